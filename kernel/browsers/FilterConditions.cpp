@@ -614,6 +614,14 @@ void TFilterTree::AddConditions(TFilterNode& Field, int Index, IReadCodeBookMgr*
             Field, 0, RoadClassCount - 1, [](int n) -> QString { return QStringLiteral("CC") + RoadClassCodes[n]; },
             [](int n) -> QString { return RoadClassNames[n]; });
         break;
+    case wtGrfLevel:
+        // The levels of the working graphic file; none without one.
+        if (const ILayerGRFPtr grf = layers ? layers->GetGrf() : nullptr)
+            for (const auto& [number, name] : grf->WorkLevelNames())
+                Field.Children.push_back(Condition(Field, QStringLiteral("Level") + QString::number(number),
+                                                   FDS + u'=' + QString::number(number),
+                                                   QString::number(number) + u' ' + name));
+        break;
     case wtStnStreetState:
         // The state list the login chose; its keys run beside its texts.
         AddEnumeration(
@@ -659,9 +667,7 @@ void TFilterTree::AddConditions(TFilterNode& Field, int Index, IReadCodeBookMgr*
         AddGroup(Field, CompanyConds);
         break;
     default:
-        // The levels of the working graphic file and the street states of the
-        // application need services that do not exist yet; the other types
-        // have no conditions.
+        // The other types have no conditions.
         break;
     }
 }

@@ -196,12 +196,6 @@ QString LayerBitSetText(const QStringList& List, int64_t Value)
 
 ILayerMgrPtr Layers() { return Map ? Map->GetLayers() : nullptr; }
 
-IGrfAppInterfacePtr AppInterface()
-{
-    const ILayerMgrPtr layers = Layers();
-    const std::shared_ptr<ILayerGRF> grf = layers ? layers->GetGrf() : nullptr;
-    return grf ? grf->GetApp() : nullptr;
-}
 
 ICompanyFilePtr CompanyRegister()
 {
@@ -219,6 +213,74 @@ void FromLayer(QVariant& Value, TGet Get, TAsk Ask)
     if (const auto layer = Get(*layers))
         Value = Ask(*layer);
 }
+
+} // namespace
+
+IGrfAppInterfacePtr GrfAppOfRegistry()
+{
+    const ILayerMgrPtr layers = Layers();
+    const std::shared_ptr<ILayerGRF> grf = layers ? layers->GetGrf() : nullptr;
+    return grf ? grf->GetApp() : nullptr;
+}
+
+bool WizardLayerName(TWizardDataType Type, int32_t Number, const QString& Default, QString& Name)
+{
+    const ILayerMgrPtr layers = Layers();
+    if (!layers)
+        return false;
+    switch (Type) {
+    case wtStreet:
+        if (const auto l = layers->GetStn()) {
+            Name = l->StreetName(Number, Default);
+            return true;
+        }
+        return false;
+    case wtDistrict:
+        if (const auto l = layers->GetDst()) {
+            Name = l->GetName(Number, Default);
+            return true;
+        }
+        return false;
+    case wtCadaster:
+        if (const auto l = layers->GetCad()) {
+            Name = l->GetName(Number, Default);
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool WizardLayerNumber(TWizardDataType Type, const QString& Name, int32_t& Number)
+{
+    const ILayerMgrPtr layers = Layers();
+    if (!layers)
+        return false;
+    int32_t found = 0;
+    bool ok = false;
+    switch (Type) {
+    case wtStreet:
+        if (const auto l = layers->GetStn())
+            ok = l->SearchStreetNumber(Name, found);
+        break;
+    case wtDistrict:
+        if (const auto l = layers->GetDst())
+            ok = l->SearchNumber(Name, found);
+        break;
+    case wtCadaster:
+        if (const auto l = layers->GetCad())
+            ok = l->SearchNumber(Name, found);
+        break;
+    default:
+        break;
+    }
+    if (ok)
+        Number = found;
+    return ok;
+}
+
+namespace {
 
 void Decode(const TWizardField& Field, QVariant& Value)
 {
@@ -287,22 +349,12 @@ void Decode(const TWizardField& Field, QVariant& Value)
                   [ward](ILayerDst& l) { return l.GetWardName(ward, QString()); });
         return;
     }
-    case wtDistrict: {
-        const int32_t n = AsInt(Value);
-        FromLayer(Value, [](ILayerMgr& m) { return m.GetDst(); },
-                  [n](ILayerDst& l) { return l.GetName(n, QString()); });
-        return;
-    }
-    case wtStreet: {
-        const int32_t n = AsInt(Value);
-        FromLayer(Value, [](ILayerMgr& m) { return m.GetStn(); },
-                  [n](ILayerStn& l) { return l.StreetName(n, QString()); });
-        return;
-    }
+    case wtDistrict:
+    case wtStreet:
     case wtCadaster: {
-        const int32_t n = AsInt(Value);
-        FromLayer(Value, [](ILayerMgr& m) { return m.GetCad(); },
-                  [n](ILayerCad& l) { return l.GetName(n, QString()); });
+        QString name;
+        if (WizardLayerName(Field.DataType, AsInt(Value), QString(), name))
+            Value = name;
         return;
     }
     case wtSector: {
@@ -391,7 +443,7 @@ void Decode(const TWizardField& Field, QVariant& Value)
         Value = NameOf(RdnJunctionCharacterNames, AsInt(Value) & 0xFF);
         return;
     case wtGrfSpecif: {
-        const IGrfAppInterfacePtr app = AppInterface();
+        const IGrfAppInterfacePtr app = GrfAppOfRegistry();
         if (!app)
             return;
         switch (app->GrfSpecifMode()) {
@@ -408,7 +460,7 @@ void Decode(const TWizardField& Field, QVariant& Value)
     case wtSpecial:
         // The application's description for the filter symbol "Equal"; its
         // interface takes the symbol in place of the column's parameters.
-        if (const IGrfAppInterfacePtr app = AppInterface())
+        if (const IGrfAppInterfacePtr app = GrfAppOfRegistry())
             Value = app->SpecialDescription(Field.Name, QStringLiteral("Equal"), Value.toString());
         return;
     case wtCurrency:

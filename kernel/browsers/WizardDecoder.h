@@ -17,12 +17,28 @@
 #include <QVariant>
 
 #include <array>
+#include <memory>
+
+class IGrfAppInterface;
 
 // Replaces Value by the text the user sees for Field (or leaves it). A
 // decoding that raises gives "Error!" and a line in the log.
 void DecodeStoredValue(const TWizardField& Field, QVariant& Value);
 // Makes DecodeStoredValue the decoding of the database layer.
 void InstallWizardDecoder();
+
+// The graphic-file layer's application interface in the calling thread's
+// registry; null without the layer or an application.
+std::shared_ptr<IGrfAppInterface> GrfAppOfRegistry();
+
+// The name of the street, district or cadastral area (Type wtStreet,
+// wtDistrict, wtCadaster) of that number from its layer of the calling
+// thread's registry, Default when the layer does not know the number; false
+// without the layer (Name untouched).
+bool WizardLayerName(TWizardDataType Type, int32_t Number, const QString& Default, QString& Name);
+// The number of the street, district or cadastral area of that name; false
+// without the layer or when it knows no such name.
+bool WizardLayerNumber(TWizardDataType Type, const QString& Name, int32_t& Number);
 
 // The next free variant of a name: "Mapa" gives "Mapa (2)", "Mapa (2)"
 // gives "Mapa (3)"; the base is cut so that the result has at most

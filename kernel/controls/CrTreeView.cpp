@@ -1,5 +1,7 @@
 #include "kernel/controls/CrTreeView.h"
 
+#include <QFocusEvent>
+
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/Format.h"
 #include "kernel/controls/Resources.h"
@@ -402,6 +404,14 @@ void TcrCustomTreeView::HandleMouseDown(QMouseEvent* Event)
 {
     EndIncrementalSearch();
     TCustomVirtualStringTree::HandleMouseDown(Event);
+}
+
+void TcrCustomTreeView::focusOutEvent(QFocusEvent* Event)
+{
+    // A popup of the tree's own (a menu, the editor's list) leaves the typing as it is.
+    if (Event->reason() != Qt::PopupFocusReason)
+        EndIncrementalSearch();
+    TCustomVirtualStringTree::focusOutEvent(Event);
 }
 
 void TcrCustomTreeView::NodeFreeing(PVirtualNode Node)

@@ -146,6 +146,11 @@ protected:
 
     // Ends the search: state left, buffer emptied, timer stopped.
     void EndIncrementalSearch();
+    // A tree that replaces the search keeps its typing in the same buffer
+    // and state, so that the clearing rules above hold for it too.
+    QString& SearchBufferRef() { return FSearchBuffer; }
+    void SetIncrementalSearching(bool Value) { setSearching(Value); }
+    void focusOutEvent(QFocusEvent* Event) override;
 
 private:
     void setSearching(bool Value);

@@ -50,6 +50,12 @@ class ILayerAreaNames : public virtual ILayerComm
 public:
     // The area's name; Default for an unknown number.
     virtual QString GetName(int32_t Number, const QString& Default) = 0;
+    // The number of the area of that name; false when the layer knows none.
+    virtual bool SearchNumber(const QString& Name, int32_t& Number)
+    {
+        (void)Name, (void)Number;
+        return false;
+    }
     virtual bool MultiSelect(QList<uint32_t>& Numbers) = 0;
     // The number of the area that the object overlaps most, 0 when its
     // overlaps with all areas sum to no more than Share.

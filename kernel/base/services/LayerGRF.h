@@ -63,6 +63,10 @@ public:
     // The display configuration of the work table; null when it is not attached.
     virtual std::shared_ptr<IGrfFileCfg> WorkFileCfg() { return nullptr; }
     virtual std::shared_ptr<IObjLevels> WorkLevelObj() { return nullptr; }
+    // The levels of the working file's level table in its order, each its
+    // number and short name; empty without a working file. The folders below
+    // the objects, which cannot call IObjLevels, take the levels from here.
+    virtual QList<std::pair<uint16_t, QString>> WorkLevelNames() { return {}; }
     virtual std::shared_ptr<IObjPalette> WorkPaletteObj() { return nullptr; }
     virtual bool WorkAnyDocumelnt() { return false; }
     // The active file: the attached file that edits go to.

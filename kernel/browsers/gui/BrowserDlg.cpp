@@ -1,7 +1,9 @@
 #include "kernel/browsers/gui/BrowserDlg.h"
 
+#include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/base/Messages.h"
 #include "kernel/browsers/FilterConditions.h"
+#include "kernel/browsers/WizardDecoder.h"
 #include "kernel/browsers/gui/BrowserServices.h"
 #include "kernel/browsers/gui/FilterWizardDlg.h"
 #include "kernel/controls/Resources.h"
@@ -78,6 +80,8 @@ TBrowserDlg::TBrowserDlg(QWidget* Owner) : TxForm(Owner)
 
     IdaBrowser = new TidaBrowser(this);
     IdaBrowser->SetName(QStringLiteral("IdaBrowser"));
+    IdaBrowser->SetIncrementalSearch(isAll);
+    IdaBrowser->SetIncrementalSearchTimeout(3500);
     layout->addWidget(IdaBrowser, 1);
 
     auto* bottom = new QWidget(this);
@@ -231,9 +235,16 @@ bool TBrowserDlg::prepare(const IidaDataSourcePtr& DataSource, const TWizardFiel
         return false;
     Checked = Wizards;
     FUsedCodeSet = false;
-    for (const TWizardField& w : Checked)
+    // Specif columns are never shown while the application hides the specif
+    // codes; without the graphic-file layer nothing says so and they show.
+    const IGrfAppInterfacePtr app = GrfAppOfRegistry();
+    const bool specifHidden = app && app->GrfSpecifMode() == gsmHide;
+    for (TWizardField& w : Checked) {
+        if (w.DataType == wtGrfSpecif && specifHidden)
+            w.Visible = wvNever;
         if (w.DataType == wtCodeSet || w.DataType == wtCodeText)
             FUsedCodeSet = true;
+    }
     if (!CheckWizardFields(DataSource, Checked))
         return false;
     FDataSource = DataSource;
@@ -702,6 +713,24 @@ void TBrowserDlg::IdaBrowserChangeValueBeforeSearch(const QString& FieldName, in
             int64_t code = 0;
             if (BrowserCodeBookSearch(w.Params, Value.toString(), code))
                 Value = qlonglong(code);
+        }
+        break;
+    }
+    case wtStreet:
+    case wtDistrict:
+    case wtCadaster: {
+        // The stored number and the layer's name of it; without the layer
+        // both stay as they are.
+        if (hint) {
+            bool ok = false;
+            const int number = Value.toString().toInt(&ok);
+            QString name;
+            if (ok && WizardLayerName(w.DataType, number, Value.toString(), name))
+                Value = name;
+        } else if (Value.typeId() == QMetaType::QString) {
+            int32_t number = 0;
+            if (WizardLayerNumber(w.DataType, Value.toString(), number))
+                Value = number;
         }
         break;
     }

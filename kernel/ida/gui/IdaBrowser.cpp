@@ -1,6 +1,7 @@
 #include "kernel/ida/gui/IdaBrowser.h"
 
 #include "kernel/base/CommonRoutines.h"
+#include "kernel/base/DateTime.h"
 #include "kernel/base/Log.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/ida/IdaReadSnapshot.h"
@@ -39,6 +40,52 @@ TAlignment treeAlignment(TWizardAlignment Value)
 TWizardAlignment wizardAlignment(TAlignment Value)
 {
     return Value == taRightJustify ? waRightJustify : Value == taCenter ? waCenter : waLeftJustify;
+}
+
+constexpr int VK_BACK = 8;
+constexpr int VK_TAB = 9;
+constexpr int VK_ESCAPE = 27;
+constexpr QChar SearchSeparator = u'\t';
+
+// The integer and string types whose value Tab takes over from the focused record.
+bool isTakeOverType(TidaFieldType Type)
+{
+    switch (Type) {
+    case idaByte:
+    case idaWord16:
+    case idaWord32:
+    case idaInt16:
+    case idaInt32:
+    case idaInt64:
+    case idaUniString:
+    case idaAnsiString:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isTextType(TidaFieldType Type) { return Type == idaUniString || Type == idaAnsiString; }
+
+// A typed date, time or date and time in the system's fixed formats; a
+// date and time without its date (a bare time of day) counts as not given.
+bool searchDateValue(TidaFieldType Type, const QString& Text, TDateTime& Value)
+{
+    switch (Type) {
+    case idaDate:
+        return TryStrToDate(Text, Value);
+    case idaTime:
+        return TryStrToTime(Text, Value);
+    case idaDateTime:
+        return TryStrToDateTime(Text, Value) && (Value < -1 || Value > 1);
+    default:
+        return false;
+    }
+}
+
+QString searchDateText(TidaFieldType Type, TDateTime Value)
+{
+    return Type == idaDate ? DateToStr(Value) : Type == idaTime ? TimeToStr(Value) : DateTimeToStr(Value);
 }
 
 QIcon namedBitmap(const QString& Name)
@@ -82,6 +129,9 @@ TidaBrowser::TidaBrowser(QWidget* Parent) : TcrCustomTreeView(Parent)
     addScrollBarWidget(FBar, Qt::AlignTop);
     connect(FBar, &QAbstractSlider::actionTriggered, this, [this](int Action) { barAction(Action); });
     header()->viewport()->installEventFilter(this);
+    FSearchDelayTimer.setSingleShot(true);
+    FSearchDelayTimer.setInterval(SearchDelay);
+    connect(&FSearchDelayTimer, &QTimer::timeout, this, [this] { Guarded([&] { RunSearch(); }); });
     connect(header(), &QWidget::customContextMenuRequested, this, [this](const QPoint& At) {
         if (FHeaderMenu)
             FHeaderMenu->Popup(header()->mapToGlobal(At));
@@ -317,7 +367,16 @@ void TidaBrowser::RereadRecords()
     if (const auto* focused = GetNodeData<TidaBrowserRowPtr>(FocusedNode())) {
         // The seek is done before the new window replaces this row.
         const TidaBrowserRowPtr keep = *focused;
-        seekAndRead(keep->Record.data());
+        // Without an index there is no key to seek by: the row's bookmark
+        // finds the record again.
+        if (FDataSource->GetActiveIndex().isEmpty()) {
+            const TidaReadSnapshot snapshot(FDataSource.get());
+            if (!FDataSource->SetToBookmark(keep->Bookmark))
+                FDataSource->First();
+            readAroundCursor();
+        } else {
+            seekAndRead(keep->Record.data());
+        }
     } else {
         FDataSource->First();
         readAroundCursor();
@@ -691,6 +750,230 @@ bool TidaBrowser::eventFilter(QObject* Watched, QEvent* Event)
         }
     }
     return TcrCustomTreeView::eventFilter(Watched, Event);
+}
+
+// --- the incremental key search -------------------------------------------------------------
+
+std::vector<TidaBrowser::TSearchKey> TidaBrowser::searchKeys() const
+{
+    std::vector<TSearchKey> keys;
+    if (!FDataSource)
+        return keys;
+    const QString active = FDataSource->GetActiveIndex();
+    const int index = active.isEmpty() ? -1 : FDataSource->IndexIndex(active);
+    if (index < 0)
+        return keys;
+    for (int k = 0; k < FDataSource->GetIndexFieldCount(index); ++k) {
+        TSearchKey key;
+        key.Name = FDataSource->GetIndexFields(index, k);
+        key.Field = FDataSource->FieldIndex(key.Name);
+        if (key.Field >= 0) {
+            const TidaField f = FDataSource->GetFields(key.Field);
+            key.Name = f.Name;
+            key.Caption = f.Caption;
+            key.Type = f.DataType;
+            if (key.Field < FWizards.size())
+                key.SearchConst = FWizards[key.Field].SearchConst;
+        }
+        keys.push_back(key);
+    }
+    return keys;
+}
+
+void TidaBrowser::changeValueBeforeSearch(const TSearchKey& Key, TibrChangeFor ChangeFor, QVariant& Value)
+{
+    if (OnChangeValueBeforeSearch)
+        OnChangeValueBeforeSearch(this, Key.Name, ChangeFor, Value);
+}
+
+QVariantList TidaBrowser::BuildSearchValues(const QString& Buffer)
+{
+    const std::vector<TSearchKey> keys = searchKeys();
+    const QStringList pieces = Buffer.split(SearchSeparator);
+    QVariantList values;
+    int p = 0, a = 0;
+    for (const TSearchKey& key : keys) {
+        QVariant value;
+        if (key.Fixed()) {
+            value = key.SearchConst;
+        } else if (p >= pieces.size()) {
+            ++p;
+        } else {
+            const QString& piece = pieces[p];
+            const bool taken = a < FAutoSearchBuffer.size();
+            if (piece.isEmpty() && !(taken && !FAutoSearchBuffer[a].isEmpty())) {
+                ++p;
+            } else if (isTakeOverType(key.Type) && !isTextType(key.Type)) {
+                if (taken) {
+                    bool ok = false;
+                    const qlonglong number = FAutoSearchBuffer[a].toLongLong(&ok);
+                    value = ok ? number : 0LL;
+                } else {
+                    value = piece;
+                }
+                ++a;
+                ++p;
+            } else if (key.Type == idaDate || key.Type == idaTime || key.Type == idaDateTime) {
+                TDateTime when = 0;
+                value = searchDateValue(key.Type, piece, when) ? QVariant(when) : QVariant(QString());
+                ++p;
+            } else if (isTextType(key.Type)) {
+                value = taken ? FAutoSearchBuffer[a] : piece;
+                ++a;
+                ++p;
+            } else {
+                value = piece;
+                ++p;
+            }
+        }
+        changeValueBeforeSearch(key, cfSearch, value);
+        values << value;
+    }
+    return values;
+}
+
+QString TidaBrowser::BuildSearchHint(const QString& Buffer)
+{
+    const std::vector<TSearchKey> keys = searchKeys();
+    const QStringList pieces = QString(Buffer + u'_').split(SearchSeparator);
+    QStringList lines;
+    int p = 0, a = 0;
+    for (const TSearchKey& key : keys) {
+        if (key.Fixed())
+            continue;
+        QString line = (key.Caption.isEmpty() ? key.Name : key.Caption) + QStringLiteral(": ");
+        if (p < pieces.size()) {
+            const QString& piece = pieces[p];
+            QVariant value = piece;
+            if (isTakeOverType(key.Type)) {
+                if (a < FAutoSearchBuffer.size())
+                    value = FAutoSearchBuffer[a];
+                ++a;
+            }
+            changeValueBeforeSearch(key, cfHint, value);
+            line += value.toString();
+            TDateTime when = 0;
+            if (searchDateValue(key.Type, QString(piece).remove(u'_'), when))
+                line += QStringLiteral(" (>> ") + searchDateText(key.Type, when) + u')';
+        }
+        ++p;
+        lines << line;
+    }
+    return lines.join(u'\n');
+}
+
+void TidaBrowser::HandleIncrementalSearch(int CharCode)
+{
+    SearchTimer().stop();
+    if (IncrementalSearch() == isNone || CharCode == VK_ESCAPE || (CharCode == VK_TAB && !IsIncrementalSearching())) {
+        // Leaving the typing also drops the search it had not run yet.
+        FSearchDelayTimer.stop();
+        SetIncrementalSearching(false);
+        return;
+    }
+    const std::vector<TSearchKey> keys = searchKeys();
+    QString& buffer = SearchBufferRef();
+    const int limit = keys.empty() ? 0 : int(keys.size()) - 1;
+    int fixed = 0, lead = 0;
+    for (const TSearchKey& key : keys)
+        fixed += key.Fixed() ? 1 : 0;
+    while (lead < int(keys.size()) && keys[size_t(lead)].Fixed())
+        ++lead;
+    // A Tab past the last field that still takes a value goes nowhere.
+    if (CharCode == 0 || (CharCode == VK_TAB && int(buffer.count(SearchSeparator)) + fixed >= limit))
+        return;
+    SetIncrementalSearching(true);
+    if (buffer.isEmpty() && CharCode != VK_BACK) {
+        QString text;
+        if (OnGetDefaultSearchText)
+            OnGetDefaultSearchText(text);
+        buffer = text;
+        FAutoSearchBuffer.clear();
+    }
+    if (CharCode == VK_TAB) {
+        const size_t at = size_t(buffer.count(SearchSeparator) + lead);
+        if (at < keys.size() && isTakeOverType(keys[at].Type)) {
+            QString taken;
+            if (TidaBrowserRow* row = Row(FocusedNode()); row && keys[at].Field >= 0)
+                taken = FDataSource->GetTrueValue(row->Record.data(), keys[at].Field).toString();
+            FAutoSearchBuffer << taken;
+        }
+    }
+    if (CharCode == VK_BACK) {
+        buffer.chop(1);
+        const int tabs = int(buffer.count(SearchSeparator));
+        if (FAutoSearchBuffer.size() > tabs)
+            FAutoSearchBuffer.resize(tabs);
+    } else {
+        buffer += QChar(char16_t(CharCode));
+    }
+    if (IncrementalSearchShowHint()) {
+        IncSearchHintBox()->setText(BuildSearchHint(buffer));
+        AdjustIncSearchHintBox();
+    }
+    if (!buffer.isEmpty())
+        FSearchDelayTimer.start(SearchDelay);
+    IncSearchHintBox()->update();
+}
+
+void TidaBrowser::RunSearch()
+{
+    FSearchDelayTimer.stop();
+    bool found = false;
+    const std::vector<TSearchKey> keys = searchKeys();
+    if (FDataSource && !keys.empty() && FRecordSize > 0) {
+        std::vector<char> key(size_t(FRecordSize), 0);
+        const auto release = qScopeGuard([&] { FDataSource->RecordNullDynFields(key.data()); });
+        try {
+            const QVariantList values = BuildSearchValues(SearchBuffer());
+            FDataSource->RecordSetIndexFields(key.data(), values, QString());
+            const int given = int(std::count_if(values.begin(), values.end(), [](const QVariant& v) { return v.isValid(); }));
+            THourglass wait;
+            const TidaReadSnapshot snapshot(FDataSource.get());
+            if (FDataSource->Seek(key.data(), false, given, rdForward)) {
+                readAroundCursor();
+                found = true;
+            }
+        } catch (...) {
+            // What the user typed did not make a key of the index (a text
+            // that is no date, a number out of range): nothing is found.
+            found = false;
+        }
+    }
+    FSearchFound = found;
+    QPalette palette = IncSearchHintBox()->palette();
+    palette.setColor(QPalette::WindowText, found ? this->palette().color(QPalette::WindowText) : QColor(Qt::red));
+    IncSearchHintBox()->setPalette(palette);
+    IncSearchHintBox()->update();
+    SearchTimer().start(IncrementalSearchTimeout());
+}
+
+void TidaBrowser::AdjustIncSearchHintBox()
+{
+    QFont font = IncSearchHintBox()->font();
+    if (font.pointSize() != 8) {
+        font.setPointSize(8);
+        IncSearchHintBox()->setFont(font);
+    }
+    TcrCustomTreeView::AdjustIncSearchHintBox();
+}
+
+bool TidaBrowser::event(QEvent* Event)
+{
+    // While the user types a key, Tab separates its fields and Escape ends
+    // the typing: neither moves the focus nor reaches the dialog.
+    if ((Event->type() == QEvent::KeyPress || Event->type() == QEvent::ShortcutOverride) &&
+        IncrementalSearch() != isNone && IsIncrementalSearching() && !IsEditing()) {
+        auto* key = static_cast<QKeyEvent*>(Event);
+        const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
+        if (plain && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Escape)) {
+            if (Event->type() == QEvent::KeyPress)
+                Guarded([&] { HandleIncrementalSearch(key->key() == Qt::Key_Tab ? VK_TAB : VK_ESCAPE); });
+            key->accept();
+            return true;
+        }
+    }
+    return TcrCustomTreeView::event(Event);
 }
 
 // --- the three-position bar ---------------------------------------------------------------------

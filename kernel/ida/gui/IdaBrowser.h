@@ -14,6 +14,7 @@
 
 #include <QMenu>
 #include <QPointer>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -140,6 +141,25 @@ public:
     QScrollBar* VerticalBar() const { return FBar; }
     TidaBrowserHeaderMenu* HeaderMenu() const { return FHeaderMenu; }
 
+    // --- the incremental key search ---
+    // One value per key field of the active index for the typed buffer:
+    // invalid where nothing was typed, the field's fixed search value, or the
+    // typed (taken-over) value converted by the field's type.
+    QVariantList BuildSearchValues(const QString& Buffer);
+    // The hint box's text for the buffer: a line per key field that the user types.
+    QString BuildSearchHint(const QString& Buffer);
+    // Seeks the first record at or after the typed key and reads the window
+    // around it; every failure counts as not found. The delay timer runs it.
+    void RunSearch();
+    // The delay between the last key and the search.
+    QTimer& SearchDelayTimer() { return FSearchDelayTimer; }
+    static constexpr int SearchDelay = 200;
+    // Values taken over from the focused record by Tab.
+    const QStringList& AutoSearchBuffer() const { return FAutoSearchBuffer; }
+    // Whether the last search found a record.
+    bool SearchFound() const { return FSearchFound; }
+    void AdjustIncSearchHintBox() override;
+
     TOnGetDefaultSearchTextEvent OnGetDefaultSearchText;
     TOnChangeIndexEvent OnChangeIndex;
     TibrChangeValueBeforeSearchEvent OnChangeValueBeforeSearch;
@@ -151,8 +171,23 @@ protected:
     void wheelEvent(QWheelEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
+    bool event(QEvent* Event) override;
+    void HandleIncrementalSearch(int CharCode) override;
 
 private:
+    // A key field of the active index as the search sees it.
+    struct TSearchKey
+    {
+        int Field = -1;
+        QString Name;
+        QString Caption;
+        TidaFieldType Type = idaUnknown;
+        QString SearchConst;
+        bool Fixed() const { return !SearchConst.isEmpty(); }
+    };
+    std::vector<TSearchKey> searchKeys() const;
+    void changeValueBeforeSearch(const TSearchKey& Key, TibrChangeFor ChangeFor, QVariant& Value);
+
     void createColumns();
     void readAroundCursor();
     TidaBrowserRowPtr readRow();
@@ -177,4 +212,7 @@ private:
     bool FBarShown = false;
     QPointer<TidaBrowserHeaderMenu> FHeaderMenu;
     int FLastHeight = -1;
+    QStringList FAutoSearchBuffer;
+    QTimer FSearchDelayTimer;
+    bool FSearchFound = false;
 };

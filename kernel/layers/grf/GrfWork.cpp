@@ -186,6 +186,17 @@ IObjLevelsPtr TLayerGRF::WorkLevelObj()
     return FWork.isEmpty() ? nullptr : FWork.last().LevelObj;
 }
 
+QList<std::pair<uint16_t, QString>> TLayerGRF::WorkLevelNames()
+{
+    QList<std::pair<uint16_t, QString>> names;
+    if (const IObjLevelsPtr levels = WorkLevelObj())
+        for (int i = 0; i < levels->LevelCount(); ++i) {
+            const tGrfLevelRec rec = levels->GetLevelRec(i);
+            names.append({rec.Number, levels->GetLevelShortName(rec.Number, QString(), false)});
+        }
+    return names;
+}
+
 IObjPalettePtr TLayerGRF::WorkPaletteObj()
 {
     WorkSelectUpdate();

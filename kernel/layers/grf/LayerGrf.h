@@ -115,6 +115,7 @@ public:
     QString WorkPassword() override;
     IGrfFileCfgPtr WorkFileCfg() override;
     IObjLevelsPtr WorkLevelObj() override;
+    QList<std::pair<uint16_t, QString>> WorkLevelNames() override;
     IObjPalettePtr WorkPaletteObj() override;
     bool WorkAnyDocumelnt() override;
 

@@ -878,3 +878,87 @@ TEST_F(FilterApplied, ANulInAConditionCutsNothingOff)
 } // namespace
 
 } // namespace filterconditionstest
+
+namespace filterconditionstest_levels {
+
+using namespace filterconditionstest;
+
+// A graphic-file layer whose working file has levels 5 and 7.
+class TLevelGrf : public TFakeGrf
+{
+public:
+    QList<std::pair<uint16_t, QString>> Levels{{5, QStringLiteral("Silnice")}, {7, QStringLiteral("Mosty")}};
+    QList<std::pair<uint16_t, QString>> WorkLevelNames() override { return Levels; }
+};
+
+class FilterLevels : public FilterApplied
+{
+protected:
+    void SetUp() override
+    {
+        FilterApplied::SetUp();
+        FSaved = Map;
+        auto map = TMapInterface::Create();
+        Layers->Grf = Grf;
+        map->SetLayers(Layers);
+        Map = map;
+    }
+    void TearDown() override
+    {
+        Map = FSaved;
+        FilterApplied::TearDown();
+    }
+    // The tree over the table's fields with Id holding the level.
+    QString LevelCondition(const QString& Key)
+    {
+        TFilterTree tree;
+        tree.Build(Fields, LevelWizards);
+        TFilterNode* n = tree.FindCondition("Id", Key);
+        EXPECT_TRUE(n) << Key.toStdString();
+        if (!n)
+            return QString();
+        tree.SetActive(*n, true);
+        return tree.BuildFilterText();
+    }
+
+    const TWizardFields LevelWizards{Wizard("Id", wtGrfLevel), Wizard("Name"), Wizard("Kdy"), Wizard("Bits")};
+    std::shared_ptr<TLevelGrf> Grf = std::make_shared<TLevelGrf>();
+    std::shared_ptr<TFakeLayers> Layers = std::make_shared<TFakeLayers>();
+    IMapInterfacePtr FSaved;
+};
+
+TEST_F(FilterLevels, TheWorkingFilesLevelsInTheirOrderSelectTheirRows)
+{
+    TFilterTree tree;
+    tree.Build(Fields, LevelWizards);
+    const TFilterNode* level = tree.FindField("Id");
+    ASSERT_TRUE(level);
+    EXPECT_EQ(Keys(*level), "Level5,Level7");
+    QStringList texts;
+    for (const TFilterNode& c : level->Children)
+        texts << c.Data.Text;
+    EXPECT_EQ(texts, (QStringList{"5 Silnice", "7 Mosty"}));
+    EXPECT_EQ(tree.FindCondition("Id", "Level7")->Data.Filter, "%FDS%=7");
+    Add(5, "Silnice", 0, 0);
+    Add(7, "Most", 0, 0);
+    Add(17, "Jiný", 0, 0);
+    Add(70, "Jiný", 0, 0);
+    EXPECT_EQ(Passing(LevelCondition("Level7")), (std::set<int>{7}));
+    EXPECT_EQ(Passing(LevelCondition("Level5")), (std::set<int>{5}));
+}
+
+TEST_F(FilterLevels, NoWorkingFileOrNoLayerGivesNoLevels)
+{
+    Grf->Levels.clear();
+    TFilterTree tree;
+    tree.Build(Fields, LevelWizards);
+    const TFilterNode* level = tree.FindField("Id");
+    EXPECT_TRUE(!level || level->Children.empty());
+    Layers->Grf = nullptr;
+    TFilterTree bare;
+    bare.Build(Fields, LevelWizards);
+    level = bare.FindField("Id");
+    EXPECT_TRUE(!level || level->Children.empty());
+}
+
+} // namespace filterconditionstest_levels

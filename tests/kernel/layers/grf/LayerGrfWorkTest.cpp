@@ -193,6 +193,20 @@ TEST_F(LayerGrfWork, TheBaseEntryTakesTheLevelsAndPaletteObjectsOfTheActiveFile)
     EXPECT_TRUE(Layer->IsWorkFile());
 }
 
+TEST_F(LayerGrfWork, LevelNamesOfTheWorkingFileInTheOrderOfItsLevelTable)
+{
+    EXPECT_TRUE(Layer->WorkLevelNames().isEmpty());
+    ASSERT_TRUE(Layer->CreateAppFile(Tbl, QString(), {}));
+    Layer->WorkUpdate();
+    const IObjLevelsPtr levels = Layer->WorkLevelObj();
+    ASSERT_TRUE(levels);
+    levels->ClearLevels();
+    ASSERT_TRUE(levels->AddLevel(7, QStringLiteral("Doprava\\Mosty")));
+    ASSERT_TRUE(levels->AddLevel(5, QStringLiteral("Silnice")));
+    const QList<std::pair<uint16_t, QString>> expected{{5, QStringLiteral("Silnice")}, {7, QStringLiteral("Mosty")}};
+    EXPECT_EQ(Layer->WorkLevelNames(), expected);
+}
+
 // --- objects in hand ----------------------------------------------------------
 
 TEST_F(LayerGrfWork, ObjectsOfANamedEntryOfTheSelectionAndAllIfNothing)
