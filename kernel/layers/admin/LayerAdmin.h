@@ -50,6 +50,9 @@ struct TAdminLayerDef
     TPaletteColor PreviewColor;
     TOpacity PreviewOpacity;
     uint32_t PreviewBrush;
+    // Whether the window's object brackets name the object table; the
+    // cadastral and district layers leave it empty.
+    bool BracketWithTable = true;
 };
 
 class TLayerAdmin : public TLayerComm
@@ -131,7 +134,8 @@ protected:
         return File && File->GetTableExists();
     }
     // Hands each found register record's area (at Level) to Objects.
-    TRecReadProc FoundObjects(const IidaFilePtr& Data, uint16_t Level, IMapObjects& Objects);
+    TRecReadProc FoundObjects(const IidaFilePtr& Data, uint16_t Level, IMapObjects& Objects,
+                              const QString& NumberField = QStringLiteral("Number"));
     // The most found texts of the location service.
     static int FindTextMax();
 
@@ -139,6 +143,7 @@ private:
     class TDrawPass;
     void ReportReadError();
     IPileFilePtr AttachPile() const;
+    QString BracketTable() const;
     IGrfFilePtr AttachObj() const;
 
     TAdminLayerDef FDef;
