@@ -405,3 +405,9 @@ int TLayerAdmin::FindTextMax()
     const ILocalizationMgrPtr location = Map ? Map->GetLocalization() : nullptr;
     return location ? location->GetFindTextMax() : 20;
 }
+
+QString TLayerAdmin::LabelText(const IMapObject& MapObject)
+{
+    const auto* obj = dynamic_cast<const IGrfObject*>(&MapObject);
+    return obj ? obj->GetLabelText(0) : QString();
+}

@@ -138,6 +138,15 @@ protected:
                               const QString& NumberField = QStringLiteral("Number"));
     // The most found texts of the location service.
     static int FindTextMax();
+    // The label text of a graphic object; empty for another map object.
+    static QString LabelText(const IMapObject& MapObject);
+    // Puts TFrame into the identification window as the layer's frame.
+    template <class TFrame>
+    static void RegisterFrame(TLayerType Layer)
+    {
+        if (TTWIdent* window = TTWIdent::Find())
+            window->SetLayerFrame(Layer, IdentFrameClassOf<TFrame>());
+    }
 
 private:
     class TDrawPass;

@@ -36,19 +36,6 @@ const TidaTableOpenOptions BrowserOptions = IdaTableChecks();
 const TidaTableOpenOptions SelectiveOptions{ooInMemory,    ooCanCreate,      ooTemporary,  ooTestType,   ooTestVersion,
                                             ooTestApp,     ooTestRecordSize, ooTestFields, ooTestIndices};
 
-QString labelText(const IMapObject& MapObject)
-{
-    const auto* obj = dynamic_cast<const IGrfObject*>(&MapObject);
-    return obj ? obj->GetLabelText(0) : QString();
-}
-
-template <class TFrame>
-void registerFrame(TLayerType Layer)
-{
-    if (TTWIdent* window = TTWIdent::Find())
-        window->SetLayerFrame(Layer, IdentFrameClassOf<TFrame>());
-}
-
 QString grouped(double Value, int Decimals)
 {
     return FloatToStrGrouped(Decimals, false, Value);
@@ -179,7 +166,7 @@ TReadResult TLayerAreaData<TFileClass, TIntf>::FindText(const QString& Text, IMa
 template <class TFileClass, class TIntf>
 QString TLayerAreaData<TFileClass, TIntf>::ObjectName(const IMapObject& MapObject)
 {
-    return labelText(MapObject);
+    return LabelText(MapObject);
 }
 
 template <class TFileClass, class TIntf>
@@ -322,7 +309,7 @@ TLayerCad::TLayerCad()
 
 void TLayerCad::RegisterIdentFrame()
 {
-    registerFrame<TCadIdentFrame>(ltCad);
+    RegisterFrame<TCadIdentFrame>(ltCad);
 }
 
 int32_t TLayerCad::GetNumber(const QString& Name)
@@ -393,7 +380,7 @@ void TLayerDst::DetachData()
 
 void TLayerDst::RegisterIdentFrame()
 {
-    registerFrame<TDstIdentFrame>(ltDst);
+    RegisterFrame<TDstIdentFrame>(ltDst);
 }
 
 bool TLayerDst::ExistsWardFile()
