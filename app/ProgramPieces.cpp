@@ -45,6 +45,7 @@
 #include "kernel/print/PrintPreview.h"
 #include "kernel/layers/mapsheets/LayerMsh.h"
 #include "kernel/layers/admin/LayerAdmin.h"
+#include "kernel/layers/cadaster/LayerCad.h"
 #include "kernel/layers/thematic/LayerWtr.h"
 #include "kernel/exchange/import/ImportGrfToGrfDlg.h"
 #include "kernel/exchange/shp/ExportToShpDlg.h"
@@ -135,6 +136,8 @@ void RegisterProgramPieces()
     // The region, district and municipality layers.
     RegisterLayerAdminClasses();
     RegisterLayerThematicClasses();
+    // The cadastral-area and city-district layers.
+    RegisterLayerCadClasses();
     // The street connect tool bar, which the street-network layer's
     // activation asks for beside a graphic-file layer.
     RegisterLoginGuiPiece(QStringLiteral("TTbStnConnect"), [] {

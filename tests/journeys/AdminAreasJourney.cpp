@@ -7,6 +7,7 @@
 // and identifies the eastern one by a click: the region's frame names it.
 // The program ends through the menu.
 #include "journeys/Journey.h"
+#include "journeys/LayerDisplayRows.h"
 
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/services/Asc.h"
@@ -59,18 +60,7 @@ QString ShownRegion()
     return frame && frame->isVisible() ? frame->edtName->text() : QString();
 }
 
-// Whether the map window's image at P differs from its background.
-bool Painted(const TMapCoordF& P)
-{
-    TMapWindow* window = TJourney::ActiveMapWindow();
-    if (!window)
-        return false;
-    const QImage& map = window->MapBmp();
-    const QPoint p = TJourney::MapPixel(P);
-    if (!map.rect().contains(p))
-        return false;
-    return map.pixel(p) != map.pixel(0, 0);
-}
+using journey::MapPainted;
 
 TEST(AdminAreasJourney, TheRegionsComeWithTheLoginAndAreDrawnAndIdentifiedOnceImported)
 {
@@ -128,11 +118,11 @@ TEST(AdminAreasJourney, TheRegionsComeWithTheLoginAndAreDrawnAndIdentifiedOnceIm
         // The shared boundary of the two regions is drawn, the inside of a
         // region is not.
         auto drawn = J.UntilTrue(QStringLiteral("the boundary drawn"), [] {
-            return Painted(TMapCoordF(701000, 1042000)) || Painted(TMapCoordF(701000, 1042000) + TMapCoordF(0, 5));
+            return MapPainted(TMapCoordF(701000, 1042000)) || MapPainted(TMapCoordF(701000, 1042000) + TMapCoordF(0, 5));
         }, 10000);
         co_await drawn;
         boundaryDrawn = true;
-        insideBlank = !Painted(TMapCoordF(700600, 1040600));
+        insideBlank = !MapPainted(TMapCoordF(700600, 1040600));
 
         // The zoom mode ended by its menu item again, the identification
         // beneath it (the program starts in it) names the region under a click.

@@ -54,4 +54,15 @@ inline bool MapPixelIs(const TMapCoordF& P, const QColor& Colour)
     return bmp.rect().contains(p) && QColor(bmp.pixel(p)) == Colour;
 }
 
+// Whether the active map window's image at P differs from its background.
+inline bool MapPainted(const TMapCoordF& P)
+{
+    TMapWindow* window = TJourney::ActiveMapWindow();
+    if (!window)
+        return false;
+    const QImage& map = window->MapBmp();
+    const QPoint p = TJourney::MapPixel(P);
+    return map.rect().contains(p) && map.pixel(p) != map.pixel(0, 0);
+}
+
 } // namespace journey

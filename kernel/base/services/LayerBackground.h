@@ -5,6 +5,7 @@
 // come with their own subsystems (regions, districts and municipalities:
 // kernel/layers/admin); where one is not built the layer manager holds none
 // and every caller works without.
+#include "kernel/base/CommonTypes.h"
 #include "kernel/base/Intersections.h"
 #include "kernel/base/services/LayerComm.h"
 
@@ -18,6 +19,9 @@ class IObjArea;
 class ILayerRegCfg;
 class ILayerTwsCfg;
 class ILayerVlgCfg;
+class ILayerCadCfg;
+class ILayerDstCfg;
+class IXmlDocument;
 
 // One district of the district register ("Township").
 struct TTownshipRec
@@ -39,6 +43,25 @@ struct TVillageRec
     bool EC = false;
     bool EMO = false;
     friend bool operator==(const TVillageRec&, const TVillageRec&) = default;
+};
+
+// One cadastral area of the table "Cadaster".
+struct TCadasterRec
+{
+    int32_t VillageNumber = 0;
+    int32_t Number = 0;
+    QString Name;
+    int32_t OldNumber = 0;
+    friend bool operator==(const TCadasterRec&, const TCadasterRec&) = default;
+};
+
+// One city district of the table "District"; Number is its object's number.
+struct TDistrictRec
+{
+    int32_t Number = 0;
+    QString Name;
+    int16_t Ward = 0;
+    friend bool operator==(const TDistrictRec&, const TDistrictRec&) = default;
 };
 
 // Every MultiSelect below takes the preselected numbers in its array and
@@ -88,10 +111,13 @@ public:
     virtual bool ExistsDataFile() = 0;
 };
 
-// City districts and their wards.
+// City districts and their wards (kernel/layers/cadaster). The bodies
+// serve the test doubles of the callers; the layer answers every one.
 class ILayerDst : public ILayerAreaNames
 {
 public:
+    using ILayerAreaNames::Locate;
+    using ILayerComm::GetObject;
     virtual QString GetWardName(int16_t WardNumber, const QString& Default) = 0;
     virtual bool MultiSelectWard(QList<int16_t>& Wards) = 0;
     // The district browser started at Number; true with the choice in Number.
@@ -101,11 +127,62 @@ public:
         KARBO_NOT_BUILT("the district layer's browser");
         return false;
     }
+    virtual std::shared_ptr<ILayerDstCfg> GetCfg() { return nullptr; }
+    virtual bool ExistsPileFile() { return false; }
+    virtual bool ExistsDataFile() { return false; }
+    virtual bool ExistsObjFile() { return false; }
+    virtual bool ExistsWardFile() { return false; }
+    virtual bool ExistsDistrict(int32_t Number) { return (void)Number, false; }
+    // The ward of the district; 0 when there is none.
+    virtual int16_t GetWard(int32_t Number) { return (void)Number, 0; }
+    // The name of the ward of the district Number.
+    virtual QString GetDistrictWardName(int32_t Number, const QString& Default) { return (void)Number, Default; }
+    // The record of the number; empty when there is none.
+    virtual TDistrictRec GetData(int32_t Number) { return (void)Number, TDistrictRec(); }
+    virtual std::shared_ptr<IObjArea> GetObject(int32_t aNumber) { return (void)aNumber, nullptr; }
+    virtual void GetNames(QStringList& Names, bool WithGrfNumbers) { (void)WithGrfNumbers, Names.clear(); }
+    // The districts as "district-list" of "district" elements.
+    virtual std::shared_ptr<IXmlDocument> GetList(const QString& Pattern, TMatchMode Mode)
+    {
+        (void)Pattern, (void)Mode;
+        return nullptr;
+    }
+    // The number of the first name at or after aName; false after the last.
+    virtual bool SearchNumber(const QString& aName, int32_t& aNumber) { return (void)aName, (void)aNumber, false; }
+    virtual int32_t Locate(const TMapCoordF& Coord) { return (void)Coord, 0; }
+    virtual bool SelectWard(int16_t& Ward) { return (void)Ward, false; }
 };
 
-// Cadastral areas.
+// Cadastral areas (kernel/layers/cadaster); bodies as for ILayerDst.
 class ILayerCad : public ILayerAreaSelect
 {
+public:
+    using ILayerAreaNames::Locate;
+    using ILayerComm::GetObject;
+    virtual std::shared_ptr<ILayerCadCfg> GetCfg() { return nullptr; }
+    virtual bool ExistsPileFile() { return false; }
+    virtual bool ExistsObjFile() { return false; }
+    virtual bool ExistsCadaster(int32_t Number) { return (void)Number, false; }
+    virtual TCadasterRec GetData(int32_t Number) { return (void)Number, TCadasterRec(); }
+    virtual int32_t GetVillageNumber(int32_t Number) { return (void)Number, 0; }
+    virtual int32_t GetOldNumber(int32_t Number) { return (void)Number, 0; }
+    // Every record of the table through RecProc, in the table's order.
+    virtual TReadResult Read(TProgressMode Mode, const QString& Caption, const QString& Filter,
+                             const TRecReadProc& RecProc)
+    {
+        (void)Mode, (void)Caption, (void)Filter, (void)RecProc;
+        return lrOK;
+    }
+    virtual void GetNames(QStringList& Names, bool WithGrfNumbers) { (void)WithGrfNumbers, Names.clear(); }
+    // The areas as "cadaster-list" of "cadaster" elements.
+    virtual std::shared_ptr<IXmlDocument> GetList(const QString& Pattern, TMatchMode Mode)
+    {
+        (void)Pattern, (void)Mode;
+        return nullptr;
+    }
+    virtual std::shared_ptr<IObjArea> GetObject(int32_t aNumber) { return (void)aNumber, nullptr; }
+    virtual bool SearchNumber(const QString& aName, int32_t& aNumber) { return (void)aName, (void)aNumber, false; }
+    virtual int32_t Locate(const TMapCoordF& Coord) { return (void)Coord, 0; }
 };
 
 // Regions, districts and municipalities (kernel/layers/admin). A particular
@@ -193,6 +270,11 @@ class ILayerSec : public ILayerComm
 public:
     virtual QString Name(int32_t Sector, const QString& Default) = 0;
     virtual bool MultiSelect(QList<uint32_t>& Numbers) = 0;
+    // Neutral until the layer of the areas of influence is built.
+    virtual bool ExistsSector(int32_t Sector) { return (void)Sector, false; }
+    virtual bool Select(int32_t& Sector) { return (void)Sector, false; }
+    // Whether the logged-in user may work in the area.
+    virtual bool HasRight(int32_t Sector) { return (void)Sector, false; }
     // As ILayerAreaNames::Locate, over the areas of influence.
     virtual int32_t Locate(const std::shared_ptr<IGrfObject>& Obj, double Share)
     {
@@ -215,4 +297,10 @@ class ILayerLgt : public ILayerComm
 public:
     virtual QString GetCodeText(const QString& CodeName, int32_t Number) = 0;
     virtual bool MutliSelectCodeNumber(const QString& CodeName, QList<int32_t>& Numbers) = 0;
+    // One number of the code list chosen; neutral until the layer is built.
+    virtual bool SelectCodeNumber(const QString& CodeName, int32_t& Number)
+    {
+        (void)CodeName, (void)Number;
+        return false;
+    }
 };

@@ -138,6 +138,11 @@ private:
 
 TLayerAdmin::TLayerAdmin(TAdminLayerDef Def) : TLayerComm(Def.Layer), FDef(std::move(Def)) {}
 
+QString TLayerAdmin::BracketTable() const
+{
+    return FDef.BracketWithTable ? FDef.ObjTable : QString();
+}
+
 bool TLayerAdmin::InScaleRange(const TMapScaleRange& Range, double Scale)
 {
     return Range.Min <= Scale && (Range.Max == 0 || Scale <= Range.Max);
@@ -253,7 +258,7 @@ TReadResult TLayerAdmin::Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanva
             kinds << KindText;
         if (FDef.DrawBrush)
             MapCanvas.Brush()->AssignSolid(0x00FFFFFFu);
-        TDrawPass pass(MapCanvas, FDef.Layer, FDef.ObjTable, FPileFile->GetPalette(), std::move(styles));
+        TDrawPass pass(MapCanvas, FDef.Layer, BracketTable(), FPileFile->GetPalette(), std::move(styles));
         result = FPileFile->ReadRect(
             pmNone, QString(), levels, kinds, projection->OnePixelSize(),
             projection->BoundingRect(),
@@ -284,7 +289,7 @@ TReadResult TLayerAdmin::Preview(IMapCanvas& MapCanvas)
         MapCanvas.Brush()->AssignSolid(FDef.PreviewBrush);
         auto* window = dynamic_cast<IMapCanvasWindow*>(&MapCanvas);
         const TLayerType layer = FDef.Layer;
-        const QString table = FDef.ObjTable;
+        const QString table = BracketTable();
         result = FPileFile->ReadRect(
             pmNone, QString(), FDef.PreviewLevels, MakePileKindArray({KindLine, KindFill}),
             projection->OnePixelSize(), projection->BoundingRect(), nullptr,
@@ -382,13 +387,14 @@ TIntersections TLayerAdmin::IntersectAt(uint16_t Level, const TLines& Lines)
     return ObjExists() ? LineIntersectionInternall(*FObjFile, Level, Lines) : TIntersections();
 }
 
-TRecReadProc TLayerAdmin::FoundObjects(const IidaFilePtr& Data, uint16_t Level, IMapObjects& Objects)
+TRecReadProc TLayerAdmin::FoundObjects(const IidaFilePtr& Data, uint16_t Level, IMapObjects& Objects,
+                                       const QString& NumberField)
 {
     const IidaDataSourcePtr source = Data ? Data->GetDataSource() : nullptr;
-    return [this, source, Level, &Objects](void* Rec) {
+    return [this, source, Level, &Objects, NumberField](void* Rec) {
         if (!source)
             return;
-        const int32_t number = source->GetTrueValue(Rec, QStringLiteral("Number")).toInt();
+        const int32_t number = source->GetTrueValue(Rec, NumberField).toInt();
         if (const auto obj = std::dynamic_pointer_cast<IMapObject>(AreaObject(number, Level)))
             Objects.Add(obj);
     };
@@ -398,4 +404,10 @@ int TLayerAdmin::FindTextMax()
 {
     const ILocalizationMgrPtr location = Map ? Map->GetLocalization() : nullptr;
     return location ? location->GetFindTextMax() : 20;
+}
+
+QString TLayerAdmin::LabelText(const IMapObject& MapObject)
+{
+    const auto* obj = dynamic_cast<const IGrfObject*>(&MapObject);
+    return obj ? obj->GetLabelText(0) : QString();
 }

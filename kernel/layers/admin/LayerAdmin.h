@@ -50,6 +50,9 @@ struct TAdminLayerDef
     TPaletteColor PreviewColor;
     TOpacity PreviewOpacity;
     uint32_t PreviewBrush;
+    // Whether the window's object brackets name the object table; the
+    // cadastral and district layers leave it empty.
+    bool BracketWithTable = true;
 };
 
 class TLayerAdmin : public TLayerComm
@@ -115,14 +118,25 @@ protected:
     int32_t LocateAt(uint16_t Level, const TMapCoordF& Coord);
     TIntersections IntersectAt(uint16_t Level, const TLines& Lines);
     // Hands each found register record's area (at Level) to Objects.
-    TRecReadProc FoundObjects(const IidaFilePtr& Data, uint16_t Level, IMapObjects& Objects);
+    TRecReadProc FoundObjects(const IidaFilePtr& Data, uint16_t Level, IMapObjects& Objects,
+                              const QString& NumberField = QStringLiteral("Number"));
     // The most found texts of the location service.
     static int FindTextMax();
+    // The label text of a graphic object; empty for another map object.
+    static QString LabelText(const IMapObject& MapObject);
+    // Puts TFrame into the identification window as the layer's frame.
+    template <class TFrame>
+    static void RegisterFrame(TLayerType Layer)
+    {
+        if (TTWIdent* window = TTWIdent::Find())
+            window->SetLayerFrame(Layer, IdentFrameClassOf<TFrame>());
+    }
 
 private:
     class TDrawPass;
     void ReportReadError();
     IPileFilePtr AttachPile() const;
+    QString BracketTable() const;
     IGrfFilePtr AttachObj() const;
 
     TAdminLayerDef FDef;

@@ -41,11 +41,12 @@ ILayerMgrPtr layerMgr()
     return Map ? Map->GetLayers() : nullptr;
 }
 
-// The region and the district layer: one level, its border and its label.
-TAdminCfgDef oneLevel(TLayerType Layer, const TLineCfg& Line, const TTextCfg& Text, const QString& PileTable,
-                      std::function<bool()> PileExists)
+} // namespace
+
+TAdminCfgDef TAdminLayerCfg::OneLevel(TLayerType Layer, const TMapScaleRange& ScaleRange, const TLineCfg& Line,
+                                      const TTextCfg& Text, const QString& PileTable, std::function<bool()> PileExists)
 {
-    TAdminCfgDef d{Layer, TMapScaleRange{10000, 0}, {}, 0, 3, {}, {}, {}, 2, -1, 3, PileTable, std::move(PileExists)};
+    TAdminCfgDef d{Layer, ScaleRange, {}, 0, 3, {}, {}, {}, 2, -1, 3, PileTable, std::move(PileExists)};
     d.Checks = {
         {QStringLiteral("Draw"), true, QStringLiteral("Kreslení"), 0, 0},
         {QStringLiteral("BorderDraw"), true, QStringLiteral("Kreslení hranice"), 1, 0},
@@ -60,8 +61,6 @@ TAdminCfgDef oneLevel(TLayerType Layer, const TLineCfg& Line, const TTextCfg& Te
     return d;
 }
 
-} // namespace
-
 TAdminLayerCfg::TAdminLayerCfg(TAdminCfgDef Def) : TLayerConfig(Def.Layer), FDef(std::move(Def))
 {
     FScaleRange = FDef.ScaleRange;
@@ -74,7 +73,7 @@ void TAdminLayerCfg::DoOnCreate()
     for (const TAdminLineDef& l : FDef.Lines)
         FLines << TObjLineCfg::Create(l.Default, FDef.Layer);
     for (const TAdminTextDef& t : FDef.Texts)
-        FTexts << TObjTextCfg::Create(t.Default, FDef.Layer);
+        FTexts << TObjTextCfg::Create(t.Default, FDef.Layer, t.Hidden);
 }
 
 bool TAdminLayerCfg::Check(int Index, TWinID WinID) const
@@ -235,8 +234,8 @@ void TAdminLayerCfg::WDASaveValue(TWdaActionType ActionType, const IldItemPtr& I
 
 const TAdminCfgDef& TLayerRegCfg::Definition()
 {
-    static const TAdminCfgDef d = oneLevel(
-        ltReg, TLineCfg{dsSolid, {10, muDynamic}, 4, 255}, label(100, 4), admintables::RegionPileTable, [] {
+    static const TAdminCfgDef d = OneLevel(
+        ltReg, TMapScaleRange{10000, 0}, TLineCfg{dsSolid, {10, muDynamic}, 4, 255}, label(100, 4), admintables::RegionPileTable, [] {
             const ILayerMgrPtr mgr = layerMgr();
             const std::shared_ptr<ILayerReg> layer = mgr ? mgr->GetReg() : nullptr;
             return layer && layer->PileFileExists();
@@ -246,8 +245,8 @@ const TAdminCfgDef& TLayerRegCfg::Definition()
 
 const TAdminCfgDef& TLayerTwsCfg::Definition()
 {
-    static const TAdminCfgDef d = oneLevel(
-        ltTws, TLineCfg{dsSolid, {8, muDynamic}, 3, 128}, label(80, 3), admintables::TownshipPileTable, [] {
+    static const TAdminCfgDef d = OneLevel(
+        ltTws, TMapScaleRange{10000, 0}, TLineCfg{dsSolid, {8, muDynamic}, 3, 128}, label(80, 3), admintables::TownshipPileTable, [] {
             const ILayerMgrPtr mgr = layerMgr();
             const std::shared_ptr<ILayerTws> layer = mgr ? mgr->GetTws() : nullptr;
             return layer && layer->PileFileExists();

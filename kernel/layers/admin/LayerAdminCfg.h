@@ -89,6 +89,8 @@ struct TAdminTextDef
     TTextCfg Default;
     QString Page;
     QString Caption;
+    // The editors its page leaves out.
+    TObjTextHidden Hidden{};
 };
 
 // One item of the display tree under "Layer": its name and text, the item
@@ -130,6 +132,12 @@ class TAdminLayerCfg : public TLayerConfig, public std::enable_shared_from_this<
 {
 public:
     static const QString LayerItem; // "Layer"
+    // A layer of one level: the checks "Draw", "BorderDraw", "LabelDraw" and
+    // "Ident", one line look "Display" and one label look "Label", the tree
+    // items "Border" and "Label". PileExists says whether the manager's
+    // layer has its pile table.
+    static TAdminCfgDef OneLevel(TLayerType Layer, const TMapScaleRange& ScaleRange, const TLineCfg& Line,
+                                 const TTextCfg& Text, const QString& PileTable, std::function<bool()> PileExists);
 
     const TAdminCfgDef& Def() const { return FDef; }
 

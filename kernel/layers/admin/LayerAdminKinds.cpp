@@ -28,19 +28,6 @@ namespace {
 // The time-out of the statement that fills a selective list.
 constexpr int SelectiveTimeOut = 60000;
 
-QString labelText(const IMapObject& MapObject)
-{
-    const auto* obj = dynamic_cast<const IGrfObject*>(&MapObject);
-    return obj ? obj->GetLabelText(0) : QString();
-}
-
-template <class TFile>
-void registerFrame(TLayerType Layer)
-{
-    if (TTWIdent* window = TTWIdent::Find())
-        window->SetLayerFrame(Layer, IdentFrameClassOf<TFile>());
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- regions
@@ -61,7 +48,7 @@ void TLayerReg::AttachData(const QString& Database)
 
 void TLayerReg::RegisterIdentFrame()
 {
-    registerFrame<TRegIdentFrame>(ltReg);
+    RegisterFrame<TRegIdentFrame>(ltReg);
 }
 
 void TLayerReg::DetachData()
@@ -144,7 +131,7 @@ bool TLayerReg::Browser(std::shared_ptr<IGrfObject>& GrfObj)
 
 QString TLayerReg::ObjectName(const IMapObject& MapObject)
 {
-    return labelText(MapObject);
+    return LabelText(MapObject);
 }
 
 QString TLayerReg::ObjectName(const QString&, const TGrfIdt& aIdt)
@@ -343,7 +330,7 @@ TLayerTws::TLayerTws()
 
 void TLayerTws::RegisterIdentFrame()
 {
-    registerFrame<TTwsIdentFrame>(ltTws);
+    RegisterFrame<TTwsIdentFrame>(ltTws);
 }
 
 bool TLayerTws::ExistsTownship(int32_t Number)
@@ -363,7 +350,7 @@ bool TLayerTws::Browser(std::shared_ptr<IGrfObject>& GrfObj)
 
 QString TLayerTws::ObjectName(const IMapObject& MapObject)
 {
-    return labelText(MapObject);
+    return LabelText(MapObject);
 }
 
 QString TLayerTws::ObjectName(const QString&, const TGrfIdt& aIdt)
@@ -434,7 +421,7 @@ QList<uint16_t> TLayerVlg::IdentLevels(TWinID WinID)
 
 void TLayerVlg::RegisterIdentFrame()
 {
-    registerFrame<TVlgIdentFrame>(ltVlg);
+    RegisterFrame<TVlgIdentFrame>(ltVlg);
 }
 
 bool TLayerVlg::ExistsVillage(int32_t Number)
@@ -480,7 +467,7 @@ bool TLayerVlg::Browser(std::shared_ptr<IGrfObject>& GrfObj)
 
 QString TLayerVlg::ObjectName(const IMapObject& MapObject)
 {
-    return labelText(MapObject) + (MapObject.GetLevel() == VillageEcLevel ? EcSuffix : QString());
+    return LabelText(MapObject) + (MapObject.GetLevel() == VillageEcLevel ? EcSuffix : QString());
 }
 
 QString TLayerVlg::ObjectName(const QString&, const TGrfIdt& aIdt)

@@ -5,6 +5,7 @@
 // keys, page and display branch, the selections through the browsers' own
 // forms, and the identification frames.
 #include "AdminFixture.h"
+#include "LayerTestTools.h"
 
 #include "kernel/base/services/ProcessControlMgr.h"
 #include "kernel/browsers/gui/BrwCodeFile.h"
@@ -34,88 +35,6 @@
 namespace layeradmintest {
 
 using namespace admintest;
-
-// What a drawing did: each bracket's identifier, each line with the pen in
-// force, each fill, each string with its font and rotation.
-class TRecordingCanvas : public karbo::test::TImageWindowCanvas
-{
-public:
-    struct TLineCall
-    {
-        uint32_t Color;
-        TMapSize Width;
-        bool InObject;
-    };
-    struct TStringCall
-    {
-        QString Text;
-        QString Font;
-        TMapSize Height;
-        float Rotation;
-        uint32_t Color;
-    };
-    // Scale: the denominator; 400 × 400 pixels of a millimetre each.
-    TRecordingCanvas(QImage* Image, const TMapCoordF& Centre, double Scale, float Rotation = 0)
-        : TImageWindowCanvas(Image)
-    {
-        Projection()->SetProjection(25.4, Centre, Scale, Rotation);
-    }
-    void ObjectBegin(TLayerType Layer, const QString&, const TGrfIdt& Idt, const TMapCoordF&) override
-    {
-        Layers << Layer;
-        Idts << Idt;
-        FIn = true;
-    }
-    void ObjectEnd() override { FIn = false; }
-    void DrawLine(const TDynCoordFArray& L) override
-    {
-        Line();
-        TMapCanvasGdi::DrawLine(L);
-    }
-    void DrawLine(const TDynCoordIArray& L) override
-    {
-        Line();
-        TMapCanvasGdi::DrawLine(L);
-    }
-    void FillPolygons(const TLines& L) override
-    {
-        ++Fills;
-        TMapCanvasGdi::FillPolygons(L);
-    }
-    void FillPolygons(const TLinesI& L) override
-    {
-        ++Fills;
-        TMapCanvasGdi::FillPolygons(L);
-    }
-    void DrawString(const TMapCoordF&, float Rotation, float, float, const QString& Text) override
-    {
-        Strings << TStringCall{Text, Font()->Name(), Font()->Height(), Rotation, Font()->FillingColor()};
-    }
-    QList<TLayerType> Layers;
-    QList<TGrfIdt> Idts;
-    QList<TLineCall> Lines;
-    QList<TStringCall> Strings;
-    int Fills = 0;
-
-private:
-    void Line() { Lines << TLineCall{Pen()->Color(), Pen()->Width(), FIn}; }
-    bool FIn = false;
-};
-
-// Counts what the drawing reports and aborts after the first block when asked.
-class TProcessDouble : public IProcessControlMgr
-{
-public:
-    int Steps = 0;
-    int Increments = 0;
-    bool AbortAfterFirst = false;
-    void Increment(int32_t Step) override
-    {
-        Steps += Step;
-        ++Increments;
-    }
-    bool Aborted() override { return AbortAfterFirst && Increments > 0; }
-};
 
 class LayerAdmin : public AdminTest
 {
@@ -273,14 +192,6 @@ TEST_F(LayerAdmin, TablesMadeAfterTheLoginAreShownWithoutANewOne)
     EXPECT_EQ(Reg()->GetName(1, QString()), QStringLiteral("Praha"));
     EXPECT_EQ(IdentAt(*Reg(), CentreOf(Square2)), (QList<int32_t>{2100}));
 }
-
-// A paint service whose drawing report the test reads.
-class TReportPaint : public IPaintMgr
-{
-public:
-    std::shared_ptr<IDrawingReportMgr> GetDrawingReport() const override { return Report; }
-    std::shared_ptr<TDrawingReportMgr> Report = std::make_shared<TDrawingReportMgr>();
-};
 
 TEST_F(LayerAdmin, APileThatCannotBeReadIsReportedWhenPaintingAndIdentifyingOnly)
 {
@@ -638,43 +549,6 @@ TEST_F(LayerAdmin, TheRegionFrameShowsTheIdentifiedRegion)
     EXPECT_EQ(frame.lblUnits1->text(), QStringLiteral("[km  ]"));
     EXPECT_EQ(frame.lblUnits2->text(), QStringLiteral("2"));
     EXPECT_EQ(frame.edtSize->toolTip(), QStringLiteral("Plošná výměra kraje"));
-}
-
-template <class Form>
-void WhileModal(const std::function<void(Form&)>& Body)
-{
-    QTimer::singleShot(0, [Body] {
-        auto* form = qobject_cast<Form*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(form) << "no modal browser";
-        Body(*form);
-        if (form->isVisible())
-            form->reject();
-    });
-}
-
-int RowNumber(TBrowserDlg& f, PVirtualNode Node)
-{
-    return f.IdaBrowser->DataSource()->GetTrueValue(f.IdaBrowser->Row(Node)->Record.data(), "Number").toInt();
-}
-
-QList<int> CheckedRows(TbrwMulti& f)
-{
-    QList<int> numbers;
-    QAbstractItemModel* model = f.IdaBrowser->model();
-    for (const auto& node : f.IdaBrowser->RootNode()->Children) {
-        const QModelIndex cell = f.IdaBrowser->IndexOf(node.get(), f.SelectFieldColumn());
-        if (model->data(cell, Qt::CheckStateRole).toInt() == Qt::Checked)
-            numbers << RowNumber(f, node.get());
-    }
-    std::sort(numbers.begin(), numbers.end());
-    return numbers;
-}
-
-void Focus(TBrowserDlg& f, int Number)
-{
-    for (const auto& node : f.IdaBrowser->RootNode()->Children)
-        if (RowNumber(f, node.get()) == Number)
-            f.IdaBrowser->SetFocusedNode(node.get());
 }
 
 TEST_F(LayerAdmin, RegionMultiSelectionThroughTheCodeListBrowser)
