@@ -8,6 +8,8 @@
 
 #include <QRandomGenerator>
 
+#include <chrono>
+
 const QString cRecordCounterUserFilter = QStringLiteral("BrBase");
 
 namespace {
@@ -112,6 +114,16 @@ void TRecordCounter::Deactivate(int Id)
         FList.pop_back();
     }
     Revoke(*guard);
+    AwaitRelease(*guard);
+}
+
+void TRecordCounter::AwaitRelease(TGuard& Guard)
+{
+    // The stop ends the worker's database calls at once, so the wait is
+    // short; the bound only keeps a stuck store from freezing the window.
+    std::unique_lock lock(Guard.HoldLock);
+    if (!Guard.Released.wait_for(lock, std::chrono::seconds(10), [&Guard] { return !Guard.Holding; }))
+        WriteLogLine(mtErr, QStringLiteral("RecordCounterDeactivate: the count still holds the table"));
 }
 
 void TRecordCounter::Revoke(TGuard& Guard)
@@ -207,7 +219,14 @@ void TRecordCounter::Execute(const TWork& Work)
                     WriteLogLine(mtErr, QStringLiteral("R_RecordCounter.Connect: ") + error);
             } else {
                 const IidaManagerPtr ida = Map->GetIda();
-                table = ida->TableOpen(ida->GetDefaultSession(), Work.DatabaseName, Work.TableName, Work.Password);
+                {
+                    // A request dropped before the open opens nothing: its
+                    // owner may be dropping the table just now.
+                    std::lock_guard hold(Work.Guard->HoldLock);
+                    Work.Guard->Holding = !Work.Guard->Stop;
+                }
+                if (Work.Guard->Holding)
+                    table = ida->TableOpen(ida->GetDefaultSession(), Work.DatabaseName, Work.TableName, Work.Password);
                 if (table) {
                     table->SetActiveIndex(Work.ActiveIndex);
                     const bool present = Update(Work.Id, [](TCounterRec&) {});
@@ -243,6 +262,15 @@ void TRecordCounter::Execute(const TWork& Work)
     }
     try {
         CloseAndNil(table);
+    } catch (const std::exception& e) {
+        WriteLogLine(mtErr, QStringLiteral("RecordCounter.Execute: ") + QString::fromUtf8(e.what()));
+    }
+    {
+        std::lock_guard hold(Work.Guard->HoldLock);
+        Work.Guard->Holding = false;
+    }
+    Work.Guard->Released.notify_all();
+    try {
         if (Map) {
             if (const IAscPtr asc = Map->GetAsc())
                 asc->Disconnect();

@@ -19,6 +19,7 @@
 #include <QString>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <list>
 #include <memory>
@@ -55,7 +56,8 @@ public:
     void Activate(int& Id, const QString& DatabaseName, const QString& TableName, const QString& Password,
                   const QString& ActiveIndex, const TidaFilters& Filters, const TOnRecordCounterRange& OnRange);
     // Removes the request; 0 stands for no request. When it returns, no call
-    // of the request's OnRange runs or starts any more.
+    // of the request's OnRange runs or starts any more, and its worker holds
+    // no cursor on the table, so that the table may be dropped.
     void Deactivate(int Id);
     // The two texts of a request: empty, "???" while counting, the grouped
     // count, or "err".
@@ -77,6 +79,11 @@ private:
         bool Revoked = false;
         TOnRecordCounterRange OnRange;
         std::atomic<bool> Stop{false};
+        // Whether the worker may hold a cursor on the table: set before the
+        // open only while the request stands, cleared once the table closed.
+        std::mutex HoldLock;
+        std::condition_variable Released;
+        bool Holding = false;
     };
     struct TCounterRec
     {
@@ -117,6 +124,9 @@ private:
     // Revokes the request's range call (waiting for a running one) and stops
     // its database work.
     static void Revoke(TGuard& Guard);
+    // After a revocation: waits until the worker closed the table, so that
+    // the caller may drop it (a temporary table with its browser).
+    static void AwaitRelease(TGuard& Guard);
 
     const TServices FServices;
     std::mutex FLock;

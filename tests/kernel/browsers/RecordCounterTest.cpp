@@ -267,6 +267,25 @@ TEST_F(RecordCounter, NoOnRangeRunsAfterDeactivateReturns)
     }
 }
 
+TEST_F(RecordCounter, ATableIsFreeToDropOnceDeactivateReturns)
+{
+    Fill(50);
+    MakeCounter();
+    // The owner of a temporary table drops it as soon as its browser let the
+    // request go, without waiting for the worker: the worker must have closed
+    // the table by then, whatever stage it was at.
+    for (int round = 0; round < 30; ++round) {
+        const int id = Activate({Filter(QStringLiteral("BrBase"), QStringLiteral("Num <= 5"))});
+        std::this_thread::sleep_for(std::chrono::microseconds(300 * (round % 10)));
+        Counter->Deactivate(id);
+        IidaTablePtr t = Ida->TableOpen(QStringLiteral("applic"), Db, Table, QString(), Fields, Indices, Info(),
+                                        {ooExclusive}, nullptr, nullptr);
+        EXPECT_TRUE(t) << round << ": " << Ida->GetLastErrorText().toStdString();
+        CloseAndNil(t);
+    }
+    ASSERT_TRUE(WaitForWorkers());
+}
+
 TEST_F(RecordCounter, TheProgramsCounterServesTheFormsOnceInstalled)
 {
     Fill(7);
