@@ -127,14 +127,24 @@ void TmvLabel::LoadFromXML(const IXmlNodePtr& XMLNode, int MaskVersion)
     applyFont(*this, d);
 }
 
-// --- TmvEdit -----------------------------------------------------------------
+// --- TmvFieldEdit: the edit, date, time and memo --------------------------------
 
-TmvEdit::TmvEdit(QWidget* Parent) : TcrEdit(Parent) { setTag(*this, mwctEdit); }
-
-void TmvEdit::LoadFromXML(const IXmlNodePtr& XMLNode, int MaskVersion)
+template <class TBase, TmwComponentType TType>
+TmvFieldEdit<TBase, TType>::TmvFieldEdit(QWidget* Parent) : TBase(Parent)
 {
-    applyEdit(*this, readData(XMLNode, mwctEdit, MaskVersion));
+    setTag(*this, TType);
 }
+
+template <class TBase, TmwComponentType TType>
+void TmvFieldEdit<TBase, TType>::LoadFromXML(const IXmlNodePtr& XMLNode, int MaskVersion)
+{
+    applyEdit(*this, readData(XMLNode, TType, MaskVersion));
+}
+
+template class TmvFieldEdit<TcrEdit, mwctEdit>;
+template class TmvFieldEdit<TcrDateEdit, mwctDate>;
+template class TmvFieldEdit<TcrTimeEdit, mwctTime>;
+template class TmvFieldEdit<TcrMemo, mwctMemo>;
 
 // --- TmvSpinEdit -------------------------------------------------------------
 
@@ -228,29 +238,6 @@ void TmvCheckBox::LoadFromXML(const IXmlNodePtr& XMLNode, int MaskVersion)
     setText(d.Caption);
     SetLayout(d.Layout);
     applyFont(*this, d);
-}
-
-// --- TmvDateEdit, TmvTimeEdit, TmvMemo ----------------------------------------
-
-TmvDateEdit::TmvDateEdit(QWidget* Parent) : TcrDateEdit(Parent) { setTag(*this, mwctDate); }
-
-void TmvDateEdit::LoadFromXML(const IXmlNodePtr& XMLNode, int MaskVersion)
-{
-    applyEdit(*this, readData(XMLNode, mwctDate, MaskVersion));
-}
-
-TmvTimeEdit::TmvTimeEdit(QWidget* Parent) : TcrTimeEdit(Parent) { setTag(*this, mwctTime); }
-
-void TmvTimeEdit::LoadFromXML(const IXmlNodePtr& XMLNode, int MaskVersion)
-{
-    applyEdit(*this, readData(XMLNode, mwctTime, MaskVersion));
-}
-
-TmvMemo::TmvMemo(QWidget* Parent) : TcrMemo(Parent) { setTag(*this, mwctMemo); }
-
-void TmvMemo::LoadFromXML(const IXmlNodePtr& XMLNode, int MaskVersion)
-{
-    applyEdit(*this, readData(XMLNode, mwctMemo, MaskVersion));
 }
 
 // --- TmvPicture --------------------------------------------------------------

@@ -47,12 +47,22 @@ public:
     void LoadFromXML(const IXmlNodePtr& XMLNode, int MaskVersion);
 };
 
-class TmvEdit : public TcrEdit
+// A bound control that takes the edit group as it stands: field, tab order,
+// read-only state, required mark and font. Built for the edit, date, time
+// and memo only.
+template <class TBase, TmwComponentType TType>
+class TmvFieldEdit : public TBase
 {
 public:
-    explicit TmvEdit(QWidget* Parent = nullptr);
+    explicit TmvFieldEdit(QWidget* Parent = nullptr);
     QString FieldName;
     void LoadFromXML(const IXmlNodePtr& XMLNode, int MaskVersion);
+};
+
+class TmvEdit : public TmvFieldEdit<TcrEdit, mwctEdit>
+{
+public:
+    using TmvFieldEdit::TmvFieldEdit;
 };
 
 class TmvSpinEdit : public TcrSpinEdit
@@ -88,28 +98,22 @@ private:
     TCheckBoxLayout FLayout = checkboxLeft;
 };
 
-class TmvDateEdit : public TcrDateEdit
+class TmvDateEdit : public TmvFieldEdit<TcrDateEdit, mwctDate>
 {
 public:
-    explicit TmvDateEdit(QWidget* Parent = nullptr);
-    QString FieldName;
-    void LoadFromXML(const IXmlNodePtr& XMLNode, int MaskVersion);
+    using TmvFieldEdit::TmvFieldEdit;
 };
 
-class TmvTimeEdit : public TcrTimeEdit
+class TmvTimeEdit : public TmvFieldEdit<TcrTimeEdit, mwctTime>
 {
 public:
-    explicit TmvTimeEdit(QWidget* Parent = nullptr);
-    QString FieldName;
-    void LoadFromXML(const IXmlNodePtr& XMLNode, int MaskVersion);
+    using TmvFieldEdit::TmvFieldEdit;
 };
 
-class TmvMemo : public TcrMemo
+class TmvMemo : public TmvFieldEdit<TcrMemo, mwctMemo>
 {
 public:
-    explicit TmvMemo(QWidget* Parent = nullptr);
-    QString FieldName;
-    void LoadFromXML(const IXmlNodePtr& XMLNode, int MaskVersion);
+    using TmvFieldEdit::TmvFieldEdit;
 };
 
 // The image of a picture field: the stored picture drawn at its own size,
