@@ -416,6 +416,8 @@ void TmvCompanyFile::LoadFromXML(const IXmlNodePtr& XMLNode, int MaskVersion)
 TmvDocumentation::TmvDocumentation(QWidget* Parent) : QToolButton(Parent)
 {
     setTag(*this, mwctDocumentation);
+    // The flat look of a speed button.
+    setAutoRaise(true);
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     QImage glyph;
     if (LoadResourceBitmap(QStringLiteral("DOCUMENTATION"), glyph))

@@ -820,6 +820,7 @@ TEST_F(MaskViewer, ACodeFileWithoutItsLookupShowsTheBareNumberInRed)
     EXPECT_EQ(bare->Number(), 4711);
     EXPECT_EQ(bare->text(), QStringLiteral("4711"));
     EXPECT_EQ(bare->ShownFontColor(), QColor(Qt::red));
+    EXPECT_GT(codepicker_world::RedPixels(bare->grab().toImage()), 0) << "the number is drawn in red";
     auto* named = Load<TmvCodeFile>(Page.get(), Data(mwctCodeFile, "F2", "Street"));
     qint64 asked = -1;
     named->OnGetName = [&](QObject* Sender, qint64 Number, QString& Name) {
@@ -831,6 +832,7 @@ TEST_F(MaskViewer, ACodeFileWithoutItsLookupShowsTheBareNumberInRed)
     EXPECT_EQ(asked, 4711);
     EXPECT_EQ(named->text(), QStringLiteral("Husova"));
     EXPECT_EQ(named->ShownFontColor(), QColor(0, 0, 255)) << "the remembered colour of the mask's font";
+    EXPECT_EQ(codepicker_world::RedPixels(named->grab().toImage()), 0);
 }
 
 TEST_F(MaskViewer, ACommonCodeFileShowsItsCodeBareInRedOrItsNameInTheFontColour)
