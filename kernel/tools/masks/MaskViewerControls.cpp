@@ -1,6 +1,7 @@
 #include "kernel/tools/masks/MaskViewerControls.h"
 
 #include "kernel/base/AnsiText.h"
+#include "kernel/base/DateTime.h"
 #include "kernel/base/Format.h"
 #include "kernel/base/Messages.h"
 #include "kernel/base/Variants.h"
@@ -719,6 +720,24 @@ void ShowMaskSaveFailure(const TMaskSaveFailure& Failure) { MessageWarningFmt(Fa
 
 namespace {
 
+// A date edit and a time edit may share one date-and-time field, each
+// showing its part: each writes only its part, and the other part stays as
+// the record holds it. A cleared date clears the whole value.
+double withDatePart(TDateTime Date, const QVariant& Stored)
+{
+    if (Date == 0)
+        return 0;
+    const TDateTimeParts d = DecodeDateTime(Date);
+    const TDateTimeParts t = DecodeDateTime(dateTimeOf(Stored));
+    return EncodeDateTime(d.Year, d.Month, d.Day, t.Hour, t.Minute, t.Second, t.MilliSecond);
+}
+double withTimePart(TDateTime Time, const QVariant& Stored)
+{
+    const TDateTimeParts d = DecodeDateTime(dateTimeOf(Stored));
+    const TDateTimeParts t = DecodeDateTime(Time);
+    return EncodeDateTime(d.Year, d.Month, d.Day, t.Hour, t.Minute, t.Second, t.MilliSecond);
+}
+
 bool saveCodeSet(TmvCodeSet& C, IidaDataSource& Source, void* Rec, TMaskSaveFailure& Failure)
 {
     if (C.ReadOnly())
@@ -759,6 +778,7 @@ bool SaveMaskViewerValue(QWidget& Control, IidaDataSource& Source, void* Rec, TM
         return true;
     QString failed;
     QVariant value;
+    const bool dateTimeField = Source.GetFields(field).DataType == idaDateTime;
     withViewerControl(Control, [&](auto& c) {
         using T = std::remove_reference_t<decltype(c)>;
         const auto required = [&](bool Empty) {
@@ -781,12 +801,12 @@ bool SaveMaskViewerValue(QWidget& Control, IidaDataSource& Source, void* Rec, TM
             if (!c.ValidDate())
                 failed = cMaskWrongValueMsg;
             else if (required(c.Date() == 0))
-                value = double(c.Date());
+                value = dateTimeField ? withDatePart(c.Date(), Source.GetTrueValue(Rec, field)) : double(c.Date());
         } else if constexpr (std::is_same_v<T, TmvTimeEdit>) {
             if (!c.ValidTime())
                 failed = cMaskWrongValueMsg;
             else if (required(c.Time() == 0))
-                value = double(c.Time());
+                value = dateTimeField ? withTimePart(c.Time(), Source.GetTrueValue(Rec, field)) : double(c.Time());
         } else if constexpr (std::is_same_v<T, TmvMemo>) {
             if (required(c.toPlainText().isEmpty()))
                 value = c.toPlainText();

@@ -1,3 +1,4 @@
+#include "kernel/base/DateTime.h"
 #include "kernel/base/Exceptions.h"
 #include "kernel/base/Format.h"
 #include "kernel/base/Messages.h"
@@ -37,6 +38,7 @@ const TidaFields& RecordFields()
         TidaField::Make("Flag", "", idaBoolean, 0, fmData, "Příznak"),
         TidaField::Make("Day", "", idaDate, 0, fmData, "Datum"),
         TidaField::Make("At", "", idaTime, 0, fmData, "Čas"),
+        TidaField::Make("When", "", idaDateTime, 0, fmData, "Kdy"),
         TidaField::Make("Note", "", idaUniText, 0, fmData, ""),
         TidaField::Make("Photo", "", idaPicture, 0, fmData, "Foto"),
         TidaField::Make("Street", "", idaInt64, 0, fmData, "Ulice"),
@@ -584,6 +586,29 @@ TEST_F(MaskViewer, RecordValuesShowInTheirControls)
     EXPECT_EQ(date->text(), QStringLiteral("15.3.2023"));
     EXPECT_EQ(time->text(), QStringLiteral("12:00:00"));
     EXPECT_EQ(memo->toPlainText(), QStringLiteral("první\ndruhý"));
+}
+
+TEST_F(MaskViewer, ADateAndATimeEditOverOneDateAndTimeFieldEachSaveTheirPart)
+{
+    Set("When", EncodeDateTime(2023, 3, 15, 10, 30, 0, 0));
+    StoreAndReload();
+    auto* date = Load<TmvDateEdit>(Page.get(), Data(mwctDate, "DateEdit1", "When"));
+    auto* time = Load<TmvTimeEdit>(Page.get(), Data(mwctTime, "TimeEdit1", "When"));
+    LoadValue(date);
+    LoadValue(time);
+    EXPECT_EQ(date->text(), QStringLiteral("15.3.2023"));
+    EXPECT_EQ(time->text(), QStringLiteral("10:30:00"));
+    date->setText(QStringLiteral("16.3.2023"));
+    TMaskSaveFailure failure;
+    ASSERT_TRUE(SaveValue(date, failure));
+    EXPECT_EQ(Get("When").toDouble(), EncodeDateTime(2023, 3, 16, 10, 30, 0, 0)) << "the time of day stays";
+    time->setText(QStringLiteral("18:00:00"));
+    ASSERT_TRUE(SaveValue(time, failure));
+    StoreAndReload();
+    EXPECT_EQ(Get("When").toDouble(), EncodeDateTime(2023, 3, 16, 18, 0, 0, 0)) << "and the date stays";
+    date->SetDate(0);
+    ASSERT_TRUE(SaveValue(date, failure));
+    EXPECT_EQ(Get("When").toDouble(), 0.0) << "a cleared date clears the value";
 }
 
 TEST_F(MaskViewer, AMemoBoundToAFieldTheTableLacksKeepsItsTextAndIsSkippedOnSave)
