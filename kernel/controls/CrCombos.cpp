@@ -510,6 +510,13 @@ TDateTime TcrDateEdit::Date() const
     return TryStrToDate(text, value) ? DateOf(value) : FDate;
 }
 
+bool TcrDateEdit::ValidDate() const
+{
+    const QString text = this->text().trimmed();
+    TDateTime value = 0;
+    return text.isEmpty() || TryStrToDate(text, value);
+}
+
 void TcrDateEdit::SetDate(TDateTime Value)
 {
     FDate = DateOf(Value);

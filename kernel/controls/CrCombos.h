@@ -179,6 +179,8 @@ public:
     // The date of the text; the last accepted date while the text is none.
     TDateTime Date() const;
     void SetDate(TDateTime Value);
+    // Whether the text reads as a date; an empty text is no date and valid.
+    bool ValidDate() const;
     // Opens the calendar on the date (today for none).
     void DropDown();
     QCalendarWidget* Calendar() const { return FCalendar; }
