@@ -46,15 +46,6 @@ QString NameWithValidity(IidaDataSource& T, const void* Rec, const char* NameFie
     return name;
 }
 
-// The first record of the key on Index, read into Rec.
-bool FindOn(IidaTable& T, const QString& Index, const QVariant& Key, void* Rec)
-{
-    if (T.IndexIndex(Index) < 0)
-        return false;
-    T.SetActiveIndex(Index);
-    return T.RecordFindF({Key}, Rec, true);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- tables
@@ -250,7 +241,7 @@ bool GetTelNumber(const IidaTablePtr& T, const QString& TelId, uint32_t& Number)
     if (!table || table->FieldIndex(QStringLiteral("CISLO_TEL")) < 0)
         return false;
     TidaRecordBuffer rec(table);
-    if (!FindOn(*table, QStringLiteral("ID"), TelId, rec.Data()))
+    if (!iskn::FindFirst(*table, QStringLiteral("ID"), TelId, rec.Data()))
         return false;
     Number = table->GetTrueValue(rec.Data(), QStringLiteral("CISLO_TEL")).toUInt();
     return true;
@@ -264,7 +255,7 @@ bool GetBudRec(const IidaTablePtr& T, const QString& BudId, tBud& Rec)
     if (!table)
         return false;
     TidaRecordBuffer rec(table);
-    if (!FindOn(*table, QStringLiteral("ID"), BudId, rec.Data()))
+    if (!iskn::FindFirst(*table, QStringLiteral("ID"), BudId, rec.Data()))
         return false;
     const iskn::TFieldReader f(*table, rec.Data());
     f.Read("ID", Rec.Id);
@@ -294,7 +285,7 @@ QString GetMapSheetName(const IidaTablePtr& T, const QString& MapSheetId)
     if (!table)
         return QString();
     TidaRecordBuffer rec(table);
-    if (!FindOn(*table, QStringLiteral("ID"), MapSheetId, rec.Data()))
+    if (!iskn::FindFirst(*table, QStringLiteral("ID"), MapSheetId, rec.Data()))
         return QString();
     return table->GetTrueValue(rec.Data(), QStringLiteral("OZNACENI_MAPOVEHO_LISTU")).toString();
 }
@@ -305,7 +296,7 @@ QString GetRizeniText(const IidaTablePtr& T, const QString& RizeniId)
     if (!table)
         return QString();
     TidaRecordBuffer rec(table);
-    if (!FindOn(*table, QStringLiteral("ID"), RizeniId, rec.Data()))
+    if (!iskn::FindFirst(*table, QStringLiteral("ID"), RizeniId, rec.Data()))
         return QString();
     const QString unknown = QStringLiteral("??");
     const QVariant type = table->GetTrueValue(rec.Data(), QStringLiteral("TYPRIZ_KOD"));
@@ -330,11 +321,7 @@ tLongIDs GetTelParIds(const IidaTablePtr& T, const QString& TelId)
     table->SetActiveIndex(QStringLiteral("TEL_ID"));
     if (!table->RangeApplyF({TelId}, {TelId}))
         return ids;
-    struct TClear
-    {
-        IidaTable& T;
-        ~TClear() { T.RangeClear(); }
-    } clear{*table};
+    const iskn::TRangeScope range(*table);
     const int count = table->GetRecordCount();
     if (count <= 0)
         return ids;
@@ -426,11 +413,7 @@ bool ReadJpvRange(const IidaTablePtr& T, const QString& Index, const QString& Ke
     T->SetActiveIndex(Index);
     if (!T->RangeApplyF({Key}, {Key}))
         return false;
-    struct TClear
-    {
-        IidaTable& T;
-        ~TClear() { T.RangeClear(); }
-    } clear{*T};
+    const iskn::TRangeScope range(*T);
     TidaRecordBuffer rec(T);
     for (bool more = T->First(); more; more = T->Next()) {
         // A record that cannot be read is left out; the rest still count.
@@ -597,14 +580,14 @@ QString GetOchranaText(const IidaTablePtr& T, const QString& Id, bool Building)
     if (!table)
         return QString();
     TidaRecordBuffer rec(table);
-    if (!FindOn(*table, Building ? QStringLiteral("BUD_ID") : QStringLiteral("PAR_ID"), Id, rec.Data()))
+    if (!iskn::FindFirst(*table, Building ? QStringLiteral("BUD_ID") : QStringLiteral("PAR_ID"), Id, rec.Data()))
         return QString();
     const QVariant code = table->GetTrueValue(rec.Data(), QStringLiteral("ZPOCHR_KOD"));
     const IidaTablePtr kinds = OpenIsknTable(btZPOCHN, 0, false);
     if (!kinds)
         return QString();
     TidaRecordBuffer kind(kinds);
-    if (!FindOn(*kinds, QStringLiteral("KOD"), code, kind.Data()))
+    if (!iskn::FindFirst(*kinds, QStringLiteral("KOD"), code, kind.Data()))
         return QString();
     return NameWithValidity(*kinds, kind.Data(), "NAZEV");
 }

@@ -19,50 +19,22 @@ class TFieldReader
 public:
     TFieldReader(IidaDataSource& Table, const void* Rec) : FTable(Table), FRec(Rec) {}
 
-    // The stored value of Name; false, with nothing read, when the table has
-    // no such field.
-    bool Value(const char* Name, QVariant& Value) const
+    // The stored value of field i; false, with nothing read, when the table
+    // has no such field.
+    bool ValueAt(int i, QVariant& Value) const
     {
-        const int i = FTable.FieldIndex(QString::fromLatin1(Name));
-        if (i < 0)
+        if (i < 0 || i >= FTable.GetFieldCount())
             return false;
         Value = FTable.GetTrueValue(FRec, i);
         return true;
     }
+    bool Value(const char* Name, QVariant& Value) const { return ValueAt(Index(Name), Value); }
 
-    void Read(const char* Name, QString& Member) const
+    // By name: the member stays as it is without the field.
+    template <typename M>
+    void Read(const char* Name, M& Member) const
     {
-        QVariant v;
-        if (Value(Name, v) && !v.isNull())
-            Member = v.toString();
-    }
-    // The first character of a one-character field, when it holds one.
-    void Read(const char* Name, QChar& Member) const
-    {
-        QVariant v;
-        if (Value(Name, v) && !v.isNull()) {
-            const QString s = v.toString();
-            if (!s.isEmpty())
-                Member = s.front();
-        }
-    }
-    void Read(const char* Name, double& Member) const
-    {
-        QVariant v;
-        if (Value(Name, v) && !v.isNull())
-            Member = v.toDouble();
-    }
-    template <typename T>
-        requires std::is_integral_v<T>
-    void Read(const char* Name, T& Member) const
-    {
-        QVariant v;
-        if (!Value(Name, v) || v.isNull())
-            return;
-        if constexpr (std::is_signed_v<T>)
-            Member = static_cast<T>(v.toLongLong());
-        else
-            Member = static_cast<T>(v.toULongLong());
+        ReadAt(Index(Name), Member);
     }
     // A stored double as currency.
     void ReadCurrency(const char* Name, TCurrency& Member) const
@@ -72,9 +44,70 @@ public:
             Member = DoubleToCurrency(v.toDouble());
     }
 
+    // By field position.
+    void ReadAt(int i, QString& Member) const
+    {
+        QVariant v;
+        if (ValueAt(i, v) && !v.isNull())
+            Member = v.toString();
+    }
+    // The first character of a one-character field, when it holds one.
+    void ReadAt(int i, QChar& Member) const
+    {
+        QVariant v;
+        if (ValueAt(i, v) && !v.isNull()) {
+            const QString s = v.toString();
+            if (!s.isEmpty())
+                Member = s.front();
+        }
+    }
+    void ReadAt(int i, double& Member) const
+    {
+        QVariant v;
+        if (ValueAt(i, v) && !v.isNull())
+            Member = v.toDouble();
+    }
+    template <typename T>
+        requires std::is_integral_v<T>
+    void ReadAt(int i, T& Member) const
+    {
+        QVariant v;
+        if (!ValueAt(i, v) || v.isNull())
+            return;
+        if constexpr (std::is_signed_v<T>)
+            Member = static_cast<T>(v.toLongLong());
+        else
+            Member = static_cast<T>(v.toULongLong());
+    }
+
 private:
+    int Index(const char* Name) const { return FTable.FieldIndex(QString::fromLatin1(Name)); }
+
     IidaDataSource& FTable;
     const void* FRec;
 };
+
+// Takes the range off the table when the scope ends, on every way out.
+class TRangeScope
+{
+public:
+    explicit TRangeScope(IidaDataSource& Table) : FTable(Table) {}
+    ~TRangeScope() { FTable.RangeClear(); }
+    TRangeScope(const TRangeScope&) = delete;
+    TRangeScope& operator=(const TRangeScope&) = delete;
+
+private:
+    IidaDataSource& FTable;
+};
+
+// The first record of Key on Index, read into Rec; false, without a search,
+// when the table lacks the index.
+inline bool FindFirst(IidaDataSource& Table, const QString& Index, const QVariant& Key, void* Rec)
+{
+    if (Table.IndexIndex(Index) < 0)
+        return false;
+    Table.SetActiveIndex(Index);
+    return Table.RecordFindF({Key}, Rec, true);
+}
 
 } // namespace iskn
