@@ -158,9 +158,7 @@ TFound LookUpRaw(sqlite3* Raw, const std::vector<tPlotID>& Keys)
         if (sqlite3_step(s) == SQLITE_ROW) {
             ++f.Count;
             f.AreaSum += sqlite3_column_int64(s, area);
-            for (int i = 0, c = sqlite3_column_count(s); i < c; ++i)
-                touched += sqlite3_column_type(s, i) == SQLITE_TEXT ? sqlite3_column_bytes(s, i)
-                                                                    : sqlite3_column_int64(s, i) & 1;
+            touched += TouchColumns(s);
         }
         sqlite3_reset(s);
     }

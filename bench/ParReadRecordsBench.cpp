@@ -94,9 +94,7 @@ qint64 ReadRaw(sqlite3* Raw, const std::vector<TMapRectF>& Rects)
         sqlite3_bind_int64(s, 4, TParFile::CoordBound(r.P2.X));
         while (sqlite3_step(s) == SQLITE_ROW) {
             ++n;
-            for (int i = 0, c = sqlite3_column_count(s); i < c; ++i)
-                touched += sqlite3_column_type(s, i) == SQLITE_TEXT ? sqlite3_column_bytes(s, i)
-                                                                    : sqlite3_column_int64(s, i) & 1;
+            touched += TouchColumns(s);
         }
         sqlite3_reset(s);
     }

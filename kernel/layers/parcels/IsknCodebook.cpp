@@ -189,17 +189,7 @@ bool tIsknCodebook::GetKatuzeRecs(const IidaTablePtr& T, tKatuzeRecs& aRecs, boo
         return false;
     table->SetActiveIndex(index);
     table->First();
-    const size_t size = size_t(table->GetRecordSize());
-    std::vector<char> buffer(size * size_t(count), 0);
-    int read = 0;
-    const bool ok = table->RecordsRead(buffer.data(), count, read, false, rdForward) && read == count;
-    for (int i = 0; i < read; ++i) {
-        void* rec = buffer.data() + size * size_t(i);
-        if (ok)
-            aRecs << GetKatuzeLogicRec(*table, rec);
-        table->RecordNull(rec);
-    }
-    return ok;
+    return iskn::ReadWhole(*table, count, [&](const void* Rec) { aRecs << GetKatuzeLogicRec(*table, Rec); });
 }
 
 // ---------------------------------------------------------------- texts
@@ -258,13 +248,7 @@ bool GetBudRec(const IidaTablePtr& T, const QString& BudId, tBud& Rec)
     if (!iskn::FindFirst(*table, QStringLiteral("ID"), BudId, rec.Data()))
         return false;
     const iskn::TFieldReader f(*table, rec.Data());
-    f.Read("ID", Rec.Id);
-    f.Read("STAV_DAT", Rec.Stav_Dat);
-    f.Read("DATUM_VZNIKU", Rec.Datum_Vzniku);
-    f.Read("DATUM_ZANIKU", Rec.Datum_Zaniku);
-    f.Read("PRIZNAK_KONTEXTU", Rec.Priznak_Kontextu);
-    f.Read("RIZENI_ID_VZNIKU", Rec.Rizeni_ID_Vzniku);
-    f.Read("RIZENI_ID_ZANIKU", Rec.Rizeni_ID_Zaniku);
+    f.ReadLeading(Rec.Id, Rec);
     f.Read("TYPBUD_KOD", Rec.TypBud_Kod);
     f.Read("CASOBCE_KOD", Rec.CasObce_Kod);
     f.Read("CISLO_DOMOVNI", Rec.Cislo_Domovni);
@@ -326,19 +310,8 @@ tLongIDs GetTelParIds(const IidaTablePtr& T, const QString& TelId)
     if (count <= 0)
         return ids;
     table->First();
-    const size_t size = size_t(table->GetRecordSize());
-    std::vector<char> buffer(size * size_t(count), 0);
-    int read = 0;
-    const bool ok = table->RecordsRead(buffer.data(), count, read, false, rdForward) && read == count;
     const int idField = table->FieldIndex(QStringLiteral("ID"));
-    for (int i = 0; i < read; ++i) {
-        void* rec = buffer.data() + size * size_t(i);
-        if (ok)
-            ids << table->GetTrueValue(rec, idField).toString();
-        table->RecordNull(rec);
-    }
-    if (!ok)
-        ids.clear();
+    iskn::ReadWhole(*table, count, [&](const void* Rec) { ids << table->GetTrueValue(Rec, idField).toString(); });
     return ids;
 }
 
@@ -381,13 +354,7 @@ tJPVBase JpvFromRecord(IidaDataSource& T, const void* Rec)
 {
     tJPVBase r;
     const iskn::TFieldReader f(T, Rec);
-    f.Read("ID", r.Id);
-    f.Read("STAV_DAT", r.Stav_Dat);
-    f.Read("DATUM_VZNIKU", r.Datum_Vzniku);
-    f.Read("DATUM_ZANIKU", r.Datum_Zaniku);
-    f.Read("PRIZNAK_KONTEXTU", r.Priznak_Kontextu);
-    f.Read("RIZENI_ID_VZNIKU", r.Rizeni_ID_Vzniku);
-    f.Read("RIZENI_ID_ZANIKU", r.Rizeni_ID_Zaniku);
+    f.ReadLeading(r.Id, r);
     f.Read("PAR_ID_PRO", r.Par_ID_Pro);
     f.Read("BUD_ID_PRO", r.Bud_ID_Pro);
     f.Read("JED_ID_PRO", r.Jed_ID_Pro);

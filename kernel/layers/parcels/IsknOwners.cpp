@@ -73,13 +73,7 @@ tVla VlaFromRecord(IidaDataSource& T, const void* Rec)
 {
     tVla r;
     const iskn::TFieldReader f(T, Rec);
-    f.Read("ID", r.Id);
-    f.Read("STAV_DAT", r.Stav_Dat);
-    f.Read("DATUM_VZNIKU", r.Datum_Vzniku);
-    f.Read("DATUM_ZANIKU", r.Datum_Zaniku);
-    f.Read("PRIZNAK_KONTEXTU", r.Priznak_Kontextu);
-    f.Read("RIZENI_ID_VZNIKU", r.Rizeni_ID_Vzniku);
-    f.Read("RIZENI_ID_ZANIKU", r.Rizeni_ID_Zaniku);
+    f.ReadLeading(r.Id, r);
     f.Read("OPSUB_ID", r.OpSub_ID);
     f.Read("TYPRAV_KOD", r.TyPrav_Kod);
     f.Read("TEL_ID", r.Tel_ID);
@@ -166,6 +160,22 @@ bool Fits(const QString& Text, const QString& Piece, uint16_t MaxZnaku)
 }
 
 IidaTablePtr OpSubTable(const IidaTablePtr& T) { return GetCodebookTable(btOPSUB, T); }
+
+// The subjects of the sheet's relations that Subjects has, in the order of
+// the owners texts: relations of type 30 first.
+tOpSubBases SortedOwners(const IidaTablePtr& VlaTbl, const IidaTablePtr& Subjects, const QString& TelId)
+{
+    tVlaIds ids;
+    tVlaParData::GetVlaIds(VlaTbl, TelId, ids);
+    tVlaParData::SortVlaID(ids, OwnerSheetType);
+    tOpSubBases owners;
+    for (const tVlaId& id : ids) {
+        tOpSubBase r;
+        if (tVlaParData::GetOpSub(Subjects, id.OpSub, r))
+            owners << r;
+    }
+    return owners;
+}
 
 } // namespace
 
@@ -372,14 +382,8 @@ QString tVlaParData::GetVlaParStr(const IidaTablePtr& VlaTbl, const IidaTablePtr
     const IidaTablePtr subjects = OpSubTable(OpSubTbl);
     if (!subjects)
         return QString();
-    tVlaIds ids;
-    GetVlaIds(VlaTbl, Tel_Id, ids);
-    SortVlaID(ids, OwnerSheetType);
     QString result;
-    for (const tVlaId& id : ids) {
-        tOpSubBase r;
-        if (!GetOpSub(subjects, id.OpSub, r))
-            continue;
+    for (const tOpSubBase& r : SortedOwners(VlaTbl, subjects, Tel_Id)) {
         if (limited && !result.isEmpty())
             result += QStringLiteral("; ");
         if (r.CharOS_Kod == CoupleCode) {
@@ -437,14 +441,8 @@ QString tVlaParData::GetVlaParStr(const IidaTablePtr& VlaTbl, const IidaTablePtr
     const IidaTablePtr subjects = OpSubTable(OpSubTbl);
     if (!subjects)
         return QString();
-    tVlaIds ids;
-    GetVlaIds(VlaTbl, Tel_Id, ids);
-    SortVlaID(ids, OwnerSheetType);
     QString result;
-    for (const tVlaId& id : ids) {
-        tOpSubBase r;
-        if (!GetOpSub(subjects, id.OpSub, r))
-            continue;
+    for (const tOpSubBase& r : SortedOwners(VlaTbl, subjects, Tel_Id)) {
         const QString name =
             IsPerson(r) ? Trim(SestavitJmenoOpSub(&r, false, false, true, false, false, true, false)) : r.Nazev;
         if (name.isEmpty())

@@ -10,7 +10,9 @@
 #include <QChar>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <type_traits>
+#include <vector>
 
 namespace iskn {
 
@@ -42,6 +44,21 @@ public:
         QVariant v;
         if (Value(Name, v) && !v.isNull())
             Member = DoubleToCurrency(v.toDouble());
+    }
+
+    // The seven fields that lead the records of every block with a
+    // history: identifier, data state, dates of creation and end, context
+    // flag and the proceedings that created and ended the record.
+    template <typename R>
+    void ReadLeading(QString& Id, R& Rec) const
+    {
+        Read("ID", Id);
+        Read("STAV_DAT", Rec.Stav_Dat);
+        Read("DATUM_VZNIKU", Rec.Datum_Vzniku);
+        Read("DATUM_ZANIKU", Rec.Datum_Zaniku);
+        Read("PRIZNAK_KONTEXTU", Rec.Priznak_Kontextu);
+        Read("RIZENI_ID_VZNIKU", Rec.Rizeni_ID_Vzniku);
+        Read("RIZENI_ID_ZANIKU", Rec.Rizeni_ID_Zaniku);
     }
 
     // By field position.
@@ -108,6 +125,26 @@ inline bool FindFirst(IidaDataSource& Table, const QString& Index, const QVarian
         return false;
     Table.SetActiveIndex(Index);
     return Table.RecordFindF({Key}, Rec, true);
+}
+
+// Count records from the table's current position read at once into one
+// buffer, each handed to Each only when all of them were read; false, with
+// nothing handed, when the read was not whole.
+inline bool ReadWhole(IidaDataSource& Table, int Count, const std::function<void(const void*)>& Each)
+{
+    if (Count <= 0)
+        return false;
+    const size_t size = size_t(Table.GetRecordSize());
+    std::vector<char> buffer(size * size_t(Count), 0);
+    int read = 0;
+    const bool whole = Table.RecordsRead(buffer.data(), Count, read, false, rdForward) && read == Count;
+    for (int i = 0; i < read; ++i) {
+        void* rec = buffer.data() + size * size_t(i);
+        if (whole)
+            Each(rec);
+        Table.RecordNull(rec);
+    }
+    return whole;
 }
 
 } // namespace iskn

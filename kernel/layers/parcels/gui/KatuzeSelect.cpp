@@ -7,9 +7,9 @@
 #include "kernel/ida/IdaManager.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/layers/parcels/IsknCodebook.h"
+#include "kernel/layers/parcels/IsknRecordRead.h"
 
 #include <QScopeGuard>
-#include <vector>
 
 namespace {
 
@@ -76,20 +76,8 @@ bool SelectKatuzes(tKatuzeRecs& Katuzes)
     if (!TbrwMulti::MultiSelect(source, selection, AddSelectColumn(columns, int(columns.size()) - 1),
                                 KatuzeMultiBrowserName(), QString(), KatuzeBrowserCaption))
         return false;
-    const int count = selection->GetRecordCount();
-    if (count <= 0)
-        return false;
     selection->ActivatePrimaryIndex();
     selection->First();
-    const size_t size = size_t(selection->GetRecordSize());
-    std::vector<char> buffer(size * size_t(count), 0);
-    int read = 0;
-    const bool whole = selection->RecordsRead(buffer.data(), count, read, false, rdForward) && read == count;
-    for (int i = 0; i < read; ++i) {
-        void* rec = buffer.data() + size * size_t(i);
-        if (whole)
-            Katuzes << tIsknCodebook::GetKatuzeLogicRec(*selection, rec);
-        selection->RecordNull(rec);
-    }
-    return whole;
+    return iskn::ReadWhole(*selection, selection->GetRecordCount(),
+                           [&](const void* Rec) { Katuzes << tIsknCodebook::GetKatuzeLogicRec(*selection, Rec); });
 }
