@@ -7,11 +7,10 @@
 // - 10 000 look-ups by parcel number (TIsknParFile.GetParRec on the index
 //   PAR_PK, each found record read whole into the logical record) against a
 //   prepared raw select on the same index, every column read.
-#include "BenchDatabase.h"
+#include "BenchRegistry.h"
 #include "BenchRawStore.h"
 #include "BenchTiming.h"
 #include "kernel/base/Messages.h"
-#include "kernel/display/MapInterface.h"
 #include "kernel/layers/parcels/IsknParFile.h"
 
 #include <QCoreApplication>
@@ -183,12 +182,9 @@ int main(int argc, char** argv)
     const TMessagePresenterScope silent(
         [](TAniDialogType, TMsgAlign, const QString&, const QString&, int, bool, bool, bool&) { return true; });
     QTemporaryDir dir, copyDir;
-    const std::shared_ptr<TidaManager> ida = NewBenchDatabase(Session, Db, dir.path());
+    const std::shared_ptr<TidaManager> ida = InstallBenchDatabase(Session, Db, dir.path());
     if (!ida)
         return 1;
-    ida->SetDefaultSession(Session);
-    Map = TMapInterface::Create();
-    Map->SetIda(ida);
     if (!Fill(*ida))
         return 1;
     // The open restructures the old table and fills the names once; the

@@ -4,10 +4,9 @@
 // a prepared SQLite select with the same Y range and X condition on the same
 // store file, every column read, in the same run. Prints the ratio of the
 // two (median of three rounds).
-#include "BenchDatabase.h"
+#include "BenchRegistry.h"
 #include "BenchRawStore.h"
 #include "BenchTiming.h"
-#include "kernel/display/MapInterface.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/layers/parcels/ParFile.h"
 
@@ -109,12 +108,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    const std::shared_ptr<TidaManager> ida = NewBenchDatabase(Session, Db, dir.path());
+    const std::shared_ptr<TidaManager> ida = InstallBenchDatabase(Session, Db, dir.path());
     if (!ida)
         return 1;
-    ida->SetDefaultSession(Session);
-    Map = TMapInterface::Create();
-    Map->SetIda(ida);
     if (!Fill(*ida)) {
         std::fprintf(stderr, "cannot fill the parcel list: %s\n", qPrintable(ida->GetLastErrorText()));
         return 1;
