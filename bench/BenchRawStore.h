@@ -27,3 +27,13 @@ inline sqlite3* OpenRawStore(const QString& Folder, int Flags = SQLITE_OPEN_READ
     ApplyStoreSettings(db);
     return db;
 }
+
+// Every column of the statement's current row read, as a reader that uses
+// the whole row reads it; the result only keeps the reads from being cut.
+inline long long TouchColumns(sqlite3_stmt* S)
+{
+    long long touched = 0;
+    for (int i = 0, c = sqlite3_column_count(S); i < c; ++i)
+        touched += sqlite3_column_type(S, i) == SQLITE_TEXT ? sqlite3_column_bytes(S, i) : sqlite3_column_int64(S, i) & 1;
+    return touched;
+}

@@ -4,10 +4,9 @@
 // a prepared SQLite select with the same Y range and X condition on the same
 // store file, every column read, in the same run. Prints the ratio of the
 // two (median of three rounds).
-#include "BenchDatabase.h"
+#include "BenchRegistry.h"
 #include "BenchRawStore.h"
 #include "BenchTiming.h"
-#include "kernel/display/MapInterface.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/layers/parcels/ParFile.h"
 
@@ -94,9 +93,7 @@ qint64 ReadRaw(sqlite3* Raw, const std::vector<TMapRectF>& Rects)
         sqlite3_bind_int64(s, 4, TParFile::CoordBound(r.P2.X));
         while (sqlite3_step(s) == SQLITE_ROW) {
             ++n;
-            for (int i = 0, c = sqlite3_column_count(s); i < c; ++i)
-                touched += sqlite3_column_type(s, i) == SQLITE_TEXT ? sqlite3_column_bytes(s, i)
-                                                                    : sqlite3_column_int64(s, i) & 1;
+            touched += TouchColumns(s);
         }
         sqlite3_reset(s);
     }
@@ -111,12 +108,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    const std::shared_ptr<TidaManager> ida = NewBenchDatabase(Session, Db, dir.path());
+    const std::shared_ptr<TidaManager> ida = InstallBenchDatabase(Session, Db, dir.path());
     if (!ida)
         return 1;
-    ida->SetDefaultSession(Session);
-    Map = TMapInterface::Create();
-    Map->SetIda(ida);
     if (!Fill(*ida)) {
         std::fprintf(stderr, "cannot fill the parcel list: %s\n", qPrintable(ida->GetLastErrorText()));
         return 1;

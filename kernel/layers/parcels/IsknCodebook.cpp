@@ -46,15 +46,6 @@ QString NameWithValidity(IidaDataSource& T, const void* Rec, const char* NameFie
     return name;
 }
 
-// The first record of the key on Index, read into Rec.
-bool FindOn(IidaTable& T, const QString& Index, const QVariant& Key, void* Rec)
-{
-    if (T.IndexIndex(Index) < 0)
-        return false;
-    T.SetActiveIndex(Index);
-    return T.RecordFindF({Key}, Rec, true);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- tables
@@ -198,17 +189,7 @@ bool tIsknCodebook::GetKatuzeRecs(const IidaTablePtr& T, tKatuzeRecs& aRecs, boo
         return false;
     table->SetActiveIndex(index);
     table->First();
-    const size_t size = size_t(table->GetRecordSize());
-    std::vector<char> buffer(size * size_t(count), 0);
-    int read = 0;
-    const bool ok = table->RecordsRead(buffer.data(), count, read, false, rdForward) && read == count;
-    for (int i = 0; i < read; ++i) {
-        void* rec = buffer.data() + size * size_t(i);
-        if (ok)
-            aRecs << GetKatuzeLogicRec(*table, rec);
-        table->RecordNull(rec);
-    }
-    return ok;
+    return iskn::ReadWhole(*table, count, [&](const void* Rec) { aRecs << GetKatuzeLogicRec(*table, Rec); });
 }
 
 // ---------------------------------------------------------------- texts
@@ -250,7 +231,7 @@ bool GetTelNumber(const IidaTablePtr& T, const QString& TelId, uint32_t& Number)
     if (!table || table->FieldIndex(QStringLiteral("CISLO_TEL")) < 0)
         return false;
     TidaRecordBuffer rec(table);
-    if (!FindOn(*table, QStringLiteral("ID"), TelId, rec.Data()))
+    if (!iskn::FindFirst(*table, QStringLiteral("ID"), TelId, rec.Data()))
         return false;
     Number = table->GetTrueValue(rec.Data(), QStringLiteral("CISLO_TEL")).toUInt();
     return true;
@@ -264,16 +245,10 @@ bool GetBudRec(const IidaTablePtr& T, const QString& BudId, tBud& Rec)
     if (!table)
         return false;
     TidaRecordBuffer rec(table);
-    if (!FindOn(*table, QStringLiteral("ID"), BudId, rec.Data()))
+    if (!iskn::FindFirst(*table, QStringLiteral("ID"), BudId, rec.Data()))
         return false;
     const iskn::TFieldReader f(*table, rec.Data());
-    f.Read("ID", Rec.Id);
-    f.Read("STAV_DAT", Rec.Stav_Dat);
-    f.Read("DATUM_VZNIKU", Rec.Datum_Vzniku);
-    f.Read("DATUM_ZANIKU", Rec.Datum_Zaniku);
-    f.Read("PRIZNAK_KONTEXTU", Rec.Priznak_Kontextu);
-    f.Read("RIZENI_ID_VZNIKU", Rec.Rizeni_ID_Vzniku);
-    f.Read("RIZENI_ID_ZANIKU", Rec.Rizeni_ID_Zaniku);
+    f.ReadLeading(Rec.Id, Rec);
     f.Read("TYPBUD_KOD", Rec.TypBud_Kod);
     f.Read("CASOBCE_KOD", Rec.CasObce_Kod);
     f.Read("CISLO_DOMOVNI", Rec.Cislo_Domovni);
@@ -294,7 +269,7 @@ QString GetMapSheetName(const IidaTablePtr& T, const QString& MapSheetId)
     if (!table)
         return QString();
     TidaRecordBuffer rec(table);
-    if (!FindOn(*table, QStringLiteral("ID"), MapSheetId, rec.Data()))
+    if (!iskn::FindFirst(*table, QStringLiteral("ID"), MapSheetId, rec.Data()))
         return QString();
     return table->GetTrueValue(rec.Data(), QStringLiteral("OZNACENI_MAPOVEHO_LISTU")).toString();
 }
@@ -305,7 +280,7 @@ QString GetRizeniText(const IidaTablePtr& T, const QString& RizeniId)
     if (!table)
         return QString();
     TidaRecordBuffer rec(table);
-    if (!FindOn(*table, QStringLiteral("ID"), RizeniId, rec.Data()))
+    if (!iskn::FindFirst(*table, QStringLiteral("ID"), RizeniId, rec.Data()))
         return QString();
     const QString unknown = QStringLiteral("??");
     const QVariant type = table->GetTrueValue(rec.Data(), QStringLiteral("TYPRIZ_KOD"));
@@ -330,28 +305,13 @@ tLongIDs GetTelParIds(const IidaTablePtr& T, const QString& TelId)
     table->SetActiveIndex(QStringLiteral("TEL_ID"));
     if (!table->RangeApplyF({TelId}, {TelId}))
         return ids;
-    struct TClear
-    {
-        IidaTable& T;
-        ~TClear() { T.RangeClear(); }
-    } clear{*table};
+    const iskn::TRangeScope range(*table);
     const int count = table->GetRecordCount();
     if (count <= 0)
         return ids;
     table->First();
-    const size_t size = size_t(table->GetRecordSize());
-    std::vector<char> buffer(size * size_t(count), 0);
-    int read = 0;
-    const bool ok = table->RecordsRead(buffer.data(), count, read, false, rdForward) && read == count;
     const int idField = table->FieldIndex(QStringLiteral("ID"));
-    for (int i = 0; i < read; ++i) {
-        void* rec = buffer.data() + size * size_t(i);
-        if (ok)
-            ids << table->GetTrueValue(rec, idField).toString();
-        table->RecordNull(rec);
-    }
-    if (!ok)
-        ids.clear();
+    iskn::ReadWhole(*table, count, [&](const void* Rec) { ids << table->GetTrueValue(Rec, idField).toString(); });
     return ids;
 }
 
@@ -394,13 +354,7 @@ tJPVBase JpvFromRecord(IidaDataSource& T, const void* Rec)
 {
     tJPVBase r;
     const iskn::TFieldReader f(T, Rec);
-    f.Read("ID", r.Id);
-    f.Read("STAV_DAT", r.Stav_Dat);
-    f.Read("DATUM_VZNIKU", r.Datum_Vzniku);
-    f.Read("DATUM_ZANIKU", r.Datum_Zaniku);
-    f.Read("PRIZNAK_KONTEXTU", r.Priznak_Kontextu);
-    f.Read("RIZENI_ID_VZNIKU", r.Rizeni_ID_Vzniku);
-    f.Read("RIZENI_ID_ZANIKU", r.Rizeni_ID_Zaniku);
+    f.ReadLeading(r.Id, r);
     f.Read("PAR_ID_PRO", r.Par_ID_Pro);
     f.Read("BUD_ID_PRO", r.Bud_ID_Pro);
     f.Read("JED_ID_PRO", r.Jed_ID_Pro);
@@ -426,11 +380,7 @@ bool ReadJpvRange(const IidaTablePtr& T, const QString& Index, const QString& Ke
     T->SetActiveIndex(Index);
     if (!T->RangeApplyF({Key}, {Key}))
         return false;
-    struct TClear
-    {
-        IidaTable& T;
-        ~TClear() { T.RangeClear(); }
-    } clear{*T};
+    const iskn::TRangeScope range(*T);
     TidaRecordBuffer rec(T);
     for (bool more = T->First(); more; more = T->Next()) {
         // A record that cannot be read is left out; the rest still count.
@@ -597,14 +547,14 @@ QString GetOchranaText(const IidaTablePtr& T, const QString& Id, bool Building)
     if (!table)
         return QString();
     TidaRecordBuffer rec(table);
-    if (!FindOn(*table, Building ? QStringLiteral("BUD_ID") : QStringLiteral("PAR_ID"), Id, rec.Data()))
+    if (!iskn::FindFirst(*table, Building ? QStringLiteral("BUD_ID") : QStringLiteral("PAR_ID"), Id, rec.Data()))
         return QString();
     const QVariant code = table->GetTrueValue(rec.Data(), QStringLiteral("ZPOCHR_KOD"));
     const IidaTablePtr kinds = OpenIsknTable(btZPOCHN, 0, false);
     if (!kinds)
         return QString();
     TidaRecordBuffer kind(kinds);
-    if (!FindOn(*kinds, QStringLiteral("KOD"), code, kind.Data()))
+    if (!iskn::FindFirst(*kinds, QStringLiteral("KOD"), code, kind.Data()))
         return QString();
     return NameWithValidity(*kinds, kind.Data(), "NAZEV");
 }

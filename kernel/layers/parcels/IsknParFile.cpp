@@ -218,13 +218,7 @@ tPar TIsknParFile::RecToLogicRec(const void* aRec)
     if (!aRec || !FTable)
         return r;
     const iskn::TFieldReader f(*FTable, aRec);
-    f.Read("ID", r.ID);
-    f.Read("STAV_DAT", r.Stav_Dat);
-    f.Read("DATUM_VZNIKU", r.Datum_Vzniku);
-    f.Read("DATUM_ZANIKU", r.Datum_Zaniku);
-    f.Read("PRIZNAK_KONTEXTU", r.Priznak_Kontextu);
-    f.Read("RIZENI_ID_VZNIKU", r.Rizeni_ID_Vzniku);
-    f.Read("RIZENI_ID_ZANIKU", r.Rizeni_ID_Zaniku);
+    f.ReadLeading(r.ID, r);
     f.Read("PKN_ID", r.Pkn_ID);
     f.Read("PAR_TYPE", r.Par_Type);
     f.Read("KATUZE_KOD", r.Katuze_Kod);

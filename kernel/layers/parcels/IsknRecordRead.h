@@ -10,7 +10,9 @@
 #include <QChar>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <type_traits>
+#include <vector>
 
 namespace iskn {
 
@@ -19,50 +21,22 @@ class TFieldReader
 public:
     TFieldReader(IidaDataSource& Table, const void* Rec) : FTable(Table), FRec(Rec) {}
 
-    // The stored value of Name; false, with nothing read, when the table has
-    // no such field.
-    bool Value(const char* Name, QVariant& Value) const
+    // The stored value of field i; false, with nothing read, when the table
+    // has no such field.
+    bool ValueAt(int i, QVariant& Value) const
     {
-        const int i = FTable.FieldIndex(QString::fromLatin1(Name));
-        if (i < 0)
+        if (i < 0 || i >= FTable.GetFieldCount())
             return false;
         Value = FTable.GetTrueValue(FRec, i);
         return true;
     }
+    bool Value(const char* Name, QVariant& Value) const { return ValueAt(Index(Name), Value); }
 
-    void Read(const char* Name, QString& Member) const
+    // By name: the member stays as it is without the field.
+    template <typename M>
+    void Read(const char* Name, M& Member) const
     {
-        QVariant v;
-        if (Value(Name, v) && !v.isNull())
-            Member = v.toString();
-    }
-    // The first character of a one-character field, when it holds one.
-    void Read(const char* Name, QChar& Member) const
-    {
-        QVariant v;
-        if (Value(Name, v) && !v.isNull()) {
-            const QString s = v.toString();
-            if (!s.isEmpty())
-                Member = s.front();
-        }
-    }
-    void Read(const char* Name, double& Member) const
-    {
-        QVariant v;
-        if (Value(Name, v) && !v.isNull())
-            Member = v.toDouble();
-    }
-    template <typename T>
-        requires std::is_integral_v<T>
-    void Read(const char* Name, T& Member) const
-    {
-        QVariant v;
-        if (!Value(Name, v) || v.isNull())
-            return;
-        if constexpr (std::is_signed_v<T>)
-            Member = static_cast<T>(v.toLongLong());
-        else
-            Member = static_cast<T>(v.toULongLong());
+        ReadAt(Index(Name), Member);
     }
     // A stored double as currency.
     void ReadCurrency(const char* Name, TCurrency& Member) const
@@ -72,9 +46,105 @@ public:
             Member = DoubleToCurrency(v.toDouble());
     }
 
+    // The seven fields that lead the records of every block with a
+    // history: identifier, data state, dates of creation and end, context
+    // flag and the proceedings that created and ended the record.
+    template <typename R>
+    void ReadLeading(QString& Id, R& Rec) const
+    {
+        Read("ID", Id);
+        Read("STAV_DAT", Rec.Stav_Dat);
+        Read("DATUM_VZNIKU", Rec.Datum_Vzniku);
+        Read("DATUM_ZANIKU", Rec.Datum_Zaniku);
+        Read("PRIZNAK_KONTEXTU", Rec.Priznak_Kontextu);
+        Read("RIZENI_ID_VZNIKU", Rec.Rizeni_ID_Vzniku);
+        Read("RIZENI_ID_ZANIKU", Rec.Rizeni_ID_Zaniku);
+    }
+
+    // By field position.
+    void ReadAt(int i, QString& Member) const
+    {
+        QVariant v;
+        if (ValueAt(i, v) && !v.isNull())
+            Member = v.toString();
+    }
+    // The first character of a one-character field, when it holds one.
+    void ReadAt(int i, QChar& Member) const
+    {
+        QVariant v;
+        if (ValueAt(i, v) && !v.isNull()) {
+            const QString s = v.toString();
+            if (!s.isEmpty())
+                Member = s.front();
+        }
+    }
+    void ReadAt(int i, double& Member) const
+    {
+        QVariant v;
+        if (ValueAt(i, v) && !v.isNull())
+            Member = v.toDouble();
+    }
+    template <typename T>
+        requires std::is_integral_v<T>
+    void ReadAt(int i, T& Member) const
+    {
+        QVariant v;
+        if (!ValueAt(i, v) || v.isNull())
+            return;
+        if constexpr (std::is_signed_v<T>)
+            Member = static_cast<T>(v.toLongLong());
+        else
+            Member = static_cast<T>(v.toULongLong());
+    }
+
 private:
+    int Index(const char* Name) const { return FTable.FieldIndex(QString::fromLatin1(Name)); }
+
     IidaDataSource& FTable;
     const void* FRec;
 };
+
+// Takes the range off the table when the scope ends, on every way out.
+class TRangeScope
+{
+public:
+    explicit TRangeScope(IidaDataSource& Table) : FTable(Table) {}
+    ~TRangeScope() { FTable.RangeClear(); }
+    TRangeScope(const TRangeScope&) = delete;
+    TRangeScope& operator=(const TRangeScope&) = delete;
+
+private:
+    IidaDataSource& FTable;
+};
+
+// The first record of Key on Index, read into Rec; false, without a search,
+// when the table lacks the index.
+inline bool FindFirst(IidaDataSource& Table, const QString& Index, const QVariant& Key, void* Rec)
+{
+    if (Table.IndexIndex(Index) < 0)
+        return false;
+    Table.SetActiveIndex(Index);
+    return Table.RecordFindF({Key}, Rec, true);
+}
+
+// Count records from the table's current position read at once into one
+// buffer, each handed to Each only when all of them were read; false, with
+// nothing handed, when the read was not whole.
+inline bool ReadWhole(IidaDataSource& Table, int Count, const std::function<void(const void*)>& Each)
+{
+    if (Count <= 0)
+        return false;
+    const size_t size = size_t(Table.GetRecordSize());
+    std::vector<char> buffer(size * size_t(Count), 0);
+    int read = 0;
+    const bool whole = Table.RecordsRead(buffer.data(), Count, read, false, rdForward) && read == Count;
+    for (int i = 0; i < read; ++i) {
+        void* rec = buffer.data() + size * size_t(i);
+        if (whole)
+            Each(rec);
+        Table.RecordNull(rec);
+    }
+    return whole;
+}
 
 } // namespace iskn

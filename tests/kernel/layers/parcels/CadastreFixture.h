@@ -10,8 +10,11 @@
 // - parcels of the cadastre (PKN) and of the simplified evidence (PZE), a
 //   parcel in two parts, a parcel with a building, a parcel of an area that
 //   KATUZE does not list;
-// - two ownership sheets (TEL) and the building (BUD).
+// - two ownership sheets (TEL) and the building (BUD);
+// - with StandardOwners(), persons, a married couple and firms, the
+//   ownership relations of the sheets, a proceeding and a deed.
 // The registry is put back at the end.
+#include "kernel/base/DateTime.h"
 #include "kernel/display/MapInterface.h"
 #include "kernel/ida/IdaManager.h"
 #include "kernel/ida/IdaRecordBuffer.h"
@@ -201,6 +204,88 @@ protected:
         Insert(QStringLiteral("DRUPOZ"), {{"KOD", 2}, {"NAZEV", QStringLiteral("orná půda")}});
         CreateBlock(btMAPLIS);
         Insert(QStringLiteral("MAPLIS"), {{"ID", "M1"}, {"OZNACENI_MAPOVEHO_LISTU", QStringLiteral("Horní Město 1-1")}});
+    }
+
+    // One entitled subject: Kind is the characteristic code (1 a married
+    // couple, 2 a person, others firms); Values holds the rest.
+    void InsertOpSub(const char* Id, uint8_t Kind, QVariantMap Values)
+    {
+        Values.insert(QStringLiteral("ID"), QString::fromLatin1(Id));
+        Values.insert(QStringLiteral("CHAROS_KOD"), Kind);
+        Insert(QStringLiteral("OPSUB"), Values);
+    }
+    // One ownership relation of a sheet with its share as stored texts.
+    void InsertVla(const char* Id, const char* TelId, const char* OpSubId, const char* Type, const char* Numerator = "",
+                   const char* Denominator = "")
+    {
+        Insert(QStringLiteral("VLA"), {{"ID", Id},
+                                       {"TEL_ID", TelId},
+                                       {"OPSUB_ID", OpSubId},
+                                       {"TYPRAV_KOD", Type},
+                                       {"PODIL_CITATEL", Numerator},
+                                       {"PODIL_JMENOVATEL", Denominator},
+                                       {"RIZENI_ID_VZNIKU", "R1000567"}});
+    }
+
+    // The owners of the shared cadastre (after Standard()):
+    // - S1 Ing. Jan Novák, CSc. with a full address, S2 Marie Nováková;
+    // - the couple C1 of S3 Petr Svoboda and S4 Eva Svobodová (S4 with an
+    //   address), named "Svobodovi" in its business name;
+    // - the firm F1 (IČ 1234) with an address, the firm F2 (IČ 231,
+    //   supplement 7) without;
+    // - sheet T1: S1 with 1/2 (type 10), F1 (type 30), the couple (type 20),
+    //   a relation of a subject OPSUB lacks (type 10); sheet T2: the couple
+    //   with 1/1 and S2 with an empty and a non-numeric share (both type 10);
+    //   sheet T3 (no parcels): F2;
+    // - the proceeding R1000567 (V-1234/2015) that created the relations
+    //   and its deed L1.
+    void StandardOwners()
+    {
+        CreateBlock(btOPSUB);
+        InsertOpSub("S1", 2,
+                    {{"TITUL_PRED_JMENEM", "Ing."},
+                     {"JMENO", "Jan"},
+                     {"PRIJMENI", QStringLiteral("Novák")},
+                     {"TITUL_ZA_JMENEM", "CSc."},
+                     {"RODNE_CISLO", "8001011234"},
+                     {"CAST_OBCE", QStringLiteral("Staré Město")},
+                     {"NAZEV_ULICE", QStringLiteral("Dlouhá")},
+                     {"CISLO_DOMOVNI", 12},
+                     {"CISLO_ORIENTACNI", "3"},
+                     {"OBEC", QStringLiteral("Horní Město")},
+                     {"PSC", 11000},
+                     {"OKRES", "Praha"}});
+        InsertOpSub("S2", 2,
+                    {{"JMENO", "Marie"}, {"PRIJMENI", QStringLiteral("Nováková")}, {"RODNE_CISLO", "8551011234"},
+                     {"OBEC", QStringLiteral("Horní Město")}});
+        InsertOpSub("S3", 2, {{"JMENO", "Petr"}, {"PRIJMENI", "Svoboda"}, {"RODNE_CISLO", "7502023456"}});
+        InsertOpSub("S4", 2,
+                    {{"JMENO", "Eva"},
+                     {"PRIJMENI", QStringLiteral("Svobodová")},
+                     {"RODNE_CISLO", "7857074567"},
+                     {"NAZEV_ULICE", QStringLiteral("Krátká")},
+                     {"CISLO_DOMOVNI", 5},
+                     {"OBEC", "Lhota"},
+                     {"PSC", 25001}});
+        InsertOpSub("C1", 1, {{"ID_JE_1_PARTNER_BSM", "S3"}, {"ID_JE_2_PARTNER_BSM", "S4"}, {"NAZEV", "Svobodovi"}});
+        InsertOpSub("F1", 3,
+                    {{"NAZEV", QStringLiteral("Zemědělské družstvo Lhota")}, {"ICO", 1234}, {"OBEC", "Lhota"},
+                     {"PSC", 25001}});
+        InsertOpSub("F2", 3, {{"NAZEV", "Obec Lhota"}, {"ICO", 231}, {"DOPLNEK_ICO", 7}});
+        CreateBlock(btVLA);
+        InsertVla("V1", "T1", "S1", "10", "1", "2");
+        InsertVla("V2", "T1", "F1", "30");
+        InsertVla("V3", "T1", "C1", "20");
+        InsertVla("V4", "T1", "X9", "10");
+        InsertVla("V5", "T2", "C1", "10", "1", "1");
+        InsertVla("V6", "T2", "S2", "10", "", "abc");
+        InsertVla("V7", "T3", "F2", "10");
+        CreateBlock(btRIZENI);
+        Insert(QStringLiteral("RIZENI"),
+               {{"ID", "R1000567"}, {"TYPRIZ_KOD", "V"}, {"PORADOVE_CISLO", 1234}, {"ROK", EncodeDate(2015, 1, 1)}});
+        CreateBlock(btLISTIN);
+        Insert(QStringLiteral("LISTIN"), {{"ID", "L1"}, {"TYPLIST_KOD", 1}, {"POPIS", QStringLiteral("Kupní smlouva")},
+                                          {"RIZENI_ID", "R1000567"}});
     }
 
     // The parcel layer's list "Plot_Lst" (or Name) with one record per
