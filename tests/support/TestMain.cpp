@@ -32,6 +32,14 @@ extern "C" const char* __asan_default_options()
     return "detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0";
 }
 extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
+// The SQLite ODBC driver opens unixODBC's installer library to read its
+// data-source settings and closes it again; the library keeps the settings
+// file it parsed for good. That is not ours to free, so it is suppressed,
+// by the library's name: the name is known only while it stays mapped,
+// which the process's own reference below makes sure of.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libodbcinst.so\n"; }
+#include <dlfcn.h>
+#define KARBO_KEEP_ODBC_INSTALLER
 #endif
 
 namespace {
@@ -93,6 +101,9 @@ int main(int argc, char** argv)
 {
     const karbo::test::TempDir home;
     UseOwnHome(home);
+#ifdef KARBO_KEEP_ODBC_INSTALLER
+    dlopen("libodbcinst.so.2", RTLD_LAZY);
+#endif
 #ifdef KARBO_TEST_GUI
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
