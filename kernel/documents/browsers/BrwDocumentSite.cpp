@@ -50,7 +50,9 @@ constexpr int FillTimeout = 60000;
 // All twelve types.
 constexpr TDocumentTypesMask AllTypes = TDocumentTypesMask((1u << DocumentTypeCount) - 1);
 
-QString DocTypeItems()
+} // namespace
+
+QString DocumentTypeItems()
 {
     // The grid's list of types, as the stored numbers name them; audio has none.
     static const char16_t* const items[] = {u"Nepodporovaný dokument", u"Obrázek", u"Dokument aplikace Word",
@@ -63,15 +65,16 @@ QString DocTypeItems()
     return list.join(u',');
 }
 
-TWizardField Column(const char* Name, TWizardDataType Type, TWizardVisible Visible, const char* Index, int Width,
-                    TAgregationType Agregation, const QString& Params = QString(),
-                    TWizardAlignment Alignment = waDefault, bool DefaultIndex = false, int Position = 0,
-                    bool ReadOnly = false)
+TWizardField DocumentColumn(const char* Name, TWizardDataType Type, TWizardVisible Visible, const char* Index,
+                            int Width, TAgregationType Agregation, const QString& Params, TWizardAlignment Alignment,
+                            bool DefaultIndex, int Position, bool ReadOnly)
 {
     return TWizardField::Make(QString::fromLatin1(Name), Type, Params, Visible, QString::fromLatin1(Index),
                               DefaultIndex, QString(), Width, Alignment, Agregation, Position, ReadOnly, wfNone,
                               false, QString());
 }
+
+namespace {
 
 TDocumentSiteRec HeadOf(IidaDataSource& Table, const void* Rec)
 {
@@ -106,24 +109,24 @@ QList<QIcon> DocumentTypeIcons()
 const TWizardFields& DocumentSiteWizards()
 {
     static const TWizardFields columns{
-        Column("DocId", wtUnchanged, wvHide, "DocId", 25, agList),
-        Column("Topic", wtSpecial, wvHide, "", 0, agList),
-        Column("SourceName", wtUnchanged, wvHide, "", 0, agList),
-        Column("DocType", wtSpecial, wvShow, "Type", 21, agCase, DocTypeItems()),
-        Column("Caption", wtUnchanged, wvShow, "Caption", 250, agList, QString(), waDefault, true),
-        Column("AcquisitionDate", wtUnchanged, wvShow, "Date", 140, agList),
-        Column("Size", wtUnchanged, wvShow, "", 120, agSum),
-        Column("Crc", wtUnchanged, wvNever, "", 0, agList),
-        Column("Comment", wtUnchanged, wvHide, "", 250, agList),
-        Column("CreationTime", wtCreationTime, wvHide, "", 0, agInterval),
-        Column("CreationUser", wtSpecial, wvHide, "", 0, agCase),
-        Column("UpdateTime", wtUpdateTime, wvHide, "", 0, agInterval),
-        Column("UpdateUser", wtSpecial, wvHide, "", 0, agCase),
-        Column("FullName", wtSpecial, wvHide, "", 0, agList),
-        Column("ObjectCount", wtSpecial, wvHide, "", 80, agList, QString(), waRightJustify),
-        Column("Select", wtSelect, wvNever, "", 21, agList, QString(), waDefault, false, 1, true),
+        DocumentColumn("DocId", wtUnchanged, wvHide, "DocId", 25, agList),
+        DocumentColumn("Topic", wtSpecial, wvHide, "", 0, agList),
+        DocumentColumn("SourceName", wtUnchanged, wvHide, "", 0, agList),
+        DocumentColumn("DocType", wtSpecial, wvShow, "Type", 21, agCase, DocumentTypeItems()),
+        DocumentColumn("Caption", wtUnchanged, wvShow, "Caption", 250, agList, QString(), waDefault, true),
+        DocumentColumn("AcquisitionDate", wtUnchanged, wvShow, "Date", 140, agList),
+        DocumentColumn("Size", wtUnchanged, wvShow, "", 120, agSum),
+        DocumentColumn("Crc", wtUnchanged, wvNever, "", 0, agList),
+        DocumentColumn("Comment", wtUnchanged, wvHide, "", 250, agList),
+        DocumentColumn("CreationTime", wtCreationTime, wvHide, "", 0, agInterval),
+        DocumentColumn("CreationUser", wtSpecial, wvHide, "", 0, agCase),
+        DocumentColumn("UpdateTime", wtUpdateTime, wvHide, "", 0, agInterval),
+        DocumentColumn("UpdateUser", wtSpecial, wvHide, "", 0, agCase),
+        DocumentColumn("FullName", wtSpecial, wvHide, "", 0, agList),
+        DocumentColumn("ObjectCount", wtSpecial, wvHide, "", 80, agList, QString(), waRightJustify),
+        DocumentColumn("Select", wtSelect, wvNever, "", 21, agList, QString(), waDefault, false, 1, true),
         // The grid takes one column per field: the picture is never shown.
-        Column("Picture", wtUnchanged, wvNever, "", 0, agList)};
+        DocumentColumn("Picture", wtUnchanged, wvNever, "", 0, agList)};
     return columns;
 }
 

@@ -33,6 +33,14 @@ extern const QString cDocumentLinksClipFormat; // "XARN document links 2"
 // The icon of each document type, by TDocumentType: the desktop's icon of
 // the type's default extension (empty where the icon theme has none).
 QList<QIcon> DocumentTypeIcons();
+// The items of a grid's type column: each stored number with the type's
+// name ("0=Nepodporovaný dokument,1=Obrázek,..."); audio has none.
+QString DocumentTypeItems();
+// One grid column of a document browser.
+TWizardField DocumentColumn(const char* Name, TWizardDataType Type, TWizardVisible Visible, const char* Index,
+                            int Width, TAgregationType Agregation, const QString& Params = QString(),
+                            TWizardAlignment Alignment = waDefault, bool DefaultIndex = false, int Position = 0,
+                            bool ReadOnly = false);
 // The columns of the head table's grid, one per field.
 const TWizardFields& DocumentSiteWizards();
 
@@ -107,6 +115,8 @@ public:
     TFrmDocumentPreview* PreviewFrame() const { return Preview; }
     // Whether the grid stands on a record or records are marked.
     bool HasRecord() const;
+    // Whether the clipboard holds what the paste command takes.
+    static bool ClipboardAccepted();
 
     // The items, by the names of the command table.
     QAction* mniShowTopic = nullptr;
@@ -172,8 +182,6 @@ protected:
     void FormHide() override;
 
 private:
-    // Whether the clipboard holds what the paste command takes.
-    static bool ClipboardAccepted();
     void LoadTopics();
     void BuildPelmoItems();
     void NotYetAvailable(const QString& Command);
