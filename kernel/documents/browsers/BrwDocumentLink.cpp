@@ -678,7 +678,11 @@ bool TBrwDocumentLink::MultiSelect(const QList<TGrfIdt>& aIdts, const QString& a
             return false;
         const std::shared_ptr<ILayerGRF> grf = GrfLayer();
         const std::shared_ptr<TSelectFile> set = TSelectFile::Create();
-        set->Assign(cApplic, aDatabaseName, grf ? grf->ActiveTableName() : QString(), aPassword, false);
+        // Without a working file the set names the table the store belongs to.
+        QString grfTable = grf ? grf->ActiveTableName() : QString();
+        if (grfTable.isEmpty())
+            grfTable = aTableName.section(u'_', 0, 0);
+        set->Assign(cApplic, aDatabaseName, grfTable, aPassword, false);
         for (const TGrfIdt& idt : aIdts)
             set->Insert(idt, 1.0);
         f.FIdtSelect = set;
