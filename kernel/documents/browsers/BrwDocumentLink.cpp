@@ -18,6 +18,7 @@
 #include "kernel/documents/browsers/BrwDocumentSite.h"
 #include "kernel/documents/browsers/FrmDocument.h"
 #include "kernel/documents/browsers/FrmDocumentPreview.h"
+#include "kernel/documents/browsers/PictureBatches.h"
 #include "kernel/documents/store/DocumentRoutines.h"
 #include "kernel/documents/store/DocumentSiteFile.h"
 #include "kernel/documents/store/PelmoInfoFile.h"
@@ -293,33 +294,32 @@ TBrwDocumentLink::TBrwDocumentLink(QWidget* Owner) : TbrwMulti(Owner)
     mniDocumentsSave = on(action("mniDocumentsSave", u("Uložení dokumentů")), &TBrwDocumentLink::mniDocumentsSaveClick);
     mniDocumentShare = on(action("mniDocumentShare", u("Sdílení dokumentů")), &TBrwDocumentLink::mniDocumentShareClick);
 
-    // The picture batches come with their own piece; until then the items
-    // keep their rule and say they are not available.
     mniConversionPictures = new QMenu(u("Dávkové úpravy obrázků"), this);
     mniConversionPictures->setObjectName(QStringLiteral("mniConversionPictures"));
     mniConversionPictures->menuAction()->setObjectName(QStringLiteral("mniConversionPicturesItem"));
-    const auto later = [this](QMenu* Menu, const QString& Caption) {
+    const auto item = [this](QMenu* Menu, const QString& Caption, const std::function<void()>& Handler) {
         QAction* a = Menu->addAction(Caption);
-        connect(a, &QAction::triggered, this, [Caption] {
-            MessageInfo(u("Příkaz \"") + Literal(Caption) + u("\" zatím není k dispozici."));
-        });
+        connect(a, &QAction::triggered, this, Handler);
         return a;
     };
-    later(mniConversionPictures, u("Změnit rozměr ..."));
+    mniResizePictures = item(mniConversionPictures, u("Změnit rozměr ..."), [this] { mniResizePicturesClick(); });
     QMenu* rotate = mniConversionPictures->addMenu(u("Natočit"));
-    for (const char* c : {"90°", "180°", "270°"})
-        later(rotate, u(c));
+    int tag = 0;
+    for (const char* c : {"90°", "180°", "270°"}) {
+        const int t = ++tag;
+        item(rotate, u(c), [this, t] { mniRotatePicturesClick(t); })->setData(t);
+    }
     QMenu* flip = mniConversionPictures->addMenu(u("Převrátit"));
-    later(flip, u("Horizontálně"));
-    later(flip, u("Vertikálně"));
+    item(flip, u("Horizontálně"), [this] { mniFlipPicturesClick(1); })->setData(1);
+    item(flip, u("Vertikálně"), [this] { mniFlipPicturesClick(2); })->setData(2);
     QMenu* format = mniConversionPictures->addMenu(u("Formát"));
-    for (const char* c : {"Jpeg", "Bmp", "Gif", "Png"})
-        later(format, u(c));
-    actJpgSettings = mniConversionPictures->addAction(u("Konfigurace formátu JPG ..."));
-    connect(actJpgSettings, &QAction::triggered, this, [this] { actJpgSettingsExecute(); });
-    mniEditUrl = action("mniEditUrl", u("Úprava URL"));
-    connect(mniEditUrl, &QAction::triggered, this,
-            [] { MessageInfo(u("Příkaz \"Úprava URL\" zatím není k dispozici.")); });
+    tag = 0;
+    for (const char* c : {"Jpeg", "Bmp", "Gif", "Png"}) {
+        const int t = ++tag;
+        item(format, u(c), [this, t] { mniFormatPictureClick(t); })->setData(t);
+    }
+    actJpgSettings = item(mniConversionPictures, u("Konfigurace formátu JPG ..."), [this] { actJpgSettingsExecute(); });
+    mniEditUrl = on(action("mniEditUrl", u("Úprava URL")), &TBrwDocumentLink::mniEditUrlClick);
 
     ConfigBtn = on(action("ConfigBtn", u("Konfigurace"), u("Zobrazit záložku dokumentace v nastavení uživatele")),
                    &TBrwDocumentLink::ConfigBtnClick);
@@ -1233,32 +1233,12 @@ QString TBrwDocumentLink::FileFilter() const
 
 // ---------------------------------------------------------------- showing changed rows
 
-void TBrwDocumentLink::PutRow(const IidaTablePtr& Table, const TDocumentObjectRec& Rec)
+void TBrwDocumentLink::PutRow(const IidaTablePtr& Table, const TDocumentObjectRec& Rec, bool Add)
 {
-    TidaRecordBuffer row(Table);
-    Table->ActivatePrimaryIndex();
-    const bool exists = Table->RecordFindF({Rec.Site, Rec.Head.DocId}, row.Data(), false);
-    Table->RecordNull(row.Data());
-    const TDocumentSiteRec& h = Rec.Head;
-    row.Set(QStringLiteral("DocSite"), Rec.Site);
-    row.Set(QStringLiteral("DocId"), h.DocId);
-    row.Set(QStringLiteral("Topic"), h.Topic);
-    row.Set(QStringLiteral("SourceName"), h.SourceName);
-    row.Set(QStringLiteral("DocType"), uint(h.DocType));
-    row.Set(QStringLiteral("Caption"), h.Caption);
-    row.Set(QStringLiteral("AcquisitionDate"), h.AcquisitionDate);
-    row.Set(QStringLiteral("Size"), qlonglong(h.Size));
-    row.Set(QStringLiteral("Crc"), h.Crc);
-    row.Set(QStringLiteral("Comment"), h.Comment);
-    row.Set(QStringLiteral("CreationTime"), h.History.CreationTime);
-    row.Set(QStringLiteral("CreationUser"), h.History.CreationUser);
-    row.Set(QStringLiteral("UpdateTime"), h.History.UpdateTime);
-    row.Set(QStringLiteral("UpdateUser"), h.History.UpdateUser);
-    row.Set(QStringLiteral("TopicName"), Rec.TopicName);
-    if (exists)
-        Table->RecordModify(row.Data(), true);
-    else
-        Table->RecordAdd(row.Data());
+    PutHeadRow(Table, {Rec.Site, Rec.Head.DocId}, Rec.Head, Add, [&](void* Row) {
+        Table->SetValue(Row, QStringLiteral("DocSite"), Rec.Site);
+        Table->SetValue(Row, QStringLiteral("TopicName"), Rec.TopicName);
+    });
 }
 
 void TBrwDocumentLink::DeleteRow(const TDocumentLink& Link)
@@ -1525,10 +1505,7 @@ void TBrwDocumentLink::mniDocumentEditClick()
         if (store->ReadHead(doc, rec.Head)) {
             PutRow(FBrowseFile, rec);
             // The checked row carries the new head too.
-            TidaRecordBuffer row(FSelectFile);
-            FSelectFile->ActivatePrimaryIndex();
-            if (FSelectFile->RecordFindF({site, doc}, row.Data(), false))
-                PutRow(FSelectFile, rec);
+            PutRow(FSelectFile, rec, false);
             if (FSelect.Site == site && FSelect.Head.DocId == doc)
                 FSelect.Head = rec.Head;
         }
@@ -1785,4 +1762,134 @@ void TBrwDocumentLink::dropEvent(QDropEvent* Event)
             files << url.toLocalFile();
     Event->acceptProposedAction();
     DropFiles(files);
+}
+
+// ---------------------------------------------------------------- batch edits of pictures and web links
+
+namespace {
+
+TJpegQuality JpegQuality()
+{
+    const std::shared_ptr<ICfgMgr> cfg = Map ? Map->GetCfg() : nullptr;
+    return cfg ? cfg->GetJpegQuality() : 85;
+}
+
+// A refusal as the batches report it, after the document's name.
+QString LedBy(const QString& SourceName, const QString& Refusal)
+{
+    return SourceName + QStringLiteral(": ") + Refusal.left(1).toLower() + Refusal.mid(1);
+}
+
+} // namespace
+
+void TBrwDocumentLink::ModifySelected(const QString& Caption, TDocumentType Type,
+                                      const std::function<TPictureStepResult(const IDocumentSiteFilePtr& Store,
+                                                                             TDocumentSiteRec& Head)>& Step)
+{
+    {
+        QStringList databases{FDatabaseName};
+        if (const QString pelmo = ArchiveDatabase(); !pelmo.isEmpty())
+            databases << pelmo;
+        TArchiveMemoryBlock block(Caption, databases);
+        ReadSelect(pmProgress, Caption, [&](const TDocumentObjectRec& R) {
+            if (R.Head.DocType != Type || ProgressInterrupted())
+                return;
+            if (const QString refusal = ChangeRefusal(R.Site); !refusal.isEmpty()) {
+                ProgressWarning(LedBy(R.Head.SourceName, refusal));
+                return;
+            }
+            const IDocumentSiteFilePtr store = StoreOf(R.Site);
+            if (!store) {
+                ProgressError(R.Head.SourceName + u(": chyba při otevření úložiště ") +
+                              IdaErrorToStr(FDocLinkFile->GetLinkSiteResult(R.Site)));
+                return;
+            }
+            TDocumentSiteRec head = R.Head;
+            switch (Step(store, head)) {
+            case psChanged: {
+                TDocumentObjectRec rec = R;
+                rec.Head = head;
+                PutRow(FBrowseFile, rec);
+                PutRow(FSelectFile, rec, false);
+                if (FSelect.Link() == R.Link())
+                    FSelect.Head = head;
+                break;
+            }
+            case psAbort:
+                ProgressInterrupt();
+                break;
+            case psReadError:
+                ProgressError(R.Head.SourceName + u(": chyba při čtení dokumentu ") + R.Head.SourceName);
+                break;
+            case psWriteError:
+                ProgressError(R.Head.SourceName + u(": chyba při zápisu dokumentu ") + head.SourceName);
+                break;
+            case psUnchanged:
+            case psSkipped:
+                break;
+            }
+        });
+    }
+    ReshowGrid();
+    ShowPreview(true);
+}
+
+void TBrwDocumentLink::ModifySelectedPictures(const QString& Caption, const TModifyPictureProc& Proc)
+{
+    const QString table = FDocSiteFile ? FDocSiteFile->GetTableName() : FTableName;
+    ModifySelected(Caption, dtPicture, [&](const IDocumentSiteFilePtr& Store, TDocumentSiteRec& Head) {
+        return ModifyOnePicture(Store, Head, Caption, table, Proc);
+    });
+}
+
+void TBrwDocumentLink::mniResizePicturesClick()
+{
+    int width = 0, height = 0;
+    bool keep = true;
+    TPictureResizeUnits unit = pruPixel;
+    if (!TfrmPictureResize::Execute(width, height, keep, unit))
+        return;
+    ModifySelectedPictures(u("změna rozměrů obrázků"), ResizePictureProc(width, height, keep, unit, JpegQuality()));
+}
+
+void TBrwDocumentLink::mniRotatePicturesClick(int Tag)
+{
+    ModifySelectedPictures(u("natočení obrázků"), RotatePictureProc(Tag));
+}
+
+void TBrwDocumentLink::mniFlipPicturesClick(int Tag)
+{
+    ModifySelectedPictures(u("převrácení obrázků"), FlipPictureProc(Tag));
+}
+
+void TBrwDocumentLink::mniFormatPictureClick(int Tag)
+{
+    ModifySelectedPictures(u("změna formátu obrázků"), FormatPictureProc(Tag, JpegQuality()));
+}
+
+void TBrwDocumentLink::mniEditUrlClick()
+{
+    const QString caption = u("Změna odkazu URL");
+    const QString table = FDocSiteFile ? FDocSiteFile->GetTableName() : FTableName;
+    ModifySelected(caption, dtUrl, [&](const IDocumentSiteFilePtr& Store, TDocumentSiteRec& Head) {
+        bool cancelled = false;
+        const TPictureStepResult r = ModifyOneDocument(
+            Store, Head, caption, table,
+            [&](TDocumentSiteRec&, QByteArray& Data) {
+                QString address = WebLinkAddress(Data);
+                const bool answered =
+                    InputText ? InputText(u("Změnit odkaz do internetu"), QStringLiteral("URL"), address)
+                              : TInputEditDlg::Execute(u("Změnit odkaz do internetu"), QStringLiteral("URL"), 400,
+                                                       address, 0, ipRequired);
+                if (!answered) {
+                    cancelled = true;
+                    return false;
+                }
+                Data = WebLinkWithAddress(Data, address);
+                return true;
+            },
+            false);
+        // A cancelled address ends the whole run.
+        return cancelled ? psAbort : r;
+    });
 }

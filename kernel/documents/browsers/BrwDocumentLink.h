@@ -18,6 +18,7 @@
 #include "kernel/base/GrfIdt.h"
 #include "kernel/base/AppServerTypes.h"
 #include "kernel/base/MapTypes.h"
+#include "kernel/documents/browsers/PictureBatches.h"
 #include "kernel/documents/store/DocumentSiteIntf.h"
 #include "kernel/grffiles/SelectFile.h"
 
@@ -136,6 +137,13 @@ public:
     void CopyBtnClick();
     void CutBtnClick();
     void PasteBtnClick();
+    // The batch edits of pictures and web links.
+    void ModifySelectedPictures(const QString& Caption, const TModifyPictureProc& Proc);
+    void mniResizePicturesClick();
+    void mniRotatePicturesClick(int Tag);
+    void mniFlipPicturesClick(int Tag);
+    void mniFormatPictureClick(int Tag);
+    void mniEditUrlClick();
     // Files dropped on the form (the shell's drop), loaded and linked.
     void DropFiles(const QStringList& Files);
 
@@ -171,6 +179,7 @@ public:
     QAction* sepDocumentShare = nullptr;
     QAction* mniDocumentShare = nullptr;
     QMenu* mniConversionPictures = nullptr;
+    QAction* mniResizePictures = nullptr;
     QAction* mniEditUrl = nullptr;
     QAction* ConfigBtn = nullptr;
     QAction* ShellBtn = nullptr;
@@ -208,7 +217,7 @@ private:
     QAction* AddSiteItem(int Index);
     // Puts the heads of the documents of Site into the list and reshows it.
     void ShowNewRows(const QString& Site, const QList<int32_t>& Docs);
-    void PutRow(const IidaTablePtr& Table, const TDocumentObjectRec& Rec);
+    void PutRow(const IidaTablePtr& Table, const TDocumentObjectRec& Rec, bool Add = true);
     void DeleteRow(const TDocumentLink& Link);
     void ReshowGrid();
     // Links the documents to every documented object, recording each
@@ -218,6 +227,10 @@ private:
     void WriteClipboard(const TDocumentClips& Clips);
     TDocumentObjectRec RecordOf(IidaDataSource& Table, const void* Rec) const;
     QString ArchiveDatabase() const;
+    // Runs Step over the checked documents of Type that may be changed.
+    void ModifySelected(const QString& Caption, TDocumentType Type,
+                        const std::function<TPictureStepResult(const IDocumentSiteFilePtr& Store,
+                                                               TDocumentSiteRec& Head)>& Step);
 
     TLayerType FLayerType = ltNone;
     TDocumentObjectRec FSelect;

@@ -12,6 +12,7 @@
 #include "kernel/documents/DocumentBrowsers.h"
 #include "kernel/documents/browsers/FrmDocument.h"
 #include "kernel/documents/browsers/FrmDocumentPreview.h"
+#include "kernel/documents/browsers/PictureBatches.h"
 #include "kernel/documents/store/DocumentRoutines.h"
 #include "kernel/documents/store/DocumentSiteFile.h"
 #include "kernel/forms/ClassCreators.h"
@@ -200,23 +201,43 @@ TBrwDocumentSite::TBrwDocumentSite(QWidget* Owner) : TbrwMulti(Owner)
                                       QKeySequence(Qt::Key_Delete)));
 
     mniConversionPictures = submenu("mniConversionPictures", QStringLiteral("Úpravy obrázků"));
-    mniResizePictures = later(action("mniResizePictures", QStringLiteral("Změnit rozměr ...")));
+    mniResizePictures = action("mniResizePictures", QStringLiteral("Změnit rozměr ..."));
+    connect(mniResizePictures, &QAction::triggered, this, [this] { mniResizePicturesClick(); });
     QMenu* rotate = submenu("mniRotatePictures", QStringLiteral("Natočit"));
-    mniRotate90Pictures = later(action("mniRotate90Pictures", QStringLiteral("90°")));
-    mniRotate180Pictures = later(action("mniRotate180Pictures", QStringLiteral("180°")));
-    mniRotate270Pictures = later(action("mniRotate270Pictures", QStringLiteral("270°")));
+    mniRotate90Pictures = action("mniRotate90Pictures", QStringLiteral("90°"));
+    mniRotate90Pictures->setData(1);
+    connect(mniRotate90Pictures, &QAction::triggered, this, [this] { mniRotatePicturesClick(1); });
+    mniRotate180Pictures = action("mniRotate180Pictures", QStringLiteral("180°"));
+    mniRotate180Pictures->setData(2);
+    connect(mniRotate180Pictures, &QAction::triggered, this, [this] { mniRotatePicturesClick(2); });
+    mniRotate270Pictures = action("mniRotate270Pictures", QStringLiteral("270°"));
+    mniRotate270Pictures->setData(3);
+    connect(mniRotate270Pictures, &QAction::triggered, this, [this] { mniRotatePicturesClick(3); });
     rotate->addActions({mniRotate90Pictures, mniRotate180Pictures, mniRotate270Pictures});
     QMenu* flip = submenu("mniFlipPictures", QStringLiteral("Převrátit"));
-    mniFlipHorizontalPictures = later(action("mniFlipHorizontalPictures", QStringLiteral("Horizontálně")));
-    mniFlipVerticalPictures = later(action("mniFlipVerticalPictures", QStringLiteral("Vertikálně")));
+    mniFlipHorizontalPictures = action("mniFlipHorizontalPictures", QStringLiteral("Horizontálně"));
+    mniFlipHorizontalPictures->setData(1);
+    connect(mniFlipHorizontalPictures, &QAction::triggered, this, [this] { mniFlipPicturesClick(1); });
+    mniFlipVerticalPictures = action("mniFlipVerticalPictures", QStringLiteral("Vertikálně"));
+    mniFlipVerticalPictures->setData(2);
+    connect(mniFlipVerticalPictures, &QAction::triggered, this, [this] { mniFlipPicturesClick(2); });
     flip->addActions({mniFlipHorizontalPictures, mniFlipVerticalPictures});
     QMenu* format = submenu("mniFormatPictures", QStringLiteral("Formát"));
-    mniFormatJpeg = later(action("mniFormatJpeg", QStringLiteral("Jpeg")));
-    mniFormatBmp = later(action("mniFormatBmp", QStringLiteral("Bmp")));
-    mniFormatGif = later(action("mniFormatGif", QStringLiteral("Gif")));
-    mniFormatPng = later(action("mniFormatPng", QStringLiteral("Png")));
+    mniFormatJpeg = action("mniFormatJpeg", QStringLiteral("Jpeg"));
+    mniFormatJpeg->setData(1);
+    connect(mniFormatJpeg, &QAction::triggered, this, [this] { mniFormatPictureClick(1); });
+    mniFormatBmp = action("mniFormatBmp", QStringLiteral("Bmp"));
+    mniFormatBmp->setData(2);
+    connect(mniFormatBmp, &QAction::triggered, this, [this] { mniFormatPictureClick(2); });
+    mniFormatGif = action("mniFormatGif", QStringLiteral("Gif"));
+    mniFormatGif->setData(3);
+    connect(mniFormatGif, &QAction::triggered, this, [this] { mniFormatPictureClick(3); });
+    mniFormatPng = action("mniFormatPng", QStringLiteral("Png"));
+    mniFormatPng->setData(4);
+    connect(mniFormatPng, &QAction::triggered, this, [this] { mniFormatPictureClick(4); });
     format->addActions({mniFormatJpeg, mniFormatBmp, mniFormatGif, mniFormatPng});
-    mniJPGSettings = later(action("mniJPGSettings", QStringLiteral("Konfigurace formátu JPG ...")));
+    mniJPGSettings = action("mniJPGSettings", QStringLiteral("Konfigurace formátu JPG ..."));
+    connect(mniJPGSettings, &QAction::triggered, this, [this] { actJpgSettingsExecute(); });
     mniConversionPictures->addAction(mniResizePictures);
     mniConversionPictures->addMenu(rotate);
     mniConversionPictures->addMenu(flip);
@@ -973,4 +994,90 @@ void TBrwDocumentSite::mniDocumentEditClick()
     IdaBrowser->RereadRecords();
     UpdateControls();
     ShowPreview(true);
+}
+
+// ---------------------------------------------------------------- batch edits of pictures
+
+void TBrwDocumentSite::ModifySelectedPictures(const QString& Caption, const TModifyPictureProc& Proc)
+{
+    if (!FDocSiteFile)
+        return;
+    {
+        TArchiveMemoryBlock block(Caption, {FDocSiteFile->GetDatabaseName()});
+        const IidaTablePtr selection = FSelectFile;
+        ReadSelect(pmProgress, Caption, [&](const TDocumentSiteRec& Head) {
+            if (Head.DocType != dtPicture || ProgressInterrupted())
+                return;
+            TDocumentSiteRec head = Head;
+            const auto fullName = [&] {
+                const QString topic = Head.Topic == 0 ? QString() : FDocSiteFile->ReadTopic(Head.Topic, QStringLiteral("???"));
+                return topic.isEmpty() ? Head.SourceName : topic + u'\\' + Head.SourceName;
+            };
+            switch (ModifyOnePicture(FDocSiteFile, head, Caption, FDocSiteFile->GetTableName(), Proc)) {
+            case psChanged:
+                PutHeadRow(selection, {head.DocId}, head, false);
+                if (FSelect.DocId == head.DocId)
+                    FSelect = head;
+                break;
+            case psAbort:
+                ProgressInterrupt();
+                break;
+            case psReadError:
+                ProgressError(QStringLiteral("Chyba při čtení dokumentu ") + fullName() + QStringLiteral(": ") +
+                              FDocSiteFile->GetLastErrorStr());
+                break;
+            case psWriteError:
+                ProgressError(QStringLiteral("Chyba při zápisu dokumentu ") + fullName() + QStringLiteral(": ") +
+                              FDocSiteFile->GetLastErrorStr());
+                break;
+            case psUnchanged:
+            case psSkipped:
+                break;
+            }
+        });
+    }
+    IdaBrowser->RereadRecords();
+    UpdateControls();
+    ShowPreview(true);
+}
+
+namespace {
+
+TJpegQuality SiteJpegQuality()
+{
+    const std::shared_ptr<ICfgMgr> cfg = Map ? Map->GetCfg() : nullptr;
+    return cfg ? cfg->GetJpegQuality() : 85;
+}
+
+} // namespace
+
+void TBrwDocumentSite::mniResizePicturesClick()
+{
+    int width = 0, height = 0;
+    bool keep = true;
+    TPictureResizeUnits unit = pruPixel;
+    if (TfrmPictureResize::Execute(width, height, keep, unit))
+        ModifySelectedPictures(QStringLiteral("změna rozměrů obrázků"),
+                               ResizePictureProc(width, height, keep, unit, SiteJpegQuality()));
+}
+
+void TBrwDocumentSite::mniRotatePicturesClick(int Tag)
+{
+    ModifySelectedPictures(QStringLiteral("natočení obrázků"), RotatePictureProc(Tag));
+}
+
+void TBrwDocumentSite::mniFlipPicturesClick(int Tag)
+{
+    ModifySelectedPictures(QStringLiteral("převrácení obrázků"), FlipPictureProc(Tag));
+}
+
+void TBrwDocumentSite::mniFormatPictureClick(int Tag)
+{
+    ModifySelectedPictures(QStringLiteral("změna formátu obrázků"), FormatPictureProc(Tag, SiteJpegQuality()));
+}
+
+void TBrwDocumentSite::actJpgSettingsExecute()
+{
+    if (const std::shared_ptr<ICfgMgr> cfg = Map ? Map->GetCfg() : nullptr)
+        cfg->EditCfg(ActiveUser(), QStringLiteral("Environment"));
 }

@@ -12,6 +12,7 @@
 // Opened modally through the class methods (and the class name
 // "TBrwDocumentSite"). Main thread only.
 #include "kernel/browsers/gui/BrwMulti.h"
+#include "kernel/documents/browsers/PictureBatches.h"
 #include "kernel/documents/store/DocumentSiteIntf.h"
 #include "kernel/documents/store/PelmoInfoFile.h"
 
@@ -98,6 +99,13 @@ public:
     void mniShowTopicClick();
     void mniDocumentShowClick();
     void mniDocumentEditClick();
+    // The batch edits of the checked pictures.
+    void ModifySelectedPictures(const QString& Caption, const TModifyPictureProc& Proc);
+    void mniResizePicturesClick();
+    void mniRotatePicturesClick(int Tag);
+    void mniFlipPicturesClick(int Tag);
+    void mniFormatPictureClick(int Tag);
+    void actJpgSettingsExecute();
     // The focused grid record read into FSelect.
     void FocusChanged();
 
