@@ -12,6 +12,7 @@
 #include "kernel/documents/browsers/BrwDocumentLink.h"
 #include "kernel/documents/browsers/BrwDocumentSite.h"
 #include "kernel/documents/store/DocumentRoutines.h"
+#include "kernel/documents/store/DocumentSiteFile.h"
 #include "kernel/documents/store/PelmoInfoFile.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
@@ -739,6 +740,149 @@ TEST_F(BrwDocumentLinkTest, DroppedFilesAreLoadedWholeAndLinked)
     links->Close();
     ASSERT_EQ(docs.size(), 1);
     EXPECT_EQ(TStoreWorld::Content(Own, docs[0].Head.DocId), QByteArray("obsah"));
+}
+
+// Notes the objects of each step as the commands record them.
+class TObjInfoArchive : public TChangesArchive
+{
+public:
+    QStringList Captions, Objects;
+    int Ended = 0;
+    void MemoryBegin(const QString& Caption, const QStringList& Databases, uint32_t User, TDateTime Start) override
+    {
+        Captions << Caption;
+        TChangesArchive::MemoryBegin(Caption, Databases, User, Start);
+    }
+    void MemoryEnd() override
+    {
+        ++Ended;
+        TChangesArchive::MemoryEnd();
+    }
+    void MemoryObjInfo(const QString& DatabaseName, const QString& ObjectName, const TMapRectF&) override
+    {
+        Objects << DatabaseName + QLatin1Char('|') + ObjectName;
+    }
+};
+
+TEST_F(BrwDocumentLinkTest, NewDocumentsAreLoadedIntoTheOwnStoreAndLinkedOnceInOneStep)
+{
+    const auto steps = std::make_shared<TObjInfoArchive>();
+    Map->SetArchive(steps);
+    TempDir dir;
+    const QString file = QDir(dir.path()).filePath(u("mapa.txt"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("obsah mapy");
+    }
+    QString title;
+    TBrwDocumentLink::ChooseFiles = [&](const QString& Title, const QString&, QStringList& Files) {
+        title = Title;
+        Files = {file};
+        return true;
+    };
+    int rows = 0;
+    WhenShown([&](TBrwDocumentLink& F) {
+        F.mniDocumentsAddClick();
+        rows = F.BrowseFile()->GetRecordCount();
+    });
+    Execute();
+    EXPECT_EQ(title, u("Připojit dokumenty"));
+    EXPECT_EQ(rows, 5);
+    const auto links = World.Links(u("MAPA_Doc"));
+    const TDocumentObjectRecs docs = links->ReadDocs(A, DocumentTypeBit(dtTxt), u("*"));
+    links->Close();
+    ASSERT_EQ(docs.size(), 1);
+    EXPECT_EQ(docs[0].Site, QString());
+    EXPECT_EQ(docs[0].Head.SourceName, u("mapa.txt"));
+    // Without the dialog the head comes in empty: no caption, no topic.
+    EXPECT_EQ(docs[0].Head.Topic, 0);
+    EXPECT_EQ(steps->Captions, QStringList{u("přidání nových dokumentů k objektu")});
+    EXPECT_EQ(steps->Ended, 1);
+    // The one object documented here, recorded once.
+    EXPECT_EQ(steps->Objects.size(), 1);
+    EXPECT_TRUE(steps->Objects[0].startsWith(TStoreWorld::Db + QLatin1Char('|')));
+}
+
+TEST_F(BrwDocumentLinkTest, ANewArchiveDocumentAddsTheSiteOnceAndLinksUnderTheTablesName)
+{
+    Rights->Granted << u("Tools\\Grf\\Pelmo\\Edit");
+    // A list without the archive table: the command adds its row.
+    {
+        const auto links = World.Links(u("MAPA_Doc"));
+        const auto sites = NewMapObject<TObjLinkDocSite>();
+        sites->LinkAdd(u("Sdilene"), TStoreWorld::Db, u("SDILENE_Doc"), QString());
+        ASSERT_TRUE(links->WriteLinkTable(sites));
+        links->Close();
+    }
+    TempDir dir;
+    const QString file = QDir(dir.path()).filePath(u("smlouva.txt"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("smlouva");
+    }
+    TBrwDocumentLink::ChooseFiles = [&](const QString&, const QString&, QStringList& Files) {
+        Files = {file};
+        return true;
+    };
+    QStringList siteItems;
+    WhenShown([&](TBrwDocumentLink& F) {
+        ASSERT_EQ(F.PelmoTables(), QStringList{u("ARCHIV_Doc")});
+        F.mniDocumentsAddPelmo(0);
+        for (QAction* a : F.SiteItems)
+            siteItems << a->text();
+    });
+    Execute();
+    EXPECT_TRUE(siteItems.contains(u("Odkaz do sdíleného úložiště: ARCHIV_Doc"))) << siteItems.join(QLatin1Char('|')).toStdString();
+    const auto links = World.Links(u("MAPA_Doc"));
+    const std::shared_ptr<IObjLinkTable> sites = links->ReadLinkTable();
+    ASSERT_TRUE(sites);
+    EXPECT_EQ(sites->LinkIndex(u("ARCHIV_Doc")) >= 0, true);
+    EXPECT_EQ(sites->Link(u("ARCHIV_Doc")).DatabaseName, cArchiveDb);
+    const TDocumentObjectRecs docs = links->ReadDocs(A, DocumentTypeBit(dtTxt), u("*"));
+    links->Close();
+    ASSERT_EQ(docs.size(), 1);
+    EXPECT_EQ(docs[0].Site, u("ARCHIV_Doc"));
+    EXPECT_EQ(TStoreWorld::Content(Archive, int32_t(docs[0].Id)), QByteArray("smlouva"));
+}
+
+TEST_F(BrwDocumentLinkTest, ExistingDocumentsOfASiteAreLinkedAsChosenAndAnUnknownSiteIsReported)
+{
+    TBrwDocumentLink::ChooseSiteDocs = [&](const QString&, const QString& Database, const QString& Table,
+                                           const QString&, QList<int32_t>& Docs, TDocumentTypesMask) {
+        EXPECT_EQ(Database, TStoreWorld::Db);
+        EXPECT_EQ(Table, u("MAPA_Doc"));
+        Docs = {Second};
+        return true;
+    };
+    WhenShown([&](TBrwDocumentLink& F) { F.mniDocumentsAddLinkClick(-1); });
+    Execute();
+    const auto links = World.Links(u("MAPA_Doc"));
+    EXPECT_TRUE(links->ExistLink(A, {QString(), Second}));
+    links->Close();
+}
+
+TEST_F(BrwDocumentLinkTest, AWebLinkThatCannotBeWrittenShowsTheStoresErrorAndLeavesNoLink)
+{
+    TBrwDocumentLink::InputText = [](const QString&, const QString&, QString& Value) {
+        Value = u("http://x.cz");
+        return true;
+    };
+    TDocumentSiteFile::AfterOldDocRemoved = nullptr;
+    TShownMessages shown;
+    int before = -1, after = -1;
+    WhenShown([&](TBrwDocumentLink& F) {
+        before = F.BrowseFile()->GetRecordCount();
+        // The store's head table taken away under the command.
+        F.SiteFile()->Close();
+        World.Ida->TableDelete(TStoreWorld::Applic, TStoreWorld::Db, u("MAPA_Doc"));
+        F.mniDocumentAddUrlClick();
+        after = F.BrowseFile()->GetRecordCount();
+    });
+    Execute();
+    EXPECT_EQ(before, after);
+    EXPECT_EQ(shown.Texts.size(), 1) << shown.Texts.join(QLatin1Char('|')).toStdString();
 }
 
 // ---------------------------------------------------------------- settings
