@@ -232,10 +232,10 @@ QString DocumentLinkInsertSql(const QString& BrowseTable, const QString& Site, c
                   SqlQuotedStr(Site) +
                   QStringLiteral(" as DocSite, X.DocId, D.Topic, D.SourceName, D.DocType, D.Caption, "
                                  "D.AcquisitionDate, D.Size, D.Crc, D.Comment, D.CreationTime, D.CreationUser, "
-                                 "D.UpdateTime, D.UpdateUser, '' as TopicName FROM ") +
-                  SqlQuotedIdent(StoreDatabase) + u'.' + SqlQuotedIdent(StoreTable) +
-                  QStringLiteral(" as D RIGHT JOIN (") + LinkTable + QStringLiteral(") as X ON (D.DocId=X.DocId) WHERE (") +
-                  Condition + u')';
+                                 "D.UpdateTime, D.UpdateUser, '' as TopicName FROM (") +
+                  LinkTable + QStringLiteral(") as X LEFT JOIN ") + SqlQuotedIdent(StoreDatabase) + u'.' +
+                  SqlQuotedIdent(StoreTable) + QStringLiteral(" as D ON (D.DocId=X.DocId) WHERE (") + Condition +
+                  u')';
     if ((DocTypes & AllDocumentTypes) != AllDocumentTypes) {
         QStringList types;
         for (int t = 0; t < DocumentTypeCount; ++t)
@@ -634,29 +634,36 @@ QString SetCaption(const QString& Lead, const ISelectFilePtr& Set, int Count)
 
 } // namespace
 
+bool TBrwDocumentLink::OpenSelected(const ISelectFilePtr& SelectFile, const QString& aDatabaseName,
+                                    const QString& aTableName, const QString& aPassword, bool aEditable)
+{
+    FEditable = aEditable;
+    FLayerType = ltGrf;
+    FIdtSelect = SelectFile;
+    FObjectCount = SelectFile->Count();
+    FDocumentTypes = AllDocumentTypes;
+    FDocumentSiteTypes = AllSiteBits;
+    if (!OpenFiles(aDatabaseName, aTableName, aPassword, true))
+        return false;
+    InsertSelectedDocs(QString(), aDatabaseName, aTableName, aPassword);
+    FLink = GetLinkTable();
+    for (int i = 0; FLink && i < FLink->GetLinkCount(); ++i) {
+        const TLinkRow row = FLink->GetLinks(i);
+        InsertSelectedDocs(row.Name, row.Table.DatabaseName, row.Table.TableName, JoinPasswords(row.Table.Password));
+    }
+    if (FSearched == 0)
+        MessageWarning(u("Nenalezeno žádné povolené úložiště!"));
+    return true;
+}
+
 void TBrwDocumentLink::ExecuteSelected(const ISelectFilePtr& SelectFile, const QString& aDatabaseName,
                                        const QString& aTableName, const QString& aPassword, bool aEditable)
 {
     if (!SelectFile)
         return;
     RunLink([&](TBrwDocumentLink& f) {
-        f.FEditable = aEditable;
-        f.FLayerType = ltGrf;
-        f.FIdtSelect = SelectFile;
-        f.FObjectCount = SelectFile->Count();
-        f.FDocumentTypes = AllDocumentTypes;
-        f.FDocumentSiteTypes = AllSiteBits;
-        if (!f.OpenFiles(aDatabaseName, aTableName, aPassword, true))
+        if (!f.OpenSelected(SelectFile, aDatabaseName, aTableName, aPassword, aEditable))
             return false;
-        f.InsertSelectedDocs(QString(), aDatabaseName, aTableName, aPassword);
-        f.FLink = f.GetLinkTable();
-        for (int i = 0; f.FLink && i < f.FLink->GetLinkCount(); ++i) {
-            const TLinkRow row = f.FLink->GetLinks(i);
-            f.InsertSelectedDocs(row.Name, row.Table.DatabaseName, row.Table.TableName,
-                                 f.JoinPasswords(row.Table.Password));
-        }
-        if (f.FSearched == 0)
-            MessageWarning(u("Nenalezeno žádné povolené úložiště!"));
         const QString caption = SetCaption(u("Dokumentace vybraných objektů - "), SelectFile, f.FObjectCount);
         f.setWindowTitle(caption);
         WhenShown(f);

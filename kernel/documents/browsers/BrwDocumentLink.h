@@ -41,7 +41,9 @@ inline constexpr uint32_t DocumentSiteLocalBit = 1, DocumentSiteSharedBit = 2, D
 
 // The statement that lists the documents of one store linked to the
 // objects: Condition selects the link rows (the table under the name X);
-// the store name is matched as a literal whatever it holds.
+// the store name is matched as a literal whatever it holds. The links lead
+// (a left join): a link whose document is gone is still listed, and the
+// heads are found by their key.
 QString DocumentLinkInsertSql(const QString& BrowseTable, const QString& Site, const QString& StoreDatabase,
                               const QString& StoreTable, const QString& LinkTable, const QString& Condition,
                               TDocumentTypesMask DocTypes);
@@ -67,6 +69,11 @@ public:
                                 const QString& aTableName, const QString& aPassword, bool aEditable);
     static bool MultiSelect(const QList<TGrfIdt>& aIdts, const QString& aDatabaseName, const QString& aTableName,
                             const QString& aPassword, TDocumentLinks& aDocLinks);
+    // The list of the documents of a set's objects built, nothing shown:
+    // what ExecuteSelected shows. False (with the message) when the link
+    // file or the store does not open.
+    bool OpenSelected(const ISelectFilePtr& SelectFile, const QString& aDatabaseName, const QString& aTableName,
+                      const QString& aPassword, bool aEditable);
     // "XARN document links 2", registered once per process.
     static QString ClipFormat();
     // Registers the class name with its parameters.

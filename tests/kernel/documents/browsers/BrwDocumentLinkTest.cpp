@@ -366,7 +366,8 @@ TEST(DocumentLinkStatements, TheSiteNameIsALiteralOfTheCondition)
     const QString sql = DocumentLinkInsertSql(u("<B1>"), u("a'b"), u("Db"), u("T"), u("SELECT * FROM \"X\""),
                                               u("TRUE"), DocumentTypeBit(dtPicture) | DocumentTypeBit(dtPdf));
     EXPECT_TRUE(sql.startsWith(u("INSERT INTO \"<B1>\" SELECT 'a''b' as DocSite, X.DocId"))) << sql.toStdString();
-    EXPECT_TRUE(sql.contains(u("FROM \"Db\".\"T\" as D RIGHT JOIN (SELECT * FROM \"X\") as X"))) << sql.toStdString();
+    EXPECT_TRUE(sql.contains(u("FROM (SELECT * FROM \"X\") as X LEFT JOIN \"Db\".\"T\" as D ON (D.DocId=X.DocId)")))
+        << sql.toStdString();
     EXPECT_TRUE(sql.endsWith(u("AND(D.DocType in (1,4))"))) << sql.toStdString();
 }
 
