@@ -261,13 +261,7 @@ TBrwDocumentLink::TBrwDocumentLink(QWidget* Owner) : TbrwMulti(Owner)
     resize(990, 646);
     const auto action = [this](const char* Name, const QString& Caption, const QString& Hint = QString(),
                                const QKeySequence& Key = QKeySequence()) {
-        auto* a = new QAction(Caption, this);
-        a->setObjectName(QLatin1String(Name));
-        if (!Hint.isEmpty())
-            a->setToolTip(Hint);
-        if (!Key.isEmpty())
-            a->setShortcut(Key);
-        return a;
+        return DocumentAction(this, Name, Caption, Hint, Key);
     };
     const auto on = [this](QAction* A, void (TBrwDocumentLink::*Handler)()) {
         connect(A, &QAction::triggered, this, [this, Handler] { (this->*Handler)(); });
@@ -1775,12 +1769,6 @@ void TBrwDocumentLink::dropEvent(QDropEvent* Event)
 
 namespace {
 
-TJpegQuality JpegQuality()
-{
-    const std::shared_ptr<ICfgMgr> cfg = Map ? Map->GetCfg() : nullptr;
-    return cfg ? cfg->GetJpegQuality() : 85;
-}
-
 // A refusal as the batches report it, after the document's name.
 QString LedBy(const QString& SourceName, const QString& Refusal)
 {
@@ -1849,30 +1837,17 @@ void TBrwDocumentLink::ModifySelectedPictures(const QString& Caption, const TMod
     });
 }
 
-void TBrwDocumentLink::mniResizePicturesClick()
+void TBrwDocumentLink::RunPictures(int Command, int Tag)
 {
-    int width = 0, height = 0;
-    bool keep = true;
-    TPictureResizeUnits unit = pruPixel;
-    if (!TfrmPictureResize::Execute(width, height, keep, unit))
-        return;
-    ModifySelectedPictures(u("změna rozměrů obrázků"), ResizePictureProc(width, height, keep, unit, JpegQuality()));
+    RunPictureCommand(TPictureCommand(Command), Tag, [this](const QString& Caption, const TModifyPictureProc& Proc) {
+        ModifySelectedPictures(Caption, Proc);
+    });
 }
 
-void TBrwDocumentLink::mniRotatePicturesClick(int Tag)
-{
-    ModifySelectedPictures(u("natočení obrázků"), RotatePictureProc(Tag));
-}
-
-void TBrwDocumentLink::mniFlipPicturesClick(int Tag)
-{
-    ModifySelectedPictures(u("převrácení obrázků"), FlipPictureProc(Tag));
-}
-
-void TBrwDocumentLink::mniFormatPictureClick(int Tag)
-{
-    ModifySelectedPictures(u("změna formátu obrázků"), FormatPictureProc(Tag, JpegQuality()));
-}
+void TBrwDocumentLink::mniResizePicturesClick() { RunPictures(pcResize, 0); }
+void TBrwDocumentLink::mniRotatePicturesClick(int Tag) { RunPictures(pcRotate, Tag); }
+void TBrwDocumentLink::mniFlipPicturesClick(int Tag) { RunPictures(pcFlip, Tag); }
+void TBrwDocumentLink::mniFormatPictureClick(int Tag) { RunPictures(pcFormat, Tag); }
 
 void TBrwDocumentLink::mniEditUrlClick()
 {

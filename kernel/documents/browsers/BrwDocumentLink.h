@@ -150,6 +150,7 @@ public:
     void mniRotatePicturesClick(int Tag);
     void mniFlipPicturesClick(int Tag);
     void mniFormatPictureClick(int Tag);
+    void RunPictures(int Command, int Tag);
     void mniEditUrlClick();
     // Files dropped on the form (the shell's drop), loaded and linked.
     void DropFiles(const QStringList& Files);

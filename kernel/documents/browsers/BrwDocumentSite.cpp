@@ -95,6 +95,18 @@ uint32_t ActiveUser()
 
 } // namespace
 
+QAction* DocumentAction(QObject* Owner, const char* Name, const QString& Caption, const QString& Hint,
+                        const QKeySequence& Key)
+{
+    auto* a = new QAction(Caption, Owner);
+    a->setObjectName(QLatin1String(Name));
+    if (!Hint.isEmpty())
+        a->setToolTip(Hint);
+    if (!Key.isEmpty())
+        a->setShortcut(Key);
+    return a;
+}
+
 QList<QIcon> DocumentTypeIcons()
 {
     QList<QIcon> icons;
@@ -142,13 +154,7 @@ TBrwDocumentSite::TBrwDocumentSite(QWidget* Owner) : TbrwMulti(Owner)
     setObjectName(QStringLiteral("BrwDocumentSite"));
     const auto action = [this](const char* Name, const QString& Caption, const QString& Hint = QString(),
                                const QKeySequence& Key = QKeySequence()) {
-        auto* a = new QAction(Caption, this);
-        a->setObjectName(QLatin1String(Name));
-        if (!Hint.isEmpty())
-            a->setToolTip(Hint);
-        if (!Key.isEmpty())
-            a->setShortcut(Key);
-        return a;
+        return DocumentAction(this, Name, Caption, Hint, Key);
     };
     const auto later = [this](QAction* Item) {
         connect(Item, &QAction::triggered, this, [this, Item] { NotYetAvailable(Item->text()); });
@@ -1041,40 +1047,17 @@ void TBrwDocumentSite::ModifySelectedPictures(const QString& Caption, const TMod
     ShowPreview(true);
 }
 
-namespace {
-
-TJpegQuality SiteJpegQuality()
+void TBrwDocumentSite::RunPictures(int Command, int Tag)
 {
-    const std::shared_ptr<ICfgMgr> cfg = Map ? Map->GetCfg() : nullptr;
-    return cfg ? cfg->GetJpegQuality() : 85;
+    RunPictureCommand(TPictureCommand(Command), Tag, [this](const QString& Caption, const TModifyPictureProc& Proc) {
+        ModifySelectedPictures(Caption, Proc);
+    });
 }
 
-} // namespace
-
-void TBrwDocumentSite::mniResizePicturesClick()
-{
-    int width = 0, height = 0;
-    bool keep = true;
-    TPictureResizeUnits unit = pruPixel;
-    if (TfrmPictureResize::Execute(width, height, keep, unit))
-        ModifySelectedPictures(QStringLiteral("změna rozměrů obrázků"),
-                               ResizePictureProc(width, height, keep, unit, SiteJpegQuality()));
-}
-
-void TBrwDocumentSite::mniRotatePicturesClick(int Tag)
-{
-    ModifySelectedPictures(QStringLiteral("natočení obrázků"), RotatePictureProc(Tag));
-}
-
-void TBrwDocumentSite::mniFlipPicturesClick(int Tag)
-{
-    ModifySelectedPictures(QStringLiteral("převrácení obrázků"), FlipPictureProc(Tag));
-}
-
-void TBrwDocumentSite::mniFormatPictureClick(int Tag)
-{
-    ModifySelectedPictures(QStringLiteral("změna formátu obrázků"), FormatPictureProc(Tag, SiteJpegQuality()));
-}
+void TBrwDocumentSite::mniResizePicturesClick() { RunPictures(pcResize, 0); }
+void TBrwDocumentSite::mniRotatePicturesClick(int Tag) { RunPictures(pcRotate, Tag); }
+void TBrwDocumentSite::mniFlipPicturesClick(int Tag) { RunPictures(pcFlip, Tag); }
+void TBrwDocumentSite::mniFormatPictureClick(int Tag) { RunPictures(pcFormat, Tag); }
 
 void TBrwDocumentSite::actJpgSettingsExecute()
 {

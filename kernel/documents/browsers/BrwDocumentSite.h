@@ -17,6 +17,7 @@
 #include "kernel/documents/store/PelmoInfoFile.h"
 
 #include <QIcon>
+#include <QKeySequence>
 #include <QList>
 #include <functional>
 
@@ -31,6 +32,9 @@ using TOnExistObjectProc = std::function<bool(const TGrfIdt& Idt)>;
 extern const QString cDocumentsClipFormat; // "XARN documents"
 extern const QString cDocumentLinksClipFormat; // "XARN document links 2"
 
+// A command of a document browser: its object name, caption, hint and key.
+QAction* DocumentAction(QObject* Owner, const char* Name, const QString& Caption, const QString& Hint = QString(),
+                        const QKeySequence& Key = QKeySequence());
 // The icon of each document type, by TDocumentType: the desktop's icon of
 // the type's default extension (empty where the icon theme has none).
 QList<QIcon> DocumentTypeIcons();
@@ -105,6 +109,7 @@ public:
     void mniRotatePicturesClick(int Tag);
     void mniFlipPicturesClick(int Tag);
     void mniFormatPictureClick(int Tag);
+    void RunPictures(int Command, int Tag);
     void actJpgSettingsExecute();
     // The focused grid record read into FSelect.
     void FocusChanged();

@@ -159,6 +159,32 @@ TModifyPictureProc FormatPictureProc(int Tag, TJpegQuality Quality)
     };
 }
 
+void RunPictureCommand(TPictureCommand Command, int Tag,
+                       const std::function<void(const QString& Caption, const TModifyPictureProc& Proc)>& Modify)
+{
+    const std::shared_ptr<ICfgMgr> cfg = Map ? Map->GetCfg() : nullptr;
+    const TJpegQuality quality = cfg ? cfg->GetJpegQuality() : 85;
+    switch (Command) {
+    case pcResize: {
+        int width = 0, height = 0;
+        bool keep = true;
+        TPictureResizeUnits unit = pruPixel;
+        if (TfrmPictureResize::Execute(width, height, keep, unit))
+            Modify(u("změna rozměrů obrázků"), ResizePictureProc(width, height, keep, unit, quality));
+        break;
+    }
+    case pcRotate:
+        Modify(u("natočení obrázků"), RotatePictureProc(Tag));
+        break;
+    case pcFlip:
+        Modify(u("převrácení obrázků"), FlipPictureProc(Tag));
+        break;
+    case pcFormat:
+        Modify(u("změna formátu obrázků"), FormatPictureProc(Tag, quality));
+        break;
+    }
+}
+
 QString WebLinkAddress(const QByteArray& Content)
 {
     for (const QString& line : AnsiDecode(Content).split(u'\n')) {

@@ -49,6 +49,13 @@ TModifyPictureProc FlipPictureProc(int Tag);
 // Tag 1 JPEG, 2 BMP, 3 GIF, 4 PNG.
 TModifyPictureProc FormatPictureProc(int Tag, TJpegQuality Quality);
 
+// The picture commands of the browsers' menus: the resize asks its dialog
+// first (nothing runs when it is cancelled); Modify is the browser's
+// ModifySelectedPictures, called with the command's caption and step.
+enum TPictureCommand { pcResize, pcRotate, pcFlip, pcFormat };
+void RunPictureCommand(TPictureCommand Command, int Tag,
+                       const std::function<void(const QString& Caption, const TModifyPictureProc& Proc)>& Modify);
+
 // The address of a web-link content ("URL=" of its lines), and the content
 // with the address replaced.
 QString WebLinkAddress(const QByteArray& Content);
