@@ -216,6 +216,17 @@ const TWizardFields& DocumentLinkWizards()
     return columns;
 }
 
+TWizardFields TBrwDocumentLink::Wizards() const
+{
+    TWizardFields columns = DocumentLinkWizards();
+    // The objects of each document are worth a column only with several.
+    if (FObjectCount > 1)
+        for (TWizardField& w : columns)
+            if (w.Name == QLatin1String("ObjectCount"))
+                w.Visible = wvShow;
+    return columns;
+}
+
 QString DocumentSiteLikeSql(const QString& Column, const QString& Site)
 {
     // The store's name comes from the link-site list that users edit: it is
@@ -661,8 +672,8 @@ void TBrwDocumentLink::ExecuteSelected(const ISelectFilePtr& SelectFile, const Q
         const QString caption = SetCaption(u("Dokumentace vybraných objektů - "), SelectFile, f.FObjectCount);
         f.setWindowTitle(caption);
         WhenShown(f);
-        f.InternalMultiExecute(f.FBrowseFile->Duplicate(), f.FSelectFile->Duplicate(), DocumentLinkWizards(),
-                               cBrowserName, QString(), caption);
+        f.InternalMultiExecute(f.FBrowseFile->Duplicate(), f.FSelectFile->Duplicate(), f.Wizards(), cBrowserName,
+                               QString(), caption);
         return true;
     });
 }
@@ -708,7 +719,7 @@ bool TBrwDocumentLink::MultiSelect(const QList<TGrfIdt>& aIdts, const QString& a
                                     : u("Dokumentace");
         f.setWindowTitle(caption);
         WhenShown(f);
-        if (!f.InternalMultiSelect(f.FBrowseFile->Duplicate(), f.FSelectFile->Duplicate(), DocumentLinkWizards(),
+        if (!f.InternalMultiSelect(f.FBrowseFile->Duplicate(), f.FSelectFile->Duplicate(), f.Wizards(),
                                    cBrowserName, QString(), caption))
             return false;
         TDocumentLinks chosen;

@@ -121,6 +121,9 @@ public:
     void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
     void StoredProcedure(const void* Rec, int FieldIndex, const QString& FieldName, QVariant& Value) override;
     QString FormSection() const;
+    // The grid's columns: the objects' count shown when several objects are
+    // documented.
+    TWizardFields Wizards() const;
 
     // Handlers of this form.
     void ShellBtnClick();

@@ -11,6 +11,8 @@
 #include "kernel/documents/DocumentBrowsers.h"
 #include "kernel/documents/browsers/BrwDocumentLink.h"
 #include "kernel/documents/browsers/BrwDocumentSite.h"
+#include "kernel/documents/browsers/FrmDocument.h"
+#include "kernel/controls/CrEdits.h"
 #include "kernel/documents/store/DocumentRoutines.h"
 #include "kernel/documents/store/DocumentSiteFile.h"
 #include "kernel/documents/store/PelmoInfoFile.h"
@@ -29,6 +31,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTimer>
 #include <QUrl>
 
 #include <ostream>
@@ -322,9 +325,45 @@ TEST_F(BrwDocumentLinkTest, PicturesOnlyListsPicturesAndOffersOnlyPictures)
 TEST_F(BrwDocumentLinkTest, TheCaptionWithoutAGraphicFileIsPlain)
 {
     QString caption;
-    WhenShown([&](TBrwDocumentLink& F) { caption = F.windowTitle(); });
+    bool countHidden = false;
+    WhenShown([&](TBrwDocumentLink& F) {
+        caption = F.windowTitle();
+        for (const TWizardField& w : F.Wizards())
+            if (w.Name == QLatin1String("ObjectCount"))
+                countHidden = w.Visible == wvNever;
+    });
     Execute();
     EXPECT_EQ(caption, u("Dokumentace"));
+    // One object: no column of the objects' count.
+    EXPECT_TRUE(countHidden);
+}
+
+TEST_F(BrwDocumentLinkTest, AnArchiveHeadEditedWithTheRightIsReplacedInBothTables)
+{
+    Rights->Granted << u("Tools\\Grf\\Pelmo\\Edit");
+    QString listed, checked;
+    WhenShown([&](TBrwDocumentLink& F) {
+        Check(F, u("ARCHIV_Doc"), Archived);
+        QTimer::singleShot(0, [] {
+            auto* form = qobject_cast<TfrmDocument*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(form);
+            form->ediCaption->setText(u("Nová smlouva"));
+            form->sbtOK->click();
+        });
+        F.mniDocumentEditClick();
+        listed = Value(F, u("ARCHIV_Doc"), Archived, "Caption");
+        const IidaTablePtr& sel = F.SelectFile();
+        TidaRecordBuffer rec(sel);
+        sel->ActivatePrimaryIndex();
+        if (sel->RecordFindF({u("ARCHIV_Doc"), Archived}, rec.Data(), false))
+            checked = sel->GetTrueValue(rec.Data(), u("Caption")).toString();
+    });
+    Execute();
+    TDocumentSiteRec head;
+    ASSERT_TRUE(Archive->ReadHead(Archived, head));
+    EXPECT_EQ(head.Caption, u("Nová smlouva"));
+    EXPECT_EQ(listed, u("Nová smlouva"));
+    EXPECT_EQ(checked, u("Nová smlouva"));
 }
 
 // A store name with an apostrophe and LIKE's wildcards is a literal.
@@ -426,7 +465,10 @@ TEST_F(BrwDocumentLinkTest, ASelectionListsEachDocumentOnceWithItsObjects)
         caption = F.windowTitle();
         F.UpdateControls();
         shareShown = F.mniDocumentShare->isVisible();
-        countShown = F.ObjectCount() == 2;
+        const TWizardFields columns = F.Wizards();
+        countShown = F.ObjectCount() == 2 && std::any_of(columns.begin(), columns.end(), [](const TWizardField& W) {
+                         return W.Name == QLatin1String("ObjectCount") && W.Visible == wvShow;
+                     });
     });
     TBrwDocumentLink::ExecuteSelected(Selection({A, B}), TStoreWorld::Db, u("MAPA_Doc"), QString(), true);
     ASSERT_TRUE(Shown);
