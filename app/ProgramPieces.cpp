@@ -39,6 +39,7 @@
 #include "kernel/definitions/gui/DefsDlg.h"
 #include "kernel/display/group/MapCanvasGroup.h"
 #include "kernel/documents/DocumentLinkTable.h"
+#include "kernel/documents/browsers/BrwDocumentLink.h"
 #include "kernel/documents/browsers/BrwDocumentSite.h"
 #include "kernel/documents/store/DocumentStoreLinks.h"
 #include "kernel/documents/store/DocumentRoutines.h"
@@ -203,6 +204,7 @@ void RegisterProgramPieces()
     // The shapefile import into the active file.
     TfrmImportShpToGrf::Register();
     TBrwDocumentSite::Register();
+    TBrwDocumentLink::Register();
     // The design-file import into the active file.
     TfrmImportDgnToGrf::Register();
     // The design-file import with database linkage into a chosen graphic

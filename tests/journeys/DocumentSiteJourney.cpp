@@ -6,18 +6,25 @@
 #include "journeys/Journey.h"
 
 #include "kernel/controls/CrTreeView.h"
+#include "kernel/base/services/LayerGRF.h"
+#include "kernel/display/MapWindow.h"
+#include "kernel/documents/browsers/BrwDocumentLink.h"
 #include "kernel/documents/browsers/BrwDocumentSite.h"
 #include "kernel/documents/browsers/FrmDocumentPreview.h"
 #include "kernel/documents/store/DocumentRoutines.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QTimer>
 #include <QPointer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 namespace documentsitejourney {
 
+using journey::ChooseSelectionMode;
 using journey::CreateGraphicFile;
+using journey::CreateObjectByHand;
 using journey::TJourney;
 using journey::TScript;
 
@@ -83,6 +90,102 @@ TEST(DocumentSiteJourney, TheFilesDocumentationOpensInTheSiteBrowser)
     EXPECT_EQ(root, QStringLiteral("Základní téma"));
     EXPECT_TRUE(previewShown);
     EXPECT_TRUE(closed);
+}
+
+// The administrator draws a node in a graphic file of his own, picks it in
+// the map and opens its documentation from "Objekt → Prohlížení
+// dokumentace" is offered only with documents, so he edits it with "Objekt
+// → Editace dokumentace": the link browser comes up captioned with the
+// picked object, with the preview beside the grid; a web address typed
+// into "Nový odkaz URL" is stored, linked and listed; the browser closes
+// with Escape.
+TEST(DocumentSiteJourney, APickedObjectsDocumentationOpensInTheLinkBrowser)
+{
+    TJourney j;
+    QString caption;
+    bool previewShown = false, editable = false;
+    int listed = -1;
+    QStringList created;
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        auto noticeShown = J.Message(QStringLiteral("KARBOLINEX_ADMIN_PASSWORD"));
+        QWidget* notice = co_await noticeShown;
+        J.Click(notice, QStringLiteral("Ok"));
+        auto loggedIn = J.LogIn(TJourney::FirstPassword);
+        co_await loggedIn;
+        auto mapWindowUp =
+            J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
+        co_await mapWindowUp;
+        auto file = CreateGraphicFile(J, QStringLiteral("DOKUMENTY"));
+        co_await file;
+        auto selecting = ChooseSelectionMode(J);
+        co_await selecting;
+
+        TMapWindow* window = TJourney::ActiveMapWindow();
+        const TMapRectF view = window->GetProjection()->Rect();
+        const TMapCoordF centre((view.P1.Y + view.P2.Y) / 2, (view.P1.X + view.P2.X) / 2);
+        // The file's first level is the nodes of the reduced network: a node
+        // wants its number.
+        auto drawn = CreateObjectByHand(J, {centre}, {{QStringLiteral("NumberEdi"), QStringLiteral("5")}}, created);
+        co_await drawn;
+        auto selectingAgain = ChooseSelectionMode(J);
+        co_await selectingAgain;
+        J.MapClick(centre);
+        auto picked = J.UntilTrue(QStringLiteral("the point to be picked"), [] {
+            const std::shared_ptr<ILayerGRF> layer = GrfLayer();
+            return layer && layer->WorkCount() == 1;
+        });
+        co_await picked;
+
+        // Without documents only the editing of the documentation is offered.
+        J.ChooseMenu({QStringLiteral("Objekt"), QStringLiteral("Editace dokumentace")});
+        auto browserOrWarning = J.Until(QStringLiteral("the document link browser"), [] {
+            if (QWidget* w = TJourney::ShownWindow(QStringLiteral("Dokumentace vybraných objektů")))
+                return w;
+            QWidget* modal = QApplication::activeModalWidget();
+            return modal && !TJourney::MessageText(modal).isEmpty() ? modal : nullptr;
+        });
+        QWidget* shown = co_await browserOrWarning;
+        if (!shown->windowTitle().startsWith(QStringLiteral("Dokumentace vybraných objektů"))) {
+            J.Key(shown, Qt::Key_Return);
+            auto browserShown = J.Window(QStringLiteral("Dokumentace vybraných objektů"));
+            shown = co_await browserShown;
+        }
+        caption = shown->windowTitle();
+        auto* link = qobject_cast<TBrwDocumentLink*>(shown);
+        if (link) {
+            previewShown = link->PreviewFrame() && link->PreviewFrame()->isVisible();
+            editable = link->Editable();
+        }
+        // A web address typed in comes into the list.
+        if (link && link->mniDocumentAddUrl->isVisible() && link->mniDocumentAddUrl->isEnabled()) {
+            QTimer::singleShot(0, link->mniDocumentAddUrl, &QAction::trigger);
+            auto asked = J.Window(QStringLiteral("Nový odkaz do internetu"));
+            QWidget* input = co_await asked;
+            if (auto* edit = input->findChild<QLineEdit*>()) {
+                edit->selectAll();
+                J.Type(input, edit->objectName(), QStringLiteral("www.example.cz/nehody"));
+            }
+            J.Click(input, QStringLiteral("OkBtn"));
+            auto listedOne = J.UntilTrue(QStringLiteral("the web link in the list"), [link] {
+                return link->BrowseFile() && link->BrowseFile()->GetRecordCount() == 1;
+            });
+            co_await listedOne;
+            listed = link->BrowseFile()->GetRecordCount();
+        }
+        QPointer<QWidget> guard(shown);
+        J.Key(shown, Qt::Key_Escape);
+        auto gone = J.UntilTrue(QStringLiteral("the browser to close"), [guard] { return !guard || !guard->isVisible(); });
+        co_await gone;
+
+        auto closed = J.CloseProgram();
+        co_await closed;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(caption.startsWith(QStringLiteral("Dokumentace vybraných objektů - "))) << caption.toStdString();
+    EXPECT_TRUE(previewShown);
+    // The administrator may edit the documentation of his own file.
+    EXPECT_TRUE(editable);
+    EXPECT_EQ(listed, 1);
 }
 
 } // namespace documentsitejourney

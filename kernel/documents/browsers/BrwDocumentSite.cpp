@@ -12,6 +12,7 @@
 #include "kernel/documents/DocumentBrowsers.h"
 #include "kernel/documents/browsers/FrmDocument.h"
 #include "kernel/documents/browsers/FrmDocumentPreview.h"
+#include "kernel/documents/browsers/PictureBatches.h"
 #include "kernel/documents/store/DocumentRoutines.h"
 #include "kernel/documents/store/DocumentSiteFile.h"
 #include "kernel/forms/ClassCreators.h"
@@ -50,7 +51,9 @@ constexpr int FillTimeout = 60000;
 // All twelve types.
 constexpr TDocumentTypesMask AllTypes = TDocumentTypesMask((1u << DocumentTypeCount) - 1);
 
-QString DocTypeItems()
+} // namespace
+
+QString DocumentTypeItems()
 {
     // The grid's list of types, as the stored numbers name them; audio has none.
     static const char16_t* const items[] = {u"Nepodporovaný dokument", u"Obrázek", u"Dokument aplikace Word",
@@ -63,15 +66,16 @@ QString DocTypeItems()
     return list.join(u',');
 }
 
-TWizardField Column(const char* Name, TWizardDataType Type, TWizardVisible Visible, const char* Index, int Width,
-                    TAgregationType Agregation, const QString& Params = QString(),
-                    TWizardAlignment Alignment = waDefault, bool DefaultIndex = false, int Position = 0,
-                    bool ReadOnly = false)
+TWizardField DocumentColumn(const char* Name, TWizardDataType Type, TWizardVisible Visible, const char* Index,
+                            int Width, TAgregationType Agregation, const QString& Params, TWizardAlignment Alignment,
+                            bool DefaultIndex, int Position, bool ReadOnly)
 {
     return TWizardField::Make(QString::fromLatin1(Name), Type, Params, Visible, QString::fromLatin1(Index),
                               DefaultIndex, QString(), Width, Alignment, Agregation, Position, ReadOnly, wfNone,
                               false, QString());
 }
+
+namespace {
 
 TDocumentSiteRec HeadOf(IidaDataSource& Table, const void* Rec)
 {
@@ -91,6 +95,18 @@ uint32_t ActiveUser()
 
 } // namespace
 
+QAction* DocumentAction(QObject* Owner, const char* Name, const QString& Caption, const QString& Hint,
+                        const QKeySequence& Key)
+{
+    auto* a = new QAction(Caption, Owner);
+    a->setObjectName(QLatin1String(Name));
+    if (!Hint.isEmpty())
+        a->setToolTip(Hint);
+    if (!Key.isEmpty())
+        a->setShortcut(Key);
+    return a;
+}
+
 QList<QIcon> DocumentTypeIcons()
 {
     QList<QIcon> icons;
@@ -106,24 +122,24 @@ QList<QIcon> DocumentTypeIcons()
 const TWizardFields& DocumentSiteWizards()
 {
     static const TWizardFields columns{
-        Column("DocId", wtUnchanged, wvHide, "DocId", 25, agList),
-        Column("Topic", wtSpecial, wvHide, "", 0, agList),
-        Column("SourceName", wtUnchanged, wvHide, "", 0, agList),
-        Column("DocType", wtSpecial, wvShow, "Type", 21, agCase, DocTypeItems()),
-        Column("Caption", wtUnchanged, wvShow, "Caption", 250, agList, QString(), waDefault, true),
-        Column("AcquisitionDate", wtUnchanged, wvShow, "Date", 140, agList),
-        Column("Size", wtUnchanged, wvShow, "", 120, agSum),
-        Column("Crc", wtUnchanged, wvNever, "", 0, agList),
-        Column("Comment", wtUnchanged, wvHide, "", 250, agList),
-        Column("CreationTime", wtCreationTime, wvHide, "", 0, agInterval),
-        Column("CreationUser", wtSpecial, wvHide, "", 0, agCase),
-        Column("UpdateTime", wtUpdateTime, wvHide, "", 0, agInterval),
-        Column("UpdateUser", wtSpecial, wvHide, "", 0, agCase),
-        Column("FullName", wtSpecial, wvHide, "", 0, agList),
-        Column("ObjectCount", wtSpecial, wvHide, "", 80, agList, QString(), waRightJustify),
-        Column("Select", wtSelect, wvNever, "", 21, agList, QString(), waDefault, false, 1, true),
+        DocumentColumn("DocId", wtUnchanged, wvHide, "DocId", 25, agList),
+        DocumentColumn("Topic", wtSpecial, wvHide, "", 0, agList),
+        DocumentColumn("SourceName", wtUnchanged, wvHide, "", 0, agList),
+        DocumentColumn("DocType", wtSpecial, wvShow, "Type", 21, agCase, DocumentTypeItems()),
+        DocumentColumn("Caption", wtUnchanged, wvShow, "Caption", 250, agList, QString(), waDefault, true),
+        DocumentColumn("AcquisitionDate", wtUnchanged, wvShow, "Date", 140, agList),
+        DocumentColumn("Size", wtUnchanged, wvShow, "", 120, agSum),
+        DocumentColumn("Crc", wtUnchanged, wvNever, "", 0, agList),
+        DocumentColumn("Comment", wtUnchanged, wvHide, "", 250, agList),
+        DocumentColumn("CreationTime", wtCreationTime, wvHide, "", 0, agInterval),
+        DocumentColumn("CreationUser", wtSpecial, wvHide, "", 0, agCase),
+        DocumentColumn("UpdateTime", wtUpdateTime, wvHide, "", 0, agInterval),
+        DocumentColumn("UpdateUser", wtSpecial, wvHide, "", 0, agCase),
+        DocumentColumn("FullName", wtSpecial, wvHide, "", 0, agList),
+        DocumentColumn("ObjectCount", wtSpecial, wvHide, "", 80, agList, QString(), waRightJustify),
+        DocumentColumn("Select", wtSelect, wvNever, "", 21, agList, QString(), waDefault, false, 1, true),
         // The grid takes one column per field: the picture is never shown.
-        Column("Picture", wtUnchanged, wvNever, "", 0, agList)};
+        DocumentColumn("Picture", wtUnchanged, wvNever, "", 0, agList)};
     return columns;
 }
 
@@ -138,13 +154,7 @@ TBrwDocumentSite::TBrwDocumentSite(QWidget* Owner) : TbrwMulti(Owner)
     setObjectName(QStringLiteral("BrwDocumentSite"));
     const auto action = [this](const char* Name, const QString& Caption, const QString& Hint = QString(),
                                const QKeySequence& Key = QKeySequence()) {
-        auto* a = new QAction(Caption, this);
-        a->setObjectName(QLatin1String(Name));
-        if (!Hint.isEmpty())
-            a->setToolTip(Hint);
-        if (!Key.isEmpty())
-            a->setShortcut(Key);
-        return a;
+        return DocumentAction(this, Name, Caption, Hint, Key);
     };
     const auto later = [this](QAction* Item) {
         connect(Item, &QAction::triggered, this, [this, Item] { NotYetAvailable(Item->text()); });
@@ -197,23 +207,43 @@ TBrwDocumentSite::TBrwDocumentSite(QWidget* Owner) : TbrwMulti(Owner)
                                       QKeySequence(Qt::Key_Delete)));
 
     mniConversionPictures = submenu("mniConversionPictures", QStringLiteral("Úpravy obrázků"));
-    mniResizePictures = later(action("mniResizePictures", QStringLiteral("Změnit rozměr ...")));
+    mniResizePictures = action("mniResizePictures", QStringLiteral("Změnit rozměr ..."));
+    connect(mniResizePictures, &QAction::triggered, this, [this] { mniResizePicturesClick(); });
     QMenu* rotate = submenu("mniRotatePictures", QStringLiteral("Natočit"));
-    mniRotate90Pictures = later(action("mniRotate90Pictures", QStringLiteral("90°")));
-    mniRotate180Pictures = later(action("mniRotate180Pictures", QStringLiteral("180°")));
-    mniRotate270Pictures = later(action("mniRotate270Pictures", QStringLiteral("270°")));
+    mniRotate90Pictures = action("mniRotate90Pictures", QStringLiteral("90°"));
+    mniRotate90Pictures->setData(1);
+    connect(mniRotate90Pictures, &QAction::triggered, this, [this] { mniRotatePicturesClick(1); });
+    mniRotate180Pictures = action("mniRotate180Pictures", QStringLiteral("180°"));
+    mniRotate180Pictures->setData(2);
+    connect(mniRotate180Pictures, &QAction::triggered, this, [this] { mniRotatePicturesClick(2); });
+    mniRotate270Pictures = action("mniRotate270Pictures", QStringLiteral("270°"));
+    mniRotate270Pictures->setData(3);
+    connect(mniRotate270Pictures, &QAction::triggered, this, [this] { mniRotatePicturesClick(3); });
     rotate->addActions({mniRotate90Pictures, mniRotate180Pictures, mniRotate270Pictures});
     QMenu* flip = submenu("mniFlipPictures", QStringLiteral("Převrátit"));
-    mniFlipHorizontalPictures = later(action("mniFlipHorizontalPictures", QStringLiteral("Horizontálně")));
-    mniFlipVerticalPictures = later(action("mniFlipVerticalPictures", QStringLiteral("Vertikálně")));
+    mniFlipHorizontalPictures = action("mniFlipHorizontalPictures", QStringLiteral("Horizontálně"));
+    mniFlipHorizontalPictures->setData(1);
+    connect(mniFlipHorizontalPictures, &QAction::triggered, this, [this] { mniFlipPicturesClick(1); });
+    mniFlipVerticalPictures = action("mniFlipVerticalPictures", QStringLiteral("Vertikálně"));
+    mniFlipVerticalPictures->setData(2);
+    connect(mniFlipVerticalPictures, &QAction::triggered, this, [this] { mniFlipPicturesClick(2); });
     flip->addActions({mniFlipHorizontalPictures, mniFlipVerticalPictures});
     QMenu* format = submenu("mniFormatPictures", QStringLiteral("Formát"));
-    mniFormatJpeg = later(action("mniFormatJpeg", QStringLiteral("Jpeg")));
-    mniFormatBmp = later(action("mniFormatBmp", QStringLiteral("Bmp")));
-    mniFormatGif = later(action("mniFormatGif", QStringLiteral("Gif")));
-    mniFormatPng = later(action("mniFormatPng", QStringLiteral("Png")));
+    mniFormatJpeg = action("mniFormatJpeg", QStringLiteral("Jpeg"));
+    mniFormatJpeg->setData(1);
+    connect(mniFormatJpeg, &QAction::triggered, this, [this] { mniFormatPictureClick(1); });
+    mniFormatBmp = action("mniFormatBmp", QStringLiteral("Bmp"));
+    mniFormatBmp->setData(2);
+    connect(mniFormatBmp, &QAction::triggered, this, [this] { mniFormatPictureClick(2); });
+    mniFormatGif = action("mniFormatGif", QStringLiteral("Gif"));
+    mniFormatGif->setData(3);
+    connect(mniFormatGif, &QAction::triggered, this, [this] { mniFormatPictureClick(3); });
+    mniFormatPng = action("mniFormatPng", QStringLiteral("Png"));
+    mniFormatPng->setData(4);
+    connect(mniFormatPng, &QAction::triggered, this, [this] { mniFormatPictureClick(4); });
     format->addActions({mniFormatJpeg, mniFormatBmp, mniFormatGif, mniFormatPng});
-    mniJPGSettings = later(action("mniJPGSettings", QStringLiteral("Konfigurace formátu JPG ...")));
+    mniJPGSettings = action("mniJPGSettings", QStringLiteral("Konfigurace formátu JPG ..."));
+    connect(mniJPGSettings, &QAction::triggered, this, [this] { actJpgSettingsExecute(); });
     mniConversionPictures->addAction(mniResizePictures);
     mniConversionPictures->addMenu(rotate);
     mniConversionPictures->addMenu(flip);
@@ -970,4 +1000,67 @@ void TBrwDocumentSite::mniDocumentEditClick()
     IdaBrowser->RereadRecords();
     UpdateControls();
     ShowPreview(true);
+}
+
+// ---------------------------------------------------------------- batch edits of pictures
+
+void TBrwDocumentSite::ModifySelectedPictures(const QString& Caption, const TModifyPictureProc& Proc)
+{
+    if (!FDocSiteFile)
+        return;
+    {
+        TArchiveMemoryBlock block(Caption, {FDocSiteFile->GetDatabaseName()});
+        const IidaTablePtr selection = FSelectFile;
+        ReadSelect(pmProgress, Caption, [&](const TDocumentSiteRec& Head) {
+            if (Head.DocType != dtPicture || ProgressInterrupted())
+                return;
+            TDocumentSiteRec head = Head;
+            const auto fullName = [&] {
+                const QString topic = Head.Topic == 0 ? QString() : FDocSiteFile->ReadTopic(Head.Topic, QStringLiteral("???"));
+                return topic.isEmpty() ? Head.SourceName : topic + u'\\' + Head.SourceName;
+            };
+            switch (ModifyOnePicture(FDocSiteFile, head, Caption, FDocSiteFile->GetTableName(), Proc)) {
+            case psChanged:
+                PutHeadRow(selection, {head.DocId}, head, false);
+                if (FSelect.DocId == head.DocId)
+                    FSelect = head;
+                break;
+            case psAbort:
+                ProgressInterrupt();
+                break;
+            case psReadError:
+                ProgressError(QStringLiteral("Chyba při čtení dokumentu ") + fullName() + QStringLiteral(": ") +
+                              FDocSiteFile->GetLastErrorStr());
+                break;
+            case psWriteError:
+                ProgressError(QStringLiteral("Chyba při zápisu dokumentu ") + fullName() + QStringLiteral(": ") +
+                              FDocSiteFile->GetLastErrorStr());
+                break;
+            case psUnchanged:
+            case psSkipped:
+                break;
+            }
+        });
+    }
+    IdaBrowser->RereadRecords();
+    UpdateControls();
+    ShowPreview(true);
+}
+
+void TBrwDocumentSite::RunPictures(int Command, int Tag)
+{
+    RunPictureCommand(TPictureCommand(Command), Tag, [this](const QString& Caption, const TModifyPictureProc& Proc) {
+        ModifySelectedPictures(Caption, Proc);
+    });
+}
+
+void TBrwDocumentSite::mniResizePicturesClick() { RunPictures(pcResize, 0); }
+void TBrwDocumentSite::mniRotatePicturesClick(int Tag) { RunPictures(pcRotate, Tag); }
+void TBrwDocumentSite::mniFlipPicturesClick(int Tag) { RunPictures(pcFlip, Tag); }
+void TBrwDocumentSite::mniFormatPictureClick(int Tag) { RunPictures(pcFormat, Tag); }
+
+void TBrwDocumentSite::actJpgSettingsExecute()
+{
+    if (const std::shared_ptr<ICfgMgr> cfg = Map ? Map->GetCfg() : nullptr)
+        cfg->EditCfg(ActiveUser(), QStringLiteral("Environment"));
 }

@@ -12,10 +12,12 @@
 // Opened modally through the class methods (and the class name
 // "TBrwDocumentSite"). Main thread only.
 #include "kernel/browsers/gui/BrwMulti.h"
+#include "kernel/documents/browsers/PictureBatches.h"
 #include "kernel/documents/store/DocumentSiteIntf.h"
 #include "kernel/documents/store/PelmoInfoFile.h"
 
 #include <QIcon>
+#include <QKeySequence>
 #include <QList>
 #include <functional>
 
@@ -30,9 +32,20 @@ using TOnExistObjectProc = std::function<bool(const TGrfIdt& Idt)>;
 extern const QString cDocumentsClipFormat; // "XARN documents"
 extern const QString cDocumentLinksClipFormat; // "XARN document links 2"
 
+// A command of a document browser: its object name, caption, hint and key.
+QAction* DocumentAction(QObject* Owner, const char* Name, const QString& Caption, const QString& Hint = QString(),
+                        const QKeySequence& Key = QKeySequence());
 // The icon of each document type, by TDocumentType: the desktop's icon of
 // the type's default extension (empty where the icon theme has none).
 QList<QIcon> DocumentTypeIcons();
+// The items of a grid's type column: each stored number with the type's
+// name ("0=Nepodporovaný dokument,1=Obrázek,..."); audio has none.
+QString DocumentTypeItems();
+// One grid column of a document browser.
+TWizardField DocumentColumn(const char* Name, TWizardDataType Type, TWizardVisible Visible, const char* Index,
+                            int Width, TAgregationType Agregation, const QString& Params = QString(),
+                            TWizardAlignment Alignment = waDefault, bool DefaultIndex = false, int Position = 0,
+                            bool ReadOnly = false);
 // The columns of the head table's grid, one per field.
 const TWizardFields& DocumentSiteWizards();
 
@@ -90,6 +103,14 @@ public:
     void mniShowTopicClick();
     void mniDocumentShowClick();
     void mniDocumentEditClick();
+    // The batch edits of the checked pictures.
+    void ModifySelectedPictures(const QString& Caption, const TModifyPictureProc& Proc);
+    void mniResizePicturesClick();
+    void mniRotatePicturesClick(int Tag);
+    void mniFlipPicturesClick(int Tag);
+    void mniFormatPictureClick(int Tag);
+    void RunPictures(int Command, int Tag);
+    void actJpgSettingsExecute();
     // The focused grid record read into FSelect.
     void FocusChanged();
 
@@ -107,6 +128,8 @@ public:
     TFrmDocumentPreview* PreviewFrame() const { return Preview; }
     // Whether the grid stands on a record or records are marked.
     bool HasRecord() const;
+    // Whether the clipboard holds what the paste command takes.
+    static bool ClipboardAccepted();
 
     // The items, by the names of the command table.
     QAction* mniShowTopic = nullptr;
@@ -172,8 +195,6 @@ protected:
     void FormHide() override;
 
 private:
-    // Whether the clipboard holds what the paste command takes.
-    static bool ClipboardAccepted();
     void LoadTopics();
     void BuildPelmoItems();
     void NotYetAvailable(const QString& Command);

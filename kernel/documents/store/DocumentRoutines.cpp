@@ -159,6 +159,11 @@ QString DocumentSourceName(const QString& FileName)
            + QLatin1Char(')') + ext;
 }
 
+QByteArray DocumentUrlContent(const QString& Address)
+{
+    return StrToAnsiBytes(QStringLiteral("[InternetShortcut]\r\nURL=") + Address);
+}
+
 QString RandomFileName(const QString& FileName)
 {
     const QString name = QFileInfo(FileName).fileName();

@@ -48,6 +48,10 @@ QString DocumentSourceName(const QString& FileName);
 // before the extension.
 QString RandomFileName(const QString& FileName);
 
+// The content of a web-link document: the shortcut file's section with the
+// address, in the ANSI code page.
+QByteArray DocumentUrlContent(const QString& Address);
+
 // zlib's stream form at Level (the default level: -1). False, with the
 // content unchanged, when zlib fails.
 bool CompressStreamInPlace(QByteArray& Data, int Level = -1);

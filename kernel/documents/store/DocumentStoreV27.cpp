@@ -340,7 +340,7 @@ void TConversion::ConvertStorage(const TDocumentSiteRecV27& Row)
 void TConversion::ConvertUrl(const TDocumentSiteRecV27& Row)
 {
     const QString address = Row.Link.contains(QStringLiteral("http://")) ? Row.Link : QStringLiteral("http://") + Row.Link;
-    const IStreamPtr content = NewMemoryIStream(StrToAnsiBytes(QStringLiteral("[InternetShortcut]\r\nURL=") + address));
+    const IStreamPtr content = NewMemoryIStream(DocumentUrlContent(address));
     if (FLinks->Write(Row.GrfIdt, QString(), Row.Name, address, Row.Comment, dtUrl, Row.AcquisitionDate, content, pmNone,
                       QString())
         != lrOK)
