@@ -37,7 +37,9 @@ extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1:ha
 // file it parsed for good. That is not ours to free, so it is suppressed,
 // by the library's name: the name is known only while it stays mapped,
 // which the process's own reference below makes sure of.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libodbcinst.so\n"; }
+// PulseAudio's client library, under the media preview, keeps its context
+// alive for the process in the same way.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libodbcinst.so\nleak:libpulse.so\n"; }
 #include <dlfcn.h>
 #define KARBO_KEEP_ODBC_INSTALLER
 #endif

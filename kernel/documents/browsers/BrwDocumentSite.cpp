@@ -324,7 +324,8 @@ TBrwDocumentSite::TBrwDocumentSite(QWidget* Owner) : TbrwMulti(Owner)
     if (QWidget* grid = IdaBrowser->parentWidget(); grid && grid->layout()) {
         FSplitter = new QSplitter(Qt::Horizontal, grid);
         FSplitter->setObjectName(QStringLiteral("TopicSpl"));
-        grid->layout()->replaceWidget(IdaBrowser, FSplitter);
+        // The layout hands back the browser's old item, which is ours to free.
+        delete grid->layout()->replaceWidget(IdaBrowser, FSplitter);
         FSplitter->addWidget(TopicPnl);
         FSplitter->addWidget(IdaBrowser);
         FSplitter->addWidget(Preview);
@@ -383,8 +384,8 @@ bool TBrwDocumentSite::OpenFiles(bool aEditable, const TOnGetObjectProc& OnGetOb
         return false;
     }
     TIdaError linkError;
-    FDocLinkFile = TDocumentLinkFile::Open(aSessionName, aDatabaseName, DocumentTableName(aTableName, QStringLiteral("X")),
-                                           aPassword, false, linkError);
+    // The link file takes the store's own name and finds its link table itself.
+    FDocLinkFile = TDocumentLinkFile::Open(aSessionName, aDatabaseName, aTableName, aPassword, false, linkError);
     if (linkError.Number != idaNone)
         FDocLinkFile.reset();
     return InternalOpen(DocTypes, aCaption);

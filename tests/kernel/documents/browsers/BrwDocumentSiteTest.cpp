@@ -3,6 +3,7 @@
 // clipboard, the calculated columns, the selection routines, the
 // documentation archive's items, the class methods' answers and the
 // settings kept.
+#include "../store/LinksWorld.h"
 #include "../store/StoreWorld.h"
 
 #include "kernel/base/gui/Clipboard.h"
@@ -315,6 +316,32 @@ TEST_F(BrwDocumentSiteTest, CalculatedColumns)
     });
     TBrwDocumentSite::Execute(TStoreWorld::Applic, TStoreWorld::Db, u("MAPA_Doc"), QString(), true, nullptr, nullptr);
     EXPECT_TRUE(checked);
+}
+
+TEST_F(BrwDocumentSiteTest, TheObjectCountComesFromTheStoresOwnLinkTable)
+{
+    const TInstalledLinks installed;
+    TIdaError error;
+    const auto links = TDocumentStoreLinks::Open(TStoreWorld::Applic, TStoreWorld::Db, u("MAPA_Doc"), QString(), true, error);
+    ASSERT_TRUE(links);
+    ASSERT_TRUE(links->AddLink(Obj(1), {QString(), 12}));
+    ASSERT_TRUE(links->AddLink(Obj(2), {QString(), 12}));
+    ASSERT_TRUE(links->AddLink(Obj(2), {QString(), 13}));
+    links->Close();
+    QMap<int, int> counts;
+    WhenShown([&](TBrwDocumentSite& F) {
+        const IidaTablePtr& t = F.BrowseFile();
+        TidaRecordBuffer rec(t);
+        t->ActivatePrimaryIndex();
+        for (int32_t id : {11, 12, 13}) {
+            ASSERT_TRUE(t->RecordFindF({id}, rec.Data(), false));
+            QVariant v;
+            F.StoredProcedure(rec.Data(), t->FieldIndex(u("ObjectCount")), u("ObjectCount"), v);
+            counts.insert(id, v.toInt());
+        }
+    });
+    TBrwDocumentSite::Execute(TStoreWorld::Applic, TStoreWorld::Db, u("MAPA_Doc"), QString(), true, nullptr, nullptr);
+    EXPECT_EQ(counts, (QMap<int, int>{{11, 0}, {12, 2}, {13, 1}}));
 }
 
 // ---------------------------------------------------------------- selection routines
