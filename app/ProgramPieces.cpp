@@ -32,6 +32,7 @@
 #include "kernel/browsers/gui/BrwCompanyFile.h"
 #include "kernel/browsers/gui/CrCodeBook.h"
 #include "kernel/browsers/grf/GrfBrw.h"
+#include "kernel/browsers/grf/GrfReportOutput.h"
 #include "kernel/objects/GrfObjectClasses.h"
 #include "kernel/controls/AniMessageDlg.h"
 #include "kernel/definitions/DefinitionClasses.h"
@@ -211,6 +212,7 @@ void RegisterProgramPieces()
     TImportFromDgnActions::Register();
     // The browser of graphic objects that the graphic-file layer opens by class name.
     TGrfBrw::Register();
+    InstallGrfReportOutput();
     // The accident application's browser, which it puts in the kernel browser's place.
     TfrmBrGrf::Register();
     // The analysis browsers that the accident commands open by class name.

@@ -98,3 +98,5 @@ void BrowserTemplatesWorld::SetTemplatesServed(bool Served)
 {
     Map->SetDbTools(Served ? IDbToolsMgrPtr(D->World.Tools) : std::make_shared<IDbToolsMgr>());
 }
+
+void BrowserTemplatesWorld::Deny(const QString& Right) { D->World.SysAdmin->Granted->Deny(Right); }

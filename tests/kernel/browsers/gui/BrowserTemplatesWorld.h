@@ -33,6 +33,8 @@ public:
     static QStringList Names();
     // The database tools lose (false) or get back their template manager.
     void SetTemplatesServed(bool Served);
+    // The logged-in user loses that right.
+    void Deny(const QString& Right);
 
 private:
     struct TData;
