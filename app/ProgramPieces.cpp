@@ -213,6 +213,7 @@ void RegisterProgramPieces()
     // The browser of graphic objects that the graphic-file layer opens by class name.
     TGrfBrw::Register();
     InstallGrfReportOutput();
+    RegisterGrfAnalysis();
     // The accident application's browser, which it puts in the kernel browser's place.
     TfrmBrGrf::Register();
     // The analysis browsers that the accident commands open by class name.

@@ -142,6 +142,9 @@ TBrowserDlg::TBrowserDlg(QWidget* Owner) : TxForm(Owner)
     mniCodeSetByItems->setToolTip(QStringLiteral("Při exportu do dBase bude vícenásobný číselník exportován po položkách"));
     mniCodeSetByItems->setCheckable(true);
     connect(DoListMnu, &QAction::triggered, this, [this] { ListBtnClick(); });
+    connect(AnalyseMnu, &QAction::triggered, this, [this] { AnalyseMnuClick(); });
+    connect(ListMnu, &QMenu::aboutToShow, this, [this] { ListMnuPopup(); });
+    connect(ListNumberedMnu, &QAction::triggered, this, [this] { UpdateControls(); });
     connect(mniExports, &QAction::triggered, this, [this] { mniExportsClick(); });
     connect(mniExports1->menuAction(), &QAction::triggered, this, [this] { mniExportsClick(); });
     row->addWidget(ToolPanel, 1);

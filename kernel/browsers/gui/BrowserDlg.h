@@ -250,6 +250,17 @@ public:
     // The export of the grid to a CSV or dBase file the user names.
     void mniExportsClick();
 
+    // "Analýza položek ...": the analysis wizard on the last recipe, then
+    // the analysis of the grid's source as an HTML page.
+    void AnalyseMnuClick();
+    // Rebuilds the stored recipes of the list menu: common ones after
+    // AnalyseSep1, private ones after AnalyseSep2.
+    void ListMnuPopup();
+    // A recipe item of the list menu: the recipe of its access (the item's
+    // data) and name (its text) run without becoming the last recipe.
+    void RunAnalysisTemplate(QAction* Sender);
+    const TTemplateCfg& AnalyseTemplate() const { return FAnalyse; }
+
     // The check box of a grid row bound to a selection: checked when All
     // (the grid shows only selected records), else when Selected says the
     // row's record is.
@@ -314,6 +325,8 @@ private:
     // A chosen template is read and handed to Apply; one that cannot be
     // read is passed over.
     void addTemplateItems(QMenu* Menu, TTemplateMode Mode, const std::function<void(const TTemplateCfg&)>& Apply);
+    // The analysis page of Recipe over the grid's source, shown.
+    void showAnalysis(const TTemplateCfg& Recipe);
     // Whether Template is named but no longer stored (deleted in a wizard).
     bool templateDropped(TTemplateMode Mode, const TTemplateCfg& Template) const;
     // The columns of text fields of the active index, in column order.

@@ -2,6 +2,7 @@
 // registered report service, the HTML list of the grid and the exports of
 // the grid to CSV and dBase files.
 #include "kernel/base/Messages.h"
+#include "kernel/browsers/gui/AnalyseWizardDlg.h"
 #include "kernel/browsers/gui/BrowserDlg.h"
 #include "kernel/browsers/gui/BrowserExport.h"
 #include "kernel/browsers/gui/BrowserServices.h"
@@ -254,4 +255,86 @@ void TBrowserDlg::mniExportsClick()
         BrowserToDbf(file, IdaBrowser, mniCodeSetByItems->isChecked());
     else
         MessageWarningFmt(QStringLiteral("Nepodporovaný typ souboru (%s)!"), {extension});
+}
+
+void TBrowserDlg::AnalyseMnuClick()
+{
+    const IidaDataSourcePtr source = IdaBrowser->DataSource();
+    if (!source)
+        return;
+    const ITemplateMgrPtr templates = TemplateManager();
+    // A common recipe may have been changed by someone else meanwhile.
+    if (templates && FAnalyse.Access == tacCommon && !FAnalyse.Name.isEmpty() &&
+        !templates->Read(tmAnalyse, FBrowserName, FAnalyse))
+        FAnalyse.Data.clear();
+    if (!TAnalyseWizardDlg::Execute(FBrowserName, source->GetFieldList(), IdaBrowser->Wizards(), FAnalyse))
+        return;
+    showAnalysis(FAnalyse);
+}
+
+void TBrowserDlg::showAnalysis(const TTemplateCfg& Recipe)
+{
+    const IidaDataSourcePtr source = IdaBrowser->DataSource();
+    if (!source)
+        return;
+    THtmlReport report(windowTitle());
+    report.Add(QStringLiteral("<h1>") + windowTitle() + QStringLiteral(" - ") +
+               (Recipe.Name.isEmpty() ? QStringLiteral("analýza") : Recipe.Name) + QStringLiteral("</h1>"));
+    if (const QString filter = FilterHeading(); !filter.isEmpty())
+        report.Add(filter);
+    const IXmlDocumentPtr recipe = TXmlDocument::CreateFromXml(Recipe.Data);
+    // The analysis reads through a cursor of its own: the grid keeps its place.
+    TAnalyseWizardDlg::AddAnalyse(report, source->Duplicate(), IdaBrowser->Wizards(), recipe,
+                                  ListNumberedMnu->isChecked());
+    report.Show();
+}
+
+void TBrowserDlg::ListMnuPopup()
+{
+    const ITemplateMgrPtr templates = TemplateManager();
+    if (!templates)
+        return;
+    for (QAction* a : ListMnu->actions())
+        if (a->objectName().startsWith(QStringLiteral("AnalayseTemplate")))
+            ListMnu->removeAction(a);
+    QAction* sep1 = nullptr;
+    QAction* sep2 = nullptr;
+    for (QAction* a : ListMnu->actions()) {
+        if (a->objectName() == QStringLiteral("AnalyseSep1"))
+            sep1 = a;
+        else if (a->objectName() == QStringLiteral("AnalyseSep2"))
+            sep2 = a;
+    }
+    const auto insert = [this, &templates](TTemplateAccess Access, const QString& Prefix, QAction* After) {
+        QStringList names;
+        templates->ListNames(tmAnalyse, FBrowserName, Access, names);
+        // Inserted before the item that follows the separator, in list order.
+        const QList<QAction*> actions = ListMnu->actions();
+        const qsizetype at = actions.indexOf(After);
+        QAction* before = at >= 0 && at + 1 < actions.size() ? actions[at + 1] : nullptr;
+        for (int i = 0; i < names.size(); ++i) {
+            auto* item = new QAction(names[i], ListMnu);
+            item->setObjectName(Prefix + QString::number(i));
+            item->setData(int(Access));
+            SetActionImage(item, Access == tacCommon ? cCommonImage : cPrivateImage);
+            connect(item, &QAction::triggered, this, [this, item] { RunAnalysisTemplate(item); });
+            ListMnu->insertAction(before, item);
+        }
+    };
+    insert(tacCommon, QStringLiteral("AnalayseTemplatePublic"), sep1);
+    insert(tacPrivate, QStringLiteral("AnalayseTemplatePrivate"), sep2);
+}
+
+void TBrowserDlg::RunAnalysisTemplate(QAction* Sender)
+{
+    if (!Sender)
+        return;
+    TTemplateCfg recipe;
+    recipe.Make(TTemplateAccess(Sender->data().toInt()), Sender->text(), QString());
+    const ITemplateMgrPtr templates = TemplateManager();
+    if (!templates || !templates->Read(tmAnalyse, FBrowserName, recipe)) {
+        MessageErrorFmt(QStringLiteral("Chyba při čtení záznamu šablony %s"), {recipe.Name});
+        return;
+    }
+    showAnalysis(recipe);
 }

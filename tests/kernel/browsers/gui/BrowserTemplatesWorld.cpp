@@ -100,3 +100,13 @@ void BrowserTemplatesWorld::SetTemplatesServed(bool Served)
 }
 
 void BrowserTemplatesWorld::Deny(const QString& Right) { D->World.SysAdmin->Granted->Deny(Right); }
+
+IidaTablePtr BrowserTemplatesWorld::OpenTable(const QString& Name, const TidaFields& Fields,
+                                              const TidaIndices& Indices) const
+{
+    auto& w = D->World;
+    IidaTablePtr t = w.Ida->TableOpen(w.Session, karbo::test::TTemplateWorld::CfgDb, Name, QString(), Fields, Indices,
+                                      TidaTableInfo(), {ooCanCreate}, nullptr, nullptr);
+    EXPECT_TRUE(t) << w.Ida->GetLastErrorText().toStdString();
+    return t;
+}

@@ -33,6 +33,8 @@ public:
     static QStringList Names();
     // The database tools lose (false) or get back their template manager.
     void SetTemplatesServed(bool Served);
+    // A table of the configuration database (created when missing).
+    IidaTablePtr OpenTable(const QString& Name, const TidaFields& Fields, const TidaIndices& Indices) const;
     // The logged-in user loses that right.
     void Deny(const QString& Right);
 
