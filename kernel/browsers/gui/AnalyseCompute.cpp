@@ -83,6 +83,13 @@ bool isNumberType(TidaFieldType Type)
     }
 }
 
+// Whether a value counts as none: unassigned, or the empty text a value
+// hook gives for what it cannot tell.
+bool noValue(const QVariant& Value)
+{
+    return VarIsNull(Value) || (Value.typeId() == QMetaType::QString && Value.toString().trimmed().isEmpty());
+}
+
 // A value as a number: numbers, dates and times by their value, texts
 // with "." or "," as the decimal separator. False when it is none.
 bool valueAsNumber(const QVariant& Value, double& Number)
@@ -248,7 +255,7 @@ private:
             case agSum:
             case agAve: {
                 const QVariant& v = FSumValues[size_t(S)];
-                if (VarIsNull(v))
+                if (noValue(v))
                     break;
                 double d = 0;
                 if (!valueAsNumber(v, d)) {
@@ -275,7 +282,7 @@ private:
             case agMax:
             case agInterval: {
                 const QVariant& v = FSumValues[size_t(S)];
-                if (VarIsNull(v))
+                if (noValue(v))
                     break;
                 double d = 0;
                 if (!valueAsNumber(v, d)) {

@@ -4,7 +4,12 @@
 #include "GrfBrwWorld.h"
 #include "kernel/browsers/grf/GrfReportOutput.h"
 #include "kernel/layers/grf/LayerGrfReports.h"
+#include "kernel/base/CommonTypes.h"
+#include "kernel/forms/ClassCreators.h"
+#include "kernel/forms/HtmlReport.h"
 #include "support/RecordingReport.h"
+
+#include <QFile>
 
 namespace grfreportoutputtest {
 
@@ -43,6 +48,60 @@ TEST_F(GrfReportOutput, TheLayersRequestRunsTheBrowsersReportOverItsTable)
     EXPECT_EQ(run.Template, request.Template);
     EXPECT_EQ(reports.Report->Variable(QStringLiteral("Název seznamu")).toString(), QStringLiteral("Úseky v ruce"));
     EXPECT_EQ(reports.Report->Variable(QStringLiteral("Filtr seznamu")).toString(), QStringLiteral("Výběr"));
+}
+
+} // namespace grfreportoutputtest
+
+namespace grfreportoutputtest {
+
+// The layer's information over several objects runs the analysis by class
+// name; its table ends up in the layer's own report.
+class GrfAnalysis : public grfbrwtest::GrfBrwWorld
+{
+protected:
+    void SetUp() override
+    {
+        GrfBrwWorld::SetUp();
+        FPrevious = THtmlReport::ShowWindow;
+        THtmlReport::ShowWindow = [this](const QString&, const QString& FileName, const QStringList&) {
+            QFile f(FileName);
+            if (f.open(QIODevice::ReadOnly)) {
+                QByteArray bytes = f.readAll();
+                Pages << AnsiBytesToStr(bytes);
+            }
+        };
+        RegisterGrfAnalysis();
+    }
+    void TearDown() override
+    {
+        RegisterClassCreator(QStringLiteral("TAnalyseWizardDlg"), nullptr);
+        THtmlReport::ShowWindow = FPrevious;
+        GrfBrwWorld::TearDown();
+    }
+    QStringList Pages;
+
+private:
+    decltype(THtmlReport::ShowWindow) FPrevious;
+};
+
+TEST_F(GrfAnalysis, TwoObjectsInHandAreAnalysedIntoTheLayersReport)
+{
+    MakeFile(3);
+    Sel()->Make({TGrfIdt::Make(1, 1, 0, 1), TGrfIdt::Make(1, 1, 0, 3)});
+    ASSERT_TRUE(IsClassRegistered(QStringLiteral("TAnalyseWizardDlg")));
+    Layers->Grf->Info();
+    ASSERT_EQ(Pages.size(), 1);
+    const QString& page = Pages[0];
+    EXPECT_TRUE(page.contains(QStringLiteral("<h1>Vybrané objekty - "))) << page.toStdString();
+    // Grouped by level and kind (shown by their names): one row of the two
+    // points and the total.
+    EXPECT_TRUE(page.contains(QStringLiteral("<th>Vrstva</th>"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("<th>Druh</th>"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("<b>Bod</b></td><th valign=\"top\" align=\"right\">2</th>")))
+        << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("colspan=\"2\"><b>&#931;</b></th><th valign=\"top\" "
+                                             "align=\"right\">2</th>")))
+        << page.toStdString();
 }
 
 } // namespace grfreportoutputtest
