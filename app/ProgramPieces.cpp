@@ -30,6 +30,7 @@
 #include "kernel/browsers/WizardDecoder.h"
 #include "kernel/documents/metadata/ExifReader.h"
 #include "kernel/browsers/gui/BrwCompanyFile.h"
+#include "kernel/browsers/gui/BrowserSetupWizardDlg.h"
 #include "kernel/browsers/gui/CrCodeBook.h"
 #include "kernel/browsers/grf/GrfBrw.h"
 #include "kernel/browsers/grf/GrfReportOutput.h"
@@ -214,6 +215,7 @@ void RegisterProgramPieces()
     TGrfBrw::Register();
     InstallGrfReportOutput();
     RegisterGrfAnalysis();
+    TBrowserSetupWizardDlg::Install();
     // The accident application's browser, which it puts in the kernel browser's place.
     TfrmBrGrf::Register();
     // The analysis browsers that the accident commands open by class name.
