@@ -2,6 +2,7 @@
 
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/Messages.h"
+#include "kernel/browsers/gui/TreeRows.h"
 #include "kernel/controls/CrTreeView.h"
 #include "kernel/forms/InputEditDlg.h"
 
@@ -198,21 +199,11 @@ QString TAnalyseWizardDlg::cellText(const TAnalyseItem& Item, int Kind, int Colu
     return Column == 1 ? caption : (Column == 2 ? cAgregationNames[size_t(Item.Agregation)] : QString());
 }
 
-void TAnalyseWizardDlg::fillTree(TcrTreeView* Tree, const TAnalyseItems& Items, int Kind)
-{
-    (void)Kind;
-    Tree->BeginUpdate();
-    Tree->Clear();
-    Tree->SetRootNodeCount(int(Items.size()));
-    Tree->EndUpdate();
-    Tree->viewport()->update();
-}
-
 void TAnalyseWizardDlg::refill()
 {
-    fillTree(DbTree, FDb, lkDb);
-    fillTree(AgrTree, FAgr, lkAgr);
-    fillTree(SumTree, FSum, lkSum);
+    TreeResetRows(DbTree, int(FDb.size()));
+    TreeResetRows(AgrTree, int(FAgr.size()));
+    TreeResetRows(SumTree, int(FSum.size()));
     updateButtons();
 }
 
@@ -321,29 +312,9 @@ void TAnalyseWizardDlg::updateButtons()
         OKBtn->setEnabled(FAgr.size() + FSum.size() > 0);
 }
 
-QList<int> TAnalyseWizardDlg::SelectedRows(TcrTreeView* Tree)
-{
-    QList<int> rows;
-    for (const auto& node : Tree->RootNode()->Children)
-        if (Tree->Selected(node.get()))
-            rows << node->Index;
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
+QList<int> TAnalyseWizardDlg::SelectedRows(TcrTreeView* Tree) { return TreeSelectedRows(Tree); }
 
-void TAnalyseWizardDlg::SelectRows(TcrTreeView* Tree, const QList<int>& Rows)
-{
-    Tree->ClearSelection();
-    PVirtualNode first = nullptr;
-    for (const auto& node : Tree->RootNode()->Children)
-        if (Rows.contains(node->Index)) {
-            Tree->SetSelected(node.get(), true);
-            if (!first)
-                first = node.get();
-        }
-    if (first)
-        Tree->SetFocusedNode(first);
-}
+void TAnalyseWizardDlg::SelectRows(TcrTreeView* Tree, const QList<int>& Rows) { TreeSelectRows(Tree, Rows); }
 
 void TAnalyseWizardDlg::moveBetween(TcrTreeView* FromTree, TAnalyseItems& From, TcrTreeView* ToTree,
                                     TAnalyseItems& To)

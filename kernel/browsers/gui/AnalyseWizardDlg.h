@@ -109,7 +109,6 @@ private:
     void refill();
     void moveBetween(TcrTreeView* FromTree, TAnalyseItems& From, TcrTreeView* ToTree, TAnalyseItems& To);
     void moveWithin(TcrTreeView* Tree, TAnalyseItems& Items, TMoveTo To);
-    void fillTree(TcrTreeView* Tree, const TAnalyseItems& Items, int Kind);
     QString cellText(const TAnalyseItem& Item, int Kind, int Column) const;
     void updateButtons();
 

@@ -2,6 +2,7 @@
 
 #include "kernel/base/Messages.h"
 #include "kernel/browsers/gui/BrowserSetup.h"
+#include "kernel/browsers/gui/TreeRows.h"
 #include "kernel/controls/CrTreeView.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/forms/InputEditDlg.h"
@@ -186,14 +187,7 @@ QString TBrowserSetupWizardDlg::CellText(int Row, int Column) const
     }
 }
 
-void TBrowserSetupWizardDlg::refill()
-{
-    Tree->BeginUpdate();
-    Tree->Clear();
-    Tree->SetRootNodeCount(int(FRows.size()));
-    Tree->EndUpdate();
-    Tree->viewport()->update();
-}
+void TBrowserSetupWizardDlg::refill() { TreeResetRows(Tree, int(FRows.size())); }
 
 void TBrowserSetupWizardDlg::LoadTemplateData(const QString& Data)
 {
@@ -268,29 +262,9 @@ void TBrowserSetupWizardDlg::FormShow()
     UpdateTemplateMenu();
 }
 
-QList<int> TBrowserSetupWizardDlg::SelectedRows() const
-{
-    QList<int> rows;
-    for (const auto& node : Tree->RootNode()->Children)
-        if (Tree->Selected(node.get()))
-            rows << node->Index;
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
+QList<int> TBrowserSetupWizardDlg::SelectedRows() const { return TreeSelectedRows(Tree); }
 
-void TBrowserSetupWizardDlg::SelectRows(const QList<int>& Rows)
-{
-    Tree->ClearSelection();
-    PVirtualNode first = nullptr;
-    for (const auto& node : Tree->RootNode()->Children)
-        if (Rows.contains(node->Index)) {
-            Tree->SetSelected(node.get(), true);
-            if (!first)
-                first = node.get();
-        }
-    if (first)
-        Tree->SetFocusedNode(first);
-}
+void TBrowserSetupWizardDlg::SelectRows(const QList<int>& Rows) { TreeSelectRows(Tree, Rows); }
 
 void TBrowserSetupWizardDlg::forSelected(const std::function<void(TBrowserSetupRow&, int Row)>& Change)
 {
