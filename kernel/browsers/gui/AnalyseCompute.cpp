@@ -238,6 +238,20 @@ private:
         return **FRows.insert(FRows.begin() + position, std::move(row));
     }
 
+    // The record's number of summed field S; false when it has none, or
+    // when its value is no number (the field's cell then says so).
+    bool summedNumber(TAccumulator& Acc, qsizetype S, double& Number) const
+    {
+        const QVariant& v = FSumValues[size_t(S)];
+        if (noValue(v))
+            return false;
+        if (!valueAsNumber(v, Number)) {
+            Acc.Error = true;
+            return false;
+        }
+        return true;
+    }
+
     void accumulate(TAccumulator& Acc, qsizetype S, int Level)
     {
         if (FSumFailed[size_t(S)]) {
@@ -254,14 +268,9 @@ private:
             }
             case agSum:
             case agAve: {
-                const QVariant& v = FSumValues[size_t(S)];
-                if (noValue(v))
-                    break;
                 double d = 0;
-                if (!valueAsNumber(v, d)) {
-                    Acc.Error = true;
+                if (!summedNumber(Acc, S, d))
                     break;
-                }
                 Acc.Sum += d;
                 ++Acc.Assigned;
                 break;
@@ -281,14 +290,9 @@ private:
             case agMin:
             case agMax:
             case agInterval: {
-                const QVariant& v = FSumValues[size_t(S)];
-                if (noValue(v))
-                    break;
                 double d = 0;
-                if (!valueAsNumber(v, d)) {
-                    Acc.Error = true;
+                if (!summedNumber(Acc, S, d))
                     break;
-                }
                 // The range starts from the row's first value, whatever its size.
                 if (!Acc.HasRange) {
                     Acc.Min = Acc.Max = d;
