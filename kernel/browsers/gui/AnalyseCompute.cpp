@@ -10,6 +10,8 @@
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/ida/IdaTypes.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -44,13 +46,6 @@ struct TAnalyseRow
     bool Summing() const { return Agregate.contains(cSumm); }
 };
 
-int compareKeys(const QStringList& A, const QStringList& B)
-{
-    for (qsizetype k = 0; k < A.size(); ++k)
-        if (const int c = AnsiCompareText(A[k], B[k]))
-            return c;
-    return 0;
-}
 
 // A recipe item's field by its element's name; -1 when the source has none.
 int fieldOf(const IidaDataSourcePtr& Source, const QString& Name)
@@ -116,6 +111,10 @@ public:
             FAgrTypes.push_back(Source->GetFields(a.FieldIndex).DataType);
         for (const TAnalyseItem& s : FSum)
             FSumTypes.push_back(Source->GetFields(s.FieldIndex).DataType);
+        FGroupTexts.resize(size_t(FAgr.size()));
+        FExactIds.resize(size_t(FAgr.size()));
+        FFoldedIds.resize(size_t(FAgr.size()));
+        FSumTextCache.resize(size_t(FSum.size()));
     }
 
     void Add(const void* Rec)
@@ -140,22 +139,26 @@ public:
             const TAgregationType way = FSum[s].Agregation;
             FSumFailed[size_t(s)] = false;
             try {
-                if (way == agList || way == agCase)
+                const bool text = way == agList || way == agCase;
+                if (text && !isNumberType(FSumTypes[size_t(s)])) {
                     FSumTexts[size_t(s)] = FSource->GetValueAsString(Rec, FSum[s].FieldIndex);
-                else
-                    FSumValues[size_t(s)] = FSource->GetValue(Rec, FSum[s].FieldIndex);
+                    continue;
+                }
+                FSumValues[size_t(s)] = FSource->GetValue(Rec, FSum[s].FieldIndex);
+                if (text)
+                    FSumTexts[size_t(s)] = textOf(Rec, FSum[s].FieldIndex, FSumTypes[size_t(s)],
+                                                  FSumValues[size_t(s)], FSumTextCache[size_t(s)]);
             } catch (...) {
                 FSumFailed[size_t(s)] = true;
             }
         }
-        QStringList key;
+        FIds.resize(size_t(n));
+        for (int k = 0; k < n; ++k)
+            FIds[size_t(k)] = textId(k, FTexts[size_t(k)]);
         for (int level = -1; level < n; ++level) {
             if (level >= 0 && level != n - 1 && !FAgr[level].Sum)
                 continue;
-            key.clear();
-            for (int k = 0; k < n; ++k)
-                key << (k <= level ? FTexts[size_t(k)] : cSumm);
-            TAnalyseRow& row = rowOf(key, level);
+            TAnalyseRow& row = rowOf(level);
             for (qsizetype s = 0; s < FSum.size(); ++s)
                 accumulate(row.Sums[size_t(s)], s, level);
             ++row.Count;
@@ -196,46 +199,93 @@ private:
     {
         const TAnalyseItem& a = FAgr[K];
         const TidaFieldType type = FAgrTypes[size_t(K)];
+        if (a.Interval <= 0 && !isNumberType(type)) {
+            // A text orders by the number it may spell.
+            Text = FSource->GetValueAsString(Rec, a.FieldIndex);
+            double v = 0;
+            Value = valueAsNumber(Text, v) ? v : 0;
+            return;
+        }
+        const QVariant raw = FSource->GetValue(Rec, a.FieldIndex);
         if (a.Interval > 0) {
             double v = 0;
-            if (!valueAsNumber(FSource->GetValue(Rec, a.FieldIndex), v) || !std::isfinite(v / a.Interval)) {
+            if (!valueAsNumber(raw, v) || !std::isfinite(v / a.Interval)) {
                 Text = QStringLiteral("Chyba");
                 Value = 0;
                 return;
             }
             // Classes run from their lower bound: -5 belongs to -10 - 0.
             const double lower = a.Interval * std::floor(v / a.Interval);
-            Text = formatByType(type, lower) + QStringLiteral(" - ") + formatByType(type, lower + a.Interval);
+            QHash<double, QString>& cache = FGroupTexts[size_t(K)];
+            if (const auto it = cache.constFind(lower); it != cache.constEnd()) {
+                Text = *it;
+            } else {
+                Text = formatByType(type, lower) + QStringLiteral(" - ") + formatByType(type, lower + a.Interval);
+                cache.insert(lower, Text);
+            }
             Value = lower;
             return;
         }
-        Text = FSource->GetValueAsString(Rec, a.FieldIndex);
+        Text = textOf(Rec, a.FieldIndex, type, raw, FGroupTexts[size_t(K)]);
         double v = 0;
         // Dates and numbers order by their value, whatever their text.
-        Value = (isNumberType(type) ? valueAsNumber(FSource->GetValue(Rec, a.FieldIndex), v)
-                                    : valueAsNumber(Text, v))
-                    ? v
-                    : 0;
+        Value = valueAsNumber(raw, v) ? v : 0;
     }
 
-    TAnalyseRow& rowOf(const QStringList& Key, int Level)
+    // The number of grouping field K's text: texts that differ only in
+    // letter case (or in how accented letters are composed) share one.
+    // Records mostly repeat a text exactly, so that is looked up first.
+    int textId(int K, const QString& Text)
     {
-        const auto at = std::lower_bound(FRows.begin(), FRows.end(), Key,
-                                         [](const std::unique_ptr<TAnalyseRow>& Row, const QStringList& K) {
-                                             return compareKeys(Row->Agregate, K) < 0;
-                                         });
-        if (at != FRows.end() && compareKeys((*at)->Agregate, Key) == 0)
-            return **at;
+        QHash<QString, int>& exact = FExactIds[size_t(K)];
+        if (const auto it = exact.constFind(Text); it != exact.constEnd())
+            return *it;
+        QHash<QString, int>& folded = FFoldedIds[size_t(K)];
+        const QString key = Text.normalized(QString::NormalizationForm_C).toCaseFolded();
+        auto it = folded.constFind(key);
+        if (it == folded.constEnd())
+            it = folded.insert(key, int(folded.size()));
+        exact.insert(Text, *it);
+        return *it;
+    }
+
+    // The row of the current record's key at Level; the texts met first
+    // name it.
+    TAnalyseRow& rowOf(int Level)
+    {
+        const int n = int(FAgr.size());
+        FKey.resize(n);
+        for (int k = 0; k < n; ++k)
+            FKey[k] = k <= Level ? FIds[size_t(k)] : -1;
+        if (const auto it = FRowsByKey.constFind(FKey); it != FRowsByKey.constEnd())
+            return **it;
         auto row = std::make_unique<TAnalyseRow>();
-        row->Agregate = Key;
-        row->AgregateValue.assign(size_t(Key.size()), 0.0);
+        for (int k = 0; k < n; ++k)
+            row->Agregate << (k <= Level ? FTexts[size_t(k)] : cSumm);
+        row->AgregateValue.assign(size_t(n), 0.0);
         for (int k = 0; k <= Level; ++k)
             row->AgregateValue[size_t(k)] = FValues[size_t(k)];
         row->Sums.resize(size_t(FSum.size()));
-        const auto position = at - FRows.begin();
         if (FRows.size() == FRows.capacity())
             FRows.reserve(std::max<size_t>(10, FRows.size() * 2));
-        return **FRows.insert(FRows.begin() + position, std::move(row));
+        FRows.push_back(std::move(row));
+        TAnalyseRow* made = FRows.back().get();
+        FRowsByKey.insert(FKey, made);
+        return *made;
+    }
+
+    // The display text of a field's value: computed once per distinct
+    // number, since formatting dominates the reading otherwise.
+    QString textOf(const void* Rec, int Field, TidaFieldType Type, const QVariant& Value, QHash<double, QString>& Cache)
+    {
+        double d = 0;
+        if (!isNumberType(Type) || !valueAsNumber(Value, d))
+            return FSource->GetValueAsString(Rec, Field);
+        if (const auto it = Cache.constFind(d); it != Cache.constEnd())
+            return *it;
+        const QString text = FSource->GetValueAsString(Rec, Field);
+        Cache.insert(d, text);
+        return text;
     }
 
     // The record's number of summed field S; false when it has none, or
@@ -419,6 +469,13 @@ private:
     std::vector<TidaFieldType> FAgrTypes;
     std::vector<TidaFieldType> FSumTypes;
     std::vector<std::unique_ptr<TAnalyseRow>> FRows;
+    QHash<QList<int>, TAnalyseRow*> FRowsByKey;
+    QList<int> FKey;
+    std::vector<int> FIds;
+    std::vector<QHash<QString, int>> FExactIds;
+    std::vector<QHash<QString, int>> FFoldedIds;
+    std::vector<QHash<double, QString>> FGroupTexts;
+    std::vector<QHash<double, QString>> FSumTextCache;
     // The current record's grouping texts and numbers, and summed values.
     std::vector<QString> FTexts;
     std::vector<double> FValues;
