@@ -7,6 +7,7 @@
 #include "kernel/base/CommonTypes.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/HtmlReport.h"
+#include "support/HtmlPages.h"
 #include "support/RecordingReport.h"
 
 #include <QFile>
@@ -62,26 +63,15 @@ protected:
     void SetUp() override
     {
         GrfBrwWorld::SetUp();
-        FPrevious = THtmlReport::ShowWindow;
-        THtmlReport::ShowWindow = [this](const QString&, const QString& FileName, const QStringList&) {
-            QFile f(FileName);
-            if (f.open(QIODevice::ReadOnly)) {
-                QByteArray bytes = f.readAll();
-                Pages << AnsiBytesToStr(bytes);
-            }
-        };
         RegisterGrfAnalysis();
     }
     void TearDown() override
     {
         RegisterClassCreator(QStringLiteral("TAnalyseWizardDlg"), nullptr);
-        THtmlReport::ShowWindow = FPrevious;
         GrfBrwWorld::TearDown();
     }
-    QStringList Pages;
-
-private:
-    decltype(THtmlReport::ShowWindow) FPrevious;
+    karbo::test::THtmlPagesScope Shown;
+    QStringList& Pages = Shown.Pages;
 };
 
 TEST_F(GrfAnalysis, TwoObjectsInHandAreAnalysedIntoTheLayersReport)

@@ -12,6 +12,7 @@
 #include "kernel/browsers/gui/BrowserDlg.h"
 #include "kernel/controls/CrTreeView.h"
 #include "kernel/forms/HtmlReport.h"
+#include "support/HtmlPages.h"
 #include "support/ScriptedMessages.h"
 #include "support/ShownMessages.h"
 
@@ -252,18 +253,9 @@ protected:
             ASSERT_TRUE(Table->RecordAdd(rec.data()));
             Table->RecordNull(rec.data());
         }
-        FPrevious = THtmlReport::ShowWindow;
-        THtmlReport::ShowWindow = [this](const QString&, const QString& FileName, const QStringList&) {
-            QFile f(FileName);
-            if (f.open(QIODevice::ReadOnly)) {
-                QByteArray bytes = f.readAll();
-                Pages << AnsiBytesToStr(bytes);
-            }
-        };
     }
     void TearDown() override
     {
-        THtmlReport::ShowWindow = FPrevious;
         Table.reset();
         BrowserTemplatesTest::TearDown();
     }
@@ -273,10 +265,8 @@ protected:
         ASSERT_TRUE(Form.isVisible());
     }
     IidaTablePtr Table;
-    QStringList Pages;
-
-private:
-    decltype(THtmlReport::ShowWindow) FPrevious;
+    karbo::test::THtmlPagesScope Shown;
+    QStringList& Pages = Shown.Pages;
 };
 
 TEST_F(BrowserAnalyse, TheWizardsRecipeIsAnalysedAndKeptAsTheLastOne)

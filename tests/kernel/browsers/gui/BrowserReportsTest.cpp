@@ -12,6 +12,7 @@
 #include "kernel/controls/CommonDialogs.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/forms/HtmlReport.h"
+#include "support/HtmlPages.h"
 #include "support/RecordingReport.h"
 #include "support/ShownMessages.h"
 
@@ -33,24 +34,6 @@ using karbo::test::TRecordingReportScope;
 
 const QString Group = QStringLiteral("Lide");
 QString u(const char* s) { return QString::fromUtf8(s); }
-
-TWizardFields PeopleWizards()
-{
-    TWizardFields w{Column("Id"),      Column("Name"), Column("Kind"),   Column("Born"),
-                    Column("Changed"), Column("Code"), Column("Amount"), Column("Active")};
-    w[0].LinkIndex = QStringLiteral("ById");
-    w[0].DefaultIndex = true;
-    w[1].LinkIndex = QStringLiteral("ByName");
-    return w;
-}
-
-QString FilterData(const QString& Ida, const QString& Description)
-{
-    const IXmlDocumentPtr doc = TXmlDocument::Create(QStringLiteral("Filter"));
-    doc->DocumentElement()->WriteUniStr(QStringLiteral("Ida"), Ida);
-    doc->DocumentElement()->WriteUniStr(QStringLiteral("Description"), Description);
-    return doc->Text();
-}
 
 // A form whose extra filter text and report hooks the test sets.
 class TReportForm : public TBrowserDlg
@@ -135,13 +118,13 @@ TEST_F(BrowserReportsTest, ATemplateRunsOverTheGridAtItsRecordWithTheListVariabl
     TRecordingReportScope reports;
     StoreReport(tacCommon, QStringLiteral("Seznam"), QStringLiteral("<report a=\"1\"/>"));
     ASSERT_TRUE(World->Templates()->Write(tmFilter, Group, tacPrivate, QStringLiteral("Sudí"),
-                                          FilterData(QStringLiteral("Kind = 1"), QStringLiteral("Druh je 1")),
+                                          FilterDocument(QStringLiteral("Kind = 1"), QStringLiteral("Druh je 1")),
                                           false));
     TReportForm form;
     form.Extra = QStringLiteral("Aktivní");
     Open(form, QStringLiteral("ByName"));
     TTemplateCfg filter;
-    filter.Make(tacPrivate, QStringLiteral("Sudí"), FilterData(QStringLiteral("Kind = 1"), QStringLiteral("Druh je 1")));
+    filter.Make(tacPrivate, QStringLiteral("Sudí"), FilterDocument(QStringLiteral("Kind = 1"), QStringLiteral("Druh je 1")));
     form.ApplyFilterTemplate(filter);
     form.mniFastReportPopup();
     MenuItem(form.mniFastReport, u("Pouze vybraný záznam"))->trigger();
@@ -269,27 +252,8 @@ TEST_F(BrowserReportsTest, AReportWithoutAGridRunsOverTheGivenSourceAsASelection
 class BrowserListTest : public BrowserReportsTest
 {
 protected:
-    void SetUp() override
-    {
-        BrowserReportsTest::SetUp();
-        FPrevious = THtmlReport::ShowWindow;
-        THtmlReport::ShowWindow = [this](const QString&, const QString& FileName, const QStringList&) {
-            QFile f(FileName);
-            if (f.open(QIODevice::ReadOnly)) {
-                QByteArray bytes = f.readAll();
-                Page = AnsiBytesToStr(bytes);
-            }
-        };
-    }
-    void TearDown() override
-    {
-        THtmlReport::ShowWindow = FPrevious;
-        BrowserReportsTest::TearDown();
-    }
-    QString Page;
-
-private:
-    decltype(THtmlReport::ShowWindow) FPrevious;
+    QString Page() const { return Shown.Pages.value(0); }
+    karbo::test::THtmlPagesScope Shown;
 };
 
 TEST_F(BrowserListTest, TheListHasTheSetupNameNumberedRowsAndEveryRecord)
@@ -300,20 +264,21 @@ TEST_F(BrowserListTest, TheListHasTheSetupNameNumberedRowsAndEveryRecord)
     setup.Make(tacPrivate, QStringLiteral("Úzké"), QString());
     form.ApplySetupTemplate(setup);
     form.DoListMnu->trigger();
-    ASSERT_FALSE(Page.isEmpty());
-    EXPECT_TRUE(Page.contains(u("<h1>Lidé - Úzké</h1>"))) << Page.toStdString();
+    ASSERT_EQ(Shown.Pages.size(), 1);
+    const QString page = Page();
+    EXPECT_TRUE(page.contains(u("<h1>Lidé - Úzké</h1>"))) << page.toStdString();
     for (const QString& name : BrowserTemplatesWorld::Names())
-        EXPECT_TRUE(Page.contains(name.toHtmlEscaped().replace(u("'"), u("&#39;"))) || Page.contains(name))
+        EXPECT_TRUE(page.contains(name.toHtmlEscaped().replace(u("'"), u("&#39;"))) || page.contains(name))
             << name.toStdString();
     // Numbered rows: the eighth row's number cell is there.
-    EXPECT_TRUE(Page.contains(u(">8<"))) << Page.toStdString();
-    EXPECT_FALSE(Page.contains(u("<h2>Filtr")));
+    EXPECT_TRUE(page.contains(u(">8<"))) << page.toStdString();
+    EXPECT_FALSE(page.contains(u("<h2>Filtr")));
 
-    Page.clear();
+    Shown.Pages.clear();
     form.ListNumberedMnu->setChecked(false);
     form.DoListMnu->trigger();
-    EXPECT_FALSE(Page.isEmpty());
-    EXPECT_FALSE(Page.contains(u(">Č.<"))) << Page.toStdString();
+    ASSERT_EQ(Shown.Pages.size(), 1);
+    EXPECT_FALSE(Page().contains(u(">Č.<"))) << Page().toStdString();
     form.Hide();
 }
 
@@ -338,7 +303,7 @@ TEST_P(FilterHeadingCases, TheHeadingJoinsTheFilterAndTheExtraCondition)
     Open(form);
     if (c.Filter) {
         TTemplateCfg filter;
-        filter.Make(tacPrivate, QString(), FilterData(QStringLiteral("Kind = 1"), QStringLiteral("Druh je 1")));
+        filter.Make(tacPrivate, QString(), FilterDocument(QStringLiteral("Kind = 1"), QStringLiteral("Druh je 1")));
         form.ApplyFilterTemplate(filter);
     }
     EXPECT_EQ(form.FilterHeading(), u(c.Heading));

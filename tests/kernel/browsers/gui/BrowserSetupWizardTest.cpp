@@ -22,19 +22,14 @@ namespace browsersetupwizardtest {
 
 namespace {
 
-using karbo::test::Column;
-
 QString u(const char* s) { return QString::fromUtf8(s); }
 const QString Group = QStringLiteral("Lide");
 enum { fId, fName, fKind, fBorn, fChanged, fCode, fAmount, fActive };
 
-TWizardFields PeopleWizards()
+// The people's columns with the Boolean one never shown.
+TWizardFields Wizards()
 {
-    TWizardFields w{Column("Id"),      Column("Name"), Column("Kind", wtItems), Column("Born"),
-                    Column("Changed"), Column("Code"), Column("Amount"),        Column("Active")};
-    w[fId].LinkIndex = QStringLiteral("ById");
-    w[fId].DefaultIndex = true;
-    w[fName].LinkIndex = QStringLiteral("ByName");
+    TWizardFields w = PeopleWizards();
     w[fActive].Visible = wvNever;
     return w;
 }
@@ -55,7 +50,7 @@ protected:
     {
         BrowserTemplatesTest::SetUp();
         Dlg = std::make_unique<TBrowserSetupWizardDlg>();
-        Dlg->SetFields(T->GetFieldList(), PeopleWizards());
+        Dlg->SetFields(T->GetFieldList(), Wizards());
     }
     void TearDown() override
     {
@@ -162,7 +157,7 @@ TEST_F(BrowserSetupWizard, TheWrittenDocumentNumbersThePositionsAndReadsBackInIt
     }
     EXPECT_FALSE(data.contains(u("<Active")));
     TBrowserSetupWizardDlg again;
-    again.SetFields(T->GetFieldList(), PeopleWizards());
+    again.SetFields(T->GetFieldList(), Wizards());
     again.LoadTemplateData(data);
     EXPECT_EQ(again.Rows(), Dlg->Rows());
     Dlg->hide();
@@ -179,7 +174,7 @@ TEST_F(BrowserSetupWizard, TheSetupMenusItemOpensItAndTheBrowserTakesTheResult)
     const TBrowserSetupWizardRun previous = SetBrowserSetupWizard(nullptr);
     TBrowserSetupWizardDlg::Install();
     TBrowserDlg form;
-    form.Show(T, PeopleWizards(), Group, QString(), u("Lidé"));
+    form.Show(T, Wizards(), Group, QString(), u("Lidé"));
     ASSERT_TRUE(form.isVisible());
     form.SetupMnuPopup();
     QAction* edit = form.SetupMnu->findChild<QAction*>(u("SetupEditMnu"));

@@ -1,5 +1,8 @@
 #include "BrowserTemplatesWorld.h"
 
+#include "BrowserFormSupport.h"
+#include "kernel/base/Xml.h"
+
 #include "kernel/base/DateTime.h"
 #include "kernel/browsers/RecordCounter.h"
 #include "support/TemplateWorld.h"
@@ -109,4 +112,23 @@ IidaTablePtr BrowserTemplatesWorld::OpenTable(const QString& Name, const TidaFie
                                       TidaTableInfo(), {ooCanCreate}, nullptr, nullptr);
     EXPECT_TRUE(t) << w.Ida->GetLastErrorText().toStdString();
     return t;
+}
+
+TWizardFields PeopleWizards()
+{
+    using karbo::test::Column;
+    TWizardFields w{Column("Id"),      Column("Name"), Column("Kind", wtItems), Column("Born"),
+                    Column("Changed"), Column("Code"), Column("Amount"),        Column("Active")};
+    w[0].LinkIndex = QStringLiteral("ById");
+    w[0].DefaultIndex = true;
+    w[1].LinkIndex = QStringLiteral("ByName");
+    return w;
+}
+
+QString FilterDocument(const QString& Ida, const QString& Description)
+{
+    const IXmlDocumentPtr doc = TXmlDocument::Create(QStringLiteral("Filter"));
+    doc->DocumentElement()->WriteUniStr(QStringLiteral("Ida"), Ida);
+    doc->DocumentElement()->WriteUniStr(QStringLiteral("Description"), Description);
+    return doc->Text();
 }
