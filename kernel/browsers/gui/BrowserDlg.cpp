@@ -147,6 +147,9 @@ TBrowserDlg::TBrowserDlg(QWidget* Owner) : TxForm(Owner)
     connect(ListNumberedMnu, &QAction::triggered, this, [this] { UpdateControls(); });
     connect(mniExports, &QAction::triggered, this, [this] { mniExportsClick(); });
     connect(mniExports1->menuAction(), &QAction::triggered, this, [this] { mniExportsClick(); });
+    // Its button exports; only its arrow opens the switch.
+    if (auto* button = qobject_cast<QToolButton*>(Toolbar->widgetForAction(mniExports1->menuAction())))
+        button->setPopupMode(QToolButton::MenuButtonPopup);
     row->addWidget(ToolPanel, 1);
     OkBtn = new QPushButton(QStringLiteral("OK"), bottom);
     OkBtn->setObjectName(QStringLiteral("OkBtn"));

@@ -18,6 +18,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -379,6 +381,24 @@ TEST_F(BrowserExportMenuTest, AnotherExtensionIsRefusedAndNothingIsWritten)
     form.mniExports->trigger();
     EXPECT_EQ(shown.Texts, QStringList{u("Nepodporovaný typ souboru (.txt)!")});
     EXPECT_FALSE(QFile::exists(Dir.filePath(Answer)));
+    form.Hide();
+}
+
+TEST_F(BrowserExportMenuTest, ABrowserWithMultiValueCodesExportsFromItsDropDownButton)
+{
+    TWizardFields wizards = PeopleWizards();
+    wizards[2].DataType = wtCodeSet;
+    TReportForm form;
+    form.Show(T, wizards, Group, QString(), QStringLiteral("Lidé"));
+    ASSERT_TRUE(form.IdaBrowser->IsSelected());
+    EXPECT_FALSE(form.mniExports->isVisible());
+    ASSERT_TRUE(form.mniExports1->menuAction()->isVisible());
+    auto* button = qobject_cast<QToolButton*>(form.Toolbar->widgetForAction(form.mniExports1->menuAction()));
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->popupMode(), QToolButton::MenuButtonPopup);
+    EXPECT_EQ(MenuTexts(form.mniExports1), QStringList{u("Vícenásobný číselník exportovat po položkách")});
+    button->click();
+    EXPECT_EQ(Filters.size(), 1);
     form.Hide();
 }
 
