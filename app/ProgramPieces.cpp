@@ -30,8 +30,10 @@
 #include "kernel/browsers/WizardDecoder.h"
 #include "kernel/documents/metadata/ExifReader.h"
 #include "kernel/browsers/gui/BrwCompanyFile.h"
+#include "kernel/browsers/gui/BrowserSetupWizardDlg.h"
 #include "kernel/browsers/gui/CrCodeBook.h"
 #include "kernel/browsers/grf/GrfBrw.h"
+#include "kernel/browsers/grf/GrfReportOutput.h"
 #include "kernel/objects/GrfObjectClasses.h"
 #include "kernel/controls/AniMessageDlg.h"
 #include "kernel/definitions/DefinitionClasses.h"
@@ -213,6 +215,9 @@ void RegisterProgramPieces()
     TImportFromDgnActions::Register();
     // The browser of graphic objects that the graphic-file layer opens by class name.
     TGrfBrw::Register();
+    InstallGrfReportOutput();
+    RegisterGrfAnalysis();
+    TBrowserSetupWizardDlg::Install();
     // The accident application's browser, which it puts in the kernel browser's place.
     TfrmBrGrf::Register();
     // The analysis browsers that the accident commands open by class name.

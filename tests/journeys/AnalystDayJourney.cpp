@@ -40,7 +40,10 @@
 #include <QToolBar>
 #include <QTreeView>
 #include <QFile>
+#include <QTextBrowser>
 #include <QTextDocumentFragment>
+#include <QToolButton>
+#include <QMenu>
 #include <QAction>
 #include <QApplication>
 #include <QWidget>
@@ -75,6 +78,11 @@ struct TBrowserSeen
     QStringList Sorted;
     QString FilterCaption;
     QStringList Filtered;
+    // The pages of the list menu's "Výpis sestavy" and "Analýza položek ..."
+    // over the filtered rows, as the report window showed them.
+    QString ListPage;
+    QString AnalysisPage;
+    QString WizardCaption;
     bool AwayBefore = false;
     bool FoundInView = false;
 };
@@ -426,6 +434,58 @@ bool InView(const TMapCoordF& P)
 }
 
 
+// Opens the drop-down of the browser's tool bar menu Menu as a person does
+// (a click on its button) and clicks its item of that caption.
+TScript ChooseToolMenu(TJourney& J, QWidget* Window, QString Menu, QString Item)
+{
+    QToolButton* button = nullptr;
+    for (QToolBar* bar : Window->findChildren<QToolBar*>())
+        for (QAction* a : bar->actions())
+            if (a->menu() && a->menu()->objectName() == Menu)
+                button = qobject_cast<QToolButton*>(bar->widgetForAction(a));
+    if (!button) {
+        ADD_FAILURE() << "no tool bar menu " << Menu.toStdString();
+        co_return;
+    }
+    QPointer<QToolButton> b(button);
+    QTimer::singleShot(0, qApp, [b] {
+        if (b)
+            b->showMenu();
+    });
+    auto popped = J.Until(QStringLiteral("the menu %1").arg(Menu), [Menu]() -> QWidget* {
+        auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return m && m->objectName() == Menu ? m : nullptr;
+    });
+    auto* menu = qobject_cast<QMenu*>(co_await popped);
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator() && TJourney::Plain(a->text()) == Item) {
+            if (!a->isEnabled() || !a->isVisible())
+                ADD_FAILURE() << Item.toStdString() << " is disabled";
+            PostClick(menu, menu->actionGeometry(a).center());
+            co_return;
+        }
+    ADD_FAILURE() << "no item " << Item.toStdString() << " in " << Menu.toStdString();
+    menu->close();
+}
+
+// The text of the report window in front (titled Caption) and its closing.
+TScript ReadReport(TJourney& J, QString Caption, QString& Page)
+{
+    auto shown = J.Until(QStringLiteral("the report %1").arg(Caption), [Caption]() -> QWidget* {
+        QWidget* w = QApplication::activeModalWidget();
+        return w && w->findChild<QTextBrowser*>() && w->windowTitle().contains(Caption) ? w : nullptr;
+    });
+    QWidget* report = co_await shown;
+    auto loaded = J.Pause(200);
+    co_await loaded;
+    if (auto* text = report->findChild<QTextBrowser*>())
+        Page = text->toPlainText();
+    QPointer<QWidget> guard(report);
+    J.Click(report, QStringLiteral("CancelBtn"));
+    auto gone = J.UntilTrue(QStringLiteral("the report to close"), [guard] { return !guard || !guard->isVisible(); });
+    co_await gone;
+}
+
 // The browser of the accidents: its rows, a click on the identifier's
 // column header that sorts them, the quick filter (F2) on that column and
 // "find in map" on the one row left. Before it opens, the view is zoomed in
@@ -480,6 +540,27 @@ TScript BrowseAccidents(TJourney& J, QStringList Path, QString Caption, TMapCoor
         PostClick(grid->viewport(), grid->visualRect(grid->model()->index(0, 1)).center());
     auto picked = J.Pause(200);
     co_await picked;
+    // The filtered rows as a printable list, then an analysis of them grouped
+    // by the first field the wizard offers.
+    auto listChosen = ChooseToolMenu(J, browser, QStringLiteral("ListMnu"), QStringLiteral("Výpis sestavy"));
+    co_await listChosen;
+    auto listRead = ReadReport(J, browser->windowTitle(), S.ListPage);
+    co_await listRead;
+    auto analysisChosen = ChooseToolMenu(J, browser, QStringLiteral("ListMnu"), QStringLiteral("Analýza položek ..."));
+    co_await analysisChosen;
+    auto wizardShown = J.Window(QStringLiteral("Analýza databázových položek"));
+    QWidget* wizard = co_await wizardShown;
+    S.WizardCaption = wizard->windowTitle();
+    if (auto* db = wizard->findChild<QTreeView*>(QStringLiteral("DbTree")))
+        PostClick(db->viewport(), db->visualRect(db->model()->index(0, 0)).center());
+    auto rowPicked = J.Pause(200);
+    co_await rowPicked;
+    J.Click(wizard, QStringLiteral("AgrAddBtn"));
+    auto added = J.Pause(200);
+    co_await added;
+    J.Click(wizard, QStringLiteral("OKBtn"));
+    auto analysisRead = ReadReport(J, browser->windowTitle(), S.AnalysisPage);
+    co_await analysisRead;
     // "Vyhledání objektu v mapě" of the browser's tool bar.
     for (QToolBar* bar : browser->findChildren<QToolBar*>())
         for (QAction* a : bar->actions())
@@ -862,6 +943,13 @@ TEST_P(AnalystDayJourney, FromTheFirstLoginThroughADrawnNetworkToImportedAcciden
     EXPECT_TRUE(seen.Browser.FilterCaption.contains(idCaption)) << seen.Browser.FilterCaption.toStdString();
     ASSERT_EQ(seen.Browser.Filtered.size(), 1);
     EXPECT_EQ(Cell(seen.Browser.Filtered.first(), idCaption), QStringLiteral("A1"));
+    // The list of the filtered row has its heading and A1; the analysis
+    // counts the one record in its row and in the total.
+    EXPECT_TRUE(seen.Browser.ListPage.contains(QStringLiteral("A1"))) << seen.Browser.ListPage.toStdString();
+    EXPECT_FALSE(seen.Browser.ListPage.contains(QStringLiteral("A2"))) << seen.Browser.ListPage.toStdString();
+    EXPECT_EQ(seen.Browser.WizardCaption, QStringLiteral("Analýza databázových položek - nové nastavení"));
+    EXPECT_TRUE(seen.Browser.AnalysisPage.contains(QStringLiteral("Počet"))) << seen.Browser.AnalysisPage.toStdString();
+    EXPECT_TRUE(seen.Browser.AnalysisPage.contains(QStringLiteral("\u03a3"))) << seen.Browser.AnalysisPage.toStdString();
     EXPECT_TRUE(seen.Browser.AwayBefore) << "the view was zoomed in away from A1 before the browser opened";
     EXPECT_TRUE(seen.Browser.FoundInView);
     if (v.Zefu) {

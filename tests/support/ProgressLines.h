@@ -31,4 +31,28 @@ public:
     QStringList Lines;
 };
 
+// A display that interrupts the run after Steps increments.
+class TInterruptingLines : public TProgressLines
+{
+public:
+    explicit TInterruptingLines(int Steps) : FSteps(Steps) {}
+    class TDialog : public TProgressLines::TDialog
+    {
+    public:
+        TDialog(QStringList& Lines, int Steps) : TProgressLines::TDialog(Lines), FLeft(Steps) {}
+        void ProgressIncrement(int) override
+        {
+            if (--FLeft == 0)
+                ::ProgressInterrupt();
+        }
+
+    private:
+        int FLeft;
+    };
+    std::unique_ptr<IProgressDialog> CreateDialog() override { return std::make_unique<TDialog>(Lines, FSteps); }
+
+private:
+    int FSteps;
+};
+
 } // namespace karbo::test

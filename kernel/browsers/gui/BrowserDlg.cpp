@@ -141,6 +141,15 @@ TBrowserDlg::TBrowserDlg(QWidget* Owner) : TxForm(Owner)
     mniCodeSetByItems->setObjectName(QStringLiteral("mniCodeSetByItems"));
     mniCodeSetByItems->setToolTip(QStringLiteral("Při exportu do dBase bude vícenásobný číselník exportován po položkách"));
     mniCodeSetByItems->setCheckable(true);
+    connect(DoListMnu, &QAction::triggered, this, [this] { ListBtnClick(); });
+    connect(AnalyseMnu, &QAction::triggered, this, [this] { AnalyseMnuClick(); });
+    connect(ListMnu, &QMenu::aboutToShow, this, [this] { ListMnuPopup(); });
+    connect(ListNumberedMnu, &QAction::triggered, this, [this] { UpdateControls(); });
+    connect(mniExports, &QAction::triggered, this, [this] { mniExportsClick(); });
+    connect(mniExports1->menuAction(), &QAction::triggered, this, [this] { mniExportsClick(); });
+    // Its button exports; only its arrow opens the switch.
+    if (auto* button = qobject_cast<QToolButton*>(Toolbar->widgetForAction(mniExports1->menuAction())))
+        button->setPopupMode(QToolButton::MenuButtonPopup);
     row->addWidget(ToolPanel, 1);
     OkBtn = new QPushButton(QStringLiteral("OK"), bottom);
     OkBtn->setObjectName(QStringLiteral("OkBtn"));
@@ -481,16 +490,6 @@ void TBrowserDlg::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString&
     Cfg->WriteBoolean(Section, QStringLiteral("CodeSetByItems"), mniCodeSetByItems->isChecked());
 }
 
-void TBrowserDlg::mniFastReportPopup()
-{
-    mniFastReport->clear();
-    QAction* current = mniFastReport->addAction(QStringLiteral("Pouze vybraný záznam"));
-    current->setObjectName(QStringLiteral("mniCurrentRecord"));
-    current->setCheckable(true);
-    current->setChecked(FCurrentRecord);
-    connect(current, &QAction::toggled, this, [this](bool On) { FCurrentRecord = On; });
-}
-
 bool TBrowserDlg::CheckWizardFields(const IidaDataSourcePtr& DataSource, TWizardFields& Wizards)
 {
     const int count = DataSource->GetFieldCount();
@@ -564,8 +563,8 @@ void TBrowserDlg::UpdateControls()
     const bool selected = IdaBrowser->IsSelected();
     ReportMnu->menuAction()->setVisible(false);
     ReportMnu->menuAction()->setEnabled(false);
-    // The report templates come with the report engine: until then the
-    // report menu stays hidden.
+    // Without a report service there is nothing to run a template with.
+    mniFastReportAction->setVisible(FastReport() != nullptr);
     mniFastReportAction->setEnabled(selected);
     ListMnu->menuAction()->setEnabled(selected);
     OkBtn->setEnabled(selected);

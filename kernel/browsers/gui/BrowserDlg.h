@@ -12,6 +12,7 @@
 // section "Browser\<name>" ("-<configuration name>" appended when given)
 // of the user's desktop storage. Main thread only; the counter calls
 // RangeApply from its worker thread with its own data source.
+#include "kernel/base/FastReportIntf.h"
 #include "kernel/base/IdaDefs.h"
 #include "kernel/base/TemplateIntf.h"
 #include "kernel/forms/BaseForm.h"
@@ -204,8 +205,61 @@ public:
     // The header's menu, built for the column under the mouse.
     QMenu* HeaderMnu = nullptr;
 
-    // Fills the report menu (before it pops up).
+    // Fills the report menu (before it pops up): the report templates of
+    // the browser's group (factory, common, private), the designer for users
+    // with its right and the switch "Pouze vybraný záznam". Without a
+    // registered report service only the switch is there.
     virtual void mniFastReportPopup();
+
+    // Runs Template over DataSource without showing a grid; the column
+    // descriptions are not checked. Nothing happens without a report service.
+    static void Report(const IidaDataSourcePtr& DataSource, const TWizardFields& Wizards,
+                       const QString& BrowserName, const QString& BrowserCaption, const TTemplateCfg& Template);
+    virtual void InternalReport(const IidaDataSourcePtr& DataSource, const TWizardFields& Wizards,
+                                const QString& BrowserName, const QString& BrowserCaption,
+                                const TTemplateCfg& Template);
+    // A template item of the report menu: reads the template of its access
+    // (the item's data) and name (its text) and previews it.
+    virtual void RunFastReport(QAction* Sender);
+    // The designer on a new private template (the multi-selection browser
+    // previews what was designed over its marks).
+    virtual void DesignFastReport();
+    // The report of FFastReport over the grid's source at its selected
+    // record; ReportDesign designs it instead (true when confirmed).
+    virtual void ReportPreview();
+    virtual bool ReportDesign();
+    // What the report dialog gets besides the data source.
+    virtual void GetReportDataSources(TfrDataSources& DataSources) { DataSources.clear(); }
+    // "Filtr seznamu", "Název seznamu" and "Třídění seznamu" of category
+    // "Seznam"; the sorting is left unassigned without an active index.
+    virtual void GetReportVariables(const IidaDataSourcePtr& DataSource, TfrAppVariables& Variables);
+    virtual void GetReportFunctions(TfrAppFunctions& Functions) { Functions.clear(); }
+    virtual QVariant PerformReportFunction(const QString& MethodName, const QVariantList& Params, bool& Handled);
+    virtual void ExportAfterPrint(const QString& TemplateName, const QByteArray& Stream);
+    virtual TfrExportType GetExportType() { return fretPDF; }
+    // The arguments of a report run over Source.
+    TfrReportArgs ReportArgs(const IidaDataSourcePtr& Source, bool CurrentRecord);
+    const TTemplateCfg& FastReportTemplate() const { return FFastReport; }
+    bool CurrentRecordOnly() const { return FCurrentRecord; }
+
+    // "Výpis sestavy": the grid as an HTML table under the caption and the
+    // setup's name, with the filter heading.
+    void ListBtnClick();
+    // The heading of the filter in lists and analyses; empty without one.
+    QString FilterHeading();
+    // The export of the grid to a CSV or dBase file the user names.
+    void mniExportsClick();
+
+    // "Analýza položek ...": the analysis wizard on the last recipe, then
+    // the analysis of the grid's source as an HTML page.
+    void AnalyseMnuClick();
+    // Rebuilds the stored recipes of the list menu: common ones after
+    // AnalyseSep1, private ones after AnalyseSep2.
+    void ListMnuPopup();
+    // A recipe item of the list menu: the recipe of its access (the item's
+    // data) and name (its text) run without becoming the last recipe.
+    void RunAnalysisTemplate(QAction* Sender);
+    const TTemplateCfg& AnalyseTemplate() const { return FAnalyse; }
 
     // The check box of a grid row bound to a selection: checked when All
     // (the grid shows only selected records), else when Selected says the
@@ -271,6 +325,8 @@ private:
     // A chosen template is read and handed to Apply; one that cannot be
     // read is passed over.
     void addTemplateItems(QMenu* Menu, TTemplateMode Mode, const std::function<void(const TTemplateCfg&)>& Apply);
+    // The analysis page of Recipe over the grid's source, shown.
+    void showAnalysis(const TTemplateCfg& Recipe);
     // Whether Template is named but no longer stored (deleted in a wizard).
     bool templateDropped(TTemplateMode Mode, const TTemplateCfg& Template) const;
     // The columns of text fields of the active index, in column order.

@@ -121,7 +121,7 @@ TBrowserSetupColumn ReadSetupColumn(const IXmlNodePtr& Element, const TidaField&
     return c;
 }
 
-void WriteSetupColumn(const IXmlNodePtr& Element, const TBrowserSetupColumn& Column)
+void WriteSetupColumn(const IXmlNodePtr& Element, const TBrowserSetupColumn& Column, bool WithClip)
 {
     // Writing appends a child: each value first drops the child it replaces.
     const auto fresh = [&](const char* Name) {
@@ -136,7 +136,8 @@ void WriteSetupColumn(const IXmlNodePtr& Element, const TBrowserSetupColumn& Col
     Element->WriteUniStr(fresh("Caption"), Column.Caption);
     Element->WriteInteger(fresh("Alignment"), Column.Alignment);
     Element->WriteBoolean(fresh("TrueValue"), Column.TrueValue);
-    Element->WriteBoolean(fresh("Clip"), Column.Clip);
+    if (WithClip)
+        Element->WriteBoolean(fresh("Clip"), Column.Clip);
 }
 
 bool RunBrowserSetupWizard(const QString& GroupeName, const TidaFields& Fields, const TWizardFields& Wizards,

@@ -42,8 +42,9 @@ QString BrowserSetupDefaultCaption(const TidaField& Field);
 
 // The column of Field as its element (null: none) gives it.
 TBrowserSetupColumn ReadSetupColumn(const IXmlNodePtr& Element, const TidaField& Field, const TWizardField& Wizard);
-// Sets the child values of a field's element from the column.
-void WriteSetupColumn(const IXmlNodePtr& Element, const TBrowserSetupColumn& Column);
+// Sets the child values of a field's element from the column; without
+// WithClip the element says nothing of clipping (the description decides).
+void WriteSetupColumn(const IXmlNodePtr& Element, const TBrowserSetupColumn& Column, bool WithClip = true);
 
 // The column setup wizard: edits Setup for the browser GroupeName over its
 // fields and column descriptions; true on OK with the chosen template in

@@ -439,6 +439,43 @@ void TbrwMulti::mniFastReportPopup()
     mniFastReport->actions().constLast()->setText(QStringLiteral("Pouze vybrané záznamy"));
 }
 
+bool TbrwMulti::reportsSelection()
+{
+    return FMultiMode && FCurrentRecord && FSelectDataSource && selectionCount(false) > 0;
+}
+
+void TbrwMulti::ReportPreview()
+{
+    if (!reportsSelection()) {
+        TBrowserDlg::ReportPreview();
+        return;
+    }
+    const IFastReportPtr service = FastReport();
+    if (!service || !BeforeReport(FSelectDataSource))
+        return;
+    const IidaDataSourcePtr source = FSelectDataSource;
+    const auto after = qScopeGuard([this, source] { AfterReport(source); });
+    source->First();
+    service->Preview(FBrowserName, FFastReport, ReportArgs(source, false));
+}
+
+bool TbrwMulti::ReportDesign()
+{
+    if (!reportsSelection())
+        return TBrowserDlg::ReportDesign();
+    const IFastReportPtr service = FastReport();
+    if (!service || !BeforeReport(FSelectDataSource))
+        return false;
+    const IidaDataSourcePtr source = FSelectDataSource;
+    const auto after = qScopeGuard([this, source] { AfterReport(source); });
+    source->First();
+    if (!service->Design(FBrowserName, FFastReport, ReportArgs(source, false)))
+        return false;
+    source->First();
+    service->Preview(FBrowserName, FFastReport, ReportArgs(source, false));
+    return true;
+}
+
 void TbrwMulti::afterChange()
 {
     UpdateSelectionStatus();

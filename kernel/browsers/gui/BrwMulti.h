@@ -60,6 +60,10 @@ public:
     void UpdateSelectionStatus() override;
     void UpdateControls() override;
     void mniFastReportPopup() override;
+    // With "Pouze vybrané záznamy" on and records marked, the report runs
+    // over the marked records; otherwise as in the base.
+    void ReportPreview() override;
+    bool ReportDesign() override;
 
     // Whether the grid shows the selection (the switch is on).
     bool SelectedOnly() const;
@@ -98,6 +102,8 @@ private:
     void SetupSelectColumn();
     // The selection's count, under the browser's filter when it has one.
     int selectionCount(bool Filtered, bool* FilterApplied = nullptr);
+    // Whether reports run over the marked records.
+    bool reportsSelection();
     bool isMarked(const void* Rec);
     // Adds Rec to the selection; an existing mark counts as success.
     bool addMark(const void* Rec);

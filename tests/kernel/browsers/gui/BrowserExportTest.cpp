@@ -42,30 +42,6 @@ QByteArray csv(const QStringList& Lines)
     return bytes;
 }
 
-// A display that interrupts the run after Steps records.
-class TInterrupting : public karbo::test::TProgressLines
-{
-public:
-    explicit TInterrupting(int Steps) : FSteps(Steps) {}
-    class TDialog : public karbo::test::TProgressLines::TDialog
-    {
-    public:
-        TDialog(QStringList& Lines, int Steps) : karbo::test::TProgressLines::TDialog(Lines), FLeft(Steps) {}
-        void ProgressIncrement(int) override
-        {
-            if (--FLeft == 0)
-                ProgressInterrupt();
-        }
-
-    private:
-        int FLeft;
-    };
-    std::unique_ptr<IProgressDialog> CreateDialog() override { return std::make_unique<TDialog>(Lines, FSteps); }
-
-private:
-    int FSteps;
-};
-
 // A source that claims records of no size.
 class TSizeless : public TCountingSource
 {
@@ -197,7 +173,7 @@ TEST_F(BrowserExport, AnInterruptedExportKeepsTheWholeLinesWritten)
 {
     for (int i = 1; i <= 5; ++i)
         Add(i, u("Osoba %1").arg(i), QString(), QVariant(), QVariant(), i);
-    auto presenter = std::make_shared<TInterrupting>(2);
+    auto presenter = std::make_shared<karbo::test::TInterruptingLines>(2);
     TProgressPresenterScope scope(presenter);
     DataSourceToCsv(Path("part.csv"), T);
     EXPECT_EQ(fileBytes(Path("part.csv")), csv({u("Id;Name;Note;Price;Day;Count;Colours;Tags;NameLong"),

@@ -32,25 +32,6 @@ using karbo::test::TValueAnswers;
 
 const QString Group = QStringLiteral("Lide");
 
-TWizardFields PeopleWizards()
-{
-    TWizardFields w{Column("Id"),     Column("Name"),   Column("Kind", wtItems), Column("Born"),
-                    Column("Changed"), Column("Code"),  Column("Amount"),        Column("Active")};
-    w[0].LinkIndex = QStringLiteral("ById");
-    w[0].DefaultIndex = true;
-    w[1].LinkIndex = QStringLiteral("ByName");
-    return w;
-}
-
-// A filter document with a condition and its description.
-QString FilterData(const QString& Ida, const QString& Description)
-{
-    const IXmlDocumentPtr doc = TXmlDocument::Create(QStringLiteral("Filter"));
-    doc->DocumentElement()->WriteUniStr(QStringLiteral("Ida"), Ida);
-    doc->DocumentElement()->WriteUniStr(QStringLiteral("Description"), Description);
-    return doc->Text();
-}
-
 class BrowserFilterTest : public BrowserTemplatesTest
 {
 protected:
@@ -63,7 +44,7 @@ protected:
     }
     void Store(TTemplateAccess Access, const QString& Name, const QString& Ida, const QString& Description)
     {
-        ASSERT_TRUE(World->Templates()->Write(tmFilter, Group, Access, Name, FilterData(Ida, Description), false));
+        ASSERT_TRUE(World->Templates()->Write(tmFilter, Group, Access, Name, FilterDocument(Ida, Description), false));
     }
     static void PressF2(TBrowserDlg& Form) { QTest::keyClick(Form.IdaBrowser, Qt::Key_F2); }
 };
@@ -231,7 +212,7 @@ TEST_F(BrowserFilterTest, ARefusedConditionIsShownInRedWithoutAMessage)
     TScriptedMessages messages;
     ASSERT_TRUE(form.ApplyFilter(QStringLiteral("\"Id\" > 5")));
     TTemplateCfg bad;
-    bad.Make(tacCommon, QStringLiteral("Zlý"), FilterData(QStringLiteral("(\"Id\" > 4"), QStringLiteral("rozbitý")));
+    bad.Make(tacCommon, QStringLiteral("Zlý"), FilterDocument(QStringLiteral("(\"Id\" > 4"), QStringLiteral("rozbitý")));
     form.ApplyFilterTemplate(bad);
     EXPECT_TRUE(messages.Texts.isEmpty()) << messages.Texts.join(u'|').toStdString();
     EXPECT_FALSE(form.FilterResult());
@@ -241,7 +222,7 @@ TEST_F(BrowserFilterTest, ARefusedConditionIsShownInRedWithoutAMessage)
     // The refused condition filters nothing.
     EXPECT_EQ(ShownIds(form).size(), 8);
     // A condition that cannot be precompiled is refused the same way.
-    bad.Make(tacPrivate, QStringLiteral("Datum"), FilterData(QStringLiteral("\"Born\" > CurrentDay(1"), QString()));
+    bad.Make(tacPrivate, QStringLiteral("Datum"), FilterDocument(QStringLiteral("\"Born\" > CurrentDay(1"), QString()));
     form.ApplyFilterTemplate(bad);
     EXPECT_FALSE(form.FilterResult());
     EXPECT_EQ(StatusPanel(form, 3), QStringLiteral(" Chyba ve fitru: Datum ()  "));

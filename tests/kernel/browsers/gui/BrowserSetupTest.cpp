@@ -36,16 +36,6 @@ const QStringList Fields = {QStringLiteral("Id"),   QStringLiteral("Name"), QStr
                             QStringLiteral("Amount"), QStringLiteral("Active")};
 enum { fId, fName, fKind, fBorn, fChanged, fCode, fAmount, fActive };
 
-TWizardFields PeopleWizards()
-{
-    TWizardFields w{Column("Id"),      Column("Name"), Column("Kind", wtItems), Column("Born"),
-                    Column("Changed"), Column("Code"), Column("Amount"),        Column("Active")};
-    w[fId].LinkIndex = QStringLiteral("ById");
-    w[fId].DefaultIndex = true;
-    w[fName].LinkIndex = QStringLiteral("ByName");
-    return w;
-}
-
 // The form with the header's column under the mouse set by the test.
 class THoverBrowser : public TBrowserDlg
 {

@@ -1,5 +1,8 @@
 #include "BrowserTemplatesWorld.h"
 
+#include "BrowserFormSupport.h"
+#include "kernel/base/Xml.h"
+
 #include "kernel/base/DateTime.h"
 #include "kernel/browsers/RecordCounter.h"
 #include "support/TemplateWorld.h"
@@ -97,4 +100,35 @@ IidaTablePtr BrowserTemplatesWorld::People() const { return D->People; }
 void BrowserTemplatesWorld::SetTemplatesServed(bool Served)
 {
     Map->SetDbTools(Served ? IDbToolsMgrPtr(D->World.Tools) : std::make_shared<IDbToolsMgr>());
+}
+
+void BrowserTemplatesWorld::Deny(const QString& Right) { D->World.SysAdmin->Granted->Deny(Right); }
+
+IidaTablePtr BrowserTemplatesWorld::OpenTable(const QString& Name, const TidaFields& Fields,
+                                              const TidaIndices& Indices) const
+{
+    auto& w = D->World;
+    IidaTablePtr t = w.Ida->TableOpen(w.Session, karbo::test::TTemplateWorld::CfgDb, Name, QString(), Fields, Indices,
+                                      TidaTableInfo(), {ooCanCreate}, nullptr, nullptr);
+    EXPECT_TRUE(t) << w.Ida->GetLastErrorText().toStdString();
+    return t;
+}
+
+TWizardFields PeopleWizards()
+{
+    using karbo::test::Column;
+    TWizardFields w{Column("Id"),      Column("Name"), Column("Kind", wtItems), Column("Born"),
+                    Column("Changed"), Column("Code"), Column("Amount"),        Column("Active")};
+    w[0].LinkIndex = QStringLiteral("ById");
+    w[0].DefaultIndex = true;
+    w[1].LinkIndex = QStringLiteral("ByName");
+    return w;
+}
+
+QString FilterDocument(const QString& Ida, const QString& Description)
+{
+    const IXmlDocumentPtr doc = TXmlDocument::Create(QStringLiteral("Filter"));
+    doc->DocumentElement()->WriteUniStr(QStringLiteral("Ida"), Ida);
+    doc->DocumentElement()->WriteUniStr(QStringLiteral("Description"), Description);
+    return doc->Text();
 }

@@ -5,6 +5,7 @@
 // the program's record counter whose workers connect through the stand-in
 // server, and a real table of the embedded engine with people of one field
 // of each kind the setup lays out differently.
+#include "kernel/base/IdaDefs.h"
 #include "kernel/base/TemplateIntf.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/ida/IdaIntf.h"
@@ -14,6 +15,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+// The column descriptions of the people: Kind shown by its items, Id the
+// default index, Name sorted by its own.
+TWizardFields PeopleWizards();
+// A filter template's document: the condition and its reading.
+QString FilterDocument(const QString& Ida, const QString& Description);
 
 class BrowserTemplatesWorld
 {
@@ -33,6 +40,10 @@ public:
     static QStringList Names();
     // The database tools lose (false) or get back their template manager.
     void SetTemplatesServed(bool Served);
+    // A table of the configuration database (created when missing).
+    IidaTablePtr OpenTable(const QString& Name, const TidaFields& Fields, const TidaIndices& Indices) const;
+    // The logged-in user loses that right.
+    void Deny(const QString& Right);
 
 private:
     struct TData;

@@ -8,6 +8,7 @@
 #include "kernel/controls/StatusBar.h"
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/ida/gui/IdaBrowser.h"
+#include "support/RecordingReport.h"
 #include "support/ShownMessages.h"
 
 #include <QAbstractItemModel>
@@ -178,6 +179,57 @@ TEST_F(BrwMultiTest, ChecksShowTheSelectionAndBoxesWriteIt)
         // The report switch speaks of the marked records.
         f.mniFastReportPopup();
         EXPECT_EQ(f.mniFastReport->actions().constLast()->text(), QStringLiteral("Pouze vybrané záznamy"));
+    });
+    Execute(form);
+    EXPECT_TRUE(ran);
+}
+
+// Reports over the marked records: with the switch on and marks, the
+// selection is the report's main source; otherwise the grid's.
+TEST_F(BrwMultiTest, ReportsRunOverTheMarkedRecordsWhenTheSwitchIsOn)
+{
+    AddIds(Sel, {2, 5, 9});
+    karbo::test::TRecordingReportScope reports;
+    reports.Report->DesignAnswer = true;
+    TbrwMulti form;
+    bool ran = false;
+    WhileOpen([&](TbrwMulti& f) {
+        ran = true;
+        f.mniFastReportPopup();
+        QAction* only = f.mniFastReport->actions().constLast();
+        ASSERT_EQ(only->text(), QStringLiteral("Pouze vybrané záznamy"));
+        only->trigger();
+        ASSERT_TRUE(f.CurrentRecordOnly());
+        f.ReportPreview();
+        ASSERT_EQ(reports.Report->Runs.size(), 1);
+        EXPECT_EQ(reports.Report->Runs[0].MainRecords, 3);
+        EXPECT_NE(reports.Report->Runs[0].Args.DataSource, f.IdaBrowser->DataSource());
+        EXPECT_FALSE(reports.Report->Runs[0].Args.CurrentRecord);
+        // The list's variables come along.
+        EXPECT_EQ(reports.Report->Variable(QStringLiteral("Název seznamu")).toString(), QStringLiteral("Položky"));
+
+        // A confirmed design is previewed over the marks afterwards.
+        f.DesignFastReport();
+        ASSERT_EQ(reports.Report->Runs.size(), 3);
+        EXPECT_TRUE(reports.Report->Runs[1].Design);
+        EXPECT_FALSE(reports.Report->Runs[2].Design);
+        EXPECT_EQ(reports.Report->Runs[2].MainRecords, 3);
+
+        // Switched off: the grid's source at its record.
+        only->trigger();
+        ASSERT_FALSE(f.CurrentRecordOnly());
+        f.ReportPreview();
+        ASSERT_EQ(reports.Report->Runs.size(), 4);
+        EXPECT_EQ(reports.Report->Runs[3].Args.DataSource, f.IdaBrowser->DataSource());
+        EXPECT_EQ(reports.Report->Runs[3].MainRecords, 10);
+
+        // On again, but no marks: the base's run with the current record.
+        only->trigger();
+        f.mniDeselectAllClick();
+        f.ReportPreview();
+        ASSERT_EQ(reports.Report->Runs.size(), 5);
+        EXPECT_EQ(reports.Report->Runs[4].Args.DataSource, f.IdaBrowser->DataSource());
+        EXPECT_TRUE(reports.Report->Runs[4].Args.CurrentRecord);
     });
     Execute(form);
     EXPECT_TRUE(ran);
