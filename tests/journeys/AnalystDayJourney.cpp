@@ -11,9 +11,9 @@
 // drawn sections, and a file with a repeated record refused whole; the
 // accidents' browser (the analysis in the Zefu variant) sorted by a column,
 // filtered and one accident found in the map; in the plain variant an
-// accident the police gave without its place put on the map by hand and its
-// record shown; the end through
-// "Systém → Konec".
+// accident the police gave without its place put on the map by hand, its
+// record corrected through its record dialog and the accident deleted from
+// the menu a right click opens over it; the end through "Systém → Konec".
 #include "journeys/Journey.h"
 
 #include "kernel/app/MapMainForm.h"
@@ -33,6 +33,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QDate>
+#include <QMenu>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
@@ -116,6 +117,11 @@ struct TSeen
     QStringList Placeless;
     int ByHandObjects = -1;
     QString PlacedId;
+    QString EditedId;
+    bool DeleteInMenu = false;
+    int DeletedObjects = -1;
+    QStringList RecordsAfterEdit;
+    QStringList RecordsAfterDelete;
     QStringList AccidentRows;
     int AccidentObjects = -1;
 };
@@ -522,6 +528,41 @@ int AccidentObjectCount()
     return count;
 }
 
+// The identifiers the police list shows, with its quick filter (kept from
+// the browsing) emptied first.
+TScript PoliceIds(TJourney& J, QStringList& Ids)
+{
+    const QString caption = QStringLiteral("Nehody pol. prezidia");
+    J.ChooseMenu({QStringLiteral("Seznamy"), QStringLiteral("Nehody"), QStringLiteral("Nehody pol. prezidia ...")});
+    auto shown = J.Window(caption);
+    QWidget* list = co_await shown;
+    auto filled = J.Pause(300);
+    co_await filled;
+    if (QTreeView* grid = Grid(list))
+        grid->setFocus();
+    J.Key(Grid(list), Qt::Key_F2);
+    auto asked = J.Window(QStringLiteral("Položka"));
+    QWidget* ask = co_await asked;
+    J.Type(ask, QStringLiteral("Edi0"), QString());
+    J.Click(ask, QStringLiteral("OkBtn"));
+    auto unfiltered = J.Pause(300);
+    co_await unfiltered;
+    for (const QString& row : NamedRows(list))
+        Ids << Cell(row, QStringLiteral("1-identifikační kód"));
+    J.Click(list, QStringLiteral("Návrat"));
+    auto gone = J.Gone(caption);
+    co_await gone;
+}
+
+// The shown item of that caption in a menu; null without one.
+QAction* MenuAction(QMenu* Menu, const QString& Caption)
+{
+    for (QAction* a : Menu->actions())
+        if (a->isVisible() && TJourney::Plain(a->text()) == Caption)
+            return a;
+    return nullptr;
+}
+
 TScript MakeLevelActive(TJourney& J, QStringList Path, uint16_t Level)
 {
     journey::ClickActivePath(QStringList{QStringLiteral("Aplikační soubory"), QStringLiteral("Nehody"),
@@ -778,10 +819,50 @@ TScript AnalystDay(TJourney& J, TVariant V, TSeen& S)
         S.ByHand << edit->windowTitle();
         if (auto* id = qobject_cast<QLineEdit*>(TJourney::Control(edit, QStringLiteral("IdEdi"))))
             S.PlacedId = id->text();
-        J.Key(edit, Qt::Key_Escape);
+        // The analyst corrects the identifier the police gave and confirms.
+        J.Type(edit, QStringLiteral("IdEdi"), QStringLiteral("R9"));
+        J.Click(edit, QStringLiteral("OKBtn"));
         auto editClosed = J.UntilTrue(QStringLiteral("the record dialog to close"),
                                       [] { return !QApplication::activeModalWidget(); });
         co_await editClosed;
+        // The corrected record, read back through the same dialog: the
+        // point is still the one selected (a second click at the same place
+        // would step to the next object there, the localisation area).
+        J.ChooseMenu({QStringLiteral("Objekt"), QStringLiteral("Editace databáze")});
+        auto againShown = J.Until(QStringLiteral("the record dialog again"), [] { return QApplication::activeModalWidget(); });
+        QWidget* again = co_await againShown;
+        if (auto* id = qobject_cast<QLineEdit*>(TJourney::Control(again, QStringLiteral("IdEdi"))))
+            S.EditedId = id->text();
+        J.Key(again, Qt::Key_Escape);
+        auto againClosed = J.UntilTrue(QStringLiteral("the record dialog to close again"),
+                                       [] { return !QApplication::activeModalWidget(); });
+        co_await againClosed;
+        // The list of the police accidents shows the corrected one.
+        auto listedEdited = PoliceIds(J, S.RecordsAfterEdit);
+        co_await listedEdited;
+        // The accident deleted: "Vymazat" of the menu that a right click
+        // opens over the selected point, the question answered.
+        J.MapClick(byHand, Qt::RightButton);
+        auto popped = J.Until(QStringLiteral("the menu of the object actions"), [] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            return menu && MenuAction(menu, QStringLiteral("Vymazat")) ? menu : nullptr;
+        });
+        QWidget* popup = co_await popped;
+        if (auto* menu = qobject_cast<QMenu*>(popup)) {
+            QAction* del = MenuAction(menu, QStringLiteral("Vymazat"));
+            S.DeleteInMenu = del->isEnabled();
+            PostClick(menu, menu->actionGeometry(del).center());
+        }
+        auto asked = J.Message(QStringLiteral("Vymazat objekt"));
+        QWidget* question = co_await asked;
+        S.ByHand << TJourney::MessageText(question);
+        J.Click(question, QStringLiteral("Ano"));
+        auto deleted = J.UntilTrue(QStringLiteral("the accident deleted"),
+                                   [before] { return AccidentObjectCount() == before; }, 5000);
+        co_await deleted;
+        S.DeletedObjects = AccidentObjectCount();
+        auto listed = PoliceIds(J, S.RecordsAfterDelete);
+        co_await listed;
     }
 
     // 6. The end through the menu.
@@ -900,6 +981,18 @@ TEST_P(AnalystDayJourney, FromTheFirstLoginThroughADrawnNetworkToImportedAcciden
         EXPECT_EQ(seen.ByHandObjects, seen.AccidentObjects + 1) << seen.ByHand.join(QStringLiteral(" | ")).toStdString();
         EXPECT_EQ(seen.PlacedId, QStringLiteral("R1")) << seen.ByHand.join(QStringLiteral(" | ")).toStdString();
         EXPECT_TRUE(seen.ByHand.filter(QStringLiteral("nenalezen")).isEmpty()) << seen.ByHand.join(QStringLiteral(" | ")).toStdString();
+        // Edited: the record keeps the corrected identifier.
+        EXPECT_EQ(seen.EditedId, QStringLiteral("R9")) << seen.ByHand.join(QStringLiteral(" | ")).toStdString();
+        QStringList edited = seen.RecordsAfterEdit;
+        edited.sort();
+        EXPECT_EQ(edited, (QStringList{QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("R9")}));
+        // Deleted from the pop-up menu: the point and its record go,
+        // the imported accidents stay.
+        EXPECT_TRUE(seen.DeleteInMenu) << "\"Vymazat\" was not offered over the selected point";
+        EXPECT_EQ(seen.DeletedObjects, seen.AccidentObjects) << seen.ByHand.join(QStringLiteral(" | ")).toStdString();
+        QStringList left = seen.RecordsAfterDelete;
+        left.sort();
+        EXPECT_EQ(left, (QStringList{QStringLiteral("A1"), QStringLiteral("A2")}));
     }
 
     // 3. The import: two new records and objects, the record without its
