@@ -297,6 +297,8 @@ void TImportNehodyPol::RunRoad(TRoad Road)
         return;
     }
     FColumns = TPolColumns(FData.Header());
+    FItemColumns.clear();
+    FNehodaFields = tNehodaPolDef::Fields();
     FChodIndex = TPolDetailIndex(FDataChod);
     FVozIndex = TPolDetailIndex(FDataVoz);
     FNaslIndex = TPolDetailIndex(FDataNasl);
@@ -674,8 +676,16 @@ void TImportNehodyPol::ReadItems(int Row, TPolDateForm DateForm)
         ParseTime(value(colTime), R.Cas, R.CasPresnost);
         R.KodObce = ParseInt(value(QStringLiteral("p5b")));
     }
-    for (const TAccidentItem& item : accidentItems)
-        R.*item.Field = ParseInt16(value(QString::fromLatin1(item.Column)));
+    // The items' columns are looked up once per run, not on every row.
+    if (FItemColumns.empty())
+        for (const TAccidentItem& item : accidentItems)
+            FItemColumns.push_back(FColumns.ColumnIndex(QString::fromLatin1(item.Column)));
+    for (size_t k = 0; k < std::size(accidentItems); ++k) {
+        const int column = FItemColumns[k];
+        // A missing column goes the way that warns about it.
+        R.*accidentItems[k].Field = ParseInt16(column >= 0 ? FData.Cell(Row, column).trimmed()
+                                                           : value(QString::fromLatin1(accidentItems[k].Column)));
+    }
     R.CelkovaSkoda = ParseHundredths(value(QStringLiteral("p14")));
     R.DruhKrizKomunikace = ParseInt16(value(QStringLiteral("p39")));
     if (FSingleFile) {
@@ -722,7 +732,7 @@ void TImportNehodyPol::PlaceAccident(const TMapCoordF& P, bool Single)
     } else {
         const IGrfAppInterfacePtr app = layer ? layer->GetApp() : nullptr;
         TidaRecordBuffer buffer(FDb->GetDataSource());
-        if (app && WriteRow(tNehodaPolDef::Fields(), R, buffer.Data())) {
+        if (app && WriteRow(FNehodaFields, R, buffer.Data())) {
             G->SetLabelText(0, app->LabelFromDb(R.Idt, 0, buffer.Data()));
             G->SetStyle(0, app->StyleFromDb(R.Idt, 0, buffer.Data()));
         }
@@ -862,7 +872,7 @@ bool TImportNehodyPol::WriteAccident(bool Existed, const THistoryRec& Stored)
     }
     TidaRecordBuffer buffer(FDb->GetDataSource());
     // A new accident's number is above every number of the table.
-    if (WriteRow(tNehodaPolDef::Fields(), R, buffer.Data()) &&
+    if (WriteRow(FNehodaFields, R, buffer.Data()) &&
         (Existed ? FDb->Write(buffer.Data()) : FDb->Insert(buffer.Data()))) {
         FNumberUsed = true;
         return true;

@@ -36,6 +36,7 @@
 
 #include <QSet>
 #include <array>
+#include <vector>
 
 // The input format chosen in the dialog.
 enum tImportFormat : uint8_t { ifXml, ifCvs };
@@ -230,6 +231,11 @@ protected:
     bool FNumberUsed = false;
     // The row's accident is in the table already.
     bool FRowExists = false;
+    // Read once per run: the columns of the accident's numbered items in
+    // the order of their table (empty until the first row), and the fields
+    // of the accident table.
+    std::vector<int> FItemColumns;
+    TidaFields FNehodaFields;
     QSet<QString> FMissingWarned;
     // The accident points that the clear option deleted in this run.
     TGrfIdts FClearedIdts;
