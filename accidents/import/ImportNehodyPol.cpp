@@ -297,6 +297,8 @@ void TImportNehodyPol::RunRoad(TRoad Road)
         return;
     }
     FColumns = TPolColumns(FData.Header());
+    FItemColumns.clear();
+    FNehodaFields = tNehodaPolDef::Fields();
     FChodIndex = TPolDetailIndex(FDataChod);
     FVozIndex = TPolDetailIndex(FDataVoz);
     FNaslIndex = TPolDetailIndex(FDataNasl);
@@ -326,6 +328,8 @@ void TImportNehodyPol::RunRoad(TRoad Road)
     try {
         TImportRun run(FActiveFile);
         ClearDbNeh();
+        FTableWasEmpty = FDb->RecordCount() == 0;
+        FNextNumber = 0;
         if (Road != TRoad::Single) {
             OpenDetailTables();
             for (QSet<QString>& s : FDelDN)
@@ -593,12 +597,14 @@ void TImportNehodyPol::ImportAccidentRow(int Row, int Line, TPolDateForm DateFor
         ProgressInfo(QString::number(Line) + MsgNoId);
         return;
     }
-    const bool exists = FDb->NehodaExists(R.Id);
+    const bool exists = !FTableWasEmpty && FDb->NehodaExists(R.Id);
+    FRowExists = exists;
     if (exists && FSkip) {
         ++FCounts.Skipped;
         return;
     }
     THistoryRec stored;
+    FNumberUsed = false;
     if (exists) {
         const TNehodaPolRec old = FDb->Nehoda(R.Id);
         R.Idt = old.Idt;
@@ -606,11 +612,18 @@ void TImportNehodyPol::ImportAccidentRow(int Row, int Line, TPolDateForm DateFor
     } else {
         // Accidents without a point object leave the file's free number as
         // it was: the table's free number keeps every new record apart.
-        const TGrfIdt idt = TGrfIdt::Make(1, AccidentLevel, 0, 0);
-        const int32_t inFile = FActiveFile->FreeIdtNumber(idt);
-        const int32_t inTable = FDb->FreeIdtNumber();
-        R.Idt = TGrfIdt::Make(1, AccidentLevel, 0, std::max(inFile, inTable));
+        if (FNextNumber == 0) {
+            const TGrfIdt idt = TGrfIdt::Make(1, AccidentLevel, 0, 0);
+            FNextNumber = std::max(FActiveFile->FreeIdtNumber(idt), FDb->FreeIdtNumber());
+        }
+        R.Idt = TGrfIdt::Make(1, AccidentLevel, 0, FNextNumber);
     }
+    // The next new accident gets the number after this one's once this one
+    // is written, the same number otherwise.
+    const auto numbered = qScopeGuard([this, exists] {
+        if (!exists && FNumberUsed && FNextNumber > 0)
+            ++FNextNumber;
+    });
     ReadItems(Row, DateForm);
 
     if (FSingleFile) {
@@ -663,8 +676,16 @@ void TImportNehodyPol::ReadItems(int Row, TPolDateForm DateForm)
         ParseTime(value(colTime), R.Cas, R.CasPresnost);
         R.KodObce = ParseInt(value(QStringLiteral("p5b")));
     }
-    for (const TAccidentItem& item : accidentItems)
-        R.*item.Field = ParseInt16(value(QString::fromLatin1(item.Column)));
+    // The items' columns are looked up once per run, not on every row.
+    if (FItemColumns.empty())
+        for (const TAccidentItem& item : accidentItems)
+            FItemColumns.push_back(FColumns.ColumnIndex(QString::fromLatin1(item.Column)));
+    for (size_t k = 0; k < std::size(accidentItems); ++k) {
+        const int column = FItemColumns[k];
+        // A missing column goes the way that warns about it.
+        R.*accidentItems[k].Field = ParseInt16(column >= 0 ? FData.Cell(Row, column).trimmed()
+                                                           : value(QString::fromLatin1(accidentItems[k].Column)));
+    }
     R.CelkovaSkoda = ParseHundredths(value(QStringLiteral("p14")));
     R.DruhKrizKomunikace = ParseInt16(value(QStringLiteral("p39")));
     if (FSingleFile) {
@@ -711,20 +732,23 @@ void TImportNehodyPol::PlaceAccident(const TMapCoordF& P, bool Single)
     } else {
         const IGrfAppInterfacePtr app = layer ? layer->GetApp() : nullptr;
         TidaRecordBuffer buffer(FDb->GetDataSource());
-        if (app && WriteRow(tNehodaPolDef::Fields(), R, buffer.Data())) {
+        if (app && WriteRow(FNehodaFields, R, buffer.Data())) {
             G->SetLabelText(0, app->LabelFromDb(R.Idt, 0, buffer.Data()));
             G->SetStyle(0, app->StyleFromDb(R.Idt, 0, buffer.Data()));
         }
         G->SetAppData(QStringLiteral("Id_Nehody"), R.Id);
     }
 
-    const bool replace = FActiveFile->ObjectExists(R.Idt);
+    // A new accident's number is above every number of the file.
+    const bool replace = FRowExists && FActiveFile->ObjectExists(R.Idt);
     if (replace)
         ++FCounts.OverwrittenObjects;
     else
         ++FCounts.NewObjects;
-    if (replace ? FActiveFile->ObjectReplace(G, true) : FActiveFile->ObjectInsert(G, true))
+    if (replace ? FActiveFile->ObjectReplace(G, true) : FActiveFile->ObjectInsert(G, true)) {
+        FNumberUsed = true;
         return;
+    }
     const TIdaError error = FActiveFile->GetLastError();
     if (IsStoreFailure(error.DbResult))
         throw EMsg(MsgStoreFailed, {FActiveFile->GetTableName(), FActiveFile->GetLastErrorStr()});
@@ -847,8 +871,12 @@ bool TImportNehodyPol::WriteAccident(bool Existed, const THistoryRec& Stored)
         ++FCounts.NewRecords;
     }
     TidaRecordBuffer buffer(FDb->GetDataSource());
-    if (WriteRow(tNehodaPolDef::Fields(), R, buffer.Data()) && FDb->Write(buffer.Data()))
+    // A new accident's number is above every number of the table.
+    if (WriteRow(FNehodaFields, R, buffer.Data()) &&
+        (Existed ? FDb->Write(buffer.Data()) : FDb->Insert(buffer.Data()))) {
+        FNumberUsed = true;
         return true;
+    }
     const TIdaError error = FDb->GetLastError();
     if (IsStoreFailure(error.DbResult))
         throw EMsg(MsgStoreFailed, {FDb->GetTableName(), FDb->GetLastErrorStr()});

@@ -36,6 +36,7 @@
 
 #include <QSet>
 #include <array>
+#include <vector>
 
 // The input format chosen in the dialog.
 enum tImportFormat : uint8_t { ifXml, ifCvs };
@@ -220,6 +221,21 @@ protected:
     uint32_t FUser = 0;
     bool FSingleFile = false;
     bool FInterrupted = false;
+    // The run began over an empty accident table: the check pass refused
+    // every repeated identifier, so no accident of the run is there yet.
+    bool FTableWasEmpty = false;
+    // The number the next new accident gets (0: not asked yet), and whether
+    // the row's number went into the table or the file: the run holds the
+    // transaction, so nobody else takes one meanwhile.
+    int32_t FNextNumber = 0;
+    bool FNumberUsed = false;
+    // The row's accident is in the table already.
+    bool FRowExists = false;
+    // Read once per run: the columns of the accident's numbered items in
+    // the order of their table (empty until the first row), and the fields
+    // of the accident table.
+    std::vector<int> FItemColumns;
+    TidaFields FNehodaFields;
     QSet<QString> FMissingWarned;
     // The accident points that the clear option deleted in this run.
     TGrfIdts FClearedIdts;

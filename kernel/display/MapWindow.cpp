@@ -351,6 +351,32 @@ void TMapWindow::DrawMapOnce()
 
 void TMapWindow::RedrawSelect()
 {
+    // What the selection's drawing runs (a progress step that lets events
+    // through, a record read for a label) may ask for the selection again:
+    // the drawing under way then starts over once done, rather than a second
+    // painter taking the picture the first one still paints.
+    if (FSelectDrawing) {
+        FSelectAgain = true;
+        return;
+    }
+    FSelectDrawing = true;
+    const auto drawn = qScopeGuard([this] { FSelectDrawing = false; });
+    // A request that keeps coming back while it is served is served a few
+    // times, not for ever.
+    for (int round = 0; round < 3; ++round) {
+        FSelectAgain = false;
+        DrawSelectPicture();
+        if (!FSelectAgain)
+            break;
+    }
+    RefreshControls();
+    RedrawModes();
+    // The status bar reads the state that the new picture shows.
+    UpdateStatus();
+}
+
+void TMapWindow::DrawSelectPicture()
+{
     FSelectBmp = QImage();
     FCacheBmp = QImage();
     const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
@@ -359,44 +385,42 @@ void TMapWindow::RedrawSelect()
     const auto found = std::dynamic_pointer_cast<ILocalizationDraw>(Map ? Map->GetLocalization() : nullptr);
     const bool hasFound = found && found->HasFoundObjects();
     const bool hasSelect = grf && grf->IsActiveFile() && grf->SelectCount() > 0;
-    if ((hasFound || hasSelect) && !FMapBmp.isNull()) {
-        StartAutoRefresh(1000);
-        const IProcessControlMgrPtr pc = Process();
-        const bool own = pc && !pc->GetRunning();
-        if (own) {
-            pc->Start(QStringLiteral("Rychlá obnova - okno č. %1").arg(int(FWinID) + 1));
-            RefreshControls();
-        }
-        try {
-            FSelectBmp = FMapBmp.copy();
-            TMapCanvasGdi::Ptr canvas = TMapCanvasGdi::CreateFromImage(&FSelectBmp);
-            SetupCanvas(*canvas, false);
-            if (hasFound) {
-                if (pc)
-                    pc->StartLayer(QStringLiteral("Vyhledané objekty"));
-                found->DrawFoundObjects(FWinID, *canvas);
-            }
-            const IMapOMDPtr omd = Omd();
-            const bool modesDraw = omd && !(omd->RunningModes() * SelfSelectModes).IsEmpty();
-            if (hasSelect && !modesDraw && grfDraw) {
-                if (pc)
-                    pc->StartLayer(QStringLiteral("Vybrané objekty"));
-                grfDraw->DrawSelect(FWinID, *canvas);
-            }
-        } catch (...) {
-            if (own)
-                pc->Stop();
-            StopRefresh();
-            throw;
-        }
+    if ((!hasFound && !hasSelect) || FMapBmp.isNull())
+        return;
+    StartAutoRefresh(1000);
+    const IProcessControlMgrPtr pc = Process();
+    const bool own = pc && !pc->GetRunning();
+    if (own) {
+        pc->Start(QStringLiteral("Rychlá obnova - okno č. %1").arg(int(FWinID) + 1));
+        RefreshControls();
+    }
+    const auto stop = qScopeGuard([this, &pc, own] {
         if (own)
             pc->Stop();
         StopRefresh();
+    });
+    // Painted as a picture of its own and shown only when whole: whatever
+    // replaces the window's pictures meanwhile (a new map, a nested request)
+    // leaves the painter's picture alone.
+    QImage picture = FMapBmp.copy();
+    {
+        TMapCanvasGdi::Ptr canvas = TMapCanvasGdi::CreateFromImage(&picture);
+        SetupCanvas(*canvas, false);
+        if (hasFound) {
+            if (pc)
+                pc->StartLayer(QStringLiteral("Vyhledané objekty"));
+            found->DrawFoundObjects(FWinID, *canvas);
+        }
+        const IMapOMDPtr omd = Omd();
+        const bool modesDraw = omd && !(omd->RunningModes() * SelfSelectModes).IsEmpty();
+        if (hasSelect && !modesDraw && grfDraw) {
+            if (pc)
+                pc->StartLayer(QStringLiteral("Vybrané objekty"));
+            grfDraw->DrawSelect(FWinID, *canvas);
+        }
     }
-    RefreshControls();
-    RedrawModes();
-    // The status bar reads the state that the new picture shows.
-    UpdateStatus();
+    FSelectBmp = picture;
+    FCacheBmp = QImage();
 }
 
 void TMapWindow::KeepPicture(QImage& Picture, const QSize& Size)

@@ -230,6 +230,9 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+    // One drawing of the found and the selected objects over the map
+    // picture into FSelectBmp.
+    void DrawSelectPicture();
     QWidget* Frame() const;
     QString PlacementKey() const;
     // The only window of its MDI area fills it.
@@ -274,6 +277,10 @@ private:
     TMapCanvasGdi* FDrawingCanvas = nullptr;
     QImage FSelectBmp;
     QImage FCacheBmp;
+    // The selection's picture is being drawn; a request for it came
+    // meanwhile.
+    bool FSelectDrawing = false;
+    bool FSelectAgain = false;
     std::vector<TMapViewRec> FMemory;
     int FIndex = -1;
     // The quick table: an entry per object drawn, its table's name kept once

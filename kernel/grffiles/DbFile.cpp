@@ -241,6 +241,18 @@ bool TDbFile::Write(const void* Rec)
     return ok;
 }
 
+bool TDbFile::Insert(const void* Rec)
+{
+    const auto work = Work();
+    if (!FTable)
+        return false;
+    FTable->SetActiveIndex(IdtIndex);
+    if (!FTable->RecordAdd(Rec))
+        return false;
+    Archive(RowIdt(Rec), nullptr, Rec, Rec);
+    return true;
+}
+
 bool TDbFile::Delete(const TGrfIdt& Idt)
 {
     const auto work = Work();

@@ -36,6 +36,10 @@ public:
     virtual bool Read(const TGrfIdt& Idt, void* Rec, bool WithBlobs) = 0;
     // Replaces the row of Rec's identifier, or adds it.
     virtual bool Write(const void* Rec) = 0;
+    // Adds the row of an identifier the caller knows to have none yet, which
+    // spares the look-up for an old row; false, writing nothing, when there
+    // is one after all. A table without a way of its own writes it as any row.
+    virtual bool Insert(const void* Rec) { return Write(Rec); }
     virtual bool Delete(const TGrfIdt& Idt) = 0;
     // Deletes the rows from MinIdt to MaxIdt (all four parts of each bound);
     // like Clear, not archived.
@@ -125,6 +129,7 @@ public:
     bool Exists(const TGrfIdt& Idt) override;
     bool Read(const TGrfIdt& Idt, void* Rec, bool WithBlobs) override;
     bool Write(const void* Rec) override;
+    bool Insert(const void* Rec) override;
     bool Delete(const TGrfIdt& Idt) override;
     bool Clear(const TGrfIdt& MinIdt, const TGrfIdt& MaxIdt) override;
     QString ReadXml(const TGrfIdt& Idt) override;

@@ -7,6 +7,7 @@
 #include "kernel/modes/EditPictureMode.h"
 #include "kernel/modes/EditPointMode.h"
 #include "kernel/modes/EditTextMode.h"
+#include "kernel/modes/GrfLabelMode.h"
 #include "kernel/modes/GrfTranMode.h"
 #include "kernel/modes/OmFollowContour.h"
 #include "kernel/modes/TbFollowContour.h"
@@ -27,6 +28,7 @@ void RegisterEditModeClasses()
     RegisterGrfEditToolBarClass();
     RegisterFollowContourModeClass();
     RegisterFollowContourToolBarClass();
+    RegisterGrfLabelModeClass();
 }
 
 const QStringList& EditModeClassNames()
@@ -36,6 +38,7 @@ const QStringList& EditModeClassNames()
                                    QStringLiteral("TOMEditEllipse"),   QStringLiteral("TOMEditText"),
                                    QStringLiteral("TOMEditDimension"), QStringLiteral("TOmEditPicture"),    QStringLiteral("TOmEditGroup"),
                                    QStringLiteral("TOmGrfTran"),       QStringLiteral("TTBGrfTran"),       QStringLiteral("TtbGrfEdit"),
-                                   QStringLiteral("TtbGrfEdit.GetMaxResize"), QStringLiteral("TtbGrfEdit.SetMaxResize")};
+                                   QStringLiteral("TtbGrfEdit.GetMaxResize"), QStringLiteral("TtbGrfEdit.SetMaxResize"),
+                                   QStringLiteral("TOMGrfLabel")};
     return names;
 }

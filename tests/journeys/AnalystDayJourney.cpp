@@ -10,10 +10,11 @@
 // spreadsheets) with a record without its identifier, localised to the
 // drawn sections, and a file with a repeated record refused whole; the
 // accidents' browser (the analysis in the Zefu variant) sorted by a column,
-// filtered and one accident found in the map; in the plain variant an
-// accident the police gave without its place put on the map by hand and its
-// record shown; the end through
-// "Systém → Konec".
+// filtered and one accident found in the map; an accident the police gave
+// without its place put on the map by hand (in the Zefu variant its label
+// then dragged aside in the label mode), its record corrected through its
+// record dialog and the accident deleted from the menu a right click opens
+// over it; the end through "Systém → Konec".
 #include "journeys/Journey.h"
 
 #include "kernel/app/MapMainForm.h"
@@ -28,11 +29,13 @@
 #include "kernel/forms/ProgressDlg.h"
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/layers/LayerGrfCfg.h"
+#include "kernel/modes/GrfLabelMode.h"
 #include "kernel/objects/GrfObject.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QDate>
+#include <QMenu>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
@@ -124,6 +127,14 @@ struct TSeen
     QStringList Placeless;
     int ByHandObjects = -1;
     QString PlacedId;
+    QString EditedId;
+    // Zefu: the label mode ran on the new point, and the label offset stored.
+    bool LabelModeRan = false;
+    TMapCoordF LabelMove;
+    bool DeleteInMenu = false;
+    int DeletedObjects = -1;
+    QStringList RecordsAfterEdit;
+    QStringList RecordsAfterDelete;
     QStringList AccidentRows;
     int AccidentObjects = -1;
 };
@@ -603,6 +614,62 @@ int AccidentObjectCount()
     return count;
 }
 
+// The identifiers the police list shows, with its quick filter (kept from
+// the browsing in the plain variant) emptied first.
+TScript PoliceIds(TJourney& J, bool Zefu, QStringList& Ids)
+{
+    const QString caption = Zefu ? QStringLiteral("Nehody policie") : QStringLiteral("Nehody pol. prezidia");
+    J.ChooseMenu(Zefu ? QStringList{QStringLiteral("Seznamy"), QStringLiteral("Nehody policie ...")}
+                      : QStringList{QStringLiteral("Seznamy"), QStringLiteral("Nehody"), QStringLiteral("Nehody pol. prezidia ...")});
+    auto shown = J.Window(caption);
+    QWidget* list = co_await shown;
+    auto filled = J.Pause(300);
+    co_await filled;
+    // Only the plain variant browses (and filters) this list.
+    if (!Zefu) {
+        if (QTreeView* grid = Grid(list))
+            grid->setFocus();
+        J.Key(Grid(list), Qt::Key_F2);
+        auto asked = J.Window(QStringLiteral("Položka"));
+        QWidget* ask = co_await asked;
+        J.Type(ask, QStringLiteral("Edi0"), QString());
+        J.Click(ask, QStringLiteral("OkBtn"));
+        auto unfiltered = J.Pause(300);
+        co_await unfiltered;
+    }
+    for (const QString& row : NamedRows(list))
+        Ids << Cell(row, QStringLiteral("1-identifikační kód"));
+    J.Click(list, QStringLiteral("Návrat"));
+    auto gone = J.Gone(caption);
+    co_await gone;
+}
+
+// The shown item of that caption in a menu; null without one.
+QAction* MenuAction(QMenu* Menu, const QString& Caption)
+{
+    for (QAction* a : Menu->actions())
+        if (a->isVisible() && TJourney::Plain(a->text()) == Caption)
+            return a;
+    return nullptr;
+}
+
+// The label offset of the active label theme that the stored accident
+// point nearest to At carries; the null point without one near.
+TMapCoordF PlacedLabelMove(const TMapCoordF& At)
+{
+    TMapCoordF move(-1e9, -1e9);
+    const ILayerGRFPtr layer = GrfLayer();
+    const auto cfg = layer ? std::dynamic_pointer_cast<ILayerGrfCfg>(layer->GetCfg()) : nullptr;
+    const int32_t theme = cfg ? cfg->GetActiveLabelTheme() : 0;
+    if (const IGrfFilePtr file = layer ? layer->ActiveFile(false) : nullptr)
+        file->ReadObjects(pmNone, QString(), [&](const IGrfObjectPtr& Obj) {
+            const TMapCoordF p = Obj->GetOrigin();
+            if (Obj->GetIdt().Level == 10 && Obj->GetIdt().Kind == 1 && std::hypot(p.Y - At.Y, p.X - At.X) < 1)
+                move = Obj->GetLabelMove(theme);
+        });
+    return move;
+}
+
 TScript MakeLevelActive(TJourney& J, QStringList Path, uint16_t Level)
 {
     journey::ClickActivePath(QStringList{QStringLiteral("Aplikační soubory"), QStringLiteral("Nehody"),
@@ -777,11 +844,14 @@ TScript AnalystDay(TJourney& J, TVariant V, TSeen& S)
     co_await browsed;
 
     // 5. An accident the police gave without its place, put on the map by
-    // hand: its record chosen for the new point, then shown in its record
-    // dialog. Not in the Zefu variant, whose accidents get their label placed
-    // by hand in a mode the program does not have yet.
-    if (!V.Zefu) {
-        auto accidentLevel = MakeLevelActive(J, {QStringLiteral("Nehody"), QStringLiteral("10 Nehody pol. prezidia")}, 10);
+    // hand: its record chosen for the new point (in the Zefu variant its
+    // label then placed by hand), shown and corrected in its record dialog,
+    // and deleted.
+    {
+        auto accidentLevel = MakeLevelActive(
+            J, V.Zefu ? QStringList{QStringLiteral("10 Nehody policie")}
+                      : QStringList{QStringLiteral("Nehody"), QStringLiteral("10 Nehody pol. prezidia")},
+            10);
         co_await accidentLevel;
         // The police report an accident without its place: its record comes in
         // alone, and the analyst places it on the map, choosing it for the new
@@ -789,10 +859,10 @@ TScript AnalystDay(TJourney& J, TVariant V, TSeen& S)
         {
             TGrid placeless = AccidentGrid(textForm, {{QStringLiteral("R1"), TMapCoordF()}});
             for (QStringList& row : placeless.Rows)
-                for (const QString& item : {QStringLiteral("x"), QStringLiteral("y")})
+                for (const QString& item : {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("f"), QStringLiteral("g")})
                     if (const int at = int(placeless.Header.indexOf(item)); at >= 0)
                         row[at] = QStringLiteral("0");
-            auto placelessImport = ImportPolice(J, false, WriteImport(J, QStringLiteral("bez_mista"), textForm, placeless),
+            auto placelessImport = ImportPolice(J, V.Zefu, WriteImport(J, QStringLiteral("bez_mista"), textForm, placeless),
                                                 S.PlacelessImport);
             co_await placelessImport;
         }
@@ -848,6 +918,34 @@ TScript AnalystDay(TJourney& J, TVariant V, TSeen& S)
             }
         }
         S.ByHandObjects = AccidentObjectCount();
+        // The Zefu variant's accidents carry a label the analyst places: the
+        // label mode runs on the new point; its reference point is dragged
+        // 8 m aside and the placement confirmed with "Ukončit režim".
+        if (V.Zefu) {
+            auto labelMode = J.Until(QStringLiteral("the label mode on its drawn label"), [] {
+                const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+                auto* mode = omd && omd->ActiveMode() == omGrfLabel
+                                 ? dynamic_cast<TOMGrfLabel*>(omd->GetRunningMode(omGrfLabel).get())
+                                 : nullptr;
+                return mode && !(std::fabs(mode->ActiveCoord().Y) < 1e-4 && std::fabs(mode->ActiveCoord().X) < 1e-4)
+                           ? TJourney::MainWindow()
+                           : nullptr;
+            });
+            co_await labelMode;
+            const IMapOMDPtr omd = Map->GetOMD();
+            const TMapCoordF label = dynamic_cast<TOMGrfLabel*>(omd->GetRunningMode(omGrfLabel).get())->ActiveCoord();
+            S.LabelModeRan = true;
+            J.MapDrag(label, TMapCoordF(label.Y, label.X + 8));
+            auto dragged = J.Pause(200);
+            co_await dragged;
+            J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Ukončit reřim")});
+            auto placed = J.UntilTrue(QStringLiteral("the label mode to end"), [] {
+                const IMapOMDPtr o = Map ? Map->GetOMD() : nullptr;
+                return o && !o->GetIsRunning(omGrfLabel);
+            });
+            co_await placed;
+            S.LabelMove = PlacedLabelMove(byHand);
+        }
         // The placed accident's record, as its record dialog shows it: picked
         // in the map and opened with "Editace databáze", then left unchanged.
         J.MapClick(byHand);
@@ -859,10 +957,50 @@ TScript AnalystDay(TJourney& J, TVariant V, TSeen& S)
         S.ByHand << edit->windowTitle();
         if (auto* id = qobject_cast<QLineEdit*>(TJourney::Control(edit, QStringLiteral("IdEdi"))))
             S.PlacedId = id->text();
-        J.Key(edit, Qt::Key_Escape);
+        // The analyst corrects the identifier the police gave and confirms.
+        J.Type(edit, QStringLiteral("IdEdi"), QStringLiteral("R9"));
+        J.Click(edit, QStringLiteral("OKBtn"));
         auto editClosed = J.UntilTrue(QStringLiteral("the record dialog to close"),
                                       [] { return !QApplication::activeModalWidget(); });
         co_await editClosed;
+        // The corrected record, read back through the same dialog: the
+        // point is still the one selected (a second click at the same place
+        // would step to the next object there, the localisation area).
+        J.ChooseMenu({QStringLiteral("Objekt"), QStringLiteral("Editace databáze")});
+        auto againShown = J.Until(QStringLiteral("the record dialog again"), [] { return QApplication::activeModalWidget(); });
+        QWidget* again = co_await againShown;
+        if (auto* id = qobject_cast<QLineEdit*>(TJourney::Control(again, QStringLiteral("IdEdi"))))
+            S.EditedId = id->text();
+        J.Key(again, Qt::Key_Escape);
+        auto againClosed = J.UntilTrue(QStringLiteral("the record dialog to close again"),
+                                       [] { return !QApplication::activeModalWidget(); });
+        co_await againClosed;
+        // The list of the police accidents shows the corrected one.
+        auto listedEdited = PoliceIds(J, V.Zefu, S.RecordsAfterEdit);
+        co_await listedEdited;
+        // The accident deleted: "Vymazat" of the menu that a right click
+        // opens over the selected point, the question answered.
+        J.MapClick(byHand, Qt::RightButton);
+        auto popped = J.Until(QStringLiteral("the menu of the object actions"), [] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            return menu && MenuAction(menu, QStringLiteral("Vymazat")) ? menu : nullptr;
+        });
+        QWidget* popup = co_await popped;
+        if (auto* menu = qobject_cast<QMenu*>(popup)) {
+            QAction* del = MenuAction(menu, QStringLiteral("Vymazat"));
+            S.DeleteInMenu = del->isEnabled();
+            PostClick(menu, menu->actionGeometry(del).center());
+        }
+        auto asked = J.Message(QStringLiteral("Vymazat objekt"));
+        QWidget* question = co_await asked;
+        S.ByHand << TJourney::MessageText(question);
+        J.Click(question, QStringLiteral("Ano"));
+        auto deleted = J.UntilTrue(QStringLiteral("the accident deleted"),
+                                   [before] { return AccidentObjectCount() == before; }, 5000);
+        co_await deleted;
+        S.DeletedObjects = AccidentObjectCount();
+        auto listed = PoliceIds(J, V.Zefu, S.RecordsAfterDelete);
+        co_await listed;
     }
 
     // 6. The end through the menu.
@@ -979,7 +1117,7 @@ TEST_P(AnalystDayJourney, FromTheFirstLoginThroughADrawnNetworkToImportedAcciden
 
     // 5. The accident without its place: imported as a record alone, chosen
     // for a point drawn by hand, and its record is the point's.
-    if (!v.Zefu) {
+    {
         const QString placeless = seen.PlacelessImport.Report.join(QStringLiteral(" | "));
         EXPECT_TRUE(seen.PlacelessImport.Report.contains(QStringLiteral("Nových záznamů: 1"))) << placeless.toStdString();
         EXPECT_FALSE(seen.PlacelessImport.Report.contains(QStringLiteral("Nových objektů: 1"))) << placeless.toStdString();
@@ -988,6 +1126,26 @@ TEST_P(AnalystDayJourney, FromTheFirstLoginThroughADrawnNetworkToImportedAcciden
         EXPECT_EQ(seen.ByHandObjects, seen.AccidentObjects + 1) << seen.ByHand.join(QStringLiteral(" | ")).toStdString();
         EXPECT_EQ(seen.PlacedId, QStringLiteral("R1")) << seen.ByHand.join(QStringLiteral(" | ")).toStdString();
         EXPECT_TRUE(seen.ByHand.filter(QStringLiteral("nenalezen")).isEmpty()) << seen.ByHand.join(QStringLiteral(" | ")).toStdString();
+        if (v.Zefu) {
+            EXPECT_TRUE(seen.LabelModeRan) << seen.ByHand.join(QStringLiteral(" | ")).toStdString();
+            EXPECT_NEAR(seen.LabelMove.X, 8, 0.5) << seen.LabelMove.Y;
+            EXPECT_NEAR(seen.LabelMove.Y, 0, 0.5) << seen.LabelMove.X;
+        }
+        // Edited: the record keeps the corrected identifier.
+        EXPECT_EQ(seen.EditedId, QStringLiteral("R9")) << seen.ByHand.join(QStringLiteral(" | ")).toStdString();
+        QStringList edited = seen.RecordsAfterEdit;
+        edited.sort();
+        QStringList imported{QStringLiteral("A1"), QStringLiteral("A2")};
+        if (v.Zefu)
+            imported << QStringLiteral("A3");
+        EXPECT_EQ(edited, imported + QStringList{QStringLiteral("R9")});
+        // Deleted from the pop-up menu: the point and its record go,
+        // the imported accidents stay.
+        EXPECT_TRUE(seen.DeleteInMenu) << "\"Vymazat\" was not offered over the selected point";
+        EXPECT_EQ(seen.DeletedObjects, seen.AccidentObjects) << seen.ByHand.join(QStringLiteral(" | ")).toStdString();
+        QStringList left = seen.RecordsAfterDelete;
+        left.sort();
+        EXPECT_EQ(left, imported);
     }
 
     // 3. The import: two new records and objects, the record without its

@@ -520,6 +520,39 @@ TEST_F(PolImport, ARecordTheTableRefusesIsAWarningAndTheRunGoesOn)
     EXPECT_EQ(ReportLines(), QStringList{u("Nových záznamů: 3")});
 }
 
+// New accidents are numbered on from the highest number of the table and
+// the file; a record the table refuses leaves its number to the next one,
+// whether the run began over an empty table or not.
+class PolImportNumbering : public PolImport, public testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(PolImportNumbering, ARefusedRecordLeavesItsNumberToTheNextNewAccident)
+{
+    const bool filled = GetParam();
+    if (filled)
+        FillStore();
+    OpenAccidents()->Close();
+    karbo::test::StoreFileExec(World.DatabaseDir(Db),
+                               u("CREATE TRIGGER odmitni BEFORE INSERT ON \"MAPA_NehPol\" WHEN NEW.\"Id\" = 'R2' "
+                                 "BEGIN SELECT RAISE(ABORT, 'odmítnuto'); END"));
+    const auto import =
+        Import(SingleFile({{u("R1"), u("1.1.2024")}, {u("R2"), u("2.1.2024")}, {u("R3"), u("3.1.2024")}}));
+    import->PerformProcessing(pmProgress);
+    ASSERT_TRUE(import->Completed()) << Shown.join(u'|').toStdString();
+    const IDaradDbFilePtr db = OpenAccidents();
+    ASSERT_TRUE(db);
+    // Over A1 and A2 (numbers 1 and 2) the numbers go on from 3.
+    const int32_t first = filled ? 3 : 1;
+    EXPECT_EQ(db->Nehoda(u("R1")).Idt, TGrfIdt::Make(1, 10, 0, first));
+    EXPECT_FALSE(db->NehodaExists(u("R2")));
+    EXPECT_EQ(db->Nehoda(u("R3")).Idt, TGrfIdt::Make(1, 10, 0, first + 1));
+    db->Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PolImportNumbering, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& Info) { return Info.param ? "Filled" : "Empty"; });
+
 TEST_F(PolImport, AnInterruptionKeepsTheRowsBeforeIt)
 {
     QList<QPair<QString, QString>> rows;

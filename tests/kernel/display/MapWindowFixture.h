@@ -62,6 +62,8 @@ public:
     void DrawSelect(TWinID WinID, IMapCanvas& MapCanvas) override
     {
         *FLog << QStringLiteral("select window %1 in %2").arg(WinID).arg(Map->GetProcessControl()->GetTitle());
+        if (OnDrawSelect)
+            OnDrawSelect();
         for (const TShape& s : SelectShapes) {
             MapCanvas.Brush()->AssignSolid(s.Color);
             MapCanvas.FillPolygons(TLines{s.Ring});
@@ -74,6 +76,8 @@ public:
     bool ActiveFile = false;
     int Selected = 0;
     std::function<void()> OnDraw;
+    // Runs inside DrawSelect before the selection is drawn.
+    std::function<void()> OnDrawSelect;
 
 private:
     TLayerType FType;

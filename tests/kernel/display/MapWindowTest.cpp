@@ -61,6 +61,31 @@ TEST(MapWindowRedraw, PicturesHoldTheObjectsAndTheirIdentificationColours)
     EXPECT_FALSE(f.Window->CreateCachedBitmap().isNull());
 }
 
+// Something the selection's drawing runs (a progress step, a record read
+// for a label) may ask the window to draw the selection again before the
+// first drawing is done: both finish on a picture of their own, and the
+// window shows the selection whole.
+TEST(MapWindowRedraw, ASelectionRedrawAskedForWhileTheSelectionDrawsFinishesBothWhole)
+{
+    TMapWindowFixture f;
+    f.Add(f.Rect(ltGrf, u("Mapa"), 7, 10, 10, 50, 50, Red));
+    TShapeLayer& grf = f.Layer(ltGrf);
+    grf.ActiveFile = true;
+    grf.Selected = 1;
+    grf.SelectShapes << f.Rect(ltGrf, u("Mapa"), 7, 100, 100, 390, 290, Blue);
+    int nested = 0;
+    grf.OnDrawSelect = [&] {
+        if (nested++ == 0)
+            f.Window->RedrawSelect();
+    };
+    f.Window->RedrawMap();
+    EXPECT_GE(nested, 2);
+    EXPECT_EQ(f.Shown(30, 30), Red);
+    EXPECT_EQ(f.Shown(200, 200), Blue);
+    EXPECT_EQ(f.Window->SelectBmp().pixel(380, 280), Blue);
+    EXPECT_EQ(f.Window->MapBmp().pixel(200, 200), White);
+}
+
 // A redraw draws over the pictures of the last one: what changed shows,
 // nothing of the last picture stays, and a picture held elsewhere keeps
 // what it showed.

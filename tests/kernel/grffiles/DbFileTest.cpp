@@ -131,7 +131,7 @@ public:
         std::vector<char> Bytes;
     };
 
-    bool WriteRow(const TGrfIdt& Idt, const QString& Note, int32_t Street = 0)
+    bool WriteRow(const TGrfIdt& Idt, const QString& Note, int32_t Street = 0, bool AsNew = false)
     {
         TRec r(Attr);
         const IidaDataSourcePtr t = r.Source;
@@ -141,7 +141,7 @@ public:
         t->SetValue(r.Data(), u("Number"), Idt.Number);
         t->SetValue(r.Data(), u("Street"), Street);
         t->SetValue(r.Data(), u("Note"), Note);
-        return Attr->Write(r.Data());
+        return AsNew ? Attr->Insert(r.Data()) : Attr->Write(r.Data());
     }
 
     std::shared_ptr<TRowArchive> Rows;
@@ -169,6 +169,23 @@ TEST_F(DbFiles, WriteAddsThenReplacesAndArchivesThePreviousRow)
     TRec r(Attr);
     ASSERT_TRUE(Attr->Read(P(1), r.Data(), true));
     EXPECT_EQ(r.Get("Note").toString(), u("druhá"));
+}
+
+// A row known to be new is added and archived as new; when its identifier
+// has a row after all, nothing is written and nothing archived.
+TEST_F(DbFiles, InsertAddsANewRowAndRefusesOneThatIsThere)
+{
+    ASSERT_TRUE(WriteRow(P(1), u("první"), 17, true));
+    ASSERT_EQ(Rows->Rows.size(), 1);
+    EXPECT_EQ(Rows->Rows[0].Idt, P(1));
+    EXPECT_FALSE(Rows->Rows[0].OldNote.has_value());
+    EXPECT_EQ(Rows->Rows[0].NewNote, u("první"));
+    EXPECT_FALSE(WriteRow(P(1), u("druhá"), 18, true));
+    EXPECT_EQ(Rows->Rows.size(), 1);
+    EXPECT_EQ(Attr->RecordCount(), 1);
+    TRec r(Attr);
+    ASSERT_TRUE(Attr->Read(P(1), r.Data(), true));
+    EXPECT_EQ(r.Get("Note").toString(), u("první"));
 }
 
 TEST_F(DbFiles, DeleteArchivesTheDeletedRowAndAMissingOneNothing)

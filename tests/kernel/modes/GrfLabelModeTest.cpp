@@ -1,0 +1,257 @@
+// The label mode on a real graphic file: the graphic-file layer starts it
+// for a line with a label, the mode paints the label with its frame, a drag
+// on the label moves it and the layer stores the placement the mode hands
+// back; a snap puts the label's reference point on the snapped point; the
+// undo memory, the clearing and the captions of its steps.
+#include "kernel/layers/grf/LayerGrfConnectWorld.h"
+#include "kernel/layers/grf/LayerGrfDrawFixture.h"
+
+#include "kernel/display/omd/MapOMD.h"
+#include "kernel/modes/GrfLabelMode.h"
+
+#include <cmath>
+
+namespace grflabelmodetest {
+
+using namespace grftest;
+
+namespace {
+
+// The drawing application with every action and object allowed.
+class TLabelApp : public TDrawApp
+{
+public:
+    bool PrepareAction(TDBAction, QString& LogText) override
+    {
+        LogText.clear();
+        return true;
+    }
+    bool AcceptObject(TDBAction, IGrfObject&, QString& LogText) override
+    {
+        LogText.clear();
+        return true;
+    }
+};
+
+// The centre of the pixels that differ between two drawings.
+QPointF DifferenceCentre(const QImage& A, const QImage& B)
+{
+    double x = 0, y = 0;
+    int n = 0;
+    for (int j = 0; j < A.height(); ++j)
+        for (int i = 0; i < A.width(); ++i)
+            if (A.pixel(i, j) != B.pixel(i, j)) {
+                x += i;
+                y += j;
+                ++n;
+            }
+    return n ? QPointF(x / n, y / n) : QPointF(-1, -1);
+}
+
+// A point of the label's frame far from its reference point: near the
+// corner farthest from it.
+TMapCoordF FarInside(const TDynCoordFArray& Frame, const TMapCoordF& Reference)
+{
+    TMapCoordF far = Frame.first();
+    for (const TMapCoordF& p : Frame)
+        if (std::hypot(p.Y - Reference.Y, p.X - Reference.X) > std::hypot(far.Y - Reference.Y, far.X - Reference.X))
+            far = p;
+    TMapCoordF centre;
+    for (int i = 0; i + 1 < int(Frame.size()); ++i)
+        centre = centre + Frame[i];
+    centre = TMapCoordF(centre.Y / (Frame.size() - 1), centre.X / (Frame.size() - 1));
+    return TMapCoordF(centre.Y + 0.8 * (far.Y - centre.Y), centre.X + 0.8 * (far.X - centre.X));
+}
+
+class GrfLabelMode : public LayerGrfDraw
+{
+public:
+    void SetUp() override
+    {
+        LayerGrfDraw::SetUp();
+        App = std::make_shared<TLabelApp>();
+        Grf->SetApp(App);
+        ShowRoadsAlone();
+        Grf->Activate();
+        Roads = FileCfg(u("ROADS"));
+        Roads->SetLevelCfg(1, 0, lcLabelDraw, true);
+        Theme = Cfg->GetActiveLabelTheme();
+        {
+            const IGrfFilePtr file = OpenFile(u("ROADS"));
+            const IGrfObjectPtr line = file->ObjectReadGrf(LineIdt);
+            ASSERT_TRUE(line);
+            line->SetLabelText(Theme, u("NNNNNNNN"));
+            line->SetLabelShow(Theme, true);
+            ASSERT_TRUE(file->ObjectReplace(line, false));
+            file->Close();
+        }
+        Omd = std::make_shared<TMapOMD>();
+        Map->SetOMD(Omd);
+        Omd->RegisterMode(omGrfLabel, u("TOMGrfLabel"), [this](TOperatingModeType M, TDBAction A) {
+            Mode = TOperatingMode::Create<TOMGrfLabel>(M, A);
+            return IOperatingModePtr(Mode);
+        });
+        Gui = std::make_shared<grfcreate::TRecordingGui>();
+        auto pr = TMapProjection::Create(200, 200);
+        pr->SetProjection(25.4, Centre, 1000, 0);
+        Window = std::make_shared<grfcreate::TRecordingWindow>(0, pr);
+        Gui->Windows->Active = Window;
+        Map->SetGUI(Gui);
+    }
+    void TearDown() override
+    {
+        Map->SetGUI(nullptr);
+        Map->SetOMD(nullptr);
+        Mode.reset();
+        LayerGrfDraw::TearDown();
+    }
+    QImage Drawn(bool Labels)
+    {
+        Roads->SetLabelDraw(0, Labels);
+        EXPECT_EQ(DrawWindow(1000, false), lrOK);
+        return Image.copy();
+    }
+    // The mode's picture over a white image of window 0's view.
+    QImage ModePicture()
+    {
+        QImage picture(200, 200, QImage::Format_ARGB32);
+        picture.fill(Background);
+        TMapCanvasGdi::Ptr canvas = TMapCanvasGdi::CreateFromImage(&picture);
+        canvas->Projection()->SetProjection(25.4, Centre, 1000, 0);
+        Mode->WindowPaint(Window, *canvas);
+        canvas.reset();
+        return picture;
+    }
+    void StartOnTheLine()
+    {
+        Grf->SelectFile()->Make({LineIdt});
+        Grf->PlaceLabel();
+        ASSERT_TRUE(Mode) << ShownTexts().join(u(" / ")).toStdString();
+        ASSERT_EQ(Omd->ActiveMode(), omGrfLabel);
+        (void)ModePicture();
+        ASSERT_EQ(Mode->LabelFrame().size(), 5u);
+    }
+    // The offset of the line's label as the file keeps it.
+    TMapCoordF StoredMove()
+    {
+        const IGrfFilePtr file = OpenFile(u("ROADS"));
+        const IGrfObjectPtr line = file->ObjectReadGrf(LineIdt);
+        file->Close();
+        return line ? line->GetLabelMove(Theme) : TMapCoordF(-1, -1);
+    }
+
+    IGrfFileCfgPtr Roads;
+    int32_t Theme = 0;
+    std::shared_ptr<TMapOMD> Omd;
+    std::shared_ptr<TOMGrfLabel> Mode;
+    std::shared_ptr<grfcreate::TRecordingGui> Gui;
+    std::shared_ptr<grfcreate::TRecordingWindow> Window;
+};
+
+} // namespace
+
+TEST_F(GrfLabelMode, ADragOnTheLabelMovesItAndTheAcceptedPlacementIsStoredAndDrawnThere)
+{
+    const QImage bare = Drawn(false);
+    const QPointF was = DifferenceCentre(bare, Drawn(true));
+    ASSERT_GE(was.x(), 0) << "the label is not drawn";
+    StartOnTheLine();
+    const TMapCoordF inside = FarInside(Mode->LabelFrame(), Mode->ActiveCoord());
+    QString hint;
+    ASSERT_EQ(Mode->HitTest(Window, inside, hint), TGLMovingMode::mmMove)
+        << inside.Y << " " << inside.X << " from " << Mode->ActiveCoord().Y << " " << Mode->ActiveCoord().X;
+    // The user drags the label 40 m along the map's X axis.
+    Mode->PointingDeviceDown(Window, inside, false);
+    Mode->PointingDeviceMove(Window, inside + TMapCoordF(0, 20), false);
+    Mode->PointingDeviceMove(Window, inside + TMapCoordF(0, 40), false);
+    EXPECT_NEAR(Mode->GetMoveX(), 0, 1e-9) << "a drag only shows the label until its release";
+    Mode->PointingDeviceUp(Window, inside + TMapCoordF(0, 40), false);
+    EXPECT_NEAR(Mode->GetMoveX(), 40, 1e-6);
+    EXPECT_NEAR(Mode->GetMoveY(), 0, 1e-6);
+    EXPECT_EQ(Mode->UndoCaption(), u("posunout popisku"));
+    // "Ukončit režim": accepted, then ended.
+    Mode->Accept();
+    ASSERT_TRUE(Omd->ModeDeactivate(omGrfLabel));
+    EXPECT_NEAR(StoredMove().X, 40, 1e-6);
+    const QPointF is = DifferenceCentre(bare, Drawn(true));
+    EXPECT_NEAR(std::hypot(is.x() - was.x(), is.y() - was.y()), 40, 3);
+}
+
+TEST_F(GrfLabelMode, ACancelledPlacementStoresNothing)
+{
+    StartOnTheLine();
+    Mode->SetMoveY(15);
+    // The user confirms the question about the recorded change.
+    Answer = true;
+    ASSERT_TRUE(Omd->ModeDeactivate(omGrfLabel));
+    EXPECT_TRUE(ShownTexts().join(u(" / ")).contains(u("Přerušit umisťování popisky?")))
+        << ShownTexts().join(u(" / ")).toStdString();
+    EXPECT_NEAR(StoredMove().Y, 0, 1e-9);
+}
+
+TEST_F(GrfLabelMode, ASnapPutsTheLabelsReferencePointOnTheSnappedPointAndKeepsItsTurn)
+{
+    StartOnTheLine();
+    Mode->SetRotation(0.5f);
+    (void)ModePicture();
+    const TMapCoordF before = Mode->ActiveCoord();
+    const TMapCoordF target = before + TMapCoordF(12, -7);
+    Mode->SnapTo(Window, target, stClick, TSnapInfo());
+    EXPECT_EQ(Mode->MovingMode(), TGLMovingMode::mmNone);
+    EXPECT_FLOAT_EQ(Mode->GetRotation(), 0.5f);
+    (void)ModePicture();
+    EXPECT_NEAR(Mode->ActiveCoord().Y, target.Y, 1e-6);
+    EXPECT_NEAR(Mode->ActiveCoord().X, target.X, 1e-6);
+    EXPECT_EQ(Mode->UndoCaption(), u("posunout výchozí bod popisky"));
+}
+
+TEST_F(GrfLabelMode, TheMemoryRecordsOnlyChangesAndANewChangeDropsTheRedoTail)
+{
+    StartOnTheLine();
+    EXPECT_FALSE(Mode->CanUndo());
+    EXPECT_FALSE(Mode->CanRedo());
+    EXPECT_TRUE(Mode->UndoCaption().isEmpty());
+    EXPECT_TRUE(Mode->RedoCaption().isEmpty());
+    EXPECT_TRUE(Mode->CanFinish()) << "nothing recorded: no question";
+    Mode->SetMoveX(0);
+    Mode->SetShow(true);
+    EXPECT_EQ(Mode->MemoryCount(), 1) << "equal values record nothing";
+    Mode->SetShow(false);
+    EXPECT_EQ(Mode->UndoCaption(), u("skrýt popisku"));
+    Mode->SetMoveY(2.5);
+    Mode->Undo();
+    EXPECT_NEAR(Mode->GetMoveY(), 0, 1e-9);
+    EXPECT_FALSE(Mode->GetShow());
+    EXPECT_TRUE(Mode->CanRedo());
+    Mode->SetShow(true);
+    EXPECT_FALSE(Mode->CanRedo()) << "the redo tail goes with a new change";
+    EXPECT_EQ(Mode->MemoryCount(), 3);
+    EXPECT_EQ(Mode->UndoCaption(), u("zobrazit popisku"));
+}
+
+TEST_F(GrfLabelMode, ClearingKeepsATextThatMayNotChangeAndAnUndoBringsTheLabelBack)
+{
+    StartOnTheLine();
+    Mode->SetAllowEditText(false);
+    EXPECT_FALSE(Mode->CanClear()) << "no offset, no turn, and the text may not change";
+    Mode->SetShow(false);
+    EXPECT_FALSE(Mode->CanClear()) << "a hidden label alone is nothing to clear";
+    Mode->SetMoveX(3);
+    Mode->SetRotation(1);
+    ASSERT_TRUE(Mode->CanClear());
+    Mode->Clear();
+    EXPECT_EQ(Mode->GetText(), u("NNNNNNNN"));
+    EXPECT_NEAR(Mode->GetMoveX(), 0, 1e-9);
+    EXPECT_FLOAT_EQ(Mode->GetRotation(), 0);
+    EXPECT_TRUE(Mode->GetShow());
+    EXPECT_EQ(Mode->UndoCaption(), u("výchozí nastavení"));
+    Mode->Undo();
+    EXPECT_NEAR(Mode->GetMoveX(), 3, 1e-9);
+    EXPECT_FLOAT_EQ(Mode->GetRotation(), 1);
+    EXPECT_FALSE(Mode->GetShow());
+    Mode->SetAllowEditText(true);
+    Mode->Redo();
+    EXPECT_TRUE(Mode->CanClear()) << "a text that may change can be cleared";
+}
+
+} // namespace grflabelmodetest
