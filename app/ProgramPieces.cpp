@@ -35,6 +35,8 @@
 #include "kernel/objects/GrfObjectClasses.h"
 #include "kernel/controls/AniMessageDlg.h"
 #include "kernel/definitions/DefinitionClasses.h"
+#include "kernel/attributes/toolbar/DefSelectDlg.h"
+#include "kernel/attributes/toolbar/TbGrfAttributes.h"
 #include "kernel/definitions/editor/ObjDefDlg.h"
 #include "kernel/definitions/gui/DefsDlg.h"
 #include "kernel/display/group/MapCanvasGroup.h"
@@ -155,6 +157,8 @@ void RegisterProgramPieces()
     RegisterIdentModeClass();
     // The edit modes, made by the dispatcher when the graphic-file layer runs them.
     RegisterEditModeClasses();
+    RegisterGrfAttributesToolBarClass();
+    RegisterDefSelectDlgClass();
     // The print-area mode and its tool bar, which the login registers by
     // their class names.
     RegisterPrintModeClass();
