@@ -167,10 +167,6 @@ TGrfAttrTypeRule FloatRule()
 {
     TGrfAttrTypeRule r;
     r.Create = [](Bar& B, uint8_t, TGrfAttrKind Kind) { TableSpin(B, Kind, 0, 64); };
-    r.CreateUnit = [](Bar& B, TGrfAttrKind Kind) {
-        if (!GrfAttrDef(Kind).Units.isEmpty())
-            B.AddLabel(Kind, 0, QStringLiteral(" ") + GrfAttrDef(Kind).Units, QStringLiteral("Jednotky"));
-    };
     r.Load = [](Bar& B, QAction* I) {
         if (auto* s = SpinOf(I))
             s->SetValue(VarToFloat(Get(B, KindOf(I))));
@@ -478,7 +474,6 @@ TGrfAttrTypeRule PercentRule()
 {
     TGrfAttrTypeRule r;
     r.Create = [](Bar& B, uint8_t, TGrfAttrKind Kind) { TableSpin(B, Kind, 0, 63); };
-    r.CreateUnit = [](Bar& B, TGrfAttrKind Kind) { B.AddLabel(Kind, 0, QStringLiteral(" %"), GrfAttrDef(Kind).Caption); };
     r.Load = [](Bar& B, QAction* I) {
         if (auto* s = SpinOf(I))
             s->SetValue(VarToFloat(Get(B, KindOf(I))) * 100);
@@ -532,7 +527,6 @@ TGrfAttrTypeRule PercentAsSizeRule()
         B.AddLabel(Kind, 18, QStringLiteral(" ") + GrfAttrDef(Kind).Units, QStringLiteral("Jednotky"));
         TableSpin(B, Kind, 19, 63);
     };
-    r.CreateUnit = [](Bar& B, TGrfAttrKind Kind) { B.AddLabel(Kind, 0, QStringLiteral(" %"), GrfAttrDef(Kind).Caption); };
     r.Load = [](Bar& B, QAction* I) {
         auto* s = SpinOf(I);
         if (!s)

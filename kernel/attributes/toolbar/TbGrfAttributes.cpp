@@ -616,6 +616,8 @@ void TTbGrfAttributes::CreateTBItem(uint8_t ObjectKind, TGrfAttrKind AttrKind)
         UpdateItemHint(items.last());
     if (rule.CreateUnit)
         rule.CreateUnit(*this, AttrKind);
+    else if (!def.Units.isEmpty())
+        AddLabel(AttrKind, 0, QStringLiteral(" ") + def.Units, QStringLiteral("Jednotky"));
 }
 
 QAction* TTbGrfAttributes::AddItem(QAction* Item, uint8_t Role, TGrfAttrKind Kind, uint8_t Variant)
@@ -876,6 +878,10 @@ void TTbGrfAttributes::UpdateControls()
         if (role == irValue || role == irUnit)
             LoadItem(item);
     }
+    // The style's dependent update, which the definition editor hides but
+    // builds, must not take the font from it.
+    if (GuiDefKind() != 0)
+        FindItem({true}, {}, {}, {agFont}, {irValue, irUnit}, &TTbGrfAttributes::EnableItem);
     EndUpdate();
     FStarting = false;
 }
