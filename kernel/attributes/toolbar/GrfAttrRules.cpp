@@ -269,6 +269,8 @@ TGrfAttrTypeRule MapSizeRule()
     return r;
 }
 
+double ZoomExtent(Bar& B, TGrfAttrKind Kind);
+
 // The unit of a user-defined line or filling given to the spins it sizes.
 void ApplyUnitToSize(Bar& B, TGrfAttrKind Kind, uint8_t Variant, TMapUnit Unit, bool Move)
 {
@@ -276,6 +278,12 @@ void ApplyUnitToSize(Bar& B, TGrfAttrKind Kind, uint8_t Variant, TMapUnit Unit, 
     if (auto* s = SpinOf(B.ValueItem(Kind, Variant))) {
         const double lo = Move ? -b.MaxValue : b.MinValue;
         s->SetRange(b.Decimals, b.Increment, lo, b.MaxValue);
+        // A size without a definition's extent stays at 0 whatever the unit.
+        if (Variant == 18 && ZoomExtent(B, Kind) <= 0) {
+            const QSignalBlocker quiet(s->Spin());
+            s->Spin()->setMinimum(0);
+            s->SetValue(0);
+        }
     }
     // The generic unit label of a move is variant 0 like its spin.
     for (QAction* item : B.Items()) {
@@ -536,9 +544,14 @@ TGrfAttrTypeRule PercentAsSizeRule()
             // Without a definition's extent there is no size to show: the
             // spin shows 0 and takes nothing.
             const double extent = ZoomExtent(B, KindOf(I));
-            s->SetValue(extent > 0 ? value * extent : 0);
-            if (extent <= 0)
+            if (extent <= 0) {
+                const QSignalBlocker quiet(s->Spin());
+                s->Spin()->setMinimum(0);
+                s->SetValue(0);
                 s->setEnabled(false);
+            } else {
+                s->SetValue(value * extent);
+            }
         } else {
             s->SetValue(value * 100);
         }
@@ -705,13 +718,16 @@ TGrfAttrTypeRule DimensionUnitsRule()
         if (p < 0 || p > 5)
             return;
         if (places) {
-            places->Spin()->setMaximum(most[p]);
-            if (places->Value() > most[p]) {
-                // Lowered with the units: one step covers both.
-                B.DisableMemory();
-                places->SetValue(most[p]);
-                B.EnableMemory();
+            // Lowered with the units: one step covers both.
+            B.DisableMemory();
+            const bool lower = places->Value() > most[p];
+            {
+                const QSignalBlocker quiet(places->Spin());
+                places->Spin()->setMaximum(most[p]);
             }
+            if (lower)
+                Q_EMIT places->Spin()->valueChanged(places->Value());
+            B.EnableMemory();
             places->setEnabled(most[p] != 0 && B.AllowEditAttributes());
         }
         if (B.FUpdating == 0) {

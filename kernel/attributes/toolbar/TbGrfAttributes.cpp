@@ -99,6 +99,9 @@ void TGrfAttrSpinItem::SetValue(double Value) { FSpin->setValue(Value); }
 
 void TGrfAttrSpinItem::SetRange(int Decimals, double Increment, double MinValue, double MaxValue, bool Angle)
 {
+    // A new range is no value of the user's: the value it clamps or rounds
+    // is not written back.
+    const QSignalBlocker quiet(FSpin);
     FSpin->setDecimals(Decimals);
     FSpin->setSingleStep(Increment);
     FSpin->setRange(MinValue, MaxValue);

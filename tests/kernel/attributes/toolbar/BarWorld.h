@@ -71,6 +71,7 @@ public:
             const IGrfFilePtr file = OpenFile(Tbl);
             auto palette = NewMapObject<TObjPalette>();
             palette->SetLayerType(ltGrf);
+            palette->SetIdt(TGrfIdt::Make(TObjPalette::Kind, 0, 0, 0));
             palette->SetColorCount(30);
             for (int i = 0; i < 30; ++i) {
                 // Red in the palette's low byte, as the file keeps it.
@@ -80,6 +81,8 @@ public:
             palette->SetColumnCount(6);
             ASSERT_TRUE(file->ObjectWrite(palette, false));
         }
+        // The layer's start asked for the palette before it was written.
+        Cache->EmptyCache();
         for (int m = omEditPoint; m <= omEditGroup; ++m)
             Omd->RegisterMode(TOperatingModeType(m), QStringLiteral("TBarEdit"),
                               [](TOperatingModeType M, TDBAction A) -> IOperatingModePtr {
