@@ -28,6 +28,9 @@
 #include "kernel/objects/GrfObject.h"
 #include "kernel/objects/GrfRoutines.h"
 #include "kernel/objects/ObjPoint.h"
+#include "kernel/objects/ObjText.h"
+#include "kernel/base/MapWindowsIntf.h"
+#include "kernel/base/services/MapGUI.h"
 #include "kernel/objects/ObjPointDefIntf.h"
 #include "kernel/definitions/ObjPalette.h"
 
@@ -820,8 +823,32 @@ TGrfAttrTypeRule JustificationRule(bool Horizontal)
     };
     r.Load = [=](Bar& B, QAction* I) { I->setChecked(VarToInt(Get(B, KindOf(I))) == VariantOf(I) - first); };
     r.Apply = [=](Bar& B, QAction* I) {
-        if (I->isChecked())
-            Set(B, KindOf(I), uint8_t(VariantOf(I) - first));
+        if (!I->isChecked())
+            return;
+        const uint8_t value = uint8_t(VariantOf(I) - first);
+        const IGrfObjectPtr obj = B.GetEditedObject();
+        const auto text = std::dynamic_pointer_cast<IObjTextEx>(obj);
+        const bool textOwn = KindOf(I) == akFontHorzJustification || KindOf(I) == akFontVertJustification;
+        const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr;
+        const IMapWindowsPtr windows = gui ? gui->GetMapWindows() : nullptr;
+        const IMapWindowPtr window = windows ? windows->GetActiveWindow() : nullptr;
+        // A text keeps its place on the map: its origin moves with the new
+        // justification as the active window shows it. A label only takes
+        // the attribute.
+        if (text && textOwn && window && window->GetProjection()) {
+            TJustification j = text->GetJustification();
+            if (Horizontal)
+                j.Horz = THorzJustification(value);
+            else
+                j.Vert = TVertJustification(value);
+            const TMapCoordF origin =
+                text->GetJustifiedOrigin(j, *window->GetProjection(), AttributeDrawCfg(obj->GetTable()));
+            Set(B, KindOf(I), value);
+            text->SetOrigin(origin);
+            window->RedrawMap();
+            return;
+        }
+        Set(B, KindOf(I), value);
     };
     r.UpdateHint = [](Bar&, QAction*) {};
     return r;

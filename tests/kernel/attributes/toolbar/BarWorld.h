@@ -50,6 +50,9 @@ public:
     using TMapGUI::TMapGUI;
     int Kind = 0;
     int GUIKind() const override { return Kind; }
+    // The world's recording windows with their active window, when set.
+    std::shared_ptr<IMapWindows> Windows;
+    std::shared_ptr<IMapWindows> GetMapWindows() override { return Windows ? Windows : TMapGUI::GetMapWindows(); }
 };
 
 inline TOperatingModeType EditModeOf(uint8_t Kind)

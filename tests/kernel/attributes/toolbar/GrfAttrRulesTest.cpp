@@ -16,6 +16,7 @@
 #include "kernel/forms/InputEditDlg.h"
 #include "kernel/objects/GrfRoutines.h"
 #include "kernel/objects/ObjPoint.h"
+#include "kernel/objects/ObjText.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -192,6 +193,37 @@ TEST_F(Rules, FontStylesAddAndRemoveTheirStyleAndJustificationsAreRadioGroups)
     bottom->trigger();
     EXPECT_EQ(VarToInt64(Value(akFontVertJustification)), 3);
     EXPECT_EQ(Steps(), 5);
+}
+
+TEST_F(Rules, ATextKeepsItsPlaceWhenItsJustificationChanges)
+{
+    AppGui->Windows = Gui->Windows;
+    ASSERT_TRUE(Start(4, [](IGrfObject& O) {
+        auto& text = dynamic_cast<IObjTextEx&>(O);
+        text.SetText(QStringLiteral("Nehoda na křižovatce"));
+        text.SetOrigin(TMapCoordF(1020, 2020));
+        text.SetHeight(TMapSize{5, muMeter});
+    }));
+    const auto text = std::dynamic_pointer_cast<IObjTextEx>(Edited());
+    ASSERT_TRUE(text);
+    const IMapProjectionPtr projection = Gui->Windows->Active->GetProjection();
+    const TGrfDrawCfg cfg = AttributeDrawCfg(text->GetTable());
+    // The frame of the text in the window's pixels.
+    const auto frame = [&] {
+        QList<QPoint> pixels;
+        for (const TMapCoordF& c : text->GetBoundPolygon(*projection, cfg))
+            pixels << projection->TransformR2W(c);
+        return pixels;
+    };
+    const QList<QPoint> before = frame();
+    const TMapCoordF origin = text->GetOrigin();
+    Item(akFontHorzJustification, 11)->trigger();
+    EXPECT_EQ(text->GetJustification().Horz, jhRight);
+    EXPECT_EQ(frame(), before);
+    EXPECT_FALSE(text->GetOrigin() == origin);
+    Item(akFontVertJustification, 15)->trigger();
+    EXPECT_EQ(text->GetJustification().Vert, TVertJustification(3));
+    EXPECT_EQ(frame(), before);
 }
 
 struct AngleCase
