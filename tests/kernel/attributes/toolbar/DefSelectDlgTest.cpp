@@ -241,6 +241,29 @@ TEST_F(DefSelect, TilesArePaintedWithTheNameBeneath)
     });
 }
 
+TEST_F(DefSelect, TheLowestNumberOfAllIsShownToo)
+{
+    {
+        const IGrfFilePtr file = OpenFile(DefsTbl);
+        auto def = NewMapObject<tObjPointDef>();
+        def->SetLayerType(ltGrf);
+        def->SetIdt(TGrfIdt::Make(134, 0, 0, INT32_MIN));
+        def->SetDefName(QStringLiteral("Nejnižší"));
+        ASSERT_TRUE(file->ObjectWrite(def, false));
+    }
+    int32_t number = INT32_MIN;
+    QString name;
+    QStringList passing;
+    EXPECT_TRUE(Run(number, name, [&](TDefSelectDlg& D) {
+        passing = Passing(D);
+        return 1;
+    }));
+    EXPECT_EQ(passing.size(), 26);
+    EXPECT_TRUE(passing.contains(QStringLiteral("Nejnižší")));
+    EXPECT_EQ(number, INT32_MIN);
+    EXPECT_EQ(name, QStringLiteral("Nejnižší"));
+}
+
 TEST_F(DefSelect, TheFindCommandOfTheDefinitionsDialogRunsItByClassName)
 {
     RegisterDefSelectDlgClass();

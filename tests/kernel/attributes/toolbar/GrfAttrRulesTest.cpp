@@ -447,6 +447,12 @@ public:
                     def->SetParameter(QStringLiteral("Cislo"), {});
                 ASSERT_TRUE(defs->ObjectWrite(def, false));
             }
+            // The lowest number of all is a definition like any other.
+            auto lowest = NewMapObject<tObjPointDef>();
+            lowest->SetLayerType(ltGrf);
+            lowest->SetIdt(TGrfIdt::Make(134, 0, 0, INT32_MIN));
+            lowest->SetDefName(QStringLiteral("Žebřík"));
+            ASSERT_TRUE(defs->ObjectWrite(lowest, false));
             const IGrfFilePtr empty = OpenFile(QStringLiteral("Prazdny"));
             ASSERT_TRUE(empty);
         }
@@ -478,16 +484,17 @@ TEST_F(Definitions, AChosenFileFillsTheListByNameAndWritesItsFirstNumberInOneSte
     ASSERT_TRUE(Start(1));
     TGrfAttrComboBox* link = Combo(Item(akPointDefLink));
     ASSERT_TRUE(link);
-    if (link->findText(QStringLiteral("znacky")) < 0)
-        GTEST_SKIP() << "the file's link table does not reach the drawing configuration here";
+    ASSERT_GE(link->findText(QStringLiteral("znacky")), 0);
     EXPECT_EQ(link->itemText(1), QStringLiteral("chybny"));
     ChooseFile(QStringLiteral("znacky"));
     EXPECT_EQ(VarToStr(Value(akPointDefLink)), QStringLiteral("znacky"));
     TGrfAttrComboBox* numbers = Combo(Item(akPointDefNumber, 3));
-    ASSERT_EQ(numbers->count(), 3);
+    ASSERT_EQ(numbers->count(), 4);
     EXPECT_EQ(numbers->itemText(0), QStringLiteral("Čerpadlo"));
     EXPECT_EQ(numbers->itemText(1), QStringLiteral("Hydrant"));
     EXPECT_EQ(numbers->itemText(2), QStringLiteral("Závora"));
+    EXPECT_EQ(numbers->itemText(3), QStringLiteral("Žebřík"));
+    EXPECT_EQ(numbers->itemData(3).toInt(), INT32_MIN);
     EXPECT_EQ(VarToInt64(Value(akPointDefNumber)), 20);
     EXPECT_EQ(Steps(), 1);
     EXPECT_EQ(LastStep(), QStringLiteral("změna atributu Definiční soubor"));
@@ -524,8 +531,7 @@ TEST_F(Definitions, TheSearchButtonOpensTheSelectionAndSelectsTheReturnedNumber)
         O.SetAttributeByKind(akPointDefNumber, 10);
     }));
     RegisterDefSelectDlgClass();
-    if (Combo(Item(akPointDefNumber, 3))->count() == 0)
-        GTEST_SKIP() << "the file's link table does not reach the drawing configuration here";
+    ASSERT_GT(Combo(Item(akPointDefNumber, 3))->count(), 0);
     int32_t preselected = -1;
     TDefSelectDlg::OnExecute = [&](TDefSelectDlg& D) {
         preselected = D.FDefNumber;
@@ -546,8 +552,7 @@ TEST_F(Definitions, TheParameterDialogWritesTheValuesBackAndCancelChangesNothing
         O.SetAttributeByKind(akPointDefLink, QStringLiteral("znacky"));
         O.SetAttributeByKind(akPointDefNumber, 30);
     }));
-    if (Bar->FParamsList.isEmpty())
-        GTEST_SKIP() << "the file's link table does not reach the drawing configuration here";
+    ASSERT_FALSE(Bar->FParamsList.isEmpty());
     EXPECT_EQ(Bar->FParamsList, QStringList{QStringLiteral("Cislo= ")});
     EXPECT_TRUE(Item(akPointParams)->isEnabled());
     const int steps = Steps();
