@@ -960,6 +960,7 @@ TGrfAttrTypeRule StyleRule()
         TGrfAttrComboItem* item = B.AddCombo(Kind, 0, 130, {});
         item->Combo()->SetDrawKind(ldCaption);
         item->Combo()->setMaxVisibleItems(30);
+        item->SetClosedRed(true);
     };
     r.FillList = [](Bar& B, QAction* I) {
         TGrfAttrComboBox* combo = ComboOf(I);
@@ -987,7 +988,7 @@ TGrfAttrTypeRule StyleRule()
         const QString name = obj->GetStyle(Bar::ActiveStyleTheme());
         const int index = name.isEmpty() ? 0 : combo->IndexOfName(name);
         combo->setCurrentIndex(index);
-        combo->setProperty("ShownText", index < 0 ? name : QString());
+        static_cast<TGrfAttrComboItem*>(I)->SetShownText(index < 0 ? name : QString());
     };
     r.Apply = [](Bar& B, QAction* I) {
         TGrfAttrComboBox* combo = ComboOf(I);
@@ -995,7 +996,7 @@ TGrfAttrTypeRule StyleRule()
         if (!combo || !obj)
             return;
         const QString name = combo->currentIndex() >= 0 ? combo->EntryName(combo->currentIndex())
-                                                        : combo->property("ShownText").toString();
+                                                        : static_cast<TGrfAttrComboItem*>(I)->ShownText();
         obj->SetStyle(Bar::ActiveStyleTheme(), name);
     };
     r.UpdateDependent = [](Bar& B, QAction* I) {
@@ -1009,7 +1010,7 @@ TGrfAttrTypeRule StyleRule()
         if (!combo)
             return;
         const QString shown = combo->currentIndex() >= 0 ? combo->EntryValue(combo->currentIndex())
-                                                         : combo->property("ShownText").toString();
+                                                         : static_cast<TGrfAttrComboItem*>(I)->ShownText();
         SetHint(I, Format(QStringLiteral("%s (%s)"), {DefOf(I).Caption, shown}));
     };
     return r;
@@ -1088,6 +1089,7 @@ TGrfAttrTypeRule DefLinkRule()
         TGrfAttrComboItem* item = B.AddCombo(Kind, 0, 120, {});
         item->Combo()->setEditable(true);
         item->Combo()->setMaxVisibleItems(30);
+        item->SetClosedRed(true);
     };
     r.FillList = [](Bar& B, QAction* I) {
         TGrfAttrComboBox* combo = ComboOf(I);
@@ -1233,6 +1235,7 @@ TGrfAttrTypeRule DefNumberRule()
         TGrfAttrComboItem* item = B.AddCombo(Kind, 3, 120, {});
         item->Combo()->setEditable(true);
         item->Combo()->setMaxVisibleItems(30);
+        item->SetClosedRed(true);
         QAction* search = B.AddButton(Kind, 4, QStringLiteral("Vyhledání definice"), 634);
         QFont bold = search->font();
         bold.setBold(true);

@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QToolBar>
 #include <QWidgetAction>
@@ -117,10 +119,101 @@ void TGrfAttrSpinItem::SetMaxLength(int Value)
         FSpin->findChild<QLineEdit*>()->setMaxLength(Value);
 }
 
+namespace {
+
+// A list of the bar: the entries as the attribute frame draws them, and for
+// the style and definition lists the closed list's own text in red.
+class TGrfAttrBarCombo : public TGrfAttrComboBox
+{
+public:
+    using TGrfAttrComboBox::TGrfAttrComboBox;
+    bool ClosedRed = false;
+    QString ShownText;
+    QPointer<QLineEdit> FWatched;
+    QColor TextColor() const
+    {
+        return isEnabled() ? QColor(Qt::red) : palette().color(QPalette::Disabled, QPalette::Text);
+    }
+    // The edit of an editable list takes the red again whenever the
+    // program's state colours have repainted it.
+    void Recolour()
+    {
+        QLineEdit* edit = lineEdit();
+        if (!edit || !ClosedRed)
+            return;
+        if (!FWatched) {
+            edit->installEventFilter(this);
+            FWatched = edit;
+        }
+        QPalette p = edit->palette();
+        if (p.color(QPalette::Active, QPalette::Text) == QColor(Qt::red) &&
+            p.color(QPalette::Inactive, QPalette::Text) == QColor(Qt::red))
+            return;
+        for (const QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+            p.setColor(g, QPalette::Text, QColor(Qt::red));
+        edit->setPalette(p);
+    }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* e) override
+    {
+        if (Watched == FWatched && e->type() == QEvent::Paint)
+            Recolour();
+        return TGrfAttrComboBox::eventFilter(Watched, e);
+    }
+    void paintEvent(QPaintEvent* e) override
+    {
+        if (!ClosedRed || lineEdit()) {
+            TGrfAttrComboBox::paintEvent(e);
+            return;
+        }
+        // The frame and button as every list has them; the text our own.
+        TcrComboBox::paintEvent(e);
+        const QRect area(QPoint(2, 3), QPoint(width() - ButtonWidth() - 3 - 1, height() - 3 - 1));
+        QPainter painter(this);
+        painter.fillRect(area, palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Base));
+        painter.setPen(TextColor());
+        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         currentIndex() >= 0 ? itemText(currentIndex()) : ShownText);
+    }
+};
+
+} // namespace
+
 TGrfAttrComboItem::TGrfAttrComboItem(QObject* Parent) : QWidgetAction(Parent)
 {
-    FCombo = new TGrfAttrComboBox(nullptr);
+    FCombo = new TGrfAttrBarCombo(nullptr);
     setDefaultWidget(FCombo);
+}
+
+void TGrfAttrComboItem::SetClosedRed(bool Value)
+{
+    auto* combo = static_cast<TGrfAttrBarCombo*>(FCombo);
+    combo->ClosedRed = Value;
+    combo->Recolour();
+    combo->update();
+}
+
+bool TGrfAttrComboItem::ClosedRed() const { return static_cast<TGrfAttrBarCombo*>(FCombo)->ClosedRed; }
+
+QString TGrfAttrComboItem::ShownText() const { return static_cast<TGrfAttrBarCombo*>(FCombo)->ShownText; }
+
+void TGrfAttrComboItem::SetShownText(const QString& Value)
+{
+    static_cast<TGrfAttrBarCombo*>(FCombo)->ShownText = Value;
+    FCombo->update();
+}
+
+QColor TGrfAttrComboItem::ClosedTextColor() const
+{
+    auto* combo = static_cast<TGrfAttrBarCombo*>(FCombo);
+    if (!combo->ClosedRed)
+        return combo->palette().color(QPalette::Text);
+    if (!combo->lineEdit())
+        return combo->TextColor();
+    combo->Recolour();
+    return combo->lineEdit()->palette().color(combo->isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                              QPalette::Text);
 }
 
 // ---------------------------------------------------------------- the bar
@@ -437,9 +530,7 @@ void TTbGrfAttributes::RedrawModes()
 {
     const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr;
     if (const IMapWindowsPtr windows = gui ? gui->GetMapWindows() : nullptr)
-        for (int id = 0; id < WinIDCount; ++id)
-            if (const IMapWindowPtr window = windows->GetWindow(TWinID(id)))
-                window->RedrawModes();
+        windows->RedrawModes();
 }
 
 int TTbGrfAttributes::GuiDefKind()

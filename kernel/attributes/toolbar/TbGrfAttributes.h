@@ -243,6 +243,16 @@ class TGrfAttrComboItem : public QWidgetAction
 public:
     explicit TGrfAttrComboItem(QObject* Parent);
     TGrfAttrComboBox* Combo() const { return FCombo; }
+    // The closed list shows its own text in red while enabled (in the
+    // grey of disabled text otherwise): the style and definition lists.
+    void SetClosedRed(bool Value);
+    bool ClosedRed() const;
+    // The text the closed list shows when no entry is chosen (a name that
+    // is no entry of the list).
+    QString ShownText() const;
+    void SetShownText(const QString& Value);
+    // The colour the closed list's own text is written in.
+    QColor ClosedTextColor() const;
 
 private:
     TGrfAttrComboBox* FCombo = nullptr;

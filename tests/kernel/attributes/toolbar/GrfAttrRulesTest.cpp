@@ -288,6 +288,45 @@ TEST_F(Rules, AStyleDisablesTheOtherValuesAndNoStyleEnablesThemAgain)
     EXPECT_TRUE(Spin(akLineWidth)->isEnabled());
 }
 
+// The red pixels of a widget as drawn.
+int RedPixels(QWidget* W)
+{
+    W->resize(W->sizeHint().expandedTo(QSize(130, 22)));
+    const QImage image = W->grab().toImage();
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            red += c.red() > 200 && c.green() < 80 && c.blue() < 80;
+        }
+    return red;
+}
+
+TEST_F(Rules, AStyleThatIsNoEntryShowsItsNameInRed)
+{
+    ASSERT_TRUE(Start(2, [](IGrfObject& O) {
+        O.SetAttributeByKind(akLineMode, 2);
+        O.SetStyle(TTbGrfAttributes::ActiveStyleTheme(), QStringLiteral("Neznámý"));
+    }));
+    auto* item = dynamic_cast<TGrfAttrComboItem*>(Item(akStyle));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->Combo()->currentIndex(), -1);
+    EXPECT_EQ(item->ShownText(), QStringLiteral("Neznámý"));
+    EXPECT_EQ(Item(akStyle)->toolTip(), GrfAttrDef(akStyle).Caption + QStringLiteral(" (Neznámý)"));
+    EXPECT_FALSE(Spin(akLineWidth)->isEnabled());
+    EXPECT_GT(RedPixels(item->Combo()), 0);
+    item->setEnabled(false);
+    EXPECT_EQ(RedPixels(item->Combo()), 0);
+    // The definition lists write theirs in red too, grey while disabled.
+    auto* link = dynamic_cast<TGrfAttrComboItem*>(Item(akLineCustomDefLink));
+    ASSERT_TRUE(link);
+    EXPECT_NE(link->ClosedTextColor(), QColor(Qt::red));
+    item->setEnabled(true);
+    item->Combo()->setCurrentIndex(0);
+    EXPECT_TRUE(link->isEnabled());
+    EXPECT_EQ(link->ClosedTextColor(), QColor(Qt::red));
+}
+
 TEST_F(Rules, FillingModesDisableOrSwapTheFillingItems)
 {
     ASSERT_TRUE(Start(3, [](IGrfObject& O) { O.SetAttributeByKind(akFillingMode, 1); }));
