@@ -288,6 +288,28 @@ TEST_F(Rules, AStyleDisablesTheOtherValuesAndNoStyleEnablesThemAgain)
     EXPECT_TRUE(Spin(akLineWidth)->isEnabled());
 }
 
+TEST_F(Rules, TheStylesOfTheKindComeSortedByCaptionAfterNoStyle)
+{
+    App->RegisterStyleTheme(3, QStringLiteral("Tisk"));
+    App->RegisterStyle(3, QStringLiteral("A"), QStringLiteral("Zeleň"), 2);
+    App->RegisterStyle(3, QStringLiteral("B"), QStringLiteral("Asfalt"), 2);
+    App->RegisterStyle(3, QStringLiteral("C"), QStringLiteral("Bod"), 1);
+    Cfg->SetActiveStyleTheme(3);
+    ASSERT_EQ(TTbGrfAttributes::ActiveStyleTheme(), 3);
+    ASSERT_TRUE(Start(2));
+    TGrfAttrComboBox* style = Combo(Item(akStyle));
+    ASSERT_TRUE(style);
+    QStringList captions;
+    for (int i = 0; i < style->count(); ++i)
+        captions << style->EntryCaption(i);
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Bez stylu"), QStringLiteral("Asfalt"), QStringLiteral("Zeleň")}));
+    // A styled object takes its definitions from the styles' file.
+    style->setCurrentIndex(2);
+    EXPECT_EQ(Edited()->GetStyle(3), QStringLiteral("A"));
+    EXPECT_EQ(Item(akStyle)->toolTip(), GrfAttrDef(akStyle).Caption + QStringLiteral(" (Zeleň)"));
+    EXPECT_EQ(Combo(Item(akLineCustomDefLink))->itemText(0), QStringLiteral("Soubor stylů"));
+}
+
 // The red pixels of a widget as drawn.
 int RedPixels(QWidget* W)
 {
