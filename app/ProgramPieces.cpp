@@ -157,6 +157,9 @@ void RegisterProgramPieces()
     RegisterIdentModeClass();
     // The edit modes, made by the dispatcher when the graphic-file layer runs them.
     RegisterEditModeClasses();
+    // The graphic-attributes tool bar and the definition selection dialog,
+    // which the layer, the definition editor and the definitions dialog run
+    // by their class names.
     RegisterGrfAttributesToolBarClass();
     RegisterDefSelectDlgClass();
     // The print-area mode and its tool bar, which the login registers by

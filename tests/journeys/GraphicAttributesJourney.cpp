@@ -3,10 +3,18 @@
 // objektu": the "Grafické atributy" tool bar comes up with the attributes of
 // the new object's kind, its value controls enabled exactly as the level
 // lets him change them; the drawing is broken off and the bar's items fall
-// disabled.
+// disabled. In "Nástroje → Aktivní soubor → Editor definic" the find command
+// opens the grid of samples, where he narrows it by number, clicks the tile
+// and confirms: the definitions dialog shows the chosen definition.
 #include "journeys/Journey.h"
 
+#include "kernel/attributes/toolbar/DefSelectDlg.h"
 #include "kernel/attributes/toolbar/TbGrfAttributes.h"
+#include "kernel/base/services/GRFCache.h"
+#include "kernel/base/services/LayerGRF.h"
+#include "kernel/definitions/ObjPointDef.h"
+#include "kernel/definitions/gui/DefsDlg.h"
+#include "kernel/grffiles/GrfFile.h"
 #include "kernel/base/EditModesIntf.h"
 #include "kernel/base/OperatingModeIntf.h"
 #include "kernel/base/services/MapOMD.h"
@@ -14,6 +22,9 @@
 #include "kernel/objects/GrfObject.h"
 
 #include <QApplication>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -37,7 +48,7 @@ IOMEdit* RunningEdit()
     return omd ? dynamic_cast<IOMEdit*>(omd->RunningActiveMode().get()) : nullptr;
 }
 
-TEST(GraphicAttributesJourney, TheBarShowsTheDrawnObjectsAttributesAsItsLevelAllows)
+TEST(GraphicAttributesJourney, TheBarShowsTheDrawnObjectsAttributesAndTheFindChoosesADefinitionBySight)
 {
     TJourney j;
     QString title;
@@ -47,6 +58,8 @@ TEST(GraphicAttributesJourney, TheBarShowsTheDrawnObjectsAttributesAsItsLevelAll
     int valuesAsAllowed = 0;
     int values = 0;
     bool disabledAfter = false;
+    QString selectTitle;
+    int32_t chosen = 0;
     const int code = j.Run([&](TJourney& J) -> TScript {
         auto noticeShown = J.Message(QStringLiteral("KARBOLINEX_ADMIN_PASSWORD"));
         QWidget* notice = co_await noticeShown;
@@ -106,6 +119,57 @@ TEST(GraphicAttributesJourney, TheBarShowsTheDrawnObjectsAttributesAsItsLevelAll
         co_await disabled;
         disabledAfter = true;
 
+        // Two point definitions in the file, as the definition editor would
+        // have saved them; then the definitions dialog's find by sight.
+        {
+            const ILayerGRFPtr layer = GrfLayer();
+            const IGrfFilePtr active = layer ? layer->ActiveFile(false) : nullptr;
+            EXPECT_TRUE(active);
+            const std::pair<int32_t, const char*> defs[] = {{5, "Značka pět"}, {7, "Kříž"}};
+            for (const auto& [number, name] : defs) {
+                auto def = NewMapObject<tObjPointDef>();
+                def->SetLayerType(ltGrf);
+                def->SetIdt(TGrfIdt::Make(134, 0, 0, number));
+                def->SetDefName(QString::fromUtf8(name));
+                EXPECT_TRUE(active && active->ObjectWrite(def, false));
+            }
+            if (const IGRFCachePtr cache = Map->GetGRFCache())
+                cache->Clear();
+        }
+        J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Editor definic  ...")});
+        auto defsShown = J.Window(QStringLiteral("Správce definic"));
+        QWidget* defsWindow = co_await defsShown;
+        auto* defs = qobject_cast<TDefsDlg*>(defsWindow);
+        EXPECT_TRUE(defs);
+        if (defs) {
+            defs->SelectNumbers({5});
+            QAction* find = defs->findChild<QAction*>(QStringLiteral("A_Find"));
+            EXPECT_TRUE(find && find->isEnabled());
+            if (find)
+                QTimer::singleShot(0, find, &QAction::trigger);
+            auto selectShown = J.Window(QStringLiteral("Výběr z definic bodového objektu"));
+            QWidget* selectWindow = co_await selectShown;
+            selectTitle = selectWindow->windowTitle();
+            // Narrowed by the number.
+            J.Type(selectWindow, QStringLiteral("SelectEdi"), QStringLiteral("7"));
+            auto filtered = J.UntilTrue(QStringLiteral("one tile left"), [selectWindow] {
+                auto* d = qobject_cast<TDefSelectDlg*>(selectWindow);
+                return d && d->FRecs.size() == 1;
+            });
+            co_await filtered;
+            auto* select = qobject_cast<TDefSelectDlg*>(selectWindow);
+            // The tile is clicked where it is drawn.
+            const QRect tile = select->Tree->visualRect(select->Model()->index(0, 0));
+            QTest::mouseClick(select->Tree->viewport(), Qt::LeftButton, {}, tile.center());
+            J.Click(selectWindow, QStringLiteral("OKBtn"));
+            auto selectGone = J.Gone(selectTitle);
+            co_await selectGone;
+            chosen = defs->DefNumber();
+            J.Key(defsWindow, Qt::Key_Escape);
+            auto defsGone = J.Gone(QStringLiteral("Správce definic"));
+            co_await defsGone;
+        }
+
         J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Konec")});
         auto questionShown = J.Message(QStringLiteral("Ukončit program?"));
         QWidget* question = co_await questionShown;
@@ -120,6 +184,8 @@ TEST(GraphicAttributesJourney, TheBarShowsTheDrawnObjectsAttributesAsItsLevelAll
     EXPECT_GT(shownValues, 5);
     EXPECT_EQ(valuesAsAllowed, values);
     EXPECT_TRUE(disabledAfter);
+    EXPECT_EQ(selectTitle, QStringLiteral("Výběr z definic bodového objektu souboru ATRIBUTY"));
+    EXPECT_EQ(chosen, 7);
 }
 
 } // namespace graphicattributesjourney

@@ -146,10 +146,6 @@ TDefSelectDlg::TDefSelectDlg(QWidget* Owner, uint8_t DefKind, int32_t DefNumber)
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(SelectEdi, &QLineEdit::textChanged, this, [this] { SelectEdiChange(); });
     connect(Tree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { TreeFocusChanged(); });
-    connect(FModel, &QAbstractItemModel::modelReset, this, [this] {
-        connect(Tree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { TreeFocusChanged(); },
-                Qt::UniqueConnection);
-    });
     connect(Tree, &QTableView::doubleClicked, this, [this] { TreeDblClick(); });
 
     FormStorage.Section = QStringLiteral("TDefSelectDlg");
