@@ -8,6 +8,8 @@
 
 #include "kernel/attributes/toolbar/DefSelectDlg.h"
 #include "kernel/definitions/ObjPointDef.h"
+#include "kernel/display/PaintMgr.h"
+#include "kernel/objects/ObjArea.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -36,9 +38,27 @@ public:
             def->SetIdt(TGrfIdt::Make(134, 0, 0, n));
             // One name holds "12" under another number.
             def->SetDefName(n == 3 ? QStringLiteral("Kříž 112") : QStringLiteral("Značka %1").arg(n, 2, 10, QChar(u'0')));
+            if (n == 1) {
+                // A filled square, so that the tile has a sample to show.
+                const double o = PointDefOrigin, h = 4;
+                def->SetLeft(h);
+                def->SetRight(h);
+                def->SetTop(h);
+                def->SetBottom(h);
+                auto square = NewMapObject<tObjArea>();
+                square->SetElements({{TMapCoordF(o - h, o - h), TMapCoordF(o - h, o + h), TMapCoordF(o + h, o + h),
+                                      TMapCoordF(o + h, o - h)}});
+                square->SetFillingMode(dmStandard);
+                square->SetFillingFgColor(5);
+                square->SetFillingFgOpacity(255);
+                def->ObjectAdd(square);
+            }
             ASSERT_TRUE(file->ObjectWrite(def, false));
         }
         file->Close();
+        // Objects draw only where the map's painting is set up.
+        Paint = TPaintMgr::Create(nullptr);
+        Map->SetPaint(Paint);
         // Nothing kept from an earlier run: each kind starts without a
         // filter and a number.
         for (uint8_t kind : {134, 135, 136}) {
@@ -49,8 +69,11 @@ public:
     void TearDown() override
     {
         TDefSelectDlg::OnExecute = nullptr;
+        Map->SetPaint(nullptr);
+        Paint.reset();
         BarWorld::TearDown();
     }
+    std::shared_ptr<TPaintMgr> Paint;
     // Runs the dialog with Answer as the user.
     bool Run(int32_t& Number, QString& Name, const std::function<int(TDefSelectDlg&)>& Answer,
              uint8_t Kind = 134, const QString& Table = DefsTbl)
@@ -213,22 +236,21 @@ TEST_F(DefSelect, TilesArePaintedWithTheNameBeneath)
         D.SelectEdi->clear();
         QImage image(100, 116, QImage::Format_ARGB32);
         image.fill(Qt::white);
+        // "Kříž 112" sorts first; "Značka 01" with its square is the second tile.
         {
             QPainter p(&image);
-            D.PaintTile(p, QRect(0, 0, 100, 116), 0, 0);
+            D.PaintTile(p, QRect(0, 0, 100, 116), 0, 1);
         }
+        // The symbol stands in the middle of its tile.
+        EXPECT_NE(QColor(image.pixel(50, 50)).rgb() & 0xFFFFFF, 0xE8E8E8u);
         // The sample area takes the map background; the name is black below.
-        EXPECT_EQ(QColor(image.pixel(2, 2)).rgb() & 0xFFFFFF, 0xE8E8E8u);
+        EXPECT_EQ(QColor(image.pixel(0, 0)).rgb() & 0xFFFFFF, 0xE8E8E8u);
         int black = 0;
         for (int y = 100; y < 116; ++y)
             for (int x = 0; x < 100; ++x)
                 black += qGray(image.pixel(x, y)) < 80;
         EXPECT_GT(black, 10);
-        int aboveName = 0;
-        for (int y = 0; y < 90; ++y)
-            for (int x = 0; x < 100; ++x)
-                aboveName += qGray(image.pixel(x, y)) < 80;
-        EXPECT_EQ(aboveName, 0);
+
         // A cell beyond the last tile paints nothing.
         QImage empty(100, 116, QImage::Format_ARGB32);
         empty.fill(Qt::white);
