@@ -37,6 +37,8 @@
 #include "kernel/objects/GrfObjectClasses.h"
 #include "kernel/controls/AniMessageDlg.h"
 #include "kernel/definitions/DefinitionClasses.h"
+#include "kernel/attributes/toolbar/DefSelectDlg.h"
+#include "kernel/attributes/toolbar/TbGrfAttributes.h"
 #include "kernel/definitions/editor/ObjDefDlg.h"
 #include "kernel/definitions/gui/DefsDlg.h"
 #include "kernel/display/group/MapCanvasGroup.h"
@@ -158,6 +160,11 @@ void RegisterProgramPieces()
     RegisterIdentModeClass();
     // The edit modes, made by the dispatcher when the graphic-file layer runs them.
     RegisterEditModeClasses();
+    // The graphic-attributes tool bar and the definition selection dialog,
+    // which the layer, the definition editor and the definitions dialog run
+    // by their class names.
+    RegisterGrfAttributesToolBarClass();
+    RegisterDefSelectDlgClass();
     // The print-area mode and its tool bar, which the login registers by
     // their class names.
     RegisterPrintModeClass();

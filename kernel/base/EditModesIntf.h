@@ -161,6 +161,10 @@ public:
     // carries "AllowEditLabelText" as "-1" ("0" otherwise). The body serves
     // doubles that do not look at it.
     virtual void SetAllowEditText(bool Value) { (void)Value; }
+    // What the graphic-attributes tool bar edits of the label mode: its
+    // object and its undo memory. The bodies serve doubles without either.
+    virtual std::shared_ptr<IGrfObject> GetGrfObject() { return nullptr; }
+    virtual void Memory(const QString& Caption) { (void)Caption; }
 };
 
 // The road-network connection mode (omRdnConnect). The object handed back

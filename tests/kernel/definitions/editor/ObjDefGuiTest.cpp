@@ -7,6 +7,7 @@
 #include "ObjDefEditorFixture.h"
 
 #include "kernel/app/TbMainMenu.h"
+#include "kernel/attributes/toolbar/TbGrfAttributes.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/MapMenuIntf.h"
 #include "kernel/definitions/DefsSamples.h"
@@ -95,6 +96,21 @@ TEST_F(ObjDefGui, TheEditorsServicesReplaceTheApplicationsAndComeBackWhenItGoes)
     EXPECT_EQ(gui->GetMainForm()->GetForm(), d.MainWin());
     EXPECT_TRUE(Map->GetOMD()->IsModeRegistered(omMeasureDistance));
     Dialog.reset();
+    ExpectApplicationBack();
+}
+
+TEST_F(ObjDefGui, TheGraphicAttributesBarComesUpInTheEditorsGui)
+{
+    RegisterGrfAttributesToolBarClass();
+    Open(134);
+    auto* bar = dynamic_cast<TTbGrfAttributes*>(Map->GetGUI()->FindToolBar(TTbGrfAttributes::staticMetaObject));
+    ASSERT_TRUE(bar);
+    // The editor edits a point definition: the style is never offered.
+    bar->BuildItems(omEditPoint, 1);
+    EXPECT_FALSE(bar->FVisibleAttrKinds.Contains(akStyle));
+    Dialog.reset();
+    RegisterClassCreator(QStringLiteral("TTbGrfAttributes"), nullptr);
+    RegisterClassCreator(QStringLiteral("TTbGrfAttributes.UpdateAttributes"), nullptr);
     ExpectApplicationBack();
 }
 

@@ -7,6 +7,8 @@
 // and the exchange through files on disk: export in the order shown,
 // interrupted exports that still write a whole document, imports refused
 // with their reasons, and collisions answered once for the rest.
+#include "kernel/attributes/toolbar/DefSelectDlg.h"
+#include "kernel/forms/ClassCreators.h"
 #include "kernel/definitions/DefsSamples.h"
 #include "kernel/base/services/ArchiveMgr.h"
 #include "kernel/base/services/CfgMgr.h"
@@ -36,6 +38,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 #include <QXmlStreamReader>
 
@@ -352,6 +355,30 @@ TEST_F(DefsDialog, TheTabAndTheDefinitionShownLastComeBackNextTime)
     EXPECT_EQ(Dialog->TabControl->currentIndex(), 2);
     EXPECT_EQ(Dialog->DefNumber(), 2);
     EXPECT_TRUE(Dialog->Memo->toPlainText().contains(QStringLiteral("Číslo: 2")));
+}
+
+TEST_F(DefsDialog, TheFindCommandChoosesADefinitionBySightAndShowsIt)
+{
+    Put({defsamples::Point(1, QStringLiteral("Bod")), defsamples::Point(2, QStringLiteral("Kříž")),
+         defsamples::Point(3, QStringLiteral("Trojúhelník"))});
+    TDefsDlg& d = Open(134);
+    d.SelectNumbers({1});
+    RegisterDefSelectDlgClass();
+    int32_t offered = -1;
+    TDefSelectDlg::OnExecute = [&offered](TDefSelectDlg& D) {
+        offered = D.FDefNumber;
+        D.SelectEdi->setText(QStringLiteral("troj"));
+        D.Tree->setCurrentIndex(D.Model()->index(0, 0));
+        return 1;
+    };
+    QAction* find = d.findChild<QAction*>(QStringLiteral("A_Find"));
+    ASSERT_TRUE(find);
+    EXPECT_TRUE(find->isEnabled());
+    find->trigger();
+    TDefSelectDlg::OnExecute = nullptr;
+    RegisterClassCreator(QStringLiteral("TDefSelectDlg"), nullptr);
+    EXPECT_EQ(offered, 1);
+    EXPECT_EQ(d.DefNumber(), 3);
 }
 
 // ---- numbers ---------------------------------------------------------------------------------

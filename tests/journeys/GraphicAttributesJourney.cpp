@@ -1,0 +1,191 @@
+// The administrator logs in, makes a graphic file of his own with a level
+// of his own active and starts drawing an object from "Objekt → Tvorba
+// objektu": the "Grafické atributy" tool bar comes up with the attributes of
+// the new object's kind, its value controls enabled exactly as the level
+// lets him change them; the drawing is broken off and the bar's items fall
+// disabled. In "Nástroje → Aktivní soubor → Editor definic" the find command
+// opens the grid of samples, where he narrows it by number, clicks the tile
+// and confirms: the definitions dialog shows the chosen definition.
+#include "journeys/Journey.h"
+
+#include "kernel/attributes/toolbar/DefSelectDlg.h"
+#include "kernel/attributes/toolbar/TbGrfAttributes.h"
+#include "kernel/base/services/GRFCache.h"
+#include "kernel/base/services/LayerGRF.h"
+#include "kernel/definitions/ObjPointDef.h"
+#include "kernel/definitions/gui/DefsDlg.h"
+#include "kernel/grffiles/GrfFile.h"
+#include "kernel/base/EditModesIntf.h"
+#include "kernel/base/OperatingModeIntf.h"
+#include "kernel/base/services/MapOMD.h"
+#include "kernel/gui/MapGUI.h"
+#include "kernel/objects/GrfObject.h"
+
+#include <QApplication>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+namespace graphicattributesjourney {
+
+using journey::CreateGraphicFile;
+using journey::GiveActiveFileALevel;
+using journey::TJourney;
+using journey::TScript;
+
+TTbGrfAttributes* AttributesBar()
+{
+    auto* gui = dynamic_cast<TMapGUI*>(Map ? Map->GetGUI().get() : nullptr);
+    return gui ? dynamic_cast<TTbGrfAttributes*>(gui->FindToolBar(TTbGrfAttributes::staticMetaObject)) : nullptr;
+}
+
+// The running edit mode, as the bar follows it.
+IOMEdit* RunningEdit()
+{
+    const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+    return omd ? dynamic_cast<IOMEdit*>(omd->RunningActiveMode().get()) : nullptr;
+}
+
+TEST(GraphicAttributesJourney, TheBarShowsTheDrawnObjectsAttributesAndTheFindChoosesADefinitionBySight)
+{
+    TJourney j;
+    QString title;
+    int objKind = 0;
+    uint8_t editedKind = 0;
+    int shownValues = 0;
+    int valuesAsAllowed = 0;
+    int values = 0;
+    bool disabledAfter = false;
+    QString selectTitle;
+    int32_t chosen = 0;
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        auto noticeShown = J.Message(QStringLiteral("KARBOLINEX_ADMIN_PASSWORD"));
+        QWidget* notice = co_await noticeShown;
+        J.Click(notice, QStringLiteral("Ok"));
+        auto loggedIn = J.LogIn(TJourney::FirstPassword);
+        co_await loggedIn;
+        auto mapWindowUp =
+            J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
+        co_await mapWindowUp;
+        auto file = CreateGraphicFile(J, QStringLiteral("ATRIBUTY"));
+        co_await file;
+        EXPECT_TRUE(GiveActiveFileALevel(100, QStringLiteral("Místní data\\Body")));
+        // Objects are drawn from the selection mode.
+        auto selecting = journey::ChooseSelectionMode(J);
+        co_await selecting;
+
+        J.ChooseMenu({QStringLiteral("Objekt"), QStringLiteral("Tvorba objektu")});
+        auto barUp = J.UntilTrue(QStringLiteral("the attributes bar with the new object"), [] {
+            TTbGrfAttributes* bar = AttributesBar();
+            return bar && RunningEdit() && RunningEdit()->GetGrfObject() && bar->ToolBar()->isVisible() &&
+                   bar->LastOMT >= omEditPoint && bar->LastOMT <= omEditGroup && !bar->Items().isEmpty();
+        });
+        co_await barUp;
+        TTbGrfAttributes* bar = AttributesBar();
+        title = bar->ToolBar()->windowTitle();
+        objKind = bar->LastObjKind;
+        editedKind = RunningEdit()->GetGrfObject()->GetIdt().Kind;
+        // The value controls follow what the level lets the user change.
+        const bool allowed = RunningEdit()->GetAllowEditAttributes();
+        for (QAction* item : bar->Items())
+            if (GrfAttrItemTag(item).Role == irValue && GrfAttrItemTag(item).Kind != akStyle) {
+                ++values;
+                shownValues += item->isVisible();
+                valuesAsAllowed += item->isEnabled() == allowed;
+            }
+
+        J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Přerušit režim")});
+        auto ended = J.UntilTrue(QStringLiteral("the drawing broken off"), [] {
+            if (QWidget* question = QApplication::activeModalWidget();
+                question && !TJourney::MessageText(question).isEmpty())
+                return true;
+            const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+            return omd && omd->ActiveAction() != dbaCreate;
+        });
+        co_await ended;
+        if (QWidget* question = QApplication::activeModalWidget(); question && !TJourney::MessageText(question).isEmpty())
+            J.Click(question, QStringLiteral("Ano"));
+        auto disabled = J.UntilTrue(QStringLiteral("the bar's items disabled"), [] {
+            TTbGrfAttributes* bar = AttributesBar();
+            if (!bar)
+                return false;
+            for (QAction* item : bar->Items())
+                if (GrfAttrItemTag(item).Role == irValue && item->isEnabled())
+                    return false;
+            return true;
+        });
+        co_await disabled;
+        disabledAfter = true;
+
+        // Two point definitions in the file, as the definition editor would
+        // have saved them; then the definitions dialog's find by sight.
+        {
+            const ILayerGRFPtr layer = GrfLayer();
+            const IGrfFilePtr active = layer ? layer->ActiveFile(false) : nullptr;
+            EXPECT_TRUE(active);
+            const std::pair<int32_t, const char*> defs[] = {{5, "Značka pět"}, {7, "Kříž"}};
+            for (const auto& [number, name] : defs) {
+                auto def = NewMapObject<tObjPointDef>();
+                def->SetLayerType(ltGrf);
+                def->SetIdt(TGrfIdt::Make(134, 0, 0, number));
+                def->SetDefName(QString::fromUtf8(name));
+                EXPECT_TRUE(active && active->ObjectWrite(def, false));
+            }
+            if (const IGRFCachePtr cache = Map->GetGRFCache())
+                cache->Clear();
+        }
+        J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Editor definic  ...")});
+        auto defsShown = J.Window(QStringLiteral("Správce definic"));
+        QWidget* defsWindow = co_await defsShown;
+        auto* defs = qobject_cast<TDefsDlg*>(defsWindow);
+        EXPECT_TRUE(defs);
+        if (defs) {
+            defs->SelectNumbers({5});
+            QAction* find = defs->findChild<QAction*>(QStringLiteral("A_Find"));
+            EXPECT_TRUE(find && find->isEnabled());
+            if (find)
+                QTimer::singleShot(0, find, &QAction::trigger);
+            auto selectShown = J.Window(QStringLiteral("Výběr z definic bodového objektu"));
+            QWidget* selectWindow = co_await selectShown;
+            selectTitle = selectWindow->windowTitle();
+            // Narrowed by the number.
+            J.Type(selectWindow, QStringLiteral("SelectEdi"), QStringLiteral("7"));
+            auto filtered = J.UntilTrue(QStringLiteral("one tile left"), [selectWindow] {
+                auto* d = qobject_cast<TDefSelectDlg*>(selectWindow);
+                return d && d->FRecs.size() == 1;
+            });
+            co_await filtered;
+            auto* select = qobject_cast<TDefSelectDlg*>(selectWindow);
+            // The tile is clicked where it is drawn.
+            const QRect tile = select->Tree->visualRect(select->Model()->index(0, 0));
+            QTest::mouseClick(select->Tree->viewport(), Qt::LeftButton, {}, tile.center());
+            J.Click(selectWindow, QStringLiteral("OKBtn"));
+            auto selectGone = J.Gone(selectTitle);
+            co_await selectGone;
+            chosen = defs->DefNumber();
+            J.Key(defsWindow, Qt::Key_Escape);
+            auto defsGone = J.Gone(QStringLiteral("Správce definic"));
+            co_await defsGone;
+        }
+
+        J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Konec")});
+        auto questionShown = J.Message(QStringLiteral("Ukončit program?"));
+        QWidget* question = co_await questionShown;
+        J.Click(question, QStringLiteral("Ano"));
+        auto closed = J.UntilTrue(QStringLiteral("the program to end"), [] { return !TJourney::MainWindow(); });
+        co_await closed;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(title, QStringLiteral("Grafické atributy"));
+    EXPECT_EQ(objKind, int(editedKind));
+    EXPECT_GT(values, 5);
+    EXPECT_GT(shownValues, 5);
+    EXPECT_EQ(valuesAsAllowed, values);
+    EXPECT_TRUE(disabledAfter);
+    EXPECT_EQ(selectTitle, QStringLiteral("Výběr z definic bodového objektu souboru ATRIBUTY"));
+    EXPECT_EQ(chosen, 7);
+}
+
+} // namespace graphicattributesjourney
