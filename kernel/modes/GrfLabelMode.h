@@ -49,7 +49,9 @@ public:
     void SetCallBack(const TGrfEditCallBack& Value) override { FCallBack = Value; }
     void SetAllowEditText(bool Value) override { FAllowEditText = Value; }
 
-    std::shared_ptr<IGrfObject> GetGrfObject() const { return FObj; }
+    // The graphic-attributes tool bar edits this object and records each
+    // change through Memory.
+    std::shared_ptr<IGrfObject> GetGrfObject() override { return FObj; }
     TGrfEditCallBack GetCallBack() const { return FCallBack; }
     bool GetAllowEditText() const { return FAllowEditText; }
     // The label of the active theme. Each setter records an undo step, and
@@ -66,7 +68,7 @@ public:
     void SetShow(bool Value);
     // Records the current state as an undo step of that caption; a redo
     // tail is dropped.
-    void Memory(const QString& Caption);
+    void Memory(const QString& Caption) override;
 
     // ---- the mode -----------------------------------------------------------------
     bool CanFinish() override;

@@ -229,6 +229,20 @@ TEST_F(GrfLabelMode, TheMemoryRecordsOnlyChangesAndANewChangeDropsTheRedoTail)
     EXPECT_EQ(Mode->UndoCaption(), u("zobrazit popisku"));
 }
 
+TEST_F(GrfLabelMode, TheAttributesBarReachesTheModesObjectAndRecordsThroughItsMemory)
+{
+    StartOnTheLine();
+    // The graphic-attributes tool bar knows the mode only by its interface.
+    IOMGrfLabel& asBar = *Mode;
+    const IGrfObjectPtr edited = asBar.GetGrfObject();
+    ASSERT_TRUE(edited);
+    EXPECT_EQ(edited, Mode->GetGrfObject());
+    edited->SetLabelMove(Theme, TMapCoordF(3, 0));
+    asBar.Memory(u("změna atributu Posun"));
+    EXPECT_TRUE(Mode->CanUndo());
+    EXPECT_EQ(Mode->UndoCaption(), u("změna atributu Posun"));
+}
+
 TEST_F(GrfLabelMode, ClearingKeepsATextThatMayNotChangeAndAnUndoBringsTheLabelBack)
 {
     StartOnTheLine();
