@@ -19,7 +19,7 @@
 #include <QActionGroup>
 #include <QLabel>
 #include <QMenu>
-#include <QSignalBlocker>
+#include <QScopeGuard>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -95,12 +95,12 @@ TTbActiveLevel::TTbActiveLevel(QWidget* Owner) : TMapToolBar(Owner)
     group->setExclusive(true);
     for (QAction* a : {SortByNamesMnu, SortByLevelsMnu, SortByGroupeAndNamesMnu, SortByGroupeAndLevelsMnu})
         group->addAction(a);
-    {
-        const QSignalBlocker a(ShowGroupesMnu), b(ShowSetupMnu), c(SortByGroupeAndLevelsMnu);
-        ShowGroupesMnu->setChecked(true);
-        ShowSetupMnu->setChecked(true);
-        SortByGroupeAndLevelsMnu->setChecked(true);
-    }
+    // The group must hear every check to keep one checked.
+    FLoading = true;
+    ShowGroupesMnu->setChecked(true);
+    ShowSetupMnu->setChecked(true);
+    SortByGroupeAndLevelsMnu->setChecked(true);
+    FLoading = false;
 
     popup->insertSeparator(before);
     popup->insertAction(before, SetupMnu);
@@ -119,11 +119,9 @@ QAction* TTbActiveLevel::NewOption(QMenu* Menu, const char* Name, const QString&
     QAction* a = Menu->addAction(Caption);
     a->setObjectName(QString::fromLatin1(Name));
     a->setCheckable(true);
-    (void)Exclusive;
-    connect(a, &QAction::toggled, this, [this](bool Checked) {
+    connect(a, &QAction::toggled, this, [this, Exclusive](bool Checked) {
         // An exclusive group unchecks one and checks another: one rebuild.
-        auto* source = qobject_cast<QAction*>(sender());
-        if (source && source->actionGroup() && !Checked)
+        if (FLoading || (Exclusive && !Checked))
             return;
         RebuildItems();
     });
@@ -205,19 +203,24 @@ void TTbActiveLevel::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QStri
     if (!Cfg)
         return;
     {
-        const QSignalBlocker a(ShowGroupesMnu), b(ShowLevelsMnu), c(ShowSetupMnu), d(SortByNamesMnu),
-            e(SortByLevelsMnu), f(SortByGroupeAndNamesMnu), g(SortByGroupeAndLevelsMnu);
+        FLoading = true;
+        const auto loaded = qScopeGuard([this] { FLoading = false; });
         ShowGroupesMnu->setChecked(Cfg->ReadBoolean(Section, QStringLiteral("ShowGroupes"), true));
         ShowLevelsMnu->setChecked(Cfg->ReadBoolean(Section, QStringLiteral("ShowLevels"), false));
         ShowSetupMnu->setChecked(Cfg->ReadBoolean(Section, QStringLiteral("ShowSetup"), true));
-        // The exclusive group keeps the last checked one.
-        SortByGroupeAndLevelsMnu->setChecked(Cfg->ReadBoolean(Section, QStringLiteral("SortByGroupeAndLevels"), true));
-        if (Cfg->ReadBoolean(Section, QStringLiteral("SortByNames"), false))
-            SortByNamesMnu->setChecked(true);
-        if (Cfg->ReadBoolean(Section, QStringLiteral("SortByLevels"), false))
-            SortByLevelsMnu->setChecked(true);
-        if (Cfg->ReadBoolean(Section, QStringLiteral("SortByGroupeAndNames"), false))
-            SortByGroupeAndNamesMnu->setChecked(true);
+        // One of the exclusive four, in the order the bar reads them; none
+        // stored checked means by numbers.
+        const auto stored = [&](const char* Key, bool Default) {
+            return Cfg->ReadBoolean(Section, QString::fromLatin1(Key), Default);
+        };
+        QAction* sort = SortByLevelsMnu;
+        if (stored("SortByGroupeAndNames", false))
+            sort = SortByGroupeAndNamesMnu;
+        else if (stored("SortByGroupeAndLevels", true))
+            sort = SortByGroupeAndLevelsMnu;
+        else if (stored("SortByNames", false))
+            sort = SortByNamesMnu;
+        sort->setChecked(true);
     }
     if (FBuilt)
         RebuildItems();

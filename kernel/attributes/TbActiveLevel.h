@@ -75,5 +75,7 @@ private:
 
     QString FActiveTableName;
     bool FBuilt = false;
+    // Options set while loading rebuild once, at the end.
+    bool FLoading = false;
     QList<QAction*> FItems;
 };
