@@ -345,10 +345,22 @@ void TTbActiveLevel::LevelMenuPopup(QMenu* Menu)
 {
     if (!Menu)
         return;
-    Menu->clear();
     const std::shared_ptr<ILayerGRF> layer = GrfLayer();
     const IObjLevelsPtr levels = layer && layer->IsActiveFile() ? ActiveLevels(layer) : nullptr;
     const TWordDynArray numbers = levels ? levels->LevelOrder(lsGroupeNumber) : TWordDynArray();
+    const std::shared_ptr<ILayerGrfCfg> cfg = GrfAppLayerCfg();
+    const int active = cfg ? cfg->GetActiveLevel() : -1;
+    // The same levels as at the last opening keep their items, only the
+    // check mark follows: an item in hand stays valid while the menu is open.
+    QStringList key{QString::number(ConfiguredControlSize())};
+    for (uint16_t n : numbers)
+        key << QString::number(n) + u' ' + levels->GetLevelLongName(n, QString(), false, QStringLiteral("\\"));
+    if (Menu->property("LevelsKey").toStringList() == key && !Menu->actions().isEmpty()) {
+        MarkActiveItems(Menu, active);
+        return;
+    }
+    Menu->clear();
+    Menu->setProperty("LevelsKey", key);
     const int fontSize = ToolFontPointSize(ConfiguredControlSize());
     const auto sized = [fontSize](QAction* A) {
         QFont f = A->font();
@@ -363,8 +375,6 @@ void TTbActiveLevel::LevelMenuPopup(QMenu* Menu)
         sized(none);
         return;
     }
-    const std::shared_ptr<ILayerGrfCfg> cfg = GrfAppLayerCfg();
-    const int active = cfg ? cfg->GetActiveLevel() : -1;
     for (uint16_t n : numbers) {
         QStringList parts = levels->GetLevelLongName(n, QString(), false, QStringLiteral("\\")).split(u'\\');
         parts.removeLast();
@@ -384,11 +394,36 @@ void TTbActiveLevel::LevelMenuPopup(QMenu* Menu)
         }
         QAction* item = current->addAction(QString::number(n) + u' ' + levels->GetLevelShortName(n, QString(), false));
         item->setObjectName(cLevelPrefix + QString::number(n));
-        item->setCheckable(true);
-        item->setChecked(n == active);
         item->setProperty("Tag", int(n));
         sized(item);
-        connect(item, &QAction::triggered, this, [this, item] { LevelClick(item); });
+        connect(item, &QAction::triggered, this, [this, item, Menu] {
+            LevelClick(item);
+            const std::shared_ptr<ILayerGrfCfg> now = GrfAppLayerCfg();
+            MarkActiveItems(Menu, now ? now->GetActiveLevel() : -1);
+        });
+    }
+    MarkActiveItems(Menu, active);
+}
+
+void TTbActiveLevel::MarkActiveItems(QMenu* Menu, int Active)
+{
+    // The active level's item carries the menus' check mark; choosing it
+    // again could change nothing, so it is greyed.
+    for (QAction* a : Menu->actions()) {
+        if (a->menu()) {
+            MarkActiveItems(a->menu(), Active);
+            continue;
+        }
+        const QVariant tag = a->property("Tag");
+        if (!tag.isValid())
+            continue;
+        const bool isActive = tag.toInt() == Active;
+        a->setProperty("Active", isActive);
+        a->setEnabled(!isActive);
+        if (isActive)
+            SetItemImage(a, CheckedMenuImage);
+        else
+            a->setIcon(QIcon());
     }
 }
 

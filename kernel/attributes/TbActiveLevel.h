@@ -71,6 +71,8 @@ public:
     QStringList Items() const;
 
 private:
+    // The item of the active level checked and greyed, the others plain.
+    static void MarkActiveItems(QMenu* Menu, int Active);
     QAction* NewOption(QMenu* Menu, const char* Name, const QString& Caption, bool Exclusive);
 
     QString FActiveTableName;

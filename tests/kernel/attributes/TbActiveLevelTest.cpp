@@ -59,7 +59,7 @@ public:
     {
         QStringList out;
         for (QAction* a : Menu->actions()) {
-            out << QString(Depth, u'.') + a->text() + (a->isChecked() ? u(" *") : QString());
+            out << QString(Depth, u'.') + a->text() + (a->property("Active").toBool() ? u(" *") : QString());
             if (a->menu())
                 out << MenuLines(a->menu(), Depth + 1);
         }
@@ -163,6 +163,18 @@ TEST_F(ActiveLevelBar, TheMenuPutsFoldersInSubmenusAndFoldersDifferingInCaseApar
     EXPECT_TRUE(lines.contains(u(".7 y *"))) << lines.join(QStringLiteral("|")).toStdString();
     EXPECT_TRUE(lines.contains(u(".8 w"))) << lines.join(QStringLiteral("|")).toStdString();
     EXPECT_TRUE(lines.contains(u("3 volná"))) << lines.join(QStringLiteral("|")).toStdString();
+    // Opened again over the same levels, the items stay and the check follows.
+    QAction* five = menu.findChild<QAction*>(u("Level5"));
+    ASSERT_TRUE(five);
+    EXPECT_TRUE(five->isEnabled());
+    five->trigger();
+    EXPECT_EQ(Cfg->GetActiveLevel(), 5);
+    Bar->LevelMenuPopup(&menu);
+    EXPECT_EQ(menu.findChild<QAction*>(u("Level5")), five);
+    EXPECT_TRUE(five->property("Active").toBool());
+    EXPECT_FALSE(five->isEnabled());
+    EXPECT_EQ(five->property("ImageIndex").toInt(), CheckedMenuImage);
+    EXPECT_TRUE(MenuLines(&menu).contains(u(".7 y"))) << MenuLines(&menu).join(QStringLiteral("|")).toStdString();
     // The item sits in Tools, Active file and opens this submenu.
     IMapMainMenu* main = MapMainMenu();
     ASSERT_TRUE(main);
