@@ -28,6 +28,7 @@
 #include "kernel/app/TbDataInfo.h"
 #include "kernel/attributes/GrfSelectActions.h"
 #include "kernel/attributes/ObjLevelsDlg.h"
+#include "kernel/attributes/ObjThemesDlg.h"
 #include "kernel/attributes/TbActiveLevel.h"
 #include "kernel/browsers/WizardDecoder.h"
 #include "kernel/documents/metadata/ExifReader.h"
@@ -193,6 +194,8 @@ void RegisterProgramPieces()
     // The levels manager and the active-level tool bar of the graphic-file layer.
     TObjLevelsDlg::Register();
     TTbActiveLevel::Register();
+    // The style and label theme managers.
+    TObjThemesDlg::Register();
     // Every file attaches the link table of its documents, with the stores
     // behind it.
     TDocumentStoreLinks::Install();

@@ -1,5 +1,8 @@
 #include "kernel/attributes/ObjLevelsDlg.h"
 
+#include "kernel/attributes/NumberNameTree.h"
+#include "kernel/definitions/gui/DefsDlg.h"
+
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/Format.h"
@@ -73,32 +76,6 @@ QList<TGrfAppLevelRec> AppLevels()
     return out;
 }
 
-// The archive step of one change of the file, closed also when a write raises.
-class TArchiveStep
-{
-public:
-    TArchiveStep(const QString& Caption, const QString& Database) : FArchive(Map ? Map->GetArchive() : nullptr)
-    {
-        if (FArchive)
-            FArchive->MemoryBegin(Caption, {Database}, 0, 0);
-    }
-    ~TArchiveStep()
-    {
-        if (!FArchive)
-            return;
-        try {
-            FArchive->MemoryEnd();
-        } catch (const Exception& e) {
-            WriteLogLine(mtErr, QStringLiteral("TObjLevelsDlg: ") + e.Message());
-        }
-    }
-    TArchiveStep(const TArchiveStep&) = delete;
-    TArchiveStep& operator=(const TArchiveStep&) = delete;
-
-private:
-    IArchiveMgrPtr FArchive;
-};
-
 bool HasBackslash(const QString& Name) { return Name.contains(Backslash); }
 
 } // namespace
@@ -117,41 +94,15 @@ void TObjLevelsDlg::CreateLayout()
 {
     Tree = new TcrTreeView(this);
     Tree->SetName(QStringLiteral("Tree"));
+    NumberNameTree::Setup(*Tree, QStringLiteral("Název vrstvy"), 70, 260, [this] { Resort(); });
     TStringTreeOptions& options = Tree->TreeOptions();
-    TVTSelectionOptions selection = options.SelectionOptions();
-    selection.Include(toMultiSelect);
-    selection.Include(toRightClickSelect);
-    selection.Include(toFullRowSelect);
-    options.SetSelectionOptions(selection);
-    TVTMiscOptions misc = options.MiscOptions();
-    misc.Include(toReadOnly);
-    misc.Exclude(toToggleOnDblClick);
-    options.SetMiscOptions(misc);
     TVTPaintOptions paint = options.PaintOptions();
     paint.Include(toShowTreeLines);
     paint.Include(toShowButtons);
     paint.Include(toShowRoot);
     paint.Include(toShowDropmark);
     options.SetPaintOptions(paint);
-    TVTAutoOptions autoOptions = options.AutoOptions();
-    autoOptions.Include(toAutoSort);
-    options.SetAutoOptions(autoOptions);
-
-    TVTHeader& header = Tree->Header();
-    TVTHeaderOptions headerOptions = header.Options();
-    headerOptions.Include(hoVisible);
-    headerOptions.Include(hoShowSortGlyphs);
-    header.SetOptions(headerOptions);
-    TVirtualTreeColumn* number = header.Columns().Add();
-    number->SetText(QStringLiteral("Číslo"));
-    number->SetWidth(70);
-    number->SetAlignment(taRightJustify);
-    TVirtualTreeColumn* name = header.Columns().Add();
-    name->SetText(QStringLiteral("Název vrstvy"));
-    name->SetWidth(260);
-    header.SetMainColumn(colName);
-    header.SetSortColumn(colNumber);
-    header.SetSortDirection(sdAscending);
+    Tree->Header().SetMainColumn(colName);
 
     Tree->OnGetText = [this](TCustomVirtualStringTree*, PVirtualNode Node, int Column, TVSTTextType, QString& Text) {
         const TNodeData* d = Data(Node);
@@ -183,13 +134,6 @@ void TObjLevelsDlg::CreateLayout()
         else
             Result = a->Number < b->Number ? -1 : (a->Number > b->Number ? 1 : 0);
     };
-    Tree->OnHeaderClick = [this](TCustomVirtualStringTree*, int Column) {
-        if (Column < 0 || Column == Tree->Header().SortColumn())
-            return;
-        Tree->Header().SetSortColumn(Column);
-        Tree->SetFocusedColumn(Column);
-        Resort();
-    };
     Tree->OnDragAllowed = [this](TCustomVirtualStringTree*, PVirtualNode) { return DragAllowed(); };
     Tree->OnDragOver = [](TCustomVirtualStringTree*, QObject*, PVirtualNode, TDropMode) { return true; };
     Tree->OnDragDrop = [this](TCustomVirtualStringTree*, PVirtualNode Target, TDropMode Mode) {
@@ -208,14 +152,7 @@ void TObjLevelsDlg::CreateLayout()
     };
 
     const auto button = [this](const char* Name, const QString& Hint, int Image) {
-        auto* b = new QPushButton(this);
-        b->setObjectName(QString::fromLatin1(Name));
-        b->setToolTip(Hint);
-        b->setStatusTip(Hint);
-        if (const TBtnImageList* images = SharedButtonImages())
-            b->setIcon(images->GetIcon(Image));
-        b->setAutoDefault(false);
-        return b;
+        return NumberNameTree::Button(this, Name, Hint, Image);
     };
     InsertLevelBtn = button("InsertLevelBtn", QStringLiteral("Přidat vrstvu"), 6);
     InsertGroupeBtn = button("InsertGroupeBtn", QStringLiteral("Přidat skupinu vrstev"), 77);
@@ -245,15 +182,7 @@ void TObjLevelsDlg::CreateLayout()
     PopupMnu->setObjectName(QStringLiteral("PopupMnu"));
     const auto item = [this](const char* Name, const QString& Caption, const QKeySequence& Key, const QString& Hint,
                              const std::function<void()>& Run) {
-        QAction* a = PopupMnu->addAction(Caption);
-        a->setObjectName(QString::fromLatin1(Name));
-        a->setShortcut(Key);
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        a->setToolTip(Hint.isEmpty() ? Caption : Hint);
-        a->setStatusTip(Hint);
-        connect(a, &QAction::triggered, this, Run);
-        Tree->addAction(a);
-        return a;
+        return NumberNameTree::Item(PopupMnu, *Tree, Name, Caption, Key, Hint, Run);
     };
     InsertLevelMnu = item("InsertLevelMnu", QStringLiteral("Přidat vrstvu ..."), QKeySequence(Qt::Key_Insert), {},
                           [this] { InsertLevelBtnClick(); });
@@ -329,7 +258,7 @@ bool TObjLevelsDlg::Execute(const QString& DatabaseName, const QString& TableNam
         dialog->setWindowTitle(dialog->windowTitle() + QStringLiteral(" – ") + TableName);
         bool result = dialog->DoExecute();
         if (result) {
-            const TArchiveStep step(QStringLiteral("změna grafických vrstev"), DatabaseName);
+            const TDefsArchiveAction step(QStringLiteral("změna grafických vrstev"), DatabaseName);
             if (!dialog->FObjFile->ObjectReplace(dialog->FObj, true)) {
                 MessageError(dialog->FObjFile->GetLastErrorStr());
                 result = false;
