@@ -50,15 +50,16 @@ IGrfAppInterfacePtr App()
     return layer ? layer->GetApp() : nullptr;
 }
 
-// The database of the styles file: the graphic-file layer's working one,
-// else the one the server names for graphic files.
+// The database of the styles file: the one the server names for graphic
+// files, where the layer, its cache and the theme tool bars read the
+// themes; the layer's working database only when the server names none.
 QString StylesDatabase()
 {
-    const std::shared_ptr<ILayerGRF> layer = GrfLayer();
-    QString database = layer ? layer->WorkDatabaseName() : QString();
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    QString database = asc ? asc->GetDbProxy(ltGrf) : QString();
     if (database.isEmpty())
-        if (const IAscPtr asc = Map ? Map->GetAsc() : nullptr)
-            database = asc->GetDbProxy(ltGrf);
+        if (const std::shared_ptr<ILayerGRF> layer = GrfLayer())
+            database = layer->WorkDatabaseName();
     return database;
 }
 

@@ -6,7 +6,9 @@
 // active level.
 #include "journeys/Journey.h"
 
+#include "kernel/attributes/ObjThemesDlg.h"
 #include "kernel/base/MapInterface.h"
+#include "kernel/controls/CrTreeView.h"
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/controls/StatusBar.h"
 #include "kernel/layers/LayerGrfCfg.h"
@@ -90,6 +92,62 @@ TEST(LevelsJourney, AUserAddsALevelToHisFileAndMakesItActive)
     EXPECT_GT(seen.Number, 0);
     EXPECT_TRUE(seen.Stored);
     EXPECT_EQ(seen.ActiveLevel, seen.Number);
+}
+
+struct TThemeSeen
+{
+    QString Status;
+    int Number = 0;
+    bool Stored = false;
+    QStringList Seen;
+};
+
+TScript AddTheme(TJourney& J, TThemeSeen& S)
+{
+    auto loggedIn = J.LogIn(TJourney::FirstPassword);
+    co_await loggedIn;
+    J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Styly"), QStringLiteral("Témata stylů ...")});
+    auto shown = J.Window(QStringLiteral("Správce témat stylů"));
+    QWidget* manager = co_await shown;
+    J.Click(manager, QStringLiteral("InsertBtn"));
+    auto asked = J.Window(QStringLiteral("Přidej téma"));
+    QWidget* ask = co_await asked;
+    if (auto* number = qobject_cast<QLineEdit*>(TJourney::Control(ask, QStringLiteral("Edi0"))))
+        S.Number = number->text().toInt();
+    J.Type(ask, QStringLiteral("Edi1"), QStringLiteral("Zima"));
+    J.Click(ask, QStringLiteral("OkBtn"));
+    auto answered = J.Gone(QStringLiteral("Přidej téma"));
+    co_await answered;
+    if (auto* status = manager->findChild<TcrStatusBar*>(QStringLiteral("stbObjLevels")))
+        S.Status = status->Panels().Items(0)->Text();
+    J.Click(manager, QStringLiteral("OkBtn"));
+    auto closed = J.Gone(QStringLiteral("Správce témat stylů"));
+    co_await closed;
+    // Opened again, the manager lists the new theme.
+    J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Styly"), QStringLiteral("Témata stylů ...")});
+    auto again = J.Window(QStringLiteral("Správce témat stylů"));
+    QWidget* reopened = co_await again;
+    if (auto* dialog = qobject_cast<TObjThemesDlg*>(reopened))
+        for (PVirtualNode n = dialog->Tree->GetFirstNoInit(); n; n = dialog->Tree->GetNextNoInit(n))
+            if (const TObjThemesDlg::TNodeData* d = dialog->Data(n))
+                S.Seen << QString::number(d->Number) + u' ' + d->Name;
+    S.Stored = S.Seen.contains(QString::number(S.Number) + QStringLiteral(" Zima"));
+    J.Click(reopened, QStringLiteral("CancelBtn"));
+    auto cancelled = J.Gone(QStringLiteral("Správce témat stylů"));
+    co_await cancelled;
+    auto programClosed = J.CloseProgram();
+    co_await programClosed;
+}
+
+TEST(LevelsJourney, AUserAddsAStyleTheme)
+{
+    TJourney journey;
+    TThemeSeen seen;
+    const int code = journey.Run([&](TJourney& J) { return AddTheme(J, seen); });
+    EXPECT_EQ(code, 0);
+    EXPECT_GT(seen.Number, 0);
+    EXPECT_TRUE(seen.Status.startsWith(QStringLiteral(" Počet témat: "))) << seen.Status.toStdString();
+    EXPECT_TRUE(seen.Stored) << seen.Number << " in " << seen.Seen.join(QStringLiteral("|")).toStdString();
 }
 
 } // namespace levelsjourney
