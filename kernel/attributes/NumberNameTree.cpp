@@ -2,8 +2,12 @@
 
 #include "kernel/controls/CrTreeView.h"
 #include "kernel/controls/Resources.h"
+#include "kernel/controls/StatusBar.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QMenu>
 #include <QPushButton>
 
@@ -75,6 +79,45 @@ QAction* Item(QMenu* Menu, TcrTreeView& Tree, const char* Name, const QString& C
     QObject::connect(a, &QAction::triggered, Menu, Run);
     Tree.addAction(a);
     return a;
+}
+
+TFrame Arrange(QDialog& Owner, TcrTreeView& Tree, const QList<QPushButton*>& Side)
+{
+    TFrame f;
+    f.Ok = new QPushButton(QStringLiteral("OK"), &Owner);
+    f.Ok->setObjectName(QStringLiteral("OkBtn"));
+    f.Ok->setDefault(true);
+    f.Cancel = new QPushButton(QStringLiteral("Návrat"), &Owner);
+    f.Cancel->setObjectName(QStringLiteral("CancelBtn"));
+    QObject::connect(f.Cancel, &QPushButton::clicked, &Owner, &QDialog::reject);
+    f.Popup = new QMenu(&Owner);
+    f.Popup->setObjectName(QStringLiteral("PopupMnu"));
+    Tree.setContextMenuPolicy(Qt::CustomContextMenu);
+    TcrTreeView* tree = &Tree;
+    QMenu* popup = f.Popup;
+    QObject::connect(&Tree, &QWidget::customContextMenuRequested, popup,
+                     [tree, popup](const QPoint& Pos) { popup->popup(tree->viewport()->mapToGlobal(Pos)); });
+    f.Status = new TcrStatusBar(&Owner);
+    f.Status->setObjectName(QStringLiteral("stbObjLevels"));
+    f.Status->Panels().Add()->SetAutoWidth(true);
+
+    auto* tools = new QVBoxLayout;
+    for (QPushButton* b : Side)
+        tools->addWidget(b);
+    tools->addStretch(1);
+    auto* body = new QHBoxLayout;
+    body->addWidget(&Tree, 1);
+    body->addLayout(tools);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(f.Ok);
+    buttons->addWidget(f.Cancel);
+    auto* main = new QVBoxLayout(&Owner);
+    main->setContentsMargins(4, 4, 4, 4);
+    main->addLayout(body, 1);
+    main->addLayout(buttons);
+    main->addWidget(f.Status);
+    return f;
 }
 
 } // namespace NumberNameTree

@@ -4,13 +4,16 @@
 // a header click, with multi-selection; the side buttons with a hint and
 // an image; the tree's pop-up items with their keys. Main thread only.
 #include <QKeySequence>
+#include <QList>
 #include <QString>
 #include <functional>
 
 class QAction;
+class QDialog;
 class QMenu;
 class QPushButton;
 class QWidget;
+class TcrStatusBar;
 class TcrTreeView;
 
 namespace NumberNameTree {
@@ -23,4 +26,15 @@ QPushButton* Button(QWidget* Owner, const char* Name, const QString& Hint, int I
 // An item of Menu, also reachable by its key while the tree has the focus.
 QAction* Item(QMenu* Menu, TcrTreeView& Tree, const char* Name, const QString& Caption, const QKeySequence& Key,
               const QString& Hint, const std::function<void()>& Run);
+// The dialog's frame around Tree: the side buttons, "OK" (default; the
+// caller connects it) and "Návrat" (cancels), the tree's pop-up menu and the
+// one-panel status bar, laid out as the dialogs of a graphic file are.
+struct TFrame
+{
+    QPushButton* Ok = nullptr;
+    QPushButton* Cancel = nullptr;
+    QMenu* Popup = nullptr;
+    TcrStatusBar* Status = nullptr;
+};
+TFrame Arrange(QDialog& Owner, TcrTreeView& Tree, const QList<QPushButton*>& Side);
 } // namespace NumberNameTree

@@ -167,19 +167,16 @@ void TObjLevelsDlg::CreateLayout()
     connect(ReportBtn, &QPushButton::clicked, this, [this] { ReportBtnClick(); });
     connect(RequiredBtn, &QPushButton::clicked, this, [this] { RequiredBtnClick(); });
 
-    OkBtn = new QPushButton(QStringLiteral("OK"), this);
-    OkBtn->setObjectName(QStringLiteral("OkBtn"));
-    OkBtn->setDefault(true);
+    const NumberNameTree::TFrame frame = NumberNameTree::Arrange(
+        *this, *Tree, {InsertLevelBtn, InsertGroupeBtn, EditBtn, DeleteBtn, ReportBtn, RequiredBtn});
+    OkBtn = frame.Ok;
+    CancelBtn = frame.Cancel;
+    PopupMnu = frame.Popup;
+    stbObjLevels = frame.Status;
     connect(OkBtn, &QPushButton::clicked, this, [this] {
         if (OkBtnClick())
             accept();
     });
-    CancelBtn = new QPushButton(QStringLiteral("Návrat"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-
-    PopupMnu = new QMenu(this);
-    PopupMnu->setObjectName(QStringLiteral("PopupMnu"));
     const auto item = [this](const char* Name, const QString& Caption, const QKeySequence& Key, const QString& Hint,
                              const std::function<void()>& Run) {
         return NumberNameTree::Item(PopupMnu, *Tree, Name, Caption, Key, Hint, Run);
@@ -192,30 +189,6 @@ void TObjLevelsDlg::CreateLayout()
                    QStringLiteral("Přejmenovat vrstvu / skupinu"), [this] { EditBtnClick(); });
     DeleteMnu = item("DeleteMnu", QStringLiteral("Odebrat"), QKeySequence(Qt::Key_Delete), {},
                      [this] { DeleteBtnClick(); });
-    Tree->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Tree, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& Pos) { PopupMnu->popup(Tree->viewport()->mapToGlobal(Pos)); });
-
-    stbObjLevels = new TcrStatusBar(this);
-    stbObjLevels->setObjectName(QStringLiteral("stbObjLevels"));
-    stbObjLevels->Panels().Add()->SetAutoWidth(true);
-
-    auto* tools = new QVBoxLayout;
-    for (QPushButton* b : {InsertLevelBtn, InsertGroupeBtn, EditBtn, DeleteBtn, ReportBtn, RequiredBtn})
-        tools->addWidget(b);
-    tools->addStretch(1);
-    auto* body = new QHBoxLayout;
-    body->addWidget(Tree, 1);
-    body->addLayout(tools);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OkBtn);
-    buttons->addWidget(CancelBtn);
-    auto* main = new QVBoxLayout(this);
-    main->setContentsMargins(4, 4, 4, 4);
-    main->addLayout(body, 1);
-    main->addLayout(buttons);
-    main->addWidget(stbObjLevels);
     resize(420, 420);
 }
 

@@ -153,49 +153,21 @@ void TObjThemesDlg::CreateLayout()
     connect(EditBtn, &QPushButton::clicked, this, [this] { EditBtnClick(); });
     connect(DeleteBtn, &QPushButton::clicked, this, [this] { DeleteBtnClick(); });
     connect(ReportBtn, &QPushButton::clicked, this, [this] { ReportBtnClick(); });
-    OkBtn = new QPushButton(QStringLiteral("OK"), this);
-    OkBtn->setObjectName(QStringLiteral("OkBtn"));
-    OkBtn->setDefault(true);
+    const NumberNameTree::TFrame frame = NumberNameTree::Arrange(*this, *Tree, {InsertBtn, EditBtn, DeleteBtn, ReportBtn});
+    OkBtn = frame.Ok;
+    CancelBtn = frame.Cancel;
+    PopupMnu = frame.Popup;
+    stbObjLevels = frame.Status;
     connect(OkBtn, &QPushButton::clicked, this, [this] {
         OkBtnClick();
         accept();
     });
-    CancelBtn = new QPushButton(QStringLiteral("Návrat"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-
-    PopupMnu = new QMenu(this);
-    PopupMnu->setObjectName(QStringLiteral("PopupMnu"));
     InsertMnu = NumberNameTree::Item(PopupMnu, *Tree, "InsertMnu", QStringLiteral("Přidat téma ..."),
                                      QKeySequence(Qt::Key_Insert), {}, [this] { InsertBtnClick(); });
     EditMnu = NumberNameTree::Item(PopupMnu, *Tree, "EditMnu", QStringLiteral("Přejmenovat ..."),
                                    QKeySequence(Qt::Key_F2), {}, [this] { EditBtnClick(); });
     DeleteMnu = NumberNameTree::Item(PopupMnu, *Tree, "DeleteMnu", QStringLiteral("Téma"), QKeySequence(Qt::Key_Delete),
                                      QStringLiteral("Odebrat vrstvu téma"), [this] { DeleteBtnClick(); });
-    Tree->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Tree, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& Pos) { PopupMnu->popup(Tree->viewport()->mapToGlobal(Pos)); });
-
-    stbObjLevels = new TcrStatusBar(this);
-    stbObjLevels->setObjectName(QStringLiteral("stbObjLevels"));
-    stbObjLevels->Panels().Add()->SetAutoWidth(true);
-
-    auto* tools = new QVBoxLayout;
-    for (QPushButton* b : {InsertBtn, EditBtn, DeleteBtn, ReportBtn})
-        tools->addWidget(b);
-    tools->addStretch(1);
-    auto* body = new QHBoxLayout;
-    body->addWidget(Tree, 1);
-    body->addLayout(tools);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OkBtn);
-    buttons->addWidget(CancelBtn);
-    auto* main = new QVBoxLayout(this);
-    main->setContentsMargins(4, 4, 4, 4);
-    main->addLayout(body, 1);
-    main->addLayout(buttons);
-    main->addWidget(stbObjLevels);
     resize(480, 400);
 }
 
