@@ -27,6 +27,7 @@
 #include "kernel/app/StartupPieces.h"
 #include "kernel/app/TbDataInfo.h"
 #include "kernel/attributes/GrfSelectActions.h"
+#include "kernel/attributes/GrfAttrDefDlg.h"
 #include "kernel/attributes/ObjLevelsDlg.h"
 #include "kernel/attributes/ObjThemesDlg.h"
 #include "kernel/attributes/TbActiveLevel.h"
@@ -196,6 +197,8 @@ void RegisterProgramPieces()
     TTbActiveLevel::Register();
     // The style and label theme managers.
     TObjThemesDlg::Register();
+    // The attributes of many definitions, which the definitions manager runs.
+    TfrmGrfAttrDef::Register();
     // Every file attaches the link table of its documents, with the stores
     // behind it.
     TDocumentStoreLinks::Install();
