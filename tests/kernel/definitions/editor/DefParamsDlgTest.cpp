@@ -166,7 +166,7 @@ class DefParamNames : public DefParams, public testing::WithParamInterface<TName
 
 TEST_P(DefParamNames, AreRefusedWithTheirWarning)
 {
-    Def->SetParameter(u("barva"), {});
+    Def->SetParameter(u("barva"), {TPointParamTarget{0, akLineColor}});
     OnDialog = [this](TDefParamsDlg& D) {
         AnswerName(GetParam().Typed);
         D.InsertBtnClick();
