@@ -27,6 +27,10 @@
 #include "kernel/app/StartupPieces.h"
 #include "kernel/app/TbDataInfo.h"
 #include "kernel/attributes/GrfSelectActions.h"
+#include "kernel/attributes/GrfAttrDefDlg.h"
+#include "kernel/attributes/ObjLevelsDlg.h"
+#include "kernel/attributes/ObjThemesDlg.h"
+#include "kernel/attributes/TbActiveLevel.h"
 #include "kernel/browsers/WizardDecoder.h"
 #include "kernel/documents/metadata/ExifReader.h"
 #include "kernel/browsers/gui/BrwCompanyFile.h"
@@ -198,6 +202,13 @@ void RegisterProgramPieces()
     TDefsDlg::Register();
     // The definition editor that the definitions manager opens by class name.
     TObjDefDlg::Register();
+    // The levels manager and the active-level tool bar of the graphic-file layer.
+    TObjLevelsDlg::Register();
+    TTbActiveLevel::Register();
+    // The style and label theme managers.
+    TObjThemesDlg::Register();
+    // The attributes of many definitions, which the definitions manager runs.
+    TfrmGrfAttrDef::Register();
     // Every file attaches the link table of its documents, with the stores
     // behind it.
     TDocumentStoreLinks::Install();

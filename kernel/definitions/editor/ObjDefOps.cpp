@@ -3,6 +3,7 @@
 // actions that start the program's modes on them, the operations on the
 // whole definition and the grid and display switches.
 #include "kernel/base/DbActionTable.h"
+#include "kernel/definitions/editor/DefParamsDlg.h"
 #include "kernel/base/EditModesIntf.h"
 #include "kernel/base/GrfIdt.h"
 #include "kernel/base/GrfTranModesIntf.h"
@@ -647,6 +648,15 @@ void TObjDefDlg::ConnectActions()
     for (QAction* a : {A_Rotate90, A_Rotate180, A_Rotate270, A_FlipHorizontal, A_FlipVertical})
         connect(a, &QAction::triggered, this, [this, a] { TransformDefinition(a); });
     connect(A_Dimensions, &QAction::triggered, this, [this] { EditDimensions(); });
+    connect(A_Parameters, &QAction::triggered, this, [this] {
+        const IObjPointDefPtr p = PointObj();
+        if (!p)
+            return;
+        // A cancelled dialog still leaves its step: the editor's undo list
+        // follows every run of the dialog.
+        TDefParamsDlg::Execute(p);
+        Record(QStringLiteral("parametry definice"), false);
+    });
     connect(A_GridSize, &QAction::triggered, this, [this] { EditGridSize(); });
     // The switches are stored at once with the form's placement; no undo step.
     for (QAction* a : {A_GridUse, A_GridShow, A_ScaleShow, A_LabelShow})

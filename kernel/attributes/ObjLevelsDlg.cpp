@@ -1,0 +1,723 @@
+#include "kernel/attributes/ObjLevelsDlg.h"
+
+#include "kernel/attributes/NumberNameTree.h"
+#include "kernel/definitions/gui/DefsDlg.h"
+
+#include "kernel/base/AnsiText.h"
+#include "kernel/base/CommonRoutines.h"
+#include "kernel/base/Format.h"
+#include "kernel/base/Log.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/GrfAppInterfaceIntf.h"
+#include "kernel/base/services/ArchiveMgr.h"
+#include "kernel/base/services/DbToolsMgr.h"
+#include "kernel/base/services/GRFCache.h"
+#include "kernel/base/services/LayerGRF.h"
+#include "kernel/base/services/LockMgr.h"
+#include "kernel/base/services/MapGUI.h"
+#include "kernel/controls/CrTreeView.h"
+#include "kernel/controls/Resources.h"
+#include "kernel/controls/StatusBar.h"
+#include "kernel/forms/ClassCreators.h"
+#include "kernel/forms/HtmlReport.h"
+#include "kernel/forms/InputEditDlg.h"
+#include "kernel/objects/ObjectFactory.h"
+
+#include <QAction>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint8_t LevelsKind = 128;
+constexpr int MaxNumber = 65535;
+constexpr int colNumber = 0;
+constexpr int colName = 1;
+const QChar Backslash = u'\\';
+
+TGrfIdt LevelsIdt() { return TGrfIdt::Make(LevelsKind, 0, 0, 0); }
+
+// Texts are the program's or the user's: never read as a format.
+void Warning(const QString& Text) { MessageWarningFmt(QStringLiteral("%s"), {Text}); }
+
+ILockMgrPtr Locks()
+{
+    const IDbToolsMgrPtr tools = Map ? Map->GetDbTools() : nullptr;
+    return tools ? tools->GetLock() : nullptr;
+}
+
+IGrfAppInterfacePtr App()
+{
+    const std::shared_ptr<ILayerGRF> layer = GrfLayer();
+    return layer ? layer->GetApp() : nullptr;
+}
+
+// The levels the application registered, in registration order.
+QList<TGrfAppLevelRec> AppLevels()
+{
+    QList<TGrfAppLevelRec> out;
+    const IGrfAppInterfacePtr app = App();
+    if (!app)
+        return out;
+    for (int i = 0, n = app->GetLevelCount(); i < n; ++i) {
+        TGrfAppLevelRec rec;
+        if (app->GetLevelRec(i, rec))
+            out << rec;
+    }
+    return out;
+}
+
+bool HasBackslash(const QString& Name) { return Name.contains(Backslash); }
+
+} // namespace
+
+TObjLevelsDlg::TObjLevelsDlg(QWidget* Owner) : TxForm(Owner)
+{
+    setObjectName(QStringLiteral("ObjLevelsDlg"));
+    setWindowTitle(QStringLiteral("Správce grafických vrstev"));
+    FormStorage.Section = QStringLiteral("ObjLevelsDlg");
+    CreateLayout();
+}
+
+TObjLevelsDlg::~TObjLevelsDlg() = default;
+
+void TObjLevelsDlg::CreateLayout()
+{
+    Tree = new TcrTreeView(this);
+    Tree->SetName(QStringLiteral("Tree"));
+    NumberNameTree::Setup(*Tree, QStringLiteral("Název vrstvy"), 70, 260, [this] { Resort(); });
+    TStringTreeOptions& options = Tree->TreeOptions();
+    TVTPaintOptions paint = options.PaintOptions();
+    paint.Include(toShowTreeLines);
+    paint.Include(toShowButtons);
+    paint.Include(toShowRoot);
+    paint.Include(toShowDropmark);
+    options.SetPaintOptions(paint);
+    Tree->Header().SetMainColumn(colName);
+
+    Tree->OnGetText = [this](TCustomVirtualStringTree*, PVirtualNode Node, int Column, TVSTTextType, QString& Text) {
+        const TNodeData* d = Data(Node);
+        if (!d)
+            return;
+        Text = Column == colNumber ? FloatToStrGrouped(3, false, d->Number) : d->Name;
+    };
+    Tree->OnPaintText = [this](TCustomVirtualStringTree*, QPainter& Canvas, PVirtualNode Node, int, TVSTTextType) {
+        if (const TNodeData* d = Data(Node); d && d->Kind == Group) {
+            QFont f = Canvas.font();
+            f.setBold(true);
+            Canvas.setFont(f);
+        }
+    };
+    Tree->OnGetNodeName = [this](TcrCustomTreeView*, PVirtualNode Node, QString& NodeName) {
+        if (const TNodeData* d = Data(Node))
+            NodeName = QString::number(d->Number);
+    };
+    Tree->OnCompareNodes = [this](TCustomVirtualStringTree*, PVirtualNode A, PVirtualNode B, int Column,
+                                  int& Result) {
+        const TNodeData* a = Data(A);
+        const TNodeData* b = Data(B);
+        if (!a || !b)
+            return;
+        if (a->Kind != b->Kind)
+            Result = a->Kind == Group ? -1 : 1;
+        else if (Column == colName)
+            Result = AnsiCompareText(a->Name, b->Name);
+        else
+            Result = a->Number < b->Number ? -1 : (a->Number > b->Number ? 1 : 0);
+    };
+    Tree->OnDragAllowed = [this](TCustomVirtualStringTree*, PVirtualNode) { return DragAllowed(); };
+    Tree->OnDragOver = [](TCustomVirtualStringTree*, QObject*, PVirtualNode, TDropMode) { return true; };
+    Tree->OnDragDrop = [this](TCustomVirtualStringTree*, PVirtualNode Target, TDropMode Mode) {
+        DropSelection(Target, Mode);
+    };
+    if (QItemSelectionModel* model = Tree->selectionModel())
+        connect(model, &QItemSelectionModel::selectionChanged, this, [this] { UpdateStatus(); });
+    connect(Tree, &QAbstractItemView::doubleClicked, this, [this] { EditBtnClick(); });
+
+    // The tree's layout travels with the placement.
+    FormStorage.OnRestorePlacement = [this](TCustomIniFile& Ini, const QString& Sec) {
+        Tree->LoadLayout(&Ini, Sec, true);
+    };
+    FormStorage.OnSavePlacement = [this](TCustomIniFile& Ini, const QString& Sec) {
+        Tree->SaveLayout(&Ini, Sec, true);
+    };
+
+    const auto button = [this](const char* Name, const QString& Hint, int Image) {
+        return NumberNameTree::Button(this, Name, Hint, Image);
+    };
+    InsertLevelBtn = button("InsertLevelBtn", QStringLiteral("Přidat vrstvu"), 6);
+    InsertGroupeBtn = button("InsertGroupeBtn", QStringLiteral("Přidat skupinu vrstev"), 77);
+    EditBtn = button("EditBtn", QStringLiteral("Přejmenovat vrstvu / skupinu vrstev"), 8);
+    DeleteBtn = button("DeleteBtn", QStringLiteral("Odebrat vrstvu / skupinu vrstev"), 7);
+    ReportBtn = button("ReportBtn", QStringLiteral("Seznam vrstev"), 13);
+    RequiredBtn = button("RequiredBtn", QStringLiteral("Upravit vrstvy požadované aplikací"), 26);
+    connect(InsertLevelBtn, &QPushButton::clicked, this, [this] { InsertLevelBtnClick(); });
+    connect(InsertGroupeBtn, &QPushButton::clicked, this, [this] { InsertGroupeBtnClick(); });
+    connect(EditBtn, &QPushButton::clicked, this, [this] { EditBtnClick(); });
+    connect(DeleteBtn, &QPushButton::clicked, this, [this] { DeleteBtnClick(); });
+    connect(ReportBtn, &QPushButton::clicked, this, [this] { ReportBtnClick(); });
+    connect(RequiredBtn, &QPushButton::clicked, this, [this] { RequiredBtnClick(); });
+
+    const NumberNameTree::TFrame frame = NumberNameTree::Arrange(
+        *this, *Tree, {InsertLevelBtn, InsertGroupeBtn, EditBtn, DeleteBtn, ReportBtn, RequiredBtn});
+    OkBtn = frame.Ok;
+    CancelBtn = frame.Cancel;
+    PopupMnu = frame.Popup;
+    stbObjLevels = frame.Status;
+    connect(OkBtn, &QPushButton::clicked, this, [this] {
+        if (OkBtnClick())
+            accept();
+    });
+    const auto item = [this](const char* Name, const QString& Caption, const QKeySequence& Key, const QString& Hint,
+                             const std::function<void()>& Run) {
+        return NumberNameTree::Item(PopupMnu, *Tree, Name, Caption, Key, Hint, Run);
+    };
+    InsertLevelMnu = item("InsertLevelMnu", QStringLiteral("Přidat vrstvu ..."), QKeySequence(Qt::Key_Insert), {},
+                          [this] { InsertLevelBtnClick(); });
+    InsertGroupeMnu = item("InsertGroupeMnu", QStringLiteral("Přidat skupinu ..."),
+                           QKeySequence(Qt::SHIFT | Qt::Key_Insert), {}, [this] { InsertGroupeBtnClick(); });
+    EditMnu = item("EditMnu", QStringLiteral("Přejmenovat ..."), QKeySequence(Qt::Key_F2),
+                   QStringLiteral("Přejmenovat vrstvu / skupinu"), [this] { EditBtnClick(); });
+    DeleteMnu = item("DeleteMnu", QStringLiteral("Odebrat"), QKeySequence(Qt::Key_Delete), {},
+                     [this] { DeleteBtnClick(); });
+    resize(420, 420);
+}
+
+// ---------------------------------------------------------------- running
+
+bool TObjLevelsDlg::Execute(const QString& DatabaseName, const QString& TableName, const QString& Password)
+{
+    try {
+        std::unique_ptr<TObjLevelsDlg> dialog(new TObjLevelsDlg());
+        dialog->FDatabaseName = DatabaseName;
+        dialog->FTableName = TableName;
+        TIdaError error;
+        dialog->FObjFile = TGrfFile::Open(DatabaseName, TableName, Password, false, error);
+        if (!dialog->FObjFile) {
+            MessageOpenError(QStringLiteral("aplikační soubor"), DatabaseName, TableName, error);
+            return false;
+        }
+        // The lock comes before the read: what the dialog shows cannot be
+        // changed by another user until it is written back.
+        const ILockMgrPtr locks = Locks();
+        if (locks && !locks->Acquire(DatabaseName, TableName, LevelsIdt(), QStringLiteral("editace"), false)) {
+            Warning(locks->LastMsg());
+            return false;
+        }
+        const auto release = qScopeGuard([&] {
+            if (locks && !locks->Release(DatabaseName, TableName, LevelsIdt()))
+                Warning(locks->LastMsg());
+        });
+        dialog->FObj = std::dynamic_pointer_cast<IObjLevels>(dialog->FObjFile->ObjectRead(LevelsIdt()));
+        if (!dialog->FObj) {
+            if (!MessageQuestion(QStringLiteral("Soubor neobsahuje tabulku vrstev.<br>Založit novou?")))
+                return false;
+            dialog->FObj = std::dynamic_pointer_cast<IObjLevels>(CreateMapObjectByKind(LevelsKind));
+            if (!dialog->FObj || !dialog->FObjFile->ObjectInsert(dialog->FObj, true)) {
+                MessageError(dialog->FObjFile->GetLastErrorStr());
+                return false;
+            }
+        }
+        dialog->FObj->SetLayerType(ltGrf);
+        dialog->setWindowTitle(dialog->windowTitle() + QStringLiteral(" – ") + TableName);
+        bool result = dialog->DoExecute();
+        if (result) {
+            const TDefsArchiveAction step(QStringLiteral("změna grafických vrstev"), DatabaseName);
+            if (!dialog->FObjFile->ObjectReplace(dialog->FObj, true)) {
+                MessageError(dialog->FObjFile->GetLastErrorStr());
+                result = false;
+            } else if (const IGRFCachePtr cache = Map ? Map->GetGRFCache() : nullptr) {
+                cache->UpdateDefinition(DatabaseName, TableName, LevelsKind, 0, 0);
+            }
+        }
+        dialog.reset();
+        if (const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr)
+            gui->RefreshControls();
+        return result;
+    } catch (const Exception& e) {
+        ShowDialogException(e, QStringLiteral("TObjLevelsDlg"));
+        return false;
+    }
+}
+
+void TObjLevelsDlg::Register()
+{
+    RegisterClassCreator(QStringLiteral("TObjLevelsDlg"), [](QVariantMap& Params) {
+        return Execute(Params.value(QStringLiteral("DatabaseName")).toString(),
+                       Params.value(QStringLiteral("TableName")).toString(),
+                       Params.value(QStringLiteral("Password")).toString());
+    });
+}
+
+bool TObjLevelsDlg::DoExecute()
+{
+    BeforeExecute();
+    return ExecuteResult(TAplikRes::ExecDialog(*this));
+}
+
+void TObjLevelsDlg::showEvent(QShowEvent* e)
+{
+    TxForm::showEvent(e);
+    if (FShownOnce)
+        return;
+    FShownOnce = true;
+    LoadTree();
+    Tree->setFocus();
+    UpdateStatus();
+}
+
+void TObjLevelsDlg::done(int r) { TxForm::done(r); }
+
+void TObjLevelsDlg::resizeEvent(QResizeEvent* e)
+{
+    TxForm::resizeEvent(e);
+    if (Tree)
+        Tree->viewport()->update();
+}
+
+// ---------------------------------------------------------------- the tree
+
+TObjLevelsDlg::TNodeData* TObjLevelsDlg::Data(TVirtualNode* Node) const
+{
+    return Tree->GetNodeData<TNodeData>(Node);
+}
+
+QString TObjLevelsDlg::FullName(TVirtualNode* Node) const
+{
+    QStringList parts;
+    for (PVirtualNode n = Node; n && n != Tree->RootNode(); n = n->Parent)
+        if (const TNodeData* d = Data(n))
+            parts.prepend(d->Name);
+    return parts.join(Backslash);
+}
+
+TVirtualNode* TObjLevelsDlg::FindNode(TTreeLevel Kind, int Number) const
+{
+    for (PVirtualNode n = Tree->GetFirstNoInit(); n; n = Tree->GetNextNoInit(n))
+        if (const TNodeData* d = Data(n); d && d->Kind == Kind && d->Number == Number)
+            return n;
+    return nullptr;
+}
+
+TVirtualNode* TObjLevelsDlg::AddNode(TVirtualNode* Parent, TTreeLevel Kind, const QString& Name, int Number)
+{
+    PVirtualNode node = Tree->AddChild(Parent ? Parent : Tree->RootNode());
+    node->Data = TNodeData{Kind, Name, Number};
+    return node;
+}
+
+TVirtualNode* TObjLevelsDlg::GroupChild(TVirtualNode* Parent, const QString& Name, int Number, bool& Added)
+{
+    Added = false;
+    PVirtualNode parent = Parent ? Parent : Tree->RootNode();
+    // Only a group is a folder: a level of the same name stays a level.
+    for (const auto& child : parent->Children)
+        if (const TNodeData* d = Data(child.get()); d && d->Kind == Group && AnsiSameText(d->Name, Name))
+            return child.get();
+    Added = true;
+    return AddNode(parent, Group, Name, Number);
+}
+
+void TObjLevelsDlg::LoadTree()
+{
+    Tree->BeginUpdate();
+    const auto end = qScopeGuard([this] { Tree->EndUpdate(); });
+    Tree->Clear();
+    if (!FObj)
+        return;
+    QHash<uint16_t, bool> synced;
+    for (const TGrfAppLevelRec& rec : AppLevels())
+        synced.insert(rec.Number, rec.LevelSync);
+    for (int i = 0, n = FObj->LevelCount(); i < n; ++i) {
+        const tGrfLevelRec rec = FObj->GetLevelRec(i);
+        QString rest = rec.Name;
+        QString path;
+        PVirtualNode current = Tree->RootNode();
+        QList<PVirtualNode> touched;
+        for (qsizetype at = rest.indexOf(Backslash); at >= 0; at = rest.indexOf(Backslash)) {
+            const QString part = rest.left(at);
+            rest = rest.mid(at + 1);
+            path = path.isEmpty() ? part : path + Backslash + part;
+            bool added = false;
+            current = GroupChild(current, part, FObj->GetGroupNumber(path), added);
+            if (TNodeData* d = Data(current)) {
+                d->Name = part;
+                d->Number = FObj->GetGroupNumber(path);
+            }
+            touched << current;
+        }
+        touched << AddNode(current, Level, rest, rec.Number);
+        if (synced.value(rec.Number, false))
+            for (PVirtualNode t : touched)
+                t->Disabled = true;
+    }
+    Resort();
+}
+
+void TObjLevelsDlg::Resort()
+{
+    Tree->SortTree(Tree->Header().SortColumn() < 0 ? colNumber : Tree->Header().SortColumn(), sdAscending);
+}
+
+int TObjLevelsDlg::LastNumber(TTreeLevel TreeLevel)
+{
+    int last = 0;
+    for (PVirtualNode n = Tree->GetFirstNoInit(); n; n = Tree->GetNextNoInit(n))
+        if (const TNodeData* d = Data(n); d && d->Kind == TreeLevel)
+            last = std::max(last, d->Number);
+    return last + 1;
+}
+
+void TObjLevelsDlg::UpdateStatus()
+{
+    const int selected = Tree->SelectedCount();
+    EditBtn->setEnabled(selected == 1);
+    EditMnu->setEnabled(selected == 1);
+    DeleteBtn->setEnabled(selected > 0);
+    DeleteMnu->setEnabled(selected > 0);
+    int levels = 0;
+    for (PVirtualNode n = Tree->GetFirstNoInit(); n; n = Tree->GetNextNoInit(n))
+        if (const TNodeData* d = Data(n); d && d->Kind == Level)
+            ++levels;
+    stbObjLevels->Panels().Items(0)->SetText(QStringLiteral(" Počet vrstev: ") + QString::number(levels));
+}
+
+QString TObjLevelsDlg::StatusText() const { return stbObjLevels->Panels().Items(0)->Text(); }
+
+void TObjLevelsDlg::SelectOnly(TVirtualNode* Node)
+{
+    Tree->ClearSelection();
+    Tree->SetSelected(Node, true);
+    Tree->SetFocusedNode(Node);
+}
+
+TVirtualNode* TObjLevelsDlg::InsertParent()
+{
+    const std::vector<PVirtualNode> selected = Tree->GetSortedSelection(true);
+    if (selected.empty())
+        return Tree->RootNode();
+    PVirtualNode first = selected.front();
+    const TNodeData* d = Data(first);
+    return d && d->Kind == Level ? first->Parent : first;
+}
+
+bool TObjLevelsDlg::AskNumberName(const QString& Caption, int& Number, QString& Name)
+{
+    TInputEditDlg dialog;
+    dialog.AddInteger(QStringLiteral("Číslo"), 50, Number, 1, MaxNumber, 0, QString(), ipRequired);
+    dialog.AddString(QStringLiteral("Název"), 150, Name, 0, ipRequired | ipFocused);
+    // No number to propose: the field starts empty rather than at the bound.
+    if (Number == 0)
+        if (QWidget* row = dialog.RowControl(0)) {
+            auto* edit = qobject_cast<QLineEdit*>(row);
+            if (!edit)
+                edit = row->findChild<QLineEdit*>();
+            if (edit)
+                edit->clear();
+        }
+    return dialog.Execute(Caption);
+}
+
+// ---------------------------------------------------------------- commands
+
+void TObjLevelsDlg::EditBtnClick()
+{
+    const std::vector<PVirtualNode> selected = Tree->GetSortedSelection(true);
+    if (selected.empty())
+        return;
+    PVirtualNode node = selected.front();
+    TNodeData* d = Data(node);
+    if (!d)
+        return;
+    if (d->Kind == Level) {
+        QString name = d->Name;
+        if (!TInputEditDlg::Execute(QStringLiteral("Změnit název vrstvy č. ") + QString::number(d->Number),
+                                    QStringLiteral("Název"), 200, name, 0, ipRequired))
+            return;
+        if (HasBackslash(name)) {
+            Warning(QStringLiteral("V názvu vrstvy nesmí být znak \"\\\""));
+            return;
+        }
+        d->Name = name;
+    } else {
+        int number = d->Number;
+        QString name = d->Name;
+        if (!AskNumberName(QStringLiteral("Změnit název skupiny"), number, name))
+            return;
+        if (HasBackslash(name)) {
+            Warning(QStringLiteral("V názvu skupiny vrstev nesmí být znak \"\\\""));
+            return;
+        }
+        if (PVirtualNode other = FindNode(Group, number); other && other != node) {
+            Warning(QStringLiteral("Skupina vrstev se číslem ") + QString::number(number) +
+                    QStringLiteral(" již existuje!"));
+            return;
+        }
+        d->Number = number;
+        d->Name = name;
+    }
+    Tree->viewport()->update();
+    Resort();
+    Tree->setFocus();
+}
+
+void TObjLevelsDlg::InsertGroupeBtnClick()
+{
+    const int last = LastNumber(Group);
+    // Past the last number nothing is proposed; the field stays required.
+    int number = last > MaxNumber ? 0 : last;
+    QString name;
+    if (!AskNumberName(QStringLiteral("Přidat skupinu grafických vrstev"), number, name))
+        return;
+    if (HasBackslash(name)) {
+        Warning(QStringLiteral("V názvu skupiny vrstev nesmí být znak \"\\\""));
+        return;
+    }
+    if (FindNode(Group, number)) {
+        Warning(QStringLiteral("Skupina vrstev se číslem ") + QString::number(number) + QStringLiteral(" již existuje!"));
+        return;
+    }
+    PVirtualNode parent = InsertParent();
+    PVirtualNode node = AddNode(parent, Group, name, number);
+    Tree->SetExpanded(parent, true);
+    SelectOnly(node);
+    Resort();
+    Tree->setFocus();
+    UpdateStatus();
+}
+
+void TObjLevelsDlg::InsertLevelBtnClick()
+{
+    const int last = LastNumber(Level);
+    int number = last > MaxNumber ? 0 : last;
+    QString name;
+    if (!AskNumberName(QStringLiteral("Přidej grafickou vrstvu"), number, name))
+        return;
+    if (HasBackslash(name)) {
+        Warning(QStringLiteral("V názvu vrstvy nesmí být znak \"\\\""));
+        return;
+    }
+    if (FindNode(Level, number)) {
+        Warning(QStringLiteral("Vrstva s číslem ") + QString::number(number) + QStringLiteral(" již existuje!"));
+        return;
+    }
+    for (const TGrfAppLevelRec& rec : AppLevels())
+        if (rec.Number == number) {
+            Warning(QStringLiteral("Vrstva s číslem ") + QString::number(number) +
+                    QStringLiteral(" je zaregistována pro aplikaci!"));
+            return;
+        }
+    PVirtualNode parent = InsertParent();
+    PVirtualNode node = AddNode(parent, Level, name, number);
+    Tree->SetExpanded(parent, true);
+    SelectOnly(node);
+    Resort();
+    Tree->setFocus();
+    UpdateStatus();
+}
+
+void TObjLevelsDlg::DeleteBtnClick()
+{
+    const std::vector<PVirtualNode> selected = Tree->GetSortedSelection(true);
+    if (selected.empty())
+        return;
+    QString question;
+    if (selected.size() == 1) {
+        const TNodeData* d = Data(selected.front());
+        if (!d)
+            return;
+        question = QStringLiteral("Odebrat ");
+        question += d->Kind == Level ? QStringLiteral("vrstvu") : QStringLiteral("skupinu");
+        question += QStringLiteral(" č. ") + QString::number(d->Number);
+        question += QStringLiteral(" - ") + d->Name;
+        question += QStringLiteral("?");
+    } else {
+        question = QStringLiteral("Odebrat vybrané vrstvy / skupiny (") + QString::number(selected.size()) +
+                   QStringLiteral(")?");
+    }
+    if (!MessageQuestionFmt(QStringLiteral("%s"), {question}))
+        return;
+    // Deepest first, so that a node deleted with its ancestor is never touched again.
+    std::vector<PVirtualNode> nodes = selected;
+    std::erase_if(nodes, [&](PVirtualNode n) {
+        return std::any_of(selected.begin(), selected.end(),
+                           [&](PVirtualNode a) { return a != n && Tree->HasAsParent(n, a); });
+    });
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+        Tree->DeleteNode(*it);
+    UpdateStatus();
+}
+
+void TObjLevelsDlg::ReportBtnClick()
+{
+    THtmlReport report(QStringLiteral("Aplikační vrstvy"));
+    report.Add(QStringLiteral("<h1>Aplikační vrstvy</h1>"));
+    report.AddTreeTable(*Tree);
+    report.Show();
+}
+
+void TObjLevelsDlg::RequiredBtnClick()
+{
+    const QList<TGrfAppLevelRec> levels = AppLevels();
+    if (levels.isEmpty()) {
+        Warning(QStringLiteral("Nejsou registrovány žádné aplikační vrstvy"));
+        return;
+    }
+    const IGrfAppInterfacePtr app = App();
+    const TGrfAppLevelSectionRecs sections = app ? app->LevelSections() : TGrfAppLevelSectionRecs();
+    // The rows point into this array: it never grows while they live.
+    std::unique_ptr<bool[]> values(new bool[size_t(sections.size()) + 1]);
+    {
+        TInputEditDlg dialog;
+        for (int i = 0; i < sections.size(); ++i) {
+            values[size_t(i)] = FObj && FObj->SectionExists(sections[i].Section);
+            dialog.AddCheck(sections[i].Name, values[size_t(i)], 0);
+        }
+        if (!dialog.Execute(QStringLiteral("Oddíly aplikačních vrstev")))
+            return;
+    }
+    for (int i = 0; i < sections.size(); ++i) {
+        if (values[size_t(i)])
+            FObj->SectionAdd(sections[i].Section);
+        else
+            FObj->SectionDelete(sections[i].Section);
+    }
+    Tree->BeginUpdate();
+    const auto end = qScopeGuard([this] { Tree->EndUpdate(); });
+    for (const TGrfAppLevelRec& rec : levels) {
+        if (PVirtualNode node = FindNode(Level, rec.Number)) {
+            PVirtualNode parent = node->Parent;
+            Tree->DeleteNode(node);
+            while (parent && parent != Tree->RootNode() && parent->ChildCount() == 0) {
+                PVirtualNode up = parent->Parent;
+                Tree->DeleteNode(parent);
+                parent = up;
+            }
+        }
+        if (!FObj->SectionExists(rec.Section))
+            continue;
+        QString rest = rec.Name;
+        PVirtualNode current = Tree->RootNode();
+        for (qsizetype at = rest.indexOf(Backslash); at >= 0; at = rest.indexOf(Backslash)) {
+            const QString part = rest.left(at);
+            rest = rest.mid(at + 1);
+            bool added = false;
+            current = GroupChild(current, part, LastNumber(Group), added);
+            if (added)
+                current->Disabled = true;
+        }
+        AddNode(current, Level, rest, rec.Number)->Disabled = true;
+    }
+    Tree->ClearSelection();
+    Resort();
+    UpdateStatus();
+}
+
+bool TObjLevelsDlg::OkBtnClick()
+{
+    // Siblings of one kind must differ; a level beside a group of its name is
+    // what the table holds for a level named like a folder.
+    for (PVirtualNode n = Tree->GetFirstNoInit(); n; n = Tree->GetNextNoInit(n)) {
+        const TNodeData* d = Data(n);
+        if (!d)
+            continue;
+        for (PVirtualNode s = Tree->GetNextSibling(n); s; s = Tree->GetNextSibling(s)) {
+            const TNodeData* o = Data(s);
+            if (!o || o->Kind != d->Kind || !AnsiSameText(o->Name, d->Name))
+                continue;
+            Warning((o->Kind == Level ? QStringLiteral("Vrstva") : QStringLiteral("Skupina")) +
+                    QStringLiteral(" s názvem ") + o->Name + QStringLiteral(" se opakuje!"));
+            SelectOnly(s);
+            Tree->setFocus();
+            return false;
+        }
+    }
+    FObj->ClearLevels();
+    FObj->ClearGroupes();
+    for (PVirtualNode n = Tree->GetFirstNoInit(); n; n = Tree->GetNextNoInit(n)) {
+        const TNodeData* d = Data(n);
+        if (!d)
+            continue;
+        if (d->Kind == Group)
+            FObj->AddGroup(uint16_t(d->Number), FullName(n));
+        else
+            FObj->AddLevel(uint16_t(d->Number), FullName(n));
+    }
+    const IGrfSystemInfoPtr info = FObjFile ? FObjFile->GetSystemInfo() : nullptr;
+    if (!info) {
+        MessageError(QStringLiteral("Nenalezeny systémové informace o souboru!"));
+        return true;
+    }
+    int64_t sum = 0;
+    QList<uint16_t> removed;
+    for (const TGrfSystemInfoItem& item : info->GetInfoItems()) {
+        if (FObj->GetLevelExists(item.Level))
+            continue;
+        sum += item.Count;
+        if (!removed.contains(item.Level))
+            removed << item.Level;
+    }
+    if (sum <= 0)
+        return true;
+    QStringList numbers;
+    for (uint16_t l : removed)
+        numbers << QString::number(l);
+    const QString question =
+        Format(QStringLiteral("Ve vymazaných vrstvách (%s) je nalezeno %d objektů!<br>"),
+               {numbers.join(QStringLiteral(", ")), int(sum)}) +
+        QStringLiteral("Pokračovat?");
+    return MessageQuestionFmt(QStringLiteral("%s"), {question});
+}
+
+// ---------------------------------------------------------------- dragging
+
+bool TObjLevelsDlg::DragAllowed()
+{
+    const std::vector<PVirtualNode> selected = Tree->GetSortedSelection(true);
+    if (selected.empty())
+        return false;
+    if (selected.size() == 1)
+        return true;
+    return std::none_of(selected.begin(), selected.end(), [this](PVirtualNode n) {
+        const TNodeData* d = Data(n);
+        return d && d->Kind == Group;
+    });
+}
+
+void TObjLevelsDlg::DropSelection(TVirtualNode* Target, int Mode)
+{
+    const std::vector<PVirtualNode> selected = Tree->GetSortedSelection(true);
+    std::vector<PVirtualNode> moving;
+    for (PVirtualNode n : selected)
+        if (std::none_of(selected.begin(), selected.end(),
+                         [&](PVirtualNode a) { return a != n && Tree->HasAsParent(n, a); }))
+            moving.push_back(n);
+    if (moving.empty())
+        return;
+    const TNodeData* t = Target ? Data(Target) : nullptr;
+    const bool after = Target && (t && (t->Kind == Level || Mode == dmAbove || Mode == dmBelow));
+    PVirtualNode anchor = Target;
+    bool first = true;
+    for (PVirtualNode n : moving) {
+        if (n == Target || (Target && Tree->HasAsParent(Target, n)))
+            continue;
+        if (first && !after)
+            Tree->MoveTo(n, Target ? Target : Tree->RootNode(), amAddChildLast, false);
+        else
+            Tree->MoveTo(n, anchor, amInsertAfter, false);
+        anchor = n;
+        first = false;
+    }
+    if (anchor && anchor->Parent && anchor->Parent != Tree->RootNode())
+        Tree->SetExpanded(anchor->Parent, true);
+    Resort();
+}

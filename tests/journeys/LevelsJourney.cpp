@@ -1,0 +1,153 @@
+// A user gives a graphic file of his own a level: the file created and made
+// active as a person does it, "Nástroje → Aktivní soubor → Grafické vrstvy
+// ..." opens the levels manager, a level is added through its input dialog
+// and the manager confirmed; the level is then in the file, and the menu
+// "Nástroje → Aktivní soubor → Aktivní vrstva" offers it and makes it the
+// active level.
+#include "journeys/Journey.h"
+
+#include "kernel/attributes/ObjThemesDlg.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/controls/CrTreeView.h"
+#include "kernel/base/services/LayerGRF.h"
+#include "kernel/controls/StatusBar.h"
+#include "kernel/layers/LayerGrfCfg.h"
+#include "kernel/objects/ObjLevelsIntf.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <gtest/gtest.h>
+
+namespace levelsjourney {
+
+using journey::CreateGraphicFile;
+using journey::TJourney;
+using journey::TScript;
+
+struct TSeen
+{
+    QString Status;
+    bool Stored = false;
+    int ActiveLevel = -1;
+    int Number = 0;
+};
+
+int ActiveLevel()
+{
+    const ILayerGRFPtr layer = GrfLayer();
+    const auto cfg = layer ? std::dynamic_pointer_cast<ILayerGrfCfg>(layer->GetCfg()) : nullptr;
+    return cfg ? cfg->GetActiveLevel() : -1;
+}
+
+TScript AddLevel(TJourney& J, TSeen& S)
+{
+    auto loggedIn = J.LogIn(TJourney::FirstPassword);
+    co_await loggedIn;
+    auto created = CreateGraphicFile(J, QStringLiteral("VRSTVY"));
+    co_await created;
+
+    J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Grafické vrstvy ...")});
+    auto shown = J.Window(QStringLiteral("Správce grafických vrstev – VRSTVY"));
+    QWidget* manager = co_await shown;
+    QPointer<QWidget> guard(manager);
+    J.Click(manager, QStringLiteral("InsertLevelBtn"));
+    auto asked = J.Window(QStringLiteral("Přidej grafickou vrstvu"));
+    QWidget* ask = co_await asked;
+    // The proposed number is taken as it stands.
+    if (auto* number = qobject_cast<QLineEdit*>(TJourney::Control(ask, QStringLiteral("Edi0"))))
+        S.Number = number->text().toInt();
+    J.Type(ask, QStringLiteral("Edi1"), QStringLiteral("Moje vrstva"));
+    J.Click(ask, QStringLiteral("OkBtn"));
+    auto answered = J.Gone(QStringLiteral("Přidej grafickou vrstvu"));
+    co_await answered;
+    if (guard)
+        if (auto* status = guard->findChild<TcrStatusBar*>(QStringLiteral("stbObjLevels")))
+            S.Status = status->Panels().Items(0)->Text();
+    J.Click(manager, QStringLiteral("OkBtn"));
+    auto closed = J.Gone(QStringLiteral("Správce grafických vrstev – VRSTVY"));
+    co_await closed;
+    if (const ILayerGRFPtr layer = GrfLayer())
+        if (const IObjLevelsPtr levels = layer->ActiveLevelObj())
+        {
+            S.Stored = S.Number > 0 && levels->GetLevelName(uint16_t(S.Number)) == QStringLiteral("Moje vrstva");
+        }
+
+    J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Aktivní vrstva"),
+                  QString::number(S.Number) + QStringLiteral(" Moje vrstva")});
+    auto chosen = J.UntilTrue(QStringLiteral("the new level active"), [&S] { return ActiveLevel() == S.Number; }, 5000);
+    co_await chosen;
+    S.ActiveLevel = ActiveLevel();
+
+    auto programClosed = J.CloseProgram();
+    co_await programClosed;
+}
+
+TEST(LevelsJourney, AUserAddsALevelToHisFileAndMakesItActive)
+{
+    TJourney journey;
+    TSeen seen;
+    const int code = journey.Run([&](TJourney& J) { return AddLevel(J, seen); });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(seen.Status.startsWith(QStringLiteral(" Počet vrstev: "))) << seen.Status.toStdString();
+    EXPECT_GT(seen.Number, 0);
+    EXPECT_TRUE(seen.Stored);
+    EXPECT_EQ(seen.ActiveLevel, seen.Number);
+}
+
+struct TThemeSeen
+{
+    QString Status;
+    int Number = 0;
+    bool Stored = false;
+    QStringList Seen;
+};
+
+TScript AddTheme(TJourney& J, TThemeSeen& S)
+{
+    auto loggedIn = J.LogIn(TJourney::FirstPassword);
+    co_await loggedIn;
+    J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Styly"), QStringLiteral("Témata stylů ...")});
+    auto shown = J.Window(QStringLiteral("Správce témat stylů"));
+    QWidget* manager = co_await shown;
+    J.Click(manager, QStringLiteral("InsertBtn"));
+    auto asked = J.Window(QStringLiteral("Přidej téma"));
+    QWidget* ask = co_await asked;
+    if (auto* number = qobject_cast<QLineEdit*>(TJourney::Control(ask, QStringLiteral("Edi0"))))
+        S.Number = number->text().toInt();
+    J.Type(ask, QStringLiteral("Edi1"), QStringLiteral("Zima"));
+    J.Click(ask, QStringLiteral("OkBtn"));
+    auto answered = J.Gone(QStringLiteral("Přidej téma"));
+    co_await answered;
+    if (auto* status = manager->findChild<TcrStatusBar*>(QStringLiteral("stbObjLevels")))
+        S.Status = status->Panels().Items(0)->Text();
+    J.Click(manager, QStringLiteral("OkBtn"));
+    auto closed = J.Gone(QStringLiteral("Správce témat stylů"));
+    co_await closed;
+    // Opened again, the manager lists the new theme.
+    J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Styly"), QStringLiteral("Témata stylů ...")});
+    auto again = J.Window(QStringLiteral("Správce témat stylů"));
+    QWidget* reopened = co_await again;
+    if (auto* dialog = qobject_cast<TObjThemesDlg*>(reopened))
+        for (PVirtualNode n = dialog->Tree->GetFirstNoInit(); n; n = dialog->Tree->GetNextNoInit(n))
+            if (const TObjThemesDlg::TNodeData* d = dialog->Data(n))
+                S.Seen << QString::number(d->Number) + u' ' + d->Name;
+    S.Stored = S.Seen.contains(QString::number(S.Number) + QStringLiteral(" Zima"));
+    J.Click(reopened, QStringLiteral("CancelBtn"));
+    auto cancelled = J.Gone(QStringLiteral("Správce témat stylů"));
+    co_await cancelled;
+    auto programClosed = J.CloseProgram();
+    co_await programClosed;
+}
+
+TEST(LevelsJourney, AUserAddsAStyleTheme)
+{
+    TJourney journey;
+    TThemeSeen seen;
+    const int code = journey.Run([&](TJourney& J) { return AddTheme(J, seen); });
+    EXPECT_EQ(code, 0);
+    EXPECT_GT(seen.Number, 0);
+    EXPECT_TRUE(seen.Status.startsWith(QStringLiteral(" Počet témat: "))) << seen.Status.toStdString();
+    EXPECT_TRUE(seen.Stored) << seen.Number << " in " << seen.Seen.join(QStringLiteral("|")).toStdString();
+}
+
+} // namespace levelsjourney
