@@ -1,4 +1,5 @@
 #include "kernel/attributes/GrfSelectActions.h"
+#include "kernel/attributes/BrwSql.h"
 
 #include "kernel/attributes/GrfAttributesDlg.h"
 #include "kernel/attributes/SelectBasic.h"
@@ -92,4 +93,5 @@ void RegisterAttributesClasses()
     });
     RegisterClassCreator(QStringLiteral("TSelectBasicDlg"), [](QVariantMap&) { return TSelectBasicDlg::Execute(); });
     RegisterGrfAttributesDialogs();
+    TbrwSql::Register();
 }
