@@ -1,5 +1,6 @@
 #include "kernel/attributes/GrfSelectActions.h"
 #include "kernel/attributes/BrwSql.h"
+#include "kernel/attributes/SqlWizard.h"
 
 #include "kernel/attributes/GrfAttributesDlg.h"
 #include "kernel/attributes/SelectBasic.h"
@@ -94,4 +95,5 @@ void RegisterAttributesClasses()
     RegisterClassCreator(QStringLiteral("TSelectBasicDlg"), [](QVariantMap&) { return TSelectBasicDlg::Execute(); });
     RegisterGrfAttributesDialogs();
     TbrwSql::Register();
+    TfrmSqlWizard::Register();
 }

@@ -566,7 +566,7 @@ protected:
         // The program's own modal run comes back for the tests that follow.
         TAplikRes::ExecDialog = FExecDialog;
         for (const char* name :
-             {"TGrfSelectActions", "TSelectBasicDlg", "TfrmGrfAttributes", "TGrfAttributeDlg", "TbrwSql"})
+             {"TGrfSelectActions", "TSelectBasicDlg", "TfrmGrfAttributes", "TGrfAttributeDlg", "TbrwSql", "TfrmSqlWizard"})
             RegisterClassCreator(QString::fromLatin1(name), {});
         DlgWorld::TearDown();
     }
