@@ -747,11 +747,16 @@ void TLayerGrfActions::PelmoMenuPopup(QMenu* Menu)
     Menu->clear();
     const QFont font = ControlFont(Menu->font());
     const QString database = ArchiveDatabase();
-    const IPelmoInfoFilePtr info = OpenPelmoInfo(database);
-    if (!info)
-        return;
-    const QStringList storages = info->Tables(RunningAppName());
-    info->Close();
+    // A server without an archive has no storages to list and no place for
+    // a new one: that is no error of the register.
+    QStringList storages;
+    if (!database.isEmpty()) {
+        const IPelmoInfoFilePtr info = OpenPelmoInfo(database);
+        if (!info)
+            return;
+        storages = info->Tables(RunningAppName());
+        info->Close();
+    }
     for (const QString& storage : storages) {
         QAction* item = Menu->addAction(storage);
         item->setProperty("Tag", 1);
@@ -762,8 +767,8 @@ void TLayerGrfActions::PelmoMenuPopup(QMenu* Menu)
     QAction* create = Menu->addAction(QStringLiteral("Založit nové úložiště ..."));
     SetActionImage(create, 577);
     create->setFont(font);
-    QString message;
-    create->setEnabled(ArchiveAccess(database, cPelmoInfo, message));
+    QString message = QStringLiteral("Server nemá databázi archivu dokumentace");
+    create->setEnabled(!database.isEmpty() && ArchiveAccess(database, cPelmoInfo, message));
     const QString hint = QStringLiteral("%LOGTEXT:") + message + QLatin1Char('\\') + QStringLiteral("Založit");
     create->setToolTip(hint);
     create->setStatusTip(hint);
@@ -803,6 +808,10 @@ void TLayerGrfActions::PelmoCreateClick(QObject*)
         return;
     name = name.trimmed();
     const QString database = ArchiveDatabase();
+    if (database.isEmpty()) {
+        ArchiveWarning(QStringLiteral("Server nemá databázi archivu dokumentace"));
+        return;
+    }
     const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
     if (!ida)
         return;

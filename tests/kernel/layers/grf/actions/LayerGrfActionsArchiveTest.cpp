@@ -123,6 +123,16 @@ TEST_F(LayerGrfActionsArchive, TheSubmenuListsTheApplicationsStoragesThenTheCrea
     EXPECT_EQ(Module->A_Pelmo->menu(), Module->PelmoMenu());
 }
 
+TEST_F(LayerGrfActionsArchive, AServerWithoutAnArchiveListsNothingAndShowsNoError)
+{
+    ArchiveAsc->ArchiveDb.clear();
+    QStringList lines;
+    for (QAction* a : Popup()->actions())
+        lines << (a->isSeparator() ? u("-") : a->text() + (a->isEnabled() ? u(" on") : u(" off")));
+    EXPECT_EQ(lines, (QStringList{u("-"), u("Založit nové úložiště ... off")}));
+    EXPECT_TRUE(ShownOf(dtERR).isEmpty());
+}
+
 TEST_F(LayerGrfActionsArchive, AStorageOpensInTheSiteBrowserEditableByTheRights)
 {
     Item(u("Silnice"))->trigger();
