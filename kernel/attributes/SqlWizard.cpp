@@ -32,6 +32,19 @@ const QString cPlaceholder = QStringLiteral("Loading");
 // The layer types whose databases the tree shows when none is configured.
 constexpr int cLayerTypes = 25;
 
+// One result column of a template: "Field<Index>" with the members of the
+// field definition, under the name the column gets.
+void WriteFieldDef(IXmlNode& Parent, int Index, const QString& Name, const TidaField& F)
+{
+    const IXmlNodePtr e = Parent.Write(QStringLiteral("Field%1").arg(Index), QVariant());
+    e->WriteUniStr(QStringLiteral("Name"), Name);
+    e->WriteUniStr(QStringLiteral("OldName"), F.OldName);
+    e->WriteInteger(QStringLiteral("DataType"), int(F.DataType));
+    e->WriteInteger(QStringLiteral("DataSize"), F.DataSize);
+    e->WriteInteger(QStringLiteral("Mode"), int(F.Mode));
+    e->WriteUniStr(QStringLiteral("Caption"), F.Caption);
+}
+
 bool IsChecked(TCheckState S) { return S == csCheckedNormal || S == csCheckedPressed; }
 bool IsMixed(TCheckState S) { return S == csMixedNormal || S == csMixedPressed; }
 
@@ -557,13 +570,7 @@ QString TfrmSqlWizard::BuildTemplateData()
                 for (int c = 2; written.contains(name, Qt::CaseInsensitive); ++c)
                     name = f.Name + QStringLiteral("_%1").arg(c);
                 written << name;
-                const IXmlNodePtr e = list->Write(QStringLiteral("Field%1").arg(i), QVariant());
-                e->WriteUniStr(QStringLiteral("Name"), name);
-                e->WriteUniStr(QStringLiteral("OldName"), f.OldName);
-                e->WriteInteger(QStringLiteral("DataType"), int(f.DataType));
-                e->WriteInteger(QStringLiteral("DataSize"), f.DataSize);
-                e->WriteInteger(QStringLiteral("Mode"), int(f.Mode));
-                e->WriteUniStr(QStringLiteral("Caption"), f.Caption);
+                WriteFieldDef(*list, i, name, f);
             }
         }
     }
@@ -691,14 +698,7 @@ bool TfrmSqlWizard::RegisterSqlQuery(const QString& GroupName, const QString& Na
     root->WriteUniStr(QStringLiteral("DatabaseName"), DatabaseName);
     const IXmlNodePtr fields = root->Write(QStringLiteral("Fields"), QVariant());
     for (int i = 0; i < Fields.size(); ++i) {
-        const TidaField& f = Fields[i];
-        const IXmlNodePtr e = fields->Write(QStringLiteral("Field%1").arg(i), QVariant());
-        e->WriteUniStr(QStringLiteral("Name"), f.Name);
-        e->WriteUniStr(QStringLiteral("OldName"), f.OldName);
-        e->WriteInteger(QStringLiteral("DataType"), int(f.DataType));
-        e->WriteInteger(QStringLiteral("DataSize"), f.DataSize);
-        e->WriteInteger(QStringLiteral("Mode"), int(f.Mode));
-        e->WriteUniStr(QStringLiteral("Caption"), f.Caption);
+        WriteFieldDef(*fields, i, Fields[i].Name, Fields[i]);
     }
     const IXmlNodePtr wizards = root->Write(QStringLiteral("Wizards"), QVariant());
     for (int i = 0; i < Wizards.size(); ++i) {
