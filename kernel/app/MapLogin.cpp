@@ -1,4 +1,5 @@
 #include "kernel/app/MapLogin.h"
+#include "kernel/ida/IdaKeptPasswords.h"
 
 #include "kernel/app/LoginPieces.h"
 #include "kernel/app/SyncStartDlg.h"
@@ -145,6 +146,8 @@ bool TMapLogin::Login()
 
 void TMapLogin::Logout()
 {
+    // The table passwords of this login go with it, whatever else fails.
+    TidaKeptPasswords::Clear();
     std::unique_ptr<TMapLogin> login = NewLogin();
     try {
         login->Done_Events();

@@ -1,4 +1,6 @@
 #include "kernel/attributes/GrfSelectActions.h"
+#include "kernel/attributes/BrwSql.h"
+#include "kernel/attributes/SqlWizard.h"
 
 #include "kernel/attributes/GrfAttributesDlg.h"
 #include "kernel/attributes/SelectBasic.h"
@@ -92,4 +94,6 @@ void RegisterAttributesClasses()
     });
     RegisterClassCreator(QStringLiteral("TSelectBasicDlg"), [](QVariantMap&) { return TSelectBasicDlg::Execute(); });
     RegisterGrfAttributesDialogs();
+    TbrwSql::Register();
+    TfrmSqlWizard::Register();
 }

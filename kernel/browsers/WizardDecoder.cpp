@@ -484,6 +484,8 @@ void DecodeStoredValue(const TWizardField& Field, QVariant& Value)
     }
 }
 
+void DecodeStoredValueRaising(const TWizardField& Field, QVariant& Value) { Decode(Field, Value); }
+
 void InstallWizardDecoder() { SetWizardDecoder(&DecodeStoredValue); }
 
 QString NextNumberedName(const QString& Name, int MaxLength)

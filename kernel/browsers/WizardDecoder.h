@@ -24,6 +24,9 @@ class IGrfAppInterface;
 // Replaces Value by the text the user sees for Field (or leaves it). A
 // decoding that raises gives "Error!" and a line in the log.
 void DecodeStoredValue(const TWizardField& Field, QVariant& Value);
+// The same, but a decoding that cannot read the value raises, so that the
+// caller reports it in its own words.
+void DecodeStoredValueRaising(const TWizardField& Field, QVariant& Value);
 // Makes DecodeStoredValue the decoding of the database layer.
 void InstallWizardDecoder();
 

@@ -249,6 +249,15 @@ public:
                              const TidaIndices& Indices, const TidaTableInfo& TableInfo) = 0;
 };
 
+// What preparing a statement without running it told (IidaDatabase::QueryTest).
+struct TidaQueryTest
+{
+    // The store's own verdict that the statement writes nothing.
+    bool ReadOnly = false;
+    // Its protected tables that the passwords given and the session's do not open.
+    QStringList LockedTables;
+};
+
 class IidaDatabase
 {
 public:
@@ -259,6 +268,16 @@ public:
     virtual TIdaError GetLastError() const = 0;
     virtual QString GetLastErrorText() const = 0;
     virtual IidaQueryPtr ExecQuery(const QString& Passwords, const QString& Query, int Timeout) = 0;
+    // Prepares Query (exactly one statement) without running it. False with
+    // the error when it is no statement the store takes; a driver that
+    // cannot tell answers false.
+    virtual bool QueryTest(const QString& Passwords, const QString& Query, TidaQueryTest& Info)
+    {
+        (void)Passwords;
+        (void)Query;
+        Info = TidaQueryTest();
+        return false;
+    }
     virtual IidaTablePtr TableOpen(const QString& Name, const QString& Password,
                                    const TidaFields& Fields, const TidaIndices& Indices,
                                    const TidaTableInfo& TableInfo, TidaTableOpenOptions OpenOptions,

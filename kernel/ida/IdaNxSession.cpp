@@ -730,3 +730,17 @@ IidaQueryPtr TidaNexusDatabase::NewQuery(const QString& Passwords, const QString
 {
     return std::make_shared<TidaNexusQuery>(Self(), Passwords, Query, Timeout);
 }
+
+TidaQueryTest TidaNexusDatabase::TestQuery(const QString& Passwords, const QString& Query)
+{
+    std::unique_ptr<TEngineSqlQuery> q;
+    TnxResult r = TEngineSqlQuery::Prepare(FDatabase, Query, 0, q);
+    if (r != nxOK)
+        RaiseEngineError(idaSqlCannotPrepare, r);
+    TidaQueryTest info;
+    info.ReadOnly = q->IsReadOnly();
+    r = q->LockedTables(Passwords, info.LockedTables);
+    if (r != nxOK)
+        RaiseEngineError(idaSqlCannotPrepare, r);
+    return info;
+}

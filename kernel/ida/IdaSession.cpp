@@ -127,6 +127,24 @@ IidaQueryPtr TidaDatabase::ExecQuery(const QString& Passwords, const QString& Qu
     }
 }
 
+bool TidaDatabase::QueryTest(const QString& Passwords, const QString& Query, TidaQueryTest& Info)
+{
+    FLastError = TIdaError();
+    Info = TidaQueryTest();
+    try {
+        Info = TestQuery(Passwords, Query);
+        return true;
+    } catch (const std::exception& e) {
+        FLastError = ExceptionToIdaError(e);
+        return false;
+    }
+}
+
+TidaQueryTest TidaDatabase::TestQuery(const QString&, const QString&)
+{
+    throw EidaException(idaSqlCannotPrepare, 0, QStringLiteral("Databáze neumí ověřit dotaz bez jeho provedení"));
+}
+
 IidaTablePtr TidaDatabase::TableOpen(const QString& Name, const QString& Password,
                                      const TidaFields& Fields, const TidaIndices& Indices,
                                      const TidaTableInfo& TableInfo, TidaTableOpenOptions OpenOptions,

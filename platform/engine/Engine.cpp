@@ -827,12 +827,15 @@ void TEngineDatabase::UpgradeLegacyPassword(const TTableEntry& t, const QString&
     }
 }
 
-void TEngineDatabase::CheckUserSqlReach(const IBackendConnection::TUserSqlReach& reach, const TTableEntry* opened)
+namespace {
+
+// Every table of a store's dictionary that Reach names, Opened excepted; a
+// name the store gave without its schema stands for that name in every store.
+template <class F>
+void ForEachReachedTable(TEngineDatabase& db, const QStringList& stores,
+                         const IBackendConnection::TUserSqlReach& reach, const TEngineDatabase::TTableEntry* opened,
+                         F&& f)
 {
-    if (reach.Tables.isEmpty())
-        return;
-    const TUserSqlPause own(*FConn);
-    const QStringList stores = FConn->StoreSchemas();
     for (const IBackendConnection::TUserSqlReach::TName& use : reach.Tables) {
         QStringList schemas;
         if (use.Schema.isEmpty())
@@ -843,18 +846,50 @@ void TEngineDatabase::CheckUserSqlReach(const IBackendConnection::TUserSqlReach&
             if (opened && opened->Schema.compare(schema, Qt::CaseInsensitive) == 0 &&
                 opened->Name.compare(use.Name, Qt::CaseInsensitive) == 0)
                 continue;
-            TTableEntry t;
+            TEngineDatabase::TTableEntry t;
             try {
-                t = LoadTable(schema, use.Name);
+                t = db.LoadTable(schema, use.Name);
             } catch (const EEngineError& e) {
                 // Not a table of that store's dictionary.
                 if (e.Code() != nxeNoSuchTable)
                     throw;
                 continue;
             }
-            CheckPassword(t, QString());
+            f(t);
         }
     }
+}
+
+} // namespace
+
+QStringList TEngineDatabase::LockedTablesOf(const IBackendConnection::TUserSqlReach& reach, const QString& passwords)
+{
+    QStringList locked;
+    if (reach.Tables.isEmpty())
+        return locked;
+    const TUserSqlPause own(*FConn);
+    const QStringList given = passwords.split(u',', Qt::SkipEmptyParts);
+    ForEachReachedTable(*this, FConn->StoreSchemas(), reach, nullptr, [&](const TTableEntry& t) {
+        if (t.PasswordHash.isEmpty() || locked.contains(t.Name, Qt::CaseInsensitive))
+            return;
+        for (const QString& p : given)
+            if (PasswordOpens(t, p))
+                return;
+        for (const QString& p : FSession->Passwords())
+            if (PasswordOpens(t, p))
+                return;
+        locked << t.Name;
+    });
+    return locked;
+}
+
+void TEngineDatabase::CheckUserSqlReach(const IBackendConnection::TUserSqlReach& reach, const TTableEntry* opened)
+{
+    if (reach.Tables.isEmpty())
+        return;
+    const TUserSqlPause own(*FConn);
+    ForEachReachedTable(*this, FConn->StoreSchemas(), reach, opened,
+                        [this](const TTableEntry& t) { CheckPassword(t, QString()); });
 }
 
 std::unique_ptr<IBackendStatement> TEngineDatabase::PrepareUserSqlChecked(const QString& sql,

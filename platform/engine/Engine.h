@@ -262,6 +262,9 @@ public:
     // a table whose own password the caller was given. A name the store gave
     // without its schema is held to every store that has such a table.
     void CheckUserSqlReach(const IBackendConnection::TUserSqlReach& reach, const TTableEntry* opened = nullptr);
+    // The tables of Reach that neither Passwords (comma text) nor the
+    // session's passwords open, by name as created, each once.
+    QStringList LockedTablesOf(const IBackendConnection::TUserSqlReach& reach, const QString& passwords);
     // The one gate of every statement and condition that user text reaches:
     // Sql prepared under the rules of user-written SQL (within a
     // TUserSqlScope as it stands, otherwise switched on for the preparation

@@ -356,6 +356,8 @@ TnxResult TEngineSqlQuery::Prepare(const std::shared_ptr<TEngineDatabase>& db, c
             st = b.PrepareOnce(q->FSql);
         }
         q->FYieldsRows = st->ColumnCount() > 0;
+        q->FReadOnly = st->IsReadOnly();
+        q->FReach = reach;
         q->FMakesView = !reach.ViewsMade.isEmpty();
         out = std::move(q);
     });
@@ -466,6 +468,12 @@ TnxResult TEngineSqlQuery::Execute()
         FResult = std::move(result);
         SetToBegin();
     });
+}
+
+TnxResult TEngineSqlQuery::LockedTables(const QString& passwords, QStringList& tables)
+{
+    tables.clear();
+    return Guarded([&] { tables = FDb->LockedTablesOf(FReach, passwords); });
 }
 
 TnxResult TEngineSqlQuery::Execute(const QString& passwords)

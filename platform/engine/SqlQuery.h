@@ -42,6 +42,13 @@ public:
     // run fails.
     TnxResult Execute(const QString& passwords);
 
+    // Whether the prepared statement only reads (the store's own verdict,
+    // not a guess from its first word).
+    bool IsReadOnly() const { return FReadOnly; }
+    // The protected tables the statement reaches that neither Passwords
+    // (comma text) nor the engine session's passwords open.
+    TnxResult LockedTables(const QString& passwords, QStringList& tables);
+
     const QString& SqliteText() const { return FSql; }
     const TSqlTranslation& Translation() const { return FInfo; }
     // True when the statement yielded a result set (even an empty one).
@@ -111,6 +118,8 @@ private:
     int FTimeout = 0;
     bool FYieldsRows = false;
     bool FMakesView = false;
+    bool FReadOnly = false;
+    IBackendConnection::TUserSqlReach FReach;
     qint64 FRowsAffected = 0;
     std::shared_ptr<TEngineSqlResult> FResult;
     qint64 FPos = 0;  // the row number stood on; 0 before the first, max after the last

@@ -28,6 +28,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -422,6 +423,16 @@ void TJourney::Type(QWidget* Window, const QString& Edit, const QString& Text)
 {
     QPointer<QWidget> window(Window);
     Post([this, window, Edit, Text] {
+        // A multi-line edit (a query, a note) is typed into the same way.
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(Control(window, Edit))) {
+            memo->setFocus();
+            memo->selectAll();
+            if (Text.isEmpty())
+                QTest::keyClick(memo, Qt::Key_Delete);
+            else
+                QTest::keyClicks(memo, Text);
+            return;
+        }
         auto* edit = qobject_cast<QLineEdit*>(Control(window, Edit));
         if (!edit) {
             Fail(QStringLiteral("no edit %1 to type into\n%2").arg(Quoted(Edit), Screen()));

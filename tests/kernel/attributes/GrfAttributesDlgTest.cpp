@@ -558,15 +558,21 @@ protected:
     void SetUp() override
     {
         DlgWorld::SetUp();
+        FExecDialog = TAplikRes::ExecDialog;
         RegisterAttributesClasses();
     }
     void TearDown() override
     {
-        TAplikRes::ExecDialog = nullptr;
-        for (const char* name : {"TGrfSelectActions", "TSelectBasicDlg", "TfrmGrfAttributes", "TGrfAttributeDlg"})
+        // The program's own modal run comes back for the tests that follow.
+        TAplikRes::ExecDialog = FExecDialog;
+        for (const char* name :
+             {"TGrfSelectActions", "TSelectBasicDlg", "TfrmGrfAttributes", "TGrfAttributeDlg", "TbrwSql", "TfrmSqlWizard"})
             RegisterClassCreator(QString::fromLatin1(name), {});
         DlgWorld::TearDown();
     }
+
+private:
+    std::function<int(QDialog&)> FExecDialog;
 };
 
 TEST_F(Registered, TheBatchDialogRunsByItsClassName)

@@ -22,6 +22,7 @@
 #include "kernel/objects/ObjArea.h"
 
 #include <QAction>
+#include <QMenu>
 #include <limits>
 
 const QString TLayerGrfActions::SqlQueryKey = QStringLiteral("SqlQuery");
@@ -458,13 +459,16 @@ TLayerGrfActions::TLayerGrfActions(QObject* Owner) : TMapActionModule(Owner)
         else if (d.Field != &M::A_GrfSelectExternalDb)
             MarkNotBuilt(a);
     }
-    // The documentation archive's commands are not in this program yet.
-    MarkNotBuilt(A_Pelmo);
+    // The archive's command is its submenu: the storages are known only
+    // when it opens.
+    FPelmoMenu = new QMenu();
+    connect(FPelmoMenu, &QMenu::aboutToShow, this, [this] { PelmoMenuPopup(FPelmoMenu); });
+    A_Pelmo->setMenu(FPelmoMenu);
     for (const auto& [field, className] : ActionPieces)
         RequireClass(this->*field, QString::fromLatin1(className));
 }
 
-TLayerGrfActions::~TLayerGrfActions() = default;
+TLayerGrfActions::~TLayerGrfActions() { delete FPelmoMenu; }
 
 QStringList TLayerGrfActions::RequiredClasses()
 {

@@ -206,6 +206,18 @@ public:
     void SqlTemplateClick(QObject* Sender);
     void RunSqlQuery(const std::shared_ptr<IXmlDocument>& Template, const QString& Name);
 
+    // The documentation archive shared by the applications of the server:
+    // its submenu (the storages of the running application, then the
+    // creation of a new one), a storage opened in the document site
+    // browser, and a new storage registered and opened.
+    void PelmoMenuPopup(QMenu* Menu);
+    void PelmoStorageClick(QObject* Sender);
+    void PelmoCreateClick(QObject* Sender);
+    // Whether the logged-in user has the right of that name.
+    static bool UserHasRight(const QString& Name);
+    // The archive's submenu, filled each time it opens.
+    QMenu* PelmoMenu() const { return FPelmoMenu; }
+
     // The tag of a submenu of the database actions: Letter and the ELF hash
     // of the segment's windows-1250 bytes in decimal.
     static QString SegmentTag(QChar Letter, const QString& Segment);
@@ -257,6 +269,7 @@ private:
     // The menu these actions were placed in last: items without a tag are
     // added only once to the same menu.
     std::weak_ptr<IMapMenuItem> FPlacedIn;
+    QMenu* FPelmoMenu = nullptr;
 };
 
 // Registers the class name "TLayerGrfActions": the module, made once in the

@@ -38,6 +38,14 @@
 #include "kernel/grffiles/DbFile.h"
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/grffiles/SelectFile.h"
+#include "kernel/base/services/ArchiveMemory.h"
+#include "kernel/base/services/Asc.h"
+#include "kernel/documents/store/PelmoInfoFile.h"
+#include "kernel/forms/InputEditDlg.h"
+#include "kernel/forms/msg/MapMsg.h"
+#include "kernel/ida/IdaKeptPasswords.h"
+#include "kernel/ida/gui/UserSqlGate.h"
+#include "platform/engine/SqlTokenizer.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/objects/ObjGroup.h"
 #include "kernel/objects/ObjLevelsIntf.h"
@@ -335,8 +343,7 @@ namespace {
 const QString cSystemRow = QStringLiteral("SYSTEM_ROW#");
 const QString cSelectColumn = QStringLiteral("Select");
 const QString cRowIndex = QStringLiteral("Row_Index");
-// The word the query begins with, and the beginning the run gives it.
-constexpr int cSelectWordLength = 6;
+// The beginning the run gives the query's result columns.
 const QString cRowSelect = QStringLiteral("SELECT SYSTEM_ROW#,");
 
 TidaField SystemRowField()
@@ -436,6 +443,56 @@ void QueryError(const QString& Database, const QString& Query, const QString& Er
                     {Database.toHtmlEscaped(), Query.toHtmlEscaped(), Error.toHtmlEscaped()});
 }
 
+// The user's query split at the SELECT of its result columns: the one it
+// begins with, or for "WITH ..." the one after the common table
+// expressions. Head is what stands before that SELECT, Rest what follows
+// the word.
+struct TNumberedQuery
+{
+    QString Head;
+    QString Rest;
+};
+
+TNumberedQuery NumberedQuery(const QString& Query)
+{
+    int depth = 0;
+    bool first = true;
+    for (const TSqlToken& t : SqlTokenize(Query)) {
+        if (t.Kind == TSqlTokenKind::Space || t.Kind == TSqlTokenKind::Comment)
+            continue;
+        if (depth == 0 && t.IsWord(QLatin1StringView("SELECT")))
+            return {Query.left(t.Pos), Query.mid(t.Pos + t.Text.size())};
+        if (first && !t.IsWord(QLatin1StringView("WITH")))
+            break;
+        first = false;
+        if (t.IsSymbol(QLatin1StringView("(")))
+            ++depth;
+        else if (t.IsSymbol(QLatin1StringView(")")))
+            --depth;
+    }
+    return {QString(), Query};
+}
+
+// The query passes only as one read-only statement, with the passwords the
+// login holds; a protected table without one is asked for. A refusal is
+// shown as the error of Shown (the text as it would run); a cancelled
+// prompt runs nothing.
+bool SqlQueryAdmitted(IidaDatabase& Db, const QString& Database, const QString& Query, const QString& Shown,
+                      QString& Passwords)
+{
+    Passwords = TidaKeptPasswords::All();
+    QStringList locked;
+    QString error = UserSqlRefusal(Db, Query, Passwords, locked);
+    if (error.isEmpty() && !locked.isEmpty() && !UserSqlUnlock(Db, Database, Query, locked, Passwords, error) &&
+        error.isEmpty())
+        return false;
+    if (!error.isEmpty()) {
+        QueryError(Database, Shown, error);
+        return false;
+    }
+    return true;
+}
+
 ITemplateMgrPtr Templates()
 {
     const IDbToolsMgrPtr tools = Map ? Map->GetDbTools() : nullptr;
@@ -463,8 +520,9 @@ void TLayerGrfActions::RunSqlQuery(const std::shared_ptr<IXmlDocument>& Template
         QueryError(QString(), QString(), QStringLiteral("Šablona dotazu není čitelná"));
         return;
     }
-    // The first six characters stand for the word SELECT.
-    QString query = cRowSelect + root->ReadUniStr(QStringLiteral("Query"), 0, QString()).trimmed().mid(cSelectWordLength);
+    const QString text = root->ReadUniStr(QStringLiteral("Query"), 0, QString()).trimmed();
+    const TNumberedQuery numbered = NumberedQuery(text);
+    QString query = numbered.Head + cRowSelect + numbered.Rest;
     QString database = root->ReadUniStr(QStringLiteral("DatabaseName"), 0, QString());
     if (database.isEmpty())
         if (const IAscPtr asc = Map->GetAsc())
@@ -475,7 +533,11 @@ void TLayerGrfActions::RunSqlQuery(const std::shared_ptr<IXmlDocument>& Template
         QueryError(database, query, session ? session->GetLastErrorText() : ida->GetLastErrorText());
         return;
     }
-    const QString passwords = root->ReadUniStr(QStringLiteral("Passwords"), 0, QString());
+    // The template's own "Passwords" are not read: a template is readable by
+    // everyone, so the passwords are the ones this login was given.
+    QString passwords;
+    if (!SqlQueryAdmitted(*db, database, text, query, passwords))
+        return;
 
     TidaFields fields;
     if (const IXmlNodePtr list = root->Find(QStringLiteral("Fields"))) {
@@ -501,7 +563,7 @@ void TLayerGrfActions::RunSqlQuery(const std::shared_ptr<IXmlDocument>& Template
         objects && std::none_of(fields.cbegin(), fields.cend(), [](const TidaField& F) { return F.Name == cSelectColumn; });
     if (selectAdded) {
         fields.insert(1, SelectField());
-        query = QStringLiteral("SELECT SYSTEM_ROW#, False AS \"Select\",") + query.mid(cRowSelect.size());
+        query = numbered.Head + QStringLiteral("SELECT SYSTEM_ROW#, False AS \"Select\",") + numbered.Rest;
     }
 
     TWizardFields wizards;
@@ -528,8 +590,12 @@ void TLayerGrfActions::RunSqlQuery(const std::shared_ptr<IXmlDocument>& Template
         return;
     }
     const auto closeResult = qScopeGuard([&result] { result->Close(); });
+    // A query that begins with its common table expressions is read as a
+    // whole: the insert names its columns only before a plain SELECT.
+    const QString source =
+        numbered.Head.isEmpty() ? query : QStringLiteral("SELECT * FROM (%1) AS q").arg(query);
     const IidaQueryPtr insert =
-        db->ExecQuery(passwords, QStringLiteral("INSERT INTO %1 ").arg(SqlQuotedIdent(table)) + query, cQueryTimeout);
+        db->ExecQuery(passwords, QStringLiteral("INSERT INTO %1 ").arg(SqlQuotedIdent(table)) + source, cQueryTimeout);
     if (!insert) {
         QueryError(database, query, db->GetLastErrorText());
         return;
@@ -619,4 +685,166 @@ void TLayerGrfActions::SqlTemplateClick(QObject* Sender)
     }
     FSqlQuery.Make(access, name, data);
     RunSqlQuery(TXmlDocument::CreateFromXml(data), name);
+}
+
+// ---- the documentation archive --------------------------------------------------------------
+//
+// The archive's tables live in the database of its application module; its
+// register of storages is "PelmoInfo", always in the session "applic".
+
+namespace {
+
+const QString cArchiveSession = QStringLiteral("applic");
+const QString cPelmoInfo = QStringLiteral("PelmoInfo");
+
+QString ArchiveDatabase()
+{
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    return asc ? asc->GetAppModuleProxy(amPelmo) : QString();
+}
+
+QString RunningAppName()
+{
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    return asc ? asc->GetAppName() : QString();
+}
+
+// The register, or the open error shown.
+IPelmoInfoFilePtr OpenPelmoInfo(const QString& Database)
+{
+    TIdaError error;
+    IPelmoInfoFilePtr info = TPelmoInfoFile::Open(cArchiveSession, Database, cPelmoInfo, true, error);
+    if (!info)
+        MessageOpenTableError(Database, cPelmoInfo, error);
+    return info;
+}
+
+bool ArchiveAccess(const QString& Database, const QString& Table, QString& Message)
+{
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    return asc && asc->SyncTableAccess(Database, Table, false, Message);
+}
+
+// A finished text as a warning: never read as a format.
+void ArchiveWarning(const QString& Text) { MessageWarningFmt(QStringLiteral("%s"), {Text}); }
+
+void OpenStorage(const QString& Database, const QString& Table, bool Editable, const char* Handler)
+{
+    QVariantMap params{{QStringLiteral("SessionName"), cArchiveSession},
+                       {QStringLiteral("DatabaseName"), Database},
+                       {QStringLiteral("TableName"), Table},
+                       {QStringLiteral("Editable"), Editable},
+                       {QStringLiteral("Password"), QString()}};
+    RunClassCreator(QStringLiteral("TBrwDocumentSite"), params, Caller(Handler));
+}
+
+} // namespace
+
+void TLayerGrfActions::PelmoMenuPopup(QMenu* Menu)
+{
+    if (!Menu)
+        return;
+    Menu->clear();
+    const QFont font = ControlFont(Menu->font());
+    const QString database = ArchiveDatabase();
+    // A server without an archive has no storages to list and no place for
+    // a new one: that is no error of the register.
+    QStringList storages;
+    if (!database.isEmpty()) {
+        const IPelmoInfoFilePtr info = OpenPelmoInfo(database);
+        if (!info)
+            return;
+        storages = info->Tables(RunningAppName());
+        info->Close();
+    }
+    for (const QString& storage : storages) {
+        QAction* item = Menu->addAction(storage);
+        item->setProperty("Tag", 1);
+        item->setFont(font);
+        connect(item, &QAction::triggered, this, [this, item] { PelmoStorageClick(item); });
+    }
+    Menu->addSeparator();
+    QAction* create = Menu->addAction(QStringLiteral("Založit nové úložiště ..."));
+    SetActionImage(create, 577);
+    create->setFont(font);
+    QString message = QStringLiteral("Server nemá databázi archivu dokumentace");
+    create->setEnabled(!database.isEmpty() && ArchiveAccess(database, cPelmoInfo, message));
+    const QString hint = QStringLiteral("%LOGTEXT:") + message + QLatin1Char('\\') + QStringLiteral("Založit");
+    create->setToolTip(hint);
+    create->setStatusTip(hint);
+    connect(create, &QAction::triggered, this, [this, create] { PelmoCreateClick(create); });
+}
+
+void TLayerGrfActions::PelmoStorageClick(QObject* Sender)
+{
+    const QAction* item = qobject_cast<QAction*>(Sender);
+    if (!item)
+        return;
+    if (!UserHasRight(QStringLiteral("Tools\\Grf\\Pelmo\\Show"))) {
+        ArchiveWarning(QStringLiteral("Nemáte právo prohlížet úložiště archivu dokumentů"));
+        return;
+    }
+    const QString database = ArchiveDatabase();
+    const QString storage = item->text();
+    QString message;
+    const bool access = ArchiveAccess(database, storage, message);
+    // A storage that may not be written still opens, for reading.
+    if (!access)
+        OptionalWarningMsg(QStringLiteral("Dokumenty nelze editovat"),
+                           QStringLiteral("Dokumenty nelze editovat<br>") + message.toHtmlEscaped());
+    OpenStorage(database, storage, access && UserHasRight(QStringLiteral("Tools\\Grf\\Pelmo\\Edit")),
+                "PelmoStorageClick");
+}
+
+void TLayerGrfActions::PelmoCreateClick(QObject*)
+{
+    if (!UserHasRight(QStringLiteral("Tools\\Grf\\Pelmo\\Create"))) {
+        ArchiveWarning(QStringLiteral("Nemáte právo zakládat úložiště archivu dokumentů"));
+        return;
+    }
+    QString name;
+    if (!TInputEditDlg::Execute(QStringLiteral("Založit nové úložiště"), QStringLiteral("Název"), 200, name, 250,
+                                ipRequired))
+        return;
+    name = name.trimmed();
+    const QString database = ArchiveDatabase();
+    if (database.isEmpty()) {
+        ArchiveWarning(QStringLiteral("Server nemá databázi archivu dokumentace"));
+        return;
+    }
+    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
+    if (!ida)
+        return;
+    // The name becomes a table of the archive: only a name the database
+    // takes as a table name goes any further.
+    const IidaSessionPtr session = ida->SessionOpen(cArchiveSession);
+    if (!session || !session->ValidTableName(name)) {
+        const QString reason = session ? session->GetLastErrorText() : ida->GetLastErrorText();
+        ArchiveWarning(!reason.isEmpty() && session && session->GetLastError().Number != idaNone
+                           ? reason
+                           : QStringLiteral("Neplatný název tabulky: ") + name);
+        return;
+    }
+    // A storage keeps its documents in the tables of its name and of its
+    // name with "P" and "T".
+    for (const QString& table : QStringList{name, name + QLatin1Char('P'), name + QLatin1Char('T')})
+        if (ida->TableExists(cArchiveSession, database, table)) {
+            ArchiveWarning(QStringLiteral("Tabulka ") + name + QStringLiteral(" již existuje!"));
+            return;
+        }
+    QString message;
+    if (!ArchiveAccess(database, cPelmoInfo, message)) {
+        ArchiveWarning(message);
+        return;
+    }
+    {
+        const IPelmoInfoFilePtr info = OpenPelmoInfo(database);
+        if (!info)
+            return;
+        const TArchiveMemoryBlock memory(QStringLiteral("Založení nového úložiště archivu dokumentace"), {database});
+        if (!info->Write(name, RunningAppName()))
+            MessageError(QStringLiteral("Chyba při zápisu práva"));
+        info->Close();
+    }
+    OpenStorage(database, name, true, "PelmoCreateClick");
 }

@@ -246,6 +246,8 @@ void RunThemesEditor(const char* ClassName, const char* Handler, void (ILayerGrf
 
 } // namespace
 
+bool TLayerGrfActions::UserHasRight(const QString& Name) { return HasUserRight(Name); }
+
 void TLayerGrfActions::A_EditObjFileAccessExecute(QObject*)
 {
     RunFileEditor(FileAccessGuard, "TObjFileAccessDlg", "A_EditObjFileAccessExecute");

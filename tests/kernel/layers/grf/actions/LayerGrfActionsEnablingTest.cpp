@@ -79,7 +79,9 @@ const TGroupCase GroupCases[] = {
       u("A_GrfSelectInternalDb"), u("A_GrfSelectByDocuments"), u("A_GrfSelectByDocLinks")},
      "1000"},
     // Commands whose work is not in the program yet stay disabled in every state.
-    {"NotBuilt", {u("A_GrfSelectGraphic"), u("A_GrfSelectLoad"), u("A_Pelmo")}, "0000"},
+    {"NotBuilt", {u("A_GrfSelectGraphic"), u("A_GrfSelectLoad")}, "0000"},
+    // The archive's submenu opens whenever the layer is not busy.
+    {"Archive", {u("A_Pelmo")}, "1100"},
     {"FileTable", {u("A_GrfInfoTable")}, "1100"},
     {"Imports",
      {u("A_GrfImportFromApp"), u("A_GrfImportFromGrf"), u("A_GrfImportFromDGN"), u("A_GrfImportFromShp"),

@@ -8,7 +8,16 @@
 #include "LayerGrfActionsWorld.h"
 
 #include "kernel/base/Xml.h"
+#include "kernel/forms/InputEditDlg.h"
 #include "kernel/forms/ToolScale.h"
+#include "kernel/ida/IdaKeptPasswords.h"
+
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 #include <QMenu>
 #include <QRegularExpression>
@@ -89,13 +98,13 @@ struct TColumnDecl
 // The XML text of a query template.
 QString TemplateXml(const QString& Query, const std::optional<QList<TColumnDecl>>& Fields = std::nullopt,
                     const std::optional<QList<TColumnDecl>>& Wizards = std::nullopt,
-                    const QString& DatabaseName = QString())
+                    const QString& DatabaseName = QString(), const QString& Passwords = QString())
 {
     const IXmlDocumentPtr doc = TXmlDocument::Create(u("SqlQuery"));
     const IXmlNodePtr root = doc->DocumentElement();
     root->WriteUniStr(u("Query"), Query);
     root->WriteUniStr(u("DatabaseName"), DatabaseName);
-    root->WriteUniStr(u("Passwords"), QString());
+    root->WriteUniStr(u("Passwords"), Passwords);
     const auto list = [&root](const QString& Name, const QString& Child, const QList<TColumnDecl>& Columns) {
         const IXmlNodePtr node = root->Write(Name, QVariant());
         for (const TColumnDecl& c : Columns) {
@@ -242,14 +251,22 @@ const TRunCase RunCases[] = {
      {u("SYSTEM_ROW#:SYSTEM_ROW#"), u("Number:Number")},
      {RowWiz, u("Number")},
      {{u("1"), u("2")}, {u("2"), u("3")}}},
-    {"FirstSixCharactersStandForSelect",
-     "pick!! Number FROM ROADS WHERE Kind = 1 AND Number = 3",
+    {"LowerCaseSelectRuns",
+     "select Number from ROADS where Kind = 1 and Number = 3",
      std::nullopt,
      std::nullopt,
      false,
      {u("SYSTEM_ROW#:SYSTEM_ROW#"), u("Number:Number")},
      {RowWiz, u("Number")},
      {{u("1"), u("3")}}},
+    {"CommonTableExpressionThenSelectRuns",
+     "WITH r AS (SELECT Number FROM ROADS WHERE Kind = 1) SELECT Number FROM r WHERE Number > 1 ORDER BY Number",
+     std::nullopt,
+     std::nullopt,
+     false,
+     {u("SYSTEM_ROW#:SYSTEM_ROW#"), u("Number:Number")},
+     {RowWiz, u("Number")},
+     {{u("1"), u("2")}, {u("2"), u("3")}}},
     {"BlanksAroundTheQueryDoNotCount",
      "  \n SELECT Number FROM ROADS WHERE Kind = 1 AND Number = 2 \n ",
      std::nullopt,
@@ -374,6 +391,172 @@ TEST_P(LayerGrfActionsSqlError, FailedQueryShowsTheQueryErrorAndNoBrowser)
 
 INSTANTIATE_TEST_SUITE_P(Cases, LayerGrfActionsSqlError, testing::ValuesIn(ErrorCases),
                          [](const testing::TestParamInfo<TErrorCase>& Info) { return std::string(Info.param.Name); });
+
+// ---- one read-only statement -----------------------------------------------------------------
+
+// The rows of a table as the store file holds them, counted beside the
+// engine through SQLite itself; -1 when the table is gone.
+int StoredRowCount(const QString& Folder, const QString& Table)
+{
+    sqlite3* db = nullptr;
+    const QByteArray path = QDir(Folder).filePath(u("karbolinex.sqlite")).toUtf8();
+    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return -2;
+    }
+    sqlite3_busy_timeout(db, 10000);
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = (u("SELECT count(*) FROM \"") + Table + u("\"")).toUtf8();
+    int count = -1;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        count = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return count;
+}
+
+class LayerGrfActionsSqlStore : public LayerGrfActionsSql
+{
+public:
+    void SetUp() override
+    {
+        TidaKeptPasswords::Clear();
+        LayerGrfActionsSql::SetUp();
+        if (HasFatalFailure())
+            return;
+        CreateTable(u("t"), QString());
+        CreateTable(u("TAJNE_A"), u("heslo1"));
+        CreateTable(u("TAJNE_B"), u("heslo1"));
+    }
+    void TearDown() override
+    {
+        TInputEditDlg::OnShownForTest = nullptr;
+        TidaKeptPasswords::Clear();
+        LayerGrfActionsSql::TearDown();
+    }
+    IidaDatabasePtr Database() const
+    {
+        const IidaSessionPtr session = Store->Ida->SessionOpen(Store->Ida->GetDefaultSession());
+        return session ? session->DatabaseOpen(Db) : nullptr;
+    }
+    void CreateTable(const QString& Name, const QString& Password)
+    {
+        const IidaDatabasePtr db = Database();
+        ASSERT_TRUE(db);
+        const TidaFields fields = {TidaField::Make(u("a"), QString(), idaInt32, 0, fmData, u("a"))};
+        ASSERT_TRUE(db->TableCreate(Name, Password, fields, TidaIndices(), TidaTableInfo(), true, QString()))
+            << db->GetLastErrorText().toStdString();
+        for (int i = 1; i <= 3; ++i) {
+            const IidaQueryPtr q = db->ExecQuery(Password, u("INSERT INTO %1 (a) VALUES (%2)").arg(SqlQuotedIdent(Name)).arg(i),
+                                                 60000);
+            ASSERT_TRUE(q) << db->GetLastErrorText().toStdString();
+            q->Close();
+        }
+    }
+    // The password prompt answered with the next of Answers (an empty one
+    // cancels); the titles asked are kept.
+    void AnswerPrompts(const QStringList& Answers)
+    {
+        FAnswers = Answers;
+        TInputEditDlg::OnShownForTest = [this](TInputEditDlg& d) {
+            Prompts << d.windowTitle();
+            const QString answer = FAnswers.isEmpty() ? QString() : FAnswers.takeFirst();
+            auto* edit = qobject_cast<QLineEdit*>(d.RowControl(0));
+            if (answer.isEmpty() || !edit) {
+                QTest::mouseClick(d.CancelBtn(), Qt::LeftButton);
+                return;
+            }
+            PromptMasked << (edit->echoMode() == QLineEdit::Password);
+            edit->setText(answer);
+            QTest::mouseClick(d.OkBtn(), Qt::LeftButton);
+        };
+    }
+    QStringList Prompts;
+    QList<bool> PromptMasked;
+
+private:
+    QStringList FAnswers;
+};
+
+struct TRefusedCase
+{
+    const char* Name;
+    const char* Query;
+};
+
+void PrintTo(const TRefusedCase& C, std::ostream* Os) { *Os << C.Name; }
+
+const TRefusedCase RefusedCases[] = {
+    {"Delete", "DELETE FROM t"},
+    {"Update", "UPDATE t SET a=1"},
+    {"DeleteAfterCommonTable", "WITH x AS (SELECT 1) DELETE FROM t"},
+    {"SecondStatementAfterSelect", "SELECT 1; DROP TABLE t"},
+    {"SelectThenInsert", "SELECT a FROM t; INSERT INTO t (a) VALUES (9)"},
+    {"AnotherFirstWord", "pick!! a FROM t"},
+    {"Empty", ""},
+};
+
+class LayerGrfActionsSqlRefused : public LayerGrfActionsSqlStore, public testing::WithParamInterface<TRefusedCase>
+{
+};
+
+TEST_P(LayerGrfActionsSqlRefused, ShowsTheQueryErrorAndLeavesTheTableIntact)
+{
+    LogCapture log;
+    Run(TemplateXml(QString::fromUtf8(GetParam().Query)));
+    EXPECT_TRUE(Results.isEmpty());
+    ASSERT_EQ(Errors().size(), 1);
+    EXPECT_TRUE(Errors().at(0).startsWith(u("<B>Chyba při vykonávání SQL dotazu</B><BR>Databáze: <I>GrfData</I>")))
+        << Errors().at(0).toStdString();
+    EXPECT_EQ(StoredRowCount(Dir.path(), u("t")), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LayerGrfActionsSqlRefused, testing::ValuesIn(RefusedCases),
+                         [](const testing::TestParamInfo<TRefusedCase>& Info) { return std::string(Info.param.Name); });
+
+TEST_F(LayerGrfActionsSqlStore, ProtectedTableAsksOnceAndKeepsTheAnswerForTheLogin)
+{
+    // The template's own passwords (an older form) are not read: the right
+    // password there still leaves the table to the prompt.
+    const QString xml = TemplateXml(u("SELECT a FROM TAJNE_A ORDER BY a"), std::nullopt, std::nullopt, QString(),
+                                    u("heslo1"));
+    AnswerPrompts({u("heslo1")});
+    Run(xml);
+    EXPECT_EQ(Prompts, QStringList{u("Tabulka TAJNE_A")});
+    EXPECT_EQ(PromptMasked, QList<bool>{true});
+    ASSERT_EQ(Results.size(), 1);
+    EXPECT_EQ(Results.at(0).Rows.size(), 3);
+    // A second run, and a table of the same graphic table, ask nothing.
+    Run(xml);
+    Run(TemplateXml(u("SELECT a FROM TAJNE_B")));
+    EXPECT_EQ(Prompts.size(), 1);
+    EXPECT_EQ(Results.size(), 3);
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u"|").toStdString();
+    EXPECT_EQ(TidaKeptPasswords::Find(Db, u("TAJNE_X")), u("heslo1"));
+    // The logout forgets it: the next login asks again.
+    TidaKeptPasswords::Clear();
+    AnswerPrompts({u("heslo1")});
+    Run(xml);
+    EXPECT_EQ(Prompts.size(), 2);
+    EXPECT_EQ(Results.size(), 4);
+}
+
+TEST_F(LayerGrfActionsSqlStore, AWrongPasswordAsksAgainAndCancelRunsNothing)
+{
+    const QString xml = TemplateXml(u("SELECT a FROM TAJNE_A"));
+    AnswerPrompts({u("spatne"), u("heslo1")});
+    Run(xml);
+    EXPECT_EQ(Prompts, (QStringList{u("Tabulka TAJNE_A"), u("Tabulka TAJNE_A")}));
+    EXPECT_EQ(Results.size(), 1);
+    TidaKeptPasswords::Clear();
+    Prompts.clear();
+    AnswerPrompts({u("spatne"), QString()});
+    Run(xml);
+    EXPECT_EQ(Prompts.size(), 2);
+    EXPECT_EQ(Results.size(), 1);
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().join(u"|").toStdString();
+    EXPECT_TRUE(TidaKeptPasswords::Find(Db, u("TAJNE_A")).isEmpty());
+}
 
 // ---- the submenu of stored queries -----------------------------------------------------------
 
