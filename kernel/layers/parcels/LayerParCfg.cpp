@@ -9,6 +9,8 @@
 #include "kernel/gui/MapGUI.h"
 #include "kernel/layers/parcels/IsknCodebook.h"
 
+#include <algorithm>
+
 // The public cadastral viewer of the land registry office; the host may move
 // some day, which is why the address is a setting the user can change.
 static const QString CadastralViewerHost = QStringLiteral("https://nahlizenidokn.cuzk.cz");
@@ -134,6 +136,21 @@ QStringList categoryLines()
     for (int n = 0; n < ParLandUseCount; ++n)
         lines << QString::number(n) + QLatin1Char('=') + ParLandUseCaptions[size_t(n)];
     return lines;
+}
+
+// The list of a "Show" text, sorted by category. The parser logs a malformed
+// text but keeps zeroed entries for the part it could not read, which would
+// switch category 0 off everywhere; a text that its own list does not write
+// back is therefore dropped whole, and every category keeps its default.
+TWindowCheckArray readShowList(const QString& Text)
+{
+    TWindowCheckArray list;
+    StrToWindowChecks(Text, false, list);
+    if (WindowChecksToStr(list) != Text)
+        return {};
+    std::stable_sort(list.begin(), list.end(),
+                     [](const TWindowCheckRec& A, const TWindowCheckRec& B) { return A.Id < B.Id; });
+    return list;
 }
 
 } // namespace
@@ -353,12 +370,9 @@ void TLayerParCfg::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString
     if (FBuildingAttr)
         FBuildingAttr->LoadConfiguration(Cfg, sub(building, SubAttrib));
 
-    // A malformed list is logged by the parser; the categories it did not
-    // yield keep their default of all windows.
     const QString show = sub(area, SubShow);
-    TWindowCheckArray drawList, identList;
-    StrToWindowChecks(c.ReadString(show, KeyDraw, QString()), true, drawList);
-    StrToWindowChecks(c.ReadString(show, KeyIdent, QString()), true, identList);
+    const TWindowCheckArray drawList = readShowList(c.ReadString(show, KeyDraw, QString()));
+    const TWindowCheckArray identList = readShowList(c.ReadString(show, KeyIdent, QString()));
     const QString styles = sub(area, SubAttrib);
     for (int n = 0; n < ParLandUseCount; ++n) {
         const TPileAttr def = LandUseStyle(n, false);

@@ -58,7 +58,7 @@ void toRecord(IidaDataSource& T, const tSelectPlotRec& R, void* Rec)
 
 void fromRecord(IidaDataSource& T, const void* Rec, tSelectPlotRec& R)
 {
-    const auto v = [&](const char* Field) { return T.GetValue(Rec, QString::fromLatin1(Field)); };
+    const auto v = [&](const char* Field) { return T.GetTrueValue(Rec, QString::fromLatin1(Field)); };
     R.Id = v("Id").toInt();
     R.SelPlot.Number = v("Number").toInt();
     R.SelPlot.ISKNID = v("IsknID").toString();
@@ -138,7 +138,8 @@ QString tSelectPlotFile::LastError()
 {
     QString result = FLastErr;
     FLastErr.clear();
-    if (result.isEmpty() && FFile)
+    // The table says "no error" in words; the selection's users test for text.
+    if (result.isEmpty() && FFile && FFile->GetLastError().Number != idaNone)
         result = FFile->GetLastErrorText();
     return result;
 }
@@ -239,10 +240,12 @@ bool tSelectPlotFile::InsertChecked(tSelectPlotRec Rec)
             const TGrfIdt idt = PlotIdt(Rec.SelPlot.Number);
             source->SetActiveIndex(QStringLiteral("Idt"));
             if (source->RecordFindF({idt.Kind, idt.Level, idt.Specif, idt.Number}, obj.Data(), false)) {
-                Rec.Rect.P1 = TMapCoordI(obj.Get(QStringLiteral("RectY1")).toUInt(),
-                                         obj.Get(QStringLiteral("RectX1")).toUInt());
-                Rec.Rect.P2 = TMapCoordI(obj.Get(QStringLiteral("RectY2")).toUInt(),
-                                         obj.Get(QStringLiteral("RectX2")).toUInt());
+                // The stored thousandths, not the values as the browsers show them.
+                const auto at = [&](const char* Field) {
+                    return source->GetTrueValue(obj.Data(), QString::fromLatin1(Field)).toUInt();
+                };
+                Rec.Rect.P1 = TMapCoordI(at("RectY1"), at("RectX1"));
+                Rec.Rect.P2 = TMapCoordI(at("RectY2"), at("RectX2"));
             }
         }
     TidaRecordBuffer rec(FFile);
@@ -380,7 +383,7 @@ TReadResult tSelectPlotFile::ReadObjectsRect(const TSelePlotReadProc& CallBack, 
     while (!stop && table.RecordsRead(buffer.data(), ReadBatch, count, false, rdForward) && count > 0) {
         for (int i = 0; i < count; ++i) {
             void* rec = buffer.data() + size * size_t(i);
-            const int32_t number = table.GetValue(rec, QStringLiteral("Number")).toInt();
+            const int32_t number = table.GetTrueValue(rec, QStringLiteral("Number")).toInt();
             table.RecordNull(rec);
             if (stop)
                 continue;
@@ -433,7 +436,7 @@ bool tSelectPlotFile::ReadNumbers(QList<int32_t>& Numbers)
             do {
                 if (!query->RecordRead(rec.Data(), false))
                     break;
-                read << query->GetValue(rec.Data(), 0).toInt();
+                read << query->GetTrueValue(rec.Data(), 0).toInt();
             } while (query->Next());
         }
         if (read.size() < total)
@@ -448,10 +451,11 @@ bool tSelectPlotFile::ReadNumbers(QList<int32_t>& Numbers)
 
 bool tSelectPlotFile::Assign(const QString& aTblName)
 {
-    if (!Empty())
-        return false;
     // Emptying and copying are one step: a copy that fails must not leave
-    // the user with an empty selection instead of the one they had.
+    // the user with an empty selection instead of the one they had, so the
+    // emptying is the transaction's own statement, not Empty.
+    if (!FFile && !Open())
+        return false;
     const IidaDatabasePtr db = FFile->GetDatabase();
     const bool transaction = db && db->TransactionStart(false);
     if (!transaction) {
