@@ -120,6 +120,7 @@ void tSelectPlotFile::Close()
         FFile->Close();
     FFile.reset();
     FParObjFile.reset();
+    FParFile.reset();
     FLastUpdated = Now();
 }
 
@@ -270,11 +271,19 @@ bool tSelectPlotFile::InsertFromPar(const QString& IsknId, const tPar& Par, cons
     return InsertChecked(rec);
 }
 
+IIsknParFilePtr tSelectPlotFile::ParFile()
+{
+    // Opening the table for every parcel would cost more than the insertion.
+    if (!FParFile && FFile)
+        FParFile = TIsknParFile::Open3(DatabaseName());
+    return FParFile;
+}
+
 bool tSelectPlotFile::Insert(const QString& Value)
 {
     if (!ReadyToInsert())
         return false;
-    const IIsknParFilePtr par = TIsknParFile::Open3(DatabaseName());
+    const IIsknParFilePtr par = ParFile();
     tPar rec;
     if (!par || !par->GetParRec(Value, rec, ikPAR))
         return false;
@@ -287,7 +296,7 @@ bool tSelectPlotFile::Insert(const tPlotID& aPlot, tDruhCislovaniPar aKindNum)
 {
     if (!ReadyToInsert())
         return false;
-    const IIsknParFilePtr par = TIsknParFile::Open3(DatabaseName());
+    const IIsknParFilePtr par = ParFile();
     tPar rec;
     if (!par || !par->GetParRec(aPlot, rec, uint8_t(aKindNum), false))
         return false;

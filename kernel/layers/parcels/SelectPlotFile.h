@@ -13,6 +13,7 @@
 #include "kernel/base/GrfIdt.h"
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/ida/IdaRoutines.h"
+#include "kernel/layers/parcels/IsknParFile.h"
 #include "kernel/layers/parcels/ParTypes.h"
 
 #include <QList>
@@ -93,6 +94,9 @@ private:
     bool InsertChecked(tSelectPlotRec Rec);
     bool InsertFromPar(const QString& IsknId, const tPar& Par, const tPlotID& Plot, tDruhCislovaniPar Kind);
     bool SeekOn(const QString& Index, const QVariantList& Key);
+    // The cadastral parcel table of the selection's database, opened at the
+    // first insertion that needs it and kept while the selection is open.
+    IIsknParFilePtr ParFile();
     // Runs one statement on the selection's database; false with LastError.
     bool Exec(const QString& Sql);
     bool ReadNumbers(QList<int32_t>& Numbers);
@@ -101,6 +105,7 @@ private:
     TDateTime FLastUpdated = 0;
     IGrfFilePtr FParObjFile;
     QString FLastErr;
+    IIsknParFilePtr FParFile;
 };
 using tSelectPlotFilePtr = std::shared_ptr<tSelectPlotFile>;
 
