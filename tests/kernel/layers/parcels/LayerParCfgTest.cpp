@@ -560,4 +560,166 @@ TEST_F(LayerParCfgTest, IndexesOutOfRangeChangeNothingAndAnswerFalse)
     EXPECT_EQ(after.Draw, before.Draw);
 }
 
+
+// ---- the switches of the tree's items, one case per item and action ------------------------
+
+struct TWdaCase
+{
+    const char* Name;
+    const char* Item;
+    int Tag; // -1: none
+    TWdaActionType Action;
+    // The field the item's switch of window 2 is.
+    bool (*Field)(const TLayerParCfg& Cfg);
+};
+
+void PrintTo(const TWdaCase& C, std::ostream* Os)
+{
+    *Os << C.Name;
+}
+
+class WdaItems : public LayerParCfgTest, public testing::WithParamInterface<TWdaCase>
+{
+};
+
+TEST_P(WdaItems, SaveWritesTheItemsOwnFieldAndLoadReadsIt)
+{
+    const TWdaCase& c = GetParam();
+    Cfg()->LoadConfiguration(Store, S);
+    const IldItemPtr root = TldItem::CreateRoot();
+    const IldItemPtr item = root->AddItem(QLatin1String(c.Item), c.Tag < 0 ? QVariant() : QVariant(c.Tag));
+    EXPECT_TRUE(Cfg()->WDALoadValue(c.Action, item, 2));
+    EXPECT_TRUE(c.Field(*Cfg()));
+    Cfg()->WDASaveValue(c.Action, item, 2, false);
+    EXPECT_FALSE(c.Field(*Cfg()));
+    EXPECT_FALSE(Cfg()->WDALoadValue(c.Action, item, 2));
+    EXPECT_TRUE(Cfg()->WDALoadValue(c.Action, item, 1)) << "the other windows keep theirs";
+    EXPECT_FALSE(Cfg()->WDALoadValue(atActive, item, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WdaItems,
+    testing::Values(
+        TWdaCase{"LayerDraw", "Layer", -1, atDraw, [](const TLayerParCfg& C) { return C.Rec().Draw[2]; }},
+        TWdaCase{"NumDraw", "NumPar", -1, atDraw, [](const TLayerParCfg& C) { return C.GetPlotNumDraw(2); }},
+        TWdaCase{"NumIdent", "NumPar", -1, atIdent, [](const TLayerParCfg& C) { return C.GetPlotNumIdent(2); }},
+        TWdaCase{"LineDraw", "LinePar", -1, atDraw, [](const TLayerParCfg& C) { return C.GetPlotLineDraw(2); }},
+        TWdaCase{"LineIdent", "LinePar", -1, atIdent, [](const TLayerParCfg& C) { return C.GetPlotLineIdent(2); }},
+        TWdaCase{"AreaDraw", "AreaPar", -1, atDraw, [](const TLayerParCfg& C) { return C.GetPlotAreaDraw(2); }},
+        TWdaCase{"AreaIdent", "AreaPar", -1, atIdent, [](const TLayerParCfg& C) { return C.GetPlotAreaIdent(2); }},
+        TWdaCase{"BuildingDraw", "Building", -1, atDraw, [](const TLayerParCfg& C) { return C.GetBuildingDraw(2); }},
+        TWdaCase{"BuildingIdent", "Building", -1, atIdent,
+                 [](const TLayerParCfg& C) { return C.GetBuildingIdent(2); }},
+        TWdaCase{"FillDraw", "TypeDraw", 0, atDraw, [](const TLayerParCfg& C) { return C.GetPlotAreaTypeDraw(0, 2); }},
+        TWdaCase{"OutlineDraw", "TypeDraw", 1, atDraw,
+                 [](const TLayerParCfg& C) { return C.GetPlotAreaTypeDraw(1, 2); }},
+        TWdaCase{"SeleDraw", "Sele", 0, atDraw, [](const TLayerParCfg& C) { return C.GetPlotSeleAreaDraw(2); }},
+        TWdaCase{"Util7Draw", "Util", 7, atDraw, [](const TLayerParCfg& C) { return C.GetShowAreaDraw(7, 2); }},
+        TWdaCase{"Util17Ident", "Util", 17, atIdent,
+                 [](const TLayerParCfg& C) { return C.GetShowAreaIdent(17, 2); }}),
+    [](const testing::TestParamInfo<TWdaCase>& I) { return std::string(I.param.Name); });
+
+TEST_F(LayerParCfgTest, ItemsWithoutAnIdentSwitchOrOutOfRangeAnswerFalseAndChangeNothing)
+{
+    Cfg()->LoadConfiguration(Store, S);
+    const IldItemPtr root = TldItem::CreateRoot();
+    const tLayerParCfgRec before = Cfg()->Rec();
+    // Draw-only items: no ident switch to read or write.
+    for (const auto& [name, tag] : QList<std::pair<const char*, int>>{{"Sele", 0}, {"TypeDraw", 0}}) {
+        const IldItemPtr item = root->AddItem(QLatin1String(name), tag);
+        EXPECT_FALSE(Cfg()->WDALoadValue(atIdent, item, 0)) << name;
+        Cfg()->WDASaveValue(atIdent, item, 0, false);
+        EXPECT_TRUE(Cfg()->WDALoadValue(atDraw, item, 0)) << name;
+    }
+    // Tags beyond their arrays and unknown items: nothing at all.
+    for (const auto& [name, tag] : QList<std::pair<const char*, int>>{{"Util", 18}, {"TypeDraw", 3}, {"Other", 0}}) {
+        const IldItemPtr item = root->AddItem(QLatin1String(name), tag);
+        for (const TWdaActionType a : {atDraw, atIdent}) {
+            EXPECT_FALSE(Cfg()->WDALoadValue(a, item, 0)) << name;
+            Cfg()->WDASaveValue(a, item, 0, false);
+        }
+    }
+    const tLayerParCfgRec& after = Cfg()->Rec();
+    EXPECT_EQ(after.PlotSeleAreaDraw, before.PlotSeleAreaDraw);
+    EXPECT_EQ(after.PlotAreaTypeDraw, before.PlotAreaTypeDraw);
+    for (int n = 0; n < ParLandUseCount; ++n) {
+        EXPECT_EQ(after.ShowArea[size_t(n)].Draw, before.ShowArea[size_t(n)].Draw);
+        EXPECT_EQ(after.ShowArea[size_t(n)].Ident, before.ShowArea[size_t(n)].Ident);
+    }
+}
+
+// ---- the remaining pages and the draw configuration ----------------------------------------
+
+class TTreePage : public ICfgDrawIdentTreeFrame
+{
+public:
+    QString GetSection() const override { return QString(); }
+    void SetSection(const QString&) override {}
+    QString GetDescription() const override { return QString(); }
+    void SetDescription(const QString&) override {}
+    QString GetCaption() const override { return QString(); }
+    void SetCaption(const QString&) override {}
+    void Activate() override {}
+    void Deactivate() override {}
+    void Load(const IMapCfgStoragePtr&) override {}
+    void Default(const IMapCfgStoragePtr&) override {}
+    void Select() override {}
+    void Save(const IMapCfgStoragePtr&) override {}
+    QStringList GetItems() const override { return Items; }
+    void SetItems(const QStringList& Value) override { Items = Value; }
+    bool GetDefaultDraw() const override { return DefaultDraw; }
+    void SetDefaultDraw(bool Value) override { DefaultDraw = Value; }
+    bool GetDefaultIdent() const override { return DefaultIdent; }
+    void SetDefaultIdent(bool Value) override { DefaultIdent = Value; }
+    TCfgDrawIdentTreeSortBy GetDefaultSortBy() const override { return SortBy; }
+    void SetDefaultSortBy(TCfgDrawIdentTreeSortBy Value) override { SortBy = Value; }
+    bool GetLongName() const override { return LongName; }
+    void SetLongName(bool Value) override { LongName = Value; }
+    bool GetActiveEnabled() const override { return ActiveEnabled; }
+    void SetActiveEnabled(bool Value) override { ActiveEnabled = Value; }
+    bool GetDrawEnabled() const override { return true; }
+    void SetDrawEnabled(bool) override {}
+    bool GetIdentEnabled() const override { return true; }
+    void SetIdentEnabled(bool) override {}
+    bool GetOrderEnabled() const override { return OrderEnabled; }
+    void SetOrderEnabled(bool Value) override { OrderEnabled = Value; }
+    QStringList GetFilterDef() const override { return {}; }
+    void SetFilterDef(const QStringList&) override {}
+    QStringList GetFilter() const override { return {}; }
+    void SetFilter(const QStringList&) override {}
+
+    QStringList Items;
+    bool DefaultDraw = false, DefaultIdent = false, LongName = false, ActiveEnabled = true, OrderEnabled = true;
+    TCfgDrawIdentTreeSortBy SortBy = sbName;
+};
+
+TEST_F(LayerParCfgTest, TheShowPageListsTheCategoriesDrawnAndIdentifiedByDefault)
+{
+    TTreePage page;
+    Cfg()->ShowUtilizationConfigurationActivated(page);
+    ASSERT_EQ(page.Items.size(), ParLandUseCount);
+    EXPECT_EQ(page.Items[5], QStringLiteral("5=vodní plochy, močály"));
+    EXPECT_TRUE(page.LongName);
+    EXPECT_FALSE(page.ActiveEnabled);
+    EXPECT_FALSE(page.OrderEnabled);
+    EXPECT_TRUE(page.DefaultDraw);
+    EXPECT_TRUE(page.DefaultIdent);
+    EXPECT_EQ(page.SortBy, sbNumber);
+}
+
+TEST_F(LayerParCfgTest, TheDrawConfigurationNamesTheTableAndTurnsSymbolsAsTheNumbers)
+{
+    Cfg()->LoadConfiguration(Store, S);
+    const TIdaFullName table = TIdaFullName::Make(QStringLiteral("D"), QStringLiteral("Plot_Obj"), QString());
+    TGrfDrawCfg draw;
+    Cfg()->GetDrawCfg(QString(), table, draw);
+    EXPECT_EQ(draw.Table.TableName, table.TableName);
+    EXPECT_EQ(draw.Table.DatabaseName, table.DatabaseName);
+    EXPECT_EQ(draw.Obj.SymbolRotation, srNonZeroAngle);
+    EXPECT_EQ(draw.Palette, nullptr) << "the layer double draws without a palette";
+    Cfg()->GetNumAttr()->SetRotation(srObject);
+    Cfg()->GetDrawCfg(QString(), table, draw);
+    EXPECT_EQ(draw.Obj.SymbolRotation, srObject);
+}
+
 } // namespace layerparcfgtest

@@ -254,6 +254,8 @@ TEST_F(SelectPlotFileTest, ExistsByNumberIdentifierAndParcelNumberOfEitherKind)
 
 TEST_F(SelectPlotFileTest, DeleteStampsTheTimeAndAnEmptiedSelectionClosesOnCount)
 {
+    // Every reading of the clock a second later than the one before.
+    TScopedClock clock(QDateTime(QDate(2026, 3, 2), QTime(8, 0), Qt::UTC), 1000);
     EXPECT_EQ(Sel->TableName(), QString());
     EXPECT_EQ(Sel->DatabaseName(), QString());
     ASSERT_TRUE(Sel->Insert(QStringLiteral("P1")));
@@ -265,7 +267,7 @@ TEST_F(SelectPlotFileTest, DeleteStampsTheTimeAndAnEmptiedSelectionClosesOnCount
     Sel->Delete(QStringLiteral("nowhere"));
     EXPECT_EQ(Sel->LastUpdated(), before) << "nothing deleted, nothing changed";
     Sel->Delete(QStringLiteral("P1"));
-    EXPECT_GE(Sel->LastUpdated(), before);
+    EXPECT_GT(Sel->LastUpdated(), before);
     EXPECT_FALSE(Sel->Exists(QStringLiteral("P1")));
     EXPECT_EQ(Sel->Count(), 0);
     EXPECT_EQ(Sel->Table(), nullptr);
