@@ -298,3 +298,53 @@ public:
 private:
     QString FSection;
 };
+
+// A draw/ident tree page that keeps what the service set on it.
+class TCfgRecordingDrawIdentTree : public ICfgDrawIdentTreeFrame
+{
+public:
+    QString GetSection() const override { return FSection; }
+    void SetSection(const QString& Value) override { FSection = Value; }
+    QString GetDescription() const override { return QString(); }
+    void SetDescription(const QString&) override {}
+    QString GetCaption() const override { return QString(); }
+    void SetCaption(const QString&) override {}
+    void Activate() override {}
+    void Deactivate() override {}
+    void Load(const IMapCfgStoragePtr&) override {}
+    void Default(const IMapCfgStoragePtr&) override {}
+    void Select() override {}
+    void Save(const IMapCfgStoragePtr&) override {}
+    QStringList GetItems() const override { return Items; }
+    void SetItems(const QStringList& Value) override { Items = Value; }
+    bool GetDefaultDraw() const override { return DefaultDraw; }
+    void SetDefaultDraw(bool Value) override { DefaultDraw = Value; }
+    bool GetDefaultIdent() const override { return DefaultIdent; }
+    void SetDefaultIdent(bool Value) override { DefaultIdent = Value; }
+    TCfgDrawIdentTreeSortBy GetDefaultSortBy() const override { return SortBy; }
+    void SetDefaultSortBy(TCfgDrawIdentTreeSortBy Value) override { SortBy = Value; }
+    bool GetLongName() const override { return LongName; }
+    void SetLongName(bool Value) override { LongName = Value; }
+    bool GetActiveEnabled() const override { return ActiveEnabled; }
+    void SetActiveEnabled(bool Value) override { ActiveEnabled = Value; }
+    bool GetDrawEnabled() const override { return DrawEnabled; }
+    void SetDrawEnabled(bool Value) override { DrawEnabled = Value; }
+    bool GetIdentEnabled() const override { return IdentEnabled; }
+    void SetIdentEnabled(bool Value) override { IdentEnabled = Value; }
+    bool GetOrderEnabled() const override { return OrderEnabled; }
+    void SetOrderEnabled(bool Value) override { OrderEnabled = Value; }
+    QStringList GetFilterDef() const override { return FilterDef; }
+    void SetFilterDef(const QStringList& Value) override { FilterDef = Value; }
+    QStringList GetFilter() const override { return Filter; }
+    void SetFilter(const QStringList& Value) override { Filter = Value; }
+
+    QStringList Items, FilterDef, Filter;
+    // Set to what no page starts with, so that a service that leaves one
+    // alone is seen.
+    bool DefaultDraw = false, DefaultIdent = false, LongName = false;
+    bool ActiveEnabled = true, DrawEnabled = true, IdentEnabled = true, OrderEnabled = true;
+    TCfgDrawIdentTreeSortBy SortBy = sbName;
+
+private:
+    QString FSection;
+};

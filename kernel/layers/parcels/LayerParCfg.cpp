@@ -5,6 +5,7 @@
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/forms/PileAttrDlg.h"
 #include "kernel/forms/cfg/CfgFrameIntf.h"
+#include "kernel/forms/cfg/CfgKeyTable.h"
 #include "kernel/forms/cfg/CfgOrdinal.h"
 #include "kernel/gui/MapGUI.h"
 #include "kernel/layers/parcels/IsknCodebook.h"
@@ -71,7 +72,7 @@ constexpr TWindowCheck NoWindow = {false, false, false, false};
 
 QString sub(const QString& Section, const QString& Sub)
 {
-    return Section + QLatin1Char('\\') + Sub;
+    return CfgKeySection(Section, Sub);
 }
 
 bool validCategory(int Category)
@@ -79,20 +80,6 @@ bool validCategory(int Category)
     return Category >= 0 && Category < ParLandUseCount;
 }
 
-bool flagOf(const TWindowCheck& Check, TWinID WinID)
-{
-    int i = 0;
-    return WinIDIndex(WinID, i) && Check[size_t(i)];
-}
-
-bool setFlag(TWindowCheck& Check, TWinID WinID, bool Value)
-{
-    int i = 0;
-    if (!WinIDIndex(WinID, i))
-        return false;
-    Check[size_t(i)] = Value;
-    return true;
-}
 
 TWindowCheck readCheck(const IMapCfgStorage& Cfg, const QString& S, const QString& K, const TWindowCheck& D)
 {
@@ -240,27 +227,27 @@ void TLayerParCfg::DoOnCreate()
 
 bool TLayerParCfg::GetDraw(TWinID WinID)
 {
-    return flagOf(FCfg.Draw, WinID);
+    return WindowChecked(FCfg.Draw, WinID);
 }
 
 void TLayerParCfg::SetDraw(TWinID WinID, bool Value)
 {
-    setFlag(FCfg.Draw, WinID, Value);
+    SetWindowChecked(FCfg.Draw, WinID, Value);
 }
 
 bool TLayerParCfg::GetIdent(TWinID WinID)
 {
-    return flagOf(FCfg.Ident, WinID);
+    return WindowChecked(FCfg.Ident, WinID);
 }
 
 void TLayerParCfg::SetIdent(TWinID WinID, bool Value)
 {
-    setFlag(FCfg.Ident, WinID, Value);
+    SetWindowChecked(FCfg.Ident, WinID, Value);
 }
 
 #define KARBO_PAR_CHECK(Name, Field)                                                                        \
-    bool TLayerParCfg::Get##Name(TWinID Win) const { return flagOf(FCfg.Field, Win); }                       \
-    bool TLayerParCfg::Set##Name(TWinID Win, bool Value) { return setFlag(FCfg.Field, Win, Value); }
+    bool TLayerParCfg::Get##Name(TWinID Win) const { return WindowChecked(FCfg.Field, Win); }                       \
+    bool TLayerParCfg::Set##Name(TWinID Win, bool Value) { return SetWindowChecked(FCfg.Field, Win, Value); }
 KARBO_PAR_CHECK(PlotNumDraw, PlotNumDraw)
 KARBO_PAR_CHECK(PlotLineDraw, PlotLineDraw)
 KARBO_PAR_CHECK(BuildingDraw, BuildingDraw)
@@ -287,32 +274,32 @@ bool TLayerParCfg::SetPlotUtilizationStyle(int Category, const TPileAttr& Value)
 
 bool TLayerParCfg::GetShowAreaDraw(int Category, TWinID Win) const
 {
-    return validCategory(Category) && flagOf(FCfg.ShowArea[size_t(Category)].Draw, Win);
+    return validCategory(Category) && WindowChecked(FCfg.ShowArea[size_t(Category)].Draw, Win);
 }
 
 bool TLayerParCfg::SetShowAreaDraw(int Category, TWinID Win, bool Value)
 {
-    return validCategory(Category) && setFlag(FCfg.ShowArea[size_t(Category)].Draw, Win, Value);
+    return validCategory(Category) && SetWindowChecked(FCfg.ShowArea[size_t(Category)].Draw, Win, Value);
 }
 
 bool TLayerParCfg::GetShowAreaIdent(int Category, TWinID Win) const
 {
-    return validCategory(Category) && flagOf(FCfg.ShowArea[size_t(Category)].Ident, Win);
+    return validCategory(Category) && WindowChecked(FCfg.ShowArea[size_t(Category)].Ident, Win);
 }
 
 bool TLayerParCfg::SetShowAreaIdent(int Category, TWinID Win, bool Value)
 {
-    return validCategory(Category) && setFlag(FCfg.ShowArea[size_t(Category)].Ident, Win, Value);
+    return validCategory(Category) && SetWindowChecked(FCfg.ShowArea[size_t(Category)].Ident, Win, Value);
 }
 
 bool TLayerParCfg::GetPlotAreaTypeDraw(int Type, TWinID Win) const
 {
-    return Type >= 0 && Type < PlotAreaTypeCount && flagOf(FCfg.PlotAreaTypeDraw[size_t(Type)], Win);
+    return Type >= 0 && Type < PlotAreaTypeCount && WindowChecked(FCfg.PlotAreaTypeDraw[size_t(Type)], Win);
 }
 
 bool TLayerParCfg::SetPlotAreaTypeDraw(int Type, TWinID Win, bool Value)
 {
-    return Type >= 0 && Type < PlotAreaTypeCount && setFlag(FCfg.PlotAreaTypeDraw[size_t(Type)], Win, Value);
+    return Type >= 0 && Type < PlotAreaTypeCount && SetWindowChecked(FCfg.PlotAreaTypeDraw[size_t(Type)], Win, Value);
 }
 
 void TLayerParCfg::GetDrawCfg(const QString& SharingName, const TIdaFullName& Table, TGrfDrawCfg& Cfg)
@@ -667,11 +654,11 @@ TWindowCheck* TLayerParCfg::WdaCheck(TWdaActionType ActionType, const IldItemPtr
 bool TLayerParCfg::WDALoadValue(TWdaActionType ActionType, const IldItemPtr& Item, TWinID WinID)
 {
     const TWindowCheck* check = WdaCheck(ActionType, Item);
-    return check && flagOf(*check, WinID);
+    return check && WindowChecked(*check, WinID);
 }
 
 void TLayerParCfg::WDASaveValue(TWdaActionType ActionType, const IldItemPtr& Item, TWinID WinID, bool Value)
 {
     if (TWindowCheck* check = WdaCheck(ActionType, Item))
-        setFlag(*check, WinID, Value);
+        SetWindowChecked(*check, WinID, Value);
 }

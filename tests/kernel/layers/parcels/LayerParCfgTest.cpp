@@ -650,52 +650,9 @@ TEST_F(LayerParCfgTest, ItemsWithoutAnIdentSwitchOrOutOfRangeAnswerFalseAndChang
 
 // ---- the remaining pages and the draw configuration ----------------------------------------
 
-class TTreePage : public ICfgDrawIdentTreeFrame
-{
-public:
-    QString GetSection() const override { return QString(); }
-    void SetSection(const QString&) override {}
-    QString GetDescription() const override { return QString(); }
-    void SetDescription(const QString&) override {}
-    QString GetCaption() const override { return QString(); }
-    void SetCaption(const QString&) override {}
-    void Activate() override {}
-    void Deactivate() override {}
-    void Load(const IMapCfgStoragePtr&) override {}
-    void Default(const IMapCfgStoragePtr&) override {}
-    void Select() override {}
-    void Save(const IMapCfgStoragePtr&) override {}
-    QStringList GetItems() const override { return Items; }
-    void SetItems(const QStringList& Value) override { Items = Value; }
-    bool GetDefaultDraw() const override { return DefaultDraw; }
-    void SetDefaultDraw(bool Value) override { DefaultDraw = Value; }
-    bool GetDefaultIdent() const override { return DefaultIdent; }
-    void SetDefaultIdent(bool Value) override { DefaultIdent = Value; }
-    TCfgDrawIdentTreeSortBy GetDefaultSortBy() const override { return SortBy; }
-    void SetDefaultSortBy(TCfgDrawIdentTreeSortBy Value) override { SortBy = Value; }
-    bool GetLongName() const override { return LongName; }
-    void SetLongName(bool Value) override { LongName = Value; }
-    bool GetActiveEnabled() const override { return ActiveEnabled; }
-    void SetActiveEnabled(bool Value) override { ActiveEnabled = Value; }
-    bool GetDrawEnabled() const override { return true; }
-    void SetDrawEnabled(bool) override {}
-    bool GetIdentEnabled() const override { return true; }
-    void SetIdentEnabled(bool) override {}
-    bool GetOrderEnabled() const override { return OrderEnabled; }
-    void SetOrderEnabled(bool Value) override { OrderEnabled = Value; }
-    QStringList GetFilterDef() const override { return {}; }
-    void SetFilterDef(const QStringList&) override {}
-    QStringList GetFilter() const override { return {}; }
-    void SetFilter(const QStringList&) override {}
-
-    QStringList Items;
-    bool DefaultDraw = false, DefaultIdent = false, LongName = false, ActiveEnabled = true, OrderEnabled = true;
-    TCfgDrawIdentTreeSortBy SortBy = sbName;
-};
-
 TEST_F(LayerParCfgTest, TheShowPageListsTheCategoriesDrawnAndIdentifiedByDefault)
 {
-    TTreePage page;
+    TCfgRecordingDrawIdentTree page;
     Cfg()->ShowUtilizationConfigurationActivated(page);
     ASSERT_EQ(page.Items.size(), ParLandUseCount);
     EXPECT_EQ(page.Items[5], QStringLiteral("5=vodní plochy, močály"));
@@ -705,6 +662,8 @@ TEST_F(LayerParCfgTest, TheShowPageListsTheCategoriesDrawnAndIdentifiedByDefault
     EXPECT_TRUE(page.DefaultDraw);
     EXPECT_TRUE(page.DefaultIdent);
     EXPECT_EQ(page.SortBy, sbNumber);
+    EXPECT_TRUE(page.DrawEnabled);
+    EXPECT_TRUE(page.IdentEnabled);
 }
 
 TEST_F(LayerParCfgTest, TheDrawConfigurationNamesTheTableAndTurnsSymbolsAsTheNumbers)
