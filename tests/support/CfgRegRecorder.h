@@ -265,8 +265,9 @@ inline QStringList FixtureSections(const QString& Fixture)
     return lines.mid(0, page);
 }
 
-// An attribute-list page that keeps what the service gave it.
-class TCfgRecordingAttrList : public ICfgAttrListFrame
+// What the recording pages of lists share: the section they were given, and
+// nothing to load, show or store.
+class TCfgRecordingPageBase : public virtual ICfgFrame
 {
 public:
     QString GetSection() const override { return FSection; }
@@ -281,6 +282,15 @@ public:
     void Default(const IMapCfgStoragePtr&) override {}
     void Select() override {}
     void Save(const IMapCfgStoragePtr&) override {}
+
+private:
+    QString FSection;
+};
+
+// An attribute-list page that keeps what the service gave it.
+class TCfgRecordingAttrList : public TCfgRecordingPageBase, public ICfgAttrListFrame
+{
+public:
     TPileTypes GetTypes() const override { return Types; }
     void SetTypes(const TPileTypes& Value) override { Types = Value; }
     QStringList GetItems() const override { return Items; }
@@ -294,27 +304,12 @@ public:
     QStringList Items;
     TPalette Palette;
     TOnDefaultAttr OnDefault;
-
-private:
-    QString FSection;
 };
 
 // A draw/ident tree page that keeps what the service set on it.
-class TCfgRecordingDrawIdentTree : public ICfgDrawIdentTreeFrame
+class TCfgRecordingDrawIdentTree : public TCfgRecordingPageBase, public ICfgDrawIdentTreeFrame
 {
 public:
-    QString GetSection() const override { return FSection; }
-    void SetSection(const QString& Value) override { FSection = Value; }
-    QString GetDescription() const override { return QString(); }
-    void SetDescription(const QString&) override {}
-    QString GetCaption() const override { return QString(); }
-    void SetCaption(const QString&) override {}
-    void Activate() override {}
-    void Deactivate() override {}
-    void Load(const IMapCfgStoragePtr&) override {}
-    void Default(const IMapCfgStoragePtr&) override {}
-    void Select() override {}
-    void Save(const IMapCfgStoragePtr&) override {}
     QStringList GetItems() const override { return Items; }
     void SetItems(const QStringList& Value) override { Items = Value; }
     bool GetDefaultDraw() const override { return DefaultDraw; }
@@ -344,7 +339,4 @@ public:
     bool DefaultDraw = false, DefaultIdent = false, LongName = false;
     bool ActiveEnabled = true, DrawEnabled = true, IdentEnabled = true, OrderEnabled = true;
     TCfgDrawIdentTreeSortBy SortBy = sbName;
-
-private:
-    QString FSection;
 };
