@@ -35,3 +35,20 @@ void StrToWindowChecks(const QString& Text, bool Sort, TWindowCheckArray& List);
 // The switches of Id in a list sorted by Id; all four windows Default when
 // the list has no such entry.
 TWindowCheck FindWindowCheck(const TWindowCheckArray& List, int32_t Id, bool Default);
+
+// The switch of window WinID (0..3, the high bit of a secondary map ignored);
+// false for any other number.
+inline bool WindowChecked(const TWindowCheck& Check, int WinID)
+{
+    int i = 0;
+    return WinIDIndex(WinID, i) && Check[size_t(i)];
+}
+// Sets it; false, with Check unchanged, for a number outside the windows.
+inline bool SetWindowChecked(TWindowCheck& Check, int WinID, bool Value)
+{
+    int i = 0;
+    if (!WinIDIndex(WinID, i))
+        return false;
+    Check[size_t(i)] = Value;
+    return true;
+}

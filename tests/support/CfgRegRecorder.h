@@ -265,8 +265,9 @@ inline QStringList FixtureSections(const QString& Fixture)
     return lines.mid(0, page);
 }
 
-// An attribute-list page that keeps what the service gave it.
-class TCfgRecordingAttrList : public ICfgAttrListFrame
+// What the recording pages of lists share: the section they were given, and
+// nothing to load, show or store.
+class TCfgRecordingPageBase : public virtual ICfgFrame
 {
 public:
     QString GetSection() const override { return FSection; }
@@ -281,6 +282,15 @@ public:
     void Default(const IMapCfgStoragePtr&) override {}
     void Select() override {}
     void Save(const IMapCfgStoragePtr&) override {}
+
+private:
+    QString FSection;
+};
+
+// An attribute-list page that keeps what the service gave it.
+class TCfgRecordingAttrList : public TCfgRecordingPageBase, public ICfgAttrListFrame
+{
+public:
     TPileTypes GetTypes() const override { return Types; }
     void SetTypes(const TPileTypes& Value) override { Types = Value; }
     QStringList GetItems() const override { return Items; }
@@ -294,7 +304,39 @@ public:
     QStringList Items;
     TPalette Palette;
     TOnDefaultAttr OnDefault;
+};
 
-private:
-    QString FSection;
+// A draw/ident tree page that keeps what the service set on it.
+class TCfgRecordingDrawIdentTree : public TCfgRecordingPageBase, public ICfgDrawIdentTreeFrame
+{
+public:
+    QStringList GetItems() const override { return Items; }
+    void SetItems(const QStringList& Value) override { Items = Value; }
+    bool GetDefaultDraw() const override { return DefaultDraw; }
+    void SetDefaultDraw(bool Value) override { DefaultDraw = Value; }
+    bool GetDefaultIdent() const override { return DefaultIdent; }
+    void SetDefaultIdent(bool Value) override { DefaultIdent = Value; }
+    TCfgDrawIdentTreeSortBy GetDefaultSortBy() const override { return SortBy; }
+    void SetDefaultSortBy(TCfgDrawIdentTreeSortBy Value) override { SortBy = Value; }
+    bool GetLongName() const override { return LongName; }
+    void SetLongName(bool Value) override { LongName = Value; }
+    bool GetActiveEnabled() const override { return ActiveEnabled; }
+    void SetActiveEnabled(bool Value) override { ActiveEnabled = Value; }
+    bool GetDrawEnabled() const override { return DrawEnabled; }
+    void SetDrawEnabled(bool Value) override { DrawEnabled = Value; }
+    bool GetIdentEnabled() const override { return IdentEnabled; }
+    void SetIdentEnabled(bool Value) override { IdentEnabled = Value; }
+    bool GetOrderEnabled() const override { return OrderEnabled; }
+    void SetOrderEnabled(bool Value) override { OrderEnabled = Value; }
+    QStringList GetFilterDef() const override { return FilterDef; }
+    void SetFilterDef(const QStringList& Value) override { FilterDef = Value; }
+    QStringList GetFilter() const override { return Filter; }
+    void SetFilter(const QStringList& Value) override { Filter = Value; }
+
+    QStringList Items, FilterDef, Filter;
+    // Set to what no page starts with, so that a service that leaves one
+    // alone is seen.
+    bool DefaultDraw = false, DefaultIdent = false, LongName = false;
+    bool ActiveEnabled = true, DrawEnabled = true, IdentEnabled = true, OrderEnabled = true;
+    TCfgDrawIdentTreeSortBy SortBy = sbName;
 };

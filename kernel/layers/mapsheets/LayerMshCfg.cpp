@@ -2,6 +2,7 @@
 
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/PileAttrIntf.h"
+#include "kernel/base/WindowChecks.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/forms/cfg/CfgFrameIntf.h"
 #include "kernel/forms/cfg/CfgKeyTable.h"
@@ -35,15 +36,12 @@ bool validScale(int Sc)
 
 bool flagOf(const TWindowCheck& Check, TWinID WinID)
 {
-    int i = 0;
-    return WinIDIndex(WinID, i) && Check[size_t(i)];
+    return WindowChecked(Check, WinID);
 }
 
 void setFlag(TWindowCheck& Check, TWinID WinID, bool Value)
 {
-    int i = 0;
-    if (WinIDIndex(WinID, i))
-        Check[size_t(i)] = Value;
+    SetWindowChecked(Check, WinID, Value);
 }
 
 TPileAttr lineAttr(TMCDashStyle Style, TPaletteColor Color)

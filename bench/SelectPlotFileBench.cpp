@@ -1,0 +1,239 @@
+// The parcel selection: 10 000 parcels inserted by their register
+// identifier (each looked up in "PAR" and its rectangle taken from its area
+// object in "Plot_Obj") and then walked by a rectangle that holds them all
+// (each object read), against the same work in raw SQLite on the same store
+// file: the same look-ups, inserts into an in-memory table of the
+// selection's columns and a range select on it. Prints the ratio of the two
+// (median of three rounds), measured in the same run.
+#include "BenchRawStore.h"
+#include "BenchRegistry.h"
+#include "BenchTiming.h"
+#include "kernel/base/services/LayerMgr.h"
+#include "kernel/ida/IdaRecordBuffer.h"
+#include "kernel/layers/parcels/IsknParFile.h"
+#include "kernel/layers/parcels/IsknTables.h"
+#include "kernel/layers/parcels/LayerParCfg.h"
+#include "kernel/layers/parcels/SelectPlotFile.h"
+#include "kernel/objects/GrfObjectClasses.h"
+#include "kernel/objects/ObjArea.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr int Parcels = 10000;
+constexpr int Rounds = 3;
+constexpr double Side = 20; // metres of each parcel's square
+const QString Session = QStringLiteral("Bench");
+const QString Db = QStringLiteral("Parcels");
+const QString PlotObj = QStringLiteral("Plot_Obj");
+
+class TBenchParLayer : public ILayerPar
+{
+public:
+    bool SelectSpecial(const QString&, QVariant&) override { return false; }
+    QString SpecialDescription(const QString&, const QVariant&) override { return QString(); }
+    TLayerType GetLayerType() override { return ltPar; }
+    ILayerConfigPtr Cfg() override { return Config; }
+    IGrfFilePtr ParObjFile() override { return ObjFile; }
+    std::shared_ptr<TLayerParCfg> Config = TLayerParCfg::Create();
+    IGrfFilePtr ObjFile;
+};
+
+class TBenchLayers : public ILayerMgr
+{
+public:
+    std::shared_ptr<ILayerComm> GetLayer(TLayerType Layer) override { return Layer == ltPar ? Par : nullptr; }
+    std::shared_ptr<TBenchParLayer> Par = std::make_shared<TBenchParLayer>();
+};
+
+// Parcel i: identifier "9<i>", object number i + 1, a square on a grid.
+TMapCoordF Corner(int i)
+{
+    return TMapCoordF(1000000 + (i / 100) * 50.0, 700000 + (i % 100) * 50.0);
+}
+
+bool Fill(TidaManager& Ida, const IGrfFilePtr& Obj)
+{
+    TidaFields stored;
+    for (const TidaField& f : GetIsknTableFields(btPAR, false))
+        if (f.Mode == fmData)
+            stored << f;
+    if (!Ida.TableCreate(Session, Db, QStringLiteral("PAR"), QString(), stored, GetIsknIndexes(btPAR),
+                         TIsknParFile::TableInfo(), false, QString()))
+        return false;
+    IidaTablePtr t = Ida.TableOpen(Session, Db, QStringLiteral("PAR"), QString());
+    if (!t)
+        return false;
+    t->GetDatabase()->TransactionStart(false);
+    for (int i = 0; i < Parcels; ++i) {
+        TidaRecordBuffer rec(t);
+        rec.Set(QStringLiteral("ID"), QString::number(9000000 + i));
+        rec.Set(QStringLiteral("PAR_TYPE"), QStringLiteral("PKN"));
+        rec.Set(QStringLiteral("KATUZE_KOD"), 600001);
+        rec.Set(QStringLiteral("KMENOVE_CISLO_PAR"), i + 1);
+        rec.Set(QStringLiteral("DRUH_CISLOVANI_PAR"), int(dcPozemkova));
+        rec.Set(QStringLiteral("ID_ENT"), i + 1);
+        if (!t->RecordAdd(rec.Data()))
+            return false;
+    }
+    for (int i = 0; i < Parcels; ++i) {
+        const TMapCoordF c = Corner(i);
+        auto area = NewMapObject<tObjArea>();
+        area->SetIdt(tSelectPlotFile::PlotIdt(i + 1));
+        area->SetElements({{c, TMapCoordF(c.Y, c.X + Side), TMapCoordF(c.Y + Side, c.X + Side),
+                            TMapCoordF(c.Y + Side, c.X), c}});
+        if (!Obj->ObjectInsert(area, false))
+            return false;
+    }
+    const bool ok = t->GetDatabase()->TransactionCommit();
+    t->Close();
+    return ok;
+}
+
+const TMapRectF All{TMapCoordF(999000, 699000), TMapCoordF(1010000, 710000)};
+
+qint64 Ours(const tSelectPlotFilePtr& Sel)
+{
+    Sel->Clear();
+    for (int i = 0; i < Parcels; ++i)
+        if (!Sel->Insert(QString::number(9000000 + i)))
+            return -1;
+    qint64 n = 0;
+    Sel->ReadObjectsRect([&](const IGrfObjectPtr& Obj, void*, bool&) {
+        benchmark::DoNotOptimize(Obj->GetIdt().Number);
+        ++n;
+    }, nullptr, All);
+    return n;
+}
+
+bool Exec(sqlite3* Raw, const char* Sql)
+{
+    char* err = nullptr;
+    if (sqlite3_exec(Raw, Sql, nullptr, nullptr, &err) == SQLITE_OK)
+        return true;
+    std::fprintf(stderr, "%s: %s\n", Sql, err ? err : "?");
+    sqlite3_free(err);
+    return false;
+}
+
+qint64 Raw(sqlite3* Raw)
+{
+    if (!Exec(Raw, "DROP TABLE IF EXISTS temp.sel") ||
+        !Exec(Raw, "CREATE TEMP TABLE sel (Id INTEGER PRIMARY KEY AUTOINCREMENT, Number INTEGER, IsknID TEXT, "
+                   "CadNumber INTEGER, Tribe INTEGER, Sap INTEGER, Part INTEGER, KindNum INTEGER, RectY1 INTEGER, "
+                   "RectX1 INTEGER, RectY2 INTEGER, RectX2 INTEGER)") ||
+        !Exec(Raw, "CREATE UNIQUE INDEX temp.sel_number ON sel(Number)") ||
+        !Exec(Raw, "CREATE UNIQUE INDEX temp.sel_iskn ON sel(IsknID)") ||
+        !Exec(Raw, "CREATE INDEX temp.sel_plot ON sel(CadNumber, Tribe, Sap, Part, KindNum)") ||
+        !Exec(Raw, "CREATE INDEX temp.sel_rect ON sel(RectY1)"))
+        return -1;
+    sqlite3_stmt *par = nullptr, *obj = nullptr, *ins = nullptr, *walk = nullptr, *data = nullptr;
+    const auto prepare = [&](const char* Sql, sqlite3_stmt** S) {
+        if (sqlite3_prepare_v2(Raw, Sql, -1, S, nullptr) == SQLITE_OK)
+            return true;
+        std::fprintf(stderr, "cannot prepare %s: %s\n", Sql, sqlite3_errmsg(Raw));
+        return false;
+    };
+    qint64 n = -1;
+    if (prepare("SELECT ID_ENT, KATUZE_KOD, KMENOVE_CISLO_PAR, PODDELENI_CISLA_PAR, DIL_PARCELY, DRUH_CISLOVANI_PAR "
+                "FROM PAR WHERE ID = ? COLLATE CZ_CI",
+                &par) &&
+        prepare("SELECT RectY1, RectX1, RectY2, RectX2 FROM Plot_Obj WHERE Kind = 3 AND Level = 3 AND Specif = 0 "
+                "AND Number = ?",
+                &obj) &&
+        prepare("INSERT INTO sel (Number, IsknID, CadNumber, Tribe, Sap, Part, KindNum, RectY1, RectX1, RectY2, "
+                "RectX2) VALUES (?,?,?,?,?,?,?,?,?,?,?)",
+                &ins) &&
+        prepare("SELECT Number FROM sel WHERE RectY1 BETWEEN ? AND ? AND RectY2 >= ? AND RectY1 <= ? AND RectX2 >= ? "
+                "AND RectX1 <= ? ORDER BY RectY1",
+                &walk) &&
+        prepare("SELECT * FROM Plot_Obj WHERE Kind = 3 AND Level = 3 AND Specif = 0 AND Number = ?", &data)) {
+        n = 0;
+        for (int i = 0; i < Parcels; ++i) {
+            const QByteArray id = QByteArray::number(9000000 + i);
+            sqlite3_bind_text(par, 1, id.constData(), int(id.size()), SQLITE_TRANSIENT);
+            if (sqlite3_step(par) != SQLITE_ROW)
+                return -1;
+            const sqlite3_int64 number = sqlite3_column_int64(par, 0);
+            sqlite3_bind_int64(obj, 1, number);
+            const bool hasObj = sqlite3_step(obj) == SQLITE_ROW;
+            sqlite3_bind_int64(ins, 1, number);
+            sqlite3_bind_text(ins, 2, id.constData(), int(id.size()), SQLITE_TRANSIENT);
+            for (int c = 1; c <= 5; ++c)
+                sqlite3_bind_int64(ins, 2 + c, sqlite3_column_int64(par, c));
+            for (int c = 0; c < 4; ++c)
+                sqlite3_bind_int64(ins, 8 + c, hasObj ? sqlite3_column_int64(obj, c) : 0);
+            if (sqlite3_step(ins) != SQLITE_DONE)
+                return -1;
+            sqlite3_reset(par);
+            sqlite3_reset(obj);
+            sqlite3_reset(ins);
+        }
+        const sqlite3_int64 y1 = std::llround(All.P1.Y * 1000), y2 = std::llround(All.P2.Y * 1000);
+        const sqlite3_int64 x1 = std::llround(All.P1.X * 1000), x2 = std::llround(All.P2.X * 1000);
+        const sqlite3_int64 bounds[] = {y1 - sqlite3_int64(Side * 1000), y2, y1, y2, x1, x2};
+        for (int c = 0; c < 6; ++c)
+            sqlite3_bind_int64(walk, c + 1, bounds[c]);
+        qint64 touched = 0;
+        while (sqlite3_step(walk) == SQLITE_ROW) {
+            sqlite3_bind_int64(data, 1, sqlite3_column_int64(walk, 0));
+            if (sqlite3_step(data) == SQLITE_ROW) {
+                touched += TouchColumns(data);
+                ++n;
+            }
+            sqlite3_reset(data);
+        }
+        benchmark::DoNotOptimize(touched);
+    }
+    for (sqlite3_stmt* s : {par, obj, ins, walk, data})
+        sqlite3_finalize(s);
+    return n;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    const std::shared_ptr<TidaManager> ida = InstallBenchDatabase(Session, Db, dir.path());
+    if (!ida)
+        return 1;
+    RegisterGrfObjectClasses();
+    const auto layers = std::make_shared<TBenchLayers>();
+    Map->SetLayers(layers);
+    layers->Par->Config->LoadConfiguration(TMapCfgStorage::Create(), QStringLiteral("Layers\\PAR"));
+    TIdaError e;
+    layers->Par->ObjFile = TGrfFile::FreeOpen(ltPar, Session, Db, PlotObj, QString(), 0, QString(), {ooCanCreate}, e);
+    if (!layers->Par->ObjFile || !Fill(*ida, layers->Par->ObjFile)) {
+        std::fprintf(stderr, "cannot fill the cadastre: %s\n", qPrintable(ida->GetLastErrorText()));
+        return 1;
+    }
+    layers->Par->ObjFile->Close();
+    sqlite3* raw = OpenRawStore(dir.path(), SQLITE_OPEN_READWRITE);
+    if (!raw)
+        return 1;
+    const tSelectPlotFilePtr sel = tSelectPlotFile::Create();
+    std::vector<double> ours, base;
+    qint64 nOurs = 0, nBase = 0;
+    for (int i = 0; i < Rounds; ++i) {
+        ours.push_back(Millis([&] { return nOurs = Ours(sel); }));
+        base.push_back(Millis([&] { return nBase = Raw(raw); }));
+    }
+    sel->Clear();
+    sqlite3_close(raw);
+    std::printf("SelectPlotFile: %d insertions by identifier and a walk over them, %lld walked (raw %lld)\n",
+                Parcels, static_cast<long long>(nOurs), static_cast<long long>(nBase));
+    std::printf("  tSelectPlotFile %.1f ms, raw SQLite %.1f ms, ratio %.2f\n", Median(ours), Median(base),
+                Median(ours) / Median(base));
+    layers->Par->ObjFile.reset();
+    Map.reset();
+    return nOurs == Parcels && nOurs == nBase ? 0 : 2;
+}
