@@ -106,6 +106,7 @@ public:
                           TidaTableOpenOptions OpenOptions, const TidaStoredProcedure& StoredProc,
                           const TidaBeforeRestructureProcedure& BeforeRestructure) override;
     IidaQueryPtr NewQuery(const QString& Passwords, const QString& Query, int Timeout) override;
+    IidaQueryPtr NewReadOnlyQuery(const QString& Passwords, const QString& Query, int Timeout) override;
 
     // The engine dictionary of the definitions (raises EidaException).
     static TnxDictionary BuildDataDictionary(const TidaFields& Fields, const TidaIndices& Indices,

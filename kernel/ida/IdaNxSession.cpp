@@ -730,3 +730,8 @@ IidaQueryPtr TidaNexusDatabase::NewQuery(const QString& Passwords, const QString
 {
     return std::make_shared<TidaNexusQuery>(Self(), Passwords, Query, Timeout);
 }
+
+IidaQueryPtr TidaNexusDatabase::NewReadOnlyQuery(const QString& Passwords, const QString& Query, int Timeout)
+{
+    return std::make_shared<TidaNexusQuery>(Self(), Passwords, Query, Timeout, true);
+}

@@ -2,6 +2,8 @@
 
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/Log.h"
+#include "kernel/ida/IdaRoutines.h"
+#include "platform/engine/EngineTypes.h"
 
 #include <QRandomGenerator>
 #include <QThread>
@@ -125,6 +127,31 @@ IidaQueryPtr TidaDatabase::ExecQuery(const QString& Passwords, const QString& Qu
         WriteLogLineFmt(mtErr, QStringLiteral("ExecQuery: %s (query: %s)"), {ExceptionText(e), Query});
         return nullptr;
     }
+}
+
+IidaQueryPtr TidaDatabase::ExecReadOnlyQuery(const QString& Passwords, const QString& Query, int Timeout)
+{
+    FLastError = TIdaError();
+    try {
+        IidaQueryPtr q = NewReadOnlyQuery(Passwords, Query, Timeout);
+        ++FReferenceCount;
+        return q;
+    } catch (const std::exception& e) {
+        FLastError = ExceptionToIdaError(e);
+        WriteLogLineFmt(mtErr, QStringLiteral("ExecReadOnlyQuery: %s (query: %s)"), {ExceptionText(e), Query});
+        return nullptr;
+    }
+}
+
+IidaQueryPtr TidaDatabase::NewReadOnlyQuery(const QString&, const QString&, int)
+{
+    throw EidaException(idaSqlCannotPrepare, nxeStatementRefused,
+                        QStringLiteral("the driver cannot tell a statement that only reads"));
+}
+
+bool IdaStatementRefused(const TIdaError& Error)
+{
+    return Error.Number == idaSqlCannotPrepare && Error.DbResult == nxeStatementRefused;
 }
 
 IidaTablePtr TidaDatabase::TableOpen(const QString& Name, const QString& Password,

@@ -87,6 +87,7 @@ public:
     TIdaError GetLastError() const override { return FLastError; }
     QString GetLastErrorText() const override { return IdaErrorToStr(FLastError); }
     IidaQueryPtr ExecQuery(const QString& Passwords, const QString& Query, int Timeout) override;
+    IidaQueryPtr ExecReadOnlyQuery(const QString& Passwords, const QString& Query, int Timeout) override;
     IidaTablePtr TableOpen(const QString& Name, const QString& Password, const TidaFields& Fields,
                            const TidaIndices& Indices, const TidaTableInfo& TableInfo,
                            TidaTableOpenOptions OpenOptions, const TidaStoredProcedure& StoredProc,
@@ -109,6 +110,9 @@ public:
                                   const TidaBeforeRestructureProcedure& BeforeRestructure) = 0;
     // The driver's query class: prepares and runs the statement.
     virtual IidaQueryPtr NewQuery(const QString& Passwords, const QString& Query, int Timeout) = 0;
+    // The same for a statement that must only read; a driver without a
+    // store that can tell refuses every statement.
+    virtual IidaQueryPtr NewReadOnlyQuery(const QString& Passwords, const QString& Query, int Timeout);
 
 protected:
     IidaDatabasePtr Self() { return shared_from_this(); }

@@ -357,6 +357,8 @@ TnxResult TEngineSqlQuery::Prepare(const std::shared_ptr<TEngineDatabase>& db, c
         }
         q->FYieldsRows = st->ColumnCount() > 0;
         q->FMakesView = !reach.ViewsMade.isEmpty();
+        // A view made is a write of the store's schema, whatever SQLite says.
+        q->FReadsOnly = st->IsReadOnly() && !q->FMakesView;
         out = std::move(q);
     });
 }

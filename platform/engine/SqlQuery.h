@@ -44,6 +44,9 @@ public:
 
     const QString& SqliteText() const { return FSql; }
     const TSqlTranslation& Translation() const { return FInfo; }
+    // True when the store reports the prepared statement as one that only
+    // reads: what a caller that must never change data asks before running it.
+    bool ReadsOnly() const { return FReadsOnly; }
     // True when the statement yielded a result set (even an empty one).
     bool HasResult() const { return FResult != nullptr; }
     // Rows changed by a statement without result columns.
@@ -111,6 +114,7 @@ private:
     int FTimeout = 0;
     bool FYieldsRows = false;
     bool FMakesView = false;
+    bool FReadsOnly = false;
     qint64 FRowsAffected = 0;
     std::shared_ptr<TEngineSqlResult> FResult;
     qint64 FPos = 0;  // the row number stood on; 0 before the first, max after the last
