@@ -5,6 +5,7 @@
 #include "kernel/base/Variants.h"
 #include "kernel/forms/InputEditDlg.h"
 #include "kernel/ida/IdaIntf.h"
+#include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/tools/masks/MaskViewerControls.h"
 
 #include <QBuffer>
@@ -118,21 +119,6 @@ QVariantList idtKey(const TGrfIdt& Idt)
 {
     return {QVariant(uint(Idt.Kind)), QVariant(uint(Idt.Level)), QVariant(Idt.Specif), QVariant(Idt.Number)};
 }
-
-// A record buffer of a data source, emptied and freed whatever happens.
-class TRecordBuffer
-{
-public:
-    explicit TRecordBuffer(IidaDataSource& Source) : FSource(Source), FData(size_t(Source.GetRecordSize()), 0) {}
-    ~TRecordBuffer() { FSource.RecordNull(FData.data()); }
-    TRecordBuffer(const TRecordBuffer&) = delete;
-    TRecordBuffer& operator=(const TRecordBuffer&) = delete;
-    void* Data() { return FData.data(); }
-
-private:
-    IidaDataSource& FSource;
-    std::vector<char> FData;
-};
 
 bool findTableRecord(IidaDataSource& Source, const TGrfIdt& Idt, void* Rec)
 {
@@ -665,7 +651,7 @@ bool TcrCustomMaskWizard::LoadData(const TGrfIdt& aIdt)
     FIdt = aIdt;
     if (!FDataSource)
         return false;
-    TRecordBuffer rec(*FDataSource);
+    TidaRecordBuffer rec(FDataSource);
     const bool found = isTable(FDataSource) ? findTableRecord(*FDataSource, aIdt, rec.Data())
                                             : findQueryRecord(*FDataSource, aIdt, rec.Data());
     if (!found)
