@@ -323,8 +323,8 @@ TmwPage* TcrCustomMaskWizard::PageAdd()
     update();
     if (!Loading()) {
         MarkChanged();
-        if (OnChange)
-            OnChange(this);
+        if (OnPagesChange)
+            OnPagesChange(this);
     }
     return page;
 }
@@ -336,8 +336,8 @@ void TcrCustomMaskWizard::PageRemove(int aIndex)
     delete Pages(aIndex);
     if (!Loading()) {
         MarkChanged();
-        if (OnChange)
-            OnChange(this);
+        if (OnPagesChange)
+            OnPagesChange(this);
     }
 }
 
@@ -373,8 +373,8 @@ void TcrCustomMaskWizard::PopupRenamePage()
         return;
     page->SetCaption(caption);
     MarkChanged();
-    if (!Loading() && OnChange)
-        OnChange(this);
+    if (!Loading() && OnPagesChange)
+        OnPagesChange(this);
 }
 
 void TcrCustomMaskWizard::contextMenuEvent(QContextMenuEvent* Event)

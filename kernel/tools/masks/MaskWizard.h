@@ -147,6 +147,9 @@ public:
     QAction* RemovePageAction() const { return FRemovePage; }
     QAction* RenamePageAction() const { return FRenamePage; }
 
+    // After a page was added, removed or renamed, outside loading (the tab
+    // control's OnChange tells of every change of the tab shown).
+    std::function<void(QObject* Sender)> OnPagesChange;
     TBeforeComponentCreateEvent OnBeforeComponentCreate;
     TmwComponentNotifyEvent OnAfterComponentCreate;
     TmwComponentNotifyEvent OnComponentChange;
