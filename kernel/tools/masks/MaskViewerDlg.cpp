@@ -429,8 +429,13 @@ void TfrmMaskViewer::GetCommonCodeFileName(QObject* Sender, const QString& aData
     TidaRecordBuffer rec(table);
     // Found by its key: the code never becomes part of any SQL text.
     const QVariantList key = withName ? QVariantList{aCodeName, aCode} : QVariantList{aCode};
-    if (table->RecordFindF(key, rec.Data(), false) && table->FieldIndex(aNameField) >= 0)
-        aName = rec.Get(aNameField);
+    try {
+        if (table->RecordFindF(key, rec.Data(), false) && table->FieldIndex(aNameField) >= 0)
+            aName = rec.Get(aNameField);
+    } catch (const Exception& e) {
+        // A value the code field cannot hold names nothing; the mask stays usable.
+        WriteLogLineFmt(mtErr, QStringLiteral("TfrmMaskViewer.GetCommonCodeFileName: %s"), {e.Message()});
+    }
 }
 
 bool TfrmMaskViewer::SelectCommonCodeFileCode(QObject* Sender, const QString& aDatabaseName,

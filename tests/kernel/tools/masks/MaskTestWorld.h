@@ -42,6 +42,33 @@ struct TObjectRow
     int32_t Count;
 };
 
+// A table of the object fields with or without the index "Idt", holding Rows.
+inline IidaTablePtr MakeObjectTable(IidaManager& Ida, const QString& Session, const QString& Database,
+                                    const QString& Name, const std::vector<TObjectRow>& Rows, bool WithIdt = true)
+{
+    TidaIndices indices = MakeIdaIndices({TidaIndex::Make("ByName", "Name", "Jméno", false, false, false, false)});
+    if (WithIdt)
+        indices << TidaIndex::Make("Idt", "Kind;Level;Specif;Number", "Objekt", true, true, false, false);
+    IidaTablePtr t = Ida.TableOpen(Session, Database, Name, QString(), ObjectFields(), indices, TidaTableInfo(),
+                                   {ooCanCreate}, nullptr, nullptr);
+    EXPECT_TRUE(t) << Ida.GetLastErrorText().toStdString();
+    if (!t)
+        return nullptr;
+    std::vector<char> rec(size_t(t->GetRecordSize()), 0);
+    for (const TObjectRow& r : Rows) {
+        t->RecordNull(rec.data());
+        t->SetValue(rec.data(), "Kind", uint(r.Kind));
+        t->SetValue(rec.data(), "Level", uint(r.Level));
+        t->SetValue(rec.data(), "Specif", r.Specif);
+        t->SetValue(rec.data(), "Number", r.Number);
+        t->SetValue(rec.data(), "Name", r.Name);
+        t->SetValue(rec.data(), "Count", r.Count);
+        EXPECT_TRUE(t->RecordAdd(rec.data())) << t->GetLastErrorText().toStdString();
+    }
+    t->RecordNull(rec.data());
+    return t;
+}
+
 class TMaskWorld : public karbo::test::TStandInWorld<>
 {
 public:
@@ -55,30 +82,9 @@ public:
         return true;
     }
 
-    // A table of the fields with or without the index "Idt", holding Rows.
     IidaTablePtr MakeTable(const QString& Name, const std::vector<TObjectRow>& Rows, bool WithIdt = true)
     {
-        TidaIndices indices = MakeIdaIndices({TidaIndex::Make("ByName", "Name", "Jméno", false, false, false, false)});
-        if (WithIdt)
-            indices << TidaIndex::Make("Idt", "Kind;Level;Specif;Number", "Objekt", true, true, false, false);
-        IidaTablePtr t = Ida->TableOpen(Session, Db, Name, QString(), ObjectFields(), indices, TidaTableInfo(),
-                                        {ooCanCreate}, nullptr, nullptr);
-        EXPECT_TRUE(t) << Ida->GetLastErrorText().toStdString();
-        if (!t)
-            return nullptr;
-        std::vector<char> rec(size_t(t->GetRecordSize()), 0);
-        for (const TObjectRow& r : Rows) {
-            t->RecordNull(rec.data());
-            t->SetValue(rec.data(), "Kind", uint(r.Kind));
-            t->SetValue(rec.data(), "Level", uint(r.Level));
-            t->SetValue(rec.data(), "Specif", r.Specif);
-            t->SetValue(rec.data(), "Number", r.Number);
-            t->SetValue(rec.data(), "Name", r.Name);
-            t->SetValue(rec.data(), "Count", r.Count);
-            EXPECT_TRUE(t->RecordAdd(rec.data())) << t->GetLastErrorText().toStdString();
-        }
-        t->RecordNull(rec.data());
-        return t;
+        return MakeObjectTable(*Ida, Session, Db, Name, Rows, WithIdt);
     }
 
     IidaDatabasePtr Database() const { return Ida->GetSession(Session)->GetDatabase(Db); }
