@@ -115,32 +115,30 @@ TidaDatabase::TidaDatabase(const IidaSessionPtr& Session, const QString& Name)
 {
 }
 
-IidaQueryPtr TidaDatabase::ExecQuery(const QString& Passwords, const QString& Query, int Timeout)
+IidaQueryPtr TidaDatabase::RunQuery(const QString& Caller, const QString& Query,
+                                    const std::function<IidaQueryPtr()>& Make)
 {
     FLastError = TIdaError();
     try {
-        IidaQueryPtr q = NewQuery(Passwords, Query, Timeout);
+        IidaQueryPtr q = Make();
         ++FReferenceCount;
         return q;
     } catch (const std::exception& e) {
         FLastError = ExceptionToIdaError(e);
-        WriteLogLineFmt(mtErr, QStringLiteral("ExecQuery: %s (query: %s)"), {ExceptionText(e), Query});
+        WriteLogLineFmt(mtErr, QStringLiteral("%s: %s (query: %s)"), {Caller, ExceptionText(e), Query});
         return nullptr;
     }
 }
 
+IidaQueryPtr TidaDatabase::ExecQuery(const QString& Passwords, const QString& Query, int Timeout)
+{
+    return RunQuery(QStringLiteral("ExecQuery"), Query, [&] { return NewQuery(Passwords, Query, Timeout); });
+}
+
 IidaQueryPtr TidaDatabase::ExecReadOnlyQuery(const QString& Passwords, const QString& Query, int Timeout)
 {
-    FLastError = TIdaError();
-    try {
-        IidaQueryPtr q = NewReadOnlyQuery(Passwords, Query, Timeout);
-        ++FReferenceCount;
-        return q;
-    } catch (const std::exception& e) {
-        FLastError = ExceptionToIdaError(e);
-        WriteLogLineFmt(mtErr, QStringLiteral("ExecReadOnlyQuery: %s (query: %s)"), {ExceptionText(e), Query});
-        return nullptr;
-    }
+    return RunQuery(QStringLiteral("ExecReadOnlyQuery"), Query,
+                    [&] { return NewReadOnlyQuery(Passwords, Query, Timeout); });
 }
 
 IidaQueryPtr TidaDatabase::NewReadOnlyQuery(const QString&, const QString&, int)

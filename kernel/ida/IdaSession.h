@@ -116,6 +116,9 @@ public:
 
 protected:
     IidaDatabasePtr Self() { return shared_from_this(); }
+    // Make's query, counted as open; null with the last error (and a log
+    // line naming Caller) when it raises.
+    IidaQueryPtr RunQuery(const QString& Caller, const QString& Query, const std::function<IidaQueryPtr()>& Make);
 
     IidaSessionPtr FSession;
     QString FName;

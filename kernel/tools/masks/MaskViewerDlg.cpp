@@ -146,6 +146,8 @@ TfrmMaskViewer::TfrmMaskViewer(QWidget* AOwner, const QString& aSessionName, con
                                      database->GetLastErrorText()});
     }
     if (!templates()) {
+        // The destructor does not run for a dialog that is never made.
+        FDataSource->Close();
         const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
         RaiseMsgFmt(cOpenError, {QStringLiteral("soubor šablon"), asc ? asc->GetCfgDbName() : QString(),
                                  QStringLiteral("Template"), IdaErrorToStr(TIdaError())});
