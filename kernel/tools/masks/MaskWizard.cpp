@@ -93,28 +93,6 @@ QString firstCommand(const QString& Sql)
     return blank < 0 ? QString() : Sql.left(blank);
 }
 
-bool isNumber(const QVariant& V)
-{
-    switch (V.typeId()) {
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QVariantList idtKey(const TGrfIdt& Idt)
 {
     return {QVariant(uint(Idt.Kind)), QVariant(uint(Idt.Level)), QVariant(Idt.Specif), QVariant(Idt.Number)};
@@ -142,7 +120,7 @@ bool findQueryRecord(IidaDataSource& Source, const TGrfIdt& Idt, void* Rec)
         bool same = true;
         for (int i = 0; i < 4 && same; ++i) {
             const QVariant v = Source.GetTrueValue(Rec, i);
-            same = isNumber(v) && v.toLongLong() == wanted[i];
+            same = VarIsNumeric(v) && v.toLongLong() == wanted[i];
         }
         if (same)
             return true;
