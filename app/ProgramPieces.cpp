@@ -17,6 +17,7 @@
 #include "accidents/import/ImportIntenzity.h"
 #include "accidents/import/ImportNehodyPol.h"
 #include "kernel/app/DisplayPieces.h"
+#include "kernel/tools/masks/MaskViewerDlg.h"
 #include "kernel/app/LoginPieces.h"
 #include "kernel/app/MapGUI.h"
 #include "kernel/app/MapMainForm.h"
@@ -271,6 +272,9 @@ void RegisterProgramPieces()
     RegisterAccidentExports();
     // The sections' height profiles from the contour lines, run by class name.
     TMakeStnContourLineDlg::Register();
+    // The record of an object shown through its database mask, which the
+    // graphic-file, reference and sharing layers open by class name.
+    TfrmMaskViewer::Register();
     MapAppName = QStringLiteral("Karbolinex");
     SplashFormClass = [] { return new TDaradSplashForm; };
 }

@@ -278,6 +278,11 @@ public:
         Info = TidaQueryTest();
         return false;
     }
+    // ExecQuery of text that a user or a stored definition wrote and that
+    // must never change data: exactly one statement that the store reports
+    // as only reading. Anything else is refused before it runs: null, with a
+    // last error for which IdaStatementRefused is true.
+    virtual IidaQueryPtr ExecReadOnlyQuery(const QString& Passwords, const QString& Query, int Timeout) = 0;
     virtual IidaTablePtr TableOpen(const QString& Name, const QString& Password,
                                    const TidaFields& Fields, const TidaIndices& Indices,
                                    const TidaTableInfo& TableInfo, TidaTableOpenOptions OpenOptions,
@@ -310,6 +315,10 @@ public:
     virtual bool TableParams(const QString& Table, const QString& Password, QString& Params) = 0;
     virtual QString GetUniqueTableName(const QString& Prefix, const QString& Suffix) = 0;
 };
+
+// Whether an error is ExecReadOnlyQuery's refusal of a statement (rather
+// than a fault of the statement or of the store).
+bool IdaStatementRefused(const TIdaError& Error);
 
 class IidaSession
 {

@@ -107,6 +107,7 @@ public:
                           const TidaBeforeRestructureProcedure& BeforeRestructure) override;
     IidaQueryPtr NewQuery(const QString& Passwords, const QString& Query, int Timeout) override;
     TidaQueryTest TestQuery(const QString& Passwords, const QString& Query) override;
+    IidaQueryPtr NewReadOnlyQuery(const QString& Passwords, const QString& Query, int Timeout) override;
 
     // The engine dictionary of the definitions (raises EidaException).
     static TnxDictionary BuildDataDictionary(const TidaFields& Fields, const TidaIndices& Indices,

@@ -18,13 +18,21 @@ TidaNexusDatabase& NexusDatabaseOf(const IidaDatabasePtr& Database)
 } // namespace
 
 TidaNexusQuery::TidaNexusQuery(const IidaDatabasePtr& Database, const QString& Passwords, const QString& Query,
-                               int Timeout)
+                               int Timeout, bool ReadOnly)
     : TidaQuery(Database, Passwords, Query, Timeout)
 {
     TidaNexusDatabase& db = NexusDatabaseOf(Database);
+    // A second statement is refused as such, not reported as a faulty one:
+    // the caller tells its user that the command is not allowed.
+    if (ReadOnly && SqlHoldsMoreStatements(Query))
+        RaiseEngineError(idaSqlCannotPrepare, nxeStatementRefused, QStringLiteral("more than one statement"));
     TnxResult r = TEngineSqlQuery::Prepare(db.EngineDatabase(), Query, Timeout, FCursor);
     if (r != nxOK)
         RaiseEngineError(idaSqlCannotPrepare, r);
+    if (ReadOnly && !FCursor->IsReadOnly()) {
+        FCursor.reset();
+        RaiseEngineError(idaSqlCannotPrepare, nxeStatementRefused, QStringLiteral("a statement that writes"));
+    }
     TidaNexusSession& session = db.NexusSession();
     for (const QString& p : Passwords.split(QLatin1Char(','), Qt::SkipEmptyParts))
         session.GetEngineSession()->PasswordAdd(p);

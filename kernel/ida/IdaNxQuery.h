@@ -12,7 +12,11 @@ public:
     // Runs Query on Database; Passwords (comma text) open the tables it names
     // for the time of the run. Failures raise EidaException idaSqlCannotAlloc,
     // idaSqlCannotPrepare or idaSqlCannotExec with the engine's answer.
-    TidaNexusQuery(const IidaDatabasePtr& Database, const QString& Passwords, const QString& Query, int Timeout);
+    // With ReadOnly, text of more than one statement and a statement that
+    // the store does not report as only reading are refused before the run
+    // (idaSqlCannotPrepare with nxeStatementRefused).
+    TidaNexusQuery(const IidaDatabasePtr& Database, const QString& Passwords, const QString& Query, int Timeout,
+                   bool ReadOnly = false);
     ~TidaNexusQuery() override;
 
     int GetTimeout() const override;

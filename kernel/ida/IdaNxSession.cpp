@@ -744,3 +744,8 @@ TidaQueryTest TidaNexusDatabase::TestQuery(const QString& Passwords, const QStri
         RaiseEngineError(idaSqlCannotPrepare, r);
     return info;
 }
+
+IidaQueryPtr TidaNexusDatabase::NewReadOnlyQuery(const QString& Passwords, const QString& Query, int Timeout)
+{
+    return std::make_shared<TidaNexusQuery>(Self(), Passwords, Query, Timeout, true);
+}

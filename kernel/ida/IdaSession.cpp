@@ -2,6 +2,8 @@
 
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/Log.h"
+#include "kernel/ida/IdaRoutines.h"
+#include "platform/engine/EngineTypes.h"
 
 #include <QRandomGenerator>
 #include <QThread>
@@ -113,16 +115,17 @@ TidaDatabase::TidaDatabase(const IidaSessionPtr& Session, const QString& Name)
 {
 }
 
-IidaQueryPtr TidaDatabase::ExecQuery(const QString& Passwords, const QString& Query, int Timeout)
+IidaQueryPtr TidaDatabase::RunQuery(const QString& Caller, const QString& Query,
+                                    const std::function<IidaQueryPtr()>& Make)
 {
     FLastError = TIdaError();
     try {
-        IidaQueryPtr q = NewQuery(Passwords, Query, Timeout);
+        IidaQueryPtr q = Make();
         ++FReferenceCount;
         return q;
     } catch (const std::exception& e) {
         FLastError = ExceptionToIdaError(e);
-        WriteLogLineFmt(mtErr, QStringLiteral("ExecQuery: %s (query: %s)"), {ExceptionText(e), Query});
+        WriteLogLineFmt(mtErr, QStringLiteral("%s: %s (query: %s)"), {Caller, ExceptionText(e), Query});
         return nullptr;
     }
 }
@@ -143,6 +146,28 @@ bool TidaDatabase::QueryTest(const QString& Passwords, const QString& Query, Tid
 TidaQueryTest TidaDatabase::TestQuery(const QString&, const QString&)
 {
     throw EidaException(idaSqlCannotPrepare, 0, QStringLiteral("Databáze neumí ověřit dotaz bez jeho provedení"));
+}
+
+IidaQueryPtr TidaDatabase::ExecQuery(const QString& Passwords, const QString& Query, int Timeout)
+{
+    return RunQuery(QStringLiteral("ExecQuery"), Query, [&] { return NewQuery(Passwords, Query, Timeout); });
+}
+
+IidaQueryPtr TidaDatabase::ExecReadOnlyQuery(const QString& Passwords, const QString& Query, int Timeout)
+{
+    return RunQuery(QStringLiteral("ExecReadOnlyQuery"), Query,
+                    [&] { return NewReadOnlyQuery(Passwords, Query, Timeout); });
+}
+
+IidaQueryPtr TidaDatabase::NewReadOnlyQuery(const QString&, const QString&, int)
+{
+    throw EidaException(idaSqlCannotPrepare, nxeStatementRefused,
+                        QStringLiteral("the driver cannot tell a statement that only reads"));
+}
+
+bool IdaStatementRefused(const TIdaError& Error)
+{
+    return Error.Number == idaSqlCannotPrepare && Error.DbResult == nxeStatementRefused;
 }
 
 IidaTablePtr TidaDatabase::TableOpen(const QString& Name, const QString& Password,

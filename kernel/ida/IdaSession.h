@@ -88,6 +88,7 @@ public:
     QString GetLastErrorText() const override { return IdaErrorToStr(FLastError); }
     IidaQueryPtr ExecQuery(const QString& Passwords, const QString& Query, int Timeout) override;
     bool QueryTest(const QString& Passwords, const QString& Query, TidaQueryTest& Info) override;
+    IidaQueryPtr ExecReadOnlyQuery(const QString& Passwords, const QString& Query, int Timeout) override;
     IidaTablePtr TableOpen(const QString& Name, const QString& Password, const TidaFields& Fields,
                            const TidaIndices& Indices, const TidaTableInfo& TableInfo,
                            TidaTableOpenOptions OpenOptions, const TidaStoredProcedure& StoredProc,
@@ -113,9 +114,15 @@ public:
     // The driver's preparation without a run (raises EidaException); the
     // base refuses, for drivers whose store cannot tell.
     virtual TidaQueryTest TestQuery(const QString& Passwords, const QString& Query);
+    // The same for a statement that must only read; a driver without a
+    // store that can tell refuses every statement.
+    virtual IidaQueryPtr NewReadOnlyQuery(const QString& Passwords, const QString& Query, int Timeout);
 
 protected:
     IidaDatabasePtr Self() { return shared_from_this(); }
+    // Make's query, counted as open; null with the last error (and a log
+    // line naming Caller) when it raises.
+    IidaQueryPtr RunQuery(const QString& Caller, const QString& Query, const std::function<IidaQueryPtr()>& Make);
 
     IidaSessionPtr FSession;
     QString FName;

@@ -1123,13 +1123,11 @@ size_t AfterTriggerBody(const TSeq& s)
     Fail(QStringLiteral("Spoušť bez BEGIN … END"));
 }
 
-} // namespace
-
-QString TranslateSql(const QString& dialectSql, TSqlTranslation& info)
+// One statement only: a ";" may end it, nothing may follow; the ";" and
+// what follows it are dropped.
+void KeepOneStatement(TSeq& s)
 {
-    TSeq s = Parse(dialectSql);
     RefuseNestedSemicolons(s);
-    // One statement only: a ";" may end it, nothing may follow.
     for (size_t i = AfterTriggerBody(s); i < s.size(); ++i) {
         if (!IsSym(s[i], QLatin1StringView(";")))
             continue;
@@ -1139,6 +1137,31 @@ QString TranslateSql(const QString& dialectSql, TSqlTranslation& info)
         s.erase(s.begin() + i, s.end());
         break;
     }
+}
+
+} // namespace
+
+bool SqlHoldsMoreStatements(const QString& dialectSql)
+{
+    TSeq s;
+    try {
+        s = Parse(dialectSql);
+    } catch (const ESqlDialect&) {
+        // Text that does not even parse is a faulty statement, not a second one.
+        return false;
+    }
+    try {
+        KeepOneStatement(s);
+    } catch (const ESqlDialect&) {
+        return true;
+    }
+    return false;
+}
+
+QString TranslateSql(const QString& dialectSql, TSqlTranslation& info)
+{
+    TSeq s = Parse(dialectSql);
+    KeepOneStatement(s);
     if (s.empty())
         Fail(QStringLiteral("Dotaz je prázdný"));
     info.Databases.clear();

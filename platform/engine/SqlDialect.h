@@ -68,6 +68,10 @@ struct TSqlTranslation
 // second statement after it raises ESqlDialect, as do unterminated literals,
 // unbalanced parentheses and malformed date or interval literals.
 QString TranslateSql(const QString& dialectSql, TSqlTranslation& info);
+// Whether the text holds a second statement that TranslateSql refuses (after
+// a ";", or a ";" inside parentheses); false for one statement and for text
+// that fails for any other reason.
+bool SqlHoldsMoreStatements(const QString& dialectSql);
 
 // A condition of the dialect (a filter: the text after WHERE) as SQLite's.
 // The result is balanced, holds no ";" and no comment, and can therefore be

@@ -356,9 +356,10 @@ TnxResult TEngineSqlQuery::Prepare(const std::shared_ptr<TEngineDatabase>& db, c
             st = b.PrepareOnce(q->FSql);
         }
         q->FYieldsRows = st->ColumnCount() > 0;
-        q->FReadOnly = st->IsReadOnly();
         q->FReach = reach;
         q->FMakesView = !reach.ViewsMade.isEmpty();
+        // A view made is a write of the store's schema, whatever SQLite says.
+        q->FReadOnly = st->IsReadOnly() && !q->FMakesView;
         out = std::move(q);
     });
 }

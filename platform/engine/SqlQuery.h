@@ -43,7 +43,8 @@ public:
     TnxResult Execute(const QString& passwords);
 
     // Whether the prepared statement only reads (the store's own verdict,
-    // not a guess from its first word).
+    // not a guess from its first word; a view made is a write of the
+    // schema): what a caller that must never change data asks first.
     bool IsReadOnly() const { return FReadOnly; }
     // The protected tables the statement reaches that neither Passwords
     // (comma text) nor the engine session's passwords open.

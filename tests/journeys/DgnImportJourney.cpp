@@ -11,6 +11,9 @@
 
 #include "kernel/app/MapMainForm.h"
 #include "kernel/base/MapInterface.h"
+#include "kernel/base/MapProjectionIntf.h"
+#include "kernel/controls/CrTreeView.h"
+#include "kernel/display/MapWindow.h"
 #include "kernel/base/services/GRFCache.h"
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/base/services/LayerMgr.h"
@@ -32,6 +35,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -193,6 +197,9 @@ struct TLinkedSeen
     QString Count;
     int Objects = 0;
     QStringList Streets;
+    // The mask viewer of the road's street record.
+    QString ViewerTitle;
+    QStringList ViewerLabels;
 };
 
 TScript LinkedRoad(TJourney& J, TLinkedSeen& S, QString Drawing)
@@ -246,6 +253,70 @@ TScript LinkedRoad(TJourney& J, TLinkedSeen& S, QString Drawing)
             links->Close();
         }
 
+    // The new file attached through the table of attached files, made
+    // active, the map window on the drawing, the road taken in hand with a
+    // rubber band, and its street record shown through the object menu's
+    // external databases.
+    J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aplikační soubory ...")});
+    auto filesShown = J.Window(QStringLiteral("Tabulka připojených aplikačních souborů"));
+    QWidget* files = co_await filesShown;
+    J.Click(files, QStringLiteral("A_InsertBtn"));
+    auto chooserShown = J.Window(QStringLiteral("Výběr tabulky"));
+    QWidget* chooser = co_await chooserShown;
+    journey::ClickTreePath(chooser->findChild<TcrTreeView*>(), {db, QStringLiteral("silnice")}, 0);
+    J.Click(chooser, QStringLiteral("OkBtn"));
+    auto chooserGone = J.Gone(QStringLiteral("Výběr tabulky"));
+    co_await chooserGone;
+    auto attached = J.Pause(300);
+    co_await attached;
+    J.Key(files, Qt::Key_Escape);
+    auto filesGone = J.Gone(QStringLiteral("Tabulka připojených aplikačních souborů"));
+    co_await filesGone;
+    journey::ClickActivePath({QStringLiteral("Aplikační soubory"), QStringLiteral("silnice")});
+    auto activeNow = J.UntilTrue(QStringLiteral("silnice to be the active file"), [] {
+        const ILayerGRFPtr layer = GrfLayer();
+        return layer && layer->ActiveTableName().compare(QStringLiteral("silnice"), Qt::CaseInsensitive) == 0;
+    }, 5000);
+    co_await activeNow;
+    J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Zvětšit/zmenšit výřez")});
+    auto zoomMode = J.UntilTrue(QStringLiteral("the zoom mode"), [] {
+        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+        return omd && omd->RunningModesStr().contains(QStringLiteral("Lupa"));
+    }, 5000);
+    co_await zoomMode;
+    constexpr double y0 = cY0 / 1000.0, x0 = cX0 / 1000.0;
+    J.MapDrag(TMapCoordF(y0 - 3000, x0 - 3000), TMapCoordF(y0 + 3500, x0 + 3500));
+    auto zoomedOnce = J.UntilTrue(QStringLiteral("the first zoom"), [] {
+        TMapWindow* w = TJourney::ActiveMapWindow();
+        return w && w->GetProjection()->Scale() < 200000;
+    }, 5000);
+    co_await zoomedOnce;
+    J.MapDrag(TMapCoordF(y0 - 20, x0 - 20), TMapCoordF(y0 + 520, x0 + 520));
+    auto zoomedTwice = J.UntilTrue(QStringLiteral("the drawing in the window"), [] {
+        TMapWindow* w = TJourney::ActiveMapWindow();
+        return w && w->GetProjection()->Scale() < 10000;
+    }, 5000);
+    co_await zoomedTwice;
+    auto selecting = ChooseSelectionMode(J);
+    co_await selecting;
+    J.MapDrag(TMapCoordF(y0 + 30, x0 + 30), TMapCoordF(y0 + 420, x0 + 220));
+    auto inHand = J.UntilTrue(QStringLiteral("the road in hand"), [] {
+        const ILayerGRFPtr layer = GrfLayer();
+        return layer && layer->SelectCount() == 1;
+    }, 5000);
+    co_await inHand;
+    J.ChooseMenu({QStringLiteral("Objekt"), QStringLiteral("Prohlížení externích databází"),
+                  QStringLiteral("silnice_ulice")});
+    auto viewerShown = J.Window(QStringLiteral("Prohlížení databáze objektu"));
+    QWidget* viewer = co_await viewerShown;
+    S.ViewerTitle = viewer->windowTitle();
+    for (auto* label : viewer->findChildren<QLabel*>())
+        if (label->isVisible())
+            S.ViewerLabels << label->text();
+    J.Click(viewer, QStringLiteral("Zavřít"));
+    auto viewerGone = J.Gone(QStringLiteral("Prohlížení databáze objektu"));
+    co_await viewerGone;
+
     auto programClosed = J.CloseProgram();
     co_await programClosed;
 }
@@ -267,6 +338,9 @@ TEST(DgnImportJourney, AUserImportsADrawingWithItsRecordsIntoAFileOfHisChoice)
     EXPECT_EQ(seen.Streets, (QStringList{QStringLiteral("silnice_ulice"), QStringLiteral("silnice_ulice"),
                                          QStringLiteral("silnice_ulice"), QStringLiteral("Hlavni"),
                                          QStringLiteral("Polni"), QStringLiteral("Namesti")}));
+    // The road's street record in the default mask of its table: a label per field.
+    EXPECT_TRUE(seen.ViewerTitle.endsWith(QStringLiteral(" .. Prohlížení databáze objektu "))) << seen.ViewerTitle.toStdString();
+    EXPECT_TRUE(seen.ViewerLabels.contains(QStringLiteral("NAZEV"))) << seen.ViewerLabels.join(u',').toStdString();
 }
 
 TEST(DgnImportJourney, AUserImportsADrawingIntoTheActiveFile)

@@ -761,26 +761,30 @@ void ClickActivePath(QStringList Path)
 {
     QTimer::singleShot(0, qApp, [Path] {
         TMapMainForm* main = TJourney::MainWindow();
-        auto* tree = main ? main->findChild<TldTreeView*>(QStringLiteral("vstLayers")) : nullptr;
-        if (!tree)
-            return;
-        PVirtualNode row = nullptr;
-        for (const QString& text : Path) {
-            if (row)
-                tree->SetExpanded(row, true);
-            PVirtualNode found = nullptr;
-            for (PVirtualNode n = row ? tree->GetFirstChild(row) : tree->GetFirst(); n && !found;
-                 n = row ? tree->GetNextSibling(n) : tree->GetNext(n))
-                if (tree->Text(n, 0).startsWith(text))
-                    found = n;
-            if (!found)
-                return;
-            row = found;
-        }
-        tree->ScrollIntoView(row);
-        const QRect cell = tree->GetDisplayRect(row, 1);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, cell.center());
+        ClickTreePath(main ? main->findChild<TldTreeView*>(QStringLiteral("vstLayers")) : nullptr, Path, 1);
     });
+}
+
+void ClickTreePath(TcrTreeView* tree, const QStringList& Path, int Column)
+{
+    if (!tree)
+        return;
+    PVirtualNode row = nullptr;
+    for (const QString& text : Path) {
+        if (row)
+            tree->SetExpanded(row, true);
+        PVirtualNode found = nullptr;
+        for (PVirtualNode n = row ? tree->GetFirstChild(row) : tree->GetFirst(); n && !found;
+             n = row ? tree->GetNextSibling(n) : tree->GetNext(n))
+            if (tree->Text(n, 0).startsWith(text))
+                found = n;
+        if (!found)
+            return;
+        row = found;
+    }
+    tree->ScrollIntoView(row);
+    const QRect cell = tree->GetDisplayRect(row, Column);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, cell.center());
 }
 
 bool GiveActiveFileALevel(uint16_t Number, const QString& Name)

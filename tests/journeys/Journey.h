@@ -36,6 +36,7 @@ class QAction;
 class QMenu;
 class QWidget;
 class TMapMainForm;
+class TcrTreeView;
 class TMapWindow;
 struct TMapCoordF;
 
@@ -262,6 +263,9 @@ TScript CreateGraphicFile(TJourney& J, QString Name);
 // Clicks the active marker of the display tree's row at the end of Path
 // (row texts from the top, each row's start), opening the rows on the way.
 void ClickActivePath(QStringList Path);
+// Clicks the cell in Column of the tree's row at the end of Path (row texts
+// from the top, each row's start), opening the rows on the way; now.
+void ClickTreePath(TcrTreeView* Tree, const QStringList& Path, int Column);
 // The application's own levels permit no import; a file of one's own gets
 // a level of its own with the levels editor, which the program does not
 // have yet: gives the active file the level as the editor would (written

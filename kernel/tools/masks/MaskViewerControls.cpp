@@ -558,6 +558,14 @@ QString MaskViewerFieldName(const QWidget& Control)
     return name;
 }
 
+void SetMaskViewerFieldName(QWidget& Control, const QString& Value)
+{
+    withViewerControl(Control, [&](auto& c) {
+        if constexpr (HasFieldName<std::remove_reference_t<decltype(c)>>)
+            c.FieldName = Value;
+    });
+}
+
 bool MaskViewerReadOnly(const QWidget& Control)
 {
     // Controls without input count as read-only.

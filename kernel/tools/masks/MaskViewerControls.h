@@ -250,6 +250,8 @@ QWidget* NewMaskViewerControl(TmwComponentType Type, QWidget* Parent);
 void LoadMaskViewerControl(QWidget& Control, const IXmlNodePtr& XMLNode, int MaskVersion);
 // The control's bound field (empty for the label, documentation and code set).
 QString MaskViewerFieldName(const QWidget& Control);
+// Binds a control that has a field (the others are left alone).
+void SetMaskViewerFieldName(QWidget& Control, const QString& Value);
 bool MaskViewerReadOnly(const QWidget& Control);
 // Every control that takes input becomes read-only (the viewer mode).
 void SetMaskViewerReadOnly(QWidget& Control, bool Value);

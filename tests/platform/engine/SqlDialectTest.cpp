@@ -286,6 +286,20 @@ TEST_P(RefusedTable, RaisesDialectError)
         EXPECT_THROW(TranslateSql(text, info), ESqlDialect) << c.text;
 }
 
+// Which refusals are of a second statement: what a caller that runs only
+// one statement reports as a command not allowed rather than a fault.
+TEST(SecondStatements, AreToldApartFromOtherFaults)
+{
+    for (const char* text : {"SELECT 1; DROP TABLE Streets", "SELECT 1; /* x */ DELETE FROM Streets",
+                             "SELECT * FROM Streets WHERE Number IN (SELECT 1; DELETE FROM Streets)",
+                             "CREATE TRIGGER t AFTER DELETE ON Streets BEGIN SELECT 1; END; DELETE FROM Streets"})
+        EXPECT_TRUE(SqlHoldsMoreStatements(QString::fromUtf8(text))) << text;
+    for (const char* text : {"SELECT 1;", "SELECT ';' FROM Streets", "SELECT 1 -- ; DELETE FROM Streets",
+                             "SELECT 'abc", "SELECT (1",
+                             "CREATE TRIGGER t AFTER DELETE ON Streets BEGIN SELECT 1; END"})
+        EXPECT_FALSE(SqlHoldsMoreStatements(QString::fromUtf8(text))) << text;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Refused, RefusedTable,
     ::testing::Values(RefusedCase{"TwoStatements", "SELECT 1; DROP TABLE Streets", false},
