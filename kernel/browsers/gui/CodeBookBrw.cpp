@@ -23,6 +23,9 @@
 #include "kernel/controls/Resources.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/InputEditDlg.h"
+#include "kernel/forms/cfg/Progress.h"
+#include "kernel/ida/IdaManager.h"
+#include "kernel/ida/gui/OpenTableDlg.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/gui/IdaBrowser.h"
 #include "platform/engine/SqlLiterals.h"
@@ -143,6 +146,16 @@ bool ItemUnlocked(const TCodeBookNode& Node, int64_t Code)
     return false;
 }
 
+// A code with its digits grouped by three with blanks, as the import's
+// report shows renumberings.
+QString GroupedCode(int64_t Code)
+{
+    QString digits = QString::number(Code < 0 ? -(Code + 1) + uint64_t(1) : uint64_t(Code));
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, u' ');
+    return Code < 0 ? u'-' + digits : digits;
+}
+
 TWizardField W(const char* Name, TWizardVisible Visible, TWizardDataType Type = wtUnchanged,
                const char* LinkIndex = "")
 {
@@ -186,10 +199,7 @@ TCodeBookBrw::TCodeBookBrw(QWidget* Owner) : TBrowserDlg(Owner)
         return action;
     };
     Toolbar->addSeparator();
-    // The import from an older code-book table is not offered yet.
-    mniImport = new QAction(QStringLiteral("Import ze staršího číselníku"), this);
-    mniImport->setObjectName(QStringLiteral("mniImport"));
-    mniImport->setVisible(false);
+    mniImport = item("mniImport", QStringLiteral("Import ze staršího číselníku"), -1, &TCodeBookBrw::mniImportClick);
     ExportMnu = new QMenu(QStringLiteral("Exportovat sestavu"), this);
     ExportMnu->setObjectName(QStringLiteral("ExportMnu"));
     ExportOneCsvBtn = ExportMnu->addAction(QStringLiteral("Vybraný číselník"));
@@ -866,4 +876,119 @@ void TCodeBookBrw::ExportAllCsvBtnClick()
     dialog->SetOptions(dialog->Options() + ofOverwritePrompt);
     if (dialog->Execute())
         DataSourceToCsv(dialog->FileName(), source);
+}
+
+// --- the import from an older code book --------------------------------------------------------
+
+void TCodeBookBrw::mniImportClick()
+{
+    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
+    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+    const std::shared_ptr<ILayerGRF> grf = layers ? layers->GetGrf() : nullptr;
+    if (!ida)
+        return;
+    QString database = grf ? grf->ActiveDatabaseName() : QString();
+    QString table;
+    QString password;
+    TidaFileTypes types;
+    types.Include(ftCodeBook);
+    if (!TOpenTableDlg::Execute(QStringLiteral("applic"), database, table, password, false, types, true, false))
+        return;
+    TIdaError error;
+    const ICodeBookMgrPtr older = TCodeBookMgr::Open(database, table, password, false, error);
+    if (!older) {
+        MessageOpenTableError(database, table, error);
+        return;
+    }
+    const auto close = qScopeGuard([&older] { older->Close(); });
+    ImportFrom(older);
+}
+
+void TCodeBookBrw::ImportFrom(const ICodeBookMgrPtr& Older)
+{
+    const ICodeBookMgrPtr books = SharedCodeBook();
+    const IGrfAppInterfacePtr app = AppInterface();
+    if (!books || !app || !Older)
+        return;
+    // An item this deep has no way up to a root: a broken or cyclic chain.
+    constexpr int cDepthLimit = 16;
+    const int count = app->GetCodeBookCount();
+    ProgressInit(pmLog, count, QStringLiteral("Import starého číselníku"),
+                 QStringLiteral("Chcete skutečně přerušit průběh?"));
+    {
+        const auto done = qScopeGuard([] { ProgressDone(); });
+        const TBrowserUndoStep undo(QStringLiteral("Import číselníku"), books->GetDatabaseName());
+        for (int b = 0; b < count; ++b) {
+            TGrfAppCodeBookRec book;
+            if (!app->GetCodeBook(b, book))
+                continue;
+            const QString oldName = book.OldName.isEmpty() ? book.Name : book.OldName;
+            ProgressInfo(oldName == book.Name ? book.Name : book.Name + QStringLiteral(" (") + oldName + u')');
+            int unchanged = 0;
+            int changed = 0;
+            int added = 0;
+            TCodeBookRecs items;
+            Older->Read(oldName, items);
+            std::vector<int> depth(items.size());
+            for (size_t i = 0; i < items.size(); ++i)
+                depth[i] = CodeBookItemLevel(items, int(i), cDepthLimit);
+            std::vector<size_t> order(items.size());
+            for (size_t i = 0; i < order.size(); ++i)
+                order[i] = i;
+            // Parents before their children.
+            std::stable_sort(order.begin(), order.end(), [&](size_t A, size_t B) { return depth[A] < depth[B]; });
+            // Older codes to the codes they became, applied to each item's
+            // own older parent code: older and current codes share one
+            // number space, so a parent renumbered onto another older code
+            // must not pull that code's children with it.
+            QHash<int64_t, int64_t> renumbered;
+            for (const size_t i : order) {
+                TCodeBookRec item = items[i];
+                item.CodeBookName = book.Name;
+                item.CodeBookCaption = book.Caption;
+                if (depth[i] >= cDepthLimit) {
+                    ProgressError(QStringLiteral("Položka ") + QString::number(item.Code) + QStringLiteral(" \"") +
+                                  item.Text + QStringLiteral("\" není spojena s kořenem číselníku"));
+                    continue;
+                }
+                item.ParentCode = renumbered.value(item.ParentCode, item.ParentCode);
+                const int64_t existing = books->GetCode(book.Name, item.ParentCode, item.Text, INT64_MIN);
+                if (existing == item.Code) {
+                    ++unchanged;
+                    continue;
+                }
+                if (existing == INT64_MIN && !books->GetCodeExists(book.Name, item.Code)) {
+                    ++added;
+                    if (!books->Write(item))
+                        ProgressError(QStringLiteral("chyba při zápisu ") + QString::number(item.Code) + u' ' +
+                                      item.Text);
+                    continue;
+                }
+                const bool fresh = existing == INT64_MIN;
+                const int64_t code = fresh ? books->FreeCode(book.Name) : existing;
+                LogCodeChange(book.Name, item.Text, item.Code, code);
+                renumbered.insert(items[i].Code, code);
+                ProgressWarning(GroupedCode(item.Code) + QStringLiteral(" -> ") + GroupedCode(code) +
+                                QStringLiteral(" (") + item.Text + u')');
+                item.Code = code;
+                item.Order = books->FreeOrder(book.Name, item.ParentCode, true);
+                ++changed;
+                if (fresh && !books->Write(item))
+                    ProgressError(QStringLiteral("chyba při zápisu ") + QString::number(item.Code) + u' ' + item.Text);
+            }
+            if (unchanged > 0)
+                ProgressMessage(QStringLiteral("beze změn %1 položek").arg(unchanged));
+            if (changed > 0)
+                ProgressMessage(QStringLiteral("změněno %1 položek").arg(changed));
+            if (added > 0)
+                ProgressMessage(QStringLiteral("přidáno %1 položek").arg(added));
+            ProgressMessage(QString());
+            if (ProgressInterrupted())
+                break;
+            ProgressIncrement();
+        }
+    }
+    books->UpdateAll();
+    IdaBrowser->RereadRecords();
+    UpdateControls();
 }

@@ -76,6 +76,14 @@ public:
     void UpBtnClick() { MoveByOne(false); }
     void DownBtnClick() { MoveByOne(true); }
     void ExportAllCsvBtnClick();
+    // "Import ze staršího číselníku": the older table chosen and opened,
+    // then ImportFrom.
+    void mniImportClick();
+    // Takes the items of every registered code book over from the older
+    // manager: matched by text within their parent, renumbered where the
+    // codes differ (each renumbering logged), added where missing; one undo
+    // step and one progress run with a report per code book.
+    void ImportFrom(const ICodeBookMgrPtr& Older);
 
     // The grid's current item read whole from the shared manager; false
     // when nothing is selected or it cannot be read.

@@ -13,12 +13,15 @@
 #include "kernel/base/services/RightsMgr.h"
 #include "kernel/browsers/CodeBookMgr.h"
 #include "kernel/controls/Resources.h"
+#include "kernel/forms/InputEditDlg.h"
+#include "kernel/forms/cfg/Progress.h"
 #include "kernel/ida/gui/IdaBrowser.h"
 #include "kernel/server/LockMgr.h"
 #include "kernel/server/StandInServer.h"
 #include "support/StandInWorld.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -89,6 +92,31 @@ public:
     ILayerGRFPtr GetGrf() override { return Grf; }
 };
 
+// The progress display's message list, kept for the test to read.
+class TRecordedProgress : public IProgressDialog
+{
+public:
+    explicit TRecordedProgress(QStringList* Lines) : FLines(Lines) {}
+    void ProgressInit(TProgressMode, int, const QString&, const QString&) override {}
+    void ProgressDone() override {}
+    void ProgressMessage(const QString& LogText) override { *FLines << LogText; }
+    bool ProgressMessagesExists() const override { return !FLines->isEmpty(); }
+    void ProgressMessagesClear() override { FLines->clear(); }
+    void ProgressIncrement(int) override {}
+    void ProgressSetTo(int) override {}
+    void ProgressUpdate() override {}
+
+private:
+    QStringList* FLines;
+};
+
+class TRecordingPresenter : public TProgressPresenter
+{
+public:
+    QStringList Lines;
+    std::unique_ptr<IProgressDialog> CreateDialog() override { return std::make_unique<TRecordedProgress>(&Lines); }
+};
+
 TGrfAppCodeBookRec Book(const char* Name, const char* Caption, int64_t Min = 0, int64_t Max = 0, int Level = 0)
 {
     return TGrfAppCodeBookRec{QString::fromUtf8(Name), QString(), QString::fromUtf8(Caption), Min, Max, Level};
@@ -127,6 +155,7 @@ protected:
 
     void TearDown() override
     {
+        TInputEditDlg::OnShownForTest = nullptr;
         Tools->Books.reset();
         Tools->Lock.reset();
         Stop();
@@ -293,6 +322,62 @@ TEST_F(CodeBookBrw, MovingToTheEndsTakesOrdersBeyondTheSiblings)
     });
     EXPECT_EQ(Runs, 1);
     EXPECT_EQ(Tools->Books->GetOrder(QStringLiteral("K"), 12), -1);
+}
+
+TEST_F(CodeBookBrw, ImportMatchesByTextRenumbersAndRemapsChildrenThroughTheOlderCodes)
+{
+    Layers->Grf->App->Books = {Book("K", "Kódy")};
+    Item(QStringLiteral("K"), 5, QStringLiteral("Praha"));
+    TIdaError e;
+    const ICodeBookMgrPtr older = TCodeBookMgr::Open(Db, QStringLiteral("CodeBookOld"), QString(), true, e);
+    ASSERT_TRUE(older) << IdaErrorToStr(e).toStdString();
+    const auto put = [&](int64_t Code, const char* Text, int64_t Parent) {
+        TCodeBookRec r;
+        r.CodeBookName = QStringLiteral("K");
+        r.Code = Code;
+        r.Text = QString::fromUtf8(Text);
+        r.ParentCode = Parent;
+        r.Active = true;
+        ASSERT_TRUE(older->Write(r));
+    };
+    // Praha is 1 here and 5 now; Beroun's older code 5 is taken by Praha.
+    put(1, "Praha", 0);
+    put(5, "Beroun", 0);
+    put(2, "Karlín", 1);
+    put(3, "Lhota", 5);
+    put(9, "Sirotek", 77); // a parent the older table lacks
+    const auto presenter = std::make_shared<TRecordingPresenter>();
+    const TProgressPresenterScope progress(presenter);
+    TInputEditDlg::OnShownForTest = [](TInputEditDlg& d) {
+        if (d.windowTitle() == QStringLiteral("Nahrát změny kódů do souboru?")) {
+            qobject_cast<QLineEdit*>(d.RowControl(0))->setText(QStringLiteral("Kody"));
+            d.OkBtn()->click();
+        } else {
+            d.reject();
+        }
+    };
+    ICodeChangesPtr log;
+    Browse([&](TCodeBookBrw& f) {
+        f.ImportFrom(older);
+        log = f.Changes();
+    });
+    EXPECT_EQ(Runs, 1);
+    const ICodeBookMgrPtr books = Tools->Books;
+    EXPECT_EQ(books->GetText(QStringLiteral("K"), 6), QStringLiteral("Beroun"));
+    EXPECT_EQ(books->GetParentCode(QStringLiteral("K"), 2), 5) << "Karlín follows Praha to its current code";
+    EXPECT_EQ(books->GetParentCode(QStringLiteral("K"), 3), 6) << "Lhota follows Beroun, not the code 5 it had";
+    EXPECT_FALSE(books->GetCodeExists(QStringLiteral("K"), 9));
+    EXPECT_TRUE(presenter->Lines.join(u'\n').contains(QStringLiteral("není spojena s kořenem číselníku")));
+    EXPECT_TRUE(presenter->Lines.join(u'\n').contains(QStringLiteral("změněno 2 položek")));
+    EXPECT_TRUE(presenter->Lines.join(u'\n').contains(QStringLiteral("přidáno 2 položek")));
+    ASSERT_TRUE(log);
+    const TCodeChangesRecs changes = log->Read(QStringLiteral("K"));
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_EQ(changes[0].OldCode, 1);
+    EXPECT_EQ(changes[0].NewCode, 5);
+    EXPECT_EQ(changes[1].OldCode, 5);
+    EXPECT_EQ(changes[1].NewCode, 6);
+    older->Close();
 }
 
 } // namespace codebookbrwtest
