@@ -778,14 +778,7 @@ void TCodeBookBrw::DataEditBtnClick()
     const TItemLock lock(*node, rec.Code, QStringLiteral("editace dalších údajů položky číselníku"));
     if (!lock.Held() || !app->CodeBookDataEdit(rec.CodeBookName, rec.Code, rec.Data))
         return;
-    {
-        const TBrowserUndoStep undo(QStringLiteral("editace dalších údajů položky číselníku"),
-                                    books->GetDatabaseName());
-        if (!books->Write(rec))
-            MessageError(WriteError);
-    }
-    books->UpdateAll();
-    RereadAt(rec);
+    WriteInStep(QStringLiteral("editace dalších údajů položky číselníku"), rec);
 }
 
 void TCodeBookBrw::PicDeleteBtnClick()
@@ -797,14 +790,20 @@ void TCodeBookBrw::PicDeleteBtnClick()
         return;
     if (!MessageQuestion(QStringLiteral("Smazat obrázek?")) || !ItemUnlocked(*node, rec.Code))
         return;
+    rec.Picture.reset();
+    WriteInStep(QStringLiteral("mazání obrázku číselníku"), rec);
+}
+
+void TCodeBookBrw::WriteInStep(const QString& Caption, const TCodeBookRec& Rec)
+{
+    const ICodeBookMgrPtr books = SharedCodeBook();
     {
-        const TBrowserUndoStep undo(QStringLiteral("mazání obrázku číselníku"), books->GetDatabaseName());
-        rec.Picture.reset();
-        if (!books->Write(rec))
+        const TBrowserUndoStep undo(Caption, books->GetDatabaseName());
+        if (!books->Write(Rec))
             MessageError(WriteError);
     }
     books->UpdateAll();
-    RereadAt(rec);
+    RereadAt(Rec);
 }
 
 void TCodeBookBrw::MoveToEnd(bool Last)
@@ -814,13 +813,7 @@ void TCodeBookBrw::MoveToEnd(bool Last)
     if (!books || !SelectedItem(rec))
         return;
     rec.Order = books->FreeOrder(rec.CodeBookName, rec.ParentCode, Last);
-    {
-        const TBrowserUndoStep undo(QStringLiteral("zmena pořadí číselníku"), books->GetDatabaseName());
-        if (!books->Write(rec))
-            MessageError(WriteError);
-    }
-    books->UpdateAll();
-    RereadAt(rec);
+    WriteInStep(QStringLiteral("zmena pořadí číselníku"), rec);
 }
 
 void TCodeBookBrw::MoveByOne(bool Down)

@@ -124,6 +124,8 @@ protected:
     void FormHide() override;
 
 private:
+    // Rec written as one undo step (a failure shown), the grid reread on it.
+    void WriteInStep(const QString& Caption, const TCodeBookRec& Rec);
     void MoveToEnd(bool Last);
     void MoveByOne(bool Down);
     // Writes the pair to the change log, asking for the log on the first change.
