@@ -36,6 +36,7 @@
 #include "kernel/documents/metadata/ExifReader.h"
 #include "kernel/browsers/gui/BrwCompanyFile.h"
 #include "kernel/browsers/gui/BrowserSetupWizardDlg.h"
+#include "kernel/browsers/gui/CodeBookBrw.h"
 #include "kernel/browsers/gui/CrCodeBook.h"
 #include "kernel/browsers/grf/GrfBrw.h"
 #include "kernel/browsers/grf/GrfReportOutput.h"
@@ -237,6 +238,8 @@ void RegisterProgramPieces()
     InstallGrfReportOutput();
     RegisterGrfAnalysis();
     TBrowserSetupWizardDlg::Install();
+    // The code-book browser that the graphic-file layer's command opens by class name.
+    TCodeBookBrw::Register();
     // The accident application's browser, which it puts in the kernel browser's place.
     TfrmBrGrf::Register();
     // The analysis browsers that the accident commands open by class name.

@@ -25,6 +25,7 @@
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/base/services/MapOMD.h"
+#include "kernel/browsers/gui/CodeBookBrw.h"
 #include "kernel/display/MapWindow.h"
 #include "kernel/forms/ProgressDlg.h"
 #include "kernel/grffiles/GrfFile.h"
@@ -42,6 +43,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <QFile>
 #include <QTextBrowser>
 #include <QTextDocumentFragment>
@@ -130,6 +132,10 @@ struct TSeen
     QString EditedId;
     // Zefu: the label mode ran on the new point, and the label offset stored.
     bool LabelModeRan = false;
+    // The code-book browser: its code books in the tree and the items
+    // shown for the first of them.
+    int CodeBookLeaves = -1;
+    int CodeBookItems = -1;
     TMapCoordF LabelMove;
     bool DeleteInMenu = false;
     int DeletedObjects = -1;
@@ -1003,6 +1009,33 @@ TScript AnalystDay(TJourney& J, TVariant V, TSeen& S)
         co_await listed;
     }
 
+    // The administrator looks through the code books of the internal
+    // databases: the application's code books in the tree, the items of the
+    // first one in the grid.
+    {
+        J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Číselníky interních databází ...")});
+        auto shown = J.Window(QStringLiteral("Číselníky interních databází"));
+        QWidget* books = co_await shown;
+        if (auto* f = qobject_cast<TCodeBookBrw*>(books)) {
+            S.CodeBookLeaves = 0;
+            QTreeWidgetItem* first = nullptr;
+            for (QTreeWidgetItemIterator it(f->Tree); *it; ++it)
+                if ((*it)->childCount() == 0) {
+                    ++S.CodeBookLeaves;
+                    if (!first)
+                        first = *it;
+                }
+            if (first)
+                f->Tree->setCurrentItem(first);
+        }
+        auto filled = J.Pause(300);
+        co_await filled;
+        S.CodeBookItems = Rows(books).size();
+        J.Click(books, QStringLiteral("Návrat"));
+        auto gone = J.Gone(QStringLiteral("Číselníky interních databází"));
+        co_await gone;
+    }
+
     // 6. The end through the menu.
     J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Konec")});
     auto questionShown = J.Message(QStringLiteral("Ukončit program?"));
@@ -1040,6 +1073,8 @@ TEST_P(AnalystDayJourney, FromTheFirstLoginThroughADrawnNetworkToImportedAcciden
 
     EXPECT_EQ(seen.Lists, lists);
     EXPECT_EQ(seen.PoliceAnalysisInMenu, v.Zefu) << "the police analysis belongs to the Zefu variant";
+    EXPECT_GT(seen.CodeBookLeaves, 0) << "the code-book browser lists the application's code books";
+    EXPECT_EQ(seen.CodeBookItems, 0) << "the fresh code books hold no items yet";
     // A fresh installation has no street network: each node asks whether
     // to go without its crossing, and the analyst agrees.
     const QStringList dialogs = seen.Created.filter(QStringLiteral(" - zakládání"));

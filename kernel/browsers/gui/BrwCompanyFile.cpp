@@ -17,6 +17,7 @@
 #include "kernel/base/services/SysAdminMgr.h"
 #include "kernel/browsers/CodeBookMgr.h"
 #include "kernel/browsers/gui/BrowserServices.h"
+#include "kernel/browsers/gui/CodeChangesLog.h"
 #include "kernel/browsers/gui/FrmCompany.h"
 #include "kernel/browsers/gui/FrmRepairCompany.h"
 #include "kernel/browsers/gui/RecordBrowsers.h"
@@ -43,14 +44,12 @@ const QString FieldId = QStringLiteral("Id");
 const QString FieldActive = QStringLiteral("Active");
 const QString FilterName = QStringLiteral("BrwCompany");
 const QString SelectFilterName = QStringLiteral("CompFlt");
-const QString ChangesPrefix = QStringLiteral("_CHG_");
 
 constexpr int cCopyImage = 9;
 constexpr int cPasteImage = 10;
 
 // Version (2 bytes) and count (4 bytes) before the record.
 constexpr int cClipHeaderSize = 6;
-constexpr int cLogNameWidth = 160;
 
 const QString NoCompanyOnClipboard = QStringLiteral("Schránka neobsahuje záznam firmy!");
 
@@ -88,27 +87,6 @@ QString CompanyRight(const char* Action, const QString& CodeBookName)
                      QString::fromLatin1(Action), CodeBookName});
 }
 
-// One undo step of the archive, closed on every way out.
-class TUndoStep
-{
-public:
-    TUndoStep(const QString& Caption, const QString& DatabaseName) : FArchive(Map ? Map->GetArchive() : nullptr)
-    {
-        if (FArchive)
-            FArchive->MemoryBegin(Caption, {DatabaseName}, 0, 0);
-    }
-    ~TUndoStep()
-    {
-        if (FArchive)
-            FArchive->MemoryEnd();
-    }
-    TUndoStep(const TUndoStep&) = delete;
-    TUndoStep& operator=(const TUndoStep&) = delete;
-
-private:
-    IArchiveMgrPtr FArchive;
-};
-
 // The code book's filter on the sources of a run, taken off on every way out.
 class TCompanyFilter
 {
@@ -135,20 +113,6 @@ public:
 private:
     std::vector<IidaDataSourcePtr> FSources;
 };
-
-// A name for the change log: letters, digits and "_" only, as a table name
-// the session accepts.
-bool ValidChangesName(const QString& Name)
-{
-    if (Name.isEmpty())
-        return false;
-    for (const QChar c : Name)
-        if (!c.isLetterOrNumber() && c != u'_')
-            return false;
-    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
-    const IidaSessionPtr session = ida ? ida->GetSession(ida->GetDefaultSession()) : nullptr;
-    return session && session->ValidTableName(ChangesPrefix + Name);
-}
 
 void PutLE(QByteArray& Data, uint32_t Value, int Bytes)
 {
@@ -548,7 +512,7 @@ void TBrwCompanyFile::mniAddClick()
     if (!TfrmCompany::Execute(matCreate, rec))
         return;
     const ICompanyFilePtr system = SystemRegister();
-    const TUndoStep undo(QStringLiteral("přidání firmy"), FCompanyFile->GetDatabaseName());
+    const TBrowserUndoStep undo(QStringLiteral("přidání firmy"), FCompanyFile->GetDatabaseName());
     if (!system || !system->RecordWrite(rec)) {
         ShowFailure(WriteFailure, rec.Name);
         return;
@@ -609,7 +573,7 @@ void TBrwCompanyFile::mniEditClick()
     bool repair = false;
     if (!TfrmCompany::Execute(matEdit, rec, repair))
         return;
-    const TUndoStep undo(QStringLiteral("úprava firmy"), database);
+    const TBrowserUndoStep undo(QStringLiteral("úprava firmy"), database);
     if (!WriteEdited(old, rec) || !UpdateSelection(old, rec)) {
         ShowFailure(WriteFailure, rec.Name);
         return;
@@ -638,7 +602,7 @@ void TBrwCompanyFile::mniDeleteClick()
         MessageWarning(locks->LastMsg());
         return;
     }
-    const TUndoStep undo(QStringLiteral("vymazání firmy"), database);
+    const TBrowserUndoStep undo(QStringLiteral("vymazání firmy"), database);
     const ICompanyFilePtr system = SystemRegister();
     if (!system || !system->RecordDelete(rec) ||
         (FSelectCompany && FSelectCompany->RecordExists(rec) && !FSelectCompany->RecordDelete(rec))) {
@@ -661,53 +625,7 @@ void TBrwCompanyFile::mniDeleteClick()
 
 // --- the change log ----------------------------------------------------------------------
 
-bool TBrwCompanyFile::OpenChanges()
-{
-    const IDbToolsMgrPtr tools = Map ? Map->GetDbTools() : nullptr;
-    const std::shared_ptr<ICodeBookMgr> books = tools ? tools->GetCodeBook() : nullptr;
-    const QString database = books ? books->GetDatabaseName() : QString();
-    for (;;) {
-        QString name;
-        {
-            TInputEditDlg dlg;
-            dlg.AddString(QStringLiteral("Soubor změn"), cLogNameWidth, name, 0, ipRequired);
-            if (!dlg.Execute(QStringLiteral("Nahrát změny kódů do souboru?")))
-                return false;
-        }
-        if (!ValidChangesName(name)) {
-            MessageWarningFmt(QStringLiteral("Název souboru změn <I>%s</I> není platný!<BR>Použijte jen písmena, "
-                                             "číslice a znak \"_\"."),
-                              {name});
-            continue;
-        }
-        const QString table = ChangesPrefix + name;
-        TIdaError error;
-        const ICodeChangesPtr changes =
-            TCodeChanges::Open(QStringLiteral("applic"), database, table, QString(), true, error);
-        if (!changes) {
-            MessageOpenTableError(database, table, error);
-            return false;
-        }
-        const int count = changes->RecordCount();
-        if (count == 0) {
-            FChanges = changes;
-            return true;
-        }
-        bool overwrite = true;
-        bool append = false;
-        TInputEditDlg dlg;
-        dlg.AddRadio(QStringLiteral("nalezeno %1 změn").arg(count), 0, overwrite, QStringLiteral("Přepsat?"), 0);
-        dlg.AddRadio(QString(), 0, append, QStringLiteral("Přidat?"), 0);
-        if (!dlg.Execute(QStringLiteral("Soubor ") + name))
-            continue;
-        if (overwrite && !changes->Clear()) {
-            MessageOpenTableError(database, table, changes->GetLastError());
-            return false;
-        }
-        FChanges = changes;
-        return true;
-    }
-}
+bool TBrwCompanyFile::OpenChanges() { return AskCodeChangesLog(FChanges); }
 
 void TBrwCompanyFile::LogChange(int64_t OldId, int64_t NewId, const QString& Name)
 {
@@ -786,7 +704,7 @@ void TBrwCompanyFile::mniPasteClick()
         return;
     if (!MessageQuestion(QStringLiteral("Chcete vložit záznam firmy ze schránky (%1)?").arg(count)))
         return;
-    const TUndoStep undo(QStringLiteral("vložení firmy"), FCompanyFile->GetDatabaseName());
+    const TBrowserUndoStep undo(QStringLiteral("vložení firmy"), FCompanyFile->GetDatabaseName());
     const ICompanyFilePtr system = SystemRegister();
     if (system && system->IdExists(FCodeBookName, rec.Id) &&
         !MessageQuestion(QStringLiteral("Záznam s číslem ") + FloatToStrGrouped(0, false, rec.Id) +
