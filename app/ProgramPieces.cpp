@@ -50,6 +50,7 @@
 #include "kernel/display/group/MapCanvasGroup.h"
 #include "kernel/documents/DocumentLinkTable.h"
 #include "kernel/documents/browsers/BrwDocumentLink.h"
+#include "kernel/documents/browsers/TbMgrDoc.h"
 #include "kernel/documents/browsers/BrwDocumentSite.h"
 #include "kernel/documents/store/DocumentStoreLinks.h"
 #include "kernel/documents/store/DocumentRoutines.h"
@@ -227,6 +228,7 @@ void RegisterProgramPieces()
     TfrmImportShpToGrf::Register();
     TBrwDocumentSite::Register();
     TBrwDocumentLink::Register();
+    TTbMgrDoc::Register();
     // The design-file import into the active file.
     TfrmImportDgnToGrf::Register();
     // The design-file import with database linkage into a chosen graphic

@@ -34,14 +34,6 @@ const char* const LoginGuiPieces[28] = {
 
 const char* const LoginAppPieces[3] = {"TPEActions", "TReminderActions", "TTbReminder"};
 
-bool UseMgrDocToolBar()
-{
-    return Map && Map->GetAsc() &&
-           Map->GetAsc()->GetAppvar(QStringLiteral("MgrDoc")).compare(QStringLiteral("true"), Qt::CaseInsensitive) ==
-               0 &&
-           LayerExists(ltGrf);
-}
-
 void RegisterLoginMode(const QString& ClassName, const TLoginModeRegistrar& Registrar)
 {
     if (!Registrar) {

@@ -42,6 +42,3 @@ extern const char* const LoginGuiPieces[28];
 // reminders' action modules and the reminders' tool bar.
 extern const char* const LoginAppPieces[3];
 
-// Whether the photo tool bar is wanted: the application variable "MgrDoc"
-// is "true" in any case and the program has a graphic-file layer.
-bool UseMgrDocToolBar();

@@ -345,7 +345,7 @@ void TMapLogin::Init_MapGUI()
     if (Map->GetGUI()) {
         // The photo tool bar only where the application asks for it and has
         // graphic files to save photos into.
-        const bool mgrDoc = UseMgrDocToolBar();
+        const bool mgrDoc = IsMgrDocEnabled();
         for (const char* name : LoginGuiPieces) {
             const QString className = QLatin1String(name);
             if (className == QLatin1String("TTbMgrDoc") && !mgrDoc)

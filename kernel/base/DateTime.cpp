@@ -1,5 +1,7 @@
 #include "kernel/base/DateTime.h"
 
+#include <QThread>
+
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -1027,4 +1029,40 @@ TDateTime StrToDateTimeDef(const QString& text, TDateTime def, const TFormatSett
 {
     TDateTime r = def;
     return TryStrToDateTime(text, r, fs) ? r : def;
+}
+
+namespace {
+
+std::mutex& pauseLock()
+{
+    static std::mutex m;
+    return m;
+}
+
+TPauseProc& pauseProc()
+{
+    static TPauseProc proc;
+    return proc;
+}
+
+} // namespace
+
+void PauseMs(int Ms)
+{
+    TPauseProc proc;
+    {
+        const std::lock_guard<std::mutex> lock(pauseLock());
+        proc = pauseProc();
+    }
+    if (proc)
+        proc(Ms);
+    else if (Ms > 0)
+        QThread::msleep(static_cast<unsigned long>(Ms));
+}
+
+TPauseProc SetPauseProc(TPauseProc Proc)
+{
+    const std::lock_guard<std::mutex> lock(pauseLock());
+    std::swap(pauseProc(), Proc);
+    return Proc;
 }

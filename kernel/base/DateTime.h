@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 using TDateTime = double;
@@ -72,6 +73,14 @@ private:
 std::shared_ptr<IClock> Clock();
 // Installs a clock (nullptr restores the system clock); returns the previous one.
 std::shared_ptr<IClock> SetClock(std::shared_ptr<IClock> clock);
+
+// The sleep seam: a plain pause of the calling thread for Ms milliseconds
+// (the thread's events are not processed). Tests install a pause that moves
+// a fixed clock on instead of waiting.
+using TPauseProc = std::function<void(int Ms)>;
+void PauseMs(int Ms);
+// Installs a pause (empty: the real one); returns the previous one.
+TPauseProc SetPauseProc(TPauseProc Proc);
 
 // The time zone in which local times are read (the system's unless one was set).
 QTimeZone TimeZone();

@@ -2,6 +2,7 @@
 
 #include "kernel/base/Log.h"
 #include "kernel/base/services/LayerMgr.h"
+#include "kernel/base/services/Asc.h"
 
 thread_local IMapInterfacePtr Map;
 
@@ -66,4 +67,12 @@ bool LayerExists(TLayerType LayerType)
         return false;
     const ILayerMgrPtr layers = Map->GetLayers();
     return layers && layers->GetLayer(LayerType) != nullptr;
+}
+
+bool IsMgrDocEnabled()
+{
+    return Map && Map->GetAsc() &&
+           Map->GetAsc()->GetAppvar(QStringLiteral("MgrDoc")).compare(QStringLiteral("true"), Qt::CaseInsensitive) ==
+               0 &&
+           LayerExists(ltGrf);
 }

@@ -117,3 +117,7 @@ bool CheckMapInterfaces(const QString& Caller, uint8_t Flags);
 // True when the thread's registry and its layer manager exist and the layer
 // manager holds a layer of that type.
 bool LayerExists(TLayerType LayerType);
+// Whether the photo tool bar and its settings exist: the application
+// variable "MgrDoc" of the server client is "true" in any case, and the
+// program has a graphic-file layer to attach the photos to.
+bool IsMgrDocEnabled();

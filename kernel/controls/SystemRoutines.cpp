@@ -203,6 +203,8 @@ void logRefusal(uint32_t Pid, const QString& Name, const QString& Reason)
 }
 
 // Why the process may not be ended; empty when it may.
+// Own is the executable a process may run to be ended: ours, or the
+// program file the caller names.
 QString refusalReason(const TProcessEntry& Entry, const TOwnExe& Own)
 {
     if (Entry.Uid != ::getuid())
@@ -210,6 +212,13 @@ QString refusalReason(const TProcessEntry& Entry, const TOwnExe& Own)
     if (!isOwnExe(Entry, Own))
         return QStringLiteral("není to instance tohoto programu");
     return QString();
+}
+
+TOwnExe programExe(const QString& ProgramFile)
+{
+    TOwnExe exe;
+    exe.Known = !ProgramFile.isEmpty() && fileIdentity(ProgramFile, exe.Device, exe.Inode);
+    return exe;
 }
 
 // True when the process behind the descriptor ended within the time.
@@ -336,13 +345,14 @@ uint32_t FindProcessId(const QString& Name)
     return findByName(Name);
 }
 
-bool TerminateProcessById(uint32_t ProcessId)
+namespace {
+
+bool terminateRunning(uint32_t ProcessId, const TOwnExe& own)
 {
     if (ProcessId <= 1 || ProcessId == static_cast<uint32_t>(::getpid())) {
         logRefusal(ProcessId, QString(), QStringLiteral("systémový proces nebo tento program"));
         return false;
     }
-    const TOwnExe own = ownExe();
     TProcessEntry entry;
     if (!findEntry(ProcessId, entry)) {
         logRefusal(ProcessId, QString(), QStringLiteral("proces neběží"));
@@ -385,6 +395,29 @@ bool TerminateProcessById(uint32_t ProcessId)
     }
     ::close(fd);
     return gone;
+}
+
+} // namespace
+
+bool TerminateProcessById(uint32_t ProcessId)
+{
+    return terminateRunning(ProcessId, ownExe());
+}
+
+QList<uint32_t> GetProgramProcessIds(const QString& ProgramFile)
+{
+    QList<uint32_t> result;
+    const TOwnExe exe = programExe(ProgramFile);
+    const uint32_t self = static_cast<uint32_t>(::getpid());
+    for (const TProcessEntry& e : snapshot())
+        if (e.ProcessId != self && e.Uid == ::getuid() && isOwnExe(e, exe) && !result.contains(e.ProcessId))
+            result << e.ProcessId;
+    return result;
+}
+
+bool TerminateProgramProcess(uint32_t ProcessId, const QString& ProgramFile)
+{
+    return terminateRunning(ProcessId, programExe(ProgramFile));
 }
 
 bool TerminateProcessByName(const QString& Name)

@@ -81,6 +81,12 @@ constexpr int ProcessKillWaitMs = 3000;
 bool TerminateProcessById(uint32_t ProcessId);
 // Ends the process FindProcessId finds, under the same rule; false when none runs.
 bool TerminateProcessByName(const QString& Name);
+// The numbers of the processes of our user whose executable is the file
+// ProgramFile (any path leading to it); empty when the file does not exist.
+QList<uint32_t> GetProgramProcessIds(const QString& ProgramFile);
+// Ends a process of our user whose executable is ProgramFile, as
+// TerminateProcessById does for our own instances; any other is left alone.
+bool TerminateProgramProcess(uint32_t ProcessId, const QString& ProgramFile);
 // The numbers of the other processes of our user that run our executable.
 QList<uint32_t> GetOtherInstanceIds();
 // Ends each of them; true when every one ended (also when there are none).

@@ -18,6 +18,23 @@ const QString TCfgMgr::SectionAutoPreview = QStringLiteral("Environment\\Documen
 
 namespace {
 
+QList<std::pair<QString, TCfgMgr::TCfgPart>>& cfgParts()
+{
+    static QList<std::pair<QString, TCfgMgr::TCfgPart>> parts;
+    return parts;
+}
+
+// The parts whose condition holds now, copied so that a part may add or
+// remove parts while it runs.
+QList<TCfgMgr::TCfgPart> enabledParts()
+{
+    QList<TCfgMgr::TCfgPart> result;
+    for (const auto& p : cfgParts())
+        if (!p.second.Enabled || p.second.Enabled())
+            result << p.second;
+    return result;
+}
+
 const QString SectionApp = QStringLiteral("App");
 
 TCfgDialogExecute& DialogExecute()
@@ -334,6 +351,9 @@ void TCfgMgr::LoadConfiguration(bool Dyn)
     load(Map->GetSound(), QStringLiteral("Environment\\Sound"));
     load(Map->GetSnap(), QStringLiteral("Modes\\Snap"));
     load(Map->GetOMD(), QStringLiteral("Modes"));
+    for (const TCfgPart& part : enabledParts())
+        if (part.Load)
+            part.Load(cfg);
     const IMapGUIPtr gui = Map->GetGUI();
     if (gui)
         gui->LoadCfgToolBars(cfg);
@@ -374,6 +394,9 @@ void TCfgMgr::SaveConfiguration(bool Dyn)
         save(Map->GetSound(), QStringLiteral("Environment\\Sound"));
         save(Map->GetSnap(), QStringLiteral("Modes\\Snap"));
         save(Map->GetOMD(), QStringLiteral("Modes"));
+        for (const TCfgPart& part : enabledParts())
+            if (part.Save)
+                part.Save(cfg);
         if (gui)
             gui->SaveCfgToolBars(cfg);
     }
@@ -435,8 +458,22 @@ void TCfgMgr::RegisterConfiguration(const ICfgRegPtr& Reg)
     reg(Map->GetSound(), QStringLiteral("Environment\\Sound"), QStringLiteral("Prostředí\\Zvuky"));
     reg(Map->GetSnap(), QStringLiteral("Modes\\Snap"), QStringLiteral("Režimy\\Příchyt"));
     reg(Map->GetOMD(), QStringLiteral("Modes"), QStringLiteral("Režimy"));
+    for (const TCfgPart& part : enabledParts())
+        if (part.Register)
+            part.Register(Reg);
     if (const IMapGUIPtr gui = Map->GetGUI())
         gui->RegisterCfgToolBars(Reg);
+}
+
+void TCfgMgr::AddPart(const QString& Name, const TCfgPart& Part)
+{
+    RemovePart(Name);
+    cfgParts().append({Name, Part});
+}
+
+void TCfgMgr::RemovePart(const QString& Name)
+{
+    cfgParts().removeIf([&Name](const auto& p) { return p.first == Name; });
 }
 
 bool TCfgMgr::EditCfg(const TCardinalDynArray& Users, const QString& StartFrame)

@@ -95,6 +95,20 @@ public:
     static void FillCollisionsPage(ICfgUniFrame& Frame);
     static void FillAutoPreviewPage(ICfgUniFrame& Frame);
 
+    // A part of the configuration owned by a subsystem above this manager
+    // (the photo tool bar's settings) that exists only while Enabled
+    // answers true: it is loaded, saved and offered as a page then only.
+    struct TCfgPart
+    {
+        std::function<bool()> Enabled;
+        std::function<void(const IMapCfgStoragePtr& Cfg)> Load;
+        std::function<void(const IMapCfgStoragePtr& Cfg)> Save;
+        std::function<void(const ICfgRegPtr& Reg)> Register;
+    };
+    // Adds the part under Name, replacing one of the same name.
+    static void AddPart(const QString& Name, const TCfgPart& Part);
+    static void RemovePart(const QString& Name);
+
 private:
     void readEnvironment(const IMapCfgStoragePtr& Cfg);
     void readDocuments(const IMapCfgStoragePtr& Cfg);
