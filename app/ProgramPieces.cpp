@@ -229,6 +229,7 @@ void RegisterProgramPieces()
     TBrwDocumentSite::Register();
     TBrwDocumentLink::Register();
     TTbMgrDoc::Register();
+    RegisterLoginGuiPiece(QStringLiteral("TTbMgrDoc"), &TTbMgrDoc::RegisterOnGui);
     // The design-file import into the active file.
     TfrmImportDgnToGrf::Register();
     // The design-file import with database linkage into a chosen graphic

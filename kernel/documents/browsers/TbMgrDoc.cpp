@@ -1,6 +1,5 @@
 #include "kernel/documents/browsers/TbMgrDoc.h"
 
-#include "kernel/app/LoginPieces.h"
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/DateTime.h"
 #include "kernel/base/DbActionTable.h"
@@ -443,13 +442,15 @@ void TTbMgrDoc::storePhotos(const QList<QDateTime>& Times)
                         QStringLiteral("Počet připojených fotek: ") + QString::number(stored));
 }
 
+void TTbMgrDoc::RegisterOnGui()
+{
+    TMapGUI* gui = MapGUI();
+    if (gui && !gui->FindToolBar(TTbMgrDoc::staticMetaObject))
+        gui->RegisterToolBar<TTbMgrDoc>();
+}
+
 void TTbMgrDoc::Register()
 {
-    RegisterLoginGuiPiece(QStringLiteral("TTbMgrDoc"), [] {
-        TMapGUI* gui = MapGUI();
-        if (gui && !gui->FindToolBar(TTbMgrDoc::staticMetaObject))
-            gui->RegisterToolBar<TTbMgrDoc>();
-    });
     const auto bar = [] {
         TMapGUI* gui = MapGUI();
         return gui ? qobject_cast<TTbMgrDoc*>(gui->FindToolBar(TTbMgrDoc::staticMetaObject)) : nullptr;

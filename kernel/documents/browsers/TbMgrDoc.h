@@ -82,8 +82,11 @@ public:
     // in that second or before are not new.
     QDateTime StartTime() const { return FStartTime; }
 
-    // Registers "TTbMgrDoc" with the login and the settings with the
-    // configuration manager, both under IsMgrDocEnabled.
+    // The bar on the GUI registry, once; the program hands it to the login
+    // as its piece "TTbMgrDoc", which runs while the photo bar is enabled.
+    static void RegisterOnGui();
+    // Registers the settings with the configuration manager under
+    // IsMgrDocEnabled.
     static void Register();
 
 private:
