@@ -8,6 +8,7 @@
 #include "kernel/base/Log.h"
 #include "kernel/base/StringRoutines.h"
 
+#include <QHash>
 #include <QIODevice>
 #include <QScopeGuard>
 #include <algorithm>
@@ -380,20 +381,37 @@ bool TidaNexusTable::RestructureToDefinition(const QString& Name, const TidaTabl
     TnxDictionary stored;
     if (NxDatabase().GetEngineDatabase().TableGetDictionary(Name, Password, stored) != nxOK)
         return false;
-    QStringList pairs;
-    for (const TidaField& f : Fields) {
-        if (f.Mode != fmData)
-            continue;
-        if (stored.FieldIndex(f.Name) >= 0) {
-            pairs << f.Name + QLatin1Char('=') + f.Name;
-            continue;
-        }
+    // A stored column may be an earlier name of another field even where a
+    // field of the same name exists: an older table can hold "Length" as
+    // the map length and "LengthStan" as today's "Length". So the fields
+    // missing from the store claim their earlier names first, and a field
+    // whose own name was claimed falls back on the next name of its list.
+    auto candidates = [](const TidaField& f) {
+        QStringList names{f.Name};
         for (const QString& old : f.OldName.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-            if (stored.FieldIndex(old.trimmed()) >= 0) {
-                pairs << f.Name + QLatin1Char('=') + old.trimmed();
-                break;
-            }
-    }
+            if (old.trimmed().compare(f.Name, Qt::CaseInsensitive) != 0)
+                names << old.trimmed();
+        return names;
+    };
+    QStringList taken;
+    auto isTaken = [&](const QString& n) { return taken.contains(n, Qt::CaseInsensitive); };
+    QHash<int, QString> source;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < Fields.size(); ++i) {
+            const TidaField& f = Fields[i];
+            if (f.Mode != fmData || (stored.FieldIndex(f.Name) >= 0) != (pass == 1))
+                continue;
+            for (const QString& n : candidates(f))
+                if (stored.FieldIndex(n) >= 0 && !isTaken(n)) {
+                    source.insert(i, n);
+                    taken << n;
+                    break;
+                }
+        }
+    QStringList pairs;
+    for (int i = 0; i < Fields.size(); ++i)
+        if (source.contains(i))
+            pairs << Fields[i].Name + QLatin1Char('=') + source.value(i);
     return NxDatabase().TableRestructure(Name, Password, Fields, Indices, TableInfo.Version, ListToCommaText(pairs));
 }
 

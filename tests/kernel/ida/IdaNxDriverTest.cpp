@@ -142,6 +142,59 @@ TEST_F(IdaNxDriver, RestructuresAnOlderTableWhenAllowed)
     EXPECT_EQ(t->GetValue(r.data(), "Points").toInt(), 0);
 }
 
+// An older table keeps the map length in "Length" and today's length in
+// "LengthStan": each value must end under the field that claims its name,
+// even though a field named "Length" exists today.
+TEST_F(IdaNxDriver, RestructuringMovesAColumnToTheFieldThatListsItAsAnEarlierName)
+{
+    const TidaFields old = MakeIdaFields({
+        TidaField::Make("Id", "", idaInt32, 0, fmData, "Číslo"),
+        TidaField::Make("StanInclude", "", idaBoolean, 0, fmData, "Staničení"),
+        TidaField::Make("Length", "", idaDouble, 0, fmData, "Mapová délka"),
+        TidaField::Make("LengthStan", "", idaDouble, 0, fmData, "Délka"),
+    });
+    const TidaIndices indices = MakeIdaIndices({TidaIndex::Make("ById", "Id", "Podle čísla", true, true, false, false)});
+    IidaTablePtr t = Mgr->TableOpen("Local", "Data", "Laps", "", old, indices, PeopleInfo(1, 0), {ooCanCreate},
+                                    nullptr, nullptr);
+    ASSERT_TRUE(t) << Mgr->GetLastErrorText().toStdString();
+    {
+        Rec r(t);
+        t->SetValue(r.data(), "Id", 7);
+        t->SetValue(r.data(), "StanInclude", true);
+        t->SetValue(r.data(), "Length", 120.5);
+        t->SetValue(r.data(), "LengthStan", 118.25);
+        ASSERT_TRUE(t->RecordAdd(r.data())) << t->GetLastErrorText().toStdString();
+    }
+    CloseAndNil(t);
+    const TidaFields current = MakeIdaFields({
+        TidaField::Make("Id", "", idaInt32, 0, fmData, "Číslo"),
+        TidaField::Make("StatInclude", "StatInclude;StanInclude", idaBoolean, 0, fmData, "Staničení"),
+        TidaField::Make("MapLength", "MapLength;Length", idaDouble, 0, fmData, "Mapová délka"),
+        TidaField::Make("Length", "Length;LengthStan", idaDouble, 0, fmData, "Délka"),
+    });
+    auto readBack = [&](const char* Field) {
+        Rec r(t);
+        EXPECT_TRUE(t->First());
+        EXPECT_TRUE(t->RecordRead(r.data(), false));
+        return t->GetValue(r.data(), Field);
+    };
+    t = Mgr->TableOpen("Local", "Data", "Laps", "", current, indices, PeopleInfo(1, 1),
+                       {ooCanRestructure, ooTestVersion, ooTestFields}, nullptr, nullptr);
+    ASSERT_TRUE(t) << Mgr->GetLastErrorText().toStdString();
+    EXPECT_TRUE(t->GetStateOptions().Contains(soRestructured));
+    EXPECT_TRUE(readBack("StatInclude").toBool());
+    EXPECT_DOUBLE_EQ(readBack("MapLength").toDouble(), 120.5);
+    EXPECT_DOUBLE_EQ(readBack("Length").toDouble(), 118.25);
+    EXPECT_EQ(readBack("Id").toInt(), 7);
+    CloseAndNil(t);
+    // A table of today's form opens again with its values where they are.
+    t = Mgr->TableOpen("Local", "Data", "Laps", "", current, indices, PeopleInfo(1, 2),
+                       {ooCanRestructure, ooTestVersion, ooTestFields}, nullptr, nullptr);
+    ASSERT_TRUE(t) << Mgr->GetLastErrorText().toStdString();
+    EXPECT_DOUBLE_EQ(readBack("MapLength").toDouble(), 120.5);
+    EXPECT_DOUBLE_EQ(readBack("Length").toDouble(), 118.25);
+}
+
 TEST_F(IdaNxDriver, CursorMovesFindsRangesAndBatches)
 {
     IidaTablePtr t = Open();
