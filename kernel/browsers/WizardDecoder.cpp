@@ -18,34 +18,12 @@
 #include "kernel/browsers/CodeBookTypes.h"
 #include "kernel/browsers/CompanyFile.h"
 #include "kernel/ida/WizardDecode.h"
+#include "kernel/layers/roads/RoadTypes.h"
 
 #include <QReadWriteLock>
 
 #include <cmath>
 #include <limits>
-
-const std::array<QString, 6> RdnRoadClassNames = {
-    QStringLiteral("Nezařazeno"),        QStringLiteral("Dálnice"),           QStringLiteral("Rychlostní silnice"),
-    QStringLiteral("Silnice I. třídy"), QStringLiteral("Silnice II. třídy"), QStringLiteral(" Silnice III. třídy"),
-};
-
-const std::array<QString, 15> RdnJunctionCharacterNames = {
-    QStringLiteral("Nezadáno"),
-    QStringLiteral("Křižovatka úrovňová"),
-    QStringLiteral("Křižovatka úrovňová bez křížení"),
-    QStringLiteral("Křižovatka mimoúrovňová"),
-    QStringLiteral("Křižovatka mimoúrov. bez křížení"),
-    QStringLiteral("Zač/konec komunikace"),
-    QStringLiteral("Zač/konec přívozu"),
-    QStringLiteral("Zač/konec nevybudov. u."),
-    QStringLiteral("Zač/konec vojenského prostoru"),
-    QStringLiteral("Státní hranice"),
-    QStringLiteral("Zač/konec směrového rozdělení"),
-    QStringLiteral("Bod jednoznačnosti"),
-    QStringLiteral("Bod/změna počtu doprav. směrů"),
-    QStringLiteral("Jiný bod"),
-    QStringLiteral("Hranice okresu"),
-};
 
 namespace {
 
@@ -440,7 +418,7 @@ void Decode(const TWizardField& Field, QVariant& Value)
         Value = NameOf(RdnRoadClassNames, AsInt(Value) & 0xFF);
         return;
     case wtRdnJunctionCharacter:
-        Value = NameOf(RdnJunctionCharacterNames, AsInt(Value) & 0xFF);
+        Value = NameOf(JunctionCharacterNames, AsInt(Value) & 0xFF);
         return;
     case wtGrfSpecif: {
         const IGrfAppInterfacePtr app = GrfAppOfRegistry();

@@ -52,10 +52,6 @@ QString NextNumberedName(const QString& Name, int MaxLength);
 // literal characters, as a picture's are) and the system's decimal comma.
 QString CurrencyPictureText(double Value);
 
-// The texts of the road network's road classes and junction characters, by
-// their stored number.
-extern const std::array<QString, 6> RdnRoadClassNames;
-extern const std::array<QString, 15> RdnJunctionCharacterNames;
 // The street states of the street network, filled by the application at the
 // login (empty until then). Main thread writes, any thread reads a copy.
 QStringList StreetStateNames();

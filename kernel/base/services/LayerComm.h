@@ -23,6 +23,7 @@ class IMapObject;
 class IMapCanvas;
 class IMapObjects;
 struct TRoadLap;
+enum TRoadLengthType : uint8_t;
 class IStreetLapFile;
 class IStreetFile;
 class ICrossingFile;
@@ -712,6 +713,20 @@ public:
         (void)Lap, (void)WithRoads;
         KARBO_NOT_BUILT("the road-network layer");
         return QString();
+    }
+    // The name of the road that crosses RoadNumber at the junction; empty
+    // where the layer cannot tell.
+    virtual QString TailName(const QString& RoadNumber, int32_t Junction)
+    {
+        (void)RoadNumber, (void)Junction;
+        return QString();
+    }
+    // The sum of the lengths of the road's laps of the kind; 0 where the
+    // layer cannot tell.
+    virtual double RoadLength(const QString& RoadNumber, TRoadLengthType LengthType)
+    {
+        (void)RoadNumber, (void)LengthType;
+        return 0;
     }
 };
 

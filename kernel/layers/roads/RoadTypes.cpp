@@ -80,3 +80,37 @@ QString IdtToRoadNumber(const TGrfIdt& Idt)
     QByteArray bytes(reinterpret_cast<const char*>(buffer + 1), length);
     return AnsiBytesToStr(bytes);
 }
+
+const std::array<QString, RdnRoadClassCount> RdnRoadClassCodes = {
+    QStringLiteral("Uwn"), QStringLiteral("D"), QStringLiteral("R"),
+    QStringLiteral("I"),   QStringLiteral("II"), QStringLiteral("III"),
+};
+
+const std::array<QString, RdnRoadClassCount> RdnRoadClassNames = {
+    QStringLiteral("Nezařazeno"),        QStringLiteral("Dálnice"),           QStringLiteral("Rychlostní silnice"),
+    QStringLiteral("Silnice I. třídy"), QStringLiteral("Silnice II. třídy"), QStringLiteral(" Silnice III. třídy"),
+};
+
+const std::array<QString, JunctionCharacterCount> JunctionCharacterCodes = {
+    QStringLiteral("0"), QStringLiteral("U"), QStringLiteral("R"), QStringLiteral("M"), QStringLiteral("N"),
+    QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
+    QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("H"),
+};
+
+const std::array<QString, JunctionCharacterCount> JunctionCharacterNames = {
+    QStringLiteral("Nezadáno"),
+    QStringLiteral("Křižovatka úrovňová"),
+    QStringLiteral("Křižovatka úrovňová bez křížení"),
+    QStringLiteral("Křižovatka mimoúrovňová"),
+    QStringLiteral("Křižovatka mimoúrov. bez křížení"),
+    QStringLiteral("Zač/konec komunikace"),
+    QStringLiteral("Zač/konec přívozu"),
+    QStringLiteral("Zač/konec nevybudov. u."),
+    QStringLiteral("Zač/konec vojenského prostoru"),
+    QStringLiteral("Státní hranice"),
+    QStringLiteral("Zač/konec směrového rozdělení"),
+    QStringLiteral("Bod jednoznačnosti"),
+    QStringLiteral("Bod/změna počtu doprav. směrů"),
+    QStringLiteral("Jiný bod"),
+    QStringLiteral("Hranice okresu"),
+};

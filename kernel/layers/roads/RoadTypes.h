@@ -8,6 +8,7 @@
 #include "kernel/base/CommonTypes.h"
 #include "kernel/base/GrfIdt.h"
 
+#include <QList>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -45,3 +46,36 @@ QString RoadLapInterToStr(const TRoadLapInter& Inter);
 TGrfIdt RoadNumberToIdt(const QString& RoadNumber);
 // The road number held by RoadNumberToIdt's identifier.
 QString IdtToRoadNumber(const TGrfIdt& Idt);
+
+// The class of a road of the road network, stored as one byte.
+enum TRoadClass : uint8_t { rcUnknown, rcHighWay, rcSpeedWay, rcMotorWay1, rcMotorWay2, rcMotorWay3 };
+inline constexpr int RdnRoadClassCount = rcMotorWay3 + 1;
+// The short codes and the captions of the classes; the caption of the third
+// class begins with a blank, as the stored code lists have it.
+extern const std::array<QString, RdnRoadClassCount> RdnRoadClassCodes;
+extern const std::array<QString, RdnRoadClassCount> RdnRoadClassNames;
+
+// What a junction (node) of the road network is, stored as one byte.
+enum TJunctionCharacter : uint8_t {
+    jcUnknown, jcLevelCrossing, jcLevelNocross, jsFlyowerCrossing, jsFlyowerNocossing, jcOver, jcFerry, jcUnbuild,
+    jcMilitary, jcStateBorder, jcSplit, jcUnicity, jcChange, jcOther, jcBorder
+};
+inline constexpr int JunctionCharacterCount = jcBorder + 1;
+extern const std::array<QString, JunctionCharacterCount> JunctionCharacterCodes;
+extern const std::array<QString, JunctionCharacterCount> JunctionCharacterNames;
+
+// The kinds of road length the road-network layer sums: the laps counted
+// into the stationing, all laps, their map lengths.
+enum TRoadLengthType : uint8_t { rlStationing, rlTotal, rlMap };
+
+// A road lap in lists: its road, class, junctions and map object.
+struct TRoadLapInfo
+{
+    QString RoadNumber;
+    TRoadClass RoadClass = rcUnknown;
+    TRoadLap RoadLap;
+    TGrfIdt Idt;
+
+    bool operator==(const TRoadLapInfo&) const = default;
+};
+using TRoadLapsInfo = QList<TRoadLapInfo>;

@@ -3,14 +3,12 @@
 #include "kernel/base/Log.h"
 #include "kernel/base/services/LayerComm.h"
 #include "kernel/base/services/LayerMgr.h"
-#include "kernel/ida/IdaFieldsRead.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/layers/streets/StreetNetTables.h"
 #include "platform/engine/SqlLiterals.h"
 
 #include <QScopeGuard>
 #include <cmath>
-#include <vector>
 
 using namespace streetnet;
 
@@ -26,9 +24,6 @@ const QString IndexStreetNumber = QStringLiteral("StreetNumber");
 const QString IndexName = QStringLiteral("Name");
 const QString FindNamesFilter = QStringLiteral("FindNames");
 
-// Name lists are read in blocks of this many records.
-constexpr int NameBlock = 1000;
-
 // A street's documents hang on this identifier with the street's number.
 constexpr uint8_t DocKind = 2;
 constexpr uint16_t DocLevel = 2;
@@ -36,16 +31,6 @@ constexpr uint16_t DocLevel = 2;
 const QString ModifyFailed = QStringLiteral("TStreetFile: Chyba při změně ulic uliční sítě");
 const QString WriteAddFailed = QStringLiteral("TStreetFile: Chyba při přidávání úseku uliční sítě");
 const QString AddFailed = QStringLiteral("TStreetFile: Chyba při přidávání ulic uliční sítě");
-
-// The condition of names that begin with Prefix, letter by letter and
-// without regard to case: a key range cannot give them, since under the
-// store's collation "ch" is a letter of its own after "h", so "Náchod" lies
-// outside any range of names from "Nác". The prefix's wildcards stand for
-// themselves.
-QString BeginsWith(const QString& Prefix)
-{
-    return SqlLikeNoCase(IndexName, SqlLikeLiteral(Prefix) + u'%');
-}
 
 // The condition of names the store's LIKE finds Pattern in; its "%" and "_"
 // stay wildcards.
@@ -59,7 +44,7 @@ QString NameCondition(const QString& Pattern, TMatchMode Mode)
 {
     if (Pattern.isEmpty())
         return QString();
-    return Mode == mmContains ? Contains(Pattern) : BeginsWith(Pattern);
+    return Mode == mmContains ? Contains(Pattern) : BeginsWith(IndexName, Pattern);
 }
 
 } // namespace
@@ -195,27 +180,12 @@ void TStreetFile::EachName(const QString& Condition, bool PositiveOnly,
     // A condition that cannot be applied finds nothing rather than everything.
     if (!Condition.isEmpty() && !(filtered = FTable->FilterApply(FindNamesFilter, Condition)))
         return;
-    const size_t size = size_t(FTable->GetRecordSize());
-    std::vector<char> buffer(size * size_t(NameBlock), 0);
     IidaDataSource& t = *FTable;
-    FTable->First();
-    int count = 0;
-    while (IdaRecordsReadFields(t, buffer.data(), NameBlock, count, {sfStreetNumber, sfName}, rdForward) &&
-           count > 0) {
-        int done = 0;
-        // Records not handed on (after an exception) are released as well.
-        const auto release = qScopeGuard([&] {
-            for (; done < count; ++done)
-                t.RecordNull(buffer.data() + size * size_t(done));
-        });
-        for (; done < count; ++done) {
-            void* rec = buffer.data() + size * size_t(done);
-            const int32_t number = t.GetTrueValue(rec, sfStreetNumber).toInt();
-            if (!PositiveOnly || number > 0)
-                Each(number, t.GetTrueValue(rec, sfName).toString());
-            t.RecordNull(rec);
-        }
-    }
+    EachRecordInBlocks(*FTable, {sfStreetNumber, sfName}, [&](const void* rec) {
+        const int32_t number = t.GetTrueValue(rec, sfStreetNumber).toInt();
+        if (!PositiveOnly || number > 0)
+            Each(number, t.GetTrueValue(rec, sfName).toString());
+    });
 }
 
 void TStreetFile::FindNames(const QString& Pattern, TMatchMode Mode, bool PositiveOnly, bool WithNumbers,

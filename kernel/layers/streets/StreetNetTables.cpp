@@ -3,9 +3,13 @@
 #include "kernel/base/services/LayerBackground.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/base/services/SysAdminMgr.h"
+#include "kernel/ida/IdaFieldsRead.h"
 #include "kernel/ida/IdaManager.h"
 #include "kernel/layers/streets/StreetLapFile.h"
 #include "platform/engine/SqlLiterals.h"
+
+#include <QScopeGuard>
+#include <vector>
 
 namespace streetnet {
 
@@ -127,9 +131,38 @@ bool DeleteFiltered(IidaTable& Table, const QString& Name, const QString& Condit
     return deleted;
 }
 
-IDocumentLinkFilePtr AttachDocs(const QString& DatabaseName)
+IDocumentLinkFilePtr AttachDocs(const QString& DatabaseName, const QString& TableName)
 {
-    return TDocumentLinkFile::Attach(Map->GetIda()->GetDefaultSession(), DatabaseName, StreetNetDocTableName, QString());
+    return TDocumentLinkFile::Attach(Map->GetIda()->GetDefaultSession(), DatabaseName,
+                                     TableName.isEmpty() ? StreetNetDocTableName : TableName, QString());
+}
+
+QString BeginsWith(const QString& Column, const QString& Prefix)
+{
+    return SqlLikeNoCase(Column, SqlLikeLiteral(Prefix) + u'%');
+}
+
+void EachRecordInBlocks(IidaTable& Table, const QList<int>& Fields, const std::function<void(const void* Rec)>& Each)
+{
+    // Records are read in blocks of this many.
+    constexpr int Block = 1000;
+    const size_t size = size_t(Table.GetRecordSize());
+    std::vector<char> buffer(size * size_t(Block), 0);
+    Table.First();
+    int count = 0;
+    while (IdaRecordsReadFields(Table, buffer.data(), Block, count, Fields, rdForward) && count > 0) {
+        int done = 0;
+        // Records not handed on (after an exception) are released as well.
+        const auto release = qScopeGuard([&] {
+            for (; done < count; ++done)
+                Table.RecordNull(buffer.data() + size * size_t(done));
+        });
+        for (; done < count; ++done) {
+            void* rec = buffer.data() + size * size_t(done);
+            Each(rec);
+            Table.RecordNull(rec);
+        }
+    }
 }
 
 int CountDocs(const IDocumentLinkFilePtr& Docs, const TGrfIdt& Idt)

@@ -15,8 +15,10 @@
 #include "kernel/ida/IdaFile.h"
 #include "kernel/ida/IdaRoutines.h"
 
+#include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 namespace streetnet {
@@ -80,9 +82,20 @@ private:
 // again; false when the filter or the delete fails.
 bool DeleteFiltered(IidaTable& Table, const QString& Name, const QString& Condition);
 
-// The documents-link table of the database, null without the documents
-// subsystem.
-IDocumentLinkFilePtr AttachDocs(const QString& DatabaseName);
+// The condition of the texts of Column that begin with Prefix, letter by
+// letter and without regard to case: a key range cannot give them, since
+// under the store's collation "ch" is a letter of its own after "h", so
+// "Náchod" lies outside any range of names from "Nác". The prefix's
+// wildcards stand for themselves.
+QString BeginsWith(const QString& Column, const QString& Prefix);
+
+// Every record of the table under its active index and filter from the
+// first, read in blocks with only Fields filled, handed to Each.
+void EachRecordInBlocks(IidaTable& Table, const QList<int>& Fields, const std::function<void(const void* Rec)>& Each);
+
+// The documents-link table TableName of the database (the street network's
+// when empty), null without the documents subsystem.
+IDocumentLinkFilePtr AttachDocs(const QString& DatabaseName, const QString& TableName = QString());
 // Documents linked to the identifier: every type, any topic; 0 without the
 // table.
 int CountDocs(const IDocumentLinkFilePtr& Docs, const TGrfIdt& Idt);
@@ -209,8 +222,12 @@ private:
     }
     static std::shared_ptr<TIntf> Made(const std::shared_ptr<TFile>& File)
     {
-        if (File)
-            File->FDocFile = AttachDocs(File->FDatabaseName);
+        if (File) {
+            if constexpr (requires { TFile::DocTableName(); })
+                File->FDocFile = AttachDocs(File->FDatabaseName, TFile::DocTableName());
+            else
+                File->FDocFile = AttachDocs(File->FDatabaseName);
+        }
         return File;
     }
 };

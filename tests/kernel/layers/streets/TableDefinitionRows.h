@@ -85,7 +85,9 @@ inline QString WizardTypeName(TWizardDataType t)
                       {wtSelect, "wtSelect"},
                       {wtStnAuthority, "wtStnAuthority"},
                       {wtStnDivision, "wtStnDivision"},
-                      {wtDocuments, "wtDocuments"}});
+                      {wtDocuments, "wtDocuments"},
+                      {wtRdnRoadClass, "wtRdnRoadClass"},
+                      {wtRdnJunctionCharacter, "wtRdnJunctionCharacter"}});
 }
 inline QString YesNo(bool b) { return b ? QStringLiteral("yes") : QStringLiteral("no"); }
 

@@ -1,0 +1,184 @@
+#include "kernel/layers/roads/tables/JunctionFile.h"
+
+#include "kernel/ida/IdaRecordBuffer.h"
+
+using namespace streetnet;
+
+namespace {
+
+enum TJunctionField : int {
+    jfKind, jfLevel, jfSpecif, jfNumber, jfJunctionNumber, jfJunctionCharacter, jfJunctionNumRD, jfMainRoadNumber,
+    jfSecondRoadNumber, jfComment, jfCreationTime, jfCreationUser, jfUpdateTime, jfUpdateUser, jfDocuments
+};
+
+} // namespace
+
+const TidaFields& JunctionFields()
+{
+    static const TidaFields fields = MakeIdaFields({
+        Field("Kind", "", idaByte, 0, fmData, "Druh"),
+        Field("Level", "", idaWord16, 0, fmData, "Vrstva"),
+        Field("Specif", "", idaInt32, 0, fmData, "Specifikace"),
+        Field("Number", "", idaInt32, 0, fmData, "Číslo"),
+        Field("JunctionNumber", "", idaInt32, 0, fmData, "Číslo křižovatky"),
+        Field("JunctionCharacter", "", idaByte, 0, fmData, "Charakter uzlu"),
+        Field("JunctionNumRD", "", idaAnsiString, 10, fmData, "Uzel silniční databanky"),
+        Field("MainRoadNumber", "", idaAnsiString, 7, fmData, "Číslo hlavní silnice"),
+        Field("SecondRoadNumber", "", idaAnsiString, 7, fmData, "Číslo vedlejší silnice"),
+        Field("Comment", "", idaAnsiText, 0, fmData, "Poznámky"),
+    }) + HistoryFields() + MakeIdaFields({
+        Field("Documents", "", idaInt32, 0, fmCalculated, "Připojené dokumenty"),
+    });
+    return fields;
+}
+
+const TidaIndices& JunctionIndices()
+{
+    static const TidaIndices indices = MakeIdaIndices({
+        TidaIndex::Make(QStringLiteral("Idt"), QStringLiteral("Kind;Level;Specif;Number"),
+                        QStringLiteral("Číslo objektu"), false, true, false, false),
+        TidaIndex::Make(QStringLiteral("JunctionNumber"), QStringLiteral("JunctionNumber"),
+                        QStringLiteral("Číslo křižovatky"), true, true, false, false),
+    });
+    return indices;
+}
+
+const TWizardFields& JunctionWizards()
+{
+    static const TWizardFields wizards = Columns({
+        {"Kind", wtGrfKind, wvNever, "", 0, waLeftJustify, agCase},
+        {"Level", wtGrfLevel, wvNever, "", 0, waLeftJustify, agCase},
+        {"Specif", wtGrfSpecif, wvNever, "", 0, waDefault, agList},
+        {"Number", wtGrfNumber, wvNever, "Idt", 0, waDefault, agList},
+        {"JunctionNumber", wtUnchanged, wvShow, "JunctionNumber", 0, waDefault, agList, wfEqualNumber},
+        {"JunctionCharacter", wtRdnJunctionCharacter, wvShow, "", 150, waLeftJustify, agCase},
+        {"JunctionNumRD", wtUnchanged, wvShow, "", 0, waDefault, agList},
+        {"MainRoadNumber", wtUnchanged, wvShow, "", 0, waDefault, agList},
+        {"SecondRoadNumber", wtUnchanged, wvShow, "", 0, waDefault, agList},
+        {"Comment", wtUnchanged, wvShow, "", 0, waDefault, agList},
+    }) + HistoryColumns() + Columns({
+        {"Documents", wtUnchanged, wvShow, "", 20, waDefault, agCase, wfNone, false, 2, true},
+    });
+    return wizards;
+}
+
+TidaTableInfo TJunctionFile::TableInfo(uint32_t Owner, const QString& AppName)
+{
+    return TidaTableInfo::Make(ftRdnJunction, JunctionTableVersion, JunctionRecordSize, Owner, AppName);
+}
+
+void TJunctionFile::Close()
+{
+    TIdaFile::Close();
+    FDocFile.reset();
+}
+
+void TJunctionFile::RecToRecord(const TJunctionRec& Rec, void* Record) const
+{
+    IidaDataSource& t = *FTable;
+    t.SetValue(Record, jfKind, int(Rec.Idt.Kind));
+    t.SetValue(Record, jfLevel, int(Rec.Idt.Level));
+    t.SetValue(Record, jfSpecif, Rec.Idt.Specif);
+    t.SetValue(Record, jfNumber, Rec.Idt.Number);
+    t.SetValue(Record, jfJunctionNumber, Rec.JunctionNumber);
+    t.SetValue(Record, jfJunctionCharacter, int(Rec.JunctionCharacter));
+    t.SetValue(Record, jfJunctionNumRD, Rec.JunctionNumRD);
+    t.SetValue(Record, jfMainRoadNumber, Rec.MainRoadNumber);
+    t.SetValue(Record, jfSecondRoadNumber, Rec.SecondRoadNumber);
+    t.SetValue(Record, jfComment, Rec.Comment);
+    WriteHistory(t, Record, jfCreationTime, Rec.History);
+}
+
+void TJunctionFile::RecordToRec(const void* Record, TJunctionRec& Rec) const
+{
+    IidaDataSource& t = *FTable;
+    auto v = [&](int f) { return t.GetTrueValue(Record, f); };
+    Rec.Idt = TGrfIdt::Make(uint8_t(v(jfKind).toUInt()), uint16_t(v(jfLevel).toUInt()), v(jfSpecif).toInt(),
+                            v(jfNumber).toInt());
+    Rec.JunctionNumber = v(jfJunctionNumber).toInt();
+    Rec.JunctionCharacter = TJunctionCharacter(uint8_t(v(jfJunctionCharacter).toUInt()));
+    Rec.JunctionNumRD = v(jfJunctionNumRD).toString();
+    Rec.MainRoadNumber = v(jfMainRoadNumber).toString();
+    Rec.SecondRoadNumber = v(jfSecondRoadNumber).toString();
+    Rec.Comment = v(jfComment).toString();
+    ReadHistory(t, Record, jfCreationTime, Rec.History);
+}
+
+bool TJunctionFile::ReadJunction(int32_t JuncrtionNumber, TJunctionRec& Rec)
+{
+    Rec = TJunctionRec();
+    Rec.JunctionNumber = JuncrtionNumber;
+    const auto work = Work();
+    if (!FTable)
+        return false;
+    TidaRecordBuffer record(FTable);
+    if (!FTable->RecordFindF({JuncrtionNumber}, record.Data(), true))
+        return false;
+    RecordToRec(record.Data(), Rec);
+    return true;
+}
+
+bool TJunctionFile::Add(const TJunctionRec& Rec)
+{
+    TidaRecordBuffer record(FTable);
+    RecToRecord(Rec, record.Data());
+    return FTable->RecordAdd(record.Data());
+}
+
+bool TJunctionFile::WriteJunction(const TJunctionRec& Rec, bool SetHistory)
+{
+    TJunctionRec copy = Rec;
+    StampHistory(copy.History, SetHistory);
+    const auto work = Work();
+    if (!FTable)
+        return false;
+    if (FTable->SeekF({copy.JunctionNumber}, true)) {
+        TidaRecordBuffer record(FTable);
+        RecToRecord(copy, record.Data());
+        return FTable->RecordModify(record.Data(), true);
+    }
+    CreationFromUpdate(copy.History, SetHistory);
+    return Add(copy);
+}
+
+bool TJunctionFile::AddJunction(const TJunctionRec& Rec, bool SetHistory)
+{
+    TJunctionRec copy = Rec;
+    StampHistory(copy.History, SetHistory);
+    CreationFromUpdate(copy.History, SetHistory);
+    const auto work = Work();
+    if (!FTable)
+        return false;
+    return Add(copy);
+}
+
+bool TJunctionFile::DeleteJunction(int32_t JuncrtionNumber)
+{
+    const auto work = Work();
+    if (!FTable)
+        return false;
+    if (!FTable->SeekF({JuncrtionNumber}, true))
+        return false;
+    return FTable->RecordDelete();
+}
+
+void TJunctionFile::StoredProcedure(const void* Rec, int FieldIndex, const QString& FieldName, QVariant& Value)
+{
+    (void)FieldIndex;
+    if (!FTable)
+        return;
+    const QString lower = FieldName.toLower();
+    IidaDataSource& t = *FTable;
+    if (lower == QLatin1String("junctioncharacter")) {
+        const int character = Value.toInt();
+        if (character >= 0 && character < JunctionCharacterCount)
+            Value = JunctionCharacterNames[size_t(character)];
+    } else if (lower == QLatin1String("documents")) {
+        Value = CountDocs(FDocFile, TGrfIdt::Make(uint8_t(t.GetTrueValue(Rec, jfKind).toUInt()),
+                                                  uint16_t(t.GetTrueValue(Rec, jfLevel).toUInt()),
+                                                  t.GetTrueValue(Rec, jfSpecif).toInt(),
+                                                  t.GetTrueValue(Rec, jfNumber).toInt()));
+    } else if (lower == QLatin1String("creationuser") || lower == QLatin1String("updateuser")) {
+        CommonValue(lower, Value);
+    }
+}

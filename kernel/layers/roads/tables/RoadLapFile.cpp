@@ -1,0 +1,413 @@
+#include "kernel/layers/roads/tables/RoadLapFile.h"
+
+#include "kernel/base/Log.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/services/LayerComm.h"
+#include "kernel/base/services/LayerMgr.h"
+#include "kernel/ida/IdaRecordBuffer.h"
+
+#include <QHash>
+#include <algorithm>
+#include <cmath>
+
+using namespace streetnet;
+
+namespace {
+
+// The table's columns in the order of its definition: the record's memory
+// is reached by these positions.
+enum TRoadLapField : int {
+    rfKind, rfLevel, rfSpecif, rfNumber, rfJunction1, rfJunction2, rfRoadNumber, rfRoadChar, rfRoadDirection,
+    rfRoadClass, rfTail1, rfTail2, rfInter1, rfInter2, rfInter3, rfInter4, rfRoadOrder, rfStatInclude, rfStatSwap,
+    rfStat1, rfStat2, rfMapLength, rfLength, rfStnLengthInv, rfStnLengthStan, rfStnLengthTotal, rfStnLengthMap,
+    rfComment, rfCreationTime, rfCreationUser, rfUpdateTime, rfUpdateUser, rfDocuments
+};
+
+const QString IndexIdt = QStringLiteral("Idt");
+const QString IndexJunction1 = QStringLiteral("Junction1");
+const QString IndexJunction2 = QStringLiteral("Junction2");
+const QString IndexRoad = QStringLiteral("Road");
+
+// The bounds of the key ranges that take every value of a key field; the
+// lower one is deliberately not the smallest 32-bit integer.
+constexpr int32_t RangeLow = -2147483647;
+constexpr int32_t RangeHigh = 2147483647;
+
+const QString ModifyFailed = QStringLiteral("TRoadLapFile: Chyba při změně úseku uliční sítě");
+const QString AddFailed = QStringLiteral("TRoadLapFile: Chyba při přidávání úseku uliční sítě");
+
+enum THookField { hfTail1, hfTail2, hfRoadDirection, hfRoadClass, hfStnLength, hfCommon, hfDocuments };
+
+const QHash<QString, THookField>& HookFields()
+{
+    static const QHash<QString, THookField> fields = {
+        {QStringLiteral("tail1"), hfTail1},
+        {QStringLiteral("tail2"), hfTail2},
+        {QStringLiteral("roaddirection"), hfRoadDirection},
+        {QStringLiteral("roadclass"), hfRoadClass},
+        {QStringLiteral("stnlengthinv"), hfStnLength},
+        {QStringLiteral("stnlengthstan"), hfStnLength},
+        {QStringLiteral("stnlengthtotal"), hfStnLength},
+        {QStringLiteral("stnlengthmap"), hfStnLength},
+        {QStringLiteral("creationuser"), hfCommon},
+        {QStringLiteral("updateuser"), hfCommon},
+        {QStringLiteral("documents"), hfDocuments},
+    };
+    return fields;
+}
+
+TStreetLengthType StnLengthType(const QString& LowerName)
+{
+    if (LowerName == QLatin1String("stnlengthstan"))
+        return slStationing;
+    if (LowerName == QLatin1String("stnlengthtotal"))
+        return slTotal;
+    if (LowerName == QLatin1String("stnlengthmap"))
+        return slMap;
+    return slInventory;
+}
+
+ILayerMgrPtr Layers() { return Map ? Map->GetLayers() : nullptr; }
+
+} // namespace
+
+// ---------------------------------------------------------------- definition
+
+const TidaFields& RoadLapFields()
+{
+    static const TidaFields fields = MakeIdaFields({
+        Field("Kind", "", idaByte, 0, fmData, "Druh"),
+        Field("Level", "", idaWord16, 0, fmData, "Vrstva"),
+        Field("Specif", "", idaInt32, 0, fmData, "Specifikace"),
+        Field("Number", "", idaInt32, 0, fmData, "Číslo"),
+        Field("Junction1", "", idaInt32, 0, fmData, "Křižovatka I"),
+        Field("Junction2", "", idaInt32, 0, fmData, "Křižovatka II"),
+        Field("RoadNumber", "", idaAnsiString, 7, fmData, "Silnice"),
+        Field("RoadChar", "", idaAnsiString, 1, fmData, "Písmeno"),
+        Field("RoadDirection", "", idaByte, 0, fmData, "Směr silnice"),
+        Field("RoadClass", "", idaByte, 0, fmData, "Třída silnice"),
+        Field("Tail1", "", idaAnsiText, 0, fmCalculated, "Příčná silnice I"),
+        Field("Tail2", "", idaAnsiText, 0, fmCalculated, "Příčná silnice II"),
+        Field("Inter1", "", idaInt16, 0, fmData, "Mezinárodní tah I"),
+        Field("Inter2", "", idaInt16, 0, fmData, "Mezinárodní tah II"),
+        Field("Inter3", "", idaInt16, 0, fmData, "Mezinárodní tah III"),
+        Field("Inter4", "", idaInt16, 0, fmData, "Mezinárodní tah IV"),
+        Field("RoadOrder", "", idaInt32, 0, fmData, "Pořadí v silnici"),
+        Field("StatInclude", "StatInclude;StanInclude", idaBoolean, 0, fmData, "Započítat do staničení"),
+        Field("StatSwap", "StatSwap;StanSwap", idaBoolean, 0, fmData, "Započítat do staničení opačně"),
+        Field("Stat1", "", idaSingle, 0, fmData, "Staničení I"),
+        Field("Stat2", "", idaSingle, 0, fmData, "Staničení II"),
+        Field("MapLength", "MapLength;Length", idaDouble, 0, fmData, "Mapová délka"),
+        Field("Length", "Length;LengthStan", idaDouble, 0, fmData, "Délka"),
+        Field("StnLengthInv", "", idaDouble, 0, fmCalculated, "Inventární délka úseků ul. sítě"),
+        Field("StnLengthStan", "", idaDouble, 0, fmCalculated, "Délka staničnení úseků ul. sítě"),
+        Field("StnLengthTotal", "", idaDouble, 0, fmCalculated, "Celková délka úseků ul. sítě"),
+        Field("StnLengthMap", "", idaDouble, 0, fmCalculated, "Mapová délka úseků ul. sítě"),
+        Field("Comment", "", idaAnsiText, 0, fmData, "Poznámky"),
+    }) + HistoryFields() + MakeIdaFields({
+        Field("Documents", "", idaInt32, 0, fmCalculated, "Připojené dokumenty"),
+    });
+    return fields;
+}
+
+const TidaIndices& RoadLapIndices()
+{
+    static const TidaIndices indices = MakeIdaIndices({
+        TidaIndex::Make(IndexIdt, QStringLiteral("Kind;Level;Specif;Number"), QStringLiteral("Číslo objektu"), false,
+                        true, false, false),
+        TidaIndex::Make(IndexJunction1, QStringLiteral("Junction1;Junction2"), QStringLiteral("Číslo úseku"), true,
+                        true, false, false),
+        TidaIndex::Make(IndexJunction2, QStringLiteral("Junction2;Junction1"),
+                        QStringLiteral("Převrácené číslo úseku"), false, true, false, false),
+        TidaIndex::Make(IndexRoad, QStringLiteral("RoadNumber;RoadOrder;Junction1;Junction2"),
+                        QStringLiteral("Číslo silnice"), false, true, false, false),
+    });
+    return indices;
+}
+
+const TWizardFields& RoadLapWizards()
+{
+    static const TWizardFields wizards = Columns({
+        {"Kind", wtGrfKind, wvNever, "", 0, waLeftJustify, agCase},
+        {"Level", wtGrfLevel, wvNever, "", 0, waLeftJustify, agCase},
+        {"Specif", wtGrfSpecif, wvNever, "", 0, waDefault, agList},
+        {"Number", wtGrfNumber, wvNever, "Idt", 0, waDefault, agList},
+        {"Junction1", wtUnchanged, wvShow, "Junction1", 0, waDefault, agList, wfEqualNumber},
+        {"Junction2", wtUnchanged, wvShow, "Junction2", 0, waDefault, agList, wfEqualNumber},
+        {"RoadNumber", wtUnchanged, wvShow, "Road", 0, waDefault, agCase, wfNone, true},
+        {"RoadChar", wtUnchanged, wvShow, "", 30, waDefault, agCase},
+        {"RoadDirection", wtTrafficDirection, wvShow, "", 100, waLeftJustify, agCase},
+        {"RoadClass", wtRdnRoadClass, wvShow, "", 150, waLeftJustify, agCase},
+        {"Tail1", wtUnchanged, wvShow, "", 0, waDefault, agList},
+        {"Tail2", wtUnchanged, wvShow, "", 0, waDefault, agList},
+        {"Inter1", wtUnchanged, wvShow, "", 0, waDefault, agList},
+        {"Inter2", wtUnchanged, wvShow, "", 0, waDefault, agList},
+        {"Inter3", wtUnchanged, wvShow, "", 0, waDefault, agList},
+        {"Inter4", wtUnchanged, wvShow, "", 0, waDefault, agList},
+        {"RoadOrder", wtUnchanged, wvShow, "", 0, waDefault, agList},
+        {"StatInclude", wtUnchanged, wvShow, "", 0, waDefault, agCase},
+        {"StatSwap", wtUnchanged, wvShow, "", 0, waDefault, agCase},
+        {"Stat1", wtUnchanged, wvShow, "", 0, waDefault, agMin},
+        {"Stat2", wtUnchanged, wvShow, "", 0, waDefault, agMax},
+        {"MapLength", wtUnchanged, wvShow, "", 0, waDefault, agSum},
+        {"Length", wtUnchanged, wvShow, "", 0, waDefault, agSum},
+        {"StnLengthInv", wtUnchanged, wvShow, "", 0, waDefault, agSum},
+        {"StnLengthStan", wtUnchanged, wvShow, "", 0, waDefault, agSum},
+        {"StnLengthTotal", wtUnchanged, wvShow, "", 0, waDefault, agSum},
+        {"StnLengthMap", wtUnchanged, wvShow, "", 0, waDefault, agSum},
+        {"Comment", wtUnchanged, wvShow, "", 0, waDefault, agList},
+    }) + HistoryColumns() + Columns({
+        {"Documents", wtUnchanged, wvShow, "", 20, waDefault, agCase, wfNone, false, 2, true},
+    });
+    return wizards;
+}
+
+QString RoadLapInterToStr(const TRoadLapRec& Rec) { return RoadLapInterToStr(Rec.Inter); }
+
+// ---------------------------------------------------------------- creation
+
+TidaTableInfo TRoadLapFile::TableInfo(uint32_t Owner, const QString& AppName)
+{
+    return TidaTableInfo::Make(ftRdnRoadLap, RoadLapTableVersion, RoadLapRecordSize, Owner, AppName);
+}
+
+void TRoadLapFile::Close()
+{
+    TIdaFile::Close();
+    FDocFile.reset();
+}
+
+// ---------------------------------------------------------------- record memory
+
+void TRoadLapFile::RecToRecord(const TRoadLapRec& Rec, void* Record) const
+{
+    IidaDataSource& t = *FTable;
+    t.SetValue(Record, rfKind, int(Rec.Idt.Kind));
+    t.SetValue(Record, rfLevel, int(Rec.Idt.Level));
+    t.SetValue(Record, rfSpecif, Rec.Idt.Specif);
+    t.SetValue(Record, rfNumber, Rec.Idt.Number);
+    t.SetValue(Record, rfJunction1, Rec.RoadLap.Junction1);
+    t.SetValue(Record, rfJunction2, Rec.RoadLap.Junction2);
+    t.SetValue(Record, rfRoadNumber, Rec.RoadNumber);
+    t.SetValue(Record, rfRoadChar, Rec.RoadChar);
+    t.SetValue(Record, rfRoadDirection, int(Rec.RoadDirection));
+    t.SetValue(Record, rfRoadClass, int(Rec.RoadClass));
+    for (int k = 0; k < RoadLapInterCount; ++k)
+        t.SetValue(Record, rfInter1 + k, int(Rec.Inter[size_t(k)]));
+    t.SetValue(Record, rfRoadOrder, Rec.RoadOrder);
+    t.SetValue(Record, rfStatInclude, Rec.StatInclude);
+    t.SetValue(Record, rfStatSwap, Rec.Stat.Swap);
+    t.SetValue(Record, rfStat1, Rec.Stat.Stat1);
+    t.SetValue(Record, rfStat2, Rec.Stat.Stat2);
+    t.SetValue(Record, rfMapLength, Rec.MapLength);
+    t.SetValue(Record, rfLength, Rec.Length);
+    t.SetValue(Record, rfComment, Rec.Comment);
+    WriteHistory(t, Record, rfCreationTime, Rec.History);
+}
+
+void TRoadLapFile::RecordToRec(const void* Record, TRoadLapRec& Rec) const
+{
+    IidaDataSource& t = *FTable;
+    auto v = [&](int f) { return t.GetTrueValue(Record, f); };
+    Rec.Idt = TGrfIdt::Make(uint8_t(v(rfKind).toUInt()), uint16_t(v(rfLevel).toUInt()), v(rfSpecif).toInt(),
+                            v(rfNumber).toInt());
+    Rec.RoadLap = MakeRoadLap(v(rfJunction1).toInt(), v(rfJunction2).toInt());
+    Rec.RoadNumber = v(rfRoadNumber).toString();
+    Rec.RoadChar = v(rfRoadChar).toString();
+    Rec.RoadDirection = uint8_t(v(rfRoadDirection).toUInt());
+    Rec.RoadClass = TRoadClass(uint8_t(v(rfRoadClass).toUInt()));
+    for (int k = 0; k < RoadLapInterCount; ++k)
+        Rec.Inter[size_t(k)] = int16_t(v(rfInter1 + k).toInt());
+    Rec.RoadOrder = v(rfRoadOrder).toInt();
+    Rec.StatInclude = v(rfStatInclude).toBool();
+    Rec.Stat.Swap = v(rfStatSwap).toBool();
+    Rec.Stat.Stat1 = v(rfStat1).toFloat();
+    Rec.Stat.Stat2 = v(rfStat2).toFloat();
+    Rec.MapLength = v(rfMapLength).toDouble();
+    Rec.Length = v(rfLength).toDouble();
+    Rec.Comment = v(rfComment).toString();
+    ReadHistory(t, Record, rfCreationTime, Rec.History);
+}
+
+// ---------------------------------------------------------------- reads
+
+bool TRoadLapFile::Read(const QString& Index, const QVariantList& Key, TRoadLapRec& Rec)
+{
+    const auto work = Work();
+    if (!FTable)
+        return false;
+    FTable->SetActiveIndex(Index);
+    TidaRecordBuffer record(FTable);
+    if (!FTable->RecordFindF(Key, record.Data(), true))
+        return false;
+    RecordToRec(record.Data(), Rec);
+    return true;
+}
+
+bool TRoadLapFile::ReadRoadLap(const TGrfIdt& Idt, TRoadLapRec& Rec)
+{
+    Rec = TRoadLapRec();
+    Rec.Idt = Idt;
+    return Read(IndexIdt, {int(Idt.Kind), int(Idt.Level), Idt.Specif, Idt.Number}, Rec);
+}
+
+bool TRoadLapFile::ReadRoadLap(const TRoadLap& RoadLap, TRoadLapRec& Rec)
+{
+    Rec = TRoadLapRec();
+    Rec.RoadLap = RoadLap;
+    return Read(IndexJunction1, {RoadLap.Junction1, RoadLap.Junction2}, Rec);
+}
+
+void TRoadLapFile::AppendRange(const QVariantList& From, const QVariantList& To, TRoadLapsInfo& Laps)
+{
+    if (!FTable->RangeApplyF(From, To))
+        return;
+    const int count = std::max(0, FTable->GetRecordCount());
+    Laps.reserve(Laps.size() + count);
+    ReadCountedRecords(count, [&](const void* Rec) {
+        IidaDataSource& t = *FTable;
+        auto v = [&](int f) { return t.GetTrueValue(Rec, f); };
+        TRoadLapInfo info;
+        info.RoadNumber = v(rfRoadNumber).toString();
+        info.RoadClass = TRoadClass(uint8_t(v(rfRoadClass).toUInt()));
+        info.RoadLap = MakeRoadLap(v(rfJunction1).toInt(), v(rfJunction2).toInt());
+        info.Idt = TGrfIdt::Make(uint8_t(v(rfKind).toUInt()), uint16_t(v(rfLevel).toUInt()), v(rfSpecif).toInt(),
+                                 v(rfNumber).toInt());
+        Laps.append(info);
+    });
+}
+
+void TRoadLapFile::RoadLaps(const QString& RoadNumber, TRoadLapsInfo& Laps)
+{
+    Laps.clear();
+    if (RoadNumber.isEmpty())
+        return;
+    // The range goes and the primary index comes back, whatever the read did.
+    const auto work = Work([this] {
+        if (FTable) {
+            FTable->RangeClear();
+            FTable->ActivatePrimaryIndex();
+        }
+    });
+    if (!FTable)
+        return;
+    FTable->SetActiveIndex(IndexRoad);
+    AppendRange({RoadNumber, RangeLow, RangeLow, RangeLow}, {RoadNumber, RangeHigh, RangeHigh, RangeHigh}, Laps);
+}
+
+void TRoadLapFile::JunctionShoulder(int32_t JunctionNumber, TRoadLapsInfo& Laps)
+{
+    Laps.clear();
+    if (JunctionNumber == 0)
+        return;
+    const auto work = WorkInRange();
+    if (!FTable)
+        return;
+    FTable->SetActiveIndex(IndexJunction1);
+    AppendRange({JunctionNumber, RangeLow}, {JunctionNumber, RangeHigh}, Laps);
+    FTable->RangeClear();
+    FTable->SetActiveIndex(IndexJunction2);
+    AppendRange({JunctionNumber, RangeLow}, {JunctionNumber, RangeHigh}, Laps);
+}
+
+// ---------------------------------------------------------------- writes
+
+bool TRoadLapFile::Add(const TRoadLapRec& Rec)
+{
+    TidaRecordBuffer record(FTable);
+    RecToRecord(Rec, record.Data());
+    const bool added = FTable->RecordAdd(record.Data());
+    if (!added)
+        WriteLogLine(mtErr, AddFailed);
+    return added;
+}
+
+bool TRoadLapFile::WriteRoadLap(const TRoadLapRec& Rec, bool SetHistory)
+{
+    TRoadLapRec copy = Rec;
+    StampHistory(copy.History, SetHistory);
+    const auto work = Work();
+    if (!FTable)
+        return false;
+    FTable->SetActiveIndex(IndexJunction1);
+    if (FTable->SeekF({copy.RoadLap.Junction1, copy.RoadLap.Junction2}, true)) {
+        TidaRecordBuffer record(FTable);
+        RecToRecord(copy, record.Data());
+        const bool modified = FTable->RecordModify(record.Data(), true);
+        if (!modified)
+            WriteLogLine(mtErr, ModifyFailed);
+        return modified;
+    }
+    CreationFromUpdate(copy.History, SetHistory);
+    return Add(copy);
+}
+
+bool TRoadLapFile::AddRoadLap(const TRoadLapRec& Rec, bool SetHistory)
+{
+    TRoadLapRec copy = Rec;
+    StampHistory(copy.History, SetHistory);
+    CreationFromUpdate(copy.History, SetHistory);
+    const auto work = Work();
+    if (!FTable)
+        return false;
+    return Add(copy);
+}
+
+bool TRoadLapFile::DeleteRoadLap(const TRoadLap& RoadLap)
+{
+    const auto work = Work();
+    if (!FTable)
+        return false;
+    FTable->SetActiveIndex(IndexJunction1);
+    if (!FTable->SeekF({RoadLap.Junction1, RoadLap.Junction2}, true))
+        return false;
+    return FTable->RecordDelete();
+}
+
+// ---------------------------------------------------------------- value hook
+
+void TRoadLapFile::StoredProcedure(const void* Rec, int FieldIndex, const QString& FieldName, QVariant& Value)
+{
+    (void)FieldIndex;
+    const QString lower = FieldName.toLower();
+    const auto found = HookFields().constFind(lower);
+    if (found == HookFields().constEnd() || !FTable)
+        return;
+    IidaDataSource& t = *FTable;
+    auto v = [&](int f) { return t.GetTrueValue(Rec, f); };
+    const ILayerMgrPtr layers = Layers();
+    switch (*found) {
+    case hfTail1:
+    case hfTail2: {
+        const std::shared_ptr<ILayerRdn> rdn = layers ? layers->GetRdn() : nullptr;
+        Value = rdn ? rdn->TailName(v(rfRoadNumber).toString(), v(*found == hfTail1 ? rfJunction1 : rfJunction2).toInt())
+                    : QString();
+        break;
+    }
+    case hfRoadDirection: {
+        const int direction = Value.toInt();
+        if (direction >= 0 && direction < int(TrafficDirectionNames.size()))
+            Value = TrafficDirectionNames[size_t(direction)];
+        break;
+    }
+    case hfRoadClass: {
+        const int cls = Value.toInt();
+        if (cls >= 0 && cls < RdnRoadClassCount)
+            Value = RdnRoadClassNames[size_t(cls)];
+        break;
+    }
+    case hfStnLength: {
+        const std::shared_ptr<ILayerStn> stn = layers ? layers->GetStn() : nullptr;
+        const TRoadLap lap = MakeRoadLap(v(rfJunction1).toInt(), v(rfJunction2).toInt());
+        Value = qint64(stn ? std::llround(stn->RoadLapLength(lap, StnLengthType(lower))) : 0);
+        break;
+    }
+    case hfCommon:
+        CommonValue(lower, Value);
+        break;
+    case hfDocuments:
+        Value = CountDocs(FDocFile, TGrfIdt::Make(uint8_t(v(rfKind).toUInt()), uint16_t(v(rfLevel).toUInt()),
+                                                  v(rfSpecif).toInt(), v(rfNumber).toInt()));
+        break;
+    }
+}
