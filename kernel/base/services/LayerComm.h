@@ -721,6 +721,8 @@ public:
         (void)RoadNumber, (void)Junction;
         return QString();
     }
+    // Whether the layer has its object table "RoadNet_Obj".
+    virtual bool ExistsObjFile() { return false; }
     // The sum of the lengths of the road's laps of the kind; 0 where the
     // layer cannot tell.
     virtual double RoadLength(const QString& RoadNumber, TRoadLengthType LengthType)
