@@ -418,45 +418,22 @@ bool TStreetLapFile::AnyRecord()
 
 // ---------------------------------------------------------------- writes
 
-bool TStreetLapFile::Add(const TStreetLapRec& Rec)
-{
-    TidaRecordBuffer record(FTable);
-    RecToRecord(Rec, record.Data());
-    const bool added = FTable->RecordAdd(record.Data());
-    if (!added)
-        WriteLogLine(mtErr, AddFailed);
-    return added;
-}
-
 bool TStreetLapFile::WriteStreetlap(const TStreetLapRec& Rec, bool SetHistory)
 {
-    TStreetLapRec copy = Rec;
-    StampHistory(copy.History, SetHistory);
     const auto work = Work();
     if (!FTable)
         return false;
     FTable->ActivatePrimaryIndex();
-    if (FTable->SeekF({copy.StreetLap.Crossing1, copy.StreetLap.Crossing2}, true)) {
-        TidaRecordBuffer record(FTable);
-        RecToRecord(copy, record.Data());
-        const bool modified = FTable->RecordModify(record.Data(), true);
-        if (!modified)
-            WriteLogLine(mtErr, ModifyFailed);
-        return modified;
-    }
-    CreationFromUpdate(copy.History, SetHistory);
-    return Add(copy);
+    return WriteStamped(FTable, Rec, SetHistory, {Rec.StreetLap.Crossing1, Rec.StreetLap.Crossing2},
+                        [this](const TStreetLapRec& R, void* Record) { RecToRecord(R, Record); }, ModifyFailed,
+                        AddFailed);
 }
 
 bool TStreetLapFile::AddStreetlap(const TStreetLapRec& Rec, bool SetHistory)
 {
-    TStreetLapRec copy = Rec;
-    StampHistory(copy.History, SetHistory);
-    CreationFromUpdate(copy.History, SetHistory);
     const auto work = Work();
-    if (!FTable)
-        return false;
-    return Add(copy);
+    return FTable && AddStamped(FTable, Rec, SetHistory,
+                                [this](const TStreetLapRec& R, void* Record) { RecToRecord(R, Record); }, AddFailed);
 }
 
 bool TStreetLapFile::DeleteStreetlap(const TStreetLap& Lap)

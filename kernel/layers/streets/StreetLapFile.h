@@ -151,5 +151,4 @@ private:
     // The sections of the current range of the active index, appended to Laps.
     void AppendRange(const QVariantList& From, const QVariantList& To, TStreetLapsInfo& Laps);
     int RangeCount(const QString& Index, const QVariantList& From, const QVariantList& To);
-    bool Add(const TStreetLapRec& Rec);
 };

@@ -8,11 +8,13 @@
 //
 // Main thread only, as the tables themselves.
 #include "kernel/base/IdaDefs.h"
+#include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/UserRecords.h"
 #include "kernel/base/services/Asc.h"
 #include "kernel/grffiles/DocumentLinkFile.h"
 #include "kernel/ida/IdaFile.h"
+#include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaRoutines.h"
 
 #include <QList>
@@ -62,6 +64,48 @@ void ReadHistory(IidaDataSource& Table, const void* Record, int First, THistoryR
 void StampHistory(THistoryRec& History, bool SetHistory);
 // A new record's creation stamps: those of the update when SetHistory is set.
 void CreationFromUpdate(THistoryRec& History, bool SetHistory);
+
+// The record memory of Rec added to the table; AddFailed (when not empty)
+// logged as an error when the store refuses it.
+template <class TRec, class TToRecord>
+bool AddRecord(const IidaTablePtr& Table, const TRec& Rec, TToRecord ToRecord, const QString& AddFailed)
+{
+    TidaRecordBuffer record(Table);
+    ToRecord(Rec, record.Data());
+    const bool added = Table->RecordAdd(record.Data());
+    if (!added && !AddFailed.isEmpty())
+        WriteLogLine(mtErr, AddFailed);
+    return added;
+}
+
+// Rec with its update stamped (and its creation, as it is new) added.
+template <class TRec, class TToRecord>
+bool AddStamped(const IidaTablePtr& Table, TRec Rec, bool SetHistory, TToRecord ToRecord, const QString& AddFailed)
+{
+    StampHistory(Rec.History, SetHistory);
+    CreationFromUpdate(Rec.History, SetHistory);
+    return AddRecord(Table, Rec, ToRecord, AddFailed);
+}
+
+// Rec with its update stamped written over the record of Key on the active
+// index, or added with its creation stamped when there is none; the texts
+// (when not empty) logged when the store refuses the change.
+template <class TRec, class TToRecord>
+bool WriteStamped(const IidaTablePtr& Table, TRec Rec, bool SetHistory, const QVariantList& Key, TToRecord ToRecord,
+                  const QString& ModifyFailed, const QString& AddFailed)
+{
+    StampHistory(Rec.History, SetHistory);
+    if (Table->SeekF(Key, true)) {
+        TidaRecordBuffer record(Table);
+        ToRecord(Rec, record.Data());
+        const bool modified = Table->RecordModify(record.Data(), true);
+        if (!modified && !ModifyFailed.isEmpty())
+            WriteLogLine(mtErr, ModifyFailed);
+        return modified;
+    }
+    CreationFromUpdate(Rec.History, SetHistory);
+    return AddRecord(Table, Rec, ToRecord, AddFailed);
+}
 
 // Puts back the index that was active when it was made.
 class TKeepIndex

@@ -118,38 +118,18 @@ bool TJunctionFile::ReadJunction(int32_t JuncrtionNumber, TJunctionRec& Rec)
     return true;
 }
 
-bool TJunctionFile::Add(const TJunctionRec& Rec)
-{
-    TidaRecordBuffer record(FTable);
-    RecToRecord(Rec, record.Data());
-    return FTable->RecordAdd(record.Data());
-}
-
 bool TJunctionFile::WriteJunction(const TJunctionRec& Rec, bool SetHistory)
 {
-    TJunctionRec copy = Rec;
-    StampHistory(copy.History, SetHistory);
     const auto work = Work();
     if (!FTable)
         return false;
-    if (FTable->SeekF({copy.JunctionNumber}, true)) {
-        TidaRecordBuffer record(FTable);
-        RecToRecord(copy, record.Data());
-        return FTable->RecordModify(record.Data(), true);
-    }
-    CreationFromUpdate(copy.History, SetHistory);
-    return Add(copy);
+    return WriteStamped(FTable, Rec, SetHistory, {Rec.JunctionNumber}, ToRecord(), QString(), QString());
 }
 
 bool TJunctionFile::AddJunction(const TJunctionRec& Rec, bool SetHistory)
 {
-    TJunctionRec copy = Rec;
-    StampHistory(copy.History, SetHistory);
-    CreationFromUpdate(copy.History, SetHistory);
     const auto work = Work();
-    if (!FTable)
-        return false;
-    return Add(copy);
+    return FTable && AddStamped(FTable, Rec, SetHistory, ToRecord(), QString());
 }
 
 bool TJunctionFile::DeleteJunction(int32_t JuncrtionNumber)

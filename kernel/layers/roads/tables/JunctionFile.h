@@ -75,5 +75,8 @@ protected:
     void StoredProcedure(const void* Rec, int FieldIndex, const QString& FieldName, QVariant& Value) override;
 
 private:
-    bool Add(const TJunctionRec& Rec);
+    auto ToRecord() const
+    {
+        return [this](const TJunctionRec& Rec, void* Record) { RecToRecord(Rec, Record); };
+    }
 };

@@ -143,45 +143,19 @@ bool TRoadFile::ReadRoad(const QString& RoadNumber, TRoadRec& Rec)
     return true;
 }
 
-bool TRoadFile::Add(const TRoadRec& Rec)
-{
-    TidaRecordBuffer record(FTable);
-    RecToRecord(Rec, record.Data());
-    const bool added = FTable->RecordAdd(record.Data());
-    if (!added)
-        WriteLogLine(mtErr, AddFailed);
-    return added;
-}
-
 bool TRoadFile::WriteRoad(const TRoadRec& Rec, bool SetHistory)
 {
-    TRoadRec copy = Rec;
-    StampHistory(copy.History, SetHistory);
     const auto work = Work();
     if (!FTable)
         return false;
     FTable->ActivatePrimaryIndex();
-    if (FTable->SeekF({copy.RoadNumber}, true)) {
-        TidaRecordBuffer record(FTable);
-        RecToRecord(copy, record.Data());
-        const bool modified = FTable->RecordModify(record.Data(), true);
-        if (!modified)
-            WriteLogLine(mtErr, ModifyFailed);
-        return modified;
-    }
-    CreationFromUpdate(copy.History, SetHistory);
-    return Add(copy);
+    return WriteStamped(FTable, Rec, SetHistory, {Rec.RoadNumber}, ToRecord(), ModifyFailed, AddFailed);
 }
 
 bool TRoadFile::AddRoad(const TRoadRec& Rec, bool SetHistory)
 {
-    TRoadRec copy = Rec;
-    StampHistory(copy.History, SetHistory);
-    CreationFromUpdate(copy.History, SetHistory);
     const auto work = Work();
-    if (!FTable)
-        return false;
-    return Add(copy);
+    return FTable && AddStamped(FTable, Rec, SetHistory, ToRecord(), AddFailed);
 }
 
 bool TRoadFile::DeleteRoad(const QString& RoadNumber)

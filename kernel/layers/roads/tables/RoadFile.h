@@ -77,5 +77,8 @@ protected:
     void StoredProcedure(const void* Rec, int FieldIndex, const QString& FieldName, QVariant& Value) override;
 
 private:
-    bool Add(const TRoadRec& Rec);
+    auto ToRecord() const
+    {
+        return [this](const TRoadRec& Rec, void* Record) { RecToRecord(Rec, Record); };
+    }
 };

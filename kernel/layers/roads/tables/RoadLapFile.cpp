@@ -312,45 +312,20 @@ void TRoadLapFile::JunctionShoulder(int32_t JunctionNumber, TRoadLapsInfo& Laps)
 
 // ---------------------------------------------------------------- writes
 
-bool TRoadLapFile::Add(const TRoadLapRec& Rec)
-{
-    TidaRecordBuffer record(FTable);
-    RecToRecord(Rec, record.Data());
-    const bool added = FTable->RecordAdd(record.Data());
-    if (!added)
-        WriteLogLine(mtErr, AddFailed);
-    return added;
-}
-
 bool TRoadLapFile::WriteRoadLap(const TRoadLapRec& Rec, bool SetHistory)
 {
-    TRoadLapRec copy = Rec;
-    StampHistory(copy.History, SetHistory);
     const auto work = Work();
     if (!FTable)
         return false;
     FTable->SetActiveIndex(IndexJunction1);
-    if (FTable->SeekF({copy.RoadLap.Junction1, copy.RoadLap.Junction2}, true)) {
-        TidaRecordBuffer record(FTable);
-        RecToRecord(copy, record.Data());
-        const bool modified = FTable->RecordModify(record.Data(), true);
-        if (!modified)
-            WriteLogLine(mtErr, ModifyFailed);
-        return modified;
-    }
-    CreationFromUpdate(copy.History, SetHistory);
-    return Add(copy);
+    return WriteStamped(FTable, Rec, SetHistory, {Rec.RoadLap.Junction1, Rec.RoadLap.Junction2}, ToRecord(),
+                        ModifyFailed, AddFailed);
 }
 
 bool TRoadLapFile::AddRoadLap(const TRoadLapRec& Rec, bool SetHistory)
 {
-    TRoadLapRec copy = Rec;
-    StampHistory(copy.History, SetHistory);
-    CreationFromUpdate(copy.History, SetHistory);
     const auto work = Work();
-    if (!FTable)
-        return false;
-    return Add(copy);
+    return FTable && AddStamped(FTable, Rec, SetHistory, ToRecord(), AddFailed);
 }
 
 bool TRoadLapFile::DeleteRoadLap(const TRoadLap& RoadLap)

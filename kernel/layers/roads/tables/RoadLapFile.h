@@ -113,7 +113,10 @@ protected:
 private:
     // The laps of the current range of the active index, appended to Laps.
     void AppendRange(const QVariantList& From, const QVariantList& To, TRoadLapsInfo& Laps);
-    bool Add(const TRoadLapRec& Rec);
+    auto ToRecord() const
+    {
+        return [this](const TRoadLapRec& Rec, void* Record) { RecToRecord(Rec, Record); };
+    }
     bool Read(const QString& Index, const QVariantList& Key, TRoadLapRec& Rec);
 };
 
