@@ -616,4 +616,76 @@ TEST_F(CodeBookBrw, TheReportMenusFollowTheChosenItem)
     EXPECT_EQ(Runs, 1);
 }
 
+TEST_F(CodeBookBrw, TwoLevelsDownAndOneUpShowTheFirstItemsChildrenUnderItsName)
+{
+    Layers->Grf->App->Books = {Book("K", "Kódy", 0, 0, 2), Book("P", "Ploché")};
+    Item(QStringLiteral("K"), 1, QStringLiteral("Praha"));
+    Item(QStringLiteral("K"), 11, QStringLiteral("Praha 1"), 1);
+    Item(QStringLiteral("K"), 111, QStringLiteral("Vinohrady"), 11);
+    Item(QStringLiteral("P"), 5, QStringLiteral("Jediná"));
+    Browse([](TCodeBookBrw& f) {
+        ASSERT_TRUE(f.FocusCodeBook(QStringLiteral("K")));
+        EXPECT_FALSE(f.LevelBackBtn->isEnabled());
+        f.IdaBrowser->SetFocusedNode(f.IdaBrowser->RootNode()->Children.front().get());
+        f.UpdateControls();
+        ASSERT_TRUE(f.LevelUpBtn->isEnabled());
+        f.LevelUpBtnClick();
+        EXPECT_EQ(RowCodes(f), QList<int64_t>{11});
+        f.IdaBrowser->SetFocusedNode(f.IdaBrowser->RootNode()->Children.front().get());
+        f.LevelUpBtnClick();
+        EXPECT_EQ(RowCodes(f), QList<int64_t>{111});
+        EXPECT_EQ(f.Level(), 2);
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Číselníky interních databází - Kódy - Praha - Praha 1"));
+        // The deepest level allowed opens nothing further.
+        f.IdaBrowser->SetFocusedNode(f.IdaBrowser->RootNode()->Children.front().get());
+        f.UpdateControls();
+        EXPECT_FALSE(f.LevelUpBtn->isEnabled());
+        EXPECT_TRUE(f.LevelBackBtn->isEnabled());
+        f.LevelBackBtnClick();
+        EXPECT_EQ(RowCodes(f), QList<int64_t>{11});
+        EXPECT_EQ(f.Level(), 1);
+        EXPECT_EQ(f.ParentCode(), 1);
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Číselníky interních databází - Kódy - Praha"));
+        // A flat code book has no levels to open.
+        ASSERT_TRUE(f.FocusCodeBook(QStringLiteral("P")));
+        f.IdaBrowser->SetFocusedNode(f.IdaBrowser->RootNode()->Children.front().get());
+        f.UpdateControls();
+        EXPECT_FALSE(f.LevelUpBtn->isEnabled());
+        EXPECT_FALSE(f.LevelBackBtn->isEnabled());
+    });
+    EXPECT_EQ(Runs, 1);
+}
+
+TEST_F(CodeBookBrw, MovesNeedTheOrderSortAndClosingSortedByTextSortsPickersByText)
+{
+    Layers->Grf->App->Books = {Book("K", "Kódy")};
+    Item(QStringLiteral("K"), 10, QStringLiteral("b"), 0, 0);
+    Item(QStringLiteral("K"), 11, QStringLiteral("a"), 0, 1);
+    Item(QStringLiteral("K"), 12, QStringLiteral("c"), 0, 2);
+    Browse([](TCodeBookBrw& f) {
+        ASSERT_TRUE(f.FocusCodeBook(QStringLiteral("K")));
+        f.IdaBrowser->ChangeIndex(QStringLiteral("Order"));
+        f.IdaBrowser->SetFocusedNode(f.IdaBrowser->RootNode()->Children.front().get());
+        f.UpdateControls();
+        // At the top: down only.
+        EXPECT_FALSE(f.UpBtn->isEnabled());
+        EXPECT_FALSE(f.TopBtn->isEnabled());
+        EXPECT_TRUE(f.DownBtn->isEnabled());
+        f.IdaBrowser->SetFocusedNode(f.IdaBrowser->RootNode()->Children.back().get());
+        f.UpdateControls();
+        EXPECT_TRUE(f.UpBtn->isEnabled());
+        EXPECT_FALSE(f.DownBtn->isEnabled());
+        EXPECT_FALSE(f.BottomBtn->isEnabled());
+        for (const char* index : {"Code", "Text"}) {
+            f.IdaBrowser->ChangeIndex(QString::fromLatin1(index));
+            f.IdaBrowser->SetFocusedNode(f.IdaBrowser->RootNode()->Children.front().get());
+            f.UpdateControls();
+            EXPECT_FALSE(f.UpBtn->isEnabled()) << index;
+            EXPECT_FALSE(f.DownBtn->isEnabled()) << index;
+        }
+    });
+    EXPECT_EQ(Tools->Books->GetSortOrder(), dsoText);
+    EXPECT_EQ(Runs, 1);
+}
+
 } // namespace codebookbrwtest
