@@ -166,21 +166,42 @@ private:
 };
 
 const QString cXmlHead = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n");
+const QString cRelationshipTypes = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/");
 
+// A relationships part with one relationship of Type (the last segment of
+// its URI) to Target.
+QString relationships(const QString& Type, const QString& Target)
+{
+    return cXmlHead +
+           QStringLiteral("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                          "<Relationship Id=\"rId1\" Type=\"") +
+           cRelationshipTypes + Type + QStringLiteral("\" Target=\"") + Target +
+           QStringLiteral("\"/></Relationships>");
+}
+
+// The content types of the parts (path, type) and the package's
+// relationship to the first of them, its main part.
+void addPackageFrame(TZipWriter& Zip, const QList<QPair<QString, QString>>& Parts)
+{
+    QString types = cXmlHead + QStringLiteral(
+                                   "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                                   "<Default Extension=\"rels\" ContentType=\"application/"
+                                   "vnd.openxmlformats-package.relationships+xml\"/>"
+                                   "<Default Extension=\"xml\" ContentType=\"application/xml\"/>");
+    for (const auto& [path, type] : Parts)
+        types += QStringLiteral("<Override PartName=\"/") + path + QStringLiteral("\" ContentType=\"") + type +
+                 QStringLiteral("\"/>");
+    Zip.Add("[Content_Types].xml", types + QStringLiteral("</Types>"));
+    Zip.Add("_rels/.rels", relationships(QStringLiteral("officeDocument"), Parts.first().first));
+}
+
+// A part of text runs, a row a paragraph, its cells apart by tabs, a page
+// break between pages.
 QByteArray docxExport(const TRows& Pages)
 {
     TZipWriter zip;
-    zip.Add("[Content_Types].xml",
-            cXmlHead + QStringLiteral(
-                           "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-                           "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-                           "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-                           "<Override PartName=\"/word/document.xml\" ContentType=\"application/"
-                           "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>"));
-    zip.Add("_rels/.rels",
-            cXmlHead + QStringLiteral("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                                      "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/"
-                                      "2006/relationships/officeDocument\" Target=\"word/document.xml\"/></Relationships>"));
+    addPackageFrame(zip, {{QStringLiteral("word/document.xml"),
+                           QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml")}});
     QString body;
     for (size_t p = 0; p < Pages.size(); ++p) {
         if (p > 0)
@@ -203,6 +224,7 @@ QByteArray docxExport(const TRows& Pages)
     return zip.Finish();
 }
 
+// The column letters of a sheet cell: A … Z, AA, AB …
 QString columnName(int Index)
 {
     QString name;
@@ -211,30 +233,22 @@ QString columnName(int Index)
     return name;
 }
 
+
+
+// One sheet of inline strings, a row a branch printed.
 QByteArray xlsxExport(const TRows& Pages)
 {
     TZipWriter zip;
-    zip.Add("[Content_Types].xml",
-            cXmlHead + QStringLiteral(
-                           "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-                           "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-                           "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-                           "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/"
-                           "vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
-                           "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"application/"
-                           "vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/></Types>"));
-    zip.Add("_rels/.rels",
-            cXmlHead + QStringLiteral("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                                      "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/"
-                                      "2006/relationships/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"));
+    addPackageFrame(
+        zip, {{QStringLiteral("xl/workbook.xml"),
+               QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml")},
+              {QStringLiteral("xl/worksheets/sheet1.xml"),
+               QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml")}});
     zip.Add("xl/workbook.xml",
             cXmlHead + QStringLiteral("<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
                                       "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
                                       "<sheets><sheet name=\"Sestava\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"));
-    zip.Add("xl/_rels/workbook.xml.rels",
-            cXmlHead + QStringLiteral("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                                      "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/"
-                                      "2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>"));
+    zip.Add("xl/_rels/workbook.xml.rels", relationships(QStringLiteral("worksheet"), QStringLiteral("worksheets/sheet1.xml")));
     QString rows;
     int r = 0;
     for (const auto& page : Pages)

@@ -7,6 +7,7 @@
 #include "kernel/print/dbreport/DbReport.h"
 #include "kernel/print/dbreport/DbReportExport.h"
 
+#include "DbReportWorld.h"
 #include "../PeopleTable.h"
 #include "../ReportSourceWorld.h"
 
@@ -18,47 +19,7 @@
 namespace dbreporttest {
 
 using namespace printtest;
-
-QStringList Names(int Count)
-{
-    QStringList names;
-    for (int i = 1; i <= Count; ++i)
-        names.append(QStringLiteral("Nehoda %1").arg(i, 3, 10, QLatin1Char('0')));
-    return names;
-}
-
-TrCustomBranch* BranchOf(TcrCustomReport& Report, TrBranchType Type)
-{
-    for (TrCustomBranch* b : Report.Branches())
-        if (b->BranchType() == Type)
-            return b;
-    return nullptr;
-}
-
-// The new report with a page header "Hlavička sestavy", the title naming
-// the list and a detail of 10 mm printing "Nazev": on A4 with 10 mm margins
-// the first page holds 23 records, every further one 25.
-QString ListTemplate(const QString& DetailField = QStringLiteral("Nazev"))
-{
-    TdbReport r;
-    r.LoadFromXMLText(TdbReport::NewTemplateData());
-    const TMilimeters width = 190;
-    TrCustomBranch* header = r.BranchAdd(rbtPageHeader);
-    header->SetSizeMm(width, 10);
-    auto* head = static_cast<TrCaption*>(header->ComponentAdd(rctCaption));
-    head->SetProperties(pkWidth, 100);
-    head->SetProperties(pkHeight, 6);
-    head->SetText(QStringLiteral("Hlavička sestavy"));
-    TrCustomBranch* detail = BranchOf(r, rbtDetail);
-    detail->SetSizeMm(width, 10);
-    auto* value = static_cast<TrDbData*>(detail->ComponentAdd(rctDbData));
-    value->SetProperties(pkDbFieldName, DetailField);
-    value->SetProperties(pkWidth, 100);
-    value->SetProperties(pkHeight, 6);
-    QString text;
-    r.SaveToXMLText(text);
-    return text;
-}
+using namespace dbreportworld;
 
 QStringList Column(const TdbReport& Report, int Cell)
 {

@@ -6,6 +6,7 @@
 #include "kernel/print/dbreport/DbReport.h"
 #include "kernel/print/dbreport/FastReportDlg.h"
 
+#include "DbReportWorld.h"
 #include "../PrintTestSupport.h"
 #include "../ReportSourceWorld.h"
 #include "support/ScriptedMessages.h"
@@ -18,6 +19,7 @@
 namespace fastreportdesigntest {
 
 using namespace printtest;
+using dbreportworld::BranchOf;
 
 struct TNameAnswer
 {
@@ -30,14 +32,6 @@ struct TNameAnswer
     }
     ~TNameAnswer() { TInputEditDlg::OnShownForTest = nullptr; }
 };
-
-TrCustomBranch* BranchOf(TcrCustomReport& Report, TrBranchType Type)
-{
-    for (TrCustomBranch* b : Report.Branches())
-        if (b->BranchType() == Type)
-            return b;
-    return nullptr;
-}
 
 class FastReportDesignTest : public testing::Test
 {
@@ -82,7 +76,6 @@ TEST_F(FastReportDesignTest, ADesignedReportIsSavedPrivateAndCommonAndPreviewsWi
         title->SetText(QStringLiteral("[Název seznamu] ([NÁZEV APLIKACE]) [Odd(7)]"));
         r->SetChanged(true);
         {
-            TTemplateCfg before;
             TNameAnswer name(QStringLiteral("Seznam"));
             w.SaveTemplateAsPrivateMnu->trigger();
         }

@@ -9,6 +9,7 @@
 #include "kernel/print/dbreport/FastReportDlg.h"
 #include "kernel/print/dbreport/FrCanvas.h"
 
+#include "DbReportWorld.h"
 #include "../PrintTestSupport.h"
 #include "../ReportSourceWorld.h"
 #include "support/TemplateWorld.h"
@@ -20,52 +21,7 @@
 namespace fastreportdlgtest {
 
 using namespace printtest;
-
-QStringList Names(int Count)
-{
-    QStringList names;
-    for (int i = 1; i <= Count; ++i)
-        names.append(QStringLiteral("Nehoda %1").arg(i, 3, 10, QLatin1Char('0')));
-    return names;
-}
-
-TrCustomBranch* BranchOf(TcrCustomReport& Report, TrBranchType Type)
-{
-    for (TrCustomBranch* b : Report.Branches())
-        if (b->BranchType() == Type)
-            return b;
-    return nullptr;
-}
-
-// The new report with a page header, the list's name in the title and a
-// detail of 10 mm with "Nazev" and, when asked, a drawing area "Mapa".
-QString ListTemplate(bool WithCanvas = false)
-{
-    TdbReport r;
-    r.LoadFromXMLText(TdbReport::NewTemplateData());
-    TrCustomBranch* header = r.BranchAdd(rbtPageHeader);
-    header->SetSizeMm(190, 10);
-    auto* head = static_cast<TrCaption*>(header->ComponentAdd(rctCaption));
-    head->SetProperties(pkWidth, 100);
-    head->SetProperties(pkHeight, 6);
-    head->SetText(QStringLiteral("Hlavička sestavy"));
-    TrCustomBranch* detail = BranchOf(r, rbtDetail);
-    detail->SetSizeMm(190, 10);
-    auto* value = static_cast<TrDbData*>(detail->ComponentAdd(rctDbData));
-    value->SetProperties(pkDbFieldName, QStringLiteral("Nazev"));
-    value->SetProperties(pkWidth, 100);
-    value->SetProperties(pkHeight, 6);
-    if (WithCanvas) {
-        auto* canvas = static_cast<TrCanvas*>(detail->ComponentAdd(rctCanvas));
-        canvas->SetProperties(pkCanvasName, QStringLiteral("Mapa"));
-        canvas->SetProperties(pkLeft, 120);
-        canvas->SetProperties(pkWidth, 40);
-        canvas->SetProperties(pkHeight, 8);
-    }
-    QString text;
-    r.SaveToXMLText(text);
-    return text;
-}
+using namespace dbreportworld;
 
 TTemplateCfg Template(const QString& Data)
 {
@@ -197,7 +153,7 @@ TEST_F(FastReportViewerTest, TheDrawingAreaCallsTheCallbackOncePerRecordWithThat
         size = Rect.size();
     };
     TfrCanvasView::SetCallbacks(args.GetCanvasNames, args.CanvasDraw);
-    TFastReportViewer viewer(Template(ListTemplate(true)), args);
+    TFastReportViewer viewer(Template(ListTemplate(QStringLiteral("Nazev"), true)), args);
     viewer.Prepare();
     EXPECT_EQ(numbers, (QList<int>{1, 2, 3, 4}));
     EXPECT_EQ(identifiers, QStringList(4, QStringLiteral("Mapa")));
