@@ -74,6 +74,33 @@ TfrmFastReport::TfrmFastReport(QWidget* Owner) : TfrmPrintWizard(Owner)
     setWindowTitle(QStringLiteral("Návrh databázové sestavy"));
     FormStorage.Section = objectName();
     TdbReport::InstallComponents(Report());
+    NewFromTemplateMnu = new QMenu(QStringLiteral("Nová podle šablony"), this);
+    NewFromTemplateMnu->setObjectName(QStringLiteral("NewFromTemplateMnu"));
+    TemplateMnu->insertMenu(NewTemplateMnu, NewFromTemplateMnu);
+    TemplateMnu->insertAction(NewFromTemplateMnu->menuAction(), NewTemplateMnu);
+    connect(NewFromTemplateMnu, &QMenu::aboutToShow, this, [this] {
+        NewFromTemplateMnu->clear();
+        for (const QString& entry : TemplateEntries(FTemplateGroup)) {
+            QAction* a = NewFromTemplateMnu->addAction(entry);
+            connect(a, &QAction::triggered, this, [this, entry] { NewFromEntry(entry); });
+        }
+        if (NewFromTemplateMnu->isEmpty())
+            NewFromTemplateMnu->addAction(QStringLiteral("(žádné šablony)"))->setEnabled(false);
+    });
+}
+
+bool TfrmFastReport::NewFromEntry(const QString& Entry)
+{
+    TTemplateCfg t;
+    if (!ReadTemplateEntry(FTemplateGroup, Entry, t))
+        return false;
+    // The old data stay: the new report counts as changed until it is saved.
+    LoadTemplateData(t.Data);
+    FTemplateAccess = tacPrivate;
+    FTemplateName.clear();
+    UpdateCaption();
+    UpdateTemplateMenu();
+    return true;
 }
 
 TfrmFastReport::~TfrmFastReport() = default;

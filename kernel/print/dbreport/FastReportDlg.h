@@ -13,6 +13,7 @@
 #include <memory>
 
 class QLabel;
+class QMenu;
 class QPrinter;
 class QScrollArea;
 class TdbReport;
@@ -43,6 +44,12 @@ public:
 
     void LoadTemplateData(const QString& Data) override;
     void NewTemplateClick() override;
+    // Starts a new private, unnamed report from the template an entry of
+    // TemplateEntries names; false when there is none.
+    bool NewFromEntry(const QString& Entry);
+
+    // "Nová podle šablony": the group's templates to start a new report from.
+    QMenu* NewFromTemplateMnu = nullptr;
 };
 
 class TFastReportViewer : public QDialog

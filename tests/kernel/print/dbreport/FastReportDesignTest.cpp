@@ -13,6 +13,7 @@
 #include "support/TemplateWorld.h"
 
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -131,6 +132,42 @@ TEST_F(FastReportDesignTest, AnUnreadableTemplateIsReportedAndNothingIsShown)
     ASSERT_EQ(answers.Texts.size(), 1);
     EXPECT_TRUE(answers.Texts.first().startsWith(QStringLiteral("<B>Neočekávaná chyba v modulu TfrmFastReport!</B>")))
         << answers.Texts.first().toStdString();
+}
+
+TEST_F(FastReportDesignTest, ANewReportStartsFromAStoredTemplateAsAPrivateUnnamedOne)
+{
+    const QString group = QStringLiteral("Nehody");
+    TdbReport stored;
+    stored.LoadFromXMLText(TdbReport::NewTemplateData());
+    static_cast<TrCaption*>(BranchOf(stored, rbtTitle)->Components().first())->SetText(QStringLiteral("Vzorová"));
+    QString data;
+    stored.SaveToXMLText(data);
+    ASSERT_TRUE(World.Mgr->Write(tmFastReport, group, tacCommon, QStringLiteral("Vzor"), data, false));
+    TfrReportArgs args;
+    args.DataSource = Source.Table;
+    TTemplateCfg t;
+    t.Make(tacPrivate, QString(), QString());
+    QStringList offered;
+    QString title;
+    TfrmPrintWizard::OnShownForTest = [&](TfrmPrintWizard& w) {
+        auto* form = dynamic_cast<TfrmFastReport*>(&w);
+        ASSERT_NE(form, nullptr);
+        Q_EMIT form->NewFromTemplateMnu->aboutToShow();
+        for (QAction* a : form->NewFromTemplateMnu->actions())
+            offered << a->text();
+        EXPECT_FALSE(form->NewFromEntry(QStringLiteral("EditCommon\\Žádná")));
+        ASSERT_TRUE(form->NewFromEntry(QStringLiteral("editcommon\\Vzor")));
+        title = static_cast<TrCaption*>(BranchOf(*w.Report(), rbtTitle)->Components().first())->Text();
+        EXPECT_EQ(w.TemplateName(), QString());
+        EXPECT_EQ(w.TemplateAccess(), tacPrivate);
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Vytváření nové předlohy "));
+        w.CancelBtn->click();
+    };
+    TScriptedMessages answers;
+    answers.Script = {'N', 'N'};
+    EXPECT_FALSE(TfrmFastReport::Design(group, t, args));
+    EXPECT_EQ(offered, QStringList{QStringLiteral("EditCommon\\Vzor")});
+    EXPECT_EQ(title, QStringLiteral("Vzorová"));
 }
 
 } // namespace fastreportdesigntest
