@@ -12,6 +12,8 @@
 #include "DbReportWorld.h"
 #include "../PrintTestSupport.h"
 #include "../ReportSourceWorld.h"
+#include "kernel/controls/CommonDialogs.h"
+#include "support/ShownMessages.h"
 #include "support/TemplateWorld.h"
 
 #include <QLabel>
@@ -125,6 +127,61 @@ TEST_F(FastReportViewerTest, ACancelledPrintDialogPrintsAndExportsNothing)
     EXPECT_FALSE(viewer.PrintReport());
     EXPECT_EQ(exports, 0);
 }
+
+struct TViewerExportCase
+{
+    const char* Name;
+    QString File;
+    QByteArray Start; // what the written file starts with; empty: none written
+    QString Message;
+};
+void PrintTo(const TViewerExportCase& c, std::ostream* os) { *os << c.Name; }
+
+class ViewerExports : public FastReportViewerTest, public testing::WithParamInterface<TViewerExportCase>
+{
+};
+
+TEST_P(ViewerExports, TheViewersExportWritesTheTypeTheChosenExtensionNames)
+{
+    const TViewerExportCase& c = GetParam();
+    TReportSource source(Names(3));
+    karbo::test::TempDir dir;
+    const QString file = dir.path() + u'/' + c.File;
+    TAplikRes res;
+    const auto previous = TAplikRes::ExecDialog;
+    QStringList filters;
+    TAplikRes::ExecDialog = [&](QDialog& d) {
+        auto& dialog = static_cast<TFileDialog&>(d);
+        filters << dialog.Filter();
+        dialog.selectFile(file);
+        return int(QDialog::Accepted);
+    };
+    TShownMessages shown;
+    TFastReportViewer viewer(Template(ListTemplate()), Args(source.Table));
+    viewer.Prepare();
+    viewer.ExportClick();
+    TAplikRes::ExecDialog = previous;
+    ASSERT_EQ(filters.size(), 1);
+    for (const char* ext : {"*.pdf", "*.csv", "*.html", "*.rtf", "*.docx", "*.xlsx", "*.txt"})
+        EXPECT_TRUE(filters.first().contains(QLatin1String(ext))) << ext;
+    QFile written(file);
+    if (c.Start.isEmpty()) {
+        EXPECT_FALSE(written.exists());
+    } else {
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(written.readAll().startsWith(c.Start));
+    }
+    EXPECT_EQ(shown.Texts, c.Message.isEmpty() ? QStringList() : QStringList{c.Message});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ViewerExports,
+    testing::Values(TViewerExportCase{"Pdf", QStringLiteral("seznam.pdf"), "%PDF", QString()},
+                    TViewerExportCase{"XlsxInCapitals", QStringLiteral("seznam.XLSX"), "PK", QString()},
+                    TViewerExportCase{"Rtf", QStringLiteral("seznam.rtf"), "{\\rtf1", QString()},
+                    TViewerExportCase{"Unsupported", QStringLiteral("seznam.bmp"), QByteArray(),
+                                      QStringLiteral("Nepodporovaný typ souboru (.bmp)!")}),
+    testing::PrintToStringParamName());
 
 TEST_F(FastReportViewerTest, ThePreviewShowsTheFirstPageAndPagesThrough)
 {
