@@ -311,6 +311,8 @@ QByteArray ExportDbReport(const TdbReport& Report, TfrExportType Type)
 QString DbReportExportExtension(TfrExportType Type)
 {
     static const char* const ext[] = {".pdf", ".csv", ".html", ".rtf", ".docx", ".xlsx", ".txt"};
+    if (int(Type) < 0 || int(Type) > int(fretTXT))
+        return QString();
     return QString::fromLatin1(ext[int(Type)]);
 }
 
@@ -319,5 +321,7 @@ QString DbReportExportFilter(TfrExportType Type)
     static const char16_t* const names[] = {u"Dokument PDF", u"Text CSV", u"Stránka HTML", u"Dokument RTF",
                                             u"Dokument Word", u"Sešit Excel", u"Prostý text"};
     const QString ext = DbReportExportExtension(Type);
+    if (ext.isEmpty())
+        return QString();
     return QString::fromUtf16(names[int(Type)]) + QStringLiteral(" (*") + ext + u')';
 }

@@ -114,6 +114,30 @@ TEST_F(FastReportViewerTest, PrintingWithTheTextTypeHandsTheCallbackTheTextExpor
     EXPECT_TRUE(AnsiDecode(stream).contains(QStringLiteral("Nehoda 005\r\n")));
 }
 
+TEST_F(FastReportViewerTest, AnExportThatFailsAfterPrintingIsReportedAndNotHandedOn)
+{
+    TReportSource source(Names(2));
+    TPinnedPrinter printer;
+    karbo::test::TempDir dir;
+    const QString file = dir.path() + QStringLiteral("/tisk.pdf");
+    printer.Printer.setOutputFileName(file);
+    TfrReportArgs args = Args(source.Table);
+    int exports = 0;
+    args.ExportAfterPrint = [&](const QString&, const QByteArray&) { ++exports; };
+    // A type no export knows makes the export raise.
+    args.ExportType = TfrExportType(42);
+    TShownMessages shown;
+    TFastReportViewer viewer(Template(ListTemplate()), args);
+    viewer.Prepare();
+    EXPECT_TRUE(viewer.PrintReport());
+    EXPECT_EQ(exports, 0);
+    ASSERT_EQ(shown.Texts.size(), 1);
+    EXPECT_TRUE(shown.Texts.first().contains(QStringLiteral("Neznámý typ exportu sestavy")))
+        << shown.Texts.first().toStdString();
+    // The printout stands.
+    EXPECT_EQ(karbo::test::PdfPages(file), 1);
+}
+
 TEST_F(FastReportViewerTest, ACancelledPrintDialogPrintsAndExportsNothing)
 {
     TReportSource source(Names(2));
