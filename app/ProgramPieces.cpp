@@ -55,6 +55,7 @@
 #include "kernel/documents/store/DocumentStoreLinks.h"
 #include "kernel/documents/store/DocumentRoutines.h"
 #include "kernel/print/PrintPreview.h"
+#include "kernel/print/dbreport/FastReportDlg.h"
 #include "kernel/layers/mapsheets/LayerMsh.h"
 #include "kernel/layers/admin/LayerAdmin.h"
 #include "kernel/layers/cadaster/LayerCad.h"
@@ -240,6 +241,7 @@ void RegisterProgramPieces()
     TGrfBrw::Register();
     InstallGrfReportOutput();
     RegisterGrfAnalysis();
+    TfrmFastReport::Register();
     TBrowserSetupWizardDlg::Install();
     // The code-book browser that the graphic-file layer's command opens by class name.
     TCodeBookBrw::Register();

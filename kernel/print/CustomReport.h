@@ -183,6 +183,7 @@ public:
     bool GetCanvasSizeFromFile(const QString& FileName, const QString& Identifier, double& Width, double& Height);
 
     TReportComponentDrawEvent OnComponentDraw;
+    TReportComponentFactory ComponentFactory;
 
 protected:
     void paintEvent(QPaintEvent* Event) override;

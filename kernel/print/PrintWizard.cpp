@@ -211,17 +211,25 @@ bool TfrmPrintWizard::Execute(const QString& TemplateGroup, TTemplateCfg& Templa
 {
     try {
         std::unique_ptr<TfrmPrintWizard> form(new TfrmPrintWizard());
-        form->FOnGetComponentNames = GetComponentNames;
-        form->FReport->SetDataSource(DataSource);
-        form->FReport->OnComponentDraw = ComponentDraw;
-        form->FillNames();
-        return form->DoExecute(tmPrintReport, TemplateGroup, Template);
+        return form->Run(tmPrintReport, TemplateGroup, Template, DataSource, GetComponentNames, ComponentDraw);
     } catch (const Exception& e) {
         ShowDialogException(e, QStringLiteral("TfrmPrintWizard"));
     } catch (const std::exception& e) {
         ShowDialogException(Exception(QString::fromLocal8Bit(e.what())), QStringLiteral("TfrmPrintWizard"));
     }
     return false;
+}
+
+bool TfrmPrintWizard::Run(TTemplateMode TemplateMode, const QString& TemplateGroup, TTemplateCfg& Template,
+                          const IidaDataSourcePtr& DataSource, const TGetComponentNamesEvent& GetComponentNames,
+                          const TReportComponentDrawEvent& ComponentDraw, const QStringList& ExtraFieldNames)
+{
+    FOnGetComponentNames = GetComponentNames;
+    FReport->SetDataSource(DataSource);
+    FReport->OnComponentDraw = ComponentDraw;
+    FillNames();
+    FFieldNames.append(ExtraFieldNames);
+    return DoExecute(TemplateMode, TemplateGroup, Template);
 }
 
 IXmlDocumentPtr TfrmPrintWizard::CreateTemplate(const TGetComponentNamesEvent& GetComponentNames)

@@ -50,6 +50,11 @@ public:
     // The default template (one drawing area filling the sheet) without
     // showing anything; none after an error, which is shown.
     static IXmlDocumentPtr CreateTemplate(const TGetComponentNamesEvent& GetComponentNames);
+    // Edits Template modally in TemplateMode, offering ExtraFieldNames
+    // (name=caption) after the data source's fields; as Execute otherwise.
+    bool Run(TTemplateMode TemplateMode, const QString& TemplateGroup, TTemplateCfg& Template,
+             const IidaDataSourcePtr& DataSource, const TGetComponentNamesEvent& GetComponentNames,
+             const TReportComponentDrawEvent& ComponentDraw, const QStringList& ExtraFieldNames = {});
     // Runs once the wizard is on screen (tests drive it here).
     static std::function<void(TfrmPrintWizard&)> OnShownForTest;
 
@@ -132,7 +137,7 @@ public:
     void DeleteClick();
     void SelectAllClick();
     void AlignmentClick(int Tag);
-    void NewTemplateClick();
+    virtual void NewTemplateClick();
     void PropertiesClick();
     void AboutClick();
     void GridUseClick(bool Checked);

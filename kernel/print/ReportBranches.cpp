@@ -6,6 +6,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <cmath>
 
 namespace {
@@ -340,6 +341,7 @@ void TrCustomBranch::PrintTo(QPainter* Painter, TrPrintMode Mode)
         return;
     for (TrCustomComponent* c : FComponents) {
         Painter->save();
+        const auto restore = qScopeGuard([Painter] { Painter->restore(); });
         // An auto-sized data component fits its data before it is placed.
         if (c->ComponentType() == rctDbData)
             static_cast<TrDbData*>(c)->UpdateData();
@@ -348,7 +350,6 @@ void TrCustomBranch::PrintTo(QPainter* Painter, TrPrintMode Mode)
         Painter->translate(c->x(), c->y());
         Painter->setClipRect(QRect(0, 0, c->width(), c->height()), Qt::IntersectClip);
         c->PrintTo(Painter, Mode);
-        Painter->restore();
     }
 }
 

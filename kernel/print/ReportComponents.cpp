@@ -13,6 +13,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScreen>
 #include <cmath>
 
@@ -447,11 +448,13 @@ void TrCustomComponent::DrawInPoints(QPainter& Painter, TrPrintMode Mode)
     if (FDpi.X <= 0 || FDpi.Y <= 0)
         return;
     Painter.save();
+    // Restored also when a drawing callback raises: the painter goes on
+    // drawing the rest of the page.
+    const auto restore = qScopeGuard([&Painter] { Painter.restore(); });
     Painter.scale(FDpi.X / 72, FDpi.Y / 72);
     Painter.setRenderHint(QPainter::Antialiasing, false);
     Painter.setRenderHint(QPainter::TextAntialiasing, true);
     Draw(Painter, Mode);
-    Painter.restore();
 }
 
 void TrCustomComponent::Paint(QPainter& Painter)
@@ -1195,6 +1198,9 @@ void TrPicture::LoadFromXML(const IXmlNodePtr& Element, int Version)
 
 TrCustomComponent* CreateReportComponent(TrCustomBranch* Owner, int Type)
 {
+    if (Owner && Owner->Report() && Owner->Report()->ComponentFactory)
+        if (TrCustomComponent* own = Owner->Report()->ComponentFactory(Owner, Type))
+            return own;
     switch (Type) {
     case rctCaption: return new TrCaption(Owner);
     case rctDbCaption: return new TrDbCaption(Owner);

@@ -296,8 +296,12 @@ private:
 };
 
 // The component of the type, owned by the branch; null for rctNone or an
-// unknown number.
+// unknown number. A report with a component factory of its own makes them
+// through it first.
 TrCustomComponent* CreateReportComponent(TrCustomBranch* Owner, int Type);
+// Makes a report's components in place of the standard classes (reports of
+// another kind keep the template format); null leaves the type standard.
+using TReportComponentFactory = std::function<TrCustomComponent*(TrCustomBranch* Owner, int Type)>;
 // The size a new component of the type has (114 × 15 or 343 × 191).
 QSize DefaultComponentSize(TrComponentType Type);
 // A copy of Image with the grey matrix (each of red, green and blue

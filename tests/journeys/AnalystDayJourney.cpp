@@ -32,6 +32,8 @@
 #include "kernel/layers/LayerGrfCfg.h"
 #include "kernel/modes/GrfLabelMode.h"
 #include "kernel/objects/GrfObject.h"
+#include "kernel/print/dbreport/DbReport.h"
+#include "kernel/print/dbreport/FastReportDlg.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -44,6 +46,8 @@
 #include <QToolBar>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <QLabel>
+#include <QPointer>
 #include <QFile>
 #include <QTextBrowser>
 #include <QTextDocumentFragment>
@@ -88,6 +92,12 @@ struct TBrowserSeen
     QString ListPage;
     QString AnalysisPage;
     QString WizardCaption;
+    // The database report designed from the report menu, saved as a private
+    // template and shown from the same menu: the designer's caption after
+    // the save, the viewer's page label and the rows of its pages.
+    QString DesignerCaption;
+    QString ReportPageLabel;
+    QStringList ReportRows;
     bool AwayBefore = false;
     bool FoundInView = false;
 };
@@ -578,6 +588,44 @@ TScript BrowseAccidents(TJourney& J, QStringList Path, QString Caption, TMapCoor
     J.Click(wizard, QStringLiteral("OKBtn"));
     auto analysisRead = ReadReport(J, browser->windowTitle(), S.AnalysisPage);
     co_await analysisRead;
+    // A database report: a new one in the report designer, saved as a
+    // private template, then run from the report menu and shown.
+    auto designChosen = ChooseToolMenu(J, browser, QStringLiteral("mniFastReport"),
+                                       QStringLiteral("Editor tiskových sestav ..."));
+    co_await designChosen;
+    auto designerShown = J.Window(QStringLiteral("Vytváření nové předlohy"));
+    QWidget* designer = co_await designerShown;
+    J.ChooseWindowMenu(designer, {QStringLiteral("Šablona"), QStringLiteral("Uložit jako"),
+                                  QStringLiteral("soukromou šablonu ...")});
+    auto nameAsked = J.Window(QStringLiteral("Uložit soukromou šablonu"));
+    QWidget* nameDialog = co_await nameAsked;
+    J.Type(nameDialog, QStringLiteral("Edi0"), QStringLiteral("Seznam nehod"));
+    J.Click(nameDialog, QStringLiteral("OkBtn"));
+    QPointer<QWidget> designerGuard(designer);
+    auto named = J.UntilTrue(QStringLiteral("the designer naming its template"), [designerGuard] {
+        return designerGuard && designerGuard->windowTitle().contains(QStringLiteral("Seznam nehod"));
+    });
+    co_await named;
+    S.DesignerCaption = designer->windowTitle();
+    J.Click(designer, QStringLiteral("OKBtn"));
+    auto designerGone = J.UntilTrue(QStringLiteral("the designer to close"),
+                                    [designerGuard] { return !designerGuard || !designerGuard->isVisible(); });
+    co_await designerGone;
+    auto reportChosen = ChooseToolMenu(J, browser, QStringLiteral("mniFastReport"), QStringLiteral("Seznam nehod"));
+    co_await reportChosen;
+    auto viewerShown = J.Window(QStringLiteral("Náhled sestavy Seznam nehod"));
+    QWidget* viewer = co_await viewerShown;
+    auto drawn = J.Pause(200);
+    co_await drawn;
+    if (auto* v = qobject_cast<TFastReportViewer*>(viewer)) {
+        S.ReportPageLabel = v->lblPage->text().trimmed();
+        for (const auto& page : v->Report()->TextPages())
+            for (const QStringList& row : page)
+                S.ReportRows << row.join(QStringLiteral(" | "));
+    }
+    J.Key(viewer, Qt::Key_Escape);
+    auto viewerGone = J.Gone(QStringLiteral("Náhled sestavy"));
+    co_await viewerGone;
     // "Vyhledání objektu v mapě" of the browser's tool bar.
     for (QToolBar* bar : browser->findChildren<QToolBar*>())
         for (QAction* a : bar->actions())
@@ -1123,6 +1171,15 @@ TEST_P(AnalystDayJourney, FromTheFirstLoginThroughADrawnNetworkToImportedAcciden
     EXPECT_EQ(seen.Browser.WizardCaption, QStringLiteral("Analýza databázových položek - nové nastavení"));
     EXPECT_TRUE(seen.Browser.AnalysisPage.contains(QStringLiteral("Počet"))) << seen.Browser.AnalysisPage.toStdString();
     EXPECT_TRUE(seen.Browser.AnalysisPage.contains(QStringLiteral("\u03a3"))) << seen.Browser.AnalysisPage.toStdString();
+    // The new report prints the list's name in its title and the page
+    // number in its footer; the filtered list fits one page.
+    EXPECT_EQ(seen.Browser.DesignerCaption, QStringLiteral("Editace soukromé předlohy Seznam nehod"));
+    EXPECT_EQ(seen.Browser.ReportPageLabel, QStringLiteral("Strana 1 z 1"));
+    ASSERT_EQ(seen.Browser.ReportRows.size(), 2) << seen.Browser.ReportRows.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_FALSE(seen.Browser.ReportRows.first().isEmpty());
+    EXPECT_FALSE(seen.Browser.ReportRows.first().contains(u'['))
+        << seen.Browser.ReportRows.first().toStdString();
+    EXPECT_EQ(seen.Browser.ReportRows.last(), QStringLiteral("1"));
     EXPECT_TRUE(seen.Browser.AwayBefore) << "the view was zoomed in away from A1 before the browser opened";
     EXPECT_TRUE(seen.Browser.FoundInView);
     if (v.Zefu) {

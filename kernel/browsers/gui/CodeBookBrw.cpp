@@ -9,6 +9,10 @@
 #include "kernel/base/StringRoutines.h"
 #include "kernel/base/CommonTypes.h"
 #include "kernel/base/DateTime.h"
+#include "kernel/base/PictureTypes.h"
+#include "kernel/base/gui/GdiPicture.h"
+#include "kernel/base/services/CfgMgr.h"
+#include "kernel/forms/msg/MapMsg.h"
 #include "kernel/controls/CommonDialogs.h"
 #include "kernel/base/services/Asc.h"
 #include "kernel/base/services/DbToolsMgr.h"
@@ -31,6 +35,8 @@
 #include "platform/engine/SqlLiterals.h"
 
 #include <QCollator>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QScopeGuard>
 #include <QSplitter>
@@ -47,6 +53,10 @@ const QString FilterName = QStringLiteral("CodeBook");
 const QString WriteError = QStringLiteral("Chyba při zápisu položky číselníku");
 const QString DeleteError = QStringLiteral("Chyba při mazání položky číselníku");
 constexpr int cLeafImage = 164;
+constexpr int cPictureImage = 274;
+// The grid's column of the items' codes.
+constexpr int cCodeColumn = 4;
+const QString cExpandedKey = QStringLiteral("Tree\\ExpandedNodes");
 constexpr int cNodeRole = Qt::UserRole + 1;
 
 ICodeBookMgrPtr SharedCodeBook()
@@ -93,6 +103,24 @@ QString LevelCondition(const QString& CodeBookName, int64_t ParentCode)
 {
     return u'(' + SqlLikeNoCase(QStringLiteral("CodeBookName"), SqlLikeLiteral(CodeBookName)) +
            QStringLiteral(") and (ParentCode = ") + QString::number(ParentCode) + u')';
+}
+
+// The hourglass while a picture is read, resized or written.
+struct TPictureWaitCursor
+{
+    TPictureWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TPictureWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    TPictureWaitCursor(const TPictureWaitCursor&) = delete;
+    TPictureWaitCursor& operator=(const TPictureWaitCursor&) = delete;
+};
+
+// A picture's larger side beyond which loading offers to reduce it.
+constexpr int MaxPictureSide = 350;
+
+TJpegQuality JpegQuality()
+{
+    const ICfgMgrPtr cfg = Map ? Map->GetCfg() : nullptr;
+    return cfg ? cfg->GetJpegQuality() : TJpegQuality(85);
 }
 
 // The lock of one operation on an item, released on every way out.
@@ -218,6 +246,8 @@ TCodeBookBrw::TCodeBookBrw(QWidget* Owner) : TBrowserDlg(Owner)
     DataEditBtn = item("DataEditBtn", QStringLiteral("Data edit"), -1, &TCodeBookBrw::DataEditBtnClick);
     DataEditBtn->setToolTip(QStringLiteral("Další údaje"));
     Toolbar->addSeparator();
+    PicLoadBtn = item("PicLoadBtn", QStringLiteral("Nahrát"), -1, &TCodeBookBrw::PicLoadBtnClick);
+    PicSaveBtn = item("PicSaveBtn", QStringLiteral("Uložit"), -1, &TCodeBookBrw::PicSaveBtnClick);
     PicDeleteBtn = item("PicDeleteBtn", QStringLiteral("Vymazat"), -1, &TCodeBookBrw::PicDeleteBtnClick);
     Toolbar->addSeparator();
     LevelBackBtn = item("LevelBackBtn", QStringLiteral("Zpět na vyšší úroveň"), -1, &TCodeBookBrw::LevelBackBtnClick);
@@ -241,6 +271,8 @@ TCodeBookBrw::TCodeBookBrw(QWidget* Owner) : TBrowserDlg(Owner)
     EditMnu = menuItem("EditMnu", QStringLiteral("Upravit položku"), EditBtn);
     InsertMnu = menuItem("InsertMnu", QStringLiteral("Přidat položku"), InsertBtn);
     DeleteMnu = menuItem("DeleteMnu", QStringLiteral("Zrušit položku"), DeleteBtn);
+    PicLoadMnu = menuItem("PicLoadMnu", QStringLiteral("Nahrát obrázek"), PicLoadBtn);
+    PicSaveMnu = menuItem("PicSaveMnu", QStringLiteral("Uložit obrázek"), PicSaveBtn);
     PicDeleteMnu = menuItem("PicDeleteMnu", QStringLiteral("Vymazat obrázek"), PicDeleteBtn);
     for (QWidget* w : {static_cast<QWidget*>(Tree), static_cast<QWidget*>(IdaBrowser)}) {
         w->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -268,6 +300,37 @@ TCodeBookBrw::TCodeBookBrw(QWidget* Owner) : TBrowserDlg(Owner)
         const IidaDataSourcePtr source = IdaBrowser->DataSource();
         if (row && source && !source->GetTrueValue(row->Record.data(), QStringLiteral("Active")).toBool())
             Canvas.setPen(Qt::gray);
+    };
+    if (const TAplikRes* res = AplikRes(); res && res->ImagesGUI.Loaded()) {
+        QList<QIcon> icons;
+        for (int i = 0; i < res->ImagesGUI.ImageCount(); ++i)
+            icons << res->ImagesGUI.GetIcon(i);
+        IdaBrowser->SetImages(icons);
+    }
+    const auto baseImage = IdaBrowser->OnGetImageIndex;
+    IdaBrowser->OnGetImageIndex = [this, baseImage](TCustomVirtualStringTree* Sender, PVirtualNode Node,
+                                                    TVTImageKind Kind, int Column, bool& Ghosted, int& ImageIndex) {
+        if (baseImage)
+            baseImage(Sender, Node, Kind, Column, Ghosted, ImageIndex);
+        if (const int image = CellImageIndex(Node, Kind, Column); image >= 0)
+            ImageIndex = image;
+    };
+    const auto baseHint = IdaBrowser->OnGetHint;
+    IdaBrowser->OnGetHint = [this, baseHint](TCustomVirtualStringTree* Sender, PVirtualNode Node, int Column,
+                                             QString& HintText) {
+        if (baseHint)
+            baseHint(Sender, Node, Column, HintText);
+        if (const QString hint = CellHint(Node); !hint.isEmpty())
+            HintText = hint;
+    };
+    // The tree's open folders travel with the form's placement.
+    FormStorage.OnRestorePlacement = [this](TCustomIniFile& Ini, const QString& Section) {
+        FExpanded = Ini.ReadString(Section, cExpandedKey, QString()).split(u'|', Qt::SkipEmptyParts);
+        ExpandFolders(FExpanded);
+    };
+    FormStorage.OnSavePlacement = [this](TCustomIniFile& Ini, const QString& Section) {
+        FExpanded = ExpandedFolders();
+        Ini.WriteString(Section, cExpandedKey, FExpanded.join(u'|'));
     };
 }
 
@@ -396,6 +459,7 @@ void TCodeBookBrw::FillTree()
             sortChildren(i);
     };
     sortChildren(nullptr);
+    ExpandFolders(FExpanded);
 }
 
 const TCodeBookNode* TCodeBookBrw::FocusedNode() const
@@ -447,11 +511,91 @@ void TCodeBookBrw::ShowLevel(int64_t ParentCode)
 {
     const TCodeBookNode* node = FocusedNode();
     FParentCode = ParentCode;
+    SetSearchConstants(node && !node->Name.isEmpty() ? node->Name : QString(), ParentCode);
     FLevelFilter = node && !node->Name.isEmpty() ? LevelCondition(node->Name, ParentCode) : QStringLiteral("False");
     IdaBrowser->FilterApply(FilterName, FLevelFilter);
     IdaBrowser->RereadRecords();
     UpdateControls();
     RestartRecordCounter();
+}
+
+void TCodeBookBrw::SetSearchConstants(const QString& CodeBookName, int64_t ParentCode)
+{
+    // The level's fixed key parts: a search by code or text types only the
+    // last part of the index's key.
+    IdaBrowser->SetSearchConst(QStringLiteral("CodeBookName"), CodeBookName);
+    IdaBrowser->SetSearchConst(QStringLiteral("ParentCode"), QString::number(ParentCode));
+}
+
+int TCodeBookBrw::CellImageIndex(PVirtualNode Node, TVTImageKind Kind, int Column)
+{
+    const TidaBrowserRow* row = IdaBrowser->Row(Node);
+    const IidaDataSourcePtr source = IdaBrowser->DataSource();
+    if (!row || !source || Column < 0 || Column >= source->GetFieldCount())
+        return -1;
+    const void* rec = row->Record.data();
+    const QString field = source->GetFields(Column).Name;
+    const bool state = Kind == ikNormal || Kind == ikSelected || Kind == ikState;
+    if (field == QLatin1String("DataAsText")) {
+        const IGrfAppInterfacePtr app = AppInterface();
+        const ICodeBookMgrPtr books = SharedCodeBook();
+        if (!app || !books || (!state && Kind != ikOverlay))
+            return -1;
+        const QString name = source->GetTrueValue(rec, QStringLiteral("CodeBookName")).toString();
+        TCodeBookRec item;
+        if (!books->Read(name, source->GetTrueValue(rec, QStringLiteral("Code")).toLongLong(), item))
+            return -1;
+        return app->CodeBookDataImageIndex(name, item.Data, state ? cbikState : cbikState2);
+    }
+    if (!state)
+        return -1;
+    const bool pictureColumn = field == QLatin1String("Picture");
+    if (!pictureColumn && field != QLatin1String("ChildrenCount"))
+        return -1;
+    // The grid reads no blobs: the shared manager knows the pictures.
+    const ICodeBookMgrPtr books = SharedCodeBook();
+    const QString name = source->GetTrueValue(rec, QStringLiteral("CodeBookName")).toString();
+    const int64_t code = source->GetTrueValue(rec, QStringLiteral("Code")).toLongLong();
+    if (!books)
+        return -1;
+    if (pictureColumn)
+        return books->GetIsPicture(name, code) ? cPictureImage : -1;
+    return books->ChildrenCount(name, code) > 0 ? cLeafImage : -1;
+}
+
+QString TCodeBookBrw::CellHint(PVirtualNode Node)
+{
+    const TCodeBookNode* node = FocusedNode();
+    if (!node || node->Name.isEmpty() || !IdaBrowser->Row(Node))
+        return QString();
+    QString code = IdaBrowser->Text(Node, cCodeColumn);
+    code.remove(u' ');
+    code.remove(QChar(0x00A0));
+    return code.isEmpty() ? QString() : QStringLiteral("%CODEBOOK:") + node->Name + u':' + code;
+}
+
+QStringList TCodeBookBrw::ExpandedFolders() const
+{
+    QStringList paths;
+    for (QTreeWidgetItemIterator it(Tree); *it; ++it)
+        if ((*it)->isExpanded()) {
+            QStringList path;
+            for (const QTreeWidgetItem* i = *it; i; i = i->parent())
+                path.prepend(i->text(0));
+            paths.append(path.join(u'\\'));
+        }
+    return paths;
+}
+
+void TCodeBookBrw::ExpandFolders(const QStringList& Paths)
+{
+    for (QTreeWidgetItemIterator it(Tree); *it; ++it) {
+        QStringList path;
+        for (const QTreeWidgetItem* i = *it; i; i = i->parent())
+            path.prepend(i->text(0));
+        if (Paths.contains(path.join(u'\\')))
+            (*it)->setExpanded(true);
+    }
 }
 
 void TCodeBookBrw::TreeFocusChanged()
@@ -504,6 +648,15 @@ void TCodeBookBrw::UpdateControls()
         return; // the base runs this while it builds the form
     mniExports->setVisible(false);
     const IidaDataSourcePtr source = IdaBrowser->DataSource();
+    {
+        // Both report menus run over the chosen item. The older report menu
+        // has nothing to offer while it holds no reports, so it stays hidden
+        // then; the database report menu shows while a report service is there.
+        const bool chosen = source && IdaBrowser->IsSelected();
+        ReportMnu->menuAction()->setVisible(!ReportMnu->actions().isEmpty());
+        ReportMnu->menuAction()->setEnabled(chosen);
+        mniFastReportAction->setEnabled(chosen);
+    }
     TCodeBookRec rec;
     bool selected = false;
     if (source) {
@@ -525,7 +678,9 @@ void TCodeBookBrw::UpdateControls()
     EditBtn->setEnabled(editable);
     DeleteBtn->setEnabled(editable);
     DataEditBtn->setEnabled(canEdit && selected && app && app->CodeBookDataEnabled(node->Name, rec.Fixed));
-    PicDeleteBtn->setEnabled(canEdit && selected && books && books->GetIsPicture(node->Name, rec.Code));
+    PicLoadBtn->setEnabled(canEdit && selected);
+    PicSaveBtn->setEnabled(canEdit && selected && books && books->GetIsPicture(node->Name, rec.Code));
+    PicDeleteBtn->setEnabled(PicSaveBtn->isEnabled());
     LevelBackBtn->setEnabled(node && FLevel > 0);
     LevelUpBtn->setEnabled(node && selected && FLevel < node->MaxLevel && rec.Code > 0);
     const bool byOrder =
@@ -539,6 +694,8 @@ void TCodeBookBrw::UpdateControls()
     EditMnu->setEnabled(EditBtn->isEnabled());
     InsertMnu->setEnabled(InsertBtn->isEnabled());
     DeleteMnu->setEnabled(DeleteBtn->isEnabled());
+    PicLoadMnu->setEnabled(PicLoadBtn->isEnabled());
+    PicSaveMnu->setEnabled(PicSaveBtn->isEnabled());
     PicDeleteMnu->setEnabled(PicDeleteBtn->isEnabled());
     const bool mayExport = BrowserHasRight(ExportRight());
     ExportMnuAction->setVisible(mayExport);
@@ -779,6 +936,101 @@ void TCodeBookBrw::DataEditBtnClick()
     if (!lock.Held() || !app->CodeBookDataEdit(rec.CodeBookName, rec.Code, rec.Data))
         return;
     WriteInStep(QStringLiteral("editace dalších údajů položky číselníku"), rec);
+}
+
+void TCodeBookBrw::PicLoadBtnClick()
+{
+    const TCodeBookNode* node = FocusedNode();
+    const ICodeBookMgrPtr books = SharedCodeBook();
+    TAplikRes* res = AplikRes();
+    TCodeBookRec rec;
+    if (!node || node->Name.isEmpty() || !books || !res || !SelectedItem(rec))
+        return;
+    const QString reason = QStringLiteral("nahrání obrázku číselníku");
+    const TItemLock lock(*node, rec.Code, reason);
+    if (!lock.Held())
+        return;
+    TFileDialog* dialog = res->OpenPictureDialog();
+    TImagePictureTypes all;
+    for (int t = itBmp; t < ImagePictureTypeCount; ++t)
+        all.Include(TImagePictureType(t));
+    dialog->SetFilter(GetImagePictureFilter(all, true, true));
+    if (!dialog->Execute())
+        return;
+    const TPictureWaitCursor wait;
+    const IGdiPicturePtr picture = TGdiPicture::Create();
+    try {
+        picture->LoadFromFile(dialog->FileName());
+    } catch (const Exception& e) {
+        MessageError(e.Message());
+        return;
+    }
+    if (picture->IsEmpty()) {
+        MessageError(QStringLiteral("Obrázek ") + dialog->FileName() + QStringLiteral(" nelze načíst"));
+        return;
+    }
+    const int larger = std::max(picture->Width(), picture->Height());
+    if (larger > MaxPictureSide &&
+        ShowOptionalQuestion(QStringLiteral("Databázové číselníky\\Zmenšení připojovaného obrázku"),
+                             QStringLiteral("Obrázek je příliš veliký - zmenšit jej?"), false))
+        picture->Resize(double(MaxPictureSide) / larger, picture->ImageType(), JpegQuality());
+    rec.CodeBookCaption = node->Text;
+    rec.Picture = NewMemoryIStream();
+    picture->WriteToStream(rec.Picture);
+    WriteInStep(reason, rec);
+}
+
+void TCodeBookBrw::PicSaveBtnClick()
+{
+    TAplikRes* res = AplikRes();
+    TCodeBookRec rec;
+    if (!res || !SelectedItem(rec) || !rec.Picture)
+        return;
+    const IGdiPicturePtr picture = TGdiPicture::Create();
+    try {
+        picture->LoadFromStream(rec.Picture);
+    } catch (const Exception& e) {
+        MessageError(e.Message());
+        return;
+    }
+    if (picture->IsEmpty())
+        return;
+    TFileDialog* dialog = res->SavePictureDialog();
+    const QString ext = ImagePictureExt(picture->ImageType());
+    const QString filter = GetImagePictureFilter(SavablePictureTypes(), false, false);
+    dialog->SetFilter(filter);
+    dialog->SetDefaultExt(ext);
+    dialog->SetFilterIndex(GetPictureFilterIndex(filter, ext));
+    dialog->SetFileName(PictureFileName(rec.Text));
+    dialog->SetOptions(dialog->Options() + ofOverwritePrompt);
+    if (!dialog->Execute())
+        return;
+    const TPictureWaitCursor wait;
+    const QString file = dialog->FileName();
+    const TImagePictureType chosen = GetImagePictureTypeByExt(u'.' + QFileInfo(file).suffix());
+    try {
+        if (chosen != itUnknown && chosen != picture->ImageType())
+            picture->Convert(chosen, JpegQuality());
+        picture->SaveToFile(file);
+    } catch (const Exception& e) {
+        MessageError(e.Message());
+    }
+}
+
+QString TCodeBookBrw::PictureFileName(const QString& Text)
+{
+    // The item's text names the file; separators and characters that no file
+    // name may hold go.
+    QString name = Text;
+    static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
+    name.removeIf([](QChar c) { return forbidden.contains(c) || c.unicode() < 32; });
+    name = name.trimmed();
+    return name.isEmpty() ? QStringLiteral("obrazek") : name;
+}
+
+TImagePictureTypes TCodeBookBrw::SavablePictureTypes()
+{
+    return {itBmp, itPng, itGif, itJpeg, itTiff};
 }
 
 void TCodeBookBrw::PicDeleteBtnClick()

@@ -10,11 +10,14 @@
 // The grid shows the form's own code-book manager over the table of the
 // shared one; every check and change goes through the shared manager, which
 // is then reloaded so that pickers elsewhere see the change at once.
+#include "kernel/base/PictureTypes.h"
 #include "kernel/browsers/CodeBookMgr.h"
 #include "kernel/browsers/CodeChanges.h"
 #include "kernel/browsers/gui/BrowserDlg.h"
+#include "kernel/controls/VirtualTree.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <vector>
@@ -63,6 +66,17 @@ public:
     // Focuses the leaf of the code book; false when it is not in the tree.
     bool FocusCodeBook(const QString& Name);
     void TreeFocusChanged();
+    // The grid's fixed search values of the shown level.
+    void SetSearchConstants(const QString& CodeBookName, int64_t ParentCode);
+    // The image of a grid cell: the application's state images of the
+    // further data, 274 for a picture, 164 for an item with children; -1 none.
+    int CellImageIndex(PVirtualNode Node, TVTImageKind Kind, int Column);
+    // "%CODEBOOK:" + code book + ":" + the row's code without blanks, which
+    // the program's hint window shows as the item; empty without a code.
+    QString CellHint(PVirtualNode Node);
+    // The open folders as paths of node texts joined by "\", and opening them.
+    QStringList ExpandedFolders() const;
+    void ExpandFolders(const QStringList& Paths);
 
     void LevelUpBtnClick();
     void LevelBackBtnClick();
@@ -70,7 +84,14 @@ public:
     void EditBtnClick();
     void DeleteBtnClick();
     void DataEditBtnClick();
+    void PicLoadBtnClick();
+    void PicSaveBtnClick();
     void PicDeleteBtnClick();
+    // The file name a saved picture is offered under: the item's text
+    // without path separators and other characters no file name holds.
+    static QString PictureFileName(const QString& Text);
+    // The picture types a saved picture may be converted to.
+    static TImagePictureTypes SavablePictureTypes();
     void TopBtnClick() { MoveToEnd(false); }
     void BottomBtnClick() { MoveToEnd(true); }
     void UpBtnClick() { MoveByOne(false); }
@@ -106,6 +127,8 @@ public:
     QAction* EditBtn = nullptr;
     QAction* DeleteBtn = nullptr;
     QAction* DataEditBtn = nullptr;
+    QAction* PicLoadBtn = nullptr;
+    QAction* PicSaveBtn = nullptr;
     QAction* PicDeleteBtn = nullptr;
     QAction* LevelBackBtn = nullptr;
     QAction* LevelUpBtn = nullptr;
@@ -117,6 +140,8 @@ public:
     QAction* EditMnu = nullptr;
     QAction* InsertMnu = nullptr;
     QAction* DeleteMnu = nullptr;
+    QAction* PicLoadMnu = nullptr;
+    QAction* PicSaveMnu = nullptr;
     QAction* PicDeleteMnu = nullptr;
 
 protected:
@@ -150,4 +175,6 @@ private:
     bool FChangesInit = false;
     QString FCaptionBase;
     QString FLevelFilter;
+    // The open folders of the tree, kept with the form's placement.
+    QStringList FExpanded;
 };

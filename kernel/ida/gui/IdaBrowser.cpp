@@ -754,6 +754,16 @@ bool TidaBrowser::eventFilter(QObject* Watched, QEvent* Event)
 
 // --- the incremental key search -------------------------------------------------------------
 
+bool TidaBrowser::SetSearchConst(const QString& FieldName, const QString& Value)
+{
+    for (TWizardField& w : FWizards)
+        if (w.Name.compare(FieldName, Qt::CaseInsensitive) == 0) {
+            w.SearchConst = Value;
+            return true;
+        }
+    return false;
+}
+
 std::vector<TidaBrowser::TSearchKey> TidaBrowser::searchKeys() const
 {
     std::vector<TSearchKey> keys;

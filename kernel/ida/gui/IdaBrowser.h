@@ -134,6 +134,10 @@ public:
 
     IidaDataSourcePtr DataSource() const { return FDataSource; }
     const TWizardFields& Wizards() const { return FWizards; }
+    // Fixes the search value of the wizard column of FieldName (compared
+    // without regard to case) for the incremental search; empty frees it.
+    // False when no column shows that field.
+    bool SetSearchConst(const QString& FieldName, const QString& Value);
     bool WithBlobs() const { return FWithBlobs; }
     void SetWithBlobs(bool Value) { FWithBlobs = Value; }
     int RecordSize() const { return FRecordSize; }

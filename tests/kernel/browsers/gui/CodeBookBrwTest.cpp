@@ -18,9 +18,17 @@
 #include "kernel/ida/gui/IdaBrowser.h"
 #include "kernel/server/LockMgr.h"
 #include "kernel/server/StandInServer.h"
+#include "kernel/base/IStream.h"
+#include "kernel/base/PictureIntf.h"
+#include "kernel/controls/CommonDialogs.h"
+#include "support/RecordingReport.h"
 #include "support/StandInWorld.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QTimer>
 #include <QTreeWidget>
@@ -75,6 +83,11 @@ public:
         return OnEdit && OnEdit(Rec);
     }
     void DoRegisterStyles() override { ++StyleRegistrations; }
+    // Items with further data show 40 as their state and 41 as its overlay.
+    int CodeBookDataImageIndex(const QString&, const IStreamPtr& Data, int Kind) override
+    {
+        return Data ? 40 + Kind : -1;
+    }
 };
 
 class TGrf : public ILayerGRF
@@ -131,7 +144,7 @@ protected:
                             bool& Checked) {
               Checked = false;
               Shown << Msg;
-              return true;
+              return Answer;
           })
     {
         App.AppDbName = Db;
@@ -204,6 +217,8 @@ protected:
     std::shared_ptr<TLayers> Layers = std::make_shared<TLayers>();
     TLockTablePtr Locks = std::make_shared<TLockTable>();
     QStringList Shown;
+    // What the questions are answered.
+    bool Answer = true;
     int Runs = 0;
 
 private:
@@ -378,6 +393,299 @@ TEST_F(CodeBookBrw, ImportMatchesByTextRenumbersAndRemapsChildrenThroughTheOlder
     EXPECT_EQ(changes[1].OldCode, 5);
     EXPECT_EQ(changes[1].NewCode, 6);
     older->Close();
+}
+
+// --- pictures, grid images, hints, search values, open folders -----------------------
+
+namespace {
+
+QByteArray PngOf(int Width, int Height)
+{
+    QImage image(Width, Height, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// The shared file dialogs answer with a file of the folder; every other
+// dialog runs as it would.
+class TFileAnswer
+{
+public:
+    explicit TFileAnswer(const QString& File) : FPrevious(TAplikRes::ExecDialog)
+    {
+        TAplikRes::ExecDialog = [this, File, previous = FPrevious](QDialog& d) {
+            auto* dialog = dynamic_cast<TFileDialog*>(&d);
+            if (!dialog)
+                return previous(d);
+            Offered << dialog->FileName();
+            dialog->selectFile(File);
+            return int(QDialog::Accepted);
+        };
+    }
+    ~TFileAnswer() { TAplikRes::ExecDialog = FPrevious; }
+    TFileAnswer(const TFileAnswer&) = delete;
+    TFileAnswer& operator=(const TFileAnswer&) = delete;
+    QStringList Offered;
+
+private:
+    // The program's shared dialogs live in its resources.
+    TAplikRes FRes;
+    std::function<int(QDialog&)> FPrevious;
+};
+
+struct TPictureCase
+{
+    const char* Name;
+    QSize Loaded;
+    bool Yes;
+    bool Asked;
+    QSize Stored;
+};
+void PrintTo(const TPictureCase& c, std::ostream* os) { *os << c.Name; }
+
+class CodeBookPictures : public CodeBookBrw, public testing::WithParamInterface<TPictureCase>
+{
+};
+
+} // namespace
+
+TEST_P(CodeBookPictures, ALoadedPictureLargerThan350IsReducedOnlyWhenTheUserAgrees)
+{
+    const TPictureCase& c = GetParam();
+    Layers->Grf->App->Books = {Book("K", "Kódy")};
+    Item(QStringLiteral("K"), 1, QStringLiteral("Praha"));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("obraz.png"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(PngOf(c.Loaded.width(), c.Loaded.height()));
+    }
+    Answer = c.Yes;
+    TFileAnswer answer(file);
+    Browse([](TCodeBookBrw& f) {
+        ASSERT_TRUE(f.FocusCodeBook(QStringLiteral("K")));
+        f.IdaBrowser->SetFocusedNode(f.IdaBrowser->RootNode()->Children.front().get());
+        EXPECT_TRUE(f.PicLoadBtn->isEnabled());
+        EXPECT_FALSE(f.PicSaveBtn->isEnabled());
+        f.PicLoadBtnClick();
+        EXPECT_TRUE(f.PicSaveBtn->isEnabled());
+        EXPECT_TRUE(f.PicDeleteBtn->isEnabled());
+    });
+    EXPECT_EQ(Shown.contains(QStringLiteral("Obrázek je příliš veliký - zmenšit jej?")), c.Asked) << Shown.join(u'|').toStdString();
+    const IPicturePtr stored = Tools->Books->GetPicture(QStringLiteral("K"), 1);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(QSize(stored->Width(), stored->Height()), c.Stored);
+    EXPECT_EQ(stored->ImageType(), itPng);
+    // The load's lock is given back.
+    EXPECT_TRUE(Tools->Lock->Unlocked(Tools->Books->GetDatabaseName(), Tools->Books->GetTableName(),
+                                      TGrfIdt::Make(0, 0, int32_t(ElfHash(StrToAnsiBytes(QStringLiteral("K")))), 1),
+                                      false));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CodeBookPictures,
+                         testing::Values(TPictureCase{"ReducedOnYes", {1000, 500}, true, true, {350, 175}},
+                                         TPictureCase{"KeptOnNo", {1000, 500}, false, true, {1000, 500}},
+                                         TPictureCase{"TallReducedByItsHeight", {200, 700}, true, true, {100, 350}},
+                                         TPictureCase{"SmallIsNotAsked", {350, 120}, true, false, {350, 120}}),
+                         testing::PrintToStringParamName());
+
+TEST_F(CodeBookBrw, ASavedPictureIsConvertedByTheChosenExtensionAndNamedByTheTextWithoutSeparators)
+{
+    Layers->Grf->App->Books = {Book("K", "Kódy")};
+    TCodeBookRec r;
+    r.CodeBookName = QStringLiteral("K");
+    r.Code = 1;
+    r.Text = QStringLiteral("Praha/Brno: hlavní");
+    r.Active = true;
+    r.Picture = NewMemoryIStream(PngOf(40, 20));
+    ASSERT_TRUE(Tools->Books->Write(r));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("uloz.jpg"));
+    TFileAnswer answer(file);
+    Browse([](TCodeBookBrw& f) {
+        ASSERT_TRUE(f.FocusCodeBook(QStringLiteral("K")));
+        f.IdaBrowser->SetFocusedNode(f.IdaBrowser->RootNode()->Children.front().get());
+        f.PicSaveBtnClick();
+    });
+    ASSERT_EQ(answer.Offered.size(), 1);
+    EXPECT_EQ(answer.Offered.first(), QStringLiteral("PrahaBrno hlavní"));
+    QImageReader reader(file);
+    EXPECT_EQ(reader.format(), QByteArray("jpeg"));
+    EXPECT_EQ(reader.size(), QSize(40, 20));
+    EXPECT_EQ(TCodeBookBrw::PictureFileName(QStringLiteral(" a\\b<>|c ")), QStringLiteral("abc"));
+    EXPECT_EQ(TCodeBookBrw::PictureFileName(QStringLiteral("//")), QStringLiteral("obrazek"));
+}
+
+TEST_F(CodeBookBrw, GridCellsShowPictureAndChildrenImagesAndTheRowsHintNamesTheItem)
+{
+    Layers->Grf->App->Books = {Book("K", "Kódy", 0, 0, 1)};
+    TCodeBookRec r;
+    r.CodeBookName = QStringLiteral("K");
+    r.Code = 1234;
+    r.Text = QStringLiteral("Praha");
+    r.Active = true;
+    r.Picture = NewMemoryIStream(PngOf(10, 10));
+    r.Data = NewMemoryIStream(QByteArray("další údaje"));
+    ASSERT_TRUE(Tools->Books->Write(r));
+    Item(QStringLiteral("K"), 2, QStringLiteral("Brno"), 0, 1);
+    Item(QStringLiteral("K"), 7, QStringLiteral("Nové Město"), 1234);
+    Tools->Books->UpdateAll();
+    Browse([](TCodeBookBrw& f) {
+        ASSERT_TRUE(f.FocusCodeBook(QStringLiteral("K")));
+        const IidaDataSourcePtr source = f.IdaBrowser->DataSource();
+        const int picture = source->FieldIndex(QStringLiteral("Picture"));
+        const int children = source->FieldIndex(QStringLiteral("ChildrenCount"));
+        const int text = source->FieldIndex(QStringLiteral("Text"));
+        // The grid opens ordered by code.
+        ASSERT_EQ(RowCodes(f), (QList<int64_t>{2, 1234}));
+        PVirtualNode brno = f.IdaBrowser->RootNode()->Children.front().get();
+        PVirtualNode praha = f.IdaBrowser->RootNode()->Children.back().get();
+        EXPECT_EQ(f.CellImageIndex(praha, ikState, picture), 274);
+        EXPECT_EQ(f.CellImageIndex(praha, ikNormal, children), 164);
+        EXPECT_EQ(f.CellImageIndex(praha, ikOverlay, children), -1);
+        EXPECT_EQ(f.CellImageIndex(praha, ikState, text), -1);
+        const int data = source->FieldIndex(QStringLiteral("DataAsText"));
+        EXPECT_EQ(f.CellImageIndex(praha, ikState, data), 40 + cbikState);
+        EXPECT_EQ(f.CellImageIndex(praha, ikOverlay, data), 40 + cbikState2);
+        EXPECT_EQ(f.CellImageIndex(brno, ikState, data), -1);
+        EXPECT_EQ(f.CellImageIndex(brno, ikState, picture), -1);
+        EXPECT_EQ(f.CellImageIndex(brno, ikState, children), -1);
+        EXPECT_EQ(f.CellHint(praha), QStringLiteral("%CODEBOOK:K:1234"));
+        EXPECT_EQ(f.CellHint(brno), QStringLiteral("%CODEBOOK:K:2"));
+        // The search types only the code or text: the level's other key
+        // parts are fixed.
+        const auto constOf = [&f](const char* Field) {
+            for (const TWizardField& w : f.IdaBrowser->Wizards())
+                if (w.Name == QLatin1String(Field))
+                    return w.SearchConst;
+            return QStringLiteral("?");
+        };
+        EXPECT_EQ(constOf("CodeBookName"), QStringLiteral("K"));
+        EXPECT_EQ(constOf("ParentCode"), QStringLiteral("0"));
+        f.IdaBrowser->SetFocusedNode(praha);
+        f.LevelUpBtnClick();
+        EXPECT_EQ(RowCodes(f), QList<int64_t>{7});
+        EXPECT_EQ(constOf("ParentCode"), QStringLiteral("1234"));
+        f.LevelBackBtnClick();
+        EXPECT_EQ(constOf("ParentCode"), QStringLiteral("0"));
+    });
+    EXPECT_EQ(Runs, 1);
+}
+
+TEST_F(CodeBookBrw, TheOpenFoldersOfTheTreeComeBackTheNextTime)
+{
+    Layers->Grf->App->Books = {Book("C1", "A\\B\\C"), Book("D1", "A\\E"), Book("F1", "G\\H")};
+    Browse([](TCodeBookBrw& f) {
+        ASSERT_EQ(f.Tree->topLevelItemCount(), 2);
+        QTreeWidgetItem* a = f.Tree->topLevelItem(0);
+        a->setExpanded(true);
+        a->child(0)->setExpanded(true);
+        EXPECT_EQ(f.ExpandedFolders(), (QStringList{QStringLiteral("A"), QStringLiteral("A\\B")}));
+    });
+    Browse([](TCodeBookBrw& f) {
+        ASSERT_EQ(f.Tree->topLevelItemCount(), 2);
+        EXPECT_TRUE(f.Tree->topLevelItem(0)->isExpanded());
+        EXPECT_TRUE(f.Tree->topLevelItem(0)->child(0)->isExpanded());
+        EXPECT_FALSE(f.Tree->topLevelItem(1)->isExpanded());
+    });
+    EXPECT_EQ(Runs, 2);
+}
+
+TEST_F(CodeBookBrw, TheReportMenusFollowTheChosenItem)
+{
+    karbo::test::TRecordingReportScope report;
+    Layers->Grf->App->Books = {Book("K", "Kódy")};
+    Item(QStringLiteral("K"), 1, QStringLiteral("Praha"));
+    Browse([](TCodeBookBrw& f) {
+        // The older report menu holds nothing to run: it stays hidden.
+        EXPECT_FALSE(f.ReportMnu->menuAction()->isVisible());
+        EXPECT_TRUE(f.mniFastReportAction->isVisible());
+        f.Tree->setCurrentItem(nullptr);
+        f.UpdateControls();
+        EXPECT_FALSE(f.mniFastReportAction->isEnabled());
+        ASSERT_TRUE(f.FocusCodeBook(QStringLiteral("K")));
+        f.IdaBrowser->SetFocusedNode(f.IdaBrowser->RootNode()->Children.front().get());
+        f.UpdateControls();
+        EXPECT_TRUE(f.mniFastReportAction->isEnabled());
+    });
+    EXPECT_EQ(Runs, 1);
+}
+
+TEST_F(CodeBookBrw, TwoLevelsDownAndOneUpShowTheFirstItemsChildrenUnderItsName)
+{
+    Layers->Grf->App->Books = {Book("K", "Kódy", 0, 0, 2), Book("P", "Ploché")};
+    Item(QStringLiteral("K"), 1, QStringLiteral("Praha"));
+    Item(QStringLiteral("K"), 11, QStringLiteral("Praha 1"), 1);
+    Item(QStringLiteral("K"), 111, QStringLiteral("Vinohrady"), 11);
+    Item(QStringLiteral("P"), 5, QStringLiteral("Jediná"));
+    Browse([](TCodeBookBrw& f) {
+        ASSERT_TRUE(f.FocusCodeBook(QStringLiteral("K")));
+        EXPECT_FALSE(f.LevelBackBtn->isEnabled());
+        f.IdaBrowser->SetFocusedNode(f.IdaBrowser->RootNode()->Children.front().get());
+        f.UpdateControls();
+        ASSERT_TRUE(f.LevelUpBtn->isEnabled());
+        f.LevelUpBtnClick();
+        EXPECT_EQ(RowCodes(f), QList<int64_t>{11});
+        f.IdaBrowser->SetFocusedNode(f.IdaBrowser->RootNode()->Children.front().get());
+        f.LevelUpBtnClick();
+        EXPECT_EQ(RowCodes(f), QList<int64_t>{111});
+        EXPECT_EQ(f.Level(), 2);
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Číselníky interních databází - Kódy - Praha - Praha 1"));
+        // The deepest level allowed opens nothing further.
+        f.IdaBrowser->SetFocusedNode(f.IdaBrowser->RootNode()->Children.front().get());
+        f.UpdateControls();
+        EXPECT_FALSE(f.LevelUpBtn->isEnabled());
+        EXPECT_TRUE(f.LevelBackBtn->isEnabled());
+        f.LevelBackBtnClick();
+        EXPECT_EQ(RowCodes(f), QList<int64_t>{11});
+        EXPECT_EQ(f.Level(), 1);
+        EXPECT_EQ(f.ParentCode(), 1);
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Číselníky interních databází - Kódy - Praha"));
+        // A flat code book has no levels to open.
+        ASSERT_TRUE(f.FocusCodeBook(QStringLiteral("P")));
+        f.IdaBrowser->SetFocusedNode(f.IdaBrowser->RootNode()->Children.front().get());
+        f.UpdateControls();
+        EXPECT_FALSE(f.LevelUpBtn->isEnabled());
+        EXPECT_FALSE(f.LevelBackBtn->isEnabled());
+    });
+    EXPECT_EQ(Runs, 1);
+}
+
+TEST_F(CodeBookBrw, MovesNeedTheOrderSortAndClosingSortedByTextSortsPickersByText)
+{
+    Layers->Grf->App->Books = {Book("K", "Kódy")};
+    Item(QStringLiteral("K"), 10, QStringLiteral("b"), 0, 0);
+    Item(QStringLiteral("K"), 11, QStringLiteral("a"), 0, 1);
+    Item(QStringLiteral("K"), 12, QStringLiteral("c"), 0, 2);
+    Browse([](TCodeBookBrw& f) {
+        ASSERT_TRUE(f.FocusCodeBook(QStringLiteral("K")));
+        f.IdaBrowser->ChangeIndex(QStringLiteral("Order"));
+        f.IdaBrowser->SetFocusedNode(f.IdaBrowser->RootNode()->Children.front().get());
+        f.UpdateControls();
+        // At the top: down only.
+        EXPECT_FALSE(f.UpBtn->isEnabled());
+        EXPECT_FALSE(f.TopBtn->isEnabled());
+        EXPECT_TRUE(f.DownBtn->isEnabled());
+        f.IdaBrowser->SetFocusedNode(f.IdaBrowser->RootNode()->Children.back().get());
+        f.UpdateControls();
+        EXPECT_TRUE(f.UpBtn->isEnabled());
+        EXPECT_FALSE(f.DownBtn->isEnabled());
+        EXPECT_FALSE(f.BottomBtn->isEnabled());
+        for (const char* index : {"Code", "Text"}) {
+            f.IdaBrowser->ChangeIndex(QString::fromLatin1(index));
+            f.IdaBrowser->SetFocusedNode(f.IdaBrowser->RootNode()->Children.front().get());
+            f.UpdateControls();
+            EXPECT_FALSE(f.UpBtn->isEnabled()) << index;
+            EXPECT_FALSE(f.DownBtn->isEnabled()) << index;
+        }
+    });
+    EXPECT_EQ(Tools->Books->GetSortOrder(), dsoText);
+    EXPECT_EQ(Runs, 1);
 }
 
 } // namespace codebookbrwtest
