@@ -151,6 +151,9 @@ public:
     void TransformDefinition(QAction* Action);
     void EditDimensions();
     void EditGridSize();
+    // The graphic attributes of the selected objects (of all when none is
+    // selected) in the attributes dialog; a confirmed run is one step.
+    void EditGrfAttributes();
     // The placement of a line definition's section the line tool bar shows.
     TLineObjPlacement LinePlacement() const { return FLinePlacement; }
     void SetLinePlacement(TLineObjPlacement Value);
@@ -282,6 +285,9 @@ private:
     // Redraws and lets the tools follow a change (the object list too when
     // Objects).
     void AfterChange(bool Objects);
+    // The line and hatch tool bars show the selected object; the tools
+    // refresh on the next idle update.
+    void SelectionChanged();
     void DrawFrame(IMapCanvas& Canvas);
     void DrawGrid(IMapCanvas& Canvas);
     void DrawScaleBar(IMapCanvas& Canvas);

@@ -14,6 +14,8 @@
 #include "kernel/base/Transformation.h"
 #include "kernel/definitions/editor/ObjDefDlg.h"
 #include "kernel/definitions/editor/ObjDefGUI.h"
+#include "kernel/definitions/editor/TbLineDef.h"
+#include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/InputEditDlg.h"
 #include "kernel/objects/MapObjects.h"
 
@@ -107,6 +109,13 @@ void TObjDefDlg::AfterChange(bool Objects)
 {
     (void)Objects; // the list and preview tool windows read the definition on their idle update
     Window().RedrawMap();
+    SelectionChanged();
+}
+
+void TObjDefDlg::SelectionChanged()
+{
+    TtbLineDef::Update();
+    TtbHatchDef::Update();
     if (FGui)
         FGui->RefreshControls();
 }
@@ -120,12 +129,14 @@ void TObjDefDlg::SetSelected(int Index, bool Value)
     else if (!Value)
         FSelect.removeAll(Index);
     Window().RedrawMap();
+    SelectionChanged();
 }
 
 void TObjDefDlg::SelectOnly(int Index)
 {
     FSelect = {Index};
     Window().RedrawMap();
+    SelectionChanged();
 }
 
 void TObjDefDlg::SelectNext()
@@ -630,6 +641,24 @@ void TObjDefDlg::EditGridSize()
     Window().RedrawMap();
 }
 
+void TObjDefDlg::EditGrfAttributes()
+{
+    if (!FObj)
+        return;
+    QVariantList selected;
+    for (int i : FSelect)
+        selected << i;
+    // The attributes dialog lives above the editor: it is reached by its
+    // class name and works on this very definition.
+    QVariantMap params{{QStringLiteral("DatabaseName"), FDatabaseName},
+                       {QStringLiteral("TableName"), FTableName},
+                       {QStringLiteral("Password"), FPassword},
+                       {QStringLiteral("SelectedObjs"), selected},
+                       {QStringLiteral("ObjDef"), QVariant::fromValue(FObj)}};
+    if (RunClassCreator(QStringLiteral("TfrmGrfAttrDef"), params, QStringLiteral("TObjDefDlg")))
+        Record(QStringLiteral("editace atributů"), true);
+}
+
 void TObjDefDlg::SetLinePlacement(TLineObjPlacement Value)
 {
     FLinePlacement = Value;
@@ -657,6 +686,7 @@ void TObjDefDlg::ConnectActions()
         TDefParamsDlg::Execute(p);
         Record(QStringLiteral("parametry definice"), false);
     });
+    connect(actEditGrfAttr, &QAction::triggered, this, [this] { EditGrfAttributes(); });
     connect(A_GridSize, &QAction::triggered, this, [this] { EditGridSize(); });
     // The switches are stored at once with the form's placement; no undo step.
     for (QAction* a : {A_GridUse, A_GridShow, A_ScaleShow, A_LabelShow})
