@@ -27,6 +27,7 @@
 #include <vector>
 
 class IMapCanvas;
+class IMapObjects;
 class QAction;
 class QLabel;
 class QMainWindow;
@@ -137,6 +138,21 @@ public:
     QString CreationAttribsSection(int Kind = 0) const;
     // The common extent of the selected objects upright in the window.
     TMapRectF SelectedRect() const;
+    // The common extent of those objects at rotation Angle.
+    TMapRectF ObjectsRect(const QList<int>& Indices, float Angle) const;
+
+    // ---- the clipboard ----
+    // Copies of the selected objects in their order, each with what only
+    // lines (period, shift, instant) or hatches (axes) keep per object as
+    // application data.
+    void CopySelected(IMapObjects& ClipBoard) const;
+    // The selected objects go; one step named Caption.
+    void DeleteSelected(const QString& Caption);
+    // Hands the clipboard's objects that may live in this definition to the
+    // transformation mode; they are added when the user confirms their
+    // place. False (with a warning when nothing fits) when none is placed.
+    bool PasteObjects(const std::shared_ptr<IMapObjects>& ClipBoard);
+    void PasteDone(bool Ok, const TTransformation& Tran, const IMapObjects& Objects);
 
     // ---- operations on the order, the selection and the whole definition ----
     void BringFront();
