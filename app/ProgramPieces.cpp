@@ -84,6 +84,7 @@
 #include "kernel/print/area/OmPrint.h"
 #include "kernel/print/area/TbPrint.h"
 #include "kernel/modes/OmGrfSelect.h"
+#include "kernel/modes/OmMyDropper.h"
 #include "kernel/modes/OmMyGrfSelect.h"
 #include "kernel/modes/TbObjectTool.h"
 #include "kernel/layers/grf/GrfIdentFrame.h"
@@ -183,8 +184,9 @@ void RegisterProgramPieces()
     // The graphic selection mode with the object tool bar, and the frame of
     // graphic objects in the identification tool window.
     RegisterGrfSelectModeClass();
-    // The definition editor's own selection mode.
+    // The definition editor's own selection and dropper modes.
     RegisterMyGrfSelectModeClass();
+    RegisterMyDropperModeClass();
     RegisterObjectToolClass();
     RegisterGrfIdentFrameClass();
     RegisterLoginGuiPiece(QStringLiteral("TTWIdent"), [] {

@@ -1,14 +1,17 @@
-// The definition editor's own selection mode, offscreen, in the editor's
-// mode dispatcher and window: clicks walking down through stacked objects,
-// Shift, the 3-pixel line between a click and a rectangle, and the edit
-// commands over the definition (select all and invert, cut with undo, copy
-// and paste with what lines keep per object, the kinds a definition
-// refuses, a cancelled placement).
+// The definition editor's own selection and dropper modes, offscreen, in
+// the editor's mode dispatcher and window: clicks walking down through
+// stacked objects, Shift, the 3-pixel line between a click and a
+// rectangle, the edit commands over the definition (select all and invert,
+// cut with undo, copy and paste with what lines keep per object, the kinds
+// a definition refuses, a cancelled placement), and the dropper's cursors
+// and gestures that end elsewhere.
 #include "ObjDefEditorFixture.h"
 
 #include "kernel/base/Messages.h"
 #include "kernel/definitions/DefsSamples.h"
 #include "kernel/definitions/ObjDefTestSupport.h"
+#include "kernel/controls/Resources.h"
+#include "kernel/modes/OmMyDropper.h"
 #include "kernel/modes/OmMyGrfSelect.h"
 #include "kernel/objects/MapObjects.h"
 #include "kernel/objects/ObjDimension.h"
@@ -51,6 +54,16 @@ IObjDefPtr SixApart()
     return d;
 }
 
+// Six lines 3 m apart, far enough for the pointer to tell them apart.
+IObjDefPtr SixWide()
+{
+    auto d = defsamples::Point(9, u("Široká"));
+    d->SetObjectCount(0);
+    for (int k = 0; k < 6; ++k)
+        d->ObjectAdd(deftest::FrameLine({{-3.0 * k, -5}, {-3.0 * k, 5}}, TPaletteColor(k + 1)));
+    return d;
+}
+
 TPaletteColor ColorOf(const IGrfObjectPtr& Obj)
 {
     const auto line = std::dynamic_pointer_cast<TObjLine>(Obj);
@@ -66,6 +79,7 @@ protected:
     {
         TObjDefEditorTest::SetUp();
         RegisterMyGrfSelectModeClass();
+        RegisterMyDropperModeClass();
         FPresenter = std::make_unique<TMessagePresenterScope>(
             [this](TAniDialogType, TMsgAlign, const QString&, const QString& Msg, int, bool, bool, bool&) {
                 Messages << Msg;
@@ -332,5 +346,115 @@ INSTANTIATE_TEST_SUITE_P(Cases, RefusedPaste,
                                            TRefusedCase{"GroupIntoLine", 135, 8},
                                            TRefusedCase{"GroupIntoHatch", 136, 8}),
                          [](const ::testing::TestParamInfo<TRefusedCase>& I) { return std::string(I.param.Name); });
+
+// ---- the dropper ----------------------------------------------------------------------
+
+class DefEditorDropper : public DefEditorSelect
+{
+protected:
+    TObjDefDlg& OpenDropper()
+    {
+        LoadMapCursors();
+        TObjDefDlg& d = OpenEditor(134, SixWide());
+        Map->GetOMD()->ModeActivate(omDropper, dbaDropper);
+        return d;
+    }
+    static std::shared_ptr<TOmMyDropper> Dropper()
+    {
+        return std::dynamic_pointer_cast<TOmMyDropper>(Map->GetOMD()->RunningActiveMode());
+    }
+    // On line K, or on empty space for -1.
+    static TMapCoordF On(int K) { return K < 0 ? Off(15, 15) : Off(-3.0 * K, 0); }
+    static QString Cursor() { return CursorName(Dropper()->LastCursor()); }
+    static QString CursorName(TCursor C)
+    {
+        for (const char* n : {"CUR_DROPPER", "CUR_DROPPERSELECT", "CUR_DROPPERDROP", "CUR_FILLER", "CUR_FILLERSELECT",
+                              "CUR_FILLERFILL"})
+            if (MapCursor(QString::fromLatin1(n)) == C)
+                return QString::fromLatin1(n);
+        return QString();
+    }
+    QString LastKind() const
+    {
+        return Cfg->Store->ReadString(Editor->CreationAttribsSection(), u("LastKind"), QString());
+    }
+};
+
+struct TCursorCase
+{
+    const char* Name;
+    int Press; // the line pressed on, -1 none (no press: -2)
+    int Now;   // the line the pointer is over, -1 empty space
+    bool Shift;
+    const char* Cursor;
+};
+
+void PrintTo(const TCursorCase& C, std::ostream* Os) { *Os << C.Name; }
+
+class DropperCursors : public DefEditorDropper, public ::testing::WithParamInterface<TCursorCase>
+{
+};
+
+TEST_P(DropperCursors, TellWhatAPressDoes)
+{
+    const TCursorCase& c = GetParam();
+    OpenDropper();
+    ASSERT_TRUE(Dropper());
+    if (c.Press >= -1)
+        Dropper()->PointingDeviceDown(Window(), On(c.Press), c.Shift);
+    Dropper()->PointingDeviceMove(Window(), On(c.Now), c.Shift);
+    EXPECT_EQ(Cursor(), u(c.Cursor));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DropperCursors,
+    ::testing::Values(TCursorCase{"IdleOnNothing", -2, -1, false, "CUR_DROPPER"},
+                      TCursorCase{"IdleOnNothingShift", -2, -1, true, "CUR_FILLER"},
+                      TCursorCase{"IdleOnAnObject", -2, 2, false, "CUR_DROPPERSELECT"},
+                      TCursorCase{"IdleOnAnObjectShift", -2, 2, true, "CUR_FILLERSELECT"},
+                      TCursorCase{"PickingOnThePressedObject", 2, 2, false, "CUR_DROPPERDROP"},
+                      TCursorCase{"PickingElsewhere", 2, 4, false, "CUR_DROPPER"},
+                      TCursorCase{"FillingOnThePressedObject", 2, 2, true, "CUR_FILLERFILL"},
+                      TCursorCase{"FillingElsewhere", 2, -1, true, "CUR_FILLER"},
+                      TCursorCase{"PressOnNothingStaysIdle", -1, 3, false, "CUR_DROPPERSELECT"}),
+    [](const ::testing::TestParamInfo<TCursorCase>& I) { return std::string(I.param.Name); });
+
+TEST_F(DefEditorDropper, AGestureEndingOnAnotherObjectChangesNothing)
+{
+    TObjDefDlg& d = OpenDropper();
+    ASSERT_TRUE(Dropper());
+    // A pick dragged from line 1 to line 3 keeps nothing.
+    Dropper()->PointingDeviceDown(Window(), On(1), false);
+    EXPECT_EQ(Dropper()->MovingMode(), mmDrop);
+    Dropper()->PointingDeviceUp(Window(), On(3), false);
+    EXPECT_EQ(Dropper()->MovingMode(), mmNone);
+    EXPECT_TRUE(LastKind().isEmpty());
+    // A pick that ends where it began keeps line 1's attributes.
+    Dropper()->PointingDeviceDown(Window(), On(1), false);
+    Dropper()->PointingDeviceUp(Window(), On(1), false);
+    EXPECT_EQ(LastKind(), u("2"));
+    // A fill dragged from line 4 to line 5 changes nothing.
+    const int steps = d.MemoryCount();
+    Dropper()->PointingDeviceDown(Window(), On(4), true);
+    EXPECT_EQ(Dropper()->MovingMode(), mmFill);
+    Dropper()->PointingDeviceUp(Window(), On(5), true);
+    EXPECT_EQ(d.MemoryCount(), steps);
+    EXPECT_EQ(ColorOf(d.Obj()->GetObjects(4)), 5);
+    // One that ends on line 4 fills it with line 1's attributes.
+    Dropper()->PointingDeviceDown(Window(), On(4), true);
+    Dropper()->PointingDeviceUp(Window(), On(4), true);
+    EXPECT_EQ(d.MemoryCount(), steps + 1);
+    EXPECT_EQ(ColorOf(d.Obj()->GetObjects(4)), 2);
+    EXPECT_EQ(ColorOf(d.Obj()->GetObjects(5)), 6);
+}
+
+TEST_F(DefEditorDropper, APressWhileAGestureRunsIsIgnored)
+{
+    OpenDropper();
+    Dropper()->PointingDeviceDown(Window(), On(1), false);
+    Dropper()->PointingDeviceDown(Window(), On(3), true);
+    EXPECT_EQ(Dropper()->MovingMode(), mmDrop);
+    EXPECT_EQ(Dropper()->Info().Idt.Number, 1);
+}
 
 } // namespace defeditorselecttest
