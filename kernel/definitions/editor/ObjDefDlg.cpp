@@ -13,6 +13,7 @@
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/definitions/editor/TbLineDef.h"
 #include "kernel/definitions/editor/TwDefList.h"
+#include "kernel/definitions/editor/TwDefPreview.h"
 #include "kernel/forms/msg/MapMsg.h"
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/grffiles/GrfFileCfg.h"
@@ -437,6 +438,7 @@ void TObjDefDlg::Register()
 {
     // The editor's own tools, which it creates by class name.
     RegisterDefListToolWindow();
+    RegisterDefPreviewToolWindow();
     RegisterLineHatchDefToolBars();
     RegisterClassCreator(QStringLiteral("TObjDefDlg"), [](QVariantMap& Params) {
         return Execute(Params.value(QStringLiteral("DatabaseName")).toString(),

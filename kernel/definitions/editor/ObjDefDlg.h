@@ -185,6 +185,12 @@ public:
     void SetObj(const IObjDefPtr& Value);
     // Draws the definition's objects (those a running mode holds left out).
     void DrawDefinition(IMapCanvas& Canvas);
+    // The edited definition in use, in its unsaved state, over Canvas's
+    // view: a point symbol centred on the origin, a user line along a
+    // sample line, a user hatch in a sample area (zooms along the
+    // definition's Y and X), with the sample's vertices marked when asked.
+    void Preview(IMapCanvas& Canvas, bool ShowVertices, double YZoom, double XZoom, TLineLayout LineLayout,
+                 float AreaAngle);
     // The indices of the objects drawn at P1 (when P2 lies within 3 pixels)
     // or across the rectangle P1..P2, the topmost (last drawn) first.
     QList<int> FindObjects(const IMapProjection& Projection, const TMapCoordF& P1, const TMapCoordF& P2) const;

@@ -15,6 +15,7 @@
 #include "kernel/definitions/editor/ObjDefDlg.h"
 #include "kernel/definitions/editor/ObjDefGUI.h"
 #include "kernel/definitions/editor/TbLineDef.h"
+#include "kernel/definitions/editor/TwDefPreview.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/ida/IdaRoutines.h"
 #include "kernel/forms/InputEditDlg.h"
@@ -108,8 +109,9 @@ QString TObjDefDlg::RedoCaption() const
 
 void TObjDefDlg::AfterChange(bool Objects)
 {
-    (void)Objects; // the list and preview tool windows read the definition on their idle update
+    (void)Objects; // the object list reads the definition on its idle update
     Window().RedrawMap();
+    TTwDefPreview::Update();
     SelectionChanged();
 }
 
