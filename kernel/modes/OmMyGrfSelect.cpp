@@ -20,8 +20,6 @@ namespace {
 
 constexpr double Zero = 0.0001;
 
-bool UnsetPoint(const TMapCoordF& P) { return std::fabs(P.Y) < Zero && std::fabs(P.X) < Zero; }
-
 int ObjectCount(const TObjDefDlg* Dlg) { return Dlg && Dlg->Obj() ? Dlg->Obj()->GetObjectCount() : 0; }
 
 // The distance of two points in pixels of the projection.
@@ -162,12 +160,7 @@ void TOMMyGrfSelect::PointingDeviceMove(const std::shared_ptr<IMapWindow>& MapWi
 {
     if (!MapWin)
         return;
-    FMoveShift = Shift;
-    if (FDown) {
-        PaintDragRect(MapWin);
-        M2 = RP;
-        PaintDragRect(MapWin);
-    }
+    MoveDrag(MapWin, RP, Shift);
     // The editor's window names the topmost object under the pointer.
     FInfo = MapWin->QuickInfo(RP, {ltGrf});
     SetWindowsCursor(FInfo.Layer == ltGrf ? MapCursor(QStringLiteral("CUR_SELECT")) : crDefault, false);
@@ -178,7 +171,7 @@ void TOMMyGrfSelect::PointingDeviceUp(const std::shared_ptr<IMapWindow>& MapWin,
 {
     (void)RP;
     TObjDefDlg* dlg = Dlg();
-    if (!MapWin || !dlg || UnsetPoint(M1) || UnsetPoint(M2))
+    if (!MapWin || !dlg || Unset(M1) || Unset(M2))
         return;
     QList<int> selection = Shift ? dlg->GetSelected() : QList<int>();
     const IMapProjectionPtr pr = MapWin->GetProjection();

@@ -47,6 +47,17 @@ QAction* BarAction(TMapToolBar& Bar, const char* Name, const QString& Caption, c
     return a;
 }
 
+// The edited definition as T with its one selected object at Index; null
+// unless the editor edits such a definition and one object is selected.
+template <class T>
+std::shared_ptr<T> OneSelected(int& Index)
+{
+    const TObjDefDlg* dlg = ActiveObjDefDlg;
+    Index = dlg ? dlg->OneSelectIndex() : -1;
+    const auto def = dlg ? std::dynamic_pointer_cast<T>(dlg->Obj()) : nullptr;
+    return Index >= 0 ? def : nullptr;
+}
+
 // A whole number of the text; false when it is none.
 bool WholeNumber(const QString& Text, qlonglong& Value)
 {
@@ -210,10 +221,9 @@ void TtbLineDef::Update()
 
 void TtbLineDef::UpdateFields()
 {
-    const TObjDefDlg* dlg = ActiveObjDefDlg;
-    const IObjLineDefPtr line = dlg ? dlg->LineObj() : nullptr;
-    const int i = dlg ? dlg->OneSelectIndex() : -1;
-    if (!line || i < 0)
+    int i = -1;
+    const IObjLineDefPtr line = OneSelected<IObjLineDef>(i);
+    if (!line)
         return;
     A_LDInstant->setChecked(line->GetObjectInstant(i));
     EdPeriode->setText(QString::number(line->GetObjectPeriode(i)));
@@ -222,43 +232,40 @@ void TtbLineDef::UpdateFields()
 
 void TtbLineDef::A_LDInstantExecute()
 {
-    TObjDefDlg* dlg = ActiveObjDefDlg;
-    const IObjLineDefPtr line = dlg ? dlg->LineObj() : nullptr;
-    const int i = dlg ? dlg->OneSelectIndex() : -1;
-    if (!line || i < 0)
+    int i = -1;
+    const IObjLineDefPtr line = OneSelected<IObjLineDef>(i);
+    if (!line)
         return;
     // The action is checkable: a trigger has turned it already; a call
     // from elsewhere turns it here.
     const bool instant = !line->GetObjectInstant(i);
     A_LDInstant->setChecked(instant);
     line->SetObjectInstant(i, instant);
-    dlg->Memory(instant ? QStringLiteral("kreslit objekt nezalomený") : QStringLiteral("povolit zalomení v objektu"));
+    ActiveObjDefDlg->Memory(instant ? QStringLiteral("kreslit objekt nezalomený") : QStringLiteral("povolit zalomení v objektu"));
 }
 
 bool TtbLineDef::EdPeriodeAcceptText(const QString& NewText)
 {
-    TObjDefDlg* dlg = ActiveObjDefDlg;
-    const IObjLineDefPtr line = dlg ? dlg->LineObj() : nullptr;
-    const int i = dlg ? dlg->OneSelectIndex() : -1;
+    int i = -1;
+    const IObjLineDefPtr line = OneSelected<IObjLineDef>(i);
     qlonglong p = 0;
-    if (!line || i < 0 || !WholeNumber(NewText, p) || p <= 0 || p > MaxPeriode)
+    if (!line || !WholeNumber(NewText, p) || p <= 0 || p > MaxPeriode)
         return false;
     line->SetObjectPeriode(i, uint16_t(p));
-    dlg->Memory(QStringLiteral("nastavit periodu"));
+    ActiveObjDefDlg->Memory(QStringLiteral("nastavit periodu"));
     return true;
 }
 
 bool TtbLineDef::EDShiftAcceptText(const QString& NewText)
 {
-    TObjDefDlg* dlg = ActiveObjDefDlg;
-    const IObjLineDefPtr line = dlg ? dlg->LineObj() : nullptr;
-    const int i = dlg ? dlg->OneSelectIndex() : -1;
+    int i = -1;
+    const IObjLineDefPtr line = OneSelected<IObjLineDef>(i);
     qlonglong s = 0;
-    if (!line || i < 0 || !WholeNumber(NewText, s) || s < MinShift || s > MaxShift)
+    if (!line || !WholeNumber(NewText, s) || s < MinShift || s > MaxShift)
         return false;
     // Kept in the table's 16 bits, read back with its sign.
     line->SetObjectShift(i, uint16_t(int16_t(s)));
-    dlg->Memory(QStringLiteral("nastavit posun periody"));
+    ActiveObjDefDlg->Memory(QStringLiteral("nastavit posun periody"));
     return true;
 }
 
@@ -290,10 +297,9 @@ void TtbHatchDef::SetProperties()
 
 void TtbHatchDef::UpdateControls()
 {
-    const TObjDefDlg* dlg = ActiveObjDefDlg;
-    const IObjHatchDefPtr hatch = dlg ? dlg->HatchObj() : nullptr;
-    const int i = dlg ? dlg->OneSelectIndex() : -1;
-    const IGrfObjectPtr obj = hatch && i >= 0 ? hatch->GetObjects(i) : nullptr;
+    int i = -1;
+    const IObjHatchDefPtr hatch = OneSelected<IObjHatchDef>(i);
+    const IGrfObjectPtr obj = hatch ? hatch->GetObjects(i) : nullptr;
     const int kind = obj ? obj->GetIdt().Kind : 0;
     const bool enabled = SelectModeActive() && (kind == 2 || kind == 3);
     A_HDYInfinity->setEnabled(enabled);
@@ -308,10 +314,9 @@ void TtbHatchDef::Update()
 
 void TtbHatchDef::UpdateFields()
 {
-    const TObjDefDlg* dlg = ActiveObjDefDlg;
-    const IObjHatchDefPtr hatch = dlg ? dlg->HatchObj() : nullptr;
-    const int i = dlg ? dlg->OneSelectIndex() : -1;
-    if (!hatch || i < 0)
+    int i = -1;
+    const IObjHatchDefPtr hatch = OneSelected<IObjHatchDef>(i);
+    if (!hatch)
         return;
     A_HDYInfinity->setChecked(hatch->GetObjectYInfinity(i));
     A_HDXInfinity->setChecked(hatch->GetObjectXInfinity(i));
@@ -319,10 +324,9 @@ void TtbHatchDef::UpdateFields()
 
 void TtbHatchDef::Toggle(bool AlongY)
 {
-    TObjDefDlg* dlg = ActiveObjDefDlg;
-    const IObjHatchDefPtr hatch = dlg ? dlg->HatchObj() : nullptr;
-    const int i = dlg ? dlg->OneSelectIndex() : -1;
-    const IGrfObjectPtr obj = hatch && i >= 0 ? hatch->GetObjects(i) : nullptr;
+    int i = -1;
+    const IObjHatchDefPtr hatch = OneSelected<IObjHatchDef>(i);
+    const IGrfObjectPtr obj = hatch ? hatch->GetObjects(i) : nullptr;
     if (!obj)
         return;
     const bool now = AlongY ? !hatch->GetObjectYInfinity(i) : !hatch->GetObjectXInfinity(i);
@@ -339,7 +343,7 @@ void TtbHatchDef::Toggle(bool AlongY)
     }
     const QString text = AlongY ? QStringLiteral("protáhnutí objekt v Y do nekonečna")
                                 : QStringLiteral("protáhnutí objekt v X do nekonečna");
-    dlg->Memory(now ? text : QStringLiteral("zrušit ") + text);
+    ActiveObjDefDlg->Memory(now ? text : QStringLiteral("zrušit ") + text);
     UpdateFields();
 }
 

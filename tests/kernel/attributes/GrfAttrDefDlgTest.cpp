@@ -103,10 +103,13 @@ public:
                            {u("DefKind"), 134}, {u("Password"), QString()}};
         return RunClassCreator(u("TfrmGrfAttrDef"), params, u("test"));
     }
-    // The frame's line width set and "Provést" pressed.
-    void SetWidthAndPerform()
+    // The frame's line width set and "Provést" pressed; Look sees the
+    // dialog first.
+    void SetWidthAndPerform(const std::function<void(TfrmGrfAttrDef&)>& Look = {})
     {
-        OnAttr = [](TfrmGrfAttrDef& D) {
+        OnAttr = [Look](TfrmGrfAttrDef& D) {
+            if (Look)
+                Look(D);
             PVirtualNode node = D.GrfAttributesFrame->FindAttrNode(2, akLineWidth);
             EXPECT_TRUE(node);
             if (node)
@@ -205,15 +208,7 @@ TEST_P(OneDefinition, EditsTheChosenObjectsInMemoryOnly)
     ASSERT_EQ(def->GetObjectCount(), 3);
     const QVariant width = def->GetObjects(0)->GetAttributeByKind(akLineWidth);
     bool multi = !c.Multi;
-    OnAttr = [&multi](TfrmGrfAttrDef& D) {
-        multi = D.GrfAttributesFrame->MultiEditing();
-        PVirtualNode node = D.GrfAttributesFrame->FindAttrNode(2, akLineWidth);
-        EXPECT_TRUE(node);
-        if (node)
-            D.GrfAttributesFrame->StoreEditedValue(node, u("3 m"));
-        D.sbtPerformClick();
-        return 1;
-    };
+    SetWidthAndPerform([&multi](TfrmGrfAttrDef& D) { multi = D.GrfAttributesFrame->MultiEditing(); });
     QVariantList chosen;
     for (int i : c.Chosen)
         chosen << i;
