@@ -225,6 +225,22 @@ TEST_F(DefEditorSelect, SelectAllAndInvert)
     EXPECT_EQ(d.GetSelected().size(), 6);
 }
 
+TEST_F(DefEditorSelect, TheActiveRectangleIsTheSelectionsOrEveryObjects)
+{
+    TObjDefDlg& d = Open(134, SixApart());
+    auto mode = Mode();
+    // The lines stand 0 .. 5 m left of the origin, 10 m long.
+    const TMapRectF all = mode->ActiveRect(0);
+    EXPECT_NEAR(all.P1.Y, DefOrigin.Y - 5, 0.5);
+    EXPECT_NEAR(all.P2.Y, DefOrigin.Y, 0.5);
+    EXPECT_NEAR(all.P2.X - all.P1.X, 10, 1);
+    d.SetSelected(4, true);
+    const TMapRectF one = mode->ActiveRect(0);
+    EXPECT_NEAR(one.P1.Y, DefOrigin.Y - 4, 0.5);
+    EXPECT_NEAR(one.P2.Y, DefOrigin.Y - 4, 0.5);
+    EXPECT_TRUE(mode->IsActiveRect());
+}
+
 TEST_F(DefEditorSelect, CuttingTwoOfSixLeavesFourInOrderAndUndoRestoresThem)
 {
     TObjDefDlg& d = Open(134, SixApart());
