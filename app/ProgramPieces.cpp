@@ -85,6 +85,8 @@
 #include "kernel/print/area/OmPrint.h"
 #include "kernel/print/area/TbPrint.h"
 #include "kernel/modes/OmGrfSelect.h"
+#include "kernel/modes/OmMyDropper.h"
+#include "kernel/modes/OmMyGrfSelect.h"
 #include "kernel/modes/TbObjectTool.h"
 #include "kernel/layers/grf/GrfIdentFrame.h"
 #include "kernel/users/gui/Restructure2_7.h"
@@ -183,6 +185,9 @@ void RegisterProgramPieces()
     // The graphic selection mode with the object tool bar, and the frame of
     // graphic objects in the identification tool window.
     RegisterGrfSelectModeClass();
+    // The definition editor's own selection and dropper modes.
+    RegisterMyGrfSelectModeClass();
+    RegisterMyDropperModeClass();
     RegisterObjectToolClass();
     RegisterGrfIdentFrameClass();
     RegisterLoginGuiPiece(QStringLiteral("TTWIdent"), [] {

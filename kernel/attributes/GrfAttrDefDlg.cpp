@@ -115,6 +115,19 @@ bool TfrmGrfAttrDef::Execute(const QString& DatabaseName, const QString& TableNa
 void TfrmGrfAttrDef::Register()
 {
     RegisterClassCreator(QStringLiteral("TfrmGrfAttrDef"), [](QVariantMap& Params) {
+        // The definition editor hands its own definition and the indices of
+        // the objects chosen in it.
+        if (Params.contains(QStringLiteral("ObjDef"))) {
+            const IObjDefPtr def = Params.value(QStringLiteral("ObjDef")).value<IObjDefPtr>();
+            if (!def)
+                return false;
+            QList<int> chosen;
+            for (const QVariant& v : Params.value(QStringLiteral("SelectedObjs")).toList())
+                chosen << v.toInt();
+            return Execute(Params.value(QStringLiteral("DatabaseName")).toString(),
+                           Params.value(QStringLiteral("TableName")).toString(), chosen, def,
+                           Params.value(QStringLiteral("Password")).toString());
+        }
         QList<int32_t> numbers;
         for (const QVariant& v : Params.value(QStringLiteral("DefNumbers")).toList())
             numbers << v.toInt();

@@ -33,8 +33,9 @@ public:
     // Many definitions: the numbers of kind Kind in the table.
     static bool Execute(const QString& DatabaseName, const QString& TableName, const QList<int32_t>& Numbers,
                         uint8_t Kind, const QString& Password);
-    // Registers "TfrmGrfAttrDef" (parameters "DatabaseName", "TableName",
-    // "DefNumbers", "DefKind", "Password") by class name.
+    // Registers "TfrmGrfAttrDef" by class name: parameters "DatabaseName",
+    // "TableName", "Password", and either "DefNumbers" and "DefKind" (many
+    // definitions) or "ObjDef" (an IObjDefPtr) and "SelectedObjs" (one).
     static void Register();
 
     TGrfAttributesFrame* GrfAttributesFrame = nullptr;

@@ -389,6 +389,11 @@ void TGrfCache::DeleteDefinition(const QString& Database, const QString& Table, 
     const int position = Find(Database, Table, Kind, Specif, Number, KeyHash(Database, Table, Kind, Specif, Number));
     if (position >= 0)
         At(position).ReadTime = 0;
+    // A table that did not open before has just been written: the next
+    // read opens it again instead of handing out the old failure.
+    std::erase_if(FFiles, [&](const TGrfCacheFileRec& f) {
+        return !f.F && AnsiSameText(f.TableName, Table) && AnsiSameText(f.DatabaseName, Database);
+    });
     PurgeObjects();
 }
 

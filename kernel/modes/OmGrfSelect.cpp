@@ -299,16 +299,21 @@ void TOMGrfSelect::TrackInfo(const std::shared_ptr<IMapWindow>& MapWin, const TM
         FInfo = TSnapInfo();
 }
 
-void TOMGrfSelect::PointingDeviceMove(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP, bool Shift)
+void TOMGrfSelect::MoveDrag(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP, bool Shift)
 {
-    if (!MapWin)
-        return;
     FMoveShift = Shift;
     if (FDown) {
         PaintDragRect(MapWin);
         M2 = RP;
         PaintDragRect(MapWin);
     }
+}
+
+void TOMGrfSelect::PointingDeviceMove(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP, bool Shift)
+{
+    if (!MapWin)
+        return;
+    MoveDrag(MapWin, RP, Shift);
     TrackInfo(MapWin, RP);
     SetWindowsCursor(FInfo.Layer == ltGrf ? MapCursor(QStringLiteral("CUR_SELECT")) : crDefault, false);
     UpdateHint(MapWin->GetWinID());

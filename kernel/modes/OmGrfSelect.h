@@ -93,6 +93,8 @@ protected:
     static std::shared_ptr<TLayerGRF> Layer();
     // Whether both axes of P lie below the geometric zero.
     static bool Unset(const TMapCoordF& P);
+    // The pointer's shift flag kept, and a running drag's band moved to RP.
+    void MoveDrag(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP, bool Shift);
 
     TMapCoordF M1;
     TMapCoordF M2;

@@ -5,14 +5,23 @@
 // lets him change them; the drawing is broken off and the bar's items fall
 // disabled. In "Nástroje → Aktivní soubor → Editor definic" the find command
 // opens the grid of samples, where he narrows it by number, clicks the tile
-// and confirms: the definitions dialog shows the chosen definition.
+// and confirms: the definitions dialog shows the chosen definition. He then
+// edits a point definition: a click selects one stroke in the editor's
+// window and its object list, "Nástroje → Editace grafických atributů ..."
+// gives it a new width, and OK stores the definition in the file.
 #include "journeys/Journey.h"
 
+#include "kernel/attributes/GrfAttrDefDlg.h"
+#include "kernel/attributes/frame/GrfAttributesFrame.h"
 #include "kernel/attributes/toolbar/DefSelectDlg.h"
 #include "kernel/attributes/toolbar/TbGrfAttributes.h"
 #include "kernel/base/services/GRFCache.h"
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/definitions/ObjPointDef.h"
+#include "kernel/controls/CrTreeView.h"
+#include "kernel/definitions/editor/ObjDefDlg.h"
+#include "kernel/definitions/editor/ObjDefGUI.h"
+#include "kernel/definitions/editor/TwDefList.h"
 #include "kernel/definitions/gui/DefsDlg.h"
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/base/EditModesIntf.h"
@@ -20,6 +29,7 @@
 #include "kernel/base/services/MapOMD.h"
 #include "kernel/gui/MapGUI.h"
 #include "kernel/objects/GrfObject.h"
+#include "kernel/objects/ObjLine.h"
 
 #include <QApplication>
 #include <QTableView>
@@ -34,6 +44,12 @@ using journey::CreateGraphicFile;
 using journey::GiveActiveFileALevel;
 using journey::TJourney;
 using journey::TScript;
+
+TTwDefList* DefList()
+{
+    const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr;
+    return gui ? qobject_cast<TTwDefList*>(gui->FindToolWindow(TTwDefList::staticMetaObject)) : nullptr;
+}
 
 TTbGrfAttributes* AttributesBar()
 {
@@ -60,6 +76,9 @@ TEST(GraphicAttributesJourney, TheBarShowsTheDrawnObjectsAttributesAndTheFindCho
     bool disabledAfter = false;
     QString selectTitle;
     int32_t chosen = 0;
+    QString listRows;
+    bool singleEditing = false;
+    QStringList storedWidths;
     const int code = j.Run([&](TJourney& J) -> TScript {
         auto noticeShown = J.Message(QStringLiteral("KARBOLINEX_ADMIN_PASSWORD"));
         QWidget* notice = co_await noticeShown;
@@ -131,6 +150,21 @@ TEST(GraphicAttributesJourney, TheBarShowsTheDrawnObjectsAttributesAndTheFindCho
                 def->SetLayerType(ltGrf);
                 def->SetIdt(TGrfIdt::Make(134, 0, 0, number));
                 def->SetDefName(QString::fromUtf8(name));
+                if (number == 5) {
+                    // Two strokes of a cross inside a frame of 20 m each way.
+                    def->SetLeft(20);
+                    def->SetRight(20);
+                    def->SetTop(20);
+                    def->SetBottom(20);
+                    for (const auto& [a, b] : {std::pair{TMapCoordF{-10, 0}, TMapCoordF{10, 0}},
+                                               std::pair{TMapCoordF{0, -10}, TMapCoordF{0, 10}}}) {
+                        auto line = NewMapObject<TObjLine>();
+                        line->SetElements({TDynCoordFArray{TMapCoordF{DefOrigin.Y + a.Y, DefOrigin.X + a.X},
+                                                           TMapCoordF{DefOrigin.Y + b.Y, DefOrigin.X + b.X}}});
+                        line->SetLineColor(1);
+                        def->ObjectAdd(line);
+                    }
+                }
                 EXPECT_TRUE(active && active->ObjectWrite(def, false));
             }
             if (const IGRFCachePtr cache = Map->GetGRFCache())
@@ -165,6 +199,72 @@ TEST(GraphicAttributesJourney, TheBarShowsTheDrawnObjectsAttributesAndTheFindCho
             auto selectGone = J.Gone(selectTitle);
             co_await selectGone;
             chosen = defs->DefNumber();
+
+            // The definition editor on "Značka pět": a click on the second
+            // stroke selects it in the window and in the object list; its
+            // graphic attributes are set from the editor's menu and the
+            // definition is stored with OK.
+            defs->SelectNumbers({5});
+            QAction* edit = defs->findChild<QAction*>(QStringLiteral("A_Edit"));
+            EXPECT_TRUE(edit && edit->isEnabled());
+            if (edit)
+                QTimer::singleShot(0, edit, &QAction::trigger);
+            auto editorShown = J.Window(QStringLiteral("Editace bodového objektu Značka pět"));
+            QWidget* editorWindow = co_await editorShown;
+            auto selecting = J.UntilTrue(QStringLiteral("the editor's selection mode and object list"), [] {
+                const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+                TTwDefList* list = DefList();
+                return ActiveObjDefDlg && omd && omd->ActiveMode() == omGrfSelect && list &&
+                       list->Tree->RootNodeCount() == 2;
+            });
+            co_await selecting;
+            {
+                TObjDefDlg* dlg = ActiveObjDefDlg;
+                const QPoint at = dlg->Window().GetProjection()->TransformR2W(TMapCoordF{DefOrigin.Y, DefOrigin.X + 6});
+                QTest::mouseClick(dlg->PaintPnl, Qt::LeftButton, {}, at);
+            }
+            auto selected = J.UntilTrue(QStringLiteral("the second stroke selected and checked in the list"), [] {
+                TTwDefList* list = DefList();
+                PVirtualNode second = list ? list->Tree->GetFirstNoInit() : nullptr;
+                second = second ? list->Tree->GetNextNoInit(second) : nullptr;
+                return ActiveObjDefDlg && ActiveObjDefDlg->GetSelected() == QList<int>{1} && second &&
+                       second->CheckState == csCheckedNormal;
+            });
+            co_await selected;
+            listRows = DefList()->RowText(DefList()->Tree->GetFirstNoInit());
+            J.ChooseWindowMenu(editorWindow, {QStringLiteral("Nástroje"), QStringLiteral("Editace grafických atributů ...")});
+            auto attrShown = J.Window(QStringLiteral("Nastavení grafických atributů"));
+            QWidget* attrWindow = co_await attrShown;
+            if (auto* attr = qobject_cast<TfrmGrfAttrDef*>(attrWindow)) {
+                singleEditing = !attr->GrfAttributesFrame->MultiEditing();
+                PVirtualNode width = attr->GrfAttributesFrame->FindAttrNode(2, akLineWidth);
+                EXPECT_TRUE(width);
+                if (width)
+                    attr->GrfAttributesFrame->StoreEditedValue(width, QStringLiteral("3 m"));
+            }
+            J.Click(attrWindow, QStringLiteral("sbtPerform"));
+            auto recorded = J.UntilTrue(QStringLiteral("the attributes as one step of the editor"), [] {
+                return ActiveObjDefDlg && ActiveObjDefDlg->UndoCaption() == QStringLiteral("editace atributů");
+            });
+            co_await recorded;
+            J.Click(editorWindow, QStringLiteral("OkBtn"));
+            // The strokes do not fill the frame: it is kept as it is.
+            auto unfilled = J.Message(QStringLiteral("Objekty nevyplňují rozměry definice. Upravit rozměr automaticky?"));
+            QWidget* keepFrame = co_await unfilled;
+            J.Click(keepFrame, QStringLiteral("Ne"));
+            auto editorGone = J.Gone(QStringLiteral("Editace bodového objektu Značka pět"));
+            co_await editorGone;
+            {
+                const ILayerGRFPtr layer = GrfLayer();
+                const IGrfFilePtr active = layer ? layer->ActiveFile(false) : nullptr;
+                const auto stored = active ? std::dynamic_pointer_cast<IObjDef>(
+                                                 active->ObjectRead(TGrfIdt::Make(134, 0, 0, 5)))
+                                           : nullptr;
+                if (stored && stored->GetObjectCount() == 2) {
+                    storedWidths << stored->GetObjects(0)->GetAttributeByKind(akLineWidth).toString()
+                                 << stored->GetObjects(1)->GetAttributeByKind(akLineWidth).toString();
+                }
+            }
             J.Key(defsWindow, Qt::Key_Escape);
             auto defsGone = J.Gone(QStringLiteral("Správce definic"));
             co_await defsGone;
@@ -186,6 +286,11 @@ TEST(GraphicAttributesJourney, TheBarShowsTheDrawnObjectsAttributesAndTheFindCho
     EXPECT_TRUE(disabledAfter);
     EXPECT_EQ(selectTitle, QStringLiteral("Výběr z definic bodového objektu souboru ATRIBUTY"));
     EXPECT_EQ(chosen, 7);
+    EXPECT_EQ(listRows, QStringLiteral("1. Linie"));
+    EXPECT_TRUE(singleEditing);
+    // Only the selected stroke took the new width, and it reached the file.
+    ASSERT_EQ(storedWidths.size(), 2);
+    EXPECT_NE(storedWidths[0], storedWidths[1]);
 }
 
 } // namespace graphicattributesjourney

@@ -11,6 +11,7 @@
 #include "kernel/controls/CrTreeView.h"
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/controls/StatusBar.h"
+#include "kernel/definitions/ObjThemes.h"
 #include "kernel/layers/LayerGrfCfg.h"
 #include "kernel/objects/ObjLevelsIntf.h"
 
@@ -100,6 +101,7 @@ struct TThemeSeen
     int Number = 0;
     bool Stored = false;
     QStringList Seen;
+    QString LayerName;
 };
 
 TScript AddTheme(TJourney& J, TThemeSeen& S)
@@ -123,6 +125,10 @@ TScript AddTheme(TJourney& J, TThemeSeen& S)
     J.Click(manager, QStringLiteral("OkBtn"));
     auto closed = J.Gone(QStringLiteral("Správce témat stylů"));
     co_await closed;
+    // The layer, and so the theme tool bar, knows the new theme at once.
+    if (const ILayerGRFPtr layer = GrfLayer())
+        if (const std::shared_ptr<IObjStyleThemes> themes = layer->StyleThemeObj())
+            S.LayerName = themes->GetThemeName(S.Number);
     // Opened again, the manager lists the new theme.
     J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Styly"), QStringLiteral("Témata stylů ...")});
     auto again = J.Window(QStringLiteral("Správce témat stylů"));
@@ -148,6 +154,7 @@ TEST(LevelsJourney, AUserAddsAStyleTheme)
     EXPECT_GT(seen.Number, 0);
     EXPECT_TRUE(seen.Status.startsWith(QStringLiteral(" Počet témat: "))) << seen.Status.toStdString();
     EXPECT_TRUE(seen.Stored) << seen.Number << " in " << seen.Seen.join(QStringLiteral("|")).toStdString();
+    EXPECT_EQ(seen.LayerName, QStringLiteral("Zima"));
 }
 
 } // namespace levelsjourney

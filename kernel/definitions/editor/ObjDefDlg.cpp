@@ -11,6 +11,9 @@
 #include "kernel/display/SnapMgr.h"
 #include "kernel/display/omd/MapOMD.h"
 #include "kernel/forms/ClassCreators.h"
+#include "kernel/definitions/editor/TbLineDef.h"
+#include "kernel/definitions/editor/TwDefList.h"
+#include "kernel/definitions/editor/TwDefPreview.h"
 #include "kernel/forms/msg/MapMsg.h"
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/grffiles/GrfFileCfg.h"
@@ -433,6 +436,10 @@ bool TObjDefDlg::Execute(const QString& DatabaseName, const QString& TableName, 
 
 void TObjDefDlg::Register()
 {
+    // The editor's own tools, which it creates by class name.
+    RegisterDefListToolWindow();
+    RegisterDefPreviewToolWindow();
+    RegisterLineHatchDefToolBars();
     RegisterClassCreator(QStringLiteral("TObjDefDlg"), [](QVariantMap& Params) {
         return Execute(Params.value(QStringLiteral("DatabaseName")).toString(),
                        Params.value(QStringLiteral("TableName")).toString(),
@@ -467,6 +474,7 @@ void TObjDefDlg::SetSelected(const QList<int>& Value)
 {
     FSelect = Value;
     Window().RedrawMap();
+    SelectionChanged();
 }
 
 // ---- showing and hiding ---------------------------------------------------------------

@@ -27,6 +27,7 @@
 #include <vector>
 
 class IMapCanvas;
+class IMapObjects;
 class QAction;
 class QLabel;
 class QMainWindow;
@@ -137,6 +138,21 @@ public:
     QString CreationAttribsSection(int Kind = 0) const;
     // The common extent of the selected objects upright in the window.
     TMapRectF SelectedRect() const;
+    // The common extent of those objects at rotation Angle.
+    TMapRectF ObjectsRect(const QList<int>& Indices, float Angle) const;
+
+    // ---- the clipboard ----
+    // Copies of the selected objects in their order, each with what only
+    // lines (period, shift, instant) or hatches (axes) keep per object as
+    // application data.
+    void CopySelected(IMapObjects& ClipBoard) const;
+    // The selected objects go; one step named Caption.
+    void DeleteSelected(const QString& Caption);
+    // Hands the clipboard's objects that may live in this definition to the
+    // transformation mode; they are added when the user confirms their
+    // place. False (with a warning when nothing fits) when none is placed.
+    bool PasteObjects(const std::shared_ptr<IMapObjects>& ClipBoard);
+    void PasteDone(bool Ok, const TTransformation& Tran, const IMapObjects& Objects);
 
     // ---- operations on the order, the selection and the whole definition ----
     void BringFront();
@@ -151,6 +167,9 @@ public:
     void TransformDefinition(QAction* Action);
     void EditDimensions();
     void EditGridSize();
+    // The graphic attributes of the selected objects (of all when none is
+    // selected) in the attributes dialog; a confirmed run is one step.
+    void EditGrfAttributes();
     // The placement of a line definition's section the line tool bar shows.
     TLineObjPlacement LinePlacement() const { return FLinePlacement; }
     void SetLinePlacement(TLineObjPlacement Value);
@@ -166,6 +185,12 @@ public:
     void SetObj(const IObjDefPtr& Value);
     // Draws the definition's objects (those a running mode holds left out).
     void DrawDefinition(IMapCanvas& Canvas);
+    // The edited definition in use, in its unsaved state, over Canvas's
+    // view: a point symbol centred on the origin, a user line along a
+    // sample line, a user hatch in a sample area (zooms along the
+    // definition's Y and X), with the sample's vertices marked when asked.
+    void Preview(IMapCanvas& Canvas, bool ShowVertices, double YZoom, double XZoom, TLineLayout LineLayout,
+                 float AreaAngle);
     // The indices of the objects drawn at P1 (when P2 lies within 3 pixels)
     // or across the rectangle P1..P2, the topmost (last drawn) first.
     QList<int> FindObjects(const IMapProjection& Projection, const TMapCoordF& P1, const TMapCoordF& P2) const;
@@ -282,6 +307,9 @@ private:
     // Redraws and lets the tools follow a change (the object list too when
     // Objects).
     void AfterChange(bool Objects);
+    // The line and hatch tool bars show the selected object; the tools
+    // refresh on the next idle update.
+    void SelectionChanged();
     void DrawFrame(IMapCanvas& Canvas);
     void DrawGrid(IMapCanvas& Canvas);
     void DrawScaleBar(IMapCanvas& Canvas);

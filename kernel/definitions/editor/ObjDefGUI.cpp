@@ -8,6 +8,7 @@
 #include "kernel/display/MapCanvasGdi.h"
 #include "kernel/display/MapProjection.h"
 #include "kernel/base/gui/ScreenCursor.h"
+#include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/MapGUITool.h"
 
 #include <QAction>
@@ -486,6 +487,13 @@ void TMyMapGUI::UpdateControls()
     dlg->A_SelectNext->setEnabled(!busy && n > 0);
     dlg->A_SelectPrev->setEnabled(!busy && n > 0);
     dlg->OkBtn->setEnabled(!busy);
+    // The attributes dialog is a piece of its own, reached by class name.
+    const QString attrClass = QStringLiteral("TfrmGrfAttrDef");
+    const bool attr = IsClassRegistered(attrClass);
+    dlg->actEditGrfAttr->setEnabled(attr && n > 0 && ordering);
+    dlg->actEditGrfAttr->setToolTip(attr ? dlg->actEditGrfAttr->text() : MissingClassReason(attrClass));
+    // Keys several tools assign go to the one that can run now.
+    ShareShortCuts();
 }
 
 void TMyMapGUI::RefreshRights()

@@ -14,6 +14,10 @@
 #include "kernel/base/Transformation.h"
 #include "kernel/definitions/editor/ObjDefDlg.h"
 #include "kernel/definitions/editor/ObjDefGUI.h"
+#include "kernel/definitions/editor/TbLineDef.h"
+#include "kernel/definitions/editor/TwDefPreview.h"
+#include "kernel/forms/ClassCreators.h"
+#include "kernel/ida/IdaRoutines.h"
 #include "kernel/forms/InputEditDlg.h"
 #include "kernel/objects/MapObjects.h"
 
@@ -105,8 +109,16 @@ QString TObjDefDlg::RedoCaption() const
 
 void TObjDefDlg::AfterChange(bool Objects)
 {
-    (void)Objects; // the list and preview tool windows read the definition on their idle update
+    (void)Objects; // the object list reads the definition on its idle update
     Window().RedrawMap();
+    TTwDefPreview::Update();
+    SelectionChanged();
+}
+
+void TObjDefDlg::SelectionChanged()
+{
+    TtbLineDef::Update();
+    TtbHatchDef::Update();
     if (FGui)
         FGui->RefreshControls();
 }
@@ -120,12 +132,14 @@ void TObjDefDlg::SetSelected(int Index, bool Value)
     else if (!Value)
         FSelect.removeAll(Index);
     Window().RedrawMap();
+    SelectionChanged();
 }
 
 void TObjDefDlg::SelectOnly(int Index)
 {
     FSelect = {Index};
     Window().RedrawMap();
+    SelectionChanged();
 }
 
 void TObjDefDlg::SelectNext()
@@ -433,28 +447,186 @@ void TObjDefDlg::DropperDrop(int Index)
     Memory(QStringLiteral("přenos atributů"));
 }
 
+namespace {
+
+// R grows to hold E; the first rectangle is taken as it is.
+void Unite(TMapRectF& R, bool& First, const TMapRectF& E)
+{
+    if (First) {
+        R = E;
+        First = false;
+        return;
+    }
+    R.P1 = {std::min(R.P1.Y, E.P1.Y), std::min(R.P1.X, E.P1.X)};
+    R.P2 = {std::max(R.P2.Y, E.P2.Y), std::max(R.P2.X, E.P2.X)};
+}
+
+} // namespace
+
 TMapRectF TObjDefDlg::SelectedRect() const
 {
     const IMapProjectionPtr pr = FGui ? Window().GetProjection() : nullptr;
-    const float angle = pr ? -pr->Rotation() : 0.0f;
+    return ObjectsRect(FSelect, pr ? -pr->Rotation() : 0.0f);
+}
+
+TMapRectF TObjDefDlg::ObjectsRect(const QList<int>& Indices, float Angle) const
+{
+    const IMapProjectionPtr pr = FGui ? Window().GetProjection() : nullptr;
     TMapRectF r;
-    r.Angle = angle;
+    r.Angle = Angle;
     bool first = true;
-    for (int i : FSelect) {
+    for (int i : Indices) {
         const IGrfObjectPtr o = FObj ? FObj->GetObjects(i) : nullptr;
         if (!o || !pr)
             continue;
-        const TMapRectF e = LinesRect(o->Contour(*pr, FDrawCfg), angle);
-        if (first) {
-            r = e;
-            first = false;
-        } else {
-            r.P1 = {std::min(r.P1.Y, e.P1.Y), std::min(r.P1.X, e.P1.X)};
-            r.P2 = {std::max(r.P2.Y, e.P2.Y), std::max(r.P2.X, e.P2.X)};
-        }
+        const TMapRectF e = LinesRect(o->Contour(*pr, FDrawCfg), Angle);
+        Unite(r, first, e);
     }
-    r.Angle = angle;
+    r.Angle = Angle;
     return r;
+}
+
+// ---- the clipboard ----------------------------------------------------------------------
+
+namespace {
+
+// Boolean texts as the clipboard's application data carry them.
+QString BoolText(bool Value) { return Value ? QStringLiteral("-1") : QStringLiteral("0"); }
+
+bool TextBool(const QString& Text)
+{
+    const QString t = Text.trimmed();
+    return t == QLatin1String("-1") || t == QLatin1String("1") || t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
+int TextInt(const QString& Text, int Default)
+{
+    bool ok = false;
+    const int v = Text.trimmed().toInt(&ok);
+    return ok ? v : Default;
+}
+
+} // namespace
+
+void TObjDefDlg::CopySelected(IMapObjects& ClipBoard) const
+{
+    if (!FObj)
+        return;
+    QList<int> order = FSelect;
+    std::sort(order.begin(), order.end());
+    const IObjLineDefPtr line = LineObj();
+    const IObjHatchDefPtr hatch = HatchObj();
+    for (int i : order) {
+        const IGrfObjectPtr o = FObj->GetObjects(i);
+        const auto copy = o ? std::dynamic_pointer_cast<IGrfObject>(o->Duplicate()) : nullptr;
+        if (!copy)
+            continue;
+        // What only lines and hatches keep per object travels with it.
+        if (line) {
+            copy->SetAppData(QStringLiteral("Periode"), QString::number(line->GetObjectPeriode(i)));
+            copy->SetAppData(QStringLiteral("Shift"), QString::number(int16_t(line->GetObjectShift(i))));
+            copy->SetAppData(QStringLiteral("Instant"), BoolText(line->GetObjectInstant(i)));
+        } else if (hatch) {
+            copy->SetAppData(QStringLiteral("YInfinity"), BoolText(hatch->GetObjectYInfinity(i)));
+            copy->SetAppData(QStringLiteral("XInfinity"), BoolText(hatch->GetObjectXInfinity(i)));
+        }
+        ClipBoard.Add(copy);
+    }
+}
+
+void TObjDefDlg::DeleteSelected(const QString& Caption)
+{
+    if (!FObj || FSelect.isEmpty())
+        return;
+    QList<int> order = FSelect;
+    std::sort(order.begin(), order.end());
+    for (int k = int(order.size()) - 1; k >= 0; --k)
+        FObj->ObjectDelete(order[k]);
+    FSelect.clear();
+    Memory(Caption);
+}
+
+bool TObjDefDlg::PasteObjects(const std::shared_ptr<IMapObjects>& ClipBoard)
+{
+    const IMapOMDPtr omd = Omd();
+    if (!omd || !ClipBoard || !FObj)
+        return false;
+    const IMapProjectionPtr pr = Window().GetProjection();
+    const float angle = pr ? -pr->Rotation() : 0.0f;
+    auto objects = std::make_shared<TMapObjects>();
+    TMapRectF rect;
+    rect.Angle = angle;
+    bool first = true;
+    for (int i = 0; i < ClipBoard->GetCount(); ++i) {
+        const auto o = std::dynamic_pointer_cast<IGrfObject>(ClipBoard->GetObject(i));
+        if (!o || !GuiKindAllowsObject(ObjDefGuiKind(FDefKind), o->GetIdt().Kind))
+            continue;
+        objects->Add(o);
+        if (pr)
+            Unite(rect, first, LinesRect(o->Contour(*pr, FDrawCfg), angle));
+    }
+    rect.Angle = angle;
+    if (objects->GetCount() == 0) {
+        MessageWarningFmt(QStringLiteral("%s"), {QStringLiteral("Schránka neobsahuje objekty vhodné k vložení do definice")});
+        return false;
+    }
+    // The modes that only look or select give way to the placement; with
+    // nothing to place the running mode stays.
+    static const TOperatingModeTypes giving{omGrfSelect, omZoom,      omMoveView,        omRotateView,
+                                            omScaleView, omSkewView,  omMeasureDistance, omIdent,
+                                            omEquidistantLine, omFollowContour, omGeodetic, omGrfTran,
+                                            omGrfAlign,  omGrfLabel,  omCreateByStn};
+    for (TOperatingModeType active = omd->ActiveMode(); giving.Contains(active); active = omd->ActiveMode())
+        if (!omd->ModeDeactivate(active))
+            return false;
+    omd->ModeActivate(omGrfTran, dbaGrfPaste);
+    const IOperatingModePtr running = omd->ActiveMode() == omGrfTran ? omd->RunningActiveMode() : nullptr;
+    auto* tran = dynamic_cast<IOMGrfTran*>(running.get());
+    if (!tran)
+        return false;
+    tran->SetTranMode(tmDuplicate);
+    tran->Assign(objects, FDrawCfg, rect);
+    tran->SetCallBack([objects](TDBAction, bool Ok, const TTransformation& Tran) {
+        if (ActiveObjDefDlg)
+            ActiveObjDefDlg->PasteDone(Ok, Tran, *objects);
+    });
+    Window().RedrawMap();
+    return true;
+}
+
+void TObjDefDlg::PasteDone(bool Ok, const TTransformation& Tran, const IMapObjects& Objects)
+{
+    if (!Ok || !FObj) {
+        Window().RedrawMap();
+        return;
+    }
+    FSelect.clear();
+    const IObjLineDefPtr line = LineObj();
+    const IObjHatchDefPtr hatch = HatchObj();
+    for (int k = 0; k < Objects.GetCount(); ++k) {
+        const auto o = std::dynamic_pointer_cast<IGrfObject>(Objects.GetObject(k));
+        if (!o)
+            continue;
+        o->SetLayerType(ltGrf);
+        o->SetTable(MakeIdaFullName(FDatabaseName, FTableName, FPassword));
+        o->SetDefinition(gdObject);
+        o->Transformation(Tran);
+        FObj->ObjectAdd(o);
+        const int i = FObj->GetObjectCount() - 1;
+        FSelect << i;
+        if (line) {
+            line->SetObjectPlacement(i, FLinePlacement);
+            const int periode = TextInt(o->GetAppData(QStringLiteral("Periode")), 1);
+            line->SetObjectPeriode(i, uint16_t(periode > 0 && periode <= 32767 ? periode : 1));
+            line->SetObjectShift(i, uint16_t(int16_t(TextInt(o->GetAppData(QStringLiteral("Shift")), 0))));
+            line->SetObjectInstant(i, TextBool(o->GetAppData(QStringLiteral("Instant"))));
+        } else if (hatch) {
+            hatch->SetObjectYInfinity(i, TextBool(o->GetAppData(QStringLiteral("YInfinity"))));
+            hatch->SetObjectXInfinity(i, TextBool(o->GetAppData(QStringLiteral("XInfinity"))));
+        }
+        o->AppDataClear();
+    }
+    Memory(QStringLiteral("vložit"));
 }
 
 void TObjDefDlg::GrfTransformation(bool Duplicate)
@@ -630,6 +802,24 @@ void TObjDefDlg::EditGridSize()
     Window().RedrawMap();
 }
 
+void TObjDefDlg::EditGrfAttributes()
+{
+    if (!FObj)
+        return;
+    QVariantList selected;
+    for (int i : FSelect)
+        selected << i;
+    // The attributes dialog lives above the editor: it is reached by its
+    // class name and works on this very definition.
+    QVariantMap params{{QStringLiteral("DatabaseName"), FDatabaseName},
+                       {QStringLiteral("TableName"), FTableName},
+                       {QStringLiteral("Password"), FPassword},
+                       {QStringLiteral("SelectedObjs"), selected},
+                       {QStringLiteral("ObjDef"), QVariant::fromValue(FObj)}};
+    if (RunClassCreator(QStringLiteral("TfrmGrfAttrDef"), params, QStringLiteral("TObjDefDlg")))
+        Record(QStringLiteral("editace atributů"), true);
+}
+
 void TObjDefDlg::SetLinePlacement(TLineObjPlacement Value)
 {
     FLinePlacement = Value;
@@ -657,6 +847,7 @@ void TObjDefDlg::ConnectActions()
         TDefParamsDlg::Execute(p);
         Record(QStringLiteral("parametry definice"), false);
     });
+    connect(actEditGrfAttr, &QAction::triggered, this, [this] { EditGrfAttributes(); });
     connect(A_GridSize, &QAction::triggered, this, [this] { EditGridSize(); });
     // The switches are stored at once with the form's placement; no undo step.
     for (QAction* a : {A_GridUse, A_GridShow, A_ScaleShow, A_LabelShow})

@@ -103,10 +103,13 @@ public:
                            {u("DefKind"), 134}, {u("Password"), QString()}};
         return RunClassCreator(u("TfrmGrfAttrDef"), params, u("test"));
     }
-    // The frame's line width set and "Provést" pressed.
-    void SetWidthAndPerform()
+    // The frame's line width set and "Provést" pressed; Look sees the
+    // dialog first.
+    void SetWidthAndPerform(const std::function<void(TfrmGrfAttrDef&)>& Look = {})
     {
-        OnAttr = [](TfrmGrfAttrDef& D) {
+        OnAttr = [Look](TfrmGrfAttrDef& D) {
+            if (Look)
+                Look(D);
             PVirtualNode node = D.GrfAttributesFrame->FindAttrNode(2, akLineWidth);
             EXPECT_TRUE(node);
             if (node)
@@ -173,6 +176,81 @@ TEST_F(DefinitionAttributes, ARefusedWriteLeavesTheCachesInstance)
     EXPECT_EQ(Width(Stored(1)), width);
     ASSERT_FALSE(Progress->Lines.isEmpty());
     EXPECT_TRUE(Progress->Lines.join(QStringLiteral("|")).contains(u("Objekt se nepodařilo zapsat!"))) << Progress->Lines.join(QStringLiteral("|")).toStdString();
+}
+
+} // namespace grfattrdefdlgtest
+
+namespace grfattrdefdlgtest {
+
+// The one-definition form, as the definition editor runs it by class name
+// with its definition in memory.
+struct TOneDefCase
+{
+    const char* Name;
+    QList<int> Chosen;
+    bool Multi;
+    // Whether each of the two lines gets the new width.
+    bool Changed[2];
+};
+
+void PrintTo(const TOneDefCase& C, std::ostream* Os) { *Os << C.Name; }
+
+class OneDefinition : public DefinitionAttributes, public ::testing::WithParamInterface<TOneDefCase>
+{
+};
+
+TEST_P(OneDefinition, EditsTheChosenObjectsInMemoryOnly)
+{
+    const TOneDefCase& c = GetParam();
+    const IObjDefPtr def = Stored(1);
+    ASSERT_TRUE(def);
+    // Two lines and a box; the lines are compared.
+    ASSERT_EQ(def->GetObjectCount(), 3);
+    const QVariant width = def->GetObjects(0)->GetAttributeByKind(akLineWidth);
+    bool multi = !c.Multi;
+    SetWidthAndPerform([&multi](TfrmGrfAttrDef& D) { multi = D.GrfAttributesFrame->MultiEditing(); });
+    QVariantList chosen;
+    for (int i : c.Chosen)
+        chosen << i;
+    QVariantMap params{{u("DatabaseName"), Db}, {u("TableName"), Table}, {u("Password"), QString()},
+                       {u("SelectedObjs"), chosen}, {u("ObjDef"), QVariant::fromValue(def)}};
+    EXPECT_TRUE(RunClassCreator(u("TfrmGrfAttrDef"), params, u("test")));
+    EXPECT_EQ(multi, c.Multi);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const QVariant now = def->GetObjects(i)->GetAttributeByKind(akLineWidth);
+        if (c.Changed[i])
+            EXPECT_NE(now, width);
+        else
+            EXPECT_EQ(now, width);
+    }
+    // The table is the editor's business on its OK.
+    const IObjDefPtr stored = Stored(1);
+    ASSERT_TRUE(stored);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(stored->GetObjects(i)->GetAttributeByKind(akLineWidth), width);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OneDefinition,
+                         ::testing::Values(TOneDefCase{"OneChosenSingly", {1}, false, {false, true}},
+                                           TOneDefCase{"NoneChosenAllTogether", {}, true, {true, true}},
+                                           TOneDefCase{"BothChosenTogether", {0, 1}, true, {true, true}}),
+                         [](const ::testing::TestParamInfo<TOneDefCase>& I) { return std::string(I.param.Name); });
+
+TEST(OneDefinitionParams, WithoutADefinitionNothingOpens)
+{
+    TfrmGrfAttrDef::Register();
+    int shown = 0;
+    const auto previous = TAplikRes::ExecDialog;
+    TAplikRes::ExecDialog = [&shown](QDialog&) {
+        ++shown;
+        return 1;
+    };
+    QVariantMap params{{u("DatabaseName"), u("x")}, {u("TableName"), Table}, {u("ObjDef"), QVariant::fromValue(IObjDefPtr())}};
+    EXPECT_FALSE(RunClassCreator(u("TfrmGrfAttrDef"), params, u("test")));
+    EXPECT_EQ(shown, 0);
+    TAplikRes::ExecDialog = previous;
+    RegisterClassCreator(u("TfrmGrfAttrDef"), nullptr);
 }
 
 } // namespace grfattrdefdlgtest

@@ -330,6 +330,25 @@ TEST_F(GrfCacheTest, UpdateTellsTheOtherClientsWhatChanged)
 
 // Two clients of one application server, each with its cache: a change that
 // one of them announces makes the other read the definition again.
+TEST_F(GrfCacheTest, AnUpdateOfATableThatDidNotOpenOpensItAgain)
+{
+    // Asked for before the table exists: no file, and the failure is kept.
+    EXPECT_FALSE(Styles(1, QStringLiteral("Nová")));
+    ASSERT_EQ(Cache->GetFilesCount(), 1);
+    EXPECT_FALSE(Cache->Files()[0].F);
+    // Another dialog makes the table and announces what it wrote.
+    WriteStyles(QStringLiteral("Nová"), 1, QStringLiteral("založen"));
+    Cache->UpdateDefinition(Db, QStringLiteral("nová"), 132, 0, 1);
+    EXPECT_EQ(TextOf(Styles(1, QStringLiteral("Nová"))), QStringLiteral("založen"));
+    // A file that opened stays open over an update.
+    ASSERT_EQ(Cache->GetFilesCount(), 1);
+    const IGrfFilePtr open = Cache->Files()[0].F;
+    ASSERT_TRUE(open);
+    Cache->UpdateDefinition(Db, QStringLiteral("Nová"), 132, 0, 1);
+    ASSERT_EQ(Cache->GetFilesCount(), 1);
+    EXPECT_EQ(Cache->Files()[0].F, open);
+}
+
 TEST_F(GrfCacheTest, AnUpdateOnOneClientMakesTheOtherReadAgain)
 {
     WriteStyles(Tbl, 5, QStringLiteral("první"));

@@ -7,6 +7,7 @@
 // tool bars, modes and modules registered by class name as the program
 // registers them. Everything the editor replaces is compared afterwards.
 #include "kernel/app/DisplayPieces.h"
+#include "kernel/base/GrfTranModesIntf.h"
 #include "kernel/app/GuiRegistryFixture.h"
 #include "kernel/app/MapKernelActions.h"
 #include "kernel/attributes/GrfSelectActions.h"
@@ -42,6 +43,26 @@ class TIdleMode : public TOperatingMode
 {
 public:
     using TOperatingMode::TOperatingMode;
+};
+
+// The transformation mode as the editor meets it: what it is given is kept.
+class TFakeTranMode : public TOperatingMode, public IOMGrfTran
+{
+public:
+    using TOperatingMode::TOperatingMode;
+    void SetTranMode(TTranMode Value) override { Mode = Value; }
+    void SetCallBack(const TGrfTranCallBack& Value) override { CallBack = Value; }
+    void SetAllowAcceptObject(bool Value) override { AllowAccept = Value; }
+    void Assign(const std::shared_ptr<IMapObjects>& Value, const TGrfDrawCfg&, const TMapRectF& R) override
+    {
+        Objects = Value;
+        Rect = R;
+    }
+    ::TTranMode Mode = tmTransformation;
+    TGrfTranCallBack CallBack;
+    bool AllowAccept = true;
+    std::shared_ptr<IMapObjects> Objects;
+    TMapRectF Rect;
 };
 
 class TObjDefEditorTest : public TGuiRegistryTest

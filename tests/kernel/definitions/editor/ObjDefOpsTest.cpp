@@ -65,25 +65,7 @@ protected:
     }
 };
 
-// The transformation mode as the editor meets it: what it is given is kept.
-class TFakeTranMode : public TOperatingMode, public IOMGrfTran
-{
-public:
-    using TOperatingMode::TOperatingMode;
-    void SetTranMode(TTranMode Value) override { Mode = Value; }
-    void SetCallBack(const TGrfTranCallBack& Value) override { CallBack = Value; }
-    void SetAllowAcceptObject(bool Value) override { AllowAccept = Value; }
-    void Assign(const std::shared_ptr<IMapObjects>& Value, const TGrfDrawCfg&, const TMapRectF& R) override
-    {
-        Objects = Value;
-        Rect = R;
-    }
-    ::TTranMode Mode = tmTransformation;
-    TGrfTranCallBack CallBack;
-    bool AllowAccept = true;
-    std::shared_ptr<IMapObjects> Objects;
-    TMapRectF Rect;
-};
+using karbo::test::TFakeTranMode;
 
 class ObjDefOps : public TObjDefEditorTest
 {
