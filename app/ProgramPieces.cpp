@@ -79,6 +79,8 @@
 #include "kernel/layers/raster/LayerRasActions.h"
 #include "kernel/layers/streets/layer/LayerStn.h"
 #include "kernel/layers/streets/layer/TbStnConnect.h"
+#include "kernel/layers/streets/forms/LayerStnActions.h"
+#include "kernel/layers/streets/forms/StnIdentFrame.h"
 #include "kernel/layers/wms/LayerWms.h"
 #include "kernel/modes/EditModeClasses.h"
 #include "kernel/print/area/OmPrint.h"
@@ -140,6 +142,8 @@ void RegisterProgramPieces()
     RegisterLayerGrfClass();
     RegisterLayerGrfActions();
     RegisterLayerStnClass();
+    RegisterLayerStnActions();
+    RegisterStnIdentFrame();
     RegisterLayerDigClass();
     RegisterLayerRasClass();
     RegisterLayerRasActions();
