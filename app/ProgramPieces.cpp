@@ -81,6 +81,8 @@
 #include "kernel/layers/streets/layer/TbStnConnect.h"
 #include "kernel/layers/streets/forms/LayerStnActions.h"
 #include "kernel/layers/streets/forms/StnIdentFrame.h"
+#include "kernel/layers/address/AdrForms.h"
+#include "kernel/layers/address/LayerAdr.h"
 #include "kernel/layers/wms/LayerWms.h"
 #include "kernel/modes/EditModeClasses.h"
 #include "kernel/print/area/OmPrint.h"
@@ -144,6 +146,8 @@ void RegisterProgramPieces()
     RegisterLayerStnClass();
     RegisterLayerStnActions();
     RegisterStnIdentFrame();
+    RegisterLayerAdrClass();
+    RegisterAdrForms();
     RegisterLayerDigClass();
     RegisterLayerRasClass();
     RegisterLayerRasActions();
