@@ -263,14 +263,17 @@ bool TAdrFile::RecordDelete(int32_t ID)
 
 void TAdrFile::ReadRange(const std::function<bool(const TAddressRec&)>& Keep, TAddressRecArray& Result)
 {
-    TidaRecordBuffer record(FTable);
-    for (bool more = FTable->First(); more; more = FTable->Next()) {
-        if (!FTable->RecordRead(record.Data(), false))
-            break;
-        const TAddressRec rec = RecordToRec(record.Data());
+    // Counted, then read in one block: a cursor step per record would cost
+    // the store a keyed read each.
+    const int count = FTable->GetRecordCount();
+    if (count <= 0)
+        return;
+    Result.reserve(count);
+    ReadCountedRecords(count, [&](const void* Rec) {
+        TAddressRec rec = RecordToRec(Rec);
         if (Keep(rec))
-            Result << rec;
-    }
+            Result << std::move(rec);
+    });
 }
 
 bool TAdrFile::FindByCad(int32_t CadNumber, uint16_t DescriptiveNumber, const QString& DNSpecs,
