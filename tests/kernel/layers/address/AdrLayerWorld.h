@@ -145,6 +145,8 @@ protected:
         }
         RegisterLayerClass(ltStn, nullptr);
         RegisterLayerClass(ltAdr, nullptr);
+        RegisterLayerClass(ltCad, nullptr);
+        RegisterLayerClass(ltDst, nullptr);
     }
 
     bool WriteAddresses(bool Pile = true)
@@ -188,11 +190,13 @@ protected:
     }
 
     // The layers the manager creates and activates at login.
-    void LogIn()
+    void LogIn(bool WithCadastre = false)
     {
         TLayerSet set;
         set.Include(ltStn);
         set.Include(ltAdr);
+        if (WithCadastre)
+            set.Include(ltCad);
         Layers->CreateLayers(set, nullptr);
         Layers->InitLayers();
         Adr = std::dynamic_pointer_cast<TLayerAdr>(Layers->GetLayer(ltAdr));

@@ -5,6 +5,7 @@
 #include "AdrLayerWorld.h"
 
 #include "kernel/base/services/LocalizationMgr.h"
+#include "kernel/layers/cadaster/LayerCad.h"
 #include "kernel/layers/streets/StreetFile.h"
 #include "kernel/objects/MapObjects.h"
 #include "kernel/objects/ObjPoint.h"
@@ -381,6 +382,29 @@ TEST_F(LayerAdrSelect, StreetNamesComeInStepAndTheStampIsStored)
     ASSERT_TRUE(obj);
     EXPECT_EQ(obj->GetNumber(), 2);
     EXPECT_EQ(Started, 3) << "the browser starts at the last choice";
+}
+
+TEST_F(LayerAdrSelect, CadastreNamesComeInStepFromTheCadastreLayer)
+{
+    {
+        TIdaError error;
+        const ICadFilePtr cad = TCadFile::Open(cadtables::AreaSession, TStreetNetWorld::Db, cadtables::CadasterTable,
+                                               IdaTableChecks({ooCanCreate}), error);
+        ASSERT_TRUE(cad) << IdaErrorToStr(error).toStdString();
+        ASSERT_TRUE(cad->Write({500, 100, u("Dolní Město nad Řekou"), 0}));
+        ASSERT_TRUE(cad->Write({500, 200, u("Horní Ves"), 0}));
+        cad->SetAppData(u("Info"), u("katastry 2026"));
+        cad->Close();
+    }
+    RegisterLayerCadClasses();
+    LogIn(true);
+    ASSERT_TRUE(Layers->GetCad());
+    Choose = 1;
+    int32_t id = 1;
+    EXPECT_TRUE(Adr->Select(id));
+    EXPECT_EQ(Adr->GetData(1).CadName, u("Dolní Město nad Řekou"));
+    EXPECT_EQ(Adr->GetData(3).CadName, u("Dolní Město nad Řekou"));
+    EXPECT_EQ(Stamp(TLayerAdr::CadasterStamp), u("katastry 2026"));
 }
 
 TEST_F(LayerAdrSelect, AnInterruptedStreetReadLeavesTheStampForNextTime)

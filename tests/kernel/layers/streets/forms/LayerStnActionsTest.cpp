@@ -288,12 +288,15 @@ TEST_F(LayerStnActionsTest, ATrackedProcessDisablesEveryCommandUntilTheNextIdle)
     Module->UpdateActions();
     for (QAction* a : Module->Actions)
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+    // The registry's idle pass.
     SetAppState(asProcess);
-    Module->UpdateActions();
+    RealGui->RefreshControls();
+    RealGui->UpdateControls();
     for (QAction* a : Module->Actions)
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     ResetAppState(asProcess);
-    Module->UpdateActions();
+    RealGui->RefreshControls();
+    RealGui->UpdateControls();
     for (QAction* a : Module->Actions)
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
 }
