@@ -333,13 +333,8 @@ void TStnIdentFrame::ShowLap(const IGrfObject* Obj)
                                                                            : QString());
     LengthEdi->setText(Metres(Obj ? const_cast<IGrfObject*>(Obj)->LineLength() : 0));
 
-    SelectBtn->setVisible(true);
-    SelectBtn->setChecked(stn && stn->StreetLapIsSelected(FLap));
-    const bool show = HasStnRight(QStringLiteral("ShowStreetlap"));
-    const bool edit = HasStnRight(QStringLiteral("EditStreetlap"));
-    ShowBtn->setVisible(show);
-    EditBtn->setVisible(edit);
-    EditBtn->setEnabled(edit && IdentIsFirst());
+    ShowRecordButtons(stn && stn->StreetLapIsSelected(FLap), QStringLiteral("ShowStreetlap"),
+                      QStringLiteral("EditStreetlap"));
 
     const bool docStreet = HasStnRight(QStringLiteral("DocumentsShow"));
     DocStreetBtn->setVisible(docStreet);
@@ -381,16 +376,9 @@ void TStnIdentFrame::ShowStreet(const IMapObject& Obj)
     StreetInventoryLengthEdi->setText(Metres(stn ? stn->StreetLength(number, slInventory) : 0));
     StreetTotalLengthEdi->setText(Metres(stn ? stn->StreetLength(number, slTotal) : 0));
     StreetMapLengthEdi->setText(Metres(stn ? stn->StreetLength(number, slMap) : 0));
-    SelectBtn->setVisible(true);
-    SelectBtn->setChecked(stn && stn->StreetIsSelected(number));
-    const bool show = HasStnRight(QStringLiteral("ShowStreet"));
-    const bool edit = HasStnRight(QStringLiteral("EditStreet"));
-    ShowBtn->setVisible(show);
-    EditBtn->setVisible(edit);
-    EditBtn->setEnabled(edit && IdentIsFirst());
-    DocStreetBtn->setVisible(false);
-    AutoCreateBtn->setVisible(false);
-    AutoCreateBtn->setEnabled(false);
+    ShowRecordButtons(stn && stn->StreetIsSelected(number), QStringLiteral("ShowStreet"),
+                      QStringLiteral("EditStreet"));
+    HideLapButtons();
 }
 
 void TStnIdentFrame::ShowCrossing(const IGrfObject* Obj)
@@ -409,13 +397,23 @@ void TStnIdentFrame::ShowCrossing(const IGrfObject* Obj)
         stn->CrossingName(number, cncBoth, name);
     CrossingNameEdi->setText(name);
     CrossingNumberEdi->setText(QString::number(number));
+    ShowRecordButtons(stn && stn->CrossingIsSelected(number), QStringLiteral("ShowCrossing"),
+                      QStringLiteral("EditCrossing"));
+    HideLapButtons();
+}
+
+void TStnIdentFrame::ShowRecordButtons(bool Selected, const QString& ShowRight, const QString& EditRight)
+{
     SelectBtn->setVisible(true);
-    SelectBtn->setChecked(stn && stn->CrossingIsSelected(number));
-    const bool show = HasStnRight(QStringLiteral("ShowCrossing"));
-    const bool edit = HasStnRight(QStringLiteral("EditCrossing"));
-    ShowBtn->setVisible(show);
+    SelectBtn->setChecked(Selected);
+    ShowBtn->setVisible(HasStnRight(ShowRight));
+    const bool edit = HasStnRight(EditRight);
     EditBtn->setVisible(edit);
     EditBtn->setEnabled(edit && IdentIsFirst());
+}
+
+void TStnIdentFrame::HideLapButtons()
+{
     DocStreetBtn->setVisible(false);
     AutoCreateBtn->setVisible(false);
     AutoCreateBtn->setEnabled(false);

@@ -97,6 +97,11 @@ private:
     void ShowLap(const IGrfObject* Obj);
     void ShowStreet(const IMapObject& Obj);
     void ShowCrossing(const IGrfObject* Obj);
+    // The selection, view and edit buttons of a lap, street or crossing by
+    // its selection and the rights ending in ShowRight and EditRight.
+    void ShowRecordButtons(bool Selected, const QString& ShowRight, const QString& EditRight);
+    // What only a lap offers: its street's documents and the creation along it.
+    void HideLapButtons();
     void BindCopy();
     void ShowSelected(bool Selected);
     // Whether the network's document table holds a document for Idt.
