@@ -6,6 +6,7 @@
 #include "kernel/controls/ColorProfile.h"
 #include "kernel/controls/CrCombos.h"
 #include "kernel/controls/CrEdits.h"
+#include "kernel/ida/gui/IdaBrowser.h"
 #include "kernel/layers/address/AdrForms.h"
 #include "support/ShownMessages.h"
 
@@ -13,6 +14,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace adrformstest {
@@ -196,6 +198,62 @@ TEST(AdrBrowser, DescriptiveNumbersRedOrientationNumbersBlue)
     EXPECT_EQ(browser.FindBtn->toolTip(), u("Hledání adresy"));
     EXPECT_EQ(TfrmBrAdr::Caption, u("Adresní body"));
     EXPECT_EQ(TfrmBrAdr::BrowserName, u("ADR"));
+}
+
+} // namespace
+} // namespace adrformstest
+
+#include <QApplication>
+#include <QTimer>
+
+namespace adrformstest {
+namespace {
+
+template <class Form>
+void WhileModal(const std::function<void(Form&)>& Body)
+{
+    QTimer::singleShot(0, [Body] {
+        auto* form = qobject_cast<Form*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(form) << "no modal form";
+        Body(*form);
+        if (form->isVisible())
+            form->reject();
+    });
+}
+
+int FocusedID(TBrowserDlg& f)
+{
+    const PVirtualNode node = f.IdaBrowser->FocusedNode();
+    return node ? f.IdaBrowser->DataSource()->GetTrueValue(f.IdaBrowser->Row(node)->Record.data(), "ID").toInt()
+                : -1;
+}
+
+TEST_F(AdrForms, TheBrowserStartsOnTheAddressFindsByTheDialogAndAnswersTheChoice)
+{
+    RegisterAdrForms();
+    int started = -1;
+    int afterFind = -1;
+    QString caption;
+    WhileModal<TfrmBrAdr>([&](TfrmBrAdr& f) {
+        caption = f.windowTitle();
+        started = FocusedID(f);
+        WhileModal<TfrmFindAdr>([](TfrmFindAdr& d) {
+            d.ClearCadBtnClick();
+            d.ClearStrBtnClick();
+            d.edtPop->setText(u("1234"));
+            d.sbtOKClick();
+        });
+        f.FindBtn->trigger();
+        afterFind = FocusedID(f);
+        f.OkBtn->click();
+    });
+    int32_t id = 3;
+    EXPECT_TRUE(Adr->Select(id));
+    EXPECT_TRUE(caption.contains(TfrmBrAdr::Caption)) << caption.toStdString();
+    EXPECT_EQ(started, 3);
+    EXPECT_EQ(afterFind, 1);
+    EXPECT_EQ(id, 1);
+    TLayerAdr::Browse() = {};
 }
 
 } // namespace
