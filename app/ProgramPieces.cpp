@@ -80,6 +80,10 @@
 #include "kernel/layers/raster/LayerRasActions.h"
 #include "kernel/layers/streets/layer/LayerStn.h"
 #include "kernel/layers/streets/layer/TbStnConnect.h"
+#include "kernel/layers/streets/forms/LayerStnActions.h"
+#include "kernel/layers/streets/forms/StnIdentFrame.h"
+#include "kernel/layers/address/AdrForms.h"
+#include "kernel/layers/address/LayerAdr.h"
 #include "kernel/layers/wms/LayerWms.h"
 #include "kernel/modes/EditModeClasses.h"
 #include "kernel/print/area/OmPrint.h"
@@ -143,6 +147,10 @@ void RegisterProgramPieces()
     RegisterLayerGrfClass();
     RegisterLayerGrfActions();
     RegisterLayerStnClass();
+    RegisterLayerStnActions();
+    RegisterStnIdentFrame();
+    RegisterLayerAdrClass();
+    RegisterAdrForms();
     RegisterLayerDigClass();
     RegisterLayerRasClass();
     RegisterLayerRasActions();

@@ -1,0 +1,534 @@
+#include "kernel/layers/address/LayerAdr.h"
+
+#include "kernel/base/CommonRoutines.h"
+#include "kernel/base/CoordText.h"
+#include "kernel/base/Log.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/MapWindowsIntf.h"
+#include "kernel/base/Messages.h"
+#include "kernel/base/OperatingModes.h"
+#include "kernel/base/PaletteRoutines.h"
+#include "kernel/base/services/Asc.h"
+#include "kernel/base/services/CfgMgr.h"
+#include "kernel/base/services/LayerBackground.h"
+#include "kernel/base/services/LayerMgr.h"
+#include "kernel/base/services/LocalizationMgr.h"
+#include "kernel/base/services/MapGUI.h"
+#include "kernel/base/services/PaintMgr.h"
+#include "kernel/base/services/ProcessControlMgr.h"
+#include "kernel/display/DrawingReport.h"
+#include "kernel/forms/ClassCreators.h"
+#include "kernel/ida/IdaIntf.h"
+#include "kernel/ida/IdaRecord.h"
+#include "kernel/ida/IdaRecordBuffer.h"
+#include "kernel/ida/IdaRoutines.h"
+#include "kernel/layers/LayerMgr.h"
+#include "kernel/layers/cadaster/CadTables.h"
+#include "kernel/layers/streets/StreetFile.h"
+#include "kernel/objects/MapObjects.h"
+#include "kernel/objects/ObjPoint.h"
+#include "kernel/objects/PilePoint.h"
+
+#include <QScopeGuard>
+
+#include <algorithm>
+#include <cmath>
+
+const QString TLayerAdr::PileTableName = QStringLiteral("Address_Pile");
+const QString TLayerAdr::DefTableName = QStringLiteral("Address_Def");
+const QString TLayerAdr::SessionName = QStringLiteral("applic");
+const QString TLayerAdr::IdentFrameClass = QStringLiteral("TAdrIdentFrame");
+const QString TLayerAdr::ConnectToolBarClass = QStringLiteral("TTBAdrConnect");
+const QString TLayerAdr::ConnectModeClass = QStringLiteral("TOMAdrConnect");
+const QString TLayerAdr::CadasterStamp = QStringLiteral("Cadaster");
+const QString TLayerAdr::StreetNetStamp = QStringLiteral("StreetNet");
+const QString TLayerAdr::CadasterProgress = QStringLiteral("Aktualizace názvů katastrů");
+const QString TLayerAdr::StreetProgress = QStringLiteral("Aktualizace názvů ulic");
+
+namespace {
+
+// A distance below this counts as none.
+constexpr double NearZero = 0.0001;
+
+ILayerMgrPtr Layers()
+{
+    return Map ? Map->GetLayers() : nullptr;
+}
+
+// The number of the active map window; 0 without one.
+TWinID ActiveWinID()
+{
+    const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr;
+    const IMapWindowsPtr windows = gui ? gui->GetMapWindows() : nullptr;
+    const IMapWindowPtr window = windows ? windows->GetActiveWindow() : nullptr;
+    return window ? window->GetWinID() : 0;
+}
+
+QString Grouped(double Value)
+{
+    return FloatToStrGrouped(0, false, Value);
+}
+
+// One field of a record laid out by Fields (as the tables' reads hand them).
+QVariant FieldOf(const TidaFieldsInfo& Info, int Index, const void* Rec)
+{
+    if (Index < 0 || Index >= Info.size())
+        return QVariant();
+    return GetIdaFieldValue(Info[Index].Def, static_cast<const char*>(Rec) + Info[Index].LogOffset);
+}
+
+int FieldIndexOf(const TidaFields& Fields, const QString& Name)
+{
+    for (qsizetype i = 0; i < Fields.size(); ++i)
+        if (Fields[i].Name.compare(Name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+TMapRectF Inflated(const TMapRectF& R, double Margin)
+{
+    TMapRectF r = R;
+    r.P1 = TMapCoordF(std::min(R.P1.Y, R.P2.Y) - Margin, std::min(R.P1.X, R.P2.X) - Margin);
+    r.P2 = TMapCoordF(std::max(R.P1.Y, R.P2.Y) + Margin, std::max(R.P1.X, R.P2.X) + Margin);
+    r.Angle = 0;
+    return r;
+}
+
+} // namespace
+
+TLayerAdr::TLayerAdr() : TLayerComm(ltAdr) {}
+
+TLayerAdr::~TLayerAdr() = default;
+
+QString TLayerAdr::Database()
+{
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    return asc ? asc->GetDbProxy(ltAdr) : QString();
+}
+
+ILayerConfigPtr TLayerAdr::CreateLayerConfig()
+{
+    return TLayerAdrCfg::Create();
+}
+
+std::shared_ptr<ILayerAdrCfg> TLayerAdr::GetCfg()
+{
+    return std::dynamic_pointer_cast<ILayerAdrCfg>(Cfg());
+}
+
+TLayerAdr::TBrowse& TLayerAdr::Browse()
+{
+    static TBrowse browse;
+    return browse;
+}
+
+// ---- activation --------------------------------------------------------------------
+
+void TLayerAdr::Activate()
+{
+    const QString caller = QStringLiteral("TLayerAdr.Activate");
+    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
+    if (ida)
+        FPileFile = TPileFile::Attach(ida->GetSession(SessionName), Database(), PileTableName, QString(), false);
+    FDataFile = TAdrFile::Attach(Database(), AddressTableName);
+    QVariantMap frame{{QStringLiteral("LayerType"), int(ltAdr)}};
+    RunClassCreator(IdentFrameClass, frame, caller);
+    // Tying objects to address points needs objects to tie.
+    const ILayerMgrPtr layers = Layers();
+    if (layers && layers->GetGrf()) {
+        QVariantMap toolBar;
+        RunClassCreator(ConnectToolBarClass, toolBar, caller);
+        QVariantMap mode{{QStringLiteral("Mode"), int(omAdrConnect)}};
+        RunClassCreator(ConnectModeClass, mode, caller);
+    }
+}
+
+void TLayerAdr::Deactivate()
+{
+    CloseAndNil(FPileFile);
+    CloseAndNil(FDataFile);
+}
+
+bool TLayerAdr::DataExists()
+{
+    return FDataFile && FDataFile->GetTableExists();
+}
+
+bool TLayerAdr::PileExists()
+{
+    return FPileFile && FPileFile->GetTableExists();
+}
+
+TPalette TLayerAdr::DrawPalette(const QString&)
+{
+    return PileExists() ? FPileFile->GetPalette() : TPalette();
+}
+
+QString TLayerAdr::DataFileInfo()
+{
+    return DataExists() ? FDataFile->GetAppData(QStringLiteral("Info")) : QString();
+}
+
+// ---- drawing -----------------------------------------------------------------------
+
+bool TLayerAdr::InScaleRange(const TMapScaleRange& Range, double Scale)
+{
+    return Range.Min <= Scale && (Range.Max == 0 || Scale <= Range.Max);
+}
+
+QString TLayerAdr::CutLabel(const QString& Text, TAdrDisplayFormat Format)
+{
+    switch (Format) {
+    case adfDN: {
+        const qsizetype slash = Text.indexOf(u'/');
+        return slash < 0 ? Text : Text.left(slash);
+    }
+    case adfON: {
+        const qsizetype slash = Text.lastIndexOf(u'/');
+        return slash < 0 ? Text : Text.mid(slash + 1);
+    }
+    default:
+        return Text;
+    }
+}
+
+TReadResult TLayerAdr::Paint(TWinID WinID, IMapCanvas& MapCanvas, const TPileElementProc& Proc)
+{
+    const auto cfg = std::dynamic_pointer_cast<TLayerAdrCfg>(Cfg());
+    if (!cfg || !FPileFile)
+        return lrError;
+    // A pile not imported yet has nothing to draw.
+    if (!PileExists())
+        return lrOK;
+    const IMapProjectionPtr projection = MapCanvas.Projection();
+    if (!projection)
+        return lrError;
+    QList<uint8_t> kinds;
+    if (cfg->GetSymbolDraw(WinID))
+        kinds << PointKind;
+    if (cfg->GetNumberDraw(WinID))
+        kinds << TextKind;
+    if (kinds.isEmpty())
+        return lrOK;
+    TPileKindArray kindArray = MakePileKindArray({});
+    kindArray = kinds.size() == 2 ? MakePileKindArray({PointKind, TextKind})
+                                  : MakePileKindArray({kinds.first()});
+
+    const TPalette palette = FPileFile->GetPalette();
+    const std::shared_ptr<IObjPointCfg> symbol = cfg->Symbol();
+    const std::shared_ptr<IObjTextCfg> number = cfg->Number();
+    const TMapSize symbolHeight = symbol->GetHeight();
+    const TMapSize numberHeight = number->GetHeight();
+    MapCanvas.Pen()->SetDashStyle(dsSolid);
+    MapCanvas.Pen()->SetWidth(TMapSize{0.05 * symbolHeight.Size, symbolHeight.Units});
+    MapCanvas.Pen()->SetColor(PaletteIndexToColor(MapCanvas, palette, symbol->GetColor(), symbol->GetOpacity()));
+    MapCanvas.Brush()->AssignSolid(
+        PaletteIndexToColor(MapCanvas, palette, symbol->GetColor(), uint8_t(symbol->GetOpacity() >> 2)));
+    MapCanvas.Font()->Assign(number->GetFontName(), numberHeight, number->GetFontStyle(), number->GetJustification(),
+                             TMapSize{0, numberHeight.Units}, 0x00FFFFFFu,
+                             PaletteIndexToColor(MapCanvas, palette, number->GetColor(), number->GetOpacity()));
+    const double margin =
+        std::max(5 * projection->MapSize(numberHeight), projection->MapSize(symbolHeight));
+    const TMapRectF area = Inflated(projection->BoundingRect(), margin);
+
+    IMapCanvasWindow* window = dynamic_cast<IMapCanvasWindow*>(&MapCanvas);
+    const TAdrDisplayFormat format = cfg->GetDisplayFormat();
+    const auto symbolRotation = uint8_t(symbol->GetRotation());
+    const auto numberRotation = uint8_t(number->GetRotation());
+    const double moveY = number->GetMoveY();
+    const double moveX = number->GetMoveX();
+    int32_t count = 0;
+    return FPileFile->ReadRect(
+        pmNone, QString(), {AddressLevel}, kindArray, projection->OnePixelSize(), area,
+        [&count](uint16_t, uint8_t, bool&) { count = 0; },
+        [&](const IPileElementPtr& E) {
+            ++count;
+            if (window)
+                window->ObjectBegin(ltAdr, PileTableName, E->GetIdt(), E->GetOrigin());
+            const auto end = qScopeGuard([window] {
+                if (window)
+                    window->ObjectEnd();
+            });
+            if (auto* point = dynamic_cast<IPilePoint*>(E.get())) {
+                point->SymbolRotation(MapCanvas, symbolRotation);
+                point->SetXZoom(symbolHeight.Size);
+                point->SetYZoom(symbolHeight.Size);
+                point->SetUnits(symbolHeight.Units);
+            } else if (auto* text = dynamic_cast<IPileText*>(E.get())) {
+                text->SymbolRotation(MapCanvas, numberRotation);
+                text->MoveOrigin(MapCanvas, numberHeight.Units, moveY, moveX);
+                text->SetText(CutLabel(text->GetText(), format));
+            }
+            if (Proc)
+                Proc(E);
+        },
+        [&count](uint16_t, uint8_t, bool& Stop) {
+            const IProcessControlMgrPtr control = Map ? Map->GetProcessControl() : nullptr;
+            if (!control)
+                return;
+            control->Increment(count);
+            Stop = control->Aborted();
+        },
+        true);
+}
+
+TReadResult TLayerAdr::Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas)
+{
+    const std::shared_ptr<ILayerAdrCfg> adrCfg = GetCfg();
+    const ILayerConfigPtr cfg = Cfg();
+    const IMapProjectionPtr projection = MapCanvas.Projection();
+    if (!cfg || !adrCfg || !projection || !cfg->GetDraw(WinID) ||
+        !InScaleRange(adrCfg->GetScaleRange(), projection->Scale()))
+        return lrOK;
+    const TReadResult result =
+        Paint(WinID, MapCanvas, [&MapCanvas](const IPileElementPtr& E) { E->DrawDescription(MapCanvas); });
+    if (result == lrError && Target == twPaint)
+        ReportPileError();
+    return result;
+}
+
+TReadResult TLayerAdr::Ident(TWinID WinID, IMapCanvas& MapCanvas, const TMapRectF& Rect, IMapObjects& Objects)
+{
+    const std::shared_ptr<ILayerAdrCfg> adrCfg = GetCfg();
+    const ILayerConfigPtr cfg = Cfg();
+    const IMapProjectionPtr projection = MapCanvas.Projection();
+    if (!DataExists() || !cfg || !adrCfg || !projection || !cfg->GetIdent(WinID) ||
+        !InScaleRange(adrCfg->GetScaleRange(), projection->Scale()))
+        return lrOK;
+    const TReadResult result = Paint(WinID, MapCanvas, [&](const IPileElementPtr& E) {
+        if (!E->TestDescription(MapCanvas, Rect))
+            return;
+        const TGrfIdt idt = E->GetIdt();
+        if (Objects.IndexOf(idt) < 0)
+            if (const IGrfObjectPtr obj = GetObject(idt))
+                Objects.Add(obj);
+    });
+    if (result == lrError)
+        ReportPileError();
+    return result;
+}
+
+void TLayerAdr::ReportPileError()
+{
+    const IPaintMgrPtr paint = Map ? Map->GetPaint() : nullptr;
+    const IDrawingReportMgrPtr report = paint ? paint->GetDrawingReport() : nullptr;
+    if (report)
+        report->Add(PileTableName + QStringLiteral(": ") +
+                    (FPileFile ? FPileFile->GetLastErrorStr() : QStringLiteral("soubor nelze otevřít")));
+}
+
+// ---- data and objects ----------------------------------------------------------------
+
+TAddressRec TLayerAdr::GetData(int32_t ID)
+{
+    TAddressRec rec;
+    if (DataExists())
+        FDataFile->RecordRead(ID, rec);
+    return rec;
+}
+
+bool TLayerAdr::FindByCad(int32_t CadNumber, uint16_t DescriptiveNumber, const QString& DNSpecs,
+                          TAddressRecArray& Result)
+{
+    Result.clear();
+    return DataExists() && FDataFile->FindByCad(CadNumber, DescriptiveNumber, DNSpecs, Result);
+}
+
+bool TLayerAdr::FindByStreet(int32_t StreetNumber, uint16_t OrientationNumber, QChar ONSequence,
+                             TAddressRecArray& Result)
+{
+    Result.clear();
+    return DataExists() && FDataFile->FindByStreet(StreetNumber, OrientationNumber, ONSequence, Result);
+}
+
+bool TLayerAdr::Find(const QString& CadName, uint16_t DescriptiveNumber, const QString& DNSpecs,
+                     const QString& StreetName, uint16_t OrientationNumber, const QString& ONSequence,
+                     TAddressRecArray& Result)
+{
+    Result.clear();
+    return DataExists() &&
+           FDataFile->Find(CadName, DescriptiveNumber, DNSpecs, StreetName, OrientationNumber, ONSequence, Result);
+}
+
+std::shared_ptr<IGrfObject> TLayerAdr::GetObject(const TGrfIdt& Idt)
+{
+    const TAddressRec rec = GetData(Idt.Number);
+    if (rec.ID == 0)
+        return nullptr;
+    const auto cfg = std::dynamic_pointer_cast<TLayerAdrCfg>(Cfg());
+    auto point = NewMapObject<TObjPoint>();
+    point->SetLayerType(ltAdr);
+    point->SetTable(MakeIdaFullName(Database(), DefTableName, QString()));
+    point->SetIdt(Idt);
+    point->SetOrigin(rec.Position());
+    point->SetRotation(rec.Rotation);
+    point->SetLabelText(0, AdrNumberToStr(rec.Number, cfg ? cfg->GetDisplayFormat() : adfBoth));
+    point->SetDefNumber(1);
+    const TMapSize height = cfg && cfg->Symbol() ? cfg->Symbol()->GetHeight() : TMapSize{3.0, muDynamic};
+    point->SetYZoom(float(height.Size));
+    point->SetXZoom(float(height.Size));
+    point->SetUnits(height.Units);
+    const TWinID window = ActiveWinID();
+    point->SetBodyDraw(!cfg || cfg->GetSymbolDraw(window));
+    point->SetLabelDraw(!cfg || cfg->GetNumberDraw(window));
+    return point;
+}
+
+std::shared_ptr<IObjPoint> TLayerAdr::GetAddressObject(int32_t ID)
+{
+    return std::dynamic_pointer_cast<IObjPoint>(GetObject(TGrfIdt::Make(1, 0, 0, ID)));
+}
+
+bool TLayerAdr::Locate(const TMapCoordF& Point, double Distance, int32_t& AddressId)
+{
+    AddressId = 0;
+    if (!PileExists())
+        return false;
+    TMapRectF area;
+    area.P1 = TMapCoordF(Point.Y - Distance, Point.X - Distance);
+    area.P2 = TMapCoordF(Point.Y + Distance, Point.X + Distance);
+    double best = Distance;
+    FPileFile->ReadRect(
+        pmNone, QString(), {AddressLevel}, MakePileKindArray({PointKind}), 0, area, {},
+        [&](const IPileElementPtr& E) {
+            const TMapCoordF o = E->GetOrigin();
+            double d = std::hypot(o.Y - Point.Y, o.X - Point.X);
+            if (d < NearZero)
+                d = 0;
+            if (d < best) {
+                best = d;
+                AddressId = E->GetNumber();
+            }
+        },
+        {}, true);
+    return AddressId != 0;
+}
+
+TReadResult TLayerAdr::FindText(const QString& Text, IMapObjects& Objects)
+{
+    if (!DataExists())
+        return lrOK;
+    const ILocalizationMgrPtr location = Map ? Map->GetLocalization() : nullptr;
+    const int most = location ? location->GetFindTextMax() : 20;
+    return FDataFile->FindText(Text, most, [&](const TAddressRec& R) {
+        if (const IGrfObjectPtr obj = GetObject(TGrfIdt::Make(1, 0, 0, R.ID)))
+            Objects.Add(obj);
+    });
+}
+
+QString TLayerAdr::ObjectName(const IMapObject& MapObject)
+{
+    return ObjectName(MapObject.GetTable().TableName, MapObject.GetIdt());
+}
+
+QString TLayerAdr::ObjectName(const QString&, const TGrfIdt& aIdt)
+{
+    const TAddressRec rec = GetData(aIdt.Number);
+    if (rec.ID == 0)
+        return QStringLiteral("??? (") + QString::number(aIdt.Number) + u')';
+    return rec.StreetName + u' ' + AdrNumberToStr(rec.Number, adfBoth);
+}
+
+void TLayerAdr::ObjectInfo(const std::shared_ptr<IGrfObject>& GrfObj, QStringList& Info)
+{
+    if (!GrfObj)
+        return;
+    const TAddressRec rec = GetData(GrfObj->GetNumber());
+    const ICfgMgrPtr cfg = Map ? Map->GetCfg() : nullptr;
+    Info << QStringLiteral("Číslo adresního bodu: ") + Grouped(rec.ID)
+         << QStringLiteral("Katastr: ") + rec.CadName + QStringLiteral(" (") + Grouped(rec.CadNumber) + u')'
+         << QStringLiteral("Číslo ") + DNKindWord(rec.Number.DNKind) + QStringLiteral(": ") +
+                QString::number(rec.Number.DescriptiveNumber) + rec.Number.DNSpecs
+         << QStringLiteral("Ulice: ") + rec.StreetName + QStringLiteral(" (") + Grouped(rec.StreetNumber) + u')'
+         << QStringLiteral("Číslo orientační: ") + QString::number(rec.Number.OrientationNumber) +
+                (rec.Number.ONSequence.isNull() ? QString() : QString(rec.Number.ONSequence))
+         << QStringLiteral("Souřadnice: ") +
+                FormatCoord(rec.Position(), cfg ? cfg->GetCoordFormat() : cfJTSKmm, QStringLiteral("[%s, %s]"));
+}
+
+// ---- the browser ---------------------------------------------------------------------
+
+void TLayerAdr::UpdateNames(const IADRFilePtr& File, const QString& Stamp, const QString& Info,
+                            const std::function<TReadResult(const std::function<void(int32_t, const QString&)>&)>& Read,
+                            bool Cadaster)
+{
+    if (File->GetAppData(Stamp) == Info)
+        return;
+    const TReadResult result = Read([&](int32_t Number, const QString& Name) {
+        if (Cadaster)
+            File->UpdateCadasterName(Number, Name);
+        else
+            File->UpdateStreetName(Number, Name);
+    });
+    // An interrupted or failed update runs again next time.
+    if (result == lrOK)
+        File->SetAppData(Stamp, Info);
+}
+
+bool TLayerAdr::Select(int32_t& AddressID)
+{
+    TIdaError error;
+    const IADRFilePtr file = TAdrFile::Open(SessionName, Database(), AddressTableName, false, error);
+    if (!file) {
+        MessageOpenTableError(Database(), AddressTableName, error);
+        return false;
+    }
+    const auto close = qScopeGuard([&file] { file->Close(); });
+    const ILayerMgrPtr layers = Layers();
+    if (const std::shared_ptr<ILayerCad> cad = layers ? layers->GetCad() : nullptr) {
+        const TidaFieldsInfo info = IdaMakeFieldsInfo(TCadFile::Fields());
+        const TAreaTableDef& def = TCadFile::TableDef();
+        UpdateNames(
+            file, CadasterStamp, cad->DataFileInfo(),
+            [&](const std::function<void(int32_t, const QString&)>& Each) {
+                return cad->Read(pmProgress, CadasterProgress, QString(), [&](void* Rec) {
+                    Each(FieldOf(info, def.NumberField, Rec).toInt(), FieldOf(info, def.NameField, Rec).toString());
+                });
+            },
+            true);
+    }
+    if (const std::shared_ptr<ILayerStn> stn = layers ? layers->GetStn() : nullptr) {
+        const TidaFieldsInfo info = IdaMakeFieldsInfo(StreetFields());
+        const int numberField = FieldIndexOf(StreetFields(), QStringLiteral("StreetNumber"));
+        const int nameField = FieldIndexOf(StreetFields(), QStringLiteral("Name"));
+        UpdateNames(
+            file, StreetNetStamp, stn->DataFileInfo(),
+            [&](const std::function<void(int32_t, const QString&)>& Each) {
+                const bool read = stn->ReadStreet(
+                    pmProgress, StreetProgress,
+                    [&](void* Rec) {
+                        Each(FieldOf(info, numberField, Rec).toInt(), FieldOf(info, nameField, Rec).toString());
+                    },
+                    QString());
+                return read ? lrOK : lrAbort;
+            },
+            false);
+    }
+    const IidaDataSourcePtr source = file->GetDataSource();
+    if (!source)
+        return false;
+    TidaRecordBuffer record(source);
+    source->SetActiveIndex(QStringLiteral("ID"));
+    source->RecordFindF({AddressID}, record.Data(), false);
+    const TBrowse& browse = Browse();
+    if (!browse || !browse(source, record.Data()))
+        return false;
+    AddressID = source->GetTrueValue(record.Data(), QStringLiteral("ID")).toInt();
+    FLastLocateAdr = AddressID;
+    return true;
+}
+
+bool TLayerAdr::Browser(std::shared_ptr<IGrfObject>& GrfObj)
+{
+    GrfObj.reset();
+    int32_t id = FLastLocateAdr;
+    if (!Select(id))
+        return false;
+    GrfObj = GetObject(TGrfIdt::Make(1, 0, 0, id));
+    return true;
+}
+
+void RegisterLayerAdrClass()
+{
+    RegisterLayerClass(ltAdr, [] { return std::make_shared<TLayerAdr>(); });
+}

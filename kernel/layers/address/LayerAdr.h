@@ -1,0 +1,116 @@
+#pragma once
+// TLayerAdr: the map layer of address points (ltAdr, "Adresní body"). It
+// draws every address as a point symbol with a number label from its pile
+// "Address_Pile" (level 70), identifies, names and describes address points,
+// finds them by a typed address and by position, and lets the user pick one
+// in a browser after bringing the table's street and cadastre names in step
+// with their layers. The data of an address come from the table "Address"
+// (TAdrFile); the point objects it hands out refer to the definitions of
+// "Address_Def". Attaching reports nothing: a missing table or pile shows as
+// a false existence query.
+//
+// Main thread only.
+#include "kernel/base/StreetLocationIntf.h"
+#include "kernel/grffiles/PileFile.h"
+#include "kernel/layers/LayerComm.h"
+#include "kernel/layers/address/AdrFile.h"
+#include "kernel/layers/address/LayerAdrCfg.h"
+
+#include <functional>
+
+class IObjPoint;
+
+class TLayerAdr : public TLayerComm, public ILayerAdr
+{
+public:
+    TLayerAdr();
+    ~TLayerAdr() override;
+
+    static const QString PileTableName;   // "Address_Pile"
+    static const QString DefTableName;    // "Address_Def"
+    static const QString SessionName;     // "applic"
+    static const QString IdentFrameClass; // "TAdrIdentFrame"
+    static const QString ConnectToolBarClass; // "TTBAdrConnect"
+    static const QString ConnectModeClass;    // "TOMAdrConnect"
+    static const QString CadasterStamp;   // "Cadaster"
+    static const QString StreetNetStamp;  // "StreetNet"
+    static const QString CadasterProgress; // "Aktualizace názvů katastrů"
+    static const QString StreetProgress;   // "Aktualizace názvů ulic"
+    static constexpr uint16_t AddressLevel = 70;
+    static constexpr uint8_t PointKind = 8;
+    static constexpr uint8_t TextKind = 5;
+
+    // The database the application names for address points.
+    static QString Database();
+
+    // ---- the layer -------------------------------------------------------------
+    ILayerConfigPtr CreateLayerConfig() override;
+    void Activate() override;
+    void Deactivate() override;
+    using TLayerComm::Cfg;
+    using TLayerComm::GetLayerType;
+    using TLayerComm::SetCfg;
+    TReadResult Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas) override;
+    TReadResult Ident(TWinID WinID, IMapCanvas& MapCanvas, const TMapRectF& Rect, IMapObjects& Objects) override;
+    TReadResult FindText(const QString& Text, IMapObjects& Objects) override;
+    bool Browser(std::shared_ptr<IGrfObject>& GrfObj) override;
+    void ObjectInfo(const std::shared_ptr<IGrfObject>& GrfObj, QStringList& Info) override;
+    QString ObjectName(const IMapObject& MapObject) override;
+    QString ObjectName(const QString& TableName, const TGrfIdt& aIdt) override;
+    using TLayerComm::ObjectName;
+    std::shared_ptr<IGrfObject> GetObject(const TGrfIdt& Idt) override;
+    TPalette DrawPalette(const QString& TableName) override;
+    QString DataFileInfo() override;
+
+    // ---- ILayerAdr -------------------------------------------------------------
+    std::shared_ptr<ILayerAdrCfg> GetCfg() override;
+    bool DataExists() override;
+    bool PileExists() override;
+    int32_t LastLocateAdr() override { return FLastLocateAdr; }
+    TAddressRec GetData(int32_t ID) override;
+    bool FindByCad(int32_t CadNumber, uint16_t DescriptiveNumber, const QString& DNSpecs,
+                   TAddressRecArray& Result) override;
+    bool FindByStreet(int32_t StreetNumber, uint16_t OrientationNumber, QChar ONSequence,
+                      TAddressRecArray& Result) override;
+    bool Find(const QString& CadName, uint16_t DescriptiveNumber, const QString& DNSpecs, const QString& StreetName,
+              uint16_t OrientationNumber, const QString& ONSequence, TAddressRecArray& Result) override;
+    std::shared_ptr<IObjPoint> GetAddressObject(int32_t ID) override;
+    // Points only; equal distances keep the element read first.
+    bool Locate(const TMapCoordF& Point, double Distance, int32_t& AddressId) override;
+    bool Select(int32_t& AddressID) override;
+
+    // The scale test of drawing and identification.
+    static bool InScaleRange(const TMapScaleRange& Range, double Scale);
+    // A pile label cut to the display format.
+    static QString CutLabel(const QString& Text, TAdrDisplayFormat Format);
+
+    // One pass over the visible elements of window WinID, the canvas
+    // prepared and each element handed to Proc.
+    TReadResult Paint(TWinID WinID, IMapCanvas& MapCanvas, const TPileElementProc& Proc);
+
+    // The browser the layer's Select shows on the opened table, positioned at
+    // Rec; true with the chosen record in Rec. The program's own is the
+    // address browser; a test puts in its own.
+    using TBrowse = std::function<bool(const IidaDataSourcePtr& Source, void* Rec)>;
+    static TBrowse& Browse();
+
+    const IADRFilePtr& DataFile() const { return FDataFile; }
+    const IPileFilePtr& PileFile() const { return FPileFile; }
+
+private:
+    // Adds the pile's table name and its last error to the drawing report.
+    void ReportPileError();
+    // Brings one kind of names in step: Read hands the layer's records to
+    // Each (a number and a name) and answers the read's result; the stamp is
+    // stored only after a complete read.
+    void UpdateNames(const IADRFilePtr& File, const QString& Stamp, const QString& Info,
+                     const std::function<TReadResult(const std::function<void(int32_t, const QString&)>&)>& Read,
+                     bool Cadaster);
+
+    IPileFilePtr FPileFile;
+    IADRFilePtr FDataFile;
+    int32_t FLastLocateAdr = 0;
+};
+
+// Makes the layer manager create the layer for ltAdr.
+void RegisterLayerAdrClass();

@@ -1,0 +1,550 @@
+#include "kernel/layers/streets/forms/StnIdentFrame.h"
+
+#include "kernel/base/Log.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/OperatingModes.h"
+#include "kernel/base/GrfAppInterfaceIntf.h"
+#include "kernel/base/services/Asc.h"
+#include "kernel/base/services/LayerComm.h"
+#include "kernel/base/services/LayerGRF.h"
+#include "kernel/base/services/LayerGRFAutoCreate.h"
+#include "kernel/base/services/LayerMgr.h"
+#include "kernel/base/services/MapGUI.h"
+#include "kernel/base/services/MapOMD.h"
+#include "kernel/base/services/RightsMgr.h"
+#include "kernel/base/services/SysAdminMgr.h"
+#include "kernel/controls/CrEdits.h"
+#include "kernel/controls/PageControl.h"
+#include "kernel/controls/Resources.h"
+#include "kernel/forms/ClassCreators.h"
+#include "kernel/grffiles/DocumentLinkFile.h"
+#include "kernel/ida/IdaIntf.h"
+#include "kernel/layers/streets/CrossingFile.h"
+#include "kernel/layers/streets/StreetLapFile.h"
+#include "kernel/objects/GrfObject.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QToolBar>
+
+#include <cmath>
+
+const QString TStnIdentFrame::ClassName = QStringLiteral("TStnIdentFrame");
+const QString TStnIdentFrame::DocumentTable = QStringLiteral("StreetNet_Doc");
+const QString TStnIdentFrame::DocumentSession = QStringLiteral("applic");
+const QString TStnIdentFrame::AutoCreateHint = QStringLiteral("Automatická tvorba podle uličního úseku");
+const QString TStnIdentFrame::AutoCreateMissing = QStringLiteral(" (vrstva grafických souborů ji neumí)");
+
+namespace {
+
+std::shared_ptr<ILayerStn> StnLayer()
+{
+    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+    return layers ? layers->GetStn() : nullptr;
+}
+
+// Whether the user holds "Tools\Stn\" + Name (compared without regard to
+// case by the rights).
+bool HasStnRight(const QString& Name)
+{
+    const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
+    const std::shared_ptr<IRightsMgr> rights = admin ? admin->Rights() : nullptr;
+    return rights && rights->HasRight(QStringList{QStringLiteral("Tools"), QStringLiteral("Stn"), Name});
+}
+
+// Whether identification is the first running mode, so that editing from
+// the frame does not cut into another mode's work.
+bool IdentIsFirst()
+{
+    const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+    return omd && omd->GetIsFirst(omIdent);
+}
+
+// The integer of an application datum. A datum that is no integer must not
+// stop the identification window's refresh: it counts as 0 and the log
+// names it.
+int32_t AppInt(const IGrfObject* Obj, const QString& Name)
+{
+    if (!Obj)
+        return 0;
+    const QString text = Obj->GetAppData(Name).trimmed();
+    if (text.isEmpty())
+        return 0;
+    bool ok = false;
+    const int32_t value = text.toInt(&ok);
+    if (!ok)
+        WriteLogLineFmt(mtWrn, QStringLiteral("TStnIdentFrame: the datum %s \"%s\" is no integer, read as 0"),
+                        {Name, text});
+    return ok ? value : 0;
+}
+
+QString Metres(double Value)
+{
+    return QString::number(std::llround(Value));
+}
+
+QString CrossingTypeText(int Type)
+{
+    switch (Type) {
+    case 0:
+        return QStringLiteral("Křižovatka");
+    case 1:
+        return QStringLiteral("Vložený bod");
+    default:
+        // A type the frame has no caption for shows its code.
+        return QString::number(Type);
+    }
+}
+
+TcrEdit* Field(QWidget* Parent, const char* Name)
+{
+    auto* edit = new TcrEdit(Parent);
+    edit->setObjectName(QString::fromLatin1(Name));
+    edit->setReadOnly(true);
+    return edit;
+}
+
+TcrPage* AddPage(TcrPageControl* Pages, const char* Name)
+{
+    auto* page = new TcrPage(Pages);
+    page->setObjectName(QString::fromLatin1(Name));
+    page->setWidgetResizable(true);
+    page->setWidget(new QWidget);
+    return page;
+}
+
+QLabel* Caption(QWidget* Parent, const QString& Text)
+{
+    return new QLabel(Text, Parent);
+}
+
+} // namespace
+
+TStnIdentFrame::TStnIdentFrame(QWidget* Owner) : TIdentFrame(Owner)
+{
+    auto* layout = static_cast<QVBoxLayout*>(this->layout());
+    // The base leaves a stretch under its head: the pages take that room.
+    delete layout->takeAt(layout->count() - 1);
+
+    PageControl = new TcrPageControl(this);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+
+    // The lap.
+    StreetLapSht = AddPage(PageControl, "StreetLapSht");
+    QWidget* lap = StreetLapSht->widget();
+    auto* lapGrid = new QGridLayout(lap);
+    Crossing1Edi = Field(lap, "Crossing1Edi");
+    Crossing2Edi = Field(lap, "Crossing2Edi");
+    StreetLapNameEdi = Field(lap, "StreetLapNameEdi");
+    GidEdi = Field(lap, "GidEdi");
+    CommunicationClassEdi = Field(lap, "CommunicationClassEdi");
+    CategoryEdi = Field(lap, "CategoryEdi");
+    CommunicationNumberEdi = Field(lap, "CommunicationNumberEdi");
+    FunctionalClassEdi = Field(lap, "FunctionalClassEdi");
+    edtRoadMgr = Field(lap, "edtRoadMgr");
+    LengthEdi = Field(lap, "LengthEdi");
+    edtInfo = Field(lap, "edtInfo");
+    lapGrid->addWidget(Caption(lap, QStringLiteral("Číslo")), 0, 0);
+    lapGrid->addWidget(Crossing1Edi, 0, 1);
+    lapGrid->addWidget(Crossing2Edi, 0, 2);
+    const std::pair<QString, TcrEdit*> lapRows[] = {
+        {QStringLiteral("Název"), StreetLapNameEdi},
+        {QStringLiteral("ID "), GidEdi},
+        {QStringLiteral("Třída komunikace"), CommunicationClassEdi},
+        {QStringLiteral("Kategorie"), CategoryEdi},
+        {QStringLiteral("Číslo silnice / komunikace"), CommunicationNumberEdi},
+        {QStringLiteral("Funkční třída"), FunctionalClassEdi},
+        {QStringLiteral("Správce vozovky"), edtRoadMgr},
+    };
+    int row = 1;
+    for (const auto& [caption, edit] : lapRows) {
+        lapGrid->addWidget(Caption(lap, caption), row, 0);
+        lapGrid->addWidget(edit, row++, 1, 1, 2);
+    }
+    lapGrid->addWidget(Caption(lap, QStringLiteral("Délka úseku")), row, 0);
+    lapGrid->addWidget(LengthEdi, row, 1);
+    lapGrid->addWidget(Caption(lap, QStringLiteral("m")), row++, 2);
+    auto* separator = new QFrame(lap);
+    separator->setObjectName(QStringLiteral("sepInfo"));
+    separator->setFrameShape(QFrame::HLine);
+    sepInfo = separator;
+    lblInfo = Caption(lap, QStringLiteral("Informace k edici vrstvy"));
+    lblInfo->setObjectName(QStringLiteral("lblInfo"));
+    lapGrid->addWidget(sepInfo, row++, 0, 1, 3);
+    lapGrid->addWidget(lblInfo, row++, 0, 1, 3);
+    lapGrid->addWidget(edtInfo, row++, 0, 1, 3);
+    lapGrid->setRowStretch(row, 1);
+
+    // The crossing.
+    CrossingSht = AddPage(PageControl, "CrossingSht");
+    QWidget* crossing = CrossingSht->widget();
+    auto* crossingGrid = new QGridLayout(crossing);
+    CrossingNumberEdi = Field(crossing, "CrossingNumberEdi");
+    CrossingNameEdi = Field(crossing, "CrossingNameEdi");
+    TypEdi = Field(crossing, "TypEdi");
+    row = 0;
+    for (const auto& [caption, edit] : {std::pair{QStringLiteral("Číslo křižovatky"), CrossingNumberEdi},
+                                        std::pair{QStringLiteral("Název"), CrossingNameEdi},
+                                        std::pair{QStringLiteral("Typ"), TypEdi}}) {
+        crossingGrid->addWidget(Caption(crossing, caption), row, 0);
+        crossingGrid->addWidget(edit, row++, 1);
+    }
+    crossingGrid->setRowStretch(row, 1);
+
+    // The street.
+    StreetSht = AddPage(PageControl, "StreetSht");
+    QWidget* street = StreetSht->widget();
+    auto* streetGrid = new QGridLayout(street);
+    StreetNameEdi = Field(street, "StreetNameEdi");
+    StreetNumberEdi = Field(street, "StreetNumberEdi");
+    StreetInventoryLengthEdi = Field(street, "StreetInventoryLengthEdi");
+    StreetTotalLengthEdi = Field(street, "StreetTotalLengthEdi");
+    StreetMapLengthEdi = Field(street, "StreetMapLengthEdi");
+    streetGrid->addWidget(Caption(street, QStringLiteral("Název")), 0, 0);
+    streetGrid->addWidget(StreetNameEdi, 0, 1, 1, 2);
+    streetGrid->addWidget(Caption(street, QStringLiteral("Číslo")), 1, 0);
+    streetGrid->addWidget(StreetNumberEdi, 1, 1, 1, 2);
+    row = 2;
+    for (const auto& [caption, edit] : {std::pair{QStringLiteral("Inventární délka"), StreetInventoryLengthEdi},
+                                        std::pair{QStringLiteral("Celková délka"), StreetTotalLengthEdi},
+                                        std::pair{QStringLiteral("Mapová délka"), StreetMapLengthEdi}}) {
+        streetGrid->addWidget(Caption(street, caption), row, 0);
+        streetGrid->addWidget(edit, row, 1);
+        streetGrid->addWidget(Caption(street, QStringLiteral("[m]")), row++, 2);
+    }
+    streetGrid->setRowStretch(row, 1);
+
+    // The tool bar.
+    ToolBar = new QToolBar(this);
+    ToolBar->setObjectName(QStringLiteral("ToolBar"));
+    ToolBar->setIconSize(QSize(16, 16));
+    const auto button = [this](const char* Name, const QString& Hint, void (TStnIdentFrame::*Click)()) {
+        auto* action = new QAction(Actions);
+        action->setObjectName(QString::fromLatin1(Name));
+        action->setToolTip(Hint);
+        action->setStatusTip(Hint);
+        connect(action, &QAction::triggered, this, [this, Click] { (this->*Click)(); });
+        ToolBar->addAction(action);
+        return action;
+    };
+    SelectBtn = button("SelectBtn", QStringLiteral("Přidat/vyjmout objekt z/do výběru"), &TStnIdentFrame::SelectBtnClick);
+    SelectBtn->setCheckable(true);
+    SetActionImage(SelectBtn, UnselectedImage);
+    // Where the registry's copy action goes once an Update found it.
+    FSeparator = ToolBar->addSeparator();
+    ShowBtn = button("ShowBtn", QStringLiteral("Prohlížení databáze"), &TStnIdentFrame::ShowBtnClick);
+    EditBtn = button("EditBtn", QStringLiteral("Editace databáze"), &TStnIdentFrame::EditBtnClick);
+    DocumentsShowBtn = button("DocumentsShowBtn", QStringLiteral("Prohlížení dokumentace úseku"),
+                              &TStnIdentFrame::DocumentsShowBtnClick);
+    DocumentsEditBtn =
+        button("DocumentsEditBtn", QStringLiteral("Editace dokumentace"), &TStnIdentFrame::DocumentsEditBtnClick);
+    DocStreetBtn =
+        button("DocStreetBtn", QStringLiteral("Prohlížení dokumentace ulice"), &TStnIdentFrame::DocStreetBtnClick);
+    AutoCreateBtn = button("AutoCreateBtn", AutoCreateHint,
+                           &TStnIdentFrame::AutoCreateBtnClick);
+
+    layout->addWidget(PageControl, 1);
+    layout->addWidget(ToolBar);
+}
+
+QString TStnIdentFrame::CategoryOf(int CommunicationClass)
+{
+    if (CommunicationClass < 0 || CommunicationClass >= RoadClassCount)
+        return QString();
+    return RoadCategoryNames[RoadClassCategory(uint8_t(CommunicationClass))];
+}
+
+TGrfIdt TStnIdentFrame::StreetDocIdt(int32_t StreetNumber)
+{
+    return TGrfIdt::Make(2, 2, 0, StreetNumber);
+}
+
+bool TStnIdentFrame::HasDocuments(const TGrfIdt& Idt)
+{
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    if (!asc)
+        return false;
+    TIdaError error;
+    const IDocumentLinkFilePtr docs =
+        TDocumentLinkFile::Open(DocumentSession, asc->GetDbProxy(ltStn), DocumentTable, QString(), false, error);
+    return docs && docs->AnyDoc(Idt);
+}
+
+void TStnIdentFrame::Update(const std::shared_ptr<IMapObject>& MapObject)
+{
+    if (!MapObject)
+        return;
+    FIdt = MapObject->GetIdt();
+    const auto* obj = dynamic_cast<const IGrfObject*>(MapObject.get());
+    switch (MapObject->GetLevel()) {
+    case 1:
+        ShowLap(obj);
+        break;
+    case 2:
+        ShowStreet(*MapObject);
+        break;
+    case 3:
+        ShowCrossing(obj);
+        break;
+    default:
+        WriteLogLine(mtErr, QStringLiteral("TStnIdentFrame: Unexcepted level"));
+        break;
+    }
+    ShowSelected(SelectBtn->isChecked());
+    BindCopy();
+    const bool showDocs = HasStnRight(QStringLiteral("DocumentsShow"));
+    DocumentsShowBtn->setVisible(showDocs);
+    DocumentsShowBtn->setEnabled(showDocs && HasDocuments(FIdt));
+    const bool editDocs = HasStnRight(QStringLiteral("DocumentsEdit"));
+    DocumentsEditBtn->setVisible(editDocs);
+    DocumentsEditBtn->setEnabled(editDocs && IdentIsFirst());
+}
+
+void TStnIdentFrame::ShowLap(const IGrfObject* Obj)
+{
+    HeadPnl->setText(QStringLiteral("Úsek uliční sítě"));
+    PageControl->SetActivePage(StreetLapSht);
+    FLap = {AppInt(Obj, QStringLiteral("Crossing1")), AppInt(Obj, QStringLiteral("Crossing2"))};
+    const std::shared_ptr<ILayerStn> stn = StnLayer();
+    QString name;
+    if (stn)
+        stn->StreetLapName(FLap, true, name);
+    StreetLapNameEdi->setText(name);
+    Crossing1Edi->setText(QString::number(FLap.Crossing1));
+    Crossing2Edi->setText(QString::number(FLap.Crossing2));
+    GidEdi->setText(QString::number(Obj ? Obj->GetGid() : 0));
+    const int32_t cls = AppInt(Obj, QStringLiteral("CommunicationClass"));
+    const bool known = cls >= 0 && cls < RoadClassCount;
+    CommunicationClassEdi->setText(known ? RoadClassNames[cls] : QString());
+    if (known)
+        CategoryEdi->setText(CategoryOf(cls));
+    CommunicationNumberEdi->setText(Obj ? Obj->GetAppData(QStringLiteral("CommunicationNumber")) : QString());
+    TStreetLapRec rec;
+    if (stn)
+        stn->StreetLapRec(FLap, rec);
+    QString manager;
+    if (stn)
+        stn->Provider(rec.Provider.Drive, QString(), manager);
+    edtRoadMgr->setText(manager);
+    FunctionalClassEdi->setText(rec.FunctionalClass < FunctionalClassCount ? FunctionalClassNames[rec.FunctionalClass]
+                                                                           : QString());
+    LengthEdi->setText(Metres(Obj ? const_cast<IGrfObject*>(Obj)->LineLength() : 0));
+
+    ShowRecordButtons(stn && stn->StreetLapIsSelected(FLap), QStringLiteral("ShowStreetlap"),
+                      QStringLiteral("EditStreetlap"));
+
+    const bool docStreet = HasStnRight(QStringLiteral("DocumentsShow"));
+    DocStreetBtn->setVisible(docStreet);
+    if (docStreet) {
+        const int32_t street = stn ? stn->StreetNumber(FLap) : 0;
+        DocStreetBtn->setEnabled(street != 0 && HasDocuments(StreetDocIdt(street)));
+    }
+
+    QString info;
+    if (stn)
+        if (const std::shared_ptr<IStreetLapFile> laps = stn->StreetLapFile(false)) {
+            // The layer hands out a table of our own.
+            info = laps->GetTableInfo().Comment;
+            laps->Close();
+        }
+    edtInfo->setText(info);
+    for (QWidget* w : {sepInfo, static_cast<QWidget*>(lblInfo), static_cast<QWidget*>(edtInfo)})
+        w->setVisible(!info.isEmpty());
+
+    const ILayerGRFPtr grf = GrfLayer();
+    const IGrfAppInterfacePtr app = grf ? grf->GetApp() : nullptr;
+    AutoCreateBtn->setVisible(grf && app && app->GetActionPermited(dbaAutoCreate));
+    // A graphic-file layer without the creation along laps leaves the
+    // button disabled, its hint saying why.
+    const bool creates = dynamic_cast<ILayerGrfAutoCreation*>(grf.get()) != nullptr;
+    AutoCreateBtn->setEnabled(grf && grf->IsActiveFile() && creates);
+    AutoCreateBtn->setToolTip(creates || !grf ? AutoCreateHint : AutoCreateHint + AutoCreateMissing);
+}
+
+void TStnIdentFrame::ShowStreet(const IMapObject& Obj)
+{
+    HeadPnl->setText(QStringLiteral("Ulice"));
+    PageControl->SetActivePage(StreetSht);
+    const auto* grf = dynamic_cast<const IGrfObject*>(&Obj);
+    StreetNameEdi->setText(grf ? grf->GetLabelText(0) : QString());
+    const int32_t number = Obj.GetNumber();
+    StreetNumberEdi->setText(QString::number(number));
+    const std::shared_ptr<ILayerStn> stn = StnLayer();
+    StreetInventoryLengthEdi->setText(Metres(stn ? stn->StreetLength(number, slInventory) : 0));
+    StreetTotalLengthEdi->setText(Metres(stn ? stn->StreetLength(number, slTotal) : 0));
+    StreetMapLengthEdi->setText(Metres(stn ? stn->StreetLength(number, slMap) : 0));
+    ShowRecordButtons(stn && stn->StreetIsSelected(number), QStringLiteral("ShowStreet"),
+                      QStringLiteral("EditStreet"));
+    HideLapButtons();
+}
+
+void TStnIdentFrame::ShowCrossing(const IGrfObject* Obj)
+{
+    HeadPnl->setText(QStringLiteral("Křižovatka uliční sítě"));
+    PageControl->SetActivePage(CrossingSht);
+    FLap = {0, AppInt(Obj, QStringLiteral("CrossingNumber"))};
+    const int32_t number = FLap.Crossing2;
+    const std::shared_ptr<ILayerStn> stn = StnLayer();
+    TCrossingRec rec;
+    if (stn)
+        stn->CrossingRec(number, rec);
+    TypEdi->setText(CrossingTypeText(int(rec.CrossingType)));
+    QString name;
+    if (stn)
+        stn->CrossingName(number, cncBoth, name);
+    CrossingNameEdi->setText(name);
+    CrossingNumberEdi->setText(QString::number(number));
+    ShowRecordButtons(stn && stn->CrossingIsSelected(number), QStringLiteral("ShowCrossing"),
+                      QStringLiteral("EditCrossing"));
+    HideLapButtons();
+}
+
+void TStnIdentFrame::ShowRecordButtons(bool Selected, const QString& ShowRight, const QString& EditRight)
+{
+    SelectBtn->setVisible(true);
+    SelectBtn->setChecked(Selected);
+    ShowBtn->setVisible(HasStnRight(ShowRight));
+    const bool edit = HasStnRight(EditRight);
+    EditBtn->setVisible(edit);
+    EditBtn->setEnabled(edit && IdentIsFirst());
+}
+
+void TStnIdentFrame::HideLapButtons()
+{
+    DocStreetBtn->setVisible(false);
+    AutoCreateBtn->setVisible(false);
+    AutoCreateBtn->setEnabled(false);
+}
+
+void TStnIdentFrame::BindCopy()
+{
+    const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr;
+    IMapActions* actions = gui ? gui->GetActions() : nullptr;
+    QAction* copy = actions ? actions->Find(QStringLiteral("A_Copy")) : nullptr;
+    if (copy == CopyBtn)
+        return;
+    if (CopyBtn)
+        ToolBar->removeAction(CopyBtn);
+    CopyBtn = copy;
+    if (CopyBtn)
+        ToolBar->insertAction(FSeparator, CopyBtn);
+}
+
+void TStnIdentFrame::ShowSelected(bool Selected)
+{
+    SelectBtn->setChecked(Selected);
+    SetActionImage(SelectBtn, Selected ? SelectedImage : UnselectedImage);
+}
+
+void TStnIdentFrame::SelectBtnClick()
+{
+    const std::shared_ptr<ILayerStn> stn = StnLayer();
+    if (!stn)
+        return;
+    switch (FIdt.Level) {
+    case 1:
+        if (stn->StreetLapIsSelected(FLap))
+            stn->StreetLapDeselect(FLap);
+        else
+            stn->StreetLapSelect(FLap);
+        break;
+    case 2:
+        if (stn->StreetIsSelected(FIdt.Number))
+            stn->StreetDeselect(FIdt.Number);
+        else
+            stn->StreetSelect(FIdt.Number);
+        break;
+    case 3:
+        if (stn->CrossingIsSelected(FLap.Crossing2))
+            stn->CrossingDeselect(FLap.Crossing2);
+        else
+            stn->CrossingSelect(FLap.Crossing2);
+        break;
+    default:
+        return;
+    }
+    // The action flipped its check on the click; the image follows it.
+    ShowSelected(SelectBtn->isChecked());
+}
+
+namespace {
+
+void EditRecord(const TGrfIdt& Idt, const TStreetLap& Lap, bool Edit)
+{
+    const std::shared_ptr<ILayerStn> stn = StnLayer();
+    if (!stn)
+        return;
+    switch (Idt.Level) {
+    case 1:
+        stn->EditStreetLap(Lap, Edit);
+        break;
+    case 2:
+        stn->EditStreet(Idt.Number, Edit);
+        break;
+    case 3:
+        stn->EditCrossing(Lap.Crossing2, Edit);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+void TStnIdentFrame::ShowBtnClick()
+{
+    EditRecord(FIdt, FLap, false);
+}
+
+void TStnIdentFrame::EditBtnClick()
+{
+    EditRecord(FIdt, FLap, true);
+}
+
+void TStnIdentFrame::DocumentsShowBtnClick()
+{
+    if (const std::shared_ptr<ILayerStn> stn = StnLayer())
+        stn->DocumentsEdit(FIdt, false);
+}
+
+void TStnIdentFrame::DocStreetBtnClick()
+{
+    if (const std::shared_ptr<ILayerStn> stn = StnLayer())
+        stn->DocumentsEdit(StreetDocIdt(stn->StreetNumber(FLap)), false);
+}
+
+void TStnIdentFrame::DocumentsEditBtnClick()
+{
+    if (const std::shared_ptr<ILayerStn> stn = StnLayer())
+        stn->DocumentsEdit(FIdt, true);
+    DocumentsShowBtn->setEnabled(DocumentsShowBtn->isVisible() && HasDocuments(FIdt));
+}
+
+void TStnIdentFrame::AutoCreateBtnClick()
+{
+    static const TOperatingModeTypes stoppable{omGrfSelect,       omZoom,   omMoveView,      omRotateView, omScaleView,
+                                               omSkewView,        omMeasureDistance, omIdent, omFollowContour,
+                                               omGeodetic,        omGrfTran, omGrfAlign,     omVideo};
+    if (const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr)
+        for (TOperatingModeType top = omd->ActiveMode(); top != omNone && stoppable.Contains(top);
+             top = omd->ActiveMode())
+            if (!omd->ModeDeactivate(top))
+                break;
+    if (auto* creation = dynamic_cast<ILayerGrfAutoCreation*>(GrfLayer().get()))
+        creation->AutoCreationByStn(FLap);
+}
+
+void RegisterStnIdentFrame()
+{
+    RegisterClassCreator(TStnIdentFrame::ClassName, [](QVariantMap& Params) {
+        TTWIdent* window = TTWIdent::Find();
+        const auto layer = TLayerType(Params.value(QStringLiteral("LayerType"), int(ltStn)).toInt());
+        if (!window || layer != ltStn)
+            return false;
+        window->SetLayerFrame(ltStn, IdentFrameClassOf<TStnIdentFrame>());
+        return true;
+    });
+}

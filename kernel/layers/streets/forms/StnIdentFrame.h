@@ -1,0 +1,118 @@
+#pragma once
+// TStnIdentFrame: what the identification tool window shows for an object of
+// the street-network layer: a street lap, a street or a crossing with its
+// main data on a page of its own, and a small tool bar that selects the
+// object, copies it, opens its record for viewing or editing, its documents,
+// the documents of its street and the automatic creation of graphic objects
+// along the lap. Every datum comes from the street-network layer of the
+// layer manager; the buttons follow the user's rights of "Tools\Stn\...".
+// The street-network layer registers the frame for ltStn at its activation,
+// by class name. Main thread only.
+#include "kernel/base/GrfIdt.h"
+#include "kernel/base/SmallRecords.h"
+#include "kernel/layers/TwIdent.h"
+
+#include <memory>
+
+class QAction;
+class QLabel;
+class QToolBar;
+class TcrEdit;
+class TcrPage;
+class TcrPageControl;
+class IGrfObject;
+
+class TStnIdentFrame : public TIdentFrame
+{
+    Q_OBJECT
+
+public:
+    explicit TStnIdentFrame(QWidget* Owner = nullptr);
+
+    static const QString ClassName; // "TStnIdentFrame"
+    // The images of SelectBtn: the object in the selection, and not.
+    static constexpr int SelectedImage = 330;
+    static constexpr int UnselectedImage = 23;
+    // The network's document-link table and the session it is opened in.
+    static const QString DocumentTable;
+    static const QString DocumentSession;
+    // The hint of AutoCreateBtn, and what it adds while the graphic-file
+    // layer cannot create along laps.
+    static const QString AutoCreateHint;
+    static const QString AutoCreateMissing;
+
+    void Update(const std::shared_ptr<IMapObject>& MapObject) override;
+
+    void SelectBtnClick();
+    void ShowBtnClick();
+    void EditBtnClick();
+    void DocumentsShowBtnClick();
+    void DocumentsEditBtnClick();
+    void DocStreetBtnClick();
+    void AutoCreateBtnClick();
+
+    // The category caption of a communication class; empty outside 0..13.
+    static QString CategoryOf(int CommunicationClass);
+
+    const TGrfIdt& Idt() const { return FIdt; }
+    const TStreetLap& Lap() const { return FLap; }
+
+    TcrPageControl* PageControl = nullptr;
+    TcrPage* StreetLapSht = nullptr;
+    TcrPage* CrossingSht = nullptr;
+    TcrPage* StreetSht = nullptr;
+    TcrEdit* Crossing1Edi = nullptr;
+    TcrEdit* Crossing2Edi = nullptr;
+    TcrEdit* StreetLapNameEdi = nullptr;
+    TcrEdit* GidEdi = nullptr;
+    TcrEdit* CommunicationClassEdi = nullptr;
+    TcrEdit* CategoryEdi = nullptr;
+    TcrEdit* CommunicationNumberEdi = nullptr;
+    TcrEdit* FunctionalClassEdi = nullptr;
+    TcrEdit* edtRoadMgr = nullptr;
+    TcrEdit* LengthEdi = nullptr;
+    QWidget* sepInfo = nullptr;
+    QLabel* lblInfo = nullptr;
+    TcrEdit* edtInfo = nullptr;
+    TcrEdit* CrossingNumberEdi = nullptr;
+    TcrEdit* CrossingNameEdi = nullptr;
+    TcrEdit* TypEdi = nullptr;
+    TcrEdit* StreetNameEdi = nullptr;
+    TcrEdit* StreetNumberEdi = nullptr;
+    TcrEdit* StreetInventoryLengthEdi = nullptr;
+    TcrEdit* StreetTotalLengthEdi = nullptr;
+    TcrEdit* StreetMapLengthEdi = nullptr;
+    QToolBar* ToolBar = nullptr;
+    QAction* SelectBtn = nullptr;
+    // The GUI registry's "A_Copy" once an Update found it; null before.
+    QAction* CopyBtn = nullptr;
+    QAction* ShowBtn = nullptr;
+    QAction* EditBtn = nullptr;
+    QAction* DocumentsShowBtn = nullptr;
+    QAction* DocumentsEditBtn = nullptr;
+    QAction* DocStreetBtn = nullptr;
+    QAction* AutoCreateBtn = nullptr;
+
+private:
+    void ShowLap(const IGrfObject* Obj);
+    void ShowStreet(const IMapObject& Obj);
+    void ShowCrossing(const IGrfObject* Obj);
+    // The selection, view and edit buttons of a lap, street or crossing by
+    // its selection and the rights ending in ShowRight and EditRight.
+    void ShowRecordButtons(bool Selected, const QString& ShowRight, const QString& EditRight);
+    // What only a lap offers: its street's documents and the creation along it.
+    void HideLapButtons();
+    void BindCopy();
+    void ShowSelected(bool Selected);
+    // Whether the network's document table holds a document for Idt.
+    static bool HasDocuments(const TGrfIdt& Idt);
+    // The identifier of the documents of street StreetNumber.
+    static TGrfIdt StreetDocIdt(int32_t StreetNumber);
+
+    TGrfIdt FIdt;
+    TStreetLap FLap;
+    QAction* FSeparator = nullptr;
+};
+
+// Registers the frame's class, for the street-network layer's activation.
+void RegisterStnIdentFrame();
