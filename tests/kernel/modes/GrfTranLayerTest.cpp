@@ -10,23 +10,6 @@ namespace grftranlayertest {
 
 using namespace grftranworld;
 
-// A stored square: only its position is kept, its corners come back with it.
-class TStoredSquare : public TTranSquare
-{
-public:
-    QString ClassName() const override { return QStringLiteral("TStoredSquare"); }
-    void LoadDescription(IStream& Data) override
-    {
-        TTranSquare::LoadDescription(Data);
-        const TMapCoordF p = Position;
-        Corners = {TMapCoordF(p.Y - 5, p.X - 5), TMapCoordF(p.Y + 5, p.X - 5), TMapCoordF(p.Y + 5, p.X + 5),
-                   TMapCoordF(p.Y - 5, p.X + 5), TMapCoordF(p.Y - 5, p.X - 5)};
-    }
-
-protected:
-    IMapObjectPtr NewInstance() const override { return NewMapObject<TStoredSquare>(); }
-};
-
 TMapCoordF Origin(int32_t Number)
 {
     return TMapCoordF(1000 + 10 * Number, 2000 + 10 * Number);

@@ -69,6 +69,23 @@ protected:
     IMapObjectPtr NewInstance() const override { return NewMapObject<TTranSquare>(); }
 };
 
+// A stored square: only its position is kept, its corners come back with it.
+class TStoredSquare : public TTranSquare
+{
+public:
+    QString ClassName() const override { return QStringLiteral("TStoredSquare"); }
+    void LoadDescription(IStream& Data) override
+    {
+        TTranSquare::LoadDescription(Data);
+        const TMapCoordF p = Position;
+        Corners = {TMapCoordF(p.Y - 5, p.X - 5), TMapCoordF(p.Y + 5, p.X - 5), TMapCoordF(p.Y + 5, p.X + 5),
+                   TMapCoordF(p.Y - 5, p.X + 5), TMapCoordF(p.Y - 5, p.X - 5)};
+    }
+
+protected:
+    IMapObjectPtr NewInstance() const override { return NewMapObject<TStoredSquare>(); }
+};
+
 // The map windows with the cursor last set on them.
 class TCursorWindows : public TRecordingWindows
 {
