@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QFont>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolBar>
@@ -123,12 +124,27 @@ TTBGrfLabel::TTBGrfLabel(QWidget* Owner) : TMapToolBar(Owner)
                 AcceptOffset(edit, edit->text(), edit == DYEdi);
             }
         });
+    for (QWidget* edit : std::initializer_list<QWidget*>{DYEdi, DXEdi, RotEdi})
+        edit->installEventFilter(this);
     connect(RotEdi, &QLineEdit::editingFinished, this, [this] {
         if (!FUpdated && RotEdi->isModified()) {
             RotEdi->setModified(false);
             RotEdiValueChange(RotEdi->AsDouble());
         }
     });
+}
+
+bool TTBGrfLabel::eventFilter(QObject* Watched, QEvent* e)
+{
+    if (e->type() == QEvent::ShortcutOverride && (Watched == DYEdi || Watched == DXEdi || Watched == RotEdi)) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // The edit takes the key itself: its value counts first.
+            e->accept();
+            return true;
+        }
+    }
+    return TMapToolBar::eventFilter(Watched, e);
 }
 
 void TTBGrfLabel::DoOnCreate()

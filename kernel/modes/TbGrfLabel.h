@@ -65,6 +65,11 @@ public:
     // The running label mode (on top or not); null without one.
     static TOMGrfLabel* Running();
 
+protected:
+    // Enter in an offset or the rotation confirms the value typed there,
+    // rather than accepting the mode through the main window's command.
+    bool eventFilter(QObject* Watched, QEvent* e) override;
+
 private:
     bool AcceptOffset(QLineEdit* Edit, const QString& Text, bool Y);
 

@@ -19,6 +19,8 @@
 #include "kernel/modes/TbGrfLabel.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTest>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -180,6 +182,22 @@ TEST_F(GrfLabelBar, AnOffsetIsReadInTheCzechFormAndATextThatIsNoNumberIsRefused)
     Bar->DXEdi->setModified(true);
     Q_EMIT Bar->DXEdi->editingFinished();
     EXPECT_NEAR(Mode->GetMoveX(), 7.25, 1e-12);
+}
+
+TEST_F(GrfLabelBar, EnterInAnOffsetConfirmsItAndLeavesTheModeRunning)
+{
+    Main->show();
+    Bar->ToolBar()->show();
+    Main->activateWindow();
+    QApplication::setActiveWindow(Main.get());
+    StartShown();
+    Bar->DYEdi->setFocus();
+    Bar->DYEdi->selectAll();
+    QTest::keyClicks(Bar->DYEdi, u("4,5"));
+    QTest::keyClick(Bar->DYEdi, Qt::Key_Return);
+    EXPECT_NEAR(Mode->GetMoveY(), 4.5, 1e-12);
+    EXPECT_EQ(Omd->ActiveMode(), omGrfLabel);
+    EXPECT_FALSE(Mode->Ok());
 }
 
 TEST_F(GrfLabelBar, TheRotationIsTakenInDegreesAndNormalised)
