@@ -14,27 +14,6 @@
 #include <QAction>
 #include <QToolBar>
 
-namespace {
-
-IMapOMDPtr Omd()
-{
-    return Map ? Map->GetOMD() : nullptr;
-}
-
-bool ModeOnTop()
-{
-    const IMapOMDPtr omd = Omd();
-    return omd && omd->ActiveMode() == omGrfAlign;
-}
-
-void SetHint(QAction* Item, const QString& Hint)
-{
-    Item->setToolTip(Hint);
-    Item->setStatusTip(Hint);
-}
-
-} // namespace
-
 const QString TTBGrfAlign::Category = QString::fromUtf8("Režimy\\Zarovnání/rozmístění");
 
 TTBGrfAlign::TTBGrfAlign(QWidget* Owner) : TMapToolBar(Owner)
@@ -95,12 +74,7 @@ TTBGrfAlign::TTBGrfAlign(QWidget* Owner) : TMapToolBar(Owner)
     CancelBtn = NewItem(this, "CancelBtn", QStringLiteral("Cancel"),
                         QString::fromUtf8("Zrušit režim zarovnání / rozmístění"), -1);
     // The kernel's commands do the work: clear the mode, accept it, end it.
-    const std::array<QAction*, 3> items = {ClearBtn, AcceptBtn, CancelBtn};
-    for (size_t k = 0; k < items.size(); ++k)
-        connect(items[k], &QAction::triggered, this, [this, k] {
-            if (FBound[k])
-                FBound[k]->trigger();
-        });
+    FCommands.Connect(this, ClearBtn, AcceptBtn, CancelBtn);
 
     QToolBar* bar = ToolBar();
     bar->addAction(AlignBtn);
@@ -139,34 +113,23 @@ void TTBGrfAlign::Activate()
         AlignBtn->setText(bound->text());
         AlignBtn->setIcon(bound->icon());
     }
-    const std::array<QAction*, 3> items = {ClearBtn, AcceptBtn, CancelBtn};
-    const std::array<QString, 3> names = {QStringLiteral("A_ClearMode"), QStringLiteral("A_AcceptMode"),
-                                          QStringLiteral("A_CancelMode")};
-    for (size_t k = 0; k < items.size(); ++k) {
-        FBound[k] = AppAction(names[k]);
-        if (FBound[k])
-            items[k]->setIcon(FBound[k]->icon());
-    }
-    SetHint(AcceptBtn, QString::fromUtf8("Provede připravené změny na grafických objektech"));
-    SetHint(CancelBtn, QString::fromUtf8("Zrušit režim zarovnání / rozmístění"));
-    SetHint(ClearBtn, QString::fromUtf8("Vymazat všechny změny"));
+    FCommands.Bind();
+    SetItemHint(AcceptBtn, QString::fromUtf8("Provede připravené změny na grafických objektech"));
+    SetItemHint(CancelBtn, QString::fromUtf8("Zrušit režim zarovnání / rozmístění"));
+    SetItemHint(ClearBtn, QString::fromUtf8("Vymazat všechny změny"));
 }
 
 IOMGrfAlign* TTBGrfAlign::Running()
 {
-    const IMapOMDPtr omd = Omd();
-    const IOperatingModePtr mode = omd ? omd->GetRunningMode(omGrfAlign) : nullptr;
-    return dynamic_cast<IOMGrfAlign*>(mode.get());
+    return dynamic_cast<IOMGrfAlign*>(RunningModeOf(omGrfAlign).get());
 }
 
 void TTBGrfAlign::UpdateControls()
 {
     TMapToolBar::UpdateControls();
-    const bool active = ModeOnTop();
+    const bool active = ModeOnTop(omGrfAlign);
     IOMGrfAlign* mode = Running();
-    const std::array<QAction*, 3> items = {ClearBtn, AcceptBtn, CancelBtn};
-    for (size_t k = 0; k < items.size(); ++k)
-        items[k]->setEnabled(active && (!FBound[k] || FBound[k]->isEnabled()));
+    FCommands.Enable(active);
     for (const THorzItem& h : FHorz) {
         h.Item->setEnabled(active);
         h.Item->setChecked(active && mode && mode->GetHorzAlign() == h.Rule);
@@ -181,7 +144,7 @@ void TTBGrfAlign::UpdateControls()
 
 void TTBGrfAlign::A_GrfAlignExecute()
 {
-    const IMapOMDPtr omd = Omd();
+    const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
     if (!omd || !omd->ModesDeactivate(TranBreakableModes()))
         return;
     if (omd->GetIsRunning(omGrfAlign)) {
@@ -196,14 +159,14 @@ void TTBGrfAlign::A_GrfAlignExecute()
 // that slipped through, a test) does nothing.
 void TTBGrfAlign::SetHorz(TGrfHorzAlign Rule)
 {
-    if (IOMGrfAlign* mode = ModeOnTop() ? Running() : nullptr)
+    if (IOMGrfAlign* mode = ModeOnTop(omGrfAlign) ? Running() : nullptr)
         mode->SetHorzAlign(Rule);
     UpdateControls();
 }
 
 void TTBGrfAlign::SetVert(TGrfVertAlign Rule)
 {
-    if (IOMGrfAlign* mode = ModeOnTop() ? Running() : nullptr)
+    if (IOMGrfAlign* mode = ModeOnTop(omGrfAlign) ? Running() : nullptr)
         mode->SetVertAlign(Rule);
     UpdateControls();
 }
@@ -216,13 +179,6 @@ void TTBGrfAlign::A_GrfAlignDrawObjectExecute()
 
 void RegisterGrfAlignToolBarClass()
 {
-    RegisterClassCreator(QStringLiteral("TTBGrfAlign"), [](QVariantMap&) {
-        auto* gui = dynamic_cast<TMapGUI*>(Map ? Map->GetGUI().get() : nullptr);
-        if (!gui)
-            return false;
-        // One bar however often the layer activates.
-        if (!gui->FindToolBar(TTBGrfAlign::staticMetaObject))
-            gui->RegisterToolBar<TTBGrfAlign>();
-        return true;
-    });
+    RegisterModeToolBarClass(QStringLiteral("TTBGrfAlign"), TTBGrfAlign::staticMetaObject,
+                             [](TMapGUI& Gui) { Gui.RegisterToolBar<TTBGrfAlign>(); });
 }

@@ -7,9 +7,9 @@
 // from and written to the running align mode, found through the
 // dispatcher. Main thread only.
 #include "kernel/forms/MapToolBar.h"
+#include "kernel/modes/EditToolBars.h"
 #include "kernel/objects/GrfAlign.h"
 
-#include <QPointer>
 #include <array>
 
 class IOMGrfAlign;
@@ -72,7 +72,7 @@ private:
     std::array<THorzItem, 6> FHorz{};
     std::array<TVertItem, 6> FVert{};
     // The kernel's commands behind ClearBtn, AcceptBtn and CancelBtn.
-    std::array<QPointer<QAction>, 3> FBound;
+    TModeCommandItems FCommands;
 };
 
 // Registers the tool bar's class by its name: the graphic-file layer's

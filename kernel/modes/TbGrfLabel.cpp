@@ -26,23 +26,6 @@
 
 namespace {
 
-IMapOMDPtr Omd()
-{
-    return Map ? Map->GetOMD() : nullptr;
-}
-
-bool ModeOnTop()
-{
-    const IMapOMDPtr omd = Omd();
-    return omd && omd->ActiveMode() == omGrfLabel;
-}
-
-void SetHint(QAction* Item, const QString& Hint)
-{
-    Item->setToolTip(Hint);
-    Item->setStatusTip(Hint);
-}
-
 // Rounded to two decimals and written in the Czech form.
 QString Offset(double Value)
 {
@@ -68,12 +51,9 @@ TTBGrfLabel::TTBGrfLabel(QWidget* Owner) : TMapToolBar(Owner)
     AcceptBtn = NewItem(this, "AcceptBtn", QString::fromUtf8("Potvrzení zadání popisky"),
                         QString::fromUtf8("Potvrzení zadání popisky"), 1);
     CancelBtn = NewItem(this, "CancelBtn", QStringLiteral("Cancel"), QString(), -1);
-    // The kernel's commands accept and end the mode.
-    for (size_t k : {size_t(1), size_t(2)})
-        connect(k == 1 ? AcceptBtn : CancelBtn, &QAction::triggered, this, [this, k] {
-            if (FBound[k])
-                FBound[k]->trigger();
-        });
+    // The kernel's commands accept and end the mode; the clearing is the
+    // bar's own.
+    FCommands.Connect(this, nullptr, AcceptBtn, CancelBtn);
 
     QToolBar* bar = ToolBar();
     bar->addAction(PlaceLabelBtn);
@@ -178,20 +158,19 @@ void TTBGrfLabel::Activate()
         PlaceLabelBtn->setIcon(place->icon());
         PlaceLabelBtn->setShortcut(place->shortcut());
     }
-    const std::array<QString, 3> names = {QStringLiteral("A_ClearMode"), QStringLiteral("A_AcceptMode"),
-                                          QStringLiteral("A_CancelMode")};
-    const std::array<QAction*, 3> items = {ClearBtn, AcceptBtn, CancelBtn};
-    for (size_t k = 0; k < items.size(); ++k) {
-        FBound[k] = AppAction(names[k]);
-        if (FBound[k]) {
-            items[k]->setText(FBound[k]->text());
-            items[k]->setIcon(FBound[k]->icon());
+    FCommands.Bind();
+    const std::array<std::pair<QAction*, TModeCommandItems::TItem>, 3> items = {
+        std::pair{ClearBtn, TModeCommandItems::Clear}, std::pair{AcceptBtn, TModeCommandItems::Accept},
+        std::pair{CancelBtn, TModeCommandItems::Cancel}};
+    for (const auto& [item, command] : items)
+        if (QAction* bound = FCommands.Command(command)) {
+            item->setText(bound->text());
+            item->setIcon(bound->icon());
         }
-    }
-    SetHint(AcceptBtn, QString::fromUtf8("Potvrzení zadání popisky"));
-    SetHint(ClearBtn, QString::fromUtf8("Přesune popisku zpět do středu objektu"));
-    if (FBound[2])
-        SetHint(CancelBtn, FBound[2]->toolTip());
+    SetItemHint(AcceptBtn, QString::fromUtf8("Potvrzení zadání popisky"));
+    SetItemHint(ClearBtn, QString::fromUtf8("Přesune popisku zpět do středu objektu"));
+    if (QAction* cancel = FCommands.Command(TModeCommandItems::Cancel))
+        SetItemHint(CancelBtn, cancel->toolTip());
 }
 
 void TTBGrfLabel::RefreshCfg()
@@ -206,22 +185,17 @@ void TTBGrfLabel::RefreshCfg()
 
 TOMGrfLabel* TTBGrfLabel::Running()
 {
-    const IMapOMDPtr omd = Omd();
-    const IOperatingModePtr mode = omd ? omd->GetRunningMode(omGrfLabel) : nullptr;
-    return dynamic_cast<TOMGrfLabel*>(mode.get());
+    return dynamic_cast<TOMGrfLabel*>(RunningModeOf(omGrfLabel).get());
 }
 
 void TTBGrfLabel::UpdateControls()
 {
     TMapToolBar::UpdateControls();
-    const bool onTop = ModeOnTop();
+    const bool onTop = ModeOnTop(omGrfLabel);
     const bool e = onTop && !IsAppState(2);
     TOMGrfLabel* mode = Running();
-    const std::array<QAction*, 3> items = {ClearBtn, AcceptBtn, CancelBtn};
-    for (size_t k = 0; k < items.size(); ++k) {
-        const bool bound = k == 0 ? (mode && mode->CanClear()) : (!FBound[k] || FBound[k]->isEnabled());
-        items[k]->setEnabled(onTop && bound);
-    }
+    FCommands.Enable(onTop);
+    ClearBtn->setEnabled(onTop && mode && mode->CanClear());
     A_GrfLabelShow->setEnabled(e);
     SetItemImage(A_GrfLabelShow, !mode || mode->GetShow() ? 15 : 19);
     TextCmb->setEnabled(e && mode && mode->GetAllowEditText());
@@ -264,7 +238,7 @@ void TTBGrfLabel::UpdateControls()
 
 void TTBGrfLabel::A_GrfLabelExecute()
 {
-    const IMapOMDPtr omd = Omd();
+    const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
     if (!omd)
         return;
     TOperatingModeTypes above;
@@ -349,13 +323,6 @@ void TTBGrfLabel::RotEdiValueChange(double Degrees)
 
 void RegisterGrfLabelToolBarClass()
 {
-    RegisterClassCreator(QStringLiteral("TTBGrfLabel"), [](QVariantMap&) {
-        auto* gui = dynamic_cast<TMapGUI*>(Map ? Map->GetGUI().get() : nullptr);
-        if (!gui)
-            return false;
-        // One bar however often the layer activates.
-        if (!gui->FindToolBar(TTBGrfLabel::staticMetaObject))
-            gui->RegisterToolBar<TTBGrfLabel>();
-        return true;
-    });
+    RegisterModeToolBarClass(QStringLiteral("TTBGrfLabel"), TTBGrfLabel::staticMetaObject,
+                             [](TMapGUI& Gui) { Gui.RegisterToolBar<TTBGrfLabel>(); });
 }

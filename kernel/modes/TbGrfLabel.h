@@ -9,10 +9,9 @@
 // dispatcher. Numbers are written and read in the Czech form. Main thread
 // only.
 #include "kernel/forms/MapToolBar.h"
+#include "kernel/modes/EditToolBars.h"
 
-#include <QPointer>
 #include <QString>
-#include <array>
 
 class QLineEdit;
 class TOMGrfLabel;
@@ -78,8 +77,9 @@ private:
     bool FUpdated = false;
     // The text the box showed before the last update.
     QString FShownText;
-    // The kernel's commands behind ClearBtn, AcceptBtn and CancelBtn.
-    std::array<QPointer<QAction>, 3> FBound;
+    // The kernel's commands behind AcceptBtn and CancelBtn (and the one
+    // whose caption ClearBtn shows).
+    TModeCommandItems FCommands;
 };
 
 // Registers the tool bar's class by its name: the graphic-file layer's
