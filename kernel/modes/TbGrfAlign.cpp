@@ -18,44 +18,53 @@ const QString TTBGrfAlign::Category = QString::fromUtf8("Režimy\\Zarovnání/ro
 
 TTBGrfAlign::TTBGrfAlign(QWidget* Owner) : TMapToolBar(Owner)
 {
-    const auto rule = [this](const char* Name, const char* Caption, const char* Hint, int Image) {
-        QAction* a = NewItem(TBActions, Name, QString::fromUtf8(Caption), QString::fromUtf8(Hint), Image);
+    // The rules in the bar's order: the six horizontal ones, then the six
+    // vertical ones. They carry no images of their own.
+    struct TRuleItem
+    {
+        QAction* TTBGrfAlign::*Item;
+        const char* Name;
+        const char* Caption;
+        const char* Hint;
+        int Rule;
+    };
+    static const TRuleItem Rules[12] = {
+        {&TTBGrfAlign::A_GrfAlignLeftEdges, "A_GrfAlignLeftEdges", "Zarovnat levé okraje",
+         "Zarovlat levé okraje podle naposledy vybraného objektu", haAlignLeft},
+        {&TTBGrfAlign::A_GrfAlignHorzCenters, "A_GrfAlignHorzCenters", "Zarovnat středy vodorovně",
+         "Zarovnat středy objektů vodorovně podle naposledy vybraného objektu", haAlignCenter},
+        {&TTBGrfAlign::A_GrfAlignRightEdges, "A_GrfAlignRightEdges", "Zarovan pravé okraje",
+         "Zarovnat pravé okraje objektů podle naposledy vybraného objektu", haAlignRight},
+        {&TTBGrfAlign::A_GrfArrangeLeftEdges, "A_GrfArrangeLeftEdges", "Rozmístit levé okraje",
+         "Rozmístit levé okraje objektů mezi prvním a posledním vybraným objektem", haArrangeLeft},
+        {&TTBGrfAlign::A_GrfArrangeHorzCenters, "A_GrfArrangeHorzCenters", "Rozmístit středy vodorovně",
+         "Rozmístit středy objektů vodorovně mezi prvním a posledním vybraným objektem", haArrangeCenter},
+        {&TTBGrfAlign::A_GrfArrangeRightEdges, "A_GrfArrangeRightEdges", "Rozmístit pravé okraje",
+         "Rozmístit pravé okraje objektů mezi prvním a posledním vybraným objektem", haArrangeRight},
+        {&TTBGrfAlign::A_GrfAlignTopEdges, "A_GrfAlignTopEdges", "Zarovnat horní okraje",
+         "Zarovnat horní okraje objektů podle  naposledy vybraného objektu", vaAlignTop},
+        {&TTBGrfAlign::A_GrfAlignVertCenters, "A_GrfAlignVertCenters", "Zarovnat středy svisle",
+         "Zarovnat středy objektů svisle podle  naposledy vybraného objektu", vaAlignCenter},
+        {&TTBGrfAlign::A_GrfAlignBottomEdges, "A_GrfAlignBottomEdges", "Zarovnat spodní okraje",
+         "Zarovnat spodní okraje objektů podle  naposledy vybraného objektu", vaAlignBottom},
+        {&TTBGrfAlign::A_GrfArrangeTopEdges, "A_GrfArrangeTopEdges", "Rozmístit horní okraje",
+         "Rozmístit horní okraje objektů mezi prvním a posledním vybraným objektem", vaArrangeTop},
+        {&TTBGrfAlign::A_GrfArrangeVertCenters, "A_GrfArrangeVertCenters", "Rozmístit středy svisle",
+         "Rozmístit středy objektů svisle mezi prvním a posledním vybraným objektem", vaArrangeCenter},
+        {&TTBGrfAlign::A_GrfArrangeBottomEdges, "A_GrfArrangeBottomEdges", "Rozmístit spodní okraje",
+         "Rozmístit spodní okraje objektů mezi prvním a posledním vybraným objektem", vaArrangeBottom},
+    };
+    for (size_t k = 0; k < 12; ++k) {
+        const TRuleItem& r = Rules[k];
+        QAction* a = NewItem(TBActions, r.Name, QString::fromUtf8(r.Caption), QString::fromUtf8(r.Hint), -1);
         a->setProperty("Category", Category);
         a->setCheckable(true);
-        return a;
-    };
-    A_GrfAlignLeftEdges = rule("A_GrfAlignLeftEdges", "Zarovnat levé okraje",
-                               "Zarovlat levé okraje podle naposledy vybraného objektu", 642);
-    A_GrfAlignHorzCenters = rule("A_GrfAlignHorzCenters", "Zarovnat středy vodorovně",
-                                 "Zarovnat středy objektů vodorovně podle naposledy vybraného objektu", 643);
-    A_GrfAlignRightEdges = rule("A_GrfAlignRightEdges", "Zarovan pravé okraje",
-                                "Zarovnat pravé okraje objektů podle naposledy vybraného objektu", 644);
-    A_GrfArrangeLeftEdges = rule("A_GrfArrangeLeftEdges", "Rozmístit levé okraje",
-                                 "Rozmístit levé okraje objektů mezi prvním a posledním vybraným objektem", 645);
-    A_GrfArrangeHorzCenters =
-        rule("A_GrfArrangeHorzCenters", "Rozmístit středy vodorovně",
-             "Rozmístit středy objektů vodorovně mezi prvním a posledním vybraným objektem", 646);
-    A_GrfArrangeRightEdges = rule("A_GrfArrangeRightEdges", "Rozmístit pravé okraje",
-                                  "Rozmístit pravé okraje objektů mezi prvním a posledním vybraným objektem", 647);
-    A_GrfAlignTopEdges = rule("A_GrfAlignTopEdges", "Zarovnat horní okraje",
-                              "Zarovnat horní okraje objektů podle  naposledy vybraného objektu", 648);
-    A_GrfAlignVertCenters = rule("A_GrfAlignVertCenters", "Zarovnat středy svisle",
-                                 "Zarovnat středy objektů svisle podle  naposledy vybraného objektu", 649);
-    A_GrfAlignBottomEdges = rule("A_GrfAlignBottomEdges", "Zarovnat spodní okraje",
-                                 "Zarovnat spodní okraje objektů podle  naposledy vybraného objektu", 650);
-    A_GrfArrangeTopEdges = rule("A_GrfArrangeTopEdges", "Rozmístit horní okraje",
-                                "Rozmístit horní okraje objektů mezi prvním a posledním vybraným objektem", 651);
-    A_GrfArrangeVertCenters = rule("A_GrfArrangeVertCenters", "Rozmístit středy svisle",
-                                   "Rozmístit středy objektů svisle mezi prvním a posledním vybraným objektem", 652);
-    A_GrfArrangeBottomEdges =
-        rule("A_GrfArrangeBottomEdges", "Rozmístit spodní okraje",
-             "Rozmístit spodní okraje objektů mezi prvním a posledním vybraným objektem", 653);
-    FHorz = {THorzItem{A_GrfAlignLeftEdges, haAlignLeft},      THorzItem{A_GrfAlignHorzCenters, haAlignCenter},
-             THorzItem{A_GrfAlignRightEdges, haAlignRight},    THorzItem{A_GrfArrangeLeftEdges, haArrangeLeft},
-             THorzItem{A_GrfArrangeHorzCenters, haArrangeCenter}, THorzItem{A_GrfArrangeRightEdges, haArrangeRight}};
-    FVert = {TVertItem{A_GrfAlignTopEdges, vaAlignTop},      TVertItem{A_GrfAlignVertCenters, vaAlignCenter},
-             TVertItem{A_GrfAlignBottomEdges, vaAlignBottom},  TVertItem{A_GrfArrangeTopEdges, vaArrangeTop},
-             TVertItem{A_GrfArrangeVertCenters, vaArrangeCenter}, TVertItem{A_GrfArrangeBottomEdges, vaArrangeBottom}};
+        this->*r.Item = a;
+        if (k < 6)
+            FHorz[k] = THorzItem{a, TGrfHorzAlign(r.Rule)};
+        else
+            FVert[k - 6] = TVertItem{a, TGrfVertAlign(r.Rule)};
+    }
     for (const THorzItem& h : FHorz)
         connect(h.Item, &QAction::triggered, this, [this, r = h.Rule] { SetHorz(r); });
     for (const TVertItem& v : FVert)

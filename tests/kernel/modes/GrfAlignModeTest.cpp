@@ -183,12 +183,13 @@ TEST_F(GrfAlignMode, AcceptAsksTheApplicationForEveryMovedCopyAndStopsAtTheFirst
 
 // ---- painting ------------------------------------------------------------------------------
 
-class GrfAlignPaint : public GrfAlignWorld
+class GrfAlignPaint : public GrfAlignWorld, public TModePicture
 {
 public:
     void SetUp() override
     {
         GrfAlignWorld::SetUp();
+        PictureProjection = Win()->GetProjection();
         // Objects draw only under a paint service.
         FSavedPaint = Map->GetPaint();
         Map->SetPaint(TPaintMgr::Create(nullptr));
@@ -206,42 +207,12 @@ public:
         canvas.SetBkColor(0xFFFFFFFF);
         Mode->WindowPaint(Win(), canvas);
     }
-    QColor At(const TMapCoordF& P) const
-    {
-        const TPointF w = Win()->GetProjection()->TransformR2WF(P);
-        return QColor::fromRgba(Image.pixel(int(std::floor(w.X)), int(std::floor(w.Y))));
-    }
-    int Count(const std::function<bool(const QColor&)>& Is) const
-    {
-        int n = 0;
-        for (int y = 0; y < Image.height(); ++y)
-            for (int x = 0; x < Image.width(); ++x)
-                n += Is(QColor::fromRgba(Image.pixel(x, y)));
-        return n;
-    }
-    int CountNear(const TMapCoordF& P, int Radius, const std::function<bool(const QColor&)>& Is) const
-    {
-        const TPointF w = Win()->GetProjection()->TransformR2WF(P);
-        int n = 0;
-        for (int dy = -Radius; dy <= Radius; ++dy)
-            for (int dx = -Radius; dx <= Radius; ++dx)
-                n += Is(QColor::fromRgba(Image.pixel(int(std::floor(w.X)) + dx, int(std::floor(w.Y)) + dy)));
-        return n;
-    }
-    static bool Blue(const QColor& C) { return C.blue() > 200 && C.red() < 60 && C.green() < 60; }
-    static bool Black(const QColor& C) { return C.red() < 60 && C.green() < 60 && C.blue() < 60; }
     // Dark slate grey (47, 79, 79), however thin and light the line is
     // drawn: green and blue alike and above red.
     static bool Slate(const QColor& C)
     {
         return C.green() - C.red() >= 3 && std::abs(C.green() - C.blue()) <= 2 && C.red() < 250;
     }
-    static bool LightGrey(const QColor& C)
-    {
-        return C.red() > 150 && C.red() < 250 && std::abs(C.red() - C.green()) < 8 && std::abs(C.red() - C.blue()) < 8;
-    }
-
-    QImage Image{200, 200, QImage::Format_ARGB32_Premultiplied};
 
 private:
     IPaintMgrPtr FSavedPaint;
@@ -347,8 +318,8 @@ TEST_F(GrfAlignLayer, ThreeSquaresDistributedAndAcceptedAreStoredWhereTheRulesPu
     // the last one's 2005: centres at 2010.
     const std::array<TMapCoordF, 3> want = {TMapCoordF(1005, 2010), TMapCoordF(1020, 2010), TMapCoordF(1035, 2010)};
     for (int32_t n = 1; n <= 3; ++n) {
-        EXPECT_NEAR(Stored(n).Y, want[size_t(n - 1)].Y, 1e-3) << n;
-        EXPECT_NEAR(Stored(n).X, want[size_t(n - 1)].X, 1e-3) << n;
+        EXPECT_NEAR(StoredSquare(n).Y, want[size_t(n - 1)].Y, 1e-3) << n;
+        EXPECT_NEAR(StoredSquare(n).X, want[size_t(n - 1)].X, 1e-3) << n;
         EXPECT_EQ(App->Calls.count(QStringLiteral("changes %1 %2").arg(int(dbaAlign)).arg(n)), 1) << n;
     }
     EXPECT_EQ(LockTable->Count(), 0);
@@ -365,7 +336,7 @@ TEST_F(GrfAlignLayer, CancelledAfterAChoiceLeavesTheStoreAsItWasAndUnlocked)
     ASSERT_TRUE(Omd->ModeDeactivate(omGrfAlign));
     EXPECT_TRUE(Msgs().Texts.contains(Question));
     for (int32_t n = 1; n <= 3; ++n)
-        EXPECT_EQ(Stored(n), StoredAt[size_t(n - 1)]) << n;
+        EXPECT_EQ(StoredSquare(n), StoredAt[size_t(n - 1)]) << n;
     EXPECT_EQ(App->Calls.count(QStringLiteral("dbadmin %1 1").arg(int(dbaAlign))), 0);
     EXPECT_EQ(LockTable->Count(), 0);
     ResetOptionalMsgs();

@@ -73,26 +73,7 @@ public:
     // made the layer's working set.
     static constexpr std::array<TMapCoordF, 3> StoredAt = {TMapCoordF(1005, 2005), TMapCoordF(1012, 2015),
                                                            TMapCoordF(1035, 2010)};
-    void StoreThree()
-    {
-        RegisterMapObjectClass<TStoredSquare>(1);
-        const IGrfFilePtr file = OpenFile(Tbl);
-        TGrfIdts idts;
-        for (int32_t n = 1; n <= 3; ++n) {
-            auto s = NewMapObject<TStoredSquare>();
-            s->SetIdt(Idt(n));
-            s->Position = StoredAt[size_t(n - 1)];
-            ASSERT_TRUE(file->ObjectInsert(s, false));
-            idts << Idt(n);
-        }
-        Layer->SelectFile()->Make(idts);
-    }
-    static TGrfIdt Idt(int32_t Number) { return TGrfIdt::Make(1, 1, 0, Number); }
-    TMapCoordF Stored(int32_t Number)
-    {
-        const auto s = std::dynamic_pointer_cast<TTestPoint>(OpenFile(Tbl)->ObjectRead(Idt(Number)));
-        return s ? s->Position : TMapCoordF();
-    }
+    void StoreThree() { StoreSquares({StoredAt[0], StoredAt[1], StoredAt[2]}); }
 
     TAlignEnded AlignEnded;
 

@@ -31,12 +31,13 @@ public:
     QStringList Strings;
 };
 
-class GrfTranPaint : public GrfTranWorld
+class GrfTranPaint : public GrfTranWorld, public TModePicture
 {
 public:
     void SetUp() override
     {
         GrfTranWorld::SetUp();
+        PictureProjection = Win()->GetProjection();
         // Objects draw only under a paint service.
         FSavedPaint = Map->GetPaint();
         Map->SetPaint(TPaintMgr::Create(nullptr));
@@ -46,7 +47,6 @@ public:
         Map->SetPaint(FSavedPaint);
         GrfTranWorld::TearDown();
     }
-    QImage Image{200, 200, QImage::Format_ARGB32_Premultiplied};
     QStringList Strings;
 
     void Paint(const std::shared_ptr<TOmGrfTran>& Mode)
@@ -58,47 +58,9 @@ public:
         Mode->WindowPaint(Win(), canvas);
         Strings = canvas.Strings;
     }
-    QColor At(const TMapCoordF& P) const
-    {
-        const TPointF w = Win()->GetProjection()->TransformR2WF(P);
-        return QColor::fromRgba(Image.pixel(int(std::floor(w.X)), int(std::floor(w.Y))));
-    }
-    static bool Black(const QColor& C) { return C.red() < 60 && C.green() < 60 && C.blue() < 60; }
-    static bool Marked(const QColor& C) { return C != QColor(Qt::white); }
-    static bool Blue(const QColor& C) { return C.blue() > 200 && C.red() < 60 && C.green() < 60; }
-    // Translucent grey over white: a light, even grey.
-    static bool LightGrey(const QColor& C)
-    {
-        return C.red() > 150 && C.red() < 250 && std::abs(C.red() - C.green()) < 8 && std::abs(C.red() - C.blue()) < 8;
-    }
     // Whether a pixel within one of P is drawn on.
-    bool MarkedNear(const TMapCoordF& P) const
-    {
-        const TPointF w = Win()->GetProjection()->TransformR2WF(P);
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx)
-                if (Marked(QColor::fromRgba(Image.pixel(int(std::floor(w.X)) + dx, int(std::floor(w.Y)) + dy))))
-                    return true;
-        return false;
-    }
-    // The pixels within Radius of P that Is takes.
-    int CountNear(const TMapCoordF& P, int Radius, const std::function<bool(const QColor&)>& Is) const
-    {
-        const TPointF w = Win()->GetProjection()->TransformR2WF(P);
-        int n = 0;
-        for (int dy = -Radius; dy <= Radius; ++dy)
-            for (int dx = -Radius; dx <= Radius; ++dx)
-                n += Is(QColor::fromRgba(Image.pixel(int(std::floor(w.X)) + dx, int(std::floor(w.Y)) + dy)));
-        return n;
-    }
-    int BluePixels() const
-    {
-        int n = 0;
-        for (int y = 0; y < Image.height(); ++y)
-            for (int x = 0; x < Image.width(); ++x)
-                n += Blue(QColor::fromRgba(Image.pixel(x, y)));
-        return n;
-    }
+    bool MarkedNear(const TMapCoordF& P) const { return CountNear(P, 1, Marked) > 0; }
+    int BluePixels() const { return Count(Blue); }
 
 private:
     IPaintMgrPtr FSavedPaint;

@@ -16,7 +16,11 @@
 #include "kernel/modes/GrfTranMode.h"
 #include "kernel/objects/MapObjects.h"
 
+#include <QColor>
+#include <QImage>
+#include <QPoint>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 namespace grftranworld {
@@ -84,6 +88,49 @@ public:
 
 protected:
     IMapObjectPtr NewInstance() const override { return NewMapObject<TStoredSquare>(); }
+};
+
+// A mode's overlay painted into an image of the window's view, and what a
+// test reads of it: the colour at a map point, and the pixels of a kind
+// about a point or in the whole image.
+struct TModePicture
+{
+    QImage Image{200, 200, QImage::Format_ARGB32_Premultiplied};
+    // The projection of the window the image shows.
+    IMapProjectionPtr PictureProjection;
+
+    QPoint PixelOf(const TMapCoordF& P) const
+    {
+        const TPointF w = PictureProjection->TransformR2WF(P);
+        return QPoint(int(std::floor(w.X)), int(std::floor(w.Y)));
+    }
+    QColor At(const TMapCoordF& P) const { return QColor::fromRgba(Image.pixel(PixelOf(P))); }
+    // The pixels within Radius of P that Is takes.
+    int CountNear(const TMapCoordF& P, int Radius, const std::function<bool(const QColor&)>& Is) const
+    {
+        const QPoint c = PixelOf(P);
+        int n = 0;
+        for (int dy = -Radius; dy <= Radius; ++dy)
+            for (int dx = -Radius; dx <= Radius; ++dx)
+                n += Is(QColor::fromRgba(Image.pixel(c.x() + dx, c.y() + dy)));
+        return n;
+    }
+    int Count(const std::function<bool(const QColor&)>& Is) const
+    {
+        int n = 0;
+        for (int y = 0; y < Image.height(); ++y)
+            for (int x = 0; x < Image.width(); ++x)
+                n += Is(QColor::fromRgba(Image.pixel(x, y)));
+        return n;
+    }
+    static bool Black(const QColor& C) { return C.red() < 60 && C.green() < 60 && C.blue() < 60; }
+    static bool Marked(const QColor& C) { return C != QColor(Qt::white); }
+    static bool Blue(const QColor& C) { return C.blue() > 200 && C.red() < 60 && C.green() < 60; }
+    // Translucent grey over white: a light, even grey.
+    static bool LightGrey(const QColor& C)
+    {
+        return C.red() > 150 && C.red() < 250 && std::abs(C.red() - C.green()) < 8 && std::abs(C.red() - C.blue()) < 8;
+    }
 };
 
 // The map windows with the cursor last set on them.
@@ -236,6 +283,31 @@ public:
             .arg(T.B[0])
             .arg(T.B[1])
             .toStdString();
+    }
+
+    // Squares of half-side 5 stored in the layer's file at the given places
+    // as objects 1, 2, ..., made the layer's working set in that order.
+    void StoreSquares(const QList<TMapCoordF>& At)
+    {
+        RegisterMapObjectClass<TStoredSquare>(1);
+        const IGrfFilePtr file = OpenFile(Tbl);
+        TGrfIdts idts;
+        int32_t n = 0;
+        for (const TMapCoordF& p : At) {
+            auto s = NewMapObject<TStoredSquare>();
+            s->SetIdt(Idt(++n));
+            s->Position = p;
+            ASSERT_TRUE(file->ObjectInsert(s, false));
+            idts << Idt(n);
+        }
+        Layer->SelectFile()->Make(idts);
+    }
+    static TGrfIdt Idt(int32_t Number) { return TGrfIdt::Make(1, 1, 0, Number); }
+    // The position of a stored square.
+    TMapCoordF StoredSquare(int32_t Number)
+    {
+        const auto s = std::dynamic_pointer_cast<TTestPoint>(OpenFile(Tbl)->ObjectRead(Idt(Number)));
+        return s ? s->Position : TMapCoordF();
     }
 
     // The questions' answers and every message's text.
