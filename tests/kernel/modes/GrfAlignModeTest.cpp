@@ -8,7 +8,6 @@
 // store: accepted, the squares are stored where the rules put them;
 // cancelled, they stay and are unlocked.
 #include "GrfAlignWorld.h"
-#include "support/ImageWindowCanvas.h"
 
 #include "kernel/display/MapProjection.h"
 #include "kernel/display/PaintMgr.h"
@@ -202,11 +201,13 @@ public:
     void Paint(const std::shared_ptr<TOmGrfAlign>& Mode)
     {
         Image.fill(Qt::white);
-        karbo::test::TImageWindowCanvas canvas(&Image);
+        TTextCanvas canvas(&Image);
         canvas.Projection()->SetProjection(*Win()->GetProjection());
         canvas.SetBkColor(0xFFFFFFFF);
         Mode->WindowPaint(Win(), canvas);
+        Strings = canvas.Strings;
     }
+    QStringList Strings;
     // Dark slate grey (47, 79, 79), however thin and light the line is
     // drawn: green and blue alike and above red.
     static bool Slate(const QColor& C)
@@ -273,6 +274,7 @@ TEST_F(GrfAlignPaint, AboveTheDrawingLimitACountStandsInForTheSquares)
     ASSERT_TRUE(mode->AboveDrawLimit());
     Paint(mode);
     EXPECT_EQ(Count(Blue), 0);
+    EXPECT_TRUE(Strings.contains(cz("Objektů: 3"))) << Strings.join(QLatin1Char('|')).toStdString();
     // The outline is the rectangle around all of them.
     EXPECT_GT(Count(Slate), 20);
 }

@@ -361,6 +361,88 @@ TEST_F(GrfLabelSteps, ClearResetsTheDisplayAndOneUndoBringsItBack)
     ExpectState(State(), before, "after the undo of the clearing");
 }
 
+// ---- painting ----------------------------------------------------------------------------------
+
+TEST_F(GrfLabelSteps, AHiddenLabelIsStillDrawnButFaintly)
+{
+    // A label large enough to be seen: 8 m high, by the object's display.
+    TGrfObjectCfg objects = Roads->GetObjectCfg();
+    objects.LabelDisplayMode = ldmObject;
+    Roads->SetObjectCfg(objects);
+    StartOnTheLine();
+    TTextCfg display = Mode->GetGrfObject()->GetLabelDisplay();
+    display.Height = TMapSize{8, muMeter};
+    Mode->GetGrfObject()->SetLabelDisplay(display);
+    const QImage shown = ModePicture();
+    Mode->SetShow(false);
+    const QImage hidden = ModePicture();
+    Mode->GetGrfObject()->SetLabelText(Theme, QString());
+    const QImage none = ModePicture();
+    // The text's pixels: where the shown and the hidden label differ.
+    int faint = 0, darkWhenShown = 0, darkWhenHidden = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            // Away from the line and the frame, which both pictures draw.
+            if (shown.pixel(x, y) == hidden.pixel(x, y) || qGray(none.pixel(x, y)) < 160)
+                continue;
+            darkWhenShown += qGray(shown.pixel(x, y)) < 160;
+            darkWhenHidden += qGray(hidden.pixel(x, y)) < 160;
+            faint += hidden.pixel(x, y) != none.pixel(x, y);
+        }
+    EXPECT_GT(darkWhenShown, 10);
+    EXPECT_EQ(darkWhenHidden, 0);
+    EXPECT_GT(faint, 10);
+}
+
+struct TDisplayCase
+{
+    const char* Name;
+    TLabelDisplayMode Mode;
+};
+
+void PrintTo(const TDisplayCase& Case, std::ostream* Os)
+{
+    *Os << Case.Name;
+}
+
+class GrfLabelDisplay : public GrfLabelSteps, public testing::WithParamInterface<TDisplayCase>
+{
+};
+
+TEST_P(GrfLabelDisplay, TheLabelStandsAtTheOffsetPlusTheDisplaysMoveAlongItsTurn)
+{
+    // The display's own move, 4 and -2 of its height's units, taken from
+    // the configuration or from the object.
+    TTextCfg display = DefaultLabelDisplay;
+    display.Rotation = srObject;
+    display.MoveY = 4;
+    display.MoveX = -2;
+    TGrfObjectCfg objects = Roads->GetObjectCfg();
+    objects.LabelDisplayMode = GetParam().Mode;
+    objects.LabelCfg = GetParam().Mode == ldmCfg ? display : DefaultLabelDisplay;
+    Roads->SetObjectCfg(objects);
+    StartOnTheLine();
+    if (GetParam().Mode == ldmObject)
+        Mode->GetGrfObject()->SetLabelDisplay(display);
+    Mode->SetMoveY(3);
+    Mode->SetMoveX(7);
+    Mode->SetRotation(0.5f);
+    (void)ModePicture();
+    const IMapProjectionPtr pr = Window->GetProjection();
+    TTransformation turn;
+    turn.Rotation(TMapCoordF(), double(0.5f));
+    const TMapCoordF shift = turn.T(pr->MapSize(4, display.Height.Units), pr->MapSize(-2, display.Height.Units));
+    const TMapCoordF origin = Mode->GetGrfObject()->GetOrigin();
+    EXPECT_NEAR(Mode->ActiveCoord().Y, origin.Y + 3 + shift.Y, 1e-6);
+    EXPECT_NEAR(Mode->ActiveCoord().X, origin.X + 7 + shift.X, 1e-6);
+    EXPECT_GT(std::hypot(shift.Y, shift.X), 0.5) << "the display's move counts";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, GrfLabelDisplay,
+                         testing::Values(TDisplayCase{"FromTheConfiguration", ldmCfg},
+                                         TDisplayCase{"FromTheObject", ldmObject}),
+                         [](const testing::TestParamInfo<TDisplayCase>& Info) { return std::string(Info.param.Name); });
+
 // ---- acceptance --------------------------------------------------------------------------------
 
 struct TAcceptCase

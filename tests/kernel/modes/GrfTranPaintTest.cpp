@@ -4,7 +4,6 @@
 // translucent grey while another mode runs above it, the match's arrows and
 // point marks, and the count text that stands in above the drawing limit.
 #include "GrfTranWorld.h"
-#include "support/ImageWindowCanvas.h"
 
 #include "kernel/display/MapProjection.h"
 #include "kernel/display/PaintMgr.h"
@@ -17,19 +16,6 @@
 namespace grftranpainttest {
 
 using namespace grftranworld;
-
-// Records the strings drawn.
-class TTextCanvas : public karbo::test::TImageWindowCanvas
-{
-public:
-    using TImageWindowCanvas::TImageWindowCanvas;
-    void DrawString(const TMapCoordF& Pos, float Rotation, float Proportion, float Skew, const QString& Text) override
-    {
-        Strings << Text;
-        TImageWindowCanvas::DrawString(Pos, Rotation, Proportion, Skew, Text);
-    }
-    QStringList Strings;
-};
 
 class GrfTranPaint : public GrfTranWorld, public TModePicture
 {

@@ -8,6 +8,7 @@
 // and squares as the objects it is given. The earlier creator of the mode
 // and the switched-off questions come back after each test.
 #include "kernel/layers/grf/LayerGrfCreateWorld.h"
+#include "support/ImageWindowCanvas.h"
 #include "support/ScriptedMessages.h"
 
 #include "kernel/base/RotatedRect.h"
@@ -88,6 +89,19 @@ public:
 
 protected:
     IMapObjectPtr NewInstance() const override { return NewMapObject<TStoredSquare>(); }
+};
+
+// A window canvas over an image that records the strings drawn.
+class TTextCanvas : public karbo::test::TImageWindowCanvas
+{
+public:
+    using TImageWindowCanvas::TImageWindowCanvas;
+    void DrawString(const TMapCoordF& Pos, float Rotation, float Proportion, float Skew, const QString& Text) override
+    {
+        Strings << Text;
+        TImageWindowCanvas::DrawString(Pos, Rotation, Proportion, Skew, Text);
+    }
+    QStringList Strings;
 };
 
 // A mode's overlay painted into an image of the window's view, and what a
