@@ -188,35 +188,20 @@ public:
     void SetUp() override
     {
         GrfAlignWorld::SetUp();
-        PictureProjection = Win()->GetProjection();
-        // Objects draw only under a paint service.
-        FSavedPaint = Map->GetPaint();
-        Map->SetPaint(TPaintMgr::Create(nullptr));
+        StartPictures(Win());
     }
     void TearDown() override
     {
-        Map->SetPaint(FSavedPaint);
+        EndPictures();
         GrfAlignWorld::TearDown();
     }
-    void Paint(const std::shared_ptr<TOmGrfAlign>& Mode)
-    {
-        Image.fill(Qt::white);
-        TTextCanvas canvas(&Image);
-        canvas.Projection()->SetProjection(*Win()->GetProjection());
-        canvas.SetBkColor(0xFFFFFFFF);
-        Mode->WindowPaint(Win(), canvas);
-        Strings = canvas.Strings;
-    }
-    QStringList Strings;
+    void Paint(const std::shared_ptr<TOmGrfAlign>& Mode) { PaintMode(*Mode, Win()); }
     // Dark slate grey (47, 79, 79), however thin and light the line is
     // drawn: green and blue alike and above red.
     static bool Slate(const QColor& C)
     {
         return C.green() - C.red() >= 3 && std::abs(C.green() - C.blue()) <= 2 && C.red() < 250;
     }
-
-private:
-    IPaintMgrPtr FSavedPaint;
 };
 
 TEST_F(GrfAlignPaint, TheSquaresShowWhereTheRulesPutThemWithTheOutlineAndTheLastOnesMarks)

@@ -23,33 +23,17 @@ public:
     void SetUp() override
     {
         GrfTranWorld::SetUp();
-        PictureProjection = Win()->GetProjection();
-        // Objects draw only under a paint service.
-        FSavedPaint = Map->GetPaint();
-        Map->SetPaint(TPaintMgr::Create(nullptr));
+        StartPictures(Win());
     }
     void TearDown() override
     {
-        Map->SetPaint(FSavedPaint);
+        EndPictures();
         GrfTranWorld::TearDown();
     }
-    QStringList Strings;
-
-    void Paint(const std::shared_ptr<TOmGrfTran>& Mode)
-    {
-        Image.fill(Qt::white);
-        TTextCanvas canvas(&Image);
-        canvas.Projection()->SetProjection(*Win()->GetProjection());
-        canvas.SetBkColor(0xFFFFFFFF);
-        Mode->WindowPaint(Win(), canvas);
-        Strings = canvas.Strings;
-    }
+    void Paint(const std::shared_ptr<TOmGrfTran>& Mode) { PaintMode(*Mode, Win()); }
     // Whether a pixel within one of P is drawn on.
     bool MarkedNear(const TMapCoordF& P) const { return CountNear(P, 1, Marked) > 0; }
     int BluePixels() const { return Count(Blue); }
-
-private:
-    IPaintMgrPtr FSavedPaint;
 };
 
 TEST_F(GrfTranPaint, ObjectsFrameHandlesCentreAndOrigin)

@@ -12,6 +12,7 @@
 #include "support/ScriptedMessages.h"
 
 #include "kernel/base/RotatedRect.h"
+#include "kernel/display/PaintMgr.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/msg/MapMsg.h"
 #include "kernel/modes/GrfTranMode.h"
@@ -23,6 +24,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <utility>
 
 namespace grftranworld {
 
@@ -112,6 +114,33 @@ struct TModePicture
     QImage Image{200, 200, QImage::Format_ARGB32_Premultiplied};
     // The projection of the window the image shows.
     IMapProjectionPtr PictureProjection;
+    // The strings the last painting drew.
+    QStringList Strings;
+
+    // Pictures of Win's view; objects draw only under a paint service,
+    // which is one of its own until EndPictures.
+    void StartPictures(const IMapWindowPtr& Win)
+    {
+        PictureProjection = Win->GetProjection();
+        FSavedPaint = Map->GetPaint();
+        Map->SetPaint(TPaintMgr::Create(nullptr));
+        FPainting = true;
+    }
+    void EndPictures()
+    {
+        if (std::exchange(FPainting, false))
+            Map->SetPaint(FSavedPaint);
+    }
+    // Mode's overlay over white.
+    void PaintMode(IOperatingMode& Mode, const IMapWindowPtr& Win)
+    {
+        Image.fill(Qt::white);
+        TTextCanvas canvas(&Image);
+        canvas.Projection()->SetProjection(*Win->GetProjection());
+        canvas.SetBkColor(0xFFFFFFFF);
+        Mode.WindowPaint(Win, canvas);
+        Strings = canvas.Strings;
+    }
 
     QPoint PixelOf(const TMapCoordF& P) const
     {
@@ -145,6 +174,10 @@ struct TModePicture
     {
         return C.red() > 150 && C.red() < 250 && std::abs(C.red() - C.green()) < 8 && std::abs(C.red() - C.blue()) < 8;
     }
+
+private:
+    IPaintMgrPtr FSavedPaint;
+    bool FPainting = false;
 };
 
 // The map windows with the cursor last set on them.
