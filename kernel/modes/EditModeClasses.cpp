@@ -7,11 +7,15 @@
 #include "kernel/modes/EditPictureMode.h"
 #include "kernel/modes/EditPointMode.h"
 #include "kernel/modes/EditTextMode.h"
+#include "kernel/modes/GrfAlignMode.h"
 #include "kernel/modes/GrfLabelMode.h"
 #include "kernel/modes/GrfTranMode.h"
+#include "kernel/modes/OmDropper.h"
 #include "kernel/modes/OmFollowContour.h"
 #include "kernel/modes/TbFollowContour.h"
+#include "kernel/modes/TbGrfAlign.h"
 #include "kernel/modes/TbGrfEdit.h"
+#include "kernel/modes/TbGrfLabel.h"
 #include "kernel/modes/TbGrfTran.h"
 
 void RegisterEditModeClasses()
@@ -29,6 +33,10 @@ void RegisterEditModeClasses()
     RegisterFollowContourModeClass();
     RegisterFollowContourToolBarClass();
     RegisterGrfLabelModeClass();
+    RegisterGrfAlignModeClass();
+    RegisterGrfAlignToolBarClass();
+    RegisterDropperModeClass();
+    RegisterGrfLabelToolBarClass();
 }
 
 const QStringList& EditModeClassNames()
@@ -39,6 +47,8 @@ const QStringList& EditModeClassNames()
                                    QStringLiteral("TOMEditDimension"), QStringLiteral("TOmEditPicture"),    QStringLiteral("TOmEditGroup"),
                                    QStringLiteral("TOmGrfTran"),       QStringLiteral("TTBGrfTran"),       QStringLiteral("TtbGrfEdit"),
                                    QStringLiteral("TtbGrfEdit.GetMaxResize"), QStringLiteral("TtbGrfEdit.SetMaxResize"),
-                                   QStringLiteral("TOMGrfLabel")};
+                                   QStringLiteral("TOMGrfLabel"),
+                                   QStringLiteral("TOmGrfAlign"),      QStringLiteral("TTBGrfAlign"),
+                                   QStringLiteral("TOmDropper"),       QStringLiteral("TTBGrfLabel")};
     return names;
 }

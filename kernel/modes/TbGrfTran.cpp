@@ -28,22 +28,10 @@ IMapOMDPtr Omd()
     return Map ? Map->GetOMD() : nullptr;
 }
 
-bool ModeOnTop()
-{
-    const IMapOMDPtr omd = Omd();
-    return omd && omd->ActiveMode() == omGrfTran;
-}
-
 std::shared_ptr<ILayerGrfCfg> LayerCfg()
 {
     const ILayerGRFPtr grf = GrfLayer();
     return grf ? std::dynamic_pointer_cast<ILayerGrfCfg>(grf->Cfg()) : nullptr;
-}
-
-void SetHint(QAction* Item, const QString& Hint)
-{
-    Item->setToolTip(Hint);
-    Item->setStatusTip(Hint);
 }
 
 } // namespace
@@ -90,12 +78,7 @@ TTBGrfTran::TTBGrfTran(QWidget* Owner) : TMapToolBar(Owner)
                         QStringLiteral("Provede připravenou transformaci na grafických objektech"), 1);
     CancelBtn = NewItem(this, "CancelBtn", QStringLiteral("Cancel"), QString(), -1);
     // The kernel's commands do the work: accept the mode, end it, clear it.
-    const std::array<QAction*, 3> items = {ClearBtn, AcceptBtn, CancelBtn};
-    for (size_t k = 0; k < items.size(); ++k)
-        connect(items[k], &QAction::triggered, this, [this, k] {
-            if (FBound[k])
-                FBound[k]->trigger();
-        });
+    FCommands.Connect(this, ClearBtn, AcceptBtn, CancelBtn);
 
     QToolBar* bar = ToolBar();
     bar->addAction(DuplicateBtn);
@@ -192,24 +175,15 @@ void TTBGrfTran::Activate()
             item->setText(bound->text());
             item->setIcon(bound->icon());
         }
-    const std::array<QAction*, 3> items = {ClearBtn, AcceptBtn, CancelBtn};
-    const std::array<QString, 3> names = {QStringLiteral("A_ClearMode"), QStringLiteral("A_AcceptMode"),
-                                          QStringLiteral("A_CancelMode")};
-    for (size_t k = 0; k < items.size(); ++k) {
-        FBound[k] = AppAction(names[k]);
-        if (FBound[k])
-            items[k]->setIcon(FBound[k]->icon());
-    }
-    SetHint(AcceptBtn, QStringLiteral("Provede připravenou transformaci na grafických objektech"));
-    SetHint(CancelBtn, QStringLiteral("Zrušit režim transformací"));
-    SetHint(ClearBtn, QStringLiteral("Vymazat všechny transformace"));
+    FCommands.Bind();
+    SetItemHint(AcceptBtn, QStringLiteral("Provede připravenou transformaci na grafických objektech"));
+    SetItemHint(CancelBtn, QStringLiteral("Zrušit režim transformací"));
+    SetItemHint(ClearBtn, QStringLiteral("Vymazat všechny transformace"));
 }
 
 IOMGrfTran* TTBGrfTran::Running()
 {
-    const IMapOMDPtr omd = Omd();
-    const IOperatingModePtr mode = omd ? omd->GetRunningMode(omGrfTran) : nullptr;
-    return dynamic_cast<IOMGrfTran*>(mode.get());
+    return dynamic_cast<IOMGrfTran*>(RunningModeOf(omGrfTran).get());
 }
 
 void TTBGrfTran::UpdateControls()
@@ -221,11 +195,9 @@ void TTBGrfTran::UpdateControls()
         ~TReset() { Flag = false; }
     } reset{Updated};
     TMapToolBar::UpdateControls();
-    const bool active = ModeOnTop();
+    const bool active = ModeOnTop(omGrfTran);
     IOMGrfTran* mode = Running();
-    const std::array<QAction*, 3> items = {ClearBtn, AcceptBtn, CancelBtn};
-    for (size_t k = 0; k < items.size(); ++k)
-        items[k]->setEnabled(active && (!FBound[k] || FBound[k]->isEnabled()));
+    FCommands.Enable(active);
     A_GrfTranMove->setEnabled(active);
     A_GrfTranMatch->setEnabled(active);
     A_GrfTranMove->setChecked(active && mode && mode->GetMode() == gtMove);
@@ -393,13 +365,7 @@ void TTBGrfTran::SkewEdiValueChange(double Value)
 
 void RegisterGrfTranToolBarClass()
 {
-    RegisterClassCreator(QStringLiteral("TTBGrfTran"), [](QVariantMap&) {
-        auto* gui = dynamic_cast<TMapGUI*>(Map ? Map->GetGUI().get() : nullptr);
-        if (!gui)
-            return false;
-        // One bar however often the layer activates.
-        if (!gui->FindToolBar(TTBGrfTran::staticMetaObject))
-            gui->RegisterToolBar<TTBGrfTran>();
-        return true;
-    });
+    // One bar however often the layer activates.
+    RegisterModeToolBarClass(QStringLiteral("TTBGrfTran"), TTBGrfTran::staticMetaObject,
+                             [](TMapGUI& Gui) { Gui.RegisterToolBar<TTBGrfTran>(); });
 }

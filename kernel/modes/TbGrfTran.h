@@ -8,6 +8,7 @@
 // running transformation mode, found through the dispatcher. Main thread
 // only.
 #include "kernel/forms/MapToolBar.h"
+#include "kernel/modes/EditToolBars.h"
 
 #include <QHash>
 #include <QPointer>
@@ -96,7 +97,7 @@ private:
     void ToggleMode(bool Duplicate);
 
     // The application's commands behind ClearBtn, AcceptBtn and CancelBtn.
-    std::array<QPointer<QAction>, 3> FBound;
+    TModeCommandItems FCommands;
     // What Enter in each edit confirms.
     QHash<QObject*, std::function<void()>> FCommits;
 };

@@ -3,50 +3,20 @@
 // align mode: the layer hands each the locked objects with their drawing
 // configuration and the rectangles around them, and the mode answers through
 // its finishing call with the transformation the user made (transformation)
-// or with the alignment chosen (align). The transformation of each aligned
-// object is the align mode's own computation, which the mode installs
-// (SetCalcAlignTransformation). Main thread only.
+// or with the alignment chosen (align). The layer moves each aligned object
+// by the same computation that the align mode shows (GrfAlign.h). Main
+// thread only.
 #include "kernel/base/DbActions.h"
 #include "kernel/base/GrfTranModesIntf.h"
 #include "kernel/base/MapProjectionIntf.h"
 #include "kernel/base/MapTypes.h"
 #include "kernel/base/Transformation.h"
+#include "kernel/objects/GrfAlign.h"
 #include "kernel/objects/GrfDrawCfg.h"
 #include "kernel/objects/GrfObject.h"
 #include "kernel/objects/MapObjects.h"
 
 #include <functional>
-
-enum TGrfHorzAlign
-{
-    haNone,
-    haAlignLeft,
-    haAlignCenter,
-    haAlignRight,
-    haArrangeLeft,
-    haArrangeCenter,
-    haArrangeRight
-};
-
-enum TGrfVertAlign
-{
-    vaNone,
-    vaAlignTop,
-    vaAlignCenter,
-    vaAlignBottom,
-    vaArrangeTop,
-    vaArrangeCenter,
-    vaArrangeBottom
-};
-
-struct TGrfAlign
-{
-    TGrfHorzAlign HorzAlign = haNone;
-    TGrfVertAlign VertAlign = vaNone;
-    TMapRectF Rect;
-    TMapRectF RectFirst;
-    TMapRectF RectLast;
-};
 
 using TGrfAlignCallBack = std::function<void(TDBAction Action, bool Ok, const TGrfAlign& Align)>;
 
@@ -60,20 +30,17 @@ public:
     virtual void Assign(const IMapObjectsPtr& Objects, const TGrfDrawCfg& Cfg, const TMapRectF& Rect,
                         const TMapRectF& RectFirst, const TMapRectF& RectLast) = 0;
     virtual void SetAllowAcceptObject(bool Value) = 0;
-};
 
-// The transformation that puts the Index-th of Count aligned objects where
-// Align wants it, computed in the projection Pr with the drawing
-// configuration Cfg.
-using TCalcAlignTransformation =
-    std::function<TTransformation(const IGrfObjectPtr& Obj, const TGrfAlign& Align, int Index, int Count,
-                                  const IMapProjectionPtr& Pr, const TGrfDrawCfg& Cfg)>;
-// Installs the align mode's computation (empty: none, the objects stay where
-// they are); returns the one it replaces.
-TCalcAlignTransformation SetCalcAlignTransformation(TCalcAlignTransformation Proc);
-// The installed computation; the identity without one.
-TTransformation CalcAlignTransformation(const IGrfObjectPtr& Obj, const TGrfAlign& Align, int Index, int Count,
-                                        const IMapProjectionPtr& Pr, const TGrfDrawCfg& Cfg);
+    // What the align tool bar reads and chooses. Choosing the rule in force
+    // switches it off. A mode that offers no choice keeps these answers:
+    // no rule, every choice ignored.
+    virtual TGrfAlignCallBack GetCallBack() const { return {}; }
+    virtual TGrfHorzAlign GetHorzAlign() const { return haNone; }
+    virtual void SetHorzAlign(TGrfHorzAlign Value) { (void)Value; }
+    virtual TGrfVertAlign GetVertAlign() const { return vaNone; }
+    virtual void SetVertAlign(TGrfVertAlign Value) { (void)Value; }
+    virtual bool GetAllowAcceptObject() const { return false; }
+};
 
 // The creation-by-network mode: it makes the objects along the sections and
 // crossings the user picks from the template GrfObject and hands each to

@@ -29,8 +29,6 @@ using namespace grfedit;
 
 namespace {
 
-TCalcAlignTransformation InstalledCalcAlign;
-
 const QString UnlockCaption = QStringLiteral("Odemykám objekty");
 
 IMapWindowsPtr Windows()
@@ -56,19 +54,6 @@ void RedrawAllSelect()
         for (int id = 0; id < WinIDCount; ++id)
             if (const IMapWindowPtr window = windows->GetWindow(TWinID(id)))
                 window->RedrawSelect();
-}
-
-TCalcAlignTransformation SetCalcAlignTransformation(TCalcAlignTransformation Proc)
-{
-    return std::exchange(InstalledCalcAlign, std::move(Proc));
-}
-
-TTransformation CalcAlignTransformation(const IGrfObjectPtr& Obj, const TGrfAlign& Align, int Index, int Count,
-                                        const IMapProjectionPtr& Pr, const TGrfDrawCfg& Cfg)
-{
-    if (!InstalledCalcAlign)
-        return {};
-    return InstalledCalcAlign(Obj, Align, Index, Count, Pr, Cfg);
 }
 
 bool TLayerGRF::TranDrawSingly()

@@ -10,23 +10,6 @@ namespace grftranlayertest {
 
 using namespace grftranworld;
 
-// A stored square: only its position is kept, its corners come back with it.
-class TStoredSquare : public TTranSquare
-{
-public:
-    QString ClassName() const override { return QStringLiteral("TStoredSquare"); }
-    void LoadDescription(IStream& Data) override
-    {
-        TTranSquare::LoadDescription(Data);
-        const TMapCoordF p = Position;
-        Corners = {TMapCoordF(p.Y - 5, p.X - 5), TMapCoordF(p.Y + 5, p.X - 5), TMapCoordF(p.Y + 5, p.X + 5),
-                   TMapCoordF(p.Y - 5, p.X + 5), TMapCoordF(p.Y - 5, p.X - 5)};
-    }
-
-protected:
-    IMapObjectPtr NewInstance() const override { return NewMapObject<TStoredSquare>(); }
-};
-
 TMapCoordF Origin(int32_t Number)
 {
     return TMapCoordF(1000 + 10 * Number, 2000 + 10 * Number);
@@ -38,24 +21,7 @@ public:
     void SetUp() override
     {
         GrfTranWorld::SetUp();
-        RegisterMapObjectClass<TStoredSquare>(1);
-        const IGrfFilePtr file = OpenFile(Tbl);
-        for (int32_t n = 1; n <= 3; ++n) {
-            auto s = NewMapObject<TStoredSquare>();
-            s->SetIdt(Idt(n));
-            s->Position = Origin(n);
-            ASSERT_TRUE(file->ObjectInsert(s, false));
-        }
-        TGrfIdts idts;
-        for (int32_t n = 1; n <= 3; ++n)
-            idts << Idt(n);
-        Layer->SelectFile()->Make(idts);
-    }
-    static TGrfIdt Idt(int32_t Number) { return TGrfIdt::Make(1, 1, 0, Number); }
-    TMapCoordF Stored(int32_t Number)
-    {
-        const auto s = std::dynamic_pointer_cast<TTestPoint>(OpenFile(Tbl)->ObjectRead(Idt(Number)));
-        return s ? s->Position : TMapCoordF();
+        StoreSquares({Origin(1), Origin(2), Origin(3)});
     }
     std::shared_ptr<TOmGrfTran> Running() const
     {
@@ -80,8 +46,8 @@ TEST_F(GrfTranLayer, TypedQuarterTurnAcceptedIsStoredInOneAction)
     turn.Rotation(Origin(1), Pi / 2);
     for (int32_t n = 1; n <= 3; ++n) {
         const TMapCoordF want = turn.T(Origin(n));
-        EXPECT_NEAR(Stored(n).Y, want.Y, 1e-6) << n;
-        EXPECT_NEAR(Stored(n).X, want.X, 1e-6) << n;
+        EXPECT_NEAR(StoredSquare(n).Y, want.Y, 1e-6) << n;
+        EXPECT_NEAR(StoredSquare(n).X, want.X, 1e-6) << n;
         EXPECT_EQ(App->Calls.count(QStringLiteral("changes %1 %2").arg(int(dbaTran)).arg(n)), 1) << n;
     }
     // One action of the application around all three writes.
@@ -101,7 +67,7 @@ TEST_F(GrfTranLayer, CancelledAfterAChangeLeavesTheStoreAsItWas)
     ASSERT_TRUE(Omd->ModeDeactivate(omGrfTran));
     EXPECT_TRUE(Msgs().Texts.contains(cz("Přerušit akci \"Transformace\" ?")));
     for (int32_t n = 1; n <= 3; ++n)
-        EXPECT_EQ(Stored(n), Origin(n)) << n;
+        EXPECT_EQ(StoredSquare(n), Origin(n)) << n;
     EXPECT_EQ(App->Calls.count(QStringLiteral("dbadmin %1 1").arg(int(dbaTran))), 0);
     EXPECT_EQ(LockTable->Count(), 0);
 }

@@ -4,7 +4,6 @@
 // translucent grey while another mode runs above it, the match's arrows and
 // point marks, and the count text that stands in above the drawing limit.
 #include "GrfTranWorld.h"
-#include "support/ImageWindowCanvas.h"
 
 #include "kernel/display/MapProjection.h"
 #include "kernel/display/PaintMgr.h"
@@ -18,90 +17,23 @@ namespace grftranpainttest {
 
 using namespace grftranworld;
 
-// Records the strings drawn.
-class TTextCanvas : public karbo::test::TImageWindowCanvas
-{
-public:
-    using TImageWindowCanvas::TImageWindowCanvas;
-    void DrawString(const TMapCoordF& Pos, float Rotation, float Proportion, float Skew, const QString& Text) override
-    {
-        Strings << Text;
-        TImageWindowCanvas::DrawString(Pos, Rotation, Proportion, Skew, Text);
-    }
-    QStringList Strings;
-};
-
-class GrfTranPaint : public GrfTranWorld
+class GrfTranPaint : public GrfTranWorld, public TModePicture
 {
 public:
     void SetUp() override
     {
         GrfTranWorld::SetUp();
-        // Objects draw only under a paint service.
-        FSavedPaint = Map->GetPaint();
-        Map->SetPaint(TPaintMgr::Create(nullptr));
+        StartPictures(Win());
     }
     void TearDown() override
     {
-        Map->SetPaint(FSavedPaint);
+        EndPictures();
         GrfTranWorld::TearDown();
     }
-    QImage Image{200, 200, QImage::Format_ARGB32_Premultiplied};
-    QStringList Strings;
-
-    void Paint(const std::shared_ptr<TOmGrfTran>& Mode)
-    {
-        Image.fill(Qt::white);
-        TTextCanvas canvas(&Image);
-        canvas.Projection()->SetProjection(*Win()->GetProjection());
-        canvas.SetBkColor(0xFFFFFFFF);
-        Mode->WindowPaint(Win(), canvas);
-        Strings = canvas.Strings;
-    }
-    QColor At(const TMapCoordF& P) const
-    {
-        const TPointF w = Win()->GetProjection()->TransformR2WF(P);
-        return QColor::fromRgba(Image.pixel(int(std::floor(w.X)), int(std::floor(w.Y))));
-    }
-    static bool Black(const QColor& C) { return C.red() < 60 && C.green() < 60 && C.blue() < 60; }
-    static bool Marked(const QColor& C) { return C != QColor(Qt::white); }
-    static bool Blue(const QColor& C) { return C.blue() > 200 && C.red() < 60 && C.green() < 60; }
-    // Translucent grey over white: a light, even grey.
-    static bool LightGrey(const QColor& C)
-    {
-        return C.red() > 150 && C.red() < 250 && std::abs(C.red() - C.green()) < 8 && std::abs(C.red() - C.blue()) < 8;
-    }
+    void Paint(const std::shared_ptr<TOmGrfTran>& Mode) { PaintMode(*Mode, Win()); }
     // Whether a pixel within one of P is drawn on.
-    bool MarkedNear(const TMapCoordF& P) const
-    {
-        const TPointF w = Win()->GetProjection()->TransformR2WF(P);
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx)
-                if (Marked(QColor::fromRgba(Image.pixel(int(std::floor(w.X)) + dx, int(std::floor(w.Y)) + dy))))
-                    return true;
-        return false;
-    }
-    // The pixels within Radius of P that Is takes.
-    int CountNear(const TMapCoordF& P, int Radius, const std::function<bool(const QColor&)>& Is) const
-    {
-        const TPointF w = Win()->GetProjection()->TransformR2WF(P);
-        int n = 0;
-        for (int dy = -Radius; dy <= Radius; ++dy)
-            for (int dx = -Radius; dx <= Radius; ++dx)
-                n += Is(QColor::fromRgba(Image.pixel(int(std::floor(w.X)) + dx, int(std::floor(w.Y)) + dy)));
-        return n;
-    }
-    int BluePixels() const
-    {
-        int n = 0;
-        for (int y = 0; y < Image.height(); ++y)
-            for (int x = 0; x < Image.width(); ++x)
-                n += Blue(QColor::fromRgba(Image.pixel(x, y)));
-        return n;
-    }
-
-private:
-    IPaintMgrPtr FSavedPaint;
+    bool MarkedNear(const TMapCoordF& P) const { return CountNear(P, 1, Marked) > 0; }
+    int BluePixels() const { return Count(Blue); }
 };
 
 TEST_F(GrfTranPaint, ObjectsFrameHandlesCentreAndOrigin)

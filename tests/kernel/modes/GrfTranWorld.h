@@ -8,16 +8,23 @@
 // and squares as the objects it is given. The earlier creator of the mode
 // and the switched-off questions come back after each test.
 #include "kernel/layers/grf/LayerGrfCreateWorld.h"
+#include "support/ImageWindowCanvas.h"
 #include "support/ScriptedMessages.h"
 
 #include "kernel/base/RotatedRect.h"
+#include "kernel/display/PaintMgr.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/msg/MapMsg.h"
 #include "kernel/modes/GrfTranMode.h"
 #include "kernel/objects/MapObjects.h"
 
+#include <QColor>
+#include <QImage>
+#include <QPoint>
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <utility>
 
 namespace grftranworld {
 
@@ -67,6 +74,110 @@ public:
 
 protected:
     IMapObjectPtr NewInstance() const override { return NewMapObject<TTranSquare>(); }
+};
+
+// A stored square: only its position is kept, its corners come back with it.
+class TStoredSquare : public TTranSquare
+{
+public:
+    QString ClassName() const override { return QStringLiteral("TStoredSquare"); }
+    void LoadDescription(IStream& Data) override
+    {
+        TTranSquare::LoadDescription(Data);
+        const TMapCoordF p = Position;
+        Corners = {TMapCoordF(p.Y - 5, p.X - 5), TMapCoordF(p.Y + 5, p.X - 5), TMapCoordF(p.Y + 5, p.X + 5),
+                   TMapCoordF(p.Y - 5, p.X + 5), TMapCoordF(p.Y - 5, p.X - 5)};
+    }
+
+protected:
+    IMapObjectPtr NewInstance() const override { return NewMapObject<TStoredSquare>(); }
+};
+
+// A window canvas over an image that records the strings drawn.
+class TTextCanvas : public karbo::test::TImageWindowCanvas
+{
+public:
+    using TImageWindowCanvas::TImageWindowCanvas;
+    void DrawString(const TMapCoordF& Pos, float Rotation, float Proportion, float Skew, const QString& Text) override
+    {
+        Strings << Text;
+        TImageWindowCanvas::DrawString(Pos, Rotation, Proportion, Skew, Text);
+    }
+    QStringList Strings;
+};
+
+// A mode's overlay painted into an image of the window's view, and what a
+// test reads of it: the colour at a map point, and the pixels of a kind
+// about a point or in the whole image.
+struct TModePicture
+{
+    QImage Image{200, 200, QImage::Format_ARGB32_Premultiplied};
+    // The projection of the window the image shows.
+    IMapProjectionPtr PictureProjection;
+    // The strings the last painting drew.
+    QStringList Strings;
+
+    // Pictures of Win's view; objects draw only under a paint service,
+    // which is one of its own until EndPictures.
+    void StartPictures(const IMapWindowPtr& Win)
+    {
+        PictureProjection = Win->GetProjection();
+        FSavedPaint = Map->GetPaint();
+        Map->SetPaint(TPaintMgr::Create(nullptr));
+        FPainting = true;
+    }
+    void EndPictures()
+    {
+        if (std::exchange(FPainting, false))
+            Map->SetPaint(FSavedPaint);
+    }
+    // Mode's overlay over white.
+    void PaintMode(IOperatingMode& Mode, const IMapWindowPtr& Win)
+    {
+        Image.fill(Qt::white);
+        TTextCanvas canvas(&Image);
+        canvas.Projection()->SetProjection(*Win->GetProjection());
+        canvas.SetBkColor(0xFFFFFFFF);
+        Mode.WindowPaint(Win, canvas);
+        Strings = canvas.Strings;
+    }
+
+    QPoint PixelOf(const TMapCoordF& P) const
+    {
+        const TPointF w = PictureProjection->TransformR2WF(P);
+        return QPoint(int(std::floor(w.X)), int(std::floor(w.Y)));
+    }
+    QColor At(const TMapCoordF& P) const { return QColor::fromRgba(Image.pixel(PixelOf(P))); }
+    // The pixels within Radius of P that Is takes.
+    int CountNear(const TMapCoordF& P, int Radius, const std::function<bool(const QColor&)>& Is) const
+    {
+        const QPoint c = PixelOf(P);
+        int n = 0;
+        for (int dy = -Radius; dy <= Radius; ++dy)
+            for (int dx = -Radius; dx <= Radius; ++dx)
+                n += Is(QColor::fromRgba(Image.pixel(c.x() + dx, c.y() + dy)));
+        return n;
+    }
+    int Count(const std::function<bool(const QColor&)>& Is) const
+    {
+        int n = 0;
+        for (int y = 0; y < Image.height(); ++y)
+            for (int x = 0; x < Image.width(); ++x)
+                n += Is(QColor::fromRgba(Image.pixel(x, y)));
+        return n;
+    }
+    static bool Black(const QColor& C) { return C.red() < 60 && C.green() < 60 && C.blue() < 60; }
+    static bool Marked(const QColor& C) { return C != QColor(Qt::white); }
+    static bool Blue(const QColor& C) { return C.blue() > 200 && C.red() < 60 && C.green() < 60; }
+    // Translucent grey over white: a light, even grey.
+    static bool LightGrey(const QColor& C)
+    {
+        return C.red() > 150 && C.red() < 250 && std::abs(C.red() - C.green()) < 8 && std::abs(C.red() - C.blue()) < 8;
+    }
+
+private:
+    IPaintMgrPtr FSavedPaint;
+    bool FPainting = false;
 };
 
 // The map windows with the cursor last set on them.
@@ -219,6 +330,31 @@ public:
             .arg(T.B[0])
             .arg(T.B[1])
             .toStdString();
+    }
+
+    // Squares of half-side 5 stored in the layer's file at the given places
+    // as objects 1, 2, ..., made the layer's working set in that order.
+    void StoreSquares(const QList<TMapCoordF>& At)
+    {
+        RegisterMapObjectClass<TStoredSquare>(1);
+        const IGrfFilePtr file = OpenFile(Tbl);
+        TGrfIdts idts;
+        int32_t n = 0;
+        for (const TMapCoordF& p : At) {
+            auto s = NewMapObject<TStoredSquare>();
+            s->SetIdt(Idt(++n));
+            s->Position = p;
+            ASSERT_TRUE(file->ObjectInsert(s, false));
+            idts << Idt(n);
+        }
+        Layer->SelectFile()->Make(idts);
+    }
+    static TGrfIdt Idt(int32_t Number) { return TGrfIdt::Make(1, 1, 0, Number); }
+    // The position of a stored square.
+    TMapCoordF StoredSquare(int32_t Number)
+    {
+        const auto s = std::dynamic_pointer_cast<TTestPoint>(OpenFile(Tbl)->ObjectRead(Idt(Number)));
+        return s ? s->Position : TMapCoordF();
     }
 
     // The questions' answers and every message's text.

@@ -140,11 +140,9 @@ public:
         Cfg->SetMaxDrawEditedCount(100);
         Progress = std::make_shared<karbo::test::TProgressLines>();
         ProgressScope = std::make_unique<TProgressPresenterScope>(Progress);
-        PreviousAlign = SetCalcAlignTransformation({});
     }
     void TearDown() override
     {
-        SetCalcAlignTransformation(PreviousAlign);
         ProgressScope.reset();
         TranModes.clear();
         CreateWorld::TearDown();
@@ -202,7 +200,6 @@ public:
     std::shared_ptr<TRecordingLocks> Recording;
     std::shared_ptr<karbo::test::TProgressLines> Progress;
     std::unique_ptr<TProgressPresenterScope> ProgressScope;
-    TCalcAlignTransformation PreviousAlign;
 };
 
 TEST_F(Transforming, EachObjectIsLockedForTheModeWhichGetsThemAndTheRectangleAroundThem)
@@ -509,27 +506,26 @@ TEST_F(Transforming, AlignOfOneObjectGivesTheSameFirstAndLastRectangle)
     EXPECT_NEAR(RectCentre(mode->RectFirst).X, Origin(2).X, 1e-6);
 }
 
-TEST_F(Transforming, AlignSaveMovesEachObjectByTheModesComputationWithItsIndex)
+TEST_F(Transforming, AlignSaveMovesEachObjectByTheAlignmentOfItsPlaceAmongThem)
 {
-    QList<int> indexes;
-    SetCalcAlignTransformation([&](const IGrfObjectPtr&, const TGrfAlign& A, int Index, int Count,
-                                   const IMapProjectionPtr&, const TGrfDrawCfg&) {
-        indexes << Index;
-        EXPECT_EQ(Count, 3);
-        EXPECT_EQ(A.HorzAlign, haAlignLeft);
-        TTransformation t;
-        t.Move(0, -10.0 * Index);
-        return t;
-    });
     Select({1, 2, 3});
     Layer->Align();
-    ASSERT_TRUE(RunningTran());
+    const std::shared_ptr<TTranTestMode> mode = RunningTran();
+    ASSERT_TRUE(mode);
+    // The squares' top edges lie at 2005, 2015 and 2025, their right edges
+    // at 1005, 1015 and 1025: all tops go to the last one's; the right
+    // edges, spread between the first's and the last's, stay.
     TGrfAlign align;
-    align.HorzAlign = haAlignLeft;
+    align.HorzAlign = haArrangeRight;
+    align.VertAlign = vaAlignTop;
+    align.Rect = mode->Rect;
+    align.RectFirst = mode->RectFirst;
+    align.RectLast = mode->RectLast;
     FinishAlign(true, align);
-    EXPECT_EQ(indexes, QList<int>({0, 1, 2}));
-    for (int32_t n : {1, 2, 3})
-        EXPECT_NEAR(StoredPosition(n).X, Origin(n).X - 10.0 * (n - 1), 1e-6) << n;
+    for (int32_t n : {1, 2, 3}) {
+        EXPECT_NEAR(StoredPosition(n).Y, Origin(n).Y, Mm) << n;
+        EXPECT_NEAR(StoredPosition(n).X, 2030, Mm) << n;
+    }
     EXPECT_EQ(LockTable->Count(), 0);
     EXPECT_EQ(Standin->Depth(), 0);
 }
