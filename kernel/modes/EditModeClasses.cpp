@@ -9,7 +9,9 @@
 #include "kernel/modes/EditTextMode.h"
 #include "kernel/modes/GrfLabelMode.h"
 #include "kernel/modes/GrfTranMode.h"
+#include "kernel/modes/OmEquidistantLine.h"
 #include "kernel/modes/OmFollowContour.h"
+#include "kernel/modes/TbEquidistantLine.h"
 #include "kernel/modes/TbFollowContour.h"
 #include "kernel/modes/TbGrfEdit.h"
 #include "kernel/modes/TbGrfTran.h"
@@ -29,6 +31,8 @@ void RegisterEditModeClasses()
     RegisterFollowContourModeClass();
     RegisterFollowContourToolBarClass();
     RegisterGrfLabelModeClass();
+    RegisterEquidistantLineModeClass();
+    RegisterEquidistantLineToolBarClass();
 }
 
 const QStringList& EditModeClassNames()
@@ -39,6 +43,7 @@ const QStringList& EditModeClassNames()
                                    QStringLiteral("TOMEditDimension"), QStringLiteral("TOmEditPicture"),    QStringLiteral("TOmEditGroup"),
                                    QStringLiteral("TOmGrfTran"),       QStringLiteral("TTBGrfTran"),       QStringLiteral("TtbGrfEdit"),
                                    QStringLiteral("TtbGrfEdit.GetMaxResize"), QStringLiteral("TtbGrfEdit.SetMaxResize"),
-                                   QStringLiteral("TOMGrfLabel")};
+                                   QStringLiteral("TOMGrfLabel"), QStringLiteral("TOmEquidistantLine"),
+                                   QStringLiteral("TTbEquidistantLine")};
     return names;
 }
