@@ -1,0 +1,27 @@
+#pragma once
+// What the automatic creation along a guiding line shares with its rules
+// dialog: the rules document's mark types (placements are TPlacement), and the seam
+// through which the layer runs the dialog (the dialog's own Execute unless
+// a caller installed another, as tests do). Main thread only.
+#include "kernel/base/CommonTypes.h"
+#include "kernel/base/MapTypes.h"
+#include "kernel/base/Xml.h"
+
+#include <functional>
+
+enum TSignType : uint8_t { stStart, stStop };
+
+// The rules dialog over the guiding line Line: true with the rules document
+// in Rules when the user confirmed it.
+using TAutoCreateRulesDialog = std::function<bool(const TDynCoordFArray& Line, IXmlDocumentPtr& Rules)>;
+// Installs the dialog the layer runs (empty: the built-in one); returns the
+// one it replaces.
+TAutoCreateRulesDialog SetAutoCreateRulesDialog(TAutoCreateRulesDialog Dialog);
+// The dialog's own library installs it here when it is linked.
+void SetBuiltInAutoCreateRulesDialog(TAutoCreateRulesDialog Dialog);
+// Runs the installed dialog, or the built-in one; false without either.
+bool RunAutoCreateRulesDialog(const TDynCoordFArray& Line, IXmlDocumentPtr& Rules);
+
+// The stations above which a repeated insertion is refused: a tiny step
+// would otherwise add millions of them.
+inline constexpr int AutoCreateMaxStations = 10000;
