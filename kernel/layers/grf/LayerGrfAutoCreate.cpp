@@ -8,6 +8,8 @@
 //   operation. Main thread only.
 #include "kernel/layers/grf/LayerGrfAutoCreate.h"
 
+#include "kernel/layers/grf/AutoCreateDlg.h"
+
 #include "kernel/base/EditModesIntf.h"
 #include "kernel/base/Format.h"
 #include "kernel/base/Geometry.h"
@@ -43,13 +45,6 @@ using namespace grfedit;
 namespace {
 
 TAutoCreateRulesDialog& InstalledDialog()
-{
-    static TAutoCreateRulesDialog dialog;
-    return dialog;
-}
-
-// The built-in dialog, installed by its own library when it is linked.
-TAutoCreateRulesDialog& BuiltInDialog()
 {
     static TAutoCreateRulesDialog dialog;
     return dialog;
@@ -107,19 +102,12 @@ TAutoCreateRulesDialog SetAutoCreateRulesDialog(TAutoCreateRulesDialog Dialog)
     return std::exchange(InstalledDialog(), std::move(Dialog));
 }
 
-void SetBuiltInAutoCreateRulesDialog(TAutoCreateRulesDialog Dialog)
-{
-    BuiltInDialog() = std::move(Dialog);
-}
-
 bool RunAutoCreateRulesDialog(const TDynCoordFArray& Line, IXmlDocumentPtr& Rules)
 {
     Rules.reset();
     if (InstalledDialog())
         return InstalledDialog()(Line, Rules);
-    if (BuiltInDialog())
-        return BuiltInDialog()(Line, Rules);
-    return false;
+    return TAutoCreateDlg::Execute(Line, Rules);
 }
 
 // ---- starting the line edit mode -------------------------------------------------------------

@@ -1,8 +1,8 @@
 #pragma once
 // What the automatic creation along a guiding line shares with its rules
 // dialog: the rules document's mark types (placements are TPlacement), and the seam
-// through which the layer runs the dialog (the dialog's own Execute unless
-// a caller installed another, as tests do). Main thread only.
+// through which the layer runs the dialog (TAutoCreateDlg unless a caller
+// installed another, as tests do). Main thread only.
 #include "kernel/base/CommonTypes.h"
 #include "kernel/base/MapTypes.h"
 #include "kernel/base/Xml.h"
@@ -17,9 +17,7 @@ using TAutoCreateRulesDialog = std::function<bool(const TDynCoordFArray& Line, I
 // Installs the dialog the layer runs (empty: the built-in one); returns the
 // one it replaces.
 TAutoCreateRulesDialog SetAutoCreateRulesDialog(TAutoCreateRulesDialog Dialog);
-// The dialog's own library installs it here when it is linked.
-void SetBuiltInAutoCreateRulesDialog(TAutoCreateRulesDialog Dialog);
-// Runs the installed dialog, or the built-in one; false without either.
+// Runs the installed dialog, or the built-in one.
 bool RunAutoCreateRulesDialog(const TDynCoordFArray& Line, IXmlDocumentPtr& Rules);
 
 // The stations above which a repeated insertion is refused: a tiny step
