@@ -10,6 +10,7 @@
 
 #include "kernel/layers/grf/AutoCreateDlg.h"
 
+#include "kernel/base/CommonRoutines.h"
 #include "kernel/base/EditModesIntf.h"
 #include "kernel/base/Format.h"
 #include "kernel/base/Geometry.h"
@@ -229,36 +230,52 @@ void TLayerGRF::AutoGenerate(const TDynCoordFArray& Line, const IXmlDocumentPtr&
     if (!file)
         return;
     const auto close = qScopeGuard([&file] { file->Close(); });
+    // The application's numbering and records reach the work file through
+    // the layer: they get this one open file instead of opening their own
+    // for every object.
+    FStoringFile = file;
+    FStoringTable = WorkTableName();
+    const auto release = qScopeGuard([this] {
+        FStoringFile.reset();
+        FStoringTable.clear();
+    });
     TEditOperation operation(*this, dbaAutoCreate, QStringLiteral("automatická tvorba objektů"));
     const double L = PolylineLength(Line);
     const double statStart = root->ReadFloat(QStringLiteral("StatStart"), 0, 0);
     const double statStop = root->ReadFloat(QStringLiteral("StatStop"), 0, L);
     if (!(statStop > statStart))
         return;
+    // One pass over the document: a run of thousands of stations and marks
+    // must not look each one up from the start.
     QList<double> stations;
-    for (int i = 0, n = root->NameCount(QStringLiteral("Stat")); i < n; ++i)
-        stations << root->ReadFloat(QStringLiteral("Stat"), i, 0);
     QList<TRule> rules;
-    for (int i = 0, n = root->NameCount(QStringLiteral("Rule")); i < n; ++i) {
-        const IXmlNodePtr r = root->Find(QStringLiteral("Rule"), i);
-        TRule rule;
-        rule.Level = uint16_t(r->ReadInteger(QStringLiteral("Level"), 0, 0));
-        rule.Kind = uint8_t(r->ReadInteger(QStringLiteral("Kind"), 0, 1));
-        rule.Placement = int(r->ReadInteger(QStringLiteral("Placement"), 0, plCenter));
-        rule.Distance = r->ReadFloat(QStringLiteral("Distance"), 0, 0);
-        rule.Width = r->ReadFloat(QStringLiteral("Width"), 0, 0);
-        // Kinds beyond point, line and area would make objects without
-        // geometry only to drop them: none are asked for.
-        if (rule.Kind < 1 || rule.Kind > 3)
-            rule.Kind = 0;
-        rules << rule;
+    QList<IXmlNodePtr> signs;
+    for (int c = 0; c < root->ChildCount(); ++c) {
+        const IXmlNodePtr n = root->GetChildNodes(c);
+        const QString name = n->Name();
+        if (name == QStringLiteral("Stat")) {
+            stations << StrToFloatDefDot(n->Value().toString(), 0);
+        } else if (name == QStringLiteral("Sign")) {
+            signs << n;
+        } else if (name == QStringLiteral("Rule")) {
+            TRule rule;
+            rule.Level = uint16_t(n->ReadInteger(QStringLiteral("Level"), 0, 0));
+            rule.Kind = uint8_t(n->ReadInteger(QStringLiteral("Kind"), 0, 1));
+            rule.Placement = int(n->ReadInteger(QStringLiteral("Placement"), 0, plCenter));
+            rule.Distance = n->ReadFloat(QStringLiteral("Distance"), 0, 0);
+            rule.Width = n->ReadFloat(QStringLiteral("Width"), 0, 0);
+            // Kinds beyond point, line and area would make objects without
+            // geometry only to drop them: none are asked for.
+            if (rule.Kind < 1 || rule.Kind > 3)
+                rule.Kind = 0;
+            rules << rule;
+        }
     }
     // Marks come from documents of other code too: one that names a rule or
     // a station the document does not have is no mark.
     QSet<qint64> marks;
     const auto key = [&](int Rule, int Stat, int Type) { return (qint64(Rule) * (stations.size() + 1) + Stat) * 2 + Type; };
-    for (int i = 0, n = root->NameCount(QStringLiteral("Sign")); i < n; ++i) {
-        const IXmlNodePtr s = root->Find(QStringLiteral("Sign"), i);
+    for (const IXmlNodePtr& s : signs) {
         const qint64 rule = s->ReadInteger(QStringLiteral("RuleIndex"), 0, 0);
         const qint64 stat = s->ReadInteger(QStringLiteral("StatIndex"), 0, 0);
         const qint64 type = s->ReadInteger(QStringLiteral("SignType"), 0, 0);
@@ -278,9 +295,24 @@ void TLayerGRF::AutoGenerate(const TDynCoordFArray& Line, const IXmlDocumentPtr&
     TProgressDoneGuard done;
     // Objects are drawn once their group is committed: a lost commit shows
     // nothing that is not stored.
-    TStepGroup group(WorkDatabase(), [this](bool Committed, const QList<IGrfObjectPtr>& Objects) {
-        if (!Committed)
+    // The numbers of all planned objects are reserved with one write of the
+    // file's identifier lock; a group whose commit fails takes its share
+    // back, and the rest are then numbered one at a time.
+    {
+        TGrfIdts planned;
+        for (int r = 0; r < rules.size(); ++r)
+            for (int i = 0; i < stations.size(); ++i)
+                for (int N = -1; N <= 1; ++N)
+                    if (rules[r].Kind != 0 && PlacementAllows(rules[r].Placement, N) && marks.contains(key(r, i, stStart)))
+                        planned << TGrfIdt::Make(rules[r].Kind, rules[r].Level, 0, 0);
+        file->ReserveIdtNumbers(planned);
+    }
+    const auto unreserve = qScopeGuard([&file] { file->ReleaseIdtNumbers(); });
+    TStepGroup group(WorkDatabase(), [this, &file](bool Committed, const QList<IGrfObjectPtr>& Objects) {
+        if (!Committed) {
+            file->ReleaseIdtNumbers();
             return;
+        }
         for (const IGrfObjectPtr& o : Objects)
             DrawObject(o, dmNormal, true);
     });
@@ -365,6 +397,7 @@ void TLayerGRF::AutoGenerate(const TDynCoordFArray& Line, const IXmlDocumentPtr&
             stop = ProgressInterrupted();
         }
     }
+    file->ReleaseIdtNumbers();
     group.End();
     if (const IMapWindowPtr window = ActiveWindow())
         window->RedrawMap();
