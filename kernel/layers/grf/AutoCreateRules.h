@@ -15,22 +15,6 @@
 #include <QString>
 #include <functional>
 
-struct TAutoCreateRule
-{
-    uint16_t Level = 0;
-    uint8_t Kind = 1;
-    TPlacement Placement = plCenter;
-    double Distance = 0;
-    double Width = 0;
-};
-
-struct TAutoCreateSign
-{
-    int RuleIndex = 0;
-    int StatIndex = 0;
-    TSignType SignType = stStart;
-};
-
 // The levels the rules may use, as the dialog's owner knows them.
 struct TAutoCreateLevels
 {

@@ -56,22 +56,6 @@ constexpr float CornerLimit = 0.2617994f;
 const QStringList CarriedData{QStringLiteral("Stat1"), QStringLiteral("Stat2"), QStringLiteral("Width"),
                               QStringLiteral("Dist")};
 
-struct TRule
-{
-    uint16_t Level = 0;
-    uint8_t Kind = 1;
-    int Placement = plCenter;
-    double Distance = 0;
-    double Width = 0;
-};
-
-struct TSign
-{
-    int Rule = 0;
-    int Stat = 0;
-    int Type = stStart;
-};
-
 bool PlacementAllows(int Placement, int N)
 {
     switch (Placement) {
@@ -248,7 +232,7 @@ void TLayerGRF::AutoGenerate(const TDynCoordFArray& Line, const IXmlDocumentPtr&
     // One pass over the document: a run of thousands of stations and marks
     // must not look each one up from the start.
     QList<double> stations;
-    QList<TRule> rules;
+    QList<TAutoCreateRule> rules;
     QList<IXmlNodePtr> signs;
     for (int c = 0; c < root->ChildCount(); ++c) {
         const IXmlNodePtr n = root->GetChildNodes(c);
@@ -258,10 +242,11 @@ void TLayerGRF::AutoGenerate(const TDynCoordFArray& Line, const IXmlDocumentPtr&
         } else if (name == QStringLiteral("Sign")) {
             signs << n;
         } else if (name == QStringLiteral("Rule")) {
-            TRule rule;
+            TAutoCreateRule rule;
             rule.Level = uint16_t(n->ReadInteger(QStringLiteral("Level"), 0, 0));
             rule.Kind = uint8_t(n->ReadInteger(QStringLiteral("Kind"), 0, 1));
-            rule.Placement = int(n->ReadInteger(QStringLiteral("Placement"), 0, plCenter));
+            // An unknown placement is kept: it allows every side.
+            rule.Placement = TPlacement(n->ReadInteger(QStringLiteral("Placement"), 0, plCenter));
             rule.Distance = n->ReadFloat(QStringLiteral("Distance"), 0, 0);
             rule.Width = n->ReadFloat(QStringLiteral("Width"), 0, 0);
             // Kinds beyond point, line and area would make objects without
@@ -319,7 +304,7 @@ void TLayerGRF::AutoGenerate(const TDynCoordFArray& Line, const IXmlDocumentPtr&
     const IidaDatabasePtr db = WorkDatabase();
     bool stop = false;
     for (int r = 0; r < rules.size() && !stop; ++r) {
-        const TRule& rule = rules[r];
+        const TAutoCreateRule& rule = rules[r];
         for (int i = 0; i < stations.size() && !stop; ++i) {
             for (int N = -1; N <= 1; ++N) {
                 if (rule.Kind == 0 || !PlacementAllows(rule.Placement, N) || !marks.contains(key(r, i, stStart)))
