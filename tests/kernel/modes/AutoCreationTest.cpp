@@ -9,8 +9,10 @@
 #include "kernel/base/services/LayerComm.h"
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/layers/grf/LayerGrfAutoCreate.h"
+#include "kernel/objects/ObjEllipse.h"
 #include "kernel/objects/ObjPoint.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace autocreationtest {
@@ -144,6 +146,29 @@ TEST_F(AutoCreation, TheObjectInHandBecomesTheGuidingLineJoined)
               (TDynCoordFArray{TMapCoordF(1020, 1990), TMapCoordF(1020, 2010), TMapCoordF(1040, 2010)}));
     // A new object, not the one in hand.
     EXPECT_EQ(mode->GetGrfObject()->GetIdt().Number, 0);
+}
+
+TEST_F(AutoCreation, AnEllipseInHandGivesOnlyItsOutlineAsTheGuidingLine)
+{
+    RegisterObjEllipse();
+    auto ellipse = NewMapObject<tObjEllipse>();
+    ellipse->SetLayerType(ltGrf);
+    ellipse->SetIdt(TGrfIdt::Make(5, 1, 0, 31));
+    ellipse->SetOrigin(TMapCoordF(1020, 2020));
+    ellipse->SetAxisA(20);
+    ellipse->SetAxisB(10);
+    // Its contour is the outline and, apart, its centre.
+    ASSERT_EQ(ellipse->BasicContour().size(), 2);
+    ASSERT_TRUE(OpenFile(Tbl)->ObjectWrite(ellipse, false));
+    Layer->SelectFile()->Make({TGrfIdt::Make(5, 1, 0, 31)});
+    Layer->AutoCreation();
+    auto mode = Running();
+    ASSERT_TRUE(mode) << ShownTexts().join(cz(" / ")).toStdString();
+    ASSERT_EQ(Line(mode)->GetElementCount(), 1);
+    const TDynCoordFArray outline = Line(mode)->GetElementCoords(0);
+    EXPECT_GT(outline.size(), 8);
+    for (const TMapCoordF& p : outline)
+        EXPECT_GT(std::hypot(p.Y - 1020, p.X - 2020), 9.9);
 }
 
 TEST_F(AutoCreation, ARefusedActionStartsNothing)
