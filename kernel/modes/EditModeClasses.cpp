@@ -11,7 +11,9 @@
 #include "kernel/modes/GrfLabelMode.h"
 #include "kernel/modes/GrfTranMode.h"
 #include "kernel/modes/OmDropper.h"
+#include "kernel/modes/OmEquidistantLine.h"
 #include "kernel/modes/OmFollowContour.h"
+#include "kernel/modes/TbEquidistantLine.h"
 #include "kernel/modes/TbFollowContour.h"
 #include "kernel/modes/TbGrfAlign.h"
 #include "kernel/modes/TbGrfEdit.h"
@@ -37,6 +39,8 @@ void RegisterEditModeClasses()
     RegisterGrfAlignToolBarClass();
     RegisterDropperModeClass();
     RegisterGrfLabelToolBarClass();
+    RegisterEquidistantLineModeClass();
+    RegisterEquidistantLineToolBarClass();
 }
 
 const QStringList& EditModeClassNames()
@@ -49,6 +53,7 @@ const QStringList& EditModeClassNames()
                                    QStringLiteral("TtbGrfEdit.GetMaxResize"), QStringLiteral("TtbGrfEdit.SetMaxResize"),
                                    QStringLiteral("TOMGrfLabel"),
                                    QStringLiteral("TOmGrfAlign"),      QStringLiteral("TTBGrfAlign"),
-                                   QStringLiteral("TOmDropper"),       QStringLiteral("TTBGrfLabel")};
+                                   QStringLiteral("TOmDropper"),       QStringLiteral("TTBGrfLabel"),
+                                   QStringLiteral("TOmEquidistantLine"), QStringLiteral("TTbEquidistantLine")};
     return names;
 }

@@ -11,6 +11,7 @@
 #include <memory>
 
 class IGrfObject;
+struct TStreetLap;
 
 class ILayerGRFActions
 {
@@ -18,6 +19,7 @@ public:
     virtual ~ILayerGRFActions() = default;
     virtual void GrfCreation(TDBAction Action) { (void)Action; }
     virtual void AutoCreation() {}
+    virtual void AutoCreationByStn(const TStreetLap& StreetLap) { (void)StreetLap; }
     virtual void CreationByStn() {}
     virtual void Dropper() {}
     virtual void GrfEditation() {}

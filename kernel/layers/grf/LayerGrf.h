@@ -13,7 +13,9 @@
 #include "kernel/base/MapWindowDrawIntf.h"
 #include "kernel/base/services/LayerGRFActions.h"
 #include "kernel/base/TemplateIntf.h"
+#include "kernel/base/SmallRecords.h"
 #include "kernel/base/Transformation.h"
+#include "kernel/base/Xml.h"
 #include "kernel/base/GrfTranModesIntf.h"
 #include "kernel/layers/grf/LayerGrfExecutive.h"
 #include "kernel/layers/grf/GrfAppInterface.h"
@@ -583,6 +585,17 @@ public:
     void CreationByStnDelete(const TGrfIdts& Idts);
     void Equidistant() override;
     void EquidistantDone(TDBAction Action, bool Ok, const IGrfObjectPtr& Obj);
+    // Automatic creation along a guiding line: the line edit mode gets a
+    // new line (from the one object in hand when there is one) or the
+    // line of a street section; once the user accepts it, the rules
+    // dialog runs and AutoGenerate makes the objects of the rules.
+    void AutoCreation() override;
+    void AutoCreationByStn(const TStreetLap& StreetLap) override;
+    void AutoCreationDone(TDBAction Action, bool Accepted, const IGrfObjectPtr& GrfObj);
+    // Points, parallel lines and bands along Line by the rules document
+    // ("AutoCreate"), stored into the work file as one edit operation; a
+    // failure of one object goes to the progress report.
+    void AutoGenerate(const TDynCoordFArray& Line, const IXmlDocumentPtr& Rules);
     void SetModeObjects(const ISelectFilePtr& Value) { FModeObjects = Value; }
     // The objects of the running transformation or alignment, their drawing
     // configuration and the rectangles around all, the first and the last.

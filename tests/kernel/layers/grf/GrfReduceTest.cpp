@@ -19,6 +19,8 @@
 namespace grfreducetest {
 
 using namespace grfadmin_world;
+// Other test files of the same compiled unit bring helpers of that name too.
+using grfadmin_world::u;
 
 namespace {
 
