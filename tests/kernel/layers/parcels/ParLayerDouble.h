@@ -18,10 +18,10 @@ public:
     QString SpecialDescription(const QString&, const QVariant&) override { return QString(); }
     TLayerType GetLayerType() override { return ltPar; }
     ILayerConfigPtr Cfg() override { return Config; }
-    bool ExistsPileFile() override { return PilePresent; }
-    QList<uint16_t> PileLevels() override { return Levels; }
+    bool GetExistsPileFile() override { return PilePresent; }
+    QList<uint16_t> ParLevels() override { return Levels; }
     TPalette DrawPalette(const QString&) override { return Palette; }
-    IGrfFilePtr ParObjFile() override { return ObjFile; }
+    IGrfFilePtr GetParObjFile() override { return ObjFile; }
 
     std::shared_ptr<TLayerParCfg> Config = TLayerParCfg::Create();
     bool PilePresent = false;
