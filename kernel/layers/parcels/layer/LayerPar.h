@@ -183,5 +183,25 @@ private:
     QHash<QString, tAreaStr> FAreaPlotDict;
 };
 
+// The cadastral tables of the blocks opened for a caller's work and those
+// this scope opened released again at its end; tables that were open
+// before stay open.
+class TIsknTablesScope
+{
+public:
+    TIsknTablesScope(TLayerPar& Layer, const QList<tBlockType>& Blocks) : FLayer(Layer)
+    {
+        FLayer.OpenIsknTables(Blocks, FOpened);
+    }
+    ~TIsknTablesScope() { FLayer.CloseIsknTables(FOpened); }
+    TIsknTablesScope(const TIsknTablesScope&) = delete;
+    TIsknTablesScope& operator=(const TIsknTablesScope&) = delete;
+    const TLayerPar::TBlockFlags& Opened() const { return FOpened; }
+
+private:
+    TLayerPar& FLayer;
+    TLayerPar::TBlockFlags FOpened{};
+};
+
 // Makes the layer manager create the parcel layer for ltPar.
 void RegisterLayerParClass();

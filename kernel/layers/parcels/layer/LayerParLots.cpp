@@ -13,6 +13,8 @@
 #include "kernel/objects/ObjLine.h"
 #include "kernel/objects/ObjPicture.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr double TinyPlot = 1e-4;
@@ -46,6 +48,25 @@ double readShare(const QString& Text)
 {
     double v = 0;
     return TryTextToFloat(Text, v, FormatSettings().DecimalSeparator) ? v : 0;
+}
+
+// The length of the pieces of a line cut by the parcel that run through its
+// inside: the cut keeps the pieces lying on the boundary, which only touch
+// the parcel.
+double InsideLength(const TLines& Pieces, const TLines& Parcel)
+{
+    constexpr double OnBoundary = 1e-6;
+    double length = 0;
+    for (const TDynCoordFArray& piece : Pieces)
+        for (qsizetype i = 1; i < piece.size(); ++i) {
+            const TMapCoordF& a = piece[i - 1];
+            const TMapCoordF& b = piece[i];
+            const TMapCoordF mid((a.Y + b.Y) / 2, (a.X + b.X) / 2);
+            if (DistanceToLines(mid, Parcel) <= OnBoundary || !CoordInAreas(mid, Parcel))
+                continue;
+            length += std::hypot(b.Y - a.Y, b.X - a.X);
+        }
+    return length;
 }
 
 } // namespace
@@ -92,7 +113,7 @@ double TLayerPar::PlotHitShare(IGrfObject& Obj, IGrfObject& Plot)
         const double length = LinesLength(lines);
         if (length <= 0)
             return 0;
-        return LinesLength(IntersectLinesWithAreas(lines, parcel, iloIntersection)) / length;
+        return InsideLength(IntersectLinesWithAreas(lines, parcel, iloIntersection), parcel) / length;
     }
     case 3:
     case 5:

@@ -1,8 +1,8 @@
 #pragma once
-// A parcel layer for the tests of its settings and its selection: the layer
-// itself is not built yet, so this double answers what they ask of it (the
-// pile and its levels, the palette, the parcel object file, the settings),
-// reached through a layer manager that holds only it.
+// A parcel layer for the tests of its settings and its selection, which do
+// not need the layer's own tables: this double answers what they ask of it
+// (the pile and its levels, the palette, the parcel object file, the
+// settings), reached through a layer manager that holds only it.
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/layers/parcels/LayerParCfg.h"
