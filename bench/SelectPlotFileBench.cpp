@@ -41,7 +41,7 @@ public:
     QString SpecialDescription(const QString&, const QVariant&) override { return QString(); }
     TLayerType GetLayerType() override { return ltPar; }
     ILayerConfigPtr Cfg() override { return Config; }
-    IGrfFilePtr ParObjFile() override { return ObjFile; }
+    IGrfFilePtr GetParObjFile() override { return ObjFile; }
     std::shared_ptr<TLayerParCfg> Config = TLayerParCfg::Create();
     IGrfFilePtr ObjFile;
 };
