@@ -2,7 +2,9 @@
 // and text search, on real tables.
 #include "ParLayerFixture.h"
 
+#include "kernel/base/MapWindowsIntf.h"
 #include "kernel/base/services/LocalizationMgr.h"
+#include "kernel/base/services/MapGUI.h"
 #include "kernel/objects/MapObjects.h"
 
 namespace parlayertest {
@@ -199,6 +201,62 @@ TEST_F(ParLayerTest, AnObjectAtAPointOfTheActiveWindowIsNotServedWithoutAWindow)
     ShowAll();
     EXPECT_FALSE(Par()->GetObject(TMapCoordF(700050, 1040050), 3, 10));
     EXPECT_FALSE(Par()->GetObject(TMapCoordF(700050, 1040050), 1, 10));
+}
+
+// The active map window at 1:2000, through the registry's GUI.
+class TWindowDouble : public IMapWindow
+{
+public:
+    TWindowDouble() { FCanvas.Projection()->SetProjection(25.4, TMapCoordF(700300, 1040100), 2000, 0); }
+    TWinID GetWinID() const override { return 0; }
+    IMapProjectionPtr GetProjection() const override { return FCanvas.Projection(); }
+    void RedrawMap() override {}
+    void RedrawModes() override {}
+    void Memory(const QString&, int, TWindowZoom) override {}
+
+private:
+    QImage FImage{40, 40, QImage::Format_ARGB32};
+    karbo::test::TImageWindowCanvas FCanvas{&FImage};
+};
+
+class TWindowsDouble : public IMapWindows
+{
+public:
+    IMapWindowPtr GetWindow(TWinID WinID) const override { return WinID == 0 ? Window : nullptr; }
+    IMapWindowPtr GetActiveWindow() const override { return Window; }
+    void RedrawModes() override {}
+    IMapWindowPtr Window = std::make_shared<TWindowDouble>();
+};
+
+class TGuiDouble : public IMapGUI
+{
+public:
+    void RefreshCfg() override {}
+    std::shared_ptr<IMapWindows> GetMapWindows() override { return Windows; }
+    std::shared_ptr<TWindowsDouble> Windows = std::make_shared<TWindowsDouble>();
+};
+
+TEST_F(ParLayerTest, AnObjectAtAPointOfTheActiveWindowByKind)
+{
+    WriteParWorld();
+    LogInPar({ltPar, ltCad});
+    ShowAll();
+    Map->SetGUI(std::make_shared<TGuiDouble>());
+    const auto par = Par();
+    auto obj = par->GetObject(TMapCoordF(700150, 1040030), 3, 10);
+    ASSERT_TRUE(obj);
+    EXPECT_EQ(obj->GetIdt(), TGrfIdt::Make(3, 3, 0, 2));
+    EXPECT_FALSE(par->GetObject(TMapCoordF(700300, 1040100), 3, 10)) << "the hole of parcel 13";
+    obj = par->GetObject(TMapCoordF(700052, 1040048), 4, 10);
+    ASSERT_TRUE(obj);
+    EXPECT_EQ(par->ObjectName(*obj), QStringLiteral("bod Hradčany 12/3"));
+    EXPECT_FALSE(par->GetObject(TMapCoordF(700030, 1040030), 4, 10)) << "no number in the square";
+    EXPECT_FALSE(par->GetObject(TMapCoordF(700150, 1040030), 1, 10));
+    ParCfg()->SetPlotNumIdent(0, false);
+    EXPECT_FALSE(par->GetObject(TMapCoordF(700052, 1040048), 4, 10));
+    for (int c = 0; c < ParLandUseCount; ++c)
+        ParCfg()->SetShowAreaIdent(c, 0, false);
+    EXPECT_FALSE(par->GetObject(TMapCoordF(700150, 1040030), 3, 10)) << "no land use identified";
 }
 
 // ---------------------------------------------------------------- names
