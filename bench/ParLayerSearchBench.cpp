@@ -101,23 +101,13 @@ bool writeTables(karbo::test::TStandInWorld<>& World)
     return true;
 }
 
-bool exec(sqlite3* Raw, const char* Sql)
-{
-    char* err = nullptr;
-    if (sqlite3_exec(Raw, Sql, nullptr, nullptr, &err) == SQLITE_OK)
-        return true;
-    std::fprintf(stderr, "%s: %s\n", Sql, err ? err : "?");
-    sqlite3_free(err);
-    return false;
-}
-
 long long rawBrowse(sqlite3* Raw)
 {
-    if (!exec(Raw, "DROP TABLE IF EXISTS Raw_Brw") ||
-        !exec(Raw, "CREATE TABLE Raw_Brw (CadName TEXT, CadNumber INTEGER, Tribe INTEGER, Sap INTEGER, Part INTEGER, "
+    if (!ExecRawSql(Raw, "DROP TABLE IF EXISTS Raw_Brw") ||
+        !ExecRawSql(Raw, "CREATE TABLE Raw_Brw (CadName TEXT, CadNumber INTEGER, Tribe INTEGER, Sap INTEGER, Part INTEGER, "
                    "ISKN_ID TEXT, Y INTEGER, X INTEGER, CharAscent INTEGER, Rotation REAL, FontStyle INTEGER, "
                    "FontType INTEGER, Justify INTEGER)") ||
-        !exec(Raw, "INSERT INTO Raw_Brw SELECT KATUZE.NAZEV AS CadName, Plot_Lst.CadNumber, Plot_Lst.Tribe, "
+        !ExecRawSql(Raw, "INSERT INTO Raw_Brw SELECT KATUZE.NAZEV AS CadName, Plot_Lst.CadNumber, Plot_Lst.Tribe, "
                    "Plot_Lst.Sap, Plot_Lst.Part, Plot_Lst.ISKN_ID, Plot_Lst.Y, Plot_Lst.X, Plot_Lst.CharAscent, "
                    "Plot_Lst.Rotation, Plot_Lst.FontStyle, Plot_Lst.FontType, Plot_Lst.Justify FROM Plot_Lst "
                    "LEFT JOIN KATUZE ON Plot_Lst.CadNumber = KATUZE.KOD"))
