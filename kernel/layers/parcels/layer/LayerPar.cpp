@@ -138,17 +138,18 @@ void TLayerPar::Activate()
     }
     if (!Map || !Map->GetGUI())
         return;
-    QVariantMap module;
-    RunClassCreator(ActionModuleClass, module, caller);
-    if (GetExistsPileFile()) {
-        QVariantMap frame{{QStringLiteral("LayerType"), int(ltPar)}};
-        RunClassCreator(IdentFrameClass, frame, caller);
-    }
+    // The parcel actions, frame and tool bar come with their own pieces; a
+    // piece that is not there is left out quietly.
+    const auto run = [&caller](const QString& Class, QVariantMap Params) {
+        if (IsClassRegistered(Class))
+            RunClassCreator(Class, Params, caller);
+    };
+    run(ActionModuleClass, {});
+    if (GetExistsPileFile())
+        run(IdentFrameClass, {{QStringLiteral("LayerType"), int(ltPar)}});
     const ILayerMgrPtr l = layers();
-    if (l && l->GetGrf()) {
-        QVariantMap toolBar;
-        RunClassCreator(ToolBarClass, toolBar, caller);
-    }
+    if (l && l->GetGrf())
+        run(ToolBarClass, {});
 }
 
 void TLayerPar::Deactivate()

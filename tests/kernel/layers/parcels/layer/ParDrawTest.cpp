@@ -385,3 +385,38 @@ TEST_F(ParIdent, NothingIsIdentifiedWithoutBothDrawAndIdent)
 }
 
 } // namespace pardrawtest
+
+namespace pardrawtest {
+
+TEST_F(ParLayerTest, APileThatCannotBeReadIsReportedWhenPaintingOnly)
+{
+    // A "Plot_Pile" of another kind of table: there, but refused at opening.
+    TidaTableInfo info = TidaTableInfo::Make(ftDigInfo, TPileFile::TableVersion, TPileFile::TableRecordSize);
+    TIdaError error;
+    const auto other = TIdaFile::Open<TIdaFile>(Session(), SysDb, TLayerPar::PileTableName, QString(),
+                                                TPileFile::Fields(), TPileFile::Indices(), info,
+                                                TidaTableOpenOptions{ooCanCreate}, error);
+    ASSERT_TRUE(other) << IdaErrorToStr(error).toStdString();
+    other->Close();
+    WriteObj();
+    WriteList();
+    LogInPar();
+    ShowAll();
+    const auto paint = std::make_shared<layeradmintest::TReportPaint>();
+    Map->SetPaint(paint);
+    QImage image(400, 400, QImage::Format_ARGB32);
+    {
+        TRecordingCanvas canvas(&image, ViewCentre, ViewScale);
+        EXPECT_EQ(Par()->Draw(twPrint, 0, canvas), lrError);
+        EXPECT_EQ(paint->Report->MessagesCount(), 0);
+        EXPECT_TRUE(canvas.Strings.isEmpty()) << "the numbers come after the pile";
+    }
+    TRecordingCanvas canvas(&image, ViewCentre, ViewScale);
+    EXPECT_EQ(Par()->Draw(twPaint, 0, canvas), lrError);
+    ASSERT_EQ(paint->Report->MessagesCount(), 1);
+    const QString row = paint->Report->Rows().last();
+    EXPECT_TRUE(row.startsWith(QStringLiteral("Plot_Pile: "))) << row.toStdString();
+    EXPECT_GT(row.size(), QStringLiteral("Plot_Pile: ").size());
+}
+
+} // namespace pardrawtest
