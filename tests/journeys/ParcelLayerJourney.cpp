@@ -19,12 +19,14 @@
 #include "kernel/base/services/MapOMD.h"
 #include "kernel/display/MapWindow.h"
 #include "kernel/ida/IdaIntf.h"
-#include "kernel/layers/TwIdent.h"
 #include "kernel/layers/cadaster/LayerCad.h"
 #include "kernel/layers/parcels/layer/ParTablesWriter.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QColor>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace parcellayerjourney {
@@ -38,12 +40,15 @@ bool TreeHasRow(const QString& Text)
     return journey::TreeRow(journey::DisplayTree(), Text) != nullptr;
 }
 
-// Every text of the identification window's list.
+// Every text of the identification window's list, as a person reads it.
 QStringList IdentTexts()
 {
     QStringList texts;
-    TTWIdent* window = TTWIdent::Find();
-    QAbstractItemModel* model = window ? window->Model() : nullptr;
+    QAbstractItemView* tree = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (!tree)
+            tree = w->findChild<QAbstractItemView*>(QStringLiteral("trvLayerElements"));
+    const QAbstractItemModel* model = tree ? tree->model() : nullptr;
     if (!model)
         return texts;
     std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& Parent) {
@@ -146,11 +151,13 @@ TEST(ParcelLayerJourney, TheParcelsComeWithTheLoginAndAreDrawnAndIdentifiedOnceI
         }, 5000);
         co_await zoomMode;
         const TMapCoordF centre(700100, 1040050);
-        for (double half : {8000.0, 800.0, 110.0}) {
+        double half = 8000;
+        for (int step = 0; step < 8 && Scale() > 900; ++step) {
             const double before = Scale();
             J.MapDrag(TMapCoordF(centre.Y - half, centre.X - half), TMapCoordF(centre.Y + half, centre.X + half));
-            auto zoomed = J.UntilTrue(QStringLiteral("a zoom"), [before] { return Scale() < before * 0.5; }, 5000);
+            auto zoomed = J.UntilTrue(QStringLiteral("a zoom"), [before] { return Scale() < before * 0.9; }, 5000);
             co_await zoomed;
+            half = std::max(60.0, half / 6);
         }
         auto close = J.UntilTrue(QStringLiteral("a scale that shows the numbers"), [] { return Scale() <= 1000; },
                                  2000);
@@ -180,8 +187,9 @@ TEST(ParcelLayerJourney, TheParcelsComeWithTheLoginAndAreDrawnAndIdentifiedOnceI
         }, 5000);
         co_await identifying;
         J.MapClick(TMapCoordF(700170, 1040020));
-        auto found = J.UntilTrue(QStringLiteral("the parcel in the identification window"), [] {
-            return IdentTexts().contains(QStringLiteral("plocha Hradčany 12/4"));
+        auto found = J.UntilTrue(QStringLiteral("the parcel in the identification window"), [&identified] {
+            identified = IdentTexts();
+            return identified.contains(QStringLiteral("plocha Hradčany 12/4"));
         }, 5000);
         co_await found;
         identified = IdentTexts();

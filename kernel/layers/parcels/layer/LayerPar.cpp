@@ -19,6 +19,8 @@
 #include "kernel/grffiles/PileFile.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/layers/LayerMgr.h"
+#include "kernel/layers/TwIdent.h"
+#include "kernel/layers/parcels/layer/ParNameFrame.h"
 #include "kernel/layers/parcels/IsknCodebook.h"
 #include "kernel/objects/ObjArea.h"
 #include "kernel/objects/ObjText.h"
@@ -145,11 +147,25 @@ void TLayerPar::Activate()
             RunClassCreator(Class, Params, caller);
     };
     run(ActionModuleClass, {});
-    if (GetExistsPileFile())
-        run(IdentFrameClass, {{QStringLiteral("LayerType"), int(ltPar)}});
+    EnsureIdentFrame();
     const ILayerMgrPtr l = layers();
     if (l && l->GetGrf())
         run(ToolBarClass, {});
+}
+
+void TLayerPar::EnsureIdentFrame()
+{
+    TTWIdent* window = TTWIdent::Find();
+    if (!window || window->GetLayerFrame(ltPar) || !GetExistsPileFile())
+        return;
+    if (IsClassRegistered(IdentFrameClass)) {
+        QVariantMap frame{{QStringLiteral("LayerType"), int(ltPar)}};
+        RunClassCreator(IdentFrameClass, frame, QStringLiteral("TLayerPar.Activate"));
+    } else
+        window->SetLayerFrame(ltPar, IdentFrameClassOf<TParNameFrame>());
+    // The window makes its frames when it starts; one given later is made
+    // now (the window makes only the frames it lacks).
+    window->Activate();
 }
 
 void TLayerPar::Deactivate()

@@ -120,6 +120,11 @@ public:
     // ---- what the layer's other parts share ---------------------------------
     // The parcel database.
     QString Database() const;
+    // Gives the identification window the layer's frame once the pile is
+    // there (also one imported into the running program): the parcel
+    // information frame by its class name, or the frame naming the parcel
+    // while that one is not there.
+    void EnsureIdentFrame();
     const IPileFilePtr& ParPileFile() const { return FParPileFile; }
     // The levels of the purpose in the window at the scale.
     QList<uint16_t> GetLevelsForScale(int Purpose, TWinID WinID, double Scale);

@@ -111,6 +111,8 @@ public:
     }
 
     TReadResult Result = lrOK;
+    // An identification reads the numbers without reporting their failure.
+    bool Identifying = false;
 
     void Pile(const QList<uint16_t>& Levels)
     {
@@ -190,7 +192,7 @@ public:
         });
         if (aborted && Result == lrOK)
             Result = lrAbort;
-        if (Result == lrError)
+        if (Result == lrError && !Identifying)
             FLayer.ReportError(list->GetTableName(), list->GetLastErrorStr());
     }
 
@@ -353,7 +355,9 @@ TReadResult TLayerPar::Ident(TWinID WinID, IMapCanvas& MapCanvas, const TMapRect
     const QList<uint16_t> levels = GetLevelsForScale(lpIdent, WinID, scale);
     if (levels.isEmpty())
         return lrOK;
+    EnsureIdentFrame();
     TDrawClosure c(*this, twIdent, WinID, MapCanvas, *cfg);
+    c.Identifying = true;
     const auto add = [&Objects](const std::shared_ptr<IGrfObject>& Obj) {
         if (const auto obj = std::dynamic_pointer_cast<IMapObject>(Obj))
             Objects.Add(obj);
