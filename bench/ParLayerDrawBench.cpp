@@ -12,6 +12,7 @@
 // ratio.
 #include "DrawAgainstRead.h"
 #include "kernel/base/PaletteRoutines.h"
+#include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/layers/parcels/layer/LayerPar.h"
 #include "kernel/objects/GrfObjectClasses.h"
 #include "kernel/objects/PilePoint.h"
@@ -48,6 +49,8 @@ public:
         if (!Par || !Par->GetExistsPileFile() || !Par->ExistsLstFile())
             return false;
         const auto cfg = std::dynamic_pointer_cast<TLayerParCfg>(Par->Cfg());
+        // The settings a login loads for a new user: the defaults.
+        cfg->LoadConfiguration(TMapCfgStorage::Create(), QStringLiteral("Layers\\PAR"));
         cfg->SetScaleRange({0, 0});
         cfg->SetNumScaleRange({0, 0});
         cfg->SetLineScaleRange({0, 0});
