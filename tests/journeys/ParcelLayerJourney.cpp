@@ -22,9 +22,6 @@
 #include "kernel/layers/cadaster/LayerCad.h"
 #include "kernel/layers/parcels/layer/ParTablesWriter.h"
 
-#include <QAbstractItemModel>
-#include <QAbstractItemView>
-#include <QApplication>
 #include <QColor>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -38,28 +35,6 @@ using namespace partest;
 bool TreeHasRow(const QString& Text)
 {
     return journey::TreeRow(journey::DisplayTree(), Text) != nullptr;
-}
-
-// Every text of the identification window's list, as a person reads it.
-QStringList IdentTexts()
-{
-    QStringList texts;
-    QAbstractItemView* tree = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (!tree)
-            tree = w->findChild<QAbstractItemView*>(QStringLiteral("trvLayerElements"));
-    const QAbstractItemModel* model = tree ? tree->model() : nullptr;
-    if (!model)
-        return texts;
-    std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& Parent) {
-        for (int r = 0; r < model->rowCount(Parent); ++r) {
-            const QModelIndex i = model->index(r, 0, Parent);
-            texts << model->data(i, Qt::DisplayRole).toString();
-            walk(i);
-        }
-    };
-    walk(QModelIndex());
-    return texts;
 }
 
 QColor PixelAt(const TMapCoordF& P)
@@ -188,11 +163,11 @@ TEST(ParcelLayerJourney, TheParcelsComeWithTheLoginAndAreDrawnAndIdentifiedOnceI
         co_await identifying;
         J.MapClick(TMapCoordF(700170, 1040020));
         auto found = J.UntilTrue(QStringLiteral("the parcel in the identification window"), [&identified] {
-            identified = IdentTexts();
+            identified = journey::IdentifiedTexts();
             return identified.contains(QStringLiteral("plocha Hradčany 12/4"));
         }, 5000);
         co_await found;
-        identified = IdentTexts();
+        identified = journey::IdentifiedTexts();
 
         J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Konec")});
         auto questionShown = J.Message(QStringLiteral("Ukončit program?"));

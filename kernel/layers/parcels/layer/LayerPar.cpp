@@ -261,18 +261,24 @@ void TLayerPar::GetPlotId(const IMapObject& Obj, tPlotID& ID)
     ID.PlotNumber.Part = uint8_t(dataNumber(*obj, QStringLiteral("Part")));
 }
 
-void TLayerPar::GetPlotId(const QString& ID, tPlotID& PlotID)
+bool TLayerPar::FindPar(const std::function<bool(IIsknParFile& Par, tPar& Rec)>& Find, tPar& Rec)
 {
-    PlotID = tPlotID();
-    if (ID.isEmpty() || !FIsknParExist)
-        return;
+    if (!FIsknParExist)
+        return false;
     TIdaError error;
     const IIsknParFilePtr par = TIsknParFile::Open(Database(), error, nullptr, QString(), {ooTestType});
     if (!par)
-        return;
-    const auto close = qScopeGuard([&par] { par->Close(); });
+        return false;
+    const bool found = Find(*par, Rec);
+    par->Close();
+    return found;
+}
+
+void TLayerPar::GetPlotId(const QString& ID, tPlotID& PlotID)
+{
+    PlotID = tPlotID();
     tPar rec;
-    if (!par->GetParRec(ID, rec, ikPAR))
+    if (ID.isEmpty() || !FindPar([&ID](IIsknParFile& Par, tPar& Rec) { return Par.GetParRec(ID, Rec, ikPAR); }, rec))
         return;
     PlotID.CadNumber = int32_t(rec.Katuze_Kod);
     PlotID.PlotNumber = TPlotNumber::Make(uint32_t(rec.Kmenove_Cislo_Par), rec.Poddeleni_Cisla_Par, rec.Dil_Parcely);
@@ -281,13 +287,13 @@ void TLayerPar::GetPlotId(const QString& ID, tPlotID& PlotID)
 QString TLayerPar::GetISKNPlotID(const tPlotID& ID, tDruhCislovaniPar KindNum)
 {
     QString id;
-    if (FIsknParExist) {
-        TIdaError error;
-        if (const IIsknParFilePtr par = TIsknParFile::Open(Database(), error, nullptr, QString(), {ooTestType})) {
-            id = par->GetISKNPlotID(ID, KindNum);
-            par->Close();
-        }
-    }
+    tPar unused;
+    FindPar(
+        [&](IIsknParFile& Par, tPar&) {
+            id = Par.GetISKNPlotID(ID, KindNum);
+            return !id.isEmpty();
+        },
+        unused);
     if (id.isEmpty() && ExistsLstFile())
         id = FParLstFile->GetISKNID(ID);
     return id;
@@ -341,16 +347,12 @@ std::shared_ptr<IGrfObject> TLayerPar::GetObject(const tSelPlotID& ID)
 
 std::shared_ptr<IGrfObject> TLayerPar::GetObject(const QString& ISKNPlotId)
 {
-    if (ISKNPlotId.isEmpty() || !FIsknParExist)
-        return nullptr;
-    TIdaError error;
-    const IIsknParFilePtr par = TIsknParFile::Open(Database(), error, nullptr, QString(), {ooTestType});
-    if (!par)
-        return nullptr;
     tPar rec;
-    const bool found = par->GetParRec(ISKNPlotId, rec, ikPAR);
-    par->Close();
-    return found ? GetObject(tSelectPlotFile::PlotIdt(int32_t(rec.Id_Ent))) : nullptr;
+    return !ISKNPlotId.isEmpty() && FindPar([&ISKNPlotId](IIsknParFile& Par, tPar& Rec) {
+        return Par.GetParRec(ISKNPlotId, Rec, ikPAR);
+    }, rec)
+               ? GetObject(tSelectPlotFile::PlotIdt(int32_t(rec.Id_Ent)))
+               : nullptr;
 }
 
 std::shared_ptr<IGrfObject> TLayerPar::GetObject(const void* Key, uint8_t Kind)
@@ -359,16 +361,11 @@ std::shared_ptr<IGrfObject> TLayerPar::GetObject(const void* Key, uint8_t Kind)
         return nullptr;
     const tPlotID& id = *static_cast<const tPlotID*>(Key);
     if (Kind == 3) {
-        if (!FIsknParExist)
-            return nullptr;
-        TIdaError error;
-        const IIsknParFilePtr par = TIsknParFile::Open(Database(), error, nullptr, QString(), {ooTestType});
-        if (!par)
-            return nullptr;
         tPar rec;
-        const bool found = par->GetParRec(id, rec, dcPozemkova, false);
-        par->Close();
-        return found ? GetObject(tSelectPlotFile::PlotIdt(int32_t(rec.Id_Ent))) : nullptr;
+        return FindPar([&id](IIsknParFile& Par, tPar& Rec) { return Par.GetParRec(id, Rec, dcPozemkova, false); },
+                       rec)
+                   ? GetObject(tSelectPlotFile::PlotIdt(int32_t(rec.Id_Ent)))
+                   : nullptr;
     }
     if (Kind == 4) {
         tPlotRec rec;

@@ -165,6 +165,9 @@ public:
 private:
     class TDrawClosure;
     class TIdentClosure;
+    // Find over the cadastral parcel table opened for the call; false
+    // without the table.
+    bool FindPar(const std::function<bool(IIsknParFile& Par, tPar& Rec)>& Find, tPar& Rec);
     IPileFilePtr AttachPile() const;
     IGrfFilePtr AttachObj() const;
     IPARFilePtr AttachLst() const;
