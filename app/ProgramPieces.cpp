@@ -59,6 +59,7 @@
 #include "kernel/layers/mapsheets/LayerMsh.h"
 #include "kernel/layers/admin/LayerAdmin.h"
 #include "kernel/layers/cadaster/LayerCad.h"
+#include "kernel/layers/parcels/layer/LayerPar.h"
 #include "kernel/layers/thematic/LayerWtr.h"
 #include "kernel/exchange/import/ImportGrfToGrfDlg.h"
 #include "kernel/exchange/shp/ExportToShpDlg.h"
@@ -161,6 +162,8 @@ void RegisterProgramPieces()
     RegisterLayerThematicClasses();
     // The cadastral-area and city-district layers.
     RegisterLayerCadClasses();
+    // The parcel layer.
+    RegisterLayerParClass();
     // The street connect tool bar, which the street-network layer's
     // activation asks for beside a graphic-file layer.
     RegisterLoginGuiPiece(QStringLiteral("TTbStnConnect"), [] {

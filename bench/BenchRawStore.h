@@ -37,3 +37,15 @@ inline long long TouchColumns(sqlite3_stmt* S)
         touched += sqlite3_column_type(S, i) == SQLITE_TEXT ? sqlite3_column_bytes(S, i) : sqlite3_column_int64(S, i) & 1;
     return touched;
 }
+
+// Runs one statement without results; false, with SQLite's message on
+// stderr, when it fails.
+inline bool ExecRawSql(sqlite3* Raw, const char* Sql)
+{
+    char* err = nullptr;
+    if (sqlite3_exec(Raw, Sql, nullptr, nullptr, &err) == SQLITE_OK)
+        return true;
+    std::fprintf(stderr, "%s: %s\n", Sql, err ? err : "?");
+    sqlite3_free(err);
+    return false;
+}

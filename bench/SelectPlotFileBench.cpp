@@ -41,7 +41,7 @@ public:
     QString SpecialDescription(const QString&, const QVariant&) override { return QString(); }
     TLayerType GetLayerType() override { return ltPar; }
     ILayerConfigPtr Cfg() override { return Config; }
-    IGrfFilePtr ParObjFile() override { return ObjFile; }
+    IGrfFilePtr GetParObjFile() override { return ObjFile; }
     std::shared_ptr<TLayerParCfg> Config = TLayerParCfg::Create();
     IGrfFilePtr ObjFile;
 };
@@ -113,26 +113,16 @@ qint64 Ours(const tSelectPlotFilePtr& Sel)
     return n;
 }
 
-bool Exec(sqlite3* Raw, const char* Sql)
-{
-    char* err = nullptr;
-    if (sqlite3_exec(Raw, Sql, nullptr, nullptr, &err) == SQLITE_OK)
-        return true;
-    std::fprintf(stderr, "%s: %s\n", Sql, err ? err : "?");
-    sqlite3_free(err);
-    return false;
-}
-
 qint64 Raw(sqlite3* Raw)
 {
-    if (!Exec(Raw, "DROP TABLE IF EXISTS temp.sel") ||
-        !Exec(Raw, "CREATE TEMP TABLE sel (Id INTEGER PRIMARY KEY AUTOINCREMENT, Number INTEGER, IsknID TEXT, "
+    if (!ExecRawSql(Raw, "DROP TABLE IF EXISTS temp.sel") ||
+        !ExecRawSql(Raw, "CREATE TEMP TABLE sel (Id INTEGER PRIMARY KEY AUTOINCREMENT, Number INTEGER, IsknID TEXT, "
                    "CadNumber INTEGER, Tribe INTEGER, Sap INTEGER, Part INTEGER, KindNum INTEGER, RectY1 INTEGER, "
                    "RectX1 INTEGER, RectY2 INTEGER, RectX2 INTEGER)") ||
-        !Exec(Raw, "CREATE UNIQUE INDEX temp.sel_number ON sel(Number)") ||
-        !Exec(Raw, "CREATE UNIQUE INDEX temp.sel_iskn ON sel(IsknID)") ||
-        !Exec(Raw, "CREATE INDEX temp.sel_plot ON sel(CadNumber, Tribe, Sap, Part, KindNum)") ||
-        !Exec(Raw, "CREATE INDEX temp.sel_rect ON sel(RectY1)"))
+        !ExecRawSql(Raw, "CREATE UNIQUE INDEX temp.sel_number ON sel(Number)") ||
+        !ExecRawSql(Raw, "CREATE UNIQUE INDEX temp.sel_iskn ON sel(IsknID)") ||
+        !ExecRawSql(Raw, "CREATE INDEX temp.sel_plot ON sel(CadNumber, Tribe, Sap, Part, KindNum)") ||
+        !ExecRawSql(Raw, "CREATE INDEX temp.sel_rect ON sel(RectY1)"))
         return -1;
     sqlite3_stmt *par = nullptr, *obj = nullptr, *ins = nullptr, *walk = nullptr, *data = nullptr;
     const auto prepare = [&](const char* Sql, sqlite3_stmt** S) {

@@ -8,9 +8,14 @@
 #include "kernel/display/MapWindow.h"
 #include "kernel/display/TwLayerDisplay.h"
 
+#include <QAbstractItemModel>
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QColor>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
 
 namespace journey {
 
@@ -63,6 +68,29 @@ inline bool MapPainted(const TMapCoordF& P)
     const QImage& map = window->MapBmp();
     const QPoint p = TJourney::MapPixel(P);
     return map.rect().contains(p) && map.pixel(p) != map.pixel(0, 0);
+}
+
+// The rows of the identification window's tree, as a person reads them (the
+// window docked in the main window or standing on its own).
+inline QStringList IdentifiedTexts()
+{
+    QStringList texts;
+    QAbstractItemView* tree = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (!tree)
+            tree = w->findChild<QAbstractItemView*>(QStringLiteral("trvLayerElements"));
+    const QAbstractItemModel* model = tree ? tree->model() : nullptr;
+    if (!model)
+        return texts;
+    std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& Parent) {
+        for (int r = 0; r < model->rowCount(Parent); ++r) {
+            const QModelIndex i = model->index(r, 0, Parent);
+            texts << i.data().toString();
+            walk(i);
+        }
+    };
+    walk(QModelIndex());
+    return texts;
 }
 
 } // namespace journey

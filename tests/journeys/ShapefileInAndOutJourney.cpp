@@ -16,6 +16,7 @@
 // levels editor yet: the journey gives each of its files a level of its own
 // through the program's interfaces, doing what the editor's closing does.
 #include "journeys/Journey.h"
+#include "journeys/LayerDisplayRows.h"
 
 #include "kernel/app/MapMainForm.h"
 #include "kernel/base/MapInterface.h"
@@ -220,26 +221,6 @@ QStringList DrawnObjects()
             drawn << name;
     }
     return drawn;
-}
-
-// The rows of the identification window's tree, as a person reads them.
-QStringList IdentifiedTexts()
-{
-    TMapMainForm* main = TJourney::MainWindow();
-    auto* tree = main ? main->findChild<QAbstractItemView*>(QStringLiteral("trvLayerElements")) : nullptr;
-    QStringList texts;
-    if (!tree || !tree->model())
-        return texts;
-    const QAbstractItemModel* model = tree->model();
-    std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& Parent) {
-        for (int r = 0; r < model->rowCount(Parent); ++r) {
-            const QModelIndex i = model->index(r, 0, Parent);
-            texts << i.data().toString();
-            walk(i);
-        }
-    };
-    walk(QModelIndex());
-    return texts;
 }
 
 // The first imported line, its middle vertex and where the edit moves it;
@@ -477,10 +458,10 @@ TScript Road(TJourney& J, TSeen& S, QString DataDir, QString ExportDir)
     }, 5000);
     co_await identifying;
     J.MapClick(TMapCoordF(cY0 + 100, cX0 + 100));
-    auto identified = J.UntilTrue(QStringLiteral("an identified object"), [] { return !IdentifiedTexts().isEmpty(); },
+    auto identified = J.UntilTrue(QStringLiteral("an identified object"), [] { return !journey::IdentifiedTexts().isEmpty(); },
                                   5000);
     co_await identified;
-    S.Identified = IdentifiedTexts();
+    S.Identified = journey::IdentifiedTexts();
     Note(S, QStringLiteral("identified: ") + S.Identified.join(QStringLiteral(" | ")));
 
     // A rubber band in the selection mode around the two points and the

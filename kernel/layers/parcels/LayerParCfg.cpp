@@ -592,7 +592,7 @@ void TLayerParCfg::WDADefine(const std::shared_ptr<IldItem>& RootItem)
     layerItem->SetCfgFrame(GetCfgSection());
 
     const ILayerParPtr layer = parLayer();
-    if (!layer || !layer->ExistsPileFile()) {
+    if (!layer || !layer->GetExistsPileFile()) {
         const IldItemPtr missing = layerItem->AddItem(QString(), QVariant());
         missing->SetText(MissingPileText);
         missing->SetTextColor(0xFFFF0000u);
@@ -602,7 +602,7 @@ void TLayerParCfg::WDADefine(const std::shared_ptr<IldItem>& RootItem)
         missing->SetActiveVisible(false);
         return;
     }
-    const QList<uint16_t> levels = layer->PileLevels();
+    const QList<uint16_t> levels = layer->ParLevels();
     const struct
     {
         uint16_t Level;

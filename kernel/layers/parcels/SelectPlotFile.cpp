@@ -150,7 +150,7 @@ bool tSelectPlotFile::Open()
     if (!CheckMapInterfaces(QStringLiteral("tSelectPlotFile.Open"), cmiIda))
         return false;
     const ILayerParPtr layer = parLayer();
-    const IGrfFilePtr objFile = layer ? layer->ParObjFile() : nullptr;
+    const IGrfFilePtr objFile = layer ? layer->GetParObjFile() : nullptr;
     if (!objFile)
         return false;
     const QString database = objFile->GetDatabaseName();

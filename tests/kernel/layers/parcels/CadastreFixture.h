@@ -78,34 +78,10 @@ inline tPlotRec PlotRec(int32_t Cad, uint32_t Tribe, uint16_t Sap, uint8_t Part,
     return r;
 }
 
-class CadastreStore : public testing::Test
+// Builds the cadastre's tables in a database of a session of Ida.
+class TCadastreBuilder
 {
-protected:
-    void SetUp() override
-    {
-        FSavedMap = Map;
-        Ida = std::make_shared<TidaManager>();
-        ASSERT_TRUE(AddEngineSession(*Ida, Session, QStringLiteral("MaxRAM=64")));
-        Ida->SetDefaultSession(Session);
-        ASSERT_TRUE(Ida->SessionOpen(Session)->DatabaseCreate(Db, {FDir.path()}));
-        Map = TMapInterface::Create();
-        Map->SetIda(Ida);
-    }
-    void TearDown() override
-    {
-        Map = FSavedMap;
-        Ida.reset();
-    }
-
-    // Adds the server client that names the tables' owner and application.
-    void AddAsc()
-    {
-        Asc = std::make_shared<TIsknAsc>();
-        Asc->AppName = QStringLiteral("Karbolinex");
-        Asc->AppOwner = 7;
-        Map->SetAsc(Asc);
-    }
-
+public:
     // The block's table as the cadastre database holds it.
     void CreateBlock(tBlockType Block, const TidaFields& Fields = {}, TVersion Version = TVersion::Make(5, 5),
                      const QString& Name = QString())
@@ -117,7 +93,7 @@ protected:
                 stored << f;
         TidaTableInfo info = TIsknParFile::TableInfo();
         info.Version = Version;
-        ASSERT_TRUE(Ida->TableCreate(Session, Db, Name.isEmpty() ? BlockTypeToStr(Block) : Name, QString(), stored,
+        ASSERT_TRUE(Ida->TableCreate(StoreSession, StoreDb, Name.isEmpty() ? BlockTypeToStr(Block) : Name, QString(), stored,
                                      GetIsknIndexes(Block), info, false, QString()))
             << BlockTypeToStr(Block).toStdString() << ": " << Ida->GetLastErrorText().toStdString();
     }
@@ -125,7 +101,7 @@ protected:
     // One record with the given values; every other field empty.
     void Insert(const QString& Table, const QVariantMap& Values)
     {
-        IidaTablePtr t = Ida->TableOpen(Session, Db, Table, QString());
+        IidaTablePtr t = Ida->TableOpen(StoreSession, StoreDb, Table, QString());
         ASSERT_TRUE(t) << Table.toStdString() << ": " << Ida->GetLastErrorText().toStdString();
         {
             TidaRecordBuffer rec(t);
@@ -293,13 +269,13 @@ protected:
     void MakePlotLst(const QList<tPlotRec>& Records, const QString& Name = PlotLstTableName,
                      const TidaIndices& Indices = PlotLstIndices())
     {
-        ASSERT_TRUE(Ida->TableCreate(Session, Db, Name, QString(), PlotLstFields(), Indices, TParFile::TableInfo(),
+        ASSERT_TRUE(Ida->TableCreate(StoreSession, StoreDb, Name, QString(), PlotLstFields(), Indices, TParFile::TableInfo(),
                                      false, QString()))
             << Ida->GetLastErrorText().toStdString();
         TIdaError e;
-        const IPARFilePtr f = TParFile::Open(Db, Name, e, {});
+        const IPARFilePtr f = TParFile::Open(StoreDb, Name, e, {});
         ASSERT_TRUE(f) << IdaErrorToStr(e).toStdString();
-        IidaTablePtr t = Ida->TableOpen(Session, Db, Name, QString());
+        IidaTablePtr t = Ida->TableOpen(StoreSession, StoreDb, Name, QString());
         ASSERT_TRUE(t);
         for (const tPlotRec& r : Records) {
             TidaRecordBuffer rec(t);
@@ -323,12 +299,44 @@ protected:
                                                                                                 ooTestType})
     {
         TIdaError e;
-        IIsknParFilePtr f = TIsknParFile::Open(Db, e, nullptr, Table, Options);
+        IIsknParFilePtr f = TIsknParFile::Open(StoreDb, e, nullptr, Table, Options);
         EXPECT_TRUE(f) << IdaErrorToStr(e).toStdString();
         return f;
     }
 
     std::shared_ptr<TidaManager> Ida;
+    QString StoreSession = Session;
+    QString StoreDb = Db;
+};
+
+class CadastreStore : public testing::Test, public TCadastreBuilder
+{
+protected:
+    void SetUp() override
+    {
+        FSavedMap = Map;
+        Ida = std::make_shared<TidaManager>();
+        ASSERT_TRUE(AddEngineSession(*Ida, Session, QStringLiteral("MaxRAM=64")));
+        Ida->SetDefaultSession(Session);
+        ASSERT_TRUE(Ida->SessionOpen(Session)->DatabaseCreate(Db, {FDir.path()}));
+        Map = TMapInterface::Create();
+        Map->SetIda(Ida);
+    }
+    void TearDown() override
+    {
+        Map = FSavedMap;
+        Ida.reset();
+    }
+
+    // Adds the server client that names the tables' owner and application.
+    void AddAsc()
+    {
+        Asc = std::make_shared<TIsknAsc>();
+        Asc->AppName = QStringLiteral("Karbolinex");
+        Asc->AppOwner = 7;
+        Map->SetAsc(Asc);
+    }
+
     std::shared_ptr<TIsknAsc> Asc;
 
 private:

@@ -1,8 +1,8 @@
 #pragma once
-// A parcel layer for the tests of its settings and its selection: the layer
-// itself is not built yet, so this double answers what they ask of it (the
-// pile and its levels, the palette, the parcel object file, the settings),
-// reached through a layer manager that holds only it.
+// A parcel layer for the tests of its settings and its selection, which do
+// not need the layer's own tables: this double answers what they ask of it
+// (the pile and its levels, the palette, the parcel object file, the
+// settings), reached through a layer manager that holds only it.
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/layers/parcels/LayerParCfg.h"
@@ -18,10 +18,10 @@ public:
     QString SpecialDescription(const QString&, const QVariant&) override { return QString(); }
     TLayerType GetLayerType() override { return ltPar; }
     ILayerConfigPtr Cfg() override { return Config; }
-    bool ExistsPileFile() override { return PilePresent; }
-    QList<uint16_t> PileLevels() override { return Levels; }
+    bool GetExistsPileFile() override { return PilePresent; }
+    QList<uint16_t> ParLevels() override { return Levels; }
     TPalette DrawPalette(const QString&) override { return Palette; }
-    IGrfFilePtr ParObjFile() override { return ObjFile; }
+    IGrfFilePtr GetParObjFile() override { return ObjFile; }
 
     std::shared_ptr<TLayerParCfg> Config = TLayerParCfg::Create();
     bool PilePresent = false;

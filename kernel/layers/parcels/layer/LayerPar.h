@@ -1,0 +1,215 @@
+#pragma once
+// The parcel layer (ltPar, sign "PAR"): the cadastral parcels on the map.
+// Its three data files lie in the parcel database (the one the server client
+// names for ltPar): the parcel list "Plot_Lst" with one numbered label per
+// parcel (level 1), the pile "Plot_Pile" with the drawing of the boundaries
+// (level 2), parcel areas by land-use category (level 3) and buildings
+// (level 4), and the object file "Plot_Obj" with the parcels' area objects.
+// Level 100 is the user's parcel selection drawn over them.
+//
+// The layer draws and identifies per window and scale by its settings,
+// names parcel objects, finds parcels by area name and number through the
+// browse table "_Plot_Brw", and answers which parcels an object of another
+// layer hits. A data file that could not be attached counts as missing:
+// what needs it answers empty.
+//
+// Main thread only.
+#include "kernel/base/services/LayerCadastre.h"
+#include "kernel/layers/LayerComm.h"
+#include "kernel/layers/parcels/IsknParFile.h"
+#include "kernel/layers/parcels/LayerParCfg.h"
+#include "kernel/layers/parcels/ParFile.h"
+#include "kernel/layers/parcels/SelectPlotFile.h"
+
+#include <QHash>
+
+#include <array>
+#include <functional>
+
+class IObjArea;
+
+struct tAreaStr
+{
+    double Vymera = 0;
+    int32_t Street = 0;
+};
+
+class TLayerPar : public TLayerComm, public virtual ILayerPar
+{
+public:
+    TLayerPar();
+
+    static inline const QString PileSession = QStringLiteral("applic");
+    static inline const QString PileTableName = QStringLiteral("Plot_Pile");
+    static inline const QString ObjTableName = QStringLiteral("Plot_Obj");
+    // The pieces the activation asks for by their class names.
+    static inline const QString ActionModuleClass = QStringLiteral("TLayerPlotActions");
+    static inline const QString IdentFrameClass = QStringLiteral("TParIdentFrame");
+    static inline const QString ToolBarClass = QStringLiteral("TTbParTool");
+    // The error of a browse table that could not be built.
+    static const QString BrowseTableError; // "Chyba při sestavení souboru parcel"
+    // The time-out of the statement that fills the browse table.
+    static constexpr int BrowseFillTimeOut = 60000;
+    // The levels of the layer.
+    static constexpr uint16_t LevelNumbers = 1;
+    static constexpr uint16_t LevelLines = 2;
+    static constexpr uint16_t LevelAreas = 3;
+    static constexpr uint16_t LevelBuildings = 4;
+    static constexpr uint16_t LevelSelected = 100;
+    // Purposes of the level list.
+    enum TLevelPurpose { lpDraw = 0, lpIdent = 1 };
+
+    ILayerConfigPtr CreateLayerConfig() override { return TLayerParCfg::Create(); }
+    void Activate() override;
+    void Deactivate() override;
+
+    // ---- the layer's operations ------------------------------------------
+    TReadResult Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas) override;
+    TReadResult Ident(TWinID WinID, IMapCanvas& MapCanvas, const TMapRectF& Rect, IMapObjects& Objects) override;
+    TReadResult FindText(const QString& Text, IMapObjects& Objects) override;
+    QString ObjectName(const IMapObject& MapObject) override;
+    QString ObjectName(const QString& TableName, const TGrfIdt& aIdt) override;
+    using TLayerComm::ObjectName;
+    std::shared_ptr<IGrfObject> GetObject(const TGrfIdt& Idt) override;
+    TPalette DrawPalette(const QString& TableName) override;
+    QString DataFileInfo() override;
+
+    // ---- ILayerPar ---------------------------------------------------------
+    std::shared_ptr<IGrfFile> GetParObjFile() override { return FParObjFile; }
+    tGetPlotStreet GetPlotStreetNumber() override { return FGetStreetPlot; }
+    void SetPlotStreetNumber(const tGetPlotStreet& Value) override { FGetStreetPlot = Value; }
+    tGetStreetName GetPlotStreetName() override { return FGetStreetName; }
+    void SetPlotStreetName(const tGetStreetName& Value) override { FGetStreetName = Value; }
+    std::shared_ptr<ILayerParCfg> GetCfg() override { return std::dynamic_pointer_cast<ILayerParCfg>(Cfg()); }
+    bool ExistsDataFile() override { return ExistsLstFile() || GetExistsPileFile(); }
+    bool ExistsLstFile() override;
+    bool GetExistsPileFile() override;
+    // The object file "Plot_Obj" exists.
+    bool ObjExists();
+    // The pile holds no elements (also when it is missing).
+    bool ParDigEmpty();
+    TDateTime DataFileTime() override;
+    std::shared_ptr<IPARFile> GetParLstFile() override { return FParLstFile; }
+    QList<uint16_t> ParLevels() override;
+    bool ExistIsknPar() override { return FIsknParExist; }
+    bool ExistIsknSub() override { return FIsknSubExist; }
+    bool ExistIsknTel() override { return FIsknTelExist; }
+    bool GetExistIsknJpv() override { return FIsknJpvExist; }
+    std::shared_ptr<ISelectPlotFile> SelectPlotFile() override { return FSelePlotFile; }
+    std::shared_ptr<IObjPalette> GetDrawPalette() override;
+    bool GetData(const tPlotID& ID, tPlotRec& Rec) override;
+    std::shared_ptr<IGrfObject> GetObject(const tPlotRec& aRec) override;
+    std::shared_ptr<IGrfObject> GetObject(const tSelPlotID& ID) override;
+    std::shared_ptr<IGrfObject> GetObject(const TMapCoordF& Coord, uint8_t Kind, double Size) override;
+    std::shared_ptr<IGrfObject> GetObject(const void* Key, uint8_t Kind) override;
+    std::shared_ptr<IGrfObject> GetObject(const QString& ISKNPlotId) override;
+    void GetPlotId(const IMapObject& Obj, tPlotID& ID) override;
+    void GetPlotId(const QString& ID, tPlotID& PlotID) override;
+    bool GetObjectLots(const std::shared_ptr<IMapObject>& Ob, tSelPlotIds& Lots, TProgressMode aProgress,
+                       const QString& aProgressCaption) override;
+    bool GetObjectLots(const std::shared_ptr<IGrfObject>& aObj, IMapObjects& aPlotObjs, TProgressMode aProgress,
+                       const QString& aProgressCaption) override;
+    bool GetObjectLotsAll(const std::shared_ptr<IGrfObject>& aObj, IMapObjects& aPlotObjs, TProgressMode aProgress,
+                          const QString& aProgressCaption) override;
+    bool GetObjectLotsByPile(const std::shared_ptr<IGrfObject>& GrfObj, TGrfObjects& Plots, TProgressMode aProgress,
+                             const QString& aProgressCaption) override;
+    bool SelectSpecial(const QString& FieldName, QVariant& Value) override;
+    QString SpecialDescription(const QString& FieldName, const QVariant& Value) override;
+    QString GetISKNPlotID(const tPlotID& ID, tDruhCislovaniPar KindNum) override;
+
+    // ---- what the layer's other parts share ---------------------------------
+    // The parcel database.
+    QString Database() const;
+    // Gives the identification window the layer's frame once the pile is
+    // there (also one imported into the running program): the parcel
+    // information frame by its class name, or the frame naming the parcel
+    // while that one is not there.
+    void EnsureIdentFrame();
+    const IPileFilePtr& ParPileFile() const { return FParPileFile; }
+    // The levels of the purpose in the window at the scale.
+    QList<uint16_t> GetLevelsForScale(int Purpose, TWinID WinID, double Scale);
+    // The name of a cadastral area; empty for 0.
+    QString GetCadastreName(int32_t Number);
+    // The browse table "_Plot_Brw", built when it is missing or of another
+    // form; null without the parcel list or a source of area names, and
+    // after a failed build (shown to the user).
+    IidaTablePtr BrowserTable();
+    // Opens the cadastral tables of the blocks not open yet; Opened marks
+    // those this call opened, which CloseIsknTables releases again.
+    using TBlockFlags = std::array<bool, 60>;
+    void OpenIsknTables(const QList<tBlockType>& Blocks, TBlockFlags& Opened);
+    void CloseIsknTables(const TBlockFlags& Opened);
+    IidaTablePtr IsknTable(tBlockType Block) const { return FIsknTables[Block]; }
+    // The parcel table opened for a hit search; null without one.
+    struct TCookieLots
+    {
+        std::shared_ptr<IGrfObject> Ob;
+        tSelPlotIds Lots;
+        IMapObjects* ObjLots = nullptr;
+        IIsknParFilePtr ParTbl;
+    };
+    bool CollectObjectLots(const std::shared_ptr<IGrfObject>& Obj, TCookieLots& Cookie, TProgressMode aProgress,
+                           const QString& aProgressCaption);
+    void TestPlotHit(IGrfObject& Obj, TCookieLots& Cookie);
+    // The share r of Obj in the parcel area object Plot by the hit rules;
+    // a negative value for an object kind that does not take part.
+    static double PlotHitShare(IGrfObject& Obj, IGrfObject& Plot);
+    static bool AcceptsHit(tPercentPlot Percent, double Share);
+
+    // The statement that fills the browse table from a source of names
+    // (true: the cadastral-areas layer in CadDatabase; false: KATUZE).
+    QString BrowseFillStatement(bool FromCadLayer, const QString& CadDatabase) const;
+    // Makes the next browse fill fail (tests).
+    static inline bool FailBrowseFill = false;
+
+private:
+    class TDrawClosure;
+    class TIdentClosure;
+    // Find over the cadastral parcel table opened for the call; false
+    // without the table.
+    bool FindPar(const std::function<bool(IIsknParFile& Par, tPar& Rec)>& Find, tPar& Rec);
+    IPileFilePtr AttachPile() const;
+    IGrfFilePtr AttachObj() const;
+    IPARFilePtr AttachLst() const;
+    std::shared_ptr<IObjArea> AreaObject(int32_t Number);
+    void SetFont(IMapCanvas& MC, const TPalette& Palette) const;
+    void ReportError(const QString& Table, const QString& Error) const;
+
+    IPARFilePtr FParLstFile;
+    IPileFilePtr FParPileFile;
+    IGrfFilePtr FParObjFile;
+    bool FIsknParExist = false;
+    bool FIsknSubExist = false;
+    bool FIsknTelExist = false;
+    bool FIsknJpvExist = false;
+    tGetPlotStreet FGetStreetPlot;
+    tGetStreetName FGetStreetName;
+    std::shared_ptr<tSelectPlotFile> FSelePlotFile;
+    QString FCbkDesc;
+    std::array<IidaTablePtr, 60> FIsknTables{};
+    bool FindLotsObj = false;
+    QHash<QString, tAreaStr> FAreaPlotDict;
+};
+
+// The cadastral tables of the blocks opened for a caller's work and those
+// this scope opened released again at its end; tables that were open
+// before stay open.
+class TIsknTablesScope
+{
+public:
+    TIsknTablesScope(TLayerPar& Layer, const QList<tBlockType>& Blocks) : FLayer(Layer)
+    {
+        FLayer.OpenIsknTables(Blocks, FOpened);
+    }
+    ~TIsknTablesScope() { FLayer.CloseIsknTables(FOpened); }
+    TIsknTablesScope(const TIsknTablesScope&) = delete;
+    TIsknTablesScope& operator=(const TIsknTablesScope&) = delete;
+    const TLayerPar::TBlockFlags& Opened() const { return FOpened; }
+
+private:
+    TLayerPar& FLayer;
+    TLayerPar::TBlockFlags FOpened{};
+};
+
+// Makes the layer manager create the parcel layer for ltPar.
+void RegisterLayerParClass();
