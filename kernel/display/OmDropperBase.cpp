@@ -31,6 +31,12 @@ void TOmDropperBase::SetDropperCursor(const std::shared_ptr<IMapWindow>& MapWin,
     SetWindowsCursor(MapCursor(QString::fromLatin1(Name)), true);
 }
 
+void TOmDropperBase::setCursor(const std::shared_ptr<IMapWindow>& MapWin, const char* Name)
+{
+    FLastCursor = MapCursor(QString::fromLatin1(Name));
+    SetDropperCursor(MapWin, Name);
+}
+
 void TOmDropperBase::PointingDeviceMove(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP, bool Shift)
 {
     switch (FMovingMode) {
@@ -41,16 +47,16 @@ void TOmDropperBase::PointingDeviceMove(const std::shared_ptr<IMapWindow>& MapWi
                              : found == dfTarget ? "CUR_FILLERSELECT"
                              : Shift             ? "CUR_FILLER"
                                                  : "CUR_DROPPER";
-        SetDropperCursor(MapWin, cursor);
+        setCursor(MapWin, cursor);
         FOldShift = Shift;
         break;
     }
     case mmDrop:
-        SetDropperCursor(MapWin, SameDropperObject(ObjectAt(MapWin, RP, false), FInfo) ? "CUR_DROPPERDROP"
+        setCursor(MapWin, SameDropperObject(ObjectAt(MapWin, RP, false), FInfo) ? "CUR_DROPPERDROP"
                                                                                        : "CUR_DROPPER");
         break;
     case mmFill:
-        SetDropperCursor(MapWin, SameDropperObject(ObjectAt(MapWin, RP, true), FInfo) ? "CUR_FILLERFILL"
+        setCursor(MapWin, SameDropperObject(ObjectAt(MapWin, RP, true), FInfo) ? "CUR_FILLERFILL"
                                                                                       : "CUR_FILLER");
         break;
     }
@@ -65,17 +71,17 @@ void TOmDropperBase::PointingDeviceDown(const std::shared_ptr<IMapWindow>& MapWi
     case dfSource:
         FMovingMode = mmDrop;
         FInfo = info;
-        SetDropperCursor(MapWin, "CUR_DROPPERDROP");
+        setCursor(MapWin, "CUR_DROPPERDROP");
         RedrawModesAndControls();
         break;
     case dfTarget:
         FMovingMode = mmFill;
         FInfo = info;
-        SetDropperCursor(MapWin, "CUR_FILLERFILL");
+        setCursor(MapWin, "CUR_FILLERFILL");
         RedrawModesAndControls();
         break;
     case dfNothing:
-        SetDropperCursor(MapWin, Shift ? "CUR_FILLER" : "CUR_DROPPER");
+        setCursor(MapWin, Shift ? "CUR_FILLER" : "CUR_DROPPER");
         break;
     }
 }

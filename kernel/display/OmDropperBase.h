@@ -10,6 +10,7 @@
 #include "kernel/display/MapOperatingMode.h"
 
 #include "kernel/base/SnapTypes.h"
+#include "kernel/base/gui/ScreenCursor.h"
 
 #include <cstdint>
 
@@ -34,6 +35,8 @@ public:
 
     TDropperMovingMode MovingMode() const { return FMovingMode; }
     const TSnapInfo& PressedObject() const { return FInfo; }
+    // The cursor last set on the windows.
+    TCursor LastCursor() const { return FLastCursor; }
 
 protected:
     void DoOnCreate() override;
@@ -53,7 +56,10 @@ protected:
     virtual void SetDropperCursor(const std::shared_ptr<IMapWindow>& MapWin, const char* Name);
 
 private:
+    void setCursor(const std::shared_ptr<IMapWindow>& MapWin, const char* Name);
+
     TDropperMovingMode FMovingMode = TDropperMovingMode::mmNone;
+    TCursor FLastCursor = crDefault;
     bool FOldShift = false;
     TSnapInfo FInfo;
 };

@@ -23,7 +23,13 @@ TOmDropperBase::TFound TOmMyDropper::FindDropperObject(const std::shared_ptr<IMa
     return Shift ? dfTarget : dfSource;
 }
 
-void TOmMyDropper::DropperDrop(const TSnapInfo& Info)
+TSnapInfo TOmMyDropper::ObjectAt(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP, bool Fill)
+{
+    (void)Fill;
+    return MapWin ? MapWin->QuickInfo(RP, {ltGrf}) : TSnapInfo();
+}
+
+void TOmMyDropper::DropperPick(const TSnapInfo& Info)
 {
     if (ActiveObjDefDlg)
         ActiveObjDefDlg->DropperPick(Info.Idt.Number);

@@ -4,7 +4,7 @@
 // keeps the object's attributes as the creation attributes of its kind; a
 // fill (with Shift) gives the object those of the kind picked last, as one
 // step of the editor's undo memory. Main thread only.
-#include "kernel/modes/OmDropperBase.h"
+#include "kernel/display/OmDropperBase.h"
 
 class TOmMyDropper : public TOmDropperBase
 {
@@ -14,7 +14,9 @@ public:
 protected:
     TFound FindDropperObject(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP, bool Shift,
                              TSnapInfo& Info) override;
-    void DropperDrop(const TSnapInfo& Info) override;
+    // The editor's window holds only the definition's objects.
+    TSnapInfo ObjectAt(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP, bool Fill) override;
+    void DropperPick(const TSnapInfo& Info) override;
     void DropperFill(const TSnapInfo& Info) override;
 };
 

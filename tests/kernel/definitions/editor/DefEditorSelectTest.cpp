@@ -441,9 +441,9 @@ TEST_F(DefEditorDropper, AGestureEndingOnAnotherObjectChangesNothing)
     ASSERT_TRUE(Dropper());
     // A pick dragged from line 1 to line 3 keeps nothing.
     Dropper()->PointingDeviceDown(Window(), On(1), false);
-    EXPECT_EQ(Dropper()->MovingMode(), mmDrop);
+    EXPECT_EQ(Dropper()->MovingMode(), TDropperMovingMode::mmDrop);
     Dropper()->PointingDeviceUp(Window(), On(3), false);
-    EXPECT_EQ(Dropper()->MovingMode(), mmNone);
+    EXPECT_EQ(Dropper()->MovingMode(), TDropperMovingMode::mmNone);
     EXPECT_TRUE(LastKind().isEmpty());
     // A pick that ends where it began keeps line 1's attributes.
     Dropper()->PointingDeviceDown(Window(), On(1), false);
@@ -452,7 +452,7 @@ TEST_F(DefEditorDropper, AGestureEndingOnAnotherObjectChangesNothing)
     // A fill dragged from line 4 to line 5 changes nothing.
     const int steps = d.MemoryCount();
     Dropper()->PointingDeviceDown(Window(), On(4), true);
-    EXPECT_EQ(Dropper()->MovingMode(), mmFill);
+    EXPECT_EQ(Dropper()->MovingMode(), TDropperMovingMode::mmFill);
     Dropper()->PointingDeviceUp(Window(), On(5), true);
     EXPECT_EQ(d.MemoryCount(), steps);
     EXPECT_EQ(ColorOf(d.Obj()->GetObjects(4)), 5);
@@ -469,8 +469,8 @@ TEST_F(DefEditorDropper, APressWhileAGestureRunsIsIgnored)
     OpenDropper();
     Dropper()->PointingDeviceDown(Window(), On(1), false);
     Dropper()->PointingDeviceDown(Window(), On(3), true);
-    EXPECT_EQ(Dropper()->MovingMode(), mmDrop);
-    EXPECT_EQ(Dropper()->Info().Idt.Number, 1);
+    EXPECT_EQ(Dropper()->MovingMode(), TDropperMovingMode::mmDrop);
+    EXPECT_EQ(Dropper()->PressedObject().Idt.Number, 1);
 }
 
 } // namespace defeditorselecttest
