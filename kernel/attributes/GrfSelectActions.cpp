@@ -4,6 +4,8 @@
 
 #include "kernel/attributes/GrfAttributesDlg.h"
 #include "kernel/attributes/SelectBasic.h"
+#include "kernel/attributes/SelectLoad.h"
+#include "kernel/attributes/TbActiveDrawMask.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/MapMenuIntf.h"
 #include "kernel/controls/Resources.h"
@@ -94,6 +96,8 @@ void RegisterAttributesClasses()
     });
     RegisterClassCreator(QStringLiteral("TSelectBasicDlg"), [](QVariantMap&) { return TSelectBasicDlg::Execute(); });
     RegisterGrfAttributesDialogs();
+    TSelectLoadDlg::Register();
+    TTbActiveDrawMask::Register();
     TbrwSql::Register();
     TfrmSqlWizard::Register();
 }
