@@ -4,6 +4,7 @@
 
 #include "kernel/attributes/GrfAttributesDlg.h"
 #include "kernel/attributes/SelectBasic.h"
+#include "kernel/attributes/SelectBySize.h"
 #include "kernel/attributes/SelectLoad.h"
 #include "kernel/attributes/TbActiveDrawMask.h"
 #include "kernel/base/MapInterface.h"
@@ -97,6 +98,7 @@ void RegisterAttributesClasses()
     RegisterClassCreator(QStringLiteral("TSelectBasicDlg"), [](QVariantMap&) { return TSelectBasicDlg::Execute(); });
     RegisterGrfAttributesDialogs();
     TSelectLoadDlg::Register();
+    TSelectBySizeDlg::Register();
     TTbActiveDrawMask::Register();
     TbrwSql::Register();
     TfrmSqlWizard::Register();
