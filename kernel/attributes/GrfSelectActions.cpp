@@ -5,6 +5,7 @@
 #include "kernel/attributes/GrfAttributesDlg.h"
 #include "kernel/attributes/SelectBasic.h"
 #include "kernel/attributes/SelectBySize.h"
+#include "kernel/attributes/SelectInternalDb.h"
 #include "kernel/attributes/SelectLoad.h"
 #include "kernel/attributes/TbActiveDrawMask.h"
 #include "kernel/base/MapInterface.h"
@@ -99,6 +100,7 @@ void RegisterAttributesClasses()
     RegisterGrfAttributesDialogs();
     TSelectLoadDlg::Register();
     TSelectBySizeDlg::Register();
+    TSelectInternalDbDlg::Register();
     TTbActiveDrawMask::Register();
     TbrwSql::Register();
     TfrmSqlWizard::Register();
