@@ -4,6 +4,7 @@
 
 #include "kernel/attributes/GrfAttributesDlg.h"
 #include "kernel/attributes/SelectBasic.h"
+#include "kernel/attributes/SelectByGrfAttr.h"
 #include "kernel/attributes/SelectBySize.h"
 #include "kernel/attributes/SelectInternalDb.h"
 #include "kernel/attributes/SelectLoad.h"
@@ -101,6 +102,7 @@ void RegisterAttributesClasses()
     TSelectLoadDlg::Register();
     TSelectBySizeDlg::Register();
     TSelectInternalDbDlg::Register();
+    TfrmSelectByGrfAttr::Register();
     TTbActiveDrawMask::Register();
     TbrwSql::Register();
     TfrmSqlWizard::Register();
