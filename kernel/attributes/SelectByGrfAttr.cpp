@@ -1,6 +1,6 @@
 #include "kernel/attributes/SelectByGrfAttr.h"
 
-#include "kernel/attributes/SelectResult.h"
+#include "kernel/attributes/SelectCombine.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
 #include "kernel/base/gui/ScreenCursor.h"
@@ -167,22 +167,12 @@ TfrmSelectByGrfAttr::TfrmSelectByGrfAttr(QWidget* Owner)
                          QStringLiteral("Výběr objektů podle grafických atributů"))
 {
     stbAttributes->setObjectName(QStringLiteral("stbSelectByGrfAttr"));
-    pnlOperation = new QWidget(this);
-    pnlOperation->setObjectName(QStringLiteral("pnlOperation"));
-    auto* radios = new QHBoxLayout(pnlOperation);
-    rbtNew = new QRadioButton(QStringLiteral("Vytvořit nový výběr"), pnlOperation);
-    rbtNew->setObjectName(QStringLiteral("rbtNew"));
-    rbtNew->setToolTip(QStringLiteral("Nově vybrané objekty nahradí původní výběr"));
-    rbtNew->setChecked(true);
-    rbtDisjunction = new QRadioButton(QStringLiteral("Přidat k výběru"), pnlOperation);
-    rbtDisjunction->setObjectName(QStringLiteral("rbtDisjunction"));
-    rbtDisjunction->setToolTip(QStringLiteral("Nově vybrané objekty se přidají k původnímu výběru (sjednocení)"));
-    rbtConjunction = new QRadioButton(QStringLiteral("Průnik s výběrem"), pnlOperation);
-    rbtConjunction->setObjectName(QStringLiteral("rbtConjunction"));
-    rbtConjunction->setToolTip(QStringLiteral("Z původního výběru zůstanou jen nově vybrané objekty (průnik)"));
-    for (QRadioButton* r : {rbtNew, rbtDisjunction, rbtConjunction})
-        radios->addWidget(r);
-    radios->addStretch(1);
+    const TSelectCombineRadios combine =
+        NewSelectCombineRadios(this, QStringLiteral("pnlOperation"), QStringLiteral("rbt"), QString());
+    pnlOperation = combine.Panel;
+    rbtNew = combine.New;
+    rbtDisjunction = combine.Disjunction;
+    rbtConjunction = combine.Conjunction;
     if (auto* box = qobject_cast<QBoxLayout*>(layout()))
         box->insertWidget(0, pnlOperation);
     sbtOK = ActionButton(QStringLiteral("sbtOK"), QStringLiteral("OK"), [this] { sbtOKClick(); });
@@ -264,10 +254,7 @@ void TfrmSelectByGrfAttr::sbtOKClick()
         MessageError(QStringLiteral("Chyba při vykonávání výběru objektů!"));
         return;
     }
-    const TSelectCombine combine = rbtDisjunction->isChecked()   ? scDisjunction
-                                   : rbtConjunction->isChecked() ? scConjunction
-                                                                 : scNew;
-    if (SelectResultStep(*layer, set, combine) != srKeepOpen)
+    if (SelectResultStep(*layer, set, SelectCombineOf(rbtDisjunction, rbtConjunction)) != srKeepOpen)
         accept();
 }
 

@@ -1,6 +1,6 @@
 #include "kernel/attributes/SelectBySize.h"
 
-#include "kernel/attributes/SelectResult.h"
+#include "kernel/attributes/SelectCombine.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/controls/CrEdits.h"
@@ -39,7 +39,8 @@ double EditorValue(TcrNumericEdit* Edit)
 
 QString SizeKindCondition(bool Area, const QString& Table)
 {
-    return (Table.isEmpty() ? QString() : Table + u'.') + SqlQuotedIdent(QStringLiteral("Kind")) + (Area ? QStringLiteral(" in (3,4,5,7,8)") : QStringLiteral(" in (2,6,8,9)"));
+    const QString column = (Table.isEmpty() ? QString() : Table + u'.') + SqlQuotedIdent(QStringLiteral("Kind"));
+    return column + (Area ? QStringLiteral(" in (3,4,5,7,8)") : QStringLiteral(" in (2,6,8,9)"));
 }
 
 bool SizeAccepted(IGrfObject& Obj, const TSizeBounds& Bounds)
@@ -60,21 +61,12 @@ TSelectBySizeDlg::TSelectBySizeDlg(QWidget* Owner) : TxForm(Owner)
     setWindowTitle(QStringLiteral("Výběr podle velikosti objektů"));
     auto* main = new QVBoxLayout(this);
 
-    Panel2 = new QWidget(this);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    auto* radios = new QHBoxLayout(Panel2);
-    NewRad = new QRadioButton(QStringLiteral("Nový výběr"), Panel2);
-    NewRad->setObjectName(QStringLiteral("NewRad"));
-    NewRad->setToolTip(QStringLiteral("Nově vybrané objekty nahradí původní výběr"));
-    NewRad->setChecked(true);
-    DisjunctionRad = new QRadioButton(QStringLiteral("Přidat k výběru"), Panel2);
-    DisjunctionRad->setObjectName(QStringLiteral("DisjunctionRad"));
-    DisjunctionRad->setToolTip(QStringLiteral("Nově vybrané objekty se přidají k původnímu výběru (sjednocení)"));
-    ConjunctionRad = new QRadioButton(QStringLiteral("Průnik s výběrem"), Panel2);
-    ConjunctionRad->setObjectName(QStringLiteral("ConjunctionRad"));
-    ConjunctionRad->setToolTip(QStringLiteral("Z původního výběru zůstanou jen nově vybrané objekty (průnik)"));
-    for (QRadioButton* r : {NewRad, DisjunctionRad, ConjunctionRad})
-        radios->addWidget(r);
+    const TSelectCombineRadios combine =
+        NewSelectCombineRadios(this, QStringLiteral("Panel2"), QString(), QStringLiteral("Rad"));
+    Panel2 = combine.Panel;
+    NewRad = combine.New;
+    DisjunctionRad = combine.Disjunction;
+    ConjunctionRad = combine.Conjunction;
     main->addWidget(Panel2);
 
     Panel3 = new QWidget(this);

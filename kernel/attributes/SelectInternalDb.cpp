@@ -1,6 +1,6 @@
 #include "kernel/attributes/SelectInternalDb.h"
 
-#include "kernel/attributes/SelectResult.h"
+#include "kernel/attributes/SelectCombine.h"
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/services/LayerGRF.h"
@@ -72,22 +72,11 @@ TSelectInternalDbDlg::TSelectInternalDbDlg(QWidget* Owner) : TFilterWizardDlg(Ow
 {
     setObjectName(QStringLiteral("SelectInternalDbDlg"));
     FormStorage.Section = QStringLiteral("TSelectInternalDbDlg");
-    Panel2 = new QWidget(ClientArea());
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    auto* radios = new QHBoxLayout(Panel2);
-    NewRad = new QRadioButton(QStringLiteral("Nový výběr"), Panel2);
-    NewRad->setObjectName(QStringLiteral("NewRad"));
-    NewRad->setToolTip(QStringLiteral("Nově vybrané objekty nahradí původní výběr"));
-    NewRad->setChecked(true);
-    DisjunctionRad = new QRadioButton(QStringLiteral("Přidat k výběru"), Panel2);
-    DisjunctionRad->setObjectName(QStringLiteral("DisjunctionRad"));
-    DisjunctionRad->setToolTip(QStringLiteral("Nově vybrané objekty se přidají k původnímu výběru (sjednocení)"));
-    ConjunctionRad = new QRadioButton(QStringLiteral("Průnik s výběrem"), Panel2);
-    ConjunctionRad->setObjectName(QStringLiteral("ConjunctionRad"));
-    ConjunctionRad->setToolTip(QStringLiteral("Z původního výběru zůstanou jen nově vybrané objekty (průnik)"));
-    for (QRadioButton* r : {NewRad, DisjunctionRad, ConjunctionRad})
-        radios->addWidget(r);
-    radios->addStretch(1);
+    FCombine = NewSelectCombineRadios(ClientArea(), QStringLiteral("Panel2"), QString(), QStringLiteral("Rad"));
+    Panel2 = FCombine.Panel;
+    NewRad = FCombine.New;
+    DisjunctionRad = FCombine.Disjunction;
+    ConjunctionRad = FCombine.Conjunction;
     if (auto* box = qobject_cast<QBoxLayout*>(ClientArea()->layout()))
         box->addWidget(Panel2);
     // OK runs the selection; the dialog closes only when it is accepted.
@@ -141,8 +130,7 @@ void TSelectInternalDbDlg::Prepare(const QList<uint16_t>& RequiredLevels)
     FRequiredLevels = RequiredLevels;
     const ILayerGRFPtr layer = GrfLayer();
     const ISelectFilePtr current = layer ? layer->SelectFile() : nullptr;
-    ConjunctionRad->setEnabled(current && current->Count() > 0);
-    DisjunctionRad->setEnabled(ConjunctionRad->isEnabled());
+    EnableSelectCombine(FCombine, current && current->Count() > 0);
 
     const TGrfAppDatabaseRecs databases = Databases();
     const IObjLevelsPtr levels = layer ? layer->ActiveLevelObj() : nullptr;
@@ -253,10 +241,7 @@ void TSelectInternalDbDlg::OKBtnClick()
 
     TSelectResultStyle style;
     style.EmptyQuestion = QStringLiteral("Nenalezen žádný objekt!<br>Přesto uložit filtr?");
-    const TSelectCombine combine = DisjunctionRad->isChecked()   ? scDisjunction
-                                   : ConjunctionRad->isChecked() ? scConjunction
-                                                                 : scNew;
-    if (SelectResultStep(*layer, set, combine, style) != srKeepOpen)
+    if (SelectResultStep(*layer, set, SelectCombineOf(DisjunctionRad, ConjunctionRad), style) != srKeepOpen)
         accept();
 }
 

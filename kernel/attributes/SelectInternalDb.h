@@ -8,6 +8,7 @@
 // rows end in the selection-result step (SelectResult.h). Reached by the
 // class name "TSelectInternalDbDlg" (parameter "RequiredLevels"). Main
 // thread only.
+#include "kernel/attributes/SelectCombine.h"
 #include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/browsers/gui/FilterWizardDlg.h"
 
@@ -61,4 +62,5 @@ private:
     QStringList usedFields();
 
     QList<uint16_t> FRequiredLevels;
+    TSelectCombineRadios FCombine;
 };

@@ -1,6 +1,6 @@
 #include "kernel/attributes/SelectLoad.h"
 
-#include "kernel/attributes/SelectResult.h"
+#include "kernel/attributes/SelectCombine.h"
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
@@ -73,6 +73,14 @@ bool CopySelection(ILayerGRF& Layer, const IidaManagerPtr& Ida, const QString& T
 
 } // namespace
 
+QString SavedSelectionLoadSql(const QString& SetTable, const QString& SavedTable, const QString& GrfTable)
+{
+    return QStringLiteral("INSERT INTO ") + SqlQuotedIdent(SetTable) + QStringLiteral(" SELECT A.* FROM ") +
+           SqlQuotedIdent(SavedTable) + QStringLiteral(" as A LEFT JOIN ") + SqlQuotedIdent(GrfTable) +
+           QStringLiteral(" as B ON (A.Kind=B.Kind)and(A.Level=B.Level)and(A.Specif=B.Specif)"
+                          "and(A.Number=B.Number) WHERE not (B.Kind is NULL)");
+}
+
 TSelectLoadDlg::TSelectLoadDlg(QWidget* Owner) : TxForm(Owner)
 {
     setObjectName(QStringLiteral("SelectLoadDlg"));
@@ -80,23 +88,13 @@ TSelectLoadDlg::TSelectLoadDlg(QWidget* Owner) : TxForm(Owner)
     resize(560, 360);
     auto* main = new QVBoxLayout(this);
 
-    Panel2 = new QWidget(this);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    auto* radios = new QHBoxLayout(Panel2);
-    NewRad = new QRadioButton(QStringLiteral("Nový výběr"), Panel2);
-    NewRad->setObjectName(QStringLiteral("NewRad"));
-    NewRad->setToolTip(QStringLiteral("Nově vybrané objekty nahradí původní výběr"));
-    NewRad->setChecked(true);
-    DisjunctionRad = new QRadioButton(QStringLiteral("Přidat k výběru"), Panel2);
-    DisjunctionRad->setObjectName(QStringLiteral("DisjunctionRad"));
+    FCombine = NewSelectCombineRadios(this, QStringLiteral("Panel2"), QString(), QStringLiteral("Rad"));
+    Panel2 = FCombine.Panel;
+    NewRad = FCombine.New;
+    DisjunctionRad = FCombine.Disjunction;
+    ConjunctionRad = FCombine.Conjunction;
+    // This dialog's own hint, as users of the saved selections know it.
     DisjunctionRad->setToolTip(QStringLiteral("Nově vybrané obhjekty se přidají k původnímu výběru (sjednocení)"));
-    ConjunctionRad = new QRadioButton(QStringLiteral("Průnik s výběrem"), Panel2);
-    ConjunctionRad->setObjectName(QStringLiteral("ConjunctionRad"));
-    ConjunctionRad->setToolTip(QStringLiteral("Z původního výběru zůstanou jen nově vybrané objekty (průnik)"));
-    radios->addWidget(NewRad);
-    radios->addWidget(DisjunctionRad);
-    radios->addWidget(ConjunctionRad);
-    radios->addStretch(1);
     main->addWidget(Panel2);
 
     Tree = new TcrTreeView(this);
@@ -350,10 +348,7 @@ void TSelectLoadDlg::FormShow()
     const ILayerGRFPtr layer = GrfLayer();
     const ISelectFilePtr current = layer ? layer->SelectFile() : nullptr;
     const bool any = current && current->Count() > 0;
-    ConjunctionRad->setEnabled(any);
-    DisjunctionRad->setEnabled(ConjunctionRad->isEnabled());
-    if (!any)
-        NewRad->setChecked(true);
+    EnableSelectCombine(FCombine, any);
     ReadSavedSelections();
     focusFirst();
 }
@@ -392,23 +387,16 @@ void TSelectLoadDlg::OkBtnClick()
     set->Assign(session, database, grfTable, layer->ActivePassword(), true);
     {
         std::optional<TScreenCursorScope> wait(std::in_place, crSQLWait);
-        const QString sql = QStringLiteral("INSERT INTO ") + SqlQuotedIdent(set->GetTableName()) +
-                            QStringLiteral(" SELECT A.* FROM ") + SqlQuotedIdent(SavePrefix() + row->Name) +
-                            QStringLiteral(" as A LEFT JOIN ") + SqlQuotedIdent(grfTable) +
-                            QStringLiteral(" as B ON (A.Kind=B.Kind)and(A.Level=B.Level)and(A.Specif=B.Specif)"
-                                           "and(A.Number=B.Number) WHERE not (B.Kind is NULL)");
+        const QString sql = SavedSelectionLoadSql(set->GetTableName(), SavePrefix() + row->Name, grfTable);
         const IidaQueryPtr q = ida->ExecQuery(session, database, layer->ActivePassword(), sql, QueryTimeout);
         if (!q || ida->GetLastError().Number != idaNone) {
             wait.reset();
             ShowQueryError(ida);
         }
     }
-    const TSelectCombine combine = DisjunctionRad->isChecked()   ? scDisjunction
-                                   : ConjunctionRad->isChecked() ? scConjunction
-                                                                 : scNew;
     TSelectResultStyle style;
     style.Grouped = false;
-    SelectResultStep(*layer, set, combine, style);
+    SelectResultStep(*layer, set, SelectCombineOf(DisjunctionRad, ConjunctionRad), style);
     accept();
 }
 

@@ -7,6 +7,7 @@
 // three class operations through the class-name registry:
 // "TSelectLoadDlg.Load", "TSelectLoadDlg.Save" (in-out parameter "Name")
 // and "TSelectLoadDlg.SavePrefix" (out parameter "Prefix"). Main thread only.
+#include "kernel/attributes/SelectCombine.h"
 #include "kernel/base/DateTime.h"
 #include "kernel/base/Records.h"
 #include "kernel/forms/BaseForm.h"
@@ -16,6 +17,10 @@ class QRadioButton;
 class QWidget;
 class TcrTreeView;
 struct TVirtualNode;
+
+// The statement that loads saved selection SavedTable into the set table
+// SetTable: its rows whose objects GrfTable still holds, Id and Clip kept.
+QString SavedSelectionLoadSql(const QString& SetTable, const QString& SavedTable, const QString& GrfTable);
 
 class TSelectLoadDlg : public TxForm
 {
@@ -77,4 +82,5 @@ protected:
 private:
     void focusFirst();
     bool FShown = false;
+    TSelectCombineRadios FCombine;
 };
