@@ -3,13 +3,17 @@
 // "Výběr → Výběr podle výměry a délky ...". He stores the selection through
 // "Výběr → Uložení výběru ..." under the name "Velke", selects the smallest
 // area instead, and takes the stored one back through "Výběr → Nahrání
-// výběru ...": the two large areas are the selection again.
+// výběru ...": the two large areas are the selection again. In "Nástroje →
+// Styly → Aktivní maska zobrazení" he makes the stored selection the file's
+// draw mask, and switches it off again.
 #include "journeys/Journey.h"
 
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/grffiles/SelectFile.h"
+#include "kernel/grffiles/GrfFileCfgIntf.h"
 #include "kernel/ida/IdaIntf.h"
+#include "kernel/layers/LayerGrfCfg.h"
 #include "kernel/objects/ObjArea.h"
 
 #include <QApplication>
@@ -29,6 +33,15 @@ QSet<int32_t> SelectedNumbers()
     if (const ISelectFilePtr s = layer ? layer->SelectFile() : nullptr)
         s->ReadIdts(pmNone, QString(), QString(), [&](const TGrfIdt& Idt, double) { out.insert(Idt.Number); });
     return out;
+}
+
+// The draw mask of the active file's display configuration.
+QString ActiveDrawMask()
+{
+    const ILayerGRFPtr layer = GrfLayer();
+    const auto cfg = layer ? std::dynamic_pointer_cast<ILayerGrfCfg>(layer->GetCfg()) : nullptr;
+    const IGrfFileCfgPtr file = cfg ? cfg->GetActiveFileCfg() : nullptr;
+    return file ? file->GetActiveDrawMask() : QStringLiteral("(no file)");
 }
 
 // Selects the areas of at least Min m² (Max 0) or at most Max m² through
@@ -52,7 +65,7 @@ TEST(SavedSelectionJourney, ASelectionStoredUnderANameComesBackFromTheMenu)
 {
     TJourney j;
     QSet<int32_t> large, small, loaded;
-    QString savedTable;
+    QString savedTable, mask, maskOff = QStringLiteral("(not asked)");
     const int code = j.Run([&](TJourney& J) -> TScript {
         auto noticeShown = J.Message(QStringLiteral("KARBOLINEX_ADMIN_PASSWORD"));
         QWidget* notice = co_await noticeShown;
@@ -113,6 +126,17 @@ TEST(SavedSelectionJourney, ASelectionStoredUnderANameComesBackFromTheMenu)
         co_await loadGone;
         loaded = SelectedNumbers();
 
+        const QStringList masks{QStringLiteral("Nástroje"), QStringLiteral("Styly"),
+                                QStringLiteral("Aktivní maska zobrazení")};
+        J.ChooseMenu(masks + QStringList{QStringLiteral("Velke")});
+        auto masked = J.UntilTrue(QStringLiteral("the draw mask set"), [] { return !ActiveDrawMask().isEmpty(); });
+        co_await masked;
+        mask = ActiveDrawMask();
+        J.ChooseMenu(masks + QStringList{QStringLiteral("vypnuto")});
+        auto unmasked = J.UntilTrue(QStringLiteral("the draw mask off"), [] { return ActiveDrawMask().isEmpty(); });
+        co_await unmasked;
+        maskOff = ActiveDrawMask();
+
         J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Konec")});
         auto questionShown = J.Message(QStringLiteral("Ukončit program?"));
         QWidget* end = co_await questionShown;
@@ -125,6 +149,8 @@ TEST(SavedSelectionJourney, ASelectionStoredUnderANameComesBackFromTheMenu)
     EXPECT_EQ(savedTable, QStringLiteral("_SAVE_PLOCHY_Velke"));
     EXPECT_EQ(small, QSet<int32_t>{1});
     EXPECT_EQ(loaded, (QSet<int32_t>{2, 3}));
+    EXPECT_EQ(mask, QStringLiteral("Velke"));
+    EXPECT_EQ(maskOff, QString());
 }
 
 } // namespace savedselectionjourney
