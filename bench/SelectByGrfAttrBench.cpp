@@ -1,6 +1,7 @@
 // The selection by graphic attributes: one line colour set, over a graphic
 // file of 500 000 lines (every fourth of that colour), read with the kind
-// condition and tested object by object into a new set, against the same
+// condition and tested object by object, the objects found written into a
+// new set in one go as the dialog writes them, against the same
 // read of the file with an empty callback, in the same run. Three rounds;
 // prints the medians and the ratio.
 #include "BenchTiming.h"
@@ -59,10 +60,12 @@ int main(int argc, char** argv)
             set = TSelectFile::Create();
             set->Assign(grfbench::TStore::SessionName, Database, Tbl, QString(), true);
             TGrfAttrMatcher matcher(attrs);
+            TGrfIdts idts;
             file->ReadObjects(pmNone, QString(), low, high, condition, TGrfReadProc([&](const IGrfObjectPtr& Obj) {
                                   if (Obj && matcher.Matches(*Obj))
-                                      set->Insert(Obj->GetIdt(), 1.0);
+                                      idts << Obj->GetIdt();
                               }));
+            set->Make(idts);
             return 0;
         }));
         found = set->Count();

@@ -240,11 +240,13 @@ void TfrmSelectByGrfAttr::sbtOKClick()
     constexpr int32_t low = std::numeric_limits<int32_t>::min();
     constexpr int32_t high = std::numeric_limits<int32_t>::max();
     TGrfAttrMatcher matcher(attrs);
+    // The objects found go into the new set in one write.
+    TGrfIdts found;
     const TReadResult r = file->ReadObjects(
         pmProgress, ReadCaption, TGrfIdt::Make(0, 0, low, low), TGrfIdt::Make(255, 65535, high, high),
         QStringLiteral("Kind in (") + kinds.join(u',') + u')', TGrfReadProc([&](const IGrfObjectPtr& Obj) {
             if (Obj && matcher.Matches(*Obj))
-                set->Insert(Obj->GetIdt(), 1.0);
+                found << Obj->GetIdt();
         }));
     if (r == lrAbort) {
         MessageInfo(QStringLiteral("Výběr přerušen uživatelem."));
@@ -254,6 +256,7 @@ void TfrmSelectByGrfAttr::sbtOKClick()
         MessageError(QStringLiteral("Chyba při vykonávání výběru objektů!"));
         return;
     }
+    set->Make(found);
     if (SelectResultStep(*layer, set, SelectCombineOf(rbtDisjunction, rbtConjunction)) != srKeepOpen)
         accept();
 }

@@ -198,9 +198,11 @@ void TSelectBySizeDlg::OkBtnClick()
     const QString condition = SizeKindCondition(bounds.Area);
     // A selection is read joined with its file: the kind is the file's row's.
     const QString selectionCondition = SizeKindCondition(bounds.Area, QStringLiteral("source"));
+    // The objects found go into the new set in one write.
+    TGrfIdts found;
     const auto test = [&](const IGrfObjectPtr& Obj) {
         if (Obj && SizeAccepted(*Obj, bounds))
-            set->Insert(Obj->GetIdt(), 1.0);
+            found << Obj->GetIdt();
     };
     const ISelectFilePtr current = layer->SelectFile();
     if (ConjunctionRad->isChecked()) {
@@ -217,6 +219,7 @@ void TSelectBySizeDlg::OkBtnClick()
         file->ReadObjects(pmProgress, ReadCaption, TGrfIdt::Make(0, 0, low, low), TGrfIdt::Make(255, 65535, high, high),
                           condition, TGrfReadProc(test));
     }
+    set->Make(found);
     if (DisjunctionRad->isChecked())
         set->Disjunction(current);
     TSelectResultStyle style;
