@@ -106,12 +106,8 @@ TSelectBasicDlg::TSelectBasicDlg(QWidget* Owner) : TxForm(Owner)
     PageControl->addTab(HistorySht, QStringLiteral("Historie"));
     main->addWidget(PageControl, 1);
 
-    const TSelectCombineRadios combine =
-        NewSelectCombineRadios(this, QStringLiteral("Panel2"), QString(), QStringLiteral("Rad"));
-    Panel2 = combine.Panel;
-    NewRad = combine.New;
-    DisjunctionRad = combine.Disjunction;
-    ConjunctionRad = combine.Conjunction;
+    NewSelectCombineRadios(this, QStringLiteral("Panel2"), QString(), QStringLiteral("Rad"), Panel2, NewRad,
+                           DisjunctionRad, ConjunctionRad);
     main->addWidget(Panel2);
 
     Panel1 = new QWidget(this);

@@ -167,12 +167,8 @@ TfrmSelectByGrfAttr::TfrmSelectByGrfAttr(QWidget* Owner)
                          QStringLiteral("Výběr objektů podle grafických atributů"))
 {
     stbAttributes->setObjectName(QStringLiteral("stbSelectByGrfAttr"));
-    const TSelectCombineRadios combine =
-        NewSelectCombineRadios(this, QStringLiteral("pnlOperation"), QStringLiteral("rbt"), QString());
-    pnlOperation = combine.Panel;
-    rbtNew = combine.New;
-    rbtDisjunction = combine.Disjunction;
-    rbtConjunction = combine.Conjunction;
+    NewSelectCombineRadios(this, QStringLiteral("pnlOperation"), QStringLiteral("rbt"), QString(), pnlOperation, rbtNew,
+                           rbtDisjunction, rbtConjunction);
     if (auto* box = qobject_cast<QBoxLayout*>(layout()))
         box->insertWidget(0, pnlOperation);
     sbtOK = ActionButton(QStringLiteral("sbtOK"), QStringLiteral("OK"), [this] { sbtOKClick(); });

@@ -61,12 +61,8 @@ TSelectBySizeDlg::TSelectBySizeDlg(QWidget* Owner) : TxForm(Owner)
     setWindowTitle(QStringLiteral("Výběr podle velikosti objektů"));
     auto* main = new QVBoxLayout(this);
 
-    const TSelectCombineRadios combine =
-        NewSelectCombineRadios(this, QStringLiteral("Panel2"), QString(), QStringLiteral("Rad"));
-    Panel2 = combine.Panel;
-    NewRad = combine.New;
-    DisjunctionRad = combine.Disjunction;
-    ConjunctionRad = combine.Conjunction;
+    NewSelectCombineRadios(this, QStringLiteral("Panel2"), QString(), QStringLiteral("Rad"), Panel2, NewRad,
+                           DisjunctionRad, ConjunctionRad);
     main->addWidget(Panel2);
 
     Panel3 = new QWidget(this);

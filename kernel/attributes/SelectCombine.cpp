@@ -29,6 +29,18 @@ TSelectCombineRadios NewSelectCombineRadios(QWidget* Parent, const QString& Pane
     return r;
 }
 
+TSelectCombineRadios NewSelectCombineRadios(QWidget* Parent, const QString& PanelName, const QString& Prefix,
+                                            const QString& Suffix, QWidget*& Panel, QRadioButton*& New,
+                                            QRadioButton*& Disjunction, QRadioButton*& Conjunction)
+{
+    const TSelectCombineRadios r = NewSelectCombineRadios(Parent, PanelName, Prefix, Suffix);
+    Panel = r.Panel;
+    New = r.New;
+    Disjunction = r.Disjunction;
+    Conjunction = r.Conjunction;
+    return r;
+}
+
 TSelectCombine SelectCombineOf(const QRadioButton* Disjunction, const QRadioButton* Conjunction)
 {
     return Disjunction && Disjunction->isChecked()   ? scDisjunction

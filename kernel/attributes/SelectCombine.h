@@ -20,6 +20,10 @@ struct TSelectCombineRadios
 // gives NewRad, DisjunctionRad, ConjunctionRad); the first is ticked.
 TSelectCombineRadios NewSelectCombineRadios(QWidget* Parent, const QString& PanelName, const QString& Prefix,
                                             const QString& Suffix);
+// The same, also kept in a dialog's four fields.
+TSelectCombineRadios NewSelectCombineRadios(QWidget* Parent, const QString& PanelName, const QString& Prefix,
+                                            const QString& Suffix, QWidget*& Panel, QRadioButton*& New,
+                                            QRadioButton*& Disjunction, QRadioButton*& Conjunction);
 // The choice the buttons give.
 TSelectCombine SelectCombineOf(const QRadioButton* Disjunction, const QRadioButton* Conjunction);
 // Adding to and intersecting with the selection need one: the two buttons

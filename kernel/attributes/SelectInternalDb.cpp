@@ -72,11 +72,8 @@ TSelectInternalDbDlg::TSelectInternalDbDlg(QWidget* Owner) : TFilterWizardDlg(Ow
 {
     setObjectName(QStringLiteral("SelectInternalDbDlg"));
     FormStorage.Section = QStringLiteral("TSelectInternalDbDlg");
-    FCombine = NewSelectCombineRadios(ClientArea(), QStringLiteral("Panel2"), QString(), QStringLiteral("Rad"));
-    Panel2 = FCombine.Panel;
-    NewRad = FCombine.New;
-    DisjunctionRad = FCombine.Disjunction;
-    ConjunctionRad = FCombine.Conjunction;
+    FCombine = NewSelectCombineRadios(ClientArea(), QStringLiteral("Panel2"), QString(), QStringLiteral("Rad"), Panel2,
+                                      NewRad, DisjunctionRad, ConjunctionRad);
     if (auto* box = qobject_cast<QBoxLayout*>(ClientArea()->layout()))
         box->addWidget(Panel2);
     // OK runs the selection; the dialog closes only when it is accepted.

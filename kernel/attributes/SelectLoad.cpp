@@ -88,11 +88,8 @@ TSelectLoadDlg::TSelectLoadDlg(QWidget* Owner) : TxForm(Owner)
     resize(560, 360);
     auto* main = new QVBoxLayout(this);
 
-    FCombine = NewSelectCombineRadios(this, QStringLiteral("Panel2"), QString(), QStringLiteral("Rad"));
-    Panel2 = FCombine.Panel;
-    NewRad = FCombine.New;
-    DisjunctionRad = FCombine.Disjunction;
-    ConjunctionRad = FCombine.Conjunction;
+    FCombine = NewSelectCombineRadios(this, QStringLiteral("Panel2"), QString(), QStringLiteral("Rad"), Panel2, NewRad,
+                                      DisjunctionRad, ConjunctionRad);
     // This dialog's own hint, as users of the saved selections know it.
     DisjunctionRad->setToolTip(QStringLiteral("Nově vybrané obhjekty se přidají k původnímu výběru (sjednocení)"));
     main->addWidget(Panel2);
