@@ -127,6 +127,29 @@ struct TRawStore
         sqlite3_finalize(s);
     }
     ~TRawStore() { sqlite3_close(Db); }
+
+    // Runs Sql; a statement that fails ends the run.
+    void Exec(const QByteArray& Sql) const
+    {
+        char* error = nullptr;
+        if (sqlite3_exec(Db, Sql.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+            std::fprintf(stderr, "%s: %s\n", Sql.constData(), error);
+            std::exit(1);
+        }
+    }
+    // Drops the table of FillTempSet; outside the timed part.
+    void DropTempSet() const { Exec("DROP TABLE IF EXISTS temp.s"); }
+    // A temporary table temp.s of a selection set's shape, with the set's
+    // indexes, made and filled by Insert; the rows inserted.
+    int FillTempSet(const QByteArray& Insert) const
+    {
+        Exec("CREATE TEMP TABLE s (rid INTEGER PRIMARY KEY, Id INTEGER, Kind INTEGER, Level INTEGER, "
+             "Specif INTEGER, Number INTEGER, Clip REAL)");
+        Exec("CREATE UNIQUE INDEX temp.s_idt ON s (Kind, Level, Specif, Number)");
+        Exec("CREATE INDEX temp.s_id ON s (Id)");
+        Exec(Insert);
+        return sqlite3_changes(Db);
+    }
     TRawStore(const TRawStore&) = delete;
     TRawStore& operator=(const TRawStore&) = delete;
 

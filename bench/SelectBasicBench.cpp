@@ -76,14 +76,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the graphic file's table is not in the store\n");
         return 1;
     }
-    auto exec = [&](const QByteArray& Sql) {
-        char* error = nullptr;
-        if (sqlite3_exec(raw.Db, Sql.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-            std::fprintf(stderr, "%s: %s\n", Sql.constData(), error);
-            std::exit(1);
-        }
-    };
-    exec("PRAGMA temp_store = MEMORY");
+    raw.Exec("PRAGMA temp_store = MEMORY");
     const QByteArray rawSql = "INSERT INTO temp.s (Kind, Level, Specif, Number, Clip) SELECT Kind, Level, Specif, "
                               "Number, 1 FROM \"" +
                               raw.Table +
@@ -101,16 +94,11 @@ int main(int argc, char** argv)
         }));
         found = set->Count();
         set.reset();
-        exec("DROP TABLE IF EXISTS temp.s");
+        raw.DropTempSet();
         base.push_back(Millis([&] {
-            exec("CREATE TEMP TABLE s (rid INTEGER PRIMARY KEY, Id INTEGER, Kind INTEGER, Level INTEGER, "
-                 "Specif INTEGER, Number INTEGER, Clip REAL)");
-            exec("CREATE UNIQUE INDEX temp.s_idt ON s (Kind, Level, Specif, Number)");
-            exec("CREATE INDEX temp.s_id ON s (Id)");
-            exec(rawSql);
+            rawFound = raw.FillTempSet(rawSql);
             return 0;
         }));
-        rawFound = sqlite3_changes(raw.Db);
     }
     if (found != rawFound || found == 0) {
         std::fprintf(stderr, "the set holds %d objects, the raw statement found %d\n", found, rawFound);

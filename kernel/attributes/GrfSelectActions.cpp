@@ -4,6 +4,11 @@
 
 #include "kernel/attributes/GrfAttributesDlg.h"
 #include "kernel/attributes/SelectBasic.h"
+#include "kernel/attributes/SelectByGrfAttr.h"
+#include "kernel/attributes/SelectBySize.h"
+#include "kernel/attributes/SelectInternalDb.h"
+#include "kernel/attributes/SelectLoad.h"
+#include "kernel/attributes/TbActiveDrawMask.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/MapMenuIntf.h"
 #include "kernel/controls/Resources.h"
@@ -94,6 +99,11 @@ void RegisterAttributesClasses()
     });
     RegisterClassCreator(QStringLiteral("TSelectBasicDlg"), [](QVariantMap&) { return TSelectBasicDlg::Execute(); });
     RegisterGrfAttributesDialogs();
+    TSelectLoadDlg::Register();
+    TSelectBySizeDlg::Register();
+    TSelectInternalDbDlg::Register();
+    TfrmSelectByGrfAttr::Register();
+    TTbActiveDrawMask::Register();
     TbrwSql::Register();
     TfrmSqlWizard::Register();
 }

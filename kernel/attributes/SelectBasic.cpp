@@ -1,5 +1,7 @@
 #include "kernel/attributes/SelectBasic.h"
 
+#include "kernel/attributes/SelectCombine.h"
+
 #include "kernel/base/GrfIdt.h"
 #include "kernel/base/IniFile.h"
 #include "kernel/base/MapInterface.h"
@@ -104,23 +106,8 @@ TSelectBasicDlg::TSelectBasicDlg(QWidget* Owner) : TxForm(Owner)
     PageControl->addTab(HistorySht, QStringLiteral("Historie"));
     main->addWidget(PageControl, 1);
 
-    Panel2 = new QWidget(this);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    auto* radios = new QHBoxLayout(Panel2);
-    NewRad = new QRadioButton(QStringLiteral("Vytvořit nový výběr"), Panel2);
-    NewRad->setObjectName(QStringLiteral("NewRad"));
-    NewRad->setToolTip(QStringLiteral("Vytvoří se nový výběr podle zadaných kriterií a původní výběr zanikne"));
-    DisjunctionRad = new QRadioButton(QStringLiteral("Přidat k výběru"), Panel2);
-    DisjunctionRad->setObjectName(QStringLiteral("DisjunctionRad"));
-    DisjunctionRad->setToolTip(QStringLiteral("Nově vybrané objekty se přidají k původnímu výběru (sjednocení)"));
-    ConjunctionRad = new QRadioButton(QStringLiteral("Průnik s výběrem"), Panel2);
-    ConjunctionRad->setObjectName(QStringLiteral("ConjunctionRad"));
-    ConjunctionRad->setToolTip(
-        QStringLiteral("Do nového výběru se dostanou pouze ty objekty, které byly již v původním výběru (průnik)"));
-    NewRad->setChecked(true);
-    radios->addWidget(NewRad);
-    radios->addWidget(DisjunctionRad);
-    radios->addWidget(ConjunctionRad);
+    NewSelectCombineRadios(this, QStringLiteral("Panel2"), QString(), QStringLiteral("Rad"), Panel2, NewRad,
+                           DisjunctionRad, ConjunctionRad);
     main->addWidget(Panel2);
 
     Panel1 = new QWidget(this);
@@ -407,9 +394,6 @@ void TSelectBasicDlg::OkBtnClick()
     set->Assign(ida->GetDefaultSession(), layer->ActiveDatabaseName(), layer->ActiveTableName(),
                 layer->ActivePassword(), false);
     set->InsertAll(layer->ActiveTable(), SelectBasicCondition(State()));
-    const TSelectCombine combine = DisjunctionRad->isChecked()   ? scDisjunction
-                                   : ConjunctionRad->isChecked() ? scConjunction
-                                                                 : scNew;
-    if (SelectResultStep(*layer, set, combine) != srKeepOpen)
+    if (SelectResultStep(*layer, set, SelectCombineOf(DisjunctionRad, ConjunctionRad)) != srKeepOpen)
         accept();
 }

@@ -61,6 +61,18 @@ void SetFontSize(QWidget* W, int PointSize, bool Bold = false, bool Underline = 
 
 } // namespace
 
+bool ActiveFileToolsLocked()
+{
+    const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+    if (!omd)
+        return false;
+    const TOperatingModeTypes running = omd->RunningModes();
+    for (TOperatingModeType m : LockingModes)
+        if (running.Contains(m))
+            return true;
+    return false;
+}
+
 TTbActiveLevel::TTbActiveLevel(QWidget* Owner) : TMapToolBar(Owner)
 {
     A_GrfActiveLevel = NewItem(TBActions, "A_GrfActiveLevel", QStringLiteral("Aktivní vrstva"), QString(), -1);
@@ -164,16 +176,7 @@ void TTbActiveLevel::UpdateControls()
         FActiveTableName = table;
         RebuildItems();
     }
-    bool enabled = !IsAppState(asProcess) && !FActiveTableName.isEmpty();
-    if (enabled)
-        if (const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr) {
-            const TOperatingModeTypes running = omd->RunningModes();
-            for (TOperatingModeType m : LockingModes)
-                if (running.Contains(m)) {
-                    enabled = false;
-                    break;
-                }
-        }
+    const bool enabled = !IsAppState(asProcess) && !FActiveTableName.isEmpty() && !ActiveFileToolsLocked();
     A_GrfActiveLevel->setEnabled(enabled);
     const std::shared_ptr<ILayerGrfCfg> cfg = GrfAppLayerCfg();
     const int active = cfg ? cfg->GetActiveLevel() : -1;

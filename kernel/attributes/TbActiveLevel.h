@@ -19,6 +19,10 @@ class QAction;
 class QMenu;
 class QToolButton;
 
+// Whether one of the modes runs during which the tool bars of the active
+// file (its level, its draw mask) keep what they show.
+bool ActiveFileToolsLocked();
+
 class TTbActiveLevel : public TMapToolBar
 {
     Q_OBJECT

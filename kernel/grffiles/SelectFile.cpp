@@ -16,7 +16,6 @@ namespace {
 
 const QString AbortQuestion = QStringLiteral("Chcete skutečně přerušit průběh?");
 const QString SqlErrorText = QStringLiteral("Chyba při vykonávání SQL dotazu: ");
-const QString ClipWarningKey = QStringLiteral("Výběr objektů\\Ořez");
 constexpr int SqlTimeout = 60000;
 
 // Field numbers of the stored part of a selection record.
@@ -481,9 +480,7 @@ void TSelectFile::Recombine(
 
 void TSelectFile::Conjunction(const ISelectFilePtr& SelectFile)
 {
-    Recombine(SelectFile,
-              QStringLiteral("Při průniku výběrů nebudou akceptovány původní informace o ořezu!<br>"
-                             "Všechny objekty budou zastoupeny v plné velikosti."),
+    Recombine(SelectFile, ConjunctionClipWarning,
               [](const QString& O, const QString& N, const QString& B) {
                   // Without either table the intersection is empty.
                   if (O.isEmpty() || B.isEmpty())

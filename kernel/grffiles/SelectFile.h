@@ -20,6 +20,13 @@
 #include <functional>
 #include <memory>
 
+// The optional warning before a clipped set is merged or intersected: the
+// result holds whole objects only.
+inline const QString ClipWarningKey = QStringLiteral("Výběr objektů\\Ořez");
+inline const QString ConjunctionClipWarning =
+    QStringLiteral("Při průniku výběrů nebudou akceptovány původní informace o ořezu!<br>"
+                   "Všechny objekty budou zastoupeny v plné velikosti.");
+
 using TSelectReadProc = std::function<void(const TGrfIdt& Idt, double Clip)>;
 // A selected object's row of the graphic file, as a record of that file.
 using TSelectRecProc = std::function<void(const TGrfFileRec& Rec)>;

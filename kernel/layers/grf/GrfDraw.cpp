@@ -11,6 +11,7 @@
 #include "kernel/base/PaletteRoutines.h"
 #include "kernel/display/DrawingReport.h"
 #include "kernel/ida/IdaIntf.h"
+#include "kernel/grffiles/SavedSelections.h"
 #include "kernel/layers/LayerGrfCfg.h"
 #include "kernel/objects/GrfRoutines.h"
 #include "kernel/objects/ObjLine.h"
@@ -24,12 +25,6 @@ namespace {
 bool InScaleRange(const TMapScaleRange& Range, double Scale)
 {
     return Range.Min <= Scale && (Range.Max == 0 || Scale <= Range.Max);
-}
-
-// The table of the saved selection that serves as draw mask.
-QString MaskTableName(const QString& GrfTableName, const QString& MaskName)
-{
-    return QStringLiteral("_SAVE_") + GrfTableName + QLatin1Char('_') + MaskName;
 }
 
 constexpr uint8_t LineKind = 2;
@@ -125,7 +120,7 @@ TReadResult TLayerGRF::ReadFile(TGrfExecutive& Executive, ILayerGrfCfg& Cfg, int
             const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
             const ISelectFilePtr mask =
                 TSelectFile::Open(ida ? ida->GetDefaultSession() : QString(), FileCfg->GetDatabaseName(),
-                                  MaskTableName(tableName, maskName), tableName, FileCfg->GetPassword());
+                                  SavedSelectionTable(tableName, maskName), tableName, FileCfg->GetPassword());
             if (mask && !mask->GetTableName().isEmpty())
                 Executive.SetMaskFile(mask);
             else

@@ -10,6 +10,7 @@
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
 #include "kernel/definitions/ObjPalette.h"
+#include "kernel/grffiles/SavedSelections.h"
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/ida/IdaRoutines.h"
 #include "kernel/layers/LayerGrfCfg.h"
@@ -99,12 +100,10 @@ QStringList TLayerGRF::ActiveSavedSele()
     const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
     if (database.isEmpty() || !ida)
         return result;
-    QStringList tables;
-    ida->TableList(ida->GetDefaultSession(), database, tables);
-    const QString prefix = QStringLiteral("_SAVE_") + ActiveTableName() + QLatin1Char('_');
-    for (const QString& table : tables)
-        if (table.size() > prefix.size() && SameText(table.left(prefix.size()), prefix))
-            result << table.mid(prefix.size());
+    const QString table = ActiveTableName();
+    const qsizetype prefix = SavedSelectionPrefix(table).size();
+    for (const QString& saved : SavedSelectionTables(ida->GetDefaultSession(), database, table))
+        result << saved.mid(prefix);
     return result;
 }
 

@@ -18,6 +18,8 @@
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/TemplateDlg.h"
 #include "kernel/grffiles/GrfFile.h"
+#include "kernel/display/TwLayerDisplay.h"
+#include "kernel/layers/LayerGrfCfg.h"
 #include "kernel/layers/grf/LayerGrf.h"
 #include "kernel/objects/ObjArea.h"
 
@@ -79,9 +81,9 @@ const TActionDef ActionDefs[] = {
     {&M::A_GrfSelectExternalDb, "A_GrfSelectExternalDb", cSelect, "Výběr podle externích databází ...",
      "Výběr grafických objektů podle externí databáze", -1, 0, nullptr},
     {&M::A_GrfSelectLoad, "A_GrfSelectLoad", cSelect, "Nahrání výběru ...",
-     "Nahrání výběru grafických objektů za souboru", -1, 0, nullptr},
+     "Nahrání výběru grafických objektů za souboru", -1, 0, &M::A_GrfSelectLoadExecute},
     {&M::A_GrfSelectSave, "A_GrfSelectSave", cSelect, "Uložení výběru ...",
-     "Uložení výběru grafických objektů do souboru", -1, 0, nullptr},
+     "Uložení výběru grafických objektů do souboru", -1, 0, &M::A_GrfSelectSaveExecute},
     {&M::A_EditObjLevels, "A_EditObjLevels", cActiveFile, "Grafické vrstvy ...", "Nastavení vrstev aktivního souboru",
      26, 0, &M::A_EditObjLevelsExecute},
     {&M::A_EditObjStyles, "A_EditObjStyles", cStyles, "Definice stylů ...", "Definice stylů", 190, 0, &M::A_EditObjStylesExecute},
@@ -175,6 +177,8 @@ const std::pair<TField, const char*> ActionPieces[] = {
     {&M::A_GrfSelectInternalDb, "TSelectInternalDbDlg"},
     {&M::A_GrfSelectByDocuments, "TSelectByDocuments"},
     {&M::A_GrfSelectByDocLinks, "TSelectByDocLinks"},
+    {&M::A_GrfSelectLoad, "TSelectLoadDlg.Load"},
+    {&M::A_GrfSelectSave, "TSelectLoadDlg.Save"},
     {&M::A_GrfImportPointArray, "TImportGrfFromTxtDlg"},
     {&M::A_GrfExportToGrf, "TfrmExportToGrf"},
     {&M::A_GrfExportToDGN, "TfrmExportToDGN"},
@@ -1082,6 +1086,27 @@ void TLayerGrfActions::A_GrfSelectByDocumentsExecute(QObject*)
 void TLayerGrfActions::A_GrfSelectByDocLinksExecute(QObject*)
 {
     RunDialog(QStringLiteral("TSelectByDocLinks"), "A_GrfSelectByDocLinksExecute");
+}
+
+void TLayerGrfActions::A_GrfSelectLoadExecute(QObject*)
+{
+    QVariantMap params;
+    if (!RunClassCreator(QStringLiteral("TSelectLoadDlg.Load"), params, Caller("A_GrfSelectLoadExecute")))
+        return;
+    if (const auto& hook = LayerGrfToolBarHooks().ActiveDrawMaskUpdateData)
+        hook();
+    TTwLayerDisplay::UpdateData();
+}
+
+void TLayerGrfActions::A_GrfSelectSaveExecute(QObject*)
+{
+    QVariantMap params;
+    if (!RunClassCreator(QStringLiteral("TSelectLoadDlg.Save"), params, Caller("A_GrfSelectSaveExecute")))
+        return;
+    // A new saved selection is a new name in the mask lists.
+    if (const auto& hook = LayerGrfToolBarHooks().ActiveDrawMaskUpdateData)
+        hook();
+    TTwLayerDisplay::Redefine();
 }
 
 void TLayerGrfActions::A_GrfInfoTableExecute(QObject*)

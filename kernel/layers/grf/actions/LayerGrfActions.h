@@ -137,6 +137,8 @@ public:
     void A_GrfSelectInternalDbExecute(QObject* Sender);
     void A_GrfSelectByDocumentsExecute(QObject* Sender);
     void A_GrfSelectByDocLinksExecute(QObject* Sender);
+    void A_GrfSelectLoadExecute(QObject* Sender);
+    void A_GrfSelectSaveExecute(QObject* Sender);
     void A_GrfInfoTableExecute(QObject* Sender);
     void A_ShowFileInfoExecute(QObject* Sender);
     void A_GrfBrwDocumentsExecute(QObject* Sender);
