@@ -94,6 +94,8 @@ void TDefSelectModel::Reset()
 
 // ---------------------------------------------------------------- dialog
 
+TDefSelectModel::TDefSelectModel(TDefSelectDlg& Dlg) : QAbstractTableModel(&Dlg), FDlg(Dlg) {}
+
 TDefSelectDlg::TDefSelectDlg(QWidget* Owner, uint8_t DefKind, int32_t DefNumber)
     : TxForm(Owner), FDefKind(DefKind), FDefNumber(DefNumber)
 {

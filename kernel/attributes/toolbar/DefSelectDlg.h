@@ -25,7 +25,8 @@ class TDefSelectDlg;
 class TDefSelectModel : public QAbstractTableModel
 {
 public:
-    explicit TDefSelectModel(TDefSelectDlg& Dlg) : FDlg(Dlg) {}
+    // Owned by the dialog, as a child of it.
+    explicit TDefSelectModel(TDefSelectDlg& Dlg);
     int rowCount(const QModelIndex& Parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& Parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& Index, int Role) const override;

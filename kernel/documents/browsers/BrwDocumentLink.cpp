@@ -358,7 +358,7 @@ TBrwDocumentLink::TBrwDocumentLink(QWidget* Owner) : TbrwMulti(Owner)
     if (QWidget* grid = IdaBrowser->parentWidget(); grid && grid->layout()) {
         FSplitter = new QSplitter(Qt::Horizontal, grid);
         FSplitter->setObjectName(QStringLiteral("splPreview"));
-        grid->layout()->replaceWidget(IdaBrowser, FSplitter);
+        delete grid->layout()->replaceWidget(IdaBrowser, FSplitter);
         FSplitter->addWidget(IdaBrowser);
         FSplitter->addWidget(Preview);
         FSplitter->setStretchFactor(0, 1);
