@@ -17,6 +17,7 @@
 #include "accidents/import/ImportIntenzity.h"
 #include "accidents/import/ImportNehodyPol.h"
 #include "kernel/app/DisplayPieces.h"
+#include "kernel/users/gui/SysAdminActions.h"
 #include "kernel/tools/masks/MaskViewerDlg.h"
 #include "kernel/app/LoginPieces.h"
 #include "kernel/app/MapGUI.h"
@@ -218,6 +219,10 @@ void RegisterProgramPieces()
     InstallCompanyBrowser();
     InstallRestructure2_7Dialog();
     InstallUsersBrowser();
+    // The System menu's administration, password change and users log; a
+    // failed password change logs the user in again through the login.
+    RegisterSysAdminActions();
+    SysAdminLoginAgain = [] { LoginAgainLater(QStringLiteral("TSysAdminActions")); };
     // The definitions manager and import, run by class name.
     TDefsDlg::Register();
     // The definition editor that the definitions manager opens by class name.

@@ -764,9 +764,14 @@ void TMapKernelActions::LogoutExecute()
                 return;
         }
     }
-    // The logout frees the GUI registry and with it this module: the user
-    // change runs once the command has returned.
-    QTimer::singleShot(0, qApp, [] {
+    LoginAgainLater();
+}
+
+void LoginAgainLater(const QString& ErrorModule)
+{
+    // The logout frees the GUI registry and with it the module whose command
+    // asks: the user change runs once the command has returned.
+    QTimer::singleShot(0, qApp, [ErrorModule] {
         SetAppState(asClosing);
         SetAppState(asLoginAgain);
         TMapLogin::Logout();
@@ -776,8 +781,17 @@ void TMapKernelActions::LogoutExecute()
             TMapLogin::Login();
             return;
         } catch (const EAbort&) {
+        } catch (const EMsg& e) {
+            if (ErrorModule.isEmpty())
+                MessageErrorFmt(QStringLiteral("%s"), {e.Message()});
+            else
+                e.Show();
         } catch (const Exception& e) {
-            MessageErrorFmt(QStringLiteral("%s"), {e.Message()});
+            if (ErrorModule.isEmpty())
+                MessageErrorFmt(QStringLiteral("%s"), {e.Message()});
+            else
+                MessageErrorFmt(QStringLiteral("<B>Neočekávaná chyba v modulu %s!</B><BR>Zpráva : %s"),
+                                {ErrorModule, e.Message()});
         }
         SetAppState(asClosing);
         if (TMapMainForm::TerminateProcess)

@@ -143,3 +143,9 @@ private:
 
 // Registers "TMapKernelActions", made in the registry's GUI at login.
 void RegisterKernelActions();
+
+// Logs the user out and runs the login again once the running command has
+// returned; a cancelled or failed login ends the program. With ErrorModule,
+// an EMsg of the login shows itself and another failure is the unexpected
+// error of that module.
+void LoginAgainLater(const QString& ErrorModule = QString());

@@ -272,7 +272,9 @@ void TfrmAppLogin::FormShow()
     }
     // After the step above, so that the lock keeps the name read-only.
     if (!FChangeLoginName) {
-        setWindowTitle(QStringLiteral("Odemknout program"));
+        // The logged-in user's own password change keeps its caption.
+        if (!FChangePassword)
+            setWindowTitle(QStringLiteral("Odemknout program"));
         edtLoginName->SetReadOnly(true);
     }
 }
