@@ -24,6 +24,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <memory>
 #include <QCheckBox>
 #include <QDialog>
 #include <QFile>
@@ -323,8 +324,28 @@ TWait TJourney::Message(const QString& Text, int TimeoutMs)
 
 TWait TJourney::Gone(const QString& Title, int TimeoutMs)
 {
-    return UntilTrue(QStringLiteral("the window %1 to close").arg(Quoted(Title)),
-                     [Title] { return !ShownWindow(Title); }, TimeoutMs);
+    // A dialog's exec hides the dialog first and leaves its loop only when
+    // that loop looks again: a look in between would see the window gone
+    // before the program has stored what the dialog edited. A dialog kept
+    // modal after its loop stays so, and holds nothing up for long.
+    constexpr int cLongestUnwindMs = 2000;
+    auto hiddenSince = std::make_shared<QElapsedTimer>();
+    return UntilTrue(
+        QStringLiteral("the window %1 to close").arg(Quoted(Title)),
+        [Title, hiddenSince] {
+            if (ShownWindow(Title))
+                return false;
+            if (!hiddenSince->isValid())
+                hiddenSince->start();
+            if (hiddenSince->elapsed() >= cLongestUnwindMs)
+                return true;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (qobject_cast<QDialog*>(w) && !w->isVisible() && w->testAttribute(Qt::WA_ShowModal) &&
+                    w->windowTitle().contains(Title))
+                    return false;
+            return true;
+        },
+        TimeoutMs);
 }
 
 TWait TJourney::Pause(int Ms)
