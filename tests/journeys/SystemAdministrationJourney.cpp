@@ -1,0 +1,110 @@
+// The administrator logs in, changes his own password through "Systém →
+// Změna hesla ...", finds the change in "Systém → Deník uživatelů  ...",
+// and opens and closes "Systém → Administrace ...". The next login of the
+// same installation takes the new password only.
+#include "journeys/Journey.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <gtest/gtest.h>
+
+namespace systemadministrationjourney {
+
+using journey::TJourney;
+using journey::TScript;
+
+const QString cChanged = QStringLiteral("Treti-Heslo-2027");
+
+// The texts of every cell of the lists in Window.
+QStringList Cells(QWidget* Window)
+{
+    QStringList cells;
+    for (QAbstractItemView* view : Window->findChildren<QAbstractItemView*>())
+        if (const QAbstractItemModel* model = view->model())
+            for (int r = 0; r < model->rowCount(); ++r)
+                for (int c = 0; c < model->columnCount(); ++c)
+                    cells << model->index(r, c).data().toString().trimmed();
+    return cells;
+}
+
+struct TSeen
+{
+    QString ChangeTitle;
+    QString ChangeName;
+    bool Changed = false;
+    QStringList LogCells;
+    QString AdminTitle;
+};
+
+TEST(SystemAdministrationJourney, AnAdministratorChangesHisPasswordAndSeesItInTheUsersLog)
+{
+    TJourney j;
+    TSeen seen;
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        auto loggedIn = J.LogIn(TJourney::FirstPassword);
+        co_await loggedIn;
+        auto mainUp = J.UntilTrue(QStringLiteral("the main window"), [] { return TJourney::MainWindow() != nullptr; });
+        co_await mainUp;
+
+        J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Změna hesla ...")});
+        auto changeShown = J.Window(QStringLiteral("Změna hesla uživatele"));
+        QWidget* change = co_await changeShown;
+        seen.ChangeTitle = change->windowTitle();
+        if (auto* name = qobject_cast<QLineEdit*>(TJourney::Control(change, QStringLiteral("edtLoginName"))))
+            seen.ChangeName = name->text();
+        J.Type(change, QStringLiteral("edtPassword"), QStringLiteral("Nove-Heslo-2026"));
+        J.Type(change, QStringLiteral("edtNewPassword"), cChanged);
+        J.Type(change, QStringLiteral("edtConfirmNewPassword"), cChanged);
+        J.Click(change, QStringLiteral("OK"));
+        auto done = J.Message(QStringLiteral("Heslo bylo změněno."));
+        QWidget* info = co_await done;
+        seen.Changed = true;
+        J.Click(info, QStringLiteral("Ok"));
+        auto infoGone = J.UntilTrue(QStringLiteral("the message to close"), [] { return !QApplication::activeModalWidget(); });
+        co_await infoGone;
+
+        J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Deník uživatelů  ...")});
+        auto logShown = J.Window(QStringLiteral("Deník uživatelů"));
+        QWidget* log = co_await logShown;
+        auto listed = J.UntilTrue(QStringLiteral("the users log's lines"),
+                                  [log] { return Cells(log).contains(QStringLiteral("změna hesla")); });
+        co_await listed;
+        seen.LogCells = Cells(log);
+        J.Key(log, Qt::Key_Escape);
+        auto logGone = J.Gone(QStringLiteral("Deník uživatelů"));
+        co_await logGone;
+
+        J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Administrace ...")});
+        auto adminShown = J.Window(QStringLiteral("Administrace systému"));
+        QWidget* admin = co_await adminShown;
+        seen.AdminTitle = admin->windowTitle();
+        J.Click(admin, QStringLiteral("sbtClose"));
+        auto adminGone = J.Gone(QStringLiteral("Administrace systému"));
+        co_await adminGone;
+
+        auto closed = J.CloseProgram();
+        co_await closed;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(seen.ChangeTitle, QStringLiteral("Změna hesla uživatele"));
+    EXPECT_EQ(seen.ChangeName, QStringLiteral("ADMIN"));
+    EXPECT_TRUE(seen.Changed);
+    EXPECT_TRUE(seen.LogCells.contains(QStringLiteral("změna hesla"))) << seen.LogCells.join(u'|').toStdString();
+    EXPECT_EQ(seen.AdminTitle, QStringLiteral("Administrace systému"));
+
+    // The same installation again: the new password opens it.
+    bool again = false;
+    const int second = j.Run([&](TJourney& J) -> TScript {
+        auto loggedIn = J.LogIn(cChanged);
+        co_await loggedIn;
+        auto mainUp = J.UntilTrue(QStringLiteral("the main window"), [] { return TJourney::MainWindow() != nullptr; });
+        co_await mainUp;
+        again = true;
+        auto closed = J.CloseProgram();
+        co_await closed;
+    });
+    EXPECT_EQ(second, 0);
+    EXPECT_TRUE(again);
+}
+
+} // namespace systemadministrationjourney
