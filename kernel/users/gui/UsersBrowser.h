@@ -1,5 +1,5 @@
 #pragma once
-// The browser form behind the single choice of a user: the system
-// administration asks through UsersBrowserSelect, which this installs.
-// Installed once at start-up on the main thread.
+// The users list behind the system administration's choice of a user, the
+// user-information list and the name dialog behind their seams. Installed
+// once at start-up on the main thread.
 void InstallUsersBrowser();

@@ -1,0 +1,348 @@
+// The lists for choosing users and user information over a real store of
+// the embedded server, and the name dialog: what the selection starts with,
+// what comes back, that disabled users keep their state, that the copy holds
+// no password forms, the kind filter and the lists' images.
+#include "kernel/users/gui/UsersBrowsers.h"
+
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/ServiceTypes.h"
+#include "kernel/display/MapInterface.h"
+#include "kernel/controls/CrCombos.h"
+#include "kernel/controls/CrEdits.h"
+#include "kernel/controls/Resources.h"
+#include "kernel/ida/IdaRecordBuffer.h"
+#include "kernel/ida/gui/IdaBrowser.h"
+#include "kernel/server/AscFixture.h"
+#include "kernel/users/SysAdminMgr.h"
+#include "kernel/users/TableRecord.h"
+#include "kernel/users/UsersTables.h"
+#include "kernel/users/gui/UsersBrowser.h"
+#include "support/ShownMessages.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace usersbrowserstest {
+
+using namespace asctest;
+
+constexpr uint32_t PepaId = 50;
+constexpr uint32_t JanaId = 51;
+
+class UsersBrowsers : public AscFixture
+{
+protected:
+    void SetUp() override
+    {
+        AscFixture::SetUp();
+        TAsc& asc = NewClient();
+        AdminId = LoginAdmin(asc);
+        ASSERT_NE(AdminId, 0u);
+        for (const auto& [id, login, last] : {std::tuple{PepaId, "PEPA", "Novák"}, std::tuple{JanaId, "JANA", "Malá"}})
+            AddRow(cUsersTable, {{"UserID", id}, {"LoginName", login}, {"LastName", QString::fromUtf8(last)},
+                                 {"HPassword", "tajny-tvar"}});
+        FSavedMap = Map;
+        Map = std::make_shared<TMapInterface>();
+        Map->SetAsc(Clients[0].Asc);
+        Map->SetIda(Clients[0].Ida);
+        Sys = std::make_shared<TSysAdminMgr>(Clients[0].Ida, Clients[0].Asc);
+        Map->SetSysAdmin(Sys);
+        Sys->Activate(AdminId);
+        FSavedExec = TAplikRes::ExecDialog;
+    }
+    void TearDown() override
+    {
+        TAplikRes::ExecDialog = FSavedExec;
+        Map = FSavedMap;
+        Sys.reset();
+        AscFixture::TearDown();
+    }
+    void AddRow(const QString& Table, std::initializer_list<std::pair<const char*, QVariant>> Values)
+    {
+        IidaTablePtr t = Ida(0).TableOpen(QStringLiteral("applic"), Clients[0].Asc->GetCfgDbName(), Table, QString());
+        ASSERT_TRUE(t) << Table.toStdString();
+        TTableRecord r(t);
+        for (const auto& v : Values)
+            r.Set(QLatin1String(v.first), v.second);
+        ASSERT_TRUE(t->RecordAdd(r.Data())) << t->GetLastErrorText().toStdString();
+    }
+    // What the shown list held, then Act on the form, then OK or Cancel.
+    struct TShownList
+    {
+        QString Caption;
+        QList<uint32_t> Selection;
+        QStringList Passwords;
+        QList<uint32_t> DisabledRows;
+        int Rows = 0;
+    };
+    void Answer(const QString& Key, bool Ok, std::function<void(TbrwMulti&)> Act = {})
+    {
+        TAplikRes::ExecDialog = [this, Key, Ok, Act](QDialog& d) {
+            auto* form = dynamic_cast<TbrwMulti*>(&d);
+            if (!form)
+                return int(QDialog::Rejected);
+            form->show();
+            QApplication::processEvents();
+            Shown.Caption = form->windowTitle();
+            const IidaDataSourcePtr sel = form->SelectTable();
+            for (bool more = sel && sel->First(); more; more = sel->Next())
+                if (TidaRecordBuffer rec(sel); sel->RecordRead(rec.Data(), false)) {
+                    Shown.Selection << sel->GetTrueValue(rec.Data(), Key).toUInt();
+                    if (Key == QLatin1String("UserID"))
+                        Shown.Passwords << sel->GetTrueValue(rec.Data(), QStringLiteral("HPassword")).toString();
+                }
+            TidaBrowser* grid = form->IdaBrowser;
+            Shown.Rows = grid->RecordCount();
+            const IidaDataSourcePtr source = grid->DataSource();
+            TidaRecordBuffer row(source);
+            for (PVirtualNode n = grid->GetFirst(); n; n = grid->GetNext(n))
+                if (n->Disabled && grid->GetRecord(n, row.Data()))
+                    Shown.DisabledRows << source->GetTrueValue(row.Data(), Key).toUInt();
+            if (Act)
+                Act(*form);
+            return int(Ok ? QDialog::Accepted : QDialog::Rejected);
+        };
+    }
+
+    uint32_t AdminId = 0;
+    std::shared_ptr<TSysAdminMgr> Sys;
+    TShownList Shown;
+    TShownMessages Messages;
+
+private:
+    IMapInterfacePtr FSavedMap;
+    std::function<int(QDialog&)> FSavedExec;
+};
+
+TEST_F(UsersBrowsers, TheInitialUsersAreMarkedWithoutTheirPasswordFormsAndComeBack)
+{
+    QList<uint32_t> users{JanaId, 999};
+    Answer(QStringLiteral("UserID"), true);
+    ASSERT_TRUE(TbrwUsers::MultiSelect(users));
+    EXPECT_EQ(Shown.Caption, QStringLiteral("Seznam uživatelů"));
+    EXPECT_EQ(Shown.Selection, QList<uint32_t>{JanaId}) << "an identifier that no longer exists is not copied";
+    EXPECT_EQ(Shown.Passwords, QStringList{QString()});
+    EXPECT_EQ(users, QList<uint32_t>{JanaId});
+}
+
+TEST_F(UsersBrowsers, AnEmptyInitialListShowsAnEmptySelectionAndCancelKeepsTheCallersList)
+{
+    QList<uint32_t> users;
+    Answer(QStringLiteral("UserID"), false);
+    EXPECT_FALSE(TbrwUsers::MultiSelect(users));
+    EXPECT_TRUE(Shown.Selection.isEmpty());
+    EXPECT_TRUE(users.isEmpty());
+}
+
+// Which users start marked, which are disabled, and whether the user marks
+// everything in the list.
+struct TDisabledCase
+{
+    const char* Name;
+    QList<uint32_t> Initial;
+    bool MarkAll;
+    QList<uint32_t> Expected;
+};
+
+void PrintTo(const TDisabledCase& C, std::ostream* Os) { *Os << C.Name; }
+
+class UsersBrowsersDisabled : public UsersBrowsers, public testing::WithParamInterface<TDisabledCase>
+{
+};
+
+TEST_P(UsersBrowsersDisabled, ADisabledUserKeepsTheStateHeCameWith)
+{
+    const TDisabledCase& c = GetParam();
+    QList<uint32_t> users = c.Initial;
+    Answer(QStringLiteral("UserID"), true, [&](TbrwMulti& Form) {
+        if (c.MarkAll)
+            Form.mniSelectAllClick();
+    });
+    ASSERT_TRUE(TbrwUsers::MultiSelect(users, {PepaId}));
+    EXPECT_EQ(Shown.DisabledRows, QList<uint32_t>{PepaId});
+    QList<uint32_t> expected = c.Expected;
+    if (c.MarkAll)
+        expected.prepend(AdminId);
+    EXPECT_EQ(users, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UsersBrowsersDisabled,
+                         testing::Values(TDisabledCase{"InTheInitialList", {PepaId, JanaId}, false, {PepaId, JanaId}},
+                                         TDisabledCase{"MarkAllLeavesHimOut", {JanaId}, true, {JanaId}},
+                                         TDisabledCase{"MarkAllKeepsHimIn", {PepaId}, true, {PepaId, JanaId}}),
+                         [](const testing::TestParamInfo<TDisabledCase>& I) { return std::string(I.param.Name); });
+
+TEST_F(UsersBrowsers, TheSingleChoiceAnswersTheUserTheListStoodOn)
+{
+    uint32_t user = JanaId;
+    Answer(QStringLiteral("UserID"), true);
+    EXPECT_TRUE(TbrwUsers::Select(user));
+    EXPECT_EQ(user, JanaId);
+    Answer(QStringLiteral("UserID"), false);
+    uint32_t kept = PepaId;
+    EXPECT_FALSE(TbrwUsers::Select(kept));
+    EXPECT_EQ(kept, PepaId);
+}
+
+TEST_F(UsersBrowsers, TheUsersListsImagesFollowTheDisplayValues)
+{
+    const IUsersFilePtr users = TUsersFile::Open(false);
+    ASSERT_TRUE(users);
+    const IidaDataSourcePtr source = users->GetDataSource();
+    TidaRecordBuffer rec(source);
+    source->SetActiveIndex(QStringLiteral("UserID"));
+    ASSERT_TRUE(source->RecordFindF({QVariant::fromValue(AdminId)}, rec.Data(), false));
+    EXPECT_EQ(TbrwUsers::CellImage(source, rec.Data(), QStringLiteral("ActiveUser")),
+              source->GetTrueValue(rec.Data(), QStringLiteral("ActiveUser")).toBool() ? 70 : 0);
+    ASSERT_TRUE(source->RecordFindF({QVariant::fromValue(PepaId)}, rec.Data(), false));
+    EXPECT_EQ(TbrwUsers::CellImage(source, rec.Data(), QStringLiteral("IsMember")), 0) << "a member of no group";
+    EXPECT_EQ(TbrwUsers::CellImage(source, rec.Data(), QStringLiteral("IndividualRights")), 0);
+    EXPECT_EQ(TbrwUsers::CellImage(source, rec.Data(), QStringLiteral("LoginName")), -1);
+}
+
+struct TKindsCase
+{
+    const char* Name;
+    QList<TUserInfoKind> Kinds;
+    const char* Filter;
+};
+
+void PrintTo(const TKindsCase& C, std::ostream* Os) { *Os << C.Name; }
+
+class UsersInfoKinds : public testing::TestWithParam<TKindsCase>
+{
+};
+
+TEST_P(UsersInfoKinds, TheFilterNamesTheShownKinds)
+{
+    TUserInfoKinds kinds;
+    for (TUserInfoKind k : GetParam().Kinds)
+        kinds.Include(k);
+    EXPECT_EQ(TbrwUsersInfoDlg::KindFilter(kinds), QString::fromUtf8(GetParam().Filter));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UsersInfoKinds,
+    testing::Values(TKindsCase{"Servers", {uikServer}, "Kind in (2)"},
+                    TKindsCase{"UsersAndGroups", {uikUser, uikGroup}, "Kind in (0;1)"},
+                    TKindsCase{"AllFive", {uikUser, uikGroup, uikServer, uikOwner, uikOperator}, ""}),
+    [](const testing::TestParamInfo<TKindsCase>& I) { return std::string(I.param.Name); });
+
+TEST_F(UsersBrowsers, TheInformationListShowsOnlyTheKindAskedForAndReturnsItsEntries)
+{
+    const IUsersInfoFilePtr info = TUsersInfoFile::Open(false);
+    ASSERT_TRUE(info);
+    TUserInfoRec server;
+    server.Kind = uikServer;
+    server.ID = PepaId;
+    server.Name = QStringLiteral("Server Brno");
+    ASSERT_TRUE(info->RecordWrite(server));
+    TUserInfoRec user;
+    user.Kind = uikUser;
+    user.ID = PepaId;
+    user.Name = QStringLiteral("Josef Novák");
+    ASSERT_TRUE(info->RecordWrite(user));
+    QList<uint32_t> ids{PepaId};
+    int kindsShown = -1;
+    InstallUsersBrowser();
+    Answer(QStringLiteral("ID"), true, [&](TbrwMulti& Form) {
+        const IidaDataSourcePtr source = Form.IdaBrowser->DataSource();
+        TidaRecordBuffer rec(source);
+        kindsShown = 0;
+        for (bool more = source->First(); more; more = source->Next())
+            if (source->RecordRead(rec.Data(), false) &&
+                source->GetTrueValue(rec.Data(), QStringLiteral("Kind")).toInt() != int(uikServer))
+                ++kindsShown;
+    });
+    ASSERT_TRUE(TbrwUsersInfo::MultiSelect(uikServer, ids)) << "through the seam start-up installs";
+    EXPECT_EQ(Shown.Caption, QStringLiteral("Informační seznam"));
+    EXPECT_EQ(kindsShown, 0) << "entries of other kinds are hidden";
+    EXPECT_EQ(ids, QList<uint32_t>{PepaId});
+    // The filter is gone afterwards.
+    const IidaDataSourcePtr all = info->GetDataSource();
+    EXPECT_FALSE(all->GetFiltered());
+}
+
+TEST_F(UsersBrowsers, TheInformationListsImagesByKindDeletionAndTheActiveUser)
+{
+    const IUsersInfoFilePtr info = TUsersInfoFile::Open(false);
+    ASSERT_TRUE(info);
+    const IidaDataSourcePtr source = info->GetDataSource();
+    TidaRecordBuffer rec(source);
+    source->RecordNull(rec.Data());
+    const int images[] = {126, 127, 158, 466, 505};
+    for (int k = 0; k < 5; ++k) {
+        source->SetValue(rec.Data(), QStringLiteral("Kind"), k);
+        EXPECT_EQ(TbrwUsersInfoDlg::CellImage(source, rec.Data(), QStringLiteral("kind"), 7), images[k]) << k;
+    }
+    source->SetValue(rec.Data(), QStringLiteral("Kind"), int(uikUser));
+    source->SetValue(rec.Data(), QStringLiteral("ID"), 7u);
+    EXPECT_EQ(TbrwUsersInfoDlg::CellImage(source, rec.Data(), QStringLiteral("ActiveUser"), 7), 70);
+    EXPECT_EQ(TbrwUsersInfoDlg::CellImage(source, rec.Data(), QStringLiteral("ActiveUser"), 8), 0);
+    EXPECT_EQ(TbrwUsersInfoDlg::CellImage(source, rec.Data(), QStringLiteral("DeleteTime"), 7), 0);
+    source->SetValue(rec.Data(), QStringLiteral("DeleteTime"), 45000.5);
+    EXPECT_EQ(TbrwUsersInfoDlg::CellImage(source, rec.Data(), QStringLiteral("DeleteTime"), 7), 155);
+}
+
+// --- the name dialog
+
+class UserNameDlg : public testing::Test
+{
+protected:
+    void SetUp() override { InstallUsersBrowser(); }
+    void TearDown() override { TAplikRes::ExecDialog = FSavedExec; }
+    void Answer(std::function<void(TfrmUserNameDlg&)> Type, bool Ok)
+    {
+        TAplikRes::ExecDialog = [this, Type, Ok](QDialog& d) {
+            auto& form = dynamic_cast<TfrmUserNameDlg&>(d);
+            for (int i = 0; i < form.cmbNamePrefix->count(); ++i)
+                Prefixes << form.cmbNamePrefix->itemText(i);
+            for (int i = 0; i < form.cmbNameSuffix->count(); ++i)
+                Suffixes << form.cmbNameSuffix->itemText(i);
+            Type(form);
+            (Ok ? form.btnOK : form.btnCancel)->click();
+            return form.result();
+        };
+    }
+    QStringList Prefixes, Suffixes;
+
+private:
+    std::function<int(QDialog&)> FSavedExec = TAplikRes::ExecDialog;
+};
+
+TEST_F(UserNameDlg, OffersTheTitlesKeepsATypedOneAndCutsEachPartAtTwenty)
+{
+    TUserName name{QStringLiteral("Ing."), QStringLiteral("Jan"), QStringLiteral("Novák"), QString()};
+    Answer(
+        [](TfrmUserNameDlg& F) {
+            F.cmbNamePrefix->setEditText(QStringLiteral("plk."));
+            F.edtLastName->clear();
+            QTest::keyClicks(F.edtLastName, QStringLiteral("Abcdefghijklmnopqrstuvwxyz"));
+            F.cmbNameSuffix->setEditText(QStringLiteral("CSc."));
+        },
+        true);
+    ASSERT_TRUE(TfrmUserName::Execute(name)) << "through the seam start-up installs";
+    EXPECT_EQ(Prefixes.first(), QStringLiteral("Bc."));
+    EXPECT_EQ(Prefixes.last(), QStringLiteral("doc."));
+    EXPECT_EQ(Prefixes.size(), 19);
+    EXPECT_EQ(Suffixes, (QStringList{QStringLiteral("Ph.D."), QStringLiteral("Th.D."), QStringLiteral("CSc."),
+                                     QStringLiteral("DrSc."), QStringLiteral("dr.h.c."), QStringLiteral("DiS."),
+                                     QStringLiteral("ml."), QStringLiteral("st.")}));
+    EXPECT_EQ(name.Prefix, QStringLiteral("plk."));
+    EXPECT_EQ(name.First, QStringLiteral("Jan"));
+    EXPECT_EQ(name.Last, QStringLiteral("Abcdefghijklmnopqrst"));
+    EXPECT_EQ(name.Suffix, QStringLiteral("CSc."));
+}
+
+TEST_F(UserNameDlg, CancelLeavesTheNameAsItWas)
+{
+    const TUserName before{QStringLiteral("Mgr."), QStringLiteral("Eva"), QStringLiteral("Malá"), QString()};
+    TUserName name = before;
+    Answer([](TfrmUserNameDlg& F) { F.edtFirstName->setText(QStringLiteral("Jiná")); }, false);
+    EXPECT_FALSE(TfrmUserName::Execute(name));
+    EXPECT_EQ(name.FullName(), before.FullName());
+}
+
+} // namespace usersbrowserstest
