@@ -16,7 +16,10 @@
 #include "kernel/users/SysAdminMgr.h"
 #include "kernel/users/TableRecord.h"
 #include "kernel/users/UsersTables.h"
+#include "kernel/users/gui/JustifFrame.h"
 #include "kernel/users/gui/UsersBrowser.h"
+#include "kernel/controls/CrTreeView.h"
+#include "kernel/users/GroupsFile.h"
 #include "support/ShownMessages.h"
 
 #include <QApplication>
@@ -343,6 +346,93 @@ TEST_F(UserNameDlg, CancelLeavesTheNameAsItWas)
     Answer([](TfrmUserNameDlg& F) { F.edtFirstName->setText(QStringLiteral("Jiná")); }, false);
     EXPECT_FALSE(TfrmUserName::Execute(name));
     EXPECT_EQ(name.FullName(), before.FullName());
+}
+
+// --- the justification list
+
+class JustifList : public UsersBrowsers
+{
+protected:
+    void SetUp() override
+    {
+        UsersBrowsers::SetUp();
+        TGroupRec group;
+        group.GroupID = GroupId;
+        group.Name = QStringLiteral("Dispečeři");
+        ASSERT_TRUE(Sys->GroupsFile()->RecordWrite(group));
+        ASSERT_TRUE(Sys->MembershipFile()->WriteUsers(GroupId, {AdminId, PepaId, JanaId}));
+    }
+    // The top-level texts, and the children's count of each.
+    static QStringList Rows(TJustifFrame& F)
+    {
+        QStringList rows;
+        for (PVirtualNode n = F.vstJustif->GetFirstNoInit(); n; n = F.vstJustif->GetNextSibling(n))
+            rows << F.Entry(n)->Text + u'/' + QString::number(n->ChildCount());
+        return rows;
+    }
+    static constexpr uint32_t GroupId = 900;
+};
+
+TEST_F(JustifList, UsersComeFirstByNameAndAGroupShowsItsMembersBelowIt)
+{
+    TJustifFrame frame;
+    frame.SetJustifications({{GroupId, rkGroup, rvFull}, {PepaId, rkUser, rvPart}, {JanaId, rkUser, rvFull}});
+    EXPECT_EQ(Rows(frame), (QStringList{QStringLiteral("Malá/0"), QStringLiteral("Novák/0"),
+                                         QStringLiteral("Dispečeři/3")}));
+    EXPECT_TRUE(frame.vstJustif->TreeOptions().PaintOptions().Contains(toShowRoot));
+    PVirtualNode group = frame.vstJustif->GetFirstNoInit();
+    group = frame.vstJustif->GetNextSibling(frame.vstJustif->GetNextSibling(group));
+    for (const auto& child : group->Children) {
+        EXPECT_EQ(frame.Entry(child.get())->Kind, rkUser);
+        EXPECT_EQ(frame.Entry(child.get())->Validity, rvNone);
+    }
+    // A member picked under his group is no choice of the list.
+    frame.vstJustif->SetSelected(group->Children.front().get(), true);
+    EXPECT_EQ(frame.SelectedCount(), 0);
+    frame.vstJustif->ClearSelection();
+    frame.vstJustif->SetSelected(group, true);
+    EXPECT_EQ(frame.Selected(), (TJustificationArray{{GroupId, rkGroup, rvFull}}));
+}
+
+TEST_F(JustifList, UsersOnlyShowNoRootLinesAndAPartialHolderIsGrey)
+{
+    TJustifFrame frame;
+    frame.SetJustifications({{PepaId, rkUser, rvPart}, {JanaId, rkUser, rvFull}, {777, rkUser, rvFull}});
+    EXPECT_FALSE(frame.vstJustif->TreeOptions().PaintOptions().Contains(toShowRoot));
+    EXPECT_EQ(Rows(frame).first(), QStringLiteral("/0")) << "a user who cannot be found has an empty text";
+    const QPalette& p = frame.vstJustif->palette();
+    for (PVirtualNode n = frame.vstJustif->GetFirstNoInit(); n; n = frame.vstJustif->GetNextSibling(n)) {
+        const bool full = frame.Entry(n)->Validity == rvFull;
+        EXPECT_EQ(frame.TextColor(n), full ? p.color(QPalette::WindowText) : p.color(QPalette::Disabled, QPalette::Text))
+            << frame.Entry(n)->Text.toStdString();
+    }
+}
+
+TEST_F(JustifList, TheDialogReturnsTheChosenEntriesOrNothing)
+{
+    const TJustificationArray offered{{PepaId, rkUser, rvFull}, {GroupId, rkGroup, rvFull}};
+    bool okEnabledAtStart = true;
+    TAplikRes::ExecDialog = [&](QDialog& d) {
+        auto& form = dynamic_cast<TfrmJustif&>(d);
+        okEnabledAtStart = form.sbtOK->isEnabled();
+        form.sbtCancel->click();
+        return form.result();
+    };
+    TJustificationArray chosen{{1, rkUser, rvFull}};
+    EXPECT_FALSE(TfrmJustif::Execute(offered, chosen));
+    EXPECT_TRUE(chosen.isEmpty());
+    EXPECT_FALSE(okEnabledAtStart);
+    TAplikRes::ExecDialog = [&](QDialog& d) {
+        auto& form = dynamic_cast<TfrmJustif&>(d);
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("Vybrat oprávněné uživatele/skupiny"));
+        TcrTreeView* list = form.JustifFrame->vstJustif;
+        list->SetSelected(list->GetFirstNoInit(), true);
+        form.UpdateButtons();
+        form.sbtOK->click();
+        return form.result();
+    };
+    EXPECT_TRUE(TfrmJustif::Execute(offered, chosen));
+    EXPECT_EQ(chosen, (TJustificationArray{{PepaId, rkUser, rvFull}}));
 }
 
 } // namespace usersbrowserstest
