@@ -17,6 +17,10 @@
 #include "kernel/users/TableRecord.h"
 #include "kernel/users/UsersTables.h"
 #include "kernel/users/gui/JustifFrame.h"
+#include "kernel/users/gui/RightsFrame.h"
+#include "kernel/users/RightsObj.h"
+#include "support/LogCapture.h"
+#include "kernel/base/services/RightsMgr.h"
 #include "kernel/users/gui/UsersBrowser.h"
 #include "kernel/controls/CrTreeView.h"
 #include "kernel/users/GroupsFile.h"
@@ -433,6 +437,179 @@ TEST_F(JustifList, TheDialogReturnsTheChosenEntriesOrNothing)
     };
     EXPECT_TRUE(TfrmJustif::Execute(offered, chosen));
     EXPECT_EQ(chosen, (TJustificationArray{{PepaId, rkUser, rvFull}}));
+}
+
+// --- the rights tree
+
+class RightsTree : public JustifList
+{
+protected:
+    void SetUp() override
+    {
+        JustifList::SetUp();
+        const TRightsMgrPtr rights = Sys->RightsMgr();
+        rights->OnRegister = [](IRightsReg& Reg) {
+            Reg.RegisterRight(QStringLiteral("Settings\\Cfg\\Edit"), QStringLiteral("Nastavení\\Konfigurace\\Úpravy"),
+                              sgAdministrators);
+            Reg.RegisterRight(QStringLiteral("Settings\\Cfg\\SaveDefault"),
+                              QStringLiteral("Nastavení\\Konfigurace\\Uložit výchozí"), sgAdministrators);
+            Reg.RegisterRight(QStringLiteral("A"), QStringLiteral("Áčko"), sgAdministrators);
+        };
+        rights->DoRegisterRights();
+        Store(PepaId, rkUser, {{"Settings\\Cfg\\Edit", true}, {"Settings\\Cfg\\SaveDefault", false}, {"A", false}});
+        Store(JanaId, rkUser, {{"Settings\\Cfg\\Edit", false}, {"Settings\\Cfg\\SaveDefault", false}, {"A", false}});
+        Store(GroupId, rkGroup, {{"Settings\\Cfg\\Edit", false}, {"Settings\\Cfg\\SaveDefault", true}, {"A", false}});
+    }
+    void Store(uint32_t Id, TRightKind Kind, std::initializer_list<std::pair<const char*, bool>> Rights)
+    {
+        auto set = TRightsObject::Create();
+        set->SetID(Id);
+        set->SetKind(Kind);
+        for (const auto& [name, on] : Rights)
+            set->Add(QString::fromLatin1(name), on);
+        ASSERT_TRUE(Sys->RightsMgr()->ObjectWrite(set));
+    }
+    // The node whose full name is Name.
+    static TVirtualNode* Find(TRightsFrame& F, const QString& Name)
+    {
+        std::function<TVirtualNode*(TVirtualNode*)> walk = [&](TVirtualNode* N) -> TVirtualNode* {
+            if (const TRightsNodeData* d = F.Data(N); d && d->RightAction == Name && N != F.Root())
+                return N;
+            for (const auto& c : N->Children)
+                if (TVirtualNode* hit = walk(c.get()))
+                    return hit;
+            return nullptr;
+        };
+        return walk(F.Root());
+    }
+    static bool On(TVirtualNode* N) { return N->CheckState == csCheckedNormal; }
+};
+
+TEST_F(RightsTree, SectionsAndRightsStandUnderAllRightsSortedByTheirCaptions)
+{
+    TRightsFrame frame;
+    frame.SetWorkingMode(rwmAll);
+    ASSERT_TRUE(frame.Activate());
+    // The holders are read by the first update after the activation.
+    frame.Update();
+    TVirtualNode* root = frame.Root();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(frame.Data(root)->PartRightDesc, QStringLiteral("Všechna práva"));
+    QStringList top;
+    for (const auto& c : root->Children)
+        top << frame.Data(c.get())->PartRightDesc + u'=' + frame.Data(c.get())->RightAction;
+    EXPECT_EQ(top, (QStringList{QStringLiteral("Áčko=A"), QStringLiteral("Nastavení=Settings")}));
+    TVirtualNode* cfg = Find(frame, QStringLiteral("Settings\\Cfg"));
+    ASSERT_NE(cfg, nullptr);
+    ASSERT_EQ(cfg->ChildCount(), 2);
+    // "Uložit" before "Úpravy": an accent decides only between otherwise equal texts.
+    EXPECT_EQ(frame.Data(cfg->Children[0].get())->PartRightDesc, QStringLiteral("Uložit výchozí"));
+    EXPECT_EQ(frame.Data(cfg->Children[1].get())->RightAction, QStringLiteral("Settings\\Cfg\\Edit"));
+    EXPECT_EQ(frame.Data(cfg->Children[1].get())->Level, rlRight);
+    // Held in part by Pepa: the section says so and lists him.
+    const TRightsNodeData* section = frame.Data(cfg);
+    const TJustificationArray holders = section->Justifications();
+    EXPECT_TRUE(holders.contains(TJustificationRec{PepaId, rkUser, rvPart}));
+    EXPECT_TRUE(holders.contains(TJustificationRec{GroupId, rkGroup, rvPart}));
+    EXPECT_FALSE(std::any_of(holders.begin(), holders.end(), [](const TJustificationRec& J) { return J.ID == JanaId; }));
+    const TRightsNodeData* edit = frame.Data(Find(frame, QStringLiteral("Settings\\Cfg\\Edit")));
+    EXPECT_TRUE(edit->UserExists(PepaId));
+    // The system group of administrators holds it too, by default.
+    EXPECT_TRUE(edit->Justifications().contains(TJustificationRec{PepaId, rkUser, rvFull}));
+    EXPECT_FALSE(edit->Justifications().contains(TJustificationRec{JanaId, rkUser, rvFull}));
+    karbo::test::LogCapture log;
+    IRightsObjectPtr saved = TRightsObject::Create();
+    EXPECT_FALSE(frame.SaveToObject(saved));
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(log.Lines().join(u'|').contains(QStringLiteral("SaveToObject, Msg: Cannot call metod on this mode - RightWorkingMode: rwmAll")));
+}
+
+TEST_F(RightsTree, AUsersOwnRightsAreCheckedAndAGroupsAreKnownOnTheNode)
+{
+    TRightsFrame frame;
+    frame.SetWorkingMode(rwmUser);
+    frame.SetID(PepaId);
+    ASSERT_TRUE(frame.Activate());
+    TVirtualNode* edit = Find(frame, QStringLiteral("Settings\\Cfg\\Edit"));
+    TVirtualNode* save = Find(frame, QStringLiteral("Settings\\Cfg\\SaveDefault"));
+    EXPECT_TRUE(On(edit));
+    EXPECT_FALSE(On(save)) << "held only through the group";
+    EXPECT_TRUE(frame.Data(save)->GroupExists(GroupId));
+    EXPECT_EQ(Find(frame, QStringLiteral("Settings\\Cfg"))->CheckState, csMixedNormal);
+    // Unchecked and saved: the set says False.
+    frame.trvRights->SetCheckState(edit, csUncheckedNormal);
+    IRightsObjectPtr set;
+    ASSERT_TRUE(frame.SaveToObject(set));
+    EXPECT_EQ(set->GetID(), PepaId);
+    EXPECT_FALSE(set->GetRight(QStringLiteral("Settings\\Cfg\\Edit")));
+    EXPECT_EQ(set->GetCount(), 3) << "every right node once";
+    // Every right of the section checked: the section is checked.
+    frame.trvRights->SetCheckState(edit, csCheckedNormal);
+    frame.trvRights->SetCheckState(save, csCheckedNormal);
+    EXPECT_EQ(Find(frame, QStringLiteral("Settings\\Cfg"))->CheckState, csCheckedNormal);
+    EXPECT_TRUE(frame.Data(save)->UserExists(PepaId));
+    ASSERT_TRUE(frame.SaveToObject(set));
+    EXPECT_TRUE(set->GetRight(QStringLiteral("Settings\\Cfg\\SaveDefault")));
+}
+
+TEST_F(RightsTree, AGroupsRightsAreCheckedExactlyWhenItHoldsThem)
+{
+    TRightsFrame frame;
+    frame.SetWorkingMode(rwmGroup);
+    frame.SetID(GroupId);
+    ASSERT_TRUE(frame.Activate());
+    EXPECT_FALSE(On(Find(frame, QStringLiteral("Settings\\Cfg\\Edit"))));
+    EXPECT_TRUE(On(Find(frame, QStringLiteral("Settings\\Cfg\\SaveDefault"))));
+    EXPECT_FALSE(On(Find(frame, QStringLiteral("A"))));
+    // Another group afterwards: the tree follows through Update.
+    frame.SetID(0);
+    EXPECT_FALSE(On(Find(frame, QStringLiteral("Settings\\Cfg\\SaveDefault"))));
+}
+
+TEST_F(RightsTree, AnUnassignedIdIsLoggedAndTheFrameWorksWithZero)
+{
+    karbo::test::LogCapture log;
+    TRightsFrame frame;
+    frame.SetWorkingMode(rwmUser);
+    ASSERT_TRUE(frame.Activate());
+    EXPECT_TRUE(log.Lines().join(u'|').contains(QStringLiteral("LoadRights, Msg: Undefine ID - RightWorkingMode: rwmUser")));
+    EXPECT_EQ(frame.Data(frame.Root())->CurrentUsers(), QList<uint32_t>{0});
+}
+
+TEST_F(RightsTree, UnreadableListsRaiseAndLeaveTheTreeAsItWas)
+{
+    const auto saved = Map;
+    Map = std::make_shared<TMapInterface>();
+    TRightsFrame frame;
+    Map = saved;
+    frame.SetWorkingMode(rwmAll);
+    try {
+        frame.Activate();
+        ADD_FAILURE() << "no exception";
+    } catch (const EMsg& e) {
+        EXPECT_EQ(e.Msg(), QStringLiteral("Nepodařilo se načíst seznam uživatelů."));
+    }
+    EXPECT_EQ(frame.Root(), nullptr);
+}
+
+TEST(RightsNodeData, ExistsAndTheValiditiesFollowTheCurrentLists)
+{
+    TRightsNodeData d(nullptr);
+    d.Level = rlRight;
+    d.SetCurrentUsers({1, 2, 3});
+    EXPECT_FALSE(d.UsersExists({}, false));
+    EXPECT_FALSE(d.UsersExists({}, true));
+    d.UserAdd(2);
+    d.UserAdd(9);
+    EXPECT_FALSE(d.UserExists(9)) << "not in the current list";
+    EXPECT_TRUE(d.UsersExists({2}, false));
+    EXPECT_FALSE(d.UsersExists({1, 2}, false));
+    EXPECT_TRUE(d.UsersExists({1, 2}, true));
+    EXPECT_EQ(d.Users(0), 2u);
+    EXPECT_EQ(d.Users(1), 0u);
+    d.SetCurrentUsers({1, 2, 3, 4});
+    EXPECT_EQ(d.UsersValidities, (TRightValidities{rvNone, rvFull, rvNone, rvNone}));
+    EXPECT_EQ(d.UserCount(), 1);
 }
 
 } // namespace usersbrowserstest
