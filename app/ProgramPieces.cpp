@@ -18,6 +18,7 @@
 #include "accidents/import/ImportNehodyPol.h"
 #include "kernel/app/DisplayPieces.h"
 #include "kernel/tools/masks/MaskViewerDlg.h"
+#include "kernel/tools/CrossTestDlg.h"
 #include "kernel/app/LoginPieces.h"
 #include "kernel/app/MapGUI.h"
 #include "kernel/app/MapMainForm.h"
@@ -299,6 +300,8 @@ void RegisterProgramPieces()
     // The record of an object shown through its database mask, which the
     // graphic-file, reference and sharing layers open by class name.
     TfrmMaskViewer::Register();
+    // The cross test of the active graphic file.
+    RegisterCrossTestDlg();
     MapAppName = QStringLiteral("Karbolinex");
     SplashFormClass = [] { return new TDaradSplashForm; };
 }
