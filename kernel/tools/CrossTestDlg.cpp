@@ -10,6 +10,7 @@
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/controls/PageControl.h"
+#include "kernel/controls/Resources.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/grffiles/DbFile.h"
@@ -172,6 +173,12 @@ void TCrossTestDlg::Init()
     FormStorage.Section = CfgSection();
     FormCreate();
     BuildControls();
+}
+
+bool TCrossTestDlg::DoExecute()
+{
+    BeforeExecute();
+    return ExecuteResult(TAplikRes::ExecDialog(*this));
 }
 
 void TCrossTestDlg::AddTest(TTestType TestType, const QString& Name, const QString& Description, const QString& Hint,

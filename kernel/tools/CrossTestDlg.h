@@ -93,6 +93,9 @@ public:
     // Runs the switched-on tests of the shown page.
     void OkBtnClick();
 
+    // Shown through the program's modal seam, which tests answer.
+    bool DoExecute() override;
+
     // The pages' scroll boxes and controls, by the names the form gives them.
     TcrPageControl* PageControl = nullptr;
     TcrPage* GraphicsSht = nullptr;

@@ -336,7 +336,9 @@ void TCrossTestDlg::RunGrfPage()
 {
     const ILayerGRFPtr layer = GrfLayer();
     const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
-    const QString stylesDb = asc ? asc->GetDbProxy(ltGrf) : FGrfFile->GetDatabaseName();
+    QString stylesDb = asc ? asc->GetDbProxy(ltGrf) : QString();
+    if (stylesDb.isEmpty())
+        stylesDb = FGrfFile->GetDatabaseName();
     TIdaError error;
     const IGrfFilePtr styles = TGrfFile::Open(stylesDb, QStringLiteral("Styles"), QString(), true, error);
     if (!styles) {
