@@ -404,7 +404,7 @@ void TCrossTestDlg::GrfItem(TGrfFileRec& Rec)
         obj->SetTable(layer->ActiveTable());
     const IGrfObjectPtr grf = std::dynamic_pointer_cast<IGrfObject>(obj);
     if (result == trOk && idt.Kind >= 1 && idt.Kind <= 9 && grf) {
-        const auto name = [&grf, &idtText] {
+        const auto name = [&grf, &idtText]() -> QString {
             const ILayerGRFPtr layer = GrfLayer();
             const QString text = layer ? layer->ObjectName(grf) : QString();
             return text.isEmpty() ? idtText : text;
@@ -509,7 +509,7 @@ void TCrossTestDlg::DbItem(void* Rec)
         if (const ILayerGRFPtr layer = GrfLayer())
             obj->SetTable(layer->ActiveTable());
     }
-    const auto heading = [&obj, &idt] {
+    const auto heading = [&obj, &idt]() -> QString {
         const ILayerGRFPtr layer = GrfLayer();
         const QString name = obj && layer ? layer->ObjectName(obj) : QString();
         return name.isEmpty() ? GrfIdtToStr(idt) : name;
@@ -616,10 +616,10 @@ void TCrossTestDlg::DocItem(const TDocumentLinkRec& Link)
     ++FCount;
     const TDocumentLinkRec copy = Link;
     TDocumentLinkRec link = Link;
-    const auto heading = [&copy] {
-        const QString doc = copy.Doc.Site.isEmpty()
-                                ? QString::number(copy.Doc.Id)
-                                : copy.Doc.Site + QLatin1Char(':') + QString::number(copy.Doc.Id);
+    const auto heading = [&copy]() -> QString {
+        const QString number = QString::number(copy.Doc.Id);
+        const QString doc =
+            copy.Doc.Site.isEmpty() ? number : QString(copy.Doc.Site + QLatin1Char(':') + number);
         return QStringLiteral("Vazba ") + GrfIdtToStr(copy.Idt) + QStringLiteral(" x ") + doc;
     };
     bool headingShown = false;

@@ -14,6 +14,7 @@
 #include "kernel/controls/PageControl.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/documents/DocumentLinkTable.h"
+#include "kernel/documents/store/DocumentStoreLinks.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/msg/MapMsg.h"
 #include "kernel/grffiles/DbFile.h"
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <sqlite3.h>
 #include <QRegularExpression>
 #include <QLayout>
 
@@ -198,7 +200,7 @@ public:
     {
         SelectWorld::SetUp();
         RegisterMapObjectClass<TObjLevels>(128);
-        TDocumentLinkTable::Install();
+        TDocumentStoreLinks::Install();
         CrossAsc = std::make_shared<TCrossAsc>();
         Map->SetAsc(CrossAsc);
         CrossLayers = std::make_shared<TCrossLayers>();
@@ -280,8 +282,17 @@ public:
     // write fail, for one).
     void Sql(const QString& Statement)
     {
-        const IidaQueryPtr q = Store->Ida->ExecQuery(QStringLiteral("Local"), grftest::Db, QString(), Statement, 60000);
-        ASSERT_TRUE(q) << Statement.toStdString();
+        // Straight on the store's file: the program's own layer runs no DDL
+        // of this kind.
+        sqlite3* db = nullptr;
+        const QByteArray path = (Dir.path() + QStringLiteral("/karbolinex.sqlite")).toUtf8();
+        ASSERT_EQ(sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        char* error = nullptr;
+        const int rc = sqlite3_exec(db, Statement.toUtf8().constData(), nullptr, nullptr, &error);
+        const QString text = error ? QString::fromUtf8(error) : QString();
+        sqlite3_free(error);
+        sqlite3_close(db);
+        ASSERT_EQ(rc, SQLITE_OK) << Statement.toStdString() << ": " << text.toStdString();
     }
 
     // The lines of the progress list without the icons of warnings and errors.
