@@ -102,6 +102,17 @@ protected:
     }
 };
 
+// A test's box answers a click anywhere on its width, its caption's empty
+// end included, as the box of a person's form does.
+class TTestUseBox : public QCheckBox
+{
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    bool hitButton(const QPoint& Pos) const override { return rect().contains(Pos); }
+};
+
 IMapCfgStoragePtr UserCfg()
 {
     const std::shared_ptr<ICfgMgr> cfg = Map ? Map->GetCfg() : nullptr;
@@ -482,7 +493,7 @@ void TCrossTestDlg::BuildPanel(int Index)
     panel->setMinimumHeight(PanelHeight);
     panel->resize(box->width() > 0 ? box->width() : 500, PanelHeight);
     panel->setToolTip(test.Hint);
-    auto* use = new QCheckBox(test.Description, panel);
+    auto* use = new TTestUseBox(test.Description, panel);
     use->setObjectName(QStringLiteral("Use") + test.Name);
     use->setProperty("tag", Index);
     use->setGeometry(UseLeft, UseTop, UseWidth, use->sizeHint().height());

@@ -8,6 +8,8 @@
 #include "kernel/browsers/CompanyFile.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTest>
 #include <QMenu>
 
 namespace crosstestdlgtest {
@@ -475,6 +477,28 @@ TEST_F(CrossTestDlg, ADerivedDialogInPlaceOfTheBaseAddsItsTestsAfterTheStandardO
     auto* layout = shown->DbScrollBox->layout();
     EXPECT_GT(layout->indexOf(own), layout->indexOf(last));
     EXPECT_EQ(shown->TestParam(u("AppDb")).toInt(), 9);
+}
+
+} // namespace crosstestdlgtest
+
+namespace crosstestdlgtest {
+
+TEST_F(CrossTestDlg, ATestIsSwitchedOnByAClickOfTheMouseOnItsBox)
+{
+    TShownDialog<> shown;
+    auto* box = shown->findChild<QCheckBox*>(u("UseGrfRect"));
+    ASSERT_TRUE(box);
+    QApplication::processEvents();
+    ASSERT_TRUE(box->isVisible());
+    const QRect inDialog(box->mapTo(&shown.Dialog, QPoint(0, 0)), box->size());
+    EXPECT_TRUE(shown.Dialog.rect().contains(inDialog.center())) << inDialog.x() << "," << inDialog.y();
+    QWidget* hit = shown.Dialog.childAt(inDialog.topLeft() + QPoint(8, box->height() / 2));
+    EXPECT_EQ(hit, box) << (hit ? hit->objectName().toStdString() : std::string("nothing"));
+    // Right of its short caption, where the box's width still reaches.
+    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_TRUE(shown->Tests()[shown->TestIndex(u("GrfRect"))].Use);
+    EXPECT_TRUE(shown->OkBtn->isEnabled());
 }
 
 } // namespace crosstestdlgtest

@@ -12,6 +12,12 @@
 #include "kernel/server/ArchiveFiles.h"
 #include "kernel/server/ArchiveMgr.h"
 
+#include <QProcess>
+#include <QThread>
+#include <csignal>
+#include <cstdio>
+#include <sys/types.h>
+
 namespace crosstestruntest {
 
 using namespace crosstest;
@@ -747,6 +753,122 @@ TEST_F(CrossTestRun, ThePrimaryDatabaseTestOpensEachLevelsDatabaseOnce)
     EXPECT_EQ(LinesWith(u("nenalezen záznam databáze")), 1) << Plain().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(LinesWith(u("neexistuje databázový soubor")), 1);
     EXPECT_TRUE(HasLine(u("Primární databáze - 2")));
+}
+
+} // namespace crosstestruntest
+
+// ---------------------------------------------------------------- a killed run
+
+namespace crosstestruntest {
+
+// The folder of the store a second process repairs; empty in the test's own run.
+const char* const StoreVariable = "KARBO_CROSSTEST_KILLED_STORE";
+constexpr int KilledRecords = 20000;
+
+class CrossTestKilled : public CrossTestRun
+{
+public:
+    // Fills the primary database of level 1 with Count records in one transaction.
+    void FillRecords(int Count)
+    {
+        const IDbFilePtr db = Grf->App->PrimaryActiveDatabase(1, true, false);
+        ASSERT_TRUE(db);
+        const auto table = std::dynamic_pointer_cast<IidaTable>(db->GetDataSource());
+        ASSERT_TRUE(table && table->GetDatabase()->TransactionStart(false));
+        TidaRecordBuffer rec(db->GetDataSource());
+        for (int32_t n = 1; n <= Count; ++n) {
+            rec.Set(u("Kind"), 1);
+            rec.Set(u("Level"), 1);
+            rec.Set(u("Specif"), 0);
+            rec.Set(u("Number"), n);
+            rec.Set(u("Nazev"), u("úsek"));
+            rec.Set(u("Hodnota"), n);
+            ASSERT_TRUE(table->RecordAdd(rec.Data())) << table->GetLastErrorText().toStdString();
+        }
+        ASSERT_TRUE(table->GetDatabase()->TransactionCommit());
+    }
+    // One answer of an SQL query straight on the store's file.
+    QString Ask(const QString& Query)
+    {
+        sqlite3* db = nullptr;
+        const QByteArray path = (Dir.path() + u("/karbolinex.sqlite")).toUtf8();
+        if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            return u("(cannot open)");
+        QString answer;
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, Query.toUtf8().constData(), -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW)
+            answer = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        return answer;
+    }
+};
+
+// The second process's part: a repair of every record of the store named by
+// the environment, which says "half" when it is half way and waits there to
+// be killed. Run only by KilledMidwayTheStoreIsAsBeforeTheRun.
+TEST_F(CrossTestKilled, DISABLED_RepairsUntilKilled)
+{
+    const QString folder = qEnvironmentVariable(StoreVariable);
+    ASSERT_FALSE(folder.isEmpty());
+    ASSERT_TRUE(Store->Session->DatabaseDelete(grftest::Db));
+    ASSERT_TRUE(Store->Session->DatabaseCreate(grftest::Db, {folder}));
+    IDbFilePtr level1 = Grf->App->PrimaryActiveDatabase(1, false, false);
+    ASSERT_TRUE(level1);
+    TProbeDlg::Extra << TProbeDlg::TExtra{
+        ttDb, u("DbValue"), u("Hodnota"), taRepair,
+        [level1](const QString&, const IGrfObjectPtr&, void* Rec, QString& Error, QString& Repair) {
+            Error = u("hodnota");
+            Repair = u("opravena");
+            level1->GetDataSource()->SetValue(Rec, u("Hodnota"), -1);
+            return trRepair;
+        }};
+    TShownDialog<TProbeDlg> shown;
+    shown.Page(1);
+    shown.Use({u("DbValue")});
+    shown.Mode(shown->RepairChk);
+    shown->OnItemDone = [](int, int Count) {
+        if (Count != KilledRecords / 2)
+            return;
+        std::fputs("half\n", stdout);
+        std::fflush(stdout);
+        for (;;)
+            QThread::sleep(1);
+    };
+    shown.Run();
+    FAIL() << "the run was to be killed half way";
+}
+
+TEST_F(CrossTestKilled, KilledMidwayTheStoreIsAsBeforeTheRun)
+{
+    WriteLevels();
+    FillRecords(KilledRecords);
+    const QString before = Ask(u("SELECT COUNT(*) || ':' || SUM(Hodnota) FROM \"Mapa_L1\" WHERE Hodnota = Number"));
+    ASSERT_EQ(before, u("20000:200010000"));
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(StoreVariable), Dir.path());
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {u("--gtest_also_run_disabled_tests"), u("--gtest_filter=CrossTestKilled.DISABLED_RepairsUntilKilled")});
+    ASSERT_TRUE(child.waitForStarted());
+    QByteArray out;
+    // The guard only ends a child that never reached half way.
+    while (!out.contains("half\n") && child.state() == QProcess::Running)
+        if (child.waitForReadyRead(120000))
+            out += child.readAllStandardOutput();
+        else
+            break;
+    ASSERT_TRUE(out.contains("half\n")) << out.toStdString() << child.readAllStandardError().toStdString();
+    ASSERT_EQ(::kill(pid_t(child.processId()), SIGKILL), 0);
+    child.waitForFinished();
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+
+    EXPECT_EQ(Ask(u("PRAGMA integrity_check")), u("ok"));
+    EXPECT_EQ(Ask(u("SELECT COUNT(*) || ':' || SUM(Hodnota) FROM \"Mapa_L1\" WHERE Hodnota = Number")), before);
+    EXPECT_EQ(Ask(u("SELECT COUNT(*) FROM \"Mapa_L1\"")), u("20000"));
 }
 
 } // namespace crosstestruntest
