@@ -13,6 +13,7 @@
 #include "kernel/definitions/ObjLevels.h"
 #include "kernel/grffiles/DbFile.h"
 #include "kernel/ida/IdaRecordBuffer.h"
+#include "kernel/objects/ObjectFactory.h"
 #include "kernel/layers/grf/GrfAppInterface.h"
 #include "kernel/server/ArchiveMgr.h"
 #include "kernel/tools/CrossTestDlg.h"
