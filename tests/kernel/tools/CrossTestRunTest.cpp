@@ -872,3 +872,52 @@ TEST_F(CrossTestKilled, KilledMidwayTheStoreIsAsBeforeTheRun)
 }
 
 } // namespace crosstestruntest
+
+namespace crosstestruntest {
+
+TEST_F(CrossTestRun, OnSelectedObjectsOnlyTheirRecordsAndObjectsAreTested)
+{
+    WriteLevels();
+    for (int32_t n : {1, 2, 3})
+        AddPoint(1, n);
+    AddPoint(2, 4);
+    AddPoint(2, 5);
+    for (int32_t n : {1, 2, 3})
+        AddRecord(1, n, u("úsek"), n);
+    AddRecord(2, 4, u("trať"), 4);
+    AddRecord(2, 5, u("trať"), 5);
+    auto selection = TSelectFile::Create();
+    selection->Assign(u("Local"), grftest::Db, grftest::Tbl, QString(), false);
+    selection->Insert(TGrfIdt::Make(1, 1, 0, 2), 1);
+    selection->Insert(TGrfIdt::Make(1, 2, 0, 5), 1);
+    Grf->Selection = selection;
+    QList<int32_t> seen;
+    TProbeDlg::Extra << TProbeDlg::TExtra{ttDb, u("DbSeen"), u("Viděno"), taList,
+                                          [&seen](const QString&, const IGrfObjectPtr& Obj, void*, QString&, QString&) {
+                                              seen << (Obj ? Obj->GetNumber() : -1);
+                                              return trOk;
+                                          }};
+    TProbeDlg::Extra << TProbeDlg::TExtra{ttGrf, u("GrfSeen"), u("Viděno"), taList,
+                                          [&seen](const QString&, const IGrfObjectPtr& Obj, void*, QString&, QString&) {
+                                              seen << 100 + Obj->GetNumber();
+                                              return trOk;
+                                          }};
+    {
+        TShownDialog<TProbeDlg> shown;
+        ASSERT_TRUE(shown->SelectedObjectsRad->isChecked());
+        shown.Page(1);
+        shown.Use({u("DbSeen")});
+        shown.Run();
+        EXPECT_TRUE(HasLine(u("Testováno 2 záznamů"))) << Plain().join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_EQ(seen, (QList<int32_t>{2, 5}));
+    seen.clear();
+    TShownDialog<TProbeDlg> shown;
+    shown.Page(0);
+    shown.Use({u("GrfSeen")});
+    shown.Run();
+    EXPECT_EQ(seen, (QList<int32_t>{102, 105}));
+    EXPECT_TRUE(HasLine(u("Testováno 2 objektů")));
+}
+
+} // namespace crosstestruntest
