@@ -921,3 +921,46 @@ TEST_F(CrossTestRun, OnSelectedObjectsOnlyTheirRecordsAndObjectsAreTested)
 }
 
 } // namespace crosstestruntest
+
+namespace crosstestruntest {
+
+TEST_F(CrossTestRun, AfterADeletingRecordTestNoFurtherTestRunsAndListedItemsAreCountedAsFound)
+{
+    WriteLevels();
+    AddPoint(1, 1);
+    AddPoint(1, 2);
+    QList<int32_t> later;
+    // Object 1 fails with a deletion, object 2 with a listing only.
+    TProbeDlg::Extra << TProbeDlg::TExtra{
+        ttGrfRec, u("RecFirst"), u("První"), taDelete,
+        [](const QString&, const IGrfObjectPtr&, void* Rec, QString& Error, QString& Repair) {
+            const TGrfIdt idt = static_cast<TGrfFileRec*>(Rec)->Idt;
+            if (idt.Kind != 1)
+                return trOk;
+            Error = u("první");
+            Repair = u("smazáno");
+            return idt.Number == 1 ? trDelete : trList;
+        }};
+    TProbeDlg::Extra << TProbeDlg::TExtra{ttGrfRec, u("RecSecond"), u("Druhý"), taList,
+                                          [&later](const QString&, const IGrfObjectPtr&, void* Rec, QString&,
+                                                   QString&) {
+                                              later << static_cast<TGrfFileRec*>(Rec)->Idt.Number;
+                                              return trOk;
+                                          }};
+    TShownDialog<TProbeDlg> shown;
+    shown.Use({u("RecFirst"), u("RecSecond")});
+    shown.Mode(shown->RepairChk);
+    shown.Run();
+    // Object 2 and then the level list (kind 128, number 0) met the second
+    // test, in the order of the identifiers; object 1 did not.
+    EXPECT_EQ(later, (QList<int32_t>{2, 0}));
+    EXPECT_EQ(Numbers(), QList<int32_t>{2});
+    EXPECT_TRUE(HasLine(u("první - smazáno"))) << Plain().join(QLatin1Char('\n')).toStdString();
+    // A listing carries no repair text, also in repair mode.
+    EXPECT_TRUE(HasLine(u("první")));
+    EXPECT_TRUE(HasLine(u("Vyhledáno - 1")));
+    EXPECT_TRUE(HasLine(u("Smazáno - 1")));
+    EXPECT_TRUE(HasLine(u("První - 2")));
+}
+
+} // namespace crosstestruntest
