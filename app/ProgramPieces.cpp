@@ -19,6 +19,7 @@
 #include "kernel/app/DisplayPieces.h"
 #include "kernel/users/gui/SysAdminActions.h"
 #include "kernel/tools/masks/MaskViewerDlg.h"
+#include "kernel/tools/CrossTestDlg.h"
 #include "kernel/app/LoginPieces.h"
 #include "kernel/app/MapGUI.h"
 #include "kernel/app/MapMainForm.h"
@@ -304,6 +305,8 @@ void RegisterProgramPieces()
     // The record of an object shown through its database mask, which the
     // graphic-file, reference and sharing layers open by class name.
     TfrmMaskViewer::Register();
+    // The cross test of the active graphic file.
+    RegisterCrossTestDlg();
     MapAppName = QStringLiteral("Karbolinex");
     SplashFormClass = [] { return new TDaradSplashForm; };
 }

@@ -260,6 +260,27 @@ TEST_F(Activation, TheBrowserAndCrossTestEntriesRunTheApplicationsClassesUntilDe
     RegisterClassCreator(GrfBrwClass, {});
 }
 
+TEST_F(Activation, WithoutTheApplicationsCrossTestTheKernelsEntryRuns)
+{
+    // The kernel's cross test is registered; the application's is not.
+    int kernelCross = 0;
+    RegisterClassCreator(CrossTestDlgClass, [&kernelCross](QVariantMap&) { return ++kernelCross, true; });
+    const auto app = Install();
+    app->Activate();
+    QVariantMap params;
+    EXPECT_TRUE(RunClassCreator(CrossTestDlgClass, params, u("test")));
+    EXPECT_EQ(kernelCross, 1);
+    // Once the application's dialog is there, the entry runs it instead.
+    RecordPieces();
+    EXPECT_TRUE(RunClassCreator(CrossTestDlgClass, params, u("test")));
+    EXPECT_EQ(kernelCross, 1);
+    EXPECT_EQ(PieceRuns().count(TfrmCrossTest), 1);
+    app->Deactivate();
+    EXPECT_TRUE(RunClassCreator(CrossTestDlgClass, params, u("test")));
+    EXPECT_EQ(kernelCross, 2);
+    RegisterClassCreator(CrossTestDlgClass, {});
+}
+
 TEST_F(Activation, TheShapefileExportActionRunsTheApplicationsHandler)
 {
     QAction action;

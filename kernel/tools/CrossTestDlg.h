@@ -1,0 +1,213 @@
+#pragma once
+// TCrossTestDlg: the cross test of the graphic-file layer's active file. The
+// dialog lists the registered tests on three pages (the graphic file, its
+// primary databases, its documentation links), says on which objects they
+// run and what becomes of the failing ones, and runs the switched-on tests
+// of the shown page with "Testovat" (CrossTestRun.cpp).
+//
+// The layer's cross-test command runs whatever is registered under the
+// class name "TCrossTestDlg": RegisterCrossTestDlg puts this dialog there,
+// and an application that derives its own replaces the entry while it is
+// active. A derived dialog overrides FormCreate, calls the base first and
+// then adds its own tests with AddTest, so they follow the standard ones on
+// their page; its settings go under its own class name.
+//
+// Settings live in the logged-in user's configuration store under
+// "Forms\" + the class name. Main thread only.
+#include "kernel/base/IdaDefs.h"
+#include "kernel/forms/BaseForm.h"
+#include "kernel/tools/CrossTestTypes.h"
+
+#include <QVariant>
+
+#include <array>
+#include <cstdint>
+
+class IDbFile;
+class IDocumentLinkFile;
+class IDocumentSiteFile;
+class IGrfFile;
+class IObjLabelThemes;
+class IObjLevels;
+class IObjLinkTable;
+class IObjStyleThemes;
+class IObjStyles;
+class ISelectFile;
+class QCheckBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QScrollArea;
+class QVBoxLayout;
+class TcrPage;
+class TcrPageControl;
+struct TGrfFileRec;
+struct TDocumentLinkRec;
+
+class TCrossTestDlg : public TxForm
+{
+    Q_OBJECT
+
+public:
+    // The class name of the dialog's entry, which the layer's command runs.
+    static const QString ClassName;
+
+    // Makes the dialog and its tests (Init).
+    explicit TCrossTestDlg(QWidget* Owner = nullptr);
+    ~TCrossTestDlg() override;
+
+    // Creates the dialog of class T, shows it modally and frees it.
+    template <class T = TCrossTestDlg>
+    static bool Execute()
+    {
+        return TxForm::ExecuteWith<T>([](T& Dialog) { Dialog.Init(); }, [](T&) {});
+    }
+
+    // Appends one test, switched off. Tests are added before the dialog is shown.
+    void AddTest(TTestType TestType, const QString& Name, const QString& Description, const QString& Hint,
+                 TTestActionType ActionType, const TOnTestShowPanel& OnShowPanel,
+                 const TOnTestConfiguration& OnLoadConfiguration, const TOnTestConfiguration& OnSaveConfiguration,
+                 const TOnTestObject& OnTestObject);
+    // The value of the first parameter of that name (ignoring case); an
+    // invalid variant for a name never set.
+    void GetTestParam(const QString& Name, QVariant& Value) const;
+    QVariant TestParam(const QString& Name) const;
+    // Overwrites the first parameter of that name (ignoring case), or appends it.
+    void SetTestParam(const QString& Name, const QVariant& Value);
+
+    const TCrossTests& Tests() const { return FTest; }
+    // The index of the test of that name; -1 when none.
+    int TestIndex(const QString& Name) const;
+    // Switches a test on or off as its check box does.
+    void SetTestUse(int Index, bool Use);
+
+    // The section of the dialog's settings: "Forms\" + the class name.
+    virtual QString CfgSection() const;
+    // The class name of the most derived dialog.
+    virtual QString DialogClassName() const { return ClassName; }
+
+    // Registers the tests and builds the controls; run once, before showing.
+    void Init();
+
+    // Runs the switched-on tests of the shown page.
+    void OkBtnClick();
+
+    // Shown through the program's modal seam, which tests answer.
+    bool DoExecute() override;
+
+    // The pages' scroll boxes and controls, by the names the form gives them.
+    TcrPageControl* PageControl = nullptr;
+    TcrPage* GraphicsSht = nullptr;
+    TcrPage* DatadaseSht = nullptr;
+    TcrPage* DocumentsSht = nullptr;
+    TcrPage* LevelsSht = nullptr;
+    QWidget* GrfScrollBox = nullptr;
+    QWidget* DbScrollBox = nullptr;
+    QWidget* DocScrollBox = nullptr;
+    QMenu* GrfMenu = nullptr;
+    QMenu* DbMenu = nullptr;
+    QMenu* DocMenu = nullptr;
+    QAction* GrfSelectAllMnu = nullptr;
+    QAction* GrfDeselectAllMnu = nullptr;
+    QAction* DbSelectAllMnu = nullptr;
+    QAction* DbDeselectAllMnu = nullptr;
+    QAction* DocSelectAllMnu = nullptr;
+    QAction* DocDeselectAllMnu = nullptr;
+    QRadioButton* SelectedObjectsRad = nullptr;
+    QRadioButton* AllObjectsRad = nullptr;
+    QRadioButton* NewRad = nullptr;
+    QRadioButton* DisjunctionRad = nullptr;
+    QRadioButton* ConjunctionRad = nullptr;
+    QRadioButton* ListChk = nullptr;
+    QRadioButton* SelectChk = nullptr;
+    QRadioButton* RepairChk = nullptr;
+    QCheckBox* chbUseArchive = nullptr;
+    QLabel* CountLbl = nullptr;
+    QPushButton* CancelBtn = nullptr;
+    QPushButton* OkBtn = nullptr;
+
+    // Switch every test of a type on or off (the menus of the pages).
+    void SelectAllOfType(TTestType Type, bool Use);
+    // The handlers of the option radio buttons "Int1"/"Int0" + test name.
+    void IntersectionSet(QObject* Sender);
+    void IntersectionReset(QObject* Sender);
+
+    // The standard tests of the graphic records and their bookkeeping.
+    TTestResultType TestGrfKindlevel(const QString& TestName, const std::shared_ptr<IGrfObject>& Obj, void* Rec,
+                                     QString& ErrorText, QString& RepairText);
+    TTestResultType TestGrfRect(const QString& TestName, const std::shared_ptr<IGrfObject>& Obj, void* Rec,
+                                QString& ErrorText, QString& RepairText);
+    TTestResultType TestGrfBody(const QString& TestName, const std::shared_ptr<IGrfObject>& Obj, void* Rec,
+                                QString& ErrorText, QString& RepairText);
+    TTestResultType TestGrfHistory(const QString& TestName, const std::shared_ptr<IGrfObject>& Obj, void* Rec,
+                                   QString& ErrorText, QString& RepairText);
+    TTestResultType TestGrfPrimaryDatabase(const QString& TestName, const std::shared_ptr<IGrfObject>& Obj,
+                                           void* Rec, QString& ErrorText, QString& RepairText);
+
+    // Run after each item of a run (its page, the items so far); tests watch
+    // a run's progress through it.
+    std::function<void(int Page, int Count)> OnItemDone;
+
+protected:
+    // Registers the standard tests; a derived dialog calls it first and
+    // then adds its own.
+    virtual void FormCreate();
+    void showEvent(QShowEvent* Event) override;
+    void hideEvent(QHideEvent* Event) override;
+    void FormShow();
+    void FormHide();
+    void UseClick(QCheckBox* Box);
+    void PageControlChange();
+    void UpdateCountLbl();
+
+    // The run's state (CrossTestRun.cpp).
+    int FCount = 0;
+    QList<int> FErrorTestCount;
+    std::array<int, 4> FErrorResultsCount{};
+    std::shared_ptr<ISelectFile> FSelected;
+    std::shared_ptr<IObjLevels> FLevels;
+    QList<std::shared_ptr<IObjStyles>> FStyles;
+    std::shared_ptr<IObjStyleThemes> FStyleTheme;
+    std::shared_ptr<IObjLabelThemes> FLabelTheme;
+    QList<std::pair<QString, QVariant>> FParams;
+    TWizardFields FWizard;
+    uint8_t FTypeCrossMode = 0;
+    TCrossTests FTest;
+    std::shared_ptr<IGrfFile> FGrfFile;
+    std::shared_ptr<IDocumentLinkFile> FDocLinkFile;
+    std::shared_ptr<IDocumentSiteFile> FDocSiteFile;
+    std::shared_ptr<IObjLinkTable> FDocLinks;
+    std::shared_ptr<IDbFile> FDbFile;
+    uint16_t FDbFileLevel = NoDbFileLevel;
+    // No level's database is open.
+    static constexpr uint16_t NoDbFileLevel = 0xFFFF;
+
+private:
+    void BuildControls();
+    void BuildPanel(int Index);
+    // The run's pages and items.
+    int ShownTestPage() const;
+    bool RepairMode() const;
+    bool SelectMode() const;
+    void RunGrfPage();
+    void RunDbPage();
+    void RunDocPage();
+    void GrfItem(TGrfFileRec& Rec);
+    void DbItem(void* Rec);
+    void DocItem(const TDocumentLinkRec& Link);
+    // Calls the switched-on tests of the types on one item; the largest outcome.
+    TTestResultType RunTests(QList<TTestType> Types, const std::shared_ptr<IGrfObject>& Obj, void* Rec,
+                             const std::function<QString()>& Heading, bool& HeadingShown, bool SuffixAlways);
+    void Summary();
+    void ItemDone(int Page);
+
+    bool FBuilt = false;
+    bool FPanelsBuilt = false;
+    bool FRunning = false;
+    // The run ended by a failure that ends it (a column missing in a database).
+    bool FStopped = false;
+};
+
+// Registers the dialog under TCrossTestDlg::ClassName.
+void RegisterCrossTestDlg();

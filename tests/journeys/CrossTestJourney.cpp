@@ -1,0 +1,132 @@
+// The administrator logs in, makes a graphic file of his own with two
+// areas, one of them far outside the working bounds, and opens "Nástroje →
+// Aktivní soubor → Křížový test ...". He switches on the test "Meze", chooses
+// "Vybrat" and presses "Testovat": the run lists the object outside the
+// bounds, and its question makes that object the selection, which closes
+// the dialog. Opened again, the dialog still has "Meze" switched on.
+#include "journeys/Journey.h"
+
+#include "kernel/base/services/Asc.h"
+#include "kernel/base/services/LayerGRF.h"
+#include "kernel/forms/ProgressDlg.h"
+#include "kernel/grffiles/GrfFile.h"
+#include "kernel/grffiles/SelectFile.h"
+#include "kernel/objects/ObjArea.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPointer>
+#include <gtest/gtest.h>
+
+namespace crosstestjourney {
+
+using journey::CreateGraphicFile;
+using journey::TJourney;
+using journey::TScript;
+
+const QString Caption = QStringLiteral("Křížový test grafiky a databází");
+
+QSet<int32_t> SelectedNumbers()
+{
+    QSet<int32_t> out;
+    const ILayerGRFPtr layer = GrfLayer();
+    if (const ISelectFilePtr s = layer ? layer->SelectFile() : nullptr)
+        s->ReadIdts(pmNone, QString(), QString(), [&](const TGrfIdt& Idt, double) { out.insert(Idt.Number); });
+    return out;
+}
+
+// The progress window whose run has ended and waits to be read.
+TMultiProgressDlg* EndedProgress()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<TMultiProgressDlg*>(w); p && p->isVisible() && p->sbtClose &&
+                                                           p->sbtClose->isVisible() && p->Levels().IsEmpty() &&
+                                                           p->ProgressMessagesExists())
+            return p;
+    return nullptr;
+}
+
+TEST(CrossTestJourney, TheObjectOutsideTheBoundsBecomesTheSelection)
+{
+    TJourney j;
+    QStringList summary;
+    QSet<int32_t> selected;
+    bool boundsOnAgain = false;
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        auto noticeShown = J.Message(QStringLiteral("KARBOLINEX_ADMIN_PASSWORD"));
+        QWidget* notice = co_await noticeShown;
+        J.Click(notice, QStringLiteral("Ok"));
+        auto loggedIn = J.LogIn(TJourney::FirstPassword);
+        co_await loggedIn;
+        auto mapWindowUp =
+            J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
+        co_await mapWindowUp;
+        auto file = CreateGraphicFile(J, QStringLiteral("KRIZ"));
+        co_await file;
+        {
+            const ILayerGRFPtr layer = GrfLayer();
+            const IGrfFilePtr active = layer ? layer->ActiveFile(false) : nullptr;
+            EXPECT_TRUE(active);
+            // Area 1 in the middle of the working bounds, area 2 near the
+            // origin of the grid, far outside them.
+            const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+            const TMapRectF bounds = asc ? asc->GetWorkingRect() : TMapRectF();
+            const TMapCoordF middle((bounds.P1.Y + bounds.P2.Y) / 2, (bounds.P1.X + bounds.P2.X) / 2);
+            const std::pair<int32_t, TMapCoordF> corners[] = {{1, middle}, {2, TMapCoordF(5, 5)}};
+            for (const auto& [number, at] : corners) {
+                auto area = NewMapObject<tObjArea>();
+                area->SetIdt(TGrfIdt::Make(3, 0, 0, number));
+                const double y = at.Y, x = at.X;
+                area->ElementAdd({{y, x}, {y, x + 10}, {y + 10, x + 10}, {y + 10, x}});
+                EXPECT_TRUE(active && active->ObjectInsert(area, false));
+            }
+        }
+
+        J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Křížový test ...")});
+        auto shown = J.Window(Caption);
+        QWidget* dialog = co_await shown;
+        J.Click(dialog, QStringLiteral("UseGrfRect"));
+        J.Click(dialog, QStringLiteral("SelectChk"));
+        auto ready = J.UntilTrue(QStringLiteral("the test button enabled"), [dialog] {
+            QWidget* ok = TJourney::Control(dialog, QStringLiteral("OkBtn"));
+            return ok && ok->isEnabled();
+        });
+        co_await ready;
+        J.Click(dialog, QStringLiteral("OkBtn"));
+        auto ended = J.UntilTrue(QStringLiteral("the cross test's summary"), [] { return EndedProgress() != nullptr; });
+        co_await ended;
+        if (TMultiProgressDlg* progress = EndedProgress()) {
+            for (int i = 0; i < progress->MessageCount(); ++i)
+                summary << progress->MessageText(i);
+            J.Click(progress->sbtClose);
+        }
+        auto asked = J.Message(QStringLiteral("Nalezeno 1 objektů"));
+        QWidget* question = co_await asked;
+        J.Click(question, QStringLiteral("Ano"));
+        auto gone = J.Gone(Caption);
+        co_await gone;
+        selected = SelectedNumbers();
+
+        // The switched-on test is kept for the next time.
+        J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Křížový test ...")});
+        auto again = J.Window(Caption);
+        QWidget* second = co_await again;
+        if (auto* box = qobject_cast<QCheckBox*>(TJourney::Control(second, QStringLiteral("UseGrfRect"))))
+            boundsOnAgain = box->isChecked();
+        J.Click(second, QStringLiteral("CancelBtn"));
+        auto secondGone = J.Gone(Caption);
+        co_await secondGone;
+
+        auto closed = J.CloseProgram();
+        co_await closed;
+    });
+    EXPECT_EQ(code, 0);
+    const QString lines = summary.join(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.contains(QStringLiteral("mimo pracovní meze"))) << lines.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Meze - 1"))) << lines.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Vybráno - 1"))) << lines.toStdString();
+    EXPECT_EQ(selected, QSet<int32_t>{2});
+    EXPECT_TRUE(boundsOnAgain);
+}
+
+} // namespace crosstestjourney
