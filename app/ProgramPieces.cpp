@@ -7,6 +7,7 @@
 #include "accidents/dialogs/DbNehodaPolDlg.h"
 #include "accidents/dialogs/DbRedNetDlgs.h"
 #include "accidents/dialogs/QxuLapBrw.h"
+#include "accidents/app/KarbolinexActions.h"
 #include "accidents/app/OmQxuLap.h"
 #include "accidents/app/TwQxuLap.h"
 #include "accidents/dialogs/MakeStnContourLineDlg.h"
@@ -132,6 +133,8 @@ void RegisterProgramPieces()
                            [](const QString& Login, const QString& Pwd) { AnnounceAdminPassword(Login, Pwd, false); });
         return AppServerSetup(Arguments, Error);
     };
+    // "/ExportVIRud": the collision places go to the central server.
+    StartupHooks.BatchExport = [] { return TKarbolinexActions::BatchExportViRud(QStringLiteral("Karbolinex")); };
     RegisterKernelStartupPieces();
     RegisterDisplayStartupPieces();
     // A resized photo keeps its metadata with its new size.

@@ -107,7 +107,7 @@ struct TPieceRun
 inline QStringList PieceNames()
 {
     using namespace karbolinex_pieces;
-    return {TTWQxuLap, TOmQxuLap,     karbolinex_pieces::TKarbolinexActions, TTbNehodaRzv,         TtbDataInfo,
+    return {TTWQxuLap, TOmQxuLap,     karbolinex_pieces::TKarbolinexActions, karbolinex_pieces::TTbNehodaRzv,         TtbDataInfo,
             TfrmBrGrf, TfrmCrossTest, TfrmExportToShpNeh, QStringLiteral("TLayerPar.FindLotsForSelectedObjects")};
 }
 
