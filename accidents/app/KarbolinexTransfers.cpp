@@ -435,7 +435,7 @@ std::shared_ptr<TAsc> ConnectClient(const IidaManagerPtr& Ida, TAppPlatform Plat
     if (Address.compare(cAscDllAddress, Qt::CaseInsensitive) == 0)
         asc->SetDllDataPath(DataPath);
     QString error;
-    if (!asc->Connect(Platform, SessionName, QString(), Address, Port, QString(), AppName, QString(), error)) {
+    if (!asc->Connect(Platform, SessionName, QString(), Address, Port, AppName, AppName, QString(), error)) {
         asc->Disconnect();
         MessageError(error.isEmpty() ? QStringLiteral("Aplikační server nenalezen") : error);
         return nullptr;

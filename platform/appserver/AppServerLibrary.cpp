@@ -79,7 +79,7 @@ bool AcquireAt(const QString& DataPath, QString& Host, QString& Error)
             other.Key = l.Key;
         } else {
             try {
-                other.Server = TAppServer::Start(path, l.Notifier, Error);
+                other.Server = TAppServer::Start(path, l.Notifier, Error, true);
             } catch (const Exception& e) {
                 other.Server.reset();
                 Error = e.Message();
