@@ -171,6 +171,8 @@ public:
 
 private:
     bool FActivated = false;
+    // The batch run: no question is asked.
+    bool FBatch = false;
     bool Fails(TMoveStep Step) const { return MoveFault && MoveFault(Step); }
     // The chosen record (Rec, of LDB's source) moved, or those of the
     // selection; then the selection is cleared.

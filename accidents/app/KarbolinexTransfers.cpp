@@ -245,6 +245,11 @@ bool TKarbolinexActions::ReadConnectionFile(const QString& FileName)
     }
     if (!FAddress.isEmpty())
         return true;
+    // Nobody answers a question in the batch run.
+    if (FBatch) {
+        MessageError(QStringLiteral("Adresa serveru chybí v souboru %1").arg(FileName));
+        return false;
+    }
     FPort = cDefaultPort;
     QString address;
     int32_t port = FPort;
@@ -630,5 +635,6 @@ bool TKarbolinexActions::ExportViRudAll(const QString& AppName)
 bool TKarbolinexActions::BatchExportViRud(const QString& AppName)
 {
     std::unique_ptr<TKarbolinexActions> module(CreateBatch(nullptr));
+    module->FBatch = true;
     return module->ExportViRudAll(AppName);
 }

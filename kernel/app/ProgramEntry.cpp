@@ -99,9 +99,13 @@ int RunBatchExport(int argc, char** argv)
                               "this program does not have it"));
         return 2;
     }
-    std::optional<QCoreApplication> app;
-    if (!QCoreApplication::instance())
-        app.emplace(argc, argv);
+    // The application's commands are actions, which need the GUI library's
+    // application object; the platform that draws nowhere serves it.
+    std::unique_ptr<QApplication> app;
+    if (!QCoreApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QApplication>(argc, argv);
+    }
     QCoreApplication::setOrganizationName(QStringLiteral("Xarn"));
     TMessagePresenterScope presenter([](TAniDialogType, TMsgAlign, const QString&, const QString& Msg, int, bool,
                                         bool, bool&) {
