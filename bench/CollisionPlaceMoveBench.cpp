@@ -19,6 +19,7 @@
 #include "kernel/objects/GrfObjectClasses.h"
 #include "kernel/objects/ObjLine.h"
 #include "kernel/objects/ObjPoint.h"
+#include "kernel/server/StandInServer.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -64,8 +65,11 @@ bool Fill()
     TIdaError error;
     const INehodaRZVPtr t = TNehodaRZV::Open(Map->GetIda()->GetSession(Session), Db, From + cNehRzvSuffix, true, error);
     const IZakresFilePtr z = Sketches(From);
-    if (!f || !t || !z)
+    if (!f || !t || !z) {
+        std::fprintf(stderr, "cannot open: graphic file %d, rows %d (%s), sketch %d\n", f != nullptr, t != nullptr,
+                     qPrintable(IdaErrorToStr(error)), z != nullptr);
         return false;
+    }
     for (int n = 1; n <= Places; ++n) {
         auto p = NewMapObject<TObjPoint>();
         p->SetIdt(TGrfIdt::Make(1, 11, 0, n));
@@ -73,8 +77,10 @@ bool Fill()
         TNehodaRzvRec r;
         r.Idt = p->GetIdt();
         r.IdNeh = QStringLiteral("KRPA-%1/2021").arg(n);
-        if (!f->ObjectInsert(p, false) || !t->RecordAdd(r))
+        if (!f->ObjectInsert(p, false) || !t->RecordAdd(r)) {
+            std::fprintf(stderr, "cannot write place %d: %s\n", n, qPrintable(f->GetLastErrorStr()));
             return false;
+        }
         for (int i = 1; i <= SketchPerPlace; ++i) {
             auto l = NewMapObject<TObjLine>();
             l->SetIdt(TGrfIdt::Make(2, 20, n, 10 * n + i));
@@ -83,8 +89,10 @@ bool Fill()
             TZakresRec zr;
             zr.Idt = l->GetIdt();
             zr.Id = i;
-            if (!f->ObjectInsert(l, false) || !z->Add(zr))
+            if (!f->ObjectInsert(l, false) || !z->Add(zr)) {
+                std::fprintf(stderr, "cannot write sketch %d: %s\n", n, qPrintable(f->GetLastErrorStr()));
                 return false;
+            }
         }
     }
     return true;
@@ -174,6 +182,10 @@ int main(int argc, char** argv)
     ida->SetDefaultSession(Session);
     Map = TMapInterface::Create();
     Map->SetIda(ida);
+    TStandInApplication application;
+    application.AppName = QStringLiteral("Karbolinex");
+    application.AppDbName = Db;
+    Map->SetAsc(std::make_shared<TStandInAsc>(ida, std::make_shared<TStandInServer>(application)));
     if (!Fill()) {
         std::fprintf(stderr, "cannot fill the tables\n");
         return 1;
