@@ -19,8 +19,10 @@
 // activation. Main thread only.
 #include "accidents/data/ConnectionRec.h"
 #include "kernel/gui/MapGUI.h"
+#include "kernel/base/GrfIdt.h"
 #include "kernel/base/OperatingModes.h"
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -177,6 +179,9 @@ private:
     // The chosen record (Rec, of LDB's source) moved, or those of the
     // selection; then the selection is cleared.
     void MoveChosen(void* Rec, const QString& Caption);
+    // The rows of the identifiers read from LDB and moved, in a progress
+    // run; an interrupt stops after the current one.
+    void MoveRows(const QList<TGrfIdt>& Idts, const QString& Caption, const QString& Question);
     // The browser over Source with the collision-place columns; false when
     // cancelled. Rec gets the chosen row.
     bool ChooseRecord(const std::shared_ptr<IDbFile>& Source, void* Rec);

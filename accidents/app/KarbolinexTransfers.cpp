@@ -289,6 +289,20 @@ bool TKarbolinexActions::ChooseRecord(const IDbFilePtr& Source, void* Rec)
     return RunClassCreator(QStringLiteral("TGrfBrw"), params, QStringLiteral("TKarbolinexActions.ChooseRecord"));
 }
 
+void TKarbolinexActions::MoveRows(const QList<TGrfIdt>& Idts, const QString& Caption, const QString& Question)
+{
+    ProgressInit(pmProgress, int(Idts.size()), Caption, Question);
+    TProgressDoneGuard done;
+    for (const TGrfIdt& idt : Idts) {
+        if (ProgressInterrupted())
+            break;
+        TidaRecordBuffer rec(LDB->GetDataSource());
+        if (LDB->Read(idt, rec.Data(), true))
+            MoveObject(rec.Data());
+        ProgressIncrement(1);
+    }
+}
+
 void TKarbolinexActions::MoveChosen(void* Rec, const QString& Caption)
 {
     const ILayerGRFPtr layer = TransferLayer();
@@ -302,18 +316,7 @@ void TKarbolinexActions::MoveChosen(void* Rec, const QString& Caption)
     QList<TGrfIdt> idts;
     LDB->ReadRecordsSel(pmNone, QString(), select, QString(), false,
                         [this, &idts](void* R) { idts << LDB->RowIdt(R); });
-    ProgressInit(pmProgress, int(idts.size()), Caption, QStringLiteral("Chcete skutečně přerušit průběh?"));
-    {
-        TProgressDoneGuard done;
-        for (const TGrfIdt& idt : idts) {
-            if (ProgressInterrupted())
-                break;
-            TidaRecordBuffer rec(LDB->GetDataSource());
-            if (LDB->Read(idt, rec.Data(), true))
-                MoveObject(rec.Data());
-            ProgressIncrement(1);
-        }
-    }
+    MoveRows(idts, Caption, QStringLiteral("Chcete skutečně přerušit průběh?"));
     select->Clear();
 }
 
@@ -612,18 +615,7 @@ bool TKarbolinexActions::ExportViRudAll(const QString& AppName)
     const TReadResult read = iteration->ReadRecords(pmNone, QString(), QString(), false, rdForward,
                                                     [&iteration, &idts](void* R) { idts << iteration->RowIdt(R); });
     iteration->Close();
-    ProgressInit(pmProgress, int(idts.size()), cCentralCaption);
-    {
-        TProgressDoneGuard done;
-        for (const TGrfIdt& idt : idts) {
-            if (ProgressInterrupted())
-                break;
-            TidaRecordBuffer rec(LDB->GetDataSource());
-            if (LDB->Read(idt, rec.Data(), true))
-                MoveObject(rec.Data());
-            ProgressIncrement(1);
-        }
-    }
+    MoveRows(idts, cCentralCaption, QString());
     if (read == lrError) {
         MessageError(QStringLiteral("Chyba při exportu darad na centrální server"));
         return false;
