@@ -12,6 +12,7 @@
 #include "accidents/app/TwQxuLap.h"
 #include "accidents/dialogs/MakeStnContourLineDlg.h"
 #include "accidents/dialogs/MaskDlg.h"
+#include "accidents/dialogs/MergeAccident.h"
 #include "accidents/dialogs/RzvDialogs.h"
 #include "accidents/dialogs/VyberZnacekDlg.h"
 #include "accidents/export/AccidentExports.h"
@@ -299,6 +300,8 @@ void RegisterProgramPieces()
     RegisterAccidentExports();
     // The sections' height profiles from the contour lines, run by class name.
     TMakeStnContourLineDlg::Register();
+    // The merge of other files' accidents into the active one.
+    TfrmMergeAcc::Register();
     // The record of an object shown through its database mask, which the
     // graphic-file, reference and sharing layers open by class name.
     TfrmMaskViewer::Register();
