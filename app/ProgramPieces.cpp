@@ -7,10 +7,12 @@
 #include "accidents/dialogs/DbNehodaPolDlg.h"
 #include "accidents/dialogs/DbRedNetDlgs.h"
 #include "accidents/dialogs/QxuLapBrw.h"
+#include "accidents/app/KarbolinexActions.h"
 #include "accidents/app/OmQxuLap.h"
 #include "accidents/app/TwQxuLap.h"
 #include "accidents/dialogs/MakeStnContourLineDlg.h"
 #include "accidents/dialogs/MaskDlg.h"
+#include "accidents/dialogs/MergeAccident.h"
 #include "accidents/dialogs/RzvDialogs.h"
 #include "accidents/dialogs/VyberZnacekDlg.h"
 #include "accidents/export/AccidentExports.h"
@@ -134,6 +136,8 @@ void RegisterProgramPieces()
                            [](const QString& Login, const QString& Pwd) { AnnounceAdminPassword(Login, Pwd, false); });
         return AppServerSetup(Arguments, Error);
     };
+    // "/ExportVIRud": the collision places go to the central server.
+    StartupHooks.BatchExport = [] { return TKarbolinexActions::BatchExportViRud(QStringLiteral("Karbolinex")); };
     RegisterKernelStartupPieces();
     RegisterDisplayStartupPieces();
     // A resized photo keeps its metadata with its new size.
@@ -302,6 +306,8 @@ void RegisterProgramPieces()
     RegisterAccidentExports();
     // The sections' height profiles from the contour lines, run by class name.
     TMakeStnContourLineDlg::Register();
+    // The merge of other files' accidents into the active one.
+    TfrmMergeAcc::Register();
     // The record of an object shown through its database mask, which the
     // graphic-file, reference and sharing layers open by class name.
     TfrmMaskViewer::Register();

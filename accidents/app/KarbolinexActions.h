@@ -19,11 +19,20 @@
 // activation. Main thread only.
 #include "accidents/data/ConnectionRec.h"
 #include "kernel/gui/MapGUI.h"
+#include "kernel/base/GrfIdt.h"
 #include "kernel/base/OperatingModes.h"
 
+#include <QList>
 #include <QString>
 
+#include <functional>
+#include <memory>
+
 class IDaradGrfAppInterface;
+class IDbFile;
+class IGrfFile;
+class IDocumentLinkFile;
+class IZakresFile;
 
 class TKarbolinexActions : public TMapActionModule
 {
@@ -106,16 +115,77 @@ public:
     void A_ExportProtExecute();
     void A_SetDbExecute();
     void A_SetProtExecute();
-    // The central and archive transfers of collision places come with
-    // the transfers' own library; their actions run nothing yet.
+    // The transfers of collision places: to the file "Archiv" of the
+    // active database and back, and to "MistaStretu" of a central server.
+    // Each moves the collision place chosen in a browser, or those of the
+    // selection, with their sketches (KarbolinexTransfers.cpp).
+    void A_ExportToArchiveExecute();
+    void A_ImportFromArchiveExecute();
+    void A_ExportVIRudExecute();
     void A_BrwAnalUsekExecute();
     void A_BrwAnalUzelExecute();
     void A_BrwAnalNehExecute();
     void A_MergeAccidentExecute();
     void A_BrwAnalNehOutExecute();
 
+    // ---- collision-place transfers ----
+    // Moves one collision place, whose row of LDB is in Rec (a buffer of
+    // LDB's record size), from the source to the target of the file set:
+    // its object (renumbered when the target has its identifier), its row,
+    // its document links (re-keyed in LDoc) and its sketch objects with
+    // their rows. What cannot be written to the target stays in the source;
+    // every failure is logged to the running progress (or shown), beginning
+    // with the identifier and ending with the table.
+    void MoveObject(void* Rec);
+    // Reads the connection file ("Connection": "address", "port" and the
+    // in-process server's "data-path") into FAddress, FPort and FDataPath;
+    // without an address, asks for one and writes the file. False when no
+    // usable address was obtained or the file could not be written.
+    bool ReadConnectionFile(const QString& FileName);
+    // The batch export: every collision place of "MistaStretu" of this
+    // installation's server moves to "MistaStretu" of the central server.
+    // Installs its own registry and database manager on this thread, for
+    // the run only. False when it stopped before the end or with an error.
+    bool ExportViRudAll(const QString& AppName);
+    // The batch entry: a batch module runs ExportViRudAll and is freed.
+    static bool BatchExportViRud(const QString& AppName);
+
+    // The file set of the running transfer; all empty outside one.
+    std::shared_ptr<IDbFile> LDB, LADB;
+    std::shared_ptr<IGrfFile> LF, LFZ, LAF;
+    std::shared_ptr<IDocumentLinkFile> LDoc, LADoc;
+    std::shared_ptr<IZakresFile> LZ, LAZ;
+    // Closes and forgets the file set.
+    void ClearFileSet();
+
+    // The values last read by ReadConnectionFile.
+    QString FAddress;
+    uint16_t FPort = 0;
+    QString FDataPath;
+
+    // The steps of MoveObject that a test may make fail, one at a time,
+    // as a store that refuses the write would.
+    enum TMoveStep {
+        msUniqueNumber, msObjectInsert, msObjectDelete, msRecordWrite, msRecordDelete, msDocuments,
+        msSketchWrite, msSketchDelete, msSketchRecordWrite, msSketchRecordDelete
+    };
+    std::function<bool(TMoveStep Step)> MoveFault;
+
 private:
     bool FActivated = false;
+    // The batch run: no question is asked.
+    bool FBatch = false;
+    bool Fails(TMoveStep Step) const { return MoveFault && MoveFault(Step); }
+    // The chosen record (Rec, of LDB's source) moved, or those of the
+    // selection; then the selection is cleared.
+    void MoveChosen(void* Rec, const QString& Caption);
+    // The rows of the identifiers read from LDB and moved, in a progress
+    // run; an interrupt stops after the current one.
+    void MoveRows(const QList<TGrfIdt>& Idts, const QString& Caption, const QString& Question);
+    // The browser over Source with the collision-place columns; false when
+    // cancelled. Rec gets the chosen row.
+    bool ChooseRecord(const std::shared_ptr<IDbFile>& Source, void* Rec);
+    void ArchiveTransfer(bool ToArchive);
 };
 
 // The parameters through which the settings dialogs edit their values (in

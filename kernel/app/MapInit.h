@@ -86,6 +86,9 @@ struct TStartupHooks
     std::function<void(bool Dialog)> InstallServer;
     // "/setup": provisions the data folder; false with Error.
     std::function<bool(const QStringList& Arguments, QString& Error)> Setup;
+    // "/ExportVIRud": the application's batch export, run without a window;
+    // false when it stopped before its end. Empty: the program has none.
+    std::function<bool()> BatchExport;
 };
 extern TStartupHooks StartupHooks;
 

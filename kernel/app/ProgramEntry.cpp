@@ -19,6 +19,7 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
@@ -87,6 +88,37 @@ int RunSetup(int argc, char** argv)
         return 1;
     }
     return 0;
+}
+
+// The batch export runs before the display check: it needs no window. Its
+// messages go to stderr, one line each, without mark-up.
+int RunBatchExport(int argc, char** argv)
+{
+    if (!StartupHooks.BatchExport) {
+        StdErr(QStringLiteral("the batch export of accident places comes with the accident application; "
+                              "this program does not have it"));
+        return 2;
+    }
+    // The application's commands are actions, which need the GUI library's
+    // application object; the platform that draws nowhere serves it.
+    std::unique_ptr<QApplication> app;
+    if (!QCoreApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QApplication>(argc, argv);
+    }
+    QCoreApplication::setOrganizationName(QStringLiteral("Xarn"));
+    TMessagePresenterScope presenter([](TAniDialogType, TMsgAlign, const QString&, const QString& Msg, int, bool,
+                                        bool, bool&) {
+        QString text = Msg;
+        text.replace(QRegularExpression(QStringLiteral("<br\\s*/?>"), QRegularExpression::CaseInsensitiveOption),
+                     QStringLiteral(" "));
+        text.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+        StdErr(text);
+        return true;
+    });
+    if (StartupHooks.InstallServer)
+        StartupHooks.InstallServer(false);
+    return StartupHooks.BatchExport() ? 0 : 1;
 }
 
 // SIGTERM reaches the main thread through a socket pair: the handler only
@@ -248,11 +280,8 @@ bool TSingleInstance::CloseOther(int TimeoutMs)
 
 int MapProgramEntry(int argc, char** argv)
 {
-    if (argc > 1 && IsSwitch(argv[1], "/ExportVIRud")) {
-        StdErr(QStringLiteral("the batch export of accident places comes with the accident application; "
-                              "this program does not have it"));
-        return 2;
-    }
+    if (argc > 1 && IsSwitch(argv[1], "/ExportVIRud"))
+        return RunBatchExport(argc, argv);
     if (argc > 1 && IsSwitch(argv[1], "/kill"))
         return RunKill(argc, argv);
     if (argc > 1 && IsSwitch(argv[1], "/setup"))

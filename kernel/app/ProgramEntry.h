@@ -6,8 +6,8 @@
 // order, without the exit question.
 //
 // Returns the process exit code: 0 after a normal end or a cancelled login,
-// 1 when the start-up failed or a switch failed, 2 without a display or for
-// the batch export, which this program does not have.
+// 1 when the start-up failed or a switch failed (the batch export among
+// them), 2 without a display or when the program has no batch export.
 #include <QString>
 #include <functional>
 

@@ -178,8 +178,12 @@ TidaNexusSession::TidaNexusSession(IidaManager* Mgr, const QString& Name, TidaCo
             e = TIdaError(idaConnInvalidParams);
         else if (IidaRequestHandlerPtr h = IdaFindRequestHandler(Host); !h)
             e = TIdaError(idaConnTypeNotSupported);
-        else if (FRequests = h->OpenConnection(e); FRequests)
+        else if (FRequests = h->OpenConnection(e); FRequests) {
             e = ConnectLocalServer(Params);
+            const QHash<QString, QString> own = FRequests->DatabasePaths();
+            for (auto it = own.cbegin(); it != own.cend(); ++it)
+                FSession->OwnAliasAdd(it.key(), it.value());
+        }
         break;
     default:
         e = TIdaError(idaConnTypeNotSupported);
@@ -209,6 +213,8 @@ TIdaError TidaNexusSession::ConnectLocalServer(const QString& Params)
             if (ok && v > 0)
                 FMaxRAM = v;
         }
+        if (eq > 0 && item.left(eq).trimmed().compare(QStringLiteral("OwnAliases"), Qt::CaseInsensitive) == 0)
+            FSession->SetOwnAliases(item.mid(eq + 1).trimmed() == QStringLiteral("1"));
     }
     return TIdaError();
 }
@@ -238,7 +244,10 @@ bool TidaNexusSession::DatabaseCreate(const QString& Name, const QVariantList& P
         FLastError = TIdaError(idaConnInvalidParams);
         return false;
     }
-    FLastError = EngineResultError(TEngine::Instance().AliasAdd(Name, path));
+    if (FSession->OwnAliases())
+        FSession->OwnAliasAdd(Name, path);
+    else
+        FLastError = EngineResultError(TEngine::Instance().AliasAdd(Name, path));
     if (FLastError.Number != idaNone)
         return false;
     // Creating a database is the one place where its folder comes into being;
@@ -246,13 +255,22 @@ bool TidaNexusSession::DatabaseCreate(const QString& Name, const QVariantList& P
     std::shared_ptr<TEngineDatabase> db;
     FLastError = EngineResultError(
         TEngineDatabase::Open(FSession, akName, Name, omReadWrite, EngineOpenTimeoutMs, db, nxfCreateFolder));
-    if (FLastError.Number != idaNone)
+    if (FLastError.Number != idaNone && !FSession->OwnAliasDelete(Name))
         TEngine::Instance().AliasDelete(Name);
     return FLastError.Number == idaNone;
 }
 
 bool TidaNexusSession::DatabaseDelete(const QString& Name)
 {
+    if (FSession->OwnAliasDelete(Name)) {
+        FLastError = TIdaError();
+        return true;
+    }
+    // A session with names of its own never touches the process's.
+    if (FSession->OwnAliases()) {
+        FLastError = TIdaError(idaDbUnknown);
+        return false;
+    }
     TnxResult r = TEngine::Instance().AliasDelete(Name);
     FLastError = r == nxOK ? TIdaError() : TIdaError(r == nxeUnknownAlias ? idaDbUnknown : idaError);
     return r == nxOK;
@@ -262,22 +280,27 @@ void TidaNexusSession::DatabaseList(QStringList& List)
 {
     List.clear();
     QStringList names;
-    if (TEngine::Instance().AliasGetList(names) == nxOK)
+    if (!FSession->OwnAliases() && TEngine::Instance().AliasGetList(names) == nxOK)
         for (const QString& n : names)
             List << n.toUpper();
+    for (const QString& n : FSession->OwnAliasNames())
+        if (!List.contains(n))
+            List << n;
 }
 
 bool TidaNexusSession::DatabaseExists(const QString& Name)
 {
     QString path;
-    return TEngine::Instance().AliasGetPath(Name, path) == nxOK;
+    return FSession->OwnAliasPath(Name, path) ||
+           (!FSession->OwnAliases() && TEngine::Instance().AliasGetPath(Name, path) == nxOK);
 }
 
 void TidaNexusSession::DatabaseInfo(const QString& Name, QStringList& Info)
 {
     Info.clear();
     QString path;
-    if (TEngine::Instance().AliasGetPath(Name, path) == nxOK)
+    if (FSession->OwnAliasPath(Name, path) ||
+        (!FSession->OwnAliases() && TEngine::Instance().AliasGetPath(Name, path) == nxOK))
         Info << QStringLiteral("PATH=") + path;
 }
 

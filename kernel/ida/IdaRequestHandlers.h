@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 // Servers that run inside the program and take the numbered requests of an
 // application-server session. A server registers a handler under a text of
 // its choice when it starts and removes it when it ends; a session of
@@ -20,6 +21,10 @@ public:
     // One request: true with the reply bytes, or false with the error.
     virtual bool ProcessRequest(uint32_t MsgID, uint32_t Timeout, const QByteArray& Request, QByteArray& Reply,
                                 TIdaError& Error) = 0;
+    // The server's databases by name and folder, for a server whose names
+    // are its own rather than the process's aliases (a second in-process
+    // server); empty: the process's aliases serve.
+    virtual QHash<QString, QString> DatabasePaths() const { return {}; }
 };
 using IidaRequestConnectionPtr = std::shared_ptr<IidaRequestConnection>;
 

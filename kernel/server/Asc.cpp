@@ -114,6 +114,33 @@ bool LibraryAcquire(QString& Host, TVersion& ServerVersion, QString& Error)
     return true;
 }
 
+// The same for a server over another data folder: the installed library's
+// own, counted there.
+bool LibraryAcquireAt(const QString& DataPath, QString& Host, TVersion& ServerVersion, QString& Error)
+{
+    TLibraryState& l = Library();
+    const std::optional<TAscServerLibrary>& lib = l.Loaded ? l.Loaded : l.Installed;
+    if (!lib || !lib->AcquireAt) {
+        Error = QStringLiteral("Nenalezena knihovna VELANTRIX4.DLL");
+        return false;
+    }
+    ServerVersion = lib->Version;
+    if (!(ServerVersion == AscClientVersion)) {
+        Error = QStringLiteral("Knihovna VELANTRIX4.DLL (v. %1) není stejné verze s aplikací (v. %2)")
+                    .arg(ServerVersion.ToString(), AscClientVersion.ToString());
+        return false;
+    }
+    return lib->AcquireAt(DataPath, Host, Error);
+}
+
+void LibraryReleaseAt(const QString& DataPath)
+{
+    TLibraryState& l = Library();
+    const std::optional<TAscServerLibrary>& lib = l.Loaded ? l.Loaded : l.Installed;
+    if (lib && lib->ReleaseAt)
+        lib->ReleaseAt(DataPath);
+}
+
 void LibraryRelease()
 {
     TLibraryState& l = Library();
@@ -210,7 +237,11 @@ void TAsc::ReleaseLibrary()
 {
     if (FLibraryHeld) {
         FLibraryHeld = false;
-        LibraryRelease();
+        if (FLibraryAt.isEmpty())
+            LibraryRelease();
+        else
+            LibraryReleaseAt(FLibraryAt);
+        FLibraryAt.clear();
     }
 }
 
@@ -435,9 +466,11 @@ bool TAsc::Connect(TAppPlatform AppPlatform, const QString& AppSessionName, cons
         // the process reaches its transport.
         cfg.ConnType = ctLocalCOM;
         if (!FLibraryHeld) {
-            if (!LibraryAcquire(cfg.Host, FServerVersion, Error))
+            if (FDllDataPath.isEmpty() ? !LibraryAcquire(cfg.Host, FServerVersion, Error)
+                                       : !LibraryAcquireAt(FDllDataPath, cfg.Host, FServerVersion, Error))
                 return false;
             FLibraryHeld = true;
+            FLibraryAt = FDllDataPath;
         }
     } else {
         // The remote server authenticates every user with his own

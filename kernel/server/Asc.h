@@ -138,6 +138,11 @@ public:
     void UpdateClients();
 
     bool ServerIsDLL() const { return FAddress.compare(cAscDllAddress, Qt::CaseInsensitive) == 0; }
+    // The data folder of the in-process server that the next Connect to
+    // "<dll>" reaches; empty: the program's own server. A second folder is
+    // a second server, with its own ServerId.
+    void SetDllDataPath(const QString& DataPath) { FDllDataPath = DataPath; }
+    QString DllDataPath() const { return FDllDataPath; }
     const QTimer& MsgTimer() const { return *FMsgTimer; }
     // The application record of the last connect (null before).
     std::shared_ptr<TApplicationData> AppRecord() const;
@@ -191,6 +196,9 @@ private:
     QString FServerIdText;
     QString FServerName;
     bool FLibraryHeld = false;
+    QString FDllDataPath;
+    // The folder of the server held, empty for the program's own.
+    QString FLibraryAt;
     // Guards the record's replacement against the threads that read it.
     mutable TSoftCriticalSection FAppLock;
     std::shared_ptr<TApplicationData> FApp;

@@ -21,6 +21,13 @@ struct TAscServerLibrary
     std::function<QString()> GetTransportHandler;
     // Ends the server after its last client has gone.
     std::function<void()> Done;
+    // A server over another data folder, for a client that names one (a
+    // central server beside this installation's own): the host text of a
+    // new connection to it, the server started at its first client; false
+    // with Error. Empty: the library serves one folder only.
+    std::function<bool(const QString& DataPath, QString& Host, QString& Error)> AcquireAt;
+    // A client of the folder's server has gone; the last one ends it.
+    std::function<void(const QString& DataPath)> ReleaseAt;
 };
 
 // Installs the library (a value without Init removes it). A library in use

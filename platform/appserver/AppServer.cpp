@@ -83,6 +83,11 @@ public:
         }
         return s->Process(FId, MsgID, Request, Reply, Error);
     }
+    QHash<QString, QString> DatabasePaths() const override
+    {
+        const TAppServerPtr s = FServer.lock();
+        return s ? s->DatabasePaths() : QHash<QString, QString>();
+    }
 
 private:
     std::weak_ptr<TAppServer> FServer;
@@ -100,7 +105,7 @@ TUserInfoSyncHandler SetAppServerUserInfoSync(TUserInfoSyncHandler Handler)
 }
 
 std::shared_ptr<TAppServer> TAppServer::Start(const QString& DataPath, const TAdminPasswordNotifier& Notifier,
-                                              QString& Error)
+                                              QString& Error, bool OwnNames)
 {
     TidaNexusSession::RegisterDriver();
     std::shared_ptr<TAppServer> s(new TAppServer());
@@ -111,6 +116,9 @@ std::shared_ptr<TAppServer> TAppServer::Start(const QString& DataPath, const TAd
     cfg.Name = s->FSession;
     cfg.DBType = stNexus4;
     cfg.ConnType = ctLocalServer;
+    s->FOwnNames = OwnNames;
+    if (OwnNames)
+        cfg.Params = QStringLiteral("OwnAliases=1");
     if (!s->FIda->SessionAdd(cfg)) {
         Error = s->FIda->GetLastErrorText();
         return nullptr;
@@ -165,6 +173,23 @@ std::shared_ptr<TAppServer> TAppServer::Start(const QString& DataPath, const TAd
 }
 
 TAppServer::~TAppServer() = default;
+
+QHash<QString, QString> TAppServer::DatabasePaths() const
+{
+    QHash<QString, QString> paths;
+    if (!FOwnNames)
+        return paths;
+    const IidaSessionPtr session = FIda->GetSession(FSession);
+    const auto* nx = dynamic_cast<const TidaNexusSession*>(session.get());
+    if (!nx || !nx->GetEngineSession())
+        return paths;
+    for (const QString& name : nx->GetEngineSession()->OwnAliasNames()) {
+        QString path;
+        if (nx->GetEngineSession()->OwnAliasPath(name, path))
+            paths.insert(name, path);
+    }
+    return paths;
+}
 
 IidaRequestConnectionPtr TAppServer::OpenConnection(TIdaError& Error)
 {

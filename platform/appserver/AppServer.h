@@ -32,8 +32,11 @@ class TAppServer : public IidaRequestHandler, public std::enable_shared_from_thi
 {
 public:
     // Opens and provisions the data folder; null with Error on failure.
+    // With OwnNames the server's databases are names of its own, not the
+    // process's aliases: a second server beside the first, over another
+    // folder, whose databases bear the same names.
     static std::shared_ptr<TAppServer> Start(const QString& DataPath, const TAdminPasswordNotifier& Notifier,
-                                             QString& Error);
+                                             QString& Error, bool OwnNames = false);
     ~TAppServer() override;
 
     IidaRequestConnectionPtr OpenConnection(TIdaError& Error) override;
@@ -44,6 +47,9 @@ public:
     void Drop(int Conn);
 
     uint32_t ServerId() const { return FServerId; }
+    // The folders of a server with names of its own (empty otherwise),
+    // which its connections hand to their sessions.
+    QHash<QString, QString> DatabasePaths() const;
     // Sets the application variable Name (an empty Value removes it); the
     // application record of the next login carries it.
     bool SetAppVar(const QString& Name, const QString& Value, QString& Error);
@@ -96,6 +102,7 @@ private:
     std::shared_ptr<TidaManager> FIda;
     QString FSession;
     QString FDataPath;
+    bool FOwnNames = false;
     std::map<int, TClient> FClients;
     int FNextConn = 1;
     uint32_t FNextCID = 1;

@@ -4,10 +4,23 @@
 #include "kernel/server/Asc.h"
 #include "platform/appserver/AppServer.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QMap>
+
 namespace {
+
+// A server over a data folder other than the configured one.
+struct TOtherServer
+{
+    TAppServerPtr Server; // null: the folder is the running main server's
+    QString Key;
+    int Clients = 0;
+};
 
 struct TLibrary
 {
+    QMap<QString, TOtherServer> Others; // by the folder's clean absolute path
     QString DataPath;
     TAdminPasswordNotifier Notifier;
     TAppServerPtr Server;
@@ -48,6 +61,55 @@ void Done()
     l.Server.reset();
 }
 
+QString CleanPath(const QString& Path)
+{
+    return QDir::cleanPath(QFileInfo(Path).absoluteFilePath());
+}
+
+bool AcquireAt(const QString& DataPath, QString& Host, QString& Error)
+{
+    TLibrary& l = Lib();
+    const QString path = CleanPath(DataPath);
+    auto it = l.Others.find(path);
+    if (it == l.Others.end()) {
+        TOtherServer other;
+        const QString own = CleanPath(l.DataPath.isEmpty() ? AppServerDefaultDataPath() : l.DataPath);
+        if (path == own && l.Server) {
+            // The same folder is the same server: its clients meet it.
+            other.Key = l.Key;
+        } else {
+            try {
+                other.Server = TAppServer::Start(path, l.Notifier, Error, true);
+            } catch (const Exception& e) {
+                other.Server.reset();
+                Error = e.Message();
+            }
+            if (!other.Server) {
+                if (Error.isEmpty())
+                    Error = QStringLiteral("Aplikační server nelze spustit");
+                return false;
+            }
+            other.Key = QStringLiteral("karbolinex-appserver-%1").arg(++l.Starts);
+            IdaRegisterRequestHandler(other.Key, other.Server);
+        }
+        it = l.Others.insert(path, other);
+    }
+    ++it->Clients;
+    Host = it->Key;
+    return true;
+}
+
+void ReleaseAt(const QString& DataPath)
+{
+    TLibrary& l = Lib();
+    const auto it = l.Others.find(CleanPath(DataPath));
+    if (it == l.Others.end() || --it->Clients > 0)
+        return;
+    if (it->Server)
+        IdaUnregisterRequestHandler(it->Key);
+    l.Others.erase(it);
+}
+
 } // namespace
 
 void AppServerConfigure(const QString& DataPath, const TAdminPasswordNotifier& Notifier)
@@ -64,6 +126,8 @@ TAscServerLibrary AppServerLibrary()
     l.GetTransportHandler = [] { return Lib().Key; };
     l.Done = Done;
     l.LastError = [] { return Lib().LastError; };
+    l.AcquireAt = AcquireAt;
+    l.ReleaseAt = ReleaseAt;
     return l;
 }
 

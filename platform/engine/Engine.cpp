@@ -468,8 +468,12 @@ TnxResult TEngineDatabase::Open(const std::shared_ptr<TEngineSession>& session, 
     return Guarded([&] {
         QString folder;
         if (kind == akName) {
-            if (TnxResult r = TEngine::Instance().AliasGetPath(name, folder))
-                RaiseEngine(r, name);
+            if (!session || !session->OwnAliasPath(name, folder)) {
+                if (session && session->OwnAliases())
+                    RaiseEngine(nxeUnknownAlias, name);
+                if (TnxResult r = TEngine::Instance().AliasGetPath(name, folder))
+                    RaiseEngine(r, name);
+            }
         } else
             folder = QDir::cleanPath(name);
         if (folder.isEmpty())

@@ -111,7 +111,10 @@ private:
     quint64 FNextCursor = 1;
 };
 
-// An engine session: the table passwords it knows.
+// An engine session: the table passwords it knows, and the database names
+// of its own. A session with names of its own (a second in-process server,
+// whose databases bear the same names as the first's) looks a name up among
+// them before the engine's process-wide aliases.
 class TEngineSession
 {
 public:
@@ -119,8 +122,26 @@ public:
     void PasswordRemoveAll() { FPasswords.clear(); }
     const QStringList& Passwords() const { return FPasswords; }
 
+    // Whether the session's databases are created among its own names.
+    bool OwnAliases() const { return FOwnAliases; }
+    void SetOwnAliases(bool value) { FOwnAliases = value; }
+    void OwnAliasAdd(const QString& name, const QString& path) { FAliases.insert(name.toUpper(), path); }
+    bool OwnAliasDelete(const QString& name) { return FAliases.remove(name.toUpper()) > 0; }
+    // The folder of one of the session's own names; false when it has none.
+    bool OwnAliasPath(const QString& name, QString& path) const
+    {
+        const auto it = FAliases.constFind(name.toUpper());
+        if (it == FAliases.cend())
+            return false;
+        path = *it;
+        return true;
+    }
+    QStringList OwnAliasNames() const { return FAliases.keys(); }
+
 private:
     QStringList FPasswords;
+    bool FOwnAliases = false;
+    QHash<QString, QString> FAliases; // upper-case name -> path
 };
 
 enum TnxAliasKind { akName, akPath };

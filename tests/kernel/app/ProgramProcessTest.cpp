@@ -144,15 +144,17 @@ TEST_F(ProgramProcess, SetupThatCannotCreateItsFolderFailsOnStdErr)
     EXPECT_FALSE(err.isEmpty());
 }
 
-TEST_F(ProgramProcess, TheBatchExportEndsWithTwoWithoutADisplay)
+TEST_F(ProgramProcess, TheBatchExportRunsWithoutADisplay)
 {
     QProcessEnvironment e = Env;
     e.remove(QStringLiteral("QT_QPA_PLATFORM"));
     e.remove(QStringLiteral("DISPLAY"));
     e.remove(QStringLiteral("WAYLAND_DISPLAY"));
     QString err;
-    EXPECT_EQ(Exec({QStringLiteral("/exportvirud")}, e, &err), 2);
-    EXPECT_EQ(err.count(QLatin1Char('\n')), 1);
+    // Without a central connection file the central server is this one.
+    EXPECT_EQ(Exec({QStringLiteral("/exportvirud")}, e, &err), 1);
+    EXPECT_TRUE(err.contains(QStringLiteral("Zdrojový a centrální server jsou totožné!"))) << err.toStdString();
+    EXPECT_FALSE(err.contains(QStringLiteral("no display"))) << err.toStdString();
 }
 
 TEST_F(ProgramProcess, KillRefusesAnythingButAnotherInstance)
