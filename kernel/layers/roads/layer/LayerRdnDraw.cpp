@@ -11,13 +11,9 @@
 #include "kernel/layers/roads/layer/LayerRdn.h"
 
 #include "kernel/base/Geometry.h"
-#include "kernel/base/MapInterface.h"
 #include "kernel/base/PaletteRoutines.h"
-#include "kernel/display/DrawingReport.h"
-#include "kernel/grffiles/PileFile.h"
+#include "kernel/layers/LayerPilePass.h"
 #include "kernel/objects/PilePoint.h"
-
-#include <QScopeGuard>
 
 #include <cmath>
 #include <numbers>
@@ -75,21 +71,20 @@ bool TLayerRdn::TurnsUpright(double Rotation, double ViewRotation)
     return NormalizeAngle(Rotation + std::numbers::pi / 2 + ViewRotation) > std::numbers::pi;
 }
 
-// The state of one pass over the pile: what the caller does with each
-// element, the pile's palette, the canvas, the window and the element count
-// of the current level and kind.
+// The state of one pass over the pile: the frame every pile layer's pass
+// has, the configuration, the pile's palette, the canvas and the window.
 class TLayerRdn::TPaintPass
 {
 public:
     TPaintPass(TLayerRdn& Layer, IMapCanvas& MC, TWinID WinID, const TPileElementProc& Proc, TPalette Palette)
-        : FCfg(Layer.GetCfg()), FMC(MC), FWindow(dynamic_cast<IMapCanvasWindow*>(&MC)), FWinID(WinID), FProc(Proc),
+        : FPass(ltRdn, QString(), MC, Proc), FCfg(Layer.GetCfg()), FMC(MC), FWinID(WinID),
           FPalette(std::move(Palette)), FProjection(MC.Projection())
     {
     }
 
     void BeforeLevel(uint16_t Level, uint8_t Kind, bool& Draw)
     {
-        FCount = 0;
+        FPass.BeginLevel();
         if (!FCfg)
             return;
         const ILayerRdnCfg& cfg = *FCfg;
@@ -113,28 +108,10 @@ public:
 
     void Element(const IPileElementPtr& E)
     {
-        ++FCount;
-        IMapCanvasWindow* window = FWindow;
-        if (window)
-            window->ObjectBegin(ltRdn, QString(), E->GetIdt(), E->GetOrigin());
-        const auto end = qScopeGuard([window] {
-            if (window)
-                window->ObjectEnd();
-        });
-        if (FCfg && !Prepare(*E, *FCfg))
-            return;
-        if (FProc)
-            FProc(E);
+        FPass.Element(E, [this](IPileElement& Element) { return !FCfg || Prepare(Element, *FCfg); });
     }
 
-    void AfterLevel(bool& Abort)
-    {
-        const IProcessControlMgrPtr control = Map ? Map->GetProcessControl() : nullptr;
-        if (!control)
-            return;
-        control->Increment(FCount);
-        Abort = control->Aborted();
-    }
+    void AfterLevel(bool& Abort) { FPass.AfterLevel(Abort); }
 
 private:
     // Prepares the canvas (and the element) for drawing; false skips it.
@@ -232,15 +209,12 @@ private:
         point->SetSize(height);
     }
 
+    TLayerPilePass FPass;
     ILayerRdnCfgPtr FCfg;
     IMapCanvas& FMC;
-    // The canvas as a map window's, told where each element begins and ends.
-    IMapCanvasWindow* FWindow;
     TWinID FWinID;
-    TPileElementProc FProc;
     TPalette FPalette;
     IMapProjectionPtr FProjection;
-    int32_t FCount = 0;
 };
 
 QList<uint16_t> TLayerRdn::DrawLevels(TWinID WinID)
@@ -301,9 +275,5 @@ TReadResult TLayerRdn::Paint(TWinID WinID, IMapCanvas& MapCanvas, const TPileEle
 
 void TLayerRdn::ReportPileError()
 {
-    const IPaintMgrPtr paint = Map ? Map->GetPaint() : nullptr;
-    const IDrawingReportMgrPtr report = paint ? paint->GetDrawingReport() : nullptr;
-    if (report)
-        report->Add(PileTableName + QStringLiteral(": ") +
-                    (FPileFile ? FPileFile->GetLastErrorStr() : QStringLiteral("soubor nelze otevřít")));
+    TLayerPilePass::ReportError(PileTableName, FPileFile.get());
 }
