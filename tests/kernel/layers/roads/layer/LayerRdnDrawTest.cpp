@@ -8,9 +8,7 @@
 #include "kernel/base/Geometry.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/PaletteRoutines.h"
-#include "kernel/base/services/PaintMgr.h"
-#include "kernel/base/services/ProcessControlMgr.h"
-#include "kernel/display/DrawingReport.h"
+#include "support/DrawingDoubles.h"
 #include "support/ImageWindowCanvas.h"
 
 #include <QSet>
@@ -92,26 +90,8 @@ public:
     int Open = 0;
 };
 
-class TPaintDouble : public IPaintMgr
-{
-public:
-    std::shared_ptr<TDrawingReportMgr> Report = std::make_shared<TDrawingReportMgr>();
-    std::shared_ptr<IDrawingReportMgr> GetDrawingReport() const override { return Report; }
-};
-
-class TProcessDouble : public IProcessControlMgr
-{
-public:
-    void Increment(int32_t Step) override
-    {
-        Steps += Step;
-        ++Calls;
-    }
-    bool Aborted() override { return AbortAfter >= 0 && Calls >= AbortAfter; }
-    int Steps = 0;
-    int Calls = 0;
-    int AbortAfter = -1;
-};
+using TPaintDouble = karbo::test::TReportingPaint;
+using TProcessDouble = karbo::test::TCountingProcess;
 
 // The middle of the network; at 1 : 100 000 one pixel is 100 m and the
 // 500 × 400 image holds the whole network with a margin.
