@@ -84,7 +84,8 @@ public:
     // each prepared for the canvas and handed to Proc (a lap label that does
     // not fit is neither). The window's switches and scale decide which
     // level and kind is read; the process control counts the elements and
-    // may stop the pass (lrAbort).
+    // may stop the pass (lrAbort). A pile not made yet has nothing to read
+    // (lrOK); one made after the activation is attached here.
     TReadResult Paint(TWinID WinID, IMapCanvas& MapCanvas, const TPileElementProc& Proc,
                       const QList<uint16_t>& Levels);
     // The pile levels that window WinID shows, in the order 4, 1, 3.
