@@ -84,6 +84,7 @@
 #include "kernel/layers/raster/LayerRas.h"
 #include "kernel/layers/raster/LayerRasActions.h"
 #include "kernel/layers/streets/layer/LayerStn.h"
+#include "kernel/layers/roads/layer/LayerRdn.h"
 #include "kernel/layers/streets/layer/TbStnConnect.h"
 #include "kernel/layers/streets/forms/LayerStnActions.h"
 #include "kernel/layers/streets/forms/StnIdentFrame.h"
@@ -154,6 +155,7 @@ void RegisterProgramPieces()
     RegisterLayerGrfClass();
     RegisterLayerGrfActions();
     RegisterLayerStnClass();
+    RegisterLayerRdnClass();
     RegisterLayerStnActions();
     RegisterStnIdentFrame();
     RegisterLayerAdrClass();

@@ -31,6 +31,7 @@ struct TStreetLapRec;
 struct TCrossingRec;
 struct TStreetRec;
 class ILayerStnCfg;
+class ILayerRdnCfg;
 class IXmlDocument;
 
 // One map layer. Every operation has a harmless default, so that a layer
@@ -697,9 +698,25 @@ public:
 
 // The road-network layer: the road browser's multiple choice, the roads of
 // RoadNumbers marked at the start; true with the chosen road numbers there.
-class ILayerRdn : public ILayerComm
+class ILayerRdn : public virtual ILayerComm
 {
 public:
+    // The layer's configuration; null before the layer manager gave it one.
+    virtual std::shared_ptr<ILayerRdnCfg> GetCfg() { return nullptr; }
+    // Whether the layer has its object table "RoadNet_Obj".
+    virtual bool ExistsObjFile() { return false; }
+    // Whether the road, road-lap and junction tables are there.
+    virtual bool ExistsRoadFile() { return false; }
+    virtual bool ExistsRoadLapFile() { return false; }
+    virtual bool ExistsJunctionFile() { return false; }
+    // When the object, road, road-lap and junction tables last changed; 0
+    // when the server cannot tell.
+    virtual TDateTime ObjFileTime() { return 0; }
+    virtual TDateTime RoadFileTime() { return 0; }
+    virtual TDateTime RoadLapFileTime() { return 0; }
+    virtual TDateTime JunctionFileTime() { return 0; }
+    // The colours of the network's object table; empty without its palette.
+    virtual TPalette GetDrawPalette() { return {}; }
     virtual bool MultiSelectRoad(QStringList& RoadNumbers)
     {
         (void)RoadNumbers;
@@ -721,8 +738,6 @@ public:
         (void)RoadNumber, (void)Junction;
         return QString();
     }
-    // Whether the layer has its object table "RoadNet_Obj".
-    virtual bool ExistsObjFile() { return false; }
     // The sum of the lengths of the road's laps of the kind; 0 where the
     // layer cannot tell.
     virtual double RoadLength(const QString& RoadNumber, TRoadLengthType LengthType)

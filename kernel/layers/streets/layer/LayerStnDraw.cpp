@@ -16,13 +16,12 @@
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/PaletteRoutines.h"
 #include "kernel/definitions/StreetLapRoutines.h"
-#include "kernel/display/DrawingReport.h"
 #include "kernel/grffiles/PileFile.h"
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/ida/IdaRoutines.h"
+#include "kernel/layers/LayerPilePass.h"
 #include "kernel/objects/PilePoint.h"
 
-#include <QScopeGuard>
 #include <QtEndian>
 
 #include <cmath>
@@ -162,14 +161,14 @@ class TLayerStn::TPaintPass
 {
 public:
     TPaintPass(TLayerStn& Layer, IMapCanvas& MC, TWinID WinID, const TPileElementProc& Proc, TPalette Palette)
-        : FCfg(Layer.GetCfg()), FMC(MC), FWindow(dynamic_cast<IMapCanvasWindow*>(&MC)), FWinID(WinID), FProc(Proc),
+        : FPass(ltStn, TLayerStn::PileTableName, MC, Proc), FCfg(Layer.GetCfg()), FMC(MC), FWinID(WinID),
           FPalette(std::move(Palette)), FScale(MC.Projection() ? MC.Projection()->Scale() : 0)
     {
     }
 
     void BeforeLevel(uint16_t Level, uint8_t Kind, bool& Draw)
     {
-        FCount = 0;
+        FPass.BeginLevel();
         if (!FCfg)
             return;
         const ILayerStnCfg& cfg = *FCfg;
@@ -199,28 +198,10 @@ public:
 
     void Element(const IPileElementPtr& E)
     {
-        ++FCount;
-        IMapCanvasWindow* window = FWindow;
-        if (window)
-            window->ObjectBegin(ltStn, TLayerStn::PileTableName, E->GetIdt(), E->GetOrigin());
-        const auto end = qScopeGuard([window] {
-            if (window)
-                window->ObjectEnd();
-        });
-        if (FCfg && !Prepare(*E, *FCfg))
-            return;
-        if (FProc)
-            FProc(E);
+        FPass.Element(E, [this](IPileElement& Element) { return !FCfg || Prepare(Element, *FCfg); });
     }
 
-    void AfterLevel(bool& Stop)
-    {
-        const IProcessControlMgrPtr control = Map ? Map->GetProcessControl() : nullptr;
-        if (!control)
-            return;
-        control->Increment(FCount);
-        Stop = control->Aborted();
-    }
+    void AfterLevel(bool& Stop) { FPass.AfterLevel(Stop); }
 
     const TPalette& Palette() const { return FPalette; }
 
@@ -332,15 +313,12 @@ private:
         point->SetSize(height);
     }
 
+    TLayerPilePass FPass;
     ILayerStnCfgPtr FCfg;
     IMapCanvas& FMC;
-    // The canvas as a map window's, told where each element begins and ends.
-    IMapCanvasWindow* FWindow;
     TWinID FWinID;
-    TPileElementProc FProc;
     TPalette FPalette;
     double FScale;
-    int32_t FCount = 0;
 };
 
 QList<uint16_t> TLayerStn::DrawLevels(TWinID WinID, double Scale)
@@ -406,11 +384,7 @@ TReadResult TLayerStn::Paint(TWinID WinID, IMapCanvas& MapCanvas, const TPileEle
 
 void TLayerStn::ReportPileError()
 {
-    const IPaintMgrPtr paint = Map ? Map->GetPaint() : nullptr;
-    const IDrawingReportMgrPtr report = paint ? paint->GetDrawingReport() : nullptr;
-    if (report)
-        report->Add(PileTableName + QStringLiteral(": ") +
-                    (FPileFile ? FPileFile->GetLastErrorStr() : QStringLiteral("soubor nelze otevřít")));
+    TLayerPilePass::ReportError(PileTableName, FPileFile.get());
 }
 
 bool TLayerStn::PileTableThere()

@@ -12,6 +12,7 @@
 #include "kernel/base/services/PaintMgr.h"
 #include "kernel/display/DrawingReport.h"
 #include "kernel/display/MapProjection.h"
+#include "support/DrawingDoubles.h"
 #include "support/ImageWindowCanvas.h"
 
 #include <QtEndian>
@@ -79,26 +80,8 @@ public:
     int Open = 0;
 };
 
-class TPaintDouble : public IPaintMgr
-{
-public:
-    std::shared_ptr<TDrawingReportMgr> Report = std::make_shared<TDrawingReportMgr>();
-    std::shared_ptr<IDrawingReportMgr> GetDrawingReport() const override { return Report; }
-};
-
-class TProcessDouble : public IProcessControlMgr
-{
-public:
-    void Increment(int32_t Step) override
-    {
-        Steps += Step;
-        ++Calls;
-    }
-    bool Aborted() override { return AbortAfter >= 0 && Calls >= AbortAfter; }
-    int Steps = 0;
-    int Calls = 0;
-    int AbortAfter = -1;
-};
+using TPaintDouble = karbo::test::TReportingPaint;
+using TProcessDouble = karbo::test::TCountingProcess;
 
 // Little-endian application data of the pile's elements.
 QByteArray ClassAndType(uint8_t Class, int32_t Type)

@@ -1,0 +1,142 @@
+// The administrator logs in on a fresh installation: the road-network layer
+// comes with the login, its row of the layer display tree has no branches
+// while the network has no object table, and the map shows nothing where
+// the network will lie. The road network is then imported into the database
+// the application record names for it (its tables, objects and pile); after
+// logging out and in again the layer's row has its branches for road laps
+// and junctions, and the map window draws the roads there, and nothing where
+// no road lies. The program ends through the menu.
+#include "journeys/Journey.h"
+#include "journeys/LayerDisplayRows.h"
+
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/services/Asc.h"
+#include "kernel/base/services/LayerMgr.h"
+#include "kernel/ida/IdaIntf.h"
+#include "kernel/layers/roads/layer/LayerRdn.h"
+#include "kernel/layers/roads/layer/RoadNetWriter.h"
+
+#include <gtest/gtest.h>
+
+namespace roadnetworkjourney {
+
+using journey::TJourney;
+using journey::TScript;
+
+// The layer's row (a function: the captions are another unit's globals).
+QString LayerRow()
+{
+    return LayerTypeCaptions[ltRdn];
+}
+
+// The texts of the rows right below the layer's row; empty without it.
+QStringList LayerBranches()
+{
+    TldTreeView* tree = journey::DisplayTree();
+    const PVirtualNode row = journey::TreeRow(tree, LayerRow());
+    QStringList texts;
+    if (!row)
+        return texts;
+    const int level = tree->GetNodeLevel(row);
+    for (PVirtualNode n = tree->GetNext(row); n && tree->GetNodeLevel(n) > level; n = tree->GetNext(n))
+        if (tree->GetNodeLevel(n) == level + 1)
+            texts << tree->Text(n, 0);
+    return texts;
+}
+
+// Whether the map is painted within a pixel of P.
+bool PaintedNear(const TMapCoordF& P)
+{
+    TMapWindow* window = TJourney::ActiveMapWindow();
+    if (!window)
+        return false;
+    const QImage& map = window->MapBmp();
+    const QPoint c = TJourney::MapPixel(P);
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const QPoint p = c + QPoint(dx, dy);
+            if (map.rect().contains(p) && map.pixel(p) != map.pixel(0, 0))
+                return true;
+        }
+    return false;
+}
+
+TEST(RoadNetworkJourney, TheRoadNetworkComesWithTheLoginAndIsDrawnOnceImported)
+{
+    TJourney j;
+    QStringList branchesBefore{QStringLiteral("none looked at")};
+    QStringList branchesAfter;
+    bool blankBefore = false;
+    bool roadDrawn = false;
+    bool elsewhereBlank = false;
+    bool imported = false;
+    // A quarter along the first lap of road D11, and a place inside the
+    // network's box where nothing lies.
+    const TMapCoordF onRoad(rdntest::Origin.Y + 5000, rdntest::Origin.X);
+    const TMapCoordF empty(rdntest::Origin.Y + 35000, rdntest::Origin.X + 15000);
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        auto noticeShown = J.Message(QStringLiteral("KARBOLINEX_ADMIN_PASSWORD"));
+        QWidget* notice = co_await noticeShown;
+        J.Click(notice, QStringLiteral("Ok"));
+        auto loggedIn = J.LogIn(TJourney::FirstPassword);
+        co_await loggedIn;
+        auto layerThere = J.UntilTrue(QStringLiteral("the road-network layer"), [] {
+            const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+            return layers && layers->GetRdn();
+        });
+        co_await layerThere;
+        auto rowThere = J.UntilTrue(QStringLiteral("its row of the display tree"),
+                                    [] { return journey::TreeRow(journey::DisplayTree(), LayerRow()) != nullptr; }, 5000);
+        co_await rowThere;
+        branchesBefore = LayerBranches();
+        auto drawnOnce = J.UntilTrue(QStringLiteral("the first picture of the map"), [] {
+            TMapWindow* window = TJourney::ActiveMapWindow();
+            return window && !window->MapBmp().isNull();
+        }, 10000);
+        co_await drawnOnce;
+        blankBefore = !PaintedNear(onRoad);
+
+        // The import of the road network into the running program.
+        const IAscPtr asc = Map->GetAsc();
+        const std::shared_ptr<IidaManager> ida = Map->GetIda();
+        const QString database = asc->GetDbProxy(ltRdn);
+        imported = rdntest::WriteTables(*ida, ida->GetDefaultSession(), database, asc->GetAppOwner(),
+                                        asc->GetAppName()) &&
+                   rdntest::WriteObjects(database) &&
+                   rdntest::WritePile(ida->GetSession(TLayerRdn::PileSessionName), database);
+
+        // Logging out and in again builds the layer and its tree afresh.
+        J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Odhlášení uživatele")});
+        auto loginShown = J.Window(QStringLiteral("Přihlášení uživatele"));
+        QWidget* login = co_await loginShown;
+        J.Type(login, QStringLiteral("edtPassword"), QStringLiteral("Nove-Heslo-2026"));
+        J.Click(login, QStringLiteral("OK"));
+        auto upAgain = J.Until(QStringLiteral("the main window again"),
+                               [] { return static_cast<QWidget*>(TJourney::MainWindow()); });
+        co_await upAgain;
+        auto branches = J.UntilTrue(QStringLiteral("the layer's branches in the display tree"),
+                                    [] { return LayerBranches().size() == 2; }, 10000);
+        co_await branches;
+        branchesAfter = LayerBranches();
+        auto drawn = J.UntilTrue(QStringLiteral("the roads drawn"), [&] { return PaintedNear(onRoad); }, 10000);
+        co_await drawn;
+        roadDrawn = true;
+        elsewhereBlank = !PaintedNear(empty);
+
+        J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Konec")});
+        auto questionShown = J.Message(QStringLiteral("Ukončit program?"));
+        QWidget* question = co_await questionShown;
+        J.Click(question, QStringLiteral("Ano"));
+        auto ended = J.UntilTrue(QStringLiteral("the program to end"), [] { return !TJourney::MainWindow(); });
+        co_await ended;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(branchesBefore.isEmpty()) << branchesBefore.join(u'|').toStdString();
+    EXPECT_TRUE(blankBefore);
+    EXPECT_TRUE(imported);
+    EXPECT_EQ(branchesAfter, (QStringList{QStringLiteral("úseky"), QStringLiteral("uzly")}));
+    EXPECT_TRUE(roadDrawn);
+    EXPECT_TRUE(elsewhereBlank);
+}
+
+} // namespace roadnetworkjourney
