@@ -295,3 +295,97 @@ INSTANTIATE_TEST_SUITE_P(Cfg, StoredSeparation,
                          [](const testing::TestParamInfo<TStoredType>& I) { return std::string(I.param.Name); });
 
 } // namespace createbystnmodetest
+
+namespace createbystnmodetest {
+
+class ByDistricts : public CreateByStn
+{
+protected:
+    void SetUp() override
+    {
+        CreateByStn::SetUp();
+        if (HasFatalFailure())
+            return;
+        Layers->SetLayer(ltDst, Districts);
+    }
+    void TearDown() override
+    {
+        if (Layers)
+            Layers->SetLayer(ltDst, nullptr);
+        CreateByStn::TearDown();
+    }
+    std::shared_ptr<TDistricts> Districts = std::make_shared<TDistricts>();
+};
+
+TEST_F(ByDistricts, ASectionAcrossTwoDistrictsBecomesTwoObjectsEachWithItsDistrict)
+{
+    const auto mode = Start(2);
+    ASSERT_TRUE(mode);
+    mode->SetSeparationType(stDistrict);
+    Press(LapMiddle(1, 2));
+    ASSERT_EQ(Stored.size(), 2);
+    const TLines lap = LapLines(1, 2);
+    ASSERT_EQ(lap.size(), 1);
+    EXPECT_EQ(Stored[0].Data.value(cz("Locate.District")), cz("11"));
+    EXPECT_EQ(Stored[1].Data.value(cz("Locate.District")), cz("12")) << "the piece's number replaces the located one";
+    EXPECT_EQ(Stored[0].Lines.first().first(), lap.first().first());
+    EXPECT_EQ(Stored[1].Lines.first().last(), lap.first().last());
+    EXPECT_TRUE(Stored[0].PermitSaveToAll) << "another piece follows";
+    EXPECT_FALSE(Stored[1].PermitSaveToAll);
+    EXPECT_EQ(Stored[0].Data.value(cz("LastObject")), cz("False"));
+    EXPECT_EQ(Stored[1].Data.value(cz("LastObject")), cz("True"));
+    EXPECT_FALSE(Stored[0].Data.contains(cz("ObjectModified")));
+    EXPECT_FALSE(Stored[0].Data.contains(cz("Locate.Cadaster"))) << "only existing layers locate";
+    EXPECT_TRUE(!Districts->Shares.isEmpty() && Districts->Shares.first() == 0.5);
+    EXPECT_EQ(InFile(), (QStringList{cz("1-2"), cz("1-2")}));
+}
+
+TEST_F(ByDistricts, WithTwoObjectsAllowedTheSeparationDialogDecidesThePieces)
+{
+    Grf->App->ObjectCount = 2;
+    const auto mode = Start(2);
+    ASSERT_TRUE(mode);
+    mode->SetSeparationType(stDistrict);
+    TCreateByStnAction shownMeanwhile = cbsaNone;
+    int rows = 0;
+    WhenShown<TfrmSeparationCBR>([&](TfrmSeparationCBR& D) {
+        shownMeanwhile = mode->DrawAction();
+        rows = int(D.PiecesShown().size());
+        D.SetPieceChecked(1, false);
+        D.btnOK->click();
+    });
+    Press(LapMiddle(1, 2));
+    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(shownMeanwhile, cbsaInsert);
+    ASSERT_EQ(Stored.size(), 1) << "only the ticked piece";
+    EXPECT_EQ(Stored[0].Data.value(cz("ObjectModified")), cz("True"));
+    EXPECT_EQ(Stored[0].Data.value(cz("Locate.District")), cz("11")) << "sorted by length, the longer piece first";
+    EXPECT_EQ(Stored[0].Data.value(cz("LastObject")), cz("True"));
+}
+
+TEST_F(ByDistricts, CancelInTheSeparationDialogSkipsTheSection)
+{
+    Grf->App->ObjectCount = 2;
+    const auto mode = Start(2);
+    ASSERT_TRUE(mode);
+    mode->SetSeparationType(stDistrict);
+    WhenShown<TfrmSeparationCBR>([](TfrmSeparationCBR& D) { D.btnCancel->click(); });
+    Press(LapMiddle(1, 2));
+    EXPECT_TRUE(Stored.isEmpty());
+    EXPECT_EQ(mode->DrawAction(), cbsaNone);
+}
+
+TEST_F(ByDistricts, APointIsLocatedInEveryExistingLayer)
+{
+    auto cadasters = std::make_shared<TCadasters>();
+    Layers->SetLayer(ltCad, cadasters);
+    ASSERT_TRUE(Start(1));
+    Press(CrossingAt(4));
+    Layers->SetLayer(ltCad, nullptr);
+    ASSERT_EQ(Stored.size(), 1);
+    EXPECT_EQ(Stored[0].Data.value(cz("Locate.District")), cz("11"));
+    EXPECT_EQ(Stored[0].Data.value(cz("Locate.Cadaster")), cz("700"));
+    EXPECT_FALSE(Stored[0].Data.contains(cz("Locate.Sector")));
+}
+
+} // namespace createbystnmodetest

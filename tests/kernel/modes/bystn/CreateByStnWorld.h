@@ -87,6 +87,47 @@ public:
     QString ObjectName(const QString&, const TGrfIdt& Idt) override { return QStringLiteral("objekt %1").arg(Idt.Number); }
 };
 
+// City districts that cut lap 1-2 (Y 1000 to 1100 at X 2000): district
+// 11 holds it up to Y 1060, district 12 the rest; every object lies most in
+// district 11.
+class TDistricts : public ILayerDst
+{
+public:
+    QMap<int32_t, QString> Names{{11, cz("Hora")}, {12, cz("Chlum")}, {13, cz("Cihelna")}};
+    QString GetName(int32_t Number, const QString& Default) override { return Names.value(Number, Default); }
+    bool MultiSelect(QList<uint32_t>&) override { return false; }
+    QString GetWardName(int16_t, const QString& Default) override { return Default; }
+    bool MultiSelectWard(QList<int16_t>&) override { return false; }
+    int32_t Locate(const std::shared_ptr<IGrfObject>&, double Share) override
+    {
+        Shares << Share;
+        return 11;
+    }
+    TIntersections LineIntersection(const TLines& Lines) override
+    {
+        TIntersections out;
+        if (Lines.isEmpty() || Lines.first().size() < 2)
+            return out;
+        const TMapCoordF a = Lines.first().first(), b = Lines.first().last();
+        const TMapCoordF cut(a.Y + 0.6 * (b.Y - a.Y), a.X + 0.6 * (b.X - a.X));
+        out << TIntersection{11, 60, {TDynCoordFArray{a, cut}}} << TIntersection{12, 40, {TDynCoordFArray{cut, b}}};
+        return out;
+    }
+    QList<double> Shares;
+};
+
+class TCadasters : public ILayerCad
+{
+public:
+    QString GetName(int32_t Number, const QString&) override { return QStringLiteral("k.ú. %1").arg(Number); }
+    bool MultiSelect(QList<uint32_t>&) override { return false; }
+    int32_t GetNumber(const QString&) override { return -1; }
+    bool Select(int32_t&) override { return false; }
+    bool ExistsDataFile() override { return true; }
+    int32_t Locate(const std::shared_ptr<IGrfObject>&, double) override { return 700; }
+    TIntersections LineIntersection(const TLines&) override { return {}; }
+};
+
 // What the store callback was handed, at the moment it was handed.
 struct TStored
 {
