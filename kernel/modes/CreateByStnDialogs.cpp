@@ -232,9 +232,9 @@ TfrmSeparationCBR::TfrmSeparationCBR()
     auto* right = new QVBoxLayout();
     lblOtherElements = new QLabel(lower);
     lblOtherElements->setObjectName(QStringLiteral("lblOtherElements"));
-    trvOtherElements = NewTree(lower, "trvOtherElements",
-                               {u("Číslo"), u("Délka [m]"), u("Umístění"), u("Původní umístění")}, {34, 57, 55, 96},
-                               FRightModel, true);
+    trvOtherElements =
+        NewTree(lower, "trvOtherElements", {u("Číslo"), u("Délka [m]"), u("Umístění"), u("Původní umístění")},
+                {34, 57, 55, 96}, FRightModel, true);
     right->addWidget(lblOtherElements);
     right->addWidget(trvOtherElements);
     lowerLayout->addLayout(left);
@@ -257,7 +257,8 @@ TfrmSeparationCBR::TfrmSeparationCBR()
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(sbtAddElement, &QToolButton::clicked, this, [this] { sbtAddElementClick(); });
     connect(sbtRemoveElement, &QToolButton::clicked, this, [this] { sbtRemoveElementClick(); });
-    connect(trvSeparationCBR->header(), &QHeaderView::sectionClicked, this, [this](int Column) { HeaderClick(Column); });
+    connect(trvSeparationCBR->header(), &QHeaderView::sectionClicked, this,
+            [this](int Column) { HeaderClick(Column); });
     connect(trvSeparationCBR->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& Current) {
                 if (!FRebuilding && Current.isValid())
@@ -297,7 +298,8 @@ TfrmSeparationCBR::TfrmSeparationCBR()
             if (!state.isEmpty())
                 tree->header()->restoreState(state);
         }
-        const QByteArray split = QByteArray::fromBase64(Ini.ReadString(Section, QStringLiteral("Splitter"), {}).toLatin1());
+        const QByteArray split =
+            QByteArray::fromBase64(Ini.ReadString(Section, QStringLiteral("Splitter"), {}).toLatin1());
         if (!split.isEmpty())
             Splitter->restoreState(split);
     };
@@ -438,7 +440,8 @@ void TfrmSeparationCBR::RebuildPieces()
             name->setCheckable(true);
             name->setCheckState(p.Checked ? Qt::Checked : Qt::Unchecked);
         }
-        FPieceModel->appendRow({name, new QStandardItem(LengthText(p.Length)), new QStandardItem(LengthText(p.InitialLength))});
+        FPieceModel->appendRow(
+            {name, new QStandardItem(LengthText(p.Length)), new QStandardItem(LengthText(p.InitialLength))});
     }
     if (FFocused >= 0 && FFocused < FPieces.size())
         trvSeparationCBR->setCurrentIndex(FPieceModel->index(FFocused, 0));

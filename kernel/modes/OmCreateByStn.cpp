@@ -463,7 +463,8 @@ void TOMCreateByStn::DeleteObjects(const TStreetLapsInfo& Laps)
                 // is a failed read, and then nothing is deleted.
                 if (q->GetLastError().Number == idaTblNoRecord)
                     break;
-                WriteLogLineFmt(mtErr, QStringLiteral("Metod: %s.PointingDeviceDown.DeleteObjects, Msg: RecordsRead error!"),
+                WriteLogLineFmt(mtErr,
+                                QStringLiteral("Metod: %s.PointingDeviceDown.DeleteObjects, Msg: RecordsRead error!"),
                                 {ClassName});
                 return;
             }

@@ -29,11 +29,11 @@ IMapOMDPtr Omd() { return Map ? Map->GetOMD() : nullptr; }
 const TOperatingModeTypes& BlockingModes()
 {
     static const TOperatingModeTypes modes{
-        omEditPoint,  omEditLine,   omEditArea,   omEditText,   omEditArc,         omEditEllipse, omEditDimension,
-        omEditPicture, omEditGroup, omEquidistantLine, omIntersection, omInterpolation, omPrint, omCutOut,
-        omGrfTran,    omGrfAlign,   omStnConnect, omAdrConnect, omRdnConnect,      omLgtConnect,  omGrfLabel,
-        omConnect,    omJumper,     omContent,    omMonitoring, omQxuLap,          omCollision,   omSelectArea,
-        omDbUpdate};
+        omEditPoint,     omEditLine,    omEditArea,  omEditText,        omEditArc,      omEditEllipse,
+        omEditDimension, omEditPicture, omEditGroup, omEquidistantLine, omIntersection, omInterpolation,
+        omPrint,         omCutOut,      omGrfTran,   omGrfAlign,        omStnConnect,   omAdrConnect,
+        omRdnConnect,    omLgtConnect,  omGrfLabel,  omConnect,         omJumper,       omContent,
+        omMonitoring,    omQxuLap,      omCollision, omSelectArea,      omDbUpdate};
     return modes;
 }
 
@@ -41,12 +41,14 @@ const TOperatingModeTypes& BlockingModes()
 
 TTbCreateByStn::TTbCreateByStn(QWidget* Owner) : TMapToolBar(Owner)
 {
-    actStreetAtOnce = NewItem(this, "actStreetAtOnce", u("Celá komunikace najednou"), u("Celá komunikace najednou"), -1);
+    actStreetAtOnce =
+        NewItem(this, "actStreetAtOnce", u("Celá komunikace najednou"), u("Celá komunikace najednou"), -1);
     actStreetAtOnce->setCheckable(true);
     actInversionStreetLaps =
         NewItem(this, "actInversionStreetLaps", u("Inverze úseků komunikace"), u("Inverze úseků komunikace"), -1);
     actInversionStreetLaps->setCheckable(true);
-    mniCreateByStn = NewItem(this, "mniCreateByStn", u("Tvorba podle uliční sítě"), u("Tvorba podle uliční sítě"), Image);
+    mniCreateByStn =
+        NewItem(this, "mniCreateByStn", u("Tvorba podle uliční sítě"), u("Tvorba podle uliční sítě"), Image);
     connect(mniCreateByStn, &QAction::triggered, this, [this] {
         if (FBound)
             FBound->trigger();
@@ -163,8 +165,8 @@ void TTbCreateByStn::UpdateControls()
     actInversionStreetLaps->setEnabled(lines && actStreetAtOnce->isChecked());
     mniCreateByStn->setEnabled(FBound && FBound->isEnabled());
     const IGrfAppInterfacePtr app = grf ? grf->GetApp() : nullptr;
-    const bool separation = cbiSeparationType->count() >= 2 && app && app->GetObjectCountForCBS() >= 2 &&
-                            !app->GetUseAppSeparationForCBS();
+    const bool separation =
+        cbiSeparationType->count() >= 2 && app && app->GetObjectCountForCBS() >= 2 && !app->GetUseAppSeparationForCBS();
     lbiSeparationTypeItem->setVisible(separation);
     cbiSeparationTypeItem->setVisible(separation);
 }

@@ -103,7 +103,8 @@ TEST_F(CreateByStnLayer, TheLayersCommandStoresALineAlongTheSectionAndDeletesItO
 
     Msgs().Script = {'Y'};
     Press(TMapCoordF(1020, 2020));
-    EXPECT_FALSE(OpenFile(Tbl)->ObjectExists(TGrfIdt::Make(2, 1, 0, number))) << Msgs().Texts.join(cz(" / ")).toStdString();
+    EXPECT_FALSE(OpenFile(Tbl)->ObjectExists(TGrfIdt::Make(2, 1, 0, number)))
+        << Msgs().Texts.join(cz(" / ")).toStdString();
     ASSERT_FALSE(Msgs().Texts.isEmpty());
     EXPECT_TRUE(Msgs().Texts.last().startsWith(cz("Vymazat objekt "))) << Msgs().Texts.last().toStdString();
 }

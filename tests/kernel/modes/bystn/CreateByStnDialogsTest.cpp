@@ -189,14 +189,13 @@ TEST_P(SeparationSort, OrdersTheRows)
 }
 
 // Czech order puts "ch" after "h": Cihelna, Hora, Chlum.
-INSTANTIATE_TEST_SUITE_P(
-    Header, SeparationSort,
-    testing::Values(TSortCase{"LengthAscending", {1}, {13, 11, 12}},
-                    TSortCase{"NameKeepsDescending", {0}, {12, 11, 13}},
-                    TSortCase{"NameAscending", {0, 0}, {13, 11, 12}},
-                    TSortCase{"InitialLength", {1, 2}, {13, 11, 12}},
-                    TSortCase{"InitialLengthDescending", {2}, {12, 11, 13}}),
-    [](const testing::TestParamInfo<TSortCase>& I) { return std::string(I.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Header, SeparationSort,
+                         testing::Values(TSortCase{"LengthAscending", {1}, {13, 11, 12}},
+                                         TSortCase{"NameKeepsDescending", {0}, {12, 11, 13}},
+                                         TSortCase{"NameAscending", {0, 0}, {13, 11, 12}},
+                                         TSortCase{"InitialLength", {1, 2}, {13, 11, 12}},
+                                         TSortCase{"InitialLengthDescending", {2}, {12, 11, 13}}),
+                         [](const testing::TestParamInfo<TSortCase>& I) { return std::string(I.param.Name); });
 
 struct TCaptionCase
 {
@@ -229,8 +228,9 @@ TEST_P(SeparationCaptions, FollowTheSeparationType)
 
 INSTANTIATE_TEST_SUITE_P(
     Types, SeparationCaptions,
-    testing::Values(TCaptionCase{"Districts", stDistrict, "Rozdělení úseku podle městských částí", "Zasažené městské části",
-                                 "Elementy vybrané městské části", "Elementy ostatních městských částí"},
+    testing::Values(TCaptionCase{"Districts", stDistrict, "Rozdělení úseku podle městských částí",
+                                 "Zasažené městské části", "Elementy vybrané městské části",
+                                 "Elementy ostatních městských částí"},
                     TCaptionCase{"Cadasters", stCadaster, "Rozdělení úseku podle katastrů", "Zasažené katastry",
                                  "Elementy vybraného katastru", "Elementy ostatních katastrů"},
                     TCaptionCase{"Sectors", stSector, "Rozdělení úseku podle oblastí vlivu", "Zasažené oblasti vlivu",

@@ -5,6 +5,9 @@
 // aborts by the receiver, the configuration.
 #include "CreateByStnWorld.h"
 
+#include "kernel/base/gui/ScreenCursor.h"
+#include "kernel/forms/cfg/Progress.h"
+
 #include <ostream>
 
 namespace createbystnmodetest {
@@ -89,7 +92,9 @@ TEST_F(CreateByStn, AWholeStreetGainsObjectsOnlyWhereItHadNone)
     const auto mode = Start(2);
     ASSERT_TRUE(mode);
     mode->SetStreetAtOnce(true);
+    const TCursor cursor = Screen::Cursor();
     Press(LapMiddle(3, 4));
+    EXPECT_EQ(Screen::Cursor(), cursor) << "the hourglass goes when the run ends";
     QStringList made, last;
     for (const TStored& s : Stored) {
         made << QStringLiteral("%1-%2").arg(s.Store1).arg(s.Store2);
@@ -122,7 +127,10 @@ TEST_F(CreateByStn, AReceiverThatSetsAbortedStopsTheRun)
     ASSERT_TRUE(mode);
     mode->SetStreetAtOnce(true);
     AbortAfter = 1;
+    const TCursor cursor = Screen::Cursor();
     Press(LapMiddle(1, 2));
+    EXPECT_EQ(Screen::Cursor(), cursor);
+    EXPECT_EQ(ProgressDepth(), 0) << "the progress closes on the aborted run too";
     EXPECT_EQ(Stored.size(), 1);
     EXPECT_EQ(InFile(), QStringList{cz("1-2")});
 }
@@ -147,7 +155,8 @@ TEST_F(CreateByStn, AFailingQueryIsLoggedAndTheClickDoesNothing)
     Press(LapMiddle(1, 2));
     EXPECT_TRUE(Stored.isEmpty());
     EXPECT_TRUE(Deleted.isEmpty());
-    EXPECT_TRUE(log.Lines().contains(cz("Metod: TOMCreateByStn.PointingDeviceDown.GetAction, Msg: Evaluation query error!")))
+    EXPECT_TRUE(
+        log.Lines().contains(cz("Metod: TOMCreateByStn.PointingDeviceDown.GetAction, Msg: Evaluation query error!")))
         << log.Lines().join(QLatin1Char('\n')).toStdString();
 }
 

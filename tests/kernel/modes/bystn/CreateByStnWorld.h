@@ -84,7 +84,10 @@ public:
         TIdaError error;
         return TGrfFile::Open(TStreetNetWorld::Db, Table, QString(), false, error);
     }
-    QString ObjectName(const QString&, const TGrfIdt& Idt) override { return QStringLiteral("objekt %1").arg(Idt.Number); }
+    QString ObjectName(const QString&, const TGrfIdt& Idt) override
+    {
+        return QStringLiteral("objekt %1").arg(Idt.Number);
+    }
 };
 
 // City districts that cut lap 1-2 (Y 1000 to 1100 at X 2000): district
@@ -150,7 +153,8 @@ protected:
             return;
         Layers->SetLayer(ltGrf, Grf);
         ASSERT_TRUE(MakeWorkFile(Grf->Table));
-        Grf->FileCfg = TGrfFileCfg::Create(ltGrf, TStreetNetWorld::Db, Grf->Table, QString(), QString(), QString(), QString());
+        Grf->FileCfg =
+            TGrfFileCfg::Create(ltGrf, TStreetNetWorld::Db, Grf->Table, QString(), QString(), QString(), QString());
         RegisterCreateByStnModeClass();
         QVariantMap params{{QStringLiteral("Mode"), int(omCreateByStn)}};
         ASSERT_TRUE(RunClassCreator(TOMCreateByStn::ClassName, params, QStringLiteral("test")));
@@ -304,8 +308,7 @@ protected:
     }
 
     // Runs Answer on the first modal dialog of class T once it is shown.
-    template <class T>
-    void WhenShown(std::function<void(T&)> Answer)
+    template <class T> void WhenShown(std::function<void(T&)> Answer)
     {
         auto* timer = new QTimer(qApp);
         timer->setInterval(10);
