@@ -111,6 +111,20 @@ QTreeView* NewTree(QWidget* Owner, const char* Name, const QStringList& Columns,
     return tree;
 }
 
+// The "OK" and "Návrat" buttons at the bottom right of both dialogs.
+void AddButtons(QWidget* Owner, QVBoxLayout* Layout, QPushButton*& Ok, QPushButton*& Cancel)
+{
+    auto* bottom = new QHBoxLayout();
+    Ok = new QPushButton(u("OK"), Owner);
+    Ok->setObjectName(QStringLiteral("btnOK"));
+    Cancel = new QPushButton(u("Návrat"), Owner);
+    Cancel->setObjectName(QStringLiteral("btnCancel"));
+    bottom->addStretch();
+    bottom->addWidget(Ok);
+    bottom->addWidget(Cancel);
+    Layout->addLayout(bottom);
+}
+
 QLineEdit* NewField(QWidget* Owner, const char* Name)
 {
     auto* edit = new QLineEdit(Owner);
@@ -243,15 +257,7 @@ TfrmSeparationCBR::TfrmSeparationCBR()
     Splitter->addWidget(lower);
     main->addWidget(Splitter, 1);
 
-    auto* bottom = new QHBoxLayout();
-    btnOK = new QPushButton(u("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnCancel = new QPushButton(u("Návrat"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    bottom->addStretch();
-    bottom->addWidget(btnOK);
-    bottom->addWidget(btnCancel);
-    main->addLayout(bottom);
+    AddButtons(this, main, btnOK, btnCancel);
 
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -653,15 +659,7 @@ TfrmSelectDeletingCBS::TfrmSelectDeletingCBS()
     trvDeleting->setRootIsDecorated(false);
     trvDeleting->setEditTriggers(QAbstractItemView::NoEditTriggers);
     main->addWidget(trvDeleting, 1);
-    auto* bottom = new QHBoxLayout();
-    btnOK = new QPushButton(u("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnCancel = new QPushButton(u("Návrat"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    bottom->addStretch();
-    bottom->addWidget(btnOK);
-    bottom->addWidget(btnCancel);
-    main->addLayout(bottom);
+    AddButtons(this, main, btnOK, btnCancel);
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(FModel, &QStandardItemModel::itemChanged, this, [this] {
