@@ -169,3 +169,45 @@ TEST_F(CreateByStnBar, ATypeWhoseLayerIsMissingFallsBackToTheSelectedItem)
 }
 
 } // namespace createbystntoolbartest
+
+namespace createbystntoolbartest {
+
+struct TBlockCase
+{
+    const char* Name;
+    TOperatingModeType Mode;
+    bool Usable;
+};
+
+void PrintTo(const TBlockCase& C, std::ostream* Os) { *Os << C.Name; }
+
+class BlockingModes : public CreateByStnBar, public testing::WithParamInterface<TBlockCase>
+{
+};
+
+// Another mode running beside the creation: some leave the bar usable,
+// those of editing and of connecting do not.
+TEST_P(BlockingModes, DecideWhetherTheBarIsUsable)
+{
+    MakeBar();
+    Grf->FileCfg->SetActiveKind(2);
+    ASSERT_TRUE(Start(2));
+    Omd->RegisterMode(GetParam().Mode, QStringLiteral("TOtherMode"),
+                      [](TOperatingModeType M, TDBAction A) -> IOperatingModePtr {
+                          return TOperatingMode::Create<karbo::test::TOtherMode>(M, A);
+                      });
+    Omd->ModeActivate(GetParam().Mode, dbaNone);
+    ASSERT_TRUE(Omd->RunningModes().Contains(GetParam().Mode));
+    EXPECT_EQ(TTbCreateByStn::Usable(), GetParam().Usable);
+    ASSERT_TRUE(Omd->ModeDeactivate(GetParam().Mode));
+    EXPECT_TRUE(TTbCreateByStn::Usable());
+}
+
+INSTANTIATE_TEST_SUITE_P(Bar, BlockingModes,
+                         testing::Values(TBlockCase{"EditLine", omEditLine, false},
+                                         TBlockCase{"StnConnect", omStnConnect, false},
+                                         TBlockCase{"SelectArea", omSelectArea, false},
+                                         TBlockCase{"Zoom", omZoom, true}),
+                         [](const testing::TestParamInfo<TBlockCase>& I) { return std::string(I.param.Name); });
+
+} // namespace createbystntoolbartest
