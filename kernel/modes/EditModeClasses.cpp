@@ -10,9 +10,11 @@
 #include "kernel/modes/GrfAlignMode.h"
 #include "kernel/modes/GrfLabelMode.h"
 #include "kernel/modes/GrfTranMode.h"
+#include "kernel/modes/OmCreateByStn.h"
 #include "kernel/modes/OmDropper.h"
 #include "kernel/modes/OmEquidistantLine.h"
 #include "kernel/modes/OmFollowContour.h"
+#include "kernel/modes/TbCreateByStn.h"
 #include "kernel/modes/TbEquidistantLine.h"
 #include "kernel/modes/TbFollowContour.h"
 #include "kernel/modes/TbGrfAlign.h"
@@ -41,6 +43,8 @@ void RegisterEditModeClasses()
     RegisterGrfLabelToolBarClass();
     RegisterEquidistantLineModeClass();
     RegisterEquidistantLineToolBarClass();
+    RegisterCreateByStnModeClass();
+    RegisterCreateByStnToolBarClass();
 }
 
 const QStringList& EditModeClassNames()
@@ -54,6 +58,7 @@ const QStringList& EditModeClassNames()
                                    QStringLiteral("TOMGrfLabel"),
                                    QStringLiteral("TOmGrfAlign"),      QStringLiteral("TTBGrfAlign"),
                                    QStringLiteral("TOmDropper"),       QStringLiteral("TTBGrfLabel"),
-                                   QStringLiteral("TOmEquidistantLine"), QStringLiteral("TTbEquidistantLine")};
+                                   QStringLiteral("TOmEquidistantLine"), QStringLiteral("TTbEquidistantLine"),
+                                   QStringLiteral("TOMCreateByStn"),     QStringLiteral("TTbCreateByStn")};
     return names;
 }

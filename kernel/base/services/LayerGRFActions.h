@@ -11,7 +11,6 @@
 #include <memory>
 
 class IGrfObject;
-struct TStreetLap;
 
 class ILayerGRFActions
 {
@@ -19,7 +18,6 @@ public:
     virtual ~ILayerGRFActions() = default;
     virtual void GrfCreation(TDBAction Action) { (void)Action; }
     virtual void AutoCreation() {}
-    virtual void AutoCreationByStn(const TStreetLap& StreetLap) { (void)StreetLap; }
     virtual void CreationByStn() {}
     virtual void Dropper() {}
     virtual void GrfEditation() {}

@@ -12,6 +12,7 @@
 #include "kernel/layers/LayerComm.h"
 #include "kernel/base/MapWindowDrawIntf.h"
 #include "kernel/base/services/LayerGRFActions.h"
+#include "kernel/base/services/LayerGRFAutoCreate.h"
 #include "kernel/base/TemplateIntf.h"
 #include "kernel/base/SmallRecords.h"
 #include "kernel/base/Transformation.h"
@@ -96,7 +97,11 @@ struct TGrfAlign;
 class IOperatingMode;
 class TIdaFile;
 
-class TLayerGRF : public TLayerComm, public ILayerGRF, public IGrfSelectDraw, public ILayerGRFActions
+class TLayerGRF : public TLayerComm,
+                  public ILayerGRF,
+                  public IGrfSelectDraw,
+                  public ILayerGRFActions,
+                  public ILayerGrfAutoCreation
 {
 public:
     TLayerGRF();
