@@ -281,6 +281,10 @@ TfrmPresetCreate::TfrmPresetCreate(QWidget* Owner) : TTemplateDlg(Owner)
     for (QAction* a : mniTools->actions())
         if (!a->isSeparator())
             tlbTools->addAction(a);
+    // The buttons go by their commands' names ("mniAddBtn").
+    for (QAction* a : tlbTools->actions())
+        if (QWidget* w = tlbTools->widgetForAction(a))
+            w->setObjectName(a->objectName() + QStringLiteral("Btn"));
     if (auto* split = qobject_cast<QToolButton*>(tlbTools->widgetForAction(mniAdd)))
         split->setPopupMode(QToolButton::MenuButtonPopup);
     for (QAction* a : {mniAdd, mniAddMode, mniAddSeparator, mniAddFolder, mniDelete, mniCopy, mniPaste})
