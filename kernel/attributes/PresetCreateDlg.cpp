@@ -364,13 +364,7 @@ TfrmPresetCreate::TfrmPresetCreate(QWidget* Owner) : TTemplateDlg(Owner)
     trvPresetCreate->installEventFilter(this);
 
     // ---- the item's values ----
-    connect(edtCaption, &QLineEdit::textEdited, this, [this](const QString& Text) {
-        PVirtualNode node = trvPresetCreate->FocusedNode();
-        if (const TPresetItemPtr item = Item(node)) {
-            item->Caption = Text;
-            trvPresetCreate->viewport()->update();
-        }
-    });
+    connect(edtCaption, &QLineEdit::textEdited, this, [this](const QString& Text) { CaptionChanged(Text); });
     connect(cmbGrfKind, &QComboBox::activated, this, [this] { cmbGrfKindChange(); });
     connect(cmbGrfLevel, &QComboBox::activated, this, [this] { cmbGrfLevelChange(); });
     connect(rbtGrfCreate, &QRadioButton::toggled, this, [this](bool On) {
@@ -560,8 +554,9 @@ void TfrmPresetCreate::FillKinds(uint16_t Level)
             enabled.Include(k);
     }
     cmbGrfKind->clear();
-    for (uint8_t k = 1; k < 16; ++k)
-        if (k != GroupKind && enabled.Contains(k) && CreateMapObjectByKind(k))
+    // The graphic kinds; a group is never created as a mode.
+    for (uint8_t k = 1; k <= 9; ++k)
+        if (k != GroupKind && enabled.Contains(k))
             cmbGrfKind->addItem(GrfKindNames[k], int(k));
 }
 
@@ -726,6 +721,7 @@ void TfrmPresetCreate::mniAddClick()
 
 void TfrmPresetCreate::mniDeleteClick()
 {
+    StoreFrame();
     PVirtualNode focused = trvPresetCreate->FocusedNode();
     if (!focused)
         return;
@@ -904,6 +900,32 @@ void TfrmPresetCreate::mniPasteClick()
         }
     }
     Changed();
+}
+
+void TfrmPresetCreate::CaptionChanged(const QString& Text)
+{
+    if (const TPresetItemPtr item = Item(trvPresetCreate->FocusedNode())) {
+        item->Caption = Text;
+        trvPresetCreate->viewport()->update();
+    }
+}
+
+bool TfrmPresetCreate::eventFilter(QObject* Watched, QEvent* Event)
+{
+    // A character typed in the tree goes on with the caption: the edit takes
+    // it, and the focus, with the caret at its end.
+    if (Watched == trvPresetCreate && Event->type() == QEvent::KeyPress && edtCaption->isEnabled()) {
+        auto* key = static_cast<QKeyEvent*>(Event);
+        const QString text = key->text();
+        if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && text.size() == 1 && text.at(0).isPrint()) {
+            edtCaption->setFocus();
+            edtCaption->setText(edtCaption->text() + text);
+            edtCaption->end(false);
+            CaptionChanged(edtCaption->text());
+            return true;
+        }
+    }
+    return TTemplateDlg::eventFilter(Watched, Event);
 }
 
 bool TfrmPresetCreate::DropAllowed(PVirtualNode Target) const

@@ -98,6 +98,7 @@ public:
 protected:
     void FormShow() override;
     bool FormCloseQuery(int& r) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     PVirtualNode AddItem(PVirtualNode Parent, const TPresetItemPtr& Item, PVirtualNode After);
@@ -111,6 +112,8 @@ private:
     TPresetCreateType CreateTypeFor(uint16_t Level) const;
     void SetCreateType(TPresetCreateType Type);
     void Changed();
+    // The focused node's caption becomes Text.
+    void CaptionChanged(const QString& Text);
 
     uint8_t FActiveKind = 2;
     uint16_t FActiveLevel = 0;

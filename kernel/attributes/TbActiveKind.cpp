@@ -134,7 +134,9 @@ void TTbActiveKind::UpdateControls()
     for (QAction* a : FKinds) {
         const int tag = a->property("Tag").toInt();
         a->setChecked(tag == kind);
-        a->setEnabled(enabled && permitted.Contains(uint8_t(tag)));
+        // Choosing the active kind again could change nothing: it is shown
+        // checked and greyed, as the menus show their active items.
+        a->setEnabled(enabled && permitted.Contains(uint8_t(tag)) && tag != kind);
         a->setVisible(!editor || DefinitionKind(tag));
     }
     ToolBar()->setUpdatesEnabled(true);

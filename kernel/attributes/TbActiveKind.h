@@ -9,7 +9,8 @@
 // The buttons are enabled while a graphic file is active, no tracked
 // process runs and no mode runs during which the active kind stays fixed;
 // group editing offers every kind, else the kinds the active level allows.
-// Main thread only.
+// The active kind's button is checked and greyed: choosing it again could
+// change nothing. Main thread only.
 #include "kernel/forms/MapToolBar.h"
 
 #include <QList>

@@ -320,6 +320,8 @@ void TTbActiveThemeBar::ThemeMenuPopup(QMenu* Menu)
         item->setProperty("Tag", number);
         item->setCheckable(true);
         item->setChecked(number == active);
+        // Choosing the active theme again could change nothing.
+        item->setEnabled(number != active);
         SetPointSize(item, fontSize, false);
         connect(item, &QAction::triggered, this, [this, item] { ThemeClick(item); });
     }

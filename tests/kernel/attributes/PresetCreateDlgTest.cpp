@@ -24,6 +24,7 @@
 #include <QMimeData>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -262,6 +263,16 @@ TEST_F(PresetEditor, AKindChosenGivesAFreshObjectAModeWithoutOneGetsOne)
     Dlg->cmbGrfKindChange();
     EXPECT_EQ(Lines(), QStringList{u("M Bez 2/5/0 *")});
     EXPECT_TRUE(Dlg->GrfAttributesFrame->EditKinds().Contains(2));
+}
+
+TEST_F(PresetEditor, ACharacterTypedInTheTreeGoesOnWithTheCaption)
+{
+    Open({Mode("Cesta", 2, 5)});
+    Dlg->FocusNode(Node(u("Cesta")));
+    QTest::keyClick(Tree(), Qt::Key_X);
+    EXPECT_EQ(Dlg->edtCaption->text(), u("Cestax"));
+    EXPECT_EQ(Dlg->Item(Tree()->GetFirst())->Caption, u("Cestax"));
+    EXPECT_EQ(Dlg->edtCaption->cursorPosition(), 6);
 }
 
 TEST_F(PresetEditor, DeletingTheLastOfSeveralSiblingsFocusesTheNearestPrecedingUnselectedOne)

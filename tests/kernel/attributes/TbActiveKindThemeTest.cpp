@@ -60,7 +60,9 @@ struct TKindCase
 {
     const char* name;
     TKindState state;
-    const char* enabled; // the order: point, line, area, text, arc, ellipse, dimension, picture, group
+    // The order: point, line, area, text, arc, ellipse, dimension, picture,
+    // group; the active kind (an area) is greyed.
+    const char* enabled;
     const char* checked;
 };
 void PrintTo(const TKindCase& c, std::ostream* os) { *os << c.name; }
@@ -101,17 +103,19 @@ TEST_P(KindBarStates, TheButtonsFollowTheModesAndTheLevelsKinds)
 INSTANTIATE_TEST_SUITE_P(
     Cases, KindBarStates,
     testing::Values(TKindCase{"point_edited", ksEditPoint, "000000000", "001000000"},
-                    TKindCase{"zoom_only", ksZoomOnly, "011000000", "001000000"},
-                    TKindCase{"group_edited", ksGroupEditing, "111111111", "001000000"},
-                    TKindCase{"level_kinds", ksLevelKinds, "011000000", "001000000"},
-                    TKindCase{"level_unknown_to_the_application", ksNoLevel, "111111111", "001000000"}),
+                    TKindCase{"zoom_only", ksZoomOnly, "010000000", "001000000"},
+                    TKindCase{"group_edited", ksGroupEditing, "110111111", "001000000"},
+                    TKindCase{"level_kinds", ksLevelKinds, "010000000", "001000000"},
+                    TKindCase{"level_unknown_to_the_application", ksNoLevel, "110111111", "001000000"}),
     [](const testing::TestParamInfo<TKindCase>& i) { return std::string(i.param.name); });
 
 TEST_F(KindBar, AClickSetsTheKindAndTheMenuItemHoldsTheNineActions)
 {
     Start();
     Cfg->SetActiveLevel(5);
+    Cfg->SetActiveKind(3);
     Idle();
+    ASSERT_TRUE(Bar->A_KindLine->isEnabled());
     EXPECT_EQ(Bar->ToolBar()->windowTitle(), u("Aktivní druh"));
     EXPECT_FALSE(Bar->DefaultVisible);
     EXPECT_EQ(Bar->A_KindArc->text(), u("Eliptický oblouk"));
@@ -120,7 +124,9 @@ TEST_F(KindBar, AClickSetsTheKindAndTheMenuItemHoldsTheNineActions)
     Bar->A_KindLine->trigger();
     EXPECT_EQ(Cfg->GetActiveKind(), 2);
     EXPECT_TRUE(Bar->A_KindLine->isChecked());
+    EXPECT_FALSE(Bar->A_KindLine->isEnabled());
     EXPECT_FALSE(Bar->A_KindArea->isChecked());
+    EXPECT_TRUE(Bar->A_KindArea->isEnabled());
     const IMapMenuItemPtr item = MapMainMenu()->GetItem(u("ToolsMnu"))->GetItem(u("GrfActiveFile"))->GetItem(
         u("GrfActiveKind"));
     ASSERT_TRUE(item);
@@ -337,6 +343,9 @@ TEST_F(ThemeBars, TheMenuItemListsTheThemesByNumberWithTheActiveChecked)
     for (QAction* a : menu.actions())
         lines << a->text() + (a->isChecked() ? u(" *") : QString());
     EXPECT_EQ(lines, (QStringList{u("0 bez tématu"), u("3 Cyklo"), u("12 Auta *")}));
+    // The active theme cannot be chosen again.
+    EXPECT_FALSE(menu.actions()[2]->isEnabled());
+    EXPECT_TRUE(menu.actions()[1]->isEnabled());
     menu.actions()[1]->trigger();
     EXPECT_EQ(Cfg->GetActiveStyleTheme(), 3);
 }
