@@ -38,13 +38,6 @@ const QList<TOperatingModeType> LockingModes = {
     omGrfLabel,  omCreateByStn, omConnect,    omJumper,      omContent,     omMonitoring,   omQxuLap,
     omSelectArea, omDbUpdate};
 
-bool HasUserRight(const QString& Name)
-{
-    const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
-    const IRightsMgrPtr rights = admin ? admin->Rights() : nullptr;
-    return rights && rights->HasRight(Name);
-}
-
 IObjLevelsPtr ActiveLevels(const std::shared_ptr<ILayerGRF>& Layer)
 {
     return Layer ? Layer->ActiveLevelObj() : nullptr;
@@ -60,6 +53,13 @@ void SetFontSize(QWidget* W, int PointSize, bool Bold = false, bool Underline = 
 }
 
 } // namespace
+
+bool ActiveFileToolRight(const QString& Name)
+{
+    const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
+    const IRightsMgrPtr rights = admin ? admin->Rights() : nullptr;
+    return rights && rights->HasRight(Name);
+}
 
 bool ActiveFileToolsLocked()
 {
@@ -313,7 +313,7 @@ void TTbActiveLevel::RebuildItems()
         connect(button, &QToolButton::clicked, this, [this, button] { LevelClick(button); });
         FItems << bar->addWidget(button);
     }
-    const bool may = hasFile && HasUserRight(JoinPath(EditLevelsRight));
+    const bool may = hasFile && ActiveFileToolRight(JoinPath(EditLevelsRight));
     SetupMnu->setVisible(may);
     ShowSetupMnu->setVisible(may);
     if (may && ShowSetupMnu->isChecked()) {

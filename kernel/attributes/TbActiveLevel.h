@@ -22,6 +22,9 @@ class QToolButton;
 // Whether one of the modes runs during which the tool bars of the active
 // file (its level, its draw mask) keep what they show.
 bool ActiveFileToolsLocked();
+// Whether the logged-in user holds the right of that name (false without
+// the system administration).
+bool ActiveFileToolRight(const QString& Name);
 
 class TTbActiveLevel : public TMapToolBar
 {

@@ -30,13 +30,6 @@ namespace {
 
 const QColor EnabledThemeColor(0, 0, 128);
 
-bool HasUserRight(const QString& Name)
-{
-    const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
-    const IRightsMgrPtr rights = admin ? admin->Rights() : nullptr;
-    return rights && rights->HasRight(Name);
-}
-
 void SetPointSize(QAction* A, int PointSize, bool Underline)
 {
     QFont f = A->font();
@@ -275,13 +268,13 @@ void TTbActiveThemeBar::RebuildThemeItems()
             w->setFont(a->font());
         FItems << a;
     }
-    const bool maySetup = HasUserRight(JoinPath(FKind.SetupRight));
+    const bool maySetup = ActiveFileToolRight(JoinPath(FKind.SetupRight));
     ShowSetupMnu->setVisible(maySetup);
     if (maySetup && ShowSetupMnu->isChecked())
         AddActionButton(QStringLiteral("EditThemes"), FKind.SetupAction,
                         described ? QStringLiteral("Nastavení") : QString());
     if (ShowStylesMnu) {
-        const bool mayStyles = HasUserRight(JoinPath(StylesRight));
+        const bool mayStyles = ActiveFileToolRight(JoinPath(StylesRight));
         ShowStylesMnu->setVisible(mayStyles);
         if (mayStyles && ShowStylesMnu->isChecked())
             AddActionButton(QStringLiteral("EditStyles"), QStringLiteral("A_EditObjStyles"),
