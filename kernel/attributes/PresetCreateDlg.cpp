@@ -6,6 +6,7 @@
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
 #include "kernel/base/gui/GdiPicture.h"
+#include "kernel/base/services/CfgMgr.h"
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/controls/CommonDialogs.h"
 #include "kernel/controls/CrTreeView.h"
@@ -237,6 +238,25 @@ TfrmPresetCreate::TfrmPresetCreate(QWidget* Owner) : TTemplateDlg(Owner)
         GrfAttributesFrame->SetDatabaseName(layer->WorkDatabaseName());
         GrfAttributesFrame->SetTableName(layer->WorkTableName());
     }
+
+    // The frame's settings and the tree's layout travel with the form's
+    // placement. The layout names nodes by their places, so it is applied
+    // once the template's data are in the tree.
+    FormStorage.OnRestorePlacement = [this](TCustomIniFile& Ini, const QString& Section) {
+        if (const ICfgMgrPtr cfg = Map ? Map->GetCfg() : nullptr)
+            GrfAttributesFrame->LoadConfiguration(cfg->GetDyn(), Section);
+        FLayout = std::make_unique<TMemIniFile>();
+        FLayoutSection = Section;
+        QStringList keys;
+        Ini.ReadSection(Section, keys);
+        for (const QString& key : keys)
+            FLayout->WriteString(Section, key, Ini.ReadString(Section, key, QString()));
+    };
+    FormStorage.OnSavePlacement = [this](TCustomIniFile& Ini, const QString& Section) {
+        if (const ICfgMgrPtr cfg = Map ? Map->GetCfg() : nullptr)
+            GrfAttributesFrame->SaveConfiguration(cfg->GetDyn(), Section);
+        trvPresetCreate->SaveLayout(&Ini, Section, false);
+    };
 
     // ---- the tools ----
     mniTools = new QMenu(QStringLiteral("Nástroje"), this);
@@ -975,6 +995,11 @@ void TfrmPresetCreate::DropSelection(PVirtualNode Target, TDropMode Mode)
 void TfrmPresetCreate::FormShow()
 {
     TTemplateDlg::FormShow();
+    if (FLayout) {
+        trvPresetCreate->LoadLayout(FLayout.get(), FLayoutSection, false);
+        FLayout.reset();
+        FocusChanged(trvPresetCreate->FocusedNode());
+    }
     trvPresetCreate->setFocus();
     if (OnShownForTest)
         QTimer::singleShot(0, this, [this] {

@@ -13,10 +13,12 @@
 // the kinds those the layer configuration enables for the mode's level.
 // Main thread only.
 #include "kernel/attributes/PresetItems.h"
+#include "kernel/base/IniFile.h"
 #include "kernel/controls/VirtualTree.h"
 #include "kernel/forms/TemplateDlg.h"
 
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -119,4 +121,7 @@ private:
     uint16_t FActiveLevel = 0;
     PVirtualNode FFrameNode = nullptr;
     bool FFilling = false;
+    // The tree's layout as the placement held it, until the data are in.
+    std::unique_ptr<TMemIniFile> FLayout;
+    QString FLayoutSection;
 };

@@ -425,6 +425,30 @@ TEST_F(PresetEditor, OkKeepsTheFramesAttributesOfTheFocusedMode)
     EXPECT_EQ(items[0]->GrfObject->GetAttributeByKind(akLineWidth).toString(), u("2 m"));
 }
 
+TEST_F(PresetEditor, TheExpandedGroupsComeBackWhenTheEditorOpensAgain)
+{
+    TTemplateCfg t;
+    t.Make(tacPrivate, QString(), Data({Group("G", {Mode("g1", 2, 5)}), Group("H", {Mode("h1", 2, 5)})}));
+    TfrmPresetCreate::OnShownForTest = [](TfrmPresetCreate& D) {
+        TcrTreeView* tree = D.trvPresetCreate;
+        tree->SetExpanded(tree->RootNode()->Children[0].get(), false);
+        tree->SetExpanded(tree->RootNode()->Children[1].get(), true);
+        D.CancelBtn->click();
+    };
+    TfrmPresetCreate::Execute(t);
+    bool gExpanded = true;
+    bool hExpanded = false;
+    TfrmPresetCreate::OnShownForTest = [&](TfrmPresetCreate& D) {
+        TcrTreeView* tree = D.trvPresetCreate;
+        gExpanded = tree->Expanded(tree->RootNode()->Children[0].get());
+        hExpanded = tree->Expanded(tree->RootNode()->Children[1].get());
+        D.CancelBtn->click();
+    };
+    TfrmPresetCreate::Execute(t);
+    EXPECT_FALSE(gExpanded);
+    EXPECT_TRUE(hExpanded);
+}
+
 struct TCaptionCase
 {
     const char* name;
