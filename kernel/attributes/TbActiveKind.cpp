@@ -115,11 +115,17 @@ void TTbActiveKind::UpdateControls()
     const bool editor = InDefinitionEditor();
     const std::shared_ptr<ILayerGRF> layer = GrfLayer();
     const bool active = layer && layer->IsActiveFile();
-    const bool enabled = !IsAppState(asProcess) && active && !ActiveFileToolsLocked();
+    // The definition editor draws its own definition: neither the active
+    // file nor the kinds its active level allows bear on what it may draw.
+    const bool enabled = !IsAppState(asProcess) && (active || editor) && !ActiveFileToolsLocked();
     const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
     const std::shared_ptr<ILayerGrfCfg> cfg = GrfAppLayerCfg();
     TDroKinds permitted;
-    if (omd && omd->ActiveMode() == omEditGroup) {
+    if (editor) {
+        for (uint8_t k = 1; k <= 9; ++k)
+            if (DefinitionKind(k))
+                permitted.Include(k);
+    } else if (omd && omd->ActiveMode() == omEditGroup) {
         for (uint8_t k = 1; k <= 9; ++k)
             permitted.Include(k);
     } else if (cfg) {
