@@ -61,6 +61,13 @@ bool ActiveFileToolRight(const QString& Name)
     return rights && rights->HasRight(Name);
 }
 
+void PaintActiveFileButton(QWidget* Button, bool Enabled, const QWidget* Bar)
+{
+    QPalette p = Button->palette();
+    p.setColor(QPalette::ButtonText, Enabled ? QColor(0, 0, 128) : Bar->palette().color(QPalette::ButtonText));
+    Button->setPalette(p);
+}
+
 bool ActiveFileToolsLocked()
 {
     const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
@@ -187,9 +194,7 @@ void TTbActiveLevel::UpdateControls()
             continue;
         b->setEnabled(enabled);
         b->setChecked(number == active);
-        QPalette p = b->palette();
-        p.setColor(QPalette::ButtonText, enabled ? QColor(0, 0, 128) : ToolBar()->palette().color(QPalette::ButtonText));
-        b->setPalette(p);
+        PaintActiveFileButton(b, enabled, ToolBar());
     }
     ToolBar()->setUpdatesEnabled(true);
 }

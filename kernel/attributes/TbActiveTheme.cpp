@@ -28,8 +28,6 @@ const QStringList TTbActiveThemeBar::StylesRight = {QStringLiteral("Tools"), QSt
 
 namespace {
 
-const QColor EnabledThemeColor(0, 0, 128);
-
 void SetPointSize(QAction* A, int PointSize, bool Underline)
 {
     QFont f = A->font();
@@ -161,12 +159,8 @@ void TTbActiveThemeBar::UpdateControls()
             continue;
         a->setEnabled(enabled);
         a->setChecked(number == active);
-        if (QWidget* w = ToolBar()->widgetForAction(a)) {
-            QPalette p = w->palette();
-            p.setColor(QPalette::ButtonText,
-                       enabled ? EnabledThemeColor : ToolBar()->palette().color(QPalette::ButtonText));
-            w->setPalette(p);
-        }
+        if (QWidget* w = ToolBar()->widgetForAction(a))
+            PaintActiveFileButton(w, enabled, ToolBar());
     }
     ToolBar()->setUpdatesEnabled(true);
 }

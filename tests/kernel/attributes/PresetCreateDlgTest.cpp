@@ -32,35 +32,12 @@ namespace presetcreatedlgtest {
 
 using namespace presetworld;
 
-IGrfObjectPtr Object(uint8_t Kind, uint16_t Level)
-{
-    auto obj = std::dynamic_pointer_cast<IGrfObject>(CreateMapObjectByKind(Kind));
-    obj->SetLayerType(ltGrf);
-    obj->SetLevel(Level);
-    return obj;
-}
-
-TPresetItemPtr Mode(const char* Caption, uint8_t Kind, uint16_t Level)
-{
-    TPresetItemPtr m = TPresetItem::NewMode();
-    m->Caption = u(Caption);
-    m->GrfObject = Object(Kind, Level);
-    return m;
-}
-
 TPresetItemPtr Group(const char* Caption, const TPresetItems& Children)
 {
     TPresetItemPtr g = TPresetItem::NewGroup();
     g->Caption = u(Caption);
     g->Children = Children;
     return g;
-}
-
-QString Data(const TPresetItems& Items)
-{
-    const IXmlDocumentPtr doc = NewPresetDocument();
-    WritePresetItems(doc->DocumentElement(), Items);
-    return doc->Text();
 }
 
 // A PNG icon of that size in Folder.

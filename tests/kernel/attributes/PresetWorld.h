@@ -8,11 +8,14 @@
 // memory and the style and label themes in the styles file of the store.
 #include "LevelsWorld.h"
 
+#include "kernel/attributes/PresetItems.h"
 #include "kernel/base/TemplateIntf.h"
 #include "kernel/base/services/CfgMgr.h"
 #include "kernel/definitions/ObjThemes.h"
 #include "kernel/display/MapOperatingMode.h"
+#include "kernel/objects/GrfObject.h"
 #include "kernel/objects/GrfObjectClasses.h"
+#include "kernel/objects/ObjectFactory.h"
 
 #include <QMap>
 
@@ -141,6 +144,34 @@ public:
     IMapCfgStoragePtr GetDyn() override { return Dyn; }
     TJpegQuality GetJpegQuality() override { return 90; }
 };
+
+// A graphic object of the layer's type, of that kind and level.
+inline IGrfObjectPtr Object(uint8_t Kind, uint16_t Level)
+{
+    auto obj = std::dynamic_pointer_cast<IGrfObject>(CreateMapObjectByKind(Kind));
+    obj->SetLayerType(ltGrf);
+    obj->SetLevel(Level);
+    return obj;
+}
+
+// A mode with an object of Kind (none for kind 0).
+inline TPresetItemPtr Mode(const char* Caption, uint8_t Kind, uint16_t Level, TPresetCreateType Type = pctGraphic)
+{
+    TPresetItemPtr m = TPresetItem::NewMode();
+    m->Caption = u(Caption);
+    m->CreateType = Type;
+    if (Kind)
+        m->GrfObject = Object(Kind, Level);
+    return m;
+}
+
+// The template data of the items.
+inline QString Data(const TPresetItems& Items)
+{
+    const IXmlDocumentPtr doc = NewPresetDocument();
+    WritePresetItems(doc->DocumentElement(), Items);
+    return doc->Text();
+}
 
 class PresetWorld : public LevelsWorld
 {

@@ -28,31 +28,6 @@ namespace tbpresetcreatetest {
 
 using namespace presetworld;
 
-IGrfObjectPtr Object(uint8_t Kind, uint16_t Level)
-{
-    auto obj = std::dynamic_pointer_cast<IGrfObject>(CreateMapObjectByKind(Kind));
-    obj->SetLayerType(ltGrf);
-    obj->SetLevel(Level);
-    return obj;
-}
-
-TPresetItemPtr Mode(const char* Caption, uint8_t Kind, uint16_t Level, TPresetCreateType Type = pctGraphic)
-{
-    TPresetItemPtr m = TPresetItem::NewMode();
-    m->Caption = u(Caption);
-    m->CreateType = Type;
-    if (Kind)
-        m->GrfObject = Object(Kind, Level);
-    return m;
-}
-
-QString Data(const TPresetItems& Items)
-{
-    const IXmlDocumentPtr doc = NewPresetDocument();
-    WritePresetItems(doc->DocumentElement(), Items);
-    return doc->Text();
-}
-
 // A 48 x 48 PNG icon.
 IGdiPicturePtr BigIcon()
 {
