@@ -382,6 +382,11 @@ TfrmPresetCreate::TfrmPresetCreate(QWidget* Owner) : TTemplateDlg(Owner)
     connect(trvPresetCreate->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { UpdateTemplateMenu(); });
     trvPresetCreate->installEventFilter(this);
+    // What the clipboard holds decides whether pasting is offered.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+            mniPaste->setEnabled(ClipboardHasObjects() || ClipboardHasPresetItems());
+        });
 
     // ---- the item's values ----
     connect(edtCaption, &QLineEdit::textEdited, this, [this](const QString& Text) { CaptionChanged(Text); });

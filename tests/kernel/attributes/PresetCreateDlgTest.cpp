@@ -330,6 +330,8 @@ TEST_F(PresetEditor, ADocumentOfANewerVersionPastesNothing)
     auto* mime = new QMimeData;
     mime->setData(PresetClipFormat(), doc->SaveToBytes());
     QApplication::clipboard()->setMimeData(mime);
+    // The clipboard's new content offers pasting at once.
+    EXPECT_TRUE(Dlg->mniPaste->isEnabled());
     Messages.clear();
     Dlg->mniPaste->trigger();
     EXPECT_EQ(Lines(), before);
