@@ -36,6 +36,9 @@
 #include "kernel/attributes/ObjLevelsDlg.h"
 #include "kernel/attributes/ObjThemesDlg.h"
 #include "kernel/attributes/TbActiveLevel.h"
+#include "kernel/attributes/TbActiveKind.h"
+#include "kernel/attributes/TbActiveTheme.h"
+#include "kernel/attributes/TbPresetCreate.h"
 #include "kernel/browsers/WizardDecoder.h"
 #include "kernel/documents/metadata/ExifReader.h"
 #include "kernel/browsers/gui/BrwCompanyFile.h"
@@ -237,6 +240,11 @@ void RegisterProgramPieces()
     // The levels manager and the active-level tool bar of the graphic-file layer.
     TObjLevelsDlg::Register();
     TTbActiveLevel::Register();
+    // The preset creation, active kind and theme tool bars of the graphic-file layer.
+    TTbPresetCreate::Register();
+    TTbActiveKind::Register();
+    TTbActiveStyleTheme::Register();
+    TTbActiveLabelTheme::Register();
     // The style and label theme managers.
     TObjThemesDlg::Register();
     // The attributes of many definitions, which the definitions manager runs.

@@ -38,13 +38,6 @@ const QList<TOperatingModeType> LockingModes = {
     omGrfLabel,  omCreateByStn, omConnect,    omJumper,      omContent,     omMonitoring,   omQxuLap,
     omSelectArea, omDbUpdate};
 
-bool HasUserRight(const QString& Name)
-{
-    const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
-    const IRightsMgrPtr rights = admin ? admin->Rights() : nullptr;
-    return rights && rights->HasRight(Name);
-}
-
 IObjLevelsPtr ActiveLevels(const std::shared_ptr<ILayerGRF>& Layer)
 {
     return Layer ? Layer->ActiveLevelObj() : nullptr;
@@ -60,6 +53,20 @@ void SetFontSize(QWidget* W, int PointSize, bool Bold = false, bool Underline = 
 }
 
 } // namespace
+
+bool ActiveFileToolRight(const QString& Name)
+{
+    const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
+    const IRightsMgrPtr rights = admin ? admin->Rights() : nullptr;
+    return rights && rights->HasRight(Name);
+}
+
+void PaintActiveFileButton(QWidget* Button, bool Enabled, const QWidget* Bar)
+{
+    QPalette p = Button->palette();
+    p.setColor(QPalette::ButtonText, Enabled ? QColor(0, 0, 128) : Bar->palette().color(QPalette::ButtonText));
+    Button->setPalette(p);
+}
 
 bool ActiveFileToolsLocked()
 {
@@ -187,9 +194,7 @@ void TTbActiveLevel::UpdateControls()
             continue;
         b->setEnabled(enabled);
         b->setChecked(number == active);
-        QPalette p = b->palette();
-        p.setColor(QPalette::ButtonText, enabled ? QColor(0, 0, 128) : ToolBar()->palette().color(QPalette::ButtonText));
-        b->setPalette(p);
+        PaintActiveFileButton(b, enabled, ToolBar());
     }
     ToolBar()->setUpdatesEnabled(true);
 }
@@ -313,7 +318,7 @@ void TTbActiveLevel::RebuildItems()
         connect(button, &QToolButton::clicked, this, [this, button] { LevelClick(button); });
         FItems << bar->addWidget(button);
     }
-    const bool may = hasFile && HasUserRight(JoinPath(EditLevelsRight));
+    const bool may = hasFile && ActiveFileToolRight(JoinPath(EditLevelsRight));
     SetupMnu->setVisible(may);
     ShowSetupMnu->setVisible(may);
     if (may && ShowSetupMnu->isChecked()) {

@@ -22,6 +22,12 @@ class QToolButton;
 // Whether one of the modes runs during which the tool bars of the active
 // file (its level, its draw mask) keep what they show.
 bool ActiveFileToolsLocked();
+// Whether the logged-in user holds the right of that name (false without
+// the system administration).
+bool ActiveFileToolRight(const QString& Name);
+// An enabled button of the active file's choices is written in navy, a
+// disabled one in the bar's colour.
+void PaintActiveFileButton(QWidget* Button, bool Enabled, const QWidget* Bar);
 
 class TTbActiveLevel : public TMapToolBar
 {

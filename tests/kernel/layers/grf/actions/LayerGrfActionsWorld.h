@@ -160,6 +160,22 @@ public:
     void ImportFromShp() override { Calls << u("layer ImportFromShp"); }
     void ImportFromDGN() override { Calls << u("layer ImportFromDGN"); }
     void DocumentsBrw() override { Calls << u("layer DocumentsBrw"); }
+    // With RecordCreation the two creations are written down instead of run.
+    bool RecordCreation = false;
+    void GrfCreation(TDBAction Action) override
+    {
+        if (RecordCreation)
+            Calls << u("layer GrfCreation ") + QString::number(int(Action));
+        else
+            TLayerGRF::GrfCreation(Action);
+    }
+    void CreationByStn() override
+    {
+        if (RecordCreation)
+            Calls << u("layer CreationByStn");
+        else
+            TLayerGRF::CreationByStn();
+    }
 };
 
 class TGrfLayers : public ILayerMgr
