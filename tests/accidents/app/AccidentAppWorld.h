@@ -106,9 +106,9 @@ struct TPieceRun
 // Every name of the pieces that the application runs by class name.
 inline QStringList PieceNames()
 {
-    using namespace karbolinex_pieces;
-    return {TTWQxuLap, TOmQxuLap,     karbolinex_pieces::TKarbolinexActions, TTbNehodaRzv,         TtbDataInfo,
-            TfrmBrGrf, TfrmCrossTest, TfrmExportToShpNeh, QStringLiteral("TLayerPar.FindLotsForSelectedObjects")};
+    namespace p = karbolinex_pieces;
+    return {p::TTWQxuLap, p::TOmQxuLap,     p::TKarbolinexActions, p::TTbNehodaRzv,      p::TtbDataInfo,
+            p::TfrmBrGrf, p::TfrmCrossTest, p::TfrmExportToShpNeh, QStringLiteral("TLayerPar.FindLotsForSelectedObjects")};
 }
 
 class AccidentAppWorld : public testing::Test
