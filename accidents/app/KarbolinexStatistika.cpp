@@ -180,7 +180,7 @@ IidaTablePtr TKarbolinexGrfAppInterface::StatCompute(TStatKind Kind, const QStri
     }
 
     const std::unique_ptr<TStatCollector> collector = StatCollector(Kind, &details, names);
-    const TReadResult read = StatReadAccidents(*accidents, *collector, pmProgress);
+    const TReadResult read = StatReadAccidents(*accidents, Kind, *collector, pmProgress);
     if (read == lrAbort)
         return nullptr;
     if (read != lrOK) {

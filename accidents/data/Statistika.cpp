@@ -916,17 +916,71 @@ QList<int16_t> TStatDetails::ChodciNasledky(const QString& Id) const
 
 // ---- collectors ------------------------------------------------------------
 
-TReadResult StatReadAccidents(IidaFile& Accidents, TStatCollector& Collector, TProgressMode Progress)
+TReadResult StatReadAccidents(IidaFile& Accidents, TStatKind Kind, TStatCollector& Collector, TProgressMode Progress)
 {
     const IidaDataSourcePtr source = Accidents.GetDataSource();
     if (!source)
         return lrError;
-    const TidaFields fields = source->GetFieldList();
-    return Accidents.ReadRecords(Progress, QStringLiteral("Statistika"), QString(), false, rdForward, [&](void* Rec) {
+    // Only the columns the statistics look at are read: the pass spares the
+    // store reading and converting the rest of every accident.
+    enum { fRed1, fRed2, fId, fCas, fCasPresnost, fLokalita, fDruhNehody, fZavineni, fAlkohol, fHlavniPriciny,
+           fUsmrceno, fTezceZraneno, fLehceZraneno, fCelkovaSkoda, fStavPovrchu, fPovetrnostniPodminky, fViditelnost,
+           fCount };
+    static const char* const names[fCount] = {
+        "Red1",     "Red2",          "Id",       "Cas",          "CasPresnost",  "Lokalita",
+        "DruhNehody", "Zavineni",    "Alkohol",  "HlavniPriciny", "Usmrceno",    "TezceZraneno",
+        "LehceZraneno", "CelkovaSkoda", "StavPovrchu", "PovetrnostniPodminky", "Viditelnost"};
+    // The columns each kind needs besides the locality, cause and figures.
+    const auto used = [Kind](int F) {
+        switch (F) {
+        case fRed1: case fRed2: return Kind == skRed;
+        case fId: case fZavineni: return Kind == skUcastnik;
+        case fCas: return Kind == skCasova || Kind == skUcastnik;
+        case fCasPresnost: return Kind == skCasova;
+        case fAlkohol: return Kind == skZakladni;
+        case fStavPovrchu: case fPovetrnostniPodminky: case fViditelnost: return Kind == skSituace;
+        default: return true;
+        }
+    };
+    QList<int> fields(fCount, -1);
+    QList<int> read;
+    for (int f = 0; f < fCount; ++f) {
+        if (!used(f))
+            continue;
+        fields[f] = source->FieldIndex(QString::fromLatin1(names[f]));
+        if (fields[f] < 0)
+            return lrError;
+        read << fields[f];
+    }
+    IidaDataSource& s = *source;
+    // A column the kind does not read stays 0.
+    const auto value = [&](const void* Rec, int F) { return fields[F] < 0 ? QVariant(0) : s.GetTrueValue(Rec, fields[F]); };
+    const TRecReadProc proc = [&](void* Rec) {
         TNehodaPolRec n;
-        if (n.SetValues(ReadRowValues(fields, Rec)))
-            Collector.Add(n);
-    });
+        n.Red1 = value(Rec, fRed1).toInt();
+        n.Red2 = value(Rec, fRed2).toInt();
+        if (fields[fId] >= 0)
+            n.Id = value(Rec, fId).toString();
+        n.Cas = value(Rec, fCas).toDouble();
+        n.CasPresnost = tCasPresnost(value(Rec, fCasPresnost).toUInt());
+        n.Lokalita = int16_t(value(Rec, fLokalita).toInt());
+        n.DruhNehody = int16_t(value(Rec, fDruhNehody).toInt());
+        n.Zavineni = int16_t(value(Rec, fZavineni).toInt());
+        n.Alkohol = int16_t(value(Rec, fAlkohol).toInt());
+        n.HlavniPriciny = int16_t(value(Rec, fHlavniPriciny).toInt());
+        n.Usmrceno = int16_t(value(Rec, fUsmrceno).toInt());
+        n.TezceZraneno = int16_t(value(Rec, fTezceZraneno).toInt());
+        n.LehceZraneno = int16_t(value(Rec, fLehceZraneno).toInt());
+        n.CelkovaSkoda = value(Rec, fCelkovaSkoda).toInt();
+        n.StavPovrchu = int16_t(value(Rec, fStavPovrchu).toInt());
+        n.PovetrnostniPodminky = int16_t(value(Rec, fPovetrnostniPodminky).toInt());
+        n.Viditelnost = int16_t(value(Rec, fViditelnost).toInt());
+        Collector.Add(n);
+    };
+    const QString caption = QStringLiteral("Statistika");
+    if (auto* file = dynamic_cast<TIdaFile*>(&Accidents))
+        return file->ReadRecordsFields(Progress, caption, QString(), read, rdForward, proc);
+    return Accidents.ReadRecords(Progress, caption, QString(), false, rdForward, proc);
 }
 
 std::unique_ptr<TStatCollector> StatCollector(TStatKind Kind, const TStatDetails* Details, const TStatRedNames& Names)

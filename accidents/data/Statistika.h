@@ -206,11 +206,12 @@ struct TStatRedNames
     std::function<TUsekRec(int32_t Red1, int32_t Red2)> Usek;
 };
 
-// Hands every accident of the accident table to the collector in one pass,
-// with the progress of kind Progress captioned "Statistika": lrOK after
-// the last one, lrAbort when the user interrupted the pass, lrError when
-// the table could not be read.
-TReadResult StatReadAccidents(IidaFile& Accidents, TStatCollector& Collector, TProgressMode Progress);
+// Hands every accident of the accident table to the collector of Kind in
+// one pass, with the progress of kind Progress captioned "Statistika":
+// lrOK after the last one, lrAbort when the user interrupted the pass,
+// lrError when the table could not be read. Only the columns the kind looks
+// at are read; the others of the records handed on are 0.
+TReadResult StatReadAccidents(IidaFile& Accidents, TStatKind Kind, TStatCollector& Collector, TProgressMode Progress);
 
 // The collector of a kind of the statistic. The participant statistic reads
 // Details (which must outlive it), the reduced network Names.

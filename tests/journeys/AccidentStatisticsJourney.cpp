@@ -184,7 +184,10 @@ TEST(AccidentStatisticsJourney, TheBasicStatisticOfTheFilesAccidentsIsPrintedAnd
     EXPECT_TRUE(seen.TableBeforeClear);
     EXPECT_FALSE(seen.TableAfterClear);
     EXPECT_TRUE(seen.TableAfterSecondReport);
-    EXPECT_EQ(seen.SecondReportRows, seen.ReportRows);
+    // The same report again, but for the time of printing in the page footer.
+    ASSERT_EQ(seen.SecondReportRows.size(), seen.ReportRows.size());
+    EXPECT_EQ(seen.SecondReportRows.mid(0, seen.ReportRows.size() - 1), seen.ReportRows.mid(0, seen.ReportRows.size() - 1));
+    EXPECT_TRUE(seen.ReportRows.last().endsWith(u(" | Str. 1"))) << seen.ReportRows.last().toStdString();
 }
 
 } // namespace accidentstatisticsjourney

@@ -99,6 +99,33 @@ qsizetype expressionEnd(const QString& Text, qsizetype From)
     return -1;
 }
 
+// The position of the first operator (+ - * /) from From on that stands
+// outside quotes and brackets, or of a closing bracket without its opening
+// one; the text's length when there is neither.
+qsizetype operandEnd(const QString& Text, qsizetype From)
+{
+    int nested = 0;
+    QChar quote;
+    for (qsizetype i = From; i < Text.size(); ++i) {
+        const QChar c = Text.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u'(') {
+            ++nested;
+        } else if (c == u')') {
+            if (nested == 0)
+                return i;
+            --nested;
+        } else if (nested == 0 && (c == u'+' || c == u'-' || c == u'*' || c == u'/')) {
+            return i;
+        }
+    }
+    return Text.size();
+}
+
 } // namespace
 
 QStringList FixedReportVariableNames()
@@ -657,25 +684,7 @@ QVariant TdbReport::Sum(const QString& Field) const
 bool TdbReport::Arithmetic(const QString& Text, QVariant& Value)
 {
     // Only an expression with an operator outside quotes and brackets.
-    bool op = false;
-    int depth = 0;
-    QChar quote;
-    for (qsizetype i = 0; i < Text.size(); ++i) {
-        const QChar c = Text.at(i);
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == u'\'' || c == u'"') {
-            quote = c;
-        } else if (c == u'(') {
-            ++depth;
-        } else if (c == u')') {
-            --depth;
-        } else if (depth == 0 && i > 0 && (c == u'+' || c == u'-' || c == u'*' || c == u'/')) {
-            op = true;
-        }
-    }
-    if (!op)
+    if (operandEnd(Text, 1) >= Text.size())
         return false;
     qsizetype pos = 0;
     bool ok = true;
@@ -705,26 +714,7 @@ bool TdbReport::Arithmetic(const QString& Text, QVariant& Value)
         }
         // A number, or a name with its arguments, up to the next operator.
         const qsizetype from = pos;
-        int nested = 0;
-        QChar inQuote;
-        while (pos < Text.size()) {
-            const QChar d = Text.at(pos);
-            if (!inQuote.isNull()) {
-                if (d == inQuote)
-                    inQuote = QChar();
-            } else if (d == u'\'' || d == u'"') {
-                inQuote = d;
-            } else if (d == u'(') {
-                ++nested;
-            } else if (d == u')') {
-                if (nested == 0)
-                    break;
-                --nested;
-            } else if (nested == 0 && (d == u'+' || d == u'-' || d == u'*' || d == u'/')) {
-                break;
-            }
-            ++pos;
-        }
+        pos = operandEnd(Text, pos);
         const QString operand = Text.mid(from, pos - from).trimmed();
         if (operand.isEmpty()) {
             ok = false;
