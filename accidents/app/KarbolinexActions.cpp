@@ -357,8 +357,8 @@ void TKarbolinexActions::Activate()
             PlaceAction(anal, "BrwAnalNeh", A_BrwAnalNeh);
             PlaceAction(anal, "BrwAnalNehOut", A_BrwAnalNehOut);
         }
-        // The statistics submenu of the Zefu variant comes with the
-        // statistics' own piece.
+        if (zefu)
+            BuildStatMenu(browsers);
     }
 
     if (const IMapMenuItemPtr import = places.Item({toolsTag, QStringLiteral("GrfActiveFile"), QStringLiteral("GrfImport")})) {

@@ -20,11 +20,14 @@
 #include "accidents/data/ConnectionRec.h"
 #include "kernel/gui/MapGUI.h"
 #include "kernel/base/GrfIdt.h"
+#include "kernel/base/FastReportIntf.h"
+#include "kernel/base/MapMenuIntf.h"
 #include "kernel/base/OperatingModes.h"
 
 #include <QList>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -33,6 +36,7 @@ class IDbFile;
 class IGrfFile;
 class IDocumentLinkFile;
 class IZakresFile;
+class QMenu;
 
 class TKarbolinexActions : public TMapActionModule
 {
@@ -170,8 +174,50 @@ public:
         msSketchWrite, msSketchDelete, msSketchRecordWrite, msSketchRecordDelete
     };
     std::function<bool(TMoveStep Step)> MoveFault;
+    // ---- the statistics of the Zefu variant (KarbolinexStatMenu.cpp)
+    // The submenu "Statistika" under the browsers menu: the five kinds, each
+    // a submenu of its report templates rebuilt at every opening, the three
+    // localities as radio items, and the clearing of the remembered
+    // results. The report runs through the registered report service over
+    // the statistic's table restricted to the chosen locality; without the
+    // service it is one information line in the log.
+    static const std::array<QString, 5> StatKindCaptions;
+    // The template groups of the kinds ("stat-zakladni" ... "stat-red").
+    static const std::array<QString, 5> StatTemplateGroups;
+    static const std::array<QString, 3> StatLokalitaCaptions;
+    // The chosen locality (0..2) and each kind's template last chosen.
+    uint8_t StatLokalita() const { return FStatLokalita; }
+    const TTemplateCfg& StatTemplate(int Kind) const { return FStatTemplates[size_t(Kind)]; }
+    // Made by the first activation in the Zefu variant; null before.
+    std::array<QAction*, 5> A_StatKind{};
+    std::array<QAction*, 3> A_StatLokalita{};
+    QAction* A_StatClear = nullptr;
+
+    // A kind's action is a submenu: running it does nothing.
+    void StatKindExecute() {}
+    // Fills the submenu of a kind's item as it opens: the factory, common
+    // and private templates of the kind's group (each level closed by a
+    // separator) when there is a template manager, the editing of the
+    // stored template when it is a designed one, and a new report.
+    void StatKindPopup(QMenu* Menu, int Kind);
+    void StatLokalitaExecute(QAction* Sender);
+    void StatTemplateExecute(QAction* Sender);
+    void StatTemplateEdit(QAction* Sender);
+    void StatTemplateNew(QAction* Sender);
+    void StatClearExecute();
+    // The locality ("StatLokalita") and the five templates ("StatTemplate"
+    // + kind under Section).
+    void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
+    void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
 
 private:
+    // Hangs the statistics submenu under the browsers menu.
+    void BuildStatMenu(const IMapMenuItemPtr& Browsers);
+    // The kind's statistic, restricted to the chosen locality, and the report
+    // variable of the locality; false without a statistic.
+    bool StatReportArgs(int Kind, TfrReportArgs& Args);
+    void StatDesign(int Kind);
+
     bool FActivated = false;
     // The batch run: no question is asked.
     bool FBatch = false;
@@ -186,6 +232,10 @@ private:
     // cancelled. Rec gets the chosen row.
     bool ChooseRecord(const std::shared_ptr<IDbFile>& Source, void* Rec);
     void ArchiveTransfer(bool ToArchive);
+    uint8_t FStatLokalita = 0;
+    std::array<TTemplateCfg, 5> FStatTemplates;
+    // The actions of each kind's last opening, freed at the next one.
+    std::array<QList<QAction*>, 5> FStatItems;
 };
 
 // The parameters through which the settings dialogs edit their values (in

@@ -555,17 +555,3 @@ void TKarbolinexGrfAppInterface::BrowsePopisDarad()
     RunClassCreator(QStringLiteral("TfrmBrwPopNeh"), params, QStringLiteral("TKarbolinexGrfAppInterface.BrowsePopisDarad"));
 }
 
-bool TKarbolinexGrfAppInterface::Statistika(int Kind, IidaDataSourcePtr& Result)
-{
-    (void)Kind;
-    KARBO_NOT_BUILT("the accident statistics");
-    Result.reset();
-    return false;
-}
-
-tPricinaNeh TKarbolinexGrfAppInterface::Pricina(const TNehodaPolRec& Rec)
-{
-    (void)Rec;
-    KARBO_NOT_BUILT("the cause class of a police accident");
-    return pnNONE;
-}

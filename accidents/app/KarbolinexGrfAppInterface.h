@@ -26,6 +26,7 @@
 #include "accidents/data/DaradDbFile.h"
 #include "accidents/data/NehodaPolDefs.h"
 #include "accidents/data/QxuLap.h"
+#include "accidents/data/Statistika.h"
 #include "kernel/base/Set.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/layers/grf/GrfAppInterface.h"
@@ -77,9 +78,13 @@ public:
     virtual void SetCommonParam(const QString& Section) = 0;
     // Shows the node of that number on the map; nothing for an unknown one.
     virtual void LokalizaceUzluProFormularProfilu(int32_t Uzel) = 0;
-    // The statistic of Kind (0 to 4) as a data source; false with none.
+    // The statistic of Kind (TStatKind, 0 to 4) of the work file's
+    // accidents as a table; false with none (the reason shown).
     virtual bool Statistika(int Kind, IidaDataSourcePtr& Result) = 0;
-    virtual tPricinaNeh Pricina(const TNehodaPolRec& Rec) = 0;
+    // The cause class of an accident as the statistics count it.
+    virtual TStatPricinaNehody Pricina(const TNehodaPolRec& Rec) = 0;
+    // Forgets the remembered results: the five statistics tables of the
+    // work file are deleted, so that the next request computes again.
     virtual void StatClear() = 0;
 };
 using IDaradGrfAppInterfacePtr = std::shared_ptr<IDaradGrfAppInterface>;
@@ -285,8 +290,23 @@ public:
     void SetCommonParam(const QString& Section) override;
     void LokalizaceUzluProFormularProfilu(int32_t Uzel) override;
     bool Statistika(int Kind, IidaDataSourcePtr& Result) override;
-    tPricinaNeh Pricina(const TNehodaPolRec& Rec) override;
-    void StatClear() override {}
+    TStatPricinaNehody Pricina(const TNehodaPolRec& Rec) override;
+    void StatClear() override;
+
+    // ---- the statistics (KarbolinexStatistika.cpp)
+    // Each statistics table of the work file, opened: the stored one while
+    // it is at least as new as the accident table, else computed afresh in
+    // one pass over the accidents. A new table and its rows are written in
+    // one transaction only after a complete pass: an interrupted or failed
+    // pass leaves no table, and the next request computes again. Null
+    // after a failure (its message shown) or an interruption.
+    IidaTablePtr ZakladniStatistika();
+    IidaTablePtr CasovaStatistika();
+    IidaTablePtr UcastnikStatistika();
+    IidaTablePtr SituaceStatistika();
+    IidaTablePtr RedStatistika();
+    // The session of the statistics tables.
+    static const QString StatSession; // "applic"
 
     // The shapefile-export action's handler: the active file, the action's
     // acceptance, then the accident export dialog.
@@ -340,6 +360,12 @@ protected:
     QString FLabelTable;
 
 private:
+    IidaTablePtr StatTable(TStatKind Kind);
+    // Computes the statistic and writes its new table; null when the pass
+    // did not complete or the table could not be written.
+    IidaTablePtr StatCompute(TStatKind Kind, const QString& Database, const QString& WorkTable,
+                             const QString& Password);
+
     // The kernel's entries this object replaced, put back at deactivation.
     TClassCreator FOldGrfBrw;
     TClassCreator FOldCrossTest;

@@ -532,6 +532,27 @@ void TrCustomBranch::mouseReleaseEvent(QMouseEvent* Event)
         PointerUp(Event->position().toPoint(), Event->modifiers());
 }
 
+void TrGroupHeaderBranch::LoadFromXML(const IXmlNodePtr& Element, int Version)
+{
+    TrCustomBranch::LoadFromXML(Element, Version);
+    if (!Element)
+        return;
+    Condition = Element->ReadStr(QStringLiteral("condition"), 0, QString());
+    StartNewPage = Element->ReadStr(QStringLiteral("start_new_page"), 0, QString()).compare(
+                       QStringLiteral("True"), Qt::CaseInsensitive) == 0;
+    ReprintOnNewPage = Element->ReadStr(QStringLiteral("reprint_on_new_page"), 0, QString())
+                           .compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0;
+}
+
+void TrGroupHeaderBranch::SaveToXML(const IXmlNodePtr& Element)
+{
+    TrCustomBranch::SaveToXML(Element);
+    Element->WriteStr(QStringLiteral("condition"), Condition);
+    Element->WriteStr(QStringLiteral("start_new_page"), StartNewPage ? QStringLiteral("True") : QStringLiteral("False"));
+    Element->WriteStr(QStringLiteral("reprint_on_new_page"),
+                      ReprintOnNewPage ? QStringLiteral("True") : QStringLiteral("False"));
+}
+
 TrCustomBranch* CreateReportBranch(TcrCustomReport* Report, int Type)
 {
     switch (Type) {
@@ -540,6 +561,8 @@ TrCustomBranch* CreateReportBranch(TcrCustomReport* Report, int Type)
     case rbtPageFooter: return new TrPageFooterBranch(Report);
     case rbtTitle: return new TrTitleBranch(Report);
     case rbtSummary: return new TrSummaryBranch(Report);
+    case rbtGroupHeader: return new TrGroupHeaderBranch(Report);
+    case rbtGroupFooter: return new TrGroupFooterBranch(Report);
     default: return nullptr;
     }
 }
@@ -553,6 +576,8 @@ QString BranchTypeName(int Type)
     case rbtPageFooter: return QStringLiteral("Pata stránky");
     case rbtTitle: return QStringLiteral("Titulek");
     case rbtSummary: return QStringLiteral("Sumář");
+    case rbtGroupHeader: return QStringLiteral("Hlavička skupiny");
+    case rbtGroupFooter: return QStringLiteral("Pata skupiny");
     default: return QString();
     }
 }

@@ -173,6 +173,33 @@ public:
     QString DesignCaption() const override { return QStringLiteral("Summary Branch"); }
 };
 
+// Opens every group of detail records: the records in a row whose value of
+// Condition (a field of the main data source) is the same. It may start the
+// group on a new page and print itself again at the top of each further
+// page of its group.
+class TrGroupHeaderBranch : public TrCustomBranch
+{
+public:
+    using TrCustomBranch::TrCustomBranch;
+    TrBranchType GetBranchType() const override { return rbtGroupHeader; }
+    QString DesignCaption() const override { return QStringLiteral("Group Header Branch"); }
+    void LoadFromXML(const IXmlNodePtr& Element, int Version) override;
+    void SaveToXML(const IXmlNodePtr& Element) override;
+
+    QString Condition;
+    bool StartNewPage = false;
+    bool ReprintOnNewPage = false;
+};
+
+// Closes every group; its expressions sum over the group's records.
+class TrGroupFooterBranch : public TrCustomBranch
+{
+public:
+    using TrCustomBranch::TrCustomBranch;
+    TrBranchType GetBranchType() const override { return rbtGroupFooter; }
+    QString DesignCaption() const override { return QStringLiteral("Group Footer Branch"); }
+};
+
 // The branch of the type, owned by the report; null for rbtNone or an
 // unknown number.
 TrCustomBranch* CreateReportBranch(TcrCustomReport* Report, int Type);

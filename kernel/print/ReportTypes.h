@@ -50,7 +50,9 @@ float PixelsToPoints(double Pixels, double Dpi);
 enum TrComponentType { rctNone, rctCaption, rctDbCaption, rctDbData, rctCanvas, rctSysData, rctPicture };
 enum TrPrintMode { rpmWizard, rpmPreview, rpmPrint };
 enum TSysDataType { sdtDate, sdtTime, sdtPageNumber, sdtPageCount, sdtAppName, sdtActiveUserName };
-enum TrBranchType { rbtNone, rbtPageHeader, rbtDetail, rbtPageFooter, rbtTitle, rbtSummary };
+// A group header opens each run of detail records whose condition value is
+// the same, its footer closes it.
+enum TrBranchType { rbtNone, rbtPageHeader, rbtDetail, rbtPageFooter, rbtTitle, rbtSummary, rbtGroupHeader, rbtGroupFooter };
 using TrBranches = TSet<TrBranchType, 8>;
 enum TrTemplateType { rttFullPage, rttColumn, rttRow };
 enum TrFontStyle { rfsBold, rfsItalic, rfsUnderline, rfsStrikeout };

@@ -1,6 +1,8 @@
 #include "kernel/print/dbreport/DbReport.h"
 
 #include "kernel/base/Exceptions.h"
+#include "kernel/base/DateTime.h"
+#include "kernel/base/FloatPicture.h"
 #include "kernel/base/Format.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/StringRoutines.h"
@@ -15,6 +17,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -94,6 +97,33 @@ qsizetype expressionEnd(const QString& Text, qsizetype From)
         }
     }
     return -1;
+}
+
+// The position of the first operator (+ - * /) from From on that stands
+// outside quotes and brackets, or of a closing bracket without its opening
+// one; the text's length when there is neither.
+qsizetype operandEnd(const QString& Text, qsizetype From)
+{
+    int nested = 0;
+    QChar quote;
+    for (qsizetype i = From; i < Text.size(); ++i) {
+        const QChar c = Text.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u'(') {
+            ++nested;
+        } else if (c == u')') {
+            if (nested == 0)
+                return i;
+            --nested;
+        } else if (nested == 0 && (c == u'+' || c == u'-' || c == u'*' || c == u'/')) {
+            return i;
+        }
+    }
+    return Text.size();
 }
 
 } // namespace
@@ -313,6 +343,8 @@ std::vector<TdbReport::TPlace> TdbReport::Plan(int Records) const
     TrCustomBranch* detail = nullptr;
     TrCustomBranch* footer = nullptr;
     TrCustomBranch* summary = nullptr;
+    TrCustomBranch* groupHeaderBranch = nullptr;
+    TrCustomBranch* groupFooter = nullptr;
     for (TrCustomBranch* b : Branches()) {
         TrCustomBranch** slot = nullptr;
         switch (b->BranchType()) {
@@ -321,11 +353,14 @@ std::vector<TdbReport::TPlace> TdbReport::Plan(int Records) const
         case rbtDetail: slot = &detail; break;
         case rbtPageFooter: slot = &footer; break;
         case rbtSummary: slot = &summary; break;
+        case rbtGroupHeader: slot = &groupHeaderBranch; break;
+        case rbtGroupFooter: slot = &groupFooter; break;
         default: break;
         }
         if (slot && !*slot)
             *slot = b;
     }
+    const auto* groupHeader = static_cast<const TrGroupHeaderBranch*>(groupHeaderBranch);
     const auto height = [](TrCustomBranch* b) { return b ? std::max(double(b->MmData().Height), 0.0) : 0.0; };
     const TrMargins m = TemplateProperties().Margins;
     const double top = m.Top;
@@ -334,39 +369,65 @@ std::vector<TdbReport::TPlace> TdbReport::Plan(int Records) const
     int page = 0;
     double y = top;
     double contentTop = top;
-    const auto place = [&](TrCustomBranch* b, bool Record) {
-        out.push_back({page, b, y, Record});
+    // The group whose records are being printed; -1 between groups.
+    int openGroup = -1;
+    const auto place = [&](TrCustomBranch* b, int Record, int Group) {
+        out.push_back({page, b, y, Record, Group});
         y += height(b);
     };
     const auto startPage = [&] {
         if (header)
-            place(header, false);
+            place(header, -1, -1);
         contentTop = y;
+        if (groupHeader && groupHeader->ReprintOnNewPage && openGroup >= 0)
+            place(groupHeaderBranch, -1, openGroup);
     };
     const auto endPage = [&] {
         if (footer)
-            out.push_back({page, footer, bottom, false});
+            out.push_back({page, footer, bottom, -1, -1});
+    };
+    const auto newPage = [&] {
+        endPage();
+        ++page;
+        y = top;
+        startPage();
     };
     const auto room = [&](TrCustomBranch* b) {
         // A branch taller than the page still gets a page of its own.
-        if (y + height(b) > bottom + 1e-6 && y > contentTop + 1e-6) {
-            endPage();
-            ++page;
-            y = top;
-            startPage();
-        }
+        if (y + height(b) > bottom + 1e-6 && y > contentTop + 1e-6)
+            newPage();
+    };
+    const auto groupOf = [&](int Record) {
+        return size_t(Record) < FRecordGroups.size() ? FRecordGroups[size_t(Record)] : 0;
     };
     if (title)
-        place(title, false);
+        place(title, -1, -1);
     startPage();
-    if (detail)
-        for (int i = 0; i < Records; ++i) {
-            room(detail);
-            place(detail, true);
+    for (int i = 0; i < Records; ++i) {
+        const int group = groupOf(i);
+        const bool first = i == 0 || groupOf(i - 1) != group;
+        const bool last = i == Records - 1 || groupOf(i + 1) != group;
+        if (groupHeader && first) {
+            if (groupHeader->StartNewPage && y > contentTop + 1e-6)
+                newPage();
+            room(groupHeaderBranch);
+            place(groupHeaderBranch, i, group);
         }
+        openGroup = group;
+        if (detail) {
+            room(detail);
+            place(detail, i, group);
+        }
+        if (groupFooter && last) {
+            room(groupFooter);
+            place(groupFooter, -1, group);
+        }
+        if (last)
+            openGroup = -1;
+    }
     if (summary) {
         room(summary);
-        place(summary, false);
+        place(summary, -1, -1);
     }
     endPage();
     return out;
@@ -405,13 +466,47 @@ void TdbReport::Prepare(const IidaDataSourcePtr& Main, bool CurrentRecordOnly)
     }
     TSourceRecord rec(Main);
     int records = 0;
-    if (CurrentRecordOnly)
+    // The groups by the group header's condition, and the sums of the
+    // numeric fields per group and over all records.
+    FRecordGroups.clear();
+    FGroupSums.clear();
+    FTotals.clear();
+    FCurrentGroup = -1;
+    int condition = -1;
+    for (TrCustomBranch* b : Branches())
+        if (b->BranchType() == rbtGroupHeader) {
+            condition = Main->FieldIndex(static_cast<TrGroupHeaderBranch*>(b)->Condition);
+            break;
+        }
+    const TidaFields fields = Main->GetFieldList();
+    QVariant lastKey;
+    const auto count = [&] {
+        const QVariant key = condition >= 0 ? Main->GetValue(rec.Data(), condition) : QVariant();
+        if (FGroupSums.empty() || key != lastKey)
+            FGroupSums.emplace_back();
+        lastKey = key;
+        FRecordGroups.push_back(int(FGroupSums.size()) - 1);
+        for (int f = 0; f < fields.size(); ++f) {
+            const QVariant v = Main->GetValue(rec.Data(), f);
+            const int type = v.typeId();
+            if (type == QMetaType::Bool || type == QMetaType::QString || !v.canConvert<double>())
+                continue;
+            const QString name = fields[f].Name.toLower();
+            FGroupSums.back()[name] += v.toDouble();
+            FTotals[name] += v.toDouble();
+        }
+        Main->RecordNullDynFields(rec.Data());
+    };
+    if (CurrentRecordOnly) {
         records = Main->RecordRead(rec.Data(), false) ? 1 : 0;
-    else if (Main->First())
+        if (records)
+            count();
+    } else if (Main->First())
         do {
             if (!Main->RecordRead(rec.Data(), false))
                 break;
             ++records;
+            count();
         } while (Main->Next());
     Main->RecordNull(rec.Data());
     FRecordCount = records;
@@ -422,7 +517,7 @@ void TdbReport::Prepare(const IidaDataSourcePtr& Main, bool CurrentRecordOnly)
     SetCurrentRecord(rec.Data());
     const QRect pageRect(0, 0, MmToPixels(PageDpi, TemplateWidth()), MmToPixels(PageDpi, TemplateHeight()));
     const int left = MmToPixels(PageDpi, TemplateProperties().Margins.Left);
-    bool reading = false;
+    int shown = -1;
     FPages.resize(size_t(pages));
     FTextPages.resize(size_t(pages));
     size_t at = 0;
@@ -433,18 +528,22 @@ void TdbReport::Prepare(const IidaDataSourcePtr& Main, bool CurrentRecordOnly)
         QPainter painter(&picture);
         for (; at < plan.size() && plan[at].Page == page; ++at) {
             const TPlace& p = plan[at];
-            if (p.Record) {
-                bool read;
+            if (p.Record >= 0 && p.Record != shown) {
+                bool read = true;
                 if (CurrentRecordOnly) {
                     read = Main->RecordRead(rec.Data(), true);
+                    shown = p.Record;
                 } else {
-                    read = reading ? Main->Next() : Main->First();
-                    reading = true;
+                    while (read && shown < p.Record) {
+                        read = shown < 0 ? Main->First() : Main->Next();
+                        ++shown;
+                    }
                     read = read && Main->RecordRead(rec.Data(), true);
                 }
                 if (!read)
                     throw Exception(QStringLiteral("Záznam zdroje dat sestavy nelze přečíst"));
             }
+            FCurrentGroup = p.Group;
             painter.save();
             painter.translate(left, MmToPixels(PageDpi, p.TopMm));
             painter.setClipRect(QRect(0, 0, p.Branch->width(), p.Branch->height()), Qt::IntersectClip);
@@ -525,11 +624,24 @@ QVariant TdbReport::EvaluateExpression(const QString& Expression, bool& Known)
     const QString e = Expression.trimmed();
     static const QRegularExpression call(QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*)\\s*\\((.*)\\)$"),
                                          QRegularExpression::DotMatchesEverythingOption);
+    QVariant computed;
+    if (Arithmetic(e, computed)) {
+        Known = true;
+        return computed;
+    }
     const QRegularExpressionMatch m = call.match(e);
     if (m.hasMatch()) {
+        if (m.captured(1).compare(QStringLiteral("SUM"), Qt::CaseInsensitive) == 0) {
+            Known = true;
+            return Sum(m.captured(2).trimmed());
+        }
         QVariantList params;
         for (const QString& a : splitArguments(m.captured(2)))
             params.append(ArgumentValue(a));
+        if (m.captured(1).compare(QStringLiteral("FormatFloat"), Qt::CaseInsensitive) == 0 && params.size() == 2) {
+            Known = true;
+            return FormatFloat(params[0].toString(), params[1].toDouble());
+        }
         bool handled = false;
         const QVariant v = Scope.CallFunction(this, m.captured(1), params, handled);
         Known = handled;
@@ -556,6 +668,95 @@ QVariant TdbReport::ArgumentValue(const QString& Argument)
     bool known = false;
     const QVariant v = EvaluateExpression(a, known);
     return known ? v : QVariant();
+}
+
+QVariant TdbReport::Sum(const QString& Field) const
+{
+    QString name = Field.trimmed();
+    if (name.startsWith(QStringLiteral("Main."), Qt::CaseInsensitive))
+        name = name.mid(5);
+    const TSums& sums = FCurrentGroup >= 0 && size_t(FCurrentGroup) < FGroupSums.size()
+                            ? FGroupSums[size_t(FCurrentGroup)]
+                            : FTotals;
+    return sums.value(name.toLower(), 0.0);
+}
+
+bool TdbReport::Arithmetic(const QString& Text, QVariant& Value)
+{
+    // Only an expression with an operator outside quotes and brackets.
+    if (operandEnd(Text, 1) >= Text.size())
+        return false;
+    qsizetype pos = 0;
+    bool ok = true;
+    const auto skip = [&] {
+        while (pos < Text.size() && Text.at(pos).isSpace())
+            ++pos;
+    };
+    const auto peek = [&]() -> QChar {
+        skip();
+        return pos < Text.size() ? Text.at(pos) : QChar();
+    };
+    std::function<double()> expression;
+    const std::function<double()> factor = [&]() -> double {
+        const QChar c = peek();
+        if (c == u'(') {
+            ++pos;
+            const double v = expression();
+            if (peek() != u')')
+                ok = false;
+            else
+                ++pos;
+            return v;
+        }
+        if (c == u'-') {
+            ++pos;
+            return -factor();
+        }
+        // A number, or a name with its arguments, up to the next operator.
+        const qsizetype from = pos;
+        pos = operandEnd(Text, pos);
+        const QString operand = Text.mid(from, pos - from).trimmed();
+        if (operand.isEmpty()) {
+            ok = false;
+            return 0;
+        }
+        bool number = false;
+        const double n = operand.toDouble(&number);
+        if (number)
+            return n;
+        bool known = false;
+        const QVariant v = EvaluateExpression(operand, known);
+        bool isNumber = false;
+        const double d = v.toDouble(&isNumber);
+        if (!known || !isNumber)
+            ok = false;
+        return d;
+    };
+    const auto term = [&]() -> double {
+        double v = factor();
+        for (QChar c = peek(); ok && (c == u'*' || c == u'/'); c = peek()) {
+            ++pos;
+            const double r = factor();
+            // A figure over nothing is none.
+            v = c == u'*' ? v * r : r == 0 ? 0 : v / r;
+        }
+        return v;
+    };
+    expression = [&]() -> double {
+        double v = term();
+        for (QChar c = peek(); ok && (c == u'+' || c == u'-'); c = peek()) {
+            ++pos;
+            const double r = term();
+            v = c == u'+' ? v + r : v - r;
+        }
+        return v;
+    };
+    const double v = expression();
+    skip();
+    if (!ok || pos != Text.size())
+        return false;
+    Value = v;
+    return true;
 }
 
 bool TdbReport::OtherValue(const QString& Name, QVariant& Value, QString* Caption)
@@ -587,8 +788,39 @@ bool TdbReport::OtherValue(const QString& Name, QVariant& Value, QString* Captio
     return false;
 }
 
+void TdbReport::LoadFromXML(const IXmlDocumentPtr& Document)
+{
+    FDeclared.clear();
+    TcrCustomReport::LoadFromXML(Document);
+    const IXmlNodePtr root = Document ? Document->DocumentElement() : nullptr;
+    const IXmlNodePtr variables = root ? root->Find(QStringLiteral("variables")) : nullptr;
+    for (int i = 0; variables && i < variables->ChildCount(); ++i) {
+        const IXmlNodePtr v = variables->GetChildNodes(i);
+        const QString name = v->ReadAttribute(QStringLiteral("name"), QString()).toString();
+        if (!name.trimmed().isEmpty())
+            FDeclared.append({v->ReadAttribute(QStringLiteral("category"), QString()).toString(), name, QVariant()});
+    }
+}
+
+void TdbReport::SaveToXML(IXmlDocumentPtr& Document)
+{
+    TcrCustomReport::SaveToXML(Document);
+    if (FDeclared.isEmpty() || !Document)
+        return;
+    const IXmlNodePtr variables =
+        Document->DocumentElement()->Write(QStringLiteral("variables"), QVariant(), QStringLiteral("proměnné"));
+    for (const TfrAppVariable& d : FDeclared) {
+        const IXmlNodePtr v = variables->Write(QStringLiteral("variable"), QVariant());
+        v->WriteAttribute(QStringLiteral("category"), d.Category);
+        v->WriteAttribute(QStringLiteral("name"), d.Name);
+    }
+}
+
 bool TdbReport::FindValue(const QString& Name, QVariant& Value)
 {
+    for (const TfrAppVariable& d : FDeclared)
+        if (d.Name.trimmed().compare(Name.trimmed(), Qt::CaseInsensitive) == 0 && Scope.FindVariable(Name, Value))
+            return true;
     QString field = Name.trimmed();
     if (field.startsWith(QStringLiteral("Main."), Qt::CaseInsensitive))
         field = field.mid(5);
@@ -602,7 +834,20 @@ bool TdbReport::FindValue(const QString& Name, QVariant& Value)
     }
     if (OtherValue(field, Value, nullptr))
         return true;
-    return Scope.FindVariable(Name, Value);
+    if (Scope.FindVariable(Name, Value))
+        return true;
+    // The system values of the page being laid out.
+    if (field.compare(QStringLiteral("Date"), Qt::CaseInsensitive) == 0)
+        Value = DateToStr(CurrentDateTime());
+    else if (field.compare(QStringLiteral("Time"), Qt::CaseInsensitive) == 0)
+        Value = TimeToStr(CurrentDateTime());
+    else if (field.compare(QStringLiteral("Page#"), Qt::CaseInsensitive) == 0)
+        Value = CurrentPageIndex() + 1;
+    else if (field.compare(QStringLiteral("TotalPages#"), Qt::CaseInsensitive) == 0)
+        Value = CurrentPageCount();
+    else
+        return false;
+    return true;
 }
 
 void TdbReport::DoComponentGetData(TrCustomBranch* Branch, TrCustomComponent* Component, QVariant& Data)

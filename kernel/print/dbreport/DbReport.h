@@ -6,12 +6,18 @@
 // page and the summary closes the last one. Captions may hold expressions in
 // square brackets: a field ("Pole", "Main.Pole", "Osoby.Jméno" of a further
 // data source), a variable, or a call of Odd, CurrencyToWords, InputRichText
-// or one of the caller's functions. Nothing else is evaluated: there are no
-// scripts. Pages are laid out as pictures at PageDpi; the text of every
+// or one of the caller's functions, the system values Date, Time, Page# and
+// TotalPages#, SUM(field) (over the records of the group in a group footer,
+// over all records elsewhere), FormatFloat('picture', value) and arithmetic
+// of these with + - * / and parentheses (a division by 0 gives 0). Nothing
+// else is evaluated: there are no scripts. A group header branch opens each
+// run of records with the same value of its condition field, a group footer
+// closes it. Pages are laid out as pictures at PageDpi; the text of every
 // branch printed is kept row by row for the text exports. Main thread only.
 #include "kernel/base/FastReportIntf.h"
 #include "kernel/print/CustomReport.h"
 
+#include <QHash>
 #include <QPicture>
 #include <functional>
 #include <vector>
@@ -94,19 +100,34 @@ public:
 
     void DoComponentGetData(TrCustomBranch* Branch, TrCustomComponent* Component, QVariant& Data) override;
 
+    // The variables the template declares ("variables" of the template,
+    // each with its category): a declared name means the variable even
+    // where the main source has a field of that name.
+    void LoadFromXML(const IXmlDocumentPtr& Document) override;
+    void SaveToXML(IXmlDocumentPtr& Document) override;
+    const TfrAppVariables& DeclaredVariables() const { return FDeclared; }
+
 private:
     struct TPlace
     {
         int Page;
         TrCustomBranch* Branch;
         double TopMm;
-        bool Record;
+        // The record the branch shows (-1: the one shown last) and the
+        // group whose sums it prints (-1: the totals).
+        int Record = -1;
+        int Group = -1;
     };
+    // The sums of the numeric fields of Main over a run of records.
+    using TSums = QHash<QString, double>;
     class TSourceRecord;
     QVariant EvaluateExpression(const QString& Expression, bool& Known);
     QVariant ArgumentValue(const QString& Argument);
     bool OtherValue(const QString& Name, QVariant& Value, QString* Caption);
     std::vector<TPlace> Plan(int Records) const;
+    // The value of an arithmetic expression; false when Text is none.
+    bool Arithmetic(const QString& Text, QVariant& Value);
+    QVariant Sum(const QString& Field) const;
 
     std::vector<QPicture> FPages;
     std::vector<std::vector<QStringList>> FTextPages;
@@ -115,4 +136,11 @@ private:
     // The current records of the further sources for one run.
     std::vector<std::unique_ptr<TSourceRecord>> FOtherRecords;
     int FEvaluationDepth = 0;
+    // The group of each record (by the group header's condition) and the
+    // sums of each group and of all records.
+    std::vector<int> FRecordGroups;
+    std::vector<TSums> FGroupSums;
+    TSums FTotals;
+    int FCurrentGroup = -1;
+    TfrAppVariables FDeclared;
 };

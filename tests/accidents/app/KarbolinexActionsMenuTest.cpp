@@ -99,7 +99,8 @@ const char* const cPlainBrowsers =
     "- | BrwQxuLap{A_BrwQxuLap} | BrwAnal(Analýza dat)[BrwAnalUzel{A_BrwAnalUzel} | BrwAnalUsek{A_BrwAnalUsek}]";
 const char* const cZefuBrowsers =
     "- | BrwQxuLap{A_BrwQxuLap} | BrwAnal(Analýza dat)[BrwAnalUzel{A_BrwAnalUzel} | BrwAnalUsek{A_BrwAnalUsek} | - | "
-    "BrwAnalNeh{A_BrwAnalNeh} | BrwAnalNehOut{A_BrwAnalNehOut}]";
+    "BrwAnalNeh{A_BrwAnalNeh} | BrwAnalNehOut{A_BrwAnalNehOut}] | Statistika(Statistika)[Stat0{} | Stat1{} | "
+    "Stat2{} | Stat3{} | Stat4{} | - | {A_StatLokalita0} | {A_StatLokalita1} | {A_StatLokalita2} | - | {A_StatClear}]";
 const char* const cPopNeh = "- | BrwPopNeh{A_BrwPopNeh}";
 const char* const cPlainImport =
     "ImportIntenzity{A_ImportIntenzit} | ImportNehodyPol{A_ImportNehodyPol} | ImportNehodyRZV{A_ImportNehodyRzv}";

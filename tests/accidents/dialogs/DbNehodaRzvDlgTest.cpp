@@ -123,7 +123,7 @@ public:
     void SetCommonParam(const QString&) override {}
     void LokalizaceUzluProFormularProfilu(int32_t) override {}
     bool Statistika(int, IidaDataSourcePtr&) override { return false; }
-    tPricinaNeh Pricina(const TNehodaPolRec&) override { return pnNONE; }
+    TStatPricinaNehody Pricina(const TNehodaPolRec&) override { return spnJina; }
     void StatClear() override {}
 };
 

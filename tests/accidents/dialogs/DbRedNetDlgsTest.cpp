@@ -101,7 +101,7 @@ public:
     void SetCommonParam(const QString&) override {}
     void LokalizaceUzluProFormularProfilu(int32_t Uzel) override { Localised << Uzel; }
     bool Statistika(int, IidaDataSourcePtr&) override { return false; }
-    tPricinaNeh Pricina(const TNehodaPolRec&) override { return {}; }
+    TStatPricinaNehody Pricina(const TNehodaPolRec&) override { return spnJina; }
     void StatClear() override {}
 };
 

@@ -18,6 +18,8 @@
 
 namespace dbreporttest {
 
+using namespace Qt::StringLiterals;
+
 using namespace printtest;
 using namespace dbreportworld;
 
@@ -200,8 +202,113 @@ INSTANTIATE_TEST_SUITE_P(
         TExpressionCase{"UnknownName", QStringLiteral("a [Neznámé] b"), QStringLiteral("a [Neznámé] b")},
         TExpressionCase{"UnknownFunction", QStringLiteral("[Nic(1)]"), QStringLiteral("[Nic(1)]")},
         TExpressionCase{"UnclosedBracket", QStringLiteral("[Název seznamu"), QStringLiteral("[Název seznamu")},
-        TExpressionCase{"QuotedBracket", QStringLiteral("[Dvakrat(']')]"), QStringLiteral("]]")}),
+        TExpressionCase{"QuotedBracket", QStringLiteral("[Dvakrat(']')]"), QStringLiteral("]]")},
+        TExpressionCase{"Arithmetic", QStringLiteral("[2 * (3 + 4) - 1]"), QStringLiteral("13")},
+        TExpressionCase{"DivisionByZeroIsZero", QStringLiteral("[5 / (2 - 2)]"), QStringLiteral("0")},
+        TExpressionCase{"FormattedQuotient", QStringLiteral("[FormatFloat('0.00', 2 / 3)]"), QStringLiteral("0,67")},
+        TExpressionCase{"SumOfAllRecords", QStringLiteral("[SUM(Cislo)] [SUM(Cislo) * 10 / 3]"),
+                        QStringLiteral("6 20")},
+        TExpressionCase{"ArithmeticOfAnUnknownName", QStringLiteral("[Neznámé + 1]"), QStringLiteral("[Neznámé + 1]")},
+        TExpressionCase{"PageOfPages", QStringLiteral("Str. [Page#] z [TotalPages#]"), QStringLiteral("Str. 1 z 1")}),
     testing::PrintToStringParamName());
+
+// The list template with a group header on the name and a footer and a
+// summary that sum the numbers.
+QString GroupTemplate(bool StartNewPage, bool Reprint)
+{
+    TdbReport r;
+    r.LoadFromXMLText(ListTemplate());
+    const auto add = [&](TrBranchType Type, const QString& Text) {
+        TrCustomBranch* b = r.BranchAdd(Type);
+        b->SetSizeMm(190, 8);
+        auto* c = static_cast<TrCaption*>(b->ComponentAdd(rctCaption));
+        c->SetProperties(pkWidth, 150);
+        c->SetProperties(pkHeight, 6);
+        c->SetText(Text);
+        return b;
+    };
+    auto* group = static_cast<TrGroupHeaderBranch*>(add(rbtGroupHeader, QStringLiteral("Skupina [Nazev]")));
+    group->Condition = QStringLiteral("Nazev");
+    group->StartNewPage = StartNewPage;
+    group->ReprintOnNewPage = Reprint;
+    add(rbtGroupFooter, QStringLiteral("Součet [SUM(Cislo)], polovina [SUM(Cislo) / 2]"));
+    add(rbtSummary, QStringLiteral("Celkem [SUM(Cislo)]"));
+    QString text;
+    r.SaveToXMLText(text);
+    return text;
+}
+
+QStringList Rows(const std::vector<QStringList>& Page)
+{
+    QStringList out;
+    for (const QStringList& row : Page)
+        out << row.join(u'|');
+    return out;
+}
+
+TEST_F(DbReportTest, GroupsOpenAtEachNewConditionValueAndTheirFootersSumTheirRecords)
+{
+    TReportSource source({u"A"_s, u"A"_s, u"B"_s, u"B"_s, u"B"_s, u"C"_s});
+    TdbReport r;
+    // Through the stored form: the condition and the flags come back.
+    Load(r, GroupTemplate(false, false));
+    auto* group = static_cast<TrGroupHeaderBranch*>(BranchOf(r, rbtGroupHeader));
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->Condition, u"Nazev"_s);
+    r.Prepare(source.Table, false);
+    ASSERT_EQ(r.PageCount(), 1);
+    EXPECT_EQ(Rows(r.TextPages()[0]),
+              (QStringList{u"Seznam nehod"_s, u"Hlavička sestavy"_s, u"Skupina A"_s, u"A"_s, u"A"_s,
+                           u"Součet 3, polovina 1,5"_s, u"Skupina B"_s, u"B"_s, u"B"_s, u"B"_s,
+                           u"Součet 12, polovina 6"_s, u"Skupina C"_s, u"C"_s, u"Součet 6, polovina 3"_s,
+                           u"Celkem 21"_s, u"1"_s}));
+    EXPECT_EQ(r.RecordCount(), 6);
+}
+
+TEST_F(DbReportTest, AGroupMayStartANewPageAndRepeatItsHeaderOnTheNextOnes)
+{
+    TReportSource source({u"A"_s, u"B"_s, u"B"_s});
+    TdbReport r;
+    Load(r, GroupTemplate(true, true));
+    r.Prepare(source.Table, false);
+    ASSERT_EQ(r.PageCount(), 2);
+    EXPECT_EQ(Rows(r.TextPages()[1]).mid(0, 3), (QStringList{u"Hlavička sestavy"_s, u"Skupina B"_s, u"B"_s}));
+
+    // A group longer than a page prints its header again below the page header.
+    QStringList many(40, u"D"_s);
+    TReportSource long_(many);
+    TdbReport l;
+    Load(l, GroupTemplate(false, true));
+    l.Prepare(long_.Table, false);
+    ASSERT_EQ(l.PageCount(), 2);
+    EXPECT_EQ(Rows(l.TextPages()[1]).mid(0, 3), (QStringList{u"Hlavička sestavy"_s, u"Skupina D"_s, u"D"_s}));
+    EXPECT_EQ(Rows(l.TextPages()[1]).filter(u"Součet"_s), QStringList{u"Součet 820, polovina 410"_s});
+}
+
+TEST_F(DbReportTest, AVariableTheTemplateDeclaresIsReadBeforeAFieldOfItsName)
+{
+    TReportSource source(Names(2));
+    QString text = ListTemplate();
+    TdbReport r;
+    r.LoadFromXMLText(text);
+    static_cast<TrCaption*>(BranchOf(r, rbtTitle)->Components().first())->SetText(u"[Nazev] / [Main.Nazev]"_s);
+    r.SaveToXMLText(text);
+    text.replace(u"</report_file>"_s,
+                 u"<variables><variable category=\" Filtr\" name=\"Nazev\"/></variables></report_file>"_s);
+    TdbReport declared;
+    Load(declared, text);
+    declared.Scope.AppVariables << TfrAppVariable{u"Filtr"_s, u"Nazev"_s, u"v obci"_s};
+    ASSERT_EQ(declared.DeclaredVariables().size(), 1);
+    EXPECT_EQ(declared.DeclaredVariables().first().Category, u" Filtr"_s);
+    declared.Prepare(source.Table, false);
+    EXPECT_EQ(declared.TextPages()[0][0], QStringList{u"v obci / "_s});
+    // Saved again, the declaration stays.
+    QString again;
+    declared.SaveToXMLText(again);
+    TdbReport reloaded;
+    reloaded.LoadFromXMLText(again);
+    EXPECT_EQ(reloaded.DeclaredVariables().size(), 1);
+}
 
 TEST_F(DbReportTest, ADatabaseValueNamingAVariableShowsTheVariable)
 {
