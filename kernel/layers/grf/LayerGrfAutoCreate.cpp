@@ -246,7 +246,7 @@ void TLayerGRF::AutoGenerate(const TDynCoordFArray& Line, const IXmlDocumentPtr&
             rule.Level = uint16_t(n->ReadInteger(QStringLiteral("Level"), 0, 0));
             rule.Kind = uint8_t(n->ReadInteger(QStringLiteral("Kind"), 0, 1));
             // An unknown placement is kept: it allows every side.
-            rule.Placement = TPlacement(n->ReadInteger(QStringLiteral("Placement"), 0, plCenter));
+            rule.Placement = int(n->ReadInteger(QStringLiteral("Placement"), 0, plCenter));
             rule.Distance = n->ReadFloat(QStringLiteral("Distance"), 0, 0);
             rule.Width = n->ReadFloat(QStringLiteral("Width"), 0, 0);
             // Kinds beyond point, line and area would make objects without

@@ -17,7 +17,8 @@ struct TAutoCreateRule
 {
     uint16_t Level = 0;
     uint8_t Kind = 1;
-    TPlacement Placement = plCenter;
+    // A TPlacement as stored; a value outside it allows every side.
+    int Placement = plCenter;
     double Distance = 0;
     double Width = 0;
 };
