@@ -52,7 +52,7 @@ bool HasPlotRight()
 
 } // namespace
 
-TSelectByPlotDlg::TSelectByPlotDlg(QWidget* Owner) : TxForm(Owner)
+TSelectByPlotDlg::TSelectByPlotDlg(QWidget* Owner) : TShareSelectForm(Owner)
 {
     setObjectName(QStringLiteral("SelectByPlotDlg"));
     setWindowTitle(QStringLiteral("Výběr dle průniku s vybranými parcelami"));
@@ -94,20 +94,9 @@ TSelectByPlotDlg::TSelectByPlotDlg(QWidget* Owner) : TxForm(Owner)
     rules->addWidget(PercentEdi, 1);
     main->addWidget(Panel4);
 
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    auto* buttons = new QHBoxLayout(Panel1);
-    buttons->addStretch(1);
-    OkBtn = new QPushButton(QStringLiteral("Ok"), Panel1);
-    OkBtn->setObjectName(QStringLiteral("OkBtn"));
-    OkBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Návrat"), Panel1);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    buttons->addWidget(OkBtn);
-    buttons->addWidget(CancelBtn);
+    NewOkCancelPanel(*this, Panel1, OkBtn, CancelBtn);
     main->addWidget(Panel1);
     connect(OkBtn, &QPushButton::clicked, this, [this] { OkBtnClick(); });
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     FormStorage.Section = Section;
 }
 
@@ -120,39 +109,14 @@ bool TSelectByPlotDlg::Execute()
     return TxForm::Execute<TSelectByPlotDlg>();
 }
 
-bool TSelectByPlotDlg::DoExecute()
-{
-    BeforeExecute();
-    return ExecuteResult(TAplikRes::ExecDialog(*this));
-}
-
-void TSelectByPlotDlg::showEvent(QShowEvent* e)
-{
-    TxForm::showEvent(e);
-    if (!FRun)
-        FormShow();
-}
-
-void TSelectByPlotDlg::hideEvent(QHideEvent* e)
-{
-    if (FRun)
-        FormHide();
-    TxForm::hideEvent(e);
-}
-
 void TSelectByPlotDlg::FormShow()
 {
-    const ILayerGRFPtr layer = GrfLayer();
-    const ISelectFilePtr current = layer ? layer->SelectFile() : nullptr;
-    const bool any = current && current->Count() > 0;
-    ConjunctionRad->setEnabled(any);
-    DisjunctionRad->setEnabled(any);
+    EnableSelectCombine(NewRad, DisjunctionRad, ConjunctionRad);
     const IMapCfgStoragePtr cfg = Dyn();
     const int percent = cfg ? cfg->ReadInteger(Section, QStringLiteral("Percent"), 0) : 0;
     PercentEdi->setCurrentIndex(percent >= 0 && percent < PercentEdi->count() ? percent : -1);
     BrwPlotBtn->setEnabled(HasPlotRight());
     UpdateCount();
-    FRun = true;
 }
 
 void TSelectByPlotDlg::FormHide()
@@ -184,11 +148,7 @@ void TSelectByPlotDlg::setRunning(bool Running)
         w->setEnabled(!Running);
     if (!Running) {
         // What the showing enables by the state, again.
-        const ILayerGRFPtr layer = GrfLayer();
-        const ISelectFilePtr current = layer ? layer->SelectFile() : nullptr;
-        const bool any = current && current->Count() > 0;
-        ConjunctionRad->setEnabled(any);
-        DisjunctionRad->setEnabled(any);
+        EnableSelectCombine(NewRad, DisjunctionRad, ConjunctionRad);
         BrwPlotBtn->setEnabled(HasPlotRight());
         UpdateCount();
     }

@@ -5,7 +5,7 @@
 // "TSelectByPlotDlg"; without a parcel layer nothing opens. Main thread only.
 #include "kernel/base/CommonTypes.h"
 #include "kernel/base/MapTypes.h"
-#include "kernel/forms/BaseForm.h"
+#include "kernel/attributes/SelectShare.h"
 
 #include <memory>
 
@@ -16,7 +16,7 @@ class QPushButton;
 class QRadioButton;
 class QWidget;
 
-class TSelectByPlotDlg : public TxForm
+class TSelectByPlotDlg : public TShareSelectForm
 {
     Q_OBJECT
 
@@ -45,21 +45,15 @@ public:
     QComboBox* crComboBox2;
     QComboBox* PercentEdi;
 
-    bool DoExecute() override;
-    void FormShow();
-    void FormHide();
+    void FormShow() override;
+    void FormHide() override;
     void BrwPlotBtnClick();
     void OkBtnClick();
     // Shows the number of selected plots; OK needs one.
     void UpdateCount();
 
-protected:
-    void showEvent(QShowEvent* e) override;
-    void hideEvent(QHideEvent* e) override;
-
 private:
     void setRunning(bool Running);
     TLines FLines;
     std::shared_ptr<ISelectFile> FS;
-    bool FRun = false;
 };

@@ -62,7 +62,7 @@ double EditorValue(TcrNumericEdit* Edit)
 
 } // namespace
 
-TSelectGraphicDlg::TSelectGraphicDlg(QWidget* Owner) : TxForm(Owner)
+TSelectGraphicDlg::TSelectGraphicDlg(QWidget* Owner) : TShareSelectForm(Owner)
 {
     setObjectName(QStringLiteral("SelectGraphicDlg"));
     setWindowTitle(QStringLiteral("Grafický výběr uživatelských objektů"));
@@ -130,20 +130,9 @@ TSelectGraphicDlg::TSelectGraphicDlg(QWidget* Owner) : TxForm(Owner)
     rules->addWidget(new QLabel(QStringLiteral("[m]"), Panel4), 1, 2);
     main->addWidget(Panel4);
 
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    auto* buttons = new QHBoxLayout(Panel1);
-    buttons->addStretch(1);
-    OkBtn = new QPushButton(QStringLiteral("Ok"), Panel1);
-    OkBtn->setObjectName(QStringLiteral("OkBtn"));
-    OkBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Návrat"), Panel1);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    buttons->addWidget(OkBtn);
-    buttons->addWidget(CancelBtn);
+    NewOkCancelPanel(*this, Panel1, OkBtn, CancelBtn);
     main->addWidget(Panel1);
     connect(OkBtn, &QPushButton::clicked, this, [this] { OkBtnClick(); });
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     FormStorage.Section = Section;
 }
 
@@ -175,33 +164,10 @@ bool TSelectGraphicDlg::Execute(std::shared_ptr<IObjArea>& Area, bool& EditArea)
     }
 }
 
-bool TSelectGraphicDlg::DoExecute()
-{
-    BeforeExecute();
-    return ExecuteResult(TAplikRes::ExecDialog(*this));
-}
-
-void TSelectGraphicDlg::showEvent(QShowEvent* e)
-{
-    TxForm::showEvent(e);
-    if (!FRun)
-        FormShow();
-}
-
-void TSelectGraphicDlg::hideEvent(QHideEvent* e)
-{
-    if (FRun)
-        FormHide();
-    TxForm::hideEvent(e);
-}
-
 void TSelectGraphicDlg::FormShow()
 {
     const ILayerGRFPtr layer = GrfLayer();
-    const ISelectFilePtr current = layer ? layer->SelectFile() : nullptr;
-    const bool any = current && current->Count() > 0;
-    ConjunctionRad->setEnabled(any);
-    DisjunctionRad->setEnabled(any);
+    EnableSelectCombine(NewRad, DisjunctionRad, ConjunctionRad);
     FEditArea = false;
     const IMapCfgStoragePtr cfg = Dyn();
     const auto readInt = [&](const char* Key, int32_t Default) {
@@ -271,7 +237,6 @@ void TSelectGraphicDlg::FormShow()
     DistanceEdi->SetValue(cfg ? cfg->ReadFloat(Section, QStringLiteral("Distance"), 10.0) : 10.0);
     showNames();
     UpdateOkButton();
-    FRun = true;
 }
 
 void TSelectGraphicDlg::showNames()

@@ -12,7 +12,7 @@
 #include "kernel/base/MapTypes.h"
 #include "kernel/base/GrfIdt.h"
 #include "kernel/base/SmallRecords.h"
-#include "kernel/forms/BaseForm.h"
+#include "kernel/attributes/SelectShare.h"
 
 #include <memory>
 
@@ -25,7 +25,7 @@ class QWidget;
 class TcrComboEdit;
 class TcrNumericEdit;
 
-class TSelectGraphicDlg : public TxForm
+class TSelectGraphicDlg : public TShareSelectForm
 {
     Q_OBJECT
 
@@ -68,9 +68,8 @@ public:
     QComboBox* PercentEdi;
     TcrNumericEdit* DistanceEdi;
 
-    bool DoExecute() override;
-    void FormShow();
-    void FormHide();
+    void FormShow() override;
+    void FormHide() override;
     void OkBtnClick();
     void AreaBtnClick();
     void ChkClick();
@@ -96,14 +95,9 @@ public:
     TStreetLap FStreetLap;
     TGrfIdt FGrfIdt;
 
-protected:
-    void showEvent(QShowEvent* e) override;
-    void hideEvent(QHideEvent* e) override;
-
 private:
     TcrComboEdit* newPicker(const char* Name, QWidget* Parent, void (TSelectGraphicDlg::*Click)());
     void showNames();
     TLines FLines;
     std::shared_ptr<ISelectFile> FS;
-    bool FRun = false;
 };

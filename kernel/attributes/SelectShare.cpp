@@ -3,6 +3,7 @@
 #include "kernel/base/PolylineBuild.h"
 #include "kernel/base/RotatedRect.h"
 #include "kernel/base/services/LayerGRF.h"
+#include "kernel/controls/Resources.h"
 #include "kernel/objects/ObjLevelsIntf.h"
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/grffiles/SelectFile.h"
@@ -118,4 +119,26 @@ TReadResult ReadShares(IGrfFile& File, ISelectFile* Selection, const QList<uint1
         return Selection->ReadObjectsRect(pmProgress, caption, SelectShareKinds(), Levels, rect, TMapSpread(), test);
     return File.ReadObjectsRect(pmProgress, caption, SelectShareKinds(), Levels, roLevel, rect, QString(), TMapSpread(),
                                 test);
+}
+
+bool TShareSelectForm::DoExecute()
+{
+    BeforeExecute();
+    return ExecuteResult(TAplikRes::ExecDialog(*this));
+}
+
+void TShareSelectForm::showEvent(QShowEvent* e)
+{
+    TxForm::showEvent(e);
+    if (!FRun) {
+        FormShow();
+        FRun = true;
+    }
+}
+
+void TShareSelectForm::hideEvent(QHideEvent* e)
+{
+    if (FRun)
+        FormHide();
+    TxForm::hideEvent(e);
 }

@@ -6,6 +6,7 @@
 // that gathers the shares of the objects taken. Main thread only.
 #include "kernel/base/CommonTypes.h"
 #include "kernel/base/MapTypes.h"
+#include "kernel/forms/BaseForm.h"
 #include "kernel/base/GrfIdt.h"
 
 #include <QList>
@@ -62,3 +63,21 @@ private:
 // each into Shares.
 TReadResult ReadShares(IGrfFile& File, ISelectFile* Selection, const QList<uint16_t>& Levels, const TLines& Area,
                        TSelectShares& Shares);
+
+// The run of the dialogs of this kind: the modal show through the
+// application's dialog runner, the state filled on the first show and
+// stored on every hide.
+class TShareSelectForm : public TxForm
+{
+public:
+    using TxForm::TxForm;
+    bool DoExecute() override;
+    virtual void FormShow() = 0;
+    virtual void FormHide() = 0;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+    // The dialog has been filled.
+    bool FRun = false;
+};
