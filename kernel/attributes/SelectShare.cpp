@@ -81,9 +81,61 @@ TLines LineBands(IGrfObject& Line, double Distance, bool FirstOnly)
     return out;
 }
 
+namespace {
+
+// Whether P lies inside Area by the even-odd rule over all its rings.
+bool InsideRings(const TMapCoordF& P, const TLines& Area)
+{
+    bool inside = false;
+    for (const TDynCoordFArray& ring : Area) {
+        const qsizetype n = ring.size();
+        for (qsizetype i = 0, j = n - 1; i < n; j = i++) {
+            const TMapCoordF& a = ring[i];
+            const TMapCoordF& b = ring[j];
+            if ((a.X > P.X) != (b.X > P.X) && P.Y < (b.Y - a.Y) * (P.X - a.X) / (b.X - a.X) + a.Y)
+                inside = !inside;
+        }
+    }
+    return inside;
+}
+
+// Whether the rectangle lies wholly inside Area: no edge of Area meets it
+// (touching counts as meeting) and its centre lies inside.
+bool RectWithin(const TMapRectF& R, const TLines& Area)
+{
+    for (const TDynCoordFArray& ring : Area) {
+        const qsizetype n = ring.size();
+        for (qsizetype i = 0, j = n - 1; i < n; j = i++) {
+            const TMapCoordF& a = ring[j];
+            const TMapCoordF& b = ring[i];
+            // Most edges pass far from a small object: their box tells.
+            if (std::max(a.Y, b.Y) < R.P1.Y || std::min(a.Y, b.Y) > R.P2.Y || std::max(a.X, b.X) < R.P1.X ||
+                std::min(a.X, b.X) > R.P2.X)
+                continue;
+            if (!ClipLineToRect(TDynCoordFArray{a, b}, R).isEmpty())
+                return false;
+        }
+    }
+    return InsideRings(TMapCoordF((R.P1.Y + R.P2.Y) / 2, (R.P1.X + R.P2.X) / 2), Area);
+}
+
+// The share of an object that lies wholly inside Area is 1 without
+// clipping it: points, and lines and areas of a measure (an object without
+// one has no share).
+bool WhollyInside(IGrfObject& Obj, const TLines& Area)
+{
+    constexpr double Floor = 0.0001;
+    const uint8_t kind = Obj.GetIdt().Kind;
+    if (!(kind == 1 || (kind == 2 && Obj.LineLength() > Floor) || (kind == 3 && Obj.AreaSize() > Floor)))
+        return false;
+    return RectWithin(LinesRect(Obj.BasicContour(), 0), Area);
+}
+
+} // namespace
+
 bool TSelectShares::Test(IGrfObject& Obj, const TLines& Area)
 {
-    const double share = Obj.InArea(Area);
+    const double share = WhollyInside(Obj, Area) ? 1.0 : Obj.InArea(Area);
     if (!SelectShareTaken(FRule, share))
         return false;
     const TGrfIdt idt = Obj.GetIdt();
@@ -102,8 +154,14 @@ double TSelectShares::Share(const TGrfIdt& Idt) const
 
 void TSelectShares::InsertInto(ISelectFile& Set) const
 {
+    if (FOrder.isEmpty())
+        return;
+    QList<double> clips;
+    clips.reserve(FOrder.size());
     for (const TGrfIdt& idt : FOrder)
-        Set.Insert(idt, Share(idt));
+        clips << Share(idt);
+    // One write of all rows into the new, empty set.
+    Set.Make(FOrder, clips);
 }
 
 TReadResult ReadShares(IGrfFile& File, ISelectFile* Selection, const QList<uint16_t>& Levels, const TLines& Area,

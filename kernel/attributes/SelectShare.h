@@ -46,7 +46,7 @@ public:
     bool Test(IGrfObject& Obj, const TLines& Area);
     int Count() const { return int(FOrder.size()); }
     double Share(const TGrfIdt& Idt) const;
-    // Inserts every object taken into Set, in the order first taken.
+    // Makes every object taken the content of Set, in the order first taken.
     void InsertInto(ISelectFile& Set) const;
 
 private:
