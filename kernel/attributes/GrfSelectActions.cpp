@@ -6,6 +6,8 @@
 #include "kernel/attributes/SelectBasic.h"
 #include "kernel/attributes/SelectByGrfAttr.h"
 #include "kernel/attributes/SelectBySize.h"
+#include "kernel/attributes/SelectByPlot.h"
+#include "kernel/attributes/SelectGraphic.h"
 #include "kernel/attributes/SelectInternalDb.h"
 #include "kernel/attributes/SelectLoad.h"
 #include "kernel/attributes/TbActiveDrawMask.h"
@@ -101,6 +103,8 @@ void RegisterAttributesClasses()
     RegisterGrfAttributesDialogs();
     TSelectLoadDlg::Register();
     TSelectBySizeDlg::Register();
+    TSelectGraphicDlg::Register();
+    TSelectByPlotDlg::Register();
     TSelectInternalDbDlg::Register();
     TfrmSelectByGrfAttr::Register();
     TTbActiveDrawMask::Register();

@@ -109,20 +109,9 @@ TSelectBySizeDlg::TSelectBySizeDlg(QWidget* Owner) : TxForm(Owner)
             UpdateOkButton();
         });
 
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    auto* buttons = new QHBoxLayout(Panel1);
-    buttons->addStretch(1);
-    OkBtn = new QPushButton(QStringLiteral("Ok"), Panel1);
-    OkBtn->setObjectName(QStringLiteral("OkBtn"));
-    OkBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Návrat"), Panel1);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    buttons->addWidget(OkBtn);
-    buttons->addWidget(CancelBtn);
+    NewOkCancelPanel(*this, Panel1, OkBtn, CancelBtn);
     main->addWidget(Panel1);
     connect(OkBtn, &QPushButton::clicked, this, [this] { OkBtnClick(); });
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     FormStorage.Section = QStringLiteral("TSelectBySizeDlg");
 }
 

@@ -1,6 +1,12 @@
 #include "kernel/attributes/SelectCombine.h"
 
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/services/LayerGRF.h"
+#include "kernel/grffiles/SelectFile.h"
+
+#include <QDialog>
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QWidget>
 
@@ -54,4 +60,27 @@ void EnableSelectCombine(const TSelectCombineRadios& Radios, bool SelectionHolds
     Radios.Disjunction->setEnabled(SelectionHoldsObjects);
     if (!SelectionHoldsObjects)
         Radios.New->setChecked(true);
+}
+
+void EnableSelectCombine(QRadioButton* New, QRadioButton* Disjunction, QRadioButton* Conjunction)
+{
+    const ILayerGRFPtr layer = GrfLayer();
+    const ISelectFilePtr current = layer ? layer->SelectFile() : nullptr;
+    EnableSelectCombine(TSelectCombineRadios{nullptr, New, Disjunction, Conjunction}, current && current->Count() > 0);
+}
+
+void NewOkCancelPanel(QDialog& Owner, QWidget*& Panel, QPushButton*& Ok, QPushButton*& Cancel)
+{
+    Panel = new QWidget(&Owner);
+    Panel->setObjectName(QStringLiteral("Panel1"));
+    auto* buttons = new QHBoxLayout(Panel);
+    buttons->addStretch(1);
+    Ok = new QPushButton(QStringLiteral("Ok"), Panel);
+    Ok->setObjectName(QStringLiteral("OkBtn"));
+    Ok->setDefault(true);
+    Cancel = new QPushButton(QStringLiteral("Návrat"), Panel);
+    Cancel->setObjectName(QStringLiteral("CancelBtn"));
+    buttons->addWidget(Ok);
+    buttons->addWidget(Cancel);
+    QObject::connect(Cancel, &QPushButton::clicked, &Owner, &QDialog::reject);
 }

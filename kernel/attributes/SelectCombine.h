@@ -4,6 +4,8 @@
 // hints, and the choice they give. Main thread only.
 #include "kernel/attributes/SelectResult.h"
 
+class QDialog;
+class QPushButton;
 class QRadioButton;
 class QWidget;
 
@@ -29,3 +31,10 @@ TSelectCombine SelectCombineOf(const QRadioButton* Disjunction, const QRadioButt
 // Adding to and intersecting with the selection need one: the two buttons
 // are enabled when it holds an object; a disabled choice falls back to new.
 void EnableSelectCombine(const TSelectCombineRadios& Radios, bool SelectionHoldsObjects);
+// The same, for the three buttons of a dialog, by the graphic-file layer's
+// current selection.
+void EnableSelectCombine(QRadioButton* New, QRadioButton* Disjunction, QRadioButton* Conjunction);
+
+// The panel "Panel1" of a selection dialog with "Ok" (default; the caller
+// connects it) and "Návrat" (rejects the dialog), right-aligned.
+void NewOkCancelPanel(QDialog& Owner, QWidget*& Panel, QPushButton*& Ok, QPushButton*& Cancel);

@@ -337,6 +337,11 @@ double TSelectFile::Clip(const TGrfIdt& Idt)
 
 void TSelectFile::Make(const TGrfIdts& Idts)
 {
+    Make(Idts, QList<double>());
+}
+
+void TSelectFile::Make(const TGrfIdts& Idts, const QList<double>& Clips)
+{
     if (Idts.isEmpty())
         return;
     if (FFile || OpenInternal()) {
@@ -344,7 +349,7 @@ void TSelectFile::Make(const TGrfIdts& Idts)
         const size_t size = size_t(FFile->GetRecordSize());
         std::vector<char> recs(size * size_t(Idts.size()), 0);
         for (qsizetype i = 0; i < Idts.size(); ++i)
-            SetKey(recs.data() + size * size_t(i), Idts[i], 1.0);
+            SetKey(recs.data() + size * size_t(i), Idts[i], Clips.value(i, 1.0));
         FFile->RecordsAdd(recs.data(), int(Idts.size()));
         for (qsizetype i = 0; i < Idts.size(); ++i)
             FFile->RecordNull(recs.data() + size * size_t(i));

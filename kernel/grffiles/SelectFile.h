@@ -69,6 +69,13 @@ public:
     virtual QList<uint16_t> GetIncludedLevels() = 0;
     // Replaces the content by Idts, each whole; nothing for an empty list.
     virtual void Make(const TGrfIdts& Idts) = 0;
+    // The same with the clip of each (Clips as long as Idts).
+    virtual void Make(const TGrfIdts& Idts, const QList<double>& Clips)
+    {
+        Clear();
+        for (qsizetype i = 0; i < Idts.size(); ++i)
+            Insert(Idts[i], Clips.value(i, 1.0));
+    }
     virtual void Insert(const TGrfIdt& Idt, double Clip) = 0;
     virtual void Delete(const TGrfIdt& Idt) = 0;
     virtual void Invert(const TGrfIdt& Idt) = 0;
@@ -166,6 +173,7 @@ public:
     TDroKinds GetIncludedKinds() override;
     QList<uint16_t> GetIncludedLevels() override;
     void Make(const TGrfIdts& Idts) override;
+    void Make(const TGrfIdts& Idts, const QList<double>& Clips) override;
     void Insert(const TGrfIdt& Idt, double Clip) override;
     void Delete(const TGrfIdt& Idt) override;
     void Invert(const TGrfIdt& Idt) override;

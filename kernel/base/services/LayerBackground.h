@@ -268,6 +268,7 @@ public:
 class ILayerSec : public ILayerComm
 {
 public:
+    using ILayerComm::GetObject;
     virtual QString Name(int32_t Sector, const QString& Default) = 0;
     virtual bool MultiSelect(QList<uint32_t>& Numbers) = 0;
     // Neutral until the layer of the areas of influence is built.
@@ -275,6 +276,8 @@ public:
     virtual bool Select(int32_t& Sector) { return (void)Sector, false; }
     // Whether the logged-in user may work in the area.
     virtual bool HasRight(int32_t Sector) { return (void)Sector, false; }
+    // The area object of the area of influence; null when there is none.
+    virtual std::shared_ptr<IObjArea> GetObject(int32_t aNumber) { return (void)aNumber, nullptr; }
     // As ILayerAreaNames::Locate, over the areas of influence.
     virtual int32_t Locate(const std::shared_ptr<IGrfObject>& Obj, double Share)
     {

@@ -6,7 +6,10 @@
 #include "kernel/base/ElfHash.h"
 #include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/base/Log.h"
+#include "kernel/base/EditModesIntf.h"
 #include "kernel/base/MapInterface.h"
+#include "kernel/base/MapWindowsIntf.h"
+#include "kernel/base/OperatingModeIntf.h"
 #include "kernel/base/Messages.h"
 #include "kernel/base/services/Asc.h"
 #include "kernel/base/services/DbToolsMgr.h"
@@ -24,6 +27,7 @@
 #include "kernel/objects/ObjArea.h"
 
 #include <QAction>
+#include <QPointer>
 #include <QMenu>
 #include <limits>
 
@@ -74,7 +78,7 @@ const TActionDef ActionDefs[] = {
      "Výběr grafických objektů podle základních položek: druh, vrstva, status, založení, aktualizace", -1, 0,
      &M::A_GrfSelectBasicExecute},
     {&M::A_GrfSelectGraphic, "A_GrfSelectGraphic", cSelect, "Grafický výběr ...",
-     "Výběr grafických objektů vymezením plochy", -1, 0, nullptr},
+     "Výběr grafických objektů vymezením plochy", -1, 0, &M::A_GrfSelectGraphicExecute},
     {&M::A_GrfSelectInternalDb, "A_GrfSelectInternalDb", cSelect, "Výběr podle interních databází ...",
      "Výběr grafických objektů podle interní databáze", -1, 0, &M::A_GrfSelectInternalDbExecute},
     // Kept for its enabled state only: it has no menu place and runs nothing.
@@ -1150,9 +1154,46 @@ void TLayerGrfActions::A_GrfSelectGraphicExecute(QObject*)
     if (layer && layer->ActiveFile(true)) {
         QVariantMap params;
         params.insert(QStringLiteral("Area"), QVariant::fromValue(FSelectGraphicArea));
-        RunDialog(QStringLiteral("TSelectGraphicDlg"), "A_GrfSelectGraphicExecute", params);
+        RunClassCreator(QStringLiteral("TSelectGraphicDlg"), params, Caller("A_GrfSelectGraphicExecute"));
+        if (params.value(QStringLiteral("EditArea")).toBool())
+            StartSelectArea(params.value(QStringLiteral("Area")).value<std::shared_ptr<IObjArea>>());
     }
     FSelectGraphicArea.reset();
+}
+
+void TLayerGrfActions::StartSelectArea(const std::shared_ptr<IObjArea>& Area)
+{
+    const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+    if (!omd)
+        return;
+    omd->ModeActivate(omSelectArea, dbaNone);
+    const IOperatingModePtr editor = omd->GetRunningMode(omSelectArea);
+    const auto edit = std::dynamic_pointer_cast<IOMEdit>(editor);
+    if (!edit)
+        return;
+    // The area the dialog had is where the drawing starts.
+    if (Area && Area->GetElementCount() > 0)
+        edit->SetGrfObject(Area);
+    const QPointer<TLayerGrfActions> self(this);
+    edit->SetCallBack([self](TDBAction, bool Ok, const std::shared_ptr<IGrfObject>& Obj) {
+        if (self)
+            self->SelectAreaDone(Ok, Obj);
+    });
+    edit->SetAllowEmpty(true);
+    edit->SetAllowMoreElements(true);
+    if (const IMapGUIPtr gui = Map->GetGUI())
+        if (const IMapWindowsPtr windows = gui->GetMapWindows())
+            windows->RedrawModes();
+}
+
+void TLayerGrfActions::SelectAreaDone(bool Ok, const std::shared_ptr<IGrfObject>& Obj)
+{
+    // The next idle update opens the dialog again, with the drawn area.
+    FSelectGraphicAutoRun = true;
+    FSelectGraphicArea.reset();
+    if (Ok && Obj)
+        if (const auto area = std::dynamic_pointer_cast<IObjArea>(Obj->Duplicate()))
+            FSelectGraphicArea = area;
 }
 
 // The archive's commands live in the submenu that its menu item opens.

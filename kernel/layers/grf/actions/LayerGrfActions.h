@@ -184,6 +184,10 @@ public:
     // Clears the schedule and offers the graphic selection over the active
     // file with the area drawn last.
     void A_GrfSelectGraphicExecute(QObject* Sender);
+    // Lets the user draw the area of the graphic selection, starting from Area.
+    void StartSelectArea(const std::shared_ptr<IObjArea>& Area);
+    // The end of the drawing: the dialog opens again at the next update.
+    void SelectAreaDone(bool Ok, const std::shared_ptr<IGrfObject>& Obj);
     // The searches; each makes its action the main menu's active search and
     // shows what it found in the active map window.
     void A_GrfFindObjectExecute(QObject* Sender);

@@ -75,11 +75,10 @@ TEST_P(LayerGrfActionsStates, EnabledByTheProgramsState)
 
 const TGroupCase GroupCases[] = {
     {"Selections",
-     {u("A_GrfSelectBasic"), u("A_GrfSelectBySize"), u("A_GrfSelectByPlot"), u("A_GrfSelectByGrfAttr"),
-      u("A_GrfSelectInternalDb"), u("A_GrfSelectByDocuments"), u("A_GrfSelectByDocLinks"), u("A_GrfSelectLoad")},
+     {u("A_GrfSelectBasic"), u("A_GrfSelectGraphic"), u("A_GrfSelectBySize"), u("A_GrfSelectByPlot"),
+      u("A_GrfSelectByGrfAttr"), u("A_GrfSelectInternalDb"), u("A_GrfSelectByDocuments"), u("A_GrfSelectByDocLinks"),
+      u("A_GrfSelectLoad")},
      "1000"},
-    // Commands whose work is not in the program yet stay disabled in every state.
-    {"NotBuilt", {u("A_GrfSelectGraphic")}, "0000"},
     // The archive's submenu opens whenever the layer is not busy.
     {"Archive", {u("A_Pelmo")}, "1100"},
     {"FileTable", {u("A_GrfInfoTable")}, "1100"},
