@@ -48,7 +48,9 @@ struct TfrAppFunction
 using TfrAppFunctions = QList<TfrAppFunction>;
 
 // The type a printed report is exported to afterwards.
-enum TfrExportType { fretPDF, fretCSV, fretHTML, fretRTF, fretDOCX, fretXLSX, fretTXT };
+// A fixed underlying type: a stored or passed number outside the list is a value
+// the export refuses, not undefined.
+enum TfrExportType : int { fretPDF, fretCSV, fretHTML, fretRTF, fretDOCX, fretXLSX, fretTXT };
 
 // Receives the export of a report after it was printed.
 using TfrExportAfterPrintEvent = std::function<void(const QString& TemplateName, const QByteArray& Stream)>;

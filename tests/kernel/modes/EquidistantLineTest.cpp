@@ -144,7 +144,8 @@ TEST_F(EquidistantWorld, AnEllipseOrArcSourceCopiesOnlyItsFirstContourLine)
     const IGrfObjectPtr dest = TOmEquidistantLine::BuildCopies(two, TOmEquidistantLine::SourceLines(two), epLeft,
                                                                5, 0, 1, moving, widening);
     ASSERT_EQ(Elements(dest).size(), 1);
-    for (const TMapCoordF& p : Elements(dest).first())
+    const auto destElements = Elements(dest);
+    for (const TMapCoordF& p : destElements.first())
         EXPECT_NEAR(Signed(p), 5, 1e-3);
     // A line with two elements keeps both.
     const auto line = MakeLine({{A, B}, {TMapCoordF(1060, 1960), TMapCoordF(1060, 2080)}});
@@ -418,7 +419,8 @@ TEST_F(EquidistantWorld, AcceptedEndsWithTheObjectAndWithoutAQuestion)
     EXPECT_TRUE(Msgs().Texts.isEmpty());
     ASSERT_EQ(Ended.size(), 1);
     EXPECT_TRUE(Ended[0].Ok);
-    for (const TMapCoordF& p : Elements(Ended[0].Obj).first())
+    const auto endedElements = Elements(Ended[0].Obj);
+    for (const TMapCoordF& p : endedElements.first())
         EXPECT_NEAR(Signed(p), -3, 1e-3);
 }
 
