@@ -31,6 +31,7 @@
 #include "kernel/attributes/GrfAttrDefDlg.h"
 #include "kernel/attributes/ObjLevelsDlg.h"
 #include "kernel/attributes/ObjThemesDlg.h"
+#include "kernel/attributes/ObjStylesDlg.h"
 #include "kernel/attributes/TbActiveLevel.h"
 #include "kernel/browsers/WizardDecoder.h"
 #include "kernel/documents/metadata/ExifReader.h"
@@ -227,6 +228,8 @@ void RegisterProgramPieces()
     TTbActiveLevel::Register();
     // The style and label theme managers.
     TObjThemesDlg::Register();
+    // The object styles editor.
+    TfrmObjStyles::Register();
     // The attributes of many definitions, which the definitions manager runs.
     TfrmGrfAttrDef::Register();
     // Every file attaches the link table of its documents, with the stores
