@@ -381,6 +381,12 @@ TEST_F(StylesSample, ANameWithABackslashIsRefusedOnRenaming)
 
 TEST_F(StylesSample, AnEditedStandardStyleBecomesPrivateAndGoesOnlyIntoThePrivateTable)
 {
+    const auto cached = [this] {
+        const auto styles = std::dynamic_pointer_cast<IObjStyles>(
+            Cache->CreateDefinition(ltGrf, Db, u("PrivateStyles"), QString(), 132, Theme, UserNumber, false));
+        return styles ? styles->GetStyleCount() : -1;
+    };
+    EXPECT_EQ(cached(), 1);
     const QStringList standard = StoredStandard();
     OnStyles = [&](T& D) {
         PVirtualNode reka = Find(D, u("Řeka"));
@@ -400,6 +406,37 @@ TEST_F(StylesSample, AnEditedStandardStyleBecomesPrivateAndGoesOnlyIntoThePrivat
     ASSERT_EQ(own.size(), 2) << own.join(u(" / ")).toStdString();
     EXPECT_TRUE(own.contains(u("Řeka|Řeka|2|3"))) << own.join(u(" / ")).toStdString();
     EXPECT_FALSE(LockedByMe());
+    EXPECT_EQ(cached(), 2) << "the cache was told of the private table";
+}
+
+TEST_F(StylesSample, AFoldersBoxMarksEveryStyleBelowItAndSpaceTogglesTheSelected)
+{
+    QStringList afterFolder, afterSecond, afterSpace;
+    OnStyles = [&](T& D) {
+        PVirtualNode dalnice = Find(D, u("Silnice\\Dálnice"));
+        PVirtualNode folder = dalnice->Parent;
+        Select(D, {folder});
+        D.ToggleMark(folder);
+        afterFolder = Lines(D);
+        // Now something below is marked: the box clears them all.
+        D.ToggleMark(folder);
+        afterSecond = Lines(D);
+        Select(D, {dalnice});
+        QTest::keyClick(D.trvStyles, Qt::Key_Space);
+        afterSpace = Lines(D);
+        EXPECT_EQ(D.trvStyles->CheckState(folder), csCheckedNormal) << "the folder shows a marked style below";
+        return 0;
+    };
+    EXPECT_FALSE(Run());
+    EXPECT_EQ(afterFolder, (QStringList{u("Řeka [Linie] Řeka"), u("Silnice [Linie, Plocha] Silnice (bm)"),
+                                        u(".Dálnice [Linie, Plocha] Silnice\\Dálnice (m)"),
+                                        u(".Most [Linie] Silnice\\Most (gm)")}));
+    EXPECT_EQ(afterSecond, (QStringList{u("Řeka [Linie] Řeka"), u("Silnice [Linie, Plocha] Silnice (b)"),
+                                        u(".Dálnice [Linie, Plocha] Silnice\\Dálnice"),
+                                        u(".Most [Linie] Silnice\\Most (g)")}));
+    EXPECT_EQ(afterSpace, (QStringList{u("Řeka [Linie] Řeka"), u("Silnice [Linie, Plocha] Silnice (bm)"),
+                                       u(".Dálnice [Linie, Plocha] Silnice\\Dálnice (m)"),
+                                       u(".Most [Linie] Silnice\\Most (g)")}));
 }
 
 TEST_F(StylesSample, WithTheRightAndTheBoxAMarkedPrivateStyleMovesIntoTheStandardTable)
