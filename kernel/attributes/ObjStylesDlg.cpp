@@ -1,5 +1,6 @@
 #include "kernel/attributes/ObjStylesDlg.h"
 
+#include "kernel/attributes/AttrDlgParts.h"
 #include "kernel/attributes/frame/GrfAttributesFrame.h"
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/CommonRoutines.h"
@@ -56,19 +57,9 @@ const QChar Backslash = u'\\';
 const uint8_t StyleKinds[] = {1, 2, 3, 4, 5, 6, 7, 9};
 constexpr uint8_t PaletteKind = 130;
 
-void Warning(const QString& Text) { MessageWarningFmt(QStringLiteral("%s"), {Text}); }
-
-ILockMgrPtr Locks()
-{
-    const IDbToolsMgrPtr tools = Map ? Map->GetDbTools() : nullptr;
-    return tools ? tools->GetLock() : nullptr;
-}
-
-IGrfAppInterfacePtr App()
-{
-    const std::shared_ptr<ILayerGRF> layer = GrfLayer();
-    return layer ? layer->GetApp() : nullptr;
-}
+using attrdlg::App;
+using attrdlg::Locks;
+using attrdlg::Warning;
 
 IMapCfgStoragePtr UserCfg()
 {

@@ -13,6 +13,7 @@
 #include "kernel/controls/Resources.h"
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/forms/msg/MapMsg.h"
+#include "kernel/layers/ConnectModeParts.h"
 #include "kernel/layers/grf/LayerGrf.h"
 #include "kernel/layers/grf/LayerGrfPending.h"
 #include "kernel/modes/EditMode.h"
@@ -32,12 +33,6 @@ const QString AdAddressId = QStringLiteral("AddressId");
 IMapOMDPtr Omd()
 {
     return Map ? Map->GetOMD() : nullptr;
-}
-
-void Beep(TBeepType Sound)
-{
-    if (const ISoundMgrPtr sound = Map ? Map->GetSound() : nullptr)
-        sound->Beep(Sound);
 }
 
 // A refusal of the application (mark-up): in the open progress list, else
@@ -162,17 +157,7 @@ void TOMAdrConnect::SignalDeactivate(bool Finished)
 
 TMapRectF TOMAdrConnect::ActiveRect(float Angle)
 {
-    TMapRectF rect{{}, {}, Angle};
-    bool any = false;
-    const std::shared_ptr<IGrfObject> point = FConObj;
-    for (const std::shared_ptr<IGrfObject>& obj : {FObj, point}) {
-        if (!obj)
-            continue;
-        const TMapRectF r = obj->Rect(Angle);
-        rect = any ? UnionRectF(rect, r) : r;
-        any = true;
-    }
-    return rect;
+    return connectmode::ObjectsRect({FObj, std::shared_ptr<IGrfObject>(FConObj)}, Angle);
 }
 
 void TOMAdrConnect::PointingDeviceMove(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP, bool Shift)
@@ -180,12 +165,8 @@ void TOMAdrConnect::PointingDeviceMove(const std::shared_ptr<IMapWindow>& MapWin
     (void)Shift;
     FMove = 0;
     const std::shared_ptr<ILayerAdr> adr = Adr();
-    const IMapOMDPtr omd = Omd();
-    const IMapProjectionPtr projection = MapWin ? MapWin->GetProjection() : nullptr;
-    const double distance =
-        SensitivityGridPixels(omd ? omd->Sensitivity() : isNormal) * (projection ? projection->OnePixelSize() : 0);
     int32_t found = 0;
-    if (adr && adr->Locate(RP, distance, found))
+    if (adr && adr->Locate(RP, connectmode::PickDistance(MapWin), found))
         FMove = found;
     const std::shared_ptr<IObjPoint> point = FMove != 0 ? adr->GetAddressObject(FMove) : nullptr;
     if (point) {
@@ -218,7 +199,7 @@ void TOMAdrConnect::PointingDeviceClick(const std::shared_ptr<IMapWindow>& MapWi
     }
     if (FMove != 0) {
         Connect(FMove);
-        Beep(btInsertPoint);
+        connectmode::Beep(btInsertPoint);
         const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
         const auto stn = layers ? layers->GetStn() : nullptr;
         const auto cfg = std::dynamic_pointer_cast<IStnAutoConnectCfg>(stn ? stn->Cfg() : nullptr);
@@ -227,7 +208,7 @@ void TOMAdrConnect::PointingDeviceClick(const std::shared_ptr<IMapWindow>& MapWi
             return;
         }
     } else {
-        Beep(btDeletePoint);
+        connectmode::Beep(btDeletePoint);
         if (FAllowEmpty)
             Connect(0);
     }
@@ -248,13 +229,7 @@ void TOMAdrConnect::WindowPaint(const std::shared_ptr<IMapWindow>& MapWin, IMapC
     if (!FObj)
         return;
     if (FConObj) {
-        MC.Pen()->SetDashStyle(dsSolid);
-        MC.Pen()->SetWidth(TMapSize{ConnectWidthPoints, muPoint});
-        MC.Pen()->SetColor(ConnectColor);
-        MC.DrawLine(FAbs.P1, FAbs.P2);
-        MC.Brush()->AssignSolid(ConnectColor);
-        const IMapProjectionPtr projection = MC.Projection();
-        MC.FillCircle(FAbs.P2, projection ? projection->MapSize(ConnectDiscPoints, muPoint) : 0);
+        connectmode::PaintLine(MC, FAbs);
         FConObj->Draw(MC, dmSelect);
     }
     if (FCreation) {

@@ -35,10 +35,6 @@ public:
     static const QString BreakQuestionText;
     static const QString CursorName;
     static const QString HintText;
-    // The line and disc from the object to the address point: opaque grey.
-    static constexpr uint32_t ConnectColor = 0xFF808080u;
-    static constexpr double ConnectWidthPoints = 0.6;
-    static constexpr double ConnectDiscPoints = 1.8;
 
     TOMAdrConnect(TOperatingModeType ModeType, TDBAction Action);
 

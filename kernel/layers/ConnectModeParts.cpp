@@ -1,0 +1,51 @@
+#include "kernel/layers/ConnectModeParts.h"
+
+#include "kernel/base/MapCanvasIntf.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/MapOMDTypes.h"
+#include "kernel/base/MapWindowsIntf.h"
+#include "kernel/base/RotatedRect.h"
+#include "kernel/base/services/MapOMD.h"
+#include "kernel/objects/GrfObject.h"
+
+namespace connectmode {
+
+double PickDistance(const std::shared_ptr<IMapWindow>& MapWin)
+{
+    const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+    const IMapProjectionPtr projection = MapWin ? MapWin->GetProjection() : nullptr;
+    return SensitivityGridPixels(omd ? omd->Sensitivity() : isNormal) * (projection ? projection->OnePixelSize() : 0);
+}
+
+void Beep(TBeepType Sound)
+{
+    if (const ISoundMgrPtr sound = Map ? Map->GetSound() : nullptr)
+        sound->Beep(Sound);
+}
+
+TMapRectF ObjectsRect(std::initializer_list<std::shared_ptr<IGrfObject>> Objects, float Angle)
+{
+    TMapRectF rect{{}, {}, Angle};
+    bool any = false;
+    for (const std::shared_ptr<IGrfObject>& obj : Objects) {
+        if (!obj)
+            continue;
+        const TMapRectF r = obj->Rect(Angle);
+        rect = any ? UnionRectF(rect, r) : r;
+        any = true;
+    }
+    return rect;
+}
+
+void PaintLine(IMapCanvas& MC, const TAbscissa& Line)
+{
+    MC.Pen()->SetDashStyle(dsSolid);
+    MC.Pen()->SetWidth(TMapSize{LineWidthPoints, muPoint});
+    MC.Pen()->SetColor(LineColor);
+    MC.DrawLine(Line.P1, Line.P2);
+    MC.Brush()->AssignSolid(LineColor);
+    const IMapProjectionPtr projection = MC.Projection();
+    MC.FillCircle(Line.P2, projection ? projection->MapSize(DiscPoints, muPoint) : 0);
+}
+
+} // namespace connectmode

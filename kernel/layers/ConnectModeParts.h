@@ -1,0 +1,33 @@
+#pragma once
+// What the modes that tie an object to a target on the map share (the
+// street-network and the address connect modes): the dispatcher's pick
+// distance, the sounds of a chosen and of a missed target, the active
+// rectangle of the object and its target, and the grey connecting line
+// with its disc at the target. Main thread only.
+#include "kernel/base/MapTypes.h"
+#include "kernel/base/services/SoundMgr.h"
+
+#include <initializer_list>
+#include <memory>
+
+class IGrfObject;
+class IMapCanvas;
+class IMapWindow;
+
+namespace connectmode {
+
+// The line and disc from the object to its target: opaque grey.
+inline constexpr uint32_t LineColor = 0xFF808080u;
+inline constexpr double LineWidthPoints = 0.6;
+inline constexpr double DiscPoints = 1.8;
+
+// The dispatcher's pick tolerance in map units of the window.
+double PickDistance(const std::shared_ptr<IMapWindow>& MapWin);
+void Beep(TBeepType Sound);
+// The union of the rectangles of the objects there are at Angle; the empty
+// rectangle at Angle for none.
+TMapRectF ObjectsRect(std::initializer_list<std::shared_ptr<IGrfObject>> Objects, float Angle);
+// The connecting line and the disc at its end P2.
+void PaintLine(IMapCanvas& MC, const TAbscissa& Line);
+
+} // namespace connectmode
