@@ -6,10 +6,6 @@
 // pointer and the painted connecting line.
 #include "AdrConnectWorld.h"
 
-#include "support/ImageWindowCanvas.h"
-
-#include <QImage>
-
 namespace adrconnectmodetest {
 
 using namespace adrconnectworld;
@@ -208,43 +204,19 @@ TEST_F(AdrConnect, ASwitchedOffQuestionUsesItsStoredAnswer)
     EXPECT_EQ(Finished.Calls, 2);
 }
 
-// What the mode painted about map point P, at 0.1 m a pixel.
-uint32_t PaintedAt(TOMAdrConnect& Mode, const std::shared_ptr<IMapWindow>& Win, const TMapCoordF& P)
-{
-    QImage image(400, 300, QImage::Format_ARGB32);
-    image.fill(0xFFFFFFFFu);
-    QPoint px;
-    {
-        karbo::test::TImageWindowCanvas canvas(&image);
-        canvas.Projection()->SetProjection(254, P, 1000, 0);
-        px = canvas.Projection()->TransformR2W(P);
-        Mode.WindowPaint(Win, canvas);
-    }
-    // The darkest pixel about it: a thin slanted line passes within two
-    // pixels of the point.
-    uint32_t darkest = 0xFFFFFFFFu;
-    for (int dy = -2; dy <= 2; ++dy)
-        for (int dx = -2; dx <= 2; ++dx) {
-            const uint32_t p = image.pixel(px + QPoint(dx, dy));
-            if (qGray(p) < qGray(darkest))
-                darkest = p;
-        }
-    return darkest;
-}
-
 TEST_F(AdrConnect, TheConnectingLineIsPaintedGreyWhileThereIsAnAddress)
 {
     const auto mode = Start(3, true);
     ASSERT_TRUE(mode);
     const TAbscissa line = mode->Abscissa();
     const TMapCoordF middle((line.P1.Y + line.P2.Y) / 2, (line.P1.X + line.P2.X) / 2);
-    const uint32_t painted = PaintedAt(*mode, Window->Intf(), middle);
+    const uint32_t painted = PaintedAt(*mode, Window->Intf(), middle, 2);
     EXPECT_NE(painted, 0xFFFFFFFFu);
     EXPECT_EQ(qRed(painted), qGreen(painted));
     EXPECT_EQ(qGreen(painted), qBlue(painted));
     EXPECT_LT(qRed(painted), 0xD0) << std::hex << painted;
     Omd->Clear();
-    EXPECT_EQ(PaintedAt(*mode, Window->Intf(), middle), 0xFFFFFFFFu) << "no line without an address";
+    EXPECT_EQ(PaintedAt(*mode, Window->Intf(), middle, 2), 0xFFFFFFFFu) << "no line without an address";
 }
 
 } // namespace adrconnectmodetest
