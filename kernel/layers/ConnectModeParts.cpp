@@ -8,6 +8,8 @@
 #include "kernel/base/services/MapOMD.h"
 #include "kernel/objects/GrfObject.h"
 
+#include <QToolBar>
+
 namespace connectmode {
 
 double PickDistance(const std::shared_ptr<IMapWindow>& MapWin)
@@ -49,3 +51,21 @@ void PaintLine(IMapCanvas& MC, const TAbscissa& Line)
 }
 
 } // namespace connectmode
+
+void TConnectModeBar::SetProperties()
+{
+    TMapToolBar::SetProperties();
+    ToolBar()->setWindowTitle(FCaption);
+    SetCurrentDock(1);
+    FDockPos = 3;
+    FDockRow = 0;
+    ImageIndex = FImage;
+    DefaultVisible = false;
+    DependentModes = TOperatingModeTypes{FMode};
+}
+
+void TConnectModeBar::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
+{
+    TMapToolBar::LoadConfiguration(Cfg, Section);
+    SetDockPlaces(DockAreaBit(0) | DockAreaBit(1));
+}

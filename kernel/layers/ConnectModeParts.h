@@ -6,6 +6,7 @@
 // with its disc at the target. Main thread only.
 #include "kernel/base/MapTypes.h"
 #include "kernel/base/services/SoundMgr.h"
+#include "kernel/forms/MapToolBar.h"
 
 #include <initializer_list>
 #include <memory>
@@ -31,3 +32,22 @@ TMapRectF ObjectsRect(std::initializer_list<std::shared_ptr<IGrfObject>> Objects
 void PaintLine(IMapCanvas& MC, const TAbscissa& Line);
 
 } // namespace connectmode
+
+// The place and looks the connect modes' tool bars share: docked in the main
+// window's dock 1 at position 3, row 0, at the top or bottom only (they are
+// too wide for the sides), hidden at first and shown with their mode.
+class TConnectModeBar : public TMapToolBar
+{
+public:
+    TConnectModeBar(QWidget* Owner, const QString& Caption, int Image, TOperatingModeType Mode)
+        : TMapToolBar(Owner), FCaption(Caption), FImage(Image), FMode(Mode)
+    {
+    }
+    void SetProperties() override;
+    void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
+
+private:
+    QString FCaption;
+    int FImage;
+    TOperatingModeType FMode;
+};

@@ -70,7 +70,7 @@ QLineEdit* NewEdit(QWidget* Owner, const char* Name, int Width, const QString& H
 
 } // namespace
 
-TTBAdrConnect::TTBAdrConnect(QWidget* Owner) : TMapToolBar(Owner)
+TTBAdrConnect::TTBAdrConnect(QWidget* Owner) : TConnectModeBar(Owner, Caption, Image, omAdrConnect)
 {
     QToolBar* bar = ToolBar();
     AdrConnectBtn = NewItem(this, "AdrConnectBtn", QStringLiteral("Změna adresy"),
@@ -117,28 +117,9 @@ TTBAdrConnect::TTBAdrConnect(QWidget* Owner) : TMapToolBar(Owner)
     bar->addAction(CancelBtn);
 }
 
-void TTBAdrConnect::SetProperties()
-{
-    TMapToolBar::SetProperties();
-    ToolBar()->setWindowTitle(Caption);
-    SetCurrentDock(1);
-    FDockPos = 3;
-    FDockRow = 0;
-    ImageIndex = Image;
-    DefaultVisible = false;
-    DependentModes = TOperatingModeTypes{omAdrConnect};
-}
-
-void TTBAdrConnect::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
-{
-    TMapToolBar::LoadConfiguration(Cfg, Section);
-    // Top and bottom only: the bar is too wide for the sides.
-    SetDockPlaces(DockAreaBit(0) | DockAreaBit(1));
-}
-
 void TTBAdrConnect::Activate()
 {
-    TMapToolBar::Activate();
+    TConnectModeBar::Activate();
     FConnect = BindAppAction(AdrConnectBtn, DbActionName(dbaAdrConnect), QStringLiteral("Změna adresy"),
                              QStringLiteral("Připojit k jiné adrese"));
     FCommands.Bind();
@@ -180,7 +161,7 @@ void TTBAdrConnect::ShowAddress(int32_t AddressId)
 
 void TTBAdrConnect::UpdateControls()
 {
-    TMapToolBar::UpdateControls();
+    TConnectModeBar::UpdateControls();
     QToolBar* bar = ToolBar();
     bar->setUpdatesEnabled(false);
     const bool offered = ConnectionOffered();

@@ -7,7 +7,7 @@
 // commands. It keeps no state of its own: everything is read from the
 // running mode. Hidden while the application offers no address connection.
 // Main thread only.
-#include "kernel/forms/MapToolBar.h"
+#include "kernel/layers/ConnectModeParts.h"
 #include "kernel/modes/EditToolBars.h"
 
 #include <QPointer>
@@ -18,7 +18,7 @@ class QLabel;
 class QLineEdit;
 class TOMAdrConnect;
 
-class TTBAdrConnect : public TMapToolBar
+class TTBAdrConnect : public TConnectModeBar
 {
     Q_OBJECT
 
@@ -44,9 +44,7 @@ public:
     QAction* AcceptBtn = nullptr;
     QAction* CancelBtn = nullptr;
 
-    void SetProperties() override;
     void Activate() override;
-    void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
     void UpdateControls() override;
 
     // The address list positioned on the mode's address; a chosen address

@@ -20,6 +20,7 @@
 #include "kernel/display/omd/MapOMD.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/forms/msg/MapMsg.h"
+#include "kernel/objects/GrfObject.h"
 #include "support/ImageWindowCanvas.h"
 
 #include <QImage>
@@ -29,6 +30,15 @@ namespace connectstage {
 
 using karbo::test::TBeeps;
 using karbo::test::TUserStore;
+
+// What the finishing call of a connect mode received.
+struct TFinished
+{
+    int Calls = 0;
+    TDBAction Action = dbaNone;
+    bool Ok = false;
+    IGrfObjectPtr Obj;
+};
 
 class TConnectStage
 {

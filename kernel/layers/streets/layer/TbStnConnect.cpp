@@ -63,7 +63,7 @@ QLineEdit* NewEdit(QWidget* Owner, const char* Name, int Width)
 
 } // namespace
 
-TTbStnConnect::TTbStnConnect(QWidget* Owner) : TMapToolBar(Owner)
+TTbStnConnect::TTbStnConnect(QWidget* Owner) : TConnectModeBar(Owner, Caption, Image, omStnConnect)
 {
     QToolBar* bar = ToolBar();
     StnConnectBtn = NewItem(this, "StnConnectBtn", QStringLiteral("Připojit k úseku uliční sítě"),
@@ -164,25 +164,6 @@ bool TTbStnConnect::Shown(QWidget* Control) const
     return false;
 }
 
-void TTbStnConnect::SetProperties()
-{
-    TMapToolBar::SetProperties();
-    ToolBar()->setWindowTitle(Caption);
-    SetCurrentDock(1);
-    FDockPos = 3;
-    FDockRow = 0;
-    ImageIndex = Image;
-    DefaultVisible = false;
-    DependentModes = TOperatingModeTypes{omStnConnect};
-}
-
-void TTbStnConnect::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
-{
-    TMapToolBar::LoadConfiguration(Cfg, Section);
-    // Top and bottom only: the bar is too wide for the sides.
-    SetDockPlaces(DockAreaBit(0) | DockAreaBit(1));
-}
-
 void TTbStnConnect::Bind(size_t Index, const QString& ActionName, const QString& Hint)
 {
     QAction* item = FBoundItems[Index];
@@ -202,7 +183,7 @@ void TTbStnConnect::Bind(size_t Index, const QString& ActionName, const QString&
 
 void TTbStnConnect::Activate()
 {
-    TMapToolBar::Activate();
+    TConnectModeBar::Activate();
     Bind(biConnect, DbActionName(dbaStnConnect), QString());
     Bind(biAccept, QStringLiteral("A_AcceptMode"), QStringLiteral("Potvrzení úseku"));
     Bind(biCancel, QStringLiteral("A_CancelMode"), QString());
@@ -217,7 +198,7 @@ std::shared_ptr<TOmStnConnect> TTbStnConnect::Running()
 
 void TTbStnConnect::UpdateControls()
 {
-    TMapToolBar::UpdateControls();
+    TConnectModeBar::UpdateControls();
     QToolBar* bar = ToolBar();
     bar->setUpdatesEnabled(false);
     const bool offered = ConnectionOffered();

@@ -18,15 +18,7 @@ namespace adrconnectworld {
 
 using namespace adrlayerworld;
 using connectstage::PaintedAt;
-
-// What the finishing call received.
-struct TFinished
-{
-    int Calls = 0;
-    TDBAction Action = dbaNone;
-    bool Ok = false;
-    IGrfObjectPtr Obj;
-};
+using connectstage::TFinished;
 
 // An application that offers the address connection or not.
 class TOfferingApp : public IGrfAppInterface

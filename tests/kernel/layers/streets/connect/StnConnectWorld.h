@@ -22,15 +22,7 @@ namespace stnconnectworld {
 using namespace stnlayertest;
 
 using connectstage::PaintedAt;
-
-// What the finishing call received.
-struct TFinished
-{
-    int Calls = 0;
-    TDBAction Action = dbaNone;
-    bool Ok = false;
-    IGrfObjectPtr Obj;
-};
+using connectstage::TFinished;
 
 inline constexpr int64_t LapGid = 123456789012;
 inline constexpr int64_t CrossingGid = 9876543210123;
