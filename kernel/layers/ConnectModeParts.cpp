@@ -1,6 +1,9 @@
 #include "kernel/layers/ConnectModeParts.h"
 
+#include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/base/MapCanvasIntf.h"
+#include "kernel/base/services/LayerGRF.h"
+#include "kernel/base/services/LayerMgr.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/MapOMDTypes.h"
 #include "kernel/base/MapWindowsIntf.h"
@@ -8,6 +11,8 @@
 #include "kernel/base/services/MapOMD.h"
 #include "kernel/objects/GrfObject.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QToolBar>
 
 namespace connectmode {
@@ -68,4 +73,48 @@ void TConnectModeBar::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QStr
 {
     TMapToolBar::LoadConfiguration(Cfg, Section);
     SetDockPlaces(DockAreaBit(0) | DockAreaBit(1));
+}
+
+bool TConnectModeBar::Offered(TDBAction Action)
+{
+    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+    const std::shared_ptr<ILayerGRF> grf = layers ? layers->GetGrf() : nullptr;
+    const IGrfAppInterfacePtr app = grf ? grf->GetApp() : nullptr;
+    return app && app->ActionExists(Action);
+}
+
+namespace {
+
+void SetTextColour(QWidget* Control, QPalette::ColorRole Role, Qt::GlobalColor Colour)
+{
+    if (Colour == Qt::color0)
+        return;
+    QPalette palette = Control->palette();
+    palette.setColor(Role, Colour);
+    Control->setPalette(palette);
+}
+
+} // namespace
+
+QLabel* TConnectModeBar::NewLabel(QWidget* Owner, const char* Name, const QString& Text, Qt::GlobalColor Colour)
+{
+    auto* label = new QLabel(Text, Owner);
+    label->setObjectName(QLatin1String(Name));
+    SetTextColour(label, QPalette::WindowText, Colour);
+    return label;
+}
+
+QLineEdit* TConnectModeBar::NewEdit(QWidget* Owner, const char* Name, int Width, const QString& Hint,
+                                    Qt::GlobalColor Colour)
+{
+    auto* edit = new QLineEdit(Owner);
+    edit->setObjectName(QLatin1String(Name));
+    edit->setReadOnly(true);
+    edit->setFixedWidth(Width);
+    if (!Hint.isEmpty()) {
+        edit->setToolTip(Hint);
+        edit->setStatusTip(Hint);
+    }
+    SetTextColour(edit, QPalette::Text, Colour);
+    return edit;
 }

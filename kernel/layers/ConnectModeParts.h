@@ -14,6 +14,8 @@
 class IGrfObject;
 class IMapCanvas;
 class IMapWindow;
+class QLabel;
+class QLineEdit;
 
 namespace connectmode {
 
@@ -45,6 +47,15 @@ public:
     }
     void SetProperties() override;
     void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
+
+protected:
+    // Whether the application offers the connection at all.
+    static bool Offered(TDBAction Action);
+    // A label of the bar, and a read-only edit, their text in Colour
+    // (Qt::color0: the default).
+    static QLabel* NewLabel(QWidget* Owner, const char* Name, const QString& Text, Qt::GlobalColor Colour = Qt::color0);
+    static QLineEdit* NewEdit(QWidget* Owner, const char* Name, int Width, const QString& Hint = QString(),
+                              Qt::GlobalColor Colour = Qt::color0);
 
 private:
     QString FCaption;

@@ -28,46 +28,6 @@ ILayerMgrPtr Layers()
     return Map ? Map->GetLayers() : nullptr;
 }
 
-// Whether the application ties objects to addresses at all.
-bool ConnectionOffered()
-{
-    const ILayerMgrPtr layers = Layers();
-    const std::shared_ptr<ILayerGRF> grf = layers ? layers->GetGrf() : nullptr;
-    const IGrfAppInterfacePtr app = grf ? grf->GetApp() : nullptr;
-    return app && app->ActionExists(dbaAdrConnect);
-}
-
-// Control's text drawn in Colour (none: the default).
-void SetTextColour(QWidget* Control, QPalette::ColorRole Role, Qt::GlobalColor Colour)
-{
-    QPalette palette = Control->palette();
-    palette.setColor(Role, Colour);
-    Control->setPalette(palette);
-}
-
-QLabel* NewLabel(QWidget* Owner, const char* Name, const QString& Text, Qt::GlobalColor Colour = Qt::color0)
-{
-    auto* label = new QLabel(Text, Owner);
-    label->setObjectName(QLatin1String(Name));
-    if (Colour != Qt::color0)
-        SetTextColour(label, QPalette::WindowText, Colour);
-    return label;
-}
-
-QLineEdit* NewEdit(QWidget* Owner, const char* Name, int Width, const QString& Hint = QString(),
-                   Qt::GlobalColor Colour = Qt::color0)
-{
-    auto* edit = new QLineEdit(Owner);
-    edit->setObjectName(QLatin1String(Name));
-    edit->setReadOnly(true);
-    edit->setFixedWidth(Width);
-    edit->setToolTip(Hint);
-    edit->setStatusTip(Hint);
-    if (Colour != Qt::color0)
-        SetTextColour(edit, QPalette::Text, Colour);
-    return edit;
-}
-
 } // namespace
 
 TTBAdrConnect::TTBAdrConnect(QWidget* Owner) : TConnectModeBar(Owner, Caption, Image, omAdrConnect)
@@ -164,7 +124,7 @@ void TTBAdrConnect::UpdateControls()
     TConnectModeBar::UpdateControls();
     QToolBar* bar = ToolBar();
     bar->setUpdatesEnabled(false);
-    const bool offered = ConnectionOffered();
+    const bool offered = Offered(dbaAdrConnect);
     Hidden = !offered;
     if (!offered && ToolVisible())
         SetToolVisible(false);

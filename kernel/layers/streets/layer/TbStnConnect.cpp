@@ -36,31 +36,6 @@ std::shared_ptr<ILayerStn> Stn()
     return layers ? layers->GetStn() : nullptr;
 }
 
-// Whether the application connects objects to the street network at all.
-bool ConnectionOffered()
-{
-    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-    const std::shared_ptr<ILayerGRF> grf = layers ? layers->GetGrf() : nullptr;
-    const IGrfAppInterfacePtr app = grf ? grf->GetApp() : nullptr;
-    return app && app->ActionExists(dbaStnConnect);
-}
-
-QLabel* NewLabel(QWidget* Owner, const char* Name, const QString& Text)
-{
-    auto* label = new QLabel(Text, Owner);
-    label->setObjectName(QLatin1String(Name));
-    return label;
-}
-
-QLineEdit* NewEdit(QWidget* Owner, const char* Name, int Width)
-{
-    auto* edit = new QLineEdit(Owner);
-    edit->setObjectName(QLatin1String(Name));
-    edit->setReadOnly(true);
-    edit->setFixedWidth(Width);
-    return edit;
-}
-
 } // namespace
 
 TTbStnConnect::TTbStnConnect(QWidget* Owner) : TConnectModeBar(Owner, Caption, Image, omStnConnect)
@@ -201,7 +176,7 @@ void TTbStnConnect::UpdateControls()
     TConnectModeBar::UpdateControls();
     QToolBar* bar = ToolBar();
     bar->setUpdatesEnabled(false);
-    const bool offered = ConnectionOffered();
+    const bool offered = Offered(dbaStnConnect);
     Hidden = !offered;
     if (!offered && ToolVisible())
         SetToolVisible(false);
