@@ -345,7 +345,8 @@ TEST_P(StyleAdding, InsideTheFocusedNodesFolder)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StyleAdding, testing::ValuesIn(AddCases));
+INSTANTIATE_TEST_SUITE_P(Cases, StyleAdding, testing::ValuesIn(AddCases),
+                         [](const testing::TestParamInfo<TAddCase>& I) { return std::string(I.param.Name); });
 
 TEST_F(StylesSample, ANameWithABackslashIsRefusedOnRenaming)
 {

@@ -6,6 +6,8 @@
 // pointer and the painted connecting line.
 #include "AdrConnectWorld.h"
 
+#include <ostream>
+
 namespace adrconnectmodetest {
 
 using namespace adrconnectworld;
@@ -54,6 +56,8 @@ struct TClickCase
     QList<TBeepType> Beeps;
     bool Running;
 };
+
+void PrintTo(const TClickCase& C, std::ostream* Os) { *Os << C.Name; }
 
 class AdrConnectClicks : public AdrConnectWorld, public testing::WithParamInterface<TClickCase>
 {
