@@ -39,20 +39,20 @@ public:
     TOMAdrConnect(TOperatingModeType ModeType, TDBAction Action);
 
     // ---- IOMAdrConnect and its readings -------------------------------------------------
-    std::shared_ptr<IGrfObject> GetGrfObject() const { return FObj; }
+    std::shared_ptr<IGrfObject> GetGrfObject() const override { return FObj; }
     // Keeps a duplicate of Value; while editing, also takes the layer's other
     // objects of the run and reports the refused ones.
     void SetGrfObject(const std::shared_ptr<IGrfObject>& Value) override;
-    TGrfEditCallBack GetCallBack() const { return FCallBack; }
+    TGrfEditCallBack GetCallBack() const override { return FCallBack; }
     void SetCallBack(const TGrfEditCallBack& Value) override { FCallBack = Value; }
     // The connected address; 0 without one.
-    int32_t GetAddressId() const;
+    int32_t GetAddressId() const override;
     // The address the object had; its point (none for an unknown number)
     // becomes the connected one.
     void SetAddressId(int32_t Value) override;
-    bool GetCreation() const { return FCreation; }
+    bool GetCreation() const override { return FCreation; }
     void SetCreation(bool Value) override;
-    bool GetAllowEmpty() const { return FAllowEmpty; }
+    bool GetAllowEmpty() const override { return FAllowEmpty; }
     void SetAllowEmpty(bool Value) override { FAllowEmpty = Value; }
 
     // ---- the mode -----------------------------------------------------------------------
