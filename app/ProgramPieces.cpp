@@ -35,6 +35,7 @@
 #include "kernel/attributes/GrfAttrDefDlg.h"
 #include "kernel/attributes/ObjLevelsDlg.h"
 #include "kernel/attributes/ObjThemesDlg.h"
+#include "kernel/attributes/ObjStylesDlg.h"
 #include "kernel/attributes/TbActiveLevel.h"
 #include "kernel/attributes/TbActiveKind.h"
 #include "kernel/attributes/TbActiveTheme.h"
@@ -247,6 +248,8 @@ void RegisterProgramPieces()
     TTbActiveLabelTheme::Register();
     // The style and label theme managers.
     TObjThemesDlg::Register();
+    // The object styles editor.
+    TfrmObjStyles::Register();
     // The attributes of many definitions, which the definitions manager runs.
     TfrmGrfAttrDef::Register();
     // Every file attaches the link table of its documents, with the stores

@@ -1,5 +1,6 @@
 #include "kernel/attributes/ObjLevelsDlg.h"
 
+#include "kernel/attributes/AttrDlgParts.h"
 #include "kernel/attributes/NumberNameTree.h"
 #include "kernel/definitions/gui/DefsDlg.h"
 
@@ -46,20 +47,9 @@ const QChar Backslash = u'\\';
 
 TGrfIdt LevelsIdt() { return TGrfIdt::Make(LevelsKind, 0, 0, 0); }
 
-// Texts are the program's or the user's: never read as a format.
-void Warning(const QString& Text) { MessageWarningFmt(QStringLiteral("%s"), {Text}); }
-
-ILockMgrPtr Locks()
-{
-    const IDbToolsMgrPtr tools = Map ? Map->GetDbTools() : nullptr;
-    return tools ? tools->GetLock() : nullptr;
-}
-
-IGrfAppInterfacePtr App()
-{
-    const std::shared_ptr<ILayerGRF> layer = GrfLayer();
-    return layer ? layer->GetApp() : nullptr;
-}
+using attrdlg::App;
+using attrdlg::Locks;
+using attrdlg::Warning;
 
 // The levels the application registered, in registration order.
 QList<TGrfAppLevelRec> AppLevels()

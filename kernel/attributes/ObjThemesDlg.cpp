@@ -1,5 +1,6 @@
 #include "kernel/attributes/ObjThemesDlg.h"
 
+#include "kernel/attributes/AttrDlgParts.h"
 #include "kernel/attributes/NumberNameTree.h"
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/GrfAppInterfaceIntf.h"
@@ -36,19 +37,9 @@ constexpr uint8_t StylesKind = 132;
 const QString cStyles = QStringLiteral("Styles");
 const QString cPrivateStyles = QStringLiteral("PrivateStyles");
 
-void Warning(const QString& Text) { MessageWarningFmt(QStringLiteral("%s"), {Text}); }
-
-ILockMgrPtr Locks()
-{
-    const IDbToolsMgrPtr tools = Map ? Map->GetDbTools() : nullptr;
-    return tools ? tools->GetLock() : nullptr;
-}
-
-IGrfAppInterfacePtr App()
-{
-    const std::shared_ptr<ILayerGRF> layer = GrfLayer();
-    return layer ? layer->GetApp() : nullptr;
-}
+using attrdlg::App;
+using attrdlg::Locks;
+using attrdlg::Warning;
 
 // The database of the styles file: the one the server names for graphic
 // files, where the layer, its cache and the theme tool bars read the

@@ -141,11 +141,19 @@ class IOMAdrConnect
 {
 public:
     virtual ~IOMAdrConnect() = default;
-    virtual void SetCreation(bool Value) = 0;
+    // The getters' bodies serve doubles that keep nothing.
+    virtual std::shared_ptr<IGrfObject> GetGrfObject() const { return nullptr; }
+    // Keeps a duplicate of Value.
     virtual void SetGrfObject(const std::shared_ptr<IGrfObject>& Value) = 0;
+    virtual TGrfEditCallBack GetCallBack() const { return {}; }
     virtual void SetCallBack(const TGrfEditCallBack& Value) = 0;
+    // The connected address (0: none).
+    virtual int32_t GetAddressId() const { return 0; }
     // The address the mode starts at (0: none).
     virtual void SetAddressId(int32_t Value) = 0;
+    virtual bool GetCreation() const { return false; }
+    virtual void SetCreation(bool Value) = 0;
+    virtual bool GetAllowEmpty() const { return false; }
     virtual void SetAllowEmpty(bool Value) = 0;
 };
 

@@ -6,6 +6,7 @@
 // active level.
 #include "journeys/Journey.h"
 
+#include "kernel/attributes/ObjStylesDlg.h"
 #include "kernel/attributes/ObjThemesDlg.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/controls/CrTreeView.h"
@@ -155,6 +156,83 @@ TEST(LevelsJourney, AUserAddsAStyleTheme)
     EXPECT_TRUE(seen.Status.startsWith(QStringLiteral(" Počet témat: "))) << seen.Status.toStdString();
     EXPECT_TRUE(seen.Stored) << seen.Number << " in " << seen.Seen.join(QStringLiteral("|")).toStdString();
     EXPECT_EQ(seen.LayerName, QStringLiteral("Zima"));
+}
+
+// A user defines a style of his own: "Nástroje → Styly → Definice stylů ..."
+// opens the styles editor of the active theme (none here), Ins adds the
+// style through its input dialog, OK stores it in his private styles, and
+// the editor opened again shows it there.
+struct TStyleSeen
+{
+    int Before = -1;
+    int After = -1;
+    QString Status;
+    bool Added = false;
+    bool Stored = false;
+};
+
+constexpr const char* StylesCaption = "Editor stylů - bez tématu";
+
+TScript DefineStyle(TJourney& J, TStyleSeen& S)
+{
+    auto loggedIn = J.LogIn(TJourney::FirstPassword);
+    co_await loggedIn;
+    const QString caption = QString::fromUtf8(StylesCaption);
+    J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Styly"), QStringLiteral("Definice stylů ...")});
+    auto shown = J.Window(caption);
+    QWidget* editor = co_await shown;
+    QPointer<QWidget> guard(editor);
+    auto* styles = qobject_cast<TfrmObjStyles*>(editor);
+    if (!styles) {
+        ADD_FAILURE() << "no styles editor";
+        co_return;
+    }
+    S.Before = styles->StyleCount();
+    J.Key(styles->trvStyles, Qt::Key_Insert);
+    auto asked = J.Window(QStringLiteral("Přidat styl"));
+    QWidget* ask = co_await asked;
+    J.Type(ask, QStringLiteral("Edi0"), QStringLiteral("Moje silnice"));
+    J.Click(ask, QStringLiteral("OkBtn"));
+    auto answered = J.Gone(QStringLiteral("Přidat styl"));
+    co_await answered;
+    if (guard) {
+        S.After = styles->StyleCount();
+        S.Status = styles->StatusText(0);
+        for (PVirtualNode n = styles->trvStyles->GetFirstNoInit(); n; n = styles->trvStyles->GetNextNoInit(n))
+            if (const TStyleNode* d = styles->Data(n); d && d->Name == QStringLiteral("Moje silnice"))
+                S.Added = d->Marked && d->Origin == soPrivate;
+        J.Click(editor, QStringLiteral("sbtOK"));
+    }
+    auto closed = J.Gone(caption);
+    co_await closed;
+    // Opened again, the editor reads the style from the private table.
+    J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Styly"), QStringLiteral("Definice stylů ...")});
+    auto again = J.Window(caption);
+    QWidget* reopened = co_await again;
+    if (auto* dialog = qobject_cast<TfrmObjStyles*>(reopened)) {
+        for (PVirtualNode n = dialog->trvStyles->GetFirstNoInit(); n; n = dialog->trvStyles->GetNextNoInit(n))
+            if (const TStyleNode* d = dialog->Data(n); d && d->Name == QStringLiteral("Moje silnice"))
+                S.Stored = d->Origin == soPrivate && !d->Marked;
+    }
+    J.Click(reopened, QStringLiteral("sbtCancel"));
+    auto cancelled = J.Gone(caption);
+    co_await cancelled;
+    auto programClosed = J.CloseProgram();
+    co_await programClosed;
+}
+
+TEST(LevelsJourney, AUserDefinesAStyleOfHisOwn)
+{
+    TJourney journey;
+    TStyleSeen seen;
+    const int code = journey.Run([&](TJourney& J) { return DefineStyle(J, seen); });
+    EXPECT_EQ(code, 0);
+    // The application's registered styles are there beside the new one.
+    EXPECT_GE(seen.Before, 0);
+    EXPECT_EQ(seen.After, seen.Before + 1);
+    EXPECT_EQ(seen.Status, QStringLiteral(" Počet definovaných stylů: ") + QString::number(seen.After));
+    EXPECT_TRUE(seen.Added);
+    EXPECT_TRUE(seen.Stored);
 }
 
 } // namespace levelsjourney

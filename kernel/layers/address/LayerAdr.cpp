@@ -1,4 +1,6 @@
 #include "kernel/layers/address/LayerAdr.h"
+#include "kernel/layers/address/OmAdrConnect.h"
+#include "kernel/layers/address/TbAdrConnect.h"
 
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/CoordText.h"
@@ -531,4 +533,8 @@ bool TLayerAdr::Browser(std::shared_ptr<IGrfObject>& GrfObj)
 void RegisterLayerAdrClass()
 {
     RegisterLayerClass(ltAdr, [] { return std::make_shared<TLayerAdr>(); });
+    // The connect mode and its tool bar, which the layer's activation
+    // registers beside a graphic-file layer.
+    RegisterAdrConnectModeClass();
+    RegisterAdrConnectToolBarClass();
 }

@@ -14,6 +14,7 @@
 #include "kernel/controls/Resources.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/msg/MapMsg.h"
+#include "kernel/layers/ConnectModeParts.h"
 #include "kernel/layers/streets/cfg/LayerStnCfg.h"
 #include "kernel/objects/GrfObject.h"
 #include "kernel/objects/GrfRoutines.h"
@@ -39,12 +40,6 @@ const QString AdCrossingNumber = QStringLiteral("CrossingNumber");
 IMapOMDPtr Omd()
 {
     return Map ? Map->GetOMD() : nullptr;
-}
-
-void Beep(TBeepType Sound)
-{
-    if (const ISoundMgrPtr sound = Map ? Map->GetSound() : nullptr)
-        sound->Beep(Sound);
 }
 
 // A decimal number of the application data; false when it is none.
@@ -181,23 +176,7 @@ void TOmStnConnect::SignalDeactivate(bool Finished)
 
 TMapRectF TOmStnConnect::ActiveRect(float Angle)
 {
-    TMapRectF rect{{}, {}, Angle};
-    bool any = false;
-    for (const std::shared_ptr<IGrfObject>& obj : {FObj, FTarget}) {
-        if (!obj)
-            continue;
-        const TMapRectF r = obj->Rect(Angle);
-        rect = any ? UnionRectF(rect, r) : r;
-        any = true;
-    }
-    return rect;
-}
-
-double TOmStnConnect::Tolerance(const std::shared_ptr<IMapWindow>& MapWin)
-{
-    const IMapOMDPtr omd = Omd();
-    const IMapProjectionPtr projection = MapWin ? MapWin->GetProjection() : nullptr;
-    return SensitivityGridPixels(omd ? omd->Sensitivity() : isNormal) * (projection ? projection->OnePixelSize() : 0);
+    return connectmode::ObjectsRect({FObj, FTarget}, Angle);
 }
 
 void TOmStnConnect::PointingDeviceMove(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP, bool Shift)
@@ -205,7 +184,7 @@ void TOmStnConnect::PointingDeviceMove(const std::shared_ptr<IMapWindow>& MapWin
     (void)Shift;
     FMove = TStreetLapInfo();
     const std::shared_ptr<ILayerStn> stn = Stn();
-    const double tolerance = Tolerance(MapWin);
+    const double tolerance = connectmode::PickDistance(MapWin);
     TStreetLapInfo near;
     const auto found = [&](bool Crossing) {
         try {
@@ -252,14 +231,14 @@ void TOmStnConnect::PointingDeviceClick(const std::shared_ptr<IMapWindow>& MapWi
     const std::shared_ptr<ILayerStn> stn = Stn();
     if (FMove.Idt.Kind != 0 && stn) {
         SetTarget(stn->GetObject(FMove.Idt));
-        Beep(btInsertPoint);
+        connectmode::Beep(btInsertPoint);
         const ILayerStnCfgPtr cfg = std::dynamic_pointer_cast<ILayerStnCfg>(stn->GetCfg());
         if (FTarget && cfg && cfg->GetAutoConnect()) {
             AcceptAndFinish();
             return;
         }
     } else {
-        Beep(btDeletePoint);
+        connectmode::Beep(btDeletePoint);
         if (FAllowEmpty)
             SetTarget(nullptr);
     }
@@ -280,13 +259,7 @@ void TOmStnConnect::WindowPaint(const std::shared_ptr<IMapWindow>& MapWin, IMapC
     if (!FObj)
         return;
     if (FTarget) {
-        MC.Pen()->SetDashStyle(dsSolid);
-        MC.Pen()->SetWidth(TMapSize{ConnectWidthPoints, muPoint});
-        MC.Pen()->SetColor(ConnectColor);
-        MC.DrawLine(FAbs.P1, FAbs.P2);
-        MC.Brush()->AssignSolid(ConnectColor);
-        const IMapProjectionPtr projection = MC.Projection();
-        MC.FillCircle(FAbs.P2, projection ? projection->MapSize(ConnectDiscPoints, muPoint) : 0);
+        connectmode::PaintLine(MC, FAbs);
         FTarget->Draw(MC, dmSelect);
     }
     // The graphic-file layer's set of edited objects is not offered to the

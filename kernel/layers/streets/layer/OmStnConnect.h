@@ -36,10 +36,6 @@ public:
     static const QString BreakQuestionKey;
     static const QString BreakQuestionText;
     static const QString CursorName;
-    // The line and disc from the object to the target: opaque grey.
-    static constexpr uint32_t ConnectColor = 0xFF808080u;
-    static constexpr double ConnectWidthPoints = 0.6;
-    static constexpr double ConnectDiscPoints = 1.8;
 
     TOmStnConnect(TOperatingModeType ModeType, TDBAction Action);
 
@@ -101,8 +97,6 @@ private:
     // numbers) and recomputes the connecting segment.
     void SetTarget(const std::shared_ptr<IGrfObject>& Obj);
     void UpdateAbscissa();
-    // The pick tolerance of the window in map units.
-    static double Tolerance(const std::shared_ptr<IMapWindow>& MapWin);
     // Accepts and ends the mode.
     void AcceptAndFinish();
     // Writes Text as an error line unless this run wrote it already.

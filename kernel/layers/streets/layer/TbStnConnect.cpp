@@ -36,34 +36,9 @@ std::shared_ptr<ILayerStn> Stn()
     return layers ? layers->GetStn() : nullptr;
 }
 
-// Whether the application connects objects to the street network at all.
-bool ConnectionOffered()
-{
-    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-    const std::shared_ptr<ILayerGRF> grf = layers ? layers->GetGrf() : nullptr;
-    const IGrfAppInterfacePtr app = grf ? grf->GetApp() : nullptr;
-    return app && app->ActionExists(dbaStnConnect);
-}
-
-QLabel* NewLabel(QWidget* Owner, const char* Name, const QString& Text)
-{
-    auto* label = new QLabel(Text, Owner);
-    label->setObjectName(QLatin1String(Name));
-    return label;
-}
-
-QLineEdit* NewEdit(QWidget* Owner, const char* Name, int Width)
-{
-    auto* edit = new QLineEdit(Owner);
-    edit->setObjectName(QLatin1String(Name));
-    edit->setReadOnly(true);
-    edit->setFixedWidth(Width);
-    return edit;
-}
-
 } // namespace
 
-TTbStnConnect::TTbStnConnect(QWidget* Owner) : TMapToolBar(Owner)
+TTbStnConnect::TTbStnConnect(QWidget* Owner) : TConnectModeBar(Owner, Caption, Image, omStnConnect)
 {
     QToolBar* bar = ToolBar();
     StnConnectBtn = NewItem(this, "StnConnectBtn", QStringLiteral("Připojit k úseku uliční sítě"),
@@ -164,25 +139,6 @@ bool TTbStnConnect::Shown(QWidget* Control) const
     return false;
 }
 
-void TTbStnConnect::SetProperties()
-{
-    TMapToolBar::SetProperties();
-    ToolBar()->setWindowTitle(Caption);
-    SetCurrentDock(1);
-    FDockPos = 3;
-    FDockRow = 0;
-    ImageIndex = Image;
-    DefaultVisible = false;
-    DependentModes = TOperatingModeTypes{omStnConnect};
-}
-
-void TTbStnConnect::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
-{
-    TMapToolBar::LoadConfiguration(Cfg, Section);
-    // Top and bottom only: the bar is too wide for the sides.
-    SetDockPlaces(DockAreaBit(0) | DockAreaBit(1));
-}
-
 void TTbStnConnect::Bind(size_t Index, const QString& ActionName, const QString& Hint)
 {
     QAction* item = FBoundItems[Index];
@@ -202,7 +158,7 @@ void TTbStnConnect::Bind(size_t Index, const QString& ActionName, const QString&
 
 void TTbStnConnect::Activate()
 {
-    TMapToolBar::Activate();
+    TConnectModeBar::Activate();
     Bind(biConnect, DbActionName(dbaStnConnect), QString());
     Bind(biAccept, QStringLiteral("A_AcceptMode"), QStringLiteral("Potvrzení úseku"));
     Bind(biCancel, QStringLiteral("A_CancelMode"), QString());
@@ -217,10 +173,10 @@ std::shared_ptr<TOmStnConnect> TTbStnConnect::Running()
 
 void TTbStnConnect::UpdateControls()
 {
-    TMapToolBar::UpdateControls();
+    TConnectModeBar::UpdateControls();
     QToolBar* bar = ToolBar();
     bar->setUpdatesEnabled(false);
-    const bool offered = ConnectionOffered();
+    const bool offered = Offered(dbaStnConnect);
     Hidden = !offered;
     if (!offered && ToolVisible())
         SetToolVisible(false);

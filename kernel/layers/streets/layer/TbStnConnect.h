@@ -7,7 +7,7 @@
 // commands. It holds no state of its own: everything is read from the
 // running mode. Hidden while the application offers no street connection.
 // Main thread only.
-#include "kernel/forms/MapToolBar.h"
+#include "kernel/layers/ConnectModeParts.h"
 
 #include <QPointer>
 #include <array>
@@ -20,7 +20,7 @@ class QMenu;
 class QToolButton;
 class TOmStnConnect;
 
-class TTbStnConnect : public TMapToolBar
+class TTbStnConnect : public TConnectModeBar
 {
     Q_OBJECT
 
@@ -50,9 +50,7 @@ public:
     QAction* AcceptBtn = nullptr;
     QAction* CancelBtn = nullptr;
 
-    void SetProperties() override;
     void Activate() override;
-    void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
     void UpdateControls() override;
 
     // The lap list (the crossing list) positioned on the current target; a

@@ -224,22 +224,6 @@ TEST_F(StnConnect, TheHintNamesWhatIsUnderThePointer)
     EXPECT_EQ(mode->Hint(), u("Vybrat uliční úsek "));
 }
 
-// The pixel of the image at map point P after the mode painted into it, at
-// 0.1 m a pixel about the middle of the connecting segment.
-uint32_t PaintedAt(TOmStnConnect& Mode, const std::shared_ptr<IMapWindow>& Win, const TMapCoordF& P)
-{
-    QImage image(400, 300, QImage::Format_ARGB32);
-    image.fill(0xFFFFFFFFu);
-    QPoint px;
-    {
-        karbo::test::TImageWindowCanvas canvas(&image);
-        canvas.Projection()->SetProjection(254, P, 1000, 0);
-        px = canvas.Projection()->TransformR2W(P);
-        Mode.WindowPaint(Win, canvas);
-    }
-    return image.pixel(px);
-}
-
 TEST_F(StnConnect, TheConnectingSegmentIsPaintedGreyWhileThereIsATarget)
 {
     const auto mode = Start({1, 2}, false, true);

@@ -10,23 +10,8 @@
 // global id, crossing 32 with one, and a lap line 40-41 whose "Crossing1"
 // is "x", each with its record, far from the rest.
 #include "../layer/StnLayerFixture.h"
-#include "../../../display/MeasureWorld.h"
+#include "../../ConnectModeStage.h"
 
-#include "kernel/app/MapGUI.h"
-#include "kernel/app/MapMainForm.h"
-#include "kernel/app/MapWindows.h"
-#include "kernel/base/Messages.h"
-#include "kernel/base/OperatingModeIntf.h"
-#include "kernel/base/services/SoundMgr.h"
-#include "kernel/controls/Resources.h"
-#include "kernel/display/MapWindow.h"
-#include "kernel/display/PaintMgr.h"
-#include "kernel/display/ProcessControl.h"
-#include "kernel/display/ViewControlMgr.h"
-#include "kernel/display/omd/MapOMD.h"
-#include "kernel/forms/ClassCreators.h"
-#include "kernel/forms/cfg/MapCfgStorage.h"
-#include "kernel/forms/msg/MapMsg.h"
 #include "kernel/layers/streets/layer/OmStnConnect.h"
 #include "kernel/objects/ObjPoint.h"
 
@@ -36,18 +21,8 @@ namespace stnconnectworld {
 
 using namespace stnlayertest;
 
-// The recorded sounds and the user's store of the measuring mode's tests.
-using karbo::test::TBeeps;
-using karbo::test::TUserStore;
-
-// What the finishing call received.
-struct TFinished
-{
-    int Calls = 0;
-    TDBAction Action = dbaNone;
-    bool Ok = false;
-    IGrfObjectPtr Obj;
-};
+using connectstage::PaintedAt;
+using connectstage::TFinished;
 
 inline constexpr int64_t LapGid = 123456789012;
 inline constexpr int64_t CrossingGid = 9876543210123;
@@ -55,7 +30,7 @@ inline const TStreetLap GidLap{30, 31};
 inline constexpr int32_t GidCrossing = 32;
 inline const TStreetLap DamagedLap{40, 41};
 
-class StnConnectWorld : public StnLayerTest
+class StnConnectWorld : public StnLayerTest, public connectstage::TConnectStage
 {
 protected:
     // Where the extra objects lie: west of the network.
@@ -70,65 +45,19 @@ protected:
         if (HasFatalFailure())
             return;
         ASSERT_TRUE(AddExtras());
-        AppState = 0;
-        LoadMapCursors();
-        Main = std::make_unique<TMapMainForm>();
-        Gui2 = std::make_shared<TMapGUI>(Main.get());
-        Map->SetGUI(Gui2);
-        Map->SetPaint(Paint);
-        Map->SetOMD(Omd);
-        Map->SetSound(Sound);
-        Map->SetCfg(UserStore);
-        Map->SetProcessControl(std::make_shared<TProcessControlMgr>([] { return int64_t(1); }));
-        Map->SetViewControl(std::make_shared<TViewControlMgr>());
-        Paint->SetBackgroundColor(0xFFFFFFFF);
+        Begin();
         Stn = LogIn();
         ASSERT_TRUE(Stn);
         QVariantMap params{{QStringLiteral("Mode"), int(omStnConnect)}};
         ASSERT_TRUE(RunClassCreator(TOmStnConnect::ClassName, params, QStringLiteral("test")));
-        Windows = std::dynamic_pointer_cast<TMapWindows>(Gui2->GetMapWindows());
-        ASSERT_NE(Windows, nullptr);
-        Window = std::make_unique<TMapWindow>(nullptr, 0);
-        Window->resize(400, 300);
-        Window->show();
-        auto cfg = TMapCfgStorage::Create();
-        cfg->WriteMapCoord(Window->Section(), QStringLiteral("Proj\\Center"),
-                           TMapCoordF(TStreetNetWorld::OriginY + 100, TStreetNetWorld::OriginX - 50));
-        cfg->WriteFloat(Window->Section(), QStringLiteral("Proj\\Scale"), 2000);
-        Window->LoadConfiguration(cfg, true);
-        Windows->SetWindow(0, Window->Intf());
-        Windows->SetActive(0);
-        Presenter = std::make_unique<TMessagePresenterScope>(
-            [this](TAniDialogType, TMsgAlign, const QString&, const QString& Msg, int, bool, bool, bool& Checked) {
-                Asked << Msg;
-                Checked = false;
-                return Answer;
-            });
-        ResetOptionalMsgs();
+        ShowWindow(TMapCoordF(TStreetNetWorld::OriginY + 100, TStreetNetWorld::OriginX - 50), 2000);
     }
     void TearDown() override
     {
-        if (Omd)
-            while (Omd->ActiveMode() != omNone && Omd->ModeDeactivate(Omd->ActiveMode())) {
-            }
-        Presenter.reset();
-        if (Windows) {
-            Windows->SetWindow(0, nullptr);
-            Windows->SetWindow(1, nullptr);
-        }
-        AppState = 0;
-        SetAppState(1); // the window of a test is not closed by its user
-        Window.reset();
-        AppState = 0;
+        EndWindow();
         RegisterClassCreator(TOmStnConnect::ClassName, nullptr);
         StnLayerTest::TearDown();
-        if (Map) {
-            Map->SetOMD(nullptr);
-            Map->SetSound(nullptr);
-            Map->SetPaint(nullptr);
-        }
-        Gui2.reset();
-        Main.reset();
+        End();
     }
 
     bool AddExtras()
@@ -202,20 +131,6 @@ protected:
         return std::dynamic_pointer_cast<TOmStnConnect>(Omd->GetRunningMode(omStnConnect));
     }
 
-    // Pointer input at a map point through the dispatcher.
-    void MoveTo(const TMapCoordF& P, Qt::KeyboardModifiers Keys = {})
-    {
-        Omd->PointingDeviceMove(Window->Intf(), P, TShiftState{Keys, Qt::NoButton});
-    }
-    void Click(const TMapCoordF& P, Qt::KeyboardModifiers Keys = {})
-    {
-        MoveTo(P, Keys);
-        Omd->PointingDeviceClick(Window->Intf(), P, Qt::LeftButton, TShiftState{Keys, Qt::LeftButton});
-    }
-    void DblClick(const TMapCoordF& P)
-    {
-        Omd->PointingDeviceDblClick(Window->Intf(), P, Qt::LeftButton, TShiftState{{}, Qt::LeftButton});
-    }
     // The middle of a lap of the network, the place of a crossing, and a
     // point far from everything.
     static TMapCoordF LapMiddle(int32_t C1, int32_t C2)
@@ -228,17 +143,6 @@ protected:
     static TMapCoordF Nowhere() { return TMapCoordF(TStreetNetWorld::OriginY + 150, TStreetNetWorld::OriginX + 300); }
 
     std::shared_ptr<TLayerStn> Stn;
-    std::unique_ptr<TMapMainForm> Main;
-    std::shared_ptr<TMapGUI> Gui2;
-    std::shared_ptr<TMapWindows> Windows;
-    std::unique_ptr<TMapWindow> Window;
-    std::shared_ptr<TPaintMgr> Paint = TPaintMgr::Create(nullptr);
-    std::shared_ptr<TMapOMD> Omd = std::make_shared<TMapOMD>();
-    std::shared_ptr<TBeeps> Sound = std::make_shared<TBeeps>();
-    std::shared_ptr<TUserStore> UserStore = std::make_shared<TUserStore>();
-    std::unique_ptr<TMessagePresenterScope> Presenter;
-    QStringList Asked;
-    bool Answer = true;
     TFinished Finished;
 };
 

@@ -1,0 +1,246 @@
+#include "kernel/layers/address/OmAdrConnect.h"
+
+#include "kernel/base/GrfAppInterfaceIntf.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/MapOMDTypes.h"
+#include "kernel/base/MapWindowsIntf.h"
+#include "kernel/base/RotatedRect.h"
+#include "kernel/base/StreetLocationIntf.h"
+#include "kernel/base/gui/ScreenCursor.h"
+#include "kernel/base/services/LayerMgr.h"
+#include "kernel/base/services/MapOMD.h"
+#include "kernel/base/services/SoundMgr.h"
+#include "kernel/controls/Resources.h"
+#include "kernel/forms/cfg/Progress.h"
+#include "kernel/forms/msg/MapMsg.h"
+#include "kernel/layers/ConnectModeParts.h"
+#include "kernel/layers/grf/LayerGrf.h"
+#include "kernel/layers/grf/LayerGrfPending.h"
+#include "kernel/modes/EditMode.h"
+#include "kernel/objects/GrfObject.h"
+#include "kernel/objects/ObjPoint.h"
+
+const QString TOMAdrConnect::ClassName = QStringLiteral("TOMAdrConnect");
+const QString TOMAdrConnect::BreakQuestionKey = QStringLiteral("Tvorba/editace\\Přerušení přesměrování adresy");
+const QString TOMAdrConnect::BreakQuestionText = QStringLiteral("Přerušit přesměrování adresy?");
+const QString TOMAdrConnect::CursorName = QStringLiteral("CUR_CROSSCONNECT");
+const QString TOMAdrConnect::HintText = QStringLiteral("Připojit k adrese");
+
+namespace {
+
+const QString AdAddressId = QStringLiteral("AddressId");
+
+IMapOMDPtr Omd()
+{
+    return Map ? Map->GetOMD() : nullptr;
+}
+
+// A refusal of the application (mark-up): in the open progress list, else
+// in a box.
+void ReportRefusal(const QString& Text)
+{
+    if (ProgressDepth() > 0)
+        ProgressWarning(Text);
+    else
+        grfedit::ShowWarning(Text);
+}
+
+} // namespace
+
+TOMAdrConnect::TOMAdrConnect(TOperatingModeType ModeType, TDBAction Action) : TOperatingMode(ModeType, Action) {}
+
+std::shared_ptr<ILayerAdr> TOMAdrConnect::Adr()
+{
+    return AdrLayerOf(Map ? Map->GetLayers() : nullptr);
+}
+
+void TOMAdrConnect::SetCreation(bool Value)
+{
+    FCreation = Value;
+    if (FCreation)
+        FEdited.clear();
+}
+
+void TOMAdrConnect::SetGrfObject(const std::shared_ptr<IGrfObject>& Value)
+{
+    FObj = Value ? std::dynamic_pointer_cast<IGrfObject>(Value->Duplicate()) : nullptr;
+    UpdateAbscissa();
+    FEdited.clear();
+    if (FObj && !FCreation)
+        TakeEditedObjects();
+}
+
+void TOMAdrConnect::TakeEditedObjects()
+{
+    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+    const auto grf = std::dynamic_pointer_cast<TLayerGRF>(layers ? layers->GetGrf() : nullptr);
+    const ISelectFilePtr objects = grf ? grf->ModeObjects() : nullptr;
+    if (!objects)
+        return;
+    const IGrfAppInterfacePtr app = grf->GetApp();
+    const QString table = grf->WorkTableName();
+    QStringList refusals;
+    objects->ReadObjects(pmNone, QString(), QString(), [&](const IGrfObjectPtr& Obj) {
+        if (!Obj)
+            return;
+        QString text;
+        if (!app || app->FileAccessAction(table, Obj->GetIdt().Level, dbaAdrConnect, text)) {
+            Obj->SetLabelDraw(false);
+            FEdited.append(Obj);
+        } else if (!text.isEmpty()) {
+            refusals.append(text);
+        }
+    });
+    for (const QString& text : refusals)
+        ReportRefusal(text);
+}
+
+void TOMAdrConnect::Connect(int32_t AddressId)
+{
+    const std::shared_ptr<ILayerAdr> adr = AddressId != 0 ? Adr() : nullptr;
+    FConObj = adr ? adr->GetAddressObject(AddressId) : nullptr;
+    FConId = FConObj ? AddressId : 0;
+    UpdateAbscissa();
+}
+
+void TOMAdrConnect::UpdateAbscissa()
+{
+    FAbs = TAbscissa{};
+    if (!FObj || !FConObj)
+        return;
+    FAbs.P1 = FObj->GetOrigin();
+    FAbs.P2 = FConObj->GetOrigin();
+}
+
+int32_t TOMAdrConnect::GetAddressId() const
+{
+    return FConObj ? FConId : 0;
+}
+
+void TOMAdrConnect::SetAddressId(int32_t Value)
+{
+    FOldId = Value;
+    Connect(Value);
+    RedrawModesAndControls();
+}
+
+bool TOMAdrConnect::CanAccept()
+{
+    const IMapOMDPtr omd = Omd();
+    return omd && omd->ActiveMode() == omAdrConnect && (FAllowEmpty || FConObj);
+}
+
+void TOMAdrConnect::Accept()
+{
+    FOk = true;
+    if (FObj)
+        FObj->SetAppData(AdAddressId, QString::number(GetAddressId()));
+}
+
+void TOMAdrConnect::Clear()
+{
+    SetAddressId(0);
+}
+
+bool TOMAdrConnect::CanFinish()
+{
+    if (FOk || GetAddressId() == FOldId)
+        return true;
+    return ShowOptionalQuestion(BreakQuestionKey, BreakQuestionText, true);
+}
+
+void TOMAdrConnect::SignalDeactivate(bool Finished)
+{
+    if (Finished && FCallBack)
+        FCallBack(FAction, FOk, FObj);
+}
+
+TMapRectF TOMAdrConnect::ActiveRect(float Angle)
+{
+    return connectmode::ObjectsRect({FObj, std::shared_ptr<IGrfObject>(FConObj)}, Angle);
+}
+
+void TOMAdrConnect::PointingDeviceMove(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP, bool Shift)
+{
+    (void)Shift;
+    FMove = 0;
+    const std::shared_ptr<ILayerAdr> adr = Adr();
+    int32_t found = 0;
+    if (adr && adr->Locate(RP, connectmode::PickDistance(MapWin), found))
+        FMove = found;
+    const std::shared_ptr<IObjPoint> point = FMove != 0 ? adr->GetAddressObject(FMove) : nullptr;
+    if (point) {
+        SetWindowsCursor(MapCursor(CursorName), false);
+        FHint = HintText + adr->ObjectName(*point);
+    } else {
+        SetWindowsCursor(crCross, false);
+        FHint = HintText;
+    }
+}
+
+void TOMAdrConnect::Finish()
+{
+    if (const IMapOMDPtr omd = Omd())
+        omd->ModeDeactivate(omAdrConnect);
+}
+
+void TOMAdrConnect::AcceptAndFinish()
+{
+    Accept();
+    Finish();
+}
+
+void TOMAdrConnect::PointingDeviceClick(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP, bool Shift)
+{
+    (void)MapWin, (void)RP;
+    if (Shift) {
+        Finish();
+        return;
+    }
+    if (FMove != 0) {
+        Connect(FMove);
+        connectmode::Beep(btInsertPoint);
+        const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+        const auto stn = layers ? layers->GetStn() : nullptr;
+        const auto cfg = std::dynamic_pointer_cast<IStnAutoConnectCfg>(stn ? stn->Cfg() : nullptr);
+        if (FConObj && cfg && cfg->GetAutoConnect()) {
+            AcceptAndFinish();
+            return;
+        }
+    } else {
+        connectmode::Beep(btDeletePoint);
+        if (FAllowEmpty)
+            Connect(0);
+    }
+    RedrawModesAndControls();
+}
+
+void TOMAdrConnect::PointingDeviceDblClick(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP,
+                                           bool Shift)
+{
+    (void)MapWin, (void)RP;
+    if (!Shift)
+        AcceptAndFinish();
+}
+
+void TOMAdrConnect::WindowPaint(const std::shared_ptr<IMapWindow>& MapWin, IMapCanvas& MC)
+{
+    (void)MapWin;
+    if (!FObj)
+        return;
+    if (FConObj) {
+        connectmode::PaintLine(MC, FAbs);
+        FConObj->Draw(MC, dmSelect);
+    }
+    if (FCreation) {
+        FObj->Draw(MC, dmLocated);
+        return;
+    }
+    for (const std::shared_ptr<IGrfObject>& obj : FEdited)
+        obj->Draw(MC, dmLocated);
+}
+
+void RegisterAdrConnectModeClass()
+{
+    RegisterEditModeClass<TOMAdrConnect>(TOMAdrConnect::ClassName);
+}

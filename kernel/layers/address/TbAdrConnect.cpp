@@ -1,0 +1,159 @@
+#include "kernel/layers/address/TbAdrConnect.h"
+
+#include "kernel/base/DbActionTable.h"
+#include "kernel/base/GrfAppInterfaceIntf.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/OperatingModeIntf.h"
+#include "kernel/base/StreetLocationIntf.h"
+#include "kernel/base/services/LayerBackground.h"
+#include "kernel/base/services/LayerComm.h"
+#include "kernel/base/services/LayerGRF.h"
+#include "kernel/base/services/LayerMgr.h"
+#include "kernel/base/services/MapOMD.h"
+#include "kernel/gui/MapGUI.h"
+#include "kernel/layers/address/OmAdrConnect.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolBar>
+
+const QString TTBAdrConnect::Caption = QStringLiteral("Připojení adresy");
+const QString TTBAdrConnect::Category = QStringLiteral("Režimy\\Připojení adresy");
+
+namespace {
+
+ILayerMgrPtr Layers()
+{
+    return Map ? Map->GetLayers() : nullptr;
+}
+
+} // namespace
+
+TTBAdrConnect::TTBAdrConnect(QWidget* Owner) : TConnectModeBar(Owner, Caption, Image, omAdrConnect)
+{
+    QToolBar* bar = ToolBar();
+    AdrConnectBtn = NewItem(this, "AdrConnectBtn", QStringLiteral("Změna adresy"),
+                            QStringLiteral("Připojit k jiné adrese"), -1);
+    connect(AdrConnectBtn, &QAction::triggered, this, [this] {
+        if (FConnect)
+            FConnect->trigger();
+    });
+    A_AdrSelect = NewItem(TBActions, "A_AdrSelect", QStringLiteral("Vyhledat adresu"),
+                          QStringLiteral("Vyhledat adresu v seznamu"), -1);
+    A_AdrSelect->setProperty("Category", Category);
+    connect(A_AdrSelect, &QAction::triggered, this, [this] { A_AdrSelectExecute(); });
+    ClearBtn = NewItem(this, "ClearBtn", QStringLiteral("Vymazat připojení k úseku"),
+                       QStringLiteral("Vymazat připojení k adrese"), -1);
+    AcceptBtn = NewItem(this, "AcceptBtn", QStringLiteral("Potvrzení úseku"), QStringLiteral("Potvrzení adresy"), -1);
+    AcceptBtn->setShortcut(QKeySequence(Qt::Key_Return));
+    AcceptBtn->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    CancelBtn = NewItem(this, "CancelBtn", QStringLiteral("Zrušit"), QStringLiteral("Zrušit režim připojení k adrese"),
+                        -1);
+    // The kernel's commands do the work: clear the mode, accept it, end it.
+    FCommands.Connect(this, ClearBtn, AcceptBtn, CancelBtn);
+
+    TBXLabelItem3 = NewLabel(bar, "TBXLabelItem3", QStringLiteral(" Katastr"));
+    CadasterEdi = NewEdit(bar, "CadasterEdi", 120);
+    GIDLab = NewLabel(bar, "GIDLab", QStringLiteral(" č.p."), Qt::red);
+    DescriptiveNumberEdi = NewEdit(bar, "DescriptiveNumberEdi", 50, QStringLiteral("Číslo popisné"), Qt::red);
+    StreetLab = NewLabel(bar, "StreetLab", QStringLiteral(" Ulice"));
+    StreetEdi = NewEdit(bar, "StreetEdi", 120);
+    DotLab = NewLabel(bar, "DotLab", QStringLiteral(" č.o."), Qt::blue);
+    OrientationNumberEdi = NewEdit(bar, "OrientationNumberEdi", 50, QStringLiteral("Číslo orientační"), Qt::blue);
+
+    bar->addAction(AdrConnectBtn);
+    bar->addSeparator()->setObjectName(QStringLiteral("TBXSeparatorItem1"));
+    for (QWidget* control : QList<QWidget*>{TBXLabelItem3, CadasterEdi, GIDLab, DescriptiveNumberEdi, StreetLab,
+                                            StreetEdi, DotLab, OrientationNumberEdi})
+        bar->addWidget(control);
+    bar->addSeparator()->setObjectName(QStringLiteral("TBXSeparatorItem2"));
+    // The list button is the select action itself.
+    LapMnu = A_AdrSelect;
+    bar->addAction(LapMnu);
+    bar->addAction(ClearBtn);
+    bar->addSeparator()->setObjectName(QStringLiteral("TBSeparatorItem3"));
+    bar->addAction(AcceptBtn);
+    bar->addAction(CancelBtn);
+}
+
+void TTBAdrConnect::Activate()
+{
+    TConnectModeBar::Activate();
+    FConnect = BindAppAction(AdrConnectBtn, DbActionName(dbaAdrConnect), QStringLiteral("Změna adresy"),
+                             QStringLiteral("Připojit k jiné adrese"));
+    FCommands.Bind();
+    SetItemHint(AcceptBtn, QStringLiteral("Potvrzení adresy"));
+    SetItemHint(CancelBtn, QStringLiteral("Zrušit režim připojení k adrese"));
+    SetItemHint(ClearBtn, QStringLiteral("Vymazat připojení k adrese"));
+}
+
+std::shared_ptr<TOMAdrConnect> TTBAdrConnect::Running()
+{
+    return std::dynamic_pointer_cast<TOMAdrConnect>(RunningModeOf(omAdrConnect));
+}
+
+void TTBAdrConnect::ShowAddress(int32_t AddressId)
+{
+    const ILayerMgrPtr layers = Layers();
+    const std::shared_ptr<ILayerAdr> adr = AdrLayerOf(layers);
+    const TAddressRec rec = adr && AddressId != 0 ? adr->GetData(AddressId) : TAddressRec();
+    if (rec.ID == 0) {
+        for (QLineEdit* edit : {CadasterEdi, DescriptiveNumberEdi, StreetEdi, OrientationNumberEdi})
+            edit->clear();
+        return;
+    }
+    // Names come from their layers; without the layer the number stands.
+    const std::shared_ptr<ILayerStn> stn = layers ? layers->GetStn() : nullptr;
+    const QString street = QString::number(rec.StreetNumber);
+    StreetEdi->setText(stn ? stn->StreetName(rec.StreetNumber, street) : street);
+    const std::shared_ptr<ILayerCad> cad = layers ? layers->GetCad() : nullptr;
+    const QString cadaster = QString::number(rec.CadNumber);
+    CadasterEdi->setText(cad ? cad->GetName(rec.CadNumber, cadaster) : cadaster);
+    const TAdrNumberRec& n = rec.Number;
+    DescriptiveNumberEdi->setText(n.DescriptiveNumber != 0 ? QString::number(n.DescriptiveNumber) + n.DNSpecs
+                                                           : QString());
+    OrientationNumberEdi->setText(n.OrientationNumber != 0
+                                      ? QString::number(n.OrientationNumber) +
+                                            (n.ONSequence.isNull() ? QString() : QString(n.ONSequence))
+                                      : QString());
+}
+
+void TTBAdrConnect::UpdateControls()
+{
+    TConnectModeBar::UpdateControls();
+    QToolBar* bar = ToolBar();
+    bar->setUpdatesEnabled(false);
+    const bool offered = Offered(dbaAdrConnect);
+    Hidden = !offered;
+    if (!offered && ToolVisible())
+        SetToolVisible(false);
+    const bool active = ModeOnTop(omAdrConnect);
+    FCommands.Enable(active);
+    if (FConnect)
+        AdrConnectBtn->setEnabled(FConnect->isEnabled());
+    const bool editing = active && !IsAppState(asProcess);
+    A_AdrSelect->setEnabled(editing);
+    for (QLineEdit* edit : {CadasterEdi, DescriptiveNumberEdi, StreetEdi, OrientationNumberEdi})
+        edit->setEnabled(editing);
+    const std::shared_ptr<TOMAdrConnect> mode = Running();
+    ShowAddress(mode ? mode->GetAddressId() : 0);
+    bar->setUpdatesEnabled(true);
+}
+
+void TTBAdrConnect::A_AdrSelectExecute()
+{
+    const std::shared_ptr<TOMAdrConnect> mode = Running();
+    const std::shared_ptr<ILayerAdr> adr = AdrLayerOf(Layers());
+    if (!mode || !adr)
+        return;
+    int32_t address = mode->GetAddressId();
+    if (adr->Select(address))
+        mode->SetAddressId(address);
+}
+
+void RegisterAdrConnectToolBarClass()
+{
+    RegisterModeToolBarClass(QStringLiteral("TTBAdrConnect"), TTBAdrConnect::staticMetaObject,
+                             [](TMapGUI& Gui) { Gui.RegisterToolBar<TTBAdrConnect>(); });
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The address connect tool bar ("Připojení adresy"): starts changing the
+// address of the edited object (the application's "A_AdrConnect"), shows
+// the address of the running address connect mode (cadastre and
+// descriptive number, street and orientation number), offers the address
+// list to choose it from, and the kernel's clear, accept and cancel
+// commands. It keeps no state of its own: everything is read from the
+// running mode. Hidden while the application offers no address connection.
+// Main thread only.
+#include "kernel/layers/ConnectModeParts.h"
+#include "kernel/modes/EditToolBars.h"
+
+#include <QPointer>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class TOMAdrConnect;
+
+class TTBAdrConnect : public TConnectModeBar
+{
+    Q_OBJECT
+
+public:
+    explicit TTBAdrConnect(QWidget* Owner);
+
+    static constexpr int Image = 363;
+    static const QString Caption;
+    static const QString Category;
+
+    QAction* AdrConnectBtn = nullptr;
+    QLabel* TBXLabelItem3 = nullptr;
+    QLineEdit* CadasterEdi = nullptr;
+    QLabel* GIDLab = nullptr;
+    QLineEdit* DescriptiveNumberEdi = nullptr;
+    QLabel* StreetLab = nullptr;
+    QLineEdit* StreetEdi = nullptr;
+    QLabel* DotLab = nullptr;
+    QLineEdit* OrientationNumberEdi = nullptr;
+    QAction* LapMnu = nullptr;
+    QAction* A_AdrSelect = nullptr;
+    QAction* ClearBtn = nullptr;
+    QAction* AcceptBtn = nullptr;
+    QAction* CancelBtn = nullptr;
+
+    void Activate() override;
+    void UpdateControls() override;
+
+    // The address list positioned on the mode's address; a chosen address
+    // becomes the mode's.
+    void A_AdrSelectExecute();
+
+private:
+    // The address connect mode when it runs.
+    static std::shared_ptr<TOMAdrConnect> Running();
+    // Shows the address of that number (empty edits for none).
+    void ShowAddress(int32_t AddressId);
+
+    TModeCommandItems FCommands;
+    QPointer<QAction> FConnect;
+};
+
+// Registers the tool bar's class by its name, as the address layer's
+// activation asks: the bar goes into the GUI registry once.
+void RegisterAdrConnectToolBarClass();
