@@ -273,7 +273,7 @@ void TfrmAppLogin::FormShow()
     // After the step above, so that the lock keeps the name read-only.
     if (!FChangeLoginName) {
         // The logged-in user's own password change keeps its caption.
-        if (!FChangePassword)
+        if (!FOwnAccount)
             setWindowTitle(QStringLiteral("Odemknout program"));
         edtLoginName->SetReadOnly(true);
     }
@@ -337,7 +337,7 @@ void TfrmAppLogin::ClearPasswords()
 }
 
 bool TfrmAppLogin::Execute(TUserLoginRec& Rec, TMsgType StateType, const QString& StateMsg, bool ChangeLoginName,
-                           bool ChangePassword)
+                           bool ChangePassword, bool OwnAccount)
 {
     try {
         std::unique_ptr<TfrmAppLogin> form(new TfrmAppLogin());
@@ -347,6 +347,7 @@ bool TfrmAppLogin::Execute(TUserLoginRec& Rec, TMsgType StateType, const QString
         form->StatusPnl->setText(StateMsg);
         form->FChangeLoginName = ChangeLoginName;
         form->FChangePassword = ChangePassword;
+        form->FOwnAccount = OwnAccount && ChangePassword && !ChangeLoginName;
 
         const QString settingsGroup = LoginSettingsName(LoginAppName());
         QString loginName = Rec.LoginName;

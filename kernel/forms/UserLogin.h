@@ -34,8 +34,11 @@ public:
     // confirmation. True when the user confirmed with OK: Rec then holds the
     // login name and the password, and the new password only for a password
     // change. An unexpected error is reported and gives false.
+    // OwnAccount (with ChangePassword and without ChangeLoginName): the
+    // logged-in user changes his own password; the caption says so, and
+    // his name stays read-only.
     static bool Execute(TUserLoginRec& Rec, TMsgType StateType, const QString& StateMsg, bool ChangeLoginName,
-                        bool ChangePassword);
+                        bool ChangePassword, bool OwnAccount = false);
 
     // The colour in which the state message of that kind is shown.
     static QColor StateColor(TMsgType StateType);
@@ -85,6 +88,7 @@ private:
 
     bool FChangeLoginName = false;
     bool FChangePassword = false;
+    bool FOwnAccount = false;
     // The entries taken out of the fields when the dialog closed with OK
     // after its checks passed.
     TUserLoginRec FEntries;

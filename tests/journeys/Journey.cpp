@@ -55,6 +55,9 @@ constexpr int cTickMs = 10;
 constexpr int cAbandonMs = 60000;
 
 TJourney* Running = nullptr;
+// Counts the runs of journeys: a retry that outlives its run is dropped.
+int RunSerial = 0;
+int CurrentRun = 0;
 
 QString Quoted(const QString& Text) { return QStringLiteral("„") + Text + QStringLiteral("“"); }
 
@@ -151,6 +154,7 @@ int TJourney::Run(const std::function<TScript(TJourney&)>& Script, const QString
     FAbandonStep.invalidate();
     FScript.emplace(Script(*this));
     Running = this;
+    CurrentRun = ++RunSerial;
     QTimer tick;
     tick.setInterval(cTickMs);
     QObject::connect(&tick, &QTimer::timeout, [this] { Tick(); });
@@ -277,7 +281,10 @@ void TJourney::Post(std::function<void()> Action)
 void TJourney::PostWhenDrawn(std::function<void()> Action, int WaitedMs)
 {
     constexpr int pollMs = 20;
-    QTimer::singleShot(WaitedMs == 0 ? 0 : pollMs, qApp, [this, Action = std::move(Action), WaitedMs]() mutable {
+    QTimer::singleShot(WaitedMs == 0 ? 0 : pollMs, qApp, [this, Action = std::move(Action), WaitedMs,
+                                                          run = CurrentRun]() mutable {
+        if (run != CurrentRun || Running != this)
+            return;
         // After the longest wait the action goes anyway: its own wait then
         // tells what did not happen.
         if (IsAppState(asProcess) && WaitedMs < DefaultTimeoutMs) {
@@ -652,7 +659,10 @@ void TJourney::ChooseMenuNow(const QStringList& Path, int Waited)
         // a person waits a moment and chooses it again.
         if (menu && item && !item->menu() && !item->isEnabled() && Waited < cMenuPatience) {
             CloseMenus();
-            QTimer::singleShot(cMenuRetry, [this, Path, Waited] { ChooseMenuNow(Path, Waited + cMenuRetry); });
+            QTimer::singleShot(cMenuRetry, [this, Path, Waited, run = CurrentRun] {
+                if (run == CurrentRun && Running == this)
+                    ChooseMenuNow(Path, Waited + cMenuRetry);
+            });
             return;
         }
         if (!menu || !item || item->menu() || !item->isEnabled()) {

@@ -117,7 +117,7 @@ void TSysAdminActions::actChangePasswordExecute()
             // the old one comes back without the server's demand for a
             // change, and a login without a new password would be taken
             // for a change that never happened.
-            if (!TfrmAppLogin::Execute(rec, stateType, stateMsg, false, true)) {
+            if (!TfrmAppLogin::Execute(rec, stateType, stateMsg, false, true, true)) {
                 Wipe(rec.Password);
                 Wipe(rec.NewPassword);
                 return;

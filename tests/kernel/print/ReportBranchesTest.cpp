@@ -494,9 +494,10 @@ TEST(ReportBranches, CreateMakesEachTypeWithItsCaption)
 {
     TcrCustomReport report;
     EXPECT_EQ(CreateReportBranch(&report, 0), nullptr);
-    EXPECT_EQ(CreateReportBranch(&report, 6), nullptr);
-    const char* captions[] = {"", "Header Branch", "Detail Branch", "Footer Branch", "Title Branch", "Summary Branch"};
-    for (int t = 1; t <= 5; ++t) {
+    EXPECT_EQ(CreateReportBranch(&report, 8), nullptr);
+    const char* captions[] = {"",        "Header Branch",  "Detail Branch",       "Footer Branch",
+                              "Title Branch", "Summary Branch", "Group Header Branch", "Group Footer Branch"};
+    for (int t = 1; t <= 7; ++t) {
         std::unique_ptr<TrCustomBranch> b(CreateReportBranch(&report, t));
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->BranchType(), t);
