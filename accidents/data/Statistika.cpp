@@ -73,7 +73,7 @@ void AddCauseFields(TidaFields& Fields)
 
 // ---- the grouped statistics ------------------------------------------------
 
-struct TGroupSpec
+struct TStatGroup
 {
     const char* TypName;
     const char* Caption;
@@ -96,9 +96,9 @@ QStringList HodinaNames()
     return names;
 }
 
-const std::vector<TGroupSpec>& ZakladniGroups()
+const std::vector<TStatGroup>& ZakladniGroups()
 {
-    static const std::vector<TGroupSpec> groups{
+    static const std::vector<TStatGroup> groups{
         {"1. příčiny dopravních darad", "Příčina nehody", PricinaNames()},
         {"2. následky dopravních darad", "Následky nehody",
          {u("dn s usmrcením"), u("dn s těžkým zraněním"), u("dn s lehkým zraněním"), u("dn Hš nad 200t"),
@@ -108,9 +108,9 @@ const std::vector<TGroupSpec>& ZakladniGroups()
     return groups;
 }
 
-const std::vector<TGroupSpec>& CasovaGroups()
+const std::vector<TStatGroup>& CasovaGroups()
 {
-    static const std::vector<TGroupSpec> groups{
+    static const std::vector<TStatGroup> groups{
         {"1. denní průběh karbolinexi", "Hodina", HodinaNames()},
         {"2. týdenní průběh karbolinexi", "Den",
          {u("pondělí"), u("úterý"), u("středa"), u("čtvrtek"), u("pátek"), u("sobota"), u("neděle")}},
@@ -121,9 +121,9 @@ const std::vector<TGroupSpec>& CasovaGroups()
     return groups;
 }
 
-const std::vector<TGroupSpec>& SituaceGroups()
+const std::vector<TStatGroup>& SituaceGroups()
 {
-    static const std::vector<TGroupSpec> groups{
+    static const std::vector<TStatGroup> groups{
         {"1. stav povrchu vozovky", "Povrch vozovky",
          {u("suchý"), u("suchý, špína"), u("mokrý"), u("bláto"), u("náledí, posyp"), u("náledí, neposyp"), u("sníh"),
           u("olej"), u("náhlá změna"), u("jiné")}},
@@ -137,9 +137,9 @@ const std::vector<TGroupSpec>& SituaceGroups()
     return groups;
 }
 
-const std::vector<TGroupSpec>& UcastnikGroups()
+const std::vector<TStatGroup>& UcastnikGroups()
 {
-    static const std::vector<TGroupSpec> groups{
+    static const std::vector<TStatGroup> groups{
         {"1. věk účastníka nehody", "Věk účastníka",
          {u("děti do 15"), u("muž 16-25"), u("muž 26-40"), u("muž 41-60"), u("muž nad 60"), u("žena 16-25"),
           u("žena 26-40"), u("žena 41-60"), u("žena nad 60"), u("nezadáno")}},
@@ -187,11 +187,11 @@ class TGroupedCollector : public TStatCollector
 public:
     using TClasses = std::function<std::array<int, 3>(const TNehodaPolRec&)>;
 
-    TGroupedCollector(const std::vector<TGroupSpec>& Groups, bool WithCauses, TClasses Classes)
+    TGroupedCollector(const std::vector<TStatGroup>& Groups, bool WithCauses, TClasses Classes)
         : FGroups(Groups), FWithCauses(WithCauses), FClasses(std::move(Classes))
     {
         for (auto& slot : FRows)
-            for (const TGroupSpec& g : FGroups)
+            for (const TStatGroup& g : FGroups)
                 slot.emplace_back(size_t(g.Names.size()));
     }
 
@@ -231,11 +231,11 @@ public:
         QList<QVariantList> rows;
         for (int s = 0; s < StatLokalitaCount; ++s)
             for (size_t g = 0; g < FGroups.size(); ++g) {
-                const TGroupSpec& spec = FGroups[g];
+                const TStatGroup& grp = FGroups[g];
                 for (size_t c = 0; c < FRows[size_t(s)][g].size(); ++c) {
                     const TStatFigures& r = FRows[size_t(s)][g][c];
-                    QVariantList row{s,          int(g),     u(spec.TypName), int(c),         u(spec.Caption),
-                                     spec.Names.at(qsizetype(c)), r.PocetDN, r.Procento, r.Usmrceni,
+                    QVariantList row{s,          int(g),     u(grp.TypName), int(c),         u(grp.Caption),
+                                     grp.Names.at(qsizetype(c)), r.PocetDN, r.Procento, r.Usmrceni,
                                      r.TezkeZraneni, r.LehkeZraneni, r.Skody, r.Zavaznost, r.Index};
                     if (FWithCauses)
                         AddCauses(row, r);
@@ -246,7 +246,7 @@ public:
     }
 
 private:
-    const std::vector<TGroupSpec>& FGroups;
+    const std::vector<TStatGroup>& FGroups;
     bool FWithCauses;
     TClasses FClasses;
     // Slot, group, class.
@@ -376,10 +376,10 @@ public:
         for (int s = 0; s < StatLokalitaCount; ++s) {
             const TSlot& slot = FSlots[size_t(s)];
             for (int g = 0; g < 2; ++g) {
-                const TGroupSpec& spec = groups[size_t(g)];
-                for (qsizetype c = 0; c < spec.Names.size(); ++c) {
+                const TStatGroup& grp = groups[size_t(g)];
+                for (qsizetype c = 0; c < grp.Names.size(); ++c) {
                     const TRow& r = g == 0 ? slot.Vek[size_t(c)] : slot.Kategorie[size_t(c)];
-                    QVariantList row{s, g, u(spec.TypName), int(c), u(spec.Caption), spec.Names.at(c)};
+                    QVariantList row{s, g, u(grp.TypName), int(c), u(grp.Caption), grp.Names.at(c)};
                     side(row, r.Vinici);
                     side(row, r.Poskozeni);
                     rows << row;
