@@ -275,7 +275,12 @@ void TJourney::Abandon()
 
 void TJourney::Post(std::function<void()> Action)
 {
-    QTimer::singleShot(0, qApp, std::move(Action));
+    // A person's action still queued when the journey's program ended
+    // belongs to no one: it must not reach the next journey.
+    QTimer::singleShot(0, qApp, [this, Action = std::move(Action), run = CurrentRun] {
+        if (run == CurrentRun && Running == this)
+            Action();
+    });
 }
 
 void TJourney::PostWhenDrawn(std::function<void()> Action, int WaitedMs)
