@@ -13,6 +13,7 @@
 #include "kernel/browsers/CompanyFile.h"
 #include "kernel/controls/CommonDialogs.h"
 #include "kernel/controls/CrTreeView.h"
+#include "kernel/controls/PropertyTree.h"
 #include "kernel/controls/VTEditors.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/InputEditDlg.h"
@@ -56,8 +57,8 @@ std::function<void(TfrmMaskWizard&)> TfrmMaskWizard::OnShownForTest;
 
 namespace {
 
-constexpr int colCaption = 0;
-constexpr int colValue = 1;
+constexpr int colCaption = cPropertyCaptionColumn;
+constexpr int colValue = cPropertyValueColumn;
 // The template store keeps names of this many characters.
 constexpr int cTemplateNameSize = 64;
 
@@ -165,13 +166,6 @@ QString withCodeSetField(const QString& List, const QString& Book, const QString
     return entries.join(QLatin1Char(';'));
 }
 
-void drawCheck(QPainter& Canvas, const QRect& Cell, bool Checked, QWidget* Widget)
-{
-    QStyleOptionButton option;
-    option.rect = QRect(Cell.left() + 2, Cell.top() + (Cell.height() - 13) / 2, 13, 13);
-    option.state = QStyle::State_Enabled | (Checked ? QStyle::State_On : QStyle::State_Off);
-    QApplication::style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &Canvas, Widget);
-}
 
 int intOf(const QVariant& V) { return int(VarToInt64(V)); }
 
@@ -184,21 +178,6 @@ std::shared_ptr<ITemplateMgr> templateManager()
 }
 
 std::shared_ptr<IidaManager> idaManager() { return Map ? Map->GetIda() : nullptr; }
-
-// Our own pictures of the palettes: a framed letter.
-QIcon letterIcon(const QString& Text)
-{
-    QPixmap pixmap(20, 20);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setPen(QColor(0x40, 0x40, 0x40));
-    p.drawRect(1, 1, 17, 17);
-    QFont f = p.font();
-    f.setPixelSize(10);
-    p.setFont(f);
-    p.drawText(QRect(1, 1, 17, 17), Qt::AlignCenter, Text);
-    return QIcon(pixmap);
-}
 
 struct TPaletteItem
 {
@@ -484,14 +463,14 @@ void TfrmMaskWizard::CreatePalettes()
     pnlDesigner->addToolBar(Qt::TopToolBarArea, tlbComponentPalette);
     grpComponentPalette = new QActionGroup(this);
     grpComponentPalette->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    actSelectComponents = tlbComponentPalette->addAction(letterIcon(QStringLiteral("↖")), QString());
+    actSelectComponents = tlbComponentPalette->addAction(LetterIcon(QStringLiteral("↖")), QString());
     actSelectComponents->setToolTip(QStringLiteral("Výběr komponent(y)"));
     actSelectComponents->setCheckable(true);
     actSelectComponents->setChecked(true);
     grpComponentPalette->addAction(actSelectComponents);
     connect(actSelectComponents, &QAction::triggered, this, [this] { ChoosePaletteItem(mwctNone, false); });
     for (const TPaletteItem& item : cPalette) {
-        QAction* a = tlbComponentPalette->addAction(letterIcon(QString::fromUtf8(item.Letter)), QString());
+        QAction* a = tlbComponentPalette->addAction(LetterIcon(QString::fromUtf8(item.Letter)), QString());
         a->setToolTip(QString::fromUtf8(item.Hint));
         a->setStatusTip(a->toolTip());
         a->setCheckable(true);
@@ -511,7 +490,7 @@ void TfrmMaskWizard::CreatePalettes()
     tlbAlignmentPalette->setObjectName(QStringLiteral("tlbAlignmentPalette"));
     pnlDesigner->addToolBar(Qt::BottomToolBarArea, tlbAlignmentPalette);
     for (int code = 0; code <= caAlignToGrid; ++code) {
-        QAction* a = tlbAlignmentPalette->addAction(letterIcon(QString::number(code + 1)), QString());
+        QAction* a = tlbAlignmentPalette->addAction(LetterIcon(QString::number(code + 1)), QString());
         a->setToolTip(QString::fromUtf8(cAlignmentHints[code]));
         a->setStatusTip(a->toolTip());
         AlignmentActions << a;
@@ -549,30 +528,7 @@ void TfrmMaskWizard::CreatePropertyList()
     }
 
     TcrTreeView& tree = *trvPropertyManager;
-    TVTHeader& header = tree.Header();
-    TVTHeaderOptions headerOptions = header.Options();
-    headerOptions.Include(hoVisible);
-    headerOptions.Include(hoColumnResize);
-    header.SetOptions(headerOptions);
-    const QPair<QString, int> columns[2] = {{QStringLiteral("Vlastnost"), 125}, {QStringLiteral("Hodnota"), 95}};
-    for (const auto& [caption, width] : columns) {
-        header.Columns().Add();
-        TcrTreeViewColumn* column = tree.Column(header.Columns().Count() - 1);
-        column->SetText(caption);
-        column->SetWidth(width);
-    }
-    TStringTreeOptions& options = tree.TreeOptions();
-    TVTStringOptions strings = options.StringOptions();
-    strings.Include(toShowStaticText);
-    options.SetStringOptions(strings);
-    TVTMiscOptions misc = options.MiscOptions();
-    misc.Include(toEditable);
-    misc.Include(toGridExtensions);
-    options.SetMiscOptions(misc);
-    TVTSelectionOptions selection = options.SelectionOptions();
-    selection.Include(toExtendedFocus);
-    options.SetSelectionOptions(selection);
-
+    SetUpPropertyTree(tree);
     tree.OnGetText = [this](TCustomVirtualStringTree* Sender, PVirtualNode Node, int Column, TVSTTextType TextType,
                             QString& Text) {
         const auto* d = Sender->GetNodeData<TMaskPropertyNode>(Node);
@@ -592,12 +548,6 @@ void TfrmMaskWizard::CreatePropertyList()
     tree.OnCreateEditor = [this](TCustomVirtualStringTree*, PVirtualNode Node, int Column, IVTEditLinkPtr& Link) {
         Link = CreateEditor(Node, Column);
     };
-    tree.OnFocusChanged = [this](TCustomVirtualStringTree* Sender, PVirtualNode Node, int) {
-        if (FRebuilding || !Node || EditorKind(Node) < 0 || Sender->IsEditing())
-            return;
-        Sender->SetFocusedColumn(colValue);
-        Sender->EditNode(Node, colValue);
-    };
     tree.OnAfterCellPaint = [this](TCustomVirtualStringTree*, QPainter& Canvas, PVirtualNode Node, int Column,
                                    const QRect& Rect) {
         if (Column == colValue && !FCellPainting) {
@@ -608,16 +558,8 @@ void TfrmMaskWizard::CreatePropertyList()
     };
     tree.OnFreeNode = [](TCustomVirtualStringTree*, PVirtualNode Node) { Node->Data.reset(); };
     tree.viewport()->installEventFilter(this);
-    const auto reopen = [this] {
-        TcrTreeView& t = *trvPropertyManager;
-        PVirtualNode focused = t.FocusedNode();
-        if (FRebuilding || !focused || t.IsEditing() || EditorKind(focused) < 0 || !t.FullyVisible(focused))
-            return;
-        t.SetFocusedColumn(colValue);
-        t.EditNode(focused, colValue);
-    };
-    connect(&tree, &QTreeView::expanded, this, reopen);
-    connect(&tree, &QTreeView::collapsed, this, reopen);
+    OpenEditorsOnFocus(
+        tree, this, [this](PVirtualNode Node) { return EditorKind(Node) >= 0; }, [this] { return FRebuilding; });
 }
 
 void TfrmMaskWizard::FillLists()
@@ -1400,7 +1342,7 @@ void TfrmMaskWizard::PaintValueCell(QPainter& Canvas, PVirtualNode Node, const Q
         return;
     Canvas.save();
     if ((d->Child && d->Kind == mwpkFontStyle) || isBoolValue(*d)) {
-        drawCheck(Canvas, Rect, d->Value.toBool(), trvPropertyManager);
+        DrawCellCheck(Canvas, Rect, d->Value.toBool(), trvPropertyManager);
     } else if (d->Kind == mwpkFontColor) {
         const QRect swatch(Rect.left() + 2, Rect.top() + 2, Rect.height() - 4, Rect.height() - 4);
         Canvas.setPen(Qt::black);
@@ -1534,29 +1476,14 @@ IVTEditLinkPtr TfrmMaskWizard::CreateEditor(PVirtualNode Node, int Column)
     });
     link->SetOnChangeEditedValue([this](IcrVTEditorLink& Link, TCustomVirtualStringTree*, PVirtualNode Edited, int,
                                         const QVariant& Value) {
-        QVariant value = Value;
-        if (Link.EditorType() == etComboBox) {
-            auto* combo = static_cast<QComboBox*>(Link.Editor());
-            const int index = combo->findText(Value.toString() + QLatin1Char('=') + Value.toString());
-            if (index < 0)
-                return;
-            value = combo->itemData(index);
-        }
-        ApplyNodeValue(Edited, value);
+        QVariant value;
+        if (ComboEditorChoice(Link, Value, value))
+            ApplyNodeValue(Edited, value);
     });
-    EditorOpened(kind == etEdit || kind == etNumeric || kind == etSpin);
-    disconnect(FEditorGone);
-    if (QWidget* editor = link->Editor())
-        FEditorGone = connect(editor, &QObject::destroyed, this,
-                              [this] { mniDelete->setShortcut(QKeySequence(Qt::Key_Delete)); });
-    return link;
-}
-
-void TfrmMaskWizard::EditorOpened(bool TextEditor)
-{
     // Delete edits the text of an open text editor instead of removing the
     // selected components.
-    mniDelete->setShortcut(TextEditor ? QKeySequence() : QKeySequence(Qt::Key_Delete));
+    HoldDeleteWhileEditing(mniDelete, *link, this, FEditorGone);
+    return link;
 }
 
 void TfrmMaskWizard::ApplyNodeValue(PVirtualNode Node, const QVariant& Value)
@@ -1649,14 +1576,8 @@ void TfrmMaskWizard::ToggleNodeValue(PVirtualNode Node)
 
 bool TfrmMaskWizard::TreeMousePress(QMouseEvent* Event)
 {
-    if (Event->button() != Qt::LeftButton)
-        return false;
-    TcrTreeView& tree = *trvPropertyManager;
-    const QModelIndex index = tree.indexAt(Event->position().toPoint());
-    PVirtualNode node = tree.NodeOf(index);
-    if (!node || tree.TreeColumn(index.column()) != colValue)
-        return false;
-    const auto* d = tree.GetNodeData<TMaskPropertyNode>(node);
+    PVirtualNode node = PressedValueNode(*trvPropertyManager, *Event);
+    const auto* d = trvPropertyManager->GetNodeData<TMaskPropertyNode>(node);
     if (!d || !((d->Child && d->Kind == mwpkFontStyle) || (!d->Child && isBoolValue(*d))))
         return false;
     ToggleNodeValue(node);

@@ -207,7 +207,6 @@ private:
     bool AskSave();
     QString AccessName(TTemplateAccess aAccess, bool Capital) const;
     IVTEditLinkPtr CreateEditor(PVirtualNode Node, int Column);
-    void EditorOpened(bool TextEditor);
     void PaintValueCell(QPainter& Canvas, PVirtualNode Node, const QRect& Rect);
     bool TreeMousePress(QMouseEvent* Event);
     void RestoreLayout();
