@@ -90,6 +90,16 @@ bool ComboEditorChoice(const IcrVTEditorLink& Link, const QVariant& Edited, QVar
     return true;
 }
 
+void ApplyEditedValues(IcrVTEditorLink& Link, const std::function<void(PVirtualNode, const QVariant&)>& Apply)
+{
+    Link.SetOnChangeEditedValue([Apply](IcrVTEditorLink& Editor, TCustomVirtualStringTree*, PVirtualNode Edited, int,
+                                        const QVariant& Value) {
+        QVariant value;
+        if (ComboEditorChoice(Editor, Value, value))
+            Apply(Edited, value);
+    });
+}
+
 void HoldDeleteWhileEditing(QAction* DeleteAction, const IcrVTEditorLink& Link, QObject* Context,
                             QMetaObject::Connection& Gone)
 {

@@ -34,6 +34,9 @@ void DrawCellCheck(QPainter& Canvas, const QRect& Cell, bool Checked, QWidget* W
 // The value a combo-box editor stands for: the item data of the item whose
 // text is the edited text (items are "text=text"); false when none is.
 bool ComboEditorChoice(const IcrVTEditorLink& Link, const QVariant& Edited, QVariant& Value);
+// Hands every value the editor accepts to Apply, a combo box's as its
+// choice (a text that is none of its items is dropped).
+void ApplyEditedValues(IcrVTEditorLink& Link, const std::function<void(PVirtualNode, const QVariant&)>& Apply);
 // While a text, numeric or spin editor is open, Delete edits its text
 // instead of triggering DeleteAction; the key comes back when the editor
 // goes. Gone holds the watch on the open editor.

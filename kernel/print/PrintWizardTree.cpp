@@ -548,12 +548,7 @@ IVTEditLinkPtr TfrmPrintWizard::CreateEditor(PVirtualNode Node, int Column)
         default: break;
         }
     });
-    link->SetOnChangeEditedValue([this](IcrVTEditorLink& Link, TCustomVirtualStringTree*, PVirtualNode Edited, int,
-                                        const QVariant& Value) {
-        QVariant value;
-        if (ComboEditorChoice(Link, Value, value))
-            ApplyNodeValue(Edited, value);
-    });
+    ApplyEditedValues(*link, [this](PVirtualNode Edited, const QVariant& Value) { ApplyNodeValue(Edited, Value); });
     // The Delete key edits the text of an open text editor.
     HoldDeleteWhileEditing(DeleteMnu, *link, this, FEditorGone);
     return link;

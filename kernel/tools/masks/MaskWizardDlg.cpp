@@ -1474,12 +1474,7 @@ IVTEditLinkPtr TfrmMaskWizard::CreateEditor(PVirtualNode Node, int Column)
         default: break;
         }
     });
-    link->SetOnChangeEditedValue([this](IcrVTEditorLink& Link, TCustomVirtualStringTree*, PVirtualNode Edited, int,
-                                        const QVariant& Value) {
-        QVariant value;
-        if (ComboEditorChoice(Link, Value, value))
-            ApplyNodeValue(Edited, value);
-    });
+    ApplyEditedValues(*link, [this](PVirtualNode Edited, const QVariant& Value) { ApplyNodeValue(Edited, Value); });
     // Delete edits the text of an open text editor instead of removing the
     // selected components.
     HoldDeleteWhileEditing(mniDelete, *link, this, FEditorGone);
