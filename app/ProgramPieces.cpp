@@ -21,6 +21,7 @@
 #include "kernel/app/DisplayPieces.h"
 #include "kernel/users/gui/SysAdminActions.h"
 #include "kernel/tools/masks/MaskViewerDlg.h"
+#include "kernel/tools/masks/MaskWizardDlg.h"
 #include "kernel/tools/CrossTestDlg.h"
 #include "kernel/app/LoginPieces.h"
 #include "kernel/app/MapGUI.h"
@@ -324,6 +325,7 @@ void RegisterProgramPieces()
     // The record of an object shown through its database mask, which the
     // graphic-file, reference and sharing layers open by class name.
     TfrmMaskViewer::Register();
+    TfrmMaskWizard::Register();
     // The cross test of the active graphic file.
     RegisterCrossTestDlg();
     MapAppName = QStringLiteral("Karbolinex");

@@ -1,5 +1,6 @@
 #include "kernel/controls/DesigningComponent.h"
 
+#include "kernel/base/Rounding.h"
 #include "kernel/controls/Resources.h"
 
 #include <QAction>
@@ -556,3 +557,64 @@ void TDesigningComponent::mouseReleaseEvent(QMouseEvent* Event)
 {
     ForwardMouse(Event);
 }
+
+void FollowGroupMoving(const QList<TDesigningComponent*>& Group, const QWidget* Sender, int dx, int dy)
+{
+    for (TDesigningComponent* c : Group)
+        if (c != Sender && c->Selected()) {
+            c->BeginMove();
+            c->Move(dx, dy);
+        }
+}
+
+void FollowGroupMoved(const QList<TDesigningComponent*>& Group, const QWidget* Sender)
+{
+    for (TDesigningComponent* c : Group)
+        if (c != Sender && c->Selected())
+            c->EndMove();
+}
+
+void FollowGroupResizing(const QList<TDesigningComponent*>& Group, const QWidget* Sender, int dx, int dy,
+                         TResizingDirection Direction)
+{
+    for (TDesigningComponent* c : Group)
+        if (c != Sender && c->Selected()) {
+            c->BeginResize(Direction);
+            c->Resize(dx, dy);
+        }
+}
+
+void FollowGroupResized(const QList<TDesigningComponent*>& Group, const QWidget* Sender)
+{
+    for (TDesigningComponent* c : Group)
+        if (c != Sender && c->Selected())
+            c->EndResize();
+}
+
+int SnapToGrid(int Value, int GridSize)
+{
+    if (GridSize <= 0)
+        return Value;
+    return int(RoundDecimalsHalfEven(double(Value) / GridSize, 0)) * GridSize;
+}
+
+QRect AlignedBounds(TComponentAlignment Command, const QRect& Rect, const QRect& Active, int GridSize)
+{
+    int left = Rect.left(), top = Rect.top();
+    const int w = Rect.width(), h = Rect.height();
+    switch (Command) {
+    case caLeftEdges: left = Active.left(); break;
+    case caRightEdges: left = Active.left() + Active.width() - w; break;
+    case caVerticalCenters: top = Active.top() + Active.height() / 2 - h / 2; break;
+    case caTopEdges: top = Active.top(); break;
+    case caBottomEdges: top = Active.top() + Active.height() - h; break;
+    case caHorizontalCenters: left = Active.left() + Active.width() / 2 - w / 2; break;
+    case caAlignToGrid:
+        left = SnapToGrid(left, GridSize);
+        top = SnapToGrid(top, GridSize);
+        break;
+    default: break;
+    }
+    return QRect(left, top, w, h);
+}
+

@@ -305,3 +305,39 @@ private:
     QAction* FBringToFront = nullptr;
     QAction* FSendToBack = nullptr;
 };
+
+// Sets a component's select mode for the time of one change.
+class TSelectModeScope
+{
+public:
+    TSelectModeScope(TDesigningComponent* Component, TSelectMode Mode)
+        : FComponent(Component), FOld(Component->SelectMode())
+    {
+        FComponent->SetSelectMode(Mode);
+    }
+    ~TSelectModeScope() { FComponent->SetSelectMode(FOld); }
+    TSelectModeScope(const TSelectModeScope&) = delete;
+    TSelectModeScope& operator=(const TSelectModeScope&) = delete;
+
+private:
+    TDesigningComponent* FComponent;
+    TSelectMode FOld;
+};
+
+// The selected components of a surface other than Sender follow its drag:
+// each starts the same action and takes the same step, and ends it when the
+// dragged one ends.
+void FollowGroupMoving(const QList<TDesigningComponent*>& Group, const QWidget* Sender, int dx, int dy);
+void FollowGroupMoved(const QList<TDesigningComponent*>& Group, const QWidget* Sender);
+void FollowGroupResizing(const QList<TDesigningComponent*>& Group, const QWidget* Sender, int dx, int dy,
+                         TResizingDirection Direction);
+void FollowGroupResized(const QList<TDesigningComponent*>& Group, const QWidget* Sender);
+
+// Where Rect goes under one of the seven basic alignments (caLeftEdges …
+// caAlignToGrid): relative to the active component's bounds, or with its
+// left and top on the nearest multiples of GridSize (halves to the even
+// multiple; a grid of 0 leaves it). The size never changes.
+QRect AlignedBounds(TComponentAlignment Command, const QRect& Rect, const QRect& Active, int GridSize);
+// Value on the nearest multiple of GridSize, halves to the even multiple.
+int SnapToGrid(int Value, int GridSize);
+

@@ -138,6 +138,14 @@ bool isTextEditor(TVTEditorType Kind)
 
 } // namespace
 
+QString ColorToString(TColor Color)
+{
+    for (const TColorName& c : ColorNames)
+        if (c.Color == Color)
+            return QString::fromLatin1(c.Name);
+    return QLatin1Char('$') + QStringLiteral("%1").arg(uint32_t(Color), 8, 16, QLatin1Char('0')).toUpper();
+}
+
 bool TryStringToColor(const QString& Text, TColor& Color)
 {
     const QString t = Text.trimmed();

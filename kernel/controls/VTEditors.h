@@ -218,6 +218,9 @@ private:
 // Whether every ancestor of Node below the tree's root is expanded.
 bool AllParentsExpanded(const TCustomVirtualStringTree& Tree, PVirtualNode Node);
 
+// The name of a colour among the named ones (the standard ones first),
+// else its number as "$" and eight hexadecimal digits.
+QString ColorToString(TColor Color);
 // A colour from its name ("clRed", "clBtnFace") or number (decimal, or
 // hexadecimal after "$" or "0x"); false when the text is neither.
 bool TryStringToColor(const QString& Text, TColor& Color);

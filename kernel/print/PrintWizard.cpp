@@ -8,6 +8,7 @@
 #include "kernel/base/services/PrintSettings.h"
 #include "kernel/base/services/SysAdminMgr.h"
 #include "kernel/controls/CrTreeView.h"
+#include "kernel/controls/PropertyTree.h"
 #include "kernel/controls/StatusBar.h"
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/print/ReportDialogs.h"
@@ -75,21 +76,6 @@ private:
 
 // A small picture of a palette item: its initials in a frame, so that the
 // items can be told apart without images of the program's own.
-QIcon letterIcon(const QString& Letters)
-{
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setPen(QColor(0x1f, 0x3f, 0x6e));
-    p.drawRect(0, 0, 15, 15);
-    QFont f = p.font();
-    f.setPixelSize(9);
-    f.setBold(true);
-    p.setFont(f);
-    p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, Letters);
-    return QIcon(pixmap);
-}
-
 struct TPaletteItem
 {
     TrComponentType Type;
@@ -289,7 +275,7 @@ void TfrmPrintWizard::CreateControls()
     grpComponentPalette = new QActionGroup(this);
     grpComponentPalette->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     auto addPaletteAction = [this](const QString& Caption, const QString& Letters, TrComponentType Type) {
-        auto* action = new QAction(letterIcon(Letters), Caption, this);
+        auto* action = new QAction(LetterIcon(Letters), Caption, this);
         action->setCheckable(true);
         action->setData(int(Type));
         action->setToolTip(Caption);
@@ -325,7 +311,7 @@ void TfrmPrintWizard::CreateControls()
     pnlDesigner->addToolBar(Qt::TopToolBarArea, tlbAlignmentPalette);
     for (int tag = 0; tag < 12; ++tag) {
         const QString hint = QString::fromUtf16(cAlignmentHints[tag]);
-        QAction* a = tlbAlignmentPalette->addAction(letterIcon(QString::fromUtf16(cAlignmentLetters[tag])), hint);
+        QAction* a = tlbAlignmentPalette->addAction(LetterIcon(QString::fromUtf16(cAlignmentLetters[tag])), hint);
         a->setObjectName(QStringLiteral("actAlignment") + QString::number(tag));
         a->setData(tag);
         a->setToolTip(hint);

@@ -172,7 +172,6 @@ private:
     void ComponentsListChosen(int Index);
     IVTEditLinkPtr CreateEditor(PVirtualNode Node, int Column);
     void PaintValueCell(QPainter& Canvas, PVirtualNode Node, const QRect& Rect);
-    void EditorOpened(bool TextEditor);
     QString SettingsSection() const;
 
     TcrWizardReport* FReport = nullptr;

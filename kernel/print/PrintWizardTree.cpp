@@ -12,6 +12,7 @@
 #include "kernel/base/gui/GdiPicture.h"
 #include "kernel/controls/ColorProfile.h"
 #include "kernel/controls/CrTreeView.h"
+#include "kernel/controls/PropertyTree.h"
 #include "kernel/controls/VTEditors.h"
 #include "kernel/print/ReportDialogs.h"
 
@@ -189,13 +190,6 @@ private:
     TPropertyKind FKind;
 };
 
-void DrawCheck(QPainter& Canvas, const QRect& Cell, bool Checked, QWidget* Widget)
-{
-    QStyleOptionButton option;
-    option.rect = QRect(Cell.left() + 2, Cell.top() + (Cell.height() - 13) / 2, 13, 13);
-    option.state = QStyle::State_Enabled | (Checked ? QStyle::State_On : QStyle::State_Off);
-    QApplication::style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &Canvas, Widget);
-}
 
 } // namespace
 
@@ -204,29 +198,7 @@ void DrawCheck(QPainter& Canvas, const QRect& Cell, bool Checked, QWidget* Widge
 void TfrmPrintWizard::HookPropertyTree()
 {
     TcrTreeView& tree = *trvPropertyManager;
-    TVTHeader& header = tree.Header();
-    TVTHeaderOptions headerOptions = header.Options();
-    headerOptions.Include(hoVisible);
-    headerOptions.Include(hoColumnResize);
-    header.SetOptions(headerOptions);
-    const QPair<QString, int> columns[2] = {{QStringLiteral("Vlastnost"), 125}, {QStringLiteral("Hodnota"), 95}};
-    for (const auto& [caption, width] : columns) {
-        header.Columns().Add();
-        TcrTreeViewColumn* column = tree.Column(header.Columns().Count() - 1);
-        column->SetText(caption);
-        column->SetWidth(width);
-    }
-    TStringTreeOptions& options = tree.TreeOptions();
-    TVTStringOptions strings = options.StringOptions();
-    strings.Include(toShowStaticText);
-    options.SetStringOptions(strings);
-    TVTMiscOptions misc = options.MiscOptions();
-    misc.Include(toEditable);
-    misc.Include(toGridExtensions);
-    options.SetMiscOptions(misc);
-    TVTSelectionOptions selection = options.SelectionOptions();
-    selection.Include(toExtendedFocus);
-    options.SetSelectionOptions(selection);
+    SetUpPropertyTree(tree);
 
     tree.OnGetText = [this](TCustomVirtualStringTree* Sender, PVirtualNode Node, int Column, TVSTTextType TextType,
                             QString& Text) {
@@ -251,11 +223,6 @@ void TfrmPrintWizard::HookPropertyTree()
     tree.OnCreateEditor = [this](TCustomVirtualStringTree*, PVirtualNode Node, int Column, IVTEditLinkPtr& Link) {
         Link = CreateEditor(Node, Column);
     };
-    tree.OnFocusChanged = [this](TCustomVirtualStringTree* Sender, PVirtualNode Node, int Column) {
-        if (FRebuilding || !Node || Column != colValue || EditorKind(Node) < 0 || Sender->IsEditing())
-            return;
-        Sender->EditNode(Node, colValue);
-    };
     tree.OnAfterCellPaint = [this](TCustomVirtualStringTree*, QPainter& Canvas, PVirtualNode Node, int Column,
                                    const QRect& Rect) {
         if (Column == colValue && !FCellPainting) {
@@ -275,19 +242,8 @@ void TfrmPrintWizard::HookPropertyTree()
     };
     tree.OnFreeNode = [](TCustomVirtualStringTree*, PVirtualNode Node) { Node->Data.reset(); };
     tree.viewport()->installEventFilter(this);
-    // Opening or closing a group opens the editor again on the focused node
-    // while it can still be seen.
-    const auto reopen = [this] {
-        TcrTreeView& t = *trvPropertyManager;
-        PVirtualNode focused = t.FocusedNode();
-        if (FRebuilding || !focused || t.IsEditing() || EditorKind(focused) < 0 || !t.FullyVisible(focused))
-            return;
-        t.SetFocusedColumn(colValue);
-        t.EditNode(focused, colValue);
-    };
-    connect(&tree, &QTreeView::expanded, this, reopen);
-    connect(&tree, &QTreeView::collapsed, this, reopen);
-    tree.SetFocusedColumn(colValue);
+    OpenEditorsOnFocus(
+        tree, this, [this](PVirtualNode Node) { return EditorKind(Node) >= 0; }, [this] { return FRebuilding; });
 }
 
 // --- rebuilding -----------------------------------------------------------------------------
@@ -480,7 +436,7 @@ void TfrmPrintWizard::PaintValueCell(QPainter& Canvas, PVirtualNode Node, const 
         return;
     Canvas.save();
     if (d->Bit >= 0 || IsBoolean(d->Kind)) {
-        DrawCheck(Canvas, Rect, d->Value.toBool(), trvPropertyManager);
+        DrawCellCheck(Canvas, Rect, d->Value.toBool(), trvPropertyManager);
     } else if (IsColor(d->Kind)) {
         const TColor c = ArgbToColor(uint32_t(VarToInt64(d->Value)));
         const QRect swatch(Rect.left() + 2, Rect.top() + 2, Rect.height() - 4, Rect.height() - 4);
@@ -592,30 +548,10 @@ IVTEditLinkPtr TfrmPrintWizard::CreateEditor(PVirtualNode Node, int Column)
         default: break;
         }
     });
-    link->SetOnChangeEditedValue([this](IcrVTEditorLink& Link, TCustomVirtualStringTree*, PVirtualNode Edited, int,
-                                        const QVariant& Value) {
-        QVariant value = Value;
-        if (Link.EditorType() == etComboBox) {
-            auto* combo = static_cast<QComboBox*>(Link.Editor());
-            const int index = combo->findText(Value.toString() + QLatin1Char('=') + Value.toString());
-            if (index < 0)
-                return;
-            value = combo->itemData(index);
-        }
-        ApplyNodeValue(Edited, value);
-    });
-    EditorOpened(kind == etEdit || kind == etNumeric || kind == etSpin);
-    disconnect(FEditorGone);
-    if (QWidget* editor = link->Editor())
-        FEditorGone = connect(editor, &QObject::destroyed, this,
-                              [this] { DeleteMnu->setShortcut(QKeySequence(Qt::Key_Delete)); });
-    return link;
-}
-
-void TfrmPrintWizard::EditorOpened(bool TextEditor)
-{
+    ApplyEditedValues(*link, [this](PVirtualNode Edited, const QVariant& Value) { ApplyNodeValue(Edited, Value); });
     // The Delete key edits the text of an open text editor.
-    DeleteMnu->setShortcut(TextEditor ? QKeySequence() : QKeySequence(Qt::Key_Delete));
+    HoldDeleteWhileEditing(DeleteMnu, *link, this, FEditorGone);
+    return link;
 }
 
 void TfrmPrintWizard::ApplyNodeValue(PVirtualNode Node, const QVariant& Value)
@@ -658,14 +594,8 @@ void TfrmPrintWizard::ToggleNodeValue(PVirtualNode Node)
 
 bool TfrmPrintWizard::TreeMousePress(QMouseEvent* Event)
 {
-    if (Event->button() != Qt::LeftButton)
-        return false;
-    TcrTreeView& tree = *trvPropertyManager;
-    const QModelIndex index = tree.indexAt(Event->position().toPoint());
-    PVirtualNode node = tree.NodeOf(index);
-    if (!node || tree.TreeColumn(index.column()) != colValue)
-        return false;
-    const auto* d = tree.GetNodeData<TPropertyNodeData>(node);
+    PVirtualNode node = PressedValueNode(*trvPropertyManager, *Event);
+    const auto* d = trvPropertyManager->GetNodeData<TPropertyNodeData>(node);
     if (!d || !(d->Bit >= 0 || IsBoolean(d->Kind)))
         return false;
     ToggleNodeValue(node);

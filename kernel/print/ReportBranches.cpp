@@ -20,14 +20,6 @@ constexpr int cClickSlack = 3;
 constexpr int cPasteShift = 5;
 constexpr int cSplitterHeight = 4;
 
-// Sets a component's select mode for the time of one change.
-struct TSelectModeScope
-{
-    TrCustomComponent* C;
-    TSelectMode Old;
-    TSelectModeScope(TrCustomComponent* c, TSelectMode m) : C(c), Old(c->SelectMode()) { C->SetSelectMode(m); }
-    ~TSelectModeScope() { C->SetSelectMode(Old); }
-};
 
 // The rectangle between two points, the second one's pixel outside it.
 QRect spanRect(QPoint A, QPoint B)
@@ -159,31 +151,19 @@ TrCustomComponent* TrCustomBranch::ComponentAdd(int Type)
         if (OnBranchComponentSelectChange)
             OnBranchComponentSelectChange(this, static_cast<TrCustomComponent*>(Sender), Mode);
     };
-    c->OnMoving = [this](QWidget* Sender, int dx, int dy, bool&) {
-        for (TrCustomComponent* o : FComponents)
-            if (o != Sender && o->Selected()) {
-                o->BeginMove();
-                o->Move(dx, dy);
-            }
-    };
-    c->OnMoved = [this](QWidget* Sender) {
-        for (TrCustomComponent* o : FComponents)
-            if (o != Sender && o->Selected())
-                o->EndMove();
+    // A list of the base class, so that the shared group moves take it.
+    auto group = [this] { return QList<TDesigningComponent*>(FComponents.cbegin(), FComponents.cend()); };
+    c->OnMoving = [group](QWidget* Sender, int dx, int dy, bool&) { FollowGroupMoving(group(), Sender, dx, dy); };
+    c->OnMoved = [this, group](QWidget* Sender) {
+        FollowGroupMoved(group(), Sender);
         if (OnBranchComponentMove)
             OnBranchComponentMove(this, static_cast<TrCustomComponent*>(Sender));
     };
-    c->OnResizing = [this](QWidget* Sender, int dx, int dy, TResizingDirection Direction, bool&) {
-        for (TrCustomComponent* o : FComponents)
-            if (o != Sender && o->Selected()) {
-                o->BeginResize(Direction);
-                o->Resize(dx, dy);
-            }
+    c->OnResizing = [group](QWidget* Sender, int dx, int dy, TResizingDirection Direction, bool&) {
+        FollowGroupResizing(group(), Sender, dx, dy, Direction);
     };
-    c->OnResize = [this](QWidget* Sender) {
-        for (TrCustomComponent* o : FComponents)
-            if (o != Sender && o->Selected())
-                o->EndResize();
+    c->OnResize = [this, group](QWidget* Sender) {
+        FollowGroupResized(group(), Sender);
         if (OnBranchComponentResize)
             OnBranchComponentResize(this, static_cast<TrCustomComponent*>(Sender));
     };

@@ -202,18 +202,18 @@ void TcrWizardReport::ComponentsAlignment(TComponentAlignment Command)
             const QRect r = c->geometry();
             int left = r.left(), top = r.top(), w = r.width(), h = r.height();
             switch (Command) {
-            case caLeftEdges: left = a->x(); break;
-            case caRightEdges: left = a->x() + a->width() - w; break;
-            case caVerticalCenters: top = a->y() + a->height() / 2 - h / 2; break;
-            case caTopEdges: top = a->y(); break;
-            case caBottomEdges: top = a->y() + a->height() - h; break;
-            case caHorizontalCenters: left = a->x() + a->width() / 2 - w / 2; break;
-            case caAlignToGrid:
-                if (FGridSize > 0) {
-                    left = RoundEven(double(left) / FGridSize) * FGridSize;
-                    top = RoundEven(double(top) / FGridSize) * FGridSize;
-                }
+            case caLeftEdges:
+            case caRightEdges:
+            case caVerticalCenters:
+            case caTopEdges:
+            case caBottomEdges:
+            case caHorizontalCenters:
+            case caAlignToGrid: {
+                const QRect to = AlignedBounds(Command, r, a ? a->geometry() : QRect(), FGridSize);
+                left = to.left();
+                top = to.top();
                 break;
+            }
             case caSizeAsParent:
                 left = 0;
                 top = 0;

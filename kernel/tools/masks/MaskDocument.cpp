@@ -155,7 +155,7 @@ void MaskComponentsToMimeData(QMimeData& Mime, const IXmlDocumentPtr& Document)
     Mime.setData(MaskClipboardFormat(), MaskDocumentBytes(Document));
 }
 
-IXmlDocumentPtr MaskComponentsFromMimeData(const QMimeData* Mime)
+IXmlDocumentPtr MaskComponentsFromMimeData(const QMimeData* Mime, bool AnyRoot)
 {
     if (!Mime || !Mime->hasFormat(MaskClipboardFormat()))
         return nullptr;
@@ -168,7 +168,7 @@ IXmlDocumentPtr MaskComponentsFromMimeData(const QMimeData* Mime)
     if (!doc->LoadFromStream(buffer))
         return nullptr;
     const IXmlNodePtr root = doc->DocumentElement();
-    if (!root || root->Name() != cMaskClipboardRoot)
+    if (!root || (!AnyRoot && root->Name() != cMaskClipboardRoot))
         return nullptr;
     return doc;
 }
@@ -180,9 +180,9 @@ void CopyMaskComponentsToClipboard(const IXmlDocumentPtr& Document)
     QGuiApplication::clipboard()->setMimeData(mime);
 }
 
-IXmlDocumentPtr MaskComponentsFromClipboard()
+IXmlDocumentPtr MaskComponentsFromClipboard(bool AnyRoot)
 {
-    return MaskComponentsFromMimeData(QGuiApplication::clipboard()->mimeData());
+    return MaskComponentsFromMimeData(QGuiApplication::clipboard()->mimeData(), AnyRoot);
 }
 
 bool ClipboardHasMaskComponents()

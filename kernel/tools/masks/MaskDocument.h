@@ -79,8 +79,9 @@ QString MaskClipboardFormat();
 QByteArray MaskDocumentBytes(const IXmlDocumentPtr& Document);
 void MaskComponentsToMimeData(QMimeData& Mime, const IXmlDocumentPtr& Document);
 // The clipboard document in Mime; null when Mime holds none (no data of the
-// format, too large, not XML, another root).
-IXmlDocumentPtr MaskComponentsFromMimeData(const QMimeData* Mime);
+// format, too large, not XML, another root unless AnyRoot, which leaves the
+// root's check to the reader).
+IXmlDocumentPtr MaskComponentsFromMimeData(const QMimeData* Mime, bool AnyRoot = false);
 void CopyMaskComponentsToClipboard(const IXmlDocumentPtr& Document);
-IXmlDocumentPtr MaskComponentsFromClipboard();
+IXmlDocumentPtr MaskComponentsFromClipboard(bool AnyRoot = false);
 bool ClipboardHasMaskComponents();

@@ -117,6 +117,46 @@ TGrfIdt idtFromParam(const QVariant& V)
 
 } // namespace
 
+IidaDataSourcePtr OpenMaskDataSource(const QString& aSessionName, const QString& aDatabaseName,
+                                     const QString& aTableNameOrSQLQuery, const QString& aPassword,
+                                     const TGrfIdt& aIdt, bool Quoted, QString& TableName)
+{
+    const std::shared_ptr<IidaManager> manager = ida();
+    const IidaSessionPtr session = manager && manager->SessionExists(aSessionName) ? manager->GetSession(aSessionName)
+                                                                                  : nullptr;
+    if (!session)
+        RaiseMsgFmt(Quoted ? QStringLiteral("Session \"<I>%s</I>\" neexistuje.")
+                           : QStringLiteral("Session <I>%s</I> neexistuje."),
+                    {aSessionName});
+    const IidaDatabasePtr database = session->DatabaseExists(aDatabaseName) ? session->GetDatabase(aDatabaseName)
+                                                                             : nullptr;
+    if (!database)
+        RaiseMsgFmt(Quoted ? QStringLiteral("Databáze \"<I>%s</I>\" neexistuje.")
+                           : QStringLiteral("Databáze <I>%s</I> neexistuje."),
+                    {aDatabaseName});
+
+    IidaDataSourcePtr source;
+    TableName.clear();
+    const QString upper = aTableNameOrSQLQuery.toUpper();
+    if (upper.contains(QStringLiteral("SELECT")) && upper.contains(QStringLiteral("FROM"))) {
+        source = RunMaskQuery(database, aPassword, aTableNameOrSQLQuery, aIdt, cMaskQueryTimeout);
+    } else {
+        TableName = aTableNameOrSQLQuery;
+        source = database->TableOpen(aTableNameOrSQLQuery, aPassword, {}, {}, {}, {}, nullptr, nullptr);
+        if (!source)
+            RaiseMsgFmt(cOpenError, {cDatabaseFile, aDatabaseName, aTableNameOrSQLQuery,
+                                     database->GetLastErrorText()});
+    }
+    if (!templates()) {
+        // The caller's destructor does not run for a window that is never made.
+        source->Close();
+        const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+        RaiseMsgFmt(cOpenError, {QStringLiteral("soubor šablon"), asc ? asc->GetCfgDbName() : QString(),
+                                 QStringLiteral("Template"), IdaErrorToStr(TIdaError())});
+    }
+    return source;
+}
+
 TfrmMaskViewer::TfrmMaskViewer(QWidget* AOwner, const QString& aSessionName, const QString& aDatabaseName,
                                const QString& aTableNameOrSQLQuery, const QString& aPassword, const TGrfIdt& aIdt)
     : TxForm(AOwner), FSessionName(aSessionName), FDatabaseName(aDatabaseName), FPassword(aPassword), FIdt(aIdt)
@@ -125,34 +165,8 @@ TfrmMaskViewer::TfrmMaskViewer(QWidget* AOwner, const QString& aSessionName, con
     setWindowTitle(cViewCaption);
     resize(449, 307);
 
-    const std::shared_ptr<IidaManager> manager = ida();
-    const IidaSessionPtr session = manager && manager->SessionExists(aSessionName) ? manager->GetSession(aSessionName)
-                                                                                  : nullptr;
-    if (!session)
-        RaiseMsgFmt(QStringLiteral("Session <I>%s</I> neexistuje."), {aSessionName});
-    const IidaDatabasePtr database = session->DatabaseExists(aDatabaseName) ? session->GetDatabase(aDatabaseName)
-                                                                             : nullptr;
-    if (!database)
-        RaiseMsgFmt(QStringLiteral("Databáze <I>%s</I> neexistuje."), {aDatabaseName});
-
-    const QString upper = aTableNameOrSQLQuery.toUpper();
-    if (upper.contains(QStringLiteral("SELECT")) && upper.contains(QStringLiteral("FROM"))) {
-        FDataSource = RunMaskQuery(database, aPassword, aTableNameOrSQLQuery, aIdt, cMaskQueryTimeout);
-    } else {
-        FTableName = aTableNameOrSQLQuery;
-        FDataSource = database->TableOpen(aTableNameOrSQLQuery, aPassword, {}, {}, {}, {}, nullptr, nullptr);
-        if (!FDataSource)
-            RaiseMsgFmt(cOpenError, {cDatabaseFile, aDatabaseName, aTableNameOrSQLQuery,
-                                     database->GetLastErrorText()});
-    }
-    if (!templates()) {
-        // The destructor does not run for a dialog that is never made.
-        FDataSource->Close();
-        const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
-        RaiseMsgFmt(cOpenError, {QStringLiteral("soubor šablon"), asc ? asc->GetCfgDbName() : QString(),
-                                 QStringLiteral("Template"), IdaErrorToStr(TIdaError())});
-    }
-
+    FDataSource = OpenMaskDataSource(aSessionName, aDatabaseName, aTableNameOrSQLQuery, aPassword, aIdt, false,
+                                     FTableName);
     FMaskWizard = new TcrMaskWizard(this);
     FMaskWizard->SetGridUse(false);
     FMaskWizard->SetDataSource(FDataSource);

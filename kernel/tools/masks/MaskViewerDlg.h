@@ -33,6 +33,16 @@ class QFrame;
 
 enum TViewerMode { vmView = 0, vmEdit = 1 };
 
+// The data source of a mask: a query (a text with SELECT and FROM) run
+// through the mask query routine with Idt, or a table opened with Password
+// (TableName then names it, else it is empty). Raises EMsg when the session,
+// the database, the table or the query fails, or when there is no template
+// manager; Quoted puts the missing session's and database's names in
+// quotes, as the designer words it.
+IidaDataSourcePtr OpenMaskDataSource(const QString& aSessionName, const QString& aDatabaseName,
+                                     const QString& aTableNameOrSQLQuery, const QString& aPassword,
+                                     const TGrfIdt& aIdt, bool Quoted, QString& TableName);
+
 class TfrmMaskViewer : public TxForm
 {
     Q_OBJECT

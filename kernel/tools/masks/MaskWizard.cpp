@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScreen>
@@ -174,6 +175,54 @@ QList<QWidget*> TmwPage::Components() const
             list << w;
     }
     return list;
+}
+
+void TmwPage::SetActiveComponent(TmwCustomComponent* Value)
+{
+    if (FActiveComponent == Value)
+        return;
+    if (FActiveComponent)
+        FActiveComponent->SetActive(false);
+    FActiveComponent = Value;
+    if (Value)
+        Value->SetActive(true);
+}
+
+QList<TmwCustomComponent*> TmwPage::DesignComponents() const { return MaskComponentsOf(this); }
+
+QPoint TmwPage::PagePoint(const QMouseEvent& Event) const
+{
+    return viewport()->mapTo(this, Event.position().toPoint());
+}
+
+void TmwPage::mousePressEvent(QMouseEvent* Event)
+{
+    if (FOwner && FOwner->Mode() == mmWizard && Event->button() == Qt::LeftButton) {
+        FOwner->GestureDown(this, PagePoint(*Event));
+        Event->accept();
+        return;
+    }
+    TcrPage::mousePressEvent(Event);
+}
+
+void TmwPage::mouseMoveEvent(QMouseEvent* Event)
+{
+    if (FOwner && FOwner->GestureRunning() && (Event->buttons() & Qt::LeftButton)) {
+        FOwner->GestureMove(this, PagePoint(*Event));
+        Event->accept();
+        return;
+    }
+    TcrPage::mouseMoveEvent(Event);
+}
+
+void TmwPage::mouseReleaseEvent(QMouseEvent* Event)
+{
+    if (FOwner && FOwner->GestureRunning() && Event->button() == Qt::LeftButton) {
+        FOwner->GestureUp(this, PagePoint(*Event), Event->modifiers());
+        Event->accept();
+        return;
+    }
+    TcrPage::mouseReleaseEvent(Event);
 }
 
 void TmwPage::Paint(QPainter& Canvas)
@@ -397,32 +446,272 @@ QWidget* TcrCustomMaskWizard::ComponentAdd(TmwComponentType aComponentType)
     return c;
 }
 
+QList<TDesigningComponent*> TcrCustomMaskWizard::ActiveGroup(const QWidget* Member) const
+{
+    QList<TDesigningComponent*> group;
+    auto* member = dynamic_cast<const TmwCustomComponent*>(Member);
+    if (auto* page = member ? qobject_cast<TmwPage*>(member->Owner()) : nullptr)
+        for (TmwCustomComponent* c : page->DesignComponents())
+            group << c;
+    return group;
+}
+
 void TcrCustomMaskWizard::ConnectDesignComponent(TmwCustomComponent& Component)
 {
-    // The gestures that move and size several components together come
-    // with the designer window; here the active component follows the
-    // selection, and every change of it counts as a change of the mask.
     QPointer<TmwCustomComponent> self(&Component);
-    Component.OnSelectChange = [this, self](QWidget*, TSelectMode) {
-        if (!self)
-            return;
-        if (TmwPage* page = qobject_cast<TmwPage*>(self->Owner()))
-            if (self->Selected())
-                page->SetActiveComponent(self);
-        MarkChanged();
-        if (OnComponentChange)
-            OnComponentChange(this, self);
+    Component.OnSelectChange = [this, self](QWidget*, TSelectMode Mode) {
+        if (self)
+            SelectChanged(self, Mode);
     };
-    Component.OnMoved = [this, self](QWidget*) {
-        MarkChanged();
+    Component.OnMoving = [this](QWidget* Sender, int dx, int dy, bool& Allowed) {
+        FollowGroupMoving(ActiveGroup(Sender), Sender, dx, dy);
+        if (dx != 0 || dy != 0)
+            MarkChanged();
+        Allowed = true;
+    };
+    Component.OnMoved = [this, self](QWidget* Sender) {
+        FollowGroupMoved(ActiveGroup(Sender), Sender);
         if (self && OnComponentMove)
             OnComponentMove(this, self);
     };
-    Component.OnResize = [this, self](QWidget*) {
-        MarkChanged();
+    Component.OnResizing = [this](QWidget* Sender, int dx, int dy, TResizingDirection Direction, bool&) {
+        FollowGroupResizing(ActiveGroup(Sender), Sender, dx, dy, Direction);
+        if (dx != 0 || dy != 0)
+            MarkChanged();
+    };
+    Component.OnResize = [this, self](QWidget* Sender) {
+        FollowGroupResized(ActiveGroup(Sender), Sender);
         if (self && OnComponentResize)
             OnComponentResize(this, self);
     };
+    // With a type chosen, a press on a component draws the new one over it.
+    Component.OnSnatchAction = [this, self](QWidget*, TSnatchAction Kind, Qt::MouseButton,
+                                            Qt::KeyboardModifiers Modifiers, int X, int Y) {
+        auto* page = self ? qobject_cast<TmwPage*>(self->Owner()) : nullptr;
+        if (!page || FMode != mmWizard)
+            return false;
+        const QPoint here = self->Handler()->mapToParent(QPoint(X, Y));
+        switch (Kind) {
+        case saMouseDown:
+            GestureDown(page, here);
+            if (FGestureType != mwctNone)
+                return true;
+            FGesturePage = nullptr;
+            return false;
+        case saMouseMove: GestureMove(page, here); return true;
+        case saMouseUp: GestureUp(page, here, Modifiers); return true;
+        }
+        return false;
+    };
+}
+
+void TcrCustomMaskWizard::SelectChanged(TmwCustomComponent* Component, TSelectMode Mode)
+{
+    auto* page = qobject_cast<TmwPage*>(Component->Owner());
+    if (page) {
+        const QList<TmwCustomComponent*> all = page->DesignComponents();
+        if (Component->Selected()) {
+            // A mask being read keeps the selection it stored.
+            if (Mode == smSelect && !FAdditive && !Loading()) {
+                page->SetActiveComponent(Component);
+                for (TmwCustomComponent* c : all)
+                    if (c != Component)
+                        c->SetSelected(false);
+            } else {
+                const auto selected = std::count_if(all.cbegin(), all.cend(), [](auto* c) { return c->Selected(); });
+                if (selected == 1)
+                    page->SetActiveComponent(Component);
+            }
+        } else if (page->ActiveComponent() == Component) {
+            TmwCustomComponent* first = nullptr;
+            for (TmwCustomComponent* c : all)
+                if (c->Selected()) {
+                    first = c;
+                    break;
+                }
+            page->SetActiveComponent(first);
+        }
+    }
+    MarkChanged();
+    if (OnComponentChange)
+        OnComponentChange(this, Component);
+}
+
+// ---- designer operations -------------------------------------------------------
+
+void TcrCustomMaskWizard::ComponentsRemove(TComponentFilter aComponentFilter)
+{
+    TmwPage* page = ActiveMaskPage();
+    if (!page)
+        return;
+    const bool hadActive = page->ActiveComponent() != nullptr;
+    QList<TmwCustomComponent*> all = page->DesignComponents();
+    for (qsizetype i = all.size() - 1; i >= 0; --i) {
+        TmwCustomComponent* c = all.at(i);
+        const bool pass = aComponentFilter == cfAll || (aComponentFilter == cfSelect && c->Selected()) ||
+                          (aComponentFilter == cfUnselect && !c->Selected());
+        if (!pass)
+            continue;
+        if (page->ActiveComponent() == c)
+            page->SetActiveComponent(nullptr);
+        delete c;
+        MarkChanged();
+    }
+    if (!hadActive)
+        return;
+    TmwCustomComponent* first = nullptr;
+    for (TmwCustomComponent* c : page->DesignComponents())
+        if (c->Selected()) {
+            first = c;
+            break;
+        }
+    page->SetActiveComponent(first);
+}
+
+void TcrCustomMaskWizard::ComponentsSelectAll()
+{
+    TmwPage* page = ActiveMaskPage();
+    if (!page)
+        return;
+    FAdditive = true;
+    const auto clear = qScopeGuard([this] { FAdditive = false; });
+    for (TmwCustomComponent* c : page->DesignComponents())
+        c->SetSelected(true);
+}
+
+void TcrCustomMaskWizard::ComponentsDeselect(bool WithoutActive)
+{
+    TmwPage* page = ActiveMaskPage();
+    if (!page)
+        return;
+    TmwCustomComponent* active = page->ActiveComponent();
+    for (TmwCustomComponent* c : page->DesignComponents())
+        if (!WithoutActive || c != active)
+            c->SetSelected(false);
+}
+
+void TcrCustomMaskWizard::ComponentsAlignment(TComponentAlignment aComponentAlignment)
+{
+    TmwPage* page = ActiveMaskPage();
+    MarkChanged();
+    TmwCustomComponent* a = page ? page->ActiveComponent() : nullptr;
+    // Only the seven basic commands align, and all of them need the active
+    // component to measure against (the grid too, as the others do).
+    if (!a || aComponentAlignment > caAlignToGrid)
+        return;
+    const QRect to = a->geometry();
+    for (TmwCustomComponent* c : page->DesignComponents())
+        if (c->Selected()) {
+            const QRect r = AlignedBounds(aComponentAlignment, c->geometry(), to, FGridSize);
+            c->SetBounds(r.left(), r.top(), r.width(), r.height());
+        }
+}
+
+void TcrCustomMaskWizard::ComponentsCopyToClipboard()
+{
+    TmwPage* page = ActiveMaskPage();
+    if (!page)
+        return;
+    try {
+        const IXmlDocumentPtr doc = NewMaskClipboardDocument([page](const IXmlNodePtr& Components) {
+            for (TmwCustomComponent* c : page->DesignComponents())
+                if (c->Selected()) {
+                    IXmlNodePtr e = Components->Write(QStringLiteral("component"), QVariant());
+                    e->SetAttributes(QStringLiteral("type"), QString::number(int(c->ComponentType())));
+                    c->SaveToXML(e);
+                }
+        });
+        CopyMaskComponentsToClipboard(doc);
+    } catch (const Exception&) {
+        // A clipboard that does not take the copy leaves it as it was; the
+        // components on the page are untouched.
+    }
+}
+
+void TcrCustomMaskWizard::ComponentsPasteFromClipboard()
+{
+    TmwPage* page = ActiveMaskPage();
+    const IXmlDocumentPtr doc = MaskComponentsFromClipboard(true);
+    if (!page || !doc)
+        return;
+    const auto clear = qScopeGuard([this] { FAdditive = false; });
+    // The root is checked before anything on the page changes.
+    ReadMaskClipboardDocument(doc, {});
+    ComponentsDeselect(false);
+    FAdditive = true;
+    const int shift = FGridUse ? FGridSize : 5;
+    ReadMaskClipboardDocument(doc, [this, shift](TmwComponentType Type, const IXmlNodePtr& Element) {
+        auto* c = dynamic_cast<TmwCustomComponent*>(ComponentAdd(Type));
+        if (!c)
+            return;
+        c->LoadFromXML(Element, 5);
+        c->SetBounds(c->x() + shift, c->y() + shift, 0, 0);
+        if (OnComponentChange)
+            OnComponentChange(this, c);
+    });
+}
+
+void TcrCustomMaskWizard::ComponentsMoveBy(int dx, int dy, int dw, int dh)
+{
+    TmwPage* page = ActiveMaskPage();
+    if (!page)
+        return;
+    for (TmwCustomComponent* c : page->DesignComponents())
+        if (c->Selected()) {
+            const QRect r = c->geometry();
+            c->SetBounds(r.left() + dx, r.top() + dy, std::max(1, r.width() + dw), std::max(1, r.height() + dh));
+            MarkChanged();
+        }
+}
+
+void TcrCustomMaskWizard::GestureDown(TmwPage* Page, QPoint Point)
+{
+    FGesturePage = Page;
+    FGestureStart = Point;
+    if (OnBeforeComponentCreate)
+        OnBeforeComponentCreate(this, FGestureType);
+}
+
+void TcrCustomMaskWizard::GestureMove(TmwPage* Page, QPoint Point)
+{
+    if (Page != FGesturePage)
+        return;
+    Page->SetSelectRect(QRect(FGestureStart, Point).normalized());
+}
+
+void TcrCustomMaskWizard::GestureUp(TmwPage* Page, QPoint Point, Qt::KeyboardModifiers Modifiers)
+{
+    if (Page != FGesturePage || !Page)
+        return;
+    FGesturePage = nullptr;
+    const int dx = Point.x() - FGestureStart.x(), dy = Point.y() - FGestureStart.y();
+    QRect rect(FGestureStart, QSize(0, 0));
+    if (std::abs(dx) > 3 && std::abs(dy) > 3)
+        rect = QRect(QPoint(std::min(FGestureStart.x(), Point.x()), std::min(FGestureStart.y(), Point.y())),
+                     QSize(std::abs(dx), std::abs(dy)));
+    Page->SetSelectRect(QRect());
+    if (FGestureType != mwctNone) {
+        if (FGridUse)
+            rect.moveTo(SnapToGrid(rect.left(), FGridSize), SnapToGrid(rect.top(), FGridSize));
+        if (ActiveMaskPage() != Page)
+            SetActivePage(Page);
+        auto* c = dynamic_cast<TmwCustomComponent*>(ComponentAdd(FGestureType));
+        if (!c)
+            return;
+        c->SetBounds(rect.left(), rect.top(), rect.width(), rect.height());
+        c->SetSelected(true);
+        MarkChanged();
+        if (OnAfterComponentCreate)
+            OnAfterComponentCreate(this, c);
+        return;
+    }
+    if (!(Modifiers & Qt::ShiftModifier))
+        ComponentsDeselect(false);
+    FAdditive = true;
+    const auto clear = qScopeGuard([this] { FAdditive = false; });
+    for (TmwCustomComponent* c : Page->DesignComponents())
+        if (c->geometry().intersects(rect))
+            c->SetSelected(true);
 }
 
 // ---- documents ---------------------------------------------------------------

@@ -27,6 +27,7 @@
 
 class QAction;
 class QMenu;
+class QMouseEvent;
 class IidaDatabase;
 class IidaQuery;
 using IidaDatabasePtr = std::shared_ptr<IidaDatabase>;
@@ -66,7 +67,10 @@ public:
     uint16_t GridSize() const { return FGridSize; }
     void SetGridSize(uint16_t Value);
     TmwCustomComponent* ActiveComponent() const { return FActiveComponent; }
-    void SetActiveComponent(TmwCustomComponent* Value) { FActiveComponent = Value; }
+    // The active component carries the active grab squares.
+    void SetActiveComponent(TmwCustomComponent* Value);
+    // The page's design components in page order.
+    QList<TmwCustomComponent*> DesignComponents() const;
     // The rubber band being drawn, in page coordinates; empty when none.
     QRect SelectRect() const { return FSelectRect; }
     void SetSelectRect(const QRect& Value);
@@ -80,8 +84,14 @@ public:
 
 protected:
     void Paint(QPainter& Canvas) override;
+    // The designer's gestures on the free surface of the page.
+    void mousePressEvent(QMouseEvent* Event) override;
+    void mouseMoveEvent(QMouseEvent* Event) override;
+    void mouseReleaseEvent(QMouseEvent* Event) override;
 
 private:
+    QPoint PagePoint(const QMouseEvent& Event) const;
+
     QPointer<TcrCustomMaskWizard> FOwner;
     bool FGridUse = true;
     uint16_t FGridSize = 10;
@@ -117,6 +127,32 @@ public:
     // Selected components of the active page; 0 without a valid one.
     int SelectComponentCount() const;
     TmwCustomComponent* ActiveComponent() const;
+
+    // The operations of the designer on the active page.
+    void ComponentsRemove(TComponentFilter aComponentFilter);
+    void ComponentsSelectAll();
+    void ComponentsDeselect(bool WithoutActive);
+    // The seven basic alignments relative to the active component; nothing
+    // without one, and the other five values do nothing.
+    void ComponentsAlignment(TComponentAlignment aComponentAlignment);
+    void ComponentsCopyToClipboard();
+    // Raises EMsg "Invalid XML structure." for a clipboard document of
+    // another kind; the additive flag is cleared on every path.
+    void ComponentsPasteFromClipboard();
+    // Moves (dx, dy) and sizes (dw, dh) every selected component of the
+    // active page; sizes stay at least one pixel.
+    void ComponentsMoveBy(int dx, int dy, int dw, int dh);
+
+    // While set, a component that becomes selected joins the selection
+    // instead of replacing it.
+    bool AdditiveSelection() const { return FAdditive; }
+    void SetAdditiveSelection(bool Value) { FAdditive = Value; }
+    // The gesture of a mouse on a page (page coordinates): a new component
+    // of the type OnBeforeComponentCreate answers, or a rubber band.
+    void GestureDown(TmwPage* Page, QPoint Point);
+    void GestureMove(TmwPage* Page, QPoint Point);
+    void GestureUp(TmwPage* Page, QPoint Point, Qt::KeyboardModifiers Modifiers);
+    bool GestureRunning() const { return FGesturePage != nullptr; }
 
     TmwPage* PageAdd();
     void PageRemove(int aIndex);
@@ -188,6 +224,8 @@ protected:
 
 private:
     void MarkChanged();
+    void SelectChanged(TmwCustomComponent* Component, TSelectMode Mode);
+    QList<TDesigningComponent*> ActiveGroup(const QWidget* Member) const;
     void PopupAddPage();
     void PopupRemovePage();
     void PopupRenamePage();
@@ -210,6 +248,10 @@ private:
     QAction* FRemovePage = nullptr;
     QAction* FRenamePage = nullptr;
     QPointer<QWidget> FStretchedForm;
+    bool FAdditive = false;
+    QPointer<TmwPage> FGesturePage;
+    QPoint FGestureStart;
+    TmwComponentType FGestureType = mwctNone;
 };
 
 class TcrMaskWizard : public TcrCustomMaskWizard

@@ -3,6 +3,7 @@
 // widget, the stored expected files, a PDF printer pinned as the report
 // printer, and questions about the pixels of a drawing.
 #include "kernel/print/CustomReport.h"
+#include "support/MouseGestures.h"
 
 #include <QApplication>
 #include <QColor>
@@ -16,31 +17,10 @@
 
 namespace printtest {
 
-inline void Send(QWidget* W, QEvent::Type Type, QPoint Local, Qt::MouseButton Button, Qt::MouseButtons Buttons,
-                 Qt::KeyboardModifiers Mods = Qt::NoModifier)
-{
-    QMouseEvent e(Type, QPointF(Local), QPointF(W->mapToGlobal(Local)), Button, Buttons, Mods);
-    QApplication::sendEvent(W, &e);
-}
-inline void Press(QWidget* W, QPoint P, Qt::KeyboardModifiers Mods = Qt::NoModifier)
-{
-    Send(W, QEvent::MouseButtonPress, P, Qt::LeftButton, Qt::LeftButton, Mods);
-}
-inline void MoveHeld(QWidget* W, QPoint P, Qt::KeyboardModifiers Mods = Qt::NoModifier)
-{
-    Send(W, QEvent::MouseMove, P, Qt::NoButton, Qt::LeftButton, Mods);
-}
-inline void Release(QWidget* W, QPoint P, Qt::KeyboardModifiers Mods = Qt::NoModifier)
-{
-    Send(W, QEvent::MouseButtonRelease, P, Qt::LeftButton, Qt::NoButton, Mods);
-}
-// Press, one move and release, all in the widget's own coordinates.
-inline void Drag(QWidget* W, QPoint From, QPoint To, Qt::KeyboardModifiers Mods = Qt::NoModifier)
-{
-    Press(W, From, Mods);
-    MoveHeld(W, To, Mods);
-    Release(W, To, Mods);
-}
+using karbo::test::Drag;
+using karbo::test::MoveHeld;
+using karbo::test::Press;
+using karbo::test::Release;
 
 // A stored file of the tests' resources.
 inline QByteArray Resource(const QString& Name)
