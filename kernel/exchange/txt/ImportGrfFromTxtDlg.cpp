@@ -17,6 +17,7 @@
 #include "kernel/controls/CommonDialogs.h"
 #include "kernel/controls/CrCombos.h"
 #include "kernel/controls/CrEdits.h"
+#include "kernel/exchange/import/ActiveFileImport.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/grffiles/GrfFile.h"
@@ -73,20 +74,6 @@ IGrfAppInterfacePtr grfApp()
 // The point, line and area kinds the templates of the tags 0, 1 and 2 are of.
 uint8_t kindOfTag(int Tag) { return uint8_t(Tag + 1); }
 
-void copyDisplay(const IGrfObjectPtr& From, IGrfObject& To)
-{
-    if (auto* point = dynamic_cast<IObjPoint*>(&To)) {
-        if (const auto p = std::dynamic_pointer_cast<IObjPoint>(From))
-            point->SetDisplay(p->GetDisplay());
-    } else if (auto* area = dynamic_cast<IObjArea*>(&To)) {
-        if (const auto a = std::dynamic_pointer_cast<IObjArea>(From))
-            area->SetDisplay(a->GetDisplay());
-    } else if (auto* line = dynamic_cast<IObjLine*>(&To)) {
-        if (const auto l = std::dynamic_pointer_cast<IObjLine>(From))
-            line->SetDisplay(l->GetDisplay());
-    }
-}
-
 } // namespace
 
 TImportGrfFromTxtDlg::TImportGrfFromTxtDlg(QWidget* Owner) : TxForm(Owner), ObjS(std::make_shared<TObjectsGrf>())
@@ -94,10 +81,30 @@ TImportGrfFromTxtDlg::TImportGrfFromTxtDlg(QWidget* Owner) : TxForm(Owner), ObjS
     setObjectName(QStringLiteral("ImportGrfFromTxtDlg"));
     setWindowTitle(Caption);
     FormStorage.Section = QStringLiteral("TImportGrfFromTxtDlg");
+    // The placement hands over its own section only: the settings' section
+    // below it travels as keys prefixed with its name, which the stored
+    // settings nest as that section again.
     FormStorage.OnRestorePlacement = [this](TCustomIniFile& Ini, const QString& Section) {
-        RestoreSettings(Ini, Section);
+        TMemIniFile settings;
+        QStringList keys;
+        Ini.ReadSection(Section, keys);
+        const QString prefix = sectionSuffix.mid(1) + u'\\';
+        for (const QString& key : keys)
+            if (key.startsWith(prefix))
+                settings.WriteString(Section + sectionSuffix, key.mid(prefix.size()),
+                                     Ini.ReadString(Section, key, QString()));
+        RestoreSettings(settings, Section);
     };
-    FormStorage.OnSavePlacement = [this](TCustomIniFile& Ini, const QString& Section) { SaveSettings(Ini, Section); };
+    FormStorage.OnSavePlacement = [this](TCustomIniFile& Ini, const QString& Section) {
+        TMemIniFile settings;
+        SaveSettings(settings, Section);
+        QStringList values;
+        settings.ReadSectionValues(Section + sectionSuffix, values);
+        for (const QString& line : values) {
+            const qsizetype eq = line.indexOf(u'=');
+            Ini.WriteString(Section, sectionSuffix.mid(1) + u'\\' + line.left(eq), line.mid(eq + 1));
+        }
+    };
 
     auto* root = new QVBoxLayout(this);
     const auto named = [](QWidget* W, const char* Name) {
@@ -169,11 +176,11 @@ TImportGrfFromTxtDlg::TImportGrfFromTxtDlg(QWidget* Owner) : TxForm(Owner), ObjS
     ++row;
     chbXY = new QCheckBox(QStringLiteral(" prohodit souřadnice X <--> Y"), this);
     named(chbXY, "chbXY");
-    grid->addWidget(chbXY, row, 0, 1, 3);
+    grid->addWidget(chbXY, row, 0, 1, 3, Qt::AlignLeft);
     ++row;
     chbOprID = new QCheckBox(QStringLiteral("  použít pouze poslední znaky ID bodu ... počet znaků :"), this);
     named(chbOprID, "chbOprID");
-    grid->addWidget(chbOprID, row, 0, 1, 2);
+    grid->addWidget(chbOprID, row, 0, 1, 2, Qt::AlignLeft);
     edtPocID = new TcrEdit(this);
     named(edtPocID, "edtPocID");
     edtPocID->setText(QStringLiteral("0"));
@@ -198,7 +205,8 @@ TImportGrfFromTxtDlg::TImportGrfFromTxtDlg(QWidget* Owner) : TxForm(Owner), ObjS
     // The joined object and the attribute templates.
     chbSpojit = new QCheckBox(QStringLiteral(" spojit body"), this);
     named(chbSpojit, "chbSpojit");
-    root->addWidget(chbSpojit);
+    // Check boxes as wide as their captions: a click beside one does nothing.
+    root->addWidget(chbSpojit, 0, Qt::AlignLeft);
     grbSpojit = new QGroupBox(this);
     named(grbSpojit, "grbSpojit");
     auto* join = new QHBoxLayout(grbSpojit);
@@ -362,9 +370,11 @@ void TImportGrfFromTxtDlg::EditTemplate(int Tag)
 bool TImportGrfFromTxtDlg::CheckLevel(uint16_t Level)
 {
     const IGrfAppInterfacePtr app = grfApp();
+    // Level 0 allows no kind; without an application every level has the
+    // default record.
     TGrfAppLevelRec rec;
-    if (app && Level != 0)
-        rec = app->GetLevel(Level);
+    if (Level != 0)
+        rec = app ? app->GetLevel(Level) : GrfAppDefaultLevelRec(Level);
     const bool primary = app && Level != 0 && app->GetPrimaryDatabaseExists(Level);
     if (FZakazVrstvySPrimarniDB && primary) {
         MessageWarning(QStringLiteral("Zvolená vrstva obsahuje primární databázi!\rImport není povolen!"));
@@ -608,7 +618,7 @@ IGrfObjectPtr TImportGrfFromTxtDlg::NewObject(uint8_t Kind, uint16_t Level)
         specif = edtSpecifikace->text().trimmed().toInt();
     obj->SetIdt(TGrfIdt::Make(Kind, Level, specif, 0));
     if (const IGrfObjectPtr tmpl = Template(Kind - 1)) {
-        copyDisplay(tmpl, *obj);
+        CopyTemplateDisplay(tmpl, *obj);
         const TGrfStyles styles = tmpl->GetStyles();
         if (!styles.isEmpty())
             obj->SetStyle(styles.first().Theme, styles.first().Style);
