@@ -549,6 +549,23 @@ void TImportGrfFromTxtDlg::ImportPoints()
             archive->MemoryEnd();
         F.reset();
     });
+    // The numbers of the whole file at once: one write of the identifier
+    // lock instead of one a point. What is not handed out goes back.
+    if (Txt) {
+        const QByteArray all = Txt->readAll();
+        Txt->seek(0);
+        const int32_t specif = SpecifValue();
+        TGrfIdts idts;
+        if (!(chbSpojit->isChecked() && chbNevytvaretBody->isChecked()))
+            idts = TGrfIdts(all.count('\n') + 1, TGrfIdt::Make(1, level, specif, 0));
+        if (chbSpojit->isChecked())
+            idts << TGrfIdt::Make(rbtLinie->isChecked() ? 2 : 3, level, specif, 0);
+        F->ReserveIdtNumbers(idts);
+    }
+    const auto release = qScopeGuard([this] {
+        if (F)
+            F->ReleaseIdtNumbers();
+    });
     while (Txt && !Txt->atEnd() && !ProgressInterrupted()) {
         const QByteArray raw = Txt->readLine();
         if (raw.isEmpty() && Txt->error() != QFileDevice::NoError)
@@ -605,6 +622,12 @@ void TImportGrfFromTxtDlg::ImportLine(const QString& Line, uint16_t Level)
     CreatePointObject(idt, p, Level);
 }
 
+int32_t TImportGrfFromTxtDlg::SpecifValue() const
+{
+    const IGrfAppInterfacePtr app = grfApp();
+    return app && app->GrfSpecifMode() == gsmNumber ? edtSpecifikace->text().trimmed().toInt() : 0;
+}
+
 IGrfObjectPtr TImportGrfFromTxtDlg::NewObject(uint8_t Kind, uint16_t Level)
 {
     const IGrfObjectPtr obj = std::dynamic_pointer_cast<IGrfObject>(CreateMapObjectByKind(Kind));
@@ -612,11 +635,7 @@ IGrfObjectPtr TImportGrfFromTxtDlg::NewObject(uint8_t Kind, uint16_t Level)
         return nullptr;
     obj->SetLayerType(ltGrf);
     obj->SetTable(TIdaFullName::Make(F->GetDatabaseName(), F->GetTableName(), QString()));
-    int32_t specif = 0;
-    const IGrfAppInterfacePtr app = grfApp();
-    if (app && app->GrfSpecifMode() == gsmNumber)
-        specif = edtSpecifikace->text().trimmed().toInt();
-    obj->SetIdt(TGrfIdt::Make(Kind, Level, specif, 0));
+    obj->SetIdt(TGrfIdt::Make(Kind, Level, SpecifValue(), 0));
     if (const IGrfObjectPtr tmpl = Template(Kind - 1)) {
         CopyTemplateDisplay(tmpl, *obj);
         const TGrfStyles styles = tmpl->GetStyles();
