@@ -59,15 +59,9 @@ namespace {
 const QString sectionSuffix = QStringLiteral("\\ImportBodovehoPole");
 const QString itemNone = QStringLiteral("nezadáno");
 
-std::shared_ptr<ILayerGRF> grfLayer()
-{
-    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-    return layers ? layers->GetGrf() : nullptr;
-}
-
 IGrfAppInterfacePtr grfApp()
 {
-    const auto layer = grfLayer();
+    const auto layer = GrfLayer();
     return layer ? layer->GetApp() : nullptr;
 }
 
@@ -111,6 +105,14 @@ TImportGrfFromTxtDlg::TImportGrfFromTxtDlg(QWidget* Owner) : TxForm(Owner), ObjS
         W->setObjectName(QString::fromLatin1(Name));
         return W;
     };
+    const auto newEdit = [this](const char* Name, const QString& Text, bool Integer) {
+        auto* e = new TcrEdit(this);
+        e->setObjectName(QString::fromLatin1(Name));
+        e->setText(Text);
+        if (Integer)
+            e->SetKeyboardFilter(kfNumInteger);
+        return e;
+    };
 
     // The input file and its description.
     auto* fileRow = new QHBoxLayout;
@@ -141,27 +143,20 @@ TImportGrfFromTxtDlg::TImportGrfFromTxtDlg(QWidget* Owner) : TxForm(Owner), ObjS
     named(rbtZnak, "rbtZnak");
     rbtZnak->setChecked(true);
     grid->addWidget(rbtZnak, row, 1);
-    edtSepar = new TcrEdit(this);
-    named(edtSepar, "edtSepar");
-    edtSepar->setText(QStringLiteral(" "));
+    edtSepar = newEdit("edtSepar", QStringLiteral(" "), false);
     edtSepar->setToolTip(QStringLiteral("standardně mezera"));
     grid->addWidget(edtSepar, row, 2);
     ++row;
     rbtAscii = new QRadioButton(QStringLiteral("ASCII kód"), this);
     named(rbtAscii, "rbtAscii");
     grid->addWidget(rbtAscii, row, 1);
-    edtAscii = new TcrEdit(this);
-    named(edtAscii, "edtAscii");
-    edtAscii->setText(QStringLiteral("9"));
-    edtAscii->SetKeyboardFilter(kfNumInteger);
+    edtAscii = newEdit("edtAscii", QStringLiteral("9"), true);
     grid->addWidget(edtAscii, row, 2);
     grid->addWidget(named(new QLabel(QStringLiteral("( TAB = 9 )"), this), "lblTab"), row, 3);
     ++row;
     grid->addWidget(named(new QLabel(QStringLiteral("Oddělovač desetinných míst :"), this), "lblDecimal"), row, 0,
                     1, 2);
-    edtDecimal = new TcrEdit(this);
-    named(edtDecimal, "edtDecimal");
-    edtDecimal->setText(QStringLiteral("."));
+    edtDecimal = newEdit("edtDecimal", QStringLiteral("."), false);
     edtDecimal->setMaxLength(1);
     grid->addWidget(edtDecimal, row, 2);
     ++row;
@@ -181,10 +176,7 @@ TImportGrfFromTxtDlg::TImportGrfFromTxtDlg(QWidget* Owner) : TxForm(Owner), ObjS
     chbOprID = new QCheckBox(QStringLiteral("  použít pouze poslední znaky ID bodu ... počet znaků :"), this);
     named(chbOprID, "chbOprID");
     grid->addWidget(chbOprID, row, 0, 1, 2, Qt::AlignLeft);
-    edtPocID = new TcrEdit(this);
-    named(edtPocID, "edtPocID");
-    edtPocID->setText(QStringLiteral("0"));
-    edtPocID->SetKeyboardFilter(kfNumInteger);
+    edtPocID = newEdit("edtPocID", QStringLiteral("0"), true);
     grid->addWidget(edtPocID, row, 2);
     ++row;
     grid->addWidget(named(new QLabel(QStringLiteral("Vrstva :"), this), "lblLevel"), row, 0);
@@ -195,10 +187,7 @@ TImportGrfFromTxtDlg::TImportGrfFromTxtDlg(QWidget* Owner) : TxForm(Owner), ObjS
     lblSpecifikace = new QLabel(QStringLiteral("Specifikace :"), this);
     named(lblSpecifikace, "lblSpecifikace");
     grid->addWidget(lblSpecifikace, row, 0);
-    edtSpecifikace = new TcrEdit(this);
-    named(edtSpecifikace, "edtSpecifikace");
-    edtSpecifikace->setText(QStringLiteral("0"));
-    edtSpecifikace->SetKeyboardFilter(kfNumInteger);
+    edtSpecifikace = newEdit("edtSpecifikace", QStringLiteral("0"), true);
     grid->addWidget(edtSpecifikace, row, 1);
     root->addLayout(grid);
 
@@ -303,7 +292,7 @@ void TImportGrfFromTxtDlg::FillLevels()
     cmbLevel->clear();
     FLevels.clear();
     cmbLevel->addItem(itemNone);
-    const auto layer = grfLayer();
+    const auto layer = GrfLayer();
     const std::shared_ptr<IObjLevels> levels = layer ? layer->ActiveLevelObj() : nullptr;
     if (levels)
         for (int i = 0; i < levels->LevelCount(); ++i) {
@@ -358,7 +347,7 @@ void TImportGrfFromTxtDlg::EditTemplate(int Tag)
         obj->SetLayerType(ltGrf);
         ObjS->Add(obj);
     }
-    const auto layer = grfLayer();
+    const auto layer = GrfLayer();
     const QString database = layer ? layer->ActiveDatabaseName() : QString();
     const QString table = layer ? layer->ActiveTableName() : QString();
     if (OnEditAttributesForTest)
@@ -525,7 +514,7 @@ bool TImportGrfFromTxtDlg::ReadCoordinate(const QString& Text, double& Value)
 void TImportGrfFromTxtDlg::ImportPoints()
 {
     const uint16_t level = FLevels.value(cmbLevel->currentIndex() - 1).Number;
-    const auto layer = grfLayer();
+    const auto layer = GrfLayer();
     F = layer ? layer->ActiveFile(false) : nullptr;
     if (!F) {
         MessageWarning(QStringLiteral("Není k dispozici aktivní grafický soubor!"));
