@@ -46,6 +46,8 @@ public:
     // MakeNewIdt interrupts the run, or refuses a number, on this call (0: never).
     int InterruptAt = 0;
     int RefuseAt = 0;
+    // A number given to every object instead of a new one (0: none).
+    int32_t SameNumber = 0;
     QList<TDBAction> NumberedFor;
     // How a number is formatted while the run numbers objects.
     QString FormattedDuringRun;
@@ -73,7 +75,7 @@ public:
             LogText = u("Číslo nelze přidělit.");
             return false;
         }
-        GrfObj.SetNumber((*File)->UniqueIdtNumber(GrfObj.GetIdt(), LogText));
+        GrfObj.SetNumber(SameNumber ? SameNumber : (*File)->UniqueIdtNumber(GrfObj.GetIdt(), LogText));
         return GrfObj.GetNumber() != 0;
     }
 };
@@ -514,6 +516,21 @@ TEST_F(TxtImport, ARefusedNumberIsTheObjectsErrorAndTheOthersAreWritten)
     ASSERT_EQ(Errors().size(), 1);
     EXPECT_TRUE(Errors()[0].contains(u("Číslo nelze přidělit.")));
     EXPECT_TRUE(Progress->Lines.contains(u("Počet vytvořených bodů : 2")));
+}
+
+TEST_F(TxtImport, AFailedWriteIsTheObjectsErrorAndTheStepKeepsWhatWasWritten)
+{
+    // Every point under one number: the second write fails on the key.
+    Hooks->SameNumber = 5;
+    Run(u("A 100 200\nB 110 200\nC 120 200\n"));
+    EXPECT_EQ(Objects(1).size(), 1);
+    EXPECT_EQ(ArchivedObjects(), 1);
+    EXPECT_EQ(Archive->StepsOf(TStandInArchiveStep::skEnd).size(), 1);
+    const QStringList errors = Errors();
+    ASSERT_EQ(errors.size(), 2);
+    EXPECT_TRUE(errors[0].contains(u("Chyba uložení bodového objektu! B"))) << errors[0].toStdString();
+    EXPECT_TRUE(errors[1].contains(u("Chyba uložení bodového objektu! C"))) << errors[1].toStdString();
+    EXPECT_TRUE(Progress->Lines.contains(u("Počet vytvořených bodů : 1")));
 }
 
 // ---- templates, specification and the settings ------------------------------------------
