@@ -76,6 +76,7 @@
 #include "kernel/exchange/dgn/import/ImportDgnToGrfDlg.h"
 #include "kernel/exchange/dgn/import/ImportFromDgnActions.h"
 #include "kernel/exchange/dgn/import/ImportFromDgnDlg.h"
+#include "kernel/exchange/txt/ImportGrfFromTxtDlg.h"
 #include "kernel/forms/cfgdlg/CfgDlg.h"
 #include "kernel/forms/PileAttrDlg.h"
 #include "kernel/ida/dbf/IdaDbfDriver.h"
@@ -267,6 +268,8 @@ void RegisterProgramPieces()
     TfrmImportGrfToGrf::Register();
     // The shapefile import into the active file.
     TfrmImportShpToGrf::Register();
+    // The import of surveyed points from a text file into the active file.
+    TImportGrfFromTxtDlg::Register();
     TBrwDocumentSite::Register();
     TBrwDocumentLink::Register();
     TTbMgrDoc::Register();

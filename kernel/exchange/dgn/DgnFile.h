@@ -5,6 +5,7 @@
 // 28-byte element header and the 8-byte display header of graphic elements,
 // and tDGNFile, the buffered stream through which the writer appends
 // elements. Element bodies travel as tDgnData, offset 0 being element byte 28.
+#include "kernel/base/Radix50.h"
 #include "kernel/base/Transformation.h"
 
 #include <QByteArray>
@@ -117,16 +118,6 @@ QByteArray EncodeDisplayHdr(const tDisplayHdr& Hdr);
 // Needs 8 bytes.
 tDisplayHdr DecodeDisplayHdr(const char* Data);
 
-// Radix-50 names of cells.
-int CharToRadix50(QChar C);
-QChar Radix50ToChar(int Code);
-int32_t StrToRadix50(const QString& Name);
-QString Radix50ToStr(int32_t Value);
-
-// Bit Bit of a buffer whose last byte index is LastIndex; bits outside it are
-// ignored when set and read as 0.
-void SetBufferBit(uint8_t* Buffer, int LastIndex, int Bit, bool Value);
-bool GetBufferBit(const uint8_t* Buffer, int LastIndex, int Bit);
 // Eight bytes with only bit Level - 1 set.
 std::array<uint8_t, 8> DgnLevelMask(int Level);
 

@@ -8,6 +8,9 @@
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/base/services/SysAdminMgr.h"
 #include "kernel/forms/cfg/Progress.h"
+#include "kernel/objects/ObjArea.h"
+#include "kernel/objects/ObjLine.h"
+#include "kernel/objects/ObjPoint.h"
 
 #include <QScopeGuard>
 
@@ -72,4 +75,20 @@ bool PassImportHooks(TDBAction Action, IGrfObjectPtr& Obj, const QString& AppDat
         return false;
     }
     return true;
+}
+
+void CopyTemplateDisplay(const IGrfObjectPtr& Template, IGrfObject& Obj)
+{
+    if (!Template)
+        return;
+    if (auto* point = dynamic_cast<IObjPoint*>(&Obj)) {
+        if (const auto from = std::dynamic_pointer_cast<IObjPoint>(Template))
+            point->SetDisplay(from->GetDisplay());
+    } else if (auto* area = dynamic_cast<IObjArea*>(&Obj)) {
+        if (const auto from = std::dynamic_pointer_cast<IObjArea>(Template))
+            area->SetDisplay(from->GetDisplay());
+    } else if (auto* line = dynamic_cast<IObjLine*>(&Obj)) {
+        if (const auto from = std::dynamic_pointer_cast<IObjLine>(Template))
+            line->SetDisplay(from->GetDisplay());
+    }
 }

@@ -55,3 +55,7 @@ private:
 // administration hook. Without the application every object passes.
 bool PassImportHooks(TDBAction Action, IGrfObjectPtr& Obj, const QString& AppDataName, TNewIdtMethod Method,
                      QString& LogText, const std::function<void(IGrfObject&)>& BeforeAdmin = {});
+
+// The display of Template copied into Obj when both are points, lines or
+// areas of the same kind; nothing without a template.
+void CopyTemplateDisplay(const IGrfObjectPtr& Template, IGrfObject& Obj);

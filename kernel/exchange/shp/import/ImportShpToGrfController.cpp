@@ -146,23 +146,6 @@ QVariant readTyped(const IMapCfgStorage& Cfg, const QString& Section, const QStr
     return read;
 }
 
-// The display of Template copied into Obj when both are of its kind.
-void copyDisplay(const IGrfObjectPtr& Template, IGrfObject& Obj)
-{
-    if (!Template)
-        return;
-    if (auto* point = dynamic_cast<IObjPoint*>(&Obj)) {
-        if (const auto from = std::dynamic_pointer_cast<IObjPoint>(Template))
-            point->SetDisplay(from->GetDisplay());
-    } else if (auto* area = dynamic_cast<IObjArea*>(&Obj)) {
-        if (const auto from = std::dynamic_pointer_cast<IObjArea>(Template))
-            area->SetDisplay(from->GetDisplay());
-    } else if (auto* line = dynamic_cast<IObjLine*>(&Obj)) {
-        if (const auto from = std::dynamic_pointer_cast<IObjLine>(Template))
-            line->SetDisplay(from->GetDisplay());
-    }
-}
-
 } // namespace
 
 TImportShpToGrfController::TImportShpToGrfController()
@@ -306,7 +289,7 @@ void TImportShpToGrfController::ImportElement(const IShpElementPtr& Element, voi
     obj->SetUpdateTime(FDestTime);
     obj->SetCreationUser(FDestUser);
     obj->SetUpdateUser(FDestUser);
-    copyDisplay(TemplateOfKind(obj->GetKind()), *obj);
+    CopyTemplateDisplay(TemplateOfKind(obj->GetKind()), *obj);
 
     QString logText;
     if (!PassImportHooks(dbaShpImport, obj, AppDataNewIdtMethod, FNewIdtMethod, logText,

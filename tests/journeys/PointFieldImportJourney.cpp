@@ -1,0 +1,156 @@
+// A surveyor brings his measured points in from a text file: he makes a
+// graphic file of his own with a level, opens "Nástroje → Aktivní soubor →
+// Importovat → bodové pole ...", names the file (semicolons between the
+// columns, one line whose coordinate is no number), chooses the level, joins
+// the points into a line and presses "Start". The run's summary counts the
+// lines and the points, names the faulty line, and the file holds the
+// points labelled with their identifiers and the joined line. Closed and
+// opened again, the dialog still names his file and separator.
+#include "journeys/Journey.h"
+
+#include "kernel/base/AnsiText.h"
+#include "kernel/base/services/LayerGRF.h"
+#include "kernel/forms/ProgressDlg.h"
+#include "kernel/grffiles/GrfFile.h"
+#include "kernel/objects/ObjLine.h"
+#include "kernel/objects/ObjPoint.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <gtest/gtest.h>
+
+namespace pointfieldimportjourney {
+
+using journey::CreateGraphicFile;
+using journey::GiveActiveFileALevel;
+using journey::TJourney;
+using journey::TScript;
+
+const QString Caption = QStringLiteral("Import bodového pole z textového souboru");
+
+TMultiProgressDlg* EndedProgress()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<TMultiProgressDlg*>(w); p && p->isVisible() && p->sbtClose &&
+                                                           p->sbtClose->isVisible() && p->Levels().IsEmpty() &&
+                                                           p->ProgressMessagesExists())
+            return p;
+    return nullptr;
+}
+
+struct TSeen
+{
+    bool LevelGiven = false;
+    QStringList Summary;
+    QStringList Labels;
+    int Lines = 0;
+    int LinePoints = 0;
+    QString FileAgain;
+    QString SeparatorAgain;
+};
+
+TEST(PointFieldImportJourney, MeasuredPointsAndTheirLineComeInFromATextFile)
+{
+    TJourney j;
+    TSeen seen;
+    const QString input = j.File(QStringLiteral("zamereni.txt"));
+    {
+        QFile f(input);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(AnsiEncode(QStringLiteral("Bod1;740010,5;1045020\r\nBod2;;740020;1045020\r\nChybný;74x;1045020\r\n"
+                                          "Bod3;740020;1045030\r\n")));
+    }
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        auto noticeShown = J.Message(QStringLiteral("KARBOLINEX_ADMIN_PASSWORD"));
+        QWidget* notice = co_await noticeShown;
+        J.Click(notice, QStringLiteral("Ok"));
+        auto loggedIn = J.LogIn(TJourney::FirstPassword);
+        co_await loggedIn;
+        auto mapWindowUp =
+            J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
+        co_await mapWindowUp;
+        auto file = CreateGraphicFile(J, QStringLiteral("ZAMERENI"));
+        co_await file;
+        seen.LevelGiven = GiveActiveFileALevel(100, QStringLiteral("Zaměření"));
+
+        J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Importovat"),
+                      QStringLiteral("bodové pole ...")});
+        auto shown = J.Window(Caption);
+        QWidget* dialog = co_await shown;
+        J.Type(dialog, QStringLiteral("fneVstup"), input);
+        J.Type(dialog, QStringLiteral("edtSepar"), QStringLiteral(";"));
+        auto levelsFilled = J.UntilTrue(QStringLiteral("the level in the list"), [dialog] {
+            auto* levels = qobject_cast<QComboBox*>(TJourney::Control(dialog, QStringLiteral("cmbLevel")));
+            return levels && levels->findText(QStringLiteral("100 .. Zaměření")) > 0;
+        });
+        co_await levelsFilled;
+        if (auto* levels = qobject_cast<QComboBox*>(TJourney::Control(dialog, QStringLiteral("cmbLevel"))))
+            levels->setCurrentIndex(levels->findText(QStringLiteral("100 .. Zaměření")));
+        J.Click(dialog, QStringLiteral("chbSpojit"));
+        auto joining = J.UntilTrue(QStringLiteral("the line choice enabled"), [dialog] {
+            QWidget* line = TJourney::Control(dialog, QStringLiteral("rbtLinie"));
+            return line && line->isEnabled();
+        });
+        co_await joining;
+        J.Click(dialog, QStringLiteral("btnStart"));
+        auto ended = J.UntilTrue(QStringLiteral("the import's summary"), [] { return EndedProgress() != nullptr; });
+        co_await ended;
+        if (TMultiProgressDlg* progress = EndedProgress()) {
+            for (int i = 0; i < progress->MessageCount(); ++i)
+                seen.Summary << progress->MessageText(i);
+            J.Click(progress->sbtClose);
+        }
+        auto summaryGone = J.UntilTrue(QStringLiteral("the summary closed"), [] { return EndedProgress() == nullptr; });
+        co_await summaryGone;
+        {
+            const ILayerGRFPtr layer = GrfLayer();
+            const IGrfFilePtr active = layer ? layer->ActiveFile(false) : nullptr;
+            if (active)
+                active->ReadObjects(pmNone, QString(), [&](const IGrfObjectPtr& O) {
+                    if (O->GetKind() == 1)
+                        seen.Labels << O->GetLabelText(0);
+                    if (const auto line = std::dynamic_pointer_cast<IObjLine>(O)) {
+                        ++seen.Lines;
+                        seen.LinePoints = line->GetTotalCoordCount();
+                    }
+                });
+        }
+        J.Click(dialog, QStringLiteral("btnKonec"));
+        auto gone = J.Gone(Caption);
+        co_await gone;
+
+        // The file and the separator are kept for the next time.
+        J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Importovat"),
+                      QStringLiteral("bodové pole ...")});
+        auto again = J.Window(Caption);
+        QWidget* second = co_await again;
+        if (auto* edit = qobject_cast<QLineEdit*>(TJourney::Control(second, QStringLiteral("fneVstup"))))
+            seen.FileAgain = edit->text();
+        if (auto* edit = qobject_cast<QLineEdit*>(TJourney::Control(second, QStringLiteral("edtSepar"))))
+            seen.SeparatorAgain = edit->text();
+        J.Click(second, QStringLiteral("btnKonec"));
+        auto secondGone = J.Gone(Caption);
+        co_await secondGone;
+
+        auto closed = J.CloseProgram();
+        co_await closed;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(seen.LevelGiven);
+    const QString lines = seen.Summary.join(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Počet zpracovaných záznamů : 4"))) << lines.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Počet vytvořených bodů : 3"))) << lines.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Chyba: Chybný  ("))) << lines.toStdString();
+    seen.Labels.sort();
+    EXPECT_EQ(seen.Labels, (QStringList{QStringLiteral("Bod1"), QStringLiteral("Bod2"), QStringLiteral("Bod3")}));
+    EXPECT_EQ(seen.Lines, 1);
+    EXPECT_EQ(seen.LinePoints, 3);
+    EXPECT_EQ(seen.FileAgain, input);
+    EXPECT_EQ(seen.SeparatorAgain, QStringLiteral(";"));
+}
+
+} // namespace pointfieldimportjourney
