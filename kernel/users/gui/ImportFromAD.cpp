@@ -129,7 +129,8 @@ TfrmImportFromActiveDirectory::TfrmImportFromActiveDirectory(QWidget* Owner) : T
             Result = AnsiCompareText(a->FullName(), b->FullName());
     };
     trvUsers->OnChecked = [this](TCustomVirtualStringTree*, PVirtualNode Node) {
-        CheckNode(Node, Node->CheckState == csCheckedNormal || Node->CheckState == csCheckedPressed);
+        if (!FSetting)
+            CheckNode(Node, Node->CheckState == csCheckedNormal || Node->CheckState == csCheckedPressed);
     };
     trvUsers->OnHeaderClick = [this](TCustomVirtualStringTree*, int Column) { HeaderClick(Column); };
     layout->addWidget(trvUsers, 1);
@@ -230,7 +231,9 @@ void TfrmImportFromActiveDirectory::Fill()
 
 void TfrmImportFromActiveDirectory::SetChecked(TVirtualNode* Node, bool Checked)
 {
+    FSetting = true;
     trvUsers->SetCheckState(Node, Checked ? csCheckedNormal : csUncheckedNormal);
+    FSetting = false;
     // An unchecked node is a filtered one: hidden while only the chosen show.
     trvUsers->SetVisible(Node, Checked || !OnlySelected());
 }
@@ -326,7 +329,9 @@ void TfrmImportFromActiveDirectory::Import()
         if (node->CheckState == csCheckedNormal && users) {
             const TUserRec rec = ImportedUser(Account(node), asc, admin->ActiveUser());
             const QString quoted = QLatin1Char('"') + rec.Common.Name.FullName() + QLatin1Char('"');
-            if (users->RecordExists(rec.Common.UserID)) {
+            // A login known under another identifier (an account made by hand
+            // before the rule) is as much an existing user.
+            if (users->RecordExists(rec.Common.UserID) || users->RecordExists(rec.Common.LoginName)) {
                 ProgressInfo(QStringLiteral("Uživatel ") + quoted + QStringLiteral(" již existuje a proto nebude importován."));
             } else {
                 // The user, his missing password form and his right set land

@@ -70,6 +70,9 @@ private:
 
     IADMgrPtr FADMgr;
     QMenu* FPopup = nullptr;
+    // Set while the dialog sets a check itself: the tree reports every
+    // setting, and only the user's clicks are handled as such.
+    bool FSetting = false;
 };
 
 // "Výběr uživatelů a skupin": the justification list of the candidates;
