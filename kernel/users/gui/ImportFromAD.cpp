@@ -6,6 +6,7 @@
 #include "kernel/base/Messages.h"
 #include "kernel/base/gui/ScreenCursor.h"
 #include "kernel/base/services/Asc.h"
+#include "kernel/controls/ColorProfile.h"
 #include "kernel/controls/CrTreeView.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/controls/StatusBar.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
@@ -28,6 +30,27 @@ QIcon GuiImage(int Index)
     const TAplikRes* res = AplikRes();
     return res && res->ImagesGUI.Loaded() ? res->ImagesGUI.GetIcon(Index) : QIcon();
 }
+
+// The count of the checked accounts stands out in red.
+class TImportStatusBar : public TcrStatusBar
+{
+public:
+    using TcrStatusBar::TcrStatusBar;
+
+protected:
+    void DrawPanel(QPainter& Canvas, TStatusPanelPro* Panel, const QRect& Rect) override
+    {
+        if (Panel->Index() != 1) {
+            TcrStatusBar::DrawPanel(Canvas, Panel, Rect);
+            return;
+        }
+        Canvas.fillRect(Rect, TColorToQColor(Panel->Color()));
+        Canvas.setFont(Panel->Font());
+        Canvas.setPen(QColor(0xFF, 0, 0));
+        const QFontMetrics fm(Canvas.font());
+        Canvas.drawText(Rect.left() + 2, Rect.top() + (Rect.height() - fm.height()) / 2 + fm.ascent(), Panel->Text());
+    }
+};
 
 std::shared_ptr<TSysAdminMgr> Admin()
 {
@@ -151,7 +174,7 @@ TfrmImportFromActiveDirectory::TfrmImportFromActiveDirectory(QWidget* Owner) : T
             [this](const QPoint& At) { FPopup->popup(trvUsers->viewport()->mapToGlobal(At)); });
 
     auto* bottom = new QHBoxLayout;
-    stbUsers = new TcrStatusBar(this);
+    stbUsers = new TImportStatusBar(this);
     stbUsers->setObjectName(QStringLiteral("stbUsers"));
     stbUsers->Panels().Add()->SetWidth(150);
     stbUsers->Panels().Add()->SetWidth(150);

@@ -19,6 +19,8 @@
 #include "kernel/users/gui/RightsFrame.h"
 
 #include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QDateTime>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -62,6 +64,50 @@ public:
         if (cursorPosition() == 0)
             return Key == QLatin1Char('+') || Key.isDigit();
         return Key.isDigit() || QStringLiteral(" ()-").contains(Key);
+    }
+};
+
+// A membership list: dragging its entries starts by itself, and it takes a
+// drop only from its partner list, leaving the move to the dialog.
+class TUserGroupsList : public QListWidget
+{
+public:
+    using QListWidget::QListWidget;
+    // The list whose entries this one takes.
+    QString Partner;
+    std::function<void()> Dropped;
+
+protected:
+    bool FromPartner(const QDropEvent* E) const
+    {
+        const QObject* source = E->source();
+        return source && source != this && source->objectName() == Partner;
+    }
+    void dragEnterEvent(QDragEnterEvent* E) override
+    {
+        if (FromPartner(E))
+            E->acceptProposedAction();
+        else
+            E->ignore();
+    }
+    void dragMoveEvent(QDragMoveEvent* E) override
+    {
+        if (FromPartner(E))
+            E->acceptProposedAction();
+        else
+            E->ignore();
+    }
+    void dropEvent(QDropEvent* E) override
+    {
+        if (!FromPartner(E)) {
+            E->ignore();
+            return;
+        }
+        // The dialog moves the entries; the source must not remove them too.
+        E->setDropAction(Qt::IgnoreAction);
+        E->accept();
+        if (Dropped)
+            Dropped();
     }
 };
 
@@ -241,10 +287,14 @@ void TfrmUser::BuildMembershipPage(QWidget* Page)
     const auto list = [&](const char* Name, const QString& Caption) {
         auto* column = new QVBoxLayout;
         column->addWidget(new QLabel(Caption, Page));
-        auto* l = new QListWidget(Page);
+        auto* l = new TUserGroupsList(Page);
         l->setObjectName(QLatin1String(Name));
         l->setSortingEnabled(true);
         l->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        l->setDragEnabled(true);
+        l->setAcceptDrops(true);
+        l->setDragDropMode(QAbstractItemView::DragDrop);
+        l->setDefaultDropAction(Qt::MoveAction);
         column->addWidget(l);
         return std::pair{l, column};
     };
@@ -252,6 +302,10 @@ void TfrmUser::BuildMembershipPage(QWidget* Page)
     auto [groups, right] = list("lsbGroups", QStringLiteral("Skupiny uživatelů"));
     lsbIsMember = member;
     lsbGroups = groups;
+    member->Partner = QStringLiteral("lsbGroups");
+    member->Dropped = [this] { sbtAddGroupsClick(); };
+    groups->Partner = QStringLiteral("lsbIsMember");
+    groups->Dropped = [this] { sbtRemoveGroupsClick(); };
     auto* buttons = new QVBoxLayout;
     buttons->addStretch();
     sbtAddGroups = new QPushButton(QStringLiteral("<"), Page);
@@ -437,6 +491,10 @@ void TfrmUser::FormShow()
         for (TcrSpinEdit* s : {edtForcedPasswordCount, edtPasswordsCount, edtDaysCount})
             s->setReadOnly(true);
         RightsFrame->trvRights->setEnabled(false);
+        for (QListWidget* l : {lsbIsMember, lsbGroups}) {
+            l->setDragEnabled(false);
+            l->setAcceptDrops(false);
+        }
     }
     LockRule();
     sbtDeletePasswordHistory->setEnabled(FMode != dmNEW && FUsersFile && !FInfo

@@ -345,6 +345,20 @@ TEST_F(UserDlg, AStoredIntervalWithoutChangeAtLoginComesBackWithIt)
     EXPECT_EQ(p.PasswordsCount, 10);
 }
 
+TEST_F(UserDlg, ThePhoneTakesAPlusOnlyFirstAndTheNumbersOnlyDigits)
+{
+    TfrmUser form;
+    form.FMode = dmNEW;
+    form.LoadData();
+    QTest::keyClicks(form.edtPhone, QStringLiteral("a+420 (123)-45x+6"));
+    EXPECT_EQ(form.edtPhone->text(), QStringLiteral("+420 (123)-456"));
+    form.edtPhone->clear();
+    QTest::keyClicks(form.edtPhone, QStringLiteral("(7"));
+    EXPECT_EQ(form.edtPhone->text(), QStringLiteral("7"));
+    QTest::keyClicks(form.edtPersonalNumber, QStringLiteral("12a34567890"));
+    EXPECT_EQ(form.edtPersonalNumber->text(), QStringLiteral("123456789"));
+}
+
 // ---------------------------------------------------------------- validation
 
 struct TCheckCase
