@@ -559,6 +559,7 @@ public:
     }
 
     TLdapConn* Conn() const { return FConn.get(); }
+    bool ListComplete() const override { return FListComplete; }
 
     void GroupsName(const QString& Path, QStringList& Result)
     {
@@ -589,10 +590,11 @@ private:
     QStringList List(const char* Filter, const char* NameAttr, bool WithPath)
     {
         QStringList result;
+        FListComplete = true;
         if (!FConn)
             return result;
         for (const TLdapEntry& e : FConn->Search(FConn->Base(), LDAP_SCOPE_SUBTREE, QLatin1String(Filter),
-                                                  {QString::fromLatin1(NameAttr)})) {
+                                                  {QString::fromLatin1(NameAttr)}, &FListComplete)) {
             const QString name = e.First(NameAttr);
             if (name.isEmpty())
                 continue;
@@ -602,6 +604,7 @@ private:
     }
 
     TLdapConnPtr FConn;
+    bool FListComplete = true;
     QString FDomain;
     QString FUserName;
     QString FPassword;

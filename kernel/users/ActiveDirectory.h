@@ -77,6 +77,10 @@ public:
     virtual void GetGroupsName(TStringDynArray& Names) = 0;
     virtual void GetGroupsNameList(QStringList& List) = 0;
     virtual bool GetGroupObj(const QString& Name, IADGroupPtr& Group) = 0;
+    // Whether the last listing got every entry: false when the server's
+    // size limit cut it (a log line says so), so that an absent name is
+    // not taken for one the directory lacks.
+    virtual bool ListComplete() const = 0;
 };
 using IADMgrPtr = std::shared_ptr<IADMgr>;
 

@@ -33,7 +33,8 @@ public:
     static constexpr const char* Domain = "karbo.test";
 
     // Starts the server; Started() says whether it runs, Error() why not.
-    explicit SlapdServer(const QString& Ldif)
+    // Limits are global settings of slapd.conf ("sizelimit 2").
+    explicit SlapdServer(const QString& Ldif, const QString& Limits = QString())
     {
         const QString slapd = Tool("slapd");
         const QString slapadd = Tool("slapadd");
@@ -60,6 +61,7 @@ public:
                                    "pidfile %1\n"
                                    "TLSCertificateFile %2\n"
                                    "TLSCertificateKeyFile %3\n"
+                                   "%6\n"
                                    "database mdb\n"
                                    "suffix \"%4\"\n"
                                    "rootdn \"cn=admin,%4\"\n"
@@ -68,7 +70,7 @@ public:
                                    "access to attrs=userPassword by anonymous auth by * none\n"
                                    "access to * by * read\n")
                         .arg(FDir.file(QStringLiteral("slapd.pid")), CaFile(), FDir.file(QStringLiteral("key.pem")),
-                             QLatin1String(Base), FDir.file(QStringLiteral("db"))));
+                             QLatin1String(Base), FDir.file(QStringLiteral("db")), Limits));
         const QString ldif = FDir.file(QStringLiteral("data.ldif"));
         Write(ldif, Ldif);
         if (!Run(slapadd, {QStringLiteral("-f"), conf, QStringLiteral("-l"), ldif}))

@@ -832,7 +832,12 @@ bool TfrmUser::FormCloseQuery()
         if (directory->Open(domain)) {
             TStringDynArray names;
             directory->GetUsersName(names);
-            if (!ArrayContainsString(names, login)
+            // A list cut by the server's size limit proves nothing: the
+            // login is then looked up by itself.
+            IADUserPtr account;
+            const bool absent = !ArrayContainsString(names, login)
+                                && (directory->ListComplete() || !directory->GetUserObj(login, account));
+            if (absent
                 && !MessageQuestionFmt(QStringLiteral("Uživatel s přihlašovacím jménem \"%s\" má zaškrtnuto "
                                                       "\"Přihlásit pomocí účtu operačního systému\", ale není "
                                                       "obsažen v seznamu Active Directory domény %s.<br>Přesto "

@@ -109,6 +109,7 @@ TEST_F(ActiveDirectory, ListingsGiveBareNamesOrNamesWithTheirDn)
     mgr->GetUsersName(users);
     users.sort();
     EXPECT_EQ(users, QStringList({"a*", "ab", "batch", "novak", "svoboda"}));
+    EXPECT_TRUE(mgr->ListComplete());
 
     QStringList lines{QStringLiteral("stale")};
     mgr->GetUsersNameList(lines);
@@ -285,4 +286,26 @@ TEST_F(ActiveDirectory, APasswordIsNeverSentWithoutAProtectedChannelNorLogged)
     EXPECT_FALSE(lines.first().contains(QStringLiteral("Tajne")));
     // Without any password the process may still read the directory.
     EXPECT_TRUE(mgr->Open(QLatin1String(SlapdServer::Domain)));
+}
+
+TEST(ActiveDirectoryLimit, AListCutByTheServersSizeLimitIsLoggedAndMarkedIncomplete)
+{
+    SlapdServer server(DirectoryLdif(), QStringLiteral("sizelimit 2"));
+    ASSERT_TRUE(server.Started()) << server.Error().toStdString();
+    LdapClientEnvironment env(server.PlainUri(), QLatin1String(SlapdServer::Base), server.CaFile());
+    LogCapture log;
+    IADMgrPtr mgr = CreateADMgr();
+    ASSERT_TRUE(mgr->Open(QLatin1String(SlapdServer::Domain)));
+    TStringDynArray names;
+    mgr->GetUsersName(names);
+    EXPECT_LT(names.size(), 5);
+    EXPECT_FALSE(mgr->ListComplete());
+    const QStringList lines = log.Lines(mtWrn);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.first().contains(QStringLiteral("neúplný")));
+    // A single account is still found by its name.
+    IADUserPtr user;
+    EXPECT_TRUE(mgr->GetUserObj(QStringLiteral("svoboda"), user));
+    mgr->GetGroupsName(names);
+    EXPECT_FALSE(mgr->ListComplete());
 }
