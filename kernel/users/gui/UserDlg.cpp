@@ -2,6 +2,7 @@
 
 #include "kernel/base/DateTime.h"
 #include "kernel/base/DynArrays.h"
+#include "kernel/base/IniFile.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
 #include "kernel/base/ServiceTypes.h"
@@ -167,11 +168,21 @@ TfrmUser::TfrmUser(QWidget* Owner) : TxForm(Owner)
     buttons->addWidget(btnCancel);
     layout->addLayout(buttons);
 
-    FormStorage.OnRestorePlacement = [this](TCustomIniFile&, const QString&) {
+    // The placement keeps the page last shown, and the rights tree its own
+    // layout beside it.
+    FormStorage.OnRestorePlacement = [this](TCustomIniFile& Ini, const QString& Section) {
+        const int page = Ini.ReadInteger(Section, QStringLiteral("ActivePage"), 0);
+        // A new user always starts on the first page.
+        if (FMode != dmNEW && page >= 0 && page < pgcUserInfo->PageCount()) {
+            pgcUserInfo->SetActivePageIndex(page);
+            if (FMode == dmEDIT)
+                EditFocus()->setFocus();
+        }
         if (RightsFrame && Map && Map->GetCfg())
             RightsFrame->LoadConfiguration(Map->GetCfg()->GetDyn(), FormStorage.Section);
     };
-    FormStorage.OnSavePlacement = [this](TCustomIniFile&, const QString&) {
+    FormStorage.OnSavePlacement = [this](TCustomIniFile& Ini, const QString& Section) {
+        Ini.WriteInteger(Section, QStringLiteral("ActivePage"), pgcUserInfo->ActivePageIndex());
         if (RightsFrame && Map && Map->GetCfg())
             RightsFrame->SaveConfiguration(Map->GetCfg()->GetDyn(), FormStorage.Section);
     };
@@ -446,6 +457,16 @@ void TfrmUser::done(int r)
     TxForm::done(FInfo ? 2 : r);
 }
 
+QWidget* TfrmUser::EditFocus() const
+{
+    const int page = pgcUserInfo->ActivePageIndex();
+    if (page == 1)
+        return lsbIsMember;
+    if (page == 2)
+        return RightsFrame->trvRights;
+    return cbeName;
+}
+
 void TfrmUser::FormShow()
 {
     QWidget* focus = nullptr;
@@ -455,14 +476,10 @@ void TfrmUser::FormShow()
         pgcUserInfo->SetActivePageIndex(0);
         focus = edtLoginName;
         break;
-    case dmEDIT: {
+    case dmEDIT:
         setWindowTitle(QStringLiteral("Oprava údajů uživatele"));
-        const int page = pgcUserInfo->ActivePageIndex();
-        focus = page == 1 ? static_cast<QWidget*>(lsbIsMember)
-                : page == 2 ? static_cast<QWidget*>(RightsFrame->trvRights)
-                            : static_cast<QWidget*>(cbeName);
+        focus = EditFocus();
         break;
-    }
     case dmDELETE:
         setWindowTitle(QStringLiteral("Rušení záznamu uživatele"));
         if (FInfo) {

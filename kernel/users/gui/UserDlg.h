@@ -121,6 +121,8 @@ private:
     void BuildRightsPage(class QWidget* Page);
     void BuildHistoryPage(class QWidget* Page);
     void FormShow();
+    // Where an edit starts: by the page shown.
+    QWidget* EditFocus() const;
     void PageChanged();
     void LockRule();
     void ForcedPasswordClick();
