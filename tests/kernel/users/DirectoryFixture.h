@@ -41,8 +41,10 @@ inline QString DirectoryLdif()
         "memberUid: batch\n\n");
 }
 
-// One server for the suite; each test points the client at it anew.
-class DirectoryTest : public ::testing::Test
+// One server for the suite; each test points the client at it anew before
+// the base's own set-up runs.
+template <class TBase = ::testing::Test>
+class DirectorySuite : public TBase
 {
 public:
     static void SetUpTestSuite() { FServer = new SlapdServer(DirectoryLdif()); }
@@ -58,11 +60,17 @@ protected:
         ASSERT_TRUE(FServer->Started()) << FServer->Error().toStdString();
         FEnv = std::make_unique<LdapClientEnvironment>(FServer->PlainUri(), QLatin1String(SlapdServer::Base),
                                                        FServer->CaFile());
+        TBase::SetUp();
     }
-    void TearDown() override { FEnv.reset(); }
+    void TearDown() override
+    {
+        TBase::TearDown();
+        FEnv.reset();
+    }
 
     static inline SlapdServer* FServer = nullptr;
     std::unique_ptr<LdapClientEnvironment> FEnv;
 };
+using DirectoryTest = DirectorySuite<>;
 
 } // namespace karbo::test

@@ -23,23 +23,14 @@ namespace importfromadtest {
 
 using namespace karbo::test;
 
-class ImportFromAD : public UsersStore
+class ImportFromAD : public DirectorySuite<UsersStore>
 {
-public:
-    static void SetUpTestSuite() { FServer = new SlapdServer(DirectoryLdif()); }
-    static void TearDownTestSuite()
-    {
-        delete FServer;
-        FServer = nullptr;
-    }
-
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(FServer->Started()) << FServer->Error().toStdString();
-        FEnv = std::make_unique<LdapClientEnvironment>(FServer->PlainUri(), QLatin1String(SlapdServer::Base),
-                                                       FServer->CaFile());
-        UsersStore::SetUp();
+        DirectorySuite<UsersStore>::SetUp();
+        if (HasFatalFailure())
+            return;
         // Novák is known already, under another letter case and under an
         // identifier of his own.
         TUserRec known;
@@ -48,11 +39,6 @@ protected:
         known.Common.Name.Last = QStringLiteral("Novák");
         ASSERT_TRUE(Sys->UsersFile()->RecordWrite(known));
         FProgress = std::make_shared<TProgressLines>();
-    }
-    void TearDown() override
-    {
-        UsersStore::TearDown();
-        FEnv.reset();
     }
     // The login names of the rows in tree order, shown or not, each with
     // "+" when checked.
@@ -77,8 +63,6 @@ protected:
         return MakeUserID(asc.GetAppOwner(), asc.GetAppName(), Login);
     }
 
-    static inline SlapdServer* FServer = nullptr;
-    std::unique_ptr<LdapClientEnvironment> FEnv;
     std::shared_ptr<TProgressLines> FProgress;
 };
 
