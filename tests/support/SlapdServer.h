@@ -3,7 +3,7 @@
 // user in a temporary folder, with its own configuration (core, cosine,
 // inetorgperson and nis schemas, an mdb database), a certificate made with
 // openssl for StartTLS, a local ldapi socket and a free port on 127.0.0.1,
-// loaded with slapadd from the caller's LDIF. Stopped with the object.
+// loaded with slapadd from the caller's LDIF; ldaps on a second port. Stopped with the object.
 //
 // A missing slapd is a failure of the test, never a skip: the tests that use
 // it would otherwise pass on a machine that cannot run them.
@@ -77,11 +77,13 @@ public:
             return;
         for (int attempt = 0; attempt < 5 && !FStarted; ++attempt) {
             FPort = FreePort();
+            FTlsPort = FreePort();
             FProcess = std::make_unique<QProcess>();
             FProcess->setProcessChannelMode(QProcess::MergedChannels);
             // -d keeps slapd in the foreground, a child of this process.
             FProcess->start(slapd, {QStringLiteral("-d"), QStringLiteral("0"), QStringLiteral("-f"), conf,
-                                    QStringLiteral("-h"), PlainUri() + QLatin1Char(' ') + LdapiUri()});
+                                    QStringLiteral("-h"),
+                                    PlainUri() + QLatin1Char(' ') + TlsUri() + QLatin1Char(' ') + LdapiUri()});
             if (!FProcess->waitForStarted(10000)) {
                 FError = QStringLiteral("slapd did not start: ") + FProcess->errorString();
                 return;
@@ -100,6 +102,7 @@ public:
     bool Started() const { return FStarted; }
     const QString& Error() const { return FError; }
     QString PlainUri() const { return QStringLiteral("ldap://127.0.0.1:%1").arg(FPort); }
+    QString TlsUri() const { return QStringLiteral("ldaps://127.0.0.1:%1").arg(FTlsPort); }
     QString LdapiUri() const
     {
         return QStringLiteral("ldapi://")
@@ -201,6 +204,7 @@ private:
     TempDir FDir;
     std::unique_ptr<QProcess> FProcess;
     int FPort = 0;
+    int FTlsPort = 0;
     bool FStarted = false;
     QString FError;
 };

@@ -244,7 +244,7 @@ TEST_F(ActiveDirectory, NamesWithFilterCharactersMatchOnlyThemselves)
     EXPECT_EQ(LdapDnEscape(QStringLiteral(" a,b+c=")), QStringLiteral("\\ a\\,b\\+c\\="));
 }
 
-TEST_F(ActiveDirectory, APasswordBindsOverStartTlsAndTheLocalSocket)
+TEST_F(ActiveDirectory, APasswordBindsOverStartTlsLdapsAndTheLocalSocket)
 {
     IADMgrPtr mgr = CreateADMgr();
     EXPECT_TRUE(mgr->Open(QLatin1String(SlapdServer::Domain), QStringLiteral("novak"), QStringLiteral("Tajne-1234")));
@@ -256,6 +256,11 @@ TEST_F(ActiveDirectory, APasswordBindsOverStartTlsAndTheLocalSocket)
     FEnv->Set("LDAPURI", FServer->LdapiUri());
     IADMgrPtr local = CreateADMgr();
     EXPECT_TRUE(local->Open(QLatin1String(SlapdServer::Domain), QStringLiteral("novak"), QStringLiteral("Tajne-1234")));
+
+    FEnv->Set("LDAPURI", FServer->TlsUri());
+    IADMgrPtr tls = CreateADMgr();
+    EXPECT_TRUE(tls->Open(QLatin1String(SlapdServer::Domain), QStringLiteral("novak"), QStringLiteral("Tajne-1234")));
+    EXPECT_FALSE(tls->Open(QLatin1String(SlapdServer::Domain), QStringLiteral("novak"), QStringLiteral("spatne")));
 }
 
 TEST_F(ActiveDirectory, AWrongOrEmptyPasswordDoesNotBind)
