@@ -529,6 +529,14 @@ bool TUsersFile::PasswordReset(uint32_t UserID)
     });
 }
 
+bool TUsersFile::PasswordRemove(uint32_t UserID)
+{
+    return ModifyStored(UserID, [&](void* Record) {
+        FTable->SetValue(Record, FHPassword, QString());
+        FTable->SetValue(Record, QStringLiteral("ChangePassword"), false);
+    });
+}
+
 bool TUsersFile::PasswordHistoryClear(uint32_t UserID)
 {
     return ModifyStored(UserID, [&](void* Record) { FTable->RecordNullField(Record, FPasswordHistory); });

@@ -95,6 +95,10 @@ public:
     // Stores the form of the empty password and demands a new password at
     // the next login: what a new, an imported and a reset account get.
     virtual bool PasswordReset(uint32_t UserID) = 0;
+    // Stores no password form at all and demands no change: the account
+    // cannot log in by password (no form matches, an empty password is no
+    // change either). What accounts of the operating-system login get.
+    virtual bool PasswordRemove(uint32_t UserID) = 0;
     // Whether the user has earlier passwords stored; the history itself
     // never leaves the table.
     virtual bool PasswordHistoryExists(uint32_t UserID) = 0;
@@ -151,6 +155,7 @@ public:
     uint32_t FindByPersonalNumber(int32_t PersonalNumber) override;
     void UpdateIndividualRights(uint32_t aUserID) override;
     bool PasswordReset(uint32_t UserID) override;
+    bool PasswordRemove(uint32_t UserID) override;
     bool PasswordHistoryExists(uint32_t UserID) override;
     bool PasswordHistoryClear(uint32_t UserID) override;
 

@@ -704,6 +704,26 @@ TEST_F(UsersFile, AResetAccountLogsInWithTheEmptyPasswordOnlyTogetherWithANewOne
     EXPECT_EQ(id, 50u);
 }
 
+TEST_F(UsersFile, AnAccountWithoutPasswordLogsInByNoPasswordAtAll)
+{
+    ASSERT_TRUE(File->RecordWrite(User(50, "pepa", "Josef", "Dvořák")));
+    ASSERT_TRUE(File->PasswordReset(50));
+    ASSERT_TRUE(File->PasswordRemove(50));
+    EXPECT_TRUE(Stored(50, QStringLiteral("HPassword")).toString().isEmpty());
+    EXPECT_FALSE(Stored(50, QStringLiteral("ChangePassword")).toBool());
+    TMsgType type = mtDbg;
+    bool change = false;
+    uint32_t id = 0;
+    EXPECT_FALSE(Login(QStringLiteral("pepa"), QString(), QString(), type, change, id));
+    EXPECT_FALSE(change) << "no change is offered for an account without a password";
+    // The empty form with a new password is what took over reset accounts.
+    EXPECT_FALSE(Login(QStringLiteral("pepa"), QString(), QStringLiteral("Převzetí 12345"), type, change, id));
+    EXPECT_FALSE(Login(QStringLiteral("pepa"), QStringLiteral("cokoli"), QString(), type, change, id));
+    EXPECT_FALSE(Login(QStringLiteral("pepa"), QStringLiteral("cokoli"), QStringLiteral("Převzetí 12345"), type, change, id));
+    EXPECT_TRUE(Stored(50, QStringLiteral("HPassword")).toString().isEmpty());
+    EXPECT_FALSE(File->PasswordRemove(999));
+}
+
 struct RefusedLoginCase
 {
     const char* name;
