@@ -1,0 +1,445 @@
+// The backend seam's contract, the same cases on the SQLite and the
+// PostgreSQL store: values without loss, identifiers, aliases kept apart,
+// transactions that survive an expected failure, busy, run limits.
+#include "tests/platform/engine/pg/PgBackends.h"
+
+#include <QThread>
+#include <cmath>
+#include <limits>
+
+namespace karbo::test::backendconformance {
+using namespace karbo::test::pgbackends;
+
+class BackendTest : public ::testing::TestWithParam<TKind>
+{
+protected:
+    void SetUp() override
+    {
+        KARBO_REQUIRE_KIND(GetParam());
+        FStores = std::make_unique<TStores>(GetParam());
+    }
+    TStores& Stores() { return *FStores; }
+    std::unique_ptr<TStores> FStores;
+};
+
+std::string KindCase(const ::testing::TestParamInfo<TKind>& i) { return KindName(i.param); }
+
+// ---- values of every kind, written and read back equal
+
+struct TValueCase
+{
+    const char* name;
+    TnxFieldType Type;
+    TnxValue Value;
+};
+void PrintTo(const TValueCase& c, std::ostream* os) { *os << c.name; }
+
+QString LongText()
+{
+    QString s;
+    while (s.size() < 65536)
+        s += QStringLiteral("Žluťoučký kůň 'úpěl' \"ďábelské\" ódy; ");
+    return s.left(65536);
+}
+
+const TValueCase ValueCases[] = {
+    {"Int32Min", nxtInt32, TnxValue::Int(std::numeric_limits<qint32>::min())},
+    {"Int32Max", nxtInt32, TnxValue::Int(std::numeric_limits<qint32>::max())},
+    {"Word32Max", nxtWord32, TnxValue::Int(std::numeric_limits<quint32>::max())},
+    {"Word32Zero", nxtWord32, TnxValue::Int(0)},
+    {"Int64Min", nxtInt64, TnxValue::Int(std::numeric_limits<qint64>::min())},
+    {"Int64Max", nxtInt64, TnxValue::Int(std::numeric_limits<qint64>::max())},
+    {"Byte255", nxtByte, TnxValue::Int(255)},
+    {"Int8Negative", nxtInt8, TnxValue::Int(-128)},
+    {"Word16Max", nxtWord16, TnxValue::Int(65535)},
+    {"BooleanTrue", nxtBoolean, TnxValue::Int(1)},
+    {"DateDays", nxtDate, TnxValue::Int(45291)},
+    // 2024-01-01 12:34:56.789 as the stored date-time double.
+    {"DateTimeWithMs", nxtDateTime, TnxValue::Float(45292.0 + (12 * 3600 + 34 * 60 + 56.789) / 86400.0)},
+    {"TimeFraction", nxtTime, TnxValue::Float(0.999988425925926)},
+    {"DoubleSmallest", nxtDouble, TnxValue::Float(std::numeric_limits<double>::denorm_min())},
+    {"DoubleThird", nxtDouble, TnxValue::Float(1.0 / 3.0)},
+    {"CurrencyNegative", nxtCurrency, TnxValue::Float(-1234567.8901)},
+    {"CzechText", nxtWideString, TnxValue::Text(QStringLiteral("Příliš žluťoučký kůň úpěl ďábelské ódy ČŘŽŠĎŤŇ"))},
+    {"Quotes", nxtWideString, TnxValue::Text(QStringLiteral("O'Brien \"uvozovky\" `a` \\ ?1 $1"))},
+    {"Injection", nxtWideString, TnxValue::Text(QStringLiteral("'; DROP TABLE x; --"))},
+    {"Text64K", nxtBlobMemo, TnxValue::Text(LongText())},
+    {"EmptyText", nxtWideString, TnxValue::Text(QString())},
+    {"BlobWithZeros", nxtBlob, TnxValue::Bytes(QByteArray("\0\1\2\0\xff\0x\\x00", 10))},
+    {"BlobAllBytes", nxtBlobGraphic, [] {
+         QByteArray b;
+         for (int i = 0; i < 256; ++i)
+             b += static_cast<char>(i);
+         return TnxValue::Bytes(b);
+     }()},
+    {"ByteArray", nxtByteArray, TnxValue::Bytes(QByteArray("\\x41", 4))},
+    {"NullInt", nxtInt32, TnxValue()},
+    {"NullText", nxtWideString, TnxValue()},
+    {"NullBlob", nxtBlob, TnxValue()},
+};
+
+class BackendValueTest : public ::testing::TestWithParam<std::tuple<TKind, TValueCase>>
+{
+};
+
+TEST_P(BackendValueTest, WrittenAndReadBackEqual)
+{
+    const TKind kind = std::get<0>(GetParam());
+    KARBO_REQUIRE_KIND(kind);
+    const TValueCase& c = std::get<1>(GetParam());
+    TStores stores(kind);
+    auto db = stores.Open();
+    RunSql(*db, QStringLiteral("CREATE TABLE \"Data\" (id integer, v %1)").arg(db->ColumnType(c.Type)));
+    RunSql(*db, QStringLiteral("INSERT INTO \"Data\" (id, v) VALUES (?1, ?2)"), {TnxValue::Int(1), c.Value});
+    const auto rows = Rows(*db, QStringLiteral("SELECT v FROM \"Data\" WHERE id = ?1"), {TnxValue::Int(1)});
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_TRUE(rows[0][0] == c.Value) << rows[0][0].AsText().left(200).toStdString();
+    // Found by its own value, bound: never spliced into the text.
+    if (!c.Value.IsNull() && !c.Value.IsBytes() && c.Type != nxtBlobMemo) {
+        const auto found = Rows(*db, QStringLiteral("SELECT id FROM \"Data\" WHERE v = ?1"), {c.Value});
+        ASSERT_EQ(found.size(), 1);
+        EXPECT_EQ(found[0][0].AsInt(), 1);
+    }
+    // The raw view of the column gives the same bytes.
+    auto s = db->PrepareOnce(QStringLiteral("SELECT v FROM \"Data\""));
+    ASSERT_TRUE(s->Step());
+    int size = -1;
+    const char* p = s->ColumnBytes(0, size);
+    if (c.Value.IsBytes()) {
+        EXPECT_EQ(QByteArray(p, size), c.Value.BytesRef());
+    } else if (c.Value.IsText()) {
+        EXPECT_EQ(QString::fromUtf8(p, size), c.Value.TextRef());
+    }
+    EXPECT_EQ(s->ColumnIsNull(0), c.Value.IsNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, BackendValueTest,
+                         ::testing::Combine(::testing::Values(bkSqlite, bkPostgres), ::testing::ValuesIn(ValueCases)),
+                         [](const auto& i) {
+                             return std::string(KindName(std::get<0>(i.param))) + "_" + std::get<1>(i.param).name;
+                         });
+
+// ---- identifiers and aliases
+
+TEST_P(BackendTest, IdentifiersWithQuoteSpaceAndCzechLetters)
+{
+    auto db = Stores().Open();
+    const QString table = QStringLiteral("Tab \"ulka\" příliš");
+    const QString column = QStringLiteral("sloupec 'č'");
+    RunSql(*db, QStringLiteral("CREATE TABLE %1 (%2 integer)").arg(db->QuoteIdent(table), db->QuoteIdent(column)));
+    RunSql(*db, QStringLiteral("INSERT INTO %1 (%2) VALUES (?1)").arg(db->QuoteIdent(table), db->QuoteIdent(column)),
+        {TnxValue::Int(7)});
+    EXPECT_TRUE(db->TableExists(QString(), table));
+    EXPECT_FALSE(db->TableExists(QString(), table + u'x'));
+    auto s = db->PrepareOnce(QStringLiteral("SELECT %1 FROM %2").arg(db->QuoteIdent(column), db->QuoteIdent(table)));
+    ASSERT_TRUE(s->Step());
+    EXPECT_EQ(s->ColumnName(0), column);
+    EXPECT_EQ(s->ColumnInt(0), 7);
+}
+
+TEST_P(BackendTest, TwoAliasesEachWithTableDataKeptApart)
+{
+    auto a = Stores().Open(QStringLiteral("a"));
+    auto b = Stores().Open(QStringLiteral("b"));
+    for (auto* db : {a.get(), b.get()})
+        RunSql(*db, QStringLiteral("CREATE TABLE \"Data\" (v text)"));
+    RunSql(*a, QStringLiteral("INSERT INTO \"Data\" VALUES (?1)"), {TnxValue::Text(QStringLiteral("A"))});
+    RunSql(*b, QStringLiteral("INSERT INTO \"Data\" VALUES (?1)"), {TnxValue::Text(QStringLiteral("B1"))});
+    RunSql(*b, QStringLiteral("INSERT INTO \"Data\" VALUES (?1)"), {TnxValue::Text(QStringLiteral("B2"))});
+    EXPECT_EQ(Count(*a, QStringLiteral("Data")), 1);
+    EXPECT_EQ(Count(*b, QStringLiteral("Data")), 2);
+    // The other store reached under a name of the query's own.
+    a->AttachStore(QStringLiteral("other"), Stores().StoreRef(QStringLiteral("b")));
+    EXPECT_TRUE(a->StoreSchemas().contains(QStringLiteral("other")));
+    const auto rows = Rows(*a, QStringLiteral("SELECT v FROM \"other\".\"Data\" ORDER BY v"));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0][0].AsText(), QStringLiteral("B1"));
+    EXPECT_TRUE(a->TableExists(QStringLiteral("other"), QStringLiteral("Data")));
+}
+
+TEST_P(BackendTest, MissingStoreIsNotMadeWhenCreateIsOff)
+{
+    TBackendOptions o;
+    o.Create = false;
+    EXPECT_NE(CodeOf([&] { Stores().Open(QStringLiteral("never"), o); }), nxOK);
+}
+
+// ---- statements
+
+TEST_P(BackendTest, MoreThanOneStatementIsRefused)
+{
+    auto db = Stores().Open();
+    RunSql(*db, QStringLiteral("CREATE TABLE t (v integer)"));
+    EXPECT_NE(CodeOf([&] { db->PrepareOnce(QStringLiteral("INSERT INTO t VALUES (1); DROP TABLE t")); }), nxOK);
+    EXPECT_TRUE(db->TableExists(QString(), QStringLiteral("t")));
+}
+
+TEST_P(BackendTest, CachedStatementRunsAgainWithNewValuesAndResetDropsTheRest)
+{
+    auto db = Stores().Open();
+    RunSql(*db, QStringLiteral("CREATE TABLE t (v integer)"));
+    IBackendStatement& ins = db->Prepare(QStringLiteral("INSERT INTO t VALUES (?1)"));
+    for (int i = 0; i < 50; ++i) {
+        TStatementUse u(ins);
+        ins.Bind(1, TnxValue::Int(i));
+        EXPECT_FALSE(ins.Step());
+    }
+    EXPECT_EQ(&db->Prepare(QStringLiteral("INSERT INTO t VALUES (?1)")), &ins);
+    IBackendStatement& sel = db->Prepare(QStringLiteral("SELECT v FROM t ORDER BY v"));
+    {
+        TStatementUse u(sel);
+        ASSERT_TRUE(sel.Step());
+        EXPECT_EQ(sel.ColumnInt(0), 0);
+        ASSERT_TRUE(sel.Step());
+        EXPECT_EQ(sel.ColumnInt(0), 1);
+    }
+    // Reset: the next run starts from the first row again.
+    TStatementUse u(sel);
+    ASSERT_TRUE(sel.Step());
+    EXPECT_EQ(sel.ColumnInt(0), 0);
+}
+
+TEST_P(BackendTest, ReadsInterleaveOnOneConnection)
+{
+    // A read left standing while others run gives its rows on, as SQLite's do.
+    auto db = Stores().Open();
+    RunSql(*db, QStringLiteral("CREATE TABLE t (v integer)"));
+    for (int i = 0; i < 300; ++i)
+        RunSql(*db, QStringLiteral("INSERT INTO t VALUES (?1)"), {TnxValue::Int(i)});
+    auto outer = db->PrepareOnce(QStringLiteral("SELECT v FROM t ORDER BY v"));
+    qint64 sum = 0, n = 0;
+    while (outer->Step()) {
+        auto inner = db->PrepareOnce(QStringLiteral("SELECT count(*) FROM t WHERE v <= ?1"));
+        inner->Bind(1, outer->Column(0));
+        ASSERT_TRUE(inner->Step());
+        EXPECT_EQ(inner->ColumnInt(0), outer->ColumnInt(0) + 1);
+        sum += outer->ColumnInt(0);
+        ++n;
+    }
+    EXPECT_EQ(n, 300);
+    EXPECT_EQ(sum, 299 * 300 / 2);
+}
+
+TEST_P(BackendTest, ChangesCountsTheRowsOfTheLastWrite)
+{
+    auto db = Stores().Open();
+    RunSql(*db, QStringLiteral("CREATE TABLE t (v integer)"));
+    for (int i = 0; i < 5; ++i)
+        RunSql(*db, QStringLiteral("INSERT INTO t VALUES (?1)"), {TnxValue::Int(i)});
+    RunSql(*db, QStringLiteral("UPDATE t SET v = v + 10 WHERE v >= ?1"), {TnxValue::Int(2)});
+    EXPECT_EQ(db->Changes(), 3);
+    db->Begin();
+    RunSql(*db, QStringLiteral("DELETE FROM t WHERE v < ?1"), {TnxValue::Int(2)});
+    EXPECT_EQ(db->Changes(), 2);
+    db->Commit();
+}
+
+TEST_P(BackendTest, RecordNumberKeyNumbersNewRowsAndLastInsertIdTellsIt)
+{
+    auto db = Stores().Open();
+    RunSql(*db, QStringLiteral("CREATE TABLE t (nr %1, v text)").arg(db->KeyColumnType()));
+    RunSql(*db, QStringLiteral("INSERT INTO t (v) VALUES (?1)"), {TnxValue::Text(QStringLiteral("a"))});
+    RunSql(*db, QStringLiteral("INSERT INTO t (v) VALUES (?1)"), {TnxValue::Text(QStringLiteral("b"))});
+    EXPECT_EQ(db->LastInsertId(), 2);
+    const auto rows = Rows(*db, QStringLiteral("SELECT nr FROM t ORDER BY nr"));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[1][0].AsInt(), 2);
+}
+
+TEST_P(BackendTest, NullSortsFirstAscendingAndLastDescending)
+{
+    auto db = Stores().Open();
+    RunSql(*db, QStringLiteral("CREATE TABLE t (v integer)"));
+    for (const TnxValue& v : {TnxValue::Int(2), TnxValue(), TnxValue::Int(1)})
+        RunSql(*db, QStringLiteral("INSERT INTO t VALUES (?1)"), {v});
+    auto asc = Rows(*db, QStringLiteral("SELECT v FROM t ORDER BY ") + db->OrderTerm(QStringLiteral("v"), false));
+    auto desc = Rows(*db, QStringLiteral("SELECT v FROM t ORDER BY ") + db->OrderTerm(QStringLiteral("v"), true));
+    ASSERT_EQ(asc.size(), 3);
+    ASSERT_EQ(desc.size(), 3);
+    EXPECT_TRUE(asc[0][0].IsNull());
+    EXPECT_EQ(asc[2][0].AsInt(), 2);
+    EXPECT_EQ(desc[0][0].AsInt(), 2);
+    EXPECT_TRUE(desc[2][0].IsNull());
+}
+
+// ---- transactions
+
+TEST_P(BackendTest, DuplicateKeyInTransactionFailsAndTheTransactionGoesOn)
+{
+    auto db = Stores().Open();
+    RunSql(*db, QStringLiteral("CREATE TABLE t (k integer PRIMARY KEY, v text)"));
+    db->Begin();
+    RunSql(*db, QStringLiteral("INSERT INTO t VALUES (?1, ?2)"), {TnxValue::Int(1), TnxValue::Text(QStringLiteral("a"))});
+    EXPECT_EQ(CodeOf([&] {
+                  RunSql(*db, QStringLiteral("INSERT INTO t VALUES (?1, ?2)"),
+                      {TnxValue::Int(1), TnxValue::Text(QStringLiteral("b"))});
+              }),
+              nxeKeyViolation);
+    RunSql(*db, QStringLiteral("INSERT INTO t VALUES (?1, ?2)"), {TnxValue::Int(2), TnxValue::Text(QStringLiteral("c"))});
+    db->Commit();
+    EXPECT_EQ(db->TransactionLevel(), 0);
+    const auto rows = Rows(*db, QStringLiteral("SELECT k, v FROM t ORDER BY k"));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0][1].AsText(), QStringLiteral("a"));
+    EXPECT_EQ(rows[1][1].AsText(), QStringLiteral("c"));
+}
+
+TEST_P(BackendTest, StatementThatCannotBePreparedLeavesTheTransactionAlive)
+{
+    auto db = Stores().Open();
+    RunSql(*db, QStringLiteral("CREATE TABLE t (v integer)"));
+    db->Begin();
+    RunSql(*db, QStringLiteral("INSERT INTO t VALUES (1)"));
+    EXPECT_NE(CodeOf([&] { db->PrepareOnce(QStringLiteral("SELECT nothing FROM nowhere")); }), nxOK);
+    RunSql(*db, QStringLiteral("INSERT INTO t VALUES (2)"));
+    db->Commit();
+    EXPECT_EQ(Count(*db, QStringLiteral("t")), 2);
+}
+
+TEST_P(BackendTest, NestedLevelRolledBackKeepsTheOuterWork)
+{
+    auto db = Stores().Open();
+    RunSql(*db, QStringLiteral("CREATE TABLE t (v integer)"));
+    db->Begin();
+    RunSql(*db, QStringLiteral("INSERT INTO t VALUES (1)"));
+    db->Begin();
+    EXPECT_EQ(db->TransactionLevel(), 2);
+    RunSql(*db, QStringLiteral("INSERT INTO t VALUES (2)"));
+    db->Begin();
+    RunSql(*db, QStringLiteral("INSERT INTO t VALUES (3)"));
+    db->Commit();
+    db->Rollback();
+    EXPECT_EQ(db->TransactionLevel(), 1);
+    RunSql(*db, QStringLiteral("INSERT INTO t VALUES (4)"));
+    db->Commit();
+    const auto rows = Rows(*db, QStringLiteral("SELECT v FROM t ORDER BY v"));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0][0].AsInt(), 1);
+    EXPECT_EQ(rows[1][0].AsInt(), 4);
+}
+
+TEST_P(BackendTest, RollbackLeavesNothing)
+{
+    auto db = Stores().Open();
+    auto other = Stores().Open();
+    RunSql(*db, QStringLiteral("CREATE TABLE t (v integer)"));
+    db->Begin();
+    for (int i = 0; i < 10; ++i)
+        RunSql(*db, QStringLiteral("INSERT INTO t VALUES (?1)"), {TnxValue::Int(i)});
+    EXPECT_EQ(Count(*db, QStringLiteral("t")), 10);
+    db->Rollback();
+    EXPECT_EQ(Count(*db, QStringLiteral("t")), 0);
+    EXPECT_EQ(Count(*other, QStringLiteral("t")), 0);
+    EXPECT_EQ(CodeOf([&] { db->Commit(); }), nxeNoTransaction);
+}
+
+TEST_P(BackendTest, CommittedWorkIsSeenByAnotherConnection)
+{
+    auto db = Stores().Open();
+    auto other = Stores().Open();
+    RunSql(*db, QStringLiteral("CREATE TABLE t (v integer)"));
+    db->Begin();
+    RunSql(*db, QStringLiteral("INSERT INTO t VALUES (1)"));
+    EXPECT_EQ(Count(*other, QStringLiteral("t")), 0);
+    db->Commit();
+    EXPECT_EQ(Count(*other, QStringLiteral("t")), 1);
+}
+
+// ---- busy, run limit, stop
+
+TEST_P(BackendTest, WriteBlockedByAnotherConnectionGivesTheBusyCode)
+{
+    auto db = Stores().Open();
+    auto holder = Stores().Open();
+    RunSql(*db, QStringLiteral("CREATE TABLE t (k integer PRIMARY KEY, v integer)"));
+    RunSql(*db, QStringLiteral("INSERT INTO t VALUES (1, 0)"));
+    holder->Begin();
+    RunSql(*holder, QStringLiteral("UPDATE t SET v = 1 WHERE k = 1"));
+    db->SetBusyTimeout(200);
+    EXPECT_EQ(CodeOf([&] { RunSql(*db, QStringLiteral("UPDATE t SET v = 2 WHERE k = 1")); }), nxeTimeout);
+    holder->Commit();
+    // Free again once the holder is done.
+    RunSql(*db, QStringLiteral("UPDATE t SET v = 2 WHERE k = 1"));
+    EXPECT_EQ(Rows(*db, QStringLiteral("SELECT v FROM t"))[0][0].AsInt(), 2);
+}
+
+TEST_P(BackendTest, StatementPastTheRunLimitGivesTheTimeoutCode)
+{
+    auto db = Stores().Open();
+    db->SetRunLimit(200);
+    EXPECT_EQ(CodeOf([&] {
+                  Rows(*db, QStringLiteral("WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < "
+                                           "2000000000) SELECT count(*) FROM r"));
+              }),
+              nxeTimeout);
+    db->SetRunLimit(0);
+    EXPECT_EQ(Rows(*db, QStringLiteral("SELECT 1 + 1"))[0][0].AsInt(), 2);
+}
+
+TEST_P(BackendTest, StopFlagEndsARunningStatement)
+{
+    auto db = Stores().Open();
+    std::atomic<bool> stop{false};
+    db->SetStopFlag(&stop);
+    std::unique_ptr<QThread> setter(QThread::create([&] {
+        QThread::msleep(100);
+        stop = true;
+    }));
+    setter->start();
+    EXPECT_EQ(CodeOf([&] {
+                  Rows(*db, QStringLiteral("WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < "
+                                           "2000000000) SELECT count(*) FROM r"));
+              }),
+              nxeAborted);
+    setter->wait();
+    stop = false;
+    EXPECT_EQ(Rows(*db, QStringLiteral("SELECT 2 + 1"))[0][0].AsInt(), 3);
+}
+
+// ---- change times
+
+TEST_P(BackendTest, ChangeTimesAdvanceWithEveryWrite)
+{
+    auto db = Stores().Open();
+    RunSql(*db, QStringLiteral("CREATE TABLE t (v integer)"));
+    db->EnsureChangeTimes(QStringLiteral("nx$times"));
+    db->TrackChangeTimes(QStringLiteral("nx$times"), QStringLiteral("t"), QStringLiteral("nx$t_"), 5);
+    auto stamp = [&] {
+        const auto r = Rows(*db, QStringLiteral("SELECT changed FROM \"nx$times\" WHERE table_id = 5"));
+        return r.isEmpty() ? qint64(-1) : r[0][0].AsInt();
+    };
+    const qint64 first = stamp();
+    EXPECT_GT(first, 0);
+    auto other = Stores().Open();
+    RunSql(*other, QStringLiteral("INSERT INTO t VALUES (1)"));
+    const qint64 second = stamp();
+    EXPECT_GE(second, first);
+    RunSql(*other, QStringLiteral("CREATE TABLE u (v integer)"));
+    db->TrackChangeTimes(QStringLiteral("nx$times"), QStringLiteral("u"), QStringLiteral("nx$u_"), 6);
+    RunSql(*other, QStringLiteral("INSERT INTO t VALUES (2)"));
+    // Another table took the latest time in between: this one moves past it.
+    EXPECT_GT(stamp(), second);
+}
+
+// ---- snapshots
+
+TEST_P(BackendTest, SnapshotHoldsStillUntilItEnds)
+{
+    auto db = Stores().Open();
+    auto other = Stores().Open();
+    RunSql(*db, QStringLiteral("CREATE TABLE t (v integer)"));
+    EXPECT_EQ(db->ReadStamp(false), 0u);
+    db->BeginReadSnapshot();
+    EXPECT_EQ(Count(*db, QStringLiteral("t")), 0);
+    const quint64 stamp = db->ReadStamp(false);
+    EXPECT_NE(stamp, 0u);
+    RunSql(*other, QStringLiteral("INSERT INTO t VALUES (1)"));
+    EXPECT_EQ(Count(*db, QStringLiteral("t")), 0);
+    EXPECT_EQ(db->ReadStamp(false), stamp);
+    db->EndReadSnapshot();
+    EXPECT_EQ(Count(*db, QStringLiteral("t")), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, BackendTest, ::testing::Values(bkSqlite, bkPostgres), KindCase);
+
+} // namespace karbo::test::backendconformance
