@@ -274,11 +274,15 @@ int RunChild(const QString& filter, const QStringList& env, const QString& user 
 {
     QStringList args;
     QString program = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+    // The child runs its one case whole, whatever shard this program runs.
+    const QStringList unset{QStringLiteral("-u"), QStringLiteral("GTEST_SHARD_INDEX"), QStringLiteral("-u"),
+                            QStringLiteral("GTEST_TOTAL_SHARDS"), QStringLiteral("-u"),
+                            QStringLiteral("GTEST_SHARD_STATUS_FILE"), QStringLiteral("-u"), QStringLiteral("GTEST_FILTER")};
     if (!user.isEmpty() && geteuid() == 0) {
-        args << QStringLiteral("-u") << user << QStringLiteral("--") << QStringLiteral("env") << env << program;
+        args << QStringLiteral("-u") << user << QStringLiteral("--") << QStringLiteral("env") << unset << env << program;
         program = QStringLiteral("runuser");
     } else {
-        args << QStringLiteral("env") << env << program;
+        args << QStringLiteral("env") << unset << env << program;
         program = QStringLiteral("/usr/bin/env");
         args.removeFirst();
     }
