@@ -22,7 +22,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
 
 class TPgCluster
 {
@@ -63,7 +62,8 @@ public:
         return QString::fromUtf8(f.readAll()).trimmed();
     }
 
-    // In a test: fails it (or skips it under KARBO_SKIP_PG=1) without a server.
+    // In a test (gtest included): fails it, or skips it under KARBO_SKIP_PG=1,
+    // without a server.
 #define KARBO_REQUIRE_PG()                                                                              \
     do {                                                                                                \
         if (qEnvironmentVariableIntValue("KARBO_SKIP_PG") == 1)                                         \
