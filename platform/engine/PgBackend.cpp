@@ -427,14 +427,21 @@ public:
         if (sql.trimmed().isEmpty() || sql.trimmed() == QStringLiteral(";"))
             RaiseEngine(nxeInvalidParameter, QStringLiteral("empty statement"));
         int count = 0;
-        const QString text = PgStatementText(sql, FSchemaMap, count);
+        QList<bool> used;
+        const QString text = PgStatementText(sql, FSchemaMap, count, &used);
         const QByteArray name = "nx_" + QByteArray::number(++FStatementNumber);
         const QByteArray utf = text.toUtf8();
+        // The server infers each parameter's type from where it stands; one
+        // the text skips (?1 and ?3 without ?2) stands nowhere and is text.
+        std::vector<Oid> declared(static_cast<size_t>(count), 0);
+        for (int i = 0; i < count; ++i)
+            if (!used[i])
+                declared[static_cast<size_t>(i)] = 25;
         Acquire();
         // Prepared and described in one round trip; inside a transaction under
         // a save point, since a statement the server cannot prepare would end it.
         std::vector<TResult> r = Pipeline(FLevel > 0 || FPinned, [&] {
-            return PQsendPrepare(FConn, name.constData(), utf.constData(), 0, nullptr) &&
+            return PQsendPrepare(FConn, name.constData(), utf.constData(), count, declared.data()) &&
                    PQsendDescribePrepared(FConn, name.constData());
         });
         const PGresult* described = r.size() > 1 ? r[1].get() : nullptr;
@@ -862,8 +869,18 @@ private:
                                "IF NOT EXISTS (SELECT 1 FROM pg_catalog.pg_collation c JOIN pg_catalog.pg_namespace n "
                                "ON n.oid = c.collnamespace WHERE n.nspname = %1 AND c.collname = 'nx_cz_ci') THEN "
                                "CREATE COLLATION %2.nx_cz_ci (provider = icu, locale = 'cs-CZ-u-ks-level2', "
-                               "deterministic = false); END IF; END $$")
-                    .arg(SqlQuotedStr(FSchema), QuoteIdent(FSchema)),
+                               "deterministic = false); END IF; "
+                               // LIKE … IGNORE CASE of the dialect: the server refuses LIKE under a
+                               // collation without case, so both sides are lower-cased (Unicode,
+                               // by ICU) and compared under the Czech one.
+                               "IF NOT EXISTS (SELECT 1 FROM pg_catalog.pg_proc p JOIN pg_catalog.pg_namespace n "
+                               "ON n.oid = p.pronamespace WHERE n.nspname = %1 AND p.proname = 'karbo_ilike') THEN "
+                               "CREATE FUNCTION %2.karbo_ilike(v text, p text, e text) RETURNS boolean LANGUAGE sql "
+                               "IMMUTABLE AS 'SELECT lower(v COLLATE %3.nx_cz) LIKE lower(p COLLATE %3.nx_cz) ESCAPE e'; "
+                               "CREATE FUNCTION %2.karbo_ilike(v text, p text) RETURNS boolean LANGUAGE sql "
+                               "IMMUTABLE AS 'SELECT lower(v COLLATE %3.nx_cz) LIKE lower(p COLLATE %3.nx_cz) ESCAPE ''''';"
+                               " END IF; END $$")
+                    .arg(SqlQuotedStr(FSchema), QuoteIdent(FSchema), SqlEscapeStr(QuoteIdent(FSchema))),
                 false);
         RawExec(QStringLiteral("SET search_path = ") + QuoteIdent(FSchema), false);
         // The client's backends, so that the memory schema of a client whose
@@ -1411,8 +1428,10 @@ TnxResult PgResultCode(const QByteArray& s)
     return nxeGeneral;
 }
 
-QString PgStatementText(const QString& sql, const QHash<QString, QString>& schemas, int& count)
+QString PgStatementText(const QString& sql, const QHash<QString, QString>& schemas, int& count, QList<bool>* used)
 {
+    if (used)
+        used->clear();
     QString out;
     out.reserve(sql.size() + 16);
     count = 0;
@@ -1498,6 +1517,11 @@ QString PgStatementText(const QString& sql, const QHash<QString, QString>& schem
             if (j == i + 1)
                 next = number;
             count = std::max(count, number);
+            if (used) {
+                while (used->size() < number)
+                    used->append(false);
+                (*used)[number - 1] = true;
+            }
             out += u'$' + QString::number(number);
             i = j;
         } else if (c.isLetter() || c == u'_') {

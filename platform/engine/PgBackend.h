@@ -40,7 +40,9 @@ TnxResult PgResultCode(const QByteArray& sqlState);
 // The statement text as the server takes it: parameters "?" and "?N" as "$N",
 // and every schema prefix named in Schemas (lower-case keys) replaced by its
 // value (quoted). Strings, quoted identifiers and comments stay untouched.
-// Count gets the number of parameters.
-QString PgStatementText(const QString& sql, const QHash<QString, QString>& schemas, int& count);
+// Count gets the number of parameters (the highest number), Used (when
+// given) which of them the text names.
+QString PgStatementText(const QString& sql, const QHash<QString, QString>& schemas, int& count,
+                        QList<bool>* used = nullptr);
 
 QString PgBackendVersion();

@@ -2,6 +2,7 @@
 // PostgreSQL store: values without loss, identifiers, aliases kept apart,
 // transactions that survive an expected failure, busy, run limits.
 #include "tests/platform/engine/pg/PgBackends.h"
+#include "platform/engine/SqlLiterals.h"
 
 #include <QThread>
 #include <cmath>
@@ -441,5 +442,291 @@ TEST_P(BackendTest, SnapshotHoldsStillUntilItEnds)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, BackendTest, ::testing::Values(bkSqlite, bkPostgres), KindCase);
+
+} // namespace karbo::test::backendconformance
+
+namespace karbo::test::backendconformance {
+
+// ---- the same answers from both stores
+
+// What a statement gives on each store, as text rows.
+QStringList Answer(IBackendConnection& c, const QString& sql, const TnxValues& args = {})
+{
+    QStringList out;
+    for (const TnxValues& row : Rows(c, sql, args)) {
+        QStringList cells;
+        for (const TnxValue& v : row)
+            cells << (v.IsNull() ? QStringLiteral("∅") : v.AsText());
+        out << cells.join(u'|');
+    }
+    return out;
+}
+
+class BothStoresTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        KARBO_REQUIRE_PG();
+        FSqlite = FSqliteStores.Open();
+        FPg = FPgStores.Open();
+    }
+    // Runs Make on both stores.
+    void OnBoth(const std::function<void(IBackendConnection&)>& make)
+    {
+        make(*FSqlite);
+        make(*FPg);
+    }
+    TStores FSqliteStores{bkSqlite}, FPgStores{bkPostgres};
+    std::unique_ptr<IBackendConnection> FSqlite, FPg;
+};
+
+const QStringList CzechWords{
+    QStringLiteral("chata"), QStringLiteral("Chata"), QStringLiteral("CHATA"), QStringLiteral("hrad"),
+    QStringLiteral("Hrad"), QStringLiteral("ihned"), QStringLiteral("cesta"), QStringLiteral("Čáp"),
+    QStringLiteral("čáp"), QStringLiteral("ČÁP"), QStringLiteral("cap"), QStringLiteral("Cap"),
+    QStringLiteral("čep"), QStringLiteral("Ďábel"), QStringLiteral("dábel"), QStringLiteral("ďas"),
+    QStringLiteral("das"), QStringLiteral("Dub"), QStringLiteral("žába"), QStringLiteral("zebra"),
+    QStringLiteral("Řeka"), QStringLiteral("rak"), QStringLiteral("říše"), QStringLiteral("šíp"),
+    QStringLiteral("sýr"), QStringLiteral("tůň"), QStringLiteral("Ťava"), QStringLiteral("účet"),
+    QStringLiteral("Ucho"), QStringLiteral("Ústí"), QStringLiteral("a"), QStringLiteral("A"),
+    QStringLiteral("á"), QStringLiteral("Á"), QStringLiteral("b"), QStringLiteral("hlava"),
+    QStringLiteral("chlad"), QStringLiteral("Ch"), QStringLiteral("h"), QStringLiteral("i")};
+
+TEST_F(BothStoresTest, CzechWordsSortAlikeWithAndWithoutCase)
+{
+    OnBoth([](IBackendConnection& c) {
+        RunSql(c, QStringLiteral("CREATE TABLE w (v text)"));
+        RunSql(c, QStringLiteral("CREATE INDEX w_cs ON w (v%1)").arg(c.Collation(false)));
+        RunSql(c, QStringLiteral("CREATE INDEX w_ci ON w (v%1)").arg(c.Collation(true)));
+        for (const QString& w : CzechWords)
+            RunSql(c, QStringLiteral("INSERT INTO w VALUES (?1)"), {TnxValue::Text(w)});
+    });
+    auto sorted = [](IBackendConnection& c, bool ci) {
+        // Keys equal without case are ordered among themselves by case.
+        return Answer(c, QStringLiteral("SELECT v FROM w ORDER BY v%1, v%2").arg(c.Collation(ci), c.Collation(false)));
+    };
+    const QStringList sqliteCs = sorted(*FSqlite, false);
+    EXPECT_EQ(sorted(*FPg, false), sqliteCs);
+    EXPECT_EQ(sorted(*FPg, true), sorted(*FSqlite, true));
+    // "ch" comes after "h".
+    EXPECT_LT(sqliteCs.indexOf(QStringLiteral("hrad")), sqliteCs.indexOf(QStringLiteral("chata")));
+    EXPECT_LT(sqliteCs.indexOf(QStringLiteral("chlad")), sqliteCs.indexOf(QStringLiteral("ihned")));
+    // Equal without case, apart with accents.
+    for (auto* c : {FSqlite.get(), FPg.get()}) {
+        EXPECT_EQ(Answer(*c, QStringLiteral("SELECT count(*) FROM w WHERE v%1 = ?1").arg(c->Collation(true)),
+                         {TnxValue::Text(QStringLiteral("čáp"))}),
+                  QStringList{QStringLiteral("3")});
+        EXPECT_EQ(Answer(*c, QStringLiteral("SELECT count(*) FROM w WHERE v%1 = ?1").arg(c->Collation(false)),
+                         {TnxValue::Text(QStringLiteral("čáp"))}),
+                  QStringList{QStringLiteral("1")});
+    }
+}
+
+// ---- keyset moves over 10 000 rows
+
+struct TMoveCase
+{
+    const char* name;
+    const char* Where;  // %1 the key column with its collation
+    const char* Order;  // "asc" or "desc"
+    int Limit;          // 0: all
+    int Key1, Key2;     // row numbers whose keys are bound to ?1 and ?2
+};
+void PrintTo(const TMoveCase& c, std::ostream* os) { *os << c.name; }
+
+QString KeyOf(int i)
+{
+    static const QStringList stems{QStringLiteral("chalupa"), QStringLiteral("Hrad"), QStringLiteral("čáp"),
+                                   QStringLiteral("Cesta"), QStringLiteral("ďábel"), QStringLiteral("Ústí"),
+                                   QStringLiteral("zebra"), QStringLiteral("Žába"), QStringLiteral("řeka"),
+                                   QStringLiteral("Rak")};
+    if (i % 97 == 0)
+        return QString(); // NULL keys
+    return stems[(i * 7) % stems.size()] + QStringLiteral(" %1").arg((i * 7919) % 1000, 3, 10, QChar(u'0'));
+}
+
+// The 10 000 rows are made once for all moves.
+class BothStoresMoveTest : public ::testing::TestWithParam<TMoveCase>
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!TPgCluster::Get().Ok())
+            return;
+        FStores = new TStores[2]{TStores(bkSqlite), TStores(bkPostgres)};
+        FSqlite = FStores[0].Open().release();
+        FPg = FStores[1].Open().release();
+        for (IBackendConnection* c : {FSqlite, FPg}) {
+            RunSql(*c, QStringLiteral("CREATE TABLE r (nr integer PRIMARY KEY, k text%1)").arg(c->Collation(true)));
+            RunSql(*c, QStringLiteral("CREATE INDEX r_k ON r (k%1, nr)").arg(c->Collation(true)));
+            c->Begin();
+            IBackendStatement& s = c->Prepare(QStringLiteral("INSERT INTO r (nr, k) VALUES (?1, ?2)"));
+            for (int i = 1; i <= 10000; ++i) {
+                TStatementUse u(s);
+                s.Bind(1, TnxValue::Int(i));
+                const QString k = KeyOf(i);
+                s.Bind(2, k.isNull() ? TnxValue() : TnxValue::Text(k));
+                s.Step();
+            }
+            c->Commit();
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        delete FSqlite;
+        delete FPg;
+        delete[] FStores;
+        FSqlite = FPg = nullptr;
+        FStores = nullptr;
+    }
+    void SetUp() override { KARBO_REQUIRE_PG(); }
+    static inline TStores* FStores = nullptr;
+    static inline IBackendConnection* FSqlite = nullptr;
+    static inline IBackendConnection* FPg = nullptr;
+};
+
+TEST_P(BothStoresMoveTest, SameRowsInTheSameOrder)
+{
+    const TMoveCase& m = GetParam();
+    auto answer = [&](IBackendConnection& c) {
+        const bool desc = QByteArrayView(m.Order) == "desc";
+        const QString order = c.OrderTerm(QStringLiteral("k") + c.Collation(true), desc) + QStringLiteral(", ") +
+                              c.OrderTerm(QStringLiteral("nr"), desc);
+        QString sql = QStringLiteral("SELECT nr, k FROM r WHERE %1 ORDER BY %2")
+                          .arg(QString::fromLatin1(m.Where).replace(QStringLiteral("%1"), QStringLiteral("k") + c.Collation(true)),
+                               order);
+        if (m.Limit > 0)
+            sql += c.Limit(m.Limit);
+        TnxValues args;
+        for (int row : {m.Key1, m.Key2})
+            if (row > 0) {
+                args << TnxValue::Text(KeyOf(row));
+            }
+        if (QString::fromLatin1(m.Where).contains(QLatin1String("?3")))
+            args << TnxValue::Int(m.Key1);
+        return Answer(c, sql, args);
+    };
+    const QStringList expected = answer(*FSqlite);
+    EXPECT_FALSE(expected.isEmpty());
+    EXPECT_EQ(answer(*FPg), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, BothStoresMoveTest,
+    ::testing::Values(TMoveCase{"First", "1 = 1", "asc", 3, 0, 0}, TMoveCase{"Last", "1 = 1", "desc", 3, 0, 0},
+                      TMoveCase{"Next", "(%1 > ?1 OR (%1 = ?1 AND nr > ?3))", "asc", 20, 500, 0},
+                      TMoveCase{"Prior", "(%1 < ?1 OR (%1 = ?1 AND nr < ?3))", "desc", 20, 500, 0},
+                      TMoveCase{"NearestAtOrAfter", "%1 >= ?1", "asc", 1, 1234, 0},
+                      TMoveCase{"NearestBefore", "%1 < ?1", "desc", 1, 1234, 0},
+                      TMoveCase{"NextAfterLastIsNothingButPrior", "%1 <= ?1", "desc", 5, 10000, 0},
+                      TMoveCase{"RangeWithEnds", "%1 >= ?1 AND %1 <= ?2", "asc", 0, 4242, 17},
+                      TMoveCase{"RangeWithoutEnds", "%1 > ?1 AND %1 < ?2", "asc", 0, 4242, 17},
+                      TMoveCase{"NullKeysFirst", "%1 IS NULL OR %1 < ?1", "asc", 30, 17, 0}),
+    karbo::test::CaseName());
+
+// ---- LIKE without case, wildcards in values
+
+TEST_F(BothStoresTest, LikeIgnoreCaseFindsCzechCaseVariantsAndEscapedWildcardsOnlyThemselves)
+{
+    const QStringList values{QStringLiteral("Čáp"), QStringLiteral("čáp"), QStringLiteral("ČÁP"),
+                             QStringLiteral("cap"), QStringLiteral("50%"), QStringLiteral("50 kusů"),
+                             QStringLiteral("a_b"), QStringLiteral("axb")};
+    OnBoth([&](IBackendConnection& c) {
+        RunSql(c, QStringLiteral("CREATE TABLE l (v text%1)").arg(c.Collation(true)));
+        for (const QString& v : values)
+            RunSql(c, QStringLiteral("INSERT INTO l VALUES (?1)"), {TnxValue::Text(v)});
+    });
+    for (auto* c : {FSqlite.get(), FPg.get()}) {
+        auto find = [&](const QString& pattern) {
+            return Answer(*c, QStringLiteral("SELECT v FROM l WHERE karbo_ilike(v, ?1, ?2) ORDER BY v%1, v%2")
+                                  .arg(c->Collation(true), c->Collation(false)),
+                          {TnxValue::Text(pattern), TnxValue::Text(QStringLiteral("\\"))})
+                .join(u',');
+        };
+        const QString sqlite = c == FSqlite.get() ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL");
+        SCOPED_TRACE(sqlite.toStdString());
+        EXPECT_EQ(find(QStringLiteral("čÁp")), QStringLiteral("čáp,Čáp,ČÁP"));
+        EXPECT_EQ(find(QStringLiteral("č%")), QStringLiteral("čáp,Čáp,ČÁP"));
+        EXPECT_EQ(find(SqlLikeLiteral(QStringLiteral("50%"))), QStringLiteral("50%"));
+        EXPECT_EQ(find(SqlLikeLiteral(QStringLiteral("a_b"))), QStringLiteral("a_b"));
+        EXPECT_EQ(find(QStringLiteral("a_b")), QStringLiteral("a_b,axb"));
+    }
+}
+
+// ---- spatial reads
+
+TEST_F(BothStoresTest, SpatialReadsGiveTheSameObjectsInTheSameOrder)
+{
+    TSpatialIndexDesc d;
+    d.Key = QStringLiteral("id");
+    d.Group = {{QStringLiteral("layer"), 1}};
+    d.X1 = QStringLiteral("x1");
+    d.Y1 = QStringLiteral("y1");
+    d.X2 = QStringLiteral("x2");
+    d.Y2 = QStringLiteral("y2");
+    quint32 seed = 12345;
+    auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % static_cast<quint32>(range));
+    };
+    struct TObj
+    {
+        int Layer, X1, Y1, X2, Y2;
+    };
+    std::vector<TObj> objects;
+    for (int i = 0; i < 10000; ++i) {
+        const int x = next(1000000) - 500000, y = next(1000000) - 500000;
+        // Some with their corners swapped: the index takes them too.
+        const bool swapped = i % 13 == 0;
+        const int w = next(5000), h = next(5000);
+        objects.push_back({next(4), swapped ? x + w : x, y, swapped ? x : x + w, y + h});
+    }
+    OnBoth([&](IBackendConnection& c) {
+        RunSql(c, QStringLiteral("CREATE TABLE g (id integer PRIMARY KEY, layer integer, x1 integer, y1 integer, "
+                                 "x2 integer, y2 integer)"));
+        c.Begin();
+        IBackendStatement& s = c.Prepare(QStringLiteral("INSERT INTO g VALUES (?1, ?2, ?3, ?4, ?5, ?6)"));
+        for (size_t i = 0; i < objects.size(); ++i) {
+            TStatementUse u(s);
+            const TObj& o = objects[i];
+            s.Bind(1, TnxValue::Int(static_cast<qint64>(i + 1)));
+            s.Bind(2, TnxValue::Int(o.Layer));
+            s.Bind(3, TnxValue::Int(o.X1));
+            s.Bind(4, TnxValue::Int(o.Y1));
+            s.Bind(5, TnxValue::Int(o.X2));
+            s.Bind(6, TnxValue::Int(o.Y2));
+            s.Step();
+        }
+        // Half the rows come before the index and half after: both kept.
+        c.EnsureSpatialIndex(QString(), QStringLiteral("g"), QStringLiteral("g_area"), d);
+        c.Commit();
+        c.SpatialIndexConnect(QString(), QStringLiteral("g_area"));
+    });
+    // A write after the index exists is kept by the store inside its transaction.
+    for (auto* c : {FSqlite.get(), FPg.get()}) {
+        c->Begin();
+        RunSql(*c, QStringLiteral("UPDATE g SET x1 = 0, y1 = 0, x2 = 10, y2 = 10 WHERE id = 77"));
+        const QString cond = c->SpatialCondition(QString(), QStringLiteral("g_area"), QStringLiteral("id"), 0, 3, -5, -5,
+                                                 5, 5, 0);
+        EXPECT_TRUE(Answer(*c, QStringLiteral("SELECT id FROM g WHERE ") + cond).contains(QStringLiteral("77")));
+        c->Commit();
+    }
+    int found = 0;
+    for (int q = 0; q < 500; ++q) {
+        const qint64 x = next(1000000) - 500000, y = next(1000000) - 500000;
+        const qint64 w = next(40000), h = next(40000);
+        const qint64 g1 = next(4), g2 = g1 + next(2);
+        auto ids = [&](IBackendConnection& c) {
+            const QString cond =
+                c.SpatialCondition(QString(), QStringLiteral("g_area"), QStringLiteral("id"), g1, g2, x, y, x + w, y + h, 0);
+            return Answer(c, QStringLiteral("SELECT id FROM g WHERE %1 ORDER BY id").arg(cond));
+        };
+        const QStringList expected = ids(*FSqlite);
+        found += expected.size();
+        ASSERT_EQ(ids(*FPg), expected) << "rectangle " << q;
+    }
+    EXPECT_GT(found, 500);
+}
 
 } // namespace karbo::test::backendconformance
