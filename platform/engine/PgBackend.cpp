@@ -1013,7 +1013,7 @@ private:
                 nulls << "NULL";
             explain += "(" + nulls.join(", ") + ")";
         }
-        std::vector<TResult> r = Pipeline(true, [&] {
+        std::vector<TResult> r = Pipeline(FLevel > 0 || FPinned, [&] {
             return PQsendQueryParams(FConn, explain.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
         });
         if (r.empty() || PQresultStatus(r[0].get()) != PGRES_TUPLES_OK || PQntuples(r[0].get()) < 1)
@@ -1101,7 +1101,7 @@ private:
             RaiseLost();
         if (guard) {
             // The first result is the save point's, the last the release's.
-            if (failed)
+            if (failed && PQtransactionStatus(FConn) == PQTRANS_INERROR)
                 RawExec(QStringLiteral("ROLLBACK TO SAVEPOINT nx_statement; RELEASE SAVEPOINT nx_statement"), false);
             if (!results.empty())
                 results.erase(results.begin());

@@ -730,3 +730,77 @@ TEST_F(BothStoresTest, SpatialReadsGiveTheSameObjectsInTheSameOrder)
 }
 
 } // namespace karbo::test::backendconformance
+
+namespace karbo::test::backendconformance {
+
+// ---- user-written SQL
+
+struct TUserSqlCase
+{
+    const char* name;
+    const char* Sql;
+    bool Refused;
+    const char* Reaches; // the data tables reached, sorted, joined by ","
+};
+void PrintTo(const TUserSqlCase& c, std::ostream* os) { *os << c.name; }
+
+class BackendUserSqlTest : public ::testing::TestWithParam<std::tuple<TKind, TUserSqlCase>>
+{
+};
+
+TEST_P(BackendUserSqlTest, RefusedOrReachingWhatTheStoreResolved)
+{
+    const TKind kind = std::get<0>(GetParam());
+    KARBO_REQUIRE_KIND(kind);
+    const TUserSqlCase& c = std::get<1>(GetParam());
+    TStores stores(kind);
+    auto db = stores.Open();
+    RunSql(*db, QStringLiteral("CREATE TABLE t (id integer, v text)"));
+    RunSql(*db, QStringLiteral("CREATE TABLE \"Other Table\" (id integer, w text)"));
+    RunSql(*db, QStringLiteral("CREATE TABLE u (id integer)"));
+    RunSql(*db, QStringLiteral("CREATE VIEW vw AS SELECT id FROM u"));
+    TnxResult r = nxOK;
+    QString text;
+    try {
+        db->PrepareUserSql(QString::fromUtf8(c.Sql));
+    } catch (const EEngineError& e) {
+        r = e.Code();
+        text = e.Message();
+    }
+    if (c.Refused) {
+        EXPECT_EQ(r, nxeStatementRefused) << text.toStdString();
+        return;
+    }
+    ASSERT_EQ(r, nxOK) << text.toStdString();
+    QStringList names;
+    for (const auto& n : db->TakeUserSqlReach().Tables)
+        if (n.Name != QLatin1String("vw")) // SQLite names the view beside what it reads
+            names << n.Name;
+    names.removeDuplicates();
+    names.sort();
+    EXPECT_EQ(names.join(u','), QString::fromUtf8(c.Reaches));
+}
+
+const TUserSqlCase UserSqlCases[] = {
+    {"PlainRead", "SELECT v FROM t WHERE id = 1", false, "t"},
+    {"QuotedJoinAndSubquery",
+     "SELECT a.v FROM \"t\" a JOIN (SELECT id FROM \"Other Table\") b ON a.id = b.id", false, "Other Table,t"},
+    {"CommonTableExpression", "WITH c AS (SELECT id FROM u) SELECT count(*) FROM t WHERE id IN (SELECT id FROM c)",
+     false, "t,u"},
+    {"ThroughAView", "SELECT id FROM vw", false, "u"},
+    {"WriteOfData", "UPDATE t SET v = 'x' WHERE id IN (SELECT id FROM u)", false, "t,u"},
+    {"CreateTable", "CREATE TABLE x (v integer)", true, ""},
+    {"DropTable", "DROP TABLE t", true, ""},
+    {"CreateIndex", "CREATE INDEX i ON t (v)", true, ""},
+    {"Begin", "BEGIN", true, ""},
+    {"Commit", "COMMIT", true, ""},
+    {"LastingView", "CREATE VIEW v2 AS SELECT * FROM t", true, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(UserSql, BackendUserSqlTest,
+                         ::testing::Combine(::testing::Values(bkSqlite, bkPostgres), ::testing::ValuesIn(UserSqlCases)),
+                         [](const auto& i) {
+                             return std::string(KindName(std::get<0>(i.param))) + "_" + std::get<1>(i.param).name;
+                         });
+
+} // namespace karbo::test::backendconformance

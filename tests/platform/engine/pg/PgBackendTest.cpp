@@ -455,3 +455,29 @@ TEST_F(PgTest, MemoryTablesOfTwoClientsAreApartAndADeadClientsAreCleanedUp)
 }
 
 } // namespace karbo::test::pgbackendtest
+
+namespace karbo::test::pgbackendtest {
+
+TEST_F(PgTest, UserSqlNeverReachesTheEnginesOwnTablesAndARefusalKeepsTheTransaction)
+{
+    auto db = FStores.Open();
+    RunSql(*db, QStringLiteral("CREATE TABLE t (v integer)"));
+    db->EnsureChangeTimes(QStringLiteral("nx$times"));
+    db->Begin();
+    RunSql(*db, QStringLiteral("INSERT INTO t VALUES (1)"));
+    // Found in the plan however it is named: through a view of its own making too.
+    EXPECT_EQ(CodeOf([&] { db->PrepareUserSql(QStringLiteral("SELECT * FROM \"nx$times\"")); }), nxeStatementRefused);
+    EXPECT_EQ(CodeOf([&] {
+                  db->PrepareUserSql(QStringLiteral("SELECT * FROM t WHERE v IN (SELECT changed FROM \"NX$TIMES\")"));
+              }),
+              nxeNoSuchTable);
+    EXPECT_EQ(CodeOf([&] {
+                  db->PrepareUserSql(QStringLiteral("SELECT * FROM t WHERE v IN (SELECT changed FROM nx$times)"));
+              }),
+              nxeStatementRefused);
+    RunSql(*db, QStringLiteral("INSERT INTO t VALUES (2)"));
+    db->Commit();
+    EXPECT_EQ(Count(*db, QStringLiteral("t")), 2);
+}
+
+} // namespace karbo::test::pgbackendtest
