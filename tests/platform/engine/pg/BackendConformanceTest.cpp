@@ -804,3 +804,64 @@ INSTANTIATE_TEST_SUITE_P(UserSql, BackendUserSqlTest,
                          });
 
 } // namespace karbo::test::backendconformance
+
+namespace karbo::test::backendconformance {
+
+TEST_P(BackendTest, ReadOnlyStoreRefusesWrites)
+{
+    {
+        auto db = Stores().Open();
+        RunSql(*db, QStringLiteral("CREATE TABLE t (v integer)"));
+        RunSql(*db, QStringLiteral("INSERT INTO t VALUES (1)"));
+    }
+    TBackendOptions o;
+    o.ReadOnly = true;
+    auto ro = Stores().Open(QStringLiteral("a"), o);
+    EXPECT_EQ(Count(*ro, QStringLiteral("t")), 1);
+    EXPECT_EQ(CodeOf([&] { RunSql(*ro, QStringLiteral("INSERT INTO t VALUES (2)")); }), nxeReadOnly);
+    EXPECT_EQ(Count(*ro, QStringLiteral("t")), 1);
+}
+
+TEST_P(BackendTest, WritesInsideAReadThatIsStillGivingRows)
+{
+    auto db = Stores().Open();
+    RunSql(*db, QStringLiteral("CREATE TABLE t (v integer)"));
+    RunSql(*db, QStringLiteral("CREATE TABLE copy (v integer PRIMARY KEY)"));
+    for (int i = 0; i < 300; ++i)
+        RunSql(*db, QStringLiteral("INSERT INTO t VALUES (?1)"), {TnxValue::Int(i % 250)});
+    db->Begin();
+    auto read = db->PrepareOnce(QStringLiteral("SELECT v FROM t ORDER BY v"));
+    int duplicates = 0;
+    while (read->Step()) {
+        const TnxResult r =
+            CodeOf([&] { RunSql(*db, QStringLiteral("INSERT INTO copy VALUES (?1)"), {read->Column(0)}); });
+        if (r == nxeKeyViolation)
+            ++duplicates;
+        else
+            EXPECT_EQ(r, nxOK);
+    }
+    db->Commit();
+    EXPECT_EQ(duplicates, 50);
+    EXPECT_EQ(Count(*db, QStringLiteral("copy")), 250);
+}
+
+TEST_P(BackendTest, HeldReadStartsAgainAfterAWrite)
+{
+    auto db = Stores().Open();
+    RunSql(*db, QStringLiteral("CREATE TABLE t (v integer)"));
+    for (int i = 0; i < 5; ++i)
+        RunSql(*db, QStringLiteral("INSERT INTO t VALUES (?1)"), {TnxValue::Int(i)});
+    IBackendStatement& s = db->Prepare(QStringLiteral("SELECT v FROM t ORDER BY v"));
+    ASSERT_TRUE(s.Step());
+    ASSERT_TRUE(s.Step());
+    EXPECT_EQ(s.ColumnInt(0), 1);
+    db->HoldRead(s);
+    RunSql(*db, QStringLiteral("DELETE FROM t WHERE v = 0"));
+    // Reset by the write: the read runs anew and sees the store as it is now.
+    ASSERT_TRUE(s.Step());
+    EXPECT_EQ(s.ColumnInt(0), 1);
+    db->LetGoRead(s);
+    s.Reset();
+}
+
+} // namespace karbo::test::backendconformance
