@@ -52,8 +52,9 @@ public:
     QString Psql(const QString& sql, const QString& database = QStringLiteral("karbo")) const
     {
         const QString out = FFolder + QStringLiteral("/psql.out");
-        const QString cmd = QStringLiteral("PGPASSWORD=%1 %2/psql -X -q -A -t -h %3 -p %4 -U karbo -d %5 -c %6 > %7 2>&1")
-                                .arg(FPassword, FBin, FFolder)
+        // The password from a file of the owner's alone, never on a command line.
+        const QString cmd = QStringLiteral("PGPASSFILE=%1/pgpass %2/psql -X -q -A -t -h %3 -p %4 -U karbo -d %5 -c %6 > %7 2>&1")
+                                .arg(FFolder, FBin, FFolder)
                                 .arg(FPort)
                                 .arg(database, Shell(sql), out);
         Run(cmd);
@@ -201,6 +202,15 @@ private:
             return false;
         }
         FStarted = true;
+        {
+            QFile pass(FFolder + QStringLiteral("/pgpass"));
+            if (!pass.open(QIODevice::WriteOnly)) {
+                FError = QStringLiteral("cannot write the password file of psql");
+                return false;
+            }
+            pass.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            pass.write("*:*:*:karbo:" + FPassword.toLatin1() + '\n');
+        }
         {
             QFile pid(FFolder + QStringLiteral("/data/postmaster.pid"));
             if (pid.open(QIODevice::ReadOnly))
