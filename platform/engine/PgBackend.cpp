@@ -422,6 +422,13 @@ public:
     }
     std::unique_ptr<IBackendStatement> PrepareOnce(const QString& sql) override
     {
+        // While user SQL runs, every statement keeps to its rules.
+        if (FUserSql && !FUserSqlPaused && !FChecking)
+            return PrepareChecked(sql);
+        return PrepareRaw(sql);
+    }
+    std::unique_ptr<IBackendStatement> PrepareRaw(const QString& sql)
+    {
         if (sql.contains(QChar(0)))
             RaiseEngine(nxeInvalidParameter, QStringLiteral("NUL character in the statement"));
         if (sql.trimmed().isEmpty() || sql.trimmed() == QStringLiteral(";"))
@@ -772,8 +779,6 @@ public:
     }
     void Execute(TPgStatement& s)
     {
-        if (FUserSql && !FUserSqlPaused && !s.IsReadOnly() && FPinned)
-            RaiseEngine(nxeStatementRefused, QStringLiteral("dotaz určený ke čtení nesmí zapisovat"));
         if (!s.IsReadOnly()) {
             if (FLevel == 0)
                 Unpin();
@@ -994,7 +999,9 @@ private:
                                                  "tabulkami, ne dotazem")
                                 : QStringLiteral("dotaz nesmí měnit nastavení úložiště ani transakce (%1)").arg(w));
         }
-        auto st = PrepareOnce(sql);
+        FChecking = true;
+        const auto back = qScopeGuard([this] { FChecking = false; });
+        auto st = PrepareRaw(sql);
         NoteReach(*static_cast<TPgStatement*>(st.get()));
         return st;
     }
@@ -1002,11 +1009,28 @@ private:
     void NoteReach(TPgStatement& st)
     {
         const QString sql = st.Sql().trimmed();
-        if (sql.startsWith(QLatin1String("CREATE"), Qt::CaseInsensitive))
-            return;
         Acquire();
         QByteArray explain = "EXPLAIN (VERBOSE, FORMAT JSON) EXECUTE " + st.Name();
         const int n = static_cast<int>(st.Params().Values.size());
+        // A temporary table or view made from a query reaches what its query
+        // reaches; the view is noted as made.
+        static const QRegularExpression made(
+            QStringLiteral("^CREATE\\s+(?:TEMP|TEMPORARY)\\s+(TABLE|VIEW)\\s+(\"(?:[^\"]|\"\")*\"|[^\\s(]+)\\s+AS\\s+(.*)$"),
+            QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+        if (sql.startsWith(QLatin1String("CREATE"), Qt::CaseInsensitive)) {
+            const auto m = made.match(sql);
+            if (!m.hasMatch() || n > 0)
+                return;
+            if (m.captured(1).compare(QLatin1String("VIEW"), Qt::CaseInsensitive) == 0) {
+                QString view = m.captured(2);
+                if (view.startsWith(u'"'))
+                    view = view.mid(1, view.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+                // What it reads is resolved whenever it is read, as on SQLite.
+                FReach.ViewsMade.append({QStringLiteral("temp"), view});
+                return;
+            }
+            explain = "EXPLAIN (VERBOSE, FORMAT JSON) " + m.captured(3).toUtf8();
+        }
         if (n > 0) {
             QByteArrayList nulls;
             for (int i = 0; i < n; ++i)
@@ -1032,7 +1056,8 @@ private:
             const QString schema = m.captured(2).replace(QStringLiteral("\\\""), QStringLiteral("\""));
             if (name.startsWith(QLatin1String("nx$"), Qt::CaseInsensitive))
                 RaiseEngine(nxeStatementRefused, QStringLiteral("dotaz nesmí číst ani měnit slovník databáze (%1)").arg(name));
-            if (schema.startsWith(QLatin1String("pg_temp")))
+            if (schema.startsWith(QLatin1String("pg_temp")) || schema == QLatin1String("pg_catalog") ||
+                schema == QLatin1String("information_schema"))
                 continue;
             const QString shown = schema == FSchema ? QStringLiteral("main") : schema;
             if (seen.contains(shown + u'\x1f' + name))
@@ -1227,6 +1252,7 @@ private:
     int FBusyMs = 0, FRunLimit = 0;
     const std::atomic<bool>* FStopFlag = nullptr;
     bool FUserSql = false, FUserSqlPaused = false;
+    bool FChecking = false; // a statement of user SQL is being checked
     TUserSqlReach FReach;
 };
 

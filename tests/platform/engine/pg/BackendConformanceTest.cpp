@@ -741,6 +741,7 @@ struct TUserSqlCase
     const char* Sql;
     bool Refused;
     const char* Reaches; // the data tables reached, sorted, joined by ","
+    const char* ViewMade = "";
 };
 void PrintTo(const TUserSqlCase& c, std::ostream* os) { *os << c.name; }
 
@@ -773,7 +774,12 @@ TEST_P(BackendUserSqlTest, RefusedOrReachingWhatTheStoreResolved)
     }
     ASSERT_EQ(r, nxOK) << text.toStdString();
     QStringList names;
-    for (const auto& n : db->TakeUserSqlReach().Tables)
+    const IBackendConnection::TUserSqlReach reach = db->TakeUserSqlReach();
+    QStringList views;
+    for (const auto& n : reach.ViewsMade)
+        views << n.Name;
+    EXPECT_EQ(views.join(u','), QString::fromUtf8(c.ViewMade));
+    for (const auto& n : reach.Tables)
         if (n.Name != QLatin1String("vw")) // SQLite names the view beside what it reads
             names << n.Name;
     names.removeDuplicates();
@@ -789,6 +795,8 @@ const TUserSqlCase UserSqlCases[] = {
      false, "t,u"},
     {"ThroughAView", "SELECT id FROM vw", false, "u"},
     {"WriteOfData", "UPDATE t SET v = 'x' WHERE id IN (SELECT id FROM u)", false, "t,u"},
+    {"TempTableFromAQuery", "CREATE TEMP TABLE r AS SELECT a.v FROM t a, u WHERE a.id = u.id", false, "t,u"},
+    {"TempViewFromAQuery", "CREATE TEMP VIEW rv AS SELECT id FROM \"Other Table\"", false, "", "rv"},
     {"CreateTable", "CREATE TABLE x (v integer)", true, ""},
     {"DropTable", "DROP TABLE t", true, ""},
     {"CreateIndex", "CREATE INDEX i ON t (v)", true, ""},
@@ -862,6 +870,30 @@ TEST_P(BackendTest, HeldReadStartsAgainAfterAWrite)
     EXPECT_EQ(s.ColumnInt(0), 1);
     db->LetGoRead(s);
     s.Reset();
+}
+
+} // namespace karbo::test::backendconformance
+
+namespace karbo::test::backendconformance {
+
+TEST_P(BackendTest, EveryStatementOfAUserSqlScopeKeepsItsRulesUnlessPaused)
+{
+    auto db = Stores().Open();
+    RunSql(*db, QStringLiteral("CREATE TABLE t (v integer)"));
+    {
+        TUserSqlScope user(*db);
+        EXPECT_EQ(CodeOf([&] { db->PrepareOnce(QStringLiteral("DROP TABLE t")); }), nxeStatementRefused);
+        EXPECT_EQ(CodeOf([&] { RunSql(*db, QStringLiteral("INSERT INTO t VALUES (1)")); }), nxOK);
+        {
+            TUserSqlPause own(*db);
+            EXPECT_EQ(CodeOf([&] { db->PrepareOnce(QStringLiteral("CREATE TABLE own (v integer)")); }), nxOK);
+        }
+        QStringList reached;
+        for (const auto& n : db->TakeUserSqlReach().Tables)
+            reached << n.Name;
+        EXPECT_TRUE(reached.contains(QStringLiteral("t")));
+    }
+    EXPECT_EQ(CodeOf([&] { RunSql(*db, QStringLiteral("DROP TABLE t")); }), nxOK);
 }
 
 } // namespace karbo::test::backendconformance
