@@ -3,7 +3,7 @@
 // (dictionary, cursors, keysets, restructuring) speaks through these few
 // calls and writes SQL in the subset that SQLite and PostgreSQL share; the
 // pieces that differ (quoting, column types, collations, ordering of NULLs,
-// limits) come from the backend. Today there is one backend, on SQLite.
+// limits) come from the backend: SQLite here, PostgreSQL in PgBackend.h.
 #include "platform/engine/EngineTypes.h"
 
 #include <atomic>

@@ -1574,8 +1574,3 @@ std::unique_ptr<IBackendConnection> OpenPgBackend(const TPgConnectInfo& info, co
 {
     return std::make_unique<TPgConnection>(info, schema, options);
 }
-
-QString PgBackendVersion()
-{
-    return QStringLiteral("libpq: ") + QString::number(PQlibVersion());
-}

@@ -45,4 +45,3 @@ TnxResult PgResultCode(const QByteArray& sqlState);
 QString PgStatementText(const QString& sql, const QHash<QString, QString>& schemas, int& count,
                         QList<bool>* used = nullptr);
 
-QString PgBackendVersion();
