@@ -435,7 +435,17 @@ public:
             RaiseEngine(nxeInvalidParameter, QStringLiteral("empty statement"));
         int count = 0;
         QList<bool> used;
-        const QString text = PgStatementText(sql, FSchemaMap, count, &used);
+        QString text = PgStatementText(sql, FSchemaMap, count, &used);
+        // Tables held in memory are not written to the server's log.
+        static const QRegularExpression createTable(QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?(\"(?:[^\"]|\"\")*\"|[^\\s.(]+)\\s*\\."),
+                                                    QRegularExpression::CaseInsensitiveOption);
+        if (const auto m = createTable.match(sql); m.hasMatch() && !FMemorySchemas.isEmpty()) {
+            QString prefix = m.captured(1);
+            if (prefix.startsWith(u'"'))
+                prefix = prefix.mid(1, prefix.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+            if (FMemorySchemas.contains(prefix.toLower()))
+                text.replace(text.indexOf(QLatin1String("TABLE"), 0, Qt::CaseInsensitive), 5, QStringLiteral("UNLOGGED TABLE"));
+        }
         const QByteArray name = "nx_" + QByteArray::number(++FStatementNumber);
         const QByteArray utf = text.toUtf8();
         // The server infers each parameter's type from where it stands; one
@@ -573,8 +583,7 @@ public:
     {
         QStringList r{QString()};
         for (auto it = FSchemaMap.cbegin(); it != FSchemaMap.cend(); ++it)
-            if (!FMemorySchemas.contains(it.key()))
-                r << FSchemaNames.value(it.key());
+            r << FSchemaNames.value(it.key());
         return r;
     }
     QString IndexOn(const QString& schema, const QString& index, const QString& table) const override
@@ -590,6 +599,13 @@ public:
         FMemoryUsed = true;
         FMemorySchemas.insert(schema.toLower());
         MapSchema(schema, real);
+    }
+    void AttachSharedMemoryStore(const QString& schema, const QString& key) override
+    {
+        Q_UNUSED(key) // one shared store per database
+        Exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS nx_shared"));
+        FMemorySchemas.insert(schema.toLower());
+        MapSchema(schema, QStringLiteral("nx_shared"));
     }
     void AttachStore(const QString& schema, const QString& path) override
     {

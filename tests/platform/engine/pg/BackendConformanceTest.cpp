@@ -449,19 +449,6 @@ namespace karbo::test::backendconformance {
 
 // ---- the same answers from both stores
 
-// What a statement gives on each store, as text rows.
-QStringList Answer(IBackendConnection& c, const QString& sql, const TnxValues& args = {})
-{
-    QStringList out;
-    for (const TnxValues& row : Rows(c, sql, args)) {
-        QStringList cells;
-        for (const TnxValue& v : row)
-            cells << (v.IsNull() ? QStringLiteral("∅") : v.AsText());
-        out << cells.join(u'|');
-    }
-    return out;
-}
-
 class BothStoresTest : public ::testing::Test
 {
 protected:
@@ -894,6 +881,27 @@ TEST_P(BackendTest, EveryStatementOfAUserSqlScopeKeepsItsRulesUnlessPaused)
         EXPECT_TRUE(reached.contains(QStringLiteral("t")));
     }
     EXPECT_EQ(CodeOf([&] { RunSql(*db, QStringLiteral("DROP TABLE t")); }), nxOK);
+}
+
+} // namespace karbo::test::backendconformance
+
+namespace karbo::test::backendconformance {
+
+TEST_P(BackendTest, SharedMemoryStoreIsSeenByEveryConnectionAndListedAmongTheStores)
+{
+    auto a = Stores().Open(QStringLiteral("a"));
+    auto b = Stores().Open(QStringLiteral("b"));
+    const QString key = Stores().Alias(QStringLiteral("shared"));
+    a->AttachSharedMemoryStore(QStringLiteral("nx$shared"), key);
+    b->AttachSharedMemoryStore(QStringLiteral("nx$shared"), key);
+    a->AttachMemoryStore(QStringLiteral("nx$mem"), key);
+    RunSql(*a, QStringLiteral("CREATE TABLE IF NOT EXISTS \"nx$shared\".\"<TempLocks>\" (owner text)"));
+    RunSql(*a, QStringLiteral("DELETE FROM \"nx$shared\".\"<TempLocks>\""));
+    RunSql(*a, QStringLiteral("INSERT INTO \"nx$shared\".\"<TempLocks>\" VALUES (?1)"), {TnxValue::Text(QStringLiteral("a"))});
+    EXPECT_EQ(Answer(*b, QStringLiteral("SELECT owner FROM \"nx$shared\".\"<TempLocks>\"")), QStringList{QStringLiteral("a")});
+    // Apart from the memory store of the same key.
+    EXPECT_FALSE(a->TableExists(QStringLiteral("nx$mem"), QStringLiteral("<TempLocks>")));
+    EXPECT_TRUE(a->StoreSchemas().contains(QStringLiteral("nx$shared")));
 }
 
 } // namespace karbo::test::backendconformance

@@ -254,8 +254,8 @@ TEST_F(PgTest, MemoryStoreIsSharedByTheProcessAndGoneWithItsLastConnection)
         RunSql(*a, QStringLiteral("INSERT INTO \"nx$mem\".\"<Sel1>\" VALUES (5)"));
         EXPECT_TRUE(b->TableExists(QStringLiteral("nx$mem"), QStringLiteral("<Sel1>")));
         EXPECT_EQ(Rows(*b, QStringLiteral("SELECT v FROM \"nx$mem\".\"<Sel1>\""))[0][0].AsInt(), 5);
-        // Never listed among the stores a query may name.
-        EXPECT_FALSE(a->StoreSchemas().contains(QStringLiteral("nx$mem")));
+        // Listed among the stores a query reaches, as on SQLite.
+        EXPECT_TRUE(a->StoreSchemas().contains(QStringLiteral("nx$mem")));
         schema = TPgCluster::Get().Psql(
             QStringLiteral("SELECT nspname FROM pg_namespace WHERE nspname LIKE 'nx_client_%' AND "
                            "EXISTS (SELECT 1 FROM pg_class WHERE relnamespace = pg_namespace.oid AND relname = '<Sel1>')"));
@@ -413,6 +413,10 @@ TEST(DISABLED_PgMemoryChild, MakesASelectionAndHangs)
     // Unseen by the other client, which has a memory schema of its own.
     ASSERT_FALSE(db->TableExists(QStringLiteral("nx$mem"), QStringLiteral("<SelA>")));
     RunSql(*db, QStringLiteral("CREATE TABLE \"nx$mem\".\"<SelB>\" (v integer)"));
+    // The temporary locks are every client's.
+    db->AttachSharedMemoryStore(QStringLiteral("nx$shared"), QStringLiteral("key"));
+    RunSql(*db, QStringLiteral("INSERT INTO \"nx$shared\".\"<TempLocks>\" (owner) VALUES (?1)"),
+           {TnxValue::Text(QStringLiteral("B"))});
     QFile f(qEnvironmentVariable("KARBO_PG_CHILD_REPORT"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("made\n");
@@ -425,6 +429,14 @@ TEST_F(PgTest, MemoryTablesOfTwoClientsAreApartAndADeadClientsAreCleanedUp)
     auto a = FStores.Open();
     a->AttachMemoryStore(QStringLiteral("nx$mem"), QStringLiteral("key"));
     RunSql(*a, QStringLiteral("CREATE TABLE \"nx$mem\".\"<SelA>\" (v integer)"));
+    a->AttachSharedMemoryStore(QStringLiteral("nx$shared"), QStringLiteral("key"));
+    RunSql(*a, QStringLiteral("CREATE TABLE IF NOT EXISTS \"nx$shared\".\"<TempLocks>\" (owner text)"));
+    RunSql(*a, QStringLiteral("INSERT INTO \"nx$shared\".\"<TempLocks>\" (owner) VALUES (?1)"),
+           {TnxValue::Text(QStringLiteral("A"))});
+    // Tables held in memory are not written to the server's log.
+    EXPECT_EQ(TPgCluster::Get().Psql(QStringLiteral("SELECT string_agg(relpersistence::text, ',') FROM pg_class "
+                                                    "WHERE relname IN ('<SelA>', '<TempLocks>')")),
+              QStringLiteral("u,u"));
     const TPgConnectInfo info = TPgCluster::Get().Info();
     const QString report = QStringLiteral("/tmp/karbo-pg-mem-%1").arg(getpid());
     QFile::remove(report);
@@ -445,6 +457,8 @@ TEST_F(PgTest, MemoryTablesOfTwoClientsAreApartAndADeadClientsAreCleanedUp)
     };
     EXPECT_EQ(selB(), QStringLiteral("1"));
     EXPECT_FALSE(a->TableExists(QStringLiteral("nx$mem"), QStringLiteral("<SelB>")));
+    EXPECT_EQ(Answer(*a, QStringLiteral("SELECT owner FROM \"nx$shared\".\"<TempLocks>\" ORDER BY owner")),
+              (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
     kill(static_cast<pid_t>(child), SIGKILL);
     // The next client to connect finds B's backends gone and drops its schema.
     EXPECT_TRUE(Eventually([&] {

@@ -79,6 +79,19 @@ inline qint64 Count(IBackendConnection& c, const QString& table)
     return s->Step() ? s->ColumnInt(0) : -1;
 }
 
+// What a statement gives on each store, as text rows.
+inline QStringList Answer(IBackendConnection& c, const QString& sql, const TnxValues& args = {})
+{
+    QStringList out;
+    for (const TnxValues& row : Rows(c, sql, args)) {
+        QStringList cells;
+        for (const TnxValue& v : row)
+            cells << (v.IsNull() ? QStringLiteral("∅") : v.AsText());
+        out << cells.join(u'|');
+    }
+    return out;
+}
+
 // The engine's result code of what F raises; nxOK when it raises nothing.
 inline TnxResult CodeOf(const std::function<void()>& f)
 {
