@@ -3,8 +3,11 @@
 // schemas of one client, and the fixture's own cluster.
 #include "tests/platform/engine/pg/PgBackends.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <sys/stat.h>
 #include <QProcess>
 #include <QThread>
 #include <csignal>
@@ -268,38 +271,57 @@ TEST_F(PgTest, MemoryStoreIsSharedByTheProcessAndGoneWithItsLastConnection)
 // ---- child processes: another client, and the fixture seen from outside
 
 // Runs this test program again with Filter (a disabled test), Env added;
-// as User when given (only under root). Its exit code.
+// as User when given (only under root), and then waited for. Its exit code;
+// without Wait, 0 at once and its process in Pid.
 int RunChild(const QString& filter, const QStringList& env, const QString& user = QString(), qint64* pid = nullptr,
              bool wait = true)
 {
-    QStringList args;
     QString program = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
     // The child runs its one case whole, whatever shard this program runs.
-    const QStringList unset{QStringLiteral("-u"), QStringLiteral("GTEST_SHARD_INDEX"), QStringLiteral("-u"),
-                            QStringLiteral("GTEST_TOTAL_SHARDS"), QStringLiteral("-u"),
-                            QStringLiteral("GTEST_SHARD_STATUS_FILE"), QStringLiteral("-u"), QStringLiteral("GTEST_FILTER")};
-    if (!user.isEmpty() && geteuid() == 0) {
-        args << QStringLiteral("-u") << user << QStringLiteral("--") << QStringLiteral("env") << unset << env << program;
-        program = QStringLiteral("runuser");
-    } else {
-        args << QStringLiteral("env") << unset << env << program;
-        program = QStringLiteral("/usr/bin/env");
-        args.removeFirst();
+    QStringList args{QStringLiteral("-u"), QStringLiteral("GTEST_SHARD_INDEX"),
+                     QStringLiteral("-u"), QStringLiteral("GTEST_TOTAL_SHARDS"),
+                     QStringLiteral("-u"), QStringLiteral("GTEST_SHARD_STATUS_FILE"),
+                     QStringLiteral("-u"), QStringLiteral("GTEST_FILTER")};
+    args << env;
+    // Another user may not reach the build folder: a copy of the program in
+    // a folder that everyone may read runs instead.
+    QString copyFolder;
+    const bool asUser = !user.isEmpty() && geteuid() == 0;
+    if (asUser) {
+        QByteArray tmpl = "/tmp/karbo-pg-bin-XXXXXX";
+        if (mkdtemp(tmpl.data())) {
+            copyFolder = QString::fromLocal8Bit(tmpl);
+            chmod(tmpl.constData(), 0755);
+            const QString copied = copyFolder + QStringLiteral("/program");
+            if (QFile::copy(program, copied)) {
+                QFile::setPermissions(copied, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                                                  QFile::ReadOther | QFile::ExeOther);
+                program = copied;
+            }
+        }
     }
-    args << QStringLiteral("--gtest_also_run_disabled_tests") << QStringLiteral("--gtest_filter=") + filter;
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.setStandardOutputFile(QProcess::nullDevice());
-    if (!wait) {
+    args << program << QStringLiteral("--gtest_also_run_disabled_tests") << QStringLiteral("--gtest_filter=") + filter;
+    QString runner = QStringLiteral("/usr/bin/env");
+    if (asUser) {
+        args = QStringList{QStringLiteral("-u"), user, QStringLiteral("--"), runner} + args;
+        runner = QStringLiteral("runuser");
+    }
+    if (!wait && !asUser) {
         qint64 started = 0;
-        QProcess::startDetached(program, args, QString(), &started);
+        QProcess::startDetached(runner, args, QString(), &started);
         if (pid)
             *pid = started;
         return 0;
     }
-    p.start(program, args);
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.start(runner, args);
     p.waitForFinished(120000);
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    const int rc = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    if (!copyFolder.isEmpty())
+        QDir(copyFolder).removeRecursively();
+    return rc;
 }
 
 QStringList ReadReport(const QString& path)
