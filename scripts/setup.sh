@@ -14,6 +14,7 @@ PACKAGES=(
   xvfb xauth fonts-dejavu-core fonts-liberation2 libturbojpeg0-dev libexiv2-dev
   libqt6sql6-odbc unixodbc libsqliteodbc
   libldap-dev slapd ldap-utils openssl
+  postgresql libpq-dev
 )
 
 missing=()

@@ -38,6 +38,7 @@ constexpr TEngineErrorMapping EngineErrors[] = {
     {nxeNotSupported, idaNotSupported},
     {nxeTableExists, idaTblExists},
     {nxeTimeout, idaTimeout},
+    {nxeConnectionLost, idaConnLost},
 };
 
 // The error of a table operation that answers only some codes with their own

@@ -3,7 +3,7 @@
 // (dictionary, cursors, keysets, restructuring) speaks through these few
 // calls and writes SQL in the subset that SQLite and PostgreSQL share; the
 // pieces that differ (quoting, column types, collations, ordering of NULLs,
-// limits) come from the backend. Today there is one backend, on SQLite.
+// limits) come from the backend: SQLite here, PostgreSQL in PgBackend.h.
 #include "platform/engine/EngineTypes.h"
 
 #include <atomic>
@@ -161,6 +161,11 @@ public:
     // lives in the process, shared by every connection that attaches the
     // same key, and that no file ever holds. It lasts until the process ends.
     virtual void AttachMemoryStore(const QString& schema, const QString& key) = 0;
+    // Makes the store of tables held in memory that every client of the
+    // database shares reachable under Schema (the temporary locks, which
+    // protect nothing unless others see them); no file holds it. An embedded
+    // store has no other clients: there it is the memory store of Key.
+    virtual void AttachSharedMemoryStore(const QString& schema, const QString& key) = 0;
     // Makes the store file at Path reachable under Schema (nothing when it is
     // already): the other databases that a query names.
     virtual void AttachStore(const QString& schema, const QString& path) = 0;

@@ -617,6 +617,10 @@ public:
         attach->Bind(1, TnxValue::Text(uri));
         attach->Step();
     }
+    void AttachSharedMemoryStore(const QString& schema, const QString& key) override
+    {
+        AttachMemoryStore(schema, key + QStringLiteral("\x1fshared"));
+    }
     void AttachStore(const QString& schema, const QString& path) override
     {
         {

@@ -662,7 +662,8 @@ INSTANTIATE_TEST_SUITE_P(, EngineCodes,
                                          EngineCodeCase{10253, idaTblNotExclusive},
                                          EngineCodeCase{12039, idaConnInvalidServerVersion},
                                          EngineCodeCase{12289, idaNotSupported}, EngineCodeCase{13060, idaTblExists},
-                                         EngineCodeCase{15461, idaTimeout}, EngineCodeCase{10067, idaError},
+                                         EngineCodeCase{15461, idaTimeout}, EngineCodeCase{11276, idaConnLost},
+                                         EngineCodeCase{10067, idaError},
                                          EngineCodeCase{8706, idaError}, EngineCodeCase{15500, idaError}),
                          [](const testing::TestParamInfo<EngineCodeCase>& i) {
                              return "code" + std::to_string(i.param.Code);

@@ -1,0 +1,47 @@
+#pragma once
+// The PostgreSQL store of the engine layer: one database per installation,
+// one schema per alias. It serves the multi-user server behind the same seam
+// as the embedded store (EngineBackend.h).
+#include "platform/engine/EngineBackend.h"
+
+// Where the server is and who logs in. The password is kept only here and
+// in libpq's own connection; it never appears in a message of the layer.
+struct TPgConnectInfo
+{
+    QString Host;        // a host name, an address or a Unix socket folder ("/...")
+    int Port = 5432;
+    QString Database;
+    QString User;
+    QString Password;
+    // A root certificate to verify the server against; with it the server's
+    // name is checked too. Without it, a remote server still must speak TLS.
+    QString SslRootCert;
+    QString ApplicationName = QStringLiteral("karbolinex");
+    int ConnectTimeoutS = 10;
+};
+
+// Whether Host is this machine (a socket folder, a loopback name or
+// address): only there may a connection go without TLS.
+bool PgIsLocalHost(const QString& host);
+
+// The libpq connection keywords and values for Info, without the password
+// when WithPassword is off (for anything that may be shown or logged).
+QList<QPair<QByteArray, QByteArray>> PgConnectParams(const TPgConnectInfo& info, bool withPassword);
+
+// Opens the alias's schema Schema of the database of Info (made when missing
+// and Options.Create allows it). Raises EEngineError.
+std::unique_ptr<IBackendConnection> OpenPgBackend(const TPgConnectInfo& info, const QString& schema,
+                                                  const TBackendOptions& options);
+
+// The engine's result code for a SQLSTATE of the server (five characters);
+// nxeGeneral for any other. Lost connections are told by libpq, not here.
+TnxResult PgResultCode(const QByteArray& sqlState);
+
+// The statement text as the server takes it: parameters "?" and "?N" as "$N",
+// and every schema prefix named in Schemas (lower-case keys) replaced by its
+// value (quoted). Strings, quoted identifiers and comments stay untouched.
+// Count gets the number of parameters (the highest number), Used (when
+// given) which of them the text names.
+QString PgStatementText(const QString& sql, const QHash<QString, QString>& schemas, int& count,
+                        QList<bool>* used = nullptr);
+
