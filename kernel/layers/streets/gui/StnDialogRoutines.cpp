@@ -213,3 +213,31 @@ void AppendAreaIntersections(QStringList& Result, const TLines& Lines)
         AppendIntersections(Result, QStringLiteral("Oblasti:"), sec->LineIntersection(Lines),
                             [&](int32_t n) { return sec->Name(n, QString()); });
 }
+
+namespace {
+
+// The share of the point an area must hold to be the one it lies in.
+constexpr double cLocateShare = 0.5;
+
+void AppendArea(QStringList& Lines, const QString& Heading, int32_t Number, const std::function<QString(int32_t)>& Name)
+{
+    if (Number <= 0)
+        return;
+    Lines << Heading << QStringLiteral("  ") + Name(Number) << QString();
+}
+
+} // namespace
+
+void AppendAreaLocations(QStringList& Result, const std::shared_ptr<IGrfObject>& Obj)
+{
+    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+    if (const std::shared_ptr<ILayerDst> dst = layers ? layers->GetDst() : nullptr)
+        AppendArea(Result, QStringLiteral("Městská část:"), dst->Locate(Obj, cLocateShare),
+                   [&](int32_t n) { return dst->GetName(n, QString()); });
+    if (const std::shared_ptr<ILayerCad> cad = layers ? layers->GetCad() : nullptr)
+        AppendArea(Result, QStringLiteral("Katastr:"), cad->Locate(Obj, cLocateShare),
+                   [&](int32_t n) { return cad->GetName(n, QString()); });
+    if (const std::shared_ptr<ILayerSec> sec = layers ? layers->GetSec() : nullptr)
+        AppendArea(Result, QStringLiteral("Oblast:"), sec->Locate(Obj, cLocateShare),
+                   [&](int32_t n) { return sec->Name(n, QString()); });
+}

@@ -90,3 +90,7 @@ TLocationEdits MakeLocationPage(QWidget* Page, const std::function<void()>& Dist
 // its name, " - " and the length to whole centimetres with " m", then an
 // empty line.
 void AppendAreaIntersections(QStringList& Result, const TLines& Lines);
+// The district, cadastre and influence area (each layer that exists) in
+// which Obj (a point) lies: per area found its heading ("Městská část:",
+// "Katastr:", "Oblast:"), two blanks and its name, then an empty line.
+void AppendAreaLocations(QStringList& Result, const std::shared_ptr<IGrfObject>& Obj);
