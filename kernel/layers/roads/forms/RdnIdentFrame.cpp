@@ -45,11 +45,6 @@ bool HasRdnRight(const QString& Name)
     return rights && rights->HasRight(QStringList{QStringLiteral("Tools"), QStringLiteral("Rdn"), Name});
 }
 
-bool IdentIsFirst()
-{
-    const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
-    return omd && omd->GetIsFirst(omIdent);
-}
 
 QString Metres(double Value)
 {
@@ -61,23 +56,6 @@ template <size_t N>
 QString CaptionOf(const std::array<QString, N>& Names, int32_t Value)
 {
     return Value >= 0 && size_t(Value) < N ? Names[size_t(Value)] : QString();
-}
-
-TcrEdit* Field(QWidget* Parent, const char* Name)
-{
-    auto* edit = new TcrEdit(Parent);
-    edit->setObjectName(QString::fromLatin1(Name));
-    edit->setReadOnly(true);
-    return edit;
-}
-
-TcrPage* NewPage(TcrPageControl* Pages, const char* Name)
-{
-    auto* page = new TcrPage(Pages);
-    page->setObjectName(QString::fromLatin1(Name));
-    page->setWidgetResizable(true);
-    page->setWidget(new QWidget);
-    return page;
 }
 
 // Rows of a caption, an edit and (when Unit is not empty) its unit.
@@ -104,15 +82,15 @@ TRdnIdentFrame::TRdnIdentFrame(QWidget* Owner) : TIdentFrame(Owner)
     PageControl = new TcrPageControl(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
 
-    LapSht = NewPage(PageControl, "LapSht");
+    LapSht = IdentFramePage(PageControl, "LapSht");
     {
         QWidget* p = LapSht->widget();
         auto* grid = new QGridLayout(p);
-        RoadLapNameEdi = Field(p, "RoadLapNameEdi");
-        Junction1Edi = Field(p, "Junction1Edi");
-        Junction2Edi = Field(p, "Junction2Edi");
-        RoadLapClassEdi = Field(p, "RoadLapClassEdi");
-        LapLengthEdi = Field(p, "LapLengthEdi");
+        RoadLapNameEdi = IdentFrameField(p, "RoadLapNameEdi");
+        Junction1Edi = IdentFrameField(p, "Junction1Edi");
+        Junction2Edi = IdentFrameField(p, "Junction2Edi");
+        RoadLapClassEdi = IdentFrameField(p, "RoadLapClassEdi");
+        LapLengthEdi = IdentFrameField(p, "LapLengthEdi");
         grid->addWidget(new QLabel(QStringLiteral("Úsek"), p), 0, 0);
         grid->addWidget(RoadLapNameEdi, 0, 1, 1, 3);
         grid->addWidget(new QLabel(QStringLiteral("Číslo"), p), 1, 0);
@@ -124,15 +102,15 @@ TRdnIdentFrame::TRdnIdentFrame(QWidget* Owner) : TIdentFrame(Owner)
         Rows(grid, p, row, {{"Délka úseku", LapLengthEdi}}, QStringLiteral("[m]"));
         grid->setRowStretch(row, 1);
     }
-    RoadSht = NewPage(PageControl, "RoadSht");
+    RoadSht = IdentFramePage(PageControl, "RoadSht");
     {
         QWidget* p = RoadSht->widget();
         auto* grid = new QGridLayout(p);
-        RoadNumberEdi = Field(p, "RoadNumberEdi");
-        RoadClassEdi = Field(p, "RoadClassEdi");
-        RoadLengthStatEdi = Field(p, "RoadLengthStatEdi");
-        RoadLengthTotalEdi = Field(p, "RoadLengthTotalEdi");
-        RoadLengthMapEdi = Field(p, "RoadLengthMapEdi");
+        RoadNumberEdi = IdentFrameField(p, "RoadNumberEdi");
+        RoadClassEdi = IdentFrameField(p, "RoadClassEdi");
+        RoadLengthStatEdi = IdentFrameField(p, "RoadLengthStatEdi");
+        RoadLengthTotalEdi = IdentFrameField(p, "RoadLengthTotalEdi");
+        RoadLengthMapEdi = IdentFrameField(p, "RoadLengthMapEdi");
         int row = 0;
         Rows(grid, p, row, {{"Silnice", RoadNumberEdi}, {"Třída silnice", RoadClassEdi}}, QString());
         Rows(grid, p, row,
@@ -142,12 +120,12 @@ TRdnIdentFrame::TRdnIdentFrame(QWidget* Owner) : TIdentFrame(Owner)
              QStringLiteral("[m]"));
         grid->setRowStretch(row, 1);
     }
-    JunctionSht = NewPage(PageControl, "JunctionSht");
+    JunctionSht = IdentFramePage(PageControl, "JunctionSht");
     {
         QWidget* p = JunctionSht->widget();
         auto* grid = new QGridLayout(p);
-        JunctionNumberEdi = Field(p, "JunctionNumberEdi");
-        JunctionCharacterEdi = Field(p, "JunctionCharacterEdi");
+        JunctionNumberEdi = IdentFrameField(p, "JunctionNumberEdi");
+        JunctionCharacterEdi = IdentFrameField(p, "JunctionCharacterEdi");
         int row = 0;
         Rows(grid, p, row, {{"Uzel", JunctionNumberEdi}, {"Charakter", JunctionCharacterEdi}}, QString());
         grid->setRowStretch(row, 1);
@@ -213,7 +191,7 @@ void TRdnIdentFrame::Update(const std::shared_ptr<IMapObject>& MapObject)
     const bool showDocs = HasRdnRight(QStringLiteral("DocumentsShow"));
     DocumentsShowBtn->setVisible(showDocs);
     DocumentsShowBtn->setEnabled(showDocs && HasDocuments(FIdt));
-    DocumentsEditBtn->setVisible(HasRdnRight(QStringLiteral("DocumentsEdit")) && IdentIsFirst());
+    DocumentsEditBtn->setVisible(HasRdnRight(QStringLiteral("DocumentsEdit")) && IdentModeIsFirst());
 }
 
 void TRdnIdentFrame::ShowLap(const IMapObject& Obj)
@@ -268,21 +246,12 @@ void TRdnIdentFrame::ShowJunction(const IMapObject& Obj)
 void TRdnIdentFrame::ShowRecordButtons(const QString& ShowRight, const QString& EditRight)
 {
     ShowBtn->setVisible(HasRdnRight(ShowRight));
-    EditBtn->setVisible(HasRdnRight(EditRight) && IdentIsFirst());
+    EditBtn->setVisible(HasRdnRight(EditRight) && IdentModeIsFirst());
 }
 
 void TRdnIdentFrame::BindCopy()
 {
-    const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr;
-    IMapActions* actions = gui ? gui->GetActions() : nullptr;
-    QAction* copy = actions ? actions->Find(QStringLiteral("A_Copy")) : nullptr;
-    if (copy == CopyBtn)
-        return;
-    if (CopyBtn)
-        ToolBar->removeAction(CopyBtn);
-    CopyBtn = copy;
-    if (CopyBtn)
-        ToolBar->insertAction(FSeparator, CopyBtn);
+    BindIdentCopy(ToolBar, FSeparator, CopyBtn);
 }
 
 namespace {

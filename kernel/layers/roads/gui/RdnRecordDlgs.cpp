@@ -130,6 +130,35 @@ QString LineAreas(const IGrfObjectPtr& Obj, const QString& Missing)
     return lines.join(u'\n');
 }
 
+// The location page, computed at its first showing under the hourglass,
+// which goes however the computing ends.
+void ShowLocation(bool& Done, TcrMemo& Memo, const std::function<QString()>& Text)
+{
+    if (Done)
+        return;
+    Done = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    Memo.clear();
+    Memo.setPlainText(Text());
+}
+
+// The pages of the laps (captioned LapCaption) and of the location (the
+// sheet Location named LocationName), computed when first shown, then the
+// comment and history pages.
+template <class TDlg>
+void AddComputedPages(TDlg& D, const QString& LapCaption, TcrPage*& Location, const char* LocationName,
+                      const std::function<void()>& LapShow, const std::function<void()>& LocationShow)
+{
+    D.LapSht = AddPage(D.PageControl, "LapSht", LapCaption);
+    D.LapsEdi = PageMemo(D.LapSht, "LapsEdi", true);
+    D.LapSht->OnShow = [LapShow](QObject*) { LapShow(); };
+    Location = AddPage(D.PageControl, LocationName, QStringLiteral("Umístění"));
+    D.IntersectionEdi = PageMemo(Location, "IntersectionEdi", true);
+    Location->OnShow = [LocationShow](QObject*) { LocationShow(); };
+    AddCommonPages(D);
+}
+
 QGridLayout* Grid(TcrPage* Page)
 {
     return new QGridLayout(Page->widget());
@@ -160,18 +189,9 @@ TJunctionDlg::TJunctionDlg(QWidget* Owner) : TRdnRecordDlg(Owner)
         grid->addWidget(CharacterEdi, 2, 1);
         grid->setRowStretch(3, 1);
     }
-    LapSht = AddPage(PageControl, "LapSht", QStringLiteral("Ramena"));
-    LapsEdi = PageMemo(LapSht, "LapsEdi", true);
-    LapSht->OnShow = [this](QObject*) { LapShtShow(); };
-    LocalizationSht = AddPage(PageControl, "LocalizationSht", QStringLiteral("Umístění"));
-    IntersectionEdi = PageMemo(LocalizationSht, "IntersectionEdi", true);
-    LocalizationSht->OnShow = [this](QObject*) { LocalizationShtShow(); };
-    AddCommonPages(*this);
-    LayOut({}, 480, 400);
-    connect(OKBtn, &QPushButton::clicked, this, [this] {
-        if (OKBtnClick())
-            accept();
-    });
+    AddComputedPages(*this, QStringLiteral("Ramena"), LocalizationSht, "LocalizationSht", [this] { LapShtShow(); },
+                     [this] { LocalizationShtShow(); });
+    Finish([this] { return OKBtnClick(); });
 }
 
 TJunctionDlg::~TJunctionDlg() = default;
@@ -209,20 +229,16 @@ void TJunctionDlg::LapShtShow()
 
 void TJunctionDlg::LocalizationShtShow()
 {
-    if (FIntersections)
-        return;
-    FIntersections = true;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-    IntersectionEdi->clear();
-    const std::shared_ptr<ILayerRdn> rdn = Rdn();
-    const IGrfObjectPtr obj = rdn ? rdn->JunctionObj(FRec.JunctionNumber) : nullptr;
-    QStringList lines;
-    if (!obj)
-        lines << QStringLiteral("Chyba: Neexistuje objekt křižovatky uliční sítě!");
-    else
-        AppendAreaLocations(lines, obj);
-    IntersectionEdi->setPlainText(lines.join(u'\n'));
+    ShowLocation(FIntersections, *IntersectionEdi, [this] {
+        const std::shared_ptr<ILayerRdn> rdn = Rdn();
+        const IGrfObjectPtr obj = rdn ? rdn->JunctionObj(FRec.JunctionNumber) : nullptr;
+        QStringList lines;
+        if (!obj)
+            lines << QStringLiteral("Chyba: Neexistuje objekt křižovatky uliční sítě!");
+        else
+            AppendAreaLocations(lines, obj);
+        return lines.join(u'\n');
+    });
 }
 
 bool TJunctionDlg::OKBtnClick()
@@ -309,18 +325,9 @@ TRoadLapDlg::TRoadLapDlg(QWidget* Owner) : TRdnRecordDlg(Owner)
         grid->addWidget(StatSwapEdi, 5, 1);
         grid->setRowStretch(6, 1);
     }
-    LapSht = AddPage(PageControl, "LapSht", QStringLiteral("Úseky"));
-    LapsEdi = PageMemo(LapSht, "LapsEdi", true);
-    LapSht->OnShow = [this](QObject*) { LapShtShow(); };
-    LocalizationSht = AddPage(PageControl, "LocalizationSht", QStringLiteral("Umístění"));
-    IntersectionEdi = PageMemo(LocalizationSht, "IntersectionEdi", true);
-    LocalizationSht->OnShow = [this](QObject*) { LocalizationShtShow(); };
-    AddCommonPages(*this);
-    LayOut({}, 480, 400);
-    connect(OKBtn, &QPushButton::clicked, this, [this] {
-        if (OKBtnClick())
-            accept();
-    });
+    AddComputedPages(*this, QStringLiteral("Úseky"), LocalizationSht, "LocalizationSht", [this] { LapShtShow(); },
+                     [this] { LocalizationShtShow(); });
+    Finish([this] { return OKBtnClick(); });
 }
 
 TRoadLapDlg::~TRoadLapDlg() = default;
@@ -394,15 +401,11 @@ void TRoadLapDlg::LapShtShow()
 
 void TRoadLapDlg::LocalizationShtShow()
 {
-    if (FIntersections)
-        return;
-    FIntersections = true;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-    IntersectionEdi->clear();
-    const std::shared_ptr<ILayerRdn> rdn = Rdn();
-    IntersectionEdi->setPlainText(LineAreas(rdn ? rdn->RoadlapObj(FRec.RoadLap) : nullptr,
-                                            QStringLiteral("Chyba: Neexistuje objekt úseku silniční sítě!")));
+    ShowLocation(FIntersections, *IntersectionEdi, [this] {
+        const std::shared_ptr<ILayerRdn> rdn = Rdn();
+        return LineAreas(rdn ? rdn->RoadlapObj(FRec.RoadLap) : nullptr,
+                         QStringLiteral("Chyba: Neexistuje objekt úseku silniční sítě!"));
+    });
 }
 
 bool TRoadLapDlg::OKBtnClick()
@@ -443,18 +446,9 @@ TRoadDlg::TRoadDlg(QWidget* Owner) : TRdnRecordDlg(Owner)
         add(QStringLiteral("Mapová délka"), LengthMapEdi, true);
         grid->setRowStretch(row, 1);
     }
-    LapSht = AddPage(PageControl, "LapSht", QStringLiteral("Úseky"));
-    LapsEdi = PageMemo(LapSht, "LapsEdi", true);
-    LapSht->OnShow = [this](QObject*) { LapShtShow(); };
-    IntersectionSht = AddPage(PageControl, "IntersectionSht", QStringLiteral("Umístění"));
-    IntersectionEdi = PageMemo(IntersectionSht, "IntersectionEdi", true);
-    IntersectionSht->OnShow = [this](QObject*) { IntersectionShtShow(); };
-    AddCommonPages(*this);
-    LayOut({}, 480, 400);
-    connect(OKBtn, &QPushButton::clicked, this, [this] {
-        if (OKBtnClick())
-            accept();
-    });
+    AddComputedPages(*this, QStringLiteral("Úseky"), IntersectionSht, "IntersectionSht", [this] { LapShtShow(); },
+                     [this] { IntersectionShtShow(); });
+    Finish([this] { return OKBtnClick(); });
 }
 
 TRoadDlg::~TRoadDlg() = default;
@@ -506,15 +500,10 @@ void TRoadDlg::LapShtShow()
 
 void TRoadDlg::IntersectionShtShow()
 {
-    if (FIntersections)
-        return;
-    FIntersections = true;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-    IntersectionEdi->clear();
-    const std::shared_ptr<ILayerRdn> rdn = Rdn();
-    IntersectionEdi->setPlainText(
-        LineAreas(rdn ? rdn->RoadObj(FRec.RoadNumber) : nullptr, QStringLiteral("Grafický polis nenalezen!")));
+    ShowLocation(FIntersections, *IntersectionEdi, [this] {
+        const std::shared_ptr<ILayerRdn> rdn = Rdn();
+        return LineAreas(rdn ? rdn->RoadObj(FRec.RoadNumber) : nullptr, QStringLiteral("Grafický polis nenalezen!"));
+    });
 }
 
 bool TRoadDlg::OKBtnClick()

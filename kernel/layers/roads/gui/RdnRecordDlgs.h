@@ -15,6 +15,9 @@
 #include "kernel/layers/roads/tables/RoadLapFile.h"
 #include "kernel/layers/streets/gui/StnRecordDlg.h"
 
+#include <QPushButton>
+#include <functional>
+
 class TcrCheckBox;
 class TcrComboBox;
 class TcrDateEdit;
@@ -42,6 +45,18 @@ public:
     TcrTimeEdit* tedUpdateTime = nullptr;
     bool FLaps = false;
     bool FIntersections = false;
+
+protected:
+    // Lays the pages out above OK and "Návrat"; OK closes the dialog when
+    // Ok agrees.
+    void Finish(const std::function<bool()>& Ok)
+    {
+        this->LayOut({}, 480, 400);
+        QObject::connect(this->OKBtn, &QPushButton::clicked, this, [this, Ok] {
+            if (Ok())
+                this->accept();
+        });
+    }
 };
 
 class TJunctionDlg : public TRdnRecordDlg<TJunctionRec>
