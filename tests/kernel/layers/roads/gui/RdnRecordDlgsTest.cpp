@@ -10,6 +10,7 @@
 #include "kernel/controls/CrCombos.h"
 #include "kernel/controls/CrEdits.h"
 #include "kernel/controls/CrTimeEdit.h"
+#include "kernel/layers/streets/StreetLapFile.h"
 #include "kernel/controls/PageControl.h"
 
 #include <QPushButton>
@@ -248,6 +249,54 @@ TEST_F(RdnDialogs, TheAreasALapRunsThroughAndTheAreaAJunctionLiesIn)
     EXPECT_EQ(junction, u("Městská část:\n  Praha 2\n"));
     ASSERT_EQ(dst->Asked.size(), 1);
     EXPECT_EQ(dst->Asked[0].size(), 1);
+}
+
+// The street network of a road lap: two street laps, one in the inventory
+// and one counted into the stationing, with the sums the test gives.
+class TLapStreets : public ILayerStn
+{
+public:
+    void RoadLapLaps(const TRoadLap& RoadLap, TStreetLapsInfo& Laps) override
+    {
+        Asked = RoadLap;
+        TStreetLapInfo a, b;
+        a.StreetLap = {10, 11};
+        b.StreetLap = {11, 12};
+        Laps = {a, b};
+    }
+    bool StreetLapRec(const TStreetLap& Lap, TStreetLapRec& Rec) override
+    {
+        Rec = TStreetLapRec();
+        Rec.StreetLap = Lap;
+        Rec.Length = Lap.Crossing1 == 10 ? 1234.4f : 99.6f;
+        Rec.StreetInventory = Lap.Crossing1 == 10;
+        Rec.StatInclude = Lap.Crossing1 == 11;
+        return true;
+    }
+    bool StreetLapName(const TStreetLap& Lap, bool WithStreet, QString& Name) override
+    {
+        Name = QStringLiteral("Husova %1%2").arg(Lap.Crossing1).arg(WithStreet ? "+" : "");
+        return true;
+    }
+    double RoadLapLength(const TRoadLap&, TStreetLengthType Type) override { return 1000.0 * (int(Type) + 1) + 0.4; }
+    TRoadLap Asked;
+};
+
+TEST_F(RdnDialogs, TheStreetLapsOfARoadLapWithTheirMarksAndSums)
+{
+    const auto stn = std::make_shared<TLapStreets>();
+    Layers->SetLayer(ltStn, stn);
+    QString text;
+    InDialog<TRoadLapDlg>([&](TRoadLapDlg& d) {
+        d.PageControl->SetActivePage(d.LapSht);
+        QApplication::processEvents();
+        text = Memo(d.LapsEdi);
+    });
+    Rdn->EditRoadLap({2, 3}, false);
+    Layers->SetLayer(ltStn, nullptr);
+    EXPECT_EQ(stn->Asked, (TRoadLap{2, 3}));
+    EXPECT_EQ(text, u("Uliční úseky: \n10 - 11 (1 234 m) inv\n    Husova 10+\n11 - 12 (100 m) stat\n    Husova 11+\n\n"
+                      "Inventární délka: 1 000 m\nDélka staničení: 2 000 m\nCelková délka: 3 000 m\nMapová délka: 4 000 m"));
 }
 
 } // namespace rdnrecorddlgstest
