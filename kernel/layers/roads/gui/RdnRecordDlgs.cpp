@@ -36,19 +36,9 @@ std::shared_ptr<ILayerRdn> Rdn()
     return layers ? layers->GetRdn() : nullptr;
 }
 
-TcrMemo* PageMemo(TcrPage* Page, const char* Name, bool ReadOnly)
-{
-    auto* memo = new TcrMemo(Page->widget());
-    memo->setObjectName(QString::fromLatin1(Name));
-    memo->SetReadOnly(ReadOnly);
-    (new QVBoxLayout(Page->widget()))->addWidget(memo);
-    return memo;
-}
-
-// A length in whole metres, grouped by three.
 QString Metres(double Length)
 {
-    return FloatToStrGrouped(0, false, std::nearbyint(Length));
+    return WholeMetres(Length);
 }
 
 TcrNumericEdit* NumberEdit(QWidget* Parent, const char* Name, int Decimals)

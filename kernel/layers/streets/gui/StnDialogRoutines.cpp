@@ -8,12 +8,14 @@
 #include "kernel/controls/CrTimeEdit.h"
 #include "kernel/controls/PageControl.h"
 #include "kernel/controls/Resources.h"
+#include "kernel/base/CommonRoutines.h"
 #include "kernel/base/Format.h"
 #include "kernel/objects/GrfRoutines.h"
 
 #include <QAbstractButton>
 #include <QGridLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -240,4 +242,18 @@ void AppendAreaLocations(QStringList& Result, const std::shared_ptr<IGrfObject>&
     if (const std::shared_ptr<ILayerSec> sec = layers ? layers->GetSec() : nullptr)
         AppendArea(Result, QStringLiteral("Oblast:"), sec->Locate(Obj, cLocateShare),
                    [&](int32_t n) { return sec->Name(n, QString()); });
+}
+
+TcrMemo* PageMemo(TcrPage* Page, const char* Name, bool ReadOnly)
+{
+    auto* memo = new TcrMemo(Page->widget());
+    memo->setObjectName(QString::fromLatin1(Name));
+    memo->SetReadOnly(ReadOnly);
+    (new QVBoxLayout(Page->widget()))->addWidget(memo);
+    return memo;
+}
+
+QString WholeMetres(double Length)
+{
+    return FloatToStrGrouped(0, false, std::nearbyint(Length));
 }

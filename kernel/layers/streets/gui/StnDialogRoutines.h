@@ -94,3 +94,8 @@ void AppendAreaIntersections(QStringList& Result, const TLines& Lines);
 // which Obj (a point) lies: per area found its heading ("Městská část:",
 // "Katastr:", "Oblast:"), two blanks and its name, then an empty line.
 void AppendAreaLocations(QStringList& Result, const std::shared_ptr<IGrfObject>& Obj);
+
+// A read-only (or not) memo named Name filling Page.
+TcrMemo* PageMemo(TcrPage* Page, const char* Name, bool ReadOnly);
+// A length in whole metres (halves to the even metre), grouped by three.
+QString WholeMetres(double Length);
