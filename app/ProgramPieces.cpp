@@ -93,6 +93,8 @@
 #include "kernel/layers/roads/layer/LayerRdn.h"
 #include "kernel/layers/streets/layer/TbStnConnect.h"
 #include "kernel/layers/streets/forms/LayerStnActions.h"
+#include "kernel/layers/roads/forms/RdnForms.h"
+#include "kernel/layers/roads/layer/TbRdnConnect.h"
 #include "kernel/layers/streets/forms/StnIdentFrame.h"
 #include "kernel/layers/address/AdrForms.h"
 #include "kernel/layers/address/LayerAdr.h"
@@ -162,6 +164,7 @@ void RegisterProgramPieces()
     RegisterLayerGrfActions();
     RegisterLayerStnClass();
     RegisterLayerRdnClass();
+    RegisterRdnForms();
     RegisterLayerStnActions();
     RegisterStnIdentFrame();
     RegisterLayerAdrClass();
@@ -183,6 +186,11 @@ void RegisterProgramPieces()
     RegisterLoginGuiPiece(QStringLiteral("TTbStnConnect"), [] {
         if (TMapGUI* gui = MapGUI())
             gui->RegisterToolBar<TTbStnConnect>();
+    });
+    // The road connect tool bar, asked for in the same way by the road-network layer.
+    RegisterLoginGuiPiece(QStringLiteral("TTbRdnConnect"), [] {
+        if (TMapGUI* gui = MapGUI())
+            gui->RegisterToolBar<TTbRdnConnect>();
     });
     RegisterServiceCreator(QStringLiteral("TLocalizationMgr"), [](IMapInterface& Registry) {
         Registry.SetLocalization(std::make_shared<TLocalizationMgr>());

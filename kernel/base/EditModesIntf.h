@@ -16,6 +16,7 @@
 
 class IGrfObject;
 struct TRoadLap;
+struct TRoadLapInfo;
 
 // The finishing call of an editing, connecting or labelling mode: the action
 // the mode was started for, whether the user accepted, and the object as the
@@ -182,11 +183,26 @@ class IOMRdnConnect
 {
 public:
     virtual ~IOMRdnConnect() = default;
+    // The object being connected (a duplicate of the one handed in).
+    virtual std::shared_ptr<IGrfObject> GetGrfObject() const { return nullptr; }
     virtual void SetGrfObject(const std::shared_ptr<IGrfObject>& Value) = 0;
+    virtual TGrfEditCallBack GetCallBack() const { return {}; }
+    virtual void SetCallBack(const TGrfEditCallBack& Value) = 0;
+    // The candidate's road, class and junctions (a junction as (0, number));
+    // empty without a candidate.
+    virtual void GetRoadLapInfo(TRoadLapInfo& Info) const { (void)Info; }
+    virtual void GetRoadLap(TRoadLap& Lap) const { (void)Lap; }
     // The road section the mode starts at (zeros: none).
     virtual void SetRoadLap(const TRoadLap& Value) = 0;
-    virtual void SetCallBack(const TGrfEditCallBack& Value) = 0;
+    virtual bool GetCreation() const { return false; }
+    virtual void SetCreation(bool Value) { (void)Value; }
+    virtual bool GetAllowJunction() const { return false; }
+    virtual void SetAllowJunction(bool Value) { (void)Value; }
+    virtual bool GetAllowEmpty() const { return false; }
     virtual void SetAllowEmpty(bool Value) = 0;
+    virtual bool CanAcceptRoadLap() { return false; }
+    virtual void AcceptRoadLap() {}
+    virtual void RejectRoadLap() {}
 };
 
 // The public-lighting connection mode (omLgtConnect). The object handed back

@@ -6,8 +6,13 @@
 #include "kernel/base/MapWindowsIntf.h"
 #include "kernel/base/OperatingModeIntf.h"
 #include "kernel/objects/GrfObject.h"
+#include "kernel/base/services/MapGUI.h"
+#include "kernel/base/services/MapOMD.h"
+#include "kernel/controls/CrEdits.h"
+#include "kernel/controls/PageControl.h"
 
 #include <QAction>
+#include <QToolBar>
 #include <QBoxLayout>
 #include <QFont>
 #include <QGridLayout>
@@ -576,4 +581,41 @@ void TTWIdent::DblClick()
         return;
     if (auto* search = dynamic_cast<ILocalizationSearch*>(Map ? Map->GetLocalization().get() : nullptr))
         search->Localize(omi->GetObj(node.Index));
+}
+
+TcrEdit* IdentFrameField(QWidget* Parent, const char* Name)
+{
+    auto* edit = new TcrEdit(Parent);
+    edit->setObjectName(QString::fromLatin1(Name));
+    edit->setReadOnly(true);
+    return edit;
+}
+
+TcrPage* IdentFramePage(TcrPageControl* Pages, const char* Name)
+{
+    auto* page = new TcrPage(Pages);
+    page->setObjectName(QString::fromLatin1(Name));
+    page->setWidgetResizable(true);
+    page->setWidget(new QWidget);
+    return page;
+}
+
+bool IdentModeIsFirst()
+{
+    const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+    return omd && omd->GetIsFirst(omIdent);
+}
+
+void BindIdentCopy(QToolBar* Bar, QAction* Before, QAction*& Copy)
+{
+    const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr;
+    IMapActions* actions = gui ? gui->GetActions() : nullptr;
+    QAction* copy = actions ? actions->Find(QStringLiteral("A_Copy")) : nullptr;
+    if (copy == Copy)
+        return;
+    if (Copy)
+        Bar->removeAction(Copy);
+    Copy = copy;
+    if (Copy)
+        Bar->insertAction(Before, Copy);
 }

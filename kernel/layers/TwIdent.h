@@ -183,3 +183,18 @@ private:
     // Set while the rebuild applies the remembered expanded states.
     bool FApplying = false;
 };
+
+class QToolBar;
+class TcrEdit;
+class TcrPage;
+class TcrPageControl;
+
+// What the layers' identification frames share: a read-only edit and a
+// scrolling page named Name; whether identification is the first running
+// mode, so that editing from a frame does not cut into another mode's work;
+// and the GUI registry's "A_Copy" put before Before in Bar (Copy: the action
+// bound so far, null at first; it follows the registry's).
+TcrEdit* IdentFrameField(QWidget* Parent, const char* Name);
+TcrPage* IdentFramePage(TcrPageControl* Pages, const char* Name);
+bool IdentModeIsFirst();
+void BindIdentCopy(QToolBar* Bar, QAction* Before, QAction*& Copy);

@@ -5,7 +5,10 @@
 // the application record names for it (its tables, objects and pile); after
 // logging out and in again the layer's row has its branches for road laps
 // and junctions, and the map window draws the roads there, and nothing where
-// no road lies. The program ends through the menu.
+// no road lies. The network's commands are then in the tools and find
+// menus: the road browser lists the roads and closes, and a road picked in
+// the find browser is shown on the map without a warning. The program ends
+// through the menu.
 #include "journeys/Journey.h"
 #include "journeys/LayerDisplayRows.h"
 
@@ -13,6 +16,7 @@
 #include "kernel/base/services/Asc.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/ida/IdaIntf.h"
+#include "kernel/ida/gui/IdaBrowser.h"
 #include "kernel/layers/roads/layer/LayerRdn.h"
 #include "kernel/layers/roads/layer/RoadNetWriter.h"
 
@@ -44,6 +48,19 @@ QStringList LayerBranches()
     return texts;
 }
 
+bool Offered(const QStringList& Path)
+{
+    const QAction* a = TJourney::MenuItem(Path);
+    return a && a->isVisible() && a->isEnabled();
+}
+
+// The rows the grid of a browser window shows; -1 without a grid.
+int GridRows(QWidget* Window)
+{
+    auto* grid = Window ? Window->findChild<TidaBrowser*>() : nullptr;
+    return grid ? grid->RecordCount() : -1;
+}
+
 // Whether the map is painted within a pixel of P.
 bool PaintedNear(const TMapCoordF& P)
 {
@@ -70,6 +87,11 @@ TEST(RoadNetworkJourney, TheRoadNetworkComesWithTheLoginAndIsDrawnOnceImported)
     bool roadDrawn = false;
     bool elsewhereBlank = false;
     bool imported = false;
+    bool commandsOffered = false;
+    int listedRoads = -1;
+    bool browserClosed = false;
+    QString findText;
+    bool foundWithoutWarning = false;
     // A quarter along the first lap of road D11, and a place inside the
     // network's box where nothing lies.
     const TMapCoordF onRoad(rdntest::Origin.Y + 5000, rdntest::Origin.X);
@@ -123,6 +145,40 @@ TEST(RoadNetworkJourney, TheRoadNetworkComesWithTheLoginAndIsDrawnOnceImported)
         roadDrawn = true;
         elsewhereBlank = !PaintedNear(empty);
 
+        // The network's commands, enabled once its tables are there.
+        const QStringList browseRoads{QStringLiteral("Nástroje"), LayerRow(), QStringLiteral("Silnice ...")};
+        const QStringList findRoad{QStringLiteral("Vyhledat"), LayerRow(), QStringLiteral("Silnice ...")};
+        auto commands = J.UntilTrue(QStringLiteral("the road network's commands"), [&] {
+            return Offered(browseRoads) && Offered(findRoad) &&
+                   Offered({QStringLiteral("Nástroje"), LayerRow(), QStringLiteral("Úseky ...")}) &&
+                   Offered({QStringLiteral("Vyhledat"), LayerRow(), QStringLiteral("Uzel ...")});
+        }, 10000);
+        co_await commands;
+        commandsOffered = true;
+        J.ChooseMenu(browseRoads);
+        auto listShown = J.Window(QStringLiteral("Seznam silnic"));
+        QWidget* list = co_await listShown;
+        auto rowsCounted = J.UntilTrue(QStringLiteral("the roads listed"), [&] { return GridRows(list) == 2; }, 5000);
+        co_await rowsCounted;
+        listedRoads = GridRows(list);
+        J.Key(list, Qt::Key_Escape);
+        auto listGone = J.Gone(QStringLiteral("Seznam silnic"));
+        co_await listGone;
+        browserClosed = true;
+
+        J.ChooseMenu(findRoad);
+        auto pickShown = J.Window(QStringLiteral("Vyhledat vybranou silnici"));
+        QWidget* pick = co_await pickShown;
+        findText = pick->windowTitle();
+        auto pickRows = J.UntilTrue(QStringLiteral("the roads to pick from"), [&] { return GridRows(pick) == 2; }, 5000);
+        co_await pickRows;
+        J.Click(pick, QStringLiteral("OkBtn"));
+        auto pickGone = J.Gone(QStringLiteral("Vyhledat vybranou silnici"));
+        co_await pickGone;
+        auto settled = J.Pause(300);
+        co_await settled;
+        foundWithoutWarning = TJourney::MessageText(TJourney::FrontWindow()).isEmpty();
+
         J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Konec")});
         auto questionShown = J.Message(QStringLiteral("Ukončit program?"));
         QWidget* question = co_await questionShown;
@@ -137,6 +193,11 @@ TEST(RoadNetworkJourney, TheRoadNetworkComesWithTheLoginAndIsDrawnOnceImported)
     EXPECT_EQ(branchesAfter, (QStringList{QStringLiteral("úseky"), QStringLiteral("uzly")}));
     EXPECT_TRUE(roadDrawn);
     EXPECT_TRUE(elsewhereBlank);
+    EXPECT_TRUE(commandsOffered);
+    EXPECT_EQ(listedRoads, 2);
+    EXPECT_TRUE(browserClosed);
+    EXPECT_TRUE(findText.contains(QStringLiteral("Vyhledat vybranou silnici"))) << findText.toStdString();
+    EXPECT_TRUE(foundWithoutWarning);
 }
 
 } // namespace roadnetworkjourney

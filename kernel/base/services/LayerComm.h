@@ -23,6 +23,10 @@ class IMapObject;
 class IMapCanvas;
 class IMapObjects;
 struct TRoadLap;
+struct TRoadLapInfo;
+struct TRoadRec;
+struct TRoadLapRec;
+struct TJunctionRec;
 enum TRoadLengthType : uint8_t;
 class IStreetLapFile;
 class IStreetFile;
@@ -744,6 +748,133 @@ public:
     {
         (void)RoadNumber, (void)LengthType;
         return 0;
+    }
+    // The objects of a whole road (one element per lap that has a line), of
+    // one lap and of one junction, dressed to be shown on their own; null
+    // when there is none. They never throw.
+    virtual std::shared_ptr<IGrfObject> RoadObj(const QString& RoadNumber)
+    {
+        (void)RoadNumber;
+        return nullptr;
+    }
+    virtual std::shared_ptr<IGrfObject> RoadlapObj(const TRoadLap& Lap)
+    {
+        (void)Lap;
+        return nullptr;
+    }
+    virtual std::shared_ptr<IGrfObject> JunctionObj(int32_t Junction)
+    {
+        (void)Junction;
+        return nullptr;
+    }
+    // The records of a road, a lap and a junction; false (Rec empty but for
+    // its key) when there is none.
+    virtual bool RoadRec(const QString& RoadNumber, TRoadRec& Rec)
+    {
+        (void)RoadNumber, (void)Rec;
+        return false;
+    }
+    // A new document "road-list" with one element "road" per road found.
+    virtual std::shared_ptr<IXmlDocument> FindRoadNames(const QString& Pattern, TMatchMode FindMode)
+    {
+        (void)Pattern, (void)FindMode;
+        return nullptr;
+    }
+    virtual bool RoadLapExists(const TRoadLap& Lap)
+    {
+        (void)Lap;
+        return false;
+    }
+    virtual bool RoadlapRec(const TRoadLap& Lap, TRoadLapRec& Rec)
+    {
+        (void)Lap, (void)Rec;
+        return false;
+    }
+    // The laps of a road in road order, and the laps that start or end at a
+    // junction; none where the layer cannot tell.
+    virtual void RoadLaps(const QString& RoadNumber, QList<TRoadLapInfo>& Laps) { (void)RoadNumber, (void)Laps; }
+    virtual void JunctionShoulder(int32_t Junction, QList<TRoadLapInfo>& Laps) { (void)Junction, (void)Laps; }
+    virtual bool JunctionExists(int32_t Junction)
+    {
+        (void)Junction;
+        return false;
+    }
+    virtual bool JunctionRec(int32_t Junction, TJunctionRec& Rec)
+    {
+        (void)Junction, (void)Rec;
+        return false;
+    }
+    // The junction's grouped number, with WithRoads its roads after it.
+    virtual QString JunctionName(int32_t Junction, bool WithRoads)
+    {
+        (void)Junction, (void)WithRoads;
+        return QString();
+    }
+    // The lap nearest to a point, or to all points of a line, strictly
+    // nearer than Dist; true only for a lap the lap table has.
+    virtual bool NearRoadLap(const TMapCoordF& Coord, TRoadLapInfo& Info, double Dist)
+    {
+        (void)Coord, (void)Info, (void)Dist;
+        return false;
+    }
+    virtual bool NearRoadLap(const TDynCoordFArray& Line, TRoadLapInfo& Info, double Dist)
+    {
+        (void)Line, (void)Info, (void)Dist;
+        return false;
+    }
+    // The nearest junction (its number as the lap's second junction).
+    virtual bool NearJunction(const TMapCoordF& Coord, TRoadLapInfo& Info, double Dist)
+    {
+        (void)Coord, (void)Info, (void)Dist;
+        return false;
+    }
+    // A road, lap or junction picked in its browser and shown on the map.
+    virtual void FindRoad() { KARBO_NOT_BUILT("the road-network layer"); }
+    virtual void FindRoadLap() { KARBO_NOT_BUILT("the road-network layer"); }
+    virtual void FindJunction() { KARBO_NOT_BUILT("the road-network layer"); }
+    // The browsers of the three tables.
+    virtual void BrwRoad() { KARBO_NOT_BUILT("the road-network layer"); }
+    virtual void BrwRoadLap() { KARBO_NOT_BUILT("the road-network layer"); }
+    virtual void BrwJunction() { KARBO_NOT_BUILT("the road-network layer"); }
+    // One record picked, starting at the one given; true when confirmed.
+    virtual bool SelectRoad(QString& RoadNumber)
+    {
+        (void)RoadNumber;
+        return false;
+    }
+    virtual bool SelectRoadLap(TRoadLap& Lap)
+    {
+        (void)Lap;
+        return false;
+    }
+    virtual bool SelectJunction(int32_t& Junction)
+    {
+        (void)Junction;
+        return false;
+    }
+    // The record dialog, editable with Edit; true when a confirmed change
+    // was written together with its graphic objects.
+    virtual bool EditRoad(const QString& RoadNumber, bool Edit)
+    {
+        (void)RoadNumber, (void)Edit;
+        return false;
+    }
+    virtual bool EditRoadLap(const TRoadLap& Lap, bool Edit)
+    {
+        (void)Lap, (void)Edit;
+        return false;
+    }
+    virtual bool EditJunction(int32_t Junction, bool Edit)
+    {
+        (void)Junction, (void)Edit;
+        return false;
+    }
+    // The network's documents store, and the documents of one object.
+    virtual void DocumentsBrw() { KARBO_NOT_BUILT("the road-network layer"); }
+    virtual void DocumentsEdit(const TGrfIdt& Idt, bool Edit)
+    {
+        (void)Idt, (void)Edit;
+        KARBO_NOT_BUILT("the road-network layer");
     }
 };
 

@@ -1,6 +1,7 @@
 #include "kernel/layers/roads/RoadTypes.h"
 
 #include "kernel/base/CommonRoutines.h"
+#include "kernel/base/Exceptions.h"
 
 namespace {
 
@@ -114,3 +115,12 @@ const std::array<QString, JunctionCharacterCount> JunctionCharacterNames = {
     QStringLiteral("Jiný bod"),
     QStringLiteral("Hranice okresu"),
 };
+
+int32_t RoadDataInt(const QString& Text)
+{
+    bool ok = false;
+    const int32_t value = Text.trimmed().toInt(&ok, 10);
+    if (!ok)
+        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(Text));
+    return value;
+}

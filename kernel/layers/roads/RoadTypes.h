@@ -47,6 +47,10 @@ TGrfIdt RoadNumberToIdt(const QString& RoadNumber);
 // The road number held by RoadNumberToIdt's identifier.
 QString IdtToRoadNumber(const TGrfIdt& Idt);
 
+// A whole decimal number of a road-network object's application data;
+// EConvertError for a text that is none.
+int32_t RoadDataInt(const QString& Text);
+
 // The class of a road of the road network, stored as one byte.
 enum TRoadClass : uint8_t { rcUnknown, rcHighWay, rcSpeedWay, rcMotorWay1, rcMotorWay2, rcMotorWay3 };
 inline constexpr int RdnRoadClassCount = rcMotorWay3 + 1;

@@ -22,6 +22,8 @@
 #include "kernel/layers/roads/tables/RoadLapFile.h"
 
 #include <QList>
+#include <QStringList>
+#include <functional>
 
 class TLayerRdn : public TLayerComm, public ILayerRdn
 {
@@ -100,8 +102,105 @@ public:
     // ViewRotation: its direction beyond π (exactly π is not).
     static bool TurnsUpright(double Rotation, double ViewRotation);
 
+    // ---- identification, objects and names (LayerRdnObjects.cpp) ----------------------
+    // The laps and junctions visible in window WinID whose drawing meets
+    // Rect, each once, then the whole roads of the laps.
+    TReadResult Ident(TWinID WinID, IMapCanvas& MapCanvas, const TMapRectF& Rect, IMapObjects& Objects) override;
+    bool IsIdent(TWinID WinID, const TSnapInfo& Info) override;
+    // Objects of "RoadNet_Obj" dressed for the active map window by the
+    // configuration; a road (kind 2, level 2) assembled from its laps. A
+    // junction whose character is not a number raises EConvertError.
+    IGrfObjectPtr GetObject(const TGrfIdt& Idt) override;
+    IGrfObjectPtr RoadObj(const QString& RoadNumber) override;
+    IGrfObjectPtr RoadlapObj(const TRoadLap& Lap) override;
+    IGrfObjectPtr JunctionObj(int32_t Junction) override;
+    // Junctions, laps and roads whose texts match, each table limited to
+    // the location service's maximum.
+    TReadResult FindText(const QString& Text, IMapObjects& Objects) override;
+    // A road picked by the user as the object; cleared when none is.
+    bool Browser(IGrfObjectPtr& Obj) override;
+    QString ObjectName(const IMapObject& MapObject) override;
+    QString ObjectName(const QString& TableName, const TGrfIdt& aIdt) override;
+
+    // ---- records, names, lengths and near searches (LayerRdnRecords.cpp) ---------------
+    bool RoadRec(const QString& RoadNumber, TRoadRec& Rec) override;
+    std::shared_ptr<IXmlDocument> FindRoadNames(const QString& Pattern, TMatchMode FindMode) override;
+    bool RoadLapExists(const TRoadLap& Lap) override;
+    bool RoadlapRec(const TRoadLap& Lap, TRoadLapRec& Rec) override;
+    QString TailName(const QString& RoadNumber, int32_t Junction) override;
+    QString RoadlapName(const TRoadLap& Lap, bool WithRoads) override;
+    void RoadLaps(const QString& RoadNumber, TRoadLapsInfo& Laps) override;
+    void JunctionShoulder(int32_t Junction, TRoadLapsInfo& Laps) override;
+    bool JunctionExists(int32_t Junction) override;
+    bool JunctionRec(int32_t Junction, TJunctionRec& Rec) override;
+    QString JunctionName(int32_t Junction, bool WithRoads) override;
+    double RoadLength(const QString& RoadNumber, TRoadLengthType LengthType) override;
+    bool NearRoadLap(const TMapCoordF& Coord, TRoadLapInfo& Info, double Dist) override;
+    bool NearRoadLap(const TDynCoordFArray& Line, TRoadLapInfo& Info, double Dist) override;
+    bool NearJunction(const TMapCoordF& Coord, TRoadLapInfo& Info, double Dist) override;
+
+    // ---- find, browse, pick, edit and documents (LayerRdnEdit.cpp) -----------------
+    // The browsers and dialogs are reached by class name (RdnDialogClasses.h):
+    // without them a browser opens nothing and a pick or edit answers false.
+    void FindRoad() override;
+    void FindRoadLap() override;
+    void FindJunction() override;
+    void BrwRoad() override;
+    void BrwRoadLap() override;
+    void BrwJunction() override;
+    bool SelectRoad(QString& RoadNumber) override;
+    bool MultiSelectRoad(QStringList& RoadNumbers) override;
+    bool SelectRoadLap(TRoadLap& Lap) override;
+    bool SelectJunction(int32_t& Junction) override;
+    // One edit is one transaction of the network database: the record, the
+    // laps of a renamed road and the graphic objects are written together
+    // or not at all; a failure shows its error.
+    bool EditRoad(const QString& RoadNumber, bool Edit) override;
+    bool EditRoadLap(const TRoadLap& Lap, bool Edit) override;
+    bool EditJunction(int32_t Junction, bool Edit) override;
+    void DocumentsBrw() override;
+    void DocumentsEdit(const TGrfIdt& aIdt, bool aEdit) override;
+
+    // The multi-selection browser of MultiSelectRoad: the roads' data, the
+    // selection's data, the columns, the browser name and the caption. The
+    // program's own browser unless a test puts in a stand-in.
+    using TMultiPick = std::function<bool(const IidaDataSourcePtr& Data, const IidaDataSourcePtr& Selection,
+                                          const TWizardFields& Wizards, const QString& BrowserName,
+                                          const QString& Caption)>;
+    static TMultiPick& MultiPick();
+
+    // The texts the operations show.
+    static const QString RoadMissingText;
+    static const QString JunctionMissingText;
+    static const QString NoRoadObjectText;
+    static const QString NoRoadLapObjectText;
+    static const QString NoJunctionObjectText;
+    static const QString TempRoadsText;
+    static const QString ObjectReplaceError;
+    static const QString LapObjectReplaceError;
+    static const QString JunctionObjectMissing;
+    static const QString LapObjectMissing;
+    static const QString DocumentTableName;
+
 private:
     class TPaintPass;
+    // The number of the active map window; 0 without one.
+    static TWinID ActiveWinID();
+    // The object of Idt as "RoadNet_Obj" stores it; null without one.
+    IGrfObjectPtr ReadStoredObject(const TGrfIdt& Idt);
+    // The network's object table as an object's table.
+    static void SetNetTable(IGrfObject& Obj);
+    // The lap nearest to all points of Line within Rect.
+    bool NearestLap(const TDynCoordFArray& Line, double Dist, TRoadLapInfo& Info);
+    // Writes the record (Record) and every object of Objects replaced in
+    // "RoadNet_Obj", in one transaction of the network database; the first
+    // failure shows its error and takes everything back.
+    struct TObjectWrite
+    {
+        IGrfObjectPtr Obj;
+        QString ReplaceError;
+    };
+    bool WriteEdit(const std::function<bool()>& Record, const QList<TObjectWrite>& Objects);
     // The network database, asked of the server client afresh each time;
     // empty without the client.
     static QString NetDatabase();

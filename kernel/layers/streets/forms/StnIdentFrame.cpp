@@ -55,13 +55,6 @@ bool HasStnRight(const QString& Name)
     return rights && rights->HasRight(QStringList{QStringLiteral("Tools"), QStringLiteral("Stn"), Name});
 }
 
-// Whether identification is the first running mode, so that editing from
-// the frame does not cut into another mode's work.
-bool IdentIsFirst()
-{
-    const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
-    return omd && omd->GetIsFirst(omIdent);
-}
 
 // The integer of an application datum. A datum that is no integer must not
 // stop the identification window's refresh: it counts as 0 and the log
@@ -101,19 +94,12 @@ QString CrossingTypeText(int Type)
 
 TcrEdit* Field(QWidget* Parent, const char* Name)
 {
-    auto* edit = new TcrEdit(Parent);
-    edit->setObjectName(QString::fromLatin1(Name));
-    edit->setReadOnly(true);
-    return edit;
+    return IdentFrameField(Parent, Name);
 }
 
 TcrPage* AddPage(TcrPageControl* Pages, const char* Name)
 {
-    auto* page = new TcrPage(Pages);
-    page->setObjectName(QString::fromLatin1(Name));
-    page->setWidgetResizable(true);
-    page->setWidget(new QWidget);
-    return page;
+    return IdentFramePage(Pages, Name);
 }
 
 QLabel* Caption(QWidget* Parent, const QString& Text)
@@ -300,7 +286,7 @@ void TStnIdentFrame::Update(const std::shared_ptr<IMapObject>& MapObject)
     DocumentsShowBtn->setEnabled(showDocs && HasDocuments(FIdt));
     const bool editDocs = HasStnRight(QStringLiteral("DocumentsEdit"));
     DocumentsEditBtn->setVisible(editDocs);
-    DocumentsEditBtn->setEnabled(editDocs && IdentIsFirst());
+    DocumentsEditBtn->setEnabled(editDocs && IdentModeIsFirst());
 }
 
 void TStnIdentFrame::ShowLap(const IGrfObject* Obj)
@@ -409,7 +395,7 @@ void TStnIdentFrame::ShowRecordButtons(bool Selected, const QString& ShowRight, 
     ShowBtn->setVisible(HasStnRight(ShowRight));
     const bool edit = HasStnRight(EditRight);
     EditBtn->setVisible(edit);
-    EditBtn->setEnabled(edit && IdentIsFirst());
+    EditBtn->setEnabled(edit && IdentModeIsFirst());
 }
 
 void TStnIdentFrame::HideLapButtons()
@@ -421,16 +407,7 @@ void TStnIdentFrame::HideLapButtons()
 
 void TStnIdentFrame::BindCopy()
 {
-    const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr;
-    IMapActions* actions = gui ? gui->GetActions() : nullptr;
-    QAction* copy = actions ? actions->Find(QStringLiteral("A_Copy")) : nullptr;
-    if (copy == CopyBtn)
-        return;
-    if (CopyBtn)
-        ToolBar->removeAction(CopyBtn);
-    CopyBtn = copy;
-    if (CopyBtn)
-        ToolBar->insertAction(FSeparator, CopyBtn);
+    BindIdentCopy(ToolBar, FSeparator, CopyBtn);
 }
 
 void TStnIdentFrame::ShowSelected(bool Selected)

@@ -25,8 +25,6 @@ namespace {
 
 // The image of "Návrat" when the dialog only shows the record.
 constexpr int cCloseImage = 3;
-// The share of the point an area must hold to be the one it lies in.
-constexpr double cLocateShare = 0.5;
 
 ILayerMgrPtr Layers() { return Map ? Map->GetLayers() : nullptr; }
 
@@ -39,13 +37,6 @@ TcrMemo* ShownMemo(QWidget* Parent, const char* Name)
 }
 
 // The heading, the area's name and an empty line when Number is an area.
-void AppendArea(QStringList& Lines, const QString& Heading, int32_t Number, const std::function<QString(int32_t)>& Name)
-{
-    if (Number <= 0)
-        return;
-    Lines << Heading << QStringLiteral("  ") + Name(Number) << QString();
-}
-
 } // namespace
 
 TEditCrossingDlg::TEditCrossingDlg(QWidget* Owner) : TStnRecordDlg(Owner)
@@ -176,16 +167,7 @@ void TEditCrossingDlg::LocalizationShtShow()
     if (!stn || !stn->CrossingObj(FRec.CrossingNumber, obj) || !obj) {
         lines << QStringLiteral("Chyba: Neexistuje objekt křižovatky uliční sítě!");
     } else {
-        const ILayerMgrPtr layers = Layers();
-        if (const std::shared_ptr<ILayerDst> dst = layers ? layers->GetDst() : nullptr)
-            AppendArea(lines, QStringLiteral("Městská část:"), dst->Locate(obj, cLocateShare),
-                       [&](int32_t n) { return dst->GetName(n, QString()); });
-        if (const std::shared_ptr<ILayerCad> cad = layers ? layers->GetCad() : nullptr)
-            AppendArea(lines, QStringLiteral("Katastr:"), cad->Locate(obj, cLocateShare),
-                       [&](int32_t n) { return cad->GetName(n, QString()); });
-        if (const std::shared_ptr<ILayerSec> sec = layers ? layers->GetSec() : nullptr)
-            AppendArea(lines, QStringLiteral("Oblast:"), sec->Locate(obj, cLocateShare),
-                       [&](int32_t n) { return sec->Name(n, QString()); });
+        AppendAreaLocations(lines, obj);
     }
     // One batch: the memo is filled once.
     IntersectionEdi->setPlainText(lines.join(u'\n'));

@@ -29,19 +29,9 @@ namespace {
 // The image of "Návrat" when the dialog only shows the record.
 constexpr int cCloseImage = 3;
 
-TcrMemo* PageMemo(TcrPage* Page, const char* Name, bool ReadOnly)
-{
-    auto* memo = new TcrMemo(Page->widget());
-    memo->setObjectName(QString::fromLatin1(Name));
-    memo->SetReadOnly(ReadOnly);
-    (new QVBoxLayout(Page->widget()))->addWidget(memo);
-    return memo;
-}
-
-// A length in whole metres (halves to the even metre), grouped by three.
 QString Metres(double Length)
 {
-    return FloatToStrGrouped(0, false, std::nearbyint(Length));
+    return WholeMetres(Length);
 }
 
 } // namespace

@@ -8,12 +8,14 @@
 #include "kernel/controls/CrTimeEdit.h"
 #include "kernel/controls/PageControl.h"
 #include "kernel/controls/Resources.h"
+#include "kernel/base/CommonRoutines.h"
 #include "kernel/base/Format.h"
 #include "kernel/objects/GrfRoutines.h"
 
 #include <QAbstractButton>
 #include <QGridLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -212,4 +214,46 @@ void AppendAreaIntersections(QStringList& Result, const TLines& Lines)
     if (const std::shared_ptr<ILayerSec> sec = layers ? layers->GetSec() : nullptr)
         AppendIntersections(Result, QStringLiteral("Oblasti:"), sec->LineIntersection(Lines),
                             [&](int32_t n) { return sec->Name(n, QString()); });
+}
+
+namespace {
+
+// The share of the point an area must hold to be the one it lies in.
+constexpr double cLocateShare = 0.5;
+
+void AppendArea(QStringList& Lines, const QString& Heading, int32_t Number, const std::function<QString(int32_t)>& Name)
+{
+    if (Number <= 0)
+        return;
+    Lines << Heading << QStringLiteral("  ") + Name(Number) << QString();
+}
+
+} // namespace
+
+void AppendAreaLocations(QStringList& Result, const std::shared_ptr<IGrfObject>& Obj)
+{
+    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+    if (const std::shared_ptr<ILayerDst> dst = layers ? layers->GetDst() : nullptr)
+        AppendArea(Result, QStringLiteral("Městská část:"), dst->Locate(Obj, cLocateShare),
+                   [&](int32_t n) { return dst->GetName(n, QString()); });
+    if (const std::shared_ptr<ILayerCad> cad = layers ? layers->GetCad() : nullptr)
+        AppendArea(Result, QStringLiteral("Katastr:"), cad->Locate(Obj, cLocateShare),
+                   [&](int32_t n) { return cad->GetName(n, QString()); });
+    if (const std::shared_ptr<ILayerSec> sec = layers ? layers->GetSec() : nullptr)
+        AppendArea(Result, QStringLiteral("Oblast:"), sec->Locate(Obj, cLocateShare),
+                   [&](int32_t n) { return sec->Name(n, QString()); });
+}
+
+TcrMemo* PageMemo(TcrPage* Page, const char* Name, bool ReadOnly)
+{
+    auto* memo = new TcrMemo(Page->widget());
+    memo->setObjectName(QString::fromLatin1(Name));
+    memo->SetReadOnly(ReadOnly);
+    (new QVBoxLayout(Page->widget()))->addWidget(memo);
+    return memo;
+}
+
+QString WholeMetres(double Length)
+{
+    return FloatToStrGrouped(0, false, std::nearbyint(Length));
 }

@@ -90,3 +90,12 @@ TLocationEdits MakeLocationPage(QWidget* Page, const std::function<void()>& Dist
 // its name, " - " and the length to whole centimetres with " m", then an
 // empty line.
 void AppendAreaIntersections(QStringList& Result, const TLines& Lines);
+// The district, cadastre and influence area (each layer that exists) in
+// which Obj (a point) lies: per area found its heading ("Městská část:",
+// "Katastr:", "Oblast:"), two blanks and its name, then an empty line.
+void AppendAreaLocations(QStringList& Result, const std::shared_ptr<IGrfObject>& Obj);
+
+// A read-only (or not) memo named Name filling Page.
+TcrMemo* PageMemo(TcrPage* Page, const char* Name, bool ReadOnly);
+// A length in whole metres (halves to the even metre), grouped by three.
+QString WholeMetres(double Length);

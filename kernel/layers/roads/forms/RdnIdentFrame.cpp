@@ -1,0 +1,314 @@
+#include "kernel/layers/roads/forms/RdnIdentFrame.h"
+
+#include "kernel/base/CommonRoutines.h"
+#include "kernel/base/Log.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/OperatingModes.h"
+#include "kernel/base/services/Asc.h"
+#include "kernel/base/services/LayerComm.h"
+#include "kernel/base/services/LayerMgr.h"
+#include "kernel/base/services/MapGUI.h"
+#include "kernel/base/services/MapOMD.h"
+#include "kernel/base/services/RightsMgr.h"
+#include "kernel/base/services/SysAdminMgr.h"
+#include "kernel/controls/CrEdits.h"
+#include "kernel/controls/PageControl.h"
+#include "kernel/forms/ClassCreators.h"
+#include "kernel/grffiles/DocumentLinkFile.h"
+#include "kernel/layers/roads/tables/RoadFile.h"
+#include "kernel/objects/GrfObject.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QToolBar>
+
+#include <cmath>
+
+const QString TRdnIdentFrame::ClassName = QStringLiteral("TRdnIdentFrame");
+const QString TRdnIdentFrame::DocumentTable = QStringLiteral("RoadNet_Doc");
+const QString TRdnIdentFrame::DocumentSession = QStringLiteral("applic");
+
+namespace {
+
+std::shared_ptr<ILayerRdn> RdnLayer()
+{
+    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+    return layers ? layers->GetRdn() : nullptr;
+}
+
+bool HasRdnRight(const QString& Name)
+{
+    const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
+    const std::shared_ptr<IRightsMgr> rights = admin ? admin->Rights() : nullptr;
+    return rights && rights->HasRight(QStringList{QStringLiteral("Tools"), QStringLiteral("Rdn"), Name});
+}
+
+
+QString Metres(double Value)
+{
+    return QString::number(std::llround(Value));
+}
+
+// The caption of a class or character; empty for one outside the table.
+template <size_t N>
+QString CaptionOf(const std::array<QString, N>& Names, int32_t Value)
+{
+    return Value >= 0 && size_t(Value) < N ? Names[size_t(Value)] : QString();
+}
+
+// Rows of a caption, an edit and (when Unit is not empty) its unit.
+void Rows(QGridLayout* Grid, QWidget* Parent, int& Row, std::initializer_list<std::pair<const char*, TcrEdit*>> Items,
+          const QString& Unit)
+{
+    for (const auto& [caption, edit] : Items) {
+        Grid->addWidget(new QLabel(QString::fromUtf8(caption), Parent), Row, 0);
+        Grid->addWidget(edit, Row, 1);
+        if (!Unit.isEmpty())
+            Grid->addWidget(new QLabel(Unit, Parent), Row, 2);
+        ++Row;
+    }
+}
+
+} // namespace
+
+TRdnIdentFrame::TRdnIdentFrame(QWidget* Owner) : TIdentFrame(Owner)
+{
+    auto* layout = static_cast<QVBoxLayout*>(this->layout());
+    // The base leaves a stretch under its head: the pages take that room.
+    delete layout->takeAt(layout->count() - 1);
+    HeadPnl->setText(QStringLiteral("Silniční síť"));
+    PageControl = new TcrPageControl(this);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+
+    LapSht = IdentFramePage(PageControl, "LapSht");
+    {
+        QWidget* p = LapSht->widget();
+        auto* grid = new QGridLayout(p);
+        RoadLapNameEdi = IdentFrameField(p, "RoadLapNameEdi");
+        Junction1Edi = IdentFrameField(p, "Junction1Edi");
+        Junction2Edi = IdentFrameField(p, "Junction2Edi");
+        RoadLapClassEdi = IdentFrameField(p, "RoadLapClassEdi");
+        LapLengthEdi = IdentFrameField(p, "LapLengthEdi");
+        grid->addWidget(new QLabel(QStringLiteral("Úsek"), p), 0, 0);
+        grid->addWidget(RoadLapNameEdi, 0, 1, 1, 3);
+        grid->addWidget(new QLabel(QStringLiteral("Číslo"), p), 1, 0);
+        grid->addWidget(Junction1Edi, 1, 1);
+        grid->addWidget(new QLabel(QStringLiteral("•"), p), 1, 2);
+        grid->addWidget(Junction2Edi, 1, 3);
+        int row = 2;
+        Rows(grid, p, row, {{"Třída silnice", RoadLapClassEdi}}, QString());
+        Rows(grid, p, row, {{"Délka úseku", LapLengthEdi}}, QStringLiteral("[m]"));
+        grid->setRowStretch(row, 1);
+    }
+    RoadSht = IdentFramePage(PageControl, "RoadSht");
+    {
+        QWidget* p = RoadSht->widget();
+        auto* grid = new QGridLayout(p);
+        RoadNumberEdi = IdentFrameField(p, "RoadNumberEdi");
+        RoadClassEdi = IdentFrameField(p, "RoadClassEdi");
+        RoadLengthStatEdi = IdentFrameField(p, "RoadLengthStatEdi");
+        RoadLengthTotalEdi = IdentFrameField(p, "RoadLengthTotalEdi");
+        RoadLengthMapEdi = IdentFrameField(p, "RoadLengthMapEdi");
+        int row = 0;
+        Rows(grid, p, row, {{"Silnice", RoadNumberEdi}, {"Třída silnice", RoadClassEdi}}, QString());
+        Rows(grid, p, row,
+             {{"Délka staničení", RoadLengthStatEdi},
+              {"Celková délka", RoadLengthTotalEdi},
+              {"Mapová délka", RoadLengthMapEdi}},
+             QStringLiteral("[m]"));
+        grid->setRowStretch(row, 1);
+    }
+    JunctionSht = IdentFramePage(PageControl, "JunctionSht");
+    {
+        QWidget* p = JunctionSht->widget();
+        auto* grid = new QGridLayout(p);
+        JunctionNumberEdi = IdentFrameField(p, "JunctionNumberEdi");
+        JunctionCharacterEdi = IdentFrameField(p, "JunctionCharacterEdi");
+        int row = 0;
+        Rows(grid, p, row, {{"Uzel", JunctionNumberEdi}, {"Charakter", JunctionCharacterEdi}}, QString());
+        grid->setRowStretch(row, 1);
+    }
+
+    ToolBar = new QToolBar(this);
+    ToolBar->setObjectName(QStringLiteral("ToolBar"));
+    ToolBar->setIconSize(QSize(16, 16));
+    const auto button = [this](const char* Name, const QString& Hint, void (TRdnIdentFrame::*Click)()) {
+        auto* action = new QAction(Actions);
+        action->setObjectName(QString::fromLatin1(Name));
+        action->setToolTip(Hint);
+        action->setStatusTip(Hint);
+        connect(action, &QAction::triggered, this, [this, Click] { (this->*Click)(); });
+        ToolBar->addAction(action);
+        return action;
+    };
+    // Where the registry's copy action goes once an Update found it.
+    FSeparator = ToolBar->addSeparator();
+    ShowBtn = button("ShowBtn", QStringLiteral("Prohlížení databáze"), &TRdnIdentFrame::ShowBtnClick);
+    EditBtn = button("EditBtn", QStringLiteral("Editace databáze"), &TRdnIdentFrame::EditBtnClick);
+    ToolBar->addSeparator();
+    DocumentsShowBtn =
+        button("DocumentsShowBtn", QStringLiteral("Prohlížení dokumentace"), &TRdnIdentFrame::DocumentsShowBtnClick);
+    ToolBar->addSeparator();
+    DocumentsEditBtn =
+        button("DocumentsEditBtn", QStringLiteral("Editace dokumentace"), &TRdnIdentFrame::DocumentsEditBtnClick);
+    layout->addWidget(PageControl, 1);
+    layout->addWidget(ToolBar);
+}
+
+bool TRdnIdentFrame::HasDocuments(const TGrfIdt& Idt)
+{
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    if (!asc)
+        return false;
+    TIdaError error;
+    const IDocumentLinkFilePtr docs =
+        TDocumentLinkFile::Open(DocumentSession, asc->GetDbProxy(ltRdn), DocumentTable, QString(), false, error);
+    return docs && docs->AnyDoc(Idt);
+}
+
+void TRdnIdentFrame::Update(const std::shared_ptr<IMapObject>& MapObject)
+{
+    if (!MapObject)
+        return;
+    FIdt = MapObject->GetIdt();
+    switch (MapObject->GetLevel()) {
+    case 1:
+        ShowLap(*MapObject);
+        break;
+    case 2:
+        ShowRoad(*MapObject);
+        break;
+    case 3:
+        ShowJunction(*MapObject);
+        break;
+    default:
+        WriteLogLine(mtErr, QStringLiteral("TRdnIdentFrame: Unexcepted level"));
+        return;
+    }
+    BindCopy();
+    const bool showDocs = HasRdnRight(QStringLiteral("DocumentsShow"));
+    DocumentsShowBtn->setVisible(showDocs);
+    DocumentsShowBtn->setEnabled(showDocs && HasDocuments(FIdt));
+    DocumentsEditBtn->setVisible(HasRdnRight(QStringLiteral("DocumentsEdit")) && IdentModeIsFirst());
+}
+
+void TRdnIdentFrame::ShowLap(const IMapObject& Obj)
+{
+    const auto* grf = dynamic_cast<const IGrfObject*>(&Obj);
+    const auto data = [grf](const char* Name) { return grf ? grf->GetAppData(QString::fromLatin1(Name)) : QString(); };
+    HeadPnl->setText(QStringLiteral("Úsek silniční sítě"));
+    PageControl->SetActivePage(LapSht);
+    FLap = MakeRoadLap(StrToIntDefDec(data("Junction1"), 0), StrToIntDefDec(data("Junction2"), 0));
+    const std::shared_ptr<ILayerRdn> rdn = RdnLayer();
+    RoadLapNameEdi->setText(rdn ? rdn->RoadlapName(FLap, true) : QString());
+    Junction1Edi->setText(data("Junction1"));
+    Junction2Edi->setText(data("Junction2"));
+    RoadLapClassEdi->setText(CaptionOf(RdnRoadClassNames, StrToIntDefDec(data("RoadClass"), 0)));
+    auto* line = const_cast<IGrfObject*>(grf);
+    LapLengthEdi->setText(Metres(line ? line->LineLength() : 0));
+    ShowRecordButtons(QStringLiteral("ShowRoadLap"), QStringLiteral("EditRoadLap"));
+}
+
+void TRdnIdentFrame::ShowRoad(const IMapObject& Obj)
+{
+    const auto* grf = dynamic_cast<const IGrfObject*>(&Obj);
+    HeadPnl->setText(QStringLiteral("Silnice"));
+    PageControl->SetActivePage(RoadSht);
+    FRoad = grf ? grf->GetAppData(QStringLiteral("RoadNumber")) : QString();
+    RoadNumberEdi->setText(FRoad);
+    const std::shared_ptr<ILayerRdn> rdn = RdnLayer();
+    TRoadRec rec;
+    if (rdn)
+        rdn->RoadRec(FRoad, rec);
+    RoadClassEdi->setText(CaptionOf(RdnRoadClassNames, int32_t(rec.RoadClass)));
+    RoadLengthStatEdi->setText(Metres(rdn ? rdn->RoadLength(FRoad, rlStationing) : 0));
+    RoadLengthTotalEdi->setText(Metres(rdn ? rdn->RoadLength(FRoad, rlTotal) : 0));
+    RoadLengthMapEdi->setText(Metres(rdn ? rdn->RoadLength(FRoad, rlMap) : 0));
+    ShowRecordButtons(QStringLiteral("ShowRoad"), QStringLiteral("EditRoad"));
+}
+
+void TRdnIdentFrame::ShowJunction(const IMapObject& Obj)
+{
+    const auto* grf = dynamic_cast<const IGrfObject*>(&Obj);
+    HeadPnl->setText(QStringLiteral("Uzel silniční sítě"));
+    PageControl->SetActivePage(JunctionSht);
+    FJunction = grf ? StrToIntDefDec(grf->GetAppData(QStringLiteral("JunctionNumber")), 0) : 0;
+    const std::shared_ptr<ILayerRdn> rdn = RdnLayer();
+    JunctionNumberEdi->setText(rdn ? rdn->JunctionName(FJunction, true) : QString::number(FJunction));
+    // A character that is no number is not shown as some other one.
+    const int32_t character = RoadDataInt(grf ? grf->GetAppData(QStringLiteral("JunctionCharacter")) : QString());
+    JunctionCharacterEdi->setText(CaptionOf(JunctionCharacterNames, character));
+    ShowRecordButtons(QStringLiteral("ShowJunction"), QStringLiteral("EditJunction"));
+}
+
+void TRdnIdentFrame::ShowRecordButtons(const QString& ShowRight, const QString& EditRight)
+{
+    ShowBtn->setVisible(HasRdnRight(ShowRight));
+    EditBtn->setVisible(HasRdnRight(EditRight) && IdentModeIsFirst());
+}
+
+void TRdnIdentFrame::BindCopy()
+{
+    BindIdentCopy(ToolBar, FSeparator, CopyBtn);
+}
+
+namespace {
+
+void EditRecord(const TGrfIdt& Idt, const TRoadLap& Lap, const QString& Road, int32_t Junction, bool Edit)
+{
+    const std::shared_ptr<ILayerRdn> rdn = RdnLayer();
+    if (!rdn)
+        return;
+    switch (Idt.Level) {
+    case 1:
+        rdn->EditRoadLap(Lap, Edit);
+        break;
+    case 2:
+        rdn->EditRoad(Road, Edit);
+        break;
+    case 3:
+        rdn->EditJunction(Junction, Edit);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+void TRdnIdentFrame::ShowBtnClick()
+{
+    EditRecord(FIdt, FLap, FRoad, FJunction, false);
+}
+
+void TRdnIdentFrame::EditBtnClick()
+{
+    EditRecord(FIdt, FLap, FRoad, FJunction, true);
+}
+
+void TRdnIdentFrame::DocumentsShowBtnClick()
+{
+    if (const std::shared_ptr<ILayerRdn> rdn = RdnLayer())
+        rdn->DocumentsEdit(FIdt, false);
+}
+
+void TRdnIdentFrame::DocumentsEditBtnClick()
+{
+    if (const std::shared_ptr<ILayerRdn> rdn = RdnLayer())
+        rdn->DocumentsEdit(FIdt, true);
+    DocumentsShowBtn->setEnabled(DocumentsShowBtn->isVisible() && HasDocuments(FIdt));
+}
+
+void RegisterRdnIdentFrame()
+{
+    RegisterClassCreator(TRdnIdentFrame::ClassName, [](QVariantMap& Params) {
+        TTWIdent* window = TTWIdent::Find();
+        const auto layer = TLayerType(Params.value(QStringLiteral("LayerType"), int(ltRdn)).toInt());
+        if (!window || layer != ltRdn)
+            return false;
+        window->SetLayerFrame(ltRdn, IdentFrameClassOf<TRdnIdentFrame>());
+        return true;
+    });
+}

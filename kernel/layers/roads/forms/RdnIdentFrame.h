@@ -1,0 +1,84 @@
+#pragma once
+// TRdnIdentFrame: what the identification tool window shows for an object of
+// the road-network layer: a road lap, a whole road or a junction with its
+// main data on a page of its own, and a small tool bar that copies the
+// object, opens its record for viewing or editing, and its documents. Every
+// datum comes from the road-network layer of the layer manager; the buttons
+// follow the user's rights of "Tools\Rdn\…", and the edit buttons are
+// offered only while identification is the first mode. The road-network
+// layer registers the frame for ltRdn at its activation, by class name.
+// Main thread only.
+#include "kernel/base/GrfIdt.h"
+#include "kernel/layers/TwIdent.h"
+#include "kernel/layers/roads/RoadTypes.h"
+
+#include <memory>
+
+class QAction;
+class QToolBar;
+class TcrEdit;
+class TcrPage;
+class TcrPageControl;
+
+class TRdnIdentFrame : public TIdentFrame
+{
+    Q_OBJECT
+
+public:
+    explicit TRdnIdentFrame(QWidget* Owner = nullptr);
+
+    static const QString ClassName; // "TRdnIdentFrame"
+    static const QString DocumentTable;
+    static const QString DocumentSession;
+
+    // A junction whose "JunctionCharacter" is no number raises EConvertError.
+    void Update(const std::shared_ptr<IMapObject>& MapObject) override;
+
+    void ShowBtnClick();
+    void EditBtnClick();
+    void DocumentsShowBtnClick();
+    void DocumentsEditBtnClick();
+
+    const TGrfIdt& Idt() const { return FIdt; }
+
+    TcrPageControl* PageControl = nullptr;
+    TcrPage* LapSht = nullptr;
+    TcrPage* RoadSht = nullptr;
+    TcrPage* JunctionSht = nullptr;
+    TcrEdit* RoadLapNameEdi = nullptr;
+    TcrEdit* Junction1Edi = nullptr;
+    TcrEdit* Junction2Edi = nullptr;
+    TcrEdit* RoadLapClassEdi = nullptr;
+    TcrEdit* LapLengthEdi = nullptr;
+    TcrEdit* RoadNumberEdi = nullptr;
+    TcrEdit* RoadClassEdi = nullptr;
+    TcrEdit* RoadLengthStatEdi = nullptr;
+    TcrEdit* RoadLengthTotalEdi = nullptr;
+    TcrEdit* RoadLengthMapEdi = nullptr;
+    TcrEdit* JunctionNumberEdi = nullptr;
+    TcrEdit* JunctionCharacterEdi = nullptr;
+    QToolBar* ToolBar = nullptr;
+    // The GUI registry's "A_Copy" once an Update found it; null before.
+    QAction* CopyBtn = nullptr;
+    QAction* ShowBtn = nullptr;
+    QAction* EditBtn = nullptr;
+    QAction* DocumentsShowBtn = nullptr;
+    QAction* DocumentsEditBtn = nullptr;
+
+private:
+    void ShowLap(const IMapObject& Obj);
+    void ShowRoad(const IMapObject& Obj);
+    void ShowJunction(const IMapObject& Obj);
+    void ShowRecordButtons(const QString& ShowRight, const QString& EditRight);
+    void BindCopy();
+    static bool HasDocuments(const TGrfIdt& Idt);
+
+    TGrfIdt FIdt;
+    TRoadLap FLap;
+    QString FRoad;
+    int32_t FJunction = 0;
+    QAction* FSeparator = nullptr;
+};
+
+// Registers the frame's class, for the road-network layer's activation.
+void RegisterRdnIdentFrame();

@@ -1,0 +1,426 @@
+#include "kernel/layers/roads/gui/RdnBrowsers.h"
+
+#include "kernel/base/CommonRoutines.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/Messages.h"
+#include "kernel/base/services/Asc.h"
+#include "kernel/base/services/LayerMgr.h"
+#include "kernel/browsers/gui/BrowserServices.h"
+#include "kernel/controls/Resources.h"
+#include "kernel/forms/ClassCreators.h"
+#include "kernel/ida/IdaRecordBuffer.h"
+#include "kernel/ida/gui/IdaBrowser.h"
+#include "kernel/layers/roads/RdnDialogClasses.h"
+#include "kernel/layers/roads/tables/JunctionFile.h"
+#include "kernel/layers/roads/tables/RoadFile.h"
+#include "kernel/layers/roads/tables/RoadLapFile.h"
+
+#include <QPushButton>
+#include <QToolBar>
+
+namespace {
+
+constexpr int cShowImage = 131;
+constexpr int cEditImage = 133;
+constexpr int cDocumentsEditImage = 138;
+const QString cOkHint = QStringLiteral("Vybrat objekty podle vybraných úseků uliční sítě");
+
+// A blank of Width pixels between tool items.
+QWidget* Blank(QWidget* Parent, int Width)
+{
+    auto* w = new QWidget(Parent);
+    w->setFixedWidth(Width);
+    return w;
+}
+
+QString NetDatabase()
+{
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    return asc ? asc->GetDbProxy(ltRdn) : QString();
+}
+
+} // namespace
+
+TRdnBrowserDlg::TRdnBrowserDlg(QWidget* Owner) : TBrowserDlg(Owner)
+{
+    const auto tool = [&](const char* Name, const QString& Hint, int Image) {
+        auto* a = new QAction(Hint, this);
+        a->setObjectName(QString::fromLatin1(Name));
+        a->setToolTip(Hint);
+        SetActionImage(a, Image);
+        Toolbar->addAction(a);
+        return a;
+    };
+    Toolbar->addWidget(Blank(Toolbar, 10));
+    ShowBtn = tool("ShowBtn", QStringLiteral("Prohlížení databáze"), cShowImage);
+    Toolbar->addWidget(Blank(Toolbar, 2));
+    EditBtn = tool("EditBtn", QStringLiteral("Editace databáze"), cEditImage);
+    Toolbar->addWidget(Blank(Toolbar, 2));
+    DocumentsShowBtn = tool("DocumentsShowBtn", QStringLiteral("Prohlížení dokumentace"), DocumentsImage);
+    Toolbar->addWidget(Blank(Toolbar, 2));
+    DocumentsEditBtn = tool("DocumentsEditBtn", QStringLiteral("Editace dokumentace"), cDocumentsEditImage);
+    connect(ShowBtn, &QAction::triggered, this, [this] { ShowBtnClick(); });
+    connect(EditBtn, &QAction::triggered, this, [this] { EditBtnClick(); });
+    connect(DocumentsShowBtn, &QAction::triggered, this, [this] { DocumentsShowBtnClick(); });
+    connect(DocumentsEditBtn, &QAction::triggered, this, [this] { DocumentsEditBtnClick(); });
+
+    // The base form's double click chooses; here it also opens the record.
+    disconnect(IdaBrowser, &QAbstractItemView::doubleClicked, this, nullptr);
+    connect(IdaBrowser, &QAbstractItemView::doubleClicked, this, [this] { IdaBrowserDblClick(); });
+    IdaBrowser->OnGetImageIndex = [this](TCustomVirtualStringTree*, PVirtualNode Node, TVTImageKind, int Column,
+                                         bool&, int& ImageIndex) {
+        if (FDocumentsColumn < 0 || Column != FDocumentsColumn)
+            return;
+        void* rec = nullptr;
+        ImageIndex = IdaBrowser->GetRecordPointer(Node, rec) && DocumentsOf(rec) > 0 ? DocumentsImage : 0;
+    };
+    IdaBrowser->OnFocusChanged = [this](TCustomVirtualStringTree*, PVirtualNode, int) {
+        UpdateControls();
+        IdaBrowserChange();
+    };
+    QList<QIcon> images(DocumentsImage + 1);
+    if (const TBtnImageList* list = AplikRes() ? &AplikRes()->ImagesGUI : nullptr;
+        list && list->Loaded() && DocumentsImage < list->ImageCount())
+        images[DocumentsImage] = list->GetIcon(DocumentsImage);
+    IdaBrowser->SetImages(images);
+}
+
+TRdnBrowserDlg::~TRdnBrowserDlg() = default;
+
+std::shared_ptr<ILayerRdn> TRdnBrowserDlg::RdnLayer()
+{
+    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+    return layers ? layers->GetRdn() : nullptr;
+}
+
+template <class TFile>
+std::shared_ptr<TFile> TRdnBrowserDlg::OpenTable(const QString& TableName)
+{
+    const QString database = NetDatabase();
+    TIdaError error;
+    const auto file = std::dynamic_pointer_cast<TFile>(TFile::Open(database, TableName, error));
+    if (!file)
+        MessageOpenTableError(database, TableName, error);
+    return file;
+}
+
+void TRdnBrowserDlg::FormShow()
+{
+    TBrowserDlg::FormShow();
+    FDocumentsColumn = -1;
+    const TWizardFields& wizards = IdaBrowser->Wizards();
+    for (int i = 0; i < wizards.size(); ++i)
+        if (wizards[i].Name == QStringLiteral("Documents"))
+            FDocumentsColumn = i;
+    UpdateControls();
+    IdaBrowserChange();
+}
+
+int TRdnBrowserDlg::DocumentsOf(const void* Rec)
+{
+    const IidaDataSourcePtr source = IdaBrowser->DataSource();
+    return source && Rec ? source->GetValue(Rec, QStringLiteral("Documents")).toInt() : 0;
+}
+
+void TRdnBrowserDlg::UpdateControls()
+{
+    TBrowserDlg::UpdateControls();
+    if (!ShowBtn)
+        return;
+    const QString prefix = JoinPath({QStringLiteral("Tools"), QStringLiteral("Rdn")});
+    const auto right = [&](const QString& Name) { return BrowserHasRight(JoinPath({prefix, Name})); };
+    ShowBtn->setVisible(right(ShowRight()));
+    EditBtn->setVisible(!FSelectMode && right(EditRight()));
+    DocumentsShowBtn->setVisible(right(QStringLiteral("DocumentsShow")));
+    DocumentsEditBtn->setVisible(!FSelectMode && right(QStringLiteral("DocumentsEdit")));
+    const bool selected = IdaBrowser->IsSelected();
+    ShowBtn->setEnabled(selected);
+    EditBtn->setEnabled(selected);
+    DocumentsEditBtn->setEnabled(selected);
+    void* rec = nullptr;
+    DocumentsShowBtn->setEnabled(selected && IdaBrowser->GetSelectedPointer(rec) && DocumentsOf(rec) != 0);
+}
+
+void TRdnBrowserDlg::IdaBrowserChange()
+{
+    UpdateControls();
+}
+
+bool TRdnBrowserDlg::Selected(TidaRecordBuffer& Rec)
+{
+    return IdaBrowser->DataSource() && IdaBrowser->IsSelected() && IdaBrowser->GetSelected(Rec.Data());
+}
+
+void TRdnBrowserDlg::IdaBrowserDblClick()
+{
+    if (FSelectMode) {
+        OkBtnClick();
+        return;
+    }
+    if (EditBtn->isVisible() && EditBtn->isEnabled())
+        EditBtnClick();
+    else
+        ShowBtnClick();
+}
+
+void TRdnBrowserDlg::ShowBtnClick()
+{
+    if (!IdaBrowser->DataSource())
+        return;
+    TidaRecordBuffer rec(IdaBrowser->DataSource());
+    if (Selected(rec))
+        RecordDialog(rec.Data(), false);
+}
+
+void TRdnBrowserDlg::EditBtnClick()
+{
+    if (!IdaBrowser->DataSource())
+        return;
+    TidaRecordBuffer rec(IdaBrowser->DataSource());
+    if (!Selected(rec))
+        return;
+    RecordDialog(rec.Data(), true);
+    IdaBrowser->RereadFromRecord(rec.Data());
+    IdaBrowserChange();
+}
+
+void TRdnBrowserDlg::DocumentsShowBtnClick()
+{
+    if (!IdaBrowser->DataSource())
+        return;
+    TidaRecordBuffer rec(IdaBrowser->DataSource());
+    if (const std::shared_ptr<ILayerRdn> rdn = RdnLayer(); rdn && Selected(rec))
+        rdn->DocumentsEdit(RecordIdt(rec.Data()), false);
+}
+
+void TRdnBrowserDlg::DocumentsEditBtnClick()
+{
+    if (!IdaBrowser->DataSource())
+        return;
+    TidaRecordBuffer rec(IdaBrowser->DataSource());
+    if (const std::shared_ptr<ILayerRdn> rdn = RdnLayer(); rdn && Selected(rec)) {
+        rdn->DocumentsEdit(RecordIdt(rec.Data()), true);
+        IdaBrowser->RereadFromRecord(rec.Data());
+        IdaBrowserChange();
+    }
+}
+
+namespace {
+
+TGrfIdt StoredIdt(const IidaDataSourcePtr& Source, const void* Rec)
+{
+    return TGrfIdt::Make(uint8_t(Source->GetTrueValue(Rec, QStringLiteral("Kind")).toUInt()),
+                         uint16_t(Source->GetTrueValue(Rec, QStringLiteral("Level")).toUInt()),
+                         Source->GetTrueValue(Rec, QStringLiteral("Specif")).toInt(),
+                         Source->GetTrueValue(Rec, QStringLiteral("Number")).toInt());
+}
+
+} // namespace
+
+// --- roads ------------------------------------------------------------------------------------
+
+TRoadBrw::TRoadBrw(QWidget* Owner) : TRdnBrowserDlg(Owner)
+{
+    setObjectName(QStringLiteral("RoadBrw"));
+    setWindowTitle(QStringLiteral("Seznam silnic"));
+    OkBtn->setToolTip(cOkHint);
+}
+
+void TRoadBrw::Execute()
+{
+    const auto file = OpenTable<TRoadFile>(RoadTableName);
+    if (!file)
+        return;
+    TRoadBrw form;
+    form.InternalExecute(file->GetDataSource(), RoadWizards(), QStringLiteral("Road"), QStringLiteral("Road"),
+                         QStringLiteral("Seznam silnic"));
+    file->Close();
+}
+
+bool TRoadBrw::Select(QString& RoadNumber)
+{
+    const auto file = OpenTable<TRoadFile>(RoadTableName);
+    if (!file)
+        return false;
+    const IidaDataSourcePtr source = file->GetDataSource();
+    bool confirmed = false;
+    {
+        TidaRecordBuffer rec(source);
+        TRoadRec road;
+        if (file->ReadRoad(RoadNumber, road))
+            file->RecToRecord(road, rec.Data());
+        TRoadBrw form;
+        confirmed = form.InternalSelect(source, RoadWizards(), QStringLiteral("Road"), QStringLiteral("Road"),
+                                        QStringLiteral("Vyhledat vybranou silnici"), rec.Data());
+        if (confirmed)
+            RoadNumber = source->GetTrueValue(rec.Data(), QStringLiteral("RoadNumber")).toString();
+    }
+    file->Close();
+    return confirmed;
+}
+
+void TRoadBrw::RecordDialog(const void* Rec, bool Edit)
+{
+    if (const std::shared_ptr<ILayerRdn> rdn = RdnLayer())
+        rdn->EditRoad(IdaBrowser->DataSource()->GetTrueValue(Rec, QStringLiteral("RoadNumber")).toString(), Edit);
+}
+
+TGrfIdt TRoadBrw::RecordIdt(const void* Rec)
+{
+    return RoadNumberToIdt(IdaBrowser->DataSource()->GetTrueValue(Rec, QStringLiteral("RoadNumber")).toString());
+}
+
+// --- road laps -----------------------------------------------------------------------------------
+
+TRoadLapBrw::TRoadLapBrw(QWidget* Owner) : TRdnBrowserDlg(Owner)
+{
+    setObjectName(QStringLiteral("RoadLapBrw"));
+    setWindowTitle(QStringLiteral("Seznam úseků silniční sítě"));
+    OkBtn->setToolTip(cOkHint);
+}
+
+void TRoadLapBrw::Execute()
+{
+    if (!RdnLayer())
+        return;
+    const auto file = OpenTable<TRoadLapFile>(RoadLapTableName);
+    if (!file)
+        return;
+    TRoadLapBrw form;
+    form.InternalExecute(file->GetDataSource(), RoadLapWizards(), QStringLiteral("RoadLap"),
+                         QStringLiteral("RoadLap"), QStringLiteral("Seznam úseků silniční sítě"));
+    file->Close();
+}
+
+bool TRoadLapBrw::Select(TRoadLap& Lap)
+{
+    const auto file = OpenTable<TRoadLapFile>(RoadLapTableName);
+    if (!file)
+        return false;
+    const IidaDataSourcePtr source = file->GetDataSource();
+    bool confirmed = false;
+    {
+        TidaRecordBuffer rec(source);
+        TRoadLapRec lap;
+        if (file->ReadRoadLap(Lap, lap))
+            file->RecToRecord(lap, rec.Data());
+        TRoadLapBrw form;
+        confirmed = form.InternalSelect(source, RoadLapWizards(), QStringLiteral("RoadLap"), QStringLiteral("RoadLap"),
+                                        QStringLiteral("Vyhledat vybrané úseky silniční sítě"), rec.Data());
+        if (confirmed)
+            Lap = MakeRoadLap(source->GetTrueValue(rec.Data(), QStringLiteral("Junction1")).toInt(),
+                              source->GetTrueValue(rec.Data(), QStringLiteral("Junction2")).toInt());
+    }
+    file->Close();
+    return confirmed;
+}
+
+void TRoadLapBrw::RecordDialog(const void* Rec, bool Edit)
+{
+    const IidaDataSourcePtr source = IdaBrowser->DataSource();
+    if (const std::shared_ptr<ILayerRdn> rdn = RdnLayer())
+        rdn->EditRoadLap(MakeRoadLap(source->GetTrueValue(Rec, QStringLiteral("Junction1")).toInt(),
+                                     source->GetTrueValue(Rec, QStringLiteral("Junction2")).toInt()),
+                         Edit);
+}
+
+TGrfIdt TRoadLapBrw::RecordIdt(const void* Rec)
+{
+    return StoredIdt(IdaBrowser->DataSource(), Rec);
+}
+
+// --- junctions ------------------------------------------------------------------------------------
+
+TJunctionBrw::TJunctionBrw(QWidget* Owner) : TRdnBrowserDlg(Owner)
+{
+    setObjectName(QStringLiteral("JunctionBrw"));
+    setWindowTitle(QStringLiteral("Křižovatky silniční sítě"));
+}
+
+void TJunctionBrw::Execute()
+{
+    const auto file = OpenTable<TJunctionFile>(JunctionTableName);
+    if (!file)
+        return;
+    {
+        // The grid gets a cursor of its own.
+        const IidaDataSourcePtr source = file->GetDataSource()->Duplicate();
+        TJunctionBrw form;
+        form.InternalExecute(source, JunctionWizards(), QStringLiteral("Junction"), QStringLiteral("Junction"),
+                             QStringLiteral("Uzly silniční sítě"));
+    }
+    file->Close();
+}
+
+bool TJunctionBrw::Select(int32_t& Junction)
+{
+    const auto file = OpenTable<TJunctionFile>(JunctionTableName);
+    const int32_t start = Junction;
+    Junction = 0;
+    if (!file)
+        return false;
+    bool confirmed = false;
+    {
+        const IidaDataSourcePtr source = file->GetDataSource()->Duplicate();
+        TidaRecordBuffer rec(source);
+        TJunctionRec junction;
+        if (file->ReadJunction(start, junction))
+            file->RecToRecord(junction, rec.Data());
+        TJunctionBrw form;
+        confirmed = form.InternalSelect(source, JunctionWizards(), QStringLiteral("Junction"),
+                                        QStringLiteral("Junction"), QStringLiteral("Vybrat uzly sliniční sítě"),
+                                        rec.Data());
+        if (confirmed)
+            Junction = source->GetTrueValue(rec.Data(), QStringLiteral("JunctionNumber")).toInt();
+    }
+    file->Close();
+    return confirmed;
+}
+
+void TJunctionBrw::RecordDialog(const void* Rec, bool Edit)
+{
+    if (const std::shared_ptr<ILayerRdn> rdn = RdnLayer())
+        rdn->EditJunction(IdaBrowser->DataSource()->GetTrueValue(Rec, QStringLiteral("JunctionNumber")).toInt(), Edit);
+}
+
+TGrfIdt TJunctionBrw::RecordIdt(const void* Rec)
+{
+    return StoredIdt(IdaBrowser->DataSource(), Rec);
+}
+
+// --- registration ------------------------------------------------------------------------------------
+
+void RegisterRdnBrowsers()
+{
+    RegisterClassCreator(RoadBrwClass, [](QVariantMap& Params) {
+        if (!Params.value(RdnParamSelect).toBool()) {
+            TRoadBrw::Execute();
+            return true;
+        }
+        QString road = Params.value(RdnParamRoadNumber).toString();
+        const bool confirmed = TRoadBrw::Select(road);
+        Params[RdnParamRoadNumber] = road;
+        return confirmed;
+    });
+    RegisterClassCreator(RoadLapBrwClass, [](QVariantMap& Params) {
+        if (!Params.value(RdnParamSelect).toBool()) {
+            TRoadLapBrw::Execute();
+            return true;
+        }
+        TRoadLap lap = MakeRoadLap(Params.value(RdnParamJunction1).toInt(), Params.value(RdnParamJunction2).toInt());
+        const bool confirmed = TRoadLapBrw::Select(lap);
+        Params[RdnParamJunction1] = lap.Junction1;
+        Params[RdnParamJunction2] = lap.Junction2;
+        return confirmed;
+    });
+    RegisterClassCreator(JunctionBrwClass, [](QVariantMap& Params) {
+        if (!Params.value(RdnParamSelect).toBool()) {
+            TJunctionBrw::Execute();
+            return true;
+        }
+        int32_t junction = Params.value(RdnParamJunctionNumber).toInt();
+        const bool confirmed = TJunctionBrw::Select(junction);
+        Params[RdnParamJunctionNumber] = junction;
+        return confirmed;
+    });
+}

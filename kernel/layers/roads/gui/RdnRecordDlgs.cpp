@@ -1,0 +1,525 @@
+#include "kernel/layers/roads/gui/RdnRecordDlgs.h"
+
+#include "kernel/base/CommonRoutines.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/Messages.h"
+#include "kernel/base/services/LayerMgr.h"
+#include "kernel/controls/CrCombos.h"
+#include "kernel/controls/CrEdits.h"
+#include "kernel/controls/CrTimeEdit.h"
+#include "kernel/controls/PageControl.h"
+#include "kernel/forms/ClassCreators.h"
+#include "kernel/layers/roads/RdnDialogClasses.h"
+#include "kernel/layers/streets/StreetLapFile.h"
+#include "kernel/layers/streets/StreetNetTables.h"
+#include "kernel/layers/streets/gui/StnDialogRoutines.h"
+#include "kernel/objects/ObjLine.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+// The image of "Návrat" when the dialog only shows the record.
+constexpr int cCloseImage = 3;
+
+ILayerMgrPtr Layers() { return Map ? Map->GetLayers() : nullptr; }
+std::shared_ptr<ILayerRdn> Rdn()
+{
+    const ILayerMgrPtr layers = Layers();
+    return layers ? layers->GetRdn() : nullptr;
+}
+
+QString Metres(double Length)
+{
+    return WholeMetres(Length);
+}
+
+TcrNumericEdit* NumberEdit(QWidget* Parent, const char* Name, int Decimals)
+{
+    auto* e = new TcrNumericEdit(Parent);
+    e->setObjectName(QString::fromLatin1(Name));
+    e->SetNumberType(Decimals > 0 ? ntFloat : ntInteger);
+    if (Decimals > 0) {
+        e->SetDisplayFormat(ffFixed);
+        e->SetDecimal(Decimals);
+    }
+    e->SetReadOnly(true);
+    return e;
+}
+
+TcrComboBox* ListCombo(QWidget* Parent, const char* Name, const QStringList& Items, int Selected)
+{
+    auto* c = new TcrComboBox(Parent);
+    c->setObjectName(QString::fromLatin1(Name));
+    c->addItems(Items);
+    c->setCurrentIndex(Selected >= 0 && Selected < Items.size() ? Selected : -1);
+    return c;
+}
+
+template <size_t N>
+QStringList Captions(const std::array<QString, N>& Names)
+{
+    return QStringList(Names.begin(), Names.end());
+}
+
+// The comment and history pages, the buttons, and what OK and FormShow do
+// for all three dialogs.
+template <class TDlg>
+void AddCommonPages(TDlg& D)
+{
+    D.CommentSht = AddPage(D.PageControl, "CommentSht", QStringLiteral("Poznámky"));
+    D.CommentEdi = PageMemo(D.CommentSht, "CommentEdi", false);
+    D.HistorySht = AddPage(D.PageControl, "HistorySht", QStringLiteral("Historie"));
+    const THistoryEdits history = MakeHistoryPage(D.HistorySht->widget(), "tedCreationTime", "tedUpdateTime");
+    D.CreationUserEdi = history.CreationUser;
+    D.CreationDateEdi = history.CreationDate;
+    D.tedCreationTime = history.CreationTime;
+    D.UpdateUserEdi = history.UpdateUser;
+    D.UpdateDateEdi = history.UpdateDate;
+    D.tedUpdateTime = history.UpdateTime;
+}
+
+template <class TDlg>
+void ShowCommon(TDlg& D, TcrPage* First)
+{
+    D.PageControl->SetActivePage(First);
+    D.CommentEdi->setPlainText(D.FRec.Comment);
+    ShowHistory({D.CreationUserEdi, D.CreationDateEdi, D.tedCreationTime, D.UpdateUserEdi, D.UpdateDateEdi,
+                 D.tedUpdateTime},
+                D.FRec.History);
+    D.CommentEdi->SetReadOnly(!D.FEdit);
+    D.OKBtn->setVisible(D.FEdit);
+    if (!D.FEdit)
+        SetButtonImage(D.CancelBtn, cCloseImage);
+}
+
+template <class TRec>
+void ConfirmCommon(TRec& Rec, const TcrMemo& Comment)
+{
+    Rec.Comment = Comment.toPlainText();
+    streetnet::StampHistory(Rec.History, true);
+    if (Rec.History.CreationTime == 0)
+        streetnet::CreationFromUpdate(Rec.History, true);
+}
+
+// The areas a line object runs through, or Missing without the object.
+QString LineAreas(const IGrfObjectPtr& Obj, const QString& Missing)
+{
+    QStringList lines;
+    if (const auto line = std::dynamic_pointer_cast<IObjLine>(Obj))
+        AppendAreaIntersections(lines, line->GetElements());
+    else
+        lines << Missing;
+    return lines.join(u'\n');
+}
+
+// The location page, computed at its first showing under the hourglass,
+// which goes however the computing ends.
+void ShowLocation(bool& Done, TcrMemo& Memo, const std::function<QString()>& Text)
+{
+    if (Done)
+        return;
+    Done = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    Memo.clear();
+    Memo.setPlainText(Text());
+}
+
+// The pages of the laps (captioned LapCaption) and of the location (the
+// sheet Location named LocationName), computed when first shown, then the
+// comment and history pages.
+template <class TDlg>
+void AddComputedPages(TDlg& D, const QString& LapCaption, TcrPage*& Location, const char* LocationName,
+                      const std::function<void()>& LapShow, const std::function<void()>& LocationShow)
+{
+    D.LapSht = AddPage(D.PageControl, "LapSht", LapCaption);
+    D.LapsEdi = PageMemo(D.LapSht, "LapsEdi", true);
+    D.LapSht->OnShow = [LapShow](QObject*) { LapShow(); };
+    Location = AddPage(D.PageControl, LocationName, QStringLiteral("Umístění"));
+    D.IntersectionEdi = PageMemo(Location, "IntersectionEdi", true);
+    Location->OnShow = [LocationShow](QObject*) { LocationShow(); };
+    AddCommonPages(D);
+}
+
+QGridLayout* Grid(TcrPage* Page)
+{
+    return new QGridLayout(Page->widget());
+}
+
+} // namespace
+
+// --- the junction -----------------------------------------------------------------------------
+
+TJunctionDlg::TJunctionDlg(QWidget* Owner) : TRdnRecordDlg(Owner)
+{
+    setObjectName(QStringLiteral("JunctionDlg"));
+    FormStorage.Section = objectName();
+    setWindowTitle(QStringLiteral("Uzel silniční sítě"));
+    MainSht = AddPage(PageControl, "MainSht", QStringLiteral("Hlavní"));
+    {
+        QWidget* p = MainSht->widget();
+        NumberEdi = ShownEdit(p, "NumberEdi");
+        NameEdi = ShownEdit(p, "NameEdi");
+        CharacterEdi = ListCombo(p, "CharacterEdi", Captions(JunctionCharacterNames), -1);
+        CharacterEdi->SetIndicateAsRequired(true);
+        QGridLayout* grid = Grid(MainSht);
+        grid->addWidget(Label(QStringLiteral("Uzel"), NumberEdi, p), 0, 0);
+        grid->addWidget(NumberEdi, 0, 1);
+        grid->addWidget(Label(QStringLiteral("Název"), NameEdi, p), 1, 0);
+        grid->addWidget(NameEdi, 1, 1);
+        grid->addWidget(Label(QStringLiteral("Charakter"), CharacterEdi, p), 2, 0);
+        grid->addWidget(CharacterEdi, 2, 1);
+        grid->setRowStretch(3, 1);
+    }
+    AddComputedPages(*this, QStringLiteral("Ramena"), LocalizationSht, "LocalizationSht", [this] { LapShtShow(); },
+                     [this] { LocalizationShtShow(); });
+    Finish([this] { return OKBtnClick(); });
+}
+
+TJunctionDlg::~TJunctionDlg() = default;
+
+bool TJunctionDlg::Execute(TJunctionRec& Rec, bool Edit)
+{
+    return ExecuteRecord<TJunctionDlg>(Rec, Edit);
+}
+
+void TJunctionDlg::FormShow()
+{
+    ShowCommon(*this, MainSht);
+    NumberEdi->setText(QString::number(FRec.JunctionNumber));
+    NameEdi->setText(FRec.MainRoadNumber == FRec.SecondRoadNumber
+                         ? FRec.MainRoadNumber
+                         : FRec.MainRoadNumber + QStringLiteral(" - ") + FRec.SecondRoadNumber);
+    const int c = int(FRec.JunctionCharacter);
+    CharacterEdi->setCurrentIndex(c < JunctionCharacterCount ? c : -1);
+}
+
+void TJunctionDlg::LapShtShow()
+{
+    if (FLaps)
+        return;
+    FLaps = true;
+    QStringList lines{QStringLiteral("Ramena křižovatky: ")};
+    if (const std::shared_ptr<ILayerRdn> rdn = Rdn()) {
+        TRoadLapsInfo arms;
+        rdn->JunctionShoulder(FRec.JunctionNumber, arms);
+        for (const TRoadLapInfo& arm : arms)
+            lines << QStringLiteral("  ") + arm.RoadNumber + QStringLiteral(" (") + RoadLapToStr(arm.RoadLap) + u')';
+    }
+    LapsEdi->setPlainText(lines.join(u'\n'));
+}
+
+void TJunctionDlg::LocalizationShtShow()
+{
+    ShowLocation(FIntersections, *IntersectionEdi, [this] {
+        const std::shared_ptr<ILayerRdn> rdn = Rdn();
+        const IGrfObjectPtr obj = rdn ? rdn->JunctionObj(FRec.JunctionNumber) : nullptr;
+        QStringList lines;
+        if (!obj)
+            lines << QStringLiteral("Chyba: Neexistuje objekt křižovatky uliční sítě!");
+        else
+            AppendAreaLocations(lines, obj);
+        return lines.join(u'\n');
+    });
+}
+
+bool TJunctionDlg::OKBtnClick()
+{
+    if (CharacterEdi->currentIndex() <= 0) {
+        MessageWarningFmt(QStringLiteral("Charakter silničního uzlu musí být zadán!"), {});
+        PageControl->SetActivePage(MainSht);
+        CharacterEdi->setFocus();
+        return false;
+    }
+    FRec.JunctionCharacter = TJunctionCharacter(CharacterEdi->currentIndex());
+    ConfirmCommon(FRec, *CommentEdi);
+    return true;
+}
+
+// --- the road lap -------------------------------------------------------------------------------
+
+TRoadLapDlg::TRoadLapDlg(QWidget* Owner) : TRdnRecordDlg(Owner)
+{
+    setObjectName(QStringLiteral("RoadLapDlg"));
+    FormStorage.Section = objectName();
+    setWindowTitle(QStringLiteral("Úseky silniční sítě"));
+    MainSht = AddPage(PageControl, "MainSht", QStringLiteral("Hlavní"));
+    {
+        QWidget* p = MainSht->widget();
+        Junction1Edi = ShownEdit(p, "Junction1Edi");
+        Junction2Edi = ShownEdit(p, "Junction2Edi");
+        RoadNameEdi = ShownEdit(p, "RoadNameEdi");
+        RoadNumberEdi = ShownEdit(p, "RoadNumberEdi");
+        RoadCharEdi = ShownEdit(p, "RoadCharEdi");
+        RoadDirectionEdi = ShownEdit(p, "RoadDirectionEdi");
+        RoadClassEdi = ListCombo(p, "RoadClassEdi", Captions(RdnRoadClassNames), -1);
+        RoadClassEdi->SetReadOnly(true);
+        InterEdi = ShownEdit(p, "InterEdi");
+        QGridLayout* grid = Grid(MainSht);
+        grid->addWidget(Label(QStringLiteral("Číslo"), Junction1Edi, p), 0, 0);
+        grid->addWidget(Junction1Edi, 0, 1);
+        grid->addWidget(new QLabel(QStringLiteral("•"), p), 0, 2);
+        grid->addWidget(Junction2Edi, 0, 3);
+        grid->addWidget(Label(QStringLiteral("Název"), RoadNameEdi, p), 1, 0);
+        grid->addWidget(RoadNameEdi, 1, 1, 1, 3);
+        grid->addWidget(Label(QStringLiteral("Silnice"), RoadNumberEdi, p), 2, 0);
+        grid->addWidget(RoadNumberEdi, 2, 1);
+        grid->addWidget(RoadCharEdi, 2, 2);
+        grid->addWidget(Label(QStringLiteral("směr"), RoadDirectionEdi, p), 2, 3);
+        grid->addWidget(RoadDirectionEdi, 2, 4);
+        grid->addWidget(Label(QStringLiteral("Třída silnice"), RoadClassEdi, p), 3, 0);
+        grid->addWidget(RoadClassEdi, 3, 1, 1, 3);
+        grid->addWidget(Label(QStringLiteral("Mezinárodní tahy"), InterEdi, p), 4, 0);
+        grid->addWidget(InterEdi, 4, 1, 1, 3);
+        grid->setRowStretch(5, 1);
+    }
+    ParametrySht = AddPage(PageControl, "ParametrySht", QStringLiteral("Staničení"));
+    {
+        QWidget* p = ParametrySht->widget();
+        MapLengthEdi = NumberEdit(p, "MapLengthEdi", 2);
+        LengthEdi = NumberEdit(p, "LengthEdi", 2);
+        LengthEdi->SetMinValue(0);
+        LengthEdi->SetMaxValue(100000);
+        StatIncludeEdi = new TcrCheckBox(QStringLiteral("Započítat do staničení"), p);
+        StatIncludeEdi->setObjectName(QStringLiteral("StatIncludeEdi"));
+        StatIncludeEdi->setEnabled(false);
+        RoadOrderEdi = NumberEdit(p, "RoadOrderEdi", 0);
+        Stat1Edi = NumberEdit(p, "Stat1Edi", 2);
+        Stat2Edi = NumberEdit(p, "Stat2Edi", 2);
+        StatSwapEdi = new TcrCheckBox(QStringLiteral("Započítat opačně"), p);
+        StatSwapEdi->setObjectName(QStringLiteral("StatSwapEdi"));
+        StatSwapEdi->setEnabled(false);
+        QGridLayout* grid = Grid(ParametrySht);
+        grid->addWidget(Label(QStringLiteral("Mapová délka"), MapLengthEdi, p), 0, 0);
+        grid->addWidget(MapLengthEdi, 0, 1);
+        grid->addWidget(new QLabel(QStringLiteral("m"), p), 0, 2);
+        grid->addWidget(Label(QStringLiteral("Délka z staničení"), LengthEdi, p), 1, 0);
+        grid->addWidget(LengthEdi, 1, 1);
+        grid->addWidget(new QLabel(QStringLiteral("m"), p), 1, 2);
+        grid->addWidget(StatIncludeEdi, 2, 1);
+        grid->addWidget(Label(QStringLiteral("Pořadí v silnici"), RoadOrderEdi, p), 3, 0);
+        grid->addWidget(RoadOrderEdi, 3, 1);
+        grid->addWidget(Label(QStringLiteral("Staničení"), Stat1Edi, p), 4, 0);
+        grid->addWidget(Stat1Edi, 4, 1);
+        grid->addWidget(new QLabel(QStringLiteral("_"), p), 4, 2);
+        grid->addWidget(Stat2Edi, 4, 3);
+        grid->addWidget(new QLabel(QStringLiteral("m"), p), 4, 4);
+        grid->addWidget(StatSwapEdi, 5, 1);
+        grid->setRowStretch(6, 1);
+    }
+    AddComputedPages(*this, QStringLiteral("Úseky"), LocalizationSht, "LocalizationSht", [this] { LapShtShow(); },
+                     [this] { LocalizationShtShow(); });
+    Finish([this] { return OKBtnClick(); });
+}
+
+TRoadLapDlg::~TRoadLapDlg() = default;
+
+bool TRoadLapDlg::Execute(TRoadLapRec& Rec, bool Edit)
+{
+    return ExecuteRecord<TRoadLapDlg>(Rec, Edit);
+}
+
+void TRoadLapDlg::FormShow()
+{
+    ShowCommon(*this, MainSht);
+    Junction1Edi->setText(QString::number(FRec.RoadLap.Junction1));
+    Junction2Edi->setText(QString::number(FRec.RoadLap.Junction2));
+    const std::shared_ptr<ILayerRdn> rdn = Rdn();
+    RoadNameEdi->setText(rdn ? rdn->RoadlapName(FRec.RoadLap, true) : QString());
+    RoadNumberEdi->setText(FRec.RoadNumber);
+    RoadCharEdi->setText(FRec.RoadChar);
+    RoadDirectionEdi->setText(FRec.RoadDirection < TrafficDirectionNames.size() ? TrafficDirectionNames[FRec.RoadDirection]
+                                                                                 : QString());
+    const int cls = int(FRec.RoadClass);
+    RoadClassEdi->setCurrentIndex(cls < RdnRoadClassCount ? cls : -1);
+    InterEdi->setText(RoadLapInterToStr(FRec));
+    RoadOrderEdi->SetValue(FRec.RoadOrder);
+    MapLengthEdi->SetValue(FRec.MapLength);
+    LengthEdi->SetValue(FRec.Length);
+    Stat1Edi->SetValue(double(FRec.Stat.Stat1));
+    Stat2Edi->SetValue(double(FRec.Stat.Stat2));
+    StatIncludeEdi->setChecked(FRec.StatInclude);
+    StatSwapEdi->setChecked(FRec.Stat.Swap);
+}
+
+void TRoadLapDlg::LapShtShow()
+{
+    if (FLaps)
+        return;
+    FLaps = true;
+    const ILayerMgrPtr layers = Layers();
+    const std::shared_ptr<ILayerStn> stn = layers ? layers->GetStn() : nullptr;
+    if (!stn) {
+        LapsEdi->setPlainText(QStringLiteral("Vrstva uliční sítě nenalezena!"));
+        return;
+    }
+    QStringList lines{QStringLiteral("Uliční úseky: ")};
+    TStreetLapsInfo laps;
+    stn->RoadLapLaps(FRec.RoadLap, laps);
+    for (const TStreetLapInfo& lap : laps) {
+        TStreetLapRec rec;
+        stn->StreetLapRec(lap.StreetLap, rec);
+        QString line = QString::number(lap.StreetLap.Crossing1) + QStringLiteral(" - ") +
+                       QString::number(lap.StreetLap.Crossing2) + QStringLiteral(" (") + Metres(rec.Length) +
+                       QStringLiteral(" m)");
+        if (rec.StreetInventory)
+            line += QStringLiteral(" inv");
+        if (rec.StatInclude)
+            line += QStringLiteral(" stat");
+        QString name;
+        stn->StreetLapName(lap.StreetLap, true, name);
+        lines << line << QStringLiteral("    ") + name;
+    }
+    lines << QString();
+    const auto sum = [&](const char* Caption, TStreetLengthType Type) {
+        lines << QString::fromUtf8(Caption) + Metres(stn->RoadLapLength(FRec.RoadLap, Type)) + QStringLiteral(" m");
+    };
+    sum("Inventární délka: ", slInventory);
+    sum("Délka staničení: ", slStationing);
+    sum("Celková délka: ", slTotal);
+    sum("Mapová délka: ", slMap);
+    LapsEdi->setPlainText(lines.join(u'\n'));
+}
+
+void TRoadLapDlg::LocalizationShtShow()
+{
+    ShowLocation(FIntersections, *IntersectionEdi, [this] {
+        const std::shared_ptr<ILayerRdn> rdn = Rdn();
+        return LineAreas(rdn ? rdn->RoadlapObj(FRec.RoadLap) : nullptr,
+                         QStringLiteral("Chyba: Neexistuje objekt úseku silniční sítě!"));
+    });
+}
+
+bool TRoadLapDlg::OKBtnClick()
+{
+    ConfirmCommon(FRec, *CommentEdi);
+    return true;
+}
+
+// --- the road -------------------------------------------------------------------------------------
+
+TRoadDlg::TRoadDlg(QWidget* Owner) : TRdnRecordDlg(Owner)
+{
+    setObjectName(QStringLiteral("RoadDlg"));
+    FormStorage.Section = objectName();
+    setWindowTitle(QStringLiteral("Silnice"));
+    MainSht = AddPage(PageControl, "MainSht", QStringLiteral("Hlavní"));
+    {
+        QWidget* p = MainSht->widget();
+        NumberEdi = ShownEdit(p, "NumberEdi");
+        RoadClassEdi = ListCombo(p, "RoadClassEdi", Captions(RdnRoadClassNames), -1);
+        RoadClassEdi->SetReadOnly(true);
+        LengthStatEdi = NumberEdit(p, "LengthStatEdi", 2);
+        LengthTotalEdi = NumberEdit(p, "LengthTotalEdi", 2);
+        LengthMapEdi = NumberEdit(p, "LengthMapEdi", 2);
+        QGridLayout* grid = Grid(MainSht);
+        int row = 0;
+        const auto add = [&](const QString& Caption, QWidget* W, bool Metres) {
+            grid->addWidget(Label(Caption, W, p), row, 0);
+            grid->addWidget(W, row, 1);
+            if (Metres)
+                grid->addWidget(new QLabel(QStringLiteral("m"), p), row, 2);
+            ++row;
+        };
+        add(QStringLiteral("Název silnice"), NumberEdi, false);
+        add(QStringLiteral("Třída silnice"), RoadClassEdi, false);
+        add(QStringLiteral("Délka staničení"), LengthStatEdi, true);
+        add(QStringLiteral("Celková délka"), LengthTotalEdi, true);
+        add(QStringLiteral("Mapová délka"), LengthMapEdi, true);
+        grid->setRowStretch(row, 1);
+    }
+    AddComputedPages(*this, QStringLiteral("Úseky"), IntersectionSht, "IntersectionSht", [this] { LapShtShow(); },
+                     [this] { IntersectionShtShow(); });
+    Finish([this] { return OKBtnClick(); });
+}
+
+TRoadDlg::~TRoadDlg() = default;
+
+bool TRoadDlg::Execute(TRoadRec& Rec, bool Edit)
+{
+    return ExecuteRecord<TRoadDlg>(Rec, Edit);
+}
+
+void TRoadDlg::FormShow()
+{
+    ShowCommon(*this, MainSht);
+    NumberEdi->setText(FRec.RoadNumber);
+    const int cls = int(FRec.RoadClass);
+    RoadClassEdi->setCurrentIndex(cls < RdnRoadClassCount ? cls : -1);
+    const std::shared_ptr<ILayerRdn> rdn = Rdn();
+    LengthStatEdi->SetValue(rdn ? rdn->RoadLength(FRec.RoadNumber, rlStationing) : 0.0);
+    LengthTotalEdi->SetValue(rdn ? rdn->RoadLength(FRec.RoadNumber, rlTotal) : 0.0);
+    LengthMapEdi->SetValue(rdn ? rdn->RoadLength(FRec.RoadNumber, rlMap) : 0.0);
+}
+
+void TRoadDlg::LapShtShow()
+{
+    if (FLaps)
+        return;
+    FLaps = true;
+    QStringList lines{QStringLiteral("Úseky: ")};
+    if (const std::shared_ptr<ILayerRdn> rdn = Rdn()) {
+        TRoadLapsInfo laps;
+        rdn->RoadLaps(FRec.RoadNumber, laps);
+        for (const TRoadLapInfo& lap : laps) {
+            TRoadLapRec rec;
+            rdn->RoadlapRec(lap.RoadLap, rec);
+            QString line = RoadLapToStr(lap.RoadLap) + QStringLiteral(" (") + Metres(rec.Length) + QStringLiteral(" m)");
+            if (rec.StatInclude)
+                line += QStringLiteral(" stan");
+            lines << line << QStringLiteral("    ") + rdn->RoadlapName(lap.RoadLap, false);
+        }
+        lines << QString();
+        lines << QStringLiteral("Délka staničení: ") + Metres(rdn->RoadLength(FRec.RoadNumber, rlStationing)) +
+                     QStringLiteral(" m")
+              << QStringLiteral("Celková délka: ") + Metres(rdn->RoadLength(FRec.RoadNumber, rlTotal)) +
+                     QStringLiteral(" m")
+              << QStringLiteral("Mapová délka: ") + Metres(rdn->RoadLength(FRec.RoadNumber, rlMap)) +
+                     QStringLiteral(" m");
+    }
+    LapsEdi->setPlainText(lines.join(u'\n'));
+}
+
+void TRoadDlg::IntersectionShtShow()
+{
+    ShowLocation(FIntersections, *IntersectionEdi, [this] {
+        const std::shared_ptr<ILayerRdn> rdn = Rdn();
+        return LineAreas(rdn ? rdn->RoadObj(FRec.RoadNumber) : nullptr, QStringLiteral("Grafický polis nenalezen!"));
+    });
+}
+
+bool TRoadDlg::OKBtnClick()
+{
+    ConfirmCommon(FRec, *CommentEdi);
+    return true;
+}
+
+// --- registration -----------------------------------------------------------------------------------
+
+namespace {
+
+template <class TDlg, class TRec>
+void RegisterDialog(const QString& ClassName)
+{
+    RegisterClassCreator(ClassName, [](QVariantMap& Params) {
+        TRec* rec = RdnParamRecord<TRec>(Params);
+        return rec && TDlg::Execute(*rec, Params.value(RdnParamEdit).toBool());
+    });
+}
+
+} // namespace
+
+void RegisterRdnRecordDialogs()
+{
+    RegisterDialog<TJunctionDlg, TJunctionRec>(JunctionDlgClass);
+    RegisterDialog<TRoadLapDlg, TRoadLapRec>(RoadLapDlgClass);
+    RegisterDialog<TRoadDlg, TRoadRec>(RoadDlgClass);
+}
