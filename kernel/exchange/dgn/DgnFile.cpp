@@ -570,6 +570,13 @@ void tDGNFile::writeEndOfDesign()
         FFailed = true;
 }
 
+void tDGNFile::Discard()
+{
+    if (FSave)
+        FSave->cancelWriting();
+    FSave.reset();
+}
+
 bool tDGNFile::Close()
 {
     if (FRead) {
