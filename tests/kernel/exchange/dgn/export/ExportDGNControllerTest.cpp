@@ -1,0 +1,357 @@
+#include "DgnExportWorld.h"
+
+#include "kernel/ida/dbf/IdaDbfDriver.h"
+
+using namespace dgnexportworld;
+
+namespace {
+
+const QList<tGrfLevelRec> ThreeLevels{{3, QStringLiteral("Silnice")},
+                                      {1, QStringLiteral("Body")},
+                                      {7, QStringLiteral("Popisy")}};
+
+TLevelLinks Linked(const TLevelLinks& Links, const QList<uint16_t>& Dgn)
+{
+    TLevelLinks out = Links;
+    for (int i = 0; i < out.size() && i < Dgn.size(); ++i)
+        out[i].DGNLevelNumber = Dgn[i];
+    return out;
+}
+
+// Stops the run, as the user's stop button does, once Limit objects went.
+class TStoppedController : public TExportDGNController
+{
+public:
+    using TExportDGNController::TExportDGNController;
+    int Limit = 0;
+    int Seen = 0;
+
+protected:
+    void SaveObjectCallBack(const IGrfObjectPtr& GrfObj) override
+    {
+        TExportDGNController::SaveObjectCallBack(GrfObj);
+        if (++Seen == Limit)
+            ProgressInterrupt();
+    }
+};
+
+// Refuses every write to the file after Budget bytes.
+class TBudgetWriter : public tDgnWriter
+{
+public:
+    using tDgnWriter::tDgnWriter;
+    int64_t Budget = 0;
+
+protected:
+    int64_t DeviceWrite(const char* Data, int64_t Size) override
+    {
+        if (Budget < Size)
+            return -1;
+        Budget -= Size;
+        return tDgnWriter::DeviceWrite(Data, Size);
+    }
+};
+
+class ExportDGNControllerTest : public DgnExportFixture
+{
+};
+
+TEST_F(ExportDGNControllerTest, LevelsOfAllObjectsAreSortedWithTheirNamesAndCounts)
+{
+    MakeSource(ThreeLevels, 30);
+    auto c = DgnController();
+    ASSERT_TRUE(c->LoadGrfLevels());
+    const TLevelLinks links = c->GetLevelLinks();
+    ASSERT_EQ(links.size(), 3);
+    EXPECT_EQ(links[0].GrfLevel.Number, 1);
+    EXPECT_EQ(links[0].GrfLevel.Name, QStringLiteral("Body"));
+    EXPECT_EQ(links[1].GrfLevel.Number, 3);
+    EXPECT_EQ(links[2].GrfLevel.Number, 7);
+    for (const TLevelLinkRec& l : links) {
+        EXPECT_EQ(l.Count, 10) << l.GrfLevel.Number;
+        EXPECT_EQ(l.DGNLevelNumber, 0);
+    }
+}
+
+TEST_F(ExportDGNControllerTest, SelectionOnTwoLevelsGivesThoseTwo)
+{
+    MakeSource(ThreeLevels, 30);
+    Files->List.append({true, Tbl, QString()});
+    Files->Active = 0;
+    Layer->Activate();
+    const ISelectFilePtr selection = Layer->SelectFile();
+    ASSERT_TRUE(selection);
+    selection->Insert(TGrfIdt::Make(2, 3, 0, 1), 1);
+    selection->Insert(TGrfIdt::Make(2, 3, 0, 4), 1);
+    selection->Insert(TGrfIdt::Make(2, 7, 0, 3), 1);
+    auto c = DgnController();
+    c->SetSelectFileUse(true);
+    ASSERT_TRUE(c->LoadGrfLevels());
+    const TLevelLinks links = c->GetLevelLinks();
+    ASSERT_EQ(links.size(), 2);
+    EXPECT_EQ(links[0].GrfLevel.Number, 3);
+    EXPECT_EQ(links[0].Count, 2);
+    EXPECT_EQ(links[1].GrfLevel.Number, 7);
+    EXPECT_EQ(links[1].Count, 1);
+}
+
+TEST_F(ExportDGNControllerTest, SourceWithoutLevelsWarnsAndRefuses)
+{
+    MakeSource({}, 0);
+    TScriptedMessages messages;
+    auto c = DgnController();
+    EXPECT_FALSE(c->LoadGrfLevels());
+    EXPECT_TRUE(messages.Texts.contains(TExportDGNController::MsgNoObjects)) << messages.Texts.join('|').toStdString();
+}
+
+TEST_F(ExportDGNControllerTest, CatalogueRowsTakeThePrimaryDatabasesSuffixOrTheLevelNumber)
+{
+    MakeSource(ThreeLevels, 3);
+    TGrfAppDatabaseRec rec;
+    rec.LevelNumber = 3;
+    rec.SuffixName = QStringLiteral("_SIL");
+    DgnApp->Databases = {rec};
+    DgnApp->RefusedLevels = {7};
+    auto c = DgnController();
+    ASSERT_TRUE(c->LoadGrfLevels());
+    ASSERT_TRUE(c->LoadMsCatlog());
+    const TMSCatlog rows = c->GetMSCatlog();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].LevelNumber, 1);
+    EXPECT_EQ(rows[0].DbFileName, Tbl + QStringLiteral("_Lv1"));
+    EXPECT_EQ(rows[0].DbLink, 1);
+    EXPECT_EQ(rows[1].LevelNumber, 3);
+    EXPECT_EQ(rows[1].DbFileName, Tbl + QStringLiteral("_SIL"));
+    EXPECT_EQ(rows[1].DbLink, 2);
+    EXPECT_TRUE(DgnApp->Valid.contains(QStringLiteral("7_Lv7")));
+}
+
+TEST_F(ExportDGNControllerTest, RunWritesEveryObjectOnItsChosenLevelAndGdalReadsTheFile)
+{
+    MakeSource(ThreeLevels, 500);
+    auto c = DgnController();
+    ASSERT_TRUE(c->LoadGrfLevels());
+    c->SetLevelLinks(Linked(c->GetLevelLinks(), {11, 0, 33}));
+    TScriptedMessages messages;
+    EXPECT_TRUE(c->PerformProcessing());
+    EXPECT_TRUE(messages.Texts.contains(TExportController::MsgDone));
+    const auto elms = Written();
+    const QList<int> levels = Levels(elms);
+    ASSERT_EQ(levels.size(), 500);
+    // Level 3 linked to 0 lands on 1.
+    EXPECT_EQ(levels.count(11), 167);
+    EXPECT_EQ(levels.count(1), 167);
+    EXPECT_EQ(levels.count(33), 166);
+    EXPECT_TRUE(EndsWithEndOfDesign(OutFile(QStringLiteral("out.dgn"))));
+    if (!dgntestfiles::HaveOgrInfo())
+        GTEST_SKIP() << "ogrinfo is not installed";
+    const QString info = dgntestfiles::OgrInfo(OutFile(QStringLiteral("out.dgn")));
+    EXPECT_TRUE(info.contains(QStringLiteral("Level (Integer) = 33"))) << info.left(2000).toStdString();
+}
+
+TEST_F(ExportDGNControllerTest, InterruptAfterTwoHundredKeepsExactlyThoseAndSaysSo)
+{
+    MakeSource(ThreeLevels, 500);
+    auto c = std::make_shared<TStoppedController>(Db, Tbl, QString());
+    c->SetDestFileName(OutFile(QStringLiteral("out.dgn")));
+    c->SetMakeDbLink(false);
+    c->Limit = 200;
+    ASSERT_TRUE(c->LoadGrfLevels());
+    TScriptedMessages messages;
+    EXPECT_FALSE(c->PerformProcessing());
+    EXPECT_TRUE(messages.Texts.contains(TExportController::MsgInterrupted)) << messages.Texts.join('|').toStdString();
+    EXPECT_FALSE(messages.Texts.contains(TExportController::MsgDone));
+    EXPECT_EQ(Levels(Written()).size(), 200);
+    EXPECT_TRUE(EndsWithEndOfDesign(OutFile(QStringLiteral("out.dgn"))));
+    if (dgntestfiles::HaveOgrInfo())
+        dgntestfiles::OgrInfo(OutFile(QStringLiteral("out.dgn")));
+}
+
+TEST_F(ExportDGNControllerTest, ObjectThatCannotBeWrittenEndsTheRunWithItsErrorLine)
+{
+    MakeSource(ThreeLevels, 5);
+    {
+        IGrfFilePtr file = OpenFile(Tbl);
+        // More vertices than one complex chain's word count can describe.
+        TDynCoordFArray many;
+        for (int i = 0; i < 20000; ++i)
+            many.append(exportshptest::M(i * 0.01, (i % 2) * 0.5));
+        ASSERT_TRUE(file->ObjectInsert(exportshptest::LineObj(7, 900, {many}), false));
+        file->Close();
+    }
+    auto c = DgnController();
+    ASSERT_TRUE(c->LoadGrfLevels());
+    TScriptedMessages messages;
+    EXPECT_FALSE(c->PerformProcessing());
+    EXPECT_TRUE(messages.Texts.contains(TExportController::MsgInterrupted)) << messages.Texts.join('|').toStdString();
+    bool line = false;
+    for (const QString& l : Lines->Lines)
+        line = line || l.contains(GrfIdtToStr(TGrfIdt::Make(2, 7, 0, 900)) + QStringLiteral(" - "));
+    EXPECT_TRUE(line) << Lines->Lines.join('|').toStdString();
+    EXPECT_TRUE(EndsWithEndOfDesign(OutFile(QStringLiteral("out.dgn"))));
+}
+
+TEST_F(ExportDGNControllerTest, HeaderFailureSaysSoAndLeavesTheEarlierFile)
+{
+    MakeSource(ThreeLevels, 5);
+    const QString path = OutFile(QStringLiteral("out.dgn"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("earlier");
+    }
+    auto c = DgnController();
+    ASSERT_TRUE(c->LoadGrfLevels());
+    c->MakeWriter = [](const QString& Name) { return std::make_unique<TBudgetWriter>(Name); };
+    TScriptedMessages messages;
+    EXPECT_FALSE(c->PerformProcessing());
+    ASSERT_FALSE(messages.Texts.isEmpty());
+    EXPECT_TRUE(messages.Texts.first().startsWith(TExportDGNController::MsgHeader)) << messages.Texts.first().toStdString();
+    EXPECT_EQ(dgntestfiles::ReadAll(path), QByteArray("earlier"));
+}
+
+TEST_F(ExportDGNControllerTest, FinishedRunReplacesAnEarlierFile)
+{
+    MakeSource(ThreeLevels, 5);
+    const QString path = OutFile(QStringLiteral("out.dgn"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("earlier");
+    }
+    auto c = DgnController();
+    ASSERT_TRUE(c->LoadGrfLevels());
+    TScriptedMessages messages;
+    EXPECT_TRUE(c->PerformProcessing());
+    EXPECT_EQ(Levels(Written()).size(), 5);
+}
+
+TEST_F(ExportDGNControllerTest, NoToTheLinkageQuestionWritesNoFile)
+{
+    MakeSource(ThreeLevels, 5);
+    const QString path = OutFile(QStringLiteral("out.dgn"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("earlier");
+    }
+    // Without the dBase driver the linkage cannot be prepared.
+    TidaSession::Register(stBDE, nullptr);
+    auto c = DgnController();
+    c->SetMakeDbLink(true);
+    ASSERT_TRUE(c->LoadGrfLevels());
+    TScriptedMessages messages;
+    messages.Script = {'N'};
+    EXPECT_FALSE(c->PerformProcessing());
+    ASSERT_FALSE(messages.Texts.isEmpty());
+    EXPECT_TRUE(messages.Texts.first().endsWith(QStringLiteral("<br>") + TExportDGNController::MsgContinue))
+        << messages.Texts.first().toStdString();
+    EXPECT_EQ(dgntestfiles::ReadAll(path), QByteArray("earlier"));
+}
+
+TEST_F(ExportDGNControllerTest, LinkageOffInTheApplicationWritesNoLinkageThoughTheCatalogueWasMade)
+{
+    MakeSource(ThreeLevels, 6);
+    DgnApp->MakeDbLink = false;
+    auto c = DgnController();
+    c->SetMakeDbLink(true);
+    ASSERT_TRUE(c->LoadGrfLevels());
+    ASSERT_TRUE(c->LoadMsCatlog());
+    TScriptedMessages messages;
+    EXPECT_TRUE(c->PerformProcessing()) << messages.Texts.join('|').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(OutFile(QStringLiteral("MSCATLOG.dbf")))) << OutFiles().join('|').toStdString();
+    for (const auto& e : Written()) {
+        if (const auto* d = dgnwriterworld::Disp(e)) {
+            EXPECT_EQ(d->LinkDataBase(), nullptr);
+        }
+    }
+}
+
+TEST_F(ExportDGNControllerTest, LinkageOnGivesMslinksAndOneLinkRecordPerObject)
+{
+    MakeSource(ThreeLevels, 6);
+    DgnApp->MakeDbLink = true;
+    auto c = DgnController();
+    c->SetMakeDbLink(true);
+    ASSERT_TRUE(c->LoadGrfLevels());
+    ASSERT_TRUE(c->LoadMsCatlog());
+    TScriptedMessages messages;
+    EXPECT_TRUE(c->PerformProcessing()) << messages.Texts.join('|').toStdString();
+    QList<int32_t> links;
+    for (const auto& e : Written())
+        if (const auto* d = dgnwriterworld::Disp(e))
+            if (const TDataBase* db = d->LinkDataBase())
+                links << db->IDDataBase[0].Link;
+    EXPECT_EQ(links.size(), 6);
+    // The record count of each link table, as its dBase header holds it.
+    for (const char* t : {"LV1.dbf", "LV3.dbf", "LV7.dbf"}) {
+        const QByteArray dbf = dgntestfiles::ReadAll(OutFile(QString::fromLatin1(t)));
+        ASSERT_GE(dbf.size(), 8) << t << OutFiles().join('|').toStdString();
+        const uint32_t records = uint8_t(dbf[4]) | (uint8_t(dbf[5]) << 8) | (uint8_t(dbf[6]) << 16) |
+                                 (uint32_t(uint8_t(dbf[7])) << 24);
+        EXPECT_EQ(records, 2u) << t;
+    }
+}
+
+TEST_F(ExportDGNControllerTest, OptionsRoundTripThroughTheConfigurationEntity300Included)
+{
+    MakeSource(ThreeLevels, 3);
+    auto c = DgnController();
+    ASSERT_TRUE(c->LoadGrfLevels());
+    ASSERT_TRUE(c->LoadMsCatlog());
+    TMSCatlog rows = c->GetMSCatlog();
+    rows[0].DbLink = 300;
+    rows[1].DbFileName = QStringLiteral("JINA");
+    c->SetMSCatlog(rows);
+    c->SetLevelLinks(Linked(c->GetLevelLinks(), {5, 6, 7}));
+    c->SetCoordKind(ckNegative);
+    c->SetBackgroundColor(0xFF102030);
+    c->SetObjToCell(true);
+    c->SetWireframe(true);
+    c->SetScale(5000);
+    c->SetHeightKoeftxt(0.8);
+    c->SetMoveXKoeftxt(-0.2);
+    c->SetFontTxt(dfFANCY);
+    c->SetSubDirDb(QStringLiteral("Data"));
+    c->SetMakeDbLink(false);
+    auto store = TMapCfgStorage::Create();
+    c->SaveConfiguration(store, QStringLiteral("Dlg"));
+
+    auto d = DgnController();
+    ASSERT_TRUE(d->LoadGrfLevels());
+    ASSERT_TRUE(d->LoadMsCatlog());
+    d->LoadConfiguration(store, QStringLiteral("Dlg"));
+    EXPECT_EQ(d->GetMSCatlog()[0].DbLink, 300);
+    EXPECT_EQ(d->GetMSCatlog()[1].DbFileName, QStringLiteral("JINA"));
+    QList<int> numbers;
+    for (const TLevelLinkRec& l : d->GetLevelLinks())
+        numbers << l.DGNLevelNumber;
+    EXPECT_EQ(numbers, QList<int>({5, 6, 7}));
+    EXPECT_EQ(d->GetCoordKind(), ckNegative);
+    EXPECT_EQ(d->GetBackgroundColor(), 0xFF102030u);
+    EXPECT_TRUE(d->GetObjToCell());
+    EXPECT_TRUE(d->GetWireframe());
+    EXPECT_DOUBLE_EQ(d->GetScale(), 5000);
+    EXPECT_DOUBLE_EQ(d->GetHeightKoefTxt(), 0.8);
+    EXPECT_DOUBLE_EQ(d->GetMoveXKoefTxt(), -0.2);
+    EXPECT_EQ(d->GetFontTxt(), dfFANCY);
+    EXPECT_EQ(d->GetSubDirDb(), QStringLiteral("Data"));
+    EXPECT_FALSE(d->GetMakeDbLink());
+}
+
+TEST_F(ExportDGNControllerTest, DefaultsAreThoseOfAFreshExport)
+{
+    MakeSource(ThreeLevels, 1);
+    auto c = std::make_shared<TExportDGNController>(Db, Tbl, QString());
+    EXPECT_EQ(c->Action(), dbaDgnExport);
+    EXPECT_DOUBLE_EQ(c->GetScale(), 200);
+    EXPECT_DOUBLE_EQ(c->GetHeightKoefTxt(), 0.75);
+    EXPECT_DOUBLE_EQ(c->GetWidthKoefTxt(), 0.5);
+    EXPECT_DOUBLE_EQ(c->GetMoveYKoefTxt(), 0.1);
+    EXPECT_EQ(c->GetSubDirDb(), QStringLiteral("Database"));
+    EXPECT_TRUE(c->GetMakeDbLink());
+    EXPECT_TRUE(c->GetMakeIdxFile());
+    EXPECT_FALSE(c->GetDrawByWindow());
+}
+
+} // namespace
