@@ -243,11 +243,16 @@ bool tDgnWriter::WriteObject(const IGrfObjectPtr& GrfObj, const TGrfDrawCfg& Cfg
     if (!GrfObj)
         return true;
     // The object's first style decides its look; it is applied to a copy,
-    // for the source object belongs to its reader.
-    const IGrfObjectPtr obj = std::dynamic_pointer_cast<IGrfObject>(GrfObj->Duplicate());
-    if (!obj)
-        return true;
-    tAttributeLinkage().AtribFromGrf(*obj, Cfg);
+    // for the source object belongs to its reader. Without a style the
+    // conversions' own copies serve.
+    IGrfObjectPtr obj = GrfObj;
+    const TGrfStyles styles = GrfObj->GetStyles();
+    if (!styles.isEmpty() && !styles.first().Style.isEmpty()) {
+        obj = std::dynamic_pointer_cast<IGrfObject>(GrfObj->Duplicate());
+        if (!obj)
+            return true;
+        tAttributeLinkage().AtribFromGrf(*obj, Cfg);
+    }
 
     tDgnDisplayElementPtr element;
     if (!ObjToCell || plainPoint(obj)) {
