@@ -3,6 +3,8 @@
 #include "kernel/base/Exceptions.h"
 #include "kernel/base/PaletteRoutines.h"
 
+namespace dgnwritertest {
+
 using namespace dgnwriterworld;
 
 namespace {
@@ -359,3 +361,5 @@ TEST_F(DgnWriterFixture, DiscardedFileLeavesTheEarlierOne)
 }
 
 } // namespace
+
+} // namespace dgnwritertest

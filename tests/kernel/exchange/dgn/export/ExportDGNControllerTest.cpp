@@ -2,6 +2,8 @@
 
 #include "kernel/ida/dbf/IdaDbfDriver.h"
 
+namespace dgnexportcontrollertest {
+
 using namespace dgnexportworld;
 
 namespace {
@@ -355,3 +357,5 @@ TEST_F(ExportDGNControllerTest, DefaultsAreThoseOfAFreshExport)
 }
 
 } // namespace
+
+} // namespace dgnexportcontrollertest

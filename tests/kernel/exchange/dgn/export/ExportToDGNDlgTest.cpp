@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace dgnexportdlgtest {
+
 using namespace dgnexportworld;
 
 namespace {
@@ -416,3 +418,5 @@ TEST_F(ExportToDGNDlgTest, TheLayersExportOpensThisDialogByClassName)
 }
 
 } // namespace
+
+} // namespace dgnexportdlgtest
