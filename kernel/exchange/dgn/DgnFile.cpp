@@ -63,17 +63,36 @@ int32_t DgnRawToInt32(const char* Data, bool Offset)
     return int32_t(v);
 }
 
+namespace {
+
+// The stored form of a 32-bit value into four bytes at Out.
+void int32Into(char* Out, int32_t Value)
+{
+    const uint32_t v = SwapWords(uint32_t(Value));
+    for (int i = 0; i < 4; ++i)
+        Out[i] = char((v >> (8 * i)) & 0xFF);
+}
+
+} // namespace
+
 QByteArray DgnPointToRaw(const tDgnPoint2d& P)
 {
-    return DgnInt32ToRaw(P.X, false) + DgnInt32ToRaw(P.Y, false);
+    QByteArray out(8, Qt::Uninitialized);
+    int32Into(out.data(), P.X);
+    int32Into(out.data() + 4, P.Y);
+    return out;
 }
 
 QByteArray DgnPointsToRaw(const tDgnPoints& Points)
 {
-    QByteArray out;
-    out.reserve(Points.size() * 8);
-    for (const tDgnPoint2d& p : Points)
-        out += DgnPointToRaw(p);
+    // One buffer for every vertex: long strings are written often.
+    QByteArray out(Points.size() * 8, Qt::Uninitialized);
+    char* at = out.data();
+    for (const tDgnPoint2d& p : Points) {
+        int32Into(at, p.X);
+        int32Into(at + 4, p.Y);
+        at += 8;
+    }
     return out;
 }
 

@@ -207,14 +207,32 @@ void tDgnWriter::Discard()
 bool tDgnWriter::writeElement(tDgnDisplayElement& Element, QString& Error)
 {
     Error.clear();
-    const int start = FilePosition();
-    const tSaveDgnData save = [this](const tDgnData& d, int at) {
-        return at == -1 ? WriteData(d) : WriteData(d.constData(), int(d.size()), at);
+    // The element is laid out in memory first, its headers corrected there,
+    // and reaches the file whole: the file never sees half an element, and
+    // a cell costs no rewrites of the file.
+    const int base = FilePosition();
+    QByteArray bytes;
+    int pos = 0;
+    const tSaveDgnData save = [&](const tDgnData& d, int at) {
+        const int where = at == -1 ? pos : at - base;
+        if (where < 0 || where > bytes.size())
+            return false;
+        if (where + d.size() > bytes.size())
+            bytes.resize(where + d.size());
+        bytes.replace(where, d.size(), d);
+        if (at == -1)
+            pos = where + int(d.size());
+        return true;
     };
-    const bool ok = Element.SaveToFile(save, Error) && !Failed();
-    if (!ok) {
-        // Half an element would make every later element unreadable.
-        CutBack(start);
+    Element.SetGetDgnPosition([&] { return base + pos; });
+    Element.SetSetDgnPosition([&](int p) { pos = p - base; });
+    bool ok = Element.SaveToFile(save, Error);
+    Element.SetGetDgnPosition([this] { return FilePosition(); });
+    Element.SetSetDgnPosition([this](int p) { SetPosition(p); });
+    for (int at = 0; ok && at < bytes.size(); at += DgnFlushAt)
+        ok = WriteData(bytes.constData() + at, int(std::min<qsizetype>(DgnFlushAt, bytes.size() - at)));
+    if (!ok || Failed()) {
+        CutBack(base);
         if (Error.isEmpty())
             Error = DgnErrWrite;
         return false;
