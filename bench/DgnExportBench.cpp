@@ -8,6 +8,7 @@
 // definition table, so each point is written as the small marked square
 // that stands for a point without a symbol.
 #include "BenchTiming.h"
+#include "GrfBenchObjects.h"
 #include "GrfBenchStore.h"
 #include "kernel/base/Messages.h"
 #include "kernel/exchange/dgn/export/ExportDGNController.h"
@@ -18,10 +19,10 @@
 #include "kernel/objects/ObjText.h"
 
 #include <QGuiApplication>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <random>
 
 namespace {
 
@@ -29,48 +30,26 @@ constexpr int Levels = 10;
 constexpr int Rounds = 3;
 const QString Table = QStringLiteral("Export");
 
-int Objects()
+// Object I: a line, an area, a point or a one-line text, in turn.
+IGrfObjectPtr MakeObject(int I, QRandomGenerator& Random, double Side)
 {
-    return qEnvironmentVariableIsSet("GRFBENCH_OBJECTS") ? qEnvironmentVariableIntValue("GRFBENCH_OBJECTS") : 100000;
-}
-
-IGrfObjectPtr MakeObject(int I, std::mt19937& Random, double Side)
-{
-    std::uniform_real_distribution<double> at(0, Side), step(5, 40);
-    const TMapCoordF p(700000 + at(Random), 1000000 + at(Random));
-    const uint16_t level = uint16_t(1 + I % Levels);
-    const int32_t number = I + 1;
-    const double s = step(Random);
-    switch (I % 4) {
-    case 0: {
-        auto o = NewMapObject<TObjLine>();
-        o->SetIdt(TGrfIdt::Make(2, level, 0, number));
-        o->SetElements({{p, TMapCoordF(p.Y + s, p.X), TMapCoordF(p.Y + s, p.X + s), TMapCoordF(p.Y + 2 * s, p.X)}});
-        return o;
+    const auto level = uint16_t(1 + I % Levels);
+    const int kind = I % 4 == 0 ? 2 : I % 4 == 1 ? 3 : I % 4 == 2 ? 1 : 4;
+    const TGrfIdt idt = TGrfIdt::Make(uint8_t(kind), level, 0, I + 1);
+    if (kind == 2 || kind == 3)
+        return grfbench::MakeDrawnObject(idt, Side, Random);
+    const TMapCoordF at(700000 + Random.bounded(Side), 1000000 + Random.bounded(Side));
+    if (kind == 1) {
+        auto point = NewMapObject<TObjPoint>();
+        point->SetIdt(idt);
+        point->SetOrigin(at);
+        return point;
     }
-    case 1: {
-        auto o = NewMapObject<tObjArea>();
-        o->SetIdt(TGrfIdt::Make(3, level, 0, number));
-        const double h = s / 4;
-        o->SetElements({{p, TMapCoordF(p.Y, p.X + s), TMapCoordF(p.Y + s, p.X + s), TMapCoordF(p.Y + s, p.X)},
-                        {TMapCoordF(p.Y + h, p.X + h), TMapCoordF(p.Y + 2 * h, p.X + h),
-                         TMapCoordF(p.Y + 2 * h, p.X + 2 * h), TMapCoordF(p.Y + h, p.X + 2 * h)}});
-        return o;
-    }
-    case 2: {
-        auto o = NewMapObject<TObjPoint>();
-        o->SetIdt(TGrfIdt::Make(1, level, 0, number));
-        o->SetOrigin(p);
-        return o;
-    }
-    default: {
-        auto o = NewMapObject<TObjText>();
-        o->SetIdt(TGrfIdt::Make(4, level, 0, number));
-        o->SetOrigin(p);
-        o->SetText(QStringLiteral("Ulice %1").arg(number));
-        return o;
-    }
-    }
+    auto text = NewMapObject<TObjText>();
+    text->SetIdt(idt);
+    text->SetOrigin(at);
+    text->SetText(QStringLiteral("Ulice %1").arg(I + 1));
+    return text;
 }
 
 } // namespace
@@ -83,11 +62,13 @@ int main(int argc, char** argv)
     const TMessagePresenterScope quiet{
         [](TAniDialogType, TMsgAlign, const QString&, const QString&, int, bool, bool, bool&) { return false; }};
     grfbench::TStore store(QStringLiteral("BenchDgn"));
-    const int count = Objects();
+    const int count = qEnvironmentVariableIsSet("GRFBENCH_OBJECTS") ? qEnvironmentVariableIntValue("GRFBENCH_OBJECTS")
+                                                                     : 100000;
     {
-        std::mt19937 random(270);
+        QRandomGenerator random(270);
         const double side = grfbench::SideFor(count);
         const IGrfFilePtr file = store.Open(Table);
+        grfbench::WriteLevelsAndPalette(file, Levels);
         grfbench::TStore::Fill(file, count, [&](int I) { return MakeObject(I, random, side); });
         file->Close();
     }

@@ -45,10 +45,9 @@ QByteArray DgnInt32ToRaw(int32_t Value, bool Offset)
     if (Offset)
         v -= 0x80000000u;
     v = SwapWords(v);
-    QByteArray out;
-    out.reserve(4);
+    QByteArray out(4, Qt::Uninitialized);
     for (int i = 0; i < 4; ++i)
-        out.append(char((v >> (8 * i)) & 0xFF));
+        out[i] = char((v >> (8 * i)) & 0xFF);
     return out;
 }
 

@@ -651,9 +651,11 @@ tDgnDisplayElementPtr tDgnWriter::convertText(const IGrfObjectPtr& GrfObj, const
     text->SetFillingColor(DgnColorOf(text->GetFillingColor(), Cfg));
     text->SetHeight({FProjection->MapSize(text->GetHeight()), muMeter});
     std::unique_ptr<tDgnCellHdr2d> cell = newCell(GrfObj);
+    const QStringList lines = TextLines(desc.Text);
 
     auto add = [&](const QString& Line, const TMapCoordF& At, const TJustification& Just) {
-        const auto piece = std::dynamic_pointer_cast<IObjTextEx>(text->Duplicate());
+        // One line needs no copy of its own: the text is a copy already.
+        const auto piece = lines.size() == 1 ? text : std::dynamic_pointer_cast<IObjTextEx>(text->Duplicate());
         piece->SetText(Line);
         piece->SetJustification(Just);
         piece->SetOrigin(At);
@@ -665,7 +667,6 @@ tDgnDisplayElementPtr tDgnWriter::convertText(const IGrfObjectPtr& GrfObj, const
         cell->AddComponent(std::move(e));
     };
 
-    const QStringList lines = TextLines(desc.Text);
     if (lines.size() == 1) {
         add(lines.first(), desc.Origin, text->GetJustification());
     } else if (const TMapCanvasGroupMaker& maker = MapCanvasGroupMaker()) {
