@@ -10,6 +10,7 @@
 #include "kernel/definitions/ObjLevels.h"
 #include "kernel/exchange/ExportShpFixture.h"
 #include "kernel/exchange/dgn/export/ExportDGNController.h"
+#include "kernel/grffiles/DbFile.h"
 #include "support/ScriptedMessages.h"
 
 namespace dgnexportworld {
@@ -35,6 +36,32 @@ public:
     TGetTblName GetTblDgnName() override
     {
         return [](uint8_t, uint16_t Level, const TMSCatlog&) { return QStringLiteral("LV%1").arg(Level); };
+    }
+    // The link tables get these fields beside their own.
+    TidaFields AddedFields;
+    TAddStructTbl GetAddStructTbl() override
+    {
+        return [this](TidaFields& Flds, uint8_t, uint16_t, const QString&) { Flds.append(AddedFields); };
+    }
+    // The value of a field for an object; null: the record's value stays.
+    std::function<void(const IGrfObjectPtr&, QVariant&, const QString&)> FieldValue;
+    void DgnFieldValue(const IGrfObjectPtr& GrfObj, const std::shared_ptr<IDbFile>&, QVariant& Value,
+                       const QString& FieldName) override
+    {
+        if (FieldValue)
+            FieldValue(GrfObj, Value, FieldName);
+    }
+    // The level's table of the source, as the application opens it.
+    std::shared_ptr<IDbFile> PrimaryDatabase(const QString& GrfTableName, const QString& Password, uint16_t Level,
+                                             bool, bool) override
+    {
+        const int i = GetPrimaryDatabaseIndex(Level);
+        if (i < 0)
+            return nullptr;
+        const TGrfAppDatabaseRec& r = Databases[i];
+        TIdaError error;
+        return TDbFile::Open(Db, GrfTableName, GrfTableName + r.SuffixName, Password, r.FieldDef,
+                             r.IndexDef, r.WizardDef, r.Version, r.RecordSize, false, error);
     }
     TGetEntityNum GetEntityNum() override
     {

@@ -1,6 +1,11 @@
 #include "DgnExportWorld.h"
 
+#include "kernel/ida/IdaRecordBuffer.h"
+#include "kernel/ida/IdaRoutines.h"
 #include "kernel/ida/dbf/IdaDbfDriver.h"
+
+#include <QMap>
+#include <shapefil.h>
 
 namespace dgnexportcontrollertest {
 
@@ -359,3 +364,101 @@ TEST_F(ExportDGNControllerTest, DefaultsAreThoseOfAFreshExport)
 } // namespace
 
 } // namespace dgnexportcontrollertest
+
+namespace dgnexportfilltest {
+
+using namespace dgnexportworld;
+
+namespace {
+
+// The character fields of every record of a dBase file, by field name.
+QList<QMap<QString, QString>> DbfRows(const QString& Path)
+{
+    QList<QMap<QString, QString>> out;
+    DBFHandle h = DBFOpen(Path.toLocal8Bit().constData(), "rb");
+    if (!h)
+        return out;
+    for (int r = 0; r < DBFGetRecordCount(h); ++r) {
+        QMap<QString, QString> row;
+        for (int f = 0; f < DBFGetFieldCount(h); ++f) {
+            char name[12] = {};
+            DBFGetFieldInfo(h, f, name, nullptr, nullptr);
+            row[QString::fromLatin1(name)] = QString::fromLatin1(DBFReadStringAttribute(h, r, f)).trimmed();
+        }
+        out << row;
+    }
+    DBFClose(h);
+    return out;
+}
+
+class FillLinkRecordTest : public DgnExportFixture
+{
+};
+
+TEST_F(FillLinkRecordTest, LinkRecordsTakeTheLevelDatabasesValuesSkippingEmptyOnesAndTextForNumbers)
+{
+    const TidaFields fields = MakeIdaFields({
+        TidaField::Make("Kind", "", idaByte, 0, fmData, "Druh"),
+        TidaField::Make("Level", "", idaWord16, 0, fmData, "Vrstva"),
+        TidaField::Make("Specif", "", idaInt32, 0, fmData, "Specifikace"),
+        TidaField::Make("Number", "", idaInt32, 0, fmData, "Číslo"),
+        TidaField::Make("Note", "", idaAnsiString, 40, fmData, "Poznámka"),
+    });
+    const TidaIndices indices =
+        MakeIdaIndices({TidaIndex::Make("Idt", "Kind;Level;Specif;Number", "Číslo", true, true, false, false)});
+    TGrfAppDatabaseRec rec;
+    rec.LevelNumber = 3;
+    rec.SuffixName = QStringLiteral("_UL");
+    rec.Version = TVersion::Make(1, 0);
+    rec.RecordSize = IdaRecordSize(fields);
+    rec.FieldDef = fields;
+    rec.IndexDef = indices;
+    DgnApp->Databases = {rec};
+    DgnApp->MakeDbLink = true;
+    MakeSource({{3, QStringLiteral("Ulice")}, {1, QStringLiteral("Body")}}, 4);
+    {
+        TIdaError error;
+        const IDbFilePtr table = TDbFile::Open(Db, Tbl, Tbl + QStringLiteral("_UL"), QString(), fields, indices, {},
+                                               rec.Version, rec.RecordSize, true, error);
+        ASSERT_TRUE(table) << IdaErrorToStr(error).toStdString();
+        TidaRecordBuffer row(table->GetDataSource());
+        row.Set(QStringLiteral("Kind"), 2);
+        row.Set(QStringLiteral("Level"), 3);
+        row.Set(QStringLiteral("Specif"), 0);
+        row.Set(QStringLiteral("Number"), 1);
+        row.Set(QStringLiteral("Note"), QStringLiteral("Vinohradska"));
+        ASSERT_TRUE(table->Write(row.Data()));
+        table->Close();
+    }
+    // The link tables get the level table's note and two fields of the
+    // application's own; the application answers a text for the number.
+    DgnApp->AddedFields = {TidaField::Make(QStringLiteral("NOTE"), QString(), idaAnsiString, 40, fmData, QString()),
+                           TidaField::Make(QStringLiteral("EXTRA"), QString(), idaAnsiString, 20, fmData, QString()),
+                           TidaField::Make(QStringLiteral("WIDTH"), QString(), idaInt32, 0, fmData, QString())};
+    DgnApp->FieldValue = [](const IGrfObjectPtr& O, QVariant& Value, const QString& Name) {
+        if (Name == QStringLiteral("EXTRA"))
+            Value = QStringLiteral("x%1").arg(O->GetNumber());
+        if (Name == QStringLiteral("WIDTH"))
+            Value = QStringLiteral("široká");
+    };
+    auto c = DgnController();
+    c->SetMakeDbLink(true);
+    ASSERT_TRUE(c->LoadGrfLevels());
+    ASSERT_TRUE(c->LoadMsCatlog());
+    TScriptedMessages messages;
+    ASSERT_TRUE(c->PerformProcessing()) << messages.Texts.join('|').toStdString();
+    // Objects 1 and 3 lie on level 3; only 1 has a record in the level table.
+    const auto rows = DbfRows(OutFile(QStringLiteral("LV3.dbf")));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].value(QStringLiteral("NOTE")), QStringLiteral("Vinohradska"));
+    EXPECT_EQ(rows[0].value(QStringLiteral("EXTRA")), QStringLiteral("x1"));
+    EXPECT_TRUE(rows[0].value(QStringLiteral("WIDTH")).isEmpty() || rows[0].value(QStringLiteral("WIDTH")) == u"0")
+        << rows[0].value(QStringLiteral("WIDTH")).toStdString();
+    EXPECT_TRUE(rows[1].value(QStringLiteral("NOTE")).isEmpty());
+    EXPECT_TRUE(rows[1].value(QStringLiteral("EXTRA")).isEmpty());
+    EXPECT_EQ(rows[0].value(QStringLiteral("CISID")), QStringLiteral("1"));
+}
+
+} // namespace
+
+} // namespace dgnexportfilltest
