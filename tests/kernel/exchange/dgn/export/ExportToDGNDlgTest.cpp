@@ -12,6 +12,12 @@
 #include "kernel/exchange/ExchangeTrees.h"
 #include "kernel/exchange/dgn/export/ExportToDGNDlg.h"
 #include "kernel/forms/InputEditDlg.h"
+#include "kernel/base/DisplayTexts.h"
+#include "kernel/base/MapWindowsIntf.h"
+#include "kernel/base/services/MapGUI.h"
+#include "kernel/display/MapProjection.h"
+
+#include <QMenu>
 
 #include <QSpinBox>
 #include <QPushButton>
@@ -420,3 +426,129 @@ TEST_F(ExportToDGNDlgTest, TheLayersExportOpensThisDialogByClassName)
 } // namespace
 
 } // namespace dgnexportdlgtest
+
+namespace dgnexportdlgscaletest {
+
+using namespace dgnexportworld;
+
+namespace {
+
+class TWindow : public IMapWindow
+{
+public:
+    TWindow(TWinID Id, double Scale) : FId(Id)
+    {
+        View->SetProjection(96, TMapCoordF(743000, 1043000), Scale, 0);
+    }
+    std::shared_ptr<TMapProjection> View = std::make_shared<TMapProjection>(100, 100);
+    TWinID GetWinID() const override { return FId; }
+    IMapProjectionPtr GetProjection() const override { return View; }
+    void RedrawMap() override {}
+    void RedrawModes() override {}
+    void Memory(const QString&, int, TWindowZoom) override {}
+
+private:
+    TWinID FId;
+};
+
+class TWindows : public IMapWindows
+{
+public:
+    QMap<int, IMapWindowPtr> Open;
+    int ActiveId = 0;
+    int Count() const override { return int(Open.size()); }
+    IMapWindowPtr GetWindow(TWinID WinID) const override { return Open.value(int(WinID)); }
+    IMapWindowPtr GetActiveWindow() const override { return Open.value(ActiveId); }
+    void RedrawModes() override {}
+};
+
+class TGui : public IMapGUI
+{
+public:
+    std::shared_ptr<TWindows> Windows = std::make_shared<TWindows>();
+    void RefreshCfg() override {}
+    IMapWindowsPtr GetMapWindows() override { return Windows; }
+};
+
+class ExportToDGNScales : public DgnExportFixture
+{
+public:
+    void SetUp() override
+    {
+        DgnExportFixture::SetUp();
+        MakeSource({{1, QStringLiteral("A")}}, 2);
+        Files->List.append({true, Tbl, QString()});
+        Files->Active = 0;
+        Layer->Activate();
+        Map->SetGUI(Gui);
+    }
+    void TearDown() override
+    {
+        Map->SetGUI(nullptr);
+        TfrmProcessing::OnShownForTest = nullptr;
+        DgnExportFixture::TearDown();
+    }
+    void RunOnParameters(const std::function<void(TfrmExportToDGN&)>& Steps)
+    {
+        TfrmProcessing::OnShownForTest = [&](TfrmProcessing& Form) {
+            auto& d = dynamic_cast<TfrmExportToDGN&>(Form);
+            d.rbtAllObjects->setChecked(true);
+            d.sbtNext->click();
+            d.sbtNext->click();
+            ASSERT_EQ(d.pgcProcessingOptions->ActivePageIndex(), 2);
+            Steps(d);
+            if (d.isVisible())
+                d.sbtCancel->click();
+        };
+        TfrmExport::Execute<TfrmExportToDGN>(Db, Tbl, QString());
+        TfrmProcessing::OnShownForTest = nullptr;
+    }
+    std::shared_ptr<TGui> Gui = std::make_shared<TGui>();
+};
+
+TEST_F(ExportToDGNScales, OneWindowGivesOneButtonThatTakesItsRoundedScale)
+{
+    Gui->Windows->Open = {{0, std::make_shared<TWindow>(0, 2345.6)}};
+    bool single = false, dropDown = true;
+    double taken = 0;
+    RunOnParameters([&](TfrmExportToDGN& d) {
+        single = d.mniActiveMapWindowScale->isVisibleTo(&d);
+        dropDown = d.msiActiveMapWindowScale->isVisibleTo(&d);
+        d.mniActiveMapWindowScale->click();
+        taken = d.edtScale->Value().toDouble();
+    });
+    EXPECT_TRUE(single);
+    EXPECT_FALSE(dropDown);
+    EXPECT_DOUBLE_EQ(taken, 2346);
+}
+
+TEST_F(ExportToDGNScales, SeveralWindowsGiveADropDownOfTheOthersScales)
+{
+    Gui->Windows->Open = {{0, std::make_shared<TWindow>(0, 1000)},
+                          {1, std::make_shared<TWindow>(1, 5000)},
+                          {3, std::make_shared<TWindow>(3, 25000)}};
+    Gui->Windows->ActiveId = 1;
+    QStringList captions, hints;
+    bool dropDown = false;
+    double taken = 0;
+    RunOnParameters([&](TfrmExportToDGN& d) {
+        dropDown = d.msiActiveMapWindowScale->isVisibleTo(&d);
+        for (QAction* a : d.msiActiveMapWindowScale->menu()->actions()) {
+            captions << a->text();
+            hints << a->toolTip();
+        }
+        if (!d.msiActiveMapWindowScale->menu()->actions().isEmpty())
+            d.msiActiveMapWindowScale->menu()->actions().last()->trigger();
+        taken = d.edtScale->Value().toDouble();
+    });
+    EXPECT_TRUE(dropDown);
+    EXPECT_EQ(captions, QStringList({ScaleToStr(1000), ScaleToStr(25000)}));
+    EXPECT_TRUE(captions.value(0).startsWith(QStringLiteral("1 : "))) << captions.value(0).toStdString();
+    EXPECT_EQ(hints, QStringList({QStringLiteral("Načte měřítko mapového okna č. 1"),
+                                  QStringLiteral("Načte měřítko mapového okna č. 4")}));
+    EXPECT_DOUBLE_EQ(taken, 25000);
+}
+
+} // namespace
+
+} // namespace dgnexportdlgscaletest
