@@ -344,8 +344,10 @@ uint8_t tDgnWriter::DgnColorOf(TPaletteColor Color, const TGrfDrawCfg& Cfg) cons
     uint32_t argb = OpaqueBlackColor;
     if (Cfg.Palette && Color < Cfg.Palette->GetColorCount())
         argb = Cfg.Palette->GetColor(Color);
+    // Without a colour table of its own the drawing keeps the object's
+    // colour number (entry 0 being the background).
     if (FDgnPalette.isEmpty())
-        return 0;
+        return uint8_t(std::min<int>(Color, 254) + 1);
     // Entry 0 of the colour table is the background: the exported palette's
     // colour i is entry i + 1.
     return uint8_t(std::min<int>(NearestPaletteIndex(argb, FDgnPalette), 254) + 1);

@@ -73,6 +73,21 @@ TEST_F(DgnWriterFixture, ColourBeyondThePaletteBecomesTheNearestToOpaqueBlack)
     EXPECT_EQ(Disp(elms[0])->DisplayHdr().Color, 8);
 }
 
+TEST_F(DgnWriterFixture, WithoutAColourTableAnObjectKeepsItsColourNumber)
+{
+    {
+        tDgnWriter w(Dir.file(QStringLiteral("out.dgn")));
+        QString error;
+        ASSERT_TRUE(w.WriteFileHdr(error));
+        ASSERT_TRUE(w.WriteObject(Line(1, 2, 4), Cfg, error));
+        ASSERT_TRUE(w.Close());
+    }
+    const auto elms = Body(Dir.file(QStringLiteral("out.dgn")), Settings);
+    ASSERT_EQ(elms.size(), 1);
+    // Entry 0 is the background: colour 4 is entry 5.
+    EXPECT_EQ(Disp(elms[0])->DisplayHdr().Color, 5);
+}
+
 // ---- what each kind becomes ------------------------------------------------------
 
 TEST_F(DgnWriterFixture, LineOfAHundredPointsIsALineStringOfAHundredAndOneAComplexChain)
