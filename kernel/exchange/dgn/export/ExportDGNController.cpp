@@ -284,30 +284,27 @@ TReadResult TExportDGNController::ReadByWindow()
         levels = FRunFileCfg->GetLevelSequence(stDraw, FRunWinID);
         order = FRunFileCfg->GetReadingOrder();
     }
-    std::exception_ptr failure;
-    const TGrfReadProc proc = [&](const IGrfObjectPtr& GrfObj) {
-        if (failure)
-            return;
-        try {
-            SaveObjectCallBack(GrfObj);
-        } catch (...) {
-            failure = std::current_exception();
-            ProgressBreak();
-        }
-    };
     TReadResult result = lrError;
-    if (FSelectFileUse) {
-        const ISelectFilePtr selection = grf ? grf->SelectFile() : nullptr;
-        if (const ISelectFilePtr copy = selection ? selection->Duplicate() : nullptr)
-            result = copy->ReadObjectsRect(pmProgress, ProgressCaption, kinds, levels, DrawByWindowRect,
-                                           TMapSpread(), proc);
-    } else if (FSourceFile) {
-        result = FSourceFile->ReadObjectsRect(pmProgress, ProgressCaption, kinds, levels, order, DrawByWindowRect,
-                                              QString(), TMapSpread(), proc);
+    try {
+        result = ReadGuarded(
+            [&](const TGrfReadProc& Guarded) {
+                if (FSelectFileUse) {
+                    const ISelectFilePtr selection = grf ? grf->SelectFile() : nullptr;
+                    const ISelectFilePtr copy = selection ? selection->Duplicate() : nullptr;
+                    return copy ? copy->ReadObjectsRect(pmProgress, ProgressCaption, kinds, levels, DrawByWindowRect,
+                                                        TMapSpread(), Guarded)
+                                : lrError;
+                }
+                return FSourceFile ? FSourceFile->ReadObjectsRect(pmProgress, ProgressCaption, kinds, levels, order,
+                                                                  DrawByWindowRect, QString(), TMapSpread(), Guarded)
+                                   : lrError;
+            },
+            [this](const IGrfObjectPtr& GrfObj) { SaveObjectCallBack(GrfObj); });
+    } catch (...) {
+        FRunFileCfg.reset();
+        throw;
     }
     FRunFileCfg.reset();
-    if (failure)
-        std::rethrow_exception(failure);
     // An interrupted or unreadable run must not look like a success: it is
     // reported with the same endings as the plain run.
     return result;

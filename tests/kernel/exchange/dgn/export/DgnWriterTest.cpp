@@ -1,3 +1,4 @@
+#include "DgnExportDoubles.h"
 #include "DgnWriterWorld.h"
 
 #include "kernel/base/Exceptions.h"
@@ -6,6 +7,7 @@
 namespace dgnwritertest {
 
 using namespace dgnwriterworld;
+using namespace dgnexportdoubles;
 
 namespace {
 
@@ -321,32 +323,11 @@ TEST_F(DgnWriterFixture, CreateOnAFolderThatIsNotThereRaisesTheOpenError)
     }
 }
 
-// Fails every write after the first Budget bytes.
-class TFailingWriter : public tDgnWriter
-{
-public:
-    using tDgnWriter::tDgnWriter;
-    int64_t Budget = 0;
-
-protected:
-    int64_t DeviceWrite(const char* Data, int64_t Size) override
-    {
-        if (Budget < Size)
-            return -1;
-        Budget -= Size;
-        return tDgnWriter::DeviceWrite(Data, Size);
-    }
-};
-
 TEST_F(DgnWriterFixture, FailureOfTheFileCommitsNothingAndLeavesTheEarlierFile)
 {
     const QString path = Dir.file(QStringLiteral("out.dgn"));
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("earlier");
-    }
-    TFailingWriter w(path);
+    WriteEarlier(path);
+    TBudgetWriter w(path);
     w.Budget = 1 << 20;
     QString error;
     ASSERT_TRUE(w.WriteFileHdr(error));
@@ -362,11 +343,7 @@ TEST_F(DgnWriterFixture, FailureOfTheFileCommitsNothingAndLeavesTheEarlierFile)
 TEST_F(DgnWriterFixture, DiscardedFileLeavesTheEarlierOne)
 {
     const QString path = Dir.file(QStringLiteral("out.dgn"));
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("earlier");
-    }
+    WriteEarlier(path);
     std::unique_ptr<tDgnWriter> w = Writer();
     QString error;
     ASSERT_TRUE(w->WriteObject(Line(1, 3), Cfg, error));

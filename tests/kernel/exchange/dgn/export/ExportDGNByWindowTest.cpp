@@ -3,6 +3,8 @@
 // run that ends the way it ended, an interruption included.
 #include "kernel/layers/grf/LayerGrfDrawFixture.h"
 
+#include "DgnExportDoubles.h"
+
 #include "kernel/base/MapWindowsIntf.h"
 #include "kernel/base/services/MapGUI.h"
 #include "kernel/display/MapProjection.h"
@@ -17,54 +19,9 @@
 namespace dgnexportbywindowtest {
 
 using namespace grftest;
+using namespace dgnexportdoubles;
 
 namespace {
-
-class TWindow : public IMapWindow
-{
-public:
-    std::shared_ptr<TMapProjection> View = std::make_shared<TMapProjection>(100, 100);
-    TWinID GetWinID() const override { return 0; }
-    IMapProjectionPtr GetProjection() const override { return View; }
-    void RedrawMap() override {}
-    void RedrawModes() override {}
-    void Memory(const QString&, int, TWindowZoom) override {}
-};
-
-class TWindows : public IMapWindows
-{
-public:
-    IMapWindowPtr Active = std::make_shared<TWindow>();
-    int Count() const override { return 1; }
-    IMapWindowPtr GetWindow(TWinID WinID) const override { return WinID == 0 ? Active : nullptr; }
-    IMapWindowPtr GetActiveWindow() const override { return Active; }
-    void RedrawModes() override {}
-};
-
-class TGui : public IMapGUI
-{
-public:
-    std::shared_ptr<TWindows> Windows = std::make_shared<TWindows>();
-    void RefreshCfg() override {}
-    IMapWindowsPtr GetMapWindows() override { return Windows; }
-};
-
-// Stops the run, as the user's stop button does, once Limit objects went.
-class TStoppedController : public TExportDGNController
-{
-public:
-    using TExportDGNController::TExportDGNController;
-    int Limit = 0;
-    int Seen = 0;
-
-protected:
-    void SaveObjectCallBack(const IGrfObjectPtr& GrfObj) override
-    {
-        TExportDGNController::SaveObjectCallBack(GrfObj);
-        if (++Seen == Limit)
-            ProgressInterrupt();
-    }
-};
 
 const QString Table = QStringLiteral("DGNW");
 

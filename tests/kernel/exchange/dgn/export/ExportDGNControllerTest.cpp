@@ -1,3 +1,4 @@
+#include "DgnExportDoubles.h"
 #include "DgnExportWorld.h"
 
 #include "kernel/ida/IdaRecordBuffer.h"
@@ -10,6 +11,7 @@
 namespace dgnexportcontrollertest {
 
 using namespace dgnexportworld;
+using namespace dgnexportdoubles;
 
 namespace {
 
@@ -24,40 +26,6 @@ TLevelLinks Linked(const TLevelLinks& Links, const QList<uint16_t>& Dgn)
         out[i].DGNLevelNumber = Dgn[i];
     return out;
 }
-
-// Stops the run, as the user's stop button does, once Limit objects went.
-class TStoppedController : public TExportDGNController
-{
-public:
-    using TExportDGNController::TExportDGNController;
-    int Limit = 0;
-    int Seen = 0;
-
-protected:
-    void SaveObjectCallBack(const IGrfObjectPtr& GrfObj) override
-    {
-        TExportDGNController::SaveObjectCallBack(GrfObj);
-        if (++Seen == Limit)
-            ProgressInterrupt();
-    }
-};
-
-// Refuses every write to the file after Budget bytes.
-class TBudgetWriter : public tDgnWriter
-{
-public:
-    using tDgnWriter::tDgnWriter;
-    int64_t Budget = 0;
-
-protected:
-    int64_t DeviceWrite(const char* Data, int64_t Size) override
-    {
-        if (Budget < Size)
-            return -1;
-        Budget -= Size;
-        return tDgnWriter::DeviceWrite(Data, Size);
-    }
-};
 
 class ExportDGNControllerTest : public DgnExportFixture
 {
@@ -202,11 +170,7 @@ TEST_F(ExportDGNControllerTest, HeaderFailureSaysSoAndLeavesTheEarlierFile)
 {
     MakeSource(ThreeLevels, 5);
     const QString path = OutFile(QStringLiteral("out.dgn"));
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("earlier");
-    }
+    WriteEarlier(path);
     auto c = DgnController();
     ASSERT_TRUE(c->LoadGrfLevels());
     c->MakeWriter = [](const QString& Name) { return std::make_unique<TBudgetWriter>(Name); };
@@ -221,11 +185,7 @@ TEST_F(ExportDGNControllerTest, FinishedRunReplacesAnEarlierFile)
 {
     MakeSource(ThreeLevels, 5);
     const QString path = OutFile(QStringLiteral("out.dgn"));
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("earlier");
-    }
+    WriteEarlier(path);
     auto c = DgnController();
     ASSERT_TRUE(c->LoadGrfLevels());
     TScriptedMessages messages;
@@ -237,11 +197,7 @@ TEST_F(ExportDGNControllerTest, NoToTheLinkageQuestionWritesNoFile)
 {
     MakeSource(ThreeLevels, 5);
     const QString path = OutFile(QStringLiteral("out.dgn"));
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("earlier");
-    }
+    WriteEarlier(path);
     // Without the dBase driver the linkage cannot be prepared.
     TidaSession::Register(stBDE, nullptr);
     auto c = DgnController();

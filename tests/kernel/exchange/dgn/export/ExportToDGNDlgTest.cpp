@@ -2,6 +2,7 @@
 // the real graphic-file layer: the level tree and its numbers, the menu
 // operations, level-settings files, the parameters page, the database page,
 // the overwrite question, a whole run and the layer's hook reaching it.
+#include "DgnExportDoubles.h"
 #include "DgnExportWorld.h"
 
 #include "kernel/controls/ColorPickerButton.h"
@@ -27,6 +28,7 @@
 namespace dgnexportdlgtest {
 
 using namespace dgnexportworld;
+using namespace dgnexportdoubles;
 
 namespace {
 
@@ -358,11 +360,7 @@ TEST_F(ExportToDGNDlgTest, TypedExistingDestinationAsksAndNoKeepsThePage)
 {
     DgnApp->MakeDbLink = false;
     const QString path = OutFile(QStringLiteral("there.dgn"));
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("earlier");
-    }
+    WriteEarlier(path);
     TScriptedMessages messages;
     messages.Script = {'N'};
     int page = -1;
@@ -430,45 +428,9 @@ TEST_F(ExportToDGNDlgTest, TheLayersExportOpensThisDialogByClassName)
 namespace dgnexportdlgscaletest {
 
 using namespace dgnexportworld;
+using namespace dgnexportdoubles;
 
 namespace {
-
-class TWindow : public IMapWindow
-{
-public:
-    TWindow(TWinID Id, double Scale) : FId(Id)
-    {
-        View->SetProjection(96, TMapCoordF(743000, 1043000), Scale, 0);
-    }
-    std::shared_ptr<TMapProjection> View = std::make_shared<TMapProjection>(100, 100);
-    TWinID GetWinID() const override { return FId; }
-    IMapProjectionPtr GetProjection() const override { return View; }
-    void RedrawMap() override {}
-    void RedrawModes() override {}
-    void Memory(const QString&, int, TWindowZoom) override {}
-
-private:
-    TWinID FId;
-};
-
-class TWindows : public IMapWindows
-{
-public:
-    QMap<int, IMapWindowPtr> Open;
-    int ActiveId = 0;
-    int Count() const override { return int(Open.size()); }
-    IMapWindowPtr GetWindow(TWinID WinID) const override { return Open.value(int(WinID)); }
-    IMapWindowPtr GetActiveWindow() const override { return Open.value(ActiveId); }
-    void RedrawModes() override {}
-};
-
-class TGui : public IMapGUI
-{
-public:
-    std::shared_ptr<TWindows> Windows = std::make_shared<TWindows>();
-    void RefreshCfg() override {}
-    IMapWindowsPtr GetMapWindows() override { return Windows; }
-};
 
 class ExportToDGNScales : public DgnExportFixture
 {
