@@ -653,7 +653,9 @@ tDgnDisplayElementPtr tDgnWriter::convertText(const IGrfObjectPtr& GrfObj, const
     text->SetFillingColor(DgnColorOf(text->GetFillingColor(), Cfg));
     text->SetHeight({FProjection->MapSize(text->GetHeight()), muMeter});
     std::unique_ptr<tDgnCellHdr2d> cell = newCell(GrfObj);
-    const QStringList lines = TextLines(desc.Text);
+    // Most texts are one line: no splitting for them.
+    const bool several = desc.Text.contains(u'\n') || desc.Text.contains(u'\r');
+    const QStringList lines = several ? TextLines(desc.Text) : QStringList{desc.Text};
 
     auto add = [&](const QString& Line, const TMapCoordF& At, const TJustification& Just) {
         // One line needs no copy of its own: the text is a copy already.
