@@ -231,6 +231,10 @@ TfrmExportToDGN::TfrmExportToDGN(QWidget* Owner) : TfrmExport(Owner)
         edtScale = spin("edtScale", 1, 100000000, 200,
                         QStringLiteral("Měřítko ve kterém budou převedeny jednotky Pointy a Symblolic"));
         connect(cmbScale, &QComboBox::activated, this, [this](int i) { edtScale->SetValue(cmbScale->itemText(i).toInt()); });
+        // The list opens on the item of the scale typed, when it has one.
+        connect(edtScale, &QLineEdit::textChanged, this, [this](const QString& Text) {
+            cmbScale->setCurrentIndex(cmbScale->findText(Text.trimmed()));
+        });
         mniActiveMapWindowScale = new QToolButton(page);
         mniActiveMapWindowScale->setObjectName(QStringLiteral("mniActiveMapWindowScale"));
         mniActiveMapWindowScale->setToolTip(QStringLiteral("Načte měřítko aktivního okna"));

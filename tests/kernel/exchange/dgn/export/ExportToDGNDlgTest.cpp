@@ -311,6 +311,23 @@ TEST_F(ExportToDGNDlgTest, ParametersRoundTripThroughTheController)
     EXPECT_TRUE(c->GetExportLabel());
 }
 
+TEST_F(ExportToDGNDlgTest, ScaleListAndScaleFieldFollowEachOther)
+{
+    QString chosen, listed, unlisted;
+    Run([&](TfrmExportToDGN& d) {
+        d.cmbScale->setCurrentIndex(d.cmbScale->findText(QStringLiteral("5000")));
+        Q_EMIT d.cmbScale->activated(d.cmbScale->currentIndex());
+        chosen = d.edtScale->text();
+        d.edtScale->SetValue(1000);
+        listed = d.cmbScale->currentText();
+        d.edtScale->SetValue(1234);
+        unlisted = d.cmbScale->currentText();
+    });
+    EXPECT_EQ(chosen, QStringLiteral("5000"));
+    EXPECT_EQ(listed, QStringLiteral("1000"));
+    EXPECT_TRUE(unlisted.isEmpty()) << unlisted.toStdString();
+}
+
 TEST_F(ExportToDGNDlgTest, WithoutLinkageTheDatabasePageIsNeverShown)
 {
     DgnApp->MakeDbLink = false;
