@@ -73,6 +73,7 @@
 #include "kernel/exchange/import/ImportGrfToGrfDlg.h"
 #include "kernel/exchange/shp/ExportToShpDlg.h"
 #include "kernel/exchange/shp/import/ImportShpToGrfDlg.h"
+#include "kernel/exchange/dgn/export/ExportToDGNDlg.h"
 #include "kernel/exchange/dgn/import/ImportDgnToGrfDlg.h"
 #include "kernel/exchange/dgn/import/ImportFromDgnActions.h"
 #include "kernel/exchange/dgn/import/ImportFromDgnDlg.h"
@@ -272,6 +273,8 @@ void RegisterProgramPieces()
     TfrmPrintPreview::PdfFilterEntry = pdfEntry;
     // The shapefile export that the graphic-file layer opens by class name.
     TfrmExportToShp::Register();
+    // The design-file export that the graphic-file layer opens by class name.
+    TfrmExportToDGN::Register();
     // The import from another graphic file into the active file.
     TfrmImportGrfToGrf::Register();
     // The shapefile import into the active file.

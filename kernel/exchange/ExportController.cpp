@@ -90,7 +90,8 @@ std::shared_ptr<ILayerGRF> TExportController::GrfLayer()
     return layers ? layers->GetGrf() : nullptr;
 }
 
-TReadResult TExportController::ReadSourceObjects(const TGrfReadProc& ReadProc)
+TReadResult TExportController::ReadGuarded(const std::function<TReadResult(const TGrfReadProc&)>& Read,
+                                           const TGrfReadProc& ReadProc)
 {
     // The readers report an exception of their callback as a read error;
     // the callback's own exception is what the caller must see, so it is
@@ -106,19 +107,27 @@ TReadResult TExportController::ReadSourceObjects(const TGrfReadProc& ReadProc)
             ProgressBreak();
         }
     };
-    TReadResult result = lrError;
-    if (FSelectFileUse) {
-        const std::shared_ptr<ILayerGRF> grf = GrfLayer();
-        const ISelectFilePtr selection = grf ? grf->SelectFile() : nullptr;
-        // A second cursor: the run does not move the layer's own.
-        if (const ISelectFilePtr copy = selection ? selection->Duplicate() : nullptr)
-            result = copy->ReadObjects(pmProgress, ProgressCaption, QString(), guarded);
-    } else if (FSourceFile) {
-        result = FSourceFile->ReadObjects(pmProgress, ProgressCaption, guarded);
-    }
+    const TReadResult result = Read(guarded);
     if (failure)
         std::rethrow_exception(failure);
     return result;
+}
+
+TReadResult TExportController::ReadSourceObjects(const TGrfReadProc& ReadProc)
+{
+    return ReadGuarded(
+        [this](const TGrfReadProc& Guarded) {
+            if (FSelectFileUse) {
+                const std::shared_ptr<ILayerGRF> grf = GrfLayer();
+                const ISelectFilePtr selection = grf ? grf->SelectFile() : nullptr;
+                // A second cursor: the run does not move the layer's own.
+                if (const ISelectFilePtr copy = selection ? selection->Duplicate() : nullptr)
+                    return copy->ReadObjects(pmProgress, ProgressCaption, QString(), Guarded);
+                return lrError;
+            }
+            return FSourceFile ? FSourceFile->ReadObjects(pmProgress, ProgressCaption, Guarded) : lrError;
+        },
+        ReadProc);
 }
 
 bool TExportController::ReportResult(TReadResult Result)

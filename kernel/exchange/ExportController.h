@@ -92,6 +92,10 @@ protected:
     // with progress, handing each to ReadProc. An exception of ReadProc stops
     // the read and passes out once the reader has finished.
     TReadResult ReadSourceObjects(const TGrfReadProc& ReadProc);
+    // Runs Read with a guard around ReadProc: an exception of ReadProc
+    // stops the read and passes out once the reader has finished.
+    static TReadResult ReadGuarded(const std::function<TReadResult(const TGrfReadProc&)>& Read,
+                                   const TGrfReadProc& ReadProc);
     // Shows how the run ended: the processing error if there is one, else
     // the message of the reader's answer. True only for a complete run.
     bool ReportResult(TReadResult Result);

@@ -4,6 +4,9 @@
 // on levels of their own, in millimetres of the national grid) imported
 // through the DGN import wizard, its summary read from the progress window,
 // and the objects found in the active file on the levels the wizard offered.
+// The active file then goes out again through the export menu's design-file
+// wizard, every level put onto one design-file level through the level
+// page's menu, and the written drawing holds the objects on it.
 // Then the same drawing, its elements linked to street records of a dBase
 // table beside it, imported with its records into a graphic file of the
 // user's choice through the tools menu's command.
@@ -36,6 +39,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -131,7 +135,39 @@ struct TSeen
     QStringList Summary;
     QList<int> Levels;
     bool LevelGiven = false;
+    QString ExportMessage;
+    QString ExportPath;
 };
+
+// The levels of the whole elements of a design file, walked by their
+// headers up to the end-of-design word; the seed's control elements and the
+// header, colour table and level names left out.
+QList<int> DrawingLevels(const QString& Path, bool& EndOfDesign)
+{
+    QList<int> out;
+    EndOfDesign = false;
+    QFile f(Path);
+    if (!f.open(QIODevice::ReadOnly))
+        return out;
+    const QByteArray all = f.readAll();
+    int at = 0;
+    while (at + 2 <= all.size()) {
+        if (uint8_t(all[at]) == 0xFF && uint8_t(all[at + 1]) == 0xFF) {
+            EndOfDesign = at + 2 == all.size();
+            break;
+        }
+        if (at + 4 > all.size())
+            break;
+        const int level = uint8_t(all[at]) & 0x3F;
+        const bool complex = uint8_t(all[at]) & 0x80;
+        const int kind = uint8_t(all[at + 1]) & 0x7F;
+        const int words = uint8_t(all[at + 2]) | (uint8_t(all[at + 3]) << 8);
+        if (!complex && kind != 9 && kind != 8 && kind != 10 && kind != 66 && kind != 5)
+            out << level;
+        at += 2 * words + 4;
+    }
+    return out;
+}
 
 // The progress window whose run has ended and which waits to be read: the
 // random tip it shows while the run has said nothing yet is no summary.
@@ -187,6 +223,65 @@ TScript Road(TJourney& J, TSeen& S, QString Drawing)
     if (const ILayerGRFPtr layer = GrfLayer())
         if (const IGrfFilePtr file = layer->ActiveFile(false))
             file->ReadObjects(pmNone, QString(), [&S](const IGrfObjectPtr& O) { S.Levels << O->GetIdt().Level; });
+
+    // The active file out again as a design file: all its objects, every
+    // level onto design-file level 9 through the level page's menu.
+    J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Exportovat"),
+                  QStringLiteral("do souboru DGN ...")});
+    auto exportShown = J.Window(QStringLiteral("Export do souboru formátu DGN"));
+    QWidget* exporter = co_await exportShown;
+    QPointer<QWidget> exportGuard(exporter);
+    auto* exportPages = exporter->findChild<TcrCustomPageControl*>();
+    J.Click(exporter, QStringLiteral("rbtAllObjects"));
+    J.Click(exporter, QStringLiteral("sbtNext"));
+    auto onLevels = J.UntilTrue(QStringLiteral("the level page"), [&] {
+        return !exportGuard || (exportPages && exportPages->ActivePageIndex() == 1);
+    });
+    co_await onLevels;
+    auto* levelTree = exportGuard ? exportGuard->findChild<TcrTreeView*>(QStringLiteral("trvLevelLinks")) : nullptr;
+    const auto treeAction = [levelTree](const QString& Caption) -> QAction* {
+        if (levelTree)
+            for (QAction* a : levelTree->actions())
+                if (a->text() == Caption)
+                    return a;
+        return nullptr;
+    };
+    QPointer<QAction> selectAll = treeAction(QStringLiteral("Vybrat vše"));
+    QPointer<QAction> change = treeAction(QStringLiteral("Změnit vybrané vrstvy"));
+    // The context menu's items, chosen after the script suspends: the
+    // second opens its input dialog modally.
+    if (selectAll)
+        QTimer::singleShot(0, selectAll, &QAction::trigger);
+    if (change)
+        QTimer::singleShot(0, change, &QAction::trigger);
+    auto asked = J.Window(QStringLiteral("Exportovat vybrané vrstvy"));
+    QWidget* input = co_await asked;
+    if (auto* edit = input ? input->findChild<QLineEdit*>() : nullptr)
+        edit->setText(QStringLiteral("9"));
+    J.Click(input, QStringLiteral("OK"));
+    auto answered = J.Gone(QStringLiteral("Exportovat vybrané vrstvy"));
+    co_await answered;
+    // Levels, parameters, and the databases when the application links
+    // them, up to the destination.
+    for (int page = 1; page < 4 && exportGuard; ++page) {
+        if (exportPages && exportPages->ActivePageIndex() == 4)
+            break;
+        const int from = exportPages ? exportPages->ActivePageIndex() : -1;
+        J.Click(exportGuard, QStringLiteral("sbtNext"));
+        auto moved = J.UntilTrue(QStringLiteral("the export's next page"), [&] {
+            return !exportGuard || (exportPages && exportPages->ActivePageIndex() != from);
+        });
+        co_await moved;
+    }
+    J.Type(exportGuard, QStringLiteral("cbeDestFileName"), S.ExportPath);
+    J.Click(exportGuard, QStringLiteral("sbtNext"));
+    auto exported = J.Message(QStringLiteral("Export"), 600000);
+    QWidget* exportDone = co_await exported;
+    S.ExportMessage = TJourney::MessageText(exportDone);
+    J.Click(exportDone, QStringLiteral("Ok"));
+    auto exportClosed = J.UntilTrue(QStringLiteral("the export wizard to close"),
+                                    [exportGuard] { return !exportGuard || !exportGuard->isVisible(); });
+    co_await exportClosed;
 
     auto programClosed = J.CloseProgram();
     co_await programClosed;
@@ -352,9 +447,15 @@ TEST(DgnImportJourney, AUserImportsADrawingIntoTheActiveFile)
     QString error;
     ASSERT_TRUE(WriteDrawing(drawing, error)) << error.toStdString();
     TSeen seen;
+    seen.ExportPath = data + QStringLiteral("/vystup.dgn");
     const int code = journey.Run([&](TJourney& J) { return Road(J, seen, drawing); });
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(seen.LevelGiven);
+    EXPECT_EQ(seen.ExportMessage, QStringLiteral("Export úspěšně dokončen.")) << seen.ExportMessage.toStdString();
+    bool endOfDesign = false;
+    const QList<int> written = DrawingLevels(seen.ExportPath, endOfDesign);
+    EXPECT_TRUE(endOfDesign);
+    EXPECT_EQ(written, (QList<int>{9, 9, 9}));
     ASSERT_FALSE(seen.Summary.isEmpty());
     EXPECT_TRUE(seen.Summary.last().contains(QStringLiteral("Import úspěšně dokončen.<br>Naimportováno 3 objektů")))
         << seen.Summary.join(QStringLiteral("\n")).toStdString();

@@ -45,10 +45,9 @@ QByteArray DgnInt32ToRaw(int32_t Value, bool Offset)
     if (Offset)
         v -= 0x80000000u;
     v = SwapWords(v);
-    QByteArray out;
-    out.reserve(4);
+    QByteArray out(4, Qt::Uninitialized);
     for (int i = 0; i < 4; ++i)
-        out.append(char((v >> (8 * i)) & 0xFF));
+        out[i] = char((v >> (8 * i)) & 0xFF);
     return out;
 }
 
@@ -63,17 +62,36 @@ int32_t DgnRawToInt32(const char* Data, bool Offset)
     return int32_t(v);
 }
 
+namespace {
+
+// The stored form of a 32-bit value into four bytes at Out.
+void int32Into(char* Out, int32_t Value)
+{
+    const uint32_t v = SwapWords(uint32_t(Value));
+    for (int i = 0; i < 4; ++i)
+        Out[i] = char((v >> (8 * i)) & 0xFF);
+}
+
+} // namespace
+
 QByteArray DgnPointToRaw(const tDgnPoint2d& P)
 {
-    return DgnInt32ToRaw(P.X, false) + DgnInt32ToRaw(P.Y, false);
+    QByteArray out(8, Qt::Uninitialized);
+    int32Into(out.data(), P.X);
+    int32Into(out.data() + 4, P.Y);
+    return out;
 }
 
 QByteArray DgnPointsToRaw(const tDgnPoints& Points)
 {
-    QByteArray out;
-    out.reserve(Points.size() * 8);
-    for (const tDgnPoint2d& p : Points)
-        out += DgnPointToRaw(p);
+    // One buffer for every vertex: long strings are written often.
+    QByteArray out(Points.size() * 8, Qt::Uninitialized);
+    char* at = out.data();
+    for (const tDgnPoint2d& p : Points) {
+        int32Into(at, p.X);
+        int32Into(at + 4, p.Y);
+        at += 8;
+    }
     return out;
 }
 
@@ -492,6 +510,13 @@ void tDGNFile::writeEndOfDesign()
     static const char eod[2] = {char(0xFF), char(0xFF)};
     if (DeviceWrite(eod, 2) != 2)
         FFailed = true;
+}
+
+void tDGNFile::Discard()
+{
+    if (FSave)
+        FSave->cancelWriting();
+    FSave.reset();
 }
 
 bool tDGNFile::Close()

@@ -191,6 +191,8 @@ public:
     // Flushes, appends the end-of-design word after a non-empty file and
     // commits. After a failure of the file nothing is committed (False).
     bool Close();
+    // Drops everything written: an earlier file of the name stays as it was.
+    void Discard();
     // True once a write or the commit has failed.
     bool Failed() const { return FFailed; }
     // The write buffer: allocated by the writer that appends, released here.
