@@ -143,7 +143,7 @@ bool TSelectBasicDlg::DoExecute()
     return ExecuteResult(TAplikRes::ExecDialog(*this));
 }
 
-TcrTreeView* TSelectBasicDlg::newTree(const QString& Name, QWidget* Parent)
+TcrTreeView* NewSelectTree(const QString& Name, QWidget* Parent)
 {
     auto* tree = new TcrTreeView(Parent);
     tree->SetName(Name);
@@ -162,13 +162,19 @@ TcrTreeView* TSelectBasicDlg::newTree(const QString& Name, QWidget* Parent)
     paint.Include(toShowButtons);
     options.SetPaintOptions(paint);
     tree->OnGetText = [tree](TCustomVirtualStringTree*, PVirtualNode N, int, TVSTTextType, QString& Text) {
-        if (const TSelectNode* node = Node(tree, N))
+        if (const TSelectNode* node = TSelectBasicDlg::Node(tree, N))
             Text = node->Text;
     };
     tree->OnGetNodeName = [tree](TcrCustomTreeView*, PVirtualNode N, QString& Name) {
-        if (const TSelectNode* node = Node(tree, N))
-            Name = NodeName(*node);
+        if (const TSelectNode* node = TSelectBasicDlg::Node(tree, N))
+            Name = TSelectBasicDlg::NodeName(*node);
     };
+    return tree;
+}
+
+TcrTreeView* TSelectBasicDlg::newTree(const QString& Name, QWidget* Parent)
+{
+    TcrTreeView* tree = NewSelectTree(Name, Parent);
     tree->installEventFilter(this);
     return tree;
 }
@@ -190,8 +196,7 @@ QString TSelectBasicDlg::NodeName(const TSelectNode& Node)
     return Node.Group ? Node.Text : QString::number(Node.Id);
 }
 
-TVirtualNode* TSelectBasicDlg::addNode(TcrTreeView* Tree, TVirtualNode* Parent, const QString& Text, int32_t Id,
-                                       bool Group)
+TVirtualNode* AddSelectNode(TcrTreeView* Tree, TVirtualNode* Parent, const QString& Text, int32_t Id, bool Group)
 {
     PVirtualNode node = Tree->AddChild(Parent ? Parent : Tree->RootNode());
     node->Data = TSelectNode{Text, Id, Group};
@@ -199,6 +204,12 @@ TVirtualNode* TSelectBasicDlg::addNode(TcrTreeView* Tree, TVirtualNode* Parent, 
     Tree->SetCheckType(node, ctTriStateCheckBox);
     Tree->SetCheckState(node, csCheckedNormal);
     return node;
+}
+
+TVirtualNode* TSelectBasicDlg::addNode(TcrTreeView* Tree, TVirtualNode* Parent, const QString& Text, int32_t Id,
+                                       bool Group)
+{
+    return AddSelectNode(Tree, Parent, Text, Id, Group);
 }
 
 void TSelectBasicDlg::connectEditors(TcrDateEdit* Date, TcrTimeEdit* Time, QCheckBox* Check)
@@ -299,16 +310,21 @@ void TSelectBasicDlg::fillLevels(TVirtualNode* Root)
     }
 }
 
-void TSelectBasicDlg::fillUsers(TcrTreeView* Tree)
+void FillSelectUsers(TcrTreeView* Tree)
 {
     Tree->Clear();
-    PVirtualNode root = addNode(Tree, nullptr, QStringLiteral("Uživatelé"), RootId, false);
+    PVirtualNode root = AddSelectNode(Tree, nullptr, QStringLiteral("Uživatelé"), RootId, false);
     QList<QPair<QString, uint32_t>> users;
     if (Map && Map->GetSysAdmin())
         Map->GetSysAdmin()->GetUsersList(users);
     for (const auto& [name, id] : users)
-        addNode(Tree, root, name, int32_t(id), false);
+        AddSelectNode(Tree, root, name, int32_t(id), false);
     Tree->SetExpanded(root, true);
+}
+
+void TSelectBasicDlg::fillUsers(TcrTreeView* Tree)
+{
+    FillSelectUsers(Tree);
 }
 
 bool TSelectBasicDlg::eventFilter(QObject* Watched, QEvent* e)
@@ -329,34 +345,45 @@ void TSelectBasicDlg::treeKeySpace(TcrTreeView* Tree)
         Tree->SetCheckState(node, state);
 }
 
+TSelectTreeState SelectTreeState(TcrTreeView* Tree)
+{
+    TSelectTreeState s;
+    PVirtualNode root = Tree->GetFirst();
+    s.Mixed = Tree->CheckState(root) == csMixedNormal || Tree->CheckState(root) == csMixedPressed;
+    for (PVirtualNode n = Tree->GetNext(root); n; n = Tree->GetNext(n)) {
+        const TSelectNode* node = TSelectBasicDlg::Node(Tree, n);
+        if (node && !node->Group && FullyTicked(Tree->CheckState(n)))
+            s.Ids << node->Id;
+    }
+    return s;
+}
+
+bool SelectTreeUnticked(TcrTreeView* Tree)
+{
+    const TCheckState root = Tree->CheckState(Tree->GetFirst());
+    return root == csUncheckedNormal || root == csUncheckedPressed;
+}
+
+std::optional<TDateTime> SelectDateTimeBound(const QCheckBox* Check, const TcrDateEdit* Date,
+                                             const TcrTimeEdit* Time)
+{
+    if (!Check->isChecked())
+        return std::nullopt;
+    // The date's whole days and the time's fraction of a day.
+    return std::trunc(Date->Date()) + (Time->Time() - std::trunc(Time->Time()));
+}
+
 TSelectBasicState TSelectBasicDlg::State() const
 {
-    auto treeState = [](TcrTreeView* Tree) {
-        TSelectTreeState s;
-        PVirtualNode root = Tree->GetFirst();
-        s.Mixed = Tree->CheckState(root) == csMixedNormal || Tree->CheckState(root) == csMixedPressed;
-        for (PVirtualNode n = Tree->GetNext(root); n; n = Tree->GetNext(n)) {
-            const TSelectNode* node = Node(Tree, n);
-            if (node && !node->Group && FullyTicked(Tree->CheckState(n)))
-                s.Ids << node->Id;
-        }
-        return s;
-    };
-    auto bound = [](QCheckBox* Check, TcrDateEdit* Date, TcrTimeEdit* Time) -> std::optional<TDateTime> {
-        if (!Check->isChecked())
-            return std::nullopt;
-        // The date's whole days and the time's fraction of a day.
-        return std::trunc(Date->Date()) + (Time->Time() - std::trunc(Time->Time()));
-    };
     TSelectBasicState s;
-    s.Kinds = treeState(KindTree);
-    s.Levels = treeState(LevelTree);
-    s.CreationUsers = treeState(CreationUsersTree);
-    s.UpdateUsers = treeState(UpdateUsersTree);
-    s.CreationFrom = bound(CreationFromChk, CreationDateFromEdi, CreationTimeFromEdi);
-    s.CreationTo = bound(CreationToChk, CreationDateToEdi, CreationTimeToEdi);
-    s.UpdateFrom = bound(UpdateFromChk, UpdateDateFromEdi, UpdateTimeFromEdi);
-    s.UpdateTo = bound(UpdateToChk, UpdateDateToEdi, UpdateTimeToEdi);
+    s.Kinds = SelectTreeState(KindTree);
+    s.Levels = SelectTreeState(LevelTree);
+    s.CreationUsers = SelectTreeState(CreationUsersTree);
+    s.UpdateUsers = SelectTreeState(UpdateUsersTree);
+    s.CreationFrom = SelectDateTimeBound(CreationFromChk, CreationDateFromEdi, CreationTimeFromEdi);
+    s.CreationTo = SelectDateTimeBound(CreationToChk, CreationDateToEdi, CreationTimeToEdi);
+    s.UpdateFrom = SelectDateTimeBound(UpdateFromChk, UpdateDateFromEdi, UpdateTimeFromEdi);
+    s.UpdateTo = SelectDateTimeBound(UpdateToChk, UpdateDateToEdi, UpdateTimeToEdi);
     return s;
 }
 
@@ -371,8 +398,7 @@ bool TSelectBasicDlg::checkRoots()
     for (const TCheck& c : {TCheck{KindTree, NoKindMsg, BasicSht}, TCheck{LevelTree, NoLevelMsg, BasicSht},
                             TCheck{CreationUsersTree, NoUserMsg, HistorySht},
                             TCheck{UpdateUsersTree, NoUserMsg, HistorySht}}) {
-        const TCheckState root = c.Tree->CheckState(c.Tree->GetFirst());
-        if (root == csUncheckedNormal || root == csUncheckedPressed) {
+        if (SelectTreeUnticked(c.Tree)) {
             MessageWarningFmt(c.Text, {});
             PageControl->setCurrentWidget(c.Page);
             c.Tree->setFocus();

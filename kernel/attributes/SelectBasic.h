@@ -28,6 +28,19 @@ struct TSelectNode
     bool Group = false;
 };
 
+// The trees of the selection dialogs: nodes of TSelectNode with tri-state
+// check boxes (AddSelectNode adds one ticked), multi-selection and lines,
+// showing each node's text and kept by TSelectBasicDlg::NodeName.
+TcrTreeView* NewSelectTree(const QString& Name, QWidget* Parent);
+TVirtualNode* AddSelectNode(TcrTreeView* Tree, TVirtualNode* Parent, const QString& Text, int32_t Id, bool Group);
+// The root "Uživatelé" with one ticked child per user of the administration.
+void FillSelectUsers(TcrTreeView* Tree);
+// The root's state and the values of the fully ticked nodes.
+TSelectTreeState SelectTreeState(TcrTreeView* Tree);
+bool SelectTreeUnticked(TcrTreeView* Tree);
+// The date and time of a ticked bound; none when unticked.
+std::optional<TDateTime> SelectDateTimeBound(const QCheckBox* Check, const TcrDateEdit* Date, const TcrTimeEdit* Time);
+
 class TSelectBasicDlg : public TxForm
 {
     Q_OBJECT
