@@ -1,4 +1,6 @@
 #include "kernel/documents/browsers/BrwDocumentSite.h"
+#include "kernel/documents/browsers/ImportDocs.h"
+#include "kernel/base/IniFile.h"
 
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
@@ -184,7 +186,8 @@ TBrwDocumentSite::TBrwDocumentSite(QWidget* Owner) : TbrwMulti(Owner)
     mniDocumentsIn = submenu("mniDocumentsIn", QStringLiteral("Import"));
     mniDocumentsLoad = later(action("mniDocumentsLoad", QStringLiteral("Připojení dokumentů ..."), QString(),
                                     QKeySequence(Qt::Key_Insert)));
-    mniDocumentsImport = later(action("mniDocumentsImport", QStringLiteral("Hromadné připojení ...")));
+    mniDocumentsImport = action("mniDocumentsImport", QStringLiteral("Hromadné připojení ..."));
+    connect(mniDocumentsImport, &QAction::triggered, this, [this] { mniDocumentsImportClick(); });
     mniDocumentsCopyFromServer = later(action("mniDocumentsCopyFromServer", QStringLiteral("Ze síťového úložiště ...")));
     mniDocumentsCopyFromLocal = later(action("mniDocumentsCopyFromLocal", QStringLiteral("Z lokálního úložiště ...")));
     mniDocumentsIn->addActions({mniDocumentsLoad, mniDocumentsImport, mniDocumentsCopyFromServer,
@@ -830,6 +833,30 @@ void TBrwDocumentSite::FillSelection(const QList<int32_t>& Docs)
                         QStringLiteral(" WHERE DocId in (") + numbers.join(u',') + u')';
     if (!ida->ExecQuery(FSessionName, FDocSiteFile->GetDatabaseName(), FDocSiteFile->GetPassword(), sql, FillTimeout))
         MessageError(QStringLiteral("Chyba při vykonání naplňovacího dotazu"));
+}
+
+void TBrwDocumentSite::mniDocumentsImportClick()
+{
+    if (!FDocSiteFile || !TopicTree)
+        return;
+    int32_t topic = 0;
+    QString name;
+    if (PVirtualNode node = TopicTree->FocusedNode())
+        if (const auto* t = TopicTree->GetNodeData<TDocumentTopicNode>(node)) {
+            topic = t->Code;
+            name = t->Name;
+        }
+    if (!TfrmImportDocs::Execute(topic, name, FDocSiteFile))
+        return;
+    // The new subtopics join the tree as the user left it.
+    TMemIniFile layout;
+    const QString section = QStringLiteral("Topics");
+    TopicTree->SaveLayout(&layout, section, false);
+    LoadTopics();
+    TopicTree->LoadLayout(&layout, section, false);
+    IdaBrowser->RereadRecords();
+    UpdateControls();
+    ShowPreview(true);
 }
 
 bool TBrwDocumentSite::NewDocumentHead(TDocumentSiteRec& Head, const QString& Caption)

@@ -101,6 +101,8 @@ public:
     void ConfigBtnClick();
     void mniShowPrevirewClick();
     void mniShowTopicClick();
+    // Imports a folder into the focused topic.
+    void mniDocumentsImportClick();
     void mniDocumentShowClick();
     void mniDocumentEditClick();
     // The batch edits of the checked pictures.
