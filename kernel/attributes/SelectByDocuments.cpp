@@ -151,18 +151,6 @@ TcrTimeEdit* NewTime(QWidget* Parent, const QString& Name)
 
 // ---------------------------------------------------------------- conditions
 
-const QStringList& SelectDocumentTypeNames()
-{
-    static const QStringList names{
-        QStringLiteral("Nepodporovaný dokument"), QStringLiteral("Obrázek"),
-        QStringLiteral("Dokument aplikace Word"), QStringLiteral("Soubor aplikace Excel"),
-        QStringLiteral("Soubor Adobe PDF"),       QStringLiteral("Video soubor"),
-        QStringLiteral("Textový soubor"),         QStringLiteral("Soubor RTF"),
-        QStringLiteral("Soubor Html"),            QStringLiteral("Kalibrace videa"),
-        QStringLiteral("Odkaz na adresu url"),    QStringLiteral("Audio soubor")};
-    return names;
-}
-
 bool SelectDocIdsList(const QString& Text, QString& Joined)
 {
     static const QRegularExpression number(QStringLiteral("^\\s*(-?\\d+)\\s*$"));
@@ -502,9 +490,9 @@ void TSelectByDocuments::FormShow()
 
     TypeTree->Clear();
     PVirtualNode types = AddSelectNode(TypeTree, nullptr, QStringLiteral("Typ dokumentace"), RootId, false);
-    const QStringList& names = SelectDocumentTypeNames();
-    for (int i = 0; i < names.size(); ++i)
-        AddSelectNode(TypeTree, types, names[i], i, false);
+    const auto& names = DocumentTypeCaptions();
+    for (size_t i = 0; i < names.size(); ++i)
+        AddSelectNode(TypeTree, types, names[i], int32_t(i), false);
     TypeTree->SetExpanded(types, true);
 
     FillSelectUsers(CreationUsersTree);
@@ -727,6 +715,9 @@ TSelectByDocLinks::TSelectByDocLinks(QWidget* Owner) : TxForm(Owner)
     InSiteChk = new QRadioButton(QStringLiteral("Podle příslušnosti k úložišti"), Panel3);
     InSiteChk->setObjectName(QStringLiteral("InSiteChk"));
     InSiteChk->setChecked(true);
+    // A click beside a caption does not choose it.
+    for (QRadioButton* r : {UnexistChk, InSiteChk})
+        r->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     SiteTree = NewSelectTree(QStringLiteral("SiteTree"), Panel3);
     panel->addWidget(UnexistChk);
     panel->addWidget(InSiteChk);

@@ -85,9 +85,6 @@ QString SelectByDocLinksStatement(const QString& SetTable, const QString& LinkTa
 // of GrfTable that have no row in LinkTable.
 QString SelectWithoutDocumentsStatement(const QString& SetTable, const QString& GrfTable, const QString& LinkTable);
 
-// The names of the document types, by type number (0 to 11).
-const QStringList& SelectDocumentTypeNames();
-
 class TSelectByDocuments : public TxForm
 {
     Q_OBJECT

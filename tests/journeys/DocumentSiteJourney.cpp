@@ -1,8 +1,11 @@
 // The administrator logs in, makes a graphic file of his own active and
 // opens its documentation from "Seznamy → Dokumentace ...": the document
 // site browser comes up on the file's store, with the base topic in its
-// tree and the preview beside the grid; the browser closes with Escape and
-// the program ends through the menu.
+// tree and the preview beside the grid. Where the store may be edited, he
+// imports a folder with one photograph through "Import → Hromadné
+// připojení ...": the progress ends with its summary and the photograph is
+// in the grid. The browser closes with Escape and the program ends through
+// the menu.
 #include "journeys/Journey.h"
 
 #include "kernel/controls/CrTreeView.h"
@@ -11,16 +14,34 @@
 #include "kernel/documents/browsers/BrwDocumentLink.h"
 #include "kernel/documents/browsers/BrwDocumentSite.h"
 #include "kernel/documents/browsers/FrmDocumentPreview.h"
+#include "kernel/documents/browsers/ImportDocs.h"
 #include "kernel/documents/store/DocumentRoutines.h"
+#include "kernel/forms/ProgressDlg.h"
+#include "kernel/ida/IdaIntf.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTimer>
 #include <QPointer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 namespace documentsitejourney {
+
+// The progress window whose run has ended and waits to be read.
+TMultiProgressDlg* EndedImport()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<TMultiProgressDlg*>(w); p && p->isVisible() && p->sbtClose &&
+                                                           p->sbtClose->isVisible() && p->Levels().IsEmpty() &&
+                                                           p->ProgressMessagesExists())
+            return p;
+    return nullptr;
+}
 
 using journey::ChooseSelectionMode;
 using journey::CreateGraphicFile;
@@ -35,6 +56,15 @@ TEST(DocumentSiteJourney, TheFilesDocumentationOpensInTheSiteBrowser)
     QString root;
     bool previewShown = false;
     bool closed = false;
+    bool editable = false;
+    int imported = -1;
+    QStringList summary;
+    karbo::test::TempDir photos;
+    {
+        QFile f(photos.file(QStringLiteral("most.jpg")));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("JPEG");
+    }
     const int code = j.Run([&](TJourney& J) -> TScript {
         auto noticeShown = J.Message(QStringLiteral("KARBOLINEX_ADMIN_PASSWORD"));
         QWidget* notice = co_await noticeShown;
@@ -68,6 +98,32 @@ TEST(DocumentSiteJourney, TheFilesDocumentationOpensInTheSiteBrowser)
                 if (const auto* node = site->TopicTree->GetNodeData<TDocumentTopicNode>(site->TopicTree->GetFirstNoInit()))
                     root = node->Name;
             previewShown = site->PreviewFrame() && site->PreviewFrame()->isVisible();
+            editable = site->mniDocumentsImport->isEnabled();
+        }
+        auto* site = qobject_cast<TBrwDocumentSite*>(shown);
+        if (site && editable) {
+            QTimer::singleShot(0, site->mniDocumentsImport, &QAction::trigger);
+            auto importShown = J.Window(QStringLiteral("Dávkové připojení dokumentů"));
+            QWidget* import = co_await importShown;
+            J.Type(import, QStringLiteral("dreInput"), photos.path());
+            // The photographs only: the first type after the unsupported one.
+            if (auto* types = import->findChild<QListWidget*>(QStringLiteral("lstTypDoc")))
+                types->item(1)->setCheckState(Qt::Checked);
+            J.Click(import, QStringLiteral("btnAdd"));
+            auto ended = J.UntilTrue(QStringLiteral("the import's summary"), [] { return EndedImport() != nullptr; });
+            co_await ended;
+            if (TMultiProgressDlg* progress = EndedImport()) {
+                for (int i = 0; i < progress->MessageCount(); ++i)
+                    summary << progress->MessageText(i);
+                J.Click(progress->sbtClose);
+            }
+            auto importGone = J.Gone(QStringLiteral("Dávkové připojení dokumentů"));
+            co_await importGone;
+            auto listed = J.UntilTrue(QStringLiteral("the photograph in the grid"), [site] {
+                return site->BrowseFile() && site->BrowseFile()->GetRecordCount() == 1;
+            });
+            co_await listed;
+            imported = site->BrowseFile()->GetRecordCount();
         }
         QPointer<QWidget> guard(shown);
         J.Key(shown, Qt::Key_Escape);
@@ -90,6 +146,11 @@ TEST(DocumentSiteJourney, TheFilesDocumentationOpensInTheSiteBrowser)
     EXPECT_EQ(root, QStringLiteral("Základní téma"));
     EXPECT_TRUE(previewShown);
     EXPECT_TRUE(closed);
+    // The administrator may edit the documentation of his own file.
+    EXPECT_TRUE(editable);
+    EXPECT_EQ(imported, 1);
+    EXPECT_TRUE(summary.filter(QStringLiteral("Přidán dokumnet")).size() == 1) << summary.join(u'|').toStdString();
+    EXPECT_TRUE(summary.filter(QStringLiteral("Uloženo: 1 dokumentů")).size() == 1);
 }
 
 // The administrator draws a node in a graphic file of his own, picks it in

@@ -472,8 +472,10 @@ TEST_F(SelectByDocuments, TheTreesAreBuiltTickedAndTheCombiningFollowsTheSelecti
     EXPECT_FALSE(dlg.DisjunctionRad->isEnabled());
     EXPECT_EQ(dlg.PageControl->currentWidget(), dlg.BasicSht);
     EXPECT_EQ(dlg.TypeTree->GetFirst()->ChildCount(), 12);
-    for (const QString& name : SelectDocumentTypeNames())
-        EXPECT_TRUE(NodeOf(dlg.TypeTree, name)) << name.toStdString();
+    for (const char* name : {"Nepodporovaný dokument", "Obrázek", "Dokument aplikace Word", "Soubor aplikace Excel",
+                             "Soubor Adobe PDF", "Video soubor", "Textový soubor", "Soubor RTF", "Soubor Html",
+                             "Kalibrace videa", "Odkaz na adresu url", "Audio soubor"})
+        EXPECT_TRUE(NodeOf(dlg.TypeTree, u(name))) << name;
     EXPECT_TRUE(NodeOf(dlg.TopicTree, u("Stavby")));
     EXPECT_TRUE(NodeOf(dlg.TopicTree, u("Mosty")));
     EXPECT_TRUE(NodeOf(dlg.CreationUsersTree, u("Jan Novák")));
