@@ -270,12 +270,12 @@ TBrwDocumentSite::TBrwDocumentSite(QWidget* Owner) : TbrwMulti(Owner)
                       QStringLiteral("Zobrazení dokumentu pomocí externího prohlížeče (Dvojklik)"));
     connect(ShellBtn, &QAction::triggered, this, [this] { ShellBtnClick(); });
 
-    TopicInsertMnu = later(action("TopicInsertMnu", QStringLiteral("Přidat téma"), QStringLiteral("Přidat nové téma"),
-                                  QKeySequence(Qt::Key_F7)));
-    TopicEditMnu = later(action("TopicEditMnu", QStringLiteral("Edit"), QStringLiteral("Přejmenovat téma"),
-                                QKeySequence(Qt::Key_F6)));
-    TopicDeleteMnu = later(action("TopicDeleteMnu", QStringLiteral("Odebrat téma"),
-                                  QStringLiteral("Odebtar téma a všechny dokumenty"), QKeySequence(Qt::Key_F8)));
+    TopicInsertMnu = action("TopicInsertMnu", QStringLiteral("Přidat téma"), QStringLiteral("Přidat nové téma"),
+                            QKeySequence(Qt::Key_F7));
+    TopicEditMnu = action("TopicEditMnu", QStringLiteral("Edit"), QStringLiteral("Přejmenovat téma"),
+                          QKeySequence(Qt::Key_F6));
+    TopicDeleteMnu = action("TopicDeleteMnu", QStringLiteral("Odebrat téma"),
+                            QStringLiteral("Odebtar téma a všechny dokumenty"), QKeySequence(Qt::Key_F8));
     TopicDescendntsMnu = action("TopicDescendntsMnu", QStringLiteral("Podtémata"),
                                 QStringLiteral("Zobrazit dokumenty ve všech podtématech"), QKeySequence(Qt::Key_F5));
     TopicDescendntsMnu->setCheckable(true);
@@ -321,6 +321,7 @@ TBrwDocumentSite::TBrwDocumentSite(QWidget* Owner) : TbrwMulti(Owner)
     topicLayout->addWidget(topicBar);
     TopicTree = new TcrTreeView(TopicPnl);
     TopicTree->SetName(QStringLiteral("TopicTree"));
+    SetupTopicTree();
     topicLayout->addWidget(TopicTree, 1);
     Preview = TxFrame::Create<TFrmDocumentPreview>(nullptr);
     Preview->setObjectName(QStringLiteral("Preview"));
@@ -761,9 +762,7 @@ void TBrwDocumentSite::UpdateControls()
     set(mniObjectsView, view, record);
     sepObjectsView->setVisible(view);
     ShellBtn->setEnabled(record);
-    for (QAction* a : {TopicInsertMnu, TopicEditMnu, TopicDeleteMnu})
-        a->setEnabled(FEditable && topics);
-    TopicDescendntsMnu->setEnabled(topics);
+    UpdateTopicControls();
     if (TopicPnl)
         TopicPnl->setVisible(topics);
     if (Preview)
@@ -991,7 +990,11 @@ void TBrwDocumentSite::mniShowPrevirewClick()
         ShowPreview(true);
 }
 
-void TBrwDocumentSite::mniShowTopicClick() { UpdateControls(); }
+void TBrwDocumentSite::mniShowTopicClick()
+{
+    ChangeTopics();
+    UpdateControls();
+}
 
 void TBrwDocumentSite::mniDocumentShowClick()
 {

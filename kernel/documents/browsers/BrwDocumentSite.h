@@ -22,6 +22,8 @@
 #include <functional>
 
 class IGrfObject;
+struct TVirtualNode;
+struct TDocumentTopicNode;
 class QSplitter;
 class TcrTreeView;
 class TFrmDocumentPreview;
@@ -103,6 +105,24 @@ public:
     void mniShowTopicClick();
     // Imports a folder into the focused topic.
     void mniDocumentsImportClick();
+
+    // ---- the topic panel
+    // The full name of a node's topic: empty for the base topic.
+    QString TopicPath(TVirtualNode* Node) const;
+    TDocumentTopicNode* TopicNode(TVirtualNode* Node) const;
+    void UpdateTopicControls();
+    void TopicInsertMnuClick();
+    void TopicEditMnuClick();
+    void TopicDeleteMnuClick();
+    void TopicDescendntsMnuClick();
+    // Restricts the grid to the focused topic (or its subtree).
+    void ChangeTopics();
+    void RangeApply(const IidaTablePtr& Source);
+    const QList<int32_t>& FilterTopics() const { return FFilterTopics; }
+    const QString& FilterName() const { return FFilterName; }
+    // Runs before each topic's new full name is written; false makes that
+    // write fail (tests break a rename off through it); none: nothing.
+    static std::function<bool(int32_t Topic, const QString& Name)> BeforeModifyTopic;
     void mniDocumentShowClick();
     void mniDocumentEditClick();
     // The batch edits of the checked pictures.
@@ -198,6 +218,9 @@ protected:
 
 private:
     void LoadTopics();
+    void SetupTopicTree();
+    bool askTopicName(const QString& Title, QString& Name, TVirtualNode* Parent, QString& FullName);
+    bool rewriteTopicNames(TVirtualNode* Top);
     void BuildPelmoItems();
     void NotYetAvailable(const QString& Command);
     bool InternalOpen(TDocumentTypesMask DocTypes, const QString& aCaption);
