@@ -115,6 +115,10 @@ public:
     void TopicEditMnuClick();
     void TopicDeleteMnuClick();
     void TopicDescendntsMnuClick();
+    // Whether Dragged may become a child of Target, and the move itself
+    // with every full name of the moved subtree rewritten.
+    bool TopicDropAllowed(TVirtualNode* Dragged, TVirtualNode* Target) const;
+    void TopicDrop(TVirtualNode* Dragged, TVirtualNode* Target);
     // Restricts the grid to the focused topic (or its subtree).
     void ChangeTopics();
     void RangeApply(const IidaTablePtr& Source);

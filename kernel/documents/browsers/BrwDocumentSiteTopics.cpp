@@ -82,6 +82,16 @@ void TBrwDocumentSite::SetupTopicTree()
         ChangeTopics();
         UpdateTopicControls();
     };
+    // Topics move by dragging them inside the tree; the base topic stays.
+    TopicTree->OnDragAllowed = [this](TCustomVirtualStringTree*, PVirtualNode Node) {
+        return Node && Node != TopicTree->GetFirst();
+    };
+    TopicTree->OnDragOver = [this](TCustomVirtualStringTree*, QObject* Source, PVirtualNode Target, TDropMode) {
+        return Source != TopicTree || TopicDropAllowed(TopicTree->FocusedNode(), Target);
+    };
+    TopicTree->OnDragDrop = [this](TCustomVirtualStringTree*, PVirtualNode Target, TDropMode) {
+        TopicDrop(TopicTree->FocusedNode(), Target);
+    };
     connect(TopicInsertMnu, &QAction::triggered, this, [this] { TopicInsertMnuClick(); });
     connect(TopicEditMnu, &QAction::triggered, this, [this] { TopicEditMnuClick(); });
     connect(TopicDeleteMnu, &QAction::triggered, this, [this] { TopicDeleteMnuClick(); });
@@ -213,6 +223,37 @@ void TBrwDocumentSite::TopicEditMnuClick()
     }
     TopicTree->SortTree(0, sdAscending);
     TopicTree->viewport()->update();
+}
+
+bool TBrwDocumentSite::TopicDropAllowed(PVirtualNode Dragged, PVirtualNode Target) const
+{
+    if (!TopicTree || !Dragged || !Target || Dragged == TopicTree->GetFirst())
+        return false;
+    // A topic never moves into its own subtree.
+    for (PVirtualNode n = Target; n && n != TopicTree->RootNode(); n = n->Parent)
+        if (n == Dragged)
+            return false;
+    return true;
+}
+
+void TBrwDocumentSite::TopicDrop(PVirtualNode Dragged, PVirtualNode Target)
+{
+    if (!FEditable || !FDocSiteFile || !TopicDropAllowed(Dragged, Target))
+        return;
+    TopicTree->MoveTo(Dragged, Target, amAddChildLast, false);
+    TopicTree->SetExpanded(Target, true);
+    TopicTree->SortTree(0, sdAscending);
+    bool ok = false;
+    {
+        TTopicUndoStep step(QStringLiteral("editace tématu dokumentů"), FDocSiteFile->GetDatabaseName());
+        ok = rewriteTopicNames(Dragged);
+    }
+    if (!ok) {
+        // The store kept the topic where it was: the tree shows it there.
+        LoadTopics();
+    }
+    ChangeTopics();
+    UpdateTopicControls();
 }
 
 void TBrwDocumentSite::TopicDeleteMnuClick()

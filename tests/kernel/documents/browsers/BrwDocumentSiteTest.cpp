@@ -857,4 +857,25 @@ TEST_F(BrwDocumentSiteTopics, TheDescendantsSwitchTellsWhatItWillShow)
     });
 }
 
+TEST_F(BrwDocumentSiteTopics, ATopicDraggedNeverIntoItsOwnSubtreeAndOntoTheRootBecomesTopLevel)
+{
+    bool rootDraggable = true, ontoChild = true, ontoSelf = true, ontoSibling = false, ontoRoot = false;
+    Browse([&](TBrwDocumentSite& F) {
+        rootDraggable = F.TopicTree->OnDragAllowed(F.TopicTree, F.TopicTree->GetFirst());
+        ontoChild = F.TopicDropAllowed(NodeOf(F, Topic), NodeOf(F, Praha));
+        ontoSelf = F.TopicDropAllowed(NodeOf(F, Topic), NodeOf(F, Topic));
+        ontoSibling = F.TopicDropAllowed(NodeOf(F, Brno), NodeOf(F, Praha));
+        ontoRoot = F.TopicDropAllowed(NodeOf(F, Praha), F.TopicTree->GetFirst());
+        F.TopicDrop(NodeOf(F, Brno), NodeOf(F, Praha));
+        F.TopicDrop(NodeOf(F, Praha), F.TopicTree->GetFirst());
+        EXPECT_EQ(F.TopicPath(NodeOf(F, Brno)), u("Praha\\Brno"));
+    });
+    EXPECT_FALSE(rootDraggable);
+    EXPECT_FALSE(ontoChild);
+    EXPECT_FALSE(ontoSelf);
+    EXPECT_TRUE(ontoSibling);
+    EXPECT_TRUE(ontoRoot);
+    EXPECT_EQ(TopicNames(), (QStringList{u("Mosty"), u("Praha"), u("Praha\\Brno")}));
+}
+
 } // namespace brwdocumentsitetest
