@@ -4,8 +4,9 @@
 // tree and the preview beside the grid. Where the store may be edited, he
 // imports a folder with one photograph through "Import → Hromadné
 // připojení ...": the progress ends with its summary and the photograph is
-// in the grid. The browser closes with Escape and the program ends through
-// the menu.
+// in the grid; with "Přidat téma" he adds the topic "Mosty" below the base
+// topic, and the grid, filtered by the new topic, is empty. The browser
+// closes with Escape and the program ends through the menu.
 #include "journeys/Journey.h"
 
 #include "kernel/controls/CrTreeView.h"
@@ -59,6 +60,8 @@ TEST(DocumentSiteJourney, TheFilesDocumentationOpensInTheSiteBrowser)
     bool editable = false;
     int imported = -1;
     QStringList summary;
+    QString newTopicPath;
+    int newTopicRows = -1;
     karbo::test::TempDir photos;
     {
         QFile f(photos.file(QStringLiteral("most.jpg")));
@@ -124,6 +127,21 @@ TEST(DocumentSiteJourney, TheFilesDocumentationOpensInTheSiteBrowser)
             });
             co_await listed;
             imported = site->BrowseFile()->GetRecordCount();
+
+            QTimer::singleShot(0, site->TopicInsertMnu, &QAction::trigger);
+            auto nameShown = J.Window(QStringLiteral("Nové téma"));
+            QWidget* nameDialog = co_await nameShown;
+            J.Type(nameDialog, QStringLiteral("Edi0"), QStringLiteral("Mosty"));
+            J.Click(nameDialog, QStringLiteral("OkBtn"));
+            auto nameGone = J.Gone(QStringLiteral("Nové téma"));
+            co_await nameGone;
+            auto topicShown = J.UntilTrue(QStringLiteral("the new topic focused"), [site] {
+                const TDocumentTopicNode* t = site->TopicNode(site->TopicTree->FocusedNode());
+                return t && t->Name == QStringLiteral("Mosty");
+            });
+            co_await topicShown;
+            newTopicPath = site->TopicPath(site->TopicTree->FocusedNode());
+            newTopicRows = site->BrowseFile()->GetRecordCount();
         }
         QPointer<QWidget> guard(shown);
         J.Key(shown, Qt::Key_Escape);
@@ -151,6 +169,8 @@ TEST(DocumentSiteJourney, TheFilesDocumentationOpensInTheSiteBrowser)
     EXPECT_EQ(imported, 1);
     EXPECT_TRUE(summary.filter(QStringLiteral("Přidán dokumnet")).size() == 1) << summary.join(u'|').toStdString();
     EXPECT_TRUE(summary.filter(QStringLiteral("Uloženo: 1 dokumentů")).size() == 1);
+    EXPECT_EQ(newTopicPath, QStringLiteral("Mosty"));
+    EXPECT_EQ(newTopicRows, 0);
 }
 
 // The administrator draws a node in a graphic file of his own, picks it in
