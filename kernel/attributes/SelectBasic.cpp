@@ -66,40 +66,17 @@ TSelectBasicDlg::TSelectBasicDlg(QWidget* Owner) : TxForm(Owner)
     HistorySht = new QWidget(PageControl);
     HistorySht->setObjectName(QStringLiteral("HistorySht"));
     auto* history = new QHBoxLayout(HistorySht);
-    auto makePanel = [this](const QString& Name, const QString& Caption, const QString& Prefix, TcrTreeView*& Tree,
-                            QCheckBox*& FromChk, TcrDateEdit*& DateFrom, TcrTimeEdit*& TimeFrom, QCheckBox*& ToChk,
-                            TcrDateEdit*& DateTo, TcrTimeEdit*& TimeTo) {
-        auto* panel = new QGroupBox(Caption, HistorySht);
-        panel->setObjectName(Name);
-        auto* v = new QVBoxLayout(panel);
-        Tree = newTree(Prefix + QStringLiteral("UsersTree"), panel);
-        v->addWidget(Tree);
-        auto row = [&](const QString& What, const QString& Text, QCheckBox*& Chk, TcrDateEdit*& Date,
-                       TcrTimeEdit*& Time) {
-            auto* h = new QHBoxLayout();
-            Chk = new QCheckBox(Text, panel);
-            Chk->setObjectName(Prefix + What + QStringLiteral("Chk"));
-            Date = new TcrDateEdit(panel);
-            Date->setObjectName(Prefix + QStringLiteral("Date") + What + QStringLiteral("Edi"));
-            Time = new TcrTimeEdit(panel);
-            Time->setObjectName(Prefix + QStringLiteral("Time") + What + QStringLiteral("Edi"));
-            Time->SetTime(0);
-            h->addWidget(Chk);
-            h->addWidget(Date);
-            h->addWidget(Time);
-            v->addLayout(h);
-            connectEditors(Date, Time, Chk);
-        };
-        row(QStringLiteral("From"), QStringLiteral("datum od"), FromChk, DateFrom, TimeFrom);
-        row(QStringLiteral("To"), QStringLiteral("datum do"), ToChk, DateTo, TimeTo);
-        return panel;
-    };
-    CreatePnl = makePanel(QStringLiteral("CreatePnl"), QStringLiteral("Založení objektu"), QStringLiteral("Creation"),
-                          CreationUsersTree, CreationFromChk, CreationDateFromEdi, CreationTimeFromEdi, CreationToChk,
-                          CreationDateToEdi, CreationTimeToEdi);
-    UpdatePnl = makePanel(QStringLiteral("UpdatePnl"), QStringLiteral("Aktualizace objektu"), QStringLiteral("Update"),
-                          UpdateUsersTree, UpdateFromChk, UpdateDateFromEdi, UpdateTimeFromEdi, UpdateToChk,
-                          UpdateDateToEdi, UpdateTimeToEdi);
+    const auto ticking = [this] { return FRun; };
+    CreatePnl = NewSelectHistoryPanel(HistorySht, QStringLiteral("CreatePnl"), QStringLiteral("Založení objektu"),
+                                      QStringLiteral("Creation"), ticking, CreationUsersTree, CreationFromChk,
+                                      CreationDateFromEdi, CreationTimeFromEdi, CreationToChk, CreationDateToEdi,
+                                      CreationTimeToEdi);
+    UpdatePnl = NewSelectHistoryPanel(HistorySht, QStringLiteral("UpdatePnl"), QStringLiteral("Aktualizace objektu"),
+                                      QStringLiteral("Update"), ticking, UpdateUsersTree, UpdateFromChk,
+                                      UpdateDateFromEdi, UpdateTimeFromEdi, UpdateToChk, UpdateDateToEdi,
+                                      UpdateTimeToEdi);
+    CreationUsersTree->installEventFilter(this);
+    UpdateUsersTree->installEventFilter(this);
     // The two history panels share the page evenly.
     history->addWidget(CreatePnl, 1);
     history->addWidget(UpdatePnl, 1);
@@ -212,14 +189,63 @@ TVirtualNode* TSelectBasicDlg::addNode(TcrTreeView* Tree, TVirtualNode* Parent, 
     return AddSelectNode(Tree, Parent, Text, Id, Group);
 }
 
-void TSelectBasicDlg::connectEditors(TcrDateEdit* Date, TcrTimeEdit* Time, QCheckBox* Check)
+TSelectDateRow AddSelectDateRow(QWidget* Panel, QBoxLayout* Box, const QString& CheckName, const QString& Caption,
+                                const QString& DateName, const QString& TimeName, const std::function<bool()>& Ticking)
 {
-    auto tick = [this, Check] {
-        if (FRun)
-            Check->setChecked(true);
+    TSelectDateRow r;
+    auto* h = new QHBoxLayout();
+    r.Check = new QCheckBox(Caption, Panel);
+    r.Check->setObjectName(CheckName);
+    r.Date = new TcrDateEdit(Panel);
+    r.Date->setObjectName(DateName);
+    r.Time = new TcrTimeEdit(Panel);
+    r.Time->setObjectName(TimeName);
+    r.Time->SetTime(0);
+    h->addWidget(r.Check);
+    h->addWidget(r.Date);
+    h->addWidget(r.Time);
+    Box->addLayout(h);
+    QCheckBox* check = r.Check;
+    const auto tick = [check, Ticking] {
+        if (Ticking && Ticking())
+            check->setChecked(true);
     };
-    connect(Date, &QLineEdit::textChanged, this, tick);
-    connect(Time, &QLineEdit::textChanged, this, tick);
+    QObject::connect(r.Date, &QLineEdit::textChanged, check, tick);
+    QObject::connect(r.Time, &QLineEdit::textChanged, check, tick);
+    return r;
+}
+
+TSelectHistoryPanel NewSelectHistoryPanel(QWidget* Parent, const QString& Name, const QString& Caption,
+                                          const QString& Prefix, const std::function<bool()>& Ticking)
+{
+    TSelectHistoryPanel p;
+    p.Panel = new QGroupBox(Caption, Parent);
+    p.Panel->setObjectName(Name);
+    auto* v = new QVBoxLayout(p.Panel);
+    p.Tree = NewSelectTree(Prefix + QStringLiteral("UsersTree"), p.Panel);
+    v->addWidget(p.Tree);
+    for (auto [what, caption, row] : {std::tuple{QStringLiteral("From"), QStringLiteral("datum od"), &p.From},
+                                      std::tuple{QStringLiteral("To"), QStringLiteral("datum do"), &p.To}})
+        *row = AddSelectDateRow(p.Panel, v, Prefix + what + QStringLiteral("Chk"), caption,
+                                Prefix + QStringLiteral("Date") + what + QStringLiteral("Edi"),
+                                Prefix + QStringLiteral("Time") + what + QStringLiteral("Edi"), Ticking);
+    return p;
+}
+
+QGroupBox* NewSelectHistoryPanel(QWidget* Parent, const QString& Name, const QString& Caption, const QString& Prefix,
+                                 const std::function<bool()>& Ticking, TcrTreeView*& Tree, QCheckBox*& FromChk,
+                                 TcrDateEdit*& DateFrom, TcrTimeEdit*& TimeFrom, QCheckBox*& ToChk,
+                                 TcrDateEdit*& DateTo, TcrTimeEdit*& TimeTo)
+{
+    const TSelectHistoryPanel p = NewSelectHistoryPanel(Parent, Name, Caption, Prefix, Ticking);
+    Tree = p.Tree;
+    FromChk = p.From.Check;
+    DateFrom = p.From.Date;
+    TimeFrom = p.From.Time;
+    ToChk = p.To.Check;
+    DateTo = p.To.Date;
+    TimeTo = p.To.Time;
+    return p.Panel;
 }
 
 QString TSelectBasicDlg::configSection() const
@@ -387,25 +413,25 @@ TSelectBasicState TSelectBasicDlg::State() const
     return s;
 }
 
-bool TSelectBasicDlg::checkRoots()
+bool SelectRootsTicked(QTabWidget* Pages, const QList<TSelectRootCheck>& Checks)
 {
-    struct TCheck
-    {
-        TcrTreeView* Tree;
-        const QString& Text;
-        QWidget* Page;
-    };
-    for (const TCheck& c : {TCheck{KindTree, NoKindMsg, BasicSht}, TCheck{LevelTree, NoLevelMsg, BasicSht},
-                            TCheck{CreationUsersTree, NoUserMsg, HistorySht},
-                            TCheck{UpdateUsersTree, NoUserMsg, HistorySht}}) {
-        if (SelectTreeUnticked(c.Tree)) {
-            MessageWarningFmt(c.Text, {});
-            PageControl->setCurrentWidget(c.Page);
+    for (const TSelectRootCheck& c : Checks) {
+        if (c.Tree->GetFirst() && SelectTreeUnticked(c.Tree)) {
+            MessageWarningFmt(c.Warning, {});
+            Pages->setCurrentWidget(c.Page);
             c.Tree->setFocus();
             return false;
         }
     }
     return true;
+}
+
+bool TSelectBasicDlg::checkRoots()
+{
+    return SelectRootsTicked(PageControl, {{KindTree, NoKindMsg, BasicSht},
+                                           {LevelTree, NoLevelMsg, BasicSht},
+                                           {CreationUsersTree, NoUserMsg, HistorySht},
+                                           {UpdateUsersTree, NoUserMsg, HistorySht}});
 }
 
 void TSelectBasicDlg::OkBtnClick()

@@ -132,21 +132,6 @@ QCheckBox* NewCheck(QWidget* Parent, const char* Name, const QString& Caption)
     return c;
 }
 
-TcrDateEdit* NewDate(QWidget* Parent, const QString& Name)
-{
-    auto* d = new TcrDateEdit(Parent);
-    d->setObjectName(Name);
-    return d;
-}
-
-TcrTimeEdit* NewTime(QWidget* Parent, const QString& Name)
-{
-    auto* t = new TcrTimeEdit(Parent);
-    t->setObjectName(Name);
-    t->SetTime(0);
-    return t;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- conditions
@@ -302,23 +287,15 @@ TSelectByDocuments::TSelectByDocuments(QWidget* Owner) : TxForm(Owner)
     textRow("CaptionContainsChk", QStringLiteral("popis obsahuje"), "CaptionContainsEdi", CaptionContainsChk,
             CaptionContainsEdi);
 
-    const auto dateRow = [this](QWidget* Panel, QVBoxLayout* Box, const char* ChkName, const QString& Caption,
-                                const QString& DateName, const QString& TimeName, QCheckBox*& Chk,
-                                TcrDateEdit*& Date, TcrTimeEdit*& Time) {
-        auto* h = new QHBoxLayout();
-        Chk = NewCheck(Panel, ChkName, Caption);
-        Date = NewDate(Panel, DateName);
-        Time = NewTime(Panel, TimeName);
-        h->addWidget(Chk);
-        h->addWidget(Date);
-        h->addWidget(Time);
-        Box->addLayout(h);
-        const auto tick = [this, Chk] {
-            if (FRun)
-                Chk->setChecked(true);
-        };
-        connect(Date, &QLineEdit::textChanged, this, tick);
-        connect(Time, &QLineEdit::textChanged, this, tick);
+    const auto ticking = [this] { return FRun; };
+    const auto dateRow = [&](QWidget* Panel, QVBoxLayout* Box, const char* ChkName, const QString& Caption,
+                             const QString& DateName, const QString& TimeName, QCheckBox*& Chk, TcrDateEdit*& Date,
+                             TcrTimeEdit*& Time) {
+        const TSelectDateRow r =
+            AddSelectDateRow(Panel, Box, QLatin1String(ChkName), Caption, DateName, TimeName, ticking);
+        Chk = r.Check;
+        Date = r.Date;
+        Time = r.Time;
     };
     pnlAcquisitionDate = new QGroupBox(QStringLiteral("datum zpracování"), Panel4);
     pnlAcquisitionDate->setObjectName(QStringLiteral("pnlAcquisitionDate"));
@@ -352,29 +329,14 @@ TSelectByDocuments::TSelectByDocuments(QWidget* Owner) : TxForm(Owner)
     HistorySht = new QWidget(PageControl);
     HistorySht->setObjectName(QStringLiteral("HistorySht"));
     auto* history = new QHBoxLayout(HistorySht);
-    const auto historyPanel = [&](const QString& Name, const QString& Caption, const QString& Prefix,
-                                  TcrTreeView*& Tree, QCheckBox*& FromChk, TcrDateEdit*& DateFrom,
-                                  TcrTimeEdit*& TimeFrom, QCheckBox*& ToChk, TcrDateEdit*& DateTo,
-                                  TcrTimeEdit*& TimeTo) {
-        auto* panel = new QGroupBox(Caption, HistorySht);
-        panel->setObjectName(Name);
-        auto* v = new QVBoxLayout(panel);
-        Tree = NewSelectTree(Prefix + QStringLiteral("UsersTree"), panel);
-        v->addWidget(Tree);
-        const QByteArray from = (Prefix + QStringLiteral("FromChk")).toLatin1();
-        const QByteArray to = (Prefix + QStringLiteral("ToChk")).toLatin1();
-        dateRow(panel, v, from.constData(), QStringLiteral("datum od"), Prefix + QStringLiteral("DateFromEdi"),
-                Prefix + QStringLiteral("TimeFromEdi"), FromChk, DateFrom, TimeFrom);
-        dateRow(panel, v, to.constData(), QStringLiteral("datum do"), Prefix + QStringLiteral("DateToEdi"),
-                Prefix + QStringLiteral("TimeToEdi"), ToChk, DateTo, TimeTo);
-        return panel;
-    };
-    CreatePnl = historyPanel(QStringLiteral("CreatePnl"), QStringLiteral("Založení dokumentu"),
-                             QStringLiteral("Creation"), CreationUsersTree, CreationFromChk, CreationDateFromEdi,
-                             CreationTimeFromEdi, CreationToChk, CreationDateToEdi, CreationTimeToEdi);
-    UpdatePnl = historyPanel(QStringLiteral("UpdatePnl"), QStringLiteral("Aktualizace dokumentu"),
-                             QStringLiteral("Update"), UpdateUsersTree, UpdateFromChk, UpdateDateFromEdi,
-                             UpdateTimeFromEdi, UpdateToChk, UpdateDateToEdi, UpdateTimeToEdi);
+    CreatePnl = NewSelectHistoryPanel(HistorySht, QStringLiteral("CreatePnl"), QStringLiteral("Založení dokumentu"),
+                                      QStringLiteral("Creation"), ticking, CreationUsersTree, CreationFromChk,
+                                      CreationDateFromEdi, CreationTimeFromEdi, CreationToChk, CreationDateToEdi,
+                                      CreationTimeToEdi);
+    UpdatePnl = NewSelectHistoryPanel(HistorySht, QStringLiteral("UpdatePnl"), QStringLiteral("Aktualizace dokumentu"),
+                                      QStringLiteral("Update"), ticking, UpdateUsersTree, UpdateFromChk,
+                                      UpdateDateFromEdi, UpdateTimeFromEdi, UpdateToChk, UpdateDateToEdi,
+                                      UpdateTimeToEdi);
     history->addWidget(CreatePnl, 1);
     history->addWidget(UpdatePnl, 1);
 
@@ -649,25 +611,11 @@ TSelectByDocumentsState TSelectByDocuments::State() const
 
 bool TSelectByDocuments::checkRoots()
 {
-    struct TCheck
-    {
-        TcrTreeView* Tree;
-        QString Text;
-        QWidget* Page;
-    };
     const QString noUser = QStringLiteral("Není vybrán žádný uživatel!");
-    for (const TCheck& c : {TCheck{TypeTree, QStringLiteral("Není vybrán žádný typ dokumentu!"), BasicSht},
-                            TCheck{TopicTree, QStringLiteral("Není vybrán žádné téma!"), TopicSht},
-                            TCheck{CreationUsersTree, noUser, HistorySht},
-                            TCheck{UpdateUsersTree, noUser, HistorySht}}) {
-        if (c.Tree->GetFirst() && SelectTreeUnticked(c.Tree)) {
-            MessageWarningFmt(c.Text, {});
-            PageControl->setCurrentWidget(c.Page);
-            c.Tree->setFocus();
-            return false;
-        }
-    }
-    return true;
+    return SelectRootsTicked(PageControl, {{TypeTree, QStringLiteral("Není vybrán žádný typ dokumentu!"), BasicSht},
+                                           {TopicTree, QStringLiteral("Není vybrán žádné téma!"), TopicSht},
+                                           {CreationUsersTree, noUser, HistorySht},
+                                           {UpdateUsersTree, noUser, HistorySht}});
 }
 
 void TSelectByDocuments::OkBtnClick()
