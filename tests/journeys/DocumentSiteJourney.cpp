@@ -4,7 +4,8 @@
 // tree and the preview beside the grid. Where the store may be edited, he
 // imports a folder with one photograph through "Import → Hromadné
 // připojení ...": the progress ends with its summary and the photograph is
-// in the grid; with "Přidat téma" he adds the topic "Mosty" below the base
+// in the grid, and "Export → Uložení dokumentů ...." saves it back into a
+// file; with "Přidat téma" he adds the topic "Mosty" below the base
 // topic, and the grid, filtered by the new topic, is empty. The browser
 // closes with Escape and the program ends through the menu.
 #include "journeys/Journey.h"
@@ -19,6 +20,7 @@
 #include "kernel/documents/store/DocumentRoutines.h"
 #include "kernel/forms/ProgressDlg.h"
 #include "kernel/ida/IdaIntf.h"
+#include "kernel/ida/gui/IdaBrowser.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -62,6 +64,7 @@ TEST(DocumentSiteJourney, TheFilesDocumentationOpensInTheSiteBrowser)
     QStringList summary;
     QString newTopicPath;
     int newTopicRows = -1;
+    bool copied = false;
     karbo::test::TempDir photos;
     {
         QFile f(photos.file(QStringLiteral("most.jpg")));
@@ -128,6 +131,19 @@ TEST(DocumentSiteJourney, TheFilesDocumentationOpensInTheSiteBrowser)
             co_await listed;
             imported = site->BrowseFile()->GetRecordCount();
 
+            // The photograph saved back into a file of his choice.
+            const QString copy = photos.file(QStringLiteral("kopie.jpg"));
+            TBrwDocumentSite::SaveFileChooser = [copy](const QString&, const QString&) { return copy; };
+            site->IdaBrowser->SetFocusedNode(site->IdaBrowser->GetFirst());
+            QTimer::singleShot(0, site->mniDocumentsSave, &QAction::trigger);
+            auto savedCopy = J.UntilTrue(QStringLiteral("the saved copy"), [copy] {
+                QFile f(copy);
+                return f.open(QIODevice::ReadOnly) && f.readAll() == "JPEG";
+            });
+            co_await savedCopy;
+            TBrwDocumentSite::SaveFileChooser = nullptr;
+            copied = QFile::exists(copy);
+
             QTimer::singleShot(0, site->TopicInsertMnu, &QAction::trigger);
             auto nameShown = J.Window(QStringLiteral("Nové téma"));
             QWidget* nameDialog = co_await nameShown;
@@ -169,6 +185,7 @@ TEST(DocumentSiteJourney, TheFilesDocumentationOpensInTheSiteBrowser)
     EXPECT_EQ(imported, 1);
     EXPECT_TRUE(summary.filter(QStringLiteral("Přidán dokumnet")).size() == 1) << summary.join(u'|').toStdString();
     EXPECT_TRUE(summary.filter(QStringLiteral("Uloženo: 1 dokumentů")).size() == 1);
+    EXPECT_TRUE(copied);
     EXPECT_EQ(newTopicPath, QStringLiteral("Mosty"));
     EXPECT_EQ(newTopicRows, 0);
 }

@@ -195,8 +195,10 @@ TBrwDocumentSite::TBrwDocumentSite(QWidget* Owner) : TbrwMulti(Owner)
     mniDocumentAddUrl = later(action("mniDocumentAddUrl", QStringLiteral("Přidat odkaz na URL")));
 
     mniDocumentsOut = submenu("mniDocumentsOut", QStringLiteral("Export"));
-    mniDocumentsSave = later(action("mniDocumentsSave", QStringLiteral("Uložení dokumentů ....")));
-    mniDocumentsExport = later(action("mniDocumentsExport", QStringLiteral("Hromadné uložení ...")));
+    mniDocumentsSave = action("mniDocumentsSave", QStringLiteral("Uložení dokumentů ...."));
+    connect(mniDocumentsSave, &QAction::triggered, this, [this] { mniDocumentsSaveClick(); });
+    mniDocumentsExport = action("mniDocumentsExport", QStringLiteral("Hromadné uložení ..."));
+    connect(mniDocumentsExport, &QAction::triggered, this, [this] { mniDocumentsExportClick(); });
     mniDocumentsCopyToServer = later(action("mniDocumentsCopyToServer", QStringLiteral("Export do síťového úložiště ...")));
     mniDocumentsCopyToLocal = later(action("mniDocumentsCopyToLocal", QStringLiteral("Export do lokálního úložiště ...")));
     mniDocumentsOut->addActions({mniDocumentsSave, mniDocumentsExport, mniDocumentsCopyToServer,

@@ -51,6 +51,15 @@ TWizardField DocumentColumn(const char* Name, TWizardDataType Type, TWizardVisib
 // The columns of the head table's grid, one per field.
 const TWizardFields& DocumentSiteWizards();
 
+// A stored name or topic level as a plain file name: separators and "."
+// and ".." levels dropped, the rest joined by "_" ("dokument" when nothing
+// is left).
+QString DocumentPlainName(const QString& Name);
+// Where the export puts a document: Folder, each level of the topic's full
+// name and the source name, each reduced to a plain name (a level that
+// names nothing adds no folder).
+QString DocumentExportPath(const QString& Folder, const QString& Topic, const QString& SourceName);
+
 class TBrwDocumentSite : public TbrwMulti
 {
     Q_OBJECT
@@ -105,6 +114,17 @@ public:
     void mniShowTopicClick();
     // Imports a folder into the focused topic.
     void mniDocumentsImportClick();
+
+    // ---- saving into files
+    void mniDocumentsSaveClick();
+    void mniDocumentsExportClick();
+    // Writes the document's content into FileName, which keeps its old
+    // content unless the whole new one was written.
+    TReadResult SaveDocumentFile(const TDocumentSiteRec& Head, const QString& FileName);
+    // The choosers of the file and of the folder (tests answer through
+    // them; an empty answer cancels); none: the desktop's.
+    static std::function<QString(const QString& Title, const QString& Name)> SaveFileChooser;
+    static std::function<QString(const QString& Title)> FolderChooser;
 
     // ---- the topic panel
     // The full name of a node's topic: empty for the base topic.

@@ -23,6 +23,9 @@
 #include "support/ShownMessages.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QLineEdit>
 #include <QClipboard>
 #include <QMenu>
@@ -876,6 +879,129 @@ TEST_F(BrwDocumentSiteTopics, ATopicDraggedNeverIntoItsOwnSubtreeAndOntoTheRootB
     EXPECT_TRUE(ontoSibling);
     EXPECT_TRUE(ontoRoot);
     EXPECT_EQ(TopicNames(), (QStringList{u("Mosty"), u("Praha"), u("Praha\\Brno")}));
+}
+
+// ---------------------------------------------------------------- saving into files
+
+struct TPlainNameCase
+{
+    const char* name;
+    const char* stored;
+    const char* plain;
+};
+void PrintTo(const TPlainNameCase& C, std::ostream* Os) { *Os << C.name; }
+
+class DocumentPlainNames : public ::testing::TestWithParam<TPlainNameCase>
+{
+};
+
+TEST_P(DocumentPlainNames, AStoredNameBecomesOneNameInsideTheFolder)
+{
+    EXPECT_EQ(DocumentPlainName(u(GetParam().stored)), u(GetParam().plain));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DocumentPlainNames,
+                         ::testing::Values(TPlainNameCase{"plain", "foto 1.jpg", "foto 1.jpg"},
+                                           TPlainNameCase{"parent_folder", "../x.pdf", "x.pdf"},
+                                           TPlainNameCase{"backslashes", "..\\..\\etc\\passwd", "etc_passwd"},
+                                           TPlainNameCase{"absolute", "/tmp/a.txt", "tmp_a.txt"},
+                                           TPlainNameCase{"dots_inside_kept", "a..b.pdf", "a..b.pdf"},
+                                           TPlainNameCase{"nothing_left", "..", "dokument"}),
+                         [](const ::testing::TestParamInfo<TPlainNameCase>& I) { return std::string(I.param.name); });
+
+class BrwDocumentSiteSave : public BrwDocumentSiteTest
+{
+protected:
+    BrwDocumentSiteSave()
+    {
+        TDocumentSiteRec h = TStoreWorld::Head(14, dtPdf, u("../x.pdf"));
+        h.Topic = Store->WriteTopic(u("..\\ven"));
+        EXPECT_EQ(Store->WriteDoc(h, NewMemoryIStream("pdf obsah"), pmNone, QString()), lrOK);
+        Folder = Files.path() + u("/cil");
+        QDir().mkpath(Folder);
+    }
+    ~BrwDocumentSiteSave() override
+    {
+        TBrwDocumentSite::FolderChooser = nullptr;
+        TBrwDocumentSite::SaveFileChooser = nullptr;
+    }
+    static QByteArray Read(const QString& Path)
+    {
+        QFile f(Path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+    }
+    // Every file below the temporary folder, relative to it.
+    QStringList FilesBelow()
+    {
+        QStringList out;
+        QDirIterator it(Files.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            out << QDir(Files.path()).relativeFilePath(it.next());
+        out.sort();
+        return out;
+    }
+    karbo::test::TempDir Files;
+    QString Folder;
+    QStringList Titles;
+};
+
+TEST_F(BrwDocumentSiteSave, MarkedDocumentsLandInsideTheFolderWhateverTheirStoredNames)
+{
+    TBrwDocumentSite::FolderChooser = [this](const QString& Title) {
+        Titles << Title;
+        return Folder;
+    };
+    QList<int32_t> docs{11, 14};
+    WhenShown([&](TBrwDocumentSite& F) { F.mniDocumentsSaveClick(); });
+    TBrwDocumentSite::MultiExecute(TStoreWorld::Applic, TStoreWorld::Db, u("MAPA_Doc"), QString(), docs, true, nullptr,
+                                   nullptr);
+    EXPECT_EQ(Titles, QStringList{u("Uložit dokumenty (2)")});
+    EXPECT_EQ(FilesBelow(), (QStringList{u("cil/d11.jpg"), u("cil/x.pdf")}));
+    EXPECT_EQ(Read(Folder + u("/x.pdf")), QByteArray("pdf obsah"));
+}
+
+TEST_F(BrwDocumentSiteSave, TheExportBuildsTheTopicTreeInsideTheFolder)
+{
+    TBrwDocumentSite::FolderChooser = [this](const QString& Title) {
+        Titles << Title;
+        return Folder;
+    };
+    QList<int32_t> docs{12, 14};
+    WhenShown([&](TBrwDocumentSite& F) { F.mniDocumentsExportClick(); });
+    TBrwDocumentSite::MultiExecute(TStoreWorld::Applic, TStoreWorld::Db, u("MAPA_Doc"), QString(), docs, true, nullptr,
+                                   nullptr);
+    EXPECT_EQ(Titles, QStringList{u("Exportovat dokumenty (2) do stromové struktury")});
+    EXPECT_EQ(FilesBelow(), (QStringList{u("cil/Mosty/d12.jpg"), u("cil/ven/x.pdf")}));
+}
+
+TEST_F(BrwDocumentSiteSave, AFailedReadLeavesTheExistingFileAsItWas)
+{
+    const QString target = Folder + u("/stary.jpg");
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("starý obsah");
+    }
+    TShownMessages shown;
+    TBrwDocumentSite::SaveFileChooser = [&](const QString& Title, const QString& Name) {
+        Titles << Title + u(" | ") + Name;
+        return target;
+    };
+    QString saved = u("(not asked)");
+    WhenShown([&](TBrwDocumentSite& F) {
+        F.IdaBrowser->SetFocusedNode(F.IdaBrowser->GetFirst());
+        F.FocusChanged();
+        saved = F.Focused().SourceName;
+        // The document's content is gone from the store.
+        EXPECT_TRUE(Store->DeletePart(F.Focused().DocId, 0));
+        F.mniDocumentsSaveClick();
+    });
+    TBrwDocumentSite::Execute(TStoreWorld::Applic, TStoreWorld::Db, u("MAPA_Doc"), QString(), true, nullptr, nullptr);
+    ASSERT_FALSE(saved.isEmpty());
+    EXPECT_EQ(Titles, QStringList{u("Uložit dokument ") + saved + u(" | ") + DocumentPlainName(saved)});
+    EXPECT_EQ(Read(target), QByteArray("starý obsah"));
+    EXPECT_EQ(shown.Texts, QStringList{u("Chyba při ukládání dokumentu") + saved});
+    EXPECT_EQ(FilesBelow(), QStringList{u("cil/stary.jpg")});
 }
 
 } // namespace brwdocumentsitetest
