@@ -35,17 +35,6 @@
 
 namespace documentsitejourney {
 
-// The progress window whose run has ended and waits to be read.
-TMultiProgressDlg* EndedImport()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<TMultiProgressDlg*>(w); p && p->isVisible() && p->sbtClose &&
-                                                           p->sbtClose->isVisible() && p->Levels().IsEmpty() &&
-                                                           p->ProgressMessagesExists())
-            return p;
-    return nullptr;
-}
-
 using journey::ChooseSelectionMode;
 using journey::CreateGraphicFile;
 using journey::CreateObjectByHand;
@@ -116,9 +105,10 @@ TEST(DocumentSiteJourney, TheFilesDocumentationOpensInTheSiteBrowser)
             if (auto* types = import->findChild<QListWidget*>(QStringLiteral("lstTypDoc")))
                 types->item(1)->setCheckState(Qt::Checked);
             J.Click(import, QStringLiteral("btnAdd"));
-            auto ended = J.UntilTrue(QStringLiteral("the import's summary"), [] { return EndedImport() != nullptr; });
+            auto ended = J.UntilTrue(QStringLiteral("the import's summary"),
+                                     [] { return journey::EndedProgressWindow() != nullptr; });
             co_await ended;
-            if (TMultiProgressDlg* progress = EndedImport()) {
+            if (TMultiProgressDlg* progress = journey::EndedProgressWindow()) {
                 for (int i = 0; i < progress->MessageCount(); ++i)
                     summary << progress->MessageText(i);
                 J.Click(progress->sbtClose);
