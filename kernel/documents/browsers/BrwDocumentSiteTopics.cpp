@@ -7,7 +7,7 @@
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
-#include "kernel/base/services/ArchiveMgr.h"
+#include "kernel/base/services/ArchiveMemory.h"
 #include "kernel/controls/CrTreeView.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/documents/store/DocumentRoutines.h"
@@ -22,29 +22,6 @@
 namespace {
 
 const QChar TopicSep = QLatin1Char('\\');
-
-// The undo step of one change of the store, closed on every path.
-class TTopicUndoStep
-{
-public:
-    TTopicUndoStep(const QString& Caption, const QString& Database)
-    {
-        FArchive = Map ? Map->GetArchive() : nullptr;
-        if (FArchive)
-            FArchive->MemoryBegin(Caption, {Database}, Map->GetSysAdmin() ? Map->GetSysAdmin()->ActiveUser() : 0,
-                                  Now());
-    }
-    ~TTopicUndoStep()
-    {
-        if (FArchive)
-            FArchive->MemoryEnd();
-    }
-    TTopicUndoStep(const TTopicUndoStep&) = delete;
-    TTopicUndoStep& operator=(const TTopicUndoStep&) = delete;
-
-private:
-    std::shared_ptr<IArchiveMgr> FArchive;
-};
 
 // The store's database, for the writes that must stand or fall together.
 IidaDatabasePtr StoreDatabase(const QString& Session, const IDocumentSiteFilePtr& Store)
@@ -149,7 +126,7 @@ void TBrwDocumentSite::TopicInsertMnuClick()
         return;
     int32_t code = 0;
     {
-        TTopicUndoStep step(QStringLiteral("přidání tématu dokumentů"), FDocSiteFile->GetDatabaseName());
+        TArchiveMemoryBlock step(QStringLiteral("přidání tématu dokumentů"), {FDocSiteFile->GetDatabaseName()});
         code = FDocSiteFile->WriteTopic(full);
     }
     if (code <= 0) {
@@ -212,7 +189,7 @@ void TBrwDocumentSite::TopicEditMnuClick()
     node->Name = name;
     bool ok = false;
     {
-        TTopicUndoStep step(QStringLiteral("editace tématu dokumentů"), FDocSiteFile->GetDatabaseName());
+        TArchiveMemoryBlock step(QStringLiteral("editace tématu dokumentů"), {FDocSiteFile->GetDatabaseName()});
         ok = rewriteTopicNames(focused);
     }
     if (!ok) {
@@ -245,7 +222,7 @@ void TBrwDocumentSite::TopicDrop(PVirtualNode Dragged, PVirtualNode Target)
     TopicTree->SortTree(0, sdAscending);
     bool ok = false;
     {
-        TTopicUndoStep step(QStringLiteral("editace tématu dokumentů"), FDocSiteFile->GetDatabaseName());
+        TArchiveMemoryBlock step(QStringLiteral("editace tématu dokumentů"), {FDocSiteFile->GetDatabaseName()});
         ok = rewriteTopicNames(Dragged);
     }
     if (!ok) {
@@ -284,7 +261,7 @@ void TBrwDocumentSite::TopicDeleteMnuClick()
                             {TVarRec(int(codes.size())), TVarRec(int(docs.size()))}))
         return;
     {
-        TTopicUndoStep step(QStringLiteral("odstranění tématu dokumentů"), FDocSiteFile->GetDatabaseName());
+        TArchiveMemoryBlock step(QStringLiteral("odstranění tématu dokumentů"), {FDocSiteFile->GetDatabaseName()});
         if (!docs.isEmpty() &&
             FDocSiteFile->DeleteDocs(docs, pmProgress, QStringLiteral("Mazání dokumentů vybraných témat")) != lrOK)
             return;
@@ -307,8 +284,9 @@ void TBrwDocumentSite::TopicDescendntsMnuClick()
 {
     const bool all = TopicDescendntsMnu->isChecked();
     SetActionImage(TopicDescendntsMnu, all ? 461 : 524);
-    TopicDescendntsMnu->setToolTip(all ? QStringLiteral("Zobrazit dokumenty pouze ve vybraném tématu")
-                                       : QStringLiteral("Zobrazit dokumenty ve vybraném tématu a ve všech podtématech"));
+    TopicDescendntsMnu->setToolTip(
+        all ? QStringLiteral("Zobrazit dokumenty pouze ve vybraném tématu")
+            : QStringLiteral("Zobrazit dokumenty ve vybraném tématu a ve všech podtématech"));
     ChangeTopics();
 }
 
@@ -320,7 +298,8 @@ void TBrwDocumentSite::ChangeTopics()
     TDocumentTopicNode* node = TopicNode(focused);
     if (node && node->Code == 0 && focused != TopicTree->GetFirst()) {
         // A level the tree shows but the store lacks becomes a topic.
-        TTopicUndoStep step(QStringLiteral("založení chybějícího tématu dokumentu"), FDocSiteFile->GetDatabaseName());
+        TArchiveMemoryBlock step(QStringLiteral("založení chybějícího tématu dokumentu"),
+                                 {FDocSiteFile->GetDatabaseName()});
         node->Code = FDocSiteFile->WriteTopic(TopicPath(focused));
     }
     FFilterTopics.clear();
