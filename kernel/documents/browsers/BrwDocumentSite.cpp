@@ -1,5 +1,6 @@
 #include "kernel/documents/browsers/BrwDocumentSite.h"
 #include "kernel/documents/browsers/ImportDocs.h"
+#include "kernel/forms/InputEditDlg.h"
 #include "kernel/base/IniFile.h"
 
 #include "kernel/base/MapInterface.h"
@@ -192,7 +193,8 @@ TBrwDocumentSite::TBrwDocumentSite(QWidget* Owner) : TbrwMulti(Owner)
     mniDocumentsCopyFromLocal = later(action("mniDocumentsCopyFromLocal", QStringLiteral("Z lokálního úložiště ...")));
     mniDocumentsIn->addActions({mniDocumentsLoad, mniDocumentsImport, mniDocumentsCopyFromServer,
                                 mniDocumentsCopyFromLocal});
-    mniDocumentAddUrl = later(action("mniDocumentAddUrl", QStringLiteral("Přidat odkaz na URL")));
+    mniDocumentAddUrl = action("mniDocumentAddUrl", QStringLiteral("Přidat odkaz na URL"));
+    connect(mniDocumentAddUrl, &QAction::triggered, this, [this] { mniDocumentAddUrlClick(); });
 
     mniDocumentsOut = submenu("mniDocumentsOut", QStringLiteral("Export"));
     mniDocumentsSave = action("mniDocumentsSave", QStringLiteral("Uložení dokumentů ...."));
@@ -834,6 +836,50 @@ void TBrwDocumentSite::FillSelection(const QList<int32_t>& Docs)
                         QStringLiteral(" WHERE DocId in (") + numbers.join(u',') + u')';
     if (!ida->ExecQuery(FSessionName, FDocSiteFile->GetDatabaseName(), FDocSiteFile->GetPassword(), sql, FillTimeout))
         MessageError(QStringLiteral("Chyba při vykonání naplňovacího dotazu"));
+}
+
+TReadResult WriteUrlDocument(const IDocumentSiteFilePtr& Store, const TDocumentSiteRec& Head, QString Address,
+                             int32_t& DocId)
+{
+    if (!Address.contains(u'\\') && !Address.startsWith(QLatin1String("http://")))
+        Address.prepend(QStringLiteral("http://"));
+    TDocumentSiteRec doc;
+    doc.DocId = Store->UniqueDocId();
+    doc.Topic = Head.Topic;
+    doc.Caption = Head.Caption.isEmpty() ? Address.mid(7) : Head.Caption;
+    doc.DocType = dtUrl;
+    doc.AcquisitionDate = Head.AcquisitionDate != 0 ? Head.AcquisitionDate : Now();
+    doc.Comment = Head.Comment;
+    doc.History.CreationTime = Now();
+    doc.History.CreationUser = Map && Map->GetSysAdmin() ? Map->GetSysAdmin()->ActiveUser() : 0;
+    const TReadResult r = Store->WriteDoc(doc, NewMemoryIStream(DocumentUrlContent(Address)), pmNone, QString());
+    if (r == lrOK)
+        DocId = doc.DocId;
+    return r;
+}
+
+void TBrwDocumentSite::mniDocumentAddUrlClick()
+{
+    if (!FEditable || !FDocSiteFile)
+        return;
+    QString address = QStringLiteral("http://");
+    if (!TInputEditDlg::Execute(QStringLiteral("Nový odkaz do internetu"), QStringLiteral("URL"), 400, address, 0,
+                                ipRequired))
+        return;
+    int32_t docId = 0;
+    {
+        TArchiveMemoryBlock block(QStringLiteral("přidání odkazu na URL"), {FDocSiteFile->GetDatabaseName()});
+        TDocumentSiteRec head;
+        if (!NewDocumentHead(head, QStringLiteral("Vložit odkaz na stránku ze schránky?")))
+            return;
+        if (WriteUrlDocument(FDocSiteFile, head, address, docId) != lrOK) {
+            MessageError(FDocSiteFile->GetLastErrorStr());
+            return;
+        }
+    }
+    IdaBrowser->RereadRecords();
+    UpdateControls();
+    ShowPreview(true);
 }
 
 void TBrwDocumentSite::mniDocumentsImportClick()

@@ -60,6 +60,14 @@ QString DocumentPlainName(const QString& Name);
 // names nothing adds no folder).
 QString DocumentExportPath(const QString& Folder, const QString& Topic, const QString& SourceName);
 
+// Stores a web-address document of Address under the topic, caption,
+// acquisition date and comment of Head: "http://" is put before an address
+// without "\\" that lacks it, the caption defaults to the address from its
+// eighth character, the content is the shortcut's lines in windows-1250.
+// DocId is the new document's number.
+TReadResult WriteUrlDocument(const IDocumentSiteFilePtr& Store, const TDocumentSiteRec& Head, QString Address,
+                             int32_t& DocId);
+
 class TBrwDocumentSite : public TbrwMulti
 {
     Q_OBJECT
@@ -114,6 +122,9 @@ public:
     void mniShowTopicClick();
     // Imports a folder into the focused topic.
     void mniDocumentsImportClick();
+
+    // Asks a web address and stores it as a document of the focused topic.
+    void mniDocumentAddUrlClick();
 
     // ---- saving into files
     void mniDocumentsSaveClick();

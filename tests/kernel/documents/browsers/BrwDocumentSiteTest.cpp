@@ -1004,4 +1004,63 @@ TEST_F(BrwDocumentSiteSave, AFailedReadLeavesTheExistingFileAsItWas)
     EXPECT_EQ(FilesBelow(), QStringList{u("cil/stary.jpg")});
 }
 
+// ---------------------------------------------------------------- web addresses
+
+struct TUrlCase
+{
+    const char* name;
+    const char* typed;
+    const char* stored;
+    const char* caption;
+};
+void PrintTo(const TUrlCase& C, std::ostream* Os) { *Os << C.name; }
+
+class BrwDocumentSiteUrls : public BrwDocumentSiteTest, public ::testing::WithParamInterface<TUrlCase>
+{
+protected:
+    ~BrwDocumentSiteUrls() override { TInputEditDlg::OnShownForTest = nullptr; }
+};
+
+TEST_P(BrwDocumentSiteUrls, ATypedAddressBecomesAShortcutDocument)
+{
+    const TUrlCase& c = GetParam();
+    QString title;
+    TInputEditDlg::OnShownForTest = [&](TInputEditDlg& D) {
+        title = D.windowTitle();
+        if (auto* e = qobject_cast<QLineEdit*>(D.RowControl(0)))
+            e->setText(u(c.typed));
+        D.OkBtn()->click();
+    };
+    int rows = -1;
+    WhenShown([&](TBrwDocumentSite& F) {
+        F.mniDocumentAddUrlClick();
+        rows = F.BrowseFile()->GetRecordCount();
+    });
+    TBrwDocumentSite::Execute(TStoreWorld::Applic, TStoreWorld::Db, u("MAPA_Doc"), QString(), true, nullptr, nullptr);
+    EXPECT_EQ(title, u("Nový odkaz do internetu"));
+    EXPECT_EQ(rows, 4);
+    TDocumentSiteRec added;
+    int urls = 0;
+    Store->ReadDocs(pmNone, QString(), QString(), [&](const TDocumentSiteRec& R) {
+        if (R.DocType == dtUrl) {
+            added = R;
+            ++urls;
+        }
+    });
+    ASSERT_EQ(urls, 1);
+    EXPECT_EQ(added.DocType, dtUrl);
+    EXPECT_EQ(added.Caption, u(c.caption));
+    EXPECT_EQ(TStoreWorld::Content(Store, added.DocId),
+              StrToAnsiBytes(u("[InternetShortcut]\r\nURL=") + u(c.stored)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrwDocumentSiteUrls,
+    ::testing::Values(TUrlCase{"without_the_scheme", "www.nehody.cz/mapa", "http://www.nehody.cz/mapa",
+                               "www.nehody.cz/mapa"},
+                      TUrlCase{"with_the_scheme", "http://příklad.cz", "http://příklad.cz", "příklad.cz"},
+                      TUrlCase{"a_path_with_a_backslash", "\\\\server\\dokumenty", "\\\\server\\dokumenty",
+                               "r\\dokumenty"}),
+    [](const ::testing::TestParamInfo<TUrlCase>& I) { return std::string(I.param.name); });
+
 } // namespace brwdocumentsitetest
