@@ -6,6 +6,7 @@
 #include "kernel/attributes/SelectBasic.h"
 #include "kernel/attributes/SelectByGrfAttr.h"
 #include "kernel/attributes/SelectBySize.h"
+#include "kernel/attributes/SelectByDocuments.h"
 #include "kernel/attributes/SelectByPlot.h"
 #include "kernel/attributes/SelectGraphic.h"
 #include "kernel/attributes/SelectInternalDb.h"
@@ -105,6 +106,8 @@ void RegisterAttributesClasses()
     TSelectBySizeDlg::Register();
     TSelectGraphicDlg::Register();
     TSelectByPlotDlg::Register();
+    TSelectByDocuments::Register();
+    TSelectByDocLinks::Register();
     TSelectInternalDbDlg::Register();
     TfrmSelectByGrfAttr::Register();
     TTbActiveDrawMask::Register();

@@ -66,40 +66,17 @@ TSelectBasicDlg::TSelectBasicDlg(QWidget* Owner) : TxForm(Owner)
     HistorySht = new QWidget(PageControl);
     HistorySht->setObjectName(QStringLiteral("HistorySht"));
     auto* history = new QHBoxLayout(HistorySht);
-    auto makePanel = [this](const QString& Name, const QString& Caption, const QString& Prefix, TcrTreeView*& Tree,
-                            QCheckBox*& FromChk, TcrDateEdit*& DateFrom, TcrTimeEdit*& TimeFrom, QCheckBox*& ToChk,
-                            TcrDateEdit*& DateTo, TcrTimeEdit*& TimeTo) {
-        auto* panel = new QGroupBox(Caption, HistorySht);
-        panel->setObjectName(Name);
-        auto* v = new QVBoxLayout(panel);
-        Tree = newTree(Prefix + QStringLiteral("UsersTree"), panel);
-        v->addWidget(Tree);
-        auto row = [&](const QString& What, const QString& Text, QCheckBox*& Chk, TcrDateEdit*& Date,
-                       TcrTimeEdit*& Time) {
-            auto* h = new QHBoxLayout();
-            Chk = new QCheckBox(Text, panel);
-            Chk->setObjectName(Prefix + What + QStringLiteral("Chk"));
-            Date = new TcrDateEdit(panel);
-            Date->setObjectName(Prefix + QStringLiteral("Date") + What + QStringLiteral("Edi"));
-            Time = new TcrTimeEdit(panel);
-            Time->setObjectName(Prefix + QStringLiteral("Time") + What + QStringLiteral("Edi"));
-            Time->SetTime(0);
-            h->addWidget(Chk);
-            h->addWidget(Date);
-            h->addWidget(Time);
-            v->addLayout(h);
-            connectEditors(Date, Time, Chk);
-        };
-        row(QStringLiteral("From"), QStringLiteral("datum od"), FromChk, DateFrom, TimeFrom);
-        row(QStringLiteral("To"), QStringLiteral("datum do"), ToChk, DateTo, TimeTo);
-        return panel;
-    };
-    CreatePnl = makePanel(QStringLiteral("CreatePnl"), QStringLiteral("Založení objektu"), QStringLiteral("Creation"),
-                          CreationUsersTree, CreationFromChk, CreationDateFromEdi, CreationTimeFromEdi, CreationToChk,
-                          CreationDateToEdi, CreationTimeToEdi);
-    UpdatePnl = makePanel(QStringLiteral("UpdatePnl"), QStringLiteral("Aktualizace objektu"), QStringLiteral("Update"),
-                          UpdateUsersTree, UpdateFromChk, UpdateDateFromEdi, UpdateTimeFromEdi, UpdateToChk,
-                          UpdateDateToEdi, UpdateTimeToEdi);
+    const auto ticking = [this] { return FRun; };
+    CreatePnl = NewSelectHistoryPanel(HistorySht, QStringLiteral("CreatePnl"), QStringLiteral("Založení objektu"),
+                                      QStringLiteral("Creation"), ticking, CreationUsersTree, CreationFromChk,
+                                      CreationDateFromEdi, CreationTimeFromEdi, CreationToChk, CreationDateToEdi,
+                                      CreationTimeToEdi);
+    UpdatePnl = NewSelectHistoryPanel(HistorySht, QStringLiteral("UpdatePnl"), QStringLiteral("Aktualizace objektu"),
+                                      QStringLiteral("Update"), ticking, UpdateUsersTree, UpdateFromChk,
+                                      UpdateDateFromEdi, UpdateTimeFromEdi, UpdateToChk, UpdateDateToEdi,
+                                      UpdateTimeToEdi);
+    CreationUsersTree->installEventFilter(this);
+    UpdateUsersTree->installEventFilter(this);
     // The two history panels share the page evenly.
     history->addWidget(CreatePnl, 1);
     history->addWidget(UpdatePnl, 1);
@@ -143,7 +120,7 @@ bool TSelectBasicDlg::DoExecute()
     return ExecuteResult(TAplikRes::ExecDialog(*this));
 }
 
-TcrTreeView* TSelectBasicDlg::newTree(const QString& Name, QWidget* Parent)
+TcrTreeView* NewSelectTree(const QString& Name, QWidget* Parent)
 {
     auto* tree = new TcrTreeView(Parent);
     tree->SetName(Name);
@@ -162,13 +139,19 @@ TcrTreeView* TSelectBasicDlg::newTree(const QString& Name, QWidget* Parent)
     paint.Include(toShowButtons);
     options.SetPaintOptions(paint);
     tree->OnGetText = [tree](TCustomVirtualStringTree*, PVirtualNode N, int, TVSTTextType, QString& Text) {
-        if (const TSelectNode* node = Node(tree, N))
+        if (const TSelectNode* node = TSelectBasicDlg::Node(tree, N))
             Text = node->Text;
     };
     tree->OnGetNodeName = [tree](TcrCustomTreeView*, PVirtualNode N, QString& Name) {
-        if (const TSelectNode* node = Node(tree, N))
-            Name = NodeName(*node);
+        if (const TSelectNode* node = TSelectBasicDlg::Node(tree, N))
+            Name = TSelectBasicDlg::NodeName(*node);
     };
+    return tree;
+}
+
+TcrTreeView* TSelectBasicDlg::newTree(const QString& Name, QWidget* Parent)
+{
+    TcrTreeView* tree = NewSelectTree(Name, Parent);
     tree->installEventFilter(this);
     return tree;
 }
@@ -190,8 +173,7 @@ QString TSelectBasicDlg::NodeName(const TSelectNode& Node)
     return Node.Group ? Node.Text : QString::number(Node.Id);
 }
 
-TVirtualNode* TSelectBasicDlg::addNode(TcrTreeView* Tree, TVirtualNode* Parent, const QString& Text, int32_t Id,
-                                       bool Group)
+TVirtualNode* AddSelectNode(TcrTreeView* Tree, TVirtualNode* Parent, const QString& Text, int32_t Id, bool Group)
 {
     PVirtualNode node = Tree->AddChild(Parent ? Parent : Tree->RootNode());
     node->Data = TSelectNode{Text, Id, Group};
@@ -201,14 +183,69 @@ TVirtualNode* TSelectBasicDlg::addNode(TcrTreeView* Tree, TVirtualNode* Parent, 
     return node;
 }
 
-void TSelectBasicDlg::connectEditors(TcrDateEdit* Date, TcrTimeEdit* Time, QCheckBox* Check)
+TVirtualNode* TSelectBasicDlg::addNode(TcrTreeView* Tree, TVirtualNode* Parent, const QString& Text, int32_t Id,
+                                       bool Group)
 {
-    auto tick = [this, Check] {
-        if (FRun)
-            Check->setChecked(true);
+    return AddSelectNode(Tree, Parent, Text, Id, Group);
+}
+
+TSelectDateRow AddSelectDateRow(QWidget* Panel, QBoxLayout* Box, const QString& CheckName, const QString& Caption,
+                                const QString& DateName, const QString& TimeName, const std::function<bool()>& Ticking)
+{
+    TSelectDateRow r;
+    auto* h = new QHBoxLayout();
+    r.Check = new QCheckBox(Caption, Panel);
+    r.Check->setObjectName(CheckName);
+    r.Date = new TcrDateEdit(Panel);
+    r.Date->setObjectName(DateName);
+    r.Time = new TcrTimeEdit(Panel);
+    r.Time->setObjectName(TimeName);
+    r.Time->SetTime(0);
+    h->addWidget(r.Check);
+    h->addWidget(r.Date);
+    h->addWidget(r.Time);
+    Box->addLayout(h);
+    QCheckBox* check = r.Check;
+    const auto tick = [check, Ticking] {
+        if (Ticking && Ticking())
+            check->setChecked(true);
     };
-    connect(Date, &QLineEdit::textChanged, this, tick);
-    connect(Time, &QLineEdit::textChanged, this, tick);
+    QObject::connect(r.Date, &QLineEdit::textChanged, check, tick);
+    QObject::connect(r.Time, &QLineEdit::textChanged, check, tick);
+    return r;
+}
+
+TSelectHistoryPanel NewSelectHistoryPanel(QWidget* Parent, const QString& Name, const QString& Caption,
+                                          const QString& Prefix, const std::function<bool()>& Ticking)
+{
+    TSelectHistoryPanel p;
+    p.Panel = new QGroupBox(Caption, Parent);
+    p.Panel->setObjectName(Name);
+    auto* v = new QVBoxLayout(p.Panel);
+    p.Tree = NewSelectTree(Prefix + QStringLiteral("UsersTree"), p.Panel);
+    v->addWidget(p.Tree);
+    for (auto [what, caption, row] : {std::tuple{QStringLiteral("From"), QStringLiteral("datum od"), &p.From},
+                                      std::tuple{QStringLiteral("To"), QStringLiteral("datum do"), &p.To}})
+        *row = AddSelectDateRow(p.Panel, v, Prefix + what + QStringLiteral("Chk"), caption,
+                                Prefix + QStringLiteral("Date") + what + QStringLiteral("Edi"),
+                                Prefix + QStringLiteral("Time") + what + QStringLiteral("Edi"), Ticking);
+    return p;
+}
+
+QGroupBox* NewSelectHistoryPanel(QWidget* Parent, const QString& Name, const QString& Caption, const QString& Prefix,
+                                 const std::function<bool()>& Ticking, TcrTreeView*& Tree, QCheckBox*& FromChk,
+                                 TcrDateEdit*& DateFrom, TcrTimeEdit*& TimeFrom, QCheckBox*& ToChk,
+                                 TcrDateEdit*& DateTo, TcrTimeEdit*& TimeTo)
+{
+    const TSelectHistoryPanel p = NewSelectHistoryPanel(Parent, Name, Caption, Prefix, Ticking);
+    Tree = p.Tree;
+    FromChk = p.From.Check;
+    DateFrom = p.From.Date;
+    TimeFrom = p.From.Time;
+    ToChk = p.To.Check;
+    DateTo = p.To.Date;
+    TimeTo = p.To.Time;
+    return p.Panel;
 }
 
 QString TSelectBasicDlg::configSection() const
@@ -299,16 +336,21 @@ void TSelectBasicDlg::fillLevels(TVirtualNode* Root)
     }
 }
 
-void TSelectBasicDlg::fillUsers(TcrTreeView* Tree)
+void FillSelectUsers(TcrTreeView* Tree)
 {
     Tree->Clear();
-    PVirtualNode root = addNode(Tree, nullptr, QStringLiteral("Uživatelé"), RootId, false);
+    PVirtualNode root = AddSelectNode(Tree, nullptr, QStringLiteral("Uživatelé"), RootId, false);
     QList<QPair<QString, uint32_t>> users;
     if (Map && Map->GetSysAdmin())
         Map->GetSysAdmin()->GetUsersList(users);
     for (const auto& [name, id] : users)
-        addNode(Tree, root, name, int32_t(id), false);
+        AddSelectNode(Tree, root, name, int32_t(id), false);
     Tree->SetExpanded(root, true);
+}
+
+void TSelectBasicDlg::fillUsers(TcrTreeView* Tree)
+{
+    FillSelectUsers(Tree);
 }
 
 bool TSelectBasicDlg::eventFilter(QObject* Watched, QEvent* e)
@@ -329,57 +371,67 @@ void TSelectBasicDlg::treeKeySpace(TcrTreeView* Tree)
         Tree->SetCheckState(node, state);
 }
 
-TSelectBasicState TSelectBasicDlg::State() const
+TSelectTreeState SelectTreeState(TcrTreeView* Tree)
 {
-    auto treeState = [](TcrTreeView* Tree) {
-        TSelectTreeState s;
-        PVirtualNode root = Tree->GetFirst();
-        s.Mixed = Tree->CheckState(root) == csMixedNormal || Tree->CheckState(root) == csMixedPressed;
-        for (PVirtualNode n = Tree->GetNext(root); n; n = Tree->GetNext(n)) {
-            const TSelectNode* node = Node(Tree, n);
-            if (node && !node->Group && FullyTicked(Tree->CheckState(n)))
-                s.Ids << node->Id;
-        }
-        return s;
-    };
-    auto bound = [](QCheckBox* Check, TcrDateEdit* Date, TcrTimeEdit* Time) -> std::optional<TDateTime> {
-        if (!Check->isChecked())
-            return std::nullopt;
-        // The date's whole days and the time's fraction of a day.
-        return std::trunc(Date->Date()) + (Time->Time() - std::trunc(Time->Time()));
-    };
-    TSelectBasicState s;
-    s.Kinds = treeState(KindTree);
-    s.Levels = treeState(LevelTree);
-    s.CreationUsers = treeState(CreationUsersTree);
-    s.UpdateUsers = treeState(UpdateUsersTree);
-    s.CreationFrom = bound(CreationFromChk, CreationDateFromEdi, CreationTimeFromEdi);
-    s.CreationTo = bound(CreationToChk, CreationDateToEdi, CreationTimeToEdi);
-    s.UpdateFrom = bound(UpdateFromChk, UpdateDateFromEdi, UpdateTimeFromEdi);
-    s.UpdateTo = bound(UpdateToChk, UpdateDateToEdi, UpdateTimeToEdi);
+    TSelectTreeState s;
+    PVirtualNode root = Tree->GetFirst();
+    s.Mixed = Tree->CheckState(root) == csMixedNormal || Tree->CheckState(root) == csMixedPressed;
+    for (PVirtualNode n = Tree->GetNext(root); n; n = Tree->GetNext(n)) {
+        const TSelectNode* node = TSelectBasicDlg::Node(Tree, n);
+        if (node && !node->Group && FullyTicked(Tree->CheckState(n)))
+            s.Ids << node->Id;
+    }
     return s;
 }
 
-bool TSelectBasicDlg::checkRoots()
+bool SelectTreeUnticked(TcrTreeView* Tree)
 {
-    struct TCheck
-    {
-        TcrTreeView* Tree;
-        const QString& Text;
-        QWidget* Page;
-    };
-    for (const TCheck& c : {TCheck{KindTree, NoKindMsg, BasicSht}, TCheck{LevelTree, NoLevelMsg, BasicSht},
-                            TCheck{CreationUsersTree, NoUserMsg, HistorySht},
-                            TCheck{UpdateUsersTree, NoUserMsg, HistorySht}}) {
-        const TCheckState root = c.Tree->CheckState(c.Tree->GetFirst());
-        if (root == csUncheckedNormal || root == csUncheckedPressed) {
-            MessageWarningFmt(c.Text, {});
-            PageControl->setCurrentWidget(c.Page);
+    const TCheckState root = Tree->CheckState(Tree->GetFirst());
+    return root == csUncheckedNormal || root == csUncheckedPressed;
+}
+
+std::optional<TDateTime> SelectDateTimeBound(const QCheckBox* Check, const TcrDateEdit* Date,
+                                             const TcrTimeEdit* Time)
+{
+    if (!Check->isChecked())
+        return std::nullopt;
+    // The date's whole days and the time's fraction of a day.
+    return std::trunc(Date->Date()) + (Time->Time() - std::trunc(Time->Time()));
+}
+
+TSelectBasicState TSelectBasicDlg::State() const
+{
+    TSelectBasicState s;
+    s.Kinds = SelectTreeState(KindTree);
+    s.Levels = SelectTreeState(LevelTree);
+    s.CreationUsers = SelectTreeState(CreationUsersTree);
+    s.UpdateUsers = SelectTreeState(UpdateUsersTree);
+    s.CreationFrom = SelectDateTimeBound(CreationFromChk, CreationDateFromEdi, CreationTimeFromEdi);
+    s.CreationTo = SelectDateTimeBound(CreationToChk, CreationDateToEdi, CreationTimeToEdi);
+    s.UpdateFrom = SelectDateTimeBound(UpdateFromChk, UpdateDateFromEdi, UpdateTimeFromEdi);
+    s.UpdateTo = SelectDateTimeBound(UpdateToChk, UpdateDateToEdi, UpdateTimeToEdi);
+    return s;
+}
+
+bool SelectRootsTicked(QTabWidget* Pages, const QList<TSelectRootCheck>& Checks)
+{
+    for (const TSelectRootCheck& c : Checks) {
+        if (c.Tree->GetFirst() && SelectTreeUnticked(c.Tree)) {
+            MessageWarningFmt(c.Warning, {});
+            Pages->setCurrentWidget(c.Page);
             c.Tree->setFocus();
             return false;
         }
     }
     return true;
+}
+
+bool TSelectBasicDlg::checkRoots()
+{
+    return SelectRootsTicked(PageControl, {{KindTree, NoKindMsg, BasicSht},
+                                           {LevelTree, NoLevelMsg, BasicSht},
+                                           {CreationUsersTree, NoUserMsg, HistorySht},
+                                           {UpdateUsersTree, NoUserMsg, HistorySht}});
 }
 
 void TSelectBasicDlg::OkBtnClick()

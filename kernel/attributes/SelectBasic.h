@@ -7,9 +7,12 @@
 #include "kernel/attributes/SelectResult.h"
 #include "kernel/forms/BaseForm.h"
 
+#include <functional>
+
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QBoxLayout;
 class QWidget;
 class QGroupBox;
 class QCheckBox;
@@ -27,6 +30,55 @@ struct TSelectNode
     int32_t Id = 0;
     bool Group = false;
 };
+
+// The trees of the selection dialogs: nodes of TSelectNode with tri-state
+// check boxes (AddSelectNode adds one ticked), multi-selection and lines,
+// showing each node's text and kept by TSelectBasicDlg::NodeName.
+TcrTreeView* NewSelectTree(const QString& Name, QWidget* Parent);
+TVirtualNode* AddSelectNode(TcrTreeView* Tree, TVirtualNode* Parent, const QString& Text, int32_t Id, bool Group);
+// The root "Uživatelé" with one ticked child per user of the administration.
+void FillSelectUsers(TcrTreeView* Tree);
+// The root's state and the values of the fully ticked nodes.
+TSelectTreeState SelectTreeState(TcrTreeView* Tree);
+bool SelectTreeUnticked(TcrTreeView* Tree);
+// A row of a check box, a date and a time editor (the time at 0) added to
+// Box; the editors tick the box while Ticking answers true.
+struct TSelectDateRow
+{
+    QCheckBox* Check = nullptr;
+    TcrDateEdit* Date = nullptr;
+    TcrTimeEdit* Time = nullptr;
+};
+TSelectDateRow AddSelectDateRow(QWidget* Panel, QBoxLayout* Box, const QString& CheckName, const QString& Caption,
+                                const QString& DateName, const QString& TimeName, const std::function<bool()>& Ticking);
+// A history panel named Name: the users tree Prefix + "UsersTree" and the
+// rows "datum od" and "datum do" (Prefix + "FromChk", Prefix +
+// "DateFromEdi", Prefix + "TimeFromEdi", and the same with "To").
+struct TSelectHistoryPanel
+{
+    QGroupBox* Panel = nullptr;
+    TcrTreeView* Tree = nullptr;
+    TSelectDateRow From;
+    TSelectDateRow To;
+};
+TSelectHistoryPanel NewSelectHistoryPanel(QWidget* Parent, const QString& Name, const QString& Caption,
+                                          const QString& Prefix, const std::function<bool()>& Ticking);
+// The same, kept in a dialog's fields.
+QGroupBox* NewSelectHistoryPanel(QWidget* Parent, const QString& Name, const QString& Caption, const QString& Prefix,
+                                 const std::function<bool()>& Ticking, TcrTreeView*& Tree, QCheckBox*& FromChk,
+                                 TcrDateEdit*& DateFrom, TcrTimeEdit*& TimeFrom, QCheckBox*& ToChk,
+                                 TcrDateEdit*& DateTo, TcrTimeEdit*& TimeTo);
+// The first tree of Checks whose root is unticked: its warning, its page
+// shown, the focus on it; false then. Trees without nodes are passed over.
+struct TSelectRootCheck
+{
+    TcrTreeView* Tree;
+    QString Warning;
+    QWidget* Page;
+};
+bool SelectRootsTicked(QTabWidget* Pages, const QList<TSelectRootCheck>& Checks);
+// The date and time of a ticked bound; none when unticked.
+std::optional<TDateTime> SelectDateTimeBound(const QCheckBox* Check, const TcrDateEdit* Date, const TcrTimeEdit* Time);
 
 class TSelectBasicDlg : public TxForm
 {
@@ -96,7 +148,6 @@ private:
     void fillLevels(TVirtualNode* Root);
     void fillUsers(TcrTreeView* Tree);
     TVirtualNode* addNode(TcrTreeView* Tree, TVirtualNode* Parent, const QString& Text, int32_t Id, bool Group);
-    void connectEditors(TcrDateEdit* Date, TcrTimeEdit* Time, QCheckBox* Check);
     QString configSection() const;
 
     // Set at the end of showing: editors tick their boxes only from then on.

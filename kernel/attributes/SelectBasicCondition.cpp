@@ -2,9 +2,7 @@
 
 #include "platform/engine/SqlLiterals.h"
 
-namespace {
-
-QString InList(const QString& Field, const TSelectTreeState& Tree)
+QString SelectInPart(const QString& Field, const TSelectTreeState& Tree)
 {
     if (!Tree.Mixed)
         return QString();
@@ -19,7 +17,7 @@ QString InList(const QString& Field, const TSelectTreeState& Tree)
            QStringLiteral("))");
 }
 
-QString Bound(const QString& Field, const char* Operator, const std::optional<TDateTime>& Value)
+QString SelectBoundPart(const QString& Field, const char* Operator, const std::optional<TDateTime>& Value)
 {
     if (!Value)
         return QString();
@@ -27,16 +25,14 @@ QString Bound(const QString& Field, const char* Operator, const std::optional<TD
            DateTimeToSqlStr(*Value) + QLatin1Char(')');
 }
 
-} // namespace
-
 QString SelectBasicCondition(const TSelectBasicState& State)
 {
-    return QStringLiteral("(Kind<128)") + InList(QStringLiteral("Kind"), State.Kinds) +
-           InList(QStringLiteral("Level"), State.Levels) +
-           Bound(QStringLiteral("CreationTime"), ">=", State.CreationFrom) +
-           Bound(QStringLiteral("CreationTime"), "<=", State.CreationTo) +
-           InList(QStringLiteral("CreationUser"), State.CreationUsers) +
-           Bound(QStringLiteral("UpdateTime"), ">=", State.UpdateFrom) +
-           Bound(QStringLiteral("UpdateTime"), "<=", State.UpdateTo) +
-           InList(QStringLiteral("UpdateUser"), State.UpdateUsers);
+    return QStringLiteral("(Kind<128)") + SelectInPart(QStringLiteral("Kind"), State.Kinds) +
+           SelectInPart(QStringLiteral("Level"), State.Levels) +
+           SelectBoundPart(QStringLiteral("CreationTime"), ">=", State.CreationFrom) +
+           SelectBoundPart(QStringLiteral("CreationTime"), "<=", State.CreationTo) +
+           SelectInPart(QStringLiteral("CreationUser"), State.CreationUsers) +
+           SelectBoundPart(QStringLiteral("UpdateTime"), ">=", State.UpdateFrom) +
+           SelectBoundPart(QStringLiteral("UpdateTime"), "<=", State.UpdateTo) +
+           SelectInPart(QStringLiteral("UpdateUser"), State.UpdateUsers);
 }

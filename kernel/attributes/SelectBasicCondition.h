@@ -38,3 +38,9 @@ struct TSelectBasicState
 // update users; each list without repeated values, joined by "," with no
 // blanks.
 QString SelectBasicCondition(const TSelectBasicState& State);
+
+// The parts the selection conditions are made of: "and(Field in (1,2))" for a
+// mixed tree (nothing for a fully ticked one), without repeated values, and
+// "and(Field >= TIMESTAMP '...')" for a bound that is there.
+QString SelectInPart(const QString& Field, const TSelectTreeState& Tree);
+QString SelectBoundPart(const QString& Field, const char* Operator, const std::optional<TDateTime>& Value);

@@ -35,17 +35,6 @@ QSet<int32_t> SelectedNumbers()
     return out;
 }
 
-// The progress window whose run has ended and waits to be read.
-TMultiProgressDlg* EndedProgress()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<TMultiProgressDlg*>(w); p && p->isVisible() && p->sbtClose &&
-                                                           p->sbtClose->isVisible() && p->Levels().IsEmpty() &&
-                                                           p->ProgressMessagesExists())
-            return p;
-    return nullptr;
-}
-
 TEST(CrossTestJourney, TheObjectOutsideTheBoundsBecomesTheSelection)
 {
     TJourney j;
@@ -93,9 +82,10 @@ TEST(CrossTestJourney, TheObjectOutsideTheBoundsBecomesTheSelection)
         });
         co_await ready;
         J.Click(dialog, QStringLiteral("OkBtn"));
-        auto ended = J.UntilTrue(QStringLiteral("the cross test's summary"), [] { return EndedProgress() != nullptr; });
+        auto ended = J.UntilTrue(QStringLiteral("the cross test's summary"),
+                                 [] { return journey::EndedProgressWindow() != nullptr; });
         co_await ended;
-        if (TMultiProgressDlg* progress = EndedProgress()) {
+        if (TMultiProgressDlg* progress = journey::EndedProgressWindow()) {
             for (int i = 0; i < progress->MessageCount(); ++i)
                 summary << progress->MessageText(i);
             J.Click(progress->sbtClose);

@@ -1,8 +1,13 @@
 // The administrator logs in, makes a graphic file of his own active and
 // opens its documentation from "Seznamy → Dokumentace ...": the document
 // site browser comes up on the file's store, with the base topic in its
-// tree and the preview beside the grid; the browser closes with Escape and
-// the program ends through the menu.
+// tree and the preview beside the grid. Where the store may be edited, he
+// imports a folder with one photograph through "Import → Hromadné
+// připojení ...": the progress ends with its summary and the photograph is
+// in the grid, and "Export → Uložení dokumentů ...." saves it back into a
+// file; with "Přidat téma" he adds the topic "Mosty" below the base
+// topic, and the grid, filtered by the new topic, is empty. The browser
+// closes with Escape and the program ends through the menu.
 #include "journeys/Journey.h"
 
 #include "kernel/controls/CrTreeView.h"
@@ -11,10 +16,18 @@
 #include "kernel/documents/browsers/BrwDocumentLink.h"
 #include "kernel/documents/browsers/BrwDocumentSite.h"
 #include "kernel/documents/browsers/FrmDocumentPreview.h"
+#include "kernel/documents/browsers/ImportDocs.h"
 #include "kernel/documents/store/DocumentRoutines.h"
+#include "kernel/forms/ProgressDlg.h"
+#include "kernel/ida/IdaIntf.h"
+#include "kernel/ida/gui/IdaBrowser.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTimer>
 #include <QPointer>
 #include <QWidget>
@@ -35,6 +48,18 @@ TEST(DocumentSiteJourney, TheFilesDocumentationOpensInTheSiteBrowser)
     QString root;
     bool previewShown = false;
     bool closed = false;
+    bool editable = false;
+    int imported = -1;
+    QStringList summary;
+    QString newTopicPath;
+    int newTopicRows = -1;
+    bool copied = false;
+    karbo::test::TempDir photos;
+    {
+        QFile f(photos.file(QStringLiteral("most.jpg")));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("JPEG");
+    }
     const int code = j.Run([&](TJourney& J) -> TScript {
         auto noticeShown = J.Message(QStringLiteral("KARBOLINEX_ADMIN_PASSWORD"));
         QWidget* notice = co_await noticeShown;
@@ -68,6 +93,61 @@ TEST(DocumentSiteJourney, TheFilesDocumentationOpensInTheSiteBrowser)
                 if (const auto* node = site->TopicTree->GetNodeData<TDocumentTopicNode>(site->TopicTree->GetFirstNoInit()))
                     root = node->Name;
             previewShown = site->PreviewFrame() && site->PreviewFrame()->isVisible();
+            editable = site->mniDocumentsImport->isEnabled();
+        }
+        auto* site = qobject_cast<TBrwDocumentSite*>(shown);
+        if (site && editable) {
+            QTimer::singleShot(0, site->mniDocumentsImport, &QAction::trigger);
+            auto importShown = J.Window(QStringLiteral("Dávkové připojení dokumentů"));
+            QWidget* import = co_await importShown;
+            J.Type(import, QStringLiteral("dreInput"), photos.path());
+            // The photographs only: the first type after the unsupported one.
+            if (auto* types = import->findChild<QListWidget*>(QStringLiteral("lstTypDoc")))
+                types->item(1)->setCheckState(Qt::Checked);
+            J.Click(import, QStringLiteral("btnAdd"));
+            auto ended = J.UntilTrue(QStringLiteral("the import's summary"),
+                                     [] { return journey::EndedProgressWindow() != nullptr; });
+            co_await ended;
+            if (TMultiProgressDlg* progress = journey::EndedProgressWindow()) {
+                for (int i = 0; i < progress->MessageCount(); ++i)
+                    summary << progress->MessageText(i);
+                J.Click(progress->sbtClose);
+            }
+            auto importGone = J.Gone(QStringLiteral("Dávkové připojení dokumentů"));
+            co_await importGone;
+            auto listed = J.UntilTrue(QStringLiteral("the photograph in the grid"), [site] {
+                return site->BrowseFile() && site->BrowseFile()->GetRecordCount() == 1;
+            });
+            co_await listed;
+            imported = site->BrowseFile()->GetRecordCount();
+
+            // The photograph saved back into a file of his choice.
+            const QString copy = photos.file(QStringLiteral("kopie.jpg"));
+            TBrwDocumentSite::SaveFileChooser = [copy](const QString&, const QString&) { return copy; };
+            site->IdaBrowser->SetFocusedNode(site->IdaBrowser->GetFirst());
+            QTimer::singleShot(0, site->mniDocumentsSave, &QAction::trigger);
+            auto savedCopy = J.UntilTrue(QStringLiteral("the saved copy"), [copy] {
+                QFile f(copy);
+                return f.open(QIODevice::ReadOnly) && f.readAll() == "JPEG";
+            });
+            co_await savedCopy;
+            TBrwDocumentSite::SaveFileChooser = nullptr;
+            copied = QFile::exists(copy);
+
+            QTimer::singleShot(0, site->TopicInsertMnu, &QAction::trigger);
+            auto nameShown = J.Window(QStringLiteral("Nové téma"));
+            QWidget* nameDialog = co_await nameShown;
+            J.Type(nameDialog, QStringLiteral("Edi0"), QStringLiteral("Mosty"));
+            J.Click(nameDialog, QStringLiteral("OkBtn"));
+            auto nameGone = J.Gone(QStringLiteral("Nové téma"));
+            co_await nameGone;
+            auto topicShown = J.UntilTrue(QStringLiteral("the new topic focused"), [site] {
+                const TDocumentTopicNode* t = site->TopicNode(site->TopicTree->FocusedNode());
+                return t && t->Name == QStringLiteral("Mosty");
+            });
+            co_await topicShown;
+            newTopicPath = site->TopicPath(site->TopicTree->FocusedNode());
+            newTopicRows = site->BrowseFile()->GetRecordCount();
         }
         QPointer<QWidget> guard(shown);
         J.Key(shown, Qt::Key_Escape);
@@ -90,6 +170,14 @@ TEST(DocumentSiteJourney, TheFilesDocumentationOpensInTheSiteBrowser)
     EXPECT_EQ(root, QStringLiteral("Základní téma"));
     EXPECT_TRUE(previewShown);
     EXPECT_TRUE(closed);
+    // The administrator may edit the documentation of his own file.
+    EXPECT_TRUE(editable);
+    EXPECT_EQ(imported, 1);
+    EXPECT_TRUE(summary.filter(QStringLiteral("Přidán dokumnet")).size() == 1) << summary.join(u'|').toStdString();
+    EXPECT_TRUE(summary.filter(QStringLiteral("Uloženo: 1 dokumentů")).size() == 1);
+    EXPECT_TRUE(copied);
+    EXPECT_EQ(newTopicPath, QStringLiteral("Mosty"));
+    EXPECT_EQ(newTopicRows, 0);
 }
 
 // The administrator draws a node in a graphic file of his own, picks it in

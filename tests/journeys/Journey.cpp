@@ -25,6 +25,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <memory>
+#include "kernel/forms/ProgressDlg.h"
+
 #include <QCheckBox>
 #include <QDialog>
 #include <QFile>
@@ -762,6 +764,16 @@ TScript TJourney::CloseProgram()
     Click(question, QStringLiteral("Ano"));
     auto mainClosed = UntilTrue(QStringLiteral("the main window to close"), [main] { return !main || !main->isVisible(); });
     co_await mainClosed;
+}
+
+TMultiProgressDlg* EndedProgressWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<TMultiProgressDlg*>(w); p && p->isVisible() && p->sbtClose &&
+                                                           p->sbtClose->isVisible() && p->Levels().IsEmpty() &&
+                                                           p->ProgressMessagesExists())
+            return p;
+    return nullptr;
 }
 
 TScript CreateGraphicFile(TJourney& J, QString Name)

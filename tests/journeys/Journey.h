@@ -36,6 +36,7 @@ class QAction;
 class QMenu;
 class QWidget;
 class TMapMainForm;
+class TMultiProgressDlg;
 class TcrTreeView;
 class TMapWindow;
 struct TMapCoordF;
@@ -254,6 +255,10 @@ private:
     QElapsedTimer FAbandonStep;
     QString FLogFile;
 };
+
+// The progress window whose run has ended and whose messages wait to be
+// read (its "Zavřít" shown); none while a run goes on.
+TMultiProgressDlg* EndedProgressWindow();
 
 // ---- steps of the journeys that work in a graphic file of their own
 // Creates a graphic file with the application's levels through the table

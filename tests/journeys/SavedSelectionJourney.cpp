@@ -5,8 +5,14 @@
 // area instead, and takes the stored one back through "Výběr → Nahrání
 // výběru ...": the two large areas are the selection again. In "Nástroje →
 // Styly → Aktivní maska zobrazení" he makes the stored selection the file's
-// draw mask, and switches it off again.
+// draw mask, and switches it off again. With a photograph attached to the
+// middle area, "Výběr → Výběr podle vazeb na dokumentaci ..." with "Bez
+// dokumentace" selects the two others, and "Výběr → Výběr podle dokumentů
+// ..." the middle one.
 #include "journeys/Journey.h"
+
+#include "kernel/documents/store/DocumentSiteFile.h"
+#include "kernel/grffiles/DocumentLinkFile.h"
 
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/grffiles/GrfFile.h"
@@ -61,11 +67,55 @@ TScript SelectBySize(TJourney& J, QString Min, QString Max, QString Found)
     co_await gone;
 }
 
+// The file's store with one photograph linked to the area numbered Number,
+// as attaching it in the documents browser leaves them; false when the
+// tables did not open.
+bool AttachPhotograph(int32_t Number)
+{
+    const ILayerGRFPtr layer = GrfLayer();
+    if (!layer)
+        return false;
+    const QString base = layer->ActiveTableName() + QStringLiteral("_Doc");
+    TIdaError error;
+    const IDocumentSiteFilePtr site = TDocumentSiteFile::Open(QStringLiteral("applic"), layer->ActiveDatabaseName(),
+                                                              base, layer->ActivePassword(), true, error);
+    const IDocumentLinkFilePtr links = TDocumentLinkFile::Open(
+        QStringLiteral("applic"), layer->ActiveDatabaseName(), base, layer->ActivePassword(), true, error);
+    if (!site || !links)
+        return false;
+    TDocumentSiteRec head;
+    head.DocId = 41;
+    head.DocType = dtPicture;
+    head.SourceName = QStringLiteral("plocha.jpg");
+    head.Caption = QStringLiteral("Pohled na plochu");
+    head.Size = 1000;
+    return site->AddHead(head) && links->AddLink(TGrfIdt::Make(3, 0, 0, Number), TDocumentLink{QString(), 41});
+}
+
+// Runs one of the two documentation selections with its OK and confirms
+// the result.
+TScript SelectByDocumentation(TJourney& J, QString Command, QString Caption, QString Option, QString Found)
+{
+    J.ChooseMenu({QStringLiteral("Výběr"), Command});
+    auto shown = J.Window(Caption);
+    QWidget* dialog = co_await shown;
+    if (!Option.isEmpty())
+        J.Click(dialog, Option);
+    J.Click(dialog, QStringLiteral("OkBtn"));
+    auto asked = J.Message(Found);
+    QWidget* question = co_await asked;
+    J.Click(question, QStringLiteral("Ano"));
+    auto gone = J.Gone(Caption);
+    co_await gone;
+}
+
 TEST(SavedSelectionJourney, ASelectionStoredUnderANameComesBackFromTheMenu)
 {
     TJourney j;
     QSet<int32_t> large, small, loaded;
     QString savedTable, mask, maskOff = QStringLiteral("(not asked)");
+    bool attached = false;
+    QSet<int32_t> undocumented, documented;
     const int code = j.Run([&](TJourney& J) -> TScript {
         auto noticeShown = J.Message(QStringLiteral("KARBOLINEX_ADMIN_PASSWORD"));
         QWidget* notice = co_await noticeShown;
@@ -137,6 +187,18 @@ TEST(SavedSelectionJourney, ASelectionStoredUnderANameComesBackFromTheMenu)
         co_await unmasked;
         maskOff = ActiveDrawMask();
 
+        attached = AttachPhotograph(2);
+        auto withoutDocs = SelectByDocumentation(J, QStringLiteral("Výběr podle vazeb na dokumentaci ..."),
+                                                 QStringLiteral("Základní výběr podle vazeb na dokumentaci"),
+                                                 QStringLiteral("UnexistChk"), QStringLiteral("Nalezeno 2 objektů"));
+        co_await withoutDocs;
+        undocumented = SelectedNumbers();
+        auto withDocs = SelectByDocumentation(J, QStringLiteral("Výběr podle dokumentů ..."),
+                                              QStringLiteral("Základní výběr podle připojených dokumentů"), QString(),
+                                              QStringLiteral("Nalezeno 1 objektů"));
+        co_await withDocs;
+        documented = SelectedNumbers();
+
         J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Konec")});
         auto questionShown = J.Message(QStringLiteral("Ukončit program?"));
         QWidget* end = co_await questionShown;
@@ -151,6 +213,9 @@ TEST(SavedSelectionJourney, ASelectionStoredUnderANameComesBackFromTheMenu)
     EXPECT_EQ(loaded, (QSet<int32_t>{2, 3}));
     EXPECT_EQ(mask, QStringLiteral("Velke"));
     EXPECT_EQ(maskOff, QString());
+    EXPECT_TRUE(attached);
+    EXPECT_EQ(undocumented, (QSet<int32_t>{1, 3}));
+    EXPECT_EQ(documented, QSet<int32_t>{2});
 }
 
 } // namespace savedselectionjourney

@@ -1398,22 +1398,10 @@ void TBrwDocumentLink::mniDocumentAddUrlClick()
         TDocumentSiteRec head;
         if (!EditNewHead(FDocSiteFile, head, u("Vložit odkaz na stránku ze schránky?")))
             return;
-        if (!address.contains(u'\\') && !address.startsWith(QLatin1String("http://")))
-            address.prepend(QStringLiteral("http://"));
-        TDocumentSiteRec doc;
-        doc.DocId = FDocSiteFile->UniqueDocId();
-        doc.Topic = head.Topic;
-        doc.Caption = head.Caption.isEmpty() ? address.mid(7) : head.Caption;
-        doc.DocType = dtUrl;
-        doc.AcquisitionDate = head.AcquisitionDate != 0 ? head.AcquisitionDate : Now();
-        doc.Comment = head.Comment;
-        doc.History.CreationTime = Now();
-        doc.History.CreationUser = ActiveUser();
-        if (FDocSiteFile->WriteDoc(doc, NewMemoryIStream(DocumentUrlContent(address)), pmNone, QString()) != lrOK) {
+        if (WriteUrlDocument(FDocSiteFile, head, address, docId) != lrOK) {
             MessageError(Literal(FDocSiteFile->GetLastErrorStr()));
             return;
         }
-        docId = doc.DocId;
         LinkToObjects(u("Vkládání vazby na URL"),
                       [&](const TGrfIdt& Idt) { return FDocLinkFile->AddLink(Idt, {QString(), docId}); });
     }

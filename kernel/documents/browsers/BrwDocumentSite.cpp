@@ -1,4 +1,7 @@
 #include "kernel/documents/browsers/BrwDocumentSite.h"
+#include "kernel/documents/browsers/ImportDocs.h"
+#include "kernel/forms/InputEditDlg.h"
+#include "kernel/base/IniFile.h"
 
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
@@ -184,16 +187,20 @@ TBrwDocumentSite::TBrwDocumentSite(QWidget* Owner) : TbrwMulti(Owner)
     mniDocumentsIn = submenu("mniDocumentsIn", QStringLiteral("Import"));
     mniDocumentsLoad = later(action("mniDocumentsLoad", QStringLiteral("Připojení dokumentů ..."), QString(),
                                     QKeySequence(Qt::Key_Insert)));
-    mniDocumentsImport = later(action("mniDocumentsImport", QStringLiteral("Hromadné připojení ...")));
+    mniDocumentsImport = action("mniDocumentsImport", QStringLiteral("Hromadné připojení ..."));
+    connect(mniDocumentsImport, &QAction::triggered, this, [this] { mniDocumentsImportClick(); });
     mniDocumentsCopyFromServer = later(action("mniDocumentsCopyFromServer", QStringLiteral("Ze síťového úložiště ...")));
     mniDocumentsCopyFromLocal = later(action("mniDocumentsCopyFromLocal", QStringLiteral("Z lokálního úložiště ...")));
     mniDocumentsIn->addActions({mniDocumentsLoad, mniDocumentsImport, mniDocumentsCopyFromServer,
                                 mniDocumentsCopyFromLocal});
-    mniDocumentAddUrl = later(action("mniDocumentAddUrl", QStringLiteral("Přidat odkaz na URL")));
+    mniDocumentAddUrl = action("mniDocumentAddUrl", QStringLiteral("Přidat odkaz na URL"));
+    connect(mniDocumentAddUrl, &QAction::triggered, this, [this] { mniDocumentAddUrlClick(); });
 
     mniDocumentsOut = submenu("mniDocumentsOut", QStringLiteral("Export"));
-    mniDocumentsSave = later(action("mniDocumentsSave", QStringLiteral("Uložení dokumentů ....")));
-    mniDocumentsExport = later(action("mniDocumentsExport", QStringLiteral("Hromadné uložení ...")));
+    mniDocumentsSave = action("mniDocumentsSave", QStringLiteral("Uložení dokumentů ...."));
+    connect(mniDocumentsSave, &QAction::triggered, this, [this] { mniDocumentsSaveClick(); });
+    mniDocumentsExport = action("mniDocumentsExport", QStringLiteral("Hromadné uložení ..."));
+    connect(mniDocumentsExport, &QAction::triggered, this, [this] { mniDocumentsExportClick(); });
     mniDocumentsCopyToServer = later(action("mniDocumentsCopyToServer", QStringLiteral("Export do síťového úložiště ...")));
     mniDocumentsCopyToLocal = later(action("mniDocumentsCopyToLocal", QStringLiteral("Export do lokálního úložiště ...")));
     mniDocumentsOut->addActions({mniDocumentsSave, mniDocumentsExport, mniDocumentsCopyToServer,
@@ -267,12 +274,12 @@ TBrwDocumentSite::TBrwDocumentSite(QWidget* Owner) : TbrwMulti(Owner)
                       QStringLiteral("Zobrazení dokumentu pomocí externího prohlížeče (Dvojklik)"));
     connect(ShellBtn, &QAction::triggered, this, [this] { ShellBtnClick(); });
 
-    TopicInsertMnu = later(action("TopicInsertMnu", QStringLiteral("Přidat téma"), QStringLiteral("Přidat nové téma"),
-                                  QKeySequence(Qt::Key_F7)));
-    TopicEditMnu = later(action("TopicEditMnu", QStringLiteral("Edit"), QStringLiteral("Přejmenovat téma"),
-                                QKeySequence(Qt::Key_F6)));
-    TopicDeleteMnu = later(action("TopicDeleteMnu", QStringLiteral("Odebrat téma"),
-                                  QStringLiteral("Odebtar téma a všechny dokumenty"), QKeySequence(Qt::Key_F8)));
+    TopicInsertMnu = action("TopicInsertMnu", QStringLiteral("Přidat téma"), QStringLiteral("Přidat nové téma"),
+                            QKeySequence(Qt::Key_F7));
+    TopicEditMnu = action("TopicEditMnu", QStringLiteral("Edit"), QStringLiteral("Přejmenovat téma"),
+                          QKeySequence(Qt::Key_F6));
+    TopicDeleteMnu = action("TopicDeleteMnu", QStringLiteral("Odebrat téma"),
+                            QStringLiteral("Odebtar téma a všechny dokumenty"), QKeySequence(Qt::Key_F8));
     TopicDescendntsMnu = action("TopicDescendntsMnu", QStringLiteral("Podtémata"),
                                 QStringLiteral("Zobrazit dokumenty ve všech podtématech"), QKeySequence(Qt::Key_F5));
     TopicDescendntsMnu->setCheckable(true);
@@ -318,6 +325,7 @@ TBrwDocumentSite::TBrwDocumentSite(QWidget* Owner) : TbrwMulti(Owner)
     topicLayout->addWidget(topicBar);
     TopicTree = new TcrTreeView(TopicPnl);
     TopicTree->SetName(QStringLiteral("TopicTree"));
+    SetupTopicTree();
     topicLayout->addWidget(TopicTree, 1);
     Preview = TxFrame::Create<TFrmDocumentPreview>(nullptr);
     Preview->setObjectName(QStringLiteral("Preview"));
@@ -758,9 +766,7 @@ void TBrwDocumentSite::UpdateControls()
     set(mniObjectsView, view, record);
     sepObjectsView->setVisible(view);
     ShellBtn->setEnabled(record);
-    for (QAction* a : {TopicInsertMnu, TopicEditMnu, TopicDeleteMnu})
-        a->setEnabled(FEditable && topics);
-    TopicDescendntsMnu->setEnabled(topics);
+    UpdateTopicControls();
     if (TopicPnl)
         TopicPnl->setVisible(topics);
     if (Preview)
@@ -830,6 +836,74 @@ void TBrwDocumentSite::FillSelection(const QList<int32_t>& Docs)
                         QStringLiteral(" WHERE DocId in (") + numbers.join(u',') + u')';
     if (!ida->ExecQuery(FSessionName, FDocSiteFile->GetDatabaseName(), FDocSiteFile->GetPassword(), sql, FillTimeout))
         MessageError(QStringLiteral("Chyba při vykonání naplňovacího dotazu"));
+}
+
+TReadResult WriteUrlDocument(const IDocumentSiteFilePtr& Store, const TDocumentSiteRec& Head, QString Address,
+                             int32_t& DocId)
+{
+    if (!Address.contains(u'\\') && !Address.startsWith(QLatin1String("http://")))
+        Address.prepend(QStringLiteral("http://"));
+    TDocumentSiteRec doc;
+    doc.DocId = Store->UniqueDocId();
+    doc.Topic = Head.Topic;
+    doc.Caption = Head.Caption.isEmpty() ? Address.mid(7) : Head.Caption;
+    doc.DocType = dtUrl;
+    doc.AcquisitionDate = Head.AcquisitionDate != 0 ? Head.AcquisitionDate : Now();
+    doc.Comment = Head.Comment;
+    doc.History.CreationTime = Now();
+    doc.History.CreationUser = Map && Map->GetSysAdmin() ? Map->GetSysAdmin()->ActiveUser() : 0;
+    const TReadResult r = Store->WriteDoc(doc, NewMemoryIStream(DocumentUrlContent(Address)), pmNone, QString());
+    if (r == lrOK)
+        DocId = doc.DocId;
+    return r;
+}
+
+void TBrwDocumentSite::mniDocumentAddUrlClick()
+{
+    if (!FEditable || !FDocSiteFile)
+        return;
+    QString address = QStringLiteral("http://");
+    if (!TInputEditDlg::Execute(QStringLiteral("Nový odkaz do internetu"), QStringLiteral("URL"), 400, address, 0,
+                                ipRequired))
+        return;
+    int32_t docId = 0;
+    {
+        TArchiveMemoryBlock block(QStringLiteral("přidání odkazu na URL"), {FDocSiteFile->GetDatabaseName()});
+        TDocumentSiteRec head;
+        if (!NewDocumentHead(head, QStringLiteral("Vložit odkaz na stránku ze schránky?")))
+            return;
+        if (WriteUrlDocument(FDocSiteFile, head, address, docId) != lrOK) {
+            MessageError(FDocSiteFile->GetLastErrorStr());
+            return;
+        }
+    }
+    IdaBrowser->RereadRecords();
+    UpdateControls();
+    ShowPreview(true);
+}
+
+void TBrwDocumentSite::mniDocumentsImportClick()
+{
+    if (!FDocSiteFile || !TopicTree)
+        return;
+    int32_t topic = 0;
+    QString name;
+    if (PVirtualNode node = TopicTree->FocusedNode())
+        if (const auto* t = TopicTree->GetNodeData<TDocumentTopicNode>(node)) {
+            topic = t->Code;
+            name = t->Name;
+        }
+    if (!TfrmImportDocs::Execute(topic, name, FDocSiteFile))
+        return;
+    // The new subtopics join the tree as the user left it.
+    TMemIniFile layout;
+    const QString section = QStringLiteral("Topics");
+    TopicTree->SaveLayout(&layout, section, false);
+    LoadTopics();
+    TopicTree->LoadLayout(&layout, section, false);
+    IdaBrowser->RereadRecords();
+    UpdateControls();
+    ShowPreview(true);
 }
 
 bool TBrwDocumentSite::NewDocumentHead(TDocumentSiteRec& Head, const QString& Caption)
@@ -964,7 +1038,11 @@ void TBrwDocumentSite::mniShowPrevirewClick()
         ShowPreview(true);
 }
 
-void TBrwDocumentSite::mniShowTopicClick() { UpdateControls(); }
+void TBrwDocumentSite::mniShowTopicClick()
+{
+    ChangeTopics();
+    UpdateControls();
+}
 
 void TBrwDocumentSite::mniDocumentShowClick()
 {

@@ -22,6 +22,8 @@
 #include <functional>
 
 class IGrfObject;
+struct TVirtualNode;
+struct TDocumentTopicNode;
 class QSplitter;
 class TcrTreeView;
 class TFrmDocumentPreview;
@@ -48,6 +50,23 @@ TWizardField DocumentColumn(const char* Name, TWizardDataType Type, TWizardVisib
                             bool ReadOnly = false);
 // The columns of the head table's grid, one per field.
 const TWizardFields& DocumentSiteWizards();
+
+// A stored name or topic level as a plain file name: separators and "."
+// and ".." levels dropped, the rest joined by "_" ("dokument" when nothing
+// is left).
+QString DocumentPlainName(const QString& Name);
+// Where the export puts a document: Folder, each level of the topic's full
+// name and the source name, each reduced to a plain name (a level that
+// names nothing adds no folder).
+QString DocumentExportPath(const QString& Folder, const QString& Topic, const QString& SourceName);
+
+// Stores a web-address document of Address under the topic, caption,
+// acquisition date and comment of Head: "http://" is put before an address
+// without "\\" that lacks it, the caption defaults to the address from its
+// eighth character, the content is the shortcut's lines in windows-1250.
+// DocId is the new document's number.
+TReadResult WriteUrlDocument(const IDocumentSiteFilePtr& Store, const TDocumentSiteRec& Head, QString Address,
+                             int32_t& DocId);
 
 class TBrwDocumentSite : public TbrwMulti
 {
@@ -101,6 +120,44 @@ public:
     void ConfigBtnClick();
     void mniShowPrevirewClick();
     void mniShowTopicClick();
+    // Imports a folder into the focused topic.
+    void mniDocumentsImportClick();
+
+    // Asks a web address and stores it as a document of the focused topic.
+    void mniDocumentAddUrlClick();
+
+    // ---- saving into files
+    void mniDocumentsSaveClick();
+    void mniDocumentsExportClick();
+    // Writes the document's content into FileName, which keeps its old
+    // content unless the whole new one was written.
+    TReadResult SaveDocumentFile(const TDocumentSiteRec& Head, const QString& FileName);
+    // The choosers of the file and of the folder (tests answer through
+    // them; an empty answer cancels); none: the desktop's.
+    static std::function<QString(const QString& Title, const QString& Name)> SaveFileChooser;
+    static std::function<QString(const QString& Title)> FolderChooser;
+
+    // ---- the topic panel
+    // The full name of a node's topic: empty for the base topic.
+    QString TopicPath(TVirtualNode* Node) const;
+    TDocumentTopicNode* TopicNode(TVirtualNode* Node) const;
+    void UpdateTopicControls();
+    void TopicInsertMnuClick();
+    void TopicEditMnuClick();
+    void TopicDeleteMnuClick();
+    void TopicDescendntsMnuClick();
+    // Whether Dragged may become a child of Target, and the move itself
+    // with every full name of the moved subtree rewritten.
+    bool TopicDropAllowed(TVirtualNode* Dragged, TVirtualNode* Target) const;
+    void TopicDrop(TVirtualNode* Dragged, TVirtualNode* Target);
+    // Restricts the grid to the focused topic (or its subtree).
+    void ChangeTopics();
+    void RangeApply(const IidaTablePtr& Source);
+    const QList<int32_t>& FilterTopics() const { return FFilterTopics; }
+    const QString& FilterName() const { return FFilterName; }
+    // Runs before each topic's new full name is written; false makes that
+    // write fail (tests break a rename off through it); none: nothing.
+    static std::function<bool(int32_t Topic, const QString& Name)> BeforeModifyTopic;
     void mniDocumentShowClick();
     void mniDocumentEditClick();
     // The batch edits of the checked pictures.
@@ -196,6 +253,9 @@ protected:
 
 private:
     void LoadTopics();
+    void SetupTopicTree();
+    bool askTopicName(const QString& Title, QString& Name, TVirtualNode* Parent, QString& FullName);
+    bool rewriteTopicNames(TVirtualNode* Top);
     void BuildPelmoItems();
     void NotYetAvailable(const QString& Command);
     bool InternalOpen(TDocumentTypesMask DocTypes, const QString& aCaption);

@@ -10,6 +10,7 @@
 #include "kernel/attributes/SelectShare.h"
 #include "kernel/controls/CrCombos.h"
 #include "kernel/controls/CrEdits.h"
+#include "kernel/controls/Resources.h"
 #include "kernel/forms/ClassCreators.h"
 
 #include <QComboBox>

@@ -16,12 +16,17 @@
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/forms/ClassCreators.h"
+#include "kernel/forms/InputEditDlg.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/gui/IdaBrowser.h"
 #include "support/ShownMessages.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLineEdit>
 #include <QClipboard>
 #include <QMenu>
 #include <QMimeData>
@@ -191,7 +196,9 @@ TEST_P(EnablingRules, EveryItemFollowsItsRule)
         EXPECT_EQ(F.ShellBtn->isEnabled(), record);
         EXPECT_EQ(F.TopicInsertMnu->isEnabled(), ed && c.TopicPanel);
         EXPECT_EQ(F.TopicEditMnu->isEnabled(), ed && c.TopicPanel);
-        EXPECT_EQ(F.TopicDeleteMnu->isEnabled(), ed && c.TopicPanel);
+        // The base topic, focused on opening, is never deleted.
+        EXPECT_EQ(F.TopicDeleteMnu->isEnabled(),
+                  ed && c.TopicPanel && F.TopicTree->FocusedNode() != F.TopicTree->GetFirst());
         EXPECT_EQ(F.TopicDescendntsMnu->isEnabled(), c.TopicPanel);
         EXPECT_EQ(F.TopicPnl->isVisible(), c.TopicPanel);
         // Without a link file the link commands are hidden; the archive's
@@ -643,5 +650,417 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& I) { return std::string(I.param.Name); });
 
 } // namespace
+
+// ---------------------------------------------------------------- the topic panel
+
+class BrwDocumentSiteTopics : public BrwDocumentSiteTest
+{
+protected:
+    BrwDocumentSiteTopics()
+    {
+        Praha = Store->WriteTopic(u("Mosty\\Praha"));
+        Brno = Store->WriteTopic(u("Mosty\\Brno"));
+        TDocumentSiteRec h = TStoreWorld::Head(14, dtPicture, u("d14.jpg"));
+        h.Topic = Praha;
+        EXPECT_EQ(Store->WriteDoc(h, NewMemoryIStream("jiný obsah"), pmNone, QString()), lrOK);
+    }
+    ~BrwDocumentSiteTopics() override
+    {
+        TInputEditDlg::OnShownForTest = nullptr;
+        TBrwDocumentSite::BeforeModifyTopic = nullptr;
+    }
+    // The node of the topic Code.
+    static PVirtualNode NodeOf(TBrwDocumentSite& F, int32_t Code)
+    {
+        for (PVirtualNode n = F.TopicTree->GetFirst(); n; n = F.TopicTree->GetNext(n))
+            if (const auto* t = F.TopicNode(n); t && t->Code == Code && (Code != 0 || n == F.TopicTree->GetFirst()))
+                return n;
+        return nullptr;
+    }
+    static void Focus(TBrwDocumentSite& F, int32_t Code, bool Descendants)
+    {
+        F.TopicDescendntsMnu->setChecked(Descendants);
+        F.TopicDescendntsMnuClick();
+        F.TopicTree->SetFocusedNode(NodeOf(F, Code));
+    }
+    // The documents the grid shows.
+    static QList<int32_t> GridDocs(TBrwDocumentSite& F)
+    {
+        QList<int32_t> out;
+        const IidaTablePtr t = F.BrowseFile();
+        TidaRecordBuffer rec(t);
+        for (bool ok = t->First(); ok; ok = t->Next())
+            if (t->RecordRead(rec.Data(), false))
+                out << t->GetTrueValue(rec.Data(), u("DocId")).toInt();
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    // The next name dialog answered with Name.
+    void AnswerName(const QString& Name)
+    {
+        TInputEditDlg::OnShownForTest = [this, Name](TInputEditDlg& D) {
+            Titles << D.windowTitle();
+            if (auto* e = qobject_cast<QLineEdit*>(D.RowControl(0)))
+                e->setText(Name);
+            D.OkBtn()->click();
+        };
+    }
+    QStringList TopicNames()
+    {
+        QStringList out;
+        Store->ReadTopics(pmNone, QString(), QString(), [&](const TDocumentTopicRec& T) { out << T.Name; });
+        out.sort();
+        return out;
+    }
+    void Browse(const std::function<void(TBrwDocumentSite&)>& Answer)
+    {
+        WhenShown(Answer);
+        TBrwDocumentSite::Execute(TStoreWorld::Applic, TStoreWorld::Db, u("MAPA_Doc"), QString(), true, nullptr,
+                                  nullptr);
+        EXPECT_TRUE(Shown);
+    }
+    int32_t Praha = 0;
+    int32_t Brno = 0;
+    QStringList Titles;
+};
+
+struct TFilterCase
+{
+    const char* name;
+    bool mosty;
+    bool descendants;
+    QList<int32_t> docs;
+    const char* filterName;
+};
+void PrintTo(const TFilterCase& C, std::ostream* Os) { *Os << C.name; }
+
+class TopicFilters : public BrwDocumentSiteTopics, public ::testing::WithParamInterface<TFilterCase>
+{
+};
+
+TEST_P(TopicFilters, TheGridShowsTheFocusedTopicOrItsSubtree)
+{
+    const TFilterCase& c = GetParam();
+    Browse([&](TBrwDocumentSite& F) {
+        Focus(F, c.mosty ? Topic : 0, c.descendants);
+        EXPECT_EQ(GridDocs(F), c.docs);
+        EXPECT_EQ(F.FilterName(), u(c.filterName));
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TopicFilters,
+    ::testing::Values(TFilterCase{"the_root_with_its_subtree_shows_everything", false, true, {11, 12, 13, 14}, ""},
+                      TFilterCase{"the_root_alone_shows_the_base_topic", false, false, {11, 13}, " Téma Základní téma"},
+                      TFilterCase{"a_topic_with_its_subtree", true, true, {12, 14}, " Témata Mosty ... "},
+                      TFilterCase{"a_topic_alone", true, false, {12}, " Téma Mosty"}),
+    [](const ::testing::TestParamInfo<TFilterCase>& I) { return std::string(I.param.name); });
+
+TEST_F(BrwDocumentSiteTopics, AOneTopicFilterSwitchesToTheTopicIndexOfTheSameOrderAndBack)
+{
+    Browse([&](TBrwDocumentSite& F) {
+        for (const char* order : {"Caption", "Date", "Type"}) {
+            F.TopicTree->SetFocusedNode(F.TopicTree->GetFirst());
+            Focus(F, 0, true);
+            F.BrowseFile()->SetActiveIndex(u(order));
+            Focus(F, Topic, false);
+            EXPECT_EQ(F.BrowseFile()->GetActiveIndex(), u("Topic") + u(order));
+            EXPECT_EQ(GridDocs(F), QList<int32_t>{12}) << order;
+            Focus(F, Topic, true);
+            EXPECT_EQ(F.BrowseFile()->GetActiveIndex(), u(order));
+            EXPECT_EQ(GridDocs(F), (QList<int32_t>{12, 14})) << order;
+        }
+    });
+}
+
+TEST_F(BrwDocumentSiteTopics, ANewTopicGoesUnderTheFocusedOneAndBadNamesAreRefused)
+{
+    TShownMessages shown;
+    Browse([&](TBrwDocumentSite& F) {
+        F.TopicTree->SetFocusedNode(NodeOf(F, Topic));
+        AnswerName(u("Nové"));
+        F.TopicInsertMnuClick();
+        const int32_t code = Store->FindTopic(u("Mosty\\Nové"));
+        EXPECT_GT(code, 0);
+        EXPECT_EQ(F.TopicNode(F.TopicTree->FocusedNode())->Code, code);
+        EXPECT_EQ(F.FilterTopics(), QList<int32_t>{code});
+        AnswerName(u("a\\b"));
+        F.TopicTree->SetFocusedNode(NodeOf(F, Topic));
+        F.TopicInsertMnuClick();
+        AnswerName(u("Praha"));
+        F.TopicInsertMnuClick();
+    });
+    EXPECT_EQ(Titles, (QStringList{u("Nové téma"), u("Nové téma"), u("Nové téma")}));
+    EXPECT_EQ(shown.Texts, (QStringList{u("Jméno tématu nesmí obsahovat \"\\\""), u("Téma Mosty\\Praha již existuje")}));
+    EXPECT_EQ(TopicNames(), (QStringList{u("Mosty"), u("Mosty\\Brno"), u("Mosty\\Nové"), u("Mosty\\Praha")}));
+}
+
+TEST_F(BrwDocumentSiteTopics, ARenameRewritesEveryDescendantsFullName)
+{
+    Browse([&](TBrwDocumentSite& F) {
+        F.TopicTree->SetFocusedNode(NodeOf(F, Topic));
+        AnswerName(u("Lávky"));
+        F.TopicEditMnuClick();
+    });
+    EXPECT_EQ(Titles, QStringList{u("Přejmenovat téma")});
+    EXPECT_EQ(TopicNames(), (QStringList{u("Lávky"), u("Lávky\\Brno"), u("Lávky\\Praha")}));
+    EXPECT_EQ(Store->ReadTopic(Praha, u("???")), u("Lávky\\Praha"));
+}
+
+TEST_F(BrwDocumentSiteTopics, ARenameThatFailsOnTheThirdTopicLeavesEveryNameAsItWas)
+{
+    TShownMessages shown;
+    int writes = 0;
+    TBrwDocumentSite::BeforeModifyTopic = [&](int32_t, const QString&) { return ++writes < 3; };
+    QString shownName;
+    Browse([&](TBrwDocumentSite& F) {
+        F.TopicTree->SetFocusedNode(NodeOf(F, Topic));
+        AnswerName(u("Lávky"));
+        F.TopicEditMnuClick();
+        shownName = F.TopicNode(NodeOf(F, Topic))->Name;
+    });
+    EXPECT_EQ(writes, 3);
+    EXPECT_EQ(TopicNames(), (QStringList{u("Mosty"), u("Mosty\\Brno"), u("Mosty\\Praha")}));
+    EXPECT_EQ(shownName, u("Mosty"));
+    ASSERT_EQ(shown.Texts.size(), 1);
+    EXPECT_TRUE(shown.Texts.first().startsWith(u("Chyba při změně názvu tématu "))) << shown.Texts.first().toStdString();
+}
+
+TEST_F(BrwDocumentSiteTopics, DeletingATopicAsksOnceAndRemovesItsSubtreeAndDocuments)
+{
+    TShownMessages shown;
+    bool rootDeletable = true, topicDeletable = false;
+    Browse([&](TBrwDocumentSite& F) {
+        F.TopicTree->SetFocusedNode(F.TopicTree->GetFirst());
+        rootDeletable = F.TopicDeleteMnu->isEnabled();
+        F.TopicTree->SetFocusedNode(NodeOf(F, Topic));
+        topicDeletable = F.TopicDeleteMnu->isEnabled();
+        F.TopicDeleteMnuClick();
+        EXPECT_FALSE(NodeOf(F, Topic));
+    });
+    EXPECT_FALSE(rootDeletable);
+    EXPECT_TRUE(topicDeletable);
+    EXPECT_EQ(shown.Texts, QStringList{u("Vymazat vybraná témata (3) a související dokumenty (2)?")});
+    EXPECT_TRUE(TopicNames().isEmpty());
+    EXPECT_FALSE(Store->Exists(12));
+    EXPECT_FALSE(Store->Exists(14));
+    EXPECT_TRUE(Store->Exists(11));
+    EXPECT_TRUE(Store->Exists(13));
+}
+
+TEST_F(BrwDocumentSiteTopics, TheDescendantsSwitchTellsWhatItWillShow)
+{
+    Browse([&](TBrwDocumentSite& F) {
+        F.TopicDescendntsMnu->setChecked(true);
+        F.TopicDescendntsMnuClick();
+        EXPECT_EQ(F.TopicDescendntsMnu->toolTip(), u("Zobrazit dokumenty pouze ve vybraném tématu"));
+        F.TopicDescendntsMnu->setChecked(false);
+        F.TopicDescendntsMnuClick();
+        EXPECT_EQ(F.TopicDescendntsMnu->toolTip(), u("Zobrazit dokumenty ve vybraném tématu a ve všech podtématech"));
+    });
+}
+
+TEST_F(BrwDocumentSiteTopics, ATopicDraggedNeverIntoItsOwnSubtreeAndOntoTheRootBecomesTopLevel)
+{
+    bool rootDraggable = true, ontoChild = true, ontoSelf = true, ontoSibling = false, ontoRoot = false;
+    Browse([&](TBrwDocumentSite& F) {
+        rootDraggable = F.TopicTree->OnDragAllowed(F.TopicTree, F.TopicTree->GetFirst());
+        ontoChild = F.TopicDropAllowed(NodeOf(F, Topic), NodeOf(F, Praha));
+        ontoSelf = F.TopicDropAllowed(NodeOf(F, Topic), NodeOf(F, Topic));
+        ontoSibling = F.TopicDropAllowed(NodeOf(F, Brno), NodeOf(F, Praha));
+        ontoRoot = F.TopicDropAllowed(NodeOf(F, Praha), F.TopicTree->GetFirst());
+        F.TopicDrop(NodeOf(F, Brno), NodeOf(F, Praha));
+        F.TopicDrop(NodeOf(F, Praha), F.TopicTree->GetFirst());
+        EXPECT_EQ(F.TopicPath(NodeOf(F, Brno)), u("Praha\\Brno"));
+    });
+    EXPECT_FALSE(rootDraggable);
+    EXPECT_FALSE(ontoChild);
+    EXPECT_FALSE(ontoSelf);
+    EXPECT_TRUE(ontoSibling);
+    EXPECT_TRUE(ontoRoot);
+    EXPECT_EQ(TopicNames(), (QStringList{u("Mosty"), u("Praha"), u("Praha\\Brno")}));
+}
+
+// ---------------------------------------------------------------- saving into files
+
+struct TPlainNameCase
+{
+    const char* name;
+    const char* stored;
+    const char* plain;
+};
+void PrintTo(const TPlainNameCase& C, std::ostream* Os) { *Os << C.name; }
+
+class DocumentPlainNames : public ::testing::TestWithParam<TPlainNameCase>
+{
+};
+
+TEST_P(DocumentPlainNames, AStoredNameBecomesOneNameInsideTheFolder)
+{
+    EXPECT_EQ(DocumentPlainName(u(GetParam().stored)), u(GetParam().plain));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DocumentPlainNames,
+                         ::testing::Values(TPlainNameCase{"plain", "foto 1.jpg", "foto 1.jpg"},
+                                           TPlainNameCase{"parent_folder", "../x.pdf", "x.pdf"},
+                                           TPlainNameCase{"backslashes", "..\\..\\etc\\passwd", "etc_passwd"},
+                                           TPlainNameCase{"absolute", "/tmp/a.txt", "tmp_a.txt"},
+                                           TPlainNameCase{"dots_inside_kept", "a..b.pdf", "a..b.pdf"},
+                                           TPlainNameCase{"nothing_left", "..", "dokument"}),
+                         [](const ::testing::TestParamInfo<TPlainNameCase>& I) { return std::string(I.param.name); });
+
+class BrwDocumentSiteSave : public BrwDocumentSiteTest
+{
+protected:
+    BrwDocumentSiteSave()
+    {
+        TDocumentSiteRec h = TStoreWorld::Head(14, dtPdf, u("../x.pdf"));
+        h.Topic = Store->WriteTopic(u("..\\ven"));
+        EXPECT_EQ(Store->WriteDoc(h, NewMemoryIStream("pdf obsah"), pmNone, QString()), lrOK);
+        Folder = Files.path() + u("/cil");
+        QDir().mkpath(Folder);
+    }
+    ~BrwDocumentSiteSave() override
+    {
+        TBrwDocumentSite::FolderChooser = nullptr;
+        TBrwDocumentSite::SaveFileChooser = nullptr;
+    }
+    static QByteArray Read(const QString& Path)
+    {
+        QFile f(Path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+    }
+    // Every file below the temporary folder, relative to it.
+    QStringList FilesBelow()
+    {
+        QStringList out;
+        QDirIterator it(Files.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            out << QDir(Files.path()).relativeFilePath(it.next());
+        out.sort();
+        return out;
+    }
+    karbo::test::TempDir Files;
+    QString Folder;
+    QStringList Titles;
+};
+
+TEST_F(BrwDocumentSiteSave, MarkedDocumentsLandInsideTheFolderWhateverTheirStoredNames)
+{
+    TBrwDocumentSite::FolderChooser = [this](const QString& Title) {
+        Titles << Title;
+        return Folder;
+    };
+    QList<int32_t> docs{11, 14};
+    WhenShown([&](TBrwDocumentSite& F) { F.mniDocumentsSaveClick(); });
+    TBrwDocumentSite::MultiExecute(TStoreWorld::Applic, TStoreWorld::Db, u("MAPA_Doc"), QString(), docs, true, nullptr,
+                                   nullptr);
+    EXPECT_EQ(Titles, QStringList{u("Uložit dokumenty (2)")});
+    EXPECT_EQ(FilesBelow(), (QStringList{u("cil/d11.jpg"), u("cil/x.pdf")}));
+    EXPECT_EQ(Read(Folder + u("/x.pdf")), QByteArray("pdf obsah"));
+}
+
+TEST_F(BrwDocumentSiteSave, TheExportBuildsTheTopicTreeInsideTheFolder)
+{
+    TBrwDocumentSite::FolderChooser = [this](const QString& Title) {
+        Titles << Title;
+        return Folder;
+    };
+    QList<int32_t> docs{12, 14};
+    WhenShown([&](TBrwDocumentSite& F) { F.mniDocumentsExportClick(); });
+    TBrwDocumentSite::MultiExecute(TStoreWorld::Applic, TStoreWorld::Db, u("MAPA_Doc"), QString(), docs, true, nullptr,
+                                   nullptr);
+    EXPECT_EQ(Titles, QStringList{u("Exportovat dokumenty (2) do stromové struktury")});
+    EXPECT_EQ(FilesBelow(), (QStringList{u("cil/Mosty/d12.jpg"), u("cil/ven/x.pdf")}));
+}
+
+TEST_F(BrwDocumentSiteSave, AFailedReadLeavesTheExistingFileAsItWas)
+{
+    const QString target = Folder + u("/stary.jpg");
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("starý obsah");
+    }
+    TShownMessages shown;
+    TBrwDocumentSite::SaveFileChooser = [&](const QString& Title, const QString& Name) {
+        Titles << Title + u(" | ") + Name;
+        return target;
+    };
+    QString saved = u("(not asked)");
+    WhenShown([&](TBrwDocumentSite& F) {
+        F.IdaBrowser->SetFocusedNode(F.IdaBrowser->GetFirst());
+        F.FocusChanged();
+        saved = F.Focused().SourceName;
+        // The document's content is gone from the store.
+        EXPECT_TRUE(Store->DeletePart(F.Focused().DocId, 0));
+        F.mniDocumentsSaveClick();
+    });
+    TBrwDocumentSite::Execute(TStoreWorld::Applic, TStoreWorld::Db, u("MAPA_Doc"), QString(), true, nullptr, nullptr);
+    ASSERT_FALSE(saved.isEmpty());
+    EXPECT_EQ(Titles, QStringList{u("Uložit dokument ") + saved + u(" | ") + DocumentPlainName(saved)});
+    EXPECT_EQ(Read(target), QByteArray("starý obsah"));
+    EXPECT_EQ(shown.Texts, QStringList{u("Chyba při ukládání dokumentu") + saved});
+    EXPECT_EQ(FilesBelow(), QStringList{u("cil/stary.jpg")});
+}
+
+// ---------------------------------------------------------------- web addresses
+
+struct TUrlCase
+{
+    const char* name;
+    const char* typed;
+    const char* stored;
+    const char* caption;
+};
+void PrintTo(const TUrlCase& C, std::ostream* Os) { *Os << C.name; }
+
+class BrwDocumentSiteUrls : public BrwDocumentSiteTest, public ::testing::WithParamInterface<TUrlCase>
+{
+protected:
+    ~BrwDocumentSiteUrls() override { TInputEditDlg::OnShownForTest = nullptr; }
+};
+
+TEST_P(BrwDocumentSiteUrls, ATypedAddressBecomesAShortcutDocument)
+{
+    const TUrlCase& c = GetParam();
+    QString title;
+    TInputEditDlg::OnShownForTest = [&](TInputEditDlg& D) {
+        title = D.windowTitle();
+        if (auto* e = qobject_cast<QLineEdit*>(D.RowControl(0)))
+            e->setText(u(c.typed));
+        D.OkBtn()->click();
+    };
+    int rows = -1;
+    WhenShown([&](TBrwDocumentSite& F) {
+        F.mniDocumentAddUrlClick();
+        rows = F.BrowseFile()->GetRecordCount();
+    });
+    TBrwDocumentSite::Execute(TStoreWorld::Applic, TStoreWorld::Db, u("MAPA_Doc"), QString(), true, nullptr, nullptr);
+    EXPECT_EQ(title, u("Nový odkaz do internetu"));
+    EXPECT_EQ(rows, 4);
+    TDocumentSiteRec added;
+    int urls = 0;
+    Store->ReadDocs(pmNone, QString(), QString(), [&](const TDocumentSiteRec& R) {
+        if (R.DocType == dtUrl) {
+            added = R;
+            ++urls;
+        }
+    });
+    ASSERT_EQ(urls, 1);
+    EXPECT_EQ(added.DocType, dtUrl);
+    EXPECT_EQ(added.Caption, u(c.caption));
+    EXPECT_EQ(TStoreWorld::Content(Store, added.DocId),
+              StrToAnsiBytes(u("[InternetShortcut]\r\nURL=") + u(c.stored)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrwDocumentSiteUrls,
+    ::testing::Values(TUrlCase{"without_the_scheme", "www.nehody.cz/mapa", "http://www.nehody.cz/mapa",
+                               "www.nehody.cz/mapa"},
+                      TUrlCase{"with_the_scheme", "http://příklad.cz", "http://příklad.cz", "příklad.cz"},
+                      TUrlCase{"a_path_with_a_backslash", "\\\\server\\dokumenty", "\\\\server\\dokumenty",
+                               "r\\dokumenty"}),
+    [](const ::testing::TestParamInfo<TUrlCase>& I) { return std::string(I.param.name); });
 
 } // namespace brwdocumentsitetest
