@@ -160,6 +160,9 @@ protected:
     void UseClick(QCheckBox* Box);
     void PageControlChange();
     void UpdateCountLbl();
+    // The mode of the run: repair or delete, select the faulty objects (else list).
+    bool RepairMode() const;
+    bool SelectMode() const;
 
     // The run's state (CrossTestRun.cpp).
     int FCount = 0;
@@ -188,8 +191,6 @@ private:
     void BuildPanel(int Index);
     // The run's pages and items.
     int ShownTestPage() const;
-    bool RepairMode() const;
-    bool SelectMode() const;
     void RunGrfPage();
     void RunDbPage();
     void RunDocPage();
