@@ -298,13 +298,27 @@ void TCrossTestDlg::FormCreate()
     add(ttGrf, "GrfDefs", "Definice bodů, čar a šraf",
         "Test zda existuje definice bodového objektu, uživatelské čáry, šrafy", taList);
     add(ttGrf, "GrfDisplay", "Zobrazovací atributy", "Test zobrazovacích atributů (barva v paletě ...)", taRepair);
-    add(ttGrf, "GrfDescription", "Atributy tvaru", "Test atributů tvaru (korektnost linií, ploch ...)", taList);
-    add(ttGrf, "GrfCrossingArea", "Křížení/dotyk v ploše", "Test křížení nebo dotyku v popisu plochy", taList);
+    add(ttGrf, "GrfDescription", "Atributy tvaru", "Test atributů tvaru (korektnost linií, ploch ...)", taList,
+        method(&TCrossTestDlg::TestGrfDescription));
+    AddTest(
+        ttGrf, QStringLiteral("GrfCrossingArea"), QString::fromUtf8("Křížení/dotyk v ploše"),
+        QString::fromUtf8("Test křížení nebo dotyku v popisu plochy"), taList,
+        [this](const QString& Name, QObject* Owner, QWidget* Panel) { CrossingAreaShowPanel(Name, Owner, Panel); },
+        [this](const QString& Name, const IMapCfgStoragePtr& Cfg, const QString& Section) {
+            CrossingAreaLoadConfiguration(Name, Cfg, Section);
+        },
+        [this](const QString& Name, const IMapCfgStoragePtr& Cfg, const QString& Section) {
+            CrossingAreaSaveConfiguration(Name, Cfg, Section);
+        },
+        method(&TCrossTestDlg::TestGrfCrossingArea));
     add(ttGrf, "GrfRemDuplPoints", "Totožné body v popisu plochy/linie",
-        "Test na totožné body v popisu plochy či v popisu linie", taRepair);
+        "Test na totožné body v popisu plochy či v popisu linie", taRepair,
+        method(&TCrossTestDlg::TestGrfRemDuplPoints));
     add(ttGrf, "GrfIntersection", "Průniky",
-        "Nalezne průniky mezi objekty stejného druhu a vrstvy (skupiny jsou ignorovány)", taList);
-    add(ttGrf, "GrfMultiElements", "Složené objekty", "Nalezne objekty linie a plochy složené z více prvků", taList);
+        "Nalezne průniky mezi objekty stejného druhu a vrstvy (skupiny jsou ignorovány)", taList,
+        method(&TCrossTestDlg::TestGrfIntersection));
+    add(ttGrf, "GrfMultiElements", "Složené objekty", "Nalezne objekty linie a plochy složené z více prvků", taList,
+        method(&TCrossTestDlg::TestGrfMultiElements));
     add(ttGrf, "GrfHistory", "Historie",
         "Test existence tvořitele, editora (oprava nenalezených na aktuálního uživatele, aktuální čas)", taList,
         method(&TCrossTestDlg::TestGrfHistory));

@@ -145,6 +145,23 @@ public:
     TTestResultType TestGrfPrimaryDatabase(const QString& TestName, const std::shared_ptr<IGrfObject>& Obj,
                                            void* Rec, QString& ErrorText, QString& RepairText);
 
+    // The tests of an object's geometry (CrossTestShapeTests.cpp).
+    TTestResultType TestGrfDescription(const QString& TestName, const std::shared_ptr<IGrfObject>& Obj, void* Rec,
+                                       QString& ErrorText, QString& RepairText);
+    TTestResultType TestGrfCrossingArea(const QString& TestName, const std::shared_ptr<IGrfObject>& Obj, void* Rec,
+                                        QString& ErrorText, QString& RepairText);
+    TTestResultType TestGrfRemDuplPoints(const QString& TestName, const std::shared_ptr<IGrfObject>& Obj, void* Rec,
+                                         QString& ErrorText, QString& RepairText);
+    TTestResultType TestGrfIntersection(const QString& TestName, const std::shared_ptr<IGrfObject>& Obj, void* Rec,
+                                        QString& ErrorText, QString& RepairText);
+    TTestResultType TestGrfMultiElements(const QString& TestName, const std::shared_ptr<IGrfObject>& Obj, void* Rec,
+                                         QString& ErrorText, QString& RepairText);
+    // The option of "GrfCrossingArea": 0 crossings, 1 touches of one outline.
+    void CrossingAreaShowPanel(const QString& TestName, QObject* Owner, QWidget* Panel);
+    void CrossingAreaLoadConfiguration(const QString& TestName, const IMapCfgStoragePtr& Cfg, const QString& Section);
+    void CrossingAreaSaveConfiguration(const QString& TestName, const IMapCfgStoragePtr& Cfg, const QString& Section);
+    uint8_t TypeCrossMode() const { return FTypeCrossMode; }
+
     // Run after each item of a run (its page, the items so far); tests watch
     // a run's progress through it.
     std::function<void(int Page, int Count)> OnItemDone;
