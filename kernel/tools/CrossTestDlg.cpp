@@ -326,9 +326,12 @@ void TCrossTestDlg::FormCreate()
         method(&TCrossTestDlg::TestGrfPrimaryDatabase));
 
     add(ttDoc, "DocLinkRepair", "Vyhledání dokumentu",
-        "Obnoví vazbu na dokument vyhledaný ve všech připojených úložištích", taRepair);
-    add(ttDoc, "DocLinkExists", "Vazba s dokumentem", "Odebere vazbu na nenalezený dokument", taDelete);
-    add(ttDoc, "DocObject", "Vazba s grafikou", "Odebere vazbu na nenalezený objekt", taDelete);
+        "Obnoví vazbu na dokument vyhledaný ve všech připojených úložištích", taRepair,
+        method(&TCrossTestDlg::TestDocLinkRepair));
+    add(ttDoc, "DocLinkExists", "Vazba s dokumentem", "Odebere vazbu na nenalezený dokument", taDelete,
+        method(&TCrossTestDlg::TestDocLinkExists));
+    add(ttDoc, "DocObject", "Vazba s grafikou", "Odebere vazbu na nenalezený objekt", taDelete,
+        method(&TCrossTestDlg::TestDocObject));
 }
 
 void TCrossTestDlg::BuildControls()

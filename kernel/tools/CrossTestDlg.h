@@ -156,6 +156,13 @@ public:
                                         QString& ErrorText, QString& RepairText);
     TTestResultType TestGrfMultiElements(const QString& TestName, const std::shared_ptr<IGrfObject>& Obj, void* Rec,
                                          QString& ErrorText, QString& RepairText);
+    // The tests of documentation links (CrossTestDocTests.cpp).
+    TTestResultType TestDocLinkRepair(const QString& TestName, const std::shared_ptr<IGrfObject>& Obj, void* Rec,
+                                      QString& ErrorText, QString& RepairText);
+    TTestResultType TestDocLinkExists(const QString& TestName, const std::shared_ptr<IGrfObject>& Obj, void* Rec,
+                                      QString& ErrorText, QString& RepairText);
+    TTestResultType TestDocObject(const QString& TestName, const std::shared_ptr<IGrfObject>& Obj, void* Rec,
+                                  QString& ErrorText, QString& RepairText);
     // The option of "GrfCrossingArea": 0 crossings, 1 touches of one outline.
     void CrossingAreaShowPanel(const QString& TestName, QObject* Owner, QWidget* Panel);
     void CrossingAreaLoadConfiguration(const QString& TestName, const IMapCfgStoragePtr& Cfg, const QString& Section);
