@@ -297,7 +297,8 @@ void TCrossTestDlg::FormCreate()
     add(ttGrf, "GrfLabel", "Popisky", "Test zda popiska zapsaná v objektu je aktuální", taRepair);
     add(ttGrf, "GrfDefs", "Definice bodů, čar a šraf",
         "Test zda existuje definice bodového objektu, uživatelské čáry, šrafy", taList);
-    add(ttGrf, "GrfDisplay", "Zobrazovací atributy", "Test zobrazovacích atributů (barva v paletě ...)", taRepair);
+    add(ttGrf, "GrfDisplay", "Zobrazovací atributy", "Test zobrazovacích atributů (barva v paletě ...)", taRepair,
+        method(&TCrossTestDlg::TestGrfDisplay));
     add(ttGrf, "GrfDescription", "Atributy tvaru", "Test atributů tvaru (korektnost linií, ploch ...)", taList,
         method(&TCrossTestDlg::TestGrfDescription));
     AddTest(

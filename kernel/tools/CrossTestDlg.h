@@ -156,6 +156,9 @@ public:
                                         QString& ErrorText, QString& RepairText);
     TTestResultType TestGrfMultiElements(const QString& TestName, const std::shared_ptr<IGrfObject>& Obj, void* Rec,
                                          QString& ErrorText, QString& RepairText);
+    // The test of the display attributes (CrossTestDisplayTests.cpp).
+    TTestResultType TestGrfDisplay(const QString& TestName, const std::shared_ptr<IGrfObject>& Obj, void* Rec,
+                                   QString& ErrorText, QString& RepairText);
     // The tests of documentation links (CrossTestDocTests.cpp).
     TTestResultType TestDocLinkRepair(const QString& TestName, const std::shared_ptr<IGrfObject>& Obj, void* Rec,
                                       QString& ErrorText, QString& RepairText);
@@ -233,6 +236,11 @@ private:
     // The run ended by a failure that ends it (a column missing in a database).
     bool FStopped = false;
 };
+
+// The font a font that is not TrueType is repaired to: "Tahoma" where it is
+// installed, else what this system draws for it, so that the repaired
+// object passes the next run.
+QString CrossTestRepairFont();
 
 // Registers the dialog under TCrossTestDlg::ClassName.
 void RegisterCrossTestDlg();
