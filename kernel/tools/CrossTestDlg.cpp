@@ -260,7 +260,8 @@ void TCrossTestDlg::FormCreate()
                 {}, {}, Test);
     };
 
-    add(ttDb, "DbObject", "Grafický objekt", "Test existence grafického objektu", taDelete);
+    add(ttDb, "DbObject", "Grafický objekt", "Test existence grafického objektu", taDelete,
+        method(&TCrossTestDlg::TestDbObject));
     if (stn && stn->ExistsObjFile())
         add(ttDb, "DbStreetLap", "Úseky uliční sítě", "Test existence / vzdálenosti k úseku uliční sítě", taRepair);
     if (stn && stn->ExistsLocationFile())
@@ -275,9 +276,11 @@ void TCrossTestDlg::FormCreate()
     if (layers && layers->GetSec())
         add(ttDb, "DbSector", "Oblast vlivu", "Test existence / průniku s oblastí vlivu", taRepair);
     if (tools && tools->GetCodeBook())
-        add(ttDb, "DbCodeBook", "Číselníkové položky", "Test správnosti naplnění číselníkových položek", taList);
+        add(ttDb, "DbCodeBook", "Číselníkové položky", "Test správnosti naplnění číselníkových položek", taList,
+            method(&TCrossTestDlg::TestDbCodeBook));
     if (tools && tools->GetCompanyFile())
-        add(ttDb, "DbCompany", "Číselník firem", "Test existence záznamu firmy", taList);
+        add(ttDb, "DbCompany", "Číselník firem", "Test existence záznamu firmy", taList,
+            method(&TCrossTestDlg::TestDbCompany));
     if (layers && layers->GetReg())
         add(ttDb, "DbRegion", "Kraj", "Test existence / průniku s krajem", taRepair);
     if (layers && layers->GetTws())
@@ -285,7 +288,8 @@ void TCrossTestDlg::FormCreate()
     if (layers && layers->GetVlg())
         add(ttDb, "DbVillage", "Obec", "Test existence / průniku s obcí", taRepair);
     add(ttDb, "DbHistory", "Historie",
-        "Test existence tvořitele, editora (oprava nenalezených na aktuálního uživatele, aktuální čas)", taRepair);
+        "Test existence tvořitele, editora (oprava nenalezených na aktuálního uživatele, aktuální čas)", taRepair,
+        method(&TCrossTestDlg::TestDbHistory));
 
     add(ttGrfRec, "GrfKindlevel", "Druh, Vrstva", "Test existence druhu objektu a mapové vrstvy", taDelete,
         method(&TCrossTestDlg::TestGrfKindlevel));

@@ -156,6 +156,17 @@ public:
                                         QString& ErrorText, QString& RepairText);
     TTestResultType TestGrfMultiElements(const QString& TestName, const std::shared_ptr<IGrfObject>& Obj, void* Rec,
                                          QString& ErrorText, QString& RepairText);
+    // The tests of a primary database's records (CrossTestDbTests.cpp).
+    TTestResultType TestDbObject(const QString& TestName, const std::shared_ptr<IGrfObject>& Obj, void* Rec,
+                                 QString& ErrorText, QString& RepairText);
+    TTestResultType TestDbCodeBook(const QString& TestName, const std::shared_ptr<IGrfObject>& Obj, void* Rec,
+                                   QString& ErrorText, QString& RepairText);
+    TTestResultType TestDbCompany(const QString& TestName, const std::shared_ptr<IGrfObject>& Obj, void* Rec,
+                                  QString& ErrorText, QString& RepairText);
+    TTestResultType TestDbHistory(const QString& TestName, const std::shared_ptr<IGrfObject>& Obj, void* Rec,
+                                  QString& ErrorText, QString& RepairText);
+    // The first column of the tested database of that wizard type; empty when none.
+    QString WizardColumn(TWizardDataType Type) const;
     // The test of the display attributes (CrossTestDisplayTests.cpp).
     TTestResultType TestGrfDisplay(const QString& TestName, const std::shared_ptr<IGrfObject>& Obj, void* Rec,
                                    QString& ErrorText, QString& RepairText);
