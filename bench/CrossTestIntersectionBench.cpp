@@ -13,6 +13,7 @@
 #include "kernel/objects/ObjArea.h"
 #include "kernel/objects/ObjectFactory.h"
 #include "kernel/tools/CrossTestDlg.h"
+#include "../tests/support/ProgressLines.h"
 #include "../tests/support/SysAdminDouble.h"
 
 #include "kernel/controls/PageControl.h"
@@ -66,7 +67,7 @@ void Fill(const IGrfFilePtr& File, int Count)
     levels->AddLevel(Level, QStringLiteral("Plochy"));
     File->ObjectWrite(levels, false);
     const double extent = std::sqrt(Count * ShareOfMap);
-    std::mt19937 random(uint32_t(Count));
+    std::mt19937 random{uint32_t(Count)};
     std::uniform_real_distribution<double> at(0, extent);
     for (int n = 1; n <= Count; ++n) {
         const double y = 1000 + at(random);
@@ -75,7 +76,10 @@ void Fill(const IGrfFilePtr& File, int Count)
         area->SetIdt(TGrfIdt::Make(3, Level, 0, n));
         area->SetElements({{TMapCoordF(y, x), TMapCoordF(y, x + Side), TMapCoordF(y + Side, x + Side),
                             TMapCoordF(y + Side, x)}});
-        File->ObjectInsert(area, false);
+        if (!File->ObjectInsert(area, false)) {
+            std::fprintf(stderr, "area %d not inserted: %s\n", n, qPrintable(File->GetLastErrorStr()));
+            return;
+        }
     }
 }
 
@@ -106,6 +110,9 @@ int main(int argc, char** argv)
     Map->SetLayers(layers);
     Map->SetSysAdmin(std::make_shared<karbo::test::TSysAdminDouble>(5));
 
+    // The run's list, to show what it found.
+    const auto lines = std::make_shared<karbo::test::TProgressLines>();
+    const TProgressPresenterScope progress(lines);
     std::vector<double> medians;
     for (const int count : {5000, 20000}) {
         layers->Grf->Table = QStringLiteral("PLOCHY%1").arg(count);
@@ -116,6 +123,17 @@ int main(int argc, char** argv)
             std::printf("%d areas, round %d: %.1f ms\n", count, round + 1, times.back());
         }
         medians.push_back(Median(times));
+        int reported = 0;
+        QString tested;
+        for (const QString& line : lines->Lines) {
+            if (line.contains(QStringLiteral("Průnik s objekt")))
+                ++reported;
+            if (line.startsWith(QStringLiteral("Testováno")))
+                tested = line;
+        }
+        std::printf("%d areas: %s, %d overlaps reported in the last round\n", count, qPrintable(tested),
+                    reported / Rounds);
+        lines->Lines.clear();
     }
     std::printf("%-40s 5000 areas %9.1f ms, 20000 areas %9.1f ms: ratio %.2f (all pairs would give 16)\n",
                 "GrfIntersection list", medians[0], medians[1], medians[1] / medians[0]);

@@ -180,21 +180,8 @@ bool TfrmCrossTest::Prepare(uint16_t Level, QString& ErrorText)
     if (!FGrfFile)
         return false;
     // The second instance belongs to one run of one file.
-    if (FTmpGrf && FTmpGrfOf.lock() != FGrfFile) {
-        FTmpGrf->Close();
-        FTmpGrf.reset();
-    }
-    if (!FTmpGrf) {
-        TIdaError error;
-        FTmpGrf = TGrfFile::Open(FGrfFile->GetDatabaseName(), FGrfFile->GetTableName(), FGrfFile->GetPassword(),
-                                 false, error);
-        if (!FTmpGrf) {
-            ErrorText = IdaErrorToStr(error);
-            return false;
-        }
-        FTmpGrfOf = FGrfFile;
-    }
-    return bool(FDbFile);
+    FTmpGrf = SecondGrfFile(&ErrorText);
+    return FTmpGrf && FDbFile;
 }
 
 void TfrmCrossTest::SetValue(void* Rec, const char* Field, const QVariant& Value)

@@ -76,9 +76,8 @@ private:
     void SetValue(void* Rec, const char* Field, const QVariant& Value);
     int32_t IntValue(void* Rec, const char* Field);
 
+    // The second instance of the tested file for the spatial reads.
     std::shared_ptr<IGrfFile> FTmpGrf;
-    // The tested file FTmpGrf was opened for: a new run opens it anew.
-    std::weak_ptr<IGrfFile> FTmpGrfOf;
     double FDist = 0;
     QList<tRed> FRed;
     int32_t Red1 = 0;

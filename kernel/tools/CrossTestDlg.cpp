@@ -259,6 +259,18 @@ void TCrossTestDlg::FormCreate()
         AddTest(Type, QString::fromUtf8(Name), QString::fromUtf8(Description), QString::fromUtf8(Hint), Action, {},
                 {}, {}, Test);
     };
+    const auto area = [&](const char* Name, const char* Description, const char* Hint) {
+        AddTest(
+            ttDb, QString::fromUtf8(Name), QString::fromUtf8(Description), QString::fromUtf8(Hint), taRepair,
+            [this](const QString& Test, QObject* Owner, QWidget* Panel) { AreaShowPanel(Test, Owner, Panel); },
+            [this](const QString& Test, const IMapCfgStoragePtr& Cfg, const QString& Section) {
+                AreaLoadConfiguration(Test, Cfg, Section);
+            },
+            [this](const QString& Test, const IMapCfgStoragePtr& Cfg, const QString& Section) {
+                AreaSaveConfiguration(Test, Cfg, Section);
+            },
+            method(&TCrossTestDlg::TestDbArea));
+    };
 
     add(ttDb, "DbObject", "Grafický objekt", "Test existence grafického objektu", taDelete,
         method(&TCrossTestDlg::TestDbObject));
@@ -270,11 +282,11 @@ void TCrossTestDlg::FormCreate()
     if (stn && stn->ExistsCrossingFile())
         add(ttDb, "DbStreetNumber", "Číslo ulice", "Test správnosti čísla ulice podle čísla uličního úseku", taRepair);
     if (layers && layers->GetCad())
-        add(ttDb, "DbCadaster", "Katastr", "Test existence / průniku s katastrem", taRepair);
+        area("DbCadaster", "Katastr", "Test existence / průniku s katastrem");
     if (layers && layers->GetDst())
-        add(ttDb, "DbDistrict", "Městská část", "Test existence / průniku s městskou částí", taRepair);
+        area("DbDistrict", "Městská část", "Test existence / průniku s městskou částí");
     if (layers && layers->GetSec())
-        add(ttDb, "DbSector", "Oblast vlivu", "Test existence / průniku s oblastí vlivu", taRepair);
+        area("DbSector", "Oblast vlivu", "Test existence / průniku s oblastí vlivu");
     if (tools && tools->GetCodeBook())
         add(ttDb, "DbCodeBook", "Číselníkové položky", "Test správnosti naplnění číselníkových položek", taList,
             method(&TCrossTestDlg::TestDbCodeBook));
@@ -282,11 +294,11 @@ void TCrossTestDlg::FormCreate()
         add(ttDb, "DbCompany", "Číselník firem", "Test existence záznamu firmy", taList,
             method(&TCrossTestDlg::TestDbCompany));
     if (layers && layers->GetReg())
-        add(ttDb, "DbRegion", "Kraj", "Test existence / průniku s krajem", taRepair);
+        area("DbRegion", "Kraj", "Test existence / průniku s krajem");
     if (layers && layers->GetTws())
-        add(ttDb, "DbTownship", "Okres", "Test existence / průniku s okresem", taRepair);
+        area("DbTownship", "Okres", "Test existence / průniku s okresem");
     if (layers && layers->GetVlg())
-        add(ttDb, "DbVillage", "Obec", "Test existence / průniku s obcí", taRepair);
+        area("DbVillage", "Obec", "Test existence / průniku s obcí");
     add(ttDb, "DbHistory", "Historie",
         "Test existence tvořitele, editora (oprava nenalezených na aktuálního uživatele, aktuální čas)", taRepair,
         method(&TCrossTestDlg::TestDbHistory));

@@ -165,6 +165,17 @@ public:
                                   QString& ErrorText, QString& RepairText);
     TTestResultType TestDbHistory(const QString& TestName, const std::shared_ptr<IGrfObject>& Obj, void* Rec,
                                   QString& ErrorText, QString& RepairText);
+    // The area tests, one method for the six of them (CrossTestAreaTests.cpp):
+    // the test's name says which layer and column.
+    TTestResultType TestDbArea(const QString& TestName, const std::shared_ptr<IGrfObject>& Obj, void* Rec,
+                               QString& ErrorText, QString& RepairText);
+    // Their option: existence only, or the object lying in the area.
+    void AreaShowPanel(const QString& TestName, QObject* Owner, QWidget* Panel);
+    void AreaLoadConfiguration(const QString& TestName, const IMapCfgStoragePtr& Cfg, const QString& Section);
+    void AreaSaveConfiguration(const QString& TestName, const IMapCfgStoragePtr& Cfg, const QString& Section);
+    // Stamps a repaired record with the server's time and the logged-in user
+    // where it has those columns.
+    void StampRecord(void* Rec);
     // The first column of the tested database of that wizard type; empty when none.
     QString WizardColumn(TWizardDataType Type) const;
     // The test of the display attributes (CrossTestDisplayTests.cpp).
@@ -198,6 +209,10 @@ protected:
     void UseClick(QCheckBox* Box);
     void PageControlChange();
     void UpdateCountLbl();
+    // A second instance of the run's file for the tests' own reads, which
+    // must not move the run's cursor over the file; opened once per run.
+    // Null when it cannot be opened, with the open error's text in Error.
+    std::shared_ptr<IGrfFile> SecondGrfFile(QString* Error = nullptr);
     // The mode of the run: repair or delete, select the faulty objects (else list).
     bool RepairMode() const;
     bool SelectMode() const;
@@ -240,6 +255,9 @@ private:
                              const std::function<QString()>& Heading, bool& HeadingShown, bool SuffixAlways);
     void Summary();
     void ItemDone(int Page);
+
+    std::shared_ptr<IGrfFile> FSecondGrf;
+    std::weak_ptr<IGrfFile> FSecondGrfOf;
 
     bool FBuilt = false;
     bool FPanelsBuilt = false;

@@ -13,6 +13,7 @@
 #include "kernel/forms/cfg/CfgStorage.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/grffiles/GrfFile.h"
+#include "kernel/ida/IdaRoutines.h"
 #include "kernel/objects/GrfRoutines.h"
 #include "kernel/objects/ObjArc.h"
 #include "kernel/objects/ObjArea.h"
@@ -278,9 +279,12 @@ TTestResultType TCrossTestDlg::TestGrfIntersection(const QString&, const IGrfObj
 {
     if (!Obj || Obj->GetIdt().Kind == 8 || !FGrfFile)
         return trOk;
+    const IGrfFilePtr file = SecondGrfFile();
+    if (!file)
+        return trOk;
     const TGrfIdt idt = Obj->GetIdt();
     // Only nearby objects of the same kind and level are candidates.
-    FGrfFile->ReadObjectsRect(pmProgress, QStringLiteral("Průniky"), TGrfKinds{idt.Kind}, {idt.Level}, roLevel,
+    file->ReadObjectsRect(pmProgress, QStringLiteral("Průniky"), TGrfKinds{idt.Kind}, {idt.Level}, roLevel,
                               Obj->Rect(0), QString(), TMapSpread(), [&Obj, &idt](const IGrfObjectPtr& Other) {
                                   if (SameGrfIdt(Other->GetIdt(), idt))
                                       return;
@@ -304,6 +308,27 @@ TTestResultType TCrossTestDlg::TestGrfIntersection(const QString&, const IGrfObj
     Obj->SetAppData(cIntersectionCount, QString());
     Obj->SetAppData(cIntersectionName, QString());
     return trList;
+}
+
+IGrfFilePtr TCrossTestDlg::SecondGrfFile(QString* Error)
+{
+    if (FSecondGrf && FSecondGrfOf.lock() == FGrfFile)
+        return FSecondGrf;
+    if (FSecondGrf)
+        FSecondGrf->Close();
+    FSecondGrf.reset();
+    if (!FGrfFile)
+        return nullptr;
+    TIdaError error;
+    FSecondGrf = TGrfFile::Open(FGrfFile->GetDatabaseName(), FGrfFile->GetTableName(), FGrfFile->GetPassword(),
+                                false, error);
+    if (!FSecondGrf) {
+        if (Error)
+            *Error = IdaErrorToStr(error);
+        return nullptr;
+    }
+    FSecondGrfOf = FGrfFile;
+    return FSecondGrf;
 }
 
 TTestResultType TCrossTestDlg::TestGrfMultiElements(const QString&, const IGrfObjectPtr& Obj, void*,

@@ -7,7 +7,11 @@
 #include "kernel/browsers/CodeBookMgr.h"
 #include "kernel/browsers/CompanyFile.h"
 #include "kernel/objects/GrfObjectClasses.h"
+#include "kernel/base/AreaOps.h"
+#include "kernel/objects/ObjArea.h"
 #include "kernel/objects/ObjPoint.h"
+
+#include <QRadioButton>
 
 #include <gtest/gtest.h>
 
@@ -193,6 +197,96 @@ TEST_F(CrossTestDb, TheHistoryNamesEveryGapAndStampsTheUpdateAlways)
     Dialog.FWizard = {Column("Zmenil", wtUpdateUser)};
     Set(u("Zalozeno"), 0.0);
     EXPECT_EQ(Call(&TCrossTestDlg::TestDbHistory, Object), trOk) << Error.toStdString();
+}
+
+// Two regions side by side, 1 west of 2, each a square of 1 000 m.
+class TRegions : public TRegDouble
+{
+public:
+    static TDynCoordFArray Square(double Y, double X)
+    {
+        return {TMapCoordF(Y, X), TMapCoordF(Y, X + 1000), TMapCoordF(Y + 1000, X + 1000), TMapCoordF(Y + 1000, X)};
+    }
+    bool ExistsRegion(int32_t Number) override { return Number == 1 || Number == 2; }
+    std::shared_ptr<IObjArea> GetObject(int32_t Number) override
+    {
+        if (!ExistsRegion(Number))
+            return nullptr;
+        auto a = NewMapObject<tObjArea>();
+        a->SetIdt(TGrfIdt::Make(3, 1, 0, Number));
+        a->SetElements({Square(1000, 2000 + 1000 * (Number - 1))});
+        return a;
+    }
+    int32_t Locate(const TMapCoordF& Coord) override
+    {
+        for (int32_t n : {1, 2})
+            if (CoordInArea(Coord, Square(1000, 2000 + 1000 * (n - 1))))
+                return n;
+        return 0;
+    }
+};
+
+TEST_F(CrossTestDb, AnAreaNumberMustExistAndInTheIntersectionModeHoldTheObject)
+{
+    CrossLayers->Others[ltReg] = std::make_shared<TRegions>();
+    Dialog.FWizard = {Column("Druh", wtRegion), Column("Zmeneno", wtUpdateTime), Column("Zmenil", wtUpdateUser)};
+    const uint32_t active = Map->GetSysAdmin()->ActiveUser();
+    // A small area inside region 2.
+    auto inTwo = NewMapObject<tObjArea>();
+    inTwo->SetIdt(TGrfIdt::Make(3, 1, 0, 1));
+    inTwo->SetElements({{TMapCoordF(1400, 3400), TMapCoordF(1400, 3420), TMapCoordF(1420, 3420), TMapCoordF(1420, 3400)}});
+    const IGrfObjectPtr object = inTwo;
+
+    // Existence: region 1 exists, wherever the object lies.
+    Set(u("Druh"), 1);
+    EXPECT_EQ((Dialog.TestDbArea)(u("DbRegion"), object, Row->Data(), Error, Repair), trOk) << Error.toStdString();
+    EXPECT_TRUE(Error.isEmpty());
+    Set(u("Druh"), 3);
+    Set(u("Zmenil"), 12);
+    EXPECT_EQ((Dialog.TestDbArea)(u("DbRegion"), object, Row->Data(), Error, Repair), trRepair);
+    EXPECT_EQ(Error, u("kraj 3 neexistuje"));
+    EXPECT_EQ(Repair, u("opraveno na 2"));
+    EXPECT_EQ(Get(u("Druh")).toInt(), 2);
+    EXPECT_EQ(Get(u("Zmenil")).toUInt(), active);
+
+    // Intersection: the object must lie in the region named.
+    Dialog.SetTestParam(u("DbRegion"), true);
+    Set(u("Druh"), 1);
+    Error.clear();
+    Repair.clear();
+    EXPECT_EQ((Dialog.TestDbArea)(u("DbRegion"), object, Row->Data(), Error, Repair), trRepair);
+    EXPECT_EQ(Error, u("objekt neleží v kraji 1"));
+    EXPECT_EQ(Get(u("Druh")).toInt(), 2);
+    Error.clear();
+    EXPECT_EQ((Dialog.TestDbArea)(u("DbRegion"), object, Row->Data(), Error, Repair), trOk) << Error.toStdString();
+
+    // Outside every region: repaired to 0.
+    inTwo->SetElements({{TMapCoordF(9000, 9000), TMapCoordF(9000, 9010), TMapCoordF(9010, 9010)}});
+    Set(u("Druh"), 5);
+    Error.clear();
+    Repair.clear();
+    EXPECT_EQ((Dialog.TestDbArea)(u("DbRegion"), object, Row->Data(), Error, Repair), trRepair);
+    EXPECT_EQ(Repair, u("opraveno na 0"));
+    EXPECT_EQ(Get(u("Druh")).toInt(), 0);
+    CrossLayers->Others.remove(ltReg);
+}
+
+TEST_F(CrossTestDb, TheAreaTestsModeIsKeptUnderTheTestsName)
+{
+    CrossLayers->Others[ltReg] = std::make_shared<TRegions>();
+    {
+        TShownDialog<> shown;
+        auto* intersection = shown->findChild<QRadioButton*>(u("Int1DbRegion"));
+        ASSERT_TRUE(intersection);
+        EXPECT_FALSE(intersection->isChecked());
+        intersection->click();
+        EXPECT_TRUE(shown->TestParam(u("DbRegion")).toBool());
+    }
+    EXPECT_TRUE(Map->GetCfg()->GetDyn()->ReadBoolean(u("Forms\\TCrossTestDlg"), u("DbRegion"), false));
+    TShownDialog<> again;
+    EXPECT_TRUE(again->TestParam(u("DbRegion")).toBool());
+    EXPECT_TRUE(again->findChild<QRadioButton*>(u("Int1DbRegion"))->isChecked());
+    CrossLayers->Others.remove(ltReg);
 }
 
 } // namespace

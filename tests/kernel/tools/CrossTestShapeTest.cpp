@@ -324,6 +324,26 @@ TEST_F(CrossTestShape, OverlapsWithObjectsOfTheSameKindAndLevelAreReportedAndThe
     EXPECT_TRUE(error.isEmpty());
 }
 
+// The run reads the file in batches; the test's own reads must not end the
+// run's reading after the first of them.
+TEST_F(CrossTestShape, ARunOverMoreObjectsThanABatchTestsThemAll)
+{
+    WriteLevels();
+    const IGrfFilePtr file = OpenFile();
+    for (int32_t n = 1; n <= 1000; ++n)
+        ASSERT_TRUE(file->ObjectInsert(Area(1, n, {Square(1000 + 10 * (n / 100), 2000 + 10 * (n % 100), 5)}), false));
+    ASSERT_TRUE(file->ObjectInsert(Area(1, 1001, {Square(3000, 5000, 5)}), false));
+    ASSERT_TRUE(file->ObjectInsert(Area(1, 1002, {Square(3000, 5000, 5)}), false));
+    TShownDialog<> shown;
+    shown.Use({u("GrfIntersection")});
+    shown.Run();
+    const QStringList lines = Plain();
+    EXPECT_TRUE(lines.contains(u("Testováno 1 003 objektů"))) << lines.join(u("\n")).toStdString();
+    EXPECT_TRUE(lines.contains(u("Průnik s objektem ") + GrfIdtToStr(TGrfIdt::Make(3, 1, 0, 1002)) + u(" (100%)")));
+    EXPECT_TRUE(lines.contains(u("Průnik s objektem ") + GrfIdtToStr(TGrfIdt::Make(3, 1, 0, 1001)) + u(" (100%)")));
+    EXPECT_TRUE(lines.contains(u("Průniky - 2")));
+}
+
 // ---------------------------------------------------------- GrfMultiElements
 
 TEST_F(CrossTestShape, LinesAreasAndGroupsOfSeveralElementsAreNamed)
