@@ -129,4 +129,69 @@ TEST(CrossTestJourney, TheObjectOutsideTheBoundsBecomesTheSelection)
     EXPECT_TRUE(boundsOnAgain);
 }
 
+// Two of three areas of his own file overlap: with "Průniky" switched on and
+// the list mode, the run names each of the two and the summary counts them;
+// the dialog stays open for the next run and closes with "Návrat".
+TEST(CrossTestJourney, OverlappingAreasAreListed)
+{
+    TJourney j;
+    QStringList summary;
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        auto noticeShown = J.Message(QStringLiteral("KARBOLINEX_ADMIN_PASSWORD"));
+        QWidget* notice = co_await noticeShown;
+        J.Click(notice, QStringLiteral("Ok"));
+        auto loggedIn = J.LogIn(TJourney::FirstPassword);
+        co_await loggedIn;
+        auto mapWindowUp =
+            J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
+        co_await mapWindowUp;
+        auto file = CreateGraphicFile(J, QStringLiteral("PRUNIKY"));
+        co_await file;
+        {
+            const ILayerGRFPtr layer = GrfLayer();
+            const IGrfFilePtr active = layer ? layer->ActiveFile(false) : nullptr;
+            EXPECT_TRUE(active);
+            const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+            const TMapRectF bounds = asc ? asc->GetWorkingRect() : TMapRectF();
+            const double y = (bounds.P1.Y + bounds.P2.Y) / 2, x = (bounds.P1.X + bounds.P2.X) / 2;
+            // Areas 1 and 2 share half their surface; area 3 lies apart.
+            const std::pair<int32_t, double> lefts[] = {{1, x}, {2, x + 5}, {3, x + 100}};
+            for (const auto& [number, left] : lefts) {
+                auto area = NewMapObject<tObjArea>();
+                area->SetIdt(TGrfIdt::Make(3, 0, 0, number));
+                area->ElementAdd({{y, left}, {y, left + 10}, {y + 10, left + 10}, {y + 10, left}});
+                EXPECT_TRUE(active && active->ObjectInsert(area, false));
+            }
+        }
+        J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Křížový test ...")});
+        auto shown = J.Window(Caption);
+        QWidget* dialog = co_await shown;
+        J.Click(dialog, QStringLiteral("UseGrfIntersection"));
+        J.Click(dialog, QStringLiteral("ListChk"));
+        auto ready = J.UntilTrue(QStringLiteral("the test button enabled"), [dialog] {
+            QWidget* ok = TJourney::Control(dialog, QStringLiteral("OkBtn"));
+            return ok && ok->isEnabled();
+        });
+        co_await ready;
+        J.Click(dialog, QStringLiteral("OkBtn"));
+        auto ended = J.UntilTrue(QStringLiteral("the cross test's summary"), [] { return EndedProgress() != nullptr; });
+        co_await ended;
+        if (TMultiProgressDlg* progress = EndedProgress()) {
+            for (int i = 0; i < progress->MessageCount(); ++i)
+                summary << progress->MessageText(i);
+            J.Click(progress->sbtClose);
+        }
+        J.Click(dialog, QStringLiteral("CancelBtn"));
+        auto gone = J.Gone(Caption);
+        co_await gone;
+        auto closed = J.CloseProgram();
+        co_await closed;
+    });
+    EXPECT_EQ(code, 0);
+    const QString lines = summary.join(QLatin1Char('\n'));
+    EXPECT_EQ(lines.count(QStringLiteral("Průnik s objektem ")), 2) << lines.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("(50%)"))) << lines.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Průniky - 2"))) << lines.toStdString();
+}
+
 } // namespace crosstestjourney
