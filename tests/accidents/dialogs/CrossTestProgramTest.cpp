@@ -197,6 +197,14 @@ protected:
             Record(10, tNehodaPolDef::Fields(), rec);
         }
     }
+    // The network in the running program's active file.
+    static void PutNetwork()
+    {
+        const IGrfFilePtr file = Layer()->ActiveFile(true);
+        ASSERT_TRUE(file);
+        Network(file);
+        file->Close();
+    }
     // The code-book texts of the kinds of road.
     static void RoadKinds()
     {
@@ -301,12 +309,7 @@ TEST_F(CrossTestProgram, ListModeNamesWhatDisagreesWithThePolicesKeyAndChangesNo
         const auto layer = Layer();
         ASSERT_TRUE(layer);
         RoadKinds();
-        {
-            const IGrfFilePtr file = layer->ActiveFile(true);
-            ASSERT_TRUE(file);
-            Network(file);
-            file->Close();
-        }
+        PutNetwork();
         folder = StoreFolder(layer->ActiveDatabaseName());
         table = layer->ActiveTableName() + cNehPolSuffix;
         a2Before = Accident(folder, table, 102);
@@ -339,12 +342,7 @@ TEST_F(CrossTestProgram, SelectModeReportsTheAccidentsOffTheAreasButNotADisagree
         const TProgressPresenterScope progress(Lines);
         const auto layer = Layer();
         ASSERT_TRUE(layer);
-        {
-            const IGrfFilePtr file = layer->ActiveFile(true);
-            ASSERT_TRUE(file);
-            Network(file);
-            file->Close();
-        }
+        PutNetwork();
         TfrmCrossTest dialog;
         dialog.Init();
         dialog.show();
@@ -376,12 +374,7 @@ TEST_F(CrossTestProgram, RepairModeWritesTheKeyTheNetworksAnalysisCounts)
         const TProgressPresenterScope progress(Lines);
         const auto layer = Layer();
         ASSERT_TRUE(layer);
-        {
-            const IGrfFilePtr file = layer->ActiveFile(true);
-            ASSERT_TRUE(file);
-            Network(file);
-            file->Close();
-        }
+        PutNetwork();
         folder = StoreFolder(layer->ActiveDatabaseName());
         table = layer->ActiveTableName() + cNehPolSuffix;
         user = Map->GetSysAdmin()->ActiveUser();
@@ -435,12 +428,7 @@ TEST_F(CrossTestProgram, SectionLinesAndAreasAreComparedWithTheNodesAtTheirEnds)
         const TProgressPresenterScope progress(Lines);
         const auto layer = Layer();
         ASSERT_TRUE(layer);
-        {
-            const IGrfFilePtr file = layer->ActiveFile(true);
-            ASSERT_TRUE(file);
-            Network(file);
-            file->Close();
-        }
+        PutNetwork();
         folder = StoreFolder(layer->ActiveDatabaseName());
         lines = layer->ActiveTableName() + cUsekSuffix;
         TfrmCrossTest dialog;

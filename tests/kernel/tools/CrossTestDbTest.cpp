@@ -111,6 +111,13 @@ protected:
     }
     void Set(const QString& Column, const QVariant& Value) { Row->Set(Column, Value); }
     QVariant Get(const QString& Column) { return Row->Get(Column); }
+    // The area test of that name on the record.
+    TTestResultType Area(const QString& Test, const IGrfObjectPtr& Obj)
+    {
+        Error.clear();
+        Repair.clear();
+        return Dialog.TestDbArea(Test, Obj, Row->Data(), Error, Repair);
+    }
     TTestResultType Call(TTestResultType (TCrossTestDlg::*Test)(const QString&, const IGrfObjectPtr&, void*,
                                                                 QString&, QString&),
                          const IGrfObjectPtr& Obj)
@@ -239,11 +246,11 @@ TEST_F(CrossTestDb, AnAreaNumberMustExistAndInTheIntersectionModeHoldTheObject)
 
     // Existence: region 1 exists, wherever the object lies.
     Set(u("Druh"), 1);
-    EXPECT_EQ((Dialog.TestDbArea)(u("DbRegion"), object, Row->Data(), Error, Repair), trOk) << Error.toStdString();
+    EXPECT_EQ(Area(u("DbRegion"), object), trOk) << Error.toStdString();
     EXPECT_TRUE(Error.isEmpty());
     Set(u("Druh"), 3);
     Set(u("Zmenil"), 12);
-    EXPECT_EQ((Dialog.TestDbArea)(u("DbRegion"), object, Row->Data(), Error, Repair), trRepair);
+    EXPECT_EQ(Area(u("DbRegion"), object), trRepair);
     EXPECT_EQ(Error, u("kraj 3 neexistuje"));
     EXPECT_EQ(Repair, u("opraveno na 2"));
     EXPECT_EQ(Get(u("Druh")).toInt(), 2);
@@ -252,20 +259,15 @@ TEST_F(CrossTestDb, AnAreaNumberMustExistAndInTheIntersectionModeHoldTheObject)
     // Intersection: the object must lie in the region named.
     Dialog.SetTestParam(u("DbRegion"), true);
     Set(u("Druh"), 1);
-    Error.clear();
-    Repair.clear();
-    EXPECT_EQ((Dialog.TestDbArea)(u("DbRegion"), object, Row->Data(), Error, Repair), trRepair);
+    EXPECT_EQ(Area(u("DbRegion"), object), trRepair);
     EXPECT_EQ(Error, u("objekt neleží v kraji 1"));
     EXPECT_EQ(Get(u("Druh")).toInt(), 2);
-    Error.clear();
-    EXPECT_EQ((Dialog.TestDbArea)(u("DbRegion"), object, Row->Data(), Error, Repair), trOk) << Error.toStdString();
+    EXPECT_EQ(Area(u("DbRegion"), object), trOk) << Error.toStdString();
 
     // Outside every region: repaired to 0.
     inTwo->SetElements({{TMapCoordF(9000, 9000), TMapCoordF(9000, 9010), TMapCoordF(9010, 9010)}});
     Set(u("Druh"), 5);
-    Error.clear();
-    Repair.clear();
-    EXPECT_EQ((Dialog.TestDbArea)(u("DbRegion"), object, Row->Data(), Error, Repair), trRepair);
+    EXPECT_EQ(Area(u("DbRegion"), object), trRepair);
     EXPECT_EQ(Repair, u("opraveno na 0"));
     EXPECT_EQ(Get(u("Druh")).toInt(), 0);
     CrossLayers->Others.remove(ltReg);
