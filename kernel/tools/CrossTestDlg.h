@@ -42,6 +42,7 @@ class QScrollArea;
 class QVBoxLayout;
 class TcrPage;
 class TcrPageControl;
+class TidaRecordBuffer;
 struct TGrfFileRec;
 struct TDocumentLinkRec;
 
@@ -178,6 +179,9 @@ public:
     void StampRecord(void* Rec);
     // The first column of the tested database of that wizard type; empty when none.
     QString WizardColumn(TWizardDataType Type) const;
+    // The label test (CrossTestLabelTests.cpp).
+    TTestResultType TestGrfLabel(const QString& TestName, const std::shared_ptr<IGrfObject>& Obj, void* Rec,
+                                 QString& ErrorText, QString& RepairText);
     // The test of the display attributes (CrossTestDisplayTests.cpp).
     TTestResultType TestGrfDisplay(const QString& TestName, const std::shared_ptr<IGrfObject>& Obj, void* Rec,
                                    QString& ErrorText, QString& RepairText);
@@ -209,6 +213,10 @@ protected:
     void UseClick(QCheckBox* Box);
     void PageControlChange();
     void UpdateCountLbl();
+    // The record of the object in its level's primary database (FDbFile,
+    // opened when the level changes): 1 with the record in Record, 0 when
+    // the level has no database, -1 when its database cannot be opened.
+    int LevelRecord(const std::shared_ptr<IGrfObject>& Obj, std::unique_ptr<TidaRecordBuffer>& Record);
     // A second instance of the run's file for the tests' own reads, which
     // must not move the run's cursor over the file; opened once per run.
     // Null when it cannot be opened, with the open error's text in Error.
