@@ -309,7 +309,8 @@ void TCrossTestDlg::FormCreate()
         method(&TCrossTestDlg::TestGrfRect));
     add(ttGrfRec, "GrfBody", "Verze, tělo objetu", "Test zda je objekt správné verze, a zda jej lze načíst",
         taRepair, method(&TCrossTestDlg::TestGrfBody));
-    add(ttGrf, "GrfStyle", "Styly", "Test zda styl zapsaný v objektu je aktuální", taRepair);
+    add(ttGrf, "GrfStyle", "Styly", "Test zda styl zapsaný v objektu je aktuální", taRepair,
+        method(&TCrossTestDlg::TestGrfStyle));
     add(ttGrf, "GrfLabel", "Popisky", "Test zda popiska zapsaná v objektu je aktuální", taRepair,
         method(&TCrossTestDlg::TestGrfLabel));
     add(ttGrf, "GrfDefs", "Definice bodů, čar a šraf",

@@ -179,7 +179,9 @@ public:
     void StampRecord(void* Rec);
     // The first column of the tested database of that wizard type; empty when none.
     QString WizardColumn(TWizardDataType Type) const;
-    // The label test (CrossTestLabelTests.cpp).
+    // The style and label tests (CrossTestStyleTests.cpp).
+    TTestResultType TestGrfStyle(const QString& TestName, const std::shared_ptr<IGrfObject>& Obj, void* Rec,
+                                 QString& ErrorText, QString& RepairText);
     TTestResultType TestGrfLabel(const QString& TestName, const std::shared_ptr<IGrfObject>& Obj, void* Rec,
                                  QString& ErrorText, QString& RepairText);
     // The test of the display attributes (CrossTestDisplayTests.cpp).
@@ -213,6 +215,8 @@ protected:
     void UseClick(QCheckBox* Box);
     void PageControlChange();
     void UpdateCountLbl();
+    // The style checks of one object; a group's members with its level and specif.
+    void CheckStyles(const std::shared_ptr<IGrfObject>& Obj, QString& Errors, QString& Repairs);
     // The record of the object in its level's primary database (FDbFile,
     // opened when the level changes): 1 with the record in Record, 0 when
     // the level has no database, -1 when its database cannot be opened.
