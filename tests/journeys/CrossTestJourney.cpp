@@ -55,6 +55,22 @@ TMultiProgressDlg* EndedProgress()
     return nullptr;
 }
 
+// The administrator's first log-in on a fresh installation; then a graphic
+// file of his own, made from the menu, is the active one.
+TScript FirstLogInWithFile(TJourney& J, QString Name)
+{
+    auto noticeShown = J.Message(QStringLiteral("KARBOLINEX_ADMIN_PASSWORD"));
+    QWidget* notice = co_await noticeShown;
+    J.Click(notice, QStringLiteral("Ok"));
+    auto loggedIn = J.LogIn(TJourney::FirstPassword);
+    co_await loggedIn;
+    auto mapWindowUp =
+        J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
+    co_await mapWindowUp;
+    auto file = CreateGraphicFile(J, Name);
+    co_await file;
+}
+
 // Presses "Testovat" once it is enabled, waits for the run's summary, reads
 // the run's list into Summary and closes the progress window.
 TScript RunAndRead(TJourney& J, QWidget* Dialog, QStringList& Summary)
@@ -81,15 +97,7 @@ TEST(CrossTestJourney, TheObjectOutsideTheBoundsBecomesTheSelection)
     QSet<int32_t> selected;
     bool boundsOnAgain = false;
     const int code = j.Run([&](TJourney& J) -> TScript {
-        auto noticeShown = J.Message(QStringLiteral("KARBOLINEX_ADMIN_PASSWORD"));
-        QWidget* notice = co_await noticeShown;
-        J.Click(notice, QStringLiteral("Ok"));
-        auto loggedIn = J.LogIn(TJourney::FirstPassword);
-        co_await loggedIn;
-        auto mapWindowUp =
-            J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
-        co_await mapWindowUp;
-        auto file = CreateGraphicFile(J, QStringLiteral("KRIZ"));
+        auto file = FirstLogInWithFile(J, QStringLiteral("KRIZ"));
         co_await file;
         {
             const ILayerGRFPtr layer = GrfLayer();
@@ -154,15 +162,7 @@ TEST(CrossTestJourney, OverlappingAreasAreListed)
     TJourney j;
     QStringList summary;
     const int code = j.Run([&](TJourney& J) -> TScript {
-        auto noticeShown = J.Message(QStringLiteral("KARBOLINEX_ADMIN_PASSWORD"));
-        QWidget* notice = co_await noticeShown;
-        J.Click(notice, QStringLiteral("Ok"));
-        auto loggedIn = J.LogIn(TJourney::FirstPassword);
-        co_await loggedIn;
-        auto mapWindowUp =
-            J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
-        co_await mapWindowUp;
-        auto file = CreateGraphicFile(J, QStringLiteral("PRUNIKY"));
+        auto file = FirstLogInWithFile(J, QStringLiteral("PRUNIKY"));
         co_await file;
         {
             const ILayerGRFPtr layer = GrfLayer();
