@@ -13,6 +13,7 @@
 #include "accidents/dialogs/MakeStnContourLineDlg.h"
 #include "accidents/dialogs/MaskDlg.h"
 #include "accidents/dialogs/MergeAccident.h"
+#include "accidents/dialogs/CrossTest.h"
 #include "accidents/dialogs/RzvDialogs.h"
 #include "accidents/dialogs/VyberZnacekDlg.h"
 #include "accidents/export/AccidentExports.h"
@@ -342,6 +343,8 @@ void RegisterProgramPieces()
     TfrmMaskWizard::Register();
     // The cross test of the active graphic file.
     RegisterCrossTestDlg();
+    // The accident application's cross test, which its activation makes the layer's.
+    TfrmCrossTest::Register();
     MapAppName = QStringLiteral("Karbolinex");
     SplashFormClass = [] { return new TDaradSplashForm; };
 }

@@ -259,8 +259,21 @@ void TCrossTestDlg::FormCreate()
         AddTest(Type, QString::fromUtf8(Name), QString::fromUtf8(Description), QString::fromUtf8(Hint), Action, {},
                 {}, {}, Test);
     };
+    const auto area = [&](const char* Name, const char* Description, const char* Hint) {
+        AddTest(
+            ttDb, QString::fromUtf8(Name), QString::fromUtf8(Description), QString::fromUtf8(Hint), taRepair,
+            [this](const QString& Test, QObject* Owner, QWidget* Panel) { AreaShowPanel(Test, Owner, Panel); },
+            [this](const QString& Test, const IMapCfgStoragePtr& Cfg, const QString& Section) {
+                AreaLoadConfiguration(Test, Cfg, Section);
+            },
+            [this](const QString& Test, const IMapCfgStoragePtr& Cfg, const QString& Section) {
+                AreaSaveConfiguration(Test, Cfg, Section);
+            },
+            method(&TCrossTestDlg::TestDbArea));
+    };
 
-    add(ttDb, "DbObject", "Grafický objekt", "Test existence grafického objektu", taDelete);
+    add(ttDb, "DbObject", "Grafický objekt", "Test existence grafického objektu", taDelete,
+        method(&TCrossTestDlg::TestDbObject));
     if (stn && stn->ExistsObjFile())
         add(ttDb, "DbStreetLap", "Úseky uliční sítě", "Test existence / vzdálenosti k úseku uliční sítě", taRepair);
     if (stn && stn->ExistsLocationFile())
@@ -269,23 +282,26 @@ void TCrossTestDlg::FormCreate()
     if (stn && stn->ExistsCrossingFile())
         add(ttDb, "DbStreetNumber", "Číslo ulice", "Test správnosti čísla ulice podle čísla uličního úseku", taRepair);
     if (layers && layers->GetCad())
-        add(ttDb, "DbCadaster", "Katastr", "Test existence / průniku s katastrem", taRepair);
+        area("DbCadaster", "Katastr", "Test existence / průniku s katastrem");
     if (layers && layers->GetDst())
-        add(ttDb, "DbDistrict", "Městská část", "Test existence / průniku s městskou částí", taRepair);
+        area("DbDistrict", "Městská část", "Test existence / průniku s městskou částí");
     if (layers && layers->GetSec())
-        add(ttDb, "DbSector", "Oblast vlivu", "Test existence / průniku s oblastí vlivu", taRepair);
+        area("DbSector", "Oblast vlivu", "Test existence / průniku s oblastí vlivu");
     if (tools && tools->GetCodeBook())
-        add(ttDb, "DbCodeBook", "Číselníkové položky", "Test správnosti naplnění číselníkových položek", taList);
+        add(ttDb, "DbCodeBook", "Číselníkové položky", "Test správnosti naplnění číselníkových položek", taList,
+            method(&TCrossTestDlg::TestDbCodeBook));
     if (tools && tools->GetCompanyFile())
-        add(ttDb, "DbCompany", "Číselník firem", "Test existence záznamu firmy", taList);
+        add(ttDb, "DbCompany", "Číselník firem", "Test existence záznamu firmy", taList,
+            method(&TCrossTestDlg::TestDbCompany));
     if (layers && layers->GetReg())
-        add(ttDb, "DbRegion", "Kraj", "Test existence / průniku s krajem", taRepair);
+        area("DbRegion", "Kraj", "Test existence / průniku s krajem");
     if (layers && layers->GetTws())
-        add(ttDb, "DbTownship", "Okres", "Test existence / průniku s okresem", taRepair);
+        area("DbTownship", "Okres", "Test existence / průniku s okresem");
     if (layers && layers->GetVlg())
-        add(ttDb, "DbVillage", "Obec", "Test existence / průniku s obcí", taRepair);
+        area("DbVillage", "Obec", "Test existence / průniku s obcí");
     add(ttDb, "DbHistory", "Historie",
-        "Test existence tvořitele, editora (oprava nenalezených na aktuálního uživatele, aktuální čas)", taRepair);
+        "Test existence tvořitele, editora (oprava nenalezených na aktuálního uživatele, aktuální čas)", taRepair,
+        method(&TCrossTestDlg::TestDbHistory));
 
     add(ttGrfRec, "GrfKindlevel", "Druh, Vrstva", "Test existence druhu objektu a mapové vrstvy", taDelete,
         method(&TCrossTestDlg::TestGrfKindlevel));
@@ -293,18 +309,35 @@ void TCrossTestDlg::FormCreate()
         method(&TCrossTestDlg::TestGrfRect));
     add(ttGrfRec, "GrfBody", "Verze, tělo objetu", "Test zda je objekt správné verze, a zda jej lze načíst",
         taRepair, method(&TCrossTestDlg::TestGrfBody));
-    add(ttGrf, "GrfStyle", "Styly", "Test zda styl zapsaný v objektu je aktuální", taRepair);
-    add(ttGrf, "GrfLabel", "Popisky", "Test zda popiska zapsaná v objektu je aktuální", taRepair);
+    add(ttGrf, "GrfStyle", "Styly", "Test zda styl zapsaný v objektu je aktuální", taRepair,
+        method(&TCrossTestDlg::TestGrfStyle));
+    add(ttGrf, "GrfLabel", "Popisky", "Test zda popiska zapsaná v objektu je aktuální", taRepair,
+        method(&TCrossTestDlg::TestGrfLabel));
     add(ttGrf, "GrfDefs", "Definice bodů, čar a šraf",
         "Test zda existuje definice bodového objektu, uživatelské čáry, šrafy", taList);
-    add(ttGrf, "GrfDisplay", "Zobrazovací atributy", "Test zobrazovacích atributů (barva v paletě ...)", taRepair);
-    add(ttGrf, "GrfDescription", "Atributy tvaru", "Test atributů tvaru (korektnost linií, ploch ...)", taList);
-    add(ttGrf, "GrfCrossingArea", "Křížení/dotyk v ploše", "Test křížení nebo dotyku v popisu plochy", taList);
+    add(ttGrf, "GrfDisplay", "Zobrazovací atributy", "Test zobrazovacích atributů (barva v paletě ...)", taRepair,
+        method(&TCrossTestDlg::TestGrfDisplay));
+    add(ttGrf, "GrfDescription", "Atributy tvaru", "Test atributů tvaru (korektnost linií, ploch ...)", taList,
+        method(&TCrossTestDlg::TestGrfDescription));
+    AddTest(
+        ttGrf, QStringLiteral("GrfCrossingArea"), QString::fromUtf8("Křížení/dotyk v ploše"),
+        QString::fromUtf8("Test křížení nebo dotyku v popisu plochy"), taList,
+        [this](const QString& Name, QObject* Owner, QWidget* Panel) { CrossingAreaShowPanel(Name, Owner, Panel); },
+        [this](const QString& Name, const IMapCfgStoragePtr& Cfg, const QString& Section) {
+            CrossingAreaLoadConfiguration(Name, Cfg, Section);
+        },
+        [this](const QString& Name, const IMapCfgStoragePtr& Cfg, const QString& Section) {
+            CrossingAreaSaveConfiguration(Name, Cfg, Section);
+        },
+        method(&TCrossTestDlg::TestGrfCrossingArea));
     add(ttGrf, "GrfRemDuplPoints", "Totožné body v popisu plochy/linie",
-        "Test na totožné body v popisu plochy či v popisu linie", taRepair);
+        "Test na totožné body v popisu plochy či v popisu linie", taRepair,
+        method(&TCrossTestDlg::TestGrfRemDuplPoints));
     add(ttGrf, "GrfIntersection", "Průniky",
-        "Nalezne průniky mezi objekty stejného druhu a vrstvy (skupiny jsou ignorovány)", taList);
-    add(ttGrf, "GrfMultiElements", "Složené objekty", "Nalezne objekty linie a plochy složené z více prvků", taList);
+        "Nalezne průniky mezi objekty stejného druhu a vrstvy (skupiny jsou ignorovány)", taList,
+        method(&TCrossTestDlg::TestGrfIntersection));
+    add(ttGrf, "GrfMultiElements", "Složené objekty", "Nalezne objekty linie a plochy složené z více prvků", taList,
+        method(&TCrossTestDlg::TestGrfMultiElements));
     add(ttGrf, "GrfHistory", "Historie",
         "Test existence tvořitele, editora (oprava nenalezených na aktuálního uživatele, aktuální čas)", taList,
         method(&TCrossTestDlg::TestGrfHistory));
@@ -312,9 +345,12 @@ void TCrossTestDlg::FormCreate()
         method(&TCrossTestDlg::TestGrfPrimaryDatabase));
 
     add(ttDoc, "DocLinkRepair", "Vyhledání dokumentu",
-        "Obnoví vazbu na dokument vyhledaný ve všech připojených úložištích", taRepair);
-    add(ttDoc, "DocLinkExists", "Vazba s dokumentem", "Odebere vazbu na nenalezený dokument", taDelete);
-    add(ttDoc, "DocObject", "Vazba s grafikou", "Odebere vazbu na nenalezený objekt", taDelete);
+        "Obnoví vazbu na dokument vyhledaný ve všech připojených úložištích", taRepair,
+        method(&TCrossTestDlg::TestDocLinkRepair));
+    add(ttDoc, "DocLinkExists", "Vazba s dokumentem", "Odebere vazbu na nenalezený dokument", taDelete,
+        method(&TCrossTestDlg::TestDocLinkExists));
+    add(ttDoc, "DocObject", "Vazba s grafikou", "Odebere vazbu na nenalezený objekt", taDelete,
+        method(&TCrossTestDlg::TestDocObject));
 }
 
 void TCrossTestDlg::BuildControls()

@@ -42,6 +42,7 @@ class QScrollArea;
 class QVBoxLayout;
 class TcrPage;
 class TcrPageControl;
+class TidaRecordBuffer;
 struct TGrfFileRec;
 struct TDocumentLinkRec;
 
@@ -145,6 +146,60 @@ public:
     TTestResultType TestGrfPrimaryDatabase(const QString& TestName, const std::shared_ptr<IGrfObject>& Obj,
                                            void* Rec, QString& ErrorText, QString& RepairText);
 
+    // The tests of an object's geometry (CrossTestShapeTests.cpp).
+    TTestResultType TestGrfDescription(const QString& TestName, const std::shared_ptr<IGrfObject>& Obj, void* Rec,
+                                       QString& ErrorText, QString& RepairText);
+    TTestResultType TestGrfCrossingArea(const QString& TestName, const std::shared_ptr<IGrfObject>& Obj, void* Rec,
+                                        QString& ErrorText, QString& RepairText);
+    TTestResultType TestGrfRemDuplPoints(const QString& TestName, const std::shared_ptr<IGrfObject>& Obj, void* Rec,
+                                         QString& ErrorText, QString& RepairText);
+    TTestResultType TestGrfIntersection(const QString& TestName, const std::shared_ptr<IGrfObject>& Obj, void* Rec,
+                                        QString& ErrorText, QString& RepairText);
+    TTestResultType TestGrfMultiElements(const QString& TestName, const std::shared_ptr<IGrfObject>& Obj, void* Rec,
+                                         QString& ErrorText, QString& RepairText);
+    // The tests of a primary database's records (CrossTestDbTests.cpp).
+    TTestResultType TestDbObject(const QString& TestName, const std::shared_ptr<IGrfObject>& Obj, void* Rec,
+                                 QString& ErrorText, QString& RepairText);
+    TTestResultType TestDbCodeBook(const QString& TestName, const std::shared_ptr<IGrfObject>& Obj, void* Rec,
+                                   QString& ErrorText, QString& RepairText);
+    TTestResultType TestDbCompany(const QString& TestName, const std::shared_ptr<IGrfObject>& Obj, void* Rec,
+                                  QString& ErrorText, QString& RepairText);
+    TTestResultType TestDbHistory(const QString& TestName, const std::shared_ptr<IGrfObject>& Obj, void* Rec,
+                                  QString& ErrorText, QString& RepairText);
+    // The area tests, one method for the six of them (CrossTestAreaTests.cpp):
+    // the test's name says which layer and column.
+    TTestResultType TestDbArea(const QString& TestName, const std::shared_ptr<IGrfObject>& Obj, void* Rec,
+                               QString& ErrorText, QString& RepairText);
+    // Their option: existence only, or the object lying in the area.
+    void AreaShowPanel(const QString& TestName, QObject* Owner, QWidget* Panel);
+    void AreaLoadConfiguration(const QString& TestName, const IMapCfgStoragePtr& Cfg, const QString& Section);
+    void AreaSaveConfiguration(const QString& TestName, const IMapCfgStoragePtr& Cfg, const QString& Section);
+    // Stamps a repaired record with the server's time and the logged-in user
+    // where it has those columns.
+    void StampRecord(void* Rec);
+    // The first column of the tested database of that wizard type; empty when none.
+    QString WizardColumn(TWizardDataType Type) const;
+    // The style and label tests (CrossTestStyleTests.cpp).
+    TTestResultType TestGrfStyle(const QString& TestName, const std::shared_ptr<IGrfObject>& Obj, void* Rec,
+                                 QString& ErrorText, QString& RepairText);
+    TTestResultType TestGrfLabel(const QString& TestName, const std::shared_ptr<IGrfObject>& Obj, void* Rec,
+                                 QString& ErrorText, QString& RepairText);
+    // The test of the display attributes (CrossTestDisplayTests.cpp).
+    TTestResultType TestGrfDisplay(const QString& TestName, const std::shared_ptr<IGrfObject>& Obj, void* Rec,
+                                   QString& ErrorText, QString& RepairText);
+    // The tests of documentation links (CrossTestDocTests.cpp).
+    TTestResultType TestDocLinkRepair(const QString& TestName, const std::shared_ptr<IGrfObject>& Obj, void* Rec,
+                                      QString& ErrorText, QString& RepairText);
+    TTestResultType TestDocLinkExists(const QString& TestName, const std::shared_ptr<IGrfObject>& Obj, void* Rec,
+                                      QString& ErrorText, QString& RepairText);
+    TTestResultType TestDocObject(const QString& TestName, const std::shared_ptr<IGrfObject>& Obj, void* Rec,
+                                  QString& ErrorText, QString& RepairText);
+    // The option of "GrfCrossingArea": 0 crossings, 1 touches of one outline.
+    void CrossingAreaShowPanel(const QString& TestName, QObject* Owner, QWidget* Panel);
+    void CrossingAreaLoadConfiguration(const QString& TestName, const IMapCfgStoragePtr& Cfg, const QString& Section);
+    void CrossingAreaSaveConfiguration(const QString& TestName, const IMapCfgStoragePtr& Cfg, const QString& Section);
+    uint8_t TypeCrossMode() const { return FTypeCrossMode; }
+
     // Run after each item of a run (its page, the items so far); tests watch
     // a run's progress through it.
     std::function<void(int Page, int Count)> OnItemDone;
@@ -160,6 +215,19 @@ protected:
     void UseClick(QCheckBox* Box);
     void PageControlChange();
     void UpdateCountLbl();
+    // The style checks of one object; a group's members with its level and specif.
+    void CheckStyles(const std::shared_ptr<IGrfObject>& Obj, QString& Errors, QString& Repairs);
+    // The record of the object in its level's primary database (FDbFile,
+    // opened when the level changes): 1 with the record in Record, 0 when
+    // the level has no database, -1 when its database cannot be opened.
+    int LevelRecord(const std::shared_ptr<IGrfObject>& Obj, std::unique_ptr<TidaRecordBuffer>& Record);
+    // A second instance of the run's file for the tests' own reads, which
+    // must not move the run's cursor over the file; opened once per run.
+    // Null when it cannot be opened, with the open error's text in Error.
+    std::shared_ptr<IGrfFile> SecondGrfFile(QString* Error = nullptr);
+    // The mode of the run: repair or delete, select the faulty objects (else list).
+    bool RepairMode() const;
+    bool SelectMode() const;
 
     // The run's state (CrossTestRun.cpp).
     int FCount = 0;
@@ -188,8 +256,6 @@ private:
     void BuildPanel(int Index);
     // The run's pages and items.
     int ShownTestPage() const;
-    bool RepairMode() const;
-    bool SelectMode() const;
     void RunGrfPage();
     void RunDbPage();
     void RunDocPage();
@@ -202,12 +268,20 @@ private:
     void Summary();
     void ItemDone(int Page);
 
+    std::shared_ptr<IGrfFile> FSecondGrf;
+    std::weak_ptr<IGrfFile> FSecondGrfOf;
+
     bool FBuilt = false;
     bool FPanelsBuilt = false;
     bool FRunning = false;
     // The run ended by a failure that ends it (a column missing in a database).
     bool FStopped = false;
 };
+
+// The font a font that is not TrueType is repaired to: "Tahoma" where it is
+// installed, else what this system draws for it, so that the repaired
+// object passes the next run.
+QString CrossTestRepairFont();
 
 // Registers the dialog under TCrossTestDlg::ClassName.
 void RegisterCrossTestDlg();

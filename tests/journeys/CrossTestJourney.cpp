@@ -6,6 +6,14 @@
 // the dialog. Opened again, the dialog still has "Meze" switched on.
 #include "journeys/Journey.h"
 
+#include "accidents/data/RedNetDefs.h"
+#include "accidents/data/RedNetRecords.h"
+#include "kernel/base/GrfAppInterfaceIntf.h"
+#include "kernel/controls/PageControl.h"
+#include "kernel/grffiles/DbFile.h"
+#include "kernel/ida/IdaRecordBuffer.h"
+#include "kernel/objects/ObjLine.h"
+#include "kernel/objects/ObjPoint.h"
 #include "kernel/base/services/Asc.h"
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/forms/ProgressDlg.h"
@@ -16,6 +24,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QPointer>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace crosstestjourney {
@@ -35,6 +44,41 @@ QSet<int32_t> SelectedNumbers()
     return out;
 }
 
+// The administrator's first log-in on a fresh installation; then a graphic
+// file of his own, made from the menu, is the active one.
+TScript FirstLogInWithFile(TJourney& J, QString Name)
+{
+    auto noticeShown = J.Message(QStringLiteral("KARBOLINEX_ADMIN_PASSWORD"));
+    QWidget* notice = co_await noticeShown;
+    J.Click(notice, QStringLiteral("Ok"));
+    auto loggedIn = J.LogIn(TJourney::FirstPassword);
+    co_await loggedIn;
+    auto mapWindowUp =
+        J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
+    co_await mapWindowUp;
+    auto file = CreateGraphicFile(J, Name);
+    co_await file;
+}
+
+// Presses "Testovat" once it is enabled, waits for the run's summary, reads
+// the run's list into Summary and closes the progress window.
+TScript RunAndRead(TJourney& J, QWidget* Dialog, QStringList& Summary)
+{
+    auto ready = J.UntilTrue(QStringLiteral("the test button enabled"), [Dialog] {
+        QWidget* ok = TJourney::Control(Dialog, QStringLiteral("OkBtn"));
+        return ok && ok->isEnabled();
+    });
+    co_await ready;
+    J.Click(Dialog, QStringLiteral("OkBtn"));
+    auto ended = J.UntilTrue(QStringLiteral("the cross test's summary"), [] { return journey::EndedProgressWindow() != nullptr; });
+    co_await ended;
+    if (TMultiProgressDlg* progress = journey::EndedProgressWindow()) {
+        for (int i = 0; i < progress->MessageCount(); ++i)
+            Summary << progress->MessageText(i);
+        J.Click(progress->sbtClose);
+    }
+}
+
 TEST(CrossTestJourney, TheObjectOutsideTheBoundsBecomesTheSelection)
 {
     TJourney j;
@@ -42,15 +86,7 @@ TEST(CrossTestJourney, TheObjectOutsideTheBoundsBecomesTheSelection)
     QSet<int32_t> selected;
     bool boundsOnAgain = false;
     const int code = j.Run([&](TJourney& J) -> TScript {
-        auto noticeShown = J.Message(QStringLiteral("KARBOLINEX_ADMIN_PASSWORD"));
-        QWidget* notice = co_await noticeShown;
-        J.Click(notice, QStringLiteral("Ok"));
-        auto loggedIn = J.LogIn(TJourney::FirstPassword);
-        co_await loggedIn;
-        auto mapWindowUp =
-            J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
-        co_await mapWindowUp;
-        auto file = CreateGraphicFile(J, QStringLiteral("KRIZ"));
+        auto file = FirstLogInWithFile(J, QStringLiteral("KRIZ"));
         co_await file;
         {
             const ILayerGRFPtr layer = GrfLayer();
@@ -76,20 +112,8 @@ TEST(CrossTestJourney, TheObjectOutsideTheBoundsBecomesTheSelection)
         QWidget* dialog = co_await shown;
         J.Click(dialog, QStringLiteral("UseGrfRect"));
         J.Click(dialog, QStringLiteral("SelectChk"));
-        auto ready = J.UntilTrue(QStringLiteral("the test button enabled"), [dialog] {
-            QWidget* ok = TJourney::Control(dialog, QStringLiteral("OkBtn"));
-            return ok && ok->isEnabled();
-        });
-        co_await ready;
-        J.Click(dialog, QStringLiteral("OkBtn"));
-        auto ended = J.UntilTrue(QStringLiteral("the cross test's summary"),
-                                 [] { return journey::EndedProgressWindow() != nullptr; });
-        co_await ended;
-        if (TMultiProgressDlg* progress = journey::EndedProgressWindow()) {
-            for (int i = 0; i < progress->MessageCount(); ++i)
-                summary << progress->MessageText(i);
-            J.Click(progress->sbtClose);
-        }
+        auto run = RunAndRead(J, dialog, summary);
+        co_await run;
         auto asked = J.Message(QStringLiteral("Nalezeno 1 objektů"));
         QWidget* question = co_await asked;
         J.Click(question, QStringLiteral("Ano"));
@@ -117,6 +141,159 @@ TEST(CrossTestJourney, TheObjectOutsideTheBoundsBecomesTheSelection)
     EXPECT_TRUE(lines.contains(QStringLiteral("Vybráno - 1"))) << lines.toStdString();
     EXPECT_EQ(selected, QSet<int32_t>{2});
     EXPECT_TRUE(boundsOnAgain);
+}
+
+// Two of three areas of his own file overlap: with "Průniky" switched on and
+// the list mode, the run names each of the two and the summary counts them;
+// the dialog stays open for the next run and closes with "Návrat".
+TEST(CrossTestJourney, OverlappingAreasAreListed)
+{
+    TJourney j;
+    QStringList summary;
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        auto file = FirstLogInWithFile(J, QStringLiteral("PRUNIKY"));
+        co_await file;
+        {
+            const ILayerGRFPtr layer = GrfLayer();
+            const IGrfFilePtr active = layer ? layer->ActiveFile(false) : nullptr;
+            EXPECT_TRUE(active);
+            const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+            const TMapRectF bounds = asc ? asc->GetWorkingRect() : TMapRectF();
+            const double y = (bounds.P1.Y + bounds.P2.Y) / 2, x = (bounds.P1.X + bounds.P2.X) / 2;
+            // Areas 1 and 2 share half their surface; area 3 lies apart.
+            const std::pair<int32_t, double> lefts[] = {{1, x}, {2, x + 5}, {3, x + 100}};
+            for (const auto& [number, left] : lefts) {
+                auto area = NewMapObject<tObjArea>();
+                area->SetIdt(TGrfIdt::Make(3, 0, 0, number));
+                area->ElementAdd({{y, left}, {y, left + 10}, {y + 10, left + 10}, {y + 10, left}});
+                EXPECT_TRUE(active && active->ObjectInsert(area, false));
+            }
+        }
+        J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Křížový test ...")});
+        auto shown = J.Window(Caption);
+        QWidget* dialog = co_await shown;
+        J.Click(dialog, QStringLiteral("UseGrfIntersection"));
+        J.Click(dialog, QStringLiteral("ListChk"));
+        auto run = RunAndRead(J, dialog, summary);
+        co_await run;
+        J.Click(dialog, QStringLiteral("CancelBtn"));
+        auto gone = J.Gone(Caption);
+        co_await gone;
+        auto closed = J.CloseProgram();
+        co_await closed;
+    });
+    EXPECT_EQ(code, 0);
+    const QString lines = summary.join(QLatin1Char('\n'));
+    EXPECT_EQ(lines.count(QStringLiteral("Průnik s objektem ")), 2) << lines.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("(50%)"))) << lines.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Průniky - 2"))) << lines.toStdString();
+}
+
+// The accident application's cross test from the same menu: on a fresh
+// installation the administrator's accident file holds two nodes of the
+// reduced network and a section line drawn from the second node to the first
+// while its record names them the other way round. On the page "Primární
+// databáze" he switches on "Test liniových úseků redukované sítě", chooses
+// "Opravit / smazat" and presses "Testovat". The run reports the section and
+// repairs it; the record then names the nodes in the line's direction.
+const TGrfIdt SectionIdt = TGrfIdt::Make(2, 2, 0, 21);
+
+// The section's stored nodes; empty when it cannot be read.
+QList<int32_t> StoredSection()
+{
+    const ILayerGRFPtr layer = GrfLayer();
+    const IGrfAppInterfacePtr app = layer ? layer->GetApp() : nullptr;
+    const IDbFilePtr db = app ? app->PrimaryActiveDatabase(2, false, false) : nullptr;
+    if (!db)
+        return {};
+    TidaRecordBuffer row(db->GetDataSource());
+    if (!db->Read(SectionIdt, row.Data(), false))
+        return {};
+    return {row.Get(QStringLiteral("Red1")).toInt(), row.Get(QStringLiteral("Red2")).toInt()};
+}
+
+TEST(CrossTestJourney, TheAccidentApplicationsTestRepairsASectionRecordedAgainstItsLine)
+{
+    TJourney j;
+    QStringList summary;
+    QList<int32_t> before, after;
+    bool sectionTestShown = false;
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        auto noticeShown = J.Message(QStringLiteral("KARBOLINEX_ADMIN_PASSWORD"));
+        QWidget* notice = co_await noticeShown;
+        J.Click(notice, QStringLiteral("Ok"));
+        auto loggedIn = J.LogIn(TJourney::FirstPassword);
+        co_await loggedIn;
+        auto fileUp = J.UntilTrue(QStringLiteral("the accident file active"), [] {
+            const ILayerGRFPtr layer = GrfLayer();
+            return layer && layer->IsActiveFile();
+        });
+        co_await fileUp;
+        {
+            const ILayerGRFPtr layer = GrfLayer();
+            const IGrfFilePtr active = layer ? layer->ActiveFile(false) : nullptr;
+            EXPECT_TRUE(active);
+            const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+            const TMapRectF bounds = asc ? asc->GetWorkingRect() : TMapRectF();
+            const TMapCoordF first((bounds.P1.Y + bounds.P2.Y) / 2, (bounds.P1.X + bounds.P2.X) / 2);
+            const TMapCoordF second(first.Y, first.X + 200);
+            for (const auto& [number, at] : {std::pair{11, first}, std::pair{12, second}}) {
+                auto node = NewMapObject<TObjPoint>();
+                node->SetIdt(TGrfIdt::Make(1, 1, 0, number));
+                node->SetOrigin(at);
+                node->SetStore2(number);
+                EXPECT_TRUE(active && active->ObjectInsert(node, false));
+            }
+            auto line = NewMapObject<TObjLine>();
+            line->SetIdt(SectionIdt);
+            line->SetElements({TDynCoordFArray{second, first}});
+            EXPECT_TRUE(active && active->ObjectInsert(line, false));
+            const IDbFilePtr db = layer ? layer->GetApp()->PrimaryActiveDatabase(2, true, true) : nullptr;
+            EXPECT_TRUE(db);
+            if (db) {
+                TUsekRec rec;
+                rec.Idt = SectionIdt;
+                rec.Red1 = 11;
+                rec.Red2 = 12;
+                TidaRecordBuffer row(db->GetDataSource());
+                EXPECT_TRUE(WriteRow(tUsekDef::UsekFieldDef(), rec, row.Data()));
+                EXPECT_TRUE(db->Write(row.Data()));
+                db->Close();
+            }
+            before = StoredSection();
+        }
+
+        J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Křížový test ...")});
+        auto shown = J.Window(Caption);
+        QWidget* dialog = co_await shown;
+        // The tab of the database tests.
+        if (auto* pages = dialog->findChild<TcrPageControl*>(QStringLiteral("PageControl")))
+            QTest::mouseClick(pages, Qt::LeftButton, {}, pages->TabRect(1).center());
+        auto page = J.UntilTrue(QStringLiteral("the database tests shown"), [dialog] {
+            return TJourney::Control(dialog, QStringLiteral("UseTestLokRedLinie")) != nullptr;
+        });
+        co_await page;
+        sectionTestShown = true;
+        J.Click(dialog, QStringLiteral("UseTestLokRedLinie"));
+        J.Click(dialog, QStringLiteral("RepairChk"));
+        auto run = RunAndRead(J, dialog, summary);
+        co_await run;
+        after = StoredSection();
+        J.Click(dialog, QStringLiteral("CancelBtn"));
+        auto gone = J.Gone(Caption);
+        co_await gone;
+
+        auto closed = J.CloseProgram();
+        co_await closed;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(sectionTestShown);
+    const QString lines = summary.join(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Nekoresponduje číslo úseku (databáze: 11-12, grafika: 12-11) - opraveno")))
+        << lines.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Opraveno - 1"))) << lines.toStdString();
+    EXPECT_EQ(before, (QList<int32_t>{11, 12}));
+    EXPECT_EQ(after, (QList<int32_t>{12, 11}));
 }
 
 } // namespace crosstestjourney

@@ -216,15 +216,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CrossTestDlg, ATestWithoutItsMethodIsShownDisabledAndCannotBeSwitchedOn)
 {
     TShownDialog<> shown;
-    auto* box = shown->findChild<QCheckBox*>(u("UseGrfStyle"));
+    auto* box = shown->findChild<QCheckBox*>(u("UseGrfDefs"));
     ASSERT_TRUE(box);
     EXPECT_FALSE(box->isEnabled());
     box->click();
     EXPECT_FALSE(box->isChecked());
-    EXPECT_FALSE(shown->Tests()[shown->TestIndex(u("GrfStyle"))].Use);
+    EXPECT_FALSE(shown->Tests()[shown->TestIndex(u("GrfDefs"))].Use);
     // Neither does the page's menu switch it on.
     shown->GrfSelectAllMnu->trigger();
-    EXPECT_FALSE(shown->Tests()[shown->TestIndex(u("GrfStyle"))].Use);
+    EXPECT_FALSE(shown->Tests()[shown->TestIndex(u("GrfDefs"))].Use);
     EXPECT_FALSE(box->isChecked());
     // A test with its method is enabled, bold navy, its action at the right.
     auto* history = shown->findChild<QCheckBox*>(u("UseGrfHistory"));
