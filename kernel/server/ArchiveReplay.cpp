@@ -23,6 +23,7 @@
 #include "kernel/ida/IdaManager.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/objects/GrfObject.h"
+#include "kernel/objects/GrfRoutines.h"
 #include "kernel/objects/ObjectFactory.h"
 
 #include <QScopeGuard>
@@ -288,7 +289,7 @@ void TArchiveMgr::Replay(bool Backward, TArchiveAction Action, const QString& Ca
         TRestore r;
         const bool goOn = restoreOne(rec, r);
         if (!r.Msg.isEmpty())
-            ProgressError(QString::number(rec.Id) + QStringLiteral(". ") + rec.Idt.ToString() + QStringLiteral(": ") +
+            ProgressError(QString::number(rec.Id) + QStringLiteral(". ") + GrfIdtToStr(rec.Idt) + QStringLiteral(": ") +
                           r.Msg);
         ProgressIncrement(1);
         if (!goOn)
@@ -368,7 +369,7 @@ bool TArchiveMgr::RestoreGrfObject(TRestore& R)
         R.Msg = QStringLiteral("chyba při otevření grafického souboru ") + R.TableName + QStringLiteral(" - ") + error;
         return true;
     }
-    const QString idt = R.Idt.ToString();
+    const QString idt = GrfIdtToStr(R.Idt);
     if (const ILockMgrPtr locks = Locks()) {
         const ILayerGRFPtr layer = GrfLayer();
         if (!locks->Unlocked(R.DatabaseName, file->GetTableName(), R.Idt, layer && layer->IgnoreOwnLock())) {
@@ -464,7 +465,7 @@ bool TArchiveMgr::RestoreDbRecord(TRestore& R)
         R.Msg = QStringLiteral("chyba při otevření databázového souboru ") + R.TableName + QStringLiteral(" - ") + error;
         return true;
     }
-    const QString idt = R.Idt.ToString();
+    const QString idt = GrfIdtToStr(R.Idt);
     if (R.Idt.NotNull()) {
         if (const ILockMgrPtr locks = Locks()) {
             const ILayerGRFPtr layer = GrfLayer();

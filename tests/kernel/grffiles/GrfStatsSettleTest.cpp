@@ -4,6 +4,7 @@
 #include "GrfFixture.h"
 
 #include "kernel/ida/IdaWriteTransaction.h"
+#include "kernel/objects/GrfRoutines.h"
 
 #include <algorithm>
 #include <functional>
