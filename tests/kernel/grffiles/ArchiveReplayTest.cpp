@@ -11,10 +11,14 @@
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/base/services/LockMgr.h"
+#include "kernel/base/services/MapGUI.h"
+#include "kernel/base/MapWindowsIntf.h"
+#include "kernel/grffiles/GrfFileCfg.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/objects/GrfRoutines.h"
 #include "kernel/server/ArchiveMgr.h"
 #include "support/ProgressLines.h"
+#include "support/StandInGrfCache.h"
 #include "support/StoreFile.h"
 
 #include <QSet>
@@ -555,6 +559,119 @@ TEST_F(ArchiveReplay, ARaisingRestoreStillClosesTheBlockAndReleasesTheFiles)
     Presenter->OnAsk = nullptr;
     Operation(QStringLiteral("další"), [&] { PutPoint(4, 1); });
     EXPECT_EQ(Mgr->Steps().last().Caption, QStringLiteral("další"));
+}
+
+// ---------------------------------------------------------------- what the display sees
+
+class TRecordingWindow : public IMapWindow
+{
+public:
+    TWinID GetWinID() const override { return 0; }
+    IMapProjectionPtr GetProjection() const override { return nullptr; }
+    void RedrawMap() override {}
+    void RedrawModes() override {}
+    void Memory(const QString&, int, TWindowZoom) override {}
+    void RedrawSelect() override { ++SelectRedraws; }
+    void DrawObject(const TObjectDraw&, TObjectCanvas Canvas, TLayerRenderQuality, bool) override
+    {
+        Draws << (Canvas == ocErase ? QStringLiteral("dmErase") : QStringLiteral("dmNormal"));
+    }
+    QStringList Draws;
+    int SelectRedraws = 0;
+};
+
+class TWindows : public IMapWindows
+{
+public:
+    IMapWindowPtr GetWindow(TWinID WinID) const override { return WinID == 0 ? Active : nullptr; }
+    IMapWindowPtr GetActiveWindow() const override { return Active; }
+    void RedrawModes() override {}
+    std::shared_ptr<TRecordingWindow> Active = std::make_shared<TRecordingWindow>();
+};
+
+class TGui : public IMapGUI
+{
+public:
+    void RefreshCfg() override {}
+    IMapWindowsPtr GetMapWindows() override { return Windows; }
+    std::shared_ptr<TWindows> Windows = std::make_shared<TWindows>();
+};
+
+// The graphic-file layer with the test's file attached and active.
+class TLayer : public ILayerGRF
+{
+public:
+    IGrfAppInterfacePtr GetApp() override { return nullptr; }
+    QString ActiveDatabaseName() override { return Db; }
+    std::shared_ptr<IGrfFileCfg> FileCfg(const QString& TableName) override
+    {
+        return SameText(TableName, Tbl) ? Cfg : nullptr;
+    }
+    std::shared_ptr<IGrfFileCfg> Cfg =
+        TGrfFileCfg::Create(ltGrf, Db, Tbl, QString(), QString(), QString(), QString());
+};
+
+class TLayers : public ILayerMgr
+{
+public:
+    std::shared_ptr<ILayerComm> GetLayer(TLayerType Layer) override { return Layer == ltGrf ? Grf : nullptr; }
+    std::shared_ptr<ILayerGRF> GetGrf() override { return Grf; }
+    std::shared_ptr<TLayer> Grf = std::make_shared<TLayer>();
+};
+
+class TCache : public TStandInGrfCache
+{
+public:
+    void DeleteDefinition(const QString& Database, const QString& Table, uint8_t Kind, int32_t Specif,
+                          int32_t Number) override
+    {
+        Dropped << QStringLiteral("%1/%2/%3/%4/%5").arg(Database, Table).arg(Kind).arg(Specif).arg(Number);
+    }
+    void Clear() override { ++Clears; }
+    QStringList Dropped;
+    int Clears = 0;
+};
+
+class ArchiveReplayDisplay : public ArchiveReplay
+{
+public:
+    void SetUp() override
+    {
+        ArchiveReplay::SetUp();
+        Map->SetGUI(Gui);
+        Map->SetLayers(Layers);
+        Map->SetGRFCache(Cache);
+    }
+    std::shared_ptr<TGui> Gui = std::make_shared<TGui>();
+    std::shared_ptr<TLayers> Layers = std::make_shared<TLayers>();
+    std::shared_ptr<TCache> Cache = std::make_shared<TCache>();
+};
+
+TEST_F(ArchiveReplayDisplay, TheActiveWindowErasesAndDrawsTheRestoredObjects)
+{
+    PutPoint(1, 1);
+    Operation(QStringLiteral("úprava"), [&] {
+        PutPoint(1, 2);
+        PutPoint(2, 2);
+    });
+    Mgr->Undo();
+    // Undo reads backwards: point 2 is removed, point 1 replaced.
+    EXPECT_EQ(Gui->Windows->Active->Draws,
+              (QStringList{QStringLiteral("dmErase"), QStringLiteral("dmErase"), QStringLiteral("dmNormal")}));
+    EXPECT_EQ(Gui->Windows->Active->SelectRedraws, 1);
+    EXPECT_EQ(Cache->Clears, 1);
+}
+
+TEST_F(ArchiveReplayDisplay, ARestoredDefinitionLeavesTheCache)
+{
+    Operation(QStringLiteral("zámek"), [&] {
+        auto lock = NewMapObject<TIdtLockDouble>();
+        lock->SetLastUsedNumber(1, 2, 0, 7);
+        ASSERT_TRUE(File->ObjectWrite(lock, true));
+    });
+    Mgr->Undo();
+    EXPECT_EQ(Cache->Dropped, QStringList{QStringLiteral("%1/%2/%3/0/0").arg(Db, Tbl).arg(IdtLockKind)});
+    EXPECT_TRUE(Gui->Windows->Active->Draws.isEmpty());
 }
 
 } // namespace archivereplaytest
