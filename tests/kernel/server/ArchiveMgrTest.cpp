@@ -249,8 +249,9 @@ TEST_F(ArchiveMgrFixture, NestedBlocksMakeOneActionWhoseHeaderIsLockedUntilTheOu
     EXPECT_EQ(Mgr->Steps()[0], (TArchiveMemoryStep{QStringLiteral("A"), QStringLiteral("1 zázn."), {{Db, 1}}}));
     EXPECT_TRUE(Mgr->HasUndoStep());
     EXPECT_FALSE(Mgr->HasRedoStep());
-    // Until steps can be replayed the commands are not offered.
-    EXPECT_FALSE(Mgr->CanUndo());
+    // The step is offered for undo; nothing to repeat yet.
+    EXPECT_TRUE(Mgr->CanUndo());
+    EXPECT_FALSE(Mgr->CanRedo());
     EXPECT_EQ(Mgr->UndoCaption(), QStringLiteral("A - 1 zázn."));
     EXPECT_TRUE(Mgr->RedoCaption().isEmpty());
     EXPECT_EQ(Asc->Reports, QStringList{QStringLiteral("Data:1")});
