@@ -142,6 +142,16 @@ public:
         p->Color = Color;
         ASSERT_TRUE(File->ObjectWrite(p, true));
     }
+    // Points 1 and 2 of colour 1, then one operation gives both colour 2.
+    void TwoPointsEdited()
+    {
+        PutPoint(1, 1);
+        PutPoint(2, 1);
+        Operation(QStringLiteral("úprava"), [&] {
+            PutPoint(1, 2);
+            PutPoint(2, 2);
+        });
+    }
     void DropPoint(int32_t Number) { ASSERT_TRUE(File->ObjectDelete(TGrfIdt::Make(1, 2, 0, Number))); }
     // The application record Id, changed from its current state (recorded).
     void PutRecord(int32_t Id, const QString& Name)
@@ -278,14 +288,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     {"1:-", "2:-"}},
         TReplayCase{"SkipAllSkipsEveryLaterChangeConflict",
-                    [](ArchiveReplay& T) {
-                        T.PutPoint(1, 1);
-                        T.PutPoint(2, 1);
-                        T.Operation(QStringLiteral("úprava"), [&] {
-                            T.PutPoint(1, 2);
-                            T.PutPoint(2, 2);
-                        });
-                    },
+                    [](ArchiveReplay& T) { T.TwoPointsEdited(); },
                     [](ArchiveReplay& T) {
                         T.PutPoint(1, 3);
                         T.PutPoint(2, 3);
@@ -332,14 +335,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"1. %A: mazání objektu přeskočeno"},
                     {"1:6", "2:-"}},
         TReplayCase{"AbortStopsTheReplay",
-                    [](ArchiveReplay& T) {
-                        T.PutPoint(1, 1);
-                        T.PutPoint(2, 1);
-                        T.Operation(QStringLiteral("úprava"), [&] {
-                            T.PutPoint(1, 2);
-                            T.PutPoint(2, 2);
-                        });
-                    },
+                    [](ArchiveReplay& T) { T.TwoPointsEdited(); },
                     [](ArchiveReplay& T) { T.PutPoint(2, 3); },
                     {csAbort},
                     {Changed.arg(QStringLiteral("%B"))},
@@ -347,12 +343,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"1:2", "2:3"}},
         TReplayCase{"LockedObjectIsLeftAndTheReplayGoesOn",
                     [](ArchiveReplay& T) {
-                        T.PutPoint(1, 1);
-                        T.PutPoint(2, 1);
-                        T.Operation(QStringLiteral("úprava"), [&] {
-                            T.PutPoint(1, 2);
-                            T.PutPoint(2, 2);
-                        });
+                        T.TwoPointsEdited();
                         T.Tools->Locks->Locked << 2;
                     },
                     nullptr,
