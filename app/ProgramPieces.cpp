@@ -112,6 +112,7 @@
 #include "kernel/users/gui/Restructure2_7.h"
 #include "kernel/users/gui/UsersBrowser.h"
 #include "platform/appserver/AppServerLibrary.h"
+#include "kernel/server/gui/ArchiveBrowsers.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -199,6 +200,7 @@ void RegisterProgramPieces()
     });
     // The selection dialogs and the graphic selection mode's actions.
     RegisterAttributesClasses();
+    RegisterArchiveBrowsers();
     // dBase tables (export of browsers, attribute tables of shapefiles).
     TidaDBFSession::RegisterDriver();
     // Identification: its mode, and its tool window in the GUI registry.

@@ -20,6 +20,7 @@
 #include "kernel/base/MapServices.h"
 #include "kernel/base/Records.h"
 #include "kernel/base/SmallRecords.h"
+#include "kernel/base/services/ArchiveMgr.h"
 
 #include <QList>
 #include <QString>
@@ -532,7 +533,7 @@ public:
         LogText.clear();
         return true;
     }
-    virtual bool AcceptArchiveAction(TDBAction Action, const QString& aDatabaseName, int Act, QString& LogText)
+    virtual bool AcceptArchiveAction(TArchiveAction Action, const QString& aDatabaseName, int Act, QString& LogText)
     {
         (void)Action, (void)aDatabaseName, (void)Act;
         LogText.clear();

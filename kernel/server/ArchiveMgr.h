@@ -12,9 +12,12 @@
 // and recording goes on. The manager belongs to the thread that made it.
 #include "kernel/base/services/ArchiveMarks.h"
 #include "kernel/base/services/ArchiveMgr.h"
+#include "kernel/forms/cfg/Progress.h"
 #include "kernel/server/ArchiveFiles.h"
 
 #include <functional>
+
+class IGrfFile;
 
 // One database's action of an undo step.
 struct TArchiveMemoryDb
@@ -77,15 +80,22 @@ public:
     // A step to take back, and one to repeat.
     bool HasUndoStep() const { return FMemoryIndex > 0; }
     bool HasRedoStep() const { return FMemoryIndex < FMemory.size(); }
-    // The steps cannot be replayed yet: the commands stay unavailable, so
-    // that none offers what it cannot do.
-    bool CanUndo() override { return CanReplay && HasUndoStep(); }
-    bool CanRedo() override { return CanReplay && HasRedoStep(); }
+    bool CanUndo() override { return HasUndoStep(); }
+    bool CanRedo() override { return HasRedoStep(); }
     QString UndoCaption() override;
     QString RedoCaption() override;
-    void Undo() override {}
-    void Redo() override {}
-    static constexpr bool CanReplay = false;
+    // Replays the step below (above) the position after the user's yes to
+    // the optional question; the replay is recorded as a new action but
+    // makes no undo step of its own.
+    void Undo() override;
+    void Redo() override;
+    void ArchiveUndo(TArchiveAction Action, const QString& Caption, const QString& DatabaseName, int32_t GroupId,
+                     int32_t Id) override;
+    void ArchiveRedo(TArchiveAction Action, const QString& Caption, const QString& DatabaseName, int32_t GroupId,
+                     int32_t Id) override;
+    // The graphic files and tables that the running replay holds open;
+    // none outside a replay.
+    int ReplayOpenCount() const { return int(LGrf.size() + LDb.size()); }
     void ClearAllTables(const QString& SessionName, const QString& DatabaseName, const QString& AppName,
                         uint32_t AppOwner) override;
 
@@ -99,6 +109,32 @@ public:
     std::function<void(const QString& TableName, int Count)> OnRecordsAdd;
 
 private:
+    // One restore of a replay: the change's table and identifier, the state
+    // to restore and the state expected now (empty: absent), and the two
+    // decisions of the replay's conflicts. False when the user stopped.
+    struct TRestore
+    {
+        QString DatabaseName;
+        QString TableName;
+        TGrfIdt Idt;
+        QString Target;
+        QString Expected;
+        QString Msg;
+        TCollisionSolution* ChangeDecision = nullptr;
+        TCollisionSolution* DeleteDecision = nullptr;
+    };
+    void StepReplay(bool Backward);
+    void Replay(bool Backward, TArchiveAction Action, const QString& Caption, const QString& DatabaseName,
+                int32_t GroupId, int32_t Id);
+    bool Restore(const TArchiveDbRec& Rec, bool Backward, TRestore& R);
+    bool RestoreGrfObject(TRestore& R);
+    bool RestoreDbRecord(TRestore& R);
+    // The replay's open graphic file or table of that name; opened and kept
+    // at the first use.
+    std::shared_ptr<IGrfFile> ReplayFile(const QString& DatabaseName, const QString& TableName, QString& Error);
+    IidaTablePtr ReplayTable(const QString& DatabaseName, const QString& TableName, QString& Error);
+    void ReplayRelease();
+
     struct TBlock
     {
         QString DatabaseName;
@@ -133,4 +169,8 @@ private:
     bool FMemoryOff = false;
     QList<TArchiveMemoryStep> FMemory;
     qsizetype FMemoryIndex = 0;
+    // The files and tables of the running replay, by "database\table" in
+    // lower case.
+    QList<std::pair<QString, std::shared_ptr<IGrfFile>>> LGrf;
+    QList<std::pair<QString, IidaTablePtr>> LDb;
 };

@@ -533,8 +533,8 @@ TScript Road(TJourney& J, TSeen& S, QString DataDir, QString ExportDir)
     }, 5000);
     co_await editWritten;
     S.LineAfter = StoredGeometry(cEditedLine);
-    // A written edit is one step of the archive, which cannot be replayed
-    // yet: the edit menu names it and offers no undo.
+    // A written edit is one step of the archive: the edit menu names it
+    // and offers its undo.
     auto archived = J.UntilTrue(QStringLiteral("the undo item naming the written edit"), [] {
         const QAction* a = EditMenuItem(QStringLiteral("Zpět"));
         return a && TJourney::Plain(a->text()).startsWith(QStringLiteral("Zpět editace"));
@@ -722,7 +722,7 @@ TEST(ShapefileInAndOutJourney, AUserBringsShapefilesInAndTakesThemOut)
     EXPECT_NEAR(after.captured(2).toDouble(), -1045090, 1.0) << seen.LineAfter.toStdString();
     EXPECT_TRUE(seen.StoredUndo.startsWith(QStringLiteral("Zpět editace grafiky objektu")))
         << seen.StoredUndo.toStdString();
-    EXPECT_FALSE(seen.StoredUndo.endsWith(QStringLiteral("(enabled)"))) << "the archive's steps are not replayed yet";
+    EXPECT_TRUE(seen.StoredUndo.endsWith(QStringLiteral("(enabled)"))) << "the archive's steps are replayed";
     EXPECT_EQ(seen.PointBefore, QStringLiteral("POINT (-740300 -1045150)"));
     const QRegularExpressionMatch moved =
         QRegularExpression(QStringLiteral("^POINT \\((-?[\\d.]+) (-?[\\d.]+)\\)$")).match(seen.PointAfter);

@@ -6,6 +6,7 @@
 #include "platform/engine/Engine.h"
 
 #include <QDir>
+#include <QStringList>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -23,6 +24,34 @@ inline void StoreFileExec(const QString& Folder, const QString& Sql)
     EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
     sqlite3_free(error);
     sqlite3_close(db);
+}
+
+// The rows of a statement on the store file, read by a connection of its
+// own beside the engine's: each row's columns joined with "|".
+inline QStringList StoreFileRows(const QString& Folder, const QString& Sql)
+{
+    sqlite3* db = nullptr;
+    QStringList rows;
+    const QByteArray path = QDir(Folder).filePath(EngineStoreFileName).toUtf8();
+    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return {QStringLiteral("no store")};
+    }
+    sqlite3_busy_timeout(db, 10000);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, Sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
+        rows << QStringLiteral("error: ") + QString::fromUtf8(sqlite3_errmsg(db));
+    } else {
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            QStringList cols;
+            for (int c = 0; c < sqlite3_column_count(st); ++c)
+                cols << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
+            rows << cols.join(QLatin1Char('|'));
+        }
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return rows;
 }
 
 } // namespace karbo::test

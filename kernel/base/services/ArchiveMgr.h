@@ -15,6 +15,18 @@ class IidaDataSource;
 class ICfgReg;
 class IRightsReg;
 
+// What a replay from the archive takes back or repeats: a whole archived
+// action chosen in the action browser, one archived change chosen in the
+// record browser, or an undo step of the session.
+enum TArchiveAction : uint8_t {
+    aaArchiveActUndo,
+    aaArchiveActRedo,
+    aaArchiveDbUndo,
+    aaArchiveDbRedo,
+    aaUndo,
+    aaRedo
+};
+
 // Archive of changes with undo and redo. A type of its own, never converted
 // into the database tools although both stand side by side in the registry.
 class IArchiveMgr
@@ -87,6 +99,19 @@ public:
     // What Undo takes back and Redo repeats, for the menu items.
     virtual QString UndoCaption() { return QString(); }
     virtual QString RedoCaption() { return QString(); }
+    // Takes back (repeats) archived action GroupId of the database, whole
+    // when Id is 0, else only its change Id; the replay is recorded as a new
+    // action named Caption. An archive without replays does nothing.
+    virtual void ArchiveUndo(TArchiveAction Action, const QString& Caption, const QString& DatabaseName,
+                             int32_t GroupId, int32_t Id)
+    {
+        (void)Action, (void)Caption, (void)DatabaseName, (void)GroupId, (void)Id;
+    }
+    virtual void ArchiveRedo(TArchiveAction Action, const QString& Caption, const QString& DatabaseName,
+                             int32_t GroupId, int32_t Id)
+    {
+        (void)Action, (void)Caption, (void)DatabaseName, (void)GroupId, (void)Id;
+    }
     // Empties the archive tables of the database through that session.
     virtual void ClearAllTables(const QString& SessionName, const QString& DatabaseName, const QString& AppName,
                                 uint32_t AppOwner)

@@ -184,6 +184,13 @@ public:
     // The application's name of an object for messages.
     virtual QString ObjectName(const std::shared_ptr<IMapObject>& MapObject) { return (void)MapObject, QString(); }
     using ILayerComm::ObjectName;
+    // An attached file's password and display configuration by its table
+    // name (compared without regard to case); empty and null for a file
+    // that is not attached.
+    virtual QString FilePassword(const QString& TableName) { return (void)TableName, QString(); }
+    virtual std::shared_ptr<IGrfFileCfg> FileCfg(const QString& TableName) { return (void)TableName, nullptr; }
+    // Whether the user's own locks are ignored by the lock checks of edits.
+    virtual bool IgnoreOwnLock() { return false; }
     // The objects edited just now, which drawing leaves out of the active file.
     virtual void JustEditedObjectAdd(const TGrfIdt& Idt) { (void)Idt; }
     virtual void JustEditedObjectClear() {}

@@ -297,6 +297,14 @@ TCollisionSolution CollisionQuestion(const QString& WndCaption, const QString& T
     return singleForm(answer);
 }
 
+TCollisionSolution CollisionDialogAnswer(const QString& WndCaption, const QString& TableName, const QString& Info,
+                                         TCollisionSolutions SolEnabled, const QStringList& SolNames)
+{
+    if (QuietMode)
+        return csAbort;
+    return presenter().CollisionDialog(WndCaption, TableName, Info, SolEnabled, SolNames);
+}
+
 int ProgressDepth()
 {
     return state().Depth;

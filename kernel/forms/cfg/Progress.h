@@ -161,6 +161,13 @@ TCollisionSolution CollisionQuestion(const QString& WndCaption, const QString& T
                                      TCollisionSolutions SolEnabled, const QStringList& SolNames,
                                      TTriStateCollision Preset);
 
+// The collision dialog asked as it is, for a caller that keeps its own
+// decisions: every answer of SolEnabled is offered, the answer comes back as
+// given ("All" forms included) and nothing remembers it. Quiet mode answers
+// csAbort.
+TCollisionSolution CollisionDialogAnswer(const QString& WndCaption, const QString& TableName, const QString& Info,
+                                         TCollisionSolutions SolEnabled, const QStringList& SolNames);
+
 // Levels open now (0: no run).
 int ProgressDepth();
 

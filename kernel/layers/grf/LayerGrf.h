@@ -402,7 +402,9 @@ private:
     // Puts the list (and the application marker when one of its objects may
     // be pasted as an application object) on the clipboard in one setting.
     void ListToClipboard(const IMapObjects& Objects);
-    bool IgnoreOwnLock();
+    bool IgnoreOwnLock() override;
+    QString FilePassword(const QString& TableName) override;
+    IGrfFileCfgPtr FileCfg(const QString& TableName) override;
     // The lock manager of the database tools; null when there is none.
     static ILockMgrPtr LockMgr();
     // A refusal of the application (its reason) as a warning dialog.

@@ -272,6 +272,19 @@ bool TLayerGRF::IgnoreOwnLock()
     return cfg && cfg->GetIgnoreOwnLock();
 }
 
+QString TLayerGRF::FilePassword(const QString& TableName)
+{
+    const ILayerGrfFiles* files = Files();
+    return files ? files->FilePassword(TableName) : QString();
+}
+
+IGrfFileCfgPtr TLayerGRF::FileCfg(const QString& TableName)
+{
+    const ILayerGrfFiles* files = Files();
+    const int index = files ? files->GetFileIndex(TableName) : -1;
+    return index >= 0 ? files->GetFileCfg(index) : nullptr;
+}
+
 bool TLayerGRF::ObjectUnlocked(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
                                const QString& Name, bool IgnoreOwnLock, QString& Msg)
 {

@@ -111,32 +111,9 @@ public:
     IArchiveMgrPtr GetArchive() const override { return Archive; }
 };
 
-// The rows of a statement on a store file, read by a connection of its own
-// beside the engine's: each row's columns joined with "|".
 QStringList StoreRows(const QString& Folder, const QString& Sql)
 {
-    sqlite3* db = nullptr;
-    QStringList rows;
-    const QByteArray path = QDir(Folder).filePath(EngineStoreFileName).toUtf8();
-    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return {QStringLiteral("no store")};
-    }
-    sqlite3_busy_timeout(db, 10000);
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, Sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
-        rows << QStringLiteral("error: ") + QString::fromUtf8(sqlite3_errmsg(db));
-    } else {
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            QStringList cols;
-            for (int c = 0; c < sqlite3_column_count(st); ++c)
-                cols << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
-            rows << cols.join(u'|');
-        }
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return rows;
+    return karbo::test::StoreFileRows(Folder, Sql);
 }
 
 class ArchiveMgrFixture : public testing::Test
@@ -272,8 +249,9 @@ TEST_F(ArchiveMgrFixture, NestedBlocksMakeOneActionWhoseHeaderIsLockedUntilTheOu
     EXPECT_EQ(Mgr->Steps()[0], (TArchiveMemoryStep{QStringLiteral("A"), QStringLiteral("1 zázn."), {{Db, 1}}}));
     EXPECT_TRUE(Mgr->HasUndoStep());
     EXPECT_FALSE(Mgr->HasRedoStep());
-    // Until steps can be replayed the commands are not offered.
-    EXPECT_FALSE(Mgr->CanUndo());
+    // The step is offered for undo; nothing to repeat yet.
+    EXPECT_TRUE(Mgr->CanUndo());
+    EXPECT_FALSE(Mgr->CanRedo());
     EXPECT_EQ(Mgr->UndoCaption(), QStringLiteral("A - 1 zázn."));
     EXPECT_TRUE(Mgr->RedoCaption().isEmpty());
     EXPECT_EQ(Asc->Reports, QStringList{QStringLiteral("Data:1")});

@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
         THookCase{"AcceptArchiveAction",
                   [](TGrfAppInterface& a) -> QString {
                       QString log = u("předem");
-                      const bool ok = a.AcceptArchiveAction(dbaArchive, GrfDb, 0, log);
+                      const bool ok = a.AcceptArchiveAction(aaArchiveActUndo, GrfDb, 0, log);
                       return b(ok) + u(" '") + log + u("'");
                   },
                   "ano ''", ""},

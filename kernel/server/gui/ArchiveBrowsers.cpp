@@ -1,0 +1,594 @@
+#include "kernel/server/gui/ArchiveBrowsers.h"
+
+#include "kernel/base/AnsiText.h"
+#include "kernel/base/CommonRoutines.h"
+#include "kernel/base/GrfAppInterfaceIntf.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/MapWindowsIntf.h"
+#include "kernel/base/Messages.h"
+#include "kernel/base/Xml.h"
+#include "kernel/base/services/ArchiveMgr.h"
+#include "kernel/base/services/Asc.h"
+#include "kernel/base/services/GRFCache.h"
+#include "kernel/base/services/LayerGRF.h"
+#include "kernel/base/services/MapGUI.h"
+#include "kernel/base/services/RightsMgr.h"
+#include "kernel/base/services/SysAdminMgr.h"
+#include "kernel/forms/ClassCreators.h"
+#include "kernel/ida/IdaManager.h"
+#include "kernel/ida/IdaRecordBuffer.h"
+#include "kernel/ida/gui/IdaBrowser.h"
+#include "kernel/objects/GrfRoutines.h"
+
+#include <QBoxLayout>
+#include <QMenu>
+#include <QSplitter>
+#include <QToolBar>
+#include <QTreeWidget>
+
+namespace {
+
+const QString ArchiveSession = QStringLiteral("applic");
+const QStringList RestoreRight = {QStringLiteral("Tools"), QStringLiteral("DbArchive"), QStringLiteral("Restore")};
+// The archive tool of the application's file permissions.
+constexpr int ArchiveTool = 8;
+constexpr int32_t MaxId = 2147483647;
+constexpr int TreeTextMax = 160;
+
+QString Grouped(qint64 Value) { return FloatToStrGrouped(0, false, double(Value)); }
+
+QString GrfPart(const QString& TableName) { return TableName.section(QLatin1Char('_'), 0, 0); }
+
+QString UserName(uint32_t User)
+{
+    const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
+    return admin ? admin->GetUserName(User) : QString::number(User);
+}
+
+void RedrawAfterGraphicReplay()
+{
+    const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr;
+    const std::shared_ptr<IMapWindows> windows = gui ? gui->GetMapWindows() : nullptr;
+    if (const IMapWindowPtr window = windows ? windows->GetActiveWindow() : nullptr)
+        window->RedrawSelect();
+    if (const IGRFCachePtr cache = Map ? Map->GetGRFCache() : nullptr)
+        cache->Clear();
+}
+
+QString Cut(const QString& Text)
+{
+    return Text.size() > TreeTextMax ? Text.left(TreeTextMax - 3) + QStringLiteral("...") : Text;
+}
+
+// A node's value as the tree shows it: the coded value in captions mode
+// when the element has one.
+QString NodeValue(const IXmlNodePtr& Node, bool Captions)
+{
+    const QString desc = Node->GetAttributes(QStringLiteral("desc")).toString();
+    if (Captions && !desc.isEmpty())
+        return desc;
+    return Node->Value().toString();
+}
+
+QString NodeName(const IXmlNodePtr& Node, bool Captions)
+{
+    const QString caption = Node->Caption();
+    return Captions && !caption.isEmpty() ? caption : Node->Name();
+}
+
+// The same-named sibling of Node's position among them in Old, or null.
+IXmlNodePtr Counterpart(const IXmlNodePtr& Old, const IXmlNodePtr& Parent, int Index)
+{
+    if (!Old)
+        return nullptr;
+    const IXmlNodePtr node = Parent->GetChildNodes(Index);
+    int position = 0;
+    for (int i = 0; i < Index; ++i)
+        if (Parent->GetChildNodes(i)->Name() == node->Name())
+            ++position;
+    return Old->Find(node->Name(), position);
+}
+
+// Fills Item with Node's children, compared with Old's (null: nothing to
+// compare, nothing marked). True when anything below differs.
+bool FillNode(QTreeWidgetItem* Item, const IXmlNodePtr& Node, const IXmlNodePtr& Old, bool Compare, bool Captions)
+{
+    bool changed = false;
+    const QString version = Node->GetAttributes(QStringLiteral("version")).toString();
+    if (!version.isEmpty()) {
+        auto* v = new QTreeWidgetItem(Item);
+        v->setText(0, QStringLiteral("Verze"));
+        v->setText(1, QStringLiteral("= ") + version);
+    }
+    for (int i = 0; i < Node->ChildCount(); ++i) {
+        const IXmlNodePtr child = Node->GetChildNodes(i);
+        const IXmlNodePtr old = Compare ? Counterpart(Old, Node, i) : nullptr;
+        auto* item = new QTreeWidgetItem(Item);
+        item->setText(0, NodeName(child, Captions));
+        QString text;
+        if (child->ChildCount() == 0)
+            text = QStringLiteral("= ") + NodeValue(child, Captions);
+        if (Compare && !old) {
+            item->setData(0, Qt::UserRole, 132);
+            changed = true;
+            FillNode(item, child, nullptr, false, Captions);
+        } else {
+            if (Compare && child->ChildCount() == 0 && old->Value().toString() != child->Value().toString()) {
+                text += QStringLiteral(" (") + NodeValue(old, Captions) + QLatin1Char(')');
+                item->setData(0, Qt::UserRole, 133);
+                changed = true;
+            }
+            if (FillNode(item, child, old, Compare, Captions)) {
+                item->setData(0, Qt::UserRole, 133);
+                changed = true;
+            }
+        }
+        item->setText(1, Cut(text));
+    }
+    return changed;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- common
+
+TArchiveBrowserBase::TArchiveBrowserBase(QWidget* Owner) : TBrowserDlg(Owner)
+{
+    ShowBtn = Toolbar->addAction(QStringLiteral("Najít"));
+    ShowBtn->setObjectName(QStringLiteral("ShowBtn"));
+    ShowBtn->setToolTip(QStringLiteral("Vyhledání objektu v mapě"));
+    UndoBtn = Toolbar->addAction(QStringLiteral("Zpět"));
+    UndoBtn->setObjectName(QStringLiteral("UndoBtn"));
+    UndoBtn->setToolTip(QStringLiteral("Vrátit původní stav podle archivu"));
+    RedoBtn = Toolbar->addAction(QStringLiteral("Znovu"));
+    RedoBtn->setObjectName(QStringLiteral("RedoBtn"));
+    RedoBtn->setToolTip(QStringLiteral("Provést znovu podle archivu"));
+    RefreshMnu = Toolbar->addAction(QStringLiteral("Refresh"));
+    RefreshMnu->setObjectName(QStringLiteral("RefreshMnu"));
+    RefreshMnu->setToolTip(QStringLiteral("Přenačtení archivu"));
+    connect(RefreshMnu, &QAction::triggered, this, &TArchiveBrowserBase::RefreshMnuClick);
+    // Showing objects on the map is not built here: the command says so.
+    ShowBtn->setEnabled(false);
+    ShowBtn->setToolTip(ShowBtn->toolTip() + QStringLiteral(" (není k dispozici)"));
+    const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
+    const IRightsMgrPtr rights = admin ? admin->Rights() : nullptr;
+    FRestore = rights && rights->HasRight(RestoreRight);
+}
+
+bool TArchiveBrowserBase::OpenTables(const QString& DatabaseName, const QString& TableName)
+{
+    FDatabaseName = DatabaseName;
+    FTableName = TableName;
+    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
+    const IidaSessionPtr session = ida ? ida->SessionOpen(ArchiveSession) : nullptr;
+    if (!session) {
+        MessageError(QStringLiteral("Databázová relace ") + ArchiveSession + QStringLiteral(" není k dispozici"));
+        return false;
+    }
+    const IAscPtr asc = Map->GetAsc();
+    const QString app = asc ? asc->GetAppName() : QString();
+    const uint32_t owner = asc ? asc->GetAppOwner() : 0;
+    FArchiveAct = TArchiveActFile::Open(session, DatabaseName, TableName + QStringLiteral("_Act"), app, owner, true);
+    if (FArchiveAct)
+        FArchiveDb = TArchiveDbFile::Open(session, DatabaseName, TableName + QStringLiteral("_Db"), app, owner, true);
+    return FArchiveAct && FArchiveDb;
+}
+
+bool TArchiveBrowserBase::HasSelection()
+{
+    if (!FDataSource)
+        return false;
+    TidaRecordBuffer rec(FDataSource);
+    return IdaBrowser->GetSelected(rec.Data());
+}
+
+QVariant TArchiveBrowserBase::SelectedValue(const QString& Field)
+{
+    if (!FDataSource)
+        return QVariant();
+    TidaRecordBuffer rec(FDataSource);
+    if (!IdaBrowser->GetSelected(rec.Data()))
+        return QVariant();
+    return FDataSource->GetTrueValue(rec.Data(), Field);
+}
+
+bool TArchiveBrowserBase::TableAccess(const QString& TableName)
+{
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    if (!asc || TableName.isEmpty())
+        return true;
+    QString msg;
+    return asc->SyncTableAccess(FDatabaseName, TableName, false, msg);
+}
+
+void TArchiveBrowserBase::RefreshMnuClick()
+{
+    IdaBrowser->RereadRecords();
+    RestartRecordCounter();
+    UpdateControls();
+}
+
+void TArchiveBrowserBase::Replay(bool Undo, TArchiveAction Action, const QString& Caption, const QString& Question,
+                                 const QString& GrfTableName, int32_t GroupId, int32_t Id, bool Graphic)
+{
+    if (!MessageQuestion(Question))
+        return;
+    if (const ILayerGRFPtr layer = GrfLayer()) {
+        if (const IGrfAppInterfacePtr app = layer->GetApp()) {
+            QString text;
+            if (!app->FileAccessTool(GrfTableName, ArchiveTool, text)) {
+                MessageWarning(text.toHtmlEscaped());
+                return;
+            }
+        }
+    }
+    const IArchiveMgrPtr archive = Map ? Map->GetArchive() : nullptr;
+    if (!archive)
+        return;
+    if (Undo)
+        archive->ArchiveUndo(Action, Caption, FDatabaseName, GroupId, Id);
+    else
+        archive->ArchiveRedo(Action, Caption, FDatabaseName, GroupId, Id);
+    RefreshMnuClick();
+    if (Graphic)
+        RedrawAfterGraphicReplay();
+}
+
+// ---------------------------------------------------------------- actions
+
+std::function<bool(const QString&, const QString&, const QString&, int32_t)> TArchiveActDlg::OpenRecords;
+
+TArchiveActDlg::TArchiveActDlg(QWidget* Owner) : TArchiveBrowserBase(Owner)
+{
+    setObjectName(QStringLiteral("ArchiveActDlg"));
+    DbBtn = Toolbar->addAction(QStringLiteral("Změny"));
+    DbBtn->setObjectName(QStringLiteral("DbBtn"));
+    DbBtn->setToolTip(QStringLiteral("Seznam změn pro akci"));
+    connect(DbBtn, &QAction::triggered, this, &TArchiveActDlg::DbBtnClick);
+    connect(UndoBtn, &QAction::triggered, this, &TArchiveActDlg::UndoBtnClick);
+    connect(RedoBtn, &QAction::triggered, this, &TArchiveActDlg::RedoBtnClick);
+    connect(IdaBrowser, &QAbstractItemView::doubleClicked, this, &TArchiveActDlg::DbBtnClick);
+}
+
+bool TArchiveActDlg::Prepare(const QString& aDatabaseName, const QString& aTableName, const QString& aCaption,
+                             const QString& aFilter)
+{
+    FCaption = QStringLiteral("Archiv akcí");
+    if (!aCaption.isEmpty())
+        FCaption += QStringLiteral(" - ") + aCaption;
+    FMasterFilter = aFilter;
+    return OpenTables(aDatabaseName, aTableName);
+}
+
+void TArchiveActDlg::Browse(bool Modal)
+{
+    const IidaDataSourcePtr source = FArchiveAct->GetDataSource();
+    if (Modal)
+        InternalExecute(source, TArchiveActFile::Wizards(), FTableName, QStringLiteral("ArchiveAct"), FCaption);
+    else
+        Show(source, TArchiveActFile::Wizards(), FTableName, QStringLiteral("ArchiveAct"), FCaption);
+}
+
+bool TArchiveActDlg::Execute(const QString& aDatabaseName, const QString& aTableName, const QString& aCaption,
+                             const QString& aFilter)
+{
+    TArchiveActDlg form;
+    if (!form.Prepare(aDatabaseName, aTableName, aCaption, aFilter))
+        return false;
+    form.Browse(true);
+    return true;
+}
+
+void TArchiveActDlg::FormShow()
+{
+    IdaBrowser->FilterApply(QStringLiteral("MasterFilter"), FMasterFilter);
+    TArchiveBrowserBase::FormShow();
+}
+
+void TArchiveActDlg::UpdateControls()
+{
+    TArchiveBrowserBase::UpdateControls();
+    const bool selected = HasSelection();
+    const bool can = selected && FRestore && TableAccess(SelectedValue(QStringLiteral("GrfTableName")).toString());
+    UndoBtn->setEnabled(can);
+    RedoBtn->setEnabled(can);
+    DbBtn->setEnabled(selected);
+}
+
+void TArchiveActDlg::StoredProcedure(const void* Rec, int FieldIndex, const QString& FieldName, QVariant& Value)
+{
+    TArchiveBrowserBase::StoredProcedure(Rec, FieldIndex, FieldName, Value);
+    if (FieldName == QStringLiteral("User"))
+        Value = UserName(Value.toUInt());
+}
+
+void TArchiveActDlg::ReplaySelected(bool Undo)
+{
+    if (!HasSelection())
+        return;
+    const int32_t group = SelectedValue(QStringLiteral("GroupId")).toInt();
+    const QString question =
+        (Undo ? QStringLiteral("Vrátit původní stav podle archivního záznamu č. ")
+              : QStringLiteral("Provést znovu podle archivního záznamu č. ")) +
+        QString::number(group) + QStringLiteral(" <br>") +
+        SelectedValue(QStringLiteral("GroupName")).toString().toHtmlEscaped() + QLatin1Char('?');
+    Replay(Undo, Undo ? aaArchiveActUndo : aaArchiveActRedo,
+           Undo ? QStringLiteral("vrátit původní stav podle akce archivu")
+                : QStringLiteral("provést znovu podle akce archivu"),
+           question, SelectedValue(QStringLiteral("GrfTableName")).toString(), group, 0,
+           SelectedValue(QStringLiteral("GrfCount")).toInt() > 0);
+}
+
+void TArchiveActDlg::UndoBtnClick() { ReplaySelected(true); }
+
+void TArchiveActDlg::RedoBtnClick() { ReplaySelected(false); }
+
+void TArchiveActDlg::DbBtnClick()
+{
+    if (!HasSelection())
+        return;
+    const int32_t group = SelectedValue(QStringLiteral("GroupId")).toInt();
+    const QString caption =
+        SelectedValue(QStringLiteral("GroupName")).toString() + QStringLiteral(" (") + Grouped(group) + QLatin1Char(')');
+    const bool shown = OpenRecords ? OpenRecords(FDatabaseName, FTableName, caption, group)
+                                   : TArchiveDbDlg::Execute(FDatabaseName, FTableName, caption, QString(), group);
+    if (shown)
+        reject();
+}
+
+// ---------------------------------------------------------------- changes
+
+TArchiveDbDlg::TArchiveDbDlg(QWidget* Owner) : TArchiveBrowserBase(Owner)
+{
+    setObjectName(QStringLiteral("ArchiveDbDlg"));
+    // The grid and the field tree side by side.
+    FlatSplitter1 = new QSplitter(Qt::Horizontal, this);
+    FlatSplitter1->setObjectName(QStringLiteral("FlatSplitter1"));
+    Tree = new QTreeWidget(FlatSplitter1);
+    Tree->setObjectName(QStringLiteral("Tree"));
+    Tree->setColumnCount(2);
+    Tree->setHeaderLabels({QStringLiteral("Položka"), QStringLiteral("Hodnota")});
+    Tree->setContextMenuPolicy(Qt::ActionsContextMenu);
+    ShowCaptionsMnu = new QAction(QStringLiteral("Zobrazovat popisy a kódovat hodnoty"), Tree);
+    ShowCaptionsMnu->setObjectName(QStringLiteral("ShowCaptionsMnu"));
+    ShowCaptionsMnu->setCheckable(true);
+    ShowValuesMnu = new QAction(QStringLiteral("Zobrazovat pravé názvy a nekódované hodnoty"), Tree);
+    ShowValuesMnu->setObjectName(QStringLiteral("ShowValuesMnu"));
+    ShowValuesMnu->setCheckable(true);
+    Tree->addAction(ShowCaptionsMnu);
+    Tree->addAction(ShowValuesMnu);
+    if (auto* box = qobject_cast<QBoxLayout*>(layout())) {
+        const int at = box->indexOf(IdaBrowser);
+        if (at >= 0) {
+            box->removeWidget(IdaBrowser);
+            FlatSplitter1->insertWidget(0, IdaBrowser);
+            box->insertWidget(at, FlatSplitter1, 1);
+        }
+    }
+    connect(ShowCaptionsMnu, &QAction::triggered, this, &TArchiveDbDlg::ShowCaptionsMnuClick);
+    connect(ShowValuesMnu, &QAction::triggered, this, &TArchiveDbDlg::ShowValuesMnuClick);
+    connect(UndoBtn, &QAction::triggered, this, &TArchiveDbDlg::UndoBtnClick);
+    connect(RedoBtn, &QAction::triggered, this, &TArchiveDbDlg::RedoBtnClick);
+}
+
+TWizardFields TArchiveDbDlg::WizardsFor(int32_t GroupId)
+{
+    TWizardFields wizards = TArchiveDbFile::Wizards();
+    if (GroupId != 0)
+        for (TWizardField& w : wizards)
+            if (w.Name == QStringLiteral("GroupId") || w.Name.startsWith(QStringLiteral("Act_")))
+                w.Visible = wvNever;
+    return wizards;
+}
+
+bool TArchiveDbDlg::Prepare(const QString& aDatabaseName, const QString& aTableName, const QString& aCaption,
+                            const QString& aFilter, int32_t GroupId)
+{
+    FCaption = QStringLiteral("Archiv změn");
+    if (!aCaption.isEmpty())
+        FCaption += QStringLiteral(" - ") + aCaption;
+    FMasterFilter = aFilter;
+    FGroupId = GroupId;
+    return OpenTables(aDatabaseName, aTableName);
+}
+
+void TArchiveDbDlg::Browse(bool Modal)
+{
+    const IidaDataSourcePtr source = FArchiveDb->GetDataSource();
+    const QString name = FGroupId != 0 ? FTableName + QStringLiteral("Act") : FTableName;
+    if (Modal)
+        InternalExecute(source, WizardsFor(FGroupId), name, QStringLiteral("ArchiveDb"), FCaption);
+    else
+        Show(source, WizardsFor(FGroupId), name, QStringLiteral("ArchiveDb"), FCaption);
+}
+
+bool TArchiveDbDlg::Execute(const QString& aDatabaseName, const QString& aTableName, const QString& aCaption,
+                            const QString& aFilter, int32_t GroupId)
+{
+    TArchiveDbDlg form;
+    if (!form.Prepare(aDatabaseName, aTableName, aCaption, aFilter, GroupId))
+        return false;
+    form.Browse(true);
+    return form.FDoShow;
+}
+
+void TArchiveDbDlg::FormShow()
+{
+    IdaBrowser->FilterApply(QStringLiteral("MasterFilter"), FMasterFilter);
+    if (FDataSource)
+        RangeApply(FDataSource);
+    TArchiveBrowserBase::FormShow();
+    if (IdaBrowser->selectionModel())
+        connect(IdaBrowser->selectionModel(), &QItemSelectionModel::currentChanged, this, &TArchiveDbDlg::UpdateTree,
+                Qt::UniqueConnection);
+    UpdateTree();
+}
+
+void TArchiveDbDlg::RangeApply(const IidaDataSourcePtr& DataSource)
+{
+    if (FGroupId == 0 || !DataSource || DataSource->GetActiveIndex() != QStringLiteral("Id"))
+        return;
+    DataSource->RangeApplyF({FGroupId, 0}, {FGroupId, MaxId});
+}
+
+void TArchiveDbDlg::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
+{
+    TArchiveBrowserBase::LoadConfiguration(Cfg, Section);
+    if (!Cfg)
+        return;
+    FShowCaptions = Cfg->ReadBoolean(Section, QStringLiteral("ShowCaptions"), true);
+    FField1 = Cfg->ReadString(Section, QStringLiteral("Field1"), QString());
+    FField2 = Cfg->ReadString(Section, QStringLiteral("Field2"), QString());
+    FValue1 = Cfg->ReadString(Section, QStringLiteral("Value1"), QString());
+    FValue2 = Cfg->ReadString(Section, QStringLiteral("Value2"), QString());
+}
+
+void TArchiveDbDlg::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
+{
+    TArchiveBrowserBase::SaveConfiguration(Cfg, Section);
+    if (!Cfg)
+        return;
+    Cfg->WriteBoolean(Section, QStringLiteral("ShowCaptions"), FShowCaptions);
+    Cfg->WriteString(Section, QStringLiteral("Field1"), FField1);
+    Cfg->WriteString(Section, QStringLiteral("Field2"), FField2);
+    Cfg->WriteString(Section, QStringLiteral("Value1"), FValue1);
+    Cfg->WriteString(Section, QStringLiteral("Value2"), FValue2);
+}
+
+void TArchiveDbDlg::UpdateControls()
+{
+    TArchiveBrowserBase::UpdateControls();
+    const bool can = FRestore && HasSelection() && TableAccess(SelectedValue(QStringLiteral("TableName")).toString());
+    UndoBtn->setEnabled(can);
+    RedoBtn->setEnabled(can);
+    ShowCaptionsMnu->setChecked(FShowCaptions);
+    ShowValuesMnu->setChecked(!FShowCaptions);
+}
+
+const TArchiveActRec& TArchiveDbDlg::ActionOf(int32_t GroupId)
+{
+    if (GroupId != FActGroup) {
+        FActGroup = GroupId;
+        if (!FArchiveAct || !FArchiveAct->Read(GroupId, FAct))
+            FAct = TArchiveActRec();
+    }
+    return FAct;
+}
+
+void TArchiveDbDlg::StoredProcedure(const void* Rec, int FieldIndex, const QString& FieldName, QVariant& Value)
+{
+    TArchiveBrowserBase::StoredProcedure(Rec, FieldIndex, FieldName, Value);
+    // The calculated columns only: the stored ones decode by their wizards.
+    const bool calculated = FieldName.startsWith(QStringLiteral("Act_")) || FieldName == QStringLiteral("ObjectName");
+    if (!FDataSource || !calculated)
+        return;
+    const auto value = [&](const char* Name) { return FDataSource->GetTrueValue(Rec, QString::fromLatin1(Name)); };
+    if (FieldName.startsWith(QStringLiteral("Act_"))) {
+        const TArchiveActRec& act = ActionOf(value("GroupId").toInt());
+        if (FieldName == QStringLiteral("Act_User"))
+            Value = act.GroupId != 0 ? UserName(act.User) : QString();
+        else if (FieldName == QStringLiteral("Act_GroupName"))
+            Value = act.GroupName;
+        else if (FieldName == QStringLiteral("Act_UpdateTime"))
+            Value = act.GroupId != 0 ? QVariant(act.UpdateTime) : QVariant();
+        return;
+    }
+    const TGrfIdt idt = TGrfIdt::Make(uint8_t(value("Kind").toUInt()), uint16_t(value("Level").toUInt()),
+                                      value("Specif").toInt(), value("Number").toInt());
+    if (FieldName == QStringLiteral("ObjectName")) {
+        const ILayerGRFPtr layer = GrfLayer();
+        Value = idt.IsNull() || !layer ? QString()
+                                       : layer->ObjectName(GrfPart(value("TableName").toString()), idt);
+    }
+}
+
+void TArchiveDbDlg::FillTree(QTreeWidgetItem* Root, const QString& OldImage, const QString& NewImage, bool Captions)
+{
+    const IXmlDocumentPtr newDoc = NewImage.isEmpty() ? nullptr : TXmlDocument::CreateFromXml(NewImage);
+    const IXmlDocumentPtr oldDoc = OldImage.isEmpty() ? nullptr : TXmlDocument::CreateFromXml(OldImage);
+    const IXmlNodePtr newRoot = newDoc ? newDoc->DocumentElement() : nullptr;
+    const IXmlNodePtr oldRoot = oldDoc ? oldDoc->DocumentElement() : nullptr;
+    const IXmlNodePtr shown = newRoot ? newRoot : oldRoot;
+    if (!shown)
+        return;
+    FillNode(Root, shown, oldRoot, newRoot && oldRoot, Captions);
+}
+
+void TArchiveDbDlg::UpdateTree()
+{
+    Tree->clear();
+    if (!FDataSource)
+        return;
+    TidaRecordBuffer rec(FDataSource);
+    if (!IdaBrowser->GetSelected(rec.Data()))
+        return;
+    const auto value = [&](const char* Name) { return FDataSource->GetTrueValue(rec.Data(), QString::fromLatin1(Name)); };
+    const int state = value("State").toInt();
+    const QString oldImage = value("OldRec").toString();
+    const QString newImage = value("NewRec").toString();
+    auto* root = new QTreeWidgetItem(Tree);
+    const IXmlDocumentPtr doc = TXmlDocument::CreateFromXml(newImage.isEmpty() ? oldImage : newImage);
+    const IXmlNodePtr element = doc ? doc->DocumentElement() : nullptr;
+    root->setText(0, value("Id").toString() + QStringLiteral(". ") + (element ? element->Caption() : QString()));
+    root->setText(1, value("TableName").toString());
+    const int image = state == asCreate ? 132 : state == asDelete ? 134 : 133;
+    root->setData(0, Qt::UserRole, !value("GrfObject").toBool() && !oldImage.isEmpty() && oldImage == newImage ? 131 : image);
+    FillTree(root, oldImage, newImage, FShowCaptions);
+    Tree->expandAll();
+}
+
+void TArchiveDbDlg::ShowCaptionsMnuClick()
+{
+    FShowCaptions = true;
+    UpdateControls();
+    UpdateTree();
+}
+
+void TArchiveDbDlg::ShowValuesMnuClick()
+{
+    FShowCaptions = false;
+    UpdateControls();
+    UpdateTree();
+}
+
+void TArchiveDbDlg::ReplaySelected(bool Undo)
+{
+    if (!HasSelection())
+        return;
+    const int32_t group = SelectedValue(QStringLiteral("GroupId")).toInt();
+    const int32_t id = SelectedValue(QStringLiteral("Id")).toInt();
+    const QString question = (Undo ? QStringLiteral("Vrátit původní stav podle archivního záznamu č. ")
+                                   : QStringLiteral("Provést znovu podle archivního záznamu č. ")) +
+                             Grouped(group) + QStringLiteral(" / ") + Grouped(id) + QLatin1Char('?');
+    Replay(Undo, Undo ? aaArchiveDbUndo : aaArchiveDbRedo,
+           Undo ? QStringLiteral("vrátit původní stav podle změny archivu")
+                : QStringLiteral("provést znovu podle změny archivu"),
+           question, GrfPart(SelectedValue(QStringLiteral("TableName")).toString()), group, id,
+           SelectedValue(QStringLiteral("GrfObject")).toBool());
+    UpdateTree();
+}
+
+void TArchiveDbDlg::UndoBtnClick() { ReplaySelected(true); }
+
+void TArchiveDbDlg::RedoBtnClick() { ReplaySelected(false); }
+
+// ---------------------------------------------------------------- registration
+
+void RegisterArchiveBrowsers()
+{
+    RegisterClassCreator(QStringLiteral("TArchiveActDlg"), [](QVariantMap& Params) {
+        Params[QStringLiteral("Result")] = TArchiveActDlg::Execute(
+            Params.value(QStringLiteral("DatabaseName")).toString(), Params.value(QStringLiteral("TableName")).toString(),
+            Params.value(QStringLiteral("Caption")).toString(), Params.value(QStringLiteral("Filter")).toString());
+        return true;
+    });
+    RegisterClassCreator(QStringLiteral("TArchiveDbDlg"), [](QVariantMap& Params) {
+        const bool shown = TArchiveDbDlg::Execute(
+            Params.value(QStringLiteral("DatabaseName")).toString(), Params.value(QStringLiteral("TableName")).toString(),
+            Params.value(QStringLiteral("Caption")).toString(), Params.value(QStringLiteral("Filter")).toString(),
+            Params.value(QStringLiteral("GroupId")).toInt());
+        Params[QStringLiteral("Result")] = shown;
+        Params[QStringLiteral("DoShow")] = shown;
+        return true;
+    });
+}

@@ -1,0 +1,170 @@
+#pragma once
+// The browsers of a database's archive of changes: the action browser lists
+// the archived actions ("Archiv akcí"), the record browser the archived
+// changes of objects and records ("Archiv změn"), all of them or those of
+// one action, with the chosen change as a tree of its fields. From both a
+// user with the restore right takes an action or a change back or repeats
+// it. The tables are opened by a base name: base name + "_Act" and base
+// name + "_Db" ("Archive" is the live archive). Main thread.
+#include "kernel/base/services/ArchiveMgr.h"
+#include "kernel/browsers/gui/BrowserDlg.h"
+#include "kernel/server/ArchiveFiles.h"
+
+class QSplitter;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// What both browsers share: the two tables, the restore right and the
+// replays through the archive manager.
+class TArchiveBrowserBase : public TBrowserDlg
+{
+    Q_OBJECT
+
+public:
+    explicit TArchiveBrowserBase(QWidget* Owner = nullptr);
+
+    // Opens the two tables of the base name in the session "applic"; false
+    // (the open error shown) when either cannot be opened.
+    bool OpenTables(const QString& DatabaseName, const QString& TableName);
+
+    QAction* ShowBtn = nullptr;
+    QAction* RedoBtn = nullptr;
+    QAction* UndoBtn = nullptr;
+    QAction* RefreshMnu = nullptr;
+
+    // Reread the grid and bring the counts and controls up to date.
+    void RefreshMnuClick();
+    bool Restore() const { return FRestore; }
+    const IArchiveActFilePtr& ArchiveAct() const { return FArchiveAct; }
+    const IArchiveDbFilePtr& ArchiveDb() const { return FArchiveDb; }
+
+protected:
+    // The selected row's value of Field; invalid without a selection.
+    QVariant SelectedValue(const QString& Field);
+    bool HasSelection();
+    // The question, the application's permission of the archive tool on the
+    // graphic file, the replay, the reread and, for graphic changes, the
+    // redraw of the selection with the cache cleared.
+    void Replay(bool Undo, TArchiveAction Action, const QString& Caption, const QString& Question,
+                const QString& GrfTableName, int32_t GroupId, int32_t Id, bool Graphic);
+    // Whether the server client allows changes of the table (always without
+    // a client or a table).
+    bool TableAccess(const QString& TableName);
+
+    QString FDatabaseName;
+    QString FTableName;
+    bool FRestore = false;
+    IArchiveActFilePtr FArchiveAct;
+    IArchiveDbFilePtr FArchiveDb;
+};
+
+class TArchiveActDlg : public TArchiveBrowserBase
+{
+    Q_OBJECT
+
+public:
+    explicit TArchiveActDlg(QWidget* Owner = nullptr);
+
+    // Shows the action browser modally; false when a table cannot be opened.
+    static bool Execute(const QString& aDatabaseName, const QString& aTableName, const QString& aCaption,
+                        const QString& aFilter);
+    // The steps of Execute up to the showing: the tables opened, the
+    // caption and the master filter kept. False when a table cannot be opened.
+    bool Prepare(const QString& aDatabaseName, const QString& aTableName, const QString& aCaption,
+                 const QString& aFilter);
+    // Shows the prepared browser, modally or not.
+    void Browse(bool Modal);
+
+    QAction* DbBtn = nullptr;
+
+    void UndoBtnClick();
+    void RedoBtnClick();
+    // The record browser of the selected action.
+    void DbBtnClick();
+    void UpdateControls() override;
+    void StoredProcedure(const void* Rec, int FieldIndex, const QString& FieldName, QVariant& Value) override;
+
+    // Opens the record browser for DbBtnClick: a window for tests, which
+    // answer in place of the modal browser (true: an object was shown).
+    static std::function<bool(const QString& DatabaseName, const QString& TableName, const QString& Caption,
+                              int32_t GroupId)>
+        OpenRecords;
+
+protected:
+    void FormShow() override;
+
+private:
+    void ReplaySelected(bool Undo);
+    QString FCaption;
+    QString FMasterFilter;
+};
+
+class TArchiveDbDlg : public TArchiveBrowserBase
+{
+    Q_OBJECT
+
+public:
+    explicit TArchiveDbDlg(QWidget* Owner = nullptr);
+
+    // Shows the record browser modally; true when the user chose to show an
+    // object on the map.
+    static bool Execute(const QString& aDatabaseName, const QString& aTableName, const QString& aCaption,
+                        const QString& aFilter, int32_t GroupId);
+    bool Prepare(const QString& aDatabaseName, const QString& aTableName, const QString& aCaption,
+                 const QString& aFilter, int32_t GroupId);
+    void Browse(bool Modal);
+    // The columns of the record table for the browser: those of one action
+    // hide its group and the action's columns.
+    static TWizardFields WizardsFor(int32_t GroupId);
+
+    QSplitter* FlatSplitter1 = nullptr;
+    QTreeWidget* Tree = nullptr;
+    QAction* ShowValuesMnu = nullptr;
+    QAction* ShowCaptionsMnu = nullptr;
+
+    void UndoBtnClick();
+    void RedoBtnClick();
+    void ShowCaptionsMnuClick();
+    void ShowValuesMnuClick();
+    // Rebuilds the field tree of the selected change.
+    void UpdateTree();
+    void UpdateControls() override;
+    void RangeApply(const IidaDataSourcePtr& DataSource) override;
+    void StoredProcedure(const void* Rec, int FieldIndex, const QString& FieldName, QVariant& Value) override;
+    void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
+    void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
+
+    bool ShowCaptions() const { return FShowCaptions; }
+    int32_t GroupId() const { return FGroupId; }
+    bool DoShow() const { return FDoShow; }
+
+    // The field tree of a change's images: the new image compared with the
+    // old one, with captions and coded values or with names and raw values.
+    // Texts longer than 160 characters are cut to 157 and "...".
+    static void FillTree(QTreeWidgetItem* Root, const QString& OldImage, const QString& NewImage, bool Captions);
+
+protected:
+    void FormShow() override;
+
+private:
+    void ReplaySelected(bool Undo);
+    // The action of Rec's group, read once per group while the form is open.
+    const TArchiveActRec& ActionOf(int32_t GroupId);
+
+    QString FCaption;
+    QString FMasterFilter;
+    int32_t FGroupId = 0;
+    bool FShowCaptions = true;
+    bool FDoShow = false;
+    QString FField1;
+    QString FValue1;
+    QString FField2;
+    QString FValue2;
+    int32_t FActGroup = -1;
+    TArchiveActRec FAct;
+};
+
+// Registers "TArchiveActDlg" and "TArchiveDbDlg" by their class names: the
+// parameters "DatabaseName", "TableName", "Caption", "Filter" and, for the
+// record browser, "GroupId"; the answers "Result" (and "DoShow").
+void RegisterArchiveBrowsers();
