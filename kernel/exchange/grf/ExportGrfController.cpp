@@ -18,6 +18,7 @@
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/grffiles/DbFile.h"
 #include "kernel/ida/IdaIntf.h"
+#include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaRoutines.h"
 #include "kernel/objects/GrfRoutines.h"
 #include "kernel/objects/ObjectFactory.h"
@@ -26,8 +27,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <cstring>
-#include <vector>
 
 const QString TExportGrfController::LocalSession = QStringLiteral("local");
 const QString TExportGrfController::StylesTable = QStringLiteral("Styles");
@@ -113,16 +112,6 @@ public:
     TWaitCursor(const TWaitCursor&) = delete;
     TWaitCursor& operator=(const TWaitCursor&) = delete;
 };
-
-// Rows begin with the object's identifier: Kind (1 byte), Level (2),
-// Specif (4), Number (4).
-void setRowSpecifNumber(std::vector<char>& Rec, int32_t Specif, int32_t Number)
-{
-    if (Rec.size() < 11)
-        return;
-    std::memcpy(Rec.data() + 3, &Specif, 4);
-    std::memcpy(Rec.data() + 7, &Number, 4);
-}
 
 } // namespace
 
@@ -633,16 +622,17 @@ void TExportGrfController::CopyLevelRecord(const TGrfIdt& OldIdt, const IGrfObje
         return;
     const TGrfIdt newIdt = Obj->GetIdt();
     if (FExportInternalDB) {
-        const int size = app->GetDatabaseRec(app->GetPrimaryDatabaseIndex(level)).RecordSize;
-        std::vector<char> rec(size_t(std::max(size, 11)), 0);
+        // An object without a record has nothing to take along.
         if (!source->Exists(OldIdt))
             return;
-        if (!source->Read(OldIdt, rec.data(), true)) {
+        TidaRecordBuffer rec(source->GetDataSource());
+        if (!source->Read(OldIdt, rec.Data(), true)) {
             Msgs << Format(msgRecRead, {dbRecord, GrfIdtToStr(OldIdt), dest->GetDatabaseName(), dest->GetTableName()});
             return;
         }
-        setRowSpecifNumber(rec, newIdt.Specif, newIdt.Number);
-        if (app->ExportGrfModifyDbRec(OldIdt, rec.data()) && !dest->Write(rec.data()))
+        rec.Set(QStringLiteral("Specif"), newIdt.Specif);
+        rec.Set(QStringLiteral("Number"), newIdt.Number);
+        if (app->ExportGrfModifyDbRec(OldIdt, rec.Data()) && !dest->Write(rec.Data()))
             Msgs << Format(msgRecWrite, {dbRecord, GrfIdtToStr(newIdt), dest->GetDatabaseName(), dest->GetTableName()});
     } else if (OverwriteInForce() && dest->Exists(newIdt) && !dest->Delete(newIdt)) {
         Msgs << Format(msgRecDelete, {dbRecord, GrfIdtToStr(newIdt), dest->GetDatabaseName(), dest->GetTableName()});

@@ -17,6 +17,9 @@
 #include "kernel/objects/GrfObjectClasses.h"
 #include "kernel/objects/ObjLine.h"
 #include "kernel/objects/ObjPoint.h"
+#include "kernel/grffiles/DbFile.h"
+#include "kernel/ida/IdaRecordBuffer.h"
+#include "kernel/ida/IdaRoutines.h"
 #include "support/ProgressLines.h"
 
 #include <QDir>
@@ -306,6 +309,91 @@ TEST_F(ExportGrf, EmptyingDeletesTheObjectsButMergesTheLevelsWithTheSourcesNames
     EXPECT_EQ(levels->GetLevelName(9), u("Stará"));
     EXPECT_EQ(levels->GetLevelName(2), u("Chodníky"));
     EXPECT_TRUE(levels->SectionExists(u("Doprava")));
+}
+
+// The application with a primary database for level 1, whose rows hold a
+// note; it tells which identifiers changed.
+class TLevelDbApp : public TRecordingApp
+{
+public:
+    TGrfAppDatabaseRec Rec;
+    QStringList Changed;
+    bool GetLevelExists(uint16_t Level) override { return Level == 1 || Level == 2; }
+    int GetPrimaryDatabaseIndex(uint16_t Level) override { return Level == 1 ? 0 : -1; }
+    TGrfAppDatabaseRec GetDatabaseRec(int Index) override { return Index == 0 ? Rec : TGrfAppDatabaseRec(); }
+    void ExportGrfChangedIdt(const TGrfIdt& OldIdt, const TGrfIdt& NewIdt) override
+    {
+        Changed << GrfIdtToStr(OldIdt) + u(" -> ") + GrfIdtToStr(NewIdt);
+    }
+};
+
+TEST_F(ExportGrf, ARenumberedObjectTakesItsLevelRecordAlongUnderTheNewNumber)
+{
+    auto app = std::make_shared<TLevelDbApp>();
+    app->Rec.LevelNumber = 1;
+    app->Rec.SuffixName = u("_UL");
+    app->Rec.Version = TVersion::Make(1, 0);
+    app->Rec.FieldDef = MakeIdaFields({
+        TidaField::Make("Kind", "", idaByte, 0, fmData, "Druh"),
+        TidaField::Make("Level", "", idaWord16, 0, fmData, "Vrstva"),
+        TidaField::Make("Specif", "", idaInt32, 0, fmData, "Specifikace"),
+        TidaField::Make("Number", "", idaInt32, 0, fmData, "Číslo"),
+        TidaField::Make("Note", "", idaUniString, 40, fmData, "Poznámka"),
+    });
+    app->Rec.IndexDef =
+        MakeIdaIndices({TidaIndex::Make("Idt", "Kind;Level;Specif;Number", "Číslo", true, true, false, false)});
+    app->Rec.RecordSize = IdaRecordSize(app->Rec.FieldDef);
+    Layer->SetApp(app);
+    {
+        TIdaError error;
+        const IDbFilePtr table = TDbFile::Open(Db, SrcTbl, SrcTbl + u("_UL"), QString(), app->Rec.FieldDef,
+                                               app->Rec.IndexDef, {}, app->Rec.Version, app->Rec.RecordSize, true,
+                                               error);
+        ASSERT_TRUE(table) << IdaErrorToStr(error).toStdString();
+        TidaRecordBuffer row(table->GetDataSource());
+        row.Set(u("Kind"), 1);
+        row.Set(u("Level"), 1);
+        row.Set(u("Specif"), 0);
+        row.Set(u("Number"), 1);
+        row.Set(u("Note"), u("Vinohradská"));
+        ASSERT_TRUE(table->Write(row.Data()));
+        table->Close();
+    }
+    {
+        const IGrfFilePtr dest = OpenDest();
+        ASSERT_TRUE(dest->ObjectInsert(point(1, 1, 0, 9000), false));
+    }
+    auto ctl = MakeController();
+    ctl->SetGlobalCollision(gcsInsertAll);
+    ASSERT_TRUE(ctl->PerformProcessing()) << ShownTexts().join(u("\n")).toStdString();
+    Controller.reset();
+    ctl.reset();
+
+    // Source point 1 (at Y 501) lands under a new number; a later object
+    // may in turn meet that number and be renumbered too.
+    const IGrfFilePtr dest = OpenDest();
+    int32_t renumbered = 0;
+    for (const IGrfObjectPtr& o : objectsOf(dest))
+        if (o->GetKind() == 1 && std::dynamic_pointer_cast<TObjPoint>(o)->GetOrigin().Y == 501)
+            renumbered = o->GetNumber();
+    ASSERT_NE(renumbered, 0);
+    ASSERT_NE(renumbered, 1);
+    ASSERT_FALSE(app->Changed.isEmpty());
+    EXPECT_EQ(app->Changed.first(),
+              GrfIdtToStr(TGrfIdt::Make(1, 1, 0, 1)) + u(" -> ") + GrfIdtToStr(TGrfIdt::Make(1, 1, 0, renumbered)));
+    TIdaError error;
+    const IDbFilePtr table = TDbFile::Open(u("local"), OutDir + u("/"), u("Cil"), u("Cil_UL"), QString(),
+                                           app->Rec.FieldDef, app->Rec.IndexDef, {}, app->Rec.Version,
+                                           app->Rec.RecordSize, TDbFile::OpenOptions(false), error);
+    ASSERT_TRUE(table) << IdaErrorToStr(error).toStdString();
+    TidaRecordBuffer row(table->GetDataSource());
+    ASSERT_TRUE(table->Read(TGrfIdt::Make(1, 1, 0, renumbered), row.Data(), false));
+    EXPECT_EQ(row.Get(u("Number")).toInt(), renumbered);
+    EXPECT_EQ(row.Get(u("Note")).toString(), u("Vinohradská"));
+    // The existing object of the destination keeps its place and gets no record.
+    EXPECT_FALSE(table->Exists(TGrfIdt::Make(1, 1, 0, 1)));
+    // Point 2 has no record in the source: only the one record is there.
+    EXPECT_EQ(table->GetDataSource()->GetRecordCount(), 1);
 }
 
 TEST_F(ExportGrf, TheSourceItselfIsRefusedBeforeAnythingIsWritten)
