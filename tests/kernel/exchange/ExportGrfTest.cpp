@@ -9,6 +9,8 @@
 #include "kernel/definitions/ObjLinkTable.h"
 #include "kernel/definitions/ObjPalette.h"
 #include "kernel/definitions/ObjPointDef.h"
+#include "kernel/definitions/ObjStyles.h"
+#include "kernel/definitions/ObjThemes.h"
 #include "kernel/exchange/grf/ExportGrfController.h"
 #include "kernel/exchange/grf/ExportToGrfDlg.h"
 #include "kernel/controls/CrEdits.h"
@@ -394,6 +396,71 @@ TEST_F(ExportGrf, ARenumberedObjectTakesItsLevelRecordAlongUnderTheNewNumber)
     EXPECT_FALSE(table->Exists(TGrfIdt::Make(1, 1, 0, 1)));
     // Point 2 has no record in the source: only the one record is there.
     EXPECT_EQ(table->GetDataSource()->GetRecordCount(), 1);
+}
+
+TEST_F(ExportGrf, TheStylesTheObjectsUseGoIntoTheDestinationsStylesWithTheirDefinitions)
+{
+    {
+        // The layer's styles file: theme 1 with the point style "Chodec"
+        // drawn by point definition 9 of the styles file itself, and the
+        // style "Nepouzity" that no object uses.
+        TIdaError error;
+        const IGrfFilePtr styles = TGrfFile::Open(Db, u("Styles"), QString(), true, error);
+        ASSERT_TRUE(styles) << IdaErrorToStr(error).toStdString();
+        auto themes = NewMapObject<TObjStyleThemes>();
+        ASSERT_TRUE(themes->AddTheme(1, u("Základní")));
+        themes->SetLayerType(ltGrf);
+        ASSERT_TRUE(styles->ObjectWrite(themes, false));
+        auto table = NewMapObject<TObjStyles>();
+        table->SetTheme(1);
+        table->StyleWrite(u("Chodec"), u("chodci"), point(0, 0, 9));
+        table->StyleWrite(u("Nepouzity"), QString(), point(0, 0, 5));
+        table->SetLayerType(ltGrf);
+        ASSERT_TRUE(styles->ObjectWrite(table, false));
+        WriteDef<tObjPointDef>(styles, 9);
+        const IGrfFilePtr src = OpenFile(SrcTbl);
+        IGrfObjectPtr p1 = point(1, 1, 5);
+        p1->SetStyle(1, u("Chodec"));
+        ASSERT_TRUE(src->ObjectReplace(p1, false));
+    }
+    auto ctl = MakeController();
+    ASSERT_TRUE(ctl->PerformProcessing()) << ShownTexts().join(u("\n")).toStdString();
+    Controller.reset();
+    ctl.reset();
+
+    const IGrfFilePtr styles = OpenDest(u("Styles"));
+    ASSERT_TRUE(styles);
+    auto themes = NewMapObject<TObjStyleThemes>();
+    ASSERT_TRUE(styles->ObjectRead(TGrfIdt::Make(TObjStyleThemes::Kind, 0, 0, 0), themes));
+    EXPECT_EQ(themes->GetThemeName(1), u("Základní"));
+    auto table = NewMapObject<TObjStyles>();
+    table->SetTheme(1);
+    ASSERT_TRUE(styles->ObjectRead(table->GetIdt(), table));
+    EXPECT_TRUE(table->StyleExists(u("Chodec"), 1));
+    EXPECT_FALSE(table->StyleExists(u("Nepouzity"), 1));
+    EXPECT_EQ(table->StyleFind(u("Chodec"), 1).Description, u("chodci"));
+    // The style's own definition lies in the destination's styles file.
+    EXPECT_TRUE(styles->ObjectExists(TGrfIdt::Make(tObjPointDef::Kind, 0, 0, 9)));
+}
+
+TEST_F(ExportGrf, AMissingDefinitionBecomesOneWarningOfItsObjectAndTheRunGoesOn)
+{
+    {
+        const IGrfFilePtr src = OpenFile(SrcTbl);
+        ASSERT_TRUE(src->ObjectInsert(line(2, 4, u("znacky"), 99), false));
+    }
+    auto ctl = MakeController();
+    ASSERT_TRUE(ctl->PerformProcessing()) << ShownTexts().join(u("\n")).toStdString();
+    QStringList warnings;
+    for (const QString& l : Progress->Lines)
+        if (l.contains(u("Objekt se nepodařilo přečíst")))
+            warnings << l;
+    ASSERT_EQ(warnings.size(), 1) << Progress->Lines.join(u("\n")).toStdString();
+    EXPECT_TRUE(warnings.first().endsWith(u("<BR>")));
+    EXPECT_TRUE(warnings.first().contains(GrfIdtToStr(TGrfIdt::Make(TObjLineDef::Kind, 0, 0, 99))));
+    Controller.reset();
+    ctl.reset();
+    EXPECT_EQ(objectsOf(OpenDest()).size(), 4);
 }
 
 TEST_F(ExportGrf, TheSourceItselfIsRefusedBeforeAnythingIsWritten)
