@@ -563,9 +563,10 @@ IGrfFilePtr TExportGrfController::GetDestDefFile(const QString& TableName, bool&
     return file;
 }
 
-std::shared_ptr<IDbFile> TExportGrfController::GetSourceDbFile(uint16_t Level, QStringList& Msgs)
+std::shared_ptr<IDbFile> TExportGrfController::LevelDbFile(uint16_t Level, bool Dest, QStringList& Msgs)
 {
-    for (const TLevelDbRec& rec : FSourceDbFiles)
+    QList<TLevelDbRec>& cache = Dest ? FDestDbFiles : FSourceDbFiles;
+    for (const TLevelDbRec& rec : cache)
         if (rec.Level == Level)
             return rec.DbFile;
     const IGrfAppInterfacePtr app = grfApp();
@@ -573,39 +574,23 @@ std::shared_ptr<IDbFile> TExportGrfController::GetSourceDbFile(uint16_t Level, Q
     if (index < 0)
         return nullptr;
     const TGrfAppDatabaseRec db = app->GetDatabaseRec(index);
-    const QString table = FSourceTableName + db.SuffixName;
+    const QString session = Dest ? LocalSession : QString();
+    const QString database = Dest ? GetDestDatabaseName() : FSourceDatabaseName;
+    const QString grfTable = Dest ? GetDestTableName() : FSourceTableName;
+    const QString table = grfTable + db.SuffixName;
     TIdaError error;
-    IDbFilePtr file = TDbFile::Open(FSourceDatabaseName, FSourceTableName, table, FSourcePassword, db.FieldDef,
-                                    db.IndexDef, db.WizardDef, db.Version, db.RecordSize, false, error);
-    FSourceDbFiles.append({Level, file});
-    if (!file)
-        Msgs << Format(msgOpen, {QStringLiteral("databázi vrstvy"), FSourceDatabaseName, table, IdaErrorToStr(error)});
-    return file;
-}
-
-std::shared_ptr<IDbFile> TExportGrfController::GetDestDbFile(uint16_t Level, QStringList& Msgs)
-{
-    for (const TLevelDbRec& rec : FDestDbFiles)
-        if (rec.Level == Level)
-            return rec.DbFile;
-    const IGrfAppInterfacePtr app = grfApp();
-    const int index = app ? app->GetPrimaryDatabaseIndex(Level) : -1;
-    if (index < 0)
-        return nullptr;
-    const TGrfAppDatabaseRec db = app->GetDatabaseRec(index);
-    const QString database = GetDestDatabaseName();
-    const QString table = GetDestTableName() + db.SuffixName;
-    TIdaError error;
-    IDbFilePtr file = TDbFile::Open(LocalSession, database, GetDestTableName(), table, FDestPassword, db.FieldDef,
-                                    db.IndexDef, db.WizardDef, db.Version, db.RecordSize, TDbFile::OpenOptions(true),
-                                    error);
-    FDestDbFiles.append({Level, file});
+    // The destination's table is made when missing; the source's only read.
+    IDbFilePtr file = TDbFile::Open(session, database, grfTable, table, Dest ? FDestPassword : FSourcePassword,
+                                    db.FieldDef, db.IndexDef, db.WizardDef, db.Version, db.RecordSize,
+                                    TDbFile::OpenOptions(Dest), error);
+    cache.append({Level, file});
     if (!file) {
         Msgs << Format(msgOpen, {QStringLiteral("databázi vrstvy"), database, table, IdaErrorToStr(error)});
         return nullptr;
     }
     // Rows of objects that the emptying removed would describe nothing.
-    if (FClearDestFile && !file->Clear(TGrfIdt::Make(0, 0, INT32_MIN, INT32_MIN), TGrfIdt::Make(255, 65535, INT32_MAX, INT32_MAX)))
+    if (Dest && FClearDestFile &&
+        !file->Clear(TGrfIdt::Make(0, 0, INT32_MIN, INT32_MIN), TGrfIdt::Make(255, 65535, INT32_MAX, INT32_MAX)))
         throw EMsg(msgNotDeleted, {database, table});
     return file;
 }
@@ -616,8 +601,8 @@ void TExportGrfController::CopyLevelRecord(const TGrfIdt& OldIdt, const IGrfObje
     const uint16_t level = Obj->GetLevel();
     if (!app || !app->GetLevelExists(level) || !app->GetPrimaryDatabaseExists(level))
         return;
-    const IDbFilePtr source = GetSourceDbFile(level, Msgs);
-    const IDbFilePtr dest = GetDestDbFile(level, Msgs);
+    const IDbFilePtr source = LevelDbFile(level, false, Msgs);
+    const IDbFilePtr dest = LevelDbFile(level, true, Msgs);
     if (!source || !dest)
         return;
     const TGrfIdt newIdt = Obj->GetIdt();

@@ -116,8 +116,10 @@ private:
     void CopyDocuments(const TGrfIdt& OldIdt, const TGrfIdt& NewIdt, QStringList& Msgs);
     // The destination definition file of the table; null with the reason in Msgs.
     IGrfFilePtr GetDestDefFile(const QString& TableName, bool& Created, QStringList& Msgs);
-    std::shared_ptr<IDbFile> GetSourceDbFile(uint16_t Level, QStringList& Msgs);
-    std::shared_ptr<IDbFile> GetDestDbFile(uint16_t Level, QStringList& Msgs);
+    // The level database of a level in the source or the destination
+    // (opened once, kept); null when the level has none or it cannot be
+    // opened (the reason in Msgs at that first open).
+    std::shared_ptr<IDbFile> LevelDbFile(uint16_t Level, bool Dest, QStringList& Msgs);
     bool OverwriteInForce() const { return FCollision == csOverwrite || FCollision == csOverwriteAll; }
 
     TCollisionSolution FCollision = csNone;
