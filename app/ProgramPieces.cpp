@@ -73,6 +73,7 @@
 #include "kernel/layers/thematic/LayerWtr.h"
 #include "kernel/exchange/import/ImportGrfToGrfDlg.h"
 #include "kernel/exchange/shp/ExportToShpDlg.h"
+#include "kernel/exchange/grf/ExportToGrfDlg.h"
 #include "kernel/exchange/shp/import/ImportShpToGrfDlg.h"
 #include "kernel/exchange/dgn/export/ExportToDGNDlg.h"
 #include "kernel/exchange/dgn/import/ImportDgnToGrfDlg.h"
@@ -284,6 +285,7 @@ void RegisterProgramPieces()
     TfrmImportShpToGrf::Register();
     // The import of surveyed points from a text file into the active file.
     TImportGrfFromTxtDlg::Register();
+    TfrmExportToGrf::Register();
     TBrwDocumentSite::Register();
     TBrwDocumentLink::Register();
     TTbMgrDoc::Register();

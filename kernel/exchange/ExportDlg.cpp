@@ -128,7 +128,7 @@ bool TfrmExport::LoadOptions(int PageIndex, bool& SkipPage)
     if (PageIndex == pgcProcessingOptions->IndexOfPage(crPage2)) {
         const QString name = FController ? FController->GetDestFileName() : QString();
         cbeDestFileName->setText(name);
-        chbClearDestFile->setEnabled(fileExists(name));
+        chbClearDestFile->setEnabled(DestFileExists(name));
         chbClearDestFile->setChecked(FController && FController->GetClearDestFile());
         return true;
     }
@@ -186,7 +186,12 @@ void TfrmExport::DestFileNameButtonClick()
         cbeDestFileName->setText(svdDestFile->FileName());
 }
 
+bool TfrmExport::DestFileExists(const QString& FileName) const
+{
+    return fileExists(FileName);
+}
+
 void TfrmExport::DestFileNameChange()
 {
-    chbClearDestFile->setEnabled(fileExists(cbeDestFileName->text()));
+    chbClearDestFile->setEnabled(DestFileExists(cbeDestFileName->text()));
 }

@@ -84,6 +84,9 @@ protected:
 
     // The save dialog with the typed name; the chosen name replaces it.
     void DestFileNameButtonClick();
+    // Whether the destination named exists, so that there is something to
+    // empty: a file on disk unless the destination is kept otherwise.
+    virtual bool DestFileExists(const QString& FileName) const;
 
 private:
     void DestFileNameChange();

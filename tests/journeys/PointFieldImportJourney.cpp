@@ -5,11 +5,14 @@
 // the points into a line and presses "Start". The run's summary counts the
 // lines and the points, names the faulty line, and the file holds the
 // points labelled with their identifiers and the joined line. Closed and
-// opened again, the dialog still names his file and separator.
+// opened again, the dialog still names his file and separator. Then he
+// exports the file through "Exportovat → do souboru v interním formátu ..."
+// into a graphic file of his own folder, which holds the same objects.
 #include "journeys/Journey.h"
 
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/services/LayerGRF.h"
+#include "kernel/controls/PageControl.h"
 #include "kernel/forms/ProgressDlg.h"
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/objects/ObjLine.h"
@@ -18,7 +21,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
 #include <gtest/gtest.h>
@@ -31,6 +36,7 @@ using journey::TJourney;
 using journey::TScript;
 
 const QString Caption = QStringLiteral("Import bodového pole z textového souboru");
+const QString ExportCaption = QStringLiteral("Export do souboru interního formátu");
 
 TMultiProgressDlg* EndedProgress()
 {
@@ -51,6 +57,8 @@ struct TSeen
     int LinePoints = 0;
     QString FileAgain;
     QString SeparatorAgain;
+    bool ExportDone = false;
+    QStringList Exported;
 };
 
 TEST(PointFieldImportJourney, MeasuredPointsAndTheirLineComeInFromATextFile)
@@ -58,6 +66,8 @@ TEST(PointFieldImportJourney, MeasuredPointsAndTheirLineComeInFromATextFile)
     TJourney j;
     TSeen seen;
     const QString input = j.File(QStringLiteral("zamereni.txt"));
+    const QString exported = j.File(QStringLiteral("vystup/Body.nx3"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(exported).path()));
     {
         QFile f(input);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -136,6 +146,39 @@ TEST(PointFieldImportJourney, MeasuredPointsAndTheirLineComeInFromATextFile)
         auto secondGone = J.Gone(Caption);
         co_await secondGone;
 
+        // The points go out into a graphic file of his own folder.
+        J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Exportovat"),
+                      QStringLiteral("do souboru v interním formátu ...")});
+        auto exportShown = J.Window(ExportCaption);
+        QWidget* wizard = co_await exportShown;
+        QPointer<QWidget> exportGuard(wizard);
+        auto* pages = wizard->findChild<TcrCustomPageControl*>();
+        for (int step = 0; step < 3 && exportGuard; ++step) {
+            const int page = pages ? pages->ActivePageIndex() : -1;
+            if (QWidget* dest = TJourney::Control(wizard, QStringLiteral("cbeDestFileName")); dest && dest->isVisible())
+                J.Type(wizard, QStringLiteral("cbeDestFileName"), exported);
+            J.Click(wizard, QStringLiteral("sbtNext"));
+            if (step == 2)
+                break;
+            auto moved = J.UntilTrue(QStringLiteral("the export's next page"),
+                                     [&] { return pages && pages->ActivePageIndex() != page; });
+            co_await moved;
+        }
+        auto done = J.Message(QStringLiteral("Export úspěšně dokončen."));
+        QWidget* doneBox = co_await done;
+        seen.ExportDone = doneBox != nullptr;
+        J.Key(doneBox, Qt::Key_Return);
+        auto exportGone = J.UntilTrue(QStringLiteral("the export wizard closed"),
+                                      [exportGuard] { return !exportGuard || !exportGuard->isVisible(); });
+        co_await exportGone;
+        {
+            TIdaError error;
+            const IGrfFilePtr out = TGrfFile::FreeOpen(ltGrf, QStringLiteral("local"), QFileInfo(exported).path(),
+                                                       QStringLiteral("Body"), QString(), 0, QString(), {}, error);
+            if (out)
+                out->ReadObjects(pmNone, QString(), [&](const IGrfObjectPtr& O) { seen.Exported << O->GetLabelText(0); });
+        }
+
         auto closed = J.CloseProgram();
         co_await closed;
     });
@@ -151,6 +194,11 @@ TEST(PointFieldImportJourney, MeasuredPointsAndTheirLineComeInFromATextFile)
     EXPECT_EQ(seen.LinePoints, 3);
     EXPECT_EQ(seen.FileAgain, input);
     EXPECT_EQ(seen.SeparatorAgain, QStringLiteral(";"));
+    EXPECT_TRUE(seen.ExportDone);
+    seen.Exported.sort();
+    // The three points and the joined line (which has no label).
+    EXPECT_EQ(seen.Exported,
+              (QStringList{QString(), QStringLiteral("Bod1"), QStringLiteral("Bod2"), QStringLiteral("Bod3")}));
 }
 
 } // namespace pointfieldimportjourney
