@@ -6,6 +6,7 @@
 #include "kernel/forms/HtmlReport.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/ida/IdaRecordBuffer.h"
+#include "kernel/controls/CrTreeView.h"
 #include "kernel/ida/gui/IdaBrowser.h"
 #include "kernel/users/GroupsFile.h"
 #include "kernel/users/SysAdminMgr.h"
@@ -119,7 +120,26 @@ bool TGroupsAdminFrame::Activate()
     FGroupsFile = TGroupsFile::Open(false);
     if (!FGroupsFile)
         return false;
-    brwGroups->Activate(FGroupsFile->GetDataSource(), GroupsColumns(), false);
+    const TWizardFields columns = GroupsColumns();
+    brwGroups->Activate(FGroupsFile->GetDataSource(), columns, true);
+    // The browser makes a column per field; the column list says which of
+    // them show and how wide.
+    TVirtualTreeColumns& all = brwGroups->Header().Columns();
+    for (int i = 0; i < all.Count(); ++i) {
+        auto* column = static_cast<TcrTreeViewColumn*>(all.Items(i));
+        for (const TWizardField& w : columns) {
+            if (w.Name.compare(column->Name(), Qt::CaseInsensitive) != 0)
+                continue;
+            TVTColumnOptions options = column->Options();
+            if (w.Visible == wvShow)
+                options.Include(coVisible);
+            else
+                options.Exclude(coVisible);
+            column->SetOptions(options);
+            if (w.Width > 0)
+                column->SetWidth(w.Width);
+        }
+    }
     UpdateActions();
     return true;
 }

@@ -158,6 +158,9 @@ TEST_F(GroupsAdminFrame, TheListOfGroupsHasItsTitleAndNumberedRows)
     // The first column numbers the rows.
     EXPECT_TRUE(page.contains(QStringLiteral(">1<"))) << page.toStdString();
     EXPECT_TRUE(page.contains(QStringLiteral("Dispe"))) << page.toStdString();
+    // The number, the name and the description: the other columns are hidden.
+    const QString header = page.mid(page.indexOf(QStringLiteral("<table>"))).section(QStringLiteral("</tr>"), 0, 0);
+    EXPECT_EQ(header.count(QStringLiteral("<th")), 3) << header.toStdString();
 }
 
 TEST_F(GroupsAdminFrame, TheActiveIndexAndTheSelectedRecordComeBack)
