@@ -16,6 +16,7 @@
 #include "kernel/users/SysAdminMgr.h"
 #include "kernel/users/UsersTables.h"
 #include "kernel/users/gui/MembershipList.h"
+#include "kernel/users/gui/RecordDlgErrors.h"
 #include "kernel/users/gui/RightsFrame.h"
 
 #include <QDateEdit>
@@ -31,12 +32,9 @@
 namespace {
 
 const QString cIdCaption = QStringLiteral("Identifikátor skupiny");
-const QString cReadError = QStringLiteral(
-    "<B>Záznam se nepodařilo přečíst!</B><BR>%s: <I>%s</I><BR>Databáze: <I>%s</I><BR>Soubor: <I>%s</I>");
-const QString cWriteError = QStringLiteral(
-    "<B>Záznam se nepodařilo zapsat!</B><BR>%s: <I>%s</I><BR>Databáze: <I>%s</I><BR>Soubor: <I>%s</I>");
-const QString cDeleteError = QStringLiteral(
-    "<B>Záznam se nepodařilo smazat!</B><BR>%s: <I>%s</I><BR>Databáze: <I>%s</I><BR>Soubor: <I>%s</I>");
+const QString& cReadError = cRecordReadError;
+const QString& cWriteError = cRecordWriteError;
+const QString& cDeleteError = cRecordDeleteError;
 
 QDateTime ShownDateTime(double Value) { return DateTimeToQDateTime(Value); }
 
@@ -450,8 +448,7 @@ bool TfrmGroup::FormCloseQuery()
 
 void TfrmGroup::RaiseRecordError(const QString& Fmt, const std::shared_ptr<IidaFile>& File) const
 {
-    RaiseMsgFmt(Fmt, {cIdCaption, QString::number(FGroupID), File ? File->GetDatabaseName() : QString(),
-                      File ? File->GetTableName() : QString()});
+    RaiseUsersRecordError(Fmt, cIdCaption, FGroupID, File);
 }
 
 void TfrmGroup::SaveData()

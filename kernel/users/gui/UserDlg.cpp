@@ -18,6 +18,7 @@
 #include "kernel/users/RightsObj.h"
 #include "kernel/users/SysAdminMgr.h"
 #include "kernel/users/gui/MembershipList.h"
+#include "kernel/users/gui/RecordDlgErrors.h"
 #include "kernel/users/gui/RightsFrame.h"
 
 #include <QCheckBox>
@@ -38,12 +39,9 @@
 namespace {
 
 const QString cIdCaption = QStringLiteral("Identifikátor uživatele");
-const QString cReadError = QStringLiteral(
-    "<B>Záznam se nepodařilo přečíst!</B><BR>%s: <I>%s</I><BR>Databáze: <I>%s</I><BR>Soubor: <I>%s</I>");
-const QString cWriteError = QStringLiteral(
-    "<B>Záznam se nepodařilo zapsat!</B><BR>%s: <I>%s</I><BR>Databáze: <I>%s</I><BR>Soubor: <I>%s</I>");
-const QString cDeleteError = QStringLiteral(
-    "<B>Záznam se nepodařilo smazat!</B><BR>%s: <I>%s</I><BR>Databáze: <I>%s</I><BR>Soubor: <I>%s</I>");
+const QString& cReadError = cRecordReadError;
+const QString& cWriteError = cRecordWriteError;
+const QString& cDeleteError = cRecordDeleteError;
 const QString cNotLoggedIn = QStringLiteral("Dosud nepřihlášen");
 const QString cNotChanged = QStringLiteral("Dosud nezměněno");
 
@@ -822,8 +820,7 @@ bool TfrmUser::FormCloseQuery()
 
 void TfrmUser::RaiseRecordError(const QString& Fmt, const std::shared_ptr<IidaFile>& File) const
 {
-    RaiseMsgFmt(Fmt, {cIdCaption, QString::number(FUserID), File ? File->GetDatabaseName() : QString(),
-                      File ? File->GetTableName() : QString()});
+    RaiseUsersRecordError(Fmt, cIdCaption, FUserID, File);
 }
 
 void TfrmUser::SaveData()
