@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace groupsadminframetest {
@@ -194,6 +195,17 @@ TEST_F(GroupsAdminFrame, TheShortCutsWorkOnlyWhileThePageIsShown)
     EXPECT_EQ(Frame->actRemoveGroup->shortcut(), QKeySequence(Qt::Key_Delete));
     EXPECT_EQ(Frame->actReportGroups->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
     EXPECT_EQ(Frame->actEditGroup->shortcut(), QKeySequence(Qt::Key_Return));
+    // Insert on the shown page adds a group.
+    bool asked = false;
+    AnswerGroup([&](TfrmGroup& F) {
+        asked = true;
+        F.edtName->setText(QStringLiteral("Analytici"));
+    });
+    Host->activateWindow();
+    QApplication::setActiveWindow(Host.get());
+    Frame->brwGroups->setFocus();
+    QTest::keyClick(Frame->brwGroups, Qt::Key_Insert);
+    EXPECT_TRUE(asked);
     Frame->hide();
     QApplication::processEvents();
     EXPECT_TRUE(Frame->actAddGroup->shortcut().isEmpty());
