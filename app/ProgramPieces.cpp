@@ -112,6 +112,7 @@
 #include "kernel/layers/grf/GrfIdentFrame.h"
 #include "kernel/users/gui/Restructure2_7.h"
 #include "kernel/users/gui/UsersBrowser.h"
+#include "kernel/users/gui/GroupsAdminFrame.h"
 #include "platform/appserver/AppServerLibrary.h"
 #include "kernel/server/gui/ArchiveBrowsers.h"
 
@@ -204,6 +205,7 @@ void RegisterProgramPieces()
     RegisterArchiveBrowsers();
     // dBase tables (export of browsers, attribute tables of shapefiles).
     TidaDBFSession::RegisterDriver();
+    RegisterAdminFrame<TGroupsAdminFrame>();
     // Identification: its mode, and its tool window in the GUI registry.
     RegisterIdentModeClass();
     // The edit modes, made by the dispatcher when the graphic-file layer runs them.

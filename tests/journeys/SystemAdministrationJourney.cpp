@@ -1,11 +1,17 @@
 // The administrator logs in, changes his own password through "Systém →
 // Změna hesla ...", finds the change in "Systém → Deník uživatelů  ...",
-// and opens and closes "Systém → Administrace ...". The next login of the
+// and opens "Systém → Administrace ...", where he adds a group of users on
+// the groups page, and closes it. The next login of the
 // same installation takes the new password only.
 #include "journeys/Journey.h"
+#include "kernel/users/gui/GroupsAdminFrame.h"
+#include "kernel/users/gui/SysAdminDlg.h"
+#include "kernel/ida/gui/IdaBrowser.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QToolBar>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace systemadministrationjourney {
@@ -34,6 +40,8 @@ struct TSeen
     bool Changed = false;
     QStringList LogCells;
     QString AdminTitle;
+    QString GroupsStatus;
+    QStringList GroupCells;
 };
 
 TEST(SystemAdministrationJourney, AnAdministratorChangesHisPasswordAndSeesItInTheUsersLog)
@@ -78,6 +86,36 @@ TEST(SystemAdministrationJourney, AnAdministratorChangesHisPasswordAndSeesItInTh
         auto adminShown = J.Window(QStringLiteral("Administrace systému"));
         QWidget* admin = co_await adminShown;
         seen.AdminTitle = admin->windowTitle();
+
+        // The groups page: a new group through "Přidat ..." lands in its list.
+        auto* dialog = qobject_cast<TfrmSysAdmin*>(admin);
+        auto pages = J.UntilTrue(QStringLiteral("the groups page"), [dialog] {
+            return dialog && std::any_of(dialog->AdminFrames.begin(), dialog->AdminFrames.end(), [](TAdminFrame* F) {
+                       return qobject_cast<TGroupsAdminFrame*>(F) != nullptr;
+                   });
+        });
+        co_await pages;
+        int groupsPage = -1;
+        for (int i = 0; i < dialog->AdminFrames.size(); ++i)
+            if (qobject_cast<TGroupsAdminFrame*>(dialog->AdminFrames[i]))
+                groupsPage = i;
+        dialog->ChangePage(groupsPage);
+        auto* groups = qobject_cast<TGroupsAdminFrame*>(dialog->AdminFrames[groupsPage]);
+        auto groupsShown = J.UntilTrue(QStringLiteral("the groups page shown"), [groups] { return groups->isVisible(); });
+        co_await groupsShown;
+        seen.GroupsStatus = dialog->StatusBarText();
+        J.Click(groups->tlbTools->widgetForAction(groups->actAddGroup));
+        auto groupShown = J.Window(QStringLiteral("Založení nové skupiny uživatelů"));
+        QWidget* group = co_await groupShown;
+        J.Type(group, QStringLiteral("edtName"), QStringLiteral("Analytici"));
+        J.Type(group, QStringLiteral("edtDescription"), QStringLiteral("Rozbory nehod"));
+        J.Click(group, QStringLiteral("OK"));
+        auto groupGone = J.Gone(QStringLiteral("Založení nové skupiny uživatelů"));
+        co_await groupGone;
+        auto listedGroup = J.UntilTrue(QStringLiteral("the new group in the list"),
+                                       [groups] { return Cells(groups).contains(QStringLiteral("Analytici")); });
+        co_await listedGroup;
+        seen.GroupCells = Cells(groups);
         J.Click(admin, QStringLiteral("sbtClose"));
         auto adminGone = J.Gone(QStringLiteral("Administrace systému"));
         co_await adminGone;
@@ -91,6 +129,8 @@ TEST(SystemAdministrationJourney, AnAdministratorChangesHisPasswordAndSeesItInTh
     EXPECT_TRUE(seen.Changed);
     EXPECT_TRUE(seen.LogCells.contains(QStringLiteral("změna hesla"))) << seen.LogCells.join(u'|').toStdString();
     EXPECT_EQ(seen.AdminTitle, QStringLiteral("Administrace systému"));
+    EXPECT_TRUE(seen.GroupsStatus.startsWith(QStringLiteral(" Počet skupin: "))) << seen.GroupsStatus.toStdString();
+    EXPECT_TRUE(seen.GroupCells.contains(QStringLiteral("Rozbory nehod"))) << seen.GroupCells.join(u'|').toStdString();
 
     // The same installation again: the new password opens it.
     bool again = false;

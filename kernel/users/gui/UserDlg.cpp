@@ -17,6 +17,8 @@
 #include "kernel/users/ActiveDirectory.h"
 #include "kernel/users/RightsObj.h"
 #include "kernel/users/SysAdminMgr.h"
+#include "kernel/users/gui/MembershipList.h"
+#include "kernel/users/gui/RecordDlgErrors.h"
 #include "kernel/users/gui/RightsFrame.h"
 
 #include <QCheckBox>
@@ -37,15 +39,11 @@
 namespace {
 
 const QString cIdCaption = QStringLiteral("Identifikátor uživatele");
-const QString cReadError = QStringLiteral(
-    "<B>Záznam se nepodařilo přečíst!</B><BR>%s: <I>%s</I><BR>Databáze: <I>%s</I><BR>Soubor: <I>%s</I>");
-const QString cWriteError = QStringLiteral(
-    "<B>Záznam se nepodařilo zapsat!</B><BR>%s: <I>%s</I><BR>Databáze: <I>%s</I><BR>Soubor: <I>%s</I>");
-const QString cDeleteError = QStringLiteral(
-    "<B>Záznam se nepodařilo smazat!</B><BR>%s: <I>%s</I><BR>Databáze: <I>%s</I><BR>Soubor: <I>%s</I>");
+const QString& cReadError = cRecordReadError;
+const QString& cWriteError = cRecordWriteError;
+const QString& cDeleteError = cRecordDeleteError;
 const QString cNotLoggedIn = QStringLiteral("Dosud nepřihlášen");
 const QString cNotChanged = QStringLiteral("Dosud nezměněno");
-const int cGroupLine = Qt::UserRole + 1;
 
 // Digits only, as the personal and department numbers take.
 class TUserDigitsEdit : public TcrEdit
@@ -68,60 +66,14 @@ public:
     }
 };
 
-// A membership list: dragging its entries starts by itself, and it takes a
-// drop only from its partner list, leaving the move to the dialog.
-class TUserGroupsList : public QListWidget
-{
-public:
-    using QListWidget::QListWidget;
-    // The list whose entries this one takes.
-    QString Partner;
-    std::function<void()> Dropped;
-
-protected:
-    bool FromPartner(const QDropEvent* E) const
-    {
-        const QObject* source = E->source();
-        return source && source != this && source->objectName() == Partner;
-    }
-    void dragEnterEvent(QDragEnterEvent* E) override
-    {
-        if (FromPartner(E))
-            E->acceptProposedAction();
-        else
-            E->ignore();
-    }
-    void dragMoveEvent(QDragMoveEvent* E) override
-    {
-        if (FromPartner(E))
-            E->acceptProposedAction();
-        else
-            E->ignore();
-    }
-    void dropEvent(QDropEvent* E) override
-    {
-        if (!FromPartner(E)) {
-            E->ignore();
-            return;
-        }
-        // The dialog moves the entries; the source must not remove them too.
-        E->setDropAction(Qt::IgnoreAction);
-        E->accept();
-        if (Dropped)
-            Dropped();
-    }
-};
+using TUserGroupsList = TMembershipListWidget;
 
 QString DateTimeText(double Value)
 {
     return QLocale().toString(DateTimeToQDateTime(Value), QLocale::ShortFormat);
 }
 
-uint32_t GroupIdOf(const QListWidgetItem* Item)
-{
-    const QString line = Item->data(cGroupLine).toString();
-    return line.mid(line.lastIndexOf(QLatin1Char('=')) + 1).toUInt();
-}
+uint32_t GroupIdOf(const QListWidgetItem* Item) { return TMembershipListWidget::EntryId(Item); }
 
 } // namespace
 
@@ -601,9 +553,7 @@ void TfrmUser::LoadData_Membership()
     if (!groups || !groups->GetGroupsList(&all))
         RaiseMsg(QStringLiteral("Nepodařilo se načíst seznam skupin uživatelů."));
     for (const QString& line : all) {
-        auto* item = new QListWidgetItem(line.left(line.lastIndexOf(QLatin1Char('='))));
-        item->setData(cGroupLine, line);
-        lsbGroups->addItem(item);
+        lsbGroups->addItem(TMembershipListWidget::NewEntry(line));
     }
     if (all.isEmpty())
         return;
@@ -870,8 +820,7 @@ bool TfrmUser::FormCloseQuery()
 
 void TfrmUser::RaiseRecordError(const QString& Fmt, const std::shared_ptr<IidaFile>& File) const
 {
-    RaiseMsgFmt(Fmt, {cIdCaption, QString::number(FUserID), File ? File->GetDatabaseName() : QString(),
-                      File ? File->GetTableName() : QString()});
+    RaiseUsersRecordError(Fmt, cIdCaption, FUserID, File);
 }
 
 void TfrmUser::SaveData()
