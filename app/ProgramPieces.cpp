@@ -105,6 +105,8 @@
 #include "kernel/layers/grf/GrfIdentFrame.h"
 #include "kernel/users/gui/Restructure2_7.h"
 #include "kernel/users/gui/UsersBrowser.h"
+#include "kernel/users/gui/UsersAdminFrame.h"
+#include "kernel/users/gui/UsersInfoAdminFrame.h"
 #include "platform/appserver/AppServerLibrary.h"
 
 #include <QCoreApplication>
@@ -230,6 +232,8 @@ void RegisterProgramPieces()
     InstallCompanyBrowser();
     InstallRestructure2_7Dialog();
     InstallUsersBrowser();
+    RegisterAdminFrame<TUsersAdminFrame>();
+    RegisterAdminFrame<TUsersInfoAdminFrame>();
     // The System menu's administration, password change and users log; a
     // failed password change logs the user in again through the login.
     RegisterSysAdminActions();
