@@ -285,13 +285,22 @@ void TUsersAdminFrame::UpdateActions()
 
 int TUsersAdminFrame::CellImage(const IidaDataSourcePtr& Source, const void* Rec, int Column)
 {
+    // The three columns are calculated: only the display value holds them.
+    const auto value = [&] { return Source->GetValue(Rec, Column); };
     switch (Column) {
-    case cActiveUserColumn:
-        return Source->GetTrueValue(Rec, Column).toBool() ? 70 : 0;
+    case cActiveUserColumn: {
+        const QVariant v = value();
+        const bool on = v.typeId() == QMetaType::QString
+                            ? v.toString().compare(QLatin1String("ano"), Qt::CaseInsensitive) == 0 ||
+                                  v.toString() == QLatin1String("1") ||
+                                  v.toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
+                            : v.toBool();
+        return on ? 70 : 0;
+    }
     case cIsMemberColumn:
-        return Source->GetValue(Rec, Column).toString().isEmpty() ? 0 : 127;
+        return value().toString().isEmpty() ? 0 : 127;
     case cIndividualRightsColumn:
-        return Source->GetTrueValue(Rec, Column).toInt() > 0 ? 201 : 0;
+        return value().toInt() > 0 ? 201 : 0;
     default:
         return -1;
     }
