@@ -4,7 +4,13 @@
 // same installation takes the new password only.
 #include "journeys/Journey.h"
 
+#include "kernel/controls/PageControl.h"
+#include "kernel/users/gui/SysAdminDlg.h"
+#include "kernel/users/gui/UsersAdminFrame.h"
+#include "kernel/users/gui/UsersInfoAdminFrame.h"
+
 #include <QAbstractItemView>
+#include <QToolBar>
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -34,6 +40,10 @@ struct TSeen
     bool Changed = false;
     QStringList LogCells;
     QString AdminTitle;
+    QStringList Pages;
+    QStringList UsersCells;
+    QStringList InfoCells;
+    QString InfoStatus;
 };
 
 TEST(SystemAdministrationJourney, AnAdministratorChangesHisPasswordAndSeesItInTheUsersLog)
@@ -78,6 +88,33 @@ TEST(SystemAdministrationJourney, AnAdministratorChangesHisPasswordAndSeesItInTh
         auto adminShown = J.Window(QStringLiteral("Administrace systému"));
         QWidget* admin = co_await adminShown;
         seen.AdminTitle = admin->windowTitle();
+        auto* dialog = qobject_cast<TfrmSysAdmin*>(admin);
+        auto usersListed = J.UntilTrue(QStringLiteral("the users page's list"), [admin] {
+            auto* users = admin->findChild<TUsersAdminFrame*>();
+            return users && Cells(users).contains(QStringLiteral("ADMIN"));
+        });
+        co_await usersListed;
+        if (dialog)
+            for (int i = 0; i < dialog->tbcAdminFrames->PageCount(); ++i)
+                seen.Pages << dialog->tbcAdminFrames->Pages(i)->Caption();
+        seen.UsersCells = Cells(admin->findChild<TUsersAdminFrame*>());
+        const int infoPage = int(seen.Pages.indexOf(QStringLiteral("Informační soubor")));
+        if (dialog && infoPage >= 0)
+            dialog->ChangePage(infoPage);
+        auto infoShown = J.UntilTrue(QStringLiteral("the users-information page"), [admin] {
+            auto* infoFrame = admin->findChild<TUsersInfoAdminFrame*>();
+            return infoFrame && infoFrame->isVisible();
+        });
+        co_await infoShown;
+        auto* infoFrame = admin->findChild<TUsersInfoAdminFrame*>();
+        J.Click(infoFrame->tlbTools->widgetForAction(infoFrame->A_RefreshUserInfo));
+        // The refresh puts at least the administrator and the server there.
+        auto refreshed = J.UntilTrue(QStringLiteral("the refreshed users information"), [infoFrame] {
+            return infoFrame->StatusText() != QStringLiteral(" Počet záznamů: 0") && !Cells(infoFrame).isEmpty();
+        });
+        co_await refreshed;
+        seen.InfoCells = Cells(infoFrame);
+        seen.InfoStatus = infoFrame->StatusText();
         J.Click(admin, QStringLiteral("sbtClose"));
         auto adminGone = J.Gone(QStringLiteral("Administrace systému"));
         co_await adminGone;
@@ -91,6 +128,12 @@ TEST(SystemAdministrationJourney, AnAdministratorChangesHisPasswordAndSeesItInTh
     EXPECT_TRUE(seen.Changed);
     EXPECT_TRUE(seen.LogCells.contains(QStringLiteral("změna hesla"))) << seen.LogCells.join(u'|').toStdString();
     EXPECT_EQ(seen.AdminTitle, QStringLiteral("Administrace systému"));
+    ASSERT_FALSE(seen.Pages.isEmpty());
+    EXPECT_EQ(seen.Pages.first(), QStringLiteral("Správa uživatelů"));
+    EXPECT_EQ(seen.Pages.last(), QStringLiteral("Informační soubor"));
+    EXPECT_TRUE(seen.UsersCells.contains(QStringLiteral("ADMIN")));
+    EXPECT_FALSE(seen.InfoCells.isEmpty());
+    EXPECT_TRUE(seen.InfoStatus.startsWith(QStringLiteral(" Počet záznamů: "))) << seen.InfoStatus.toStdString();
 
     // The same installation again: the new password opens it.
     bool again = false;
