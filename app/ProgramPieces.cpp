@@ -113,6 +113,8 @@
 #include "kernel/users/gui/Restructure2_7.h"
 #include "kernel/users/gui/UsersBrowser.h"
 #include "kernel/users/gui/GroupsAdminFrame.h"
+#include "kernel/users/gui/UsersAdminFrame.h"
+#include "kernel/users/gui/UsersInfoAdminFrame.h"
 #include "platform/appserver/AppServerLibrary.h"
 #include "kernel/server/gui/ArchiveBrowsers.h"
 
@@ -205,7 +207,6 @@ void RegisterProgramPieces()
     RegisterArchiveBrowsers();
     // dBase tables (export of browsers, attribute tables of shapefiles).
     TidaDBFSession::RegisterDriver();
-    RegisterAdminFrame<TGroupsAdminFrame>();
     // Identification: its mode, and its tool window in the GUI registry.
     RegisterIdentModeClass();
     // The edit modes, made by the dispatcher when the graphic-file layer runs them.
@@ -247,6 +248,10 @@ void RegisterProgramPieces()
     InstallCompanyBrowser();
     InstallRestructure2_7Dialog();
     InstallUsersBrowser();
+    // The administration's pages in their order: users, groups, users' information.
+    RegisterAdminFrame<TUsersAdminFrame>();
+    RegisterAdminFrame<TGroupsAdminFrame>();
+    RegisterAdminFrame<TUsersInfoAdminFrame>();
     // The System menu's administration, password change and users log; a
     // failed password change logs the user in again through the login.
     RegisterSysAdminActions();

@@ -1,12 +1,16 @@
 // The administrator logs in, changes his own password through "Systém →
 // Změna hesla ...", finds the change in "Systém → Deník uživatelů  ...",
-// and opens "Systém → Administrace ...", where he adds a group of users on
-// the groups page, and closes it. The next login of the
-// same installation takes the new password only.
+// and opens "Systém → Administrace ...", where he finds himself on the users
+// page, adds a group of users on the groups page, refreshes the users'
+// information, and closes it. The next login of the same installation takes
+// the new password only.
 #include "journeys/Journey.h"
+#include "kernel/controls/PageControl.h"
+#include "kernel/ida/gui/IdaBrowser.h"
 #include "kernel/users/gui/GroupsAdminFrame.h"
 #include "kernel/users/gui/SysAdminDlg.h"
-#include "kernel/ida/gui/IdaBrowser.h"
+#include "kernel/users/gui/UsersAdminFrame.h"
+#include "kernel/users/gui/UsersInfoAdminFrame.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -42,6 +46,10 @@ struct TSeen
     QString AdminTitle;
     QString GroupsStatus;
     QStringList GroupCells;
+    QStringList Pages;
+    QStringList UsersCells;
+    QStringList InfoCells;
+    QString InfoStatus;
 };
 
 TEST(SystemAdministrationJourney, AnAdministratorChangesHisPasswordAndSeesItInTheUsersLog)
@@ -86,9 +94,18 @@ TEST(SystemAdministrationJourney, AnAdministratorChangesHisPasswordAndSeesItInTh
         auto adminShown = J.Window(QStringLiteral("Administrace systému"));
         QWidget* admin = co_await adminShown;
         seen.AdminTitle = admin->windowTitle();
+        auto* dialog = qobject_cast<TfrmSysAdmin*>(admin);
+        auto usersListed = J.UntilTrue(QStringLiteral("the users page's list"), [admin] {
+            auto* users = admin->findChild<TUsersAdminFrame*>();
+            return users && Cells(users).contains(QStringLiteral("ADMIN"));
+        });
+        co_await usersListed;
+        if (dialog)
+            for (int i = 0; i < dialog->tbcAdminFrames->PageCount(); ++i)
+                seen.Pages << dialog->tbcAdminFrames->Pages(i)->Caption();
+        seen.UsersCells = Cells(admin->findChild<TUsersAdminFrame*>());
 
         // The groups page: a new group through "Přidat ..." lands in its list.
-        auto* dialog = qobject_cast<TfrmSysAdmin*>(admin);
         auto pages = J.UntilTrue(QStringLiteral("the groups page"), [dialog] {
             return dialog && std::any_of(dialog->AdminFrames.begin(), dialog->AdminFrames.end(), [](TAdminFrame* F) {
                        return qobject_cast<TGroupsAdminFrame*>(F) != nullptr;
@@ -116,6 +133,23 @@ TEST(SystemAdministrationJourney, AnAdministratorChangesHisPasswordAndSeesItInTh
                                        [groups] { return Cells(groups).contains(QStringLiteral("Analytici")); });
         co_await listedGroup;
         seen.GroupCells = Cells(groups);
+        const int infoPage = int(seen.Pages.indexOf(QStringLiteral("Informační soubor")));
+        if (dialog && infoPage >= 0)
+            dialog->ChangePage(infoPage);
+        auto infoShown = J.UntilTrue(QStringLiteral("the users-information page"), [admin] {
+            auto* infoFrame = admin->findChild<TUsersInfoAdminFrame*>();
+            return infoFrame && infoFrame->isVisible();
+        });
+        co_await infoShown;
+        auto* infoFrame = admin->findChild<TUsersInfoAdminFrame*>();
+        J.Click(infoFrame->tlbTools->widgetForAction(infoFrame->A_RefreshUserInfo));
+        // The refresh puts at least the administrator and the server there.
+        auto refreshed = J.UntilTrue(QStringLiteral("the refreshed users information"), [infoFrame] {
+            return infoFrame->StatusText() != QStringLiteral(" Počet záznamů: 0") && !Cells(infoFrame).isEmpty();
+        });
+        co_await refreshed;
+        seen.InfoCells = Cells(infoFrame);
+        seen.InfoStatus = infoFrame->StatusText();
         J.Click(admin, QStringLiteral("sbtClose"));
         auto adminGone = J.Gone(QStringLiteral("Administrace systému"));
         co_await adminGone;
@@ -131,6 +165,12 @@ TEST(SystemAdministrationJourney, AnAdministratorChangesHisPasswordAndSeesItInTh
     EXPECT_EQ(seen.AdminTitle, QStringLiteral("Administrace systému"));
     EXPECT_TRUE(seen.GroupsStatus.startsWith(QStringLiteral(" Počet skupin: "))) << seen.GroupsStatus.toStdString();
     EXPECT_TRUE(seen.GroupCells.contains(QStringLiteral("Rozbory nehod"))) << seen.GroupCells.join(u'|').toStdString();
+    ASSERT_FALSE(seen.Pages.isEmpty());
+    EXPECT_EQ(seen.Pages.first(), QStringLiteral("Správa uživatelů"));
+    EXPECT_EQ(seen.Pages.last(), QStringLiteral("Informační soubor"));
+    EXPECT_TRUE(seen.UsersCells.contains(QStringLiteral("ADMIN")));
+    EXPECT_FALSE(seen.InfoCells.isEmpty());
+    EXPECT_TRUE(seen.InfoStatus.startsWith(QStringLiteral(" Počet záznamů: "))) << seen.InfoStatus.toStdString();
 
     // The same installation again: the new password opens it.
     bool again = false;
