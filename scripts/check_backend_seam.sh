@@ -2,12 +2,13 @@
 # Nothing above the engine's backend interface may depend on SQLite: the
 # forms that only SQLite understands belong to the SQLite backend's own files
 # (the connection, its SQL functions and the translation of the system's
-# dialect into SQLite's SQL). Fails, listing each place, when such a form
+# dialect into SQLite's SQL); the PostgreSQL backend speaks its own server's
+# SQL, some of whose words SQLite shares. Fails, listing each place, when such a form
 # appears anywhere else in the program's sources.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-backend_files='^platform/engine/(SqliteBackend\.cpp|SqlFunctions\.(h|cpp)|SqlDialect\.(h|cpp))$'
+backend_files='^platform/engine/(SqliteBackend\.cpp|PgBackend\.cpp|SqlFunctions\.(h|cpp)|SqlDialect\.(h|cpp))$'
 
 # SQL keywords as the code writes them (upper case), SQLite's own functions,
 # schema tables and C interface.

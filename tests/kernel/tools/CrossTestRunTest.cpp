@@ -850,6 +850,9 @@ TEST_F(CrossTestKilled, KilledMidwayTheStoreIsAsBeforeTheRun)
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(StoreVariable), Dir.path());
+    // A sharded run of this test must not shard the child's single case away.
+    for (const char* name : {"GTEST_SHARD_INDEX", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_STATUS_FILE"})
+        env.remove(QString::fromLatin1(name));
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(),
                 {u("--gtest_also_run_disabled_tests"), u("--gtest_filter=CrossTestKilled.DISABLED_RepairsUntilKilled")});
