@@ -206,7 +206,12 @@ protected:
         if (!mode)
             return nullptr;
         mode->SetGrfObject(Template(Kind));
-        mode->SetOnDatabaseCreation([this, mode](const IGrfObjectPtr& Obj, QString& Msg) {
+        // Weakly: the mode keeps the callback, which must not keep the mode.
+        mode->SetOnDatabaseCreation([this, weak = std::weak_ptr<TOMCreateByStn>(mode)](const IGrfObjectPtr& Obj,
+                                                                                       QString& Msg) {
+            const auto mode = weak.lock();
+            if (!mode)
+                return false;
             TStored s;
             s.Store1 = Obj->GetStore1();
             s.Store2 = Obj->GetStore2();
@@ -238,9 +243,9 @@ protected:
                 file->Close();
             return ok;
         });
-        mode->SetOnDeleteObjects([this, mode](const TGrfIdts& Idts) {
+        mode->SetOnDeleteObjects([this, weak = std::weak_ptr<TOMCreateByStn>(mode)](const TGrfIdts& Idts) {
             Deleted << Idts;
-            if (OnDelete)
+            if (const auto mode = weak.lock(); mode && OnDelete)
                 OnDelete(*mode);
             const IGrfFilePtr file = WorkFile();
             for (const TGrfIdt& idt : Idts)

@@ -205,7 +205,8 @@ protected:
 TEST_F(RdnDraw, TheImageShowsLapsByClassArrowsJunctionsAndLabels)
 {
     // The classes and characters of the network must look different for
-    // the test to tell them apart.
+    // the test to tell them apart (colours are read through a canvas).
+    NewCanvas(WholeScale);
     ASSERT_NE(ClassColour(rcHighWay), ClassColour(rcMotorWay2));
     Cfg()->JunctionDisplay(jcLevelCrossing)->SetColor(3);
     Cfg()->JunctionDisplay(jsFlyowerCrossing)->SetColor(5);
