@@ -15,7 +15,7 @@
 #include <array>
 #include <cstdint>
 
-// The identifier: kind, level, a specification of at most five characters
+// The identifier: kind, level, a Specif code of at most five characters
 // of the system's code page, number.
 struct tIdHdr
 {

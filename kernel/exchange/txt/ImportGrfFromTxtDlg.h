@@ -132,8 +132,8 @@ private:
     bool CheckLevel(uint16_t Level);
     // One line of the open file.
     void ImportLine(const QString& Line, uint16_t Level);
-    // The specification every object gets: the edit's number when the
-    // application shows specifications as numbers, else 0.
+    // The Specif code every object gets: the edit's number when the
+    // application shows Specif codes as numbers, else 0.
     int32_t SpecifValue() const;
     IGrfObjectPtr NewObject(uint8_t Kind, uint16_t Level);
     bool InsertObject(const IGrfObjectPtr& Obj, const QString& FailText);

@@ -108,7 +108,7 @@ bool findTableRecord(IidaDataSource& Source, const TGrfIdt& Idt, void* Rec)
 }
 
 // A query's row of the identifier: its first four columns are the kind
-// (unsigned byte), the level (unsigned 16-bit), the specification and the
+// (unsigned byte), the level (unsigned 16-bit), the Specif code and the
 // number (signed 32-bit).
 bool findQueryRecord(IidaDataSource& Source, const TGrfIdt& Idt, void* Rec)
 {

@@ -533,9 +533,9 @@ TEST_F(TxtImport, AFailedWriteIsTheObjectsErrorAndTheStepKeepsWhatWasWritten)
     EXPECT_TRUE(Progress->Lines.contains(u("Počet vytvořených bodů : 1")));
 }
 
-// ---- templates, specification and the settings ------------------------------------------
+// ---- templates, Specif code and the settings ------------------------------------------
 
-TEST_F(TxtImport, PointsTakeTheTemplatesDisplayFirstStyleAndTheSpecification)
+TEST_F(TxtImport, PointsTakeTheTemplatesDisplayFirstStyleAndTheSpecifCode)
 {
     Hooks->SpecifMode = gsmNumber;
     Dlg.reset();

@@ -183,7 +183,7 @@ protected:
     IGrfFilePtr WorkFile() const { return Grf->WorkFile(false); }
 
     // The template as the application gives it: a line or a point of level
-    // 5, specification 3.
+    // 5, Specif code 3.
     static IGrfObjectPtr Template(uint8_t Kind)
     {
         IGrfObjectPtr obj;
@@ -255,7 +255,7 @@ protected:
         return mode;
     }
 
-    // An object of the template's kind, level and specification already on
+    // An object of the template's kind, level and Specif code already on
     // a section (or crossing: C1 0).
     bool Put(uint8_t Kind, int32_t C1, int32_t C2, int32_t Number)
     {

@@ -1,7 +1,7 @@
-// Specifications of entities of the older graphic files turned into the
+// Specif codes of entities of the older graphic files turned into the
 // numbers of the current ones, and the texts kept beside them.
 #include "kernel/base/ElfHash.h"
-#include "kernel/grffiles/FF1Specif.h"
+#include "kernel/grffiles/FF1EntityCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +58,7 @@ TEST_P(FF1EncodedNumbers, RoundTripThroughTheirFiveCharacters)
     const QString text = FF1EncodeNumberSpecif(GetParam());
     ASSERT_EQ(text.size(), 5);
     for (const QChar c : text)
-        EXPECT_GE(c.unicode(), 31) << "no control characters in a stored specification";
+        EXPECT_GE(c.unicode(), 31) << "no control characters in a stored Specif code";
     EXPECT_EQ(FF1DecodeNumberSpecif(text), GetParam());
     QString old;
     EXPECT_EQ(FF1SpecifNumber(254, true, text, {}, old), GetParam());

@@ -1,4 +1,4 @@
-#include "kernel/grffiles/FF1Specif.h"
+#include "kernel/grffiles/FF1EntityCodes.h"
 
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/ElfHash.h"

@@ -1,18 +1,18 @@
 #pragma once
-// The specifications of entities of the older graphic files: at most five
+// The Specif codes of entities of the older graphic files: at most five
 // characters of the system's code page, which the current graphic files
 // keep as a 32-bit number beside the text itself for the application.
 #include <QString>
 #include <cstdint>
 #include <functional>
 
-// The number a caller of a read may give for a specification text.
+// The number a caller of a read may give for a Specif code text.
 using tEncodeGrSpecif = std::function<int32_t(const QString& Specif)>;
 
 // The text as its character count and each character's code, every number
 // in decimal with at least three digits ("abc" gives "003097098099").
 QString FF1SavedSpecif(const QString& Specif);
-// Only the characters an old specification may carry: * + - . / digits @
+// Only the characters an old Specif code may carry: * + - . / digits @
 // A-Z _ a-z and the Czech and Slovak letters.
 QString FF1OldSpecif(const QString& Specif);
 // A number stored as five characters: four big-endian bytes with the top
@@ -24,7 +24,7 @@ int32_t FF1DecodeNumberSpecif(const QString& Specif);
 // inverted, as street-network lines keep their section.
 int32_t FF1StreetSpecif(const QString& Specif);
 
-// The specification number of an entity of Kind: a street-network line's
+// The Specif code number of an entity of Kind: a street-network line's
 // four bytes; the caller's encoding when given; the encoded number when the
 // entity says so; a text of digits its value; any other text its ELF hash.
 // OldSpecif gets the filtered text where the number does not hold the text
