@@ -120,7 +120,9 @@ void TLayerGRF::WorkSelectUpdate()
             FollowActiveFile(*top);
         return;
     }
-    if (!IsActiveFile()) {
+    // Without an active file or a selection set (one not yet given to the
+    // layer) the base entry holds nothing.
+    if (!IsActiveFile() || !FSelectFile) {
         const QString name = top->Name;
         *top = TWorkRec();
         top->Name = name;
@@ -128,7 +130,7 @@ void TLayerGRF::WorkSelectUpdate()
     }
     const QString active = ActiveTableName();
     const bool stale = top->ForceUpdate || top->TableName.compare(active, Qt::CaseInsensitive) != 0 ||
-                       !FSelectFile || top->TableName.compare(FSelectFile->GetGrfTableName(), Qt::CaseInsensitive) != 0 ||
+                       top->TableName.compare(FSelectFile->GetGrfTableName(), Qt::CaseInsensitive) != 0 ||
                        FSelectFile->LastUpdated() > top->LastUpdated;
     if (!stale)
         return;

@@ -71,6 +71,16 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_EQ(t.Layer->WorkTableName(), Tbl);
                       EXPECT_TRUE(t.Shown.isEmpty());
                   }},
+        TWorkCase{"no_selection_set_holds_nothing",
+                  [](LayerGrfWork& t) {
+                      t.Select()->Insert(P(1), 1);
+                      EXPECT_EQ(t.Layer->WorkCount(), 1);
+                      t.Layer->SetSelectFile(nullptr);
+                      EXPECT_EQ(t.Layer->WorkCount(), 0);
+                      EXPECT_EQ(t.Layer->WorkFirstIdt(), TGrfIdt());
+                      EXPECT_FALSE(t.Layer->WorkKinds().Contains(1));
+                      EXPECT_EQ(t.Layer->WorkOutOfBounds(TMapRectF{TMapCoordF(0, 0), TMapCoordF(1, 1)}), 0);
+                  }},
         TWorkCase{"wrong_name_is_refused",
                   [](LayerGrfWork& t) {
                       t.Layer->WorkActivate(u("label"), Tbl, QString(), P(3));
