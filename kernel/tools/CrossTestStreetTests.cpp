@@ -281,10 +281,17 @@ void TCrossTestDlg::StreetLapShowPanel(const QString&, QObject*, QWidget* Panel)
 
 void TCrossTestDlg::StreetLapLoadConfiguration(const QString&, const IMapCfgStoragePtr& Cfg, const QString& Section)
 {
-    SetTestParam(cModeParam, Cfg ? Cfg->ReadByte(Section, cStreetLap + QStringLiteral("\\") + cModeParam, 0) : 0);
+    SetTestParam(cModeParam,
+                 Cfg ? int(Cfg->ReadByte(Section, cStreetLap + QStringLiteral("\\") + cModeParam, 0)) : 0);
     SetTestParam(cDistParam,
                  Cfg ? Cfg->ReadFloat(Section, cStreetLap + QStringLiteral("\\") + cDistParam, cDefaultDist)
                      : cDefaultDist);
+    // The panel may stand already: it shows what was read.
+    if (auto* b = findChild<QRadioButton*>(QStringLiteral("StreetLapMode") +
+                                           QString::number(TestParam(cModeParam).toInt())))
+        b->setChecked(true);
+    if (auto* edit = findChild<TcrNumericEdit*>(QStringLiteral("StreetLapDistEdi")))
+        edit->SetValue(TestParam(cDistParam));
 }
 
 void TCrossTestDlg::StreetLapSaveConfiguration(const QString&, const IMapCfgStoragePtr& Cfg, const QString& Section)
