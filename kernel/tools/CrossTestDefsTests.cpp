@@ -88,15 +88,22 @@ TTestResultType TCrossTestDlg::TestGrfDefs(const QString&, const IGrfObjectPtr& 
                                            QString&)
 {
     const IGRFCachePtr cache = Map ? Map->GetGRFCache() : nullptr;
-    if (!Obj || !FStyleTheme || !cache || !FGrfFile)
+    if (!Obj || !cache || !FGrfFile)
         return trOk;
     const IAscPtr asc = Map->GetAsc();
     QString stylesDb = asc ? asc->GetDbProxy(ltGrf) : QString();
     if (stylesDb.isEmpty())
         stylesDb = FGrfFile->GetDatabaseName();
     QStringList errors;
-    for (int i = 0; i < FStyleTheme->ThemeCount(); ++i) {
-        const int32_t theme = FStyleTheme->GetThemeRec(i).Number;
+    // A styles file without its list of themes has the default theme alone,
+    // as every list of themes has it: the object's own display is checked.
+    QList<int32_t> themes{0};
+    if (FStyleTheme) {
+        themes.clear();
+        for (int i = 0; i < FStyleTheme->ThemeCount(); ++i)
+            themes << FStyleTheme->GetThemeRec(i).Number;
+    }
+    for (const int32_t theme : themes) {
         const QString prefix = QStringLiteral("téma ") + QString::number(theme) + QStringLiteral(": ");
         IObjStylesPtr styles;
         for (const IObjStylesPtr& s : FStyles)

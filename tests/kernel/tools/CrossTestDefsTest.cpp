@@ -228,6 +228,16 @@ TEST_F(CrossTestDefs, EachDefinitionIsLookedUpWhereItsOwnLinkLeads)
                          u(", téma 1: neexistuje Uživatelský styl šrafy č. 7 v souboru ") + cOwnFile);
 }
 
+// Without a list of themes in the styles file the default theme alone is
+// checked: the object's own display and file.
+TEST_F(CrossTestDefs, WithoutAListOfThemesTheOwnDisplayIsChecked)
+{
+    Dialog.FStyleTheme.reset();
+    EXPECT_EQ(Call(Make(1, QString(), 6, false)), trList);
+    EXPECT_EQ(Error, u("téma 0: neexistuje Definice bodového objektu č. 6 v souboru ") + cOwnFile);
+    EXPECT_EQ(Call(Make(1, QString(), 5, false)), trOk) << Error.toStdString();
+}
+
 // A styled point takes its definition from its style, looked up in the
 // styles file; a style that links to a file of the styles file, which has
 // no link table, says so; each theme is named.
