@@ -79,6 +79,23 @@ TScript RunAndRead(TJourney& J, QWidget* Dialog, QStringList& Summary)
     }
 }
 
+// Opens the cross test from the menu, switches the test of that name on,
+// runs it in the list mode, reads the run's list into Summary and closes
+// the dialog with "Návrat".
+TScript ListFromMenu(TJourney& J, QString Test, QStringList& Summary)
+{
+    J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Křížový test ...")});
+    auto shown = J.Window(Caption);
+    QWidget* dialog = co_await shown;
+    J.Click(dialog, QStringLiteral("Use") + Test);
+    J.Click(dialog, QStringLiteral("ListChk"));
+    auto run = RunAndRead(J, dialog, Summary);
+    co_await run;
+    J.Click(dialog, QStringLiteral("CancelBtn"));
+    auto gone = J.Gone(Caption);
+    co_await gone;
+}
+
 TEST(CrossTestJourney, TheObjectOutsideTheBoundsBecomesTheSelection)
 {
     TJourney j;
@@ -169,16 +186,8 @@ TEST(CrossTestJourney, OverlappingAreasAreListed)
                 EXPECT_TRUE(active && active->ObjectInsert(area, false));
             }
         }
-        J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Křížový test ...")});
-        auto shown = J.Window(Caption);
-        QWidget* dialog = co_await shown;
-        J.Click(dialog, QStringLiteral("UseGrfIntersection"));
-        J.Click(dialog, QStringLiteral("ListChk"));
-        auto run = RunAndRead(J, dialog, summary);
-        co_await run;
-        J.Click(dialog, QStringLiteral("CancelBtn"));
-        auto gone = J.Gone(Caption);
-        co_await gone;
+        auto listed = ListFromMenu(J, QStringLiteral("GrfIntersection"), summary);
+        co_await listed;
         auto closed = J.CloseProgram();
         co_await closed;
     });
@@ -220,16 +229,8 @@ TEST(CrossTestJourney, APointWithAMissingDefinitionIsListed)
                 EXPECT_TRUE(active && active->ObjectInsert(point, false));
             }
         }
-        J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Křížový test ...")});
-        auto shown = J.Window(Caption);
-        QWidget* dialog = co_await shown;
-        J.Click(dialog, QStringLiteral("UseGrfDefs"));
-        J.Click(dialog, QStringLiteral("ListChk"));
-        auto run = RunAndRead(J, dialog, summary);
-        co_await run;
-        J.Click(dialog, QStringLiteral("CancelBtn"));
-        auto gone = J.Gone(Caption);
-        co_await gone;
+        auto listed = ListFromMenu(J, QStringLiteral("GrfDefs"), summary);
+        co_await listed;
         auto closed = J.CloseProgram();
         co_await closed;
     });

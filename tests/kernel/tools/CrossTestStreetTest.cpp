@@ -144,6 +144,18 @@ protected:
         Repair.clear();
         return (Dialog.*Test)(Name, Obj, Row->Data(), Error, Repair);
     }
+    // Runs the test on the record placed as the case says and checks what
+    // it answers and leaves in the record.
+    void Judge(TTestResultType (TCrossTestDlg::*Test)(const QString&, const IGrfObjectPtr&, void*, QString&,
+                                                      QString&),
+               const QString& Name, const IGrfObjectPtr& Obj, const TStreetCase& C)
+    {
+        Place(C);
+        EXPECT_EQ(Call(Test, Name, Obj), C.Result);
+        EXPECT_EQ(Error, C.Error);
+        EXPECT_EQ(Repair, C.Repair);
+        ExpectRecord(C);
+    }
     // The record after the test: as the case says, stamped when changed.
     void ExpectRecord(const TStreetCase& C)
     {
@@ -175,12 +187,8 @@ class CrossTestStreetLap : public CrossTestStreet, public testing::WithParamInte
 TEST_P(CrossTestStreetLap, ThePlaceMustExistAndLieNearTheObject)
 {
     const TStreetCase& c = GetParam();
-    Place(c);
     Dialog.SetTestParam(u("StreetLapMode"), c.Mode);
-    EXPECT_EQ(Call(&TCrossTestDlg::TestDbStreetLap, u("DbStreetLap"), PointAt(c.Y, c.X)), c.Result);
-    EXPECT_EQ(Error, c.Error);
-    EXPECT_EQ(Repair, c.Repair);
-    ExpectRecord(c);
+    Judge(&TCrossTestDlg::TestDbStreetLap, u("DbStreetLap"), PointAt(c.Y, c.X), c);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -232,12 +240,8 @@ class CrossTestLocation : public CrossTestStreet, public testing::WithParamInter
 TEST_P(CrossTestLocation, TheObjectMustLieInTheAreaOfItsPlace)
 {
     const TStreetCase& c = GetParam();
-    Place(c);
     Dialog.SetTestParam(u("DbLocationObject"), c.Mode != 0);
-    EXPECT_EQ(Call(&TCrossTestDlg::TestDbLocationObject, u("DbLocationObject"), PointAt(c.Y, c.X)), c.Result);
-    EXPECT_EQ(Error, c.Error);
-    EXPECT_EQ(Repair, c.Repair);
-    ExpectRecord(c);
+    Judge(&TCrossTestDlg::TestDbLocationObject, u("DbLocationObject"), PointAt(c.Y, c.X), c);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -270,13 +274,8 @@ class CrossTestStreetNumber : public CrossTestStreet, public testing::WithParamI
 
 TEST_P(CrossTestStreetNumber, TheNumberAndNameAreThoseOfThePlacesStreet)
 {
-    const TStreetCase& c = GetParam();
-    Place(c);
     // The test does not need the record's object.
-    EXPECT_EQ(Call(&TCrossTestDlg::TestDbStreetNumber, u("DbStreetNumber"), nullptr), c.Result);
-    EXPECT_EQ(Error, c.Error);
-    EXPECT_EQ(Repair, c.Repair);
-    ExpectRecord(c);
+    Judge(&TCrossTestDlg::TestDbStreetNumber, u("DbStreetNumber"), nullptr, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
