@@ -115,6 +115,16 @@ protected:
         Row->Set(u("Zmeneno"), 0.0);
         Row->Set(u("Zmenil"), 12);
     }
+    // Beside the network, section 4 - 5 of "Školní" in the table of
+    // sections without a line of its own.
+    bool AddNetwork() override
+    {
+        TStreetLapRec rec;
+        rec.Idt = TGrfIdt::Make(2, 1, 12, 50);
+        rec.StreetNumber = 12;
+        rec.StreetLap = {4, 5};
+        return Net.AddLap(rec);
+    }
     void TearDown() override
     {
         Row.reset();
@@ -209,6 +219,8 @@ INSTANTIATE_TEST_SUITE_P(
                     u("objekt leží 12,4 m od uličního úseku 5 - 6"), u("oprava nenalezena"), {5, 6}, 9, "Nádražní"},
         TStreetCase{"near_enough_in_the_distance_mode", {5, 6}, 9, "Nádražní", 150, 105, 1, trOk, QString(), QString(),
                     {5, 6}, 9, "Nádražní"},
+        TStreetCase{"section_without_its_line_in_the_distance_mode", {4, 5}, 12, "Školní", 900, 900, 1, trList,
+                    u("uliční úsek 4 - 5 nenalezen"), u("oprava nenalezena"), {4, 5}, 12, "Školní"},
         TStreetCase{"far_in_the_existence_mode", {5, 6}, 9, "Nádražní", 150, 112.4, 0, trOk, QString(), QString(),
                     {5, 6}, 9, "Nádražní"},
         TStreetCase{"crossing_written_twice", {3, 3}, 7, "Husova", 900, 900, 0, trRepair,
