@@ -14,6 +14,7 @@
 #include "kernel/objects/GrfAttrDefs.h"
 #include "kernel/objects/GrfDrawCfg.h"
 #include "kernel/objects/GrfObject.h"
+#include "kernel/objects/ObjectFactory.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -94,6 +95,15 @@ TTestResultType TCrossTestDlg::TestGrfDisplay(const QString&, const IGrfObjectPt
                                                        QString()))
                  : QString();
     const bool line = Obj->GetIdt().Kind == 2;
+    // Every line, area, text and group lists its own pens, colours and text
+    // adaptation among its display attributes, most of them unused. The
+    // test cannot check their values; it names those the object uses (a
+    // value other than an empty object's of its kind) and passes the
+    // unused ones, else it would flag every object of a file at every run.
+    const IGrfObjectPtr empty = std::dynamic_pointer_cast<IGrfObject>(CreateMapObjectByKind(Obj->GetIdt().Kind));
+    const auto used = [&empty](const TGrfAttr& Attr) {
+        return !empty || empty->GetAttributeByKind(Attr.Kind) != Attr.Value;
+    };
 
     for (const TGrfAttr& attr : Obj->GetAttrValues()) {
         const TGrfAttrDef& def = GrfAttrDef(attr.Kind);
@@ -197,11 +207,14 @@ TTestResultType TCrossTestDlg::TestGrfDisplay(const QString&, const IGrfObjectPt
             case atCross:
                 range(0, 6, "chybný rozsah atributu přeškrtnutí ", 0);
                 break;
-            case atNone:
             case atOwnPenSize:
             case atOwnColor:
             case atOwnOpacity:
             case atTextAdaptation:
+                if (used(attr))
+                    error = QStringLiteral("neznámý typ atributu - ") + TypeCaption(def.AttrType);
+                break;
+            case atNone:
             case atPictureSrcFileName:
             case atSymbolRotation:
                 error = QStringLiteral("neznámý typ atributu - ") + TypeCaption(def.AttrType);

@@ -248,8 +248,6 @@ void TCrossTestDlg::FormCreate()
         return [this, Test](const QString& Name, const IGrfObjectPtr& Obj, void* Rec, QString& Error,
                             QString& Repair) { return (this->*Test)(Name, Obj, Rec, Error, Repair); };
     };
-    // The test methods of the other standard tests come with their own
-    // pieces; until then their tests are listed, shown disabled.
     const std::shared_ptr<ILayerMgr> layers = Map ? Map->GetLayers() : nullptr;
     const std::shared_ptr<ILayerStn> stn = layers ? layers->GetStn() : nullptr;
     const IDbToolsMgrPtr tools = Map ? Map->GetDbTools() : nullptr;
@@ -259,7 +257,9 @@ void TCrossTestDlg::FormCreate()
         AddTest(Type, QString::fromUtf8(Name), QString::fromUtf8(Description), QString::fromUtf8(Hint), Action, {},
                 {}, {}, Test);
     };
-    const auto area = [&](const char* Name, const char* Description, const char* Hint) {
+    const auto area = [&](const char* Name, const char* Description, const char* Hint,
+                          TTestResultType (TCrossTestDlg::*Test)(const QString&, const IGrfObjectPtr&, void*,
+                                                                 QString&, QString&) = &TCrossTestDlg::TestDbArea) {
         AddTest(
             ttDb, QString::fromUtf8(Name), QString::fromUtf8(Description), QString::fromUtf8(Hint), taRepair,
             [this](const QString& Test, QObject* Owner, QWidget* Panel) { AreaShowPanel(Test, Owner, Panel); },
@@ -269,18 +269,29 @@ void TCrossTestDlg::FormCreate()
             [this](const QString& Test, const IMapCfgStoragePtr& Cfg, const QString& Section) {
                 AreaSaveConfiguration(Test, Cfg, Section);
             },
-            method(&TCrossTestDlg::TestDbArea));
+            method(Test));
     };
 
     add(ttDb, "DbObject", "Grafický objekt", "Test existence grafického objektu", taDelete,
         method(&TCrossTestDlg::TestDbObject));
     if (stn && stn->ExistsObjFile())
-        add(ttDb, "DbStreetLap", "Úseky uliční sítě", "Test existence / vzdálenosti k úseku uliční sítě", taRepair);
+        AddTest(
+            ttDb, QStringLiteral("DbStreetLap"), QString::fromUtf8("Úseky uliční sítě"),
+            QString::fromUtf8("Test existence / vzdálenosti k úseku uliční sítě"), taRepair,
+            [this](const QString& Test, QObject* Owner, QWidget* Panel) { StreetLapShowPanel(Test, Owner, Panel); },
+            [this](const QString& Test, const IMapCfgStoragePtr& Cfg, const QString& Section) {
+                StreetLapLoadConfiguration(Test, Cfg, Section);
+            },
+            [this](const QString& Test, const IMapCfgStoragePtr& Cfg, const QString& Section) {
+                StreetLapSaveConfiguration(Test, Cfg, Section);
+            },
+            method(&TCrossTestDlg::TestDbStreetLap));
     if (stn && stn->ExistsLocationFile())
-        add(ttDb, "DbLocationObject", "Lokalizační výřezy uliční sítě",
-            "Test existence / průniku s lokalizačním výřezem uliční sítě", taRepair);
+        area("DbLocationObject", "Lokalizační výřezy uliční sítě",
+             "Test existence / průniku s lokalizačním výřezem uliční sítě", &TCrossTestDlg::TestDbLocationObject);
     if (stn && stn->ExistsCrossingFile())
-        add(ttDb, "DbStreetNumber", "Číslo ulice", "Test správnosti čísla ulice podle čísla uličního úseku", taRepair);
+        add(ttDb, "DbStreetNumber", "Číslo ulice", "Test správnosti čísla ulice podle čísla uličního úseku", taRepair,
+            method(&TCrossTestDlg::TestDbStreetNumber));
     if (layers && layers->GetCad())
         area("DbCadaster", "Katastr", "Test existence / průniku s katastrem");
     if (layers && layers->GetDst())
@@ -314,7 +325,8 @@ void TCrossTestDlg::FormCreate()
     add(ttGrf, "GrfLabel", "Popisky", "Test zda popiska zapsaná v objektu je aktuální", taRepair,
         method(&TCrossTestDlg::TestGrfLabel));
     add(ttGrf, "GrfDefs", "Definice bodů, čar a šraf",
-        "Test zda existuje definice bodového objektu, uživatelské čáry, šrafy", taList);
+        "Test zda existuje definice bodového objektu, uživatelské čáry, šrafy", taList,
+        method(&TCrossTestDlg::TestGrfDefs));
     add(ttGrf, "GrfDisplay", "Zobrazovací atributy", "Test zobrazovacích atributů (barva v paletě ...)", taRepair,
         method(&TCrossTestDlg::TestGrfDisplay));
     add(ttGrf, "GrfDescription", "Atributy tvaru", "Test atributů tvaru (korektnost linií, ploch ...)", taList,

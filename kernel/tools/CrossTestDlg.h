@@ -44,6 +44,7 @@ class TcrPage;
 class TcrPageControl;
 class TidaRecordBuffer;
 struct TGrfFileRec;
+struct TStreetLap;
 struct TDocumentLinkRec;
 
 class TCrossTestDlg : public TxForm
@@ -174,6 +175,18 @@ public:
     void AreaShowPanel(const QString& TestName, QObject* Owner, QWidget* Panel);
     void AreaLoadConfiguration(const QString& TestName, const IMapCfgStoragePtr& Cfg, const QString& Section);
     void AreaSaveConfiguration(const QString& TestName, const IMapCfgStoragePtr& Cfg, const QString& Section);
+    // The tests of a record's place in the street network (CrossTestStreetTests.cpp).
+    TTestResultType TestDbStreetLap(const QString& TestName, const std::shared_ptr<IGrfObject>& Obj, void* Rec,
+                                    QString& ErrorText, QString& RepairText);
+    TTestResultType TestDbLocationObject(const QString& TestName, const std::shared_ptr<IGrfObject>& Obj, void* Rec,
+                                         QString& ErrorText, QString& RepairText);
+    TTestResultType TestDbStreetNumber(const QString& TestName, const std::shared_ptr<IGrfObject>& Obj, void* Rec,
+                                       QString& ErrorText, QString& RepairText);
+    // The option of "DbStreetLap": existence only, or also the object's
+    // distance to the section, with that distance.
+    void StreetLapShowPanel(const QString& TestName, QObject* Owner, QWidget* Panel);
+    void StreetLapLoadConfiguration(const QString& TestName, const IMapCfgStoragePtr& Cfg, const QString& Section);
+    void StreetLapSaveConfiguration(const QString& TestName, const IMapCfgStoragePtr& Cfg, const QString& Section);
     // Stamps a repaired record with the server's time and the logged-in user
     // where it has those columns.
     void StampRecord(void* Rec);
@@ -184,6 +197,9 @@ public:
                                  QString& ErrorText, QString& RepairText);
     TTestResultType TestGrfLabel(const QString& TestName, const std::shared_ptr<IGrfObject>& Obj, void* Rec,
                                  QString& ErrorText, QString& RepairText);
+    // The test of the definitions the display refers to (CrossTestDefsTests.cpp).
+    TTestResultType TestGrfDefs(const QString& TestName, const std::shared_ptr<IGrfObject>& Obj, void* Rec,
+                                QString& ErrorText, QString& RepairText);
     // The test of the display attributes (CrossTestDisplayTests.cpp).
     TTestResultType TestGrfDisplay(const QString& TestName, const std::shared_ptr<IGrfObject>& Obj, void* Rec,
                                    QString& ErrorText, QString& RepairText);
@@ -221,6 +237,15 @@ protected:
     // opened when the level changes): 1 with the record in Record, 0 when
     // the level has no database, -1 when its database cannot be opened.
     int LevelRecord(const std::shared_ptr<IGrfObject>& Obj, std::unique_ptr<TidaRecordBuffer>& Record);
+    // The record's crossing columns; false when the database lacks one.
+    bool RecordLocation(void* Rec, TStreetLap& Lap) const;
+    // The street column: the street's, else the street number's; empty when none.
+    QString StreetColumn() const;
+    // Writes the place (both crossings, the street number and name where
+    // the record has them) and stamps the record.
+    void SetRecordLocation(void* Rec, const TStreetLap& Lap, int32_t StreetNumber);
+    // Writes the street number and its name where the record has them.
+    void SetRecordStreet(void* Rec, int32_t StreetNumber);
     // A second instance of the run's file for the tests' own reads, which
     // must not move the run's cursor over the file; opened once per run.
     // Null when it cannot be opened, with the open error's text in Error.

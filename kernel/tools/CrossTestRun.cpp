@@ -349,10 +349,12 @@ void TCrossTestDlg::RunGrfPage()
     FStyleTheme = std::dynamic_pointer_cast<IObjStyleThemes>(styles->ObjectRead(TGrfIdt::Make(140, 0, 0, 0)));
     FLabelTheme = std::dynamic_pointer_cast<IObjLabelThemes>(styles->ObjectRead(TGrfIdt::Make(141, 0, 0, 0)));
     FStyles.clear();
+    // A theme's common style table is stored with the theme as its specif
+    // and number 0; the numbers above 0 are the users' own tables.
     if (FStyleTheme)
         for (int i = 0; i < FStyleTheme->ThemeCount(); ++i)
             FStyles << std::dynamic_pointer_cast<IObjStyles>(
-                styles->ObjectRead(TGrfIdt::Make(132, 0, 0, FStyleTheme->GetThemeRec(i).Number)));
+                styles->ObjectRead(TGrfIdt::Make(132, 0, FStyleTheme->GetThemeRec(i).Number, 0)));
 
     const QString table = FGrfFile->GetTableName();
     TReadResult result = lrOK;

@@ -79,6 +79,23 @@ TScript RunAndRead(TJourney& J, QWidget* Dialog, QStringList& Summary)
     }
 }
 
+// Opens the cross test from the menu, switches the test of that name on,
+// runs it in the list mode, reads the run's list into Summary and closes
+// the dialog with "Návrat".
+TScript ListFromMenu(TJourney& J, QString Test, QStringList& Summary)
+{
+    J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Křížový test ...")});
+    auto shown = J.Window(Caption);
+    QWidget* dialog = co_await shown;
+    J.Click(dialog, QStringLiteral("Use") + Test);
+    J.Click(dialog, QStringLiteral("ListChk"));
+    auto run = RunAndRead(J, dialog, Summary);
+    co_await run;
+    J.Click(dialog, QStringLiteral("CancelBtn"));
+    auto gone = J.Gone(Caption);
+    co_await gone;
+}
+
 TEST(CrossTestJourney, TheObjectOutsideTheBoundsBecomesTheSelection)
 {
     TJourney j;
@@ -169,16 +186,8 @@ TEST(CrossTestJourney, OverlappingAreasAreListed)
                 EXPECT_TRUE(active && active->ObjectInsert(area, false));
             }
         }
-        J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Křížový test ...")});
-        auto shown = J.Window(Caption);
-        QWidget* dialog = co_await shown;
-        J.Click(dialog, QStringLiteral("UseGrfIntersection"));
-        J.Click(dialog, QStringLiteral("ListChk"));
-        auto run = RunAndRead(J, dialog, summary);
-        co_await run;
-        J.Click(dialog, QStringLiteral("CancelBtn"));
-        auto gone = J.Gone(Caption);
-        co_await gone;
+        auto listed = ListFromMenu(J, QStringLiteral("GrfIntersection"), summary);
+        co_await listed;
         auto closed = J.CloseProgram();
         co_await closed;
     });
@@ -187,6 +196,50 @@ TEST(CrossTestJourney, OverlappingAreasAreListed)
     EXPECT_EQ(lines.count(QStringLiteral("Průnik s objektem ")), 2) << lines.toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("(50%)"))) << lines.toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("Průniky - 2"))) << lines.toStdString();
+}
+
+// A point of his own file names point definition 77, which the file does
+// not hold, and another names none: with "Definice bodů, čar a šraf"
+// switched on, the run lists the first point with the missing definition,
+// and the summary counts one object.
+TEST(CrossTestJourney, APointWithAMissingDefinitionIsListed)
+{
+    TJourney j;
+    QStringList summary;
+    QString table;
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        auto file = FirstLogInWithFile(J, QStringLiteral("DEFINICE"));
+        co_await file;
+        {
+            const ILayerGRFPtr layer = GrfLayer();
+            const IGrfFilePtr active = layer ? layer->ActiveFile(false) : nullptr;
+            EXPECT_TRUE(active);
+            if (active)
+                table = active->GetDatabaseName() + QStringLiteral("/") + active->GetTableName();
+            const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+            const TMapRectF bounds = asc ? asc->GetWorkingRect() : TMapRectF();
+            const double y = (bounds.P1.Y + bounds.P2.Y) / 2, x = (bounds.P1.X + bounds.P2.X) / 2;
+            for (const auto& [number, definition] : {std::pair{1, 77}, std::pair{2, 0}}) {
+                auto point = NewMapObject<TObjPoint>();
+                point->SetIdt(TGrfIdt::Make(1, 0, 0, number));
+                point->SetOrigin(TMapCoordF(y, x + 10 * number));
+                tPointDisplay d = point->GetDisplay();
+                d.DefNumber = definition;
+                point->SetDisplay(d);
+                EXPECT_TRUE(active && active->ObjectInsert(point, false));
+            }
+        }
+        auto listed = ListFromMenu(J, QStringLiteral("GrfDefs"), summary);
+        co_await listed;
+        auto closed = J.CloseProgram();
+        co_await closed;
+    });
+    EXPECT_EQ(code, 0);
+    const QString lines = summary.join(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.contains(QStringLiteral("neexistuje Definice bodového objektu č. 77 v souboru ") + table))
+        << lines.toStdString();
+    EXPECT_FALSE(lines.contains(QStringLiteral("č. 0 "))) << lines.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Definice bodů, čar a šraf - 1"))) << lines.toStdString();
 }
 
 // The accident application's cross test from the same menu: on a fresh

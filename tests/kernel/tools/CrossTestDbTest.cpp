@@ -6,12 +6,14 @@
 
 #include "kernel/browsers/CodeBookMgr.h"
 #include "kernel/browsers/CompanyFile.h"
+#include "kernel/controls/CrEdits.h"
 #include "kernel/objects/GrfObjectClasses.h"
 #include "kernel/base/AreaOps.h"
 #include "kernel/objects/ObjArea.h"
 #include "kernel/objects/ObjPoint.h"
 
 #include <QRadioButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -289,6 +291,55 @@ TEST_F(CrossTestDb, TheAreaTestsModeIsKeptUnderTheTestsName)
     EXPECT_TRUE(again->TestParam(u("DbRegion")).toBool());
     EXPECT_TRUE(again->findChild<QRadioButton*>(u("Int1DbRegion"))->isChecked());
     CrossLayers->Others.remove(ltReg);
+}
+
+
+// The options of the street-network tests: the mode and distance of
+// "DbStreetLap" under its own keys, the mode of "DbLocationObject" under
+// the test's name, read back by the next dialog.
+TEST_F(CrossTestDb, TheStreetNetworkTestsOptionsAreKeptUnderTheirKeys)
+{
+    auto stn = std::make_shared<TStnDouble>();
+    stn->Obj = stn->Location = stn->Crossing = true;
+    CrossLayers->Stn = stn;
+    const QString section = u("Forms\\TCrossTestDlg");
+    {
+        TShownDialog<> shown;
+        EXPECT_EQ(shown->TestParam(u("StreetLapMode")).toInt(), 0);
+        EXPECT_EQ(shown->TestParam(u("StreetLapDist")).toDouble(), 10.0);
+        auto* existence = shown->findChild<QRadioButton*>(u("StreetLapMode0"));
+        auto* distance = shown->findChild<QRadioButton*>(u("StreetLapMode1"));
+        auto* edit = shown->findChild<TcrNumericEdit*>(u("StreetLapDistEdi"));
+        ASSERT_TRUE(existence && distance && edit);
+        EXPECT_TRUE(existence->isChecked());
+        EXPECT_EQ(existence->text(), u("existuje"));
+        EXPECT_EQ(distance->text(), u("vzdálenost"));
+        EXPECT_EQ(distance->toolTip(), u("testuje se existence a vzdálenost středu objektu k uličnímu úseku"));
+        EXPECT_EQ(edit->toolTip(), u("testovaná vzdálenost k uličnímu úseku [m]"));
+        EXPECT_EQ(edit->geometry().left(), 180);
+        EXPECT_EQ(edit->geometry().width(), 50);
+        distance->click();
+        EXPECT_EQ(shown->TestParam(u("StreetLapMode")).toInt(), 1);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, u("25,5"));
+        EXPECT_DOUBLE_EQ(shown->TestParam(u("StreetLapDist")).toDouble(), 25.5);
+        auto* intersection = shown->findChild<QRadioButton*>(u("Int1DbLocationObject"));
+        ASSERT_TRUE(intersection);
+        intersection->click();
+        EXPECT_TRUE(shown->TestParam(u("DbLocationObject")).toBool());
+    }
+    const IMapCfgStoragePtr dyn = Map->GetCfg()->GetDyn();
+    EXPECT_EQ(dyn->ReadByte(section, u("DbStreetLap\\StreetLapMode"), 9), 1);
+    EXPECT_DOUBLE_EQ(dyn->ReadFloat(section, u("DbStreetLap\\StreetLapDist"), 0), 25.5);
+    EXPECT_TRUE(dyn->ReadBoolean(section, u("DbLocationObject"), false));
+    TShownDialog<> again;
+    EXPECT_EQ(again->TestParam(u("StreetLapMode")).toInt(), 1);
+    EXPECT_DOUBLE_EQ(again->TestParam(u("StreetLapDist")).toDouble(), 25.5);
+    EXPECT_TRUE(again->findChild<QRadioButton*>(u("StreetLapMode1"))->isChecked());
+    EXPECT_EQ(again->findChild<TcrNumericEdit*>(u("StreetLapDistEdi"))->Value().toDouble(), 25.5);
+    EXPECT_TRUE(again->findChild<QRadioButton*>(u("Int1DbLocationObject"))->isChecked());
+    CrossLayers->Stn.reset();
 }
 
 } // namespace

@@ -119,8 +119,8 @@ TEST_P(CrossTestDisplay, EachTypeIsCheckedByItsRangeAndRepaired)
     const QVariant before = obj->GetAttributeByKind(kind);
     QString error, repair;
     const TTestResultType result = Dialog.TestGrfDisplay(QString(), obj, nullptr, error, repair);
-    // Every object also lists the attributes of its own pens and colours,
-    // which are never checked: only the item of the type is looked at.
+    // A text's default font may not be installed here: only the item of
+    // the type is looked at.
     const QStringList items = error.split(u("; "));
     int ofType = 0;
     for (const QString& item : items)
@@ -172,7 +172,7 @@ TEST_F(CrossTestDisplay, ARepairedFontPassesTheNextRun)
     EXPECT_FALSE(error.contains(u("font není truetype"))) << error.toStdString();
 }
 
-TEST_F(CrossTestDisplay, AnOwnColourIsAnUnknownTypeAndChangesNothing)
+TEST_F(CrossTestDisplay, AnOwnColourInUseIsAnUnknownTypeAndChangesNothing)
 {
     // The first display attribute of an own colour of any object kind.
     for (uint8_t objectKind : {uint8_t(2), uint8_t(3), uint8_t(4)}) {
@@ -180,16 +180,40 @@ TEST_F(CrossTestDisplay, AnOwnColourIsAnUnknownTypeAndChangesNothing)
         TGrfAttrKind kind{};
         if (!KindOf(*obj, atOwnColor, kind))
             continue;
+        obj->SetAttributeByKind(kind, 3);
+        ASSERT_EQ(obj->GetAttributeByKind(kind).toInt(), 3);
         const TGrfAttrs before = obj->GetAttrValues();
         QString error, repair;
         EXPECT_EQ(Dialog.TestGrfDisplay(QString(), obj, nullptr, error, repair), trRepair);
-        EXPECT_TRUE(error.contains(u("neznámý typ atributu - vlastní barva"))) << error.toStdString();
+        EXPECT_TRUE(error.split(u("; ")).contains(u("neznámý typ atributu - vlastní barva"))) << error.toStdString();
+        EXPECT_EQ(repair, u("opraveno"));
         EXPECT_EQ(obj->GetAttrValues().size(), before.size());
         for (int i = 0; i < before.size(); ++i)
             EXPECT_EQ(obj->GetAttrValues()[i].Value, before[i].Value);
         return;
     }
     GTEST_SKIP() << "no object kind has an own colour among its display attributes";
+}
+
+// A line and an area as they are made, and each with one own attribute of
+// every own type set: the unused own pens and colours pass, a used one is
+// named once.
+TEST_F(CrossTestDisplay, OwnPensAndColoursThatAreNotUsedPass)
+{
+    for (uint8_t objectKind : {uint8_t(2), uint8_t(3)}) {
+        const IGrfObjectPtr obj = Make(objectKind);
+        QString error, repair;
+        EXPECT_EQ(Dialog.TestGrfDisplay(QString(), obj, nullptr, error, repair), trOk)
+            << int(objectKind) << ": " << error.toStdString();
+        EXPECT_TRUE(error.isEmpty());
+        TGrfAttrKind kind{};
+        ASSERT_TRUE(KindOf(*obj, atOwnOpacity, kind)) << int(objectKind);
+        obj->SetAttributeByKind(kind, 128);
+        error.clear();
+        EXPECT_EQ(Dialog.TestGrfDisplay(QString(), obj, nullptr, error, repair), trRepair) << int(objectKind);
+        EXPECT_EQ(error, u("neznámý typ atributu - vlastní krytí")) << int(objectKind);
+        EXPECT_EQ(obj->GetAttributeByKind(kind).toInt(), 128);
+    }
 }
 
 TEST_F(CrossTestDisplay, WithoutAPaletteEveryColourIsReported)

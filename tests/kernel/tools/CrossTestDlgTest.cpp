@@ -213,18 +213,32 @@ INSTANTIATE_TEST_SUITE_P(
                    [](CrossTestDlg&) { Map->SetDbTools(std::make_shared<TToolsDouble>()); }, {}}),
     [](const testing::TestParamInfo<TCondition>& I) { return std::string(I.param.Label); });
 
+// A derived dialog that adds a graphic test whose method it does not have.
+class TUnbuiltTestDlg : public TCrossTestDlg
+{
+public:
+    QString DialogClassName() const override { return u("TUnbuiltTestDlg"); }
+
+protected:
+    void FormCreate() override
+    {
+        TCrossTestDlg::FormCreate();
+        AddTest(ttGrf, u("AppUnbuilt"), u("Test bez metody"), u("Test, jehož metoda chybí"), taList, {}, {}, {}, {});
+    }
+};
+
 TEST_F(CrossTestDlg, ATestWithoutItsMethodIsShownDisabledAndCannotBeSwitchedOn)
 {
-    TShownDialog<> shown;
-    auto* box = shown->findChild<QCheckBox*>(u("UseGrfDefs"));
+    TShownDialog<TUnbuiltTestDlg> shown;
+    auto* box = shown->findChild<QCheckBox*>(u("UseAppUnbuilt"));
     ASSERT_TRUE(box);
     EXPECT_FALSE(box->isEnabled());
     box->click();
     EXPECT_FALSE(box->isChecked());
-    EXPECT_FALSE(shown->Tests()[shown->TestIndex(u("GrfDefs"))].Use);
+    EXPECT_FALSE(shown->Tests()[shown->TestIndex(u("AppUnbuilt"))].Use);
     // Neither does the page's menu switch it on.
     shown->GrfSelectAllMnu->trigger();
-    EXPECT_FALSE(shown->Tests()[shown->TestIndex(u("GrfDefs"))].Use);
+    EXPECT_FALSE(shown->Tests()[shown->TestIndex(u("AppUnbuilt"))].Use);
     EXPECT_FALSE(box->isChecked());
     // A test with its method is enabled, bold navy, its action at the right.
     auto* history = shown->findChild<QCheckBox*>(u("UseGrfHistory"));

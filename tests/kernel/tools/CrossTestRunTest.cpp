@@ -7,6 +7,7 @@
 #include "kernel/base/CoordText.h"
 #include "kernel/base/DateTime.h"
 #include "kernel/base/services/ArchiveMemory.h"
+#include "kernel/documents/store/DocumentSiteFile.h"
 #include "kernel/grffiles/DocumentLinkFile.h"
 #include "kernel/objects/GrfRoutines.h"
 #include "kernel/server/ArchiveFiles.h"
@@ -442,6 +443,56 @@ TEST_F(CrossTestRun, DocumentationLinksAreVisitedUnderTheirHeadings)
     EXPECT_EQ(ids, (QList<int64_t>{8, 12}));
     EXPECT_TRUE(HasLine(u("Opraveno - 1")));
     EXPECT_TRUE(HasLine(u("Smazáno - 1")));
+}
+
+// The standard documentation tests in a run of repair mode, on the file's
+// real store and link table: the links to a document the store lacks, to
+// a store the table of stores does not name and of an object the file
+// lacks go; the link to an existing document of an existing object stays.
+TEST_F(CrossTestRun, ARepairRunOfTheDocumentationPageDeletesTheBrokenLinks)
+{
+    WriteLevels();
+    AddPoint(1, 1);
+    TIdaError error;
+    const IDocumentSiteFilePtr store =
+        TDocumentSiteFile::Open(u("Local"), grftest::Db, grftest::Tbl + u("_Doc"), QString(), true, error);
+    ASSERT_TRUE(store) << IdaErrorToStr(error).toStdString();
+    TDocumentSiteRec head;
+    head.DocId = 1;
+    head.DocType = dtPicture;
+    head.SourceName = head.Caption = u("most.jpg");
+    head.AcquisitionDate = 45000.25;
+    head.Topic = store->WriteTopic(QString());
+    ASSERT_EQ(store->WriteDoc(head, NewMemoryIStream(QByteArray("obsah")), pmNone, QString()), lrOK)
+        << store->GetLastErrorStr().toStdString();
+    const IDocumentLinkFilePtr links =
+        TDocumentLinkFile::Open(u("Local"), grftest::Db, grftest::Tbl + u("_Doc"), QString(), true, error);
+    ASSERT_TRUE(links) << IdaErrorToStr(error).toStdString();
+    const TGrfIdt one = TGrfIdt::Make(1, 1, 0, 1);
+    const TGrfIdt gone = TGrfIdt::Make(1, 1, 0, 5);
+    ASSERT_TRUE(links->AddLink(one, TDocumentLink{QString(), 1}));
+    ASSERT_TRUE(links->AddLink(one, TDocumentLink{QString(), 9}));
+    ASSERT_TRUE(links->AddLink(one, TDocumentLink{u("Q"), 1}));
+    ASSERT_TRUE(links->AddLink(gone, TDocumentLink{QString(), 1}));
+    {
+        TShownDialog<TProbeDlg> shown;
+        shown.Page(2);
+        shown.Use({u("DocLinkExists"), u("DocObject")});
+        shown.Mode(shown->RepairChk);
+        shown.Run();
+    }
+    const QStringList lines = Plain();
+    const std::string all = lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(lines.filter(u(" - smazáno")).size(), 3) << all;
+    EXPECT_EQ(lines.filter(u("Úložiště Q nenalezeno v tabulce připojených úložišť")).size(), 1) << all;
+    EXPECT_EQ(lines.filter(u("neexistuje grafický objekt ") + GrfIdtToStr(gone)).size(), 1) << all;
+    EXPECT_TRUE(HasLine(u("Testováno 4 vazeb"))) << all;
+    EXPECT_TRUE(HasLine(u("Smazáno - 3"))) << all;
+    QList<std::pair<TGrfIdt, TDocumentLink>> kept;
+    links->ForLinks(pmNone, QString(), [&kept](const TDocumentLinkRec& L) { kept << std::make_pair(L.Idt, L.Doc); });
+    ASSERT_EQ(kept.size(), 1) << all;
+    EXPECT_EQ(kept.first().first, one);
+    EXPECT_EQ(kept.first().second, (TDocumentLink{QString(), 1}));
 }
 
 TEST_F(CrossTestRun, CountsAreGroupedByThousands)

@@ -3,6 +3,8 @@
 // record, a styles file's themes without theme 3 and label themes without 3.
 #include "tests/kernel/tools/CrossTestWorld.h"
 
+#include "kernel/definitions/DefinitionClasses.h"
+#include "kernel/definitions/ObjStyles.h"
 #include "kernel/definitions/ObjThemes.h"
 #include "kernel/objects/GrfObjectClasses.h"
 #include "kernel/objects/ObjGroup.h"
@@ -183,6 +185,89 @@ TEST_F(CrossTestStyle, AGroupsMembersAreCheckedWithTheGroupsLevel)
     ASSERT_EQ(group->GetObjects().size(), 1);
     EXPECT_EQ(group->GetObjects().first()->GetStyle(1), u("2\\3"));
     EXPECT_EQ(group->GetObjects().first()->GetLevel(), 2);
+}
+
+
+// A run reads the themes and style tables from the real styles file
+// "Styles" beside the graphic file: theme 1 whose common table (specif 1,
+// number 0) holds the point style "les", label theme 1. A style of that
+// table is kept; in repair mode the run stores each repaired object.
+TEST_F(CrossTestStyle, ARunTakesTheThemesFromTheStylesFileAndStoresTheRepairs)
+{
+    // The definitions as the program registers them, so that the run reads them back.
+    RegisterDefinitionClasses();
+    WriteLevels();
+    AddRecord(2, 4, u("Karlova"), 5);
+    const IGrfFilePtr stylesFile = OpenFile(u("Styles"));
+    ASSERT_TRUE(stylesFile);
+    auto styleThemes = NewMapObject<TObjStyleThemes>();
+    styleThemes->SetLayerType(ltGrf);
+    styleThemes->SetIdt(TGrfIdt::Make(TObjStyleThemes::Kind, 0, 0, 0));
+    styleThemes->AddTheme(1, u("Výchozí"));
+    ASSERT_TRUE(stylesFile->ObjectWrite(styleThemes, false));
+    auto labelThemes = NewMapObject<TObjLabelThemes>();
+    labelThemes->SetLayerType(ltGrf);
+    labelThemes->SetIdt(TGrfIdt::Make(TObjLabelThemes::Kind, 0, 0, 0));
+    labelThemes->AddTheme(1, u("Názvy"));
+    ASSERT_TRUE(stylesFile->ObjectWrite(labelThemes, false));
+    auto table = NewMapObject<TObjStyles>();
+    table->SetLayerType(ltGrf);
+    // The theme's common table, as the styles editor stores it; beside it
+    // a user's own table of the theme, which the test does not read.
+    table->SetIdt(TGrfIdt::Make(TObjStyles::Kind, 0, 1, 0));
+    auto style = NewMapObject<TObjPoint>();
+    style->SetIdt(TGrfIdt::Make(1, 0, 0, 0));
+    table->StyleWrite(u("les"), QString(), style);
+    ASSERT_TRUE(stylesFile->ObjectWrite(table, false));
+    auto own = NewMapObject<TObjStyles>();
+    own->SetLayerType(ltGrf);
+    own->SetIdt(TGrfIdt::Make(TObjStyles::Kind, 0, 1, 11));
+    auto bor = NewMapObject<TObjPoint>();
+    bor->SetIdt(TGrfIdt::Make(1, 0, 0, 0));
+    own->StyleWrite(u("bor"), QString(), bor);
+    ASSERT_TRUE(stylesFile->ObjectWrite(own, false));
+
+    const IGrfFilePtr file = OpenFile();
+    const auto put = [&](const IGrfObjectPtr& Obj, const QList<std::pair<int32_t, const char*>>& Labels) {
+        const auto point = std::dynamic_pointer_cast<IObjPoint>(Obj);
+        ASSERT_TRUE(point);
+        point->SetOrigin(TMapCoordF(3000, 4000 + Obj->GetNumber()));
+        Obj->SetHistory(GoodHistory());
+        for (const auto& [theme, text] : Labels)
+            Obj->SetLabelText(theme, u(text));
+        ASSERT_TRUE(file->ObjectInsert(Obj, false));
+    };
+    // Theme 5 is not in the styles file, nor label theme 4; "bor" is no style of theme 1.
+    put(Styled(1, 1, {{1, "les"}, {5, "x"}}), {{1, "A"}, {4, "B"}});
+    put(Styled(1, 2, {{1, "les"}}), {{1, "C"}});
+    put(Styled(1, 3, {{1, "bor"}}), {});
+    // Level 2 takes its style and label from the record.
+    put(Styled(2, 4, {{1, "2\\4"}}), {{1, "stará"}});
+    {
+        TShownDialog<> shown;
+        shown.Use({u("GrfStyle"), u("GrfLabel")});
+        shown.Mode(shown->RepairChk);
+        shown.Run();
+    }
+    const QStringList lines = Plain();
+    const std::string all = lines.join(u("\n")).toStdString();
+    EXPECT_EQ(lines.filter(u("Styl 5: neexistuje téma")).size(), 1) << all;
+    EXPECT_EQ(lines.filter(u("Popiska 4: neexistuje")).size(), 1) << all;
+    EXPECT_EQ(lines.filter(u("Styl 1: neexistuje styl bor")).size(), 1) << all;
+    EXPECT_EQ(lines.filter(u("Styl 1: neaktuální")).size(), 1) << all;
+    EXPECT_EQ(lines.filter(u("Popiska 1: neaktuální")).size(), 1) << all;
+    const auto stored = [&](uint16_t Level, int32_t Number) {
+        return std::dynamic_pointer_cast<IGrfObject>(OpenFile()->ObjectRead(TGrfIdt::Make(1, Level, 0, Number)));
+    };
+    ASSERT_TRUE(stored(1, 1) && stored(1, 2) && stored(1, 3) && stored(2, 4));
+    EXPECT_EQ(stored(1, 1)->GetStyles(), (TGrfStyles{TGrfStyle{1, u("les")}}));
+    EXPECT_EQ(stored(1, 1)->GetLabels().size(), 1);
+    EXPECT_EQ(stored(1, 1)->GetLabelText(1), u("A"));
+    EXPECT_EQ(stored(1, 2)->GetStyles(), (TGrfStyles{TGrfStyle{1, u("les")}}));
+    EXPECT_EQ(stored(1, 2)->GetLabelText(1), u("C"));
+    EXPECT_TRUE(stored(1, 3)->GetStyles().isEmpty());
+    EXPECT_EQ(stored(2, 4)->GetStyle(1), u("2\\5"));
+    EXPECT_EQ(stored(2, 4)->GetLabelText(1), u("Ulice Karlova"));
 }
 
 } // namespace
