@@ -14,13 +14,18 @@
 #include "kernel/base/services/MapGUI.h"
 #include "kernel/base/services/RightsMgr.h"
 #include "kernel/base/services/SysAdminMgr.h"
+#include "kernel/browsers/FilterConditions.h"
 #include "kernel/forms/ClassCreators.h"
+#include "kernel/forms/InputEditDlg.h"
+#include "kernel/grffiles/SelectFile.h"
 #include "kernel/ida/IdaManager.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/gui/IdaBrowser.h"
 #include "kernel/objects/GrfRoutines.h"
+#include "platform/engine/SqlLiterals.h"
 
 #include <QBoxLayout>
+#include <QKeySequence>
 #include <QMenu>
 #include <QSplitter>
 #include <QToolBar>
@@ -34,6 +39,10 @@ const QStringList RestoreRight = {QStringLiteral("Tools"), QStringLiteral("DbArc
 constexpr int ArchiveTool = 8;
 constexpr int32_t MaxId = 2147483647;
 constexpr int TreeTextMax = 160;
+// The most objects or actions a filter of the selection names.
+constexpr int SelectionFilterMax = 1000;
+constexpr int SelectionQueryTimeout = 60000;
+constexpr int ContentFieldLength = 200;
 
 QString Grouped(qint64 Value) { return FloatToStrGrouped(0, false, double(Value)); }
 
@@ -128,6 +137,43 @@ bool FillNode(QTreeWidgetItem* Item, const IXmlNodePtr& Node, const IXmlNodePtr&
     return changed;
 }
 
+// Whether Name can be an element's name in an archived image: a letter or
+// "_" first, then letters, digits, "_", "-" and ".".
+bool IsElementName(const QString& Name)
+{
+    if (Name.isEmpty() || !(Name.front().isLetter() || Name.front() == u'_'))
+        return false;
+    for (const QChar c : Name)
+        if (!(c.isLetterOrNumber() || c == u'_' || c == u'-' || c == u'.'))
+            return false;
+    return true;
+}
+
+// The condition that an image holds an element Item whose text ends with
+// Value. Images keep their text entity-encoded and carried one byte of
+// UTF-8 per character, so the value is looked for in that form; it and the
+// item are literals of the pattern, never pattern or SQL of their own.
+QString ContentCondition(const QString& Item, const QString& Value)
+{
+    const QString stored = AnsiDecode(EncodeXmlEntities(Value, false).toUtf8());
+    const QString pattern = QStringLiteral("%>") + SqlLikeLiteral(stored) + QStringLiteral("</") +
+                            SqlLikeLiteral(Item) + QStringLiteral(">%");
+    return QLatin1Char('(') + SqlLikeNoCase(QStringLiteral("OldRec"), pattern) + QStringLiteral(")or(") +
+           SqlLikeNoCase(QStringLiteral("NewRec"), pattern) + QLatin1Char(')');
+}
+
+// Parts[From, To) joined by "or" as a balanced tree of parentheses: the
+// store refuses expressions nested deeper than 1000, which a plain chain of
+// 1000 alternatives would be.
+QString BalancedOr(const QStringList& Parts, qsizetype From, qsizetype To)
+{
+    if (To - From == 1)
+        return Parts[From];
+    const qsizetype middle = From + (To - From) / 2;
+    return QLatin1Char('(') + BalancedOr(Parts, From, middle) + QStringLiteral(")or(") +
+           BalancedOr(Parts, middle, To) + QLatin1Char(')');
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- common
@@ -201,6 +247,50 @@ bool TArchiveBrowserBase::TableAccess(const QString& TableName)
     return asc->SyncTableAccess(FDatabaseName, TableName, false, msg);
 }
 
+std::shared_ptr<ISelectFile> TArchiveBrowserBase::SelectedObjects(int& Count)
+{
+    Count = 0;
+    const ILayerGRFPtr layer = GrfLayer();
+    const ISelectFilePtr selection = layer ? layer->SelectFile() : nullptr;
+    Count = selection ? selection->Count() : 0;
+    return Count > 0 ? selection : nullptr;
+}
+
+QString TArchiveBrowserBase::SelectionText(const std::shared_ptr<ISelectFile>& Selection, int Count)
+{
+    const ILayerGRFPtr layer = GrfLayer();
+    if (Count == 1 && layer && Selection) {
+        const QString name = layer->ObjectName(Selection->GetGrfTableName(), Selection->ReadFirstIdt());
+        if (!name.isEmpty())
+            return name;
+    }
+    return QString::number(Count);
+}
+
+void TArchiveBrowserBase::ApplyCodeFilter(const QString& Filter, const QString& Description)
+{
+    TTemplateCfg filter;
+    filter.Data = WriteTemplateText(Filter, Description);
+    ApplyFilterTemplate(filter);
+}
+
+QAction* TArchiveBrowserBase::AddSelectionFilterItem(const QString& Caption)
+{
+    const QList<QAction*> items = FilterMnu->actions();
+    QAction* before = items.isEmpty() ? nullptr : items.first();
+    auto* item = new QAction(Caption, FilterMnu);
+    item->setObjectName(QStringLiteral("SelectionFilterMnu"));
+    item->setShortcut(QKeySequence(Qt::Key_F2));
+    // The form's F2 belongs to the quick filter; the item only shows the key.
+    item->setShortcutContext(Qt::WidgetShortcut);
+    int count = 0;
+    item->setEnabled(SelectedObjects(count) != nullptr);
+    FilterMnu->insertAction(before, item);
+    if (before)
+        FilterMnu->insertSeparator(before);
+    return item;
+}
+
 void TArchiveBrowserBase::RefreshMnuClick()
 {
     IdaBrowser->RereadRecords();
@@ -248,6 +338,11 @@ TArchiveActDlg::TArchiveActDlg(QWidget* Owner) : TArchiveBrowserBase(Owner)
     connect(UndoBtn, &QAction::triggered, this, &TArchiveActDlg::UndoBtnClick);
     connect(RedoBtn, &QAction::triggered, this, &TArchiveActDlg::RedoBtnClick);
     connect(IdaBrowser, &QAbstractItemView::doubleClicked, this, &TArchiveActDlg::DbBtnClick);
+    // After the base has rebuilt the menu.
+    connect(FilterMnu, &QMenu::aboutToShow, this, [this] {
+        connect(AddSelectionFilterItem(QStringLiteral("Akce vybraných objektů")), &QAction::triggered, this,
+                &TArchiveActDlg::SelectedObjectsFilterClick);
+    });
 }
 
 bool TArchiveActDlg::Prepare(const QString& aDatabaseName, const QString& aTableName, const QString& aCaption,
@@ -336,6 +431,50 @@ void TArchiveActDlg::DbBtnClick()
         reject();
 }
 
+void TArchiveActDlg::SelectedObjectsFilterClick()
+{
+    int count = 0;
+    const ISelectFilePtr selection = SelectedObjects(count);
+    if (!selection || !FArchiveAct || !FArchiveDb)
+        return;
+    const IidaDataSourcePtr acts = FArchiveAct->GetDataSource();
+    const IidaDataSourcePtr changes = FArchiveDb->GetDataSource();
+    const IidaDatabasePtr database = acts->GetDatabase();
+    // Newest first, so that a cut keeps the recent actions.
+    const QString sql = QStringLiteral("SELECT A.GroupId FROM ") + SqlQuotedIdent(acts->GetName()) +
+                        QStringLiteral(" AS A JOIN ") + SqlQuotedIdent(changes->GetName()) +
+                        QStringLiteral(" AS B ON (A.GroupId = B.GroupId) JOIN ") +
+                        SqlQuotedIdent(selection->GetTableName()) +
+                        QStringLiteral(" AS Sel ON (B.Kind = Sel.Kind) AND (B.Level = Sel.Level) AND "
+                                       "(B.Specif = Sel.Specif) AND (B.Number = Sel.Number) "
+                                       "GROUP BY A.GroupId ORDER BY A.GroupId DESC");
+    const IidaQueryPtr query = database ? database->ExecReadOnlyQuery(QString(), sql, SelectionQueryTimeout) : nullptr;
+    if (!query) {
+        MessageError(QStringLiteral("Chyba při vykonávání dotazu!"));
+        return;
+    }
+    QStringList numbers;
+    bool more = false;
+    {
+        TidaRecordBuffer rec(query);
+        for (bool ok = query->First(); ok && query->RecordRead(rec.Data(), false); ok = query->Next()) {
+            if (numbers.size() == SelectionFilterMax) {
+                more = true;
+                break;
+            }
+            numbers << QString::number(query->GetTrueValue(rec.Data(), 0).toLongLong());
+        }
+    }
+    if (numbers.isEmpty()) {
+        MessageInfo(QStringLiteral("Nenalezeny žádné akce pro vybrané objekty!"));
+        return;
+    }
+    if (more)
+        MessageWarning(QStringLiteral("Do filtru lze umístit jen prvních 1000 akcí!"));
+    ApplyCodeFilter(QStringLiteral("GroupId in (") + numbers.join(QLatin1Char(',')) + QLatin1Char(')'),
+                    QStringLiteral("Akce vybraných objektů (") + SelectionText(selection, count) + QLatin1Char(')'));
+}
+
 // ---------------------------------------------------------------- changes
 
 TArchiveDbDlg::TArchiveDbDlg(QWidget* Owner) : TArchiveBrowserBase(Owner)
@@ -369,6 +508,17 @@ TArchiveDbDlg::TArchiveDbDlg(QWidget* Owner) : TArchiveBrowserBase(Owner)
     connect(ShowValuesMnu, &QAction::triggered, this, &TArchiveDbDlg::ShowValuesMnuClick);
     connect(UndoBtn, &QAction::triggered, this, &TArchiveDbDlg::UndoBtnClick);
     connect(RedoBtn, &QAction::triggered, this, &TArchiveDbDlg::RedoBtnClick);
+    // After the base has rebuilt the menu.
+    connect(FilterMnu, &QMenu::aboutToShow, this, [this] {
+        QAction* content = new QAction(QStringLiteral("Obsah položky"), FilterMnu);
+        content->setObjectName(QStringLiteral("ContentFilterMnu"));
+        content->setToolTip(QStringLiteral("Nalezne hodnotu ve změnách pravého názvu položky a nekódované položky"));
+        const QList<QAction*> items = FilterMnu->actions();
+        FilterMnu->insertAction(items.isEmpty() ? nullptr : items.first(), content);
+        connect(content, &QAction::triggered, this, &TArchiveDbDlg::ContentFilterClick);
+        connect(AddSelectionFilterItem(QStringLiteral("Změny vybraných objektů")), &QAction::triggered, this,
+                &TArchiveDbDlg::SelectedObjectsFilterClick);
+    });
 }
 
 TWizardFields TArchiveDbDlg::WizardsFor(int32_t GroupId)
@@ -549,6 +699,84 @@ void TArchiveDbDlg::ShowValuesMnuClick()
     FShowCaptions = false;
     UpdateControls();
     UpdateTree();
+}
+
+void TArchiveDbDlg::SelectedObjectsFilterClick()
+{
+    int count = 0;
+    const ISelectFilePtr selection = SelectedObjects(count);
+    if (!selection)
+        return;
+    if (count > SelectionFilterMax) {
+        MessageWarning(QStringLiteral("Délka dotazu je technologicky omezena na 1000 objektů"));
+        return;
+    }
+    // Integers only: nothing of the selection reaches the text but numbers.
+    QStringList parts;
+    selection->ReadIdts(pmProgress, QStringLiteral("Vytváření dotazu"), QString(),
+                        [&](const TGrfIdt& Idt, double) {
+                            parts << QStringLiteral("(Kind=%1)and(Level=%2)and(Specif=%3)and(Number=%4)")
+                                         .arg(Idt.Kind)
+                                         .arg(Idt.Level)
+                                         .arg(Idt.Specif)
+                                         .arg(Idt.Number);
+                        });
+    if (parts.isEmpty())
+        return;
+    ApplyCodeFilter(BalancedOr(parts, 0, parts.size()),
+                    QStringLiteral("Změny vybraných objektů (") + SelectionText(selection, count) + QLatin1Char(')'));
+}
+
+bool TArchiveDbDlg::ContentFilter(const QString& Item1, const QString& Value1, const QString& Item2,
+                                  const QString& Value2, QString& Filter, QString& Description, QString& Error)
+{
+    Filter.clear();
+    Description.clear();
+    Error.clear();
+    // The first item is required, the second optional.
+    const QStringList items = {Item1, Item2};
+    for (qsizetype i = 0; i < items.size(); ++i)
+        if ((i == 0 || !items[i].isEmpty()) && !IsElementName(items[i])) {
+            Error = QStringLiteral("Položka \"") + items[i] + QStringLiteral("\" není platný název položky!");
+            return false;
+        }
+    Filter = ContentCondition(Item1, Value1);
+    Description = QStringLiteral("Obsah položky ") + Item1 + QLatin1Char('=') + Value1;
+    if (!Item2.isEmpty()) {
+        Filter = QLatin1Char('(') + Filter + QStringLiteral(")and(") + ContentCondition(Item2, Value2) +
+                 QLatin1Char(')');
+        Description += QStringLiteral(" a ") + Item2 + QLatin1Char('=') + Value2;
+    }
+    return true;
+}
+
+void TArchiveDbDlg::ContentFilterClick()
+{
+    QString item1 = FField1;
+    QString value1 = FValue1;
+    QString item2 = FField2;
+    QString value2 = FValue2;
+    {
+        TInputEditDlg dialog(this);
+        dialog.AddString(QStringLiteral("1. Položka"), ContentFieldLength, item1, ContentFieldLength, ipRequired);
+        dialog.AddString(QStringLiteral("1. Hodnota"), ContentFieldLength, value1, ContentFieldLength, 0);
+        dialog.AddString(QStringLiteral("2. Položka"), ContentFieldLength, item2, ContentFieldLength, 0);
+        dialog.AddString(QStringLiteral("2. Hodnota"), ContentFieldLength, value2, ContentFieldLength, 0);
+        if (!dialog.Execute(QStringLiteral("Filtrovat podle obsahu")))
+            return;
+    }
+    FField1 = item1;
+    FValue1 = value1;
+    FField2 = item2;
+    FValue2 = value2;
+    QString filter;
+    QString description;
+    QString error;
+    if (!ContentFilter(item1, value1, item2, value2, filter, description, error)) {
+        MessageWarning(error);
+        return;
+    }
+    ApplyCodeFilter(filter, description);
 }
 
 void TArchiveDbDlg::ReplaySelected(bool Undo)

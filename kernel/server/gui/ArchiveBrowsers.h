@@ -10,6 +10,7 @@
 #include "kernel/browsers/gui/BrowserDlg.h"
 #include "kernel/server/ArchiveFiles.h"
 
+class ISelectFile;
 class QSplitter;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -50,6 +51,17 @@ protected:
     // Whether the server client allows changes of the table (always without
     // a client or a table).
     bool TableAccess(const QString& TableName);
+    // The graphic-file layer's selection with its count when it holds
+    // objects; null otherwise.
+    std::shared_ptr<ISelectFile> SelectedObjects(int& Count);
+    // The selection as a filter's description names it: the object's name
+    // for one object, else the count.
+    static QString SelectionText(const std::shared_ptr<ISelectFile>& Selection, int Count);
+    // Makes Filter the browser's filter under Description.
+    void ApplyCodeFilter(const QString& Filter, const QString& Description);
+    // The filter of the selected objects at the head of the filter menu
+    // (F2 shown, enabled while the layer has a selection).
+    QAction* AddSelectionFilterItem(const QString& Caption);
 
     QString FDatabaseName;
     QString FTableName;
@@ -81,6 +93,9 @@ public:
     void RedoBtnClick();
     // The record browser of the selected action.
     void DbBtnClick();
+    // "Akce vybraných objektů": the actions that changed any selected
+    // object, at most the newest 1000 of them.
+    void SelectedObjectsFilterClick();
     void UpdateControls() override;
     void StoredProcedure(const void* Rec, int FieldIndex, const QString& FieldName, QVariant& Value) override;
 
@@ -126,6 +141,18 @@ public:
     void RedoBtnClick();
     void ShowCaptionsMnuClick();
     void ShowValuesMnuClick();
+    // "Změny vybraných objektů": the changes of the selected objects, at
+    // most 1000 of them.
+    void SelectedObjectsFilterClick();
+    // "Obsah položky": asks for up to two items and values and filters the
+    // changes whose old or new image holds such an element with that
+    // value as its whole text.
+    void ContentFilterClick();
+    // The filter of the content search: each item must be an element name,
+    // each value matches as it is (quotes and wildcards stand for
+    // themselves). False with the reason in Error.
+    static bool ContentFilter(const QString& Item1, const QString& Value1, const QString& Item2,
+                              const QString& Value2, QString& Filter, QString& Description, QString& Error);
     // Rebuilds the field tree of the selected change.
     void UpdateTree();
     void UpdateControls() override;

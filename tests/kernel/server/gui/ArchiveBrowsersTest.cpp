@@ -5,9 +5,14 @@
 
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/Messages.h"
+#include "kernel/base/Xml.h"
 #include "kernel/base/services/ArchiveMemory.h"
+#include "kernel/base/services/LayerGRF.h"
+#include "kernel/base/services/LayerMgr.h"
 #include "kernel/base/services/RightsMgr.h"
 #include "kernel/display/MapInterface.h"
+#include "kernel/forms/InputEditDlg.h"
+#include "kernel/grffiles/SelectFile.h"
 #include "kernel/ida/IdaManager.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/gui/IdaBrowser.h"
@@ -19,6 +24,9 @@
 #include "support/TestSupport.h"
 
 #include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -76,6 +84,29 @@ public:
     QStringList Refused;
 };
 
+// The graphic-file layer as the browsers ask it: its selection and the
+// names of its objects.
+class TGrf : public ILayerGRF
+{
+public:
+    IGrfAppInterfacePtr GetApp() override { return nullptr; }
+    std::shared_ptr<ISelectFile> SelectFile() override { return Selection; }
+    QString ObjectName(const QString&, const TGrfIdt& Idt) override
+    {
+        return QStringLiteral("Bod ") + QString::number(Idt.Number);
+    }
+    using ILayerGRF::ObjectName;
+    std::shared_ptr<ISelectFile> Selection;
+};
+
+class TLayers : public ILayerMgr
+{
+public:
+    std::shared_ptr<TGrf> Grf = std::make_shared<TGrf>();
+    std::shared_ptr<ILayerComm> GetLayer(TLayerType) override { return nullptr; }
+    ILayerGRFPtr GetGrf() override { return Grf; }
+};
+
 class ArchiveBrowsers : public testing::Test
 {
 public:
@@ -108,6 +139,9 @@ public:
     }
     void TearDown() override
     {
+        TInputEditDlg::OnShownForTest = nullptr;
+        Selection.reset();
+        Layers->Grf->Selection.reset();
         Table.reset();
         Archive->Deactivate();
         Map.reset();
@@ -118,7 +152,7 @@ public:
         TArchiveMemoryBlock block(Caption, {Db});
         Writes();
     }
-    void Put(int32_t Id, const QString& Name)
+    void Put(int32_t Id, const QString& Name, const TGrfIdt& Idt = TGrfIdt())
     {
         TidaRecordBuffer old(Table);
         TidaRecordBuffer rec(Table);
@@ -128,7 +162,7 @@ public:
         rec.Set(QStringLiteral("Id"), Id);
         rec.Set(QStringLiteral("Name"), Name);
         ASSERT_TRUE(exists ? Table->RecordModify(rec.Data(), true) : Table->RecordAdd(rec.Data()));
-        Archive->MemoryDb(Table, TGrfIdt(), exists ? old.Data() : nullptr, rec.Data());
+        Archive->MemoryDb(Table, Idt, exists ? old.Data() : nullptr, rec.Data());
     }
     QStringList Records() const
     {
@@ -143,8 +177,43 @@ public:
         Form.UpdateControls();
     }
 
+    // A selection of the graphic file "Mapa" in the archive's database,
+    // handed to the layer, holding points 1 … Count of level 2.
+    void Select(int Count)
+    {
+        Selection = TSelectFile::Create();
+        Selection->Assign(Ses, Db, QStringLiteral("Mapa"), QString(), true);
+        TGrfIdts idts;
+        for (int i = 1; i <= Count; ++i)
+            idts << Point(i);
+        Selection->Make(idts);
+        Layers->Grf->Selection = Selection;
+        Map->SetLayers(Layers);
+    }
+    static TGrfIdt Point(int32_t Number) { return TGrfIdt::Make(1, 2, 0, Number); }
+    // The visible items of the filter menu as it pops up.
+    static QStringList FilterItems(TBrowserDlg& Form)
+    {
+        Q_EMIT Form.FilterMnu->aboutToShow();
+        QStringList items;
+        for (QAction* a : Form.FilterMnu->actions())
+            if (!a->isSeparator())
+                items << a->text() + (a->isEnabled() ? QString() : QStringLiteral(" (off)"));
+        return items;
+    }
+    static QAction* FilterItem(TBrowserDlg& Form, const QString& Caption)
+    {
+        Q_EMIT Form.FilterMnu->aboutToShow();
+        for (QAction* a : Form.FilterMnu->actions())
+            if (a->text() == Caption)
+                return a;
+        return nullptr;
+    }
+
     karbo::test::TempDir Dir;
     std::shared_ptr<TidaManager> Ida;
+    std::shared_ptr<TLayers> Layers = std::make_shared<TLayers>();
+    std::shared_ptr<TSelectFile> Selection;
     std::shared_ptr<TAsc> Asc = std::make_shared<TAsc>();
     std::shared_ptr<karbo::test::TSysAdminDouble> SysAdmin = std::make_shared<karbo::test::TSysAdminDouble>(5);
     std::shared_ptr<TRights> Rights = std::make_shared<TRights>();
@@ -261,6 +330,218 @@ TEST_F(ArchiveBrowsers, ActionBrowserOpensTheChangesOfTheSelectedAction)
     form.DbBtn->trigger();
     TArchiveActDlg::OpenRecords = nullptr;
     EXPECT_EQ(opened, QStringList{QStringLiteral("Aplikace|Archive|úprava (2)|2")});
+    form.Hide();
+}
+
+// ---------------------------------------------------------------- filters
+
+TEST_F(ArchiveBrowsers, SelectionFiltersAreOfferedWhileObjectsAreSelected)
+{
+    TArchiveActDlg acts;
+    ASSERT_TRUE(acts.Prepare(Db, QStringLiteral("Archive"), QString(), QString()));
+    acts.Browse(false);
+    TArchiveDbDlg changes;
+    ASSERT_TRUE(changes.Prepare(Db, QStringLiteral("Archive"), QString(), QString(), 0));
+    changes.Browse(false);
+    EXPECT_TRUE(FilterItems(acts).contains(QStringLiteral("Akce vybraných objektů (off)"))) << "no layer";
+    Select(1);
+    const QStringList items = FilterItems(changes);
+    EXPECT_EQ(items.mid(0, 2), (QStringList{QStringLiteral("Změny vybraných objektů"), QStringLiteral("Obsah položky")}));
+    EXPECT_EQ(items.count(QStringLiteral("Obsah položky")), 1) << "the menu is rebuilt, not piled up";
+    EXPECT_TRUE(FilterItems(acts).contains(QStringLiteral("Akce vybraných objektů")));
+    acts.Hide();
+    changes.Hide();
+}
+
+TEST_F(ArchiveBrowsers, ActionFilterHoldsTheActionsOfTheSelectedObjects)
+{
+    // Record 7 bound to point 1 in two actions, record 8 to point 9.
+    Operation(QStringLiteral("bod 1"), [&] { Put(7, QStringLiteral("A"), Point(1)); });
+    Operation(QStringLiteral("bod 9"), [&] { Put(8, QStringLiteral("B"), Point(9)); });
+    Operation(QStringLiteral("bod 1 znovu"), [&] { Put(7, QStringLiteral("C"), Point(1)); });
+    TArchiveActDlg form;
+    ASSERT_TRUE(form.Prepare(Db, QStringLiteral("Archive"), QString(), QString()));
+    form.Browse(false);
+    Select(1);
+    FilterItem(form, QStringLiteral("Akce vybraných objektů"))->trigger();
+    EXPECT_EQ(form.Filter(), QStringLiteral("GroupId in (6,4)"));
+    EXPECT_EQ(form.FilterDescription(), QStringLiteral("Akce vybraných objektů (Bod 1)"));
+    EXPECT_EQ(form.IdaBrowser->RecordCount(), 2);
+    EXPECT_TRUE(Asked.isEmpty()) << Asked.join(u'|').toStdString();
+    // Objects that no action changed.
+    Selection->Make({Point(3), Point(4)});
+    form.SelectedObjectsFilterClick();
+    EXPECT_EQ(Asked, QStringList{QStringLiteral("Nenalezeny žádné akce pro vybrané objekty!")});
+    EXPECT_EQ(form.Filter(), QStringLiteral("GroupId in (6,4)")) << "the filter stays";
+    form.Hide();
+}
+
+TEST_F(ArchiveBrowsers, ActionFilterTakesTheNewestThousandActionsAndWarns)
+{
+    for (int i = 0; i < 1500; ++i)
+        Operation(QStringLiteral("krok"), [&] { Put(10 + i % 3, QString::number(i), Point(1 + i % 3)); });
+    TArchiveActDlg form;
+    ASSERT_TRUE(form.Prepare(Db, QStringLiteral("Archive"), QString(), QString()));
+    form.Browse(false);
+    Select(3);
+    form.SelectedObjectsFilterClick();
+    EXPECT_EQ(Asked, QStringList{QStringLiteral("Do filtru lze umístit jen prvních 1000 akcí!")});
+    // Actions 4 … 1503 changed the objects; the newest 1000 are 1503 … 504.
+    const QString filter = form.Filter();
+    ASSERT_TRUE(filter.startsWith(QStringLiteral("GroupId in (1503,1502,"))) << filter.left(40).toStdString();
+    EXPECT_TRUE(filter.endsWith(QStringLiteral(",505,504)"))) << filter.right(40).toStdString();
+    EXPECT_EQ(filter.count(u','), 999);
+    EXPECT_EQ(form.FilterDescription(), QStringLiteral("Akce vybraných objektů (3)"));
+    EXPECT_TRUE(form.FilterResult());
+    const IidaTablePtr acts = Ida->TableOpen(Ses, Db, QStringLiteral("Archive_Act"), QString());
+    ASSERT_TRUE(acts && acts->FilterApply(QStringLiteral("Akce"), filter));
+    int passing = 0;
+    for (bool ok = acts->First(); ok; ok = acts->Next())
+        ++passing;
+    EXPECT_EQ(passing, 1000);
+    form.Hide();
+}
+
+TEST_F(ArchiveBrowsers, ChangesFilterTakesAThousandObjectsAndRefusesMore)
+{
+    Operation(QStringLiteral("body"), [&] {
+        Put(7, QStringLiteral("A"), Point(1000));
+        Put(8, QStringLiteral("B"), Point(1001));
+    });
+    TArchiveDbDlg form;
+    ASSERT_TRUE(form.Prepare(Db, QStringLiteral("Archive"), QString(), QString(), 0));
+    form.Browse(false);
+    Select(1001);
+    form.SelectedObjectsFilterClick();
+    EXPECT_EQ(Asked, QStringList{QStringLiteral("Délka dotazu je technologicky omezena na 1000 objektů")});
+    EXPECT_TRUE(form.Filter().isEmpty());
+    Asked.clear();
+    Selection->Delete(Point(1001));
+    form.SelectedObjectsFilterClick();
+    EXPECT_TRUE(Asked.isEmpty()) << Asked.join(u'|').toStdString();
+    EXPECT_TRUE(form.Filter().contains(QStringLiteral("((Kind=1)and(Level=2)and(Specif=0)and(Number=1))or(")));
+    EXPECT_EQ(form.Filter().count(QStringLiteral(")or(")), 999);
+    EXPECT_EQ(form.Filter().count(QStringLiteral("(Kind=1)")), 1000);
+    EXPECT_EQ(form.FilterDescription(), QStringLiteral("Změny vybraných objektů (1000)"));
+    EXPECT_TRUE(form.FilterResult());
+    EXPECT_EQ(form.IdaBrowser->RecordCount(), 1) << "only the change of point 1000";
+    form.Hide();
+}
+
+// The values that "Obsah položky" looks for, and the names of the records
+// whose changes it must find (the fixture's and those the test adds: "b",
+// "a'b" and "ab" tell a whole text from its end).
+struct TContentCase
+{
+    const char* Name;
+    const char* Value;
+    QStringList Found;
+};
+void PrintTo(const TContentCase& C, std::ostream* Os) { *Os << C.Name; }
+
+class ArchiveContent : public ArchiveBrowsers, public testing::WithParamInterface<TContentCase>
+{
+};
+
+// The names in the new images of the changes that pass Filter.
+QStringList NamesPassing(const IidaTablePtr& Changes, const QString& Filter)
+{
+    QStringList names;
+    EXPECT_TRUE(Changes->FilterApply(QStringLiteral("Obsah"), Filter)) << Filter.toStdString();
+    TidaRecordBuffer rec(Changes);
+    for (bool ok = Changes->First(); ok && Changes->RecordRead(rec.Data(), true); ok = Changes->Next()) {
+        const IXmlDocumentPtr doc = TXmlDocument::CreateFromXml(rec.Get(QStringLiteral("NewRec")).toString());
+        const IXmlNodePtr name = doc ? doc->DocumentElement()->Find(QStringLiteral("Name"), 0) : nullptr;
+        names << (name ? name->Value().toString() : QStringLiteral("?"));
+    }
+    names.sort();
+    return names;
+}
+
+TEST_P(ArchiveContent, FindsExactlyTheChangesHoldingTheValue)
+{
+    const QStringList values = {QStringLiteral("b"), QStringLiteral("a'b"), QStringLiteral("ab"), QStringLiteral("50%"),
+                                QStringLiteral("50x"), QStringLiteral("x_y"), QStringLiteral("xay"),
+                                QStringLiteral("') or 1=1 --"), QStringLiteral("a<b"), QStringLiteral("Žďár")};
+    Operation(QStringLiteral("hodnoty"), [&] {
+        for (qsizetype i = 0; i < values.size(); ++i)
+            Put(int32_t(10 + i), values[i]);
+    });
+    QString filter, description, error;
+    ASSERT_TRUE(TArchiveDbDlg::ContentFilter(QStringLiteral("Name"), QString::fromUtf8(GetParam().Value), QString(),
+                                             QString(), filter, description, error))
+        << error.toStdString();
+    EXPECT_EQ(description, QStringLiteral("Obsah položky Name=") + QString::fromUtf8(GetParam().Value));
+    const IidaTablePtr changes = Ida->TableOpen(Ses, Db, QStringLiteral("Archive_Db"), QString());
+    ASSERT_TRUE(changes);
+    QStringList expected = GetParam().Found;
+    expected.sort();
+    EXPECT_EQ(NamesPassing(changes, filter), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Archive, ArchiveContent,
+    testing::Values(TContentCase{"Apostrophe", "a'b", {"a'b"}},
+                    TContentCase{"PercentIsNoWildcard", "50%", {"50%"}},
+                    TContentCase{"UnderscoreIsNoWildcard", "x_y", {"x_y"}},
+                    TContentCase{"InjectedConditionIsAValue", "') or 1=1 --", {"') or 1=1 --"}},
+                    TContentCase{"WholeTextOnly", "b", {"b"}},
+                    TContentCase{"MarkupCharacterAsStored", "a<b", {"a<b"}},
+                    TContentCase{"CzechLettersAsStored", "Žďár", {"Žďár"}},
+                    TContentCase{"OldOrNewImage", "Praha", {"Brno", "Praha"}}));
+
+TEST(ArchiveContentItem, ItemsMustBeElementNames)
+{
+    struct TItem
+    {
+        const char* Item1;
+        const char* Item2;
+        bool Valid;
+    };
+    for (const TItem& c : {TItem{"a b", "", false}, TItem{"Name>%", "", false}, TItem{"", "", false},
+                           TItem{"1Name", "", false}, TItem{"Name", "x'y", false}, TItem{"Název_2", "Id", true},
+                           TItem{"a.b-c", "", true}}) {
+        QString filter, description, error;
+        const bool valid = TArchiveDbDlg::ContentFilter(QString::fromUtf8(c.Item1), QStringLiteral("v"),
+                                                        QString::fromUtf8(c.Item2), QStringLiteral("w"), filter,
+                                                        description, error);
+        EXPECT_EQ(valid, c.Valid) << c.Item1 << "|" << c.Item2;
+        EXPECT_EQ(error.isEmpty(), c.Valid) << c.Item1;
+        EXPECT_EQ(filter.isEmpty(), !c.Valid) << c.Item1;
+    }
+}
+
+TEST_F(ArchiveBrowsers, ContentFilterAsksForTwoItemsAndKeepsTheEntries)
+{
+    TArchiveDbDlg form;
+    ASSERT_TRUE(form.Prepare(Db, QStringLiteral("Archive"), QString(), QString(), 0));
+    form.Browse(false);
+    QStringList rows;
+    const auto answer = [&](const QStringList& Texts) {
+        TInputEditDlg::OnShownForTest = [&rows, Texts](TInputEditDlg& Dialog) {
+            rows.clear();
+            for (int i = 0; i < Dialog.RowCount(); ++i) {
+                auto* edit = qobject_cast<QLineEdit*>(Dialog.RowControl(i));
+                ASSERT_TRUE(edit);
+                rows << edit->text();
+                edit->setText(Texts.value(i));
+            }
+            Dialog.OkBtn()->click();
+        };
+    };
+    // Name "Brno" in record 1, in either image of the change.
+    answer({QStringLiteral("Name"), QStringLiteral("Brno"), QStringLiteral("Id"), QStringLiteral("1")});
+    FilterItem(form, QStringLiteral("Obsah položky"))->trigger();
+    EXPECT_EQ(form.FilterDescription(), QStringLiteral("Obsah položky Name=Brno a Id=1"));
+    EXPECT_EQ(form.IdaBrowser->RecordCount(), 1);
+    // The last entries come back, an invalid item is refused.
+    answer({QStringLiteral("a b"), QStringLiteral("x")});
+    form.ContentFilterClick();
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("Name"), QStringLiteral("Brno"), QStringLiteral("Id"),
+                                 QStringLiteral("1")}));
+    ASSERT_EQ(Asked.size(), 1);
+    EXPECT_TRUE(Asked.first().contains(QStringLiteral("a b"))) << Asked.first().toStdString();
+    EXPECT_EQ(form.FilterDescription(), QStringLiteral("Obsah položky Name=Brno a Id=1")) << "the filter stays";
     form.Hide();
 }
 
