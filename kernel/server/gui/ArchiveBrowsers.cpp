@@ -10,7 +10,9 @@
 #include "kernel/base/services/ArchiveMgr.h"
 #include "kernel/base/services/Asc.h"
 #include "kernel/base/services/GRFCache.h"
+#include "kernel/base/services/LayerComm.h"
 #include "kernel/base/services/LayerGRF.h"
+#include "kernel/base/services/LayerMgr.h"
 #include "kernel/base/services/MapGUI.h"
 #include "kernel/base/services/RightsMgr.h"
 #include "kernel/base/services/SysAdminMgr.h"
@@ -21,7 +23,9 @@
 #include "kernel/ida/IdaManager.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/gui/IdaBrowser.h"
+#include "kernel/controls/Resources.h"
 #include "kernel/objects/GrfRoutines.h"
+#include "kernel/objects/ObjLevelsIntf.h"
 #include "platform/engine/SqlLiterals.h"
 
 #include <QBoxLayout>
@@ -39,6 +43,8 @@ const QStringList RestoreRight = {QStringLiteral("Tools"), QStringLiteral("DbArc
 constexpr int ArchiveTool = 8;
 constexpr int32_t MaxId = 2147483647;
 constexpr int TreeTextMax = 160;
+// The kind of a graphic file's levels definition.
+constexpr uint8_t LevelsKind = 128;
 // The most objects or actions a filter of the selection names.
 constexpr int SelectionFilterMax = 1000;
 constexpr int SelectionQueryTimeout = 60000;
@@ -193,6 +199,22 @@ TArchiveBrowserBase::TArchiveBrowserBase(QWidget* Owner) : TBrowserDlg(Owner)
     RefreshMnu->setObjectName(QStringLiteral("RefreshMnu"));
     RefreshMnu->setToolTip(QStringLiteral("Přenačtení archivu"));
     connect(RefreshMnu, &QAction::triggered, this, &TArchiveBrowserBase::RefreshMnuClick);
+    if (const TAplikRes* res = AplikRes(); res && res->ImagesGUI.Loaded()) {
+        QList<QIcon> icons;
+        for (int i = 0; i < res->ImagesGUI.ImageCount(); ++i)
+            icons << res->ImagesGUI.GetIcon(i);
+        IdaBrowser->SetImages(icons);
+    }
+    const auto baseImage = IdaBrowser->OnGetImageIndex;
+    IdaBrowser->OnGetImageIndex = [this, baseImage](TCustomVirtualStringTree* Sender, PVirtualNode Node,
+                                                    TVTImageKind Kind, int Column, bool& Ghosted, int& ImageIndex) {
+        if (baseImage)
+            baseImage(Sender, Node, Kind, Column, Ghosted, ImageIndex);
+        if (Kind != ikNormal && Kind != ikSelected)
+            return;
+        if (const int image = CellImageIndex(Node, Column); image >= 0)
+            ImageIndex = image;
+    };
     // Showing objects on the map is not built here: the command says so.
     ShowBtn->setEnabled(false);
     ShowBtn->setToolTip(ShowBtn->toolTip() + QStringLiteral(" (není k dispozici)"));
@@ -289,6 +311,15 @@ QAction* TArchiveBrowserBase::AddSelectionFilterItem(const QString& Caption)
     if (before)
         FilterMnu->insertSeparator(before);
     return item;
+}
+
+int TArchiveBrowserBase::CellImageIndex(PVirtualNode Node, int Column)
+{
+    const TidaBrowserRow* row = IdaBrowser->Row(Node);
+    const IidaDataSourcePtr source = IdaBrowser->DataSource();
+    if (!row || !source || Column < 0 || Column >= source->GetFieldCount())
+        return -1;
+    return CellImage(row->Record.data(), source->GetFields(Column).Name);
 }
 
 void TArchiveBrowserBase::RefreshMnuClick()
@@ -393,8 +424,30 @@ void TArchiveActDlg::UpdateControls()
 void TArchiveActDlg::StoredProcedure(const void* Rec, int FieldIndex, const QString& FieldName, QVariant& Value)
 {
     TArchiveBrowserBase::StoredProcedure(Rec, FieldIndex, FieldName, Value);
-    if (FieldName == QStringLiteral("User"))
+    if (FieldName == QStringLiteral("User")) {
         Value = UserName(Value.toUInt());
+    } else if (FieldName == QStringLiteral("OriginalServerId")) {
+        const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
+        Value = admin ? admin->GetInfo(uikServer, Value.toUInt()).Name : Value.toString();
+    } else if (FieldName == QStringLiteral("RectY1") || FieldName == QStringLiteral("RectX1") ||
+               FieldName == QStringLiteral("RectY2") || FieldName == QStringLiteral("RectX2")) {
+        // Stored in millimetres.
+        Value = FloatToStrGrouped(2, true, Value.toDouble() / 1000.0);
+    } else if (FieldName == QStringLiteral("Street")) {
+        const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+        const std::shared_ptr<ILayerStn> streets = layers ? layers->GetStn() : nullptr;
+        const int32_t street = Value.toInt();
+        if (streets)
+            Value = street == 0 ? QString() : streets->StreetName(street, QStringLiteral("???"));
+    }
+}
+
+int TArchiveActDlg::CellImage(const void* Rec, const QString& FieldName)
+{
+    // An action still being written holds its lock.
+    if (FieldName == QStringLiteral("Lock") && FDataSource && FDataSource->GetTrueValue(Rec, FieldName).toDouble() > 0)
+        return 252;
+    return -1;
 }
 
 void TArchiveActDlg::ReplaySelected(bool Undo)
@@ -628,8 +681,10 @@ const TArchiveActRec& TArchiveDbDlg::ActionOf(int32_t GroupId)
 void TArchiveDbDlg::StoredProcedure(const void* Rec, int FieldIndex, const QString& FieldName, QVariant& Value)
 {
     TArchiveBrowserBase::StoredProcedure(Rec, FieldIndex, FieldName, Value);
-    // The calculated columns only: the stored ones decode by their wizards.
-    const bool calculated = FieldName.startsWith(QStringLiteral("Act_")) || FieldName == QStringLiteral("ObjectName");
+    // The calculated columns and the object's identifier.
+    const bool calculated = FieldName.startsWith(QStringLiteral("Act_")) || FieldName == QStringLiteral("ObjectName") ||
+                            FieldName == QStringLiteral("Kind") || FieldName == QStringLiteral("Level") ||
+                            FieldName == QStringLiteral("Specif");
     if (!FDataSource || !calculated)
         return;
     const auto value = [&](const char* Name) { return FDataSource->GetTrueValue(Rec, QString::fromLatin1(Name)); };
@@ -645,11 +700,47 @@ void TArchiveDbDlg::StoredProcedure(const void* Rec, int FieldIndex, const QStri
     }
     const TGrfIdt idt = TGrfIdt::Make(uint8_t(value("Kind").toUInt()), uint16_t(value("Level").toUInt()),
                                       value("Specif").toInt(), value("Number").toInt());
-    if (FieldName == QStringLiteral("ObjectName")) {
-        const ILayerGRFPtr layer = GrfLayer();
-        Value = idt.IsNull() || !layer ? QString()
-                                       : layer->ObjectName(GrfPart(value("TableName").toString()), idt);
+    const ILayerGRFPtr layer = GrfLayer();
+    if (idt.IsNull()) {
+        Value = QString();
+    } else if (FieldName == QStringLiteral("ObjectName")) {
+        Value = layer ? layer->ObjectName(GrfPart(value("TableName").toString()), idt) : QString();
+    } else if (FieldName == QStringLiteral("Kind")) {
+        Value = GrfKindNames[idt.Kind];
+    } else if (FieldName == QStringLiteral("Level")) {
+        Value = LevelName(GrfPart(value("TableName").toString()), idt.Level);
+    } else if (FieldName == QStringLiteral("Specif")) {
+        // The application decides whether and how specif codes show.
+        const IGrfAppInterfacePtr app = layer ? layer->GetApp() : nullptr;
+        const int mode = app ? app->GrfSpecifMode() : gsmNumber;
+        Value = mode == gsmHide ? QString()
+                : mode == gsmText ? app->GrfSpecifAsText(idt.Specif)
+                                  : QString::number(idt.Specif);
     }
+}
+
+QString TArchiveDbDlg::LevelName(const QString& Table, uint16_t Level)
+{
+    const IGRFCachePtr cache = Map ? Map->GetGRFCache() : nullptr;
+    const ILayerGRFPtr layer = GrfLayer();
+    const auto levels = cache ? std::dynamic_pointer_cast<IObjLevels>(cache->CreateDefinition(
+                                    ltGrf, FDatabaseName, Table, layer ? layer->FilePassword(Table) : QString(),
+                                    LevelsKind, 0, 0, false))
+                              : nullptr;
+    return levels ? levels->GetLevelShortName(Level, QString::number(Level), false) : QString::number(Level);
+}
+
+int TArchiveDbDlg::CellImage(const void* Rec, const QString& FieldName)
+{
+    if (!FDataSource)
+        return -1;
+    if (FieldName == QStringLiteral("GrfObject"))
+        return FDataSource->GetTrueValue(Rec, FieldName).toBool() ? 82 : -1;
+    if (FieldName == QStringLiteral("State")) {
+        const int state = FDataSource->GetTrueValue(Rec, FieldName).toInt();
+        return state == asCreate ? 132 : state == asDelete ? 134 : state == asEdit ? 133 : -1;
+    }
+    return -1;
 }
 
 void TArchiveDbDlg::FillTree(QTreeWidgetItem* Root, const QString& OldImage, const QString& NewImage, bool Captions)

@@ -8,6 +8,7 @@
 // name + "_Db" ("Archive" is the live archive). Main thread.
 #include "kernel/base/services/ArchiveMgr.h"
 #include "kernel/browsers/gui/BrowserDlg.h"
+#include "kernel/controls/VirtualTree.h"
 #include "kernel/server/ArchiveFiles.h"
 
 class ISelectFile;
@@ -35,11 +36,19 @@ public:
 
     // Reread the grid and bring the counts and controls up to date.
     void RefreshMnuClick();
+    // The image of a grid cell (-1: none).
+    int CellImageIndex(PVirtualNode Node, int Column);
     bool Restore() const { return FRestore; }
     const IArchiveActFilePtr& ArchiveAct() const { return FArchiveAct; }
     const IArchiveDbFilePtr& ArchiveDb() const { return FArchiveDb; }
 
 protected:
+    // The image of the field's cell in a record; none in the base.
+    virtual int CellImage(const void* Rec, const QString& FieldName)
+    {
+        (void)Rec, (void)FieldName;
+        return -1;
+    }
     // The selected row's value of Field; invalid without a selection.
     QVariant SelectedValue(const QString& Field);
     bool HasSelection();
@@ -97,6 +106,8 @@ public:
     // object, at most the newest 1000 of them.
     void SelectedObjectsFilterClick();
     void UpdateControls() override;
+    // The bounds in metres, the names of the user, the original server and
+    // the street.
     void StoredProcedure(const void* Rec, int FieldIndex, const QString& FieldName, QVariant& Value) override;
 
     // Opens the record browser for DbBtnClick: a window for tests, which
@@ -107,6 +118,8 @@ public:
 
 protected:
     void FormShow() override;
+    // An unfinished action's lock.
+    int CellImage(const void* Rec, const QString& FieldName) override;
 
 private:
     void ReplaySelected(bool Undo);
@@ -172,9 +185,14 @@ public:
 
 protected:
     void FormShow() override;
+    // Graphic objects and the states of the changes.
+    int CellImage(const void* Rec, const QString& FieldName) override;
 
 private:
     void ReplaySelected(bool Undo);
+    // The short name of a level of the graphic file Table, from its levels
+    // definition; empty when the file has none.
+    QString LevelName(const QString& Table, uint16_t Level);
     // The action of Rec's group, read once per group while the form is open.
     const TArchiveActRec& ActionOf(int32_t GroupId);
 

@@ -99,12 +99,39 @@ public:
     std::shared_ptr<ISelectFile> Selection;
 };
 
+// The street network as the action browser asks it: one street known.
+class TStn : public ILayerStn
+{
+public:
+    QString StreetName(int32_t Number, const QString& Default) override
+    {
+        return Number == 7 ? QStringLiteral("Dlouhá") : Default;
+    }
+    using ILayerStn::StreetName;
+};
+
 class TLayers : public ILayerMgr
 {
 public:
     std::shared_ptr<TGrf> Grf = std::make_shared<TGrf>();
+    std::shared_ptr<TStn> Stn;
     std::shared_ptr<ILayerComm> GetLayer(TLayerType) override { return nullptr; }
     ILayerGRFPtr GetGrf() override { return Grf; }
+    std::shared_ptr<ILayerStn> GetStn() override { return Stn; }
+};
+
+// The administration naming users and servers.
+class TAdmin : public karbo::test::TSysAdminDouble
+{
+public:
+    using TSysAdminDouble::TSysAdminDouble;
+    TUserInfoRec GetInfo(TUserInfoKind Kind, uint32_t ID) override
+    {
+        TUserInfoRec rec = UnknownUserInfo(Kind, ID);
+        if (Kind == uikServer && ID == 3)
+            rec.Name = QStringLiteral("Centrála");
+        return rec;
+    }
 };
 
 class ArchiveBrowsers : public testing::Test
@@ -215,7 +242,7 @@ public:
     std::shared_ptr<TLayers> Layers = std::make_shared<TLayers>();
     std::shared_ptr<TSelectFile> Selection;
     std::shared_ptr<TAsc> Asc = std::make_shared<TAsc>();
-    std::shared_ptr<karbo::test::TSysAdminDouble> SysAdmin = std::make_shared<karbo::test::TSysAdminDouble>(5);
+    std::shared_ptr<TAdmin> SysAdmin = std::make_shared<TAdmin>(5);
     std::shared_ptr<TRights> Rights = std::make_shared<TRights>();
     std::shared_ptr<TArchiveMgr> Archive = std::make_shared<TArchiveMgr>();
     IidaTablePtr Table;
@@ -330,6 +357,78 @@ TEST_F(ArchiveBrowsers, ActionBrowserOpensTheChangesOfTheSelectedAction)
     form.DbBtn->trigger();
     TArchiveActDlg::OpenRecords = nullptr;
     EXPECT_EQ(opened, QStringList{QStringLiteral("Aplikace|Archive|úprava (2)|2")});
+    form.Hide();
+}
+
+// ---------------------------------------------------------------- columns and images
+
+TEST_F(ArchiveBrowsers, ActionColumnsShowBoundsInMetresAndNames)
+{
+    TArchiveActRec act;
+    {
+        const IArchiveActFilePtr acts =
+            TArchiveActFile::Open(Ida->SessionOpen(Ses), Db, QStringLiteral("Archive_Act"), QStringLiteral("Karbolinex"),
+                                  3, true);
+        ASSERT_TRUE(acts && acts->Read(3, act));
+        act.OriginalServerId = 3;
+        act.Street = 7;
+        act.Rect = {{1234567, 1000}, {1240000, 2500}};
+        act.Lock = 46000.25;
+        ASSERT_TRUE(acts->Write(act));
+        ASSERT_TRUE(acts->Read(2, act));
+        act.Street = 8;
+        ASSERT_TRUE(acts->Write(act));
+    }
+    Layers->Stn = std::make_shared<TStn>();
+    Map->SetLayers(Layers);
+    TArchiveActDlg form;
+    ASSERT_TRUE(form.Prepare(Db, QStringLiteral("Archive"), QString(), QString()));
+    form.Browse(false);
+    const IidaDataSourcePtr source = form.ArchiveAct()->GetDataSource();
+    const auto shown = [&](int Row, const char* Field) {
+        const auto& rows = form.IdaBrowser->RootNode()->Children;
+        const TidaBrowserRow* row = form.IdaBrowser->Row(rows[size_t(Row)].get());
+        return source->GetValueAsString(row->Record.data(), source->FieldIndex(QString::fromLatin1(Field)));
+    };
+    // The newest action first.
+    EXPECT_EQ(shown(0, "RectY1"), QStringLiteral("1 234,57"));
+    EXPECT_EQ(shown(0, "RectX1"), QStringLiteral("1,00"));
+    EXPECT_EQ(shown(0, "RectX2"), QStringLiteral("2,50"));
+    EXPECT_EQ(shown(0, "OriginalServerId"), QStringLiteral("Centrála"));
+    EXPECT_EQ(shown(0, "Street"), QStringLiteral("Dlouhá"));
+    EXPECT_EQ(shown(1, "Street"), QStringLiteral("???")) << "a street the network does not know";
+    EXPECT_EQ(shown(2, "Street").trimmed(), QString()) << "no street";
+    EXPECT_EQ(shown(0, "User"), QStringLiteral("Novák"));
+    const int lock = source->FieldIndex(QStringLiteral("Lock"));
+    const auto& rows = form.IdaBrowser->RootNode()->Children;
+    EXPECT_EQ(form.CellImageIndex(rows[0].get(), lock), 252) << "an unfinished action";
+    EXPECT_EQ(form.CellImageIndex(rows[1].get(), lock), -1);
+    form.Hide();
+}
+
+TEST_F(ArchiveBrowsers, ChangeColumnsShowTheObjectAndItsStateImages)
+{
+    Operation(QStringLiteral("bod"), [&] { Put(7, QStringLiteral("A"), TGrfIdt::Make(1, 2, 40, 9)); });
+    Map->SetLayers(Layers);
+    TArchiveDbDlg form;
+    ASSERT_TRUE(form.Prepare(Db, QStringLiteral("Archive"), QString(), QString(), 0));
+    form.Browse(false);
+    const IidaDataSourcePtr source = form.ArchiveDb()->GetDataSource();
+    QStringList lines;
+    for (const auto& child : form.IdaBrowser->RootNode()->Children) {
+        const TidaBrowserRow* row = form.IdaBrowser->Row(child.get());
+        QStringList cells;
+        for (const char* field : {"Kind", "Level", "Specif", "ObjectName"})
+            cells << source->GetValueAsString(row->Record.data(), source->FieldIndex(QString::fromLatin1(field))).trimmed();
+        cells << QString::number(form.CellImageIndex(child.get(), source->FieldIndex(QStringLiteral("State"))));
+        cells << QString::number(form.CellImageIndex(child.get(), source->FieldIndex(QStringLiteral("GrfObject"))));
+        lines << cells.join(u'|');
+    }
+    // Creations, edits; the record of point 9 names its kind, level and specif
+    // (no levels definition: the level's number).
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("||||132|-1"), QStringLiteral("||||133|-1"),
+                                  QStringLiteral("||||132|-1"), QStringLiteral("||||133|-1"),
+                                  QStringLiteral("Bod|2|40|Bod 9|132|-1")}));
     form.Hide();
 }
 
