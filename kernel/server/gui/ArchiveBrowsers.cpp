@@ -24,7 +24,13 @@
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/gui/IdaBrowser.h"
 #include "kernel/controls/Resources.h"
+#include "kernel/base/services/LocalizationMgr.h"
+#include "kernel/grffiles/GrfFile.h"
 #include "kernel/objects/GrfRoutines.h"
+#include "kernel/objects/ObjArea.h"
+#include "kernel/objects/ObjGroup.h"
+#include "kernel/objects/ObjectFactory.h"
+#include "kernel/server/ArchiveMgr.h"
 #include "kernel/objects/ObjLevelsIntf.h"
 #include "platform/engine/SqlLiterals.h"
 
@@ -45,6 +51,9 @@ constexpr int32_t MaxId = 2147483647;
 constexpr int TreeTextMax = 160;
 // The kind of a graphic file's levels definition.
 constexpr uint8_t LevelsKind = 128;
+// The kinds of the objects that show an action on the map.
+constexpr uint8_t AreaKind = 3;
+constexpr uint8_t GroupKind = 8;
 // The most objects or actions a filter of the selection names.
 constexpr int SelectionFilterMax = 1000;
 constexpr int SelectionQueryTimeout = 60000;
@@ -215,9 +224,7 @@ TArchiveBrowserBase::TArchiveBrowserBase(QWidget* Owner) : TBrowserDlg(Owner)
         if (const int image = CellImageIndex(Node, Column); image >= 0)
             ImageIndex = image;
     };
-    // Showing objects on the map is not built here: the command says so.
-    ShowBtn->setEnabled(false);
-    ShowBtn->setToolTip(ShowBtn->toolTip() + QStringLiteral(" (není k dispozici)"));
+    connect(ShowBtn, &QAction::triggered, this, [this] { ShowBtnClick(); });
     const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
     const IRightsMgrPtr rights = admin ? admin->Rights() : nullptr;
     FRestore = rights && rights->HasRight(RestoreRight);
@@ -287,6 +294,43 @@ QString TArchiveBrowserBase::SelectionText(const std::shared_ptr<ISelectFile>& S
             return name;
     }
     return QString::number(Count);
+}
+
+std::shared_ptr<IGrfObject> TArchiveBrowserBase::ChangeObject(const QString& Table, const QString& OldImage,
+                                                              const QString& NewImage)
+{
+    const ILayerGRFPtr layer = GrfLayer();
+    if (!layer || Table.isEmpty())
+        return nullptr;
+    const QString key = Table.toLower();
+    IGrfFilePtr file = FImageFiles.value(key);
+    if (!file) {
+        // The file gives the fields that a "record" image names.
+        TIdaError error;
+        file = TGrfFile::Open(FDatabaseName, Table, layer->FilePassword(Table), false, error);
+        if (!file)
+            return nullptr;
+        FImageFiles.insert(key, file);
+    }
+    for (const QString& image : {NewImage, OldImage}) {
+        if (image.isEmpty())
+            continue;
+        QString log;
+        const auto obj = std::dynamic_pointer_cast<IGrfObject>(ArchiveImageObject(file, image, log));
+        if (obj)
+            return obj->GetKind() >= 1 && obj->GetKind() <= 9 ? obj : nullptr;
+    }
+    return nullptr;
+}
+
+void TArchiveBrowserBase::ShowOnMap(const QString& Caption, const std::shared_ptr<IGrfObject>& Obj)
+{
+    const ILayerGRFPtr layer = GrfLayer();
+    Obj->SetLayerType(ltGrf);
+    if (layer)
+        Obj->SetTable(layer->ActiveTable());
+    if (const ILocalizationMgrPtr localization = Map ? Map->GetLocalization() : nullptr)
+        localization->Localize(Caption, Obj);
 }
 
 void TArchiveBrowserBase::ApplyCodeFilter(const QString& Filter, const QString& Description)
@@ -419,6 +463,43 @@ void TArchiveActDlg::UpdateControls()
     UndoBtn->setEnabled(can);
     RedoBtn->setEnabled(can);
     DbBtn->setEnabled(selected);
+    ShowBtn->setEnabled(selected && GrfLayer() != nullptr);
+}
+
+void TArchiveActDlg::ShowBtnClick()
+{
+    if (!HasSelection() || !GrfLayer() || !FArchiveDb)
+        return;
+    const int32_t group = SelectedValue(QStringLiteral("GroupId")).toInt();
+    const auto objects = std::dynamic_pointer_cast<IObjGroup>(CreateMapObjectByKind(GroupKind));
+    if (!objects)
+        return;
+    FArchiveDb->ReadActionRecs(pmProgress, QStringLiteral("načítám objekty"), group, rdForward,
+                               [&](const TArchiveDbRec& Rec) {
+                                   if (!Rec.GrfObject)
+                                       return;
+                                   if (const auto obj = ChangeObject(GrfPart(Rec.TableName), Rec.OldRec, Rec.NewRec))
+                                       objects->ObjectAdd(obj);
+                               });
+    if (objects->GetObjectCount() > 0) {
+        ShowOnMap(QStringLiteral("objekty akce archivu v mapě"), objects);
+    } else {
+        const double y1 = SelectedValue(QStringLiteral("RectY1")).toDouble() / 1000.0;
+        const double x1 = SelectedValue(QStringLiteral("RectX1")).toDouble() / 1000.0;
+        const double y2 = SelectedValue(QStringLiteral("RectY2")).toDouble() / 1000.0;
+        const double x2 = SelectedValue(QStringLiteral("RectX2")).toDouble() / 1000.0;
+        if (y1 == 0 && x1 == 0 && y2 == 0 && x2 == 0) {
+            MessageWarning(QStringLiteral("Akce neobsahuje grafický objekt ani meze!"));
+            return;
+        }
+        const auto area = std::dynamic_pointer_cast<IObjArea>(CreateMapObjectByKind(AreaKind));
+        if (!area)
+            return;
+        area->ElementAdd({TMapCoordF(y1, x1), TMapCoordF(y1, x2), TMapCoordF(y2, x2), TMapCoordF(y2, x1),
+                          TMapCoordF(y1, x1)});
+        ShowOnMap(QStringLiteral("meze akce archivu v mapě"), area);
+    }
+    reject();
 }
 
 void TArchiveActDlg::StoredProcedure(const void* Rec, int FieldIndex, const QString& FieldName, QVariant& Value)
@@ -664,6 +745,7 @@ void TArchiveDbDlg::UpdateControls()
     const bool can = FRestore && HasSelection() && TableAccess(SelectedValue(QStringLiteral("TableName")).toString());
     UndoBtn->setEnabled(can);
     RedoBtn->setEnabled(can);
+    ShowBtn->setEnabled(GrfLayer() != nullptr && HasSelection() && SelectedValue(QStringLiteral("GrfObject")).toBool());
     ShowCaptionsMnu->setChecked(FShowCaptions);
     ShowValuesMnu->setChecked(!FShowCaptions);
 }
@@ -776,6 +858,24 @@ void TArchiveDbDlg::UpdateTree()
     root->setData(0, Qt::UserRole, !value("GrfObject").toBool() && !oldImage.isEmpty() && oldImage == newImage ? 131 : image);
     FillTree(root, oldImage, newImage, FShowCaptions);
     Tree->expandAll();
+}
+
+void TArchiveDbDlg::ShowBtnClick()
+{
+    if (!HasSelection())
+        return;
+    const auto obj = SelectedValue(QStringLiteral("GrfObject")).toBool()
+                         ? ChangeObject(GrfPart(SelectedValue(QStringLiteral("TableName")).toString()),
+                                        SelectedValue(QStringLiteral("OldRec")).toString(),
+                                        SelectedValue(QStringLiteral("NewRec")).toString())
+                         : nullptr;
+    if (!obj) {
+        MessageWarning(QStringLiteral("Záznam neobsahuje grafický objekt!"));
+        return;
+    }
+    ShowOnMap(QStringLiteral("objekt archivu v mapě"), obj);
+    FDoShow = true;
+    accept();
 }
 
 void TArchiveDbDlg::ShowCaptionsMnuClick()

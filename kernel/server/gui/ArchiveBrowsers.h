@@ -11,6 +11,8 @@
 #include "kernel/controls/VirtualTree.h"
 #include "kernel/server/ArchiveFiles.h"
 
+class IGrfFile;
+class IGrfObject;
 class ISelectFile;
 class QSplitter;
 class QTreeWidget;
@@ -38,6 +40,9 @@ public:
     void RefreshMnuClick();
     // The image of a grid cell (-1: none).
     int CellImageIndex(PVirtualNode Node, int Column);
+    // Finds the selected change (record browser) or the action's objects
+    // (action browser) on the map and closes the browser.
+    virtual void ShowBtnClick() = 0;
     bool Restore() const { return FRestore; }
     const IArchiveActFilePtr& ArchiveAct() const { return FArchiveAct; }
     const IArchiveDbFilePtr& ArchiveDb() const { return FArchiveDb; }
@@ -66,6 +71,13 @@ protected:
     // The selection as a filter's description names it: the object's name
     // for one object, else the count.
     static QString SelectionText(const std::shared_ptr<ISelectFile>& Selection, int Count);
+    // The graphic object (kinds 1 to 9) of a change of graphic file Table:
+    // built from the new image, else from the old one; null when neither
+    // holds one.
+    std::shared_ptr<IGrfObject> ChangeObject(const QString& Table, const QString& OldImage, const QString& NewImage);
+    // Shows Obj in the active map window under Caption as an object of the
+    // layer's active file.
+    void ShowOnMap(const QString& Caption, const std::shared_ptr<IGrfObject>& Obj);
     // Makes Filter the browser's filter under Description.
     void ApplyCodeFilter(const QString& Filter, const QString& Description);
     // The filter of the selected objects at the head of the filter menu
@@ -77,6 +89,8 @@ protected:
     bool FRestore = false;
     IArchiveActFilePtr FArchiveAct;
     IArchiveDbFilePtr FArchiveDb;
+    // The graphic files whose images were read, by table name in lower case.
+    QHash<QString, std::shared_ptr<IGrfFile>> FImageFiles;
 };
 
 class TArchiveActDlg : public TArchiveBrowserBase
@@ -102,6 +116,8 @@ public:
     void RedoBtnClick();
     // The record browser of the selected action.
     void DbBtnClick();
+    // The action's objects as one group, else its bounds as an area.
+    void ShowBtnClick() override;
     // "Akce vybraných objektů": the actions that changed any selected
     // object, at most the newest 1000 of them.
     void SelectedObjectsFilterClick();
@@ -152,6 +168,7 @@ public:
 
     void UndoBtnClick();
     void RedoBtnClick();
+    void ShowBtnClick() override;
     void ShowCaptionsMnuClick();
     void ShowValuesMnuClick();
     // "Změny vybraných objektů": the changes of the selected objects, at

@@ -12,7 +12,14 @@
 #include "kernel/base/services/RightsMgr.h"
 #include "kernel/display/MapInterface.h"
 #include "kernel/forms/InputEditDlg.h"
+#include "kernel/base/services/LocalizationMgr.h"
+#include "kernel/grffiles/GrfFile.h"
 #include "kernel/grffiles/SelectFile.h"
+#include "kernel/objects/GrfObjectClasses.h"
+#include "kernel/objects/ObjArea.h"
+#include "kernel/objects/ObjGroup.h"
+#include "kernel/objects/ObjPoint.h"
+#include "kernel/objects/ObjectFactory.h"
 #include "kernel/ida/IdaManager.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/gui/IdaBrowser.h"
@@ -204,6 +211,11 @@ public:
         Form.UpdateControls();
     }
 
+    IArchiveActFilePtr ArchiveActOf()
+    {
+        return TArchiveActFile::Open(Ida->SessionOpen(Ses), Db, QStringLiteral("Archive_Act"),
+                                     QStringLiteral("Karbolinex"), 3, true);
+    }
     // A selection of the graphic file "Mapa" in the archive's database,
     // handed to the layer, holding points 1 … Count of level 2.
     void Select(int Count)
@@ -366,9 +378,7 @@ TEST_F(ArchiveBrowsers, ActionColumnsShowBoundsInMetresAndNames)
 {
     TArchiveActRec act;
     {
-        const IArchiveActFilePtr acts =
-            TArchiveActFile::Open(Ida->SessionOpen(Ses), Db, QStringLiteral("Archive_Act"), QStringLiteral("Karbolinex"),
-                                  3, true);
+        const IArchiveActFilePtr acts = ArchiveActOf();
         ASSERT_TRUE(acts && acts->Read(3, act));
         act.OriginalServerId = 3;
         act.Street = 7;
@@ -430,6 +440,119 @@ TEST_F(ArchiveBrowsers, ChangeColumnsShowTheObjectAndItsStateImages)
                                   QStringLiteral("||||132|-1"), QStringLiteral("||||133|-1"),
                                   QStringLiteral("Bod|2|40|Bod 9|132|-1")}));
     form.Hide();
+}
+
+// ---------------------------------------------------------------- on the map
+
+// What the browsers show on the map: caption, kind and, for a group, its
+// members' numbers; for an area its first element.
+class TLocalization : public ILocalizationMgr
+{
+public:
+    void Localize(const QString& Caption, const std::shared_ptr<IGrfObject>& Obj) override
+    {
+        QString what = Caption + u'|' + QString::number(Obj->GetKind());
+        if (const auto group = std::dynamic_pointer_cast<IObjGroup>(Obj))
+            for (const IGrfObjectPtr& member : group->GetObjects())
+                what += u'|' + QString::number(member->GetNumber());
+        if (const auto area = std::dynamic_pointer_cast<IObjArea>(Obj))
+            for (const TMapCoordF& c : area->GetElementCoords(0))
+                what += QStringLiteral("|%1 %2").arg(c.Y).arg(c.X);
+        Shown << what;
+    }
+    using ILocalizationMgr::Localize;
+    QStringList Shown;
+};
+
+class ArchiveOnMap : public ArchiveBrowsers
+{
+public:
+    void SetUp() override
+    {
+        ArchiveBrowsers::SetUp();
+        RegisterGrfObjectClasses();
+        TIdaError error;
+        File = TGrfFile::Open(Db, QStringLiteral("Mapa"), QString(), true, error);
+        ASSERT_TRUE(File);
+        Map->SetLayers(Layers);
+        Map->SetLocalization(Localization);
+        // Action 4 creates points 1 and 2 of the graphic file.
+        Operation(QStringLiteral("body"), [&] {
+            for (const int32_t number : {1, 2}) {
+                const auto p = std::dynamic_pointer_cast<IObjPoint>(CreateMapObjectByKind(1));
+                ASSERT_TRUE(p);
+                p->SetIdt(TGrfIdt::Make(1, 2, 0, number));
+                p->SetOrigin(TMapCoordF(1000.0 * number, 2000));
+                ASSERT_TRUE(File->ObjectWrite(p, true));
+            }
+        });
+    }
+    void TearDown() override
+    {
+        File.reset();
+        ArchiveBrowsers::TearDown();
+    }
+    IGrfFilePtr File;
+    std::shared_ptr<TLocalization> Localization = std::make_shared<TLocalization>();
+};
+
+TEST_F(ArchiveOnMap, RecordBrowserShowsTheChangedObjectAndCloses)
+{
+    TArchiveDbDlg form;
+    ASSERT_TRUE(form.Prepare(Db, QStringLiteral("Archive"), QString(), QString(), 4));
+    form.Browse(false);
+    ASSERT_EQ(form.IdaBrowser->RecordCount(), 2);
+    Focus(form, 1);
+    EXPECT_TRUE(form.ShowBtn->isEnabled());
+    form.ShowBtn->trigger();
+    EXPECT_EQ(Localization->Shown, QStringList{QStringLiteral("objekt archivu v mapě|1")});
+    EXPECT_TRUE(form.DoShow());
+    EXPECT_FALSE(form.isVisible()) << "the browser closes";
+    EXPECT_TRUE(Asked.isEmpty()) << Asked.join(u'|').toStdString();
+}
+
+TEST_F(ArchiveOnMap, ARecordChangeHoldsNoGraphicObject)
+{
+    TArchiveDbDlg form;
+    ASSERT_TRUE(form.Prepare(Db, QStringLiteral("Archive"), QString(), QString(), 1));
+    form.Browse(false);
+    Focus(form, 0);
+    EXPECT_FALSE(form.ShowBtn->isEnabled());
+    form.ShowBtnClick();
+    EXPECT_EQ(Asked, QStringList{QStringLiteral("Záznam neobsahuje grafický objekt!")});
+    EXPECT_TRUE(Localization->Shown.isEmpty());
+    EXPECT_FALSE(form.DoShow());
+    EXPECT_TRUE(form.isVisible()) << "the browser stays open";
+    form.Hide();
+}
+
+TEST_F(ArchiveOnMap, ActionBrowserShowsTheObjectsOrTheBounds)
+{
+    {
+        // Action 2 changed no object but has bounds; action 3 has neither.
+        TArchiveActRec act;
+        ASSERT_TRUE(ArchiveActOf()->Read(2, act));
+        act.Rect = {{1500000, 700000}, {1502000, 701000}};
+        ASSERT_TRUE(ArchiveActOf()->Write(act));
+    }
+    const auto showRow = [&](int Row) {
+        TArchiveActDlg form;
+        EXPECT_TRUE(form.Prepare(Db, QStringLiteral("Archive"), QString(), QString()));
+        form.Browse(false);
+        Focus(form, Row);
+        EXPECT_TRUE(form.ShowBtn->isEnabled());
+        form.ShowBtnClick();
+        const bool open = form.isVisible();
+        form.Hide();
+        return open;
+    };
+    EXPECT_FALSE(showRow(0)) << "the newest action, 4";
+    EXPECT_TRUE(showRow(1)) << "action 3: nothing to show";
+    EXPECT_EQ(Asked, QStringList{QStringLiteral("Akce neobsahuje grafický objekt ani meze!")});
+    EXPECT_FALSE(showRow(2));
+    EXPECT_EQ(Localization->Shown,
+              (QStringList{QStringLiteral("objekty akce archivu v mapě|8|1|2"),
+                           QStringLiteral("meze akce archivu v mapě|3|1500 700|1500 701|1502 701|1502 700|1500 700")}));
 }
 
 // ---------------------------------------------------------------- filters
