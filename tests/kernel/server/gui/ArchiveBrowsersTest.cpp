@@ -4,6 +4,7 @@
 #include "kernel/server/gui/ArchiveBrowsers.h"
 
 #include "kernel/base/AnsiText.h"
+#include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/base/Messages.h"
 #include "kernel/base/Xml.h"
 #include "kernel/base/services/ArchiveMemory.h"
@@ -93,10 +94,32 @@ public:
 
 // The graphic-file layer as the browsers ask it: its selection and the
 // names of its objects.
+// The application's consent to the archive tool on a file and to a replay.
+class TApp : public IGrfAppInterface
+{
+public:
+    bool FileAccessTool(const QString& TableName, int Tool, QString& LogText) override
+    {
+        Asked << QStringLiteral("tool %1 %2").arg(TableName).arg(Tool);
+        LogText = ToolRefusal;
+        return ToolRefusal.isEmpty();
+    }
+    bool AcceptArchiveAction(TArchiveAction Action, const QString& DatabaseName, int Act, QString& LogText) override
+    {
+        Asked << QStringLiteral("action %1 %2 %3").arg(int(Action)).arg(DatabaseName).arg(Act);
+        LogText = ActionRefusal;
+        return ActionRefusal.isEmpty();
+    }
+    QString ToolRefusal;
+    QString ActionRefusal;
+    QStringList Asked;
+};
+
 class TGrf : public ILayerGRF
 {
 public:
-    IGrfAppInterfacePtr GetApp() override { return nullptr; }
+    IGrfAppInterfacePtr GetApp() override { return App; }
+    std::shared_ptr<TApp> App;
     std::shared_ptr<ISelectFile> SelectFile() override { return Selection; }
     QString ObjectName(const QString&, const TGrfIdt& Idt) override
     {
@@ -371,6 +394,57 @@ TEST_F(ArchiveBrowsers, ActionBrowserOpensTheChangesOfTheSelectedAction)
     EXPECT_EQ(opened, QStringList{QStringLiteral("Aplikace|Archive|úprava (2)|2")});
     form.Hide();
 }
+
+// ---------------------------------------------------------------- the application's consent
+
+struct TConsentCase
+{
+    const char* Name;
+    const char* ToolRefusal;
+    const char* ActionRefusal;
+    QStringList Asked;
+    QStringList Warned;
+    QStringList Records;
+};
+void PrintTo(const TConsentCase& C, std::ostream* Os) { *Os << C.Name; }
+
+class ArchiveConsent : public ArchiveBrowsers, public testing::WithParamInterface<TConsentCase>
+{
+};
+
+TEST_P(ArchiveConsent, TheApplicationMayRefuseTheReplay)
+{
+    Layers->Grf->App = std::make_shared<TApp>();
+    Layers->Grf->App->ToolRefusal = QString::fromUtf8(GetParam().ToolRefusal);
+    Layers->Grf->App->ActionRefusal = QString::fromUtf8(GetParam().ActionRefusal);
+    Map->SetLayers(Layers);
+    TArchiveActDlg form;
+    ASSERT_TRUE(form.Prepare(Db, QStringLiteral("Archive"), QString(), QString()));
+    form.Browse(false);
+    Focus(form, 0);
+    form.UndoBtn->trigger();
+    EXPECT_EQ(Layers->Grf->App->Asked, GetParam().Asked);
+    // The question first, then the refusal as a warning.
+    EXPECT_EQ(Asked.mid(1), GetParam().Warned);
+    EXPECT_EQ(Records(), GetParam().Records);
+    form.Hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Archive, ArchiveConsent,
+    testing::Values(TConsentCase{"Granted", "", "", {"tool Nehody 8", "action 0 Aplikace 3"}, {}, {"1|Brno", "2|Olomouc"}},
+                    TConsentCase{"ToolRefused",
+                                 "Archiv souboru nelze použít",
+                                 "",
+                                 {"tool Nehody 8"},
+                                 {"Archiv souboru nelze použít"},
+                                 {"1|Brno", "2|Opava"}},
+                    TConsentCase{"ActionRefused",
+                                 "",
+                                 "Akce <3> je chráněna",
+                                 {"tool Nehody 8", "action 0 Aplikace 3"},
+                                 {"Akce &lt;3&gt; je chráněna"},
+                                 {"1|Brno", "2|Opava"}}));
 
 // ---------------------------------------------------------------- columns and images
 
