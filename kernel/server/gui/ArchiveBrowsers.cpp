@@ -299,28 +299,38 @@ QString TArchiveBrowserBase::SelectionText(const std::shared_ptr<ISelectFile>& S
 std::shared_ptr<IGrfObject> TArchiveBrowserBase::ChangeObject(const QString& Table, const QString& OldImage,
                                                               const QString& NewImage)
 {
+    for (const QString& image : {NewImage, OldImage}) {
+        if (image.isEmpty())
+            continue;
+        QString log;
+        const auto obj = std::dynamic_pointer_cast<IGrfObject>(ImageObject(Table, image, log));
+        if (obj)
+            return obj->GetKind() >= 1 && obj->GetKind() <= 9 ? obj : nullptr;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<IMapObject> TArchiveBrowserBase::ImageObject(const QString& Table, const QString& Image,
+                                                             QString& LogText)
+{
     const ILayerGRFPtr layer = GrfLayer();
-    if (!layer || Table.isEmpty())
+    if (!layer || Table.isEmpty()) {
+        LogText = QStringLiteral("grafický soubor není k dispozici");
         return nullptr;
+    }
     const QString key = Table.toLower();
     IGrfFilePtr file = FImageFiles.value(key);
     if (!file) {
         // The file gives the fields that a "record" image names.
         TIdaError error;
         file = TGrfFile::Open(FDatabaseName, Table, layer->FilePassword(Table), false, error);
-        if (!file)
+        if (!file) {
+            LogText = IdaErrorToStr(error);
             return nullptr;
+        }
         FImageFiles.insert(key, file);
     }
-    for (const QString& image : {NewImage, OldImage}) {
-        if (image.isEmpty())
-            continue;
-        QString log;
-        const auto obj = std::dynamic_pointer_cast<IGrfObject>(ArchiveImageObject(file, image, log));
-        if (obj)
-            return obj->GetKind() >= 1 && obj->GetKind() <= 9 ? obj : nullptr;
-    }
-    return nullptr;
+    return ArchiveImageObject(file, Image, LogText);
 }
 
 void TArchiveBrowserBase::ShowOnMap(const QString& Caption, const std::shared_ptr<IGrfObject>& Obj)
@@ -847,8 +857,13 @@ void TArchiveDbDlg::UpdateTree()
         return;
     const auto value = [&](const char* Name) { return FDataSource->GetTrueValue(rec.Data(), QString::fromLatin1(Name)); };
     const int state = value("State").toInt();
-    const QString oldImage = value("OldRec").toString();
-    const QString newImage = value("NewRec").toString();
+    QString oldImage = value("OldRec").toString();
+    QString newImage = value("NewRec").toString();
+    if (value("GrfObject").toBool()) {
+        const QString table = GrfPart(value("TableName").toString());
+        oldImage = ObjectXml(table, oldImage);
+        newImage = ObjectXml(table, newImage);
+    }
     auto* root = new QTreeWidgetItem(Tree);
     const IXmlDocumentPtr doc = TXmlDocument::CreateFromXml(newImage.isEmpty() ? oldImage : newImage);
     const IXmlNodePtr element = doc ? doc->DocumentElement() : nullptr;
@@ -858,6 +873,28 @@ void TArchiveDbDlg::UpdateTree()
     root->setData(0, Qt::UserRole, !value("GrfObject").toBool() && !oldImage.isEmpty() && oldImage == newImage ? 131 : image);
     FillTree(root, oldImage, newImage, FShowCaptions);
     Tree->expandAll();
+}
+
+QString TArchiveDbDlg::ObjectXml(const QString& Table, const QString& Image)
+{
+    const IXmlDocumentPtr doc = Image.isEmpty() ? nullptr : TXmlDocument::CreateFromXml(Image);
+    const IXmlNodePtr root = doc ? doc->DocumentElement() : nullptr;
+    if (!root || root->Name() != QStringLiteral("record"))
+        return Image;
+    QString log;
+    const IMapObjectPtr obj = ImageObject(Table, Image, log);
+    if (obj) {
+        const ILayerGRFPtr layer = GrfLayer();
+        obj->SetLayerType(ltGrf);
+        if (layer)
+            obj->SetTable(TIdaFullName::Make(layer->ActiveDatabaseName(), Table, layer->FilePassword(Table)));
+        if (const IXmlDocumentPtr xml = obj->SaveToXMLDoc())
+            return xml->Text();
+        log = QStringLiteral("objekt nelze zapsat do XML");
+    }
+    const IXmlDocumentPtr error = TXmlDocument::Create(QStringLiteral("record"));
+    error->DocumentElement()->WriteUniStr(QStringLiteral("Error"), log, QStringLiteral("Chyba čtení"));
+    return error->Text();
 }
 
 void TArchiveDbDlg::ShowBtnClick()

@@ -13,6 +13,7 @@
 
 class IGrfFile;
 class IGrfObject;
+class IMapObject;
 class ISelectFile;
 class QSplitter;
 class QTreeWidget;
@@ -75,6 +76,9 @@ protected:
     // built from the new image, else from the old one; null when neither
     // holds one.
     std::shared_ptr<IGrfObject> ChangeObject(const QString& Table, const QString& OldImage, const QString& NewImage);
+    // The object of one image of a change of graphic file Table; null with
+    // the reason in LogText.
+    std::shared_ptr<IMapObject> ImageObject(const QString& Table, const QString& Image, QString& LogText);
     // Shows Obj in the active map window under Caption as an object of the
     // layer's active file.
     void ShowOnMap(const QString& Caption, const std::shared_ptr<IGrfObject>& Obj);
@@ -207,6 +211,11 @@ protected:
 
 private:
     void ReplaySelected(bool Undo);
+    // A graphic object's image in the object's own XML form: a "record"
+    // image loaded as the object of its kind and written out again, or an
+    // element "Error" ("Chyba čtení") with the reason when it does not load.
+    // Other images stay as they are.
+    QString ObjectXml(const QString& Table, const QString& Image);
     // The short name of a level of the graphic file Table, from its levels
     // definition; empty when the file has none.
     QString LevelName(const QString& Table, uint16_t Level);

@@ -234,6 +234,11 @@ public:
         Form.UpdateControls();
     }
 
+    IArchiveDbFilePtr ArchiveDbOf()
+    {
+        return TArchiveDbFile::Open(Ida->SessionOpen(Ses), Db, QStringLiteral("Archive_Db"),
+                                    QStringLiteral("Karbolinex"), 3, true);
+    }
     IArchiveActFilePtr ArchiveActOf()
     {
         return TArchiveActFile::Open(Ida->SessionOpen(Ses), Db, QStringLiteral("Archive_Act"),
@@ -538,6 +543,9 @@ public:
     QStringList Shown;
 };
 
+// The field tree as lines (below, with the tree's cases).
+void Lines(QTreeWidgetItem* Item, int Depth, QStringList& Out);
+
 class ArchiveOnMap : public ArchiveBrowsers
 {
 public:
@@ -567,6 +575,7 @@ public:
         ArchiveBrowsers::TearDown();
     }
     IGrfFilePtr File;
+    QString Log;
     std::shared_ptr<TLocalization> Localization = std::make_shared<TLocalization>();
 };
 
@@ -627,6 +636,51 @@ TEST_F(ArchiveOnMap, ActionBrowserShowsTheObjectsOrTheBounds)
     EXPECT_EQ(Localization->Shown,
               (QStringList{QStringLiteral("objekty akce archivu v mapě|8|1|2"),
                            QStringLiteral("meze akce archivu v mapě|3|1500 700|1500 701|1502 701|1502 700|1500 700")}));
+}
+
+TEST_F(ArchiveOnMap, TheFieldTreeShowsAGraphicObjectInItsOwnForm)
+{
+    // A change whose record image names no kind of object.
+    TArchiveDbRec broken;
+    broken.GroupId = 4;
+    broken.Id = 3;
+    broken.TableName = QStringLiteral("Mapa");
+    broken.Idt = TGrfIdt::Make(1, 2, 0, 3);
+    broken.GrfObject = true;
+    broken.State = asCreate;
+    broken.NewRec = QStringLiteral("<record><Nic>1</Nic></record>");
+    ASSERT_TRUE(ArchiveDbOf()->RecordsAdd({broken}, 1));
+    TArchiveDbDlg form;
+    ASSERT_TRUE(form.Prepare(Db, QStringLiteral("Archive"), QString(), QString(), 4));
+    form.Browse(false);
+    ASSERT_EQ(form.IdaBrowser->RecordCount(), 3);
+    Focus(form, 0);
+    form.UpdateTree();
+    ASSERT_EQ(form.Tree->topLevelItemCount(), 1);
+    QTreeWidgetItem* root = form.Tree->topLevelItem(0);
+    QStringList lines;
+    Lines(root, 0, lines);
+    // The point's own XML, not the columns of the file's row.
+    const IXmlDocumentPtr own = TXmlDocument::CreateFromXml(File->ObjectReadGrf(TGrfIdt::Make(1, 2, 0, 1), Log)->SaveToXMLDoc()->Text());
+    ASSERT_TRUE(own && own->DocumentElement());
+    EXPECT_NE(own->DocumentElement()->Name(), QStringLiteral("record"));
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines, [&] {
+        QTreeWidget expected;
+        auto* item = new QTreeWidgetItem(&expected);
+        TArchiveDbDlg::FillTree(item, QString(), own->Text(), true);
+        QStringList out;
+        Lines(item, 0, out);
+        return out;
+    }());
+    Focus(form, 2);
+    form.UpdateTree();
+    lines.clear();
+    Lines(form.Tree->topLevelItem(0), 0, lines);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Chyba čtení = "))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("neznámý druh objektu"))) << lines[0].toStdString();
+    form.Hide();
 }
 
 // ---------------------------------------------------------------- filters
