@@ -32,6 +32,7 @@
 #include "kernel/objects/ObjectFactory.h"
 #include "kernel/server/ArchiveMgr.h"
 #include "kernel/objects/ObjLevelsIntf.h"
+#include "kernel/server/gui/ServerGuiIcons.h"
 #include "platform/engine/SqlLiterals.h"
 
 #include <QBoxLayout>
@@ -208,12 +209,7 @@ TArchiveBrowserBase::TArchiveBrowserBase(QWidget* Owner) : TBrowserDlg(Owner)
     RefreshMnu->setObjectName(QStringLiteral("RefreshMnu"));
     RefreshMnu->setToolTip(QStringLiteral("Přenačtení archivu"));
     connect(RefreshMnu, &QAction::triggered, this, &TArchiveBrowserBase::RefreshMnuClick);
-    if (const TAplikRes* res = AplikRes(); res && res->ImagesGUI.Loaded()) {
-        QList<QIcon> icons;
-        for (int i = 0; i < res->ImagesGUI.ImageCount(); ++i)
-            icons << res->ImagesGUI.GetIcon(i);
-        IdaBrowser->SetImages(icons);
-    }
+    IdaBrowser->SetImages(ServerGuiIcons());
     const auto baseImage = IdaBrowser->OnGetImageIndex;
     IdaBrowser->OnGetImageIndex = [this, baseImage](TCustomVirtualStringTree* Sender, PVirtualNode Node,
                                                     TVTImageKind Kind, int Column, bool& Ghosted, int& ImageIndex) {

@@ -15,6 +15,7 @@
 #include "kernel/controls/Resources.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/InputEditDlg.h"
+#include "kernel/server/gui/ServerGuiIcons.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -98,12 +99,7 @@ TcrTreeView* TTwSync::NewTree(QWidget* Page, const QString& Name, int Columns, b
     if (MultiSelect)
         selection.Include(toMultiSelect);
     options.SetSelectionOptions(selection);
-    if (const TAplikRes* res = AplikRes(); res && res->ImagesGUI.Loaded()) {
-        QList<QIcon> icons;
-        for (int i = 0; i < res->ImagesGUI.ImageCount(); ++i)
-            icons << res->ImagesGUI.GetIcon(i);
-        tree->SetImages(icons);
-    }
+    tree->SetImages(ServerGuiIcons());
     tree->OnGetText = [this](TCustomVirtualStringTree* Sender, PVirtualNode Node, int Column, TVSTTextType,
                              QString& Text) {
         const TSyncNode* node = NodeOf(static_cast<TcrTreeView*>(Sender), Node);
