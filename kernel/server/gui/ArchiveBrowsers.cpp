@@ -372,6 +372,14 @@ int TArchiveBrowserBase::CellImageIndex(PVirtualNode Node, int Column)
     return CellImage(row->Record.data(), source->GetFields(Column).Name);
 }
 
+void TArchiveBrowserBase::FocusFirstRow()
+{
+    const auto& rows = IdaBrowser->RootNode()->Children;
+    if (!rows.empty())
+        IdaBrowser->SetFocusedNode(rows.front().get());
+    UpdateControls();
+}
+
 void TArchiveBrowserBase::RefreshMnuClick()
 {
     IdaBrowser->RereadRecords();
@@ -459,6 +467,8 @@ void TArchiveActDlg::FormShow()
 {
     IdaBrowser->FilterApply(QStringLiteral("MasterFilter"), FMasterFilter);
     TArchiveBrowserBase::FormShow();
+    // The newest action: the primary index runs backwards.
+    FocusFirstRow();
 }
 
 void TArchiveActDlg::UpdateControls()
@@ -708,6 +718,8 @@ void TArchiveDbDlg::FormShow()
     if (FDataSource)
         RangeApply(FDataSource);
     TArchiveBrowserBase::FormShow();
+    if (FGroupId != 0)
+        FocusFirstRow();
     if (IdaBrowser->selectionModel())
         connect(IdaBrowser->selectionModel(), &QItemSelectionModel::currentChanged, this, &TArchiveDbDlg::UpdateTree,
                 Qt::UniqueConnection);

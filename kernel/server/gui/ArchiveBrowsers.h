@@ -55,6 +55,8 @@ protected:
         (void)Rec, (void)FieldName;
         return -1;
     }
+    // Puts the grid on its first row.
+    void FocusFirstRow();
     // The selected row's value of Field; invalid without a selection.
     QVariant SelectedValue(const QString& Field);
     bool HasSelection();

@@ -302,6 +302,8 @@ TEST_F(ArchiveBrowsers, RecordBrowserOfOneActionShowsOnlyItsChangesUnderItsOwnNa
     form.Browse(false);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Archiv změn - úprava (2)"));
     EXPECT_EQ(form.IdaBrowser->RecordCount(), 2);
+    const auto& changes = form.IdaBrowser->RootNode()->Children;
+    EXPECT_EQ(form.IdaBrowser->FocusedNode(), changes.front().get()) << "on the action's first change";
     EXPECT_TRUE(form.CfgSection().contains(QStringLiteral("ArchiveAct"))) << form.CfgSection().toStdString();
     form.Hide();
     const TWizardFields base = TArchiveDbFile::Wizards();
@@ -350,6 +352,9 @@ TEST_F(ArchiveBrowsers, ActionBrowserUndoesAndRedoesTheNewestActionAfterTheQuest
     form.Browse(false);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Archiv akcí"));
     EXPECT_EQ(form.IdaBrowser->RecordCount(), 3);
+    EXPECT_EQ(form.IdaBrowser->FocusedNode(), form.IdaBrowser->RootNode()->Children.front().get())
+        << "on the newest action";
+    EXPECT_TRUE(form.UndoBtn->isEnabled());
     Focus(form, 0);
     Answer = false;
     form.UndoBtn->trigger();
