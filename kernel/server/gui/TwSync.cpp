@@ -19,6 +19,7 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -93,6 +94,8 @@ TcrTreeView* TTwSync::NewTree(QWidget* Page, const QString& Name, int Columns, b
     layout->addWidget(tree);
     for (int i = 0; i < Columns; ++i)
         tree->Header().Columns().Add();
+    // The users' first column may be as narrow as the control size makes it.
+    tree->header()->setMinimumSectionSize(1);
     TStringTreeOptions& options = tree->TreeOptions();
     TVTSelectionOptions selection = options.SelectionOptions();
     selection.Include(toFullRowSelect);

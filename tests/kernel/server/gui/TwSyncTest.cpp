@@ -19,6 +19,7 @@
 #include "support/SysAdminDouble.h"
 
 #include <QAction>
+#include <QFrame>
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
@@ -235,6 +236,19 @@ TEST_F(TwSync, ItsCaptionPlaceMenuAndTimer)
     Window->SetToolVisible(false);
     QApplication::processEvents();
     EXPECT_FALSE(Window->Timer->isActive());
+}
+
+TEST_F(TwSync, SizesFollowTheControlSizeAndTheWindowRefreshes)
+{
+    // Without a configuration manager the control size is 100 %.
+    Window->RefreshCfg();
+    EXPECT_EQ(Window->ServersTree->Header().Columns().Items(0)->Width(), 20);
+    EXPECT_EQ(Window->StatusPanel->height(), 21);
+    EXPECT_EQ(Window->Panel1->width(), 21);
+    EXPECT_EQ(Window->ClientMsgEdi->font().pointSize(), 8);
+    EXPECT_EQ(Window->PageControl->font().pointSize(), 8);
+    EXPECT_EQ(Asc->AskedDatabase, u("Mapy")) << "refreshed";
+    EXPECT_EQ(Window->ClientMsgEdi->text(), u("Projekt běží"));
 }
 
 TEST_F(TwSync, UsersGoUnderTheirServerAndWithoutAnOnlineServerAsRoots)
