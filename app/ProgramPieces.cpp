@@ -117,6 +117,7 @@
 #include "kernel/users/gui/UsersInfoAdminFrame.h"
 #include "platform/appserver/AppServerLibrary.h"
 #include "kernel/server/gui/ArchiveBrowsers.h"
+#include "kernel/server/gui/TwSync.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -234,6 +235,11 @@ void RegisterProgramPieces()
     RegisterLoginGuiPiece(QStringLiteral("TTWIdent"), [] {
         if (TMapGUI* gui = MapGUI())
             gui->RegisterToolWindow<TTWIdent>();
+    });
+    // The synchronisation project's window.
+    RegisterLoginGuiPiece(QStringLiteral("TTwSync"), [] {
+        if (TMapGUI* gui = MapGUI())
+            gui->RegisterToolWindow<TTwSync>();
     });
     InstallCfgDialog();
     // The kernel's own commands in the main menu.

@@ -780,6 +780,14 @@ void ReadTemplateText(const QString& Data, QString& FilterText, QString& Descrip
         Description = d->Value().toString();
 }
 
+QString WriteTemplateText(const QString& FilterText, const QString& Description)
+{
+    const IXmlDocumentPtr doc = TXmlDocument::Create(QStringLiteral("Filter"));
+    doc->DocumentElement()->WriteUniStr(QStringLiteral("Ida"), FilterText);
+    doc->DocumentElement()->WriteUniStr(QStringLiteral("Description"), Description);
+    return doc->Text();
+}
+
 // ---------------------------------------------------------------- value entry
 
 TidaFieldType TFilterTree::FieldType(const TFilterNode& Node) const

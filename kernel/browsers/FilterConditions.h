@@ -139,6 +139,9 @@ private:
 // The text of a template's XML data that readers other than the wizard use.
 // What is empty when the data hold no stored filter.
 void ReadTemplateText(const QString& Data, QString& FilterText, QString& Description);
+// The template data of a filter made by code: the "Filter" document whose
+// "Ida" holds the condition and "Description" its reading.
+QString WriteTemplateText(const QString& FilterText, const QString& Description);
 
 // What the filter wizard does without its dialog: its class operation serves
 // every consumer of a filter text. The dialog (kernel/browsers/gui) derives

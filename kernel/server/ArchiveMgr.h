@@ -18,6 +18,13 @@
 #include <functional>
 
 class IGrfFile;
+class IMapObject;
+
+// The object of an archived image of a graphic file: a row of the file's
+// table (root "record") or the object's own XML form, given the file's
+// layer type and table. Null with LogText when it does not load.
+std::shared_ptr<IMapObject> ArchiveImageObject(const std::shared_ptr<IGrfFile>& File, const QString& Image,
+                                               QString& LogText);
 
 // One database's action of an undo step.
 struct TArchiveMemoryDb

@@ -76,46 +76,6 @@ void RefreshAfterStep()
         cache->Clear();
 }
 
-// The object of an archived image of the file: a row of the file's table
-// (root "record") or the object's own XML form. Null with LogText when it
-// does not load.
-IMapObjectPtr ObjectFromImage(const IGrfFilePtr& File, const QString& Image, QString& LogText)
-{
-    const IXmlDocumentPtr xml = TXmlDocument::CreateFromXml(Image);
-    const IXmlNodePtr root = xml ? xml->DocumentElement() : nullptr;
-    if (!root) {
-        LogText = QStringLiteral("obraz objektu nelze přečíst");
-        return nullptr;
-    }
-    IMapObjectPtr obj;
-    if (SameText(root->Name(), QStringLiteral("record"))) {
-        const IidaDataSourcePtr table = File->GetDataSource();
-        if (!table) {
-            LogText = QStringLiteral("soubor není otevřen");
-            return nullptr;
-        }
-        TidaRecordBuffer row(table);
-        table->RecordFromXML(row.Data(), xml);
-        const TGrfFileRec rec = TGrfFile::RowToRec(*table, row.Data());
-        obj = CreateMapObjectByKind(rec.Idt.Kind);
-        if (!obj) {
-            LogText = QStringLiteral("neznámý druh objektu ") + QString::number(rec.Idt.Kind);
-            return nullptr;
-        }
-        if (!obj->LoadFromData(rec, LogText))
-            return nullptr;
-    } else {
-        obj = CreateMapObjectFromXml(root);
-        if (!obj) {
-            LogText = QStringLiteral("neznámý objekt ") + root->Name();
-            return nullptr;
-        }
-    }
-    obj->SetLayerType(File->GetLayerType());
-    obj->SetTable(File->GetFullName());
-    return obj;
-}
-
 // What the display shows of a written object: a definition leaves the
 // cache; a graphic object of the active database is drawn (dmNormal) or
 // erased (dmErase) in the active window when the file is attached there.
@@ -159,6 +119,46 @@ TCollisionSolution Decide(TCollisionSolution& Decision, const QString& TableName
 }
 
 } // namespace
+
+// The object of an archived image of the file: a row of the file's table
+// (root "record") or the object's own XML form. Null with LogText when it
+// does not load.
+IMapObjectPtr ArchiveImageObject(const IGrfFilePtr& File, const QString& Image, QString& LogText)
+{
+    const IXmlDocumentPtr xml = TXmlDocument::CreateFromXml(Image);
+    const IXmlNodePtr root = xml ? xml->DocumentElement() : nullptr;
+    if (!root) {
+        LogText = QStringLiteral("obraz objektu nelze přečíst");
+        return nullptr;
+    }
+    IMapObjectPtr obj;
+    if (SameText(root->Name(), QStringLiteral("record"))) {
+        const IidaDataSourcePtr table = File->GetDataSource();
+        if (!table) {
+            LogText = QStringLiteral("soubor není otevřen");
+            return nullptr;
+        }
+        TidaRecordBuffer row(table);
+        table->RecordFromXML(row.Data(), xml);
+        const TGrfFileRec rec = TGrfFile::RowToRec(*table, row.Data());
+        obj = CreateMapObjectByKind(rec.Idt.Kind);
+        if (!obj) {
+            LogText = QStringLiteral("neznámý druh objektu ") + QString::number(rec.Idt.Kind);
+            return nullptr;
+        }
+        if (!obj->LoadFromData(rec, LogText))
+            return nullptr;
+    } else {
+        obj = CreateMapObjectFromXml(root);
+        if (!obj) {
+            LogText = QStringLiteral("neznámý objekt ") + root->Name();
+            return nullptr;
+        }
+    }
+    obj->SetLayerType(File->GetLayerType());
+    obj->SetTable(File->GetFullName());
+    return obj;
+}
 
 // ---------------------------------------------------------------- steps
 
@@ -392,7 +392,7 @@ bool TArchiveMgr::RestoreGrfObject(TRestore& R)
         if (image->isEmpty())
             continue;
         QString log;
-        *obj = ObjectFromImage(file, *image, log);
+        *obj = ArchiveImageObject(file, *image, log);
         if (!*obj) {
             ProgressError(idt + QLatin1Char(' ') + log);
             return true;

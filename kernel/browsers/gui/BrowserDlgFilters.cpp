@@ -29,15 +29,6 @@ QString shown(const QString& Name) { return QString(Name).replace(u'&', QStringL
 
 QString fieldLabel(const TidaField& Field) { return Field.Caption.isEmpty() ? Field.Name : Field.Caption; }
 
-// A filter document of the two elements the browser reads.
-QString filterDocument(const QString& Ida, const QString& Description)
-{
-    const IXmlDocumentPtr doc = TXmlDocument::Create(QStringLiteral("Filter"));
-    doc->DocumentElement()->WriteUniStr(QStringLiteral("Ida"), Ida);
-    doc->DocumentElement()->WriteUniStr(QStringLiteral("Description"), Description);
-    return doc->Text();
-}
-
 } // namespace
 
 void TBrowserDlg::ApplyFilterTemplate(const TTemplateCfg& Template)
@@ -121,7 +112,7 @@ void TBrowserDlg::FilterTextClick()
     // The typed text is a value of the condition, never a part of it: its
     // apostrophes are doubled, while "%" and "_" keep their pattern meaning.
     if (!text.isEmpty())
-        quick.Data = filterDocument(field.Name + QStringLiteral(" like '%") + SqlEscapeStr(text) +
+        quick.Data = WriteTemplateText(field.Name + QStringLiteral(" like '%") + SqlEscapeStr(text) +
                                         QStringLiteral("%' ignore case"),
                                     label + QStringLiteral(" obsahuje ") + text);
     ApplyFilterTemplate(quick);

@@ -10,17 +10,33 @@
 #include "kernel/base/services/ArchiveMgr.h"
 #include "kernel/base/services/Asc.h"
 #include "kernel/base/services/GRFCache.h"
+#include "kernel/base/services/LayerComm.h"
 #include "kernel/base/services/LayerGRF.h"
+#include "kernel/base/services/LayerMgr.h"
 #include "kernel/base/services/MapGUI.h"
 #include "kernel/base/services/RightsMgr.h"
 #include "kernel/base/services/SysAdminMgr.h"
+#include "kernel/browsers/FilterConditions.h"
 #include "kernel/forms/ClassCreators.h"
+#include "kernel/forms/InputEditDlg.h"
+#include "kernel/grffiles/SelectFile.h"
 #include "kernel/ida/IdaManager.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/gui/IdaBrowser.h"
+#include "kernel/controls/Resources.h"
+#include "kernel/base/services/LocalizationMgr.h"
+#include "kernel/grffiles/GrfFile.h"
 #include "kernel/objects/GrfRoutines.h"
+#include "kernel/objects/ObjArea.h"
+#include "kernel/objects/ObjGroup.h"
+#include "kernel/objects/ObjectFactory.h"
+#include "kernel/server/ArchiveMgr.h"
+#include "kernel/objects/ObjLevelsIntf.h"
+#include "kernel/server/gui/ServerGuiIcons.h"
+#include "platform/engine/SqlLiterals.h"
 
 #include <QBoxLayout>
+#include <QKeySequence>
 #include <QMenu>
 #include <QSplitter>
 #include <QToolBar>
@@ -34,6 +50,15 @@ const QStringList RestoreRight = {QStringLiteral("Tools"), QStringLiteral("DbArc
 constexpr int ArchiveTool = 8;
 constexpr int32_t MaxId = 2147483647;
 constexpr int TreeTextMax = 160;
+// The kind of a graphic file's levels definition.
+constexpr uint8_t LevelsKind = 128;
+// The kinds of the objects that show an action on the map.
+constexpr uint8_t AreaKind = 3;
+constexpr uint8_t GroupKind = 8;
+// The most objects or actions a filter of the selection names.
+constexpr int SelectionFilterMax = 1000;
+constexpr int SelectionQueryTimeout = 60000;
+constexpr int ContentFieldLength = 200;
 
 QString Grouped(qint64 Value) { return FloatToStrGrouped(0, false, double(Value)); }
 
@@ -128,6 +153,43 @@ bool FillNode(QTreeWidgetItem* Item, const IXmlNodePtr& Node, const IXmlNodePtr&
     return changed;
 }
 
+// Whether Name can be an element's name in an archived image: a letter or
+// "_" first, then letters, digits, "_", "-" and ".".
+bool IsElementName(const QString& Name)
+{
+    if (Name.isEmpty() || !(Name.front().isLetter() || Name.front() == u'_'))
+        return false;
+    for (const QChar c : Name)
+        if (!(c.isLetterOrNumber() || c == u'_' || c == u'-' || c == u'.'))
+            return false;
+    return true;
+}
+
+// The condition that an image holds an element Item whose text ends with
+// Value. Images keep their text entity-encoded and carried one byte of
+// UTF-8 per character, so the value is looked for in that form; it and the
+// item are literals of the pattern, never pattern or SQL of their own.
+QString ContentCondition(const QString& Item, const QString& Value)
+{
+    const QString stored = AnsiDecode(EncodeXmlEntities(Value, false).toUtf8());
+    const QString pattern = QStringLiteral("%>") + SqlLikeLiteral(stored) + QStringLiteral("</") +
+                            SqlLikeLiteral(Item) + QStringLiteral(">%");
+    return QLatin1Char('(') + SqlLikeNoCase(QStringLiteral("OldRec"), pattern) + QStringLiteral(")or(") +
+           SqlLikeNoCase(QStringLiteral("NewRec"), pattern) + QLatin1Char(')');
+}
+
+// Parts[From, To) joined by "or" as a balanced tree of parentheses: the
+// store refuses expressions nested deeper than 1000, which a plain chain of
+// 1000 alternatives would be.
+QString BalancedOr(const QStringList& Parts, qsizetype From, qsizetype To)
+{
+    if (To - From == 1)
+        return Parts[From];
+    const qsizetype middle = From + (To - From) / 2;
+    return QLatin1Char('(') + BalancedOr(Parts, From, middle) + QStringLiteral(")or(") +
+           BalancedOr(Parts, middle, To) + QLatin1Char(')');
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- common
@@ -147,9 +209,18 @@ TArchiveBrowserBase::TArchiveBrowserBase(QWidget* Owner) : TBrowserDlg(Owner)
     RefreshMnu->setObjectName(QStringLiteral("RefreshMnu"));
     RefreshMnu->setToolTip(QStringLiteral("Přenačtení archivu"));
     connect(RefreshMnu, &QAction::triggered, this, &TArchiveBrowserBase::RefreshMnuClick);
-    // Showing objects on the map is not built here: the command says so.
-    ShowBtn->setEnabled(false);
-    ShowBtn->setToolTip(ShowBtn->toolTip() + QStringLiteral(" (není k dispozici)"));
+    IdaBrowser->SetImages(ServerGuiIcons());
+    const auto baseImage = IdaBrowser->OnGetImageIndex;
+    IdaBrowser->OnGetImageIndex = [this, baseImage](TCustomVirtualStringTree* Sender, PVirtualNode Node,
+                                                    TVTImageKind Kind, int Column, bool& Ghosted, int& ImageIndex) {
+        if (baseImage)
+            baseImage(Sender, Node, Kind, Column, Ghosted, ImageIndex);
+        if (Kind != ikNormal && Kind != ikSelected)
+            return;
+        if (const int image = CellImageIndex(Node, Column); image >= 0)
+            ImageIndex = image;
+    };
+    connect(ShowBtn, &QAction::triggered, this, [this] { ShowBtnClick(); });
     const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
     const IRightsMgrPtr rights = admin ? admin->Rights() : nullptr;
     FRestore = rights && rights->HasRight(RestoreRight);
@@ -201,6 +272,114 @@ bool TArchiveBrowserBase::TableAccess(const QString& TableName)
     return asc->SyncTableAccess(FDatabaseName, TableName, false, msg);
 }
 
+std::shared_ptr<ISelectFile> TArchiveBrowserBase::SelectedObjects(int& Count)
+{
+    Count = 0;
+    const ILayerGRFPtr layer = GrfLayer();
+    const ISelectFilePtr selection = layer ? layer->SelectFile() : nullptr;
+    Count = selection ? selection->Count() : 0;
+    return Count > 0 ? selection : nullptr;
+}
+
+QString TArchiveBrowserBase::SelectionText(const std::shared_ptr<ISelectFile>& Selection, int Count)
+{
+    const ILayerGRFPtr layer = GrfLayer();
+    if (Count == 1 && layer && Selection) {
+        const QString name = layer->ObjectName(Selection->GetGrfTableName(), Selection->ReadFirstIdt());
+        if (!name.isEmpty())
+            return name;
+    }
+    return QString::number(Count);
+}
+
+std::shared_ptr<IGrfObject> TArchiveBrowserBase::ChangeObject(const QString& Table, const QString& OldImage,
+                                                              const QString& NewImage)
+{
+    for (const QString& image : {NewImage, OldImage}) {
+        if (image.isEmpty())
+            continue;
+        QString log;
+        const auto obj = std::dynamic_pointer_cast<IGrfObject>(ImageObject(Table, image, log));
+        if (obj)
+            return obj->GetKind() >= 1 && obj->GetKind() <= 9 ? obj : nullptr;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<IMapObject> TArchiveBrowserBase::ImageObject(const QString& Table, const QString& Image,
+                                                             QString& LogText)
+{
+    const ILayerGRFPtr layer = GrfLayer();
+    if (!layer || Table.isEmpty()) {
+        LogText = QStringLiteral("grafický soubor není k dispozici");
+        return nullptr;
+    }
+    const QString key = Table.toLower();
+    IGrfFilePtr file = FImageFiles.value(key);
+    if (!file) {
+        // The file gives the fields that a "record" image names.
+        TIdaError error;
+        file = TGrfFile::Open(FDatabaseName, Table, layer->FilePassword(Table), false, error);
+        if (!file) {
+            LogText = IdaErrorToStr(error);
+            return nullptr;
+        }
+        FImageFiles.insert(key, file);
+    }
+    return ArchiveImageObject(file, Image, LogText);
+}
+
+void TArchiveBrowserBase::ShowOnMap(const QString& Caption, const std::shared_ptr<IGrfObject>& Obj)
+{
+    const ILayerGRFPtr layer = GrfLayer();
+    Obj->SetLayerType(ltGrf);
+    if (layer)
+        Obj->SetTable(layer->ActiveTable());
+    if (const ILocalizationMgrPtr localization = Map ? Map->GetLocalization() : nullptr)
+        localization->Localize(Caption, Obj);
+}
+
+void TArchiveBrowserBase::ApplyCodeFilter(const QString& Filter, const QString& Description)
+{
+    TTemplateCfg filter;
+    filter.Data = WriteTemplateText(Filter, Description);
+    ApplyFilterTemplate(filter);
+}
+
+QAction* TArchiveBrowserBase::AddSelectionFilterItem(const QString& Caption)
+{
+    const QList<QAction*> items = FilterMnu->actions();
+    QAction* before = items.isEmpty() ? nullptr : items.first();
+    auto* item = new QAction(Caption, FilterMnu);
+    item->setObjectName(QStringLiteral("SelectionFilterMnu"));
+    item->setShortcut(QKeySequence(Qt::Key_F2));
+    // The form's F2 belongs to the quick filter; the item only shows the key.
+    item->setShortcutContext(Qt::WidgetShortcut);
+    int count = 0;
+    item->setEnabled(SelectedObjects(count) != nullptr);
+    FilterMnu->insertAction(before, item);
+    if (before)
+        FilterMnu->insertSeparator(before);
+    return item;
+}
+
+int TArchiveBrowserBase::CellImageIndex(PVirtualNode Node, int Column)
+{
+    const TidaBrowserRow* row = IdaBrowser->Row(Node);
+    const IidaDataSourcePtr source = IdaBrowser->DataSource();
+    if (!row || !source || Column < 0 || Column >= source->GetFieldCount())
+        return -1;
+    return CellImage(row->Record.data(), source->GetFields(Column).Name);
+}
+
+void TArchiveBrowserBase::FocusFirstRow()
+{
+    const auto& rows = IdaBrowser->RootNode()->Children;
+    if (!rows.empty())
+        IdaBrowser->SetFocusedNode(rows.front().get());
+    UpdateControls();
+}
+
 void TArchiveBrowserBase::RefreshMnuClick()
 {
     IdaBrowser->RereadRecords();
@@ -248,6 +427,11 @@ TArchiveActDlg::TArchiveActDlg(QWidget* Owner) : TArchiveBrowserBase(Owner)
     connect(UndoBtn, &QAction::triggered, this, &TArchiveActDlg::UndoBtnClick);
     connect(RedoBtn, &QAction::triggered, this, &TArchiveActDlg::RedoBtnClick);
     connect(IdaBrowser, &QAbstractItemView::doubleClicked, this, &TArchiveActDlg::DbBtnClick);
+    // After the base has rebuilt the menu.
+    connect(FilterMnu, &QMenu::aboutToShow, this, [this] {
+        connect(AddSelectionFilterItem(QStringLiteral("Akce vybraných objektů")), &QAction::triggered, this,
+                &TArchiveActDlg::SelectedObjectsFilterClick);
+    });
 }
 
 bool TArchiveActDlg::Prepare(const QString& aDatabaseName, const QString& aTableName, const QString& aCaption,
@@ -283,6 +467,8 @@ void TArchiveActDlg::FormShow()
 {
     IdaBrowser->FilterApply(QStringLiteral("MasterFilter"), FMasterFilter);
     TArchiveBrowserBase::FormShow();
+    // The newest action: the primary index runs backwards.
+    FocusFirstRow();
 }
 
 void TArchiveActDlg::UpdateControls()
@@ -293,13 +479,72 @@ void TArchiveActDlg::UpdateControls()
     UndoBtn->setEnabled(can);
     RedoBtn->setEnabled(can);
     DbBtn->setEnabled(selected);
+    ShowBtn->setEnabled(selected && GrfLayer() != nullptr);
+}
+
+void TArchiveActDlg::ShowBtnClick()
+{
+    if (!HasSelection() || !GrfLayer() || !FArchiveDb)
+        return;
+    const int32_t group = SelectedValue(QStringLiteral("GroupId")).toInt();
+    const auto objects = std::dynamic_pointer_cast<IObjGroup>(CreateMapObjectByKind(GroupKind));
+    if (!objects)
+        return;
+    FArchiveDb->ReadActionRecs(pmProgress, QStringLiteral("načítám objekty"), group, rdForward,
+                               [&](const TArchiveDbRec& Rec) {
+                                   if (!Rec.GrfObject)
+                                       return;
+                                   if (const auto obj = ChangeObject(GrfPart(Rec.TableName), Rec.OldRec, Rec.NewRec))
+                                       objects->ObjectAdd(obj);
+                               });
+    if (objects->GetObjectCount() > 0) {
+        ShowOnMap(QStringLiteral("objekty akce archivu v mapě"), objects);
+    } else {
+        const double y1 = SelectedValue(QStringLiteral("RectY1")).toDouble() / 1000.0;
+        const double x1 = SelectedValue(QStringLiteral("RectX1")).toDouble() / 1000.0;
+        const double y2 = SelectedValue(QStringLiteral("RectY2")).toDouble() / 1000.0;
+        const double x2 = SelectedValue(QStringLiteral("RectX2")).toDouble() / 1000.0;
+        if (y1 == 0 && x1 == 0 && y2 == 0 && x2 == 0) {
+            MessageWarning(QStringLiteral("Akce neobsahuje grafický objekt ani meze!"));
+            return;
+        }
+        const auto area = std::dynamic_pointer_cast<IObjArea>(CreateMapObjectByKind(AreaKind));
+        if (!area)
+            return;
+        area->ElementAdd({TMapCoordF(y1, x1), TMapCoordF(y1, x2), TMapCoordF(y2, x2), TMapCoordF(y2, x1),
+                          TMapCoordF(y1, x1)});
+        ShowOnMap(QStringLiteral("meze akce archivu v mapě"), area);
+    }
+    reject();
 }
 
 void TArchiveActDlg::StoredProcedure(const void* Rec, int FieldIndex, const QString& FieldName, QVariant& Value)
 {
     TArchiveBrowserBase::StoredProcedure(Rec, FieldIndex, FieldName, Value);
-    if (FieldName == QStringLiteral("User"))
+    if (FieldName == QStringLiteral("User")) {
         Value = UserName(Value.toUInt());
+    } else if (FieldName == QStringLiteral("OriginalServerId")) {
+        const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
+        Value = admin ? admin->GetInfo(uikServer, Value.toUInt()).Name : Value.toString();
+    } else if (FieldName == QStringLiteral("RectY1") || FieldName == QStringLiteral("RectX1") ||
+               FieldName == QStringLiteral("RectY2") || FieldName == QStringLiteral("RectX2")) {
+        // Stored in millimetres.
+        Value = FloatToStrGrouped(2, true, Value.toDouble() / 1000.0);
+    } else if (FieldName == QStringLiteral("Street")) {
+        const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+        const std::shared_ptr<ILayerStn> streets = layers ? layers->GetStn() : nullptr;
+        const int32_t street = Value.toInt();
+        if (streets)
+            Value = street == 0 ? QString() : streets->StreetName(street, QStringLiteral("???"));
+    }
+}
+
+int TArchiveActDlg::CellImage(const void* Rec, const QString& FieldName)
+{
+    // An action still being written holds its lock.
+    if (FieldName == QStringLiteral("Lock") && FDataSource && FDataSource->GetTrueValue(Rec, FieldName).toDouble() > 0)
+        return 252;
+    return -1;
 }
 
 void TArchiveActDlg::ReplaySelected(bool Undo)
@@ -336,6 +581,50 @@ void TArchiveActDlg::DbBtnClick()
         reject();
 }
 
+void TArchiveActDlg::SelectedObjectsFilterClick()
+{
+    int count = 0;
+    const ISelectFilePtr selection = SelectedObjects(count);
+    if (!selection || !FArchiveAct || !FArchiveDb)
+        return;
+    const IidaDataSourcePtr acts = FArchiveAct->GetDataSource();
+    const IidaDataSourcePtr changes = FArchiveDb->GetDataSource();
+    const IidaDatabasePtr database = acts->GetDatabase();
+    // Newest first, so that a cut keeps the recent actions.
+    const QString sql = QStringLiteral("SELECT A.GroupId FROM ") + SqlQuotedIdent(acts->GetName()) +
+                        QStringLiteral(" AS A JOIN ") + SqlQuotedIdent(changes->GetName()) +
+                        QStringLiteral(" AS B ON (A.GroupId = B.GroupId) JOIN ") +
+                        SqlQuotedIdent(selection->GetTableName()) +
+                        QStringLiteral(" AS Sel ON (B.Kind = Sel.Kind) AND (B.Level = Sel.Level) AND "
+                                       "(B.Specif = Sel.Specif) AND (B.Number = Sel.Number) "
+                                       "GROUP BY A.GroupId ORDER BY A.GroupId DESC");
+    const IidaQueryPtr query = database ? database->ExecReadOnlyQuery(QString(), sql, SelectionQueryTimeout) : nullptr;
+    if (!query) {
+        MessageError(QStringLiteral("Chyba při vykonávání dotazu!"));
+        return;
+    }
+    QStringList numbers;
+    bool more = false;
+    {
+        TidaRecordBuffer rec(query);
+        for (bool ok = query->First(); ok && query->RecordRead(rec.Data(), false); ok = query->Next()) {
+            if (numbers.size() == SelectionFilterMax) {
+                more = true;
+                break;
+            }
+            numbers << QString::number(query->GetTrueValue(rec.Data(), 0).toLongLong());
+        }
+    }
+    if (numbers.isEmpty()) {
+        MessageInfo(QStringLiteral("Nenalezeny žádné akce pro vybrané objekty!"));
+        return;
+    }
+    if (more)
+        MessageWarning(QStringLiteral("Do filtru lze umístit jen prvních 1000 akcí!"));
+    ApplyCodeFilter(QStringLiteral("GroupId in (") + numbers.join(QLatin1Char(',')) + QLatin1Char(')'),
+                    QStringLiteral("Akce vybraných objektů (") + SelectionText(selection, count) + QLatin1Char(')'));
+}
+
 // ---------------------------------------------------------------- changes
 
 TArchiveDbDlg::TArchiveDbDlg(QWidget* Owner) : TArchiveBrowserBase(Owner)
@@ -369,6 +658,17 @@ TArchiveDbDlg::TArchiveDbDlg(QWidget* Owner) : TArchiveBrowserBase(Owner)
     connect(ShowValuesMnu, &QAction::triggered, this, &TArchiveDbDlg::ShowValuesMnuClick);
     connect(UndoBtn, &QAction::triggered, this, &TArchiveDbDlg::UndoBtnClick);
     connect(RedoBtn, &QAction::triggered, this, &TArchiveDbDlg::RedoBtnClick);
+    // After the base has rebuilt the menu.
+    connect(FilterMnu, &QMenu::aboutToShow, this, [this] {
+        QAction* content = new QAction(QStringLiteral("Obsah položky"), FilterMnu);
+        content->setObjectName(QStringLiteral("ContentFilterMnu"));
+        content->setToolTip(QStringLiteral("Nalezne hodnotu ve změnách pravého názvu položky a nekódované položky"));
+        const QList<QAction*> items = FilterMnu->actions();
+        FilterMnu->insertAction(items.isEmpty() ? nullptr : items.first(), content);
+        connect(content, &QAction::triggered, this, &TArchiveDbDlg::ContentFilterClick);
+        connect(AddSelectionFilterItem(QStringLiteral("Změny vybraných objektů")), &QAction::triggered, this,
+                &TArchiveDbDlg::SelectedObjectsFilterClick);
+    });
 }
 
 TWizardFields TArchiveDbDlg::WizardsFor(int32_t GroupId)
@@ -418,6 +718,8 @@ void TArchiveDbDlg::FormShow()
     if (FDataSource)
         RangeApply(FDataSource);
     TArchiveBrowserBase::FormShow();
+    if (FGroupId != 0)
+        FocusFirstRow();
     if (IdaBrowser->selectionModel())
         connect(IdaBrowser->selectionModel(), &QItemSelectionModel::currentChanged, this, &TArchiveDbDlg::UpdateTree,
                 Qt::UniqueConnection);
@@ -461,6 +763,7 @@ void TArchiveDbDlg::UpdateControls()
     const bool can = FRestore && HasSelection() && TableAccess(SelectedValue(QStringLiteral("TableName")).toString());
     UndoBtn->setEnabled(can);
     RedoBtn->setEnabled(can);
+    ShowBtn->setEnabled(GrfLayer() != nullptr && HasSelection() && SelectedValue(QStringLiteral("GrfObject")).toBool());
     ShowCaptionsMnu->setChecked(FShowCaptions);
     ShowValuesMnu->setChecked(!FShowCaptions);
 }
@@ -478,8 +781,10 @@ const TArchiveActRec& TArchiveDbDlg::ActionOf(int32_t GroupId)
 void TArchiveDbDlg::StoredProcedure(const void* Rec, int FieldIndex, const QString& FieldName, QVariant& Value)
 {
     TArchiveBrowserBase::StoredProcedure(Rec, FieldIndex, FieldName, Value);
-    // The calculated columns only: the stored ones decode by their wizards.
-    const bool calculated = FieldName.startsWith(QStringLiteral("Act_")) || FieldName == QStringLiteral("ObjectName");
+    // The calculated columns and the object's identifier.
+    const bool calculated = FieldName.startsWith(QStringLiteral("Act_")) || FieldName == QStringLiteral("ObjectName") ||
+                            FieldName == QStringLiteral("Kind") || FieldName == QStringLiteral("Level") ||
+                            FieldName == QStringLiteral("Specif");
     if (!FDataSource || !calculated)
         return;
     const auto value = [&](const char* Name) { return FDataSource->GetTrueValue(Rec, QString::fromLatin1(Name)); };
@@ -495,11 +800,47 @@ void TArchiveDbDlg::StoredProcedure(const void* Rec, int FieldIndex, const QStri
     }
     const TGrfIdt idt = TGrfIdt::Make(uint8_t(value("Kind").toUInt()), uint16_t(value("Level").toUInt()),
                                       value("Specif").toInt(), value("Number").toInt());
-    if (FieldName == QStringLiteral("ObjectName")) {
-        const ILayerGRFPtr layer = GrfLayer();
-        Value = idt.IsNull() || !layer ? QString()
-                                       : layer->ObjectName(GrfPart(value("TableName").toString()), idt);
+    const ILayerGRFPtr layer = GrfLayer();
+    if (idt.IsNull()) {
+        Value = QString();
+    } else if (FieldName == QStringLiteral("ObjectName")) {
+        Value = layer ? layer->ObjectName(GrfPart(value("TableName").toString()), idt) : QString();
+    } else if (FieldName == QStringLiteral("Kind")) {
+        Value = GrfKindNames[idt.Kind];
+    } else if (FieldName == QStringLiteral("Level")) {
+        Value = LevelName(GrfPart(value("TableName").toString()), idt.Level);
+    } else if (FieldName == QStringLiteral("Specif")) {
+        // The application decides whether and how specif codes show.
+        const IGrfAppInterfacePtr app = layer ? layer->GetApp() : nullptr;
+        const int mode = app ? app->GrfSpecifMode() : gsmNumber;
+        Value = mode == gsmHide ? QString()
+                : mode == gsmText ? app->GrfSpecifAsText(idt.Specif)
+                                  : QString::number(idt.Specif);
     }
+}
+
+QString TArchiveDbDlg::LevelName(const QString& Table, uint16_t Level)
+{
+    const IGRFCachePtr cache = Map ? Map->GetGRFCache() : nullptr;
+    const ILayerGRFPtr layer = GrfLayer();
+    const auto levels = cache ? std::dynamic_pointer_cast<IObjLevels>(cache->CreateDefinition(
+                                    ltGrf, FDatabaseName, Table, layer ? layer->FilePassword(Table) : QString(),
+                                    LevelsKind, 0, 0, false))
+                              : nullptr;
+    return levels ? levels->GetLevelShortName(Level, QString::number(Level), false) : QString::number(Level);
+}
+
+int TArchiveDbDlg::CellImage(const void* Rec, const QString& FieldName)
+{
+    if (!FDataSource)
+        return -1;
+    if (FieldName == QStringLiteral("GrfObject"))
+        return FDataSource->GetTrueValue(Rec, FieldName).toBool() ? 82 : -1;
+    if (FieldName == QStringLiteral("State")) {
+        const int state = FDataSource->GetTrueValue(Rec, FieldName).toInt();
+        return state == asCreate ? 132 : state == asDelete ? 134 : state == asEdit ? 133 : -1;
+    }
+    return -1;
 }
 
 void TArchiveDbDlg::FillTree(QTreeWidgetItem* Root, const QString& OldImage, const QString& NewImage, bool Captions)
@@ -524,8 +865,13 @@ void TArchiveDbDlg::UpdateTree()
         return;
     const auto value = [&](const char* Name) { return FDataSource->GetTrueValue(rec.Data(), QString::fromLatin1(Name)); };
     const int state = value("State").toInt();
-    const QString oldImage = value("OldRec").toString();
-    const QString newImage = value("NewRec").toString();
+    QString oldImage = value("OldRec").toString();
+    QString newImage = value("NewRec").toString();
+    if (value("GrfObject").toBool()) {
+        const QString table = GrfPart(value("TableName").toString());
+        oldImage = ObjectXml(table, oldImage);
+        newImage = ObjectXml(table, newImage);
+    }
     auto* root = new QTreeWidgetItem(Tree);
     const IXmlDocumentPtr doc = TXmlDocument::CreateFromXml(newImage.isEmpty() ? oldImage : newImage);
     const IXmlNodePtr element = doc ? doc->DocumentElement() : nullptr;
@@ -535,6 +881,46 @@ void TArchiveDbDlg::UpdateTree()
     root->setData(0, Qt::UserRole, !value("GrfObject").toBool() && !oldImage.isEmpty() && oldImage == newImage ? 131 : image);
     FillTree(root, oldImage, newImage, FShowCaptions);
     Tree->expandAll();
+}
+
+QString TArchiveDbDlg::ObjectXml(const QString& Table, const QString& Image)
+{
+    const IXmlDocumentPtr doc = Image.isEmpty() ? nullptr : TXmlDocument::CreateFromXml(Image);
+    const IXmlNodePtr root = doc ? doc->DocumentElement() : nullptr;
+    if (!root || root->Name() != QStringLiteral("record"))
+        return Image;
+    QString log;
+    const IMapObjectPtr obj = ImageObject(Table, Image, log);
+    if (obj) {
+        const ILayerGRFPtr layer = GrfLayer();
+        obj->SetLayerType(ltGrf);
+        if (layer)
+            obj->SetTable(TIdaFullName::Make(layer->ActiveDatabaseName(), Table, layer->FilePassword(Table)));
+        if (const IXmlDocumentPtr xml = obj->SaveToXMLDoc())
+            return xml->Text();
+        log = QStringLiteral("objekt nelze zapsat do XML");
+    }
+    const IXmlDocumentPtr error = TXmlDocument::Create(QStringLiteral("record"));
+    error->DocumentElement()->WriteUniStr(QStringLiteral("Error"), log, QStringLiteral("Chyba čtení"));
+    return error->Text();
+}
+
+void TArchiveDbDlg::ShowBtnClick()
+{
+    if (!HasSelection())
+        return;
+    const auto obj = SelectedValue(QStringLiteral("GrfObject")).toBool()
+                         ? ChangeObject(GrfPart(SelectedValue(QStringLiteral("TableName")).toString()),
+                                        SelectedValue(QStringLiteral("OldRec")).toString(),
+                                        SelectedValue(QStringLiteral("NewRec")).toString())
+                         : nullptr;
+    if (!obj) {
+        MessageWarning(QStringLiteral("Záznam neobsahuje grafický objekt!"));
+        return;
+    }
+    ShowOnMap(QStringLiteral("objekt archivu v mapě"), obj);
+    FDoShow = true;
+    accept();
 }
 
 void TArchiveDbDlg::ShowCaptionsMnuClick()
@@ -549,6 +935,84 @@ void TArchiveDbDlg::ShowValuesMnuClick()
     FShowCaptions = false;
     UpdateControls();
     UpdateTree();
+}
+
+void TArchiveDbDlg::SelectedObjectsFilterClick()
+{
+    int count = 0;
+    const ISelectFilePtr selection = SelectedObjects(count);
+    if (!selection)
+        return;
+    if (count > SelectionFilterMax) {
+        MessageWarning(QStringLiteral("Délka dotazu je technologicky omezena na 1000 objektů"));
+        return;
+    }
+    // Integers only: nothing of the selection reaches the text but numbers.
+    QStringList parts;
+    selection->ReadIdts(pmProgress, QStringLiteral("Vytváření dotazu"), QString(),
+                        [&](const TGrfIdt& Idt, double) {
+                            parts << QStringLiteral("(Kind=%1)and(Level=%2)and(Specif=%3)and(Number=%4)")
+                                         .arg(Idt.Kind)
+                                         .arg(Idt.Level)
+                                         .arg(Idt.Specif)
+                                         .arg(Idt.Number);
+                        });
+    if (parts.isEmpty())
+        return;
+    ApplyCodeFilter(BalancedOr(parts, 0, parts.size()),
+                    QStringLiteral("Změny vybraných objektů (") + SelectionText(selection, count) + QLatin1Char(')'));
+}
+
+bool TArchiveDbDlg::ContentFilter(const QString& Item1, const QString& Value1, const QString& Item2,
+                                  const QString& Value2, QString& Filter, QString& Description, QString& Error)
+{
+    Filter.clear();
+    Description.clear();
+    Error.clear();
+    // The first item is required, the second optional.
+    const QStringList items = {Item1, Item2};
+    for (qsizetype i = 0; i < items.size(); ++i)
+        if ((i == 0 || !items[i].isEmpty()) && !IsElementName(items[i])) {
+            Error = QStringLiteral("Položka \"") + items[i] + QStringLiteral("\" není platný název položky!");
+            return false;
+        }
+    Filter = ContentCondition(Item1, Value1);
+    Description = QStringLiteral("Obsah položky ") + Item1 + QLatin1Char('=') + Value1;
+    if (!Item2.isEmpty()) {
+        Filter = QLatin1Char('(') + Filter + QStringLiteral(")and(") + ContentCondition(Item2, Value2) +
+                 QLatin1Char(')');
+        Description += QStringLiteral(" a ") + Item2 + QLatin1Char('=') + Value2;
+    }
+    return true;
+}
+
+void TArchiveDbDlg::ContentFilterClick()
+{
+    QString item1 = FField1;
+    QString value1 = FValue1;
+    QString item2 = FField2;
+    QString value2 = FValue2;
+    {
+        TInputEditDlg dialog(this);
+        dialog.AddString(QStringLiteral("1. Položka"), ContentFieldLength, item1, ContentFieldLength, ipRequired);
+        dialog.AddString(QStringLiteral("1. Hodnota"), ContentFieldLength, value1, ContentFieldLength, 0);
+        dialog.AddString(QStringLiteral("2. Položka"), ContentFieldLength, item2, ContentFieldLength, 0);
+        dialog.AddString(QStringLiteral("2. Hodnota"), ContentFieldLength, value2, ContentFieldLength, 0);
+        if (!dialog.Execute(QStringLiteral("Filtrovat podle obsahu")))
+            return;
+    }
+    FField1 = item1;
+    FValue1 = value1;
+    FField2 = item2;
+    FValue2 = value2;
+    QString filter;
+    QString description;
+    QString error;
+    if (!ContentFilter(item1, value1, item2, value2, filter, description, error)) {
+        MessageWarning(error);
+        return;
+    }
+    ApplyCodeFilter(filter, description);
 }
 
 void TArchiveDbDlg::ReplaySelected(bool Undo)

@@ -8,8 +8,13 @@
 // name + "_Db" ("Archive" is the live archive). Main thread.
 #include "kernel/base/services/ArchiveMgr.h"
 #include "kernel/browsers/gui/BrowserDlg.h"
+#include "kernel/controls/VirtualTree.h"
 #include "kernel/server/ArchiveFiles.h"
 
+class IGrfFile;
+class IGrfObject;
+class IMapObject;
+class ISelectFile;
 class QSplitter;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -34,11 +39,24 @@ public:
 
     // Reread the grid and bring the counts and controls up to date.
     void RefreshMnuClick();
+    // The image of a grid cell (-1: none).
+    int CellImageIndex(PVirtualNode Node, int Column);
+    // Finds the selected change (record browser) or the action's objects
+    // (action browser) on the map and closes the browser.
+    virtual void ShowBtnClick() = 0;
     bool Restore() const { return FRestore; }
     const IArchiveActFilePtr& ArchiveAct() const { return FArchiveAct; }
     const IArchiveDbFilePtr& ArchiveDb() const { return FArchiveDb; }
 
 protected:
+    // The image of the field's cell in a record; none in the base.
+    virtual int CellImage(const void* Rec, const QString& FieldName)
+    {
+        (void)Rec, (void)FieldName;
+        return -1;
+    }
+    // Puts the grid on its first row.
+    void FocusFirstRow();
     // The selected row's value of Field; invalid without a selection.
     QVariant SelectedValue(const QString& Field);
     bool HasSelection();
@@ -50,12 +68,35 @@ protected:
     // Whether the server client allows changes of the table (always without
     // a client or a table).
     bool TableAccess(const QString& TableName);
+    // The graphic-file layer's selection with its count when it holds
+    // objects; null otherwise.
+    std::shared_ptr<ISelectFile> SelectedObjects(int& Count);
+    // The selection as a filter's description names it: the object's name
+    // for one object, else the count.
+    static QString SelectionText(const std::shared_ptr<ISelectFile>& Selection, int Count);
+    // The graphic object (kinds 1 to 9) of a change of graphic file Table:
+    // built from the new image, else from the old one; null when neither
+    // holds one.
+    std::shared_ptr<IGrfObject> ChangeObject(const QString& Table, const QString& OldImage, const QString& NewImage);
+    // The object of one image of a change of graphic file Table; null with
+    // the reason in LogText.
+    std::shared_ptr<IMapObject> ImageObject(const QString& Table, const QString& Image, QString& LogText);
+    // Shows Obj in the active map window under Caption as an object of the
+    // layer's active file.
+    void ShowOnMap(const QString& Caption, const std::shared_ptr<IGrfObject>& Obj);
+    // Makes Filter the browser's filter under Description.
+    void ApplyCodeFilter(const QString& Filter, const QString& Description);
+    // The filter of the selected objects at the head of the filter menu
+    // (F2 shown, enabled while the layer has a selection).
+    QAction* AddSelectionFilterItem(const QString& Caption);
 
     QString FDatabaseName;
     QString FTableName;
     bool FRestore = false;
     IArchiveActFilePtr FArchiveAct;
     IArchiveDbFilePtr FArchiveDb;
+    // The graphic files whose images were read, by table name in lower case.
+    QHash<QString, std::shared_ptr<IGrfFile>> FImageFiles;
 };
 
 class TArchiveActDlg : public TArchiveBrowserBase
@@ -81,7 +122,14 @@ public:
     void RedoBtnClick();
     // The record browser of the selected action.
     void DbBtnClick();
+    // The action's objects as one group, else its bounds as an area.
+    void ShowBtnClick() override;
+    // "Akce vybraných objektů": the actions that changed any selected
+    // object, at most the newest 1000 of them.
+    void SelectedObjectsFilterClick();
     void UpdateControls() override;
+    // The bounds in metres, the names of the user, the original server and
+    // the street.
     void StoredProcedure(const void* Rec, int FieldIndex, const QString& FieldName, QVariant& Value) override;
 
     // Opens the record browser for DbBtnClick: a window for tests, which
@@ -92,6 +140,8 @@ public:
 
 protected:
     void FormShow() override;
+    // An unfinished action's lock.
+    int CellImage(const void* Rec, const QString& FieldName) override;
 
 private:
     void ReplaySelected(bool Undo);
@@ -124,8 +174,21 @@ public:
 
     void UndoBtnClick();
     void RedoBtnClick();
+    void ShowBtnClick() override;
     void ShowCaptionsMnuClick();
     void ShowValuesMnuClick();
+    // "Změny vybraných objektů": the changes of the selected objects, at
+    // most 1000 of them.
+    void SelectedObjectsFilterClick();
+    // "Obsah položky": asks for up to two items and values and filters the
+    // changes whose old or new image holds such an element with that
+    // value as its whole text.
+    void ContentFilterClick();
+    // The filter of the content search: each item must be an element name,
+    // each value matches as it is (quotes and wildcards stand for
+    // themselves). False with the reason in Error.
+    static bool ContentFilter(const QString& Item1, const QString& Value1, const QString& Item2,
+                              const QString& Value2, QString& Filter, QString& Description, QString& Error);
     // Rebuilds the field tree of the selected change.
     void UpdateTree();
     void UpdateControls() override;
@@ -145,9 +208,19 @@ public:
 
 protected:
     void FormShow() override;
+    // Graphic objects and the states of the changes.
+    int CellImage(const void* Rec, const QString& FieldName) override;
 
 private:
     void ReplaySelected(bool Undo);
+    // A graphic object's image in the object's own XML form: a "record"
+    // image loaded as the object of its kind and written out again, or an
+    // element "Error" ("Chyba čtení") with the reason when it does not load.
+    // Other images stay as they are.
+    QString ObjectXml(const QString& Table, const QString& Image);
+    // The short name of a level of the graphic file Table, from its levels
+    // definition; empty when the file has none.
+    QString LevelName(const QString& Table, uint16_t Level);
     // The action of Rec's group, read once per group while the form is open.
     const TArchiveActRec& ActionOf(int32_t GroupId);
 
