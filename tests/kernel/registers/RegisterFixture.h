@@ -6,6 +6,7 @@
 // with a logged-in user, and an archive that records what it is handed.
 #include "kernel/base/MapServices.h"
 #include "kernel/base/services/ArchiveMgr.h"
+#include "kernel/base/services/RightsMgr.h"
 #include "kernel/display/MapInterface.h"
 #include "kernel/ida/IdaManager.h"
 #include "kernel/ida/IdaRecordBuffer.h"
@@ -101,7 +102,24 @@ public:
     }
 };
 
-class RegisterWorld : public testing::Test, protected karbo::test::TStandInWorld<TSyncAsc>
+// An administration whose rights a test may deny.
+class TDenyingRights : public IRightsMgr
+{
+public:
+    QStringList Denied;
+    bool HasRight(const QString& RightName) override { return !Denied.contains(RightName); }
+    using IRightsMgr::HasRight;
+    TDateTime GetUpdateTime() override { return 1; }
+};
+
+class TRightsSysAdmin : public TStandInSysAdminMgr
+{
+public:
+    std::shared_ptr<TDenyingRights> Denying = std::make_shared<TDenyingRights>();
+    IRightsMgrPtr Rights() override { return Denying; }
+};
+
+class RegisterWorld : public testing::Test, protected karbo::test::TStandInWorld<TSyncAsc, TRightsSysAdmin>
 {
 protected:
     RegisterWorld() : TStandInWorld(AppName, Db) { App.AppDbName = Db; }
