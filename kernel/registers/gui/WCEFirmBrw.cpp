@@ -10,14 +10,13 @@
 #include "kernel/base/services/LockMgr.h"
 #include "kernel/base/services/RightsMgr.h"
 #include "kernel/base/services/SysAdminMgr.h"
-#include "kernel/controls/Resources.h"
+#include "kernel/browsers/gui/DocumentsColumn.h"
 #include "kernel/documents/DocumentBrowsers.h"
 #include "kernel/documents/browsers/BrwDocumentLink.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/gui/IdaBrowser.h"
 #include "kernel/registers/gui/WCEFirmDlg.h"
 
-#include <QIcon>
 #include <QScopeGuard>
 #include <QToolBar>
 
@@ -25,8 +24,6 @@ namespace {
 
 const QString Caption = QStringLiteral("Seznam firem pro provozní a kapitálové události");
 const QString ActiveFilter = QStringLiteral("WCEFirm");
-// The picture of a row with documents in the shared strip.
-constexpr int DocumentsImage = 137;
 
 bool HasRight(const char* Operation)
 {
@@ -97,18 +94,7 @@ TWCEFirmBrw::TWCEFirmBrw(QWidget* Owner) : TBrowserDlg(Owner)
     Toolbar->addSeparator();
     ShowDocBtn = item("ShowDocBtn", "Prohlížení dokumentace", &TWCEFirmBrw::ShowDocBtnClick);
     EditDocBtn = item("EditDocBtn", "Editace dokumentace", &TWCEFirmBrw::EditDocBtnClick);
-    QList<QIcon> images;
-    for (int i = 0; i <= DocumentsImage; ++i)
-        images << QIcon();
-    if (const TBtnImageList* list = AplikRes() ? &AplikRes()->ImagesGUI : nullptr;
-        list && list->Loaded() && DocumentsImage < list->ImageCount())
-        images[DocumentsImage] = list->GetIcon(DocumentsImage);
-    IdaBrowser->SetImages(images);
-    IdaBrowser->OnGetImageIndex = [this](TCustomVirtualStringTree*, PVirtualNode Node, TVTImageKind Kind, int Column,
-                                         bool&, int& ImageIndex) {
-        if (Kind == ikNormal || Kind == ikSelected)
-            IdaBrowserGetImageIndex(Node, Column, ImageIndex);
-    };
+    ShowDocumentsPictures(*IdaBrowser);
     connect(IdaBrowser, &QAbstractItemView::doubleClicked, this, [this] { GridDoubleClick(); });
 }
 
@@ -250,18 +236,6 @@ bool TWCEFirmBrw::InternalSelect(const IidaDataSourcePtr& DataSource, const TWiz
 
 // ---------------------------------------------------------------- controls
 
-int TWCEFirmBrw::RowDocuments(const void* Record) const
-{
-    const IidaDataSourcePtr source = IdaBrowser->DataSource();
-    const TWizardFields& wizards = IdaBrowser->Wizards();
-    if (!source || !Record)
-        return 0;
-    for (qsizetype i = wizards.size() - 1; i >= 0; --i)
-        if (wizards[i].DataType == wtDocuments)
-            return source->GetValue(Record, wizards[i].Name).toInt();
-    return 0;
-}
-
 void TWCEFirmBrw::UpdateControls()
 {
     TBrowserDlg::UpdateControls();
@@ -274,20 +248,7 @@ void TWCEFirmBrw::UpdateControls()
     DeleteBtn->setEnabled(FEdit && selected && HasRight("Delete"));
     EditDocBtn->setEnabled(FEdit && selected);
     void* record = nullptr;
-    ShowDocBtn->setEnabled(selected && IdaBrowser->GetSelectedPointer(record) && RowDocuments(record) > 0);
-}
-
-void TWCEFirmBrw::IdaBrowserGetImageIndex(PVirtualNode Node, int Column, int& ImageIndex)
-{
-    const TWizardFields& wizards = IdaBrowser->Wizards();
-    if (Column < 0 || Column >= wizards.size() || wizards[Column].DataType != wtDocuments)
-        return;
-    void* record = nullptr;
-    const IidaDataSourcePtr source = IdaBrowser->DataSource();
-    ImageIndex = source && IdaBrowser->GetRecordPointer(Node, record) &&
-                         source->GetValue(record, wizards[Column].Name).toInt() > 0
-                     ? DocumentsImage
-                     : 0;
+    ShowDocBtn->setEnabled(selected && IdaBrowser->GetSelectedPointer(record) && RowDocuments(*IdaBrowser, record) > 0);
 }
 
 // ---------------------------------------------------------------- records

@@ -5,7 +5,6 @@
 // a price, a legislative document or an event. Each class operation opens
 // its own copy of the table, which goes with the form. Main thread only.
 #include "kernel/browsers/gui/BrowserDlg.h"
-#include "kernel/controls/VirtualTree.h"
 #include "kernel/registers/WCEFirmFile.h"
 
 class QAction;
@@ -46,7 +45,6 @@ public:
     void ShowDocBtnClick();
     void EditDocBtnClick();
     void GridDoubleClick();
-    void IdaBrowserGetImageIndex(PVirtualNode Node, int Column, int& ImageIndex);
 
     bool Editable() const { return FEdit; }
     const IWCEFirmFilePtr& Db() const { return FDb; }
@@ -66,7 +64,6 @@ private:
     // Editing as Edit and the synchronisation of the table allow.
     void DecideEditing(bool Edit);
     bool SelectedFirm(TWCEFirmRec& Rec);
-    int RowDocuments(const void* Record) const;
     void RereadAt(const TWCEFirmRec& Rec);
     void ShowDocuments(bool Editable);
 

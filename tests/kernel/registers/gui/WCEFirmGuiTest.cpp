@@ -8,6 +8,7 @@
 #include "kernel/base/services/DbToolsMgr.h"
 #include "kernel/base/services/RightsMgr.h"
 #include "kernel/browsers/gui/CompanyFormParts.h"
+#include "kernel/browsers/gui/DocumentsColumn.h"
 #include "kernel/controls/ColorProfile.h"
 #include "kernel/controls/CrCombos.h"
 #include "kernel/controls/CrEdits.h"
@@ -599,6 +600,43 @@ TEST_F(WCEFirmGui, WithoutTheRightNothingOpensAndWithoutTheDeleteRightNothingIsD
         Focus(f, 1);
         EXPECT_TRUE(f.EditBtn->isEnabled());
         EXPECT_FALSE(f.DeleteBtn->isEnabled());
+    };
+    Browse([] { TWCEFirmBrw::Execute(true); });
+    EXPECT_EQ(BrowserRuns, 1);
+}
+
+TEST_F(WCEFirmGui, TheDocumentsColumnMarksTheFirmsWithDocuments)
+{
+    const TDocumentLinkFile::TAttachProc attach = TDocumentLinkFile::SetAttach(nullptr);
+    const TDocumentLinkFile::TOpenProc open = TDocumentLinkFile::SetOpen(nullptr);
+    TDocumentStoreLinks::Install();
+    const auto restore = qScopeGuard([&] {
+        TDocumentLinkFile::SetAttach(attach);
+        TDocumentLinkFile::SetOpen(open);
+    });
+    TIdaError error;
+    const IDocumentLinkFilePtr links =
+        TDocumentLinkFile::Open(QStringLiteral("applic"), Db, QStringLiteral("FIRMY_PKU_DC"), QString(), true, error);
+    ASSERT_TRUE(links);
+    ASSERT_TRUE(links->AddLink(TWCEFirmFile::DocIdt(1), {QString(), 1}));
+    Add(Firm(1, "S dokumenty"));
+    Add(Firm(2, "Bez dokumentů"));
+    OnBrowser = [&](TWCEFirmBrw& f) {
+        const int column = int(WCEFirmWizards().size()) - 1;
+        for (const auto& node : f.IdaBrowser->RootNode()->Children) {
+            const int id =
+                f.IdaBrowser->DataSource()->GetTrueValue(f.IdaBrowser->Row(node.get())->Record.data(), "Id").toInt();
+            int image = -1;
+            DocumentsPicture(*f.IdaBrowser, node.get(), column, image);
+            EXPECT_EQ(image, id == 1 ? DocumentsColumnImage : 0) << id;
+            image = -1;
+            DocumentsPicture(*f.IdaBrowser, node.get(), 1, image);
+            EXPECT_EQ(image, -1);
+        }
+        Focus(f, 1);
+        EXPECT_TRUE(f.ShowDocBtn->isEnabled());
+        Focus(f, 2);
+        EXPECT_FALSE(f.ShowDocBtn->isEnabled());
     };
     Browse([] { TWCEFirmBrw::Execute(true); });
     EXPECT_EQ(BrowserRuns, 1);
