@@ -920,45 +920,49 @@ void TCompanyFile::TableRestructured(IidaTablePtr& Table)
     }
 }
 
+void CompanyColumnValue(const TWizardField& Column, const QString& FieldName, QVariant& Value)
+{
+    switch (Column.DataType) {
+    case wtUnchanged:
+        if (SameText(FieldName, QStringLiteral("RC"))) {
+            const QString rc = Value.toString();
+            if (!rc.isEmpty())
+                Value = QString(rc.left(6) + u'\\' + rc.mid(6, 4));
+        }
+        break;
+    case wtItems: {
+        const QString name = Value.toString();
+        QString text = QStringLiteral("???");
+        for (const QString& line : CommaTextToList(Column.Params))
+            if (line.section(u'=', 0, 0) == name) {
+                text = line.section(u'=', 1);
+                break;
+            }
+        Value = text;
+        break;
+    }
+    case wtCreationTime:
+    case wtUpdateTime:
+    case wtSelect:
+        break;
+    case wtCreationUser:
+    case wtUpdateUser:
+        if (const ISysAdminMgrPtr sysAdmin = Map ? Map->GetSysAdmin() : nullptr)
+            Value = sysAdmin->GetUserName(Value.toUInt());
+        break;
+    default:
+        Value = QStringLiteral("not implemented");
+        break;
+    }
+}
+
 void TCompanyFile::StoredProcedure(const void*, int FieldIndex, const QString& FieldName, QVariant& Value)
 {
     const TWizardFields& wizards = CompanyWizards();
     if (FieldIndex < 0 || FieldIndex >= wizards.size())
         return;
-    const TWizardField& w = wizards[FieldIndex];
     try {
-        switch (w.DataType) {
-        case wtUnchanged:
-            if (SameText(FieldName, QStringLiteral("RC"))) {
-                const QString rc = Value.toString();
-                if (!rc.isEmpty())
-                    Value = QString(rc.left(6) + u'\\' + rc.mid(6, 4));
-            }
-            break;
-        case wtItems: {
-            const QString name = Value.toString();
-            QString text = QStringLiteral("???");
-            for (const QString& line : CommaTextToList(w.Params))
-                if (line.section(u'=', 0, 0) == name) {
-                    text = line.section(u'=', 1);
-                    break;
-                }
-            Value = text;
-            break;
-        }
-        case wtCreationTime:
-        case wtUpdateTime:
-        case wtSelect:
-            break;
-        case wtCreationUser:
-        case wtUpdateUser:
-            if (const ISysAdminMgrPtr sysAdmin = Map ? Map->GetSysAdmin() : nullptr)
-                Value = sysAdmin->GetUserName(Value.toUInt());
-            break;
-        default:
-            Value = QStringLiteral("not implemented");
-            break;
-        }
+        CompanyColumnValue(wizards[FieldIndex], FieldName, Value);
     } catch (const std::exception& e) {
         Value = QStringLiteral("Error!");
         WriteLogLine(mtErr, QStringLiteral("TCompanyFile.StoredProcedure: Chyba při konverzi položky %1 v souboru %2 - %3")

@@ -13,6 +13,12 @@
 // The stamp text of a company: one line per stated value, each ending CR LF.
 QString AsStamp(const TCompanyRec& Rec);
 
+// The display value of a column of a table of firms: a birth number ("RC")
+// as six digits, a backslash and four, an item's text by the column's
+// "value=text" pairs ("???" for none), a user's name for the stamp users,
+// "not implemented" for kinds such tables do not have.
+void CompanyColumnValue(const TWizardField& Column, const QString& FieldName, QVariant& Value);
+
 const TidaFields& CompanyFields();
 const TidaIndices& CompanyIndices();
 const TWizardFields& CompanyWizards();

@@ -16,6 +16,7 @@
 #include "kernel/browsers/CompanyFile.h"
 #include "kernel/browsers/gui/BrowserDlg.h"
 #include "kernel/browsers/gui/BrwCodeFile.h"
+#include "kernel/browsers/gui/CompanyFormParts.h"
 #include "kernel/browsers/gui/FrmAres.h"
 #include "kernel/controls/ColorProfile.h"
 #include "kernel/controls/CrCombos.h"
@@ -43,24 +44,16 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+using namespace companyform;
+
 namespace {
 
-const QString cCountryTable = QStringLiteral("Company_Country");
-const QString cBankTable = QStringLiteral("Company_Bank");
 const QString cDefaultCountry = QStringLiteral("Česká republika");
 const QString cNameHintText = QStringLiteral("Název lze automaticky vygenerovat zadáním jména");
-// The longest address handed to the desktop, as the shell took it.
-constexpr int cMaxUrlLength = 2047;
 // The widest the name hint may grow.
 constexpr int cNameHintMaxWidth = 300;
 // The empty postal code: its mask with no digit typed.
 const QString cEmptyPSC = QStringLiteral("      ");
-
-TfrmCompany::TOpenUrlProc& openUrlProc()
-{
-    static TfrmCompany::TOpenUrlProc proc;
-    return proc;
-}
 
 TfrmCompany::TAresLookupProc& aresLookupProc()
 {
@@ -68,91 +61,14 @@ TfrmCompany::TAresLookupProc& aresLookupProc()
     return proc;
 }
 
-// An edit whose typed characters obey a rule of their position: the
-// position where the character would land and the character itself.
-class TPositionEdit : public TcrEdit
-{
-public:
-    using TRule = std::function<bool(int Position, QChar Key)>;
-    TPositionEdit(TRule Rule, QWidget* Parent) : TcrEdit(Parent), FRule(std::move(Rule))
-    {
-        SetKeyboardFilter(kfCustom);
-    }
-    bool KeyAccepted(QChar Key) override
-    {
-        if (IsControlKey(Key))
-            return true;
-        const int position = hasSelectedText() ? selectionStart() : cursorPosition();
-        return FRule(position, Key);
-    }
-
-private:
-    TRule FRule;
-};
-
-bool isDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
-bool isLetter(QChar c)
-{
-    return c.isLetter();
-}
-
-// Only digits of the text.
-QString digitsOf(const QString& Text)
-{
-    QString r;
-    for (QChar c : Text)
-        if (isDigit(c))
-            r += c;
-    return r;
-}
-
 // The digits that make a postal code whole, and the least a birth number
 // has before its optional last four.
 constexpr int cPSCDigits = 5;
 constexpr int cRCDigits = 6;
 
-// Leaving a half-typed postal code or birth number only beeps; the checks
-// of the OK button name the fault, and an empty one is no fault at all.
-// Counted by digits: the mask's own test takes its blank for a digit.
-void beepWhenPartial(QObject* Sender, int Digits)
-{
-    const int typed = int(digitsOf(static_cast<TcrMaskEdit*>(Sender)->displayText()).size());
-    if (typed > 0 && typed < Digits)
-        SystemBeep();
-}
-
 ILayerMgrPtr layerMgr()
 {
     return Map ? Map->GetLayers() : nullptr;
-}
-
-// A name picked in a selection: in the field, the cursor at its end.
-void showPicked(TcrEdit* Edit, const QString& Name)
-{
-    Edit->setText(Name);
-    Edit->setCursorPosition(int(Name.size()));
-    Edit->setFocus();
-}
-
-// The area selection of a layer started at the area named in Edit.
-void pickArea(const std::shared_ptr<ILayerAreaSelect>& Layer, TcrEdit* Edit)
-{
-    if (!Layer)
-        return;
-    int32_t number = Layer->GetNumber(Edit->text());
-    if (Layer->Select(number))
-        showPicked(Edit, Layer->GetName(number, QString()));
-}
-
-QString userName(uint32_t UserID)
-{
-    if (UserID == 0 || !Map || !Map->GetSysAdmin())
-        return QString();
-    return Map->GetSysAdmin()->GetUserName(UserID);
 }
 
 ICompanyFilePtr companyRegister()
@@ -170,35 +86,6 @@ TAppCompanyRec codeBookSettings(const QString& CodeBookName)
         return {};
     const int index = app->GetCompanyIndex(CodeBookName);
     return index >= 0 ? app->GetCompany(index) : TAppCompanyRec();
-}
-
-QLabel* addLabel(QGridLayout* Grid, const QString& Caption, int Row, int Column, QWidget* Buddy)
-{
-    auto* label = new QLabel(Caption);
-    label->setBuddy(Buddy);
-    Grid->addWidget(label, Row, Column);
-    return label;
-}
-
-QToolButton* selectionButton(const QString& Name, QWidget* Parent)
-{
-    auto* button = new QToolButton(Parent);
-    button->setObjectName(Name);
-    button->setText(QStringLiteral("..."));
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
-
-// An edit beside its button in one cell.
-QWidget* withButton(QWidget* Edit, QToolButton* Button)
-{
-    auto* box = new QWidget;
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(2);
-    row->addWidget(Edit, 1);
-    row->addWidget(Button);
-    return box;
 }
 
 } // namespace
@@ -289,14 +176,13 @@ void TfrmCompany::buildGeneralPage()
     edShortName->setObjectName(QStringLiteral("edShortName"));
     edPerson = new TcrEdit(gbBasic);
     edPerson->setObjectName(QStringLiteral("edPerson"));
-    btnPerson = selectionButton(QStringLiteral("btnPerson"), gbBasic);
+    btnPerson = SelectionButton(QStringLiteral("btnPerson"), gbBasic);
     edIC = new TcrEdit(gbBasic);
     edIC->setObjectName(QStringLiteral("edIC"));
     edIC->SetKeyboardFilter(kfNumInteger);
     edIC->SetMaxLength(8);
     // Two letters of the country, then digits; shown in upper case.
-    edDIC = new TPositionEdit([](int Position, QChar Key) { return Position < 2 ? isLetter(Key) : isDigit(Key); },
-                              gbBasic);
+    edDIC = new TPositionEdit(DicKeyAccepted, gbBasic);
     edDIC->setObjectName(QStringLiteral("edDIC"));
     edDIC->SetMaxLength(12);
     connect(edDIC, &QLineEdit::textEdited, this, [this](const QString& Text) {
@@ -311,7 +197,7 @@ void TfrmCompany::buildGeneralPage()
     edRC->setObjectName(QStringLiteral("edRC"));
     // Six digits, a backslash that is only shown, four digits.
     edRC->SetEditMask(QStringLiteral("000000\\\\9999;_"));
-    edRC->OnValidate = [](QObject* Sender) { beepWhenPartial(Sender, cRCDigits); };
+    edRC->OnValidate = [](QObject* Sender) { BeepWhenPartial(Sender, cRCDigits); };
     edBirthday = new TcrDateEdit(gbBasic);
     edBirthday->setObjectName(QStringLiteral("edBirthday"));
     edDataBox = new TcrEdit(gbBasic);
@@ -321,27 +207,27 @@ void TfrmCompany::buildGeneralPage()
     chbRepair = new TcrCheckBox(QStringLiteral("Přečíslovat záznamy"), gbBasic);
     chbRepair->setObjectName(QStringLiteral("chbRepair"));
 
-    lblID = addLabel(basic, QStringLiteral("ID"), 0, 0, edID);
+    lblID = AddLabel(basic, QStringLiteral("ID"), 0, 0, edID);
     basic->addWidget(edID, 0, 1);
-    lblPublicID = addLabel(basic, QStringLiteral("Veřejné ID"), 0, 2, edPublicID);
+    lblPublicID = AddLabel(basic, QStringLiteral("Veřejné ID"), 0, 2, edPublicID);
     basic->addWidget(edPublicID, 0, 3);
-    addLabel(basic, QStringLiteral("Typ"), 1, 0, cbType);
+    AddLabel(basic, QStringLiteral("Typ"), 1, 0, cbType);
     basic->addWidget(cbType, 1, 1, 1, 3);
-    addLabel(basic, QStringLiteral("Název"), 2, 0, edName);
+    AddLabel(basic, QStringLiteral("Název"), 2, 0, edName);
     basic->addWidget(edName, 2, 1, 1, 3);
-    addLabel(basic, QStringLiteral("Zkratka"), 3, 0, edShortName);
+    AddLabel(basic, QStringLiteral("Zkratka"), 3, 0, edShortName);
     basic->addWidget(edShortName, 3, 1, 1, 3);
-    addLabel(basic, QStringLiteral("Jméno"), 4, 0, edPerson);
-    basic->addWidget(withButton(edPerson, btnPerson), 4, 1, 1, 3);
-    addLabel(basic, QStringLiteral("IČ"), 5, 0, edIC);
+    AddLabel(basic, QStringLiteral("Jméno"), 4, 0, edPerson);
+    basic->addWidget(WithButton(edPerson, btnPerson), 4, 1, 1, 3);
+    AddLabel(basic, QStringLiteral("IČ"), 5, 0, edIC);
     basic->addWidget(edIC, 5, 1);
-    addLabel(basic, QStringLiteral("DIČ"), 5, 2, edDIC);
+    AddLabel(basic, QStringLiteral("DIČ"), 5, 2, edDIC);
     basic->addWidget(edDIC, 5, 3);
-    addLabel(basic, QStringLiteral("Rodné číslo"), 6, 0, edRC);
+    AddLabel(basic, QStringLiteral("Rodné číslo"), 6, 0, edRC);
     basic->addWidget(edRC, 6, 1);
-    addLabel(basic, QStringLiteral("Datum narození"), 6, 2, edBirthday);
+    AddLabel(basic, QStringLiteral("Datum narození"), 6, 2, edBirthday);
     basic->addWidget(edBirthday, 6, 3);
-    addLabel(basic, QStringLiteral("ID datové schránky"), 7, 0, edDataBox);
+    AddLabel(basic, QStringLiteral("ID datové schránky"), 7, 0, edDataBox);
     basic->addWidget(edDataBox, 7, 1);
     basic->addWidget(chbActive, 7, 2);
     basic->addWidget(chbRepair, 7, 3);
@@ -352,49 +238,45 @@ void TfrmCompany::buildGeneralPage()
     edStreet = new TcrEdit(gbAddress);
     edStreet->setObjectName(QStringLiteral("edStreet"));
     edStreet->SetMaxLength(50);
-    btnStreet = selectionButton(QStringLiteral("btnStreet"), gbAddress);
+    btnStreet = SelectionButton(QStringLiteral("btnStreet"), gbAddress);
     edDescNumber = new TcrEdit(gbAddress);
     edDescNumber->setObjectName(QStringLiteral("edDescNumber"));
     edOrientNumber = new TcrEdit(gbAddress);
     edOrientNumber->setObjectName(QStringLiteral("edOrientNumber"));
     edVillage = new TcrEdit(gbAddress);
     edVillage->setObjectName(QStringLiteral("edVillage"));
-    btnVillage = selectionButton(QStringLiteral("btnVillage"), gbAddress);
+    btnVillage = SelectionButton(QStringLiteral("btnVillage"), gbAddress);
     edDistrict = new TcrEdit(gbAddress);
     edDistrict->setObjectName(QStringLiteral("edDistrict"));
-    btnDistrict = selectionButton(QStringLiteral("btnDistrict"), gbAddress);
+    btnDistrict = SelectionButton(QStringLiteral("btnDistrict"), gbAddress);
     edPSC = new TcrMaskEdit(gbAddress);
     edPSC->setObjectName(QStringLiteral("edPSC"));
     // Three digits, a blank that belongs to the code, two digits.
     edPSC->SetEditMask(QStringLiteral("000 00; "));
-    edPSC->OnValidate = [](QObject* Sender) { beepWhenPartial(Sender, cPSCDigits); };
+    edPSC->OnValidate = [](QObject* Sender) { BeepWhenPartial(Sender, cPSCDigits); };
     edCountry = new TcrEdit(gbAddress);
     edCountry->setObjectName(QStringLiteral("edCountry"));
-    btnCountry = selectionButton(QStringLiteral("btnCountry"), gbAddress);
-    addLabel(address, QStringLiteral("Ulice"), 0, 0, edStreet);
-    address->addWidget(withButton(edStreet, btnStreet), 0, 1);
-    addLabel(address, QStringLiteral("Č.p."), 0, 2, edDescNumber);
+    btnCountry = SelectionButton(QStringLiteral("btnCountry"), gbAddress);
+    AddLabel(address, QStringLiteral("Ulice"), 0, 0, edStreet);
+    address->addWidget(WithButton(edStreet, btnStreet), 0, 1);
+    AddLabel(address, QStringLiteral("Č.p."), 0, 2, edDescNumber);
     address->addWidget(edDescNumber, 0, 3);
-    addLabel(address, QStringLiteral("Č.o."), 0, 4, edOrientNumber);
+    AddLabel(address, QStringLiteral("Č.o."), 0, 4, edOrientNumber);
     address->addWidget(edOrientNumber, 0, 5);
-    addLabel(address, QStringLiteral("Obec"), 1, 0, edVillage);
-    address->addWidget(withButton(edVillage, btnVillage), 1, 1);
-    addLabel(address, QStringLiteral("PSČ"), 1, 2, edPSC);
+    AddLabel(address, QStringLiteral("Obec"), 1, 0, edVillage);
+    address->addWidget(WithButton(edVillage, btnVillage), 1, 1);
+    AddLabel(address, QStringLiteral("PSČ"), 1, 2, edPSC);
     address->addWidget(edPSC, 1, 3, 1, 3);
-    addLabel(address, QStringLiteral("Část obce"), 2, 0, edDistrict);
-    address->addWidget(withButton(edDistrict, btnDistrict), 2, 1);
-    addLabel(address, QStringLiteral("Stát"), 2, 2, edCountry);
-    address->addWidget(withButton(edCountry, btnCountry), 2, 3, 1, 3);
+    AddLabel(address, QStringLiteral("Část obce"), 2, 0, edDistrict);
+    address->addWidget(WithButton(edDistrict, btnDistrict), 2, 1);
+    AddLabel(address, QStringLiteral("Stát"), 2, 2, edCountry);
+    address->addWidget(WithButton(edCountry, btnCountry), 2, 3, 1, 3);
 
     gbContact = new QGroupBox(QStringLiteral("Spojení"), tsGeneral);
     gbContact->setObjectName(QStringLiteral("gbContact"));
     auto* contact = new QGridLayout(gbContact);
     // "+" or a digit first, then digits, blanks, brackets and dashes.
-    const TPositionEdit::TRule phoneRule = [](int Position, QChar Key) {
-        if (Position == 0)
-            return Key == u'+' || isDigit(Key);
-        return isDigit(Key) || Key == u' ' || Key == u'(' || Key == u')' || Key == u'-';
-    };
+    const TPositionEdit::TRule phoneRule = PhoneKeyAccepted;
     auto phone = [&](const char* Name) {
         auto* edit = new TPositionEdit(phoneRule, gbContact);
         edit->setObjectName(QString::fromLatin1(Name));
@@ -413,19 +295,19 @@ void TfrmCompany::buildGeneralPage()
     edURL = new TcrEdit(gbContact);
     edURL->setObjectName(QStringLiteral("edURL"));
     edURL->SetMaxLength(100);
-    btnURL = selectionButton(QStringLiteral("btnURL"), gbContact);
-    addLabel(contact, QStringLiteral("Telefon"), 0, 0, edPhone1);
+    btnURL = SelectionButton(QStringLiteral("btnURL"), gbContact);
+    AddLabel(contact, QStringLiteral("Telefon"), 0, 0, edPhone1);
     contact->addWidget(edPhone1, 0, 1);
-    addLabel(contact, QStringLiteral("E-mail"), 0, 2, edEmail1);
+    AddLabel(contact, QStringLiteral("E-mail"), 0, 2, edEmail1);
     contact->addWidget(edEmail1, 0, 3);
-    addLabel(contact, QStringLiteral("Telefon 2"), 1, 0, edPhone2);
+    AddLabel(contact, QStringLiteral("Telefon 2"), 1, 0, edPhone2);
     contact->addWidget(edPhone2, 1, 1);
-    addLabel(contact, QStringLiteral("E-mail 2"), 1, 2, edEmail2);
+    AddLabel(contact, QStringLiteral("E-mail 2"), 1, 2, edEmail2);
     contact->addWidget(edEmail2, 1, 3);
-    addLabel(contact, QStringLiteral("Fax"), 2, 0, edFax);
+    AddLabel(contact, QStringLiteral("Fax"), 2, 0, edFax);
     contact->addWidget(edFax, 2, 1);
-    addLabel(contact, QStringLiteral("WWW"), 2, 2, edURL);
-    contact->addWidget(withButton(edURL, btnURL), 2, 3);
+    AddLabel(contact, QStringLiteral("WWW"), 2, 2, edURL);
+    contact->addWidget(WithButton(edURL, btnURL), 2, 3);
 
     auto* page = new QVBoxLayout(tsGeneral);
     page->addWidget(gbBasic);
@@ -473,12 +355,12 @@ void TfrmCompany::buildOtherPages()
     edAccountPrefix = digits("edAccountPrefix", 6);
     edAccountNumber = digits("edAccountNumber", 10);
     edBankCode = digits("edBankCode", 4);
-    btnBank = selectionButton(QStringLiteral("btnBank"), tsBank);
+    btnBank = SelectionButton(QStringLiteral("btnBank"), tsBank);
     btnBank->setToolTip(QStringLiteral("Číselník bank"));
     connect(btnBank, &QToolButton::clicked, this, [this] { BankButtonClick(); });
-    addLabel(bank, QStringLiteral("Název"), 0, 0, edBankName);
+    AddLabel(bank, QStringLiteral("Název"), 0, 0, edBankName);
     bank->addWidget(edBankName, 0, 1, 1, 6);
-    addLabel(bank, QStringLiteral("Číslo účtu"), 1, 0, edAccountPrefix);
+    AddLabel(bank, QStringLiteral("Číslo účtu"), 1, 0, edAccountPrefix);
     bank->addWidget(edAccountPrefix, 1, 1);
     bank->addWidget(new QLabel(QStringLiteral("-")), 1, 2);
     bank->addWidget(edAccountNumber, 1, 3);
@@ -511,14 +393,14 @@ void TfrmCompany::buildOtherPages()
     edUpdateUser = shown("edUpdateUser");
     edUpdateDate = shown("edUpdateDate");
     edUpdateTime = shown("edUpdateTime");
-    addLabel(history, QStringLiteral("Založil"), 0, 0, edCreationUser);
+    AddLabel(history, QStringLiteral("Založil"), 0, 0, edCreationUser);
     history->addWidget(edCreationUser, 0, 1, 1, 2);
-    addLabel(history, QStringLiteral("Datum založení"), 1, 0, edCreationDate);
+    AddLabel(history, QStringLiteral("Datum založení"), 1, 0, edCreationDate);
     history->addWidget(edCreationDate, 1, 1);
     history->addWidget(edCreationTime, 1, 2);
-    lblUpdateUser = addLabel(history, QStringLiteral("Změnil"), 2, 0, edUpdateUser);
+    lblUpdateUser = AddLabel(history, QStringLiteral("Změnil"), 2, 0, edUpdateUser);
     history->addWidget(edUpdateUser, 2, 1, 1, 2);
-    lblUpdateDate = addLabel(history, QStringLiteral("Datum změny"), 3, 0, edUpdateDate);
+    lblUpdateDate = AddLabel(history, QStringLiteral("Datum změny"), 3, 0, edUpdateDate);
     history->addWidget(edUpdateDate, 3, 1);
     history->addWidget(edUpdateTime, 3, 2);
     history->setRowStretch(4, 1);
@@ -526,7 +408,7 @@ void TfrmCompany::buildOtherPages()
 
 TfrmCompany::TOpenUrlProc TfrmCompany::SetOpenUrl(TOpenUrlProc Proc)
 {
-    return std::exchange(openUrlProc(), std::move(Proc));
+    return companyform::SetOpenUrl(std::move(Proc));
 }
 
 TfrmCompany::TAresLookupProc TfrmCompany::SetAresLookup(TAresLookupProc Proc)
@@ -685,7 +567,7 @@ void TfrmCompany::prepare()
     edPerson->setModified(false);
     edIC->setText(FRec.IC);
     edDIC->setText(FRec.DIC);
-    edRC->setText(digitsOf(FRec.RC));
+    edRC->setText(DigitsOf(FRec.RC));
     edRC->setCursorPosition(0);
     edBirthday->SetDate(FRec.Birthday);
     edDataBox->setText(FRec.IdDataBox);
@@ -696,7 +578,7 @@ void TfrmCompany::prepare()
     edOrientNumber->setText(FRec.OrientationNumber);
     edVillage->setText(FRec.Village);
     edDistrict->setText(FRec.District);
-    edPSC->setText(digitsOf(FRec.PSC));
+    edPSC->setText(DigitsOf(FRec.PSC));
     edPSC->setCursorPosition(0);
     edCountry->setText(FRec.Country);
     edPhone1->setText(FRec.Phone_1);
@@ -714,10 +596,10 @@ void TfrmCompany::prepare()
     TypeChanged();
 
     const THistoryRec& h = FRec.History;
-    edCreationUser->setText(userName(h.CreationUser));
+    edCreationUser->setText(UserNameOf(h.CreationUser));
     edCreationDate->setText(h.CreationTime != 0 ? DateToStr(h.CreationTime) : QString());
     edCreationTime->setText(h.CreationTime != 0 ? TimeToStr(h.CreationTime) : QString());
-    edUpdateUser->setText(userName(h.UpdateUser));
+    edUpdateUser->setText(UserNameOf(h.UpdateUser));
     edUpdateDate->setText(h.UpdateTime != 0 ? DateToStr(h.UpdateTime) : QString());
     edUpdateTime->setText(h.UpdateTime != 0 ? TimeToStr(h.UpdateTime) : QString());
 }
@@ -809,8 +691,8 @@ void TfrmCompany::enableSources()
     const QString database = companiesDatabase();
     if (ida && !database.isEmpty()) {
         const QString session = ida->GetDefaultSession();
-        countries = ida->TableExists(session, database, cCountryTable);
-        banks = ida->TableExists(session, database, cBankTable);
+        countries = ida->TableExists(session, database, CountryTable);
+        banks = ida->TableExists(session, database, BankTable);
     }
     btnCountry->setEnabled(!show && countries);
     btnBank->setVisible(banks);
@@ -1003,7 +885,7 @@ bool TfrmCompany::Validate()
                           {file->GetNameFromRC(book, rc, QStringLiteral("??? (r.č. %s)"))});
     }
 
-    if (!PSCValue().isEmpty() && digitsOf(PSCValue()).size() != cPSCDigits)
+    if (!PSCValue().isEmpty() && DigitsOf(PSCValue()).size() != cPSCDigits)
         return refuse(edPSC, QStringLiteral("Nekorektní PSČ. <BR>Zadejte prosím PSČ znovu."), none);
 
     const QString account = edAccountNumber->text().trimmed();
@@ -1078,14 +960,7 @@ void TfrmCompany::PersonExit()
     if (!edName->text().trimmed().isEmpty())
         return;
     decomposePerson();
-    const QString last = FPersonName.Last.trimmed();
-    const QString first = FPersonName.First.trimmed();
-    if (!last.isEmpty() && !first.isEmpty())
-        edName->setText(last + u' ' + first);
-    else if (!last.isEmpty())
-        edName->setText(last);
-    else
-        edName->setText(first);
+    edName->setText(NameFromPerson(FPersonName));
 }
 
 void TfrmCompany::PersonButtonClick()
@@ -1170,64 +1045,28 @@ bool TfrmCompany::eventFilter(QObject* Watched, QEvent* e)
 
 void TfrmCompany::StreetButtonClick()
 {
-    const ILayerMgrPtr layers = layerMgr();
-    const std::shared_ptr<ILayerStn> stn = layers ? layers->GetStn() : nullptr;
-    if (!stn)
-        return;
-    int32_t number = stn->StreetNumber(edStreet->text());
-    if (stn->SelectStreet(number))
-        showPicked(edStreet, stn->StreetName(number, QString()));
+    PickStreet(edStreet);
 }
 
 void TfrmCompany::VillageButtonClick()
 {
-    const ILayerMgrPtr layers = layerMgr();
-    pickArea(layers ? layers->GetVlg() : nullptr, edVillage);
+    PickVillage(edVillage);
 }
 
 void TfrmCompany::DistrictButtonClick()
 {
-    const ILayerMgrPtr layers = layerMgr();
-    pickArea(layers ? layers->GetCad() : nullptr, edDistrict);
+    PickDistrict(edDistrict);
 }
 
 void TfrmCompany::CountryButtonClick()
 {
-    const QString database = companiesDatabase();
-    TIdaError error;
-    if (!TCodeFile::Open(ftCountries, database, cCountryTable, false, error)) {
-        MessageOpenError(QStringLiteral("číselník států"), database, cCountryTable, error);
-        return;
-    }
-    QString name = edCountry->text();
-    if (!TBrwCodeFile::Select(ftCountries, database, cCountryTable, QStringLiteral("Country"), name))
-        return;
-    edCountry->setText(name);
-    edCountry->setFocus();
+    PickCountry(companiesDatabase(), edCountry);
 }
 
 void TfrmCompany::BankButtonClick()
 {
-    const QString database = companiesDatabase();
-    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
-    const IidaSessionPtr session = ida ? ida->GetSession(ida->GetDefaultSession()) : nullptr;
-    TIdaError error;
-    std::shared_ptr<TIdaFile> file;
-    if (session)
-        file = TIdaFile::Open(session, database, cBankTable, QString(), BankFields(), BankIndices(), BankTableInfo(),
-                              {ooTestVersion, ooTestRecordSize}, error);
-    if (!file) {
-        MessageOpenError(QStringLiteral("číselník bank"), database, cBankTable, error);
+    if (!PickBank(companiesDatabase(), edBankCode, edBankName))
         return;
-    }
-    const IidaDataSourcePtr source = file->GetDataSource();
-    TidaRecordBuffer rec(source);
-    rec.Set(QStringLiteral("Code"), edBankCode->text());
-    if (!TBrowserDlg::Select(source, BankWizards(), QStringLiteral("Bank"), QString(),
-                             QStringLiteral("Číselník bank"), rec.Data()))
-        return;
-    edBankName->setText(rec.Get(QStringLiteral("Name")).toString());
-    edBankCode->setText(rec.Get(QStringLiteral("Code")).toString());
     pcPages->setCurrentWidget(tsBank);
     edAccountNumber->setFocus();
 }
@@ -1237,23 +1076,7 @@ void TfrmCompany::URLButtonClick()
     QString text = edURL->text().trimmed();
     if (text.isEmpty())
         text = FRec.URL.trimmed();
-    text.truncate(cMaxUrlLength);
-    // Only web addresses leave the program: a scheme of its own must be http
-    // or https, anything without one is taken as a web address. A local file
-    // or program never starts from here.
-    static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+\\-]*):"));
-    const QRegularExpressionMatch m = scheme.match(text);
-    if (!m.hasMatch())
-        text.prepend(QStringLiteral("http://"));
-    const QUrl url(text, QUrl::StrictMode);
-    const QString s = url.scheme().toLower();
-    const bool web = url.isValid() && (s == QLatin1String("http") || s == QLatin1String("https")) &&
-                     !url.host().isEmpty();
-    bool opened = false;
-    if (web)
-        opened = openUrlProc() ? openUrlProc()(url) : QDesktopServices::openUrl(url);
-    if (!opened)
-        SystemBeep();
+    OpenWebAddress(text);
 }
 
 void TfrmCompany::AresLookup()
@@ -1303,7 +1126,7 @@ void TfrmCompany::AresLookup()
     edVillage->setText(subject.Obec);
     edDistrict->setText(subject.CastObce);
     // The register's five digits: three, the mask's blank, two.
-    edPSC->setText(digitsOf(subject.PSC.left(3) + u' ' + subject.PSC.mid(3, 2)));
+    edPSC->setText(DigitsOf(subject.PSC.left(3) + u' ' + subject.PSC.mid(3, 2)));
 }
 
 void TfrmCompany::CopyStamp()

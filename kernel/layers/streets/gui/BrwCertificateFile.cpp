@@ -7,6 +7,7 @@
 #include "kernel/base/services/ArchiveMgr.h"
 #include "kernel/base/services/RightsMgr.h"
 #include "kernel/base/services/SysAdminMgr.h"
+#include "kernel/browsers/gui/DocumentsColumn.h"
 #include "kernel/browsers/gui/RecordBrowsers.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/documents/DocumentBrowsers.h"
@@ -24,8 +25,6 @@ const QString FilterName = QStringLiteral("BrwCertificate");
 const QString BrowserName = QStringLiteral("StreetNet_Cer");
 const QString DocTableName = CertificateTableName + QStringLiteral("_Doc");
 
-// The picture of a row with documents in the shared strip.
-constexpr int cDocumentsImage = 137;
 
 bool HasShowRight()
 {
@@ -101,19 +100,7 @@ TBrwCertificateFile::TBrwCertificateFile(QWidget* Owner) : TBrowserDlg(Owner)
         item("mniDocumentsShow", "Prohlížení dokumentace", &TBrwCertificateFile::mniDocumentsShowClick);
     mniDocumentsEdit =
         item("mniDocumentsEdit", "Editace dokumentace", &TBrwCertificateFile::mniDocumentsEditClick);
-    // The documents' picture at its place in the program's strip.
-    QList<QIcon> images;
-    for (int i = 0; i <= cDocumentsImage; ++i)
-        images << QIcon();
-    if (const TBtnImageList* list = AplikRes() ? &AplikRes()->ImagesGUI : nullptr;
-        list && list->Loaded() && cDocumentsImage < list->ImageCount())
-        images[cDocumentsImage] = list->GetIcon(cDocumentsImage);
-    IdaBrowser->SetImages(images);
-    IdaBrowser->OnGetImageIndex = [this](TCustomVirtualStringTree*, PVirtualNode Node, TVTImageKind Kind, int Column,
-                                         bool&, int& ImageIndex) {
-        if (Kind == ikNormal || Kind == ikSelected)
-            IdaBrowserGetImageIndex(Node, Column, ImageIndex);
-    };
+    ShowDocumentsPictures(*IdaBrowser);
 }
 
 TBrwCertificateFile::~TBrwCertificateFile() = default;
@@ -190,18 +177,6 @@ bool TBrwCertificateFile::InternalSelect(const IidaDataSourcePtr& DataSource, co
 
 // ---------------------------------------------------------------- controls
 
-int TBrwCertificateFile::RowDocuments(const void* Record) const
-{
-    const IidaDataSourcePtr source = IdaBrowser->DataSource();
-    const TWizardFields& wizards = IdaBrowser->Wizards();
-    if (!source || !Record)
-        return 0;
-    for (qsizetype i = wizards.size() - 1; i >= 0; --i)
-        if (wizards[i].DataType == wtDocuments)
-            return source->GetValue(Record, int(i)).toInt();
-    return 0;
-}
-
 void TBrwCertificateFile::UpdateControls()
 {
     TBrowserDlg::UpdateControls();
@@ -214,20 +189,13 @@ void TBrwCertificateFile::UpdateControls()
     mniRecordDelete->setEnabled(FEditable && selected);
     mniDocumentsEdit->setEnabled(FEditable && selected);
     void* record = nullptr;
-    mniDocumentsShow->setEnabled(selected && IdaBrowser->GetSelectedPointer(record) && RowDocuments(record) > 0);
+    mniDocumentsShow->setEnabled(selected && IdaBrowser->GetSelectedPointer(record) &&
+                                 RowDocuments(*IdaBrowser, record) > 0);
 }
 
 void TBrwCertificateFile::IdaBrowserGetImageIndex(PVirtualNode Node, int Column, int& ImageIndex)
 {
-    const TWizardFields& wizards = IdaBrowser->Wizards();
-    if (Column < 0 || Column >= wizards.size() || wizards[Column].DataType != wtDocuments)
-        return;
-    void* record = nullptr;
-    const IidaDataSourcePtr source = IdaBrowser->DataSource();
-    ImageIndex = source && IdaBrowser->GetRecordPointer(Node, record) &&
-                         source->GetValue(record, Column).toInt() > 0
-                     ? cDocumentsImage
-                     : 0;
+    DocumentsPicture(*IdaBrowser, Node, Column, ImageIndex);
 }
 
 // ---------------------------------------------------------------- records

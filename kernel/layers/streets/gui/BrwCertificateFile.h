@@ -67,8 +67,6 @@ private:
     // The selected certificate read whole from the code book; false, with
     // the read failure shown under Caption, when there is none.
     bool SelectedCertificate(const QString& Caption, TCertificateRec& Rec);
-    // The documents count of the row (the last documents column); 0 without one.
-    int RowDocuments(const void* Record) const;
     void ShowFailure(const QString& Format, const QString& Caption, const QString& Value);
     // Writes Rec (a new one added under a free identifier), then rereads
     // the grid at it; the write failure shown when it cannot.

@@ -1,0 +1,78 @@
+#pragma once
+// What the event register's own tables (firms, prices, legislative
+// documents) and its event history share: opening with the check of the
+// registry, the table information of the application, the history stamps
+// from the server's clock and the logged-in user, the archive of every
+// change as an undo step, and the numbering of new records (locally or
+// through the synchronisation server).
+#include "kernel/base/GrfIdt.h"
+#include "kernel/base/UserRecords.h"
+#include "kernel/ida/IdaFile.h"
+
+#include <QString>
+
+class TWCERegisterFile : public TIdaFile
+{
+public:
+    using TIdaFile::TIdaFile;
+
+    // The table information of a register table: its version and record
+    // size, with the application's owner, name and the server's time as the
+    // creation time when the application-server client exists.
+    static TidaTableInfo RegisterTableInfo(TVersion Version, int32_t RecordSize);
+
+    // Opens a register table of class T after the registry check under
+    // Caller ("TWCEFirmFile.Open"); Session empty is the default session.
+    // Null with Error: idaNotImplemented without the registry's database
+    // manager, else the open's own error.
+    template <class T>
+    static std::shared_ptr<T> OpenRegister(const QString& Caller, const QString& Session, const QString& Database,
+                                           const QString& Table, const QString& Password, const TidaFields& Fields,
+                                           const TidaIndices& Indices, const TidaTableInfo& Info,
+                                           TidaTableOpenOptions Options, TIdaError& Error)
+    {
+        Error = TIdaError(idaNotImplemented);
+        const IidaSessionPtr session = RegisterSession(Caller, Session);
+        if (!session)
+            return nullptr;
+        return TIdaFile::Open<T>(session, Database, Table, Password, Fields, Indices, Info, Options, Error);
+    }
+
+    // The stamps of an insertion and of an update; each value only when the
+    // service that gives it exists, otherwise the caller's value stays.
+    static void StampCreation(THistoryRec& History);
+    static void StampUpdate(THistoryRec& History);
+
+    // One undo step of the archive manager around a change, when the
+    // registry has one: the block opens with Caption over the table's
+    // database when Open is set and closes when the object goes, also after
+    // an exception.
+    class TArchiveStep
+    {
+    public:
+        TArchiveStep(const QString& Caption, const QString& DatabaseName, bool Open = true);
+        ~TArchiveStep();
+        TArchiveStep(const TArchiveStep&) = delete;
+        TArchiveStep& operator=(const TArchiveStep&) = delete;
+        void Record(const IidaTablePtr& Table, const TGrfIdt& Idt, const void* OldRec, const void* NewRec);
+
+    private:
+        bool FOpen = false;
+    };
+
+protected:
+    // The number after Field (an integer identifier, the only field of
+    // Index) of the last record of Index, 1 for an empty table.
+    int32_t LastNewIdOf(const QString& Index, const QString& Field);
+    // A number unique also across synchronised databases under Key, not
+    // below Minimum; the local Minimum where the table is not synchronised.
+    // False with the server's message in LogText when it refuses.
+    bool SyncNumber(const QString& Key, int32_t Minimum, int32_t& Number, QString& LogText);
+    // The first identifier of Index not in use from StartId upward (1 for
+    // 0), LastNewId at once for a start at or above it, 0 when the user
+    // interrupted the search.
+    int32_t FirstFreeIdOf(const QString& Index, const QString& Field, int32_t StartId);
+
+private:
+    static IidaSessionPtr RegisterSession(const QString& Caller, const QString& Session);
+};
