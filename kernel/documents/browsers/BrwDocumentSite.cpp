@@ -185,8 +185,9 @@ TBrwDocumentSite::TBrwDocumentSite(QWidget* Owner) : TbrwMulti(Owner)
     connect(mniDocumentShow, &QAction::triggered, this, [this] { mniDocumentShowClick(); });
 
     mniDocumentsIn = submenu("mniDocumentsIn", QStringLiteral("Import"));
-    mniDocumentsLoad = later(action("mniDocumentsLoad", QStringLiteral("Připojení dokumentů ..."), QString(),
-                                    QKeySequence(Qt::Key_Insert)));
+    mniDocumentsLoad = action("mniDocumentsLoad", QStringLiteral("Připojení dokumentů ..."), QString(),
+                              QKeySequence(Qt::Key_Insert));
+    connect(mniDocumentsLoad, &QAction::triggered, this, [this] { mniDocumentsLoadClick(); });
     mniDocumentsImport = action("mniDocumentsImport", QStringLiteral("Hromadné připojení ..."));
     connect(mniDocumentsImport, &QAction::triggered, this, [this] { mniDocumentsImportClick(); });
     mniDocumentsCopyFromServer = later(action("mniDocumentsCopyFromServer", QStringLiteral("Ze síťového úložiště ...")));
@@ -210,8 +211,9 @@ TBrwDocumentSite::TBrwDocumentSite(QWidget* Owner) : TbrwMulti(Owner)
     mniDocumentEdit = action("mniDocumentEdit", QStringLiteral("Editace údajů dokumentu"), QString(),
                              QKeySequence(Qt::Key_Return));
     connect(mniDocumentEdit, &QAction::triggered, this, [this] { mniDocumentEditClick(); });
-    mniDocumentsDelete = later(action("mniDocumentsDelete", QStringLiteral("Odstranění dokumentu"), QString(),
-                                      QKeySequence(Qt::Key_Delete)));
+    mniDocumentsDelete = action("mniDocumentsDelete", QStringLiteral("Odstranění dokumentu"), QString(),
+                                QKeySequence(Qt::Key_Delete));
+    connect(mniDocumentsDelete, &QAction::triggered, this, [this] { mniDocumentsDeleteClick(); });
 
     mniConversionPictures = submenu("mniConversionPictures", QStringLiteral("Úpravy obrázků"));
     mniResizePictures = action("mniResizePictures", QStringLiteral("Změnit rozměr ..."));
@@ -256,7 +258,8 @@ TBrwDocumentSite::TBrwDocumentSite(QWidget* Owner) : TbrwMulti(Owner)
     mniConversionPictures->addMenu(flip);
     mniConversionPictures->addMenu(format);
     mniConversionPictures->addAction(mniJPGSettings);
-    mniEditUrl = later(action("mniEditUrl", QStringLiteral("Editace URL")));
+    mniEditUrl = action("mniEditUrl", QStringLiteral("Editace URL"));
+    connect(mniEditUrl, &QAction::triggered, this, [this] { mniEditUrlClick(); });
 
     mniMoveToPelmo = submenu("mniMoveToPelmo", QStringLiteral("MoveToPelmo"),
                              QStringLiteral("Přesunout dokumenty do archivu dokumentace a přesměrovat existujíci vazby"));
@@ -264,9 +267,11 @@ TBrwDocumentSite::TBrwDocumentSite(QWidget* Owner) : TbrwMulti(Owner)
         "mniMoveFromPelmo", QStringLiteral("MoveFromPelmo"),
         QStringLiteral("Přesunout dokumenty z archivu dokumentů zpět do místního úložiště aplikace, přesměrovat "
                        "vazby v aplikaci. Vazby v jiných aplikacích budou ztraceny!"));
-    mniObjectsReport = later(action("mniObjectsReport", QStringLiteral("Výpis připojených objektů")));
+    mniObjectsReport = action("mniObjectsReport", QStringLiteral("Výpis připojených objektů"));
+    connect(mniObjectsReport, &QAction::triggered, this, [this] { mniObjectsReportClick(); });
     mniCrossTest = later(action("mniCrossTest", QStringLiteral("Křížový test"), QStringLiteral("Kžížový test dokumentace")));
-    mniObjectsView = later(action("mniObjectsView", QStringLiteral("Vyhledání objektu v mapě")));
+    mniObjectsView = action("mniObjectsView", QStringLiteral("Vyhledání objektu v mapě"));
+    connect(mniObjectsView, &QAction::triggered, this, [this] { mniObjectsViewClick(); });
     ConfigBtn = action("ConfigBtn", QStringLiteral("Konfigurace"),
                        QStringLiteral("Zobrazit záložku dokumentace v nastavení uživatele"));
     connect(ConfigBtn, &QAction::triggered, this, [this] { ConfigBtnClick(); });
@@ -285,10 +290,14 @@ TBrwDocumentSite::TBrwDocumentSite(QWidget* Owner) : TbrwMulti(Owner)
     TopicDescendntsMnu->setCheckable(true);
     TopicDescendntsMnu->setChecked(true);
 
-    mniSelectByObjects = later(action("mniSelectByObjects", QStringLiteral("Vybrat dokumenty vybraných objektů")));
-    mniDocumentsCut = later(action("mniDocumentsCut", QStringLiteral("Vyjmout"), QString(), QKeySequence(Qt::CTRL | Qt::Key_X)));
-    mniDocumentsCopy = later(action("mniDocumentsCopy", QStringLiteral("Kopírovat"), QString(), QKeySequence(Qt::CTRL | Qt::Key_C)));
-    mniDocumentsPaste = later(action("mniDocumentsPaste", QStringLiteral("Vložit"), QString(), QKeySequence(Qt::CTRL | Qt::Key_V)));
+    mniSelectByObjects = action("mniSelectByObjects", QStringLiteral("Vybrat dokumenty vybraných objektů"));
+    connect(mniSelectByObjects, &QAction::triggered, this, [this] { mniSelectByObjectsClick(); });
+    mniDocumentsCut = action("mniDocumentsCut", QStringLiteral("Vyjmout"), QString(), QKeySequence(Qt::CTRL | Qt::Key_X));
+    connect(mniDocumentsCut, &QAction::triggered, this, [this] { mniDocumentsCutClick(); });
+    mniDocumentsCopy = action("mniDocumentsCopy", QStringLiteral("Kopírovat"), QString(), QKeySequence(Qt::CTRL | Qt::Key_C));
+    connect(mniDocumentsCopy, &QAction::triggered, this, [this] { mniDocumentsCopyClick(); });
+    mniDocumentsPaste = action("mniDocumentsPaste", QStringLiteral("Vložit"), QString(), QKeySequence(Qt::CTRL | Qt::Key_V));
+    connect(mniDocumentsPaste, &QAction::triggered, this, [this] { mniDocumentsPasteClick(); });
 
     Toolbar->addAction(mniShowTopic);
     Toolbar->addSeparator();
@@ -1067,6 +1076,7 @@ void TBrwDocumentSite::mniDocumentEditClick()
             if (FDocSiteFile->ModifyHead(head)) {
                 if (head.DocId == FSelect.DocId || FSelect.DocId == 0)
                     FSelect = head;
+                PutHeadRow(FSelectFile, {head.DocId}, head, false);
             } else {
                 ProgressError(QStringLiteral("Dokument ") + QString::number(head.DocId) +
                               QStringLiteral(": Chyba při změně záznamu hlavičky dokumentu!"));
@@ -1083,7 +1093,9 @@ void TBrwDocumentSite::mniDocumentEditClick()
 
 // ---------------------------------------------------------------- batch edits of pictures
 
-void TBrwDocumentSite::ModifySelectedPictures(const QString& Caption, const TModifyPictureProc& Proc)
+void TBrwDocumentSite::ModifySelected(
+    const QString& Caption, TDocumentType Type, const std::function<TPictureStepResult(TDocumentSiteRec& Head)>& Step,
+    const std::function<QString(const TDocumentSiteRec& Head, TPictureStepResult Error)>& ErrorText)
 {
     if (!FDocSiteFile)
         return;
@@ -1091,14 +1103,10 @@ void TBrwDocumentSite::ModifySelectedPictures(const QString& Caption, const TMod
         TArchiveMemoryBlock block(Caption, {FDocSiteFile->GetDatabaseName()});
         const IidaTablePtr selection = FSelectFile;
         ReadSelect(pmProgress, Caption, [&](const TDocumentSiteRec& Head) {
-            if (Head.DocType != dtPicture || ProgressInterrupted())
+            if (Head.DocType != Type || ProgressInterrupted())
                 return;
             TDocumentSiteRec head = Head;
-            const auto fullName = [&] {
-                const QString topic = Head.Topic == 0 ? QString() : FDocSiteFile->ReadTopic(Head.Topic, QStringLiteral("???"));
-                return topic.isEmpty() ? Head.SourceName : topic + u'\\' + Head.SourceName;
-            };
-            switch (ModifyOnePicture(FDocSiteFile, head, Caption, FDocSiteFile->GetTableName(), Proc)) {
+            switch (const TPictureStepResult r = Step(head)) {
             case psChanged:
                 PutHeadRow(selection, {head.DocId}, head, false);
                 if (FSelect.DocId == head.DocId)
@@ -1108,12 +1116,8 @@ void TBrwDocumentSite::ModifySelectedPictures(const QString& Caption, const TMod
                 ProgressInterrupt();
                 break;
             case psReadError:
-                ProgressError(QStringLiteral("Chyba při čtení dokumentu ") + fullName() + QStringLiteral(": ") +
-                              FDocSiteFile->GetLastErrorStr());
-                break;
             case psWriteError:
-                ProgressError(QStringLiteral("Chyba při zápisu dokumentu ") + fullName() + QStringLiteral(": ") +
-                              FDocSiteFile->GetLastErrorStr());
+                ProgressError(ErrorText(Head, r));
                 break;
             case psUnchanged:
             case psSkipped:
@@ -1124,6 +1128,25 @@ void TBrwDocumentSite::ModifySelectedPictures(const QString& Caption, const TMod
     IdaBrowser->RereadRecords();
     UpdateControls();
     ShowPreview(true);
+}
+
+void TBrwDocumentSite::ModifySelectedPictures(const QString& Caption, const TModifyPictureProc& Proc)
+{
+    if (!FDocSiteFile)
+        return;
+    ModifySelected(
+        Caption, dtPicture,
+        [&](TDocumentSiteRec& Head) {
+            return ModifyOnePicture(FDocSiteFile, Head, Caption, FDocSiteFile->GetTableName(), Proc);
+        },
+        [&](const TDocumentSiteRec& Head, TPictureStepResult Error) {
+            const QString topic =
+                Head.Topic == 0 ? QString() : FDocSiteFile->ReadTopic(Head.Topic, QStringLiteral("???"));
+            const QString name = topic.isEmpty() ? Head.SourceName : topic + u'\\' + Head.SourceName;
+            return (Error == psReadError ? QStringLiteral("Chyba při čtení dokumentu ")
+                                         : QStringLiteral("Chyba při zápisu dokumentu ")) +
+                   name + QStringLiteral(": ") + FDocSiteFile->GetLastErrorStr();
+        });
 }
 
 void TBrwDocumentSite::RunPictures(int Command, int Tag)

@@ -25,6 +25,8 @@ class IGrfObject;
 struct TVirtualNode;
 struct TDocumentTopicNode;
 class QSplitter;
+class QDragEnterEvent;
+class QDropEvent;
 class TcrTreeView;
 class TFrmDocumentPreview;
 
@@ -160,6 +162,25 @@ public:
     static std::function<bool(int32_t Topic, const QString& Name)> BeforeModifyTopic;
     void mniDocumentShowClick();
     void mniDocumentEditClick();
+
+    // ---- the documents of the store
+    void mniDocumentsDeleteClick();
+    void mniDocumentsLoadClick();
+    // Loads dropped files with the paste overwrite rule.
+    void DropFiles(const QStringList& Files);
+    void mniEditUrlClick();
+    void mniDocumentsCopyClick();
+    void mniDocumentsCutClick();
+    void mniDocumentsPasteClick();
+    void mniObjectsViewClick();
+    void mniObjectsReportClick();
+    void mniSelectByObjectsClick();
+    // The question's text of the selected documents: their count, or the
+    // focused document's name when none is marked.
+    QString SelectedText() const;
+    // The chooser of the files to load (tests answer through it; an empty
+    // list cancels); none: the desktop's.
+    static std::function<QStringList(const QString& Title, const QString& Filter, int& FilterIndex)> LoadFilesChooser;
     // The batch edits of the checked pictures.
     void ModifySelectedPictures(const QString& Caption, const TModifyPictureProc& Proc);
     void mniResizePicturesClick();
@@ -250,6 +271,8 @@ public:
 protected:
     void FormShow() override;
     void FormHide() override;
+    void dragEnterEvent(QDragEnterEvent* Event) override;
+    void dropEvent(QDropEvent* Event) override;
 
 private:
     void LoadTopics();
@@ -258,6 +281,22 @@ private:
     bool rewriteTopicNames(TVirtualNode* Top);
     void BuildPelmoItems();
     void NotYetAvailable(const QString& Command);
+    // Deletes the selected documents with their links in an undo step of
+    // Caption; false when the store did not delete them all.
+    bool DeleteSelected(const QString& Caption);
+    // The grid reread around the head's record; counter, count and commands
+    // refreshed.
+    void ShowHead(const TDocumentSiteRec& Head);
+    void RefreshCounts();
+    // Runs Step over the selected documents of Type in an undo step and a
+    // progress run of Caption; ErrorText words a read or write error.
+    void ModifySelected(const QString& Caption, TDocumentType Type,
+                        const std::function<TPictureStepResult(TDocumentSiteRec& Head)>& Step,
+                        const std::function<QString(const TDocumentSiteRec& Head, TPictureStepResult Error)>& ErrorText);
+    // The selected documents as a document stream on the clipboard; false
+    // when nothing whole was put there.
+    bool CopyToClipboard();
+    void PasteDocumentClips(const QByteArray& Data, const TDocumentSiteRec& Head, int32_t& Last);
     bool InternalOpen(TDocumentTypesMask DocTypes, const QString& aCaption);
 
     QString FSessionName;
