@@ -190,8 +190,10 @@ TBrwDocumentSite::TBrwDocumentSite(QWidget* Owner) : TbrwMulti(Owner)
     connect(mniDocumentsLoad, &QAction::triggered, this, [this] { mniDocumentsLoadClick(); });
     mniDocumentsImport = action("mniDocumentsImport", QStringLiteral("Hromadné připojení ..."));
     connect(mniDocumentsImport, &QAction::triggered, this, [this] { mniDocumentsImportClick(); });
-    mniDocumentsCopyFromServer = later(action("mniDocumentsCopyFromServer", QStringLiteral("Ze síťového úložiště ...")));
-    mniDocumentsCopyFromLocal = later(action("mniDocumentsCopyFromLocal", QStringLiteral("Z lokálního úložiště ...")));
+    mniDocumentsCopyFromServer = action("mniDocumentsCopyFromServer", QStringLiteral("Ze síťového úložiště ..."));
+    connect(mniDocumentsCopyFromServer, &QAction::triggered, this, [this] { mniDocumentsCopyFromServerClick(); });
+    mniDocumentsCopyFromLocal = action("mniDocumentsCopyFromLocal", QStringLiteral("Z lokálního úložiště ..."));
+    connect(mniDocumentsCopyFromLocal, &QAction::triggered, this, [this] { mniDocumentsCopyFromLocalClick(); });
     mniDocumentsIn->addActions({mniDocumentsLoad, mniDocumentsImport, mniDocumentsCopyFromServer,
                                 mniDocumentsCopyFromLocal});
     mniDocumentAddUrl = action("mniDocumentAddUrl", QStringLiteral("Přidat odkaz na URL"));
@@ -202,11 +204,14 @@ TBrwDocumentSite::TBrwDocumentSite(QWidget* Owner) : TbrwMulti(Owner)
     connect(mniDocumentsSave, &QAction::triggered, this, [this] { mniDocumentsSaveClick(); });
     mniDocumentsExport = action("mniDocumentsExport", QStringLiteral("Hromadné uložení ..."));
     connect(mniDocumentsExport, &QAction::triggered, this, [this] { mniDocumentsExportClick(); });
-    mniDocumentsCopyToServer = later(action("mniDocumentsCopyToServer", QStringLiteral("Export do síťového úložiště ...")));
-    mniDocumentsCopyToLocal = later(action("mniDocumentsCopyToLocal", QStringLiteral("Export do lokálního úložiště ...")));
+    mniDocumentsCopyToServer = action("mniDocumentsCopyToServer", QStringLiteral("Export do síťového úložiště ..."));
+    connect(mniDocumentsCopyToServer, &QAction::triggered, this, [this] { mniDocumentsCopyToServerClick(); });
+    mniDocumentsCopyToLocal = action("mniDocumentsCopyToLocal", QStringLiteral("Export do lokálního úložiště ..."));
+    connect(mniDocumentsCopyToLocal, &QAction::triggered, this, [this] { mniDocumentsCopyToLocalClick(); });
     mniDocumentsOut->addActions({mniDocumentsSave, mniDocumentsExport, mniDocumentsCopyToServer,
                                  mniDocumentsCopyToLocal});
     mniDocumentsMoveToLink = submenu("mniDocumentsMoveToLink", QStringLiteral("Přesun do připojeného úložište"));
+    connect(mniDocumentsMoveToLink, &QMenu::aboutToShow, this, [this] { mniDocumentsMoveToLinkPopup(); });
 
     mniDocumentEdit = action("mniDocumentEdit", QStringLiteral("Editace údajů dokumentu"), QString(),
                              QKeySequence(Qt::Key_Return));
@@ -493,7 +498,10 @@ void TBrwDocumentSite::BuildPelmoItems()
             item->setEnabled(allowed);
             if (!allowed)
                 item->setToolTip(reason);
-            connect(item, &QAction::triggered, this, [this, item] { NotYetAvailable(item->text()); });
+            if (menu == mniMoveToPelmo)
+                connect(item, &QAction::triggered, this, [this, i] { mniMoveToPelmoClick(i); });
+            else
+                connect(item, &QAction::triggered, this, [this, i] { mniMoveFromPelmoClick(i); });
         }
     }
 }

@@ -178,6 +178,30 @@ public:
     // The question's text of the selected documents: their count, or the
     // focused document's name when none is marked.
     QString SelectedText() const;
+
+    // ---- documents between stores
+    void mniDocumentsCopyFromServerClick();
+    void mniDocumentsCopyFromLocalClick();
+    void mniDocumentsCopyToServerClick();
+    void mniDocumentsCopyToLocalClick();
+    // Fills the submenu of the link sites.
+    void mniDocumentsMoveToLinkPopup();
+    void mniDocumentsMoveToLinkClick(const QString& Name);
+    void mniMoveToPelmoClick(int Index);
+    void mniMoveFromPelmoClick(int Index);
+    // The choosers of another store: a table of the session (Create: a new
+    // name allowed), a store file "*.nx3" (Save: one to be written), and
+    // the documents picked in a store (tests answer through them; false or
+    // an empty answer cancels); none: the dialogs.
+    static std::function<bool(const QString& Session, TIdaFullName& Table, bool Create)> StoreTableChooser;
+    static std::function<QString(bool Save)> StoreFileChooser;
+    static std::function<bool(const QString& Session, const TIdaFullName& Store, QList<int32_t>& Docs)>
+        DocumentPicker;
+    // Runs before the links of a document moved to a linked store are
+    // re-pointed; false makes the re-pointing fail (tests break a move off
+    // through it); none: nothing.
+    static std::function<bool(int32_t Doc)> BeforeRepointLinks;
+
     // The chooser of the files to load (tests answer through it; an empty
     // list cancels); none: the desktop's.
     static std::function<QStringList(const QString& Title, const QString& Filter, int& FilterIndex)> LoadFilesChooser;
@@ -296,6 +320,14 @@ private:
     // The selected documents as a document stream on the clipboard; false
     // when nothing whole was put there.
     bool CopyToClipboard();
+    // Copies the documents Docs of Source into this store, into the focused
+    // topic or the source's topic paths as the user chooses.
+    void CopyFromStore(const QString& Session, const TIdaFullName& Source);
+    // Copies the selected documents into the store Dest (created when
+    // missing), in an undo step when Recorded.
+    void CopyToStore(const QString& Session, const TIdaFullName& Dest, bool Recorded);
+    // The database of this store in the browser's session.
+    IidaDatabasePtr StoreDatabase() const;
     void PasteDocumentClips(const QByteArray& Data, const TDocumentSiteRec& Head, int32_t& Last);
     bool InternalOpen(TDocumentTypesMask DocTypes, const QString& aCaption);
 

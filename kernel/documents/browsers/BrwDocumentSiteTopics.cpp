@@ -23,17 +23,17 @@ namespace {
 
 const QChar TopicSep = QLatin1Char('\\');
 
-// The store's database, for the writes that must stand or fall together.
-IidaDatabasePtr StoreDatabase(const QString& Session, const IDocumentSiteFilePtr& Store)
-{
-    const IidaManagerPtr ida = Map ? Map->GetIda() : nullptr;
-    const IidaSessionPtr s = ida && Store ? ida->SessionOpen(Session) : nullptr;
-    return s ? s->DatabaseOpen(Store->GetDatabaseName()) : nullptr;
-}
-
 } // namespace
 
 std::function<bool(int32_t Topic, const QString& Name)> TBrwDocumentSite::BeforeModifyTopic;
+
+// The store's database, for the writes that must stand or fall together.
+IidaDatabasePtr TBrwDocumentSite::StoreDatabase() const
+{
+    const IidaManagerPtr ida = Map ? Map->GetIda() : nullptr;
+    const IidaSessionPtr s = ida && FDocSiteFile ? ida->SessionOpen(FSessionName) : nullptr;
+    return s ? s->DatabaseOpen(FDocSiteFile->GetDatabaseName()) : nullptr;
+}
 
 TDocumentTopicNode* TBrwDocumentSite::TopicNode(PVirtualNode Node) const
 {
@@ -147,7 +147,7 @@ bool TBrwDocumentSite::rewriteTopicNames(PVirtualNode Top)
 {
     // Every full name below the node changes with it: they are written
     // together or not at all, so that a failure leaves no half-renamed tree.
-    const IidaDatabasePtr db = StoreDatabase(FSessionName, FDocSiteFile);
+    const IidaDatabasePtr db = StoreDatabase();
     const bool transaction = db && db->TransactionStart(false);
     bool ok = true;
     QList<PVirtualNode> nodes{Top};

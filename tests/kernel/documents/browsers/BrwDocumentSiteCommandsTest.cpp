@@ -12,6 +12,7 @@
 #include "kernel/documents/browsers/BrwDocumentSite.h"
 #include "kernel/documents/browsers/FrmDocument.h"
 #include "kernel/documents/store/DocumentRoutines.h"
+#include "kernel/documents/store/PelmoInfoFile.h"
 #include "kernel/forms/HtmlReport.h"
 #include "kernel/forms/InputEditDlg.h"
 #include "kernel/grffiles/SelectFile.h"
@@ -22,6 +23,7 @@
 #include "kernel/objects/ObjGroup.h"
 #include "support/ScriptedMessages.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -640,6 +642,371 @@ TEST_F(SiteObjects, TheDocumentsOfTheSelectedObjectsAreMarkedExactly)
         F.ReadSelect(pmNone, QString(), [&](const TDocumentSiteRec& H) { marked << H.DocId; });
     });
     EXPECT_EQ(marked, QList<int32_t>{Plan});
+}
+
+// ---------------------------------------------------------------- between stores
+
+// The server client that names the archive's database and refuses one
+// archive table.
+class TArchiveServer : public TPartServer
+{
+public:
+    QString PelmoDb;
+    QString Refused;
+    QString GetAppModuleProxy(TAppModule) override { return PelmoDb; }
+    bool SyncTableAccess(const QString&, const QString& TableName, bool, QString& Msg) override
+    {
+        if (TableName == Refused) {
+            Msg = u("úložiště je zamčeno");
+            return false;
+        }
+        return true;
+    }
+};
+
+class SiteStores : public SiteCommands
+{
+protected:
+    SiteStores()
+    {
+        Source = World.Open(u("ZDROJ_Doc"));
+        InA = TLinksWorld::AddDoc(Source, u("a.jpg"), dtPicture, u("Zdroj\\A"));
+        InB = TLinksWorld::AddDoc(Source, u("b.pdf"), dtPdf, u("Jinde"));
+    }
+    ~SiteStores() override
+    {
+        TBrwDocumentSite::StoreTableChooser = nullptr;
+        TBrwDocumentSite::StoreFileChooser = nullptr;
+        TBrwDocumentSite::DocumentPicker = nullptr;
+        TBrwDocumentSite::BeforeRepointLinks = nullptr;
+        if (Source)
+            Source->Close();
+    }
+    // The store chooser answers Table; the picker picks Docs.
+    void Choose(const TIdaFullName& Table, const QList<int32_t>& Docs)
+    {
+        TBrwDocumentSite::StoreTableChooser = [this, Table](const QString& Session, TIdaFullName& T, bool Create) {
+            Chosen << Session + u(Create ? " +" : " -");
+            T = Table;
+            return true;
+        };
+        TBrwDocumentSite::DocumentPicker = [this, Docs](const QString& Session, const TIdaFullName& Store,
+                                                       QList<int32_t>& Picked) {
+            Chosen << u("pick ") + Session + u(" ") + Store.TableName;
+            Picked = Docs;
+            return true;
+        };
+    }
+    // The next value-entry dialog answered with its second radio button
+    // when Tree, its first otherwise.
+    void AnswerTopicChoice(bool Tree)
+    {
+        TInputEditDlg::OnShownForTest = [this, Tree](TInputEditDlg& D) {
+            Asked << D.windowTitle();
+            if (auto* first = qobject_cast<QAbstractButton*>(D.RowControl(0)))
+                Asked << first->text();
+            if (auto* radio = qobject_cast<QAbstractButton*>(D.RowControl(Tree ? 1 : 0)))
+                radio->setChecked(true);
+            D.OkBtn()->click();
+        };
+    }
+    static QString TopicOf(const IDocumentSiteFilePtr& Store, int32_t Doc)
+    {
+        TDocumentSiteRec h;
+        if (!Store->ReadHead(Doc, h))
+            return u("(none)");
+        return Store->ReadTopic(h.Topic, QString());
+    }
+    // Browses this store with the topic of Code focused.
+    void BrowseAtTopic(int32_t Code, const std::function<void(TBrwDocumentSite&)>& Answer)
+    {
+        Browse([&](TBrwDocumentSite& F) {
+            for (PVirtualNode n = F.TopicTree->GetFirst(); n; n = F.TopicTree->GetNext(n))
+                if (const auto* t = F.TopicNode(n); t && t->Code == Code) {
+                    F.TopicTree->SetFocusedNode(n);
+                    break;
+                }
+            Answer(F);
+        });
+    }
+    IDocumentSiteFilePtr Source;
+    int32_t InA = 0;
+    int32_t InB = 0;
+    QStringList Chosen;
+};
+
+TEST_F(SiteStores, CopyingFromThisVeryStoreIsRefusedBeforeAnythingIsPicked)
+{
+    TScriptedMessages shown;
+    Choose(TIdaFullName::Make(u("dokumenty"), u("mapa_doc"), QString()), {Foto});
+    BrowseAtTopic(Mosty, [&](TBrwDocumentSite& F) { F.mniDocumentsCopyFromServerClick(); });
+    EXPECT_EQ(shown.Texts, QStringList{u("Zdrojový soubor má shodné jméno s cílem")});
+    EXPECT_EQ(Chosen, QStringList{u("applic -")});
+}
+
+struct TCopyInCase
+{
+    const char* Name;
+    bool Tree;
+    const char* TopicA;
+    const char* TopicB;
+};
+void PrintTo(const TCopyInCase& C, std::ostream* Os) { *Os << C.Name; }
+
+class SiteCopyIn : public SiteStores, public ::testing::WithParamInterface<TCopyInCase>
+{
+};
+
+TEST_P(SiteCopyIn, PickedDocumentsComeIntoTheFocusedTopicOrTheSourcesTree)
+{
+    const TCopyInCase& c = GetParam();
+    Choose(TIdaFullName::Make(TStoreWorld::Db, u("ZDROJ_Doc"), QString()), {InA, InB});
+    AnswerTopicChoice(c.Tree);
+    BrowseAtTopic(Mosty, [&](TBrwDocumentSite& F) { F.mniDocumentsCopyFromServerClick(); });
+    EXPECT_EQ(Chosen, (QStringList{u("applic -"), u("pick applic ZDROJ_Doc")}));
+    EXPECT_EQ(Asked, (QStringList{u("Kopírovat dokumenty (2)"), u("Vše do zvoleného tématu \"Mosty\"")}));
+    EXPECT_EQ(TopicOf(Store, InA), u(c.TopicA));
+    EXPECT_EQ(TopicOf(Store, InB), u(c.TopicB));
+    EXPECT_EQ(TStoreWorld::Content(Store, InA), QByteArray("a.jpg content"));
+    // The source keeps its documents.
+    EXPECT_TRUE(Source->Exists(InA));
+    EXPECT_EQ(Steps->Captions.count(u("import dokumentů")), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SiteCopyIn,
+                         ::testing::Values(TCopyInCase{"all_into_the_focused_topic", false, "Mosty", "Mosty"},
+                                           TCopyInCase{"the_tree_as_in_the_source", true, "Zdroj\\A", "Jinde"}),
+                         [](const auto& I) { return std::string(I.param.Name); });
+
+TEST_F(SiteStores, ALocalStoreFileIsReadFromItsFolder)
+{
+    TempDir folder;
+    {
+        TIdaError error;
+        const IDocumentSiteFilePtr local =
+            TDocumentSiteFile::Open(TStoreWorld::Local, folder.path(), u("vylet"), QString(), true, error);
+        ASSERT_TRUE(local) << IdaErrorToStr(error).toStdString();
+        TLinksWorld::AddDoc(local, u("vylet.jpg"), dtPicture, u("Výlety"));
+        local->Close();
+    }
+    TBrwDocumentSite::StoreFileChooser = [&](bool Save) -> QString {
+        EXPECT_FALSE(Save);
+        return folder.path() + u("/vylet.nx3");
+    };
+    QString picked;
+    TBrwDocumentSite::DocumentPicker = [&](const QString& Session, const TIdaFullName& Store, QList<int32_t>& Docs) {
+        picked = Session + u(" ") + Store.TableName;
+        TIdaError error;
+        const IDocumentSiteFilePtr local =
+            TDocumentSiteFile::Open(Session, Store.DatabaseName, Store.TableName, QString(), false, error);
+        if (local) {
+            Docs = TStoreWorld::Heads(local);
+            local->Close();
+        }
+        return true;
+    };
+    AnswerTopicChoice(true);
+    BrowseAtTopic(0, [&](TBrwDocumentSite& F) { F.mniDocumentsCopyFromLocalClick(); });
+    EXPECT_EQ(picked, u("local vylet"));
+    TDocumentSiteRec head;
+    ASSERT_TRUE(Store->FindDoc(Store->FindTopic(u("Výlety")), u("vylet.jpg"), head));
+    EXPECT_EQ(TStoreWorld::Content(Store, head.DocId), QByteArray("vylet.jpg content"));
+}
+
+TEST_F(SiteStores, ExportsCreateTheNetworkAndTheLocalStoreTheyName)
+{
+    Choose(TIdaFullName::Make(TStoreWorld::Db, u("NOVY_Doc"), QString()), {});
+    TempDir folder;
+    TBrwDocumentSite::StoreFileChooser = [&](bool Save) -> QString {
+        EXPECT_TRUE(Save);
+        return folder.path() + u("/archiv.nx3");
+    };
+    Marked({Foto, Plan}, [&](TBrwDocumentSite& F) {
+        F.mniDocumentsCopyToServerClick();
+        F.mniDocumentsCopyToLocalClick();
+    });
+    EXPECT_EQ(Chosen, QStringList{u("applic +")});
+    const IDocumentSiteFilePtr network = World.Open(u("NOVY_Doc"));
+    QList<int32_t> heads = TStoreWorld::Heads(network);
+    std::sort(heads.begin(), heads.end());
+    QList<int32_t> both{Foto, Plan};
+    std::sort(both.begin(), both.end());
+    EXPECT_EQ(heads, both);
+    EXPECT_EQ(TopicOf(network, Plan), u("Mosty"));
+    network->Close();
+    TIdaError error;
+    const IDocumentSiteFilePtr local =
+        TDocumentSiteFile::Open(TStoreWorld::Local, folder.path(), u("archiv"), QString(), false, error);
+    ASSERT_TRUE(local) << IdaErrorToStr(error).toStdString();
+    EXPECT_EQ(TStoreWorld::Content(local, Plan), QByteArray("plan.pdf content"));
+    local->Close();
+    // Only the network export is an undo step, of the destination's database.
+    EXPECT_EQ(Steps->Captions.count(u("export dokumentů")), 1);
+    // Nothing left this store.
+    EXPECT_TRUE(Store->Exists(Foto));
+}
+
+// The link file names one linked store, "Sklad", whose table does not exist yet.
+class SiteMoveToLink : public SiteStores
+{
+protected:
+    SiteMoveToLink()
+    {
+        EXPECT_TRUE(Links->WriteLinkTable(TLinksWorld::Sites({{u("Sklad"), u("SKLAD_Doc")}})));
+    }
+};
+
+TEST_F(SiteMoveToLink, TheSubmenuListsTheLinkSites)
+{
+    QStringList items;
+    Browse([&](TBrwDocumentSite& F) {
+        F.mniDocumentsMoveToLinkPopup();
+        for (QAction* a : F.mniDocumentsMoveToLink->actions())
+            items << a->text();
+    });
+    EXPECT_EQ(items, QStringList{u("Sklad")});
+}
+
+TEST_F(SiteMoveToLink, AMovedDocumentLeavesWithItsLinksPointingToTheSite)
+{
+    TScriptedMessages answers;
+    answers.Script = {'Y'};
+    Browse([&](TBrwDocumentSite& F) {
+        Focus(F, Foto);
+        F.mniDocumentsMoveToLinkClick(u("Sklad"));
+    });
+    ASSERT_FALSE(answers.Texts.isEmpty());
+    EXPECT_EQ(answers.Texts[0], u("Přemístit vybrané dokumenty (foto.jpg) do souboru Dokumenty->SKLAD_Doc?"));
+    EXPECT_FALSE(Store->Exists(Foto));
+    const IDocumentSiteFilePtr sklad = World.Open(u("SKLAD_Doc"));
+    EXPECT_EQ(TStoreWorld::Content(sklad, Foto), QByteArray("foto.jpg content"));
+    sklad->Close();
+    EXPECT_TRUE(ObjectsOf(Foto).isEmpty());
+    QList<int32_t> moved;
+    for (const TGrfIdt& i : Links->ReadObjectLinks({u("Sklad"), Foto}))
+        moved << i.Number;
+    std::sort(moved.begin(), moved.end());
+    EXPECT_EQ(moved, (QList<int32_t>{1, 2}));
+    EXPECT_EQ(Steps->Captions.count(u("přesun dokumentů")), 1);
+    EXPECT_EQ(Steps->Open, 0);
+}
+
+TEST_F(SiteMoveToLink, AFailedRepointingKeepsTheDocumentAndItsLinksHere)
+{
+    TScriptedMessages answers;
+    answers.Script = {'Y'};
+    TBrwDocumentSite::BeforeRepointLinks = [](int32_t) { return false; };
+    Browse([&](TBrwDocumentSite& F) {
+        Focus(F, Foto);
+        F.mniDocumentsMoveToLinkClick(u("Sklad"));
+    });
+    EXPECT_TRUE(Store->Exists(Foto));
+    EXPECT_EQ(TStoreWorld::Content(Store, Foto), QByteArray("foto.jpg content"));
+    EXPECT_EQ(ObjectsOf(Foto).size(), 2);
+    EXPECT_TRUE(Links->ReadObjectLinks({u("Sklad"), Foto}).isEmpty());
+    // One focused document runs without a progress window: the error is a message.
+    EXPECT_TRUE(answers.Texts.contains(u("foto.jpg: chyba při přesunu dokumnetu")))
+        << answers.Texts.join(u("|")).toStdString();
+}
+
+// The archive of the application: table "A_Doc" in the world's database.
+class SiteArchive : public SiteStores
+{
+protected:
+    SiteArchive()
+    {
+        Server = std::make_shared<TArchiveServer>();
+        Server->AppName = u("Karbolinex");
+        Server->PelmoDb = TStoreWorld::Db;
+        Map->SetAsc(Server);
+        TIdaError error;
+        const IPelmoInfoFilePtr info =
+            TPelmoInfoFile::Open(TStoreWorld::Applic, TStoreWorld::Db, cPelmoInfoTable, true, error);
+        EXPECT_TRUE(info);
+        if (info) {
+            EXPECT_TRUE(info->Write(u("A_Doc"), u("Karbolinex")));
+        }
+        Archive = World.Open(u("A_Doc"));
+    }
+    ~SiteArchive() override
+    {
+        if (Archive)
+            Archive->Close();
+    }
+    int SiteRows()
+    {
+        const auto sites = Links->ReadLinkTable();
+        return sites ? sites->GetLinkCount() : 0;
+    }
+    std::shared_ptr<TArchiveServer> Server;
+    IDocumentSiteFilePtr Archive;
+};
+
+TEST_F(SiteArchive, MovesToTheArchiveAddTheSiteOnceAndRepointTheLinks)
+{
+    TScriptedMessages answers;
+    answers.Script = {'Y', 'Y'};
+    Browse([&](TBrwDocumentSite& F) {
+        ASSERT_EQ(F.PelmoTables(), QStringList{u("A_Doc")});
+        Focus(F, Foto);
+        F.mniMoveToPelmoClick(0);
+        Focus(F, Plan);
+        F.mniMoveToPelmoClick(0);
+    }, u("MAPA_Doc"), nullptr);
+    EXPECT_EQ(answers.Texts.value(0), u("Přesunout vybrané dokumenty do archivu dokumentů A_Doc?"));
+    EXPECT_EQ(SiteRows(), 1);
+    for (int32_t d : {Foto, Plan}) {
+        EXPECT_FALSE(Store->Exists(d)) << d;
+        EXPECT_TRUE(Archive->Exists(d)) << d;
+        EXPECT_TRUE(ObjectsOf(d).isEmpty()) << d;
+        EXPECT_FALSE(Links->ReadObjectLinks({u("A_Doc"), d}).isEmpty()) << d;
+    }
+    EXPECT_EQ(TopicOf(Archive, Plan), u("Mosty"));
+    EXPECT_EQ(Steps->Captions.count(u("Přesun dokumentů do archivu")), 2);
+    EXPECT_EQ(Steps->Databases.last(), (QStringList{TStoreWorld::Db, TStoreWorld::Db}));
+    EXPECT_EQ(Steps->Open, 0);
+}
+
+TEST_F(SiteArchive, ARefusedAccessWarnsWithTheReasonAndChangesNothing)
+{
+    Server->Refused = u("A_Doc");
+    TScriptedMessages answers;
+    answers.Script = {'Y'};
+    Browse([&](TBrwDocumentSite& F) {
+        Focus(F, Foto);
+        F.mniMoveToPelmoClick(0);
+    });
+    EXPECT_EQ(answers.Texts, QStringList{u("úložiště je zamčeno")});
+    EXPECT_TRUE(Store->Exists(Foto));
+    EXPECT_FALSE(Archive->Exists(Foto));
+    EXPECT_EQ(ObjectsOf(Foto).size(), 2);
+    EXPECT_EQ(SiteRows(), 0);
+}
+
+TEST_F(SiteArchive, MovingBackRepointsOnlyThisFilesLinks)
+{
+    TScriptedMessages answers;
+    answers.Script = {'Y', 'Y'};
+    Browse([&](TBrwDocumentSite& F) {
+        Focus(F, Foto);
+        F.mniMoveToPelmoClick(0);
+    });
+    ASSERT_TRUE(Archive->Exists(Foto));
+    TBrwDocumentSite::DocumentPicker = [&](const QString&, const TIdaFullName& Store, QList<int32_t>& Docs) {
+        Chosen << Store.TableName;
+        Docs = {Foto};
+        return true;
+    };
+    Browse([&](TBrwDocumentSite& F) { F.mniMoveFromPelmoClick(0); });
+    EXPECT_EQ(Chosen, QStringList{u("A_Doc")});
+    EXPECT_EQ(answers.Texts.value(1), u("Přesunout vybrané dokumenty z archivu dokumentace do místního úložiště "
+                                        "aplikace?<br>Obkzay z jiných aplikací budou ztraceny!"));
+    EXPECT_TRUE(Store->Exists(Foto));
+    EXPECT_FALSE(Archive->Exists(Foto));
+    EXPECT_EQ(ObjectsOf(Foto).size(), 2);
+    EXPECT_TRUE(Links->ReadObjectLinks({u("A_Doc"), Foto}).isEmpty());
+    EXPECT_EQ(Steps->Captions.count(u("Přesun dokumentů z archivu")), 1);
+    EXPECT_EQ(Steps->Open, 0);
 }
 
 } // namespace

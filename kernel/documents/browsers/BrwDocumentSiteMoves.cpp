@@ -1,0 +1,453 @@
+// Documents of the site browser copied and moved between stores: brought in
+// from a network or a local store, exported to one, moved to a linked store
+// or to the documentation archive and back, with the map objects' links
+// re-pointed to the documents' new place. A document whose copy fails stays
+// where it was with its links; a move to a linked store deletes the
+// document here and re-points its links in one transaction of this store's
+// database (the link table lies in it), so a failure keeps both.
+#include "kernel/documents/browsers/BrwDocumentSite.h"
+
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/Messages.h"
+#include "kernel/base/services/ArchiveMarks.h"
+#include "kernel/base/services/ArchiveMemory.h"
+#include "kernel/base/services/Asc.h"
+#include "kernel/base/IniFile.h"
+#include "kernel/controls/CommonDialogs.h"
+#include "kernel/controls/CrTreeView.h"
+#include "kernel/documents/store/DocumentRoutines.h"
+#include "kernel/documents/store/DocumentSiteFile.h"
+#include "kernel/forms/InputEditDlg.h"
+#include "kernel/forms/cfg/Progress.h"
+#include "kernel/ida/IdaIntf.h"
+#include "kernel/ida/gui/IdaBrowser.h"
+#include "kernel/ida/gui/OpenTableDlg.h"
+#include "kernel/definitions/ObjLinkTable.h"
+#include "kernel/objects/GrfDrawCfg.h"
+#include "kernel/objects/GrfObject.h"
+
+#include <QFileInfo>
+#include <QMenu>
+#include <QScopeGuard>
+
+std::function<bool(const QString& Session, TIdaFullName& Table, bool Create)> TBrwDocumentSite::StoreTableChooser;
+std::function<QString(bool Save)> TBrwDocumentSite::StoreFileChooser;
+std::function<bool(const QString& Session, const TIdaFullName& Store, QList<int32_t>& Docs)>
+    TBrwDocumentSite::DocumentPicker;
+std::function<bool(int32_t Doc)> TBrwDocumentSite::BeforeRepointLinks;
+
+namespace {
+
+const QString cApplic = QStringLiteral("applic");
+const QString cLocal = QStringLiteral("local");
+const QString cTerminate = QStringLiteral("Chcete skutečně přerušit průběh?");
+
+bool DesktopChooseTable(const QString& Session, TIdaFullName& Table, bool Create)
+{
+    return TOpenTableDlg::Execute(Session, Table, Create, TidaFileTypes{ftDocumentSite}, true, Create);
+}
+
+QString DesktopChooseStoreFile(bool Save)
+{
+    TFileDialog dialog(Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen,
+                       Save ? TOpenOptions{ofOverwritePrompt} : TOpenOptions{ofFileMustExist});
+    dialog.SetFilter(QStringLiteral("Úložiště dokumentů|*.nx3|"));
+    dialog.SetDefaultExt(QStringLiteral("nx3"));
+    return dialog.Execute() ? dialog.FileName() : QString();
+}
+
+bool DesktopPickDocuments(const QString& Session, const TIdaFullName& Store, QList<int32_t>& Docs)
+{
+    return TBrwDocumentSite::MultiSelect(Session, Store.DatabaseName, Store.TableName, Store.Password, Docs,
+                                         AllDocumentTypes);
+}
+
+// A local store file: its folder is the database, its name the table.
+TIdaFullName LocalStore(const QString& FileName)
+{
+    const QFileInfo file(FileName);
+    return TIdaFullName::Make(file.absolutePath(), file.completeBaseName(), QString());
+}
+
+QString FullNameText(const TIdaFullName& Name)
+{
+    return Name.DatabaseName + QStringLiteral("->") + Name.TableName;
+}
+
+// The database names of one undo step, each once.
+QStringList StepDatabases(const QString& A, const QString& B)
+{
+    QStringList names{A};
+    if (B.compare(A, Qt::CaseInsensitive) != 0)
+        names << B;
+    return names;
+}
+
+IArchiveMarks* ArchiveMarks()
+{
+    return dynamic_cast<IArchiveMarks*>(Map ? Map->GetArchive().get() : nullptr);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- bringing documents in
+
+void TBrwDocumentSite::CopyFromStore(const QString& Session, const TIdaFullName& Source)
+{
+    PVirtualNode focused = TopicTree ? TopicTree->FocusedNode() : nullptr;
+    const TDocumentTopicNode* node = focused ? TopicNode(focused) : nullptr;
+    if (!node)
+        return;
+    QList<int32_t> docs;
+    const auto pick = DocumentPicker ? DocumentPicker : DesktopPickDocuments;
+    if (!pick(Session, Source, docs) || docs.isEmpty())
+        return;
+    bool intoTopic = true;
+    bool asInSource = false;
+    {
+        TInputEditDlg dlg;
+        dlg.AddRadio(QString(), 250, intoTopic, QStringLiteral("Vše do zvoleného tématu \"") + node->Name + u'"', 0);
+        dlg.AddRadio(QString(), 250, asInSource, QStringLiteral("Vytvořit strom podle umístění ve zdroji"), 0);
+        if (!dlg.Execute(QStringLiteral("Kopírovat dokumenty (") + QString::number(docs.size()) + u')'))
+            return;
+    }
+    TIdaError error;
+    const IDocumentSiteFilePtr source =
+        TDocumentSiteFile::Open(Session, Source.DatabaseName, Source.TableName, Source.Password, false, error);
+    if (!source) {
+        MessageOpenTableError(Source.DatabaseName, Source.TableName, error);
+        return;
+    }
+    const auto close = qScopeGuard([&source] { source->Close(); });
+    const QString topic =
+        asInSource ? QStringLiteral("*")
+                   : (node->Code == 0 ? QString() : FDocSiteFile->ReadTopic(node->Code, QStringLiteral("???")));
+    {
+        TArchiveMemoryBlock block(QStringLiteral("import dokumentů"), {FDocSiteFile->GetDatabaseName()});
+        source->CopyDocsTo(FDocSiteFile, topic, docs, pmProgress, QStringLiteral("Import dokumentů"), gcsRequest);
+    }
+    TMemIniFile layout;
+    const QString section = QStringLiteral("Topics");
+    TopicTree->SaveLayout(&layout, section, false);
+    LoadTopics();
+    TopicTree->LoadLayout(&layout, section, false);
+    IdaBrowser->RereadRecords();
+    RefreshCounts();
+}
+
+void TBrwDocumentSite::mniDocumentsCopyFromServerClick()
+{
+    if (!FEditable || !FDocSiteFile)
+        return;
+    TIdaFullName source = TIdaFullName::Make(FDocSiteFile->GetDatabaseName(), QString(), QString());
+    const auto choose = StoreTableChooser ? StoreTableChooser : DesktopChooseTable;
+    if (!choose(cApplic, source, false) || source.TableName.isEmpty())
+        return;
+    if (source.DatabaseName.compare(FDocSiteFile->GetDatabaseName(), Qt::CaseInsensitive) == 0 &&
+        source.TableName.compare(FDocSiteFile->GetTableName(), Qt::CaseInsensitive) == 0) {
+        MessageWarning(QStringLiteral("Zdrojový soubor má shodné jméno s cílem"));
+        return;
+    }
+    CopyFromStore(cApplic, source);
+}
+
+void TBrwDocumentSite::mniDocumentsCopyFromLocalClick()
+{
+    if (!FEditable || !FDocSiteFile)
+        return;
+    const QString file = StoreFileChooser ? StoreFileChooser(false) : DesktopChooseStoreFile(false);
+    if (file.isEmpty())
+        return;
+    CopyFromStore(cLocal, LocalStore(file));
+}
+
+// ---------------------------------------------------------------- giving documents away
+
+void TBrwDocumentSite::CopyToStore(const QString& Session, const TIdaFullName& Dest, bool Recorded)
+{
+    TIdaError error;
+    const IDocumentSiteFilePtr dest =
+        TDocumentSiteFile::Open(Session, Dest.DatabaseName, Dest.TableName, Dest.Password, true, error);
+    if (!dest) {
+        MessageOpenTableError(Dest.DatabaseName, Dest.TableName, error);
+        return;
+    }
+    const auto close = qScopeGuard([&dest] { dest->Close(); });
+    QList<int32_t> docs;
+    ReadSelect(pmNone, QString(), [&](const TDocumentSiteRec& Head) { docs << Head.DocId; });
+    if (docs.isEmpty())
+        return;
+    const auto copy = [&] {
+        FDocSiteFile->CopyDocsTo(dest, QStringLiteral("*"), docs, pmProgress, QStringLiteral("Export dokumentů"),
+                                 gcsRequest);
+    };
+    if (Recorded) {
+        TArchiveMemoryBlock block(QStringLiteral("export dokumentů"), {Dest.DatabaseName});
+        copy();
+    } else {
+        copy();
+    }
+}
+
+void TBrwDocumentSite::mniDocumentsCopyToServerClick()
+{
+    if (!FEditable || !FDocSiteFile || !HasRecord())
+        return;
+    TIdaFullName dest = TIdaFullName::Make(FDocSiteFile->GetDatabaseName(), QString(), QString());
+    const auto choose = StoreTableChooser ? StoreTableChooser : DesktopChooseTable;
+    if (!choose(cApplic, dest, true) || dest.TableName.isEmpty())
+        return;
+    CopyToStore(cApplic, dest, true);
+}
+
+void TBrwDocumentSite::mniDocumentsCopyToLocalClick()
+{
+    if (!FEditable || !FDocSiteFile || !HasRecord())
+        return;
+    const QString file = StoreFileChooser ? StoreFileChooser(true) : DesktopChooseStoreFile(true);
+    if (file.isEmpty())
+        return;
+    CopyToStore(cLocal, LocalStore(file), false);
+}
+
+// ---------------------------------------------------------------- moving to a linked store
+
+void TBrwDocumentSite::mniDocumentsMoveToLinkPopup()
+{
+    mniDocumentsMoveToLink->clear();
+    const std::shared_ptr<IObjLinkTable> sites = FDocLinkFile ? FDocLinkFile->ReadLinkTable() : nullptr;
+    if (!FDocLinkFile) {
+        mniDocumentsMoveToLink->addAction(QStringLiteral("Nenalezen soubor odkazů na dokumentaci"))->setEnabled(false);
+        return;
+    }
+    if (!sites || sites->GetLinkCount() == 0) {
+        mniDocumentsMoveToLink->addAction(QStringLiteral("Vytvořte odkaz v tabulce úložišť dokumentace"))
+            ->setEnabled(false);
+        return;
+    }
+    for (int i = 0; i < sites->GetLinkCount(); ++i) {
+        const QString name = sites->GetLinkName(i);
+        QAction* item = mniDocumentsMoveToLink->addAction(name);
+        connect(item, &QAction::triggered, this, [this, name] { mniDocumentsMoveToLinkClick(name); });
+    }
+}
+
+void TBrwDocumentSite::mniDocumentsMoveToLinkClick(const QString& Name)
+{
+    if (!FEditable || !FDocSiteFile || !FDocLinkFile || !HasRecord())
+        return;
+    const std::shared_ptr<IObjLinkTable> sites = FDocLinkFile->ReadLinkTable();
+    if (!sites || !sites->LinkExists(Name))
+        return;
+    const TIdaFullName target = sites->LinkTable(Name);
+    if (!MessageQuestion(QStringLiteral("Přemístit vybrané dokumenty (") + SelectedText() +
+                         QStringLiteral(") do souboru ") + FullNameText(target) + u'?'))
+        return;
+    TIdaError error;
+    const IDocumentSiteFilePtr dest =
+        TDocumentSiteFile::Open(cApplic, target.DatabaseName, target.TableName, target.Password, true, error);
+    if (!dest) {
+        MessageOpenTableError(target, error);
+        return;
+    }
+    const auto close = qScopeGuard([&dest] { dest->Close(); });
+    {
+        TArchiveMemoryBlock block(QStringLiteral("přesun dokumentů"),
+                                  StepDatabases(target.DatabaseName, FDocSiteFile->GetDatabaseName()));
+        const IidaDatabasePtr db = StoreDatabase();
+        ReadSelect(pmProgress, QStringLiteral("Přesun dokumentů"), [&](const TDocumentSiteRec& Head) {
+            if (ProgressInterrupted())
+                return;
+            const QString topic =
+                Head.Topic == 0 ? QString() : FDocSiteFile->ReadTopic(Head.Topic, QStringLiteral("???"));
+            if (FDocSiteFile->CopyDocTo(dest, topic, Head.DocId, pmNone, QString(), gcsRequest) != lrOK)
+                return;
+            // The deletion here and the re-pointed links stand or fall
+            // together: links never point to a document that is gone.
+            const TDocumentLink here{QString(), Head.DocId};
+            const QList<TGrfIdt> objects = FDocLinkFile->ReadObjectLinks(here);
+            if (IArchiveMarks* marks = ArchiveMarks())
+                marks->MemoryMark();
+            const bool transaction = db && db->TransactionStart(false);
+            bool ok = FDocSiteFile->DeleteDoc(Head.DocId, pmNone, QString()) == lrOK;
+            if (ok && !objects.isEmpty())
+                ok = (!BeforeRepointLinks || BeforeRepointLinks(Head.DocId)) &&
+                     FDocLinkFile->WriteObjectLinks({Name, Head.DocId}, objects) &&
+                     FDocLinkFile->DeleteObjectLinks(here);
+            if (transaction) {
+                if (ok)
+                    ok = db->TransactionCommit();
+                else
+                    db->TransactionRollback();
+            }
+            if (!ok) {
+                if (IArchiveMarks* marks = ArchiveMarks())
+                    marks->MemoryBackToMark();
+                ProgressError(Head.SourceName + QStringLiteral(": chyba při přesunu dokumnetu"));
+            }
+        });
+    }
+    if (FSelectFile)
+        FSelectFile->Clear();
+    IdaBrowser->RereadRecords();
+    FocusChanged();
+    RefreshCounts();
+}
+
+// ---------------------------------------------------------------- the documentation archive
+
+void TBrwDocumentSite::mniMoveToPelmoClick(int Index)
+{
+    if (!FEditable || !FDocSiteFile || !FDocLinkFile)
+        return;
+    if (FPelmoTables.isEmpty()) {
+        MessageWarning(QStringLiteral("Nejsou k dispozici zádná úložiště archivních dokumentů"));
+        return;
+    }
+    if (Index < 0 || Index >= FPelmoTables.size())
+        return;
+    const QString table = FPelmoTables[Index];
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    const QString database = asc ? asc->GetAppModuleProxy(amPelmo) : QString();
+    QString reason;
+    if (!asc || !asc->SyncTableAccess(database, table, false, reason)) {
+        MessageWarning(reason);
+        return;
+    }
+    if (!MessageQuestion(QStringLiteral("Přesunout vybrané dokumenty do archivu dokumentů ") + table + u'?'))
+        return;
+    TIdaError error;
+    const IDocumentSiteFilePtr archive = TDocumentSiteFile::Open(cApplic, database, table, QString(), false, error);
+    if (!archive) {
+        MessageOpenTableError(database, table, error);
+        return;
+    }
+    const auto close = qScopeGuard([&archive] { archive->Close(); });
+    {
+        TArchiveMemoryBlock block(QStringLiteral("Přesun dokumentů do archivu"),
+                                  {FDocSiteFile->GetDatabaseName(), database});
+        std::shared_ptr<IObjLinkTable> sites = FDocLinkFile->ReadLinkTable();
+        if (!sites)
+            sites = NewMapObject<TObjLinkDocSite>();
+        if (!sites->LinkExists(table)) {
+            sites->LinkAdd(table, TIdaFullName::Make(database, table, QString()));
+            FDocLinkFile->WriteLinkTable(sites);
+        }
+        const IArchiveMgrPtr recorder = Map ? Map->GetArchive() : nullptr;
+        ReadSelect(pmProgress, QStringLiteral("Přesun dokumentů do archivu"), [&](const TDocumentSiteRec& Head) {
+            if (ProgressInterrupted())
+                return;
+            switch (FDocSiteFile->CopyDocsTo(archive, QStringLiteral("*"), {Head.DocId}, pmProgress,
+                                             Head.SourceName, gcsRequest)) {
+            case lrAbort:
+                ProgressInterrupt();
+                return;
+            case lrError:
+                ProgressError(Head.SourceName + QStringLiteral(": chyba při zápisu dokumnetu"));
+                ProgressInterrupt();
+                return;
+            case lrOK:
+                break;
+            }
+            const TDocumentLink here{QString(), Head.DocId};
+            for (const TGrfIdt& idt : FDocLinkFile->ReadObjectLinks(here)) {
+                FDocLinkFile->EditLink(idt, here, {table, Head.DocId});
+                if (const std::shared_ptr<IGrfObject> obj = FOnGetObject ? FOnGetObject(idt) : nullptr; obj && recorder)
+                    recorder->MemoryObjInfo(obj->GetTable().DatabaseName, obj->GetObjectName(), obj->Rect(0));
+            }
+            switch (FDocSiteFile->DeleteDocs({Head.DocId}, pmProgress, Head.SourceName)) {
+            case lrAbort:
+                ProgressInterrupt();
+                break;
+            case lrError:
+                ProgressError(Head.SourceName + QStringLiteral(": chyba při výmazu dokumnetu"));
+                ProgressInterrupt();
+                break;
+            case lrOK:
+                break;
+            }
+        });
+    }
+    if (FSelectFile)
+        FSelectFile->Clear();
+    IdaBrowser->RereadRecords();
+    FocusChanged();
+    RefreshCounts();
+}
+
+void TBrwDocumentSite::mniMoveFromPelmoClick(int Index)
+{
+    if (!FEditable || !FDocSiteFile || !FDocLinkFile)
+        return;
+    if (FPelmoTables.isEmpty()) {
+        MessageWarning(QStringLiteral("Nejsou k dispozici zádná úložiště archivních dokumentů"));
+        return;
+    }
+    if (Index < 0 || Index >= FPelmoTables.size())
+        return;
+    const QString table = FPelmoTables[Index];
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    const QString database = asc ? asc->GetAppModuleProxy(amPelmo) : QString();
+    QString reason;
+    if (!asc || !asc->SyncTableAccess(database, table, false, reason)) {
+        MessageWarning(reason);
+        return;
+    }
+    QList<int32_t> docs;
+    const auto pick = DocumentPicker ? DocumentPicker : DesktopPickDocuments;
+    if (!pick(cApplic, TIdaFullName::Make(database, table, QString()), docs) || docs.isEmpty())
+        return;
+    if (!MessageQuestion(QStringLiteral("Přesunout vybrané dokumenty z archivu dokumentace do místního úložiště "
+                                        "aplikace?<br>Obkzay z jiných aplikací budou ztraceny!")))
+        return;
+    TIdaError error;
+    const IDocumentSiteFilePtr archive = TDocumentSiteFile::Open(cApplic, database, table, QString(), false, error);
+    if (!archive) {
+        MessageOpenTableError(database, table, error);
+        return;
+    }
+    const auto close = qScopeGuard([&archive] { archive->Close(); });
+    const QString caption = QStringLiteral("Přesun dokumentů z archivu");
+    bool whole = true;
+    {
+        TArchiveMemoryBlock block(caption, {FDocSiteFile->GetDatabaseName(), database});
+        const IArchiveMgrPtr recorder = Map ? Map->GetArchive() : nullptr;
+        ProgressInit(pmProgress, int(docs.size()), caption, cTerminate);
+        TProgressDoneGuard done;
+        for (const int32_t doc : docs) {
+            const TReadResult copied =
+                archive->CopyDocsTo(FDocSiteFile, QStringLiteral("*"), {doc}, pmProgress, QString(), gcsRequest);
+            if (copied != lrOK) {
+                if (copied == lrError)
+                    ProgressError(QString::number(doc) + QStringLiteral(": chyba při zápisu dokumnetu"));
+                ProgressInterrupt();
+                whole = false;
+                break;
+            }
+            // Only this file's links come back; other applications' links
+            // to the archive document are lost with it.
+            const TDocumentLink there{table, doc};
+            for (const TGrfIdt& idt : FDocLinkFile->ReadObjectLinks(there)) {
+                FDocLinkFile->EditLink(idt, there, {QString(), doc});
+                if (const std::shared_ptr<IGrfObject> obj = FOnGetObject ? FOnGetObject(idt) : nullptr; obj && recorder)
+                    recorder->MemoryObjInfo(obj->GetTable().DatabaseName, obj->GetObjectName(), obj->Rect(0));
+            }
+            const TReadResult deleted = archive->DeleteDocs({doc}, pmProgress, QString());
+            if (deleted != lrOK) {
+                if (deleted == lrError)
+                    ProgressError(QString::number(doc) + QStringLiteral(": chyba při výmazu dokumnetu"));
+                whole = false;
+                break;
+            }
+            ProgressIncrement(1);
+            if (ProgressInterrupted()) {
+                whole = false;
+                break;
+            }
+        }
+    }
+    if (!whole)
+        return;
+    IdaBrowser->RereadRecords();
+    RefreshCounts();
+}
