@@ -159,10 +159,6 @@ TBrwDocumentSite::TBrwDocumentSite(QWidget* Owner) : TbrwMulti(Owner)
                                const QKeySequence& Key = QKeySequence()) {
         return DocumentAction(this, Name, Caption, Hint, Key);
     };
-    const auto later = [this](QAction* Item) {
-        connect(Item, &QAction::triggered, this, [this, Item] { NotYetAvailable(Item->text()); });
-        return Item;
-    };
     const auto submenu = [this](const char* Name, const QString& Caption, const QString& Hint = QString()) {
         auto* m = new QMenu(Caption, this);
         m->setObjectName(QLatin1String(Name));
@@ -274,7 +270,8 @@ TBrwDocumentSite::TBrwDocumentSite(QWidget* Owner) : TbrwMulti(Owner)
                        "vazby v aplikaci. Vazby v jiných aplikacích budou ztraceny!"));
     mniObjectsReport = action("mniObjectsReport", QStringLiteral("Výpis připojených objektů"));
     connect(mniObjectsReport, &QAction::triggered, this, [this] { mniObjectsReportClick(); });
-    mniCrossTest = later(action("mniCrossTest", QStringLiteral("Křížový test"), QStringLiteral("Kžížový test dokumentace")));
+    mniCrossTest = action("mniCrossTest", QStringLiteral("Křížový test"), QStringLiteral("Kžížový test dokumentace"));
+    connect(mniCrossTest, &QAction::triggered, this, [this] { mniCrossTestClick(); });
     mniObjectsView = action("mniObjectsView", QStringLiteral("Vyhledání objektu v mapě"));
     connect(mniObjectsView, &QAction::triggered, this, [this] { mniObjectsViewClick(); });
     ConfigBtn = action("ConfigBtn", QStringLiteral("Konfigurace"),
@@ -381,12 +378,6 @@ TBrwDocumentSite::TBrwDocumentSite(QWidget* Owner) : TbrwMulti(Owner)
 }
 
 TBrwDocumentSite::~TBrwDocumentSite() { CloseFiles(); }
-
-void TBrwDocumentSite::NotYetAvailable(const QString& Command)
-{
-    MessageInfo(QStringLiteral("Příkaz \"") + QString(Command).remove(u'&') +
-                QStringLiteral("\" zatím není k dispozici."));
-}
 
 // ---------------------------------------------------------------- opening
 

@@ -5,9 +5,7 @@
 // hint, key and enabling rule; it opens the store and its link file, keeps
 // a selection table of the marked heads, computes the calculated columns,
 // offers the documentation archive's stores of the running application and
-// keeps its settings in the user's configuration. The commands that change
-// documents, topics and links between stores come with their own pieces:
-// until then such a command tells the user it is not available.
+// keeps its settings in the user's configuration.
 //
 // Opened modally through the class methods (and the class name
 // "TBrwDocumentSite"). Main thread only.
@@ -175,6 +173,9 @@ public:
     void mniObjectsViewClick();
     void mniObjectsReportClick();
     void mniSelectByObjectsClick();
+    // The integrity test of the store; the documents it found become the
+    // marked ones when the user takes them.
+    void mniCrossTestClick();
     // The question's text of the selected documents: their count, or the
     // focused document's name when none is marked.
     QString SelectedText() const;
@@ -304,7 +305,6 @@ private:
     bool askTopicName(const QString& Title, QString& Name, TVirtualNode* Parent, QString& FullName);
     bool rewriteTopicNames(TVirtualNode* Top);
     void BuildPelmoItems();
-    void NotYetAvailable(const QString& Command);
     // Deletes the selected documents with their links in an undo step of
     // Caption; false when the store did not delete them all.
     bool DeleteSelected(const QString& Caption);

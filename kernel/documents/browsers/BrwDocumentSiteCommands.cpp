@@ -4,6 +4,7 @@
 // Every command that changes the store runs in one undo step of the store's
 // database, closed on every path, and then shows the grid anew.
 #include "kernel/documents/browsers/BrwDocumentSite.h"
+#include "kernel/documents/browsers/DocCrossTest.h"
 
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/MapInterface.h"
@@ -485,5 +486,27 @@ void TBrwDocumentSite::mniSelectByObjectsClick()
     FDocSiteFile->ReadDocsSel(pmProgress, QStringLiteral("Výběr dokumentů"), selection->GetTableName(), QString(),
                               [&](const TDocumentSiteRec& Head) { PutHeadRow(marks, {Head.DocId}, Head, true); });
     IdaBrowser->RereadRecords();
+    RefreshCounts();
+}
+
+void TBrwDocumentSite::mniCrossTestClick()
+{
+    if (!FEditable || !FDocSiteFile)
+        return;
+    IidaTablePtr selection = FSelectFile;
+    if (!TDocCrossTestDlg::Execute(FDocSiteFile, FDocLinkFile, selection, FOnExistObject) || !selection ||
+        selection == FSelectFile)
+        return;
+    // The found documents become the marks of this browser.
+    QList<int32_t> docs;
+    TidaRecordBuffer rec(selection);
+    const int field = selection->FieldIndex(QStringLiteral("DocId"));
+    for (bool ok = selection->First(); ok; ok = selection->Next())
+        if (selection->RecordRead(rec.Data(), false))
+            docs << selection->GetTrueValue(rec.Data(), field).toInt();
+    if (FSelectFile)
+        FSelectFile->Clear();
+    FillSelection(docs);
+    ChangeTopics();
     RefreshCounts();
 }
