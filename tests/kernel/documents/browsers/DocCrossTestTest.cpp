@@ -197,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DocCrossTest, LinksIntoOtherSitesAndTheBaseTopicAlwaysPass)
 {
     Run(0, &TDocCrossTestDlg::rbList, LinkTests);
-    EXPECT_FALSE(std::any_of(Lines().begin(), Lines().end(), [](const QString& L) { return L.contains(u("Jinde")); }));
+    EXPECT_FALSE(Lines().join(u("|")).contains(u("Jinde")));
     EXPECT_TRUE(Has(u("Testováno 9 vazeb"))) << Lines().join(u("|")).toStdString();
     World.Progress->Lines.clear();
     Run(1, &TDocCrossTestDlg::rbList, {u("DocTopics")});
@@ -255,7 +255,7 @@ TEST_F(DocCrossTest, ListingChangesAndSelectsNothing)
     Run(1, &TDocCrossTestDlg::rbList, DocTests);
     EXPECT_EQ(TStoreWorld::Heads(Store).size(), 7);
     EXPECT_FALSE(Accepted);
-    EXPECT_FALSE(std::any_of(Lines().begin(), Lines().end(), [](const QString& L) { return L.contains(u(" - smazáno")); }));
+    EXPECT_FALSE(Lines().join(u("|")).contains(u(" - smazáno")));
     EXPECT_FALSE(Has(u("Opravy:")));
 }
 
