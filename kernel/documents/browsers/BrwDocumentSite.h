@@ -150,6 +150,11 @@ public:
     // with every full name of the moved subtree rewritten.
     bool TopicDropAllowed(TVirtualNode* Dragged, TVirtualNode* Target) const;
     void TopicDrop(TVirtualNode* Dragged, TVirtualNode* Target);
+    // The selected documents dropped from the grid onto Target: after the
+    // question they take its topic.
+    void DocumentsDrop(TVirtualNode* Target);
+    // The format of a drag of the grid's documents.
+    static QString GridDragFormat();
     // Restricts the grid to the focused topic (or its subtree).
     void ChangeTopics();
     void RangeApply(const IidaTablePtr& Source);
@@ -296,6 +301,7 @@ public:
 protected:
     void FormShow() override;
     void FormHide() override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
     void dragEnterEvent(QDragEnterEvent* Event) override;
     void dropEvent(QDropEvent* Event) override;
 
@@ -348,5 +354,7 @@ private:
     QMetaObject::Connection FAppActivate;
     QSplitter* FSplitter = nullptr;
     bool FSelecting = false;
+    QPoint FGridPress;
+    bool FGridPressed = false;
     int FFileTypeIndex = 1;
 };

@@ -26,6 +26,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QMimeData>
@@ -323,6 +324,69 @@ INSTANTIATE_TEST_SUITE_P(
                       TDeleteCase{"focused_by_name", false, "YY", "Odstranit vybrané dokumenty (foto.jpg)?", true, true},
                       TDeleteCase{"refused", true, "N", "Odstranit vybrané dokumenty (2)?", false, false}),
     [](const auto& I) { return std::string(I.param.Name); });
+
+// ---------------------------------------------------------------- documents dropped onto a topic
+
+// Drags the grid's documents into the tree over the row of Code and drops
+// them there (or below every row).
+void DropOnTopic(TBrwDocumentSite& F, int32_t Code, bool OnRow = true)
+{
+    QPoint row;
+    for (PVirtualNode n = F.TopicTree->GetFirst(); n; n = F.TopicTree->GetNext(n))
+        if (const auto* t = F.TopicNode(n); t && t->Code == Code) {
+            row = F.TopicTree->visualRect(F.TopicTree->IndexOf(n)).center();
+            break;
+        }
+    const QPoint at = OnRow ? row : QPoint(5, F.TopicTree->viewport()->height() - 2);
+    QMimeData mime;
+    mime.setData(TBrwDocumentSite::GridDragFormat(), QByteArray());
+    QDragEnterEvent enter(row, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(F.TopicTree->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(F.TopicTree->viewport(), &move);
+    EXPECT_EQ(move.isAccepted(), OnRow);
+    QDropEvent drop(QPointF(at), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(F.TopicTree->viewport(), &drop);
+}
+
+TEST_F(SiteCommands, MarkedDocumentsDroppedOnATopicTakeItAfterTheQuestion)
+{
+    TScriptedMessages answers;
+    answers.Script = {'Y'};
+    QList<int32_t> shown;
+    Marked({Foto, Plan}, [&](TBrwDocumentSite& F) {
+        F.resize(900, 600);
+        QApplication::processEvents();
+        DropOnTopic(F, Mosty);
+    });
+    EXPECT_EQ(answers.Texts, QStringList{u("Změnit téma dokumentů (2) na \"Mosty\"?")});
+    for (int32_t d : {Foto, Plan}) {
+        TDocumentSiteRec head;
+        ASSERT_TRUE(Store->ReadHead(d, head));
+        EXPECT_EQ(head.Topic, Mosty) << d;
+    }
+    EXPECT_EQ(Steps->Captions.count(u("změna tématu dokumentů")), 1);
+    EXPECT_EQ(Steps->Open, 0);
+}
+
+TEST_F(SiteCommands, ARefusedOrMissedDropChangesNoTopic)
+{
+    TScriptedMessages answers;
+    answers.Script = {'N'};
+    Browse([&](TBrwDocumentSite& F) {
+        F.resize(900, 600);
+        QApplication::processEvents();
+        Focus(F, Foto);
+        DropOnTopic(F, Mosty);
+        // Below every topic there is nothing to drop onto.
+        DropOnTopic(F, Mosty, false);
+    });
+    EXPECT_EQ(answers.Texts, QStringList{u("Změnit téma dokumentů (foto.jpg) na \"Mosty\"?")});
+    TDocumentSiteRec head;
+    ASSERT_TRUE(Store->ReadHead(Foto, head));
+    EXPECT_EQ(head.Topic, 0);
+}
 
 // ---------------------------------------------------------------- loading and dropping files
 
