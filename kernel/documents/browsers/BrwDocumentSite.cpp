@@ -904,11 +904,7 @@ void TBrwDocumentSite::mniDocumentsImportClick()
     if (!TfrmImportDocs::Execute(topic, name, FDocSiteFile))
         return;
     // The new subtopics join the tree as the user left it.
-    TMemIniFile layout;
-    const QString section = QStringLiteral("Topics");
-    TopicTree->SaveLayout(&layout, section, false);
-    LoadTopics();
-    TopicTree->LoadLayout(&layout, section, false);
+    ReloadTopicsKeepingLayout();
     IdaBrowser->RereadRecords();
     UpdateControls();
     ShowPreview(true);

@@ -318,6 +318,12 @@ private:
     // refreshed.
     void ShowHead(const TDocumentSiteRec& Head);
     void RefreshCounts();
+    // The marks emptied and the grid, focus and counts shown anew.
+    void ShowWithoutMarks();
+    void ReloadTopicsKeepingLayout();
+    // The archive table of an item and its database, once the server lets
+    // it be changed; false (with the reason shown) otherwise.
+    bool PelmoTarget(int Index, QString& Database, QString& Table);
     // Runs Step over the selected documents of Type in an undo step and a
     // progress run of Caption; ErrorText words a read or write error.
     void ModifySelected(const QString& Caption, TDocumentType Type,

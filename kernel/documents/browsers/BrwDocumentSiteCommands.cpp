@@ -7,6 +7,7 @@
 #include "kernel/documents/browsers/DocCrossTest.h"
 
 #include "kernel/base/CommonRoutines.h"
+#include "kernel/base/IniFile.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
 #include "kernel/base/gui/Clipboard.h"
@@ -23,6 +24,7 @@
 #include "kernel/grffiles/SelectFile.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/gui/IdaBrowser.h"
+#include "kernel/controls/CrTreeView.h"
 #include "kernel/objects/GrfRoutines.h"
 #include "kernel/objects/ObjGroup.h"
 
@@ -102,16 +104,7 @@ void TBrwDocumentSite::ShowHead(const TDocumentSiteRec& Head)
     if (source && Head.DocId != 0) {
         FSelect = Head;
         TidaRecordBuffer rec(source);
-        const auto set = [&](const char* Field, const QVariant& Value) {
-            if (source->FieldIndex(QString::fromLatin1(Field)) >= 0)
-                rec.Set(QString::fromLatin1(Field), Value);
-        };
-        set("DocId", Head.DocId);
-        set("Topic", Head.Topic);
-        set("SourceName", Head.SourceName);
-        set("DocType", uint(Head.DocType));
-        set("Caption", Head.Caption);
-        set("AcquisitionDate", Head.AcquisitionDate);
+        SetHeadFields(*source, rec.Data(), Head);
         IdaBrowser->RereadFromRecord(rec.Data());
     } else {
         IdaBrowser->RereadRecords();
@@ -130,13 +123,27 @@ bool TBrwDocumentSite::DeleteSelected(const QString& Caption)
             return false;
         RemoveDocumentLinks(docs);
     }
+    FSelect = TDocumentSiteRec();
+    ShowWithoutMarks();
+    return true;
+}
+
+void TBrwDocumentSite::ShowWithoutMarks()
+{
     if (FSelectFile)
         FSelectFile->Clear();
-    FSelect = TDocumentSiteRec();
     IdaBrowser->RereadRecords();
     FocusChanged();
     RefreshCounts();
-    return true;
+}
+
+void TBrwDocumentSite::ReloadTopicsKeepingLayout()
+{
+    TMemIniFile layout;
+    const QString section = QStringLiteral("Topics");
+    TopicTree->SaveLayout(&layout, section, false);
+    LoadTopics();
+    TopicTree->LoadLayout(&layout, section, false);
 }
 
 // ---------------------------------------------------------------- deleting
@@ -234,22 +241,10 @@ void TBrwDocumentSite::mniEditUrlClick()
     ModifySelected(
         caption, dtUrl,
         [&](TDocumentSiteRec& Head) {
-            bool cancelled = false;
-            const TPictureStepResult r = ModifyOneDocument(
-                FDocSiteFile, Head, caption, table,
-                [&](TDocumentSiteRec&, QByteArray& Data) {
-                    QString address = WebLinkAddress(Data);
-                    if (!TInputEditDlg::Execute(QStringLiteral("Změnit odkaz do internetu"), QStringLiteral("URL"),
-                                                400, address, 0, ipRequired)) {
-                        cancelled = true;
-                        return false;
-                    }
-                    Data = WebLinkWithAddress(Data, address);
-                    return true;
-                },
-                false);
-            // A cancelled address ends the whole run.
-            return cancelled ? psAbort : r;
+            return EditWebLinkDocument(FDocSiteFile, Head, caption, table, [](QString& Address) {
+                return TInputEditDlg::Execute(QStringLiteral("Změnit odkaz do internetu"), QStringLiteral("URL"), 400,
+                                              Address, 0, ipRequired);
+            });
         },
         [](const TDocumentSiteRec& Head, TPictureStepResult Error) {
             return Head.SourceName +

@@ -12,7 +12,6 @@
 #include "kernel/base/services/ArchiveMarks.h"
 #include "kernel/base/services/ArchiveMemory.h"
 #include "kernel/base/services/Asc.h"
-#include "kernel/base/IniFile.h"
 #include "kernel/controls/CommonDialogs.h"
 #include "kernel/controls/CrTreeView.h"
 #include "kernel/documents/store/DocumentRoutines.h"
@@ -126,11 +125,7 @@ void TBrwDocumentSite::CopyFromStore(const QString& Session, const TIdaFullName&
         TArchiveMemoryBlock block(QStringLiteral("import dokumentů"), {FDocSiteFile->GetDatabaseName()});
         source->CopyDocsTo(FDocSiteFile, topic, docs, pmProgress, QStringLiteral("Import dokumentů"), gcsRequest);
     }
-    TMemIniFile layout;
-    const QString section = QStringLiteral("Topics");
-    TopicTree->SaveLayout(&layout, section, false);
-    LoadTopics();
-    TopicTree->LoadLayout(&layout, section, false);
+    ReloadTopicsKeepingLayout();
     IdaBrowser->RereadRecords();
     RefreshCounts();
 }
@@ -287,33 +282,38 @@ void TBrwDocumentSite::mniDocumentsMoveToLinkClick(const QString& Name)
             }
         });
     }
-    if (FSelectFile)
-        FSelectFile->Clear();
-    IdaBrowser->RereadRecords();
-    FocusChanged();
-    RefreshCounts();
+    ShowWithoutMarks();
 }
 
 // ---------------------------------------------------------------- the documentation archive
 
-void TBrwDocumentSite::mniMoveToPelmoClick(int Index)
+bool TBrwDocumentSite::PelmoTarget(int Index, QString& Database, QString& Table)
 {
     if (!FEditable || !FDocSiteFile || !FDocLinkFile)
-        return;
+        return false;
     if (FPelmoTables.isEmpty()) {
         MessageWarning(QStringLiteral("Nejsou k dispozici zádná úložiště archivních dokumentů"));
-        return;
+        return false;
     }
     if (Index < 0 || Index >= FPelmoTables.size())
-        return;
-    const QString table = FPelmoTables[Index];
+        return false;
+    Table = FPelmoTables[Index];
     const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
-    const QString database = asc ? asc->GetAppModuleProxy(amPelmo) : QString();
+    Database = asc ? asc->GetAppModuleProxy(amPelmo) : QString();
+    // The access may have changed since the items were made.
     QString reason;
-    if (!asc || !asc->SyncTableAccess(database, table, false, reason)) {
+    if (!asc || !asc->SyncTableAccess(Database, Table, false, reason)) {
         MessageWarning(reason);
-        return;
+        return false;
     }
+    return true;
+}
+
+void TBrwDocumentSite::mniMoveToPelmoClick(int Index)
+{
+    QString database, table;
+    if (!PelmoTarget(Index, database, table))
+        return;
     if (!MessageQuestion(QStringLiteral("Přesunout vybrané dokumenty do archivu dokumentů ") + table + u'?'))
         return;
     TIdaError error;
@@ -368,31 +368,14 @@ void TBrwDocumentSite::mniMoveToPelmoClick(int Index)
             }
         });
     }
-    if (FSelectFile)
-        FSelectFile->Clear();
-    IdaBrowser->RereadRecords();
-    FocusChanged();
-    RefreshCounts();
+    ShowWithoutMarks();
 }
 
 void TBrwDocumentSite::mniMoveFromPelmoClick(int Index)
 {
-    if (!FEditable || !FDocSiteFile || !FDocLinkFile)
+    QString database, table;
+    if (!PelmoTarget(Index, database, table))
         return;
-    if (FPelmoTables.isEmpty()) {
-        MessageWarning(QStringLiteral("Nejsou k dispozici zádná úložiště archivních dokumentů"));
-        return;
-    }
-    if (Index < 0 || Index >= FPelmoTables.size())
-        return;
-    const QString table = FPelmoTables[Index];
-    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
-    const QString database = asc ? asc->GetAppModuleProxy(amPelmo) : QString();
-    QString reason;
-    if (!asc || !asc->SyncTableAccess(database, table, false, reason)) {
-        MessageWarning(reason);
-        return;
-    }
     QList<int32_t> docs;
     const auto pick = DocumentPicker ? DocumentPicker : DesktopPickDocuments;
     if (!pick(cApplic, TIdaFullName::Make(database, table, QString()), docs) || docs.isEmpty())
