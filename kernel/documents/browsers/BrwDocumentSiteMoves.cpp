@@ -87,6 +87,43 @@ IArchiveMarks* ArchiveMarks()
     return dynamic_cast<IArchiveMarks*>(Map ? Map->GetArchive().get() : nullptr);
 }
 
+// Another store for one command; null, with the table-open error shown,
+// when it does not open. The caller closes it.
+IDocumentSiteFilePtr OpenOtherStore(const QString& Session, const TIdaFullName& Name, bool Create)
+{
+    TIdaError error;
+    IDocumentSiteFilePtr store =
+        TDocumentSiteFile::Open(Session, Name.DatabaseName, Name.TableName, Name.Password, Create, error);
+    if (!store)
+        MessageOpenTableError(Name.DatabaseName, Name.TableName, error);
+    return store;
+}
+
+// One step of a move to or from the archive: anything but lrOK breaks the
+// run off, an error with the progress error Name + ErrorTail.
+bool ArchiveStep(TReadResult Result, const QString& Name, const QString& ErrorTail)
+{
+    if (Result == lrOK)
+        return true;
+    if (Result == lrError)
+        ProgressError(Name + ErrorTail);
+    ProgressInterrupt();
+    return false;
+}
+
+// Re-points every object's link From to To, noting each object that Objects
+// finds in the open undo step.
+void RepointLinks(const IDocumentLinkFilePtr& Links, const TOnGetObjectProc& Objects, const TDocumentLink& From,
+                  const TDocumentLink& To)
+{
+    const IArchiveMgrPtr recorder = Map ? Map->GetArchive() : nullptr;
+    for (const TGrfIdt& idt : Links->ReadObjectLinks(From)) {
+        Links->EditLink(idt, From, To);
+        if (const std::shared_ptr<IGrfObject> obj = Objects ? Objects(idt) : nullptr; obj && recorder)
+            recorder->MemoryObjInfo(obj->GetTable().DatabaseName, obj->GetObjectName(), obj->Rect(0));
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- bringing documents in
@@ -110,13 +147,9 @@ void TBrwDocumentSite::CopyFromStore(const QString& Session, const TIdaFullName&
         if (!dlg.Execute(QStringLiteral("Kopírovat dokumenty (") + QString::number(docs.size()) + u')'))
             return;
     }
-    TIdaError error;
-    const IDocumentSiteFilePtr source =
-        TDocumentSiteFile::Open(Session, Source.DatabaseName, Source.TableName, Source.Password, false, error);
-    if (!source) {
-        MessageOpenTableError(Source.DatabaseName, Source.TableName, error);
+    const IDocumentSiteFilePtr source = OpenOtherStore(Session, Source, false);
+    if (!source)
         return;
-    }
     const auto close = qScopeGuard([&source] { source->Close(); });
     const QString topic =
         asInSource ? QStringLiteral("*")
@@ -160,13 +193,9 @@ void TBrwDocumentSite::mniDocumentsCopyFromLocalClick()
 
 void TBrwDocumentSite::CopyToStore(const QString& Session, const TIdaFullName& Dest, bool Recorded)
 {
-    TIdaError error;
-    const IDocumentSiteFilePtr dest =
-        TDocumentSiteFile::Open(Session, Dest.DatabaseName, Dest.TableName, Dest.Password, true, error);
-    if (!dest) {
-        MessageOpenTableError(Dest.DatabaseName, Dest.TableName, error);
+    const IDocumentSiteFilePtr dest = OpenOtherStore(Session, Dest, true);
+    if (!dest)
         return;
-    }
     const auto close = qScopeGuard([&dest] { dest->Close(); });
     QList<int32_t> docs;
     ReadSelect(pmNone, QString(), [&](const TDocumentSiteRec& Head) { docs << Head.DocId; });
@@ -238,13 +267,9 @@ void TBrwDocumentSite::mniDocumentsMoveToLinkClick(const QString& Name)
     if (!MessageQuestion(QStringLiteral("Přemístit vybrané dokumenty (") + SelectedText() +
                          QStringLiteral(") do souboru ") + FullNameText(target) + u'?'))
         return;
-    TIdaError error;
-    const IDocumentSiteFilePtr dest =
-        TDocumentSiteFile::Open(cApplic, target.DatabaseName, target.TableName, target.Password, true, error);
-    if (!dest) {
-        MessageOpenTableError(target, error);
+    const IDocumentSiteFilePtr dest = OpenOtherStore(cApplic, target, true);
+    if (!dest)
         return;
-    }
     const auto close = qScopeGuard([&dest] { dest->Close(); });
     {
         TArchiveMemoryBlock block(QStringLiteral("přesun dokumentů"),
@@ -316,12 +341,9 @@ void TBrwDocumentSite::mniMoveToPelmoClick(int Index)
         return;
     if (!MessageQuestion(QStringLiteral("Přesunout vybrané dokumenty do archivu dokumentů ") + table + u'?'))
         return;
-    TIdaError error;
-    const IDocumentSiteFilePtr archive = TDocumentSiteFile::Open(cApplic, database, table, QString(), false, error);
-    if (!archive) {
-        MessageOpenTableError(database, table, error);
+    const IDocumentSiteFilePtr archive = OpenOtherStore(cApplic, TIdaFullName::Make(database, table, QString()), false);
+    if (!archive)
         return;
-    }
     const auto close = qScopeGuard([&archive] { archive->Close(); });
     {
         TArchiveMemoryBlock block(QStringLiteral("Přesun dokumentů do archivu"),
@@ -333,39 +355,15 @@ void TBrwDocumentSite::mniMoveToPelmoClick(int Index)
             sites->LinkAdd(table, TIdaFullName::Make(database, table, QString()));
             FDocLinkFile->WriteLinkTable(sites);
         }
-        const IArchiveMgrPtr recorder = Map ? Map->GetArchive() : nullptr;
         ReadSelect(pmProgress, QStringLiteral("Přesun dokumentů do archivu"), [&](const TDocumentSiteRec& Head) {
-            if (ProgressInterrupted())
+            if (ProgressInterrupted() ||
+                !ArchiveStep(FDocSiteFile->CopyDocsTo(archive, QStringLiteral("*"), {Head.DocId}, pmProgress,
+                                                      Head.SourceName, gcsRequest),
+                             Head.SourceName, QStringLiteral(": chyba při zápisu dokumnetu")))
                 return;
-            switch (FDocSiteFile->CopyDocsTo(archive, QStringLiteral("*"), {Head.DocId}, pmProgress,
-                                             Head.SourceName, gcsRequest)) {
-            case lrAbort:
-                ProgressInterrupt();
-                return;
-            case lrError:
-                ProgressError(Head.SourceName + QStringLiteral(": chyba při zápisu dokumnetu"));
-                ProgressInterrupt();
-                return;
-            case lrOK:
-                break;
-            }
-            const TDocumentLink here{QString(), Head.DocId};
-            for (const TGrfIdt& idt : FDocLinkFile->ReadObjectLinks(here)) {
-                FDocLinkFile->EditLink(idt, here, {table, Head.DocId});
-                if (const std::shared_ptr<IGrfObject> obj = FOnGetObject ? FOnGetObject(idt) : nullptr; obj && recorder)
-                    recorder->MemoryObjInfo(obj->GetTable().DatabaseName, obj->GetObjectName(), obj->Rect(0));
-            }
-            switch (FDocSiteFile->DeleteDocs({Head.DocId}, pmProgress, Head.SourceName)) {
-            case lrAbort:
-                ProgressInterrupt();
-                break;
-            case lrError:
-                ProgressError(Head.SourceName + QStringLiteral(": chyba při výmazu dokumnetu"));
-                ProgressInterrupt();
-                break;
-            case lrOK:
-                break;
-            }
+            RepointLinks(FDocLinkFile, FOnGetObject, {QString(), Head.DocId}, {table, Head.DocId});
+            ArchiveStep(FDocSiteFile->DeleteDocs({Head.DocId}, pmProgress, Head.SourceName), Head.SourceName,
+                        QStringLiteral(": chyba při výmazu dokumnetu"));
         });
     }
     ShowWithoutMarks();
@@ -383,42 +381,29 @@ void TBrwDocumentSite::mniMoveFromPelmoClick(int Index)
     if (!MessageQuestion(QStringLiteral("Přesunout vybrané dokumenty z archivu dokumentace do místního úložiště "
                                         "aplikace?<br>Obkzay z jiných aplikací budou ztraceny!")))
         return;
-    TIdaError error;
-    const IDocumentSiteFilePtr archive = TDocumentSiteFile::Open(cApplic, database, table, QString(), false, error);
-    if (!archive) {
-        MessageOpenTableError(database, table, error);
+    const IDocumentSiteFilePtr archive = OpenOtherStore(cApplic, TIdaFullName::Make(database, table, QString()), false);
+    if (!archive)
         return;
-    }
     const auto close = qScopeGuard([&archive] { archive->Close(); });
     const QString caption = QStringLiteral("Přesun dokumentů z archivu");
     bool whole = true;
     {
         TArchiveMemoryBlock block(caption, {FDocSiteFile->GetDatabaseName(), database});
-        const IArchiveMgrPtr recorder = Map ? Map->GetArchive() : nullptr;
         ProgressInit(pmProgress, int(docs.size()), caption, cTerminate);
         TProgressDoneGuard done;
         for (const int32_t doc : docs) {
-            const TReadResult copied =
-                archive->CopyDocsTo(FDocSiteFile, QStringLiteral("*"), {doc}, pmProgress, QString(), gcsRequest);
-            if (copied != lrOK) {
-                if (copied == lrError)
-                    ProgressError(QString::number(doc) + QStringLiteral(": chyba při zápisu dokumnetu"));
-                ProgressInterrupt();
+            const QString name = QString::number(doc);
+            if (!ArchiveStep(archive->CopyDocsTo(FDocSiteFile, QStringLiteral("*"), {doc}, pmProgress, QString(),
+                                                 gcsRequest),
+                             name, QStringLiteral(": chyba při zápisu dokumnetu"))) {
                 whole = false;
                 break;
             }
             // Only this file's links come back; other applications' links
             // to the archive document are lost with it.
-            const TDocumentLink there{table, doc};
-            for (const TGrfIdt& idt : FDocLinkFile->ReadObjectLinks(there)) {
-                FDocLinkFile->EditLink(idt, there, {QString(), doc});
-                if (const std::shared_ptr<IGrfObject> obj = FOnGetObject ? FOnGetObject(idt) : nullptr; obj && recorder)
-                    recorder->MemoryObjInfo(obj->GetTable().DatabaseName, obj->GetObjectName(), obj->Rect(0));
-            }
-            const TReadResult deleted = archive->DeleteDocs({doc}, pmProgress, QString());
-            if (deleted != lrOK) {
-                if (deleted == lrError)
-                    ProgressError(QString::number(doc) + QStringLiteral(": chyba při výmazu dokumnetu"));
+            RepointLinks(FDocLinkFile, FOnGetObject, {table, doc}, {QString(), doc});
+            if (!ArchiveStep(archive->DeleteDocs({doc}, pmProgress, QString()), name,
+                             QStringLiteral(": chyba při výmazu dokumnetu"))) {
                 whole = false;
                 break;
             }
