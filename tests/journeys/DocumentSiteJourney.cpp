@@ -6,7 +6,9 @@
 // připojení ...": the progress ends with its summary and the photograph is
 // in the grid, and "Export → Uložení dokumentů ...." saves it back into a
 // file; with "Přidat téma" he adds the topic "Mosty" below the base
-// topic, and the grid, filtered by the new topic, is empty. The browser
+// topic, and the grid, filtered by the new topic, is empty. Back on the
+// base topic, "Křížový test" finds the photograph's content sound, and
+// "Odstranění dokumentu" removes it after the question. The browser
 // closes with Escape and the program ends through the menu.
 #include "journeys/Journey.h"
 
@@ -24,6 +26,8 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QTabWidget>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -53,6 +57,9 @@ TEST(DocumentSiteJourney, TheFilesDocumentationOpensInTheSiteBrowser)
     QStringList summary;
     QString newTopicPath;
     int newTopicRows = -1;
+    QStringList crossLines;
+    QStringList crossTests;
+    int deletedRows = -1;
     bool copied = false;
     karbo::test::TempDir photos;
     {
@@ -148,6 +155,54 @@ TEST(DocumentSiteJourney, TheFilesDocumentationOpensInTheSiteBrowser)
             co_await topicShown;
             newTopicPath = site->TopicPath(site->TopicTree->FocusedNode());
             newTopicRows = site->BrowseFile()->GetRecordCount();
+
+            // Back on the base topic, the integrity test finds the
+            // photograph's content sound.
+            site->TopicTree->SetFocusedNode(site->TopicTree->GetFirst());
+            auto allShown = J.UntilTrue(QStringLiteral("every document in the grid"), [site] {
+                return site->BrowseFile()->GetRecordCount() == 1;
+            });
+            co_await allShown;
+            QTimer::singleShot(0, site->mniCrossTest, &QAction::trigger);
+            auto crossShown = J.Window(QStringLiteral("Křížový test dokumentace"));
+            QWidget* cross = co_await crossShown;
+            if (auto* pages = cross->findChild<QTabWidget*>(QStringLiteral("Pages")))
+                pages->setCurrentIndex(1);
+            for (const char* name : {"UseDocUnlinked", "UseDocCorrect"})
+                if (auto* box = cross->findChild<QCheckBox*>(QLatin1String(name))) {
+                    box->setChecked(true);
+                    crossTests << QLatin1String(name);
+                }
+            auto testReady = J.UntilTrue(QStringLiteral("the test button enabled"), [cross] {
+                QWidget* test = TJourney::Control(cross, QStringLiteral("TestBtn"));
+                return test && test->isEnabled();
+            });
+            co_await testReady;
+            J.Click(cross, QStringLiteral("TestBtn"));
+            auto crossEnded = J.UntilTrue(QStringLiteral("the integrity test's summary"),
+                                          [] { return journey::EndedProgressWindow() != nullptr; });
+            co_await crossEnded;
+            if (TMultiProgressDlg* progress = journey::EndedProgressWindow()) {
+                for (int i = 0; i < progress->MessageCount(); ++i)
+                    crossLines << progress->MessageText(i);
+                J.Click(progress->sbtClose);
+            }
+            J.Click(cross, QStringLiteral("CloseBtn"));
+            auto crossGone = J.Gone(QStringLiteral("Křížový test dokumentace"));
+            co_await crossGone;
+
+            // "Odstranění dokumentu" asks with the photograph's name and
+            // empties the grid.
+            site->IdaBrowser->SetFocusedNode(site->IdaBrowser->GetFirst());
+            QTimer::singleShot(0, site->mniDocumentsDelete, &QAction::trigger);
+            auto deleteAsked = J.Message(QStringLiteral("Odstranit vybrané dokumenty (most.jpg)?"));
+            QWidget* deleteQuestion = co_await deleteAsked;
+            J.Click(deleteQuestion, QStringLiteral("Ano"));
+            auto emptied = J.UntilTrue(QStringLiteral("the grid without the photograph"), [site] {
+                return site->BrowseFile()->GetRecordCount() == 0;
+            });
+            co_await emptied;
+            deletedRows = site->BrowseFile()->GetRecordCount();
         }
         QPointer<QWidget> guard(shown);
         J.Key(shown, Qt::Key_Escape);
@@ -178,6 +233,13 @@ TEST(DocumentSiteJourney, TheFilesDocumentationOpensInTheSiteBrowser)
     EXPECT_TRUE(copied);
     EXPECT_EQ(newTopicPath, QStringLiteral("Mosty"));
     EXPECT_EQ(newTopicRows, 0);
+    // No object of the new file has documents yet, so it has no link table:
+    // the test of unlinked documents, which would flag every document, is
+    // not offered, and the photograph's content is sound.
+    EXPECT_EQ(crossTests, QStringList{QStringLiteral("UseDocCorrect")});
+    EXPECT_EQ(crossLines.filter(QStringLiteral("Testováno 1 dokumentů")).size(), 1) << crossLines.join(u'|').toStdString();
+    EXPECT_EQ(crossLines.filter(QStringLiteral("Nenalezena žádná chyba")).size(), 1);
+    EXPECT_EQ(deletedRows, 0);
 }
 
 // The administrator draws a node in a graphic file of his own, picks it in

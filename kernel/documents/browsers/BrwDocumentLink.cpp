@@ -1853,24 +1853,10 @@ void TBrwDocumentLink::mniEditUrlClick()
     const QString caption = u("Změna odkazu URL");
     const QString table = FDocSiteFile ? FDocSiteFile->GetTableName() : FTableName;
     ModifySelected(caption, dtUrl, [&](const IDocumentSiteFilePtr& Store, TDocumentSiteRec& Head) {
-        bool cancelled = false;
-        const TPictureStepResult r = ModifyOneDocument(
-            Store, Head, caption, table,
-            [&](TDocumentSiteRec&, QByteArray& Data) {
-                QString address = WebLinkAddress(Data);
-                const bool answered =
-                    InputText ? InputText(u("Změnit odkaz do internetu"), QStringLiteral("URL"), address)
-                              : TInputEditDlg::Execute(u("Změnit odkaz do internetu"), QStringLiteral("URL"), 400,
-                                                       address, 0, ipRequired);
-                if (!answered) {
-                    cancelled = true;
-                    return false;
-                }
-                Data = WebLinkWithAddress(Data, address);
-                return true;
-            },
-            false);
-        // A cancelled address ends the whole run.
-        return cancelled ? psAbort : r;
+        return EditWebLinkDocument(Store, Head, caption, table, [this](QString& Address) {
+            return InputText ? InputText(u("Změnit odkaz do internetu"), QStringLiteral("URL"), Address)
+                             : TInputEditDlg::Execute(u("Změnit odkaz do internetu"), QStringLiteral("URL"), 400,
+                                                      Address, 0, ipRequired);
+        });
     });
 }

@@ -159,10 +159,6 @@ TBrwDocumentSite::TBrwDocumentSite(QWidget* Owner) : TbrwMulti(Owner)
                                const QKeySequence& Key = QKeySequence()) {
         return DocumentAction(this, Name, Caption, Hint, Key);
     };
-    const auto later = [this](QAction* Item) {
-        connect(Item, &QAction::triggered, this, [this, Item] { NotYetAvailable(Item->text()); });
-        return Item;
-    };
     const auto submenu = [this](const char* Name, const QString& Caption, const QString& Hint = QString()) {
         auto* m = new QMenu(Caption, this);
         m->setObjectName(QLatin1String(Name));
@@ -185,12 +181,15 @@ TBrwDocumentSite::TBrwDocumentSite(QWidget* Owner) : TbrwMulti(Owner)
     connect(mniDocumentShow, &QAction::triggered, this, [this] { mniDocumentShowClick(); });
 
     mniDocumentsIn = submenu("mniDocumentsIn", QStringLiteral("Import"));
-    mniDocumentsLoad = later(action("mniDocumentsLoad", QStringLiteral("Připojení dokumentů ..."), QString(),
-                                    QKeySequence(Qt::Key_Insert)));
+    mniDocumentsLoad = action("mniDocumentsLoad", QStringLiteral("Připojení dokumentů ..."), QString(),
+                              QKeySequence(Qt::Key_Insert));
+    connect(mniDocumentsLoad, &QAction::triggered, this, [this] { mniDocumentsLoadClick(); });
     mniDocumentsImport = action("mniDocumentsImport", QStringLiteral("Hromadné připojení ..."));
     connect(mniDocumentsImport, &QAction::triggered, this, [this] { mniDocumentsImportClick(); });
-    mniDocumentsCopyFromServer = later(action("mniDocumentsCopyFromServer", QStringLiteral("Ze síťového úložiště ...")));
-    mniDocumentsCopyFromLocal = later(action("mniDocumentsCopyFromLocal", QStringLiteral("Z lokálního úložiště ...")));
+    mniDocumentsCopyFromServer = action("mniDocumentsCopyFromServer", QStringLiteral("Ze síťového úložiště ..."));
+    connect(mniDocumentsCopyFromServer, &QAction::triggered, this, [this] { mniDocumentsCopyFromServerClick(); });
+    mniDocumentsCopyFromLocal = action("mniDocumentsCopyFromLocal", QStringLiteral("Z lokálního úložiště ..."));
+    connect(mniDocumentsCopyFromLocal, &QAction::triggered, this, [this] { mniDocumentsCopyFromLocalClick(); });
     mniDocumentsIn->addActions({mniDocumentsLoad, mniDocumentsImport, mniDocumentsCopyFromServer,
                                 mniDocumentsCopyFromLocal});
     mniDocumentAddUrl = action("mniDocumentAddUrl", QStringLiteral("Přidat odkaz na URL"));
@@ -201,17 +200,21 @@ TBrwDocumentSite::TBrwDocumentSite(QWidget* Owner) : TbrwMulti(Owner)
     connect(mniDocumentsSave, &QAction::triggered, this, [this] { mniDocumentsSaveClick(); });
     mniDocumentsExport = action("mniDocumentsExport", QStringLiteral("Hromadné uložení ..."));
     connect(mniDocumentsExport, &QAction::triggered, this, [this] { mniDocumentsExportClick(); });
-    mniDocumentsCopyToServer = later(action("mniDocumentsCopyToServer", QStringLiteral("Export do síťového úložiště ...")));
-    mniDocumentsCopyToLocal = later(action("mniDocumentsCopyToLocal", QStringLiteral("Export do lokálního úložiště ...")));
+    mniDocumentsCopyToServer = action("mniDocumentsCopyToServer", QStringLiteral("Export do síťového úložiště ..."));
+    connect(mniDocumentsCopyToServer, &QAction::triggered, this, [this] { mniDocumentsCopyToServerClick(); });
+    mniDocumentsCopyToLocal = action("mniDocumentsCopyToLocal", QStringLiteral("Export do lokálního úložiště ..."));
+    connect(mniDocumentsCopyToLocal, &QAction::triggered, this, [this] { mniDocumentsCopyToLocalClick(); });
     mniDocumentsOut->addActions({mniDocumentsSave, mniDocumentsExport, mniDocumentsCopyToServer,
                                  mniDocumentsCopyToLocal});
     mniDocumentsMoveToLink = submenu("mniDocumentsMoveToLink", QStringLiteral("Přesun do připojeného úložište"));
+    connect(mniDocumentsMoveToLink, &QMenu::aboutToShow, this, [this] { mniDocumentsMoveToLinkPopup(); });
 
     mniDocumentEdit = action("mniDocumentEdit", QStringLiteral("Editace údajů dokumentu"), QString(),
                              QKeySequence(Qt::Key_Return));
     connect(mniDocumentEdit, &QAction::triggered, this, [this] { mniDocumentEditClick(); });
-    mniDocumentsDelete = later(action("mniDocumentsDelete", QStringLiteral("Odstranění dokumentu"), QString(),
-                                      QKeySequence(Qt::Key_Delete)));
+    mniDocumentsDelete = action("mniDocumentsDelete", QStringLiteral("Odstranění dokumentu"), QString(),
+                                QKeySequence(Qt::Key_Delete));
+    connect(mniDocumentsDelete, &QAction::triggered, this, [this] { mniDocumentsDeleteClick(); });
 
     mniConversionPictures = submenu("mniConversionPictures", QStringLiteral("Úpravy obrázků"));
     mniResizePictures = action("mniResizePictures", QStringLiteral("Změnit rozměr ..."));
@@ -256,7 +259,8 @@ TBrwDocumentSite::TBrwDocumentSite(QWidget* Owner) : TbrwMulti(Owner)
     mniConversionPictures->addMenu(flip);
     mniConversionPictures->addMenu(format);
     mniConversionPictures->addAction(mniJPGSettings);
-    mniEditUrl = later(action("mniEditUrl", QStringLiteral("Editace URL")));
+    mniEditUrl = action("mniEditUrl", QStringLiteral("Editace URL"));
+    connect(mniEditUrl, &QAction::triggered, this, [this] { mniEditUrlClick(); });
 
     mniMoveToPelmo = submenu("mniMoveToPelmo", QStringLiteral("MoveToPelmo"),
                              QStringLiteral("Přesunout dokumenty do archivu dokumentace a přesměrovat existujíci vazby"));
@@ -264,9 +268,12 @@ TBrwDocumentSite::TBrwDocumentSite(QWidget* Owner) : TbrwMulti(Owner)
         "mniMoveFromPelmo", QStringLiteral("MoveFromPelmo"),
         QStringLiteral("Přesunout dokumenty z archivu dokumentů zpět do místního úložiště aplikace, přesměrovat "
                        "vazby v aplikaci. Vazby v jiných aplikacích budou ztraceny!"));
-    mniObjectsReport = later(action("mniObjectsReport", QStringLiteral("Výpis připojených objektů")));
-    mniCrossTest = later(action("mniCrossTest", QStringLiteral("Křížový test"), QStringLiteral("Kžížový test dokumentace")));
-    mniObjectsView = later(action("mniObjectsView", QStringLiteral("Vyhledání objektu v mapě")));
+    mniObjectsReport = action("mniObjectsReport", QStringLiteral("Výpis připojených objektů"));
+    connect(mniObjectsReport, &QAction::triggered, this, [this] { mniObjectsReportClick(); });
+    mniCrossTest = action("mniCrossTest", QStringLiteral("Křížový test"), QStringLiteral("Kžížový test dokumentace"));
+    connect(mniCrossTest, &QAction::triggered, this, [this] { mniCrossTestClick(); });
+    mniObjectsView = action("mniObjectsView", QStringLiteral("Vyhledání objektu v mapě"));
+    connect(mniObjectsView, &QAction::triggered, this, [this] { mniObjectsViewClick(); });
     ConfigBtn = action("ConfigBtn", QStringLiteral("Konfigurace"),
                        QStringLiteral("Zobrazit záložku dokumentace v nastavení uživatele"));
     connect(ConfigBtn, &QAction::triggered, this, [this] { ConfigBtnClick(); });
@@ -285,10 +292,14 @@ TBrwDocumentSite::TBrwDocumentSite(QWidget* Owner) : TbrwMulti(Owner)
     TopicDescendntsMnu->setCheckable(true);
     TopicDescendntsMnu->setChecked(true);
 
-    mniSelectByObjects = later(action("mniSelectByObjects", QStringLiteral("Vybrat dokumenty vybraných objektů")));
-    mniDocumentsCut = later(action("mniDocumentsCut", QStringLiteral("Vyjmout"), QString(), QKeySequence(Qt::CTRL | Qt::Key_X)));
-    mniDocumentsCopy = later(action("mniDocumentsCopy", QStringLiteral("Kopírovat"), QString(), QKeySequence(Qt::CTRL | Qt::Key_C)));
-    mniDocumentsPaste = later(action("mniDocumentsPaste", QStringLiteral("Vložit"), QString(), QKeySequence(Qt::CTRL | Qt::Key_V)));
+    mniSelectByObjects = action("mniSelectByObjects", QStringLiteral("Vybrat dokumenty vybraných objektů"));
+    connect(mniSelectByObjects, &QAction::triggered, this, [this] { mniSelectByObjectsClick(); });
+    mniDocumentsCut = action("mniDocumentsCut", QStringLiteral("Vyjmout"), QString(), QKeySequence(Qt::CTRL | Qt::Key_X));
+    connect(mniDocumentsCut, &QAction::triggered, this, [this] { mniDocumentsCutClick(); });
+    mniDocumentsCopy = action("mniDocumentsCopy", QStringLiteral("Kopírovat"), QString(), QKeySequence(Qt::CTRL | Qt::Key_C));
+    connect(mniDocumentsCopy, &QAction::triggered, this, [this] { mniDocumentsCopyClick(); });
+    mniDocumentsPaste = action("mniDocumentsPaste", QStringLiteral("Vložit"), QString(), QKeySequence(Qt::CTRL | Qt::Key_V));
+    connect(mniDocumentsPaste, &QAction::triggered, this, [this] { mniDocumentsPasteClick(); });
 
     Toolbar->addAction(mniShowTopic);
     Toolbar->addSeparator();
@@ -367,12 +378,6 @@ TBrwDocumentSite::TBrwDocumentSite(QWidget* Owner) : TbrwMulti(Owner)
 }
 
 TBrwDocumentSite::~TBrwDocumentSite() { CloseFiles(); }
-
-void TBrwDocumentSite::NotYetAvailable(const QString& Command)
-{
-    MessageInfo(QStringLiteral("Příkaz \"") + QString(Command).remove(u'&') +
-                QStringLiteral("\" zatím není k dispozici."));
-}
 
 // ---------------------------------------------------------------- opening
 
@@ -484,7 +489,10 @@ void TBrwDocumentSite::BuildPelmoItems()
             item->setEnabled(allowed);
             if (!allowed)
                 item->setToolTip(reason);
-            connect(item, &QAction::triggered, this, [this, item] { NotYetAvailable(item->text()); });
+            if (menu == mniMoveToPelmo)
+                connect(item, &QAction::triggered, this, [this, i] { mniMoveToPelmoClick(i); });
+            else
+                connect(item, &QAction::triggered, this, [this, i] { mniMoveFromPelmoClick(i); });
         }
     }
 }
@@ -896,11 +904,7 @@ void TBrwDocumentSite::mniDocumentsImportClick()
     if (!TfrmImportDocs::Execute(topic, name, FDocSiteFile))
         return;
     // The new subtopics join the tree as the user left it.
-    TMemIniFile layout;
-    const QString section = QStringLiteral("Topics");
-    TopicTree->SaveLayout(&layout, section, false);
-    LoadTopics();
-    TopicTree->LoadLayout(&layout, section, false);
+    ReloadTopicsKeepingLayout();
     IdaBrowser->RereadRecords();
     UpdateControls();
     ShowPreview(true);
@@ -1067,6 +1071,7 @@ void TBrwDocumentSite::mniDocumentEditClick()
             if (FDocSiteFile->ModifyHead(head)) {
                 if (head.DocId == FSelect.DocId || FSelect.DocId == 0)
                     FSelect = head;
+                PutHeadRow(FSelectFile, {head.DocId}, head, false);
             } else {
                 ProgressError(QStringLiteral("Dokument ") + QString::number(head.DocId) +
                               QStringLiteral(": Chyba při změně záznamu hlavičky dokumentu!"));
@@ -1083,7 +1088,9 @@ void TBrwDocumentSite::mniDocumentEditClick()
 
 // ---------------------------------------------------------------- batch edits of pictures
 
-void TBrwDocumentSite::ModifySelectedPictures(const QString& Caption, const TModifyPictureProc& Proc)
+void TBrwDocumentSite::ModifySelected(
+    const QString& Caption, TDocumentType Type, const std::function<TPictureStepResult(TDocumentSiteRec& Head)>& Step,
+    const std::function<QString(const TDocumentSiteRec& Head, TPictureStepResult Error)>& ErrorText)
 {
     if (!FDocSiteFile)
         return;
@@ -1091,14 +1098,10 @@ void TBrwDocumentSite::ModifySelectedPictures(const QString& Caption, const TMod
         TArchiveMemoryBlock block(Caption, {FDocSiteFile->GetDatabaseName()});
         const IidaTablePtr selection = FSelectFile;
         ReadSelect(pmProgress, Caption, [&](const TDocumentSiteRec& Head) {
-            if (Head.DocType != dtPicture || ProgressInterrupted())
+            if (Head.DocType != Type || ProgressInterrupted())
                 return;
             TDocumentSiteRec head = Head;
-            const auto fullName = [&] {
-                const QString topic = Head.Topic == 0 ? QString() : FDocSiteFile->ReadTopic(Head.Topic, QStringLiteral("???"));
-                return topic.isEmpty() ? Head.SourceName : topic + u'\\' + Head.SourceName;
-            };
-            switch (ModifyOnePicture(FDocSiteFile, head, Caption, FDocSiteFile->GetTableName(), Proc)) {
+            switch (const TPictureStepResult r = Step(head)) {
             case psChanged:
                 PutHeadRow(selection, {head.DocId}, head, false);
                 if (FSelect.DocId == head.DocId)
@@ -1108,12 +1111,8 @@ void TBrwDocumentSite::ModifySelectedPictures(const QString& Caption, const TMod
                 ProgressInterrupt();
                 break;
             case psReadError:
-                ProgressError(QStringLiteral("Chyba při čtení dokumentu ") + fullName() + QStringLiteral(": ") +
-                              FDocSiteFile->GetLastErrorStr());
-                break;
             case psWriteError:
-                ProgressError(QStringLiteral("Chyba při zápisu dokumentu ") + fullName() + QStringLiteral(": ") +
-                              FDocSiteFile->GetLastErrorStr());
+                ProgressError(ErrorText(Head, r));
                 break;
             case psUnchanged:
             case psSkipped:
@@ -1124,6 +1123,25 @@ void TBrwDocumentSite::ModifySelectedPictures(const QString& Caption, const TMod
     IdaBrowser->RereadRecords();
     UpdateControls();
     ShowPreview(true);
+}
+
+void TBrwDocumentSite::ModifySelectedPictures(const QString& Caption, const TModifyPictureProc& Proc)
+{
+    if (!FDocSiteFile)
+        return;
+    ModifySelected(
+        Caption, dtPicture,
+        [&](TDocumentSiteRec& Head) {
+            return ModifyOnePicture(FDocSiteFile, Head, Caption, FDocSiteFile->GetTableName(), Proc);
+        },
+        [&](const TDocumentSiteRec& Head, TPictureStepResult Error) {
+            const QString topic =
+                Head.Topic == 0 ? QString() : FDocSiteFile->ReadTopic(Head.Topic, QStringLiteral("???"));
+            const QString name = topic.isEmpty() ? Head.SourceName : topic + u'\\' + Head.SourceName;
+            return (Error == psReadError ? QStringLiteral("Chyba při čtení dokumentu ")
+                                         : QStringLiteral("Chyba při zápisu dokumentu ")) +
+                   name + QStringLiteral(": ") + FDocSiteFile->GetLastErrorStr();
+        });
 }
 
 void TBrwDocumentSite::RunPictures(int Command, int Tag)

@@ -5,9 +5,7 @@
 // hint, key and enabling rule; it opens the store and its link file, keeps
 // a selection table of the marked heads, computes the calculated columns,
 // offers the documentation archive's stores of the running application and
-// keeps its settings in the user's configuration. The commands that change
-// documents, topics and links between stores come with their own pieces:
-// until then such a command tells the user it is not available.
+// keeps its settings in the user's configuration.
 //
 // Opened modally through the class methods (and the class name
 // "TBrwDocumentSite"). Main thread only.
@@ -25,6 +23,8 @@ class IGrfObject;
 struct TVirtualNode;
 struct TDocumentTopicNode;
 class QSplitter;
+class QDragEnterEvent;
+class QDropEvent;
 class TcrTreeView;
 class TFrmDocumentPreview;
 
@@ -150,6 +150,11 @@ public:
     // with every full name of the moved subtree rewritten.
     bool TopicDropAllowed(TVirtualNode* Dragged, TVirtualNode* Target) const;
     void TopicDrop(TVirtualNode* Dragged, TVirtualNode* Target);
+    // The selected documents dropped from the grid onto Target: after the
+    // question they take its topic.
+    void DocumentsDrop(TVirtualNode* Target);
+    // The format of a drag of the grid's documents.
+    static QString GridDragFormat();
     // Restricts the grid to the focused topic (or its subtree).
     void ChangeTopics();
     void RangeApply(const IidaTablePtr& Source);
@@ -160,6 +165,52 @@ public:
     static std::function<bool(int32_t Topic, const QString& Name)> BeforeModifyTopic;
     void mniDocumentShowClick();
     void mniDocumentEditClick();
+
+    // ---- the documents of the store
+    void mniDocumentsDeleteClick();
+    void mniDocumentsLoadClick();
+    // Loads dropped files with the paste overwrite rule.
+    void DropFiles(const QStringList& Files);
+    void mniEditUrlClick();
+    void mniDocumentsCopyClick();
+    void mniDocumentsCutClick();
+    void mniDocumentsPasteClick();
+    void mniObjectsViewClick();
+    void mniObjectsReportClick();
+    void mniSelectByObjectsClick();
+    // The integrity test of the store; the documents it found become the
+    // marked ones when the user takes them.
+    void mniCrossTestClick();
+    // The question's text of the selected documents: their count, or the
+    // focused document's name when none is marked.
+    QString SelectedText() const;
+
+    // ---- documents between stores
+    void mniDocumentsCopyFromServerClick();
+    void mniDocumentsCopyFromLocalClick();
+    void mniDocumentsCopyToServerClick();
+    void mniDocumentsCopyToLocalClick();
+    // Fills the submenu of the link sites.
+    void mniDocumentsMoveToLinkPopup();
+    void mniDocumentsMoveToLinkClick(const QString& Name);
+    void mniMoveToPelmoClick(int Index);
+    void mniMoveFromPelmoClick(int Index);
+    // The choosers of another store: a table of the session (Create: a new
+    // name allowed), a store file "*.nx3" (Save: one to be written), and
+    // the documents picked in a store (tests answer through them; false or
+    // an empty answer cancels); none: the dialogs.
+    static std::function<bool(const QString& Session, TIdaFullName& Table, bool Create)> StoreTableChooser;
+    static std::function<QString(bool Save)> StoreFileChooser;
+    static std::function<bool(const QString& Session, const TIdaFullName& Store, QList<int32_t>& Docs)>
+        DocumentPicker;
+    // Runs before the links of a document moved to a linked store are
+    // re-pointed; false makes the re-pointing fail (tests break a move off
+    // through it); none: nothing.
+    static std::function<bool(int32_t Doc)> BeforeRepointLinks;
+
+    // The chooser of the files to load (tests answer through it; an empty
+    // list cancels); none: the desktop's.
+    static std::function<QStringList(const QString& Title, const QString& Filter, int& FilterIndex)> LoadFilesChooser;
     // The batch edits of the checked pictures.
     void ModifySelectedPictures(const QString& Caption, const TModifyPictureProc& Proc);
     void mniResizePicturesClick();
@@ -250,6 +301,9 @@ public:
 protected:
     void FormShow() override;
     void FormHide() override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+    void dragEnterEvent(QDragEnterEvent* Event) override;
+    void dropEvent(QDropEvent* Event) override;
 
 private:
     void LoadTopics();
@@ -257,7 +311,36 @@ private:
     bool askTopicName(const QString& Title, QString& Name, TVirtualNode* Parent, QString& FullName);
     bool rewriteTopicNames(TVirtualNode* Top);
     void BuildPelmoItems();
-    void NotYetAvailable(const QString& Command);
+    // Deletes the selected documents with their links in an undo step of
+    // Caption; false when the store did not delete them all.
+    bool DeleteSelected(const QString& Caption);
+    // The grid reread around the head's record; counter, count and commands
+    // refreshed.
+    void ShowHead(const TDocumentSiteRec& Head);
+    void RefreshCounts();
+    // The marks emptied and the grid, focus and counts shown anew.
+    void ShowWithoutMarks();
+    void ReloadTopicsKeepingLayout();
+    // The archive table of an item and its database, once the server lets
+    // it be changed; false (with the reason shown) otherwise.
+    bool PelmoTarget(int Index, QString& Database, QString& Table);
+    // Runs Step over the selected documents of Type in an undo step and a
+    // progress run of Caption; ErrorText words a read or write error.
+    void ModifySelected(const QString& Caption, TDocumentType Type,
+                        const std::function<TPictureStepResult(TDocumentSiteRec& Head)>& Step,
+                        const std::function<QString(const TDocumentSiteRec& Head, TPictureStepResult Error)>& ErrorText);
+    // The selected documents as a document stream on the clipboard; false
+    // when nothing whole was put there.
+    bool CopyToClipboard();
+    // Copies the documents Docs of Source into this store, into the focused
+    // topic or the source's topic paths as the user chooses.
+    void CopyFromStore(const QString& Session, const TIdaFullName& Source);
+    // Copies the selected documents into the store Dest (created when
+    // missing), in an undo step when Recorded.
+    void CopyToStore(const QString& Session, const TIdaFullName& Dest, bool Recorded);
+    // The database of this store in the browser's session.
+    IidaDatabasePtr StoreDatabase() const;
+    void PasteDocumentClips(const QByteArray& Data, const TDocumentSiteRec& Head, int32_t& Last);
     bool InternalOpen(TDocumentTypesMask DocTypes, const QString& aCaption);
 
     QString FSessionName;
@@ -277,5 +360,7 @@ private:
     QMetaObject::Connection FAppActivate;
     QSplitter* FSplitter = nullptr;
     bool FSelecting = false;
+    QPoint FGridPress;
+    bool FGridPressed = false;
     int FFileTypeIndex = 1;
 };

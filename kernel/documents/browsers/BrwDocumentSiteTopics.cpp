@@ -5,6 +5,7 @@
 #include "kernel/documents/browsers/BrwDocumentSite.h"
 
 #include "kernel/base/AnsiText.h"
+#include "kernel/base/CommonRoutines.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
 #include "kernel/base/services/ArchiveMemory.h"
@@ -17,23 +18,28 @@
 #include "kernel/ida/gui/IdaBrowser.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDrag>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QScrollBar>
 
 namespace {
 
 const QChar TopicSep = QLatin1Char('\\');
 
-// The store's database, for the writes that must stand or fall together.
-IidaDatabasePtr StoreDatabase(const QString& Session, const IDocumentSiteFilePtr& Store)
-{
-    const IidaManagerPtr ida = Map ? Map->GetIda() : nullptr;
-    const IidaSessionPtr s = ida && Store ? ida->SessionOpen(Session) : nullptr;
-    return s ? s->DatabaseOpen(Store->GetDatabaseName()) : nullptr;
-}
-
 } // namespace
 
 std::function<bool(int32_t Topic, const QString& Name)> TBrwDocumentSite::BeforeModifyTopic;
+
+// The store's database, for the writes that must stand or fall together.
+IidaDatabasePtr TBrwDocumentSite::StoreDatabase() const
+{
+    const IidaManagerPtr ida = Map ? Map->GetIda() : nullptr;
+    const IidaSessionPtr s = ida && FDocSiteFile ? ida->SessionOpen(FSessionName) : nullptr;
+    return s ? s->DatabaseOpen(FDocSiteFile->GetDatabaseName()) : nullptr;
+}
 
 TDocumentTopicNode* TBrwDocumentSite::TopicNode(PVirtualNode Node) const
 {
@@ -69,6 +75,10 @@ void TBrwDocumentSite::SetupTopicTree()
     TopicTree->OnDragDrop = [this](TCustomVirtualStringTree*, PVirtualNode Target, TDropMode) {
         TopicDrop(TopicTree->FocusedNode(), Target);
     };
+    // Documents dragged from the grid drop onto a topic of the tree.
+    TopicTree->viewport()->setAcceptDrops(true);
+    TopicTree->viewport()->installEventFilter(this);
+    IdaBrowser->viewport()->installEventFilter(this);
     connect(TopicInsertMnu, &QAction::triggered, this, [this] { TopicInsertMnuClick(); });
     connect(TopicEditMnu, &QAction::triggered, this, [this] { TopicEditMnuClick(); });
     connect(TopicDeleteMnu, &QAction::triggered, this, [this] { TopicDeleteMnuClick(); });
@@ -147,7 +157,7 @@ bool TBrwDocumentSite::rewriteTopicNames(PVirtualNode Top)
 {
     // Every full name below the node changes with it: they are written
     // together or not at all, so that a failure leaves no half-renamed tree.
-    const IidaDatabasePtr db = StoreDatabase(FSessionName, FDocSiteFile);
+    const IidaDatabasePtr db = StoreDatabase();
     const bool transaction = db && db->TransactionStart(false);
     bool ok = true;
     QList<PVirtualNode> nodes{Top};
@@ -231,6 +241,97 @@ void TBrwDocumentSite::TopicDrop(PVirtualNode Dragged, PVirtualNode Target)
     }
     ChangeTopics();
     UpdateTopicControls();
+}
+
+QString TBrwDocumentSite::GridDragFormat()
+{
+    return QStringLiteral("application/x-karbolinex-document-grid");
+}
+
+bool TBrwDocumentSite::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (TopicTree && Watched == TopicTree->viewport()) {
+        switch (Event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* e = static_cast<QDropEvent*>(Event);
+            if (!e->mimeData()->hasFormat(GridDragFormat()))
+                break;
+            if (FEditable && TopicTree->NodeOf(TopicTree->indexAt(e->position().toPoint())))
+                e->acceptProposedAction();
+            else
+                e->ignore();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* e = static_cast<QDropEvent*>(Event);
+            if (!e->mimeData()->hasFormat(GridDragFormat()))
+                break;
+            // A drop outside every topic does nothing.
+            PVirtualNode target = TopicTree->NodeOf(TopicTree->indexAt(e->position().toPoint()));
+            e->acceptProposedAction();
+            if (target)
+                DocumentsDrop(target);
+            return true;
+        }
+        default:
+            break;
+        }
+    } else if (Watched == IdaBrowser->viewport() && FEditable && !SelectMode() && !FSelecting) {
+        if (Event->type() == QEvent::MouseButtonPress) {
+            auto* e = static_cast<QMouseEvent*>(Event);
+            FGridPressed = e->button() == Qt::LeftButton && IdaBrowser->indexAt(e->position().toPoint()).isValid();
+            FGridPress = e->position().toPoint();
+        } else if (Event->type() == QEvent::MouseButtonRelease) {
+            FGridPressed = false;
+        } else if (Event->type() == QEvent::MouseMove && FGridPressed && TopicVisible()) {
+            auto* e = static_cast<QMouseEvent*>(Event);
+            if ((e->buttons() & Qt::LeftButton) &&
+                (e->position().toPoint() - FGridPress).manhattanLength() >= QApplication::startDragDistance()) {
+                FGridPressed = false;
+                auto* drag = new QDrag(IdaBrowser);
+                auto* mime = new QMimeData;
+                mime->setData(GridDragFormat(), QByteArray());
+                drag->setMimeData(mime);
+                drag->exec(Qt::MoveAction);
+                return true;
+            }
+        }
+    }
+    return TbrwMulti::eventFilter(Watched, Event);
+}
+
+void TBrwDocumentSite::DocumentsDrop(PVirtualNode Target)
+{
+    const TDocumentTopicNode* target = Target ? TopicNode(Target) : nullptr;
+    if (!FEditable || !FDocSiteFile || !target || !HasRecord())
+        return;
+    const int marked = MultiMode() && FSelectFile ? FSelectFile->GetRecordCount() : 0;
+    const QString what = marked > 0 ? FloatToStrGrouped(0, false, marked) : FSelect.Caption;
+    if (!MessageQuestion(QStringLiteral("Změnit téma dokumentů (") + what + QStringLiteral(") na \"") +
+                         target->Name + QStringLiteral("\"?")))
+        return;
+    const int32_t code = target->Code;
+    {
+        const QString caption = QStringLiteral("změna tématu dokumentů");
+        TArchiveMemoryBlock step(caption, {FDocSiteFile->GetDatabaseName()});
+        ReadSelect(pmProgress, caption, [&](const TDocumentSiteRec& Head) {
+            if (Head.Topic == code)
+                return;
+            TDocumentSiteRec head = Head;
+            head.Topic = code;
+            if (!FDocSiteFile->ModifyHead(head)) {
+                ProgressError(QStringLiteral("Chyba při změně tématu dokumentu ") + QString::number(head.DocId));
+                return;
+            }
+            // The grid reads the head table itself; the marks keep copies.
+            PutHeadRow(FSelectFile, {head.DocId}, head, false);
+            if (FSelect.DocId == head.DocId)
+                FSelect = head;
+        });
+    }
+    IdaBrowser->RereadRecords();
+    UpdateControls();
 }
 
 void TBrwDocumentSite::TopicDeleteMnuClick()

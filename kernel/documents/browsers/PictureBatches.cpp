@@ -212,19 +212,11 @@ QByteArray WebLinkWithAddress(const QByteArray& Content, const QString& Address)
     return StrToAnsiBytes(lines.join(QStringLiteral("\r\n")));
 }
 
-bool PutHeadRow(const IidaTablePtr& Table, const QVariantList& Key, const TDocumentSiteRec& Head, bool Add,
-                const std::function<void(void* Rec)>& Extra)
+void SetHeadFields(IidaDataSource& Table, void* Rec, const TDocumentSiteRec& Head)
 {
-    if (!Table)
-        return false;
-    TidaRecordBuffer row(Table);
-    Table->ActivatePrimaryIndex();
-    const bool exists = Table->RecordFindF(Key, row.Data(), true);
-    if (!exists && !Add)
-        return false;
     const auto set = [&](const char* Field, const QVariant& Value) {
-        if (Table->FieldIndex(QString::fromLatin1(Field)) >= 0)
-            row.Set(QString::fromLatin1(Field), Value);
+        if (Table.FieldIndex(QString::fromLatin1(Field)) >= 0)
+            Table.SetValue(Rec, QString::fromLatin1(Field), Value);
     };
     set("DocId", Head.DocId);
     set("Topic", Head.Topic);
@@ -239,7 +231,41 @@ bool PutHeadRow(const IidaTablePtr& Table, const QVariantList& Key, const TDocum
     set("CreationUser", Head.History.CreationUser);
     set("UpdateTime", Head.History.UpdateTime);
     set("UpdateUser", Head.History.UpdateUser);
+}
+
+bool PutHeadRow(const IidaTablePtr& Table, const QVariantList& Key, const TDocumentSiteRec& Head, bool Add,
+                const std::function<void(void* Rec)>& Extra)
+{
+    if (!Table)
+        return false;
+    TidaRecordBuffer row(Table);
+    Table->ActivatePrimaryIndex();
+    const bool exists = Table->RecordFindF(Key, row.Data(), true);
+    if (!exists && !Add)
+        return false;
+    SetHeadFields(*Table, row.Data(), Head);
     if (Extra)
         Extra(row.Data());
     return exists ? Table->RecordModify(row.Data(), true) : Table->RecordAdd(row.Data());
+}
+
+TPictureStepResult EditWebLinkDocument(const IDocumentSiteFilePtr& Store, TDocumentSiteRec& Head,
+                                       const QString& Caption, const QString& QuestionTable,
+                                       const std::function<bool(QString& Address)>& Ask)
+{
+    bool cancelled = false;
+    const TPictureStepResult r = ModifyOneDocument(
+        Store, Head, Caption, QuestionTable,
+        [&](TDocumentSiteRec&, QByteArray& Data) {
+            QString address = WebLinkAddress(Data);
+            if (!Ask(address)) {
+                cancelled = true;
+                return false;
+            }
+            Data = WebLinkWithAddress(Data, address);
+            return true;
+        },
+        false);
+    // A cancelled address ends the whole run.
+    return cancelled ? psAbort : r;
 }

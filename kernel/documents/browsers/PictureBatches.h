@@ -56,6 +56,16 @@ enum TPictureCommand { pcResize, pcRotate, pcFlip, pcFormat };
 void RunPictureCommand(TPictureCommand Command, int Tag,
                        const std::function<void(const QString& Caption, const TModifyPictureProc& Proc)>& Modify);
 
+// Puts the head's fields into a record of Table (a table of the head's
+// fields, maybe fewer).
+void SetHeadFields(IidaDataSource& Table, void* Rec, const TDocumentSiteRec& Head);
+
+// Rewrites the address of one web-link document with the address Ask
+// gives for the stored one; a cancelled Ask (false) answers psAbort.
+TPictureStepResult EditWebLinkDocument(const IDocumentSiteFilePtr& Store, TDocumentSiteRec& Head,
+                                       const QString& Caption, const QString& QuestionTable,
+                                       const std::function<bool(QString& Address)>& Ask);
+
 // The address of a web-link content ("URL=" of its lines), and the content
 // with the address replaced.
 QString WebLinkAddress(const QByteArray& Content);
