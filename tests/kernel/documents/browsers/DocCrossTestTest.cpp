@@ -370,6 +370,11 @@ bool ResetPeak()
 
 TEST_F(DocCrossTest, CheckingALargeDocumentKeepsNoneOfItInMemory)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer keeps freed blocks resident in its quarantine, so
+    // the peak of resident memory no longer shows what the check holds.
+    GTEST_SKIP() << "resident memory under the address sanitizer includes its quarantine";
+#endif
     const int32_t big = 90;
     {
         TDocumentSiteRec h = TStoreWorld::Head(big, dtVideo, u("velke.avi"));
