@@ -443,15 +443,7 @@ QString TUsersAdminFrame::KindSign(int Kind)
 
 QString TUsersAdminFrame::ExportFileName(const QString& Login, int Kind)
 {
-    QString name = Login;
-    // A login may hold characters no file name can; the proposal must never
-    // point into another folder.
-    for (QChar& c : name)
-        if (c == u'/' || c == u'\\' || c == u':' || c == u'*' || c == u'?' || c == u'"' || c == u'<' || c == u'>' ||
-            c == u'|' || c.unicode() < 32)
-            c = u'_';
-    if (name == QLatin1String(".") || name == QLatin1String(".."))
-        name.fill(u'_');
+    QString name = usersadmin::SafeFileName(Login);
     if (Kind > 0)
         name += u'-' + KindSign(Kind);
     return name + QStringLiteral(".cfg");
