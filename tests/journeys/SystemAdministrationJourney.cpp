@@ -1,19 +1,25 @@
 // The administrator logs in, changes his own password through "Systém →
 // Změna hesla ...", finds the change in "Systém → Deník uživatelů  ...",
 // and opens "Systém → Administrace ...", where he finds himself on the users
-// page, adds a group of users on the groups page, refreshes the users'
-// information, and closes it. The next login of the same installation takes
+// page, adds a group of users on the groups page, grants that group every
+// right on the rights page, refreshes the users' information, and closes
+// it. The next login of the same installation takes
 // the new password only.
 #include "journeys/Journey.h"
 #include "kernel/controls/PageControl.h"
 #include "kernel/ida/gui/IdaBrowser.h"
 #include "kernel/users/gui/GroupsAdminFrame.h"
+#include "kernel/users/gui/JustifFrame.h"
+#include "kernel/users/gui/RightsAdminFrame.h"
+#include "kernel/users/gui/RightsFrame.h"
 #include "kernel/users/gui/SysAdminDlg.h"
 #include "kernel/users/gui/UsersAdminFrame.h"
 #include "kernel/users/gui/UsersInfoAdminFrame.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QPushButton>
+#include <QTest>
 #include <QToolBar>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -37,6 +43,18 @@ QStringList Cells(QWidget* Window)
     return cells;
 }
 
+// Clicks the row of View whose first cell reads Text; false when none does.
+bool ClickRow(QAbstractItemView* View, const QString& Text)
+{
+    const QAbstractItemModel* model = View ? View->model() : nullptr;
+    for (int r = 0; model && r < model->rowCount(); ++r)
+        if (model->index(r, 0).data().toString().trimmed() == Text) {
+            QTest::mouseClick(View->viewport(), Qt::LeftButton, {}, View->visualRect(model->index(r, 0)).center());
+            return true;
+        }
+    return false;
+}
+
 struct TSeen
 {
     QString ChangeTitle;
@@ -46,6 +64,8 @@ struct TSeen
     QString AdminTitle;
     QString GroupsStatus;
     QStringList GroupCells;
+    QString RightsStatus;
+    QStringList Holders;
     QStringList Pages;
     QStringList UsersCells;
     QStringList InfoCells;
@@ -133,6 +153,40 @@ TEST(SystemAdministrationJourney, AnAdministratorChangesHisPasswordAndSeesItInTh
                                        [groups] { return Cells(groups).contains(QStringLiteral("Analytici")); });
         co_await listedGroup;
         seen.GroupCells = Cells(groups);
+
+        // The rights page: every right granted to the new group.
+        const int rightsPage = int(seen.Pages.indexOf(QStringLiteral("Nastavení práv")));
+        auto* rights = rightsPage >= 0 ? qobject_cast<TRightsAdminFrame*>(dialog->AdminFrames[rightsPage]) : nullptr;
+        auto rightsThere = J.UntilTrue(QStringLiteral("the rights page"), [rights] { return rights != nullptr; });
+        co_await rightsThere;
+        dialog->ChangePage(rightsPage);
+        auto rightsShown = J.UntilTrue(QStringLiteral("the rights tree shown"), [rights] {
+            return rights->isVisible() && Cells(rights->RightsFrame).contains(QStringLiteral("Všechna práva"));
+        });
+        co_await rightsShown;
+        seen.RightsStatus = dialog->StatusBarText();
+        ClickRow(rights->RightsFrame->trvRights, QStringLiteral("Všechna práva"));
+        auto addEnabled = J.UntilTrue(QStringLiteral("the grant button enabled"), [rights] { return rights->sbtAdd->isEnabled(); });
+        co_await addEnabled;
+        J.Click(rights->sbtAdd);
+        auto pickShown = J.Window(QStringLiteral("Vybrat oprávněné uživatele/skupiny"));
+        QWidget* pick = co_await pickShown;
+        auto offered = J.UntilTrue(QStringLiteral("the new group offered"), [pick] {
+            return Cells(pick).contains(QStringLiteral("Analytici"));
+        });
+        co_await offered;
+        if (auto* form = qobject_cast<TfrmJustif*>(pick))
+            ClickRow(form->JustifFrame->vstJustif, QStringLiteral("Analytici"));
+        J.Click(pick, QStringLiteral("sbtOK"));
+        auto question = J.Message(QStringLiteral("Chcete přidat oprávnění vybranému uživateli/skupině?"));
+        QWidget* asked = co_await question;
+        J.Click(asked, QStringLiteral("Ano"));
+        auto granted = J.UntilTrue(QStringLiteral("the group among the holders"), [rights] {
+            return Cells(rights->JustifFrame).contains(QStringLiteral("Analytici"));
+        });
+        co_await granted;
+        seen.Holders = Cells(rights->JustifFrame);
+
         const int infoPage = int(seen.Pages.indexOf(QStringLiteral("Informační soubor")));
         if (dialog && infoPage >= 0)
             dialog->ChangePage(infoPage);
@@ -168,6 +222,9 @@ TEST(SystemAdministrationJourney, AnAdministratorChangesHisPasswordAndSeesItInTh
     ASSERT_FALSE(seen.Pages.isEmpty());
     EXPECT_EQ(seen.Pages.first(), QStringLiteral("Správa uživatelů"));
     EXPECT_EQ(seen.Pages.last(), QStringLiteral("Informační soubor"));
+    EXPECT_EQ(seen.Pages.value(2), QStringLiteral("Nastavení práv"));
+    EXPECT_TRUE(seen.RightsStatus.startsWith(QStringLiteral(" Počet definovaných práv: "))) << seen.RightsStatus.toStdString();
+    EXPECT_TRUE(seen.Holders.contains(QStringLiteral("Analytici"))) << seen.Holders.join(u'|').toStdString();
     EXPECT_TRUE(seen.UsersCells.contains(QStringLiteral("ADMIN")));
     EXPECT_FALSE(seen.InfoCells.isEmpty());
     EXPECT_TRUE(seen.InfoStatus.startsWith(QStringLiteral(" Počet záznamů: "))) << seen.InfoStatus.toStdString();
