@@ -124,10 +124,8 @@ TUsersAdminFrame::TUsersAdminFrame(QWidget* Owner) : TAdminFrame(Owner)
                                 QStringLiteral("Seznam uživatelů"), [this] { actReportUsersExecute(); });
     actImportFromApp = MakeAction(this, QStringLiteral("actImportFromApp"),
                                   QStringLiteral("z předchozích verzí systému ..."),
-                                  QStringLiteral("Import uživatelů z předchozích verzí systému zatím není k dispozici"),
-                                  [] {});
-    // The takeover of an earlier installation's tables is not built yet.
-    actImportFromApp->setEnabled(false);
+                                  QStringLiteral("Importování uživatelů z předchozích verzí systému"),
+                                  [this] { actImportFromAppExecute(); });
     actImportFromActiveDirectory = MakeAction(
         this, QStringLiteral("actImportFromActiveDirectory"), QStringLiteral("ze služby Active Directory ..."),
         QStringLiteral("Importování uživatelů ze služby Active Directory"),

@@ -143,9 +143,10 @@ protected:
             asc.Logout();
         return ok;
     }
-    // The store refuses every new row of the table, beside the engine, as
-    // a store that fails under the write would.
-    void RefuseInserts(const QString& TableName)
+    // The store refuses every new row of the table (only those for which
+    // the SQL condition When holds, when given), beside the engine, as a
+    // store that fails under the write would.
+    void RefuseInserts(const QString& TableName, const QString& When = QString())
     {
         int refused = 0;
         QDirIterator stores(Dir.file(QStringLiteral("data")), {EngineStoreFileName}, QDir::Files,
@@ -153,9 +154,9 @@ protected:
         while (stores.hasNext()) {
             const QFileInfo store(stores.next());
             if (StoreHasTable(store.filePath(), TableName)) {
-                StoreFileExec(store.path(), QStringLiteral("CREATE TRIGGER \"refuse_%1\" BEFORE INSERT ON \"%1\" "
+                StoreFileExec(store.path(), QStringLiteral("CREATE TRIGGER \"refuse_%1\" BEFORE INSERT ON \"%1\" %2"
                                                            "BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                                                .arg(TableName));
+                                                .arg(TableName, When.isEmpty() ? QString() : "WHEN " + When + u' '));
                 ++refused;
             }
         }
