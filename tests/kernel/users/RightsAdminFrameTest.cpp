@@ -275,6 +275,22 @@ TEST_F(RightsAdmin, GrantingASectionOffersThePartialHolderAndWritesEveryRightBel
     EXPECT_FALSE(StoredSet(JanaId)->GetRight(cPrint)) << "a right alone changes only itself";
 }
 
+TEST_F(RightsAdmin, AGrantReachesTheOtherClientAtItsPoll)
+{
+    const auto pepa = SecondClient(PepaId, QStringLiteral("PEPA"), QStringLiteral("Pepovo heslo 7"));
+    ASSERT_TRUE(pepa);
+    ASSERT_FALSE(pepa->RightsMgr()->HasRight(cPrint));
+    Frame->Update();
+    Focus(cPrint);
+    AnswerPick({{PepaId, rkUser}});
+    TScriptedMessages messages;
+    messages.Script = {'Y'};
+    Frame->sbtAdd->click();
+    EXPECT_FALSE(pepa->RightsMgr()->HasRight(cPrint)) << "not before the poll";
+    Clients.back().Asc->PollMessages();
+    EXPECT_TRUE(pepa->RightsMgr()->HasRight(cPrint));
+}
+
 TEST_F(RightsAdmin, WithdrawingASectionWritesFalseForEveryRightBelowIt)
 {
     StoreRights(PepaId, rkUser, {{"Mapa\\Tisk", true}, {"Mapa\\Export", true}});

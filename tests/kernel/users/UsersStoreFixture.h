@@ -4,6 +4,7 @@
 // program's map interface over them, two registered rights and the group
 // "Dispečeři" that holds one of them.
 #include "kernel/base/MapInterface.h"
+#include "kernel/base/PasswordHash.h"
 #include "kernel/display/MapInterface.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/server/AscFixture.h"
@@ -142,6 +143,37 @@ protected:
         if (ok)
             asc.Logout();
         return ok;
+    }
+    // The user of that stored account logged in on a second client of the
+    // server with Password, his administration and rights read there as
+    // his own program reads them (an empty set of his own stored first when
+    // he has none); null (with a failure) when he cannot log in.
+    std::shared_ptr<TSysAdminMgr> SecondClient(uint32_t UserID, const QString& Login, const QString& Password)
+    {
+        SetStored(cUsersTable, UserID, QStringLiteral("HPassword"), PasswordHashMake(Password));
+        // A program reads its user's own set at login: he must have one.
+        if (IRightsObjectPtr own; !Sys->RightsMgr()->RightsFile()->ObjectRead(UserID, own)) {
+            auto empty = TRightsObject::Create();
+            empty->SetID(UserID);
+            if (!Sys->RightsMgr()->ObjectWrite(empty)) {
+                ADD_FAILURE() << "no set for " << UserID;
+                return nullptr;
+            }
+        }
+        TAsc& asc = NewClient();
+        uint32_t id = 0;
+        TMsgType type = mtDbg;
+        QString msg;
+        bool change = false;
+        if (!asc.Login(Login, Password, QString(), id, type, msg, change) || id != UserID) {
+            ADD_FAILURE() << msg.toStdString();
+            return nullptr;
+        }
+        auto other = std::make_shared<TSysAdminMgr>(Clients.back().Ida, Clients.back().Asc);
+        other->RightsMgr()->OnRegister = Sys->RightsMgr()->OnRegister;
+        other->Activate(UserID);
+        other->RightsMgr()->DoRegisterRights();
+        return other;
     }
     // The store refuses every new row of the table (only those for which
     // the SQL condition When holds, when given), beside the engine, as a
