@@ -180,15 +180,22 @@ protected:
     // store that fails under the write would.
     void RefuseInserts(const QString& TableName, const QString& When = QString())
     {
+        Refuse(QStringLiteral("INSERT"), TableName, When);
+    }
+    // The same for every change of a row already there.
+    void RefuseUpdates(const QString& TableName) { Refuse(QStringLiteral("UPDATE"), TableName, QString()); }
+    void Refuse(const QString& Event, const QString& TableName, const QString& When)
+    {
         int refused = 0;
         QDirIterator stores(Dir.file(QStringLiteral("data")), {EngineStoreFileName}, QDir::Files,
                             QDirIterator::Subdirectories);
         while (stores.hasNext()) {
             const QFileInfo store(stores.next());
             if (StoreHasTable(store.filePath(), TableName)) {
-                StoreFileExec(store.path(), QStringLiteral("CREATE TRIGGER \"refuse_%1\" BEFORE INSERT ON \"%1\" %2"
+                StoreFileExec(store.path(), QStringLiteral("CREATE TRIGGER \"refuse_%3_%1\" BEFORE %3 ON \"%1\" %2"
                                                            "BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                                                .arg(TableName, When.isEmpty() ? QString() : "WHEN " + When + u' '));
+                                                .arg(TableName, When.isEmpty() ? QString() : "WHEN " + When + u' ',
+                                                     Event));
                 ++refused;
             }
         }
