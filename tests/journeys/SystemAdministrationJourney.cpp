@@ -6,7 +6,10 @@
 // it. The next login of the same installation takes
 // the new password only.
 #include "journeys/Journey.h"
+#include "kernel/controls/CommonDialogs.h"
 #include "kernel/controls/PageControl.h"
+#include "kernel/forms/ProgressDlg.h"
+#include "kernel/ida/IdaManager.h"
 #include "kernel/ida/gui/IdaBrowser.h"
 #include "kernel/users/gui/GroupsAdminFrame.h"
 #include "kernel/users/gui/JustifFrame.h"
@@ -15,9 +18,18 @@
 #include "kernel/users/gui/SysAdminDlg.h"
 #include "kernel/users/gui/UsersAdminFrame.h"
 #include "kernel/users/gui/UsersInfoAdminFrame.h"
+#include "kernel/users/TableRecord.h"
+#include "kernel/users/UsersTables.h"
+#include "support/EngineSession.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
@@ -242,6 +254,122 @@ TEST(SystemAdministrationJourney, AnAdministratorChangesHisPasswordAndSeesItInTh
     });
     EXPECT_EQ(second, 0);
     EXPECT_TRUE(again);
+}
+
+// The users table of an earlier installation's configuration database in
+// Folder, holding the one user VERA with her rights, beside its empty
+// tables of memberships and groups; false when they cannot be made.
+bool EarlierInstallation(const QString& Folder)
+{
+    TidaManager ida;
+    if (!AddEngineSession(ida, QStringLiteral("tool")))
+        return false;
+    const TidaFields fields = MakeIdaFields({
+        TidaField::Make("UserID", "", idaWord32, 0, fmData, ""),
+        TidaField::Make("LoginName", "", idaAnsiString, 30, fmData, ""),
+        TidaField::Make("FirstName", "", idaAnsiString, 30, fmData, ""),
+        TidaField::Make("LastName", "", idaAnsiString, 30, fmData, ""),
+        TidaField::Make("PersonalNumber", "", idaInt64, 0, fmData, ""),
+        TidaField::Make("Description", "", idaAnsiString, 60, fmData, ""),
+        TidaField::Make("Administrator", "", idaBoolean, 0, fmData, ""),
+    });
+    const TidaIndices indices = MakeIdaIndices({TidaIndex::Make("UserID", "UserID", "", true, true, false, false)});
+    if (!ida.TableCreate(QStringLiteral("tool"), Folder, cUsersTable, QString(), fields, indices,
+                         UsersTableInfo(3, QStringLiteral("Stara")), true, QString()))
+        return false;
+    // Its other three tables are there, empty.
+    const TidaTableInfo rights = RightsTableInfo(3, QStringLiteral("Stara"));
+    const TidaTableInfo membership = MembershipTableInfo(3, QStringLiteral("Stara"));
+    const TidaTableInfo groups = GroupsTableInfo(3, QStringLiteral("Stara"));
+    if (!ida.TableCreate(QStringLiteral("tool"), Folder, cRightsTable, QString(), RightsFields(), RightsIndices(), rights,
+                         true, QString()) ||
+        !ida.TableCreate(QStringLiteral("tool"), Folder, cMembershipTable, QString(), MembershipFields(),
+                         MembershipIndices(), membership, true, QString()) ||
+        !ida.TableCreate(QStringLiteral("tool"), Folder, cGroupsTable, QString(), GroupsFields(), GroupsIndices(),
+                         groups, true, QString()))
+        return false;
+    const IidaTablePtr t = ida.TableOpen(QStringLiteral("tool"), Folder, cUsersTable, QString());
+    if (!t)
+        return false;
+    TTableRecord r(t);
+    r.Set(QStringLiteral("UserID"), 12);
+    r.Set(QStringLiteral("LoginName"), QStringLiteral("VERA"));
+    r.Set(QStringLiteral("FirstName"), QStringLiteral("Věra"));
+    r.Set(QStringLiteral("LastName"), QStringLiteral("Malá"));
+    r.Set(QStringLiteral("Description"), QStringLiteral("Z dřívějška"));
+    if (!t->RecordAdd(r.Data()))
+        return false;
+    // Her rights, under her identifier there.
+    const IidaTablePtr sets = ida.TableOpen(QStringLiteral("tool"), Folder, cRightsTable, QString());
+    if (!sets)
+        return false;
+    TTableRecord set(sets);
+    set.Set(QStringLiteral("ID"), 12);
+    set.Set(QStringLiteral("Data"), QStringLiteral("Mapa\\Tisk=True\r\n"));
+    return sets->RecordAdd(set.Data());
+}
+
+TEST(SystemAdministrationJourney, AnAdministratorTakesOverTheUsersOfAnEarlierInstallation)
+{
+    QTemporaryDir old;
+    const QString folder = old.filePath(QStringLiteral("cfg"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(EarlierInstallation(folder));
+    const QString store = QDir(folder).filePath(EngineStoreFileName);
+    TJourney j;
+    QStringList report, before, after;
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        auto loggedIn = J.LogIn(TJourney::FirstPassword);
+        co_await loggedIn;
+        auto mainUp = J.UntilTrue(QStringLiteral("the main window"), [] { return TJourney::MainWindow() != nullptr; });
+        co_await mainUp;
+        J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Administrace ...")});
+        auto adminShown = J.Window(QStringLiteral("Administrace systému"));
+        QWidget* admin = co_await adminShown;
+        auto usersListed = J.UntilTrue(QStringLiteral("the users page's list"), [admin] {
+            auto* users = admin->findChild<TUsersAdminFrame*>();
+            return users && Cells(users).contains(QStringLiteral("ADMIN"));
+        });
+        co_await usersListed;
+        auto* users = admin->findChild<TUsersAdminFrame*>();
+        before = Cells(users);
+
+        // "Import uživatelů" → "z předchozích verzí systému ...".
+        J.Click(users->findChild<QToolButton*>(QStringLiteral("tbtImportUsers")));
+        auto menuShown = J.UntilTrue(QStringLiteral("the import menu"), [users] { return users->mnuImportUsers->isVisible(); });
+        co_await menuShown;
+        // The click runs after the script suspends: the item opens a modal
+        // dialog of its own.
+        QTimer::singleShot(0, users->mnuImportUsers, [menu = users->mnuImportUsers, item = users->actImportFromApp] {
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        });
+        auto fileAsked = J.Until(QStringLiteral("the open dialog"), [] {
+            return qobject_cast<TFileDialog*>(QApplication::activeModalWidget());
+        });
+        QWidget* dialog = co_await fileAsked;
+        J.Type(dialog, QStringLiteral("fileNameEdit"), store);
+        J.Key(TJourney::Control(dialog, QStringLiteral("fileNameEdit")), Qt::Key_Return);
+        auto ended = J.UntilTrue(QStringLiteral("the import's report"), [] { return journey::EndedProgressWindow() != nullptr; });
+        co_await ended;
+        if (TMultiProgressDlg* progress = journey::EndedProgressWindow()) {
+            for (int i = 0; i < progress->MessageCount(); ++i)
+                report << progress->MessageText(i);
+            J.Click(progress->sbtClose);
+        }
+        auto listed = J.UntilTrue(QStringLiteral("the user taken over in the list"),
+                                  [users] { return Cells(users).contains(QStringLiteral("VERA")); });
+        co_await listed;
+        after = Cells(users);
+        J.Click(admin, QStringLiteral("sbtClose"));
+        auto adminGone = J.Gone(QStringLiteral("Administrace systému"));
+        co_await adminGone;
+        auto closed = J.CloseProgram();
+        co_await closed;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(before.contains(QStringLiteral("VERA")));
+    EXPECT_TRUE(after.contains(QStringLiteral("VERA"))) << after.join(u'|').toStdString();
+    EXPECT_TRUE(report.join(u'|').contains(QStringLiteral("Import uživatelů úspěšně dokončen."))) << report.join(u'|').toStdString();
 }
 
 } // namespace systemadministrationjourney
