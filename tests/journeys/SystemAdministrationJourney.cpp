@@ -67,6 +67,21 @@ bool ClickRow(QAbstractItemView* View, const QString& Text)
     return false;
 }
 
+// "Systém → Administrace ...": the dialog, once its users page lists the
+// administrator; Admin gets the dialog.
+TScript OpenAdministration(TJourney& J, QWidget*& Admin)
+{
+    J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Administrace ...")});
+    auto adminShown = J.Window(QStringLiteral("Administrace systému"));
+    QWidget* admin = co_await adminShown;
+    auto usersListed = J.UntilTrue(QStringLiteral("the users page's list"), [admin] {
+        auto* users = admin->findChild<TUsersAdminFrame*>();
+        return users && Cells(users).contains(QStringLiteral("ADMIN"));
+    });
+    co_await usersListed;
+    Admin = admin;
+}
+
 struct TSeen
 {
     QString ChangeTitle;
@@ -122,16 +137,11 @@ TEST(SystemAdministrationJourney, AnAdministratorChangesHisPasswordAndSeesItInTh
         auto logGone = J.Gone(QStringLiteral("Deník uživatelů"));
         co_await logGone;
 
-        J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Administrace ...")});
-        auto adminShown = J.Window(QStringLiteral("Administrace systému"));
-        QWidget* admin = co_await adminShown;
+        QWidget* admin = nullptr;
+        auto adminOpen = OpenAdministration(J, admin);
+        co_await adminOpen;
         seen.AdminTitle = admin->windowTitle();
         auto* dialog = qobject_cast<TfrmSysAdmin*>(admin);
-        auto usersListed = J.UntilTrue(QStringLiteral("the users page's list"), [admin] {
-            auto* users = admin->findChild<TUsersAdminFrame*>();
-            return users && Cells(users).contains(QStringLiteral("ADMIN"));
-        });
-        co_await usersListed;
         if (dialog)
             for (int i = 0; i < dialog->tbcAdminFrames->PageCount(); ++i)
                 seen.Pages << dialog->tbcAdminFrames->Pages(i)->Caption();
@@ -323,14 +333,9 @@ TEST(SystemAdministrationJourney, AnAdministratorTakesOverTheUsersOfAnEarlierIns
         co_await loggedIn;
         auto mainUp = J.UntilTrue(QStringLiteral("the main window"), [] { return TJourney::MainWindow() != nullptr; });
         co_await mainUp;
-        J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Administrace ...")});
-        auto adminShown = J.Window(QStringLiteral("Administrace systému"));
-        QWidget* admin = co_await adminShown;
-        auto usersListed = J.UntilTrue(QStringLiteral("the users page's list"), [admin] {
-            auto* users = admin->findChild<TUsersAdminFrame*>();
-            return users && Cells(users).contains(QStringLiteral("ADMIN"));
-        });
-        co_await usersListed;
+        QWidget* admin = nullptr;
+        auto adminOpen = OpenAdministration(J, admin);
+        co_await adminOpen;
         auto* users = admin->findChild<TUsersAdminFrame*>();
         before = Cells(users);
 

@@ -265,19 +265,7 @@ void TRightsAdminFrame::sbtAddClick()
     TJustificationArray picked;
     if (!TfrmJustif::Execute(MakeJustifications(freeUsers, freeGroups, rvFull), picked) || picked.isEmpty())
         return;
-    if (!ShowOptionalQuestion(QStringLiteral("Přidat oprávnění"),
-                              Format(QStringLiteral("Chcete přidat oprávnění %s?"), {Plural(picked.size())}), false))
-        return;
-    QApplication::processEvents();
-    const TScreenCursorScope hourglass(crHourGlass);
-    TCardinalDynArray pickedUsers, pickedGroups;
-    SplitJustifications(picked, pickedUsers, pickedGroups);
-    if (GrantRight(node, pickedUsers, pickedGroups)) {
-        SetChanged(true);
-        FocusedNodeChanged();
-    } else {
-        WriteLogLine(mtErr, QStringLiteral("Metod: TRightsAdminFrame.sbtAddClick, Msg: Write rights error"));
-    }
+    AskAndChange(node, picked, true);
 }
 
 void TRightsAdminFrame::sbtRemoveClick()
@@ -286,19 +274,25 @@ void TRightsAdminFrame::sbtRemoveClick()
     const TJustificationArray selected = JustifFrame->Selected();
     if (!node || selected.isEmpty())
         return;
-    if (!ShowOptionalQuestion(QStringLiteral("Odebrat oprávnění"),
-                              Format(QStringLiteral("Chcete odebrat oprávnění %s?"), {Plural(selected.size())}),
-                              false))
+    AskAndChange(node, selected, false);
+}
+
+void TRightsAdminFrame::AskAndChange(TRightsNodeData* Node, const TJustificationArray& Holders, bool Grant)
+{
+    const QString text = Grant ? QStringLiteral("Chcete přidat oprávnění %s?") : QStringLiteral("Chcete odebrat oprávnění %s?");
+    if (!ShowOptionalQuestion(Grant ? QStringLiteral("Přidat oprávnění") : QStringLiteral("Odebrat oprávnění"),
+                              Format(text, {Plural(Holders.size())}), false))
         return;
     QApplication::processEvents();
     const TScreenCursorScope hourglass(crHourGlass);
     TCardinalDynArray users, groups;
-    SplitJustifications(selected, users, groups);
-    if (RevokeRight(node, users, groups)) {
+    SplitJustifications(Holders, users, groups);
+    if (Grant ? GrantRight(Node, users, groups) : RevokeRight(Node, users, groups)) {
         SetChanged(true);
         FocusedNodeChanged();
     } else {
-        WriteLogLine(mtErr, QStringLiteral("Metod: TRightsAdminFrame.sbtRemoveClick, Msg: Delete rights error"));
+        WriteLogLine(mtErr, Grant ? QStringLiteral("Metod: TRightsAdminFrame.sbtAddClick, Msg: Write rights error")
+                                  : QStringLiteral("Metod: TRightsAdminFrame.sbtRemoveClick, Msg: Delete rights error"));
     }
 }
 

@@ -8,6 +8,7 @@
 //
 // Main thread only.
 #include "kernel/base/DynArrays.h"
+#include "kernel/users/RightsFile.h"
 #include "kernel/users/gui/AdminFrame.h"
 
 #include <QString>
@@ -79,6 +80,8 @@ public:
     QAction* actCfg = nullptr;
 
 private:
+    // The optional question, then the grant or withdrawal for Holders.
+    void AskAndChange(TRightsNodeData* Node, const TJustificationArray& Holders, bool Grant);
     bool ChangeRight(TRightsNodeData* Node, const TCardinalDynArray& Users, const TCardinalDynArray& Groups,
                      bool Grant);
     TRightsNodeData* FocusedData() const;

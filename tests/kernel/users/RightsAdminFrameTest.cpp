@@ -72,14 +72,8 @@ protected:
             return Folder;
         };
         FProgress = std::make_unique<TProgressPresenterScope>(Progress);
-        Host = std::make_unique<QWidget>();
-        Host->resize(700, 450);
-        Frame = TxFrame::Embed<TRightsAdminFrame>(Host.get(), 0, 0);
-        Frame->resize(700, 450);
-        ASSERT_TRUE(Frame->Activate());
-        Host->show();
-        Frame->Update();
-        QApplication::processEvents();
+        Frame = ShowFrame<TRightsAdminFrame>(Host, 700, 450);
+        ASSERT_TRUE(Frame);
     }
     void TearDown() override
     {

@@ -49,18 +49,7 @@ protected:
             Change(rec);
         ASSERT_TRUE(Sys->UsersFile()->RecordWrite(rec));
     }
-    TUsersAdminFrame* Open()
-    {
-        Host = std::make_unique<QWidget>();
-        Host->resize(900, 500);
-        auto* frame = TxFrame::Embed<TUsersAdminFrame>(Host.get(), 0, 0);
-        frame->resize(900, 500);
-        EXPECT_TRUE(frame->Activate());
-        Host->show();
-        QApplication::processEvents();
-        frame->Update();
-        return frame;
-    }
+    TUsersAdminFrame* Open() { return ShowFrame<TUsersAdminFrame>(Host, 900, 500); }
     static bool Focus(TidaBrowser* Grid, uint32_t Id)
     {
         const IidaDataSourcePtr source = Grid->DataSource();

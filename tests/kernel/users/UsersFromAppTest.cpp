@@ -59,13 +59,8 @@ protected:
         Source = Old.filePath(QStringLiteral("konfigurace"));
         ASSERT_TRUE(QDir().mkpath(Source));
         FProgress = std::make_unique<TProgressPresenterScope>(Progress);
-        Host = std::make_unique<QWidget>();
-        Host->resize(700, 400);
-        Frame = TxFrame::Embed<TUsersAdminFrame>(Host.get(), 0, 0);
-        ASSERT_TRUE(Frame->Activate());
-        Host->show();
-        Frame->Update();
-        QApplication::processEvents();
+        Frame = ShowFrame<TUsersAdminFrame>(Host, 700, 400);
+        ASSERT_TRUE(Frame);
     }
     void TearDown() override
     {

@@ -6,6 +6,7 @@
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/PasswordHash.h"
 #include "kernel/display/MapInterface.h"
+#include "kernel/forms/BaseForm.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/server/AscFixture.h"
 #include "kernel/users/RightsObj.h"
@@ -16,9 +17,12 @@
 
 #include "support/StoreFile.h"
 
+#include <QApplication>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QWidget>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sqlite3.h>
 
 namespace karbo::test {
@@ -143,6 +147,25 @@ protected:
         if (ok)
             asc.Logout();
         return ok;
+    }
+    // A frame of class T in Host, a new shown window of that size, activated
+    // and brought up to date as the administration dialog shows its page;
+    // null (with a failure) when it cannot be activated.
+    template <class T>
+    static T* ShowFrame(std::unique_ptr<QWidget>& Host, int Width, int Height)
+    {
+        Host = std::make_unique<QWidget>();
+        Host->resize(Width, Height);
+        T* frame = TxFrame::Embed<T>(Host.get(), 0, 0);
+        frame->resize(Width, Height);
+        if (!frame->Activate()) {
+            ADD_FAILURE() << "the frame cannot be activated";
+            return nullptr;
+        }
+        Host->show();
+        QApplication::processEvents();
+        frame->Update();
+        return frame;
     }
     // The user of that stored account logged in on a second client of the
     // server with Password, his administration and rights read there as
