@@ -298,25 +298,22 @@ bool EarlierInstallation(const QString& Folder)
         !ida.TableCreate(QStringLiteral("tool"), Folder, cGroupsTable, QString(), GroupsFields(), GroupsIndices(),
                          groups, true, QString()))
         return false;
-    const IidaTablePtr t = ida.TableOpen(QStringLiteral("tool"), Folder, cUsersTable, QString());
-    if (!t)
-        return false;
-    TTableRecord r(t);
-    r.Set(QStringLiteral("UserID"), 12);
-    r.Set(QStringLiteral("LoginName"), QStringLiteral("VERA"));
-    r.Set(QStringLiteral("FirstName"), QStringLiteral("Věra"));
-    r.Set(QStringLiteral("LastName"), QStringLiteral("Malá"));
-    r.Set(QStringLiteral("Description"), QStringLiteral("Z dřívějška"));
-    if (!t->RecordAdd(r.Data()))
-        return false;
-    // Her rights, under her identifier there.
-    const IidaTablePtr sets = ida.TableOpen(QStringLiteral("tool"), Folder, cRightsTable, QString());
-    if (!sets)
-        return false;
-    TTableRecord set(sets);
-    set.Set(QStringLiteral("ID"), 12);
-    set.Set(QStringLiteral("Data"), QStringLiteral("Mapa\\Tisk=True\r\n"));
-    return sets->RecordAdd(set.Data());
+    const auto add = [&](const QString& Table, const QList<QPair<QString, QVariant>>& Values) {
+        const IidaTablePtr t = ida.TableOpen(QStringLiteral("tool"), Folder, Table, QString());
+        if (!t)
+            return false;
+        TTableRecord r(t);
+        for (const auto& [field, value] : Values)
+            r.Set(field, value);
+        return t->RecordAdd(r.Data());
+    };
+    // Věra and her rights, under her identifier there.
+    return add(cUsersTable, {{QStringLiteral("UserID"), 12},
+                             {QStringLiteral("LoginName"), QStringLiteral("VERA")},
+                             {QStringLiteral("FirstName"), QStringLiteral("Věra")},
+                             {QStringLiteral("LastName"), QStringLiteral("Malá")},
+                             {QStringLiteral("Description"), QStringLiteral("Z dřívějška")}}) &&
+           add(cRightsTable, {{QStringLiteral("ID"), 12}, {QStringLiteral("Data"), QStringLiteral("Mapa\\Tisk=True\r\n")}});
 }
 
 TEST(SystemAdministrationJourney, AnAdministratorTakesOverTheUsersOfAnEarlierInstallation)
