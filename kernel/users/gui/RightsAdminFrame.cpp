@@ -210,14 +210,24 @@ QString TRightsAdminFrame::StatusText() const
 
 bool TRightsAdminFrame::Activate()
 {
-    RightsFrame->Activate();
+    // Without the lists of users and groups the page has nothing to show.
+    try {
+        RightsFrame->Activate();
+    } catch (const Exception& e) {
+        MessageError(e.Message());
+        return false;
+    }
     SetUpdating(true);
     return true;
 }
 
 void TRightsAdminFrame::Update()
 {
-    RightsFrame->Update();
+    try {
+        RightsFrame->Update();
+    } catch (const Exception& e) {
+        MessageError(e.Message());
+    }
     FocusedNodeChanged();
 }
 

@@ -26,6 +26,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -522,6 +524,29 @@ TEST_F(RightsAdmin, TheTreeKeepsItsWidthInTheFramesSection)
     EXPECT_EQ(saved->ReadInteger(QStringLiteral("SysAdmin\\TRightsAdminFrame\\TRightsFrame"), QStringLiteral("Width"), 0),
               Frame->grcRightsSplitter->sizes().value(0));
     EXPECT_GE(Frame->minimumWidth(), 400);
+}
+
+TEST_F(RightsAdmin, SetsThatCannotBeReadAreAnErrorAndThePageStays)
+{
+    // The store loses its rights table under the running program.
+    QDirIterator stores(Dir.file(QStringLiteral("data")), {EngineStoreFileName}, QDir::Files,
+                        QDirIterator::Subdirectories);
+    int dropped = 0;
+    while (stores.hasNext()) {
+        const QFileInfo store(stores.next());
+        if (karbo::test::StoreHasTable(store.filePath(), cRightsTable)) {
+            Sys->RightsMgr()->RightsFile()->Close();
+            StoreFileExec(store.path(), QStringLiteral("DROP TABLE \"Rights\""));
+            ++dropped;
+        }
+    }
+    ASSERT_EQ(dropped, 1);
+    TScriptedMessages messages;
+    Frame->Update();
+    ASSERT_FALSE(messages.Texts.isEmpty());
+    EXPECT_TRUE(messages.Texts.first().contains(QStringLiteral("Objekt se nepodařilo přečíst!")))
+        << messages.Texts.first().toStdString();
+    EXPECT_TRUE(Frame->isVisible()) << "the page stays open";
 }
 
 struct TNameCase
