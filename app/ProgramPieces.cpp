@@ -113,6 +113,7 @@
 #include "kernel/users/gui/Restructure2_7.h"
 #include "kernel/users/gui/UsersBrowser.h"
 #include "kernel/users/gui/GroupsAdminFrame.h"
+#include "kernel/users/gui/RightsAdminFrame.h"
 #include "kernel/users/gui/UsersAdminFrame.h"
 #include "kernel/users/gui/UsersInfoAdminFrame.h"
 #include "platform/appserver/AppServerLibrary.h"
@@ -257,6 +258,7 @@ void RegisterProgramPieces()
     // The administration's pages in their order: users, groups, users' information.
     RegisterAdminFrame<TUsersAdminFrame>();
     RegisterAdminFrame<TGroupsAdminFrame>();
+    RegisterAdminFrame<TRightsAdminFrame>();
     RegisterAdminFrame<TUsersInfoAdminFrame>();
     // The System menu's administration, password change and users log; a
     // failed password change logs the user in again through the login.

@@ -124,10 +124,8 @@ TUsersAdminFrame::TUsersAdminFrame(QWidget* Owner) : TAdminFrame(Owner)
                                 QStringLiteral("Seznam uživatelů"), [this] { actReportUsersExecute(); });
     actImportFromApp = MakeAction(this, QStringLiteral("actImportFromApp"),
                                   QStringLiteral("z předchozích verzí systému ..."),
-                                  QStringLiteral("Import uživatelů z předchozích verzí systému zatím není k dispozici"),
-                                  [] {});
-    // The takeover of an earlier installation's tables is not built yet.
-    actImportFromApp->setEnabled(false);
+                                  QStringLiteral("Importování uživatelů z předchozích verzí systému"),
+                                  [this] { actImportFromAppExecute(); });
     actImportFromActiveDirectory = MakeAction(
         this, QStringLiteral("actImportFromActiveDirectory"), QStringLiteral("ze služby Active Directory ..."),
         QStringLiteral("Importování uživatelů ze služby Active Directory"),
@@ -443,15 +441,7 @@ QString TUsersAdminFrame::KindSign(int Kind)
 
 QString TUsersAdminFrame::ExportFileName(const QString& Login, int Kind)
 {
-    QString name = Login;
-    // A login may hold characters no file name can; the proposal must never
-    // point into another folder.
-    for (QChar& c : name)
-        if (c == u'/' || c == u'\\' || c == u':' || c == u'*' || c == u'?' || c == u'"' || c == u'<' || c == u'>' ||
-            c == u'|' || c.unicode() < 32)
-            c = u'_';
-    if (name == QLatin1String(".") || name == QLatin1String(".."))
-        name.fill(u'_');
+    QString name = usersadmin::SafeFileName(Login);
     if (Kind > 0)
         name += u'-' + KindSign(Kind);
     return name + QStringLiteral(".cfg");

@@ -4,7 +4,8 @@
 // through the user dialog; a user's password deleted; a user's configuration
 // edited, exported to a ".cfg" file (all of it or one layer kind's part) and
 // ".cfg" files merged into chosen users' configurations; the printable list
-// of users; users taken over from the directory service.
+// of users; users taken over from the directory service and from an earlier
+// installation.
 //
 // Main thread only.
 #include "kernel/users/UsersFile.h"
@@ -43,6 +44,11 @@ public:
     void actExportCfgExecute(int Kind);
     void actImportCfgExecute();
     void actImportFromActiveDirectoryExecute();
+    // Users of an earlier installation: the chosen file is the store of its
+    // configuration database, whose tables of users, rights, memberships
+    // and groups are taken over under this application's identifiers.
+    void actImportFromAppExecute();
+    void ImportFromAppFile(const QString& FileName);
     // Fills the export submenu: "Všechno", a separator and the layer kinds.
     void BuildExportMenu();
 

@@ -120,4 +120,18 @@ void RereadAt(TidaBrowser* Browser, const QStringList& Key, const QVariantList& 
     Browser->RereadFromRecord(rec.Data());
 }
 
+QString SafeFileName(const QString& Name)
+{
+    QString name = Name;
+    // A login or a group's name may hold characters no file name can; the
+    // file must never land in another folder.
+    for (QChar& c : name)
+        if (c == u'/' || c == u'\\' || c == u':' || c == u'*' || c == u'?' || c == u'"' || c == u'<' || c == u'>' ||
+            c == u'|' || c.unicode() < 32)
+            c = u'_';
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        name.fill(u'_');
+    return name;
+}
+
 } // namespace usersadmin

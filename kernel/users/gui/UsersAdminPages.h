@@ -45,4 +45,8 @@ void SaveBrowserState(TidaBrowser* Browser, const IMapCfgStoragePtr& Cfg, const 
 // Rereads the browser positioned on the record whose Key fields hold Values.
 void RereadAt(TidaBrowser* Browser, const QStringList& Key, const QVariantList& Values);
 
+// Name as a file name inside the folder it is put in: characters that a
+// file name cannot hold become "_", and so do "." and ".." whole.
+QString SafeFileName(const QString& Name);
+
 } // namespace usersadmin

@@ -290,6 +290,22 @@ TEST_F(GroupDlg, AFailedMemberWriteNamesTheTableAndLeavesNoPartOfTheSave)
     EXPECT_EQ(id, 0u);
 }
 
+TEST_F(GroupDlg, ANewMemberOnAnotherClientGetsTheGroupsRightsAtItsPoll)
+{
+    const auto pepa = SecondClient(PepaId, QStringLiteral("PEPA"), QStringLiteral("Pepovo heslo 7"));
+    ASSERT_TRUE(pepa);
+    ASSERT_FALSE(pepa->RightsMgr()->HasRight(QStringLiteral("Mapa\\Tisk")));
+    Answer([&](TfrmGroup& F) {
+        Select(F.lsbUsers, QStringLiteral("Josef Novák"));
+        F.sbtAddUsers->click();
+    });
+    uint32_t id = GroupId;
+    ASSERT_TRUE(TfrmGroup::Execute(dmEDIT, id));
+    EXPECT_FALSE(pepa->RightsMgr()->HasRight(QStringLiteral("Mapa\\Tisk"))) << "not before the poll";
+    Clients.back().Asc->PollMessages();
+    EXPECT_TRUE(pepa->RightsMgr()->HasRight(QStringLiteral("Mapa\\Tisk")));
+}
+
 TEST_F(GroupDlg, MembersMoveByDraggingAndTheListsFollowTheWidth)
 {
     ASSERT_TRUE(Sys->MembershipFile()->WriteUsers(GroupId, {PepaId}));

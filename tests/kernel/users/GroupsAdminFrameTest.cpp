@@ -43,14 +43,8 @@ protected:
         rec.Common.Name.Last = QStringLiteral("Novák");
         ASSERT_TRUE(Sys->UsersFile()->RecordWrite(rec));
         FSavedShow = THtmlReport::ShowWindow;
-        Host = std::make_unique<QWidget>();
-        Host->resize(600, 400);
-        Frame = TxFrame::Embed<TGroupsAdminFrame>(Host.get(), 0, 0);
-        Frame->resize(600, 400);
-        ASSERT_TRUE(Frame->Activate());
-        Host->show();
-        Frame->Update();
-        QApplication::processEvents();
+        Frame = ShowFrame<TGroupsAdminFrame>(Host, 600, 400);
+        ASSERT_TRUE(Frame);
     }
     void TearDown() override
     {

@@ -1,11 +1,14 @@
 // The import of users from the test's own directory server into a real store
 // of the embedded server, and the choice of users and groups.
 #include "kernel/users/gui/ImportFromAD.h"
+#include "kernel/users/gui/UsersAdminFrame.h"
 
 #include "kernel/base/PasswordHash.h"
 #include "kernel/controls/CrTreeView.h"
 #include "kernel/controls/StatusBar.h"
 #include "kernel/forms/cfg/Progress.h"
+#include "kernel/ida/IdaRecordBuffer.h"
+#include "kernel/ida/gui/IdaBrowser.h"
 #include "DirectoryFixture.h"
 #include "UsersStoreFixture.h"
 #include "support/ProgressLines.h"
@@ -115,6 +118,44 @@ TEST_F(ImportFromAD, RowsSortByLoginOrByFullName)
     EXPECT_EQ(Rows(form), (QStringList{"batch+", "ab+", "a*+", "svoboda+", "novak"}));
     form.HeaderClick(0);
     EXPECT_EQ(Rows(form), (QStringList{"a*+", "ab+", "batch+", "novak", "svoboda+"}));
+}
+
+TEST_F(ImportFromAD, RunFromTheUsersPageItMarksThePageAndTheListShowsTheNewUsers)
+{
+    TProgressPresenterScope scope(FProgress);
+    std::unique_ptr<QWidget> host;
+    TUsersAdminFrame* page = ShowFrame<TUsersAdminFrame>(host, 900, 500);
+    ASSERT_TRUE(page);
+    const auto listed = [page] {
+        QList<uint32_t> ids;
+        const IidaDataSourcePtr source = page->brwUsers->DataSource();
+        TidaRecordBuffer rec(source);
+        for (PVirtualNode n = page->brwUsers->GetFirst(); n; n = page->brwUsers->GetNext(n))
+            if (page->brwUsers->GetRecord(n, rec.Data()))
+                ids << source->GetTrueValue(rec.Data(), QStringLiteral("UserID")).toUInt();
+        return ids;
+    };
+    ASSERT_FALSE(listed().contains(IdOf(QStringLiteral("svoboda"))));
+    const auto exec = TAplikRes::ExecDialog;
+    // Closed without importing: nothing changes.
+    TAplikRes::ExecDialog = [](QDialog& d) {
+        auto& form = dynamic_cast<TfrmImportFromActiveDirectory&>(d);
+        form.reject();
+        return form.result();
+    };
+    page->actImportFromActiveDirectory->trigger();
+    EXPECT_FALSE(page->Changed());
+    TAplikRes::ExecDialog = [](QDialog& d) {
+        auto& form = dynamic_cast<TfrmImportFromActiveDirectory&>(d);
+        form.mniSelectAll->trigger();
+        form.sbtStart->click();
+        return form.result();
+    };
+    page->actImportFromActiveDirectory->trigger();
+    TAplikRes::ExecDialog = exec;
+    EXPECT_TRUE(page->Changed());
+    EXPECT_TRUE(listed().contains(IdOf(QStringLiteral("svoboda")))) << "the browser was read again";
+    EXPECT_TRUE(listed().contains(IdOf(QStringLiteral("batch"))));
 }
 
 TEST_F(ImportFromAD, OkCreatesTheCheckedUsersWithoutAnyUsablePassword)

@@ -5,7 +5,10 @@
 // list of users and the page's stored view state.
 #include "kernel/users/gui/UsersAdminFrame.h"
 
+#include "kernel/base/MapWindowsIntf.h"
 #include "kernel/base/PasswordHash.h"
+#include "kernel/base/services/CfgMgr.h"
+#include "kernel/base/services/MapGUI.h"
 #include "kernel/browsers/gui/BrwMulti.h"
 #include "kernel/controls/CommonDialogs.h"
 #include "kernel/controls/Resources.h"
@@ -16,6 +19,7 @@
 #include "kernel/ida/gui/IdaBrowser.h"
 #include "kernel/users/gui/UserDlg.h"
 #include "UsersStoreFixture.h"
+#include "support/ProgressLines.h"
 #include "support/ScriptedMessages.h"
 
 #include <QAction>
@@ -45,18 +49,7 @@ protected:
             Change(rec);
         ASSERT_TRUE(Sys->UsersFile()->RecordWrite(rec));
     }
-    TUsersAdminFrame* Open()
-    {
-        Host = std::make_unique<QWidget>();
-        Host->resize(900, 500);
-        auto* frame = TxFrame::Embed<TUsersAdminFrame>(Host.get(), 0, 0);
-        frame->resize(900, 500);
-        EXPECT_TRUE(frame->Activate());
-        Host->show();
-        QApplication::processEvents();
-        frame->Update();
-        return frame;
-    }
+    TUsersAdminFrame* Open() { return ShowFrame<TUsersAdminFrame>(Host, 900, 500); }
     static bool Focus(TidaBrowser* Grid, uint32_t Id)
     {
         const IidaDataSourcePtr source = Grid->DataSource();
@@ -444,6 +437,192 @@ TEST_F(UsersAdmin, TheShortcutsLiveOnlyWhileThePageIsShown)
     f->DoOnHide();
     for (QAction* a : {f->actEditUser, f->actAddUser, f->actRemoveUser, f->actReportUsers})
         EXPECT_TRUE(a->shortcut().isEmpty()) << a->objectName().toStdString();
+}
+
+// ------------------------------------------- the user dialog from the page
+
+TEST_F(UsersAdmin, AddingEditingAndRemovingThroughTheUserDialogMarkThePageAndStandOnTheRecord)
+{
+    AddUser(PepaId, "PEPA", "Novák");
+    TUsersAdminFrame* f = Open();
+    QString description = QStringLiteral("Nový");
+    TAplikRes::ExecDialog = [&](QDialog& d) {
+        auto* form = dynamic_cast<TfrmUser*>(&d);
+        if (!form)
+            return int(QDialog::Rejected);
+        form->show();
+        QApplication::processEvents();
+        if (!form->edtLoginName->isReadOnly()) {
+            form->edtLoginName->setText(QStringLiteral("KAREL"));
+            form->edtLoginName->setModified(true);
+            form->cbeName->setText(QStringLiteral("Karel Veselý"));
+            form->cbeName->setModified(true);
+        }
+        form->edtDescription->setText(description);
+        form->edtDescription->setModified(true);
+        form->btnOK->click();
+        return form->result();
+    };
+    f->actAddUser->trigger();
+    TAsc& asc = *Clients[0].Asc;
+    const uint32_t karel = MakeUserID(asc.GetAppOwner(), asc.GetAppName(), QStringLiteral("KAREL"));
+    ASSERT_TRUE(Sys->UsersFile()->RecordExists(karel));
+    EXPECT_TRUE(f->Changed());
+    EXPECT_EQ(f->FocusedUser(), karel) << "the browser stands on the new user";
+
+    // An individual right stored meanwhile shows once the user is edited.
+    f->SetChanged(false);
+    StoreRights(PepaId, rkUser, {{"Mapa\\Export", true}});
+    ASSERT_TRUE(Focus(f->brwUsers, PepaId));
+    description = QStringLiteral("Upravený");
+    f->actEditUser->trigger();
+    EXPECT_TRUE(f->Changed());
+    EXPECT_EQ(f->FocusedUser(), PepaId);
+    EXPECT_EQ(Sys->UsersFile()->GetDescription(PepaId), QStringLiteral("Upravený"));
+    bool ghosted = false;
+    int image = -1;
+    f->brwUsers->OnGetImageIndex(f->brwUsers, f->brwUsers->FocusedNode(), ikState, 15, ghosted, image);
+    EXPECT_EQ(image, 201);
+
+    // Editing oneself: the logged-in user's record is read again.
+    ASSERT_TRUE(Focus(f->brwUsers, AdminId));
+    description = QStringLiteral("Správce systému");
+    f->actEditUser->trigger();
+    EXPECT_EQ(Sys->GetActiveUserRec().Common.Description, QStringLiteral("Správce systému"));
+
+    // Removing: the question, then the user is gone and the page marked.
+    f->SetChanged(false);
+    ASSERT_TRUE(Focus(f->brwUsers, PepaId));
+    TScriptedMessages messages;
+    messages.Script = {'Y'};
+    f->actRemoveUser->trigger();
+    EXPECT_TRUE(messages.Texts.contains(QStringLiteral("Chcete odebrat vybraného uživatele?")));
+    EXPECT_FALSE(Sys->UsersFile()->RecordExists(PepaId));
+    EXPECT_TRUE(f->Changed());
+    EXPECT_NE(f->FocusedUser(), PepaId);
+}
+
+TEST_F(UsersAdmin, AFailedWriteOfTheDeletedPasswordKeepsTheStoredForm)
+{
+    AddUser(PepaId, "PEPA", "Novák");
+    const QString form = PasswordHashMake(QString::fromUtf8(cPepaPassword));
+    SetStored(cUsersTable, PepaId, QStringLiteral("HPassword"), form);
+    TUsersAdminFrame* f = Open();
+    ASSERT_TRUE(Focus(f->brwUsers, PepaId));
+    const int logLines = int(LogLines().size());
+    RefuseUpdates(cUsersTable);
+    TScriptedMessages messages;
+    messages.Script = {'Y'};
+    f->actDeletePassword->trigger();
+    ASSERT_EQ(messages.Texts.size(), 2);
+    EXPECT_EQ(messages.Texts[1], QStringLiteral("Nepodařilo se zapsat záznam uživatele!"));
+    EXPECT_EQ(Stored(cUsersTable, PepaId, QStringLiteral("HPassword")).toString(), form);
+    EXPECT_EQ(LogLines().size(), logLines) << "nothing was deleted, nothing is logged";
+}
+
+// ---------------------------------- configuration import: who and how far
+
+class TCountingCfg : public ICfgMgr
+{
+public:
+    void LoadConfiguration(bool Dyn) override { Loads << Dyn; }
+    QList<bool> Loads;
+};
+class TCountingWindows : public IMapWindows
+{
+public:
+    IMapWindowPtr GetWindow(TWinID) const override { return nullptr; }
+    IMapWindowPtr GetActiveWindow() const override { return nullptr; }
+    void RedrawModes() override { ++Redraws; }
+    int Redraws = 0;
+};
+class TCountingGui : public IMapGUI
+{
+public:
+    void RefreshCfg() override { ++Refreshes; }
+    std::shared_ptr<IMapWindows> GetMapWindows() override { return Windows; }
+    std::shared_ptr<TCountingWindows> Windows = std::make_shared<TCountingWindows>();
+    int Refreshes = 0;
+};
+
+class UsersAdminCfgImport : public UsersAdminCfg
+{
+protected:
+    void SetUp() override
+    {
+        UsersAdminCfg::SetUp();
+        StorePepa();
+        AddUser(JanaId, "JANA", "Malá");
+        File = Path(QStringLiteral("in.cfg"));
+        QFile out(File);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("[Main]\r\nBarva=Modr\xE1\r\n");
+    }
+    // The import with every user of the list chosen.
+    void ImportIntoAll(TUsersAdminFrame* F)
+    {
+        AnswerFiles(File, [](QDialog& d) {
+            auto* list = dynamic_cast<TbrwMulti*>(&d);
+            if (!list)
+                return int(QDialog::Rejected);
+            list->mniSelectAllClick();
+            return int(QDialog::Accepted);
+        });
+        F->actImportCfg->trigger();
+    }
+    QString Colour(uint32_t Id)
+    {
+        const auto cfg = TMapCfgStorage::Create();
+        if (!CfgFile()->Read(Id, cfg, nullptr))
+            return QString();
+        return cfg->ReadString(QStringLiteral("Main"), QStringLiteral("Barva"), QString());
+    }
+    QString File;
+};
+
+TEST_F(UsersAdminCfgImport, TheLoggedInUsersRunningConfigurationIsReloadedAndTheMapWindowsRedrawn)
+{
+    const auto cfg = std::make_shared<TCountingCfg>();
+    const auto gui = std::make_shared<TCountingGui>();
+    Map->SetCfg(cfg);
+    Map->SetGUI(gui);
+    TUsersAdminFrame* f = Open();
+    TScriptedMessages messages;
+    ImportIntoAll(f);
+    EXPECT_EQ(Colour(AdminId), QStringLiteral("Modrá"));
+    EXPECT_EQ(cfg->Loads, QList<bool>{false}) << "the configuration proper only, once";
+    EXPECT_GE(gui->Refreshes, 1);
+    EXPECT_EQ(gui->Windows->Redraws, 1);
+}
+
+TEST_F(UsersAdminCfgImport, AUserConnectedOnAnotherClientIsLeftOut)
+{
+    const auto pepa = SecondClient(PepaId, QStringLiteral("PEPA"), QString::fromUtf8(cPepaPassword));
+    ASSERT_TRUE(pepa);
+    // The server tells the clients of the new login at their next poll.
+    Clients[0].Asc->PollMessages();
+    TUsersAdminFrame* f = Open();
+    TScriptedMessages messages;
+    ImportIntoAll(f);
+    EXPECT_EQ(Colour(PepaId), QStringLiteral("Žlutá")) << "his running program keeps its configuration";
+    EXPECT_EQ(Colour(JanaId), QStringLiteral("Modrá"));
+}
+
+TEST_F(UsersAdminCfgImport, AnInterruptionAfterTheFirstUserWritesOnlyHimAndSaysSo)
+{
+    auto interrupting = std::make_shared<karbo::test::TInterruptingLines>(1);
+    TProgressPresenterScope scope(interrupting);
+    TUsersAdminFrame* f = Open();
+    TScriptedMessages messages;
+    ImportIntoAll(f);
+    int written = 0;
+    for (uint32_t id : {AdminId, PepaId, JanaId})
+        written += Colour(id) == QStringLiteral("Modrá") ? 1 : 0;
+    EXPECT_EQ(written, 1);
+    ASSERT_FALSE(interrupting->Lines.isEmpty());
+    EXPECT_TRUE(interrupting->Lines.last().endsWith(QStringLiteral("Import konfigurace přerušen.")))
+        << interrupting->Lines.join(u'\n').toStdString();
+    EXPECT_FALSE(interrupting->Lines.join(u'\n').contains(QStringLiteral("úspěšně")));
 }
 
 } // namespace usersadminframetest

@@ -4,7 +4,9 @@
 // program's map interface over them, two registered rights and the group
 // "Dispečeři" that holds one of them.
 #include "kernel/base/MapInterface.h"
+#include "kernel/base/PasswordHash.h"
 #include "kernel/display/MapInterface.h"
+#include "kernel/forms/BaseForm.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/server/AscFixture.h"
 #include "kernel/users/RightsObj.h"
@@ -15,9 +17,12 @@
 
 #include "support/StoreFile.h"
 
+#include <QApplication>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QWidget>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sqlite3.h>
 
 namespace karbo::test {
@@ -143,9 +148,66 @@ protected:
             asc.Logout();
         return ok;
     }
-    // The store refuses every new row of the table, beside the engine, as
-    // a store that fails under the write would.
-    void RefuseInserts(const QString& TableName)
+    // A frame of class T in Host, a new shown window of that size, activated
+    // and brought up to date as the administration dialog shows its page;
+    // null (with a failure) when it cannot be activated.
+    template <class T>
+    static T* ShowFrame(std::unique_ptr<QWidget>& Host, int Width, int Height)
+    {
+        Host = std::make_unique<QWidget>();
+        Host->resize(Width, Height);
+        T* frame = TxFrame::Embed<T>(Host.get(), 0, 0);
+        frame->resize(Width, Height);
+        if (!frame->Activate()) {
+            ADD_FAILURE() << "the frame cannot be activated";
+            return nullptr;
+        }
+        Host->show();
+        QApplication::processEvents();
+        frame->Update();
+        return frame;
+    }
+    // The user of that stored account logged in on a second client of the
+    // server with Password, his administration and rights read there as
+    // his own program reads them (an empty set of his own stored first when
+    // he has none); null (with a failure) when he cannot log in.
+    std::shared_ptr<TSysAdminMgr> SecondClient(uint32_t UserID, const QString& Login, const QString& Password)
+    {
+        SetStored(cUsersTable, UserID, QStringLiteral("HPassword"), PasswordHashMake(Password));
+        // A program reads its user's own set at login: he must have one.
+        if (IRightsObjectPtr own; !Sys->RightsMgr()->RightsFile()->ObjectRead(UserID, own)) {
+            auto empty = TRightsObject::Create();
+            empty->SetID(UserID);
+            if (!Sys->RightsMgr()->ObjectWrite(empty)) {
+                ADD_FAILURE() << "no set for " << UserID;
+                return nullptr;
+            }
+        }
+        TAsc& asc = NewClient();
+        uint32_t id = 0;
+        TMsgType type = mtDbg;
+        QString msg;
+        bool change = false;
+        if (!asc.Login(Login, Password, QString(), id, type, msg, change) || id != UserID) {
+            ADD_FAILURE() << msg.toStdString();
+            return nullptr;
+        }
+        auto other = std::make_shared<TSysAdminMgr>(Clients.back().Ida, Clients.back().Asc);
+        other->RightsMgr()->OnRegister = Sys->RightsMgr()->OnRegister;
+        other->Activate(UserID);
+        other->RightsMgr()->DoRegisterRights();
+        return other;
+    }
+    // The store refuses every new row of the table (only those for which
+    // the SQL condition When holds, when given), beside the engine, as a
+    // store that fails under the write would.
+    void RefuseInserts(const QString& TableName, const QString& When = QString())
+    {
+        Refuse(QStringLiteral("INSERT"), TableName, When);
+    }
+    // The same for every change of a row already there.
+    void RefuseUpdates(const QString& TableName) { Refuse(QStringLiteral("UPDATE"), TableName, QString()); }
+    void Refuse(const QString& Event, const QString& TableName, const QString& When)
     {
         int refused = 0;
         QDirIterator stores(Dir.file(QStringLiteral("data")), {EngineStoreFileName}, QDir::Files,
@@ -153,9 +215,10 @@ protected:
         while (stores.hasNext()) {
             const QFileInfo store(stores.next());
             if (StoreHasTable(store.filePath(), TableName)) {
-                StoreFileExec(store.path(), QStringLiteral("CREATE TRIGGER \"refuse_%1\" BEFORE INSERT ON \"%1\" "
+                StoreFileExec(store.path(), QStringLiteral("CREATE TRIGGER \"refuse_%3_%1\" BEFORE %3 ON \"%1\" %2"
                                                            "BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                                                .arg(TableName));
+                                                .arg(TableName, When.isEmpty() ? QString() : "WHEN " + When + u' ',
+                                                     Event));
                 ++refused;
             }
         }
