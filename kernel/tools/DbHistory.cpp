@@ -11,6 +11,7 @@
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/base/services/SysAdminMgr.h"
 #include "kernel/controls/CrTreeView.h"
+#include "kernel/controls/Resources.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/HtmlReport.h"
 #include "kernel/forms/msg/MapMsg.h"
@@ -130,6 +131,12 @@ void TDbHistoryDlg::CreateLayout()
 }
 
 // ---------------------------------------------------------------- running
+
+bool TDbHistoryDlg::DoExecute()
+{
+    BeforeExecute();
+    return ExecuteResult(TAplikRes::ExecDialog(*this));
+}
 
 bool TDbHistoryDlg::Execute(const TGrfIdt& Idt)
 {

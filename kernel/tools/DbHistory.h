@@ -78,6 +78,9 @@ public:
     QPushButton* ReportBtn = nullptr;
     QPushButton* CloseBtn = nullptr;
 
+    // The modal show goes through the program's dialog runner.
+    bool DoExecute() override;
+
 private:
     void CreateLayout();
     bool Load();

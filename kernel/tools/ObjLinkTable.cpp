@@ -8,6 +8,7 @@
 #include "kernel/base/services/Asc.h"
 #include "kernel/base/services/LockMgr.h"
 #include "kernel/controls/CrTreeView.h"
+#include "kernel/controls/Resources.h"
 #include "kernel/controls/StatusBar.h"
 #include "kernel/definitions/ObjLinkTable.h"
 #include "kernel/documents/store/DocumentSiteFile.h"
@@ -344,6 +345,12 @@ void TfrmObjLinkTable::CreateLayout()
 
 // ---------------------------------------------------------------- running
 
+bool TfrmObjLinkTable::DoExecute()
+{
+    BeforeExecute();
+    return ExecuteResult(TAplikRes::ExecDialog(*this));
+}
+
 bool TfrmObjLinkTable::Execute(TLinkFrmType LinkType, const QString& DatabaseName, const QString& TableName,
                                const QString& Password)
 {
@@ -614,10 +621,9 @@ QColor TfrmObjLinkTable::CellColor(TVirtualNode* Node, int Column) const
     const TRowData* d = Data(Node);
     if (!d)
         return QColor();
-    if (!d->Exists)
-        return QColor(Qt::gray);
+    // The state keeps its colour; the rest of a row without its table is grey.
     if (Column != colState)
-        return QColor();
+        return d->Exists ? QColor() : QColor(Qt::gray);
     if (d->State.Number == idaNone)
         return QColor(Qt::darkGreen);
     if (d->State.Number == idaTblUnknown)

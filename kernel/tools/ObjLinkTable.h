@@ -140,6 +140,9 @@ public:
     TIdaError CheckLink(const QString& Database, const QString& Table, const QString& Password) const;
     bool TableExists(const QString& Database, const QString& Table) const;
 
+    // The modal show goes through the program's dialog runner.
+    bool DoExecute() override;
+
 private:
     void CreateLayout();
     bool Load(const QString& Password);
