@@ -11,8 +11,11 @@
 #include "kernel/browsers/gui/FilterWizardDlg.h"
 #include "kernel/server/LockFile.h"
 #include "kernel/server/LockMgr.h"
+#include "kernel/forms/ClassCreators.h"
 #include "kernel/tools/LockBrw.h"
 #include "support/ArchiveRecorder.h"
+
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
