@@ -401,3 +401,31 @@ TEST_F(LockWorld, ALockTableThatCannotBeOpenedShowsTheErrorAndNoBrowser)
 }
 
 } // namespace lockbrwtest
+
+namespace lockbrwtest {
+
+// The columns: the check box and the object's name lead, the kind and level
+// are right-aligned like the numbers they are.
+TEST(LockBrwColumns, TheLockTablesColumnsForTheBrowser)
+{
+    const TWizardFields& w = TLockFile::Wizards();
+    ASSERT_EQ(w.size(), 11);
+    const auto at = [&w](const char* Name) {
+        for (const TWizardField& f : w)
+            if (f.Name == QLatin1String(Name))
+                return f;
+        ADD_FAILURE() << Name;
+        return TWizardField();
+    };
+    EXPECT_EQ(at("Select").Position, 1);
+    EXPECT_EQ(at("Select").DataType, wtSelect);
+    EXPECT_EQ(at("ObjName").Position, 2);
+    EXPECT_EQ(at("ObjName").Width, 150);
+    EXPECT_EQ(at("Kind").Alignment, waRightJustify);
+    EXPECT_EQ(at("Level").Alignment, waRightJustify);
+    EXPECT_EQ(at("Level").Width, 120);
+    EXPECT_EQ(at("TableName").Visible, wvNever);
+    EXPECT_EQ(at("Number").LinkIndex, u("Idt"));
+}
+
+} // namespace lockbrwtest
