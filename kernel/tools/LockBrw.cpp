@@ -113,21 +113,7 @@ TLockBrw::TLockBrw(QWidget* Owner) : TBrowserDlg(Owner)
             SelectMnu->popup(IdaBrowser->viewport()->mapToGlobal(At));
     });
 
-    const auto selected = [this](const void* Rec) {
-        const std::shared_ptr<ISelectFile> sel = Selection();
-        return sel && sel->Exists(RecordIdt(Rec));
-    };
-    IdaBrowser->OnInitNode = [this, selected](TCustomVirtualStringTree*, PVirtualNode, PVirtualNode Node,
-                                              TVirtualNodeInitStates&) {
-        if (!FSelectMode)
-            SetRowCheck(Node, false, selected);
-    };
-    IdaBrowser->OnGetText = [this, selected](TCustomVirtualStringTree*, PVirtualNode Node, int Column, TVSTTextType,
-                                             QString&) {
-        // The box follows the selection whenever the row is drawn.
-        if (!FSelectMode && Column == IdaBrowser->Header().MainColumn())
-            SetRowCheck(Node, false, selected);
-    };
+    BindRowChecks([this](const void* Rec) { return Selected(Rec); });
     IdaBrowser->OnChecked = [this](TCustomVirtualStringTree*, PVirtualNode Node) {
         const IidaDataSourcePtr source = IdaBrowser->DataSource();
         const std::shared_ptr<ISelectFile> sel = Selection();
@@ -248,8 +234,7 @@ void TLockBrw::StoredProcedure(const void* Rec, int FieldIndex, const QString& F
     if (!Rec || !FDataSource)
         return;
     if (FieldName.compare(QLatin1String("Select"), Qt::CaseInsensitive) == 0) {
-        const std::shared_ptr<ISelectFile> sel = Selection();
-        Value = sel && sel->Exists(RecordIdt(Rec));
+        Value = Selected(Rec);
     } else if (FieldName.compare(QLatin1String("ObjName"), Qt::CaseInsensitive) == 0) {
         const std::shared_ptr<ILayerGRF> layer = Layer();
         Value = layer ? layer->ObjectName(FDataSource->GetTrueValue(Rec, fldTableName).toString(), RecordIdt(Rec))
@@ -305,10 +290,13 @@ void TLockBrw::RefreshChecks()
 {
     if (FSelectMode)
         return;
-    SetRowChecks(false, [this](const void* Rec) {
-        const std::shared_ptr<ISelectFile> sel = Selection();
-        return sel && sel->Exists(RecordIdt(Rec));
-    });
+    SetRowChecks(false, [this](const void* Rec) { return Selected(Rec); });
+}
+
+bool TLockBrw::Selected(const void* Rec) const
+{
+    const std::shared_ptr<ISelectFile> sel = Selection();
+    return sel && sel->Exists(RecordIdt(Rec));
 }
 
 // ---------------------------------------------------------------- commands

@@ -73,6 +73,8 @@ private:
     // The browser's filter combined with the table's condition.
     QString SelectionCondition() const;
     void RefreshChecks();
+    // Whether the object of a lock record is in the layer's selection set.
+    bool Selected(const void* Rec) const;
     std::shared_ptr<ILayerGRF> Layer() const;
     std::shared_ptr<ISelectFile> Selection() const;
 

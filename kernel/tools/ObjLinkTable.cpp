@@ -164,25 +164,9 @@ void TfrmObjLinkTable::CreateLayout()
     trvObjLinkTables = new TcrTreeView(this);
     trvObjLinkTables->SetName(QStringLiteral("trvObjLinkTables"));
     TcrTreeView& tree = *trvObjLinkTables;
-    TStringTreeOptions& options = tree.TreeOptions();
-    TVTSelectionOptions selection = options.SelectionOptions();
-    selection.Include(toMultiSelect);
-    selection.Include(toRightClickSelect);
-    selection.Include(toFullRowSelect);
-    options.SetSelectionOptions(selection);
-    TVTMiscOptions misc = options.MiscOptions();
-    misc.Include(toReadOnly);
-    misc.Exclude(toToggleOnDblClick);
-    options.SetMiscOptions(misc);
-    TVTAutoOptions autoOptions = options.AutoOptions();
-    autoOptions.Include(toAutoSort);
-    options.SetAutoOptions(autoOptions);
+    NumberNameTree::SetupList(tree);
     tree.SetIncrementalSearch(isAll);
     TVTHeader& header = tree.Header();
-    TVTHeaderOptions headerOptions = header.Options();
-    headerOptions.Include(hoVisible);
-    headerOptions.Include(hoShowSortGlyphs);
-    header.SetOptions(headerOptions);
     const auto column = [&header](const QString& Caption, int Width) {
         TVirtualTreeColumn* c = header.Columns().Add();
         c->SetText(Caption);
@@ -873,33 +857,28 @@ void TfrmObjLinkTable::SetPasswordClick()
     // The mask stands for the passwords there are: nothing changes.
     if (password == MaskedPassword)
         return;
-    for (TVirtualNode* n : selected)
+    UpdateSelected([&password](const TRowData& D) { return TIdaFullName::Make(D.DatabaseName, D.TableName, password); });
+}
+
+void TfrmObjLinkTable::UpdateSelected(const std::function<TIdaFullName(const TRowData& Row)>& NewTable)
+{
+    for (TVirtualNode* n : Selected())
         if (const TRowData* d = Data(n)) {
-            FObjLinkTable->LinkUpdate(d->Name, TIdaFullName::Make(d->DatabaseName, d->TableName, password));
+            FObjLinkTable->LinkUpdate(d->Name, NewTable(*d));
             RefreshRow(n);
         }
+    Resort();
     UpdateActions();
 }
 
 void TfrmObjLinkTable::ClearPasswordClick()
 {
-    for (TVirtualNode* n : Selected())
-        if (const TRowData* d = Data(n)) {
-            FObjLinkTable->LinkUpdate(d->Name, TIdaFullName::Make(d->DatabaseName, d->TableName, QString()));
-            RefreshRow(n);
-        }
-    UpdateActions();
+    UpdateSelected([](const TRowData& D) { return TIdaFullName::Make(D.DatabaseName, D.TableName, QString()); });
 }
 
 void TfrmObjLinkTable::ActiveDatabaseClick()
 {
-    for (TVirtualNode* n : Selected())
-        if (const TRowData* d = Data(n)) {
-            FObjLinkTable->LinkUpdate(d->Name, TIdaFullName::Make(QString(), d->TableName, d->Password));
-            RefreshRow(n);
-        }
-    Resort();
-    UpdateActions();
+    UpdateSelected([](const TRowData& D) { return TIdaFullName::Make(QString(), D.TableName, D.Password); });
 }
 
 void TfrmObjLinkTable::RemoveInvalidClick()

@@ -19,6 +19,7 @@
 
 #include <QColor>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class IGrfFile;
@@ -158,6 +159,9 @@ private:
     // The link's password asked and given to the selected links after a
     // state that asks for one.
     void AskPasswordAfter(TVirtualNode* Node);
+    // Every selected link takes the table NewTable gives for its row, and
+    // is checked again.
+    void UpdateSelected(const std::function<TIdaFullName(const TRowData& Row)>& NewTable);
 
     TLinkFrmType FLinkType = linDef;
     QString FDatabaseName;

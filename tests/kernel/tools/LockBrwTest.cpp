@@ -145,18 +145,7 @@ protected:
 
     static void Browse(const std::function<void(TLockBrw&)>& Body)
     {
-        QTimer::singleShot(0, [Body] {
-            auto* form = qobject_cast<TLockBrw*>(QApplication::activeModalWidget());
-            if (!form) {
-                ADD_FAILURE() << "no modal lock browser";
-                if (QWidget* w = QApplication::activeModalWidget())
-                    w->close();
-                return;
-            }
-            Body(*form);
-            if (form->isVisible())
-                form->reject();
-        });
+        WhileOpen<TLockBrw>(Body);
         QVariantMap params;
         EXPECT_TRUE(RunClassCreator(u("TLockBrw"), params, u("test")));
     }
