@@ -13,6 +13,7 @@
 #include "kernel/base/services/LockMgr.h"
 #include "kernel/base/services/RightsMgr.h"
 #include "kernel/base/services/SysAdminMgr.h"
+#include "kernel/browsers/gui/BrowserServices.h"
 #include "kernel/browsers/gui/FilterWizardDlg.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/forms/ClassCreators.h"
@@ -133,6 +134,8 @@ TLockBrw::TLockBrw(QWidget* Owner) : TBrowserDlg(Owner)
 TLockBrw::~TLockBrw()
 {
     // The count's worker calls this form's range: it ends before the form does.
+    BrowserCounterStop(FRecordCounterId);
+    FRecordCounterId = 0;
     if (FFile)
         FFile->Close();
 }

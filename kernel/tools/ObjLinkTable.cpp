@@ -631,6 +631,12 @@ QList<TVirtualNode*> TfrmObjLinkTable::Selected() const
     return out;
 }
 
+TVirtualNode* TfrmObjLinkTable::SingleSelected() const
+{
+    const QList<TVirtualNode*> selected = Selected();
+    return selected.size() == 1 ? selected.first() : nullptr;
+}
+
 void TfrmObjLinkTable::SelectOnly(const QList<TVirtualNode*>& Nodes)
 {
     trvObjLinkTables->ClearSelection();
@@ -764,11 +770,8 @@ void TfrmObjLinkTable::AskPasswordAfter(TVirtualNode* Node)
 
 void TfrmObjLinkTable::ChangeBtnClick()
 {
-    const QList<TVirtualNode*> selected = Selected();
-    if (selected.size() != 1)
-        return;
-    TVirtualNode* node = selected.first();
-    TRowData* d = Data(node);
+    TVirtualNode* node = SingleSelected();
+    TRowData* d = node ? Data(node) : nullptr;
     if (!d)
         return;
     if (d->DatabaseName.isEmpty())
@@ -800,11 +803,8 @@ void TfrmObjLinkTable::DeleteBtnClick()
 
 void TfrmObjLinkTable::RenameBtnClick()
 {
-    const QList<TVirtualNode*> selected = Selected();
-    if (selected.size() != 1)
-        return;
-    TVirtualNode* node = selected.first();
-    TRowData* d = Data(node);
+    TVirtualNode* node = SingleSelected();
+    TRowData* d = node ? Data(node) : nullptr;
     if (!d)
         return;
     QString name = d->Name;
@@ -827,11 +827,8 @@ void TfrmObjLinkTable::RenameBtnClick()
 
 void TfrmObjLinkTable::GrfDatabaseBtnClick()
 {
-    const QList<TVirtualNode*> selected = Selected();
-    if (selected.size() != 1)
-        return;
-    TVirtualNode* node = selected.first();
-    const TRowData* d = Data(node);
+    TVirtualNode* node = SingleSelected();
+    const TRowData* d = node ? Data(node) : nullptr;
     if (!d || d->DatabaseName.isEmpty())
         return;
     FObjLinkTable->LinkUpdate(d->Name, TIdaFullName::Make(QString(), d->TableName, QString()));

@@ -152,6 +152,8 @@ private:
     // Reads the row's link again from the table and checks it.
     void RefreshRow(TVirtualNode* Node);
     QList<TVirtualNode*> Selected() const;
+    // The one selected row; null for none or several.
+    TVirtualNode* SingleSelected() const;
     void SelectOnly(const QList<TVirtualNode*>& Nodes);
     QString LinkDatabase(const TRowData& Row) const;
     // Warns that Name exists; Please adds "prosím" to the advice.

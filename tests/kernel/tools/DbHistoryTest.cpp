@@ -166,29 +166,30 @@ protected:
         GrfBrwWorld::TearDown();
     }
 
-    // The attribute row of Idt with Note as XML, or empty for none.
+    // The attribute row of Idt with Note.
+    void Fill(const IidaDataSourcePtr& S, void* Rec, const TGrfIdt& Idt, const QString& Note)
+    {
+        S->SetValue(Rec, 0, int(Idt.Kind));
+        S->SetValue(Rec, 1, int(Idt.Level));
+        S->SetValue(Rec, 2, Idt.Specif);
+        S->SetValue(Rec, 3, Idt.Number);
+        S->SetValue(Rec, 4, Note);
+    }
+    // That row as XML, or empty for none.
     QString RowXml(const TGrfIdt& Idt, const std::optional<QString>& Note)
     {
         if (!Note)
             return QString();
         const IidaDataSourcePtr s = Attr->GetDataSource();
         TidaRecordBuffer rec(s);
-        s->SetValue(rec.Data(), 0, int(Idt.Kind));
-        s->SetValue(rec.Data(), 1, int(Idt.Level));
-        s->SetValue(rec.Data(), 2, Idt.Specif);
-        s->SetValue(rec.Data(), 3, Idt.Number);
-        s->SetValue(rec.Data(), 4, *Note);
+        Fill(s, rec.Data(), Idt, *Note);
         return s->RecordToXMLText(rec.Data(), true, true);
     }
     void PutRow(const TGrfIdt& Idt, const QString& Note)
     {
         const IidaDataSourcePtr s = Attr->GetDataSource();
         TidaRecordBuffer rec(s);
-        s->SetValue(rec.Data(), 0, int(Idt.Kind));
-        s->SetValue(rec.Data(), 1, int(Idt.Level));
-        s->SetValue(rec.Data(), 2, Idt.Specif);
-        s->SetValue(rec.Data(), 3, Idt.Number);
-        s->SetValue(rec.Data(), 4, Note);
+        Fill(s, rec.Data(), Idt, Note);
         ASSERT_TRUE(Attr->Write(rec.Data()));
     }
     // One archived action of one record change.
