@@ -379,3 +379,32 @@ TEST_F(HistoryWorld, TheReportHasTheCaptionAsHeading)
 }
 
 } // namespace dbhistorytest
+
+namespace dbhistorytest {
+
+TEST_F(HistoryWorld, AnArchiveTableThatCannotBeOpenedShowsItsErrorAndNoDialog)
+{
+    PutRow(P(1), u("b"));
+    Acts->Close();
+    Acts.reset();
+    const std::shared_ptr<IidaManager> ida = Map->GetIda();
+    const QString session = ida->GetDefaultSession();
+    ASSERT_TRUE(ida->TableDelete(session, GrfDb, cArchiveActTable)) << ida->GetLastErrorText().toStdString();
+    // A table of that name that is no archive.
+    ASSERT_TRUE(ida->TableCreate(session, GrfDb, cArchiveActTable, QString(),
+                                 MakeIdaFields({TidaField::Make("Other", "", idaInt32, 0, fmData, "X")}), TidaIndices(),
+                                 TidaTableInfo(), false, QString()));
+    EXPECT_FALSE(Run());
+    EXPECT_EQ(Opened, 0);
+    EXPECT_FALSE(Texts(dtERR).isEmpty());
+}
+
+TEST_F(HistoryWorld, WithoutTheLayersWorkFileNoDialogIsShown)
+{
+    PutRow(P(1), u("b"));
+    Layers->Grf->WorkActivate(u("Historie"), u("NENI"), QString(), P(1));
+    EXPECT_FALSE(Run());
+    EXPECT_EQ(Opened, 0);
+}
+
+} // namespace dbhistorytest
