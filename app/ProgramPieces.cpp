@@ -24,6 +24,9 @@
 #include "kernel/tools/masks/MaskViewerDlg.h"
 #include "kernel/tools/masks/MaskWizardDlg.h"
 #include "kernel/tools/CrossTestDlg.h"
+#include "kernel/tools/ObjLinkTable.h"
+#include "kernel/tools/DbHistory.h"
+#include "kernel/tools/LockBrw.h"
 #include "kernel/app/LoginPieces.h"
 #include "kernel/app/MapGUI.h"
 #include "kernel/app/MapMainForm.h"
@@ -362,6 +365,11 @@ void RegisterProgramPieces()
     TfrmMaskWizard::Register();
     // The cross test of the active graphic file.
     RegisterCrossTestDlg();
+    // The link tables of a graphic file, an object's record history and the
+    // object locks, which the graphic-file layer opens by class name.
+    TfrmObjLinkTable::Register();
+    TDbHistoryDlg::Register();
+    TLockBrw::Register();
     // The accident application's cross test, which its activation makes the layer's.
     TfrmCrossTest::Register();
     MapAppName = QStringLiteral("Karbolinex");

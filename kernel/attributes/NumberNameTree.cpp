@@ -13,8 +13,7 @@
 
 namespace NumberNameTree {
 
-void Setup(TcrTreeView& Tree, const QString& NameCaption, int NumberWidth, int NameWidth,
-           const std::function<void()>& Resort)
+void SetupList(TcrTreeView& Tree)
 {
     TStringTreeOptions& options = Tree.TreeOptions();
     TVTSelectionOptions selection = options.SelectionOptions();
@@ -35,6 +34,13 @@ void Setup(TcrTreeView& Tree, const QString& NameCaption, int NumberWidth, int N
     headerOptions.Include(hoVisible);
     headerOptions.Include(hoShowSortGlyphs);
     header.SetOptions(headerOptions);
+}
+
+void Setup(TcrTreeView& Tree, const QString& NameCaption, int NumberWidth, int NameWidth,
+           const std::function<void()>& Resort)
+{
+    SetupList(Tree);
+    TVTHeader& header = Tree.Header();
     TVirtualTreeColumn* number = header.Columns().Add();
     number->SetText(QStringLiteral("Číslo"));
     number->SetWidth(NumberWidth);

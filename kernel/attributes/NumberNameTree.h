@@ -17,6 +17,9 @@ class TcrStatusBar;
 class TcrTreeView;
 
 namespace NumberNameTree {
+// A read-only list sorted as it changes, with multi-selection by whole rows
+// and the right button, and a header with sort marks.
+void SetupList(TcrTreeView& Tree);
 // Columns "Číslo" (right-aligned) and NameCaption, sorted by the number at
 // first; a left click on another header makes it the sort column, and
 // Resort runs after it.

@@ -78,8 +78,8 @@ const TWizardFields& TLockFile::Wizards()
     };
     static const TWizardFields fields = {
         w("TableName", wtUnchanged, wvNever, 0, waDefault, agList),
-        w("Kind", wtGrfKind, wvHide, 0, waLeftJustify, agCase),
-        w("Level", wtGrfLevel, wvHide, 120, waLeftJustify, agCase),
+        w("Kind", wtGrfKind, wvHide, 0, waRightJustify, agCase),
+        w("Level", wtGrfLevel, wvHide, 120, waRightJustify, agCase),
         w("Specif", wtGrfSpecif, wvHide, 0, waDefault, agList),
         w("Number", wtGrfNumber, wvHide, 0, waDefault, agList, 0, false, "Idt"),
         w("LockUser", wtCreationUser, wvShow, 0, waDefault, agCase),

@@ -106,17 +106,7 @@ TGrfBrw::TGrfBrw(QWidget* Owner) : TBrowserDlg(Owner)
         const ISelectFilePtr sel = selection();
         return sel && sel->Exists(recordIdt(Rec));
     };
-    IdaBrowser->OnInitNode = [this, selected](TCustomVirtualStringTree*, PVirtualNode, PVirtualNode Node,
-                                              TVirtualNodeInitStates&) {
-        if (!FSelectMode)
-            SetRowCheck(Node, false, selected);
-    };
-    IdaBrowser->OnGetText = [this, selected](TCustomVirtualStringTree*, PVirtualNode Node, int Column, TVSTTextType,
-                                             QString&) {
-        // The row's box follows the selection whenever the row is drawn.
-        if (!FSelectMode && Column == IdaBrowser->Header().MainColumn())
-            SetRowCheck(Node, false, selected);
-    };
+    BindRowChecks(selected);
     IdaBrowser->OnChecked = [this](TCustomVirtualStringTree*, PVirtualNode Node) { rowChecked(Node); };
     IdaBrowser->OnColumnChecked = [this](TCustomVirtualStringTree*, int Column) {
         TVirtualTreeColumn* c = IdaBrowser->Header().Columns().Items(Column);

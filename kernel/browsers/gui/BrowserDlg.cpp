@@ -609,6 +609,21 @@ void TBrowserDlg::SetRowChecks(bool All, const std::function<bool(const void* Re
     IdaBrowser->viewport()->update();
 }
 
+void TBrowserDlg::BindRowChecks(const std::function<bool(const void* Rec)>& Selected)
+{
+    IdaBrowser->OnInitNode = [this, Selected](TCustomVirtualStringTree*, PVirtualNode, PVirtualNode Node,
+                                              TVirtualNodeInitStates&) {
+        if (!FSelectMode)
+            SetRowCheck(Node, false, Selected);
+    };
+    IdaBrowser->OnGetText = [this, Selected](TCustomVirtualStringTree*, PVirtualNode Node, int Column, TVSTTextType,
+                                             QString&) {
+        // The row's box follows the selection whenever the row is drawn.
+        if (!FSelectMode && Column == IdaBrowser->Header().MainColumn())
+            SetRowCheck(Node, false, Selected);
+    };
+}
+
 IidaDataSourcePtr TBrowserDlg::GetDataSourceCopy()
 {
     const IidaDataSourcePtr source = IdaBrowser->DataSource();

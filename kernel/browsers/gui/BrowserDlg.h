@@ -267,6 +267,9 @@ public:
     void SetRowCheck(TVirtualNode* Node, bool All, const std::function<bool(const void* Rec)>& Selected);
     // The same for every row the grid has made, repainted.
     void SetRowChecks(bool All, const std::function<bool(const void* Rec)>& Selected);
+    // Outside select mode the rows' boxes follow Selected: set as each row
+    // is made and again whenever its main column is drawn.
+    void BindRowChecks(const std::function<bool(const void* Rec)>& Selected);
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -35,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <type_traits>
 #include <functional>
 #include <map>
 #include <thread>
@@ -239,11 +240,13 @@ protected:
         return out;
     }
 
-    // Runs Body on the browser once it is up; the browser is closed after.
-    static void WhileOpen(const std::function<void(TGrfBrw&)>& Body)
+    // Runs Body on the browser (of class TForm) once it is up; the browser
+    // is closed after.
+    template <class TForm = TGrfBrw>
+    static void WhileOpen(const std::type_identity_t<std::function<void(TForm&)>>& Body)
     {
         QTimer::singleShot(0, [Body] {
-            auto* form = qobject_cast<TGrfBrw*>(QApplication::activeModalWidget());
+            auto* form = qobject_cast<TForm*>(QApplication::activeModalWidget());
             if (!form) {
                 ADD_FAILURE() << "no modal browser";
                 if (QWidget* w = QApplication::activeModalWidget())
