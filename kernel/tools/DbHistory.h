@@ -55,7 +55,7 @@ public:
     // Loads the history of the object and shows it; false when there was
     // nothing to show it from (no database file, work file or archive).
     static bool Execute(const TGrfIdt& Idt);
-    // Registers "TDbHistoryDlg" ("Idt": kind, level, specification, number).
+    // Registers "TDbHistoryDlg" ("Idt": kind, level, Specif code, number).
     static void Register();
 
     // The states, oldest first, as loading leaves them.
