@@ -16,6 +16,9 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <climits>
+#include <vector>
+
+#include "kernel/base/AnsiText.h"
 
 namespace {
 
@@ -131,6 +134,62 @@ private:
 };
 
 } // namespace
+
+// Records of a table read ahead in blocks from where the table stands, in
+// its reading direction.
+class TFF1Batch
+{
+public:
+    TFF1Batch(const IidaTablePtr& Table, bool Forward)
+        : FTable(Table), FSize(Table->GetRecordSize()), FForward(Forward), FBuffer(size_t(Block * FSize), 0)
+    {
+    }
+    ~TFF1Batch() { Release(); }
+    TFF1Batch(const TFF1Batch&) = delete;
+    TFF1Batch& operator=(const TFF1Batch&) = delete;
+
+    // The current record; null at the end.
+    const void* Current()
+    {
+        if (FPos >= FCount && !Fill())
+            return nullptr;
+        return FBuffer.data() + size_t(FPos) * size_t(FSize);
+    }
+    void Advance() { ++FPos; }
+
+private:
+    static constexpr int Block = 500;
+    bool Fill()
+    {
+        if (FEnded)
+            return false;
+        Release();
+        FPos = 0;
+        FCount = 0;
+        if (!FTable->RecordsRead(FBuffer.data(), Block, FCount, false, FForward ? rdForward : rdBackward) ||
+            FCount <= 0) {
+            FEnded = true;
+            FCount = 0;
+            return false;
+        }
+        return true;
+    }
+    void Release()
+    {
+        for (int i = 0; i < FCount; ++i)
+            FTable->RecordNullDynFields(FBuffer.data() + size_t(i) * size_t(FSize));
+        FCount = 0;
+    }
+
+    IidaTablePtr FTable;
+    int FSize;
+    bool FForward;
+    std::vector<char> FBuffer;
+    int FPos = 0;
+    int FCount = 0;
+    bool FEnded = false;
+};
+
 
 int FF1LinkCode(const QString& LinkName)
 {
@@ -338,11 +397,7 @@ bool TFF1GrfFile::ReadEntity(const tIdHdr& Idt, int RowCount, const QByteArray& 
 
 bool TFF1GrfFile::ReadByIndexRow(const void* IndexRec, tObjectVarRec& aObj)
 {
-    tIdHdr id;
-    id.Druh = uint8_t(FFGrfIdx->GetValue(IndexRec, FDruh).toUInt());
-    id.Vrstva = uint8_t(FFGrfIdx->GetValue(IndexRec, FVrstva).toUInt());
-    id.Specif = FFGrfIdx->GetValue(IndexRec, FSpecif).toString();
-    id.Cislo = FFGrfIdx->GetValue(IndexRec, FCislo).toInt();
+    const tIdHdr id = IdtOfRow(FFGrfIdx, IndexRec);
     QByteArray bounds(16, '\0');
     putLe32(bounds, 0, FFGrfIdx->GetValue(IndexRec, FMezeXK).toInt());
     putLe32(bounds, 4, FFGrfIdx->GetValue(IndexRec, FMezeYK).toInt());
@@ -629,9 +684,62 @@ IidaTablePtr TFF1GrfFile::IndexWalker(const QString& Index)
     return walker;
 }
 
+// By position: opening made sure both tables begin with the identifier's
+// four columns in their order.
+tIdHdr TFF1GrfFile::IdtOfRow(const IidaTablePtr& Table, const void* Rec)
+{
+    tIdHdr id;
+    id.Druh = uint8_t(Table->GetValue(Rec, 0).toUInt());
+    id.Vrstva = uint8_t(Table->GetValue(Rec, 1).toUInt());
+    id.Specif = Table->GetValue(Rec, 2).toString();
+    id.Cislo = Table->GetValue(Rec, 3).toInt();
+    return id;
+}
+
+// The data rows of the entity of an index row, taken from a walk over the
+// data table in the same key order: the rows of keys before it (system
+// entities, rows without an index row) are passed over.
+bool TFF1GrfFile::ReadMerged(const void* IndexRec, TFF1Batch& Data, tObjectVarRec& aObj)
+{
+    const int n = int16_t(FFGrfIdx->GetValue(IndexRec, FPocZazObj).toInt());
+    const tIdHdr id = IdtOfRow(FFGrfIdx, IndexRec);
+    if (id.Druh == 253 && n < 1)
+        return ReadByIndexRow(IndexRec, aObj);
+    if (n < 1 || n > FF1MaxRows)
+        return false;
+    const auto compare = [&](const void* Row) {
+        const tIdHdr d = IdtOfRow(FFGrf, Row);
+        if (d.Druh != id.Druh)
+            return d.Druh < id.Druh ? -1 : 1;
+        if (d.Vrstva != id.Vrstva)
+            return d.Vrstva < id.Vrstva ? -1 : 1;
+        if (const int c = CzechCompare(d.Specif, id.Specif, Qt::CaseSensitive))
+            return c;
+        return d.Cislo < id.Cislo ? -1 : d.Cislo > id.Cislo ? 1 : 0;
+    };
+    const void* row = nullptr;
+    while ((row = Data.Current()) && compare(row) < 0)
+        Data.Advance();
+    QList<TFF1Row> rows;
+    while ((row = Data.Current()) && compare(row) == 0) {
+        if (rows.size() < n) {
+            const int poradi = FFGrf->GetValue(row, 4).toInt();
+            const int used = FFGrf->GetValue(row, 5).toInt();
+            const QByteArray popis = FFGrf->GetValue(row, 6).toByteArray();
+            const int length = poradi == 0 ? FF1HeaderSize + used : used;
+            if (length > popis.size())
+                return false;
+            rows << TFF1Row{uint16_t(poradi), popis.left(length)};
+        }
+        Data.Advance();
+    }
+    return rows.size() == n && FF1DecodeRows(id, rows, aObj);
+}
+
 TReadResult TFF1GrfFile::ReadIndexRows(const IidaTablePtr& Walker, const TMapReadProc& MapRead,
                                        const tEncodeGrSpecif& EncodeGrSpecif, TProgressMode Progress,
-                                       const QString& ProgressCaption, bool Ascending)
+                                       const QString& ProgressCaption, bool Ascending, const QVariantList& DataFrom,
+                                       const QVariantList& DataTo)
 {
     FEncodeSpec = EncodeGrSpecif;
     FPosIdx = 0;
@@ -639,15 +747,28 @@ TReadResult TFF1GrfFile::ReadIndexRows(const IidaTablePtr& Walker, const TMapRea
     ProgressInit(Progress, std::max(FIdxCount, 0), ProgressCaption, AbortQuestion);
     auto progressDone = qScopeGuard([] { ProgressDone(); });
     try {
-        TidaRecordBuffer rec(Walker);
-        for (bool ok = Ascending ? Walker->First() : Walker->Last(); ok;
-             ok = Ascending ? Walker->Next() : Walker->Prior()) {
-            if (!Walker->RecordRead(rec.Data(), false))
-                break;
+        // In the order of the identifiers the data rows come in the same
+        // order: one walk over each table reads them all.
+        IidaTablePtr data;
+        if (Ascending && Walker->GetActiveIndex().compare(IndexKod, Qt::CaseInsensitive) == 0) {
+            data = std::dynamic_pointer_cast<IidaTable>(FFGrf->Duplicate());
+            if (data) {
+                data->SetActiveIndex(IndexKod);
+                if (!DataFrom.isEmpty() && !data->RangeApplyF(DataFrom, DataTo))
+                    return lrError;
+                data->First();
+            }
+        }
+        std::unique_ptr<TFF1Batch> dataRows = data ? std::make_unique<TFF1Batch>(data, true) : nullptr;
+        if (Ascending)
+            Walker->First();
+        else
+            Walker->Last();
+        TFF1Batch indexRows(Walker, Ascending);
+        for (const void* rec; (rec = indexRows.Current()); indexRows.Advance()) {
             tObjectVarRec e;
-            if (ReadByIndexRow(rec.Data(), e))
+            if (dataRows ? ReadMerged(rec, *dataRows, e) : ReadByIndexRow(rec, e))
                 MapRead(GetGrfObj(&e));
-            Walker->RecordNull(rec.Data());
             ++FPosIdx;
             ProgressIncrement(1);
             if (ProgressInterrupted())
@@ -673,7 +794,7 @@ TReadResult TFF1GrfFile::ReadObjects(const TMapReadProc& MapRead, const tEncodeG
     } catch (const std::exception&) {
         return lrError;
     }
-    return ReadIndexRows(walker, MapRead, EncodeGrSpecif, Progress, ProgressCaption, Ascending);
+    return ReadIndexRows(walker, MapRead, EncodeGrSpecif, Progress, ProgressCaption, Ascending, {}, {});
 }
 
 TReadResult TFF1GrfFile::ReadObjectsByRange(const TMapReadProc& MapRead, const tIdHdr& Idt1, const tIdHdr& Idt2,
@@ -690,7 +811,8 @@ TReadResult TFF1GrfFile::ReadObjectsByRange(const TMapReadProc& MapRead, const t
     } catch (const std::exception&) {
         return lrError;
     }
-    return ReadIndexRows(walker, MapRead, EncodeGrSpecif, Progress, ProgressCaption, Ascending);
+    return ReadIndexRows(walker, MapRead, EncodeGrSpecif, Progress, ProgressCaption, Ascending,
+                         rowKey(Idt1, 0), rowKey(Idt2, MaxPoradi));
 }
 
 // ---------------------------------------------------------------- system entities

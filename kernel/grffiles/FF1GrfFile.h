@@ -78,6 +78,8 @@ public:
 };
 using IFF1GrfFilePtr = std::shared_ptr<IFF1GrfFile>;
 
+class TFF1Batch;
+
 class TFF1GrfFile : public IFF1GrfFile
 {
 public:
@@ -147,7 +149,10 @@ private:
     IidaTablePtr IndexWalker(const QString& Index);
     TReadResult ReadIndexRows(const IidaTablePtr& Walker, const TMapReadProc& MapRead,
                               const tEncodeGrSpecif& EncodeGrSpecif, TProgressMode Progress,
-                              const QString& ProgressCaption, bool Ascending);
+                              const QString& ProgressCaption, bool Ascending, const QVariantList& DataFrom,
+                              const QVariantList& DataTo);
+    static tIdHdr IdtOfRow(const IidaTablePtr& Table, const void* Rec);
+    bool ReadMerged(const void* IndexRec, TFF1Batch& Data, tObjectVarRec& aObj);
 
     // Conversion of the entities by kind.
     IMapObjectPtr ConvertLine(const tObjectVarRec& E);
