@@ -189,7 +189,7 @@ IGrfFilePtr TImportGrfToGrfController::SourceFile(TIdaError& Error)
     const QString appName = asc ? asc->GetAppName() : QString();
     for (;;) {
         IGrfFilePtr file = TGrfFile::FreeOpen(ltGrf, SourceSessionName(), SourceDatabaseName(), SourceTableName(),
-                                              FSourcePassword, owner, appName, sourceOptions(), Error);
+                                              FSourcePassword, owner, appName, SourceOpenOptions(), Error);
         if (file || Error.Number != idaTblInvalidPassword)
             return file;
         QString password;
@@ -199,6 +199,8 @@ IGrfFilePtr TImportGrfToGrfController::SourceFile(TIdaError& Error)
         FSourcePassword = password;
     }
 }
+
+TidaTableOpenOptions TImportGrfToGrfController::SourceOpenOptions() const { return sourceOptions(); }
 
 QString TImportGrfToGrfController::ObjectFilter() const
 {

@@ -136,7 +136,9 @@ public:
     // How the last run's read ended.
     TReadResult LastResult() const { return FLastResult; }
 
-private:
+protected:
+    // The checks the source is opened with.
+    virtual TidaTableOpenOptions SourceOpenOptions() const;
     // The destination level of a source level (0 without a link).
     uint16_t DestLevelOf(uint16_t SourceLevel) const;
     void ImportLevels();
