@@ -284,43 +284,58 @@ void TfrmImportGrfToGrf::Open(const QString& Database, const QString& Table, con
     OpenActive(ClassName, FController, Database, Table, Password);
 }
 
-void TfrmImportGrfToGrf::cbeSourceFileNameButtonClick()
+bool TfrmImportGrfToGrf::BrowseGrfSource(QWidget* Parent, bool Local, QString& Text, QString& Password)
 {
-    QString database, table, password;
-    if (cmbSourceConnectionType->currentIndex() == 0) {
+    QString database, table;
+    if (Local) {
         // A local store is a folder whose tables lie in one store file.
-        FSourcePassword.clear();
-        const QFileInfo shown(cbeSourceFileName->text());
-        database = QFileDialog::getExistingDirectory(this, QString(), shown.path());
+        Password.clear();
+        const QFileInfo shown(Text);
+        database = QFileDialog::getExistingDirectory(Parent, QString(), shown.path());
         if (database.isEmpty())
-            return;
+            return false;
         table = shown.completeBaseName();
-        if (!TOpenTableDlg::Execute(TImportGrfToGrfController::LocalSession, database, table, password, true,
+        QString ignored;
+        if (!TOpenTableDlg::Execute(TImportGrfToGrfController::LocalSession, database, table, ignored, true,
                                     TidaFileTypes{ftGrf}, true, false))
-            return;
-        cbeSourceFileName->setText(database + u'/' + table + QStringLiteral(".nx3"));
-        return;
+            return false;
+        Text = database + u'/' + table + QStringLiteral(".nx3");
+        return true;
     }
-    const TIdaFullName shown = StrToIdaFullName(cbeSourceFileName->text());
+    const TIdaFullName shown = StrToIdaFullName(Text);
     database = shown.DatabaseName;
     table = shown.TableName;
+    QString password;
     const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
     if (!TOpenTableDlg::Execute(ida ? ida->GetDefaultSession() : QString(), database, table, password, false,
                                 TidaFileTypes{ftGrf}, true, false))
+        return false;
+    Text = FormatIdaName(database, table);
+    Password = password;
+    return true;
+}
+
+void TfrmImportGrfToGrf::cbeSourceFileNameButtonClick()
+{
+    QString text = cbeSourceFileName->text();
+    if (BrowseGrfSource(this, cmbSourceConnectionType->currentIndex() == 0, text, FSourcePassword))
+        cbeSourceFileName->setText(text);
+}
+
+void TfrmImportGrfToGrf::SwapSourceText(int Index, int& LastIndex, TcrComboEdit& Edit, QString& Second)
+{
+    if (Index == LastIndex)
         return;
-    cbeSourceFileName->setText(FormatIdaName(database, table));
-    FSourcePassword = password;
+    LastIndex = Index;
+    const QString shown = Edit.text();
+    Edit.setText(Second);
+    Second = shown;
 }
 
 void TfrmImportGrfToGrf::SourceConnectionTypeChanged()
 {
-    const int index = cmbSourceConnectionType->currentIndex();
-    if (index == FLastConnectionIndex)
-        return;
-    FLastConnectionIndex = index;
-    const QString shown = cbeSourceFileName->text();
-    cbeSourceFileName->setText(FSecondSourceFileName);
-    FSecondSourceFileName = shown;
+    SwapSourceText(cmbSourceConnectionType->currentIndex(), FLastConnectionIndex, *cbeSourceFileName,
+                   FSecondSourceFileName);
 }
 
 bool TfrmImportGrfToGrf::LoadOptions(int PageIndex, bool& SkipPage)

@@ -78,6 +78,15 @@ public:
     // graphic table in it, with "Síťové" a graphic table of the default
     // session's databases.
     void cbeSourceFileNameButtonClick();
+    // The browse of a graphic table as the source: with Local a store folder
+    // and a graphic table in it, else a graphic table of the default
+    // session's databases. False when the user cancels; Text takes the
+    // choice, and Password what the table dialog gave (none for a local
+    // store).
+    static bool BrowseGrfSource(QWidget* Parent, bool Local, QString& Text, QString& Password);
+    // The source's text of the other connection type comes back when the
+    // type changes to Index; Second keeps the one left.
+    static void SwapSourceText(int Index, int& LastIndex, TcrComboEdit& Edit, QString& Second);
     // The password the table dialog gave for the source.
     QString SourcePassword() const { return FSourcePassword; }
     // "Změnit cílové vrstvy" with the level chosen: every selected level
