@@ -83,8 +83,8 @@ TfrmImportApp::TfrmImportApp(QWidget* Owner) : TfrmImportIntoActiveFile(Owner)
         chbImportDocuments->setObjectName(QStringLiteral("chbImportDocuments"));
         chbImportDefs = new TcrCheckBox(QStringLiteral("Importovat definice objektů"), page);
         chbImportDefs->setObjectName(QStringLiteral("chbImportDefs"));
-        layout->addWidget(chbImportDocuments);
-        layout->addWidget(chbImportDefs);
+        layout->addWidget(chbImportDocuments, 0, Qt::AlignLeft);
+        layout->addWidget(chbImportDefs, 0, Qt::AlignLeft);
     }
     {
         crPage3 = AddPage(QStringLiteral("crPage3"));
@@ -103,7 +103,8 @@ TfrmImportApp::TfrmImportApp(QWidget* Owner) : TfrmImportIntoActiveFile(Owner)
                 Radios[size_t(i)] = new TcrRadioButton(captions[i], box);
                 Radios[size_t(i)]->setObjectName(QString::fromLatin1(Prefix) + QString::number(i) +
                                                  QStringLiteral("Edi"));
-                boxLayout->addWidget(Radios[size_t(i)]);
+                // As wide as its caption: a click beside it does nothing.
+                boxLayout->addWidget(Radios[size_t(i)], 0, Qt::AlignLeft);
             }
             Radios[0]->setChecked(true);
             layout->addWidget(box);
