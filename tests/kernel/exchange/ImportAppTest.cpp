@@ -6,6 +6,9 @@
 #include "GrfToGrfWorld.h"
 
 #include "kernel/exchange/import/ImportAppController.h"
+#include "kernel/grffiles/DbFile.h"
+#include "kernel/ida/IdaRecord.h"
+#include "kernel/ida/IdaRecordBuffer.h"
 
 #include <ostream>
 
@@ -211,4 +214,113 @@ TEST_F(ImportApp, AnEmptyConfigurationSelectsEveryLevelOfTheActiveFile)
     EXPECT_EQ(c.GetSelectedKinds(), (TDroKinds{1, 2, 3, 4, 5, 6, 7, 8, 9}));
     EXPECT_EQ(c.GetSelectedLevels(), (QList<uint16_t>{1}));
     EXPECT_EQ(c.GetNewIdtMethod(), nimUnique);
+}
+
+namespace importapptest {
+
+// The application with a primary database for level 5, whose rows hold a
+// note; it tells which identifiers changed and may refuse a record.
+class TAppWithRecords : public THookApp
+{
+public:
+    TGrfAppDatabaseRec Rec;
+    QStringList Changed;
+    bool RefuseRecords = false;
+    bool GetLevelExists(uint16_t Level) override { return Level == 3 || Level == 5 || Level == 12; }
+    int GetPrimaryDatabaseIndex(uint16_t Level) override { return Level == 5 ? 0 : -1; }
+    TGrfAppDatabaseRec GetDatabaseRec(int Index) override { return Index == 0 ? Rec : TGrfAppDatabaseRec(); }
+    void ImportChangedIdt(const TGrfIdt& OldIdt, const TGrfIdt& NewIdt) override
+    {
+        Changed << GrfIdtToStr(OldIdt) + u(" -> ") + GrfIdtToStr(NewIdt);
+    }
+    bool ImportDbRec(const TGrfIdt&, void*) override { return !RefuseRecords; }
+};
+
+class ImportAppRecords : public ImportApp
+{
+protected:
+    void SetUp() override
+    {
+        ImportApp::SetUp();
+        App = std::make_shared<TAppWithRecords>();
+        App->Rec.LevelNumber = 5;
+        App->Rec.SuffixName = u("_UL");
+        App->Rec.Version = TVersion::Make(1, 0);
+        App->Rec.FieldDef = MakeIdaFields({
+            TidaField::Make("Kind", "", idaByte, 0, fmData, "Druh"),
+            TidaField::Make("Level", "", idaWord16, 0, fmData, "Vrstva"),
+            TidaField::Make("Specif", "", idaInt32, 0, fmData, "Specifikace"),
+            TidaField::Make("Number", "", idaInt32, 0, fmData, "Číslo"),
+            TidaField::Make("Note", "", idaUniString, 40, fmData, "Poznámka"),
+        });
+        App->Rec.IndexDef =
+            MakeIdaIndices({TidaIndex::Make("Idt", "Kind;Level;Specif;Number", "Číslo", true, true, false, false)});
+        App->Rec.RecordSize = IdaRecordSize(App->Rec.FieldDef);
+        Layer->App = App;
+        const IDbFilePtr table = Table(SrcDb, SrcTbl);
+        ASSERT_TRUE(table);
+        TidaRecordBuffer row(table->GetDataSource());
+        row.Set(u("Kind"), 2);
+        row.Set(u("Level"), 5);
+        row.Set(u("Specif"), 77);
+        row.Set(u("Number"), 1);
+        row.Set(u("Note"), u("Vinohradská"));
+        ASSERT_TRUE(table->Write(row.Data()));
+        table->Close();
+    }
+    IDbFilePtr Table(const QString& Database, const QString& GrfTable)
+    {
+        TIdaError error;
+        const IDbFilePtr table = TDbFile::Open(Database, GrfTable, GrfTable + u("_UL"), QString(), App->Rec.FieldDef,
+                                               App->Rec.IndexDef, {}, App->Rec.Version, App->Rec.RecordSize, true,
+                                               error);
+        EXPECT_TRUE(table) << IdaErrorToStr(error).toStdString();
+        return table;
+    }
+    std::shared_ptr<TAppWithRecords> App;
+};
+
+} // namespace importapptest
+
+TEST_F(ImportAppRecords, ARecordFollowsItsObjectUnderTheNewIdentifier)
+{
+    const IGrfObjectPtr existing = Existing(5, 1);
+    existing->SetSpecif(77);
+    ASSERT_TRUE(Layer->File->ObjectWrite(existing, true));
+    AddToSource({Line(5, 1, 2), Line(5, 2, 2)});
+    const auto controller = AppController();
+    controller->SetGlobalCollision(gcsInsertAll);
+    controller->Import();
+    ASSERT_EQ(controller->DestCount(), 2);
+    // Object 1 lands under a new number; the second may in turn meet that
+    // number and be renumbered too.
+    ASSERT_FALSE(App->Changed.isEmpty());
+    const QString prefix = GrfIdtToStr(TGrfIdt::Make(2, 5, 77, 1)) + u(" -> ");
+    ASSERT_TRUE(App->Changed[0].startsWith(prefix)) << App->Changed.join(u("\n")).toStdString();
+    int32_t renumbered = 0;
+    for (const IGrfObjectPtr& o : Imported())
+        if (GrfIdtToStr(o->GetIdt()) == App->Changed[0].mid(prefix.size()))
+            renumbered = o->GetNumber();
+    ASSERT_NE(renumbered, 0);
+    ASSERT_NE(renumbered, 1);
+    const IDbFilePtr table = Table(Db, ActiveTbl);
+    ASSERT_TRUE(table);
+    TidaRecordBuffer row(table->GetDataSource());
+    ASSERT_TRUE(table->Read(TGrfIdt::Make(2, 5, 77, renumbered), row.Data(), false));
+    EXPECT_EQ(row.Get(u("Number")).toInt(), renumbered);
+    EXPECT_EQ(row.Get(u("Note")).toString(), u("Vinohradská"));
+    EXPECT_FALSE(table->Exists(TGrfIdt::Make(2, 5, 77, 1))) << "the existing object gets no record";
+    // The second object has no record in the source: a warning names it.
+    EXPECT_EQ(Progress->Lines.filter(u("Záznam se nepodařilo přečíst!")).size(), 1) << Progress->Lines.join(u("\n")).toStdString();
+}
+
+TEST_F(ImportAppRecords, ARecordTheApplicationRefusesIsNotWritten)
+{
+    App->RefuseRecords = true;
+    AddToSource({Line(5, 1, 2)});
+    AppController()->Import();
+    const IDbFilePtr table = Table(Db, ActiveTbl);
+    ASSERT_TRUE(table);
+    EXPECT_TRUE(ActiveObject(TGrfIdt::Make(2, 5, 77, 1)));
+    EXPECT_EQ(table->GetDataSource()->GetRecordCount(), 0);
 }
