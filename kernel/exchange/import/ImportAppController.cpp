@@ -102,22 +102,11 @@ TidaTableOpenOptions TImportAppController::SourceOpenOptions() const
 void TImportAppController::Import()
 {
     const auto layer = GrfLayer();
-    const IGrfAppInterfacePtr app = appOf(layer);
-    const IArchiveMgrPtr archive = Map ? Map->GetArchive() : nullptr;
-    const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
     const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
-    const QString activeDb = layer ? layer->ActiveDatabaseName() : QString();
-    if (archive)
-        archive->MemoryBegin(AppArchiveCaption, {activeDb}, admin ? admin->ActiveUser() : 0,
-                             asc ? asc->ServerTime() : Now());
-    if (app)
-        app->BeginAction(dbaAppImport);
+    const std::function<void()> endRun = BeginRun(AppArchiveCaption, dbaAppImport);
     const auto end = qScopeGuard([&] {
         EndAppRun();
-        if (app)
-            app->EndAction(dbaAppImport);
-        if (archive)
-            archive->MemoryEnd();
+        endRun();
     });
 
     TIdaError error;
@@ -166,23 +155,7 @@ void TImportAppController::Import()
                 MessageError(msgLinkTableFailed);
         }
     }
-    FLastResult = result;
-    if (!run.Finish(result))
-        for (TCacheGrfFileRec& rec : FDestDefFiles)
-            rec.Idts.clear();
-    const QString count = FloatToStrGrouped(0, false, FDestCount);
-    switch (result) {
-    case lrOK:
-        MessageInfo(QStringLiteral("Import úspěšně dokončen.<br>Naimportováno ") + count + QStringLiteral(" objektů"));
-        break;
-    case lrAbort:
-        MessageInfo(QStringLiteral("Import přerušen uživatelem..<br>Naimportováno ") + count +
-                    QStringLiteral(" objektů"));
-        break;
-    default:
-        MessageError(QStringLiteral("Chyba při čtení zdrojového souboru!"));
-        break;
-    }
+    FinishRun(run, result);
 }
 
 bool TImportAppController::OpenDocuments()

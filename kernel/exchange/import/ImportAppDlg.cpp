@@ -24,14 +24,6 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
-namespace {
-
-const QString kindNames[] = {QString(),               QStringLiteral("Bod"),   QStringLiteral("Linie"),
-                             QStringLiteral("Plocha"), QStringLiteral("Text"),  QStringLiteral("Elipsa"),
-                             QStringLiteral("Kóta"),   QStringLiteral("Obrázek"), QStringLiteral("Skupina"),
-                             QStringLiteral("Oblouk")};
-
-} // namespace
 
 TfrmImportApp::TfrmImportApp(QWidget* Owner) : TfrmImportIntoActiveFile(Owner)
 {
@@ -48,24 +40,11 @@ TfrmImportApp::TfrmImportApp(QWidget* Owner) : TfrmImportIntoActiveFile(Owner)
         crPage2 = AddPage(QStringLiteral("crPage2"));
         QWidget* page = crPage2->widget();
         auto* layout = new QVBoxLayout(page);
-        const auto tree = [&](const char* Name, const QStringList& Columns) {
-            auto* t = new TcrTreeView(page);
-            t->setObjectName(QString::fromLatin1(Name));
-            t->SetName(QString::fromLatin1(Name));
-            for (const QString& c : Columns)
-                t->Header().Columns().Add()->SetText(c);
-            t->Header().SetOptions(t->Header().Options() + hoVisible);
-            t->TreeOptions().SetMiscOptions(t->TreeOptions().MiscOptions() + toCheckSupport);
-            layout->addWidget(t, 1);
-            return t;
-        };
-        trvSelectedKinds = tree("trvSelectedKinds", {QStringLiteral("Druh objektu")});
-        trvSelectedKinds->OnGetText = [](TCustomVirtualStringTree* Sender, PVirtualNode Node, int, TVSTTextType,
-                                         QString& CellText) {
-            if (const auto* kind = Sender->GetNodeData<uint8_t>(Node))
-                CellText = *kind < 10 ? kindNames[*kind] : QString();
-        };
-        trvSelectedLevels = tree("trvSelectedLevels", {QStringLiteral("Vrstva"), QStringLiteral("Počet")});
+        trvSelectedKinds = TfrmImportGrfToGrf::MakeKindsTree(page, layout);
+        trvSelectedKinds->SetName(QStringLiteral("trvSelectedKinds"));
+        trvSelectedLevels = TfrmImportGrfToGrf::MakeCheckTree(page, layout, "trvSelectedLevels",
+                                                              {QStringLiteral("Vrstva"), QStringLiteral("Počet")});
+        trvSelectedLevels->SetName(QStringLiteral("trvSelectedLevels"));
         trvSelectedLevels->OnGetText = [](TCustomVirtualStringTree* Sender, PVirtualNode Node, int Column,
                                           TVSTTextType, QString& CellText) {
             const auto* n = Sender->GetNodeData<TAppLevelNode>(Node);
@@ -209,23 +188,8 @@ bool TfrmImportApp::LoadSourcePage()
         return false;
     }
     const IGrfSystemInfoPtr info = source->GetSystemInfo();
-    if (!info) {
-        MessageWarning(TfrmImportGrfToGrf::MsgNoSystemInfo);
+    if (!TfrmImportGrfToGrf::FillKinds(*trvSelectedKinds, info.get(), FController->GetSelectedKinds()))
         return false;
-    }
-    if (info->GetIncludedKinds().IsEmpty()) {
-        MessageWarning(TfrmImportGrfToGrf::MsgNoObjects);
-        return false;
-    }
-    trvSelectedKinds->Clear();
-    const TDroKinds selected = FController->GetSelectedKinds();
-    for (uint8_t k = 1; k <= 9; ++k) {
-        if (!info->GetIncludedKinds().Contains(k))
-            continue;
-        const PVirtualNode node = trvSelectedKinds->AddChildren(nullptr, {std::any(k)}).front();
-        trvSelectedKinds->SetCheckType(node, ctCheckBox);
-        trvSelectedKinds->SetCheckState(node, selected.Contains(k) ? csCheckedNormal : csUncheckedNormal);
-    }
     auto levels = NewMapObject<TObjLevels>();
     if (!source->ObjectRead(TGrfIdt::Make(TObjLevels::Kind, 0, 0, 0), levels)) {
         MessageInfo(TfrmImportGrfToGrf::MsgNoLevels);
@@ -344,10 +308,7 @@ bool TfrmImportApp::SaveOptions(int PageIndex, bool GoForward)
     case 1: {
         FController->SetImportDocuments(chbImportDocuments->isChecked());
         FController->SetImportDefs(chbImportDefs->isChecked());
-        TDroKinds kinds;
-        for (PVirtualNode n : ExchangeTreeNodes(*trvSelectedKinds))
-            if (const auto* k = trvSelectedKinds->GetNodeData<uint8_t>(n); k && ExchangeNodeChecked(*trvSelectedKinds, n))
-                kinds.Include(*k);
+        const TDroKinds kinds = TfrmImportGrfToGrf::CheckedKinds(*trvSelectedKinds);
         QList<uint16_t> levels;
         for (const auto& [node, on, enabled] : LevelNodes())
             if (node.Level != 0 && on && enabled)

@@ -226,22 +226,12 @@ uint16_t TImportGrfToGrfController::DestLevelOf(uint16_t SourceLevel) const
 void TImportGrfToGrfController::Import()
 {
     const auto layer = GrfLayer();
-    const IGrfAppInterfacePtr app = grfApp();
-    const IArchiveMgrPtr archive = Map ? Map->GetArchive() : nullptr;
     const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
     const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
-    const QString activeDb = layer ? layer->ActiveDatabaseName() : QString();
-    if (archive)
-        archive->MemoryBegin(ArchiveCaption, {activeDb}, admin ? admin->ActiveUser() : 0,
-                             asc ? asc->ServerTime() : Now());
-    if (app)
-        app->BeginAction(dbaGrfImport);
+    const std::function<void()> endRun = BeginRun(ArchiveCaption, dbaGrfImport);
     const TOnExit end([&] {
         EndRun();
-        if (app)
-            app->EndAction(dbaGrfImport);
-        if (archive)
-            archive->MemoryEnd();
+        endRun();
     });
 
     TIdaError error;
@@ -297,14 +287,39 @@ void TImportGrfToGrfController::Import()
                 MessageError(msgLinkTableFailed);
         }
     }
-    FLastResult = result;
-    if (!run.Finish(result)) {
+    FinishRun(run, result);
+}
+
+std::function<void()> TImportGrfToGrfController::BeginRun(const QString& Caption, TDBAction Action)
+{
+    const auto layer = GrfLayer();
+    const IGrfAppInterfacePtr app = grfApp();
+    const IArchiveMgrPtr archive = Map ? Map->GetArchive() : nullptr;
+    const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    if (archive)
+        archive->MemoryBegin(Caption, {layer ? layer->ActiveDatabaseName() : QString()},
+                             admin ? admin->ActiveUser() : 0, asc ? asc->ServerTime() : Now());
+    if (app)
+        app->BeginAction(Action);
+    return [app, archive, Action] {
+        if (app)
+            app->EndAction(Action);
+        if (archive)
+            archive->MemoryEnd();
+    };
+}
+
+void TImportGrfToGrfController::FinishRun(TImportRun& Run, TReadResult Result)
+{
+    FLastResult = Result;
+    if (!Run.Finish(Result)) {
         // The definitions written in this run are gone with it.
         for (TCacheGrfFileRec& rec : FDestDefFiles)
             rec.Idts.clear();
     }
     const QString count = FloatToStrGrouped(0, false, FDestCount);
-    switch (result) {
+    switch (Result) {
     case lrOK:
         MessageInfo(QStringLiteral("Import úspěšně dokončen.<br>Naimportováno ") + count +
                            QStringLiteral(" objektů"));

@@ -74,21 +74,9 @@ TfrmImportGrfToGrf::TfrmImportGrfToGrf(QWidget* Owner) : TfrmImportIntoActiveFil
         QWidget* page = crPage2->widget();
         auto* layout = new QVBoxLayout(page);
         const auto tree = [&](const char* Name, const QStringList& Columns) {
-            auto* t = new TcrTreeView(page);
-            t->setObjectName(QString::fromLatin1(Name));
-            for (const QString& c : Columns)
-                t->Header().Columns().Add()->SetText(c);
-            t->Header().SetOptions(t->Header().Options() + hoVisible);
-            t->TreeOptions().SetMiscOptions(t->TreeOptions().MiscOptions() + toCheckSupport);
-            layout->addWidget(t, 1);
-            return t;
+            return MakeCheckTree(page, layout, Name, Columns);
         };
-        trvSelectedKinds = tree("trvSelectedKinds", {QStringLiteral("Druh objektu")});
-        trvSelectedKinds->OnGetText = [](TCustomVirtualStringTree* Sender, PVirtualNode Node, int, TVSTTextType,
-                                         QString& CellText) {
-            if (const auto* kind = Sender->GetNodeData<uint8_t>(Node))
-                CellText = *kind < 10 ? kindNames[*kind] : QString();
-        };
+        trvSelectedKinds = MakeKindsTree(page, layout);
         trvSelectedLevels = tree("trvSelectedLevels", {QStringLiteral("Zdrojová vrstva"), QStringLiteral("Cílová vrstva"),
                                                        QStringLiteral("Počet")});
         trvSelectedLevels->setToolTip(
@@ -284,6 +272,62 @@ void TfrmImportGrfToGrf::Open(const QString& Database, const QString& Table, con
     OpenActive(ClassName, FController, Database, Table, Password);
 }
 
+TcrTreeView* TfrmImportGrfToGrf::MakeCheckTree(QWidget* Page, QLayout* Layout, const char* Name,
+                                              const QStringList& Columns)
+{
+    auto* t = new TcrTreeView(Page);
+    t->setObjectName(QString::fromLatin1(Name));
+    for (const QString& c : Columns)
+        t->Header().Columns().Add()->SetText(c);
+    t->Header().SetOptions(t->Header().Options() + hoVisible);
+    t->TreeOptions().SetMiscOptions(t->TreeOptions().MiscOptions() + toCheckSupport);
+    if (auto* box = qobject_cast<QBoxLayout*>(Layout))
+        box->addWidget(t, 1);
+    else
+        Layout->addWidget(t);
+    return t;
+}
+
+TcrTreeView* TfrmImportGrfToGrf::MakeKindsTree(QWidget* Page, QLayout* Layout)
+{
+    TcrTreeView* tree = MakeCheckTree(Page, Layout, "trvSelectedKinds", {QStringLiteral("Druh objektu")});
+    tree->OnGetText = [](TCustomVirtualStringTree* Sender, PVirtualNode Node, int, TVSTTextType, QString& CellText) {
+        if (const auto* kind = Sender->GetNodeData<uint8_t>(Node))
+            CellText = *kind < 10 ? kindNames[*kind] : QString();
+    };
+    return tree;
+}
+
+bool TfrmImportGrfToGrf::FillKinds(TcrTreeView& Tree, const IGrfSystemInfo* Info, const TDroKinds& Selected)
+{
+    if (!Info) {
+        MessageWarning(MsgNoSystemInfo);
+        return false;
+    }
+    if (Info->GetIncludedKinds().IsEmpty()) {
+        MessageWarning(MsgNoObjects);
+        return false;
+    }
+    Tree.Clear();
+    for (uint8_t k = 1; k <= 9; ++k) {
+        if (!Info->GetIncludedKinds().Contains(k))
+            continue;
+        const PVirtualNode node = Tree.AddChildren(nullptr, {std::any(k)}).front();
+        Tree.SetCheckType(node, ctCheckBox);
+        Tree.SetCheckState(node, Selected.Contains(k) ? csCheckedNormal : csUncheckedNormal);
+    }
+    return true;
+}
+
+TDroKinds TfrmImportGrfToGrf::CheckedKinds(TcrTreeView& Tree)
+{
+    TDroKinds kinds;
+    for (PVirtualNode n : ExchangeTreeNodes(Tree))
+        if (const auto* k = Tree.GetNodeData<uint8_t>(n); k && ExchangeNodeChecked(Tree, n))
+            kinds.Include(*k);
+    return kinds;
+}
+
 bool TfrmImportGrfToGrf::BrowseGrfSource(QWidget* Parent, bool Local, QString& Text, QString& Password)
 {
     QString database, table;
@@ -374,23 +418,8 @@ bool TfrmImportGrfToGrf::LoadSourcePage()
         return false;
     }
     const IGrfSystemInfoPtr info = source->GetSystemInfo();
-    if (!info) {
-        MessageWarning(MsgNoSystemInfo);
+    if (!FillKinds(*trvSelectedKinds, info.get(), FController->GetSelectedKinds()))
         return false;
-    }
-    if (info->GetIncludedKinds().IsEmpty()) {
-        MessageWarning(MsgNoObjects);
-        return false;
-    }
-    trvSelectedKinds->Clear();
-    const TDroKinds selected = FController->GetSelectedKinds();
-    for (uint8_t k = 1; k <= 9; ++k) {
-        if (!info->GetIncludedKinds().Contains(k))
-            continue;
-        const PVirtualNode node = trvSelectedKinds->AddChildren(nullptr, {std::any(k)}).front();
-        trvSelectedKinds->SetCheckType(node, ctCheckBox);
-        trvSelectedKinds->SetCheckState(node, selected.Contains(k) ? csCheckedNormal : csUncheckedNormal);
-    }
     auto levels = NewMapObject<TObjLevels>();
     if (!source->ObjectRead(TGrfIdt::Make(TObjLevels::Kind, 0, 0, 0), levels)) {
         MessageInfo(MsgNoLevels);
@@ -444,10 +473,7 @@ bool TfrmImportGrfToGrf::SaveOptions(int PageIndex, bool GoForward)
         return true;
     }
     case 1: {
-        TDroKinds kinds;
-        for (PVirtualNode n : ExchangeTreeNodes(*trvSelectedKinds))
-            if (const auto* k = trvSelectedKinds->GetNodeData<uint8_t>(n); k && ExchangeNodeChecked(*trvSelectedKinds, n))
-                kinds.Include(*k);
+        const TDroKinds kinds = CheckedKinds(*trvSelectedKinds);
         QList<uint16_t> levels;
         TGrfLevelLinks links;
         for (const auto& [node, on] : LevelNodes()) {

@@ -13,6 +13,7 @@
 #include "kernel/objects/ObjLevelsIntf.h"
 
 class QAction;
+class QLayout;
 class QComboBox;
 class QMenu;
 class QLabel;
@@ -84,6 +85,16 @@ public:
     // choice, and Password what the table dialog gave (none for a local
     // store).
     static bool BrowseGrfSource(QWidget* Parent, bool Local, QString& Text, QString& Password);
+    // A tree of check boxes with its columns, added to Layout.
+    static TcrTreeView* MakeCheckTree(QWidget* Page, QLayout* Layout, const char* Name, const QStringList& Columns);
+    // The kinds tree: its column "Druh objektu" names each kind node.
+    static TcrTreeView* MakeKindsTree(QWidget* Page, QLayout* Layout);
+    // The kinds 1 to 9 that the source holds, checked when Selected has
+    // them; false with the warning shown when the source holds no system
+    // information or no object.
+    static bool FillKinds(TcrTreeView& Tree, const IGrfSystemInfo* Info, const TDroKinds& Selected);
+    // The kinds checked in the kinds tree.
+    static TDroKinds CheckedKinds(TcrTreeView& Tree);
     // The source's text of the other connection type comes back when the
     // type changes to Index; Second keeps the one left.
     static void SwapSourceText(int Index, int& LastIndex, TcrComboEdit& Edit, QString& Second);
