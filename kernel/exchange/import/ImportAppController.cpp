@@ -110,13 +110,7 @@ void TImportAppController::Import()
     });
 
     TIdaError error;
-    FSourceFile = SourceFile(error);
-    if (!FSourceFile) {
-        MessageOpenTableError(SourceDatabaseName(), SourceTableName(), error);
-        return;
-    }
-    FDestFile = layer ? layer->ActiveFile(true) : nullptr;
-    if (!FDestFile)
+    if (!OpenRunFiles())
         return;
     const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
     // The source's styles are only checked: none of them is taken over.

@@ -158,11 +158,9 @@ bool TfrmImportApp::LoadOptions(int PageIndex, bool& SkipPage)
         return false;
     switch (PageIndex) {
     case 0: {
-        const QSignalBlocker block(cmbSourceConnectionType);
-        FLastConnectionIndex = FController->GetSourceConnectionType() == ctTCP ? 1 : 0;
-        cmbSourceConnectionType->setCurrentIndex(FLastConnectionIndex);
-        cbeSourceFileName->setText(FController->GetSourceFileName());
-        cbeSourceFileName->setEnabled(true);
+        TfrmImportGrfToGrf::ShowSource(*cmbSourceConnectionType, *cbeSourceFileName,
+                                       FController->GetSourceConnectionType(), FController->GetSourceFileName(),
+                                       FLastConnectionIndex);
         return true;
     }
     case 1:
@@ -291,19 +289,9 @@ bool TfrmImportApp::SaveOptions(int PageIndex, bool GoForward)
         FController->SetSourceConnectionType(local ? ctLocalServer : ctTCP);
         FController->SetSourceFileName(cbeSourceFileName->text());
         FController->SetSourcePassword(FSourcePassword);
-        if (!GoForward)
-            return true;
-        bool ok = !cbeSourceFileName->text().isEmpty();
-        if (ok && local) {
-            const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
-            ok = ida && ida->TableExists(FController->SourceSessionName(), FController->SourceDatabaseName(),
-                                         FController->SourceTableName());
-        }
-        if (!ok) {
-            MessageWarning(MsgNoSource);
-            return false;
-        }
-        return true;
+        return !GoForward ||
+               TfrmImportGrfToGrf::SourceChosen(local, cbeSourceFileName->text(), FController->SourceSessionName(),
+                                                FController->SourceDatabaseName(), FController->SourceTableName());
     }
     case 1: {
         FController->SetImportDocuments(chbImportDocuments->isChecked());

@@ -235,13 +235,7 @@ void TImportGrfToGrfController::Import()
     });
 
     TIdaError error;
-    FSourceFile = SourceFile(error);
-    if (!FSourceFile) {
-        MessageOpenTableError(SourceDatabaseName(), SourceTableName(), error);
-        return;
-    }
-    FDestFile = layer ? layer->ActiveFile(true) : nullptr;
-    if (!FDestFile)
+    if (!OpenRunFiles())
         return;
     IGrfFilePtr styles;
     if (FApplyStyle) {
@@ -288,6 +282,19 @@ void TImportGrfToGrfController::Import()
         }
     }
     FinishRun(run, result);
+}
+
+bool TImportGrfToGrfController::OpenRunFiles()
+{
+    TIdaError error;
+    FSourceFile = SourceFile(error);
+    if (!FSourceFile) {
+        MessageOpenTableError(SourceDatabaseName(), SourceTableName(), error);
+        return false;
+    }
+    const auto layer = GrfLayer();
+    FDestFile = layer ? layer->ActiveFile(true) : nullptr;
+    return FDestFile != nullptr;
 }
 
 std::function<void()> TImportGrfToGrfController::BeginRun(const QString& Caption, TDBAction Action)

@@ -143,6 +143,9 @@ protected:
     // Begins the run's archive step (Caption, over the active database) and
     // the application's Action; the answer ends both.
     std::function<void()> BeginRun(const QString& Caption, TDBAction Action);
+    // Opens the source (its open error shown when it fails) and takes the
+    // active file as the destination; false when either is missing.
+    bool OpenRunFiles();
     // Ends the run's bracket by the read's result (definitions written in a
     // run that did not last are forgotten) and tells the user how it ended.
     void FinishRun(TImportRun& Run, TReadResult Result);

@@ -272,6 +272,29 @@ void TfrmImportGrfToGrf::Open(const QString& Database, const QString& Table, con
     OpenActive(ClassName, FController, Database, Table, Password);
 }
 
+void TfrmImportGrfToGrf::ShowSource(TcrComboBox& Connection, TcrComboEdit& Edit, TidaConnectionType Type,
+                                    const QString& FileName, int& LastIndex)
+{
+    const QSignalBlocker block(&Connection);
+    LastIndex = Type == ctTCP ? 1 : 0;
+    Connection.setCurrentIndex(LastIndex);
+    Edit.setText(FileName);
+    Edit.setEnabled(true);
+}
+
+bool TfrmImportGrfToGrf::SourceChosen(bool Local, const QString& Text, const QString& Session,
+                                      const QString& Database, const QString& Table)
+{
+    bool ok = !Text.isEmpty();
+    if (ok && Local) {
+        const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
+        ok = ida && ida->TableExists(Session, Database, Table);
+    }
+    if (!ok)
+        MessageWarning(MsgNoSource);
+    return ok;
+}
+
 TcrTreeView* TfrmImportGrfToGrf::MakeCheckTree(QWidget* Page, QLayout* Layout, const char* Name,
                                               const QStringList& Columns)
 {
@@ -389,11 +412,8 @@ bool TfrmImportGrfToGrf::LoadOptions(int PageIndex, bool& SkipPage)
         return false;
     switch (PageIndex) {
     case 0: {
-        const QSignalBlocker block(cmbSourceConnectionType);
-        FLastConnectionIndex = FController->GetSourceConnectionType() == ctTCP ? 1 : 0;
-        cmbSourceConnectionType->setCurrentIndex(FLastConnectionIndex);
-        cbeSourceFileName->setText(FController->GetSourceFileName());
-        cbeSourceFileName->setEnabled(true);
+        ShowSource(*cmbSourceConnectionType, *cbeSourceFileName, FController->GetSourceConnectionType(),
+                   FController->GetSourceFileName(), FLastConnectionIndex);
         return true;
     }
     case 1:
@@ -458,19 +478,8 @@ bool TfrmImportGrfToGrf::SaveOptions(int PageIndex, bool GoForward)
         FController->SetSourceConnectionType(local ? ctLocalServer : ctTCP);
         FController->SetSourceFileName(cbeSourceFileName->text());
         FController->SetSourcePassword(FSourcePassword);
-        if (!GoForward)
-            return true;
-        bool ok = !cbeSourceFileName->text().isEmpty();
-        if (ok && local) {
-            const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
-            ok = ida && ida->TableExists(FController->SourceSessionName(), FController->SourceDatabaseName(),
-                                         FController->SourceTableName());
-        }
-        if (!ok) {
-            MessageWarning(MsgNoSource);
-            return false;
-        }
-        return true;
+        return !GoForward || SourceChosen(local, cbeSourceFileName->text(), FController->SourceSessionName(),
+                                          FController->SourceDatabaseName(), FController->SourceTableName());
     }
     case 1: {
         const TDroKinds kinds = CheckedKinds(*trvSelectedKinds);

@@ -85,6 +85,13 @@ public:
     // choice, and Password what the table dialog gave (none for a local
     // store).
     static bool BrowseGrfSource(QWidget* Parent, bool Local, QString& Text, QString& Password);
+    // The first page shows the source of Type and FileName.
+    static void ShowSource(TcrComboBox& Connection, TcrComboEdit& Edit, TidaConnectionType Type,
+                           const QString& FileName, int& LastIndex);
+    // Whether the first page may be left forward: a source named and, for a
+    // local store, its table there; the warning shown otherwise.
+    static bool SourceChosen(bool Local, const QString& Text, const QString& Session, const QString& Database,
+                             const QString& Table);
     // A tree of check boxes with its columns, added to Layout.
     static TcrTreeView* MakeCheckTree(QWidget* Page, QLayout* Layout, const char* Name, const QStringList& Columns);
     // The kinds tree: its column "Druh objektu" names each kind node.
