@@ -75,6 +75,7 @@
 #include "kernel/layers/parcels/layer/LayerPar.h"
 #include "kernel/layers/thematic/LayerWtr.h"
 #include "kernel/exchange/import/ImportGrfToGrfDlg.h"
+#include "kernel/exchange/import/ImportAppDlg.h"
 #include "kernel/exchange/shp/ExportToShpDlg.h"
 #include "kernel/exchange/grf/ExportToGrfDlg.h"
 #include "kernel/exchange/shp/import/ImportShpToGrfDlg.h"
@@ -299,6 +300,7 @@ void RegisterProgramPieces()
     TfrmExportToDGN::Register();
     // The import from another graphic file into the active file.
     TfrmImportGrfToGrf::Register();
+    TfrmImportApp::Register();
     // The shapefile import into the active file.
     TfrmImportShpToGrf::Register();
     // The import of surveyed points from a text file into the active file.

@@ -144,6 +144,10 @@ uint8_t FF1MemberKind(const tObjectVarRec& Entity)
     const QByteArray& t = Entity.TextPopis;
     if (t.size() == 3 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return uint8_t(std::min(255, t.toInt()));
+    // The length byte as stored, also where it counts more than the 15
+    // bytes a description holds.
+    if (Entity.TextPopisData.size() == 16)
+        return uint8_t(Entity.TextPopisData[0]);
     return uint8_t(std::min<qsizetype>(255, t.size()));
 }
 
@@ -182,7 +186,7 @@ bool FF1EncodeRows(const tObjectVarRec& Entity, QList<TFF1Row>& Rows)
     tObjectVarRec e = Entity;
     e.VerzeDat = 1;
     e.Stav = 0;
-    if (e.TextPopis.size() > 15)
+    if (e.TextPopis.size() > 15 && !(e.StatusBit(ff1sbDescriptionData) && e.TextPopisData.size() == 16))
         return false;
     QByteArray body;
     if (FF1IsPointKind(e)) {
@@ -227,9 +231,14 @@ bool FF1EncodeRows(const tObjectVarRec& Entity, QList<TFF1Row>& Rows)
     header[20] = char(e.DispHdr.SpcTyp);
     header[21] = char(e.DispHdr.Barva);
     header[22] = char(e.DispHdr.Vzorek);
-    header[23] = char(e.TextPopis.size());
-    for (int i = 0; i < e.TextPopis.size(); ++i)
-        header[24 + i] = e.TextPopis[i];
+    if (e.StatusBit(ff1sbDescriptionData) && e.TextPopisData.size() == 16) {
+        for (int i = 0; i < 16; ++i)
+            header[23 + i] = e.TextPopisData[i];
+    } else {
+        header[23] = char(e.TextPopis.size());
+        for (int i = 0; i < e.TextPopis.size(); ++i)
+            header[24 + i] = e.TextPopis[i];
+    }
     putInt32(header, 39, int32_t(e.DTime));
     header[43] = char(e.Stav);
     putWord(header, 44, e.PocetBodu);
@@ -264,14 +273,16 @@ bool FF1DecodeRows(const tIdHdr& Id, const QList<TFF1Row>& Rows, tObjectVarRec& 
     e.Meze = {getInt32(row0, 0), getInt32(row0, 4), getInt32(row0, 8), getInt32(row0, 12)};
     e.Del = getInt32(row0, 16);
     e.DispHdr = {uint8_t(row0[20]), uint8_t(row0[21]), uint8_t(row0[22])};
+    e.Status = getWord(row0, 46);
+    // Data bytes in the description have no length to check.
     const int textLength = uint8_t(row0[23]);
-    if (textLength > 15)
+    if (textLength > 15 && !e.StatusBit(ff1sbDescriptionData))
         return false;
-    e.TextPopis = row0.mid(24, textLength);
+    e.TextPopis = row0.mid(24, std::min(textLength, 15));
+    e.TextPopisData = row0.mid(23, 16);
     e.DTime = uint32_t(getInt32(row0, 39));
     e.Stav = uint8_t(row0[43]);
     e.PocetBodu = getWord(row0, 44);
-    e.Status = getWord(row0, 46);
     e.VerzeDat = uint8_t(row0[48]);
     for (int i = 0; i < 3; ++i)
         e.SpecDisp[size_t(i)] = uint8_t(row0[49 + i]);

@@ -94,6 +94,10 @@ struct tObjectVarRec
     tDispHdr DispHdr;
     // The description: at most 15 bytes.
     QByteArray TextPopis;
+    // The description's 16 stored bytes (its length byte first) when they
+    // are data (Status bit 0): read from the rows, and written instead of
+    // TextPopis when the entity holds them.
+    QByteArray TextPopisData;
     uint32_t DTime = 0;
     uint8_t Stav = 0;
     uint16_t PocetBodu = 0;

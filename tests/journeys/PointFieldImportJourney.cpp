@@ -7,11 +7,14 @@
 // points labelled with their identifiers and the joined line. Closed and
 // opened again, the dialog still names his file and separator. Then he
 // exports the file through "Exportovat → do souboru v interním formátu ..."
-// into a graphic file of his own folder, which holds the same objects.
+// into a graphic file of his own folder, which holds the same objects, and
+// takes that file back in whole through "Importovat → kompletní import ze
+// souboru aplikace", overwriting the objects that are there already.
 #include "journeys/Journey.h"
 
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/services/LayerGRF.h"
+#include "kernel/base/services/MapOMD.h"
 #include "kernel/controls/PageControl.h"
 #include "kernel/forms/ProgressDlg.h"
 #include "kernel/grffiles/GrfFile.h"
@@ -26,6 +29,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace pointfieldimportjourney {
@@ -37,6 +41,7 @@ using journey::TScript;
 
 const QString Caption = QStringLiteral("Import bodového pole z textového souboru");
 const QString ExportCaption = QStringLiteral("Export do souboru interního formátu");
+const QString AppImportCaption = QStringLiteral("Import (kompletní) z aplikačního do aktivního souboru");
 
 TMultiProgressDlg* EndedProgress()
 {
@@ -59,6 +64,8 @@ struct TSeen
     QString SeparatorAgain;
     bool ExportDone = false;
     QStringList Exported;
+    QString AppImportMessage;
+    int ObjectsAfterAppImport = 0;
 };
 
 TEST(PointFieldImportJourney, MeasuredPointsAndTheirLineComeInFromATextFile)
@@ -179,6 +186,60 @@ TEST(PointFieldImportJourney, MeasuredPointsAndTheirLineComeInFromATextFile)
                 out->ReadObjects(pmNone, QString(), [&](const IGrfObjectPtr& O) { seen.Exported << O->GetLabelText(0); });
         }
 
+        // The exported file comes back in whole: the same identifiers, so
+        // every object is overwritten.
+        // Writing commands wait while identification runs: he ends it first.
+        J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Přerušit režim")});
+        auto idle = J.UntilTrue(QStringLiteral("no picking mode"), [] {
+            const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+            return omd && !omd->RunningModes().Contains(omIdent);
+        });
+        co_await idle;
+        // The item names the application after its caption.
+        QStringList appImport;
+        for (const QStringList& path : TJourney::MenuPaths())
+            if (path.size() == 4 && path[2] == QStringLiteral("Importovat") &&
+                path[3].startsWith(QStringLiteral("kompletní import ze souboru aplikace")))
+                appImport = path;
+        J.ChooseMenu(appImport);
+        auto appShown = J.Window(AppImportCaption);
+        QWidget* appWizard = co_await appShown;
+        QPointer<QWidget> appGuard(appWizard);
+        if (auto* connection = appWizard->findChild<QComboBox*>(QStringLiteral("cmbSourceConnectionType")))
+            QTimer::singleShot(0, connection, [connection] { connection->setCurrentIndex(0); });
+        auto localChosen = J.UntilTrue(QStringLiteral("the local connection"), [appGuard] {
+            auto* c = appGuard ? appGuard->findChild<QComboBox*>(QStringLiteral("cmbSourceConnectionType")) : nullptr;
+            return c && c->currentIndex() == 0;
+        });
+        co_await localChosen;
+        J.Type(appWizard, QStringLiteral("cbeSourceFileName"), exported);
+        auto* appPages = appWizard->findChild<TcrCustomPageControl*>();
+        for (int page = 0; page < 2 && appGuard; ++page) {
+            J.Click(appWizard, QStringLiteral("sbtNext"));
+            auto moved = J.UntilTrue(QStringLiteral("the import's next page"),
+                                     [&] { return appPages && appPages->ActivePageIndex() == page + 1; });
+            co_await moved;
+            if (page == 0)
+                if (QWidget* levels = TJourney::Control(appWizard, QStringLiteral("trvSelectedLevels")))
+                    for (QAction* a : levels->actions())
+                        if (TJourney::Plain(a->text()) == QStringLiteral("Vybrat vše"))
+                            a->trigger();
+        }
+        // "Přepsat vše" for the objects and for the definitions they use.
+        J.Click(appWizard, QStringLiteral("Collision1Edi"));
+        J.Click(appWizard, QStringLiteral("CollisionDef1Edi"));
+        J.Click(appWizard, QStringLiteral("sbtNext"));
+        auto appDone = J.Message(QStringLiteral("Import úspěšně dokončen."));
+        QWidget* appDoneBox = co_await appDone;
+        seen.AppImportMessage = TJourney::MessageText(appDoneBox);
+        J.Key(appDoneBox, Qt::Key_Return);
+        auto appGone = J.UntilTrue(QStringLiteral("the import wizard closed"),
+                                   [appGuard] { return !appGuard || !appGuard->isVisible(); });
+        co_await appGone;
+        if (const auto layer = GrfLayer())
+            if (const IGrfFilePtr active = layer->ActiveFile(false))
+                active->ReadObjects(pmNone, QString(), [&](const IGrfObjectPtr&) { ++seen.ObjectsAfterAppImport; });
+
         auto closed = J.CloseProgram();
         co_await closed;
     });
@@ -199,6 +260,9 @@ TEST(PointFieldImportJourney, MeasuredPointsAndTheirLineComeInFromATextFile)
     // The three points and the joined line (which has no label).
     EXPECT_EQ(seen.Exported,
               (QStringList{QString(), QStringLiteral("Bod1"), QStringLiteral("Bod2"), QStringLiteral("Bod3")}));
+    EXPECT_TRUE(seen.AppImportMessage.contains(QStringLiteral("Naimportováno 4 objektů")))
+        << seen.AppImportMessage.toStdString();
+    EXPECT_EQ(seen.ObjectsAfterAppImport, 4) << "overwritten, not doubled";
 }
 
 } // namespace pointfieldimportjourney

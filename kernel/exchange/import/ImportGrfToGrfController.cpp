@@ -189,7 +189,7 @@ IGrfFilePtr TImportGrfToGrfController::SourceFile(TIdaError& Error)
     const QString appName = asc ? asc->GetAppName() : QString();
     for (;;) {
         IGrfFilePtr file = TGrfFile::FreeOpen(ltGrf, SourceSessionName(), SourceDatabaseName(), SourceTableName(),
-                                              FSourcePassword, owner, appName, sourceOptions(), Error);
+                                              FSourcePassword, owner, appName, SourceOpenOptions(), Error);
         if (file || Error.Number != idaTblInvalidPassword)
             return file;
         QString password;
@@ -199,6 +199,8 @@ IGrfFilePtr TImportGrfToGrfController::SourceFile(TIdaError& Error)
         FSourcePassword = password;
     }
 }
+
+TidaTableOpenOptions TImportGrfToGrfController::SourceOpenOptions() const { return sourceOptions(); }
 
 QString TImportGrfToGrfController::ObjectFilter() const
 {
@@ -224,32 +226,16 @@ uint16_t TImportGrfToGrfController::DestLevelOf(uint16_t SourceLevel) const
 void TImportGrfToGrfController::Import()
 {
     const auto layer = GrfLayer();
-    const IGrfAppInterfacePtr app = grfApp();
-    const IArchiveMgrPtr archive = Map ? Map->GetArchive() : nullptr;
     const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
     const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
-    const QString activeDb = layer ? layer->ActiveDatabaseName() : QString();
-    if (archive)
-        archive->MemoryBegin(ArchiveCaption, {activeDb}, admin ? admin->ActiveUser() : 0,
-                             asc ? asc->ServerTime() : Now());
-    if (app)
-        app->BeginAction(dbaGrfImport);
+    const std::function<void()> endRun = BeginRun(ArchiveCaption, dbaGrfImport);
     const TOnExit end([&] {
         EndRun();
-        if (app)
-            app->EndAction(dbaGrfImport);
-        if (archive)
-            archive->MemoryEnd();
+        endRun();
     });
 
     TIdaError error;
-    FSourceFile = SourceFile(error);
-    if (!FSourceFile) {
-        MessageOpenTableError(SourceDatabaseName(), SourceTableName(), error);
-        return;
-    }
-    FDestFile = layer ? layer->ActiveFile(true) : nullptr;
-    if (!FDestFile)
+    if (!OpenRunFiles())
         return;
     IGrfFilePtr styles;
     if (FApplyStyle) {
@@ -295,14 +281,52 @@ void TImportGrfToGrfController::Import()
                 MessageError(msgLinkTableFailed);
         }
     }
-    FLastResult = result;
-    if (!run.Finish(result)) {
+    FinishRun(run, result);
+}
+
+bool TImportGrfToGrfController::OpenRunFiles()
+{
+    TIdaError error;
+    FSourceFile = SourceFile(error);
+    if (!FSourceFile) {
+        MessageOpenTableError(SourceDatabaseName(), SourceTableName(), error);
+        return false;
+    }
+    const auto layer = GrfLayer();
+    FDestFile = layer ? layer->ActiveFile(true) : nullptr;
+    return FDestFile != nullptr;
+}
+
+std::function<void()> TImportGrfToGrfController::BeginRun(const QString& Caption, TDBAction Action)
+{
+    const auto layer = GrfLayer();
+    const IGrfAppInterfacePtr app = grfApp();
+    const IArchiveMgrPtr archive = Map ? Map->GetArchive() : nullptr;
+    const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    if (archive)
+        archive->MemoryBegin(Caption, {layer ? layer->ActiveDatabaseName() : QString()},
+                             admin ? admin->ActiveUser() : 0, asc ? asc->ServerTime() : Now());
+    if (app)
+        app->BeginAction(Action);
+    return [app, archive, Action] {
+        if (app)
+            app->EndAction(Action);
+        if (archive)
+            archive->MemoryEnd();
+    };
+}
+
+void TImportGrfToGrfController::FinishRun(TImportRun& Run, TReadResult Result)
+{
+    FLastResult = Result;
+    if (!Run.Finish(Result)) {
         // The definitions written in this run are gone with it.
         for (TCacheGrfFileRec& rec : FDestDefFiles)
             rec.Idts.clear();
     }
     const QString count = FloatToStrGrouped(0, false, FDestCount);
-    switch (result) {
+    switch (Result) {
     case lrOK:
         MessageInfo(QStringLiteral("Import úspěšně dokončen.<br>Naimportováno ") + count +
                            QStringLiteral(" objektů"));

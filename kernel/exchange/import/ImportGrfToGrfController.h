@@ -14,6 +14,7 @@
 // an exception, leaves the active file, its levels, its definition files and
 // its link table as they were. Main thread only.
 #include "kernel/base/CommonTypes.h"
+#include "kernel/base/DbActions.h"
 #include "kernel/base/GrfIdt.h"
 #include "kernel/base/MapCfgStoragePtr.h"
 #include "kernel/exchange/import/ImportTypes.h"
@@ -22,9 +23,11 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class ILayerGRF;
+class TImportRun;
 class IObjLinkTable;
 class IObjStyles;
 
@@ -136,7 +139,18 @@ public:
     // How the last run's read ended.
     TReadResult LastResult() const { return FLastResult; }
 
-private:
+protected:
+    // Begins the run's archive step (Caption, over the active database) and
+    // the application's Action; the answer ends both.
+    std::function<void()> BeginRun(const QString& Caption, TDBAction Action);
+    // Opens the source (its open error shown when it fails) and takes the
+    // active file as the destination; false when either is missing.
+    bool OpenRunFiles();
+    // Ends the run's bracket by the read's result (definitions written in a
+    // run that did not last are forgotten) and tells the user how it ended.
+    void FinishRun(TImportRun& Run, TReadResult Result);
+    // The checks the source is opened with.
+    virtual TidaTableOpenOptions SourceOpenOptions() const;
     // The destination level of a source level (0 without a link).
     uint16_t DestLevelOf(uint16_t SourceLevel) const;
     void ImportLevels();

@@ -74,21 +74,9 @@ TfrmImportGrfToGrf::TfrmImportGrfToGrf(QWidget* Owner) : TfrmImportIntoActiveFil
         QWidget* page = crPage2->widget();
         auto* layout = new QVBoxLayout(page);
         const auto tree = [&](const char* Name, const QStringList& Columns) {
-            auto* t = new TcrTreeView(page);
-            t->setObjectName(QString::fromLatin1(Name));
-            for (const QString& c : Columns)
-                t->Header().Columns().Add()->SetText(c);
-            t->Header().SetOptions(t->Header().Options() + hoVisible);
-            t->TreeOptions().SetMiscOptions(t->TreeOptions().MiscOptions() + toCheckSupport);
-            layout->addWidget(t, 1);
-            return t;
+            return MakeCheckTree(page, layout, Name, Columns);
         };
-        trvSelectedKinds = tree("trvSelectedKinds", {QStringLiteral("Druh objektu")});
-        trvSelectedKinds->OnGetText = [](TCustomVirtualStringTree* Sender, PVirtualNode Node, int, TVSTTextType,
-                                         QString& CellText) {
-            if (const auto* kind = Sender->GetNodeData<uint8_t>(Node))
-                CellText = *kind < 10 ? kindNames[*kind] : QString();
-        };
+        trvSelectedKinds = MakeKindsTree(page, layout);
         trvSelectedLevels = tree("trvSelectedLevels", {QStringLiteral("Zdrojová vrstva"), QStringLiteral("Cílová vrstva"),
                                                        QStringLiteral("Počet")});
         trvSelectedLevels->setToolTip(
@@ -284,43 +272,137 @@ void TfrmImportGrfToGrf::Open(const QString& Database, const QString& Table, con
     OpenActive(ClassName, FController, Database, Table, Password);
 }
 
-void TfrmImportGrfToGrf::cbeSourceFileNameButtonClick()
+void TfrmImportGrfToGrf::ShowSource(TcrComboBox& Connection, TcrComboEdit& Edit, TidaConnectionType Type,
+                                    const QString& FileName, int& LastIndex)
 {
-    QString database, table, password;
-    if (cmbSourceConnectionType->currentIndex() == 0) {
-        // A local store is a folder whose tables lie in one store file.
-        FSourcePassword.clear();
-        const QFileInfo shown(cbeSourceFileName->text());
-        database = QFileDialog::getExistingDirectory(this, QString(), shown.path());
-        if (database.isEmpty())
-            return;
-        table = shown.completeBaseName();
-        if (!TOpenTableDlg::Execute(TImportGrfToGrfController::LocalSession, database, table, password, true,
-                                    TidaFileTypes{ftGrf}, true, false))
-            return;
-        cbeSourceFileName->setText(database + u'/' + table + QStringLiteral(".nx3"));
-        return;
+    const QSignalBlocker block(&Connection);
+    LastIndex = Type == ctTCP ? 1 : 0;
+    Connection.setCurrentIndex(LastIndex);
+    Edit.setText(FileName);
+    Edit.setEnabled(true);
+}
+
+bool TfrmImportGrfToGrf::SourceChosen(bool Local, const QString& Text, const QString& Session,
+                                      const QString& Database, const QString& Table)
+{
+    bool ok = !Text.isEmpty();
+    if (ok && Local) {
+        const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
+        ok = ida && ida->TableExists(Session, Database, Table);
     }
-    const TIdaFullName shown = StrToIdaFullName(cbeSourceFileName->text());
+    if (!ok)
+        MessageWarning(MsgNoSource);
+    return ok;
+}
+
+TcrTreeView* TfrmImportGrfToGrf::MakeCheckTree(QWidget* Page, QLayout* Layout, const char* Name,
+                                              const QStringList& Columns)
+{
+    auto* t = new TcrTreeView(Page);
+    t->setObjectName(QString::fromLatin1(Name));
+    for (const QString& c : Columns)
+        t->Header().Columns().Add()->SetText(c);
+    t->Header().SetOptions(t->Header().Options() + hoVisible);
+    t->TreeOptions().SetMiscOptions(t->TreeOptions().MiscOptions() + toCheckSupport);
+    if (auto* box = qobject_cast<QBoxLayout*>(Layout))
+        box->addWidget(t, 1);
+    else
+        Layout->addWidget(t);
+    return t;
+}
+
+TcrTreeView* TfrmImportGrfToGrf::MakeKindsTree(QWidget* Page, QLayout* Layout)
+{
+    TcrTreeView* tree = MakeCheckTree(Page, Layout, "trvSelectedKinds", {QStringLiteral("Druh objektu")});
+    tree->OnGetText = [](TCustomVirtualStringTree* Sender, PVirtualNode Node, int, TVSTTextType, QString& CellText) {
+        if (const auto* kind = Sender->GetNodeData<uint8_t>(Node))
+            CellText = *kind < 10 ? kindNames[*kind] : QString();
+    };
+    return tree;
+}
+
+bool TfrmImportGrfToGrf::FillKinds(TcrTreeView& Tree, const IGrfSystemInfo* Info, const TDroKinds& Selected)
+{
+    if (!Info) {
+        MessageWarning(MsgNoSystemInfo);
+        return false;
+    }
+    if (Info->GetIncludedKinds().IsEmpty()) {
+        MessageWarning(MsgNoObjects);
+        return false;
+    }
+    Tree.Clear();
+    for (uint8_t k = 1; k <= 9; ++k) {
+        if (!Info->GetIncludedKinds().Contains(k))
+            continue;
+        const PVirtualNode node = Tree.AddChildren(nullptr, {std::any(k)}).front();
+        Tree.SetCheckType(node, ctCheckBox);
+        Tree.SetCheckState(node, Selected.Contains(k) ? csCheckedNormal : csUncheckedNormal);
+    }
+    return true;
+}
+
+TDroKinds TfrmImportGrfToGrf::CheckedKinds(TcrTreeView& Tree)
+{
+    TDroKinds kinds;
+    for (PVirtualNode n : ExchangeTreeNodes(Tree))
+        if (const auto* k = Tree.GetNodeData<uint8_t>(n); k && ExchangeNodeChecked(Tree, n))
+            kinds.Include(*k);
+    return kinds;
+}
+
+bool TfrmImportGrfToGrf::BrowseGrfSource(QWidget* Parent, bool Local, QString& Text, QString& Password)
+{
+    QString database, table;
+    if (Local) {
+        // A local store is a folder whose tables lie in one store file.
+        Password.clear();
+        const QFileInfo shown(Text);
+        database = QFileDialog::getExistingDirectory(Parent, QString(), shown.path());
+        if (database.isEmpty())
+            return false;
+        table = shown.completeBaseName();
+        QString ignored;
+        if (!TOpenTableDlg::Execute(TImportGrfToGrfController::LocalSession, database, table, ignored, true,
+                                    TidaFileTypes{ftGrf}, true, false))
+            return false;
+        Text = database + u'/' + table + QStringLiteral(".nx3");
+        return true;
+    }
+    const TIdaFullName shown = StrToIdaFullName(Text);
     database = shown.DatabaseName;
     table = shown.TableName;
+    QString password;
     const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
     if (!TOpenTableDlg::Execute(ida ? ida->GetDefaultSession() : QString(), database, table, password, false,
                                 TidaFileTypes{ftGrf}, true, false))
+        return false;
+    Text = FormatIdaName(database, table);
+    Password = password;
+    return true;
+}
+
+void TfrmImportGrfToGrf::cbeSourceFileNameButtonClick()
+{
+    QString text = cbeSourceFileName->text();
+    if (BrowseGrfSource(this, cmbSourceConnectionType->currentIndex() == 0, text, FSourcePassword))
+        cbeSourceFileName->setText(text);
+}
+
+void TfrmImportGrfToGrf::SwapSourceText(int Index, int& LastIndex, TcrComboEdit& Edit, QString& Second)
+{
+    if (Index == LastIndex)
         return;
-    cbeSourceFileName->setText(FormatIdaName(database, table));
-    FSourcePassword = password;
+    LastIndex = Index;
+    const QString shown = Edit.text();
+    Edit.setText(Second);
+    Second = shown;
 }
 
 void TfrmImportGrfToGrf::SourceConnectionTypeChanged()
 {
-    const int index = cmbSourceConnectionType->currentIndex();
-    if (index == FLastConnectionIndex)
-        return;
-    FLastConnectionIndex = index;
-    const QString shown = cbeSourceFileName->text();
-    cbeSourceFileName->setText(FSecondSourceFileName);
-    FSecondSourceFileName = shown;
+    SwapSourceText(cmbSourceConnectionType->currentIndex(), FLastConnectionIndex, *cbeSourceFileName,
+                   FSecondSourceFileName);
 }
 
 bool TfrmImportGrfToGrf::LoadOptions(int PageIndex, bool& SkipPage)
@@ -330,11 +412,8 @@ bool TfrmImportGrfToGrf::LoadOptions(int PageIndex, bool& SkipPage)
         return false;
     switch (PageIndex) {
     case 0: {
-        const QSignalBlocker block(cmbSourceConnectionType);
-        FLastConnectionIndex = FController->GetSourceConnectionType() == ctTCP ? 1 : 0;
-        cmbSourceConnectionType->setCurrentIndex(FLastConnectionIndex);
-        cbeSourceFileName->setText(FController->GetSourceFileName());
-        cbeSourceFileName->setEnabled(true);
+        ShowSource(*cmbSourceConnectionType, *cbeSourceFileName, FController->GetSourceConnectionType(),
+                   FController->GetSourceFileName(), FLastConnectionIndex);
         return true;
     }
     case 1:
@@ -359,23 +438,8 @@ bool TfrmImportGrfToGrf::LoadSourcePage()
         return false;
     }
     const IGrfSystemInfoPtr info = source->GetSystemInfo();
-    if (!info) {
-        MessageWarning(MsgNoSystemInfo);
+    if (!FillKinds(*trvSelectedKinds, info.get(), FController->GetSelectedKinds()))
         return false;
-    }
-    if (info->GetIncludedKinds().IsEmpty()) {
-        MessageWarning(MsgNoObjects);
-        return false;
-    }
-    trvSelectedKinds->Clear();
-    const TDroKinds selected = FController->GetSelectedKinds();
-    for (uint8_t k = 1; k <= 9; ++k) {
-        if (!info->GetIncludedKinds().Contains(k))
-            continue;
-        const PVirtualNode node = trvSelectedKinds->AddChildren(nullptr, {std::any(k)}).front();
-        trvSelectedKinds->SetCheckType(node, ctCheckBox);
-        trvSelectedKinds->SetCheckState(node, selected.Contains(k) ? csCheckedNormal : csUncheckedNormal);
-    }
     auto levels = NewMapObject<TObjLevels>();
     if (!source->ObjectRead(TGrfIdt::Make(TObjLevels::Kind, 0, 0, 0), levels)) {
         MessageInfo(MsgNoLevels);
@@ -414,25 +478,11 @@ bool TfrmImportGrfToGrf::SaveOptions(int PageIndex, bool GoForward)
         FController->SetSourceConnectionType(local ? ctLocalServer : ctTCP);
         FController->SetSourceFileName(cbeSourceFileName->text());
         FController->SetSourcePassword(FSourcePassword);
-        if (!GoForward)
-            return true;
-        bool ok = !cbeSourceFileName->text().isEmpty();
-        if (ok && local) {
-            const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
-            ok = ida && ida->TableExists(FController->SourceSessionName(), FController->SourceDatabaseName(),
-                                         FController->SourceTableName());
-        }
-        if (!ok) {
-            MessageWarning(MsgNoSource);
-            return false;
-        }
-        return true;
+        return !GoForward || SourceChosen(local, cbeSourceFileName->text(), FController->SourceSessionName(),
+                                          FController->SourceDatabaseName(), FController->SourceTableName());
     }
     case 1: {
-        TDroKinds kinds;
-        for (PVirtualNode n : ExchangeTreeNodes(*trvSelectedKinds))
-            if (const auto* k = trvSelectedKinds->GetNodeData<uint8_t>(n); k && ExchangeNodeChecked(*trvSelectedKinds, n))
-                kinds.Include(*k);
+        const TDroKinds kinds = CheckedKinds(*trvSelectedKinds);
         QList<uint16_t> levels;
         TGrfLevelLinks links;
         for (const auto& [node, on] : LevelNodes()) {

@@ -13,6 +13,7 @@
 #include "kernel/objects/ObjLevelsIntf.h"
 
 class QAction;
+class QLayout;
 class QComboBox;
 class QMenu;
 class QLabel;
@@ -78,6 +79,32 @@ public:
     // graphic table in it, with "Síťové" a graphic table of the default
     // session's databases.
     void cbeSourceFileNameButtonClick();
+    // The browse of a graphic table as the source: with Local a store folder
+    // and a graphic table in it, else a graphic table of the default
+    // session's databases. False when the user cancels; Text takes the
+    // choice, and Password what the table dialog gave (none for a local
+    // store).
+    static bool BrowseGrfSource(QWidget* Parent, bool Local, QString& Text, QString& Password);
+    // The first page shows the source of Type and FileName.
+    static void ShowSource(TcrComboBox& Connection, TcrComboEdit& Edit, TidaConnectionType Type,
+                           const QString& FileName, int& LastIndex);
+    // Whether the first page may be left forward: a source named and, for a
+    // local store, its table there; the warning shown otherwise.
+    static bool SourceChosen(bool Local, const QString& Text, const QString& Session, const QString& Database,
+                             const QString& Table);
+    // A tree of check boxes with its columns, added to Layout.
+    static TcrTreeView* MakeCheckTree(QWidget* Page, QLayout* Layout, const char* Name, const QStringList& Columns);
+    // The kinds tree: its column "Druh objektu" names each kind node.
+    static TcrTreeView* MakeKindsTree(QWidget* Page, QLayout* Layout);
+    // The kinds 1 to 9 that the source holds, checked when Selected has
+    // them; false with the warning shown when the source holds no system
+    // information or no object.
+    static bool FillKinds(TcrTreeView& Tree, const IGrfSystemInfo* Info, const TDroKinds& Selected);
+    // The kinds checked in the kinds tree.
+    static TDroKinds CheckedKinds(TcrTreeView& Tree);
+    // The source's text of the other connection type comes back when the
+    // type changes to Index; Second keeps the one left.
+    static void SwapSourceText(int Index, int& LastIndex, TcrComboEdit& Edit, QString& Second);
     // The password the table dialog gave for the source.
     QString SourcePassword() const { return FSourcePassword; }
     // "Změnit cílové vrstvy" with the level chosen: every selected level
