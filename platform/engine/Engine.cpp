@@ -18,6 +18,7 @@
 const QString EngineStoreFileName = QStringLiteral("karbolinex.sqlite");
 const QString EngineRidColumn = QStringLiteral("nx$rid");
 const QString EngineMemorySchema = QStringLiteral("nx$mem");
+const QString EngineSharedMemorySchema = QStringLiteral("nx$shm");
 
 namespace {
 
@@ -450,6 +451,11 @@ quint64 TEngine::NewCursorId()
     return FNextCursor++;
 }
 
+TnxResult TEngine::ServerCheckLogin(const TPgConnectInfo& info)
+{
+    return Guarded([&] { PgCheckLogin(info); });
+}
+
 // ---------------------------------------------------------------- TEngineSession
 
 void TEngineSession::PasswordAdd(const QString& password)
@@ -466,6 +472,10 @@ TnxResult TEngineDatabase::Open(const std::shared_ptr<TEngineSession>& session, 
 {
     out.reset();
     return Guarded([&] {
+        if (session && session->Server()) {
+            out = OpenOnServer(session, name, mode, timeoutMs, folderMode);
+            return;
+        }
         QString folder;
         if (kind == akName) {
             if (!session || !session->OwnAliasPath(name, folder)) {
@@ -516,6 +526,38 @@ TnxResult TEngineDatabase::Open(const std::shared_ptr<TEngineSession>& session, 
     });
 }
 
+std::shared_ptr<TEngineDatabase> TEngineDatabase::OpenOnServer(const std::shared_ptr<TEngineSession>& session,
+                                                               const QString& name, TnxOpenMode mode, int timeoutMs,
+                                                               TnxFolderMode folderMode)
+{
+    // A database of a server is the schema of its name; the name is all it
+    // has of a folder.
+    const QString schema = name.trimmed().toLower();
+    if (schema.isEmpty() || schema.size() > 63 || schema.startsWith(QLatin1String("pg_")) ||
+        schema.startsWith(QLatin1String("nx_")) || schema == QLatin1String("public") ||
+        schema == QLatin1String("information_schema"))
+        RaiseEngine(nxeUnknownDatabase, name);
+    std::shared_ptr<TEngineDatabase> db(new TEngineDatabase);
+    db->FSession = session;
+    db->FFolder = schema;
+    TBackendOptions o;
+    o.BusyTimeoutMs = timeoutMs;
+    o.ReadOnly = mode == omReadOnly;
+    o.Create = folderMode == nxfCreateFolder;
+    db->FStore = TStoreConnection::Of(*session->Server(), schema, o);
+    db->FConn = db->FStore->Conn.get();
+    db->FConn->SetBusyTimeout(timeoutMs);
+    db->FReadOnly = o.ReadOnly;
+    if (!db->FReadOnly) {
+        db->EnsureDictionary(QString());
+        db->EnsureDictionary(EngineMemorySchema);
+        db->EnsureDictionary(EngineSharedMemorySchema);
+        db->EnsureChangeTimes();
+    }
+    db->FLocks = TStoreLockFile::ForServer(*session->Server(), schema);
+    return db;
+}
+
 namespace {
 // The calling thread's store connections by store file and mode. Weak: a
 // connection goes with the last database object that uses it.
@@ -560,6 +602,29 @@ std::shared_ptr<TStoreConnection> TStoreConnection::Of(const QString& file, cons
     store->Conn->AttachMemoryStore(EngineMemorySchema, made.isEmpty() ? file : made);
     store->Conn->SetStopFlag(GThreadStopFlag);
     // Connections of stores gone since are forgotten on the way.
+    std::erase_if(connections, [](const auto& entry) { return entry.second.expired(); });
+    connections[key] = store;
+    return store;
+}
+
+std::shared_ptr<TStoreConnection> TStoreConnection::Of(const TPgConnectInfo& server, const QString& schema,
+                                                       const TBackendOptions& options)
+{
+    auto& connections = GThreadConnections;
+    // The login is part of the key: two sessions of one thread with other
+    // users must not share what the server lets each of them do.
+    const QString key = QStringLiteral("postgresql://%1@%2:%3/%4#%5")
+                            .arg(server.User, server.Host)
+                            .arg(server.Port)
+                            .arg(server.Database, schema) +
+                        (options.ReadOnly ? u'r' : u'w');
+    if (std::shared_ptr<TStoreConnection> known = connections[key].lock())
+        return known;
+    auto store = std::make_shared<TStoreConnection>();
+    store->Conn = OpenPgBackend(server, schema, options);
+    store->Conn->AttachMemoryStore(EngineMemorySchema, key);
+    store->Conn->AttachSharedMemoryStore(EngineSharedMemorySchema, key);
+    store->Conn->SetStopFlag(GThreadStopFlag);
     std::erase_if(connections, [](const auto& entry) { return entry.second.expired(); });
     connections[key] = store;
     return store;

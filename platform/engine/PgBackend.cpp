@@ -108,6 +108,30 @@ QByteArray DecodeBytea(const char* p, int size)
     return r;
 }
 
+// A connection logged in to the server of Info. Raises EEngineError.
+PGconn* PgConnect(const TPgConnectInfo& info)
+{
+    const auto params = PgConnectParams(info, true);
+    std::vector<const char*> keys, values;
+    for (const auto& p : params) {
+        keys.push_back(p.first.constData());
+        values.push_back(p.second.constData());
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    PGconn* conn = PQconnectdbParams(keys.data(), values.data(), 0);
+    if (!conn || PQstatus(conn) != CONNECTION_OK) {
+        // libpq's text names the server and the cause, never the password.
+        QString msg = conn ? QString::fromUtf8(PQerrorMessage(conn)).trimmed() : QStringLiteral("bez paměti");
+        const bool auth = msg.contains(QLatin1String("password authentication failed")) ||
+                          msg.contains(QLatin1String("no password supplied"));
+        PQfinish(conn);
+        RaiseEngine(auth ? nxeInvalidUserPassword : nxeConnectionLost,
+                    QStringLiteral("PostgreSQL %1:%2/%3: %4").arg(info.Host).arg(info.Port).arg(info.Database, msg));
+    }
+    return conn;
+}
+
 class TPgConnection;
 
 class TPgStatement final : public IBackendStatement
@@ -290,25 +314,7 @@ public:
     {
         if (schema.isEmpty())
             RaiseEngine(nxeInvalidParameter, QStringLiteral("PostgreSQL: alias bez schématu"));
-        const auto params = PgConnectParams(info, true);
-        std::vector<const char*> keys, values;
-        for (const auto& p : params) {
-            keys.push_back(p.first.constData());
-            values.push_back(p.second.constData());
-        }
-        keys.push_back(nullptr);
-        values.push_back(nullptr);
-        FConn = PQconnectdbParams(keys.data(), values.data(), 0);
-        if (!FConn || PQstatus(FConn) != CONNECTION_OK) {
-            // libpq's text names the server and the cause, never the password.
-            QString msg = FConn ? QString::fromUtf8(PQerrorMessage(FConn)).trimmed() : QStringLiteral("bez paměti");
-            const bool auth = msg.contains(QLatin1String("password authentication failed")) ||
-                              msg.contains(QLatin1String("no password supplied"));
-            PQfinish(FConn);
-            FConn = nullptr;
-            RaiseEngine(auth ? nxeInvalidUserPassword : nxeConnectionLost,
-                        QStringLiteral("PostgreSQL %1: %2").arg(Where(), msg));
-        }
+        FConn = PgConnect(info);
         PQsetNoticeReceiver(FConn, [](void*, const PGresult*) {}, nullptr);
         try {
             Setup(o);
@@ -1583,6 +1589,11 @@ QString PgStatementText(const QString& sql, const QHash<QString, QString>& schem
         }
     }
     return out;
+}
+
+void PgCheckLogin(const TPgConnectInfo& info)
+{
+    PQfinish(PgConnect(info));
 }
 
 std::unique_ptr<IBackendConnection> OpenPgBackend(const TPgConnectInfo& info, const QString& schema,
