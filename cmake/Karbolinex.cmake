@@ -123,3 +123,23 @@ include(\"${PROJECT_SOURCE_DIR}/cmake/KarboTestShards.cmake\")
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()
+
+# The cases of the test executable Name once more, as the entries Alias.shardN,
+# with one more variable of the environment (VAR=value, the argument after
+# Alias): the same suite on another store. They write no reports: each case is counted once, in the
+# executable's own run.
+function(karbo_tests_again name alias env)
+  if(NOT TARGET ${name})
+    return()
+  endif()
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${alias}_shards.cmake")
+  file(GENERATE OUTPUT "${include_file}" CONTENT
+"set(karbo_exe \"$<TARGET_FILE:${name}>\")
+set(karbo_name ${alias})
+set(karbo_per_shard ${KARBO_CASES_PER_SHARD})
+set(karbo_env \"${env}\")
+set(karbo_no_reports 1)
+include(\"${PROJECT_SOURCE_DIR}/cmake/KarboTestShards.cmake\")
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
+endfunction()

@@ -729,9 +729,11 @@ void TEngineDatabase::CheckWritable() const
         RaiseEngine(nxeReadOnly);
 }
 
-QString TEngineDatabase::SchemaOf(const QString& name)
+QString TEngineDatabase::SchemaOf(const QString& name) const
 {
-    return TEngine::IsMemoryTableName(name) ? EngineMemorySchema : QString();
+    if (!TEngine::IsMemoryTableName(name))
+        return QString();
+    return FSession->Server() && FSession->SharesMemoryTable(name) ? EngineSharedMemorySchema : EngineMemorySchema;
 }
 
 QString TEngineDatabase::Qualified(const QString& schema, const QString& name) const
@@ -1239,7 +1241,10 @@ TnxResult TEngineDatabase::TableGetList(QStringList& list)
     list.clear();
     return Guarded([&] {
         // The tables of the store file, then those held in memory.
-        for (const QString& schema : {QString(), EngineMemorySchema}) {
+        QStringList schemas{QString(), EngineMemorySchema};
+        if (FSession->Server())
+            schemas << EngineSharedMemorySchema;
+        for (const QString& schema : schemas) {
             if (!FConn->TableExists(schema, QStringLiteral("nx$tables")))
                 continue;
             IBackendStatement& s = FConn->Prepare(QStringLiteral("SELECT name FROM %1 ORDER BY name").arg(DictTable(schema, "nx$tables")));

@@ -149,12 +149,19 @@ public:
     // one keeps each database in a store file of its folder.
     void SetServer(const TPgConnectInfo& info) { FServer = info; FHasServer = true; }
     const TPgConnectInfo* Server() const { return FHasServer ? &FServer : nullptr; }
+    // A table held in memory that the session shares with every client of
+    // its server (one that is no client's own temporary table, such as the
+    // temporary locks, which protect nothing unless others see them). On a
+    // store file the process is the only client: there it changes nothing.
+    void ShareMemoryTable(const QString& name) { FSharedMemoryTables.insert(name.toUpper()); }
+    bool SharesMemoryTable(const QString& name) const { return FSharedMemoryTables.contains(name.toUpper()); }
 
 private:
     QStringList FPasswords;
     bool FOwnAliases = false;
     bool FHasServer = false;
     TPgConnectInfo FServer;
+    QSet<QString> FSharedMemoryTables;
     QHash<QString, QString> FAliases; // upper-case name -> path
 };
 
@@ -324,7 +331,7 @@ public:
     QString Physical(const TTableEntry& t) const { return Qualified(t.Schema, t.Name); }
     QString DictTable(const QString& schema, const char* table) const;
     void SetTablePassword(const TTableEntry& t, const QString& password);
-    static QString SchemaOf(const QString& name);
+    QString SchemaOf(const QString& name) const;
 
 private:
     // The store connection, for the engine's own cursors and queries only:
