@@ -733,7 +733,21 @@ QString TEngineDatabase::SchemaOf(const QString& name) const
 {
     if (!TEngine::IsMemoryTableName(name))
         return QString();
-    return FSession->Server() && FSession->SharesMemoryTable(name) ? EngineSharedMemorySchema : EngineMemorySchema;
+    if (!FSession->Server())
+        return EngineMemorySchema;
+    if (FSession->SharesMemoryTable(name))
+        return EngineSharedMemorySchema;
+    // A table that another client shared is found there by everyone; the
+    // client's own comes first.
+    auto holds = [&](const QString& schema) {
+        if (!FConn->TableExists(schema, QStringLiteral("nx$tables")))
+            return false;
+        IBackendStatement& s = FConn->Prepare(QStringLiteral("SELECT 1 FROM %1 WHERE name = ?1").arg(DictTable(schema, "nx$tables")));
+        TStatementUse u(s);
+        s.Bind(1, TnxValue::Text(name));
+        return s.Step();
+    };
+    return !holds(EngineMemorySchema) && holds(EngineSharedMemorySchema) ? EngineSharedMemorySchema : EngineMemorySchema;
 }
 
 QString TEngineDatabase::Qualified(const QString& schema, const QString& name) const

@@ -271,6 +271,30 @@ TEST_F(IdaNxStorage, ABatchReadStopsAtTheCutOffAndTheCallerGoesOn)
     EXPECT_EQ(read, 15);
 }
 
+// On a database server each client (program) has memory tables of its own;
+// one opened as no temporary table of its own (the temporary locks) is
+// shared by every client, which reads and writes its rows.
+TEST_F(IdaNxStorage, OnAServerMemoryTablesAreTheClientsOwnUnlessShared)
+{
+    if (!EngineStoreIsServer())
+        GTEST_SKIP() << "a store file has no other clients";
+    IidaTablePtr own = OpenNamed("<SelA>", {ooCanCreate, ooInMemory, ooTemporary});
+    IidaTablePtr locks = OpenNamed("<TempLocks>", {ooCanCreate, ooInMemory});
+    ASSERT_TRUE(own && locks) << Mgr->GetLastErrorText().toStdString();
+    ASSERT_TRUE(AddWithPhoto(own, "vlastní"));
+    ASSERT_TRUE(AddWithPhoto(locks, "zámek"));
+    TEnginePeer peer;
+    ASSERT_TRUE(peer.Started());
+    PeerOnOurServer(peer);
+    EXPECT_EQ(peer.Ask({"exists", DbName(), "<SelA>"}), "0");
+    EXPECT_EQ(peer.Ask({"exists", DbName(), "<TempLocks>"}), "1");
+    ASSERT_EQ(peer.Ask({"open", DbName(), "<TempLocks>", "shared"}), "ok");
+    EXPECT_EQ(peer.Ask({"first"}), "ok") << "the row written here";
+    EXPECT_EQ(peer.Ask({"insert"}), "ok");
+    EXPECT_EQ(locks->GetRecordCount(), 2);
+    EXPECT_EQ(own->GetRecordCount(), 1);
+}
+
 TEST_F(IdaNxStorage, LocksAndExclusiveOpensHoldAgainstAnotherProcess)
 {
     IidaTablePtr t = OpenNamed("Docs");
