@@ -17,6 +17,16 @@
 # shard writes its XML report there, so that the test command can count the
 # cases that ran against the cases listed.
 
+# ctest reads every executable's file in one scope: the optional settings
+# of this one must not reach the next.
+set(_env "")
+if(karbo_env)
+  set(_env ";${karbo_env}")
+endif()
+set(_no_reports "${karbo_no_reports}")
+unset(karbo_env)
+unset(karbo_no_reports)
+
 if(NOT EXISTS "${karbo_exe}")
   # Not built (yet): ctest reports the missing executable by this entry.
   add_test("${karbo_name}.NOT_BUILT" "${karbo_exe}")
@@ -58,12 +68,8 @@ foreach(_line IN LISTS _lines)
 endforeach()
 
 set(_reports "$ENV{KARBO_TEST_REPORTS}")
-if(karbo_no_reports)
+if(_no_reports)
   set(_reports "")
-endif()
-set(_env "")
-if(karbo_env)
-  set(_env ";${karbo_env}")
 endif()
 set(_n 0)
 foreach(_case IN LISTS _own)
