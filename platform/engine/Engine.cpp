@@ -21,6 +21,11 @@ const QString EngineMemorySchema = QStringLiteral("nx$mem");
 const QString EngineSharedMemorySchema = QStringLiteral("nx$shm");
 
 namespace {
+// Where the lock numbers of the shared memory tables begin.
+constexpr qint64 cSharedMemoryTableIds = qint64(1) << 19;
+} // namespace
+
+namespace {
 
 thread_local QString GLastMessage;
 
@@ -764,10 +769,16 @@ TTableLockKey TEngineDatabase::LockKey(const TTableEntry& t) const
 {
     TTableLockKey k;
     k.Key = FConn->FilePath() + QLatin1Char('|') + t.Name.toUpper();
-    // Tables in memory belong to this process alone.
+    // Tables in memory belong to this process alone, but for those that
+    // every client of a server shares: their numbers are counted apart from
+    // the schema's own tables, so they lock bytes of their own.
     if (t.Schema.isEmpty())
         k.Shared = FLocks;
     k.TableId = t.Id;
+    if (t.Schema == EngineSharedMemorySchema) {
+        k.Shared = FLocks;
+        k.TableId = t.Id + cSharedMemoryTableIds;
+    }
     return k;
 }
 

@@ -293,6 +293,16 @@ TEST_F(IdaNxStorage, OnAServerMemoryTablesAreTheClientsOwnUnlessShared)
     EXPECT_EQ(peer.Ask({"insert"}), "ok");
     EXPECT_EQ(locks->GetRecordCount(), 2);
     EXPECT_EQ(own->GetRecordCount(), 1);
+    // A record lock on a shared row holds against this client as well.
+    ASSERT_EQ(peer.Ask({"first"}), "ok");
+    ASSERT_EQ(peer.Ask({"reclock"}), "ok");
+    ASSERT_TRUE(locks->First());
+    Rec r(locks);
+    ASSERT_TRUE(locks->RecordRead(r.data(), false));
+    EXPECT_EQ(locks->RecordIsLocked(), ltYesByAnother);
+    EXPECT_FALSE(locks->RecordLockAcquire());
+    ASSERT_EQ(peer.Ask({"recunlock"}), "ok");
+    EXPECT_TRUE(locks->RecordLockAcquire());
 }
 
 TEST_F(IdaNxStorage, LocksAndExclusiveOpensHoldAgainstAnotherProcess)
