@@ -8,11 +8,24 @@
 #   karbo_exe        the test executable
 #   karbo_name       its target name (the prefix of the entries)
 #   karbo_per_shard  about how many cases one process runs
+#   karbo_env        (optional) more of the shards' environment, VAR=value;...
+#   karbo_no_reports (optional) no XML reports: a second run of cases counted
+#                    in another
 #
 # The executable's list of cases is kept beside it and made anew whenever
 # the executable is newer. When KARBO_TEST_REPORTS names a folder, every
 # shard writes its XML report there, so that the test command can count the
 # cases that ran against the cases listed.
+
+# ctest reads every executable's file in one scope: the optional settings
+# of this one must not reach the next.
+set(_env "")
+if(karbo_env)
+  set(_env ";${karbo_env}")
+endif()
+set(_no_reports "${karbo_no_reports}")
+unset(karbo_env)
+unset(karbo_no_reports)
 
 if(NOT EXISTS "${karbo_exe}")
   # Not built (yet): ctest reports the missing executable by this entry.
@@ -55,6 +68,9 @@ foreach(_line IN LISTS _lines)
 endforeach()
 
 set(_reports "$ENV{KARBO_TEST_REPORTS}")
+if(_no_reports)
+  set(_reports "")
+endif()
 set(_n 0)
 foreach(_case IN LISTS _own)
   set(_test "${karbo_name}.${_case}")
@@ -63,7 +79,7 @@ foreach(_case IN LISTS _own)
     list(APPEND _args "--gtest_output=xml:${_reports}/${karbo_name}.own${_n}.xml")
   endif()
   add_test("${_test}" "${karbo_exe}" ${_args})
-  set_tests_properties("${_test}" PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+  set_tests_properties("${_test}" PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen${_env}" TIMEOUT 300)
   math(EXPR _n "${_n} + 1")
 endforeach()
 
@@ -82,6 +98,6 @@ foreach(_i RANGE ${_last})
   # Each shard runs about karbo_per_shard cases; a case may take a few
   # seconds when it opens stores or starts the program.
   set_tests_properties("${_test}" PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_FILTER=-*InOwnProcess.*;GTEST_TOTAL_SHARDS=${_shards};GTEST_SHARD_INDEX=${_i}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_FILTER=-*InOwnProcess.*;GTEST_TOTAL_SHARDS=${_shards};GTEST_SHARD_INDEX=${_i}${_env}"
     TIMEOUT 1500)
 endforeach()

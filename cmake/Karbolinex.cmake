@@ -114,12 +114,29 @@ function(karbo_tests name dir)
     target_link_libraries(${name} PRIVATE ${A_LIBS} karbo_test_support)
     target_precompile_headers(${name} REUSE_FROM karbo_pch_tests)
   endif()
-  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_shards.cmake")
+  karbo_test_entries(${name} ${name} ${A_PER_SHARD} "")
+endfunction()
+
+# Registers the ctest entries of the test executable Name as Entries.shardN
+# (cmake/KarboTestShards.cmake reads the file at test time); Settings are
+# more lines of that file's settings.
+function(karbo_test_entries name entries per_shard settings)
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${entries}_shards.cmake")
   file(GENERATE OUTPUT "${include_file}" CONTENT
 "set(karbo_exe \"$<TARGET_FILE:${name}>\")
-set(karbo_name ${name})
-set(karbo_per_shard ${A_PER_SHARD})
-include(\"${PROJECT_SOURCE_DIR}/cmake/KarboTestShards.cmake\")
+set(karbo_name ${entries})
+set(karbo_per_shard ${per_shard})
+${settings}include(\"${PROJECT_SOURCE_DIR}/cmake/KarboTestShards.cmake\")
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
+endfunction()
+
+# The cases of the test executable Name once more, as the entries Alias.shardN,
+# with one more variable of the environment (VAR=value, the argument after
+# Alias): the same suite on another store. They write no reports: each case
+# is counted once, in the executable's own run.
+function(karbo_tests_again name alias env)
+  if(TARGET ${name})
+    karbo_test_entries(${name} ${alias} ${KARBO_CASES_PER_SHARD} "set(karbo_env \"${env}\")\nset(karbo_no_reports 1)\n")
+  endif()
 endfunction()

@@ -252,17 +252,21 @@ void TMapLogin::Init_Connection()
         FPort = entries.Port;
         logFileName = entries.LogFileName;
         sharePath = entries.ShareDllPath;
-        // The embedded server's data folder is not one of the dialog's rows;
-        // it survives the rewrite.
-        const QString dataPath = storage.ReadString(section, QStringLiteral("data-path"), QString());
+        // The embedded server's data folder and the database server's root
+        // certificate are not rows of the dialog; they survive the rewrite.
+        const QStringList keptKeys{QStringLiteral("data-path"), QStringLiteral("ssl-root-cert")};
+        QStringList kept;
+        for (const QString& key : keptKeys)
+            kept << storage.ReadString(section, key, QString());
         try {
             storage.Clear();
             storage.WriteString(section, QStringLiteral("address"), FAddress);
             storage.Write(section, QStringLiteral("port"), FPort);
             storage.WriteString(section, QStringLiteral("log-file-name"), logFileName);
             storage.WriteString(section, QStringLiteral("share-dll-path"), sharePath);
-            if (!dataPath.isEmpty())
-                storage.WriteString(section, QStringLiteral("data-path"), dataPath);
+            for (qsizetype i = 0; i < keptKeys.size(); ++i)
+                if (!kept[i].isEmpty())
+                    storage.WriteString(section, keptKeys[i], kept[i]);
             storage.SaveToFile(FAscFileName);
         } catch (const Exception&) {
             MessageError(QStringLiteral("Chyba při zápisu souboru ASC"));

@@ -63,6 +63,8 @@ protected:
 
 private:
     TIdaError ConnectLocalServer(const QString& Params);
+    TIdaError ConnectServer(const QString& Host, uint16_t Port, const QString& User, const QString& Password,
+                            const QString& Params);
 
     std::shared_ptr<TEngineSession> FSession;
     uint32_t FBatchBlockSize = 0;

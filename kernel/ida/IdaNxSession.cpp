@@ -166,9 +166,13 @@ TidaNexusSession::TidaNexusSession(IidaManager* Mgr, const QString& Name, TidaCo
         e = ConnectLocalServer(Params);
         break;
     case ctTCP:
+        // A host over TCP is a database server: its databases are schemas
+        // of one database there.
+        e = Host.trimmed().isEmpty() ? TIdaError(idaConnInvalidParams) : ConnectServer(Host, Port, User, Password, Params);
+        break;
     case ctNamedPipe:
     case ctSharedMemory:
-        // The remote engines come with the application server; until then
+        // These transports come with the application server; until then
         // the connection is refused after the checks that need no server.
         e = Host.trimmed().isEmpty() ? TIdaError(idaConnInvalidParams) : TIdaError(idaConnTypeNotSupported);
         break;
@@ -218,6 +222,39 @@ TIdaError TidaNexusSession::ConnectLocalServer(const QString& Params)
             FSession->SetOwnAliases(item.mid(eq + 1).trimmed() == QStringLiteral("1"));
     }
     return TIdaError();
+}
+
+TIdaError TidaNexusSession::ConnectServer(const QString& Host, uint16_t Port, const QString& User,
+                                          const QString& Password, const QString& Params)
+{
+    TIdaError e = ConnectLocalServer(Params);
+    TPgConnectInfo info;
+    info.Host = Host.trimmed();
+    if (Port != 0)
+        info.Port = Port;
+    info.User = User;
+    info.Password = Password;
+    info.Database = QStringLiteral("karbolinex");
+    for (const QString& item : Params.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const qsizetype eq = item.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            continue;
+        const QString key = item.left(eq).trimmed();
+        const QString value = item.mid(eq + 1).trimmed();
+        if (key.compare(QStringLiteral("Database"), Qt::CaseInsensitive) == 0 && !value.isEmpty())
+            info.Database = value;
+        else if (key.compare(QStringLiteral("ssl-root-cert"), Qt::CaseInsensitive) == 0)
+            info.SslRootCert = value;
+    }
+    FSession->SetServer(info);
+    // The session's databases are the server's schemas; it reaches no
+    // alias of this process.
+    FSession->SetOwnAliases(true);
+    // The login is checked now, so that a wrong password fails the session
+    // and not its first table.
+    if (TnxResult r = TEngine::ServerCheckLogin(info))
+        return EngineResultError(r);
+    return e;
 }
 
 TidaConnectionTypes TidaNexusSession::GetConnectionTypes()

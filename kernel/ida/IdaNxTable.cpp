@@ -57,11 +57,14 @@ TidaNexusTable::TidaNexusTable(const IidaDatabasePtr& Database, const QString& N
     if (OpenOptions.Contains(ooTemporary)) {
         FStateOptions.Include(soTemporary);
         // A table in memory of an engine inside this program ends with the
-        // program, crash or not: only tables in files need the list.
+        // program, crash or not, and a database server drops a client's own
+        // memory tables when it finds the client gone: only tables in files
+        // need the list.
         const IidaSessionPtr session = Database->GetSession();
-        const bool inProcess = session && (session->GetConnectionType() == ctLocalServer ||
-                                           session->GetConnectionType() == ctLocalCOM);
-        if (!(OpenOptions.Contains(ooInMemory) && inProcess)) {
+        const bool goesWithClient = session && (session->GetConnectionType() == ctLocalServer ||
+                                                session->GetConnectionType() == ctLocalCOM ||
+                                                session->GetConnectionType() == ctTCP);
+        if (!(OpenOptions.Contains(ooInMemory) && goesWithClient)) {
             TempTableAdd(FSessionName, FDatabaseName, Name);
             FCrashListed = true;
         }
@@ -73,6 +76,11 @@ TidaNexusTable::TidaNexusTable(const IidaDatabasePtr& Database, const QString& N
             FStateOptions.Include(soInMemory);
             if (!Name.startsWith(QLatin1Char('<')) || Name.indexOf(QLatin1Char('>')) != Name.size() - 1)
                 throw EidaException(idaTblInvalidName);
+            // Not a temporary table of its own: every client of the server
+            // shares it.
+            if (!OpenOptions.Contains(ooTemporary))
+                if (auto* s = dynamic_cast<TidaNexusSession*>(Database->GetSession().get()))
+                    s->GetEngineSession()->ShareMemoryTable(Name);
         }
         TnxResult r;
         OpenCursor(FOpenMode, FShareMode, r);

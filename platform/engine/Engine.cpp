@@ -18,6 +18,12 @@
 const QString EngineStoreFileName = QStringLiteral("karbolinex.sqlite");
 const QString EngineRidColumn = QStringLiteral("nx$rid");
 const QString EngineMemorySchema = QStringLiteral("nx$mem");
+const QString EngineSharedMemorySchema = QStringLiteral("nx$shm");
+
+namespace {
+// Where the lock numbers of the shared memory tables begin.
+constexpr qint64 cSharedMemoryTableIds = qint64(1) << 19;
+} // namespace
 
 namespace {
 
@@ -450,6 +456,11 @@ quint64 TEngine::NewCursorId()
     return FNextCursor++;
 }
 
+TnxResult TEngine::ServerCheckLogin(const TPgConnectInfo& info)
+{
+    return Guarded([&] { PgCheckLogin(info); });
+}
+
 // ---------------------------------------------------------------- TEngineSession
 
 void TEngineSession::PasswordAdd(const QString& password)
@@ -466,6 +477,10 @@ TnxResult TEngineDatabase::Open(const std::shared_ptr<TEngineSession>& session, 
 {
     out.reset();
     return Guarded([&] {
+        if (session && session->Server()) {
+            out = OpenOnServer(session, name, mode, timeoutMs, folderMode);
+            return;
+        }
         QString folder;
         if (kind == akName) {
             if (!session || !session->OwnAliasPath(name, folder)) {
@@ -516,6 +531,38 @@ TnxResult TEngineDatabase::Open(const std::shared_ptr<TEngineSession>& session, 
     });
 }
 
+std::shared_ptr<TEngineDatabase> TEngineDatabase::OpenOnServer(const std::shared_ptr<TEngineSession>& session,
+                                                               const QString& name, TnxOpenMode mode, int timeoutMs,
+                                                               TnxFolderMode folderMode)
+{
+    // A database of a server is the schema of its name; the name is all it
+    // has of a folder.
+    const QString schema = name.trimmed().toLower();
+    if (schema.isEmpty() || schema.size() > 63 || schema.startsWith(QLatin1String("pg_")) ||
+        schema.startsWith(QLatin1String("nx_")) || schema == QLatin1String("public") ||
+        schema == QLatin1String("information_schema"))
+        RaiseEngine(nxeUnknownDatabase, name);
+    std::shared_ptr<TEngineDatabase> db(new TEngineDatabase);
+    db->FSession = session;
+    db->FFolder = schema;
+    TBackendOptions o;
+    o.BusyTimeoutMs = timeoutMs;
+    o.ReadOnly = mode == omReadOnly;
+    o.Create = folderMode == nxfCreateFolder;
+    db->FStore = TStoreConnection::Of(*session->Server(), schema, o);
+    db->FConn = db->FStore->Conn.get();
+    db->FConn->SetBusyTimeout(timeoutMs);
+    db->FReadOnly = o.ReadOnly;
+    if (!db->FReadOnly) {
+        db->EnsureDictionary(QString());
+        db->EnsureDictionary(EngineMemorySchema);
+        db->EnsureDictionary(EngineSharedMemorySchema);
+        db->EnsureChangeTimes();
+    }
+    db->FLocks = TStoreLockFile::ForServer(*session->Server(), schema);
+    return db;
+}
+
 namespace {
 // The calling thread's store connections by store file and mode. Weak: a
 // connection goes with the last database object that uses it.
@@ -560,6 +607,29 @@ std::shared_ptr<TStoreConnection> TStoreConnection::Of(const QString& file, cons
     store->Conn->AttachMemoryStore(EngineMemorySchema, made.isEmpty() ? file : made);
     store->Conn->SetStopFlag(GThreadStopFlag);
     // Connections of stores gone since are forgotten on the way.
+    std::erase_if(connections, [](const auto& entry) { return entry.second.expired(); });
+    connections[key] = store;
+    return store;
+}
+
+std::shared_ptr<TStoreConnection> TStoreConnection::Of(const TPgConnectInfo& server, const QString& schema,
+                                                       const TBackendOptions& options)
+{
+    auto& connections = GThreadConnections;
+    // The login is part of the key: two sessions of one thread with other
+    // users must not share what the server lets each of them do.
+    const QString key = QStringLiteral("postgresql://%1@%2:%3/%4#%5")
+                            .arg(server.User, server.Host)
+                            .arg(server.Port)
+                            .arg(server.Database, schema) +
+                        (options.ReadOnly ? u'r' : u'w');
+    if (std::shared_ptr<TStoreConnection> known = connections[key].lock())
+        return known;
+    auto store = std::make_shared<TStoreConnection>();
+    store->Conn = OpenPgBackend(server, schema, options);
+    store->Conn->AttachMemoryStore(EngineMemorySchema, key);
+    store->Conn->AttachSharedMemoryStore(EngineSharedMemorySchema, key);
+    store->Conn->SetStopFlag(GThreadStopFlag);
     std::erase_if(connections, [](const auto& entry) { return entry.second.expired(); });
     connections[key] = store;
     return store;
@@ -664,9 +734,25 @@ void TEngineDatabase::CheckWritable() const
         RaiseEngine(nxeReadOnly);
 }
 
-QString TEngineDatabase::SchemaOf(const QString& name)
+QString TEngineDatabase::SchemaOf(const QString& name) const
 {
-    return TEngine::IsMemoryTableName(name) ? EngineMemorySchema : QString();
+    if (!TEngine::IsMemoryTableName(name))
+        return QString();
+    if (!FSession->Server())
+        return EngineMemorySchema;
+    if (FSession->SharesMemoryTable(name))
+        return EngineSharedMemorySchema;
+    // A table that another client shared is found there by everyone; the
+    // client's own comes first.
+    auto holds = [&](const QString& schema) {
+        if (!FConn->TableExists(schema, QStringLiteral("nx$tables")))
+            return false;
+        IBackendStatement& s = FConn->Prepare(QStringLiteral("SELECT 1 FROM %1 WHERE name = ?1").arg(DictTable(schema, "nx$tables")));
+        TStatementUse u(s);
+        s.Bind(1, TnxValue::Text(name));
+        return s.Step();
+    };
+    return !holds(EngineMemorySchema) && holds(EngineSharedMemorySchema) ? EngineSharedMemorySchema : EngineMemorySchema;
 }
 
 QString TEngineDatabase::Qualified(const QString& schema, const QString& name) const
@@ -683,10 +769,16 @@ TTableLockKey TEngineDatabase::LockKey(const TTableEntry& t) const
 {
     TTableLockKey k;
     k.Key = FConn->FilePath() + QLatin1Char('|') + t.Name.toUpper();
-    // Tables in memory belong to this process alone.
+    // Tables in memory belong to this process alone, but for those that
+    // every client of a server shares: their numbers are counted apart from
+    // the schema's own tables, so they lock bytes of their own.
     if (t.Schema.isEmpty())
         k.Shared = FLocks;
     k.TableId = t.Id;
+    if (t.Schema == EngineSharedMemorySchema) {
+        k.Shared = FLocks;
+        k.TableId = t.Id + cSharedMemoryTableIds;
+    }
     return k;
 }
 
@@ -1174,7 +1266,10 @@ TnxResult TEngineDatabase::TableGetList(QStringList& list)
     list.clear();
     return Guarded([&] {
         // The tables of the store file, then those held in memory.
-        for (const QString& schema : {QString(), EngineMemorySchema}) {
+        QStringList schemas{QString(), EngineMemorySchema};
+        if (FSession->Server())
+            schemas << EngineSharedMemorySchema;
+        for (const QString& schema : schemas) {
             if (!FConn->TableExists(schema, QStringLiteral("nx$tables")))
                 continue;
             IBackendStatement& s = FConn->Prepare(QStringLiteral("SELECT name FROM %1 ORDER BY name").arg(DictTable(schema, "nx$tables")));

@@ -16,6 +16,7 @@
 // (TStoreConnection), other threads have their own.
 #include "platform/engine/EngineBackend.h"
 #include "platform/engine/EngineLocks.h"
+#include "platform/engine/PgBackend.h"
 
 #include <QHash>
 #include <array>
@@ -36,6 +37,9 @@ extern const QString EngineStoreFileName;
 // store file and process, attached to every connection of the store, so that
 // all sessions of the process share its tables while none reaches the file.
 extern const QString EngineMemorySchema;
+// The schema of the tables held in memory that every client of a database
+// server shares (on a store file, the process is its only client).
+extern const QString EngineSharedMemorySchema;
 
 // The failure text of the last call of this thread that did not answer nxOK.
 QString LastEngineMessage();
@@ -61,6 +65,8 @@ public:
     TnxResult AliasDelete(const QString& name);
     TnxResult AliasGetPath(const QString& name, QString& path) const;
     TnxResult AliasGetList(QStringList& list) const;
+    // Whether the login of Info opens the database server (nxOK) or why not.
+    static TnxResult ServerCheckLogin(const TPgConnectInfo& info);
     // The engine's own check of a table name.
     bool IsValidTableName(const QString& name) const;
     // A name of a table held in memory: "<" name ">", with no further ">".
@@ -138,9 +144,24 @@ public:
     }
     QStringList OwnAliasNames() const { return FAliases.keys(); }
 
+    // The database server that holds the session's databases, one schema
+    // each (named by the database's name in lower case); a session without
+    // one keeps each database in a store file of its folder.
+    void SetServer(const TPgConnectInfo& info) { FServer = info; FHasServer = true; }
+    const TPgConnectInfo* Server() const { return FHasServer ? &FServer : nullptr; }
+    // A table held in memory that the session shares with every client of
+    // its server (one that is no client's own temporary table, such as the
+    // temporary locks, which protect nothing unless others see them). On a
+    // store file the process is the only client: there it changes nothing.
+    void ShareMemoryTable(const QString& name) { FSharedMemoryTables.insert(name.toUpper()); }
+    bool SharesMemoryTable(const QString& name) const { return FSharedMemoryTables.contains(name.toUpper()); }
+
 private:
     QStringList FPasswords;
     bool FOwnAliases = false;
+    bool FHasServer = false;
+    TPgConnectInfo FServer;
+    QSet<QString> FSharedMemoryTables;
     QHash<QString, QString> FAliases; // upper-case name -> path
 };
 
@@ -163,6 +184,9 @@ struct TStoreConnection
 
     // The calling thread's connection to the store at File (opened when it has none).
     static std::shared_ptr<TStoreConnection> Of(const QString& file, const TBackendOptions& options);
+    // The calling thread's connection to the schema Schema of a database server.
+    static std::shared_ptr<TStoreConnection> Of(const TPgConnectInfo& server, const QString& schema,
+                                                const TBackendOptions& options);
 };
 
 // While the scope lasts, every store connection of the calling thread, those
@@ -307,7 +331,7 @@ public:
     QString Physical(const TTableEntry& t) const { return Qualified(t.Schema, t.Name); }
     QString DictTable(const QString& schema, const char* table) const;
     void SetTablePassword(const TTableEntry& t, const QString& password);
-    static QString SchemaOf(const QString& name);
+    QString SchemaOf(const QString& name) const;
 
 private:
     // The store connection, for the engine's own cursors and queries only:
@@ -318,6 +342,9 @@ private:
     IBackendConnection& Backend() { return *FConn; }
 
     TEngineDatabase() = default;
+    static std::shared_ptr<TEngineDatabase> OpenOnServer(const std::shared_ptr<TEngineSession>& session,
+                                                         const QString& name, TnxOpenMode mode, int timeoutMs,
+                                                         TnxFolderMode folderMode);
     void EnsureDictionary(const QString& schema);
     // The change times of the store file's tables (TableChangeTime): their
     // table, made with the triggers of every table it lacks.

@@ -94,6 +94,17 @@ public:
     // needs it, and the column that numbers its rows in the order they came.
     virtual QString TempTable(const QString& name) const = 0;
     virtual QString RowNumber() const = 0;
+    // The statement that makes the temporary table Name (as TempTable
+    // qualifies it) of the rows of Query, numbered by RowNumber in the
+    // order the query gives them. Where the number is a column of its own
+    // it is named by RowNumber and is the table's first.
+    virtual QString TempTableFrom(const QString& name, const QString& query) const
+    {
+        return QStringLiteral("CREATE TEMP TABLE ") + QuoteIdent(name) + QStringLiteral(" AS ") + query;
+    }
+    // Whether the store is the database server, whose SQL is PostgreSQL's
+    // (the dialect translator writes its forms), rather than the embedded one.
+    virtual bool SpeaksPostgres() const { return false; }
     // Each table's last change time, kept by the store itself so that a
     // committed write by any connection or process advances it: the table
     // Times (one row per table id, and row 0 with the latest time given and

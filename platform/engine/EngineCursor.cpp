@@ -14,6 +14,7 @@
 #include <QScopeGuard>
 #include <QFileInfo>
 #include <QtEndian>
+#include <cstring>
 
 namespace {
 
@@ -927,7 +928,7 @@ TnxResult TEngineCursor::AddFilter(const QString& condition, quint32& id)
     return Guarded([&] {
         // The condition is in the system's dialect; translated, it must
         // compile on its own, read only, as one expression.
-        const QString sql = EngineFilterSql(condition);
+        const QString sql = EngineFilterSql(condition, FDb->Backend().SpeaksPostgres());
         IBackendConnection& b = FDb->Backend();
         // A condition that a user may have written reads the data only.
         // Other tables that it reads are held to their passwords; the
@@ -1010,13 +1011,34 @@ void TEngineCursor::CheckRecordWrite()
         RaiseEngine(nxeRecordLocked);
 }
 
+namespace {
+constexpr char cBlobLinkMarker[] = "\0nx$link\0";
+constexpr int cBlobLinkMarkerSize = sizeof cBlobLinkMarker - 1;
+} // namespace
+
+QByteArray BlobLinkStored(const QString& fileName)
+{
+    return QByteArray(cBlobLinkMarker, cBlobLinkMarkerSize) + fileName.toUtf8();
+}
+
+bool IsBlobLinkStored(const char* p, int size)
+{
+    return size > cBlobLinkMarkerSize && std::memcmp(p, cBlobLinkMarker, cBlobLinkMarkerSize) == 0;
+}
+
 void ResolveBlobLink(const TnxFieldDesc& field, TnxValue& value)
 {
-    if (!value.IsText() || (field.Type != nxtBlob && field.Type != nxtBlobGraphic))
+    if (field.Type != nxtBlob && field.Type != nxtBlobGraphic)
+        return;
+    QString name;
+    if (value.IsText())
+        name = value.TextRef();
+    else if (value.IsBytes() && IsBlobLinkStored(value.BytesRef().constData(), int(value.BytesRef().size())))
+        name = QString::fromUtf8(value.BytesRef().mid(cBlobLinkMarkerSize));
+    else
         return;
     // A blob linked to an outside file reads as the file's content. A link
     // whose file is gone is an error: empty content would pass for data.
-    const QString name = value.TextRef();
     QFile file(name);
     if (!file.exists())
         RaiseEngine(nxeNoSuchFile, name);
@@ -1096,7 +1118,7 @@ TnxValue StoredForm(const TnxFieldDesc& f, const TnxValue& v)
             // means the same file whatever the working folder of a reader.
             if (v.TextRef().trimmed().isEmpty())
                 RaiseEngine(nxeInvalidParameter, QStringLiteral("odkaz na soubor bez jména v poli ") + f.Name);
-            return TnxValue::Text(QFileInfo(v.TextRef()).absoluteFilePath());
+            return TnxValue::Bytes(BlobLinkStored(QFileInfo(v.TextRef()).absoluteFilePath()));
         }
         return v;
     case nxtBoolean:
@@ -1319,6 +1341,56 @@ QString CopyExpr(const TnxCopyField& c, const TnxFieldDesc& target, const QStrin
     return QStringLiteral("NULL");
 }
 
+// CopyExpr on the database server, whose columns hold values of their own
+// type only: a text column is "no number" whatever it holds, a number
+// column only where it is NULL. The values are those CopyExpr gives.
+QString CopyExprServer(const TnxCopyField& c, const TnxFieldDesc& target, TnxFieldType source, const QString& x)
+{
+    const bool text = IsTextFieldType(source) || source == nxtBlobMemo || source == nxtBlobWideMemo;
+    const bool real = IsFloatFieldType(source) || source == nxtTime || source == nxtDateTime;
+    // The value as a whole number, as SQLite's CAST cuts a real off.
+    const QString whole = real ? QStringLiteral("CAST(trunc(%1) AS bigint)").arg(x) : QStringLiteral("CAST(%1 AS bigint)").arg(x);
+    switch (c.Form) {
+    case cfNull:
+        return QStringLiteral("NULL");
+    case cfInteger: {
+        if (text)
+            return QStringLiteral("0");
+        if (c.Bits <= 0 || c.Bits >= 64)
+            return QStringLiteral("COALESCE(%1, 0)").arg(whole);
+        const qint64 span = qint64(1) << c.Bits;
+        const qint64 low = c.Unsigned ? 0 : -(span / 2);
+        const qint64 high = low + span - 1;
+        const QString wrapped = c.Unsigned ? QStringLiteral("(%1 & %2)").arg(whole).arg(span - 1)
+                                           : QStringLiteral("(((%1 + %2) & %3) - %2)").arg(whole).arg(span / 2).arg(span - 1);
+        return QStringLiteral("CASE WHEN %1 IS NULL THEN 0 WHEN %1 BETWEEN %2 AND %3 THEN %4 ELSE %5 END")
+            .arg(x).arg(low).arg(high).arg(whole, wrapped);
+    }
+    case cfBoolean:
+        return text ? QStringLiteral("0") : QStringLiteral("CASE WHEN %1 <> 0 THEN 1 ELSE 0 END").arg(whole);
+    case cfFloat:
+        return text ? QStringLiteral("0.0") : QStringLiteral("COALESCE(CAST(%1 AS double precision), 0.0)").arg(x);
+    case cfDate:
+        return text ? QStringLiteral("NULL") : QStringLiteral("NULLIF(%1, 0)").arg(whole);
+    case cfDateTime:
+        return text ? QStringLiteral("NULL") : QStringLiteral("NULLIF(CAST(%1 AS double precision), 0)").arg(x);
+    case cfText: {
+        int limit = c.MaxChars;
+        int units = 0;
+        switch (target.Type) {
+        case nxtChar: case nxtWideChar: units = 1; break;
+        case nxtShortString: case nxtNullString: case nxtWideString: units = target.Units; break;
+        default: break;
+        }
+        if (units > 0)
+            limit = limit > 0 ? std::min(limit, units) : units;
+        const QString value = text ? x : QStringLiteral("CAST(%1 AS text)").arg(x);
+        return QStringLiteral("COALESCE(%1, '')").arg(limit > 0 ? QStringLiteral("left(%1, %2)").arg(value).arg(limit) : value);
+    }
+    }
+    return QStringLiteral("NULL");
+}
+
 } // namespace
 
 TnxResult TEngineCursor::DeferIndexes()
@@ -1371,7 +1443,9 @@ TnxResult TEngineCursor::CopyBatch(TEngineCursor& target, int max, bool forward,
                 (!none && IsBlobFieldType(from.Fields[c.From].Type)))
                 RaiseEngine(nxeInvalidParameter, QStringLiteral("kopie pole ") + to.Fields[i].Name);
             cols << b.QuoteIdent(to.Fields[i].Name);
-            values << CopyExpr(c, to.Fields[i], none ? QString() : b.QuoteIdent(from.Fields[c.From].Name));
+            const QString x = none ? QString() : b.QuoteIdent(from.Fields[c.From].Name);
+            values << (b.SpeaksPostgres() && !none ? CopyExprServer(c, to.Fields[i], from.Fields[c.From].Type, x)
+                                                   : CopyExpr(c, to.Fields[i], x));
         }
         if (max <= 0)
             return;
@@ -1730,7 +1804,16 @@ TnxResult TEngineCursor::ReadBatchStored(int max, bool forward, const std::funct
             qint64 blobBytes = 0;
             for (const int b : blobs) {
                 const TnxFieldDesc& f = d.Fields[b];
-                if ((f.Type == nxtBlob || f.Type == nxtBlobGraphic) && s.ColumnIsText(b)) {
+                bool linked = false;
+                if ((f.Type == nxtBlob || f.Type == nxtBlobGraphic) && !s.ColumnIsNull(b)) {
+                    int size = 0;
+                    linked = s.ColumnIsText(b);
+                    if (!linked) {
+                        const char* p = s.ColumnBytes(b, size);
+                        linked = p && IsBlobLinkStored(p, size);
+                    }
+                }
+                if (linked) {
                     TnxValue v = s.Column(b);
                     ResolveBlobLink(f, v);
                     row.FIsLinked.resize(size_t(n), false);

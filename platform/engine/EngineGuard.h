@@ -32,6 +32,13 @@ TnxResult EngineGuarded(F&& f)
 // (kept as the file's name) becomes the file's content. A linked file that
 // is missing raises nxeNoSuchFile, one that cannot be read nxeIoError.
 void ResolveBlobLink(const TnxFieldDesc& field, TnxValue& value);
+// The stored form of a blob linked to an outside file: a marker of nine
+// bytes (a zero byte, "nx$link", a zero byte), then the file's name in UTF-8.
+// Both stores keep it as bytes; a store written before the marker keeps the
+// name as text, which reads alike.
+QByteArray BlobLinkStored(const QString& fileName);
+// Whether the stored bytes of a blob are a link.
+bool IsBlobLinkStored(const char* p, int size);
 
 // The size limit of one batch. Records are counted as the engine's batch
 // reply holds them: a 32-bit length, the record in its nominal layout, and

@@ -1,4 +1,5 @@
 #include "platform/engine/EngineLocks.h"
+#include "platform/engine/PgBackend.h"
 
 #include <QFileInfo>
 #include <QMutexLocker>
@@ -62,11 +63,97 @@ std::shared_ptr<TStoreLockFile> TStoreLockFile::For(const QString& storePath)
     return f;
 }
 
+std::shared_ptr<TStoreLockFile> TStoreLockFile::ForServer(const TPgConnectInfo& info, const QString& schema)
+{
+    const QString key = QStringLiteral("postgresql://%1:%2/%3#%4").arg(info.Host).arg(info.Port).arg(info.Database, schema);
+    QMutexLocker l(&GFilesLock);
+    if (std::shared_ptr<TStoreLockFile> f = Files().value(key).lock())
+        return f;
+    TBackendOptions o;
+    o.Create = false;
+    o.BusyTimeoutMs = 0;
+    std::shared_ptr<TStoreLockFile> f(new TStoreLockFile(-1, true));
+    f->FServer = OpenPgBackend(info, schema, o);
+    // Schemas of one database share the server's keys: each takes its own
+    // share of the first key, so that two rarely meet (and then only lock
+    // each other more than needed, never less).
+    const QByteArray h = schema.toUtf8();
+    quint32 space = 2166136261u;
+    for (const char c : h)
+        space = (space ^ static_cast<quint8>(c)) * 16777619u;
+    f->FSpace = space;
+    Files().insert(key, f);
+    return f;
+}
+
 TStoreLockFile::~TStoreLockFile()
 {
     // Closing the only descriptor of the open file description drops
-    // whatever this process still held.
-    ::close(FFd);
+    // whatever this process still held; a server drops the locks of its
+    // connection with the connection.
+    if (FFd >= 0)
+        ::close(FFd);
+}
+
+std::pair<qint64, qint64> TStoreLockFile::ServerKeys(qint64 byte) const
+{
+    const quint32 high = FSpace ^ static_cast<quint32>(static_cast<quint64>(byte) >> 32);
+    const quint32 low = static_cast<quint32>(static_cast<quint64>(byte));
+    return {high, low};
+}
+
+bool TStoreLockFile::SetServerLock(qint64 byte, short type)
+{
+    const short held = FServerHeld.value(byte, F_UNLCK);
+    if (held == type)
+        return true;
+    const auto [high, low] = ServerKeys(byte);
+    // The server's functions take the keys as signed 32-bit numbers.
+    auto call = [&](const char* function) {
+        IBackendStatement& s =
+            FServer->Prepare(QStringLiteral("SELECT %1(?1::integer, ?2::integer)").arg(QLatin1String(function)));
+        TStatementUse u(s);
+        s.Bind(1, TnxValue::Int(static_cast<qint32>(static_cast<quint32>(high))));
+        s.Bind(2, TnxValue::Int(static_cast<qint32>(static_cast<quint32>(low))));
+        return s.Step() && s.ColumnInt(0) != 0;
+    };
+    try {
+        if (type != F_UNLCK && !call(type == F_WRLCK ? "pg_try_advisory_lock" : "pg_try_advisory_lock_shared"))
+            return false;
+        // A connection never conflicts with itself: the new kind is taken
+        // before the old one goes, so nobody comes in between.
+        if (held != F_UNLCK)
+            call(held == F_WRLCK ? "pg_advisory_unlock" : "pg_advisory_unlock_shared");
+    } catch (const EEngineError&) {
+        return false;
+    }
+    if (type == F_UNLCK)
+        FServerHeld.remove(byte);
+    else
+        FServerHeld.insert(byte, type);
+    return true;
+}
+
+TStoreLockFile::TOther TStoreLockFile::ServerOther(qint64 byte, qint64 count) const
+{
+    const auto [high, low] = ServerKeys(byte);
+    QMutexLocker l(&FLock);
+    try {
+        IBackendStatement& s = FServer->Prepare(QStringLiteral(
+            "SELECT max(CASE WHEN mode = 'ExclusiveLock' THEN 2 ELSE 1 END) FROM pg_catalog.pg_locks"
+            " WHERE locktype = 'advisory' AND objsubid = 2 AND granted AND pid <> pg_backend_pid()"
+            " AND database = (SELECT oid FROM pg_catalog.pg_database WHERE datname = current_database())"
+            " AND classid::text::bigint = ?1 AND objid::text::bigint BETWEEN ?2 AND ?3"));
+        TStatementUse u(s);
+        s.Bind(1, TnxValue::Int(high));
+        s.Bind(2, TnxValue::Int(low));
+        s.Bind(3, TnxValue::Int(low + count - 1));
+        if (!s.Step() || s.ColumnIsNull(0))
+            return olNone;
+        return s.ColumnInt(0) == 2 ? olWrite : olRead;
+    } catch (const EEngineError&) {
+        return olNone;
+    }
 }
 
 qint64 TStoreLockFile::Region(qint64 table)
@@ -80,8 +167,10 @@ qint64 TStoreLockFile::RecordByte(qint64 table, qint64 rid)
     return Region(table) + 3 + ((rid % RecordBytes) + RecordBytes) % RecordBytes;
 }
 
-bool TStoreLockFile::SetKernelLock(qint64 byte, short type) const
+bool TStoreLockFile::SetKernelLock(qint64 byte, short type)
 {
+    if (FServer)
+        return SetServerLock(byte, type);
     struct flock fl = OneByte(byte, type);
     while (::fcntl(FFd, F_OFD_SETLK, &fl) != 0) {
         if (errno != EINTR)
@@ -128,6 +217,8 @@ void TStoreLockFile::Drop(qint64 byte, TnxLockType type)
 
 TStoreLockFile::TOther TStoreLockFile::Other(qint64 byte, qint64 count) const
 {
+    if (FServer)
+        return ServerOther(byte, count);
     // Asking as a writer finds a lock of either kind; the question needs no
     // write access to the file.
     struct flock fl = OneByte(byte, F_WRLCK);

@@ -5,15 +5,22 @@
 // program that crashed never leaves a table or a record locked, and no list
 // of owners has to be cleaned up.
 //
+// A schema of a database server has no file beside it: there the same bytes
+// are advisory locks of the server, held by one connection of the process
+// that serves for nothing else, so that every client sees them and the
+// server drops them with the connection of a program that ended.
+//
 // Within the process the engine's own registry tells cursors apart; this file
 // only tells this process from the others, so a byte is locked here as long
 // as any holder of the process needs it, with the strongest kind any of them
 // needs.
-#include "platform/engine/EngineTypes.h"
+#include "platform/engine/EngineBackend.h"
 
 #include <QHash>
 #include <QMutex>
 #include <memory>
+
+struct TPgConnectInfo;
 
 // The name of the lock file beside the store.
 extern const QString EngineLockFileName;
@@ -25,6 +32,9 @@ public:
     // process. Null when the folder allows neither opening nor creating it;
     // locks then hold within the process only.
     static std::shared_ptr<TStoreLockFile> For(const QString& storePath);
+    // The locks of the schema Schema of the server of Info, one per schema
+    // within the process. Raises EEngineError when the server is not reached.
+    static std::shared_ptr<TStoreLockFile> ForServer(const TPgConnectInfo& info, const QString& schema);
     ~TStoreLockFile();
     TStoreLockFile(const TStoreLockFile&) = delete;
     TStoreLockFile& operator=(const TStoreLockFile&) = delete;
@@ -50,7 +60,12 @@ public:
 private:
     TStoreLockFile(int fd, bool writable) : FFd(fd), FWritable(writable) {}
     static qint64 Region(qint64 table);
-    bool SetKernelLock(qint64 byte, short type) const;
+    bool SetKernelLock(qint64 byte, short type);
+    // The server's form of SetKernelLock and Other.
+    bool SetServerLock(qint64 byte, short type);
+    TOther ServerOther(qint64 byte, qint64 count) const;
+    // The two keys of the advisory lock of Byte.
+    std::pair<qint64, qint64> ServerKeys(qint64 byte) const;
 
     struct THolders
     {
@@ -60,5 +75,8 @@ private:
     int FFd;
     bool FWritable;
     QHash<qint64, THolders> FHolders;
+    std::unique_ptr<IBackendConnection> FServer; // null: the lock file
+    quint32 FSpace = 0;                          // the schema's share of the keys
+    QHash<qint64, short> FServerHeld;            // what the server holds for Byte
     mutable QMutex FLock;
 };

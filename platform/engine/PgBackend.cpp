@@ -108,6 +108,41 @@ QByteArray DecodeBytea(const char* p, int size)
     return r;
 }
 
+// A name as the server folds it when it is written without quotes: the
+// letters A to Z in lower case, every other character as it is.
+QString PgFoldName(const QString& name)
+{
+    QString r = name;
+    for (QChar& c : r)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + 32);
+    return r;
+}
+
+// A connection logged in to the server of Info. Raises EEngineError.
+PGconn* PgConnect(const TPgConnectInfo& info)
+{
+    const auto params = PgConnectParams(info, true);
+    std::vector<const char*> keys, values;
+    for (const auto& p : params) {
+        keys.push_back(p.first.constData());
+        values.push_back(p.second.constData());
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    PGconn* conn = PQconnectdbParams(keys.data(), values.data(), 0);
+    if (!conn || PQstatus(conn) != CONNECTION_OK) {
+        // libpq's text names the server and the cause, never the password.
+        QString msg = conn ? QString::fromUtf8(PQerrorMessage(conn)).trimmed() : QStringLiteral("bez paměti");
+        const bool auth = msg.contains(QLatin1String("password authentication failed")) ||
+                          msg.contains(QLatin1String("no password supplied"));
+        PQfinish(conn);
+        RaiseEngine(auth ? nxeInvalidUserPassword : nxeConnectionLost,
+                    QStringLiteral("PostgreSQL %1:%2/%3: %4").arg(info.Host).arg(info.Port).arg(info.Database, msg));
+    }
+    return conn;
+}
+
 class TPgConnection;
 
 class TPgStatement final : public IBackendStatement
@@ -286,29 +321,11 @@ class TPgConnection final : public IBackendConnection
 {
 public:
     TPgConnection(const TPgConnectInfo& info, const QString& schema, const TBackendOptions& o)
-        : FInfo(info), FSchema(schema)
+        : FInfo(info), FSchema(PgFoldName(schema))
     {
         if (schema.isEmpty())
             RaiseEngine(nxeInvalidParameter, QStringLiteral("PostgreSQL: alias bez schématu"));
-        const auto params = PgConnectParams(info, true);
-        std::vector<const char*> keys, values;
-        for (const auto& p : params) {
-            keys.push_back(p.first.constData());
-            values.push_back(p.second.constData());
-        }
-        keys.push_back(nullptr);
-        values.push_back(nullptr);
-        FConn = PQconnectdbParams(keys.data(), values.data(), 0);
-        if (!FConn || PQstatus(FConn) != CONNECTION_OK) {
-            // libpq's text names the server and the cause, never the password.
-            QString msg = FConn ? QString::fromUtf8(PQerrorMessage(FConn)).trimmed() : QStringLiteral("bez paměti");
-            const bool auth = msg.contains(QLatin1String("password authentication failed")) ||
-                              msg.contains(QLatin1String("no password supplied"));
-            PQfinish(FConn);
-            FConn = nullptr;
-            RaiseEngine(auth ? nxeInvalidUserPassword : nxeConnectionLost,
-                        QStringLiteral("PostgreSQL %1: %2").arg(Where(), msg));
-        }
+        FConn = PgConnect(info);
         PQsetNoticeReceiver(FConn, [](void*, const PGresult*) {}, nullptr);
         try {
             Setup(o);
@@ -337,7 +354,10 @@ public:
         PQfinish(FConn);
     }
 
-    QString QuoteIdent(const QString& name) const override { return SqlQuotedIdent(name); }
+    // Names are kept as the server folds a name written without quotes, so
+    // that SQL naming a table or column in any case of its letters finds it,
+    // as on the embedded store.
+    QString QuoteIdent(const QString& name) const override { return SqlQuotedIdent(PgFoldName(name)); }
     QString ColumnType(TnxFieldType t) const override
     {
         if (IsTextFieldType(t) || t == nxtBlobMemo || t == nxtBlobWideMemo)
@@ -368,8 +388,15 @@ public:
     QString KeyColumnType() const override { return QStringLiteral("bigserial PRIMARY KEY"); }
     QString NameCollation() const override { return Collation(true); }
     QString TempTable(const QString& name) const override { return QStringLiteral("pg_temp.") + QuoteIdent(name); }
-    // A temporary table of this store numbers its rows in a column of that name.
-    QString RowNumber() const override { return QStringLiteral("nx_row"); }
+    // A temporary table of this store numbers its rows in a column of that
+    // name, one that no column of a table may have.
+    QString RowNumber() const override { return QStringLiteral("\"nx$row\""); }
+    QString TempTableFrom(const QString& name, const QString& query) const override
+    {
+        return QStringLiteral("CREATE TEMP TABLE %1 AS SELECT row_number() OVER () AS %2, q.* FROM (%3) AS q")
+            .arg(QuoteIdent(name), RowNumber(), query);
+    }
+    bool SpeaksPostgres() const override { return true; }
 
     void EnsureChangeTimes(const QString& times) override
     {
@@ -613,7 +640,7 @@ public:
         // database: Path names it.
         if (FSchemaMap.contains(schema.toLower()))
             return;
-        if (!SchemaExists(path))
+        if (!SchemaExists(PgFoldName(path)))
             RaiseEngine(nxeUnknownDatabase, QStringLiteral("schéma %1 neexistuje").arg(path));
         MapSchema(schema, path);
     }
@@ -937,7 +964,7 @@ private:
     {
         if (schema.isEmpty())
             return FSchema;
-        return FSchemaNames.value(schema.toLower() + u'\x1f', schema);
+        return PgFoldName(FSchemaNames.value(schema.toLower() + u'\x1f', schema));
     }
     QString Qualified(const QString& table) const { return QuoteIdent(FSchema) + u'.' + QuoteIdent(table); }
     void MapSchema(const QString& name, const QString& real)
@@ -962,7 +989,7 @@ private:
     // The spatial indexes' catalogue.
     static QString SpatialCatalogue(const QString& schema)
     {
-        return SqlQuotedIdent(schema) + QStringLiteral(".\"nx$spatial\"");
+        return SqlQuotedIdent(PgFoldName(schema)) + QStringLiteral(".\"nx$spatial\"");
     }
     void EnsureSpatialCatalogue(const QString& schema)
     {
@@ -1042,7 +1069,7 @@ private:
                 if (view.startsWith(u'"'))
                     view = view.mid(1, view.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
                 // What it reads is resolved whenever it is read, as on SQLite.
-                FReach.ViewsMade.append({QStringLiteral("temp"), view});
+                FReach.ViewsMade.append({QStringLiteral("pg_temp"), view});
                 return;
             }
             explain = "EXPLAIN (VERBOSE, FORMAT JSON) " + m.captured(3).toUtf8();
@@ -1070,11 +1097,13 @@ private:
             const auto m = it.next();
             const QString name = m.captured(1).replace(QStringLiteral("\\\""), QStringLiteral("\""));
             const QString schema = m.captured(2).replace(QStringLiteral("\\\""), QStringLiteral("\""));
-            if (name.startsWith(QLatin1String("nx$"), Qt::CaseInsensitive))
-                RaiseEngine(nxeStatementRefused, QStringLiteral("dotaz nesmí číst ani měnit slovník databáze (%1)").arg(name));
+            // The connection's temporary tables (the results of queries
+            // among them) are no engine's tables, whatever their names.
             if (schema.startsWith(QLatin1String("pg_temp")) || schema == QLatin1String("pg_catalog") ||
                 schema == QLatin1String("information_schema"))
                 continue;
+            if (name.startsWith(QLatin1String("nx$"), Qt::CaseInsensitive))
+                RaiseEngine(nxeStatementRefused, QStringLiteral("dotaz nesmí číst ani měnit slovník databáze (%1)").arg(name));
             const QString shown = schema == FSchema ? QStringLiteral("main") : schema;
             if (seen.contains(shown + u'\x1f' + name))
                 continue;
@@ -1583,6 +1612,11 @@ QString PgStatementText(const QString& sql, const QHash<QString, QString>& schem
         }
     }
     return out;
+}
+
+void PgCheckLogin(const TPgConnectInfo& info)
+{
+    PQfinish(PgConnect(info));
 }
 
 std::unique_ptr<IBackendConnection> OpenPgBackend(const TPgConnectInfo& info, const QString& schema,

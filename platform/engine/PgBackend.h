@@ -33,6 +33,9 @@ QList<QPair<QByteArray, QByteArray>> PgConnectParams(const TPgConnectInfo& info,
 std::unique_ptr<IBackendConnection> OpenPgBackend(const TPgConnectInfo& info, const QString& schema,
                                                   const TBackendOptions& options);
 
+// Logs in to the server of Info and out again. Raises EEngineError.
+void PgCheckLogin(const TPgConnectInfo& info);
+
 // The engine's result code for a SQLSTATE of the server (five characters);
 // nxeGeneral for any other. Lost connections are told by libpq, not here.
 TnxResult PgResultCode(const QByteArray& sqlState);

@@ -2,9 +2,12 @@
 
 #include "platform/engine/SqlLiterals.h"
 
+#include "kernel/base/DateTime.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <vector>
 
@@ -25,6 +28,20 @@ struct TNode
 };
 
 using TSeq = std::vector<TNode>;
+
+// Whether the statement being translated is for the database server
+// (TSqlTranslation::Postgres): set for the translation's length.
+thread_local bool GForServer = false;
+
+class TTargetScope
+{
+public:
+    explicit TTargetScope(bool server) : FOuter(GForServer) { GForServer = server; }
+    ~TTargetScope() { GForServer = FOuter; }
+
+private:
+    bool FOuter;
+};
 
 [[noreturn]] void Fail(const QString& msg)
 {
@@ -351,6 +368,48 @@ struct TCastTarget
     TSqlResultType Type;
 };
 
+// The server's type of a cast target; integers are whole numbers there too
+// (the server rounds where SQLite cuts off, so the value is cut off first).
+// The names are the server's own, qualified: a cast that the translation
+// writes is never taken for one of the dialect when its group is translated.
+const char* ServerType(const TCastTarget& t, bool& whole)
+{
+    whole = false;
+    switch (t.Type) {
+    case TSqlResultType::DWord: case TSqlResultType::Int64: whole = true; return "pg_catalog.int8";
+    case TSqlResultType::Word: case TSqlResultType::Int32: case TSqlResultType::Boolean: whole = true; return "pg_catalog.int4";
+    case TSqlResultType::Text: return "pg_catalog.text";
+    default: return "pg_catalog.float8";
+    }
+}
+
+// CAST(CAST(x AS numeric) … : the value of X cut off to a whole number of
+// the server's type (text and numbers alike, exactly).
+TSeq WholeNumberCast(TSeq x, const char* type, const QString& lead)
+{
+    TSeq numeric{MakeGroup(std::move(x)), MakeIdent(QStringLiteral("AS"), QStringLiteral(" ")),
+                 MakeIdent(QStringLiteral("pg_catalog.numeric"), QStringLiteral(" "))};
+    TSeq trunc{MakeIdent(QStringLiteral("trunc")), MakeGroup({MakeIdent(QStringLiteral("CAST")), MakeGroup(std::move(numeric))}),
+               MakeIdent(QStringLiteral("AS"), QStringLiteral(" ")), MakeIdent(QString::fromLatin1(type), QStringLiteral(" "))};
+    return {MakeIdent(QStringLiteral("CAST"), lead), MakeGroup(std::move(trunc))};
+}
+
+// CAST((x) AS type).
+TSeq PlainCast(TSeq x, const char* type, const QString& lead = QString())
+{
+    return {MakeIdent(QStringLiteral("CAST"), lead),
+            MakeGroup({MakeGroup(std::move(x)), MakeIdent(QStringLiteral("AS"), QStringLiteral(" ")),
+                       MakeIdent(QString::fromLatin1(type), QStringLiteral(" "))})};
+}
+
+// The nodes of Seq as one group (a primary).
+TNode AsGroup(TSeq seq, const QString& lead, TSqlResultType type)
+{
+    TNode g = MakeGroup(std::move(seq), lead);
+    g.Type = type;
+    return g;
+}
+
 const TCastTarget* FindCastTarget(const QString& name)
 {
     static const TCastTarget targets[] = {
@@ -392,6 +451,12 @@ void TrimLead(TSeq& s)
         s.front().Lead.clear();
 }
 
+// A random number from 0 to 1 (1 excluded).
+QString RandomText()
+{
+    return GForServer ? QStringLiteral("random()") : QStringLiteral("((random() & 9007199254740991) / 9007199254740992.0)");
+}
+
 // SUBSTRING(x FROM a FOR b), POSITION(a IN b), Char_Length(x), CAST(x AS DWORD),
 // mod(a, b) and Rand() as SQLite writes them. Runs before the group's content
 // is translated, while FROM, FOR and IN still stand for themselves.
@@ -413,6 +478,12 @@ void RewriteFunctionForms(TSeq& s)
                     Fail(QStringLiteral("Chybný zápis funkce SUBSTRING"));
                 for (TSeq& p : parts)
                     TrimLead(p);
+                if (GForServer) {
+                    // The server's substr takes text and whole numbers only.
+                    parts[0] = PlainCast(std::move(parts[0]), "pg_catalog.text");
+                    for (size_t k = 1; k < parts.size(); ++k)
+                        parts[k] = WholeNumberCast(std::move(parts[k]), "pg_catalog.int4", QString());
+                }
                 args.Items = JoinArgs(std::move(parts));
                 args.CloseLead.clear();
             }
@@ -425,9 +496,12 @@ void RewriteFunctionForms(TSeq& s)
             for (TSeq& p : parts)
                 TrimLead(p);
             std::swap(parts[0], parts[1]);
+            if (GForServer)
+                for (TSeq& p : parts)
+                    p = PlainCast(std::move(p), "pg_catalog.text");
             args.Items = JoinArgs(std::move(parts));
             args.CloseLead.clear();
-            name.Tok.Text = QStringLiteral("instr");
+            name.Tok.Text = GForServer ? QStringLiteral("strpos") : QStringLiteral("instr");
             name.Type = TSqlResultType::Int32;
         } else if (fn == QLatin1StringView("CHAR_LENGTH") || fn == QLatin1StringView("CHARACTER_LENGTH")) {
             name.Tok.Text = QStringLiteral("length");
@@ -445,6 +519,17 @@ void RewriteFunctionForms(TSeq& s)
             const TCastTarget* t = FindCastTarget(args.Items[as + 1].Tok.Text);
             if (!t)
                 continue;
+            if (GForServer) {
+                bool whole = false;
+                const char* type = ServerType(*t, whole);
+                TSeq x(args.Items.begin(), args.Items.begin() + as);
+                TrimLead(x);
+                TSeq cast = whole ? WholeNumberCast(std::move(x), type, name.Lead) : PlainCast(std::move(x), type, name.Lead);
+                s[i] = AsGroup(std::move(cast), name.Lead, t->Type);
+                s[i].Items.front().Lead.clear();
+                s.erase(s.begin() + i + 1);
+                continue;
+            }
             const QString lead = args.Items[as + 1].Lead;
             args.Items.erase(args.Items.begin() + as + 1, args.Items.end());
             args.Items.push_back(MakeIdent(QString::fromLatin1(t->SqliteType), lead.isEmpty() ? QStringLiteral(" ") : lead));
@@ -455,6 +540,15 @@ void RewriteFunctionForms(TSeq& s)
                 Fail(QStringLiteral("Funkce MOD má dva argumenty"));
             for (TSeq& p : parts)
                 TrimLead(p);
+            if (GForServer) {
+                TSeq expr = WholeNumberCast(std::move(parts[0]), "pg_catalog.int8", QString());
+                expr.push_back(MakeSym(QStringLiteral("%"), QStringLiteral(" ")));
+                for (TNode& n : WholeNumberCast(std::move(parts[1]), "pg_catalog.int8", QStringLiteral(" ")))
+                    expr.push_back(std::move(n));
+                s[i] = AsGroup(std::move(expr), name.Lead, TSqlResultType::Int64);
+                s.erase(s.begin() + i + 1);
+                continue;
+            }
             // mod works on integers: both operands are truncated first.
             TSeq expr;
             expr.push_back(MakeIdent(QStringLiteral("CAST")));
@@ -469,7 +563,7 @@ void RewriteFunctionForms(TSeq& s)
             s[i] = std::move(g);
             s.erase(s.begin() + i + 1);
         } else if (fn == QLatin1StringView("RAND") && args.Items.empty()) {
-            s[i] = MakeRaw(QStringLiteral("((random() & 9007199254740991) / 9007199254740992.0)"), name.Lead, TSqlResultType::Float);
+            s[i] = MakeRaw(RandomText(), name.Lead, TSqlResultType::Float);
             s.erase(s.begin() + i + 1);
         }
     }
@@ -601,9 +695,15 @@ void RewriteLiterals(TSeq& s)
                                                                               : TSqlResultType::DateTime;
             if (i + 1 < s.size() && s[i + 1].Group && s[i + 1].Items.empty())
                 s.erase(s.begin() + i + 1);
-            s[i] = MakeRaw(QStringLiteral("karbo_") + w.toLower() + QStringLiteral("()"), n.Lead, t);
+            if (GForServer) {
+                // The program's clock, read as the statement is made: the
+                // server's clock is another machine's.
+                const double v = t == TSqlResultType::Date ? Date() : t == TSqlResultType::Time ? Time() : Now();
+                s[i] = MakeRaw(QStringLiteral("(%1::double precision)").arg(NumberText(v)), n.Lead, t);
+            } else
+                s[i] = MakeRaw(QStringLiteral("karbo_") + w.toLower() + QStringLiteral("()"), n.Lead, t);
         } else if (w == QLatin1StringView("RAND") && !(i + 1 < s.size() && s[i + 1].Group)) {
-            s[i] = MakeRaw(QStringLiteral("((random() & 9007199254740991) / 9007199254740992.0)"), n.Lead, TSqlResultType::Float);
+            s[i] = MakeRaw(RandomText(), n.Lead, TSqlResultType::Float);
         } else if (w == QLatin1StringView("SYSTEM_ROW#")) {
             TNode row = MakeRaw(QStringLiteral("row_number() OVER ()"), n.Lead, TSqlResultType::Int32);
             row.SystemRow = true;
@@ -614,7 +714,19 @@ void RewriteLiterals(TSeq& s)
                 s.insert(s.begin() + i + 1, MakeIdent(QStringLiteral("AS"), QStringLiteral(" ")));
             }
         } else if (w == QLatin1StringView("TRUE") || w == QLatin1StringView("FALSE")) {
+            // Logical values are stored as numbers; the server compares
+            // numbers with numbers only.
+            if (GForServer)
+                n = MakeToken(TSqlTokenKind::Number, w == QLatin1StringView("TRUE") ? QStringLiteral("1") : QStringLiteral("0"), n.Lead);
             n.Type = TSqlResultType::Boolean;
+        } else if (GForServer && (w == QLatin1StringView("X")) && stringNext && s[i + 1].Lead.isEmpty()) {
+            // X'0102' is bytes in SQLite, a bit string on the server.
+            const QString hex = s[i + 1].Tok.Unquoted();
+            for (const QChar c : hex)
+                if (!isxdigit(c.unicode() < 128 ? c.toLatin1() : 'g'))
+                    Fail(QStringLiteral("Chybný zápis bajtů X'…'"));
+            s[i] = MakeRaw(QStringLiteral("'\\x%1'::bytea").arg(hex), n.Lead, TSqlResultType::Unknown);
+            s.erase(s.begin() + i + 1);
         }
     }
 }
@@ -767,6 +879,17 @@ void RewriteDatabasePrefixes(TSeq& s, TSqlTranslation& info)
         if (!expectTable)
             continue;
         expectTable = false;
+        if (GForServer) {
+            // SQLite takes a table's name in parentheses, or written as a
+            // string, for the name; the server takes names only.
+            if (n.Group && n.Items.size() == 1 && (IsName(n.Items[0]) || (!n.Items[0].Group && n.Items[0].Tok.Kind == TSqlTokenKind::String))) {
+                TNode inner = n.Items[0];
+                inner.Lead = n.Lead;
+                s[i] = std::move(inner);
+            }
+            if (!s[i].Group && !s[i].Raw && s[i].Tok.Kind == TSqlTokenKind::String)
+                s[i] = MakeToken(TSqlTokenKind::QuotedIdent, SqlQuotedIdent(s[i].Tok.Unquoted()), s[i].Lead);
+        }
         if (IsName(n) && !IsSymAt(s, i + 1, QLatin1StringView(".")) && !(i + 1 < s.size() && s[i + 1].Group)) {
             if (!info.Tables.contains(NameOf(n), Qt::CaseInsensitive))
                 info.Tables.append(NameOf(n));
@@ -791,6 +914,12 @@ void RewriteDatabasePrefixes(TSeq& s, TSqlTranslation& info)
                 schema = QStringLiteral("main");
                 if (!info.Tables.contains(NameOf(s[i + 2]), Qt::CaseInsensitive))
                     info.Tables.append(NameOf(s[i + 2]));
+                if (GForServer) {
+                    // The own database's schema is the server's search path.
+                    s[i + 2].Lead = n.Lead;
+                    s.erase(s.begin() + i, s.begin() + i + 2);
+                    continue;
+                }
             } else {
                 schema = SqlQuotedIdent(db);
                 if (!info.Databases.contains(db, Qt::CaseInsensitive))
@@ -852,12 +981,25 @@ void RecordResultTypes(const TSeq& s, TSqlTranslation& info)
         ++end;
     TSeq list(s.begin() + i, s.begin() + end);
     int index = 0;
+    bool star = false;
     for (TSeq& item : SplitAt(list, CommaSep)) {
         if (item.empty())
             continue;
         if (IsSym(item.back(), QLatin1StringView("*"))) {
             index = -1;
+            star = true;
             continue;
+        }
+        {
+            // The name as written: an alias, or a (qualified) column.
+            const int n = int(item.size());
+            QString written;
+            if (n >= 2 && IsName(item[n - 1]) && (IsWord(item[n - 2], QLatin1StringView("AS")) || IsName(item[n - 2])
+                                                  || item[n - 2].Group))
+                written = NameOf(item[n - 1]);
+            else if (n >= 1 && IsName(item[n - 1]) && (n == 1 || IsSym(item[n - 2], QLatin1StringView("."))))
+                written = NameOf(item[n - 1]);
+            info.ResultNames << written;
         }
         int last = int(item.size()) - 1;
         QString alias;
@@ -876,6 +1018,8 @@ void RecordResultTypes(const TSeq& s, TSqlTranslation& info)
         if (index >= 0)
             ++index;
     }
+    if (star)
+        info.ResultNames.clear();
 }
 
 // SYSTEM_ROW# numbers the rows in the order of the result: the window gets
@@ -1066,6 +1210,36 @@ void TranslateSeq(TSeq& s, TSqlTranslation& info)
     OrderSystemRows(s);
 }
 
+// The server's forms of names: [name] and `name` (SQLite's other quotes)
+// in double quotes, and every quoted name as the server folds a name without
+// quotes.
+void ServerNames(TSeq& s)
+{
+    for (size_t i = 0; i < s.size(); ++i) {
+        TNode& n = s[i];
+        if (n.Group) {
+            ServerNames(n.Items);
+            continue;
+        }
+        if (n.Raw)
+            continue;
+        const bool bracket = IsSym(n, QLatin1StringView("["));
+        if ((bracket || IsSym(n, QLatin1StringView("`"))) && i + 2 < s.size() && !s[i + 1].Group && !s[i + 2].Group
+            && (s[i + 1].Tok.Kind == TSqlTokenKind::Ident || s[i + 1].Tok.Kind == TSqlTokenKind::Number)
+            && s[i + 1].Lead.isEmpty() && s[i + 2].Lead.isEmpty()
+            && IsSym(s[i + 2], bracket ? QLatin1StringView("]") : QLatin1StringView("`"))) {
+            const QString lead = n.Lead;
+            s[i] = MakeToken(TSqlTokenKind::QuotedIdent, SqlQuotedIdent(s[i + 1].Tok.Text), lead);
+            s.erase(s.begin() + i + 1, s.begin() + i + 3);
+        }
+        TNode& q = s[i];
+        if (q.Tok.Kind == TSqlTokenKind::QuotedIdent)
+            for (QChar& c : q.Tok.Text)
+                if (c >= u'A' && c <= u'Z')
+                    c = QChar(c.unicode() + 32);
+    }
+}
+
 TSeq Parse(const QString& sql)
 {
     return BuildTree(SqlTokenize(sql));
@@ -1168,9 +1342,13 @@ QString TranslateSql(const QString& dialectSql, TSqlTranslation& info)
     info.MemoryDatabases.clear();
     info.Tables.clear();
     info.Columns.clear();
+    info.ResultNames.clear();
+    const TTargetScope target(info.Postgres);
     TranslateSeq(s, info);
     RewriteUpdateAlias(s);
     RecordResultTypes(s, info);
+    if (info.Postgres)
+        ServerNames(s);
     QString out;
     Emit(s, out);
     return out.trimmed();
@@ -1187,7 +1365,10 @@ QString TranslateSqlCondition(const QString& dialectCondition, TSqlTranslation& 
     info.MemoryDatabases.clear();
     info.Tables.clear();
     info.Columns.clear();
+    const TTargetScope target(info.Postgres);
     TranslateSeq(s, info);
+    if (info.Postgres)
+        ServerNames(s);
     QString out;
     Emit(s, out);
     return out.trimmed();

@@ -1,5 +1,5 @@
 #pragma once
-// Translation of the system's SQL dialect into SQLite's.
+// Translation of the system's SQL dialect into SQLite's (or PostgreSQL's).
 //
 // Statements throughout the system are written in the dialect of the original
 // database engine: SELECT TOP n, LIKE ... IGNORE CASE, DATE/TIME/TIMESTAMP
@@ -32,6 +32,11 @@ struct TSqlResultColumn
 
 struct TSqlTranslation
 {
+    // In: the SQL is for the database server (PostgreSQL) instead of the
+    // embedded store: the same statement in that server's forms. Names in
+    // quotes there are written as the server folds names without quotes, so
+    // that they find their tables in any case of their letters, as SQLite's do.
+    bool Postgres = false;
     // In: the name of the database the statement runs in; a prefix naming it
     // becomes SQLite's "main".
     QString OwnDatabase;
@@ -59,6 +64,11 @@ struct TSqlTranslation
     QStringList Tables;
     // Out: the result columns of the outermost SELECT whose type SQLite loses.
     QList<TSqlResultColumn> Columns;
+    // Out: the names of the outermost SELECT's columns as written, in order:
+    // the alias, or the column's own name (empty for an expression without
+    // an alias); empty when a "*" stays in its list. The server gives them
+    // in the case it folds names to; these are the names a user wrote.
+    QStringList ResultNames;
 
     // The recorded type of a result column, by name first, then by position.
     TSqlResultType ColumnType(const QString& name, int index) const;

@@ -271,10 +271,11 @@ QString NumberedInsertSql(const QString& sql, const QString& column, qint64 base
                                      : QStringLiteral(" FROM (SELECT * FROM \"nx$rows\" LIMIT -1 OFFSET 0)"));
 }
 
-QString EngineFilterSql(const QString& condition)
+QString EngineFilterSql(const QString& condition, bool postgres)
 {
     try {
         TSqlTranslation info;
+        info.Postgres = postgres;
         return TranslateSqlCondition(condition, info);
     } catch (const ESqlDialect& e) {
         RaiseEngine(nxeInvalidParameter, e.Message());
@@ -312,10 +313,15 @@ TnxResult TEngineSqlQuery::Prepare(const std::shared_ptr<TEngineDatabase>& db, c
         };
         q->FInfo.InMemory = [](const QString& table) { return TEngine::IsMemoryTableName(table); };
         q->FInfo.MemorySchema = EngineMemorySchema;
+        IBackendConnection& b = db->Backend();
+        q->FInfo.Postgres = b.SpeaksPostgres();
+        const bool onServer = db->Session() && db->Session()->Server();
         // A prefix naming this database's own alias needs no attaching.
         QStringList aliases;
         TEngine::Instance().AliasGetList(aliases);
-        for (const QString& alias : aliases) {
+        if (onServer)
+            q->FInfo.OwnDatabase = db->Folder();
+        for (const QString& alias : onServer ? QStringList() : aliases) {
             QString path;
             if (TEngine::Instance().AliasGetPath(alias, path) == nxOK && QDir(path) == QDir(db->Folder())) {
                 q->FInfo.OwnDatabase = alias;
@@ -327,14 +333,25 @@ TnxResult TEngineSqlQuery::Prepare(const std::shared_ptr<TEngineDatabase>& db, c
         } catch (const ESqlDialect& e) {
             RaiseEngine(nxeInvalidParameter, e.Message());
         }
-        IBackendConnection& b = db->Backend();
         for (const QString& alias : q->FInfo.Databases) {
+            // On a server another database is another schema of its own.
+            if (onServer) {
+                b.AttachStore(alias, alias.trimmed().toLower());
+                continue;
+            }
             QString path;
             if (TEngine::Instance().AliasGetPath(alias, path) != nxOK)
                 RaiseEngine(nxeUnknownAlias, alias);
             b.AttachStore(alias, QDir(path).filePath(EngineStoreFileName));
         }
         for (const QString& alias : q->FInfo.MemoryDatabases) {
+            if (onServer) {
+                // A client's tables in memory are one store on a server.
+                const QString schema = q->FInfo.MemorySchemaOf(alias);
+                if (!b.StoreSchemas().contains(schema, Qt::CaseInsensitive))
+                    b.AttachMemoryStore(schema, alias);
+                continue;
+            }
             QString path;
             if (TEngine::Instance().AliasGetPath(alias, path) != nxOK)
                 RaiseEngine(nxeUnknownAlias, alias);
@@ -378,7 +395,9 @@ TnxResult TEngineSqlQuery::Execute()
                 const TAutoIncTarget target = insert ? AutoIncTarget() : TAutoIncTarget();
                 QString sql;
                 qint64 base = 0;
-                if (target.Field >= 0) {
+                // The server has no numbering function of the program's
+                // own: its rows are numbered by the pass that follows.
+                if (target.Field >= 0 && !b.SpeaksPostgres()) {
                     base = AutoIncBase(target);
                     sql = NumberedInsertSql(FSql, target.Table.Dict.Fields[target.Field].Name, base);
                 }
@@ -413,8 +432,7 @@ TnxResult TEngineSqlQuery::Execute()
         {
             TUserSqlScope user(b);
             IBackendConnection::TUserSqlReach reach;
-            auto st = PrepareChecked(QStringLiteral("CREATE TEMP TABLE ") + b.QuoteIdent(name) + QStringLiteral(" AS ") + FSql,
-                                     reach);
+            auto st = PrepareChecked(b.TempTableFrom(name, FSql), reach);
             while (st->Step()) {
             }
         }
@@ -423,7 +441,9 @@ TnxResult TEngineSqlQuery::Execute()
         {
             auto cols = b.PrepareOnce(QStringLiteral("SELECT * FROM ") + table + b.Limit(0));
             for (int i = 0; i < cols->ColumnCount(); ++i)
-                names << cols->ColumnName(i);
+                // The rows' numbers, where the store keeps them as a column.
+                if (!(i == 0 && SqlQuotedIdent(cols->ColumnName(i)) == b.RowNumber()))
+                    names << cols->ColumnName(i);
         }
         std::vector<TnxDictionary> sources;
         for (const TEngineDatabase::TTableEntry& t : NamedTables())
@@ -433,7 +453,19 @@ TnxResult TEngineSqlQuery::Execute()
             const QString col = b.QuoteIdent(names[i]);
             quoted << col;
             TnxFieldDesc f;
-            f.Name = names[i];
+            // A store that folds the case of names gives them folded: the
+            // name is then the one written, or the table's own.
+            QString shown = names[i];
+            if (b.SpeaksPostgres() && FInfo.ResultNames.size() == names.size() &&
+                names[i].compare(FInfo.ResultNames[i], Qt::CaseInsensitive) == 0)
+                shown = FInfo.ResultNames[i];
+            else if (b.SpeaksPostgres())
+                for (const TnxDictionary& d : sources)
+                    if (const int k = d.FieldIndex(names[i]); k >= 0) {
+                        shown = d.Fields[k].Name;
+                        break;
+                    }
+            f.Name = shown;
             f.Type = FieldTypeOf(FInfo.ColumnType(names[i], i));
             bool fromTable = false;
             if (f.Type == nxtNone) {
@@ -442,7 +474,7 @@ TnxResult TEngineSqlQuery::Execute()
                     const int k = d.FieldIndex(names[i]);
                     if (k >= 0) {
                         f = d.Fields[k];
-                        f.Name = names[i];
+                        f.Name = shown;
                         fromTable = true;
                         break;
                     }
@@ -769,7 +801,7 @@ TnxResult TEngineSqlQuery::AddFilter(const QString& condition, quint32& id)
     return Guarded([&] {
         if (!FResult)
             RaiseEngine(nxeInvalidParameter, QStringLiteral("no result set"));
-        const QString sql = EngineFilterSql(condition);
+        const QString sql = EngineFilterSql(condition, FDb->Backend().SpeaksPostgres());
         // A condition on the result may read other tables as a cursor's
         // filter may: held to their passwords the same way.
         IBackendConnection::TUserSqlReach reach;

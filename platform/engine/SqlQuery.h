@@ -22,7 +22,8 @@ QString NumberedInsertSql(const QString& sql, const QString& column, qint64 base
 
 // A filter condition of the dialect as the store's SQL; raises EEngineError
 // (nxeInvalidParameter) for text that is no single condition.
-QString EngineFilterSql(const QString& condition);
+// Postgres: for the database server's SQL.
+QString EngineFilterSql(const QString& condition, bool postgres);
 
 class TEngineSqlQuery
 {

@@ -82,6 +82,12 @@ const TAscCase cCases[] = {
      QStringLiteral("<dll>"), 8403, QString(), {},
      {QStringLiteral("address=<dll>"), QStringLiteral("port=8405"), QStringLiteral("log-file-name="),
       QStringLiteral("share-dll-path=/opt/share/"), QStringLiteral("data-path=/srv/data")}},
+    {"SslRootCertKept", QStringLiteral("[Connection]\nssl-root-cert=/etc/karbo/root.crt\ndata-path=/srv/data\n"), false,
+     Entries(QStringLiteral("<dll>"), 8405, QString(), QStringLiteral("/opt/share/")), true,
+     QStringLiteral("<dll>"), 8403, QString(), {},
+     {QStringLiteral("address=<dll>"), QStringLiteral("port=8405"), QStringLiteral("log-file-name="),
+      QStringLiteral("share-dll-path=/opt/share/"), QStringLiteral("data-path=/srv/data"),
+      QStringLiteral("ssl-root-cert=/etc/karbo/root.crt")}},
     {"UnreadableUnwritable", std::nullopt, true, Entries(QStringLiteral("<dll>"), 8403), true,
      QStringLiteral("<dll>"), 8403, QString(), {cRead, cWrite}, {}},
 };

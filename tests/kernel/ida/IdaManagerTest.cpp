@@ -79,7 +79,9 @@ TEST_P(IdaManagerAnyDriver, EachThreadReadsTheErrorOfItsOwnLastCall)
 
 TEST_P(IdaManager, BadConnectionTypeIsTheDriversError)
 {
-    TidaSessionConfig c = config(QStringLiteral("remote"), SessionType(), ctTCP);
+    // Named pipes: no driver carries them (a host over TCP is the engine's
+    // database server).
+    TidaSessionConfig c = config(QStringLiteral("remote"), SessionType(), ctNamedPipe);
     c.Host = QStringLiteral("server");
     ASSERT_TRUE(Mgr->SessionAdd(c));
     EXPECT_FALSE(Mgr->SessionOpen(QStringLiteral("remote")));

@@ -423,6 +423,8 @@ TEST_F(IdaNxDriver, TemporaryTablesInMemoryVanishWithoutTheCrashList)
 
 TEST_F(IdaNxDriver, BadStoresAndConnectionsGiveClearErrors)
 {
+    if (EngineStoreIsServer())
+        GTEST_SKIP() << "folders, store files and their size limit";
     // Connection types without a server yet.
     TidaSessionConfig tcp;
     tcp.Name = "Remote";
@@ -491,10 +493,9 @@ TEST_F(IdaNxDriver, BadStoresAndConnectionsGiveClearErrors)
 // thread: a transaction begun on one database covers the writes of both.
 TEST_F(IdaNxDriver, TwoSessionsOfOneThreadWriteInsideOneTransaction)
 {
-    TidaSessionConfig cfg;
+    // A second session to the same engine (or server) as the fixture's.
+    TidaSessionConfig cfg = Mgr->GetSessionConfigByName("Local");
     cfg.Name = "Application";
-    cfg.DBType = stNexus4;
-    cfg.ConnType = ctLocalServer;
     ASSERT_TRUE(Mgr->SessionAdd(cfg));
     IidaTablePtr people = Open();
     ASSERT_TRUE(people);
@@ -525,13 +526,12 @@ TEST_F(IdaNxDriver, TwoSessionsOnTwoThreadsSeeEachOthersCommits)
     ASSERT_TRUE(t);
     std::atomic<int> seen{-1};
     std::atomic<bool> added{false};
-    const QString folder = Dir.path();
+    // A database server has no folders: there the database by its name.
+    const QString folder = EngineStoreIsServer() ? QStringLiteral("Data") : Dir.path();
+    TidaSessionConfig cfg = Mgr->GetSessionConfigByName("Local");
+    cfg.Name = "Worker";
     QThread* th = QThread::create([&] {
         auto mgr = std::make_shared<TidaManager>();
-        TidaSessionConfig cfg;
-        cfg.Name = "Worker";
-        cfg.DBType = stNexus4;
-        cfg.ConnType = ctLocalServer;
         mgr->SessionAdd(cfg);
         IidaTablePtr w = mgr->TableOpen("Worker", folder, "People", "", PeopleFields, PeopleIndices, PeopleInfo(),
                                         {}, nullptr, nullptr);

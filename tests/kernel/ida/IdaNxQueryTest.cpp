@@ -168,7 +168,8 @@ TEST_F(IdaNxQuery, FiltersNarrowTheResultAndAnEmptyDefinitionRemovesOne)
 {
     IidaQueryPtr q = Query(QStringLiteral("SELECT Id, Name FROM People"));
     ASSERT_TRUE(q);
-    ASSERT_TRUE(q->FilterApply(QStringLiteral("f"), QStringLiteral("Name like 'd%' ignore case")));
+    ASSERT_TRUE(q->FilterApply(QStringLiteral("f"), QStringLiteral("Name like 'd%' ignore case")))
+        << q->GetLastErrorText().toStdString();
     EXPECT_EQ(q->GetRecordCount(), 1);
     ASSERT_TRUE(q->First());
     EXPECT_EQ(Name(q), "Dana");
@@ -362,8 +363,15 @@ protected:
     QStringList State()
     {
         QStringList out;
+        // The schema as the store lists it: SQLite's own table, or the
+        // server's catalogue of the database's schema.
+        const char* schema = EngineStoreIsServer()
+                                 ? "SELECT table_type, table_name FROM information_schema.tables WHERE table_schema = "
+                                   "current_schema() UNION ALL SELECT 'trigger', trigger_name FROM "
+                                   "information_schema.triggers WHERE trigger_schema = current_schema() ORDER BY 1, 2"
+                                 : "SELECT type, name FROM sqlite_master ORDER BY type, name";
         for (const char* sql : {"SELECT Id, Name, Born FROM Secret ORDER BY Id", "SELECT Id, Name, Born FROM People ORDER BY Id",
-                                "SELECT type, name FROM sqlite_master ORDER BY type, name"}) {
+                                schema}) {
             IidaQueryPtr q = Query(QString::fromUtf8(sql), QStringLiteral("tajne"));
             EXPECT_TRUE(q) << Mgr->GetLastErrorText().toStdString();
             if (!q)

@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QThread>
 
 namespace idanxstoragetest {
 
@@ -31,13 +32,27 @@ protected:
         m->SessionAdd(cfg);
         return m;
     }
+    // The database by its folder; a database server has no folders: there
+    // the fixture's database by its name.
+    QString DbName() const { return EngineStoreIsServer() ? QStringLiteral("Data") : Dir.path(); }
+    // A peer reaches the session's database server too, where there is one.
+    void PeerOnOurServer(TEnginePeer& peer)
+    {
+        if (!EngineStoreIsServer())
+            return;
+        const TidaSessionConfig c = Mgr->GetSessionConfigByName(QStringLiteral("Local"));
+        QString database;
+        for (const QString& item : c.Params.split(u';'))
+            if (item.startsWith(QLatin1String("Database=")))
+                database = item.mid(9);
+        ASSERT_EQ(peer.Ask({"server", c.Host, QString::number(c.Port), database, c.User, c.Password}), "ok");
+    }
     IidaTablePtr OpenNamed(const QString& name, TidaTableOpenOptions o = {ooCanCreate},
                            const TidaFields& fields = PeopleFields, const TidaTableInfo& info = PeopleInfo(),
                            TidaManager* mgr = nullptr)
     {
         return (mgr ? mgr : Mgr.get())
-            ->TableOpen(QStringLiteral("Local"), Dir.path(), name, QString(), fields, PeopleIndices, info, o, nullptr,
-                        nullptr);
+            ->TableOpen(QStringLiteral("Local"), DbName(), name, QString(), fields, PeopleIndices, info, o, nullptr, nullptr);
     }
     bool AddWithPhoto(const IidaTablePtr& t, const QString& name, const IStreamPtr& photo = nullptr)
     {
@@ -66,6 +81,8 @@ protected:
 
 TEST_F(IdaNxStorage, InMemoryTablesAreSharedInTheProcessAndNeverReachTheFile)
 {
+    if (EngineStoreIsServer())
+        GTEST_SKIP() << "the store file and a second process on its folder";
     const QByteArray marker = "memory-only-5c1e";
     IidaTablePtr t = OpenNamed("<Work>", {ooCanCreate, ooInMemory});
     ASSERT_TRUE(t) << Mgr->GetLastErrorText().toStdString();
@@ -137,9 +154,9 @@ TEST_F(IdaNxStorage, ATemporaryTableInMemoryGoesWithItsObject)
         IidaTablePtr t = OpenNamed("<Scratch>", {ooCanCreate, ooInMemory, ooTemporary});
         ASSERT_TRUE(t) << Mgr->GetLastErrorText().toStdString();
         ASSERT_TRUE(AddWithPhoto(t, "x"));
-        EXPECT_TRUE(Session->DatabaseOpen(Dir.path())->TableExists("<Scratch>"));
+        EXPECT_TRUE(Session->DatabaseOpen(DbName())->TableExists("<Scratch>"));
     }
-    EXPECT_FALSE(Session->DatabaseOpen(Dir.path())->TableExists("<Scratch>"));
+    EXPECT_FALSE(Session->DatabaseOpen(DbName())->TableExists("<Scratch>"));
     // The name must be a memory table's name.
     EXPECT_FALSE(OpenNamed("Scratch", {ooCanCreate, ooInMemory}));
     EXPECT_EQ(Mgr->GetLastError().Number, idaTblInvalidName);
@@ -254,6 +271,40 @@ TEST_F(IdaNxStorage, ABatchReadStopsAtTheCutOffAndTheCallerGoesOn)
     EXPECT_EQ(read, 15);
 }
 
+// On a database server each client (program) has memory tables of its own;
+// one opened as no temporary table of its own (the temporary locks) is
+// shared by every client, which reads and writes its rows.
+TEST_F(IdaNxStorage, OnAServerMemoryTablesAreTheClientsOwnUnlessShared)
+{
+    if (!EngineStoreIsServer())
+        GTEST_SKIP() << "a store file has no other clients";
+    IidaTablePtr own = OpenNamed("<SelA>", {ooCanCreate, ooInMemory, ooTemporary});
+    IidaTablePtr locks = OpenNamed("<TempLocks>", {ooCanCreate, ooInMemory});
+    ASSERT_TRUE(own && locks) << Mgr->GetLastErrorText().toStdString();
+    ASSERT_TRUE(AddWithPhoto(own, "vlastní"));
+    ASSERT_TRUE(AddWithPhoto(locks, "zámek"));
+    TEnginePeer peer;
+    ASSERT_TRUE(peer.Started());
+    PeerOnOurServer(peer);
+    EXPECT_EQ(peer.Ask({"exists", DbName(), "<SelA>"}), "0");
+    EXPECT_EQ(peer.Ask({"exists", DbName(), "<TempLocks>"}), "1");
+    ASSERT_EQ(peer.Ask({"open", DbName(), "<TempLocks>", "shared"}), "ok");
+    EXPECT_EQ(peer.Ask({"first"}), "ok") << "the row written here";
+    EXPECT_EQ(peer.Ask({"insert"}), "ok");
+    EXPECT_EQ(locks->GetRecordCount(), 2);
+    EXPECT_EQ(own->GetRecordCount(), 1);
+    // A record lock on a shared row holds against this client as well.
+    ASSERT_EQ(peer.Ask({"first"}), "ok");
+    ASSERT_EQ(peer.Ask({"reclock"}), "ok");
+    ASSERT_TRUE(locks->First());
+    Rec r(locks);
+    ASSERT_TRUE(locks->RecordRead(r.data(), false));
+    EXPECT_EQ(locks->RecordIsLocked(), ltYesByAnother);
+    EXPECT_FALSE(locks->RecordLockAcquire());
+    ASSERT_EQ(peer.Ask({"recunlock"}), "ok");
+    EXPECT_TRUE(locks->RecordLockAcquire());
+}
+
 TEST_F(IdaNxStorage, LocksAndExclusiveOpensHoldAgainstAnotherProcess)
 {
     IidaTablePtr t = OpenNamed("Docs");
@@ -262,7 +313,8 @@ TEST_F(IdaNxStorage, LocksAndExclusiveOpensHoldAgainstAnotherProcess)
     ASSERT_TRUE(AddWithPhoto(t, "druhý"));
     TEnginePeer peer;
     ASSERT_TRUE(peer.Started());
-    ASSERT_EQ(peer.Ask({"open", Dir.path(), "Docs", "shared"}), "ok");
+    PeerOnOurServer(peer);
+    ASSERT_EQ(peer.Ask({"open", DbName(), "Docs", "shared"}), "ok");
     ASSERT_EQ(peer.Ask({"first"}), "ok");
     ASSERT_EQ(peer.Ask({"reclock"}), "ok");
     ASSERT_TRUE(t->First());
@@ -273,14 +325,19 @@ TEST_F(IdaNxStorage, LocksAndExclusiveOpensHoldAgainstAnotherProcess)
     EXPECT_FALSE(t->RecordModify(r.data(), false));
     EXPECT_EQ(t->GetLastError().Number, idaTblCannotWriteRecord);
     EXPECT_FALSE(t->TableLockAcquire());
-    // The peer dies holding its lock; the kernel frees it.
+    // The peer dies holding its lock; the kernel frees it. A database
+    // server frees the locks of a client's connection once it sees the
+    // connection closed, a moment after the process ended.
     peer.Kill();
+    for (int i = 0; i < 1000 && EngineStoreIsServer() && t->RecordIsLocked() != ltNotAtAll; ++i)
+        QThread::msleep(10);
     EXPECT_EQ(t->RecordIsLocked(), ltNotAtAll);
     ASSERT_TRUE(t->TableLockAcquire());
     EXPECT_EQ(t->TableIsLocked(), ltYesByUs);
     TEnginePeer second;
     ASSERT_TRUE(second.Started());
-    ASSERT_EQ(second.Ask({"open", Dir.path(), "Docs", "shared"}), "ok");
+    PeerOnOurServer(second);
+    ASSERT_EQ(second.Ask({"open", DbName(), "Docs", "shared"}), "ok");
     EXPECT_EQ(second.Ask({"tablelocked", "write"}), QString::number(lpYesByAnother));
     EXPECT_EQ(second.Ask({"insert"}), QStringLiteral("err %1").arg(nxeTableLocked));
     ASSERT_TRUE(t->TableLockRelease());
@@ -292,7 +349,7 @@ TEST_F(IdaNxStorage, LocksAndExclusiveOpensHoldAgainstAnotherProcess)
     ASSERT_EQ(second.Ask({"close"}), "ok");
     t = OpenNamed("Docs", {ooExclusive});
     ASSERT_TRUE(t) << Mgr->GetLastErrorText().toStdString();
-    EXPECT_EQ(second.Ask({"open", Dir.path(), "Docs", "shared"}), QStringLiteral("err %1").arg(nxeTableNotExclusive));
+    EXPECT_EQ(second.Ask({"open", DbName(), "Docs", "shared"}), QStringLiteral("err %1").arg(nxeTableNotExclusive));
     EXPECT_EQ(t->GetRecordCount(), 3);
 }
 

@@ -106,6 +106,8 @@ protected:
 
 TEST_F(IdaRecordsCopy, StoresWhatReadingAndAddingStores)
 {
+    if (EngineStoreIsServer())
+        GTEST_SKIP() << "values beside their column's type, as only SQLite stores them";
     IidaTablePtr src = Table(QStringLiteral("Src"));
     IidaTablePtr byCopy = Table(QStringLiteral("ByCopy"));
     IidaTablePtr byRecords = Table(QStringLiteral("ByRecords"));
@@ -167,7 +169,7 @@ TEST_F(IdaRecordsCopy, ARefusedCopyLeavesBothAsTheyWere)
     for (int i = 0; i < read; ++i)
         src->RecordNull(block.data() + size_t(size) * size_t(i));
     // The next batch has no key of the target: it goes.
-    ASSERT_TRUE(IdaRecordsAddFrom(*sel, *src, 3, read));
+    ASSERT_TRUE(IdaRecordsAddFrom(*sel, *src, 3, read)) << sel->GetLastErrorText().toStdString();
     EXPECT_EQ(read, 2);
     EXPECT_EQ(sel->GetRecordCount(), 3);
     ASSERT_TRUE(IdaRecordsAddFrom(*sel, *src, 3, read));

@@ -1,6 +1,7 @@
 // Blobs linked to outside files, and batches cut off by their size, whole
 // and as the store holds them.
 #include "EngineTestSupport.h"
+#include "platform/engine/SqlLiterals.h"
 #include "platform/engine/SqlQuery.h"
 
 #include <QDir>
@@ -121,6 +122,40 @@ TEST_F(BlobTest, ALinkIsKeptAbsoluteAndNeedsAName)
     ASSERT_EQ(ReadFirst(r, true), nxOK) << LastEngineMessage().toStdString();
     EXPECT_EQ(r[1].AsBytes(), QByteArray("relativní"));
     Add(TnxValue::Text(" "), nxeInvalidParameter);
+}
+
+// A link is kept as bytes behind a marker of its own (what a store that
+// knows nothing of SQLite's loose typing can hold in a blob column), and a
+// link that an older store kept as the file's name in text still reads.
+TEST_F(BlobTest, ALinkIsStoredAsMarkedBytesAndAnOlderTextLinkStillReads)
+{
+    const QString file = Write("linked.bin", "obsah");
+    Add(TnxValue::Text(file));
+    auto rows = [&](const QString& sql) {
+        std::unique_ptr<TEngineSqlQuery> q;
+        EXPECT_EQ(TEngineSqlQuery::Prepare(db, sql, 5000, q), nxOK) << LastEngineMessage().toStdString();
+        EXPECT_EQ(q->Execute(), nxOK) << LastEngineMessage().toStdString();
+        return q;
+    };
+    {
+        auto q = rows("SELECT typeof(\"Data\"), hex(\"Data\") FROM \"Docs\"");
+        ASSERT_EQ(q->Next(), nxOK);
+        TnxValues r;
+        ASSERT_EQ(q->RecordGet(r), nxOK);
+        EXPECT_EQ(r[0].AsText(), "blob");
+        EXPECT_EQ(QByteArray::fromHex(r[1].AsText().toLatin1()), QByteArray("\0nx$link\0", 9) + file.toUtf8());
+    }
+    rows(QStringLiteral("UPDATE \"Docs\" SET \"Data\" = ") + SqlQuotedStr(Write("older.bin", "starší")));
+    TnxValues r;
+    ASSERT_EQ(ReadFirst(r, true), nxOK) << LastEngineMessage().toStdString();
+    EXPECT_EQ(r[1].AsBytes(), QByteArray("starší"));
+    // Content that only begins like the marker, without a name, is content.
+    const QByteArray bare("\0nx$link\0", 9);
+    Add(TnxValue::Bytes(bare));
+    cur->SetToEnd();
+    ASSERT_EQ(cur->Prior(), nxOK);
+    ASSERT_EQ(cur->RecordGet(r, true), nxOK);
+    EXPECT_EQ(r[1].AsBytes(), bare);
 }
 
 // Batches with a size limit: the batch sizes until the end, for a table of

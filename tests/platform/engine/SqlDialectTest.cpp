@@ -3,6 +3,7 @@
 #include "platform/engine/SqlLiterals.h"
 
 #include "support/TestSupport.h"
+#include "DialectCases.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -26,25 +27,11 @@ public:
         Check(sqlite3_open(":memory:", &FDb));
         Check(RegisterDialectFunctions(FDb));
         Exec("CREATE TABLE Streets(Number INTEGER, Name TEXT, PSC TEXT, Created REAL, Opened REAL, Kind INTEGER, Flags INTEGER)");
-        struct Row
-        {
-            int number;
-            const char* name;
-            const char* psc;
-            double created, opened;
-            int kind, flags;
-        };
-        const double none = -1;
-        const Row rows[] = {
-            {1, "Nová", "11000", EncodeDateTime(2021, 3, 5, 14, 7, 9, 0), EncodeDateTime(1899, 12, 30, 8, 30, 0, 0), 1, 5},
-            {2, "nábřeží Kapitána Jaroše", "17000", EncodeDateTime(2021, 3, 9, 0, 0, 0, 0), EncodeDateTime(1899, 12, 30, 12, 0, 0, 0), 2, 2},
-            {3, "Čechova", "60200", EncodeDateTime(2021, 3, 10, 6, 0, 0, 0), EncodeDateTime(1899, 12, 30, 18, 15, 0, 0), 1, 4},
-            {4, "ŽELEZNÁ", "11000", EncodeDateTime(2020, 12, 31, 23, 59, 59, 0), EncodeDateTime(1899, 12, 30, 6, 0, 0, 0), 3, 0},
-            {5, "O'Brienova", "25001", none, none, 2, 1},
-        };
+        const double none = dialectcases::NoTime;
+        const std::vector<dialectcases::Street> rows = dialectcases::Streets();
         sqlite3_stmt* st = nullptr;
         Check(sqlite3_prepare_v2(FDb, "INSERT INTO Streets VALUES(?,?,?,?,?,?,?)", -1, &st, nullptr));
-        for (const Row& r : rows) {
+        for (const dialectcases::Street& r : rows) {
             sqlite3_bind_int(st, 1, r.number);
             sqlite3_bind_text(st, 2, r.name, -1, SQLITE_STATIC);
             sqlite3_bind_text(st, 3, r.psc, -1, SQLITE_STATIC);
@@ -61,8 +48,9 @@ public:
         Check(sqlite3_open(FOtherFile.toUtf8().constData(), &other));
         char* err = nullptr;
         sqlite3_exec(other,
-                     "CREATE TABLE Styles(Kind INTEGER, Number INTEGER, Name TEXT);"
-                     "INSERT INTO Styles VALUES(132, 1, 'Plná'), (132, 2, 'Čárkovaná'), (132, 0, 'Žádná'), (7, 3, 'Jiná');",
+                     QByteArray(QByteArrayLiteral("CREATE TABLE Styles(Kind INTEGER, Number INTEGER, Name TEXT);") +
+                                dialectcases::StylesInsert)
+                         .constData(),
                      nullptr, nullptr, &err);
         EXPECT_EQ(err, nullptr) << err;
         sqlite3_free(err);
@@ -131,15 +119,8 @@ public:
     PinnedClock() : TScopedClock(QDateTime(QDate(2021, 3, 10), QTime(12, 0))) {}
 };
 
-struct DialectCase
-{
-    const char* name;
-    const char* statement;  // in the system's dialect
-    const char* check;      // a query whose rows are compared instead (after the statement), or nullptr
-    QStringList rows;
-};
-
-void PrintTo(const DialectCase& c, std::ostream* os) { *os << c.name; }
+using dialectcases::DialectCase;
+using dialectcases::R;
 
 class DialectTable : public ::testing::TestWithParam<DialectCase>
 {
@@ -157,119 +138,12 @@ TEST_P(DialectTable, ReturnsTheRowsOfTheDialect)
     EXPECT_EQ(rows, c.rows) << c.statement;
 }
 
-QStringList R(std::initializer_list<const char*> rows)
-{
-    QStringList out;
-    for (const char* r : rows)
-        out << QString::fromUtf8(r);
-    return out;
-}
 
-INSTANTIATE_TEST_SUITE_P(
-    Statements, DialectTable,
-    ::testing::Values(
-        DialectCase{"Top", "SELECT TOP 2 Number FROM \"Streets\" ORDER BY Number", nullptr, R({"1", "2"})},
-        DialectCase{"TopWithoutBlanks", "SELECT  TOP 1 Source.* FROM \"Streets\" AS Source WHERE Kind=2", nullptr,
-                    R({"2|nábřeží Kapitána Jaroše|17000|44264.0|0.5|2|2"})},
-        DialectCase{"TopInSubquery",
-                    "SELECT Number FROM Streets WHERE Number IN (SELECT TOP 1 Number FROM Streets ORDER BY Number DESC)",
-                    nullptr, R({"5"})},
-        DialectCase{"LikeIgnoreCase", "SELECT Number FROM \"Streets\" WHERE Name LIKE 'nov%' IGNORE CASE", nullptr, R({"1"})},
-        DialectCase{"LikeStaysCaseSensitive", "SELECT Number FROM Streets WHERE Name LIKE 'nov%'", nullptr, R({})},
-        DialectCase{"LikeIgnoreCaseUnicode", "SELECT Number FROM Streets WHERE \"Name\" like '%železn%' ignore case",
-                    nullptr, R({"4"})},
-        DialectCase{"LikeCaseSensitiveUnicode", "SELECT Number FROM Streets WHERE Name like 'Č%'", nullptr, R({"3"})},
-        DialectCase{"NotOfLikeIgnoreCase",
-                    "SELECT Number FROM Streets WHERE not(Streets.Name like 'č%' ignore case) ORDER BY Number", nullptr,
-                    R({"1", "2", "4", "5"})},
-        DialectCase{"NotLikeIgnoreCase", "SELECT Number FROM Streets WHERE Name NOT LIKE 'č%' IGNORE CASE ORDER BY Number",
-                    nullptr, R({"1", "2", "4", "5"})},
-        DialectCase{"LikeIgnoreCaseInAnd",
-                    "SELECT Number FROM Streets WHERE Name like 'N%' ignore case AND Kind = 2", nullptr, R({"2"})},
-        DialectCase{"LikeEscape", "SELECT Number FROM Streets WHERE Name || '%' LIKE '%á!%' ESCAPE '!' IGNORE CASE ORDER BY Number",
-                    nullptr, R({"1", "4"})},
-        DialectCase{"TimestampLiteral",
-                    "SELECT Number FROM Streets WHERE Created >= TIMESTAMP '2021-03-05 14:07:09' ORDER BY Number", nullptr,
-                    R({"1", "2", "3"})},
-        DialectCase{"TimestampEquals", "SELECT Number FROM Streets WHERE (Created = TIMESTAMP '2021-03-05 14:07:09')",
-                    nullptr, R({"1"})},
-        DialectCase{"DateLiteral", "SELECT Number FROM Streets WHERE Created>=DATE '2021-03-09' ORDER BY Number", nullptr,
-                    R({"2", "3"})},
-        DialectCase{"TimeLiteral", "SELECT Number FROM Streets WHERE Opened<=TIME '08:30:00' ORDER BY Number", nullptr,
-                    R({"1", "4"})},
-        DialectCase{"CurrentDateMinusDays",
-                    "SELECT Number FROM Streets WHERE Created>=Current_Date-interval '1' day ORDER BY Number", nullptr,
-                    R({"2", "3"})},
-        DialectCase{"CurrentDatePlusDays", "SELECT Number FROM Streets WHERE Created<=Current_Date+interval '0' day-interval '4' day ORDER BY Number",
-                    nullptr, R({"1", "4"})},
-        DialectCase{"CurrentTimeHours",
-                    "SELECT Number FROM Streets WHERE Opened>=Current_Time-interval '1' hour ORDER BY Number", nullptr,
-                    R({"2", "3"})},
-        DialectCase{"CurrentTimestampDayToHour",
-                    "SELECT Number FROM Streets WHERE Created>=Current_Timestamp-interval '0 6' day to hour", nullptr,
-                    R({"3"})},
-        DialectCase{"CurrentDateValue", "SELECT Current_Date, Current_Timestamp", nullptr, R({"44265.0|44265.5"})},
-        DialectCase{"CastToUnsigned",
-                    "SELECT CAST(MAX(Number) AS DWORD) AS M, CAST(MIN(Kind) AS WORD) AS K, CAST(COUNT(Kind) AS BIGINT) AS C FROM Streets",
-                    nullptr, R({"5|1|5"})},
-        DialectCase{"SystemRow", "SELECT SYSTEM_ROW#, Name FROM Streets WHERE Kind = 1 ORDER BY Number DESC", nullptr,
-                    R({"1|Čechova", "2|Nová"})},
-        DialectCase{"SystemRowWithSelect", "SELECT SYSTEM_ROW#, False AS \"Select\", Number FROM Streets WHERE Kind = 3",
-                    nullptr, R({"1|0|4"})},
-        DialectCase{"SubstringFromFor",
-                    "SELECT Number FROM Streets WHERE SUBSTRING(PSC FROM 1 FOR 3) = '110' ORDER BY Number", nullptr,
-                    R({"1", "4"})},
-        DialectCase{"SubstringFrom", "SELECT SubString(PSC FROM 3) FROM Streets WHERE Number = 3", nullptr, R({"200"})},
-        DialectCase{"StringPlusJoins",
-                    "UPDATE \"Streets\" SET PSC = SUBSTRING(PSC FROM 1 FOR 3) +' '+ SUBSTRING(PSC FROM 4 FOR 2)",
-                    "SELECT PSC FROM Streets ORDER BY Number", R({"110 00", "170 00", "602 00", "110 00", "250 01"})},
-        DialectCase{"NumberPlusAdds", "SELECT Number + Kind FROM Streets WHERE Number = 4", nullptr, R({"7"})},
-        DialectCase{"Position", "SELECT POSITION(' 'IN Name) FROM Streets WHERE Number = 2", nullptr, R({"8"})},
-        DialectCase{"PositionInSubstring",
-                    "UPDATE \"Streets\" SET PSC = SUBSTRING(Name FROM POSITION(' 'IN Name)+1) WHERE Number = 2",
-                    "SELECT PSC FROM Streets WHERE Number = 2", R({"Kapitána Jaroše"})},
-        DialectCase{"CharLength", "SELECT Number FROM Streets WHERE Char_Length(\"Name\") > 10", nullptr, R({"2"})},
-        DialectCase{"ModIsInteger", "SELECT Number FROM Streets WHERE mod(Flags/4 , 2) = 1 ORDER BY Number", nullptr,
-                    R({"1", "3"})},
-        DialectCase{"UpdateWithAlias",
-                    "UPDATE \"Streets\" as a SET a.Kind=(SELECT MAX(b.Kind) FROM \"Streets\" as b WHERE (a.PSC=b.PSC)), a.Flags = 9 WHERE a.Number = 1",
-                    "SELECT Kind, Flags FROM Streets WHERE Number = 1", R({"3|9"})},
-        DialectCase{"DatabasePrefix", "SELECT Name FROM \"other\".\"Styles\" WHERE Kind = 132 ORDER BY Number", nullptr,
-                    R({"Žádná", "Plná", "Čárkovaná"})},
-        DialectCase{"DatabasePrefixInInsert",
-                    "INSERT INTO Streets (Number, Name) SELECT Number + 100, Name FROM other.Styles WHERE (Kind = 132) and (Number > 0);",
-                    "SELECT Number, Name FROM Streets WHERE Number > 100 ORDER BY Number", R({"101|Plná", "102|Čárkovaná"})},
-        DialectCase{"DatabasePrefixInJoin",
-                    "SELECT T1.Number, T2.Name FROM \"Streets\" AS T1 JOIN other.\"Styles\" AS T2 ON (T1.Number = T2.Number) ORDER BY T1.Number",
-                    nullptr, R({"1|Plná", "2|Čárkovaná", "3|Jiná"})},
-        DialectCase{"OwnDatabasePrefix", "SELECT COUNT(*) FROM \"data\".\"Streets\"", nullptr, R({"5"})},
-        DialectCase{"BareRand", "UPDATE Streets SET Flags=Rand*65535",
-                    "SELECT COUNT(*) FROM Streets WHERE (Flags >= 0) AND (Flags < 65535)", R({"5"})},
-        DialectCase{"QuoteInLiteral", "SELECT Number FROM Streets WHERE Name = 'O''Brienova'", nullptr, R({"5"})},
-        DialectCase{"SeparatorsInLiteral", "SELECT COUNT(*) FROM Streets WHERE Name = 'a;--b /* c'", nullptr, R({"0"})},
-        DialectCase{"CommentIsNoStatement", "SELECT Number FROM Streets -- ; DROP TABLE Streets\nWHERE Number = 1", nullptr,
-                    R({"1"})},
-        DialectCase{"UnicodeUpper", "SELECT upper(Name), lower(Name) FROM Streets WHERE Number = 3", nullptr,
-                    R({"ČECHOVA|čechova"})},
-        DialectCase{"LiteralPlusColumn", "SELECT 'č' + Name FROM Streets WHERE Number = 3", nullptr, R({"čČechova"})},
-        DialectCase{"BooleanWords", "UPDATE \"Streets\" SET Flags = True WHERE Kind = 3",
-                    "SELECT Number FROM Streets WHERE Flags = True ORDER BY Number", R({"4", "5"})},
-        DialectCase{"DeleteFrom", "DELETE FROM \"Streets\" WHERE (Kind=2)and(Number=5)", "SELECT COUNT(*) FROM Streets",
-                    R({"4"})},
-        DialectCase{"InList", "SELECT Number FROM Streets WHERE (Number in (1,3,5)) ORDER BY Number", nullptr,
-                    R({"1", "3", "5"})},
-        DialectCase{"GroupByDistinct", "SELECT DISTINCT(Kind) FROM Streets ORDER BY Kind", nullptr, R({"1", "2", "3"})}));
+INSTANTIATE_TEST_SUITE_P(Statements, DialectTable, ::testing::ValuesIn(dialectcases::DialectCases()));
 
 // ---- statements that must be refused -------------------------------------------
 
-struct RefusedCase
-{
-    const char* name;
-    const char* text;
-    bool condition;
-};
-
-void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+using dialectcases::RefusedCase;
 
 class RefusedTable : public ::testing::TestWithParam<RefusedCase>
 {
@@ -300,26 +174,7 @@ TEST(SecondStatements, AreToldApartFromOtherFaults)
         EXPECT_FALSE(SqlHoldsMoreStatements(QString::fromUtf8(text))) << text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Refused, RefusedTable,
-    ::testing::Values(RefusedCase{"TwoStatements", "SELECT 1; DROP TABLE Streets", false},
-                      RefusedCase{"TwoStatementsAfterComment", "SELECT 1; /* x */ DELETE FROM Streets", false},
-                      RefusedCase{"SemicolonInParentheses", "SELECT * FROM Streets WHERE Number IN (SELECT 1; DELETE FROM Streets)", false},
-                      RefusedCase{"StatementAfterTrigger", "CREATE TRIGGER t AFTER DELETE ON Streets BEGIN SELECT 1; END; DELETE FROM Streets", false},
-                      RefusedCase{"TriggerWithoutEnd", "CREATE TRIGGER t AFTER DELETE ON Streets BEGIN SELECT 1;", false},
-                      RefusedCase{"Empty", "  -- nothing\n", false},
-                      RefusedCase{"UnterminatedString", "SELECT 'abc", false},
-                      RefusedCase{"UnterminatedName", "SELECT \"abc FROM t", false},
-                      RefusedCase{"UnterminatedComment", "SELECT 1 /* abc", false},
-                      RefusedCase{"OpenParenthesis", "SELECT (1", false},
-                      RefusedCase{"ExtraParenthesis", "SELECT 1)", false},
-                      RefusedCase{"BadDate", "SELECT DATE '2021-02-30'", false},
-                      RefusedCase{"BadTimestamp", "SELECT TIMESTAMP '2021-02-03 25:00:00'", false},
-                      RefusedCase{"BadInterval", "SELECT Current_Date - interval 'x' day", false},
-                      RefusedCase{"BadIntervalUnit", "SELECT Current_Date - interval '1 2' hour to day", false},
-                      RefusedCase{"ConditionWithSemicolon", "Name = 'x'; DROP TABLE Streets", true},
-                      RefusedCase{"ConditionClosingParenthesis", "Name = 'x') OR (1=1", true},
-                      RefusedCase{"ConditionUnterminated", "Name like '%x'' ignore case", true}));
+INSTANTIATE_TEST_SUITE_P(Refused, RefusedTable, ::testing::ValuesIn(dialectcases::RefusedCases()));
 
 TEST(SqlDialect, TrailingSemicolonIsDropped)
 {

@@ -10,6 +10,10 @@
 //   rewrite                                  ok | err <code>   (writes the record stood on back)
 //   insert                                   ok | err <code>   (a record of empty fields)
 //   exists <folder> <table>                  1 | 0
+//   server <host> <port> <database> <user> <password>
+//                                            ok   (later opens are of that
+//                                            database server; <folder> is then
+//                                            the database's name)
 //   quit
 #include "platform/engine/Engine.h"
 
@@ -26,10 +30,12 @@ QString Answer(TnxResult r)
     return r == nxOK ? QStringLiteral("ok") : QStringLiteral("err %1").arg(r);
 }
 
+std::shared_ptr<TEngineSession> GSession = std::make_shared<TEngineSession>();
+
 std::shared_ptr<TEngineDatabase> OpenDatabase(const QString& folder)
 {
     std::shared_ptr<TEngineDatabase> db;
-    TEngineDatabase::Open(std::make_shared<TEngineSession>(), akPath, folder, omReadWrite, 5000, db);
+    TEngineDatabase::Open(GSession, akPath, folder, omReadWrite, 5000, db);
     return db;
 }
 
@@ -47,7 +53,17 @@ int main()
         QString out;
         if (cmd == QLatin1String("quit"))
             break;
-        if (cmd == QLatin1String("open")) {
+        if (cmd == QLatin1String("server")) {
+            TPgConnectInfo info;
+            info.Host = w.value(1);
+            info.Port = w.value(2).toInt();
+            info.Database = w.value(3);
+            info.User = w.value(4);
+            info.Password = w.value(5);
+            GSession = std::make_shared<TEngineSession>();
+            GSession->SetServer(info);
+            out = QStringLiteral("ok");
+        } else if (cmd == QLatin1String("open")) {
             cursor.reset();
             db = OpenDatabase(w.value(1));
             TnxResult r = db ? db->CursorOpen(w.value(2), QString(), omReadWrite,

@@ -142,17 +142,19 @@ TEST_P(BackendTest, TwoAliasesEachWithTableDataKeptApart)
 {
     auto a = Stores().Open(QStringLiteral("a"));
     auto b = Stores().Open(QStringLiteral("b"));
+    // Named as the layer names tables: through the store's quoting.
+    const QString data = a->QuoteIdent(QStringLiteral("Data"));
     for (auto* db : {a.get(), b.get()})
-        RunSql(*db, QStringLiteral("CREATE TABLE \"Data\" (v text)"));
-    RunSql(*a, QStringLiteral("INSERT INTO \"Data\" VALUES (?1)"), {TnxValue::Text(QStringLiteral("A"))});
-    RunSql(*b, QStringLiteral("INSERT INTO \"Data\" VALUES (?1)"), {TnxValue::Text(QStringLiteral("B1"))});
-    RunSql(*b, QStringLiteral("INSERT INTO \"Data\" VALUES (?1)"), {TnxValue::Text(QStringLiteral("B2"))});
+        RunSql(*db, QStringLiteral("CREATE TABLE %1 (v text)").arg(data));
+    RunSql(*a, QStringLiteral("INSERT INTO %1 VALUES (?1)").arg(data), {TnxValue::Text(QStringLiteral("A"))});
+    RunSql(*b, QStringLiteral("INSERT INTO %1 VALUES (?1)").arg(data), {TnxValue::Text(QStringLiteral("B1"))});
+    RunSql(*b, QStringLiteral("INSERT INTO %1 VALUES (?1)").arg(data), {TnxValue::Text(QStringLiteral("B2"))});
     EXPECT_EQ(Count(*a, QStringLiteral("Data")), 1);
     EXPECT_EQ(Count(*b, QStringLiteral("Data")), 2);
     // The other store reached under a name of the query's own.
     a->AttachStore(QStringLiteral("other"), Stores().StoreRef(QStringLiteral("b")));
     EXPECT_TRUE(a->StoreSchemas().contains(QStringLiteral("other")));
-    const auto rows = Rows(*a, QStringLiteral("SELECT v FROM \"other\".\"Data\" ORDER BY v"));
+    const auto rows = Rows(*a, QStringLiteral("SELECT v FROM \"other\".%1 ORDER BY v").arg(data));
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0][0].AsText(), QStringLiteral("B1"));
     EXPECT_TRUE(a->TableExists(QStringLiteral("other"), QStringLiteral("Data")));
