@@ -24,6 +24,7 @@
 #include "kernel/tools/masks/MaskViewerDlg.h"
 #include "kernel/tools/masks/MaskWizardDlg.h"
 #include "kernel/tools/CrossTestDlg.h"
+#include "kernel/tools/DbUpdateDlg.h"
 #include "kernel/app/LoginPieces.h"
 #include "kernel/app/MapGUI.h"
 #include "kernel/app/MapMainForm.h"
@@ -360,6 +361,8 @@ void RegisterProgramPieces()
     TfrmMaskWizard::Register();
     // The cross test of the active graphic file.
     RegisterCrossTestDlg();
+    // The bulk update of the internal databases of the active graphic file.
+    RegisterDbUpdateDlg();
     // The accident application's cross test, which its activation makes the layer's.
     TfrmCrossTest::Register();
     MapAppName = QStringLiteral("Karbolinex");
