@@ -122,6 +122,9 @@ TDbUpdateDlg::TDbUpdateDlg(QWidget* Owner) : TxForm(Owner ? Owner : QApplication
     FlatSplitter2->addWidget(Tree);
     FlatSplitter2->addWidget(Panel);
     FlatSplitter2->setSizes({255, 261});
+    // The panel takes what the dialog gains.
+    FlatSplitter2->setStretchFactor(0, 0);
+    FlatSplitter2->setStretchFactor(1, 1);
     outer->addWidget(FlatSplitter2, 1);
 
     pnlButtons = new QWidget(this);
@@ -436,7 +439,8 @@ QScrollArea* TDbUpdateDlg::CreateLevelPage(uint16_t Level, int DatabaseIndex, co
     page->setFrameShape(QFrame::NoFrame);
     page->setWidgetResizable(false);
     page->hide();
-    auto* box = new QWidget;
+    // Made inside the dialog, so that captions are measured in its font.
+    auto* box = new QWidget(page);
     Panel->layout()->addWidget(page);
 
     const TGrfAppDatabaseRec def = app->GetDatabaseRec(DatabaseIndex);
@@ -497,6 +501,8 @@ void TDbUpdateDlg::BuildEditor(QScrollArea*, QWidget* Box, uint16_t Level, int I
         e->setGeometry(150, top, Width, 21);
         if (HasValue)
             e->SetValue(Value);
+        else
+            e->clear();
         e->setProperty(KindProperty, ekNumber);
         QObject::connect(e, &QLineEdit::textEdited, this, [e, changed] { changed(e); });
         editor = e;

@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -86,6 +87,10 @@ public:
     QString NodeText(int Index) const;
     void SelectNode(int Index);
 
+    // Called after each record the run has gone through, with their count
+    // so far (a progress hook: a caller may interrupt the run there).
+    std::function<void(int Records)> OnRecordDone;
+
     QTreeWidget* Tree = nullptr;
     QSplitter* FlatSplitter2 = nullptr;
     QWidget* Panel = nullptr;
@@ -112,6 +117,7 @@ private:
     QWidget* Component(const QString& Name) const;
     bool FShown = false;
     bool FStopped = false;
+    int FRecordsDone = 0;
 };
 
 void RegisterDbUpdateDlg();

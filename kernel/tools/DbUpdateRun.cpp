@@ -118,6 +118,7 @@ void TDbUpdateDlg::StartBtnClick()
         const ISelectFilePtr selection = layer->SelectFile();
         const bool selected = selection && selection->Count() > 0;
         FStopped = false;
+        FRecordsDone = 0;
         for (int i = 0; i < int(FNodes.size()) && !FStopped; ++i) {
             LNode = i;
             TDbUpdateNodeData& node = FNodes[size_t(i)];
@@ -129,6 +130,9 @@ void TDbUpdateDlg::StartBtnClick()
                     if (FStopped)
                         return;
                     UpdateRecord(Rec);
+                    ++FRecordsDone;
+                    if (OnRecordDone)
+                        OnRecordDone(FRecordsDone);
                     if (ProgressInterrupted())
                         FStopped = true;
                 };
