@@ -11,6 +11,7 @@
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
 #include "kernel/base/services/Asc.h"
+#include "kernel/base/services/LayerMgr.h"
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/base/services/SysAdminMgr.h"
 #include "kernel/controls/CrCombos.h"
@@ -23,6 +24,7 @@
 #include "kernel/grffiles/DbFile.h"
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/grffiles/SelectFile.h"
+#include "kernel/layers/roads/RoadTypes.h"
 #include "kernel/ida/IdaDataSource.h"
 #include "kernel/objects/ObjLevelsIntf.h"
 
@@ -615,6 +617,22 @@ void TDbUpdateDlg::BuildEditor(QScrollArea*, QWidget* Box, uint16_t Level, int I
     }
     case wtTrafficDirection: items(w, NameList(TrafficDirectionNames), ekItemIndex, {}); break;
     case wtStnFunctionalClass: items(w, NameList(FunctionalClassNames), ekItemIndex, {}); break;
+    case wtStnCommunicationClass:
+    case wtRdnRoadClass:
+    case wtRdnJunctionCharacter: {
+        const QStringList names = Wizard.DataType == wtStnCommunicationClass ? NameList(RoadClassNames)
+                                  : Wizard.DataType == wtRdnRoadClass        ? NameList(RdnRoadClassNames)
+                                                                             : NameList(JunctionCharacterNames);
+        // The codes are the street network's: without its layer they are not offered.
+        const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+        const bool network = layers && layers->GetStn();
+        items(w, names, ekItemIndex, {});
+        auto* c = qobject_cast<QComboBox*>(editor);
+        c->setEnabled(network);
+        if (!network)
+            c->setCurrentIndex(-1);
+        break;
+    }
     case wtGrfKind: {
         QStringList shown, values;
         for (int k = 1; k <= 9; ++k) {
@@ -664,7 +682,8 @@ bool TDbUpdateDlg::RecordFromEditors(void* Rec, uint16_t Level, const IDbFilePtr
         if (!box || !box->Changed())
             continue;
         QWidget* editor = Component(EditorName(QStringLiteral("ED"), Level, i));
-        if (!editor)
+        // A disabled editor offers no value to copy.
+        if (!editor || !editor->isEnabled())
             continue;
         const TidaFieldType type = source->GetFields(i).DataType;
         if (OnlyNotNillChk->isChecked()) {

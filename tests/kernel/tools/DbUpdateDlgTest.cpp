@@ -45,10 +45,12 @@ inline const TidaFields& Fields()
         TidaField::Make("Smer", "", idaByte, 0, fmData, "Směr"),
         TidaField::Make("UpdUser", "", idaWord32, 0, fmData, "Změnil"),
         TidaField::Make("UpdTime", "", idaDateTime, 0, fmData, "Změněno"),
+        TidaField::Make("Trida", "", idaByte, 0, fmData, "Třída"),
+        TidaField::Make("Uzel", "", idaByte, 0, fmData, "Uzel"),
     });
     return fields;
 }
-enum { fNazev = 4, fHodnota, fCislo, fPlatny, fKratky, fDatum, fSmer, fUpdUser, fUpdTime };
+enum { fNazev = 4, fHodnota, fCislo, fPlatny, fKratky, fDatum, fSmer, fUpdUser, fUpdTime, fTrida, fUzel };
 
 inline TWizardFields Wizard()
 {
@@ -59,6 +61,10 @@ inline TWizardFields Wizard()
         w.ReadOnly = i < 4;
         if (i == fSmer)
             w.DataType = wtTrafficDirection;
+        if (i == fTrida)
+            w.DataType = wtStnCommunicationClass;
+        if (i == fUzel)
+            w.DataType = wtRdnJunctionCharacter;
         if (i == fUpdUser) {
             w.DataType = wtUpdateUser;
             w.ReadOnly = true;
@@ -500,6 +506,51 @@ TEST_F(DbUpdate, WideningThePanelWidensTextEditorsOnly)
     EXPECT_EQ(value->width(), valueW);
     EXPECT_EQ(date->width(), dateW);
 }
+
+struct TNetworkListCase
+{
+    const char* Name;
+    int Field;
+    bool Network;
+    int Count;
+};
+void PrintTo(const TNetworkListCase& C, std::ostream* Os) { *Os << C.Name; }
+
+class DbUpdateNetworkLists : public DbUpdate, public testing::WithParamInterface<TNetworkListCase>
+{
+};
+
+TEST_P(DbUpdateNetworkLists, NetworkCodesAreOfferedOnlyWithTheStreetNetwork)
+{
+    const TNetworkListCase& c = GetParam();
+    if (c.Network)
+        CrossLayers->Stn = std::make_shared<TStnDouble>();
+    UpdLayers->Stn = CrossLayers->Stn;
+    Add(1, 1, u("a"), 1);
+    auto dialog = Open(false);
+    ASSERT_TRUE(dialog);
+    auto* combo = Editor<QComboBox>(*dialog, u("ED"), 1, c.Field);
+    ASSERT_TRUE(combo);
+    EXPECT_EQ(combo->count(), c.Count);
+    EXPECT_EQ(combo->isEnabled(), c.Network);
+    if (c.Network) {
+        combo->setCurrentIndex(3);
+        Q_EMIT combo->activated(3);
+    } else {
+        // The row marked by its state box alone: the disabled list has nothing to give.
+        QTest::mouseClick(State(*dialog, 1, c.Field), Qt::LeftButton, {}, QPoint(8, 8));
+    }
+    ASSERT_TRUE(State(*dialog, 1, c.Field)->Changed());
+    dialog->StartBtnClick();
+    EXPECT_EQ(Value(1, 1, Fields()[c.Field].Name).toInt(), c.Network ? 3 : 0);
+    EXPECT_EQ(Value(1, 1, u("UpdUser")).toUInt(), c.Network ? 11u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DbUpdateNetworkLists,
+                         testing::Values(TNetworkListCase{"ClassWithNetwork", fTrida, true, 14},
+                                         TNetworkListCase{"ClassWithoutNetwork", fTrida, false, 14},
+                                         TNetworkListCase{"JunctionWithNetwork", fUzel, true, 15},
+                                         TNetworkListCase{"JunctionWithoutNetwork", fUzel, false, 15}));
 
 // ---------------------------------------------------------------- the run
 
