@@ -6,6 +6,7 @@
 #include "CrossTestWorld.h"
 
 #include "kernel/base/services/ArchiveMemory.h"
+#include "kernel/base/services/LockMgr.h"
 #include "kernel/controls/CrCombos.h"
 #include "kernel/controls/CrEdits.h"
 #include "kernel/controls/CrTimeEdit.h"
@@ -164,6 +165,30 @@ public:
         return Type == ltGrf ? Upd : TCrossLayers::GetLayer(Type);
     }
     std::shared_ptr<ILayerGRF> GetGrf() override { return Upd; }
+};
+
+// Another user's locks of the objects numbered Locked.
+class TLockDouble : public ILockMgr
+{
+public:
+    QSet<int32_t> Locked;
+    QString Msg;
+    bool Acquire(const QString&, const QString&, const TGrfIdt&, const QString&, bool) override { return true; }
+    QString LastMsg() override { return Msg; }
+    bool Release(const QString&, const QString&, const TGrfIdt&) override { return true; }
+    bool Unlocked(const QString& Db, const QString& Table, const TGrfIdt& Idt, bool) override
+    {
+        const bool locked = Db == grftest::Db && Table == grftest::Tbl && Locked.contains(Idt.Number);
+        Msg = locked ? QStringLiteral("záznam uzamkl uživatel Petr Zelený") : QString();
+        return !locked;
+    }
+    TLockType Info(const QString&, const QString&, const TGrfIdt&, TLockRec&) override { return ltUnlocked; }
+};
+class TLockTools : public TToolsDouble
+{
+public:
+    std::shared_ptr<TLockDouble> Locks = std::make_shared<TLockDouble>();
+    std::shared_ptr<ILockMgr> GetLock() override { return Locks; }
 };
 
 // The dialog with its protected state open to the tests.
@@ -607,7 +632,7 @@ TEST_F(DbUpdate, WithASelectionOnlyTheSelectedRecordsAreWritten)
 struct TSkipCase
 {
     const char* Name;
-    int Kind; // 0 no object, 1 refused
+    int Kind; // 0 no object, 1 refused, 2 locked by another user
     QString Line;
 };
 void PrintTo(const TSkipCase& C, std::ostream* Os) { *Os << C.Name; }
@@ -623,6 +648,12 @@ TEST_P(DbUpdateSkips, ASkippedRecordIsReportedAndTheOthersAreWritten)
     Add(1, 3, u("a"), 3);
     if (GetParam().Kind == 1)
         App->Refused << 2;
+    const IDbToolsMgrPtr tools = Map->GetDbTools();
+    auto locks = std::make_shared<TLockTools>();
+    if (GetParam().Kind == 2) {
+        locks->Locks->Locked << 2;
+        Map->SetDbTools(locks);
+    }
     auto dialog = Open(false);
     ASSERT_TRUE(dialog);
     TypeNumber(*dialog, 1, fHodnota, u("50"));
@@ -631,11 +662,14 @@ TEST_P(DbUpdateSkips, ASkippedRecordIsReportedAndTheOthersAreWritten)
     EXPECT_EQ(Value(1, 2, u("Hodnota")).toInt(), 2);
     EXPECT_EQ(Value(1, 1, u("Hodnota")).toInt(), 50);
     EXPECT_EQ(Value(1, 3, u("Hodnota")).toInt(), 50);
+    Map->SetDbTools(tools);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DbUpdateSkips,
                          testing::Values(TSkipCase{"NoObject", 0, GrfIdtToStr(TGrfIdt::Make(1, 1, 0, 2)) + QString::fromUtf8(" grafický objekt nenalezen!")},
-                                         TSkipCase{"Refused", 1, QString::fromUtf8("Objekt 2 je uzavřen")}));
+                                         TSkipCase{"Refused", 1, QString::fromUtf8("Objekt 2 je uzavřen")},
+                                         TSkipCase{"LockedByAnother", 2,
+                                                   QString::fromUtf8("Bod 2 záznam uzamkl uživatel Petr Zelený")}));
 
 struct TOnlyEmptyCase
 {
