@@ -23,7 +23,12 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <QProcess>
+#include <QThread>
 #include <cfloat>
+#include <csignal>
+#include <cstdio>
+#include <sys/types.h>
 
 namespace dbupdatetest {
 
@@ -835,6 +840,131 @@ TEST_F(DbUpdateArchived, AnInterruptKeepsTheRecordsBeforeItWholeAsOneStep)
         EXPECT_EQ(Obj(1, i)->GetStyle(1), style) << i;
     }
     EXPECT_FALSE(Archive->CanUndo());
+}
+
+} // namespace dbupdatetest
+
+// ---------------------------------------------------------------- a killed run
+
+namespace dbupdatetest {
+
+// The folder of the store a second process updates; empty in the test's own run.
+const char* const UpdateStoreVariable = "KARBO_DBUPDATE_KILLED_STORE";
+constexpr int UpdateKilledRecords = 20000;
+
+class DbUpdateKilled : public DbUpdate
+{
+public:
+    // Level 1 with Count objects and their records, in one transaction.
+    void Fill(int Count)
+    {
+        const IGrfFilePtr file = OpenFile();
+        const IDbFilePtr db = App->PrimaryActiveDatabase(1, true, false);
+        ASSERT_TRUE(file && db);
+        const auto table = std::dynamic_pointer_cast<IidaTable>(db->GetDataSource());
+        ASSERT_TRUE(table && table->GetDatabase()->TransactionStart(false));
+        TidaRecordBuffer rec(db->GetDataSource());
+        for (int32_t n = 1; n <= Count; ++n) {
+            // The first through the file's own write, which makes the level
+            // one of the file's; the others as raw rows, for speed.
+            if (n == 1)
+                ASSERT_TRUE(file->ObjectInsert(Point(1, 0, n, 2000, 3000, 1), false));
+            else
+                PutRow(file, Row(TGrfIdt::Make(1, 1, 0, n), 1000, 2000, 1001, 2001));
+            rec.Set(u("Kind"), 1);
+            rec.Set(u("Level"), 1);
+            rec.Set(u("Specif"), 0);
+            rec.Set(u("Number"), n);
+            rec.Set(u("Nazev"), u("úsek"));
+            rec.Set(u("Hodnota"), n);
+            ASSERT_TRUE(table->RecordAdd(rec.Data())) << table->GetLastErrorText().toStdString();
+        }
+        ASSERT_TRUE(table->GetDatabase()->TransactionCommit());
+    }
+    QString Ask(const QString& Query)
+    {
+        sqlite3* db = nullptr;
+        const QByteArray path = (Dir.path() + u("/karbolinex.sqlite")).toUtf8();
+        if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            return u("(cannot open)");
+        QString answer;
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, Query.toUtf8().constData(), -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW)
+            answer = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        return answer;
+    }
+    QString Unchanged()
+    {
+        return Ask(u("SELECT COUNT(*) || ':' || SUM(Hodnota) FROM \"") + Table(1) +
+                   u("\" WHERE Hodnota = Number AND UpdUser = 0"));
+    }
+};
+
+// The second process's part: the update of every record of the store named
+// by the environment, which says "half" when it is half way and waits there
+// to be killed. Run only by KilledMidwayTheStoreIsAsBeforeTheRun.
+TEST_F(DbUpdateKilled, DISABLED_UpdatesUntilKilled)
+{
+    const QString folder = qEnvironmentVariable(UpdateStoreVariable);
+    ASSERT_FALSE(folder.isEmpty());
+    ASSERT_TRUE(Store->Session->DatabaseDelete(grftest::Db));
+    ASSERT_TRUE(Store->Session->DatabaseCreate(grftest::Db, {folder}));
+    auto dialog = Open(false);
+    ASSERT_TRUE(dialog);
+    TypeNumber(*dialog, 1, fHodnota, u("-1"));
+    dialog->OnRecordDone = [](int Done) {
+        if (Done != UpdateKilledRecords / 2)
+            return;
+        std::fputs("half\n", stdout);
+        std::fflush(stdout);
+        for (;;)
+            QThread::sleep(1);
+    };
+    dialog->StartBtnClick();
+    FAIL() << "the run was to be killed half way";
+}
+
+TEST_F(DbUpdateKilled, KilledMidwayTheStoreIsAsBeforeTheRun)
+{
+    Fill(UpdateKilledRecords);
+    const QString before = Unchanged();
+    ASSERT_EQ(before, u("20000:200010000"));
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(UpdateStoreVariable), Dir.path());
+    for (const char* name : {"GTEST_SHARD_INDEX", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_STATUS_FILE"})
+        env.remove(QString::fromLatin1(name));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {u("--gtest_also_run_disabled_tests"), u("--gtest_filter=DbUpdateKilled.DISABLED_UpdatesUntilKilled")});
+    ASSERT_TRUE(child.waitForStarted());
+    QByteArray out;
+    // The guard only ends a child that never reached half way.
+    while (!out.contains("half\n") && child.state() == QProcess::Running)
+        if (child.waitForReadyRead(180000))
+            out += child.readAllStandardOutput();
+        else
+            break;
+    ASSERT_TRUE(out.contains("half\n")) << out.toStdString() << child.readAllStandardError().toStdString();
+    ASSERT_EQ(::kill(pid_t(child.processId()), SIGKILL), 0);
+    child.waitForFinished();
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+
+    EXPECT_EQ(Ask(u("PRAGMA integrity_check")), u("ok"));
+    EXPECT_EQ(Unchanged(), before);
+    EXPECT_EQ(Ask(u("SELECT COUNT(*) FROM \"") + Table(1) + u("\"")), u("20000"));
+
+    // The same run left to finish changes every record.
+    auto dialog = Open(false);
+    ASSERT_TRUE(dialog);
+    TypeNumber(*dialog, 1, fHodnota, u("-1"));
+    dialog->StartBtnClick();
+    EXPECT_EQ(Ask(u("SELECT COUNT(*) FROM \"") + Table(1) + u("\" WHERE Hodnota = -1 AND UpdUser = 11")),
+              u("20000"));
 }
 
 } // namespace dbupdatetest
