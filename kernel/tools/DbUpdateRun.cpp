@@ -12,6 +12,7 @@
 
 #include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/base/MapInterface.h"
+#include "kernel/base/Messages.h"
 #include "kernel/base/services/ArchiveMarks.h"
 #include "kernel/base/services/ArchiveMgr.h"
 #include "kernel/base/services/Asc.h"
@@ -93,6 +94,11 @@ void TDbUpdateDlg::StartBtnClick()
     const QString database = layer->ActiveDatabaseName();
     const IidaDatabasePtr db = RunDatabase(FGrfFile);
     TWriteTransaction transaction(db);
+    if (!transaction.Started()) {
+        MessageError(QStringLiteral("Aktualizaci nelze zahájit, databáze ") + database +
+                     QStringLiteral(" nepřijímá zápis - ") + (db ? db->GetLastErrorText() : QString()));
+        return;
+    }
 
     const IArchiveMgrPtr archive = Map ? Map->GetArchive() : nullptr;
     if (archive) {
@@ -152,7 +158,7 @@ void TDbUpdateDlg::StartBtnClick()
         }
         LNode = -1;
     }
-    if (transaction.Started() && !transaction.Commit())
+    if (!transaction.Commit())
         MessageError(QStringLiteral("Změny nelze uložit - ") + (db ? db->GetLastErrorText() : QString()));
 }
 
