@@ -395,6 +395,40 @@ TEST_F(DbUpdate, ReadingFindsCommonValuesAndTheFirstOfDifferentOnes)
     EXPECT_EQ(Editor<TcrNumericEdit>(*dialog, u("ED"), 1, fHodnota)->Value().toInt(), 5);
 }
 
+// A person who answers Yes to the abort question while the first level's
+// records are read.
+class TInterruptedReadingDlg : public TProbeDlg
+{
+public:
+    void LoadRecord(void* Rec) override
+    {
+        TProbeDlg::LoadRecord(Rec);
+        if (Nodes()[0].RecordCount == 2)
+            ProgressInterrupt();
+    }
+};
+
+TEST_F(DbUpdate, AnInterruptedReadingKeepsTheLevelsReadSoFar)
+{
+    for (int32_t i = 1; i <= 4; ++i)
+        Add(1, i, u("most"), 5);
+    Add(2, 20, u("trať"), 6);
+    TInterruptedReadingDlg dialog;
+    ASSERT_TRUE(dialog.Prepare());
+    dialog.show();
+    ASSERT_EQ(Levels(dialog), (QList<uint16_t>{1, 2}));
+    // The first level keeps what was read before the answer.
+    EXPECT_GE(dialog.Nodes()[0].RecordCount, 2);
+    EXPECT_EQ(dialog.Nodes()[0].Values.value(fNazev).toString(), u("most"));
+    EXPECT_TRUE(State(dialog, 1, fNazev)->Equivalent());
+    // The second was never read: its rows stay different and empty.
+    EXPECT_EQ(dialog.Nodes()[1].RecordCount, 0);
+    EXPECT_TRUE(dialog.Nodes()[1].Values.isEmpty());
+    dialog.SelectNode(1);
+    EXPECT_FALSE(State(dialog, 2, fNazev)->Equivalent());
+    EXPECT_TRUE(Editor<TcrEdit>(dialog, u("ED"), 2, fNazev)->text().isEmpty());
+}
+
 TEST_F(DbUpdate, AnsweringNoLeavesEveryRowDifferentAndEveryEditorEmpty)
 {
     Add(1, 1, u("most"), 5);
