@@ -27,6 +27,7 @@
 #include "kernel/tools/ObjLinkTable.h"
 #include "kernel/tools/DbHistory.h"
 #include "kernel/tools/LockBrw.h"
+#include "kernel/tools/DbUpdateDlg.h"
 #include "kernel/app/LoginPieces.h"
 #include "kernel/app/MapGUI.h"
 #include "kernel/app/MapMainForm.h"
@@ -372,6 +373,8 @@ void RegisterProgramPieces()
     TfrmObjLinkTable::Register();
     TDbHistoryDlg::Register();
     TLockBrw::Register();
+    // The bulk update of the internal databases of the active graphic file.
+    RegisterDbUpdateDlg();
     // The accident application's cross test, which its activation makes the layer's.
     TfrmCrossTest::Register();
     MapAppName = QStringLiteral("Karbolinex");

@@ -1,0 +1,214 @@
+// The run of the bulk update: every record of every level with a changed
+// row, the changed fields copied in, written back with its object.
+//
+// The level databases and the graphic file are tables of one database, so
+// the run is one transaction of it inside one archive step. Each record has
+// a save point and an archive mark: its write, its object's replacement and
+// their archive entries stand or fall together, so the map never shows a
+// value that was not stored and no record is stored without its object.
+// The transaction commits when the run ends, an interrupt included; a
+// process killed during the run leaves the store as it was before.
+#include "kernel/tools/DbUpdateDlg.h"
+
+#include "kernel/base/GrfAppInterfaceIntf.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/Messages.h"
+#include "kernel/base/services/ArchiveMarks.h"
+#include "kernel/base/services/ArchiveMgr.h"
+#include "kernel/base/services/Asc.h"
+#include "kernel/base/services/DbToolsMgr.h"
+#include "kernel/base/services/LayerGRF.h"
+#include "kernel/base/services/LockMgr.h"
+#include "kernel/base/services/SysAdminMgr.h"
+#include "kernel/forms/cfg/Progress.h"
+#include "kernel/grffiles/DbFile.h"
+#include "kernel/grffiles/GrfFile.h"
+#include "kernel/grffiles/SelectFile.h"
+#include "kernel/ida/IdaWriteTransaction.h"
+#include "kernel/objects/GrfObject.h"
+#include "kernel/objects/GrfRoutines.h"
+
+namespace {
+
+const QString AbortQuestion = QStringLiteral("Chcete skutečně přerušit průběh?");
+
+IidaDatabasePtr RunDatabase(const IGrfFilePtr& File)
+{
+    const IidaTablePtr table = File ? std::dynamic_pointer_cast<IidaTable>(File->GetDataSource()) : nullptr;
+    return table ? table->GetDatabase() : nullptr;
+}
+
+// One record's writes: a save point of the run's transaction and a mark of
+// the open archive step, both taken back unless the record is kept.
+class TRecordSavePoint
+{
+public:
+    TRecordSavePoint(const IidaDatabasePtr& Db, const IArchiveMgrPtr& Archive)
+        : FSave(std::make_unique<TWriteTransaction>(Db)), FMarks(dynamic_cast<IArchiveMarks*>(Archive.get())),
+          FArchive(Archive)
+    {
+        if (FMarks)
+            FMarks->MemoryMark();
+    }
+    ~TRecordSavePoint()
+    {
+        if (!FKept)
+            Undo();
+    }
+    TRecordSavePoint(const TRecordSavePoint&) = delete;
+    TRecordSavePoint& operator=(const TRecordSavePoint&) = delete;
+
+    bool Keep()
+    {
+        if (FSave->Started() && !FSave->Commit()) {
+            Undo();
+            return false;
+        }
+        FKept = true;
+        return true;
+    }
+
+private:
+    void Undo()
+    {
+        FKept = true;
+        FSave.reset();
+        if (FMarks)
+            FMarks->MemoryBackToMark();
+    }
+
+    std::unique_ptr<TWriteTransaction> FSave;
+    IArchiveMarks* FMarks;
+    IArchiveMgrPtr FArchive;
+    bool FKept = false;
+};
+
+} // namespace
+
+void TDbUpdateDlg::StartBtnClick()
+{
+    const ILayerGRFPtr layer = GrfLayer();
+    const IGrfAppInterfacePtr app = layer ? layer->GetApp() : nullptr;
+    if (!layer || !app || !FGrfFile)
+        return;
+    const QString database = layer->ActiveDatabaseName();
+    const IidaDatabasePtr db = RunDatabase(FGrfFile);
+    TWriteTransaction transaction(db);
+    if (!transaction.Started()) {
+        MessageError(QStringLiteral("Aktualizaci nelze zahájit, databáze ") + database +
+                     QStringLiteral(" nepřijímá zápis - ") + (db ? db->GetLastErrorText() : QString()));
+        return;
+    }
+
+    const IArchiveMgrPtr archive = Map ? Map->GetArchive() : nullptr;
+    if (archive) {
+        const ISysAdminMgrPtr admin = Map->GetSysAdmin();
+        const IAscPtr asc = Map->GetAsc();
+        archive->MemoryBegin(UndoCaption, {database}, admin ? admin->ActiveUser() : 0, asc ? asc->ServerTime() : 0);
+    }
+    struct TArchiveEnd
+    {
+        IArchiveMgrPtr Archive;
+        ~TArchiveEnd()
+        {
+            if (Archive)
+                Archive->MemoryEnd();
+        }
+    };
+    ProgressInit(pmProgress, FDbCount, QStringLiteral("Aktualizace záznamů"), AbortQuestion);
+    {
+        // The archive's step is closed before the transaction commits, so
+        // that its action is stored with the records it undoes.
+        const TArchiveEnd archiveEnd{archive};
+        const TProgressDoneGuard done;
+        const ISelectFilePtr selection = layer->SelectFile();
+        const bool selected = selection && selection->Count() > 0;
+        FStopped = false;
+        FRecordsDone = 0;
+        for (int i = 0; i < int(FNodes.size()) && !FStopped; ++i) {
+            LNode = i;
+            TDbUpdateNodeData& node = FNodes[size_t(i)];
+            if (node.Database && node.Page && LevelChanged(node.Level)) {
+                if (const IDbFilePtr current = app->PrimaryActiveDatabase(node.Level, false, true))
+                    node.Database = current;
+                const QString caption = QString::number(node.Level) + QLatin1Char(' ') + node.LevelName;
+                const auto update = [this](void* Rec) {
+                    if (FStopped)
+                        return;
+                    UpdateRecord(Rec);
+                    ++FRecordsDone;
+                    if (OnRecordDone)
+                        OnRecordDone(FRecordsDone);
+                    if (ProgressInterrupted())
+                        FStopped = true;
+                };
+                TReadResult result = lrOK;
+                if (selected)
+                    result = node.Database->ReadRecordsSel(pmProgress, caption, selection,
+                                                           QString(),
+                                                           true, update);
+                else
+                    result = node.Database->ReadRecords(pmProgress, caption, QString(), true, rdForward, update);
+                if (result == lrAbort)
+                    FStopped = true;
+            }
+            ProgressIncrement(1);
+            if (ProgressInterrupted())
+                FStopped = true;
+        }
+        LNode = -1;
+    }
+    if (!transaction.Commit())
+        MessageError(QStringLiteral("Změny nelze uložit - ") + (db ? db->GetLastErrorText() : QString()));
+}
+
+void TDbUpdateDlg::UpdateRecord(void* Rec)
+{
+    if (LNode < 0)
+        return;
+    TDbUpdateNodeData& node = FNodes[size_t(LNode)];
+    const ILayerGRFPtr layer = GrfLayer();
+    const IGrfAppInterfacePtr app = layer ? layer->GetApp() : nullptr;
+    if (!app || !node.Database)
+        return;
+    if (!RecordFromEditors(Rec, node.Level, node.Database, node.DatabaseIndex))
+        return;
+    const TGrfIdt idt = node.Database->RowIdt(Rec);
+    const IGrfObjectPtr obj = std::dynamic_pointer_cast<IGrfObject>(FGrfFile->ObjectRead(idt));
+    if (!obj) {
+        ProgressWarning(GrfIdtToStr(idt) + QStringLiteral(" grafický objekt nenalezen!"));
+        return;
+    }
+    QString log;
+    if (!app->AcceptObject(dbaDbEdit, *obj, log)) {
+        ProgressWarning(log);
+        return;
+    }
+    const IDbToolsMgrPtr tools = Map ? Map->GetDbTools() : nullptr;
+    if (const std::shared_ptr<ILockMgr> locks = tools ? tools->GetLock() : nullptr)
+        if (!locks->Unlocked(layer->ActiveDatabaseName(), layer->ActiveTableName(), idt, layer->IgnoreOwnLock())) {
+            ProgressWarning(layer->ObjectName(obj) + QLatin1Char(' ') + locks->LastMsg());
+            return;
+        }
+    TRecordSavePoint save(RunDatabase(FGrfFile), Map ? Map->GetArchive() : nullptr);
+    if (!node.Database->Write(Rec)) {
+        // The object keeps what the stored record says.
+        ProgressError(layer->ObjectName(obj) + QStringLiteral(" chyba při zápisu záznamu v souboru ") +
+                      node.Database->GetTableName());
+        return;
+    }
+    const TGrfAppLevelRec level = app->GetLevel(obj->GetIdt().Level);
+    if (!level.AllowEditAttributes)
+        for (int t = 0; t < app->GetStyleThemeCount(); ++t) {
+            const int32_t theme = app->GetStyleThemeRec(t).Number;
+            obj->SetStyle(theme, app->StyleFromDb(idt, theme, Rec));
+        }
+    if (!level.AllowEditLabelText)
+        for (int t = 0; t < app->GetLabelThemeCount(); ++t) {
+            const int32_t theme = app->GetLabelThemeRec(t).Number;
+            obj->SetLabelText(theme, app->LabelFromDb(idt, theme, Rec));
+        }
+    // A record whose object cannot follow goes back with it.
+    if (!FGrfFile->ObjectReplace(obj, true) || !save.Keep())
+        ProgressError(layer->ObjectName(obj) + QStringLiteral(" grafický objekt nelze přepsat!"));
+}
