@@ -334,7 +334,9 @@ void TDigInfoDlg::Rebuild()
             TIdaError error;
             const IPileFilePtr pile =
                 session ? TPileFile::Open(session, database, name, QString(), false, error) : nullptr;
-            if (pile && pile->GetTableExists()) {
+            // A table of another kind may still open with the pile's
+            // columns; only a pile table belongs to the map base.
+            if (pile && pile->GetTableExists() && pile->GetTableInfo().FileType == TPileFile::TableType) {
                 const TPileFileGlobalInfo info = pile->GetGlobalInfo();
                 pile->Close();
                 TRow row;
