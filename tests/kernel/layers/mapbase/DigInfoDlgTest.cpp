@@ -106,13 +106,24 @@ TEST_F(DigInfoDlgTest, ARebuildKeepsListedFilesByNameAddsNewOnesAndDropsTablesTh
     const auto d = Open();
     d->Rebuild();
     const QList<TDigInfoDlg::TRow> rows = d->Rows();
-    ASSERT_EQ(rows.size(), 2) << d->StatusText().toStdString();
+    QStringList names;
+    for (const TDigInfoDlg::TRow& r : rows)
+        names << r.Rec.TableName;
+    ASSERT_EQ(rows.size(), 2) << names.join(u(",")).toStdString();
     EXPECT_EQ(rows[0].Rec.TableName, u("MAPA1"));
     EXPECT_EQ(rows[0].Rec.Id, 77);
     EXPECT_TRUE(rows[0].Rec.Use);
     EXPECT_FALSE(rows[0].New);
     EXPECT_EQ(rows[0].Rec.Levels, u("4;7"));
-    EXPECT_EQ(rows[0].Rec.Count, 2);
+    {
+        TIdaError error;
+        const IPileFilePtr pile =
+            TPileFile::Open(World.Ida->GetSession(World.Session), DigDb, u("MAPA1"), QString(), false, error);
+        ASSERT_TRUE(pile);
+        EXPECT_EQ(rows[0].Rec.Count, pile->GetGlobalInfo().Count) << "the count of the pile's own information";
+        EXPECT_EQ(rows[0].Rec.Kinds, PileKindsToLetters(pile->GetGlobalInfo().Kinds));
+        pile->Close();
+    }
     EXPECT_EQ(rows[1].Rec.TableName, u("Nova"));
     EXPECT_NE(rows[1].Rec.Id, 77);
     EXPECT_LE(rows[1].Rec.Id, TDigInfoDlg::MaxId);
