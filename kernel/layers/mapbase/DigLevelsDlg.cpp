@@ -36,8 +36,6 @@ std::function<void(const QStringList&)> TDigLevelsDlg::ReportShown;
 namespace {
 
 constexpr int MaxNumber = 65535;
-constexpr int colNumber = 0;
-constexpr int colName = 1;
 const QChar Backslash = u'\\';
 
 bool HasBackslash(const QString& Name)
@@ -75,49 +73,9 @@ TDigLevelsDlg::TDigLevelsDlg(QWidget* Owner) : TxForm(Owner)
 
     Tree = new TcrTreeView(this);
     Tree->SetName(QStringLiteral("Tree"));
-    NumberNameTree::Setup(*Tree, QStringLiteral("Název vrstvy"), 60, 413, [this] { Resort(); });
-    TStringTreeOptions& options = Tree->TreeOptions();
-    TVTPaintOptions paint = options.PaintOptions();
-    paint.Include(toShowTreeLines);
-    paint.Include(toShowButtons);
-    paint.Include(toShowRoot);
-    paint.Include(toShowDropmark);
-    options.SetPaintOptions(paint);
-    Tree->Header().SetMainColumn(colName);
-
-    Tree->OnGetText = [this](TCustomVirtualStringTree*, PVirtualNode Node, int Column, TVSTTextType, QString& Text) {
-        if (const TNodeData* d = Data(Node))
-            Text = Column == colNumber ? QString::number(d->Number) : d->Name;
-    };
-    Tree->OnPaintText = [this](TCustomVirtualStringTree*, QPainter& Canvas, PVirtualNode Node, int, TVSTTextType) {
-        if (const TNodeData* d = Data(Node); d && d->Kind == Group) {
-            QFont f = Canvas.font();
-            f.setBold(true);
-            Canvas.setFont(f);
-        }
-    };
-    Tree->OnGetNodeName = [this](TcrCustomTreeView*, PVirtualNode Node, QString& NodeName) {
-        if (const TNodeData* d = Data(Node))
-            NodeName = QString::number(d->Number);
-    };
-    Tree->OnCompareNodes = [this](TCustomVirtualStringTree*, PVirtualNode A, PVirtualNode B, int Column,
-                                  int& Result) {
-        const TNodeData* a = Data(A);
-        const TNodeData* b = Data(B);
-        if (!a || !b)
-            return;
-        if (a->Kind != b->Kind)
-            Result = a->Kind == Group ? -1 : 1;
-        else if (Column == colName)
-            Result = AnsiCompareText(a->Name, b->Name);
-        else
-            Result = a->Number < b->Number ? -1 : (a->Number > b->Number ? 1 : 0);
-    };
-    Tree->OnDragAllowed = [this](TCustomVirtualStringTree*, PVirtualNode) { return DragAllowed(); };
-    Tree->OnDragOver = [](TCustomVirtualStringTree*, QObject*, PVirtualNode, TDropMode) { return true; };
-    Tree->OnDragDrop = [this](TCustomVirtualStringTree*, PVirtualNode Target, TDropMode Mode) {
-        DropSelection(Target, Mode);
-    };
+    NumberNameTree::Setup(*Tree, QStringLiteral("Název vrstvy"), 60, 413, [this] { FLevels->Resort(); });
+    FLevels = std::make_unique<NumberNameTree::TLevelTree>(*Tree);
+    FLevels->Install([](int Number) { return QString::number(Number); });
     if (QItemSelectionModel* model = Tree->selectionModel())
         connect(model, &QItemSelectionModel::selectionChanged, this, [this] { UpdateControls(); });
     connect(Tree, &QAbstractItemView::doubleClicked, this, [this] { EditBtnClick(); });
@@ -276,14 +234,14 @@ void TDigLevelsDlg::FormShow()
                     int number = FObjFile->Number(LcnGroups, path);
                     if (number == 0)
                         number = LastNumber(Group);
-                    found = AddNode(current, Group, parts[i], number);
+                    found = FLevels->Add(current, Group, parts[i], number);
                 }
                 current = found;
             }
-            AddNode(current, Level, parts.last(), rec.Number);
+            FLevels->Add(current, Level, parts.last(), rec.Number);
         }
     }
-    Resort();
+    FLevels->Resort();
     Tree->setFocus();
     UpdateControls();
 }
@@ -292,45 +250,22 @@ void TDigLevelsDlg::FormShow()
 
 TDigLevelsDlg::TNodeData* TDigLevelsDlg::Data(TVirtualNode* Node) const
 {
-    return Tree->GetNodeData<TNodeData>(Node);
+    return FLevels->Data(Node);
 }
 
 QString TDigLevelsDlg::FullName(TVirtualNode* Node) const
 {
-    QStringList parts;
-    for (PVirtualNode n = Node; n && n != Tree->RootNode(); n = n->Parent)
-        if (const TNodeData* d = Data(n))
-            parts.prepend(d->Name);
-    return parts.join(Backslash);
+    return FLevels->FullName(Node);
 }
 
 TVirtualNode* TDigLevelsDlg::FindNode(TTreeLevel Kind, int Number) const
 {
-    for (PVirtualNode n = Tree->GetFirstNoInit(); n; n = Tree->GetNextNoInit(n))
-        if (const TNodeData* d = Data(n); d && d->Kind == Kind && d->Number == Number)
-            return n;
-    return nullptr;
+    return FLevels->Find(Kind, Number);
 }
 
 int TDigLevelsDlg::LastNumber(TTreeLevel Kind) const
 {
-    int last = 0;
-    for (PVirtualNode n = Tree->GetFirstNoInit(); n; n = Tree->GetNextNoInit(n))
-        if (const TNodeData* d = Data(n); d && d->Kind == Kind)
-            last = std::max(last, d->Number);
-    return last + 1;
-}
-
-TVirtualNode* TDigLevelsDlg::AddNode(TVirtualNode* Parent, TTreeLevel Kind, const QString& Name, int Number)
-{
-    PVirtualNode node = Tree->AddChild(Parent ? Parent : Tree->RootNode());
-    node->Data = TNodeData{Kind, Name, Number};
-    return node;
-}
-
-void TDigLevelsDlg::Resort()
-{
-    Tree->SortTree(Tree->Header().SortColumn() < 0 ? colNumber : Tree->Header().SortColumn(), sdAscending);
+    return FLevels->LastNumber(Kind);
 }
 
 void TDigLevelsDlg::UpdateControls()
@@ -340,11 +275,7 @@ void TDigLevelsDlg::UpdateControls()
     EditMnu->setEnabled(selected == 1);
     DeleteBtn->setEnabled(selected > 0);
     DeleteMnu->setEnabled(selected > 0);
-    int levels = 0;
-    for (PVirtualNode n = Tree->GetFirstNoInit(); n; n = Tree->GetNextNoInit(n))
-        if (const TNodeData* d = Data(n); d && d->Kind == Level)
-            ++levels;
-    Status->Panels().Items(0)->SetText(QStringLiteral(" Počet vrstev: ") + QString::number(levels));
+    Status->Panels().Items(0)->SetText(QStringLiteral(" Počet vrstev: ") + QString::number(FLevels->LevelCount()));
 }
 
 QString TDigLevelsDlg::StatusText() const
@@ -354,19 +285,7 @@ QString TDigLevelsDlg::StatusText() const
 
 void TDigLevelsDlg::SelectOnly(TVirtualNode* Node)
 {
-    Tree->ClearSelection();
-    Tree->SetSelected(Node, true);
-    Tree->SetFocusedNode(Node);
-}
-
-TVirtualNode* TDigLevelsDlg::InsertParent()
-{
-    const std::vector<PVirtualNode> selected = Tree->GetSortedSelection(true);
-    if (selected.empty())
-        return Tree->RootNode();
-    PVirtualNode first = selected.front();
-    const TNodeData* d = Data(first);
-    return d && d->Kind == Level ? first->Parent : first;
+    FLevels->SelectOnly(Node);
 }
 
 bool TDigLevelsDlg::AskNumberName(const QString& Caption, int& Number, QString& Name)
@@ -394,11 +313,11 @@ void TDigLevelsDlg::InsertGroupBtnClick()
                        QStringLiteral(" již existuje!"));
         return;
     }
-    PVirtualNode parent = InsertParent();
-    PVirtualNode node = AddNode(parent, Group, name, number);
+    PVirtualNode parent = FLevels->InsertParent();
+    PVirtualNode node = FLevels->Add(parent, Group, name, number);
     Tree->SetExpanded(parent, true);
     SelectOnly(node);
-    Resort();
+    FLevels->Resort();
     Tree->setFocus();
     UpdateControls();
 }
@@ -417,11 +336,11 @@ void TDigLevelsDlg::InsertLevelBtnClick()
         MessageWarning(QStringLiteral("Vrstva s číslem ") + QString::number(number) + QStringLiteral(" již existuje!"));
         return;
     }
-    PVirtualNode parent = InsertParent();
-    PVirtualNode node = AddNode(parent, Level, name, number);
+    PVirtualNode parent = FLevels->InsertParent();
+    PVirtualNode node = FLevels->Add(parent, Level, name, number);
     Tree->SetExpanded(parent, true);
     SelectOnly(node);
-    Resort();
+    FLevels->Resort();
     Tree->setFocus();
     UpdateControls();
 }
@@ -463,39 +382,16 @@ void TDigLevelsDlg::EditBtnClick()
         d->Name = name;
     }
     Tree->viewport()->update();
-    Resort();
+    FLevels->Resort();
     Tree->setFocus();
 }
 
 void TDigLevelsDlg::DeleteBtnClick()
 {
-    const std::vector<PVirtualNode> selected = Tree->GetSortedSelection(true);
-    if (selected.empty())
+    const QString question = FLevels->DeleteQuestion();
+    if (question.isEmpty() || !MessageQuestionFmt(QStringLiteral("%s"), {question}))
         return;
-    QString question;
-    if (selected.size() == 1) {
-        const TNodeData* d = Data(selected.front());
-        if (!d)
-            return;
-        question = QStringLiteral("Odebrat ");
-        question += d->Kind == Level ? QStringLiteral("vrstvu") : QStringLiteral("skupinu");
-        question += QStringLiteral(" č. ") + QString::number(d->Number);
-        question += QStringLiteral(" - ") + d->Name;
-        question += QStringLiteral("?");
-    } else {
-        question = QStringLiteral("Odebrat vybrané vrstvy / skupiny (") + QString::number(selected.size()) +
-                   QStringLiteral(")?");
-    }
-    if (!MessageQuestionFmt(QStringLiteral("%s"), {question}))
-        return;
-    // Nodes under another selected node go with it.
-    std::vector<PVirtualNode> nodes = selected;
-    std::erase_if(nodes, [&](PVirtualNode n) {
-        return std::any_of(selected.begin(), selected.end(),
-                           [&](PVirtualNode a) { return a != n && Tree->HasAsParent(n, a); });
-    });
-    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
-        Tree->DeleteNode(*it);
+    FLevels->DeleteSelected();
     UpdateControls();
 }
 
@@ -511,7 +407,7 @@ void TDigLevelsDlg::AdjustBtnClick()
                            {QString(QStringLiteral("Nalezeny objekty ve vrstvách ") + NumbersText(missing) +
                                     QStringLiteral("<br>Přidat?"))})) {
         for (uint16_t l : missing)
-            AddNode(Tree->RootNode(), Level, QStringLiteral("vrstva ") + QString::number(l), l);
+            FLevels->Add(Tree->RootNode(), Level, QStringLiteral("vrstva ") + QString::number(l), l);
     }
     QList<PVirtualNode> empty;
     QList<uint16_t> emptyNumbers;
@@ -528,7 +424,7 @@ void TDigLevelsDlg::AdjustBtnClick()
     }
     if (missing.isEmpty() && empty.isEmpty())
         MessageInfo(QStringLiteral("Vrstvy objektů v souborech a v seznamu jsou identické"));
-    Resort();
+    FLevels->Resort();
     Tree->setFocus();
     UpdateControls();
 }
@@ -547,20 +443,15 @@ void TDigLevelsDlg::ReportBtnClick()
 
 bool TDigLevelsDlg::OkBtnClick()
 {
-    for (PVirtualNode n = Tree->GetFirstNoInit(); n; n = Tree->GetNextNoInit(n)) {
-        const TNodeData* d = Data(n);
-        if (!d)
-            continue;
-        for (PVirtualNode s = Tree->GetNextSibling(n); s; s = Tree->GetNextSibling(s)) {
-            const TNodeData* o = Data(s);
-            if (!o || !AnsiSameText(o->Name, d->Name))
-                continue;
-            MessageWarning((o->Kind == Level ? QStringLiteral("Vrstva") : QStringLiteral("Skupina")) +
-                           QStringLiteral(" s názvem ") + o->Name + QStringLiteral(" se opakuje!"));
-            SelectOnly(s);
-            Tree->setFocus();
-            return false;
-        }
+    // A level and a group of one name side by side would give two entries
+    // of one full name.
+    if (PVirtualNode s = FLevels->RepeatedName(false)) {
+        const TNodeData* o = Data(s);
+        MessageWarning((o->Kind == Level ? QStringLiteral("Vrstva") : QStringLiteral("Skupina")) +
+                       QStringLiteral(" s názvem ") + o->Name + QStringLiteral(" se opakuje!"));
+        SelectOnly(s);
+        Tree->setFocus();
+        return false;
     }
     QList<uint16_t> missing;
     for (uint16_t l : LLevels)
@@ -609,39 +500,12 @@ bool TDigLevelsDlg::WriteLists()
 
 bool TDigLevelsDlg::DragAllowed()
 {
-    const std::vector<PVirtualNode> selected = Tree->GetSortedSelection(true);
-    if (selected.empty())
-        return false;
-    if (selected.size() == 1)
-        return true;
-    return std::none_of(selected.begin(), selected.end(), [this](PVirtualNode n) {
-        const TNodeData* d = Data(n);
-        return d && d->Kind == Group;
-    });
+    return FLevels->DragAllowed();
 }
 
 void TDigLevelsDlg::DropSelection(TVirtualNode* Target, int Mode)
 {
-    const std::vector<PVirtualNode> selected = Tree->GetSortedSelection(true);
-    if (selected.empty())
-        return;
-    const TNodeData* t = Target ? Data(Target) : nullptr;
-    const bool after = Target && t && (t->Kind == Level || Mode == dmAbove || Mode == dmBelow);
-    PVirtualNode anchor = Target;
-    bool first = true;
-    for (PVirtualNode n : selected) {
-        if (n == Target || (Target && Tree->HasAsParent(Target, n)))
-            continue;
-        if (first && !after)
-            Tree->MoveTo(n, Target ? Target : Tree->RootNode(), amAddChildLast, false);
-        else
-            Tree->MoveTo(n, anchor, amInsertAfter, false);
-        anchor = n;
-        first = false;
-    }
-    if (anchor && anchor->Parent && anchor->Parent != Tree->RootNode())
-        Tree->SetExpanded(anchor->Parent, true);
-    Resort();
+    FLevels->Drop(Target, Mode);
 }
 
 void RegisterDigLevelsDlg()

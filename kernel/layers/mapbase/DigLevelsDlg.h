@@ -7,6 +7,7 @@
 // stays locked while the dialog is open; OK rewrites both lists in one
 // transaction, so a failure on the way leaves them as they were and keeps
 // the dialog open. Main thread only.
+#include "kernel/attributes/NumberNameTree.h"
 #include "kernel/base/CommonTypes.h"
 #include "kernel/browsers/CodeFile.h"
 #include "kernel/forms/BaseForm.h"
@@ -26,12 +27,7 @@ class TDigLevelsDlg : public TxForm
 
 public:
     // What each node of the tree carries.
-    struct TNodeData
-    {
-        TTreeLevel Kind = Level;
-        QString Name;
-        int Number = 0;
-    };
+    using TNodeData = NumberNameTree::TLevelNode;
 
     explicit TDigLevelsDlg(QWidget* Owner = nullptr);
     ~TDigLevelsDlg() override;
@@ -102,12 +98,10 @@ protected:
 private:
     struct TVariant;
     static bool Run(const TVariant& Variant);
-    void Resort();
-    TVirtualNode* InsertParent();
-    TVirtualNode* AddNode(TVirtualNode* Parent, TTreeLevel Kind, const QString& Name, int Number);
     static bool AskNumberName(const QString& Caption, int& Number, QString& Name);
     bool WriteLists();
 
+    std::unique_ptr<NumberNameTree::TLevelTree> FLevels;
     bool FShown = false;
 };
 

@@ -385,3 +385,30 @@ TEST_F(DigInfoDlgTest, CancelPostsNothingAndOkReachesTheSecondClientAndReloadsTh
 }
 
 } // namespace diginfodlgtest
+
+namespace diginfodlgtest {
+
+TEST_F(DigInfoDlgTest, AFileFoundByTheRebuildOfAnEmptyTableIsSavedThroughTheDialog)
+{
+    ASSERT_TRUE(WritePile(u("Podklad"), {Area(1, 3)}));
+    const auto dig = LogIn();
+    ASSERT_TRUE(dig);
+    TAnswers answers;
+    {
+        TModalAnswer modal([](QDialog& D) {
+            auto& dlg = dynamic_cast<TDigInfoDlg&>(D);
+            dlg.RebuildBtn->click();
+            if (dlg.Tree->topLevelItemCount() == 1)
+                dlg.Tree->topLevelItem(0)->setCheckState(0, Qt::Checked);
+            dlg.OkBtn->click();
+            return dlg.result();
+        });
+        TDigInfoDlg::Execute();
+    }
+    EXPECT_TRUE(answers.Texts.isEmpty()) << answers.Texts.join(u("\n")).toStdString();
+    ASSERT_EQ(StoredRows().size(), 1);
+    EXPECT_TRUE(StoredRows()[0].Use);
+    EXPECT_EQ(dig->InfoCount(), 1);
+}
+
+} // namespace diginfodlgtest
