@@ -300,44 +300,33 @@ bool TDigLevelsDlg::AskNumberName(const QString& Caption, int& Number, QString& 
 
 void TDigLevelsDlg::InsertGroupBtnClick()
 {
-    int number = std::min(LastNumber(Group), MaxNumber);
-    QString name;
-    if (!AskNumberName(QStringLiteral("Přidat skupinu vrstev"), number, name))
-        return;
-    if (HasBackslash(name)) {
-        MessageWarning(QStringLiteral("V názvu skupiny vrstev nesmí být znak \"\\\""));
-        return;
-    }
-    if (FindNode(Group, number)) {
-        MessageWarning(QStringLiteral("Skupina vrstev se číslem ") + QString::number(number) +
-                       QStringLiteral(" již existuje!"));
-        return;
-    }
-    PVirtualNode parent = FLevels->InsertParent();
-    PVirtualNode node = FLevels->Add(parent, Group, name, number);
-    Tree->SetExpanded(parent, true);
-    SelectOnly(node);
-    FLevels->Resort();
-    Tree->setFocus();
-    UpdateControls();
+    InsertNode(Group);
 }
 
 void TDigLevelsDlg::InsertLevelBtnClick()
 {
-    int number = std::min(LastNumber(Level), MaxNumber);
+    InsertNode(Level);
+}
+
+void TDigLevelsDlg::InsertNode(TTreeLevel Kind)
+{
+    const bool group = Kind == Group;
+    int number = std::min(LastNumber(Kind), MaxNumber);
     QString name;
-    if (!AskNumberName(QStringLiteral("Přidej vrstvu"), number, name))
+    if (!AskNumberName(group ? QStringLiteral("Přidat skupinu vrstev") : QStringLiteral("Přidej vrstvu"), number, name))
         return;
     if (HasBackslash(name)) {
-        MessageWarning(QStringLiteral("V názvu vrstvy nesmí být znak \"\\\""));
+        MessageWarning(group ? QStringLiteral("V názvu skupiny vrstev nesmí být znak \"\\\"")
+                             : QStringLiteral("V názvu vrstvy nesmí být znak \"\\\""));
         return;
     }
-    if (FindNode(Level, number)) {
-        MessageWarning(QStringLiteral("Vrstva s číslem ") + QString::number(number) + QStringLiteral(" již existuje!"));
+    if (FindNode(Kind, number)) {
+        MessageWarning((group ? QStringLiteral("Skupina vrstev se číslem ") : QStringLiteral("Vrstva s číslem ")) +
+                       QString::number(number) + QStringLiteral(" již existuje!"));
         return;
     }
     PVirtualNode parent = FLevels->InsertParent();
-    PVirtualNode node = FLevels->Add(parent, Level, name, number);
+    PVirtualNode node = FLevels->Add(parent, Kind, name, number);
     Tree->SetExpanded(parent, true);
     SelectOnly(node);
     FLevels->Resort();

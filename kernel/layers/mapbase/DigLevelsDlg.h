@@ -98,6 +98,7 @@ protected:
 private:
     struct TVariant;
     static bool Run(const TVariant& Variant);
+    void InsertNode(TTreeLevel Kind);
     static bool AskNumberName(const QString& Caption, int& Number, QString& Name);
     bool WriteLists();
 
