@@ -94,7 +94,11 @@
 #include "kernel/layers/grf/LayerGrf.h"
 #include "kernel/layers/grf/actions/LayerGrfActions.h"
 #include "kernel/layers/localisation/LocalizationMgr.h"
+#include "kernel/layers/mapbase/DigIdentFrame.h"
+#include "kernel/layers/mapbase/DigLevelsDlg.h"
 #include "kernel/layers/mapbase/LayerDig.h"
+#include "kernel/layers/mapbase/LayerDigActions.h"
+#include "kernel/layers/mapbase/ObjPaletteDlg.h"
 #include "kernel/layers/raster/LayerRas.h"
 #include "kernel/layers/raster/LayerRasActions.h"
 #include "kernel/layers/streets/layer/LayerStn.h"
@@ -184,6 +188,10 @@ void RegisterProgramPieces()
     RegisterLayerAdrClass();
     RegisterAdrForms();
     RegisterLayerDigClass();
+    RegisterLayerDigActions();
+    RegisterDigIdentFrameClass();
+    RegisterDigLevelsDlg();
+    RegisterObjPaletteDlg();
     RegisterLayerRasClass();
     RegisterLayerRasActions();
     RegisterLayerMshClass();

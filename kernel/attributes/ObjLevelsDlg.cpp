@@ -41,8 +41,6 @@ namespace {
 
 constexpr uint8_t LevelsKind = 128;
 constexpr int MaxNumber = 65535;
-constexpr int colNumber = 0;
-constexpr int colName = 1;
 const QChar Backslash = u'\\';
 
 TGrfIdt LevelsIdt() { return TGrfIdt::Make(LevelsKind, 0, 0, 0); }
@@ -85,50 +83,8 @@ void TObjLevelsDlg::CreateLayout()
     Tree = new TcrTreeView(this);
     Tree->SetName(QStringLiteral("Tree"));
     NumberNameTree::Setup(*Tree, QStringLiteral("Název vrstvy"), 70, 260, [this] { Resort(); });
-    TStringTreeOptions& options = Tree->TreeOptions();
-    TVTPaintOptions paint = options.PaintOptions();
-    paint.Include(toShowTreeLines);
-    paint.Include(toShowButtons);
-    paint.Include(toShowRoot);
-    paint.Include(toShowDropmark);
-    options.SetPaintOptions(paint);
-    Tree->Header().SetMainColumn(colName);
-
-    Tree->OnGetText = [this](TCustomVirtualStringTree*, PVirtualNode Node, int Column, TVSTTextType, QString& Text) {
-        const TNodeData* d = Data(Node);
-        if (!d)
-            return;
-        Text = Column == colNumber ? FloatToStrGrouped(3, false, d->Number) : d->Name;
-    };
-    Tree->OnPaintText = [this](TCustomVirtualStringTree*, QPainter& Canvas, PVirtualNode Node, int, TVSTTextType) {
-        if (const TNodeData* d = Data(Node); d && d->Kind == Group) {
-            QFont f = Canvas.font();
-            f.setBold(true);
-            Canvas.setFont(f);
-        }
-    };
-    Tree->OnGetNodeName = [this](TcrCustomTreeView*, PVirtualNode Node, QString& NodeName) {
-        if (const TNodeData* d = Data(Node))
-            NodeName = QString::number(d->Number);
-    };
-    Tree->OnCompareNodes = [this](TCustomVirtualStringTree*, PVirtualNode A, PVirtualNode B, int Column,
-                                  int& Result) {
-        const TNodeData* a = Data(A);
-        const TNodeData* b = Data(B);
-        if (!a || !b)
-            return;
-        if (a->Kind != b->Kind)
-            Result = a->Kind == Group ? -1 : 1;
-        else if (Column == colName)
-            Result = AnsiCompareText(a->Name, b->Name);
-        else
-            Result = a->Number < b->Number ? -1 : (a->Number > b->Number ? 1 : 0);
-    };
-    Tree->OnDragAllowed = [this](TCustomVirtualStringTree*, PVirtualNode) { return DragAllowed(); };
-    Tree->OnDragOver = [](TCustomVirtualStringTree*, QObject*, PVirtualNode, TDropMode) { return true; };
-    Tree->OnDragDrop = [this](TCustomVirtualStringTree*, PVirtualNode Target, TDropMode Mode) {
-        DropSelection(Target, Mode);
-    };
+    FLevels = std::make_unique<NumberNameTree::TLevelTree>(*Tree);
+    FLevels->Install([](int Number) { return FloatToStrGrouped(3, false, Number); });
     if (QItemSelectionModel* model = Tree->selectionModel())
         connect(model, &QItemSelectionModel::selectionChanged, this, [this] { UpdateStatus(); });
     connect(Tree, &QAbstractItemView::doubleClicked, this, [this] { EditBtnClick(); });
@@ -278,31 +234,22 @@ void TObjLevelsDlg::resizeEvent(QResizeEvent* e)
 
 TObjLevelsDlg::TNodeData* TObjLevelsDlg::Data(TVirtualNode* Node) const
 {
-    return Tree->GetNodeData<TNodeData>(Node);
+    return FLevels->Data(Node);
 }
 
 QString TObjLevelsDlg::FullName(TVirtualNode* Node) const
 {
-    QStringList parts;
-    for (PVirtualNode n = Node; n && n != Tree->RootNode(); n = n->Parent)
-        if (const TNodeData* d = Data(n))
-            parts.prepend(d->Name);
-    return parts.join(Backslash);
+    return FLevels->FullName(Node);
 }
 
 TVirtualNode* TObjLevelsDlg::FindNode(TTreeLevel Kind, int Number) const
 {
-    for (PVirtualNode n = Tree->GetFirstNoInit(); n; n = Tree->GetNextNoInit(n))
-        if (const TNodeData* d = Data(n); d && d->Kind == Kind && d->Number == Number)
-            return n;
-    return nullptr;
+    return FLevels->Find(Kind, Number);
 }
 
 TVirtualNode* TObjLevelsDlg::AddNode(TVirtualNode* Parent, TTreeLevel Kind, const QString& Name, int Number)
 {
-    PVirtualNode node = Tree->AddChild(Parent ? Parent : Tree->RootNode());
-    node->Data = TNodeData{Kind, Name, Number};
-    return node;
+    return FLevels->Add(Parent, Kind, Name, Number);
 }
 
 TVirtualNode* TObjLevelsDlg::GroupChild(TVirtualNode* Parent, const QString& Name, int Number, bool& Added)
@@ -355,16 +302,12 @@ void TObjLevelsDlg::LoadTree()
 
 void TObjLevelsDlg::Resort()
 {
-    Tree->SortTree(Tree->Header().SortColumn() < 0 ? colNumber : Tree->Header().SortColumn(), sdAscending);
+    FLevels->Resort();
 }
 
 int TObjLevelsDlg::LastNumber(TTreeLevel TreeLevel)
 {
-    int last = 0;
-    for (PVirtualNode n = Tree->GetFirstNoInit(); n; n = Tree->GetNextNoInit(n))
-        if (const TNodeData* d = Data(n); d && d->Kind == TreeLevel)
-            last = std::max(last, d->Number);
-    return last + 1;
+    return FLevels->LastNumber(TreeLevel);
 }
 
 void TObjLevelsDlg::UpdateStatus()
@@ -374,30 +317,20 @@ void TObjLevelsDlg::UpdateStatus()
     EditMnu->setEnabled(selected == 1);
     DeleteBtn->setEnabled(selected > 0);
     DeleteMnu->setEnabled(selected > 0);
-    int levels = 0;
-    for (PVirtualNode n = Tree->GetFirstNoInit(); n; n = Tree->GetNextNoInit(n))
-        if (const TNodeData* d = Data(n); d && d->Kind == Level)
-            ++levels;
-    stbObjLevels->Panels().Items(0)->SetText(QStringLiteral(" Počet vrstev: ") + QString::number(levels));
+    stbObjLevels->Panels().Items(0)->SetText(QStringLiteral(" Počet vrstev: ") +
+                                             QString::number(FLevels->LevelCount()));
 }
 
 QString TObjLevelsDlg::StatusText() const { return stbObjLevels->Panels().Items(0)->Text(); }
 
 void TObjLevelsDlg::SelectOnly(TVirtualNode* Node)
 {
-    Tree->ClearSelection();
-    Tree->SetSelected(Node, true);
-    Tree->SetFocusedNode(Node);
+    FLevels->SelectOnly(Node);
 }
 
 TVirtualNode* TObjLevelsDlg::InsertParent()
 {
-    const std::vector<PVirtualNode> selected = Tree->GetSortedSelection(true);
-    if (selected.empty())
-        return Tree->RootNode();
-    PVirtualNode first = selected.front();
-    const TNodeData* d = Data(first);
-    return d && d->Kind == Level ? first->Parent : first;
+    return FLevels->InsertParent();
 }
 
 bool TObjLevelsDlg::AskNumberName(const QString& Caption, int& Number, QString& Name)
@@ -517,33 +450,10 @@ void TObjLevelsDlg::InsertLevelBtnClick()
 
 void TObjLevelsDlg::DeleteBtnClick()
 {
-    const std::vector<PVirtualNode> selected = Tree->GetSortedSelection(true);
-    if (selected.empty())
+    const QString question = FLevels->DeleteQuestion();
+    if (question.isEmpty() || !MessageQuestionFmt(QStringLiteral("%s"), {question}))
         return;
-    QString question;
-    if (selected.size() == 1) {
-        const TNodeData* d = Data(selected.front());
-        if (!d)
-            return;
-        question = QStringLiteral("Odebrat ");
-        question += d->Kind == Level ? QStringLiteral("vrstvu") : QStringLiteral("skupinu");
-        question += QStringLiteral(" č. ") + QString::number(d->Number);
-        question += QStringLiteral(" - ") + d->Name;
-        question += QStringLiteral("?");
-    } else {
-        question = QStringLiteral("Odebrat vybrané vrstvy / skupiny (") + QString::number(selected.size()) +
-                   QStringLiteral(")?");
-    }
-    if (!MessageQuestionFmt(QStringLiteral("%s"), {question}))
-        return;
-    // Deepest first, so that a node deleted with its ancestor is never touched again.
-    std::vector<PVirtualNode> nodes = selected;
-    std::erase_if(nodes, [&](PVirtualNode n) {
-        return std::any_of(selected.begin(), selected.end(),
-                           [&](PVirtualNode a) { return a != n && Tree->HasAsParent(n, a); });
-    });
-    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
-        Tree->DeleteNode(*it);
+    FLevels->DeleteSelected();
     UpdateStatus();
 }
 
@@ -616,20 +526,13 @@ bool TObjLevelsDlg::OkBtnClick()
 {
     // Siblings of one kind must differ; a level beside a group of its name is
     // what the table holds for a level named like a folder.
-    for (PVirtualNode n = Tree->GetFirstNoInit(); n; n = Tree->GetNextNoInit(n)) {
-        const TNodeData* d = Data(n);
-        if (!d)
-            continue;
-        for (PVirtualNode s = Tree->GetNextSibling(n); s; s = Tree->GetNextSibling(s)) {
-            const TNodeData* o = Data(s);
-            if (!o || o->Kind != d->Kind || !AnsiSameText(o->Name, d->Name))
-                continue;
-            Warning((o->Kind == Level ? QStringLiteral("Vrstva") : QStringLiteral("Skupina")) +
-                    QStringLiteral(" s názvem ") + o->Name + QStringLiteral(" se opakuje!"));
-            SelectOnly(s);
-            Tree->setFocus();
-            return false;
-        }
+    if (PVirtualNode s = FLevels->RepeatedName(true)) {
+        const TNodeData* o = Data(s);
+        Warning((o->Kind == Level ? QStringLiteral("Vrstva") : QStringLiteral("Skupina")) +
+                QStringLiteral(" s názvem ") + o->Name + QStringLiteral(" se opakuje!"));
+        SelectOnly(s);
+        Tree->setFocus();
+        return false;
     }
     FObj->ClearLevels();
     FObj->ClearGroupes();
@@ -672,42 +575,10 @@ bool TObjLevelsDlg::OkBtnClick()
 
 bool TObjLevelsDlg::DragAllowed()
 {
-    const std::vector<PVirtualNode> selected = Tree->GetSortedSelection(true);
-    if (selected.empty())
-        return false;
-    if (selected.size() == 1)
-        return true;
-    return std::none_of(selected.begin(), selected.end(), [this](PVirtualNode n) {
-        const TNodeData* d = Data(n);
-        return d && d->Kind == Group;
-    });
+    return FLevels->DragAllowed();
 }
 
 void TObjLevelsDlg::DropSelection(TVirtualNode* Target, int Mode)
 {
-    const std::vector<PVirtualNode> selected = Tree->GetSortedSelection(true);
-    std::vector<PVirtualNode> moving;
-    for (PVirtualNode n : selected)
-        if (std::none_of(selected.begin(), selected.end(),
-                         [&](PVirtualNode a) { return a != n && Tree->HasAsParent(n, a); }))
-            moving.push_back(n);
-    if (moving.empty())
-        return;
-    const TNodeData* t = Target ? Data(Target) : nullptr;
-    const bool after = Target && (t && (t->Kind == Level || Mode == dmAbove || Mode == dmBelow));
-    PVirtualNode anchor = Target;
-    bool first = true;
-    for (PVirtualNode n : moving) {
-        if (n == Target || (Target && Tree->HasAsParent(Target, n)))
-            continue;
-        if (first && !after)
-            Tree->MoveTo(n, Target ? Target : Tree->RootNode(), amAddChildLast, false);
-        else
-            Tree->MoveTo(n, anchor, amInsertAfter, false);
-        anchor = n;
-        first = false;
-    }
-    if (anchor && anchor->Parent && anchor->Parent != Tree->RootNode())
-        Tree->SetExpanded(anchor->Parent, true);
-    Resort();
+    FLevels->Drop(Target, Mode);
 }

@@ -14,6 +14,7 @@
 // drops it.
 //
 // Main thread only.
+#include "kernel/attributes/NumberNameTree.h"
 #include "kernel/forms/BaseForm.h"
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/objects/ObjLevelsIntf.h"
@@ -32,14 +33,11 @@ class TObjLevelsDlg : public TxForm
     Q_OBJECT
 
 public:
-    enum TTreeLevel { Group = 0, Level = 1 };
+    using TTreeLevel = ::TTreeLevel;
+    static constexpr TTreeLevel Group = ::Group;
+    static constexpr TTreeLevel Level = ::Level;
     // What each node of the tree carries.
-    struct TNodeData
-    {
-        TTreeLevel Kind = Level;
-        QString Name;
-        int Number = 0;
-    };
+    using TNodeData = NumberNameTree::TLevelNode;
 
     explicit TObjLevelsDlg(QWidget* Owner = nullptr);
     ~TObjLevelsDlg() override;
@@ -120,6 +118,7 @@ private:
     // Asks number and name of a level or a group; false when cancelled.
     static bool AskNumberName(const QString& Caption, int& Number, QString& Name);
 
+    std::unique_ptr<NumberNameTree::TLevelTree> FLevels;
     QString FDatabaseName;
     QString FTableName;
     IGrfFilePtr FObjFile;

@@ -878,8 +878,10 @@ public:
     }
 };
 
-// The DSPS layer: its kinds of location as name=caption lines.
-class ILayerDsps : public ILayerComm
+// The DSPS layer: its kinds of location as name=caption lines, the levels
+// that occur in its survey tables, and the reload of its tables after their
+// levels changed.
+class ILayerDsps : public virtual ILayerComm
 {
 public:
     virtual QStringList KindLocationList()
@@ -887,4 +889,10 @@ public:
         KARBO_NOT_BUILT("the DSPS layer");
         return {};
     }
+    virtual QList<uint16_t> Levels()
+    {
+        KARBO_NOT_BUILT("the DSPS layer");
+        return {};
+    }
+    virtual void ReloadInfo() { KARBO_NOT_BUILT("the DSPS layer"); }
 };

@@ -170,6 +170,9 @@ bool TDigInfoFile::ReadAll(TDigInfoRows& Rows)
     // leave out every name that sorts after it.
     FTable->RangeClear();
     FTable->SetActiveIndex(IndexTableName);
+    // An empty table has no first record to read.
+    if (FTable->GetRecordCount() == 0)
+        return true;
     TidaRecordBuffer rec(FTable);
     for (bool more = FTable->First(); more; more = FTable->Next()) {
         if (!FTable->RecordRead(rec.Data(), true))

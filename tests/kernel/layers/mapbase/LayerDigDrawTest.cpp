@@ -105,37 +105,6 @@ public:
 // The numbers of the elements: file MapaA holds 1 (line, level 1) and 2
 // (area, level 2); MapaB 3 (text, level 3), 4 (line, level 4) and 5 (text,
 // level 4); MapaC 6 (line, level 1) and 7 (point, level 1).
-IPileElementPtr Line(int32_t Number, uint16_t Level, double From, double To)
-{
-    auto e = std::make_shared<TPileLine>();
-    e->SetIdt(TGrfIdt::Make(2, Level, 0, Number));
-    e->SetDescription({TMapCoordF(From, From), TMapCoordF(To, To)});
-    return e;
-}
-IPileElementPtr Area(int32_t Number, uint16_t Level)
-{
-    auto e = std::make_shared<TPileArea>();
-    e->SetIdt(TGrfIdt::Make(1, Level, 0, Number));
-    e->SetDescription({{TMapCoordF(120, 120), TMapCoordF(120, 180), TMapCoordF(180, 180), TMapCoordF(180, 120),
-                        TMapCoordF(120, 120)}});
-    return e;
-}
-IPileElementPtr Text(int32_t Number, uint16_t Level, const TMapCoordF& At)
-{
-    auto e = std::make_shared<TPileText>();
-    e->SetIdt(TGrfIdt::Make(5, Level, 0, Number));
-    e->SetOrigin(At);
-    e->SetText(QStringLiteral("Praha"));
-    return e;
-}
-IPileElementPtr Point(int32_t Number, uint16_t Level, const TMapCoordF& At)
-{
-    auto e = std::make_shared<TPilePoint>();
-    e->SetIdt(TGrfIdt::Make(8, Level, 0, Number));
-    e->SetOrigin(At);
-    return e;
-}
-
 class DigDraw : public MapBaseTest
 {
 protected:

@@ -199,6 +199,38 @@ protected:
     IMapCfgStoragePtr Store = TMapCfgStorage::Create();
 };
 
+// Pile elements of the kinds the tests draw and list.
+inline IPileElementPtr Line(int32_t Number, uint16_t Level, double From, double To)
+{
+    auto e = std::make_shared<TPileLine>();
+    e->SetIdt(TGrfIdt::Make(2, Level, 0, Number));
+    e->SetDescription({TMapCoordF(From, From), TMapCoordF(To, To)});
+    return e;
+}
+inline IPileElementPtr Area(int32_t Number, uint16_t Level)
+{
+    auto e = std::make_shared<TPileArea>();
+    e->SetIdt(TGrfIdt::Make(1, Level, 0, Number));
+    e->SetDescription({{TMapCoordF(120, 120), TMapCoordF(120, 180), TMapCoordF(180, 180), TMapCoordF(180, 120),
+                        TMapCoordF(120, 120)}});
+    return e;
+}
+inline IPileElementPtr Text(int32_t Number, uint16_t Level, const TMapCoordF& At)
+{
+    auto e = std::make_shared<TPileText>();
+    e->SetIdt(TGrfIdt::Make(5, Level, 0, Number));
+    e->SetOrigin(At);
+    e->SetText(QStringLiteral("Praha"));
+    return e;
+}
+inline IPileElementPtr Point(int32_t Number, uint16_t Level, const TMapCoordF& At)
+{
+    auto e = std::make_shared<TPilePoint>();
+    e->SetIdt(TGrfIdt::Make(8, Level, 0, Number));
+    e->SetOrigin(At);
+    return e;
+}
+
 // Every case of a table prints as its name.
 template <class TCase>
     requires requires(const TCase& c) { std::string(c.Name); }
