@@ -7,7 +7,12 @@
 #include "kernel/base/MapWindowsIntf.h"
 #include "kernel/base/services/LocalizationMgr.h"
 #include "kernel/base/services/MapGUI.h"
+#include "kernel/base/GrfAppInterfaceIntf.h"
+#include "kernel/base/services/LayerGRF.h"
+#include "kernel/base/services/LayerMgr.h"
 #include "kernel/browsers/gui/BrwMulti.h"
+#include "kernel/browsers/gui/FilterWizardDlg.h"
+#include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/ida/gui/IdaBrowser.h"
 #include "kernel/layers/parcels/IsknCodebook.h"
@@ -15,6 +20,7 @@
 #include "support/StandInGrfCache.h"
 
 #include <QAbstractItemModel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace parseletest {
@@ -719,6 +725,142 @@ TEST_F(SelectedParcels, SelectedParcelsWithoutObjectsCannotBeLocalised)
     Par()->LocalizeSelePlots(pmNone, QString());
     EXPECT_EQ(shown.Texts, QStringList{QStringLiteral("Grafický popis parcel nebyl nalezen !")});
     EXPECT_TRUE(Localization->Captions.isEmpty());
+}
+
+} // namespace parseletest
+
+// ---------------------------------------------------------------- the filter wizard
+
+namespace parseletest {
+
+// The application interface with its default conditions, beside the real
+// layers of the manager.
+class TDefaultApp : public IGrfAppInterface
+{
+};
+
+class TDefaultGrf : public ILayerGRF
+{
+public:
+    IGrfAppInterfacePtr GetApp() override { return App; }
+    std::shared_ptr<TDefaultApp> App = std::make_shared<TDefaultApp>();
+};
+
+class TWizardLayers : public ILayerMgr
+{
+public:
+    explicit TWizardLayers(ILayerMgrPtr Real) : FReal(std::move(Real)) {}
+    std::shared_ptr<ILayerComm> GetLayer(TLayerType Type) override { return FReal->GetLayer(Type); }
+    ILayerGRFPtr GetGrf() override { return Grf; }
+    std::shared_ptr<TDefaultGrf> Grf = std::make_shared<TDefaultGrf>();
+
+private:
+    ILayerMgrPtr FReal;
+};
+
+class ParcelFilter : public SpecialSelection
+{
+protected:
+    void SetUp() override
+    {
+        SpecialSelection::SetUp();
+        CodeBook(btDRUPOZ, {{2, QStringLiteral("orná půda")},
+                            {5, QStringLiteral("zahrada")},
+                            {10, QStringLiteral("lesní pozemek")},
+                            {14, QStringLiteral("vodní plocha")}});
+        // Parcels of every land type, two of type 5.
+        int id = 3000;
+        for (int type : {2, 5, 10, 14, 5}) {
+            ++id;
+            Builder.Insert(QStringLiteral("PAR"), {{"ID", QString::number(id)},
+                                                   {"PAR_TYPE", "PKN"},
+                                                   {"KATUZE_KOD", ParCad},
+                                                   {"KMENOVE_CISLO_PAR", id},
+                                                   {"DRUH_CISLOVANI_PAR", dcPozemkova},
+                                                   {"DRUPOZ_KOD", type}});
+        }
+        FRealLayers = Map->GetLayers();
+        Map->SetLayers(std::make_shared<TWizardLayers>(FRealLayers));
+        Table = World.Ida->TableOpen(World.Session, SysDb, QStringLiteral("PAR"), QString());
+        ASSERT_TRUE(Table);
+        Dialog = std::make_unique<TFilterWizardDlg>();
+        // One column per field, as the browser hands them over.
+        const TWizardFields columns = GetIsknColumns(btPAR);
+        TWizardFields wizards;
+        for (const TidaField& f : Table->GetFieldList()) {
+            TWizardField w;
+            w.Name = f.Name;
+            for (const TWizardField& c : columns)
+                if (c.Name.compare(f.Name, Qt::CaseInsensitive) == 0)
+                    w = c;
+            wizards << w;
+        }
+        Dialog->SetFields(Table->GetFieldList(), wizards);
+        Dialog->LoadTemplateData(QString());
+    }
+    void TearDown() override
+    {
+        Dialog.reset();
+        if (Table)
+            Table->Close();
+        Map->SetLayers(FRealLayers);
+        SpecialSelection::TearDown();
+    }
+    void Tick()
+    {
+        PVirtualNode n = Dialog->FindNode(QStringLiteral("DRUPOZ_KOD"), QStringLiteral("Equal"));
+        ASSERT_TRUE(n) << "no condition of the land type";
+        Dialog->Tree->SetCheckState(n, csCheckedNormal);
+    }
+    bool Ticked()
+    {
+        PVirtualNode n = Dialog->FindNode(QStringLiteral("DRUPOZ_KOD"), QStringLiteral("Equal"));
+        return n && Dialog->Tree->CheckState(n) == csCheckedNormal;
+    }
+    const TFilterNodeData& Data()
+    {
+        return Dialog->NodeData(Dialog->FindNode(QStringLiteral("DRUPOZ_KOD"), QStringLiteral("Equal")))->Data;
+    }
+
+    IidaTablePtr Table;
+    std::unique_ptr<TFilterWizardDlg> Dialog;
+
+private:
+    ILayerMgrPtr FRealLayers;
+};
+
+TEST_F(ParcelFilter, ThreeLandTypesFilterTheParcelsOfThoseTypes)
+{
+    TShownMessages messages;
+    Answer({0, 2, 3});
+    Tick();
+    EXPECT_TRUE(messages.Texts.isEmpty()) << messages.Texts.join(u'|').toStdString();
+    ASSERT_TRUE(Shown.Opened);
+    EXPECT_EQ(Shown.Caption, QStringLiteral("Druh pozemku ( ISKN )"));
+    EXPECT_TRUE(Ticked());
+    EXPECT_EQ(Data().Value, QStringLiteral("2,10,14"));
+    EXPECT_EQ(Data().Text, QStringLiteral("= orná půda,lesní pozemek,vodní plocha"));
+    const QString filter = Dialog->FilterEdi->toPlainText();
+    EXPECT_TRUE(filter.contains(QStringLiteral("DRUPOZ_KOD")) && filter.endsWith(QStringLiteral(" in (2,10,14)")))
+        << filter.toStdString();
+    ASSERT_TRUE(Table->FilterApply(QStringLiteral("wizard"), filter)) << Table->GetLastErrorText().toStdString();
+    QStringList ids;
+    TidaRecordBuffer rec(Table);
+    for (bool more = Table->First(); more; more = Table->Next())
+        if (Table->RecordRead(rec.Data(), false))
+            ids << Table->GetTrueValue(rec.Data(), QStringLiteral("ID")).toString();
+    ids.sort();
+    EXPECT_EQ(ids, (QStringList{QStringLiteral("3001"), QStringLiteral("3003"), QStringLiteral("3004")}));
+}
+
+TEST_F(ParcelFilter, ACancelledChoiceLeavesTheConditionUnticked)
+{
+    Answer({0}, false);
+    Tick();
+    EXPECT_TRUE(Shown.Opened);
+    EXPECT_FALSE(Ticked());
+    EXPECT_EQ(Dialog->FilterEdi->toPlainText(), QString());
+    EXPECT_FALSE(TableLeft(Shown.Target));
 }
 
 } // namespace parseletest
