@@ -1,0 +1,16 @@
+#pragma once
+// The link of the parcel labels to the cadastre: every label of the parcel
+// list "Plot_Lst" whose land parcel the cadastre's PAR holds (by area and
+// number, in the register evidence) gets that parcel's register identifier;
+// the others keep theirs.
+//
+// The run can be interrupted. It writes in one transaction committed at the
+// end, also after an interruption: every label written is correct on its
+// own. Main thread only.
+#include <QString>
+
+inline const QString IsknLinkCaption = QStringLiteral("Aktualizace propojení na ISKN");
+
+// False when a table could not be opened (the error shown) or the writes
+// failed; true otherwise, also when interrupted.
+bool UpdatePlotIsknIds(const QString& Database);

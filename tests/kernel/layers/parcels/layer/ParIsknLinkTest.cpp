@@ -1,0 +1,163 @@
+// The link of the parcel labels to the cadastre's parcels over a real store:
+// labels whose land parcel is found take its identifier, the others keep
+// theirs; an interruption keeps what was written; a missing table is
+// reported and changes nothing.
+#include "kernel/layers/parcels/layer/ParIsknLink.h"
+
+#include "kernel/forms/cfg/Progress.h"
+#include "kernel/layers/parcels/CadastreFixture.h"
+#include "kernel/layers/parcels/ParFile.h"
+#include "support/ShownMessages.h"
+
+#include <gtest/gtest.h>
+
+namespace pariskinlinktest {
+
+// Interrupts the run after Limit steps.
+class TInterrupter : public TProgressPresenter
+{
+public:
+    class TDialog : public IProgressDialog
+    {
+    public:
+        explicit TDialog(TInterrupter& Owner) : FOwner(Owner) {}
+        void ProgressInit(TProgressMode, int Count, const QString& Caption, const QString&) override
+        {
+            FOwner.Count = Count;
+            FOwner.Caption = Caption;
+        }
+        void ProgressDone() override {}
+        void ProgressMessage(const QString&) override {}
+        bool ProgressMessagesExists() const override { return false; }
+        void ProgressMessagesClear() override {}
+        void ProgressIncrement(int Step) override
+        {
+            FOwner.Steps += Step;
+            if (FOwner.Limit >= 0 && FOwner.Steps >= FOwner.Limit)
+                ProgressInterrupt();
+        }
+        void ProgressSetTo(int) override {}
+        void ProgressUpdate() override {}
+
+    private:
+        TInterrupter& FOwner;
+    };
+    std::unique_ptr<IProgressDialog> CreateDialog() override { return std::make_unique<TDialog>(*this); }
+    int Limit = -1;
+    int Steps = 0;
+    int Count = 0;
+    QString Caption;
+};
+
+class IsknLink : public CadastreStore
+{
+protected:
+    void SetUp() override
+    {
+        CadastreStore::SetUp();
+        AddAsc();
+    }
+    // The identifiers of the labels by stem number.
+    QMap<uint32_t, QString> Ids()
+    {
+        QMap<uint32_t, QString> ids;
+        TIdaError e;
+        const IPARFilePtr f = TParFile::Open(Db, PlotLstTableName, e, {});
+        EXPECT_TRUE(f) << IdaErrorToStr(e).toStdString();
+        if (!f)
+            return ids;
+        const int count = f->RecordCount();
+        f->First();
+        for (int i = 0; i < count; ++i) {
+            tPlotRec r;
+            if (!f->RecordRead(r))
+                break;
+            ids.insert(r.PlotID.PlotNumber.Tribe, r.ISKN_ID);
+            f->Next();
+        }
+        f->Close();
+        return ids;
+    }
+    void Par(const char* Id, uint32_t Tribe, tDruhCislovaniPar Kind, const char* Type = "PKN")
+    {
+        InsertPar(TParRow{Id, Type, 600001, int32_t(Tribe), 0, 0, uint8_t(Kind)});
+    }
+};
+
+TEST_F(IsknLink, FoundLandParcelsGiveTheirIdentifiersTheOthersKeepTheirs)
+{
+    MakePlotLst({PlotRec(600001, 1, 0, 0, "", 1000, 1000), PlotRec(600001, 2, 0, 0, "old", 2000, 1000),
+                 PlotRec(600001, 3, 0, 0, "keep", 3000, 1000), PlotRec(600001, 4, 0, 0, "", 4000, 1000)});
+    CreateBlock(btPAR);
+    Par("5001", 1, dcPozemkova);
+    Par("5002", 2, dcPozemkova);
+    Par("5003", 3, dcStavebni);   // a building parcel is not a land parcel
+    Par("5004", 4, dcPozemkova, "PZE"); // the simplified evidence is not searched
+    auto presenter = std::make_shared<TInterrupter>();
+    TProgressPresenterScope scope(presenter);
+    TShownMessages shown;
+    ASSERT_TRUE(UpdatePlotIsknIds(Db));
+    EXPECT_TRUE(shown.Texts.isEmpty()) << shown.Texts.join(u'|').toStdString();
+    EXPECT_EQ(presenter->Count, 4);
+    EXPECT_EQ(presenter->Caption, IsknLinkCaption);
+    const QMap<uint32_t, QString> ids = Ids();
+    EXPECT_EQ(ids.value(1), QStringLiteral("5001"));
+    EXPECT_EQ(ids.value(2), QStringLiteral("5002"));
+    EXPECT_EQ(ids.value(3), QStringLiteral("keep"));
+    EXPECT_EQ(ids.value(4), QString());
+}
+
+TEST_F(IsknLink, NoMatchChangesNothing)
+{
+    MakePlotLst({PlotRec(600001, 1, 0, 0, "a", 1000, 1000), PlotRec(600001, 2, 0, 0, "b", 2000, 1000)});
+    CreateBlock(btPAR);
+    Par("5009", 9, dcPozemkova);
+    TShownMessages shown;
+    ASSERT_TRUE(UpdatePlotIsknIds(Db));
+    EXPECT_TRUE(shown.Texts.isEmpty());
+    EXPECT_EQ(Ids(), (QMap<uint32_t, QString>{{1, QStringLiteral("a")}, {2, QStringLiteral("b")}}));
+}
+
+TEST_F(IsknLink, AnInterruptionKeepsTheLabelsWritten)
+{
+    QList<tPlotRec> labels;
+    for (uint32_t n = 1; n <= 200; ++n)
+        labels << PlotRec(600001, n, 0, 0, "", 1000 * n, 1000);
+    MakePlotLst(labels);
+    CreateBlock(btPAR);
+    for (uint32_t n = 1; n <= 200; ++n) {
+        const QByteArray id = QByteArray::number(6000 + n);
+        Par(id.constData(), n, dcPozemkova);
+    }
+    auto presenter = std::make_shared<TInterrupter>();
+    presenter->Limit = 50;
+    TProgressPresenterScope scope(presenter);
+    ASSERT_TRUE(UpdatePlotIsknIds(Db));
+    EXPECT_EQ(presenter->Steps, 50);
+    const QMap<uint32_t, QString> ids = Ids();
+    int written = 0;
+    for (auto i = ids.cbegin(); i != ids.cend(); ++i)
+        if (!i.value().isEmpty())
+            ++written;
+    EXPECT_EQ(written, 50);
+}
+
+TEST_F(IsknLink, WithoutTheCadastresParcelsNothingChanges)
+{
+    MakePlotLst({PlotRec(600001, 1, 0, 0, "a", 1000, 1000)});
+    TShownMessages shown;
+    EXPECT_FALSE(UpdatePlotIsknIds(Db));
+    EXPECT_EQ(shown.Texts, QStringList{QStringLiteral("Chyba otevření tabulky: PAR")});
+    EXPECT_EQ(Ids(), (QMap<uint32_t, QString>{{1, QStringLiteral("a")}}));
+}
+
+TEST_F(IsknLink, WithoutTheParcelListTheOpeningErrorIsShown)
+{
+    CreateBlock(btPAR);
+    TShownMessages shown;
+    EXPECT_FALSE(UpdatePlotIsknIds(Db));
+    ASSERT_EQ(shown.Texts.size(), 1);
+    EXPECT_TRUE(shown.Texts[0].contains(PlotLstTableName)) << shown.Texts[0].toStdString();
+}
+
+} // namespace pariskinlinktest
