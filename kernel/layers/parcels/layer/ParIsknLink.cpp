@@ -62,9 +62,10 @@ bool UpdatePlotIsknIds(const QString& Database)
         if (ProgressInterrupted())
             break;
     }
-    if (!written) {
+    // What was written stays, also after a failed write: each label is
+    // correct on its own.
+    const bool committed = transaction.Commit();
+    if (!written)
         MessageError(list->GetLastErrorStr());
-        return false;
-    }
-    return transaction.Commit();
+    return written && committed;
 }

@@ -11,6 +11,7 @@
 
 inline const QString IsknLinkCaption = QStringLiteral("Aktualizace propojení na ISKN");
 
-// False when a table could not be opened (the error shown) or the writes
-// failed; true otherwise, also when interrupted.
+// False when a table could not be opened or a label could not be written
+// (the error shown; the labels written before stay); true otherwise, also
+// when interrupted.
 bool UpdatePlotIsknIds(const QString& Database);

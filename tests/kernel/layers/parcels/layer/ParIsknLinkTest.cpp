@@ -5,6 +5,7 @@
 #include "kernel/layers/parcels/layer/ParIsknLink.h"
 
 #include "kernel/forms/cfg/Progress.h"
+#include "InterruptingProgress.h"
 #include "kernel/layers/parcels/CadastreFixture.h"
 #include "kernel/layers/parcels/ParFile.h"
 #include "support/ShownMessages.h"
@@ -13,41 +14,6 @@
 
 namespace pariskinlinktest {
 
-// Interrupts the run after Limit steps.
-class TInterrupter : public TProgressPresenter
-{
-public:
-    class TDialog : public IProgressDialog
-    {
-    public:
-        explicit TDialog(TInterrupter& Owner) : FOwner(Owner) {}
-        void ProgressInit(TProgressMode, int Count, const QString& Caption, const QString&) override
-        {
-            FOwner.Count = Count;
-            FOwner.Caption = Caption;
-        }
-        void ProgressDone() override {}
-        void ProgressMessage(const QString&) override {}
-        bool ProgressMessagesExists() const override { return false; }
-        void ProgressMessagesClear() override {}
-        void ProgressIncrement(int Step) override
-        {
-            FOwner.Steps += Step;
-            if (FOwner.Limit >= 0 && FOwner.Steps >= FOwner.Limit)
-                ProgressInterrupt();
-        }
-        void ProgressSetTo(int) override {}
-        void ProgressUpdate() override {}
-
-    private:
-        TInterrupter& FOwner;
-    };
-    std::unique_ptr<IProgressDialog> CreateDialog() override { return std::make_unique<TDialog>(*this); }
-    int Limit = -1;
-    int Steps = 0;
-    int Count = 0;
-    QString Caption;
-};
 
 class IsknLink : public CadastreStore
 {
@@ -93,7 +59,7 @@ TEST_F(IsknLink, FoundLandParcelsGiveTheirIdentifiersTheOthersKeepTheirs)
     Par("5002", 2, dcPozemkova);
     Par("5003", 3, dcStavebni);   // a building parcel is not a land parcel
     Par("5004", 4, dcPozemkova, "PZE"); // the simplified evidence is not searched
-    auto presenter = std::make_shared<TInterrupter>();
+    auto presenter = std::make_shared<partest::TInterruptingProgress>();
     TProgressPresenterScope scope(presenter);
     TShownMessages shown;
     ASSERT_TRUE(UpdatePlotIsknIds(Db));
@@ -129,7 +95,7 @@ TEST_F(IsknLink, AnInterruptionKeepsTheLabelsWritten)
         const QByteArray id = QByteArray::number(6000 + n);
         Par(id.constData(), n, dcPozemkova);
     }
-    auto presenter = std::make_shared<TInterrupter>();
+    auto presenter = std::make_shared<partest::TInterruptingProgress>();
     presenter->Limit = 50;
     TProgressPresenterScope scope(presenter);
     ASSERT_TRUE(UpdatePlotIsknIds(Db));

@@ -14,6 +14,7 @@
 #include "kernel/browsers/gui/FilterWizardDlg.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/forms/cfg/Progress.h"
+#include "InterruptingProgress.h"
 #include "kernel/ida/gui/IdaBrowser.h"
 #include "kernel/layers/parcels/IsknCodebook.h"
 #include "kernel/objects/ObjGroup.h"
@@ -371,43 +372,6 @@ public:
     QList<std::shared_ptr<IGrfObject>> Objects;
 };
 
-// A progress whose display interrupts the run after Limit steps.
-class TInterruptingPresenter : public TProgressPresenter
-{
-public:
-    class TDialog : public IProgressDialog
-    {
-    public:
-        explicit TDialog(TInterruptingPresenter& Owner) : FOwner(Owner) {}
-        void ProgressInit(TProgressMode, int Count, const QString& Caption, const QString& TerminateMsg) override
-        {
-            FOwner.Count = Count;
-            FOwner.Caption = Caption;
-            FOwner.Question = TerminateMsg;
-        }
-        void ProgressDone() override {}
-        void ProgressMessage(const QString&) override {}
-        bool ProgressMessagesExists() const override { return false; }
-        void ProgressMessagesClear() override {}
-        void ProgressIncrement(int Step) override
-        {
-            FOwner.Steps += Step;
-            if (FOwner.Limit >= 0 && FOwner.Steps >= FOwner.Limit)
-                ProgressInterrupt();
-        }
-        void ProgressSetTo(int) override {}
-        void ProgressUpdate() override {}
-
-    private:
-        TInterruptingPresenter& FOwner;
-    };
-    std::unique_ptr<IProgressDialog> CreateDialog() override { return std::make_unique<TDialog>(*this); }
-    int Limit = -1;
-    int Steps = 0;
-    int Count = 0;
-    QString Caption;
-    QString Question;
-};
 
 // The whole map of the fixture at 1:2000 (800 m across).
 const TMapCoordF WholeMap(700300, 1040100);
@@ -662,7 +626,7 @@ TEST_F(SelectedParcels, TheGroupHoldsEverySelectedAreaWithTheSelectionLook)
     a.LineColor = 13;
     ParCfg()->GetSele()->SetCfg(a);
     Select({QStringLiteral("1001"), QStringLiteral("2003")});
-    auto presenter = std::make_shared<TInterruptingPresenter>();
+    auto presenter = std::make_shared<partest::TInterruptingProgress>();
     TProgressPresenterScope scope(presenter);
     const auto group = Par()->GetPlotSeleGroup(pmProgress, QStringLiteral("Průběh"));
     ASSERT_TRUE(group);
@@ -684,7 +648,7 @@ TEST_F(SelectedParcels, TheGroupHoldsEverySelectedAreaWithTheSelectionLook)
 TEST_F(SelectedParcels, AnInterruptedGroupIsEmptyAndTheLocalisationSaysSo)
 {
     Select({QStringLiteral("1001"), QStringLiteral("1002"), QStringLiteral("2003")});
-    auto presenter = std::make_shared<TInterruptingPresenter>();
+    auto presenter = std::make_shared<partest::TInterruptingProgress>();
     presenter->Limit = 1;
     TProgressPresenterScope scope(presenter);
     const auto group = Par()->GetPlotSeleGroup(pmProgress, QStringLiteral("Průběh"));
