@@ -2,6 +2,7 @@
 
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
+#include "kernel/base/services/LayerCadastre.h"
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/ida/IdaManager.h"
 #include "kernel/ida/IdaWriteTransaction.h"
@@ -68,4 +69,25 @@ bool UpdatePlotIsknIds(const QString& Database)
     if (!written)
         MessageError(list->GetLastErrorStr());
     return written && committed;
+}
+
+bool ShowLabelParInfo(ILayerPar& Layer, const QString& Database, const tPlotRec& Label)
+{
+    QString id = Label.ISKN_ID.trimmed();
+    if (id.isEmpty() && Layer.ExistIsknPar())
+        if (const IIsknParFilePtr par = TIsknParFile::Open3(Database)) {
+            tPar found;
+            for (tDruhCislovaniPar kind : {dcPozemkova, dcStavebni})
+                if (par->GetParRec(Label.PlotID, found, kind, false)) {
+                    id = found.ID;
+                    break;
+                }
+            par->Close();
+        }
+    if (id.isEmpty()) {
+        MessageInfo(NoIsknIdText);
+        return false;
+    }
+    Layer.ShowParInfo(id);
+    return true;
 }

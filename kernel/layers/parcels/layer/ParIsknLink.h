@@ -15,3 +15,15 @@ inline const QString IsknLinkCaption = QStringLiteral("Aktualizace propojení na
 // (the error shown; the labels written before stay); true otherwise, also
 // when interrupted.
 bool UpdatePlotIsknIds(const QString& Database);
+
+class ILayerPar;
+struct tPlotRec;
+
+inline const QString NoIsknIdText = QStringLiteral("Identifikátor ISKN nebyl nalezen.");
+
+// The cadastral information of a label's parcel through the layer: by the
+// label's own identifier, else by the land parcel and then the building
+// parcel of its area and number in the register evidence of the cadastre's
+// PAR in Database (read only when the layer has it). Without an identifier
+// the user is told so; false then.
+bool ShowLabelParInfo(ILayerPar& Layer, const QString& Database, const tPlotRec& Label);

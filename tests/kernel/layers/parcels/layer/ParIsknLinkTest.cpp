@@ -4,6 +4,7 @@
 // reported and changes nothing.
 #include "kernel/layers/parcels/layer/ParIsknLink.h"
 
+#include "kernel/base/services/LayerCadastre.h"
 #include "kernel/forms/cfg/Progress.h"
 #include "InterruptingProgress.h"
 #include "kernel/layers/parcels/CadastreFixture.h"
@@ -124,6 +125,78 @@ TEST_F(IsknLink, WithoutTheParcelListTheOpeningErrorIsShown)
     EXPECT_FALSE(UpdatePlotIsknIds(Db));
     ASSERT_EQ(shown.Texts.size(), 1);
     EXPECT_TRUE(shown.Texts[0].contains(PlotLstTableName)) << shown.Texts[0].toStdString();
+}
+
+} // namespace pariskinlinktest
+
+// ---------------------------------------------------------------- the information of a label
+
+namespace pariskinlinktest {
+
+// The parcel layer as the label browser reaches it: it records the
+// identifiers it is asked to show.
+class TParInfoLayer : public ILayerPar
+{
+public:
+    bool HasPar = true;
+    QStringList Shown;
+    bool ExistIsknPar() override { return HasPar; }
+    void ShowParInfo(const QString& ID) override { Shown << ID; }
+    using ILayerPar::ShowParInfo;
+    bool SelectSpecial(const QString&, QVariant&) override { return false; }
+    QString SpecialDescription(const QString&, const QVariant&) override { return QString(); }
+};
+
+struct TInfoCase
+{
+    const char* Name;
+    const char* LabelId;
+    uint32_t Tribe;
+    bool HasPar;
+    const char* Expected; // "" : the user is told there is none
+};
+void PrintTo(const TInfoCase& c, std::ostream* os) { *os << c.Name; }
+
+class LabelInfo : public IsknLink, public testing::WithParamInterface<TInfoCase>
+{
+};
+
+TEST_P(LabelInfo, AsksTheLayerWithTheLabelsParcelIdentifier)
+{
+    const TInfoCase& c = GetParam();
+    CreateBlock(btPAR);
+    Par("5001", 1, dcPozemkova);
+    Par("5002", 2, dcStavebni);
+    Par("5003", 3, dcPozemkova, "PZE");
+    TParInfoLayer layer;
+    layer.HasPar = c.HasPar;
+    TShownMessages shown;
+    const bool asked = ShowLabelParInfo(layer, Db, PlotRec(600001, c.Tribe, 0, 0, c.LabelId, 0, 0));
+    const QString expected = QString::fromUtf8(c.Expected);
+    EXPECT_EQ(asked, !expected.isEmpty());
+    EXPECT_EQ(layer.Shown, expected.isEmpty() ? QStringList() : QStringList{expected});
+    EXPECT_EQ(shown.Texts, expected.isEmpty() ? QStringList{NoIsknIdText} : QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LabelInfo,
+    testing::Values(TInfoCase{"OwnIdentifier", "7777", 1, true, "7777"},
+                    TInfoCase{"OwnIdentifierWithoutTheCadastre", "7777", 1, false, "7777"},
+                    TInfoCase{"LandParcel", "", 1, true, "5001"},
+                    TInfoCase{"BuildingParcel", "", 2, true, "5002"},
+                    TInfoCase{"OnlySimplifiedEvidence", "", 3, true, ""},
+                    TInfoCase{"NoParcel", "", 9, true, ""},
+                    TInfoCase{"LayerWithoutTheCadastre", "", 1, false, ""}),
+    [](const auto& i) { return std::string(i.param.Name); });
+
+TEST_F(IsknLink, ALabelWithItsIdentifierDoesNotNeedTheCadastre)
+{
+    // No PAR at all: the label's own identifier is enough.
+    TParInfoLayer layer;
+    TShownMessages shown;
+    EXPECT_TRUE(ShowLabelParInfo(layer, Db, PlotRec(600001, 1, 0, 0, "1234", 0, 0)));
+    EXPECT_EQ(layer.Shown, QStringList{QStringLiteral("1234")});
+    EXPECT_TRUE(shown.Texts.isEmpty());
 }
 
 } // namespace pariskinlinktest
