@@ -5,9 +5,9 @@
 #include "kernel/controls/CrEdits.h"
 #include "kernel/layers/parcels/IsknCodebook.h"
 #include "kernel/layers/parcels/gui/KatuzeSelect.h"
+#include "kernel/layers/parcels/gui/ParDialogParts.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
@@ -27,19 +27,8 @@ TfrmFindLV::TfrmFindLV(QWidget* Owner) : TxForm(Owner)
     setWindowTitle(QStringLiteral("Hledání listu vlastnictví"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     auto* grid = new QGridLayout(this);
-    crcCad = new TcrComboEdit(this);
-    crcCad->setObjectName(QStringLiteral("crcCad"));
-    crcCad->setToolTip(QStringLiteral("Katastr"));
-    crcCad->SetAllowUserInput(false);
-    crcCad->setMinimumWidth(220);
-    crcCad->OnButtonClick = [this](QObject*) { crcCadButtonClick(); };
-    numLV = new TcrNumericEdit(this);
-    numLV->setObjectName(QStringLiteral("numLV"));
-    numLV->SetNumberType(ntInteger);
-    numLV->SetMinValue(0);
-    numLV->SetMaxValue(999999);
-    numLV->setMaxLength(6);
-    numLV->SetValue(0);
+    crcCad = ParAreaEdit(this, [this] { crcCadButtonClick(); });
+    numLV = ParNumberEdit(this, "numLV", 999999, 6);
     auto* cadLabel = new QLabel(QStringLiteral("Katastr :"), this);
     cadLabel->setBuddy(crcCad);
     auto* lvLabel = new QLabel(QStringLiteral("List vlastnictví :"), this);
@@ -48,19 +37,7 @@ TfrmFindLV::TfrmFindLV(QWidget* Owner) : TxForm(Owner)
     grid->addWidget(crcCad, 0, 1);
     grid->addWidget(lvLabel, 1, 0);
     grid->addWidget(numLV, 1, 1);
-    OkBtn = new QPushButton(QStringLiteral("OK"), this);
-    OkBtn->setObjectName(QStringLiteral("OkBtn"));
-    OkBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Návrat"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OkBtn);
-    buttons->addWidget(CancelBtn);
-    grid->addLayout(buttons, 2, 0, 1, 2);
-    connect(OkBtn, &QPushButton::clicked, this, [this] { OkBtnClick(); });
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    ParDialogButtons(*this, *grid, 2, OkBtn, CancelBtn, [this] { OkBtnClick(); });
 }
 
 bool TfrmFindLV::Execute(uint32_t& CadNumber, int32_t& LV)

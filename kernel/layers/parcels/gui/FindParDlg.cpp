@@ -9,27 +9,14 @@
 #include "kernel/controls/CrEdits.h"
 #include "kernel/layers/parcels/IsknCodebook.h"
 #include "kernel/layers/parcels/gui/KatuzeSelect.h"
+#include "kernel/layers/parcels/gui/ParDialogParts.h"
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
 namespace {
-
-TcrNumericEdit* NumberEdit(QWidget* Owner, const char* Name, int Max, int Digits)
-{
-    auto* e = new TcrNumericEdit(Owner);
-    e->setObjectName(QLatin1String(Name));
-    e->SetNumberType(ntInteger);
-    e->SetMinValue(0);
-    e->SetMaxValue(Max);
-    if (Digits > 0)
-        e->setMaxLength(Digits);
-    e->SetValue(0);
-    return e;
-}
 
 std::shared_ptr<ILayerCad> CadLayer()
 {
@@ -60,15 +47,10 @@ TfrmFindPar::TfrmFindPar(QWidget* Owner) : TxForm(Owner)
     setWindowTitle(QStringLiteral("Hledání parcely"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     auto* grid = new QGridLayout(this);
-    crcCad = new TcrComboEdit(this);
-    crcCad->setObjectName(QStringLiteral("crcCad"));
-    crcCad->setToolTip(QStringLiteral("Katastr"));
-    crcCad->SetAllowUserInput(false);
-    crcCad->setMinimumWidth(220);
-    crcCad->OnButtonClick = [this](QObject*) { crcCadButtonClick(); };
-    numKmen = NumberEdit(this, "numKmen", 2147483640, 0);
-    numPod = NumberEdit(this, "numPod", 64000, 0);
-    numDil = NumberEdit(this, "numDil", 255, 3);
+    crcCad = ParAreaEdit(this, [this] { crcCadButtonClick(); });
+    numKmen = ParNumberEdit(this, "numKmen", 2147483640, 0);
+    numPod = ParNumberEdit(this, "numPod", 64000, 0);
+    numDil = ParNumberEdit(this, "numDil", 255, 3);
     cmbDruh = new QComboBox(this);
     cmbDruh->setObjectName(QStringLiteral("cmbDruh"));
     const auto row = [&](int Row, const char* Caption, QWidget* Control) {
@@ -83,19 +65,7 @@ TfrmFindPar::TfrmFindPar(QWidget* Owner) : TxForm(Owner)
     row(3, "Podlomení :", numPod);
     row(4, "Díl :", numDil);
     row(5, "Druh :", cmbDruh);
-    OkBtn = new QPushButton(QStringLiteral("OK"), this);
-    OkBtn->setObjectName(QStringLiteral("OkBtn"));
-    OkBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Návrat"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OkBtn);
-    buttons->addWidget(CancelBtn);
-    grid->addLayout(buttons, 6, 0, 1, 2);
-    connect(OkBtn, &QPushButton::clicked, this, [this] { OkBtnClick(); });
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    ParDialogButtons(*this, *grid, 6, OkBtn, CancelBtn, [this] { OkBtnClick(); });
 }
 
 bool TfrmFindPar::Execute(tPlotID& aPlotID) { return Run(false, false, 0, aPlotID, nullptr); }
