@@ -956,7 +956,8 @@ void TFilterTree::EnterParcels(TFilterNode& Condition, const QVariant& Value, co
         QStringList items;
         for (const QVariant& v : Value.toList()) {
             const bool number = v.typeId() != QMetaType::QString && v.canConvert<qlonglong>();
-            items << (number ? v.toString() : SqlQuotedStr(v.toString()));
+            // By value: a byte's own text would be its character.
+            items << (number ? QString::number(v.toLongLong()) : SqlQuotedStr(v.toString()));
         }
         d.Filter = QStringLiteral("%FDS% in (%VDS%)");
         d.Value = items.join(u',');

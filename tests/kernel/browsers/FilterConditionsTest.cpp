@@ -404,6 +404,40 @@ TEST(FilterValues, DatesTimesTextsPicksAndRoads)
     EXPECT_EQ(n->Data.Value, "0");
 }
 
+struct ParcelCodesCase
+{
+    const char* Name;
+    QVariant Value;
+    const char* Expected;
+};
+void PrintTo(const ParcelCodesCase& c, std::ostream* os) { *os << c.Name; }
+
+class FilterParcelCodes : public testing::TestWithParam<ParcelCodesCase>
+{
+};
+
+TEST_P(FilterParcelCodes, AListOfCodesBecomesASetOfLiterals)
+{
+    const ParcelCodesCase& c = GetParam();
+    TFilterTree tree;
+    TFilterNode condition;
+    tree.EnterParcels(condition, c.Value, QStringLiteral("a,b"));
+    EXPECT_EQ(condition.Data.Filter, QStringLiteral("%FDS% in (%VDS%)"));
+    EXPECT_EQ(condition.Data.Value, QString::fromUtf8(c.Expected));
+    EXPECT_EQ(condition.Data.Text, QStringLiteral("= a,b"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FilterParcelCodes,
+    testing::Values(
+        ParcelCodesCase{"Bytes", QVariantList{QVariant::fromValue(quint8(2)), QVariant::fromValue(quint8(14))}, "2,14"},
+        ParcelCodesCase{"Words", QVariantList{QVariant::fromValue(quint16(18)), QVariant::fromValue(quint16(65535))},
+                        "18,65535"},
+        ParcelCodesCase{"Longs", QVariantList{QVariant::fromValue(quint32(600001)), QVariant::fromValue(quint32(7))},
+                        "600001,7"},
+        ParcelCodesCase{"Texts", QVariantList{QStringLiteral("A1"), QStringLiteral("O'B")}, "'A1','O''B'"}),
+    [](const auto& i) { return std::string(i.param.Name); });
+
 // ------------------------------------------------------------------ text
 
 class FilterText : public testing::Test

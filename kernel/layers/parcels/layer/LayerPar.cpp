@@ -482,21 +482,6 @@ QString TLayerPar::ObjectName(const QString& TableName, const TGrfIdt& aIdt)
     return obj ? ObjectName(*obj) : QString();
 }
 
-// ---------------------------------------------------------------- the special selection
-
-bool TLayerPar::SelectSpecial(const QString& FieldName, QVariant& Value)
-{
-    (void)FieldName, (void)Value;
-    KARBO_NOT_BUILT("the parcels' special selection");
-    return false;
-}
-
-QString TLayerPar::SpecialDescription(const QString& FieldName, const QVariant& Value)
-{
-    (void)FieldName, (void)Value;
-    return FCbkDesc;
-}
-
 // ---------------------------------------------------------------- cadastral tables
 
 void TLayerPar::OpenIsknTables(const QList<tBlockType>& Blocks, TBlockFlags& Opened)

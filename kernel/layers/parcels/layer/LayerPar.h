@@ -27,6 +27,7 @@
 #include <functional>
 
 class IObjArea;
+class IMapWindow;
 
 struct tAreaStr
 {
@@ -115,6 +116,12 @@ public:
                              const QString& aProgressCaption) override;
     bool SelectSpecial(const QString& FieldName, QVariant& Value) override;
     QString SpecialDescription(const QString& FieldName, const QVariant& Value) override;
+    void SetDisplaySeleObj(const std::shared_ptr<IGrfObject>& aObj) override;
+    void DrawSelePlot(const QString& ID, TDrawMode Mode) override;
+    void DrawSelePlot(int32_t aNumber, TDrawMode Mode) override;
+    void DrawSelePlots(TDrawMode Mode) override;
+    std::shared_ptr<IObjGroup> GetPlotSeleGroup(TProgressMode Progress, const QString& ProgressCaption) override;
+    void LocalizeSelePlots(TProgressMode Progress, const QString& ProgressCaption) override;
     QString GetISKNPlotID(const tPlotID& ID, tDruhCislovaniPar KindNum) override;
 
     // ---- what the layer's other parts share ---------------------------------
@@ -174,6 +181,9 @@ private:
     std::shared_ptr<IObjArea> AreaObject(int32_t Number);
     void SetFont(IMapCanvas& MC, const TPalette& Palette) const;
     void ReportError(const QString& Table, const QString& Error) const;
+    // The layer and its selected parcels are drawn in the window.
+    bool SeleDrawnIn(TWinID Win);
+    void DrawSeleObject(IMapWindow& Window, const std::shared_ptr<IGrfObject>& Obj, TDrawMode Mode, bool Refresh);
 
     IPARFilePtr FParLstFile;
     IPileFilePtr FParPileFile;
