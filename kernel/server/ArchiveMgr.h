@@ -87,8 +87,13 @@ public:
     // A step to take back, and one to repeat.
     bool HasUndoStep() const { return FMemoryIndex > 0; }
     bool HasRedoStep() const { return FMemoryIndex < FMemory.size(); }
-    bool CanUndo() override { return HasUndoStep(); }
-    bool CanRedo() override { return HasRedoStep(); }
+    // While an action is recorded or a step replayed (its progress lets the
+    // program answer in between) no step is offered: the replay has moved
+    // the position before it ends, and a second one started inside it
+    // would nest in its block.
+    bool Busy() const { return FMemoryOff || !FArchiveCaption.isEmpty(); }
+    bool CanUndo() override { return HasUndoStep() && !Busy(); }
+    bool CanRedo() override { return HasRedoStep() && !Busy(); }
     QString UndoCaption() override;
     QString RedoCaption() override;
     // Replays the step below (above) the position after the user's yes to

@@ -168,7 +168,7 @@ void TArchiveMgr::Redo() { StepReplay(false); }
 
 void TArchiveMgr::StepReplay(bool Backward)
 {
-    if (Backward ? !HasUndoStep() : !HasRedoStep())
+    if (Backward ? !CanUndo() : !CanRedo())
         return;
     const TArchiveMemoryStep step = FMemory.at(Backward ? FMemoryIndex - 1 : FMemoryIndex);
     const QString caption = (Backward ? QStringLiteral("zpět ") : QStringLiteral("znovu ")) + step.Caption;
@@ -198,6 +198,10 @@ void TArchiveMgr::StepReplay(bool Backward)
     if (!Backward)
         ++FMemoryIndex;
     RefreshAfterStep();
+    // The block's end refreshed the commands while the replay still held
+    // them back; now the next step is offered.
+    if (const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr)
+        gui->RefreshControls();
 }
 
 // ---------------------------------------------------------------- actions

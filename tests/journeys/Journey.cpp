@@ -662,9 +662,10 @@ void TJourney::ChooseMenuNow(const QStringList& Path, int Waited)
                 menu = item->menu();
             }
         }
-        // An item is disabled while the program works (a map window draws):
-        // a person waits a moment and chooses it again.
-        if (menu && item && !item->menu() && !item->isEnabled() && Waited < cMenuPatience) {
+        // An item is disabled while the program works (a map window draws),
+        // and the whole menu while a progress window holds the program: a
+        // person waits a moment and chooses it again.
+        if (menu && item && !item->menu() && (!item->isEnabled() || !menu->isEnabled()) && Waited < cMenuPatience) {
             CloseMenus();
             QTimer::singleShot(cMenuRetry, [this, Path, Waited, run = CurrentRun] {
                 if (run == CurrentRun && Running == this)
@@ -672,10 +673,11 @@ void TJourney::ChooseMenuNow(const QStringList& Path, int Waited)
             });
             return;
         }
-        if (!menu || !item || item->menu() || !item->isEnabled()) {
+        if (!menu || !item || item->menu() || !item->isEnabled() || !menu->isEnabled()) {
             Fail(QStringLiteral("the menu item %1 is %2\n%3")
                      .arg(Quoted(Path.join(QStringLiteral(" → "))),
                           item && !item->isEnabled() ? QStringLiteral("disabled (%1)").arg(item->toolTip())
+                          : menu && item             ? QStringLiteral("in a disabled menu")
                                                      : QStringLiteral("not there"),
                           Screen()));
             CloseMenus();

@@ -172,6 +172,7 @@ struct TSeen
     int ObjectsAfterCreation = -1;
     QString LineBefore, LineAfter, PointBefore, PointAfter;
     QString UndoCaption, RedoCaption, StoredUndo;
+    QString ArchiveUndoQuestion, ArchiveRedoQuestion, LineArchiveUndone, LineArchiveRedone;
     bool SecondLevelGiven = false;
     QStringList CopyMessages;
     int ObjectsCopied = -1;
@@ -547,6 +548,34 @@ TScript Road(TJourney& J, TSeen& S, QString DataDir, QString ExportDir)
     Note(S, QStringLiteral("edit: ") + S.UndoCaption + QStringLiteral(" / ") + S.RedoCaption + QStringLiteral(" / ") +
                 S.StoredUndo + QStringLiteral(" / ") + S.LineAfter);
 
+    // The written edit taken back from the archive by the edit menu and
+    // repeated, each after its question: the line as before the edit, then
+    // as after it.
+    J.ChooseMenu({QStringLiteral("Úpravy"), TJourney::Plain(EditMenuItem(QStringLiteral("Zpět"))->text())});
+    auto archiveUndoAsked = J.Message(QStringLiteral("Zpět editace"));
+    QWidget* archiveUndoQuestion = co_await archiveUndoAsked;
+    S.ArchiveUndoQuestion = TJourney::MessageText(archiveUndoQuestion);
+    J.Click(archiveUndoQuestion, QStringLiteral("Ano"));
+    auto archiveUndone = J.UntilTrue(QStringLiteral("the line as before the edit"),
+                                     [&S] { return StoredGeometry(cEditedLine) == S.LineBefore; }, 5000);
+    co_await archiveUndone;
+    S.LineArchiveUndone = StoredGeometry(cEditedLine);
+    auto archiveRedoOffered = J.UntilTrue(QStringLiteral("the redo item naming the edit"), [] {
+        const QAction* a = EditMenuItem(QStringLiteral("Znovu"));
+        return a && a->isEnabled() && TJourney::Plain(a->text()).startsWith(QStringLiteral("Znovu editace"));
+    }, 5000);
+    co_await archiveRedoOffered;
+    J.ChooseMenu({QStringLiteral("Úpravy"), TJourney::Plain(EditMenuItem(QStringLiteral("Znovu"))->text())});
+    auto archiveRedoAsked = J.Message(QStringLiteral("Znovu editace"));
+    QWidget* archiveRedoQuestion = co_await archiveRedoAsked;
+    S.ArchiveRedoQuestion = TJourney::MessageText(archiveRedoQuestion);
+    J.Click(archiveRedoQuestion, QStringLiteral("Ano"));
+    auto archiveRedone = J.UntilTrue(QStringLiteral("the line as after the edit"),
+                                     [&S] { return StoredGeometry(cEditedLine) == S.LineAfter; }, 5000);
+    co_await archiveRedone;
+    S.LineArchiveRedone = StoredGeometry(cEditedLine);
+    Note(S, QStringLiteral("archive: ") + S.ArchiveUndoQuestion + QStringLiteral(" / ") + S.ArchiveRedoQuestion);
+
     // An object moved in the transformation mode.
     S.PointBefore = StoredGeometry(cMovedPoint);
     J.MapClick(cPointPlace);
@@ -723,6 +752,13 @@ TEST(ShapefileInAndOutJourney, AUserBringsShapefilesInAndTakesThemOut)
     EXPECT_TRUE(seen.StoredUndo.startsWith(QStringLiteral("Zpět editace grafiky objektu")))
         << seen.StoredUndo.toStdString();
     EXPECT_TRUE(seen.StoredUndo.endsWith(QStringLiteral("(enabled)"))) << "the archive's steps are replayed";
+    // The written edit undone and redone from the archive.
+    EXPECT_TRUE(seen.ArchiveUndoQuestion.contains(QStringLiteral("Zpět editace grafiky objektu")))
+        << seen.ArchiveUndoQuestion.toStdString();
+    EXPECT_TRUE(seen.ArchiveRedoQuestion.contains(QStringLiteral("Znovu editace grafiky objektu")))
+        << seen.ArchiveRedoQuestion.toStdString();
+    EXPECT_EQ(seen.LineArchiveUndone, seen.LineBefore);
+    EXPECT_EQ(seen.LineArchiveRedone, seen.LineAfter);
     EXPECT_EQ(seen.PointBefore, QStringLiteral("POINT (-740300 -1045150)"));
     const QRegularExpressionMatch moved =
         QRegularExpression(QStringLiteral("^POINT \\((-?[\\d.]+) (-?[\\d.]+)\\)$")).match(seen.PointAfter);

@@ -533,6 +533,36 @@ TEST_F(ArchiveReplay, RecordChangedMeanwhileAsksWithTheTablesName)
     EXPECT_EQ(Records(), QStringList{QStringLiteral("1|a")});
 }
 
+// The replay's progress lets the program answer while it runs: the edit
+// menu must not offer a step then, nor start one inside the running replay.
+TEST_F(ArchiveReplay, NoStepIsOfferedOrStartedWhileAStepIsReplayed)
+{
+    Operation(QStringLiteral("záznam"), [&] { PutRecord(1, QStringLiteral("a")); });
+    Operation(QStringLiteral("oprava"), [&] { PutRecord(1, QStringLiteral("b")); });
+    {
+        TidaRecordBuffer rec(App);
+        rec.Set(QStringLiteral("Id"), 1);
+        App->ActivatePrimaryIndex();
+        ASSERT_TRUE(App->RecordFind(rec.Data(), true, 1));
+        rec.Set(QStringLiteral("Name"), QStringLiteral("c"));
+        ASSERT_TRUE(App->RecordModify(rec.Data(), true));
+    }
+    bool offered = true;
+    Presenter->OnAsk = [&] {
+        offered = Mgr->CanUndo() || Mgr->CanRedo();
+        Mgr->Redo();
+        Mgr->Undo();
+    };
+    Presenter->Answers = {csOverwrite};
+    Mgr->Undo();
+    EXPECT_FALSE(offered);
+    EXPECT_EQ(Presenter->Asked.size(), 1) << "the calls made inside the replay replayed nothing";
+    EXPECT_EQ(Records(), QStringList{QStringLiteral("1|a")});
+    EXPECT_EQ(Mgr->MemoryIndex(), 1);
+    EXPECT_TRUE(Mgr->CanUndo());
+    EXPECT_TRUE(Mgr->CanRedo());
+}
+
 TEST_F(ArchiveReplay, ARaisingRestoreStillClosesTheBlockAndReleasesTheFiles)
 {
     PutPoint(1, 1);
