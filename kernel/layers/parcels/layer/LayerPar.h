@@ -68,6 +68,9 @@ public:
     TReadResult Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas) override;
     TReadResult Ident(TWinID WinID, IMapCanvas& MapCanvas, const TMapRectF& Rect, IMapObjects& Objects) override;
     TReadResult FindText(const QString& Text, IMapObjects& Objects) override;
+    // The label browser over the browse table (over "Plot_Lst" itself when
+    // that cannot be built); the chosen label's object.
+    bool Browser(std::shared_ptr<IGrfObject>& GrfObj) override;
     QString ObjectName(const IMapObject& MapObject) override;
     QString ObjectName(const QString& TableName, const TGrfIdt& aIdt) override;
     using TLayerComm::ObjectName;
