@@ -961,6 +961,13 @@ private:
                     .arg(SqlQuotedStr(FSchema), QuoteIdent(FSchema), SqlEscapeStr(QuoteIdent(FSchema))),
                 false);
         RawExec(QStringLiteral("SET search_path = ") + QuoteIdent(FSchema), false);
+        // The save point of every write in a transaction, parsed once.
+        for (const auto& [name, sql] : {std::pair{"nx_savepoint", "SAVEPOINT nx_statement"},
+                                        std::pair{"nx_release", "RELEASE SAVEPOINT nx_statement"}}) {
+            TResult r(PQprepare(FConn, name, sql, 0, nullptr));
+            if (!r || IsFailure(r.get()))
+                Raise(r.get());
+        }
         // The client's backends, so that the memory schema of a client whose
         // process died is found and removed.
         RawExec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (token text NOT NULL, pid integer NOT NULL)").arg(ClientsTable),
@@ -1284,10 +1291,10 @@ private:
             RaiseLost();
         bool ok = true;
         if (guard)
-            ok = PQsendQueryParams(FConn, "SAVEPOINT nx_statement", 0, nullptr, nullptr, nullptr, nullptr, 0);
+            ok = PQsendQueryPrepared(FConn, "nx_savepoint", 0, nullptr, nullptr, nullptr, 0);
         ok = ok && send();
         if (guard)
-            ok = ok && PQsendQueryParams(FConn, "RELEASE SAVEPOINT nx_statement", 0, nullptr, nullptr, nullptr, nullptr, 0);
+            ok = ok && PQsendQueryPrepared(FConn, "nx_release", 0, nullptr, nullptr, nullptr, 0);
         ok = ok && PQpipelineSync(FConn);
         std::vector<TResult> results;
         bool failed = false;
