@@ -58,16 +58,6 @@ QString ClientSchema()
 // The table in which every client notes its backends (public schema).
 const QString ClientsTable = QStringLiteral("public.\"nx$clients\"");
 
-// The role that user-written SQL runs under: one per database, holding the
-// data privileges of its schemas and nothing else (no table of the engine,
-// no schema change, nothing of the server), so that what the server itself
-// checks holds however the statement reaches a table.
-QString DataRoleOf(const QString& database)
-{
-    return QStringLiteral("nx_data_") +
-           QString::fromLatin1(QCryptographicHash::hash(database.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
-}
-
 struct TResultFree
 {
     void operator()(PGresult* r) const { PQclear(r); }
@@ -336,7 +326,7 @@ class TPgConnection final : public IBackendConnection
 {
 public:
     TPgConnection(const TPgConnectInfo& info, const QString& schema, const TBackendOptions& o)
-        : FInfo(info), FSchema(PgFoldName(schema)), FDataRole(DataRoleOf(info.Database))
+        : FInfo(info), FSchema(PgFoldName(schema)), FDataRole(PgDataRole(info.Database))
     {
         if (schema.isEmpty())
             RaiseEngine(nxeInvalidParameter, QStringLiteral("PostgreSQL: alias bez schématu"));
@@ -1751,6 +1741,12 @@ QList<QPair<QByteArray, QByteArray>> PgConnectParams(const TPgConnectInfo& info,
         add("sslmode", PgIsLocalHost(info.Host) ? "prefer" : "require");
     }
     return p;
+}
+
+QString PgDataRole(const QString& database)
+{
+    return QStringLiteral("nx_data_") +
+           QString::fromLatin1(QCryptographicHash::hash(database.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
 }
 
 TnxResult PgResultCode(const QByteArray& s)

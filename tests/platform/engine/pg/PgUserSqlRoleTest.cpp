@@ -3,7 +3,6 @@
 // is refused, and a read job runs where nothing may be written.
 #include "tests/platform/engine/pg/PgBackends.h"
 
-#include <QCryptographicHash>
 #include <QRandomGenerator>
 
 namespace karbo::test::pgusersqlroletest {
@@ -105,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(Statements, PgHiddenReachTest, ::testing::ValuesIn(Hidd
 TEST_F(PgUserSqlTest, RunsUnderTheDataRoleWhileTheEngineKeepsItsLogin)
 {
     const QString login = CurrentUser();
-    ASSERT_FALSE(login.startsWith(QLatin1String("nx_data_")));
+    const QString dataRole = PgDataRole(TPgCluster::Get().Info().Database);
+    ASSERT_NE(login, dataRole);
     FDb->EnsureChangeTimes(QStringLiteral("nx$times"));
     FDb->TrackChangeTimes(QStringLiteral("nx$times"), QStringLiteral("t"), QStringLiteral("nx$t_"), 7);
     const qint64 before = Rows(*FDb, QStringLiteral("SELECT changed FROM \"nx$times\" WHERE table_id = 7")).front().front().AsInt();
@@ -114,7 +114,7 @@ TEST_F(PgUserSqlTest, RunsUnderTheDataRoleWhileTheEngineKeepsItsLogin)
     {
         TUserSqlScope user(*FDb);
         const QString role = Rows(*FDb, QStringLiteral("SELECT current_user::text")).front().front().AsText();
-        EXPECT_TRUE(role.startsWith(QLatin1String("nx_data_"))) << role.toStdString();
+        EXPECT_EQ(role, dataRole);
         {
             TUserSqlPause own(*FDb);
             EXPECT_EQ(CurrentUser(), login);
@@ -353,11 +353,7 @@ TEST(PgUserSqlLogin, ALoginThatMayMakeRolesRunsUserSqlAndOneThatMayNotIsToldWhy)
         EXPECT_EQ(Count(*db, QStringLiteral("t")), 0);
     }
     cluster.Psql(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(database));
-    cluster.Psql(QStringLiteral("DROP ROLE IF EXISTS nx_data_%1; DROP ROLE %2; DROP ROLE %3")
-                     .arg(QString::fromLatin1(QCryptographicHash::hash(database.toUtf8(), QCryptographicHash::Sha1)
-                                                  .toHex()
-                                                  .left(16)),
-                          clerk, plain));
+    cluster.Psql(QStringLiteral("DROP ROLE IF EXISTS %1; DROP ROLE %2; DROP ROLE %3").arg(PgDataRole(database), clerk, plain));
 }
 
 } // namespace karbo::test::pgusersqlroletest
