@@ -1461,6 +1461,21 @@ void TPgConnection::ReadIntoTempTable(const QString& name, const QString& query,
         while (make->Step()) {
         }
     }
+    // A read that fails leaves no table behind, as one statement would.
+    bool kept = false;
+    const auto drop = qScopeGuard([&] {
+        if (kept)
+            return;
+        try {
+            const QByteArray sql = ("DROP TABLE IF EXISTS " + TempTable(name)).toUtf8();
+            Acquire();
+            Pipeline(FLevel > 0 || FPinned, [&] {
+                return PQsendQueryParams(FConn, sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) != 0;
+            });
+        } catch (const EEngineError&) {
+            // The connection's temporary tables go with it.
+        }
+    });
     auto fill = prepare(QStringLiteral("INSERT INTO %1 %2").arg(TempTable(name), numbered));
     if (FLevel == 0) {
         Unpin();
@@ -1481,6 +1496,7 @@ void TPgConnection::ReadIntoTempTable(const QString& name, const QString& query,
         fill->Reset();
         Simple("COMMIT");
         done = true;
+        kept = true;
         return;
     }
     // Inside a transaction that writes, the query is read in a save point
@@ -1570,6 +1586,7 @@ void TPgConnection::ReadIntoTempTable(const QString& name, const QString& query,
             break;
         batch = wanted;
     }
+    kept = true;
 }
 
 TPgStatement::~TPgStatement()

@@ -213,7 +213,11 @@ TEST_P(PgWritingReadTest, IsStoppedAndTheTransactionGoesOn)
         FDb->Commit();
     EXPECT_EQ(Count(*FDb, QStringLiteral("t")), 4);
     EXPECT_EQ(Rows(*FDb, QStringLiteral("SELECT last_value FROM t_id_seq")).front().front().AsInt(), 4);
-    RunSql(*FDb, QStringLiteral("DROP TABLE IF EXISTS pg_temp.r"));
+    // Nothing of the stopped read is left, and the name is free again.
+    EXPECT_TRUE(Rows(*FDb, QStringLiteral("SELECT to_regclass('pg_temp.r') IS NULL")).front().front().AsInt());
+    ReadInto(QStringLiteral("r"), QStringLiteral("SELECT v FROM t"));
+    EXPECT_EQ(Count(*FDb, QStringLiteral("r")), 4);
+    RunSql(*FDb, QStringLiteral("DROP TABLE pg_temp.r"));
 }
 
 const TWritingReadCase WritingReadCases[] = {
@@ -286,6 +290,7 @@ TEST_F(PgReadJobTest, ThatReachesTheEnginesTablesIsRefused)
     FDb->Begin();
     QString text;
     EXPECT_EQ(ReadCode(QStringLiteral("r"), QStringLiteral("SELECT v FROM \"nx$secret\""), text), nxeStatementRefused);
+    EXPECT_TRUE(Rows(*FDb, QStringLiteral("SELECT to_regclass('pg_temp.r') IS NULL")).front().front().AsInt());
     EXPECT_EQ(ReadCode(QStringLiteral("r2"), QStringLiteral("SELECT query_to_xml('SELECT 1', true, false, '')"), text),
               nxeStatementRefused);
     RunSql(*FDb, QStringLiteral("INSERT INTO t (v) VALUES ('c')"));
