@@ -101,6 +101,27 @@ const THiddenReachCase HiddenReachCases[] = {
 INSTANTIATE_TEST_SUITE_P(Statements, PgHiddenReachTest, ::testing::ValuesIn(HiddenReachCases),
                          [](const auto& i) { return std::string(i.param.name); });
 
+// A view of the user's own making is checked where it is read: what it
+// calls stands in the plan of the statement that reads it.
+TEST_F(PgUserSqlTest, AViewThatSetsTheRoleBackIsRefusedWhereItIsRead)
+{
+    const QString login = CurrentUser();
+    QString out;
+    ASSERT_EQ(RunUser(QStringLiteral("CREATE TEMP VIEW back AS SELECT set_config('role', 'none', false) AS r"), out), nxOK)
+        << out.toStdString();
+    out.clear();
+    EXPECT_EQ(RunUser(QStringLiteral("SELECT r FROM back"), out), nxeStatementRefused) << out.toStdString();
+    out.clear();
+    EXPECT_EQ(RunUser(QStringLiteral("SELECT v FROM t WHERE v IN (SELECT r FROM back)"), out), nxeStatementRefused)
+        << out.toStdString();
+    {
+        TUserSqlScope user(*FDb);
+        EXPECT_EQ(Rows(*FDb, QStringLiteral("SELECT current_user::text")).front().front().AsText(),
+                  PgDataRole(TPgCluster::Get().Info().Database));
+    }
+    EXPECT_EQ(CurrentUser(), login);
+}
+
 TEST_F(PgUserSqlTest, RunsUnderTheDataRoleWhileTheEngineKeepsItsLogin)
 {
     const QString login = CurrentUser();
