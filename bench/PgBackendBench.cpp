@@ -2,7 +2,9 @@
 // same server and the same prepared statements: 100 000 inserts in one
 // transaction, 100 000 reads by key and a keyset scan of 100 000 rows in
 // batches of 1000 (the baseline reads the same ordered SELECT whole).
-// Prints each ratio of the seam's time to the raw time (median of three).
+// Prints each ratio of the seam's time to the raw time (median of three);
+// for the inserts also to raw libpq with the save point per write that the
+// seam sends, which shows what of the ratio is the server's own work.
 // The server is a throwaway cluster of the benchmark's own (tests/support).
 #include "BenchTiming.h"
 #include "platform/engine/PgBackend.h"
@@ -36,7 +38,24 @@ void RawExec(PGconn* c, const QByteArray& sql) { PQclear(PQexec(c, sql.constData
 struct TRound
 {
     double Insert = 0, Read = 0, Scan = 0;
+    // The same inserts, each under a save point of its own sent with it in
+    // one round trip, as the seam must (the server's own cost of one).
+    double GuardedInsert = 0;
 };
+
+// Reads every result of a pipeline up to its sync.
+void ReadPipeline(PGconn* c)
+{
+    for (;;) {
+        PGresult* res = PQgetResult(c);
+        if (!res)
+            continue;
+        const bool sync = PQresultStatus(res) == PGRES_PIPELINE_SYNC;
+        PQclear(res);
+        if (sync)
+            return;
+    }
+}
 
 TRound RawRound(const TPgConnectInfo& info, int round)
 {
@@ -57,6 +76,25 @@ TRound RawRound(const TPgConnectInfo& info, int round)
             PQclear(PQexecPrepared(c, "ins", 3, vals, nullptr, nullptr, 0));
         }
         RawExec(c, "COMMIT");
+        return 0;
+    });
+    PQclear(PQprepare(c, "sp", "SAVEPOINT s", 0, nullptr));
+    PQclear(PQprepare(c, "rel", "RELEASE SAVEPOINT s", 0, nullptr));
+    r.GuardedInsert = Millis([&] {
+        RawExec(c, "BEGIN");
+        for (int i = 0; i < Count; ++i) {
+            const QByteArray k = QByteArray::number(Count + i), n = NameOf(i).toUtf8(),
+                             v = QByteArray::number(i * 0.5, 'g', 17);
+            const char* vals[] = {k.constData(), n.constData(), v.constData()};
+            PQenterPipelineMode(c);
+            PQsendQueryPrepared(c, "sp", 0, nullptr, nullptr, nullptr, 0);
+            PQsendQueryPrepared(c, "ins", 3, vals, nullptr, nullptr, 0);
+            PQsendQueryPrepared(c, "rel", 0, nullptr, nullptr, nullptr, 0);
+            PQpipelineSync(c);
+            ReadPipeline(c);
+            PQexitPipelineMode(c);
+        }
+        RawExec(c, "ROLLBACK");
         return 0;
     });
     r.Read = Millis([&] {
@@ -149,11 +187,12 @@ void BM_PgBackend(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        std::vector<double> ri, rr, rs, si, sr, ss;
+        std::vector<double> ri, rr, rs, si, sr, ss, rg;
         for (int round = 0; round < 3; ++round) {
             const TRound raw = RawRound(cluster.Info(), round);
             const TRound seam = SeamRound(cluster.Info(), round);
             ri.push_back(raw.Insert);
+            rg.push_back(raw.GuardedInsert);
             rr.push_back(raw.Read);
             rs.push_back(raw.Scan);
             si.push_back(seam.Insert);
@@ -162,6 +201,8 @@ void BM_PgBackend(benchmark::State& state)
         }
         std::printf("insert %d in one transaction: seam %.0f ms, raw libpq %.0f ms, ratio %.2f\n", Count, Median(si),
                     Median(ri), Median(si) / Median(ri));
+        std::printf("  the same, raw libpq with a save point per insert %.0f ms: seam's ratio to it %.2f\n", Median(rg),
+                    Median(si) / Median(rg));
         std::printf("read %d by key:               seam %.0f ms, raw libpq %.0f ms, ratio %.2f\n", Count, Median(sr),
                     Median(rr), Median(sr) / Median(rr));
         std::printf("keyset scan of %d:            seam %.0f ms, raw libpq %.0f ms, ratio %.2f\n", Count, Median(ss),

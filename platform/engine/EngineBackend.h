@@ -7,6 +7,7 @@
 #include "platform/engine/EngineTypes.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 // A prepared statement. Statements are handed out by their connection and
@@ -101,6 +102,19 @@ public:
     virtual QString TempTableFrom(const QString& name, const QString& query) const
     {
         return QStringLiteral("CREATE TEMP TABLE ") + QuoteIdent(name) + QStringLiteral(" AS ") + query;
+    }
+    // Keeps the rows of Query, user SQL whose job is to read, in the
+    // temporary table Name (as TempTable qualifies it), numbered as
+    // TempTableFrom numbers them. Prepare prepares each statement of it
+    // under the rules of SetUserSql and holds what it reaches to the
+    // passwords. Where the store has transactions that may only read, the
+    // query runs in one, so that nothing it calls writes the store.
+    virtual void ReadIntoTempTable(const QString& name, const QString& query,
+                                   const std::function<std::unique_ptr<IBackendStatement>(const QString&)>& prepare)
+    {
+        auto st = prepare(TempTableFrom(name, query));
+        while (st->Step()) {
+        }
     }
     // Whether the store is the database server, whose SQL is PostgreSQL's
     // (the dialect translator writes its forms), rather than the embedded one.

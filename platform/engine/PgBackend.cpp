@@ -33,6 +33,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <libpq-fe.h>
 #include <poll.h>
 #include <unordered_map>
@@ -251,6 +252,9 @@ public:
 
     // For the connection.
     const QByteArray& Name() const { return FName; }
+    // A statement of user SQL runs under the data role, the engine's own under the login.
+    void MarkUser() { FUser = true; }
+    bool IsUser() const { return FUser; }
     const QString& Sql() const { return FSql; }
     // Reads what the server still sends for the running execution, so that
     // the connection can run another statement; the rows are given later.
@@ -286,6 +290,7 @@ private:
     QByteArray FName;
     QString FSql;
     bool FReadOnly;
+    bool FUser = false;
     std::vector<Oid> FParamTypes;
     std::vector<Oid> FTypes;
     QStringList FNames;
@@ -321,7 +326,7 @@ class TPgConnection final : public IBackendConnection
 {
 public:
     TPgConnection(const TPgConnectInfo& info, const QString& schema, const TBackendOptions& o)
-        : FInfo(info), FSchema(PgFoldName(schema))
+        : FInfo(info), FSchema(PgFoldName(schema)), FDataRole(PgDataRole(info.Database))
     {
         if (schema.isEmpty())
             RaiseEngine(nxeInvalidParameter, QStringLiteral("PostgreSQL: alias bez schématu"));
@@ -343,6 +348,8 @@ public:
         if (FActive)
             FActive->ReadAhead();
         if (PQstatus(FConn) == CONNECTION_OK && PQtransactionStatus(FConn) == PQTRANS_IDLE) {
+            if (FRole != TRole::Login)
+                RawExec(QStringLiteral("RESET ROLE"), true);
             // The memory schema of the client goes with its last connection.
             RawExec(QStringLiteral("DELETE FROM %1 WHERE pid = pg_backend_pid()").arg(ClientsTable), true);
             if (FMemoryUsed)
@@ -407,7 +414,10 @@ public:
         Exec(QStringLiteral("INSERT INTO %1 (table_id, changed, owner) VALUES (0, 0, 0) ON CONFLICT DO NOTHING").arg(t));
         // The stamping of every write: once per statement, within its transaction.
         Exec(QStringLiteral(
-                 "CREATE OR REPLACE FUNCTION %1.nx_stamp_change() RETURNS trigger LANGUAGE plpgsql AS $f$ "
+                 // The stamp goes to a table of the engine that user SQL may
+                 // not write itself: the trigger writes it with its owner's rights.
+                 "CREATE OR REPLACE FUNCTION %1.nx_stamp_change() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER "
+                 "SET search_path = pg_catalog, pg_temp AS $f$ "
                  "DECLARE now_ms bigint := round(extract(epoch FROM clock_timestamp()) * 1000); c bigint; "
                  "BEGIN "
                  "EXECUTE format('UPDATE %s SET changed = greatest($1, changed + (owner <> $2)::int), owner = $2 "
@@ -482,6 +492,7 @@ public:
             if (!used[i])
                 declared[static_cast<size_t>(i)] = 25;
         Acquire();
+        EnsureRole(FChecking);
         // Prepared and described in one round trip; inside a transaction under
         // a save point, since a statement the server cannot prepare would end it.
         std::vector<TResult> r = Pipeline(FLevel > 0 || FPinned, [&] {
@@ -563,6 +574,8 @@ public:
             Touch();
             --FLevel;
         });
+        // The role set inside what is undone is undone with it.
+        FRole = TRole::Unknown;
         if (FLevel == 1)
             Simple("ROLLBACK");
         else
@@ -783,19 +796,25 @@ public:
     // taken from the server's plan, not from its text.
     void SetUserSql(bool on) override
     {
-        if (on)
+        if (on) {
             FReach = {};
+            GrantData();
+        }
         FUserSql = on;
     }
     std::unique_ptr<IBackendStatement> PrepareUserSql(const QString& sql) override
     {
         const bool was = FUserSql;
+        if (!was)
+            GrantData();
         FUserSql = true;
         const auto back = qScopeGuard([&] { FUserSql = was; });
         if (!was)
             FReach = {};
         return PrepareChecked(sql);
     }
+    void ReadIntoTempTable(const QString& name, const QString& query,
+                           const std::function<std::unique_ptr<IBackendStatement>(const QString&)>& prepare) override;
     void PauseUserSql(bool paused) override { FUserSqlPaused = paused; }
     TUserSqlReach TakeUserSqlReach() override
     {
@@ -828,6 +847,7 @@ public:
             Touch();
         }
         Acquire();
+        EnsureRole(s.IsUser());
         const TPgStatement::TParams p = s.Params();
         const int n = static_cast<int>(p.Values.size());
         if (!s.IsReadOnly() && (FLevel > 0 || FPinned)) {
@@ -931,6 +951,13 @@ private:
                     .arg(SqlQuotedStr(FSchema), QuoteIdent(FSchema), SqlEscapeStr(QuoteIdent(FSchema))),
                 false);
         RawExec(QStringLiteral("SET search_path = ") + QuoteIdent(FSchema), false);
+        // The save point of every write in a transaction, parsed once.
+        for (const auto& [name, sql] : {std::pair{"nx_savepoint", "SAVEPOINT nx_statement"},
+                                        std::pair{"nx_release", "RELEASE SAVEPOINT nx_statement"}}) {
+            TResult r(PQprepare(FConn, name, sql, 0, nullptr));
+            if (!r || IsFailure(r.get()))
+                Raise(r.get());
+        }
         // The client's backends, so that the memory schema of a client whose
         // process died is found and removed.
         RawExec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (token text NOT NULL, pid integer NOT NULL)").arg(ClientsTable),
@@ -1041,11 +1068,23 @@ private:
                                 ? QStringLiteral("tabulky a indexy databáze se zakládají, mění a ruší operacemi s "
                                                  "tabulkami, ne dotazem")
                                 : QStringLiteral("dotaz nesmí měnit nastavení úložiště ani transakce (%1)").arg(w));
+        } else {
+            // Only statements that the server plans, so that the plan shows
+            // all they do: a cursor, a prepared statement or an EXPLAIN that
+            // runs one would hide it.
+            static const QRegularExpression planned(
+                QStringLiteral("^\\s*(?:\\(\\s*)*(SELECT|WITH|VALUES|TABLE|INSERT|UPDATE|DELETE|MERGE)\\b"),
+                QRegularExpression::CaseInsensitiveOption);
+            if (!planned.match(s).hasMatch())
+                RaiseEngine(nxeStatementRefused, QStringLiteral("dotaz smí jen číst a měnit data (%1)")
+                                                     .arg(s.section(QRegularExpression(QStringLiteral("\\s")), 0, 0)));
         }
         FChecking = true;
         const auto back = qScopeGuard([this] { FChecking = false; });
         auto st = PrepareRaw(sql);
-        NoteReach(*static_cast<TPgStatement*>(st.get()));
+        auto& pg = *static_cast<TPgStatement*>(st.get());
+        pg.MarkUser();
+        NoteReach(pg);
         return st;
     }
     // The relations of the statement's plan, as the server resolved them.
@@ -1072,7 +1111,10 @@ private:
                 FReach.ViewsMade.append({QStringLiteral("pg_temp"), view});
                 return;
             }
-            explain = "EXPLAIN (VERBOSE, FORMAT JSON) " + m.captured(3).toUtf8();
+            // An empty result table made ahead of its rows says what its query reaches.
+            static const QRegularExpression noData(QStringLiteral("\\s+WITH\\s+(?:NO\\s+)?DATA\\s*$"),
+                                                   QRegularExpression::CaseInsensitiveOption);
+            explain = "EXPLAIN (VERBOSE, FORMAT JSON) " + m.captured(3).remove(noData).toUtf8();
         }
         if (n > 0) {
             QByteArrayList nulls;
@@ -1087,6 +1129,17 @@ private:
             RaiseEngine(nxeStatementRefused, QStringLiteral("plán dotazu nelze zjistit: ") +
                                                  (r.empty() ? QString() : ResultMessage(r[0].get())));
         const QString plan = QString::fromUtf8(PQgetvalue(r[0].get(), 0, 0));
+        // Functions that run SQL given as text, read a table named by a
+        // value, or change the role or a setting of the connection: what they
+        // reach is in no plan, and a role changed back would lift the data
+        // role's limits for what follows. Large objects are no data of the
+        // engine, and the server writes them even where it may only read.
+        static const QRegularExpression hidden(
+            QStringLiteral("\\b(set_config|(?:query|cursor|table|schema|database)_to_xml\\w*|ts_stat|ts_rewrite|"
+                           "dblink\\w*|lo_\\w+|lowrite)\\s*\\("),
+            QRegularExpression::CaseInsensitiveOption);
+        if (const auto h = hidden.match(plan); h.hasMatch())
+            RaiseEngine(nxeStatementRefused, QStringLiteral("dotaz nesmí volat funkci %1").arg(h.captured(1)));
         static const QRegularExpression relation(
             QStringLiteral("\"Relation Name\":\\s*\"((?:[^\"\\\\]|\\\\.)*)\",\\s*\"Schema\":\\s*\"((?:[^\"\\\\]|\\\\.)*)\""));
         auto it = relation.globalMatch(plan);
@@ -1110,6 +1163,97 @@ private:
             seen.insert(shown + u'\x1f' + name);
             FReach.Tables.append({shown, name});
         }
+    }
+
+    // The connection's role as the next statement needs it: the data role
+    // for user SQL, the login for the engine's own.
+    void EnsureRole(bool data)
+    {
+        const TRole want = data ? TRole::Data : TRole::Login;
+        // A statement in a transaction that failed fails anyway.
+        if (FRole == want || !FConn || PQstatus(FConn) != CONNECTION_OK ||
+            PQtransactionStatus(FConn) == PQTRANS_INERROR)
+            return;
+        if (data)
+            ProvideDataRole();
+        const QByteArray sql = data ? "SET ROLE " + SqlQuotedIdent(FDataRole).toUtf8() : QByteArray("RESET ROLE");
+        FRole = TRole::Unknown;
+        TResult r(PQexec(FConn, sql.constData()));
+        if (!r || IsFailure(r.get()))
+            Raise(r.get());
+        FRole = want;
+    }
+    // The data role made when missing and held by the login (once per connection).
+    void ProvideDataRole()
+    {
+        if (FDataRoleReady)
+            return;
+        if (FLevel == 0)
+            Unpin();
+        const QString name = SqlQuotedStr(FDataRole);
+        const QByteArray sql =
+            QStringLiteral("DO $$ BEGIN "
+                           "IF NOT EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = %1) THEN "
+                           "BEGIN CREATE ROLE %2 NOLOGIN NOINHERIT; "
+                           "EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END; END IF; "
+                           "IF NOT pg_catalog.pg_has_role(current_user, %1, 'USAGE') THEN GRANT %2 TO CURRENT_USER; "
+                           "END IF; END $$")
+                .arg(name, SqlQuotedIdent(FDataRole))
+                .toUtf8();
+        std::vector<TResult> r = Pipeline(FLevel > 0 || FPinned, [&] {
+            return PQsendQueryParams(FConn, sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+        });
+        if (r.empty() || IsFailure(r[0].get()))
+            RaiseEngine(nxeStatementRefused,
+                        QStringLiteral("dotaz uživatele běží pod rolí %1, kterou nelze připravit (je třeba právo "
+                                       "CREATEROLE nebo role založená správcem): %2")
+                            .arg(FDataRole, r.empty() ? QString() : ResultMessage(r[0].get())));
+        FDataRoleReady = true;
+    }
+    // The data role's privileges brought up to the tables of every schema
+    // the connection reaches, before user SQL runs: the data tables, views and
+    // their numbering may be read and written, the engine's own tables never.
+    // A grant that another client makes at the same moment is left to it.
+    void GrantData()
+    {
+        Acquire();
+        EnsureRole(false);
+        ProvideDataRole();
+        if (FLevel == 0)
+            Unpin();
+        QStringList schemas{SqlQuotedStr(FSchema)};
+        for (auto it = FSchemaMap.cbegin(); it != FSchemaMap.cend(); ++it)
+            schemas << SqlQuotedStr(PgFoldName(FSchemaNames.value(it.key() + u'\x1f')));
+        const QString role = SqlQuotedStr(FDataRole);
+        const QByteArray sql =
+            QStringLiteral(
+                "DO $$ DECLARE r record; BEGIN "
+                "FOR r IN SELECT n.nspname AS s FROM pg_catalog.pg_namespace n WHERE n.nspname = ANY (ARRAY[%1]) "
+                "AND NOT pg_catalog.has_schema_privilege(%2, n.oid, 'USAGE') LOOP "
+                "BEGIN EXECUTE format('GRANT USAGE ON SCHEMA %I TO %I', r.s, %2); "
+                "EXCEPTION WHEN OTHERS THEN NULL; END; END LOOP; "
+                "FOR r IN SELECT n.nspname AS s, c.relname AS t, c.relkind = 'S' AS seq, "
+                "lower(c.relname) LIKE 'nx$%' AS own FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n "
+                "ON n.oid = c.relnamespace WHERE n.nspname = ANY (ARRAY[%1]) "
+                "AND c.relkind IN ('r', 'p', 'v', 'm', 'f', 'S') AND CASE "
+                "WHEN lower(c.relname) LIKE 'nx$%' AND c.relkind = 'S' THEN "
+                "pg_catalog.has_sequence_privilege(%2, c.oid, 'USAGE, SELECT, UPDATE') "
+                "WHEN lower(c.relname) LIKE 'nx$%' THEN "
+                "pg_catalog.has_table_privilege(%2, c.oid, 'SELECT, INSERT, UPDATE, DELETE, TRUNCATE, REFERENCES, TRIGGER') "
+                "WHEN c.relkind = 'S' THEN NOT pg_catalog.has_sequence_privilege(%2, c.oid, 'USAGE') "
+                "ELSE NOT pg_catalog.has_table_privilege(%2, c.oid, 'DELETE') END LOOP "
+                "BEGIN EXECUTE format(CASE WHEN r.own AND r.seq THEN 'REVOKE ALL ON SEQUENCE %I.%I FROM %I' "
+                "WHEN r.own THEN 'REVOKE ALL ON TABLE %I.%I FROM %I' "
+                "WHEN r.seq THEN 'GRANT USAGE ON SEQUENCE %I.%I TO %I' "
+                "ELSE 'GRANT SELECT, INSERT, UPDATE, DELETE ON TABLE %I.%I TO %I' END, r.s, r.t, %2); "
+                "EXCEPTION WHEN OTHERS THEN NULL; END; END LOOP; END $$")
+                .arg(schemas.join(QStringLiteral(", ")), role)
+                .toUtf8();
+        std::vector<TResult> r = Pipeline(FLevel > 0 || FPinned, [&] {
+            return PQsendQueryParams(FConn, sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+        });
+        if (r.empty() || IsFailure(r[0].get()))
+            Raise(r.empty() ? nullptr : r[0].get());
     }
 
     void SetSetting(const char* name, int ms)
@@ -1137,10 +1281,10 @@ private:
             RaiseLost();
         bool ok = true;
         if (guard)
-            ok = PQsendQueryParams(FConn, "SAVEPOINT nx_statement", 0, nullptr, nullptr, nullptr, nullptr, 0);
+            ok = PQsendQueryPrepared(FConn, "nx_savepoint", 0, nullptr, nullptr, nullptr, 0);
         ok = ok && send();
         if (guard)
-            ok = ok && PQsendQueryParams(FConn, "RELEASE SAVEPOINT nx_statement", 0, nullptr, nullptr, nullptr, nullptr, 0);
+            ok = ok && PQsendQueryPrepared(FConn, "nx_release", 0, nullptr, nullptr, nullptr, 0);
         ok = ok && PQpipelineSync(FConn);
         std::vector<TResult> results;
         bool failed = false;
@@ -1298,8 +1442,152 @@ private:
     const std::atomic<bool>* FStopFlag = nullptr;
     bool FUserSql = false, FUserSqlPaused = false;
     bool FChecking = false; // a statement of user SQL is being checked
+    enum class TRole { Unknown, Login, Data };
+    QString FDataRole;
+    TRole FRole = TRole::Login;    // the role the server runs the connection's statements as
+    bool FDataRoleReady = false;
     TUserSqlReach FReach;
 };
+
+void TPgConnection::ReadIntoTempTable(const QString& name, const QString& query,
+                                      const std::function<std::unique_ptr<IBackendStatement>(const QString&)>& prepare)
+{
+    const QString numbered =
+        QStringLiteral("SELECT row_number() OVER () AS %1, q.* FROM (%2) AS q").arg(RowNumber(), query);
+    // A transaction that may only read makes no table: the table is made
+    // empty ahead, and its rows written in one.
+    {
+        auto make = prepare(QStringLiteral("CREATE TEMP TABLE %1 AS %2 WITH NO DATA").arg(QuoteIdent(name), numbered));
+        while (make->Step()) {
+        }
+    }
+    // A read that fails leaves no table behind, as one statement would.
+    bool kept = false;
+    const auto drop = qScopeGuard([&] {
+        if (kept)
+            return;
+        try {
+            const QByteArray sql = ("DROP TABLE IF EXISTS " + TempTable(name)).toUtf8();
+            Acquire();
+            Pipeline(FLevel > 0 || FPinned, [&] {
+                return PQsendQueryParams(FConn, sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) != 0;
+            });
+        } catch (const EEngineError&) {
+            // The connection's temporary tables go with it.
+        }
+    });
+    auto fill = prepare(QStringLiteral("INSERT INTO %1 %2").arg(TempTable(name), numbered));
+    if (FLevel == 0) {
+        Unpin();
+        Simple("BEGIN READ ONLY");
+        ++FLevel;
+        Touch();
+        bool done = false;
+        const auto end = qScopeGuard([&] {
+            if (!done) {
+                FRole = TRole::Unknown;
+                RawExec(QStringLiteral("ROLLBACK"), true);
+            }
+            --FLevel;
+            Touch();
+        });
+        while (fill->Step()) {
+        }
+        fill->Reset();
+        Simple("COMMIT");
+        done = true;
+        kept = true;
+        return;
+    }
+    // Inside a transaction that writes, the query is read in a save point
+    // that may only read. What a save point wrote goes when it is undone, so
+    // the rows come out of it and are written after it, a batch at a time:
+    // never the whole result at once.
+    fill.reset();
+    int count = 0;
+    const QString text = PgStatementText(numbered, FSchemaMap, count);
+    if (count > 0)
+        RaiseEngine(nxeStatementRefused, QStringLiteral("dotaz s parametry nelze číst do výsledku"));
+    const QByteArray declare = ("DECLARE nx_read NO SCROLL CURSOR FOR " + text).toUtf8();
+    auto send = [this](const char* sql) {
+        return PQsendQueryParams(FConn, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) != 0;
+    };
+    Acquire();
+    EnsureRole(true);
+    Touch();
+    {
+        // The cursor starts where writes are allowed; only its rows come in
+        // the save point. A query that locks or writes rows is no read.
+        const QByteArray explain = ("EXPLAIN (FORMAT JSON) " + text).toUtf8();
+        std::vector<TResult> r = Pipeline(true, [&] { return send(explain.constData()); });
+        if (r.empty() || IsFailure(r[0].get()))
+            Raise(r.empty() ? nullptr : r[0].get());
+        const QString plan = QString::fromUtf8(PQgetvalue(r[0].get(), 0, 0));
+        if (plan.contains(QLatin1String("\"LockRows\"")) || plan.contains(QLatin1String("\"ModifyTable\"")))
+            RaiseEngine(nxeReadOnly, QStringLiteral("dotaz, který zamyká nebo mění řádky, nelze spustit jako čtení"));
+    }
+    {
+        std::vector<TResult> r = Pipeline(true, [&] { return send(declare.constData()); });
+        if (r.empty() || IsFailure(r[0].get()))
+            Raise(r.empty() ? nullptr : r[0].get());
+    }
+    const auto close = qScopeGuard([&] {
+        try {
+            Pipeline(true, [&] { return send("CLOSE nx_read"); });
+        } catch (const EEngineError&) {
+            // A connection that is gone took the cursor with it.
+        }
+    });
+    const QByteArray into = ("INSERT INTO " + TempTable(name) + " VALUES ").toUtf8();
+    int batch = 0;
+    for (;;) {
+        std::vector<TResult> r = Pipeline(false, [&] {
+            return send("SAVEPOINT nx_read") && send("SET LOCAL transaction_read_only = on") &&
+                   send(batch ? QByteArray("FETCH " + QByteArray::number(batch) + " FROM nx_read").constData()
+                              : "FETCH 1 FROM nx_read") &&
+                   send("ROLLBACK TO SAVEPOINT nx_read") && send("RELEASE SAVEPOINT nx_read");
+        });
+        if (r.size() < 3 || IsFailure(r[2].get())) {
+            if (PQtransactionStatus(FConn) == PQTRANS_INERROR)
+                RawExec(QStringLiteral("ROLLBACK TO SAVEPOINT nx_read; RELEASE SAVEPOINT nx_read"), false);
+            Raise(r.size() < 3 ? nullptr : r[2].get());
+        }
+        const PGresult* rows = r[2].get();
+        const int n = PQnfields(rows), got = PQntuples(rows);
+        if (got > 0) {
+            std::vector<Oid> types(static_cast<size_t>(n));
+            for (int c = 0; c < n; ++c)
+                types[static_cast<size_t>(c)] = PQftype(rows, c);
+            QByteArray sql = into;
+            std::vector<const char*> values;
+            std::vector<Oid> params;
+            for (int i = 0; i < got; ++i) {
+                sql += i ? ", (" : "(";
+                for (int c = 0; c < n; ++c) {
+                    sql += (c ? ", $" : "$") + QByteArray::number(static_cast<qint64>(values.size()) + 1);
+                    values.push_back(PQgetisnull(rows, i, c) ? nullptr : PQgetvalue(rows, i, c));
+                    params.push_back(types[static_cast<size_t>(c)]);
+                }
+                sql += ')';
+            }
+            std::vector<TResult> w = Pipeline(true, [&] {
+                return PQsendQueryParams(FConn, sql.constData(), static_cast<int>(values.size()), params.data(),
+                                         values.data(), nullptr, nullptr, 0) != 0;
+            });
+            if (w.empty() || IsFailure(w[0].get()))
+                Raise(w.empty() ? nullptr : w[0].get());
+        }
+        // The first batch is one row; the rest as many as the statement's
+        // parameters allow, up to 500.
+        const int wanted = batch ? batch : std::clamp(30000 / std::max(n, 1), 1, 500);
+        if (batch && got < batch)
+            break;
+        if (!batch && got == 0)
+            break;
+        batch = wanted;
+    }
+    kept = true;
+}
 
 TPgStatement::~TPgStatement()
 {
@@ -1470,6 +1758,12 @@ QList<QPair<QByteArray, QByteArray>> PgConnectParams(const TPgConnectInfo& info,
         add("sslmode", PgIsLocalHost(info.Host) ? "prefer" : "require");
     }
     return p;
+}
+
+QString PgDataRole(const QString& database)
+{
+    return QStringLiteral("nx_data_") +
+           QString::fromLatin1(QCryptographicHash::hash(database.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
 }
 
 TnxResult PgResultCode(const QByteArray& s)

@@ -33,6 +33,14 @@ QList<QPair<QByteArray, QByteArray>> PgConnectParams(const TPgConnectInfo& info,
 std::unique_ptr<IBackendConnection> OpenPgBackend(const TPgConnectInfo& info, const QString& schema,
                                                   const TBackendOptions& options);
 
+// The role that user-written SQL runs under on the database Database: it
+// holds the data privileges of the database's schemas and nothing else (no
+// table of the engine, no schema change, nothing of the server), so that
+// what the server itself checks holds however a statement reaches a table.
+// A login that may make roles (CREATEROLE) makes it at first need; for one
+// that may not, an administrator makes it and grants it to the login.
+QString PgDataRole(const QString& database);
+
 // Logs in to the server of Info and out again. Raises EEngineError.
 void PgCheckLogin(const TPgConnectInfo& info);
 

@@ -431,10 +431,10 @@ TnxResult TEngineSqlQuery::Execute()
         const QString table = b.TempTable(name);
         {
             TUserSqlScope user(b);
-            IBackendConnection::TUserSqlReach reach;
-            auto st = PrepareChecked(b.TempTableFrom(name, FSql), reach);
-            while (st->Step()) {
-            }
+            b.ReadIntoTempTable(name, FSql, [&](const QString& sql) {
+                IBackendConnection::TUserSqlReach reach;
+                return PrepareChecked(sql, reach);
+            });
         }
         auto result = std::make_shared<TEngineSqlResult>(FDb, table);
         QStringList names;
