@@ -29,6 +29,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
@@ -406,6 +407,8 @@ void TImportRZVController::Log(const QString& Text)
 
 bool TImportRZVController::Actual_Internal(const QString& FileName, bool IsCol)
 {
+    if (!SafeRemoteName(FileName))
+        return false;
     const QString temp = GetAppTempDir();
     const QString downloaded = temp + FileName;
     const QString copy = temp + QStringLiteral("_") + FileName;
@@ -421,7 +424,8 @@ bool TImportRZVController::Actual_Internal(const QString& FileName, bool IsCol)
     R.SessionType = FileSessionType(FileName);
     // Whatever happens, the downloaded file, its copy, the import database
     // and everything unpacked go.
-    QTemporaryDir folder(temp + QStringLiteral("rzv-XXXXXX"));
+    QTemporaryDir folder(temp + QStringLiteral("rzv-") + QFileInfo(FileName).completeBaseName() +
+                         QStringLiteral("-XXXXXX"));
     const auto cleanup = qScopeGuard([&] {
         R.SourceGrf.reset();
         if (R.Source)
@@ -459,13 +463,15 @@ bool TImportRZVController::Actual_Internal(const QString& FileName, bool IsCol)
 
     bool result = false;
     if (IsCol) {
-        if (!app || !app->PrimaryActiveDatabase(ColLevel, true, true))
-            return false;
-        R.Active = R.Layer->ActiveFile(true);
+        // Without an active file there is no table of its collision places
+        // to ask for either: the file is what the user must open.
+        R.Active = R.Layer ? R.Layer->ActiveFile(false) : nullptr;
         if (!R.Active) {
             MessageOpenError(whatGrf, database, table, TIdaError());
             return false;
         }
+        if (!app || !app->PrimaryActiveDatabase(ColLevel, true, true))
+            return false;
         TIdaError error;
         R.Col = TNehodaRZV::Open(defaultSession, database, table + cNehRzvSuffix, false, error);
         if (!R.Col) {
