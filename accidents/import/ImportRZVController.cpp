@@ -262,7 +262,13 @@ bool TImportRZVController::SafeRemoteName(const QString& Name)
 
 bool TImportRZVController::InitFFSession()
 {
-    if (ListSessionType(FAccInt) == stNexus4 && ListSessionType(FColInt) == stNexus4)
+    // Only an archive of the older form is read in that engine's session;
+    // an empty list needs none.
+    bool older = false;
+    for (const QStringList* list : {&FAccInt, &FColInt})
+        for (const QString& name : *list)
+            older = older || FileSessionType(name) == stFF1;
+    if (!older)
         return true;
     const IidaManagerPtr ida = Map ? Map->GetIda() : nullptr;
     bool ok = false;
@@ -361,7 +367,10 @@ bool TImportRZVController::DownloadAndImport(const QStringList& Names, bool IsCo
             result = false;
             continue;
         }
-        if (Actual_Internal(name, IsCol)) {
+        // An archive that the user interrupted is only partly imported: it
+        // keeps its name and the date stays, so that the next run offers it
+        // again (its places already imported are then passed over).
+        if (Actual_Internal(name, IsCol) && !FInter) {
             if (!startsWithUnderscore(name))
                 FTP->Rename(name, QStringLiteral("_") + name);
         } else {

@@ -153,7 +153,7 @@ public:
     static TidaSessionType FileSessionType(const QString& Name);
     static TidaSessionType ListSessionType(const QStringList& Names);
     // Makes sure that a session of the older engine exists when a list
-    // holds an archive of the older form.
+    // holds an archive of the older form (an empty list needs none).
     bool InitFFSession();
     // Unpacks and imports one archive downloaded into the temporary folder;
     // true when at least one row was written and kept.
