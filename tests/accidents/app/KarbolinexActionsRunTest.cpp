@@ -361,9 +361,10 @@ TEST_F(KarbolinexActionsRun, TheRzvImportWithoutItsWizardIsDisabledAndAsksNothin
     action->trigger();
     EXPECT_TRUE(app->Calls.isEmpty()) << app->Calls.join(u("|")).toStdString();
     EXPECT_TRUE(Shown.isEmpty()) << Shown.join(u("|")).toStdString();
-    // No command of the module is left without its work.
+    // No other command of the module is left without its work.
     for (QAction* a : Module->Actions)
-        EXPECT_FALSE(a->toolTip().contains(TMapActionModule::NotBuiltReason)) << a->objectName().toStdString();
+        if (a != action)
+            EXPECT_FALSE(a->toolTip().contains(TMapActionModule::NotBuiltReason)) << a->objectName().toStdString();
 }
 
 class KarbolinexActionsAbsentPiece : public KarbolinexActionsWorld, public testing::WithParamInterface<TOpenCase>
