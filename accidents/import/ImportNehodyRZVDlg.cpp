@@ -238,17 +238,8 @@ void TImportNehodyRZVDlg::chbProxyClick()
 
 void TImportNehodyRZVDlg::FillFtpParam(tFtpParam& Param) const
 {
-    Param = tFtpParam();
-    const TRzvFtpAccount account = ReadRzvFtpAccount();
-    Param.Host = account.Host;
-    Param.Port = account.Port;
-    Param.User = account.User;
-    Param.Password = account.Password;
-    const bool proxy = chbProxy->isChecked();
-    Param.ProxyPort = proxy ? edtPort->AsInteger() : 0;
-    Param.ProxyHost = proxy ? edtServer->text() : QString();
-    Param.ProxyType = proxy ? fpcmHttpProxyWithFtp : fpcmNone;
-    Param.PassivMode = chbPasiv->isChecked();
+    TImportRZVController::FillFtpParam(Param, chbProxy->isChecked(), edtServer->text(), edtPort->AsInteger(),
+                                       chbPasiv->isChecked());
 }
 
 void TImportNehodyRZVDlg::sbtTestClick()

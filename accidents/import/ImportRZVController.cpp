@@ -227,18 +227,24 @@ void TImportRZVController::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const
 
 void TImportRZVController::FillFtpParam(tFtpParam& Param) const
 {
+    FillFtpParam(Param, FProxy, FProxyServer, int(FProxyPort), FPasiv);
+}
+
+void TImportRZVController::FillFtpParam(tFtpParam& Param, bool Proxy, const QString& ProxyServer, int ProxyPort,
+                                        bool Passive)
+{
     Param = tFtpParam();
     const TRzvFtpAccount account = ReadRzvFtpAccount();
     Param.Host = account.Host;
     Param.Port = account.Port;
     Param.User = account.User;
     Param.Password = account.Password;
-    Param.ProxyPort = FProxy ? int(FProxyPort) : 0;
-    Param.ProxyHost = FProxy ? FProxyServer : QString();
+    Param.ProxyPort = Proxy ? ProxyPort : 0;
+    Param.ProxyHost = Proxy ? ProxyServer : QString();
     // A proxy of the administration's network is an HTTP proxy: the
     // connection goes through it as a tunnel.
-    Param.ProxyType = FProxy ? fpcmHttpProxyWithFtp : fpcmNone;
-    Param.PassivMode = FPasiv;
+    Param.ProxyType = Proxy ? fpcmHttpProxyWithFtp : fpcmNone;
+    Param.PassivMode = Passive;
 }
 
 TidaSessionType TImportRZVController::FileSessionType(const QString& Name)

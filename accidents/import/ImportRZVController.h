@@ -150,6 +150,8 @@ public:
     bool DownloadAndImport(const QStringList& Names, bool IsCol);
     // The account, the proxy (an HTTP tunnel when used) and the mode.
     void FillFtpParam(tFtpParam& Param) const;
+    // The same from the values given (the dialog's controls).
+    static void FillFtpParam(tFtpParam& Param, bool Proxy, const QString& ProxyServer, int ProxyPort, bool Passive);
     static TidaSessionType FileSessionType(const QString& Name);
     static TidaSessionType ListSessionType(const QStringList& Names);
     // Makes sure that a session of the older engine exists when a list

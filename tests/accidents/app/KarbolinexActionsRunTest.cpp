@@ -363,8 +363,9 @@ TEST_F(KarbolinexActionsRun, TheRzvImportWithoutItsWizardIsDisabledAndAsksNothin
     EXPECT_TRUE(Shown.isEmpty()) << Shown.join(u("|")).toStdString();
     // No other command of the module is left without its work.
     for (QAction* a : Module->Actions)
-        if (a != action)
+        if (a != action) {
             EXPECT_FALSE(a->toolTip().contains(TMapActionModule::NotBuiltReason)) << a->objectName().toStdString();
+        }
 }
 
 class KarbolinexActionsAbsentPiece : public KarbolinexActionsWorld, public testing::WithParamInterface<TOpenCase>
