@@ -9,6 +9,8 @@
 
 #include "accidents/export/ExportMSController.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
+#include "support/LogCapture.h"
+#include "tests/accidents/data/OdbcStore.h"
 
 #include <QDateTime>
 
@@ -249,6 +251,97 @@ TEST_F(MSExport, TheMappingIsReadBackSkippingBadRowsAndCompletedToSixteen)
     EXPECT_EQ(cfg->ReadString(ctl, u("FldProt15"), QString()), u("15|-1"));
     EXPECT_TRUE(cfg->ReadString(ctl, u("FldProt16"), QString()).isEmpty());
     EXPECT_TRUE(cfg->ReadString(ctl, u("FldProt17"), QString()).isEmpty());
+}
+
+// The protocols of a real outside database (SQLite through its ODBC driver).
+class MSExportProtocols : public MSExport
+{
+protected:
+    void SetUp() override
+    {
+        MSExport::SetUp();
+        FOld = TExportMSController::ProtocolConnection;
+        TExportMSController::ProtocolConnection = [] {
+            return TConnectionRec::Create(QString(), ConnStrSample(1), QString(), u("Protokoly"),
+                                          karbo::test::odbc::cDsn, QString(), QString());
+        };
+    }
+    void TearDown() override
+    {
+        TExportMSController::ProtocolConnection = FOld;
+        MSExport::TearDown();
+    }
+    std::shared_ptr<TExportMSController> ProtocolController()
+    {
+        auto c = Controller(esAll);
+        c->SetExportSet(ExportDefBit(edProt));
+        tFldProts m = TExportMSController::DefaultMapping();
+        m[0].Lotus = 0;
+        m[2].Lotus = 1;
+        m[6].Lotus = m[7].Lotus = m[8].Lotus = 2;
+        m[15].Lotus = 3;
+        m.append({15, 4});
+        c->SetFldsProt(m);
+        return c;
+    }
+
+private:
+    std::function<TConnectionRec()> FOld;
+};
+
+TEST_F(MSExportProtocols, ProtocolsAloneGiveOnlyTheirArchiveWhichTheImportReadsBack)
+{
+    QString why;
+    ASSERT_TRUE(karbo::test::odbc::Reset(
+        {u("CREATE TABLE Protokoly (CJ TEXT, DATUM TEXT, VOZ TEXT, POPIS TEXT, DALSI TEXT)"),
+         u("INSERT INTO Protokoly VALUES ('E1', '31.05.2012', "
+           "'OSOBNÍ REGISTRAČNÍ ZNAČKA : 1AB2345 VLASTNÍK: DOPRAVNÍ PODNIK', 'Srážka ', 'dvou vozidel')"),
+         u("INSERT INTO Protokoly VALUES ('X9', '2012', 'NÁKLADNÍ', 'Smyk', NULL)")},
+        why))
+        << why.toStdString();
+    karbo::test::LogCapture log;
+    const auto c = ProtocolController();
+    ASSERT_TRUE(c->PerformProcessing()) << Shown.join(u'|').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(Out->file(TExportMSController::ArchiveProt)));
+    EXPECT_FALSE(QFileInfo::exists(Out->file(TExportMSController::ArchiveMS)));
+    EXPECT_TRUE(log.Lines(mtErr).contains(u("Chyba naplnění položka DATUMNEH -> 2012")))
+        << log.Lines(mtErr).join(u'|').toStdString();
+
+    // Read back by the import into the descriptions of the source file.
+    const QString name = AccName();
+    QFile::remove(Temp + name);
+    ASSERT_TRUE(QFile::copy(Out->file(TExportMSController::ArchiveProt), Temp + name));
+    TImportRZVController imp(ltGrf);
+    imp.SetClearDestFile(false);
+    imp.SetProgress(Prog);
+    ASSERT_TRUE(imp.Actual_Internal(name, false)) << Shown.join(u'|').toStdString();
+    const QList<tNehodaPopisRec> d = Descriptions();
+    ASSERT_EQ(d.size(), 2);
+    EXPECT_EQ(d[0].IdNeh, u("E1"));
+    EXPECT_TRUE(d[0].GrfObj);
+    EXPECT_EQ(d[0].DatumNeh, 41060);
+    EXPECT_EQ(d[0].Vozidlo, u("OSOBNÍ"));
+    EXPECT_EQ(d[0].SPZ, u("1AB2345"));
+    EXPECT_EQ(d[0].Vlastnik, u("DOPRAVNÍ PODNIK"));
+    EXPECT_EQ(d[0].Popis, u("Srážka dvou vozidel"));
+    EXPECT_EQ(d[1].IdNeh, u("X9"));
+    EXPECT_FALSE(d[1].GrfObj);
+    EXPECT_EQ(d[1].DatumNeh, 0);
+}
+
+TEST_F(MSExportProtocols, AProtocolDateThatIsNoDateEndsTheProtocolsAsAReadError)
+{
+    QString why;
+    ASSERT_TRUE(karbo::test::odbc::Reset({u("CREATE TABLE Protokoly (CJ TEXT, DATUM TEXT, VOZ TEXT, POPIS TEXT, DALSI TEXT)"),
+                                          u("INSERT INTO Protokoly VALUES ('E1', '31.13.2012', '', '', '')")},
+                                         why))
+        << why.toStdString();
+    const auto c = ProtocolController();
+    c->SetLastExp(45000);
+    EXPECT_FALSE(c->PerformProcessing());
+    EXPECT_EQ(Shown, QStringList{u("E: Chyba při čtení zdrojového souboru!")});
+    EXPECT_FALSE(QFileInfo::exists(Out->file(TExportMSController::ArchiveProt)));
+    EXPECT_EQ(c->GetLastExp(), 45000);
 }
 
 // ---- the protocol texts
