@@ -489,6 +489,10 @@ bool TExportMSController::PerformProcessing()
             MessageOpenTableError(FMSDb, tableMS, error);
             return false;
         }
+        // The output's writes go in one transaction of its store: one
+        // commit instead of one per row.
+        const IidaTablePtr targetTable = std::dynamic_pointer_cast<IidaTable>(FTargetFile->GetDataSource());
+        TWriteTransaction transaction(targetTable ? targetTable->GetDatabase() : nullptr);
         const TGrfIdt from = TGrfIdt::Make(1, 11, 0, 0);
         const TGrfIdt to = TGrfIdt::Make(1, 11, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max());
         switch (FExportSrc) {
@@ -512,6 +516,10 @@ bool TExportMSController::PerformProcessing()
                 result = ExportNotExported();
             break;
         }
+        if (transaction.Started() && !transaction.Commit()) {
+            MessageError(QStringLiteral("Chyba zápisu výstupní tabulky: ") + tableMS);
+            return false;
+        }
     }
     if (FExportSet & ExportDefBit(edProt)) {
         if (!DropTable(FProtDb, tablePop))
@@ -521,9 +529,14 @@ bool TExportMSController::PerformProcessing()
             MessageOpenTableError(FProtDb, tablePop, error);
             return false;
         }
+        TWriteTransaction transaction(FDbPop->GetDataSource() ? FDbPop->GetDataSource()->GetDatabase() : nullptr);
         result = TbrwRZVDb::ReadRecs(ProtocolConnection(), [this](const TProtocolData& Row, bool& Abort, QString& Text) {
             SaveProtocolCallBack(Row, Abort, Text);
         });
+        if (transaction.Started() && !transaction.Commit()) {
+            MessageError(QStringLiteral("Chyba zápisu výstupní tabulky: ") + tablePop);
+            return false;
+        }
     }
     FLastResult = result;
     if (result == 1) {
