@@ -273,11 +273,12 @@ void TExportMSController::SaveObjectCallBack(const IGrfObjectPtr& GrfObj)
         bool found = false;
         const IidaDataSourcePtr source = FDb->GetDataSource();
         if (source) {
-            source->SetActiveIndex(QStringLiteral("Idt"));
+            // The index stays chosen between the objects of a run.
+            if (source->GetActiveIndex() != QStringLiteral("Idt"))
+                source->SetActiveIndex(QStringLiteral("Idt"));
             TidaRecordBuffer buffer(source);
             if (source->RecordFindF(apptable::IdtKey(GrfObj->GetIdt()), buffer.Data(), true))
                 found = ReadRow(tNehodaRzvDef::Fields(), buffer.Data(), rec);
-            source->ActivatePrimaryIndex();
         }
         if (!found) {
             ObjectError(msgNoRecord + GrfIdtToStr(GrfObj->GetIdt()));
