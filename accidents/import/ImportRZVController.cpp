@@ -465,7 +465,6 @@ bool TImportRZVController::Actual_Internal(const QString& FileName, bool IsCol)
         return false;
     }
 
-    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
     const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
     R.User = admin ? admin->ActiveUser() : 0;
     R.Time = Now();
@@ -559,7 +558,6 @@ bool TImportRZVController::Actual_Internal(const QString& FileName, bool IsCol)
             return false;
         }
     }
-    (void)asc;
     return result;
 }
 
