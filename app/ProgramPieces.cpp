@@ -19,6 +19,7 @@
 #include "accidents/export/AccidentExports.h"
 #include "accidents/import/ImportIntenzity.h"
 #include "accidents/import/ImportNehodyPol.h"
+#include "accidents/import/ImportNehodyRZVDlg.h"
 #include "kernel/app/DisplayPieces.h"
 #include "kernel/users/gui/SysAdminActions.h"
 #include "kernel/tools/masks/MaskViewerDlg.h"
@@ -343,6 +344,8 @@ void RegisterProgramPieces()
     RegisterImportNehodyPol();
     // The traffic-intensity import, which the application runs by class name.
     RegisterImportIntenzity();
+    // The RZV import's wizard, which the application opens by class name.
+    RegisterImportNehodyRZV();
     // The street connection reads the carried lap through the record dialogs.
     InstallMaskCarry();
     // The database administration runs the record and sketch dialogs.

@@ -285,8 +285,8 @@ TKarbolinexActions::TKarbolinexActions(QObject* Owner) : TMapActionModule(Owner)
         RequireClass(this->*field, QString::fromLatin1(className));
     // The application opens the link table's browser by its class name.
     RequireClass(A_BrwQxuLap, QStringLiteral("TQxuLapBrw"));
-    // The RZV import is not in the program yet.
-    MarkNotBuilt(A_ImportNehodyRzv);
+    // The RZV import's wizard, registered by the import's library.
+    RequireClass(A_ImportNehodyRzv, QStringLiteral("TImportNehodyRZVDlg"));
 }
 
 TKarbolinexActions::~TKarbolinexActions() = default;

@@ -91,6 +91,19 @@ bool WriteArchived(const IidaTablePtr& T, const TidaFields& Fields, const QStrin
     return true;
 }
 
+// Deletes the row of Key in Index, telling the archive the row deleted;
+// false when there is none or the store refuses. The caller holds the work
+// bracket.
+inline bool DeleteArchived(const IidaTablePtr& T, const QString& Index, const QVariantList& Key, const TGrfIdt& Idt)
+{
+    T->SetActiveIndex(Index);
+    TidaRecordBuffer old(T);
+    if (!T->RecordFindF(Key, old.Data(), true) || !T->RecordDelete())
+        return false;
+    ArchiveMemoryDb(T, Idt, old.Data(), nullptr);
+    return true;
+}
+
 // The row of Key in Index read into Rec with its text columns; false, with
 // Rec empty, when there is none. The caller holds the work bracket.
 template <class TRec>

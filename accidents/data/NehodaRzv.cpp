@@ -42,6 +42,12 @@ bool TNehodaRZV::RecordWrite(const TNehodaRzvRec& aRec)
     return FTable && WriteArchived(FTable, FFields, cIdtIndex, IdtKey(aRec.Idt), aRec, aRec.Idt);
 }
 
+bool TNehodaRZV::RecordDelete(const TGrfIdt& Idt)
+{
+    const auto work = Work();
+    return FTable && apptable::DeleteArchived(FTable, cIdtIndex, IdtKey(Idt), Idt);
+}
+
 bool TNehodaRZV::WriteExportDate(const TGrfIdt& Idt, TDateTime aDate)
 {
     const auto work = Work();

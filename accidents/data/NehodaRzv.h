@@ -94,11 +94,15 @@ struct tNehodaPopisRec
 class INehodaRZV : public virtual IidaFile
 {
 public:
+    using IidaFile::RecordDelete;
     using IidaFile::RecordWrite;
     // Adds the collision place; a change the archive keeps.
     virtual bool RecordAdd(const TNehodaRzvRec& aRec) = 0;
     // Rewrites the collision place of the identifier, or adds it.
     virtual bool RecordWrite(const TNehodaRzvRec& aRec) = 0;
+    // Deletes the collision place of the identifier; a change the archive
+    // keeps. False when it is not stored.
+    virtual bool RecordDelete(const TGrfIdt& Idt) = 0;
     // Sets the date of the last export; no archive entry. False when the
     // identifier is not stored.
     virtual bool WriteExportDate(const TGrfIdt& Idt, TDateTime aDate) = 0;
@@ -133,6 +137,7 @@ class TNehodaRZV : public TIdaFile, public virtual INehodaRZV
 {
 public:
     using TIdaFile::TIdaFile;
+    using TIdaFile::RecordDelete;
     using TIdaFile::RecordWrite;
 
     static INehodaRZVPtr Open(const IidaSessionPtr& Session, const QString& DatabaseName, const QString& TableName,
@@ -140,6 +145,7 @@ public:
 
     bool RecordAdd(const TNehodaRzvRec& aRec) override;
     bool RecordWrite(const TNehodaRzvRec& aRec) override;
+    bool RecordDelete(const TGrfIdt& Idt) override;
     bool WriteExportDate(const TGrfIdt& Idt, TDateTime aDate) override;
     bool ExistsMS(const QString& IDNeh) override;
     uint32_t NotExportCount() override;

@@ -121,14 +121,7 @@ bool TZakresFile::Write(const TZakresRec& Rec)
 bool TZakresFile::Delete(const TGrfIdt& Idt)
 {
     const auto work = Work();
-    if (!FTable)
-        return false;
-    FTable->SetActiveIndex(cIdtIndex);
-    TidaRecordBuffer old(FTable);
-    if (!FTable->RecordFindF(IdtKey(Idt), old.Data(), true) || !FTable->RecordDelete())
-        return false;
-    ArchiveMemoryDb(FTable, Idt, old.Data(), nullptr);
-    return true;
+    return FTable && apptable::DeleteArchived(FTable, cIdtIndex, IdtKey(Idt), Idt);
 }
 
 bool TZakresFile::ExistsZakres(int32_t Nehoda)

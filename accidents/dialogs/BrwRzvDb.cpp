@@ -158,8 +158,15 @@ int TbrwRZVDb::ReadRecs(const TConnectionRec& Conn, const tAdoCallBack& CallBack
         QString logText;
         for (int row = 0; row < form.RecordCount(); ++row) {
             bool abort = false;
-            if (CallBack)
-                CallBack(form.RowData(row), abort, logText);
+            // A row the callback cannot take (a date that is no date) ends
+            // the reading as a read error.
+            try {
+                if (CallBack)
+                    CallBack(form.RowData(row), abort, logText);
+            } catch (const Exception&) {
+                result = 2;
+                break;
+            }
             if (abort || ProgressInterrupted()) {
                 result = 1;
                 break;

@@ -27,6 +27,7 @@
 #include "kernel/objects/ObjPoint.h"
 #include "kernel/objects/ObjectFactory.h"
 #include "kernel/base/RotatedRect.h"
+#include "accidents/import/ImportArchiveBlock.h"
 #include "accidents/import/ImportStoreFailure.h"
 
 #include <QFileInfo>
@@ -87,30 +88,6 @@ struct TDetailKind
 };
 const TDetailKind clearOrder[] = {{spNasledky, &cNehNaslSuffix}, {spChodci, &cNehChodSuffix}, {spVozidla, &cNehVozSuffix}};
 const TDetailKind openOrder[] = {{spChodci, &cNehChodSuffix}, {spVozidla, &cNehVozSuffix}, {spNasledky, &cNehNaslSuffix}};
-
-// Opens and closes the run's undo block when the archive service exists.
-class TArchiveBlock
-{
-public:
-    TArchiveBlock(const QString& Caption, const QStringList& Databases, uint32_t User, TDateTime Time)
-        : FArchive(Map ? Map->GetArchive() : nullptr)
-    {
-        if (FArchive)
-            FArchive->MemoryBegin(Caption, Databases, User, Time);
-    }
-    ~TArchiveBlock() { End(); }
-    TArchiveBlock(const TArchiveBlock&) = delete;
-    TArchiveBlock& operator=(const TArchiveBlock&) = delete;
-    void End()
-    {
-        if (FArchive)
-            FArchive->MemoryEnd();
-        FArchive.reset();
-    }
-
-private:
-    IArchiveMgrPtr FArchive;
-};
 
 bool sameName(const QString& A, const QString& B)
 {
@@ -336,7 +313,7 @@ void TImportNehodyPol::RunRoad(TRoad Road)
                 s.clear();
         }
         {
-            TArchiveBlock block(ArchiveCaption, {FActiveFile->GetDatabaseName()}, FUser, FServerTime);
+            TImportArchiveBlock block(ArchiveCaption, {FActiveFile->GetDatabaseName()}, FUser, FServerTime);
             switch (Road) {
             case TRoad::Single:
                 ImportCSVLines();

@@ -65,12 +65,7 @@ TMapRectF around(const TMapCoordF& P, double Margin)
 QList<TRed> areasAt(IGrfFile& File, const TMapCoordF& P, const QList<uint16_t>& Levels)
 {
     QList<TRed> found;
-    File.ReadObjectsRect(pmNone, QString(), TGrfKinds{3}, Levels, roLevel, around(P, cAreaMargin), QString(),
-                         TMapSpread(), [&](const IGrfObjectPtr& O) {
-                             const auto area = std::dynamic_pointer_cast<IObjArea>(O);
-                             if (area && CoordInAreas(P, area->GetElements()))
-                                 found.append({O->GetStore1(), O->GetStore2()});
-                         });
+    AreasHolding(File, P, Levels, [&](int32_t Store1, int32_t Store2) { found.append({Store1, Store2}); });
     return found;
 }
 
@@ -173,7 +168,18 @@ void FindSingleLocalisation(TNehodaPolRec& R, const TMapCoordF& P, IGrfFile& Fil
     R.Red2 = found.first().Red2;
 }
 
-void LocateInLayers(TNehodaPolRec& R, const IGrfObjectPtr& G)
+TReadResult AreasHolding(IGrfFile& File, const TMapCoordF& P, const QList<uint16_t>& Levels,
+                         const std::function<void(int32_t Store1, int32_t Store2)>& Found)
+{
+    return File.ReadObjectsRect(pmNone, QString(), TGrfKinds{3}, Levels, roLevel, around(P, cAreaMargin), QString(),
+                                TMapSpread(), [&](const IGrfObjectPtr& O) {
+                                    const auto area = std::dynamic_pointer_cast<IObjArea>(O);
+                                    if (area && CoordInAreas(P, area->GetElements()))
+                                        Found(O->GetStore1(), O->GetStore2());
+                                });
+}
+
+void LocateInLayers(TStreetLap& Lap, int32_t& Street, int32_t& District, int32_t& Cadaster, const IGrfObjectPtr& G)
 {
     const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
     if (!layers)
@@ -181,12 +187,17 @@ void LocateInLayers(TNehodaPolRec& R, const IGrfObjectPtr& G)
     if (const auto stn = layers->GetStn()) {
         TStreetLapInfo lap;
         if (stn->FindLocation(G, true, lap)) {
-            R.StreetLap = lap.StreetLap;
-            R.Street = lap.StreetNumber;
+            Lap = lap.StreetLap;
+            Street = lap.StreetNumber;
         }
     }
     if (const auto dst = layers->GetDst())
-        R.District = dst->Locate(G, 0.5);
+        District = dst->Locate(G, 0.5);
     if (const auto cad = layers->GetCad())
-        R.Cadaster = cad->Locate(G, 0.5);
+        Cadaster = cad->Locate(G, 0.5);
+}
+
+void LocateInLayers(TNehodaPolRec& R, const IGrfObjectPtr& G)
+{
+    LocateInLayers(R.StreetLap, R.Street, R.District, R.Cadaster, G);
 }

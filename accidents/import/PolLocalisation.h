@@ -9,7 +9,12 @@
 // Also the search distance for the nearest node, kept by the cross-test
 // dialog among the logged-in user's form settings, and the street, district
 // and cadastral area from the layers that exist. Main thread only.
+#include "kernel/base/CommonTypes.h"
 #include "kernel/base/MapTypes.h"
+#include "kernel/base/SmallRecords.h"
+
+#include <QList>
+#include <functional>
 
 #include <cstdint>
 #include <memory>
@@ -49,3 +54,12 @@ void FindSingleLocalisation(TNehodaPolRec& R, const TMapCoordF& P, IGrfFile& Fil
 // accident's point object, each from its layer when the layer manager has
 // it (0 otherwise).
 void LocateInLayers(TNehodaPolRec& R, const std::shared_ptr<IGrfObject>& G);
+// The same into the four fields given.
+void LocateInLayers(TStreetLap& Lap, int32_t& Street, int32_t& District, int32_t& Cadaster,
+                    const std::shared_ptr<IGrfObject>& G);
+
+// Every area of Levels (level by level in the order given) that meets P's
+// neighbourhood and whose contour holds P (not a point in a hole), handed to
+// Found with its two stored numbers in reading order; the read's result.
+TReadResult AreasHolding(IGrfFile& File, const TMapCoordF& P, const QList<uint16_t>& Levels,
+                         const std::function<void(int32_t Store1, int32_t Store2)>& Found);

@@ -33,6 +33,13 @@ public:
         return result;
     }
 
+    // Everything written to the log, as text.
+    QString Raw() const
+    {
+        QFile file(FPath);
+        return file.open(QIODevice::ReadOnly) ? AnsiDecode(file.readAll()) : QString();
+    }
+
 private:
     TempDir FDir;
     QString FPath;

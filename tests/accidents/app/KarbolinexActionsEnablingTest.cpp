@@ -26,8 +26,9 @@ struct TEnablingCase
     QStringList Disabled; // every other command, but those not in the program yet, is enabled
 };
 
-// Commands whose work the program does not have yet: disabled in every state.
-const QStringList cNotBuilt = {u("A_ImportNehodyRzv")};
+// Commands whose work the program does not have yet: disabled in every state
+// (none is left).
+const QStringList cNotBuilt = {};
 
 void PrintTo(const TEnablingCase& C, std::ostream* Os) { *Os << C.Name; }
 
@@ -157,11 +158,9 @@ TEST_F(KarbolinexActionsEnablingEdges, TheSixCommandsWithoutConditionsStayEnable
     Layers->Grf->Table = u("Archiv");
     Modes->Running.Include(omEditArea);
     Idle();
-    for (QAction* a : {Module->A_ImportIntenzit, Module->A_ImportNehodyPol, Module->A_BrwPopNeh,
-                       Module->A_ExportSlope, Module->A_ImportZefu})
+    for (QAction* a : {Module->A_ImportIntenzit, Module->A_ImportNehodyPol, Module->A_ImportNehodyRzv,
+                       Module->A_BrwPopNeh, Module->A_ExportSlope, Module->A_ImportZefu})
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
-    // Only the work that the program does not have yet keeps one disabled.
-    EXPECT_FALSE(Module->A_ImportNehodyRzv->isEnabled());
     // The module alone does not touch them either: disabled by hand they stay so.
     for (QAction* a : Module->Actions)
         a->setEnabled(false);

@@ -291,6 +291,7 @@ const TOpenCase OperationCases[] = {
     {"BrwPopNeh", "A_BrwPopNeh", "app BrowsePopisDarad"},
     {"ImportZefu", "A_ImportZefu", "app ImportZefu"},
     {"BrwQxuLap", "A_BrwQxuLap", "app BrowseQxuLap"},
+    {"ImportNehodyRzv", "A_ImportNehodyRzv", "app ImportNehodyRzv"},
 };
 
 const TOpenCase PieceCases[] = {
@@ -343,23 +344,28 @@ INSTANTIATE_TEST_SUITE_P(Operations, KarbolinexActionsOpen, testing::ValuesIn(Op
 INSTANTIATE_TEST_SUITE_P(Pieces, KarbolinexActionsOpen, testing::ValuesIn(PieceCases),
                          [](const testing::TestParamInfo<TOpenCase>& Info) { return std::string(Info.param.Name); });
 
-// Commands whose work the program does not have yet: disabled with the
-// reason in their hint, and the application is never asked.
-TEST_F(KarbolinexActionsRun, TheCommandsWithoutTheirWorkAreDisabledAndAskNothing)
+// The RZV import's command opens its wizard through the application: while
+// the program has no such wizard it is disabled with the reason in its hint,
+// and the application is never asked.
+TEST_F(KarbolinexActionsRun, TheRzvImportWithoutItsWizardIsDisabledAndAsksNothing)
 {
+    RegisterClassCreator(u("TImportNehodyRZVDlg"), {});
     auto app = std::make_shared<TOperationsApp>();
     Layers->Grf->SetApp(app);
     ASSERT_TRUE(Start());
     Idle();
-    for (const char* name : {"A_ImportNehodyRzv"}) {
-        QAction* action = Action(u(name));
-        ASSERT_TRUE(action) << name;
-        EXPECT_FALSE(action->isEnabled()) << name;
-        EXPECT_TRUE(action->toolTip().contains(TMapActionModule::NotBuiltReason)) << name;
-        action->trigger();
-    }
+    QAction* action = Action(u("A_ImportNehodyRzv"));
+    ASSERT_TRUE(action);
+    EXPECT_FALSE(action->isEnabled());
+    EXPECT_TRUE(action->toolTip().contains(MissingClassReason(u("TImportNehodyRZVDlg")))) << action->toolTip().toStdString();
+    action->trigger();
     EXPECT_TRUE(app->Calls.isEmpty()) << app->Calls.join(u("|")).toStdString();
     EXPECT_TRUE(Shown.isEmpty()) << Shown.join(u("|")).toStdString();
+    // No other command of the module is left without its work.
+    for (QAction* a : Module->Actions)
+        if (a != action) {
+            EXPECT_FALSE(a->toolTip().contains(TMapActionModule::NotBuiltReason)) << a->objectName().toStdString();
+        }
 }
 
 class KarbolinexActionsAbsentPiece : public KarbolinexActionsWorld, public testing::WithParamInterface<TOpenCase>

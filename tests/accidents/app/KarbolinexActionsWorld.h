@@ -107,7 +107,8 @@ inline const QStringList cMergeRights = {u("Tools\\MergeAccident;2;Nástroje\\Sp
 inline const QStringList cPieceClasses = {
     u("TfrmExportSlope"), u("TMakeStnContourLineDlg"), u("TfrmExportMS"),    u("TfrmTextOut"),
     u("TfrmPristupDb"),   u("TfrmProtDb"),             u("TfrmBrwAnalUsek"), u("TfrmBrwAnalUzel"),
-    u("TfrmBrwAnalNeh"),  u("TfrmBrwAnalUzelMimo"),    u("TfrmMergeAcc"),    u("TQxuLapBrw")};
+    u("TfrmBrwAnalNeh"),  u("TfrmBrwAnalUzelMimo"),    u("TfrmMergeAcc"),    u("TQxuLapBrw"),
+    u("TImportNehodyRZVDlg")};
 
 class KarbolinexActionsWorld : public AccidentAppWorld
 {

@@ -5,6 +5,7 @@
 // under a progress run that records what it is given.
 #include "accidents/data/ConnectionRec.h"
 #include "accidents/dialogs/BrwRzvDb.h"
+#include "kernel/base/Exceptions.h"
 #include "kernel/base/Messages.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/forms/InputEditDlg.h"
@@ -289,6 +290,19 @@ TEST_F(BrwRzvDb, CallbackAbortingOnTheThirdEndsWithOneAfterThreeCalls)
               1);
     EXPECT_EQ(calls, 3);
     EXPECT_EQ(Progress->Run.Steps, 2);
+}
+
+TEST_F(BrwRzvDb, ARowTheCallbackCannotTakeEndsTheReadingAsAReadError)
+{
+    int calls = 0;
+    EXPECT_EQ(TbrwRZVDb::ReadRecs(Protocols(),
+                                  [&](const TProtocolData&, bool&, QString&) {
+                                      if (++calls == 2)
+                                          throw EConvertError(u("31.13.2012 není platné datum"));
+                                  }),
+              2);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(Progress->Run.Steps, 1);
 }
 
 TEST_F(BrwRzvDb, LogTextSetOnceIsListedForEveryLaterRecord)

@@ -1,4 +1,4 @@
-#include "kernel/app/FtpMgr.h"
+#include "kernel/app/ftp/FtpMgr.h"
 
 #include <QDir>
 #include <QFile>

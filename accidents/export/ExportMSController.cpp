@@ -1,0 +1,568 @@
+#include "accidents/export/ExportMSController.h"
+
+#include "accidents/app/KarbolinexGrfAppInterface.h"
+#include "accidents/data/AppTable.h"
+#include "accidents/data/RzvPackage.h"
+#include "accidents/dialogs/BrwRzvDb.h"
+#include "kernel/base/Exceptions.h"
+#include "kernel/base/Format.h"
+#include "kernel/base/Log.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/Messages.h"
+#include "kernel/base/services/Asc.h"
+#include "kernel/base/services/LayerGRF.h"
+#include "kernel/forms/cfg/MapCfgStorage.h"
+#include "kernel/forms/cfg/Progress.h"
+#include "kernel/grffiles/SelectFile.h"
+#include "kernel/ida/IdaIntf.h"
+#include "kernel/ida/IdaWriteTransaction.h"
+#include "kernel/objects/GrfRoutines.h"
+#include "platform/engine/Engine.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <limits>
+
+const QString TExportMSController::ExpDbName = QStringLiteral("ExpNehDb");
+const QString TExportMSController::LocalSession = QStringLiteral("local");
+const QString TExportMSController::ArchiveMS = QStringLiteral("STRET2010_QVM_QVM.ZIP");
+const QString TExportMSController::ArchiveProt = QStringLiteral("NEHODY2010_QVM.ZIP");
+const QString TExportMSController::MsgCreateDb = QStringLiteral("Chyba založení dočasné databáze !");
+const QString TExportMSController::MsgDeleteTable = QStringLiteral("Chyba vymazání původní tabulky: ");
+const QString TExportMSController::MsgCompress = QStringLiteral("Chyba komprimace: ");
+const QString TExportMSController::MsgWithErrors = QStringLiteral("Export byl dokončen s chybami (%d).");
+const QString TExportMSController::MsgDateErr = QStringLiteral("Chyba naplnění položka DATUMNEH -> ");
+const QString TExportMSController::MsgRegLabel = QStringLiteral("REGISTRAČNÍ ZNAČKA :");
+const QString TExportMSController::MsgOwnerLabel = QStringLiteral("VLASTNÍK:");
+const QString TExportMSController::MsgMajitel = QStringLiteral("MAJITEL");
+
+std::function<TConnectionRec()> TExportMSController::ProtocolConnection = [] {
+    const ILayerGRFPtr layer = GrfLayer();
+    const auto app = layer ? std::dynamic_pointer_cast<IDaradGrfAppInterface>(layer->GetApp()) : nullptr;
+    TCfgRec* cfg = app ? app->GetCfg() : nullptr;
+    return cfg ? cfg->RZVParam.ProtocolCon : TConnectionRec();
+};
+
+namespace {
+
+const QString keyExportSet = QStringLiteral("ExportSet");
+const QString keyComp = QStringLiteral("Comprimace");
+const QString keyExpDbName = QStringLiteral("ExpDbName");
+const QString keyLastExp = QStringLiteral("LastExp");
+const QString keyFldProt = QStringLiteral("FldProt");
+constexpr int cMaxRows = 256;
+
+const QString tableGrf = QStringLiteral("NEHODY");
+const QString tableMS = QStringLiteral("NEHODY_NehRzv");
+const QString tablePop = QStringLiteral("NEHODY_PopRzv");
+// The stores of the two kinds while they are packed.
+const QString dbMS = QStringLiteral("ExpNehDbMS");
+const QString dbProt = QStringLiteral("ExpNehDbProt");
+
+const QString msgNoRecord = QStringLiteral("datový záznam nenalezen: ");
+const QString msgObjectWrite = QStringLiteral("chyba uložení gr.objektu nehody: ");
+const QString msgRecordWrite = QStringLiteral("chyba uložení datového záznamu nehody: ");
+const QString msgObjectRead = QStringLiteral("chyba čtení gr.objektu: ");
+const QString msgProtocolWrite = QStringLiteral("Chyba uložení protokolu: ");
+const QString captionNotExported = QStringLiteral("Export míst střetů");
+const QString questionAbort = QStringLiteral("Chcete skutečně přerušit průběh?");
+
+QString withSeparator(const QString& Folder)
+{
+    return Folder.endsWith(QLatin1Char('/')) ? Folder : Folder + QLatin1Char('/');
+}
+
+IidaManagerPtr ida()
+{
+    return Map ? Map->GetIda() : nullptr;
+}
+
+} // namespace
+
+TExportMSController::TExportMSController(const QString& aDatabaseName, const QString& aTableName,
+                                         const QString& aPassword)
+    : TExportController(aDatabaseName, aTableName, aPassword)
+{
+}
+
+TExportMSController::~TExportMSController()
+{
+    ReleaseOutput();
+}
+
+tFldProts TExportMSController::DefaultMapping()
+{
+    tFldProts rows;
+    for (int k = 0; k < FieldCount; ++k)
+        rows.append({int16_t(k), -1});
+    return rows;
+}
+
+// ---------------------------------------------------------------- configuration
+
+void TExportMSController::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
+{
+    TExportController::LoadConfiguration(Cfg, Section);
+    if (!Cfg)
+        return;
+    const QString section = ControllerSection(Section);
+    FExportSet = tExportDefSet(Cfg->ReadByte(section, keyExportSet, FExportSet) & 3);
+    FComp = Cfg->ReadBoolean(section, keyComp, FComp);
+    FExpDbName = Cfg->ReadString(section, keyExpDbName, FExpDbName);
+    FLastExp = Cfg->ReadDateTime(section, keyLastExp, FLastExp);
+    tFldProts rows;
+    for (int i = 0; i < cMaxRows; ++i) {
+        const QString value = Cfg->ReadString(section, keyFldProt + QString::number(i), QString());
+        if (value.isEmpty())
+            break;
+        const QStringList parts = value.split(QLatin1Char('|'));
+        if (parts.size() != 2)
+            continue;
+        bool ok1 = false;
+        bool ok2 = false;
+        int nx = parts[0].trimmed().toInt(&ok1);
+        int lotus = parts[1].trimmed().toInt(&ok2);
+        if (!ok1)
+            nx = -1;
+        if (!ok2)
+            lotus = -1;
+        if (uint16_t(nx) >= FieldCount)
+            continue;
+        rows.append({int16_t(nx), int16_t(lotus)});
+    }
+    // A shorter stored mapping is completed, so that the conversion never
+    // reads a position the list lacks.
+    for (int k = int(rows.size()); k < FieldCount; ++k)
+        rows.append({int16_t(k), -1});
+    FldsProt = rows;
+}
+
+void TExportMSController::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
+{
+    TExportController::SaveConfiguration(Cfg, Section);
+    if (!Cfg)
+        return;
+    const QString section = ControllerSection(Section);
+    Cfg->Write(section, keyExportSet, QVariant::fromValue(uint(FExportSet)));
+    Cfg->WriteBoolean(section, keyComp, FComp);
+    Cfg->WriteDateTime(section, keyLastExp, FLastExp);
+    Cfg->WriteString(section, keyExpDbName, FExpDbName);
+    for (int k = 0; k < FldsProt.size() && k < cMaxRows; ++k)
+        Cfg->WriteString(section, keyFldProt + QString::number(k),
+                         QString::number(FldsProt[k].Nx) + QLatin1Char('|') + QString::number(FldsProt[k].Lotus));
+    for (int i = int(FldsProt.size()); i < cMaxRows; ++i) {
+        const QString key = keyFldProt + QString::number(i);
+        if (Cfg->ReadString(section, key, QString()).isEmpty())
+            break;
+        Cfg->WriteString(section, key, QString());
+    }
+}
+
+// ---------------------------------------------------------------- the protocols
+
+tNehodaPopisRec TExportMSController::ConvertProtocol(const tProtocolRow& Row, const tFldProts& Mapping,
+                                                     bool& DateFailed)
+{
+    DateFailed = false;
+    const auto mapped = [&](int k) { return k < Mapping.size() && Mapping[k].Lotus >= 0; };
+    const auto col = [&](int k) -> QString {
+        if (!mapped(k))
+            return QString();
+        const int c = Mapping[k].Lotus;
+        return c < Row.size() ? Row[c].second : QString();
+    };
+    const int reg = int(MsgRegLabel.size());
+    tNehodaPopisRec r;
+    r.IdNeh = col(0);
+    if (mapped(2)) {
+        const QString d = col(2);
+        r.DatumNeh = ParseDateTimeStr(d, d.contains(QLatin1Char('-')) ? QLatin1Char('-') : QLatin1Char('.'));
+        DateFailed = r.DatumNeh == 0;
+    }
+    r.SpecMista = col(3);
+    r.Pricina = col(4);
+    r.Podezrely = col(5);
+    {
+        const QString t = col(6);
+        const qsizetype p = t.toUpper().indexOf(MsgRegLabel);
+        if (p >= 0)
+            r.Vozidlo = t.left(p).trimmed();
+    }
+    // The label and the one character after it go.
+    const auto afterLabel = [reg](QString& Text, QString& Upper) {
+        const qsizetype p = Upper.indexOf(MsgRegLabel);
+        if (p >= 0) {
+            Text.remove(0, p + reg + 1);
+            Upper.remove(0, p + reg + 1);
+        }
+    };
+    {
+        QString t = col(7);
+        QString u = t.toUpper();
+        afterLabel(t, u);
+        const qsizetype q = u.indexOf(MsgOwnerLabel);
+        if (q >= 0)
+            r.SPZ = t.left(q).trimmed();
+    }
+    {
+        QString t = col(8);
+        QString u = t.toUpper();
+        afterLabel(t, u);
+        const qsizetype q = u.indexOf(MsgOwnerLabel);
+        if (q >= 0)
+            r.Vlastnik = t.mid(q + MsgOwnerLabel.size() + 1).trimmed();
+    }
+    {
+        const QString t = col(9);
+        const qsizetype m = t.toUpper().indexOf(MsgMajitel);
+        r.Skoda = m >= 0 ? t.left(m).trimmed() : t;
+    }
+    {
+        const QString t = col(10);
+        const qsizetype m = t.toUpper().indexOf(MsgMajitel);
+        if (m >= 0)
+            r.Majitel = t.mid(m + MsgMajitel.size());
+    }
+    r.VztahVoz = col(11);
+    if (r.VztahVoz.endsWith(QLatin1Char(':')))
+        r.VztahVoz.chop(1);
+    r.Vyrizeno = col(12);
+    r.AdresaRidic = col(14);
+    if (mapped(PopisField)) {
+        r.Popis = col(PopisField);
+        for (int k = FieldCount; k < Mapping.size(); ++k)
+            if (Mapping[k].Lotus != -1)
+                r.Popis += col(k);
+    }
+    return r;
+}
+
+void TExportMSController::SaveProtocolCallBack(const tProtocolRow& Row, bool& Abort, QString& ErrorText)
+{
+    (void)Abort;
+    ErrorText.clear();
+    bool dateFailed = false;
+    tNehodaPopisRec r = ConvertProtocol(Row, FldsProt, dateFailed);
+    if (!r.IdNeh.isEmpty() && FDb)
+        r.GrfObj = FDb->ExistsMS(r.IdNeh);
+    if (dateFailed) {
+        const int c = FldsProt.size() > 2 ? FldsProt[2].Lotus : -1;
+        WriteLogLine(mtErr, MsgDateErr + (c >= 0 && c < Row.size() ? Row[c].second : QString()));
+    }
+    if (!FDbPop || !FDbPop->RecordWrite(r)) {
+        ErrorText = msgProtocolWrite + r.IdNeh;
+        ++FErrors;
+    }
+}
+
+// ---------------------------------------------------------------- the collision places
+
+void TExportMSController::ObjectError(const QString& Text)
+{
+    ++FErrors;
+    ProgressError(Text);
+}
+
+void TExportMSController::SaveObjectCallBack(const IGrfObjectPtr& GrfObj)
+{
+    TNehodaRzvRec rec;
+    if (FCookie) {
+        rec = *FCookie;
+    } else {
+        bool found = false;
+        const IidaDataSourcePtr source = FDb->GetDataSource();
+        if (source) {
+            // The index stays chosen between the objects of a run.
+            if (source->GetActiveIndex() != QStringLiteral("Idt"))
+                source->SetActiveIndex(QStringLiteral("Idt"));
+            TidaRecordBuffer buffer(source);
+            if (source->RecordFindF(apptable::IdtKey(GrfObj->GetIdt()), buffer.Data(), true))
+                found = ReadRow(tNehodaRzvDef::Fields(), buffer.Data(), rec);
+        }
+        if (!found) {
+            ObjectError(msgNoRecord + GrfIdtToStr(GrfObj->GetIdt()));
+            return;
+        }
+    }
+    if (!FTargetFile->ObjectWrite(GrfObj, true)) {
+        ObjectError(msgObjectWrite + rec.IdNeh);
+        return;
+    }
+    if (!FDbTarget->RecordWrite(rec)) {
+        ObjectError(msgRecordWrite + rec.IdNeh);
+        return;
+    }
+    // The export date is written when the whole run has succeeded.
+    FExported.append(rec.Idt);
+}
+
+int TExportMSController::ExportNotExported()
+{
+    ProgressInit(pmProgress, int(FDb->NotExportCount()), captionNotExported, questionAbort);
+    TProgressDoneGuard done;
+    // The records are taken first and the objects read afterwards, so that
+    // nothing written during the walk changes what it visits.
+    QList<TNehodaRzvRec> records;
+    const IidaDataSourcePtr source = FDb->GetDataSource();
+    if (!source)
+        return 2;
+    source->SetActiveIndex(QStringLiteral("DAT_EXPORT"));
+    if (source->RangeApplyF({TDateTime(0)}, {TDateTime(0)})) {
+        TidaRecordBuffer buffer(source);
+        for (bool more = source->First(); more; more = source->Next()) {
+            TNehodaRzvRec r;
+            if (source->RecordRead(buffer.Data(), true) && ReadRow(tNehodaRzvDef::Fields(), buffer.Data(), r))
+                records.append(r);
+        }
+        source->RangeClear();
+    }
+    source->ActivatePrimaryIndex();
+    for (const TNehodaRzvRec& r : records) {
+        const IGrfObjectPtr obj = GetSourceFile()->ObjectReadGrf(r.Idt);
+        if (!obj) {
+            ObjectError(msgObjectRead + GrfIdtToStr(r.Idt));
+        } else {
+            FCookie = &r;
+            SaveObjectCallBack(obj);
+            FCookie = nullptr;
+        }
+        if (ProgressInterrupted())
+            return 1;
+        ProgressIncrement(1);
+        if (ProgressInterrupted())
+            return 1;
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------- the output
+
+bool TExportMSController::DropTable(const QString& Database, const QString& Table)
+{
+    const IidaManagerPtr m = ida();
+    if (!m->TableExists(LocalSession, Database, Table))
+        return true;
+    if (m->TableDelete(LocalSession, Database, Table))
+        return true;
+    MessageError(MsgDeleteTable + Table);
+    return false;
+}
+
+bool TExportMSController::PrepareDatabase(const QString& Name, const QString& Folder)
+{
+    const IidaSessionPtr local = ida() ? ida()->SessionOpen(LocalSession) : nullptr;
+    if (!local || !QDir().mkpath(Folder)) {
+        MessageError(MsgCreateDb);
+        return false;
+    }
+    if (local->DatabaseExists(Name))
+        local->DatabaseDelete(Name);
+    if (!local->DatabaseCreate(Name, QVariantList{Folder})) {
+        MessageError(MsgCreateDb);
+        return false;
+    }
+    return true;
+}
+
+void TExportMSController::ReleaseOutput()
+{
+    if (FDbTarget)
+        FDbTarget->Close();
+    FDbTarget.reset();
+    if (FTargetFile)
+        FTargetFile->Close();
+    FTargetFile.reset();
+    if (FDbPop)
+        FDbPop->Close();
+    FDbPop.reset();
+}
+
+bool TExportMSController::WriteExportDates()
+{
+    if (FExported.isEmpty() || !FDb)
+        return true;
+    const TDateTime now = Now();
+    const IidaDataSourcePtr source = FDb->GetDataSource();
+    TWriteTransaction transaction(source ? source->GetDatabase() : nullptr);
+    if (!transaction.Started())
+        return false;
+    for (const TGrfIdt& idt : FExported)
+        if (!FDb->WriteExportDate(idt, now))
+            return false;
+    return transaction.Commit();
+}
+
+bool TExportMSController::CompressOutput()
+{
+    if (!FComp)
+        return true;
+    ReleaseOutput();
+    const IidaSessionPtr local = ida()->GetSession(LocalSession);
+    const QString dest = withSeparator(FDestFileName);
+    const auto pack = [&](const QString& Db, const QString& Folder, const QString& Archive) {
+        // The store is closed before it is packed: its data are then all
+        // in its file.
+        local->DatabaseClose(Db);
+        local->DatabaseDelete(Db);
+        QStringList files;
+        for (const QFileInfo& f : QDir(Folder).entryInfoList(QDir::Files | QDir::Hidden))
+            if (f.fileName() == EngineStoreFileName)
+                files << f.absoluteFilePath();
+        if (files.isEmpty()) {
+            MessageError(QStringLiteral("Nebyl nalezen soubor: ") + Folder + QLatin1Char('/') + EngineStoreFileName);
+            return false;
+        }
+        QString error;
+        if (!RzvPack(dest + Archive, files, error)) {
+            MessageError(MsgCompress + error);
+            return false;
+        }
+        QDir(Folder).removeRecursively();
+        return true;
+    };
+    try {
+        if ((FExportSet & ExportDefBit(edMS)) && !pack(FMSDb, FMSFolder, ArchiveMS))
+            return false;
+        if ((FExportSet & ExportDefBit(edProt)) && !pack(FProtDb, FProtFolder, ArchiveProt))
+            return false;
+    } catch (const Exception& E) {
+        MessageError(MsgCompress + E.Message());
+        return false;
+    }
+    return true;
+}
+
+bool TExportMSController::PerformProcessing()
+{
+    FLastResult = -1;
+    FErrors = 0;
+    FExported.clear();
+    ReleaseOutput();
+    const IidaManagerPtr m = ida();
+    const IidaSessionPtr local = m ? m->SessionOpen(LocalSession) : nullptr;
+    const QString dest = withSeparator(FDestFileName);
+    if (!local || FDestFileName.isEmpty()) {
+        MessageError(MsgCreateDb);
+        return false;
+    }
+    if (local->DatabaseExists(ExpDbName))
+        local->DatabaseDelete(ExpDbName);
+    if (!QFileInfo(FDestFileName).isDir() || !local->DatabaseCreate(ExpDbName, QVariantList{FDestFileName})) {
+        MessageError(MsgCreateDb);
+        return false;
+    }
+    // Packed, each kind goes into a store of its own beside the archives.
+    FMSDb = FComp ? dbMS : ExpDbName;
+    FProtDb = FComp ? dbProt : ExpDbName;
+    FMSFolder = dest + QStringLiteral(".stret-export");
+    FProtFolder = dest + QStringLiteral(".nehody-export");
+    if (FComp && ((FExportSet & ExportDefBit(edMS)) && !PrepareDatabase(FMSDb, FMSFolder)))
+        return false;
+    if (FComp && ((FExportSet & ExportDefBit(edProt)) && !PrepareDatabase(FProtDb, FProtFolder)))
+        return false;
+
+    TIdaError error;
+    const QString placesTable = FSourceTableName + cNehRzvSuffix;
+    FDb = TNehodaRZV::Open(m->GetSession(m->GetDefaultSession()), FSourceDatabaseName, placesTable, false, error);
+    if (!FDb) {
+        MessageOpenTableError(FSourceDatabaseName, placesTable, error);
+        return false;
+    }
+    const IAscPtr asc = Map->GetAsc();
+    int result = 0;
+    if (FExportSet & ExportDefBit(edMS)) {
+        if (!DropTable(FMSDb, tableGrf))
+            return false;
+        FTargetFile = TGrfFile::FreeOpen(ltGrf, LocalSession, FMSDb, tableGrf, QString(), asc ? asc->GetAppOwner() : 0,
+                                         asc ? asc->GetAppName() : QString(), TidaTableOpenOptions{ooCanCreate}, error);
+        if (!FTargetFile) {
+            MessageOpenTableError(FMSDb, tableGrf, error);
+            return false;
+        }
+        for (int kind = 128; kind <= 141; ++kind)
+            if (const IMapObjectPtr def = GetSourceFile()->ObjectRead(TGrfIdt::Make(uint8_t(kind), 0, 0, 0)))
+                FTargetFile->ObjectWrite(def, true);
+        if (!DropTable(FMSDb, tableMS))
+            return false;
+        FDbTarget = TNehodaRZV::Open(local, FMSDb, tableMS, true, error);
+        if (!FDbTarget) {
+            MessageOpenTableError(FMSDb, tableMS, error);
+            return false;
+        }
+        // The output's writes go in one transaction of its store: one
+        // commit instead of one per row.
+        const IidaTablePtr targetTable = std::dynamic_pointer_cast<IidaTable>(FTargetFile->GetDataSource());
+        TWriteTransaction transaction(targetTable ? targetTable->GetDatabase() : nullptr);
+        const TGrfIdt from = TGrfIdt::Make(1, 11, 0, 0);
+        const TGrfIdt to = TGrfIdt::Make(1, 11, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max());
+        switch (FExportSrc) {
+        case esSel: {
+            const ILayerGRFPtr layer = GrfLayer();
+            const ISelectFilePtr select = layer ? layer->SelectFile() : nullptr;
+            FCookie = nullptr;
+            if (FSelCount >= 1 && select)
+                result = select->ReadObjects(pmProgress, QString(), QStringLiteral("source.level=11"),
+                                             [this](const IGrfObjectPtr& O) { SaveObjectCallBack(O); });
+            break;
+        }
+        case esAll:
+            FCookie = nullptr;
+            if (FAllCount >= 1)
+                result = GetSourceFile()->ReadObjects(pmProgress, QString(), from, to, QString(),
+                                                      [this](const IGrfObjectPtr& O) { SaveObjectCallBack(O); });
+            break;
+        case esNotExp:
+            if (FMSCount >= 1)
+                result = ExportNotExported();
+            break;
+        }
+        if (transaction.Started() && !transaction.Commit()) {
+            MessageError(QStringLiteral("Chyba zápisu výstupní tabulky: ") + tableMS);
+            return false;
+        }
+    }
+    if (FExportSet & ExportDefBit(edProt)) {
+        if (!DropTable(FProtDb, tablePop))
+            return false;
+        FDbPop = TNehodaPopis::Open(local, FProtDb, tablePop, true, error);
+        if (!FDbPop) {
+            MessageOpenTableError(FProtDb, tablePop, error);
+            return false;
+        }
+        TWriteTransaction transaction(FDbPop->GetDataSource() ? FDbPop->GetDataSource()->GetDatabase() : nullptr);
+        result = TbrwRZVDb::ReadRecs(ProtocolConnection(), [this](const TProtocolData& Row, bool& Abort, QString& Text) {
+            SaveProtocolCallBack(Row, Abort, Text);
+        });
+        if (transaction.Started() && !transaction.Commit()) {
+            MessageError(QStringLiteral("Chyba zápisu výstupní tabulky: ") + tablePop);
+            return false;
+        }
+    }
+    FLastResult = result;
+    if (result == 1) {
+        MessageInfo(MsgInterrupted);
+        return false;
+    }
+    if (result == 2) {
+        MessageError(MsgReadError);
+        return false;
+    }
+    if (!CompressOutput()) {
+        FLastResult = -1;
+        return false;
+    }
+    ReleaseOutput();
+    if (!WriteExportDates()) {
+        MessageError(QStringLiteral("Chyba zápisu data exportu: ") + FDb->GetLastErrorStr());
+        FLastResult = -1;
+        return false;
+    }
+    if (FErrors > 0) {
+        MessageWarningFmt(MsgWithErrors, {FErrors});
+        return false;
+    }
+    FLastExp = Now();
+    MessageInfo(MsgDone);
+    return true;
+}

@@ -1,0 +1,429 @@
+// The collision-place export over real stores: all, selected and not yet
+// exported places packed into the archive that the RZV import reads back
+// into another graphic file (round trip), each archive holding exactly its
+// tables, the definitions copied, the export dates written only after a
+// complete run (not after an interruption or a failed packing), the
+// warning of a run with errors of single objects, the mapping kept in the
+// configuration, and the protocol texts converted as the police write them.
+#include "tests/accidents/import/RzvImportWorld.h"
+
+#include "accidents/export/ExportMSController.h"
+#include "kernel/forms/cfg/MapCfgStorage.h"
+#include "support/LogCapture.h"
+#include "tests/accidents/data/OdbcStore.h"
+
+#include <QDateTime>
+
+namespace exportmscontrollertest {
+
+namespace {
+
+using namespace rzvimport_world;
+
+class MSExport : public RzvImportWorld
+{
+protected:
+    void SetUp() override
+    {
+        RzvImportWorld::SetUp();
+        Out = std::make_unique<karbo::test::TempDir>();
+        // Three collision places of the source, with their points.
+        const IGrfFilePtr grf = Layers->Grf->ActiveFile(false);
+        ASSERT_TRUE(grf);
+        Map->SetArchive(nullptr);
+        const auto archive = qScopeGuard([this] { Map->SetArchive(Archive); });
+        const INehodaRZVPtr places = OpenPlaces();
+        ASSERT_TRUE(places);
+        for (int i = 1; i <= 3; ++i) {
+            auto p = NewMapObject<TObjPoint>();
+            p->SetIdt(TGrfIdt::Make(1, 11, 0, i));
+            p->SetOrigin(TMapCoordF(cBase + 20 + i, cBase + 20));
+            p->SetLabelText(0, u("E%1").arg(i));
+            ASSERT_TRUE(grf->ObjectInsert(p, false));
+            TNehodaRzvRec r;
+            r.Idt = TGrfIdt::Make(1, 11, 0, i);
+            r.IdNeh = u("E%1").arg(i);
+            r.ObjNeh = u("strom");
+            r.DatumNeh = 45000 + i;
+            ASSERT_TRUE(places->RecordAdd(r));
+        }
+        places->Close();
+        ReopenActive();
+    }
+    std::shared_ptr<TExportMSController> Controller(tExportSource Source, bool Comp = true)
+    {
+        auto c = std::make_shared<TExportMSController>(Db, Grf, QString());
+        c->SetExportSet(ExportDefBit(edMS));
+        c->SetExportSrc(Source);
+        c->SetComp(Comp);
+        c->SetDestFileName(Out->path());
+        c->SetAllCount(3);
+        c->SetMSCount(3);
+        c->SetSelCount(0);
+        return c;
+    }
+    QList<TDateTime> ExportDates()
+    {
+        QList<TDateTime> out;
+        for (const TNehodaRzvRec& r : Places())
+            out << r.Dat_Export;
+        return out;
+    }
+    // The archive read back by the RZV import into the file "KOPIE".
+    QList<TNehodaRzvRec> ReadBack(const QString& Archive, bool AnyRow = true)
+    {
+        ReopenActive();
+        Layers->Grf->ActiveTable = u("KOPIE");
+        const QString name = ColName();
+        QFile::remove(Temp + name);
+        EXPECT_TRUE(QFile::copy(Archive, Temp + name));
+        TImportRZVController c(ltGrf);
+        c.SetClearDestFile(false);
+        c.SetProgress(Prog);
+        // The import answers whether it wrote a row.
+        EXPECT_EQ(c.Actual_Internal(name, true), AnyRow) << Shown.join(u'|').toStdString();
+        QList<TNehodaRzvRec> out;
+        TIdaError error;
+        const INehodaRZVPtr t =
+            TNehodaRZV::Open(World.Ida->GetSession(World.Session), Db, u("KOPIE") + cNehRzvSuffix, false, error);
+        if (t) {
+            t->ReadRecords(pmNone, QString(), QString(), true, rdForward, [&](void* Rec) {
+                TNehodaRzvRec r;
+                if (ReadRow(tNehodaRzvDef::Fields(), Rec, r))
+                    out << r;
+            });
+            t->Close();
+        }
+        ReopenActive();
+        Layers->Grf->ActiveTable = Grf;
+        return out;
+    }
+    std::unique_ptr<karbo::test::TempDir> Out;
+};
+
+TEST_F(MSExport, AllPlacesArePackedAndTheImportReadsThemBackIntoAnotherFile)
+{
+    const QDateTime now(QDate(2025, 5, 6), QTime(8, 15), QTimeZone::utc());
+    const TScopedClock clock(now);
+    const auto c = Controller(esAll);
+    ASSERT_TRUE(c->PerformProcessing()) << Shown.join(u'|').toStdString();
+    EXPECT_EQ(Shown, QStringList{u("I: Export úspěšně dokončen.")});
+    EXPECT_EQ(c->GetLastExp(), Now());
+    const QString archive = Out->file(TExportMSController::ArchiveMS);
+    ASSERT_TRUE(QFileInfo::exists(archive));
+    EXPECT_FALSE(QFileInfo::exists(Out->file(TExportMSController::ArchiveProt)));
+    EXPECT_EQ(RzvEntries(archive), QStringList{EngineStoreFileName});
+    // Nothing but the archive stays of the packed store.
+    EXPECT_EQ(QDir(Out->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).filter(u(".stret")),
+              QStringList());
+    // Every exported record carries the run's time.
+    EXPECT_EQ(ExportDates(), (QList<TDateTime>{Now(), Now(), Now()}));
+
+    // The archive holds exactly the graphic file and the places' table.
+    karbo::test::TempDir unpacked;
+    QString error;
+    ASSERT_TRUE(RzvUnpack(archive, unpacked.path(), error)) << error.toStdString();
+    const IidaSessionPtr local = World.Ida->SessionOpen(TImportRZVController::LocalSession);
+    ASSERT_TRUE(local->DatabaseCreate(u("KONTROLA"), {unpacked.path()}));
+    QStringList tables;
+    World.Ida->TableList(TImportRZVController::LocalSession, u("KONTROLA"), tables);
+    local->DatabaseClose(u("KONTROLA"));
+    local->DatabaseDelete(u("KONTROLA"));
+    tables.sort();
+    EXPECT_EQ(tables, (QStringList{u("NEHODY"), u("NEHODY_NehRzv")}));
+
+    Shown.clear();
+    const QList<TNehodaRzvRec> back = ReadBack(archive);
+    ASSERT_EQ(back.size(), 3);
+    QStringList ids;
+    for (const TNehodaRzvRec& r : back)
+        ids << r.IdNeh + u("@") + QString::number(r.Idt.Number) + u("/") + QString::number(r.DatumNeh);
+    ids.sort();
+    EXPECT_EQ(ids, (QStringList{u("E1@1/45001"), u("E2@2/45002"), u("E3@3/45003")}));
+}
+
+TEST_F(MSExport, TheNotExportedRunOffersOnlyWhatNoEarlierRunPacked)
+{
+    ASSERT_TRUE(Controller(esAll)->PerformProcessing());
+    Shown.clear();
+    // Nothing left: the tables are written all the same, and the run succeeds.
+    const auto c = Controller(esNotExp);
+    c->SetMSCount(0);
+    ASSERT_TRUE(c->PerformProcessing()) << Shown.join(u'|').toStdString();
+    EXPECT_EQ(Shown, QStringList{u("I: Export úspěšně dokončen.")});
+    Shown.clear();
+    EXPECT_TRUE(QFileInfo::exists(Out->file(TExportMSController::ArchiveMS)));
+    EXPECT_TRUE(ReadBack(Out->file(TExportMSController::ArchiveMS), false).isEmpty());
+    EXPECT_TRUE(Shown.isEmpty()) << Shown.join(u'|').toStdString();
+}
+
+TEST_F(MSExport, AnInterruptedRunLeavesEveryPlaceUnexported)
+{
+    auto lines = std::make_shared<karbo::test::TInterruptingLines>(1);
+    const TProgressPresenterScope scope(lines);
+    const auto c = Controller(esNotExp);
+    EXPECT_FALSE(c->PerformProcessing());
+    EXPECT_EQ(Shown, QStringList{u("I: Export přerušen uživatelem.")});
+    EXPECT_EQ(ExportDates(), (QList<TDateTime>{0, 0, 0}));
+    EXPECT_EQ(c->GetLastExp(), 0);
+    const INehodaRZVPtr t = OpenPlaces(false);
+    EXPECT_EQ(t->NotExportCount(), 3u);
+    t->Close();
+}
+
+TEST_F(MSExport, AFailedPackingLeavesEveryPlaceUnexported)
+{
+    // A folder where the archive should go: it cannot be written.
+    ASSERT_TRUE(QDir(Out->path()).mkdir(TExportMSController::ArchiveMS));
+    QFile(Out->file(TExportMSController::ArchiveMS + u("/x"))).open(QIODevice::WriteOnly);
+    const auto c = Controller(esAll);
+    EXPECT_FALSE(c->PerformProcessing());
+    ASSERT_EQ(Shown.size(), 1);
+    EXPECT_TRUE(Shown[0].startsWith(u("E: Chyba komprimace: "))) << Shown[0].toStdString();
+    EXPECT_EQ(ExportDates(), (QList<TDateTime>{0, 0, 0}));
+    EXPECT_EQ(c->GetLastExp(), 0);
+}
+
+TEST_F(MSExport, AFolderThatCannotHoldADatabaseIsTheTemporaryDatabasesError)
+{
+    const auto c = Controller(esAll);
+    c->SetDestFileName(Out->file(u("chybí")));
+    EXPECT_FALSE(c->PerformProcessing());
+    EXPECT_EQ(Shown, QStringList{u("E: Chyba založení dočasné databáze !")});
+}
+
+TEST_F(MSExport, ErrorsOfSingleObjectsEndInAWarningAndKeepTheLastExport)
+{
+    {
+        const IGrfFilePtr grf = Layers->Grf->ActiveFile(false);
+        ASSERT_TRUE(grf->ObjectDelete(TGrfIdt::Make(1, 11, 0, 2)));
+        ReopenActive();
+    }
+    const auto c = Controller(esNotExp);
+    c->SetLastExp(45000);
+    EXPECT_FALSE(c->PerformProcessing());
+    EXPECT_EQ(Shown, QStringList{u("W: Export byl dokončen s chybami (1).")});
+    EXPECT_EQ(c->GetLastExp(), 45000);
+    EXPECT_EQ(c->ObjectErrors(), 1);
+    // What reached the package is marked; the place without its object is not.
+    const QList<TDateTime> dates = ExportDates();
+    ASSERT_EQ(dates.size(), 3);
+    EXPECT_NE(dates[0], 0);
+    EXPECT_EQ(dates[1], 0);
+    EXPECT_NE(dates[2], 0);
+}
+
+TEST_F(MSExport, ASecondRunOverTheSameFolderReplacesTheArchive)
+{
+    ASSERT_TRUE(Controller(esAll)->PerformProcessing());
+    const auto c = Controller(esAll);
+    ASSERT_TRUE(c->PerformProcessing()) << Shown.join(u'|').toStdString();
+    EXPECT_EQ(ReadBack(Out->file(TExportMSController::ArchiveMS)).size(), 3);
+}
+
+TEST_F(MSExport, TheMappingIsReadBackSkippingBadRowsAndCompletedToSixteen)
+{
+    const IMapCfgStoragePtr cfg = TMapCfgStorage::Create();
+    const QString section = u("Forms\\TfrmExportMS");
+    const QString ctl = TExportController::ControllerSection(section);
+    cfg->WriteString(ctl, u("FldProt0"), u("0|3"));
+    cfg->WriteString(ctl, u("FldProt1"), u("16|2"));
+    cfg->WriteString(ctl, u("FldProt2"), u("x"));
+    cfg->WriteString(ctl, u("FldProt3"), u("1|-1"));
+    cfg->WriteString(ctl, u("FldProt4"), u("15|7"));
+    const auto c = Controller(esAll);
+    c->LoadConfiguration(cfg, section);
+    const tFldProts rows = c->GetFldsProt();
+    ASSERT_EQ(rows.size(), 16);
+    EXPECT_EQ(rows[0], (tFldProt{0, 3}));
+    EXPECT_EQ(rows[1], (tFldProt{1, -1}));
+    EXPECT_EQ(rows[2], (tFldProt{15, 7}));
+    EXPECT_EQ(rows[3], (tFldProt{3, -1}));
+    EXPECT_EQ(rows[15], (tFldProt{15, -1}));
+    // A shorter list saved clears the rows of the longer one.
+    tFldProts longer = TExportMSController::DefaultMapping();
+    longer << tFldProt{15, 4} << tFldProt{15, 5};
+    c->SetFldsProt(longer);
+    c->SaveConfiguration(cfg, section);
+    EXPECT_EQ(cfg->ReadString(ctl, u("FldProt17"), QString()), u("15|5"));
+    c->SetFldsProt(TExportMSController::DefaultMapping());
+    c->SaveConfiguration(cfg, section);
+    EXPECT_EQ(cfg->ReadString(ctl, u("FldProt15"), QString()), u("15|-1"));
+    EXPECT_TRUE(cfg->ReadString(ctl, u("FldProt16"), QString()).isEmpty());
+    EXPECT_TRUE(cfg->ReadString(ctl, u("FldProt17"), QString()).isEmpty());
+}
+
+// The protocols of a real outside database (SQLite through its ODBC driver).
+class MSExportProtocols : public MSExport
+{
+protected:
+    void SetUp() override
+    {
+        MSExport::SetUp();
+        FOld = TExportMSController::ProtocolConnection;
+        TExportMSController::ProtocolConnection = [] {
+            return TConnectionRec::Create(QString(), ConnStrSample(1), QString(), u("Protokoly"),
+                                          karbo::test::odbc::cDsn, QString(), QString());
+        };
+    }
+    void TearDown() override
+    {
+        TExportMSController::ProtocolConnection = FOld;
+        MSExport::TearDown();
+    }
+    std::shared_ptr<TExportMSController> ProtocolController()
+    {
+        auto c = Controller(esAll);
+        c->SetExportSet(ExportDefBit(edProt));
+        tFldProts m = TExportMSController::DefaultMapping();
+        m[0].Lotus = 0;
+        m[2].Lotus = 1;
+        m[6].Lotus = m[7].Lotus = m[8].Lotus = 2;
+        m[15].Lotus = 3;
+        m.append({15, 4});
+        c->SetFldsProt(m);
+        return c;
+    }
+
+private:
+    std::function<TConnectionRec()> FOld;
+};
+
+TEST_F(MSExportProtocols, ProtocolsAloneGiveOnlyTheirArchiveWhichTheImportReadsBack)
+{
+    QString why;
+    ASSERT_TRUE(karbo::test::odbc::Reset(
+        {u("CREATE TABLE Protokoly (CJ TEXT, DATUM TEXT, VOZ TEXT, POPIS TEXT, DALSI TEXT)"),
+         u("INSERT INTO Protokoly VALUES ('E1', '31.05.2012', "
+           "'OSOBNÍ REGISTRAČNÍ ZNAČKA : 1AB2345 VLASTNÍK: DOPRAVNÍ PODNIK', 'Srážka ', 'dvou vozidel')"),
+         u("INSERT INTO Protokoly VALUES ('X9', '2012', 'NÁKLADNÍ', 'Smyk', NULL)")},
+        why))
+        << why.toStdString();
+    karbo::test::LogCapture log;
+    const auto c = ProtocolController();
+    ASSERT_TRUE(c->PerformProcessing()) << Shown.join(u'|').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(Out->file(TExportMSController::ArchiveProt)));
+    EXPECT_FALSE(QFileInfo::exists(Out->file(TExportMSController::ArchiveMS)));
+    EXPECT_TRUE(log.Lines(mtErr).contains(u("Chyba naplnění položka DATUMNEH -> 2012")))
+        << log.Lines(mtErr).join(u'|').toStdString();
+
+    // Read back by the import into the descriptions of the source file.
+    const QString name = AccName();
+    QFile::remove(Temp + name);
+    ASSERT_TRUE(QFile::copy(Out->file(TExportMSController::ArchiveProt), Temp + name));
+    TImportRZVController imp(ltGrf);
+    imp.SetClearDestFile(false);
+    imp.SetProgress(Prog);
+    ASSERT_TRUE(imp.Actual_Internal(name, false)) << Shown.join(u'|').toStdString();
+    const QList<tNehodaPopisRec> d = Descriptions();
+    ASSERT_EQ(d.size(), 2);
+    EXPECT_EQ(d[0].IdNeh, u("E1"));
+    EXPECT_TRUE(d[0].GrfObj);
+    EXPECT_EQ(d[0].DatumNeh, 41060);
+    EXPECT_EQ(d[0].Vozidlo, u("OSOBNÍ"));
+    EXPECT_EQ(d[0].SPZ, u("1AB2345"));
+    EXPECT_EQ(d[0].Vlastnik, u("DOPRAVNÍ PODNIK"));
+    EXPECT_EQ(d[0].Popis, u("Srážka dvou vozidel"));
+    EXPECT_EQ(d[1].IdNeh, u("X9"));
+    EXPECT_FALSE(d[1].GrfObj);
+    EXPECT_EQ(d[1].DatumNeh, 0);
+}
+
+TEST_F(MSExportProtocols, AProtocolDateThatIsNoDateEndsTheProtocolsAsAReadError)
+{
+    QString why;
+    ASSERT_TRUE(karbo::test::odbc::Reset({u("CREATE TABLE Protokoly (CJ TEXT, DATUM TEXT, VOZ TEXT, POPIS TEXT, DALSI TEXT)"),
+                                          u("INSERT INTO Protokoly VALUES ('E1', '31.13.2012', '', '', '')")},
+                                         why))
+        << why.toStdString();
+    const auto c = ProtocolController();
+    c->SetLastExp(45000);
+    EXPECT_FALSE(c->PerformProcessing());
+    EXPECT_EQ(Shown, QStringList{u("E: Chyba při čtení zdrojového souboru!")});
+    EXPECT_FALSE(QFileInfo::exists(Out->file(TExportMSController::ArchiveProt)));
+    EXPECT_EQ(c->GetLastExp(), 45000);
+}
+
+// ---- the protocol texts
+
+struct TProtocolCase
+{
+    const char* Name;
+    QList<QPair<int, const char*>> Columns; // position of the field -> text
+    const char* Field;
+    const char* Expected;
+};
+
+void PrintTo(const TProtocolCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class ProtocolText : public testing::TestWithParam<TProtocolCase>
+{
+};
+
+QString FieldOf(const tNehodaPopisRec& R, const QString& Name)
+{
+    if (Name == u("Vozidlo")) return R.Vozidlo;
+    if (Name == u("SPZ")) return R.SPZ;
+    if (Name == u("Vlastnik")) return R.Vlastnik;
+    if (Name == u("Skoda")) return R.Skoda;
+    if (Name == u("Majitel")) return R.Majitel;
+    if (Name == u("VztahVoz")) return R.VztahVoz;
+    if (Name == u("Popis")) return R.Popis;
+    if (Name == u("IdNeh")) return R.IdNeh;
+    if (Name == u("DatumNeh")) return QString::number(R.DatumNeh);
+    return QString();
+}
+
+TEST_P(ProtocolText, IsSplitAsThePoliceWriteIt)
+{
+    const TProtocolCase& k = GetParam();
+    tProtocolRow row;
+    tFldProts mapping = TExportMSController::DefaultMapping();
+    for (const auto& [field, text] : k.Columns) {
+        if (field < 16) {
+            mapping[field].Lotus = int16_t(row.size());
+        } else {
+            mapping.append({15, int16_t(row.size())});
+        }
+        row.append({u("c%1").arg(row.size()), QString::fromUtf8(text)});
+    }
+    bool dateFailed = false;
+    const tNehodaPopisRec r = TExportMSController::ConvertProtocol(row, mapping, dateFailed);
+    EXPECT_EQ(FieldOf(r, QString::fromUtf8(k.Field)), QString::fromUtf8(k.Expected));
+}
+
+const char* const cVehicle = "OSOBNÍ REGISTRAČNÍ ZNAČKA : 1AB2345 VLASTNÍK: DOPRAVNÍ PODNIK";
+const TProtocolCase protocolCases[] = {
+    {"VehicleBeforeTheLabel", {{6, cVehicle}, {7, cVehicle}, {8, cVehicle}}, "Vozidlo", "OSOBNÍ"},
+    {"PlateBetweenTheLabels", {{6, cVehicle}, {7, cVehicle}, {8, cVehicle}}, "SPZ", "1AB2345"},
+    {"OwnerAfterItsLabel", {{6, cVehicle}, {7, cVehicle}, {8, cVehicle}}, "Vlastnik", "DOPRAVNÍ PODNIK"},
+    {"NoLabelNoVehicle", {{6, "OSOBNÍ"}}, "Vozidlo", ""},
+    {"DamageBeforeMajitel", {{9, "plot 5000 Kč MAJITEL obec"}}, "Skoda", "plot 5000 Kč"},
+    {"DamageWithoutMajitelWhole", {{9, "plot 5000 Kč "}}, "Skoda", "plot 5000 Kč "},
+    {"OwnerAfterMajitelUntrimmed", {{10, "plot MAJITEL obec Lhota"}}, "Majitel", " obec Lhota"},
+    {"RelationWithoutItsColon", {{11, "vlastník:"}}, "VztahVoz", "vlastník"},
+    {"DescriptionWithItsExtraColumns", {{15, "Srážka "}, {16, "dvou "}, {17, "vozidel"}}, "Popis", "Srážka dvou vozidel"},
+    {"IsoDate", {{2, "2012-05-31"}}, "DatumNeh", "41060"},
+    {"CzechDate", {{2, "31.05.2012"}}, "DatumNeh", "41060"},
+    {"DateOfOnePartIsZero", {{2, "2012"}}, "DatumNeh", "0"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Fields, ProtocolText, testing::ValuesIn(protocolCases),
+                         [](const testing::TestParamInfo<TProtocolCase>& i) { return std::string(i.param.Name); });
+
+TEST(ProtocolDate, ThreePartsThatAreNoDateRaise)
+{
+    tFldProts mapping = TExportMSController::DefaultMapping();
+    mapping[2].Lotus = 0;
+    bool failed = false;
+    EXPECT_THROW(TExportMSController::ConvertProtocol({{u("d"), u("31.13.2012")}}, mapping, failed), Exception);
+    TExportMSController::ConvertProtocol({{u("d"), u("2012")}}, mapping, failed);
+    EXPECT_TRUE(failed);
+}
+
+} // namespace
+
+} // namespace exportmscontrollertest
