@@ -19,8 +19,6 @@ namespace {
 
 const QString IndexId = QStringLiteral("ID");
 const QString FieldId = QStringLiteral("Id");
-// The database session of the document links of the register's tables.
-const QString DocSession = QStringLiteral("applic");
 
 TidaField F(const char* Name, TidaFieldType Type, int Size, const char* Caption, const char* OldName = "",
             TidaFieldMode Mode = fmData)
@@ -341,18 +339,8 @@ bool TWCEFirmFile::DeleteRec(const TWCEFirmRec& Rec)
         step.Record(FTable, TGrfIdt(), old.Data(), nullptr);
     }
     // The firm is gone whatever becomes of its documents.
-    if (const IDocumentLinkFilePtr docs = DocFile(true))
-        docs->Delete(DocIdt(Rec.Id), pmNone, QString());
+    DeleteDocs(Rec.Id);
     return true;
-}
-
-bool TWCEFirmFile::Seek(const QString& Index, const QVariant& Key)
-{
-    const auto work = Work();
-    if (!FTable)
-        return false;
-    FTable->SetActiveIndex(Index);
-    return FTable->SeekF({Key}, true);
 }
 
 bool TWCEFirmFile::ExistId(int32_t aId)
@@ -402,16 +390,6 @@ bool TWCEFirmFile::ClearDb()
     return FTable && FTable->Clear();
 }
 
-IDocumentLinkFilePtr TWCEFirmFile::DocFile(bool CanCreate)
-{
-    if (!FDocFile) {
-        TIdaError error;
-        FDocFile = TDocumentLinkFile::Open(DocSession, FDatabaseName, FTableName + QStringLiteral("_DC"), QString(),
-                                           CanCreate, error);
-    }
-    return FDocFile;
-}
-
 // ---------------------------------------------------------------- repairs and display
 
 void TWCEFirmFile::TableRestructured(IidaTablePtr& Table)
@@ -455,9 +433,7 @@ void TWCEFirmFile::StoredProcedure(const void* Rec, int FieldIndex, const QStrin
     TWCERegisterFile::StoredProcedure(Rec, FieldIndex, FieldName, Value);
     try {
         if (SameText(FieldName, QStringLiteral("Documents"))) {
-            const IDocumentLinkFilePtr docs = DocFile(false);
-            const int32_t id = FTable ? FTable->GetTrueValue(Rec, 1).toInt() : 0;
-            Value = docs ? docs->CountDocs(DocIdt(id), AllDocumentTypes, QStringLiteral("*")) : 0;
+            Value = DocCount(FTable ? FTable->GetTrueValue(Rec, 1).toInt() : 0);
             return;
         }
         const TWizardFields& wizards = WCEFirmWizards();

@@ -10,7 +10,6 @@
 #include "kernel/base/services/SysAdminMgr.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaWriteTransaction.h"
-#include "kernel/registers/WCEFirmFile.h"
 
 #include <algorithm>
 
@@ -118,8 +117,6 @@ QString WCEPriceKeyText(uint8_t WCEType, const TWCE_IdPriceRec& IdPrice)
 }
 
 // ---------------------------------------------------------------- opening
-
-TWCEPriceFile::~TWCEPriceFile() = default;
 
 IWCEPriceFilePtr TWCEPriceFile::Open(TidaTableOpenOptions Options, TIdaError& Error)
 {
@@ -319,19 +316,12 @@ bool TWCEPriceFile::ClearDb()
 
 void TWCEPriceFile::OpenFirm()
 {
-    if (DBFirm)
-        return;
-    TIdaError error;
-    DBFirm = TWCEFirmFile::Open(IdaTableChecks(), FDatabaseName, WCEFirmTableName, QString(), error);
+    KeepFirmsOpen();
 }
 
 QString TWCEPriceFile::GetNameFirm(int32_t Firm)
 {
-    if (DBFirm)
-        return DBFirm->GetNazev(Firm);
-    TIdaError error;
-    const IWCEFirmFilePtr firms = TWCEFirmFile::Open(IdaTableChecks(), FDatabaseName, WCEFirmTableName, QString(), error);
-    return firms ? firms->GetNazev(Firm) : QString();
+    return FirmName(Firm);
 }
 
 // ---------------------------------------------------------------- display
@@ -348,16 +338,11 @@ void TWCEPriceFile::StoredProcedure(const void* Rec, int FieldIndex, const QStri
         if (is("Id")) {
             Value = WCEPriceKeyText(r.WCEType, r.IdPrice);
         } else if (is("UZIV_ZAL") || is("UZIV_ZMENA")) {
-            const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
-            if (admin)
-                Value = admin->GetUserName(is("UZIV_ZAL") ? r.History.CreationUser : r.History.UpdateUser);
+            Value = UserName(is("UZIV_ZAL") ? r.History.CreationUser : r.History.UpdateUser);
         } else if (is("Type")) {
             Value = r.WCEType < WCETypeNames.size() ? WCETypeNames[r.WCEType] : QString::number(r.WCEType);
         } else if (is("Operation")) {
-            const IDbToolsMgrPtr tools = Map ? Map->GetDbTools() : nullptr;
-            const std::shared_ptr<ICodeBookMgr> books = tools ? tools->GetCodeBook() : nullptr;
-            if (books)
-                Value = books->GetText(WCEOperationCodeBook(r.WCEType, r.IdPrice.Level), r.IdPrice.Operation);
+            Value = CodeText(WCEOperationCodeBook(r.WCEType, r.IdPrice.Level), r.IdPrice.Operation);
         } else if (is("NameFirm")) {
             Value = GetNameFirm(r.IdPrice.Firm);
         } else if (is("NameLevel")) {

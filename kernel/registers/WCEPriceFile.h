@@ -9,8 +9,6 @@
 
 #include <QStringList>
 
-class IWCEFirmFile;
-
 struct TWCEPriceRec
 {
     uint8_t WCEType = WCETypeWorking;
@@ -56,7 +54,6 @@ class TWCEPriceFile : public TWCERegisterFile, public virtual IWCEPriceFile
 public:
     using TWCERegisterFile::TWCERegisterFile;
     using IWCEPriceFile::RecordNull;
-    ~TWCEPriceFile() override;
 
     static IWCEPriceFilePtr Open(TidaTableOpenOptions Options, TIdaError& Error);
     static IWCEPriceFilePtr Open(TidaTableOpenOptions Options, const TidaTableInfo& TableInfo,
@@ -88,7 +85,6 @@ protected:
 
 private:
     bool Find(uint8_t WCEType, const TWCE_IdPriceRec& IdPrice, void* Record, bool WithBlobs);
-    std::shared_ptr<IWCEFirmFile> DBFirm;
 };
 
 // A sorted list of strings without regard to case, each at most once: the

@@ -7,14 +7,18 @@
 // through the synchronisation server).
 #include "kernel/base/GrfIdt.h"
 #include "kernel/base/UserRecords.h"
+#include "kernel/grffiles/DocumentLinkFile.h"
 #include "kernel/ida/IdaFile.h"
 
 #include <QString>
+
+class IWCEFirmFile;
 
 class TWCERegisterFile : public TIdaFile
 {
 public:
     using TIdaFile::TIdaFile;
+    ~TWCERegisterFile() override;
 
     // The table information of a register table: its version and record
     // size, with the application's owner, name and the server's time as the
@@ -73,6 +77,29 @@ protected:
     // interrupted the search.
     int32_t FirstFreeIdOf(const QString& Index, const QString& Field, int32_t StartId);
 
+    // Whether a record of Key exists in the one-field Index.
+    bool Seek(const QString& Index, const QVariant& Key);
+    // The document links of the table's records in "<table>_DC" under the
+    // identifier (0, 0, 0, Id): opened at the first need, created when
+    // CanCreate; null when it cannot be opened.
+    IDocumentLinkFilePtr DocFile(bool CanCreate);
+    // How many documents a record has; 0 without the link table.
+    int DocCount(int32_t Id);
+    // A deleted record's links and its documents linked nowhere else.
+    void DeleteDocs(int32_t Id);
+
+    // A user's name by the administration, and a code's text in a code
+    // book of the database tools; empty without them.
+    static QString UserName(uint32_t User);
+    static QString CodeText(const QString& CodeBook, int64_t Code);
+    // The firm table of the same database kept open for the names of many
+    // rows, and a firm's name through it (or through a table opened for the
+    // call when it is not kept open); empty when the firm is not there.
+    void KeepFirmsOpen();
+    QString FirmName(int32_t Firm);
+
 private:
+    IDocumentLinkFilePtr FDocFile;
+    std::shared_ptr<IWCEFirmFile> DBFirm;
     static IidaSessionPtr RegisterSession(const QString& Caller, const QString& Session);
 };
