@@ -8,6 +8,15 @@
 #include "kernel/controls/CrEdits.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/registers/gui/WCEFirmBrw.h"
+#include "kernel/base/CommonRoutines.h"
+#include "kernel/base/services/Asc.h"
+#include "kernel/base/Messages.h"
+#include "kernel/base/services/DbToolsMgr.h"
+#include "kernel/base/services/LayerGRF.h"
+#include "kernel/base/services/RightsMgr.h"
+#include "kernel/documents/DocumentBrowsers.h"
+#include "kernel/documents/browsers/BrwDocumentLink.h"
+#include "kernel/registers/WCERegisterFile.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -40,6 +49,42 @@ TcrEdit* ReadOnlyEdit(const char* Name, QWidget* Parent)
 }
 
 } // namespace
+
+bool HasRight(const char* Operation)
+{
+    const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
+    const IRightsMgrPtr rights = admin ? admin->Rights() : nullptr;
+    return !rights ||
+           rights->HasRight(JoinPath({QStringLiteral("Brw"), QStringLiteral("WCE"), QString::fromLatin1(Operation)}));
+}
+
+ILockMgrPtr Locks()
+{
+    const IDbToolsMgrPtr tools = Map ? Map->GetDbTools() : nullptr;
+    return tools ? tools->GetLock() : nullptr;
+}
+
+bool IgnoreOwnLock()
+{
+    const ILayerGRFPtr grf = GrfLayer();
+    return grf && grf->IgnoreOwnLock();
+}
+
+QString ApplicationDatabase()
+{
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    return asc ? asc->GetDbProxy(ltGrf) : QString();
+}
+
+void Warn(const QString& Text)
+{
+    MessageWarningFmt(QStringLiteral("%s"), {Text});
+}
+
+void Fail(const QString& Text)
+{
+    MessageErrorFmt(QStringLiteral("%s"), {Text});
+}
 
 TcrMemo* AddCommentPage(QTabWidget* Pages, QWidget*& Page)
 {
@@ -117,6 +162,35 @@ void ShowModeButtons(QPushButton* OKBtn, QPushButton* CancelBtn)
     const TBtnImageList* list = AplikRes() ? &AplikRes()->ImagesGUI : nullptr;
     if (list && list->Loaded() && CloseImage < list->ImageCount())
         CancelBtn->setIcon(list->GetIcon(CloseImage));
+}
+
+bool LocalNumbering(const QString& DatabaseName, const QString& TableName)
+{
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    bool synchronised = false;
+    QString error;
+    return !asc || (asc->SyncTableExists(DatabaseName, TableName, synchronised, error) && !synchronised);
+}
+
+int32_t ClockNumber()
+{
+    return int32_t(GetUniqueNumber(0) & 0x7FFFFFFF);
+}
+
+void RecordDocuments(int32_t Id, const QString& DatabaseName, const QString& LinkTable, bool Editable,
+                     const QString& Caption)
+{
+    if (Id == 0)
+        return;
+    const TGrfIdt idt = TGrfIdt::Make(0, 0, 0, Id);
+    if (!Editable) {
+        ExecuteBrwDocumentLink(idt, DatabaseName, DocumentSiteLocalBit, AllDocumentTypes, ltGrf, false, QString(),
+                               LinkTable);
+        return;
+    }
+    const TWCERegisterFile::TArchiveStep step(Caption, DatabaseName);
+    ExecuteBrwDocumentLink(idt, DatabaseName, DocumentSiteLocalBit, AllDocumentTypes, ltGrf, true, QString(),
+                           LinkTable);
 }
 
 // ---------------------------------------------------------------- the firm group

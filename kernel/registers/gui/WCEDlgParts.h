@@ -3,7 +3,10 @@
 // history pages, the stamps of a confirmed record, the read-only show mode
 // with its closing button, and the firm group that names the firm a price,
 // a document or an event belongs to. Main thread only.
+#include "kernel/base/Exceptions.h"
+#include "kernel/forms/BaseForm.h"
 #include "kernel/base/UserRecords.h"
+#include "kernel/base/services/LockMgr.h"
 
 #include <QGroupBox>
 #include <QList>
@@ -18,6 +21,26 @@ class TcrMemo;
 class TcrNumericEdit;
 
 namespace wcedlg {
+
+// The register's right "Brw\WCE\<Operation>"; held without administration.
+bool HasRight(const char* Operation);
+ILockMgrPtr Locks();
+bool IgnoreOwnLock();
+QString ApplicationDatabase();
+// A warning and an error shown as the text is, whatever it holds.
+void Warn(const QString& Text);
+void Fail(const QString& Text);
+// A class operation of a form run with its exceptions shown under Caller.
+template <class Body>
+auto Guarded(const char* Caller, Body&& Fn, decltype(Fn()) Default)
+{
+    try {
+        return Fn();
+    } catch (const Exception& e) {
+        ShowDialogException(e, QString::fromLatin1(Caller));
+        return Default;
+    }
+}
 
 // The page "Poznámka" with its memo.
 TcrMemo* AddCommentPage(QTabWidget* Pages, QWidget*& Page);
@@ -42,6 +65,17 @@ void StampConfirmed(THistoryRec& History);
 void SetReadOnly(const QList<QWidget*>& Inputs);
 // Show mode: no OK, and the cancel button closes ("Zavřít" with its picture).
 void ShowModeButtons(QPushButton* OKBtn, QPushButton* CancelBtn);
+
+// Whether new identifiers of the table may be searched locally: not when
+// the table takes part in synchronisation (an unanswered question counts
+// as taking part), where local numbers would collide.
+bool LocalNumbering(const QString& DatabaseName, const QString& TableName);
+// A unique identifier from the clock, as the third numbering button gives.
+int32_t ClockNumber();
+// The documents of the register record (0, 0, 0, Id) in LinkTable of the
+// database, shown or edited; an edit is one archive step under Caption.
+void RecordDocuments(int32_t Id, const QString& DatabaseName, const QString& LinkTable, bool Editable,
+                     const QString& Caption);
 
 // The group " Firma ": the identifier with the picker of firms, the name
 // and the button that shows the firm's record.

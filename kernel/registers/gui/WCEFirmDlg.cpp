@@ -423,17 +423,7 @@ void TWCEFirmDlg::setupMode()
     CisloEdi->SetReadOnly(!create);
     LastNumBtn->setVisible(create);
     UniqNumBtn->setVisible(create);
-    bool firstFree = create;
-    if (create) {
-        // Numbers searched locally would collide with the other databases of
-        // a synchronised table; an unanswered question is taken as a yes.
-        const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
-        bool synchronised = false;
-        QString error;
-        if (asc && (!asc->SyncTableExists(applicationDatabase(), FFirmName, synchronised, error) || synchronised))
-            firstFree = false;
-    }
-    FirstFreeNumBtn->setVisible(firstFree);
+    FirstFreeNumBtn->setVisible(create && wcedlg::LocalNumbering(applicationDatabase(), FFirmName));
     if (show) {
         wcedlg::SetReadOnly(inputs());
         wcedlg::ShowModeButtons(OKBtn, CancelBtn);
@@ -462,24 +452,13 @@ void TWCEFirmDlg::UpdateDocButtons()
 
 void TWCEFirmDlg::DocumentsShowClick()
 {
-    const int32_t id = identifier();
-    if (id == 0)
-        return;
-    ExecuteBrwDocumentLink(TWCEFirmFile::DocIdt(id), applicationDatabase(), DocumentSiteLocalBit, AllDocumentTypes,
-                           ltGrf, false, QString(), FFirmName + QStringLiteral("_DC"));
+    wcedlg::RecordDocuments(identifier(), applicationDatabase(), FFirmName + QStringLiteral("_DC"), false, QString());
 }
 
 void TWCEFirmDlg::DocumentsEditClick()
 {
-    const int32_t id = identifier();
-    if (id == 0)
-        return;
-    {
-        const TWCERegisterFile::TArchiveStep step(QStringLiteral("editace dokumentace firmy PKU"),
-                                                  applicationDatabase());
-        ExecuteBrwDocumentLink(TWCEFirmFile::DocIdt(id), applicationDatabase(), DocumentSiteLocalBit,
-                               AllDocumentTypes, ltGrf, true, QString(), FFirmName + QStringLiteral("_DC"));
-    }
+    wcedlg::RecordDocuments(identifier(), applicationDatabase(), FFirmName + QStringLiteral("_DC"), true,
+                            QStringLiteral("editace dokumentace firmy PKU"));
     UpdateDocButtons();
 }
 
@@ -622,7 +601,7 @@ void TWCEFirmDlg::FirstFreeNumClick()
 
 void TWCEFirmDlg::UniqNumClick()
 {
-    CisloEdi->SetValue(qint64(int32_t(GetUniqueNumber(0) & 0x7FFFFFFF)));
+    CisloEdi->SetValue(qint64(wcedlg::ClockNumber()));
 }
 
 // ---------------------------------------------------------------- OK

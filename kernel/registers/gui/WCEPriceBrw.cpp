@@ -16,6 +16,7 @@
 #include "kernel/ida/IdaFile.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/gui/IdaBrowser.h"
+#include "kernel/registers/gui/WCEDlgParts.h"
 #include "kernel/registers/gui/WCEPriceDlg.h"
 
 #include <QLabel>
@@ -25,52 +26,14 @@
 
 #include <limits>
 
+using namespace wcedlg;
+
 namespace {
 
 const QString Caption = QStringLiteral("Seznam cen pro provozní a kapitálové události");
 const QString IndexIdPrice = QStringLiteral("IdPrice");
 const QString AllFilter = QStringLiteral("_AAA");
 
-bool HasRight(const char* Operation)
-{
-    const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
-    const IRightsMgrPtr rights = admin ? admin->Rights() : nullptr;
-    return !rights ||
-           rights->HasRight(JoinPath({QStringLiteral("Brw"), QStringLiteral("WCE"), QString::fromLatin1(Operation)}));
-}
-
-ILockMgrPtr Locks()
-{
-    const IDbToolsMgrPtr tools = Map ? Map->GetDbTools() : nullptr;
-    return tools ? tools->GetLock() : nullptr;
-}
-
-bool IgnoreOwnLock()
-{
-    const ILayerGRFPtr grf = GrfLayer();
-    return grf && grf->IgnoreOwnLock();
-}
-
-void Warn(const QString& Text)
-{
-    MessageWarningFmt(QStringLiteral("%s"), {Text});
-}
-
-void Fail(const QString& Text)
-{
-    MessageErrorFmt(QStringLiteral("%s"), {Text});
-}
-
-template <class Body>
-auto Guarded(Body&& Fn, decltype(Fn()) Default)
-{
-    try {
-        return Fn();
-    } catch (const Exception& e) {
-        ShowDialogException(e, QStringLiteral("TWCEPriceBrw"));
-        return Default;
-    }
-}
 
 TWizardField* Column(TWizardFields& Wizards, const char* Name)
 {
@@ -171,7 +134,7 @@ bool TWCEPriceBrw::Prepare(TidaTableOpenOptions Options)
 
 void TWCEPriceBrw::Execute(bool Edit)
 {
-    Guarded(
+    Guarded("TWCEPriceBrw",
         [&] {
             TWCEPriceBrw form;
             if (!HasRight("View")) {
@@ -202,7 +165,7 @@ void TWCEPriceBrw::Execute(bool Edit)
 bool TWCEPriceBrw::Vyber(uint8_t aType, int32_t aFirm, TWCE_SpecifPriceRec& oSpecifPrice, TWCE_IdPriceRec& oIdPrice,
                          uint16_t aLevel)
 {
-    return Guarded(
+    return Guarded("TWCEPriceBrw",
         [&] {
             if (!HasRight("View")) {
                 MessageInfo(QStringLiteral("Nemáte právo prohlížet provozní a kapitálové události"));
@@ -245,7 +208,7 @@ bool TWCEPriceBrw::MultiVyber(uint8_t aType, TSeleStringList* aSele)
 {
     if (!aSele)
         return false;
-    return Guarded(
+    return Guarded("TWCEPriceBrw",
         [&] {
             if (!HasRight("View")) {
                 MessageInfo(QStringLiteral("Nemáte právo prohlížet provozní a kapitálové události"));
