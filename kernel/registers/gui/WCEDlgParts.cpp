@@ -17,6 +17,9 @@
 #include "kernel/documents/DocumentBrowsers.h"
 #include "kernel/documents/browsers/BrwDocumentLink.h"
 #include "kernel/registers/WCERegisterFile.h"
+#include "kernel/browsers/gui/CrCodeBook.h"
+#include <QCheckBox>
+#include <QSignalBlocker>
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -249,6 +252,191 @@ void TFirmGroup::ShowInfo()
 void TFirmGroup::SetReadOnly(bool Value)
 {
     btnIdentFirmy->setEnabled(!Value);
+}
+
+// ---------------------------------------------------------------- the operation of a price
+
+TOperationFields::TOperationFields(QWidget* Parent)
+{
+    cbLevel = new TcrComboBox(Parent);
+    cbLevel->setObjectName(QStringLiteral("cbLevel"));
+    cbLevel->setEditable(false);
+    cisOperation = new TcrCodeBook(Parent);
+    cisOperation->setObjectName(QStringLiteral("cisOperation"));
+    lbOperation = new QLabel(QStringLiteral("Operace : "), Parent);
+    lbOperation->setBuddy(cisOperation);
+    cbLinkage = new TcrCheckBox(QStringLiteral("Vazba na číselník"), Parent);
+    cbLinkage->setObjectName(QStringLiteral("cbLinkage"));
+    gbCodebook = new QGroupBox(Parent);
+    gbCodebook->setObjectName(QStringLiteral("gbCodebook"));
+    auto* books = new QGridLayout(gbCodebook);
+    edNameCodebook = new TcrEdit(gbCodebook);
+    edNameCodebook->setObjectName(QStringLiteral("edNameCodebook"));
+    edNameCodebook->SetMaxLength(50);
+    cisValue = new TcrCodeBook(gbCodebook);
+    cisValue->setObjectName(QStringLiteral("cisValue"));
+    AddLabel(books, QStringLiteral("Jméno číselníku : "), 0, 0, edNameCodebook);
+    books->addWidget(edNameCodebook, 0, 1);
+    AddLabel(books, QStringLiteral("Hodnota číselníku :"), 1, 0, cisValue);
+    books->addWidget(cisValue, 1, 1);
+}
+
+void TOperationFields::FillLevels(uint16_t Level)
+{
+    const tWCE_Levels& levels = WCEConfig().Levels;
+    const QSignalBlocker block(cbLevel);
+    cbLevel->clear();
+    cbLevel->addItem(QStringLiteral("nezadáno"));
+    int current = 0;
+    for (int i = 0; i < levels.size(); ++i) {
+        cbLevel->addItem(levels[i].Name);
+        if (levels[i].Number == Level)
+            current = i + 1;
+    }
+    cbLevel->setCurrentIndex(current);
+}
+
+uint16_t TOperationFields::SelectedLevel() const
+{
+    const int index = cbLevel->currentIndex();
+    const tWCE_Levels& levels = WCEConfig().Levels;
+    return index >= 1 && index <= levels.size() ? levels[index - 1].Number : 0;
+}
+
+void TOperationFields::LevelRule(uint8_t WCEType)
+{
+    const int64_t operation = cisOperation->Code();
+    if (cbLevel->currentIndex() <= 0) {
+        cbLinkage->setVisible(false);
+        gbCodebook->setVisible(false);
+        cisOperation->setVisible(false);
+        lbOperation->setVisible(false);
+        cisOperation->SetCodeBookName(QString());
+        cisOperation->setEnabled(false);
+        edNameCodebook->setToolTip(QString());
+        return;
+    }
+    const uint16_t level = SelectedLevel();
+    QString hint;
+    LinkageCodebooksHint(level, hint);
+    edNameCodebook->setToolTip(hint);
+    cisOperation->setVisible(true);
+    lbOperation->setVisible(true);
+    cisOperation->setEnabled(true);
+    cisOperation->SetCodeBookName(WCEOperationCodeBook(WCEType, level));
+    cisOperation->SetCode(operation);
+    const bool working = WCEType == WCETypeWorking;
+    cbLinkage->setVisible(working);
+    gbCodebook->setVisible(working);
+    if (working) {
+        cbLinkage->setEnabled(true);
+        return;
+    }
+    cbLinkage->setChecked(false);
+    LinkageRule();
+}
+
+void TOperationFields::LinkageRule()
+{
+    if (!cbLinkage->isChecked()) {
+        {
+            const QSignalBlocker block(edNameCodebook);
+            edNameCodebook->clear();
+        }
+        edNameCodebook->setEnabled(false);
+        cisValue->SetCodeBookName(QString());
+        cisValue->setEnabled(false);
+        return;
+    }
+    edNameCodebook->setEnabled(true);
+    const QString name = edNameCodebook->text().trimmed();
+    cisValue->SetCodeBookName(name);
+    cisValue->setEnabled(!name.isEmpty());
+}
+
+TWCE_IdPriceRec TOperationFields::IdPrice(int32_t Firm) const
+{
+    TWCE_IdPriceRec id;
+    id.Firm = Firm;
+    id.Level = SelectedLevel();
+    id.Operation = int32_t(cisOperation->Code());
+    id.Linkage = cbLinkage->isChecked();
+    id.NameCodebook = id.Linkage ? edNameCodebook->text().trimmed() : QString();
+    id.Value = id.Linkage ? int32_t(cisValue->Code()) : 0;
+    return id;
+}
+
+void TOperationFields::ShowIdPrice(const TWCE_IdPriceRec& Id, uint8_t WCEType)
+{
+    FillLevels(Id.Level);
+    cisOperation->SetCode(Id.Operation);
+    LevelRule(WCEType);
+    cbLinkage->setChecked(Id.Linkage);
+    {
+        const QSignalBlocker block(edNameCodebook);
+        edNameCodebook->setText(Id.NameCodebook);
+    }
+    LinkageRule();
+    cisValue->SetCode(Id.Value);
+}
+
+// ---------------------------------------------------------------- values per slope class
+
+TSlopeValues::TSlopeValues(QGroupBox* Group, const char* Prefix) : Box(Group)
+{
+    auto* grid = new QGridLayout(Box);
+    const QString captions[3] = {QStringLiteral("0 - 1:5"), QStringLiteral("1:5 - 1:2"), QStringLiteral("1:2 - 1:1")};
+    for (int i = 0; i < 3; ++i) {
+        auto* e = new TcrNumericEdit(Box);
+        e->setObjectName(QString::fromLatin1(Prefix) + QString::number(i + 1));
+        e->SetNumberType(ntFloat);
+        e->SetDecimal(2);
+        Edits[size_t(i)] = e;
+        Labels[size_t(i)] = AddLabel(grid, captions[i], 0, i, e);
+        grid->addWidget(e, 1, i);
+    }
+}
+
+void TSlopeValues::HideSlopes()
+{
+    for (int i = 0; i < 3; ++i) {
+        Labels[size_t(i)]->setVisible(false);
+        if (i > 0)
+            Edits[size_t(i)]->setVisible(false);
+    }
+    Box->setFixedHeight(50);
+}
+
+void TSlopeValues::SetEnabledSlopes(bool Value)
+{
+    for (int i = 0; i < 3; ++i) {
+        Labels[size_t(i)]->setEnabled(Value);
+        if (i > 0)
+            Edits[size_t(i)]->setEnabled(Value);
+    }
+}
+
+void TSlopeValues::SetValues(const std::array<double, 3>& Values)
+{
+    for (size_t i = 0; i < 3; ++i)
+        Edits[i]->SetValue(Values[i]);
+}
+
+std::array<double, 3> TSlopeValues::Values() const
+{
+    std::array<double, 3> v{0, 0, 0};
+    for (size_t i = 0; i < 3; ++i)
+        v[i] = Edits[i]->IsValid() ? Edits[i]->AsDouble() : 0.0;
+    return v;
+}
+
+void TSlopeValues::SetDecimals(int Decimals)
+{
+    for (TcrNumericEdit* e : Edits) {
+        const QVariant value = e->Value();
+        e->SetDecimal(Decimals);
+        e->SetValue(value);
+    }
 }
 
 } // namespace wcedlg

@@ -7,15 +7,19 @@
 #include "kernel/forms/BaseForm.h"
 #include "kernel/base/UserRecords.h"
 #include "kernel/base/services/LockMgr.h"
+#include "kernel/registers/WCETypes.h"
 
 #include <QGroupBox>
 #include <QList>
 
+class QCheckBox;
 class QLabel;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
 class QWidget;
+class TcrCodeBook;
+class TcrComboBox;
 class TcrEdit;
 class TcrMemo;
 class TcrNumericEdit;
@@ -102,6 +106,54 @@ public:
 private:
     int32_t FIdentFirm = 0;
     bool FFound = false;
+};
+
+// The operation of a price: the level list ("nezadáno" and the register's
+// levels), the operation of the level's code book for the event type, and
+// an optional binding to a value of another code book. The widgets are
+// made here and laid out by the dialog.
+struct TOperationFields
+{
+    explicit TOperationFields(QWidget* Parent);
+    // The levels offered, the last one numbered Level selected.
+    void FillLevels(uint16_t Level);
+    // The level chosen, 0 for "nezadáno".
+    uint16_t SelectedLevel() const;
+    // The operation's code book by the level and the type, the chosen code
+    // kept; a capital event has no binding.
+    void LevelRule(uint8_t WCEType);
+    // The value's code book by the binding box and the code book's name.
+    void LinkageRule();
+    // The identification shown, of the firm given.
+    TWCE_IdPriceRec IdPrice(int32_t Firm) const;
+    // Shows an identification's operation and binding.
+    void ShowIdPrice(const TWCE_IdPriceRec& IdPrice, uint8_t WCEType);
+
+    TcrComboBox* cbLevel = nullptr;
+    QLabel* lbOperation = nullptr;
+    TcrCodeBook* cisOperation = nullptr;
+    QCheckBox* cbLinkage = nullptr;
+    QGroupBox* gbCodebook = nullptr;
+    TcrEdit* edNameCodebook = nullptr;
+    TcrCodeBook* cisValue = nullptr;
+};
+
+// Three values per slope class under their labels ("0 - 1:5", ...); the
+// second and third only on levels with slopes.
+struct TSlopeValues
+{
+    TSlopeValues(QGroupBox* Box, const char* Prefix);
+    // Without slope levels the second and third values and all labels go
+    // and the box shrinks.
+    void HideSlopes();
+    void SetEnabledSlopes(bool Value);
+    void SetValues(const std::array<double, 3>& Values);
+    std::array<double, 3> Values() const;
+    void SetDecimals(int Decimals);
+
+    QGroupBox* Box = nullptr;
+    std::array<QLabel*, 3> Labels{};
+    std::array<TcrNumericEdit*, 3> Edits{};
 };
 
 } // namespace wcedlg

@@ -18,26 +18,6 @@
 
 using namespace companyform;
 
-namespace {
-
-const QString NoLevel = QStringLiteral("nezadáno");
-constexpr int ShrunkPriceGroup = 50;
-
-TcrNumericEdit* PriceEdit(const char* Name, QWidget* Parent)
-{
-    auto* e = new TcrNumericEdit(Parent);
-    e->setObjectName(QString::fromLatin1(Name));
-    e->SetNumberType(ntFloat);
-    e->SetDecimal(2);
-    return e;
-}
-
-double PriceOf(TcrNumericEdit* Edit)
-{
-    return Edit->IsValid() ? Edit->AsDouble() : 0.0;
-}
-
-} // namespace
 
 TWCEPriceDlg::TWCEPriceDlg(QWidget* Owner) : TxForm(Owner)
 {
@@ -51,9 +31,14 @@ TWCEPriceDlg::TWCEPriceDlg(QWidget* Owner) : TxForm(Owner)
     tsMain->setObjectName(QStringLiteral("tsMain"));
     pcPages->addTab(tsMain, QStringLiteral("Hlavní"));
     auto* grid = new QGridLayout(tsMain);
-    cbLevel = new TcrComboBox(tsMain);
-    cbLevel->setObjectName(QStringLiteral("cbLevel"));
-    cbLevel->setEditable(false);
+    Operation = std::make_unique<wcedlg::TOperationFields>(tsMain);
+    cbLevel = Operation->cbLevel;
+    lbOperation = Operation->lbOperation;
+    cisOperation = Operation->cisOperation;
+    cbLinkage = Operation->cbLinkage;
+    gbCodebook = Operation->gbCodebook;
+    edNameCodebook = Operation->edNameCodebook;
+    cisValue = Operation->cisValue;
     AddLabel(grid, QStringLiteral("Vrstva :"), 0, 0, cbLevel);
     grid->addWidget(cbLevel, 0, 1, 1, 2);
     rbWorking = new TcrRadioButton(QStringLiteral("Provozní událost"), tsMain);
@@ -63,43 +48,20 @@ TWCEPriceDlg::TWCEPriceDlg(QWidget* Owner) : TxForm(Owner)
     rbCapital->setObjectName(QStringLiteral("rbCapital"));
     grid->addWidget(rbWorking, 1, 1);
     grid->addWidget(rbCapital, 1, 2);
-    cisOperation = new TcrCodeBook(tsMain);
-    cisOperation->setObjectName(QStringLiteral("cisOperation"));
-    lbOperation = AddLabel(grid, QStringLiteral("Operace : "), 2, 0, cisOperation);
+    grid->addWidget(lbOperation, 2, 0);
     grid->addWidget(cisOperation, 2, 1, 1, 2);
     gbFirma = new wcedlg::TFirmGroup(tsMain);
     grid->addWidget(gbFirma, 3, 0, 1, 3);
-    cbLinkage = new TcrCheckBox(QStringLiteral("Vazba na číselník"), tsMain);
-    cbLinkage->setObjectName(QStringLiteral("cbLinkage"));
     grid->addWidget(cbLinkage, 4, 0, 1, 3);
-    gbCodebook = new QGroupBox(tsMain);
-    gbCodebook->setObjectName(QStringLiteral("gbCodebook"));
-    auto* books = new QGridLayout(gbCodebook);
-    edNameCodebook = new TcrEdit(gbCodebook);
-    edNameCodebook->setObjectName(QStringLiteral("edNameCodebook"));
-    edNameCodebook->SetMaxLength(50);
-    cisValue = new TcrCodeBook(gbCodebook);
-    cisValue->setObjectName(QStringLiteral("cisValue"));
-    AddLabel(books, QStringLiteral("Jméno číselníku : "), 0, 0, edNameCodebook);
-    books->addWidget(edNameCodebook, 0, 1);
-    AddLabel(books, QStringLiteral("Hodnota číselníku :"), 1, 0, cisValue);
-    books->addWidget(cisValue, 1, 1);
     grid->addWidget(gbCodebook, 5, 0, 1, 3);
     gbPrice = new QGroupBox(QStringLiteral(" Cena za MJ [Kč] "), tsMain);
     gbPrice->setObjectName(QStringLiteral("gbPrice"));
-    auto* prices = new QGridLayout(gbPrice);
-    edPriceUM1 = PriceEdit("edPriceUM1", gbPrice);
-    edPriceUM2 = PriceEdit("edPriceUM2", gbPrice);
-    edPriceUM3 = PriceEdit("edPriceUM3", gbPrice);
-    lbPriceUM1 = AddLabel(prices, QStringLiteral("0 - 1:5"), 0, 0, edPriceUM1);
-    prices->addWidget(edPriceUM1, 1, 0);
-    lbPriceUM2 = AddLabel(prices, QStringLiteral("1:5 - 1:2"), 0, 1, edPriceUM2);
-    prices->addWidget(edPriceUM2, 1, 1);
-    lbPriceUM3 = AddLabel(prices, QStringLiteral("1:2 - 1:1"), 0, 2, edPriceUM3);
-    prices->addWidget(edPriceUM3, 1, 2);
+    Prices = std::make_unique<wcedlg::TSlopeValues>(gbPrice, "edPriceUM");
+    std::tie(edPriceUM1, edPriceUM2, edPriceUM3) = std::tuple(Prices->Edits[0], Prices->Edits[1], Prices->Edits[2]);
+    std::tie(lbPriceUM1, lbPriceUM2, lbPriceUM3) = std::tuple(Prices->Labels[0], Prices->Labels[1], Prices->Labels[2]);
     cbPriceBySlope = new TcrCheckBox(QStringLiteral("Odlišná cena dle svažitostí "), gbPrice);
     cbPriceBySlope->setObjectName(QStringLiteral("cbPriceBySlope"));
-    prices->addWidget(cbPriceBySlope, 2, 0, 1, 3);
+    static_cast<QGridLayout*>(gbPrice->layout())->addWidget(cbPriceBySlope, 2, 0, 1, 3);
     grid->addWidget(gbPrice, 6, 0, 1, 3);
     grid->setRowStretch(7, 1);
 
@@ -175,42 +137,18 @@ void TWCEPriceDlg::BeforeExecute()
 void TWCEPriceDlg::fill()
 {
     pcPages->setCurrentWidget(tsMain);
-    const tWCE_Levels& levels = WCEConfig().Levels;
-    {
-        const QSignalBlocker block(cbLevel);
-        cbLevel->clear();
-        cbLevel->addItem(NoLevel);
-        int current = 0;
-        for (int i = 0; i < levels.size(); ++i) {
-            cbLevel->addItem(levels[i].Name);
-            if (levels[i].Number == D.IdPrice.Level)
-                current = i + 1;
-        }
-        cbLevel->setCurrentIndex(current);
-    }
     const bool show = FAction == wcematShow;
     const bool create = FAction == wcematCreate;
     const bool slopes = WCEConfig().SlopeLevels.any();
     cbPriceBySlope->setVisible(slopes);
-    for (QWidget* w : QList<QWidget*>{lbPriceUM2, lbPriceUM3, edPriceUM2, edPriceUM3})
-        w->setVisible(slopes);
     if (!slopes)
-        gbPrice->setFixedHeight(ShrunkPriceGroup);
+        Prices->HideSlopes();
     rbWorking->setChecked(D.WCEType != WCETypeCapital);
     rbCapital->setChecked(D.WCEType == WCETypeCapital);
     cbPriceBySlope->setChecked(slopes && D.SpecifPrice.PriceBySlope);
-    cisOperation->SetCode(D.IdPrice.Operation);
+    Operation->ShowIdPrice(D.IdPrice, D.WCEType);
     LevelTypeRule();
-    cbLinkage->setChecked(D.IdPrice.Linkage);
-    {
-        const QSignalBlocker block(edNameCodebook);
-        edNameCodebook->setText(D.IdPrice.NameCodebook);
-    }
-    LinkageRule();
-    cisValue->SetCode(D.IdPrice.Value);
-    edPriceUM1->SetValue(D.SpecifPrice.Price[0]);
-    edPriceUM2->SetValue(D.SpecifPrice.Price[1]);
-    edPriceUM3->SetValue(D.SpecifPrice.Price[2]);
+    Prices->SetValues(D.SpecifPrice.Price);
     History.Fill(D.History);
     memComment->setPlainText(D.Comment);
     gbFirma->ShowFirm(D.IdPrice.Firm);
@@ -227,9 +165,7 @@ void TWCEPriceDlg::fill()
 
 uint16_t TWCEPriceDlg::SelectedLevel() const
 {
-    const int index = cbLevel->currentIndex();
-    const tWCE_Levels& levels = WCEConfig().Levels;
-    return index >= 1 && index <= levels.size() ? levels[index - 1].Number : 0;
+    return Operation->SelectedLevel();
 }
 
 uint8_t TWCEPriceDlg::SelectedType() const
@@ -239,63 +175,23 @@ uint8_t TWCEPriceDlg::SelectedType() const
 
 void TWCEPriceDlg::LevelTypeRule()
 {
-    const int64_t operation = cisOperation->Code();
-    if (cbLevel->currentIndex() <= 0) {
-        cbLinkage->setVisible(false);
-        gbCodebook->setVisible(false);
-        cisOperation->setVisible(false);
-        lbOperation->setVisible(false);
-        cisOperation->SetCodeBookName(QString());
-        cisOperation->setEnabled(false);
-        edNameCodebook->setToolTip(QString());
+    Operation->LevelRule(SelectedType());
+    if (cbLevel->currentIndex() <= 0 || SelectedType() == WCETypeWorking)
         return;
-    }
-    const uint16_t level = SelectedLevel();
-    QString hint;
-    LinkageCodebooksHint(level, hint);
-    edNameCodebook->setToolTip(hint);
-    cisOperation->setVisible(true);
-    lbOperation->setVisible(true);
-    cisOperation->setEnabled(true);
-    cisOperation->SetCodeBookName(WCEOperationCodeBook(SelectedType(), level));
-    cisOperation->SetCode(operation);
-    const bool working = SelectedType() == WCETypeWorking;
-    cbLinkage->setVisible(working);
-    gbCodebook->setVisible(working);
-    if (working) {
-        cbLinkage->setEnabled(true);
-        return;
-    }
-    cbLinkage->setChecked(false);
     cbPriceBySlope->setChecked(false);
     cbPriceBySlope->setEnabled(false);
-    LinkageRule();
     SlopeRule();
 }
 
 void TWCEPriceDlg::LinkageRule()
 {
-    if (!cbLinkage->isChecked()) {
-        {
-            const QSignalBlocker block(edNameCodebook);
-            edNameCodebook->clear();
-        }
-        edNameCodebook->setEnabled(false);
-        cisValue->SetCodeBookName(QString());
-        cisValue->setEnabled(false);
-        return;
-    }
-    edNameCodebook->setEnabled(true);
-    const QString name = edNameCodebook->text().trimmed();
-    cisValue->SetCodeBookName(name);
-    cisValue->setEnabled(!name.isEmpty());
+    Operation->LinkageRule();
 }
 
 void TWCEPriceDlg::SlopeRule()
 {
     const bool on = cbPriceBySlope->isChecked();
-    for (QWidget* w : QList<QWidget*>{edPriceUM2, edPriceUM3, lbPriceUM1, lbPriceUM2, lbPriceUM3})
-        w->setEnabled(on);
+    Prices->SetEnabledSlopes(on);
     if (on)
         return;
     edPriceUM2->SetValue(0.0);
@@ -304,14 +200,7 @@ void TWCEPriceDlg::SlopeRule()
 
 TWCE_IdPriceRec TWCEPriceDlg::IdPriceShown() const
 {
-    TWCE_IdPriceRec id;
-    id.Firm = gbFirma->Firm();
-    id.Level = SelectedLevel();
-    id.Operation = int32_t(cisOperation->Code());
-    id.Linkage = cbLinkage->isChecked();
-    id.NameCodebook = id.Linkage ? edNameCodebook->text().trimmed() : QString();
-    id.Value = id.Linkage ? int32_t(cisValue->Code()) : 0;
-    return id;
+    return Operation->IdPrice(gbFirma->Firm());
 }
 
 bool TWCEPriceDlg::refuse(QWidget* Field, const QString& Text)
@@ -326,7 +215,7 @@ bool TWCEPriceDlg::Validate()
 {
     if (!gbFirma->Found())
         return refuse(gbFirma->cbIdentFirmy, QStringLiteral("Není vybrána firma!"));
-    if (PriceOf(edPriceUM1) == 0)
+    if (Prices->Values()[0] == 0)
         return refuse(edPriceUM1, QStringLiteral("Není zadána cena za MJ!"));
     if (cbLevel->currentIndex() <= 0)
         return refuse(cbLevel, QStringLiteral("Není určena vrstva !"));
@@ -357,8 +246,9 @@ void TWCEPriceDlg::StoreValues()
     D.WCEType = SelectedType();
     D.IdPrice = IdPriceShown();
     D.SpecifPrice.PriceBySlope = cbPriceBySlope->isVisible() && cbPriceBySlope->isChecked();
-    D.SpecifPrice.Price = {PriceOf(edPriceUM1), D.SpecifPrice.PriceBySlope ? PriceOf(edPriceUM2) : 0.0,
-                           D.SpecifPrice.PriceBySlope ? PriceOf(edPriceUM3) : 0.0};
+    D.SpecifPrice.Price = Prices->Values();
+    if (!D.SpecifPrice.PriceBySlope)
+        D.SpecifPrice.Price[1] = D.SpecifPrice.Price[2] = 0.0;
     D.Comment = memComment->toPlainText();
     wcedlg::StampConfirmed(D.History);
 }

@@ -8,6 +8,8 @@
 #include "kernel/registers/WCEPriceFile.h"
 #include "kernel/registers/gui/WCEDlgParts.h"
 
+#include <memory>
+
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -88,4 +90,6 @@ private:
     bool refuse(QWidget* Field, const QString& Text);
 
     IWCEPriceFilePtr DB;
+    std::unique_ptr<wcedlg::TOperationFields> Operation;
+    std::unique_ptr<wcedlg::TSlopeValues> Prices;
 };
