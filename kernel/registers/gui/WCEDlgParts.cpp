@@ -240,6 +240,8 @@ bool TFirmGroup::PickFirm()
     if (!TWCEFirmBrw::Vyber(id))
         return false;
     ShowFirm(id);
+    if (OnPicked)
+        OnPicked();
     return true;
 }
 

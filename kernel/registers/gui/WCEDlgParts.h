@@ -12,6 +12,8 @@
 #include <QGroupBox>
 #include <QList>
 
+#include <functional>
+
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -96,6 +98,8 @@ public:
     void ShowInfo();
     int32_t Firm() const { return FIdentFirm; }
     bool Found() const { return FFound; }
+    // Called after the user chose a firm in the picker.
+    std::function<void()> OnPicked;
     void SetReadOnly(bool Value);
 
     TcrNumericEdit* cbIdentFirmy = nullptr;

@@ -245,7 +245,7 @@ void TWCEPriceDlg::StoreValues()
 {
     D.WCEType = SelectedType();
     D.IdPrice = IdPriceShown();
-    D.SpecifPrice.PriceBySlope = cbPriceBySlope->isVisible() && cbPriceBySlope->isChecked();
+    D.SpecifPrice.PriceBySlope = !cbPriceBySlope->isHidden() && cbPriceBySlope->isChecked();
     D.SpecifPrice.Price = Prices->Values();
     if (!D.SpecifPrice.PriceBySlope)
         D.SpecifPrice.Price[1] = D.SpecifPrice.Price[2] = 0.0;
