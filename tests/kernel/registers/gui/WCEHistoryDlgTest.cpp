@@ -1,7 +1,7 @@
 // The event dialog of the event register, offscreen over real price, firm
 // and legislative tables: the price picker and messages answered through
 // their seams.
-#include "../RegisterFixture.h"
+#include "RegisterGuiFixture.h"
 #include "kernel/base/Messages.h"
 #include "kernel/browsers/gui/CrCodeBook.h"
 #include "kernel/controls/CrCombos.h"
@@ -38,12 +38,13 @@ TWCE_IdPriceRec Id(int32_t Firm, uint16_t Level, int32_t Operation, const QStrin
     return r;
 }
 
-class WCEHistoryDialog : public RegisterWorld
+class WCEHistoryDialog : public RegisterGuiWorld<TWCEPriceBrw>
 {
 protected:
+    WCEHistoryDialog() : RegisterGuiWorld({QStringLiteral("WCEHistoryDlg"), QStringLiteral("WCEPriceBrw")}) {}
     void SetUp() override
     {
-        RegisterWorld::SetUp();
+        RegisterGuiWorld::SetUp();
         TIdaError e;
         Prices = TWCEPriceFile::Open(IdaTableChecks({ooCanCreate, ooCanRestructure}), e);
         ASSERT_TRUE(Prices);
@@ -62,30 +63,24 @@ protected:
         c.SlopeLevels.set(20);
         SetWCEConfig(c);
         TWCEHistoryDlg::ClearClipboards();
-        QSettings(TFormStorage().FileName(), QSettings::IniFormat).remove(QStringLiteral("WCEHistoryDlg"));
-        TAplikRes::ExecDialog = [this](QDialog& d) {
-            d.show();
-            QApplication::processEvents();
-            if (auto* b = dynamic_cast<TWCEPriceBrw*>(&d)) {
-                if (OnPicker)
-                    OnPicker(*b);
-            } else if (auto* f = dynamic_cast<TWCEHistoryDlg*>(&d)) {
-                if (OnDialog)
-                    OnDialog(*f);
-            }
-            if (d.isVisible())
-                d.reject();
-            return d.result();
-        };
+    }
+    void Modal(QDialog& D) override
+    {
+        if (auto* b = dynamic_cast<TWCEPriceBrw*>(&D)) {
+            if (OnPicker)
+                OnPicker(*b);
+        } else if (auto* f = dynamic_cast<TWCEHistoryDlg*>(&D)) {
+            if (OnDialog)
+                OnDialog(*f);
+        }
     }
     void TearDown() override
     {
-        TAplikRes::ExecDialog = FSavedExec;
         TWCEHistoryDlg::ClearClipboards();
         Prices.reset();
         Legislative.reset();
         SetWCEConfig(TWCEConfig());
-        RegisterWorld::TearDown();
+        RegisterGuiWorld::TearDown();
     }
     void AddPrice(uint8_t Type, const TWCE_IdPriceRec& IdPrice, std::array<double, 3> Price, bool Slopes = false)
     {
@@ -132,20 +127,8 @@ protected:
 
     IWCEPriceFilePtr Prices;
     IWCELegislativeFilePtr Legislative;
-    QStringList Shown;
     std::function<void(TWCEHistoryDlg&)> OnDialog;
     std::function<void(TWCEPriceBrw&)> OnPicker;
-    std::function<bool(const QString&)> Answer = [](const QString&) { return true; };
-
-private:
-    TMessagePresenterScope FPresenter{[this](TAniDialogType Kind, TMsgAlign, const QString&, const QString& Msg, int,
-                                             bool, bool, bool& Checked) {
-        Checked = false;
-        Shown << Msg;
-        return Kind == dtQST ? Answer(Msg) : true;
-    }};
-    TBeepHandlerScope FBeeps{[] {}};
-    std::function<int(QDialog&)> FSavedExec = TAplikRes::ExecDialog;
 };
 
 } // namespace

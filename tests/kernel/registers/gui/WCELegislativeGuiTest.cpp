@@ -1,7 +1,7 @@
 // The legislative document dialog and browser of the event register,
 // offscreen over real tables: modal runs and messages answered through
 // their seams.
-#include "../RegisterFixture.h"
+#include "RegisterGuiFixture.h"
 #include "kernel/base/Messages.h"
 #include "kernel/base/services/DbToolsMgr.h"
 #include "kernel/controls/CrEdits.h"
@@ -24,13 +24,6 @@ namespace wcelegislativeguitest {
 
 namespace {
 
-class TTools : public IDbToolsMgr
-{
-public:
-    ILockMgrPtr Lock;
-    std::shared_ptr<ILockMgr> GetLock() override { return Lock; }
-};
-
 TWCELegislativeRec Doc(int32_t Id, const QString& Specif)
 {
     TWCELegislativeRec r;
@@ -39,49 +32,34 @@ TWCELegislativeRec Doc(int32_t Id, const QString& Specif)
     return r;
 }
 
-class WCELegislativeGui : public RegisterWorld
+class WCELegislativeGui : public RegisterGuiWorld<TWCELegislativeBrw>
 {
 protected:
+    WCELegislativeGui() : RegisterGuiWorld({QStringLiteral("WCELegislativeDlg"), QStringLiteral("WCELegislativeBrw")})
+    {
+    }
     void SetUp() override
     {
-        RegisterWorld::SetUp();
+        RegisterGuiWorld::SetUp();
         TIdaError e;
         File = TWCELegislativeFile::Open(IdaTableChecks({ooCanCreate, ooCanRestructure}), e);
         ASSERT_TRUE(File) << IdaErrorToStr(e).toStdString();
-        Tools->Lock = std::make_shared<TLockMgr>(
-            Locks, [] { return 3u; }, [](uint32_t u) { return QStringLiteral("uživatel %1").arg(u); },
-            [] { return 1; });
-        Map->SetDbTools(Tools);
-        clearPlacements();
-        TAplikRes::ExecDialog = [this](QDialog& d) {
-            d.show();
-            QApplication::processEvents();
-            if (auto* b = dynamic_cast<TWCELegislativeBrw*>(&d)) {
-                if (OnBrowser)
-                    OnBrowser(*b);
-            } else if (auto* f = dynamic_cast<TWCELegislativeDlg*>(&d)) {
-                ++DialogRuns;
-                if (OnDialog)
-                    OnDialog(*f);
-            }
-            if (d.isVisible())
-                d.reject();
-            return d.result();
-        };
     }
     void TearDown() override
     {
-        TAplikRes::ExecDialog = FSavedExec;
-        Tools->Lock.reset();
         File.reset();
-        clearPlacements();
-        RegisterWorld::TearDown();
+        RegisterGuiWorld::TearDown();
     }
-    static void clearPlacements()
+    void Modal(QDialog& D) override
     {
-        QSettings s(TFormStorage().FileName(), QSettings::IniFormat);
-        for (const char* section : {"WCELegislativeDlg", "WCELegislativeBrw"})
-            s.remove(QLatin1String(section));
+        if (auto* b = dynamic_cast<TWCELegislativeBrw*>(&D)) {
+            if (OnBrowser)
+                OnBrowser(*b);
+        } else if (auto* f = dynamic_cast<TWCELegislativeDlg*>(&D)) {
+            ++DialogRuns;
+            if (OnDialog)
+                OnDialog(*f);
+        }
     }
     bool RunDialog(TWCELegislativeRec& Rec, TWCEMaskActionType Mode,
                    const std::function<void(TWCELegislativeDlg&)>& Body)
@@ -95,57 +73,11 @@ protected:
         QApplication::processEvents();
         return !D.isVisible();
     }
-    void Browse(const std::function<void()>& Open)
-    {
-        QTimer::singleShot(0, [this] {
-            auto* f = qobject_cast<TWCELegislativeBrw*>(QApplication::activeModalWidget());
-            if (!f)
-                return;
-            if (OnBrowser)
-                OnBrowser(*f);
-            if (f->isVisible())
-                f->reject();
-        });
-        Open();
-        QApplication::processEvents();
-    }
-    static QList<int32_t> RowIds(TWCELegislativeBrw& f)
-    {
-        QList<int32_t> ids;
-        for (const auto& node : f.IdaBrowser->RootNode()->Children)
-            ids << f.IdaBrowser->DataSource()->GetTrueValue(f.IdaBrowser->Row(node.get())->Record.data(), "Id").toInt();
-        return ids;
-    }
-    static void Focus(TWCELegislativeBrw& f, int32_t Id)
-    {
-        for (const auto& node : f.IdaBrowser->RootNode()->Children)
-            if (f.IdaBrowser->DataSource()->GetTrueValue(f.IdaBrowser->Row(node.get())->Record.data(), "Id").toInt() ==
-                Id) {
-                f.IdaBrowser->SetFocusedNode(node.get());
-                f.UpdateControls();
-                return;
-            }
-        ADD_FAILURE() << "no row " << Id;
-    }
+    static void Focus(TWCELegislativeBrw& f, int32_t Id) { RegisterGuiWorld::Focus(f, "Id", Id); }
 
     IWCELegislativeFilePtr File;
-    std::shared_ptr<TTools> Tools = std::make_shared<TTools>();
-    TLockTablePtr Locks = std::make_shared<TLockTable>();
-    QStringList Shown;
     std::function<void(TWCELegislativeDlg&)> OnDialog;
-    std::function<void(TWCELegislativeBrw&)> OnBrowser;
-    std::function<bool(const QString&)> Answer = [](const QString&) { return true; };
     int DialogRuns = 0;
-
-private:
-    TMessagePresenterScope FPresenter{[this](TAniDialogType Kind, TMsgAlign, const QString&, const QString& Msg, int,
-                                             bool, bool, bool& Checked) {
-        Checked = false;
-        Shown << Msg;
-        return Kind == dtQST ? Answer(Msg) : true;
-    }};
-    TBeepHandlerScope FBeeps{[] {}};
-    std::function<int(QDialog&)> FSavedExec = TAplikRes::ExecDialog;
 };
 
 const QString NoFirmQuestion = QStringLiteral("Není vybrána firma !\rPožadujete přesto záznam uložit ?");

@@ -2,7 +2,7 @@
 // price and firm tables: the modal runs and messages are answered by the
 // test through their seams, and a second user's locks come from a lock
 // manager of his own on the same lock table.
-#include "../RegisterFixture.h"
+#include "RegisterGuiFixture.h"
 #include "kernel/base/Messages.h"
 #include "kernel/base/services/DbToolsMgr.h"
 #include "kernel/browsers/gui/CrCodeBook.h"
@@ -28,13 +28,6 @@ namespace wcepriceguitest {
 
 namespace {
 
-class TTools : public IDbToolsMgr
-{
-public:
-    ILockMgrPtr Lock;
-    std::shared_ptr<ILockMgr> GetLock() override { return Lock; }
-};
-
 TWCE_IdPriceRec Id(int32_t Firm, uint16_t Level, int32_t Operation)
 {
     TWCE_IdPriceRec r;
@@ -44,12 +37,13 @@ TWCE_IdPriceRec Id(int32_t Firm, uint16_t Level, int32_t Operation)
     return r;
 }
 
-class WCEPriceGui : public RegisterWorld
+class WCEPriceGui : public RegisterGuiWorld<TWCEPriceBrw>
 {
 protected:
+    WCEPriceGui() : RegisterGuiWorld({QStringLiteral("WCEPriceDlg"), QStringLiteral("WCEPriceBrw")}) {}
     void SetUp() override
     {
-        RegisterWorld::SetUp();
+        RegisterGuiWorld::SetUp();
         TIdaError e;
         File = TWCEPriceFile::Open(IdaTableChecks({ooCanCreate, ooCanRestructure}), e);
         ASSERT_TRUE(File) << IdaErrorToStr(e).toStdString();
@@ -67,41 +61,23 @@ protected:
         c.LinkageCodebooks = {{12, {QStringLiteral("DRUHZNACKY"), QString(), QString(), QString()}}};
         c.SlopeLevels.set(20);
         SetWCEConfig(c);
-        Tools->Lock = std::make_shared<TLockMgr>(
-            Locks, [] { return 3u; }, [](uint32_t u) { return QStringLiteral("uživatel %1").arg(u); },
-            [] { return 1; });
-        Map->SetDbTools(Tools);
-        clearPlacements();
-        TAplikRes::ExecDialog = [this](QDialog& d) {
-            d.show();
-            QApplication::processEvents();
-            if (auto* b = dynamic_cast<TWCEPriceBrw*>(&d)) {
-                if (OnBrowser)
-                    OnBrowser(*b);
-            } else if (auto* f = dynamic_cast<TWCEPriceDlg*>(&d)) {
-                ++DialogRuns;
-                if (OnDialog)
-                    OnDialog(*f);
-            }
-            if (d.isVisible())
-                d.reject();
-            return d.result();
-        };
     }
     void TearDown() override
     {
-        TAplikRes::ExecDialog = FSavedExec;
-        Tools->Lock.reset();
         File.reset();
         SetWCEConfig(TWCEConfig());
-        clearPlacements();
-        RegisterWorld::TearDown();
+        RegisterGuiWorld::TearDown();
     }
-    static void clearPlacements()
+    void Modal(QDialog& D) override
     {
-        QSettings s(TFormStorage().FileName(), QSettings::IniFormat);
-        for (const char* section : {"WCEPriceDlg", "WCEPriceBrw"})
-            s.remove(QLatin1String(section));
+        if (auto* b = dynamic_cast<TWCEPriceBrw*>(&D)) {
+            if (OnBrowser)
+                OnBrowser(*b);
+        } else if (auto* f = dynamic_cast<TWCEPriceDlg*>(&D)) {
+            ++DialogRuns;
+            if (OnDialog)
+                OnDialog(*f);
+        }
     }
     void Add(uint8_t Type, const TWCE_IdPriceRec& IdPrice, double Price = 10)
     {
@@ -130,62 +106,19 @@ protected:
         D.cisOperation->SetCode(Operation);
         D.edPriceUM1->SetValue(120.0);
     }
-    // The browser's own modal loop: OnBrowser acts once it is up.
-    void Browse(const std::function<void()>& Open)
-    {
-        QTimer::singleShot(0, [this] {
-            auto* f = qobject_cast<TWCEPriceBrw*>(QApplication::activeModalWidget());
-            if (!f)
-                return;
-            if (OnBrowser)
-                OnBrowser(*f);
-            if (f->isVisible())
-                f->reject();
-        });
-        Open();
-        QApplication::processEvents();
-    }
     static QStringList RowKeys(TWCEPriceBrw& f)
     {
         QStringList keys;
-        for (const auto& node : f.IdaBrowser->RootNode()->Children)
-            keys << f.IdaBrowser->DataSource()->GetValue(f.IdaBrowser->Row(node.get())->Record.data(), "Id").toString();
+        for (const QVariant& v : Column(f, "Id"))
+            keys << v.toString();
         return keys;
     }
-    static PVirtualNode Row(TWCEPriceBrw& f, const QString& Key)
-    {
-        for (const auto& node : f.IdaBrowser->RootNode()->Children)
-            if (f.IdaBrowser->DataSource()->GetValue(f.IdaBrowser->Row(node.get())->Record.data(), "Id").toString() ==
-                Key)
-                return node.get();
-        ADD_FAILURE() << "no row " << Key.toStdString();
-        return nullptr;
-    }
-    static void Focus(TWCEPriceBrw& f, const QString& Key)
-    {
-        if (PVirtualNode node = Row(f, Key)) {
-            f.IdaBrowser->SetFocusedNode(node);
-            f.UpdateControls();
-        }
-    }
+    static PVirtualNode Row(TWCEPriceBrw& f, const QString& Key) { return RowOf(f, "Id", Key); }
+    static void Focus(TWCEPriceBrw& f, const QString& Key) { RegisterGuiWorld::Focus(f, "Id", Key); }
 
     IWCEPriceFilePtr File;
-    std::shared_ptr<TTools> Tools = std::make_shared<TTools>();
-    TLockTablePtr Locks = std::make_shared<TLockTable>();
-    QStringList Shown;
     std::function<void(TWCEPriceDlg&)> OnDialog;
-    std::function<void(TWCEPriceBrw&)> OnBrowser;
     int DialogRuns = 0;
-
-private:
-    TMessagePresenterScope FPresenter{[this](TAniDialogType, TMsgAlign, const QString&, const QString& Msg, int, bool,
-                                             bool, bool& Checked) {
-        Checked = false;
-        Shown << Msg;
-        return true;
-    }};
-    TBeepHandlerScope FBeeps{[] {}};
-    std::function<int(QDialog&)> FSavedExec = TAplikRes::ExecDialog;
 };
 
 } // namespace
