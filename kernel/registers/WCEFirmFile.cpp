@@ -283,61 +283,19 @@ bool TWCEFirmFile::ReadRec(int32_t aId, TWCEFirmRec& aRec, bool WithBlobs)
 
 bool TWCEFirmFile::AddRec(const TWCEFirmRec& Rec)
 {
-    const auto work = Work();
-    if (!FTable)
-        return false;
-    TWCEFirmRec copy = Rec;
-    StampCreation(copy.History);
-    FTable->SetActiveIndex(IndexId);
-    TidaRecordBuffer rec(FTable);
-    RecToRecord(copy, rec.Data());
-    TArchiveStep step(QStringLiteral("přidání do databáze firem PKU"), FDatabaseName);
-    if (!FTable->RecordAdd(rec.Data()))
-        return false;
-    step.Record(FTable, TGrfIdt(), nullptr, rec.Data());
-    return true;
+    return AddArchived(Rec, IndexId, QStringLiteral("přidání do databáze firem PKU"), [this](const TWCEFirmRec& R, void* Buffer) { RecToRecord(R, Buffer); });
 }
 
 bool TWCEFirmFile::WriteRec(const TWCEFirmRec& Rec, bool aUseArchiv, bool aUseMemoryBeginEnd)
 {
-    const auto work = Work();
-    if (!FTable)
-        return false;
-    TWCEFirmRec copy = Rec;
-    FTable->SetActiveIndex(IndexId);
-    TidaRecordBuffer old(FTable);
-    const bool exists = FTable->RecordFindF({Rec.Id}, old.Data(), true);
-    if (exists)
-        StampUpdate(copy.History);
-    else
-        StampCreation(copy.History);
-    TidaRecordBuffer rec(FTable);
-    RecToRecord(copy, rec.Data());
-    TArchiveStep step(exists ? QStringLiteral("editace v databázi firem PKU")
-                             : QStringLiteral("přidání do databáze firem PKU"),
-                      FDatabaseName, aUseArchiv && aUseMemoryBeginEnd);
-    if (!(exists ? FTable->RecordModify(rec.Data(), true) : FTable->RecordAdd(rec.Data())))
-        return false;
-    if (aUseArchiv)
-        step.Record(FTable, TGrfIdt(), exists ? old.Data() : nullptr, rec.Data());
-    return true;
+    return WriteArchived(Rec, {Rec.Id}, IndexId, QStringLiteral("editace v databázi firem PKU"),
+                         QStringLiteral("přidání do databáze firem PKU"), aUseArchiv, aUseMemoryBeginEnd, [this](const TWCEFirmRec& R, void* Buffer) { RecToRecord(R, Buffer); });
 }
 
 bool TWCEFirmFile::DeleteRec(const TWCEFirmRec& Rec)
 {
-    {
-        const auto work = Work();
-        if (!FTable)
-            return false;
-        FTable->SetActiveIndex(IndexId);
-        TidaRecordBuffer old(FTable);
-        if (!FTable->RecordFindF({Rec.Id}, old.Data(), true))
-            return false;
-        TArchiveStep step(QStringLiteral("vymazání z databáze firem PKU"), FDatabaseName);
-        if (!FTable->RecordDelete())
-            return false;
-        step.Record(FTable, TGrfIdt(), old.Data(), nullptr);
-    }
+    if (!DeleteArchived({Rec.Id}, IndexId, QStringLiteral("vymazání z databáze firem PKU")))
+        return false;
     // The firm is gone whatever becomes of its documents.
     DeleteDocs(Rec.Id);
     return true;

@@ -160,60 +160,19 @@ bool TWCELegislativeFile::ReadRec(int32_t aId, TWCELegislativeRec& aRec, bool Wi
 
 bool TWCELegislativeFile::AddRec(const TWCELegislativeRec& Rec)
 {
-    const auto work = Work();
-    if (!FTable)
-        return false;
-    TWCELegislativeRec copy = Rec;
-    StampCreation(copy.History);
-    FTable->SetActiveIndex(IndexId);
-    TidaRecordBuffer rec(FTable);
-    RecToRecord(copy, rec.Data());
-    TArchiveStep step(QStringLiteral("přidání do databáze legislativních dokumentů PKU"), FDatabaseName);
-    if (!FTable->RecordAdd(rec.Data()))
-        return false;
-    step.Record(FTable, TGrfIdt(), nullptr, rec.Data());
-    return true;
+    return AddArchived(Rec, IndexId, QStringLiteral("přidání do databáze legislativních dokumentů PKU"), [this](const TWCELegislativeRec& R, void* Buffer) { RecToRecord(R, Buffer); });
 }
 
 bool TWCELegislativeFile::WriteRec(const TWCELegislativeRec& Rec)
 {
-    const auto work = Work();
-    if (!FTable)
-        return false;
-    TWCELegislativeRec copy = Rec;
-    FTable->SetActiveIndex(IndexId);
-    TidaRecordBuffer old(FTable);
-    const bool exists = FTable->RecordFindF({Rec.Id}, old.Data(), true);
-    if (exists)
-        StampUpdate(copy.History);
-    else
-        StampCreation(copy.History);
-    TidaRecordBuffer rec(FTable);
-    RecToRecord(copy, rec.Data());
-    TArchiveStep step(exists ? QStringLiteral("editace v databázi legislativních dokumentů PKU")
-                             : QStringLiteral("přidání do databáze legislativních dokumentů PKU"),
-                      FDatabaseName);
-    if (!(exists ? FTable->RecordModify(rec.Data(), true) : FTable->RecordAdd(rec.Data())))
-        return false;
-    step.Record(FTable, TGrfIdt(), exists ? old.Data() : nullptr, rec.Data());
-    return true;
+    return WriteArchived(Rec, {Rec.Id}, IndexId, QStringLiteral("editace v databázi legislativních dokumentů PKU"),
+                         QStringLiteral("přidání do databáze legislativních dokumentů PKU"), true, true, [this](const TWCELegislativeRec& R, void* Buffer) { RecToRecord(R, Buffer); });
 }
 
 bool TWCELegislativeFile::DeleteRec(const TWCELegislativeRec& Rec)
 {
-    {
-        const auto work = Work();
-        if (!FTable)
-            return false;
-        FTable->SetActiveIndex(IndexId);
-        TidaRecordBuffer old(FTable);
-        if (!FTable->RecordFindF({Rec.Id}, old.Data(), true))
-            return false;
-        TArchiveStep step(QStringLiteral("vymazání z databáze legislativních dokumentů PKU"), FDatabaseName);
-        if (!FTable->RecordDelete())
-            return false;
-        step.Record(FTable, TGrfIdt(), old.Data(), nullptr);
-    }
+    if (!DeleteArchived({Rec.Id}, IndexId, QStringLiteral("vymazání z databáze legislativních dokumentů PKU")))
+        return false;
     DeleteDocs(Rec.Id);
     return true;
 }

@@ -220,57 +220,20 @@ bool TWCEPriceFile::ExistIdPrice(uint8_t aWCEType, const TWCE_IdPriceRec& aIdPri
 
 bool TWCEPriceFile::AddRec(const TWCEPriceRec& Rec)
 {
-    const auto work = Work();
-    if (!FTable)
-        return false;
-    TWCEPriceRec copy = Rec;
-    StampCreation(copy.History);
-    FTable->SetActiveIndex(IndexIdPrice);
-    TidaRecordBuffer rec(FTable);
-    RecToRecord(copy, rec.Data());
-    TArchiveStep step(QStringLiteral("přidání do databáze cen PKU"), FDatabaseName);
-    if (!FTable->RecordAdd(rec.Data()))
-        return false;
-    step.Record(FTable, TGrfIdt(), nullptr, rec.Data());
-    return true;
+    return AddArchived(Rec, IndexIdPrice, QStringLiteral("přidání do databáze cen PKU"), [this](const TWCEPriceRec& R, void* Buffer) { RecToRecord(R, Buffer); });
 }
 
 bool TWCEPriceFile::WriteRec(const TWCEPriceRec& Rec, bool aUseArchiv, bool aUseMemoryBeginEnd)
 {
-    const auto work = Work();
-    if (!FTable)
-        return false;
-    TWCEPriceRec copy = Rec;
-    TidaRecordBuffer old(FTable);
-    const bool exists = Find(Rec.WCEType, Rec.IdPrice, old.Data(), true);
-    if (exists)
-        StampUpdate(copy.History);
-    else
-        StampCreation(copy.History);
-    TidaRecordBuffer rec(FTable);
-    RecToRecord(copy, rec.Data());
-    TArchiveStep step(exists ? QStringLiteral("editace v databázi cen PKU") : QStringLiteral("přidání do databáze cen PKU"),
-                      FDatabaseName, aUseArchiv && aUseMemoryBeginEnd);
-    if (!(exists ? FTable->RecordModify(rec.Data(), true) : FTable->RecordAdd(rec.Data())))
-        return false;
-    if (aUseArchiv)
-        step.Record(FTable, TGrfIdt(), exists ? old.Data() : nullptr, rec.Data());
-    return true;
+    return WriteArchived(Rec, IdentifyingValues(Rec.WCEType, Rec.IdPrice), IndexIdPrice,
+                         QStringLiteral("editace v databázi cen PKU"), QStringLiteral("přidání do databáze cen PKU"),
+                         aUseArchiv, aUseMemoryBeginEnd, [this](const TWCEPriceRec& R, void* Buffer) { RecToRecord(R, Buffer); });
 }
 
 bool TWCEPriceFile::DeleteRec(const TWCEPriceRec& Rec)
 {
-    const auto work = Work();
-    if (!FTable)
-        return false;
-    TidaRecordBuffer old(FTable);
-    if (!Find(Rec.WCEType, Rec.IdPrice, old.Data(), true))
-        return false;
-    TArchiveStep step(QStringLiteral("vymazání z databáze cen PKU"), FDatabaseName);
-    if (!FTable->RecordDelete())
-        return false;
-    step.Record(FTable, TGrfIdt(), old.Data(), nullptr);
-    return true;
+    return DeleteArchived(IdentifyingValues(Rec.WCEType, Rec.IdPrice), IndexIdPrice,
+                          QStringLiteral("vymazání z databáze cen PKU"));
 }
 
 bool TWCEPriceFile::ReplaceRec(const TWCEPriceRec& Old, const TWCEPriceRec& New)

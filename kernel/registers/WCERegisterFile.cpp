@@ -193,3 +193,19 @@ QString TWCERegisterFile::CodeText(const QString& CodeBook, int64_t Code)
     const std::shared_ptr<ICodeBookMgr> books = tools ? tools->GetCodeBook() : nullptr;
     return books ? books->GetText(CodeBook, Code) : QString();
 }
+
+bool TWCERegisterFile::DeleteArchived(const QVariantList& Key, const QString& Index, const QString& Caption)
+{
+    const auto work = Work();
+    if (!FTable)
+        return false;
+    FTable->SetActiveIndex(Index);
+    TidaRecordBuffer old(FTable);
+    if (!FTable->RecordFindF(Key, old.Data(), true))
+        return false;
+    TArchiveStep step(Caption, FDatabaseName);
+    if (!FTable->RecordDelete())
+        return false;
+    step.Record(FTable, TGrfIdt(), old.Data(), nullptr);
+    return true;
+}

@@ -24,7 +24,10 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QAction>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QToolBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -87,6 +90,31 @@ void Warn(const QString& Text)
 void Fail(const QString& Text)
 {
     MessageErrorFmt(QStringLiteral("%s"), {Text});
+}
+
+QAction* AddToolItem(QToolBar* Bar, QObject* Owner, const char* Name, const char* Hint, std::function<void()> Click)
+{
+    auto* action = new QAction(QString::fromUtf8(Hint), Owner);
+    action->setObjectName(QLatin1String(Name));
+    action->setToolTip(QString::fromUtf8(Hint));
+    Bar->addAction(action);
+    QObject::connect(action, &QAction::triggered, Owner, std::move(Click));
+    return action;
+}
+
+void UnderRecordLock(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt, const QString& Text,
+                     const std::function<void()>& Body)
+{
+    const ILockMgrPtr locks = Locks();
+    if (locks && !locks->Acquire(DatabaseName, TableName, Idt, QStringLiteral("editace"), IgnoreOwnLock())) {
+        Warn(Text + locks->LastMsg());
+        return;
+    }
+    const auto release = qScopeGuard([&] {
+        if (locks && !locks->Release(DatabaseName, TableName, Idt))
+            Fail(Text + locks->LastMsg());
+    });
+    Body();
 }
 
 TcrMemo* AddCommentPage(QTabWidget* Pages, QWidget*& Page)

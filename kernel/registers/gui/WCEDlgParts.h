@@ -14,7 +14,9 @@
 
 #include <functional>
 
+class QAction;
 class QCheckBox;
+class QToolBar;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -47,6 +49,13 @@ auto Guarded(const char* Caller, Body&& Fn, decltype(Fn()) Default)
         return Default;
     }
 }
+
+// A command of a browser's tool bar with its name, hint and click.
+QAction* AddToolItem(QToolBar* Bar, QObject* Owner, const char* Name, const char* Hint, std::function<void()> Click);
+// Body run under the record lock of Idt, taken for an edit and given back
+// however Body ends; a lock refused or not given back is shown after Text.
+void UnderRecordLock(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt, const QString& Text,
+                     const std::function<void()>& Body);
 
 // The page "Poznámka" with its memo.
 TcrMemo* AddCommentPage(QTabWidget* Pages, QWidget*& Page);

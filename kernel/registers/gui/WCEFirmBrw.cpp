@@ -33,12 +33,7 @@ TWCEFirmBrw::TWCEFirmBrw(QWidget* Owner) : TBrowserDlg(Owner)
 {
     setObjectName(QStringLiteral("WCEFirmBrw"));
     const auto item = [this](const char* Name, const char* Hint, void (TWCEFirmBrw::*Click)()) {
-        auto* action = new QAction(QString::fromUtf8(Hint), this);
-        action->setObjectName(QLatin1String(Name));
-        action->setToolTip(QString::fromUtf8(Hint));
-        Toolbar->addAction(action);
-        connect(action, &QAction::triggered, this, [this, Click] { (this->*Click)(); });
-        return action;
+        return AddToolItem(Toolbar, this, Name, Hint, [this, Click] { (this->*Click)(); });
     };
     Toolbar->addSeparator();
     ShowBtn = item("ShowBtn", "Prohlížení záznamu", &TWCEFirmBrw::ShowBtnClick);
@@ -262,26 +257,17 @@ void TWCEFirmBrw::EditBtnClick()
     TWCEFirmRec rec;
     if (!FEdit || !SelectedFirm(rec))
         return;
-    const ILockMgrPtr locks = Locks();
-    const QString database = FDb->GetDatabaseName();
     const QString table = FDb->GetTableName();
-    const TGrfIdt idt = TWCEFirmFile::DocIdt(rec.Id);
-    if (locks && !locks->Acquire(database, table, idt, QStringLiteral("editace"), IgnoreOwnLock())) {
-        Warn(QStringLiteral("Záznam firmy PKU ") + QString::number(rec.Id) + u' ' + locks->LastMsg());
-        return;
-    }
-    // The lock goes back however the edit ends.
-    const auto release = qScopeGuard([&] {
-        if (locks && !locks->Release(database, table, idt))
-            Fail(QStringLiteral("Záznam firmy PKU ") + QString::number(rec.Id) + u' ' + locks->LastMsg());
-    });
-    if (!TWCEFirmDlg::Execute(rec, wcematEdit, table))
-        return;
-    if (!FDb->WriteRec(rec, true, true)) {
-        Fail(QStringLiteral("Záznam se nepodařilo zapsat!"));
-        return;
-    }
-    RereadAt(rec);
+    UnderRecordLock(FDb->GetDatabaseName(), table, TWCEFirmFile::DocIdt(rec.Id),
+                    QStringLiteral("Záznam firmy PKU ") + QString::number(rec.Id) + u' ', [&] {
+                        if (!TWCEFirmDlg::Execute(rec, wcematEdit, table))
+                            return;
+                        if (!FDb->WriteRec(rec, true, true)) {
+                            Fail(QStringLiteral("Záznam se nepodařilo zapsat!"));
+                            return;
+                        }
+                        RereadAt(rec);
+                    });
 }
 
 void TWCEFirmBrw::DeleteBtnClick()

@@ -32,12 +32,7 @@ TWCELegislativeBrw::TWCELegislativeBrw(QWidget* Owner) : TBrowserDlg(Owner)
 {
     setObjectName(QStringLiteral("WCELegislativeBrw"));
     const auto item = [this](const char* Name, const char* Hint, void (TWCELegislativeBrw::*Click)()) {
-        auto* action = new QAction(QString::fromUtf8(Hint), this);
-        action->setObjectName(QLatin1String(Name));
-        action->setToolTip(QString::fromUtf8(Hint));
-        Toolbar->addAction(action);
-        connect(action, &QAction::triggered, this, [this, Click] { (this->*Click)(); });
-        return action;
+        return AddToolItem(Toolbar, this, Name, Hint, [this, Click] { (this->*Click)(); });
     };
     Toolbar->addSeparator();
     ShowBtn = item("ShowBtn", "Prohlížení záznamu", &TWCELegislativeBrw::ShowBtnClick);
@@ -265,25 +260,16 @@ void TWCELegislativeBrw::EditBtnClick()
     TWCELegislativeRec rec;
     if (!Changing() || !SelectedDoc(rec))
         return;
-    const ILockMgrPtr locks = Locks();
-    const QString database = FDb->GetDatabaseName();
     const QString table = FDb->GetTableName();
-    const TGrfIdt idt = TWCELegislativeFile::DocIdt(rec.Id);
-    if (locks && !locks->Acquire(database, table, idt, QStringLiteral("editace"), IgnoreOwnLock())) {
-        Warn(LockText(rec.Id) + locks->LastMsg());
-        return;
-    }
-    const auto release = qScopeGuard([&] {
-        if (locks && !locks->Release(database, table, idt))
-            Fail(LockText(rec.Id) + locks->LastMsg());
+    UnderRecordLock(FDb->GetDatabaseName(), table, TWCELegislativeFile::DocIdt(rec.Id), LockText(rec.Id), [&] {
+        if (!TWCELegislativeDlg::Execute(rec, wcematEdit, table))
+            return;
+        if (!FDb->WriteRec(rec)) {
+            Fail(QStringLiteral("Záznam se nepodařilo zapsat!"));
+            return;
+        }
+        RereadAt(rec);
     });
-    if (!TWCELegislativeDlg::Execute(rec, wcematEdit, table))
-        return;
-    if (!FDb->WriteRec(rec)) {
-        Fail(QStringLiteral("Záznam se nepodařilo zapsat!"));
-        return;
-    }
-    RereadAt(rec);
 }
 
 void TWCELegislativeBrw::DeleteBtnClick()

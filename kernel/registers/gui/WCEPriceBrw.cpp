@@ -69,12 +69,7 @@ TWCEPriceBrw::TWCEPriceBrw(QWidget* Owner) : TBrowserDlg(Owner)
 {
     setObjectName(QStringLiteral("WCEPriceBrw"));
     const auto item = [this](const char* Name, const char* Hint, void (TWCEPriceBrw::*Click)()) {
-        auto* action = new QAction(QString::fromUtf8(Hint), this);
-        action->setObjectName(QLatin1String(Name));
-        action->setToolTip(QString::fromUtf8(Hint));
-        Toolbar->addAction(action);
-        connect(action, &QAction::triggered, this, [this, Click] { (this->*Click)(); });
-        return action;
+        return AddToolItem(Toolbar, this, Name, Hint, [this, Click] { (this->*Click)(); });
     };
     Toolbar->addSeparator();
     ShowBtn = item("ShowBtn", "Prohlížení záznamu", &TWCEPriceBrw::ShowBtnClick);
@@ -418,40 +413,30 @@ void TWCEPriceBrw::EditBtnClick()
     TWCEPriceRec rec;
     if (!FEdit || !SelectedPrice(rec))
         return;
-    const ILockMgrPtr locks = Locks();
-    const QString database = FDb->GetDatabaseName();
-    const QString table = FDb->GetTableName();
     const TWCEPriceRec old = rec;
-    const TGrfIdt idt = TWCEPriceFile::LockIdt(old.WCEType, old.IdPrice);
-    if (locks && !locks->Acquire(database, table, idt, QStringLiteral("editace"), IgnoreOwnLock())) {
-        Warn(LockText(old) + locks->LastMsg());
-        return;
-    }
-    // The lock under the old key goes back however the edit ends.
-    const auto release = qScopeGuard([&] {
-        if (locks && !locks->Release(database, table, idt))
-            Fail(LockText(old) + locks->LastMsg());
-    });
-    if (!TWCEPriceDlg::Execute(rec, wcematEdit))
-        return;
-    const bool same = rec.WCEType == old.WCEType && rec.IdPrice == old.IdPrice;
-    if (same) {
-        if (!FDb->WriteRec(rec, true, true)) {
-            Fail(QStringLiteral("Záznam se nepodařilo zapsat!"));
-            return;
-        }
-        UpdateControls();
-        RestartRecordCounter();
-        stbBaseBrowser->Panels().Items(1)->SetText(QString());
-        IdaBrowser->RereadRecords();
-        return;
-    }
-    // The old price goes only together with the new one's write.
-    if (!FDb->ReplaceRec(old, rec)) {
-        Fail(QStringLiteral("Záznam se nepodařilo zapsat!"));
-        return;
-    }
-    Reread(rec);
+    // The lock is taken and given back under the old key.
+    UnderRecordLock(FDb->GetDatabaseName(), FDb->GetTableName(), TWCEPriceFile::LockIdt(old.WCEType, old.IdPrice),
+                    LockText(old), [&] {
+                        if (!TWCEPriceDlg::Execute(rec, wcematEdit))
+                            return;
+                        if (rec.WCEType == old.WCEType && rec.IdPrice == old.IdPrice) {
+                            if (!FDb->WriteRec(rec, true, true)) {
+                                Fail(QStringLiteral("Záznam se nepodařilo zapsat!"));
+                                return;
+                            }
+                            UpdateControls();
+                            RestartRecordCounter();
+                            stbBaseBrowser->Panels().Items(1)->SetText(QString());
+                            IdaBrowser->RereadRecords();
+                            return;
+                        }
+                        // The old price goes only together with the new one's write.
+                        if (!FDb->ReplaceRec(old, rec)) {
+                            Fail(QStringLiteral("Záznam se nepodařilo zapsat!"));
+                            return;
+                        }
+                        Reread(rec);
+                    });
 }
 
 void TWCEPriceBrw::DeleteBtnClick()
