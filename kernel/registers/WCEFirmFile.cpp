@@ -19,8 +19,6 @@ namespace {
 
 const QString IndexId = QStringLiteral("ID");
 const QString FieldId = QStringLiteral("Id");
-// The database session of the document links of the register's tables.
-const QString DocSession = QStringLiteral("applic");
 
 TidaField F(const char* Name, TidaFieldType Type, int Size, const char* Caption, const char* OldName = "",
             TidaFieldMode Mode = fmData)
@@ -285,74 +283,22 @@ bool TWCEFirmFile::ReadRec(int32_t aId, TWCEFirmRec& aRec, bool WithBlobs)
 
 bool TWCEFirmFile::AddRec(const TWCEFirmRec& Rec)
 {
-    const auto work = Work();
-    if (!FTable)
-        return false;
-    TWCEFirmRec copy = Rec;
-    StampCreation(copy.History);
-    FTable->SetActiveIndex(IndexId);
-    TidaRecordBuffer rec(FTable);
-    RecToRecord(copy, rec.Data());
-    TArchiveStep step(QStringLiteral("přidání do databáze firem PKU"), FDatabaseName);
-    if (!FTable->RecordAdd(rec.Data()))
-        return false;
-    step.Record(FTable, TGrfIdt(), nullptr, rec.Data());
-    return true;
+    return AddArchived(Rec, IndexId, QStringLiteral("přidání do databáze firem PKU"), [this](const TWCEFirmRec& R, void* Buffer) { RecToRecord(R, Buffer); });
 }
 
 bool TWCEFirmFile::WriteRec(const TWCEFirmRec& Rec, bool aUseArchiv, bool aUseMemoryBeginEnd)
 {
-    const auto work = Work();
-    if (!FTable)
-        return false;
-    TWCEFirmRec copy = Rec;
-    FTable->SetActiveIndex(IndexId);
-    TidaRecordBuffer old(FTable);
-    const bool exists = FTable->RecordFindF({Rec.Id}, old.Data(), true);
-    if (exists)
-        StampUpdate(copy.History);
-    else
-        StampCreation(copy.History);
-    TidaRecordBuffer rec(FTable);
-    RecToRecord(copy, rec.Data());
-    TArchiveStep step(exists ? QStringLiteral("editace v databázi firem PKU")
-                             : QStringLiteral("přidání do databáze firem PKU"),
-                      FDatabaseName, aUseArchiv && aUseMemoryBeginEnd);
-    if (!(exists ? FTable->RecordModify(rec.Data(), true) : FTable->RecordAdd(rec.Data())))
-        return false;
-    if (aUseArchiv)
-        step.Record(FTable, TGrfIdt(), exists ? old.Data() : nullptr, rec.Data());
-    return true;
+    return WriteArchived(Rec, {Rec.Id}, IndexId, QStringLiteral("editace v databázi firem PKU"),
+                         QStringLiteral("přidání do databáze firem PKU"), aUseArchiv, aUseMemoryBeginEnd, [this](const TWCEFirmRec& R, void* Buffer) { RecToRecord(R, Buffer); });
 }
 
 bool TWCEFirmFile::DeleteRec(const TWCEFirmRec& Rec)
 {
-    {
-        const auto work = Work();
-        if (!FTable)
-            return false;
-        FTable->SetActiveIndex(IndexId);
-        TidaRecordBuffer old(FTable);
-        if (!FTable->RecordFindF({Rec.Id}, old.Data(), true))
-            return false;
-        TArchiveStep step(QStringLiteral("vymazání z databáze firem PKU"), FDatabaseName);
-        if (!FTable->RecordDelete())
-            return false;
-        step.Record(FTable, TGrfIdt(), old.Data(), nullptr);
-    }
-    // The firm is gone whatever becomes of its documents.
-    if (const IDocumentLinkFilePtr docs = DocFile(true))
-        docs->Delete(DocIdt(Rec.Id), pmNone, QString());
-    return true;
-}
-
-bool TWCEFirmFile::Seek(const QString& Index, const QVariant& Key)
-{
-    const auto work = Work();
-    if (!FTable)
+    if (!DeleteArchived({Rec.Id}, IndexId, QStringLiteral("vymazání z databáze firem PKU")))
         return false;
-    FTable->SetActiveIndex(Index);
-    return FTable->SeekF({Key}, true);
+    // The firm is gone whatever becomes of its documents.
+    DeleteDocs(Rec.Id);
+    return true;
 }
 
 bool TWCEFirmFile::ExistId(int32_t aId)
@@ -402,16 +348,6 @@ bool TWCEFirmFile::ClearDb()
     return FTable && FTable->Clear();
 }
 
-IDocumentLinkFilePtr TWCEFirmFile::DocFile(bool CanCreate)
-{
-    if (!FDocFile) {
-        TIdaError error;
-        FDocFile = TDocumentLinkFile::Open(DocSession, FDatabaseName, FTableName + QStringLiteral("_DC"), QString(),
-                                           CanCreate, error);
-    }
-    return FDocFile;
-}
-
 // ---------------------------------------------------------------- repairs and display
 
 void TWCEFirmFile::TableRestructured(IidaTablePtr& Table)
@@ -455,9 +391,7 @@ void TWCEFirmFile::StoredProcedure(const void* Rec, int FieldIndex, const QStrin
     TWCERegisterFile::StoredProcedure(Rec, FieldIndex, FieldName, Value);
     try {
         if (SameText(FieldName, QStringLiteral("Documents"))) {
-            const IDocumentLinkFilePtr docs = DocFile(false);
-            const int32_t id = FTable ? FTable->GetTrueValue(Rec, 1).toInt() : 0;
-            Value = docs ? docs->CountDocs(DocIdt(id), AllDocumentTypes, QStringLiteral("*")) : 0;
+            Value = DocCount(FTable ? FTable->GetTrueValue(Rec, 1).toInt() : 0);
             return;
         }
         const TWizardFields& wizards = WCEFirmWizards();

@@ -106,9 +106,4 @@ public:
 protected:
     void TableRestructured(IidaTablePtr& Table) override;
     void StoredProcedure(const void* Rec, int FieldIndex, const QString& FieldName, QVariant& Value) override;
-
-private:
-    bool Seek(const QString& Index, const QVariant& Key);
-    IDocumentLinkFilePtr DocFile(bool CanCreate);
-    IDocumentLinkFilePtr FDocFile;
 };

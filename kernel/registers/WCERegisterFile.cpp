@@ -1,4 +1,8 @@
 #include "kernel/registers/WCERegisterFile.h"
+#include "kernel/registers/WCEFirmFile.h"
+#include "kernel/base/services/DbToolsMgr.h"
+#include "kernel/base/services/SysAdminMgr.h"
+#include "kernel/browsers/CodeBookMgr.h"
 
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/services/ArchiveMgr.h"
@@ -125,4 +129,83 @@ int32_t TWCERegisterFile::FirstFreeIdOf(const QString& Index, const QString& Fie
             return id;
         ProgressIncrement(1);
     }
+}
+
+IDocumentLinkFilePtr TWCERegisterFile::DocFile(bool CanCreate)
+{
+    if (!FDocFile) {
+        TIdaError error;
+        FDocFile = TDocumentLinkFile::Open(QStringLiteral("applic"), FDatabaseName, FTableName + QStringLiteral("_DC"),
+                                           QString(), CanCreate, error);
+    }
+    return FDocFile;
+}
+
+int TWCERegisterFile::DocCount(int32_t Id)
+{
+    const IDocumentLinkFilePtr docs = DocFile(false);
+    return docs ? docs->CountDocs(TGrfIdt::Make(0, 0, 0, Id), AllDocumentTypes, QStringLiteral("*")) : 0;
+}
+
+void TWCERegisterFile::DeleteDocs(int32_t Id)
+{
+    if (const IDocumentLinkFilePtr docs = DocFile(true))
+        docs->Delete(TGrfIdt::Make(0, 0, 0, Id), pmNone, QString());
+}
+
+bool TWCERegisterFile::Seek(const QString& Index, const QVariant& Key)
+{
+    const auto work = Work();
+    if (!FTable)
+        return false;
+    FTable->SetActiveIndex(Index);
+    return FTable->SeekF({Key}, true);
+}
+
+TWCERegisterFile::~TWCERegisterFile() = default;
+
+void TWCERegisterFile::KeepFirmsOpen()
+{
+    if (DBFirm)
+        return;
+    TIdaError error;
+    DBFirm = TWCEFirmFile::Open(IdaTableChecks(), FDatabaseName, WCEFirmTableName, QString(), error);
+}
+
+QString TWCERegisterFile::FirmName(int32_t Firm)
+{
+    if (DBFirm)
+        return DBFirm->GetNazev(Firm);
+    TIdaError error;
+    const IWCEFirmFilePtr firms = TWCEFirmFile::Open(IdaTableChecks(), FDatabaseName, WCEFirmTableName, QString(), error);
+    return firms ? firms->GetNazev(Firm) : QString();
+}
+
+QString TWCERegisterFile::UserName(uint32_t User)
+{
+    const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
+    return admin ? admin->GetUserName(User) : QString();
+}
+
+QString TWCERegisterFile::CodeText(const QString& CodeBook, int64_t Code)
+{
+    const IDbToolsMgrPtr tools = Map ? Map->GetDbTools() : nullptr;
+    const std::shared_ptr<ICodeBookMgr> books = tools ? tools->GetCodeBook() : nullptr;
+    return books ? books->GetText(CodeBook, Code) : QString();
+}
+
+bool TWCERegisterFile::DeleteArchived(const QVariantList& Key, const QString& Index, const QString& Caption)
+{
+    const auto work = Work();
+    if (!FTable)
+        return false;
+    FTable->SetActiveIndex(Index);
+    TidaRecordBuffer old(FTable);
+    if (!FTable->RecordFindF(Key, old.Data(), true))
+        return false;
+    TArchiveStep step(Caption, FDatabaseName);
+    if (!FTable->RecordDelete())
+        return false;
+    step.Record(FTable, TGrfIdt(), old.Data(), nullptr);
+    return true;
 }

@@ -15,76 +15,25 @@
 #include "kernel/documents/browsers/BrwDocumentLink.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/gui/IdaBrowser.h"
+#include "kernel/registers/gui/WCEDlgParts.h"
 #include "kernel/registers/gui/WCEFirmDlg.h"
 
 #include <QScopeGuard>
 #include <QToolBar>
 
+using namespace wcedlg;
+
 namespace {
 
 const QString Caption = QStringLiteral("Seznam firem pro provozní a kapitálové události");
 const QString ActiveFilter = QStringLiteral("WCEFirm");
-
-bool HasRight(const char* Operation)
-{
-    const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
-    const IRightsMgrPtr rights = admin ? admin->Rights() : nullptr;
-    return !rights ||
-           rights->HasRight(JoinPath({QStringLiteral("Brw"), QStringLiteral("WCE"), QString::fromLatin1(Operation)}));
-}
-
-ILockMgrPtr Locks()
-{
-    const IDbToolsMgrPtr tools = Map ? Map->GetDbTools() : nullptr;
-    return tools ? tools->GetLock() : nullptr;
-}
-
-bool IgnoreOwnLock()
-{
-    const ILayerGRFPtr grf = GrfLayer();
-    return grf && grf->IgnoreOwnLock();
-}
-
-QString ApplicationDatabase()
-{
-    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
-    return asc ? asc->GetDbProxy(ltGrf) : QString();
-}
-
-// A text shown as it is, whatever it holds.
-void Warn(const QString& Text)
-{
-    MessageWarningFmt(QStringLiteral("%s"), {Text});
-}
-
-void Fail(const QString& Text)
-{
-    MessageErrorFmt(QStringLiteral("%s"), {Text});
-}
-
-template <class Body>
-auto Guarded(Body&& Fn, decltype(Fn()) Default)
-{
-    try {
-        return Fn();
-    } catch (const Exception& e) {
-        ShowDialogException(e, QStringLiteral("TWCEFirmBrw"));
-        return Default;
-    }
-}
-
 } // namespace
 
 TWCEFirmBrw::TWCEFirmBrw(QWidget* Owner) : TBrowserDlg(Owner)
 {
     setObjectName(QStringLiteral("WCEFirmBrw"));
     const auto item = [this](const char* Name, const char* Hint, void (TWCEFirmBrw::*Click)()) {
-        auto* action = new QAction(QString::fromUtf8(Hint), this);
-        action->setObjectName(QLatin1String(Name));
-        action->setToolTip(QString::fromUtf8(Hint));
-        Toolbar->addAction(action);
-        connect(action, &QAction::triggered, this, [this, Click] { (this->*Click)(); });
-        return action;
+        return AddToolItem(Toolbar, this, Name, Hint, [this, Click] { (this->*Click)(); });
     };
     Toolbar->addSeparator();
     ShowBtn = item("ShowBtn", "Prohlížení záznamu", &TWCEFirmBrw::ShowBtnClick);
@@ -139,7 +88,7 @@ void TWCEFirmBrw::DecideEditing(bool Edit)
 
 void TWCEFirmBrw::Execute(bool Edit)
 {
-    Guarded(
+    Guarded("TWCEFirmBrw",
         [&] {
             TWCEFirmBrw form;
             if (!form.Prepare(IdaTableChecks({ooCanCreate, ooCanRestructure}), ApplicationDatabase(),
@@ -163,7 +112,7 @@ bool TWCEFirmBrw::Vyber(int32_t& Id)
 
 bool TWCEFirmBrw::Vyber(const QString& DatabaseName, const QString& TableName, int32_t& Id, const QString& Password)
 {
-    return Guarded(
+    return Guarded("TWCEFirmBrw",
         [&] {
             TWCEFirmBrw form;
             const bool own = DatabaseName == ApplicationDatabase() && TableName == WCEFirmTableName;
@@ -186,7 +135,7 @@ bool TWCEFirmBrw::Vyber(const QString& DatabaseName, const QString& TableName, i
 
 void TWCEFirmBrw::Show(const QString& DatabaseName, const QString& TableName, const QString& Password)
 {
-    Guarded(
+    Guarded("TWCEFirmBrw",
         [&] {
             TWCEFirmBrw form;
             if (!form.Prepare(IdaTableChecks(), DatabaseName, TableName, Password, false))
@@ -308,26 +257,17 @@ void TWCEFirmBrw::EditBtnClick()
     TWCEFirmRec rec;
     if (!FEdit || !SelectedFirm(rec))
         return;
-    const ILockMgrPtr locks = Locks();
-    const QString database = FDb->GetDatabaseName();
     const QString table = FDb->GetTableName();
-    const TGrfIdt idt = TWCEFirmFile::DocIdt(rec.Id);
-    if (locks && !locks->Acquire(database, table, idt, QStringLiteral("editace"), IgnoreOwnLock())) {
-        Warn(QStringLiteral("Záznam firmy PKU ") + QString::number(rec.Id) + u' ' + locks->LastMsg());
-        return;
-    }
-    // The lock goes back however the edit ends.
-    const auto release = qScopeGuard([&] {
-        if (locks && !locks->Release(database, table, idt))
-            Fail(QStringLiteral("Záznam firmy PKU ") + QString::number(rec.Id) + u' ' + locks->LastMsg());
-    });
-    if (!TWCEFirmDlg::Execute(rec, wcematEdit, table))
-        return;
-    if (!FDb->WriteRec(rec, true, true)) {
-        Fail(QStringLiteral("Záznam se nepodařilo zapsat!"));
-        return;
-    }
-    RereadAt(rec);
+    UnderRecordLock(FDb->GetDatabaseName(), table, TWCEFirmFile::DocIdt(rec.Id),
+                    QStringLiteral("Záznam firmy PKU ") + QString::number(rec.Id) + u' ', [&] {
+                        if (!TWCEFirmDlg::Execute(rec, wcematEdit, table))
+                            return;
+                        if (!FDb->WriteRec(rec, true, true)) {
+                            Fail(QStringLiteral("Záznam se nepodařilo zapsat!"));
+                            return;
+                        }
+                        RereadAt(rec);
+                    });
 }
 
 void TWCEFirmBrw::DeleteBtnClick()

@@ -14,6 +14,7 @@
 #include "kernel/controls/Resources.h"
 #include "kernel/documents/DocumentBrowsers.h"
 #include "kernel/documents/browsers/BrwDocumentLink.h"
+#include "kernel/registers/gui/WCEDlgParts.h"
 
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -34,8 +35,6 @@ const QString NameHintText = QStringLiteral("Název lze automaticky vygenerovat 
 constexpr int NameHintMaxWidth = 300;
 constexpr int NameHintPause = 2500;
 constexpr int PSCDigits = 5;
-// The image of a button that only closes.
-constexpr int CloseImage = 3;
 
 TcrEdit* Edit(const char* Name, int MaxLength, QWidget* Parent)
 {
@@ -59,11 +58,6 @@ TcrEdit* DigitsEdit(const char* Name, int MaxLength, QWidget* Parent)
     TcrEdit* e = Edit(Name, MaxLength, Parent);
     e->SetKeyboardFilter(kfNumInteger);
     return e;
-}
-
-QString StampText(TDateTime Time)
-{
-    return Time != 0 ? DateTimeToStr(Time) : QString();
 }
 
 } // namespace
@@ -296,32 +290,13 @@ void TWCEFirmDlg::buildOtherPages()
     bank->setRowStretch(2, 1);
     connect(sbtSelectBank, &QToolButton::clicked, this, [this] { BankClick(); });
 
-    tsComment = new QWidget;
-    tsComment->setObjectName(QStringLiteral("tsComment"));
-    pcPages->addTab(tsComment, QStringLiteral("Poznámka"));
-    memComment = new TcrMemo(tsComment);
-    memComment->setObjectName(QStringLiteral("memComment"));
-    (new QVBoxLayout(tsComment))->addWidget(memComment);
-
-    tsHistory = new QWidget;
-    tsHistory->setObjectName(QStringLiteral("tsHistory"));
-    pcPages->addTab(tsHistory, QStringLiteral("Historie"));
-    auto* history = new QGridLayout(tsHistory);
-    ZalozeniEdi = Edit("ZalozeniEdi", 0, tsHistory);
-    ZalozeniDat = Edit("ZalozeniDat", 0, tsHistory);
-    ZmenaEdi = Edit("ZmenaEdi", 0, tsHistory);
-    ZmenaDat = Edit("ZmenaDat", 0, tsHistory);
-    AddLabel(history, QStringLiteral("Založil"), 0, 0, ZalozeniEdi);
-    history->addWidget(ZalozeniEdi, 0, 1);
-    AddLabel(history, QStringLiteral("Datum založení"), 1, 0, ZalozeniDat);
-    history->addWidget(ZalozeniDat, 1, 1);
-    AddLabel(history, QStringLiteral("Změnil"), 2, 0, ZmenaEdi);
-    history->addWidget(ZmenaEdi, 2, 1);
-    AddLabel(history, QStringLiteral("Datum změny"), 3, 0, ZmenaDat);
-    history->addWidget(ZmenaDat, 3, 1);
-    history->setRowStretch(4, 1);
-    for (TcrEdit* e : {ZalozeniEdi, ZalozeniDat, ZmenaEdi, ZmenaDat})
-        e->SetReadOnly(true);
+    memComment = wcedlg::AddCommentPage(pcPages, tsComment);
+    FHistory = wcedlg::AddHistoryPage(pcPages);
+    tsHistory = FHistory.Page;
+    ZalozeniEdi = FHistory.ZalozeniEdi;
+    ZalozeniDat = FHistory.ZalozeniDat;
+    ZmenaEdi = FHistory.ZmenaEdi;
+    ZmenaDat = FHistory.ZmenaDat;
 }
 
 bool TWCEFirmDlg::Execute(TWCEFirmRec& Rec, TWCEMaskActionType aAction, const QString& aFirmName)
@@ -426,10 +401,7 @@ void TWCEFirmDlg::fill()
     edtBankName->setText(D.Bank.Name);
     memComment->setPlainText(D.Comment);
     chbActive->setChecked(D.Active);
-    ZalozeniEdi->setText(UserNameOf(D.History.CreationUser));
-    ZalozeniDat->setText(StampText(D.History.CreationTime));
-    ZmenaEdi->setText(UserNameOf(D.History.UpdateUser));
-    ZmenaDat->setText(StampText(D.History.UpdateTime));
+    FHistory.Fill(D.History);
     TypeChanged();
 }
 
@@ -451,35 +423,10 @@ void TWCEFirmDlg::setupMode()
     CisloEdi->SetReadOnly(!create);
     LastNumBtn->setVisible(create);
     UniqNumBtn->setVisible(create);
-    bool firstFree = create;
-    if (create) {
-        // Numbers searched locally would collide with the other databases of
-        // a synchronised table; an unanswered question is taken as a yes.
-        const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
-        bool synchronised = false;
-        QString error;
-        if (asc && (!asc->SyncTableExists(applicationDatabase(), FFirmName, synchronised, error) || synchronised))
-            firstFree = false;
-    }
-    FirstFreeNumBtn->setVisible(firstFree);
+    FirstFreeNumBtn->setVisible(create && wcedlg::LocalNumbering(applicationDatabase(), FFirmName));
     if (show) {
-        for (QWidget* w : inputs()) {
-            if (auto* e = dynamic_cast<TcrCustomEdit*>(w))
-                e->SetReadOnly(true);
-            else if (auto* c = dynamic_cast<TcrCustomComboBox*>(w))
-                c->SetReadOnly(true);
-            else if (auto* m = dynamic_cast<TcrMemo*>(w))
-                m->SetReadOnly(true);
-            else
-                w->setEnabled(false);
-        }
-    }
-    OKBtn->setVisible(!show);
-    if (show) {
-        CancelBtn->setText(QStringLiteral("Zavřít"));
-        const TBtnImageList* list = AplikRes() ? &AplikRes()->ImagesGUI : nullptr;
-        if (list && list->Loaded() && CloseImage < list->ImageCount())
-            CancelBtn->setIcon(list->GetIcon(CloseImage));
+        wcedlg::SetReadOnly(inputs());
+        wcedlg::ShowModeButtons(OKBtn, CancelBtn);
     }
     DocumentsEditBtn->setVisible(FAction == wcematEdit);
     const bool banks = TableAvailable(applicationDatabase(), BankTable);
@@ -505,24 +452,13 @@ void TWCEFirmDlg::UpdateDocButtons()
 
 void TWCEFirmDlg::DocumentsShowClick()
 {
-    const int32_t id = identifier();
-    if (id == 0)
-        return;
-    ExecuteBrwDocumentLink(TWCEFirmFile::DocIdt(id), applicationDatabase(), DocumentSiteLocalBit, AllDocumentTypes,
-                           ltGrf, false, QString(), FFirmName + QStringLiteral("_DC"));
+    wcedlg::RecordDocuments(identifier(), applicationDatabase(), FFirmName + QStringLiteral("_DC"), false, QString());
 }
 
 void TWCEFirmDlg::DocumentsEditClick()
 {
-    const int32_t id = identifier();
-    if (id == 0)
-        return;
-    {
-        const TWCERegisterFile::TArchiveStep step(QStringLiteral("editace dokumentace firmy PKU"),
-                                                  applicationDatabase());
-        ExecuteBrwDocumentLink(TWCEFirmFile::DocIdt(id), applicationDatabase(), DocumentSiteLocalBit,
-                               AllDocumentTypes, ltGrf, true, QString(), FFirmName + QStringLiteral("_DC"));
-    }
+    wcedlg::RecordDocuments(identifier(), applicationDatabase(), FFirmName + QStringLiteral("_DC"), true,
+                            QStringLiteral("editace dokumentace firmy PKU"));
     UpdateDocButtons();
 }
 
@@ -665,7 +601,7 @@ void TWCEFirmDlg::FirstFreeNumClick()
 
 void TWCEFirmDlg::UniqNumClick()
 {
-    CisloEdi->SetValue(qint64(int32_t(GetUniqueNumber(0) & 0x7FFFFFFF)));
+    CisloEdi->SetValue(qint64(wcedlg::ClockNumber()));
 }
 
 // ---------------------------------------------------------------- OK
@@ -763,13 +699,5 @@ void TWCEFirmDlg::StoreValues()
     D.Bank.Code = edtBankCode->text();
     D.Bank.Name = edtBankName->text();
     D.Comment = memComment->toPlainText();
-    const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
-    const uint32_t user = admin ? admin->GetActiveUserRec().Common.UserID : 0;
-    const TDateTime now = Now();
-    D.History.UpdateUser = user;
-    D.History.UpdateTime = now;
-    if (D.History.CreationTime == 0) {
-        D.History.CreationUser = user;
-        D.History.CreationTime = now;
-    }
+    wcedlg::StampConfirmed(D.History);
 }

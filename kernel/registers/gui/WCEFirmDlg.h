@@ -7,6 +7,7 @@
 #include "kernel/forms/BaseForm.h"
 #include "kernel/registers/WCEFirmFile.h"
 #include "kernel/registers/WCETypes.h"
+#include "kernel/registers/gui/WCEDlgParts.h"
 
 #include <QTimer>
 
@@ -146,4 +147,5 @@ private:
 
     IWCEFirmFilePtr FDb;
     IDocumentLinkFilePtr FDbDoc;
+    wcedlg::THistoryPage FHistory;
 };

@@ -7,6 +7,9 @@
 #include "kernel/base/MapServices.h"
 #include "kernel/base/services/ArchiveMgr.h"
 #include "kernel/base/services/RightsMgr.h"
+#include "kernel/documents/store/DocumentSiteIntf.h"
+#include "kernel/documents/store/DocumentStoreLinks.h"
+#include "kernel/grffiles/DocumentLinkFile.h"
 #include "kernel/display/MapInterface.h"
 #include "kernel/ida/IdaManager.h"
 #include "kernel/ida/IdaRecordBuffer.h"
@@ -136,6 +139,43 @@ protected:
 
     std::shared_ptr<TRecordingArchive> Archive;
 };
+
+// The documents subsystem's link tables for the time of a test.
+class TDocumentLinksInstalled
+{
+public:
+    TDocumentLinksInstalled()
+        : FAttach(TDocumentLinkFile::SetAttach(nullptr)), FOpen(TDocumentLinkFile::SetOpen(nullptr))
+    {
+        TDocumentStoreLinks::Install();
+    }
+    ~TDocumentLinksInstalled()
+    {
+        TDocumentLinkFile::SetAttach(FAttach);
+        TDocumentLinkFile::SetOpen(FOpen);
+    }
+    TDocumentLinksInstalled(const TDocumentLinksInstalled&) = delete;
+    TDocumentLinksInstalled& operator=(const TDocumentLinksInstalled&) = delete;
+
+private:
+    TDocumentLinkFile::TAttachProc FAttach;
+    TDocumentLinkFile::TOpenProc FOpen;
+};
+
+// A document of the store that the link file keeps beside it.
+inline int32_t AddDoc(const IDocumentSiteFilePtr& Store, const QString& Name)
+{
+    TDocumentSiteRec h;
+    h.DocId = Store->UniqueDocId();
+    h.DocType = dtPicture;
+    h.SourceName = Name;
+    h.Caption = Name;
+    h.AcquisitionDate = 45000.25;
+    h.Topic = Store->WriteTopic(QString());
+    EXPECT_EQ(Store->WriteDoc(h, NewMemoryIStream(Name.toUtf8()), pmNone, QString()), lrOK)
+        << Store->GetLastErrorStr().toStdString();
+    return h.DocId;
+}
 
 } // namespace register_fixture
 using namespace register_fixture;

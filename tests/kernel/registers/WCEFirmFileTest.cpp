@@ -291,43 +291,6 @@ TEST_F(WCEFirm, LookupsIgnoreCaseAndAMissingFirmHasNoName)
     EXPECT_FALSE(File->ExistId(3));
 }
 
-// The documents subsystem's link tables for the time of a test.
-class TDocumentLinksInstalled
-{
-public:
-    TDocumentLinksInstalled()
-        : FAttach(TDocumentLinkFile::SetAttach(nullptr)), FOpen(TDocumentLinkFile::SetOpen(nullptr))
-    {
-        TDocumentStoreLinks::Install();
-    }
-    ~TDocumentLinksInstalled()
-    {
-        TDocumentLinkFile::SetAttach(FAttach);
-        TDocumentLinkFile::SetOpen(FOpen);
-    }
-    TDocumentLinksInstalled(const TDocumentLinksInstalled&) = delete;
-    TDocumentLinksInstalled& operator=(const TDocumentLinksInstalled&) = delete;
-
-private:
-    TDocumentLinkFile::TAttachProc FAttach;
-    TDocumentLinkFile::TOpenProc FOpen;
-};
-
-// A document of the store that the link file keeps beside it.
-int32_t AddDoc(const IDocumentSiteFilePtr& Store, const QString& Name)
-{
-    TDocumentSiteRec h;
-    h.DocId = Store->UniqueDocId();
-    h.DocType = dtPicture;
-    h.SourceName = Name;
-    h.Caption = Name;
-    h.AcquisitionDate = 45000.25;
-    h.Topic = Store->WriteTopic(QString());
-    EXPECT_EQ(Store->WriteDoc(h, NewMemoryIStream(Name.toUtf8()), pmNone, QString()), lrOK)
-        << Store->GetLastErrorStr().toStdString();
-    return h.DocId;
-}
-
 TEST_F(WCEFirm, DeletingAFirmRemovesItsLinksAndTheDocumentsNoOtherFirmLinks)
 {
     const TDocumentLinksInstalled installed;

@@ -2,7 +2,7 @@
 // firm table: the modal runs, the messages, the name dialog and the
 // desktop's browser are answered by the test through their seams, and a
 // second user's locks come from a lock manager of his own on the same table.
-#include "../RegisterFixture.h"
+#include "RegisterGuiFixture.h"
 #include "kernel/base/Messages.h"
 #include "kernel/base/ServiceTypes.h"
 #include "kernel/base/services/DbToolsMgr.h"
@@ -34,63 +34,39 @@ namespace wcefirmguitest {
 
 namespace {
 
-class TTools : public IDbToolsMgr
-{
-public:
-    ILockMgrPtr Lock;
-    std::shared_ptr<ILockMgr> GetLock() override { return Lock; }
-};
-
-class WCEFirmGui : public RegisterWorld
+class WCEFirmGui : public RegisterGuiWorld<TWCEFirmBrw>
 {
 protected:
+    WCEFirmGui() : RegisterGuiWorld({QStringLiteral("WCEFirmDlg"), QStringLiteral("WCEFirmBrw")}) {}
     void SetUp() override
     {
-        RegisterWorld::SetUp();
+        RegisterGuiWorld::SetUp();
         TIdaError e;
         File = TWCEFirmFile::Open(IdaTableChecks({ooCanCreate, ooCanRestructure}), e);
         ASSERT_TRUE(File) << IdaErrorToStr(e).toStdString();
-        Tools->Lock = std::make_shared<TLockMgr>(
-            Locks, [] { return 3u; }, [](uint32_t u) { return QStringLiteral("uživatel %1").arg(u); },
-            [] { return 1; });
-        Map->SetDbTools(Tools);
-        clearPlacements();
         FSavedOpenUrl = companyform::SetOpenUrl([this](const QUrl& Url) {
             Opened << Url.toString();
             return true;
         });
-        TAplikRes::ExecDialog = [this](QDialog& d) {
-            d.show();
-            QApplication::processEvents();
-            if (auto* b = dynamic_cast<TWCEFirmBrw*>(&d)) {
-                ++BrowserRuns;
-                if (OnBrowser)
-                    OnBrowser(*b);
-            } else if (auto* f = dynamic_cast<TWCEFirmDlg*>(&d)) {
-                ++DialogRuns;
-                if (OnDialog)
-                    OnDialog(*f);
-            }
-            if (d.isVisible())
-                d.reject();
-            return d.result();
-        };
     }
     void TearDown() override
     {
-        TAplikRes::ExecDialog = FSavedExec;
         companyform::SetOpenUrl(FSavedOpenUrl);
         TfrmUserName::SetExecute(FSavedUserName);
-        Tools->Lock.reset();
         File.reset();
-        clearPlacements();
-        RegisterWorld::TearDown();
+        RegisterGuiWorld::TearDown();
     }
-    static void clearPlacements()
+    void Modal(QDialog& D) override
     {
-        QSettings s(TFormStorage().FileName(), QSettings::IniFormat);
-        for (const char* section : {"WCEFirmDlg", "WCEFirmBrw"})
-            s.remove(QLatin1String(section));
+        if (auto* b = dynamic_cast<TWCEFirmBrw*>(&D)) {
+            ++BrowserRuns;
+            if (OnBrowser)
+                OnBrowser(*b);
+        } else if (auto* f = dynamic_cast<TWCEFirmDlg*>(&D)) {
+            ++DialogRuns;
+            if (OnDialog)
+                OnDialog(*f);
+        }
     }
     TWCEFirmRec Firm(int32_t Id, const QString& Name, bool Active = true)
     {
@@ -113,40 +89,14 @@ protected:
         QApplication::processEvents();
         return !D.isVisible();
     }
-    // Execute runs its own modal loop: OnBrowser acts once it is up.
-    void Browse(const std::function<void()>& Open)
-    {
-        QTimer::singleShot(0, [this] {
-            auto* f = qobject_cast<TWCEFirmBrw*>(QApplication::activeModalWidget());
-            if (!f)
-                return;
-            ++BrowserRuns;
-            if (OnBrowser)
-                OnBrowser(*f);
-            if (f->isVisible())
-                f->reject();
-        });
-        Open();
-        QApplication::processEvents();
-    }
     static QList<int32_t> RowIds(TWCEFirmBrw& f)
     {
         QList<int32_t> ids;
-        for (const auto& node : f.IdaBrowser->RootNode()->Children)
-            ids << f.IdaBrowser->DataSource()->GetTrueValue(f.IdaBrowser->Row(node.get())->Record.data(), "Id").toInt();
+        for (const QVariant& v : Column(f, "Id"))
+            ids << v.toInt();
         return ids;
     }
-    static void Focus(TWCEFirmBrw& f, int32_t Id)
-    {
-        for (const auto& node : f.IdaBrowser->RootNode()->Children)
-            if (f.IdaBrowser->DataSource()->GetTrueValue(f.IdaBrowser->Row(node.get())->Record.data(), "Id").toInt() ==
-                Id) {
-                f.IdaBrowser->SetFocusedNode(node.get());
-                f.UpdateControls();
-                return;
-            }
-        ADD_FAILURE() << "no row " << Id;
-    }
+    static void Focus(TWCEFirmBrw& f, int32_t Id) { RegisterGuiWorld::Focus(f, "Id", Id); }
     QStringList Texts() const
     {
         QStringList r;
@@ -156,25 +106,11 @@ protected:
     }
 
     IWCEFirmFilePtr File;
-    std::shared_ptr<TTools> Tools = std::make_shared<TTools>();
-    TLockTablePtr Locks = std::make_shared<TLockTable>();
-    QStringList Shown;
     QStringList Opened;
     std::function<void(TWCEFirmDlg&)> OnDialog;
-    std::function<void(TWCEFirmBrw&)> OnBrowser;
-    std::function<bool(const QString&)> Answer = [](const QString&) { return true; };
     int DialogRuns = 0;
-    int BrowserRuns = 0;
 
 private:
-    TMessagePresenterScope FPresenter{[this](TAniDialogType Kind, TMsgAlign, const QString&, const QString& Msg,
-                                             int, bool, bool, bool& Checked) {
-        Checked = false;
-        Shown << Msg;
-        return Kind == dtQST ? Answer(Msg) : true;
-    }};
-    TBeepHandlerScope FBeeps{[] {}};
-    std::function<int(QDialog&)> FSavedExec = TAplikRes::ExecDialog;
     companyform::TOpenUrlProc FSavedOpenUrl;
     TfrmUserName::TExecuteProc FSavedUserName = TfrmUserName::SetExecute(nullptr);
 };
