@@ -311,6 +311,7 @@ void TDbUpdateDlg::FormShow()
                        QString::number(FGrfFile ? FGrfFile->GetDroCount() : 0) + QStringLiteral(")?");
     if (ShowOptionalQuestion(LoadQuestionId, question, false))
         LoadNodes();
+    FReady = true;
     if (!Tree->currentItem() && Tree->topLevelItemCount() > 0)
         Tree->setCurrentItem(Tree->topLevelItem(0));
     else
@@ -323,7 +324,9 @@ void TDbUpdateDlg::FormShow()
 void TDbUpdateDlg::TreeChange()
 {
     const int index = Tree->indexOfTopLevelItem(Tree->currentItem());
-    if (index < 0)
+    // The level focused at the last opening comes back before the values
+    // are read: its page waits for them.
+    if (index < 0 || !FReady)
         return;
     TDbUpdateNodeData& node = FNodes[size_t(index)];
     if (!node.Page)

@@ -158,6 +158,7 @@ private:
     QWidget* Component(const QString& Name) const;
     QList<QVariant> FPageValues;
     bool FShown = false;
+    bool FReady = false;
     bool FStopped = false;
     int FRecordsDone = 0;
 };
