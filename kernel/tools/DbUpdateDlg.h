@@ -157,6 +157,8 @@ private:
                         const std::shared_ptr<IidaDataSource>& Source);
     QWidget* Component(const QString& Name) const;
     QList<QVariant> FPageValues;
+    // The table the run writes the records of the current level through.
+    std::shared_ptr<IDbFile> FWriteDb;
     bool FShown = false;
     bool FReady = false;
     bool FStopped = false;

@@ -1,0 +1,276 @@
+// The bulk update of internal databases (TDbUpdateDlg.StartBtnClick) over
+// 100 000 objects of one level with their records, one field changed: each
+// record read, the field copied in, its object read, accepted, checked for
+// locks, the record written and the object replaced, each under its own
+// save point of the run's one transaction. Against one UPDATE setting the
+// same field on the same rows through SQLite's C API on the same store
+// file. Three rounds each, the sides one after the other, each round
+// writing a new value; the medians, their ratio and the time per record,
+// with the archive of changes off and on.
+#include "BenchRawStore.h"
+#include "BenchTiming.h"
+#include "GrfBenchStore.h"
+#include "kernel/base/Messages.h"
+#include "kernel/controls/CrEdits.h"
+#include "kernel/definitions/ObjLevels.h"
+#include "kernel/grffiles/DbFile.h"
+#include "kernel/ida/IdaRecordBuffer.h"
+#include "kernel/layers/grf/GrfAppInterface.h"
+#include "kernel/objects/GrfObjectClasses.h"
+#include "kernel/objects/ObjPoint.h"
+#include "kernel/objects/ObjectFactory.h"
+#include "kernel/server/ArchiveMgr.h"
+#include "kernel/tools/DbUpdateDlg.h"
+#include "../tests/support/ProgressLines.h"
+#include "../tests/support/SysAdminDouble.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// The measured size; DBUPDATEBENCH_RECORDS runs a smaller one (for trying
+// changes quickly).
+const int Records = qEnvironmentVariableIsSet("DBUPDATEBENCH_RECORDS")
+                        ? qEnvironmentVariableIntValue("DBUPDATEBENCH_RECORDS")
+                        : 100000;
+constexpr int Rounds = 3;
+constexpr uint16_t Level = 1;
+constexpr int ValueField = 5;
+const QString Grf = QStringLiteral("MAPA");
+const QString DbTable = QStringLiteral("MAPA_U1");
+
+const TidaFields& Fields()
+{
+    static const TidaFields fields = MakeIdaFields({TidaField::Make("Kind", "", idaByte, 0, fmData, ""),
+                                                   TidaField::Make("Level", "", idaWord16, 0, fmData, ""),
+                                                   TidaField::Make("Specif", "", idaInt32, 0, fmData, ""),
+                                                   TidaField::Make("Number", "", idaInt32, 0, fmData, ""),
+                                                   TidaField::Make("Nazev", "", idaUniString, 40, fmData, "Název"),
+                                                   TidaField::Make("Hodnota", "", idaInt32, 0, fmData, "Hodnota")});
+    return fields;
+}
+const TidaIndices& Indices()
+{
+    static const TidaIndices indices = MakeIdaIndices(
+        {TidaIndex::Make(QStringLiteral("Idt"), "Kind;Level;Specif;Number", "", true, true, false, false)});
+    return indices;
+}
+
+// The level lets the user set styles and labels: the run keeps them.
+class TBenchApp : public TGrfAppInterface
+{
+public:
+    QString Db;
+    int GetDatabaseCount() override { return 1; }
+    int GetPrimaryDatabaseCount() override { return 1; }
+    int GetPrimaryDatabaseIndex(uint16_t L) override { return L == Level ? 0 : -1; }
+    bool GetPrimaryDatabaseExists(uint16_t L) override { return L == Level; }
+    bool FileAccessAction(const QString&, uint16_t, TDBAction, QString&) override { return true; }
+    bool AcceptObject(TDBAction, IGrfObject&, QString&) override { return true; }
+    TGrfAppLevelRec GetLevel(uint16_t L) override
+    {
+        TGrfAppLevelRec rec;
+        rec.Number = L;
+        rec.AllowEditAttributes = true;
+        rec.AllowEditLabelText = true;
+        return rec;
+    }
+    TGrfAppDatabaseRec GetDatabaseRec(int) override
+    {
+        TGrfAppDatabaseRec rec;
+        rec.LevelNumber = Level;
+        rec.Version = TVersion::Make(1, 0);
+        rec.FieldDef = Fields();
+        rec.IndexDef = Indices();
+        rec.RecordSize = IdaRecordSize(Fields());
+        for (const TidaField& f : Fields()) {
+            TWizardField w;
+            w.Name = f.Name;
+            w.ReadOnly = rec.WizardDef.size() < 4;
+            rec.WizardDef << w;
+        }
+        return rec;
+    }
+    std::shared_ptr<IDbFile> PrimaryActiveDatabase(uint16_t L, bool CanCreate, bool) override
+    {
+        if (L != Level)
+            return nullptr;
+        TIdaError error;
+        return TDbFile::Open(Db, Grf, DbTable, QString(), Fields(), Indices(), TWizardFields(), TVersion::Make(1, 0),
+                             IdaRecordSize(Fields()), CanCreate, error);
+    }
+};
+
+class TBenchLayer : public ILayerGRF
+{
+public:
+    QString Db;
+    std::shared_ptr<TBenchApp> App = std::make_shared<TBenchApp>();
+    TIdaFullName ActiveTable() override { return TIdaFullName{Db, Grf, QString()}; }
+    QString ActiveDatabaseName() override { return Db; }
+    QString ActiveTableName() override { return Grf; }
+    IGrfAppInterfacePtr GetApp() override { return App; }
+    bool IsActiveFile() override { return true; }
+    IGrfFilePtr ActiveFile(bool) override
+    {
+        TIdaError error;
+        return TGrfFile::Open(Db, Grf, QString(), true, error);
+    }
+};
+
+class TBenchLayers : public ILayerMgr
+{
+public:
+    std::shared_ptr<TBenchLayer> Grf = std::make_shared<TBenchLayer>();
+    std::shared_ptr<ILayerComm> GetLayer(TLayerType) override { return Grf; }
+    std::shared_ptr<ILayerGRF> GetGrf() override { return Grf; }
+};
+
+struct TBench
+{
+    grfbench::TStore Store{QStringLiteral("Bench")};
+    std::shared_ptr<TBenchLayers> Layers = std::make_shared<TBenchLayers>();
+    sqlite3* Raw = nullptr;
+    // The reading question answered No; no other message waits.
+    TMessagePresenterScope Presenter{[](TAniDialogType Kind, TMsgAlign, const QString&, const QString&, int, bool,
+                                        bool, bool& Checked) {
+        Checked = false;
+        return Kind != dtQST;
+    }};
+
+    // The run's list of remarks, kept instead of shown; a clean run has none.
+    std::shared_ptr<karbo::test::TProgressLines> Lines = std::make_shared<karbo::test::TProgressLines>();
+    TProgressPresenterScope Progress{Lines};
+
+    TBench()
+    {
+        RegisterMapObjectClass<TObjLevels>(128);
+        RegisterGrfObjectClasses();
+        Layers->Grf->Db = Store.Db;
+        Layers->Grf->App->Db = Store.Db;
+        Map->SetLayers(Layers);
+        Map->SetSysAdmin(std::make_shared<karbo::test::TSysAdminDouble>(5));
+        const IGrfFilePtr file = Store.Open(Grf);
+        auto levels = NewMapObject<TObjLevels>();
+        levels->AddLevel(Level, QStringLiteral("Silnice"));
+        file->ObjectWrite(levels, false);
+        grfbench::TStore::Fill(file, Records, [](int i) {
+            auto p = NewMapObject<TObjPoint>();
+            p->SetIdt(TGrfIdt::Make(1, Level, 0, i + 1));
+            p->SetOrigin(TMapCoordF(1000 + (i % 300) * 10, 2000 + (i / 300) * 10));
+            return std::static_pointer_cast<IGrfObject>(p);
+        });
+        const IDbFilePtr db = Layers->Grf->App->PrimaryActiveDatabase(Level, true, false);
+        const auto table = std::dynamic_pointer_cast<IidaTable>(db->GetDataSource());
+        table->GetDatabase()->TransactionStart(false);
+        TidaRecordBuffer rec(db->GetDataSource());
+        for (int32_t n = 1; n <= Records; ++n) {
+            rec.Set(QStringLiteral("Kind"), 1);
+            rec.Set(QStringLiteral("Level"), Level);
+            rec.Set(QStringLiteral("Specif"), 0);
+            rec.Set(QStringLiteral("Number"), n);
+            rec.Set(QStringLiteral("Nazev"), QStringLiteral("úsek"));
+            rec.Set(QStringLiteral("Hodnota"), 0);
+            table->RecordAdd(rec.Data());
+        }
+        table->GetDatabase()->TransactionCommit();
+        Raw = OpenRawStore(Store.Dir.path(), SQLITE_OPEN_READWRITE);
+    }
+    ~TBench()
+    {
+        sqlite3_close(Raw);
+        Map->SetLayers(nullptr);
+    }
+
+    int Run(int Value)
+    {
+        TDbUpdateDlg dialog;
+        if (!dialog.Prepare()) {
+            std::fprintf(stderr, "the dialog found no level\n");
+            std::exit(1);
+        }
+        dialog.show();
+        auto* editor = dialog.findChild<TcrNumericEdit*>(TDbUpdateDlg::EditorName(QStringLiteral("ED"), Level,
+                                                                                   ValueField));
+        if (!editor) {
+            std::fprintf(stderr, "no editor of the value\n");
+            std::exit(1);
+        }
+        editor->SetValue(Value);
+        dialog.EditorChanged(editor);
+        dialog.StartBtnClick();
+        dialog.hide();
+        return Value;
+    }
+    int Update(int Value)
+    {
+        const QByteArray sql = QStringLiteral("UPDATE \"%1\" SET Hodnota = %2").arg(DbTable).arg(Value).toUtf8();
+        char* error = nullptr;
+        if (sqlite3_exec(Raw, sql.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+            std::fprintf(stderr, "update: %s\n", error);
+            sqlite3_free(error);
+        }
+        return Value;
+    }
+    // The records holding Value.
+    long long Holding(int Value)
+    {
+        sqlite3_stmt* s = nullptr;
+        const QByteArray sql =
+            QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE Hodnota = %2").arg(DbTable).arg(Value).toUtf8();
+        long long n = -1;
+        if (sqlite3_prepare_v2(Raw, sql.constData(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+            n = sqlite3_column_int64(s, 0);
+        sqlite3_finalize(s);
+        return n;
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    TBench bench;
+    int value = 0;
+    for (const bool archived : {false, true}) {
+        std::shared_ptr<TArchiveMgr> archive;
+        if (archived) {
+            archive = std::make_shared<TArchiveMgr>();
+            Map->SetArchive(archive);
+            archive->Activate();
+        }
+        std::vector<double> mine, base;
+        for (int round = 0; round < Rounds; ++round) {
+            ++value;
+            mine.push_back(Millis([&] { return bench.Run(value); }));
+            if (bench.Holding(value) != Records) {
+                std::fprintf(stderr, "the run left %lld of %d records with %d\n", bench.Holding(value), Records,
+                             value);
+                for (const QString& line : bench.Lines->Lines.mid(0, 5))
+                    std::fprintf(stderr, "  %s\n", qPrintable(line));
+                return 1;
+            }
+            ++value;
+            base.push_back(Millis([&] { return bench.Update(value); }));
+            if (bench.Holding(value) != Records) {
+                std::fprintf(stderr, "the update left %lld records with %d\n", bench.Holding(value), value);
+                return 1;
+            }
+            std::printf("archive %s, round %d: run %.1f ms, UPDATE %.1f ms\n", archived ? "on" : "off", round + 1,
+                        mine.back(), base.back());
+        }
+        std::printf("%-40s archive %-3s %9.1f ms against %8.1f ms UPDATE: %.1fx, %.2f us per record\n",
+                    "TDbUpdateDlg.StartBtnClick", archived ? "on" : "off", Median(mine), Median(base),
+                    Median(mine) / Median(base), Median(mine) * 1000 / Records);
+        if (archive) {
+            archive->Deactivate();
+            Map->SetArchive(nullptr);
+        }
+    }
+    return 0;
+}
