@@ -7,8 +7,8 @@
 // file. Three rounds each, the sides one after the other, each round
 // writing a new value; the medians, their ratio and the time per record,
 // with the archive of changes off and on.
+#include "BenchColumnRounds.h"
 #include "BenchRawStore.h"
-#include "BenchTiming.h"
 #include "GrfBenchStore.h"
 #include "kernel/base/Messages.h"
 #include "kernel/controls/CrEdits.h"
@@ -19,7 +19,6 @@
 #include "kernel/objects/GrfObjectClasses.h"
 #include "kernel/objects/ObjPoint.h"
 #include "kernel/objects/ObjectFactory.h"
-#include "kernel/server/ArchiveMgr.h"
 #include "kernel/tools/DbUpdateDlg.h"
 #include "../tests/support/ProgressLines.h"
 #include "../tests/support/SysAdminDouble.h"
@@ -27,7 +26,6 @@
 #include <QApplication>
 
 #include <cstdio>
-#include <vector>
 
 namespace {
 
@@ -205,28 +203,6 @@ struct TBench
         dialog.hide();
         return Value;
     }
-    int Update(int Value)
-    {
-        const QByteArray sql = QStringLiteral("UPDATE \"%1\" SET Hodnota = %2").arg(DbTable).arg(Value).toUtf8();
-        char* error = nullptr;
-        if (sqlite3_exec(Raw, sql.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-            std::fprintf(stderr, "update: %s\n", error);
-            sqlite3_free(error);
-        }
-        return Value;
-    }
-    // The records holding Value.
-    long long Holding(int Value)
-    {
-        sqlite3_stmt* s = nullptr;
-        const QByteArray sql =
-            QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE Hodnota = %2").arg(DbTable).arg(Value).toUtf8();
-        long long n = -1;
-        if (sqlite3_prepare_v2(Raw, sql.constData(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
-            n = sqlite3_column_int64(s, 0);
-        sqlite3_finalize(s);
-        return n;
-    }
 };
 
 } // namespace
@@ -236,41 +212,11 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     TBench bench;
-    int value = 0;
-    for (const bool archived : {false, true}) {
-        std::shared_ptr<TArchiveMgr> archive;
-        if (archived) {
-            archive = std::make_shared<TArchiveMgr>();
-            Map->SetArchive(archive);
-            archive->Activate();
-        }
-        std::vector<double> mine, base;
-        for (int round = 0; round < Rounds; ++round) {
-            ++value;
-            mine.push_back(Millis([&] { return bench.Run(value); }));
-            if (bench.Holding(value) != Records) {
-                std::fprintf(stderr, "the run left %lld of %d records with %d\n", bench.Holding(value), Records,
-                             value);
-                for (const QString& line : bench.Lines->Lines.mid(0, 5))
-                    std::fprintf(stderr, "  %s\n", qPrintable(line));
-                return 1;
-            }
-            ++value;
-            base.push_back(Millis([&] { return bench.Update(value); }));
-            if (bench.Holding(value) != Records) {
-                std::fprintf(stderr, "the update left %lld records with %d\n", bench.Holding(value), value);
-                return 1;
-            }
-            std::printf("archive %s, round %d: run %.1f ms, UPDATE %.1f ms\n", archived ? "on" : "off", round + 1,
-                        mine.back(), base.back());
-        }
-        std::printf("%-40s archive %-3s %9.1f ms against %8.1f ms UPDATE: %.1fx, %.2f us per record\n",
-                    "TDbUpdateDlg.StartBtnClick", archived ? "on" : "off", Median(mine), Median(base),
-                    Median(mine) / Median(base), Median(mine) * 1000 / Records);
-        if (archive) {
-            archive->Deactivate();
-            Map->SetArchive(nullptr);
-        }
-    }
-    return 0;
+    const TBenchColumn column{bench.Raw, DbTable, QStringLiteral("Hodnota")};
+    return RunColumnRounds("TDbUpdateDlg.StartBtnClick", Records, Rounds, column,
+                           [&bench](int Value) { return bench.Run(Value); },
+                           [&bench] {
+                               for (const QString& line : bench.Lines->Lines.mid(0, 5))
+                                   std::fprintf(stderr, "  %s\n", qPrintable(line));
+                           });
 }
