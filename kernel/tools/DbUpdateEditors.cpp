@@ -743,7 +743,8 @@ bool TDbUpdateDlg::BuildPicker(QWidget* Box, uint16_t Level, int Index, const TW
     }
     case wtGrfSpecif: {
         // The text form: a picker opened by a click into its text.
-        picker(bool(app), ekTag, app ? app->GrfSpecifAsText(number) : QString(),
+        // Only the application names a specification: asked only for a value read.
+        picker(bool(app), ekTag, app && HasValue ? app->GrfSpecifAsText(number) : QString(),
                [app](TcrComboEdit* e) {
                    int32_t specif = int32_t(Tag(e));
                    if (!app->SelectGrfSpecif(specif))
@@ -779,7 +780,7 @@ bool TDbUpdateDlg::BuildPicker(QWidget* Box, uint16_t Level, int Index, const TW
         const size_t entry = FSpecial.size() - 1;
         const QString equal = QStringLiteral("Equal");
         TcrComboEdit* e = picker(bool(grf && app), ekSpecial,
-                                 app ? app->SpecialDescription(Field.Name, equal, value) : QString(),
+                                 app && HasValue ? app->SpecialDescription(Field.Name, equal, value) : QString(),
                                  [this, app, entry, equal](TcrComboEdit* e) {
                                      TDbUpdateSpecialEntry& item = FSpecial[entry];
                                      QString v = item.Value;

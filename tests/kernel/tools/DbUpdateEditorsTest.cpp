@@ -253,8 +253,14 @@ public:
 class TPickApp : public TUpdateApp
 {
 public:
+    // How often the page asked for the text of a value.
+    int Named = 0;
     int GrfSpecifMode() override { return gsmText; }
-    QString GrfSpecifAsText(int64_t Specif) override { return u("spec ") + QString::number(Specif); }
+    QString GrfSpecifAsText(int64_t Specif) override
+    {
+        ++Named;
+        return u("spec ") + QString::number(Specif);
+    }
     bool SelectGrfSpecif(int32_t& Specif) override
     {
         Specif = 9;
@@ -262,6 +268,7 @@ public:
     }
     QString SpecialDescription(const QString& FieldName, const QString& Key, const QString& Value) override
     {
+        ++Named;
         return FieldName + u(" ") + Key + u(" ") + Value;
     }
     bool SelectSpecial(const QString& FieldName, const QString& Params, const QString&, QString& Value) override
@@ -744,6 +751,8 @@ TEST_F(DbUpdateEditors, WithoutValuesReadEveryPickerStartsEmpty)
         EXPECT_TRUE(Picker(*dialog, f)->text().isEmpty()) << f;
         EXPECT_FALSE(State(*dialog, 2, f)->Equivalent()) << f;
     }
+    // Nothing read, so the application is not asked to name a value.
+    EXPECT_EQ(PickApp->Named, 0);
 }
 
 } // namespace dbupdateeditorstest
