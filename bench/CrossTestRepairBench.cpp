@@ -8,6 +8,7 @@
 // value; the medians, their ratio and the time per record, with the archive
 // of changes off and on.
 #include "BenchColumnRounds.h"
+#include "BenchFileLayer.h"
 #include "BenchRawStore.h"
 #include "GrfBenchStore.h"
 #include "kernel/definitions/ObjLevels.h"
@@ -78,30 +79,7 @@ public:
     }
 };
 
-class TBenchLayer : public ILayerGRF
-{
-public:
-    QString Db;
-    std::shared_ptr<TBenchApp> App = std::make_shared<TBenchApp>();
-    TIdaFullName ActiveTable() override { return TIdaFullName{Db, Grf, QString()}; }
-    QString ActiveDatabaseName() override { return Db; }
-    QString ActiveTableName() override { return Grf; }
-    IGrfAppInterfacePtr GetApp() override { return App; }
-    bool IsActiveFile() override { return true; }
-    IGrfFilePtr ActiveFile(bool) override
-    {
-        TIdaError error;
-        return TGrfFile::Open(Db, Grf, QString(), true, error);
-    }
-};
-
-class TBenchLayers : public ILayerMgr
-{
-public:
-    std::shared_ptr<TBenchLayer> Grf = std::make_shared<TBenchLayer>();
-    std::shared_ptr<ILayerComm> GetLayer(TLayerType) override { return Grf; }
-    std::shared_ptr<ILayerGRF> GetGrf() override { return Grf; }
-};
+using TBenchLayers = TBenchFileLayers<TBenchApp>;
 
 // The dialog with the one test that sets the value of the round.
 class TBenchDlg : public TCrossTestDlg
@@ -133,6 +111,7 @@ struct TBench
     {
         RegisterMapObjectClass<TObjLevels>(128);
         Layers->Grf->Db = Store.Db;
+        Layers->Grf->Table = Grf;
         Layers->Grf->App->Db = Store.Db;
         Map->SetLayers(Layers);
         Map->SetSysAdmin(std::make_shared<karbo::test::TSysAdminDouble>(5));

@@ -1,0 +1,38 @@
+#pragma once
+// The graphic-file layer of the benchmarks that run a dialog over one
+// graphic file: the file of the store as the active one, with the
+// application interface TApp, and a layer manager that holds only it.
+#include "kernel/base/GrfAppInterfaceIntf.h"
+#include "kernel/base/services/LayerGRF.h"
+#include "kernel/base/services/LayerMgr.h"
+#include "kernel/grffiles/GrfFile.h"
+
+#include <memory>
+
+template <class TApp>
+class TBenchFileLayer : public ILayerGRF
+{
+public:
+    QString Db;
+    QString Table;
+    std::shared_ptr<TApp> App = std::make_shared<TApp>();
+    TIdaFullName ActiveTable() override { return TIdaFullName{Db, Table, QString()}; }
+    QString ActiveDatabaseName() override { return Db; }
+    QString ActiveTableName() override { return Table; }
+    IGrfAppInterfacePtr GetApp() override { return App; }
+    bool IsActiveFile() override { return true; }
+    IGrfFilePtr ActiveFile(bool) override
+    {
+        TIdaError error;
+        return TGrfFile::Open(Db, Table, QString(), true, error);
+    }
+};
+
+template <class TApp>
+class TBenchFileLayers : public ILayerMgr
+{
+public:
+    std::shared_ptr<TBenchFileLayer<TApp>> Grf = std::make_shared<TBenchFileLayer<TApp>>();
+    std::shared_ptr<ILayerComm> GetLayer(TLayerType) override { return Grf; }
+    std::shared_ptr<ILayerGRF> GetGrf() override { return Grf; }
+};
