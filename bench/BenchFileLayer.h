@@ -5,6 +5,7 @@
 #include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/base/services/LayerMgr.h"
+#include "kernel/base/IdaDefs.h"
 #include "kernel/grffiles/GrfFile.h"
 
 #include <memory>
@@ -36,3 +37,21 @@ public:
     std::shared_ptr<ILayerComm> GetLayer(TLayerType) override { return Grf; }
     std::shared_ptr<ILayerGRF> GetGrf() override { return Grf; }
 };
+
+// The level database of these benchmarks: the identifier, a name and a value.
+inline const TidaFields& BenchValueFields()
+{
+    static const TidaFields fields = MakeIdaFields({TidaField::Make("Kind", "", idaByte, 0, fmData, ""),
+                                                   TidaField::Make("Level", "", idaWord16, 0, fmData, ""),
+                                                   TidaField::Make("Specif", "", idaInt32, 0, fmData, ""),
+                                                   TidaField::Make("Number", "", idaInt32, 0, fmData, ""),
+                                                   TidaField::Make("Nazev", "", idaUniString, 40, fmData, ""),
+                                                   TidaField::Make("Hodnota", "", idaInt32, 0, fmData, "")});
+    return fields;
+}
+inline const TidaIndices& BenchIdtIndices()
+{
+    static const TidaIndices indices = MakeIdaIndices(
+        {TidaIndex::Make(QStringLiteral("Idt"), "Kind;Level;Specif;Number", "", true, true, false, false)});
+    return indices;
+}

@@ -36,22 +36,8 @@ constexpr uint16_t Level = 1;
 const QString Grf = QStringLiteral("MAPA");
 const QString DbTable = QStringLiteral("MAPA_L1");
 
-const TidaFields& Fields()
-{
-    static const TidaFields fields = MakeIdaFields({TidaField::Make("Kind", "", idaByte, 0, fmData, ""),
-                                                   TidaField::Make("Level", "", idaWord16, 0, fmData, ""),
-                                                   TidaField::Make("Specif", "", idaInt32, 0, fmData, ""),
-                                                   TidaField::Make("Number", "", idaInt32, 0, fmData, ""),
-                                                   TidaField::Make("Nazev", "", idaUniString, 40, fmData, ""),
-                                                   TidaField::Make("Hodnota", "", idaInt32, 0, fmData, "")});
-    return fields;
-}
-const TidaIndices& Indices()
-{
-    static const TidaIndices indices = MakeIdaIndices(
-        {TidaIndex::Make(QStringLiteral("Idt"), "Kind;Level;Specif;Number", "", true, true, false, false)});
-    return indices;
-}
+const TidaFields& Fields() { return BenchValueFields(); }
+const TidaIndices& Indices() { return BenchIdtIndices(); }
 
 class TBenchApp : public TGrfAppInterface
 {

@@ -41,22 +41,8 @@ constexpr int ValueField = 5;
 const QString Grf = QStringLiteral("MAPA");
 const QString DbTable = QStringLiteral("MAPA_U1");
 
-const TidaFields& Fields()
-{
-    static const TidaFields fields = MakeIdaFields({TidaField::Make("Kind", "", idaByte, 0, fmData, ""),
-                                                   TidaField::Make("Level", "", idaWord16, 0, fmData, ""),
-                                                   TidaField::Make("Specif", "", idaInt32, 0, fmData, ""),
-                                                   TidaField::Make("Number", "", idaInt32, 0, fmData, ""),
-                                                   TidaField::Make("Nazev", "", idaUniString, 40, fmData, "Název"),
-                                                   TidaField::Make("Hodnota", "", idaInt32, 0, fmData, "Hodnota")});
-    return fields;
-}
-const TidaIndices& Indices()
-{
-    static const TidaIndices indices = MakeIdaIndices(
-        {TidaIndex::Make(QStringLiteral("Idt"), "Kind;Level;Specif;Number", "", true, true, false, false)});
-    return indices;
-}
+const TidaFields& Fields() { return BenchValueFields(); }
+const TidaIndices& Indices() { return BenchIdtIndices(); }
 
 // The level lets the user set styles and labels: the run keeps them.
 class TBenchApp : public TGrfAppInterface
