@@ -6,7 +6,9 @@
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/base/IdaDefs.h"
+#include "kernel/grffiles/DbFile.h"
 #include "kernel/grffiles/GrfFile.h"
+#include "kernel/ida/IdaRecordBuffer.h"
 
 #include <memory>
 
@@ -54,4 +56,23 @@ inline const TidaIndices& BenchIdtIndices()
     static const TidaIndices indices = MakeIdaIndices(
         {TidaIndex::Make(QStringLiteral("Idt"), "Kind;Level;Specif;Number", "", true, true, false, false)});
     return indices;
+}
+
+// Records 1 to Count of Level in a database of that layout, value 0, in one
+// transaction.
+inline void FillValueRecords(const IDbFilePtr& Db, uint16_t Level, int Count)
+{
+    const auto table = std::dynamic_pointer_cast<IidaTable>(Db->GetDataSource());
+    table->GetDatabase()->TransactionStart(false);
+    TidaRecordBuffer rec(Db->GetDataSource());
+    for (int32_t n = 1; n <= Count; ++n) {
+        rec.Set(QStringLiteral("Kind"), 1);
+        rec.Set(QStringLiteral("Level"), Level);
+        rec.Set(QStringLiteral("Specif"), 0);
+        rec.Set(QStringLiteral("Number"), n);
+        rec.Set(QStringLiteral("Nazev"), QStringLiteral("úsek"));
+        rec.Set(QStringLiteral("Hodnota"), 0);
+        table->RecordAdd(rec.Data());
+    }
+    table->GetDatabase()->TransactionCommit();
 }

@@ -105,20 +105,7 @@ struct TBench
         auto levels = NewMapObject<TObjLevels>();
         levels->AddLevel(Level, QStringLiteral("Silnice"));
         file->ObjectWrite(levels, false);
-        const IDbFilePtr db = Layers->Grf->App->PrimaryActiveDatabase(Level, true, false);
-        const auto table = std::dynamic_pointer_cast<IidaTable>(db->GetDataSource());
-        table->GetDatabase()->TransactionStart(false);
-        TidaRecordBuffer rec(db->GetDataSource());
-        for (int32_t n = 1; n <= Records; ++n) {
-            rec.Set(QStringLiteral("Kind"), 1);
-            rec.Set(QStringLiteral("Level"), Level);
-            rec.Set(QStringLiteral("Specif"), 0);
-            rec.Set(QStringLiteral("Number"), n);
-            rec.Set(QStringLiteral("Nazev"), QStringLiteral("úsek"));
-            rec.Set(QStringLiteral("Hodnota"), 0);
-            table->RecordAdd(rec.Data());
-        }
-        table->GetDatabase()->TransactionCommit();
+        FillValueRecords(Layers->Grf->App->PrimaryActiveDatabase(Level, true, false), Level, Records);
         Raw = OpenRawStore(Store.Dir.path(), SQLITE_OPEN_READWRITE);
     }
     ~TBench()
