@@ -7,7 +7,9 @@
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/base/IdaDefs.h"
 #include "kernel/grffiles/DbFile.h"
+#include "kernel/layers/grf/GrfAppInterface.h"
 #include "kernel/grffiles/GrfFile.h"
+#include "kernel/ida/IdaRecord.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 
 #include <memory>
@@ -76,3 +78,34 @@ inline void FillValueRecords(const IDbFilePtr& Db, uint16_t Level, int Count)
     }
     table->GetDatabase()->TransactionCommit();
 }
+
+// The application of these benchmarks: one level, Level, whose database
+// DbTable beside the graphic file Grf has the layout above.
+class TBenchValueApp : public TGrfAppInterface
+{
+public:
+    QString Db;
+    QString Grf;
+    QString DbTable;
+    uint16_t Level = 1;
+    int GetDatabaseCount() override { return 1; }
+    int GetPrimaryDatabaseIndex(uint16_t L) override { return L == Level ? 0 : -1; }
+    TGrfAppDatabaseRec GetDatabaseRec(int) override
+    {
+        TGrfAppDatabaseRec rec;
+        rec.LevelNumber = Level;
+        rec.Version = TVersion::Make(1, 0);
+        rec.FieldDef = BenchValueFields();
+        rec.IndexDef = BenchIdtIndices();
+        rec.RecordSize = IdaRecordSize(BenchValueFields());
+        return rec;
+    }
+    std::shared_ptr<IDbFile> PrimaryActiveDatabase(uint16_t L, bool CanCreate, bool) override
+    {
+        if (L != Level)
+            return nullptr;
+        TIdaError error;
+        return TDbFile::Open(Db, Grf, DbTable, QString(), BenchValueFields(), BenchIdtIndices(), TWizardFields(),
+                             TVersion::Make(1, 0), IdaRecordSize(BenchValueFields()), CanCreate, error);
+    }
+};

@@ -36,35 +36,7 @@ constexpr uint16_t Level = 1;
 const QString Grf = QStringLiteral("MAPA");
 const QString DbTable = QStringLiteral("MAPA_L1");
 
-const TidaFields& Fields() { return BenchValueFields(); }
-const TidaIndices& Indices() { return BenchIdtIndices(); }
-
-class TBenchApp : public TGrfAppInterface
-{
-public:
-    QString Db;
-    int GetDatabaseCount() override { return 1; }
-    int GetPrimaryDatabaseIndex(uint16_t L) override { return L == Level ? 0 : -1; }
-    TGrfAppDatabaseRec GetDatabaseRec(int) override
-    {
-        TGrfAppDatabaseRec rec;
-        rec.LevelNumber = Level;
-        rec.Version = TVersion::Make(1, 0);
-        rec.FieldDef = Fields();
-        rec.IndexDef = Indices();
-        rec.RecordSize = IdaRecordSize(Fields());
-        return rec;
-    }
-    std::shared_ptr<IDbFile> PrimaryActiveDatabase(uint16_t L, bool CanCreate, bool) override
-    {
-        if (L != Level)
-            return nullptr;
-        TIdaError error;
-        return TDbFile::Open(Db, Grf, DbTable, QString(), Fields(), Indices(), TWizardFields(), TVersion::Make(1, 0),
-                             IdaRecordSize(Fields()), CanCreate, error);
-    }
-};
-
+using TBenchApp = TBenchValueApp;
 using TBenchLayers = TBenchFileLayers<TBenchApp>;
 
 // The dialog with the one test that sets the value of the round.
@@ -99,6 +71,8 @@ struct TBench
         Layers->Grf->Db = Store.Db;
         Layers->Grf->Table = Grf;
         Layers->Grf->App->Db = Store.Db;
+        Layers->Grf->App->Grf = Grf;
+        Layers->Grf->App->DbTable = DbTable;
         Map->SetLayers(Layers);
         Map->SetSysAdmin(std::make_shared<karbo::test::TSysAdminDouble>(5));
         const IGrfFilePtr file = Layers->Grf->ActiveFile(false);

@@ -41,17 +41,11 @@ constexpr int ValueField = 5;
 const QString Grf = QStringLiteral("MAPA");
 const QString DbTable = QStringLiteral("MAPA_U1");
 
-const TidaFields& Fields() { return BenchValueFields(); }
-const TidaIndices& Indices() { return BenchIdtIndices(); }
-
 // The level lets the user set styles and labels: the run keeps them.
-class TBenchApp : public TGrfAppInterface
+class TBenchApp : public TBenchValueApp
 {
 public:
-    QString Db;
-    int GetDatabaseCount() override { return 1; }
     int GetPrimaryDatabaseCount() override { return 1; }
-    int GetPrimaryDatabaseIndex(uint16_t L) override { return L == Level ? 0 : -1; }
     bool GetPrimaryDatabaseExists(uint16_t L) override { return L == Level; }
     bool FileAccessAction(const QString&, uint16_t, TDBAction, QString&) override { return true; }
     bool AcceptObject(TDBAction, IGrfObject&, QString&) override { return true; }
@@ -63,29 +57,16 @@ public:
         rec.AllowEditLabelText = true;
         return rec;
     }
-    TGrfAppDatabaseRec GetDatabaseRec(int) override
+    TGrfAppDatabaseRec GetDatabaseRec(int Index) override
     {
-        TGrfAppDatabaseRec rec;
-        rec.LevelNumber = Level;
-        rec.Version = TVersion::Make(1, 0);
-        rec.FieldDef = Fields();
-        rec.IndexDef = Indices();
-        rec.RecordSize = IdaRecordSize(Fields());
-        for (const TidaField& f : Fields()) {
+        TGrfAppDatabaseRec rec = TBenchValueApp::GetDatabaseRec(Index);
+        for (const TidaField& f : rec.FieldDef) {
             TWizardField w;
             w.Name = f.Name;
             w.ReadOnly = rec.WizardDef.size() < 4;
             rec.WizardDef << w;
         }
         return rec;
-    }
-    std::shared_ptr<IDbFile> PrimaryActiveDatabase(uint16_t L, bool CanCreate, bool) override
-    {
-        if (L != Level)
-            return nullptr;
-        TIdaError error;
-        return TDbFile::Open(Db, Grf, DbTable, QString(), Fields(), Indices(), TWizardFields(), TVersion::Make(1, 0),
-                             IdaRecordSize(Fields()), CanCreate, error);
     }
 };
 
@@ -114,6 +95,8 @@ struct TBench
         Layers->Grf->Db = Store.Db;
         Layers->Grf->Table = Grf;
         Layers->Grf->App->Db = Store.Db;
+        Layers->Grf->App->Grf = Grf;
+        Layers->Grf->App->DbTable = DbTable;
         Map->SetLayers(Layers);
         Map->SetSysAdmin(std::make_shared<karbo::test::TSysAdminDouble>(5));
         const IGrfFilePtr file = Store.Open(Grf);
