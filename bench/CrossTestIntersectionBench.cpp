@@ -5,6 +5,7 @@
 // area's candidates come from the file's spatial read of its rectangle; the
 // time should grow about with the count (a ratio near 4), while comparing
 // every pair would give 16. Three rounds each, the medians and their ratio.
+#include "BenchFileLayer.h"
 #include "BenchTiming.h"
 #include "GrfBenchStore.h"
 #include "kernel/definitions/ObjLevels.h"
@@ -34,31 +35,7 @@ constexpr uint16_t Level = 1;
 constexpr double Side = 20;
 constexpr double ShareOfMap = 2500;
 
-class TBenchLayer : public ILayerGRF
-{
-public:
-    QString Db;
-    QString Table;
-    std::shared_ptr<TGrfAppInterface> App = std::make_shared<TGrfAppInterface>();
-    TIdaFullName ActiveTable() override { return TIdaFullName{Db, Table, QString()}; }
-    QString ActiveDatabaseName() override { return Db; }
-    QString ActiveTableName() override { return Table; }
-    IGrfAppInterfacePtr GetApp() override { return App; }
-    bool IsActiveFile() override { return true; }
-    IGrfFilePtr ActiveFile(bool) override
-    {
-        TIdaError error;
-        return TGrfFile::Open(Db, Table, QString(), true, error);
-    }
-};
-
-class TBenchLayers : public ILayerMgr
-{
-public:
-    std::shared_ptr<TBenchLayer> Grf = std::make_shared<TBenchLayer>();
-    std::shared_ptr<ILayerComm> GetLayer(TLayerType) override { return Grf; }
-    std::shared_ptr<ILayerGRF> GetGrf() override { return Grf; }
-};
+using TBenchLayers = TBenchFileLayers<TGrfAppInterface>;
 
 // Count squares at random over a map as large as the count asks.
 void Fill(const IGrfFilePtr& File, int Count)

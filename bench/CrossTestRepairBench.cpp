@@ -7,8 +7,9 @@
 // rounds each, the sides one after the other, each round writing a new
 // value; the medians, their ratio and the time per record, with the archive
 // of changes off and on.
+#include "BenchColumnRounds.h"
+#include "BenchFileLayer.h"
 #include "BenchRawStore.h"
-#include "BenchTiming.h"
 #include "GrfBenchStore.h"
 #include "kernel/definitions/ObjLevels.h"
 #include "kernel/grffiles/DbFile.h"
@@ -35,73 +36,8 @@ constexpr uint16_t Level = 1;
 const QString Grf = QStringLiteral("MAPA");
 const QString DbTable = QStringLiteral("MAPA_L1");
 
-const TidaFields& Fields()
-{
-    static const TidaFields fields = MakeIdaFields({TidaField::Make("Kind", "", idaByte, 0, fmData, ""),
-                                                   TidaField::Make("Level", "", idaWord16, 0, fmData, ""),
-                                                   TidaField::Make("Specif", "", idaInt32, 0, fmData, ""),
-                                                   TidaField::Make("Number", "", idaInt32, 0, fmData, ""),
-                                                   TidaField::Make("Nazev", "", idaUniString, 40, fmData, ""),
-                                                   TidaField::Make("Hodnota", "", idaInt32, 0, fmData, "")});
-    return fields;
-}
-const TidaIndices& Indices()
-{
-    static const TidaIndices indices = MakeIdaIndices(
-        {TidaIndex::Make(QStringLiteral("Idt"), "Kind;Level;Specif;Number", "", true, true, false, false)});
-    return indices;
-}
-
-class TBenchApp : public TGrfAppInterface
-{
-public:
-    QString Db;
-    int GetDatabaseCount() override { return 1; }
-    int GetPrimaryDatabaseIndex(uint16_t L) override { return L == Level ? 0 : -1; }
-    TGrfAppDatabaseRec GetDatabaseRec(int) override
-    {
-        TGrfAppDatabaseRec rec;
-        rec.LevelNumber = Level;
-        rec.Version = TVersion::Make(1, 0);
-        rec.FieldDef = Fields();
-        rec.IndexDef = Indices();
-        rec.RecordSize = IdaRecordSize(Fields());
-        return rec;
-    }
-    std::shared_ptr<IDbFile> PrimaryActiveDatabase(uint16_t L, bool CanCreate, bool) override
-    {
-        if (L != Level)
-            return nullptr;
-        TIdaError error;
-        return TDbFile::Open(Db, Grf, DbTable, QString(), Fields(), Indices(), TWizardFields(), TVersion::Make(1, 0),
-                             IdaRecordSize(Fields()), CanCreate, error);
-    }
-};
-
-class TBenchLayer : public ILayerGRF
-{
-public:
-    QString Db;
-    std::shared_ptr<TBenchApp> App = std::make_shared<TBenchApp>();
-    TIdaFullName ActiveTable() override { return TIdaFullName{Db, Grf, QString()}; }
-    QString ActiveDatabaseName() override { return Db; }
-    QString ActiveTableName() override { return Grf; }
-    IGrfAppInterfacePtr GetApp() override { return App; }
-    bool IsActiveFile() override { return true; }
-    IGrfFilePtr ActiveFile(bool) override
-    {
-        TIdaError error;
-        return TGrfFile::Open(Db, Grf, QString(), true, error);
-    }
-};
-
-class TBenchLayers : public ILayerMgr
-{
-public:
-    std::shared_ptr<TBenchLayer> Grf = std::make_shared<TBenchLayer>();
-    std::shared_ptr<ILayerComm> GetLayer(TLayerType) override { return Grf; }
-    std::shared_ptr<ILayerGRF> GetGrf() override { return Grf; }
-};
+using TBenchApp = TBenchValueApp;
+using TBenchLayers = TBenchFileLayers<TBenchApp>;
 
 // The dialog with the one test that sets the value of the round.
 class TBenchDlg : public TCrossTestDlg
@@ -133,27 +69,17 @@ struct TBench
     {
         RegisterMapObjectClass<TObjLevels>(128);
         Layers->Grf->Db = Store.Db;
+        Layers->Grf->Table = Grf;
         Layers->Grf->App->Db = Store.Db;
+        Layers->Grf->App->Grf = Grf;
+        Layers->Grf->App->DbTable = DbTable;
         Map->SetLayers(Layers);
         Map->SetSysAdmin(std::make_shared<karbo::test::TSysAdminDouble>(5));
         const IGrfFilePtr file = Layers->Grf->ActiveFile(false);
         auto levels = NewMapObject<TObjLevels>();
         levels->AddLevel(Level, QStringLiteral("Silnice"));
         file->ObjectWrite(levels, false);
-        const IDbFilePtr db = Layers->Grf->App->PrimaryActiveDatabase(Level, true, false);
-        const auto table = std::dynamic_pointer_cast<IidaTable>(db->GetDataSource());
-        table->GetDatabase()->TransactionStart(false);
-        TidaRecordBuffer rec(db->GetDataSource());
-        for (int32_t n = 1; n <= Records; ++n) {
-            rec.Set(QStringLiteral("Kind"), 1);
-            rec.Set(QStringLiteral("Level"), Level);
-            rec.Set(QStringLiteral("Specif"), 0);
-            rec.Set(QStringLiteral("Number"), n);
-            rec.Set(QStringLiteral("Nazev"), QStringLiteral("úsek"));
-            rec.Set(QStringLiteral("Hodnota"), 0);
-            table->RecordAdd(rec.Data());
-        }
-        table->GetDatabase()->TransactionCommit();
+        FillValueRecords(Layers->Grf->App->PrimaryActiveDatabase(Level, true, false), Level, Records);
         Raw = OpenRawStore(Store.Dir.path(), SQLITE_OPEN_READWRITE);
     }
     ~TBench()
@@ -176,28 +102,6 @@ struct TBench
         dialog.hide();
         return Value;
     }
-    int Update(int Value)
-    {
-        const QByteArray sql = QStringLiteral("UPDATE \"%1\" SET Hodnota = %2").arg(DbTable).arg(Value).toUtf8();
-        char* error = nullptr;
-        if (sqlite3_exec(Raw, sql.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-            std::fprintf(stderr, "update: %s\n", error);
-            sqlite3_free(error);
-        }
-        return Value;
-    }
-    // The records holding Value.
-    long long Holding(int Value)
-    {
-        sqlite3_stmt* s = nullptr;
-        const QByteArray sql =
-            QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE Hodnota = %2").arg(DbTable).arg(Value).toUtf8();
-        long long n = -1;
-        if (sqlite3_prepare_v2(Raw, sql.constData(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
-            n = sqlite3_column_int64(s, 0);
-        sqlite3_finalize(s);
-        return n;
-    }
 };
 
 } // namespace
@@ -207,39 +111,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     TBench bench;
-    int value = 0;
-    for (const bool archived : {false, true}) {
-        std::shared_ptr<TArchiveMgr> archive;
-        if (archived) {
-            archive = std::make_shared<TArchiveMgr>();
-            Map->SetArchive(archive);
-            archive->Activate();
-        }
-        std::vector<double> mine, base;
-        for (int round = 0; round < Rounds; ++round) {
-            ++value;
-            mine.push_back(Millis([&] { return bench.Repair(value); }));
-            if (bench.Holding(value) != Records) {
-                std::fprintf(stderr, "the repair left %lld of %d records with %d\n", bench.Holding(value), Records,
-                             value);
-                return 1;
-            }
-            ++value;
-            base.push_back(Millis([&] { return bench.Update(value); }));
-            if (bench.Holding(value) != Records) {
-                std::fprintf(stderr, "the update left %lld records with %d\n", bench.Holding(value), value);
-                return 1;
-            }
-            std::printf("archive %s, round %d: repair %.1f ms, UPDATE %.1f ms\n", archived ? "on" : "off", round + 1,
-                        mine.back(), base.back());
-        }
-        std::printf("%-40s archive %-3s %9.1f ms against %8.1f ms UPDATE: %.1fx, %.2f us per record\n",
-                    "TCrossTestDlg.OkBtnClick repair", archived ? "on" : "off", Median(mine), Median(base),
-                    Median(mine) / Median(base), Median(mine) * 1000 / Records);
-        if (archive) {
-            archive->Deactivate();
-            Map->SetArchive(nullptr);
-        }
-    }
-    return 0;
+    const TBenchColumn column{bench.Raw, DbTable, QStringLiteral("Hodnota")};
+    return RunColumnRounds("TCrossTestDlg.OkBtnClick repair", Records, Rounds, column,
+                           [&bench](int Value) { return bench.Repair(Value); });
 }

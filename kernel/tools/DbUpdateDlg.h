@@ -15,12 +15,34 @@
 
 class IDbFile;
 class IGrfFile;
+class IObjLevels;
+class IidaDataSource;
+struct TGrfAppDatabaseRec;
 class QCheckBox;
 class QPushButton;
 class QScrollArea;
 class QSplitter;
 class QTreeWidget;
 class QTreeWidgetItem;
+
+// The registers of the picker rows whose value needs more than a number to
+// show: the editor's "Tag" property is the index of its entry.
+struct TDbUpdateLgtEntry
+{
+    QString CodeName;
+    int32_t Number = 0;
+};
+struct TDbUpdateSpecialEntry
+{
+    QString FieldName;
+    QString Params;
+    QString Value;
+};
+struct TDbUpdateCompanyEntry
+{
+    QString CodeBookName;
+    uint32_t Id = 0;
+};
 
 // One level of the tree.
 struct TDbUpdateNodeData
@@ -87,6 +109,13 @@ public:
     QString NodeText(int Index) const;
     void SelectNode(int Index);
 
+    const std::vector<TDbUpdateLgtEntry>& LgtCodeFile() const { return FLgtCodeFile; }
+    const std::vector<TDbUpdateSpecialEntry>& Special() const { return FSpecial; }
+    const std::vector<TDbUpdateCompanyEntry>& Company() const { return FCompany; }
+
+    // The button of the code-text picker of the editor.
+    void CodeTextPick(QObject* Editor);
+
     // Called after each record the run has gone through, with their count
     // so far (a progress hook: a caller may interrupt the run there).
     std::function<void(int Records)> OnRecordDone;
@@ -110,12 +139,28 @@ protected:
     int FPanelW = 0;
     int LNode = -1;
     std::vector<TDbUpdateNodeData> FNodes;
+    std::vector<TDbUpdateLgtEntry> FLgtCodeFile;
+    std::vector<TDbUpdateSpecialEntry> FSpecial;
+    std::vector<TDbUpdateCompanyEntry> FCompany;
+
+    static std::shared_ptr<IObjLevels> FileLevels(const std::shared_ptr<IGrfFile>& File);
+    // Whether the user may change the field in bulk: not read-only, a data field.
+    static bool Editable(const TGrfAppDatabaseRec& Rec, int Index);
 
 private:
     void BuildEditor(QScrollArea* Page, QWidget* Box, uint16_t Level, int Index, const TWizardField& Wizard,
                      const TidaField& Field, const QVariant& Value, bool HasValue, int& Row);
+    bool BuildPicker(QWidget* Box, uint16_t Level, int Index, const TWizardField& Wizard, const TidaField& Field,
+                     const QVariant& Value, bool HasValue, int Top, int Width, QWidget*& Editor);
+    // Copies a picker's value (and the fields that follow it) into Rec.
+    void PickerToRecord(void* Rec, QWidget* Editor, int Index, const TGrfAppDatabaseRec& Def,
+                        const std::shared_ptr<IidaDataSource>& Source);
     QWidget* Component(const QString& Name) const;
+    QList<QVariant> FPageValues;
+    // The table the run writes the records of the current level through.
+    std::shared_ptr<IDbFile> FWriteDb;
     bool FShown = false;
+    bool FReady = false;
     bool FStopped = false;
     int FRecordsDone = 0;
 };

@@ -131,6 +131,12 @@ void TDbUpdateDlg::StartBtnClick()
             if (node.Database && node.Page && LevelChanged(node.Level)) {
                 if (const IDbFilePtr current = app->PrimaryActiveDatabase(node.Level, false, true))
                     node.Database = current;
+                // Records are written through a table of their own: a write
+                // through the reading one moves its cursor, and the next block
+                // would begin with the record just written once more.
+                FWriteDb = app->PrimaryActiveDatabase(node.Level, false, true);
+                if (!FWriteDb || FWriteDb == node.Database)
+                    FWriteDb = node.Database;
                 const QString caption = QString::number(node.Level) + QLatin1Char(' ') + node.LevelName;
                 const auto update = [this](void* Rec) {
                     if (FStopped)
@@ -151,6 +157,7 @@ void TDbUpdateDlg::StartBtnClick()
                     result = node.Database->ReadRecords(pmProgress, caption, QString(), true, rdForward, update);
                 if (result == lrAbort)
                     FStopped = true;
+                FWriteDb.reset();
             }
             ProgressIncrement(1);
             if (ProgressInterrupted())
@@ -191,7 +198,8 @@ void TDbUpdateDlg::UpdateRecord(void* Rec)
             return;
         }
     TRecordSavePoint save(RunDatabase(FGrfFile), Map ? Map->GetArchive() : nullptr);
-    if (!node.Database->Write(Rec)) {
+    const IDbFilePtr writer = FWriteDb ? FWriteDb : node.Database;
+    if (!writer->Write(Rec)) {
         // The object keeps what the stored record says.
         ProgressError(layer->ObjectName(obj) + QStringLiteral(" chyba při zápisu záznamu v souboru ") +
                       node.Database->GetTableName());
