@@ -77,6 +77,7 @@
 #include "kernel/layers/mapbase/LayerDig.h"
 #include "kernel/layers/raster/LayerRas.h"
 #include "kernel/layers/raster/LayerRasActions.h"
+#include "kernel/layers/reference/LayerRef.h"
 #include "kernel/layers/streets/layer/LayerStn.h"
 #include "kernel/layers/streets/layer/TbStnConnect.h"
 #include "kernel/layers/wms/LayerWms.h"
@@ -140,6 +141,7 @@ void RegisterProgramPieces()
     RegisterLayerGrfClass();
     RegisterLayerGrfActions();
     RegisterLayerStnClass();
+    RegisterLayerRefClass();
     RegisterLayerDigClass();
     RegisterLayerRasClass();
     RegisterLayerRasActions();
