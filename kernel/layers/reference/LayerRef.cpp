@@ -623,6 +623,10 @@ void TLayerRef::FileDelete(const QString& TableName)
     }
     const QString password = cfg->FilePassword(TableName);
     cfg->FileDelete(index);
+    // The cache of definitions keeps the files it read open: the table
+    // cannot go while it does.
+    if (const IGRFCachePtr cache = grfCache())
+        cache->Clear();
     if (!m->TableDelete(m->GetDefaultSession(), database, TableName)) {
         MessageError(QStringLiteral("Grafický soubor ") + TableName + QStringLiteral(" se nepodařilo odstranit!<br>") +
                      m->GetLastErrorText());
