@@ -30,6 +30,7 @@
 #include <QAction>
 #include <QObject>
 #include <QScopeGuard>
+#include <QTimer>
 
 std::function<bool(const TRefBrowseArgs& Args)> TLayerRef::SelectBrowser;
 std::function<bool(const QString& ClassName, const QString& Caption)> TLayerRef::RunImportDialog;
@@ -151,6 +152,13 @@ void TLayerRef::Activate()
     RunClassCreator(QStringLiteral("TRefIdentFrame"), frame, QStringLiteral("TLayerRef.Activate"));
     QVariantMap actions;
     RunClassCreator(QStringLiteral("TLayerRefActions"), actions, QStringLiteral("TLayerRef.Activate"));
+    // The localisation menu gets its reference entries once the login has
+    // placed the menu's items and loaded the attached files.
+    const std::weak_ptr<TLayerComm> self = weak_from_this();
+    QTimer::singleShot(0, [self] {
+        if (const auto layer = std::dynamic_pointer_cast<TLayerRef>(self.lock()))
+            layer->UpdateLocalizationActions();
+    });
 }
 
 void TLayerRef::Deactivate()
