@@ -4,6 +4,7 @@
 #include "kernel/layers/TwIdent.h"
 #include "kernel/layers/grf/GrfFileInfoReport.h"
 #include "kernel/layers/reference/ExternalDbFile.h"
+#include "kernel/layers/reference/RefBrw.h"
 
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/CommonRoutines.h"
@@ -127,6 +128,11 @@ bool isGraphicFile(const QString& Database, const QString& Table, const QString&
     TidaTableInfo info;
     return (db->TableInfo(Table, QString(), info) || db->TableInfo(Table, Password, info)) &&
            info.FileType == ftGrf;
+}
+
+bool runBrowser(const TRefBrowseArgs& Args)
+{
+    return TLayerRef::SelectBrowser ? TLayerRef::SelectBrowser(Args) : TRefBrw::Select(Args);
 }
 
 const QString OpenFailed = QStringLiteral(
@@ -338,7 +344,7 @@ IGrfObjectPtr TLayerRef::SelectedGroup(const QString& TableName, const QString& 
 bool TLayerRef::Browser(std::shared_ptr<IGrfObject>& GrfObj)
 {
     GrfObj.reset();
-    if (!FBrwGrfFile || !SelectBrowser)
+    if (!FBrwGrfFile)
         return false;
     const IidaDataSourcePtr source = FBrwGrfFile->GetDataSource();
     if (!source)
@@ -354,7 +360,7 @@ bool TLayerRef::Browser(std::shared_ptr<IGrfObject>& GrfObj)
                         table.TableName,
                         QStringLiteral("Referenční soubor %1").arg(table.TableName),
                         LayerTypeSigns[ltRef] + QLatin1Char('\\') + table.TableName};
-    if (!SelectBrowser(args))
+    if (!runBrowser(args))
         return false;
     if (IGrfObjectPtr group = SelectedGroup(table.TableName, table.Password)) {
         GrfObj = group;
@@ -441,7 +447,7 @@ void TLayerRef::LocalizeDbExecute(QAction* Action)
         return;
     }
     const IidaDataSourcePtr source = external->GetDataSource();
-    if (!source || !SelectBrowser)
+    if (!source)
         return;
     setPreviewDefinition(file->GetTable());
     const auto reset = qScopeGuard([] { clearPreviewDefinition(); });
@@ -453,7 +459,7 @@ void TLayerRef::LocalizeDbExecute(QAction* Action)
                         file->GetTableName(),
                         QStringLiteral("Externí databáze %1").arg(link.Table.TableName),
                         LayerTypeSigns[ltRef] + QLatin1Char('\\') + link.Table.TableName};
-    if (!SelectBrowser(args))
+    if (!runBrowser(args))
         return;
     const ISelectFilePtr set = GetSeleRefFile(file->GetTableName(), file->GetPassword(), false);
     if (set && set->Count() > 0) {
