@@ -180,7 +180,6 @@ void TLayerRef::Deactivate()
 void TLayerRef::LoadRecord(TRefExecutive& Executive, TTargetID TargetId, const TGrfFileRec& Data,
                            IGrfObjectPtr& Obj)
 {
-    const IGrfFileCfgPtr& fileCfg = Executive.Cfg();
     const auto tableName = [&] { return Executive.DrawCfg().Table.TableName; };
     // A kind outside 1 to 9 has no reusable object: reported like a record
     // that does not load, and skipped.
@@ -198,14 +197,7 @@ void TLayerRef::LoadRecord(TRefExecutive& Executive, TTargetID TargetId, const T
     Obj->SetLayerType(ltRef);
     Obj->SetTable(Executive.DrawCfg().Table);
 
-    const TWinID winId = TargetId.WinID;
-    bool label = false;
-    if (fileCfg && fileCfg->GetLabelDraw(winId) && fileCfg->GetLevelCfg(Data.Idt.Level, winId, lcLabelDraw)) {
-        const IMapCanvas* canvas = Executive.MapCanvas();
-        label = !canvas || !canvas->Projection() ||
-                inScaleRange(fileCfg->GetLabelScaleRange(), canvas->Projection()->Scale());
-    }
-    Obj->SetLabelDraw(label);
+    Obj->SetLabelDraw(Executive.LevelLabels(Data.Idt.Level, TargetId.WinID));
 }
 
 TReadResult TLayerRef::ReadFile(TRefExecutive& Executive, ILayerRefCfg& Cfg, int Index, TWinID WinID,
@@ -228,6 +220,10 @@ TReadResult TLayerRef::ReadFile(TRefExecutive& Executive, ILayerRefCfg& Cfg, int
         filter = QStringLiteral("ExpireTime > ") + DateTimeToSqlStr(asc ? asc->ServerTime() : Now());
     }
     IMapCanvas* canvas = Executive.MapCanvas();
+    // Without a canvas the label range does not count.
+    Executive.ResetLabels(fileCfg->GetLabelDraw(WinID) &&
+                          (!canvas || !canvas->Projection() ||
+                           inScaleRange(fileCfg->GetLabelScaleRange(), canvas->Projection()->Scale())));
     auto* window = Identify ? nullptr : dynamic_cast<IMapCanvasWindow*>(canvas);
     if (window) {
         const TGrfVerticesCfgRec vertices = fileCfg->GetVertices();

@@ -22,10 +22,35 @@ class QAction;
 class QObject;
 
 // One reusable object per kind 1 to 9 and the display configuration of the
-// file being read: what the graphic-file layer's executive holds, without a
-// draw mask.
+// file being read (what the graphic-file layer's executive holds, without a
+// draw mask), and the label rule of that file in the window being read.
 class TRefExecutive : public TGrfExecutive
 {
+public:
+    // A new file: FileLabels says whether its labels show in the window at
+    // the canvas's scale at all.
+    void ResetLabels(bool FileLabels)
+    {
+        FFileLabels = FileLabels;
+        FLabelLevel = -1;
+    }
+    // Whether the objects of Level get their labels. A file is read level
+    // by level, so the level's answer is asked once per run of its records.
+    bool LevelLabels(uint16_t Level, TWinID WinID)
+    {
+        if (!FFileLabels || !Cfg())
+            return false;
+        if (FLabelLevel != int(Level)) {
+            FLabelLevel = Level;
+            FLevelLabels = Cfg()->GetLevelCfg(Level, WinID, lcLabelDraw);
+        }
+        return FLevelLabels;
+    }
+
+private:
+    bool FFileLabels = false;
+    int FLabelLevel = -1;
+    bool FLevelLabels = false;
 };
 
 // What the reference objects browser is run with; the answer is the user's

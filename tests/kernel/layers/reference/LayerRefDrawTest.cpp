@@ -303,6 +303,52 @@ INSTANTIATE_TEST_SUITE_P(
                                "prvni", false}),
     [](const testing::TestParamInfo<TIdentCase>& i) { return std::string(i.param.Name); });
 
+struct TLabelCase
+{
+    const char* Name;
+    bool FileLabels;
+    bool LevelLabels;
+    TMapScaleRange LabelRange;
+    bool Expected;
+};
+
+void PrintTo(const TLabelCase& c, std::ostream* os) { *os << c.Name; }
+
+class RefLabels : public LayerRefDraw, public testing::WithParamInterface<TLabelCase>
+{
+};
+
+TEST_P(RefLabels, AnObjectsLabelNeedsTheFileTheLevelAndTheLabelRange)
+{
+    const TLabelCase& c = GetParam();
+    Attach({u("prvni")});
+    const IGrfFileCfgPtr file = Cfg->GetFileCfg(0);
+    file->SetLabelDraw(0, c.FileLabels);
+    file->SetGroupeCfg(1, 0, lcLabelDraw, c.LevelLabels);
+    TGrfFileCfgRec rec = file->GetCfg();
+    rec.LabelScaleRange = c.LabelRange;
+    file->SetCfg(rec);
+    Image.fill(Background);
+    TMapCanvasGdi::Ptr canvas = TMapCanvasGdi::CreateFromImage(&Image);
+    canvas->Projection()->SetProjection(25.4, Centre, 1000, 0);
+    TMapObjects found;
+    Layer->Ident(0, *canvas, TMapRectF{{995, 940}, {1005, 960}, 0}, found);
+    ASSERT_EQ(found.GetCount(), 1);
+    const auto obj = std::dynamic_pointer_cast<IGrfObject>(found.GetObject(0));
+    ASSERT_TRUE(obj);
+    EXPECT_EQ(obj->GetLabelDraw(), c.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RefLabels,
+    testing::Values(TLabelCase{"AllOn", true, true, {0, 0}, true},
+                    TLabelCase{"FileOff", false, true, {0, 0}, false},
+                    TLabelCase{"LevelOff", true, false, {0, 0}, false},
+                    TLabelCase{"BelowTheRange", true, true, {2000, 0}, false},
+                    TLabelCase{"AboveTheRange", true, true, {0, 500}, false},
+                    TLabelCase{"WithinTheRange", true, true, {500, 2000}, true}),
+    [](const testing::TestParamInfo<TLabelCase>& i) { return std::string(i.param.Name); });
+
 } // namespace
 
 } // namespace layerrefdrawtest
