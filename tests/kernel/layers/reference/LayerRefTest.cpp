@@ -254,6 +254,35 @@ TEST_F(LayerRef, BrowsingWithoutAnOpenFileAnswersNothing)
     EXPECT_EQ(Layer->GetBrwGrfFile(), nullptr);
 }
 
+TEST_F(LayerRef, UpdatingAFileReloadsItsLevelsPastTheCache)
+{
+    MakeFile(QStringLiteral("plan"), {{1, u("Silnice")}});
+    Layer->FileAdd(true, QStringLiteral("plan"), QString());
+    ASSERT_EQ(Cfg->GetFileCfg(0)->GetCfg().Levels.size(), 1);
+    {
+        const IGrfFilePtr file = OpenFile(QStringLiteral("plan"));
+        auto levels = NewMapObject<TObjLevels>();
+        levels->AddLevel(1, u("Silnice"));
+        levels->AddLevel(2, u("Mosty"));
+        ASSERT_TRUE(file->ObjectWrite(levels, false));
+        file->Close();
+    }
+    Layer->FileUpdate(QStringLiteral("PLAN"));
+    EXPECT_EQ(Cfg->GetFileCfg(0)->GetCfg().Levels.size(), 2);
+}
+
+TEST_F(LayerRef, DeactivationDropsTheSetsAndReleasesTheFiles)
+{
+    MakeFile(QStringLiteral("plan"), {{1, u("Silnice")}});
+    Layer->FileAdd(true, QStringLiteral("plan"), QString());
+    ASSERT_TRUE(Layer->GetSeleRefFile(QStringLiteral("plan"), QString(), true));
+    Layer->Deactivate();
+    ASSERT_EQ(Layer->SeleRefFiles().size(), 1);
+    EXPECT_EQ(Layer->SeleRefFiles()[0], nullptr);
+    EXPECT_EQ(Cfg->GetFileCount(), 0);
+    EXPECT_EQ(Layer->GetSeleRefFile(QStringLiteral("plan"), QString(), false), nullptr);
+}
+
 } // namespace
 
 } // namespace layerreftest
