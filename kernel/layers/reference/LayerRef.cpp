@@ -481,7 +481,9 @@ void TLayerRef::UpdateLocalizationActions()
     const std::shared_ptr<ILayerRefCfg> cfg = GetCfg();
     if (ref && cfg) {
         ref->Clear();
+        // The entries of the files stand in for the layer's own search.
         ref->SetAction(nullptr);
+        ref->SetCaption(LayerTypeCaptions[ltRef]);
         // The actions of the last build go with their items.
         FActions = std::make_unique<QObject>();
         const auto action = [this](const QString& Caption, int Tag, void (TLayerRef::*Handler)(QAction*)) {

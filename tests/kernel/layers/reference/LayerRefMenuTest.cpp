@@ -68,6 +68,8 @@ public:
 TEST_F(LayerRefMenu, EachShownFileIsAnItemOrASubmenuOfItsLinks)
 {
     Layer->UpdateLocalizationActions();
+    EXPECT_EQ(Ref->Caption(), u("Referenční soubory"));
+    EXPECT_EQ(Ref->Action(), nullptr);
     ASSERT_EQ(Ref->ItemCount(), 2);
     const IMapMenuItemPtr plain = Ref->GetItem(0);
     ASSERT_TRUE(plain->Action());
