@@ -489,7 +489,7 @@ void TRefBrw::InfoBtnClick()
         return;
     const QString name = l->ObjectName(*obj);
     QStringList info;
-    l->ObjectInfo(obj, info);
+    obj->Info(info, true);
     THtmlReport report(QStringLiteral("Objekt ") + name);
     report.Add(QStringLiteral("<h1>Objekt ") + name + QStringLiteral("</h1>"));
     for (const QString& line : info)

@@ -9,6 +9,13 @@
 #include "kernel/ida/gui/IdaBrowser.h"
 #include "kernel/layers/reference/LayerRef.h"
 #include "kernel/layers/reference/RefBrw.h"
+#include "kernel/forms/ClassCreators.h"
+#include "kernel/forms/HtmlReport.h"
+#include "kernel/objects/GrfObjectClasses.h"
+#include "kernel/objects/ObjLine.h"
+
+#include <QAction>
+#include <QMenu>
 
 #include <QAbstractItemModel>
 
@@ -254,6 +261,114 @@ TEST(RefBrwImages, KindsAndDocumentsShowTheirImages)
         EXPECT_EQ(TRefBrw::KindImage(kind), image) << kind;
     EXPECT_EQ(TRefBrw::DocumentsImage(QStringLiteral("0")), 0);
     EXPECT_EQ(TRefBrw::DocumentsImage(QStringLiteral("2")), 137);
+}
+
+// A reference file whose objects load: the object's information, its
+// external links and its documents from the focused record.
+class RefBrwObjects : public RefBrw
+{
+public:
+    void SetUp() override
+    {
+        RefBrw::SetUp();
+        RegisterGrfObjectClasses();
+        MakeFile(QStringLiteral("mosty"), {{1, u("Mosty")}});
+        const IGrfFilePtr file = OpenFile(QStringLiteral("mosty"));
+        ASSERT_TRUE(file);
+        auto linked = NewMapObject<TObjLine>();
+        linked->SetIdt(TGrfIdt::Make(2, 1, 0, 1));
+        linked->ElementAdd(TDynCoordFArray{TMapCoordF(1000, 920), TMapCoordF(1000, 980)});
+        linked->SetTableExtDbCount(2);
+        linked->SetTableExtDbLink(0, QStringLiteral("dat"));
+        linked->SetTableExtDbLink(1, QStringLiteral("ext"));
+        ASSERT_TRUE(file->ObjectInsert(linked, false));
+        auto plain = NewMapObject<TObjLine>();
+        plain->SetIdt(TGrfIdt::Make(2, 1, 0, 2));
+        plain->ElementAdd(TDynCoordFArray{TMapCoordF(1100, 920), TMapCoordF(1100, 980)});
+        ASSERT_TRUE(file->ObjectInsert(plain, false));
+        const auto links = std::dynamic_pointer_cast<IObjLinkTable>(CreateMapObjectByKind(137));
+        ASSERT_TRUE(links);
+        links->SetIdt(TGrfIdt::Make(137, 0, 0, 0));
+        links->LinkAdd(QStringLiteral("dat"), QString(), QStringLiteral("mosty_Dat"), QString());
+        links->LinkAdd(QStringLiteral("ext"), QString(), QStringLiteral("mosty_Ext"), QStringLiteral("h2"));
+        ASSERT_TRUE(file->ObjectInsert(links, false));
+        file->Close();
+        Cfg->FileAdd(true, QStringLiteral("mosty"), QString());
+        TIdaError error;
+        Mosty = TGrfFile::PublicOpen(ltRef, Db, QStringLiteral("mosty"), QString(), error);
+        ASSERT_TRUE(Mosty);
+        RegisterClassCreator(QStringLiteral("TfrmMaskViewer"), [this](QVariantMap& P) {
+            Viewer << P;
+            return true;
+        });
+        Previous = THtmlReport::ShowWindow;
+        THtmlReport::ShowWindow = [this](const QString& Title, const QString&, const QStringList&) { Reports << Title; };
+    }
+    void TearDown() override
+    {
+        THtmlReport::ShowWindow = Previous;
+        ClearClassCreators();
+        Mosty.reset();
+        RefBrw::TearDown();
+    }
+    // Browses "mosty" while the layer holds it as the browsed file.
+    bool RunMosty(const std::function<void(TRefBrw&)>& Body)
+    {
+        TLayerRef::SelectBrowser = [&](const TRefBrowseArgs& Args) { return TRefBrw::Select(Args); };
+        karbo::test::WhileModal<TRefBrw>(Body);
+        QAction action;
+        action.setData(Cfg->GetFileIndex(QStringLiteral("mosty")));
+        Layers->Ref->LocalizeFileExecute(&action);
+        TLayerRef::SelectBrowser = nullptr;
+        return true;
+    }
+    IGrfFilePtr Mosty;
+    QList<QVariantMap> Viewer;
+    QStringList Reports;
+    std::function<void(const QString&, const QString&, const QStringList&)> Previous;
+};
+
+TEST_F(RefBrwObjects, TheFocusedObjectsInformationLinksAndDocuments)
+{
+    bool ran = false;
+    RunMosty([&](TRefBrw& f) {
+        ran = true;
+        f.IdaBrowser->SetFocusedNode(Node(f, 1));
+        f.UpdateControls();
+        EXPECT_TRUE(f.InfoBtn->isEnabled());
+        EXPECT_TRUE(f.ShowExternalMnu->isEnabled());
+        ASSERT_GE(f.DocumentsColumn(), 0);
+        EXPECT_TRUE(f.DocumentsShowBtn->isVisible());
+        const QString documents = f.IdaBrowser->DataSource()
+                                      ->GetValue(f.IdaBrowser->Row(Node(f, 1))->Record.data(), f.DocumentsColumn())
+                                      .toString();
+        EXPECT_EQ(f.DocumentsShowBtn->isEnabled(), documents != u("0"));
+        EXPECT_EQ(Panel(f, 3), u(" Připojené dokumenty: ") + documents + u("  "));
+
+        f.InfoBtnClick();
+        ASSERT_EQ(Reports.size(), 1);
+        EXPECT_EQ(Reports[0], u("Objekt ") + GrfIdtToStr(TGrfIdt::Make(2, 1, 0, 1)));
+
+        f.ShowExternalMnuPopup();
+        const QList<QAction*> items = f.ShowExternalMenu->actions();
+        ASSERT_EQ(items.size(), 2);
+        EXPECT_EQ(items[0]->text(), u("dat"));
+        EXPECT_EQ(items[1]->text(), u("ext"));
+        items[1]->trigger();
+
+        // An object without links leaves the submenu disabled.
+        f.IdaBrowser->SetFocusedNode(Node(f, 2));
+        f.UpdateControls();
+        EXPECT_FALSE(f.ShowExternalMnu->isEnabled());
+        f.ShowExternalMnuPopup();
+        EXPECT_TRUE(f.ShowExternalMenu->actions().isEmpty());
+    });
+    EXPECT_TRUE(ran);
+    // The second link's record, through the layer.
+    ASSERT_EQ(Viewer.size(), 1);
+    EXPECT_EQ(Viewer[0].value(QStringLiteral("Table")).toString(), u("mosty_Ext"));
+    EXPECT_EQ(Viewer[0].value(QStringLiteral("Password")).toString(), u("h2"));
+    EXPECT_EQ(Viewer[0].value(QStringLiteral("Idt")).toList(), QVariantList({2, 1, 0, 1}));
 }
 
 } // namespace
