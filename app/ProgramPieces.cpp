@@ -101,6 +101,7 @@
 #include "kernel/layers/mapbase/ObjPaletteDlg.h"
 #include "kernel/layers/raster/LayerRas.h"
 #include "kernel/layers/raster/LayerRasActions.h"
+#include "kernel/layers/reference/LayerRef.h"
 #include "kernel/layers/streets/layer/LayerStn.h"
 #include "kernel/layers/roads/layer/LayerRdn.h"
 #include "kernel/layers/streets/layer/TbStnConnect.h"
@@ -187,6 +188,7 @@ void RegisterProgramPieces()
     RegisterStnIdentFrame();
     RegisterLayerAdrClass();
     RegisterAdrForms();
+    RegisterLayerRefClass();
     RegisterLayerDigClass();
     RegisterLayerDigActions();
     RegisterDigIdentFrameClass();
