@@ -102,6 +102,7 @@
 #include "kernel/layers/raster/LayerRas.h"
 #include "kernel/layers/raster/LayerRasActions.h"
 #include "kernel/layers/reference/LayerRef.h"
+#include "kernel/layers/reference/RefFilesDlg.h"
 #include "kernel/layers/streets/layer/LayerStn.h"
 #include "kernel/layers/roads/layer/LayerRdn.h"
 #include "kernel/layers/streets/layer/TbStnConnect.h"
@@ -189,6 +190,7 @@ void RegisterProgramPieces()
     RegisterLayerAdrClass();
     RegisterAdrForms();
     RegisterLayerRefClass();
+    RegisterLayerRefForms();
     RegisterLayerDigClass();
     RegisterLayerDigActions();
     RegisterDigIdentFrameClass();
