@@ -16,6 +16,7 @@
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/ida/gui/OpenTableDlg.h"
 #include "kernel/layers/grf/LayerGrf.h"
+#include "kernel/layers/reference/ImportShpToRefDlg.h"
 #include "kernel/layers/reference/LayerRefActions.h"
 #include "kernel/layers/reference/RefIdentFrame.h"
 
@@ -444,4 +445,5 @@ void RegisterLayerRefForms()
 {
     RegisterRefIdentFrameClass();
     RegisterLayerRefActions();
+    TfrmImportShpToRef::Register();
 }

@@ -105,5 +105,5 @@ private:
 };
 
 // Registers the dialogs and frames of the reference layer by class name
-// ("TRefIdentFrame", "TLayerRefActions").
+// ("TRefIdentFrame", "TLayerRefActions", "TfrmImportShpToRef").
 void RegisterLayerRefForms();
