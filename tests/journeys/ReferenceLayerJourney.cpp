@@ -18,6 +18,8 @@
 #include "kernel/layers/reference/LayerRef.h"
 #include "kernel/objects/ObjLine.h"
 
+#include <QStatusBar>
+#include <QTreeWidget>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -118,6 +120,69 @@ TEST(ReferenceLayerJourney, AnAttachedReferenceFileIsBrowsedAndItsObjectLocalise
     EXPECT_TRUE(made);
     EXPECT_EQ(branch, (QStringList{QStringLiteral("Referenční soubory"), QStringLiteral("plan")}));
     EXPECT_EQ(localised, TGrfIdt::Make(2, 1, 0, 7));
+}
+
+// Nástroje → Referenční soubory ... opens the table of attached reference
+// files; "Přenačíst" finds a reference file made meanwhile in the layer's
+// database and attaches it hidden, and the new row names it. Closing the
+// table leaves the file in the layer's list.
+TEST(ReferenceLayerJourney, TheTableOfReferenceFilesAttachesAFileFoundInTheDatabase)
+{
+    TJourney j;
+    bool made = false;
+    QStringList rows;
+    QString status;
+    int attached = -1;
+    bool shown = true;
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        auto noticeShown = J.Message(QStringLiteral("KARBOLINEX_ADMIN_PASSWORD"));
+        QWidget* notice = co_await noticeShown;
+        J.Click(notice, QStringLiteral("Ok"));
+        auto loggedIn = J.LogIn(TJourney::FirstPassword);
+        co_await loggedIn;
+        auto layerThere = J.UntilTrue(QStringLiteral("the reference layer"), [] {
+            const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+            return layers && std::dynamic_pointer_cast<TLayerRef>(layers->GetLayer(ltRef));
+        });
+        co_await layerThere;
+        const auto layer = std::dynamic_pointer_cast<TLayerRef>(Map->GetLayers()->GetLayer(ltRef));
+        made = MakePlan(Map->GetAsc() ? Map->GetAsc()->GetDbProxy(ltRef) : QString());
+
+        J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Referenční soubory ...")});
+        auto tableShown = J.Window(QStringLiteral("Tabulka připojených referenčních souborů"));
+        QWidget* table = co_await tableShown;
+        J.Click(table, QStringLiteral("RefreshBtn"));
+        auto found = J.UntilTrue(QStringLiteral("the row of plan"), [table] {
+            auto* tree = table->findChild<QTreeWidget*>(QStringLiteral("Tree"));
+            return tree && tree->topLevelItemCount() == 1;
+        });
+        co_await found;
+        auto* tree = table->findChild<QTreeWidget*>(QStringLiteral("Tree"));
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            rows << tree->topLevelItem(i)->text(0);
+        if (auto* bar = table->findChild<QStatusBar*>(QStringLiteral("StatusBar")))
+            status = bar->currentMessage();
+        J.Click(table, QStringLiteral("CancelBtn"));
+        auto tableGone = J.Gone(QStringLiteral("Tabulka připojených referenčních souborů"));
+        co_await tableGone;
+        if (const auto cfg = layer->GetCfg()) {
+            attached = cfg->GetFileIndex(QStringLiteral("plan"));
+            shown = attached >= 0 && cfg->GetFileUse(attached);
+        }
+
+        J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Konec")});
+        auto questionShown = J.Message(QStringLiteral("Ukončit program?"));
+        QWidget* question = co_await questionShown;
+        J.Click(question, QStringLiteral("Ano"));
+        auto ended = J.UntilTrue(QStringLiteral("the program to end"), [] { return !TJourney::MainWindow(); });
+        co_await ended;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(made);
+    EXPECT_EQ(rows, QStringList{QStringLiteral("plan")});
+    EXPECT_EQ(status, QStringLiteral(" 1 souborů"));
+    EXPECT_EQ(attached, 0);
+    EXPECT_FALSE(shown);
 }
 
 } // namespace referencelayerjourney
