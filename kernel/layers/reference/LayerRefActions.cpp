@@ -10,6 +10,7 @@
 #include "kernel/layers/reference/RefFilesDlg.h"
 
 #include <QAction>
+#include <QTimer>
 
 const QString TLayerRefActions::ClassName = QStringLiteral("TLayerRefActions");
 
@@ -69,8 +70,12 @@ void TLayerRefActions::Activate()
     if (const IMapMenuItemPtr find = menu->GetItem(QStringLiteral("LocalizationMnu")))
         if (const IMapMenuItemPtr ref = find->GetItem(LayerTypeSigns[ltRef]))
             ref->SetCaption(QStringLiteral("Referenční soubory"));
-    if (const std::shared_ptr<TLayerRef> layer = RefLayer())
-        layer->UpdateLocalizationActions();
+    // The entries rebuild the main menu, which is not done from inside the
+    // activation's own handling of it.
+    QTimer::singleShot(0, [] {
+        if (const std::shared_ptr<TLayerRef> layer = RefLayer())
+            layer->UpdateLocalizationActions();
+    });
 }
 
 void TLayerRefActions::UpdateActions()

@@ -22,6 +22,7 @@
 
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTimer>
 #include <QTreeWidget>
 
 const QString TRefFilesDlg::RightTable = QStringLiteral("Tools\\Ref\\Table");
@@ -161,7 +162,12 @@ void TRefFilesDlg::Execute()
         ShowDialogException(e, QStringLiteral("TRefFilesDlg"));
     }
     TTwLayerDisplay::Redefine();
-    layer->UpdateLocalizationActions();
+    // The entries rebuild the main menu: not while the menu's command that
+    // opened the table is still being handled.
+    QTimer::singleShot(0, [weak = std::weak_ptr<TLayerRef>(layer)] {
+        if (const TLayerRefPtr l = weak.lock())
+            l->UpdateLocalizationActions();
+    });
 }
 
 ILayerRefCfgPtr TRefFilesDlg::Cfg() const

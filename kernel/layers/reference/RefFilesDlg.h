@@ -30,7 +30,8 @@ public:
 
     // Without the right to edit the table a warning; else the dialog over
     // the layer manager's reference layer, after which the layer-display
-    // tool window and the layer's localisation entries are rebuilt.
+    // tool window and, once the event loop runs again, the layer's
+    // localisation entries are rebuilt.
     static void Execute();
 
     // How the size of a table is told (bytes); empty: the application

@@ -21,6 +21,10 @@
 #include <QPushButton>
 #include <QSet>
 #include <QStatusBar>
+#include <QApplication>
+#include <QDialog>
+#include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <ostream>
@@ -197,6 +201,29 @@ TEST_F(RefFilesDlg, ExecuteWithoutTheRightOnlyWarns)
     Rights->Granted.clear();
     TRefFilesDlg::Execute();
     EXPECT_EQ(ShownTexts(), QStringList{u("Nemáte oprávnění editovat tabulku připojených referenčních souborů!")});
+}
+
+TEST_F(RefFilesDlg, ExecuteShowsTheTableOfTheLayersFilesUntilItIsCancelled)
+{
+    MakeFile(u("plan"), {});
+    Cfg->FileAdd(true, u("plan"), QString());
+    QStringList seen;
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dlg)
+            return;
+        answer.stop();
+        seen << dlg->windowTitle();
+        if (auto* tree = dlg->findChild<QTreeWidget*>(u("Tree")))
+            seen << QString::number(tree->topLevelItemCount());
+        QTest::keyClick(dlg, Qt::Key_Escape);
+    });
+    answer.start();
+    TRefFilesDlg::Execute();
+    EXPECT_EQ(seen, (QStringList{u("Tabulka připojených referenčních souborů"), u("1")}));
+    EXPECT_TRUE(Shown.isEmpty()) << ShownTexts().join(u("\n")).toStdString();
 }
 
 TEST_F(RefFilesDlg, EachRowShowsTheStatisticsOfItsFileAndItsState)
