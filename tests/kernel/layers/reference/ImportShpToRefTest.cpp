@@ -342,6 +342,50 @@ TEST_F(ImportShpToRef, WithoutDatabaseTheDefinitionLinksAreListedAndTheFileAttac
     EXPECT_TRUE(ShownTexts().contains(u("Import úspěšně dokončen.<br>Naimportováno 1 objektů")));
 }
 
+TEST_F(ImportShpToRef, AnInterruptedRunKeepsWhatWasWrittenWithItsRecordsAndSaysSo)
+{
+    const QString shp = Shp(u("body"));
+    WriteShp(shp, SHPT_POINT, {{{At(0, 0)}}, {{At(1, 1)}}, {{At(2, 2)}}, {{At(3, 3)}}});
+    WriteDbf(shp, {{1, "a"}, {2, "b"}, {3, "c"}, {4, "d"}});
+    auto interrupting = std::make_shared<karbo::test::TInterruptingLines>(2);
+    const TProgressPresenterScope scope(interrupting);
+    auto c = Controller(shp);
+    c->Import();
+    EXPECT_EQ(c->LastResult(), lrAbort);
+    const int kept = int(Objects().size());
+    EXPECT_GT(kept, 0);
+    EXPECT_LT(kept, 4);
+    EXPECT_EQ(c->DestCount(), kept);
+    EXPECT_EQ(DatRecords().size(), kept);
+    EXPECT_TRUE(ShownTexts().contains(u("Import přerušen uživatelem..<br>Naimportováno ") + QString::number(kept) +
+                                      u(" objektů")))
+        << ShownTexts().join(u("\n")).toStdString();
+}
+
+TEST_F(ImportShpToRef, ADestinationThatIsNoGraphicFileEndsBeforeAnythingIsWritten)
+{
+    TidaTableInfo info;
+    info.FileType = ftExternalDatabase;
+    info.Version = TVersion::Make(1, 0);
+    ASSERT_TRUE(Store->Ida->TableCreate(
+        u("Local"), Db, u("mapa"), QString(),
+        {TidaField::Make(QStringLiteral("ID"), QString(), idaInt32, 0, fmData, QString())},
+        {TidaIndex::Make(QStringLiteral("Primary"), QStringLiteral("ID"), QString(), true, true, false, false)}, info,
+        false, QString()));
+    const QString shp = Shp(u("body"));
+    WriteShp(shp, SHPT_POINT, {{{At(0, 0)}}});
+    WriteDbf(shp, {{1, "a"}});
+    auto c = Controller(shp);
+    c->Import();
+    ASSERT_FALSE(Shown.isEmpty());
+    EXPECT_TRUE(Shown[0].Msg.startsWith(u("<B>Nepodařilo se otevřít grafický soubor ...</B>")))
+        << Shown[0].Msg.toStdString();
+    EXPECT_EQ(c->DestCount(), 0);
+    QStringList tables;
+    Store->Ida->TableList(u("Local"), Db, tables);
+    EXPECT_FALSE(tables.contains(u("mapa_Dat"), Qt::CaseInsensitive));
+}
+
 TEST_F(ImportShpToRef, TheConfigurationComesBackWithoutThePassword)
 {
     auto c = Controller(u("/data/osy.shp"));
