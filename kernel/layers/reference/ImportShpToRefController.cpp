@@ -216,6 +216,7 @@ void TImportShpToRefController::Import()
         ~TRelease() { C.ReleaseFiles(); }
     } release{*this};
     FDestCount = 0;
+    FNextNumbers.clear();
     FLastResult = lrError;
     if (!OpenFiles())
         return;
@@ -281,7 +282,13 @@ void TImportShpToRefController::ImportElement(const IShpElementPtr& Element, boo
     }
     obj->SetLayerType(ltRef);
     TGrfIdt idt = TGrfIdt::Make(obj->GetKind(), FGrfLevel.Number, 0, 0);
-    idt.Number = FDestFile->FreeIdtNumber(idt);
+    // The file's next free number is asked once per kind; the run's
+    // transaction keeps other writers of the file out until it ends, so the
+    // numbers after it are free as well.
+    int32_t& next = FNextNumbers[idt.Kind];
+    if (next <= 0)
+        next = FDestFile->FreeIdtNumber(idt);
+    idt.Number = next;
     obj->SetIdt(idt);
     obj->SetTableExtDbCount(0);
     obj->SetCreationTime(FDestTime);
@@ -301,7 +308,9 @@ void TImportShpToRefController::ImportElement(const IShpElementPtr& Element, boo
     obj->SetTableExtDbCount(0);
     if (FImportDb)
         CopyDbRecord(*obj);
-    if (WriteObject(obj))
+    const bool written = WriteObject(obj);
+    ++next;
+    if (written)
         ++FDestCount;
     else
         ProgressError(Format(MsgWriteFailed,

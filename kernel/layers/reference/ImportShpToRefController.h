@@ -25,6 +25,7 @@
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/objects/ObjLevelsIntf.h"
 
+#include <QHash>
 #include <QString>
 #include <array>
 #include <memory>
@@ -163,6 +164,8 @@ private:
     TDateTime FDestTime = 0;
     uint32_t FDestUser = 0;
     int FDestCount = 0;
+    // The number the next object of a kind gets in this run.
+    QHash<uint8_t, int32_t> FNextNumbers;
     TReadResult FLastResult = lrOK;
 };
 using TImportShpToRefControllerPtr = std::shared_ptr<TImportShpToRefController>;

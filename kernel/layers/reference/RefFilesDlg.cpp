@@ -312,6 +312,21 @@ void TRefFilesDlg::UpdateControls()
     A_ImportDgn->setVisible(HasRefRight(QStringLiteral("Import\\Dgn")));
     A_ImportShp->setVisible(HasRefRight(QStringLiteral("Import\\Shp")));
     A_ImportFF->setVisible(false);
+    // An import whose wizard is not built is shown disabled, with the reason.
+    const struct
+    {
+        QAction* Action;
+        const char* Wizard;
+        const char* Hint;
+    } imports[] = {{A_ImportGrf, "TfrmImportGrfToRef", "Importovat ze souboru v interním formátu (jiný program Xarn)"},
+                   {A_ImportDgn, "TfrmImportDgnToRef", "Importovat ze souboru DGN (Microstation CAD drawing file)"},
+                   {A_ImportShp, "TfrmImportShpToRef", ""}};
+    for (const auto& i : imports) {
+        const QString wizard = QString::fromLatin1(i.Wizard);
+        const bool built = IsClassRegistered(wizard);
+        i.Action->setEnabled(built);
+        i.Action->setStatusTip(built ? QString::fromUtf8(i.Hint) : MissingClassReason(wizard));
+    }
     const bool anyImport = A_ImportGrf->isVisible() || A_ImportDgn->isVisible() || A_ImportShp->isVisible();
     ImportMenu->menuAction()->setVisible(anyImport);
     FileMenu->setEnabled(A_Delete->isVisible() || anyImport);

@@ -458,6 +458,18 @@ TEST_F(RefFilesDlg, MenusAreEnabledOnlyWithAVisibleCommandAndFileCommandsWithExa
     EXPECT_TRUE(Dlg->EditMenu->isEnabled());
 }
 
+TEST_F(RefFilesDlg, AnImportWhoseWizardIsNotBuiltIsDisabledWithTheReason)
+{
+    RegisterClassCreator(u("TfrmImportShpToRef"), [](QVariantMap&) { return false; });
+    Open();
+    EXPECT_TRUE(Dlg->A_ImportShp->isEnabled());
+    for (QAction* a : {Dlg->A_ImportDgn, Dlg->A_ImportGrf}) {
+        EXPECT_TRUE(a->isVisible()) << a->objectName().toStdString();
+        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    }
+    EXPECT_EQ(Dlg->A_ImportDgn->statusTip(), MissingClassReason(u("TfrmImportDgnToRef")));
+}
+
 // ---- settings and editors ---------------------------------------------------------------------
 
 TEST_F(RefFilesDlg, TheSettingsOfAFileGoThroughTheSectionRefFileAndComeBackOnConfirm)
