@@ -102,6 +102,8 @@
 #include "kernel/layers/mapbase/ObjPaletteDlg.h"
 #include "kernel/layers/raster/LayerRas.h"
 #include "kernel/layers/raster/LayerRasActions.h"
+#include "kernel/layers/reference/LayerRef.h"
+#include "kernel/layers/reference/RefFilesDlg.h"
 #include "kernel/layers/streets/layer/LayerStn.h"
 #include "kernel/layers/roads/layer/LayerRdn.h"
 #include "kernel/layers/streets/layer/TbStnConnect.h"
@@ -188,6 +190,8 @@ void RegisterProgramPieces()
     RegisterStnIdentFrame();
     RegisterLayerAdrClass();
     RegisterAdrForms();
+    RegisterLayerRefClass();
+    RegisterLayerRefForms();
     RegisterLayerDigClass();
     RegisterLayerDigActions();
     RegisterDigIdentFrameClass();

@@ -4,8 +4,14 @@
 // objects each at random places of the square, and the whole square.
 #include "GrfBenchObjects.h"
 
+#include "kernel/base/PaletteRoutines.h"
+#include "kernel/objects/ObjectFactory.h"
+
+#include <QImage>
 #include <QRandomGenerator>
 
+#include <array>
+#include <functional>
 #include <vector>
 
 namespace grfbench {
@@ -52,5 +58,57 @@ public:
     long Steps = 0;
     void Increment(int32_t Step) override { Steps += Step; }
 };
+
+// The plain side of the layer drawing benchmarks: the rows of the read
+// handle that a layer reads for the canvas's view (the file's levels, kinds
+// and order, the view's rectangle, Filter and the file's spread), each loaded
+// into one object of its kind and drawn with DrawCfg; Rows counts them.
+inline TReadResult DrawReadRows(IGrfFile& Reader, IGrfFileCfg& FileCfg, const TGrfDrawCfg& DrawCfg,
+                                IMapCanvas& Canvas, const QString& Filter, long& Rows)
+{
+    const IidaDataSourcePtr source = Reader.GetDataSource();
+    const IMapProjectionPtr projection = Canvas.Projection();
+    std::array<IGrfObjectPtr, 10> objects;
+    QString problem;
+    return Reader.ReadRecordsRect(
+        pmNone, QString(), FileCfg.GetKindSequence(stDraw, 0), FileCfg.GetLevelSequence(stDraw, 0),
+        FileCfg.GetReadingOrder(), projection->BoundingRect(), Filter,
+        SpreadToMapUnits(FileCfg.GetSpread(), *projection), rdForward, [&](void* Row) {
+            const TGrfFileRec rec = TGrfFile::RowToRec(*source, Row);
+            if (rec.Idt.Kind < 1 || rec.Idt.Kind > 9)
+                return;
+            IGrfObjectPtr& o = objects[rec.Idt.Kind];
+            if (!o)
+                o = std::dynamic_pointer_cast<IGrfObject>(CreateMapObjectByKind(rec.Idt.Kind));
+            o->LoadFromData(rec, problem);
+            o->Draw(Canvas, DrawCfg, dmNormal);
+            ++Rows;
+        });
+}
+
+// Whether both sides of a drawing benchmark paint the same pixels, view by
+// view and over the whole extent: Bench gives View(Centre, Scale),
+// LoopDraw(Rows), LayerDraw() and Image. ViewRows and WholeRows add the
+// loop's rows; BeforeWhole runs between the views and the whole extent.
+template <class TBench>
+bool SameDrawing(TBench& Bench, const TDrawnViews& Drawn, long& ViewRows, long& WholeRows,
+                 const std::function<void()>& BeforeWhole = {})
+{
+    bool same = true;
+    const auto compare = [&](const TMapCoordF& Centre, double Scale, long& Rows) {
+        Bench.View(Centre, Scale);
+        Bench.LoopDraw(Rows);
+        const QImage loopImage = Bench.Image.copy();
+        Bench.View(Centre, Scale);
+        Bench.LayerDraw();
+        same = same && Bench.Image == loopImage;
+    };
+    for (const TMapCoordF& c : Drawn.Centres)
+        compare(c, ViewScale, ViewRows);
+    if (BeforeWhole)
+        BeforeWhole();
+    compare(Drawn.Middle, Drawn.WholeScale, WholeRows);
+    return same;
+}
 
 } // namespace grfbench

@@ -60,28 +60,12 @@ struct TBench
     double LoopDraw(long& Rows)
     {
         const IGrfFileCfgPtr fileCfg = Cfg->GetFileCfg(0);
-        const IGrfFilePtr reader = Cfg->GetFileReadCache(0);
-        const IidaDataSourcePtr source = reader->GetDataSource();
-        const IMapProjectionPtr projection = Canvas->Projection();
         TGrfDrawCfg drawCfg;
         Cfg->GetDrawCfg(QString(), fileCfg->GetTable(), drawCfg);
-        std::array<IGrfObjectPtr, 10> objects;
-        QString problem;
-        const TReadResult result = reader->ReadRecordsRect(
-            pmNone, QString(), fileCfg->GetKindSequence(stDraw, 0), fileCfg->GetLevelSequence(stDraw, 0),
-            fileCfg->GetReadingOrder(), projection->BoundingRect(), Grf->DrawFilter(*fileCfg, 0, stDraw),
-            SpreadToMapUnits(fileCfg->GetSpread(), *projection), rdForward, [&](void* Row) {
-                const TGrfFileRec rec = TGrfFile::RowToRec(*source, Row);
-                if (rec.Idt.Kind < 1 || rec.Idt.Kind > 9)
-                    return;
-                IGrfObjectPtr& o = objects[rec.Idt.Kind];
-                if (!o)
-                    o = std::dynamic_pointer_cast<IGrfObject>(CreateMapObjectByKind(rec.Idt.Kind));
-                o->LoadFromData(rec, problem);
-                o->Draw(*Canvas, drawCfg, dmNormal);
-                ++Rows;
-            });
-        return result == lrOK ? 1 : 0;
+        return grfbench::DrawReadRows(*Cfg->GetFileReadCache(0), *fileCfg, drawCfg, *Canvas,
+                                      Grf->DrawFilter(*fileCfg, 0, stDraw), Rows) == lrOK
+                   ? 1
+                   : 0;
     }
 
     // Marks Edited distinct objects of the file, every step-th from a
@@ -108,24 +92,11 @@ int main(int argc, char** argv)
     {
         auto counter = std::make_shared<grfbench::TStepCounter>();
         Map->SetProcessControl(counter);
-        long loopRows = 0, viewRows = 0;
-        bool same = true;
-        for (const TMapCoordF& c : centres) {
-            bench.View(c, ViewScale);
-            bench.LoopDraw(viewRows);
-            const QImage loopImage = bench.Image.copy();
-            bench.View(c, ViewScale);
-            bench.LayerDraw();
-            same = same && bench.Image == loopImage;
-        }
-        const long layerViewRows = counter->Steps;
-        counter->Steps = 0;
-        bench.View(middle, Drawn.WholeScale);
-        bench.LoopDraw(loopRows);
-        const QImage loopImage = bench.Image.copy();
-        bench.View(middle, Drawn.WholeScale);
-        bench.LayerDraw();
-        same = same && bench.Image == loopImage;
+        long loopRows = 0, viewRows = 0, layerViewRows = 0;
+        const bool same = grfbench::SameDrawing(bench, Drawn, viewRows, loopRows, [&] {
+            layerViewRows = counter->Steps;
+            counter->Steps = 0;
+        });
         std::printf("rows per view: loop %ld, layer %ld; whole extent: loop %ld, layer %ld; same pixels: %s\n",
                     viewRows / Views, layerViewRows / Views, loopRows, counter->Steps, same ? "yes" : "NO");
         Map->SetProcessControl(nullptr);

@@ -5,6 +5,7 @@
 #include "kernel/layers/LayerGrfCfg.h"
 
 #include "kernel/layers/AttachedFilesCfg.h"
+#include "kernel/layers/AttachedFilesTree.h"
 
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/GrfAppInterfaceIntf.h"
@@ -24,99 +25,6 @@ const QString MissingLevelsText = QStringLiteral("chybí vrstvy!");
 
 bool named(const IldItemPtr& Item, const char* Name) { return Item && SameText(Item->Name(), QString::fromLatin1(Name)); }
 
-IldItemPtr addItem(const IldItemPtr& Parent, const QString& Name, const QVariant& Tag, const QString& Text,
-                   bool Draw, bool Ident, bool Active, bool Movable)
-{
-    IldItemPtr item = Parent->AddItem(Name, Tag);
-    item->SetText(Text);
-    item->SetDrawVisible(Draw);
-    item->SetIdentVisible(Ident);
-    item->SetActiveVisible(Active);
-    item->SetChangeOrderEnabled(Movable);
-    return item;
-}
-
-// The tags of the children of Item and of the subtrees of its groups, in
-// pre-order, each once.
-void collectLevelTags(const IldItemPtr& Item, TIntegerDynArray& Tags)
-{
-    for (int i = 0; i < Item->ItemCount(); ++i) {
-        const IldItemPtr child = Item->Items(i);
-        const int32_t tag = child->Tag().toInt();
-        if (!Tags.contains(tag))
-            Tags.append(tag);
-        if (named(child, "Groupe"))
-            collectLevelTags(child, Tags);
-    }
-}
-
-// The four handlers of the branch's items: closures over the configuration,
-// held weakly so that a tree outliving it answers nothing.
-struct TItemHandlers
-{
-    TWdaLoadValueEvent Load;
-    TWdaSaveValueEvent Save;
-    TWdaLoadOrderEvent LoadOrder;
-    TWdaSaveOrderEvent SaveOrder;
-
-    const IldItemPtr& Values(const IldItemPtr& Item) const
-    {
-        Item->SetOnLoadValue(Load);
-        Item->SetOnSaveValue(Save);
-        return Item;
-    }
-    const IldItemPtr& Orders(const IldItemPtr& Item) const
-    {
-        Item->SetOnLoadOrder(LoadOrder);
-        Item->SetOnSaveOrder(SaveOrder);
-        return Item;
-    }
-};
-
-TItemHandlers handlersOf(const std::weak_ptr<TLayerGrfCfg>& Self)
-{
-    TItemHandlers h;
-    h.Load = WdaLoadValueOf(Self);
-    h.Save = WdaSaveValueOf(Self);
-    h.LoadOrder = WdaLoadOrderOf(Self);
-    h.SaveOrder = WdaSaveOrderOf(Self);
-    return h;
-}
-
-// The levels of a definition under Container, each inside the groups its
-// name's folders make (GroupName items, tagged with the group number +
-// 100000), as LevelName items tagged with the level number. The groups and
-// levels of the "Levels" tree switch drawing and identification, may be
-// reordered and levels be made active; those of the "Labels" tree switch
-// drawing only.
-void addLevelTree(const IldItemPtr& Container, const IObjLevels& Levels, const QString& GroupName,
-                  const QString& LevelName, const TItemHandlers& Handlers)
-{
-    const bool labels = GroupName == QStringLiteral("LabelGroupe");
-    for (const uint16_t number : Levels.LevelOrder(lsGroupeNumber)) {
-        const QStringList parts = Levels.GetLevelName(number).split(QLatin1Char('\\'));
-        IldItemPtr parent = Container;
-        QString path;
-        for (int p = 0; p + 1 < parts.size(); ++p) {
-            path = p == 0 ? parts[p] : path + QLatin1Char('\\') + parts[p];
-            IldItemPtr group;
-            for (int c = 0; c < parent->ItemCount() && !group; ++c)
-                if (SameText(parent->Items(c)->Name(), GroupName) && AnsiSameText(parent->Items(c)->Text(), parts[p]))
-                    group = parent->Items(c);
-            if (!group) {
-                group = Handlers.Values(addItem(parent, GroupName, int32_t(Levels.GetGroupNumber(path)) + GrfGroupIdBase,
-                                                parts[p], true, !labels, false, !labels));
-                if (!labels)
-                    Handlers.Orders(group);
-            }
-            parent = group;
-        }
-        Handlers.Values(addItem(parent, LevelName, int32_t(number),
-                                QString::number(number) + QLatin1Char(' ') + parts.last(), true, !labels, !labels,
-                                !labels));
-    }
-}
-
 } // namespace
 
 int TLayerGrfCfg::ItemFileIndex(const IldItemPtr& Item) const
@@ -129,12 +37,12 @@ void TLayerGrfCfg::WDADefine(const std::shared_ptr<IldItem>& RootItem)
 {
     if (!RootItem)
         return;
-    const TItemHandlers handlers = handlersOf(weak_from_this());
+    const TAttachedItemHandlers handlers = TAttachedItemHandlers::Of(weak_from_this());
     const auto withValues = [&](const IldItemPtr& Item) { return handlers.Values(Item); };
     const auto withOrders = [&](const IldItemPtr& Item) { return handlers.Orders(Item); };
 
     const IldItemPtr layerItem = withOrders(withValues(
-        addItem(RootItem, QStringLiteral("Layer"), LayerTypeCodes[ltGrf], LayerGrfCaption, true, true, false, true)));
+        AddAttachedItem(RootItem, QStringLiteral("Layer"), LayerTypeCodes[ltGrf], LayerGrfCaption, true, true, false, true)));
     layerItem->SetTextStyle({fsBold});
     layerItem->SetCfgFrame(GetCfgSection());
 
@@ -165,17 +73,17 @@ void TLayerGrfCfg::WDADefine(const std::shared_ptr<IldItem>& RootItem)
         file->SetChangeOrderEnabled(true);
         withValues(file);
 
-        withValues(addItem(file, QStringLiteral("Vertices"), QVariant(), QStringLiteral("Vrcholy"), true, false, false,
+        withValues(AddAttachedItem(file, QStringLiteral("Vertices"), QVariant(), QStringLiteral("Vrcholy"), true, false, false,
                            false));
         const auto addThemes = [&](const std::shared_ptr<IObjStyleThemes>& Themes, const char* Container,
                                    const char* Item, const QString& Text) {
             if (!Themes || Themes->ThemeCount() <= 1)
                 return;
-            const IldItemPtr c = addItem(file, QString::fromLatin1(Container), QVariant(), Text, false, false, false,
+            const IldItemPtr c = AddAttachedItem(file, QString::fromLatin1(Container), QVariant(), Text, false, false, false,
                                          false);
             for (int t = 0; t < Themes->ThemeCount(); ++t) {
                 const TGrfThemeRec rec = Themes->GetThemeRec(t);
-                withValues(addItem(c, QString::fromLatin1(Item), rec.Number,
+                withValues(AddAttachedItem(c, QString::fromLatin1(Item), rec.Number,
                                    QString::number(rec.Number) + QLatin1Char(' ') + rec.Name, false, false, true,
                                    false));
             }
@@ -183,23 +91,24 @@ void TLayerGrfCfg::WDADefine(const std::shared_ptr<IldItem>& RootItem)
         addThemes(styleThemes, "StyleThemes", "StyleTheme", QStringLiteral("Témata stylů"));
         addThemes(labelThemes, "LabelThemes", "LabelTheme", QStringLiteral("Témata popisek"));
         if (!savedSelections.isEmpty()) {
-            const IldItemPtr masks = addItem(file, QStringLiteral("DrawMask"), QVariant(),
+            const IldItemPtr masks = AddAttachedItem(file, QStringLiteral("DrawMask"), QVariant(),
                                              QStringLiteral("Maska kresby"), false, false, false, false);
-            withValues(addItem(masks, QStringLiteral("ClearMask"), 1, QStringLiteral("vypnuto"), false, false, true,
+            withValues(AddAttachedItem(masks, QStringLiteral("ClearMask"), 1, QStringLiteral("vypnuto"), false, false, true,
                                false));
             for (const QString& name : savedSelections)
-                withValues(addItem(masks, QStringLiteral("Mask"), 0, name, false, false, true, false));
+                withValues(AddAttachedItem(masks, QStringLiteral("Mask"), 0, name, false, false, true, false));
         }
         const IldItemPtr labels = withValues(
-            addItem(file, QStringLiteral("Labels"), QVariant(), QStringLiteral("Popisky"), true, false, false, false));
-        addLevelTree(labels, *fileLevels, QStringLiteral("LabelGroupe"), QStringLiteral("Label"), handlers);
+            AddAttachedItem(file, QStringLiteral("Labels"), QVariant(), QStringLiteral("Popisky"), true, false, false, false));
+        AddAttachedLevelTree(labels, *fileLevels, QStringLiteral("LabelGroupe"), QStringLiteral("Label"), handlers,
+                             true);
         const IldItemPtr levels = withOrders(
-            addItem(file, QStringLiteral("Levels"), QVariant(), QStringLiteral("Vrstvy"), false, false, false, false));
-        addLevelTree(levels, *fileLevels, QStringLiteral("Groupe"), QStringLiteral("Level"), handlers);
+            AddAttachedItem(file, QStringLiteral("Levels"), QVariant(), QStringLiteral("Vrstvy"), false, false, false, false));
+        AddAttachedLevelTree(levels, *fileLevels, QStringLiteral("Groupe"), QStringLiteral("Level"), handlers, true);
         const IldItemPtr kinds = withOrders(
-            addItem(file, QStringLiteral("Kinds"), QVariant(), QStringLiteral("Druhy"), false, false, false, false));
+            AddAttachedItem(file, QStringLiteral("Kinds"), QVariant(), QStringLiteral("Druhy"), false, false, false, false));
         for (int k = 1; k <= GrfKindCount; ++k)
-            withValues(addItem(kinds, QStringLiteral("Kind"), k, GrfKindNames[size_t(k)], true, true, true, true));
+            withValues(AddAttachedItem(kinds, QStringLiteral("Kind"), k, GrfKindNames[size_t(k)], true, true, true, true));
     }
     if (layer)
         if (const IGrfAppInterfacePtr app = layer->GetApp())
@@ -215,32 +124,24 @@ bool TLayerGrfCfg::WDALoadValue(TWdaActionType ActionType, const IldItemPtr& Ite
     if (named(Item, "Layer")) {
         result = ActionType == atDraw ? GetDraw(WinID) : ActionType == atIdent ? GetIdent(WinID) : false;
     } else if (f) {
-        if (named(Item, "File"))
-            result = ActionType == atDraw    ? f->GetDraw(WinID)
-                     : ActionType == atIdent ? f->GetIdent(WinID)
-                                             : index == FActiveFileIndex;
-        else if (named(Item, "Vertices"))
-            result = ActionType == atDraw && f->GetVerticesDraw(WinID);
+        if (const std::optional<bool> own = AttachedFileLoadValue(*f, ActionType, Item, WinID))
+            result = *own;
+        else if (ActionType != atActive)
+            result = false;
+        else if (named(Item, "File"))
+            result = index == FActiveFileIndex;
         else if (named(Item, "StyleTheme"))
-            result = ActionType == atActive && f->GetActiveStyleTheme() == tag;
+            result = f->GetActiveStyleTheme() == tag;
         else if (named(Item, "LabelTheme"))
-            result = ActionType == atActive && f->GetActiveLabelTheme() == tag;
+            result = f->GetActiveLabelTheme() == tag;
         else if (named(Item, "ClearMask"))
-            result = ActionType == atActive && f->GetActiveDrawMask().isEmpty();
+            result = f->GetActiveDrawMask().isEmpty();
         else if (named(Item, "Mask"))
-            result = ActionType == atActive && SameText(f->GetActiveDrawMask(), Item->Text());
-        else if (named(Item, "Labels"))
-            result = ActionType == atDraw && f->GetLabelDraw(WinID);
-        else if (named(Item, "Label") || named(Item, "LabelGroupe"))
-            result = ActionType == atDraw && f->GetGroupeCfg(tag, WinID, lcLabelDraw);
+            result = SameText(f->GetActiveDrawMask(), Item->Text());
         else if (named(Item, "Level") || named(Item, "Groupe"))
-            result = ActionType == atDraw    ? f->GetGroupeCfg(tag, WinID, lcDraw)
-                     : ActionType == atIdent ? f->GetGroupeCfg(tag, WinID, lcIdent)
-                                             : f->GetActiveLevel() == tag;
+            result = f->GetActiveLevel() == tag;
         else if (named(Item, "Kind"))
-            result = ActionType == atDraw    ? f->GetKindDraw(uint8_t(tag), WinID)
-                     : ActionType == atIdent ? f->GetKindIdent(uint8_t(tag), WinID)
-                                             : f->GetActiveKind() == tag;
+            result = f->GetActiveKind() == tag;
     }
     // The application hears of every question; its answer does not count.
     if (const ILayerGRFPtr layer = GrfLayer())
@@ -260,49 +161,22 @@ void TLayerGrfCfg::WDASaveValue(TWdaActionType ActionType, const IldItemPtr& Ite
             SetDraw(WinID, Value);
         else if (ActionType == atIdent)
             SetIdent(WinID, Value);
-    } else if (f) {
+    } else if (f && !AttachedFileSaveValue(*f, ActionType, Item, WinID, Value) && ActionType == atActive) {
         if (named(Item, "File")) {
-            if (ActionType == atDraw)
-                f->SetDraw(WinID, Value);
-            else if (ActionType == atIdent)
-                f->SetIdent(WinID, Value);
-            else if (Value)
+            if (Value)
                 SetActiveFileIndex(index);
-        } else if (named(Item, "Vertices")) {
-            if (ActionType == atDraw)
-                f->SetVerticesDraw(WinID, Value);
         } else if (named(Item, "StyleTheme")) {
-            if (ActionType == atActive)
-                activeFile ? SetActiveStyleTheme(tag) : f->SetActiveStyleTheme(tag);
+            activeFile ? SetActiveStyleTheme(tag) : f->SetActiveStyleTheme(tag);
         } else if (named(Item, "LabelTheme")) {
-            if (ActionType == atActive)
-                activeFile ? SetActiveLabelTheme(tag) : f->SetActiveLabelTheme(tag);
+            activeFile ? SetActiveLabelTheme(tag) : f->SetActiveLabelTheme(tag);
         } else if (named(Item, "Mask") || named(Item, "ClearMask")) {
-            if (ActionType == atActive) {
-                f->SetActiveDrawMask(named(Item, "Mask") ? Item->Text() : QString());
-                if (const auto& hook = LayerGrfToolBarHooks().ActiveDrawMaskUpdateControls)
-                    hook();
-            }
-        } else if (named(Item, "Labels")) {
-            if (ActionType == atDraw)
-                f->SetLabelDraw(WinID, Value);
-        } else if (named(Item, "Label") || named(Item, "LabelGroupe")) {
-            if (ActionType == atDraw)
-                f->SetGroupeCfg(tag, WinID, lcLabelDraw, Value);
+            f->SetActiveDrawMask(named(Item, "Mask") ? Item->Text() : QString());
+            if (const auto& hook = LayerGrfToolBarHooks().ActiveDrawMaskUpdateControls)
+                hook();
         } else if (named(Item, "Level") || named(Item, "Groupe")) {
-            if (ActionType == atDraw)
-                f->SetGroupeCfg(tag, WinID, lcDraw, Value);
-            else if (ActionType == atIdent)
-                f->SetGroupeCfg(tag, WinID, lcIdent, Value);
-            else
-                activeFile ? SetActiveLevel(uint16_t(tag)) : f->SetActiveLevel(uint16_t(tag));
+            activeFile ? SetActiveLevel(uint16_t(tag)) : f->SetActiveLevel(uint16_t(tag));
         } else if (named(Item, "Kind")) {
-            if (ActionType == atDraw)
-                f->SetKindDraw(uint8_t(tag), WinID, Value);
-            else if (ActionType == atIdent)
-                f->SetKindIdent(uint8_t(tag), WinID, Value);
-            else
-                activeFile ? SetActiveKind(uint8_t(tag)) : f->SetActiveKind(uint8_t(tag));
+            activeFile ? SetActiveKind(uint8_t(tag)) : f->SetActiveKind(uint8_t(tag));
         }
     }
     if (const ILayerGRFPtr layer = GrfLayer())
@@ -319,17 +193,7 @@ TWdaOrder TLayerGrfCfg::WDALoadOrder(const IldItemPtr& Item, TWinID WinID)
         return order;
     }
     const IGrfFileCfgPtr f = GetFileCfg(ItemFileIndex(Item));
-    if (!f)
-        return order;
-    if (named(Item, "Kinds")) {
-        for (auto kind : f->GetKindOrder(WinID))
-            order.append(int(kind));
-    } else if (named(Item, "Levels") || named(Item, "Groupe")) {
-        for (int32_t id : f->GetLevelOrder(WinID))
-            if (Item->Find(QStringLiteral("Level"), id) || Item->Find(QStringLiteral("Groupe"), id))
-                order.append(id);
-    }
-    return order;
+    return f ? AttachedFileLoadOrder(*f, Item, WinID) : order;
 }
 
 void TLayerGrfCfg::WDASaveOrder(const IldItemPtr& Item, TWinID WinID, const TWdaOrder& Order)
@@ -341,24 +205,6 @@ void TLayerGrfCfg::WDASaveOrder(const IldItemPtr& Item, TWinID WinID, const TWda
         SetWindowFileOrder(WinID, indices);
         return;
     }
-    const IGrfFileCfgPtr f = GetFileCfg(ItemFileIndex(Item));
-    if (!f)
-        return;
-    if (named(Item, "Kinds")) {
-        TGrfKinds kinds;
-        for (const QVariant& k : Order)
-            kinds.append(uint8_t(k.toInt()));
-        f->SetKindOrder(WinID, kinds);
-    } else if (named(Item, "Levels") || named(Item, "Groupe")) {
-        Item->SortByOrder(Order);
-        TIntegerDynArray collected;
-        if (!Order.isEmpty()) {
-            IldItemPtr levels = Item;
-            while (levels && named(levels, "Groupe"))
-                levels = levels->Parent();
-            if (levels)
-                collectLevelTags(levels, collected);
-        }
-        f->SetLevelOrder(WinID, collected);
-    }
+    if (const IGrfFileCfgPtr f = GetFileCfg(ItemFileIndex(Item)))
+        AttachedFileSaveOrder(*f, Item, WinID, Order);
 }

@@ -3,6 +3,8 @@
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/services/RightsMgr.h"
 #include "kernel/base/services/SysAdminMgr.h"
+#include "kernel/definitions/ObjLinkTable.h"
+#include "kernel/definitions/ObjLevels.h"
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/objects/GrfRoutines.h"
 
@@ -126,4 +128,36 @@ int32_t NewIdtNumber(IGrfFile& Dest, TNewIdtMethod Method, const TGrfIdt& Idt, Q
         return Dest.FreeIdtNumber(Idt);
     }
     return 0;
+}
+
+bool MergeImportLevels(IGrfFile& Dest, const tGrfLevelRecs& Levels, TLayerType Layer)
+{
+    auto levels = NewMapObject<TObjLevels>();
+    const bool exists = Dest.ObjectRead(TGrfIdt::Make(TObjLevels::Kind, 0, 0, 0), levels);
+    if (!exists)
+        levels = NewMapObject<TObjLevels>();
+    for (const tGrfLevelRec& l : Levels) {
+        if (levels->GetLevelExists(l.Number))
+            levels->SetLevelName(l.Number, l.Name);
+        else
+            levels->AddLevel(l.Number, l.Name);
+    }
+    levels->SetLayerType(Layer);
+    return exists ? Dest.ObjectReplace(levels, false) : Dest.ObjectInsert(levels, false);
+}
+
+bool MergeImportDbLinks(IGrfFile& Dest, const tLinkTable& Rows, const QString& Password, TLayerType Layer)
+{
+    auto links = NewMapObject<TObjLinkDbTable>();
+    const bool exists = Dest.ObjectRead(TGrfIdt::Make(TObjLinkDbTable::Kind, 0, 0, 0), links);
+    if (!exists)
+        links = NewMapObject<TObjLinkDbTable>();
+    for (const TLinkRow& row : Rows) {
+        if (links->LinkExists(row.Name))
+            links->LinkUpdate(row.Name, QString(), row.Table.TableName, Password);
+        else
+            links->LinkAdd(row.Name, QString(), row.Table.TableName, Password);
+    }
+    links->SetLayerType(Layer);
+    return exists ? Dest.ObjectReplace(links, false) : Dest.ObjectInsert(links, false);
 }

@@ -4,7 +4,10 @@
 // the cache entries of the definition and level database files an import has
 // opened. Plain data and pure routines; any thread, one owner at a time.
 #include "kernel/base/CommonTypes.h"
+#include "kernel/base/AppServerTypes.h"
 #include "kernel/base/GrfIdt.h"
+#include "kernel/objects/GrfDrawCfg.h"
+#include "kernel/objects/ObjLevelsIntf.h"
 #include "kernel/forms/cfg/Progress.h"
 
 #include <QHash>
@@ -115,3 +118,12 @@ struct TCacheDbFileRec
     std::shared_ptr<IDbFile> DbFile;
 };
 using TCacheDbFileRecs = QList<TCacheDbFileRec>;
+
+// The level table of Dest with Levels merged in (a level whose number is
+// there renamed, another added), written with layer type Layer. False when
+// the write fails.
+bool MergeImportLevels(IGrfFile& Dest, const tGrfLevelRecs& Levels, TLayerType Layer);
+// Dest's link table of external databases with a link per row (its name, no
+// database, Password, the row's table) added, or updated when one of that
+// name is there, written with layer type Layer. False when the write fails.
+bool MergeImportDbLinks(IGrfFile& Dest, const tLinkTable& Rows, const QString& Password, TLayerType Layer);

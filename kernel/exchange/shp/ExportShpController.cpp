@@ -80,15 +80,19 @@ TExportShpController::TExportShpController(const QString& aDatabaseName, const Q
     : TExportController(aDatabaseName, aTableName, aPassword)
 {
     FAction = dbaShpExport;
+    FBDESessionName = OpenBDESession();
+}
+
+QString TExportShpController::OpenBDESession()
+{
     const IidaManagerPtr ida = Map ? Map->GetIda() : nullptr;
     if (!ida)
         throw EMsg(QStringLiteral("BDE session create error!<BR>Message: %s"), {QString()});
     const QString existing = ida->SessionFindByType(stBDE);
     if (!existing.isEmpty()) {
-        FBDESessionName = existing;
         if (!ida->SessionOpen(existing))
             throw EMsg(QStringLiteral("BDE session open error!<BR>Message: %s"), {ida->GetLastErrorText()});
-        return;
+        return existing;
     }
     TidaSessionConfig cfg;
     cfg.Name = DefaultBDESessionName;
@@ -97,7 +101,7 @@ TExportShpController::TExportShpController(const QString& aDatabaseName, const Q
     cfg.AutoStart = true;
     if (!ida->SessionAdd(cfg) || !ida->SessionOpen(cfg.Name))
         throw EMsg(QStringLiteral("BDE session create error!<BR>Message: %s"), {ida->GetLastErrorText()});
-    FBDESessionName = cfg.Name;
+    return cfg.Name;
 }
 
 TExportShpController::~TExportShpController()

@@ -49,6 +49,11 @@ public:
     // The session through which the tables are written when the database
     // manager has no dBase session yet.
     static const QString DefaultBDESessionName; // "BDESession"
+    // The database manager's dBase session, opened; one named
+    // DefaultBDESessionName, started automatically, added when there is
+    // none. Raises EMsg ("BDE session open error!" / "... create error!")
+    // when it cannot be had.
+    static QString OpenBDESession();
 
     // Opens the source file and finds (or adds) the dBase session; raises
     // EMsg when the source cannot be opened or the session cannot be had.

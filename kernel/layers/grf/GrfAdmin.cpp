@@ -14,6 +14,7 @@
 // stays a run of single steps. Messages are mark-up: names and texts from
 // the database are escaped before they are joined. Main thread only.
 #include "kernel/layers/grf/LayerGrf.h"
+#include "kernel/layers/grf/GrfFileInfoReport.h"
 
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/CoordText.h"
@@ -565,37 +566,8 @@ void TLayerGRF::FileInfo(const QString& TableName)
         return;
     }
     const IGrfSystemInfoPtr info = file->GetSystemInfo();
-    const auto metres = [](const TMapRectI& Rect) {
-        return TMapRectF{TMapCoordF(Rect.P1.Y / 1000.0, Rect.P1.X / 1000.0),
-                         TMapCoordF(Rect.P2.Y / 1000.0, Rect.P2.X / 1000.0)};
-    };
-    const QString title = QStringLiteral("Informace o souboru ") + TableName;
-    THtmlReport report(title);
-    report.Add(QStringLiteral("<h1>") + Html(title) + QStringLiteral("</h1>"));
-    report.Add(QStringLiteral("<table align=\"center\">"));
-    report.Add(QStringLiteral("<tr><th>druh</th><th>vrstva</th><th>počet obj.</th><th>rozsah</th><th>max "
-                              "šířka</th></tr>"));
-    if (info)
-        for (const TGrfSystemInfoItem& item : info->GetInfoItems())
-            report.Add(QStringLiteral("<tr><td>") + Html(GrfKindNames[item.Kind]) + QStringLiteral("</td><td>") +
-                       Html(levels->GetLevelShortName(item.Level, QStringLiteral("???"), false)) +
-                       QStringLiteral("</td><td align=\"right\">") + FloatToStrGrouped(0, false, item.Count) +
-                       QStringLiteral("</td><td>") + Html(FormatRect(metres(item.Rect), cfJTSKmm)) +
-                       QStringLiteral("</td><td align=\"right\">") + FloatToStrGrouped(3, false, item.MaxWidth / 1000.0) +
-                       QStringLiteral("</td></tr>"));
-    report.Add(QStringLiteral("<tr><th colspan=\"2\">Celkem </th><th align=\"right\">") +
-               FloatToStrGrouped(0, false, info ? info->GetGlobalCount() : 0) + QStringLiteral("</th><th colspan=\"2\">") +
-               Html(FormatRect(info ? info->GetGlobalRect() : TMapRectF(), cfJTSKmm)) + QStringLiteral("</th></tr>"));
-    report.Add(QStringLiteral("</table>"));
-    if (info) {
-        report.Add(QStringLiteral("<p>Vypočteno: ") + DateTimeToStr(info->GetCalculTime()) + QStringLiteral("</p>"));
-        if (info->GetUpdateCount() > 0)
-            report.Add(QStringLiteral("<p>Aktualizováno: ") + QString::number(info->GetUpdateCount()) +
-                       QStringLiteral("x   ") + DateTimeToStr(info->GetUpdateTime()) + QStringLiteral("</p>"));
-    }
-    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
-    report.Add(QStringLiteral("<p>Datum souboru: ") +
-               (asc ? DateTimeToStr(asc->GetTableTime(database, TableName)) : QString()) + QStringLiteral("</p>"));
+    THtmlReport report(QStringLiteral("Informace o souboru ") + TableName);
+    AddGrfFileInfo(report, database, TableName, *levels, info);
     if (info) {
         report.Add(QStringLiteral("<p>Min. verze obj.: ") + VersionText(info->GetGlobalMinVersion()) +
                    QStringLiteral("</p>"));

@@ -348,10 +348,14 @@ QString TGrfInfoDlg::FocusedName() const
 
 void TGrfInfoDlg::ReadNode(TFileRec& Rec, const QString& Password, bool Public)
 {
-    auto& R = static_cast<TGrfInfoRec&>(Rec);
-    const QString database = GrfDatabase();
-    const IGrfFilePtr file = Public ? TGrfFile::PublicOpen(ltGrf, database, R.TableName, Password, R.Error)
-                                    : TGrfFile::Open(database, R.TableName, Password, false, R.Error);
+    ReadInfo(static_cast<TGrfInfoRec&>(Rec), ltGrf, GrfDatabase(), Password, Public, TableSize);
+}
+
+void TGrfInfoDlg::ReadInfo(TGrfInfoRec& R, TLayerType Layer, const QString& Database, const QString& Password,
+                           bool Public, const std::function<int64_t(const QString&, const QString&)>& Size)
+{
+    const IGrfFilePtr file = Public ? TGrfFile::PublicOpen(Layer, Database, R.TableName, Password, R.Error)
+                                    : TGrfFile::Open(Database, R.TableName, Password, false, R.Error);
     R.Count = 0;
     R.Levels.clear();
     R.Kinds = 0;
@@ -367,7 +371,7 @@ void TGrfInfoDlg::ReadNode(TFileRec& Rec, const QString& Password, bool Public)
         R.Kinds = uint16_t(info->GetIncludedKinds().ToMask());
         R.LowVersion = info->GetGlobalMinVersion();
         R.HighVersion = info->GetGlobalMaxVersion();
-        R.Size = TableSize ? TableSize(database, R.TableName) : -1;
+        R.Size = Size ? Size(Database, R.TableName) : -1;
     }
     if (!Public)
         file->Close();
@@ -377,11 +381,15 @@ void TGrfInfoDlg::ShowNode(QTreeWidgetItem* Item)
 {
     const TGrfInfoRec& r = *Rec(Item);
     const std::shared_ptr<ILayerGrfCfg> cfg = Cfg();
+    ShowInfo(Item, r, cfg && !cfg->FilePassword(r.TableName).isEmpty(), GrfInfoSizeText(r.Size));
+}
+
+void TGrfInfoDlg::ShowInfo(QTreeWidgetItem* Item, const TGrfInfoRec& r, bool HasPassword, const QString& SizeText)
+{
     const bool opened = r.Error.Number == idaNone;
     Item->setText(colFile, r.TableName);
     Item->setForeground(colFile, r.New ? QBrush(Qt::blue) : QBrush());
-    Item->setIcon(colPassword,
-                  cfg && !cfg->FilePassword(r.TableName).isEmpty() ? Image(ImgPassword) : QIcon());
+    Item->setIcon(colPassword, HasPassword ? Image(ImgPassword) : QIcon());
     Item->setText(colState, IdaErrorMessage(r.Error.Number));
     Item->setIcon(colState, Image(opened ? ImgOpened : ImgFailed));
     Item->setForeground(colState, QBrush(opened ? QColor(Qt::darkGreen) : QColor(Qt::red)));
@@ -389,7 +397,7 @@ void TGrfInfoDlg::ShowNode(QTreeWidgetItem* Item)
     Item->setTextAlignment(colObjects, Qt::AlignRight | Qt::AlignVCenter);
     Item->setText(colKinds, opened ? KindsToLetters(r.Kinds) : QString());
     Item->setText(colLevels, opened ? LevelsToStr(r.Levels) : QString());
-    Item->setText(colSize, opened ? GrfInfoSizeText(r.Size) : QString());
+    Item->setText(colSize, opened ? SizeText : QString());
     Item->setTextAlignment(colSize, Qt::AlignRight | Qt::AlignVCenter);
     Item->setText(colVersions, opened ? GrfInfoVersionText(r.Count, r.LowVersion, r.HighVersion) : QString());
     Item->setForeground(colVersions,

@@ -62,6 +62,15 @@ public:
     // The record of a row; null for none.
     TGrfInfoRec* Rec(QTreeWidgetItem* Item) const;
 
+    // Opens the graphic file of R (of layer Layer in Database) and takes its
+    // statistics, its size from Size when one is given. Public: through the
+    // layer's shared opening, which stays open.
+    static void ReadInfo(TGrfInfoRec& R, TLayerType Layer, const QString& Database, const QString& Password,
+                         bool Public, const std::function<int64_t(const QString&, const QString&)>& Size);
+    // Shows R in Item: the password mark when HasPassword, SizeText in the
+    // size column.
+    static void ShowInfo(QTreeWidgetItem* Item, const TGrfInfoRec& R, bool HasPassword, const QString& SizeText);
+
     // The handlers, callable by tests as the menus call them.
     void CreateMnuClick();
     void DeleteMnuClick();

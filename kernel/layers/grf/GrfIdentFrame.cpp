@@ -241,29 +241,41 @@ void TGrfIdentFrame::Activate()
 void TGrfIdentFrame::Update(const std::shared_ptr<IMapObject>& MapObject)
 {
     HeadPnl->setText(LayerTypeCaptions[ltGrf]);
-    G = std::dynamic_pointer_cast<IGrfObject>(MapObject);
+    const auto obj = std::dynamic_pointer_cast<IGrfObject>(MapObject);
+    const ILayerGRFPtr grf = GrfLayer();
+    QString levelName, label;
+    if (obj) {
+        const IObjLevelsPtr levels = grf ? grf->WorkLevelObj() : nullptr;
+        levelName = levels ? levels->GetLevelName(obj->GetIdt().Level) : QString();
+        const ILayerGRFCfgPtr cfg = grf ? grf->GetCfg() : nullptr;
+        label = obj->GetLabelText(cfg ? cfg->GetActiveLabelTheme() : 0);
+    }
+    ShowObject(obj, levelName, label);
+    const ISelectFilePtr select = G ? SelectionOf(*G) : nullptr;
+    mniSelect->setEnabled(select != nullptr);
+    ShowSelected(select && select->Exists(G->GetIdt()));
+}
+
+void TGrfIdentFrame::ShowObject(const std::shared_ptr<IGrfObject>& Obj, const QString& LevelName,
+                                const QString& Label)
+{
+    G = Obj;
     InfoEdi->clear();
     FInfoLoaded = false;
     if (!G) {
         for (QLineEdit* e : {TableNameEdi, KindEdi, LevelNumberEdi, LevelNameEdi, SpecifEdi, NumberEdi, LabelEdi,
                              CreationUserEdi, UpdateUserEdi})
             e->clear();
-        mniSelect->setEnabled(false);
-        ShowSelected(false);
         return;
     }
     const TGrfIdt idt = G->GetIdt();
-    const ILayerGRFPtr grf = GrfLayer();
     TableNameEdi->setText(G->GetTable().TableName);
     KindEdi->setText(GrfKindNames[idt.Kind]);
     LevelNumberEdi->setText(QString::number(idt.Level));
-    const IObjLevelsPtr levels = grf ? grf->WorkLevelObj() : nullptr;
-    const QString levelName = levels ? levels->GetLevelName(idt.Level) : QString();
-    LevelNameEdi->setText(levelName.isEmpty() ? UnknownLevelName : levelName);
+    LevelNameEdi->setText(LevelName.isEmpty() ? UnknownLevelName : LevelName);
     SpecifEdi->setText(QString::number(idt.Specif));
     NumberEdi->setText(QString::number(idt.Number));
-    const ILayerGRFCfgPtr cfg = grf ? grf->GetCfg() : nullptr;
-    LabelEdi->setText(G->GetLabelText(cfg ? cfg->GetActiveLabelTheme() : 0));
+    LabelEdi->setText(Label);
 
     CreationUserEdi->setText(UserName(G->GetCreationUser()));
     UpdateUserEdi->setText(UserName(G->GetUpdateUser()));
@@ -277,10 +289,6 @@ void TGrfIdentFrame::Update(const std::shared_ptr<IMapObject>& MapObject)
 
     if (PageControl->ActivePage() == DescriptionSht)
         LoadInfo();
-
-    const ISelectFilePtr select = SelectionOf(*G);
-    mniSelect->setEnabled(select != nullptr);
-    ShowSelected(select && select->Exists(idt));
 }
 
 void TGrfIdentFrame::LoadInfo()

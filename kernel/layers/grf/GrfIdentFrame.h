@@ -75,6 +75,11 @@ public:
     const std::shared_ptr<IGrfObject>& Object() const { return G; }
     bool InfoLoaded() const { return FInfoLoaded; }
 
+protected:
+    // Shows Obj (null: clears) on the pages, its level named LevelName and
+    // labelled Label: what every frame of graphic objects shows.
+    void ShowObject(const std::shared_ptr<IGrfObject>& Obj, const QString& LevelName, const QString& Label);
+
 private:
     void LoadInfo();
     // Shows the state of mniSelect for the object's membership.

@@ -324,7 +324,7 @@ public:
     // The name rules of graphic files and their internal tables
     // (GrfFileNames.cpp): False with the reason in LogText; the tables of
     // the database of graphic files named TableName + "_" + a suffix.
-    bool ValidGrfTableName(const QString& TableName, QString& LogText);
+    static bool ValidGrfTableName(const QString& TableName, QString& LogText);
     void InternalDbTables(const QString& TableName, QStringList& Tables);
     // The administration of attached graphic files (GrfAdmin.cpp); each
     // checks the right and its preconditions and reports to the user itself.

@@ -14,6 +14,7 @@
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/base/services/LayerRef.h"
 #include "kernel/definitions/ObjLevels.h"
+#include "kernel/exchange/import/ImportTypes.h"
 #include "kernel/definitions/ObjLinkTable.h"
 #include "kernel/definitions/ObjPalette.h"
 #include "kernel/exchange/ExportController.h"
@@ -341,8 +342,8 @@ void TImportDGNController::PerformProcessing_Internal()
     }
     release();
     FListClearDBTables.clear();
-    if (FLastResult == lrOK)
-        attachToReferenceLayer();
+    if (FLastResult == lrOK && FLayerType == ltRef)
+        AttachReferenceFile(FDestTableName, FDestPassword);
     if (FLastResult != lrError)
         MessageInfo(Format(MsgCountEnt, {FCountEnt}));
 }
@@ -569,19 +570,7 @@ void TImportDGNController::writeLevels()
 {
     if (FUsedGrfLevels.isEmpty())
         return;
-    const TGrfIdt idt = TGrfIdt::Make(TObjLevels::Kind, 0, 0, 0);
-    auto levels = NewMapObject<TObjLevels>();
-    const bool exists = FDest->ObjectRead(idt, levels);
-    if (!exists)
-        levels = NewMapObject<TObjLevels>();
-    for (const tGrfLevelRec& l : FUsedGrfLevels) {
-        if (levels->GetLevelExists(l.Number))
-            levels->SetLevelName(l.Number, l.Name);
-        else
-            levels->AddLevel(l.Number, l.Name);
-    }
-    levels->SetLayerType(FLayerType);
-    if (!(exists ? FDest->ObjectReplace(levels, false) : FDest->ObjectInsert(levels, false)))
+    if (!MergeImportLevels(*FDest, FUsedGrfLevels, FLayerType))
         throw EMsg(MsgWriteFailed, {QStringLiteral("Grafické vrstvy"), FDest->GetDatabaseName(), FDest->GetTableName()});
 }
 
@@ -589,19 +578,7 @@ void TImportDGNController::writeLinks()
 {
     if (!FImportExternalDb || FUsedLinks.isEmpty())
         return;
-    const TGrfIdt idt = TGrfIdt::Make(TObjLinkDbTable::Kind, 0, 0, 0);
-    auto links = NewMapObject<TObjLinkDbTable>();
-    const bool exists = FDest->ObjectRead(idt, links);
-    if (!exists)
-        links = NewMapObject<TObjLinkDbTable>();
-    for (const TLinkRow& row : FUsedLinks) {
-        if (links->LinkExists(row.Name))
-            links->LinkUpdate(row.Name, QString(), row.Table.TableName, FDestPassword);
-        else
-            links->LinkAdd(row.Name, QString(), row.Table.TableName, FDestPassword);
-    }
-    links->SetLayerType(FLayerType);
-    if (!(exists ? FDest->ObjectReplace(links, false) : FDest->ObjectInsert(links, false)))
+    if (!MergeImportDbLinks(*FDest, FUsedLinks, FDestPassword, FLayerType))
         throw EMsg(MsgWriteFailed,
                    {QStringLiteral("Tabulka externích databází"), FDest->GetDatabaseName(), FDest->GetTableName()});
 }
@@ -617,16 +594,16 @@ void TImportDGNController::writePalette()
         throw EMsg(MsgWriteFailed, {QStringLiteral("Paleta barev"), FDest->GetDatabaseName(), FDest->GetTableName()});
 }
 
-void TImportDGNController::attachToReferenceLayer()
+void TImportDGNController::AttachReferenceFile(const QString& TableName, const QString& Password)
 {
     const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
     const ILayerRefPtr ref = layers ? layers->GetRef() : nullptr;
-    if (!ref || FLayerType != ltRef)
+    if (!ref)
         return;
-    if (ref->FileExists(FDestTableName))
-        ref->FileUpdate(FDestTableName);
+    if (ref->FileExists(TableName))
+        ref->FileUpdate(TableName);
     else if (ShowOptionalQuestion(RefQuestionId, RefQuestion, false))
-        ref->FileAdd(true, FDestTableName, FDestPassword);
+        ref->FileAdd(true, TableName, Password);
 }
 
 // ---- configuration ----

@@ -75,6 +75,11 @@ public:
     explicit TImportDGNController(TLayerType aLayerType);
     ~TImportDGNController() override;
 
+    // Enters a reference file that an import filled in the reference layer's
+    // table: an attached one is refreshed, another attached, with Password,
+    // when the user answers Yes to the optional question RefQuestion.
+    static void AttachReferenceFile(const QString& TableName, const QString& Password);
+
     bool GetImportExternalDb() const override { return FImportExternalDb; }
     void SetImportExternalDb(bool Value) override { FImportExternalDb = Value; }
     int GetTextEncoding() const override { return FTextEncoding; }
@@ -132,7 +137,6 @@ private:
     void writeLevels();
     void writeLinks();
     void writePalette();
-    void attachToReferenceLayer();
 
     bool FMimoUzemi = true;
     bool FImportExternalDb = true;

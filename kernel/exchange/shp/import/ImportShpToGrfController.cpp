@@ -196,10 +196,16 @@ bool TImportShpToGrfController::LevelPermitted(const QString& Table) const
 
 IShpFilePtr TImportShpToGrfController::OpenSource() const
 {
+    return OpenShpSource(FSourceFileName, FCoordType, FUoM);
+}
+
+IShpFilePtr TImportShpToGrfController::OpenShpSource(const QString& FileName, TCoordType CoordType,
+                                                     TUnitOfMeasureType UoM)
+{
     TIdaError error;
-    IShpFilePtr file = TShpFile::Open(FSourceFileName, TidaTableOpenOptions{ooReadOnly}, FCoordType, FUoM, error);
+    IShpFilePtr file = TShpFile::Open(FileName, TidaTableOpenOptions{ooReadOnly}, CoordType, UoM, error);
     if (!file) {
-        const QFileInfo info(FSourceFileName);
+        const QFileInfo info(FileName);
         MessageOpenError(SourceSubject, info.path(), info.fileName(), error);
     }
     return file;
@@ -326,13 +332,19 @@ void TImportShpToGrfController::LoadConfiguration(const IMapCfgStoragePtr& Cfg, 
     FUoM = uom <= uomtMillimetre ? TUnitOfMeasureType(uom) : uomtMetre;
     const uint8_t method = Cfg->ReadByte(section, keyNewIdtMethod, nimUnique);
     FNewIdtMethod = method <= nimFree ? TNewIdtMethod(method) : nimUnique;
+    LoadTemplates(*Cfg, section, FGrfAttrObjects);
+}
+
+void TImportShpToGrfController::LoadTemplates(const IMapCfgStorage& Cfg, const QString& Section,
+                                              const std::array<IGrfObjectPtr, 3>& Templates)
+{
     for (int i = 0; i < 3; ++i) {
-        const IGrfObjectPtr& t = FGrfAttrObjects[i];
+        const IGrfObjectPtr& t = Templates[i];
         if (!t)
             continue;
         for (TGrfAttrKind kind : keptAttrKinds(*t)) {
             const QString ident = QString::number(i) + u'\\' + GrfAttrDef(kind).Name;
-            t->SetAttributeByKind(kind, readTyped(*Cfg, section, ident, t->GetAttributeByKind(kind)));
+            t->SetAttributeByKind(kind, readTyped(Cfg, Section, ident, t->GetAttributeByKind(kind)));
         }
     }
 }
@@ -347,12 +359,17 @@ void TImportShpToGrfController::SaveConfiguration(const IMapCfgStoragePtr& Cfg, 
     Cfg->WriteByte(section, keyCoordType, FCoordType);
     Cfg->WriteByte(section, keyUoM, FUoM);
     Cfg->WriteByte(section, keyNewIdtMethod, FNewIdtMethod);
+    SaveTemplates(*Cfg, section, FGrfAttrObjects);
+}
+
+void TImportShpToGrfController::SaveTemplates(IMapCfgStorage& Cfg, const QString& Section,
+                                              const std::array<IGrfObjectPtr, 3>& Templates)
+{
     for (int i = 0; i < 3; ++i) {
-        const IGrfObjectPtr& t = FGrfAttrObjects[i];
+        const IGrfObjectPtr& t = Templates[i];
         if (!t)
             continue;
         for (TGrfAttrKind kind : keptAttrKinds(*t))
-            writeTyped(*Cfg, section, QString::number(i) + u'\\' + GrfAttrDef(kind).Name,
-                       t->GetAttributeByKind(kind));
+            writeTyped(Cfg, Section, QString::number(i) + u'\\' + GrfAttrDef(kind).Name, t->GetAttributeByKind(kind));
     }
 }

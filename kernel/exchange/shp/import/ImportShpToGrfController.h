@@ -106,6 +106,17 @@ public:
     // The record callback: imports one record.
     void ImportElement(const IShpElementPtr& Element, void* Cookie, bool& Abort, QString& LogText);
 
+    // The templates' attributes in Section of Cfg under "<index>\<attribute
+    // kind name>", for every attribute with a value to edit; on load a
+    // present key sets that attribute.
+    static void LoadTemplates(const IMapCfgStorage& Cfg, const QString& Section,
+                              const std::array<IGrfObjectPtr, 3>& Templates);
+    static void SaveTemplates(IMapCfgStorage& Cfg, const QString& Section,
+                              const std::array<IGrfObjectPtr, 3>& Templates);
+    // A shapefile opened read-only with that coordinate type and unit; null
+    // with the open error shown when it cannot be.
+    static IShpFilePtr OpenShpSource(const QString& FileName, TCoordType CoordType, TUnitOfMeasureType UoM);
+
     // Objects written by the last run.
     int DestCount() const { return FDestCount; }
     // How the last run's read ended.

@@ -1,0 +1,114 @@
+// Importing a generated shapefile of 100 000 points with five attribute
+// fields into an empty reference file with its attribute records copied
+// into the file's external table, against GDAL's ogr2ogr converting the
+// same shapefile into a new SQLite file, in the same run. Every round
+// writes into new files on both sides. GRFBENCH_OBJECTS sets another
+// record count; REFBENCH_NODB leaves the attribute records out, which
+// tells the objects' share from the records'. Three rounds; prints the
+// medians and their ratio (target within 2×).
+#include "BenchTiming.h"
+#include "BenchTool.h"
+#include "GrfBenchStore.h"
+#include "ImportBenchLayer.h"
+#include "kernel/exchange/ShpTypes.h"
+#include "kernel/ida/dbf/IdaDbfDriver.h"
+#include "kernel/layers/reference/ImportShpToRefController.h"
+#include "kernel/objects/GrfObjectClasses.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <shapefil.h>
+
+#include <cstdio>
+#include <random>
+
+namespace {
+
+constexpr int Rounds = 3;
+
+int recordCount()
+{
+    return qEnvironmentVariableIsSet("GRFBENCH_OBJECTS") ? grfbench::ObjectCount() : 100000;
+}
+
+// Points in the file's S-JTSK metres around the middle of the national
+// grid, each with its name, code, length, kind and year.
+bool writePoints(const QString& Path, int Count, std::mt19937& Random)
+{
+    const SHPHandle h = SHPCreate(QFile::encodeName(Path).constData(), SHPT_POINT);
+    QString base = Path;
+    base.chop(4);
+    const DBFHandle d = DBFCreateEx(QFile::encodeName(base + QStringLiteral(".dbf")).constData(), "LDID/87");
+    if (!h || !d)
+        return false;
+    DBFAddField(d, "Nazev", FTString, 30, 0);
+    DBFAddField(d, "Kod", FTInteger, 9, 0);
+    DBFAddField(d, "Delka", FTDouble, 12, 2);
+    DBFAddField(d, "Typ", FTString, 10, 0);
+    DBFAddField(d, "Rok", FTInteger, 4, 0);
+    std::uniform_real_distribution<double> at(0, 60000);
+    bool ok = true;
+    for (int i = 0; i < Count && ok; ++i) {
+        double x = -760000 + at(Random), y = -1080000 + at(Random);
+        SHPObject* o = SHPCreateSimpleObject(SHPT_POINT, 1, &x, &y, nullptr);
+        ok = SHPWriteObject(h, -1, o) >= 0;
+        SHPDestroyObject(o);
+        const QByteArray name = QByteArray("bod ") + QByteArray::number(i);
+        ok = ok && DBFWriteStringAttribute(d, i, 0, name.constData()) && DBFWriteIntegerAttribute(d, i, 1, i) &&
+             DBFWriteDoubleAttribute(d, i, 2, at(Random) / 100) && DBFWriteStringAttribute(d, i, 3, i % 2 ? "A" : "B") &&
+             DBFWriteIntegerAttribute(d, i, 4, 1990 + i % 30);
+    }
+    SHPClose(h);
+    DBFClose(d);
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    grfbench::TStore store(QStringLiteral("BenchRefShpImport"));
+    RegisterGrfObjectClasses();
+    TidaDBFSession::RegisterDriver();
+    const grfbench::TImportBenchStand stand(store.Db);
+
+    const int count = recordCount();
+    QTemporaryDir work;
+    const QString points = work.filePath(QStringLiteral("body.shp"));
+    std::mt19937 random(277);
+    if (!writePoints(points, count, random)) {
+        std::fprintf(stderr, "the shapefile could not be written\n");
+        return 1;
+    }
+
+    std::vector<double> imports, gdal;
+    for (int round = 0; round < Rounds; ++round) {
+        const QString sqlite = work.filePath(QStringLiteral("kopie%1.sqlite").arg(round));
+        gdal.push_back(Millis([&] {
+            return grfbench::RunTool(QStringLiteral("ogr2ogr"), {QStringLiteral("-f"), QStringLiteral("SQLite"), sqlite, points});
+        }));
+        TImportShpToRefController controller;
+        controller.SetSourceFileName(points);
+        controller.SetDestTableName(QStringLiteral("Ref%1").arg(round));
+        controller.SetGrfLevel({1, QStringLiteral("Body")});
+        controller.SetImportDb(!qEnvironmentVariableIsSet("REFBENCH_NODB"));
+        controller.SetCopyObjDef(false);
+        imports.push_back(Millis([&] {
+            controller.Import();
+            return controller.DestCount();
+        }));
+        if (controller.LastResult() != lrOK || controller.DestCount() != count) {
+            std::fprintf(stderr, "the import wrote %d of %d records\n", controller.DestCount(), count);
+            return 1;
+        }
+    }
+    const double import = Median(imports), base = Median(gdal);
+    std::printf("import of %d shapefile points with five attribute fields into a reference file and its external "
+                "table: %.1f ms; ogr2ogr to SQLite: %.1f ms; ratio %.2f (target 2)\n",
+                count, import, base, import / base);
+    return 0;
+}

@@ -1,0 +1,436 @@
+#include "kernel/layers/reference/ImportShpToRefController.h"
+
+#include "kernel/base/CommonRoutines.h"
+#include "kernel/base/DateTime.h"
+#include "kernel/base/Format.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/Messages.h"
+#include "kernel/base/services/Asc.h"
+#include "kernel/base/services/SysAdminMgr.h"
+#include "kernel/definitions/ObjLinkTable.h"
+#include "kernel/definitions/ObjPalette.h"
+#include "kernel/exchange/ExportController.h"
+#include "kernel/exchange/dgn/import/ImportFromDgnController.h"
+#include "kernel/exchange/import/ActiveFileImport.h"
+#include "kernel/exchange/import/ImportRun.h"
+#include "kernel/exchange/import/ImportTypes.h"
+#include "kernel/exchange/shp/DgnLinkDbFile.h"
+#include "kernel/exchange/shp/ExportShpController.h"
+#include "kernel/exchange/shp/import/ImportShpToGrfController.h"
+#include "kernel/forms/cfg/MapCfgStorage.h"
+#include "kernel/forms/cfg/Progress.h"
+#include "kernel/ida/IdaIntf.h"
+#include "kernel/ida/IdaRecordBuffer.h"
+#include "kernel/ida/IdaRoutines.h"
+#include "kernel/layers/reference/RefImportDest.h"
+#include "kernel/objects/GrfRoutines.h"
+#include "kernel/objects/ObjectFactory.h"
+
+#include <QFileInfo>
+
+const QString TImportShpToRefController::MsgOpenFailed =
+    QStringLiteral("<B>Nepodařilo se otevřít %s ...</B><BR>Databáze: <I>%s</I><BR>Soubor: <I>%s</I><BR>"
+                   "Popis chyby: <I>%s</I>");
+const QString TImportShpToRefController::MsgWriteFailed = QStringLiteral(
+    "<B>Objekt se nepodařilo zapsat!</B><BR>Objekt: <I>%s</I><BR>Databáze: <I>%s</I><BR>Soubor: <I>%s</I>");
+const QString TImportShpToRefController::MsgReadFailed = QStringLiteral(
+    "<B>Objekt se nepodařilo přečíst!</B><BR>Objekt: <I>%s</I><BR>Databáze: <I>%s</I><BR>Soubor: <I>%s</I>");
+const QString TImportShpToRefController::MsgNotCleared =
+    QStringLiteral("<B>Záznamy se nepodařilo odstranit!</B><BR>Databáze: <I>%s</I><BR>Soubor: <I>%s</I>");
+const QString TImportShpToRefController::DatSuffix = QStringLiteral("_Dat");
+
+namespace {
+
+const QString keySourceFileName = QStringLiteral("SourceFileName");
+const QString keyObjLinkTable = QStringLiteral("ObjLinkTable");
+const QString keyGrfLevelNumber = QStringLiteral("GrfLevelNumber");
+const QString keyGrfLevelName = QStringLiteral("GrfLevelName");
+const QString keyImportDb = QStringLiteral("ImportDb");
+const QString keyCopyObjDef = QStringLiteral("CopyObjDef");
+const QString keyCoordType = QStringLiteral("CoordType");
+const QString keyUoM = QStringLiteral("UnitOfMeasureType");
+const QString keyDestTableName = QStringLiteral("DestTableName");
+const QString keyClearDestFile = QStringLiteral("ClearDestFile");
+
+// The graphic kinds of the templates: point, line, area.
+constexpr uint8_t templateKinds[3] = {1, 2, 3};
+
+TidaField gidField()
+{
+    for (const TidaField& f : ShpAttrFields())
+        if (f.Name == QLatin1String("Gid"))
+            return f;
+    return TidaField::Make(QStringLiteral("Gid"), QString(), idaDouble, 14, fmData, QString());
+}
+
+} // namespace
+
+TImportShpToRefController::TImportShpToRefController() : FObjLinkTable(NewMapObject<tObjLinkTable>())
+{
+    for (int i = 0; i < 3; ++i)
+        FGrfAttrObjects[i] = std::dynamic_pointer_cast<IGrfObject>(CreateMapObjectByKind(templateKinds[i]));
+}
+
+TImportShpToRefController::~TImportShpToRefController() = default;
+
+IGrfObjectPtr TImportShpToRefController::GetGrfAttrObjects(int Index) const
+{
+    return Index >= 0 && Index < 3 ? FGrfAttrObjects[size_t(Index)] : nullptr;
+}
+
+void TImportShpToRefController::SetGrfAttrObjects(int Index, const IGrfObjectPtr& Value)
+{
+    if (Index >= 0 && Index < 3)
+        FGrfAttrObjects[size_t(Index)] = Value;
+}
+
+QString TImportShpToRefController::DestSessionName()
+{
+    return RefImportDestSessionName();
+}
+
+QString TImportShpToRefController::DestDatabaseName()
+{
+    return RefImportDestDatabaseName();
+}
+
+void TImportShpToRefController::DestFile(TIdaError& Error, IGrfFilePtr& File)
+{
+    File = RefImportDestFile(FDestTableName, FDestPassword, Error);
+}
+
+// ---- the run ---------------------------------------------------------------------------------
+
+bool TImportShpToRefController::OpenFiles()
+{
+    FSourceFile = TImportShpToGrfController::OpenShpSource(FSourceFileName, FCoordType, FUoM);
+    if (!FSourceFile)
+        return false;
+    TIdaError error;
+    if (FImportDb) {
+        try {
+            FBDESessionName = TExportShpController::OpenBDESession();
+        } catch (const Exception& e) {
+            MessageError(e.Message());
+            return false;
+        }
+        const QFileInfo info(FSourceFileName);
+        const QString table = info.completeBaseName() + QStringLiteral(".dbf");
+        // Only a table that is there is read: the attribute table of the
+        // user's shapefile is never created beside it.
+        const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
+        const IidaSessionPtr session = ida ? ida->SessionOpen(FBDESessionName) : nullptr;
+        const IidaDatabasePtr db = session ? session->DatabaseOpen(info.path()) : nullptr;
+        if (db && db->TableExists(table))
+            FSourceDbFile = TShpDbFile::Open(FBDESessionName, info.path(), table, {}, false, false, error,
+                                             tCodePageShp::cpLatin2);
+        else
+            error = TIdaError(idaTblUnknown, 0, table);
+        if (!FSourceDbFile) {
+            MessageErrorFmt(MsgOpenFailed, {QStringLiteral("databázový soubor"), info.path(), table,
+                                            IdaErrorToStr(error)});
+            return false;
+        }
+    }
+    DestFile(error, FDestFile);
+    if (!FDestFile) {
+        MessageErrorFmt(MsgOpenFailed, {QStringLiteral("grafický soubor"), DestDatabaseName(), FDestTableName,
+                                        IdaErrorToStr(error)});
+        return false;
+    }
+    if (FImportDb) {
+        // The external table takes the ".dbf" fields under names the
+        // database accepts, and the object's global identifier.
+        TidaFields fields;
+        for (TidaField f : FSourceDbFile->GetDataSource()->GetFieldList()) {
+            f.Name = StrToSafeAscii(f.Name);
+            fields.append(f);
+        }
+        fields.append(gidField());
+        const QString name = FDestTableName + DatSuffix;
+        FDestDbFile = TDgnLinkDbFile::Open(DestSessionName(), DestDatabaseName(), name, fields, true, error);
+        if (!FDestDbFile) {
+            MessageErrorFmt(MsgOpenFailed,
+                            {QStringLiteral("databázový soubor"), DestDatabaseName(), name, IdaErrorToStr(error)});
+            return false;
+        }
+    }
+    return true;
+}
+
+void TImportShpToRefController::WriteDefinitions()
+{
+    const QString database = FDestFile->GetDatabaseName();
+    const QString table = FDestFile->GetTableName();
+    const auto failed = [&](const char* What) {
+        MessageErrorFmt(MsgWriteFailed, {QString::fromUtf8(What), database, table});
+    };
+    if (!MergeImportLevels(*FDestFile, {FGrfLevel}, ltRef))
+        failed("Grafické vrstvy");
+
+    auto palette = NewMapObject<TObjPalette>();
+    palette->LoadDefault();
+    palette->SetLayerType(ltRef);
+    if (!FDestFile->ObjectWrite(palette, false))
+        failed("Paleta barev");
+
+    if (!FCopyObjDef && FObjLinkTable) {
+        auto links = NewMapObject<tObjLinkTable>();
+        if (!FDestFile->ObjectRead(TGrfIdt::Make(tObjLinkTable::Kind, 0, 0, 0), links))
+            links = NewMapObject<tObjLinkTable>();
+        for (int i = 0; i < FObjLinkTable->GetLinkCount(); ++i) {
+            const TLinkRow row = FObjLinkTable->GetLinks(i);
+            if (links->LinkExists(row.Name))
+                links->LinkUpdate(row.Name, row.Table);
+            else
+                links->LinkAdd(row.Name, row.Table);
+        }
+        links->SetLayerType(ltRef);
+        if (!FDestFile->ObjectWrite(links, false))
+            failed("Tabulka připojených souborů");
+    }
+
+    if (FImportDb) {
+        const QString name = FDestDbFile->GetTableName();
+        TLinkRow row;
+        row.Name = name;
+        row.Table.TableName = name;
+        if (!MergeImportDbLinks(*FDestFile, {row}, QString(), ltRef))
+            RaiseMsgFmt(MsgWriteFailed, {QStringLiteral("Tabulka externích databází"), database, table});
+    }
+}
+
+void TImportShpToRefController::ReleaseFiles()
+{
+    FSourceFile.reset();
+    FSourceDbFile.reset();
+    FDestDbFile.reset();
+    FDestFile.reset();
+}
+
+void TImportShpToRefController::Import()
+{
+    struct TRelease
+    {
+        TImportShpToRefController& C;
+        ~TRelease() { C.ReleaseFiles(); }
+    } release{*this};
+    FDestCount = 0;
+    FNextNumbers.clear();
+    FLastResult = lrError;
+    if (!OpenFiles())
+        return;
+
+    // Emptying the file empties its external table with it: its records
+    // are keyed by the numbers the new objects get again.
+    const auto clear = [this](const IGrfFilePtr& Dest) {
+        try {
+            TImportRun::ClearGrfFile(Dest);
+            if (FDestDbFile && !FDestDbFile->Clear())
+                MessageErrorFmt(MsgNotCleared, {Dest->GetDatabaseName(), FDestDbFile->GetTableName()});
+        } catch (const Exception&) {
+            MessageErrorFmt(MsgNotCleared, {Dest->GetDatabaseName(), Dest->GetTableName()});
+        }
+    };
+    TImportRun run(FDestFile, FClearDestFile ? TImportRun::TClearProc(clear) : TImportRun::TClearProc());
+    WriteDefinitions();
+
+    const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    FDestUser = admin ? admin->ActiveUser() : 0;
+    FDestTime = asc ? asc->ServerTime() : Now();
+    FDbfOnRecord = FSourceDbFile && FSourceDbFile->GetDataSource()->First();
+    FLastResult = FSourceFile->ReadElements(
+        [this](const IShpElementPtr& Element, void*, bool& Abort, QString&) { ImportElement(Element, Abort); },
+        nullptr, pmProgress, TImportShpToGrfController::ProgressCaption);
+    run.Finish(FLastResult);
+
+    const QString count = FloatToStrGrouped(0, false, FDestCount);
+    switch (FLastResult) {
+    case lrOK:
+        MessageInfo(QStringLiteral("Import úspěšně dokončen.<br>Naimportováno ") + count + QStringLiteral(" objektů"));
+        break;
+    case lrAbort:
+        MessageInfo(QStringLiteral("Import přerušen uživatelem..<br>Naimportováno ") + count +
+                    QStringLiteral(" objektů"));
+        break;
+    default:
+        MessageError(QStringLiteral("Chyba při čtení zdrojového souboru!"));
+        return;
+    }
+    TImportDGNController::AttachReferenceFile(FDestTableName, FDestPassword);
+}
+
+void TImportShpToRefController::AdvanceDbf()
+{
+    if (FSourceDbFile && FDbfOnRecord)
+        FDbfOnRecord = FSourceDbFile->GetDataSource()->Next();
+}
+
+void TImportShpToRefController::ImportElement(const IShpElementPtr& Element, bool& Abort)
+{
+    if (!Element) {
+        AdvanceDbf();
+        return;
+    }
+    const IGrfObjectPtr obj = Element->SaveToGrf();
+    if (!obj) {
+        ProgressWarning(Format(TImportShpToGrfController::MsgBadRecord,
+                               {Element->GetNumber(), FSourceFile->GetFileName()}));
+        AdvanceDbf();
+        return;
+    }
+    obj->SetLayerType(ltRef);
+    TGrfIdt idt = TGrfIdt::Make(obj->GetKind(), FGrfLevel.Number, 0, 0);
+    // The file's next free number is asked once per kind; the run's
+    // transaction keeps other writers of the file out until it ends, so the
+    // numbers after it are free as well.
+    int32_t& next = FNextNumbers[idt.Kind];
+    if (next <= 0)
+        next = FDestFile->FreeIdtNumber(idt);
+    idt.Number = next;
+    obj->SetIdt(idt);
+    obj->SetTableExtDbCount(0);
+    obj->SetCreationTime(FDestTime);
+    obj->SetUpdateTime(FDestTime);
+    obj->SetCreationUser(FDestUser);
+    obj->SetUpdateUser(FDestUser);
+    for (int i = 0; i < 3; ++i)
+        if (templateKinds[i] == obj->GetKind())
+            CopyTemplateDisplay(FGrfAttrObjects[size_t(i)], *obj);
+    if (FCopyObjDef) {
+        obj->ChangeDefs([this](uint8_t Kind, QString& DefLink, int32_t& DefNumber, void*,
+                               bool& Stop) { CopyDefinition(Kind, DefLink, DefNumber, Stop); },
+                        nullptr, Abort);
+        if (Abort)
+            return;
+    }
+    obj->SetTableExtDbCount(0);
+    if (FImportDb)
+        CopyDbRecord(*obj);
+    const bool written = WriteObject(obj);
+    ++next;
+    if (written)
+        ++FDestCount;
+    else
+        ProgressError(Format(MsgWriteFailed,
+                             {GrfIdtToStr(obj->GetIdt()), FDestFile->GetDatabaseName(), FDestFile->GetTableName()}));
+}
+
+QVariant TImportShpToRefController::GetSourceValue(const void* Rec, int Field)
+{
+    return FSourceDbFile->GetDataSource()->GetValue(Rec, Field);
+}
+
+bool TImportShpToRefController::CopyDbRecord(IGrfObject& Obj)
+{
+    if (!FSourceDbFile || !FDestDbFile || !FDbfOnRecord)
+        return false;
+    const IidaDataSourcePtr source = FSourceDbFile->GetDataSource();
+    TidaRecordBuffer from(source);
+    if (!source->RecordRead(from.Data(), true))
+        return false;
+    const IidaDataSourcePtr dest = FDestDbFile->GetDataSource();
+    TidaRecordBuffer to(dest);
+    dest->RecordNull(to.Data());
+    const TidaFields fields = source->GetFieldList();
+    for (int i = 0; i < fields.size(); ++i) {
+        const QString name = StrToSafeAscii(fields[i].Name);
+        if (dest->FieldIndex(name) >= 0)
+            dest->SetValue(to.Data(), name, GetSourceValue(from.Data(), i));
+    }
+    const TGrfIdt idt = Obj.GetIdt();
+    dest->SetValue(to.Data(), QStringLiteral("Kind"), idt.Kind);
+    dest->SetValue(to.Data(), QStringLiteral("Level"), idt.Level);
+    dest->SetValue(to.Data(), QStringLiteral("Specif"), idt.Specif);
+    dest->SetValue(to.Data(), QStringLiteral("Number"), idt.Number);
+    dest->SetValue(to.Data(), QStringLiteral("Gid"), double(Obj.GetGid()));
+    const bool written = FDestDbFile->RecordWrite(to.Data());
+    if (written)
+        Obj.TableExtDbAdd(FDestDbFile->GetTableName());
+    else
+        ProgressError(Format(MsgWriteFailed,
+                             {GrfIdtToStr(idt), FDestDbFile->GetDatabaseName(), FDestDbFile->GetTableName()}));
+    AdvanceDbf();
+    return written;
+}
+
+bool TImportShpToRefController::WriteObject(const IGrfObjectPtr& Obj)
+{
+    return FDestFile->ObjectInsert(Obj, false);
+}
+
+void TImportShpToRefController::CopyDefinition(uint8_t Kind, QString& DefLink, int32_t& DefNumber, bool&)
+{
+    if (DefLink.isEmpty() || !FObjLinkTable)
+        return;
+    const int index = FObjLinkTable->LinkIndex(DefLink);
+    if (index < 0)
+        return;
+    const TLinkRow row = FObjLinkTable->GetLinks(index);
+    const QString database = row.Table.DatabaseName.isEmpty() ? RefImportDestDatabaseName() : row.Table.DatabaseName;
+    TIdaError error;
+    const IGrfFilePtr file = TGrfFile::PublicOpen(ltRef, database, row.Table.TableName, row.Table.Password, error);
+    if (!file) {
+        ProgressError(Format(MsgOpenFailed, {QStringLiteral("definiční soubor"), database, row.Table.TableName,
+                                             IdaErrorToStr(error)}));
+        return;
+    }
+    const TGrfIdt idt = TGrfIdt::Make(Kind, 0, 0, DefNumber);
+    const IMapObjectPtr def = file->ObjectRead(idt);
+    if (!def) {
+        ProgressWarning(Format(MsgReadFailed, {GrfIdtToStr(idt), database, row.Table.TableName}));
+        return;
+    }
+    def->SetLayerType(ltRef);
+    if (FDestFile->ObjectWrite(def, false))
+        DefLink.clear();
+    else
+        ProgressError(Format(MsgWriteFailed, {GrfIdtToStr(idt), FDestFile->GetDatabaseName(), FDestFile->GetTableName()}));
+}
+
+// ---- configuration ---------------------------------------------------------------------------
+
+void TImportShpToRefController::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
+{
+    if (!Cfg)
+        return;
+    const QString section = TExportController::ControllerSection(Section);
+    FSourceFileName = Cfg->ReadString(section, keySourceFileName, QString());
+    auto links = NewMapObject<tObjLinkTable>();
+    if (Cfg->KeyExists(section, keyObjLinkTable))
+        if (const IXmlDocumentPtr xml = Cfg->ReadXml(section, keyObjLinkTable, QStringLiteral("nv-object")))
+            if (const IXmlNodePtr node = xml->DocumentElement())
+                links->LoadFromXML(node);
+    FObjLinkTable = links;
+    FGrfLevel.Number = Cfg->ReadWord(section, keyGrfLevelNumber, 1);
+    FGrfLevel.Name = Cfg->ReadString(section, keyGrfLevelName, QStringLiteral("Shp1"));
+    FImportDb = Cfg->ReadBoolean(section, keyImportDb, true);
+    FCopyObjDef = Cfg->ReadBoolean(section, keyCopyObjDef, true);
+    const uint8_t coord = Cfg->ReadByte(section, keyCoordType, ctJTSK);
+    FCoordType = coord <= ctWGS ? TCoordType(coord) : ctJTSK;
+    const uint8_t uom = Cfg->ReadByte(section, keyUoM, uomtMetre);
+    FUoM = uom <= uomtMillimetre ? TUnitOfMeasureType(uom) : uomtMetre;
+    TImportShpToGrfController::LoadTemplates(*Cfg, section, FGrfAttrObjects);
+    FDestTableName = Cfg->ReadString(section, keyDestTableName, FDestTableName);
+    FClearDestFile = Cfg->ReadBoolean(section, keyClearDestFile, FClearDestFile);
+}
+
+void TImportShpToRefController::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
+{
+    if (!Cfg)
+        return;
+    const QString section = TExportController::ControllerSection(Section);
+    Cfg->WriteString(section, keySourceFileName, FSourceFileName);
+    if (FObjLinkTable)
+        Cfg->WriteXml(section, keyObjLinkTable, FObjLinkTable->SaveToXMLDoc());
+    Cfg->WriteWord(section, keyGrfLevelNumber, FGrfLevel.Number);
+    Cfg->WriteString(section, keyGrfLevelName, FGrfLevel.Name);
+    Cfg->WriteBoolean(section, keyImportDb, FImportDb);
+    Cfg->WriteBoolean(section, keyCopyObjDef, FCopyObjDef);
+    Cfg->WriteByte(section, keyCoordType, FCoordType);
+    Cfg->WriteByte(section, keyUoM, FUoM);
+    TImportShpToGrfController::SaveTemplates(*Cfg, section, FGrfAttrObjects);
+    Cfg->WriteString(section, keyDestTableName, FDestTableName);
+    Cfg->WriteBoolean(section, keyClearDestFile, FClearDestFile);
+}

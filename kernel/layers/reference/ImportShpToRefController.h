@@ -1,0 +1,171 @@
+#pragma once
+// The import of a shapefile into a reference file: every shape becomes a
+// graphic object on one destination level, with the display of the point,
+// line or area template of its kind; the attribute record of each shape is
+// copied, when asked, into the file's external table "<file>_Dat" (an
+// import link table keyed by the object's identity, with its global
+// identifier "Gid"), which the file's link table of external databases
+// names; the definitions the templates use are copied into the reference
+// file or listed in its link table of definition files. At the end the
+// file is entered in the reference layer's table.
+//
+// The run is one transaction of the destination's database (TImportRun):
+// objects, their records, the level table, the palette and the link tables
+// last when the shapefile was read to its end or the user stopped it; an
+// unreadable shapefile or an exception leaves the reference file and its
+// external table as they were. Emptying the destination empties its
+// external table too, so that new objects never meet the old records of
+// their numbers. The ".dbf" advances once per shape record, null or not
+// convertible included, so that records never drift from their shapes.
+// Main thread only.
+#include "kernel/base/MapCfgStoragePtr.h"
+#include "kernel/exchange/ShpTypes.h"
+#include "kernel/exchange/shp/ShpDbFile.h"
+#include "kernel/exchange/shp/ShpFile.h"
+#include "kernel/grffiles/GrfFile.h"
+#include "kernel/objects/ObjLevelsIntf.h"
+
+#include <QHash>
+#include <QString>
+#include <array>
+#include <memory>
+
+class IDgnLinkDbFile;
+class IObjLinkTable;
+
+class IImportShpToRefController
+{
+public:
+    virtual ~IImportShpToRefController() = default;
+    virtual QString GetSourceFileName() const = 0;
+    virtual void SetSourceFileName(const QString& Value) = 0;
+    virtual tGrfLevelRec GetGrfLevel() const = 0;
+    virtual void SetGrfLevel(const tGrfLevelRec& Value) = 0;
+    virtual bool GetImportDb() const = 0;
+    virtual void SetImportDb(bool Value) = 0;
+    virtual bool GetCopyObjDef() const = 0;
+    virtual void SetCopyObjDef(bool Value) = 0;
+    virtual std::shared_ptr<IObjLinkTable> GetObjLinkTable() const = 0;
+    virtual void SetObjLinkTable(const std::shared_ptr<IObjLinkTable>& Value) = 0;
+    // 0 the point, 1 the line, 2 the area template.
+    virtual IGrfObjectPtr GetGrfAttrObjects(int Index) const = 0;
+    virtual void SetGrfAttrObjects(int Index, const IGrfObjectPtr& Value) = 0;
+    virtual TCoordType GetCoordType() const = 0;
+    virtual void SetCoordType(TCoordType Value) = 0;
+    virtual TUnitOfMeasureType GetUoM() const = 0;
+    virtual void SetUoM(TUnitOfMeasureType Value) = 0;
+    virtual QString GetDestTableName() const = 0;
+    virtual void SetDestTableName(const QString& Value) = 0;
+    virtual QString GetDestPassword() const = 0;
+    virtual void SetDestPassword(const QString& Value) = 0;
+    virtual bool GetClearDestFile() const = 0;
+    virtual void SetClearDestFile(bool Value) = 0;
+    // The run; what it did is reported to the user at its end.
+    virtual void Import() = 0;
+    // The settings in Section + "\Controller" of Cfg; never the password.
+    virtual void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) = 0;
+    virtual void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) = 0;
+    // The destination opened, or created; null with Error when it cannot be.
+    virtual void DestFile(TIdaError& Error, IGrfFilePtr& File) = 0;
+    virtual QString DestSessionName() = 0;
+    virtual QString DestDatabaseName() = 0;
+};
+using IImportShpToRefControllerPtr = std::shared_ptr<IImportShpToRefController>;
+
+class TImportShpToRefController : public IImportShpToRefController
+{
+public:
+    static const QString MsgOpenFailed;  // "<B>Nepodařilo se otevřít %s ...</B>…"
+    static const QString MsgWriteFailed; // "<B>Objekt se nepodařilo zapsat!</B>…"
+    static const QString MsgReadFailed;  // "<B>Objekt se nepodařilo přečíst!</B>…"
+    static const QString MsgNotCleared;  // "<B>Záznamy se nepodařilo odstranit!</B>…"
+    static const QString DatSuffix;      // "_Dat"
+
+    // An empty link table and the three templates by kind (the object
+    // classes must be registered).
+    TImportShpToRefController();
+    ~TImportShpToRefController() override;
+
+    QString GetSourceFileName() const override { return FSourceFileName; }
+    void SetSourceFileName(const QString& Value) override { FSourceFileName = Value; }
+    tGrfLevelRec GetGrfLevel() const override { return FGrfLevel; }
+    void SetGrfLevel(const tGrfLevelRec& Value) override { FGrfLevel = Value; }
+    bool GetImportDb() const override { return FImportDb; }
+    void SetImportDb(bool Value) override { FImportDb = Value; }
+    bool GetCopyObjDef() const override { return FCopyObjDef; }
+    void SetCopyObjDef(bool Value) override { FCopyObjDef = Value; }
+    std::shared_ptr<IObjLinkTable> GetObjLinkTable() const override { return FObjLinkTable; }
+    void SetObjLinkTable(const std::shared_ptr<IObjLinkTable>& Value) override { FObjLinkTable = Value; }
+    IGrfObjectPtr GetGrfAttrObjects(int Index) const override;
+    void SetGrfAttrObjects(int Index, const IGrfObjectPtr& Value) override;
+    TCoordType GetCoordType() const override { return FCoordType; }
+    void SetCoordType(TCoordType Value) override { FCoordType = Value; }
+    TUnitOfMeasureType GetUoM() const override { return FUoM; }
+    void SetUoM(TUnitOfMeasureType Value) override { FUoM = Value; }
+    QString GetDestTableName() const override { return FDestTableName; }
+    void SetDestTableName(const QString& Value) override { FDestTableName = Value; }
+    QString GetDestPassword() const override { return FDestPassword; }
+    void SetDestPassword(const QString& Value) override { FDestPassword = Value; }
+    bool GetClearDestFile() const override { return FClearDestFile; }
+    void SetClearDestFile(bool Value) override { FClearDestFile = Value; }
+
+    void Import() override;
+    void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
+    void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
+    void DestFile(TIdaError& Error, IGrfFilePtr& File) override;
+    QString DestSessionName() override;
+    QString DestDatabaseName() override;
+
+    // One shape record of the read (Element null for a null record).
+    void ImportElement(const IShpElementPtr& Element, bool& Abort);
+
+    int DestCount() const { return FDestCount; }
+    TReadResult LastResult() const { return FLastResult; }
+
+protected:
+    // Copies the current ".dbf" record into the external table for Obj and
+    // advances the ".dbf"; false when nothing was written.
+    virtual bool CopyDbRecord(IGrfObject& Obj);
+    virtual bool WriteObject(const IGrfObjectPtr& Obj);
+    // Field Field of the ".dbf" record Rec.
+    virtual QVariant GetSourceValue(const void* Rec, int Field);
+
+private:
+    // Opens the sources, the destination and its external table; false
+    // with the error shown when one cannot be opened.
+    bool OpenFiles();
+    // The level table, palette and link tables of the destination; raises
+    // the user error when the link table of external databases fails.
+    void WriteDefinitions();
+    void AdvanceDbf();
+    // Copies the definition a reference of an object names into the
+    // destination, emptying the reference's link on success.
+    void CopyDefinition(uint8_t Kind, QString& DefLink, int32_t& DefNumber, bool& Abort);
+    void ReleaseFiles();
+
+    QString FSourceFileName;
+    tGrfLevelRec FGrfLevel{1, QStringLiteral("Shp1")};
+    bool FCopyObjDef = true;
+    std::shared_ptr<IObjLinkTable> FObjLinkTable;
+    bool FImportDb = true;
+    std::array<IGrfObjectPtr, 3> FGrfAttrObjects;
+    TCoordType FCoordType = ctJTSK;
+    TUnitOfMeasureType FUoM = uomtMetre;
+    QString FDestTableName;
+    QString FDestPassword;
+    bool FClearDestFile = false;
+    QString FBDESessionName;
+    IShpFilePtr FSourceFile;
+    IShpDbFilePtr FSourceDbFile;
+    IGrfFilePtr FDestFile;
+    std::shared_ptr<IDgnLinkDbFile> FDestDbFile;
+    // Whether the ".dbf" stands on a record not yet used.
+    bool FDbfOnRecord = false;
+    TDateTime FDestTime = 0;
+    uint32_t FDestUser = 0;
+    int FDestCount = 0;
+    // The number the next object of a kind gets in this run.
+    QHash<uint8_t, int32_t> FNextNumbers;
+    TReadResult FLastResult = lrOK;
+};
+using TImportShpToRefControllerPtr = std::shared_ptr<TImportShpToRefController>;

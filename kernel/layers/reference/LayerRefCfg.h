@@ -1,0 +1,129 @@
+#pragma once
+// TLayerRefCfg: the configuration of the reference layer ("Referenční
+// soubory", section "Layers\REF"). It keeps the reference files the user
+// attached, each with its use flag, its display configuration and a read
+// handle that opens on first use; the order in which each map window draws
+// the files; the layer's window switches, scale range and render quality.
+// It stores all of it in the user's configuration with the file passwords
+// enciphered, registers its pages and builds the layer's branch of the layer
+// display tree. Main thread only.
+#include "kernel/base/DynArrays.h"
+#include "kernel/display/LayerDisplayItem.h"
+#include "kernel/forms/layer/LayerConfig.h"
+#include "kernel/grffiles/GrfFile.h"
+#include "kernel/grffiles/GrfFileCfgIntf.h"
+
+#include <QList>
+#include <array>
+
+class ICfgUniFrame;
+
+// What the reference layer, its dialogs, browsers and the imports reach the
+// list of reference files through.
+class ILayerRefCfg : public virtual ILayerConfig
+{
+public:
+    virtual TMapScaleRange GetScaleRange() const = 0;
+    virtual void SetScaleRange(const TMapScaleRange& Value) = 0;
+    virtual IGrfFileCfgPtr GetFileCfg(int Index) const = 0;
+    virtual bool GetFileUse(int Index) const = 0;
+    // Switching a file on reloads its levels and kinds into its display
+    // configuration.
+    virtual void SetFileUse(int Index, bool Value) = 0;
+    // Every shown file once: the window's stored order first, then the rest
+    // in attachment order.
+    virtual TIntegerDynArray GetWindowFileOrder(TWinID WinID) const = 0;
+    virtual void SetWindowFileOrder(TWinID WinID, const TIntegerDynArray& Order) = 0;
+    virtual int GetFileCount() const = 0;
+    // The index of the file of that table name, ASCII letters compared
+    // without regard to case; -1 when none.
+    virtual int GetFileIndex(const QString& TableName) const = 0;
+    // Null for an index outside the list.
+    virtual IGrfFilePtr GetFileReadCache(int Index) const = 0;
+    // Closes every read handle and empties the list.
+    virtual void Deactivate() = 0;
+    // Empties the list without closing.
+    virtual void FileClear() = 0;
+    // Appends a file; duplicates are the caller's matter.
+    virtual void FileAdd(bool Use, const QString& TableName, const QString& Password) = 0;
+    // Removes the entry; the later ones move down, the stored window orders
+    // keep their numbers.
+    virtual void FileDelete(int Index) = 0;
+    // The password of an attached file; empty for another.
+    virtual QString FilePassword(const QString& TableName) const = 0;
+};
+using ILayerRefCfgPtr = std::shared_ptr<ILayerRefCfg>;
+
+extern const QString LayerRefCaption; // "Referenční soubory"
+
+class TLayerRefCfg : public TLayerConfig, public ILayerRefCfg, public std::enable_shared_from_this<TLayerRefCfg>
+{
+public:
+    // Made through TLayerConfig::Create<TLayerRefCfg>().
+    TLayerRefCfg();
+
+    struct TFileRec
+    {
+        bool Use = false;
+        IGrfFileCfgPtr Cfg;
+        IGrfFilePtr ReadCache;
+    };
+
+    // ---- ILayerConfig ----------------------------------------------------------
+    bool GetDraw(TWinID WinID) override;
+    void SetDraw(TWinID WinID, bool Value) override;
+    bool GetIdent(TWinID WinID) override;
+    void SetIdent(TWinID WinID, bool Value) override;
+    TLayerRenderQuality GetRenderQuality() override;
+    void GetDrawCfg(const QString& SharingName, const TIdaFullName& Table, TGrfDrawCfg& Cfg) override;
+    void WDADefine(const std::shared_ptr<IldItem>& RootItem) override;
+    void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
+    void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
+    void RegisterConfiguration(const std::shared_ptr<ICfgReg>& Cfg, const QString& Section,
+                               const QString& Description) override;
+
+    // ---- ILayerRefCfg ------------------------------------------------------------
+    TMapScaleRange GetScaleRange() const override { return FScaleRange; }
+    void SetScaleRange(const TMapScaleRange& Value) override { FScaleRange = Value; }
+    IGrfFileCfgPtr GetFileCfg(int Index) const override;
+    bool GetFileUse(int Index) const override;
+    void SetFileUse(int Index, bool Value) override;
+    TIntegerDynArray GetWindowFileOrder(TWinID WinID) const override;
+    void SetWindowFileOrder(TWinID WinID, const TIntegerDynArray& Order) override;
+    int GetFileCount() const override { return int(FFiles.size()); }
+    int GetFileIndex(const QString& TableName) const override;
+    IGrfFilePtr GetFileReadCache(int Index) const override;
+    void Deactivate() override;
+    void FileClear() override;
+    void FileAdd(bool Use, const QString& TableName, const QString& Password) override;
+    void FileDelete(int Index) override;
+    QString FilePassword(const QString& TableName) const override;
+
+    // The stored order of a window as it was set, not the effective one.
+    TIntegerDynArray GetStoredFileOrder(TWinID WinID) const;
+    // The database of the reference files: the one the application-server
+    // client names for ltRef.
+    static QString LayerDatabase();
+    void ConfigurationActivated(ICfgUniFrame& Frame) const;
+
+    // ---- the layer display tree ------------------------------------------------------
+    bool WDALoadValue(TWdaActionType ActionType, const IldItemPtr& Item, TWinID WinID);
+    void WDASaveValue(TWdaActionType ActionType, const IldItemPtr& Item, TWinID WinID, bool Value);
+    TWdaOrder WDALoadOrder(const IldItemPtr& Item, TWinID WinID);
+    void WDASaveOrder(const IldItemPtr& Item, TWinID WinID, const TWdaOrder& Order);
+    // The file of an item (the nearest "File" at or above it); -1 for none.
+    int ItemFileIndex(const IldItemPtr& Item) const;
+
+private:
+    TFileRec makeFile(bool Use, const QString& TableName, const QString& Password,
+                      const IMapCfgStoragePtr& Store = nullptr, const QString& Sub = QString()) const;
+    void closeReadCaches();
+
+    TMapScaleRange FScaleRange{};
+    TWindowCheck FDraw{};
+    TWindowCheck FIdent{};
+    QList<TFileRec> FFiles;
+    std::array<TIntegerDynArray, WinIDCount> FFileOrder;
+    uint8_t FRenderQuality = 0;
+};
+using TLayerRefCfgPtr = std::shared_ptr<TLayerRefCfg>;

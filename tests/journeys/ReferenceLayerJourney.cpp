@@ -1,0 +1,188 @@
+// The administrator logs in on a fresh installation: the reference layer is
+// created for the database the application record names for it, with no
+// files and its search entry hidden. A reference file is then made and
+// attached as an import does it; the layer lists it in its branch of the
+// layer display tree, and Vyhledat → Referenční soubory → plan opens the
+// reference objects browser, whose confirmed record is localised. The
+// program ends through the menu.
+#include "journeys/Journey.h"
+
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/MapMenuIntf.h"
+#include "kernel/base/services/Asc.h"
+#include "kernel/base/services/LayerMgr.h"
+#include "kernel/base/services/LocalizationMgr.h"
+#include "kernel/definitions/ObjLevels.h"
+#include "kernel/display/LayerDisplayItem.h"
+#include "kernel/grffiles/GrfFile.h"
+#include "kernel/layers/reference/LayerRef.h"
+#include "kernel/objects/ObjLine.h"
+
+#include <QStatusBar>
+#include <QTreeWidget>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace referencelayerjourney {
+
+using journey::TJourney;
+using journey::TScript;
+
+// The reference file "plan": its levels and one line, written as an import
+// writes them.
+bool MakePlan(const QString& Database)
+{
+    TIdaError error;
+    const IGrfFilePtr file = TGrfFile::Open(Database, QStringLiteral("plan"), QString(), true, error);
+    if (!file) {
+        ADD_FAILURE() << "plan: " << IdaErrorToStr(error).toStdString();
+        return false;
+    }
+    auto levels = NewMapObject<TObjLevels>();
+    levels->SetLayerType(ltRef);
+    levels->SectionAdd(QStringLiteral("Podklady"));
+    levels->AddLevel(1, QStringLiteral("Mosty"));
+    auto line = NewMapObject<TObjLine>();
+    line->SetIdt(TGrfIdt::Make(2, 1, 0, 7));
+    line->ElementAdd(TDynCoordFArray{TMapCoordF(1000, 920), TMapCoordF(1000, 980)});
+    line->SetLineColor(TPaletteColor(1));
+    line->SetLineWidth({1, muPixel});
+    const bool ok = file->ObjectWrite(levels, false) && file->ObjectInsert(line, false);
+    if (!ok)
+        ADD_FAILURE() << "plan: " << file->GetLastErrorStr().toStdString();
+    file->Close();
+    return ok;
+}
+
+TEST(ReferenceLayerJourney, AnAttachedReferenceFileIsBrowsedAndItsObjectLocalisedFromTheSearchMenu)
+{
+    TJourney j;
+    QString database;
+    int entriesBefore = -1;
+    bool made = false;
+    QStringList branch;
+    TGrfIdt localised;
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        auto noticeShown = J.Message(QStringLiteral("KARBOLINEX_ADMIN_PASSWORD"));
+        QWidget* notice = co_await noticeShown;
+        J.Click(notice, QStringLiteral("Ok"));
+        auto loggedIn = J.LogIn(TJourney::FirstPassword);
+        co_await loggedIn;
+        auto layerThere = J.UntilTrue(QStringLiteral("the reference layer"), [] {
+            const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+            return layers && std::dynamic_pointer_cast<TLayerRef>(layers->GetLayer(ltRef));
+        });
+        co_await layerThere;
+        auto settled = J.Pause(200);
+        co_await settled;
+        const auto layer = std::dynamic_pointer_cast<TLayerRef>(Map->GetLayers()->GetLayer(ltRef));
+        database = Map->GetAsc() ? Map->GetAsc()->GetDbProxy(ltRef) : QString();
+        const IMapMenuItemPtr find = MapMainMenu() ? MapMainMenu()->GetItem(QStringLiteral("LocalizationMnu")) : nullptr;
+        const IMapMenuItemPtr ref = find ? find->GetItem(QStringLiteral("REF")) : nullptr;
+        entriesBefore = ref ? ref->ItemCount() : -1;
+
+        made = MakePlan(database);
+        layer->FileAdd(true, QStringLiteral("plan"), QString());
+        if (const auto cfg = layer->GetCfg()) {
+            cfg->GetFileCfg(0)->SetDraw(0, true);
+            const IldItemPtr root = TldItem::CreateRoot();
+            cfg->WDADefine(root);
+            for (int i = 0; i < root->ItemCount(); ++i) {
+                branch << root->Items(i)->Text();
+                for (int c = 0; c < root->Items(i)->ItemCount(); ++c)
+                    branch << root->Items(i)->Items(c)->Text();
+            }
+        }
+
+        J.ChooseMenu({QStringLiteral("Vyhledat"), QStringLiteral("Referenční soubory"), QStringLiteral("plan")});
+        auto browserShown = J.Window(QStringLiteral("Referenční soubor plan"));
+        QWidget* browser = co_await browserShown;
+        J.Click(browser, QStringLiteral("OK"));
+        auto browserGone = J.Gone(QStringLiteral("Referenční soubor plan"));
+        co_await browserGone;
+        auto found = J.UntilTrue(QStringLiteral("the localised object"), [] {
+            const ILocalizationMgrPtr loc = Map ? Map->GetLocalization() : nullptr;
+            return loc && loc->GetLastObj();
+        });
+        co_await found;
+        localised = Map->GetLocalization()->GetLastObj()->GetIdt();
+
+        J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Konec")});
+        auto questionShown = J.Message(QStringLiteral("Ukončit program?"));
+        QWidget* question = co_await questionShown;
+        J.Click(question, QStringLiteral("Ano"));
+        auto ended = J.UntilTrue(QStringLiteral("the program to end"), [] { return !TJourney::MainWindow(); });
+        co_await ended;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(database.isEmpty());
+    EXPECT_EQ(entriesBefore, 0);
+    EXPECT_TRUE(made);
+    EXPECT_EQ(branch, (QStringList{QStringLiteral("Referenční soubory"), QStringLiteral("plan")}));
+    EXPECT_EQ(localised, TGrfIdt::Make(2, 1, 0, 7));
+}
+
+// Nástroje → Referenční soubory ... opens the table of attached reference
+// files; "Přenačíst" finds a reference file made meanwhile in the layer's
+// database and attaches it hidden, and the new row names it. Closing the
+// table leaves the file in the layer's list.
+TEST(ReferenceLayerJourney, TheTableOfReferenceFilesAttachesAFileFoundInTheDatabase)
+{
+    TJourney j;
+    bool made = false;
+    QStringList rows;
+    QString status;
+    int attached = -1;
+    bool shown = true;
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        auto noticeShown = J.Message(QStringLiteral("KARBOLINEX_ADMIN_PASSWORD"));
+        QWidget* notice = co_await noticeShown;
+        J.Click(notice, QStringLiteral("Ok"));
+        auto loggedIn = J.LogIn(TJourney::FirstPassword);
+        co_await loggedIn;
+        auto layerThere = J.UntilTrue(QStringLiteral("the reference layer"), [] {
+            const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+            return layers && std::dynamic_pointer_cast<TLayerRef>(layers->GetLayer(ltRef));
+        });
+        co_await layerThere;
+        const auto layer = std::dynamic_pointer_cast<TLayerRef>(Map->GetLayers()->GetLayer(ltRef));
+        made = MakePlan(Map->GetAsc() ? Map->GetAsc()->GetDbProxy(ltRef) : QString());
+
+        J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Referenční soubory ...")});
+        auto tableShown = J.Window(QStringLiteral("Tabulka připojených referenčních souborů"));
+        QWidget* table = co_await tableShown;
+        J.Click(table, QStringLiteral("RefreshBtn"));
+        auto found = J.UntilTrue(QStringLiteral("the row of plan"), [table] {
+            auto* tree = table->findChild<QTreeWidget*>(QStringLiteral("Tree"));
+            return tree && tree->topLevelItemCount() == 1;
+        });
+        co_await found;
+        auto* tree = table->findChild<QTreeWidget*>(QStringLiteral("Tree"));
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            rows << tree->topLevelItem(i)->text(0);
+        if (auto* bar = table->findChild<QStatusBar*>(QStringLiteral("StatusBar")))
+            status = bar->currentMessage();
+        J.Click(table, QStringLiteral("CancelBtn"));
+        auto tableGone = J.Gone(QStringLiteral("Tabulka připojených referenčních souborů"));
+        co_await tableGone;
+        if (const auto cfg = layer->GetCfg()) {
+            attached = cfg->GetFileIndex(QStringLiteral("plan"));
+            shown = attached >= 0 && cfg->GetFileUse(attached);
+        }
+
+        J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Konec")});
+        auto questionShown = J.Message(QStringLiteral("Ukončit program?"));
+        QWidget* question = co_await questionShown;
+        J.Click(question, QStringLiteral("Ano"));
+        auto ended = J.UntilTrue(QStringLiteral("the program to end"), [] { return !TJourney::MainWindow(); });
+        co_await ended;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(made);
+    EXPECT_EQ(rows, QStringList{QStringLiteral("plan")});
+    EXPECT_EQ(status, QStringLiteral(" 1 souborů"));
+    EXPECT_EQ(attached, 0);
+    EXPECT_FALSE(shown);
+}
+
+} // namespace referencelayerjourney

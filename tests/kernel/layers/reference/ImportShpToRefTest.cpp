@@ -1,0 +1,424 @@
+// The shapefile import into a reference file over a real store and real
+// shapefiles written with shapelib: objects on the chosen level with their
+// templates' display, the attribute records copied into "<file>_Dat" and
+// kept aligned with their shapes, emptying the file together with its
+// external table, the definitions copied or linked, the failures that end
+// the import before anything is written, and the configuration.
+#include "RefFixture.h"
+
+#include "kernel/base/AnsiText.h"
+#include "kernel/base/services/LayerMgr.h"
+#include "kernel/definitions/ObjLinkTable.h"
+#include "kernel/definitions/ObjPalette.h"
+#include "kernel/exchange/shp/DgnLinkDbFile.h"
+#include "kernel/forms/cfg/MapCfgStorage.h"
+#include "kernel/forms/cfg/Progress.h"
+#include "kernel/ida/IdaRecordBuffer.h"
+#include "kernel/ida/dbf/IdaDbfDriver.h"
+#include "kernel/layers/reference/ImportShpToRefController.h"
+#include "kernel/layers/reference/LayerRef.h"
+#include "kernel/objects/GrfObjectClasses.h"
+#include "kernel/objects/ObjArea.h"
+#include "kernel/objects/ObjLine.h"
+#include "kernel/objects/ObjPoint.h"
+#include "support/ProgressLines.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <shapefil.h>
+
+namespace importshptoreftest {
+
+using namespace reftest;
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+class TRefLayers : public ILayerMgr
+{
+public:
+    std::shared_ptr<ILayerComm> GetLayer(TLayerType Layer) override { return Layer == ltRef ? Ref : nullptr; }
+    std::shared_ptr<TLayerRef> Ref;
+};
+
+// Map points near the middle of the national grid; the shapefile holds
+// them as S-JTSK in metres (both negative, east-north).
+TMapCoordF At(double dY, double dX) { return TMapCoordF(740000.5 + dY, 1045000.25 + dX); }
+
+struct TShape
+{
+    QList<TMapCoordF> Points; // none: a null record
+};
+
+// One ".dbf" record: the length ("Délka") and a note ("Pozn") that the
+// external table has no counterpart for once it is made without it.
+struct TAttr
+{
+    double Length;
+    const char* Note;
+};
+
+class ImportShpToRef : public RefFixture
+{
+public:
+    void SetUp() override
+    {
+        RefFixture::SetUp();
+        RegisterGrfObjectClasses();
+        FOldDbf = TidaSession::RegisteredClass(stDBF);
+        FOldBde = TidaSession::RegisteredClass(stBDE);
+        TidaDBFSession::RegisterDriver();
+        Layers->Ref = std::make_shared<TLayerRef>();
+        Layers->Ref->SetCfg(Cfg);
+        Map->SetLayers(Layers);
+        Cfg->LoadConfiguration(TMapCfgStorage::Create(), QStringLiteral("Layers\\REF"));
+        Lines = std::make_shared<karbo::test::TProgressLines>();
+        Progress = std::make_unique<TProgressPresenterScope>(Lines);
+        ASSERT_TRUE(Dir.isValid());
+    }
+    void TearDown() override
+    {
+        Progress.reset();
+        Layers->Ref.reset();
+        RefFixture::TearDown();
+        TidaSession::Register(stDBF, FOldDbf);
+        TidaSession::Register(stBDE, FOldBde);
+    }
+
+    QString Shp(const QString& Name) const { return Dir.filePath(Name + u(".shp")); }
+
+    void WriteShp(const QString& Path, int Type, const QList<TShape>& Shapes)
+    {
+        const SHPHandle h = SHPCreate(QFile::encodeName(Path).constData(), Type);
+        ASSERT_TRUE(h);
+        for (const TShape& s : Shapes) {
+            SHPObject* o = nullptr;
+            if (s.Points.isEmpty()) {
+                o = SHPCreateSimpleObject(SHPT_NULL, 0, nullptr, nullptr, nullptr);
+            } else {
+                std::vector<double> x, y;
+                for (const TMapCoordF& p : s.Points) {
+                    const TShpCoord c = MapToShpCoord(p, ctJTSK);
+                    x.push_back(c.X);
+                    y.push_back(c.Y);
+                }
+                int start = 0;
+                o = SHPCreateObject(Type, -1, 1, &start, nullptr, int(x.size()), x.data(), y.data(), nullptr, nullptr);
+            }
+            EXPECT_GE(SHPWriteObject(h, -1, o), 0);
+            SHPDestroyObject(o);
+        }
+        SHPClose(h);
+    }
+    void WriteDbf(const QString& ShpPath, const QList<TAttr>& Records)
+    {
+        QString path = ShpPath;
+        path.chop(4);
+        const DBFHandle h = DBFCreateEx(QFile::encodeName(path + u(".dbf")).constData(), "LDID/87");
+        ASSERT_TRUE(h);
+        ASSERT_EQ(DBFAddField(h, AnsiEncode(u("Délka")).constData(), FTDouble, 12, 2), 0);
+        ASSERT_EQ(DBFAddField(h, "Pozn", FTString, 20, 0), 1);
+        for (int i = 0; i < Records.size(); ++i) {
+            ASSERT_TRUE(DBFWriteDoubleAttribute(h, i, 0, Records[i].Length));
+            ASSERT_TRUE(DBFWriteStringAttribute(h, i, 1, Records[i].Note));
+        }
+        DBFClose(h);
+        QFile cpg(path + u(".cpg"));
+        ASSERT_TRUE(cpg.open(QIODevice::WriteOnly));
+        cpg.write("1250");
+    }
+    std::shared_ptr<TImportShpToRefController> Controller(const QString& Shp, const QString& Dest = u("mapa"))
+    {
+        auto c = std::make_shared<TImportShpToRefController>();
+        c->SetSourceFileName(Shp);
+        c->SetDestTableName(Dest);
+        c->SetGrfLevel({3, u("Silnice")});
+        c->SetImportDb(true);
+        c->SetCopyObjDef(false);
+        return c;
+    }
+    QList<IGrfObjectPtr> Objects(const QString& Table = u("mapa"))
+    {
+        QList<IGrfObjectPtr> out;
+        const IGrfFilePtr file = OpenFile(Table);
+        if (!file)
+            return out;
+        for (uint8_t kind = 1; kind <= 9; ++kind)
+            for (int n = 1; n <= 50; ++n)
+                for (uint16_t level : {0, 3, 4})
+                    if (const IGrfObjectPtr o = file->ObjectReadGrf(TGrfIdt::Make(kind, level, 0, n)))
+                        out << o;
+        file->Close();
+        return out;
+    }
+    // "Kind.Level.Specif.Number Delka Pozn" of every record of the external table.
+    QStringList DatRecords(const QString& Table = u("mapa_Dat"))
+    {
+        QStringList out;
+        TIdaError error;
+        const IDgnLinkDbFilePtr file = TDgnLinkDbFile::Open(u("Local"), Db, Table, {}, false, error);
+        if (!file)
+            return {u("<none> ") + IdaErrorToStr(error)};
+        const IidaDataSourcePtr ds = file->GetDataSource();
+        TidaRecordBuffer rec(ds);
+        for (bool on = ds->First(); on; on = ds->Next()) {
+            ds->RecordRead(rec.Data(), true);
+            QString line = QStringLiteral("%1.%2.%3.%4")
+                               .arg(ds->GetValue(rec.Data(), u("Kind")).toInt())
+                               .arg(ds->GetValue(rec.Data(), u("Level")).toInt())
+                               .arg(ds->GetValue(rec.Data(), u("Specif")).toInt())
+                               .arg(ds->GetValue(rec.Data(), u("Number")).toInt());
+            line += u(" ") + QString::number(ds->GetValue(rec.Data(), u("Delka")).toDouble());
+            if (ds->FieldIndex(u("Pozn")) >= 0)
+                line += u(" ") + ds->GetValue(rec.Data(), u("Pozn")).toString().trimmed();
+            out << line;
+        }
+        file->Close();
+        return out;
+    }
+
+    QTemporaryDir Dir;
+    std::shared_ptr<TRefLayers> Layers = std::make_shared<TRefLayers>();
+    std::shared_ptr<karbo::test::TProgressLines> Lines;
+    std::unique_ptr<TProgressPresenterScope> Progress;
+    TidaSession::TFactory FOldDbf;
+    TidaSession::TFactory FOldBde;
+};
+
+TEST_F(ImportShpToRef, EveryWrittenObjectCarriesItsOwnRecordThoughNullAndBadShapesCameBetween)
+{
+    const QString shp = Shp(u("osy"));
+    WriteShp(shp, SHPT_ARC,
+             {{{At(0, 0), At(10, 0)}}, {}, {{At(3, 3), At(3, 3)}}, {{At(0, 5), At(9, 9)}}});
+    WriteDbf(shp, {{1.5, "prvni"}, {2.5, "nula"}, {3.5, "spatna"}, {4.5, "ctvrta"}});
+    auto c = Controller(shp);
+    const auto lineTemplate = std::dynamic_pointer_cast<TObjLine>(c->GetGrfAttrObjects(1));
+    ASSERT_TRUE(lineTemplate);
+    lineTemplate->SetLineColor(TPaletteColor(5));
+    c->Import();
+    ASSERT_EQ(c->LastResult(), lrOK) << (Lines->Lines + ShownTexts()).join(u("\n")).toStdString();
+    EXPECT_EQ(c->DestCount(), 2);
+    EXPECT_EQ(Lines->Lines.filter(u("Nekorektní entita!")).size(), 1) << Lines->Lines.join(u("\n")).toStdString();
+    EXPECT_TRUE(Lines->Lines.filter(u("Nekorektní entita!")).value(0).contains(u("<I>3</I>")));
+    EXPECT_EQ(DatRecords(), (QStringList{u("2.3.0.1 1.5 prvni"), u("2.3.0.2 4.5 ctvrta")}));
+    const QList<IGrfObjectPtr> objects = Objects();
+    ASSERT_EQ(objects.size(), 2);
+    for (const IGrfObjectPtr& o : objects) {
+        EXPECT_EQ(o->GetLevel(), 3);
+        const auto line = std::dynamic_pointer_cast<TObjLine>(o);
+        ASSERT_TRUE(line);
+        EXPECT_EQ(line->GetLineColor(), TPaletteColor(5));
+        EXPECT_EQ(o->GetSpecif(), 0);
+        EXPECT_EQ(o->GetCreationUser(), Admin->User);
+        EXPECT_EQ(o->GetUpdateUser(), Admin->User);
+        EXPECT_EQ(o->GetCreationTime(), RefAsc->Time);
+        ASSERT_EQ(o->GetTableExtDbCount(), 1);
+        EXPECT_EQ(o->GetTableExtDbLink(0), u("mapa_Dat"));
+    }
+}
+
+TEST_F(ImportShpToRef, TheLevelIsAddedOrRenamedAndTheExternalTableIsLinked)
+{
+    MakeFile(u("mapa"), {{3, u("Staré jméno")}, {1, u("Jiná")}});
+    const QString shp = Shp(u("body"));
+    WriteShp(shp, SHPT_POINT, {{{At(0, 0)}}});
+    WriteDbf(shp, {{7, "a"}});
+    Controller(shp)->Import();
+    const IGrfFilePtr file = OpenFile(u("mapa"));
+    ASSERT_TRUE(file);
+    auto levels = NewMapObject<TObjLevels>();
+    ASSERT_TRUE(file->ObjectRead(TGrfIdt::Make(TObjLevels::Kind, 0, 0, 0), levels));
+    EXPECT_EQ(levels->GetLevelName(3), u("Silnice"));
+    EXPECT_EQ(levels->GetLevelName(1), u("Jiná"));
+    auto links = NewMapObject<TObjLinkDbTable>();
+    ASSERT_TRUE(file->ObjectRead(TGrfIdt::Make(TObjLinkDbTable::Kind, 0, 0, 0), links));
+    ASSERT_EQ(links->GetLinkCount(), 1);
+    EXPECT_EQ(links->GetLinkName(0), u("mapa_Dat"));
+    EXPECT_EQ(links->GetLinkTableName(0), u("mapa_Dat"));
+    EXPECT_TRUE(file->ObjectExists(TGrfIdt::Make(TObjPalette::Kind, 0, 0, 0)));
+    file->Close();
+}
+
+TEST_F(ImportShpToRef, EmptyingTheFileEmptiesItsExternalTableSoTheSecondRunKeepsOnlyItsOwnRecords)
+{
+    const QString shp = Shp(u("body"));
+    WriteShp(shp, SHPT_POINT, {{{At(0, 0)}}, {{At(5, 5)}}});
+    WriteDbf(shp, {{1, "a"}, {2, "b"}});
+    auto first = Controller(shp);
+    first->SetClearDestFile(true);
+    first->Import();
+    const QString second = Shp(u("dalsi"));
+    WriteShp(second, SHPT_POINT, {{{At(1, 1)}}});
+    WriteDbf(second, {{9, "z"}});
+    auto c = Controller(second);
+    c->SetClearDestFile(true);
+    c->Import();
+    EXPECT_EQ(c->DestCount(), 1);
+    EXPECT_EQ(Objects().size(), 1);
+    EXPECT_EQ(DatRecords(), QStringList{u("1.3.0.1 9 z")});
+}
+
+TEST_F(ImportShpToRef, WithoutEmptyingTwoRunsNumberAnewAndKeepTheOldRecords)
+{
+    const QString shp = Shp(u("body"));
+    WriteShp(shp, SHPT_POINT, {{{At(0, 0)}}});
+    WriteDbf(shp, {{1, "a"}});
+    Controller(shp)->Import();
+    Controller(shp)->Import();
+    QStringList numbers;
+    for (const IGrfObjectPtr& o : Objects())
+        numbers << QString::number(o->GetNumber());
+    EXPECT_EQ(numbers, (QStringList{u("1"), u("2")}));
+    EXPECT_EQ(DatRecords(), (QStringList{u("1.3.0.1 1 a"), u("1.3.0.2 1 a")}));
+}
+
+TEST_F(ImportShpToRef, AFieldWithoutCounterpartInTheExternalTableIsNotCopied)
+{
+    // The external table exists already without "Pozn".
+    TIdaError error;
+    const IDgnLinkDbFilePtr made = TDgnLinkDbFile::Open(
+        u("Local"), Db, u("mapa_Dat"),
+        MakeIdaFields({TidaField::Make("Delka", "", idaDouble, 0, fmData, ""),
+                       TidaField::Make("Gid", "", idaDouble, 14, fmData, "")}),
+        true, error);
+    ASSERT_TRUE(made) << IdaErrorToStr(error).toStdString();
+    made->Close();
+    const QString shp = Shp(u("body"));
+    WriteShp(shp, SHPT_POINT, {{{At(0, 0)}}});
+    WriteDbf(shp, {{6.25, "navic"}});
+    Controller(shp)->Import();
+    EXPECT_EQ(DatRecords(), QStringList{u("1.3.0.1 6.25")});
+}
+
+TEST_F(ImportShpToRef, AnUnreadableShapefileEndsBeforeAnythingIsWritten)
+{
+    MakeFile(u("mapa"), {{3, u("Silnice")}});
+    auto c = Controller(Dir.filePath(u("chybi.shp")));
+    c->Import();
+    ASSERT_EQ(Shown.size(), 1);
+    EXPECT_TRUE(Shown[0].Msg.startsWith(u("<B>Nepodařilo se otevřít soubor formátu shapefile ...</B>")))
+        << Shown[0].Msg.toStdString();
+    EXPECT_TRUE(Objects().isEmpty());
+    QStringList tables;
+    Store->Ida->TableList(u("Local"), Db, tables);
+    EXPECT_FALSE(tables.contains(u("mapa_Dat"), Qt::CaseInsensitive));
+}
+
+TEST_F(ImportShpToRef, AMissingDbfEndsBeforeAnythingIsWritten)
+{
+    const QString shp = Shp(u("body"));
+    WriteShp(shp, SHPT_POINT, {{{At(0, 0)}}});
+    auto c = Controller(shp);
+    c->Import();
+    ASSERT_FALSE(Shown.isEmpty());
+    EXPECT_TRUE(Shown[0].Msg.startsWith(u("<B>Nepodařilo se otevřít databázový soubor ...</B>")))
+        << Shown[0].Msg.toStdString();
+    EXPECT_TRUE(Objects().isEmpty());
+    // Nothing is made beside the user's shapefile.
+    EXPECT_FALSE(QFile::exists(Dir.filePath(u("body.dbf"))));
+}
+
+TEST_F(ImportShpToRef, WithoutDatabaseTheDefinitionLinksAreListedAndTheFileAttachedOnYes)
+{
+    const QString shp = Shp(u("body"));
+    WriteShp(shp, SHPT_POINT, {{{At(0, 0)}}});
+    auto c = Controller(shp);
+    c->SetImportDb(false);
+    c->GetObjLinkTable()->LinkAdd(u("znacky"), QString(), u("symboly"), QString());
+    c->Import();
+    EXPECT_EQ(c->DestCount(), 1);
+    const IGrfFilePtr file = OpenFile(u("mapa"));
+    ASSERT_TRUE(file);
+    auto links = NewMapObject<tObjLinkTable>();
+    ASSERT_TRUE(file->ObjectRead(TGrfIdt::Make(tObjLinkTable::Kind, 0, 0, 0), links));
+    EXPECT_EQ(links->GetLinkTableName(links->LinkIndex(u("znacky"))), u("symboly"));
+    EXPECT_FALSE(file->ObjectExists(TGrfIdt::Make(TObjLinkDbTable::Kind, 0, 0, 0)));
+    file->Close();
+    EXPECT_TRUE(ShownTexts().contains(u("Chcete importovaný soubor připojit do tabulky referenčních souborů?")))
+        << ShownTexts().join(u("\n")).toStdString();
+    EXPECT_EQ(Cfg->GetFileIndex(u("mapa")), 0);
+    EXPECT_TRUE(ShownTexts().contains(u("Import úspěšně dokončen.<br>Naimportováno 1 objektů")));
+}
+
+TEST_F(ImportShpToRef, AnInterruptedRunKeepsWhatWasWrittenWithItsRecordsAndSaysSo)
+{
+    const QString shp = Shp(u("body"));
+    WriteShp(shp, SHPT_POINT, {{{At(0, 0)}}, {{At(1, 1)}}, {{At(2, 2)}}, {{At(3, 3)}}});
+    WriteDbf(shp, {{1, "a"}, {2, "b"}, {3, "c"}, {4, "d"}});
+    auto interrupting = std::make_shared<karbo::test::TInterruptingLines>(2);
+    const TProgressPresenterScope scope(interrupting);
+    auto c = Controller(shp);
+    c->Import();
+    EXPECT_EQ(c->LastResult(), lrAbort);
+    const int kept = int(Objects().size());
+    EXPECT_GT(kept, 0);
+    EXPECT_LT(kept, 4);
+    EXPECT_EQ(c->DestCount(), kept);
+    EXPECT_EQ(DatRecords().size(), kept);
+    EXPECT_TRUE(ShownTexts().contains(u("Import přerušen uživatelem..<br>Naimportováno ") + QString::number(kept) +
+                                      u(" objektů")))
+        << ShownTexts().join(u("\n")).toStdString();
+}
+
+TEST_F(ImportShpToRef, ADestinationThatIsNoGraphicFileEndsBeforeAnythingIsWritten)
+{
+    TidaTableInfo info;
+    info.FileType = ftExternalDatabase;
+    info.Version = TVersion::Make(1, 0);
+    ASSERT_TRUE(Store->Ida->TableCreate(
+        u("Local"), Db, u("mapa"), QString(),
+        {TidaField::Make(QStringLiteral("ID"), QString(), idaInt32, 0, fmData, QString())},
+        {TidaIndex::Make(QStringLiteral("Primary"), QStringLiteral("ID"), QString(), true, true, false, false)}, info,
+        false, QString()));
+    const QString shp = Shp(u("body"));
+    WriteShp(shp, SHPT_POINT, {{{At(0, 0)}}});
+    WriteDbf(shp, {{1, "a"}});
+    auto c = Controller(shp);
+    c->Import();
+    ASSERT_FALSE(Shown.isEmpty());
+    EXPECT_TRUE(Shown[0].Msg.startsWith(u("<B>Nepodařilo se otevřít grafický soubor ...</B>")))
+        << Shown[0].Msg.toStdString();
+    EXPECT_EQ(c->DestCount(), 0);
+    QStringList tables;
+    Store->Ida->TableList(u("Local"), Db, tables);
+    EXPECT_FALSE(tables.contains(u("mapa_Dat"), Qt::CaseInsensitive));
+}
+
+TEST_F(ImportShpToRef, TheConfigurationComesBackWithoutThePassword)
+{
+    auto c = Controller(u("/data/osy.shp"));
+    c->SetGrfLevel({12, u("Osy")});
+    c->SetCoordType(ctWGS);
+    c->SetUoM(uomtCentimetre);
+    c->SetClearDestFile(true);
+    c->SetDestPassword(u("tajne"));
+    c->GetObjLinkTable()->LinkAdd(u("znacky"), QString(), u("symboly"), QString());
+    const auto store = TMapCfgStorage::Create();
+    c->SaveConfiguration(store, u("Import"));
+    EXPECT_TRUE(store->KeyExists(u("Import\\Controller"), u("SourceFileName")));
+    EXPECT_FALSE(store->KeyExists(u("Import\\Controller"), u("DestPassword")));
+    auto d = std::make_shared<TImportShpToRefController>();
+    d->LoadConfiguration(store, u("Import"));
+    EXPECT_EQ(d->GetSourceFileName(), u("/data/osy.shp"));
+    EXPECT_EQ(d->GetGrfLevel().Number, 12);
+    EXPECT_EQ(d->GetGrfLevel().Name, u("Osy"));
+    EXPECT_EQ(d->GetCoordType(), ctWGS);
+    EXPECT_EQ(d->GetUoM(), uomtCentimetre);
+    EXPECT_TRUE(d->GetClearDestFile());
+    EXPECT_FALSE(d->GetCopyObjDef());
+    EXPECT_EQ(d->GetDestTableName(), u("mapa"));
+    EXPECT_TRUE(d->GetDestPassword().isEmpty());
+    EXPECT_EQ(d->GetObjLinkTable()->GetLinkCount(), 1);
+    auto e = std::make_shared<TImportShpToRefController>();
+    e->LoadConfiguration(TMapCfgStorage::Create(), u("Import"));
+    EXPECT_EQ(e->GetGrfLevel().Number, 1);
+    EXPECT_EQ(e->GetGrfLevel().Name, u("Shp1"));
+    EXPECT_TRUE(e->GetImportDb());
+    EXPECT_TRUE(e->GetCopyObjDef());
+}
+
+} // namespace
+
+} // namespace importshptoreftest
