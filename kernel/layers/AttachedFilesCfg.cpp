@@ -78,3 +78,15 @@ std::optional<QString> AttachedFileItemTable(const IldItemPtr& Item)
     }
     return std::nullopt;
 }
+
+IldItemPtr AttachedFilesAddItem(const IldItemPtr& Parent, const QString& Name, const QVariant& Tag, const QString& Text,
+                                bool Draw, bool Ident, bool Active, bool Movable)
+{
+    IldItemPtr item = Parent->AddItem(Name, Tag);
+    item->SetText(Text);
+    item->SetDrawVisible(Draw);
+    item->SetIdentVisible(Ident);
+    item->SetActiveVisible(Active);
+    item->SetChangeOrderEnabled(Movable);
+    return item;
+}

@@ -36,3 +36,35 @@ TIntegerDynArray AttachedFilesWindowOrder(const TIntegerDynArray& Stored, int Co
 // The table of the nearest "File" item at or above Item (its tag); none
 // when a "Root" item or the top comes first.
 std::optional<QString> AttachedFileItemTable(const IldItemPtr& Item);
+
+// Adds an item of a layer display branch with its switches shown as asked.
+IldItemPtr AttachedFilesAddItem(const IldItemPtr& Parent, const QString& Name, const QVariant& Tag, const QString& Text,
+                                bool Draw, bool Ident, bool Active, bool Movable);
+
+// The four handlers of a branch's items, bound to one configuration and
+// holding it weakly, so that a tree outliving it answers nothing.
+struct TAttachedFilesHandlers
+{
+    TWdaLoadValueEvent Load;
+    TWdaSaveValueEvent Save;
+    TWdaLoadOrderEvent LoadOrder;
+    TWdaSaveOrderEvent SaveOrder;
+
+    template <class TCfg>
+    static TAttachedFilesHandlers Of(const std::weak_ptr<TCfg>& Cfg)
+    {
+        return {WdaLoadValueOf(Cfg), WdaSaveValueOf(Cfg), WdaLoadOrderOf(Cfg), WdaSaveOrderOf(Cfg)};
+    }
+    const IldItemPtr& Values(const IldItemPtr& Item) const
+    {
+        Item->SetOnLoadValue(Load);
+        Item->SetOnSaveValue(Save);
+        return Item;
+    }
+    const IldItemPtr& Orders(const IldItemPtr& Item) const
+    {
+        Item->SetOnLoadOrder(LoadOrder);
+        Item->SetOnSaveOrder(SaveOrder);
+        return Item;
+    }
+};

@@ -24,18 +24,6 @@ const QString MissingLevelsText = QStringLiteral("chybí vrstvy!");
 
 bool named(const IldItemPtr& Item, const char* Name) { return Item && SameText(Item->Name(), QString::fromLatin1(Name)); }
 
-IldItemPtr addItem(const IldItemPtr& Parent, const QString& Name, const QVariant& Tag, const QString& Text,
-                   bool Draw, bool Ident, bool Active, bool Movable)
-{
-    IldItemPtr item = Parent->AddItem(Name, Tag);
-    item->SetText(Text);
-    item->SetDrawVisible(Draw);
-    item->SetIdentVisible(Ident);
-    item->SetActiveVisible(Active);
-    item->SetChangeOrderEnabled(Movable);
-    return item;
-}
-
 // The tags of the children of Item and of the subtrees of its groups, in
 // pre-order, each once.
 void collectLevelTags(const IldItemPtr& Item, TIntegerDynArray& Tags)
@@ -50,38 +38,8 @@ void collectLevelTags(const IldItemPtr& Item, TIntegerDynArray& Tags)
     }
 }
 
-// The four handlers of the branch's items: closures over the configuration,
-// held weakly so that a tree outliving it answers nothing.
-struct TItemHandlers
-{
-    TWdaLoadValueEvent Load;
-    TWdaSaveValueEvent Save;
-    TWdaLoadOrderEvent LoadOrder;
-    TWdaSaveOrderEvent SaveOrder;
-
-    const IldItemPtr& Values(const IldItemPtr& Item) const
-    {
-        Item->SetOnLoadValue(Load);
-        Item->SetOnSaveValue(Save);
-        return Item;
-    }
-    const IldItemPtr& Orders(const IldItemPtr& Item) const
-    {
-        Item->SetOnLoadOrder(LoadOrder);
-        Item->SetOnSaveOrder(SaveOrder);
-        return Item;
-    }
-};
-
-TItemHandlers handlersOf(const std::weak_ptr<TLayerGrfCfg>& Self)
-{
-    TItemHandlers h;
-    h.Load = WdaLoadValueOf(Self);
-    h.Save = WdaSaveValueOf(Self);
-    h.LoadOrder = WdaLoadOrderOf(Self);
-    h.SaveOrder = WdaSaveOrderOf(Self);
-    return h;
-}
+using TItemHandlers = TAttachedFilesHandlers;
+constexpr auto addItem = &AttachedFilesAddItem;
 
 // The levels of a definition under Container, each inside the groups its
 // name's folders make (GroupName items, tagged with the group number +
@@ -129,7 +87,7 @@ void TLayerGrfCfg::WDADefine(const std::shared_ptr<IldItem>& RootItem)
 {
     if (!RootItem)
         return;
-    const TItemHandlers handlers = handlersOf(weak_from_this());
+    const TItemHandlers handlers = TItemHandlers::Of(weak_from_this());
     const auto withValues = [&](const IldItemPtr& Item) { return handlers.Values(Item); };
     const auto withOrders = [&](const IldItemPtr& Item) { return handlers.Orders(Item); };
 

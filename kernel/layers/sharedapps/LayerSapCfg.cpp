@@ -49,18 +49,6 @@ std::shared_ptr<INVObject> definition(TLayerType Layer, const TIdaFullName& Of, 
     return cache ? cache->CreateDefinition(Layer, Of, Kind, Specif, 0, true) : nullptr;
 }
 
-IldItemPtr addItem(const IldItemPtr& Parent, const QString& Name, const QVariant& Tag, const QString& Text,
-                   bool Draw, bool Ident, bool Active, bool Movable)
-{
-    IldItemPtr item = Parent->AddItem(Name, Tag);
-    item->SetText(Text);
-    item->SetDrawVisible(Draw);
-    item->SetIdentVisible(Ident);
-    item->SetActiveVisible(Active);
-    item->SetChangeOrderEnabled(Movable);
-    return item;
-}
-
 // The tags of the children of Item in tree order, a group's followed by
 // those of its own children.
 void collectLevelTags(const IldItemPtr& Item, TIntegerDynArray& Tags)
@@ -73,26 +61,8 @@ void collectLevelTags(const IldItemPtr& Item, TIntegerDynArray& Tags)
     }
 }
 
-struct THandlers
-{
-    TWdaLoadValueEvent Load;
-    TWdaSaveValueEvent Save;
-    TWdaLoadOrderEvent LoadOrder;
-    TWdaSaveOrderEvent SaveOrder;
-
-    const IldItemPtr& Values(const IldItemPtr& Item) const
-    {
-        Item->SetOnLoadValue(Load);
-        Item->SetOnSaveValue(Save);
-        return Item;
-    }
-    const IldItemPtr& Orders(const IldItemPtr& Item) const
-    {
-        Item->SetOnLoadOrder(LoadOrder);
-        Item->SetOnSaveOrder(SaveOrder);
-        return Item;
-    }
-};
+using THandlers = TAttachedFilesHandlers;
+constexpr auto addItem = &AttachedFilesAddItem;
 
 // The levels under Container, nested into groups by the parts of their
 // names before each "\". A part names the group whose text it equals,
@@ -311,7 +281,8 @@ void TLayerSapCfg::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString
         Cfg->WriteBoolean(sub, QStringLiteral("Use"), f.Use);
         Cfg->WriteString(sub, QStringLiteral("DatabaseName"), database);
         Cfg->WriteString(sub, QStringLiteral("TableName"), table);
-        Cfg->WriteString(sub, QStringLiteral("BPassword"), EncipherPassword(database, table, user, f.Cfg->GetPassword()));
+        Cfg->WriteString(sub, QStringLiteral("BPassword"),
+                         EncipherPassword(database, table, user, f.Cfg->GetPassword()));
         f.Cfg->SaveConfiguration(Cfg, sub);
     }
 }
@@ -331,8 +302,8 @@ void TLayerSapCfg::RegisterConfiguration(const std::shared_ptr<ICfgReg>& Cfg, co
         LayerSapCaption);
     for (int n = 0; n < FFiles.size(); ++n)
         if (FFiles[n].Use)
-            FFiles[n].Cfg->RegisterConfiguration(Cfg, fileSection(Section, n),
-                                                 Description + QStringLiteral("\\Soubor ") + FFiles[n].Cfg->GetTableName());
+            FFiles[n].Cfg->RegisterConfiguration(
+                Cfg, fileSection(Section, n), Description + QStringLiteral("\\Soubor ") + FFiles[n].Cfg->GetTableName());
 }
 
 void TLayerSapCfg::ConfigurationActivated(ICfgUniFrame& Frame) const
@@ -389,7 +360,7 @@ void TLayerSapCfg::WDADefine(const std::shared_ptr<IldItem>& RootItem)
     if (!RootItem)
         return;
     const std::weak_ptr<TLayerSapCfg> self = weak_from_this();
-    const THandlers h{WdaLoadValueOf(self), WdaSaveValueOf(self), WdaLoadOrderOf(self), WdaSaveOrderOf(self)};
+    const THandlers h = THandlers::Of(self);
     const IldItemPtr layerItem =
         h.Orders(h.Values(addItem(RootItem, QStringLiteral("Layer"), LayerTypeCodes[ltSap], LayerSapCaption, true,
                                   true, false, true)));
@@ -401,7 +372,8 @@ void TLayerSapCfg::WDADefine(const std::shared_ptr<IldItem>& RootItem)
             continue;
         const QString database = f.Cfg->GetDatabaseName();
         const QString table = f.Cfg->GetTableName();
-        const IldItemPtr file = layerItem->AddItem(QStringLiteral("File"), QString(database + QLatin1Char('\\') + table));
+        const IldItemPtr file =
+            layerItem->AddItem(QStringLiteral("File"), QString(database + QLatin1Char('\\') + table));
         file->SetText(table);
         file->SetCfgFrame(GetCfgSection() + QStringLiteral("\\file-") + table);
         TIdaError error;
