@@ -322,6 +322,32 @@ TEST_F(LayerSapCfg, TheDisplayTreeShowsOpenErrorsMissingLevelsAndNestedGroups)
                            u("Skupina"), u("Oblouk")}));
 }
 
+TEST_F(LayerSapCfg, ThemesAppearOnlyWhereTheStyleTableHoldsMoreThanOne)
+{
+    // The style table of the database: two label themes, and only the
+    // theme every style-themes definition holds.
+    const IGrfFilePtr styles = OpenFile(u("Styles"));
+    ASSERT_TRUE(styles);
+    auto labels = NewMapObject<TObjLabelThemes>();
+    labels->AddTheme(2, u("Popisy ulic"));
+    labels->AddTheme(6, u("Čísla domů"));
+    ASSERT_TRUE(styles->ObjectInsert(labels, false));
+    styles->Close();
+    Sap->FileAdd(true, Db, u("A"), QString());
+    const IldItemPtr a = Define()->Items(0);
+    EXPECT_EQ(Names(a), QStringList({u("Vertices"), u("LabelThemes"), u("Labels"), u("Levels"), u("Kinds")}));
+    const IldItemPtr themes = Child(a, "LabelThemes");
+    EXPECT_EQ(themes->Text(), u("Témata popisek"));
+    ASSERT_GE(themes->ItemCount(), 2);
+    EXPECT_TRUE(Texts(themes).contains(u("6 Čísla domů")));
+    const IldItemPtr six = themes->Items(int(Texts(themes).indexOf(u("6 Čísla domů"))));
+    EXPECT_EQ(six->Name(), u("LabelTheme"));
+    EXPECT_EQ(six->Tag().toInt(), 6);
+    Sap->WDASaveValue(atActive, six, 0, false);
+    EXPECT_EQ(Sap->GetFileCfg(0)->GetActiveLabelTheme(), 6);
+    EXPECT_TRUE(Sap->WDALoadValue(atActive, six, 3));
+}
+
 TEST_F(LayerSapCfg, ValuesOfTheTreeReachTheLayerAndTheFile)
 {
     Sap->FileAdd(true, Db, u("A"), QString());
