@@ -348,6 +348,30 @@ TEST_F(LayerSapCfg, ThemesAppearOnlyWhereTheStyleTableHoldsMoreThanOne)
     EXPECT_TRUE(Sap->WDALoadValue(atActive, six, 3));
 }
 
+TEST_F(LayerSapCfg, TheDrawingConfigurationTakesTheAttachedFilesThemesAndAFreshStylesObject)
+{
+    Sap->FileAdd(true, Db, u("A"), QString());
+    Sap->GetFileCfg(0)->SetActiveLabelTheme(6);
+    TGrfDrawCfg cfg;
+    const TIdaFullName a = MakeIdaFullName(Db, u("a"), QString());
+    Sap->GetDrawCfg(QString(), a, cfg);
+    EXPECT_EQ(cfg.Table.TableName, u("a"));
+    EXPECT_EQ(cfg.LabelTheme, 6);
+    ASSERT_TRUE(cfg.Styles);
+    EXPECT_EQ(cfg.Styles->GetTable().DatabaseName, Db);
+    EXPECT_EQ(cfg.Styles->GetTable().TableName, u("Styles"));
+    EXPECT_EQ(cfg.Styles->GetStyleCount(), 0);
+    // Each call gets its own styles object.
+    TGrfDrawCfg again;
+    Sap->GetDrawCfg(QString(), a, again);
+    EXPECT_NE(again.Styles, cfg.Styles);
+    // A table that is not attached gets theme 0.
+    TGrfDrawCfg other;
+    Sap->GetDrawCfg(QString(), MakeIdaFullName(Db, u("B"), QString()), other);
+    EXPECT_EQ(other.LabelTheme, 0);
+    EXPECT_EQ(other.StyleTheme, 0);
+}
+
 TEST_F(LayerSapCfg, ValuesOfTheTreeReachTheLayerAndTheFile)
 {
     Sap->FileAdd(true, Db, u("A"), QString());
