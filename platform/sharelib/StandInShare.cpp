@@ -93,3 +93,13 @@ SHARE_EXPORT void ShareAllowLocalize(ShareTextVar* Captions, const char16_t*, co
     const std::u16string v = text("Podle cisla;Podle nazvu");
     Captions->Set(Captions->Owner, v.c_str());
 }
+
+// Chooses the object of kind 1 and number 42 on the asked level.
+SHARE_EXPORT int ShareDbSelect(const char16_t*, const char16_t*, uint32_t Level, uint8_t* Idt)
+{
+    logLine("dbselect");
+    const uint8_t chosen[SHARE_IDT_SIZE] = {1, uint8_t(Level & 0xFF), uint8_t(Level >> 8), 0, 0, 0, 0, 42, 0, 0, 0};
+    for (int i = 0; i < SHARE_IDT_SIZE; ++i)
+        Idt[i] = chosen[i];
+    return 1;
+}

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <exception>
 
 const QString SapDefaultSharePath = QStringLiteral("..\\ShareDll\\");
@@ -342,4 +343,47 @@ QString TSapShareLibs::AllowLocalize(const QString& AppEntry, const QString& Grf
         return QString();
     }
     return captions.Value;
+}
+
+bool TSapShareLibs::DbSelect(const QString& AppEntry, const QString& GrfTableName, const QString& Password,
+                             uint16_t Level, TGrfIdt& Idt)
+{
+    QLibrary* lib = nullptr;
+    QString error;
+    if (!FindShareDll(AppEntry, lib, error)) {
+        MessageError(error);
+        return false;
+    }
+    LockShareDll(AppEntry);
+    const auto unlock = qScopeGuard([&] { UnlockShareDll(AppEntry); });
+    auto fn = reinterpret_cast<TShareDbSelect>(lib->resolve("ShareDbSelect"));
+    if (!fn) {
+        MessageError(QStringLiteral("V dynamické knihovně sdílení nenalezena proceura ShareDbSelect"));
+        return false;
+    }
+    uint8_t bytes[SHARE_IDT_SIZE];
+    bytes[0] = Idt.Kind;
+    for (int i = 0; i < 2; ++i)
+        bytes[1 + i] = uint8_t(Idt.Level >> (8 * i));
+    for (int i = 0; i < 4; ++i) {
+        bytes[3 + i] = uint8_t(uint32_t(Idt.Specif) >> (8 * i));
+        bytes[7 + i] = uint8_t(uint32_t(Idt.Number) >> (8 * i));
+    }
+    try {
+        if (fn(utf16(GrfTableName), utf16(Password), uint32_t(Level), bytes) == 0)
+            return false;
+    } catch (...) {
+        MessageError(exceptionText(std::current_exception()));
+        return false;
+    }
+    Idt.Kind = bytes[0];
+    Idt.Level = uint16_t(bytes[1] | (bytes[2] << 8));
+    uint32_t specif = 0, number = 0;
+    for (int i = 3; i >= 0; --i) {
+        specif = (specif << 8) | bytes[3 + i];
+        number = (number << 8) | bytes[7 + i];
+    }
+    Idt.Specif = int32_t(specif);
+    Idt.Number = int32_t(number);
+    return true;
 }

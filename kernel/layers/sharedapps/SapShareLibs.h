@@ -7,6 +7,7 @@
 // the short waits and the server's answers go through seams so that tests
 // pin them. Main thread only.
 #include "kernel/base/DateTime.h"
+#include "kernel/base/GrfIdt.h"
 #include "platform/sharelib/ShareLib.h"
 
 #include <QLibrary>
@@ -78,6 +79,10 @@ public:
     bool AllowLevel(const QString& AppEntry, const QString& GrfTableName, const QString& Password, uint16_t Level,
                     bool& Allow, QString& ErrorMsg);
     QString AllowLocalize(const QString& AppEntry, const QString& GrfTableName, const QString& Password);
+    // The other application's choice of an object of Level; the entry stays
+    // locked while its windows may be shown. Idt holds the choice when true.
+    bool DbSelect(const QString& AppEntry, const QString& GrfTableName, const QString& Password, uint16_t Level,
+                  TGrfIdt& Idt);
 
     const QList<TEntry>& Entries() const { return FEntries; }
 

@@ -258,6 +258,25 @@ TEST_F(SapShareLibs, AThrowingExportIsShownAndAnswersNothing)
     EXPECT_EQ(error, u("Dynamická knihovna sdílení MissingShare.dll nenalezena"));
 }
 
+TEST_F(SapShareLibs, AChoiceInTheOtherApplicationComesBackAsAnIdentifierAndUnlocksTheEntry)
+{
+    TGrfIdt idt = TGrfIdt::Make(3, 1, 0, 7);
+    Time = 46000.5;
+    ASSERT_TRUE(Libs.DbSelect(u("APP-V10"), u("T"), QString(), 0x0102, idt));
+    EXPECT_EQ(idt.Kind, 1);
+    EXPECT_EQ(idt.Level, 0x0102);
+    EXPECT_EQ(idt.Specif, 0);
+    EXPECT_EQ(idt.Number, 42);
+    ASSERT_EQ(Libs.Entries().size(), 1);
+    EXPECT_FALSE(Libs.Entries()[0].Lock);
+    EXPECT_TRUE(Calls().contains(u("dbselect")));
+    // Without the library nothing is chosen and the reason is shown.
+    TGrfIdt none = TGrfIdt::Make(3, 1, 0, 7);
+    EXPECT_FALSE(Libs.DbSelect(u("APP-Missing"), u("T"), QString(), 1, none));
+    EXPECT_EQ(none.Number, 7);
+    EXPECT_EQ(Shown, QStringList({u("Dynamická knihovna sdílení MissingShare.dll nenalezena")}));
+}
+
 } // namespace
 
 } // namespace sapsharelibstest
