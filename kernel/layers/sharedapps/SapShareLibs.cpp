@@ -1,0 +1,389 @@
+#include "kernel/layers/sharedapps/SapShareLibs.h"
+
+#include "kernel/base/AnsiText.h"
+#include "kernel/base/Exceptions.h"
+#include "kernel/base/Format.h"
+#include "kernel/base/Messages.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScopeGuard>
+#include <exception>
+
+const QString SapDefaultSharePath = QStringLiteral("..\\ShareDll\\");
+
+namespace {
+
+// One minute as a fraction of a day.
+constexpr double OneMinute = 1.0 / 1440;
+
+const char16_t* utf16(const QString& Text)
+{
+    return Text.isEmpty() ? nullptr : reinterpret_cast<const char16_t*>(Text.utf16());
+}
+
+QString versionText(uint8_t Major, uint8_t Minor) { return QStringLiteral("%1.%2").arg(Major).arg(Minor); }
+
+QString exceptionText(const std::exception_ptr& E)
+{
+    try {
+        std::rethrow_exception(E);
+    } catch (const Exception& e) {
+        return e.Message();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("neznámá chyba");
+    }
+}
+
+// A text variable the library fills.
+struct TTextVar
+{
+    QString Value;
+    ShareTextVar Var{this, [](void* Owner, const char16_t* Text) {
+                         static_cast<TTextVar*>(Owner)->Value =
+                             Text ? QString::fromUtf16(Text) : QString();
+                     }};
+};
+
+// Hourglass while a library loads or is released.
+struct TBusyCursor
+{
+    TBusyCursor()
+    {
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~TBusyCursor()
+    {
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            QGuiApplication::restoreOverrideCursor();
+    }
+};
+
+} // namespace
+
+TSapShareLibs::TSapShareLibs() = default;
+
+TSapShareLibs::~TSapShareLibs()
+{
+    for (TEntry& e : FEntries)
+        if (e.Handle)
+            e.Handle->unload();
+}
+
+void TSapShareLibs::status(const QString& Text) const
+{
+    if (Status)
+        Status(Text);
+}
+
+void TSapShareLibs::wait() const
+{
+    if (Wait)
+        Wait(100);
+}
+
+TSapShareLibs::TEntry* TSapShareLibs::find(const QString& AppEntry)
+{
+    for (TEntry& e : FEntries)
+        if (AnsiSameText(e.AppEntry, AppEntry))
+            return &e;
+    return nullptr;
+}
+
+QStringList TSapShareLibs::SearchList() const
+{
+    const QString exe = ExeDir.isEmpty() ? QCoreApplication::applicationDirPath() : ExeDir;
+    const auto withDelimiter = [](QString Path) {
+        Path = QDir::cleanPath(Path);
+        return Path.endsWith(QLatin1Char('/')) ? Path : Path + QLatin1Char('/');
+    };
+    QStringList list;
+    for (const QString& raw : SearchPath.split(QLatin1Char(';'))) {
+        QString part = raw.trimmed();
+        part.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        if (part.isEmpty())
+            continue;
+        if (QFileInfo(part).isRelative())
+            part = QDir(exe).absoluteFilePath(part);
+        const QString path = withDelimiter(part);
+        if (!list.contains(path))
+            list << path;
+    }
+    const QString exePath = withDelimiter(exe);
+    if (!list.contains(exePath))
+        list << exePath;
+    if (!list.contains(QString()))
+        list << QString();
+    return list;
+}
+
+QString TSapShareLibs::VersionRefusal(const QString& LibName, uint16_t Version)
+{
+    const uint8_t major = uint8_t(Version >> 8);
+    const uint8_t minor = uint8_t(Version & 0xFF);
+    const QString lib = versionText(major, minor);
+    const QString own = versionText(SapShareMajor, SapShareMinor);
+    if (major > SapShareMajor)
+        return Format(QStringLiteral("Dynamická knihovna sdílení %s je novější verze (%s) než spouštěná aplikace (%s)!"),
+                      {LibName, lib, own});
+    if (major < SapShareMajor || minor < SapShareMinor)
+        return Format(QStringLiteral("Dynamická knihovna sdílení %s starší verze (%s) než spouštěná aplikace (%s)!"),
+                      {LibName, lib, own});
+    return QString();
+}
+
+bool TSapShareLibs::ExistsShareDll(const QString& AppEntry, QString& ErrorMsg) const
+{
+    ErrorMsg.clear();
+    const QString app = AppNameOf ? AppNameOf(AppEntry) : QString();
+    const QString base = app + QStringLiteral("Share");
+    for (const QString& path : SearchList())
+        for (const QString& file : QStringList{path + QStringLiteral("lib") + base + QStringLiteral(".so"),
+                                               path + base + QStringLiteral(".so")})
+            if (QFileInfo(file).isFile())
+                return true;
+    ErrorMsg = QStringLiteral("Dynamiská knihovna ") + LibraryName(app) + QStringLiteral(" nenalezena");
+    return false;
+}
+
+bool TSapShareLibs::FindShareDll(const QString& AppEntry, QLibrary*& Handle, QString& ErrorMsg)
+{
+    ErrorMsg.clear();
+    Handle = nullptr;
+    if (TEntry* e = find(AppEntry)) {
+        Handle = e->Handle.get();
+        ErrorMsg = e->ErrorMsg;
+        e->LastUse = Clock();
+        return e->Result;
+    }
+    FEntries.append(TEntry{AppEntry, false, nullptr, QString(), Clock(), false});
+    const int index = int(FEntries.size()) - 1;
+    const TBusyCursor busy;
+    status(AppEntry + QStringLiteral(": zavádím dynamickou knihovnu sdílení"));
+    wait();
+    QString libName;
+    bool result = false;
+    try {
+        const QString app = AppNameOf ? AppNameOf(AppEntry) : QString();
+        libName = LibraryName(app);
+        for (const QString& path : SearchList()) {
+            auto lib = std::make_shared<QLibrary>(path + app + QStringLiteral("Share"));
+            if (lib->load()) {
+                FEntries[index].Handle = lib;
+                break;
+            }
+        }
+        QLibrary* lib = FEntries[index].Handle.get();
+        if (!lib) {
+            ErrorMsg = QStringLiteral("Dynamická knihovna sdílení ") + libName + QStringLiteral(" nenalezena");
+        } else if (auto version = reinterpret_cast<TShareVersion>(lib->resolve("ShareVersion")); !version) {
+            ErrorMsg = QStringLiteral("V dynamické knihovně sdílení ") + libName +
+                       QStringLiteral(" nenalezena procedura ShareVersion");
+        } else if (ErrorMsg = VersionRefusal(libName, version()); !ErrorMsg.isEmpty()) {
+        } else if (auto init = reinterpret_cast<TShareInit>(lib->resolve("ShareInit")); !init) {
+            ErrorMsg = QStringLiteral("V dynamické knihovně sdílení ") + libName +
+                       QStringLiteral(" nenalezena procedura ShareInit");
+        } else {
+            const TInitArgs args = InitArgs ? InitArgs() : TInitArgs();
+            bool accepted = false;
+            try {
+                accepted = init(utf16(AppEntry), utf16(args.ServerAddress), args.ServerPort, utf16(args.AppName),
+                                args.UserID) != 0;
+                if (!accepted)
+                    ErrorMsg = QStringLiteral("Odmítnuto sdílení ") + AppEntry;
+            } catch (...) {
+                ErrorMsg = Format(QStringLiteral("V dynamické knihovně sdílení %s nastala chyba inicializace: %s"),
+                                  {AppEntry, exceptionText(std::current_exception())});
+            }
+            result = accepted;
+        }
+    } catch (...) {
+        ErrorMsg = Format(QStringLiteral("V dynamické knihovně sdílení %s nastala chyba: %s"),
+                          {libName, exceptionText(std::current_exception())});
+        result = false;
+    }
+    TEntry& e = FEntries[index];
+    e.Result = result;
+    e.ErrorMsg = ErrorMsg;
+    Handle = e.Handle.get();
+    status(QString());
+    return result;
+}
+
+void TSapShareLibs::LockShareDll(const QString& AppEntry)
+{
+    for (TEntry& e : FEntries)
+        if (AnsiSameText(e.AppEntry, AppEntry))
+            e.Lock = true;
+}
+
+void TSapShareLibs::UnlockShareDll(const QString& AppEntry)
+{
+    for (TEntry& e : FEntries)
+        if (AnsiSameText(e.AppEntry, AppEntry)) {
+            e.Lock = false;
+            e.LastUse = Clock();
+        }
+}
+
+void TSapShareLibs::release(TEntry& Entry, const QString& MissingDone) const
+{
+    if (auto done = reinterpret_cast<TShareDone>(Entry.Handle->resolve("ShareDone"))) {
+        try {
+            done();
+        } catch (...) {
+            MessageErrorFmt(Entry.AppEntry + QStringLiteral(": chyba metody Done: %s"),
+                            {exceptionText(std::current_exception())});
+        }
+    } else {
+        MessageError(MissingDone);
+    }
+    if (!Entry.Handle->unload())
+        MessageErrorFmt(Entry.AppEntry + QStringLiteral(": chyba při uvolňování knihovny: %s"),
+                        {Entry.Handle->errorString()});
+    Entry.Handle.reset();
+}
+
+void TSapShareLibs::ReleaseUnused()
+{
+    const TDateTime now = Clock();
+    for (int i = int(FEntries.size()) - 1; i >= 0; --i) {
+        TEntry& e = FEntries[i];
+        if (!e.Handle || e.Lock || now - e.LastUse <= OneMinute)
+            continue;
+        status(e.AppEntry + QStringLiteral(": uvolňuji dynamickou knihovnu sdílení"));
+        wait();
+        release(e, e.AppEntry + QStringLiteral(": v dynamické knihovně sdílení nenalezena procedura ShareDone"));
+        FEntries[i] = FEntries.last();
+        FEntries.removeLast();
+    }
+    status(QString());
+}
+
+void TSapShareLibs::ClearCache()
+{
+    for (TEntry& e : FEntries)
+        if (e.Handle) {
+            status(e.AppEntry + QStringLiteral(": uvolňuji dynamickou knihovnu sdílení"));
+            release(e, e.AppEntry + QStringLiteral(": v dynamické knihovně sdílení nenalezena proceura ShareDone"));
+        }
+    status(QString());
+    FEntries.clear();
+}
+
+QString TSapShareLibs::AppVersion(const QString& AppEntry)
+{
+    QLibrary* lib = nullptr;
+    QString error;
+    if (!FindShareDll(AppEntry, lib, error)) {
+        MessageError(error);
+        return QString();
+    }
+    auto fn = reinterpret_cast<TShareAppVersion>(lib->resolve("ShareAppVersion"));
+    if (!fn) {
+        MessageError(AppEntry + QStringLiteral(": v dynamické knihovně sdílení nenalezena proceura ShareAppVersion"));
+        return QString();
+    }
+    TTextVar version;
+    try {
+        fn(&version.Var);
+    } catch (...) {
+        MessageErrorFmt(AppEntry + QStringLiteral(": chyba metody AppVersion: %s"),
+                        {exceptionText(std::current_exception())});
+        return QString();
+    }
+    return version.Value;
+}
+
+bool TSapShareLibs::AllowLevel(const QString& AppEntry, const QString& GrfTableName, const QString& Password,
+                               uint16_t Level, bool& Allow, QString& ErrorMsg)
+{
+    Allow = false;
+    QLibrary* lib = nullptr;
+    if (!FindShareDll(AppEntry, lib, ErrorMsg))
+        return false;
+    auto fn = reinterpret_cast<TShareAllowLevel>(lib->resolve("ShareAllowLevel"));
+    if (!fn) {
+        ErrorMsg = AppEntry + QStringLiteral(": v dynamické knihovně sdílení nenalezena proceura ShareAllowLevel");
+        return false;
+    }
+    try {
+        Allow = fn(utf16(GrfTableName), utf16(Password), uint32_t(Level)) != 0;
+    } catch (...) {
+        ErrorMsg = Format(QStringLiteral("%s: chyba metody AllowLevel: %s"),
+                          {AppEntry, exceptionText(std::current_exception())});
+        return false;
+    }
+    return true;
+}
+
+QString TSapShareLibs::AllowLocalize(const QString& AppEntry, const QString& GrfTableName, const QString& Password)
+{
+    QLibrary* lib = nullptr;
+    QString error;
+    if (!FindShareDll(AppEntry, lib, error)) {
+        MessageError(error);
+        return QString();
+    }
+    auto fn = reinterpret_cast<TShareAllowLocalize>(lib->resolve("ShareAllowLocalize"));
+    if (!fn) {
+        MessageError(AppEntry + QStringLiteral(": v dynamické knihovně sdílení nenalezena proceura ShareAllowLocalize"));
+        return QString();
+    }
+    TTextVar captions;
+    try {
+        fn(&captions.Var, utf16(GrfTableName), utf16(Password));
+    } catch (...) {
+        MessageErrorFmt(AppEntry + QStringLiteral(": chyba metody AllowLocalize: %s"),
+                        {exceptionText(std::current_exception())});
+        return QString();
+    }
+    return captions.Value;
+}
+
+bool TSapShareLibs::DbSelect(const QString& AppEntry, const QString& GrfTableName, const QString& Password,
+                             uint16_t Level, TGrfIdt& Idt)
+{
+    QLibrary* lib = nullptr;
+    QString error;
+    if (!FindShareDll(AppEntry, lib, error)) {
+        MessageError(error);
+        return false;
+    }
+    LockShareDll(AppEntry);
+    const auto unlock = qScopeGuard([&] { UnlockShareDll(AppEntry); });
+    auto fn = reinterpret_cast<TShareDbSelect>(lib->resolve("ShareDbSelect"));
+    if (!fn) {
+        MessageError(QStringLiteral("V dynamické knihovně sdílení nenalezena proceura ShareDbSelect"));
+        return false;
+    }
+    uint8_t bytes[SHARE_IDT_SIZE];
+    bytes[0] = Idt.Kind;
+    for (int i = 0; i < 2; ++i)
+        bytes[1 + i] = uint8_t(Idt.Level >> (8 * i));
+    for (int i = 0; i < 4; ++i) {
+        bytes[3 + i] = uint8_t(uint32_t(Idt.Specif) >> (8 * i));
+        bytes[7 + i] = uint8_t(uint32_t(Idt.Number) >> (8 * i));
+    }
+    try {
+        if (fn(utf16(GrfTableName), utf16(Password), uint32_t(Level), bytes) == 0)
+            return false;
+    } catch (...) {
+        MessageError(exceptionText(std::current_exception()));
+        return false;
+    }
+    Idt.Kind = bytes[0];
+    Idt.Level = uint16_t(bytes[1] | (bytes[2] << 8));
+    uint32_t specif = 0, number = 0;
+    for (int i = 3; i >= 0; --i) {
+        specif = (specif << 8) | bytes[3 + i];
+        number = (number << 8) | bytes[7 + i];
+    }
+    Idt.Specif = int32_t(specif);
+    Idt.Number = int32_t(number);
+    return true;
+}
