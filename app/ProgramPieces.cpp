@@ -110,6 +110,7 @@
 #include "kernel/layers/streets/forms/StnIdentFrame.h"
 #include "kernel/layers/address/AdrForms.h"
 #include "kernel/layers/address/LayerAdr.h"
+#include "kernel/layers/lighting/LayerLgt.h"
 #include "kernel/layers/wms/LayerWms.h"
 #include "kernel/modes/EditModeClasses.h"
 #include "kernel/print/area/OmPrint.h"
@@ -187,6 +188,8 @@ void RegisterProgramPieces()
     RegisterStnIdentFrame();
     RegisterLayerAdrClass();
     RegisterAdrForms();
+    // The public-lighting layer with its frame, connection mode and tool bar.
+    RegisterLayerLgtClass();
     RegisterLayerDigClass();
     RegisterLayerDigActions();
     RegisterDigIdentFrameClass();
