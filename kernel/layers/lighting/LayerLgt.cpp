@@ -176,12 +176,17 @@ TLayerLgt::TCodeMultiSelect& TLayerLgt::CodeMultiSelect()
 
 // ---- activation --------------------------------------------------------------------
 
+IPileFilePtr TLayerLgt::AttachPile()
+{
+    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
+    return ida ? TPileFile::Attach(ida->GetSession(SessionName), Database(), PileTableName, QString(), false)
+               : nullptr;
+}
+
 void TLayerLgt::Activate()
 {
     const QString caller = QStringLiteral("TLayerLgt.Activate");
-    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
-    if (ida)
-        FPileFile = TPileFile::Attach(ida->GetSession(SessionName), Database(), PileTableName, QString(), false);
+    FPileFile = AttachPile();
     FDataFile = TLgtFile::Attach(Database(), LightingTableName);
     FCodeFile = TCodeFile::Attach(ftLgtCode, Database(), CodeTableName, false);
     QVariantMap frame{{QStringLiteral("LayerType"), int(ltLgt)}};
@@ -203,14 +208,21 @@ void TLayerLgt::Deactivate()
     CloseAndNil(FCodeFile);
 }
 
+// The tables may be imported while the program runs: a table found missing
+// is looked for again.
 bool TLayerLgt::ExistsDataFile()
 {
-    return FDataFile && FDataFile->GetTableExists();
+    return TableThere(FDataFile, [] { return TLgtFile::Attach(Database(), LightingTableName); });
 }
 
 bool TLayerLgt::ExistsPileFile()
 {
-    return FPileFile && FPileFile->GetTableExists();
+    return TableThere(FPileFile, [this] { return AttachPile(); });
+}
+
+bool TLayerLgt::ExistsCodeFile()
+{
+    return TableThere(FCodeFile, [] { return TCodeFile::Attach(ftLgtCode, Database(), CodeTableName, false); });
 }
 
 TPalette TLayerLgt::DrawPalette(const QString&)
@@ -339,7 +351,7 @@ void TLayerLgt::ReportPileError()
 TLightingRec TLayerLgt::GetData(int32_t ID)
 {
     TLightingRec rec;
-    if (FDataFile)
+    if (ExistsDataFile())
         FDataFile->RecordRead(ID, rec);
     return rec;
 }
@@ -347,7 +359,7 @@ TLightingRec TLayerLgt::GetData(int32_t ID)
 TLightingRec TLayerLgt::GetData(const QString& InventoryNumber)
 {
     TLightingRec rec;
-    if (FDataFile)
+    if (ExistsDataFile())
         FDataFile->RecordRead(InventoryNumber, rec);
     return rec;
 }
@@ -372,7 +384,7 @@ std::shared_ptr<IObjPoint> TLayerLgt::DeviceObject(const TLightingRec& Rec, cons
 std::shared_ptr<IGrfObject> TLayerLgt::GetObject(const TGrfIdt& Idt)
 {
     TLightingRec rec;
-    if (!FDataFile || !FDataFile->RecordRead(Idt.Number, rec))
+    if (!ExistsDataFile() || !FDataFile->RecordRead(Idt.Number, rec))
         return nullptr;
     const std::shared_ptr<IObjPoint> point = DeviceObject(rec, Idt);
     const std::shared_ptr<ILayerLgtCfg> cfg = GetCfg();
@@ -385,7 +397,7 @@ std::shared_ptr<IGrfObject> TLayerLgt::GetObject(const TGrfIdt& Idt)
 std::shared_ptr<IObjPoint> TLayerLgt::GetObject(const QString& InventoryNumber)
 {
     TLightingRec rec;
-    if (InventoryNumber.isEmpty() || !FDataFile || !FDataFile->RecordRead(InventoryNumber, rec))
+    if (InventoryNumber.isEmpty() || !ExistsDataFile() || !FDataFile->RecordRead(InventoryNumber, rec))
         return nullptr;
     return DeviceObject(rec, DeviceIdt(rec.ID));
 }
@@ -437,8 +449,10 @@ void TLayerLgt::Locate(const TLines& Lines, int32_t DeviceType, QString& Invento
 
 TReadResult TLayerLgt::FindText(const QString& Text, IMapObjects& Objects)
 {
+    if (!ExistsDataFile())
+        return lrOK;
     const auto file = std::dynamic_pointer_cast<TLgtFile>(FDataFile);
-    if (!file || !ExistsDataFile())
+    if (!file)
         return lrOK;
     const ILocalizationMgrPtr location = Map ? Map->GetLocalization() : nullptr;
     const int most = location ? location->GetFindTextMax() : 20;
@@ -466,7 +480,7 @@ QString TLayerLgt::ObjectName(const IMapObject& MapObject)
 QString TLayerLgt::ObjectName(const QString&, const TGrfIdt& aIdt)
 {
     TLightingRec rec;
-    if (!FDataFile || !FDataFile->RecordRead(aIdt.Number, rec))
+    if (!ExistsDataFile() || !FDataFile->RecordRead(aIdt.Number, rec))
         return QString();
     return GetCodeText(DeviceTypeCode, rec.DeviceType) + u' ' + rec.InventoryNumber;
 }
@@ -491,13 +505,13 @@ void TLayerLgt::ObjectInfo(const std::shared_ptr<IGrfObject>& GrfObj, QStringLis
 
 QString TLayerLgt::GetCodeText(const QString& CodeName, int32_t Number)
 {
-    return FCodeFile ? FCodeFile->Name(CodeName, Number, QString()) : QString();
+    return ExistsCodeFile() ? FCodeFile->Name(CodeName, Number, QString()) : QString();
 }
 
 bool TLayerLgt::GetCodeTable(const QString& CodeName, std::vector<TCodeFileRec>& Recs)
 {
     Recs.clear();
-    return FCodeFile && FCodeFile->ReadAll(CodeName, Recs);
+    return ExistsCodeFile() && FCodeFile->ReadAll(CodeName, Recs);
 }
 
 bool TLayerLgt::SelectCodeNumber(const QString& CodeName, int32_t& Number)

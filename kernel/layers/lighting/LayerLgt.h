@@ -112,6 +112,8 @@ public:
     const IPileFilePtr& PileFile() const { return FPileFile; }
 
 private:
+    IPileFilePtr AttachPile();
+    bool ExistsCodeFile();
     std::shared_ptr<IObjPoint> DeviceObject(const TLightingRec& Rec, const TGrfIdt& Idt);
     // The nearest point element of Area by Distance (of DeviceType unless 0).
     void LocateIn(const TMapRectF& Area, int32_t DeviceType, double MaxDistance,

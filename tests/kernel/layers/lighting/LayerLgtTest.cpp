@@ -144,6 +144,29 @@ TEST_F(LayerLgt, OnlyTheSwitchedKindsAreReadAndBothOffReadsNothing)
     EXPECT_EQ(Canvas->Strings.size(), 4);
 }
 
+TEST_F(LayerLgt, TheReadReachesBeyondTheViewByTheLargerOfFiveLabelsAndTheSymbol)
+{
+    LogIn();
+    Cfg()->InventoryNumber()->SetHeight(TMapSize{2.0, muPoint});
+    Cfg()->Symbol()->SetHeight(TMapSize{4.0, muPoint});
+    NewCanvas(1000);
+    const IMapProjectionPtr p = Canvas->Projection();
+    const double margin = std::max(5 * p->MapSize(TMapSize{2.0, muPoint}), p->MapSize(TMapSize{4.0, muPoint}));
+    ASSERT_GT(margin, 0);
+    const TMapRectF view = p->BoundingRect();
+    const double halfY = std::abs(view.P2.Y - view.P1.Y) / 2;
+    const TMapCoordF device = PositionOf(Devices[3]);
+    const auto begunWithCentreAt = [&](double Beyond) {
+        Canvas.reset();
+        Canvas = std::make_unique<TRecCanvas>(&Image);
+        Canvas->Projection()->SetProjection(25.4, TMapCoordF(device.Y - halfY - Beyond, device.X), 1000, 0);
+        EXPECT_EQ(Lgt->Draw(twPaint, 0, *Canvas), lrOK);
+        return Canvas->Begun.contains(TLayerLgt::DeviceIdt(4));
+    };
+    EXPECT_TRUE(begunWithCentreAt(margin * 0.8)) << "inside the margin";
+    EXPECT_FALSE(begunWithCentreAt(margin * 1.3)) << "beyond it";
+}
+
 struct TColorCase
 {
     const char* Name;
@@ -216,6 +239,22 @@ TEST_F(LayerLgt, AMissingPileDrawsNothingAndSaysNothing)
     EXPECT_EQ(DrawAt(1000), lrOK);
     EXPECT_TRUE(Canvas->Begun.isEmpty());
     EXPECT_TRUE(Paint->Report->Rows().isEmpty());
+}
+
+TEST_F(LayerLgt, TablesImportedWhileTheProgramRunsAreFound)
+{
+    for (const QString& table : {TLayerLgt::PileTableName, LightingTableName, TLayerLgt::CodeTableName})
+        ASSERT_TRUE(Net.World.Ida->TableDelete(Net.World.Session, TStreetNetWorld::Db, table));
+    LogIn();
+    EXPECT_FALSE(Lgt->ExistsPileFile());
+    EXPECT_FALSE(Lgt->ExistsDataFile());
+    EXPECT_TRUE(Lgt->GetCodeText(u("DeviceType"), 3).isEmpty());
+    ASSERT_TRUE(WriteDevices());
+    EXPECT_TRUE(Lgt->ExistsPileFile());
+    EXPECT_TRUE(Lgt->ExistsDataFile());
+    EXPECT_EQ(Lgt->GetCodeText(u("DeviceType"), 3), u("Reflektor"));
+    EXPECT_EQ(DrawAt(1000), lrOK);
+    EXPECT_EQ(Canvas->Begun.count(TLayerLgt::DeviceIdt(4)), 2);
 }
 
 // ---- identification ---------------------------------------------------------------
