@@ -187,9 +187,9 @@ TLightingRec TLgtFile::RecordToRec(const void* Record) const
 
 // ---------------------------------------------------------------- records
 
-bool TLgtFile::Find(const QString& Index, const QVariant& Key, TLightingRec& Rec)
+template <class TBody>
+bool TLgtFile::OnIndex(const QString& Index, TBody&& Body)
 {
-    Rec = TLightingRec();
     const auto work = Work([this] {
         if (FTable)
             FTable->ActivatePrimaryIndex();
@@ -197,11 +197,19 @@ bool TLgtFile::Find(const QString& Index, const QVariant& Key, TLightingRec& Rec
     if (!FTable)
         return false;
     FTable->SetActiveIndex(Index);
-    TidaRecordBuffer record(FTable);
-    if (!FTable->RecordFindF({Key}, record.Data(), false))
-        return false;
-    Rec = RecordToRec(record.Data());
-    return true;
+    return Body();
+}
+
+bool TLgtFile::Find(const QString& Index, const QVariant& Key, TLightingRec& Rec)
+{
+    Rec = TLightingRec();
+    return OnIndex(Index, [&] {
+        TidaRecordBuffer record(FTable);
+        if (!FTable->RecordFindF({Key}, record.Data(), false))
+            return false;
+        Rec = RecordToRec(record.Data());
+        return true;
+    });
 }
 
 bool TLgtFile::RecordRead(int32_t ID, TLightingRec& Rec)
@@ -216,30 +224,19 @@ bool TLgtFile::RecordRead(const QString& InventoryNumber, TLightingRec& Rec)
 
 bool TLgtFile::RecordWrite(const TLightingRec& Rec)
 {
-    const auto work = Work([this] {
-        if (FTable)
-            FTable->ActivatePrimaryIndex();
+    return OnIndex(IndexInventoryNumber, [&] {
+        TidaRecordBuffer record(FTable);
+        RecToRecord(Rec, record.Data());
+        if (FTable->SeekF({Rec.InventoryNumber}, true))
+            return FTable->RecordModify(record.Data(), true);
+        return FTable->RecordAdd(record.Data());
     });
-    if (!FTable)
-        return false;
-    FTable->SetActiveIndex(IndexInventoryNumber);
-    TidaRecordBuffer record(FTable);
-    RecToRecord(Rec, record.Data());
-    if (FTable->SeekF({Rec.InventoryNumber}, true))
-        return FTable->RecordModify(record.Data(), true);
-    return FTable->RecordAdd(record.Data());
 }
 
 bool TLgtFile::RecordDelete(const QString& InventoryNumber)
 {
-    const auto work = Work([this] {
-        if (FTable)
-            FTable->ActivatePrimaryIndex();
-    });
-    if (!FTable)
-        return false;
-    FTable->SetActiveIndex(IndexInventoryNumber);
-    return FTable->SeekF({InventoryNumber}, true) && FTable->RecordDelete();
+    return OnIndex(IndexInventoryNumber,
+                   [&] { return FTable->SeekF({InventoryNumber}, true) && FTable->RecordDelete(); });
 }
 
 TReadResult TLgtFile::ReadRecords(TProgressMode Progress, const QString& ProgressCaption, const TRecReadProc& Proc,

@@ -97,6 +97,10 @@ protected:
     virtual void ExecuteStatement(const QString& Sql);
 
 private:
+    // Body (answering true or false) with Index active inside the table's
+    // work; false when the table is not open. The primary index is back after.
+    template <class TBody>
+    bool OnIndex(const QString& Index, TBody&& Body);
     bool Find(const QString& Index, const QVariant& Key, TLightingRec& Rec);
     void UpdateName(const QString& NameField, const QString& NumberField, int32_t Number, const QString& Name);
 };
