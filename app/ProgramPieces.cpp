@@ -113,6 +113,7 @@
 #include "kernel/layers/streets/forms/StnIdentFrame.h"
 #include "kernel/layers/address/AdrForms.h"
 #include "kernel/layers/address/LayerAdr.h"
+#include "kernel/layers/lighting/LayerLgt.h"
 #include "kernel/layers/wms/LayerWms.h"
 #include "kernel/modes/EditModeClasses.h"
 #include "kernel/print/area/OmPrint.h"
@@ -192,6 +193,8 @@ void RegisterProgramPieces()
     RegisterAdrForms();
     RegisterLayerRefClass();
     RegisterLayerRefForms();
+    // The public-lighting layer with its frame, connection mode and tool bar.
+    RegisterLayerLgtClass();
     RegisterLayerDigClass();
     RegisterLayerDigActions();
     RegisterDigIdentFrameClass();

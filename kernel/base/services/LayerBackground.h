@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class IObjArea;
 class ILayerRegCfg;
@@ -294,11 +295,73 @@ public:
     }
 };
 
-// Public lighting: the texts of its code lists by list name and number.
-class ILayerLgt : public ILayerComm
+// One lighting device of the table "Lighting": its inventory number is the
+// key users and connections know it by; ID is the Number of its drawing.
+struct TLightingRec
+{
+    int32_t ID = 0;
+    int32_t CadNumber = 0;
+    QString CadName;
+    int32_t StreetNumber = 0;
+    QString StreetName;
+    QString InventoryNumber;
+    int32_t DeviceType = 0;
+    int32_t PoleType = 0;
+    int32_t AcquisitionType = 0;
+    TMapCoordI Coord; // S-JTSK, millimetres
+    float Rotation = 0; // radians
+    friend bool operator==(const TLightingRec&, const TLightingRec&) = default;
+};
+using TLightingRecs = QList<TLightingRec>;
+
+class ILayerLgtCfg;
+class IObjPoint;
+struct TCodeFileRec;
+
+// Public lighting: its devices, the texts of its code lists by list name and
+// number, the nearest device and the device browser. The bodies are the
+// answers of a layer without lighting data (the callers' test doubles).
+class ILayerLgt : public virtual ILayerComm
 {
 public:
+    using ILayerComm::GetObject;
+    virtual std::shared_ptr<ILayerLgtCfg> GetCfg() { return nullptr; }
+    virtual bool ExistsDataFile() { return false; }
+    virtual bool ExistsPileFile() { return false; }
+    // The device of that identifier or inventory number; empty when absent.
+    virtual TLightingRec GetData(int32_t ID) { return (void)ID, TLightingRec(); }
+    virtual TLightingRec GetData(const QString& InventoryNumber) { return (void)InventoryNumber, TLightingRec(); }
+    // The device as a point object; null when there is no such device.
+    virtual std::shared_ptr<IObjPoint> GetObject(const QString& InventoryNumber)
+    {
+        return (void)InventoryNumber, nullptr;
+    }
     virtual QString GetCodeText(const QString& CodeName, int32_t Number) = 0;
+    // Every code of that list; false when the list cannot be read.
+    virtual bool GetCodeTable(const QString& CodeName, std::vector<TCodeFileRec>& Recs)
+    {
+        (void)CodeName, (void)Recs;
+        return false;
+    }
+    // The inventory number of the device nearest to Coord (or to Lines)
+    // within MaxDistance, of DeviceType unless it is 0; empty for none.
+    virtual void Locate(const TMapCoordF& Coord, int32_t DeviceType, QString& InventoryNumber, double MaxDistance)
+    {
+        (void)Coord, (void)DeviceType, (void)MaxDistance;
+        InventoryNumber.clear();
+    }
+    virtual void Locate(const TLines& Lines, int32_t DeviceType, QString& InventoryNumber, double MaxDistance)
+    {
+        (void)Lines, (void)DeviceType, (void)MaxDistance;
+        InventoryNumber.clear();
+    }
+    // The device browser started at InventoryNumber (of DeviceType unless
+    // 0); true with the choice in InventoryNumber.
+    virtual bool Select(QString& InventoryNumber, int32_t DeviceType)
+    {
+        (void)InventoryNumber, (void)DeviceType;
+        return false;
+    }
     virtual bool MutliSelectCodeNumber(const QString& CodeName, QList<int32_t>& Numbers) = 0;
     // One number of the code list chosen; neutral until the layer is built.
     virtual bool SelectCodeNumber(const QString& CodeName, int32_t& Number)

@@ -1,0 +1,615 @@
+#include "kernel/layers/lighting/LayerLgt.h"
+#include "kernel/layers/lighting/LgtIdentFrame.h"
+#include "kernel/layers/lighting/OmLgtConnect.h"
+#include "kernel/layers/lighting/TbLgtConnect.h"
+
+#include "kernel/base/CommonRoutines.h"
+#include "kernel/base/CoordText.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/MapWindowsIntf.h"
+#include "kernel/base/Messages.h"
+#include "kernel/base/OperatingModes.h"
+#include "kernel/base/PaletteRoutines.h"
+#include "kernel/base/Polyline.h"
+#include "kernel/base/RotatedRect.h"
+#include "kernel/base/services/Asc.h"
+#include "kernel/base/services/CfgMgr.h"
+#include "kernel/base/services/LayerMgr.h"
+#include "kernel/base/services/LocalizationMgr.h"
+#include "kernel/base/services/MapGUI.h"
+#include "kernel/browsers/gui/BrowserDlg.h"
+#include "kernel/browsers/gui/BrwCodeFile.h"
+#include "kernel/forms/ClassCreators.h"
+#include "kernel/ida/IdaIntf.h"
+#include "kernel/ida/IdaRecord.h"
+#include "kernel/ida/IdaRecordBuffer.h"
+#include "kernel/ida/IdaRoutines.h"
+#include "kernel/layers/LayerMgr.h"
+#include "kernel/layers/LayerPilePass.h"
+#include "kernel/layers/cadaster/CadTables.h"
+#include "kernel/layers/streets/StreetFile.h"
+#include "kernel/objects/MapObjects.h"
+#include "kernel/objects/ObjPoint.h"
+#include "kernel/objects/PilePoint.h"
+
+#include <QScopeGuard>
+
+#include <algorithm>
+#include <cmath>
+
+const QString TLayerLgt::PileTableName = QStringLiteral("Lighting_Pile");
+const QString TLayerLgt::CodeTableName = QStringLiteral("Lighting_Code");
+const QString TLayerLgt::DefTableName = QStringLiteral("Lighting_Def");
+const QString TLayerLgt::SessionName = QStringLiteral("applic");
+const QString TLayerLgt::IdentFrameClass = QStringLiteral("TLgtIdentFrame");
+const QString TLayerLgt::ConnectToolBarClass = QStringLiteral("TTBLgtConnect");
+const QString TLayerLgt::ConnectModeClass = QStringLiteral("TOMLgtConnect");
+const QString TLayerLgt::CadasterStamp = QStringLiteral("Cadaster");
+const QString TLayerLgt::StreetNetStamp = QStringLiteral("StreetNet");
+const QString TLayerLgt::CadasterProgress = QStringLiteral("Aktualizace názvů katastrů");
+const QString TLayerLgt::StreetProgress = QStringLiteral("Aktualizace názvů ulic");
+const QString TLayerLgt::DeviceTypeCode = QStringLiteral("DeviceType");
+const QString TLayerLgt::PoleTypeCode = QStringLiteral("PoleType");
+const QString TLayerLgt::AcquisitionTypeCode = QStringLiteral("AcquisitionType");
+
+namespace {
+
+// A distance below this counts as none.
+constexpr double NearZero = 0.0001;
+
+ILayerMgrPtr Layers()
+{
+    return Map ? Map->GetLayers() : nullptr;
+}
+
+// The number of the active map window; 0 without one.
+TWinID ActiveWinID()
+{
+    const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr;
+    const IMapWindowsPtr windows = gui ? gui->GetMapWindows() : nullptr;
+    const IMapWindowPtr window = windows ? windows->GetActiveWindow() : nullptr;
+    return window ? window->GetWinID() : 0;
+}
+
+QString Grouped(double Value)
+{
+    return FloatToStrGrouped(3, false, Value);
+}
+
+TMapCoordF PositionOf(const TLightingRec& Rec)
+{
+    return TMapCoordF(Rec.Coord.Y / 1000.0, Rec.Coord.X / 1000.0);
+}
+
+// The number and the name of the area records a layer's read hands out,
+// laid out by Fields.
+class TNameFields
+{
+public:
+    TNameFields(const TidaFields& Fields, const QString& Number, const QString& Name)
+        : FInfo(IdaMakeFieldsInfo(Fields)), FNumber(IndexOf(Fields, Number)), FName(IndexOf(Fields, Name))
+    {
+    }
+    int32_t NumberOf(const void* Rec) const { return Value(FNumber, Rec).toInt(); }
+    QString NameOf(const void* Rec) const { return Value(FName, Rec).toString(); }
+
+private:
+    static int IndexOf(const TidaFields& Fields, const QString& Name)
+    {
+        for (qsizetype i = 0; i < Fields.size(); ++i)
+            if (Fields[i].Name.compare(Name, Qt::CaseInsensitive) == 0)
+                return int(i);
+        return -1;
+    }
+    QVariant Value(int Index, const void* Rec) const
+    {
+        if (Index < 0 || Index >= FInfo.size())
+            return QVariant();
+        return GetIdaFieldValue(FInfo[Index].Def, static_cast<const char*>(Rec) + FInfo[Index].LogOffset);
+    }
+
+    TidaFieldsInfo FInfo;
+    int FNumber;
+    int FName;
+};
+
+// Brings one kind of names of the opened table in step: Read hands the
+// layer's areas to Each and answers the read's result; the stamp is stored
+// only after a complete read, so an interrupted one runs again next time.
+void UpdateNames(ILgtFile& File, const QString& Stamp, const QString& Info,
+                 const std::function<TReadResult(const std::function<void(int32_t, const QString&)>&)>& Read,
+                 const std::function<void(int32_t, const QString&)>& Rename)
+{
+    if (File.GetAppData(Stamp) == Info)
+        return;
+    if (Read(Rename) == lrOK)
+        File.SetAppData(Stamp, Info);
+}
+
+} // namespace
+
+TLayerLgt::TLayerLgt() : TLayerComm(ltLgt) {}
+
+TLayerLgt::~TLayerLgt() = default;
+
+QString TLayerLgt::Database()
+{
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    return asc ? asc->GetDbProxy(ltLgt) : QString();
+}
+
+ILayerConfigPtr TLayerLgt::CreateLayerConfig()
+{
+    return TLayerLgtCfg::Create();
+}
+
+std::shared_ptr<ILayerLgtCfg> TLayerLgt::GetCfg()
+{
+    return std::dynamic_pointer_cast<ILayerLgtCfg>(Cfg());
+}
+
+TLayerLgt::TBrowse& TLayerLgt::Browse()
+{
+    static TBrowse browse = [](const IidaDataSourcePtr& Source, const TWizardFields& Wizards, void* Rec) {
+        return TBrowserDlg::Select(Source, Wizards, LayerTypeSigns[ltLgt], LayerTypeSigns[ltLgt],
+                                   LayerTypeCaptions[ltLgt], Rec);
+    };
+    return browse;
+}
+
+TLayerLgt::TCodeSelect& TLayerLgt::CodeSelect()
+{
+    static TCodeSelect select = [](const QString& Database, const QString& CodeName, int32_t& Number) {
+        return TBrwCodeFile::Select(ftLgtCode, Database, CodeTableName, CodeName, Number);
+    };
+    return select;
+}
+
+TLayerLgt::TCodeMultiSelect& TLayerLgt::CodeMultiSelect()
+{
+    static TCodeMultiSelect select = [](const QString& Database, const QString& CodeName,
+                                        std::vector<TCodeFileRec>& Recs) {
+        return TBrwCodeFile::MultiSelect(ftLgtCode, Database, CodeTableName, CodeName, Recs);
+    };
+    return select;
+}
+
+// ---- activation --------------------------------------------------------------------
+
+IPileFilePtr TLayerLgt::AttachPile()
+{
+    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
+    return ida ? TPileFile::Attach(ida->GetSession(SessionName), Database(), PileTableName, QString(), false)
+               : nullptr;
+}
+
+void TLayerLgt::Activate()
+{
+    const QString caller = QStringLiteral("TLayerLgt.Activate");
+    FPileFile = AttachPile();
+    FDataFile = TLgtFile::Attach(Database(), LightingTableName);
+    FCodeFile = TCodeFile::Attach(ftLgtCode, Database(), CodeTableName, false);
+    QVariantMap frame{{QStringLiteral("LayerType"), int(ltLgt)}};
+    RunClassCreator(IdentFrameClass, frame, caller);
+    // Tying objects to devices needs objects to tie.
+    const ILayerMgrPtr layers = Layers();
+    if (layers && layers->GetGrf()) {
+        QVariantMap toolBar;
+        RunClassCreator(ConnectToolBarClass, toolBar, caller);
+        QVariantMap mode{{QStringLiteral("Mode"), int(omLgtConnect)}};
+        RunClassCreator(ConnectModeClass, mode, caller);
+    }
+}
+
+void TLayerLgt::Deactivate()
+{
+    CloseAndNil(FPileFile);
+    CloseAndNil(FDataFile);
+    CloseAndNil(FCodeFile);
+}
+
+// The tables may be imported while the program runs: a table found missing
+// is looked for again.
+bool TLayerLgt::ExistsDataFile()
+{
+    return TableThere(FDataFile, [] { return TLgtFile::Attach(Database(), LightingTableName); });
+}
+
+bool TLayerLgt::ExistsPileFile()
+{
+    return TableThere(FPileFile, [this] { return AttachPile(); });
+}
+
+bool TLayerLgt::ExistsCodeFile()
+{
+    return TableThere(FCodeFile, [] { return TCodeFile::Attach(ftLgtCode, Database(), CodeTableName, false); });
+}
+
+TPalette TLayerLgt::DrawPalette(const QString&)
+{
+    return ExistsPileFile() ? FPileFile->GetPalette() : TPalette();
+}
+
+QString TLayerLgt::DataFileInfo()
+{
+    return ExistsDataFile() ? FDataFile->GetAppData(QStringLiteral("Info")) : QString();
+}
+
+// ---- drawing -----------------------------------------------------------------------
+
+bool TLayerLgt::InScaleRange(const TMapScaleRange& Range, double Scale)
+{
+    return Range.Min <= Scale && (Range.Max == 0 || Scale <= Range.Max);
+}
+
+TReadResult TLayerLgt::Paint(TWinID WinID, IMapCanvas& MapCanvas, const TPileElementProc& Proc)
+{
+    const std::shared_ptr<ILayerLgtCfg> cfg = GetCfg();
+    const IMapProjectionPtr projection = MapCanvas.Projection();
+    if (!cfg || !projection)
+        return lrError;
+    const bool symbols = cfg->GetSymbolDraw(WinID);
+    const bool labels = cfg->GetInventoryNumberDraw(WinID);
+    if (!symbols && !labels)
+        return lrOK;
+    if (!FPileFile)
+        return lrError;
+    // A new installation has no pile yet: nothing to draw, nothing to say.
+    if (!ExistsPileFile())
+        return lrOK;
+    const TPileKindArray kinds = symbols && labels ? MakePileKindArray({PointKind, TextKind})
+                                 : symbols         ? MakePileKindArray({PointKind})
+                                                   : MakePileKindArray({TextKind});
+
+    const TPalette palette = FPileFile->GetPalette();
+    const std::shared_ptr<IObjPointCfg> symbol = cfg->Symbol();
+    const std::shared_ptr<IObjTextCfg> label = cfg->InventoryNumber();
+    const TMapSize symbolHeight = symbol->GetHeight();
+    const TMapSize labelHeight = label->GetHeight();
+    const uint32_t symbolColor = PaletteIndexToColor(MapCanvas, palette, symbol->GetColor(), symbol->GetOpacity());
+    MapCanvas.Pen()->SetDashStyle(dsSolid);
+    MapCanvas.Pen()->SetWidth(TMapSize{0.05 * symbolHeight.Size, symbolHeight.Units});
+    MapCanvas.Pen()->SetColor(symbolColor);
+    MapCanvas.Brush()->AssignSolid(symbolColor);
+    MapCanvas.Font()->Assign(label->GetFontName(), labelHeight, label->GetFontStyle(), label->GetJustification(),
+                             TMapSize{0, labelHeight.Units}, 0x00FFFFFFu,
+                             PaletteIndexToColor(MapCanvas, palette, label->GetColor(), label->GetOpacity()));
+    const double margin = std::max(5 * projection->MapSize(labelHeight), projection->MapSize(symbolHeight));
+    const TMapRectF area = InflateRectF(projection->BoundingRect(), margin, margin);
+
+    const auto symbolRotation = uint8_t(symbol->GetRotation());
+    const auto labelRotation = uint8_t(label->GetRotation());
+    const double moveY = label->GetMoveY();
+    const double moveX = label->GetMoveX();
+    TLayerPilePass pass(ltLgt, QString(), MapCanvas, Proc);
+    return FPileFile->ReadRect(
+        pmNone, QString(), {LightingLevel}, kinds, projection->OnePixelSize(), area,
+        [&pass](uint16_t, uint8_t, bool&) { pass.BeginLevel(); },
+        [&](const IPileElementPtr& E) {
+            pass.Element(E, [&](IPileElement& Element) {
+                if (auto* point = dynamic_cast<IPilePoint*>(&Element)) {
+                    point->SymbolRotation(MapCanvas, symbolRotation);
+                    point->SetXZoom(symbolHeight.Size);
+                    point->SetYZoom(symbolHeight.Size);
+                    point->SetUnits(symbolHeight.Units);
+                } else if (auto* text = dynamic_cast<IPileText*>(&Element)) {
+                    text->SymbolRotation(MapCanvas, labelRotation);
+                    text->MoveOrigin(MapCanvas, labelHeight.Units, moveY, moveX);
+                }
+                return true;
+            });
+        },
+        [&pass](uint16_t, uint8_t, bool& Stop) { pass.AfterLevel(Stop); }, true);
+}
+
+TReadResult TLayerLgt::Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas)
+{
+    const std::shared_ptr<ILayerLgtCfg> cfg = GetCfg();
+    const IMapProjectionPtr projection = MapCanvas.Projection();
+    if (!cfg || !projection || !cfg->GetDraw(WinID) || !InScaleRange(cfg->GetScaleRange(), projection->Scale()))
+        return lrOK;
+    const bool own = cfg->GetSymbolColorMode() == lcmSelf;
+    const TPalette palette = own && FPileFile ? FPileFile->GetPalette() : TPalette();
+    const TReadResult result = Paint(WinID, MapCanvas, [&](const IPileElementPtr& E) {
+        if (own && E->GetKind() == PointKind)
+            E->Draw(MapCanvas, palette);
+        else
+            E->DrawDescription(MapCanvas);
+    });
+    if (result == lrError && Target == twPaint)
+        ReportPileError();
+    return result;
+}
+
+TReadResult TLayerLgt::Ident(TWinID WinID, IMapCanvas& MapCanvas, const TMapRectF& Rect, IMapObjects& Objects)
+{
+    const std::shared_ptr<ILayerLgtCfg> cfg = GetCfg();
+    const IMapProjectionPtr projection = MapCanvas.Projection();
+    if (!ExistsDataFile() || !cfg || !projection || !cfg->GetIdent(WinID) ||
+        !InScaleRange(cfg->GetScaleRange(), projection->Scale()))
+        return lrOK;
+    const TReadResult result = Paint(WinID, MapCanvas, [&](const IPileElementPtr& E) {
+        if (!E->TestDescription(MapCanvas, Rect))
+            return;
+        const TGrfIdt idt = E->GetIdt();
+        if (Objects.IndexOf(idt) < 0)
+            if (const IGrfObjectPtr obj = GetObject(idt))
+                Objects.Add(obj);
+    });
+    if (result == lrError)
+        ReportPileError();
+    return result;
+}
+
+void TLayerLgt::ReportPileError()
+{
+    TLayerPilePass::ReportError(PileTableName, FPileFile.get());
+}
+
+// ---- data and objects ----------------------------------------------------------------
+
+TLightingRec TLayerLgt::GetData(int32_t ID)
+{
+    TLightingRec rec;
+    if (ExistsDataFile())
+        FDataFile->RecordRead(ID, rec);
+    return rec;
+}
+
+TLightingRec TLayerLgt::GetData(const QString& InventoryNumber)
+{
+    TLightingRec rec;
+    if (ExistsDataFile())
+        FDataFile->RecordRead(InventoryNumber, rec);
+    return rec;
+}
+
+std::shared_ptr<IObjPoint> TLayerLgt::DeviceObject(const TLightingRec& Rec, const TGrfIdt& Idt)
+{
+    const std::shared_ptr<ILayerLgtCfg> cfg = GetCfg();
+    auto point = NewMapObject<TObjPoint>();
+    point->SetLayerType(ltLgt);
+    point->SetTable(MakeIdaFullName(Database(), DefTableName, QString()));
+    point->SetIdt(Idt);
+    point->SetOrigin(PositionOf(Rec));
+    point->SetDefNumber(Rec.DeviceType);
+    const TMapSize height = cfg && cfg->Symbol() ? cfg->Symbol()->GetHeight() : TMapSize{3.0, muDynamic};
+    point->SetYZoom(float(height.Size));
+    point->SetXZoom(float(height.Size));
+    point->SetUnits(height.Units);
+    point->SetLabelText(0, Rec.InventoryNumber);
+    return point;
+}
+
+std::shared_ptr<IGrfObject> TLayerLgt::GetObject(const TGrfIdt& Idt)
+{
+    TLightingRec rec;
+    if (!ExistsDataFile() || !FDataFile->RecordRead(Idt.Number, rec))
+        return nullptr;
+    const std::shared_ptr<IObjPoint> point = DeviceObject(rec, Idt);
+    const std::shared_ptr<ILayerLgtCfg> cfg = GetCfg();
+    const TWinID window = ActiveWinID();
+    point->SetBodyDraw(!cfg || cfg->GetSymbolDraw(window));
+    point->SetLabelDraw(!cfg || cfg->GetInventoryNumberDraw(window));
+    return point;
+}
+
+std::shared_ptr<IObjPoint> TLayerLgt::GetObject(const QString& InventoryNumber)
+{
+    TLightingRec rec;
+    if (InventoryNumber.isEmpty() || !ExistsDataFile() || !FDataFile->RecordRead(InventoryNumber, rec))
+        return nullptr;
+    return DeviceObject(rec, DeviceIdt(rec.ID));
+}
+
+void TLayerLgt::LocateIn(const TMapRectF& Area, int32_t DeviceType, double MaxDistance,
+                         const std::function<double(const TMapCoordF&)>& Distance, QString& InventoryNumber)
+{
+    InventoryNumber.clear();
+    if (!FPileFile || std::isnan(MaxDistance))
+        return;
+    double best = MaxDistance;
+    int32_t bestNumber = 0;
+    FPileFile->ReadRect(
+        pmNone, QString(), {LightingLevel}, MakePileKindArray({PointKind}), 0, Area, {},
+        [&](const IPileElementPtr& E) {
+            const auto* point = dynamic_cast<const IPilePoint*>(E.get());
+            if (DeviceType != 0 && (!point || point->GetDefNumber() != DeviceType))
+                return;
+            const double d = Distance(E->GetOrigin());
+            if (Nearer(d, best)) {
+                best = d;
+                bestNumber = E->GetNumber();
+            }
+        },
+        {}, true);
+    if (bestNumber != 0)
+        InventoryNumber = GetData(bestNumber).InventoryNumber;
+}
+
+void TLayerLgt::Locate(const TMapCoordF& Coord, int32_t DeviceType, QString& InventoryNumber, double MaxDistance)
+{
+    TMapRectF area;
+    area.P1 = TMapCoordF(Coord.Y - MaxDistance, Coord.X - MaxDistance);
+    area.P2 = TMapCoordF(Coord.Y + MaxDistance, Coord.X + MaxDistance);
+    LocateIn(area, DeviceType, MaxDistance,
+             [&Coord](const TMapCoordF& P) {
+                 const double d = std::hypot(P.Y - Coord.Y, P.X - Coord.X);
+                 return d < NearZero ? 0.0 : d;
+             },
+             InventoryNumber);
+}
+
+void TLayerLgt::Locate(const TLines& Lines, int32_t DeviceType, QString& InventoryNumber, double MaxDistance)
+{
+    const TMapRectF area = InflateRectF(LinesRect(Lines, 0), MaxDistance, MaxDistance);
+    LocateIn(area, DeviceType, MaxDistance, [&Lines](const TMapCoordF& P) { return DistanceToLines(P, Lines); },
+             InventoryNumber);
+}
+
+TReadResult TLayerLgt::FindText(const QString& Text, IMapObjects& Objects)
+{
+    if (!ExistsDataFile())
+        return lrOK;
+    const auto file = std::dynamic_pointer_cast<TLgtFile>(FDataFile);
+    if (!file)
+        return lrOK;
+    const ILocalizationMgrPtr location = Map ? Map->GetLocalization() : nullptr;
+    const int most = location ? location->GetFindTextMax() : 20;
+    QStringList found;
+    const TReadResult result = file->FindText(Text, TLgtFile::Wizards(), most, false, [&](void* Rec) {
+        found << file->RecordToRec(Rec).InventoryNumber;
+    });
+    // The objects are read after the search, which holds the table.
+    for (const QString& number : found)
+        if (const std::shared_ptr<IObjPoint> obj = GetObject(number))
+            Objects.Add(obj);
+    return result;
+}
+
+// ---- names and information ---------------------------------------------------------
+
+QString TLayerLgt::ObjectName(const IMapObject& MapObject)
+{
+    const auto* point = dynamic_cast<const IObjPoint*>(&MapObject);
+    if (!point)
+        return QString();
+    return GetCodeText(DeviceTypeCode, point->GetDefNumber()) + u' ' + point->GetLabelText(0);
+}
+
+QString TLayerLgt::ObjectName(const QString&, const TGrfIdt& aIdt)
+{
+    TLightingRec rec;
+    if (!ExistsDataFile() || !FDataFile->RecordRead(aIdt.Number, rec))
+        return QString();
+    return GetCodeText(DeviceTypeCode, rec.DeviceType) + u' ' + rec.InventoryNumber;
+}
+
+void TLayerLgt::ObjectInfo(const std::shared_ptr<IGrfObject>& GrfObj, QStringList& Info)
+{
+    if (!GrfObj)
+        return;
+    const TLightingRec rec = GetData(GrfObj->GetNumber());
+    const ICfgMgrPtr cfg = Map ? Map->GetCfg() : nullptr;
+    Info << QStringLiteral("Inventární číslo: ") + rec.InventoryNumber
+         << QStringLiteral("Typ zařízení: ") + GetCodeText(DeviceTypeCode, rec.DeviceType)
+         << QStringLiteral("Typ stožáru: ") + GetCodeText(PoleTypeCode, rec.PoleType)
+         << QStringLiteral("Typ pořízení: ") + GetCodeText(AcquisitionTypeCode, rec.AcquisitionType)
+         << QStringLiteral("Katastr: ") + rec.CadName + QStringLiteral(" (") + Grouped(rec.CadNumber) + u')'
+         << QStringLiteral("Ulice: ") + rec.StreetName + QStringLiteral(" (") + Grouped(rec.StreetNumber) + u')'
+         << QStringLiteral("Souřadnice: ") +
+                FormatCoord(PositionOf(rec), cfg ? cfg->GetCoordFormat() : cfJTSKmm, QStringLiteral("[%s, %s]"));
+}
+
+// ---- code lists ----------------------------------------------------------------------
+
+QString TLayerLgt::GetCodeText(const QString& CodeName, int32_t Number)
+{
+    return ExistsCodeFile() ? FCodeFile->Name(CodeName, Number, QString()) : QString();
+}
+
+bool TLayerLgt::GetCodeTable(const QString& CodeName, std::vector<TCodeFileRec>& Recs)
+{
+    Recs.clear();
+    return ExistsCodeFile() && FCodeFile->ReadAll(CodeName, Recs);
+}
+
+bool TLayerLgt::SelectCodeNumber(const QString& CodeName, int32_t& Number)
+{
+    const TCodeSelect& select = CodeSelect();
+    return select && select(Database(), CodeName, Number);
+}
+
+bool TLayerLgt::MutliSelectCodeNumber(const QString& CodeName, QList<int32_t>& Numbers)
+{
+    std::vector<TCodeFileRec> recs;
+    for (const int32_t n : std::as_const(Numbers)) {
+        TCodeFileRec rec;
+        rec.CodeName = CodeName;
+        rec.Number = n;
+        recs.push_back(rec);
+    }
+    const TCodeMultiSelect& select = CodeMultiSelect();
+    if (!select || !select(Database(), CodeName, recs))
+        return false;
+    Numbers.clear();
+    for (const TCodeFileRec& rec : recs)
+        Numbers << rec.Number;
+    return true;
+}
+
+// ---- the browser ---------------------------------------------------------------------
+
+bool TLayerLgt::Select(QString& InventoryNumber, int32_t DeviceType)
+{
+    ILgtFilePtr file;
+    TIdaError error;
+    TLgtFile::Open(SessionName, Database(), file, error, false);
+    if (!file) {
+        MessageOpenTableError(Database(), LightingTableName, error);
+        return false;
+    }
+    const auto close = qScopeGuard([&file] { file->Close(); });
+    const ILayerMgrPtr layers = Layers();
+    if (const std::shared_ptr<ILayerCad> cad = layers ? layers->GetCad() : nullptr) {
+        const TAreaTableDef& def = TCadFile::TableDef();
+        const TidaFields& fields = TCadFile::Fields();
+        const TNameFields names(fields, fields[def.NumberField].Name, fields[def.NameField].Name);
+        UpdateNames(
+            *file, CadasterStamp, cad->DataFileInfo(),
+            [&](const std::function<void(int32_t, const QString&)>& Each) {
+                return cad->Read(pmProgress, CadasterProgress, QString(), [&](void* Rec) {
+                    Each(names.NumberOf(Rec), names.NameOf(Rec));
+                });
+            },
+            [&file](int32_t Number, const QString& Name) { file->UpdateCadasterName(Number, Name); });
+    }
+    if (const std::shared_ptr<ILayerStn> stn = layers ? layers->GetStn() : nullptr) {
+        const TNameFields names(StreetFields(), QStringLiteral("StreetNumber"), QStringLiteral("Name"));
+        UpdateNames(
+            *file, StreetNetStamp, stn->DataFileInfo(),
+            [&](const std::function<void(int32_t, const QString&)>& Each) {
+                const bool read = stn->ReadStreet(
+                    pmProgress, StreetProgress,
+                    [&](void* Rec) {
+                        Each(names.NumberOf(Rec), names.NameOf(Rec));
+                    },
+                    QString());
+                return read ? lrOK : lrAbort;
+            },
+            [&file](int32_t Number, const QString& Name) { file->UpdateStreetName(Number, Name); });
+    }
+    const IidaDataSourcePtr source = file->GetDataSource();
+    if (!source)
+        return false;
+    if (DeviceType != 0)
+        source->FilterApply(DeviceTypeCode, QStringLiteral("DeviceType=") + QString::number(DeviceType));
+    TidaRecordBuffer record(source);
+    source->SetActiveIndex(QStringLiteral("InventoryNumber"));
+    source->RecordFindF({InventoryNumber}, record.Data(), false);
+    const TBrowse& browse = Browse();
+    if (!browse || !browse(source, TLgtFile::Wizards(), record.Data()))
+        return false;
+    InventoryNumber = source->GetTrueValue(record.Data(), QStringLiteral("InventoryNumber")).toString();
+    return true;
+}
+
+bool TLayerLgt::Browser(std::shared_ptr<IGrfObject>& GrfObj)
+{
+    GrfObj.reset();
+    QString number;
+    if (!Select(number, 0))
+        return false;
+    GrfObj = GetObject(number);
+    return GrfObj != nullptr;
+}
+
+void RegisterLayerLgtClass()
+{
+    RegisterLayerClass(ltLgt, [] { return std::make_shared<TLayerLgt>(); });
+    RegisterLgtIdentFrameClass();
+    // The connection mode and its tool bar, which the layer's activation
+    // registers beside a graphic-file layer.
+    RegisterLgtConnectModeClass();
+    RegisterLgtConnectToolBarClass();
+}

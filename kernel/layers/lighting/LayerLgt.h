@@ -1,0 +1,130 @@
+#pragma once
+// TLayerLgt: the map layer of public lighting (ltLgt, "Světelná zařízení").
+// It draws every device as a point symbol chosen by its device type with
+// its inventory number as a label, from the pile "Lighting_Pile" (level 60);
+// identifies, finds, names and describes devices as point objects (whose
+// definitions are those of "Lighting_Def"); finds the device nearest to a
+// point or to lines; offers the device browser after bringing the table's
+// cadastral and street names in step with their layers; and answers the
+// code lists of "Lighting_Code". The data of a device come from the table
+// "Lighting" (TLgtFile). Beside a graphic-file layer its activation brings
+// in the lighting connection mode and tool bar.
+//
+// Main thread only.
+#include "kernel/base/services/LayerBackground.h"
+#include "kernel/browsers/CodeFile.h"
+#include "kernel/grffiles/PileFile.h"
+#include "kernel/layers/LayerComm.h"
+#include "kernel/layers/lighting/LayerLgtCfg.h"
+#include "kernel/layers/lighting/LgtFile.h"
+
+#include <functional>
+
+class ICodeFile;
+class IObjPoint;
+
+class TLayerLgt : public TLayerComm, public ILayerLgt
+{
+public:
+    TLayerLgt();
+    ~TLayerLgt() override;
+
+    static const QString PileTableName;    // "Lighting_Pile"
+    static const QString CodeTableName;    // "Lighting_Code"
+    static const QString DefTableName;     // "Lighting_Def"
+    static const QString SessionName;      // "applic"
+    static const QString IdentFrameClass;  // "TLgtIdentFrame"
+    static const QString ConnectToolBarClass; // "TTBLgtConnect"
+    static const QString ConnectModeClass;    // "TOMLgtConnect"
+    static const QString CadasterStamp;    // "Cadaster"
+    static const QString StreetNetStamp;   // "StreetNet"
+    static const QString CadasterProgress; // "Aktualizace názvů katastrů"
+    static const QString StreetProgress;   // "Aktualizace názvů ulic"
+    static const QString DeviceTypeCode;   // "DeviceType"
+    static const QString PoleTypeCode;     // "PoleType"
+    static const QString AcquisitionTypeCode; // "AcquisitionType"
+    static constexpr uint16_t LightingLevel = 60;
+    static constexpr uint8_t PointKind = 8;
+    static constexpr uint8_t TextKind = 5;
+
+    // The database the application names for public lighting.
+    static QString Database();
+    // A device's graphic identity.
+    static TGrfIdt DeviceIdt(int32_t ID) { return TGrfIdt::Make(1, LightingLevel, 0, ID); }
+
+    // ---- the layer -------------------------------------------------------------
+    ILayerConfigPtr CreateLayerConfig() override;
+    void Activate() override;
+    void Deactivate() override;
+    using TLayerComm::Cfg;
+    using TLayerComm::GetLayerType;
+    using TLayerComm::SetCfg;
+    TReadResult Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas) override;
+    TReadResult Ident(TWinID WinID, IMapCanvas& MapCanvas, const TMapRectF& Rect, IMapObjects& Objects) override;
+    TReadResult FindText(const QString& Text, IMapObjects& Objects) override;
+    bool Browser(std::shared_ptr<IGrfObject>& GrfObj) override;
+    void ObjectInfo(const std::shared_ptr<IGrfObject>& GrfObj, QStringList& Info) override;
+    QString ObjectName(const IMapObject& MapObject) override;
+    QString ObjectName(const QString& TableName, const TGrfIdt& aIdt) override;
+    using TLayerComm::ObjectName;
+    std::shared_ptr<IGrfObject> GetObject(const TGrfIdt& Idt) override;
+    TPalette DrawPalette(const QString& TableName) override;
+    QString DataFileInfo() override;
+
+    // ---- ILayerLgt -------------------------------------------------------------
+    std::shared_ptr<ILayerLgtCfg> GetCfg() override;
+    bool ExistsDataFile() override;
+    bool ExistsPileFile() override;
+    TLightingRec GetData(int32_t ID) override;
+    TLightingRec GetData(const QString& InventoryNumber) override;
+    std::shared_ptr<IObjPoint> GetObject(const QString& InventoryNumber) override;
+    QString GetCodeText(const QString& CodeName, int32_t Number) override;
+    bool GetCodeTable(const QString& CodeName, std::vector<TCodeFileRec>& Recs) override;
+    void Locate(const TMapCoordF& Coord, int32_t DeviceType, QString& InventoryNumber, double MaxDistance) override;
+    void Locate(const TLines& Lines, int32_t DeviceType, QString& InventoryNumber, double MaxDistance) override;
+    bool Select(QString& InventoryNumber, int32_t DeviceType) override;
+    bool SelectCodeNumber(const QString& CodeName, int32_t& Number) override;
+    bool MutliSelectCodeNumber(const QString& CodeName, QList<int32_t>& Numbers) override;
+
+    // The scale test of drawing and identification.
+    static bool InScaleRange(const TMapScaleRange& Range, double Scale);
+    // Whether an element at Distance beats the best so far: a distance that
+    // is not a number never does (it would beat every later one too).
+    static bool Nearer(double Distance, double Best) { return Distance < Best; }
+
+    // One pass over the visible elements of window WinID, the canvas
+    // prepared and each element handed to Proc.
+    TReadResult Paint(TWinID WinID, IMapCanvas& MapCanvas, const TPileElementProc& Proc);
+
+    // The browser Select shows on the opened table, positioned at Rec; true
+    // with the chosen record in Rec. The program's own is the database
+    // layer's browser form; a test puts in its own.
+    using TBrowse = std::function<bool(const IidaDataSourcePtr& Source, const TWizardFields& Wizards, void* Rec)>;
+    static TBrowse& Browse();
+    // The code-list browser for one and for several choices, likewise.
+    using TCodeSelect = std::function<bool(const QString& Database, const QString& CodeName, int32_t& Number)>;
+    using TCodeMultiSelect =
+        std::function<bool(const QString& Database, const QString& CodeName, std::vector<TCodeFileRec>& Recs)>;
+    static TCodeSelect& CodeSelect();
+    static TCodeMultiSelect& CodeMultiSelect();
+
+    const ILgtFilePtr& DataFile() const { return FDataFile; }
+    const IPileFilePtr& PileFile() const { return FPileFile; }
+
+private:
+    IPileFilePtr AttachPile();
+    bool ExistsCodeFile();
+    std::shared_ptr<IObjPoint> DeviceObject(const TLightingRec& Rec, const TGrfIdt& Idt);
+    // The nearest point element of Area by Distance (of DeviceType unless 0).
+    void LocateIn(const TMapRectF& Area, int32_t DeviceType, double MaxDistance,
+                  const std::function<double(const TMapCoordF&)>& Distance, QString& InventoryNumber);
+    void ReportPileError();
+
+    IPileFilePtr FPileFile;
+    ILgtFilePtr FDataFile;
+    std::shared_ptr<ICodeFile> FCodeFile;
+};
+
+// Makes the layer manager create the layer for ltLgt and the connection
+// mode, its tool bar and the identification frame known by their names.
+void RegisterLayerLgtClass();

@@ -1,0 +1,56 @@
+#pragma once
+// The lighting connection tool bar ("Připojení světelného zařízení"):
+// starts changing the device of the edited object (the application's
+// "A_LgtConnect"), shows the inventory number of the running lighting
+// connection mode, offers the device browser to choose it from, and the
+// kernel's clear, accept and cancel commands. It keeps no state of its own:
+// everything is read from the running mode. Hidden while the application
+// offers no lighting connection. Main thread only.
+#include "kernel/layers/ConnectModeParts.h"
+#include "kernel/modes/EditToolBars.h"
+
+#include <QPointer>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class TOMLgtConnect;
+
+class TTBLgtConnect : public TConnectModeBar
+{
+    Q_OBJECT
+
+public:
+    explicit TTBLgtConnect(QWidget* Owner);
+
+    static constexpr int Image = 492;
+    static const QString Caption;  // "Připojení světelného zařízení"
+    static const QString Category; // "Režimy\Připojení světelného zařízení"
+
+    QAction* A_LgtSelect = nullptr;
+    QAction* LgtConnectBtn = nullptr;
+    QLabel* TBXLabelItem3 = nullptr;
+    QLineEdit* InventoryNumberEdi = nullptr;
+    QAction* LapMnu = nullptr;
+    QAction* ClearBtn = nullptr;
+    QAction* AcceptBtn = nullptr;
+    QAction* CancelBtn = nullptr;
+
+    void Activate() override;
+    void UpdateControls() override;
+
+    // The device browser at the mode's device; a chosen device becomes the
+    // mode's.
+    void A_LgtSelectExecute();
+
+private:
+    static std::shared_ptr<TOMLgtConnect> Running();
+
+    TModeCommandItems FCommands;
+    QPointer<QAction> FConnect;
+};
+
+// Registers the tool bar's class by its name, as the lighting layer's
+// activation asks: the bar goes into the GUI registry once.
+void RegisterLgtConnectToolBarClass();
