@@ -71,6 +71,9 @@
 #include "kernel/print/PrintPreview.h"
 #include "kernel/print/dbreport/FastReportDlg.h"
 #include "kernel/layers/mapsheets/LayerMsh.h"
+#include "kernel/layers/sharing/LayerSgf.h"
+#include "kernel/layers/sharing/LayerSgfActions.h"
+#include "kernel/layers/sharing/SgfIdentFrame.h"
 #include "kernel/layers/admin/LayerAdmin.h"
 #include "kernel/layers/cadaster/LayerCad.h"
 #include "kernel/layers/parcels/layer/LayerPar.h"
@@ -195,6 +198,9 @@ void RegisterProgramPieces()
     RegisterLayerRasClass();
     RegisterLayerRasActions();
     RegisterLayerMshClass();
+    RegisterLayerSgfClass();
+    RegisterLayerSgfActions();
+    RegisterSgfIdentFrameClass();
     RegisterLayerWmsClass();
     // The region, district and municipality layers.
     RegisterLayerAdminClasses();
