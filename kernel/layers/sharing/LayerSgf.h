@@ -80,6 +80,12 @@ public:
     // lock and selection columns never visible.
     static TWizardFields BrowserColumns();
 
+    // Loads the record into the executive's object of its kind and sets
+    // what the sharing adds (layer type, sharing name, table, labels). A
+    // record that does not load is reported in the drawing report and its
+    // object still handed on; a kind outside 1 to 9 is reported and dropped.
+    void LoadRecord(TSgfExecutive& Executive, TTargetID TargetId, const TGrfFileRec& Data, IGrfObjectPtr& Obj);
+
 private:
     struct TInfo
     {
@@ -88,7 +94,6 @@ private:
     };
     // Opens the shared file of a definition: null when it does not open.
     static IGrfFilePtr OpenFile(const Sgf::TSgfTableRef& File, TIdaError& Error);
-    void LoadRecord(TSgfExecutive& Executive, TTargetID TargetId, const TGrfFileRec& Data, IGrfObjectPtr& Obj);
     void DrawingReport(const QString& Line);
 
     std::vector<TInfo> FInfo;

@@ -16,7 +16,7 @@ using namespace sharingtest;
 using Sgf::TSgfBinding;
 using Sgf::TSgfTableRef;
 
-namespace {
+namespace sgfdefinitiontest {
 
 IMapCfgStoragePtr FromLines(const QStringList& Lines)
 {
@@ -28,7 +28,9 @@ IMapCfgStoragePtr FromLines(const QStringList& Lines)
 const QString MaskA = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Mask><Edit Name=\"Číslo\"/></Mask>\n");
 const QString MaskC = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Mask><Label Text=\"Žluť\"/></Mask>\n");
 
-} // namespace
+} // namespace sgfdefinitiontest
+
+using namespace sgfdefinitiontest;
 
 TEST(SgfDefinition, TextFormRoundTripKeepsIndexedKeysAndFileSections)
 {
