@@ -517,3 +517,31 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    ""}),
     [](const testing::TestParamInfo<TFrameCase>& i) { return std::string(i.param.Name); });
+
+// ---- the change message --------------------------------------------------------------
+
+TEST_F(SharingAdminTest, ChangeMessageFromAnotherWorkstationReloadsTheLayer)
+{
+    ASSERT_TRUE(WriteRows({Row(u("Beta"), true)}));
+    auto layer = std::make_shared<TLayerSgf>();
+    layer->SetCfg(layer->CreateLayerConfig());
+    layer->Activate();
+    ASSERT_EQ(layer->GetInfoCount(), 1);
+    std::dynamic_pointer_cast<TLayerSgfCfg>(layer->Cfg())->SetSharingDraw(0, 1, true);
+    TSecondClient other(World);
+    ASSERT_TRUE(other.Connected);
+    ASSERT_TRUE(WriteRows({Row(u("Alfa"), true), Row(u("Beta"), true)}));
+    EXPECT_EQ(layer->GetInfoCount(), 1) << "nothing changes before the message";
+    other.Asc->PostMessage(0, mtUpdateSharing, QString());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(layer->GetInfoCount(), 2);
+    // Beta moved to index 1 and kept its switch.
+    EXPECT_TRUE(layer->GetSgfCfg()->GetSharingDraw(1, 1));
+    EXPECT_FALSE(layer->GetSgfCfg()->GetSharingDraw(0, 1));
+    // Once deactivated the layer no longer listens.
+    layer->Deactivate();
+    ASSERT_TRUE(WriteRows({Row(u("Alfa"), true)}));
+    other.Asc->PostMessage(0, mtUpdateSharing, QString());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(layer->GetInfoCount(), 2);
+}
