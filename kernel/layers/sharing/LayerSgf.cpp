@@ -52,9 +52,12 @@ ILayerConfigPtr TLayerSgf::CreateLayerConfig()
 
 void TLayerSgf::Activate()
 {
-    if (const auto cfg = std::dynamic_pointer_cast<TLayerSgfCfg>(Cfg()))
-        cfg->SetLayer(std::dynamic_pointer_cast<ILayerSgf>(weak_from_this().lock()));
     LoadInfoTable();
+    // The user's settings may have been loaded before the sharings were.
+    if (const auto cfg = std::dynamic_pointer_cast<TLayerSgfCfg>(Cfg())) {
+        cfg->SetLayer(std::dynamic_pointer_cast<ILayerSgf>(weak_from_this().lock()));
+        cfg->SharingsChanged();
+    }
     if (const IAscPtr asc = Map ? Map->GetAsc() : nullptr) {
         const std::weak_ptr<TLayerComm> self = weak_from_this();
         asc->SetReceiveMessage(mtUpdateSharing, [self](uint32_t Sender, const QString& Data) {

@@ -204,10 +204,15 @@ void TLayerSgfCfg::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString
     FCfg.Ident = CfgKeyTable::Read(c, Section, IdentKey, d.Ident);
 
     const QString subsection = sub(Section);
-    TWindowCheckArray draw, ident;
-    StrToWindowChecks(c.ReadString(subsection, DrawKey, QString()), true, draw);
-    StrToWindowChecks(c.ReadString(subsection, IdentKey, QString()), true, ident);
+    StrToWindowChecks(c.ReadString(subsection, DrawKey, QString()), true, FStoredDraw);
+    StrToWindowChecks(c.ReadString(subsection, IdentKey, QString()), true, FStoredIdent);
+    for (int w = 0; w < WinIDCount; ++w)
+        FStoredOrder[size_t(w)] = c.ReadLongintArray(subsection, OrderKey + QString::number(w), {});
+    SharingsChanged();
+}
 
+void TLayerSgfCfg::SharingsChanged()
+{
     const ILayerSgfPtr layer = Layer();
     const int count = layer ? layer->GetInfoCount() : 0;
     FCfg.Sharing.clear();
@@ -216,8 +221,8 @@ void TLayerSgfCfg::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString
         TLayerSgfSharingCfg s;
         const uint32_t key = Sgf::SharingKey(layer->GetInfoName(i));
         keys << key;
-        s.Draw = FindWindowCheck(draw, int32_t(key % FlagKeyModulo), false);
-        s.Ident = FindWindowCheck(ident, int32_t(key % FlagKeyModulo), false);
+        s.Draw = FindWindowCheck(FStoredDraw, int32_t(key % FlagKeyModulo), false);
+        s.Ident = FindWindowCheck(FStoredIdent, int32_t(key % FlagKeyModulo), false);
         if (const IMapCfgStoragePtr def = layer->GetInfoCfg(i)) {
             const Sgf::TSgfTableRef style = Sgf::SupportTable(*def, Sgf::skStyle);
             const int files = Sgf::GraphicFileCount(*def);
@@ -235,7 +240,7 @@ void TLayerSgfCfg::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString
     for (int w = 0; w < WinIDCount; ++w) {
         QList<int>& order = FCfg.Order[size_t(w)];
         order.clear();
-        for (int32_t stored : c.ReadLongintArray(subsection, OrderKey + QString::number(w), {})) {
+        for (int32_t stored : FStoredOrder[size_t(w)]) {
             const int index = int(keys.indexOf(uint32_t(stored)));
             if (index >= 0 && !order.contains(index))
                 order << index;

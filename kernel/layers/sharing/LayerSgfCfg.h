@@ -6,6 +6,7 @@
 // graphic file of every sharing. The flags and orders are stored by a number
 // made from the sharing's name, so that they follow a sharing whatever its
 // index. Main thread only.
+#include "kernel/base/WindowChecks.h"
 #include "kernel/display/LayerDisplayItem.h"
 #include "kernel/forms/layer/LayerConfig.h"
 #include "kernel/layers/sharing/LayerSgfIntf.h"
@@ -76,6 +77,10 @@ public:
                   int& SharingIndex) const override;
 
     const TLayerSgfCfgRec& Rec() const { return FCfg; }
+    // Builds the per-sharing settings again for the layer's current list
+    // from the stored flags and orders last loaded (the layer may read its
+    // sharings after the user's settings were loaded).
+    void SharingsChanged();
 
     // The pages' fillers and the display tree's handlers by item.
     void ConfigurationActivated(ICfgUniFrame& Frame);
@@ -96,5 +101,8 @@ private:
 
     TLayerSgfCfgRec FCfg;
     std::weak_ptr<ILayerSgf> FLayer;
+    // The stored per-sharing flags and the orders of whole keys.
+    TWindowCheckArray FStoredDraw, FStoredIdent;
+    std::array<TIntegerDynArray, 4> FStoredOrder;
 };
 using TLayerSgfCfgPtr = std::shared_ptr<TLayerSgfCfg>;

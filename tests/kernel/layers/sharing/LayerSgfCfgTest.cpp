@@ -273,3 +273,25 @@ TEST_F(LayerSgfCfgTest, PagesAndDisplayItems)
     cfg->WDASaveOrder(top, 0, {u("Beta"), u("Alfa")});
     EXPECT_EQ(cfg->WDALoadOrder(top, 0), (TWdaOrder{u("Beta"), u("Alfa")}));
 }
+
+TEST_F(LayerSgfCfgTest, SettingsLoadedBeforeTheSharingsFollowThemAtActivation)
+{
+    ASSERT_TRUE(WriteRows({Row(u("Alfa"), true), Row(u("Beta"), true)}));
+    const auto stored = TMapCfgStorage::Create();
+    const QString sub = Section + u("\\Sharing");
+    stored->WriteString(sub, u("Draw"),
+                        WindowChecksToStr({TWindowCheckRec{int32_t(Sgf::SharingKey(u("Beta")) % 1000000),
+                                                           TWindowCheck{false, true, false, false}}}));
+    stored->WriteLongintArray(sub, u("Order1"), {int32_t(Sgf::SharingKey(u("Beta")))});
+    auto layer = std::make_shared<TLayerSgf>();
+    layer->SetCfg(layer->CreateLayerConfig());
+    // The program loads the user's settings, then activates the layers.
+    Cfg(*layer)->LoadConfiguration(stored, Section);
+    EXPECT_EQ(layer->GetInfoCount(), 0);
+    layer->Activate();
+    ASSERT_EQ(layer->GetInfoCount(), 2);
+    EXPECT_TRUE(Cfg(*layer)->GetSharingDraw(1, 1));
+    EXPECT_FALSE(Cfg(*layer)->GetSharingDraw(0, 1));
+    EXPECT_EQ(Cfg(*layer)->GetSharingOrder(1), (QList<int>{1, 0}));
+    layer->Deactivate();
+}
