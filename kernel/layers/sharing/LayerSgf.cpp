@@ -14,6 +14,7 @@
 #include "kernel/display/DrawingReport.h"
 #include "kernel/display/TwLayerDisplay.h"
 #include "kernel/forms/ClassCreators.h"
+#include "kernel/forms/InputEditDlg.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/layers/LayerMgr.h"
 #include "kernel/layers/sharing/SgfAppInterface.h"
@@ -22,9 +23,12 @@
 
 #include <QScopeGuard>
 
+#include <algorithm>
+
 const QString TLayerSgf::ActionModuleClass = QStringLiteral("TLayerSgfActions");
 const QString TLayerSgf::IdentFrameClass = QStringLiteral("TSgfIdentFrame");
 const QString TLayerSgf::LocalizationTag = QStringLiteral("SGF");
+const QString TLayerSgf::NoSharedFileInfo = QStringLiteral("Není k dispozici žádný sdílený soubor.");
 
 namespace {
 
@@ -182,6 +186,52 @@ void TLayerSgf::LoadRecord(TSgfExecutive& Executive, TTargetID TargetId, const T
     Obj->SetLabelDraw(label);
 }
 
+void TLayerSgf::BindExecutive(TSgfExecutive& Executive, TTargetID TargetId, IMapCanvas& MapCanvas)
+{
+    Executive.SetTargetId(TargetId);
+    Executive.SetMapCanvas(&MapCanvas);
+    Executive.SetOnLoadData([this](TCommExecutive& Sender, TTargetID Target, const TGrfFileRec& Data,
+                                   IGrfObjectPtr& Obj) { LoadRecord(static_cast<TSgfExecutive&>(Sender), Target, Data, Obj); });
+}
+
+void TLayerSgf::ReadSharings(TSgfExecutive& Executive, ILayerSgfCfg& Cfg, TWinID WinID, double Scale,
+                             TGrfSequenceType Sequence, const TReadSharingFile& Read)
+{
+    const bool ident = Sequence == stIdent;
+    QList<int> order = Cfg.GetSharingOrder(WinID);
+    // Identification asks the sharing drawn last, on top, first.
+    if (ident)
+        std::reverse(order.begin(), order.end());
+    for (const int sharing : order) {
+        if (!(ident ? Cfg.GetSharingIdent(sharing, WinID) : Cfg.GetSharingDraw(sharing, WinID)))
+            continue;
+        const IMapCfgStoragePtr def = GetInfoCfg(sharing);
+        if (!def)
+            continue;
+        const QString sharingName = GetInfoName(sharing);
+        Executive.SetSharingName(sharingName);
+        const int files = Sgf::GraphicFileCount(*def);
+        for (int f = 0; f < files; ++f) {
+            const IGrfFileCfgPtr fileCfg = Cfg.GetSharingFileCfg(sharing, f);
+            if (!fileCfg || !(ident ? fileCfg->GetIdent(WinID) : fileCfg->GetDraw(WinID)) ||
+                !InScaleRange(fileCfg->GetScaleRange(), Scale))
+                continue;
+            Executive.SetCfg(fileCfg);
+            TGrfDrawCfg drawCfg;
+            Cfg.GetDrawCfg(sharingName, fileCfg->GetTable(), drawCfg);
+            Executive.SetDrawCfg(drawCfg);
+            TIdaError error;
+            const IGrfFilePtr file =
+                OpenFile({fileCfg->GetDatabaseName(), fileCfg->GetTableName(), fileCfg->GetPassword()}, error);
+            if (!file)
+                continue;
+            const auto close = qScopeGuard([&file] { file->Close(); });
+            if (!Read(*fileCfg, *file))
+                break;
+        }
+    }
+}
+
 TReadResult TLayerSgf::Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas)
 {
     const ILayerSgfCfgPtr cfg = GetSgfCfg();
@@ -190,64 +240,33 @@ TReadResult TLayerSgf::Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas)
         return lrOK;
     const double scale = projection->Scale();
     TSgfExecutive executive;
-    executive.SetTargetId(TTargetID{Target, WinID});
-    executive.SetMapCanvas(&MapCanvas);
-    executive.SetOnLoadData([this](TCommExecutive& Sender, TTargetID TargetId, const TGrfFileRec& Data,
-                                   IGrfObjectPtr& Obj) {
-        LoadRecord(static_cast<TSgfExecutive&>(Sender), TargetId, Data, Obj);
-    });
+    BindExecutive(executive, TTargetID{Target, WinID}, MapCanvas);
     auto* window = dynamic_cast<IMapCanvasWindow*>(&MapCanvas);
     const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
     const TMapRectF view = projection->BoundingRect();
     TReadResult result = lrOK;
-    for (const int sharing : cfg->GetSharingOrder(WinID)) {
-        if (!cfg->GetSharingDraw(sharing, WinID))
-            continue;
-        const IMapCfgStoragePtr def = GetInfoCfg(sharing);
-        if (!def)
-            continue;
-        const QString sharingName = GetInfoName(sharing);
-        executive.SetSharingName(sharingName);
-        const int files = Sgf::GraphicFileCount(*def);
-        for (int f = 0; f < files; ++f) {
-            const IGrfFileCfgPtr fileCfg = cfg->GetSharingFileCfg(sharing, f);
-            if (!fileCfg || !fileCfg->GetDraw(WinID) || !InScaleRange(fileCfg->GetScaleRange(), scale))
-                continue;
-            executive.SetCfg(fileCfg);
-            TGrfDrawCfg drawCfg;
-            cfg->GetDrawCfg(sharingName, fileCfg->GetTable(), drawCfg);
-            executive.SetDrawCfg(drawCfg);
-            const TWordDynArray levels = fileCfg->GetLevelSequence(stDraw, WinID);
-            const TGrfKinds kinds = fileCfg->GetKindSequence(stDraw, WinID);
-            const QString filter = fileCfg->GetAcceptExpiried()
-                                       ? QString()
-                                       : QStringLiteral("ExpireTime > ") +
-                                             DateTimeToSqlStr(asc ? asc->ServerTime() : Now());
-            TIdaError error;
-            const IGrfFilePtr file = OpenFile({fileCfg->GetDatabaseName(), fileCfg->GetTableName(),
-                                               fileCfg->GetPassword()},
-                                              error);
-            if (!file)
-                continue;
-            const auto close = qScopeGuard([&file] { file->Close(); });
-            const TGrfVerticesCfgRec vertices = fileCfg->GetVertices();
-            const bool marks = window && fileCfg->GetVerticesDraw(WinID) && InScaleRange(vertices.ScaleRange, scale);
-            if (marks) {
-                const TPalette palette = drawCfg.Palette ? drawCfg.Palette->GetPalette() : TPalette();
-                window->VerticesBegin(vertices.Symbol, vertices.Size,
-                                      PaletteIndexToColor(MapCanvas, palette, vertices.Color, vertices.Opacity));
-            }
-            const auto endMarks = qScopeGuard([window] {
-                if (window)
-                    window->VerticesEnd();
-            });
-            const TMapSpread spread = SpreadToMapUnits(fileCfg->GetSpread(), *projection);
-            result = file->ReadFileRecsRectToDraw(kinds, levels, fileCfg->GetReadingOrder(), view, filter, spread,
-                                                  [&executive](const TGrfFileRec& Rec) { executive.RecExecute(Rec); });
-            if (result == lrAbort)
-                break;
+    ReadSharings(executive, *cfg, WinID, scale, stDraw, [&](IGrfFileCfg& FileCfg, IGrfFile& File) {
+        const QString filter = FileCfg.GetAcceptExpiried() ? QString()
+                                                           : QStringLiteral("ExpireTime > ") +
+                                                                 DateTimeToSqlStr(asc ? asc->ServerTime() : Now());
+        const TGrfVerticesCfgRec vertices = FileCfg.GetVertices();
+        if (window && FileCfg.GetVerticesDraw(WinID) && InScaleRange(vertices.ScaleRange, scale)) {
+            const TGrfDrawCfg& drawCfg = executive.DrawCfg();
+            const TPalette palette = drawCfg.Palette ? drawCfg.Palette->GetPalette() : TPalette();
+            window->VerticesBegin(vertices.Symbol, vertices.Size,
+                                  PaletteIndexToColor(MapCanvas, palette, vertices.Color, vertices.Opacity));
         }
-    }
+        const auto endMarks = qScopeGuard([window] {
+            if (window)
+                window->VerticesEnd();
+        });
+        result = File.ReadFileRecsRectToDraw(FileCfg.GetKindSequence(stDraw, WinID),
+                                             FileCfg.GetLevelSequence(stDraw, WinID), FileCfg.GetReadingOrder(), view,
+                                             filter, SpreadToMapUnits(FileCfg.GetSpread(), *projection),
+                                             [&executive](const TGrfFileRec& Rec) { executive.RecExecute(Rec); });
+        // An abort leaves this sharing's other files; the next sharing is drawn.
+        return result != lrAbort;
+    });
     return result;
 }
 
@@ -257,52 +276,20 @@ TReadResult TLayerSgf::Ident(TWinID WinID, IMapCanvas& MapCanvas, const TMapRect
     const IMapProjectionPtr projection = MapCanvas.Projection();
     if (!cfg || !projection || !cfg->GetIdent(WinID) || !InScaleRange(cfg->GetScaleRange(), projection->Scale()))
         return lrOK;
-    const double scale = projection->Scale();
     TSgfExecutive executive;
-    executive.SetTargetId(TTargetID{twIdent, WinID});
-    executive.SetMapCanvas(&MapCanvas);
-    executive.SetOnLoadData([this](TCommExecutive& Sender, TTargetID TargetId, const TGrfFileRec& Data,
-                                   IGrfObjectPtr& Obj) {
-        LoadRecord(static_cast<TSgfExecutive&>(Sender), TargetId, Data, Obj);
-    });
+    BindExecutive(executive, TTargetID{twIdent, WinID}, MapCanvas);
     executive.SetRect(Rect);
     // The executive appends to the caller's list, which it does not own.
     executive.SetObjects(IMapObjectsPtr(std::shared_ptr<void>(), &Objects));
     const TMapRectF readRect = GetRectBounds(Rect);
-    const QList<int> order = cfg->GetSharingOrder(WinID);
-    // The sharing drawn last, on top, is asked first.
-    for (auto it = order.crbegin(); it != order.crend(); ++it) {
-        const int sharing = *it;
-        if (!cfg->GetSharingIdent(sharing, WinID))
-            continue;
-        const IMapCfgStoragePtr def = GetInfoCfg(sharing);
-        if (!def)
-            continue;
-        const QString sharingName = GetInfoName(sharing);
-        executive.SetSharingName(sharingName);
-        const int files = Sgf::GraphicFileCount(*def);
-        for (int f = 0; f < files; ++f) {
-            const IGrfFileCfgPtr fileCfg = cfg->GetSharingFileCfg(sharing, f);
-            if (!fileCfg || !fileCfg->GetIdent(WinID) || !InScaleRange(fileCfg->GetScaleRange(), scale))
-                continue;
-            executive.SetCfg(fileCfg);
-            TGrfDrawCfg drawCfg;
-            cfg->GetDrawCfg(sharingName, fileCfg->GetTable(), drawCfg);
-            executive.SetDrawCfg(drawCfg);
-            TIdaError error;
-            const IGrfFilePtr file = OpenFile({fileCfg->GetDatabaseName(), fileCfg->GetTableName(),
-                                               fileCfg->GetPassword()},
-                                              error);
-            if (!file)
-                continue;
-            const auto close = qScopeGuard([&file] { file->Close(); });
-            const TMapSpread spread = SpreadToMapUnits(fileCfg->GetSpread(), *projection);
-            // An abort of one read does not end the identification.
-            file->ReadIdentRecsRect(fileCfg->GetKindSequence(stIdent, WinID), fileCfg->GetLevelSequence(stIdent, WinID),
-                                    fileCfg->GetReadingOrder(), readRect, QString(), spread, rdBackward,
-                                    [&executive](const TGrfFileRec& Rec) { executive.RecExecute(Rec); });
-        }
-    }
+    ReadSharings(executive, *cfg, WinID, projection->Scale(), stIdent, [&](IGrfFileCfg& FileCfg, IGrfFile& File) {
+        // An abort of one read does not end the identification.
+        File.ReadIdentRecsRect(FileCfg.GetKindSequence(stIdent, WinID), FileCfg.GetLevelSequence(stIdent, WinID),
+                               FileCfg.GetReadingOrder(), readRect, QString(),
+                               SpreadToMapUnits(FileCfg.GetSpread(), *projection), rdBackward,
+                               [&executive](const TGrfFileRec& Rec) { executive.RecExecute(Rec); });
+        return true;
+    });
     return lrOK;
 }
 
@@ -337,6 +324,8 @@ void TLayerSgf::UpdateLocalizationActions()
     const IMapMenuItemPtr item = find ? find->GetItem(LocalizationTag) : nullptr;
     if (!item)
         return;
+    if (item->Action() && item->ItemCount() == 0)
+        item->SetAction(nullptr);
     item->Clear();
     FActions.clear();
     const auto addAction = [this](const IMapMenuItemPtr& Parent, const QString& Caption, const QString& Sharing,
@@ -366,26 +355,37 @@ void TLayerSgf::UpdateLocalizationActions()
         return shown && shown->ItemCount() > 0;
     });
     menu->Build();
+    menu->UpdateVisibility();
 }
 
 void TLayerSgf::Localize(const QString& SharingName, int FileIndex, QAction* Action)
 {
     int sharing = -1;
-    for (int i = 0; i < GetInfoCount(); ++i)
-        if (GetInfoName(i) == SharingName) {
+    for (int i = 0; i < GetInfoCount() && sharing < 0; ++i)
+        if (GetInfoName(i) == SharingName)
             sharing = i;
-            break;
-        }
     if (sharing < 0)
         return;
     if (IMapMainMenu* menu = MapMainMenu())
         menu->SetActiveFind(Action);
-    const Sgf::TSgfTableRef ref = Sgf::GraphicFile(*GetInfoCfg(sharing), FileIndex);
+    IGrfObjectPtr obj;
+    if (BrowseFile(sharing, FileIndex, obj))
+        if (const ILocalizationMgrPtr location = Map ? Map->GetLocalization() : nullptr)
+            location->Localize(obj);
+}
+
+bool TLayerSgf::BrowseFile(int Sharing, int FileIndex, IGrfObjectPtr& GrfObj)
+{
+    GrfObj.reset();
+    const IMapCfgStoragePtr def = GetInfoCfg(Sharing);
+    if (!def)
+        return false;
+    const Sgf::TSgfTableRef ref = Sgf::GraphicFile(*def, FileIndex);
     TIdaError error;
     const IGrfFilePtr file = OpenFile(ref, error);
     if (!file) {
         MessageOpenError(QStringLiteral("sdílený grafický soubor"), ref.DatabaseName, ref.TableName, error);
-        return;
+        return false;
     }
     FBrowsedFile = file;
     const auto clear = qScopeGuard([this] {
@@ -393,13 +393,43 @@ void TLayerSgf::Localize(const QString& SharingName, int FileIndex, QAction* Act
             FBrowsedFile->Close();
         FBrowsedFile.reset();
     });
-    IGrfObjectPtr obj;
-    if (Browser(obj) && obj) {
-        obj->SetLayerType(ltSgf);
-        obj->SetSharingName(SharingName);
-        if (const ILocalizationMgrPtr location = Map ? Map->GetLocalization() : nullptr)
-            location->Localize(obj);
+    if (!Browser(GrfObj) || !GrfObj)
+        return false;
+    GrfObj->SetLayerType(ltSgf);
+    GrfObj->SetSharingName(GetInfoName(Sharing));
+    return true;
+}
+
+bool TLayerSgf::BrowseChosenFile(IGrfObjectPtr& GrfObj)
+{
+    QStringList items;
+    QList<QPair<int, int>> files;
+    for (int i = 0; i < GetInfoCount(); ++i) {
+        const IMapCfgStoragePtr def = GetInfoCfg(i);
+        for (int f = 0; def && f < Sgf::GraphicFileCount(*def); ++f) {
+            items << QStringLiteral("%1 (%2)").arg(GetInfoName(i), Sgf::GraphicFile(*def, f).TableName);
+            files << qMakePair(i, f);
+        }
     }
+    if (items.isEmpty()) {
+        MessageInfo(NoSharedFileInfo);
+        return false;
+    }
+    int32_t chosen = 0;
+    if (items.size() > 1) {
+        if (ChooseFile) {
+            if (!ChooseFile(items, chosen))
+                return false;
+        } else {
+            TInputEditDlg dialog;
+            dialog.AddCombo(QStringLiteral("Sdílený soubor"), 250, chosen, items, 0);
+            if (!dialog.Execute(LayerTypeCaptions[ltSgf]))
+                return false;
+        }
+    }
+    if (chosen < 0 || chosen >= files.size())
+        return false;
+    return BrowseFile(files[chosen].first, files[chosen].second, GrfObj);
 }
 
 TWizardFields TLayerSgf::BrowserColumns()
@@ -414,8 +444,9 @@ TWizardFields TLayerSgf::BrowserColumns()
 bool TLayerSgf::Browser(std::shared_ptr<IGrfObject>& GrfObj)
 {
     GrfObj.reset();
+    // The find menu's general command of the layer holds no file yet.
     if (!FBrowsedFile)
-        return false;
+        return BrowseChosenFile(GrfObj);
     const IidaDataSourcePtr source = FBrowsedFile->GetDataSource();
     if (!source)
         return false;

@@ -39,6 +39,7 @@ public:
     static const QString IdentFrameClass;   // "TSgfIdentFrame"
     // The tag of the localisation menu's item of the layer.
     static const QString LocalizationTag; // "SGF"
+    static const QString NoSharedFileInfo; // "Není k dispozici žádný sdílený soubor."
 
     ILayerConfigPtr CreateLayerConfig() override;
     void Activate() override;
@@ -76,6 +77,14 @@ public:
     using TSelectRecord = std::function<bool(const IidaDataSourcePtr& Source, const TWizardFields& Columns,
                                              const QString& Caption, const QString& ConfigName, void* Rec)>;
     static inline TSelectRecord SelectRecord;
+    // Chooses one of several shared files ("sharing (table)") for the find
+    // menu's general command of the layer; tests answer here.
+    static inline std::function<bool(const QStringList& Files, int32_t& Chosen)> ChooseFile;
+    // Opens file FileIndex of sharing Sharing, holds it while the browser
+    // runs and reads the chosen object; an unopenable file is reported.
+    bool BrowseFile(int Sharing, int FileIndex, std::shared_ptr<IGrfObject>& GrfObj);
+    // The general command: one shared file chosen, then browsed.
+    bool BrowseChosenFile(std::shared_ptr<IGrfObject>& GrfObj);
     // The 28 columns of a graphic file as the browser shows them here: the
     // lock and selection columns never visible.
     static TWizardFields BrowserColumns();
@@ -95,6 +104,16 @@ private:
     // Opens the shared file of a definition: null when it does not open.
     static IGrfFilePtr OpenFile(const Sgf::TSgfTableRef& File, TIdaError& Error);
     void DrawingReport(const QString& Line);
+    void BindExecutive(TSgfExecutive& Executive, TTargetID TargetId, IMapCanvas& MapCanvas);
+    // Walks the sharings of the window whose switch for the sequence is on
+    // (in the window's order; reversed for identification) and their files
+    // that the window and the scale let read, each opened afresh (a file that
+    // does not open is skipped): the executive holds the file's settings and
+    // drawing configuration while Read reads it. False from Read leaves that
+    // sharing's other files.
+    using TReadSharingFile = std::function<bool(IGrfFileCfg& FileCfg, IGrfFile& File)>;
+    void ReadSharings(TSgfExecutive& Executive, ILayerSgfCfg& Cfg, TWinID WinID, double Scale,
+                      TGrfSequenceType Sequence, const TReadSharingFile& Read);
 
     std::vector<TInfo> FInfo;
     ISgfAppInterfacePtr FApp;

@@ -54,7 +54,18 @@ void TLayerSgfActions::Activate()
         IMapMenuItemPtr item = find->GetItem(LayerTypeSigns[ltSgf]);
         if (!item)
             item = find->Add(mikItem, LayerTypeSigns[ltSgf], -1);
+        // The find menu's general entry of the layer becomes the submenu of
+        // its shared files: one entry per file instead of a command that
+        // would first ask which file.
+        if (item->Action() && item->ItemCount() == 0)
+            item->SetAction(nullptr);
         item->SetCaption(LayerTypeCaptions[ltSgf]);
+        // Shown only while the layer has put shared files into it.
+        const std::weak_ptr<IMapMenuItem> weak = item;
+        item->SetOnVisible([weak] {
+            const IMapMenuItemPtr shown = weak.lock();
+            return shown && shown->ItemCount() > 0;
+        });
     }
     if (const ILayerSgfPtr layer = sgfLayer())
         layer->UpdateLocalizationActions();

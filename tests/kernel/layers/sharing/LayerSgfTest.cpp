@@ -47,6 +47,23 @@ IGrfObjectPtr Line(const TGrfIdt& Idt, double Y, TPaletteColor Color, TDateTime 
     return o;
 }
 
+// Aborts the run once, at the first record read after Arm.
+class TAbortOnce : public IProcessControlMgr
+{
+public:
+    bool Armed = false;
+    int Aborts = 0;
+    void Increment(int32_t) override {}
+    bool GetAbort() override
+    {
+        if (!Armed)
+            return false;
+        Armed = false;
+        ++Aborts;
+        return true;
+    }
+};
+
 class TLocalized : public ILocalizationMgr
 {
 public:
@@ -71,7 +88,7 @@ protected:
         Paint = TPaintMgr::Create(nullptr);
         Map->SetPaint(Paint);
         MakeFile(u("A1"), {Line(AlfaLine, 1000, AlfaColor), Line(ExpiredLine, 1040, AlfaColor, 1.0)});
-        MakeFile(u("A2"), {});
+        MakeFile(u("A2"), {Line(TGrfIdt::Make(2, 1, 0, 3), 960, AlfaColor)});
         MakeFile(u("B1"), {Line(BetaLine, 1000, BetaColor)}, u("heslo"));
         ASSERT_TRUE(WriteRows({Row(u("Alfa"), true, Def({{LayerDb, u("A1"), u("")}, {LayerDb, u("A2"), u("")}})),
                                Row(u("Beta"), true, Def({{LayerDb, u("B1"), u("heslo")}})),
@@ -229,6 +246,28 @@ TEST_F(LayerSgfTest, ExpiredObjectIsDrawnOnlyWhenTheFileAcceptsItButAlwaysIdenti
     EXPECT_TRUE(found);
 }
 
+TEST_F(LayerSgfTest, AbortInTheFirstFileSkipsTheSharingsOtherFilesOnly)
+{
+    const auto process = std::make_shared<TAbortOnce>();
+    Map->SetProcessControl(process);
+    Cfg->SetSharingOrder(0, {0, 1});
+    Draw();
+    EXPECT_EQ(PixelAt({960, 1000}), Colour(AlfaColor)) << "the second file of Alfa is drawn without an abort";
+    process->Armed = true;
+    const TReadResult result = Draw();
+    EXPECT_EQ(process->Aborts, 1);
+    EXPECT_EQ(PixelAt({960, 1000}), Background);
+    EXPECT_EQ(PixelAt({1000, 1000}), Colour(BetaColor));
+    // The result is the last read's: Beta's, which ended well.
+    EXPECT_EQ(result, lrOK);
+    Cfg->SetSharingOrder(0, {1, 0});
+    process->Armed = true;
+    // Beta's only file aborts; Alfa's two files are drawn after it.
+    EXPECT_EQ(Draw(), lrOK);
+    EXPECT_EQ(PixelAt({960, 1000}), Colour(AlfaColor));
+    Map->SetProcessControl(nullptr);
+}
+
 TEST_F(LayerSgfTest, IdentificationStartsWithTheSharingDrawnLast)
 {
     Cfg->SetSharingOrder(0, {0, 1});
@@ -366,4 +405,39 @@ TEST_F(LayerSgfTest, LocalizationComparesNamesExactlyAndReportsAnUnopenableFile)
     ASSERT_EQ(shown.Texts.size(), 1);
     EXPECT_TRUE(shown.Texts[0].contains(u("sdílený grafický soubor")));
     EXPECT_TRUE(shown.Texts[0].contains(u("B1")));
+}
+
+TEST_F(LayerSgfTest, GeneralFindCommandAsksForOneOfTheSharedFiles)
+{
+    const auto localized = std::make_shared<TLocalized>();
+    Map->SetLocalization(localized);
+    QStringList offered;
+    TLayerSgf::ChooseFile = [&](const QStringList& Files, int32_t& Chosen) {
+        offered = Files;
+        Chosen = 2;
+        return true;
+    };
+    QString caption;
+    TLayerSgf::SelectRecord = [&](const IidaDataSourcePtr& Source, const TWizardFields&, const QString& Caption,
+                                  const QString&, void* Rec) {
+        caption = Caption;
+        const auto table = std::dynamic_pointer_cast<IidaTable>(Source);
+        return table->First() && table->RecordRead(Rec, true);
+    };
+    IGrfObjectPtr found;
+    EXPECT_TRUE(Layer->Browser(found));
+    TLayerSgf::ChooseFile = nullptr;
+    TLayerSgf::SelectRecord = nullptr;
+    EXPECT_EQ(offered, QStringList({u("Alfa (A1)"), u("Alfa (A2)"), u("Beta (B1)")}));
+    EXPECT_EQ(caption, u("Sdílený soubor B1"));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->GetSharingName(), u("Beta"));
+    EXPECT_EQ(found->GetIdt(), BetaLine);
+    EXPECT_FALSE(Layer->BrowsedFile());
+    // Without any shared file the command says so.
+    ASSERT_TRUE(WriteRows({}));
+    Layer->LoadInfoTable();
+    TScriptedMessages shown;
+    EXPECT_FALSE(Layer->Browser(found));
+    EXPECT_EQ(shown.Texts, QStringList({TLayerSgf::NoSharedFileInfo}));
 }
