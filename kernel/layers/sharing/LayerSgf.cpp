@@ -21,6 +21,7 @@
 #include "kernel/layers/sharing/SgfInfoFile.h"
 #include "platform/engine/SqlLiterals.h"
 
+#include <QCoreApplication>
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -324,7 +325,20 @@ void TLayerSgf::UpdateLocalizationActions()
     const IMapMenuItemPtr item = find ? find->GetItem(LocalizationTag) : nullptr;
     if (!item)
         return;
-    if (item->Action() && item->ItemCount() == 0)
+    // The entries as they would be: the menu is built again only when they
+    // change, as building replaces the menus of the whole menu bar.
+    QStringList shape;
+    for (int i = 0; i < GetInfoCount(); ++i) {
+        const IMapCfgStoragePtr def = GetInfoCfg(i);
+        for (int f = 0; def && f < Sgf::GraphicFileCount(*def); ++f)
+            shape << GetInfoName(i) + QLatin1Char('\\') + Sgf::GraphicFile(*def, f).TableName;
+    }
+    const bool taken = !item->Action();
+    if (taken && shape == FLocalizationShape && FLocalizationItem.lock() == item)
+        return;
+    FLocalizationShape = shape;
+    FLocalizationItem = item;
+    if (!taken && item->ItemCount() == 0)
         item->SetAction(nullptr);
     item->Clear();
     FActions.clear();
@@ -354,8 +368,17 @@ void TLayerSgf::UpdateLocalizationActions()
         const IMapMenuItemPtr shown = weakItem.lock();
         return shown && shown->ItemCount() > 0;
     });
-    menu->Build();
-    menu->UpdateVisibility();
+    // Built once the current event is done: a menu being shown is not
+    // destroyed under it.
+    QMetaObject::invokeMethod(
+        qApp,
+        [] {
+            if (IMapMainMenu* shown = MapMainMenu()) {
+                shown->Build();
+                shown->UpdateVisibility();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void TLayerSgf::Localize(const QString& SharingName, int FileIndex, QAction* Action)

@@ -4,6 +4,7 @@
 // with its own switches; kept up to date when an administrator changes the
 // sharings on any workstation (the change message of the sharings). A file
 // that does not open is skipped while drawing and identifying. Main thread.
+#include "kernel/base/MapMenuIntf.h"
 #include "kernel/layers/LayerComm.h"
 #include "kernel/layers/grf/LayerGrfExecutive.h"
 #include "kernel/layers/sharing/LayerSgfCfg.h"
@@ -11,6 +12,7 @@
 #include "kernel/layers/sharing/SgfDefinition.h"
 
 #include <QAction>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -120,6 +122,9 @@ private:
     IGrfFilePtr FBrowsedFile;
     bool FReceiving = false;
     std::vector<std::unique_ptr<QAction>> FActions;
+    // What the localisation menu holds now ("sharing\\table" per file).
+    QStringList FLocalizationShape;
+    std::weak_ptr<IMapMenuItem> FLocalizationItem;
 };
 
 // Makes the layer known to the layer manager under ltSgf.
