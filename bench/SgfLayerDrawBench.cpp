@@ -67,6 +67,8 @@ struct TBench
         Cfg = std::dynamic_pointer_cast<TLayerSgfCfg>(Layer->Cfg());
         Cfg->LoadConfiguration(TMapCfgStorage::Create(), QStringLiteral("Layers\\SGF"));
         Cfg->SetDraw(0, true);
+        // The whole extent lies beyond the layer's default scales.
+        Cfg->SetScaleRange({0, 0});
         Cfg->SetSharingDraw(0, 0, true);
         if (!Cfg->GetSharingFileCfg(0, 0)) {
             std::fprintf(stderr, "the sharing has no file\n");
