@@ -19,6 +19,8 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QComboBox>
+#include <QStyledItemDelegate>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -104,6 +106,85 @@ QTreeWidget* tree(QWidget* Parent, const char* Name, const QStringList& Columns)
     return t;
 }
 
+// The in-place editors of the bindings: drop-downs of the database, the
+// level and the mask, a text field with an SQL button for the table.
+class TDatDelegate : public QStyledItemDelegate
+{
+public:
+    explicit TDatDelegate(TSharingDlg* Dialog) : QStyledItemDelegate(Dialog), FDialog(Dialog) {}
+
+    QWidget* createEditor(QWidget* Parent, const QStyleOptionViewItem& Option,
+                          const QModelIndex& Index) const override
+    {
+        QTreeWidgetItem* item = FDialog->trvDat->topLevelItem(Index.row());
+        if (!item)
+            return nullptr;
+        const TSgfDatNode& node = FDialog->DatNode(item);
+        switch (Index.column()) {
+        case dcDatabase: {
+            // Only a binding that names a database is edited here.
+            if (node.DatabaseName.isEmpty())
+                return nullptr;
+            auto* combo = new QComboBox(Parent);
+            combo->addItems(FDialog->DatabaseItems(node));
+            combo->setCurrentIndex(1);
+            return combo;
+        }
+        case dcTable: {
+            auto* edit = new QLineEdit(Parent);
+            edit->setText(node.TableName);
+            QAction* sql = edit->addAction(QIcon(), QLineEdit::TrailingPosition);
+            sql->setText(QStringLiteral("..."));
+            sql->setToolTip(QStringLiteral("Nastavit SQL dotaz"));
+            QObject::connect(sql, &QAction::triggered, edit, [this, edit] {
+                QString query = edit->text();
+                if (FDialog->AskSqlQuery(query))
+                    edit->setText(query);
+            });
+            return edit;
+        }
+        case dcLevel: {
+            auto* combo = new QComboBox(Parent);
+            combo->addItems(FDialog->LevelItems());
+            const int at = int(FDialog->LevelItemNumbers().indexOf(node.Level));
+            combo->setCurrentIndex(std::max(0, at));
+            return combo;
+        }
+        case dcMask: {
+            auto* combo = new QComboBox(Parent);
+            combo->addItems(FDialog->MaskItems());
+            combo->setCurrentIndex(std::max(0, int(combo->findText(node.MaskName))));
+            return combo;
+        }
+        default:
+            return QStyledItemDelegate::createEditor(Parent, Option, Index);
+        }
+    }
+    void setEditorData(QWidget*, const QModelIndex&) const override {}
+    void setModelData(QWidget* Editor, QAbstractItemModel*, const QModelIndex& Index) const override
+    {
+        QTreeWidgetItem* item = FDialog->trvDat->topLevelItem(Index.row());
+        if (!item)
+            return;
+        TSgfDatNode& node = FDialog->DatNode(item);
+        if (auto* combo = qobject_cast<QComboBox*>(Editor)) {
+            const int at = combo->currentIndex();
+            if (Index.column() == dcDatabase)
+                node.DatabaseName = at <= 0 ? QString() : combo->currentText();
+            else if (Index.column() == dcLevel)
+                node.Level = at >= 0 && at < FDialog->LevelItemNumbers().size() ? FDialog->LevelItemNumbers()[at] : 0;
+            else if (Index.column() == dcMask)
+                node.MaskName = at <= 0 ? QString() : combo->currentText();
+        } else if (auto* edit = qobject_cast<QLineEdit*>(Editor)) {
+            node.TableName = edit->text();
+        }
+        FDialog->PaintDat(item);
+    }
+
+private:
+    TSharingDlg* FDialog;
+};
+
 QWidget* page(QTabWidget* Tabs, const QString& Caption, QTreeWidget*& Tree, const char* Name,
               const QStringList& Columns, const QList<QPushButton*>& Buttons)
 {
@@ -149,6 +230,9 @@ TSharingDlg::TSharingDlg(QWidget* Owner) : TxForm(Owner)
          {QStringLiteral("Databáze"), QStringLiteral("Soubor/SQL"), QStringLiteral("Vrstva"),
           QStringLiteral("Databázová maska")},
          {btnDatAdd, btnDatDelete, btnDatMask});
+    trvDat->setItemDelegate(new TDatDelegate(this));
+    trvDat->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                            QAbstractItemView::SelectedClicked);
     trvDat->headerItem()->setToolTip(dcTable, QStringLiteral("V SQL lze linkovat přes položky Idt uvozené do znaku %."));
     btnSupEdit = button(this, "btnSupEdit", QStringLiteral("Editovat ..."));
     btnSupDelete = button(this, "btnSupDelete", QStringLiteral("Smazat"));
@@ -552,6 +636,50 @@ void TSharingDlg::MaskClick()
     PaintDat(item);
 }
 
+QStringList TSharingDlg::DatabaseItems(const TSgfDatNode& Node) const
+{
+    QStringList items{DatabaseText(QString())};
+    if (!Node.DatabaseName.isEmpty())
+        items << Node.DatabaseName;
+    return items;
+}
+
+QList<uint16_t> TSharingDlg::LevelItemNumbers() const
+{
+    QList<uint16_t> numbers{0};
+    if (const TSgfGrfNode* file = FocusedFile())
+        if (file->Levels)
+            for (int i = 0; i < file->Levels->LevelCount(); ++i)
+                numbers << file->Levels->GetLevelRec(i).Number;
+    return numbers;
+}
+
+QStringList TSharingDlg::LevelItems() const
+{
+    QStringList items;
+    for (uint16_t n : LevelItemNumbers())
+        items << LevelText(n);
+    return items;
+}
+
+QStringList TSharingDlg::MaskItems() const
+{
+    QStringList names;
+    if (ITemplateMgr* mgr = templates())
+        mgr->ListNames(tmDbMask, Sgf::MaskApplication, tacCommon, names);
+    names.prepend(QStringLiteral("Nová maska"));
+    return names;
+}
+
+bool TSharingDlg::AskSqlQuery(QString& Query)
+{
+    if (AskSql)
+        return AskSql(Query);
+    TInputEditDlg dialog(this);
+    dialog.AddString(QStringLiteral("SQL"), 400, Query, 0, 0);
+    return dialog.Execute(QStringLiteral("Nastavit SQL dotaz"));
+}
+
 // ---- the support tables ----------------------------------------------------------------
 
 void TSharingDlg::EditSupportClick()
@@ -629,9 +757,7 @@ bool TSharingDlg::OkClick()
     def->WriteInteger(Sgf::DatSection, Sgf::CountKey, trvDat->topLevelItemCount());
     for (int i = 0; i < trvDat->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = trvDat->topLevelItem(i);
-        TSgfDatNode& node = DatNode(item);
-        // The table text typed in place.
-        node.TableName = item->text(dcTable);
+        const TSgfDatNode& node = DatNode(item);
         const QString n = QString::number(i);
         def->WriteString(Sgf::DatSection, Sgf::DatabaseKey + n, node.DatabaseName);
         def->WriteString(Sgf::DatSection, Sgf::TableKey + n, node.TableName);

@@ -88,6 +88,17 @@ public:
     QString LevelText(uint16_t Level) const;
     QString MaskText(const QString& MaskName) const;
     QString DatabaseText(const QString& DatabaseName) const;
+    // The items of the in-place drop-downs of a binding: the database (the
+    // first item stands for the selected graphic file's), the levels of the
+    // focused graphic file ("nevybrána" first) and the common masks ("Nová
+    // maska" first).
+    QStringList DatabaseItems(const TSgfDatNode& Node) const;
+    QList<uint16_t> LevelItemNumbers() const;
+    QStringList LevelItems() const;
+    QStringList MaskItems() const;
+    // "Nastavit SQL dotaz"; tests answer through AskSql.
+    bool AskSqlQuery(QString& Query);
+    static inline std::function<bool(QString& Query)> AskSql;
 
     TSgfGrfNode& FileNode(QTreeWidgetItem* Item) const;
     TSgfDatNode& DatNode(QTreeWidgetItem* Item) const;

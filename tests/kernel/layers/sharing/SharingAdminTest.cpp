@@ -7,6 +7,7 @@
 #include "kernel/base/services/DbToolsMgr.h"
 #include "kernel/definitions/DefinitionClasses.h"
 #include "kernel/definitions/ObjLevels.h"
+#include "kernel/grffiles/GrfCache.h"
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/layers/sharing/LayerSgf.h"
 #include "kernel/layers/sharing/SgfAppInterface.h"
@@ -17,7 +18,10 @@
 #include "kernel/objects/GrfObjectClasses.h"
 #include "kernel/objects/ObjLine.h"
 
+#include <QAbstractItemDelegate>
 #include <QAction>
+#include <QComboBox>
+#include <QStyleOptionViewItem>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -544,4 +548,80 @@ TEST_F(SharingAdminTest, ChangeMessageFromAnotherWorkstationReloadsTheLayer)
     other.Asc->PostMessage(0, mtUpdateSharing, QString());
     QCoreApplication::processEvents();
     EXPECT_EQ(layer->GetInfoCount(), 2);
+}
+
+TEST_F(SharingAdminTest, BindingsAreEditedInPlaceThroughTheirDropDowns)
+{
+    ASSERT_TRUE(World.CreateDatabase(AdminDb));
+    auto cache = std::make_shared<TGrfCache>();
+    Map->SetGRFCache(cache);
+    {
+        TIdaError error;
+        IGrfFilePtr file = TGrfFile::Open(AdminDb, u("Silnice"), QString(), true, error);
+        ASSERT_TRUE(file);
+        auto levels = NewMapObject<TObjLevels>();
+        levels->SetLayerType(ltGrf);
+        levels->SectionAdd(u("Sdílené"));
+        levels->AddLevel(1, u("Osy"));
+        ASSERT_TRUE(file->ObjectWrite(levels, false));
+        file->Close();
+    }
+    ASSERT_TRUE(World.Mgr->Write(tmDbMask, u("SGF"), tacCommon, u("M1"), u("<Mask/>"), false));
+    auto def = TMapCfgStorage::Create();
+    def->SetStrings({u("[Grf]"), u("Count=1"), u("DatabaseName0=") + AdminDb, u("TableName0=Silnice"), u("[Dat]"),
+                     u("Count=2"), u("DatabaseName0=D"), u("TableName0=T"), u("TableName1=U")});
+    TSharingDlg dialog;
+    dialog.Load(u("S"), def, {});
+    dialog.GrfTree->setCurrentItem(dialog.GrfTree->topLevelItem(0));
+    QAbstractItemDelegate* delegate = dialog.trvDat->itemDelegate();
+    QAbstractItemModel* model = dialog.trvDat->model();
+    QWidget parent;
+    const auto edit = [&](int Row, int Column, const std::function<void(QWidget*)>& Set) {
+        QWidget* editor = delegate->createEditor(&parent, QStyleOptionViewItem(), model->index(Row, Column));
+        if (!editor)
+            return false;
+        Set(editor);
+        delegate->setModelData(editor, model, model->index(Row, Column));
+        delete editor;
+        return true;
+    };
+    const auto pick = [](int Index) {
+        return [Index](QWidget* E) { qobject_cast<QComboBox*>(E)->setCurrentIndex(Index); };
+    };
+    // A binding without a database is not edited in that column.
+    EXPECT_FALSE(edit(1, 0, pick(0)));
+    QStringList offered;
+    ASSERT_TRUE(edit(0, 0, [&](QWidget* E) {
+        auto* combo = qobject_cast<QComboBox*>(E);
+        for (int i = 0; i < combo->count(); ++i)
+            offered << combo->itemText(i);
+        combo->setCurrentIndex(0);
+    }));
+    EXPECT_EQ(offered, QStringList({u("Databáze vybraného grafického souboru (") + AdminDb + u(")"), u("D")}));
+    EXPECT_TRUE(dialog.DatNode(dialog.trvDat->topLevelItem(0)).DatabaseName.isEmpty());
+    EXPECT_EQ(dialog.LevelItems(), QStringList({u("nevybrána"), u("1. Osy")}));
+    ASSERT_TRUE(edit(0, 2, pick(1)));
+    EXPECT_EQ(dialog.DatNode(dialog.trvDat->topLevelItem(0)).Level, 1);
+    EXPECT_EQ(dialog.trvDat->topLevelItem(0)->text(2), u("1. Osy"));
+    EXPECT_EQ(dialog.MaskItems(), QStringList({u("Nová maska"), u("M1")}));
+    ASSERT_TRUE(edit(0, 3, pick(1)));
+    EXPECT_EQ(dialog.DatNode(dialog.trvDat->topLevelItem(0)).MaskName, u("M1"));
+    ASSERT_TRUE(edit(0, 3, pick(0)));
+    EXPECT_TRUE(dialog.DatNode(dialog.trvDat->topLevelItem(0)).MaskName.isEmpty());
+    // The table text, with its SQL dialog.
+    TSharingDlg::AskSql = [](QString& Query) {
+        Query = u("select * from %*%");
+        return true;
+    };
+    ASSERT_TRUE(edit(1, 1, [](QWidget* E) {
+        auto* line = qobject_cast<QLineEdit*>(E);
+        ASSERT_FALSE(line->actions().isEmpty());
+        line->actions().first()->trigger();
+    }));
+    TSharingDlg::AskSql = nullptr;
+    EXPECT_EQ(dialog.DatNode(dialog.trvDat->topLevelItem(1)).TableName, u("select * from %*%"));
+    ASSERT_TRUE(dialog.OkClick());
+    EXPECT_EQ(dialog.Definition->ReadString(u("Dat"), u("TableName1"), QString()), u("select * from %*%"));
+    EXPECT_EQ(dialog.Definition->ReadWord(u("Dat"), u("Level0"), 9), 1);
+    Map->SetGRFCache(nullptr);
 }
