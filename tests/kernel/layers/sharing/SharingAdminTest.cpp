@@ -5,6 +5,8 @@
 #include "SharingFixture.h"
 
 #include "kernel/base/services/DbToolsMgr.h"
+#include "kernel/browsers/CodeBookMgr.h"
+#include "kernel/browsers/CompanyFile.h"
 #include "kernel/definitions/DefinitionClasses.h"
 #include "kernel/definitions/ObjLevels.h"
 #include "kernel/grffiles/GrfCache.h"
@@ -624,4 +626,76 @@ TEST_F(SharingAdminTest, BindingsAreEditedInPlaceThroughTheirDropDowns)
     EXPECT_EQ(dialog.Definition->ReadString(u("Dat"), u("TableName1"), QString()), u("select * from %*%"));
     EXPECT_EQ(dialog.Definition->ReadWord(u("Dat"), u("Level0"), 9), 1);
     Map->SetGRFCache(nullptr);
+}
+
+namespace sharingadmintest {
+
+// The database tools with a code book and company register slot that keep
+// what is put in them, and the world's templates.
+class TSlotTools : public IDbToolsMgr
+{
+public:
+    ITemplateMgrPtr Templates;
+    ICodeBookMgrPtr CodeBook;
+    ICompanyFilePtr Company;
+    std::shared_ptr<ITemplateMgr> GetTemplate() override { return Templates; }
+    ICodeBookMgrPtr GetCodeBook() override { return CodeBook; }
+    void SetCodeBook(const ICodeBookMgrPtr& Value) override { CodeBook = Value; }
+    ICompanyFilePtr GetCompanyFile() override { return Company; }
+    void SetCompanyFile(const ICompanyFilePtr& Value) override { Company = Value; }
+};
+
+} // namespace sharingadmintest
+
+TEST_F(SharingAdminTest, DatabaseViewInstallsTheSharingsCodeBookOnlyForTheCall)
+{
+    ASSERT_TRUE(World.CreateDatabase(AdminDb));
+    const auto tools = std::make_shared<TSlotTools>();
+    tools->Templates = World.Mgr;
+    Map->SetDbTools(tools);
+    TIdaError error;
+    const ICodeBookMgrPtr own = TCodeBookMgr::Open(AdminDb, u("Vlastní"), QString(), true, error);
+    ASSERT_TRUE(own) << IdaErrorToStr(error).toStdString();
+    const ICodeBookMgrPtr shared = TCodeBookMgr::Open(AdminDb, u("Sdílený"), QString(), true, error);
+    ASSERT_TRUE(shared);
+    shared->Close();
+    tools->CodeBook = own;
+    auto def = TMapCfgStorage::Create();
+    def->SetStrings({u("[Dat]"), u("Count=1"), u("Level0=0"), u("TableName0=*"), u("DatabaseName0=") + AdminDb});
+    Sgf::WriteSupportTable(*def, Sgf::skCodeBook, {AdminDb, u("Sdílený"), QString()});
+    ASSERT_TRUE(WriteRows({Row(u("S"), true, def)}));
+    auto layers = std::make_shared<TLayerMgr>();
+    Map->SetLayers(layers);
+    RegisterLayerSgfClass();
+    TLayerSet set;
+    set.Include(ltSgf);
+    layers->CreateLayers(set, nullptr);
+    const auto layer = std::dynamic_pointer_cast<TLayerSgf>(layers->GetLayer(ltSgf));
+    ASSERT_TRUE(layer);
+    layer->LoadInfoTable();
+    auto line = NewMapObject<TObjLine>();
+    line->SetIdt(TGrfIdt::Make(2, 4, 0, 5));
+    line->SetSharingName(u("S"));
+    line->SetTable(MakeIdaFullName(AdminDb, u("Voda"), QString()));
+    TSgfIdentFrame frame;
+    frame.Update(line);
+    ASSERT_TRUE(frame.A_DbShow->isEnabled());
+    QString during;
+    TSgfAppInterface::RunPiece = [&](const QString&, QVariantMap&) {
+        const auto book = std::dynamic_pointer_cast<IidaFile>(tools->CodeBook);
+        during = book ? book->GetTableName() : u("none");
+        return true;
+    };
+    frame.DbShow();
+    EXPECT_EQ(during, u("Sdílený"));
+    EXPECT_EQ(tools->CodeBook, own);
+    // Also after an error in the viewer.
+    TSgfAppInterface::RunPiece = [&](const QString&, QVariantMap&) -> bool { throw Exception(u("selhání")); };
+    EXPECT_THROW(frame.DbShow(), Exception);
+    EXPECT_EQ(tools->CodeBook, own);
+    layers->FreeLayers();
+    Map->SetLayers(nullptr);
+    Map->SetDbTools(World.Tools);
+    RegisterLayerClass(ltSgf, nullptr);
+    own->Close();
 }
