@@ -4,6 +4,7 @@
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/services/GRFCache.h"
 #include "kernel/base/services/LayerMgr.h"
+#include "kernel/base/services/MapGUI.h"
 #include "kernel/base/services/SysAdminMgr.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/layers/sharing/LayerSgfIntf.h"
@@ -117,9 +118,6 @@ TSgfIdentFrame::TSgfIdentFrame(QWidget* Owner) : TIdentFrame(Owner)
     }
     box->addWidget(Toolbar);
     box->addWidget(PageControl, 1);
-    // The window's copy command, when the program has one.
-    if (QAction* copy = findChild<QAction*>(QStringLiteral("A_Copy")))
-        Toolbar->addAction(copy);
 }
 
 void TSgfIdentFrame::Activate()
@@ -174,6 +172,13 @@ void TSgfIdentFrame::Update(const std::shared_ptr<IMapObject>& MapObject)
     QStringList info;
     FObject->Info(info, false);
     InfoEdi->setPlainText(info.join(QLatin1Char('\n')));
+
+    // The program's copy command, once, when it has one.
+    if (!FCopy)
+        if (const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr)
+            if (IMapActions* actions = gui->GetActions())
+                if ((FCopy = actions->Find(QStringLiteral("A_Copy"))))
+                    Toolbar->addAction(FCopy);
 
     if (!FDefinition)
         return;

@@ -53,6 +53,7 @@ private:
     std::shared_ptr<IGrfObject> FObject;
     IMapCfgStoragePtr FDefinition;
     QString FSharingName;
+    QAction* FCopy = nullptr;
 };
 
 // Registers the class name "TSgfIdentFrame": run for ltSgf it puts the frame
