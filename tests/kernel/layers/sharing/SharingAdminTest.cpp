@@ -284,17 +284,19 @@ TEST_F(SharingAdminTest, OkRewritesTheDefinitionFromScratch)
                      u("Level0=3")});
     TSharingDlg dialog;
     dialog.Load(u("S"), old, {u("S")});
+    QList<QPair<int, bool>> chosen;
     TSharingDlg::ChooseTables = [&](TidaFileType Kind, bool Several, QList<TIdaFullName>& Tables) {
-        EXPECT_EQ(Kind, Kind == ftGrf ? ftGrf : Kind);
+        chosen << qMakePair(int(Kind), Several);
         Tables = {MakeIdaFullName(AdminDb, Kind == ftGrf ? u("Silnice") : u("Kody"), QString())};
-        return Several || !Several;
+        return true;
     };
     dialog.AddFilesClick();
     ASSERT_EQ(dialog.GrfTree->topLevelItemCount(), 1);
     EXPECT_TRUE(dialog.FileNode(dialog.GrfTree->topLevelItem(0)).Opened);
     dialog.GrfTree->topLevelItem(0)->setSelected(true);
-    TSharingDlg::AskPassword = [](const QString& Caption, QString& Password) {
-        EXPECT_EQ(Caption, Caption == u("Sdílení") ? u("Sdílení") : u("Nastavit heslo sdílení"));
+    QStringList captions;
+    TSharingDlg::AskPassword = [&](const QString& Caption, QString& Password) {
+        captions << Caption;
         Password = u("tajné");
         return true;
     };
@@ -307,6 +309,9 @@ TEST_F(SharingAdminTest, OkRewritesTheDefinitionFromScratch)
     dialog.EditSupportClick();
     dialog.SupportPasswordClick();
     ASSERT_TRUE(dialog.OkClick());
+    // Several graphic files, one code book.
+    EXPECT_EQ(chosen, (QList<QPair<int, bool>>{qMakePair(int(ftGrf), true), qMakePair(int(ftCodeBook), false)}));
+    EXPECT_EQ(captions, QStringList({u("Nastavit heslo sdílení"), u("Sdílení")}));
     const IMapCfgStoragePtr def = dialog.Definition;
     EXPECT_FALSE(def->ExistsSection(u("Stale")));
     EXPECT_EQ(def->ReadInteger(u("Grf"), u("Count"), -1), 1);
@@ -353,7 +358,8 @@ TEST_F(SharingAdminTest, WrongPasswordIsListedWithItsErrorAndCannotBeConfigured)
     EXPECT_TRUE(dialog.btnGrfConfigure->isEnabled());
     // "Konfigurovat" edits the settings under "GrfFile" and loads them back.
     TSharingDlg::EditFileSettings = [](const IMapCfgStoragePtr& Storage) {
-        EXPECT_TRUE(Storage->ExistsSection(u("GrfFile")) || Storage->GetCount() >= 0);
+        // The file's settings as they stand, under "GrfFile".
+        EXPECT_GT(Storage->GetCount(), 0);
         Storage->WriteMapWindowCheck(u("GrfFile"), u("Draw"), {false, false, false, true});
         return true;
     };
