@@ -4,7 +4,12 @@
 // objects each at random places of the square, and the whole square.
 #include "GrfBenchObjects.h"
 
+#include "kernel/base/PaletteRoutines.h"
+#include "kernel/objects/ObjectFactory.h"
+
 #include <QRandomGenerator>
+
+#include <array>
 
 #include <vector>
 
@@ -43,6 +48,34 @@ struct TDrawnViews
     const std::vector<TMapCoordF> Centres = ViewCentres(Side, Views);
     const TMapCoordF Middle{10 + Side / 2, 10 + Side / 2};
 };
+
+// The baseline of the layer drawing benchmarks: the rows of the view that
+// Reader gives through ReadRecordsRect with the file's levels, kinds, order,
+// spread and Filter, each loaded into one object per kind and drawn with
+// DrawCfg on Canvas; Rows counts them. False when the read failed.
+inline bool DrawRecordsLoop(IGrfFile& Reader, const IGrfFileCfg& FileCfg, IMapCanvas& Canvas,
+                            const TGrfDrawCfg& DrawCfg, const QString& Filter, long& Rows)
+{
+    const IidaDataSourcePtr source = Reader.GetDataSource();
+    const IMapProjectionPtr projection = Canvas.Projection();
+    std::array<IGrfObjectPtr, 10> objects;
+    QString problem;
+    const TReadResult result = Reader.ReadRecordsRect(
+        pmNone, QString(), FileCfg.GetKindSequence(stDraw, 0), FileCfg.GetLevelSequence(stDraw, 0),
+        FileCfg.GetReadingOrder(), projection->BoundingRect(), Filter,
+        SpreadToMapUnits(FileCfg.GetSpread(), *projection), rdForward, [&](void* Row) {
+            const TGrfFileRec rec = TGrfFile::RowToRec(*source, Row);
+            if (rec.Idt.Kind < 1 || rec.Idt.Kind > 9)
+                return;
+            IGrfObjectPtr& o = objects[rec.Idt.Kind];
+            if (!o)
+                o = std::dynamic_pointer_cast<IGrfObject>(CreateMapObjectByKind(rec.Idt.Kind));
+            o->LoadFromData(rec, problem);
+            o->Draw(Canvas, DrawCfg, dmNormal);
+            ++Rows;
+        });
+    return result == lrOK;
+}
 
 // Counts the records a drawing hands on (the layer reports each to the
 // process control).

@@ -60,28 +60,12 @@ struct TBench
     double LoopDraw(long& Rows)
     {
         const IGrfFileCfgPtr fileCfg = Cfg->GetFileCfg(0);
-        const IGrfFilePtr reader = Cfg->GetFileReadCache(0);
-        const IidaDataSourcePtr source = reader->GetDataSource();
-        const IMapProjectionPtr projection = Canvas->Projection();
         TGrfDrawCfg drawCfg;
         Cfg->GetDrawCfg(QString(), fileCfg->GetTable(), drawCfg);
-        std::array<IGrfObjectPtr, 10> objects;
-        QString problem;
-        const TReadResult result = reader->ReadRecordsRect(
-            pmNone, QString(), fileCfg->GetKindSequence(stDraw, 0), fileCfg->GetLevelSequence(stDraw, 0),
-            fileCfg->GetReadingOrder(), projection->BoundingRect(), Grf->DrawFilter(*fileCfg, 0, stDraw),
-            SpreadToMapUnits(fileCfg->GetSpread(), *projection), rdForward, [&](void* Row) {
-                const TGrfFileRec rec = TGrfFile::RowToRec(*source, Row);
-                if (rec.Idt.Kind < 1 || rec.Idt.Kind > 9)
-                    return;
-                IGrfObjectPtr& o = objects[rec.Idt.Kind];
-                if (!o)
-                    o = std::dynamic_pointer_cast<IGrfObject>(CreateMapObjectByKind(rec.Idt.Kind));
-                o->LoadFromData(rec, problem);
-                o->Draw(*Canvas, drawCfg, dmNormal);
-                ++Rows;
-            });
-        return result == lrOK ? 1 : 0;
+        return grfbench::DrawRecordsLoop(*Cfg->GetFileReadCache(0), *fileCfg, *Canvas, drawCfg,
+                                         Grf->DrawFilter(*fileCfg, 0, stDraw), Rows)
+                   ? 1
+                   : 0;
     }
 
     // Marks Edited distinct objects of the file, every step-th from a

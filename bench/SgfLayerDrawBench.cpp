@@ -95,29 +95,12 @@ struct TBench
                                                         fileCfg->GetPassword(), error);
         if (!reader)
             return 0;
-        const IidaDataSourcePtr source = reader->GetDataSource();
-        const IMapProjectionPtr projection = Canvas->Projection();
         TGrfDrawCfg drawCfg;
         Cfg->GetDrawCfg(SharingName, fileCfg->GetTable(), drawCfg);
         const QString filter = QStringLiteral("ExpireTime > ") + DateTimeToSqlStr(Map->GetAsc()->ServerTime());
-        std::array<IGrfObjectPtr, 10> objects;
-        QString problem;
-        const TReadResult result = reader->ReadRecordsRect(
-            pmNone, QString(), fileCfg->GetKindSequence(stDraw, 0), fileCfg->GetLevelSequence(stDraw, 0),
-            fileCfg->GetReadingOrder(), projection->BoundingRect(), filter,
-            SpreadToMapUnits(fileCfg->GetSpread(), *projection), rdForward, [&](void* Row) {
-                const TGrfFileRec rec = TGrfFile::RowToRec(*source, Row);
-                if (rec.Idt.Kind < 1 || rec.Idt.Kind > 9)
-                    return;
-                IGrfObjectPtr& o = objects[rec.Idt.Kind];
-                if (!o)
-                    o = std::dynamic_pointer_cast<IGrfObject>(CreateMapObjectByKind(rec.Idt.Kind));
-                o->LoadFromData(rec, problem);
-                o->Draw(*Canvas, drawCfg, dmNormal);
-                ++Rows;
-            });
+        const bool drawn = grfbench::DrawRecordsLoop(*reader, *fileCfg, *Canvas, drawCfg, filter, Rows);
         reader->Close();
-        return result == lrOK ? 1 : 0;
+        return drawn ? 1 : 0;
     }
 };
 
