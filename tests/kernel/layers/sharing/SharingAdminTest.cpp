@@ -705,3 +705,47 @@ TEST_F(SharingAdminTest, DatabaseViewInstallsTheSharingsCodeBookOnlyForTheCall)
     RegisterLayerClass(ltSgf, nullptr);
     own->Close();
 }
+
+TEST_F(SharingAdminTest, DeletingEverySharingEmptiesTheTableAndStillTellsTheOthers)
+{
+    ASSERT_TRUE(WriteRows({Row(u("A"), true), Row(u("B"), false)}));
+    TSecondClient other(World);
+    ASSERT_TRUE(other.Connected);
+    TSharingTableDlg::RunModal = [&](TSharingTableDlg& D) {
+        TScriptedMessages answers;
+        answers.Script = {'N', 'N'};
+        while (D.Tree->topLevelItemCount() > 0) {
+            D.Tree->setCurrentItem(D.Tree->topLevelItem(0));
+            D.DeleteClick();
+        }
+        EXPECT_FALSE(D.btnEdit->isEnabled());
+        EXPECT_FALSE(D.btnExport->isEnabled());
+        EXPECT_TRUE(D.btnAdd->isEnabled());
+        return D.OkClick();
+    };
+    TSharingTableDlg::Execute();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(StoredRows().isEmpty());
+    EXPECT_EQ(other.Updates, 1);
+}
+
+TEST_F(SharingAdminTest, ExportProposesTheSharingsNameAsTheFile)
+{
+    QTemporaryDir dir;
+    QString proposed;
+    TSharingTableDlg::ChooseFile = [&](bool Save, QString& Name) {
+        EXPECT_TRUE(Save);
+        proposed = Name;
+        Name = dir.filePath(u("out.sgf"));
+        return true;
+    };
+    TSharingTableDlg dialog;
+    auto def = TMapCfgStorage::Create();
+    def->SetStrings({u("[Grf]"), u("Count=0")});
+    dialog.Tree->setCurrentItem(dialog.AddNode(u("Řeky"), def, true));
+    TScriptedMessages shown;
+    dialog.ExportClick();
+    EXPECT_EQ(proposed, u("Řeky.sgf"));
+    EXPECT_TRUE(QFile::exists(dir.filePath(u("out.sgf"))));
+    EXPECT_EQ(shown.Texts, QStringList({u("Export definice sdílení úspěšně dokončen.")}));
+}
