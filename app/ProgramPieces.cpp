@@ -72,6 +72,9 @@
 #include "kernel/print/PrintPreview.h"
 #include "kernel/print/dbreport/FastReportDlg.h"
 #include "kernel/layers/mapsheets/LayerMsh.h"
+#include "kernel/layers/sharing/LayerSgf.h"
+#include "kernel/layers/sharing/LayerSgfActions.h"
+#include "kernel/layers/sharing/SgfIdentFrame.h"
 #include "kernel/layers/admin/LayerAdmin.h"
 #include "kernel/layers/cadaster/LayerCad.h"
 #include "kernel/layers/parcels/layer/LayerPar.h"
@@ -203,6 +206,9 @@ void RegisterProgramPieces()
     RegisterLayerRasClass();
     RegisterLayerRasActions();
     RegisterLayerMshClass();
+    RegisterLayerSgfClass();
+    RegisterLayerSgfActions();
+    RegisterSgfIdentFrameClass();
     RegisterLayerWmsClass();
     // The region, district and municipality layers.
     RegisterLayerAdminClasses();

@@ -12,7 +12,9 @@
 class TGrfExecutive : public TCommExecutive
 {
 public:
-    TGrfExecutive() : TCommExecutive(ltGrf, 0) {}
+    // Layer: the kind the objects read belong to (the sharing layer reads
+    // graphic files too).
+    explicit TGrfExecutive(TLayerType Layer = ltGrf) : TCommExecutive(Layer, 0) {}
 
     // The reusable object of a kind 1 to 9; null for another kind or a kind
     // the factory cannot make.

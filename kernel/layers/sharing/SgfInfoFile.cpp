@@ -1,0 +1,180 @@
+#include "kernel/layers/sharing/SgfInfoFile.h"
+
+#include "kernel/base/Log.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/Messages.h"
+#include "kernel/base/services/Asc.h"
+#include "kernel/ida/IdaRecordBuffer.h"
+#include "kernel/ida/IdaWriteTransaction.h"
+
+#include <vector>
+
+const QString TSgfInfoFile::TableName = QStringLiteral("SfgInfo");
+
+namespace {
+
+const QString IndexName = QStringLiteral("Name");
+enum TSgfInfoColumn { scSharingName, scUse, scCfg };
+
+} // namespace
+
+const TidaFields& TSgfInfoFile::Fields()
+{
+    static const TidaFields f = MakeIdaFields({
+        TidaField::Make("SharingName", "", idaAnsiString, MaxNameLength, fmData, QStringLiteral("Sdílení")),
+        TidaField::Make("Use", "", idaBoolean, 0, fmData, QStringLiteral("Použít")),
+        TidaField::Make("Cfg", "", idaBlob, 0, fmData, QStringLiteral("Nastavení")),
+    });
+    return f;
+}
+
+const TidaIndices& TSgfInfoFile::Indices()
+{
+    static const TidaIndices i = MakeIdaIndices({
+        TidaIndex::Make(IndexName, "SharingName", QStringLiteral("Sdílení"), true, true, false, false),
+    });
+    return i;
+}
+
+TidaTableInfo TSgfInfoFile::TableInfo(uint32_t Owner, const QString& AppName)
+{
+    return TidaTableInfo::Make(ftSgfInfo, TableVersion, TableRecordSize, Owner, AppName);
+}
+
+TidaTableOpenOptions TSgfInfoFile::OpenOptions(bool ForAdministration)
+{
+    TidaTableOpenOptions o = IdaTableChecks({ooCanCreate, ooTestApp});
+    if (!ForAdministration)
+        o.Include(ooCanRestructure);
+    return o;
+}
+
+std::shared_ptr<TSgfInfoFile> TSgfInfoFile::Open(bool ForAdministration, TIdaError& Error)
+{
+    if (!CheckMapInterfaces(QStringLiteral("TSgfInfoFile.Open"), cmiAsc | cmiIda)) {
+        Error = TIdaError(idaNotImplemented);
+        return nullptr;
+    }
+    const IAscPtr asc = Map->GetAsc();
+    const std::shared_ptr<IidaManager> ida = Map->GetIda();
+    auto file = TIdaFile::Open<TSgfInfoFile>(ida->GetSession(ida->GetDefaultSession()), asc->GetCfgDbName(),
+                                             TableName, QString(), Fields(), Indices(),
+                                             TableInfo(asc->GetAppOwner(), asc->GetAppName()),
+                                             OpenOptions(ForAdministration), Error);
+    if (file && !file->FTable) {
+        Error = file->GetOpenResult();
+        return nullptr;
+    }
+    return file;
+}
+
+void TSgfInfoFile::ReportOpenError(const TIdaError& Error)
+{
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    MessageOpenError(QStringLiteral("tabulku sdílených souborů"), asc ? asc->GetCfgDbName() : QString(), TableName,
+                     Error);
+}
+
+std::shared_ptr<TSgfInfoFile> TSgfInfoFile::OpenOrReport(bool ForAdministration)
+{
+    TIdaError error;
+    auto file = Open(ForAdministration, error);
+    if (!file)
+        ReportOpenError(error);
+    return file;
+}
+
+bool TSgfInfoFile::ReadAll(TSgfInfoArray& Rows)
+{
+    Rows.clear();
+    if (!FTable)
+        return false;
+    // Every row: a range up to some "last" name would leave out the names
+    // that sort after it.
+    FTable->RangeClear();
+    FTable->SetActiveIndex(IndexName);
+    if (FTable->GetRecordCount() == 0)
+        return true;
+    TidaRecordBuffer rec(FTable);
+    for (bool more = FTable->First(); more; more = FTable->Next()) {
+        if (!FTable->RecordRead(rec.Data(), true))
+            return false;
+        TSgfInfo row;
+        row.SharingName = FTable->GetTrueValue(rec.Data(), scSharingName).toString();
+        row.Use = FTable->GetTrueValue(rec.Data(), scUse).toBool();
+        row.Cfg = FTable->GetTrueValue(rec.Data(), scCfg).value<IStreamPtr>();
+        Rows << row;
+        FTable->RecordNull(rec.Data());
+    }
+    return true;
+}
+
+bool TSgfInfoFile::WriteAll(const TSgfInfoArray& Rows)
+{
+    FLastErrorText.clear();
+    if (!FTable) {
+        FLastErrorText = QStringLiteral("tabulka není otevřena");
+        return false;
+    }
+    // Emptying and filling are one step: a failure between them must not
+    // leave the application without its sharings.
+    TWriteTransaction transaction(FTable);
+    if (!transaction.Started()) {
+        FLastErrorText = FTable->GetLastErrorText();
+        return false;
+    }
+    if (!FTable->Clear()) {
+        FLastErrorText = FTable->GetLastErrorText();
+        return false;
+    }
+    for (const TSgfInfo& row : Rows) {
+        TidaRecordBuffer rec(FTable);
+        FTable->SetValue(rec.Data(), scSharingName, row.SharingName);
+        FTable->SetValue(rec.Data(), scUse, row.Use);
+        if (row.Cfg) {
+            row.Cfg->Seek(0, IStream::STREAM_SEEK_SET);
+            FTable->SetValue(rec.Data(), scCfg, QVariant::fromValue(row.Cfg));
+        }
+        if (!FTable->RecordAdd(rec.Data())) {
+            FLastErrorText = FTable->GetLastErrorText();
+            return false;
+        }
+    }
+    if (!transaction.Commit()) {
+        FLastErrorText = FTable->GetLastErrorText();
+        return false;
+    }
+    return true;
+}
+
+bool TSgfInfoFile::Lock()
+{
+    if (!FTable)
+        return false;
+    if (FLocked)
+        return true;
+    FLocked = FTable->TableLockAcquire();
+    return FLocked;
+}
+
+void TSgfInfoFile::Unlock()
+{
+    if (FTable && FLocked)
+        FTable->TableLockRelease();
+    FLocked = false;
+}
+
+IMapCfgStoragePtr TSgfInfoFile::DefinitionOf(const TSgfInfo& Row)
+{
+    auto storage = TMapCfgStorage::Create();
+    if (Row.Cfg) {
+        Row.Cfg->Seek(0, IStream::STREAM_SEEK_SET);
+        storage->LoadFromStream(Row.Cfg);
+    }
+    return storage;
+}
+
+IStreamPtr TSgfInfoFile::DefinitionStream(const IMapCfgStoragePtr& Definition)
+{
+    return Definition ? Definition->SaveToStream() : nullptr;
+}
