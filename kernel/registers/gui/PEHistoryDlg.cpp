@@ -10,6 +10,10 @@
 #include "kernel/forms/msg/MapMsg.h"
 #include "kernel/objects/GrfRoutines.h"
 #include "kernel/registers/PERoutines.h"
+#include "kernel/registers/gui/PECodeFileBrw.h"
+#include "kernel/users/gui/UsersBrowsers.h"
+
+#include <QKeyEvent>
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -216,9 +220,13 @@ void TPEHistoryDlg::build()
     edtIC = Line("edtIC", 10, p1);
     Label(g1, QStringLiteral("IČ : "), 1, 0, edtIC);
     g1->addWidget(edtIC, 1, 1);
+    btnPickIC = Tool("btnPickIC", "Výběr z číselníku", p1);
+    g1->addWidget(btnPickIC, 1, 2);
     edtNks = Line("edtNks", 15, p1);
     Label(g1, QStringLiteral("Nákladové středisko : "), 2, 0, edtNks);
     g1->addWidget(edtNks, 2, 1);
+    btnPickNks = Tool("btnPickNks", "Výběr z číselníku", p1);
+    g1->addWidget(btnPickNks, 2, 2);
     edtUcs = Line("edtUcs", 15, p1);
     Label(g1, QStringLiteral("Účetní středisko :"), 3, 0, edtUcs);
     g1->addWidget(edtUcs, 3, 1);
@@ -231,6 +239,9 @@ void TPEHistoryDlg::build()
     edtPrijal->setReadOnly(true);
     Label(g1, QStringLiteral("Přijal :"), 5, 0, edtPrijal);
     g1->addWidget(edtPrijal, 5, 1);
+    btnPrijal = Tool("btnPrijal", "Výběr uživatele", p1);
+    g1->addWidget(btnPrijal, 5, 2);
+    edtPrijal->installEventFilter(this);
     edtTypDokladu = Line("edtTypDokladu", 0, p1);
     spnTypDokladu = Number("spnTypDokladu", 0, std::numeric_limits<int>::max(), p1);
     Label(g1, QStringLiteral("Typ dokladu : "), 6, 0, edtTypDokladu);
@@ -241,6 +252,8 @@ void TPEHistoryDlg::build()
     Label(g1, QStringLiteral("Kód pohybu : "), 7, 0, edtKodPohybu);
     g1->addWidget(edtKodPohybu, 7, 1);
     g1->addWidget(spnKodPohybu, 7, 2);
+    btnPickKodPohybu = Tool("btnPickKodPohybu", "Výběr z číselníku", p1);
+    g1->addWidget(btnPickKodPohybu, 7, 3);
     btnNewAsset = new QPushButton(QStringLiteral("Nový majetek"), p1);
     btnNewAsset->setObjectName(QStringLiteral("btnNewAsset"));
     btnDecrease = new QPushButton(QStringLiteral("Snížení ceny"), p1);
@@ -256,6 +269,8 @@ void TPEHistoryDlg::build()
     Label(g1, QStringLiteral("Skupina majetku : "), 9, 0, edtSkupina);
     g1->addWidget(edtSkupina, 9, 1);
     g1->addWidget(spnSkupina, 9, 2);
+    btnPickSkupina = Tool("btnPickSkupina", "Výběr z číselníku", p1);
+    g1->addWidget(btnPickSkupina, 9, 3);
     const auto level = [&](const QString& Caption, QComboBox*& Kind, QLineEdit*& Title, const char* KindName,
                            const char* TitleName, int Row) {
         auto* box = new QGroupBox(Caption, p1);
@@ -281,6 +296,8 @@ void TPEHistoryDlg::build()
     Label(g2, QStringLiteral("Středisko (oddělení) :"), 0, 0, edtEvidStred);
     g2->addWidget(edtEvidStred, 0, 1);
     g2->addWidget(edtEvidStredCode, 0, 2);
+    btnPickEvidStred = Tool("btnPickEvidStred", "Výběr z číselníku", p2);
+    g2->addWidget(btnPickEvidStred, 0, 3);
     dtPorizeni = Date("dtPorizeni", p2);
     Label(g2, QStringLiteral("Datum pořízení :"), 1, 0, dtPorizeni);
     g2->addWidget(dtPorizeni, 1, 1);
@@ -292,11 +309,15 @@ void TPEHistoryDlg::build()
     Label(g2, QStringLiteral("Klasifikace : "), 3, 0, edtKlasifikace);
     g2->addWidget(edtKlasifikace, 3, 1);
     g2->addWidget(edtKlasifikaceCode, 3, 2);
+    btnPickKlasifikace = Tool("btnPickKlasifikace", "Výběr z číselníku", p2);
+    g2->addWidget(btnPickKlasifikace, 3, 3);
     edtDruh = Line("edtDruh", 0, p2);
     spnDruh = Number("spnDruh", 0, std::numeric_limits<int>::max(), p2);
     Label(g2, QStringLiteral("Druh majetku : "), 4, 0, edtDruh);
     g2->addWidget(edtDruh, 4, 1);
     g2->addWidget(spnDruh, 4, 2);
+    btnPickDruh = Tool("btnPickDruh", "Výběr z číselníku", p2);
+    g2->addWidget(btnPickDruh, 4, 3);
     edtInvCislo = Line("edtInvCislo", 20, p2);
     Label(g2, QStringLiteral("Inventární  číslo :"), 5, 0, edtInvCislo);
     g2->addWidget(edtInvCislo, 5, 1);
@@ -330,6 +351,8 @@ void TPEHistoryDlg::build()
     Label(g3, QStringLiteral("Způsob odpisu :"), 3, 0, edtZpusob);
     g3->addWidget(edtZpusob, 3, 1);
     g3->addWidget(spnZpusob, 3, 2);
+    btnPickZpusob = Tool("btnPickZpusob", "Výběr z číselníku", p3);
+    g3->addWidget(btnPickZpusob, 3, 3);
     spnZpRok = Number("spnZpRok", 0, 2500, p3);
     Label(g3, QStringLiteral("Rok platnosti\r\nzpůsobu odpisu :"), 4, 0, spnZpRok);
     g3->addWidget(spnZpRok, 4, 1);
@@ -401,6 +424,18 @@ void TPEHistoryDlg::build()
     connect(btnGenerate, &QToolButton::clicked, this, [this] { GenerateClick(); });
     connect(btnStandard, &QToolButton::clicked, this, [this] { StandardClick(); });
     connect(btnCopy, &QToolButton::clicked, this, [this] { CopyClick(); });
+    connect(btnPrijal, &QToolButton::clicked, this, [this] { PrijalClick(); });
+    const auto pick = [this](QToolButton* Button, const QString& Book, QWidget* Field) {
+        connect(Button, &QToolButton::clicked, this, [this, Book, Field] { PickClick(Book, Field); });
+    };
+    pick(btnPickKodPohybu, Book_KodPohybu, edtKodPohybu);
+    pick(btnPickSkupina, Book_SkupMaj, edtSkupina);
+    pick(btnPickDruh, Book_DruhMaj, edtDruh);
+    pick(btnPickKlasifikace, Book_CzCC, edtKlasifikace);
+    pick(btnPickZpusob, Book_TypOdpisu, edtZpusob);
+    pick(btnPickEvidStred, Book_EvidStred, edtEvidStred);
+    pick(btnPickIC, Book_EvidStred, edtIC);
+    pick(btnPickNks, Book_EvidStred, edtNks);
     connect(btnPaste, &QToolButton::clicked, this, [this] { PasteClick(); });
     connect(btnNewAsset, &QPushButton::clicked, this, [this] { PresetClick(PEPresetNewAsset); });
     connect(btnDecrease, &QPushButton::clicked, this, [this] { PresetClick(PEPresetPriceDecrease); });
@@ -488,6 +523,9 @@ void TPEHistoryDlg::setupMode()
         c->setEnabled(!view);
     memComment->setReadOnly(view);
     btnStandard->setEnabled(!view);
+    for (QToolButton* b : {btnPrijal, btnPickIC, btnPickNks, btnPickKodPohybu, btnPickSkupina, btnPickEvidStred,
+                           btnPickKlasifikace, btnPickDruh, btnPickZpusob})
+        b->setEnabled(!view);
     for (QPushButton* b : {btnNewAsset, btnDecrease, btnIncrease})
         b->setEnabled(create);
     btnCopy->setEnabled(true);
@@ -658,6 +696,69 @@ void TPEHistoryDlg::PresetClick(const TPEMovementPreset& Preset)
     spnTypDokladu->setValue(int(Preset.TypDokladu));
     edtKodPohybu->setText(codeText(Book_KodPohybu, QString::number(Preset.KodPohybu)));
     edtTypDokladu->setText(codeText(Book_TypDokl, QString::number(Preset.TypDokladu)));
+}
+
+void TPEHistoryDlg::PickClick(const QString& Book, QWidget* Field)
+{
+    int32_t number = 0;
+    QString content;
+    if (!TBrwPECodeFile::Vyber(Book, number, content))
+        return;
+    const auto part = [&](int i) { return PECodePart(content, i); };
+    const int value = part(0).trimmed().toInt();
+    if (Field == edtIC || Field == edtNks) {
+        static_cast<QLineEdit*>(Field)->setText(part(0).trimmed());
+    } else if (Field == edtKodPohybu) {
+        edtKodPohybu->setText(EntryText(Book, content));
+        spnKodPohybu->setValue(value);
+        TPECodeFileRec doc;
+        if (FPECodeFile && FPECodeFile->Read(Book_TypDokl, part(1), doc)) {
+            edtTypDokladu->setText(EntryText(Book_TypDokl, doc.Content));
+            spnTypDokladu->setValue(PECodePart(doc.Content, 0).trimmed().toInt());
+        } else {
+            edtTypDokladu->setText(part(1));
+            spnTypDokladu->setValue(part(1).trimmed().toInt());
+        }
+    } else if (Field == edtSkupina) {
+        edtSkupina->setText(EntryText(Book, content));
+        spnSkupina->setValue(value);
+    } else if (Field == edtDruh) {
+        edtDruh->setText(EntryText(Book, content));
+        spnDruh->setValue(value);
+    } else if (Field == edtKlasifikace) {
+        edtKlasifikace->setText(EntryText(Book, content));
+        edtKlasifikaceCode->setText(part(0));
+    } else if (Field == edtEvidStred) {
+        edtEvidStred->setText(EntryText(Book, content));
+        edtEvidStredCode->setText(part(1));
+    } else if (Field == edtZpusob) {
+        edtZpusob->setText(EntryText(Book, content));
+        spnZpusob->setValue(value);
+        spnZpRok->setValue(part(1).trimmed().toInt());
+    }
+}
+
+void TPEHistoryDlg::PrijalClick()
+{
+    uint32_t user = FPrijal;
+    if (!TbrwUsers::Select(user))
+        return;
+    FPrijal = user;
+    const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
+    edtPrijal->setText(admin ? admin->GetUserName(user) : QString::number(user));
+}
+
+bool TPEHistoryDlg::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Watched == edtPrijal && Event->type() == QEvent::KeyPress && FAction != wcematShow) {
+        const int key = static_cast<QKeyEvent*>(Event)->key();
+        if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
+            FPrijal = 0;
+            edtPrijal->clear();
+            return true;
+        }
+    }
+    return TxForm::eventFilter(Watched, Event);
 }
 
 void TPEHistoryDlg::CopyClick()

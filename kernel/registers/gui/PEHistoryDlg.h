@@ -43,6 +43,10 @@ public:
     void StandardClick();
     void GenerateClick();
     void PresetClick(const TPEMovementPreset& Preset);
+    // The picker of a coded field's code book, the confirmed entry filled
+    // into the field's text and value.
+    void PickClick(const QString& Book, QWidget* Field);
+    void PrijalClick();
     void CopyClick();
     void PasteClick();
     // The checks of OK in their order, then the values and the stamps.
@@ -77,6 +81,15 @@ public:
     QSpinBox* spnRok = nullptr;
     QToolButton* btnStandard = nullptr;
     QLineEdit* edtPrijal = nullptr;
+    QToolButton* btnPrijal = nullptr;
+    QToolButton* btnPickIC = nullptr;
+    QToolButton* btnPickNks = nullptr;
+    QToolButton* btnPickKodPohybu = nullptr;
+    QToolButton* btnPickSkupina = nullptr;
+    QToolButton* btnPickEvidStred = nullptr;
+    QToolButton* btnPickKlasifikace = nullptr;
+    QToolButton* btnPickDruh = nullptr;
+    QToolButton* btnPickZpusob = nullptr;
     QLineEdit* edtTypDokladu = nullptr;
     QSpinBox* spnTypDokladu = nullptr;
     QLineEdit* edtKodPohybu = nullptr;
@@ -121,6 +134,9 @@ public:
     QLineEdit* edtDatZal = nullptr;
     QLineEdit* edtZmenil = nullptr;
     QLineEdit* edtDatZmena = nullptr;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     void build();

@@ -12,7 +12,11 @@
 #include "kernel/controls/Resources.h"
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/objects/GrfRoutines.h"
+#include "kernel/ida/gui/IdaBrowser.h"
+#include "kernel/registers/gui/PECodeFileBrw.h"
 #include "kernel/registers/gui/PEHistoryDlg.h"
+
+#include <QKeyEvent>
 
 #include <QApplication>
 #include <QComboBox>
@@ -80,6 +84,15 @@ protected:
                 ++Runs;
                 if (OnDialog)
                     OnDialog(*f);
+            } else if (auto* b = dynamic_cast<TBrwPECodeFile*>(&d)) {
+                Picked << b->CodeBookName();
+                for (const auto& node : b->IdaBrowser->RootNode()->Children)
+                    if (b->IdaBrowser->DataSource()->GetTrueValue(b->IdaBrowser->Row(node.get())->Record.data(),
+                                                                  "Code") == PickCode) {
+                        b->IdaBrowser->SetFocusedNode(node.get());
+                        Q_EMIT b->IdaBrowser->doubleClicked(QModelIndex());
+                        QApplication::processEvents();
+                    }
             }
             if (d.isVisible())
                 d.reject();
@@ -151,6 +164,9 @@ protected:
     std::function<bool(const QString&)> Answer = [](const QString&) { return true; };
     int Runs = 0;
     QStringList Shown;
+    // The code the code-book pickers double-click, and the books they showed.
+    QString PickCode;
+    QStringList Picked;
 
 private:
     TMessagePresenterScope FPresenter{[this](TAniDialogType Kind, TMsgAlign, const QString&, const QString& Msg, int,
@@ -478,6 +494,117 @@ TEST_F(PEDialog, OKStampsTheLoggedInUserAndTheLocalTime)
     }));
     EXPECT_EQ(r.History.UpdateUser, 4u);
     EXPECT_EQ(r.History.CreationUser, 3u);
+}
+
+namespace {
+
+struct TPickCase
+{
+    const char* Name;
+    const char* Button;
+    const char* Book;
+    const char* Code;
+    const char* Text;
+    const char* TextField;
+    const char* Value;
+    const char* ValueField;
+};
+void PrintTo(const TPickCase& C, std::ostream* Os)
+{
+    *Os << C.Name;
+}
+class PEDialogPickers : public PEDialog, public testing::WithParamInterface<TPickCase>
+{
+};
+
+QString ValueOf(TPEHistoryDlg& D, const char* Name)
+{
+    if (auto* s = D.findChild<QSpinBox*>(QString::fromLatin1(Name)))
+        return QString::number(s->value());
+    if (auto* e = D.findChild<QLineEdit*>(QString::fromLatin1(Name)))
+        return e->text();
+    ADD_FAILURE() << "no field " << Name;
+    return {};
+}
+
+} // namespace
+
+TEST_P(PEDialogPickers, FillTextAndValueByTheirCodeBooksParts)
+{
+    Fixtures();
+    const TPickCase& c = GetParam();
+    PickCode = QString::fromUtf8(c.Code);
+    TPEHistoryRec r = Event();
+    Run(r, wcematEdit, [&](TPEHistoryDlg& d) {
+        auto* button = d.findChild<QToolButton*>(QString::fromLatin1(c.Button));
+        ASSERT_TRUE(button);
+        button->click();
+        EXPECT_EQ(ValueOf(d, c.TextField), QString::fromUtf8(c.Text));
+        if (*c.ValueField) {
+            EXPECT_EQ(ValueOf(d, c.ValueField), QString::fromUtf8(c.Value));
+        }
+    });
+    EXPECT_EQ(Picked, QStringList{QString::fromUtf8(c.Book)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Books, PEDialogPickers,
+    testing::Values(
+        TPickCase{"movement", "btnPickKodPohybu", "KodPohybu", "5371", "5371 - Snížení", "edtKodPohybu", "5371",
+                  "spnKodPohybu"},
+        TPickCase{"movement_document", "btnPickKodPohybu", "KodPohybu", "5371", "355 - Opravný", "edtTypDokladu",
+                  "355", "spnTypDokladu"},
+        TPickCase{"movement_document_missing", "btnPickKodPohybu", "KodPohybu", "7000", "999", "edtTypDokladu", "999",
+                  "spnTypDokladu"},
+        TPickCase{"group", "btnPickSkupina", "SkupMaj", "8", "8 - Stavby;vodovody", "edtSkupina", "8", "spnSkupina"},
+        TPickCase{"kind", "btnPickDruh", "DruhMaj", "11", "11 - Potrubí", "edtDruh", "11", "spnDruh"},
+        TPickCase{"classification", "btnPickKlasifikace", "CzCC", "2222", " 2222 - Vodovody", "edtKlasifikace",
+                  " 2222", "edtKlasifikaceCode"},
+        TPickCase{"centre", "btnPickEvidStred", "EvidStred", "ES1", "ES1 - Technický úsek", "edtEvidStred", "ES1",
+                  "edtEvidStredCode"},
+        TPickCase{"company_number", "btnPickIC", "EvidStred", "ES1", "ICX", "edtIC", "", ""},
+        TPickCase{"cost_centre", "btnPickNks", "EvidStred", "ES1", "ICX", "edtNks", "", ""},
+        TPickCase{"depreciation", "btnPickZpusob", "TypOdpisu", "2", "2 - Rovnoměrný", "edtZpusob", "2", "spnZpusob"},
+        TPickCase{"depreciation_year", "btnPickZpusob", "TypOdpisu", "2", "2020", "spnZpRok", "", ""}),
+    [](const testing::TestParamInfo<TPickCase>& I) { return std::string(I.param.Name); });
+
+TEST_F(PEDialog, ACancelledPickChangesNothing)
+{
+    Fixtures();
+    PickCode = QStringLiteral("nic");
+    TPEHistoryRec r = Event();
+    r.Skupina_majetku = 8;
+    Run(r, wcematEdit, [&](TPEHistoryDlg& d) {
+        d.btnPickSkupina->click();
+        EXPECT_EQ(d.spnSkupina->value(), 8);
+        EXPECT_EQ(d.edtSkupina->text(), "8 - Stavby;vodovody");
+    });
+    EXPECT_EQ(Picked.size(), 1);
+}
+
+TEST_F(PEDialog, DeleteOrBackspaceClearsTheReceivingUser)
+{
+    for (const Qt::Key key : {Qt::Key_Delete, Qt::Key_Backspace}) {
+        TPEHistoryRec r = Event();
+        r.Prijal = 4;
+        ASSERT_TRUE(Run(r, wcematEdit, [&](TPEHistoryDlg& d) {
+            EXPECT_EQ(d.edtPrijal->text(), SysAdmin->GetUserName(4));
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(d.edtPrijal, &press);
+            EXPECT_TRUE(d.edtPrijal->text().isEmpty());
+            EXPECT_TRUE(ClickOK(d));
+        }));
+        EXPECT_EQ(r.Prijal, 0u);
+    }
+    // Viewing keeps it.
+    TPEHistoryRec r = Event();
+    r.Prijal = 4;
+    Run(r, wcematShow, [&](TPEHistoryDlg& d) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QApplication::sendEvent(d.edtPrijal, &press);
+        EXPECT_EQ(d.edtPrijal->text(), SysAdmin->GetUserName(4));
+        EXPECT_FALSE(d.btnPrijal->isEnabled());
+    });
 }
 
 } // namespace pehistorydlgtest
