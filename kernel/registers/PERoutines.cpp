@@ -1,0 +1,31 @@
+#include "kernel/registers/PERoutines.h"
+
+#include "kernel/base/CommonTypes.h"
+#include "kernel/base/ElfHash.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/services/LayerGRF.h"
+#include "kernel/base/services/LayerMgr.h"
+#include "kernel/grffiles/GrfFile.h"
+#include "kernel/objects/GrfRoutines.h"
+
+void PEDatabaseName(QString& Name)
+{
+    Name.clear();
+    const ILayerGRFPtr grf = GrfLayer();
+    const std::shared_ptr<IGrfFile> file = grf ? grf->WorkFile(true) : nullptr;
+    if (file)
+        Name = file->GetDatabaseName();
+}
+
+uint32_t PEHistoryKey(const TPEHistoryRec& Rec, int32_t Order)
+{
+    const QString text = QString::number(Rec.Idt.Kind) + u'\\' + QString::number(Rec.Idt.Level) + u'\\' +
+                         QString::number(Rec.Idt.Specif) + u'\\' + QString::number(Rec.Idt.Number) + u'\\' +
+                         QString::number(Order);
+    return ElfHash(StrToAnsiBytes(text));
+}
+
+void PEHistoryRecName(const TGrfIdt& Idt, int32_t Order, QString& Name)
+{
+    Name = GrfIdtToStr(Idt) + u'/' + QString::number(Order);
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The asset register's routines: the database its tables lie in, the lock
+// key of a history record and the text that names one in messages.
+#include "kernel/base/GrfIdt.h"
+#include "kernel/registers/PETypes.h"
+
+#include <QString>
+#include <cstdint>
+
+// The database of the graphic-file layer's work file, asked with the
+// layer's messages; empty without a work file.
+void PEDatabaseName(QString& Name);
+// The ELF hash of "kind\level\specif\number\order" in the ANSI code page.
+uint32_t PEHistoryKey(const TPEHistoryRec& Rec, int32_t Order);
+// The identifier's text, "/" and the order.
+void PEHistoryRecName(const TGrfIdt& Idt, int32_t Order, QString& Name);
