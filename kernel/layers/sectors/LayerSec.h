@@ -19,6 +19,8 @@
 #include "kernel/layers/sectors/LayerSecCfg.h"
 #include "kernel/layers/sectors/SecFile.h"
 
+#include <QHash>
+
 #include <functional>
 
 namespace secrights {
@@ -110,8 +112,12 @@ private:
     // Deletes the area's pile elements within Rect, warning at a failed run.
     void DeletePile(int32_t Number, const TMapRectF& Rect);
     void RegisterRightsAnew();
+    // The pile's whole extent with the working area.
+    TMapRectF WholePile();
 
     ICodeFilePtr FDataFile;
+    // The outline's rectangle of each area under edit, as it was at the start.
+    QHash<int32_t, TMapRectF> FEditStart;
 };
 
 // Makes the layer manager create the layer for ltSec, and registers the

@@ -1,6 +1,5 @@
 #include "kernel/layers/sectors/LayerSecCfg.h"
 
-#include "kernel/base/IniFile.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
@@ -47,14 +46,4 @@ void TLayerSecCfg::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString
         return;
     Line(0)->SetWidth(TMapSize{DefaultWidth, muDynamic});
     Text(0)->SetHeight(TMapSize{DefaultHeight, muDynamic});
-}
-
-void TLayerSecCfg::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
-{
-    TAdminLayerCfg::SaveConfiguration(Cfg, Section);
-    // Left behind, the old key would reset the looks just saved at the next load.
-    if (!Cfg || !Cfg->KeyExists(Section, SymbolScaleKey))
-        return;
-    if (TCustomIniFile* ini = Cfg->GetIniFileObject())
-        ini->DeleteKey(Section, SymbolScaleKey);
 }

@@ -7,8 +7,7 @@
 //
 // A section written by an older version holds "SymbolScale": its widths were
 // meant for another scale, so the border width and the label height go back
-// to their defaults after loading, and the next save drops the key so that
-// the user's later looks are kept. Main thread only.
+// to their defaults after loading; saving writes no such key. Main thread only.
 #include "kernel/layers/admin/LayerAdminCfg.h"
 
 class ILayerSecCfg : public virtual ILayerConfig
@@ -36,7 +35,6 @@ public:
     IObjTextCfgPtr GetLabelDisplay() override { return Text(0); }
 
     void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
-    void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
 
 protected:
     TLayerSecCfg() : TAdminLayerCfg(Definition()) {}

@@ -22,6 +22,7 @@
 #include "kernel/objects/PilePoint.h"
 
 #include <algorithm>
+#include <optional>
 #include <limits>
 
 using namespace sectortables;
@@ -44,8 +45,18 @@ ILockMgrPtr lockManager()
     return tools ? tools->GetLock() : nullptr;
 }
 
+bool emptyRect(const TMapRectF& R)
+{
+    return R.P1.Y == 0 && R.P1.X == 0 && R.P2.Y == 0 && R.P2.X == 0;
+}
+
+// The rectangle holding both; a zero rectangle counts as none.
 TMapRectF unite(const TMapRectF& A, const TMapRectF& B)
 {
+    if (emptyRect(A))
+        return B;
+    if (emptyRect(B))
+        return A;
     return TMapRectF{TMapCoordF(std::min(A.P1.Y, B.P1.Y), std::min(A.P1.X, B.P1.X)),
                      TMapCoordF(std::max(A.P2.Y, B.P2.Y), std::max(A.P2.X, B.P2.X)), 0};
 }
@@ -106,6 +117,15 @@ void TLayerSec::DeletePile(int32_t Number, const TMapRectF& Rect)
     pile->Flush();
     if (result == lrError)
         MessageWarning(QStringLiteral("Chyba při mazání objektů kresby"));
+}
+
+TMapRectF TLayerSec::WholePile()
+{
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    TMapRectF rect = asc ? asc->GetWorkingRect() : TMapRectF{};
+    if (const IPileFilePtr& pile = PileFile())
+        rect = unite(rect, pile->GetGlobalInfo().Rect);
+    return rect;
 }
 
 bool TLayerSec::Lock(int32_t Number, const QString& Reason)
@@ -233,9 +253,13 @@ void TLayerSec::Editation(int32_t Sector)
     if (!Lock(Sector, QStringLiteral("editace oblasti")))
         return;
     const std::shared_ptr<IObjArea> area = GetObject(Sector);
+    if (area)
+        FEditStart[Sector] = LinesRect(area->GetElements(), 0);
     if (!area || !StartEditMode(dbaGrfEdit, std::dynamic_pointer_cast<IGrfObject>(area),
-                                &TLayerSec::SectorEditationDone))
+                                &TLayerSec::SectorEditationDone)) {
+        FEditStart.remove(Sector);
         Unlock(Sector);
+    }
 }
 
 void TLayerSec::SectorEditationDone(TDBAction, bool Ok, const std::shared_ptr<IGrfObject>& Obj)
@@ -244,12 +268,16 @@ void TLayerSec::SectorEditationDone(TDBAction, bool Ok, const std::shared_ptr<IG
         return;
     const int32_t number = Obj->GetNumber();
     Unlock(number);
+    const std::optional<TMapRectF> start =
+        FEditStart.contains(number) ? std::optional<TMapRectF>(FEditStart.take(number)) : std::nullopt;
     auto* area = dynamic_cast<IObjArea*>(Obj.get());
     if (!Ok || !area)
         return;
     const TLines contours = area->GetElements();
     // The old outline's tiles too: a shrunken area leaves elements outside the new one.
     TMapRectF rect = LinesRect(contours, 0);
+    if (start)
+        rect = unite(rect, *start);
     if (const std::shared_ptr<IObjArea> old = GetObject(number))
         rect = unite(rect, LinesRect(old->GetElements(), 0));
     Obj->SetLabelPosition(0, LabelPoint(contours));
@@ -346,10 +374,8 @@ void TLayerSec::Delete(int32_t Sector)
     const std::shared_ptr<IObjArea> area = GetObject(Sector);
     if (!area) {
         // Without the object its outline is unknown: the elements of the
-        // number go over the whole working area, or they would go on being drawn.
-        const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
-        if (asc)
-            DeletePile(Sector, asc->GetWorkingRect());
+        // number go over the pile's whole extent, or they would go on being drawn.
+        DeletePile(Sector, WholePile());
         RegisterRightsAnew();
         MessageError(QStringLiteral("Grafický objekt sektoru nenalezen"));
         return;
