@@ -102,6 +102,8 @@ protected:
 
 private:
     bool HasEditRight();
+    // Whether the three tables are there; the error of the first missing one shown.
+    bool AllTablesThere();
     // Starts the area edit mode for the object; false when the mode did not start.
     bool StartEditMode(TDBAction Action, const std::shared_ptr<IGrfObject>& Obj,
                        void (TLayerSec::*Done)(TDBAction, bool, const std::shared_ptr<IGrfObject>&));

@@ -166,22 +166,29 @@ bool TLayerSec::StartEditMode(TDBAction Action, const std::shared_ptr<IGrfObject
     return true;
 }
 
+bool TLayerSec::AllTablesThere()
+{
+    if (!PileExists()) {
+        MessageError(QStringLiteral("Soubor Sector_Pile nenalezen!"));
+        return false;
+    }
+    if (!ObjExists()) {
+        MessageError(QStringLiteral("Soubor Sector_Obj nenalezen!"));
+        return false;
+    }
+    if (!GetExistsDataFile()) {
+        MessageError(QStringLiteral("Soubor Sector nenalezen!"));
+        return false;
+    }
+    return true;
+}
+
 // ---------------------------------------------------------------- creation
 
 void TLayerSec::Creation()
 {
-    if (!PileExists()) {
-        MessageError(QStringLiteral("Soubor Sector_Pile nenalezen!"));
+    if (!AllTablesThere())
         return;
-    }
-    if (!ObjExists()) {
-        MessageError(QStringLiteral("Soubor Sector_Obj nenalezen!"));
-        return;
-    }
-    if (!GetExistsDataFile()) {
-        MessageError(QStringLiteral("Soubor Sector nenalezen!"));
-        return;
-    }
     if (!HasEditRight()) {
         MessageWarning(QStringLiteral("Nemáte právo tvořit oblasti!"));
         return;
@@ -346,18 +353,8 @@ void TLayerSec::Rename(int32_t Sector)
 
 void TLayerSec::Delete(int32_t Sector)
 {
-    if (!PileExists()) {
-        MessageError(QStringLiteral("Soubor Sector_Pile nenalezen!"));
+    if (!AllTablesThere())
         return;
-    }
-    if (!ObjExists()) {
-        MessageError(QStringLiteral("Soubor Sector_Obj nenalezen!"));
-        return;
-    }
-    if (!GetExistsDataFile()) {
-        MessageError(QStringLiteral("Soubor Sector nenalezen!"));
-        return;
-    }
     if (!HasEditRight()) {
         MessageWarning(QStringLiteral("Nemáte právo mazat oblasti!"));
         return;
