@@ -77,6 +77,7 @@
 #include "kernel/layers/sharing/SgfIdentFrame.h"
 #include "kernel/layers/admin/LayerAdmin.h"
 #include "kernel/layers/cadaster/LayerCad.h"
+#include "kernel/layers/sectors/LayerSec.h"
 #include "kernel/layers/parcels/layer/LayerPar.h"
 #include "kernel/layers/thematic/LayerWtr.h"
 #include "kernel/exchange/import/ImportGrfToGrfDlg.h"
@@ -215,6 +216,8 @@ void RegisterProgramPieces()
     RegisterLayerThematicClasses();
     // The cadastral-area and city-district layers.
     RegisterLayerCadClasses();
+    // The layer of areas of influence with its frame and commands.
+    RegisterLayerSecClasses();
     // The parcel layer.
     RegisterLayerParClass();
     // The street connect tool bar, which the street-network layer's

@@ -22,7 +22,9 @@ class ILayerTwsCfg;
 class ILayerVlgCfg;
 class ILayerCadCfg;
 class ILayerDstCfg;
+class ILayerSecCfg;
 class IXmlDocument;
+class IXmlNode;
 
 // One district of the district register ("Township").
 struct TTownshipRec
@@ -265,15 +267,35 @@ public:
     virtual TIntersections LineIntersection(const TLines& Lines, bool aEC) { return (void)Lines, (void)aEC, TIntersections(); }
 };
 
-// Areas of influence.
-class ILayerSec : public ILayerComm
+// Areas of influence (kernel/layers/sectors). The bodies that are not pure
+// serve the test doubles of the callers; the layer answers every one.
+class ILayerSec : public virtual ILayerComm
 {
 public:
     using ILayerComm::GetObject;
     virtual QString Name(int32_t Sector, const QString& Default) = 0;
     virtual bool MultiSelect(QList<uint32_t>& Numbers) = 0;
-    // Neutral until the layer of the areas of influence is built.
+    virtual std::shared_ptr<ILayerSecCfg> GetCfg() { return nullptr; }
+    // Whether the pile, code-list and object tables exist.
+    virtual bool GetExistsPileFile() { return false; }
+    virtual bool GetExistsDataFile() { return false; }
+    virtual bool GetExistsObjFile() { return false; }
+    // The server's last change of the object table.
+    virtual TDateTime ObjFileTime() { return 0; }
     virtual bool ExistsSector(int32_t Sector) { return (void)Sector, false; }
+    // At most 100 names of the code list that match Pattern.
+    virtual void FindNames(const QString& Pattern, TMatchMode FindMode, bool WithNumbers, bool IgnoreNegativeness,
+                           QStringList& Names)
+    {
+        (void)Pattern, (void)FindMode, (void)WithNumbers, (void)IgnoreNegativeness;
+        Names.clear();
+    }
+    // The same as elements KeyName under Node.
+    virtual void FindNames(const QString& Pattern, TMatchMode FindMode, bool IgnoreNegativeness,
+                           const QString& KeyName, const std::shared_ptr<IXmlNode>& Node)
+    {
+        (void)Pattern, (void)FindMode, (void)IgnoreNegativeness, (void)KeyName, (void)Node;
+    }
     virtual bool Select(int32_t& Sector) { return (void)Sector, false; }
     // Whether the logged-in user may work in the area.
     virtual bool HasRight(int32_t Sector) { return (void)Sector, false; }
@@ -286,6 +308,8 @@ public:
         KARBO_NOT_BUILT("the area layers' location");
         return 0;
     }
+    // The area whose drawn outline holds Coord; 0 when none does.
+    virtual int32_t Locate(const TMapCoordF& Coord) { return (void)Coord, 0; }
     // As ILayerAreaNames::LineIntersection, over the areas of influence.
     virtual TIntersections LineIntersection(const TLines& Lines)
     {
@@ -293,6 +317,13 @@ public:
         KARBO_NOT_BUILT("the area layers' intersections");
         return {};
     }
+    // The list of the areas; editing in it with the editing right.
+    virtual void Brw() {}
+    // A new area, the outline of one, its new name, its removal.
+    virtual void Creation() {}
+    virtual void Editation(int32_t Sector) { (void)Sector; }
+    virtual void Delete(int32_t Sector) { (void)Sector; }
+    virtual void Rename(int32_t Sector) { (void)Sector; }
 };
 
 // One lighting device of the table "Lighting": its inventory number is the
