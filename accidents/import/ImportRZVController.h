@@ -25,7 +25,7 @@
 // The provider's host and account are deployment values of the
 // installation (ReadRzvFtpAccount), never part of the program's code; the
 // password never reaches a log or a message. Main thread only.
-#include "kernel/app/ftp/FtpMgr.h"
+#include "kernel/base/ftp/FtpMgr.h"
 #include "kernel/exchange/import/ImportController.h"
 #include "kernel/ida/IdaTypes.h"
 

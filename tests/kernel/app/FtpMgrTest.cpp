@@ -4,7 +4,7 @@
 // may not leave its folder, the broken transfer and the failed rename that
 // keep the old files, the listing formats, and the password kept out of the
 // log.
-#include "kernel/app/ftp/FtpMgr.h"
+#include "kernel/base/ftp/FtpMgr.h"
 
 #include "support/LogCapture.h"
 #include "support/LoopbackFtp.h"

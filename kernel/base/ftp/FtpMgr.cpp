@@ -1,4 +1,4 @@
-#include "kernel/app/ftp/FtpMgr.h"
+#include "kernel/base/ftp/FtpMgr.h"
 
 #include <QDir>
 #include <QFile>
