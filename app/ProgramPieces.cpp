@@ -22,6 +22,7 @@
 #include "accidents/import/ImportNehodyRZVDlg.h"
 #include "kernel/app/DisplayPieces.h"
 #include "kernel/users/gui/SysAdminActions.h"
+#include "kernel/registers/gui/PEActions.h"
 #include "kernel/tools/masks/MaskViewerDlg.h"
 #include "kernel/tools/masks/MaskWizardDlg.h"
 #include "kernel/tools/CrossTestDlg.h"
@@ -294,6 +295,8 @@ void RegisterProgramPieces()
     // failed password change logs the user in again through the login.
     RegisterSysAdminActions();
     SysAdminLoginAgain = [] { LoginAgainLater(QStringLiteral("TSysAdminActions")); };
+    // The asset register's menus, rights and the history of the work object.
+    RegisterPEActions();
     // The definitions manager and import, run by class name.
     TDefsDlg::Register();
     // The definition editor that the definitions manager opens by class name.

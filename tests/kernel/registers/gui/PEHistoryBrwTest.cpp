@@ -10,8 +10,12 @@
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/grffiles/SelectFile.h"
 #include "kernel/objects/GrfRoutines.h"
+#include "kernel/forms/ClassCreators.h"
 #include "kernel/registers/PERoutines.h"
+#include "kernel/registers/gui/PEActions.h"
 #include "kernel/registers/gui/PEHistoryBrw.h"
+#include "kernel/base/GrfAppInterfaceIntf.h"
+#include "kernel/base/services/MapOMD.h"
 #include "kernel/registers/gui/PEHistoryDlg.h"
 
 #include <QDateTimeEdit>
@@ -28,16 +32,44 @@ namespace {
 const QString Work = QStringLiteral("VODOVOD_OBJ");
 const QString HistoryTable = Work + PEHistorySuffix;
 
+class TApp : public IGrfAppInterface
+{
+public:
+    QString Refusal;
+    QList<int> Asked;
+    bool AcceptAction(TDBAction Action, QString& LogText) override
+    {
+        Asked << int(Action);
+        LogText = Refusal;
+        return Refusal.isEmpty();
+    }
+};
+
+class TModes : public IMapOMD
+{
+public:
+    TOperatingModeType Mode = omNone;
+    void RefreshCfg() override {}
+    TOperatingModeType ActiveMode() override { return Mode; }
+};
+
 class TWorkLayer : public ILayerGRF
 {
 public:
     IGrfFilePtr File;
+    std::shared_ptr<TApp> App = std::make_shared<TApp>();
+    bool Active = true;
+    int Selected = 1;
+    TGrfIdt First;
     bool IgnoreOwn = false;
     std::shared_ptr<ISelectFile> Selection;
     std::shared_ptr<IGrfFile> WorkFile(bool) override { return File; }
     QString WorkDatabaseName() override { return Db; }
     QString WorkTableName() override { return Work; }
-    IGrfAppInterfacePtr GetApp() override { return nullptr; }
+    IGrfAppInterfacePtr GetApp() override { return App; }
+    bool IsActiveFile() override { return Active; }
+    int SelectCount() override { return Selected; }
+    TGrfIdt WorkFirstIdt() override { return First; }
     bool IgnoreOwnLock() override { return IgnoreOwn; }
     std::shared_ptr<ISelectFile> SelectFile() override { return Selection; }
     void SetSelectFile(const std::shared_ptr<ISelectFile>& Value) override { Selection = Value; }
@@ -444,6 +476,106 @@ TEST_F(PEHistoryBrwGui, TheListedObjectsBecomeTheSelectionAfterTheQuestion)
     Browse([] { TPEHistoryBrw::Review(); });
     EXPECT_EQ(Shown.size(), 1);
     EXPECT_FALSE(Layers->Grf->Selection);
+}
+
+// ------------------------------------------------------------------ the register's actions
+
+namespace {
+
+class TRightsLog : public IRightsReg
+{
+public:
+    void RegisterRight(const QStringList& Name, TSystemGroup DefaultGroups, const QStringList& Description) override
+    {
+        Lines << Name.join(u'\\') + QStringLiteral(" | ") + QString::number(DefaultGroups) + QStringLiteral(" | ") +
+                     Description.join(u'\\');
+    }
+    QStringList Lines;
+};
+
+} // namespace
+
+TEST_F(PEHistoryBrwGui, TheActionsRegisterTheFiveRightsAndShowByViewAndSetting)
+{
+    TPEActions module;
+    const auto log = std::make_shared<TRightsLog>();
+    module.RegisterRights(log);
+    for (const QString& line :
+         {QStringLiteral("Brw\\PE\\View | 1 | Seznamy\\Majetková evidence\\Prohlížení"),
+          QStringLiteral("Brw\\PE\\EditCodeBook | 1 | Seznamy\\Majetková evidence\\Editace číselníků"),
+          QStringLiteral("Brw\\PE\\EditHistory | 2 | Seznamy\\Majetková evidence\\Editace historie"),
+          QStringLiteral("Brw\\PE\\DeleteHistory | 2 | Seznamy\\Majetková evidence\\Mazání historie"),
+          QStringLiteral("Tools\\PE\\SettingHistory | 2 | Nástroje\\Majetková evidence\\Dávkové nastavení")})
+        EXPECT_TRUE(log->Lines.contains(line)) << line.toStdString() << "\n" << log->Lines.join(u'\n').toStdString();
+    SysAdmin->Denying->Denied << QStringLiteral("Brw\\PE\\View");
+    module.RefreshRights(SysAdmin->Denying);
+    EXPECT_FALSE(module.A_PEHistory->isVisible());
+    EXPECT_FALSE(module.A_PECodeFile[0]->isVisible());
+    EXPECT_TRUE(module.A_SettingPE_Prijem->isVisible());
+    // A code-book action reached without the menu still refuses.
+    module.A_PECodeFile[2]->trigger();
+    module.A_PEHistory->trigger();
+    EXPECT_EQ(Shown, (QStringList{QStringLiteral("Nemáte právo prohlížet číselníky majetkové evidence"),
+                                  QStringLiteral("Nemáte právo prohlížet historii majetkové evidence")}));
+}
+
+TEST_F(PEHistoryBrwGui, TheActionsNeedAnActiveFileAndTheBatchOnesASelectionWithoutAnEditingMode)
+{
+    TPEActions module;
+    module.RefreshRights(SysAdmin->Denying);
+    const auto modes = std::make_shared<TModes>();
+    Map->SetOMD(modes);
+    const auto enabled = [&] {
+        module.UpdateActions();
+        return std::make_pair(module.A_PEHistory->isEnabled() && module.A_PECodeFileTD->isEnabled(),
+                              module.A_SettingPE_Prijem->isEnabled() || module.A_SettingPE_Vydej->isEnabled());
+    };
+    Layers->Grf->Active = false;
+    EXPECT_EQ(enabled(), std::make_pair(false, false));
+    Layers->Grf->Active = true;
+    Layers->Grf->Selected = 0;
+    EXPECT_EQ(enabled().first, true);
+    EXPECT_EQ(enabled().second, false);
+    Layers->Grf->Selected = 2;
+    modes->Mode = omEditLine;
+    EXPECT_EQ(enabled(), std::make_pair(true, false));
+    modes->Mode = omNone;
+    module.UpdateActions();
+    module.DisableMissingPieces();
+    // The batch setting's form is not in the program: its actions say so.
+    EXPECT_FALSE(module.A_SettingPE_Prijem->isEnabled());
+    EXPECT_TRUE(module.A_SettingPE_Prijem->toolTip().contains(TMapActionModule::NotBuiltReason))
+        << module.A_SettingPE_Prijem->toolTip().toStdString();
+    Map->SetOMD(nullptr);
+}
+
+TEST_F(PEHistoryBrwGui, TheApplicationsDatabaseActionsOpenTheFirstWorkObjectsHistory)
+{
+    Add(Pipe(5), 1, tpe_Prijem, 46000);
+    Layers->Grf->First = Pipe(5);
+    Layers->Grf->App->Refusal = QStringLiteral("Objekt nemá majetkovou evidenci");
+    Browse([] { TPEActions::ShowPEExecute(); });
+    EXPECT_EQ(BrowserRuns, 0);
+    EXPECT_EQ(Shown, QStringList{QStringLiteral("Objekt nemá majetkovou evidenci")});
+    Layers->Grf->App->Refusal.clear();
+    Shown.clear();
+    SysAdmin->Denying->Denied << QStringLiteral("Brw\\PE\\EditHistory");
+    Browse([] { TPEActions::EditPEExecute(); });
+    EXPECT_EQ(BrowserRuns, 0);
+    EXPECT_EQ(Shown, QStringList{QStringLiteral("Nemáte právo editovat historii majetkové evidence")});
+    QList<int> orders;
+    bool editable = true;
+    OnBrowser = [&](TPEHistoryBrw& f) {
+        orders = Orders(f);
+        editable = f.Editable();
+    };
+    QVariantMap params{{QStringLiteral("Action"), int(dbaShowPE)}};
+    RegisterPEActions();
+    Browse([&] { RunClassCreator(QStringLiteral("TPEActions.ActionExecute"), params, QStringLiteral("test")); });
+    EXPECT_EQ(BrowserRuns, 1);
+    EXPECT_EQ(orders, QList<int>{1});
+    EXPECT_FALSE(editable);
+    EXPECT_EQ(Layers->Grf->App->Asked, (QList<int>{int(dbaShowPE), int(dbaEditPE), int(dbaShowPE)}));
 }
 
 } // namespace pehistorybrwtest
