@@ -42,7 +42,6 @@ const QString Caption = QStringLiteral("Historie majetkové evidence");
 const QString IndexIDate = QStringLiteral("IDate");
 const QString IndexITyp = QStringLiteral("ITyp");
 const QString IndexDate = QStringLiteral("Date");
-const QString AllFilter = QStringLiteral("_AAA");
 // 31 December 9999 23:59:59.136 and 1 January 100.
 constexpr double LargestDate = 2958465.99999;
 constexpr double SmallestDate = -657434;
@@ -484,31 +483,17 @@ void TPEHistoryBrw::SelectBtnClick()
     FS = TSelectFile::Create();
     const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
     FS->Assign(ida ? ida->GetDefaultSession() : QString(), layer->WorkDatabaseName(), layer->WorkTableName(), layer->WorkPassword(), true);
-    {
-        const TScreenCursorScope cursor(crHourGlass);
-        const IidaDataSourcePtr source = grid->Duplicate();
-        source->SetActiveIndex(grid->GetActiveIndex());
-        RangeApply(source);
-        QString compiled;
-        QString error;
-        if (!FFilterIda.isEmpty()) {
-            if (!TFilterWizard::FilterPrecompile(FFilterIda, compiled, error)) {
-                Fail(error);
-                return;
-            }
-            source->FilterApply(AllFilter, compiled);
-        }
-        const auto removeFilter = qScopeGuard([&] {
-            if (!compiled.isEmpty())
-                source->FilterRemove(AllFilter);
+    const auto file = std::dynamic_pointer_cast<TPEHistoryFile>(FDb);
+    const bool read = ReadShownRecords(
+        grid, FFilterIda, [this](const IidaDataSourcePtr& Source) { RangeApply(Source); }, pmProgress,
+        QStringLiteral("Zařazení objektů s maj.evidencí do výběru"), [&](void* Rec) {
+            TPEHistoryRec r;
+            file->RecordToRec(Rec, r);
+            FS->Insert(r.Idt, 1.0);
         });
-        const auto file = std::dynamic_pointer_cast<TPEHistoryFile>(FDb);
-        TIdaFile::ReadRecords(pmProgress, QStringLiteral("Zařazení objektů s maj.evidencí do výběru"), source,
-                              QString(), false, rdForward, [&](void* Rec) {
-                                  TPEHistoryRec r;
-                                  file->RecordToRec(Rec, r);
-                                  FS->Insert(r.Idt, 1.0);
-                              });
+    if (!read) {
+        FS.reset();
+        return;
     }
     const int count = FS->Count();
     if (count > 0 &&

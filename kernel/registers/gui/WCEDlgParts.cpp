@@ -1,4 +1,7 @@
 #include "kernel/registers/gui/WCEDlgParts.h"
+#include "kernel/ida/IdaFile.h"
+#include "kernel/browsers/FilterConditions.h"
+#include "kernel/base/gui/ScreenCursor.h"
 
 #include "kernel/base/DateTime.h"
 #include "kernel/base/MapInterface.h"
@@ -115,6 +118,32 @@ void UnderRecordLock(const QString& DatabaseName, const QString& TableName, cons
             Fail(Text + locks->LastMsg());
     });
     Body();
+}
+
+bool ReadShownRecords(const IidaDataSourcePtr& Grid, const QString& Filter,
+                      const std::function<void(const IidaDataSourcePtr&)>& Range, TProgressMode Progress,
+                      const QString& Caption, const std::function<void(void*)>& Proc)
+{
+    static const QString AllFilter = QStringLiteral("_AAA");
+    const TScreenCursorScope cursor(crHourGlass);
+    const IidaDataSourcePtr source = Grid->Duplicate();
+    source->SetActiveIndex(Grid->GetActiveIndex());
+    Range(source);
+    QString compiled;
+    QString error;
+    if (!Filter.isEmpty()) {
+        if (!TFilterWizard::FilterPrecompile(Filter, compiled, error)) {
+            Fail(error);
+            return false;
+        }
+        source->FilterApply(AllFilter, compiled);
+    }
+    const auto removeFilter = qScopeGuard([&] {
+        if (!compiled.isEmpty())
+            source->FilterRemove(AllFilter);
+    });
+    TIdaFile::ReadRecords(Progress, Caption, source, QString(), false, rdForward, Proc);
+    return true;
 }
 
 TcrMemo* AddCommentPage(QTabWidget* Pages, QWidget*& Page)

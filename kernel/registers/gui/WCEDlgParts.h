@@ -7,6 +7,8 @@
 #include "kernel/forms/BaseForm.h"
 #include "kernel/base/UserRecords.h"
 #include "kernel/base/services/LockMgr.h"
+#include "kernel/base/CommonTypes.h"
+#include "kernel/ida/IdaIntf.h"
 #include "kernel/registers/WCETypes.h"
 
 #include <QGroupBox>
@@ -56,6 +58,13 @@ QAction* AddToolItem(QToolBar* Bar, QObject* Owner, const char* Name, const char
 // however Body ends; a lock refused or not given back is shown after Text.
 void UnderRecordLock(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt, const QString& Text,
                      const std::function<void()>& Body);
+
+// Hands Proc every record that a browser shows: a copy of Grid on its
+// index, with the range Range gives and the user's filter compiled; false
+// (the error shown) when the filter does not compile.
+bool ReadShownRecords(const IidaDataSourcePtr& Grid, const QString& Filter,
+                      const std::function<void(const IidaDataSourcePtr&)>& Range, TProgressMode Progress,
+                      const QString& Caption, const std::function<void(void*)>& Proc);
 
 // The page "Poznámka" with its memo.
 TcrMemo* AddCommentPage(QTabWidget* Pages, QWidget*& Page);

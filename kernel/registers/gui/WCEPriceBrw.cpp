@@ -32,7 +32,6 @@ namespace {
 
 const QString Caption = QStringLiteral("Seznam cen pro provozní a kapitálové události");
 const QString IndexIdPrice = QStringLiteral("IdPrice");
-const QString AllFilter = QStringLiteral("_AAA");
 
 
 TWizardField* Column(TWizardFields& Wizards, const char* Name)
@@ -323,27 +322,9 @@ void TWCEPriceBrw::NastavPlatnostVseBtnClick()
     const IidaDataSourcePtr grid = IdaBrowser->DataSource();
     if (!FSele || !grid)
         return;
-    {
-        const TScreenCursorScope cursor(crHourGlass);
-        const IidaDataSourcePtr source = grid->Duplicate();
-        source->SetActiveIndex(grid->GetActiveIndex());
-        RangeApply(source);
-        QString compiled;
-        QString error;
-        if (!FFilterIda.isEmpty()) {
-            if (!TFilterWizard::FilterPrecompile(FFilterIda, compiled, error)) {
-                Fail(error);
-                return;
-            }
-            source->FilterApply(AllFilter, compiled);
-        }
-        const auto removeFilter = qScopeGuard([&] {
-            if (!compiled.isEmpty())
-                source->FilterRemove(AllFilter);
-        });
-        TIdaFile::ReadRecords(pmNone, QString(), source, QString(), false, rdForward,
-                              [this](void* Rec) { FSele->Vloz(Entry(Rec)); });
-    }
+    if (!ReadShownRecords(grid, FFilterIda, [this](const IidaDataSourcePtr& Source) { RangeApply(Source); }, pmNone,
+                          QString(), [this](void* Rec) { FSele->Vloz(Entry(Rec)); }))
+        return;
     IdaBrowser->RereadRecords();
     ShowCount();
 }
