@@ -351,6 +351,20 @@ TEST_F(PEHistoryBrwGui, AReceiptIsAddedWithTheTablesOrderAndASecondOneIsRefused)
                                   QStringLiteral("Událost \"Příjem\" již existuje!")}));
 }
 
+TEST_F(PEHistoryBrwGui, AnOrderTheServerRefusesWarnsAndAddsNothing)
+{
+    Asc->Synchronised = true;
+    Asc->NumberError = QStringLiteral("Server pořadí nevydal");
+    OnDialog = [&](TPEHistoryDlg& d) { Confirm(d, QStringLiteral("RQ-SYNC")); };
+    OnBrowser = [&](TPEHistoryBrw& f) { f.NewItems[tpe_Prijem]->trigger(); };
+    RunHistory(Pipe(6));
+    EXPECT_EQ(DialogRuns, 1);
+    EXPECT_FALSE(File->ExistPEType(Pipe(6), tpe_Prijem));
+    ASSERT_EQ(Shown.size(), 2) << Shown.join(u'|').toStdString();
+    EXPECT_TRUE(Shown[0].contains(QStringLiteral("Server pořadí nevydal"))) << Shown[0].toStdString();
+    EXPECT_EQ(Shown[1], QStringLiteral("Nepodařilo se určit nové pořadí!"));
+}
+
 TEST_F(PEHistoryBrwGui, OnlyTheLastEventIsEditedUnderItsLockWhichIsGivenBack)
 {
     Add(Pipe(1), 1, tpe_Prijem, 46000);
