@@ -6,6 +6,7 @@
 #include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/base/services/LayerMgr.h"
+#include "kernel/grffiles/DbFile.h"
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/objects/GrfRoutines.h"
 #include "kernel/objects/ObjArc.h"
@@ -46,6 +47,47 @@ public:
     ILayerGRFPtr GetGrf() override { return Grf; }
 };
 
+// The lamps' primary table: a code-book value ("Typ"), a unit and three
+// counts the application hands to the register.
+const TidaFields& LampFields()
+{
+    static const TidaFields fields = MakeIdaFields({TidaField::Make("Kind", "", idaByte, 0, fmData, ""),
+                                                   TidaField::Make("Level", "", idaWord16, 0, fmData, ""),
+                                                   TidaField::Make("Specif", "", idaInt32, 0, fmData, ""),
+                                                   TidaField::Make("Number", "", idaInt32, 0, fmData, ""),
+                                                   TidaField::Make("Typ", "", idaInt32, 0, fmData, ""),
+                                                   TidaField::Make("Jednotka", "", idaByte, 0, fmData, ""),
+                                                   TidaField::Make("Pocet1", "", idaDouble, 0, fmData, ""),
+                                                   TidaField::Make("Pocet2", "", idaDouble, 0, fmData, ""),
+                                                   TidaField::Make("Pocet3", "", idaDouble, 0, fmData, "")});
+    return fields;
+}
+
+class TLampApp : public IGrfAppInterface
+{
+public:
+    IDbFilePtr Table;
+    int Asked = 0;
+    std::shared_ptr<IDbFile> PrimaryWorkDatabase(uint16_t Level, bool, bool) override
+    {
+        return Level == Lamps ? Table : nullptr;
+    }
+    bool GetDataForWCEFromDbRec(const void* Rec, void* ValuesCodebook, void* CountUnitsMeasure,
+                                void* UnitMeasure) override
+    {
+        ++Asked;
+        const IidaDataSourcePtr t = Table->GetDataSource();
+        auto& values = *static_cast<tWCE_ValuesCodebook*>(ValuesCodebook);
+        auto& counts = *static_cast<TWCE_CountUnitsMeasure*>(CountUnitsMeasure);
+        values = {t->GetValue(Rec, QStringLiteral("Typ")).toInt(), 0, 0, 0};
+        counts = {t->GetValue(Rec, QStringLiteral("Pocet1")).toDouble(),
+                  t->GetValue(Rec, QStringLiteral("Pocet2")).toDouble(),
+                  t->GetValue(Rec, QStringLiteral("Pocet3")).toDouble()};
+        *static_cast<uint8_t*>(UnitMeasure) = uint8_t(t->GetValue(Rec, QStringLiteral("Jednotka")).toInt());
+        return true;
+    }
+};
+
 struct TLine
 {
     QString Text;
@@ -62,6 +104,7 @@ protected:
         c.Levels = {{Lamps, QStringLiteral("Svítidla")}, {Cables, QStringLiteral("Kabely")}};
         c.EventLevels.set(Lamps).set(Cables);
         c.SlopeLevels.set(Cables);
+        c.LinkageCodebooks = {{Lamps, {QStringLiteral("TYPSVITIDLA"), QString(), QString(), QString()}}};
         SetWCEConfig(c);
         Layers = std::make_shared<TBatchLayers>();
         Map->SetLayers(Layers);
@@ -283,6 +326,68 @@ TEST_F(WCEBatch, ASlopeLayerPricesTheSumOfTheCountsByTheFirstPrice)
     r.SpecifPrice.PriceBySlope = false;
     r.IdPrice.Level = Lamps;
     EXPECT_DOUBLE_EQ(TWCEBatchSetting::TotalPrice(r), 3);
+}
+
+TEST_F(WCEBatch, TheApplicationsUnitCountsAndCodeBookValuesDecideThePriceAndAdmission)
+{
+    auto app = std::make_shared<TLampApp>();
+    TIdaError e;
+    app->Table = TDbFile::Open(Db, Work, QStringLiteral("SVITIDLA"), QString(), LampFields(),
+                               MakeIdaIndices({TidaIndex::Make(QStringLiteral("Idt"), "Kind;Level;Specif;Number", "",
+                                                               true, true, false, false)}),
+                               TWizardFields(), TVersion::Make(1, 0), IdaRecordSize(LampFields()), true, e);
+    ASSERT_TRUE(app->Table) << IdaErrorToStr(e).toStdString();
+    Layers->Grf->App = app;
+    const IidaDataSourcePtr t = app->Table->GetDataSource();
+    auto row = [&](const TGrfIdt& Idt, int Typ, uint8_t Unit, TWCE_CountUnitsMeasure Counts) {
+        TidaRecordBuffer r(t);
+        t->SetValue(r.Data(), QStringLiteral("Kind"), Idt.Kind);
+        t->SetValue(r.Data(), QStringLiteral("Level"), Idt.Level);
+        t->SetValue(r.Data(), QStringLiteral("Specif"), qlonglong(Idt.Specif));
+        t->SetValue(r.Data(), QStringLiteral("Number"), Idt.Number);
+        t->SetValue(r.Data(), QStringLiteral("Typ"), Typ);
+        t->SetValue(r.Data(), QStringLiteral("Jednotka"), Unit);
+        t->SetValue(r.Data(), QStringLiteral("Pocet1"), Counts[0]);
+        t->SetValue(r.Data(), QStringLiteral("Pocet2"), Counts[1]);
+        t->SetValue(r.Data(), QStringLiteral("Pocet3"), Counts[2]);
+        ASSERT_TRUE(app->Table->Write(r.Data())) << app->Table->GetLastErrorStr().toStdString();
+    };
+    // A line whose record counts pieces: the unit and count 1 are the application's.
+    row(TGrfIdt::Make(2, Lamps, 0, 1), 1, twceUM_Item, {3, 0, 0});
+    // Same unit as measured: the measure stays.
+    row(TGrfIdt::Make(2, Lamps, 0, 2), 1, twceUM_Meter, {7, 0, 0});
+
+    TWCEBatchSetting s;
+    s.App = app;
+    Preset(s, 0, 10);
+    ASSERT_EQ(Run(s, {Line(Lamps, 1, 40), Line(Lamps, 2, 40), Line(Lamps, 3, 40)}), 0);
+    EXPECT_EQ(app->Asked, 2);
+    TWCEHistoryRec r = Newest(TGrfIdt::Make(2, Lamps, 0, 1));
+    EXPECT_EQ(r.UnitMeasure, twceUM_Item);
+    EXPECT_EQ(r.CountUnitsMeasure[0], 3);
+    EXPECT_EQ(r.TotalPrice, 30);
+    r = Newest(TGrfIdt::Make(2, Lamps, 0, 2));
+    EXPECT_EQ(r.UnitMeasure, twceUM_Meter);
+    EXPECT_NEAR(r.CountUnitsMeasure[0], 40, 1e-9);
+    // Without a record the measure is the line's own.
+    EXPECT_NEAR(Newest(TGrfIdt::Make(2, Lamps, 0, 3)).TotalPrice, 400, 1e-9);
+
+    // A price bound to the lamp type 2: type 1 is counted but not written,
+    // and the application's non-zero counts replace the measured ones.
+    row(TGrfIdt::Make(2, Lamps, 0, 4), 2, twceUM_Meter, {5, 0, 0});
+    TWCEBatchSetting bound;
+    bound.App = app;
+    Preset(bound, 0, 10);
+    bound.HistoriePKU[0].WCE.IdPrice.Linkage = true;
+    bound.HistoriePKU[0].WCE.IdPrice.NameCodebook = QStringLiteral("TYPSVITIDLA");
+    bound.HistoriePKU[0].WCE.IdPrice.Value = 2;
+    ASSERT_EQ(Run(bound, {Line(Lamps, 2, 40), Line(Lamps, 4, 40)}), 0);
+    EXPECT_EQ(bound.FCount, 2);
+    EXPECT_EQ(bound.FNaplneno, 1);
+    EXPECT_EQ(Events(WCETypeWorking, TGrfIdt::Make(2, Lamps, 0, 2)).size(), 1);
+    r = Newest(TGrfIdt::Make(2, Lamps, 0, 4));
+    EXPECT_EQ(r.CountUnitsMeasure[0], 5);
+    EXPECT_EQ(r.TotalPrice, 50);
 }
 
 // ---- determination, spreading and rounding ----
