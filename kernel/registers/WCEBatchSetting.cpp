@@ -1,5 +1,6 @@
 #include "kernel/registers/WCEBatchSetting.h"
 
+#include "kernel/base/AnsiText.h"
 #include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/base/Rounding.h"
 #include "kernel/grffiles/DbFile.h"
@@ -17,6 +18,22 @@ constexpr uint8_t AreaKind = 3;
 constexpr uint8_t GroupKind = 8;
 
 } // namespace
+
+void StorePresetTexts(TPresetWCEHistoryRec& Rec, const QString& Performer, const QString& Pohyb,
+                      const QString& Comment)
+{
+    const auto ansi = [](const QString& Text) { return AnsiDecode(AnsiEncode(Text)); };
+    Rec.Performer = ansi(Performer.left(50));
+    Rec.Pohyb = ansi(Pohyb.left(20));
+    qsizetype from = 0;
+    qsizetype to = Comment.size();
+    const auto blank = [](QChar c) { return c.unicode() <= u' ' || c.category() == QChar::Other_Control; };
+    while (from < to && blank(Comment[from]))
+        ++from;
+    while (to > from && blank(Comment[to - 1]))
+        --to;
+    Rec.Comment = ansi(Comment.mid(from, to - from));
+}
 
 TWCEBatchSetting::TWCEBatchSetting()
 {

@@ -30,6 +30,12 @@ struct TPresetWCEHistoryRec
     QString Comment;
 };
 
+// The texts a confirmed preset takes: the performer cut to 50 and the
+// movement to 20 characters, the notes without leading and trailing blanks
+// and control characters; all three as the ANSI code page holds them.
+void StorePresetTexts(TPresetWCEHistoryRec& Rec, const QString& Performer, const QString& Pohyb,
+                      const QString& Comment);
+
 struct TGlobalPresetWCEHistoryRec
 {
     TPresetWCEHistoryRec WCE;

@@ -242,6 +242,42 @@ INSTANTIATE_TEST_SUITE_P(
                     TCoefCase{"AllLocked", 600, true, 400, true, 2000, 1}),
     [](const testing::TestParamInfo<TCoefCase>& I) { return std::string(I.param.Name); });
 
+// ---- the texts of a confirmed preset ----
+
+struct TTextCase
+{
+    const char* Name;
+    QString Performer, Pohyb, Comment;
+    QString ExpPerformer, ExpPohyb, ExpComment;
+};
+
+void PrintTo(const TTextCase& C, std::ostream* os) { *os << C.Name; }
+
+class WCEPresetTexts : public testing::TestWithParam<TTextCase>
+{
+};
+
+TEST_P(WCEPresetTexts, AreCutTrimmedAndHeldInTheAnsiCodePage)
+{
+    const TTextCase& c = GetParam();
+    TPresetWCEHistoryRec r;
+    StorePresetTexts(r, c.Performer, c.Pohyb, c.Comment);
+    EXPECT_EQ(r.Performer, c.ExpPerformer);
+    EXPECT_EQ(r.Pohyb, c.ExpPohyb);
+    EXPECT_EQ(r.Comment, c.ExpComment);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WCEPresetTexts,
+    testing::Values(
+        TTextCase{"Czech", "Údržba s.r.o.", "sklad Čáslav", "výměna svítidla", "Údržba s.r.o.", "sklad Čáslav",
+                  "výměna svítidla"},
+        TTextCase{"Cut", QString(60, u'ř'), QString(25, u'x'), "a", QString(50, u'ř'), QString(20, u'x'), "a"},
+        TTextCase{"TrimmedNotes", "", "", QStringLiteral(" \t\r\nřádek 1\r\nřádek 2 \x01\n "), "", "",
+                  QStringLiteral("řádek 1\r\nřádek 2")},
+        TTextCase{"NoAnsiLetter", QStringLiteral("Łódź \u4E2D"), "", "", QStringLiteral("Łódź ?"), "", ""}),
+    [](const testing::TestParamInfo<TTextCase>& I) { return std::string(I.param.Name); });
+
 // ---- the refusals before a run ----
 
 TEST_F(WCEBatch, ARunIsRefusedWithoutALayerAComputedOrRequestedTotalOrAReachableTotal)
