@@ -1,5 +1,7 @@
 #include "kernel/exchange/dgn/import/ImportDgnToGrfController.h"
 
+#include "kernel/exchange/dgn/import/DgnPreread.h"
+
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/DateTime.h"
 #include "kernel/base/DbActions.h"
@@ -82,78 +84,21 @@ TImportDgnToGrfController::~TImportDgnToGrfController() = default;
 
 bool TImportDgnToGrfController::Preread()
 {
-    LLevels.fill(0);
-    FKinds.Clear();
     FDestCount = 0;
-    FDefCount = 0;
-    LLevelObj = NewMapObject<TObjLevels>();
-    auto palette = NewMapObject<TObjPalette>();
-    FillStandardDgnPalette(*palette);
-    FDgnPalette = palette;
-    FRect = TMapRectF();
-    FRectSet = false;
-
-    ProgressInit(pmProgress, 100, PrereadCaption + QFileInfo(FSourceFileName).fileName(), TerminateQuestion);
-    TProgressDoneGuard done;
-    QString log;
-    tDgnReadHooks hooks;
-    hooks.Classes = ElementClasses;
-    const TReadResult result = tDgnReader::Execute(
-        FSourceFileName, rmReadOnly,
-        [this](tDgnElement* E, float Progress, bool& Abort, tDgnSettings& S) { prereadElement(E, Progress, Abort, S); },
-        log, true, hooks);
-    const auto release = qScopeGuard([this] { LLevelObj.reset(); });
-    if (result == lrError) {
-        ProgressError(log);
-        return false;
-    }
-    if (result == lrAbort) {
-        FKinds.Clear();
-        FLevels.clear();
-        return false;
-    }
-    FCoordKind = FRect.P1.Y <= 0 && FRect.P1.X <= 0 && FRect.P2.Y <= 0 && FRect.P2.X <= 0 ? ckNegative : ckPositive;
+    TDgnPreread read;
+    const TReadResult result = read.Read(FSourceFileName, PrereadCaption, TerminateQuestion, ElementClasses);
+    FKinds = read.Kinds;
+    FDefCount = read.DefCount;
+    FDgnPalette = read.Palette;
+    FRect = read.Rect;
     FLevels.clear();
-    for (int l = 1; l <= 63; ++l) {
-        if (LLevels[size_t(l)] == 0)
-            continue;
-        const QString name = LLevelObj->GetLevelExists(uint16_t(l)) ? LLevelObj->GetLevelName(uint16_t(l)) : QString();
-        FLevels.append({uint8_t(l), name.isEmpty() ? QStringLiteral("???") : name, LLevels[size_t(l)]});
+    if (result != lrOK) {
+        FKinds.Clear();
+        return false;
     }
+    FCoordKind = read.CoordKind();
+    FLevels = read.Levels(false);
     return true;
-}
-
-void TImportDgnToGrfController::prereadElement(tDgnElement* Element, float Progress, bool& Abort,
-                                               tDgnSettings& Settings)
-{
-    if (!Element)
-        return;
-    if (ProgressInterrupted())
-        Abort = true;
-    else
-        ProgressSetTo(int(std::lround(Progress)));
-    const uint8_t kind = Element->GetElementType();
-    const tElementHdr hdr = Element->ElementHdr();
-    if (DgnImportableKinds().Contains(kind)) {
-        FKinds.Include(kind);
-        if (hdr.Level >= 1 && hdr.Level <= 63)
-            ++LLevels[hdr.Level];
-        const TMapRectF r = Settings.ConvertToMapRect(hdr.Range);
-        FRect = FRectSet ? UnionRectF(FRect, r) : r;
-        FRectSet = true;
-    }
-    if (kind == 34)
-        ++FDefCount;
-    if (kind == 66 && hdr.Level == 6) {
-        if (const auto levels = std::dynamic_pointer_cast<IObjLevels>(Element->ConvertNV2000()))
-            for (int i = 0; i < levels->LevelCount(); ++i) {
-                const tGrfLevelRec rec = levels->GetLevelRec(i);
-                LLevelObj->AddLevel(rec.Number, rec.Name);
-            }
-    }
-    if (kind == 5 && hdr.Level == 1)
-        if (const auto palette = std::dynamic_pointer_cast<IObjPalette>(Element->ConvertNV2000()))
-            FDgnPalette = palette;
 }
 
 // ---- import ----
@@ -249,13 +194,8 @@ void TImportDgnToGrfController::importElement(tDgnElement* Element, float Progre
         return;
     }
     ProgressSetTo(int(std::lround(Progress)));
-    Settings.ImportMove = FMove;
-    Settings.ImportZoom = FZoom;
-    Settings.CoordKind = FCoordKind;
-    Settings.HeightKoefTxt = FHeightKoefTxt;
-    Settings.WidthKoefTxt = FWidthKoefTxt;
-    Settings.MoveYKoefTxt = FMoveYKoefTxt;
-    Settings.MoveXKoefTxt = FMoveXKoefTxt;
+    DgnSetImportGeometry(Settings, FMove, FZoom, FCoordKind, FHeightKoefTxt, FWidthKoefTxt, FMoveYKoefTxt,
+                         FMoveXKoefTxt);
 
     auto* display = dynamic_cast<tDgnDisplayElement*>(Element);
     if (!display)

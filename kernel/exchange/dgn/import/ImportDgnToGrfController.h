@@ -152,7 +152,6 @@ public:
     TReadResult LastResult() const { return FLastResult; }
 
 private:
-    void prereadElement(tDgnElement* Element, float Progress, bool& Abort, tDgnSettings& Settings);
     void importElement(tDgnElement* Element, float Progress, bool& Abort, tDgnSettings& Settings);
     void importLevels();
     void importObject(IGrfObjectPtr Obj, bool& Abort);
@@ -187,12 +186,9 @@ private:
     uint32_t FDestUser = 0;
     TPalette FDestPalette;
     TMapRectF FRect;
-    bool FRectSet = false;
     tSetOfDgnKind FKinds;
     TDgnLevels FLevels;
     int FDefCount = 0;
-    std::array<int, 64> LLevels{};
-    std::shared_ptr<IObjLevels> LLevelObj;
     bool LSave = false;
     TReadResult FLastResult = lrOK;
 };

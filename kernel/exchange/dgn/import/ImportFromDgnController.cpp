@@ -19,6 +19,7 @@
 #include "kernel/definitions/ObjPalette.h"
 #include "kernel/exchange/ExportController.h"
 #include "kernel/exchange/dgn/DgnDbLink.h"
+#include "kernel/exchange/dgn/import/DgnExternalDbs.h"
 #include "kernel/exchange/shp/DgnLinkDbFile.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/forms/cfg/Progress.h"
@@ -60,7 +61,6 @@ const QString keyExternalDefFile = QStringLiteral("ExternalDefFile");
 const QString keyStandardPalette = QStringLiteral("StandardPalette");
 const QString keySelectedLevels = QStringLiteral("SelectedLevels");
 const QString keyElementKinds = QStringLiteral("ElementKinds");
-const QString fieldMsLink = QStringLiteral("MSLINK");
 
 QString levelKey(int DgnLevel, const QString& What)
 {
@@ -92,129 +92,7 @@ std::shared_ptr<IidaManager> ida()
     return Map ? Map->GetIda() : nullptr;
 }
 
-// The catalogue's table names may carry the extension; the link table's
-// name does not.
-QString withoutDbf(const QString& Name)
-{
-    const QString n = Name.trimmed();
-    return n.endsWith(QStringLiteral(".dbf"), Qt::CaseInsensitive) ? n.left(n.size() - 4) : n;
-}
-
 } // namespace
-
-// ---- the drawing's dBase tables ----
-
-struct TImportDGNController::TEntityTable
-{
-    bool Readable = false;
-    TidaFields Fields;
-    QHash<qint64, QVariantList> Records;
-};
-
-// The catalogue and the entity tables of the drawing's folder, each read
-// once into memory: the dBase driver has no indexes to seek in.
-class TImportDGNController::TExternalDbs
-{
-public:
-    // Raises when the session, the database or the catalogue fails.
-    explicit TExternalDbs(const QString& DgnFile)
-    {
-        FFolder = QFileInfo(DgnFile).absolutePath();
-        FDbName = QStringLiteral("TMP1_") + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-        FDatabase = DgnDbfFolderDatabase(DgnDbfSession(ida(), FSession), FDbName, FFolder);
-        const QString catalogue = fileOf(CatalogueTable);
-        if (catalogue.isEmpty())
-            throw std::runtime_error("no catalogue");
-        const IidaTablePtr table = open(catalogue);
-        TidaRecordBuffer rec(table);
-        for (bool more = table->First(); more && table->RecordRead(rec.Data(), true); more = table->Next()) {
-            const QString name = rec.Get(QStringLiteral("TABLENAME")).toString().trimmed();
-            bool ok = false;
-            const qint64 entity = rec.Get(QStringLiteral("ENTITYNUM")).toLongLong(&ok);
-            if (ok && !FEntities.contains(entity))
-                FEntities.insert(entity, name);
-        }
-        table->Close();
-    }
-
-    QString TableOfEntity(uint16_t Entity) const { return FEntities.value(Entity); }
-
-    // The entity table by its catalogue name, read at its first use; Why
-    // says, once, why a table that exists cannot be read.
-    const TEntityTable& Table(const QString& Name, QString& Why)
-    {
-        const QString key = withoutDbf(Name).toUpper();
-        auto it = FTables.find(key);
-        if (it != FTables.end())
-            return *it;
-        TEntityTable& t = FTables[key];
-        const QString file = DgnPlainTableName(withoutDbf(Name)) ? fileOf(withoutDbf(Name) + QStringLiteral(".dbf"))
-                                                                 : QString();
-        if (file.isEmpty())
-            return t;
-        try {
-            // A code page the driver does not know would garble every text.
-            if (const QString cpg = DbfSiblingFile(QDir(FFolder).filePath(file), QStringLiteral(".cpg"));
-                !cpg.isEmpty()) {
-                QFile f(cpg);
-                TDbfCodePage cp;
-                if (!f.open(QIODevice::ReadOnly) || !DbfCodePageOfCpg(f.read(256), cp))
-                    throw std::runtime_error(
-                        QStringLiteral("neznámá kódová stránka %1").arg(QFileInfo(cpg).fileName()).toStdString());
-            }
-            const IidaTablePtr table = open(file);
-            t.Fields = table->GetFieldList();
-            const int msLink = table->FieldIndex(fieldMsLink);
-            if (msLink >= 0) {
-                TidaRecordBuffer rec(table);
-                for (bool more = table->First(); more && table->RecordRead(rec.Data(), true); more = table->Next()) {
-                    QVariantList values;
-                    for (int i = 0; i < t.Fields.size(); ++i)
-                        values << table->GetValue(rec.Data(), i);
-                    bool ok = false;
-                    const qint64 link = values.value(msLink).toLongLong(&ok);
-                    if (ok && !t.Records.contains(link))
-                        t.Records.insert(link, values);
-                }
-            }
-            table->Close();
-            t.Readable = true;
-        } catch (const std::exception& e) {
-            t = TEntityTable();
-            Why = ExceptionText(e);
-        }
-        return t;
-    }
-
-    QString Folder() const { return FFolder; }
-
-private:
-    // The file of a table in the folder, its name compared without regard
-    // to case; empty when there is none.
-    QString fileOf(const QString& Name) const
-    {
-        QStringList files;
-        FDatabase->TableList(files);
-        for (const QString& f : files)
-            if (f.compare(Name, Qt::CaseInsensitive) == 0)
-                return f;
-        return QString();
-    }
-    IidaTablePtr open(const QString& File) const
-    {
-        const IidaTablePtr t = FDatabase->TableOpen(File, QString(), {}, {}, TidaTableInfo(), {}, nullptr, nullptr);
-        if (!t)
-            throw std::runtime_error(FDatabase->GetLastErrorText().toStdString());
-        return t;
-    }
-
-    QString FFolder;
-    QString FSession;
-    QString FDbName;
-    IidaDatabasePtr FDatabase;
-    QHash<qint64, QString> FEntities;
-    QHash<QString, TEntityTable> FTables;
-};
 
 // ---- the controller ----
 
@@ -320,7 +198,11 @@ void TImportDGNController::PerformProcessing_Internal()
     FLastResult = lrError;
     if (FImportExternalDb) {
         try {
-            FExternal = std::make_unique<TExternalDbs>(FSourceFileName);
+            TDgnExternalDbs::TFailure failure = TDgnExternalDbs::efNone;
+            QString why;
+            FExternal = TDgnExternalDbs::Open(FSourceFileName, TDgnExternalDbs::ImportDbName(), failure, why);
+            if (!FExternal)
+                WriteLogLine(mtErr, MsgPrepareFailed + QStringLiteral(": ") + why);
         } catch (const std::exception& e) {
             WriteLogLine(mtErr, MsgPrepareFailed + QStringLiteral(": ") + ExceptionText(e));
             FExternal.reset();
@@ -499,7 +381,7 @@ void TImportDGNController::linkExternal(const tDgnDisplayElement& Element, const
 bool TImportDGNController::copyRecord(const IGrfObjectPtr& Obj, const QString& DbfTable, int32_t MsLink)
 {
     QString why;
-    const TEntityTable& source = FExternal->Table(DbfTable, why);
+    const TDgnEntityTable& source = FExternal->Table(DbfTable, why);
     if (!why.isEmpty())
         ProgressWarning(Format(MsgTableUnreadable, {DbfTable, why}));
     if (!source.Readable)
@@ -508,24 +390,13 @@ bool TImportDGNController::copyRecord(const IGrfObjectPtr& Obj, const QString& D
     if (record == source.Records.constEnd())
         return false;
     TLinkRow row;
-    row.Name = FDest->GetTableName() + u'_' + withoutDbf(DbfTable);
+    row.Name = FDest->GetTableName() + u'_' + TDgnExternalDbs::WithoutDbf(DbfTable);
     row.Table.TableName = row.Name;
     const std::shared_ptr<IDgnLinkDbFile> file = linkTable(row.Name, source.Fields);
     if (!file)
         return false;
     try {
-        const IidaDataSourcePtr ds = file->GetDataSource();
-        TidaRecordBuffer rec(ds);
-        file->RecordNull(rec.Data());
-        for (int i = 0; i < source.Fields.size(); ++i)
-            if (ds->FieldIndex(source.Fields[i].Name) >= 0)
-                rec.Set(source.Fields[i].Name, record->value(i));
-        const TGrfIdt idt = Obj->GetIdt();
-        rec.Set(QStringLiteral("Kind"), idt.Kind);
-        rec.Set(QStringLiteral("Level"), idt.Level);
-        rec.Set(QStringLiteral("Specif"), idt.Specif);
-        rec.Set(QStringLiteral("Number"), idt.Number);
-        if (!file->RecordWrite(rec.Data()))
+        if (!TDgnExternalDbs::CopyRecord(*file, source, *record, Obj->GetIdt()))
             return false;
     } catch (const std::exception& e) {
         ProgressError(ExceptionText(e));

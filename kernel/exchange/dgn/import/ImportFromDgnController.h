@@ -33,6 +33,7 @@
 class IObjText;
 class tDgnDisplayElement;
 class IDgnLinkDbFile;
+class TDgnExternalDbs;
 
 class IImportDGNController : public virtual IImportController
 {
@@ -126,9 +127,6 @@ protected:
     void PerformProcessing_Internal() override;
 
 private:
-    struct TEntityTable;
-    class TExternalDbs;
-
     TReadResult importRun(const IGrfFilePtr& Dest);
     void importElement(tDgnElement* Element, float Progress, bool& Abort, tDgnSettings& Settings);
     void linkExternal(const tDgnDisplayElement& Element, const IGrfObjectPtr& Obj);
@@ -156,7 +154,7 @@ private:
     TCoordKind FCoordKind = ckPositive;
     tLinkTable FUsedLinks;
     QStringList FListClearDBTables;
-    std::unique_ptr<TExternalDbs> FExternal;
+    std::unique_ptr<TDgnExternalDbs> FExternal;
     QMap<QString, std::shared_ptr<IDgnLinkDbFile>> FLinkTables;
     QStringList FBrokenLinkTables;
     IGrfFilePtr FDest;

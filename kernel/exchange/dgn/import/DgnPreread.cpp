@@ -1,0 +1,101 @@
+#include "kernel/exchange/dgn/import/DgnPreread.h"
+
+#include "kernel/base/RotatedRect.h"
+#include "kernel/definitions/ObjLevels.h"
+#include "kernel/definitions/ObjPalette.h"
+#include "kernel/exchange/dgn/DgnCellElements.h"
+#include "kernel/forms/cfg/Progress.h"
+
+#include <QFileInfo>
+#include <cmath>
+
+TReadResult TDgnPreread::Read(const QString& File, const QString& Caption, const QString& Question,
+                              const tDgnClassChooser& Classes)
+{
+    Kinds.Clear();
+    LevelCounts.fill(0);
+    DefCount = 0;
+    LevelNames = NewMapObject<TObjLevels>();
+    auto standard = NewMapObject<TObjPalette>();
+    FillStandardDgnPalette(*standard);
+    Palette = standard;
+    Rect = TMapRectF();
+    bool rectSet = false;
+
+    ProgressInit(pmProgress, 100, Caption + QFileInfo(File).fileName(), Question);
+    TProgressDoneGuard done;
+    QString log;
+    tDgnReadHooks hooks;
+    hooks.Classes = Classes;
+    TReadResult result = tDgnReader::Execute(
+        File, rmReadOnly,
+        [&](tDgnElement* Element, float Progress, bool& Abort, tDgnSettings& Settings) {
+            if (!Element)
+                return;
+            if (ProgressInterrupted())
+                Abort = true;
+            else
+                ProgressSetTo(int(std::lround(Progress)));
+            const uint8_t kind = Element->GetElementType();
+            const tElementHdr hdr = Element->ElementHdr();
+            if (DgnImportableKinds().Contains(kind)) {
+                Kinds.Include(kind);
+                if (hdr.Level >= 1 && hdr.Level <= 63)
+                    ++LevelCounts[hdr.Level];
+                const TMapRectF r = Settings.ConvertToMapRect(hdr.Range);
+                Rect = rectSet ? UnionRectF(Rect, r) : r;
+                rectSet = true;
+            }
+            if (kind == 34)
+                ++DefCount;
+            if (kind == 66 && hdr.Level == 6) {
+                if (const auto levels = std::dynamic_pointer_cast<IObjLevels>(Element->ConvertNV2000()))
+                    for (int i = 0; i < levels->LevelCount(); ++i) {
+                        const tGrfLevelRec rec = levels->GetLevelRec(i);
+                        LevelNames->AddLevel(rec.Number, rec.Name);
+                    }
+            }
+            if (kind == 5 && hdr.Level == 1)
+                if (const auto palette = std::dynamic_pointer_cast<IObjPalette>(Element->ConvertNV2000()))
+                    Palette = palette;
+        },
+        log, true, hooks);
+    // A stop asked for at the last element still stops the import.
+    if (result == lrOK && ProgressInterrupted())
+        result = lrAbort;
+    if (result == lrError)
+        ProgressError(log);
+    return result;
+}
+
+TCoordKind TDgnPreread::CoordKind() const
+{
+    return Rect.P1.Y <= 0 && Rect.P1.X <= 0 && Rect.P2.Y <= 0 && Rect.P2.X <= 0 ? ckNegative : ckPositive;
+}
+
+TDgnLevels TDgnPreread::Levels(bool ShortNames) const
+{
+    TDgnLevels out;
+    for (int l = 1; l <= 63; ++l) {
+        if (LevelCounts[size_t(l)] == 0)
+            continue;
+        QString name;
+        if (LevelNames && LevelNames->GetLevelExists(uint16_t(l)))
+            name = ShortNames ? LevelNames->GetLevelShortName(uint16_t(l), QString(), false)
+                              : LevelNames->GetLevelName(uint16_t(l));
+        out.append({uint8_t(l), name.isEmpty() ? QStringLiteral("???") : name, LevelCounts[size_t(l)]});
+    }
+    return out;
+}
+
+void DgnSetImportGeometry(tDgnSettings& Settings, const TMapCoordF& Move, double Zoom, TCoordKind CoordKind,
+                          double HeightKoefTxt, double WidthKoefTxt, double MoveYKoefTxt, double MoveXKoefTxt)
+{
+    Settings.ImportMove = Move;
+    Settings.ImportZoom = Zoom;
+    Settings.CoordKind = CoordKind;
+    Settings.HeightKoefTxt = HeightKoefTxt;
+    Settings.WidthKoefTxt = WidthKoefTxt;
+    Settings.MoveYKoefTxt = MoveYKoefTxt;
+    Settings.MoveXKoefTxt = MoveXKoefTxt;
+}

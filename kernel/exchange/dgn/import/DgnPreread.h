@@ -1,0 +1,51 @@
+#pragma once
+// The first pass of the design-file imports: the drawing read once, under a
+// progress run that the user may interrupt, for what the import's wizard
+// shows and the import then relies on: the importable element types that
+// occur, the elements counted per level, the drawing's own level names, its
+// colour table (the standard DGN colours when it has none), the extent of
+// the importable elements in map coordinates and the number of shared cell
+// definitions. Main thread only.
+#include "kernel/base/CommonTypes.h"
+#include "kernel/base/MapTypes.h"
+#include "kernel/exchange/dgn/DgnImportTypes.h"
+#include "kernel/exchange/dgn/DgnReader.h"
+#include "kernel/exchange/dgn/DgnSettings.h"
+
+#include <array>
+#include <memory>
+
+class IObjLevels;
+class IObjPalette;
+
+struct TDgnPreread
+{
+    tSetOfDgnKind Kinds;
+    // Importable elements per level 1 to 63 (entry 0 unused).
+    std::array<int, 64> LevelCounts{};
+    // The level names of the drawing's level-name table.
+    std::shared_ptr<IObjLevels> LevelNames;
+    std::shared_ptr<IObjPalette> Palette;
+    // Empty (all zero) when the drawing has no importable element.
+    TMapRectF Rect;
+    int DefCount = 0;
+
+    // Reads File afresh under a progress run captioned Caption and the file
+    // name, asking Question before an interruption; Classes decode the
+    // elements (the reader's own when empty). lrError puts the reader's
+    // message in the progress list; lrAbort is the user's interruption.
+    TReadResult Read(const QString& File, const QString& Caption, const QString& Question,
+                     const tDgnClassChooser& Classes);
+    // ckNegative when the extent lies wholly at 0 or below.
+    TCoordKind CoordKind() const;
+    // The levels with elements, ascending, with their names in the drawing
+    // ("???" for a level the drawing does not name); ShortNames takes the
+    // part of a name after its last backslash.
+    TDgnLevels Levels(bool ShortNames) const;
+};
+
+// What an import's second pass hands every element's conversion: the shift,
+// the scale, the quadrant and the text factors (font height and width, text
+// shift along Y and X as a fraction of the font size).
+void DgnSetImportGeometry(tDgnSettings& Settings, const TMapCoordF& Move, double Zoom, TCoordKind CoordKind,
+                          double HeightKoefTxt, double WidthKoefTxt, double MoveYKoefTxt, double MoveXKoefTxt);
