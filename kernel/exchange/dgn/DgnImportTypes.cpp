@@ -37,3 +37,18 @@ TDgnLevelLinkRec DgnLevelLinkFromText(const QString& Text)
     link.GrfLevel = numberOr0<uint16_t>(after);
     return link;
 }
+
+QString DgnNamedLevelLinkToText(const TDgnLevelLinkRec& Link)
+{
+    return DgnLevelLinkToText(Link) + u'\\' + Link.GrfName;
+}
+
+TDgnLevelLinkRec DgnNamedLevelLinkFromText(const QString& Text)
+{
+    // The name is everything after the first backslash: a level's long
+    // name holds backslashes and may hold "=".
+    const int slash = int(Text.indexOf(u'\\'));
+    TDgnLevelLinkRec link = DgnLevelLinkFromText(slash < 0 ? Text : Text.left(slash));
+    link.GrfName = slash < 0 ? Text : Text.mid(slash + 1);
+    return link;
+}

@@ -43,3 +43,8 @@ tSetOfDgnKind DgnImportableKinds();
 // not fit) gives 0. The name is not kept.
 QString DgnLevelLinkToText(const TDgnLevelLinkRec& Link);
 TDgnLevelLinkRec DgnLevelLinkFromText(const QString& Text);
+// A level link with the destination level's name, "5=7\Silnice", and back:
+// the name is the text after the first "\" (the whole text without one),
+// the part before it is read as DgnLevelLinkFromText reads a link.
+QString DgnNamedLevelLinkToText(const TDgnLevelLinkRec& Link);
+TDgnLevelLinkRec DgnNamedLevelLinkFromText(const QString& Text);
