@@ -9,20 +9,17 @@
 // so and prints no ratio.
 #include "BenchTiming.h"
 #include "BenchTool.h"
+#include "DgnBenchDrawing.h"
 #include "GrfBenchStore.h"
 #include "ImportBenchLayer.h"
-#include "RandomShapes.h"
 #include "kernel/base/Messages.h"
 #include "kernel/exchange/dgn/import/ImportDgnToGrfController.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/objects/GrfObjectClasses.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-
-#include <shapefil.h>
 
 #include <cstdio>
 #include <random>
@@ -35,44 +32,6 @@ constexpr int Rounds = 3;
 int elementCount()
 {
     return qEnvironmentVariableIsSet("GRFBENCH_OBJECTS") ? grfbench::ObjectCount() : 100000;
-}
-
-// Line strings, closed rings and lines of no length in S-JTSK metres
-// (negative east and north) around the middle of the national grid.
-bool writeShapes(const QString& Path, int Count, std::mt19937& Random)
-{
-    const SHPHandle h = SHPCreate(QFile::encodeName(Path).constData(), SHPT_ARC);
-    if (!h)
-        return false;
-    std::uniform_real_distribution<double> at(0, 60000);
-    grfbench::TRandomShapes shapes;
-    std::vector<double> x, y;
-    for (int i = 0; i < Count; ++i) {
-        const double x0 = -760000 + at(Random), y0 = -1080000 + at(Random);
-        x.clear();
-        y.clear();
-        switch (i % 3) {
-        case 0:
-            shapes.LineString(x0, y0, Random, x, y);
-            break;
-        case 1:
-            shapes.Square(x0, y0, Random, x, y);
-            break;
-        default:
-            x = {x0, x0};
-            y = {y0, y0};
-            break;
-        }
-        SHPObject* o = SHPCreateSimpleObject(SHPT_ARC, int(x.size()), x.data(), y.data(), nullptr);
-        const bool ok = SHPWriteObject(h, -1, o) >= 0;
-        SHPDestroyObject(o);
-        if (!ok) {
-            SHPClose(h);
-            return false;
-        }
-    }
-    SHPClose(h);
-    return true;
 }
 
 } // namespace
@@ -92,14 +51,9 @@ int main(int argc, char** argv)
 
     const int count = elementCount();
     QTemporaryDir work;
-    const QString shapes = work.filePath(QStringLiteral("linie.shp"));
     const QString drawing = work.filePath(QStringLiteral("vykres.dgn"));
     std::mt19937 random(225);
-    if (!writeShapes(shapes, count, random) ||
-        !grfbench::RunTool(QStringLiteral("ogr2ogr"),
-                 {QStringLiteral("-f"), QStringLiteral("DGN"), QStringLiteral("-dsco"),
-                  QStringLiteral("ORIGIN=-750000,-1050000,0"), QStringLiteral("-dsco"), QStringLiteral("UOR_PER_SUB_UNIT=1"),
-                  QStringLiteral("-dsco"), QStringLiteral("SUB_UNITS_PER_MASTER_UNIT=1000"), drawing, shapes})) {
+    if (!grfbench::MakeDgnDrawing(work.path(), drawing, count, random)) {
         std::fprintf(stderr, "the drawing could not be made\n");
         return 1;
     }

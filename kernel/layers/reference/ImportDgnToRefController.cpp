@@ -68,10 +68,12 @@ const QString keyClearDestFile = QStringLiteral("ClearDestFile");
 // The DGN session the import adds when the database manager has none.
 const QString bdeSessionName = QStringLiteral("BDE");
 
-TByteSet levelsOneTo63()
+// Every level a header can name: drawings written by other programs put
+// elements on level 0 as well.
+TByteSet allLevels()
 {
     TByteSet s;
-    for (int l = 1; l <= 63; ++l)
+    for (int l = 0; l <= 63; ++l)
         s.Include(uint8_t(l));
     return s;
 }
@@ -79,7 +81,7 @@ TByteSet levelsOneTo63()
 } // namespace
 
 TImportDgnToRefController::TImportDgnToRefController()
-    : FSelectedLevels(levelsOneTo63()), FSelectedKinds(DgnImportableKinds()), FMove(0, 0)
+    : FSelectedLevels(allLevels()), FSelectedKinds(DgnImportableKinds()), FMove(0, 0)
 {
 }
 

@@ -786,6 +786,9 @@ TEST_F(ImportDgnToRef, TheConfigurationComesBackKeyByKeyWithoutThePassword)
     EXPECT_TRUE(e.GetTestWorkingRect());
     EXPECT_EQ(e.GetTextEncoding(), 2);
     EXPECT_EQ(e.GetSelectedKinds(), DgnImportableKinds());
+    // Other programs put elements on level 0 as well.
+    EXPECT_TRUE(e.GetSelectedLevels().Contains(0));
+    EXPECT_TRUE(e.GetSelectedLevels().Contains(63));
     EXPECT_DOUBLE_EQ(e.GetZoom(), 1.0);
     EXPECT_DOUBLE_EQ(e.GetHeightKoefTxt(), 0.75);
     EXPECT_DOUBLE_EQ(e.GetWidthKoefTxt(), 0.5);

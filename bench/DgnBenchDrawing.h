@@ -1,0 +1,71 @@
+#pragma once
+// The drawing of the design-file import benchmarks: line strings of 2 to
+// 300 vertices, closed rings and lines of no length in S-JTSK metres around
+// the middle of the national grid, written through shapelib and made into a
+// two-dimensional DGN file (one unit of resolution to a millimetre) by
+// GDAL's ogr2ogr.
+#include "BenchTool.h"
+#include "RandomShapes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+
+#include <random>
+#include <shapefil.h>
+#include <vector>
+
+namespace grfbench {
+
+// Line strings, closed rings and lines of no length in S-JTSK metres
+// (negative east and north) around the middle of the national grid.
+inline bool WriteDgnBenchShapes(const QString& Path, int Count, std::mt19937& Random)
+{
+    const SHPHandle h = SHPCreate(QFile::encodeName(Path).constData(), SHPT_ARC);
+    if (!h)
+        return false;
+    std::uniform_real_distribution<double> at(0, 60000);
+    grfbench::TRandomShapes shapes;
+    std::vector<double> x, y;
+    for (int i = 0; i < Count; ++i) {
+        const double x0 = -760000 + at(Random), y0 = -1080000 + at(Random);
+        x.clear();
+        y.clear();
+        switch (i % 3) {
+        case 0:
+            shapes.LineString(x0, y0, Random, x, y);
+            break;
+        case 1:
+            shapes.Square(x0, y0, Random, x, y);
+            break;
+        default:
+            x = {x0, x0};
+            y = {y0, y0};
+            break;
+        }
+        SHPObject* o = SHPCreateSimpleObject(SHPT_ARC, int(x.size()), x.data(), y.data(), nullptr);
+        const bool ok = SHPWriteObject(h, -1, o) >= 0;
+        SHPDestroyObject(o);
+        if (!ok) {
+            SHPClose(h);
+            return false;
+        }
+    }
+    SHPClose(h);
+    return true;
+}
+
+// The drawing Drawing of Count elements, by way of a shapefile in Folder;
+// false when a step fails.
+inline bool MakeDgnDrawing(const QString& Folder, const QString& Drawing, int Count, std::mt19937& Random)
+{
+    const QString shapes = QDir(Folder).filePath(QStringLiteral("linie.shp"));
+    return WriteDgnBenchShapes(shapes, Count, Random) &&
+           RunTool(QStringLiteral("ogr2ogr"),
+                   {QStringLiteral("-f"), QStringLiteral("DGN"), QStringLiteral("-dsco"),
+                    QStringLiteral("ORIGIN=-750000,-1050000,0"), QStringLiteral("-dsco"),
+                    QStringLiteral("UOR_PER_SUB_UNIT=1"), QStringLiteral("-dsco"),
+                    QStringLiteral("SUB_UNITS_PER_MASTER_UNIT=1000"), Drawing, shapes});
+}
+
+} // namespace grfbench
