@@ -5,7 +5,10 @@
 // two-dimensional DGN file (one unit of resolution to a millimetre) by
 // GDAL's ogr2ogr.
 #include "BenchTool.h"
+#include "GrfBenchStore.h"
 #include "RandomShapes.h"
+#include "kernel/exchange/dgn/import/ImportDgnToGrfController.h"
+#include "kernel/forms/cfg/MapCfgStorage.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,6 +69,28 @@ inline bool MakeDgnDrawing(const QString& Folder, const QString& Drawing, int Co
                     QStringLiteral("ORIGIN=-750000,-1050000,0"), QStringLiteral("-dsco"),
                     QStringLiteral("UOR_PER_SUB_UNIT=1"), QStringLiteral("-dsco"),
                     QStringLiteral("SUB_UNITS_PER_MASTER_UNIT=1000"), Drawing, shapes});
+}
+
+// 100 000 elements, or GRFBENCH_OBJECTS.
+inline int DgnBenchElementCount()
+{
+    return qEnvironmentVariableIsSet("GRFBENCH_OBJECTS") ? ObjectCount() : 100000;
+}
+
+// Drawing pre-read and imported into the active graphic file as the
+// wizard runs it, numbered in order; true when both passes read it to its
+// end, with the objects written in Written.
+inline bool ImportDgnIntoActiveFile(const QString& Drawing, int& Written)
+{
+    TImportDgnToGrfController controller;
+    controller.LoadConfiguration(std::make_shared<TMapCfgStorage>(), QStringLiteral("DgnImportBench"));
+    controller.SetSourceFileName(Drawing);
+    controller.SetTestWorkingRect(false);
+    controller.SetNewIdtMethod(nimFree);
+    const bool read = controller.Preread();
+    controller.Import();
+    Written = controller.DestCount();
+    return read && controller.LastResult() == lrOK;
 }
 
 } // namespace grfbench

@@ -29,11 +29,6 @@ namespace {
 
 constexpr int Rounds = 3;
 
-int elementCount()
-{
-    return qEnvironmentVariableIsSet("GRFBENCH_OBJECTS") ? grfbench::ObjectCount() : 100000;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -49,7 +44,7 @@ int main(int argc, char** argv)
     const grfbench::TImportBenchStand stand(store.Db);
     const auto& layers = stand.Layers;
 
-    const int count = elementCount();
+    const int count = grfbench::DgnBenchElementCount();
     QTemporaryDir work;
     const QString drawing = work.filePath(QStringLiteral("vykres.dgn"));
     std::mt19937 random(225);
@@ -68,15 +63,7 @@ int main(int argc, char** argv)
         layers->Grf->File = store.Open(QStringLiteral("Cil%1").arg(round));
         bool completed = false;
         imports.push_back(Millis([&] {
-            TImportDgnToGrfController controller;
-            controller.LoadConfiguration(std::make_shared<TMapCfgStorage>(), QStringLiteral("DgnImportBench"));
-            controller.SetSourceFileName(drawing);
-            controller.SetTestWorkingRect(false);
-            controller.SetNewIdtMethod(nimFree);
-            completed = controller.Preread();
-            controller.Import();
-            written = controller.DestCount();
-            completed = completed && controller.LastResult() == lrOK;
+            completed = grfbench::ImportDgnIntoActiveFile(drawing, written);
             return written;
         }));
         layers->Grf->File.reset();

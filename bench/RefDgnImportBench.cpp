@@ -28,11 +28,6 @@ namespace {
 
 constexpr int Rounds = 3;
 
-int elementCount()
-{
-    return qEnvironmentVariableIsSet("GRFBENCH_OBJECTS") ? grfbench::ObjectCount() : 100000;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -48,7 +43,7 @@ int main(int argc, char** argv)
     const grfbench::TImportBenchStand stand(store.Db);
     const auto& layers = stand.Layers;
 
-    const int count = elementCount();
+    const int count = grfbench::DgnBenchElementCount();
     QTemporaryDir work;
     const QString drawing = work.filePath(QStringLiteral("vykres.dgn"));
     std::mt19937 random(277);
@@ -64,15 +59,7 @@ int main(int argc, char** argv)
         int grfWritten = 0;
         bool grfCompleted = false;
         grfs.push_back(Millis([&] {
-            TImportDgnToGrfController controller;
-            controller.LoadConfiguration(std::make_shared<TMapCfgStorage>(), QStringLiteral("RefDgnImportBench"));
-            controller.SetSourceFileName(drawing);
-            controller.SetTestWorkingRect(false);
-            controller.SetNewIdtMethod(nimFree);
-            grfCompleted = controller.Preread();
-            controller.Import();
-            grfWritten = controller.DestCount();
-            grfCompleted = grfCompleted && controller.LastResult() == lrOK;
+            grfCompleted = grfbench::ImportDgnIntoActiveFile(drawing, grfWritten);
             return grfWritten;
         }));
         layers->Grf->File.reset();

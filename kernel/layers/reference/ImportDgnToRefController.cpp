@@ -224,19 +224,11 @@ TReadResult TImportDgnToRefController::importRun()
     const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
     FDestUser = admin ? admin->ActiveUser() : 0;
     FDestTime = asc ? asc->ServerTime() : Now();
-    QString log;
-    tDgnReadHooks hooks;
-    hooks.Classes = ElementClasses;
-    hooks.Dropped = [](const tDgnDroppedElement& D) { ProgressWarning(tDgnReader::DroppedText(D)); };
-    const TReadResult result = tDgnReader::Execute(
-        FSourceFileName, rmReadOnly,
-        [this](tDgnElement* E, float Progress, bool& Abort, tDgnSettings& S) { importElement(E, Progress, Abort, S); },
-        log, true, hooks);
-    if (result == lrError) {
-        ProgressError(log);
-        return lrError;
-    }
-    writeDefinitions();
+    const TReadResult result = DgnImportPass(
+        FSourceFileName, ElementClasses,
+        [this](tDgnElement* E, float Progress, bool& Abort, tDgnSettings& S) { importElement(E, Progress, Abort, S); });
+    if (result != lrError)
+        writeDefinitions();
     return result;
 }
 
@@ -268,24 +260,11 @@ void TImportDgnToRefController::prepareDbAccess()
     }
 }
 
-uint16_t TImportDgnToRefController::destLevelOf(uint8_t DgnLevel) const
-{
-    for (const TDgnLevelLinkRec& link : FLevelLinks)
-        if (link.DGNLevel == DgnLevel)
-            return link.GrfLevel;
-    return 0;
-}
-
 void TImportDgnToRefController::importElement(tDgnElement* Element, float Progress, bool& Abort,
                                               tDgnSettings& Settings)
 {
-    if (!Element)
+    if (!Element || !DgnImportStep(Progress, Abort))
         return;
-    if (ProgressInterrupted()) {
-        Abort = true;
-        return;
-    }
-    ProgressSetTo(int(std::lround(Progress)));
     DgnSetImportGeometry(Settings, FMove, FZoom, FCoordKind, FHeightKoefTxt, FWidthKoefTxt, FMoveYKoefTxt,
                          FMoveXKoefTxt);
     auto* display = dynamic_cast<tDgnDisplayElement*>(Element);
@@ -309,7 +288,7 @@ void TImportDgnToRefController::importElement(tDgnElement* Element, float Progre
     }
     obj->SetLayerType(ltRef);
     obj->SetTable(TIdaFullName::Make(FDestFile->GetDatabaseName(), FDestFile->GetTableName(), FDestPassword));
-    TGrfIdt idt = TGrfIdt::Make(obj->GetKind(), destLevelOf(display->Level()), 0, 0);
+    TGrfIdt idt = TGrfIdt::Make(obj->GetKind(), DgnDestLevelOf(FLevelLinks, display->Level()), 0, 0);
     QString logText;
     idt.Number = FNumbers->Next(*FDestFile, idt, logText);
     obj->SetIdt(idt);

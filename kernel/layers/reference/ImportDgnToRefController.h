@@ -195,7 +195,6 @@ private:
     void copyExternal(const tDgnDisplayElement& Element, IGrfObject& Obj);
     std::shared_ptr<IDgnLinkDbFile> linkTable(const QString& Name, const TidaFields& Fields);
     void warnOnce(const QString& Text);
-    uint16_t destLevelOf(uint8_t DgnLevel) const;
     void writeDefinitions();
     void release();
 

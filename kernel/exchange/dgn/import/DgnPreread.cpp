@@ -99,3 +99,33 @@ void DgnSetImportGeometry(tDgnSettings& Settings, const TMapCoordF& Move, double
     Settings.MoveYKoefTxt = MoveYKoefTxt;
     Settings.MoveXKoefTxt = MoveXKoefTxt;
 }
+
+TReadResult DgnImportPass(const QString& File, const tDgnClassChooser& Classes, const tDgnCallBack& Element)
+{
+    QString log;
+    tDgnReadHooks hooks;
+    hooks.Classes = Classes;
+    hooks.Dropped = [](const tDgnDroppedElement& D) { ProgressWarning(tDgnReader::DroppedText(D)); };
+    const TReadResult result = tDgnReader::Execute(File, rmReadOnly, Element, log, true, hooks);
+    if (result == lrError)
+        ProgressError(log);
+    return result;
+}
+
+bool DgnImportStep(float Progress, bool& Abort)
+{
+    if (ProgressInterrupted()) {
+        Abort = true;
+        return false;
+    }
+    ProgressSetTo(int(std::lround(Progress)));
+    return true;
+}
+
+uint16_t DgnDestLevelOf(const TDgnLevelLinks& Links, uint8_t DgnLevel)
+{
+    for (const TDgnLevelLinkRec& link : Links)
+        if (link.DGNLevel == DgnLevel)
+            return link.GrfLevel;
+    return 0;
+}

@@ -49,3 +49,14 @@ struct TDgnPreread
 // shift along Y and X as a fraction of the font size).
 void DgnSetImportGeometry(tDgnSettings& Settings, const TMapCoordF& Move, double Zoom, TCoordKind CoordKind,
                           double HeightKoefTxt, double WidthKoefTxt, double MoveYKoefTxt, double MoveXKoefTxt);
+
+// The second pass of an import: File read again with complex elements
+// assembled, elements the reader could not decode listed as warnings, each
+// element handed to Element; lrError puts the reader's message in the
+// progress list.
+TReadResult DgnImportPass(const QString& File, const tDgnClassChooser& Classes, const tDgnCallBack& Element);
+// Per element of a pass: false, with Abort set, once the user has stopped
+// the run; otherwise the progress moved on.
+bool DgnImportStep(float Progress, bool& Abort);
+// The destination level of the link of DgnLevel; 0 when none links it.
+uint16_t DgnDestLevelOf(const TDgnLevelLinks& Links, uint8_t DgnLevel);

@@ -135,21 +135,13 @@ void TImportDgnToGrfController::Import()
         // not at all.
         TImportRun run(FDestFile);
         importLevels();
-        QString log;
-        tDgnReadHooks hooks;
-        hooks.Classes = ElementClasses;
-        hooks.Dropped = [](const tDgnDroppedElement& D) { ProgressWarning(tDgnReader::DroppedText(D)); };
-        FLastResult = tDgnReader::Execute(
-            FSourceFileName, rmReadOnly,
-            [this](tDgnElement* E, float Progress, bool& Abort, tDgnSettings& S) {
-                importElement(E, Progress, Abort, S);
-            },
-            log, true, hooks);
+        FLastResult = DgnImportPass(FSourceFileName, ElementClasses,
+                                    [this](tDgnElement* E, float Progress, bool& Abort, tDgnSettings& S) {
+                                        importElement(E, Progress, Abort, S);
+                                    });
         run.Finish(FLastResult);
-        if (FLastResult == lrError) {
-            ProgressError(log);
+        if (FLastResult == lrError)
             return;
-        }
         ProgressInfo(QStringLiteral("Import ") +
                      (FLastResult == lrAbort ? QStringLiteral("přerušen uživatelem") : QStringLiteral("úspěšně dokončen")) +
                      QStringLiteral(".<br>Naimportováno ") + FloatToStrGrouped(3, false, FDestCount) +
@@ -176,24 +168,11 @@ void TImportDgnToGrfController::importLevels()
                                               FDestFile->GetTableName()}));
 }
 
-uint16_t TImportDgnToGrfController::destLevelOf(uint8_t DgnLevel) const
-{
-    for (const TDgnLevelLinkRec& link : FLevelLinks)
-        if (link.DGNLevel == DgnLevel)
-            return link.GrfLevel;
-    return 0;
-}
-
 void TImportDgnToGrfController::importElement(tDgnElement* Element, float Progress, bool& Abort,
                                               tDgnSettings& Settings)
 {
-    if (!Element)
+    if (!Element || !DgnImportStep(Progress, Abort))
         return;
-    if (ProgressInterrupted()) {
-        Abort = true;
-        return;
-    }
-    ProgressSetTo(int(std::lround(Progress)));
     DgnSetImportGeometry(Settings, FMove, FZoom, FCoordKind, FHeightKoefTxt, FWidthKoefTxt, FMoveYKoefTxt,
                          FMoveXKoefTxt);
 
@@ -235,7 +214,7 @@ void TImportDgnToGrfController::importElement(tDgnElement* Element, float Progre
     obj->SetLayerType(ltGrf);
     obj->SetTable(TIdaFullName::Make(FDestFile->GetDatabaseName(), FDestFile->GetTableName(),
                                      layer ? layer->ActivePassword() : QString()));
-    obj->SetIdt(TGrfIdt::Make(obj->GetKind(), destLevelOf(display->Level()), 0, 0));
+    obj->SetIdt(TGrfIdt::Make(obj->GetKind(), DgnDestLevelOf(FLevelLinks, display->Level()), 0, 0));
     obj->SetTableExtDbCount(0);
     obj->SetCreationTime(FDestTime);
     obj->SetUpdateTime(FDestTime);

@@ -158,7 +158,6 @@ private:
     // The collision decision for a definition: may change Number, sets
     // FSave, may set Abort.
     void decideDef(uint8_t Kind, int32_t& Number, bool& Abort);
-    uint16_t destLevelOf(uint8_t DgnLevel) const;
 
     QString FSourceFileName;
     bool FTestWorkingRect = false;

@@ -20,6 +20,7 @@
 #include "kernel/exchange/ExportController.h"
 #include "kernel/exchange/dgn/DgnDbLink.h"
 #include "kernel/exchange/dgn/import/DgnExternalDbs.h"
+#include "kernel/exchange/dgn/import/DgnPreread.h"
 #include "kernel/exchange/shp/DgnLinkDbFile.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/forms/cfg/Progress.h"
@@ -233,18 +234,11 @@ void TImportDGNController::PerformProcessing_Internal()
 TReadResult TImportDGNController::importRun(const IGrfFilePtr& Dest)
 {
     FDest = Dest;
-    QString log;
-    tDgnReadHooks hooks;
-    hooks.Classes = ElementClasses;
-    hooks.Dropped = [](const tDgnDroppedElement& D) { ProgressWarning(tDgnReader::DroppedText(D)); };
-    const TReadResult result = tDgnReader::Execute(
-        FSourceFileName, rmReadOnly,
-        [this](tDgnElement* E, float Progress, bool& Abort, tDgnSettings& S) { importElement(E, Progress, Abort, S); },
-        log, true, hooks);
-    if (result == lrError) {
-        ProgressError(log);
+    const TReadResult result = DgnImportPass(
+        FSourceFileName, ElementClasses,
+        [this](tDgnElement* E, float Progress, bool& Abort, tDgnSettings& S) { importElement(E, Progress, Abort, S); });
+    if (result == lrError)
         return lrError;
-    }
     // The objects kept after the user's stop need their levels, links and
     // colours as much as those of a whole read.
     writeLevels();
@@ -255,13 +249,8 @@ TReadResult TImportDGNController::importRun(const IGrfFilePtr& Dest)
 
 void TImportDGNController::importElement(tDgnElement* Element, float Progress, bool& Abort, tDgnSettings& Settings)
 {
-    if (!Element)
+    if (!Element || !DgnImportStep(Progress, Abort))
         return;
-    if (ProgressInterrupted()) {
-        Abort = true;
-        return;
-    }
-    ProgressSetTo(int(std::lround(Progress)));
     Settings.CoordKind = FCoordKind;
     const uint8_t kind = Element->GetElementType();
     const tElementHdr hdr = Element->ElementHdr();
