@@ -6,7 +6,7 @@
 // linked records in the file's external tables, names from the catalogue
 // that reach out of the drawing's folder, the failures, the closing
 // information with the attach step, and the configuration.
-#include "RefFixture.h"
+#include "RefImportFixture.h"
 
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/definitions/ObjLinkTable.h"
@@ -41,13 +41,6 @@ using namespace dgnlinkfixtures;
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
-
-class TRefLayers : public ILayerMgr
-{
-public:
-    std::shared_ptr<ILayerComm> GetLayer(TLayerType Layer) override { return Layer == ltRef ? Ref : nullptr; }
-    std::shared_ptr<TLayerRef> Ref;
-};
 
 // A display that keeps the lines and interrupts the run at its Nth step.
 class TStoppingLines : public karbo::test::TProgressLines
@@ -95,32 +88,13 @@ constexpr uint16_t StreetEntity = 10;
 constexpr uint16_t OutsideEntity = 40;
 constexpr int X = 1000000, Y = 2000000;
 
-class ImportDgnToRef : public RefFixture
+class ImportDgnToRef : public RefImportFixture
 {
 public:
     void SetUp() override
     {
-        RefFixture::SetUp();
-        RegisterGrfObjectClasses();
-        FOldDbf = TidaSession::RegisteredClass(stDBF);
-        FOldBde = TidaSession::RegisteredClass(stBDE);
-        TidaDBFSession::RegisterDriver();
-        Layers->Ref = std::make_shared<TLayerRef>();
-        Layers->Ref->SetCfg(Cfg);
-        Map->SetLayers(Layers);
-        Cfg->LoadConfiguration(TMapCfgStorage::Create(), QStringLiteral("Layers\\REF"));
-        Lines = std::make_shared<karbo::test::TProgressLines>();
-        Progress = std::make_unique<TProgressPresenterScope>(Lines);
-        ASSERT_TRUE(Dir.isValid());
+        RefImportFixture::SetUp();
         ASSERT_TRUE(QDir(Dir.path()).mkdir(u("vykresy")));
-    }
-    void TearDown() override
-    {
-        Progress.reset();
-        Layers->Ref.reset();
-        RefFixture::TearDown();
-        TidaSession::Register(stDBF, FOldDbf);
-        TidaSession::Register(stBDE, FOldBde);
     }
 
     // The drawings' folder, below the temporary folder.
@@ -222,13 +196,7 @@ public:
                  {{1, {u("Příčná ulice")}}, {2, {u("Žižkova třída")}}}, 87, "CP1250", cpWin1250);
     }
 
-    QTemporaryDir Dir;
-    std::shared_ptr<TRefLayers> Layers = std::make_shared<TRefLayers>();
-    std::shared_ptr<karbo::test::TProgressLines> Lines;
-    std::unique_ptr<TProgressPresenterScope> Progress;
     TDrawing Standard = StandardDrawing();
-    TidaSession::TFactory FOldDbf;
-    TidaSession::TFactory FOldBde;
 };
 
 // ---- pre-read ----

@@ -4,7 +4,7 @@
 // kept aligned with their shapes, emptying the file together with its
 // external table, the definitions copied or linked, the failures that end
 // the import before anything is written, and the configuration.
-#include "RefFixture.h"
+#include "RefImportFixture.h"
 
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/services/LayerMgr.h"
@@ -36,13 +36,6 @@ namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-class TRefLayers : public ILayerMgr
-{
-public:
-    std::shared_ptr<ILayerComm> GetLayer(TLayerType Layer) override { return Layer == ltRef ? Ref : nullptr; }
-    std::shared_ptr<TLayerRef> Ref;
-};
-
 // Map points near the middle of the national grid; the shapefile holds
 // them as S-JTSK in metres (both negative, east-north).
 TMapCoordF At(double dY, double dX) { return TMapCoordF(740000.5 + dY, 1045000.25 + dX); }
@@ -60,33 +53,9 @@ struct TAttr
     const char* Note;
 };
 
-class ImportShpToRef : public RefFixture
+class ImportShpToRef : public RefImportFixture
 {
 public:
-    void SetUp() override
-    {
-        RefFixture::SetUp();
-        RegisterGrfObjectClasses();
-        FOldDbf = TidaSession::RegisteredClass(stDBF);
-        FOldBde = TidaSession::RegisteredClass(stBDE);
-        TidaDBFSession::RegisterDriver();
-        Layers->Ref = std::make_shared<TLayerRef>();
-        Layers->Ref->SetCfg(Cfg);
-        Map->SetLayers(Layers);
-        Cfg->LoadConfiguration(TMapCfgStorage::Create(), QStringLiteral("Layers\\REF"));
-        Lines = std::make_shared<karbo::test::TProgressLines>();
-        Progress = std::make_unique<TProgressPresenterScope>(Lines);
-        ASSERT_TRUE(Dir.isValid());
-    }
-    void TearDown() override
-    {
-        Progress.reset();
-        Layers->Ref.reset();
-        RefFixture::TearDown();
-        TidaSession::Register(stDBF, FOldDbf);
-        TidaSession::Register(stBDE, FOldBde);
-    }
-
     QString Shp(const QString& Name) const { return Dir.filePath(Name + u(".shp")); }
 
     void WriteShp(const QString& Path, int Type, const QList<TShape>& Shapes)
@@ -179,12 +148,6 @@ public:
         return out;
     }
 
-    QTemporaryDir Dir;
-    std::shared_ptr<TRefLayers> Layers = std::make_shared<TRefLayers>();
-    std::shared_ptr<karbo::test::TProgressLines> Lines;
-    std::unique_ptr<TProgressPresenterScope> Progress;
-    TidaSession::TFactory FOldDbf;
-    TidaSession::TFactory FOldBde;
 };
 
 TEST_F(ImportShpToRef, EveryWrittenObjectCarriesItsOwnRecordThoughNullAndBadShapesCameBetween)
