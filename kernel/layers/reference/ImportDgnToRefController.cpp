@@ -6,7 +6,6 @@
 #include "kernel/base/Format.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
-#include "kernel/base/RotatedRect.h"
 #include "kernel/base/StringRoutines.h"
 #include "kernel/base/services/Asc.h"
 #include "kernel/base/services/SysAdminMgr.h"
@@ -275,28 +274,15 @@ void TImportDgnToRefController::importElement(tDgnElement* Element, float Progre
         importDef(*display, Settings);
         return;
     }
-    if (!DgnImportableKinds().Contains(kind) || !FSelectedKinds.Contains(kind) ||
-        !FSelectedLevels.Contains(display->Level()))
-        return;
-    const IGrfObjectPtr obj = display->Convert2000();
+    const IGrfObjectPtr obj = DgnSelectedObject(*display, FSelectedKinds, FSelectedLevels, FTestWorkingRect);
     if (!obj)
         return;
-    if (FTestWorkingRect) {
-        const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
-        if (asc && !RectInRect(obj->Rect(0), asc->GetWorkingRect()))
-            return;
-    }
-    obj->SetLayerType(ltRef);
-    obj->SetTable(TIdaFullName::Make(FDestFile->GetDatabaseName(), FDestFile->GetTableName(), FDestPassword));
     TGrfIdt idt = TGrfIdt::Make(obj->GetKind(), DgnDestLevelOf(FLevelLinks, display->Level()), 0, 0);
     QString logText;
     idt.Number = FNumbers->Next(*FDestFile, idt, logText);
-    obj->SetIdt(idt);
-    obj->SetTableExtDbCount(0);
-    obj->SetCreationTime(FDestTime);
-    obj->SetUpdateTime(FDestTime);
-    obj->SetCreationUser(FDestUser);
-    obj->SetUpdateUser(FDestUser);
+    DgnStampImported(*obj, ltRef,
+                     TIdaFullName::Make(FDestFile->GetDatabaseName(), FDestFile->GetTableName(), FDestPassword), idt,
+                     FDestTime, FDestUser);
     if (!FImportPalette)
         obj->ChangePalette(FSrcPalette->GetPalette(), FDestPalette->GetPalette());
     if (FTextEncoding == 4 && obj->GetKind() == 4)
@@ -314,13 +300,9 @@ void TImportDgnToRefController::importElement(tDgnElement* Element, float Progre
 
 void TImportDgnToRefController::importDef(tDgnDisplayElement& Element, tDgnSettings& Settings)
 {
-    auto* cell = dynamic_cast<tDgnCellHdr2d*>(&Element);
-    if (!FImportDefs || !cell)
+    if (!FImportDefs)
         return;
-    // Definitions are drawn about their own origin; the conversion leaves
-    // that mode on every path.
-    Settings.IsDefineCell = true;
-    const std::shared_ptr<IObjPointDef> def = cell->ConvertToObjPointDef();
+    const std::shared_ptr<IObjPointDef> def = DgnCellDefinition(Element, Settings);
     if (!def)
         return;
     if (!FImportPalette)

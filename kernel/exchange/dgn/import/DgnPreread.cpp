@@ -1,10 +1,14 @@
 #include "kernel/exchange/dgn/import/DgnPreread.h"
 
+#include "kernel/base/MapInterface.h"
 #include "kernel/base/RotatedRect.h"
+#include "kernel/base/services/Asc.h"
 #include "kernel/definitions/ObjLevels.h"
 #include "kernel/definitions/ObjPalette.h"
 #include "kernel/exchange/dgn/DgnCellElements.h"
 #include "kernel/forms/cfg/Progress.h"
+#include "kernel/objects/GrfObject.h"
+#include "kernel/objects/ObjPointDefIntf.h"
 
 #include <QFileInfo>
 #include <cmath>
@@ -128,4 +132,43 @@ uint16_t DgnDestLevelOf(const TDgnLevelLinks& Links, uint8_t DgnLevel)
         if (link.DGNLevel == DgnLevel)
             return link.GrfLevel;
     return 0;
+}
+
+std::shared_ptr<IObjPointDef> DgnCellDefinition(tDgnDisplayElement& Element, tDgnSettings& Settings)
+{
+    auto* cell = dynamic_cast<tDgnCellHdr2d*>(&Element);
+    if (!cell || Element.GetElementType() != 34)
+        return nullptr;
+    // Definitions are drawn about their own origin; the conversion leaves
+    // that mode on every path.
+    Settings.IsDefineCell = true;
+    return cell->ConvertToObjPointDef();
+}
+
+IGrfObjectPtr DgnSelectedObject(tDgnDisplayElement& Element, const tSetOfDgnKind& Kinds, const TByteSet& Levels,
+                                bool TestWorkingRect)
+{
+    const uint8_t kind = Element.GetElementType();
+    if (!DgnImportableKinds().Contains(kind) || !Kinds.Contains(kind) || !Levels.Contains(Element.Level()))
+        return nullptr;
+    IGrfObjectPtr obj = Element.Convert2000();
+    if (obj && TestWorkingRect) {
+        const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+        if (asc && !RectInRect(obj->Rect(0), asc->GetWorkingRect()))
+            return nullptr;
+    }
+    return obj;
+}
+
+void DgnStampImported(IGrfObject& Obj, TLayerType Layer, const TIdaFullName& Table, const TGrfIdt& Idt,
+                      TDateTime Time, uint32_t User)
+{
+    Obj.SetLayerType(Layer);
+    Obj.SetTable(Table);
+    Obj.SetIdt(Idt);
+    Obj.SetTableExtDbCount(0);
+    Obj.SetCreationTime(Time);
+    Obj.SetUpdateTime(Time);
+    Obj.SetCreationUser(User);
+    Obj.SetUpdateUser(User);
 }

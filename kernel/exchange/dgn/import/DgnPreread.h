@@ -7,6 +7,7 @@
 // the importable elements in map coordinates and the number of shared cell
 // definitions. Main thread only.
 #include "kernel/base/CommonTypes.h"
+#include "kernel/base/GrfIdt.h"
 #include "kernel/base/MapTypes.h"
 #include "kernel/exchange/dgn/DgnImportTypes.h"
 #include "kernel/exchange/dgn/DgnReader.h"
@@ -15,8 +16,12 @@
 #include <array>
 #include <memory>
 
+class IGrfObject;
 class IObjLevels;
 class IObjPalette;
+class IObjPointDef;
+class tDgnDisplayElement;
+struct TIdaFullName;
 
 struct TDgnPreread
 {
@@ -60,3 +65,17 @@ TReadResult DgnImportPass(const QString& File, const tDgnClassChooser& Classes, 
 bool DgnImportStep(float Progress, bool& Abort);
 // The destination level of the link of DgnLevel; 0 when none links it.
 uint16_t DgnDestLevelOf(const TDgnLevelLinks& Links, uint8_t DgnLevel);
+
+// The point definition of a shared cell definition (type 34), drawn about
+// its own origin; null for another element or a failed conversion.
+std::shared_ptr<IObjPointDef> DgnCellDefinition(tDgnDisplayElement& Element, tDgnSettings& Settings);
+// The graphic object of an element whose type is importable and among
+// Kinds and whose level is among Levels; null otherwise, and with
+// TestWorkingRect for an object not wholly inside the application's
+// working territory.
+std::shared_ptr<IGrfObject> DgnSelectedObject(tDgnDisplayElement& Element, const tSetOfDgnKind& Kinds,
+                                              const TByteSet& Levels, bool TestWorkingRect);
+// An imported object's layer type, table, identifier (without external
+// links) and its creation and update by User at Time.
+void DgnStampImported(IGrfObject& Obj, TLayerType Layer, const TIdaFullName& Table, const TGrfIdt& Idt,
+                      TDateTime Time, uint32_t User);

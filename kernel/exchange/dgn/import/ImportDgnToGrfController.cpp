@@ -181,13 +181,9 @@ void TImportDgnToGrfController::importElement(tDgnElement* Element, float Progre
         return;
     const uint8_t kind = display->GetElementType();
     if (kind == 34) {
-        auto* cell = dynamic_cast<tDgnCellHdr2d*>(display);
-        if (!FImportDefs || !cell)
+        if (!FImportDefs)
             return;
-        // Definitions are drawn about their own origin; the conversion
-        // leaves that mode on every path.
-        Settings.IsDefineCell = true;
-        const std::shared_ptr<IObjPointDef> def = cell->ConvertToObjPointDef();
+        const std::shared_ptr<IObjPointDef> def = DgnCellDefinition(*display, Settings);
         if (!def)
             return;
         int32_t number = def->GetNumber();
@@ -199,27 +195,15 @@ void TImportDgnToGrfController::importElement(tDgnElement* Element, float Progre
             ProgressError(GrfIdtToStr(def->GetIdt()) + MsgDefWriteFailed);
         return;
     }
-    if (!DgnImportableKinds().Contains(kind) || !FSelectedKinds.Contains(kind) ||
-        !FSelectedLevels.Contains(display->Level()))
-        return;
-    IGrfObjectPtr obj = display->Convert2000();
+    IGrfObjectPtr obj = DgnSelectedObject(*display, FSelectedKinds, FSelectedLevels, FTestWorkingRect);
     if (!obj)
         return;
-    if (FTestWorkingRect) {
-        const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
-        if (asc && !RectInRect(obj->Rect(0), asc->GetWorkingRect()))
-            return;
-    }
     const auto layer = grfLayer();
-    obj->SetLayerType(ltGrf);
-    obj->SetTable(TIdaFullName::Make(FDestFile->GetDatabaseName(), FDestFile->GetTableName(),
-                                     layer ? layer->ActivePassword() : QString()));
-    obj->SetIdt(TGrfIdt::Make(obj->GetKind(), DgnDestLevelOf(FLevelLinks, display->Level()), 0, 0));
-    obj->SetTableExtDbCount(0);
-    obj->SetCreationTime(FDestTime);
-    obj->SetUpdateTime(FDestTime);
-    obj->SetCreationUser(FDestUser);
-    obj->SetUpdateUser(FDestUser);
+    DgnStampImported(*obj, ltGrf,
+                     TIdaFullName::Make(FDestFile->GetDatabaseName(), FDestFile->GetTableName(),
+                                        layer ? layer->ActivePassword() : QString()),
+                     TGrfIdt::Make(obj->GetKind(), DgnDestLevelOf(FLevelLinks, display->Level()), 0, 0), FDestTime,
+                     FDestUser);
     if (FDgnPalette && !FDestPalette.isEmpty())
         obj->ChangePalette(FDgnPalette->GetPalette(), FDestPalette);
     if (FTextEncoding == 4)
