@@ -602,14 +602,7 @@ TEST_F(ImportDgnToRef, ADamagedCatalogueEndsOnlyTheExternalPart)
 
 TEST_F(ImportDgnToRef, ADestinationThatIsNoGraphicFileEndsBeforeAnythingIsWritten)
 {
-    TidaTableInfo info;
-    info.FileType = ftExternalDatabase;
-    info.Version = TVersion::Make(1, 0);
-    ASSERT_TRUE(Store->Ida->TableCreate(
-        u("Local"), Db, u("mapa"), QString(),
-        {TidaField::Make(QStringLiteral("ID"), QString(), idaInt32, 0, fmData, QString())},
-        {TidaIndex::Make(QStringLiteral("Primary"), QStringLiteral("ID"), QString(), true, true, false, false)}, info,
-        false, QString()));
+    MakeTableOfNoGraphicFile(u("mapa"));
     WriteStreets();
     const auto c = Controller(Drawing(LinkedDrawing()));
     c->SetImportExternalDb(true);

@@ -327,14 +327,7 @@ TEST_F(ImportShpToRef, AnInterruptedRunKeepsWhatWasWrittenWithItsRecordsAndSaysS
 
 TEST_F(ImportShpToRef, ADestinationThatIsNoGraphicFileEndsBeforeAnythingIsWritten)
 {
-    TidaTableInfo info;
-    info.FileType = ftExternalDatabase;
-    info.Version = TVersion::Make(1, 0);
-    ASSERT_TRUE(Store->Ida->TableCreate(
-        u("Local"), Db, u("mapa"), QString(),
-        {TidaField::Make(QStringLiteral("ID"), QString(), idaInt32, 0, fmData, QString())},
-        {TidaIndex::Make(QStringLiteral("Primary"), QStringLiteral("ID"), QString(), true, true, false, false)}, info,
-        false, QString()));
+    MakeTableOfNoGraphicFile(u("mapa"));
     const QString shp = Shp(u("body"));
     WriteShp(shp, SHPT_POINT, {{{At(0, 0)}}});
     WriteDbf(shp, {{1, "a"}});

@@ -52,6 +52,20 @@ public:
         TidaSession::Register(stBDE, FOldBde);
     }
 
+    // A table Table of the store that is an external database, no graphic
+    // file.
+    void MakeTableOfNoGraphicFile(const QString& Table)
+    {
+        TidaTableInfo info;
+        info.FileType = ftExternalDatabase;
+        info.Version = TVersion::Make(1, 0);
+        ASSERT_TRUE(Store->Ida->TableCreate(
+            QStringLiteral("Local"), Db, Table, QString(),
+            {TidaField::Make(QStringLiteral("ID"), QString(), idaInt32, 0, fmData, QString())},
+            {TidaIndex::Make(QStringLiteral("Primary"), QStringLiteral("ID"), QString(), true, true, false, false)},
+            info, false, QString()));
+    }
+
     QTemporaryDir Dir;
     std::shared_ptr<TRefImportLayers> Layers = std::make_shared<TRefImportLayers>();
     std::shared_ptr<karbo::test::TProgressLines> Lines;
