@@ -152,6 +152,10 @@ protected:
         ASSERT_TRUE(Layers->Grf->App->Table->Write(r.Data()));
         Layers->Grf->First = lamp;
         FSaved = WCEActionEntries();
+        InstallDouble();
+    }
+    void InstallDouble()
+    {
         WCEActionEntries().History = [this](uint8_t Type, const TGrfIdt& Idt, const QString& Table,
                                             const QString& Password, bool Edit, const TWCEHistoryRefs* Refs) {
             TOpened o{Type, Idt, Table, Password, Edit, Refs != nullptr, Refs ? *Refs : TWCEHistoryRefs()};
@@ -268,6 +272,10 @@ TEST_F(WCEActionsGui, ARefusalOrAMissingRightIsAWarningAndOpensNothing)
 TEST_F(WCEActionsGui, TheDispatchReachesTheObjectActionsByTheClassName)
 {
     RegisterWCEActions();
+    // The program's start-up gives the module the event browser's entries.
+    EXPECT_TRUE(WCEActionEntries().History);
+    EXPECT_TRUE(WCEActionEntries().Review);
+    InstallDouble();
     QVariantMap params{{QStringLiteral("Action"), int(dbaEditWCECapital)}};
     EXPECT_TRUE(RunClassCreator(QStringLiteral("TWCEActions.ActionExecute"), params, QStringLiteral("test")));
     ASSERT_EQ(Opened.size(), 1);
