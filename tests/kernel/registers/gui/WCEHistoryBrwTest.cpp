@@ -14,6 +14,7 @@
 #include "kernel/registers/WCEHistoryFile.h"
 #include "kernel/registers/WCEHistoryLock.h"
 #include "kernel/registers/gui/WCEHistoryBrw.h"
+#include "kernel/registers/gui/WCEHistoryDlg.h"
 
 #include <QComboBox>
 
@@ -85,7 +86,20 @@ protected:
         SetWCEConfig({});
         RegisterGuiWorld::TearDown();
     }
-    void Modal(QDialog&) override {}
+    // The event dialog confirmed as it was filled, noting what it was given.
+    void Modal(QDialog& D) override
+    {
+        if (auto* f = dynamic_cast<TWCEHistoryDlg*>(&D)) {
+            ++DialogRuns;
+            DialogHadRefs = f->FValuesCodebook != nullptr;
+            LocksDuringDialog = Locks->Count();
+            ArchiveOpenDuringDialog = Archive->Open;
+            // A new event as the user dates it.
+            if (f->D.FinishDate == 0)
+                f->D.FinishDate = 46500;
+            D.done(1);
+        }
+    }
     void Add(uint8_t Type, const TGrfIdt& Idt, int32_t Order, double Date, double Price)
     {
         TWCEHistoryRec r;
@@ -135,6 +149,10 @@ protected:
     tSumLvWCE Sums_;
     double Total_ = 0;
     int SumRuns = 0;
+    int DialogRuns = 0;
+    bool DialogHadRefs = false;
+    int LocksDuringDialog = -1;
+    int ArchiveOpenDuringDialog = -1;
 
 private:
     std::function<void(const QString&, const tSumLvWCE&, double)> FSavedSums;
@@ -298,6 +316,59 @@ TEST_F(WCEHistoryBrwGui, TheListedObjectsBecomeTheSelectionAfterTheQuestionAndAM
         << Shown[1].toStdString();
     ASSERT_TRUE(Layers->Grf->Selection);
     EXPECT_EQ(Layers->Grf->Selection->Count(), 3);
+}
+
+TEST_F(WCEHistoryBrwGui, InsertingWritesWithTheAgreedOrderInsideItsArchiveBlock)
+{
+    Add(WCETypeWorking, Lamp(1), 1, 46000, 1);
+    Add(WCETypeWorking, Lamp(1), 2, 46001, 1);
+    const tWCE_ValuesCodebook values{3, 0, 0, 0};
+    const TWCE_CountUnitsMeasure counts{2, 0, 0};
+    const uint8_t unit = twceUM_Item;
+    QStringList events;
+    OnBrowser = [&](TWCEHistoryBrw& F) {
+        F.InsertBtn->trigger();
+        events = Events(F);
+    };
+    Browse([&] { TWCEHistoryBrw::Execute(WCETypeWorking, Lamp(1), Work, QString(), true, &values, &counts, &unit); });
+    EXPECT_EQ(DialogRuns, 1);
+    EXPECT_TRUE(DialogHadRefs);
+    EXPECT_TRUE(File->ExistId(WCETypeWorking, Lamp(1), 3));
+    EXPECT_EQ(events.size(), 3);
+    EXPECT_EQ(Archive->Steps, QStringList{QStringLiteral("přidání do databáze historie PKU@") + Db});
+    EXPECT_EQ(Archive->Open, 0);
+    EXPECT_TRUE(Shown.isEmpty()) << Shown.join(u'|').toStdString();
+}
+
+TEST_F(WCEHistoryBrwGui, AnOrderTheServerRefusesWarnsAndWritesNothing)
+{
+    Asc->Synchronised = true;
+    Asc->NumberError = QStringLiteral("Server neodpovídá");
+    OnBrowser = [&](TWCEHistoryBrw& F) { F.InsertBtn->trigger(); };
+    Browse([] { TWCEHistoryBrw::Execute(WCETypeCapital, Lamp(5), Work, QString(), true); });
+    EXPECT_EQ(DialogRuns, 1);
+    EXPECT_FALSE(DialogHadRefs);
+    ASSERT_EQ(Shown.size(), 2) << Shown.join(u'|').toStdString();
+    EXPECT_TRUE(Shown[0].contains(QStringLiteral("Server neodpovídá"))) << Shown[0].toStdString();
+    EXPECT_EQ(Shown[1], QStringLiteral("Nepodařilo se určit nové pořadí!"));
+    EXPECT_TRUE(File->ReadRecs(WCETypeCapital, Lamp(5), false).isEmpty());
+    EXPECT_EQ(Archive->Open, 0);
+}
+
+TEST_F(WCEHistoryBrwGui, EditingHoldsTheEventsLockAndArchiveBlockOnlyWhileTheDialogRuns)
+{
+    Add(WCETypeWorking, Lamp(1), 1, 46000, 1);
+    OnBrowser = [&](TWCEHistoryBrw& F) {
+        Focus(F, "Order", 1);
+        F.EditBtn->trigger();
+    };
+    Browse([] { TWCEHistoryBrw::Execute(WCETypeWorking, Lamp(1), Work, QString(), true); });
+    EXPECT_EQ(DialogRuns, 1);
+    EXPECT_EQ(LocksDuringDialog, 1);
+    EXPECT_EQ(ArchiveOpenDuringDialog, 1);
+    EXPECT_EQ(Locks->Count(), 0);
+    EXPECT_EQ(Archive->Open, 0);
+    EXPECT_EQ(Archive->Steps, QStringList{QStringLiteral("editace v databázi historie PKU@") + Db});
 }
 
 } // namespace wcehistorybrwtest
