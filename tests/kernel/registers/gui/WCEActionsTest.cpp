@@ -7,7 +7,9 @@
 #include "RegisterGuiFixture.h"
 #include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/base/services/LayerGRF.h"
+#include "kernel/base/MapMenuIntf.h"
 #include "kernel/base/services/LayerMgr.h"
+#include "kernel/base/services/MapGUI.h"
 #include "kernel/base/services/MapOMD.h"
 #include "kernel/browsers/CodeBookMgr.h"
 #include "kernel/forms/ClassCreators.h"
@@ -408,6 +410,111 @@ TEST_F(WCEActionsGui, TheFirmBrowserOpensEditableOnlyWithTheEditRight)
     SysAdmin->Denying->Denied << QStringLiteral("Brw\\WCE\\Edit");
     Browse([&] { module.A_WCEFirmExecute(); });
     EXPECT_EQ(editable, (QList<bool>{true, false}));
+}
+
+namespace {
+
+// A main menu that keeps its items as a tree, written out by caption.
+class TMenuItem : public IMapMenuItem, public std::enable_shared_from_this<TMenuItem>
+{
+public:
+    TMenuItem(TmnuItemKind Kind, QString Tag) : FKind(Kind), FTag(std::move(Tag)) {}
+    TmnuItemKind Kind() const override { return FKind; }
+    QString TagName() const override { return FTag; }
+    double Position() const override { return -1; }
+    QString Caption() const override { return FAction ? FAction->text() : FCaption; }
+    QAction* Action() const override { return FAction; }
+    IMapMenuItemPtr GetItem(const QString& Tag) const override
+    {
+        for (const auto& i : FItems)
+            if (!Tag.isEmpty() && i->TagName() == Tag)
+                return i;
+        return nullptr;
+    }
+    IMapMenuItemPtr GetItem(int Ind) const override { return FItems.value(Ind); }
+    int ItemCount() const override { return int(FItems.size()); }
+    void SetCaption(const QString& Value) override { FCaption = Value; }
+    void SetAction(QAction* Value) override { FAction = Value; }
+    void SetOnPopup(const TMenuPopupEvent&) override {}
+    void SetOnVisible(const TOnVisible&) override {}
+    void Build(QWidget*, int) override {}
+    IMapMenuItemPtr Add(TmnuItemKind Kind, const QString& Tag, double) override
+    {
+        auto item = std::make_shared<TMenuItem>(Kind, Tag);
+        FItems << item;
+        return item;
+    }
+    void Clear() override { FItems.clear(); }
+    bool UpdateVisibility(int) override { return true; }
+    IMapMenuItemPtr FindItemByCaption(const QString&) const override { return nullptr; }
+    QAction* TBItem() const override { return nullptr; }
+    QString Tree() const
+    {
+        QStringList parts;
+        for (const auto& i : FItems) {
+            if (i->Kind() == mikSeparator) {
+                parts << QStringLiteral("-");
+                continue;
+            }
+            QString text = (i->TagName().isEmpty() ? QString() : i->TagName() + u' ') + i->Caption();
+            if (i->ItemCount() > 0)
+                text += QStringLiteral(" [") + i->Tree() + u']';
+            parts << text;
+        }
+        return parts.join(QStringLiteral(", "));
+    }
+
+private:
+    TmnuItemKind FKind;
+    QString FTag;
+    QString FCaption;
+    QAction* FAction = nullptr;
+    QList<std::shared_ptr<TMenuItem>> FItems;
+};
+
+class TMainMenu : public IMapMainMenu
+{
+public:
+    std::shared_ptr<TMenuItem> Browsers = std::make_shared<TMenuItem>(mikItem, QStringLiteral("BrowsersMnu"));
+    std::shared_ptr<TMenuItem> Tools = std::make_shared<TMenuItem>(mikItem, QStringLiteral("ToolsMnu"));
+    IMapMenuItemPtr GetItem(const QString& Tag) const override
+    {
+        return Tag == Browsers->TagName() ? IMapMenuItemPtr(Browsers)
+                                          : Tag == Tools->TagName() ? IMapMenuItemPtr(Tools) : nullptr;
+    }
+    void SetActiveBrowser(QAction*) override {}
+    void SetActiveFind(QAction*) override {}
+    QAction* ActiveBrowser() const override { return nullptr; }
+    QAction* ActiveFind() const override { return nullptr; }
+    IMapMenuItemPtr Add(const QString&, const QString&, double) override { return nullptr; }
+    void Build() override {}
+    void UpdateVisibility() override {}
+};
+
+class TMenuGui : public IMapGUI, public IMapMainMenuSource
+{
+public:
+    TMainMenu Menu;
+    void RefreshCfg() override {}
+    IMapMainMenu* MainMenu() const override { return const_cast<TMainMenu*>(&Menu); }
+};
+
+} // namespace
+
+TEST_F(WCEActionsGui, TheMenusGetTheRegistersSubmenusOnce)
+{
+    const auto gui = std::make_shared<TMenuGui>();
+    const IMapGUIPtr saved = Map->GetGUI();
+    Map->SetGUI(gui);
+    TWCEActions module;
+    module.Activate();
+    module.Activate();
+    EXPECT_EQ(gui->Menu.Browsers->Tree(),
+              QStringLiteral("-, WCE Provozní a kapitálové události [Firmy PKU ..., Ceny PKU ..., "
+                             "Legislativní dokumenty PKU ..., -, Přehled historie PKU ...]"));
+    EXPECT_EQ(gui->Menu.Tools->Tree(),
+              QStringLiteral("-, WCE Provozní a kapitálové události [Dávkové nastavení historie PKU]"));
+    Map->SetGUI(saved);
 }
 
 } // namespace wceactionstest
