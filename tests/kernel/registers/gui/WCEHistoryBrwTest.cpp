@@ -94,6 +94,7 @@ protected:
             DialogHadRefs = f->FValuesCodebook != nullptr;
             LocksDuringDialog = Locks->Count();
             ArchiveOpenDuringDialog = Archive->Open;
+            DialogShowMode = f->FAction == wcematShow;
             // A new event as the user dates it.
             if (f->D.FinishDate == 0)
                 f->D.FinishDate = 46500;
@@ -153,6 +154,7 @@ protected:
     bool DialogHadRefs = false;
     int LocksDuringDialog = -1;
     int ArchiveOpenDuringDialog = -1;
+    bool DialogShowMode = false;
 
 private:
     std::function<void(const QString&, const tSumLvWCE&, double)> FSavedSums;
@@ -369,6 +371,23 @@ TEST_F(WCEHistoryBrwGui, EditingHoldsTheEventsLockAndArchiveBlockOnlyWhileTheDia
     EXPECT_EQ(Locks->Count(), 0);
     EXPECT_EQ(Archive->Open, 0);
     EXPECT_EQ(Archive->Steps, QStringList{QStringLiteral("editace v databázi historie PKU@") + Db});
+}
+
+TEST_F(WCEHistoryBrwGui, TheReviewShowsAnEventWithoutChangingIt)
+{
+    Add(WCETypeCapital, Lamp(2), 1, 46000, 12);
+    OnBrowser = [&](TWCEHistoryBrw& F) {
+        Focus(F, "Number", 2);
+        F.GridDoubleClick();
+    };
+    Browse([] { TWCEHistoryBrw::Review(); });
+    EXPECT_EQ(DialogRuns, 1);
+    EXPECT_TRUE(DialogShowMode);
+    EXPECT_FALSE(DialogHadRefs);
+    EXPECT_TRUE(Archive->Steps.isEmpty());
+    TWCEHistoryRec back;
+    ASSERT_TRUE(File->ReadRec(WCETypeCapital, Lamp(2), 1, back, false));
+    EXPECT_EQ(back.FinishDate, 46000);
 }
 
 } // namespace wcehistorybrwtest
