@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 // The database of the graphic-file layer's work file, asked with the
 // layer's messages; empty without a work file.
@@ -14,3 +15,9 @@ void PEDatabaseName(QString& Name);
 uint32_t PEHistoryKey(const TPEHistoryRec& Rec, int32_t Order);
 // The identifier's text, "/" and the order.
 void PEHistoryRecName(const TGrfIdt& Idt, int32_t Order, QString& Name);
+
+class ICodeFile;
+class IPECodeFile;
+// The GINIS code books and the register's code lists of the work file's
+// database, each failure shown as its open error; null where it failed.
+void PEOpenCodeFiles(std::shared_ptr<IPECodeFile>& CodeFile, std::shared_ptr<ICodeFile>& TitleDeedFile);

@@ -26,6 +26,12 @@ TPEStandardParams PEStandardParams()
     return {Setting("IC"), Setting("Ucs"), Setting("Nks")};
 }
 
+TPEBatchPreset PEBatchPreset()
+{
+    const auto number = [](const char* Name) { return Setting(Name).toDouble(); };
+    return {number("BatchPrice"), number("BatchTransferEU"), number("BatchTransferOther"), Setting("BatchTitleDeed")};
+}
+
 QString PERequestPrefix()
 {
     return Setting("RequestPrefix");

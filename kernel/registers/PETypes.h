@@ -87,4 +87,14 @@ struct TPEStandardParams
     QString Nks;
 };
 TPEStandardParams PEStandardParams();
+// The installation's preset of the batch setting: the three input values
+// and the first-level title deed; zero and empty where it set none.
+struct TPEBatchPreset
+{
+    double PorizCena = 0;
+    double TransferEU = 0;
+    double TransferOther = 0;
+    QString TitleDeed;
+};
+TPEBatchPreset PEBatchPreset();
 QString PERequestPrefix();

@@ -88,28 +88,14 @@ double TWCEBatchSetting::DeterminedTotal() const
 int TWCEBatchSetting::Run(IWCEHistoryFile& File, const TWCEBatchWalk& Walk, const QString& DatabaseName,
                           bool Archive, const TWCEBatchProgress& Progress)
 {
-    Progress(QStringLiteral("Doplnění historie PKU objektů selektivního souboru:"), 0);
     FCount = 0;
     FNaplneno = 0;
-    int result = 2;
-    {
-        // The block closes when it goes out of scope, also after an exception.
-        TWCERegisterFile::TArchiveStep block(QStringLiteral("dávkové doplnění historie PKU"), DatabaseName, Archive);
-        result = Walk([&](IGrfObject& Obj) { Object(Obj, File, Progress); });
-    }
-    if (FNaplneno > 0) {
-        Progress(QString(), 0);
-        Progress(QStringLiteral("Celkově přidáno záznamů do historie PKU : ") + QString::number(FNaplneno), 0);
-    }
-    Progress(QString(), 0);
-    if (result == 0)
-        Progress(QStringLiteral("Zpracováno ") + QString::number(FCount) + QStringLiteral(" objektů"), 0);
-    else if (result == 1)
-        Progress(QStringLiteral("Přerušeno uživatelem"), 1);
-    else
-        Progress(QStringLiteral("Neznámá chyba zpracovacího cyklu"), 2);
-    Progress(QString(), 0);
-    return result;
+    return RegisterBatchFrame({QStringLiteral("Doplnění historie PKU objektů selektivního souboru:"),
+                               QStringLiteral("dávkové doplnění historie PKU"),
+                               QStringLiteral("Celkově přidáno záznamů do historie PKU : ")},
+                              DatabaseName, Archive,
+                              [&] { return Walk([&](IGrfObject& Obj) { Object(Obj, File, Progress); }); }, FCount,
+                              FNaplneno, Progress);
 }
 
 int TWCEBatchSetting::checkedEntry(uint16_t Level) const

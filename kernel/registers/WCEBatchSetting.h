@@ -4,6 +4,7 @@
 // spreading to a requested total, and the adding of one event to each object
 // of a walk. The batch dialog holds one of these while it is open, so that a
 // determination run and a spreading run work on the same layer prices.
+#include "kernel/registers/RegisterBatch.h"
 #include "kernel/registers/WCETypes.h"
 
 #include <QList>
@@ -60,8 +61,7 @@ enum class TWCESpreading : uint8_t {
     Spread     // "Provést rozpočítání ceny"
 };
 
-// One line of the run's progress: 0 plain, 1 warning, 2 error.
-using TWCEBatchProgress = std::function<void(const QString& Line, int Kind)>;
+using TWCEBatchProgress = TRegisterBatchProgress;
 
 // Walks the objects, calling Each for every one; 0 completed, 1 interrupted
 // by the user, 2 failed.

@@ -16,6 +16,7 @@
 #include "kernel/registers/PERoutines.h"
 #include "kernel/registers/gui/PECodeFileBrw.h"
 #include "kernel/registers/gui/PEHistoryBrw.h"
+#include "kernel/registers/gui/SettingPEHistoryDlg.h"
 
 #include <QAction>
 
@@ -129,8 +130,6 @@ TPEActions::TPEActions(QObject* Owner) : TMapActionModule(Owner)
                                0);
         a->setData(Tag);
         connect(a, &QAction::triggered, this, [this, a] { SettingExecute(a); });
-        // The batch setting's form is not in this program yet.
-        MarkNotBuilt(a);
         return a;
     };
     A_SettingPE_Prijem = setting("A_SettingPE_Prijem", 0, "Nový majetek (příjem)", "nový majetek");
@@ -258,12 +257,12 @@ void TPEActions::HistoryExecute()
 
 void TPEActions::SettingExecute(QAction* Sender)
 {
-    (void)Sender;
     if (!Granted(SettingRight)) {
         Warn(QStringLiteral("Nemáte právo pro dávkové nastavení majetkové evidence"));
         return;
     }
-    // The batch setting's form is not built: its actions stay disabled.
+    if (Sender)
+        TSettingPEHistoryDlg::Execute(uint8_t(Sender->data().toInt()));
 }
 
 void TPEActions::ActionExecute(TDBAction Action)

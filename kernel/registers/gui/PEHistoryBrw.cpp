@@ -457,53 +457,19 @@ void TPEHistoryBrw::GridDoubleClick()
 void TPEHistoryBrw::FindBtnClick()
 {
     TPEHistoryRec rec;
-    if (!SelectedEvent(rec))
-        return;
-    const ILayerGRFPtr layer = GrfLayer();
-    const IGrfFilePtr file = layer ? std::dynamic_pointer_cast<IGrfFile>(layer->WorkFile(true)) : nullptr;
-    if (!file)
-        return;
-    const IGrfObjectPtr obj =
-        file->ObjectExists(rec.Idt) ? std::dynamic_pointer_cast<IGrfObject>(file->ObjectRead(rec.Idt)) : nullptr;
-    if (!obj) {
-        Fail(QStringLiteral("Objekt ") + GrfIdtToStr(rec.Idt) + QStringLiteral(" nenalezen"));
-        return;
-    }
-    if (auto* search = dynamic_cast<ILocalizationSearch*>(Map ? Map->GetLocalization().get() : nullptr))
-        search->Localize(obj);
-    reject();
+    if (SelectedEvent(rec) && ShowObjectInMap(rec.Idt))
+        reject();
 }
 
 void TPEHistoryBrw::SelectBtnClick()
 {
-    const ILayerGRFPtr layer = GrfLayer();
-    const IidaDataSourcePtr grid = IdaBrowser->DataSource();
-    if (!layer || !grid)
-        return;
-    FS = TSelectFile::Create();
-    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
-    FS->Assign(ida ? ida->GetDefaultSession() : QString(), layer->WorkDatabaseName(), layer->WorkTableName(), layer->WorkPassword(), true);
     const auto file = std::dynamic_pointer_cast<TPEHistoryFile>(FDb);
-    const bool read = ReadShownRecords(
-        grid, FFilterIda, [this](const IidaDataSourcePtr& Source) { RangeApply(Source); }, pmProgress,
-        QStringLiteral("Zařazení objektů s maj.evidencí do výběru"), [&](void* Rec) {
+    ShownObjectsToSelection(
+        IdaBrowser->DataSource(), FFilterIda, [this](const IidaDataSourcePtr& Source) { RangeApply(Source); },
+        QStringLiteral("Zařazení objektů s maj.evidencí do výběru"),
+        QStringLiteral("Výběr objektů s maj.evidencí\\Ustavení objektů jako nový výběr"), [&](void* Rec) {
             TPEHistoryRec r;
             file->RecordToRec(Rec, r);
-            FS->Insert(r.Idt, 1.0);
+            return r.Idt;
         });
-    if (!read) {
-        FS.reset();
-        return;
-    }
-    const int count = FS->Count();
-    if (count > 0 &&
-        ShowOptionalQuestion(QStringLiteral("Výběr objektů s maj.evidencí\\Ustavení objektů jako nový výběr"),
-                             QStringLiteral("Nalezeno ") + QString::number(count) +
-                                 QStringLiteral(" objektů. Ustavit je jako nový výběr?"),
-                             true)) {
-        layer->SetSelectFile(FS);
-        if (const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr)
-            gui->RefreshControls();
-    }
-    FS.reset();
 }

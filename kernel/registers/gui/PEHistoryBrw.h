@@ -77,5 +77,4 @@ private:
     bool FUseArchive = false;
     TGrfIdt FIdt;
     bool FReview = false;
-    std::shared_ptr<ISelectFile> FS;
 };

@@ -486,15 +486,7 @@ bool TPEHistoryDlg::ExecuteResult(int ModalResult)
 
 void TPEHistoryDlg::openCodes()
 {
-    QString database;
-    PEDatabaseName(database);
-    TIdaError error;
-    FPECodeFile = TPECodeFile::OpenForRegister(database, error);
-    if (!FPECodeFile)
-        MessageOpenError(QStringLiteral("databáze číselníků GINIS"), database, PECodeFileTable, error);
-    FTitleDeedFile = TCodeFile::Open(ftUndetermined, database, PECodeListTable, false, error);
-    if (!FTitleDeedFile)
-        MessageOpenError(QStringLiteral("číselník nabývacích titulů"), database, PECodeListTable, error);
+    PEOpenCodeFiles(FPECodeFile, FTitleDeedFile);
 }
 
 void TPEHistoryDlg::setupMode()

@@ -1,4 +1,13 @@
 #include "kernel/registers/gui/WCEDlgParts.h"
+#include "kernel/base/LocalizationSearchIntf.h"
+#include "kernel/base/services/LocalizationMgr.h"
+#include "kernel/base/services/MapGUI.h"
+#include "kernel/forms/msg/MapMsg.h"
+#include "kernel/grffiles/GrfFile.h"
+#include "kernel/grffiles/SelectFile.h"
+#include "kernel/ida/IdaManager.h"
+#include "kernel/objects/GrfObject.h"
+#include "kernel/objects/GrfRoutines.h"
 #include "kernel/ida/IdaFile.h"
 #include "kernel/browsers/FilterConditions.h"
 #include "kernel/base/gui/ScreenCursor.h"
@@ -122,8 +131,10 @@ void UnderRecordLock(const QString& DatabaseName, const QString& TableName, cons
 
 bool ReadShownRecords(const IidaDataSourcePtr& Grid, const QString& Filter,
                       const std::function<void(const IidaDataSourcePtr&)>& Range, TProgressMode Progress,
-                      const QString& Caption, const std::function<void(void*)>& Proc)
+                      const QString& Caption, const std::function<void(void*)>& Proc, TReadResult* Result)
 {
+    if (Result)
+        *Result = lrError;
     static const QString AllFilter = QStringLiteral("_AAA");
     const TScreenCursorScope cursor(crHourGlass);
     const IidaDataSourcePtr source = Grid->Duplicate();
@@ -142,8 +153,51 @@ bool ReadShownRecords(const IidaDataSourcePtr& Grid, const QString& Filter,
         if (!compiled.isEmpty())
             source->FilterRemove(AllFilter);
     });
-    TIdaFile::ReadRecords(Progress, Caption, source, QString(), false, rdForward, Proc);
+    const TReadResult read = TIdaFile::ReadRecords(Progress, Caption, source, QString(), false, rdForward, Proc);
+    if (Result)
+        *Result = read;
     return true;
+}
+
+bool ShowObjectInMap(const TGrfIdt& Idt)
+{
+    const ILayerGRFPtr layer = GrfLayer();
+    const IGrfFilePtr file = layer ? std::dynamic_pointer_cast<IGrfFile>(layer->WorkFile(true)) : nullptr;
+    if (!file)
+        return false;
+    const IGrfObjectPtr obj =
+        file->ObjectExists(Idt) ? std::dynamic_pointer_cast<IGrfObject>(file->ObjectRead(Idt)) : nullptr;
+    if (!obj) {
+        Fail(QStringLiteral("Objekt ") + GrfIdtToStr(Idt) + QStringLiteral(" nenalezen"));
+        return false;
+    }
+    if (auto* search = dynamic_cast<ILocalizationSearch*>(Map ? Map->GetLocalization().get() : nullptr))
+        search->Localize(obj);
+    return true;
+}
+
+void ShownObjectsToSelection(const IidaDataSourcePtr& Grid, const QString& Filter,
+                             const std::function<void(const IidaDataSourcePtr&)>& Range, const QString& Caption,
+                             const QString& QuestionKey, const std::function<TGrfIdt(void*)>& IdtOf)
+{
+    const ILayerGRFPtr layer = GrfLayer();
+    if (!layer || !Grid)
+        return;
+    const std::shared_ptr<TSelectFile> set = TSelectFile::Create();
+    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
+    set->Assign(ida ? ida->GetDefaultSession() : QString(), layer->WorkDatabaseName(), layer->WorkTableName(),
+                layer->WorkPassword(), true);
+    if (!ReadShownRecords(Grid, Filter, Range, pmProgress, Caption, [&](void* Rec) { set->Insert(IdtOf(Rec), 1.0); }))
+        return;
+    const int count = set->Count();
+    if (count > 0 && ShowOptionalQuestion(QuestionKey,
+                                          QStringLiteral("Nalezeno ") + QString::number(count) +
+                                              QStringLiteral(" objektů. Ustavit je jako nový výběr?"),
+                                          true)) {
+        layer->SetSelectFile(set);
+        if (const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr)
+            gui->RefreshControls();
+    }
 }
 
 TcrMemo* AddCommentPage(QTabWidget* Pages, QWidget*& Page)

@@ -61,10 +61,23 @@ void UnderRecordLock(const QString& DatabaseName, const QString& TableName, cons
 
 // Hands Proc every record that a browser shows: a copy of Grid on its
 // index, with the range Range gives and the user's filter compiled; false
-// (the error shown) when the filter does not compile.
+// (the error shown) when the filter does not compile. Result, when given,
+// tells how the reading ended.
 bool ReadShownRecords(const IidaDataSourcePtr& Grid, const QString& Filter,
                       const std::function<void(const IidaDataSourcePtr&)>& Range, TProgressMode Progress,
-                      const QString& Caption, const std::function<void(void*)>& Proc);
+                      const QString& Caption, const std::function<void(void*)>& Proc,
+                      TReadResult* Result = nullptr);
+
+// Shows the work file's object Idt on the map; false, with the error
+// "Objekt <identifier> nenalezen", when the file does not hold it.
+bool ShowObjectInMap(const TGrfIdt& Idt);
+// The objects of the records a browser shows (IdtOf gives a record's)
+// into a new selection of the work file under the progress Caption; when
+// any, the optional question under QuestionKey and on Yes the layer's new
+// selection.
+void ShownObjectsToSelection(const IidaDataSourcePtr& Grid, const QString& Filter,
+                             const std::function<void(const IidaDataSourcePtr&)>& Range, const QString& Caption,
+                             const QString& QuestionKey, const std::function<TGrfIdt(void*)>& IdtOf);
 
 // The page "Poznámka" with its memo.
 TcrMemo* AddCommentPage(QTabWidget* Pages, QWidget*& Page);

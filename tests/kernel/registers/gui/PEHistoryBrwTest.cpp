@@ -556,9 +556,10 @@ TEST_F(PEHistoryBrwGui, TheActionsNeedAnActiveFileAndTheBatchOnesASelectionWitho
     modes->Mode = omNone;
     module.UpdateActions();
     module.DisableMissingPieces();
-    // The batch setting's form is not in the program: its actions say so.
-    EXPECT_FALSE(module.A_SettingPE_Prijem->isEnabled());
-    EXPECT_TRUE(module.A_SettingPE_Prijem->toolTip().contains(TMapActionModule::NotBuiltReason))
+    // The batch setting's form is in the program: its actions stay on.
+    EXPECT_TRUE(module.A_SettingPE_Prijem->isEnabled());
+    EXPECT_TRUE(module.A_SettingPE_TechZh->isEnabled());
+    EXPECT_FALSE(module.A_SettingPE_Prijem->toolTip().contains(TMapActionModule::NotBuiltReason))
         << module.A_SettingPE_Prijem->toolTip().toStdString();
     Map->SetOMD(nullptr);
 }

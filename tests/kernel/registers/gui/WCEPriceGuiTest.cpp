@@ -23,6 +23,7 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QTimer>
+#include <QToolButton>
 
 namespace wcepriceguitest {
 
