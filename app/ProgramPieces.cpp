@@ -30,6 +30,7 @@
 #include "kernel/tools/DbHistory.h"
 #include "kernel/tools/LockBrw.h"
 #include "kernel/tools/DbUpdateDlg.h"
+#include "kernel/tools/FastDeleteDlg.h"
 #include "kernel/app/LoginPieces.h"
 #include "kernel/app/MapGUI.h"
 #include "kernel/app/MapMainForm.h"
@@ -405,6 +406,8 @@ void RegisterProgramPieces()
     TLockBrw::Register();
     // The bulk update of the internal databases of the active graphic file.
     RegisterDbUpdateDlg();
+    // The fast delete of objects by kinds and levels of a graphic file.
+    RegisterFastDeleteDlg();
     // The accident application's cross test, which its activation makes the layer's.
     TfrmCrossTest::Register();
     MapAppName = QStringLiteral("Karbolinex");
