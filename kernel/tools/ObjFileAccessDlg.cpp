@@ -31,6 +31,7 @@
 #include <QCollator>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -72,9 +73,32 @@ bool IsChecked(TCheckState State)
 
 using TRightNode = TObjFileAccessDlg::TRightNode;
 
+// The users' tree takes the keys of its popup's items itself: Space,
+// Delete and Insert act on every selected node, not on the focused one's
+// check box alone.
+class TUsersTree : public TcrTreeView
+{
+public:
+    using TcrTreeView::TcrTreeView;
+    QList<QAction*> KeyActions;
+
+protected:
+    void keyPressEvent(QKeyEvent* Event) override
+    {
+        for (QAction* a : KeyActions)
+            if (Event->modifiers() == Qt::NoModifier && a->shortcut() == QKeySequence(Event->key())) {
+                if (a->isEnabled())
+                    a->trigger();
+                Event->accept();
+                return;
+            }
+        TcrTreeView::keyPressEvent(Event);
+    }
+};
+
 TcrTreeView* MakeTree(QWidget* Parent, const char* Name, const QString& Column, bool Checks)
 {
-    auto* tree = new TcrTreeView(Parent);
+    auto* tree = Checks ? new TUsersTree(Parent) : new TcrTreeView(Parent);
     tree->SetName(QString::fromLatin1(Name));
     tree->Header().Columns().Add()->SetText(Column);
     tree->Header().SetOptions(tree->Header().Options() + hoVisible);
@@ -167,9 +191,10 @@ TObjFileAccessDlg::TObjFileAccessDlg(QWidget* Owner) : TxForm(Owner ? Owner : QA
     RemoveAct->setShortcut(Qt::Key_Delete);
     AddAct = popup->addAction(QStringLiteral("Přidat práva"));
     AddAct->setShortcut(Qt::Key_Insert);
+    // The tree dispatches the keys; the items only show them.
     for (QAction* a : {ChangeAct, RemoveAct, AddAct}) {
         a->setShortcutContext(Qt::WidgetShortcut);
-        UsersTree->addAction(a);
+        static_cast<TUsersTree*>(UsersTree)->KeyActions << a;
     }
     connect(ChangeAct, &QAction::triggered, this, [this] { ChangeRights(); });
     connect(RemoveAct, &QAction::triggered, this, [this] { RemoveRights(); });

@@ -13,6 +13,7 @@
 #include "support/EngineSession.h"
 
 #include <QFile>
+#include <QTest>
 #include <QTemporaryDir>
 
 namespace objfileaccesstest {
@@ -282,10 +283,10 @@ TEST_F(ObjFileAccess, ChecksFollowTheFocusedRightAndGrantOnEveryLeafBelowIt)
     users.SetSelected(eva, true);
     users.SetSelected(admins, true);
     ASSERT_TRUE(dialog->RemoveAct->isEnabled());
-    dialog->RemoveAct->trigger();
+    QTest::keyClick(&users, Qt::Key_Delete);
     EXPECT_EQ(dialog->AssignedCount(), 0);
-    // "Změnit práva" grants what was unchecked.
-    dialog->ChangeAct->trigger();
+    // "Změnit práva" (Space) grants what was unchecked.
+    QTest::keyClick(&users, Qt::Key_Space);
     EXPECT_EQ(dialog->AssignedCount(), 2 * actions);
     dialog->ApplyTable();
     const IObjFileAccessPtr table = dialog->Table();
