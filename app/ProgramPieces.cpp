@@ -31,6 +31,8 @@
 #include "kernel/tools/DbHistory.h"
 #include "kernel/tools/LockBrw.h"
 #include "kernel/tools/DbUpdateDlg.h"
+#include "kernel/tools/FastDeleteDlg.h"
+#include "kernel/tools/ObjFileAccessDlg.h"
 #include "kernel/app/LoginPieces.h"
 #include "kernel/app/MapGUI.h"
 #include "kernel/app/MapMainForm.h"
@@ -408,6 +410,10 @@ void RegisterProgramPieces()
     TLockBrw::Register();
     // The bulk update of the internal databases of the active graphic file.
     RegisterDbUpdateDlg();
+    // The fast delete of objects by kinds and levels of a graphic file.
+    RegisterFastDeleteDlg();
+    // The users' and groups' access rights to a graphic file.
+    RegisterObjFileAccessDlg();
     // The accident application's cross test, which its activation makes the layer's.
     TfrmCrossTest::Register();
     MapAppName = QStringLiteral("Karbolinex");
