@@ -74,6 +74,7 @@
 #include "kernel/print/dbreport/FastReportDlg.h"
 #include "kernel/layers/mapsheets/LayerMsh.h"
 #include "kernel/layers/sharing/LayerSgf.h"
+#include "kernel/layers/streetview/StreetViewPieces.h"
 #include "kernel/layers/sharing/LayerSgfActions.h"
 #include "kernel/layers/sharing/SgfIdentFrame.h"
 #include "kernel/layers/admin/LayerAdmin.h"
@@ -212,6 +213,9 @@ void RegisterProgramPieces()
     RegisterLayerSgfActions();
     RegisterSgfIdentFrameClass();
     RegisterLayerWmsClass();
+    // Street View: the access log for the kernel's statistics, the key
+    // dialog, the mode and its window.
+    RegisterStreetViewPieces();
     // The region, district and municipality layers.
     RegisterLayerAdminClasses();
     RegisterLayerThematicClasses();
