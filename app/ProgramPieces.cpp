@@ -75,6 +75,7 @@
 #include "kernel/layers/mapsheets/LayerMsh.h"
 #include "kernel/layers/sharing/LayerSgf.h"
 #include "kernel/layers/streetview/StreetViewPieces.h"
+#include "kernel/server/Asc.h"
 #include "kernel/layers/sharing/LayerSgfActions.h"
 #include "kernel/layers/sharing/SgfIdentFrame.h"
 #include "kernel/layers/admin/LayerAdmin.h"
@@ -216,6 +217,8 @@ void RegisterProgramPieces()
     // Street View: the access log for the kernel's statistics, the key
     // dialog, the mode and its window.
     RegisterStreetViewPieces();
+    // The web-map key store reads and writes through the server client.
+    InstallAscApiKeyProvider();
     // The region, district and municipality layers.
     RegisterLayerAdminClasses();
     RegisterLayerThematicClasses();

@@ -49,10 +49,13 @@ constexpr uint32_t cWhite = 0xFFFFFFFFu;
 
 const TMapCoordF cNull{0, 0};
 
+// The street network to snap to: a street-network layer whose network has
+// no table yet (a new installation) snaps to nothing, as no layer does.
 std::shared_ptr<ILayerStn> Stn()
 {
     const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-    return layers ? layers->GetStn() : nullptr;
+    const std::shared_ptr<ILayerStn> stn = layers ? layers->GetStn() : nullptr;
+    return stn && stn->ExistsObjFile() ? stn : nullptr;
 }
 
 IMapWindowPtr ActiveWindow()

@@ -33,10 +33,12 @@ QString Degrees(double Value)
 }
 
 // The page: the web channel's script inline, the place as numbers, and the
-// service's script; the panorama's events go to the panel's bridge.
+// service's script after the elements it fills; the panorama's events go to
+// the panel's bridge.
 const char* const cPage = R"(<!DOCTYPE html>
 <html><head><meta charset="utf-8">
 <style>html,body,#pano{height:100%;margin:0;padding:0}#msg{font:14px sans-serif;padding:8px}</style>
+</head><body><div id="msg"></div><div id="pano"></div>
 <script>%CHANNEL%</script>
 <script>
 var place = {lat: %LAT%, lng: %LNG%, heading: %HEADING%, pitch: 0, zoom: %ZOOM%, visible: %VISIBLE%};
@@ -45,8 +47,8 @@ function karboStart() {
   if (!bridge || scriptState === 0 || started) return;
   started = true;
   if (scriptState < 0 || !(window.google && google.maps && google.maps.StreetViewPanorama)) {
-    document.getElementById('msg').textContent = 'Služba Street View není dostupná.';
     bridge.unavailable();
+    document.getElementById('msg').textContent = 'Služba Street View není dostupná.';
     return;
   }
   pano = new google.maps.StreetViewPanorama(document.getElementById('pano'), {
@@ -69,7 +71,7 @@ function karboStart() {
 new QWebChannel(qt.webChannelTransport, function (channel) { bridge = channel.objects.panel; karboStart(); });
 </script>
 <script src="%SCRIPT%" onload="scriptState = 1; karboStart();" onerror="scriptState = -1; karboStart();"></script>
-</head><body><div id="msg"></div><div id="pano"></div></body></html>)";
+</body></html>)";
 
 QString ChannelScript()
 {

@@ -22,6 +22,7 @@
 #include "support/ImageWindowCanvas.h"
 #include "support/LogCapture.h"
 #include "tests/kernel/layers/streets/layer/StnLayerFixture.h"
+#include "tests/kernel/layers/streetview/WebEngineStandIn.h"
 
 #include <QLabel>
 #include <QMainWindow>
@@ -674,6 +675,65 @@ TEST_F(StreetViewMode, EndingTheModeHidesTheWindowAndClosesTheLog)
     ASSERT_TRUE(Omd->ModeDeactivate(omStreetView));
     EXPECT_FALSE(Window->ToolVisible());
     EXPECT_FALSE(Window->StreetViewAccess());
+}
+
+// The window with the real web engine on the stand-in script: the panel's
+// events come through the real web channel and move the mode.
+TEST_F(StreetViewMode, ThePanoramaOnTheWebEngineMovesAndTurnsTheMark)
+{
+    streetviewtest::AllowWebEngineInTests();
+    TWebGMapsPanel::WebEngineUsable = nullptr;
+    streetviewtest::TStandInScript script;
+    // The computer's location: Prague, where the grid's conversion works.
+    double hereLat = 0, hereLng = 0;
+    JtskToWgs84(cPrague, hereLat, hereLng);
+    streetviewtest::TStandInScript::Use(script.Template(
+        u("&here=") + QString::number(hereLat, 'f', 7) + u(",") + QString::number(hereLng, 'f', 7)));
+    CreateWindow();
+    Window->resize(400, 300);
+    const auto mode = Start();
+    ASSERT_TRUE(mode);
+    QStringList events;
+    QObject::connect(Window->WebGMaps, &TWebGMapsPanel::PageEvent, [&events](const QString& Name) { events << Name; });
+    ClickAt(cOnLap12);
+    EXPECT_TRUE(Opened.isEmpty()) << "no browser beside the web engine";
+    ASSERT_TRUE(streetviewtest::WaitFor([&] { return events.contains(u("DownloadFinish")); }))
+        << events.join(u(",")).toStdString();
+    EXPECT_EQ(LogRows(), 1);
+    // The place and heading the page gave the panorama.
+    double lat = 0, lng = 0;
+    JtskToWgs84(cOnLap12, lat, lng);
+    EXPECT_NEAR(streetviewtest::RunScript(*Window->WebGMaps, u("karboOptions.position.lat")).toDouble(), lat, 1e-7);
+    EXPECT_NEAR(streetviewtest::RunScript(*Window->WebGMaps, u("karboOptions.position.lng")).toDouble(), lng, 1e-7);
+    EXPECT_EQ(streetviewtest::RunScript(*Window->WebGMaps, u("karboOptions.pov.heading")).toInt(), 90);
+    EXPECT_EQ(streetviewtest::RunScript(*Window->WebGMaps, u("karboKey")).toString(),
+              u("AIzaSECRET-key&x=1_abcdefghijklmnop"));
+    // The end of loading took the computer's location and centred the map there.
+    EXPECT_NEAR(mode->GetInfoCoord().Y, cPrague.Y, 0.01);
+    EXPECT_NEAR(mode->GetInfoCoord().X, cPrague.X, 0.01);
+    EXPECT_EQ(Win().MapRedraws, 1);
+
+    streetviewtest::RunScript(*Window->WebGMaps, u("karboTurn(90)"));
+    ASSERT_TRUE(streetviewtest::WaitFor([&] { return events.contains(u("StreetViewChange")); }));
+    EXPECT_NEAR(mode->GetInfoAngle(), Pi / 2, 1e-6);
+
+    const TMapCoordF walked(cPrague.Y + 20, cPrague.X + 10);
+    JtskToWgs84(walked, lat, lng);
+    const int modes = Win().ModeRedraws;
+    streetviewtest::RunScript(*Window->WebGMaps, u("karboWalk(%1, %2)").arg(lat, 0, 'f', 9).arg(lng, 0, 'f', 9));
+    ASSERT_TRUE(streetviewtest::WaitFor([&] { return events.contains(u("StreetViewMove")); }));
+    EXPECT_NEAR(mode->GetInfoCoord().Y, walked.Y, 0.05);
+    EXPECT_NEAR(mode->GetInfoCoord().X, walked.X, 0.05);
+    EXPECT_GT(Win().ModeRedraws, modes);
+    EXPECT_EQ(Win().MapRedraws, 1) << "a walk inside the view repaints only";
+
+    // A walk to a place the conversion refuses changes nothing.
+    events.clear();
+    streetviewtest::RunScript(*Window->WebGMaps, u("karboWalk(35.0, 14.4)"));
+    ASSERT_TRUE(streetviewtest::WaitFor([&] { return events.contains(u("StreetViewMove")); }));
+    EXPECT_NEAR(mode->GetInfoCoord().Y, walked.Y, 0.05);
+    EXPECT_EQ(Win().MapRedraws, 1);
+    EXPECT_TRUE(Window->WebGMaps->StatusText().isEmpty());
 }
 
 } // namespace omstreetviewtest
