@@ -124,8 +124,12 @@ void TStreetViewAccessFile::StoredProcedure(const void* Rec, int FieldIndex, con
                                             QVariant& Value)
 {
     (void)FieldIndex;
-    if (!Rec)
-        return;
+    if (Rec)
+        DecodeStreetViewAccessValue(FieldName, Value);
+}
+
+void DecodeStreetViewAccessValue(const QString& FieldName, QVariant& Value)
+{
     for (const TWizardField& w : StreetViewAccessWizards())
         if (w.Name.compare(FieldName, Qt::CaseInsensitive) == 0) {
             DecodeWizardValue(w, Value);
@@ -140,8 +144,31 @@ QString TStreetViewAccessOpener::DatabaseName() const
 
 bool TStreetViewAccessOpener::Open(TIdaError& Error, std::shared_ptr<IidaDataSource>& File)
 {
-    FLast = TStreetViewAccessFile::Open(Error);
-    File = FLast ? FLast->GetDataSource() : nullptr;
+    File.reset();
+    // The wrapper creates or restructures the table; the browser then gets a
+    // table of its own whose value hook outlives no wrapper.
+    const IStreetViewAccessLogPtr log = TStreetViewAccessFile::Open(Error);
+    if (!log)
+        return false;
+    log->Close();
+    const std::shared_ptr<IidaManager> ida = Map->GetIda();
+    const IAscPtr asc = Map->GetAsc();
+    const IidaSessionPtr session = ida->GetSession(ida->GetDefaultSession());
+    const IidaDatabasePtr db = session ? session->DatabaseOpen(log->GetDatabaseName()) : nullptr;
+    if (!db) {
+        Error = session ? session->GetLastError() : TIdaError(idaSessNotFound);
+        return false;
+    }
+    File = db->TableOpen(
+        cStreetViewAccessTable, QString(), StreetViewAccessFields(), StreetViewAccessIndices(),
+        StreetViewAccessTableInfo(asc->GetAppOwner(), asc->GetAppName()), IdaTableChecks(),
+        [](const void* Rec, int, const QString& FieldName, QVariant& Value) {
+            if (Rec)
+                DecodeStreetViewAccessValue(FieldName, Value);
+        },
+        {});
+    if (!File)
+        Error = db->GetLastError();
     return File != nullptr;
 }
 

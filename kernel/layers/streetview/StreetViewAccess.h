@@ -77,12 +77,10 @@ public:
     QString DatabaseName() const override;
     bool Open(TIdaError& Error, std::shared_ptr<IidaDataSource>& File) override;
     TWizardFields Wizards() const override;
-
-private:
-    // The table's value hook belongs to the wrapper: it lives as long as the
-    // data source handed out, until the next open.
-    IStreetViewAccessLogPtr FLast;
 };
+
+// A stored value of the table as its browser column shows it (the user by name).
+void DecodeStreetViewAccessValue(const QString& FieldName, QVariant& Value);
 
 // Installs the opener as the kernel's StreetViewAccessFile.
 void InstallStreetViewAccessOpener();

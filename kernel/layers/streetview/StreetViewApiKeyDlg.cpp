@@ -41,13 +41,16 @@ TfrmStreetViewApiKey::TfrmStreetViewApiKey(QWidget* Owner) : TxForm(Owner)
     rbtUnAut->setChecked(true);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(chbUse);
+    // Check boxes and radio buttons as wide as their captions: a click
+    // beside a caption does not toggle it.
+    layout->addWidget(chbUse, 0, Qt::AlignLeft);
     auto* grid = new QGridLayout;
-    grid->addWidget(rbtUnAut, 0, 0, 1, 2);
-    grid->addWidget(rbtSrv, 1, 0);
+    grid->addWidget(rbtUnAut, 0, 0, 1, 2, Qt::AlignLeft);
+    grid->addWidget(rbtSrv, 1, 0, Qt::AlignLeft);
     grid->addWidget(edtSrv, 1, 1);
-    grid->addWidget(rbtApp, 2, 0);
+    grid->addWidget(rbtApp, 2, 0, Qt::AlignLeft);
     grid->addWidget(edtApp, 2, 1);
+    grid->setColumnStretch(1, 1);
     layout->addLayout(grid);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
