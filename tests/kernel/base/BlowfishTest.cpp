@@ -1,6 +1,7 @@
 #include "kernel/base/Blowfish.h"
 #include "kernel/base/UserSettings.h"
 #include "kernel/base/WebMapKeys.h"
+#include "support/WebMapKeyServer.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -140,18 +141,7 @@ TEST(Blowfish, KeysAndEmptyTexts)
 
 namespace {
 
-class TFakeServer : public IApiKeyServer
-{
-public:
-    QString GetKeyValue(const QString& Name) override { return Values.value(Name); }
-    void SetKeyValue(const QString& Name, const QString& Value) override { Values[Name] = Value; }
-    QString GetServerInstallationId() override { return Installation; }
-    QString GetConnectionClientName() override { return Client; }
-
-    QMap<QString, QString> Values;
-    QString Installation = QStringLiteral("INST-1");
-    QString Client = QStringLiteral("Dispecink");
-};
+using TFakeServer = karbo::test::TWebMapKeyServer;
 
 class WebMapKeys : public ::testing::Test
 {

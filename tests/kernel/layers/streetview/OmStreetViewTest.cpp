@@ -21,6 +21,7 @@
 #include "kernel/layers/streetview/WebGMapsPanel.h"
 #include "support/ImageWindowCanvas.h"
 #include "support/LogCapture.h"
+#include "support/WebMapKeyServer.h"
 #include "tests/kernel/layers/streets/layer/StnLayerFixture.h"
 #include "tests/kernel/layers/streetview/WebEngineStandIn.h"
 
@@ -46,15 +47,7 @@ constexpr TMapCoordF NetAt(double Y, double X)
     return TMapCoordF(1000 + Y, 2000 + X);
 }
 
-class TKeyServer : public IApiKeyServer
-{
-public:
-    QString GetKeyValue(const QString& Name) override { return Values.value(Name); }
-    void SetKeyValue(const QString& Name, const QString& Value) override { Values[Name] = Value; }
-    QString GetServerInstallationId() override { return u("SRV-1"); }
-    QString GetConnectionClientName() override { return u("Dispečink"); }
-    QMap<QString, QString> Values;
-};
+using TKeyServer = karbo::test::TWebMapKeyServer;
 
 // A map window that draws nothing but counts its repaints, on a real
 // projection of 400 × 200 pixels, one metre to a pixel.

@@ -7,6 +7,7 @@
 #include "kernel/display/MapInterface.h"
 #include "kernel/layers/streetview/StreetViewApiKeyDlg.h"
 #include "support/LogCapture.h"
+#include "support/WebMapKeyServer.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -24,17 +25,11 @@ QString u(const char* s)
     return QString::fromUtf8(s);
 }
 
-class TKeyServer : public IApiKeyServer
+// The server of the tests: "SRV-7", the application "Dispecink".
+class TKeyServer : public karbo::test::TWebMapKeyServer
 {
 public:
-    QString GetKeyValue(const QString& Name) override { return Values.value(Name); }
-    void SetKeyValue(const QString& Name, const QString& Value) override { Values[Name] = Value; }
-    QString GetServerInstallationId() override { return Installation; }
-    QString GetConnectionClientName() override { return Client; }
-
-    QMap<QString, QString> Values;
-    QString Installation = u("SRV-7");
-    QString Client = u("Dispecink");
+    TKeyServer() { Installation = u("SRV-7"); }
 };
 
 class TCountingGui : public IMapGUI
