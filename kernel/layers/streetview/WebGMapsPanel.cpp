@@ -4,6 +4,8 @@
 
 #include <QDesktopServices>
 #include <QFile>
+#include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QLabel>
 #include <QSettings>
 #include <QStackedLayout>
@@ -84,6 +86,32 @@ QString HtmlAttribute(const QString& Text)
     return Text.toHtmlEscaped();
 }
 
+// The page of the panel. The console of the service's script may name the
+// script's address, which holds the key: nothing of it is passed on.
+class TWebGMapsPage : public QWebEnginePage
+{
+public:
+    using QWebEnginePage::QWebEnginePage;
+
+protected:
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) override {}
+};
+
+// Whether the web engine can run here: a screen of the windowing system and
+// the engine's helper process, which a machine without the engine's
+// libraries lacks.
+bool EngineInstalled()
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ||
+        QGuiApplication::platformName() == QStringLiteral("minimal"))
+        return false;
+    const QString helper = qEnvironmentVariable("QTWEBENGINEPROCESS_PATH");
+    if (!helper.isEmpty())
+        return QFile::exists(helper);
+    return QFile::exists(QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) +
+                         QStringLiteral("/QtWebEngineProcess"));
+}
+
 } // namespace
 
 TWebGMapsPanel::TWebGMapsPanel(QWidget* Parent) : QWidget(Parent)
@@ -136,7 +164,7 @@ QString TWebGMapsPanel::PageHtml(const QUrl& Script) const
 bool TWebGMapsPanel::Launch()
 {
     FHasLocation = false;
-    const bool engine = WebEngineUsable ? WebEngineUsable() : true;
+    const bool engine = WebEngineUsable ? WebEngineUsable() : EngineInstalled();
     if (!engine) {
         FInBrowser = true;
         const QUrl address = BuildAddress(BrowserUrl, APIKey, StreetViewDefaultLatitude, StreetViewDefaultLongitude,
@@ -157,6 +185,7 @@ bool TWebGMapsPanel::Launch()
     if (!FView) {
         FView = new QWebEngineView(this);
         FView->setObjectName(QStringLiteral("WebView"));
+        FView->setPage(new TWebGMapsPage(FView));
         FBridge = new TWebGMapsBridge(this);
         auto* channel = new QWebChannel(FView->page());
         channel->registerObject(QStringLiteral("panel"), FBridge);

@@ -37,7 +37,8 @@ public:
     static const QString TextInBrowser;      // "Street View je otevřeno ve webovém prohlížeči."
 
     // Seams: the desktop's web browser, and whether the web engine can be
-    // used here (tests and the program on machines without it).
+    // used here; unset, the engine is used where its helper process is
+    // installed (QTWEBENGINEPROCESS_PATH, else Qt's own) and a screen is.
     static inline std::function<bool(const QUrl&)> OpenUrl;
     static inline std::function<bool()> WebEngineUsable;
 

@@ -181,4 +181,25 @@ TEST_F(PanelOnTheStandIn, WithoutTheWebEngineTheBrowserOpensThePlace)
     EXPECT_EQ(Panel.StatusText(), TWebGMapsPanel::TextInBrowser);
 }
 
+TEST_F(PanelOnTheStandIn, WhereTheEnginesHelperIsMissingTheBrowserOpensThePlace)
+{
+    QList<QUrl> opened;
+    TWebGMapsPanel::OpenUrl = [&](const QUrl& Url) {
+        opened << Url;
+        return true;
+    };
+    const QByteArray before = qgetenv("QTWEBENGINEPROCESS_PATH");
+    qputenv("QTWEBENGINEPROCESS_PATH", "/nonexistent/QtWebEngineProcess");
+    const bool launched = Panel.Launch();
+    if (before.isEmpty())
+        qunsetenv("QTWEBENGINEPROCESS_PATH");
+    else
+        qputenv("QTWEBENGINEPROCESS_PATH", before);
+    TWebGMapsPanel::OpenUrl = nullptr;
+    EXPECT_TRUE(launched);
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_TRUE(Panel.InBrowser());
+    EXPECT_FALSE(Panel.View());
+}
+
 } // namespace webgmapspaneltest
