@@ -6,6 +6,7 @@
 // fallback here, its seam recording the addresses; the web engine itself is
 // driven in WebGMapsPanelTest.cpp.
 #include "kernel/base/DateTime.h"
+#include "kernel/base/Messages.h"
 #include "kernel/base/Sjtsk.h"
 #include "kernel/base/WebMapKeys.h"
 #include "kernel/base/gui/ScreenCursor.h"
@@ -727,6 +728,44 @@ TEST_F(StreetViewMode, ThePanoramaOnTheWebEngineMovesAndTurnsTheMark)
     EXPECT_NEAR(mode->GetInfoCoord().Y, walked.Y, 0.05);
     EXPECT_EQ(Win().MapRedraws, 1);
     EXPECT_TRUE(Window->WebGMaps->StatusText().isEmpty());
+}
+
+// Without a network the service's script cannot load: the same window and
+// log row, the panel says so, and no message comes up.
+TEST_F(StreetViewMode, WithoutANetworkTheWindowAndTheLogWorkAndThePanelSaysSo)
+{
+    streetviewtest::AllowWebEngineInTests();
+    TWebGMapsPanel::WebEngineUsable = nullptr;
+    streetviewtest::TStandInScript script;
+    // Nothing answers on port 9 of this machine.
+    streetviewtest::TStandInScript::Use(u("http://127.0.0.1:9/maps/api/js?key={key}&language={language}"));
+    QStringList messages;
+    TMessagePresenterScope presenter(
+        [&messages](TAniDialogType, TMsgAlign, const QString&, const QString& Msg, int, bool, bool, bool& Checked) {
+            messages << Msg;
+            Checked = false;
+            return true;
+        });
+    karbo::test::LogCapture capture;
+    CreateWindow();
+    const auto mode = Start();
+    ASSERT_TRUE(mode);
+    QStringList events;
+    QObject::connect(Window->WebGMaps, &TWebGMapsPanel::PageEvent, [&events](const QString& Name) { events << Name; });
+    ClickAt(cOnLap12);
+    ASSERT_TRUE(streetviewtest::WaitFor([&] { return events.contains(u("Unavailable")); }))
+        << events.join(u(",")).toStdString();
+    EXPECT_TRUE(Opened.isEmpty());
+    EXPECT_TRUE(Window->ToolVisible());
+    EXPECT_EQ(LogRows(), 1);
+    EXPECT_EQ(Window->WebGMaps->StatusText(), u("Služba Street View není dostupná."));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u("|")).toStdString();
+    EXPECT_TRUE(Beeps->Sounds.isEmpty());
+    EXPECT_EQ(mode->GetInfoCoord().Y, cOnLap12.Y);
+    const QString key = u("AIzaSECRET-key&x=1_abcdefghijklmnop");
+    EXPECT_FALSE(capture.Raw().contains(key));
+    EXPECT_FALSE(capture.Raw().contains(QString::fromLatin1(QUrl::toPercentEncoding(key))));
+    EXPECT_FALSE(Window->lblPlace->text().contains(key));
 }
 
 } // namespace omstreetviewtest
