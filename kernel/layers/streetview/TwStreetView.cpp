@@ -139,8 +139,11 @@ void TTwStreetView::DoOnShow(QWidget* Host)
 void TTwStreetView::DoOnHide(QWidget* Host)
 {
     TMapToolWindow::DoOnHide(Host);
+    // Only a hide that ends Street View ends the modes above it: the window
+    // shown from the tools menu without the mode leaves the user's mode be.
     const IMapOMDPtr omd = Omd();
-    if (omd && omd->ModesDeactivate(cModesAbove) && omd->ActiveMode() == omStreetView)
+    if (omd && omd->GetIsRunning(omStreetView) && omd->ModesDeactivate(cModesAbove) &&
+        omd->ActiveMode() == omStreetView)
         omd->ModeDeactivate(omStreetView);
 }
 

@@ -659,6 +659,17 @@ TEST_F(StreetViewMode, HidingTheWindowEndsTheZoomModeAboveThenStreetView)
     EXPECT_FALSE(Window->StreetViewAccess()) << "the log closes with the mode";
 }
 
+TEST_F(StreetViewMode, HidingTheWindowWithoutStreetViewLeavesTheUsersModeBe)
+{
+    CreateWindow();
+    Window->SetToolVisible(true);
+    Omd->ModeActivate(omZoom, dbaNone);
+    ASSERT_EQ(Omd->ActiveMode(), omZoom);
+    Window->imgHideClick();
+    EXPECT_FALSE(Window->ToolVisible());
+    EXPECT_EQ(Omd->ActiveMode(), omZoom);
+}
+
 TEST_F(StreetViewMode, EndingTheModeHidesTheWindowAndClosesTheLog)
 {
     CreateWindow();
