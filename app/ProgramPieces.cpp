@@ -77,6 +77,8 @@
 #include "kernel/print/dbreport/FastReportDlg.h"
 #include "kernel/layers/mapsheets/LayerMsh.h"
 #include "kernel/layers/sharing/LayerSgf.h"
+#include "kernel/layers/streetview/StreetViewPieces.h"
+#include "kernel/server/Asc.h"
 #include "kernel/layers/sharing/LayerSgfActions.h"
 #include "kernel/layers/sharing/SgfIdentFrame.h"
 #include "kernel/layers/admin/LayerAdmin.h"
@@ -215,6 +217,11 @@ void RegisterProgramPieces()
     RegisterLayerSgfActions();
     RegisterSgfIdentFrameClass();
     RegisterLayerWmsClass();
+    // Street View: the access log for the kernel's statistics, the key
+    // dialog, the mode and its window.
+    RegisterStreetViewPieces();
+    // The web-map key store reads and writes through the server client.
+    InstallAscApiKeyProvider();
     // The region, district and municipality layers.
     RegisterLayerAdminClasses();
     RegisterLayerThematicClasses();

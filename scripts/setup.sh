@@ -15,6 +15,7 @@ PACKAGES=(
   libqt6sql6-odbc unixodbc libsqliteodbc
   libldap-dev slapd ldap-utils openssl
   postgresql libpq-dev
+  qt6-webengine-dev qt6-webchannel-dev
 )
 
 missing=()

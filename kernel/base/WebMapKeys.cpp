@@ -1,7 +1,9 @@
 #include "kernel/base/WebMapKeys.h"
 
 #include "kernel/base/AnsiText.h"
+#include "kernel/base/Blowfish.h"
 #include "kernel/base/CommonRoutines.h"
+#include "kernel/base/StoredPassword.h"
 #include "kernel/base/UserSettings.h"
 
 #include <QSettings>
@@ -24,6 +26,30 @@ const QString cApiKey = QStringLiteral("ApiKey");
 QString scopeName(IApiKeyServer& asc, int Scope)
 {
     return Scope == aksServer ? asc.GetServerInstallationId() : asc.GetConnectionClientName();
+}
+
+// The cipher key of a server's key values: every client of the server reads
+// them, so it follows from the server's identifier alone.
+QString cipherKey(const QString& Installation)
+{
+    return Md5LowerHex(QStringLiteral("KbxApiKey") + Installation);
+}
+
+// The parts of a stored value: enciphered as written now, or the bare text
+// encoding of values written before they were enciphered.
+QStringList storedParts(const QString& Stored, const QString& Installation, int Count)
+{
+    if (Stored.isEmpty())
+        return {};
+    QStringList parts;
+    try {
+        parts = BlowfishDecryptStr(cipherKey(Installation), Stored).split(QLatin1Char('|'));
+    } catch (const Exception&) {
+        parts.clear();
+    }
+    if (parts.size() == Count && parts.at(0) == Installation)
+        return parts;
+    return DecodeTextToStr(Stored).split(QLatin1Char('|'));
 }
 
 } // namespace
@@ -55,8 +81,8 @@ QString ReadApiKey(int Scope)
     if (!asc || (Scope != aksServer && Scope != aksClient))
         return {};
     const QString stored = asc->GetKeyValue(scopeName(*asc, Scope) + QLatin1Char('\\') + cApiKey);
-    const QStringList parts = DecodeTextToStr(stored).split(QLatin1Char('|'));
     const QString installation = asc->GetServerInstallationId();
+    const QStringList parts = storedParts(stored, installation, Scope == aksServer ? 2 : 3);
     if (Scope == aksServer)
         return parts.size() == 2 && parts.at(0) == installation ? parts.at(1) : QString();
     if (parts.size() == 3 && parts.at(0) == installation && SameText(parts.at(1), asc->GetConnectionClientName()))
@@ -73,7 +99,8 @@ void WriteApiKey(int Scope, const QString& Key)
     if (Scope == aksClient)
         content += asc->GetConnectionClientName() + QLatin1Char('|');
     content += Key;
-    asc->SetKeyValue(scopeName(*asc, Scope) + QLatin1Char('\\') + cApiKey, EncodeStrToText(content));
+    asc->SetKeyValue(scopeName(*asc, Scope) + QLatin1Char('\\') + cApiKey,
+                     BlowfishEncryptStr(cipherKey(asc->GetServerInstallationId()), content));
 }
 
 QString BuiltInApiKey()

@@ -1,6 +1,7 @@
 #include "kernel/base/Blowfish.h"
 #include "kernel/base/UserSettings.h"
 #include "kernel/base/WebMapKeys.h"
+#include "support/WebMapKeyServer.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -140,18 +141,7 @@ TEST(Blowfish, KeysAndEmptyTexts)
 
 namespace {
 
-class TFakeServer : public IApiKeyServer
-{
-public:
-    QString GetKeyValue(const QString& Name) override { return Values.value(Name); }
-    void SetKeyValue(const QString& Name, const QString& Value) override { Values[Name] = Value; }
-    QString GetServerInstallationId() override { return Installation; }
-    QString GetConnectionClientName() override { return Client; }
-
-    QMap<QString, QString> Values;
-    QString Installation = QStringLiteral("INST-1");
-    QString Client = QStringLiteral("Dispecink");
-};
+using TFakeServer = karbo::test::TWebMapKeyServer;
 
 class WebMapKeys : public ::testing::Test
 {
@@ -171,10 +161,16 @@ TEST_F(WebMapKeys, KeysAreKeptPerServerAndClient)
 {
     WriteApiKey(aksServer, QStringLiteral("server-key"));
     WriteApiKey(aksClient, QStringLiteral("client-key"));
-    EXPECT_EQ(QByteArray::fromBase64(FServer->Values.value(QStringLiteral("INST-1\\ApiKey")).toLatin1()),
-              QByteArray("INST-1|server-key"));
-    EXPECT_EQ(QByteArray::fromBase64(FServer->Values.value(QStringLiteral("Dispecink\\ApiKey")).toLatin1()),
-              QByteArray("INST-1|Dispecink|client-key"));
+    // Kept enciphered: what the server holds names neither key, in any form.
+    for (const char* name : {"INST-1\\ApiKey", "Dispecink\\ApiKey"}) {
+        const QString stored = FServer->Values.value(QString::fromLatin1(name));
+        ASSERT_FALSE(stored.isEmpty()) << name;
+        const QByteArray bytes = QByteArray::fromBase64(stored.toLatin1());
+        EXPECT_FALSE(stored.contains(QStringLiteral("-key")) || bytes.contains("-key")) << name;
+        EXPECT_FALSE(bytes.contains("INST-1")) << name;
+    }
+    EXPECT_EQ(ReadApiKey(aksServer), QStringLiteral("server-key"));
+    EXPECT_EQ(ReadApiKey(aksClient), QStringLiteral("client-key"));
 
     const QPair<int, QString> modes[] = {{0, QString()},
                                          {1, QStringLiteral("server-key")},

@@ -11,6 +11,7 @@
 #include "kernel/controls/Tones.h"
 #include "kernel/display/LocationMgr.h"
 #include "kernel/display/TbView.h"
+#include "support/WebMapKeyServer.h"
 
 #include <QLineEdit>
 #include <QApplication>
@@ -295,6 +296,32 @@ TEST_F(ViewToolBar, AModeActionStopsTheOtherViewModesAndTogglesItsOwn)
     Idle();
     EXPECT_FALSE(Bar->actStreetView->isEnabled());
     EXPECT_TRUE(Bar->actStreetView->toolTip().startsWith(QStringLiteral("%LOGTEXT:")));
+}
+
+// With the Street View mode registered, its command follows the web-map key:
+// no key (mode 0, or a mode whose key is empty) disables it and says why.
+TEST_F(ViewToolBar, TheStreetViewCommandNeedsAWebMapKey)
+{
+    auto keys = std::make_shared<karbo::test::TWebMapKeyServer>();
+    SetApiKeyServerProvider([keys] { return keys; });
+    Omd->RegisterMode(omStreetView, QStringLiteral("TOmStreetView"),
+                      [](TOperatingModeType Mode, TDBAction Action) -> IOperatingModePtr {
+                          return TOperatingMode::Create<TOperatingMode>(Mode, Action);
+                      });
+    Idle();
+    EXPECT_FALSE(Bar->actStreetView->isEnabled());
+    EXPECT_EQ(Bar->actStreetView->toolTip(),
+              u("%LOGTEXT: Není definován Google API Key, službu nelze spustit!\\Street View"));
+    WriteApiKey(aksServer, u("server-key"));
+    SetApiKeyMode(1);
+    Idle();
+    EXPECT_TRUE(Bar->actStreetView->isEnabled());
+    EXPECT_EQ(Bar->actStreetView->toolTip(), u("Street View"));
+    // Mode 2 with no key of the application stored.
+    SetApiKeyMode(2);
+    Idle();
+    EXPECT_FALSE(Bar->actStreetView->isEnabled());
+    SetApiKeyServerProvider(nullptr);
 }
 
 TEST_F(ViewToolBar, EachModeActionStartsItsModeAndAClickAgainEndsIt)
