@@ -23,6 +23,7 @@
 #include "kernel/app/DisplayPieces.h"
 #include "kernel/users/gui/SysAdminActions.h"
 #include "kernel/registers/gui/PEActions.h"
+#include "kernel/registers/gui/ReminderActions.h"
 #include "kernel/tools/masks/MaskViewerDlg.h"
 #include "kernel/tools/masks/MaskWizardDlg.h"
 #include "kernel/tools/CrossTestDlg.h"
@@ -297,6 +298,8 @@ void RegisterProgramPieces()
     SysAdminLoginAgain = [] { LoginAgainLater(QStringLiteral("TSysAdminActions")); };
     // The asset register's menus, rights and the history of the work object.
     RegisterPEActions();
+    // The reminders: their menu, rights, tool bar and the object links of the graphic files.
+    RegisterReminders();
     // The definitions manager and import, run by class name.
     TDefsDlg::Register();
     // The definition editor that the definitions manager opens by class name.
