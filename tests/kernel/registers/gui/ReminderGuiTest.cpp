@@ -89,7 +89,12 @@ protected:
     }
     void Modal(QDialog& D) override
     {
-        if (auto* f = dynamic_cast<TReminderDlg*>(&D)) {
+        // A choice runs its browser through the dialog seam.
+        if (auto* b = dynamic_cast<TReminderBrw*>(&D)) {
+            ++BrowserRuns;
+            if (OnBrowser)
+                OnBrowser(*b);
+        } else if (auto* f = dynamic_cast<TReminderDlg*>(&D)) {
             ++DialogRuns;
             if (OnDialog)
                 OnDialog(*f);
@@ -602,6 +607,150 @@ INSTANTIATE_TEST_SUITE_P(
                     TColourCase{"ManagedAllRead", Today - 1, tsr_Read, false, "",
                                 QPalette().color(QPalette::WindowText), false}),
     [](const testing::TestParamInfo<TColourCase>& i) { return std::string(i.param.Name); });
+
+TEST_F(ReminderGui, SelectReturnsTheChosenReminderFromTodayOn)
+{
+    AddFor(Today - 1, QStringLiteral("včerejší"), 3, tsr_UnRead);
+    const uint32_t id = AddFor(Today + 1, QStringLiteral("zítřejší"), 3, tsr_UnRead);
+    QStringList listed;
+    OnBrowser = [&](TReminderBrw& F) {
+        listed = Contents(F);
+        EXPECT_FALSE(F.mniRecordEdit->isVisible());
+        Focus(F, "Id", QVariant::fromValue(id));
+        F.OkBtn->click();
+    };
+    TReminderRec chosen;
+    bool ok = false;
+    Browse([&] { ok = TReminderBrw::Select(chosen); });
+    EXPECT_EQ(listed, QStringList{QStringLiteral("zítřejší")});
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(chosen.Id, id);
+    EXPECT_EQ(chosen.Content, QStringLiteral("zítřejší"));
+}
+
+TEST_F(ReminderGui, AcceptingAFutureReminderAsksFirstAndNoLeavesItUnread)
+{
+    const uint32_t id = AddFor(Today + 2, QStringLiteral("budoucí"), 3, tsr_UnRead);
+    QStringList questions;
+    Answer = [&](const QString& Q) {
+        questions << Q;
+        return false;
+    };
+    OnBrowser = [&](TReminderBrw& F) {
+        Focus(F, "Id", QVariant::fromValue(id));
+        F.mniAkcept->trigger();
+    };
+    Browse([&] { TReminderBrw::ListByUser(true); });
+    EXPECT_EQ(questions, QStringList{QStringLiteral("Datum připomenutí ještě nenastal!<BR>Přesto pokračovat?")});
+    TReminderIds unread;
+    ASSERT_TRUE(Usr->RecordsReadByStatus(3, tsr_UnRead, unread));
+    EXPECT_EQ(unread, TReminderIds{id});
+}
+
+TEST_F(ReminderGui, EditingAnotherUsersReminderWithTheRightNeedsYes)
+{
+    const uint32_t id = AddFor(Today + 1, QStringLiteral("svobodova"), 3, tsr_UnRead, 4);
+    QStringList questions;
+    Answer = [&](const QString& Q) {
+        questions << Q;
+        return true;
+    };
+    OnDialog = [&](TReminderDlg& D) {
+        D.edtContent->setText(QStringLiteral("opraveno"));
+        ClickOK(D);
+    };
+    QStringList listed;
+    OnBrowser = [&](TReminderBrw& F) {
+        Focus(F, "Id", QVariant::fromValue(id));
+        F.mniRecordEdit->trigger();
+        listed = Contents(F);
+    };
+    Browse([&] { TReminderBrw::ListByUser(true); });
+    EXPECT_EQ(questions, QStringList{QStringLiteral("Připomínka byla vytvořena jiným uživatelem!\rPřesto pokračovat?")});
+    TReminderRec stored;
+    ASSERT_TRUE(Rem->RecordRead(id, stored));
+    EXPECT_EQ(stored.Content, QStringLiteral("opraveno"));
+    EXPECT_EQ(stored.History.CreationUser, 4u);
+    EXPECT_EQ(listed, QStringList{QStringLiteral("opraveno")});
+    EXPECT_TRUE(Archive->Steps.contains(QStringLiteral("editace v databázi připomínek@") + RemDb));
+}
+
+TEST_F(ReminderGui, TheDocumentItemFollowsTheLinkedDocuments)
+{
+    const TDocumentLinksInstalled installed;
+    const uint32_t id = Add(Today, QStringLiteral("s fotkou"));
+    TReminderRec r;
+    ASSERT_TRUE(Rem->RecordRead(id, r));
+    bool enabled = true;
+    OnDialog = [&](TReminderDlg& D) { enabled = D.mniDocumentsShow->isEnabled(); };
+    TReminderDlg::Execute(matShow, r);
+    EXPECT_FALSE(enabled);
+    TIdaError e;
+    const IDocumentLinkFilePtr docs =
+        TDocumentLinkFile::Open(ReminderSession, RemDb, ReminderDocTableName, QString(), true, e);
+    ASSERT_TRUE(docs) << IdaErrorToStr(e).toStdString();
+    ASSERT_TRUE(docs->AddLink(ReminderDocIdt(id), {QString(), AddDoc(docs->GetDocSite(), QStringLiteral("a.jpg"))}));
+    TReminderDlg::Execute(matShow, r);
+    EXPECT_TRUE(enabled);
+}
+
+// ---------------------------------------------------------------- actions
+
+namespace {
+
+class TRecordingRights : public IRightsReg
+{
+public:
+    QStringList Lines;
+    void RegisterRight(const QStringList& Name, TSystemGroup DefaultGroups, const QStringList& Description) override
+    {
+        Lines << Name.join(u'\\') + u'|' + Description.join(u'/') + u'|' +
+                     (DefaultGroups == sgAdministrators ? QStringLiteral("admin") : QStringLiteral("users"));
+    }
+};
+
+} // namespace
+
+TEST_F(ReminderGui, TheActionModuleRegistersTheFiveRightsWithTheirGroups)
+{
+    TReminderActions actions;
+    auto rights = std::make_shared<TRecordingRights>();
+    actions.RegisterRights(rights);
+    for (const char* line : {"Brw\\REM\\View|Seznamy/Připomínky/Prohlížení|users",
+                             "Brw\\REM\\Edit|Seznamy/Připomínky/Editace|users",
+                             "Brw\\REM\\Delete|Seznamy/Připomínky/Mazání|admin",
+                             "Tools\\REM\\Entering|Nástroje/Připomínky/Zadávání|users",
+                             "Tools\\REM\\OtherUsers|Nástroje/Připomínky/Správa všech uživatelů|admin"})
+        EXPECT_TRUE(rights->Lines.contains(QString::fromUtf8(line))) << line;
+    EXPECT_EQ(actions.A_ManageReminderHistory->text(), QStringLiteral("Správa všech připomínek ..."));
+    SysAdmin->Denying->Denied << QStringLiteral("Tools\\REM\\OtherUsers");
+    actions.RefreshRights(SysAdmin->Rights());
+    EXPECT_FALSE(actions.A_ManageReminderHistory->isVisible());
+    actions.A_ManageReminderHistoryExecute();
+    EXPECT_EQ(Shown, QStringList{QStringLiteral("Nemáte právo spravovat připomínky všech uživatelů")});
+}
+
+TEST_F(ReminderGui, TheObjectActionOpensTheFirstWorkObjectsReminders)
+{
+    const uint32_t id = AddFor(Today, QStringLiteral("objektová"), 3, tsr_UnRead);
+    ASSERT_TRUE(Links->WriteRec({TGrfIdt(), id}));
+    QStringList listed;
+    bool editable = true;
+    OnBrowser = [&](TReminderBrw& F) {
+        listed = Contents(F);
+        editable = F.FEditable;
+    };
+    Browse([&] { TReminderActions::ActionExecute(dbaShowREM); });
+    EXPECT_EQ(listed, QStringList{QStringLiteral("objektová")});
+    EXPECT_FALSE(editable);
+    Browse([&] { TReminderActions::ActionExecute(dbaEditREM); });
+    EXPECT_TRUE(editable);
+    SysAdmin->Denying->Denied << QStringLiteral("Brw\\REM\\View");
+    BrowserRuns = 0;
+    Browse([&] { TReminderActions::ActionExecute(dbaShowREM); });
+    EXPECT_EQ(BrowserRuns, 0);
+    EXPECT_EQ(Shown.last(), QStringLiteral("Nemáte právo prohlížet historii připomínek"));
+}
 
 // ---------------------------------------------------------------- tool bar
 
