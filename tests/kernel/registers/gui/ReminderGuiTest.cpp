@@ -13,6 +13,7 @@
 #include "kernel/registers/gui/ReminderBrw.h"
 #include "kernel/registers/gui/ReminderDlg.h"
 #include "kernel/registers/gui/TbReminder.h"
+#include "support/ProgressLines.h"
 
 #include <QAction>
 #include <QLabel>
@@ -546,6 +547,32 @@ TEST_F(ReminderGui, FindingSelectsTheObjectsOfTheCurrentReminder)
     EXPECT_EQ(Layers->Grf->Selection->Count(), 2);
     EXPECT_TRUE(Layers->Grf->Selection->Exists(Pipe(1)));
     EXPECT_FALSE(Layers->Grf->Selection->Exists(Pipe(3)));
+}
+
+TEST_F(ReminderGui, AllInTheListInterruptedInTheSecondReminderKeepsWhatWasCollected)
+{
+    // Ordered alike by identifier and by date, latest first.
+    const uint32_t a = AddFor(Today + 2, QStringLiteral("A"), 3, tsr_UnRead);
+    const uint32_t b = AddFor(Today + 1, QStringLiteral("B"), 3, tsr_UnRead);
+    const uint32_t c = AddFor(Today, QStringLiteral("C"), 3, tsr_UnRead);
+    for (const auto& [id, n] : {std::pair{a, 1}, {a, 2}, {b, 3}, {b, 4}, {c, 5}})
+        ASSERT_TRUE(Links->WriteRec({Pipe(n), id}));
+    // Row A, its two objects, row B, its first object; the next increment
+    // interrupts before B's second object goes in.
+    const TProgressPresenterScope progress(std::make_shared<karbo::test::TInterruptingLines>(6));
+    OnBrowser = [&](TReminderBrw& F) {
+        F.IdaBrowser->SetFocusedNode(F.IdaBrowser->RootNode()->Children.front().get());
+        F.UpdateControls();
+        F.mniObjektyFindAll->trigger();
+    };
+    Browse([&] { TReminderBrw::ListByUser(false); });
+    ASSERT_TRUE(Layers->Grf->Selection);
+    QList<int32_t> selected;
+    for (int n = 1; n <= 5; ++n)
+        if (Layers->Grf->Selection->Exists(Pipe(n)))
+            selected << n;
+    EXPECT_EQ(selected, (QList<int32_t>{1, 2, 3}));
+    EXPECT_TRUE(Shown.contains(QStringLiteral("Nalezeno 3 objektů."))) << Shown.join(u'|').toStdString();
 }
 
 TEST_F(ReminderGui, WithoutLinksFindingWarnsAndWithoutTheViewRightNoBrowser)
