@@ -8,6 +8,7 @@
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/layers/grf/LinkReminderIntf.h"
 #include "kernel/registers/gui/ReminderBrw.h"
+#include "kernel/registers/gui/RegisterModules.h"
 #include "kernel/registers/gui/ReminderRoutines.h"
 #include "kernel/registers/gui/TbReminder.h"
 
@@ -123,19 +124,8 @@ void TReminderActions::EditReminderExecute()
 
 void RegisterReminders()
 {
-    // The login's application step runs this piece by its class name.
-    RegisterClassCreator(TReminderActions::ClassName, [](QVariantMap&) {
-        TMapGUI* gui = MapGUI();
-        if (!gui)
-            return false;
-        if (!gui->FindActionModule(ModuleName))
-            gui->RegisterActionModule<TReminderActions>();
-        return true;
-    });
-    RegisterClassCreator(TReminderActions::ClassName + QStringLiteral(".ActionExecute"), [](QVariantMap& Params) {
-        TReminderActions::ActionExecute(TDBAction(Params.value(QStringLiteral("Action")).toInt()));
-        return true;
-    });
+    // The login's application step runs these pieces by their class names.
+    RegisterRegisterModule<TReminderActions>(ModuleName);
     RegisterTbReminder();
     // Deleting an object removes its reminder links in the edit's own transaction.
     SetLinkReminderOpen(&TLinkReminderFile::Open);

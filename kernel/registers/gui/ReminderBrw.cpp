@@ -380,9 +380,12 @@ bool TReminderBrw::SelectedReminder(TReminderRec& Rec)
     return true;
 }
 
-void TReminderBrw::NoSelection()
+bool TReminderBrw::CurrentReminder(TReminderRec& Rec)
 {
+    if (SelectedReminder(Rec))
+        return true;
     RecordFailed(RecordReadError, QStringLiteral("Připomínka "), QStringLiteral("???"), FReminderFile);
+    return false;
 }
 
 bool TReminderBrw::CreatorAllows(const TReminderRec& Rec)
@@ -421,20 +424,16 @@ void TReminderBrw::RefreshToolBar()
 void TReminderBrw::mniRecordShowClick()
 {
     TReminderRec r;
-    if (!SelectedReminder(r)) {
-        NoSelection();
+    if (!CurrentReminder(r))
         return;
-    }
     TReminderDlg::Execute(matShow, r);
 }
 
 void TReminderBrw::mniRecordEditClick()
 {
     TReminderRec old;
-    if (!SelectedReminder(old)) {
-        NoSelection();
+    if (!CurrentReminder(old))
         return;
-    }
     if (!CreatorAllows(old))
         return;
     TReminderRec r = old;
@@ -489,10 +488,8 @@ void TReminderBrw::mniRecordAddClick()
 void TReminderBrw::mniRecordDeleteClick()
 {
     TReminderRec r;
-    if (!SelectedReminder(r)) {
-        NoSelection();
+    if (!CurrentReminder(r))
         return;
-    }
     if (!CreatorAllows(r))
         return;
     QString question = QStringLiteral("Skutečně chcete odstranit připomínku\r\"%S\"?");
@@ -527,20 +524,16 @@ void TReminderBrw::mniRecordDeleteClick()
 void TReminderBrw::mniDocumentsShowClick()
 {
     TReminderRec r;
-    if (!SelectedReminder(r)) {
-        NoSelection();
+    if (!CurrentReminder(r))
         return;
-    }
     ShowReminderDocs(r.Id, false);
 }
 
 void TReminderBrw::mniDocumentsEditClick()
 {
     TReminderRec r;
-    if (!SelectedReminder(r)) {
-        NoSelection();
+    if (!CurrentReminder(r))
         return;
-    }
     if (!CreatorAllows(r))
         return;
     {
@@ -553,10 +546,8 @@ void TReminderBrw::mniDocumentsEditClick()
 void TReminderBrw::mniAkceptClick()
 {
     TReminderRec r;
-    if (!SelectedReminder(r)) {
-        NoSelection();
+    if (!CurrentReminder(r))
         return;
-    }
     if (!FUserReminderFile || r.Status == tsr_Read)
         return;
     if (DateOf(r.Date) > Date() &&
@@ -617,10 +608,8 @@ void TReminderBrw::mniObjektyFindClick(bool All, bool View)
                   layer->ActivePassword(), true);
     if (!All) {
         TReminderRec r;
-        if (!SelectedReminder(r)) {
-            NoSelection();
+        if (!CurrentReminder(r))
             return;
-        }
         Collect(r.Id, QStringLiteral("Výběr vyhovujících objektů pro připomínku -") + r.Content, found);
     } else {
         const IidaDataSourcePtr source = IdaBrowser->DataSource();

@@ -85,7 +85,8 @@ private:
     void Run(TListKind Kind, const QString& Caption, const QString& BrowserName, void* SelectRec);
     bool CreatorAllows(const TReminderRec& Rec);
     void AfterChange(const TReminderRec& Rec, bool Reread);
-    void NoSelection();
+    // The selected row's reminder, or the record message without one.
+    bool CurrentReminder(TReminderRec& Rec);
     void RefreshToolBar();
     // The objects of reminder Id into Set until the user interrupts; false
     // then.

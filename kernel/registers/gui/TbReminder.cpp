@@ -314,6 +314,35 @@ void TTbReminder::OfferDocuments(uint32_t Id)
         ShowReminderDocs(Id, true);
 }
 
+bool TTbReminder::OpenTables(IReminderFilePtr& Reminders, IUserReminderFilePtr& Users)
+{
+    Reminders = OpenReminders();
+    Users = Reminders ? OpenUserReminders() : nullptr;
+    return Reminders && Users;
+}
+
+bool TTbReminder::EnterNewReminder(const IReminderFilePtr& Reminders, const IUserReminderFilePtr& Users,
+                                   const ILinkReminderFilePtr& Links)
+{
+    TReminderRec rec;
+    if (!TReminderDlg::Execute(matCreate, rec))
+        return false;
+    {
+        const TReminderArchiveAction action(QStringLiteral("zadání připomínky"), Reminders->GetDatabaseName());
+        if (!Reminders->RecordWrite(rec)) {
+            RecordFailed(RecordWriteError, QStringLiteral("připomínka "), QString::number(rec.Id), Reminders);
+            return false;
+        }
+        ArchiveReminder(Reminders, nullptr, &rec);
+        FIdReminder = rec.Id;
+        if (Links)
+            WriteLinks(Links);
+        WriteRecipients(Users);
+    }
+    OfferDocuments(rec.Id);
+    return true;
+}
+
 void TTbReminder::A_AddReminderExecute(int Tag)
 {
     const ILayerGRFPtr grf = GrfLayer();
@@ -327,11 +356,9 @@ void TTbReminder::A_AddReminderExecute(int Tag)
         Warn(QStringLiteral("Nemáte právo zadávání připomínek!"));
         return;
     }
-    const IReminderFilePtr reminders = OpenReminders();
-    if (!reminders)
-        return;
-    const IUserReminderFilePtr users = OpenUserReminders();
-    if (!users)
+    IReminderFilePtr reminders;
+    IUserReminderFilePtr users;
+    if (!OpenTables(reminders, users))
         return;
     const ILinkReminderFilePtr links = OpenWorkLinks(QStringLiteral("soubor vazby připomínek objektu"));
     if (!links)
@@ -346,22 +373,7 @@ void TTbReminder::A_AddReminderExecute(int Tag)
         written = WriteLinks(links);
         written = WriteRecipients(users) || written;
     } else {
-        TReminderRec rec;
-        if (!TReminderDlg::Execute(matCreate, rec))
-            return;
-        {
-            const TReminderArchiveAction action(QStringLiteral("zadání připomínky"), reminders->GetDatabaseName());
-            if (!reminders->RecordWrite(rec)) {
-                RecordFailed(RecordWriteError, QStringLiteral("připomínka "), QString::number(rec.Id), reminders);
-                return;
-            }
-            written = true;
-            ArchiveReminder(reminders, nullptr, &rec);
-            FIdReminder = rec.Id;
-            WriteLinks(links);
-            WriteRecipients(users);
-        }
-        OfferDocuments(rec.Id);
+        written = EnterNewReminder(reminders, users, links);
     }
     if (written)
         tmrRefreshTimer();
@@ -373,27 +385,10 @@ void TTbReminder::A_AddUniversalReminderExecute()
         Warn(QStringLiteral("Nemáte právo zadávání připomínek!"));
         return;
     }
-    const IReminderFilePtr reminders = OpenReminders();
-    if (!reminders)
-        return;
-    const IUserReminderFilePtr users = OpenUserReminders();
-    if (!users)
-        return;
-    TReminderRec rec;
-    if (!TReminderDlg::Execute(matCreate, rec))
-        return;
-    {
-        const TReminderArchiveAction action(QStringLiteral("zadání připomínky"), reminders->GetDatabaseName());
-        if (!reminders->RecordWrite(rec)) {
-            RecordFailed(RecordWriteError, QStringLiteral("připomínka "), QString::number(rec.Id), reminders);
-            return;
-        }
-        ArchiveReminder(reminders, nullptr, &rec);
-        FIdReminder = rec.Id;
-        WriteRecipients(users);
-    }
-    OfferDocuments(rec.Id);
-    tmrRefreshTimer();
+    IReminderFilePtr reminders;
+    IUserReminderFilePtr users;
+    if (OpenTables(reminders, users) && EnterNewReminder(reminders, users, nullptr))
+        tmrRefreshTimer();
 }
 
 void TTbReminder::A_BrwReminderExecute()

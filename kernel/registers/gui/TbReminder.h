@@ -71,6 +71,13 @@ private:
     bool WriteLinks(const ILinkReminderFilePtr& Links);
     bool WriteRecipients(const IUserReminderFilePtr& Users);
     void OfferDocuments(uint32_t Id);
+    // The reminders and the user states, each with its open error.
+    bool OpenTables(IReminderFilePtr& Reminders, IUserReminderFilePtr& Users);
+    // The record dialog of a new reminder and, on OK, in one archive action
+    // the reminder, its links (with Links) and recipients; then the offer of
+    // documents. True when the reminder was written.
+    bool EnterNewReminder(const IReminderFilePtr& Reminders, const IUserReminderFilePtr& Users,
+                          const ILinkReminderFilePtr& Links);
 
     TRightCache ERight;
     TRightCache SRight;

@@ -4,6 +4,7 @@
 // archive reports, the computed columns, and the counts of due reminders
 // under a pinned clock.
 #include "RegisterFixture.h"
+#include "ReminderFixture.h"
 #include "kernel/base/ServiceTypes.h"
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/base/services/LayerMgr.h"
@@ -13,27 +14,7 @@ namespace reminderfiletest {
 
 namespace {
 
-const QString RemDb = QStringLiteral("RemData");
-const QString Work = QStringLiteral("VODOVOD_OBJ");
-
-class TWorkLayer : public ILayerGRF
-{
-public:
-    QString Database;
-    QString Table = Work;
-    IGrfAppInterfacePtr GetApp() override { return nullptr; }
-    QString WorkDatabaseName() override { return Database; }
-    QString WorkTableName() override { return Table; }
-    QString WorkPassword() override { return QString(); }
-};
-
-class TLayers : public ILayerMgr
-{
-public:
-    std::shared_ptr<TWorkLayer> Grf = std::make_shared<TWorkLayer>();
-    std::shared_ptr<ILayerComm> GetLayer(TLayerType) override { return nullptr; }
-    ILayerGRFPtr GetGrf() override { return Grf; }
-};
+using namespace reminder_fixture;
 
 // An archive that also says how many arrays it was handed.
 class TArrayArchive : public TRecordingArchive
@@ -47,8 +28,6 @@ public:
         TRecordingArchive::MemoryDbArray(Table, Idt, OldRecs, NewRecs);
     }
 };
-
-TGrfIdt Pipe(int32_t Number) { return TGrfIdt::Make(2, 7, 0, Number); }
 
 class ReminderWorld : public RegisterWorld
 {

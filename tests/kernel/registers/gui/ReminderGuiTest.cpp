@@ -2,6 +2,7 @@
 // tables with a pinned clock: modal runs and messages answered through their
 // seams.
 #include "RegisterGuiFixture.h"
+#include "../ReminderFixture.h"
 #include "kernel/base/ServiceTypes.h"
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/base/services/LayerMgr.h"
@@ -26,38 +27,7 @@ namespace reminderguitest {
 
 namespace {
 
-const QString RemDb = QStringLiteral("RemData");
-const QString Work = QStringLiteral("VODOVOD_OBJ");
-
-class TWorkLayer : public ILayerGRF
-{
-public:
-    QString Database;
-    bool Active = true;
-    int Selected = 0;
-    ISelectFilePtr Selection;
-    IGrfAppInterfacePtr GetApp() override { return nullptr; }
-    QString WorkDatabaseName() override { return Database; }
-    QString WorkTableName() override { return Work; }
-    QString WorkPassword() override { return QString(); }
-    QString ActiveDatabaseName() override { return Database; }
-    QString ActiveTableName() override { return Work; }
-    bool IsActiveFile() override { return Active; }
-    bool WorkFileIsActive() override { return Active; }
-    int SelectCount() override { return Selection ? Selection->Count() : Selected; }
-    ISelectFilePtr SelectFile() override { return Selection; }
-    void SetSelectFile(const ISelectFilePtr& Value) override { Selection = Value; }
-};
-
-class TLayers : public ILayerMgr
-{
-public:
-    std::shared_ptr<TWorkLayer> Grf = std::make_shared<TWorkLayer>();
-    std::shared_ptr<ILayerComm> GetLayer(TLayerType) override { return nullptr; }
-    ILayerGRFPtr GetGrf() override { return Grf; }
-};
-
-TGrfIdt Pipe(int32_t Number) { return TGrfIdt::Make(2, 7, 0, Number); }
+using namespace reminder_fixture;
 
 const TDateTime Today = EncodeDate(2026, 12, 20);
 
