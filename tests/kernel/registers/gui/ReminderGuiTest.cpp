@@ -3,7 +3,10 @@
 // seams.
 #include "RegisterGuiFixture.h"
 #include "../ReminderFixture.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/OperatingModes.h"
 #include "kernel/base/ServiceTypes.h"
+#include "kernel/base/services/MapOMD.h"
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/controls/CrCombos.h"
@@ -842,6 +845,56 @@ TEST_F(ReminderToolBar, EnablingFollowsTheFileTheSelectionAndTheRights)
     EXPECT_FALSE(Bar->A_AddUniversalReminder->isEnabled());
     EXPECT_TRUE(Bar->A_ActualReminder->isEnabled());
 }
+
+namespace {
+
+class TModes : public IMapOMD
+{
+public:
+    void RefreshCfg() override {}
+    TOperatingModeTypes RunningModes() override { return Running; }
+    TOperatingModeTypes Running;
+};
+
+struct TFreeCase
+{
+    const char* Name;
+    TOperatingModeTypes Running;
+    bool Process;
+    bool Enabled;
+};
+void PrintTo(const TFreeCase& c, std::ostream* os) { *os << c.Name; }
+
+class ReminderToolsFree : public ReminderToolBar, public testing::WithParamInterface<TFreeCase>
+{
+};
+
+} // namespace
+
+TEST_P(ReminderToolsFree, TheEntriesFollowTheRunningModesAndTheProcess)
+{
+    auto modes = std::make_shared<TModes>();
+    modes->Running = GetParam().Running;
+    Map->SetOMD(modes);
+    if (GetParam().Process)
+        SetAppState(asProcess);
+    Layers->Grf->Selected = 1;
+    Bar->UpdateControls();
+    ResetAppState(asProcess);
+    EXPECT_EQ(Bar->A_AddReminder->isEnabled(), GetParam().Enabled);
+    EXPECT_EQ(Bar->A_AddUniversalReminder->isEnabled(), GetParam().Enabled);
+    EXPECT_EQ(Bar->A_BrwReminder->isEnabled(), GetParam().Enabled);
+    Map->SetOMD(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ReminderToolsFree,
+                         testing::Values(TFreeCase{"Nothing", {}, false, true},
+                                         TFreeCase{"Video", {omVideo}, false, true},
+                                         TFreeCase{"StreetViewAndZoom", {omStreetView, omZoom}, false, true},
+                                         TFreeCase{"EditingPoints", {omEditPoint}, false, false},
+                                         TFreeCase{"EditingBesideZoom", {omZoom, omEditLine}, false, false},
+                                         TFreeCase{"LongProcess", {}, true, false}),
+                         [](const testing::TestParamInfo<TFreeCase>& i) { return std::string(i.param.Name); });
 
 TEST_F(ReminderToolBar, ANewReminderForTheSelectedObjectsInOneArchiveAction)
 {
