@@ -1,10 +1,12 @@
 // A user logs in and makes a graphic file active. The reminder tool bar is
 // there and its label counts the reminders due today ("Dnes nejsou
-// připomínky" for none); "Seznamy → Připomínky → Správa všech připomínek ..."
+// připomínky" for none, "Dnes připomínek: 1" once a reminder of his is dated
+// today); "Seznamy → Připomínky → Správa všech připomínek ..."
 // opens the list of every user's reminders, which he closes.
 #include "journeys/Journey.h"
 
 #include "kernel/gui/MapGUI.h"
+#include "kernel/registers/ReminderFile.h"
 #include "kernel/registers/gui/TbReminder.h"
 
 #include <QAction>
@@ -23,6 +25,7 @@ struct TSeen
 {
     bool ToolBarThere = false;
     QString Label;
+    QString LabelWithOne;
     bool ManageEnabled = false;
     QString Title;
 };
@@ -40,6 +43,20 @@ TScript Reminders(TJourney& J, TSeen& S)
     if (bar) {
         bar->tmrRefreshTimer();
         S.Label = bar->lbInfoREM->text();
+        // A reminder of today addressed to him, as another client writes it.
+        TIdaError error;
+        const IReminderFilePtr reminders =
+            TReminderFile::Open(ReminderDatabaseName(), ReminderTableName, error, QString());
+        const IUserReminderFilePtr users =
+            TUserReminderFile::Open(ReminderDatabaseName(), UserReminderTableName, error, QString());
+        TReminderRec r;
+        r.Date = Date();
+        r.Content = QStringLiteral("Zkontrolovat značení přechodu");
+        if (reminders && users && reminders->RecordWrite(r) &&
+            users->WriteRec({ReminderActiveUser(), r.Id, tsr_UnRead})) {
+            bar->tmrRefreshTimer();
+            S.LabelWithOne = bar->lbInfoREM->text();
+        }
     }
     const QStringList manage{QStringLiteral("Seznamy"), QStringLiteral("Připomínky"),
                              QStringLiteral("Správa všech připomínek ...")};
@@ -69,6 +86,7 @@ TEST(RemindersJourney, TheToolBarCountsAndTheManagementListOpensFromTheBrowsersM
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(seen.ToolBarThere);
     EXPECT_EQ(seen.Label, QStringLiteral("Dnes nejsou připomínky"));
+    EXPECT_EQ(seen.LabelWithOne, QStringLiteral("Dnes připomínek: 1"));
     EXPECT_TRUE(seen.ManageEnabled);
     EXPECT_EQ(seen.Title, ManageTitle);
 }
