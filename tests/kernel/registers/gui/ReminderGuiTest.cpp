@@ -12,6 +12,7 @@
 #include "kernel/controls/CrCombos.h"
 #include "kernel/controls/CrEdits.h"
 #include "kernel/controls/CrTimeEdit.h"
+#include "kernel/forms/ClassCreators.h"
 #include "kernel/grffiles/SelectFile.h"
 #include "kernel/registers/gui/ReminderActions.h"
 #include "kernel/registers/gui/ReminderBrw.h"
@@ -917,6 +918,32 @@ TEST_F(ReminderToolBar, ANewReminderForTheSelectedObjectsInOneArchiveAction)
     EXPECT_TRUE(Usr->ExistId(3, ids[0]));
     EXPECT_EQ(Archive->Steps, QStringList{QStringLiteral("zadání připomínky@") + RemDb});
     EXPECT_EQ(Archive->Open, 0);
+}
+
+TEST_F(ReminderToolBar, TheDocumentsQuestionOpensTheNewRemindersDocumentsEditable)
+{
+    QList<QVariantMap> opened;
+    const TClassCreator previous = FindClassCreator(QStringLiteral("TBrwDocumentLink"));
+    RegisterClassCreator(QStringLiteral("TBrwDocumentLink"), [&](QVariantMap& Params) {
+        opened << Params;
+        return true;
+    });
+    Answer = [](const QString& Q) { return Q == QStringLiteral("Požadujete nyní přidat k připomínce dokumenty?"); };
+    OnDialog = [&](TReminderDlg& D) {
+        D.edtContent->setText(QStringLiteral("s dokumenty"));
+        ClickOK(D);
+    };
+    Bar->A_AddUniversalReminderExecute();
+    RegisterClassCreator(QStringLiteral("TBrwDocumentLink"), previous);
+    ASSERT_EQ(Rem->RecordCount(), 1);
+    TReminderIds ids;
+    ASSERT_TRUE(Usr->RecordsRead(3, ids));
+    ASSERT_EQ(ids.size(), 1);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].value(QStringLiteral("Idt")).toList().value(3).toUInt(), ids[0]);
+    EXPECT_TRUE(opened[0].value(QStringLiteral("Editable")).toBool());
+    EXPECT_EQ(opened[0].value(QStringLiteral("TableName")).toString(), ReminderDocTableName);
+    EXPECT_EQ(opened[0].value(QStringLiteral("DatabaseName")).toString(), RemDb);
 }
 
 TEST_F(ReminderToolBar, AGeneralReminderWritesNoLink)
