@@ -24,6 +24,7 @@
 #include "kernel/users/gui/SysAdminActions.h"
 #include "kernel/registers/gui/PEActions.h"
 #include "kernel/registers/gui/WCEActions.h"
+#include "kernel/registers/gui/ReminderActions.h"
 #include "kernel/tools/masks/MaskViewerDlg.h"
 #include "kernel/tools/masks/MaskWizardDlg.h"
 #include "kernel/tools/CrossTestDlg.h"
@@ -309,6 +310,8 @@ void RegisterProgramPieces()
     RegisterPEActions();
     // The event register's module by class name and its object actions.
     RegisterWCEActions();
+    // The reminders: their menu, rights, tool bar and the object links of the graphic files.
+    RegisterReminders();
     // The definitions manager and import, run by class name.
     TDefsDlg::Register();
     // The definition editor that the definitions manager opens by class name.

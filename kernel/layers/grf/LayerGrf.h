@@ -20,6 +20,7 @@
 #include "kernel/base/GrfTranModesIntf.h"
 #include "kernel/layers/grf/LayerGrfExecutive.h"
 #include "kernel/layers/grf/GrfAppInterface.h"
+#include "kernel/layers/grf/LinkReminderIntf.h"
 #include "kernel/layers/LayerGrfFiles.h"
 #include "kernel/grffiles/DocumentLinkFile.h"
 #include "kernel/grffiles/SelectFile.h"
@@ -59,25 +60,6 @@ struct TGrfObjRange
     uint16_t MinLevel = 0;
     uint16_t MaxLevel = 0;
 };
-
-// The reminder links of a graphic file's objects (the table of its name
-// followed by "_LREM"), as the edit operations remove them.
-class ILinkReminderFile
-{
-public:
-    virtual ~ILinkReminderFile() = default;
-    // Removes every reminder link of the object.
-    virtual bool RecordsDelete(const TGrfIdt& Idt) = 0;
-};
-using ILinkReminderFilePtr = std::shared_ptr<ILinkReminderFile>;
-// Opens the reminder links TableName of the database in the session; null
-// with Error when they cannot be opened.
-using TLinkReminderOpenProc = std::function<ILinkReminderFilePtr(
-    const QString& SessionName, const QString& DatabaseName, const QString& TableName, const QString& Password,
-    TIdaError& Error)>;
-// Installs the opener of the reminders subsystem (empty: none, the files have
-// no reminder links); returns the one it replaces.
-TLinkReminderOpenProc SetLinkReminderOpen(TLinkReminderOpenProc Proc);
 
 // The subjects of the open errors.
 extern const QString ActiveFileSubject; // "aktivní aplikační soubor"

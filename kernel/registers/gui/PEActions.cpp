@@ -17,6 +17,7 @@
 #include "kernel/registers/gui/PECodeFileBrw.h"
 #include "kernel/registers/gui/PEHistoryBrw.h"
 #include "kernel/registers/gui/SettingPEHistoryDlg.h"
+#include "kernel/registers/gui/RegisterModules.h"
 
 #include <QAction>
 
@@ -286,16 +287,5 @@ void TPEActions::EditPEExecute()
 void RegisterPEActions()
 {
     // The login's application step runs this piece by its class name.
-    RegisterClassCreator(TPEActions::ClassName, [](QVariantMap&) {
-        TMapGUI* gui = MapGUI();
-        if (!gui)
-            return false;
-        if (!gui->FindActionModule(ModuleName))
-            gui->RegisterActionModule<TPEActions>();
-        return true;
-    });
-    RegisterClassCreator(TPEActions::ClassName + QStringLiteral(".ActionExecute"), [](QVariantMap& Params) {
-        TPEActions::ActionExecute(TDBAction(Params.value(QStringLiteral("Action")).toInt()));
-        return true;
-    });
+    RegisterRegisterModule<TPEActions>(ModuleName);
 }
