@@ -15,6 +15,7 @@
 #include "kernel/registers/gui/WCEHistoryDlg.h"
 #include "kernel/registers/gui/WCEPriceBrw.h"
 
+#include <QToolButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
