@@ -1,0 +1,297 @@
+// The parcel layer's value hook of the cadastre tables (names of codes,
+// owners, sheet numbers, overlap areas) and the browser of the deeds tables.
+#include "kernel/layers/parcels/layer/LayerPar.h"
+
+#include "kernel/base/GrfIdt.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/Messages.h"
+#include "kernel/base/services/LayerGRF.h"
+#include "kernel/base/services/LayerMgr.h"
+#include "kernel/ida/IdaManager.h"
+#include "kernel/layers/parcels/IsknCodebook.h"
+#include "kernel/layers/parcels/IsknOwners.h"
+#include "kernel/layers/parcels/JpvBrwFile.h"
+#include "kernel/layers/parcels/gui/BrwJpv.h"
+#include "kernel/layers/parcels/gui/IsknFrame.h"
+#include "kernel/objects/ObjLevelsIntf.h"
+
+#include <QHash>
+
+namespace {
+
+// The calculated columns the hook answers, in the order in which a name
+// is matched.
+enum TColumn {
+    ccKatuzeName, ccKatuzeNameT, ccKatuzeNameA, ccKind, ccLevel, ccStreet, ccStreetName, ccCisloParcely,
+    ccVlastnikA, ccPrunikVymera, ccZpVypaName, ccDruPozName, ccMapListName, ccTypParcelyName, ccCharOsName,
+    ccVlastnik, ccLV, ccJpvDruPozName, ccJpvCharOsName, ccJpvVlastnik, ccJpvTypRavNazev, ccJpvPreNazev,
+    ccJpvDulNazev, ccJpvTypBudNazev, ccJpvCasObceNazev, ccJpvZpVyBuNazev, ccJpvZpVyJeNazev, ccJpvTypJedNazev
+};
+
+struct TJpvColumn
+{
+    TColumn Column;
+    tJpvObject Kind;
+};
+
+// Upper-case name to column, and for the deeds columns the kind.
+const QHash<QString, TJpvColumn>& Columns()
+{
+    static const QHash<QString, TJpvColumn> columns = [] {
+        QHash<QString, TJpvColumn> c;
+        const std::pair<const char*, TColumn> plain[] = {
+            {"KATUZE_NAME", ccKatuzeName},       {"KATUZE_NAME_T", ccKatuzeNameT},
+            {"KATUZE_NAME_A", ccKatuzeNameA},    {"KIND", ccKind},
+            {"LEVEL", ccLevel},                  {"STREET", ccStreet},
+            {"STREET_NAME", ccStreetName},       {"CISLOPARCELY", ccCisloParcely},
+            {"VLASTNIK_A", ccVlastnikA},         {"PRUNIK_VYMERA", ccPrunikVymera},
+            {"ZPVYPA_NAME", ccZpVypaName},       {"DRUPOZ_NAME", ccDruPozName},
+            {"MAPLIST_NAME", ccMapListName},     {"TYP_PARCELY_NAME", ccTypParcelyName},
+            {"CHAROS_NAME", ccCharOsName},       {"VLASTNIK", ccVlastnik},
+            {"LV", ccLV}};
+        for (const auto& [name, column] : plain)
+            c.insert(QString::fromLatin1(name), {column, joPAR});
+        const std::pair<const char*, TColumn> deeds[] = {
+            {"_DRUPOZ_NAME", ccJpvDruPozName}, {"_SUBJEKT_CHAROS_NAME", ccJpvCharOsName},
+            {"_VLASTNIK", ccJpvVlastnik},      {"_TYPRAV_NAZEV", ccJpvTypRavNazev},
+            {"_PRE_NAZEV", ccJpvPreNazev},     {"_DUL_NAZEV", ccJpvDulNazev}};
+        for (tJpvObject kind : {joPAR, joBUD, joJED})
+            for (const auto& [suffix, column] : deeds)
+                c.insert(QStringLiteral("JPV") + GetJpvTableSuffix(kind) + QString::fromLatin1(suffix), {column, kind});
+        c.insert(QStringLiteral("JPV_BUD_TYPBUD_NAZEV"), {ccJpvTypBudNazev, joBUD});
+        c.insert(QStringLiteral("JPV_BUD_CASOBCE_NAZEV"), {ccJpvCasObceNazev, joBUD});
+        c.insert(QStringLiteral("JPV_BUD_ZPVYBU_NAZEV"), {ccJpvZpVyBuNazev, joBUD});
+        c.insert(QStringLiteral("JPV_JED_ZPVYJE_NAZEV"), {ccJpvZpVyJeNazev, joJED});
+        c.insert(QStringLiteral("JPV_JED_TYPJED_NAZEV"), {ccJpvTypJedNazev, joJED});
+        return c;
+    }();
+    return columns;
+}
+
+bool RightRC()
+{
+    return IsknUserHasRight({QStringLiteral("Tools"), QStringLiteral("Par"), QStringLiteral("Info"),
+                             QStringLiteral("RC")});
+}
+
+} // namespace
+
+const QList<tBlockType>& TLayerPar::JpvCodeTables(tJpvObject Kind)
+{
+    static const QList<tBlockType> par = {btDRUPOZ, btVLA, btTYPRAV, btTYPPRE, btOPSUB, btCHAROS, btDUL};
+    static const QList<tBlockType> bud = par + QList<tBlockType>{btCASOBC, btTYPBUD, btZPVYBU};
+    static const QList<tBlockType> jed = par + QList<tBlockType>{btTYPJED, btZPVYJE};
+    return Kind == joBUD ? bud : Kind == joJED ? jed : par;
+}
+
+TidaStoredProcedure TLayerPar::NewStoredProc(const std::shared_ptr<TStoredProcTarget>& Target)
+{
+    Target->Layer = this;
+    return [Target](const void* Rec, int FieldIndex, const QString& FieldName, QVariant& Value) {
+        if (Target->Table && Target->Layer)
+            Target->Layer->StoredProcedure(*Target->Table, Rec, FieldIndex, Value, FieldName);
+    };
+}
+
+void TLayerPar::StoredProcedure(IidaDataSource& Table, const void* Rec, int FieldIndex, QVariant& Value,
+                                const QString& FieldName)
+{
+    (void)FieldIndex;
+    const auto found = Columns().constFind(FieldName.toUpper());
+    if (found == Columns().constEnd() || !Rec)
+        return;
+    const auto field = [&](const char* Name) { return Table.GetTrueValue(Rec, QString::fromLatin1(Name)); };
+    const auto has = [&](const char* Name) { return Table.FieldIndex(QString::fromLatin1(Name)) >= 0; };
+    // The name of the code in the block's open code book; the value stays
+    // without the book or the item.
+    const auto name = [&](tBlockType Block, const char* CodeField) {
+        const IidaTablePtr& book = FIsknTables[Block];
+        if (!book || !has(CodeField))
+            return;
+        static const QString Missing = QStringLiteral("\x01");
+        const QString text = tIsknCodebook::GetText(Block, book, field(CodeField), Missing);
+        if (text != Missing)
+            Value = text;
+    };
+    const auto owners = [&](const char* TelField, bool OutRC) {
+        const IidaTablePtr& vla = FIsknTables[btVLA];
+        const IidaTablePtr& sub = FIsknTables[btOPSUB];
+        if (!vla || !sub || !has(TelField))
+            return;
+        const std::shared_ptr<ILayerParCfg> cfg = GetCfg();
+        Value = tVlaParData::GetVlaParStr(vla, sub, field(TelField).toString(), OutRC,
+                                          cfg ? cfg->GetOwnerLen() : uint16_t(0));
+    };
+    const tJpvObject kind = found->Kind;
+    switch (found->Column) {
+    case ccKatuzeName:
+        if (Value.toString().isEmpty())
+            name(btKATUZE, "KATUZE_KOD");
+        break;
+    case ccKatuzeNameT:
+    case ccKatuzeNameA: name(btKATUZE, "KATUZE_KOD"); break;
+    case ccKind: {
+        const uint32_t k = Value.toUInt();
+        if (k <= 9)
+            Value = k == 0 ? QStringLiteral("???") : GrfKindNames[k];
+        break;
+    }
+    case ccLevel: {
+        const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+        const auto grf = layers ? std::dynamic_pointer_cast<ILayerGRF>(layers->GetLayer(ltGrf)) : nullptr;
+        const std::shared_ptr<IObjLevels> levels = grf ? grf->WorkLevelObj() : nullptr;
+        if (levels)
+            Value = levels->GetLevelShortName(uint16_t(Value.toUInt()), Value.toString(), false);
+        break;
+    }
+    case ccStreet:
+        if (FGetStreetName && has("ID")) {
+            const auto area = FAreaPlotDict.constFind(field("ID").toString());
+            if (area != FAreaPlotDict.constEnd())
+                Value = area->Street == 0 ? QString() : FGetStreetName(area->Street);
+        }
+        break;
+    case ccStreetName:
+        // Needs the hit-parcel table of an area search, which sets it.
+        break;
+    case ccCisloParcely:
+        Value = ParNumberToStr(field("KMENOVE_CISLO_PAR").toInt(), uint16_t(field("PODDELENI_CISLA_PAR").toUInt()),
+                               uint8_t(field("DIL_PARCELY").toUInt()));
+        break;
+    case ccVlastnikA:
+    case ccVlastnik: owners("TEL_ID", RightRC()); break;
+    case ccPrunikVymera:
+        if (has("ID")) {
+            const auto area = FAreaPlotDict.constFind(field("ID").toString());
+            if (area != FAreaPlotDict.constEnd())
+                Value = area->Vymera;
+        }
+        break;
+    case ccZpVypaName: name(btZPVYPO, "ZPVYPA_KOD"); break;
+    case ccDruPozName: name(btDRUPOZ, "DRUPOZ_KOD"); break;
+    case ccMapListName:
+        if (FIsknTables[btMAPLIS] && has("MAPLIST_KOD"))
+            Value = GetMapSheetName(FIsknTables[btMAPLIS], field("MAPLIST_KOD").toString());
+        break;
+    case ccTypParcelyName:
+        if (has("TYP_PARCELY"))
+            Value = tIsknCodebook::GetTypParcely(uint8_t(field("TYP_PARCELY").toUInt()));
+        break;
+    case ccCharOsName: name(btCHAROS, "CHAROS_KOD"); break;
+    case ccLV:
+        if (FIsknTables[btTEL] && has("TEL_ID")) {
+            uint32_t number = 0;
+            GetTelNumber(FIsknTables[btTEL], field("TEL_ID").toString(), number);
+            Value = int32_t(number);
+        }
+        break;
+    case ccJpvDruPozName: name(btDRUPOZ, "DRUPOZ_KOD"); break;
+    case ccJpvCharOsName: name(btCHAROS, "SUBJEKT_CHAROS_KOD"); break;
+    case ccJpvVlastnik:
+        owners(kind == joBUD ? "TEL_ID_BUD" : kind == joJED ? "TEL_ID_JED" : "TEL_ID", false);
+        break;
+    case ccJpvTypRavNazev: {
+        int tpr = 0;
+        QString text;
+        if (!FIsknTables[btTYPRAV] || !has("TYPRAV_KOD"))
+            break;
+        tIsknCodebook::GetTypJpv(FIsknTables[btTYPRAV], field("TYPRAV_KOD").toString(), tpr, text);
+        Value = text;
+        break;
+    }
+    case ccJpvPreNazev: name(btTYPPRE, "TPR_KOD"); break;
+    case ccJpvDulNazev: name(btDUL, "DUL_KOD"); break;
+    case ccJpvTypBudNazev: name(btTYPBUD, "TYPBUD_KOD"); break;
+    case ccJpvCasObceNazev: name(btCASOBC, "CASOBCE_KOD"); break;
+    case ccJpvZpVyBuNazev: name(btZPVYBU, "ZPVYBU_KOD"); break;
+    case ccJpvZpVyJeNazev: name(btZPVYJE, "ZPVYJE_KOD"); break;
+    case ccJpvTypJedNazev: name(btTYPJED, "TYPJED_KOD"); break;
+    }
+}
+
+// ---------------------------------------------------------------- deeds
+
+bool TLayerPar::EmptyJpvTable(tJpvObject aJpvObj)
+{
+    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
+    if (!ida)
+        return false;
+    const QString session = ida->GetDefaultSession();
+    const QString db = Database();
+    const QString table = GetJpvTableName(aJpvObj);
+    if (!ida->TableExists(session, db, table))
+        return true;
+    if (ida->TableEmpty(session, db, table, QString()) || ida->TableDelete(session, db, table))
+        return true;
+    MessageError(QStringLiteral("Chyba při vyprazdňování tabulky: ") + table);
+    return false;
+}
+
+IJpvBrwFilePtr TLayerPar::OpenJpvTable(tJpvObject aJpvObj, const TidaStoredProcedure& Proc, bool Repair)
+{
+    TIdaError error;
+    IJpvBrwFilePtr file = TJpvBrwFile::Open(aJpvObj, Database(), true, error, Proc);
+    // A stored table that cannot serve the definitions is emptied, or
+    // deleted, and made again; one that opens keeps its rows until a
+    // rebuild has replaced them all.
+    if (!file && Repair && EmptyJpvTable(aJpvObj))
+        file = TJpvBrwFile::Open(aJpvObj, Database(), true, error, Proc);
+    if (!file)
+        MessageOpenTableError(Database(), GetJpvTableName(aJpvObj), error);
+    return file;
+}
+
+bool TLayerPar::RebuildJpvTable(const IJpvBrwFilePtr& File)
+{
+    QString log;
+    const TReadResult result = File->ActualTable(log);
+    if (result == lrError) {
+        MessageError(log);
+        return false;
+    }
+    return true;
+}
+
+void TLayerPar::BrowserIsknJpv(tJpvObject aJpvObj)
+{
+    const auto target = std::make_shared<TStoredProcTarget>();
+    const TidaStoredProcedure proc = NewStoredProc(target);
+    IJpvBrwFilePtr file;
+    const auto release = [&file, &target] {
+        target->Table.reset();
+        if (file)
+            file->Close();
+        file.reset();
+    };
+    if (!TJpvBrwFile::ActualTest(aJpvObj) &&
+        MessageQuestion(QStringLiteral("Tabulka listin a právních vztahů není aktuální.<br>Přejete si ji aktualizovat ?"))) {
+        file = OpenJpvTable(aJpvObj, proc, true);
+        if (!file)
+            return;
+        if (!RebuildJpvTable(file)) {
+            release();
+            return;
+        }
+    }
+    if (!file)
+        file = OpenJpvTable(aJpvObj, proc, true);
+    if (!file)
+        return;
+    const TIsknTablesScope codeTables(*this, JpvCodeTables(aJpvObj));
+    TWizardFields columns;
+    GetJpvWizardFields(aJpvObj, columns);
+    const QString name = GetLayerTypeSign() + QStringLiteral("_JPV") + GetJpvTableSuffix(aJpvObj);
+    const QString caption = QStringLiteral("Listiny a jiné právní vztahy - ") + JpvObjectToStr(aJpvObj);
+    for (;;) {
+        target->Table = file->GetDataSource();
+        bool actual = false;
+        TfrmBrwJpv::Execute(file->GetDataSource(), columns, name, caption, actual);
+        if (!actual)
+            break;
+        release();
+        file = OpenJpvTable(aJpvObj, proc, true);
+        if (!file || !RebuildJpvTable(file))
+            break;
+    }
+    release();
+}

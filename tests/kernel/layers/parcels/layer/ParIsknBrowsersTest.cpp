@@ -1,0 +1,251 @@
+// The parcel layer's value hook of the cadastre tables over the real layer
+// and store (each calculated column of a record, with its code table open
+// or missing), and the deeds browser it opens: a stale table rebuilt when
+// the user agrees, a refusal browsing the old one, the code tables held for
+// the browser only, and a rebuild asked for inside the browser.
+#include "ParLayerFixture.h"
+#include "InterruptingProgress.h"
+
+#include "kernel/browsers/gui/BrowserFormSupport.h"
+#include "kernel/ida/IdaRecordBuffer.h"
+#include "kernel/ida/gui/IdaBrowser.h"
+#include "kernel/layers/parcels/JpvBrwFile.h"
+#include "kernel/layers/parcels/gui/BrwJpv.h"
+#include "support/ShownMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace parisknbrowserstest {
+
+using namespace partest;
+using karbo::test::WhileModal;
+
+class IsknBrowsers : public ParLayerTest
+{
+protected:
+    void SetUp() override
+    {
+        ParLayerTest::SetUp();
+        WriteIskn();
+        Builder.CreateBlock(btDRUPOZ);
+        Builder.Insert(QStringLiteral("DRUPOZ"), {{"KOD", 2}, {"NAZEV", QStringLiteral("orná půda")}});
+        Builder.CreateBlock(btTEL);
+        Builder.Insert(QStringLiteral("TEL"), {{"ID", "T1"}, {"KATUZE_KOD", ParCad}, {"CISLO_TEL", 101}});
+        Builder.CreateBlock(btTYPRAV);
+        Builder.Insert(QStringLiteral("TYPRAV"), {{"KOD", "10"}, {"TPR_KOD", 3}, {"NAZEV", QStringLiteral("Věcné břemeno")}});
+        Builder.CreateBlock(btTYPBUD);
+        Builder.Insert(QStringLiteral("TYPBUD"), {{"KOD", 1}, {"NAZEV", QStringLiteral("rodinný dům")}});
+        Builder.CreateBlock(btCHAROS);
+        Builder.Insert(QStringLiteral("CHAROS"), {{"KOD", 2}, {"NAZEV", QStringLiteral("fyzická osoba")}});
+        Builder.CreateBlock(btOPSUB);
+        Builder.InsertOpSub("S1", 2, {{"JMENO", "Jan"}, {"PRIJMENI", QStringLiteral("Novák")}, {"RODNE_CISLO", "8001011234"}});
+        Builder.CreateBlock(btVLA);
+        Builder.InsertVla("V1", "T1", "S1", "10", "1", "1");
+        Builder.CreateBlock(btJPV);
+        Builder.Insert(QStringLiteral("JPV"), {{"ID", "J1"}, {"PAR_ID_K", "1001"}, {"TYPRAV_KOD", "10"}});
+        Builder.Insert(QStringLiteral("JPV"), {{"ID", "J2"}, {"PAR_ID_K", "1002"}, {"TYPRAV_KOD", "10"}});
+        LogInPar();
+        ASSERT_TRUE(Par());
+    }
+    void TearDown() override
+    {
+        Target.reset();
+        ParLayerTest::TearDown();
+    }
+
+    // A table of the given stored fields holding one record of Values, read
+    // back into Rec.
+    void Record(const TidaFields& Fields, const QVariantMap& Values)
+    {
+        static int n = 0;
+        const QString name = QStringLiteral("T_%1").arg(++n);
+        ASSERT_TRUE(World.Ida->TableCreate(World.Session, SysDb, name, QString(), Fields, TidaIndices(),
+                                           TidaTableInfo(), false, QString()));
+        Table = World.Ida->TableOpen(World.Session, SysDb, name, QString());
+        ASSERT_TRUE(Table);
+        TidaRecordBuffer rec(Table);
+        for (auto v = Values.cbegin(); v != Values.cend(); ++v)
+            rec.Set(v.key(), v.value());
+        ASSERT_TRUE(Table->RecordAdd(rec.Data()));
+        Rec = std::make_unique<TidaRecordBuffer>(Table);
+        ASSERT_TRUE(Table->First() && Table->RecordRead(Rec->Data(), true));
+    }
+    QVariant Hook(const QString& Name, const QVariant& Handed)
+    {
+        QVariant v = Handed;
+        Par()->StoredProcedure(*Table, Rec->Data(), 0, v, Name);
+        return v;
+    }
+
+    static TidaField F(const char* Name, TidaFieldType Type, uint16_t Size = 0)
+    {
+        return TidaField::Make(QString::fromLatin1(Name), QString(), Type, Size, fmData, QString());
+    }
+
+    IidaTablePtr Table;
+    std::unique_ptr<TidaRecordBuffer> Rec;
+    std::shared_ptr<TLayerPar::TStoredProcTarget> Target;
+};
+
+struct HookCase
+{
+    const char* Name;
+    QVariantMap Values;
+    const char* Column;
+    QVariant Handed;
+    QVariant Expected;
+};
+void PrintTo(const HookCase& c, std::ostream* os) { *os << c.Name; }
+class IsknHook : public IsknBrowsers, public testing::WithParamInterface<HookCase>
+{
+};
+TEST_P(IsknHook, FillsTheColumn)
+{
+    const HookCase& c = GetParam();
+    Record({F("ID", idaAnsiString, 30), F("KATUZE_KOD", idaWord32), F("KATUZE_NAME", idaAnsiString, 48),
+            F("KMENOVE_CISLO_PAR", idaInt32), F("PODDELENI_CISLA_PAR", idaWord16), F("DIL_PARCELY", idaByte),
+            F("DRUPOZ_KOD", idaByte), F("TEL_ID", idaAnsiString, 30), F("TYPRAV_KOD", idaAnsiString, 4),
+            F("TYPBUD_KOD", idaByte), F("SUBJEKT_CHAROS_KOD", idaByte)},
+           c.Values);
+    TLayerPar::TBlockFlags opened{};
+    Par()->OpenIsknTables({btKATUZE, btDRUPOZ, btTEL, btTYPRAV, btTYPBUD, btCHAROS}, opened);
+    const QVariant v = Hook(QString::fromLatin1(c.Column), c.Handed);
+    Par()->CloseIsknTables(opened);
+    EXPECT_EQ(v.toString(), c.Expected.toString());
+    if (c.Expected.typeId() == QMetaType::Int) {
+        EXPECT_EQ(v.typeId(), QMetaType::Int);
+    }
+}
+const HookCase HookCases[] = {
+    {"AreaNameKept", {{"KATUZE_KOD", ParCad}, {"KATUZE_NAME", "Vlastní"}}, "KATUZE_NAME", "Vlastní", "Vlastní"},
+    {"AreaNameLookedUp", {{"KATUZE_KOD", ParCad}}, "KATUZE_NAME", "", QStringLiteral("Hradčany (ISKN)")},
+    {"SheetAreaAnyCase", {{"KATUZE_KOD", ParCad}}, "katuze_name_t", QVariant(), QStringLiteral("Hradčany (ISKN)")},
+    {"KindArea", {}, "KIND", 3, "Plocha"},
+    {"KindNone", {}, "KIND", 0, "???"},
+    {"LandKind", {{"DRUPOZ_KOD", 2}}, "DRUPOZ_NAME", QVariant(), QStringLiteral("orná půda")},
+    {"LandKindWithoutItem", {{"DRUPOZ_KOD", 9}}, "DRUPOZ_NAME", "handed", "handed"},
+    {"SheetNumber", {{"TEL_ID", "T1"}}, "LV", QVariant(), 101},
+    {"SheetMissing", {{"TEL_ID", "T9"}}, "LV", QVariant(), 0},
+    {"ParcelNumber", {{"KMENOVE_CISLO_PAR", 12}, {"PODDELENI_CISLA_PAR", 3}}, "CISLOPARCELY", QVariant(), "12/3"},
+    {"DeedRelationType", {{"TYPRAV_KOD", "10"}}, "JPV_PAR_TYPRAV_NAZEV", QVariant(), QStringLiteral("Věcné břemeno")},
+    {"DeedRelationTypeMissing", {{"TYPRAV_KOD", "77"}}, "JPV_JED_TYPRAV_NAZEV", "handed", ""},
+    {"DeedBuildingType", {{"TYPBUD_KOD", 1}}, "JPV_BUD_TYPBUD_NAZEV", QVariant(), QStringLiteral("rodinný dům")},
+    {"DeedSubjectKind", {{"SUBJEKT_CHAROS_KOD", 2}}, "JPV_BUD_SUBJEKT_CHAROS_NAME", QVariant(),
+     QStringLiteral("fyzická osoba")},
+    {"DeedWithoutCodeTable", {}, "JPV_PAR_DUL_NAZEV", "handed", "handed"},
+    {"Unknown", {{"DRUPOZ_KOD", 2}}, "DRUPOZ_NAZEV", "handed", "handed"},
+};
+INSTANTIATE_TEST_SUITE_P(Columns, IsknHook, testing::ValuesIn(HookCases),
+                         [](const auto& i) { return std::string(i.param.Name); });
+
+TEST_F(IsknBrowsers, OwnersShowBirthNumbersOnlyWithTheRightAndNeverInDeeds)
+{
+    Record({F("TEL_ID", idaAnsiString, 30)}, {{"TEL_ID", "T1"}});
+    TLayerPar::TBlockFlags opened{};
+    Par()->OpenIsknTables({btVLA, btOPSUB}, opened);
+    const QString without = Hook(QStringLiteral("VLASTNIK"), QVariant()).toString();
+    EXPECT_TRUE(without.contains(QStringLiteral("Novák"))) << without.toStdString();
+    EXPECT_FALSE(without.contains(QStringLiteral("800101"))) << without.toStdString();
+    World.SysAdmin->RightsReg()->RegisterRight({QStringLiteral("Tools"), QStringLiteral("Par"), QStringLiteral("Info"),
+                                                QStringLiteral("RC")},
+                                               sgUsers, {QStringLiteral("Nástroje"), QStringLiteral("Parcely"),
+                                                         QStringLiteral("Informace"), QStringLiteral("Rodná čísla")});
+    const QString with = Hook(QStringLiteral("VLASTNIK"), QVariant()).toString();
+    EXPECT_TRUE(with.contains(QStringLiteral("800101"))) << with.toStdString();
+    const QString deeds = Hook(QStringLiteral("JPV_PAR_VLASTNIK"), QVariant()).toString();
+    EXPECT_TRUE(deeds.contains(QStringLiteral("Novák")));
+    EXPECT_FALSE(deeds.contains(QStringLiteral("800101"))) << deeds.toStdString();
+    Par()->CloseIsknTables(opened);
+}
+
+// ---------------------------------------------------------------- deeds browser
+
+class DeedsBrowser : public IsknBrowsers
+{
+protected:
+    void SetUp() override
+    {
+        IsknBrowsers::SetUp();
+        FProgress = std::make_unique<TProgressPresenterScope>(std::make_shared<TInterruptingProgress>());
+    }
+    void TearDown() override
+    {
+        FProgress.reset();
+        IsknBrowsers::TearDown();
+    }
+    static int Rows(TfrmBrwJpv& B) { return B.IdaBrowser->DataSource()->GetRecordCount(); }
+    std::unique_ptr<TProgressPresenterScope> FProgress;
+};
+
+TEST_F(DeedsBrowser, StaleTableRebuiltOnYesAndCurrentOneOpensAtOnce)
+{
+    QStringList asked;
+    TMessagePresenterScope answers([&asked](TAniDialogType, TMsgAlign, const QString&, const QString& Msg, int, bool,
+                                            bool, bool&) {
+        asked << Msg;
+        return true;
+    });
+    int rows = -1;
+    QString caption;
+    bool typeCodeTableOpen = false;
+    TLayerPar::TBlockFlags before{};
+    Par()->OpenIsknTables({btDRUPOZ}, before);
+    WhileModal<TfrmBrwJpv>([&](TfrmBrwJpv& B) {
+        rows = Rows(B);
+        caption = B.windowTitle();
+        typeCodeTableOpen = Par()->IsknTable(btTYPRAV) != nullptr;
+    });
+    Par()->BrowserIsknJpv(joPAR);
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Tabulka listin a právních vztahů není aktuální.<br>Přejete si ji "
+                                                "aktualizovat ?")});
+    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(caption, QStringLiteral("Listiny a jiné právní vztahy - PARCELY"));
+    EXPECT_TRUE(typeCodeTableOpen);
+    // The code tables opened for the browser are released, the one open
+    // before stays.
+    EXPECT_FALSE(Par()->IsknTable(btTYPRAV));
+    EXPECT_TRUE(Par()->IsknTable(btDRUPOZ));
+    Par()->CloseIsknTables(before);
+
+    asked.clear();
+    rows = -1;
+    WhileModal<TfrmBrwJpv>([&](TfrmBrwJpv& B) { rows = Rows(B); });
+    Par()->BrowserIsknJpv(joPAR);
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(u'|').toStdString();
+    EXPECT_EQ(rows, 2);
+}
+
+TEST_F(DeedsBrowser, RefusalBrowsesTheOldTable)
+{
+    // An empty table is not current.
+    TIdaError e;
+    TJpvBrwFile::Open(joPAR, SysDb, true, e, nullptr)->Close();
+    TMessagePresenterScope no([](TAniDialogType, TMsgAlign, const QString&, const QString&, int, bool, bool, bool&) {
+        return false;
+    });
+    int rows = -1;
+    WhileModal<TfrmBrwJpv>([&](TfrmBrwJpv& B) { rows = Rows(B); });
+    Par()->BrowserIsknJpv(joPAR);
+    EXPECT_EQ(rows, 0);
+}
+
+TEST_F(DeedsBrowser, RebuildAskedForInsideTheBrowserShowsItAgain)
+{
+    TMessagePresenterScope yes([](TAniDialogType, TMsgAlign, const QString&, const QString&, int, bool, bool, bool&) {
+        return true;
+    });
+    QList<int> shown;
+    WhileModal<TfrmBrwJpv>([&](TfrmBrwJpv& B) {
+        shown << Rows(B);
+        // The cadastre gains a relation meanwhile.
+        Builder.Insert(QStringLiteral("JPV"), {{"ID", "J3"}, {"PAR_ID_K", "2003"}, {"TYPRAV_KOD", "10"}});
+        WhileModal<TfrmBrwJpv>([&](TfrmBrwJpv& Again) { shown << Rows(Again); });
+        B.tbxRefreshTblClick();
+    });
+    Par()->BrowserIsknJpv(joPAR);
+    EXPECT_EQ(shown, (QList<int>{2, 3}));
+}
+
+} // namespace parisknbrowserstest
