@@ -912,7 +912,12 @@ void TfrIskn::sbtLVBud1Click(int Tag)
 {
     const QString body = Tag == 1 || LVPar == LVBud ? Tel_Id : BudTel_ID;
     const int32_t sheet = Tag == 1 ? LVPar : LVBud;
-    const tLongIDs ids = GetTelParIds(nullptr, body);
+    BrowseSheetParcels(body, sheet);
+}
+
+void BrowseSheetParcels(const QString& TelId, int32_t Sheet)
+{
+    const tLongIDs ids = GetTelParIds(nullptr, TelId);
     if (ids.isEmpty()) {
         MessageInfo(U("Na listu vlastnictví nebyly nalezeny parcely."));
         return;
@@ -938,7 +943,7 @@ void TfrIskn::sbtLVBud1Click(int Tag)
     };
     try {
         if (const std::shared_ptr<ILayerPar> layer = ParLayer())
-            layer->BrowserIsknPlot(table, U("Parcely listu vlastnictví:  ") + QString::number(sheet));
+            layer->BrowserIsknPlot(table, U("Parcely listu vlastnictví:  ") + QString::number(Sheet));
     } catch (...) {
         dropTable();
         throw;

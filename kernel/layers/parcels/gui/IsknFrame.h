@@ -175,3 +175,8 @@ private:
 
 // The right names the frame asks, in their "\"-joined form.
 bool IsknUserHasRight(const QStringList& Parts);
+// The parcels of the ownership sheet TelId (number Sheet) in the parcel
+// layer's parcel browser over a temporary table, deleted afterwards; an
+// information when the sheet has none, an error when the table cannot be
+// made.
+void BrowseSheetParcels(const QString& TelId, int32_t Sheet);

@@ -132,6 +132,8 @@ public:
     // rebuild broken off or failing leaves the table as it was), then
     // browsed, and rebuilt and browsed again while the user asks for it.
     void BrowserIsknJpv(tJpvObject aJpvObj) override;
+    // The ownership sheets restricted to one area, by area and number.
+    void BrowserIsknTel() override;
 
     // ---- what the layer's other parts share ---------------------------------
     // The parcel database.
@@ -220,6 +222,10 @@ private:
     // does not open is emptied or deleted and made again when Repair is set.
     // The open error shown and null when it does not open.
     std::shared_ptr<IJpvBrwFile> OpenJpvTable(tJpvObject aJpvObj, const TidaStoredProcedure& Proc, bool Repair);
+    // The cadastre table of Block in the parcel database opened with Fields
+    // and the value hook; "Chyba otevření souboru: <block> !" shown and
+    // null when the block's table does not open.
+    IidaTablePtr OpenIsknBrowseTable(tBlockType Block, const TidaFields& Fields, const TidaStoredProcedure& Proc);
     // ActualTable of the file; its error shown and false after lrError.
     bool RebuildJpvTable(const std::shared_ptr<IJpvBrwFile>& File);
 

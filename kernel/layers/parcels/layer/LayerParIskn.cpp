@@ -5,17 +5,20 @@
 #include "kernel/base/GrfIdt.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
+#include "kernel/base/services/Asc.h"
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/ida/IdaManager.h"
 #include "kernel/layers/parcels/IsknCodebook.h"
 #include "kernel/layers/parcels/IsknOwners.h"
 #include "kernel/layers/parcels/JpvBrwFile.h"
+#include "kernel/layers/parcels/gui/BrIsknTel.h"
 #include "kernel/layers/parcels/gui/BrwJpv.h"
 #include "kernel/layers/parcels/gui/IsknFrame.h"
 #include "kernel/objects/ObjLevelsIntf.h"
 
 #include <QHash>
+#include <QScopeGuard>
 
 namespace {
 
@@ -294,4 +297,47 @@ void TLayerPar::BrowserIsknJpv(tJpvObject aJpvObj)
             break;
     }
     release();
+}
+
+// ---------------------------------------------------------------- ownership sheets
+
+IidaTablePtr TLayerPar::OpenIsknBrowseTable(tBlockType Block, const TidaFields& Fields,
+                                            const TidaStoredProcedure& Proc)
+{
+    const QString error = QStringLiteral("Chyba otevření souboru: ") + BlockTypeToStr(Block) + QStringLiteral(" !");
+    const IidaTablePtr probe = OpenIsknTable(Block, 0, false);
+    if (!probe) {
+        MessageError(error);
+        return nullptr;
+    }
+    probe->Close();
+    const std::shared_ptr<IidaManager> ida = Map->GetIda();
+    TidaTableInfo info = TidaTableInfo::Make(ftISKN, TVersion(), 0);
+    if (const IAscPtr asc = Map->GetAsc()) {
+        info.Owner = asc->GetAppOwner();
+        info.AppName = asc->GetAppName();
+    }
+    const IidaTablePtr table = ida->TableOpen(ida->GetDefaultSession(), Database(), BlockTypeToStr(Block), QString(),
+                                              Fields, TidaIndices(), info, {ooTestType}, Proc, nullptr);
+    if (!table)
+        MessageError(error);
+    return table;
+}
+
+void TLayerPar::BrowserIsknTel()
+{
+    const auto target = std::make_shared<TStoredProcTarget>();
+    const IidaTablePtr table = OpenIsknBrowseTable(btTEL, GetIsknTableFields(btTEL, false), NewStoredProc(target));
+    if (!table)
+        return;
+    target->Table = table;
+    const auto close = qScopeGuard([&] {
+        target->Table.reset();
+        table->Close();
+    });
+    const TIsknTablesScope codeTables(*this, {btKATUZE});
+    table->SetActiveIndex(QStringLiteral("TEL_UK1"));
+    TfrmBrIsknTel form;
+    form.InternalExecute(table, GetIsknColumns(btTEL), GetLayerTypeSign() + QStringLiteral("_TEL"), QString(),
+                         QStringLiteral("Seznam listů vlastnictví"));
 }

@@ -6,12 +6,21 @@
 #include "ParLayerFixture.h"
 #include "InterruptingProgress.h"
 
+#include "kernel/base/services/CfgMgr.h"
 #include "kernel/browsers/gui/BrowserFormSupport.h"
+#include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/gui/IdaBrowser.h"
 #include "kernel/layers/parcels/JpvBrwFile.h"
+#include "kernel/layers/parcels/gui/BrIsknTel.h"
 #include "kernel/layers/parcels/gui/BrwJpv.h"
 #include "support/ShownMessages.h"
+
+#include <QAction>
+#include <QScopeGuard>
+#include <QComboBox>
+#include <QLabel>
+#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -246,6 +255,149 @@ TEST_F(DeedsBrowser, RebuildAskedForInsideTheBrowserShowsItAgain)
     });
     Par()->BrowserIsknJpv(joPAR);
     EXPECT_EQ(shown, (QList<int>{2, 3}));
+}
+
+} // namespace parisknbrowserstest
+
+// ---------------------------------------------------------------- ownership sheets
+
+namespace parisknbrowserstest {
+
+class SheetBrowser : public IsknBrowsers
+{
+protected:
+    void SetUp() override
+    {
+        IsknBrowsers::SetUp();
+        Builder.InsertKatuze(12, "Bubeneč");
+        Builder.Insert(QStringLiteral("TEL"), {{"ID", "T2"}, {"KATUZE_KOD", 12}, {"CISLO_TEL", 7}});
+        Builder.Insert(QStringLiteral("TEL"), {{"ID", "T3"}, {"KATUZE_KOD", ParCad}, {"CISLO_TEL", 5}});
+    }
+    static QList<int> Sheets(TfrmBrIsknTel& B)
+    {
+        QList<int> numbers;
+        for (const auto& node : B.IdaBrowser->RootNode()->Children)
+            numbers << B.IdaBrowser->DataSource()
+                           ->GetTrueValue(B.IdaBrowser->Row(node.get())->Record.data(), QStringLiteral("CISLO_TEL"))
+                           .toInt();
+        return numbers;
+    }
+    static int FocusedSheet(TfrmBrIsknTel& B)
+    {
+        TidaBrowserRow* row = B.IdaBrowser->Row(B.IdaBrowser->FocusedNode());
+        return row ? B.IdaBrowser->DataSource()->GetTrueValue(row->Record.data(), QStringLiteral("CISLO_TEL")).toInt()
+                   : -1;
+    }
+    static void ChooseArea(TfrmBrIsknTel& B, uint32_t Code)
+    {
+        SelectAreaComboCode(B.tbxCad, Code);
+        B.tbxCadCloseUp();
+    }
+};
+
+TEST_F(SheetBrowser, ListsTheSheetsByAreaWithTheAreasName)
+{
+    QList<int> sheets;
+    QString caption;
+    QString index;
+    QString areaName;
+    QStringList items;
+    WhileModal<TfrmBrIsknTel>([&](TfrmBrIsknTel& B) {
+        sheets = Sheets(B);
+        caption = B.windowTitle();
+        index = B.IdaBrowser->DataSource()->GetActiveIndex();
+        TidaBrowserRow* row = B.IdaBrowser->Row(B.IdaBrowser->RootNode()->Children.front().get());
+        areaName = B.IdaBrowser->DataSource()->GetValue(row->Record.data(), QStringLiteral("KATUZE_NAME_T")).toString();
+        for (int i = 0; i < B.tbxCad->count(); ++i)
+            items << B.tbxCad->itemText(i);
+    });
+    Par()->BrowserIsknTel();
+    EXPECT_EQ(sheets, (QList<int>{5, 101, 7}));
+    EXPECT_EQ(caption, QStringLiteral("Seznam listů vlastnictví"));
+    EXPECT_EQ(index, QStringLiteral("TEL_UK1"));
+    EXPECT_EQ(areaName, QStringLiteral("Hradčany (ISKN)"));
+    EXPECT_EQ(items, (QStringList{QStringLiteral(" - vše - "), QStringLiteral("Bubeneč"), QStringLiteral("Hradčany (ISKN)")}));
+    // The code table opened for the browser is released.
+    EXPECT_FALSE(Par()->IsknTable(btKATUZE));
+}
+
+// The user's desktop storage, where the browsers keep their state.
+class TDynCfg : public ICfgMgr
+{
+public:
+    IMapCfgStoragePtr Dyn = TMapCfgStorage::Create();
+    IMapCfgStoragePtr GetDyn() override { return Dyn; }
+};
+
+TEST_F(SheetBrowser, AreaRestrictsTheListAndIsKeptForTheNextOpening)
+{
+    const ICfgMgrPtr saved = Map->GetCfg();
+    Map->SetCfg(std::make_shared<TDynCfg>());
+    const auto restore = qScopeGuard([&saved] { Map->SetCfg(saved); });
+    QList<int> restricted;
+    QList<int> all;
+    WhileModal<TfrmBrIsknTel>([&](TfrmBrIsknTel& B) {
+        ChooseArea(B, 12);
+        restricted = Sheets(B);
+        ChooseArea(B, 0);
+        all = Sheets(B);
+        ChooseArea(B, ParCad);
+    });
+    Par()->BrowserIsknTel();
+    EXPECT_EQ(restricted, QList<int>{7});
+    EXPECT_EQ(all, (QList<int>{5, 101, 7}));
+    QList<int> again;
+    uint32_t tag = 0;
+    WhileModal<TfrmBrIsknTel>([&](TfrmBrIsknTel& B) {
+        again = Sheets(B);
+        tag = B.AreaTag();
+    });
+    Par()->BrowserIsknTel();
+    EXPECT_EQ(tag, uint32_t(ParCad));
+    EXPECT_EQ(again, (QList<int>{5, 101}));
+}
+
+TEST_F(SheetBrowser, FindPositionsAtTheSheet)
+{
+    int focused = 0;
+    WhileModal<TfrmBrIsknTel>([&](TfrmBrIsknTel& B) {
+        B.FindSheet(12, 7);
+        focused = FocusedSheet(B);
+    });
+    Par()->BrowserIsknTel();
+    EXPECT_EQ(focused, 7);
+}
+
+TEST_F(SheetBrowser, OwnersAndParcelsOfTheFocusedSheet)
+{
+    TShownMessages shown;
+    QString lv;
+    QString area;
+    QString owners;
+    WhileModal<TfrmBrIsknTel>([&](TfrmBrIsknTel& B) {
+        B.FindSheet(ParCad, 101);
+        WhileModal<TfrmVlaLV>([&](TfrmVlaLV& D) {
+            lv = D.sttLV->text();
+            area = D.sttKat->text();
+            owners = D.redVlast->toPlainText();
+        });
+        B.tbxOpSubClick();
+        B.FindSheet(ParCad, 5);
+        B.tbxParLVClick();
+    });
+    Par()->BrowserIsknTel();
+    EXPECT_EQ(lv, QStringLiteral("101"));
+    EXPECT_EQ(area, QStringLiteral(" Hradčany (ISKN)"));
+    EXPECT_TRUE(owners.contains(QStringLiteral("Novák"))) << owners.toStdString();
+    EXPECT_EQ(shown.Texts, QStringList{QStringLiteral("Na listu vlastnictví nebyly nalezeny parcely.")});
+}
+
+TEST_F(SheetBrowser, MissingSheetTableIsReported)
+{
+    ASSERT_TRUE(World.Ida->TableDelete(World.Session, SysDb, QStringLiteral("TEL")));
+    TShownMessages shown;
+    Par()->BrowserIsknTel();
+    EXPECT_EQ(shown.Texts, QStringList{QStringLiteral("Chyba otevření souboru: TEL !")});
 }
 
 } // namespace parisknbrowserstest
