@@ -134,6 +134,8 @@ public:
     void BrowserIsknJpv(tJpvObject aJpvObj) override;
     // The ownership sheets restricted to one area, by area and number.
     void BrowserIsknTel() override;
+    // The entitled subjects, with the columns the stored OPSUB has.
+    void BrowserIsknSub() override;
 
     // ---- what the layer's other parts share ---------------------------------
     // The parcel database.

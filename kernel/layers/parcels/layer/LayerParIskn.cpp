@@ -12,6 +12,7 @@
 #include "kernel/layers/parcels/IsknCodebook.h"
 #include "kernel/layers/parcels/IsknOwners.h"
 #include "kernel/layers/parcels/JpvBrwFile.h"
+#include "kernel/layers/parcels/gui/BrIsknOpsub.h"
 #include "kernel/layers/parcels/gui/BrIsknTel.h"
 #include "kernel/layers/parcels/gui/BrwJpv.h"
 #include "kernel/layers/parcels/gui/IsknFrame.h"
@@ -340,4 +341,30 @@ void TLayerPar::BrowserIsknTel()
     TfrmBrIsknTel form;
     form.InternalExecute(table, GetIsknColumns(btTEL), GetLayerTypeSign() + QStringLiteral("_TEL"), QString(),
                          QStringLiteral("Seznam listů vlastnictví"));
+}
+
+// ---------------------------------------------------------------- entitled subjects
+
+void TLayerPar::BrowserIsknSub()
+{
+    const IidaTablePtr probe = OpenIsknTable(btOPSUB, 0, false);
+    if (!probe) {
+        MessageError(QStringLiteral("Chyba otevření souboru: ") + BlockTypeToStr(btOPSUB) + QStringLiteral(" !"));
+        return;
+    }
+    const int count = probe->GetFieldCount();
+    probe->Close();
+    const auto target = std::make_shared<TStoredProcTarget>();
+    const IidaTablePtr table = OpenIsknBrowseTable(btOPSUB, GetOpsubFields(count), NewStoredProc(target));
+    if (!table)
+        return;
+    target->Table = table;
+    const auto close = qScopeGuard([&] {
+        target->Table.reset();
+        table->Close();
+    });
+    const TIsknTablesScope codeTables(*this, {btCHAROS});
+    TfrmBrIsknOpsub form;
+    form.InternalExecute(table, GetOpsubColumns(count), GetLayerTypeSign() + QStringLiteral("_OPSUB"), QString(),
+                         QStringLiteral("Seznam oprávnených subjektů"));
 }

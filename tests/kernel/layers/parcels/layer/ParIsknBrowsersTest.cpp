@@ -12,6 +12,7 @@
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/gui/IdaBrowser.h"
 #include "kernel/layers/parcels/JpvBrwFile.h"
+#include "kernel/layers/parcels/gui/BrIsknOpsub.h"
 #include "kernel/layers/parcels/gui/BrIsknTel.h"
 #include "kernel/layers/parcels/gui/BrwJpv.h"
 #include "support/ShownMessages.h"
@@ -55,6 +56,7 @@ protected:
         Builder.CreateBlock(btJPV);
         Builder.Insert(QStringLiteral("JPV"), {{"ID", "J1"}, {"PAR_ID_K", "1001"}, {"TYPRAV_KOD", "10"}});
         Builder.Insert(QStringLiteral("JPV"), {{"ID", "J2"}, {"PAR_ID_K", "1002"}, {"TYPRAV_KOD", "10"}});
+        WriteObj();
         LogInPar();
         ASSERT_TRUE(Par());
     }
@@ -398,6 +400,95 @@ TEST_F(SheetBrowser, MissingSheetTableIsReported)
     TShownMessages shown;
     Par()->BrowserIsknTel();
     EXPECT_EQ(shown.Texts, QStringList{QStringLiteral("Chyba otevření souboru: TEL !")});
+}
+
+} // namespace parisknbrowserstest
+
+// ---------------------------------------------------------------- entitled subjects
+
+namespace parisknbrowserstest {
+
+class SubjectBrowser : public IsknBrowsers
+{
+protected:
+    void SetUp() override
+    {
+        IsknBrowsers::SetUp();
+        Builder.InsertOpSub("S2", 3, {{"NAZEV", QStringLiteral("  Obec Lhota ")}});
+        // Parcel 1001 lies on sheet T1, which S1 holds.
+        IidaTablePtr par = World.Ida->TableOpen(World.Session, SysDb, QStringLiteral("PAR"), QString());
+        ASSERT_TRUE(par);
+        TidaRecordBuffer rec(par);
+        ASSERT_TRUE(par->RecordFindF({QStringLiteral("1001")}, rec.Data(), true));
+        rec.Set(QStringLiteral("TEL_ID"), QStringLiteral("T1"));
+        ASSERT_TRUE(par->RecordModify(rec.Data(), true));
+        par->Close();
+    }
+    static void Focus(TBrowserDlg& B, const char* Id)
+    {
+        for (const auto& node : B.IdaBrowser->RootNode()->Children)
+            if (B.IdaBrowser->DataSource()->GetTrueValue(B.IdaBrowser->Row(node.get())->Record.data(),
+                                                         QStringLiteral("ID")) == QLatin1String(Id))
+                B.IdaBrowser->SetFocusedNode(node.get());
+    }
+    int TempTables()
+    {
+        QStringList tables;
+        World.Ida->TableList(World.Session, SysDb, tables);
+        int n = 0;
+        for (const QString& t : tables)
+            n += t.startsWith(QLatin1String("<_Par")) ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(SubjectBrowser, ColumnsFollowTheStoredTable)
+{
+    int columns = 0;
+    QString caption;
+    WhileModal<TfrmBrIsknOpsub>([&](TfrmBrIsknOpsub& B) {
+        columns = int(B.IdaBrowser->Wizards().size());
+        caption = B.windowTitle();
+    });
+    Par()->BrowserIsknSub();
+    EXPECT_EQ(columns, 32);
+    EXPECT_EQ(caption, QStringLiteral("Seznam oprávnených subjektů"));
+
+    // An OPSUB of the later format, with its two further fields.
+    ASSERT_TRUE(World.Ida->TableDelete(World.Session, SysDb, QStringLiteral("OPSUB")));
+    Builder.CreateBlock(btOPSUB, GetIsknFields(btOPSUB, IsknLongListVersion));
+    Builder.InsertOpSub("S1", 2, {{"JMENO", "Jan"}, {"PRIJMENI", QStringLiteral("Novák")}});
+    columns = 0;
+    WhileModal<TfrmBrIsknOpsub>([&](TfrmBrIsknOpsub& B) { columns = int(B.IdaBrowser->Wizards().size()); });
+    Par()->BrowserIsknSub();
+    EXPECT_EQ(columns, 34);
+}
+
+TEST_F(SubjectBrowser, ParcelsOfTheSubjectEmptyTheSelectionAndTheTemporaryTableGoes)
+{
+    ShowAll();
+    ASSERT_TRUE(Par()->SelectPlotFile()->Insert(QStringLiteral("1002"))) << Par()->SelectPlotFile()->LastError().toStdString();
+    ASSERT_EQ(Par()->SelectPlotFile()->Count(), 1);
+    TShownMessages shown;
+    WhileModal<TfrmBrIsknOpsub>([&](TfrmBrIsknOpsub& B) {
+        Focus(B, "S1");
+        B.tbxParSubClick();
+        Focus(B, "S2");
+        B.tbxParSubClick();
+    });
+    Par()->BrowserIsknSub();
+    EXPECT_EQ(Par()->SelectPlotFile()->Count(), 0);
+    EXPECT_EQ(TempTables(), 0);
+    EXPECT_EQ(shown.Texts, QStringList{QStringLiteral("K subjektu nebyly nalezeny parcely.")});
+}
+
+TEST(SubjectName, BusinessNameElseFirstAndLastNames)
+{
+    EXPECT_EQ(TfrmBrIsknOpsub::SubjectName(QStringLiteral(" Obec "), QStringLiteral("Jan"), QStringLiteral("Novák")),
+              QStringLiteral("Obec"));
+    EXPECT_EQ(TfrmBrIsknOpsub::SubjectName(QString(), QStringLiteral("Jan "), QStringLiteral(" Novák")),
+              QStringLiteral("Jan Novák"));
+    EXPECT_EQ(TfrmBrIsknOpsub::SubjectName(QString(), QString(), QStringLiteral("Novák")), QStringLiteral("Novák"));
 }
 
 } // namespace parisknbrowserstest
