@@ -492,3 +492,61 @@ TEST(SubjectName, BusinessNameElseFirstAndLastNames)
 }
 
 } // namespace parisknbrowserstest
+
+// ---------------------------------------------------------------- the browsers at a glance
+
+namespace parisknbrowserstest {
+
+struct GlanceCase
+{
+    const char* Name;
+    std::function<void(TLayerPar&)> Open;
+    const char* Form;
+    const char* Section;
+    const char* Caption;
+    const char* Table;
+};
+void PrintTo(const GlanceCase& c, std::ostream* os) { *os << c.Name; }
+class BrowsersAtAGlance : public IsknBrowsers, public testing::WithParamInterface<GlanceCase>
+{
+};
+TEST_P(BrowsersAtAGlance, OpenTheirTableInTheirForm)
+{
+    const GlanceCase& c = GetParam();
+    Builder.CreateBlock(btBUD);
+    Builder.CreateBlock(btJED);
+    TMessagePresenterScope yes([](TAniDialogType, TMsgAlign, const QString&, const QString&, int, bool, bool, bool&) {
+        return true;
+    });
+    const TProgressPresenterScope progress(std::make_shared<TInterruptingProgress>());
+    QString form;
+    QString section;
+    QString caption;
+    QString table;
+    WhileModal<TBrowserDlg>([&](TBrowserDlg& B) {
+        form = QString::fromLatin1(B.metaObject()->className());
+        section = B.CfgSection();
+        caption = B.windowTitle();
+        table = B.IdaBrowser->DataSource()->GetName();
+    });
+    c.Open(*Par());
+    EXPECT_EQ(form, QString::fromLatin1(c.Form));
+    EXPECT_EQ(section, QStringLiteral("Browser\\") + QString::fromLatin1(c.Section));
+    EXPECT_EQ(caption, QString::fromUtf8(c.Caption));
+    EXPECT_EQ(table, QString::fromLatin1(c.Table));
+}
+const GlanceCase GlanceCases[] = {
+    {"Subjects", [](TLayerPar& L) { L.BrowserIsknSub(); }, "TfrmBrIsknOpsub", "PAR_OPSUB",
+     "Seznam oprávnených subjektů", "OPSUB"},
+    {"Sheets", [](TLayerPar& L) { L.BrowserIsknTel(); }, "TfrmBrIsknTel", "PAR_TEL", "Seznam listů vlastnictví", "TEL"},
+    {"DeedsOfParcels", [](TLayerPar& L) { L.BrowserIsknJpv(joPAR); }, "TfrmBrwJpv", "PAR_JPV_PAR",
+     "Listiny a jiné právní vztahy - PARCELY", "_JPV_BRW_PAR"},
+    {"DeedsOfBuildings", [](TLayerPar& L) { L.BrowserIsknJpv(joBUD); }, "TfrmBrwJpv", "PAR_JPV_BUD",
+     "Listiny a jiné právní vztahy - BUDOVY", "_JPV_BRW_BUD"},
+    {"DeedsOfUnits", [](TLayerPar& L) { L.BrowserIsknJpv(joJED); }, "TfrmBrwJpv", "PAR_JPV_JED",
+     "Listiny a jiné právní vztahy - JEDNOTKY", "_JPV_BRW_JED"},
+};
+INSTANTIATE_TEST_SUITE_P(Operations, BrowsersAtAGlance, testing::ValuesIn(GlanceCases),
+                         [](const auto& i) { return std::string(i.param.Name); });
+
+} // namespace parisknbrowserstest
