@@ -136,6 +136,14 @@ public:
     void BrowserIsknTel() override;
     // The entitled subjects, with the columns the stored OPSUB has.
     void BrowserIsknSub() override;
+    // The cadastre parcels of ParTbl ("PAR" when empty; a name beginning
+    // "<" is an in-memory list, also the name of its configuration).
+    void BrowserIsknPlot(const QString& ParTbl, const QString& Caption) override;
+    // The choice of one parcel of "PAR" under the filter (may be empty).
+    bool BrowserIsknPlot(tPar& aParRec, bool aAlwaysReturn, const QString& aFilter) override;
+    static inline const QString ParBrowserCaption = QStringLiteral("Seznam parcel ( ISKN )");
+    // The code tables the parcel browsers hold open.
+    static const QList<tBlockType>& ParCodeTables();
 
     // ---- what the layer's other parts share ---------------------------------
     // The parcel database.

@@ -9,10 +9,12 @@
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/ida/IdaManager.h"
+#include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/layers/parcels/IsknCodebook.h"
 #include "kernel/layers/parcels/IsknOwners.h"
 #include "kernel/layers/parcels/JpvBrwFile.h"
 #include "kernel/layers/parcels/gui/BrIsknOpsub.h"
+#include "kernel/layers/parcels/gui/BrIsknPar.h"
 #include "kernel/layers/parcels/gui/BrIsknTel.h"
 #include "kernel/layers/parcels/gui/BrwJpv.h"
 #include "kernel/layers/parcels/gui/IsknFrame.h"
@@ -367,4 +369,72 @@ void TLayerPar::BrowserIsknSub()
     TfrmBrIsknOpsub form;
     form.InternalExecute(table, GetOpsubColumns(count), GetLayerTypeSign() + QStringLiteral("_OPSUB"), QString(),
                          QStringLiteral("Seznam oprávnených subjektů"));
+}
+
+// ---------------------------------------------------------------- cadastre parcels
+
+const QList<tBlockType>& TLayerPar::ParCodeTables()
+{
+    static const QList<tBlockType> blocks = {btKATUZE, btDRUPOZ, btMAPLIS, btTEL, btZPVYPO, btVLA, btOPSUB};
+    return blocks;
+}
+
+void TLayerPar::BrowserIsknPlot(const QString& ParTbl, const QString& Caption)
+{
+    const bool inMemory = ParTbl.startsWith(QLatin1Char('<'));
+    const QString name = ParTbl.isEmpty() ? TIsknParFile::ParTableName : ParTbl;
+    const auto target = std::make_shared<TStoredProcTarget>();
+    TIdaError error;
+    const IIsknParFilePtr file =
+        TIsknParFile::Open(Database(), error, NewStoredProc(target), ParTbl,
+                           inMemory ? TidaTableOpenOptions{ooInMemory, ooTestType}
+                                    : TidaTableOpenOptions{ooCanRestructure, ooTestType});
+    const IidaDataSourcePtr source = file ? file->GetDataSource() : nullptr;
+    if (!source) {
+        MessageOpenError(QStringLiteral("data parcel"), Database(), name, error);
+        return;
+    }
+    target->Table = source;
+    const auto close = qScopeGuard([&] {
+        target->Table.reset();
+        file->Close();
+    });
+    const TIsknTablesScope codeTables(*this, ParCodeTables());
+    TfrmBrIsknPar form;
+    form.InternalExecute(source, file->GetParColumns(), GetLayerTypeSign() + QStringLiteral("_PAR"),
+                         inMemory ? ParTbl : QString(), Caption.isEmpty() ? ParBrowserCaption : Caption);
+}
+
+bool TLayerPar::BrowserIsknPlot(tPar& aParRec, bool aAlwaysReturn, const QString& aFilter)
+{
+    aParRec = tPar();
+    const auto target = std::make_shared<TStoredProcTarget>();
+    TIdaError error;
+    const IIsknParFilePtr file = TIsknParFile::Open(Database(), error, NewStoredProc(target), QString(),
+                                                    {ooReadOnly, ooCanRestructure, ooTestType});
+    const IidaDataSourcePtr source = file ? file->GetDataSource() : nullptr;
+    if (!source) {
+        MessageOpenError(QStringLiteral("soubor parcel"), Database(), TIsknParFile::ParTableName, error);
+        return false;
+    }
+    target->Table = source;
+    const auto close = qScopeGuard([&] {
+        target->Table.reset();
+        file->Close();
+    });
+    const TIsknTablesScope codeTables(*this, ParCodeTables());
+    TWizardFields columns = file->GetParColumns();
+    for (TWizardField& c : columns)
+        if (c.DataType == wtSelect) {
+            c.Visible = wvNever;
+            break;
+        }
+    if (!aFilter.isEmpty())
+        source->FilterApply(QStringLiteral("BrowserIskn"), aFilter);
+    TidaRecordBuffer rec(source);
+    if (!TfrmBrIsknPar::Select(source, columns, GetLayerTypeSign() + QStringLiteral("_PAR"), ParBrowserCaption,
+                               rec.Data(), aAlwaysReturn, true))
+        return false;
+    aParRec = file->RecToLogicRec(rec.Data());
+    return true;
 }

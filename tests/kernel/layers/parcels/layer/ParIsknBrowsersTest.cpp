@@ -13,6 +13,7 @@
 #include "kernel/ida/gui/IdaBrowser.h"
 #include "kernel/layers/parcels/JpvBrwFile.h"
 #include "kernel/layers/parcels/gui/BrIsknOpsub.h"
+#include "kernel/layers/parcels/gui/BrIsknPar.h"
 #include "kernel/layers/parcels/gui/BrIsknTel.h"
 #include "kernel/layers/parcels/gui/BrwJpv.h"
 #include "support/ShownMessages.h"
@@ -536,6 +537,12 @@ TEST_P(BrowsersAtAGlance, OpenTheirTableInTheirForm)
     EXPECT_EQ(table, QString::fromLatin1(c.Table));
 }
 const GlanceCase GlanceCases[] = {
+    {"Parcels", [](TLayerPar& L) { L.BrowserIsknPlot(QString(), QString()); }, "TfrmBrIsknPar", "PAR_PAR",
+     "Seznam parcel ( ISKN )", "PAR"},
+    {"ParcelsUnderACaption", [](TLayerPar& L) { L.BrowserIsknPlot(QStringLiteral("PAR"), QStringLiteral("Moje")); },
+     "TfrmBrIsknPar", "PAR_PAR", "Moje", "PAR"},
+    {"ParcelChoice", [](TLayerPar& L) { tPar p; L.BrowserIsknPlot(p, false, QString()); }, "TfrmBrIsknPar",
+     "PAR_PAR", "Seznam parcel ( ISKN )", "PAR"},
     {"Subjects", [](TLayerPar& L) { L.BrowserIsknSub(); }, "TfrmBrIsknOpsub", "PAR_OPSUB",
      "Seznam oprávnených subjektů", "OPSUB"},
     {"Sheets", [](TLayerPar& L) { L.BrowserIsknTel(); }, "TfrmBrIsknTel", "PAR_TEL", "Seznam listů vlastnictví", "TEL"},
@@ -548,5 +555,153 @@ const GlanceCase GlanceCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Operations, BrowsersAtAGlance, testing::ValuesIn(GlanceCases),
                          [](const auto& i) { return std::string(i.param.Name); });
+
+} // namespace parisknbrowserstest
+
+// ---------------------------------------------------------------- cadastre parcels
+
+namespace parisknbrowserstest {
+
+class ParcelBrowser : public IsknBrowsers
+{
+protected:
+    void SetUp() override
+    {
+        IsknBrowsers::SetUp();
+        Builder.Insert(QStringLiteral("PAR"), {{"ID", "1099"}, {"KATUZE_KOD", 12}, {"KMENOVE_CISLO_PAR", 99},
+                                               {"DRUH_CISLOVANI_PAR", dcPozemkova}});
+        Builder.InsertKatuze(12, "Bubeneč");
+        ShowAll();
+    }
+    static TVirtualNode* Node(TBrowserDlg& B, const char* Id)
+    {
+        for (const auto& node : B.IdaBrowser->RootNode()->Children)
+            if (B.IdaBrowser->DataSource()->GetTrueValue(B.IdaBrowser->Row(node.get())->Record.data(),
+                                                         QStringLiteral("ID")) == QLatin1String(Id))
+                return node.get();
+        return nullptr;
+    }
+    static QStringList Ids(TBrowserDlg& B)
+    {
+        QStringList ids;
+        for (const auto& node : B.IdaBrowser->RootNode()->Children)
+            ids << B.IdaBrowser->DataSource()
+                       ->GetTrueValue(B.IdaBrowser->Row(node.get())->Record.data(), QStringLiteral("ID"))
+                       .toString();
+        return ids;
+    }
+};
+
+TEST_F(ParcelBrowser, ChecksFollowTheSelection)
+{
+    ASSERT_TRUE(Par()->SelectPlotFile()->Insert(QStringLiteral("1002")));
+    TShownMessages shown;
+    WhileModal<TfrmBrIsknPar>([&](TfrmBrIsknPar& B) {
+        ASSERT_TRUE(B.SelePlot());
+        TVirtualNode* selected = Node(B, "1002");
+        TVirtualNode* other = Node(B, "1001");
+        TVirtualNode* without = Node(B, "1099");
+        ASSERT_TRUE(selected && other && without);
+        EXPECT_EQ(selected->CheckType, ctCheckBox);
+        EXPECT_EQ(selected->CheckState, csCheckedNormal);
+        EXPECT_EQ(other->CheckState, csUncheckedNormal);
+        EXPECT_EQ(without->CheckType, ctNone);
+        other->CheckState = csCheckedNormal;
+        B.IdaBrowserChecked(other);
+        selected->CheckState = csUncheckedNormal;
+        B.IdaBrowserChecked(selected);
+    });
+    Par()->BrowserIsknPlot(QString(), QString());
+    EXPECT_TRUE(Par()->SelectPlotFile()->Exists(QStringLiteral("1001")));
+    EXPECT_FALSE(Par()->SelectPlotFile()->Exists(QStringLiteral("1002")));
+    EXPECT_TRUE(shown.Texts.isEmpty()) << shown.Texts.join(u'|').toStdString();
+}
+
+TEST_F(ParcelBrowser, SelectAllUnderTheAreaAndDeselectAll)
+{
+    int afterAll = -1;
+    int afterNone = -1;
+    WhileModal<TfrmBrIsknPar>([&](TfrmBrIsknPar& B) {
+        B.SelectAllMnuClick();
+        afterAll = Par()->SelectPlotFile()->Count();
+        B.DeselectAllMnuClick();
+        afterNone = Par()->SelectPlotFile()->Count();
+    });
+    Par()->BrowserIsknPlot(QString(), QString());
+    // 1099 has no graphics.
+    EXPECT_EQ(afterAll, 4);
+    EXPECT_EQ(afterNone, 0);
+}
+
+TEST_F(ParcelBrowser, AreaRestrictsTheList)
+{
+    QStringList restricted;
+    QStringList all;
+    bool enabledOnOtherIndex = true;
+    WhileModal<TfrmBrIsknPar>([&](TfrmBrIsknPar& B) {
+        B.IdaBrowser->ChangeIndex(QStringLiteral("PAR_PK"));
+        ASSERT_TRUE(SelectAreaComboCode(B.tbxCad, 12));
+        B.tbxCadCloseUp();
+        restricted = Ids(B);
+        // Another index disables the restriction and removes the range.
+        B.IdaBrowser->ChangeIndex(QStringLiteral("ID"));
+        enabledOnOtherIndex = B.tbxCad->isEnabled();
+        all = Ids(B);
+    });
+    Par()->BrowserIsknPlot(QString(), QString());
+    EXPECT_EQ(restricted, QStringList{"1099"});
+    EXPECT_FALSE(enabledOnOtherIndex);
+    EXPECT_EQ(all.size(), 5);
+}
+
+TEST_F(ParcelBrowser, ChoiceNeedsGraphicsUnlessAlwaysReturned)
+{
+    TShownMessages shown;
+    WhileModal<TfrmBrIsknPar>([&](TfrmBrIsknPar& B) {
+        B.IdaBrowser->SetFocusedNode(Node(B, "1099"));
+        B.OkBtnClickPar();
+        EXPECT_TRUE(B.isVisible());
+        B.IdaBrowser->SetFocusedNode(Node(B, "2003"));
+        B.OkBtnClickPar();
+    });
+    tPar chosen;
+    EXPECT_TRUE(Par()->BrowserIsknPlot(chosen, false, QString()));
+    EXPECT_EQ(chosen.ID, QStringLiteral("2003"));
+    EXPECT_EQ(shown.Texts, QStringList{QStringLiteral("K parcele není znám grafický popis.")});
+
+    WhileModal<TfrmBrIsknPar>([&](TfrmBrIsknPar& B) {
+        B.IdaBrowser->SetFocusedNode(Node(B, "1099"));
+        B.OkBtnClickPar();
+    });
+    EXPECT_TRUE(Par()->BrowserIsknPlot(chosen, true, QString()));
+    EXPECT_EQ(chosen.ID, QStringLiteral("1099"));
+}
+
+TEST_F(ParcelBrowser, ChoiceUnderAFilterWithoutTheSelectionColumn)
+{
+    QStringList ids;
+    bool selePlot = true;
+    WhileModal<TfrmBrIsknPar>([&](TfrmBrIsknPar& B) {
+        ids = Ids(B);
+        selePlot = B.SelePlot();
+    });
+    tPar chosen;
+    EXPECT_FALSE(Par()->BrowserIsknPlot(chosen, false, QStringLiteral("KMENOVE_CISLO_PAR = 13")));
+    EXPECT_EQ(ids, QStringList{"2003"});
+    EXPECT_FALSE(selePlot);
+}
+
+TEST_F(ParcelBrowser, MissingParcelTableIsReported)
+{
+    ASSERT_TRUE(World.Ida->TableDelete(World.Session, SysDb, QStringLiteral("PAR")));
+    TShownMessages shown;
+    Par()->BrowserIsknPlot(QString(), QString());
+    ASSERT_EQ(shown.Texts.size(), 1);
+    EXPECT_TRUE(shown.Texts[0].contains(QStringLiteral("data parcel"))) << shown.Texts[0].toStdString();
+    tPar chosen;
+    EXPECT_FALSE(Par()->BrowserIsknPlot(chosen, false, QString()));
+    ASSERT_EQ(shown.Texts.size(), 2);
+    EXPECT_TRUE(shown.Texts[1].contains(QStringLiteral("soubor parcel"))) << shown.Texts[1].toStdString();
+}
 
 } // namespace parisknbrowserstest
