@@ -144,6 +144,15 @@ public:
     static inline const QString ParBrowserCaption = QStringLiteral("Seznam parcel ( ISKN )");
     // The code tables the parcel browsers hold open.
     static const QList<tBlockType>& ParCodeTables();
+    // A temporary parcel list of an area search with its overlap columns;
+    // the chosen parcel is localised.
+    void BrowserIsknPlot_Special(const QString& ParTbl, const QString& Caption);
+    // The parcel columns of such a list: overlap and street shown, the
+    // number's columns first, the sheet number in place of the proceeding
+    // that ended the parcel; a table with more fields than columns gets the
+    // sheet number's column right behind RIZENI_ID_VZNIKU (at the end
+    // without it), never outside the columns.
+    static void AdjustSpecialColumns(TWizardFields& Columns, int FieldCount);
 
     // ---- what the layer's other parts share ---------------------------------
     // The parcel database.

@@ -438,3 +438,68 @@ bool TLayerPar::BrowserIsknPlot(tPar& aParRec, bool aAlwaysReturn, const QString
     aParRec = file->RecToLogicRec(rec.Data());
     return true;
 }
+
+void TLayerPar::AdjustSpecialColumns(TWizardFields& Columns, int FieldCount)
+{
+    static const char* const Leading[] = {"SELECT",           "KATUZE_KOD",          "KATUZE_NAME", "DRUH_CISLOVANI_PAR",
+                                          "KMENOVE_CISLO_PAR", "PODDELENI_CISLA_PAR", "DIL_PARCELY"};
+    const QString cisLv = QStringLiteral("CIS_LV");
+    bool named = false;
+    for (TWizardField& c : Columns) {
+        const QString& n = c.Name;
+        if (n == QLatin1String("PRUNIK_VYMERA") || n == QLatin1String("STREET"))
+            c.Visible = wvShow;
+        else if (n == QLatin1String("ID"))
+            c.LinkIndex.clear();
+        else if (n == QLatin1String("RIZENI_ID_ZANIKU")) {
+            c.Name = cisLv;
+            c.Visible = wvShow;
+            c.Position = 8;
+            named = true;
+        } else if (n == QLatin1String("LV"))
+            c.Visible = wvNever;
+        for (int i = 0; i < int(std::size(Leading)); ++i)
+            if (n == QLatin1String(Leading[i]))
+                c.Position = i + 1;
+    }
+    if (named || FieldCount <= Columns.size())
+        return;
+    // The sheet number's column comes right behind a copy of the
+    // proceeding that created the parcel, or last without that column.
+    int source = -1;
+    for (int i = 0; i < Columns.size() && source < 0; ++i)
+        if (Columns[i].Name == QLatin1String("RIZENI_ID_VZNIKU"))
+            source = i;
+    TWizardField column = source >= 0 ? Columns[source] : TWizardField();
+    column.Name = cisLv;
+    column.Visible = wvShow;
+    column.Position = 8;
+    Columns.insert(source >= 0 ? source + 1 : Columns.size(), column);
+}
+
+void TLayerPar::BrowserIsknPlot_Special(const QString& ParTbl, const QString& Caption)
+{
+    if (ParTbl.isEmpty())
+        return;
+    const auto target = std::make_shared<TStoredProcTarget>();
+    TIdaError error;
+    const IIsknParFilePtr file =
+        TIsknParFile::Open(Database(), error, NewStoredProc(target), ParTbl, {ooInMemory, ooTestType});
+    const IidaDataSourcePtr source = file ? file->GetDataSource() : nullptr;
+    if (!source) {
+        MessageOpenError(QStringLiteral("soubor parcel"), Database(), TIsknParFile::ParTableName, error);
+        return;
+    }
+    target->Table = source;
+    const auto close = qScopeGuard([&] {
+        target->Table.reset();
+        file->Close();
+    });
+    const TIsknTablesScope codeTables(*this, ParCodeTables());
+    TidaRecordBuffer rec(source);
+    TWizardFields columns = file->GetParColumns();
+    AdjustSpecialColumns(columns, source->GetFieldCount());
+    if (TfrmBrIsknPar::Select(source, columns, GetLayerTypeSign() + QStringLiteral("_PAR_SPEC"),
+                              Caption.isEmpty() ? ParBrowserCaption : Caption, rec.Data(), false, false))
+        LocalizePlot(source->GetTrueValue(rec.Data(), QStringLiteral("Id_Ent")).toInt());
+}

@@ -471,13 +471,27 @@ TEST_F(SubjectBrowser, ParcelsOfTheSubjectEmptyTheSelectionAndTheTemporaryTableG
     ASSERT_TRUE(Par()->SelectPlotFile()->Insert(QStringLiteral("1002"))) << Par()->SelectPlotFile()->LastError().toStdString();
     ASSERT_EQ(Par()->SelectPlotFile()->Count(), 1);
     TShownMessages shown;
+    QString caption;
+    QStringList parcels;
+    int selectedMeanwhile = -1;
     WhileModal<TfrmBrIsknOpsub>([&](TfrmBrIsknOpsub& B) {
         Focus(B, "S1");
+        WhileModal<TfrmBrIsknPar>([&](TfrmBrIsknPar& P) {
+            caption = P.windowTitle();
+            for (const auto& node : P.IdaBrowser->RootNode()->Children)
+                parcels << P.IdaBrowser->DataSource()
+                               ->GetTrueValue(P.IdaBrowser->Row(node.get())->Record.data(), QStringLiteral("ID"))
+                               .toString();
+            selectedMeanwhile = Par()->SelectPlotFile()->Count();
+        });
         B.tbxParSubClick();
         Focus(B, "S2");
         B.tbxParSubClick();
     });
     Par()->BrowserIsknSub();
+    EXPECT_EQ(caption, QStringLiteral("Parcely oprávněného subjektu:  Jan Novák"));
+    EXPECT_EQ(parcels, QStringList{"1001"});
+    EXPECT_EQ(selectedMeanwhile, 0);
     EXPECT_EQ(Par()->SelectPlotFile()->Count(), 0);
     EXPECT_EQ(TempTables(), 0);
     EXPECT_EQ(shown.Texts, QStringList{QStringLiteral("K subjektu nebyly nalezeny parcely.")});
@@ -702,6 +716,62 @@ TEST_F(ParcelBrowser, MissingParcelTableIsReported)
     EXPECT_FALSE(Par()->BrowserIsknPlot(chosen, false, QString()));
     ASSERT_EQ(shown.Texts.size(), 2);
     EXPECT_TRUE(shown.Texts[1].contains(QStringLiteral("soubor parcel"))) << shown.Texts[1].toStdString();
+}
+
+} // namespace parisknbrowserstest
+
+// ---------------------------------------------------------------- an area search's list
+
+namespace parisknbrowserstest {
+
+TWizardField Column(const char* Name, TWizardVisible Visible = wvHide)
+{
+    TWizardField c;
+    c.Name = QString::fromLatin1(Name);
+    c.Visible = Visible;
+    c.LinkIndex = QStringLiteral("IDX");
+    return c;
+}
+
+TEST(SpecialColumns, ShowTheOverlapAndPutTheNumberFirst)
+{
+    TWizardFields c = {Column("ID"),          Column("RIZENI_ID_VZNIKU"), Column("RIZENI_ID_ZANIKU"),
+                       Column("KATUZE_KOD"),  Column("KMENOVE_CISLO_PAR"), Column("PRUNIK_VYMERA"),
+                       Column("STREET"),      Column("SELECT"),           Column("LV", wvShow)};
+    TLayerPar::AdjustSpecialColumns(c, 20);
+    ASSERT_EQ(c.size(), 9) << "the proceeding's column became the sheet number";
+    EXPECT_TRUE(c[0].LinkIndex.isEmpty());
+    EXPECT_EQ(c[2].Name, QStringLiteral("CIS_LV"));
+    EXPECT_EQ(c[2].Visible, wvShow);
+    EXPECT_EQ(c[2].Position, 8);
+    EXPECT_EQ(c[3].Position, 2);
+    EXPECT_EQ(c[4].Position, 5);
+    EXPECT_EQ(c[5].Visible, wvShow);
+    EXPECT_EQ(c[6].Visible, wvShow);
+    EXPECT_EQ(c[7].Position, 1);
+    EXPECT_EQ(c[8].Visible, wvNever);
+}
+
+TEST(SpecialColumns, SheetNumberBehindTheCreatingProceedingOrLast)
+{
+    TWizardFields behind = {Column("ID"), Column("RIZENI_ID_VZNIKU"), Column("KATUZE_KOD")};
+    TLayerPar::AdjustSpecialColumns(behind, 4);
+    ASSERT_EQ(behind.size(), 4);
+    EXPECT_EQ(behind[1].Name, QStringLiteral("RIZENI_ID_VZNIKU"));
+    EXPECT_EQ(behind[2].Name, QStringLiteral("CIS_LV"));
+    EXPECT_EQ(behind[2].Visible, wvShow);
+    EXPECT_EQ(behind[2].Position, 8);
+    EXPECT_EQ(behind[3].Name, QStringLiteral("KATUZE_KOD"));
+
+    TWizardFields last = {Column("ID"), Column("KATUZE_KOD")};
+    TLayerPar::AdjustSpecialColumns(last, 3);
+    ASSERT_EQ(last.size(), 3);
+    EXPECT_EQ(last[2].Name, QStringLiteral("CIS_LV"));
+
+    // As many fields as columns: nothing grows.
+    TWizardFields same = {Column("ID"), Column("KATUZE_KOD")};
+    TLayerPar::AdjustSpecialColumns(same, 2);
+    EXPECT_EQ(same.size(), 2);
 }
 
 } // namespace parisknbrowserstest
