@@ -4,7 +4,9 @@
 // (each object read), against the same work in raw SQLite on the same store
 // file: the same look-ups, inserts into an in-memory table of the
 // selection's columns and a range select on it. Prints the ratio of the two
-// (median of three rounds), measured in the same run.
+// (median of three rounds), measured in the same run. Then "Vybrat vše" of
+// the same parcels into the emptied selection by one INSERT ... SELECT
+// against the same statement run by raw SQLite into its table.
 #include "BenchRawStore.h"
 #include "BenchRegistry.h"
 #include "BenchTiming.h"
@@ -13,6 +15,7 @@
 #include "kernel/layers/parcels/IsknParFile.h"
 #include "kernel/layers/parcels/IsknTables.h"
 #include "kernel/layers/parcels/LayerParCfg.h"
+#include "kernel/layers/parcels/SelectAllPlots.h"
 #include "kernel/layers/parcels/SelectPlotFile.h"
 #include "kernel/objects/GrfObjectClasses.h"
 #include "kernel/objects/ObjArea.h"
@@ -187,6 +190,24 @@ qint64 Raw(sqlite3* Raw)
     return n;
 }
 
+// "Vybrat vše": every parcel put into the selection by one statement.
+qint64 OursAll(const tSelectPlotFilePtr& Sel)
+{
+    const TSelectAllResult r = SelectAllPlots(*Sel, QStringLiteral("PAR"), PlotObj, Parcels, Parcels, QString(), 0);
+    return r.Done ? Sel->Count() : -1;
+}
+
+qint64 RawAll(sqlite3* Raw)
+{
+    if (!ExecRawSql(Raw, "DELETE FROM temp.sel") ||
+        !ExecRawSql(Raw, "INSERT INTO temp.sel SELECT NULL,a.ID_ENT,a.ID,a.KATUZE_KOD,a.KMENOVE_CISLO_PAR,"
+                         "a.PODDELENI_CISLA_PAR,a.DIL_PARCELY,a.DRUH_CISLOVANI_PAR,b.RectY1,b.RectX1,b.RectY2,"
+                         "b.RectX2 FROM PAR AS a LEFT JOIN Plot_Obj AS b ON (b.Kind=3) AND (b.Level=3) AND "
+                         "(b.Specif=0) AND (b.Number = a.ID_ENT) WHERE (a.ID_ENT > 0)"))
+        return -1;
+    return sqlite3_changes(Raw);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -217,13 +238,23 @@ int main(int argc, char** argv)
         ours.push_back(Millis([&] { return nOurs = Ours(sel); }));
         base.push_back(Millis([&] { return nBase = Raw(raw); }));
     }
+    std::vector<double> oursAll, baseAll;
+    qint64 nOursAll = 0, nBaseAll = 0;
+    for (int i = 0; i < Rounds; ++i) {
+        oursAll.push_back(Millis([&] { return nOursAll = OursAll(sel); }));
+        baseAll.push_back(Millis([&] { return nBaseAll = RawAll(raw); }));
+    }
     sel->Clear();
     sqlite3_close(raw);
     std::printf("SelectPlotFile: %d insertions by identifier and a walk over them, %lld walked (raw %lld)\n",
                 Parcels, static_cast<long long>(nOurs), static_cast<long long>(nBase));
     std::printf("  tSelectPlotFile %.1f ms, raw SQLite %.1f ms, ratio %.2f\n", Median(ours), Median(base),
                 Median(ours) / Median(base));
+    std::printf("SelectAllPlots: %d parcels selected by one statement, %lld selected (raw %lld)\n", Parcels,
+                static_cast<long long>(nOursAll), static_cast<long long>(nBaseAll));
+    std::printf("  SelectAllPlots %.1f ms, raw SQLite INSERT ... SELECT %.1f ms, ratio %.2f\n", Median(oursAll),
+                Median(baseAll), Median(oursAll) / Median(baseAll));
     layers->Par->ObjFile.reset();
     Map.reset();
-    return nOurs == Parcels && nOurs == nBase ? 0 : 2;
+    return nOurs == Parcels && nOurs == nBase && nOursAll == Parcels && nBaseAll == Parcels ? 0 : 2;
 }

@@ -62,6 +62,10 @@ struct TBlockDef
     std::span<const TColumnRow> Columns;
 };
 
+// The database layer's forms of a row.
+TidaField MakeField(const TFieldRow& r);
+TWizardField MakeColumn(const TColumnRow& r);
+
 // The blocks from btKATUZE to btRJPV.
 std::span<const TBlockDef> BlockDefs();
 // The seven leading fields of H7 (H6 is the same without the first).

@@ -8,20 +8,7 @@
 
 using namespace iskn;
 
-namespace {
-
-const QString ParcelTypeTable = QStringLiteral("TYP_PARCELY");
-const QString SelectName = QStringLiteral("Select");
-
-// The definition of a block kind as stored in a byte, null for btNone and
-// beyond the last block.
-const TBlockDef* Def(uint8_t Block)
-{
-    const uint8_t b = Block & 0x7F;
-    if (b == btNone || b > IsknBlockCount)
-        return nullptr;
-    return &BlockDefs()[b - 1];
-}
+namespace iskn {
 
 TidaField MakeField(const TFieldRow& r)
 {
@@ -43,6 +30,23 @@ TWizardField MakeColumn(const TColumnRow& r)
     c.Position = r.Position;
     c.ReadOnly = r.ReadOnly;
     return c;
+}
+
+} // namespace iskn
+
+namespace {
+
+const QString ParcelTypeTable = QStringLiteral("TYP_PARCELY");
+const QString SelectName = QStringLiteral("Select");
+
+// The definition of a block kind as stored in a byte, null for btNone and
+// beyond the last block.
+const TBlockDef* Def(uint8_t Block)
+{
+    const uint8_t b = Block & 0x7F;
+    if (b == btNone || b > IsknBlockCount)
+        return nullptr;
+    return &BlockDefs()[b - 1];
 }
 
 bool HasField(const TidaFields& Fields, const QString& Name)

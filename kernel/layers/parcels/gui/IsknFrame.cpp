@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -912,22 +913,32 @@ void TfrIskn::sbtLVBud1Click(int Tag)
 {
     const QString body = Tag == 1 || LVPar == LVBud ? Tel_Id : BudTel_ID;
     const int32_t sheet = Tag == 1 ? LVPar : LVBud;
-    const tLongIDs ids = GetTelParIds(nullptr, body);
+    BrowseSheetParcels(body, sheet);
+}
+
+void BrowseSheetParcels(const QString& TelId, int32_t Sheet)
+{
+    const tLongIDs ids = GetTelParIds(nullptr, TelId);
     if (ids.isEmpty()) {
         MessageInfo(U("Na listu vlastnictví nebyly nalezeny parcely."));
         return;
     }
+    BrowseParcelList(ids, U("Parcely listu vlastnictví:  ") + QString::number(Sheet), nullptr);
+}
+
+void BrowseParcelList(const tLongIDs& Ids, const QString& Caption, const std::function<void()>& BeforeBrowse)
+{
     QString table;
     bool made = false;
     {
         TScreenCursorScope hourglass(crHourGlass);
-        made = MakeParTempTable(ids, table);
+        made = MakeParTempTable(Ids, table);
     }
     if (!made) {
         MessageError(U("Chyba založení dočasného souboru parcel !"));
         return;
     }
-    const auto dropTable = [&table] {
+    const auto dropTable = qScopeGuard([&table] {
         if (!Map || !Map->GetIda())
             return;
         const std::shared_ptr<IidaManager> ida = Map->GetIda();
@@ -935,15 +946,11 @@ void TfrIskn::sbtLVBud1Click(int Tag)
         const IidaDatabasePtr db = session ? session->DatabaseOpen(IsknDatabaseName()) : nullptr;
         if (db)
             db->TableDelete(table);
-    };
-    try {
-        if (const std::shared_ptr<ILayerPar> layer = ParLayer())
-            layer->BrowserIsknPlot(table, U("Parcely listu vlastnictví:  ") + QString::number(sheet));
-    } catch (...) {
-        dropTable();
-        throw;
-    }
-    dropTable();
+    });
+    if (BeforeBrowse)
+        BeforeBrowse();
+    if (const std::shared_ptr<ILayerPar> layer = ParLayer())
+        layer->BrowserIsknPlot(table, Caption);
 }
 
 // ---------------------------------------------------------------- viewer and configuration

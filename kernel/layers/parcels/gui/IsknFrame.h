@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // What the cadastre records about one parcel, as a frame: the territory, the
 // parcel, the building standing on it, the entitled persons grouped by the
 // type of their right, and the records of the title with their documents
@@ -175,3 +176,12 @@ private:
 
 // The right names the frame asks, in their "\"-joined form.
 bool IsknUserHasRight(const QStringList& Parts);
+// The parcels of the ownership sheet TelId (number Sheet) in the parcel
+// layer's parcel browser over a temporary table, deleted afterwards; an
+// information when the sheet has none, an error when the table cannot be
+// made.
+void BrowseSheetParcels(const QString& TelId, int32_t Sheet);
+// The parcels Ids in the parcel layer's parcel browser under Caption, over
+// a temporary table deleted afterwards (also after an error); BeforeBrowse
+// runs once the table is made. An error when it cannot be made.
+void BrowseParcelList(const tLongIDs& Ids, const QString& Caption, const std::function<void()>& BeforeBrowse);

@@ -28,6 +28,7 @@
 
 class IObjArea;
 class IMapWindow;
+class IJpvBrwFile;
 
 struct tAreaStr
 {
@@ -126,6 +127,32 @@ public:
     std::shared_ptr<IObjGroup> GetPlotSeleGroup(TProgressMode Progress, const QString& ProgressCaption) override;
     void LocalizeSelePlots(TProgressMode Progress, const QString& ProgressCaption) override;
     QString GetISKNPlotID(const tPlotID& ID, tDruhCislovaniPar KindNum) override;
+    // The deeds and other legal relations of parcels, buildings or units:
+    // a table that is not current is rebuilt when the user agrees (a
+    // rebuild broken off or failing leaves the table as it was), then
+    // browsed, and rebuilt and browsed again while the user asks for it.
+    void BrowserIsknJpv(tJpvObject aJpvObj) override;
+    // The ownership sheets restricted to one area, by area and number.
+    void BrowserIsknTel() override;
+    // The entitled subjects, with the columns the stored OPSUB has.
+    void BrowserIsknSub() override;
+    // The cadastre parcels of ParTbl ("PAR" when empty; a name beginning
+    // "<" is an in-memory list, also the name of its configuration).
+    void BrowserIsknPlot(const QString& ParTbl, const QString& Caption) override;
+    // The choice of one parcel of "PAR" under the filter (may be empty).
+    bool BrowserIsknPlot(tPar& aParRec, bool aAlwaysReturn, const QString& aFilter) override;
+    static inline const QString ParBrowserCaption = QStringLiteral("Seznam parcel ( ISKN )");
+    // The code tables the parcel browsers hold open.
+    static const QList<tBlockType>& ParCodeTables();
+    // A temporary parcel list of an area search with its overlap columns;
+    // the chosen parcel is localised.
+    void BrowserIsknPlot_Special(const QString& ParTbl, const QString& Caption);
+    // The parcel columns of such a list: overlap and street shown, the
+    // number's columns first, the sheet number in place of the proceeding
+    // that ended the parcel; a table with more fields than columns gets the
+    // sheet number's column right behind RIZENI_ID_VZNIKU (at the end
+    // without it), never outside the columns.
+    static void AdjustSpecialColumns(TWizardFields& Columns, int FieldCount);
 
     // ---- what the layer's other parts share ---------------------------------
     // The parcel database.
@@ -150,6 +177,26 @@ public:
     void OpenIsknTables(const QList<tBlockType>& Blocks, TBlockFlags& Opened);
     void CloseIsknTables(const TBlockFlags& Opened);
     IidaTablePtr IsknTable(tBlockType Block) const { return FIsknTables[Block]; }
+    // The value of a calculated column of a record of a cadastre table
+    // (Table's layout): names of codes in the open code tables, owners,
+    // sheet numbers, overlap areas; a column it cannot fill keeps Value.
+    void StoredProcedure(IidaDataSource& Table, const void* Rec, int FieldIndex, QVariant& Value,
+                         const QString& FieldName);
+    // The table a browser's value hook reads its records by; set once the
+    // table is open, released with the browser.
+    struct TStoredProcTarget
+    {
+        TLayerPar* Layer = nullptr;
+        IidaDataSourcePtr Table;
+    };
+    // A value hook that forwards to StoredProcedure for Target's table.
+    TidaStoredProcedure NewStoredProc(const std::shared_ptr<TStoredProcTarget>& Target);
+    // The code tables a deeds browser holds open.
+    static const QList<tBlockType>& JpvCodeTables(tJpvObject Kind);
+    // The overlap areas and street numbers by parcel identifier that an
+    // area search keeps while its list is shown.
+    QHash<QString, tAreaStr>& AreaPlotDict() { return FAreaPlotDict; }
+
     // The parcel table opened for a hit search; null without one.
     struct TCookieLots
     {
@@ -187,6 +234,19 @@ private:
     // The layer and its selected parcels are drawn in the window.
     bool SeleDrawnIn(TWinID Win);
     void DrawSeleObject(IMapWindow& Window, const std::shared_ptr<IGrfObject>& Obj, TDrawMode Mode, bool Refresh);
+    // The deeds table of the kind emptied or, when that fails, deleted; an
+    // error shown and false when neither works.
+    bool EmptyJpvTable(tJpvObject aJpvObj);
+    // The deeds table opened (created when missing); one whose stored form
+    // does not open is emptied or deleted and made again when Repair is set.
+    // The open error shown and null when it does not open.
+    std::shared_ptr<IJpvBrwFile> OpenJpvTable(tJpvObject aJpvObj, const TidaStoredProcedure& Proc, bool Repair);
+    // The cadastre table of Block in the parcel database opened with Fields
+    // and the value hook; "Chyba otevření souboru: <block> !" shown and
+    // null when the block's table does not open.
+    IidaTablePtr OpenIsknBrowseTable(tBlockType Block, const TidaFields& Fields, const TidaStoredProcedure& Proc);
+    // ActualTable of the file; its error shown and false after lrError.
+    bool RebuildJpvTable(const std::shared_ptr<IJpvBrwFile>& File);
 
     IPARFilePtr FParLstFile;
     IPileFilePtr FParPileFile;

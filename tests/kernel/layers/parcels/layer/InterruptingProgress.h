@@ -1,7 +1,9 @@
 #pragma once
-// A progress display that notes how it was opened and interrupts the run
-// after Limit steps (never with a negative Limit).
+// A progress display that notes how it was opened and the message lines it
+// got, and interrupts the run after Limit steps (never with a negative Limit).
 #include "kernel/forms/cfg/Progress.h"
+
+#include <QStringList>
 
 #include <memory>
 
@@ -21,7 +23,11 @@ public:
             FOwner.Question = TerminateMsg;
         }
         void ProgressDone() override {}
-        void ProgressMessage(const QString&) override {}
+        void ProgressMessage(const QString& Text) override
+        {
+            const int icon = Text.startsWith(QLatin1String("<icon=")) ? int(Text.indexOf(QLatin1String("> "))) : -1;
+            FOwner.Messages << (icon >= 0 ? Text.mid(icon + 2) : Text);
+        }
         bool ProgressMessagesExists() const override { return false; }
         void ProgressMessagesClear() override {}
         void ProgressIncrement(int Step) override
@@ -42,6 +48,8 @@ public:
     int Count = 0;
     QString Caption;
     QString Question;
+    // The message lines of the run as the display got them, icons removed.
+    QStringList Messages;
 };
 
 } // namespace partest
