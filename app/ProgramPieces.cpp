@@ -75,6 +75,9 @@
 #include "kernel/layers/mapsheets/LayerMsh.h"
 #include "kernel/layers/sharing/LayerSgf.h"
 #include "kernel/layers/sharing/LayerSgfActions.h"
+#include "kernel/layers/sharedapps/LayerSap.h"
+#include "kernel/layers/sharedapps/LayerSapActions.h"
+#include "kernel/layers/sharedapps/SapIdentFrame.h"
 #include "kernel/layers/sharing/SgfIdentFrame.h"
 #include "kernel/layers/admin/LayerAdmin.h"
 #include "kernel/layers/cadaster/LayerCad.h"
@@ -211,6 +214,10 @@ void RegisterProgramPieces()
     RegisterLayerSgfClass();
     RegisterLayerSgfActions();
     RegisterSgfIdentFrameClass();
+    RegisterLayerSapClass();
+    RegisterLayerSapActions();
+    RegisterSapIdentFrameClass();
+    TLayerSap::SearchPathSource = [] { return ShareDllPath; };
     RegisterLayerWmsClass();
     // The region, district and municipality layers.
     RegisterLayerAdminClasses();
