@@ -81,6 +81,9 @@
 #include "kernel/layers/streetview/StreetViewPieces.h"
 #include "kernel/server/Asc.h"
 #include "kernel/layers/sharing/LayerSgfActions.h"
+#include "kernel/layers/sharedapps/LayerSap.h"
+#include "kernel/layers/sharedapps/LayerSapActions.h"
+#include "kernel/layers/sharedapps/SapIdentFrame.h"
 #include "kernel/layers/sharing/SgfIdentFrame.h"
 #include "kernel/layers/admin/LayerAdmin.h"
 #include "kernel/layers/cadaster/LayerCad.h"
@@ -217,6 +220,10 @@ void RegisterProgramPieces()
     RegisterLayerSgfClass();
     RegisterLayerSgfActions();
     RegisterSgfIdentFrameClass();
+    RegisterLayerSapClass();
+    RegisterLayerSapActions();
+    RegisterSapIdentFrameClass();
+    TLayerSap::SearchPathSource = [] { return ShareDllPath; };
     RegisterLayerWmsClass();
     // Street View: the access log for the kernel's statistics, the key
     // dialog, the mode and its window.

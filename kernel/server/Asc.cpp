@@ -49,8 +49,13 @@ enum : uint32_t {
     rqSyncDbHistory = 4168,
     rqSyncUserInfoUpdate = 4169,
     rqUpdateVersion = 4176,
+    rqAppEntryList = 4192,
+    rqAppEntryAppName = 4193,
+    rqAppEntryDbProxy = 4194,
     rqAppDbProxy = 4195,
     rqAppList = 4196,
+    rqAppEntryAppTitle = 4197,
+    rqFindAppEntryByDatabase = 4198,
     rqSyncDownloadDocPart = 4208,
     rqSyncArchiveUpdate = 4209,
     rqSyncUniqueNumber = 4211,
@@ -731,6 +736,46 @@ QString TAsc::AppDbProxy(const QString& AppName, TLayerType Layer)
 {
     QString db;
     Shown(QStringLiteral("TAsc.AppDbProxy"), rqAppDbProxy, TAscWriter().Ansi(AppName).Byte(Layer).Data(),
+          [&](TAscReader& r) { db = r.Ansi(); });
+    return db;
+}
+
+QString TAsc::FindAppEntryByDatabase(const QString& DatabaseName)
+{
+    QString entry;
+    Shown(QStringLiteral("FindAppEntryByDatabase"), rqFindAppEntryByDatabase, TAscWriter().Ansi(DatabaseName).Data(),
+          [&](TAscReader& r) { entry = r.Ansi(); });
+    return entry;
+}
+
+QString TAsc::AppEntryAppName(const QString& AppEntry)
+{
+    QString name;
+    Shown(QStringLiteral("AppEntryAppName"), rqAppEntryAppName, TAscWriter().Ansi(AppEntry).Data(),
+          [&](TAscReader& r) { name = r.Ansi(); });
+    return name;
+}
+
+QString TAsc::AppEntryAppTitle(const QString& AppEntry)
+{
+    QString title;
+    Shown(QStringLiteral("AppEntryAppTitle"), rqAppEntryAppTitle, TAscWriter().Ansi(AppEntry).Data(),
+          [&](TAscReader& r) { title = r.Ansi(); });
+    return title;
+}
+
+QString TAsc::AppEntryList(const QString& AppName)
+{
+    QString list;
+    Shown(QStringLiteral("AppEntryList"), rqAppEntryList, TAscWriter().Ansi(AppName).Data(),
+          [&](TAscReader& r) { list = r.Ansi(); });
+    return list;
+}
+
+QString TAsc::AppEntryDbProxy(const QString& AppEntry, TLayerType Layer)
+{
+    QString db;
+    Shown(QStringLiteral("AppEntryDbProxy"), rqAppEntryDbProxy, TAscWriter().Ansi(AppEntry).Byte(Layer).Data(),
           [&](TAscReader& r) { db = r.Ansi(); });
     return db;
 }

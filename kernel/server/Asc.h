@@ -85,6 +85,11 @@ public:
     TDateTime ServerTime() override;
     QString AppList() override;
     QString AppDbProxy(const QString& AppName, TLayerType Layer) override;
+    QString FindAppEntryByDatabase(const QString& DatabaseName) override;
+    QString AppEntryAppName(const QString& AppEntry) override;
+    QString AppEntryAppTitle(const QString& AppEntry) override;
+    QString AppEntryList(const QString& AppName) override;
+    QString AppEntryDbProxy(const QString& AppEntry, TLayerType Layer) override;
     bool IsProxy(const QString& DatabaseName) override;
     QString PluginList() override;
     QString PluginStatistics() override;

@@ -18,7 +18,9 @@
 #include "platform/appserver/AppServerWorkingRect.h"
 #include "platform/engine/Engine.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 #include <QTimeZone>
 #include <QUuid>
 #include <atomic>
@@ -226,6 +228,45 @@ QString TAppServer::AppDbProxy(TLayerType Layer) const
     return Layer == ltGrf ? cAppServerGrfDb : cAppServerAppDb;
 }
 
+QList<TAppServer::TAppEntry> TAppServer::AppEntries() const
+{
+    TAppEntry own{cAppServerAppName, cAppServerAppName, cAppServerAppName,
+                  {cAppServerCfgDb, cAppServerGrfDb, cAppServerAppDb}, {}};
+    for (int t = 0; t < LayerTypeCount; ++t)
+        if (const QString db = AppDbProxy(TLayerType(t)); !db.isEmpty())
+            own.Proxies.insert(t, db);
+    QList<TAppEntry> list{own};
+    // Read at each request: an administrator may change it while the server runs.
+    const QString path = QDir(FDataPath).filePath(cAppServerAppsFile);
+    if (FDataPath.isEmpty() || !QFileInfo(path).isFile())
+        return list;
+    QSettings ini(path, QSettings::IniFormat);
+    for (const QString& group : ini.childGroups()) {
+        ini.beginGroup(group);
+        TAppEntry e;
+        e.Entry = group;
+        e.AppName = ini.value(QStringLiteral("AppName")).toString();
+        e.Title = ini.value(QStringLiteral("Title"), e.AppName).toString();
+        for (const QString& db : ini.value(QStringLiteral("Databases")).toString().split(QLatin1Char(',')))
+            if (!db.trimmed().isEmpty())
+                e.Databases << db.trimmed();
+        for (const QString& key : ini.childKeys())
+            if (key.startsWith(QStringLiteral("Proxy-"), Qt::CaseInsensitive)) {
+                bool ok = false;
+                const int t = key.mid(6).toInt(&ok);
+                if (ok)
+                    e.Proxies.insert(t, ini.value(key).toString());
+            }
+        ini.endGroup();
+        bool known = false;
+        for (const TAppEntry& x : list)
+            known = known || AnsiSameText(x.Entry, e.Entry);
+        if (!known && !e.AppName.isEmpty())
+            list << e;
+    }
+    return list;
+}
+
 bool TAppServer::SetAppVar(const QString& Name, const QString& Value, QString& Error)
 {
     return AppServerWriteAppVar(*FIda, FSession, Name, Value, Error);
@@ -361,6 +402,37 @@ bool TAppServer::Process(int Conn, uint32_t MsgID, const QByteArray& Request, QB
                                   ? AppDbProxy(TLayerType(layer))
                                   : QString())
                         .Data();
+            return true;
+        }
+        case 4192:
+        case 4193:
+        case 4194:
+        case 4197:
+        case 4198: {
+            TAscReader r(Request);
+            const QString key = r.Ansi();
+            const QList<TAppEntry> entries = AppEntries();
+            QString answer;
+            if (MsgID == 4192) {
+                QStringList names;
+                for (const TAppEntry& e : entries)
+                    if (key.isEmpty() || AnsiSameText(e.AppName, key))
+                        names << e.Entry;
+                answer = names.join(QLatin1Char(','));
+            } else if (MsgID == 4198) {
+                for (const TAppEntry& e : entries)
+                    for (const QString& db : e.Databases)
+                        if (answer.isEmpty() && AnsiSameText(db, key))
+                            answer = e.Entry;
+            } else {
+                const uint8_t layer = MsgID == 4194 ? r.Byte() : 0;
+                for (const TAppEntry& e : entries)
+                    if (AnsiSameText(e.Entry, key)) {
+                        answer = MsgID == 4193 ? e.AppName : MsgID == 4197 ? e.Title : e.Proxies.value(layer);
+                        break;
+                    }
+            }
+            Reply = TAscWriter().Ansi(answer).Data();
             return true;
         }
         case 4196:

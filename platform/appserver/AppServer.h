@@ -89,6 +89,19 @@ private:
     void NotifyClientsChanged(int Conn);
     // The database of a layer kind in the server's one application.
     QString AppDbProxy(TLayerType Layer) const;
+    // One application the server serves: its own entry, and every entry the
+    // data folder's list of applications (cAppServerAppsFile) holds.
+    struct TAppEntry
+    {
+        QString Entry;
+        QString AppName;
+        QString Title;
+        // Databases the application uses, and the one of each layer kind
+        // it names.
+        QStringList Databases;
+        QHash<int, QString> Proxies;
+    };
+    QList<TAppEntry> AppEntries() const;
     // The size of a table of one of the server's databases in bytes; false
     // with Error when the database or the table does not exist.
     bool TableSize(const QString& Database, const QString& Table, int64_t& Size, QString& Error);

@@ -24,6 +24,7 @@ const QString cAppServerCfgDb = QStringLiteral("KarbolinexCfg");
 const QString cAppServerGrfDb = QStringLiteral("KarbolinexGrf");
 const QString cAppServerAppDb = QStringLiteral("KarbolinexApp");
 const QString cAppServerDefaultAppTable = QStringLiteral("Nehody");
+const QString cAppServerAppsFile = QStringLiteral("applications.ini");
 const char* const cAdminPasswordEnv = "KARBOLINEX_ADMIN_PASSWORD";
 const QString cAppVarsTable = QStringLiteral("AppVars");
 

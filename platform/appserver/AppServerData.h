@@ -17,6 +17,11 @@ extern const QString cAppServerAppDb;   // alias of the application database
 // The graphic file that the server names to users who have none attached,
 // unless its store names another.
 extern const QString cAppServerDefaultAppTable; // "Nehody"
+// The list of the other applications that the server serves beside its
+// own, in its data folder: an INI file with one group per entry name and the
+// values "AppName", "Title", "Databases" (joined by ",") and "Proxy-<layer
+// kind number>" (a database). A folder without the file serves its own only.
+extern const QString cAppServerAppsFile; // "applications.ini"
 
 // The environment variable whose value becomes the administrator's first
 // password; without it the password is drawn at random and handed to the

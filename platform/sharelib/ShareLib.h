@@ -25,7 +25,8 @@ typedef struct ShareTextVar
 
 /* An object variable of the caller, empty on entry: the library stores one
  * graphic object as its identifier and its stored bytes (the object's data
- * as a graphic file keeps them), or leaves it empty. */
+ * as a graphic file keeps them, in the form of the program's current object
+ * version), or leaves it empty. */
 typedef struct ShareObjectVar
 {
     void* Owner;

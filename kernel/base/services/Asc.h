@@ -144,6 +144,37 @@ public:
         (void)AppName, (void)Layer;
         return QString();
     }
+    // The server's list of application entries (each an application it
+    // serves, with its title and databases): the entry that uses a database,
+    // the application name and title of an entry, the entries of an
+    // application joined by "," (all of them for an empty name), and the
+    // database an entry uses for a layer kind. Empty when none; a failed
+    // request is shown.
+    virtual QString FindAppEntryByDatabase(const QString& DatabaseName)
+    {
+        (void)DatabaseName;
+        return QString();
+    }
+    virtual QString AppEntryAppName(const QString& AppEntry)
+    {
+        (void)AppEntry;
+        return QString();
+    }
+    virtual QString AppEntryAppTitle(const QString& AppEntry)
+    {
+        (void)AppEntry;
+        return QString();
+    }
+    virtual QString AppEntryList(const QString& AppName)
+    {
+        (void)AppName;
+        return QString();
+    }
+    virtual QString AppEntryDbProxy(const QString& AppEntry, TLayerType Layer)
+    {
+        (void)AppEntry, (void)Layer;
+        return QString();
+    }
     // True when some layer kind's database is DatabaseName (A to Z compared
     // without regard to case).
     virtual bool IsProxy(const QString& DatabaseName) = 0;

@@ -3,7 +3,10 @@
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/Exceptions.h"
 #include "kernel/base/Format.h"
+#include "kernel/base/IStream.h"
 #include "kernel/base/Messages.h"
+#include "kernel/objects/GrfObject.h"
+#include "kernel/objects/ObjectFactory.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -251,17 +254,22 @@ void TSapShareLibs::release(TEntry& Entry, const QString& MissingDone) const
 void TSapShareLibs::ReleaseUnused()
 {
     const TDateTime now = Clock();
+    bool released = false;
     for (int i = int(FEntries.size()) - 1; i >= 0; --i) {
         TEntry& e = FEntries[i];
         if (!e.Handle || e.Lock || now - e.LastUse <= OneMinute)
             continue;
+        released = true;
         status(e.AppEntry + QStringLiteral(": uvolňuji dynamickou knihovnu sdílení"));
         wait();
         release(e, e.AppEntry + QStringLiteral(": v dynamické knihovně sdílení nenalezena procedura ShareDone"));
         FEntries[i] = FEntries.last();
         FEntries.removeLast();
     }
-    status(QString());
+    // A tick that released nothing leaves what another part of the program
+    // shows on the status line.
+    if (released)
+        status(QString());
 }
 
 void TSapShareLibs::ClearCache()
@@ -345,15 +353,49 @@ QString TSapShareLibs::AllowLocalize(const QString& AppEntry, const QString& Grf
     return captions.Value;
 }
 
-bool TSapShareLibs::DbSelect(const QString& AppEntry, const QString& GrfTableName, const QString& Password,
-                             uint16_t Level, TGrfIdt& Idt)
+QLibrary* TSapShareLibs::ready(const QString& AppEntry)
 {
     QLibrary* lib = nullptr;
     QString error;
     if (!FindShareDll(AppEntry, lib, error)) {
         MessageError(error);
-        return false;
+        return nullptr;
     }
+    return lib;
+}
+
+void TSapShareLibs::PackIdt(const TGrfIdt& Idt, uint8_t* Bytes)
+{
+    Bytes[0] = Idt.Kind;
+    for (int i = 0; i < 2; ++i)
+        Bytes[1 + i] = uint8_t(Idt.Level >> (8 * i));
+    for (int i = 0; i < 4; ++i) {
+        Bytes[3 + i] = uint8_t(uint32_t(Idt.Specif) >> (8 * i));
+        Bytes[7 + i] = uint8_t(uint32_t(Idt.Number) >> (8 * i));
+    }
+}
+
+TGrfIdt TSapShareLibs::UnpackIdt(const uint8_t* Bytes)
+{
+    TGrfIdt idt;
+    idt.Kind = Bytes[0];
+    idt.Level = uint16_t(Bytes[1] | (Bytes[2] << 8));
+    uint32_t specif = 0, number = 0;
+    for (int i = 3; i >= 0; --i) {
+        specif = (specif << 8) | Bytes[3 + i];
+        number = (number << 8) | Bytes[7 + i];
+    }
+    idt.Specif = int32_t(specif);
+    idt.Number = int32_t(number);
+    return idt;
+}
+
+bool TSapShareLibs::DbSelect(const QString& AppEntry, const QString& GrfTableName, const QString& Password,
+                             uint16_t Level, TGrfIdt& Idt)
+{
+    QLibrary* lib = ready(AppEntry);
+    if (!lib)
+        return false;
     LockShareDll(AppEntry);
     const auto unlock = qScopeGuard([&] { UnlockShareDll(AppEntry); });
     auto fn = reinterpret_cast<TShareDbSelect>(lib->resolve("ShareDbSelect"));
@@ -362,13 +404,7 @@ bool TSapShareLibs::DbSelect(const QString& AppEntry, const QString& GrfTableNam
         return false;
     }
     uint8_t bytes[SHARE_IDT_SIZE];
-    bytes[0] = Idt.Kind;
-    for (int i = 0; i < 2; ++i)
-        bytes[1 + i] = uint8_t(Idt.Level >> (8 * i));
-    for (int i = 0; i < 4; ++i) {
-        bytes[3 + i] = uint8_t(uint32_t(Idt.Specif) >> (8 * i));
-        bytes[7 + i] = uint8_t(uint32_t(Idt.Number) >> (8 * i));
-    }
+    PackIdt(Idt, bytes);
     try {
         if (fn(utf16(GrfTableName), utf16(Password), uint32_t(Level), bytes) == 0)
             return false;
@@ -376,14 +412,136 @@ bool TSapShareLibs::DbSelect(const QString& AppEntry, const QString& GrfTableNam
         MessageError(exceptionText(std::current_exception()));
         return false;
     }
-    Idt.Kind = bytes[0];
-    Idt.Level = uint16_t(bytes[1] | (bytes[2] << 8));
-    uint32_t specif = 0, number = 0;
-    for (int i = 3; i >= 0; --i) {
-        specif = (specif << 8) | bytes[3 + i];
-        number = (number << 8) | bytes[7 + i];
-    }
-    Idt.Specif = int32_t(specif);
-    Idt.Number = int32_t(number);
+    Idt = UnpackIdt(bytes);
     return true;
+}
+
+bool TSapShareLibs::GrfSelect(const QString& AppEntry, const QString& GrfTableName, const QString& Password,
+                              TGrfIdt& Idt)
+{
+    QLibrary* lib = ready(AppEntry);
+    if (!lib)
+        return false;
+    LockShareDll(AppEntry);
+    const auto unlock = qScopeGuard([&] { UnlockShareDll(AppEntry); });
+    auto fn = reinterpret_cast<TShareGrfSelect>(lib->resolve("ShareGrfSelect"));
+    if (!fn) {
+        MessageError(QStringLiteral("V dynamické knihovně sdílení nenalezena proceura ShareGrfSelect"));
+        return false;
+    }
+    uint8_t bytes[SHARE_IDT_SIZE];
+    PackIdt(Idt, bytes);
+    try {
+        if (fn(utf16(GrfTableName), utf16(Password), bytes) == 0)
+            return false;
+    } catch (...) {
+        MessageError(exceptionText(std::current_exception()));
+        return false;
+    }
+    Idt = UnpackIdt(bytes);
+    return true;
+}
+
+void TSapShareLibs::DbShow(const QString& AppEntry, const QString& GrfTableName, const QString& Password,
+                           const TGrfIdt& Idt)
+{
+    QLibrary* lib = ready(AppEntry);
+    if (!lib)
+        return;
+    LockShareDll(AppEntry);
+    const auto unlock = qScopeGuard([&] { UnlockShareDll(AppEntry); });
+    auto fn = reinterpret_cast<TShareDbShow>(lib->resolve("ShareDbShow"));
+    if (!fn) {
+        MessageError(QStringLiteral("V dynamické knihovně sdílení nenalezena proceura ShareDbShow"));
+        return;
+    }
+    uint8_t bytes[SHARE_IDT_SIZE];
+    PackIdt(Idt, bytes);
+    try {
+        fn(utf16(GrfTableName), utf16(Password), bytes);
+    } catch (...) {
+        MessageError(exceptionText(std::current_exception()));
+    }
+}
+
+namespace {
+
+// The object variable the library fills: its identifier and stored bytes.
+struct TObjectVar
+{
+    bool Stored = false;
+    TGrfIdt Idt;
+    QByteArray Data;
+    ShareObjectVar Var{this, [](void* Owner, const uint8_t* Idt, const uint8_t* Data, int32_t Size) {
+                           auto* self = static_cast<TObjectVar*>(Owner);
+                           if (!Idt)
+                               return;
+                           self->Stored = true;
+                           self->Idt = TSapShareLibs::UnpackIdt(Idt);
+                           self->Data = Data && Size > 0 ? QByteArray(reinterpret_cast<const char*>(Data), Size)
+                                                         : QByteArray();
+                       }};
+};
+
+} // namespace
+
+IGrfObjectPtr TSapShareLibs::Localize(const QString& AppEntry, const QString& GrfTableName, const QString& Password,
+                                      int Index)
+{
+    QLibrary* lib = ready(AppEntry);
+    if (!lib)
+        return nullptr;
+    LockShareDll(AppEntry);
+    const auto unlock = qScopeGuard([&] { UnlockShareDll(AppEntry); });
+    auto fn = reinterpret_cast<TShareLocalize>(lib->resolve("ShareLocalize"));
+    if (!fn) {
+        MessageError(AppEntry + QStringLiteral(": v dynamické knihovně sdílení nenalezena proceura ShareLocalize"));
+        return nullptr;
+    }
+    TObjectVar found;
+    try {
+        fn(&found.Var, utf16(GrfTableName), utf16(Password), int32_t(Index));
+    } catch (...) {
+        MessageErrorFmt(AppEntry + QStringLiteral(": chyba metody Localize: %s"),
+                        {exceptionText(std::current_exception())});
+        return nullptr;
+    }
+    if (!found.Stored)
+        return nullptr;
+    const IGrfObjectPtr obj = std::dynamic_pointer_cast<IGrfObject>(CreateMapObjectByKind(found.Idt.Kind));
+    if (!obj)
+        return nullptr;
+    TGrfFileRec rec;
+    rec.Idt = found.Idt;
+    // The bytes are in the form of this program's current object version.
+    rec.Version = CurrentObjectVersion;
+    rec.ExpireTime = NeverExpireTime;
+    rec.Data = std::make_shared<TMemoryIStream>(found.Data);
+    QString log;
+    if (!obj->LoadFromData(rec, log)) {
+        MessageErrorFmt(AppEntry + QStringLiteral(": chyba metody Localize: %s"), {log});
+        return nullptr;
+    }
+    return obj;
+}
+
+void TSapShareLibs::ObjectName(const QString& AppEntry, const TGrfIdt& Idt, QString& Name)
+{
+    QLibrary* lib = nullptr;
+    QString error;
+    if (!FindShareDll(AppEntry, lib, error))
+        return;
+    auto fn = reinterpret_cast<TShareObjectName>(lib->resolve("ShareObjectName"));
+    if (!fn)
+        return;
+    TTextVar name;
+    name.Value = Name;
+    uint8_t bytes[SHARE_IDT_SIZE];
+    PackIdt(Idt, bytes);
+    try {
+        fn(&name.Var, bytes);
+    } catch (...) {
+        return;
+    }
+    Name = name.Value;
 }

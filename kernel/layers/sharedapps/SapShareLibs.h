@@ -17,6 +17,8 @@
 #include <functional>
 #include <memory>
 
+class IGrfObject;
+
 // The interface version of the sharing libraries this program expects.
 inline constexpr uint8_t SapShareMajor = 1;
 inline constexpr uint8_t SapShareMinor = 0;
@@ -84,6 +86,22 @@ public:
     bool DbSelect(const QString& AppEntry, const QString& GrfTableName, const QString& Password, uint16_t Level,
                   TGrfIdt& Idt);
 
+    // The other application's form of the object's database record.
+    void DbShow(const QString& AppEntry, const QString& GrfTableName, const QString& Password, const TGrfIdt& Idt);
+    // The other application's choice of a graphic object; Idt holds it when true.
+    bool GrfSelect(const QString& AppEntry, const QString& GrfTableName, const QString& Password, TGrfIdt& Idt);
+    // The object the other application's search Index finds, as an object
+    // of ours of its kind; none when it finds nothing.
+    std::shared_ptr<IGrfObject> Localize(const QString& AppEntry, const QString& GrfTableName,
+                                         const QString& Password, int Index);
+    // The other application's name of an object (Name holds the default on
+    // entry and keeps it on any failure, which stays silent).
+    void ObjectName(const QString& AppEntry, const TGrfIdt& Idt, QString& Name);
+
+    // The packed form of an identifier the libraries take, and back.
+    static void PackIdt(const TGrfIdt& Idt, uint8_t* Bytes);
+    static TGrfIdt UnpackIdt(const uint8_t* Bytes);
+
     const QList<TEntry>& Entries() const { return FEntries; }
 
     // "Vyhovuje" check of a library version word against ours; the refusal
@@ -97,6 +115,8 @@ private:
     // Ends the library of the entry (ShareDone, then unloading), showing
     // failures; MissingDone is the text shown without ShareDone.
     void release(TEntry& Entry, const QString& MissingDone) const;
+    // The library of a ready entry, shown as an error when it is not ready.
+    QLibrary* ready(const QString& AppEntry);
 
     QList<TEntry> FEntries;
 };

@@ -140,12 +140,31 @@ void TSgfIdentFrame::Update(const std::shared_ptr<IMapObject>& MapObject)
     }
     if (HeadPnl)
         HeadPnl->setText(QStringLiteral("Objekt sdílení ") + FSharingName);
+    A_DbShow->setEnabled(false);
+    A_DocumentsShow->setVisible(false);
+    ShowObject(ltSgf);
+    if (!FObject)
+        return;
+    const TIdaFullName table = FObject->GetTable();
+    const TGrfIdt idt = FObject->GetIdt();
+
+    if (!FDefinition)
+        return;
+    const Sgf::TSgfBinding binding = ObjectBinding();
+    const ISgfAppInterfacePtr app = layer ? layer->GetApp() : nullptr;
+    A_DbShow->setEnabled(app && app->CanDbShow(FSharingName, binding.MaskName, binding.DatabaseName,
+                                              binding.TableName, table.Password, idt));
+    const QString docs = FDefinition->ReadString(Sgf::SupportSections[Sgf::skDocuments], Sgf::TableKey, QString());
+    A_DocumentsShow->setVisible(!docs.isEmpty());
+    A_DocumentsShow->setEnabled(FDefinition->KeyExists(Sgf::SupportSections[Sgf::skDocuments], Sgf::TableKey));
+}
+
+void TSgfIdentFrame::ShowObject(TLayerType Layer)
+{
     for (QLineEdit* e : {TableNameEdi, NumberEdi, SpecifEdi, KindEdi, LevelNumberEdi, LevelNameEdi, LabelEdi,
                          CreationUserEdi, CreationTimeEdi, UpdateUserEdi, UpdateTimeEdi})
         e->clear();
     InfoEdi->clear();
-    A_DbShow->setEnabled(false);
-    A_DocumentsShow->setVisible(false);
     if (!FObject)
         return;
     const TGrfIdt idt = FObject->GetIdt();
@@ -155,7 +174,7 @@ void TSgfIdentFrame::Update(const std::shared_ptr<IMapObject>& MapObject)
     LevelNumberEdi->setText(QString::number(idt.Level));
     const IGRFCachePtr cache = Map ? Map->GetGRFCache() : nullptr;
     const auto levels = cache ? std::dynamic_pointer_cast<IObjLevels>(cache->CreateDefinition(
-                                    ltSgf, table, LevelsKind, 0, 0, false))
+                                    Layer, table, LevelsKind, 0, 0, false))
                               : nullptr;
     const QString levelName = levels ? levels->GetLevelShortName(idt.Level, QString(), false) : QString();
     LevelNameEdi->setText(levelName.isEmpty() ? UnknownLevelName : levelName);
@@ -179,16 +198,6 @@ void TSgfIdentFrame::Update(const std::shared_ptr<IMapObject>& MapObject)
             if (IMapActions* actions = gui->GetActions())
                 if ((FCopy = actions->Find(QStringLiteral("A_Copy"))))
                     Toolbar->addAction(FCopy);
-
-    if (!FDefinition)
-        return;
-    const Sgf::TSgfBinding binding = ObjectBinding();
-    const ISgfAppInterfacePtr app = layer ? layer->GetApp() : nullptr;
-    A_DbShow->setEnabled(app && app->CanDbShow(FSharingName, binding.MaskName, binding.DatabaseName,
-                                              binding.TableName, table.Password, idt));
-    const QString docs = FDefinition->ReadString(Sgf::SupportSections[Sgf::skDocuments], Sgf::TableKey, QString());
-    A_DocumentsShow->setVisible(!docs.isEmpty());
-    A_DocumentsShow->setEnabled(FDefinition->KeyExists(Sgf::SupportSections[Sgf::skDocuments], Sgf::TableKey));
 }
 
 Sgf::TSgfBinding TSgfIdentFrame::ObjectBinding() const

@@ -29,8 +29,8 @@ public:
     // database becomes the object's, every "%*%" (SQL) or "*" its table.
     Sgf::TSgfBinding ObjectBinding() const;
     // "Prohlížení databáze" and "Prohlížení dokumentace".
-    void DbShow();
-    void DocumentsShow();
+    virtual void DbShow();
+    virtual void DocumentsShow();
 
     QTabWidget* PageControl = nullptr;
     QLineEdit* TableNameEdi = nullptr;
@@ -49,8 +49,15 @@ public:
     QAction* A_DbShow = nullptr;
     QAction* A_DocumentsShow = nullptr;
 
-private:
+protected:
+    // Fills the three pages from FObject (cleared without one), the level's
+    // name from the file's level table as layer Layer reads it, and binds
+    // the program's copy command once.
+    void ShowObject(TLayerType Layer);
+
     std::shared_ptr<IGrfObject> FObject;
+
+private:
     IMapCfgStoragePtr FDefinition;
     QString FSharingName;
     QAction* FCopy = nullptr;

@@ -10,6 +10,9 @@
 #include "kernel/users/UsersTables.h"
 #include "platform/appserver/AppServerData.h"
 
+#include <QDir>
+#include <QSettings>
+
 namespace ascembeddedtest {
 
 using namespace asctest;
@@ -103,6 +106,38 @@ TEST_F(AscEmbedded, TimeAndSizeOfATableJustWritten)
     EXPECT_GT(written, 0);
     EXPECT_LE(written, a.ServerTime() + 1.0 / SecsPerDay);
     EXPECT_GT(a.GetTableSize(cAppServerAppDb, QStringLiteral("KeyValues")), 0);
+}
+
+TEST_F(AscEmbedded, ApplicationEntriesOfTheServerAndOfItsDataFolder)
+{
+    TAsc& a = NewClient();
+    // Its own entry alone while the data folder lists none.
+    EXPECT_EQ(a.AppEntryList(QString()), cAppServerAppName);
+    EXPECT_EQ(a.FindAppEntryByDatabase(cAppServerGrfDb.toLower()), cAppServerAppName);
+    EXPECT_TRUE(a.FindAppEntryByDatabase(QStringLiteral("JinaData")).isEmpty());
+    {
+        QSettings ini(QDir(Dir.file(QStringLiteral("data"))).filePath(cAppServerAppsFile), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Vodovody/AppName"), QStringLiteral("Voda"));
+        ini.setValue(QStringLiteral("Vodovody/Title"), QString::fromUtf8("Vodovodní síť"));
+        ini.setValue(QStringLiteral("Vodovody/Databases"), QStringLiteral("VodaGrf, VodaApp"));
+        ini.setValue(QStringLiteral("Vodovody/Proxy-6"), QStringLiteral("VodaGrf"));
+        ini.setValue(QStringLiteral("Kanaly/AppName"), QStringLiteral("Voda"));
+        ini.setValue(QStringLiteral("Kanaly/Databases"), QStringLiteral("KanalGrf"));
+        // An entry without an application name is no application.
+        ini.setValue(QStringLiteral("Prazdna/Title"), QStringLiteral("nic"));
+    }
+    const QStringList all = a.AppEntryList(QString()).split(QLatin1Char(','));
+    EXPECT_EQ(all.size(), 3);
+    EXPECT_TRUE(all.contains(cAppServerAppName));
+    EXPECT_EQ(a.AppEntryList(QStringLiteral("voda")).split(QLatin1Char(',')).size(), 2);
+    EXPECT_EQ(a.FindAppEntryByDatabase(QStringLiteral("vodaapp")), QStringLiteral("Vodovody"));
+    EXPECT_EQ(a.AppEntryAppName(QStringLiteral("VODOVODY")), QStringLiteral("Voda"));
+    EXPECT_EQ(a.AppEntryAppTitle(QStringLiteral("Vodovody")), QString::fromUtf8("Vodovodní síť"));
+    EXPECT_EQ(a.AppEntryAppTitle(QStringLiteral("Kanaly")), QStringLiteral("Voda"));
+    EXPECT_EQ(a.AppEntryDbProxy(QStringLiteral("Vodovody"), ltGrf), QStringLiteral("VodaGrf"));
+    EXPECT_TRUE(a.AppEntryDbProxy(QStringLiteral("Vodovody"), ltPar).isEmpty());
+    EXPECT_EQ(a.AppEntryDbProxy(cAppServerAppName, ltGrf), cAppServerGrfDb);
+    EXPECT_TRUE(a.AppEntryAppName(QStringLiteral("Prazdna")).isEmpty());
 }
 
 TEST_F(AscEmbedded, TheOneApplicationAndItsDatabases)

@@ -134,6 +134,20 @@ const std::vector<TOpCase>& OpCases()
          QStringLiteral("TAsc.AppDbProxy: "), QString(), QString()},
         {"AppList", 4196, {}, AnsiHex(" a ,, b ,"), [](TAsc& a) { return a.AppList(); }, QStringLiteral("a,b"),
          QStringLiteral("TAsc.AppList: "), QString(), QString()},
+        {"FindAppEntryByDatabase", 4198, Hex("02000000" "4442"), AnsiHex("Jina"),
+         [](TAsc& a) { return a.FindAppEntryByDatabase(QStringLiteral("DB")); }, QStringLiteral("Jina"),
+         QStringLiteral("FindAppEntryByDatabase: "), QString(), QString()},
+        {"AppEntryAppName", 4193, Hex("01000000" "45"), AnsiHex("App"),
+         [](TAsc& a) { return a.AppEntryAppName(QStringLiteral("E")); }, QStringLiteral("App"),
+         QStringLiteral("AppEntryAppName: "), QString(), QString()},
+        {"AppEntryAppTitle", 4197, Hex("01000000" "45"), AnsiHex("Titul"),
+         [](TAsc& a) { return a.AppEntryAppTitle(QStringLiteral("E")); }, QStringLiteral("Titul"),
+         QStringLiteral("AppEntryAppTitle: "), QString(), QString()},
+        {"AppEntryList", 4192, Hex("00000000"), AnsiHex("E,F"), [](TAsc& a) { return a.AppEntryList(QString()); },
+         QStringLiteral("E,F"), QStringLiteral("AppEntryList: "), QString(), QString()},
+        {"AppEntryDbProxy", 4194, Hex("01000000" "45" "06"), AnsiHex("GRF"),
+         [](TAsc& a) { return a.AppEntryDbProxy(QStringLiteral("E"), ltGrf); }, QStringLiteral("GRF"),
+         QStringLiteral("AppEntryDbProxy: "), QString(), QString()},
     };
     return cases;
 }

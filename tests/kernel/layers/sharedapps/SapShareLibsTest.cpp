@@ -4,10 +4,14 @@
 #include "kernel/layers/sharedapps/SapShareLibs.h"
 
 #include "kernel/base/Messages.h"
+#include "kernel/objects/GrfObjectClasses.h"
+#include "kernel/objects/GrfRoutines.h"
+#include "kernel/objects/ObjLine.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace sapsharelibstest {
@@ -231,6 +235,21 @@ TEST_F(SapShareLibs, LockedEntriesStayLoadedUnlockedOnesGoAMinuteAfterTheirLastU
     EXPECT_TRUE(Libs.Entries().isEmpty());
 }
 
+TEST_F(SapShareLibs, ATimerTickThatReleasesNothingLeavesTheStatusLineAlone)
+{
+    QLibrary* handle = nullptr;
+    QString error;
+    ASSERT_TRUE(Libs.FindShareDll(u("APP-V10"), handle, error));
+    StatusLines.clear();
+    // Every ten seconds the timer looks; within the minute nothing goes.
+    for (int tick = 0; tick < 5; ++tick) {
+        Time += 10.0 / 86400;
+        Libs.ReleaseUnused();
+    }
+    EXPECT_TRUE(StatusLines.isEmpty()) << StatusLines.join(u("|")).toStdString();
+    EXPECT_EQ(Libs.Entries().size(), 1);
+}
+
 TEST_F(SapShareLibs, ClearingEndsLockedLibrariesAndShowsErrorsOfDoneWhileReleasingTheOthers)
 {
     QLibrary* handle = nullptr;
@@ -275,6 +294,179 @@ TEST_F(SapShareLibs, AChoiceInTheOtherApplicationComesBackAsAnIdentifierAndUnloc
     EXPECT_FALSE(Libs.DbSelect(u("APP-Missing"), u("T"), QString(), 1, none));
     EXPECT_EQ(none.Number, 7);
     EXPECT_EQ(Shown, QStringList({u("Dynamická knihovna sdílení MissingShare.dll nenalezena")}));
+}
+
+// ---- each library operation: not ready, export missing, export throwing, result ----
+
+struct TOperationCase
+{
+    const char* Name;
+    const char* App;
+    // Runs the operation; its answer as text.
+    std::function<QString(TSapShareLibs&)> Run;
+    const char* Result;
+    const char* Shown;
+    const char* Logged;
+};
+
+void PrintTo(const TOperationCase& c, std::ostream* os) { *os << c.Name; }
+
+class SapShareOperations : public SapShareLibs, public ::testing::WithParamInterface<TOperationCase>
+{
+};
+
+TEST_P(SapShareOperations, AnswerAndWhatIsShown)
+{
+    const TOperationCase& c = GetParam();
+    RegisterGrfObjectClasses();
+    EXPECT_EQ(c.Run(Libs), u(c.Result));
+    EXPECT_EQ(Shown.join(u("|")), u(c.Shown));
+    if (*c.Logged) {
+        EXPECT_TRUE(Calls().contains(u(c.Logged))) << Calls().join(u(",")).toStdString();
+    }
+    // A call that may show windows leaves its entry unlocked, also after an exception.
+    for (const TSapShareLibs::TEntry& e : Libs.Entries())
+        EXPECT_FALSE(e.Lock) << e.AppEntry.toStdString();
+}
+
+QString idtText(bool Ok, const TGrfIdt& Idt)
+{
+    return QStringLiteral("%1 %2/%3/%4").arg(Ok).arg(Idt.Kind).arg(Idt.Level).arg(Idt.Number);
+}
+
+const std::function<QString(TSapShareLibs&)> runAppVersion(const char* App)
+{
+    return [App](TSapShareLibs& L) { return L.AppVersion(u(App)); };
+}
+const std::function<QString(TSapShareLibs&)> runAllowLevel(const char* App)
+{
+    return [App](TSapShareLibs& L) {
+        bool allow = true;
+        QString error;
+        const bool ok = L.AllowLevel(u(App), u("T"), QString(), 3, allow, error);
+        return QStringLiteral("%1 %2 %3").arg(ok).arg(allow).arg(error);
+    };
+}
+const std::function<QString(TSapShareLibs&)> runDbShow(const char* App)
+{
+    return [App](TSapShareLibs& L) {
+        L.DbShow(u(App), u("T"), QString(), TGrfIdt::Make(2, 1, 0, 9));
+        return QStringLiteral("-");
+    };
+}
+const std::function<QString(TSapShareLibs&)> runDbSelect(const char* App)
+{
+    return [App](TSapShareLibs& L) {
+        TGrfIdt idt = TGrfIdt::Make(3, 1, 0, 5);
+        const bool ok = L.DbSelect(u(App), u("T"), QString(), 4, idt);
+        return idtText(ok, idt);
+    };
+}
+const std::function<QString(TSapShareLibs&)> runGrfSelect(const char* App)
+{
+    return [App](TSapShareLibs& L) {
+        TGrfIdt idt = TGrfIdt::Make(3, 1, 0, 5);
+        const bool ok = L.GrfSelect(u(App), u("T"), QString(), idt);
+        return idtText(ok, idt);
+    };
+}
+const std::function<QString(TSapShareLibs&)> runAllowLocalize(const char* App)
+{
+    return [App](TSapShareLibs& L) { return L.AllowLocalize(u(App), u("T"), QString()); };
+}
+const std::function<QString(TSapShareLibs&)> runLocalize(const char* App)
+{
+    return [App](TSapShareLibs& L) {
+        const IGrfObjectPtr o = L.Localize(u(App), u("T"), QString(), 1);
+        return o ? GrfIdtToStr(o->GetIdt()) : QStringLiteral("none");
+    };
+}
+
+const char* const NotFound = "Dynamická knihovna sdílení MissingShare.dll nenalezena";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SapShareOperations,
+    ::testing::Values(
+        TOperationCase{"AppVersionResult", "", runAppVersion("APP-V10"), "2.7.1", "", ""},
+        TOperationCase{"AppVersionNotReady", "", runAppVersion("APP-Missing"), "", NotFound, ""},
+        TOperationCase{"AppVersionMissing", "", runAppVersion("APP-Bare"), "",
+                       "APP-Bare: v dynamické knihovně sdílení nenalezena proceura ShareAppVersion", ""},
+        TOperationCase{"AllowLevelResult", "", runAllowLevel("APP-Level0"), "1 0 ", "", ""},
+        TOperationCase{"AllowLevelNotReady", "", runAllowLevel("APP-Missing"),
+                       "0 0 Dynamická knihovna sdílení MissingShare.dll nenalezena", "", ""},
+        TOperationCase{"AllowLevelMissing", "", runAllowLevel("APP-Bare"),
+                       "0 0 APP-Bare: v dynamické knihovně sdílení nenalezena proceura ShareAllowLevel", "", ""},
+        TOperationCase{"AllowLevelThrows", "", runAllowLevel("APP-Throwing"),
+                       "0 0 APP-Throwing: chyba metody AllowLevel: broken", "", ""},
+        TOperationCase{"DbShowResult", "", runDbShow("APP-V10"), "-", "", "dbshow 9"},
+        TOperationCase{"DbShowNotReady", "", runDbShow("APP-Missing"), "-", NotFound, ""},
+        TOperationCase{"DbShowMissing", "", runDbShow("APP-Bare"), "-",
+                       "V dynamické knihovně sdílení nenalezena proceura ShareDbShow", ""},
+        TOperationCase{"DbShowThrows", "", runDbShow("APP-Throwing"), "-", "broken", ""},
+        TOperationCase{"DbSelectResult", "", runDbSelect("APP-V10"), "1 1/4/42", "", "dbselect"},
+        TOperationCase{"DbSelectMissing", "", runDbSelect("APP-Bare"), "0 3/1/5",
+                       "V dynamické knihovně sdílení nenalezena proceura ShareDbSelect", ""},
+        TOperationCase{"DbSelectThrows", "", runDbSelect("APP-Throwing"), "0 3/1/5", "broken", ""},
+        TOperationCase{"GrfSelectResult", "", runGrfSelect("APP-V10"), "1 2/1/7", "", "grfselect"},
+        TOperationCase{"GrfSelectNotReady", "", runGrfSelect("APP-Missing"), "0 3/1/5", NotFound, ""},
+        TOperationCase{"GrfSelectMissing", "", runGrfSelect("APP-Bare"), "0 3/1/5",
+                       "V dynamické knihovně sdílení nenalezena proceura ShareGrfSelect", ""},
+        TOperationCase{"GrfSelectThrows", "", runGrfSelect("APP-Throwing"), "0 3/1/5", "broken", ""},
+        TOperationCase{"AllowLocalizeResult", "", runAllowLocalize("APP-V10"), "Podle cisla;Podle nazvu", "", ""},
+        TOperationCase{"AllowLocalizeMissing", "", runAllowLocalize("APP-Bare"), "",
+                       "APP-Bare: v dynamické knihovně sdílení nenalezena proceura ShareAllowLocalize", ""},
+        TOperationCase{"AllowLocalizeThrows", "", runAllowLocalize("APP-Throwing"), "",
+                       "APP-Throwing: chyba metody AllowLocalize: broken", ""},
+        TOperationCase{"LocalizeNothingStored", "", runLocalize("APP-V10"), "none", "", "localize 1"},
+        TOperationCase{"LocalizeNotReady", "", runLocalize("APP-Missing"), "none", NotFound, ""},
+        TOperationCase{"LocalizeMissing", "", runLocalize("APP-Bare"), "none",
+                       "APP-Bare: v dynamické knihovně sdílení nenalezena proceura ShareLocalize", ""},
+        TOperationCase{"LocalizeThrows", "", runLocalize("APP-Throwing"), "none",
+                       "APP-Throwing: chyba metody Localize: broken", ""}),
+    [](const ::testing::TestParamInfo<TOperationCase>& i) { return std::string(i.param.Name); });
+
+TEST_F(SapShareLibs, LocalizeTurnsTheStoredObjectIntoANewObjectOfItsKind)
+{
+    RegisterGrfObjectClasses();
+    auto line = NewMapObject<TObjLine>();
+    line->SetIdt(TGrfIdt::Make(2, 3, 0, 77));
+    line->ElementAdd(TDynCoordFArray{TMapCoordF(10, 20), TMapCoordF(30, 40)});
+    TGrfFileRec rec;
+    line->SaveToData(rec);
+    uint8_t idt[SHARE_IDT_SIZE];
+    TSapShareLibs::PackIdt(rec.Idt, idt);
+    QByteArray bytes(reinterpret_cast<const char*>(idt), SHARE_IDT_SIZE);
+    bytes += rec.Data->AsMemory()->Data();
+    const QString path = Log.file(QStringLiteral("object.bin"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    qputenv("KARBO_SHARE_OBJECT", path.toUtf8());
+    const IGrfObjectPtr found = Libs.Localize(u("APP-V10"), u("T"), QString(), 0);
+    qunsetenv("KARBO_SHARE_OBJECT");
+    ASSERT_TRUE(found) << Shown.join(u("|")).toStdString() << " " << Calls().join(u(",")).toStdString();
+    EXPECT_NE(found.get(), static_cast<IGrfObject*>(line.get()));
+    EXPECT_TRUE(SameGrfIdt(found->GetIdt(), TGrfIdt::Make(2, 3, 0, 77)));
+    const auto* back = dynamic_cast<TObjLine*>(found.get());
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->GetElementCount(), 1);
+    EXPECT_EQ(back->GetCoord(0, 1).X, 40);
+    EXPECT_EQ(back->GetCoord(0, 1).Y, 30);
+    EXPECT_TRUE(Shown.isEmpty());
+}
+
+TEST_F(SapShareLibs, TheOtherApplicationNamesAnObjectAndEveryFailureKeepsTheDefault)
+{
+    QString name = u("Linie 1/0/12");
+    Libs.ObjectName(u("APP-V10"), TGrfIdt::Make(2, 1, 0, 12), name);
+    EXPECT_EQ(name, u("Vodovod 12"));
+    for (const char* app : {"APP-Missing", "APP-Bare", "APP-Throwing", "neznama"}) {
+        QString kept = u("Linie 1/0/12");
+        Libs.ObjectName(u(app), TGrfIdt::Make(2, 1, 0, 12), kept);
+        EXPECT_EQ(kept, u("Linie 1/0/12")) << app;
+    }
+    EXPECT_TRUE(Shown.isEmpty());
 }
 
 } // namespace
