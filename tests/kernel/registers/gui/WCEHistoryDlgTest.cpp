@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTabWidget>
+#include <QToolButton>
 
 namespace wcehistorydlgtest {
 
