@@ -12,6 +12,7 @@
 #include "kernel/objects/GrfObject.h"
 #include "kernel/objects/GrfObjectClasses.h"
 #include "kernel/objects/ObjLine.h"
+#include "kernel/objects/ObjPoint.h"
 #include "kernel/registers/WCEHistoryFile.h"
 #include "kernel/registers/gui/PresetWCEHistoryDlg.h"
 #include "kernel/registers/gui/SettingWCEHistoryDlg.h"
@@ -242,6 +243,54 @@ TEST_F(SettingWCEHistoryGui, ADeterminationThenASpreadingRunWritesTheScaledTotal
     EXPECT_TRUE(presenter->Lines.contains(QStringLiteral("[Doplnění historie PKU|Chcete skutečně přerušit průběh?]")));
     EXPECT_TRUE(presenter->Lines.contains(QStringLiteral("Celkově přidáno záznamů do historie PKU : 2")));
     EXPECT_TRUE(presenter->Lines.contains(QStringLiteral("Zpracováno 2 objektů")));
+}
+
+TEST_F(SettingWCEHistoryGui, ALockedLayerKeepsItsPriceListTotalsWhileTheOthersAreSpread)
+{
+    auto lamp = NewMapObject<TObjPoint>();
+    lamp->SetIdt(TGrfIdt::Make(1, Lamps, 0, 9));
+    lamp->SetOrigin(TMapCoordF(1000, 2000));
+    ASSERT_TRUE(Layers->Grf->File->ObjectAdd(lamp, false));
+    Select({Cable(1), Cable(2), lamp->GetIdt()});
+    QImage drawn[2];
+    Run([&](TSettingWCEHistoryDlg& D) {
+        ConfirmPresets(20);
+        D.VrstvyCheckBox->item(0)->setCheckState(Qt::Checked);
+        ConfirmPresets(400);
+        D.VrstvyCheckBox->item(1)->setCheckState(Qt::Checked);
+        D.VrstvyCheckBox->setCurrentRow(1);
+        D.ZamekBtn->click();
+        EXPECT_TRUE(D.Batch.HistoriePKU[1].Lock);
+        EXPECT_FALSE(D.Batch.HistoriePKU[0].Lock);
+        for (int i : {0, 1}) {
+            const QRect r = D.VrstvyCheckBox->visualItemRect(D.VrstvyCheckBox->item(i));
+            drawn[i] = D.VrstvyCheckBox->viewport()->grab(r).toImage();
+        }
+        D.RozpocitatCenuCb->click();
+        D.ZjistitCenuRb->click();
+        D.OkBtn->click();
+        EXPECT_EQ(D.CenaVypoctenaEd->AsDouble(), 20 * 10 + 20 * 20 + 400);
+        D.RozpocitatCenuRb->click();
+        D.CenaCelkovaEd->SetValue(1400.0);
+        D.OkBtn->click();
+    });
+    // Only the locked layer's item carries the lock picture before its number.
+    const auto coloured = [](const QImage& Image) {
+        int n = 0;
+        for (int y = 0; y < Image.height(); ++y)
+            for (int x = 0; x < Image.width(); ++x) {
+                const QColor c = Image.pixelColor(x, y);
+                n += c.red() > c.blue() + 60 ? 1 : 0;
+            }
+        return n;
+    };
+    EXPECT_EQ(coloured(drawn[0]), 0);
+    EXPECT_GT(coloured(drawn[1]), 0);
+    // (1400 - 400) / 600 scales the cables; the lamp keeps its price-list total.
+    EXPECT_EQ(Totals(), (std::vector<double>{333.33, 666.67}));
+    const TWCEHistoryRecs lamps = File->ReadRecs(WCETypeWorking, lamp->GetIdt(), true);
+    ASSERT_EQ(lamps.size(), 1);
+    EXPECT_EQ(lamps[0].TotalPrice, 400);
 }
 
 TEST_F(SettingWCEHistoryGui, TheModuleBatchCommandOpensTheForm)
