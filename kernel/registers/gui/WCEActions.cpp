@@ -17,6 +17,7 @@
 #include "kernel/registers/WCERequiredCodebooks.h"
 #include "kernel/registers/gui/WCEFirmBrw.h"
 #include "kernel/registers/gui/WCEHistoryBrw.h"
+#include "kernel/registers/gui/SettingWCEHistoryDlg.h"
 #include "kernel/registers/gui/WCELegislativeBrw.h"
 #include "kernel/registers/gui/WCEPriceBrw.h"
 
@@ -310,6 +311,7 @@ void RegisterWCEActions()
     // The event browser is in the program: its entries come first, so that
     // the module's commands find them.
     TWCEHistoryBrw::Register();
+    TSettingWCEHistoryDlg::Register();
     // No application of ours registers the module; one that wants the
     // register's menus runs it by this class name.
     RegisterClassCreator(TWCEActions::ClassName, [](QVariantMap&) {

@@ -493,6 +493,26 @@ void TOperationFields::ShowIdPrice(const TWCE_IdPriceRec& Id, uint8_t WCEType)
     cisValue->SetCode(Id.Value);
 }
 
+QGroupBox* AddOperationGroup(QWidget* Parent, std::unique_ptr<TOperationFields>& Fields, QPushButton*& SelectBtn)
+{
+    auto* operation = new QGroupBox(QStringLiteral(" Operace "), Parent);
+    operation->setObjectName(QStringLiteral("gbOperace"));
+    auto* ops = new QGridLayout(operation);
+    Fields = std::make_unique<TOperationFields>(operation);
+    AddLabel(ops, QStringLiteral("Vrstva :"), 0, 0, Fields->cbLevel);
+    ops->addWidget(Fields->cbLevel, 0, 1);
+    ops->addWidget(Fields->lbOperation, 1, 0);
+    ops->addWidget(Fields->cisOperation, 1, 1);
+    ops->addWidget(Fields->cbLinkage, 2, 0, 1, 2);
+    ops->addWidget(Fields->gbCodebook, 3, 0, 1, 2);
+    SelectBtn = new QPushButton(QStringLiteral("Volba operace"), operation);
+    SelectBtn->setObjectName(QStringLiteral("SelectOperationBtn"));
+    SelectBtn->setToolTip(QStringLiteral("Volba operace PKU ze seznamu"));
+    ops->addWidget(SelectBtn, 4, 1);
+    SetReadOnly({Fields->cbLevel, Fields->cisOperation, Fields->cbLinkage, Fields->edNameCodebook, Fields->cisValue});
+    return operation;
+}
+
 // ---------------------------------------------------------------- values per slope class
 
 TSlopeValues::TSlopeValues(QGroupBox* Group, const char* Prefix) : Box(Group)

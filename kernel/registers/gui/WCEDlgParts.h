@@ -15,6 +15,7 @@
 #include <QList>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -172,6 +173,10 @@ struct TOperationFields
     TcrEdit* edNameCodebook = nullptr;
     TcrCodeBook* cisValue = nullptr;
 };
+
+// The group " Operace " on Parent: the operation fields (read-only, the
+// picker fills them) laid out with the button "Volba operace".
+QGroupBox* AddOperationGroup(QWidget* Parent, std::unique_ptr<TOperationFields>& Fields, QPushButton*& SelectBtn);
 
 // Three values per slope class under their labels ("0 - 1:5", ...); the
 // second and third only on levels with slopes.

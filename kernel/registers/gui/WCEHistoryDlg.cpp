@@ -144,27 +144,12 @@ void TWCEHistoryDlg::buildMain()
         SelectOperationBtn->setEnabled(gbFirma->Found());
     };
 
-    auto* operation = new QGroupBox(QStringLiteral(" Operace "), tsMain);
-    operation->setObjectName(QStringLiteral("gbOperace"));
-    auto* ops = new QGridLayout(operation);
-    Operation = std::make_unique<wcedlg::TOperationFields>(operation);
+    QGroupBox* operation = wcedlg::AddOperationGroup(tsMain, Operation, SelectOperationBtn);
     cbLevel = Operation->cbLevel;
     cisOperation = Operation->cisOperation;
     cbLinkage = Operation->cbLinkage;
     edNameCodebook = Operation->edNameCodebook;
     cisValue = Operation->cisValue;
-    AddLabel(ops, QStringLiteral("Vrstva :"), 0, 0, cbLevel);
-    ops->addWidget(cbLevel, 0, 1);
-    ops->addWidget(Operation->lbOperation, 1, 0);
-    ops->addWidget(cisOperation, 1, 1);
-    ops->addWidget(cbLinkage, 2, 0, 1, 2);
-    ops->addWidget(Operation->gbCodebook, 3, 0, 1, 2);
-    SelectOperationBtn = new QPushButton(QStringLiteral("Volba operace"), operation);
-    SelectOperationBtn->setObjectName(QStringLiteral("SelectOperationBtn"));
-    SelectOperationBtn->setToolTip(QStringLiteral("Volba operace PKU ze seznamu"));
-    ops->addWidget(SelectOperationBtn, 4, 1);
-    for (QWidget* w : QList<QWidget*>{cbLevel, cisOperation, cbLinkage, edNameCodebook, cisValue})
-        wcedlg::SetReadOnly({w});
     cisOperation->setToolTip(CodeBookHint);
     grid->addWidget(operation, 1, 0, 1, 2);
 

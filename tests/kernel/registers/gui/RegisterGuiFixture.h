@@ -9,6 +9,7 @@
 #include "kernel/base/services/DbToolsMgr.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/forms/BaseForm.h"
+#include "kernel/forms/cfg/Progress.h"
 #include "kernel/ida/gui/IdaBrowser.h"
 #include "kernel/server/LockMgr.h"
 
@@ -24,6 +25,46 @@ class TTools : public IDbToolsMgr
 public:
     ILockMgrPtr Lock;
     std::shared_ptr<ILockMgr> GetLock() override { return Lock; }
+};
+
+// The progress display: every line it is handed, and the user's interrupt
+// after a number of steps when a test asks for one.
+class TRecordingProgress : public IProgressDialog
+{
+public:
+    QStringList* Lines = nullptr;
+    int InterruptAfter = -1;
+    int Steps = 0;
+    void ProgressInit(TProgressMode, int, const QString& Caption, const QString& Question) override
+    {
+        *Lines << QStringLiteral("[") + Caption + u'|' + Question + u']';
+    }
+    void ProgressDone() override {}
+    void ProgressMessage(const QString& LogText) override { *Lines << LogText; }
+    bool ProgressMessagesExists() const override { return !Lines->isEmpty(); }
+    void ProgressMessagesClear() override {}
+    void ProgressIncrement(int Step) override
+    {
+        Steps += Step;
+        if (Steps == InterruptAfter)
+            ::ProgressInterrupt();
+    }
+    void ProgressSetTo(int) override {}
+    void ProgressUpdate() override {}
+};
+
+class TRecordingPresenter : public TProgressPresenter
+{
+public:
+    QStringList Lines;
+    int InterruptAfter = -1;
+    std::unique_ptr<IProgressDialog> CreateDialog() override
+    {
+        auto d = std::make_unique<TRecordingProgress>();
+        d->Lines = &Lines;
+        d->InterruptAfter = InterruptAfter;
+        return d;
+    }
 };
 
 // TBrw is the browser whose own modal loop Browse runs.

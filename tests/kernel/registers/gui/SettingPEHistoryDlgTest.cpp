@@ -83,46 +83,6 @@ public:
     ILayerGRFPtr GetGrf() override { return Grf; }
 };
 
-// The progress display: every line it is handed, and the user's interrupt
-// after a number of steps when a test asks for one.
-class TRecordingProgress : public IProgressDialog
-{
-public:
-    QStringList* Lines = nullptr;
-    int InterruptAfter = -1;
-    int Steps = 0;
-    void ProgressInit(TProgressMode, int, const QString& Caption, const QString& Question) override
-    {
-        *Lines << QStringLiteral("[") + Caption + u'|' + Question + u']';
-    }
-    void ProgressDone() override {}
-    void ProgressMessage(const QString& LogText) override { *Lines << LogText; }
-    bool ProgressMessagesExists() const override { return !Lines->isEmpty(); }
-    void ProgressMessagesClear() override {}
-    void ProgressIncrement(int Step) override
-    {
-        Steps += Step;
-        if (Steps == InterruptAfter)
-            ::ProgressInterrupt();
-    }
-    void ProgressSetTo(int) override {}
-    void ProgressUpdate() override {}
-};
-
-class TRecordingPresenter : public TProgressPresenter
-{
-public:
-    QStringList Lines;
-    int InterruptAfter = -1;
-    std::unique_ptr<IProgressDialog> CreateDialog() override
-    {
-        auto d = std::make_unique<TRecordingProgress>();
-        d->Lines = &Lines;
-        d->InterruptAfter = InterruptAfter;
-        return d;
-    }
-};
-
 TGrfIdt Pipe(int32_t Number, uint16_t Level = AdmittedLevel) { return TGrfIdt::Make(2, Level, 0, Number); }
 
 // What the object browser does in a test: the body the running test set.

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTabWidget>
+#include <QToolButton>
 
 namespace wcehistorydlgtest {
 
