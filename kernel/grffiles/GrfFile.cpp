@@ -286,8 +286,7 @@ TidaTableOpenOptions PublicOptions(TLayerType LayerType)
 
 IGrfFilePtr OpenCore(const QString& Caller, uint8_t Services, TLayerType LayerType, const QString& Session,
                      const QString& Database, const QString& Table, const QString& Password, uint32_t Owner,
-                     const QString& AppName, TidaTableOpenOptions OpenOptions, TIdaError& Error,
-                     const TGrfFile::TFileMaker& Make = {})
+                     const QString& AppName, TidaTableOpenOptions OpenOptions, TIdaError& Error)
 {
     Error = TIdaError(idaNotImplemented);
     if (!CheckMapInterfaces(Caller, Services))
@@ -297,9 +296,6 @@ IGrfFilePtr OpenCore(const QString& Caller, uint8_t Services, TLayerType LayerTy
         const IidaSessionPtr session = SessionOf(Session, Error);
         if (!session)
             return nullptr;
-        if (Make)
-            return Make(LayerType, session, MakeIdaFullName(Database, Table, Password),
-                        TGrfFile::TableInfo(Owner, AppName), OpenOptions);
         return TGrfFile::Create(LayerType, session, omOpen, MakeIdaFullName(Database, Table, Password),
                                 TGrfFile::TableInfo(Owner, AppName), OpenOptions);
     } catch (const std::exception& e) {
@@ -347,14 +343,6 @@ IGrfFilePtr TGrfFile::FreeOpen(TLayerType LayerType, const QString& Session, con
 {
     return OpenCore(QStringLiteral("TGrfFile.FreeOpen"), cmiIda, LayerType, Session, Database, Table, Password,
                     Owner, AppName, OpenOptions, Error);
-}
-
-IGrfFilePtr TGrfFile::FreeOpen(TLayerType LayerType, const QString& Session, const QString& Database,
-                               const QString& Table, const QString& Password, uint32_t Owner, const QString& AppName,
-                               TidaTableOpenOptions OpenOptions, TIdaError& Error, const TFileMaker& Make)
-{
-    return OpenCore(QStringLiteral("TGrfFile.FreeOpen"), cmiIda, LayerType, Session, Database, Table, Password,
-                    Owner, AppName, OpenOptions, Error, Make);
 }
 
 IGrfFilePtr TGrfFile::PublicAttach(TLayerType LayerType, const QString& Database, const QString& Table,

@@ -240,14 +240,6 @@ public:
     static IGrfFilePtr FreeOpen(TLayerType LayerType, const QString& Session, const QString& Database,
                                 const QString& Table, const QString& Password, uint32_t Owner,
                                 const QString& AppName, TidaTableOpenOptions OpenOptions, TIdaError& Error);
-    // The free open of a file of a subclass: Make constructs it (its Create).
-    using TFileMaker = std::function<IGrfFilePtr(TLayerType LayerType, const IidaSessionPtr& Session,
-                                                 const TIdaFullName& FullName, const TidaTableInfo& Info,
-                                                 TidaTableOpenOptions OpenOptions)>;
-    static IGrfFilePtr FreeOpen(TLayerType LayerType, const QString& Session, const QString& Database,
-                                const QString& Table, const QString& Password, uint32_t Owner,
-                                const QString& AppName, TidaTableOpenOptions OpenOptions, TIdaError& Error,
-                                const TFileMaker& Make);
     // Attaches without opening: the table opens at the first operation and
     // closes after a pause. Null only when the registry lacks its services.
     static IGrfFilePtr PublicAttach(TLayerType LayerType, const QString& Database, const QString& Table,

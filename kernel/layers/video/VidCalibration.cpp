@@ -21,14 +21,6 @@ namespace {
 // One point's stored size: two doubles.
 constexpr int64_t PointSize = 16;
 
-double DoubleAt(const unsigned char* Bytes)
-{
-    const quint64 bits = qFromLittleEndian<quint64>(Bytes);
-    double value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
 void PutDouble(double Value, unsigned char* Bytes)
 {
     quint64 bits;
@@ -109,15 +101,7 @@ void CalibrationRecsFromBlob(const IStreamPtr& Stream, TCalibrationRecs& Recs)
     Stream->Seek(0, IStream::STREAM_SEEK_SET);
     if (size < PointSize)
         return;
-    TCalibrationRecs recs;
-    recs.reserve(qsizetype(size / PointSize));
-    unsigned char point[PointSize];
-    for (int64_t i = 0; i < size / PointSize; ++i) {
-        if (Stream->Read(point, PointSize) != PointSize)
-            return;
-        recs << TCalibrationRec{DoubleAt(point), DoubleAt(point + 8)};
-    }
-    Recs = recs;
+    CalibrationRecsRead(*Stream, size / PointSize, Recs);
 }
 
 bool CalibrationRecsToBlob(const TCalibrationRecs& Recs, IStreamPtr& Stream)
@@ -255,10 +239,8 @@ bool TCalibrationFile::RecordsAdd(const TCalibrationRecs& aRecs, double Distance
     const auto work = Work();
     if (!FTable || !AddAll(aRecs))
         return false;
-    unsigned char bytes[PointSize];
-    PutDouble(DistanceLap, bytes);
-    PutDouble(VideoTime, bytes + 8);
-    QByteArray data(reinterpret_cast<const char*>(bytes), PointSize);
+    // The section's length and the video's duration, laid out as one point.
+    QByteArray data = PointBytes(TCalibrationRec{DistanceLap, VideoTime});
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     return FTable->TableStreamWrite(CalibrationVideoParam, buffer);
@@ -274,9 +256,13 @@ bool TCalibrationFile::ReadVideoParam(double& DistanceLap, double& VideoTime)
     buffer.open(QIODevice::WriteOnly);
     if (!FTable->TableStreamRead(CalibrationVideoParam, buffer) || data.size() < PointSize)
         return false;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
-    DistanceLap = DoubleAt(bytes);
-    VideoTime = DoubleAt(bytes + 8);
+    // The stream's two doubles are laid out as one point.
+    TMemoryIStream stream(data);
+    TCalibrationRecs param;
+    if (!CalibrationRecsRead(stream, 1, param))
+        return false;
+    DistanceLap = param.first().Distance;
+    VideoTime = param.first().Time;
     return true;
 }
 

@@ -16,21 +16,30 @@ IVidObjFilePtr TVidObjFile::Open(const QString& Database, const QString& Table, 
         return nullptr;
     const std::shared_ptr<IidaManager> ida = Map->GetIda();
     const IAscPtr asc = Map->GetAsc();
-    const QString session = LocalSession ? QStringLiteral("local") : ida->GetDefaultSession();
+    const QString sessionName = LocalSession ? QStringLiteral("local") : ida->GetDefaultSession();
     TidaTableOpenOptions options = IdaTableChecks({ooCanRestructure});
     if (CanCreate)
         options.Include(ooCanCreate);
-    const IGrfFilePtr opened = TGrfFile::FreeOpen(
-        ltGrf, session, Database, Table, QString(), asc->GetAppOwner(), asc->GetAppName(), options, Error,
-        [](TLayerType LayerType, const IidaSessionPtr& Session, const TIdaFullName& FullName,
-           const TidaTableInfo& Info, TidaTableOpenOptions OpenOptions) -> IGrfFilePtr {
-            return TGrfFile::Create<TVidObjFile>(LayerType, Session, omOpen, FullName, Info, OpenOptions);
-        });
-    const auto file = std::dynamic_pointer_cast<TVidObjFile>(opened);
+    Error = TIdaError();
+    std::shared_ptr<TVidObjFile> file;
+    try {
+        // Opened as the graphic files' free open opens a file of the
+        // layer kind ltGrf, as a file of this class.
+        const IidaSessionPtr session = ida->SessionOpen(sessionName);
+        if (!session) {
+            Error = ida->GetLastError().Number != idaNone ? ida->GetLastError() : TIdaError(idaSessNotFound);
+            return nullptr;
+        }
+        file = TGrfFile::Create<TVidObjFile>(ltGrf, session, omOpen, MakeIdaFullName(Database, Table, QString()),
+                                             TGrfFile::TableInfo(asc->GetAppOwner(), asc->GetAppName()), options);
+    } catch (const std::exception& e) {
+        Error = ExceptionToIdaError(e);
+        return nullptr;
+    }
     if (!file)
         return nullptr;
     try {
-        file->EnsureDefinitions(session, Database);
+        file->EnsureDefinitions(sessionName, Database);
     } catch (const std::exception&) {
         // The definitions are the layer's convenience: the file opened.
     }
