@@ -72,6 +72,25 @@ std::shared_ptr<T> OpenIn(const QString& SessionName, const QString& Database, c
     }
 }
 
+// Adds each record through Add; false at the first one refused.
+template <class TRec, class TAdd>
+bool AddEach(const QList<TRec>& Recs, TAdd Add)
+{
+    for (const TRec& r : Recs)
+        if (!Add(r))
+            return false;
+    return true;
+}
+
+// The table emptied and filled by Fill within one transaction of its
+// database: a refused record leaves the table as it was.
+template <class TFill>
+bool ReplaceWhole(const IidaTablePtr& Table, TFill Fill)
+{
+    TWriteTransaction transaction(Table);
+    return transaction.Started() && Table->Clear() && Fill() && transaction.Commit();
+}
+
 // The store's engine serving the older format in a store file of its own,
 // so that its tables never meet the engine's own tables of the same folder.
 class TCalibrationFF1Session : public TidaNexusSession
@@ -222,10 +241,7 @@ bool TCalibrationFile::RecordsRead(TCalibrationRecs& aRecs)
 
 bool TCalibrationFile::AddAll(const TCalibrationRecs& aRecs)
 {
-    for (const TCalibrationRec& r : aRecs)
-        if (!RecordAdd(r))
-            return false;
-    return true;
+    return AddEach(aRecs, [this](const TCalibrationRec& r) { return RecordAdd(r); });
 }
 
 bool TCalibrationFile::RecordsAdd(const TCalibrationRecs& aRecs)
@@ -277,8 +293,7 @@ bool TCalibrationFile::RecordsReplace(const TCalibrationRecs& aRecs)
     const auto work = Work();
     if (!FTable)
         return false;
-    TWriteTransaction transaction(FTable);
-    return transaction.Started() && FTable->Clear() && AddAll(aRecs) && transaction.Commit();
+    return ReplaceWhole(FTable, [&] { return AddAll(aRecs); });
 }
 
 // ---------------------------------------------------------------- the frame table
@@ -384,10 +399,7 @@ bool TCalibrationFileFFD::RecordsRead(TCalibrationRecFFDs& aRecs)
 
 bool TCalibrationFileFFD::AddAll(const TCalibrationRecFFDs& aRecs)
 {
-    for (const TCalibrationRecFFD& r : aRecs)
-        if (!RecordAdd(r))
-            return false;
-    return true;
+    return AddEach(aRecs, [this](const TCalibrationRecFFD& r) { return RecordAdd(r); });
 }
 
 bool TCalibrationFileFFD::RecordsAdd(const TCalibrationRecFFDs& aRecs)
@@ -407,8 +419,7 @@ bool TCalibrationFileFFD::RecordsReplace(const TCalibrationRecFFDs& aRecs)
     const auto work = Work();
     if (!FTable)
         return false;
-    TWriteTransaction transaction(FTable);
-    return transaction.Started() && FTable->Clear() && AddAll(aRecs) && transaction.Commit();
+    return ReplaceWhole(FTable, [&] { return AddAll(aRecs); });
 }
 
 TCalibrationRecFFDs CalibrationRecsToFFD(const TCalibrationRecs& Recs, double FrameRate)
