@@ -61,6 +61,7 @@
 #include "kernel/browsers/grf/GrfBrw.h"
 #include "kernel/browsers/grf/GrfReportOutput.h"
 #include "kernel/objects/GrfObjectClasses.h"
+#include "kernel/layers/video/ObjVideo.h"
 #include "kernel/controls/AniMessageDlg.h"
 #include "kernel/definitions/DefinitionClasses.h"
 #include "kernel/attributes/toolbar/DefSelectDlg.h"
@@ -192,6 +193,7 @@ void RegisterProgramPieces()
         return AppServerDataPath(AppServerConnectionFile()) + QLatin1Char('/') + TtbDataInfo::TermsFileName;
     };
     RegisterGrfObjectClasses();
+    RegisterObjVideoClasses();
     RegisterMapCanvasGroup();
     RegisterDefinitionClasses();
     RegisterServiceCreator(QStringLiteral("TLayerMgr"),

@@ -970,7 +970,15 @@ void TidaNexusTable::SetKeyFields(void* Rec, const QVariantList& Values, const T
         const QVariant& v = Values[k];
         if (v.isValid() && v.typeId() >= QMetaType::User)
             throw Exception(QStringLiteral("TidaNexusTable.SetKeyFields: field type not supported"));
-        SetValue(Rec, Index.Fields[k].Index, v);
+        const TidaFieldInfo& f = Index.Fields[k];
+        // A record to write leaves an auto-increment field to the engine,
+        // but a key looks for the number it is given.
+        if (f.Def.DataType == idaAutoInc && v.isValid()) {
+            const uint32_t number = v.toUInt();
+            std::memcpy(static_cast<char*>(Rec) + f.LogOffset, &number, sizeof number);
+            continue;
+        }
+        SetValue(Rec, f.Index, v);
     }
 }
 

@@ -496,7 +496,7 @@ TnxResult TEngineDatabase::Open(const std::shared_ptr<TEngineSession>& session, 
         std::shared_ptr<TEngineDatabase> db(new TEngineDatabase);
         db->FSession = session ? session : std::make_shared<TEngineSession>();
         db->FFolder = QFileInfo(folder).absoluteFilePath();
-        QString file = db->FFolder + QLatin1Char('/') + EngineStoreFileName;
+        QString file = db->FFolder + QLatin1Char('/') + db->FSession->StoreFileName();
         bool exists = QFileInfo::exists(file);
         TBackendOptions o;
         o.BusyTimeoutMs = timeoutMs;

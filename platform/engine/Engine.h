@@ -144,6 +144,13 @@ public:
     }
     QStringList OwnAliasNames() const { return FAliases.keys(); }
 
+    // The name of the store file that the session's databases keep in their
+    // folders: EngineStoreFileName unless a session that must not meet the
+    // others' tables in the same folder (another engine's format served by
+    // this one) names its own.
+    const QString& StoreFileName() const { return FStoreFileName.isEmpty() ? EngineStoreFileName : FStoreFileName; }
+    void SetStoreFileName(const QString& name) { FStoreFileName = name; }
+
     // The database server that holds the session's databases, one schema
     // each (named by the database's name in lower case); a session without
     // one keeps each database in a store file of its folder.
@@ -163,6 +170,7 @@ private:
     TPgConnectInfo FServer;
     QSet<QString> FSharedMemoryTables;
     QHash<QString, QString> FAliases; // upper-case name -> path
+    QString FStoreFileName;
 };
 
 enum TnxAliasKind { akName, akPath };

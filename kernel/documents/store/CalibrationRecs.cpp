@@ -30,14 +30,19 @@ void CalibrationRecsFromStream(const IStreamPtr& Stream, int& Kind, TCalibration
     if (size < 1 || Stream->Read(&kind, 1) != 1)
         return;
     Kind = kind == 1 ? 1 : 0;
-    const int64_t count = (size - 1) / CalibrationRecSize;
+    CalibrationRecsRead(*Stream, (size - 1) / CalibrationRecSize, Recs);
+}
+
+bool CalibrationRecsRead(IStream& Stream, int64_t Count, TCalibrationRecs& Recs)
+{
     TCalibrationRecs recs;
-    recs.reserve(qsizetype(count));
+    recs.reserve(qsizetype(Count));
     unsigned char rec[CalibrationRecSize];
-    for (int64_t i = 0; i < count; ++i) {
-        if (Stream->Read(rec, CalibrationRecSize) != CalibrationRecSize)
-            return;
+    for (int64_t i = 0; i < Count; ++i) {
+        if (Stream.Read(rec, CalibrationRecSize) != CalibrationRecSize)
+            return false;
         recs << TCalibrationRec{DoubleAt(rec), DoubleAt(rec + 8)};
     }
     Recs = recs;
+    return true;
 }

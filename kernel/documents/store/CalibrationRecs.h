@@ -21,3 +21,7 @@ using TCalibrationRecs = QList<TCalibrationRec>;
 // and (size - 1) div 16 records. Recs is emptied when fewer bytes than the
 // size promises could be read.
 void CalibrationRecsFromStream(const IStreamPtr& Stream, int& Kind, TCalibrationRecs& Recs);
+// Count records from the stream's position into Recs; false, with Recs as
+// it came, when fewer bytes could be read. The readers of every stored form
+// of the records share it.
+bool CalibrationRecsRead(IStream& Stream, int64_t Count, TCalibrationRecs& Recs);

@@ -818,6 +818,28 @@ TEST_F(IdaNxDriver, KeyBlobOfAFieldThatHoldsNoBlobIsRefused)
     EXPECT_TRUE(blob.isEmpty());
 }
 
+// A record to write leaves the number to the engine, but a key on the
+// auto-increment field looks for the number it names.
+TEST_F(IdaNxDriver, KeysOnAnAutoIncrementFieldFindTheirNumber)
+{
+    IidaTablePtr t = Open();
+    ASSERT_TRUE(t);
+    Add(t, "Adam", 1);
+    Add(t, "Bára", 2);
+    Add(t, "Cyril", 3);
+    t->SetActiveIndex("ById");
+    ASSERT_TRUE(t->SeekF({2}, true));
+    EXPECT_EQ(NameAt(t), "Bára");
+    Rec r(t);
+    ASSERT_TRUE(t->RecordFindF({QVariant::fromValue(3u)}, r.data(), false));
+    EXPECT_EQ(t->GetValue(r.data(), "Name").toString(), "Cyril");
+    EXPECT_FALSE(t->SeekF({9}, true));
+    ASSERT_TRUE(t->RangeApplyF({2}, {3}));
+    EXPECT_EQ(t->GetRecordCount(), 2);
+    t->RangeClear();
+}
+
 } // namespace
 
 } // namespace idanxdrivertest
+
