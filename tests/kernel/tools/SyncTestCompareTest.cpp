@@ -3,6 +3,12 @@
 // that builds the table head and the compressed record blocks from the
 // server's store as the synchronisation server sends them.
 #include "kernel/tools/SyncTestCompare.h"
+#include "kernel/tools/SyncTestDlg.h"
+
+#include "kernel/attributes/SelectWorld.h"
+#include "kernel/base/Messages.h"
+#include "kernel/controls/CrTreeView.h"
+#include "support/SysAdminDouble.h"
 
 #include "kernel/base/MapInterface.h"
 #include "kernel/documents/store/DocumentRoutines.h"
@@ -17,6 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -81,6 +90,25 @@ public:
     QList<int> Replies;
     TidaTableInfo InfoOverride;
     bool OverrideInfo = false;
+    // The synchronisation state it reports.
+    TSyncInfoState InfoResult = sisProjectOk;
+    TSyncProjectState State = psRun;
+    TSyncOnlineInfo Online{{0, 9}};
+    uint32_t OwnId = 3;
+    TSyncProjectTables Tables{{Tbl, QString()}, {DocP, QString()}, {QStringLiteral("Jina_Doc"), QString()}};
+
+    QString GetDbProxy(TLayerType) override { return ClientDb; }
+    QString ServerName() const override { return QStringLiteral("Pobočka"); }
+    uint32_t ServerId() const override { return OwnId; }
+    TSyncInfoState SyncInfo(const QString&, TSyncProjectState& S, QString& Msg, TSyncProjectTables& T,
+                            TSyncOnlineInfo& O, TSyncProjectStat&) override
+    {
+        S = State;
+        Msg = QStringLiteral("stav projektu");
+        T = Tables;
+        O = Online;
+        return InfoResult;
+    }
 
     bool SyncDownloadTableHead(const QString& TableName, IStreamPtr& Data, TMsgType& MsgType, QString& Msg) override
     {
@@ -484,6 +512,102 @@ TEST_F(SyncTestCompareTest, TwoTablesGetTwoGroups)
     EXPECT_EQ(c.Nodes[2].Kind, sdkGroup);
     EXPECT_EQ(c.Nodes[2].TableName, DocP);
     EXPECT_EQ(c.DifferenceCount(), 2);
+}
+
+
+class TAdmin : public karbo::test::TSysAdminDouble
+{
+public:
+    TUserInfoRec GetInfo(TUserInfoKind Kind, uint32_t ID) override
+    {
+        TUserInfoRec rec = UnknownUserInfo(Kind, ID);
+        if (Kind == uikServer && ID == 9)
+            rec.Name = QStringLiteral("Centrála");
+        return rec;
+    }
+};
+
+class SyncTestDlgTest : public SyncTestCompareTest
+{
+public:
+    void SetUp() override
+    {
+        SyncTestCompareTest::SetUp();
+        Map->SetLayers(Layers);
+        Map->SetSysAdmin(std::make_shared<TAdmin>());
+    }
+    std::shared_ptr<seltest::TLayersDouble> Layers = std::make_shared<seltest::TLayersDouble>();
+    QStringList Messages;
+    TMessagePresenterScope Presenter{[this](TAniDialogType, TMsgAlign, const QString&, const QString& Msg, int, bool,
+                                            bool, bool&) {
+        Messages << Msg;
+        return true;
+    }};
+};
+
+struct TRefusal
+{
+    const char* Name;
+    std::function<void(TSyncServer&)> Set;
+    QString Message;
+};
+void PrintTo(const TRefusal& C, std::ostream* Os) { *Os << C.Name; }
+
+class SyncTestRefusal : public SyncTestDlgTest, public testing::WithParamInterface<TRefusal>
+{
+};
+
+TEST_P(SyncTestRefusal, NoDialog)
+{
+    GetParam().Set(*Server);
+    TSyncTestDlg dialog;
+    EXPECT_FALSE(dialog.Prepare(true));
+    EXPECT_EQ(Messages, QStringList{GetParam().Message});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SyncTestRefusal,
+    testing::Values(
+        TRefusal{"NotFound", [](TSyncServer& S) { S.InfoResult = sisProjectNotFound; },
+                 QStringLiteral("Synchronizace: stav projektu")},
+        TRefusal{"Stopped", [](TSyncServer& S) { S.State = psStop; },
+                 QStringLiteral("Synchronizace: <icon=200>stav projektu")},
+        TRefusal{"Starting", [](TSyncServer& S) { S.State = psStarting; },
+                 QStringLiteral("Synchronizace: <icon=29>stav projektu")},
+        TRefusal{"NoServer", [](TSyncServer& S) { S.Online = {{9, 4}}; },
+                 QStringLiteral("Synchronizace: Nepřipoojen žádný server")},
+        TRefusal{"ServerMode", [](TSyncServer& S) { S.OwnId = 9; },
+                 QStringLiteral("Synchronizace: Projekt je v módu server")}),
+    [](const testing::TestParamInfo<TRefusal>& I) { return std::string(I.param.Name); });
+
+TEST_F(SyncTestDlgTest, ComparesTheActiveFilesTablesWithoutDocP)
+{
+    TSyncTestDlg dialog;
+    ASSERT_TRUE(dialog.Prepare(true));
+    EXPECT_TRUE(Messages.isEmpty());
+    // The other file's table is left out.
+    ASSERT_EQ(dialog.FilesEdi->count(), 4);
+    EXPECT_EQ(dialog.FilesEdi->itemText(0), QStringLiteral("Všechny soubory"));
+    EXPECT_EQ(dialog.FilesEdi->itemText(1), QStringLiteral("Všechny bez DocP"));
+    EXPECT_EQ(dialog.FilesEdi->itemText(2), Tbl);
+    EXPECT_EQ(dialog.FilesEdi->itemText(3), DocP);
+    EXPECT_EQ(dialog.Tree->Header().Columns().Items(0)->Text(), QStringLiteral("Klient Pobočka"));
+    EXPECT_EQ(dialog.Tree->Header().Columns().Items(1)->Text(), QStringLiteral("Server Centrála"));
+
+    Put(ServerDb, Tbl, 1, QStringLiteral("Praha"), 10);
+    Put(ClientDb, DocP, 1, QStringLiteral("Dokument"), 1);
+    dialog.FilesEdi->setCurrentIndex(1);
+    dialog.CompareBtnClick();
+    ASSERT_EQ(dialog.Nodes().size(), 2);
+    EXPECT_EQ(dialog.Nodes()[0].TableName, Tbl);
+    EXPECT_EQ(dialog.CountLbl->text(), QStringLiteral("Vybráno: 0 / 1"));
+
+    dialog.FilesEdi->setCurrentIndex(0);
+    dialog.CompareBtnClick();
+    ASSERT_EQ(dialog.Nodes().size(), 4);
+    EXPECT_EQ(dialog.CountLbl->text(), QStringLiteral("Vybráno: 0 / 2"));
+    // The repair is not offered yet.
+    EXPECT_FALSE(dialog.SynchronizeBtn->isEnabled());
 }
 
 } // namespace synctesttest
