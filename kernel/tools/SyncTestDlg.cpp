@@ -14,6 +14,7 @@
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/cfg/Progress.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -77,6 +78,49 @@ TSyncTestDlg::TSyncTestDlg(QWidget* Owner) : TxForm(Owner)
         if (const auto* i = Sender->GetNodeData<int>(Node); i && *i >= 0 && *i < FNodes.size())
             CellText = Column == 0 ? FNodes[*i].ClientText : FNodes[*i].ServerText;
     };
+    Tree->OnGetHint = [this](TCustomVirtualStringTree* Sender, PVirtualNode Node, int Column, QString& HintText) {
+        if (const auto* i = Sender->GetNodeData<int>(Node); i && *i >= 0 && *i < FNodes.size())
+            HintText = Column == 0 ? FNodes[*i].ClientHint : FNodes[*i].ServerHint;
+    };
+    // The action's image in the first column of a difference.
+    Tree->OnGetImageIndex = [this](TCustomVirtualStringTree* Sender, PVirtualNode Node, TVTImageKind, int Column,
+                                   bool&, int& ImageIndex) {
+        static const int Images[] = {0, 347, 345, 155};
+        if (const auto* i = Sender->GetNodeData<int>(Node);
+            Column == 0 && i && *i >= 0 && *i < FNodes.size() && FNodes[*i].Kind != sdkGroup)
+            ImageIndex = Images[FNodes[*i].Action];
+    };
+    Tree->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto addItem = [this](const char* Name, const QString& Caption, const QKeySequence& Key, auto Handler) {
+        auto* a = new QAction(Caption, Tree);
+        a->setObjectName(QString::fromLatin1(Name));
+        a->setShortcut(Key);
+        a->setShortcutContext(Qt::WidgetShortcut);
+        connect(a, &QAction::triggered, this, Handler);
+        Tree->addAction(a);
+    };
+    addItem("SelectAllMnu", QStringLiteral("Vybrat vše"), QKeySequence(QStringLiteral("Ctrl+A")), [this] {
+        for (PVirtualNode n = Tree->GetFirst(); n; n = Tree->GetNext(n))
+            if (!IsGroup(n))
+                Tree->SetSelected(n, true);
+        UpdateCount();
+    });
+    addItem("InvertSelectMnu", QStringLiteral("Invertovat výběr"), QKeySequence(QStringLiteral("Ctrl+B")), [this] {
+        for (PVirtualNode n = Tree->GetFirst(); n; n = Tree->GetNext(n))
+            if (!IsGroup(n))
+                Tree->SetSelected(n, !Tree->Selected(n));
+        UpdateCount();
+    });
+    addItem("DeselectAllMnu", QStringLiteral("Zrušit výběr"), QKeySequence(QStringLiteral("Ctrl+C")), [this] {
+        Tree->ClearSelection();
+        UpdateCount();
+    });
+    addItem("NonePopup", QStringLiteral("Nedělat nic"), QKeySequence(Qt::Key_Space), [this] { PopupClick(0); });
+    addItem("DownloadMnu", QStringLiteral("Stáhnout ze serveru"), QKeySequence(QStringLiteral("Ctrl+Down")),
+            [this] { PopupClick(1); });
+    addItem("UploadMnu", QStringLiteral("Poslat na server"), QKeySequence(QStringLiteral("Ctrl+Up")),
+            [this] { PopupClick(2); });
+    addItem("DeleteMnu", QStringLiteral("Vymazat"), QKeySequence(Qt::Key_Delete), [this] { PopupClick(3); });
     outer->addWidget(Tree, 1);
 
     auto* bottom = new QHBoxLayout;
@@ -192,6 +236,22 @@ void TSyncTestDlg::CompareBtnClick()
     FNodes = compare.Nodes;
     FillTree();
     Tree->setFocus();
+    UpdateCount();
+}
+
+bool TSyncTestDlg::IsGroup(PVirtualNode Node) const
+{
+    const auto* i = Tree->GetNodeData<int>(Node);
+    return !i || *i < 0 || *i >= FNodes.size() || FNodes[*i].Kind == sdkGroup;
+}
+
+void TSyncTestDlg::PopupClick(int Tag)
+{
+    for (const PVirtualNode node : Tree->Selection())
+        if (const auto* i = Tree->GetNodeData<int>(node); i && *i >= 0 && *i < FNodes.size() &&
+                                                          FNodes[*i].Kind != sdkGroup)
+            FNodes[*i].Action = PopupSyncAction(FNodes[*i], Tag);
+    Tree->update();
     UpdateCount();
 }
 

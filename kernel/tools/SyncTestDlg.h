@@ -7,6 +7,9 @@
 
 #include <memory>
 
+struct TVirtualNode;
+using PVirtualNode = TVirtualNode*;
+
 class TcrTreeView;
 class QComboBox;
 class QLabel;
@@ -31,6 +34,8 @@ public:
 
     void CompareBtnClick();
     void UpdateCount();
+    // Sets the action of every selected difference by the popup item's tag.
+    void PopupClick(int Tag);
     // The nodes shown, groups first, in display order.
     const QList<TSyncTestNodeData>& Nodes() const { return FNodes; }
 
@@ -43,6 +48,8 @@ public:
 
 private:
     void FillTree();
+    // Group nodes take no action and are not selected.
+    bool IsGroup(PVirtualNode Node) const;
 
     bool FEdit = false;
     TSyncProjectTables FTables;

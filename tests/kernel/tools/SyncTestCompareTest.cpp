@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -606,6 +607,14 @@ TEST_F(SyncTestDlgTest, ComparesTheActiveFilesTablesWithoutDocP)
     dialog.CompareBtnClick();
     ASSERT_EQ(dialog.Nodes().size(), 4);
     EXPECT_EQ(dialog.CountLbl->text(), QStringLiteral("Vybráno: 0 / 2"));
+    // The popup's "Stáhnout ze serveru" on every node: the server-only
+    // record downloads, the client-only one (no server data) is deleted.
+    dialog.Tree->findChild<QAction*>(QStringLiteral("SelectAllMnu"))->trigger();
+    dialog.PopupClick(1);
+    EXPECT_EQ(dialog.Nodes()[1].Action, sraDownload);
+    EXPECT_EQ(dialog.Nodes()[3].Action, sraDelete);
+    EXPECT_EQ(dialog.Nodes()[0].Action, sraNone);
+    EXPECT_EQ(dialog.CountLbl->text(), QStringLiteral("Vybráno: 2 / 2"));
     // The repair is not offered yet.
     EXPECT_FALSE(dialog.SynchronizeBtn->isEnabled());
 }
