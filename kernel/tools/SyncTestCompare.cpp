@@ -9,6 +9,7 @@
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/ida/IdaManager.h"
 #include "kernel/ida/IdaRecord.h"
+#include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaStreams.h"
 #include "kernel/objects/GrfRoutines.h"
 
@@ -38,21 +39,6 @@ IStreamPtr Part(TStreamReader& Rd, int64_t Count)
         throw EidaException(idaTblCannotReadBlob);
     return NewMemoryIStream(Rd.Bytes(Count));
 }
-
-// One record of a table in a buffer of its own, released on every path out.
-class TRec
-{
-public:
-    explicit TRec(IidaDataSource& Table) : FTable(Table), FBytes(size_t(Table.GetRecordSize()), 0) {}
-    ~TRec() { FTable.RecordNull(Data()); }
-    TRec(const TRec&) = delete;
-    TRec& operator=(const TRec&) = delete;
-    void* Data() { return FBytes.data(); }
-
-private:
-    IidaDataSource& FTable;
-    std::vector<char> FBytes;
-};
 
 // The key text of a record: the object identifier of a graphic file, else the
 // values of the active index's fields joined by "/".
@@ -90,8 +76,8 @@ QString RecordText(IidaTable& Table, void* Rec)
 class TServerRecords
 {
 public:
-    TServerRecords(IidaTable& Table, uint32_t Announced, std::function<bool(IStreamPtr&)> Download)
-        : FTable(Table), FLeft(Announced), FDownload(std::move(Download)), FRec(Table)
+    TServerRecords(const IidaTablePtr& Table, uint32_t Announced, std::function<bool(IStreamPtr&)> Download)
+        : FTable(*Table), FLeft(Announced), FDownload(std::move(Download)), FRec(Table)
     {
     }
     // Reads the next record into Rec(); false at the end or on a failure
@@ -138,7 +124,7 @@ private:
     bool FEnded = false;
     IStreamPtr FBlock;
     std::function<bool(IStreamPtr&)> FDownload;
-    TRec FRec;
+    TidaRecordBuffer FRec;
 };
 
 } // namespace
@@ -379,7 +365,7 @@ void TSyncTestCompare::CompareTableInside(const QString& TableName, const QStrin
 
     // Records: a merge of both sides in the local table's index order.
     const QString index = table->GetActiveIndex();
-    TServerRecords server(*table, head.RecordCount, [&](IStreamPtr& Block) {
+    TServerRecords server(table, head.RecordCount, [&](IStreamPtr& Block) {
         return Ask([&](IStreamPtr& D, TMsgType& K, QString& M) { return FAsc.SyncDownloadTableRecs(D, K, M); }, Block,
                    TableName) == TReply::Data;
     });
@@ -387,7 +373,7 @@ void TSyncTestCompare::CompareTableInside(const QString& TableName, const QStrin
                  TableName, AbortQuestion);
     const TProgressDoneGuard progressDone;
     ProgressInfo(QStringLiteral("Porovnávám ") + TableName);
-    TRec clientRec(*table);
+    TidaRecordBuffer clientRec(table);
     auto readClient = [&](bool Advance) {
         table->RecordNullDynFields(clientRec.Data());
         if (Advance ? !table->Next() : !table->First())
