@@ -33,6 +33,7 @@
 #include "kernel/tools/LockBrw.h"
 #include "kernel/tools/DbUpdateDlg.h"
 #include "kernel/tools/FastDeleteDlg.h"
+#include "kernel/tools/SyncTestDlg.h"
 #include "kernel/tools/ObjFileAccessDlg.h"
 #include "kernel/app/LoginPieces.h"
 #include "kernel/app/MapGUI.h"
@@ -431,6 +432,7 @@ void RegisterProgramPieces()
     RegisterDbUpdateDlg();
     // The fast delete of objects by kinds and levels of a graphic file.
     RegisterFastDeleteDlg();
+    RegisterSyncTestDlg();
     // The users' and groups' access rights to a graphic file.
     RegisterObjFileAccessDlg();
     // The accident application's cross test, which its activation makes the layer's.
