@@ -90,7 +90,9 @@ bool TidaDataSource::RecordFromStream(void* Rec, const IStreamPtr& Data)
             }
             case idaUniString: case idaUniText: {
                 const uint32_t n = rd.U32();
-                if (n > (1u << 30))
+                // The count comes from the stream: nothing is allocated for
+                // more characters than it still holds.
+                if (n > (1u << 30) || 2 * int64_t(n) > rd.Left())
                     throw EidaException(idaTblCannotReadBlob);
                 QString s(qsizetype(n), Qt::Uninitialized);
                 for (uint32_t i = 0; i < n; ++i)

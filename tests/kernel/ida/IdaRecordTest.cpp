@@ -486,3 +486,36 @@ INSTANTIATE_TEST_SUITE_P(Drivers, IdaRecord, IdaDrivers(), IdaDriverName);
 } // namespace
 
 } // namespace idarecordtest
+
+namespace {
+
+using IdaRecordStream = IdaFixture;
+
+// A stored record's text count is data: a count beyond what the stream holds
+// fails the read before a text of that length is made.
+TEST_P(IdaRecordStream, ATextCountBeyondTheStreamIsRefusedBeforeAnythingIsAllocated)
+{
+    const TidaFields fields = MakeIdaFields({TidaField::Make("Key", "", idaInt32, 0, fmData, ""),
+                                             TidaField::Make("Value", "", idaUniString, 20, fmData, "")});
+    IidaTablePtr t = Mgr->TableOpen(QStringLiteral("test"), QStringLiteral("data"), QStringLiteral("T"), QString(),
+                                    fields, {}, {}, {ooCanCreate}, nullptr, nullptr);
+    ASSERT_TRUE(t);
+    Rec a(t), b(t);
+    t->SetValue(a.data(), 1, QStringLiteral("ab"));
+    QByteArray bytes = IdaStreamContent(t->RecordToStream(a.data(), true));
+    const QByteArray text("\x02\x00\x00\x00"
+                          "a\x00"
+                          "b\x00",
+                          8);
+    const qsizetype at = bytes.indexOf(text);
+    ASSERT_GE(at, 0);
+    ASSERT_TRUE(t->RecordFromStream(b.data(), NewMemoryIStream(bytes)));
+    // 2^30 characters announced where two stand.
+    bytes.replace(at, 4, QByteArray("\x00\x00\x00\x40", 4));
+    EXPECT_FALSE(t->RecordFromStream(b.data(), NewMemoryIStream(bytes)));
+    EXPECT_EQ(t->GetLastError().Number, idaTblCannotReadBlob);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, IdaRecordStream, IdaDrivers(), IdaDriverName);
+
+} // namespace

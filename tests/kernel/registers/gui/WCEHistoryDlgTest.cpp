@@ -22,7 +22,6 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTabWidget>
-#include <QToolButton>
 
 namespace wcehistorydlgtest {
 
