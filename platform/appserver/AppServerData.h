@@ -46,6 +46,14 @@ QString AppServerConnectionFile();
 bool AppServerProvision(IidaManager& Mgr, const QString& Session, const QString& DataPath,
                         const TAdminPasswordNotifier& Notifier, QString& Error);
 
+// The tables of the configuration and application databases, the system
+// groups and the administrator, in a session whose aliases exist: the part
+// of the provisioning that a database server shares with a data folder.
+// Password gets the administrator's first password when he was made here
+// (Random: drawn, not from the environment); the caller hands it on.
+bool AppServerProvisionTables(IidaManager& Mgr, const QString& Session, QString& Password, bool& Random,
+                              QString& Error);
+
 // The application variables of the data folder: a table of names and values
 // in the application database, made empty by the provisioning. The server
 // puts them into the application record it sends at connect; names compare
