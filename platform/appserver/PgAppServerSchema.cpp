@@ -281,7 +281,9 @@ CREATE OR REPLACE FUNCTION karbo_srv.table_size(p_db text, p_table text) RETURNS
 DECLARE me karbo_srv.clients := karbo_srv.caller(); t record;
 BEGIN
   SELECT * INTO t FROM karbo_srv.table_of(p_db, p_table);
-  RETURN pg_total_relation_size(format('%I.%I', t.o_schema, t.o_name)::regclass);
+  -- The engine folds only the letters A to Z of a table's name.
+  RETURN pg_total_relation_size(format('%I.%I', t.o_schema,
+    translate(t.o_name, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz'))::regclass);
 END $f$;
 
 -- The administration: a user's row and role change together.
