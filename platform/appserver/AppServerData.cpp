@@ -371,6 +371,18 @@ bool AppServerReadAppVars(IidaManager& Mgr, const QString& Session, QStringList&
     return read;
 }
 
+bool AppServerSplitVariable(const QString& Argument, QString& Name, QString& Value, QString& Error)
+{
+    const qsizetype at = Argument.indexOf(QLatin1Char('='));
+    if (at <= 0) {
+        Error = QStringLiteral("Neplatná proměnná aplikace „%1“: očekává se jméno=hodnota").arg(Argument);
+        return false;
+    }
+    Name = Argument.left(at);
+    Value = Argument.mid(at + 1);
+    return true;
+}
+
 bool AppServerWriteAppVar(IidaManager& Mgr, const QString& Session, const QString& Name, const QString& Value,
                           QString& Error)
 {

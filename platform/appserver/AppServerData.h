@@ -63,6 +63,9 @@ extern const QString cAppVarsTable; // "AppVars"
 // Every variable as "name=value", in the order of the names; false with
 // Error when the table cannot be read.
 bool AppServerReadAppVars(IidaManager& Mgr, const QString& Session, QStringList& Vars, QString& Error);
+// One "name=value" argument of the provisioning; false with Error when it
+// has no name.
+bool AppServerSplitVariable(const QString& Argument, QString& Name, QString& Value, QString& Error);
 // Sets a variable (a name that differs only in case is the same one); an
 // empty value removes it. False with Error when it cannot be written.
 bool AppServerWriteAppVar(IidaManager& Mgr, const QString& Session, const QString& Name, const QString& Value,

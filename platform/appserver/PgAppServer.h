@@ -61,6 +61,8 @@ struct TPgAppSetup
     TPgConnectInfo Owner;
     QString ConnectRole = cPgAppConnectRole;
     QString ConnectPassword;
+    // Application variables to set, "name=value" (an empty value removes one).
+    QStringList Variables;
 };
 
 // Provisions the server's database as AppServerProvision does a data folder:
@@ -72,3 +74,19 @@ struct TPgAppSetup
 // run that stopped half-way is completed; an administrator always exists
 // afterwards. False with Error.
 bool PgAppServerProvision(const TPgAppSetup& Setup, const TAdminPasswordNotifier& Notifier, QString& Error);
+
+// The connection file's server, when its "address" names a database server
+// (not "<dll>"): "address", "port", "database" (default "karbolinex"),
+// "connect-user" (default the connect role) and "connect-password" (empty:
+// libpq's password file) under "Connection". False for the server inside
+// the program.
+bool PgAppServerNamedIn(const QString& ConnectionFile, TPgConnectInfo& Connect);
+// Registers the handler for the server that the connection file names;
+// false (and nothing registered) when it names none.
+bool PgAppServerInstall(const QString& ConnectionFile);
+// "/setup" against the server that the connection file names: the owner
+// logs in through libpq's environment (PGUSER, PGPASSWORD); a connect role
+// without a password in the file gets a drawn one, written to the file
+// (readable by its owner only). False with Error.
+bool PgAppServerSetupFromFile(const QString& ConnectionFile, const QStringList& Variables,
+                              const TAdminPasswordNotifier& Notifier, QString& Error);

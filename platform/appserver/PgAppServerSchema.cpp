@@ -458,6 +458,12 @@ bool PgAppServerProvision(const TPgAppSetup& Setup, const TAdminPasswordNotifier
                 }
             if (!AppServerProvisionTables(ida, sc.Name, password, random, Error))
                 return false;
+            for (const QString& variable : Setup.Variables) {
+                QString name, value;
+                if (!AppServerSplitVariable(variable, name, value, Error) ||
+                    !AppServerWriteAppVar(ida, sc.Name, name, value, Error))
+                    return false;
+            }
             ida.SessionClose(sc.Name);
         }
 
@@ -551,6 +557,22 @@ bool PgAppServerProvision(const TPgAppSetup& Setup, const TAdminPasswordNotifier
         if (!Setup.ConnectPassword.isEmpty() && newConnectRole)
             setVerifier(Setup.ConnectRole, link.Verifier(Setup.ConnectRole, Setup.ConnectPassword));
         link.Exec(QStringLiteral("COMMIT"));
+        // A connect role of a former run keeps its password unless the
+        // installation's is another one now.
+        if (!Setup.ConnectPassword.isEmpty() && !newConnectRole) {
+            TPgConnectInfo asConnect = Setup.Owner;
+            asConnect.User = Setup.ConnectRole;
+            asConnect.Password = Setup.ConnectPassword;
+            try {
+                TPgAppLink probe(asConnect);
+            } catch (const EPgAppError& e) {
+                if (!e.LoginRefused())
+                    throw;
+                link.Exec(QStringLiteral("BEGIN"));
+                setVerifier(Setup.ConnectRole, link.Verifier(Setup.ConnectRole, Setup.ConnectPassword));
+                link.Exec(QStringLiteral("COMMIT"));
+            }
+        }
         if (!password.isEmpty() && Notifier)
             Notifier(cAdminLoginName, random ? password : QString());
         password.fill(QLatin1Char('\0'));
