@@ -286,6 +286,19 @@ BEGIN
     translate(t.o_name, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz'))::regclass);
 END $f$;
 
+-- What a user makes in the shared databases is every user's, as the
+-- server inside the program has it: the defaults of the user's role.
+CREATE OR REPLACE FUNCTION karbo_srv.share_defaults(p_login text) RETURNS void LANGUAGE plpgsql SECURITY DEFINER
+  SET search_path = pg_catalog, pg_temp AS $f$
+BEGIN
+  IF NOT pg_catalog.pg_has_role(current_user, p_login, 'MEMBER') THEN
+    EXECUTE format('GRANT %I TO %I', p_login, current_user); END IF;
+  EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %I IN SCHEMA {GRFTEXT}, {APPTEXT} '
+                 'GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES TO karbolinex_user', p_login);
+  EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %I IN SCHEMA {GRFTEXT}, {APPTEXT} '
+                 'GRANT USAGE, SELECT ON SEQUENCES TO karbolinex_user', p_login);
+END $f$;
+
 -- The administration: a user's row and role change together.
 CREATE OR REPLACE FUNCTION karbo_srv.require_admin() RETURNS void LANGUAGE plpgsql STABLE SECURITY DEFINER
   SET search_path = pg_catalog, pg_temp AS $f$
@@ -307,6 +320,7 @@ BEGIN
   IF p_verifier IS NULL THEN EXECUTE format('CREATE ROLE %I LOGIN IN ROLE karbolinex_user', p_login);
   ELSE EXECUTE format('CREATE ROLE %I LOGIN PASSWORD %L IN ROLE karbolinex_user', p_login, p_verifier); END IF;
   INSERT INTO karbo_srv.accounts (login) VALUES (p_login) ON CONFLICT (login) DO NOTHING;
+  PERFORM karbo_srv.share_defaults(p_login);
 END $f$;
 
 CREATE OR REPLACE FUNCTION karbo_srv.user_rename(p_login text, p_new text) RETURNS void LANGUAGE plpgsql
@@ -479,6 +493,8 @@ bool PgAppServerProvision(const TPgAppSetup& Setup, const TAdminPasswordNotifier
             {QStringLiteral("{CFGLIT}"), SqlQuotedStr(cfg)},
             {QStringLiteral("{CFG}"), SqlQuotedIdent(cfg)},
             {QStringLiteral("{GRF}"), SqlQuotedIdent(grf)},
+            {QStringLiteral("{GRFTEXT}"), SqlEscapeStr(SqlQuotedIdent(grf))},
+            {QStringLiteral("{APPTEXT}"), SqlEscapeStr(SqlQuotedIdent(app))},
             {QStringLiteral("{APP}"), SqlQuotedIdent(app)},
             {QStringLiteral("{SCHEMAS}"), SqlQuotedStr(cfg) + u',' + SqlQuotedStr(grf) + u',' + SqlQuotedStr(app)},
             {QStringLiteral("{ADMINS}"),
@@ -536,6 +552,7 @@ bool PgAppServerProvision(const TPgAppSetup& Setup, const TAdminPasswordNotifier
                 verifier = link.Verifier(login, password);
             }
             link.Exec(QStringLiteral("CREATE ROLE %1 LOGIN IN ROLE karbolinex_user").arg(SqlQuotedIdent(login)));
+            link.Query(QStringLiteral("SELECT karbo_srv.share_defaults($1)"), {login});
             if (!verifier.isEmpty())
                 setVerifier(login, verifier);
             link.Query(QStringLiteral("UPDATE %1.users SET changepassword = 1 WHERE loginname = $1")

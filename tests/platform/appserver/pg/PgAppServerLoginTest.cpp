@@ -328,3 +328,21 @@ TEST_F(PgAppLoginTest, DeletedPasswordLogsInOnlyWithANewOneInTheSameRequest)
 }
 
 } // namespace karbo::test::pgapp
+
+namespace karbo::test::pgapp {
+
+TEST_F(PgAppLoginTest, WhatOneUserMakesInTheSharedDatabasesOthersUse)
+{
+    uint32_t idA = 0, idB = 0;
+    const QString a = NewUser(QStringLiteral("heslo-T-1"), idA);
+    const QString b = NewUser(QStringLiteral("heslo-T-2"), idB);
+    const QString table = QStringLiteral("karbolinexgrf.sdilena_%1").arg(idA);
+    TPgAppLink maker(TPgAppWorld::Get().As(a, QStringLiteral("heslo-T-1")));
+    maker.Exec(QStringLiteral("CREATE TABLE %1 (id bigserial PRIMARY KEY, v text)").arg(table));
+    maker.Exec(QStringLiteral("INSERT INTO %1 (v) VALUES ('od A')").arg(table));
+    TPgAppLink other(TPgAppWorld::Get().As(b, QStringLiteral("heslo-T-2")));
+    EXPECT_NO_THROW(other.Exec(QStringLiteral("INSERT INTO %1 (v) VALUES ('od B')").arg(table)));
+    EXPECT_EQ(other.Query(QStringLiteral("SELECT count(*) FROM %1").arg(table)).value(0).value(0), QStringLiteral("2"));
+}
+
+} // namespace karbo::test::pgapp
