@@ -10,6 +10,8 @@
 #include "kernel/base/Sjtsk.h"
 #include "kernel/ida/IdaManager.h"
 #include "kernel/ida/IdaNxDriver.h"
+#include "kernel/server/ArchiveFiles.h"
+#include "kernel/server/LockFile.h"
 #include "kernel/users/UsersTables.h"
 #include "platform/appserver/AppServerWorkingRect.h"
 #include "platform/appserver/PgAppLink.h"
@@ -299,6 +301,47 @@ BEGIN
                  'GRANT USAGE, SELECT ON SEQUENCES TO karbolinex_user', p_login);
 END $f$;
 
+-- The user of the calling role; null for a role that is no user's.
+CREATE OR REPLACE FUNCTION karbo_srv.my_user() RETURNS bigint LANGUAGE sql STABLE SECURITY DEFINER
+  SET search_path = pg_catalog, pg_temp AS $f$
+  SELECT u.userid FROM {CFG}.users u WHERE u.loginname = session_user $f$;
+
+-- The guards of the shared tables: a user writes his own permanent locks
+-- and archived actions, the administrators everybody's; emptying the
+-- archive is theirs alone. Roles that are no users (the owner) pass.
+CREATE OR REPLACE FUNCTION karbo_srv.guard_shared() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER
+  SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE me bigint := karbo_srv.my_user(); admin boolean; owner_old bigint; owner_new bigint;
+BEGIN
+  IF me IS NULL THEN
+    IF pg_catalog.pg_has_role(session_user, 'karbolinex_user', 'MEMBER')
+       AND NOT (SELECT r.rolsuper FROM pg_catalog.pg_roles r WHERE r.rolname = session_user) THEN
+      RAISE EXCEPTION 'permission denied: neznámý uživatel' USING ERRCODE = '42501'; END IF;
+    IF TG_OP = 'DELETE' THEN RETURN OLD; END IF;
+    RETURN NEW;
+  END IF;
+  admin := karbo_srv.is_admin(me);
+  IF TG_ARGV[0] = 'locks' THEN
+    IF TG_OP <> 'INSERT' THEN owner_old := OLD.lockuser; END IF;
+    IF TG_OP <> 'DELETE' THEN owner_new := NEW.lockuser; END IF;
+  ELSIF TG_ARGV[0] = 'act' THEN
+    IF TG_OP <> 'INSERT' THEN owner_old := OLD."user"; END IF;
+    IF TG_OP <> 'DELETE' THEN owner_new := NEW."user"; END IF;
+    IF TG_OP = 'DELETE' AND NOT admin THEN
+      RAISE EXCEPTION 'permission denied: archiv vyprazdňují jen správci' USING ERRCODE = '42501'; END IF;
+  ELSE
+    -- The changes of an action: added by anyone, altered by administrators.
+    IF TG_OP <> 'INSERT' AND NOT admin THEN
+      RAISE EXCEPTION 'permission denied: archiv mění jen správci' USING ERRCODE = '42501'; END IF;
+  END IF;
+  IF NOT admin AND ((TG_OP <> 'INSERT' AND owner_old IS DISTINCT FROM me)
+                    OR (TG_OP <> 'DELETE' AND TG_ARGV[0] <> 'db' AND owner_new IS DISTINCT FROM me)) THEN
+    RAISE EXCEPTION 'permission denied: záznam patří jinému uživateli' USING ERRCODE = '42501';
+  END IF;
+  IF TG_OP = 'DELETE' THEN RETURN OLD; END IF;
+  RETURN NEW;
+END $f$;
+
 -- The administration: a user's row and role change together.
 CREATE OR REPLACE FUNCTION karbo_srv.require_admin() RETURNS void LANGUAGE plpgsql STABLE SECURITY DEFINER
   SET search_path = pg_catalog, pg_temp AS $f$
@@ -416,6 +459,17 @@ DO $$ DECLARE t text; BEGIN
       EXECUTE format('CREATE POLICY karbo_server ON {CFGTEXT}.%I FOR ALL TO karbolinex_definer USING (true) WITH CHECK (true)', t);
     END IF;
   END LOOP;
+  FOREACH t IN ARRAY ARRAY[{GRFLIT}, {APPLIT}] LOOP
+    IF NOT EXISTS (SELECT 1 FROM pg_trigger g WHERE g.tgrelid = format('%I.locks', t)::regclass
+                   AND g.tgname = 'karbo_guard') THEN
+      EXECUTE format('CREATE TRIGGER karbo_guard BEFORE INSERT OR UPDATE OR DELETE ON %I.locks '
+                     'FOR EACH ROW EXECUTE FUNCTION karbo_srv.guard_shared(''locks'')', t);
+      EXECUTE format('CREATE TRIGGER karbo_guard BEFORE INSERT OR UPDATE OR DELETE ON %I.archive_act '
+                     'FOR EACH ROW EXECUTE FUNCTION karbo_srv.guard_shared(''act'')', t);
+      EXECUTE format('CREATE TRIGGER karbo_guard BEFORE INSERT OR UPDATE OR DELETE ON %I.archive_db '
+                     'FOR EACH ROW EXECUTE FUNCTION karbo_srv.guard_shared(''db'')', t);
+    END IF;
+  END LOOP;
   IF NOT EXISTS (SELECT 1 FROM pg_trigger g WHERE g.tgname = 'karbo_mirror_membership') THEN
     CREATE TRIGGER karbo_mirror_membership AFTER INSERT OR DELETE ON {CFG}.membership
       FOR EACH ROW EXECUTE FUNCTION karbo_srv.mirror_membership();
@@ -472,6 +526,34 @@ bool PgAppServerProvision(const TPgAppSetup& Setup, const TAdminPasswordNotifier
                 }
             if (!AppServerProvisionTables(ida, sc.Name, password, random, Error))
                 return false;
+            // The tables that every client shares, made here so that the
+            // server guards them from the start: the permanent locks and
+            // the archive of each database of objects.
+            for (const QString& alias : {cAppServerGrfDb, cAppServerAppDb}) {
+                const struct
+                {
+                    const QString& Name;
+                    const TidaFields& Fields;
+                    const TidaIndices& Indices;
+                    TidaTableInfo Info;
+                } shared[] = {
+                    {cLocksTable, TLockFile::Fields(), TLockFile::Indices(),
+                     TLockFile::TableInfo(cAppServerOwner, cAppServerAppName)},
+                    {cArchiveActTable, TArchiveActFile::Fields(), TArchiveActFile::Indices(),
+                     TArchiveActFile::TableInfo(cAppServerOwner, cAppServerAppName)},
+                    {cArchiveDbTable, TArchiveDbFile::Fields(), TArchiveDbFile::Indices(),
+                     TArchiveDbFile::TableInfo(cAppServerOwner, cAppServerAppName)},
+                };
+                for (const auto& t : shared) {
+                    const IidaTablePtr table = ida.TableOpen(sc.Name, alias, t.Name, QString(), t.Fields, t.Indices,
+                                                             t.Info, {ooCanCreate}, nullptr, nullptr);
+                    if (!table) {
+                        Error = QStringLiteral("Tabulku %1 nelze otevřít: %2").arg(t.Name, ida.GetLastErrorText());
+                        return false;
+                    }
+                    table->Close();
+                }
+            }
             for (const QString& variable : Setup.Variables) {
                 QString name, value;
                 if (!AppServerSplitVariable(variable, name, value, Error) ||
@@ -491,6 +573,8 @@ bool PgAppServerProvision(const TPgAppSetup& Setup, const TAdminPasswordNotifier
         const QHash<QString, QString> values{
             {QStringLiteral("{CFGTEXT}"), SqlQuotedIdent(cfg)},
             {QStringLiteral("{CFGLIT}"), SqlQuotedStr(cfg)},
+            {QStringLiteral("{GRFLIT}"), SqlQuotedStr(grf)},
+            {QStringLiteral("{APPLIT}"), SqlQuotedStr(app)},
             {QStringLiteral("{CFG}"), SqlQuotedIdent(cfg)},
             {QStringLiteral("{GRF}"), SqlQuotedIdent(grf)},
             {QStringLiteral("{GRFTEXT}"), SqlEscapeStr(SqlQuotedIdent(grf))},

@@ -346,3 +346,61 @@ TEST_F(PgAppLoginTest, WhatOneUserMakesInTheSharedDatabasesOthersUse)
 }
 
 } // namespace karbo::test::pgapp
+
+namespace karbo::test::pgapp {
+
+namespace {
+
+// Runs Sql as the link's user: "ok", or the SQLSTATE of the refusal.
+QString Outcome(TPgAppLink& Link, const QString& Sql)
+{
+    try {
+        Link.Query(Sql);
+        return QStringLiteral("ok");
+    } catch (const EPgAppError& e) {
+        return QString::fromLatin1(e.State());
+    }
+}
+
+} // namespace
+
+TEST_F(PgAppLoginTest, PermanentLocksAndArchivedActionsAreTheirOwnersAndTheAdministrators)
+{
+    uint32_t idA = 0, idB = 0, idS = 0;
+    const QString a = NewUser(QStringLiteral("heslo-L-1"), idA);
+    const QString b = NewUser(QStringLiteral("heslo-L-2"), idB);
+    const QString s = NewUser(QStringLiteral("heslo-L-3"), idS, true);
+    TPgAppLink la(TPgAppWorld::Get().As(a, QStringLiteral("heslo-L-1")));
+    TPgAppLink lb(TPgAppWorld::Get().As(b, QStringLiteral("heslo-L-2")));
+    TPgAppLink ls(TPgAppWorld::Get().As(s, QStringLiteral("heslo-L-3")));
+    const auto lock = [](uint32_t Number, uint32_t User) {
+        return QStringLiteral("INSERT INTO karbolinexgrf.locks (tablename, kind, level, specif, number, lockuser, "
+                              "locktime, expiretime, description) VALUES ('Nehody', 1, 0, 0, %1, %2, 0, 0, '')")
+            .arg(Number)
+            .arg(User);
+    };
+    EXPECT_EQ(Outcome(la, lock(idA, idA)), QStringLiteral("ok"));
+    EXPECT_EQ(Outcome(la, lock(idA + 1, idB)), QStringLiteral("42501"));
+    const QString deleteA = QStringLiteral("DELETE FROM karbolinexgrf.locks WHERE number = %1").arg(idA);
+    EXPECT_EQ(Outcome(lb, deleteA), QStringLiteral("42501"));
+    EXPECT_EQ(TPgCluster::Get().Psql(QStringLiteral("SELECT count(*) FROM karbolinexgrf.locks WHERE number = %1").arg(idA)),
+              QStringLiteral("1"));
+    EXPECT_EQ(Outcome(ls, deleteA), QStringLiteral("ok"));
+    EXPECT_EQ(TPgCluster::Get().Psql(QStringLiteral("SELECT count(*) FROM karbolinexgrf.locks WHERE number = %1").arg(idA)),
+              QStringLiteral("0"));
+    // The archive: own actions in, their headers by their user, emptying by administrators.
+    const QString act = QStringLiteral("INSERT INTO karbolinexapp.archive_act (groupid, \"user\", groupname) "
+                                       "VALUES (%1, %2, 'Úprava')");
+    EXPECT_EQ(Outcome(la, act.arg(idA).arg(idA)), QStringLiteral("ok"));
+    EXPECT_EQ(Outcome(la, act.arg(idA + 1).arg(idB)), QStringLiteral("42501"));
+    const QString rename = QStringLiteral("UPDATE karbolinexapp.archive_act SET groupname = 'Jiná' WHERE groupid = %1");
+    EXPECT_EQ(Outcome(lb, rename.arg(idA)), QStringLiteral("42501"));
+    EXPECT_EQ(Outcome(la, rename.arg(idA)), QStringLiteral("ok"));
+    const QString empty = QStringLiteral("DELETE FROM karbolinexapp.archive_act WHERE groupid = %1").arg(idA);
+    EXPECT_EQ(Outcome(la, empty), QStringLiteral("42501"));
+    EXPECT_EQ(Outcome(lb, empty), QStringLiteral("42501"));
+    EXPECT_EQ(Outcome(la, QStringLiteral("TRUNCATE karbolinexapp.archive_act")), QStringLiteral("42501"));
+    EXPECT_EQ(Outcome(ls, empty), QStringLiteral("ok"));
+}
+
+} // namespace karbo::test::pgapp
