@@ -64,6 +64,21 @@ QByteArray LoginReply(IAppServerStore& Store, const QByteArray& Request)
     return TAscWriter().UInt32(l.UserID).Byte(uint8_t(l.State)).Wide(l.Text).Byte(l.ChangePassword ? 1 : 0).Data();
 }
 
+// A request about one table of a database (its time, its size): Answer
+// gets both names; its refusal fails the request with the store's text.
+template <typename F>
+bool TableRequest(const QByteArray& Request, TIdaError& Error, F&& Answer)
+{
+    TAscReader r(Request);
+    const QString database = r.Ansi();
+    const QString table = r.Ansi();
+    QString why;
+    if (Answer(database, table, why))
+        return true;
+    Error = TIdaError(idaError, 0, why);
+    return false;
+}
+
 } // namespace
 
 QString AppServerDbProxy(TLayerType Layer)
@@ -160,17 +175,13 @@ bool AppServerAnswer(IAppServerStore& Store, uint32_t MsgID, const QByteArray& R
             Reply = TAscWriter().Ansi(IsoMs(Store.ServerTime())).Data();
             return true;
         case 4115: {
-            TAscReader r(Request);
-            const QString database = r.Ansi();
-            const QString table = r.Ansi();
             TDateTime time = 0;
-            QString why;
-            if (!Store.TableTime(database, table, time, why)) {
-                Error = TIdaError(idaError, 0, why);
-                return false;
-            }
-            Reply = TAscWriter().Ansi(IsoMs(time)).Data();
-            return true;
+            return TableRequest(Request, Error, [&](const QString& Database, const QString& Table, QString& Why) {
+                if (!Store.TableTime(Database, Table, time, Why))
+                    return false;
+                Reply = TAscWriter().Ansi(IsoMs(time)).Data();
+                return true;
+            });
         }
         case 4144: {
             TAscReader r(Request);
@@ -195,17 +206,13 @@ bool AppServerAnswer(IAppServerStore& Store, uint32_t MsgID, const QByteArray& R
             return true;
         }
         case 4116: {
-            TAscReader r(Request);
-            const QString database = r.Ansi();
-            const QString table = r.Ansi();
             int64_t size = 0;
-            QString why;
-            if (!Store.TableSize(database, table, size, why)) {
-                Error = TIdaError(idaError, 0, why);
-                return false;
-            }
-            Reply = TAscWriter().Int64(size).Data();
-            return true;
+            return TableRequest(Request, Error, [&](const QString& Database, const QString& Table, QString& Why) {
+                if (!Store.TableSize(Database, Table, size, Why))
+                    return false;
+                Reply = TAscWriter().Int64(size).Data();
+                return true;
+            });
         }
         case 4128: // PluginInfo: no plugins here
         case 4130: // PluginList

@@ -31,14 +31,7 @@ TPgAppLink::TPgAppLink(const TPgConnectInfo& Info)
     // (the installation's credential, never one of this program).
     if (Info.Password.isEmpty())
         params.removeIf([](const auto& p) { return p.first == "passfile"; });
-    std::vector<const char*> keys, values;
-    for (const auto& p : params) {
-        keys.push_back(p.first.constData());
-        values.push_back(p.second.constData());
-    }
-    keys.push_back(nullptr);
-    values.push_back(nullptr);
-    FConn = PQconnectdbParams(keys.data(), values.data(), 0);
+    FConn = PgConnectParamsOpen(params);
     if (!FConn || PQstatus(FConn) != CONNECTION_OK) {
         const QString msg = FConn ? QString::fromUtf8(PQerrorMessage(FConn)).trimmed() : QStringLiteral("bez paměti");
         // libpq tells a refused login only in its text.
