@@ -203,10 +203,18 @@ TEST_F(PgAppMessagesTest, ThousandMessagesArriveInOrderOnceEachAlsoToTwoPollsAtO
 
 TEST_F(PgAppMessagesTest, ServerTimeIsTheServersClockAndTheOtherRequestsAnswer)
 {
-    const TDateTime server = A.Asc->ServerTime();
-    const QString epoch = TPgCluster::Get().Psql(QStringLiteral("SELECT extract(epoch FROM clock_timestamp())"));
-    const QDateTime clock = QDateTime::fromMSecsSinceEpoch(qint64(epoch.toDouble() * 1000));
-    EXPECT_LT(qAbs(DateTimeToQDateTime(server).msecsTo(clock)), 1000);
+    // The server's clock read just before and just after the request.
+    TPgAppLink clock(TPgCluster::Get().Info());
+    const auto serverClock = [&] {
+        return QDateTime::fromMSecsSinceEpoch(
+            qint64(clock.Query(QStringLiteral("SELECT extract(epoch FROM clock_timestamp())")).value(0).value(0).toDouble() *
+                   1000));
+    };
+    const QDateTime before = serverClock();
+    const QDateTime server = DateTimeToQDateTime(A.Asc->ServerTime());
+    const QDateTime after = serverClock();
+    EXPECT_GE(server.msecsTo(before), -1000 - before.msecsTo(after)) << server.toString().toStdString();
+    EXPECT_LE(server.msecsTo(before), 1000) << server.toString().toStdString();
     EXPECT_EQ(A.Asc->AppList(), cAppServerAppName);
     EXPECT_EQ(A.Asc->AppDbProxy(cAppServerAppName, ltGrf), cAppServerGrfDb);
     EXPECT_GT(A.Asc->GetTableSize(cAppServerCfgDb, QStringLiteral("Users")), 0);
