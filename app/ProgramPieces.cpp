@@ -146,6 +146,7 @@
 #include "kernel/users/gui/UsersAdminFrame.h"
 #include "kernel/users/gui/UsersInfoAdminFrame.h"
 #include "platform/appserver/AppServerLibrary.h"
+#include "platform/appserver/PgAppServer.h"
 #include "kernel/server/gui/ArchiveBrowsers.h"
 #include "kernel/server/gui/TwSync.h"
 
@@ -177,10 +178,18 @@ void RegisterProgramPieces()
                                AnnounceAdminPassword(Login, Pwd, Dialog);
                            });
         InstallAppServerLibrary();
+        // A connection file that names a database server: its handler.
+        PgAppServerInstall(AppServerConnectionFile());
     };
     StartupHooks.Setup = [](const QStringList& Arguments, QString& Error) {
         AppServerConfigure(AppServerDataPath(AppServerConnectionFile()),
                            [](const QString& Login, const QString& Pwd) { AnnounceAdminPassword(Login, Pwd, false); });
+        if (TPgConnectInfo server; PgAppServerNamedIn(AppServerConnectionFile(), server))
+            return PgAppServerSetupFromFile(AppServerConnectionFile(), Arguments,
+                                            [](const QString& Login, const QString& Pwd) {
+                                                AnnounceAdminPassword(Login, Pwd, false);
+                                            },
+                                            Error);
         return AppServerSetup(Arguments, Error);
     };
     // "/ExportVIRud": the collision places go to the central server.

@@ -22,15 +22,7 @@ QString NameOf(int i) { return QStringLiteral("Záznam číslo %1").arg(i); }
 
 PGconn* RawConnect(const TPgConnectInfo& info)
 {
-    std::vector<const char*> keys, values;
-    const auto params = PgConnectParams(info, true);
-    for (const auto& p : params) {
-        keys.push_back(p.first.constData());
-        values.push_back(p.second.constData());
-    }
-    keys.push_back(nullptr);
-    values.push_back(nullptr);
-    return PQconnectdbParams(keys.data(), values.data(), 0);
+    return PgConnectParamsOpen(PgConnectParams(info, true));
 }
 
 void RawExec(PGconn* c, const QByteArray& sql) { PQclear(PQexec(c, sql.constData())); }

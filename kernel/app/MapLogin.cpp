@@ -252,9 +252,12 @@ void TMapLogin::Init_Connection()
         FPort = entries.Port;
         logFileName = entries.LogFileName;
         sharePath = entries.ShareDllPath;
-        // The embedded server's data folder and the database server's root
-        // certificate are not rows of the dialog; they survive the rewrite.
-        const QStringList keptKeys{QStringLiteral("data-path"), QStringLiteral("ssl-root-cert")};
+        // The embedded server's data folder, the database server's root
+        // certificate, database and connect role are not rows of the
+        // dialog; they survive the rewrite.
+        const QStringList keptKeys{QStringLiteral("data-path"), QStringLiteral("ssl-root-cert"),
+                                   QStringLiteral("database"), QStringLiteral("connect-user"),
+                                   QStringLiteral("connect-password")};
         QStringList kept;
         for (const QString& key : keptKeys)
             kept << storage.ReadString(section, key, QString());

@@ -29,6 +29,7 @@ QStringList TempTableList();
 
 // ---- session ---------------------------------------------------------------------
 class IidaRequestConnection;
+class IidaRequestHandler;
 
 class TidaNexusSession : public TidaSession
 {
@@ -65,12 +66,17 @@ private:
     TIdaError ConnectLocalServer(const QString& Params);
     TIdaError ConnectServer(const QString& Host, uint16_t Port, const QString& User, const QString& Password,
                             const QString& Params);
+    // A session of an application server on a database server: its
+    // requests go to Handler, which logs it in.
+    TIdaError ConnectServerRequests(const std::shared_ptr<IidaRequestHandler>& Handler, const QString& Host,
+                                    uint16_t Port, const QString& Params);
 
     std::shared_ptr<TEngineSession> FSession;
     uint32_t FBatchBlockSize = 0;
     QString FTablePassword;
     qint64 FMaxRAM = 0;
-    // The connection to the in-process server of a ctLocalCOM session.
+    // The connection to the server of a ctLocalCOM session, or of an
+    // application server's ctTCP session.
     std::shared_ptr<IidaRequestConnection> FRequests;
 };
 

@@ -167,8 +167,14 @@ TidaNexusSession::TidaNexusSession(IidaManager* Mgr, const QString& Name, TidaCo
         break;
     case ctTCP:
         // A host over TCP is a database server: its databases are schemas
-        // of one database there.
-        e = Host.trimmed().isEmpty() ? TIdaError(idaConnInvalidParams) : ConnectServer(Host, Port, User, Password, Params);
+        // of one database there. A session that brings no login of its own
+        // is an application server's: the server's handler logs it in.
+        if (Host.trimmed().isEmpty())
+            e = TIdaError(idaConnInvalidParams);
+        else if (IidaRequestHandlerPtr h = User.isEmpty() ? IdaFindRequestHandler(Host.trimmed()) : nullptr; h)
+            e = ConnectServerRequests(h, Host, Port, Params);
+        else
+            e = ConnectServer(Host, Port, User, Password, Params);
         break;
     case ctNamedPipe:
     case ctSharedMemory:
@@ -255,6 +261,37 @@ TIdaError TidaNexusSession::ConnectServer(const QString& Host, uint16_t Port, co
     if (TnxResult r = TEngine::ServerCheckLogin(info))
         return EngineResultError(r);
     return e;
+}
+
+TIdaError TidaNexusSession::ConnectServerRequests(const IidaRequestHandlerPtr& Handler, const QString& Host,
+                                                  uint16_t Port, const QString& Params)
+{
+    TIdaError e = ConnectLocalServer(Params);
+    TPgConnectInfo where;
+    where.Host = Host.trimmed();
+    where.Port = Port;
+    for (const QString& item : Params.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const qsizetype eq = item.indexOf(QLatin1Char('='));
+        if (eq > 0 && item.left(eq).trimmed().compare(QStringLiteral("Database"), Qt::CaseInsensitive) == 0)
+            where.Database = item.mid(eq + 1).trimmed();
+    }
+    FSession->SetOwnAliases(true);
+    // The session's tables follow its login; until the first one it is
+    // the connect role's, which reads no table.
+    const std::weak_ptr<TEngineSession> session = FSession;
+    FRequests = Handler->OpenServerConnection(
+        where,
+        [session](const TPgConnectInfo& Login) {
+            if (const std::shared_ptr<TEngineSession> s = session.lock())
+                s->SetServer(Login);
+        },
+        e);
+    if (!FRequests)
+        return e.Number == idaNone ? TIdaError(idaConnLost) : e;
+    const QHash<QString, QString> own = FRequests->DatabasePaths();
+    for (auto it = own.cbegin(); it != own.cend(); ++it)
+        FSession->OwnAliasAdd(it.key(), it.value());
+    return TIdaError();
 }
 
 TidaConnectionTypes TidaNexusSession::GetConnectionTypes()

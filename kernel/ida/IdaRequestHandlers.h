@@ -7,10 +7,12 @@
 // the handler and passes every request to it. The connection ends with the
 // session, which tells the server that its client has gone.
 #include "kernel/base/Records.h"
+#include "platform/engine/PgBackend.h"
 
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 // One client's connection to an in-process server.
@@ -28,12 +30,27 @@ public:
 };
 using IidaRequestConnectionPtr = std::shared_ptr<IidaRequestConnection>;
 
+// A server's answer changed who its session is (a login, a logout): the
+// session reads its tables with Login from then on.
+using TIdaReloginEvent = std::function<void(const TPgConnectInfo& Login)>;
+
 class IidaRequestHandler
 {
 public:
     virtual ~IidaRequestHandler() = default;
     // A new connection, or null with the error.
     virtual IidaRequestConnectionPtr OpenConnection(TIdaError& Error) = 0;
+    // A new connection of a session to a database server (ctTCP) that names
+    // no user of its own: Server is where the session goes (host, port,
+    // database); Relogin is called whenever the session's login changes.
+    // A handler that serves no database server opens a plain connection.
+    virtual IidaRequestConnectionPtr OpenServerConnection(const TPgConnectInfo& Server,
+                                                          const TIdaReloginEvent& Relogin, TIdaError& Error)
+    {
+        (void)Server;
+        (void)Relogin;
+        return OpenConnection(Error);
+    }
 };
 using IidaRequestHandlerPtr = std::shared_ptr<IidaRequestHandler>;
 

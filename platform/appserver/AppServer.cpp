@@ -29,22 +29,12 @@
 
 namespace {
 
-// A time as the server sends it: local "yyyy-mm-ddThh:nn:ss.zzz", to the
-// millisecond, so that two writes within a second compare in their order.
-QString IsoMs(TDateTime Time)
-{
-    return DateTimeToQDateTime(Time).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
-}
-
 const QString cKeyValuesTable = QStringLiteral("KeyValues");
 // Keys of the server's own values; clients cannot write them.
 const QString cInstallationKey = QStringLiteral("$installation");
 const QString cEnrollKey = QStringLiteral("$enrolled");
 const QString cDefaultAppTableKey = QStringLiteral("$default-app-table");
 const QString cWorkingRectKey = QStringLiteral("$working-rect");
-// What the synchronisation requests answer: this server keeps no project.
-const QString cNoSyncProject = QStringLiteral("Server nemá synchronizační projekt");
-
 std::mutex UserInfoSyncLock;
 TUserInfoSyncHandler UserInfoSync;
 
@@ -218,24 +208,12 @@ void TAppServer::NotifyClientsChanged(int Conn)
 {
     for (auto& c : FClients)
         if (c.first != Conn && c.second.Connected)
-            c.second.Queue << TMessage{mtUpdateClients, QString(), 0};
+            c.second.Queue << TAppServerMessage{mtUpdateClients, QString(), 0};
 }
 
-QString TAppServer::AppDbProxy(TLayerType Layer) const
+QList<TAppServerAppEntry> TAppServer::AppEntries() const
 {
-    if (Layer == ltNone || Layer == ltSgf || Layer == ltWms || Layer == ltSap)
-        return {};
-    return Layer == ltGrf ? cAppServerGrfDb : cAppServerAppDb;
-}
-
-QList<TAppServer::TAppEntry> TAppServer::AppEntries() const
-{
-    TAppEntry own{cAppServerAppName, cAppServerAppName, cAppServerAppName,
-                  {cAppServerCfgDb, cAppServerGrfDb, cAppServerAppDb}, {}};
-    for (int t = 0; t < LayerTypeCount; ++t)
-        if (const QString db = AppDbProxy(TLayerType(t)); !db.isEmpty())
-            own.Proxies.insert(t, db);
-    QList<TAppEntry> list{own};
+    QList<TAppServerAppEntry> list{AppServerOwnEntry()};
     // Read at each request: an administrator may change it while the server runs.
     const QString path = QDir(FDataPath).filePath(cAppServerAppsFile);
     if (FDataPath.isEmpty() || !QFileInfo(path).isFile())
@@ -243,7 +221,7 @@ QList<TAppServer::TAppEntry> TAppServer::AppEntries() const
     QSettings ini(path, QSettings::IniFormat);
     for (const QString& group : ini.childGroups()) {
         ini.beginGroup(group);
-        TAppEntry e;
+        TAppServerAppEntry e;
         e.Entry = group;
         e.AppName = ini.value(QStringLiteral("AppName")).toString();
         e.Title = ini.value(QStringLiteral("Title"), e.AppName).toString();
@@ -259,7 +237,7 @@ QList<TAppServer::TAppEntry> TAppServer::AppEntries() const
             }
         ini.endGroup();
         bool known = false;
-        for (const TAppEntry& x : list)
+        for (const TAppServerAppEntry& x : list)
             known = known || AnsiSameText(x.Entry, e.Entry);
         if (!known && !e.AppName.isEmpty())
             list << e;
@@ -286,6 +264,85 @@ IidaTablePtr TAppServer::OpenTable(const QString& Database, const QString& Table
     return FIda->TableOpen(FSession, Database, Table, QString());
 }
 
+// One connection's view of the server: the request handling's store.
+class TEmbeddedClientStore : public IAppServerStore
+{
+public:
+    TEmbeddedClientStore(TAppServer& Server, int Conn, TAppServer::TClient& Client)
+        : FServer(Server), FConn(Conn), FClient(Client)
+    {
+    }
+    bool Connected() override { return FClient.Connected; }
+    TAppServerConnectReply Connect(const TClientData& Data) override
+    {
+        TAppServerConnectReply r = FServer.DoConnect(FClient, Data);
+        if (FClient.Connected)
+            FServer.NotifyClientsChanged(FConn);
+        return r;
+    }
+    QByteArray AppSettings() override { return FServer.DoAppSettings(); }
+    TAppServerLoginReply Login(const QString& Name, const QString& Password, const QString& NewPassword) override
+    {
+        return FServer.DoLogin(FClient, Name, Password, NewPassword);
+    }
+    void Logout() override
+    {
+        FClient.Data.UserID = 0;
+        FClient.Data.UserName.clear();
+        FClient.Data.LoginTime = 0;
+    }
+    void Disconnect() override
+    {
+        FClient = TAppServer::TClient();
+        FServer.NotifyClientsChanged(FConn);
+    }
+    QList<TClientData> Clients() override { return FServer.DoClients(); }
+    QList<TAppServerAppEntry> AppEntries() override { return FServer.AppEntries(); }
+    TAppServerMessage Poll() override
+    {
+        return FClient.Queue.isEmpty() ? TAppServerMessage() : FClient.Queue.takeFirst();
+    }
+    bool PostMessage(uint32_t Recipient, uint8_t Kind, const QString& Text, QString& Error) override
+    {
+        return FServer.DoPostMessage(FClient, Recipient, Kind, Text, Error);
+    }
+    bool KeyValue(const QString& Key, QString& Value, QString& Error) override
+    {
+        Error.clear();
+        // The server's own values are no client's business.
+        Value = Key.startsWith(QLatin1Char('$')) ? QString() : FServer.KeyValue(Key);
+        return true;
+    }
+    bool SetKeyValue(const QString& Key, const QString& Value, QString& Error) override
+    {
+        Error.clear();
+        return !Key.isEmpty() && !Key.startsWith(QLatin1Char('$')) && FServer.SetKeyValue(Key, Value);
+    }
+    TDateTime ServerTime() override { return Now(); }
+    bool TableTime(const QString& Database, const QString& Table, TDateTime& Time, QString& Error) override
+    {
+        return FServer.TableTime(Database, Table, Time, Error);
+    }
+    bool TableSize(const QString& Database, const QString& Table, int64_t& Size, QString& Error) override
+    {
+        return FServer.TableSize(Database, Table, Size, Error);
+    }
+    bool UserInfoChange(TSyncTableAction Action, TUserInfoKind Kind, uint32_t ID, QString& Msg) override
+    {
+        TUserInfoSyncHandler handler;
+        {
+            std::lock_guard guard(UserInfoSyncLock);
+            handler = UserInfoSync;
+        }
+        return !handler || handler(Action, Kind, ID, Msg);
+    }
+
+private:
+    TAppServer& FServer;
+    int FConn;
+    TAppServer::TClient& FClient;
+};
+
 bool TAppServer::Process(int Conn, uint32_t MsgID, const QByteArray& Request, QByteArray& Reply, TIdaError& Error)
 {
     QMutexLocker lock(&FLock);
@@ -296,297 +353,62 @@ bool TAppServer::Process(int Conn, uint32_t MsgID, const QByteArray& Request, QB
         return false;
     }
     TClient& client = it->second;
-    if (!client.Connected && MsgID != 4104) {
-        Error = TIdaError(idaConnLost, 0, QStringLiteral("Klient není připojen k serveru"));
-        return false;
-    }
-    client.Data.LastReceive = Now();
-    try {
-        switch (MsgID) {
-        case 4104:
-            Reply = DoConnect(client, Request);
-            if (client.Connected)
-                NotifyClientsChanged(Conn);
-            return true;
-        case 4102:
-            Reply = DoAppSettings();
-            return true;
-        case 4103:
-            Reply = DoLogin(client, Request);
-            return true;
-        case 4100:
-            client.Data.UserID = 0;
-            client.Data.UserName.clear();
-            client.Data.LoginTime = 0;
-            return true;
-        case 4098:
-            client = TClient();
-            NotifyClientsChanged(Conn);
-            return true;
-        case 4117:
-            Reply = DoClients();
-            return true;
-        case 4112:
-            Reply = DoPoll(client);
-            return true;
-        case 4113:
-            return DoPostMessage(client, Request, Error);
-        case 4114:
-            Reply = TAscWriter().Ansi(IsoMs(Now())).Data();
-            return true;
-        case 4115: {
-            TAscReader r(Request);
-            const QString database = r.Ansi();
-            const QString table = r.Ansi();
-            TDateTime time = 0;
-            QString why;
-            if (!TableTime(database, table, time, why)) {
-                Error = TIdaError(idaError, 0, why);
-                return false;
-            }
-            Reply = TAscWriter().Ansi(IsoMs(time)).Data();
-            return true;
-        }
-        case 4144: {
-            TAscReader r(Request);
-            const QString key = r.Ansi();
-            Reply = TAscWriter().Ansi(key.startsWith(QLatin1Char('$')) ? QString() : KeyValue(key)).Data();
-            return true;
-        }
-        case 4145: {
-            TAscReader r(Request);
-            const QString key = r.Ansi();
-            const QString value = r.Ansi();
-            if (key.isEmpty() || key.startsWith(QLatin1Char('$')) || !SetKeyValue(key, value)) {
-                Error = TIdaError(idaError, 0, QStringLiteral("Hodnotu klíče nelze uložit"));
-                return false;
-            }
-            return true;
-        }
-        case 4116: {
-            TAscReader r(Request);
-            const QString database = r.Ansi();
-            const QString table = r.Ansi();
-            int64_t size = 0;
-            QString why;
-            if (!TableSize(database, table, size, why)) {
-                Error = TIdaError(idaError, 0, why);
-                return false;
-            }
-            Reply = TAscWriter().Int64(size).Data();
-            return true;
-        }
-        case 4128: // PluginInfo: no plugins here
-        case 4130: // PluginList
-        case 4131: // PluginStatistics
-            Reply = TAscWriter().Ansi(QString()).Data();
-            return true;
-        case 4129: // PluginExists
-            Reply = TAscWriter().Byte(0).Data();
-            return true;
-        case 4132:
-            Reply = TAscWriter().Byte(mrFailedNotExists).Ansi(QStringLiteral("<PluginMessage/>")).Data();
-            return true;
-        case 4133:
-            Reply = TAscWriter().Byte(mrFailedNotExists).Int64(0).Data();
-            return true;
-        case 4176:
-            Reply = TAscWriter().Ansi(QStringLiteral("Aktualizace programu se na tomto serveru nenabízejí")).Data();
-            return true;
-        case 4195: {
-            TAscReader r(Request);
-            const QString app = r.Ansi();
-            const uint8_t layer = r.Byte();
-            Reply = TAscWriter()
-                        .Ansi(app.compare(cAppServerAppName, Qt::CaseInsensitive) == 0 && layer < LayerTypeCount
-                                  ? AppDbProxy(TLayerType(layer))
-                                  : QString())
-                        .Data();
-            return true;
-        }
-        case 4192:
-        case 4193:
-        case 4194:
-        case 4197:
-        case 4198: {
-            TAscReader r(Request);
-            const QString key = r.Ansi();
-            const QList<TAppEntry> entries = AppEntries();
-            QString answer;
-            if (MsgID == 4192) {
-                QStringList names;
-                for (const TAppEntry& e : entries)
-                    if (key.isEmpty() || AnsiSameText(e.AppName, key))
-                        names << e.Entry;
-                answer = names.join(QLatin1Char(','));
-            } else if (MsgID == 4198) {
-                for (const TAppEntry& e : entries)
-                    for (const QString& db : e.Databases)
-                        if (answer.isEmpty() && AnsiSameText(db, key))
-                            answer = e.Entry;
-            } else {
-                const uint8_t layer = MsgID == 4194 ? r.Byte() : 0;
-                for (const TAppEntry& e : entries)
-                    if (AnsiSameText(e.Entry, key)) {
-                        answer = MsgID == 4193 ? e.AppName : MsgID == 4197 ? e.Title : e.Proxies.value(layer);
-                        break;
-                    }
-            }
-            Reply = TAscWriter().Ansi(answer).Data();
-            return true;
-        }
-        case 4196:
-            Reply = TAscWriter().Ansi(cAppServerAppName).Data();
-            return true;
-        case 4164: // SyncDownloadTableHead
-        case 4165: // SyncDownloadTableRecs
-            Reply = TAscWriter().Byte(0).Int64(0).Byte(mtErr).Ansi(cNoSyncProject).Data();
-            return true;
-        case 4166: // SyncSendMsg
-            Reply = TAscWriter().Byte(0).Ansi(cNoSyncProject).Data();
-            return true;
-        case 4168: // SyncDbHistory
-            Reply = TAscWriter().Byte(0).UInt32(0).Byte(mtErr).Ansi(cNoSyncProject).Data();
-            return true;
-        case 4208: // SyncDownloadDocPart
-            Reply = TAscWriter().Byte(0).Byte(mtErr).Ansi(cNoSyncProject).Data();
-            return true;
-        case 4209: // SyncArchiveUpdate: nothing to pass on, so nothing to refuse
-            Reply = TAscWriter().Byte(1).Ansi(QString()).Data();
-            return true;
-        case 4211: // SyncUniqueNumber
-            Reply = TAscWriter().Byte(0).UInt32(0).Byte(mtErr).Ansi(cNoSyncProject).Data();
-            return true;
-        case 4169: {
-            TAscReader r(Request);
-            r.Wide(); // the caption, for the server's log
-            r.UInt32();
-            const auto action = TSyncTableAction(r.Byte());
-            const auto kind = TUserInfoKind(r.Byte());
-            const uint32_t id = r.UInt32();
-            TUserInfoSyncHandler handler;
-            {
-                std::lock_guard guard(UserInfoSyncLock);
-                handler = UserInfoSync;
-            }
-            QString msg;
-            const bool ok = !handler || handler(action, kind, id, msg);
-            Reply = TAscWriter().Byte(ok ? 1 : 0).Ansi(msg).Data();
-            return true;
-        }
-        case 4213: {
-            // No database of this server takes part in a synchronisation.
-            TAscReader r(Request);
-            r.Ansi();
-            TAscWriter w;
-            w.Byte(0).Ansi(cNoSyncProject).Byte(psStop).UInt32(0).UInt32(0);
-            for (int i = 0; i < 7; ++i)
-                w.UInt32(0);
-            w.Int64(0).Int64(0).Double(0).Double(0).Double(0);
-            Reply = w.Data();
-            return true;
-        }
-        default:
-            Error = TIdaError(idaNotSupported);
-            return false;
-        }
-    } catch (const EInOutError&) {
-        Reply.clear();
-        Error = TIdaError(idaError, 0, QStringLiteral("Neúplný požadavek %1").arg(MsgID));
-        return false;
-    } catch (const Exception& e) {
-        // A failure of the server's own tables answers this request; the
-        // server goes on.
-        Reply.clear();
-        Error = TIdaError(idaError, 0, e.Message());
-        return false;
-    }
+    if (client.Connected)
+        client.Data.LastReceive = Now();
+    TEmbeddedClientStore store(*this, Conn, client);
+    return AppServerAnswer(store, MsgID, Request, Reply, Error);
 }
 
-QByteArray TAppServer::DoConnect(TClient& Client, const QByteArray& Request)
+TAppServerConnectReply TAppServer::DoConnect(TClient& Client, const TClientData& Data)
 {
-    TAscReader r(Request);
-    TClientData d;
-    d.ClientVersion = r.Version();
-    d.AppPlatform = TAppPlatform(r.Byte());
-    d.AppVersion = r.Version();
-    d.LicName = r.Wide();
-    r.Wide();
-    d.AppName = r.Wide();
-    d.DeviceId = r.Wide();
-    d.BindingIp = r.Wide();
-    d.DeviceName = r.Wide();
-    d.VersionInfo = r.Wide();
-    d.BuildTime = r.Double();
-    r.Wide(); // the operating system
-    r.Wide(); // the device kind
-    TAscWriter w;
-    if (!(d.ClientVersion == AscClientVersion)) {
-        w.UInt32(0).Ansi(QStringLiteral("Klient (v. %1) není stejné verze se serverem (v. %2)")
-                             .arg(d.ClientVersion.ToString(), AscClientVersion.ToString()));
-        return w.Data();
-    }
+    TClientData d = Data;
     d.CID = int32_t(FNextCID++);
     d.ConnectTime = Now();
     d.LastReceive = d.ConnectTime;
     Client.Data = d;
     Client.Connected = true;
     Client.Queue.clear();
-    w.UInt32(uint32_t(d.CID)).Version(AscClientVersion).Wide(QStringLiteral("Karbolinex server"));
-    w.UInt32(FServerId).Wide(FInstallationId).Wide(cAppServerAppName);
-    return w.Data();
+    TAppServerConnectReply r;
+    r.CID = uint32_t(d.CID);
+    r.VersionInfo = QStringLiteral("Karbolinex server");
+    r.ServerId = FServerId;
+    r.ServerIdText = FInstallationId;
+    r.ServerName = cAppServerAppName;
+    return r;
 }
 
 QByteArray TAppServer::DoAppSettings() const
 {
-    TApplicationData app;
-    app.SetAppTitle(cAppServerAppName);
-    app.SetWndTitle(cAppServerAppName);
-    app.SetDefaultAppTableName(FDefaultAppTable);
-    TAppOwnerData owner;
-    owner.Id = cAppServerOwner;
-    owner.Name = cAppServerAppName;
-    owner.WorkingRect = FWorkingRect;
-    app.SetOwner(owner);
-    app.SetCfgDbName(cAppServerCfgDb);
-    for (int t = ltNone + 1; t < LayerTypeCount; ++t)
-        app.SetDbProxy(TLayerType(t), AppDbProxy(TLayerType(t)));
-    for (int k = 0; k < AppVersionKindCount; ++k) {
-        app.SetAppVersion(TAppVersionKind(k), AscClientVersion);
-        app.SetAppVersionTest(TAppVersionKind(k), false);
-        app.SetAppVersionAutoUpdate(TAppVersionKind(k), false);
-    }
+    TAppServerRecordValues v;
+    v.InstallationId = FInstallationId;
+    v.DefaultAppTable = FDefaultAppTable;
+    v.WorkingRect = FWorkingRect;
+    v.EnrollDate = FEnrollDate;
     // Variables that cannot be read are missing from the record, and every
     // test of one fails; the log says why.
-    QStringList vars;
-    if (QString why; !AppServerReadAppVars(*FIda, FSession, vars, why))
+    if (QString why; !AppServerReadAppVars(*FIda, FSession, v.Vars, why))
         WriteLogLine(mtErr, QStringLiteral("Proměnné aplikace nelze načíst: ") + why);
-    app.SetAppVarLines(vars);
-    // The shared user information lives beside the users and groups.
-    app.SetAppModuleProxy(amCommonUserInfo, cAppServerCfgDb);
-    app.SetEnrollDate(FEnrollDate);
-    IXmlDocumentPtr doc = TXmlDocument::Create(QStringLiteral("application"));
-    app.SaveToXml(FInstallationId, doc->DocumentElement());
-    QString text;
-    doc->SaveToXml(text);
-    return text.toUtf8();
+    return AppServerRecordXml(v);
 }
 
-QByteArray TAppServer::DoLogin(TClient& Client, const QByteArray& Request)
+TAppServerLoginReply TAppServer::DoLogin(TClient& Client, const QString& name, QString password, QString newPassword)
 {
-    TAscReader r(Request);
-    r.Wide(); // the operating-system user, for the log of logins
-    const QString name = r.Wide();
-    QString password = r.Wide();
-    QString newPassword = r.Wide();
-    r.Byte();
     // The same answer for an unknown name and a wrong password.
     const auto refuse = [] {
-        return TAscWriter().UInt32(0).Byte(mtErr).Wide(IdaErrorToStr(TIdaError(idaConnInvalidUserPass))).Byte(0).Data();
+        TAppServerLoginReply r;
+        r.Text = IdaErrorToStr(TIdaError(idaConnInvalidUserPass));
+        return r;
+    };
+    const auto reply = [](TMsgType State, const QString& Text, bool Change) {
+        TAppServerLoginReply r;
+        r.State = State;
+        r.Text = Text;
+        r.ChangePassword = Change;
+        return r;
     };
     IidaTablePtr users = OpenTable(cAppServerCfgDb, cUsersTable);
     if (!users)
-        return TAscWriter().UInt32(0).Byte(mtErr).Wide(FIda->GetLastErrorText()).Byte(0).Data();
+        return reply(mtErr, FIda->GetLastErrorText(), false);
     users->SetActiveIndex(QStringLiteral("LoginName"));
     TTableRecord rec(users);
     const bool found = !name.isEmpty() && users->RecordFindF({name}, rec.Data(), true);
@@ -614,18 +436,13 @@ QByteArray TAppServer::DoLogin(TClient& Client, const QByteArray& Request)
     }
     // A deleted password logs in only together with a new one.
     if (demanded && newPassword.isEmpty())
-        return TAscWriter()
-            .UInt32(0)
-            .Byte(mtWrn)
-            .Wide(QStringLiteral("Při přihlášení bude uživatel vyzván ke změně hesla"))
-            .Byte(1)
-            .Data();
+        return reply(mtWrn, QStringLiteral("Při přihlášení bude uživatel vyzván ke změně hesla"), true);
     if (!newPassword.isEmpty()) {
         const QString broken =
             NewPasswordRuleBroken(newPassword, rec.Get(QStringLiteral("ForcedPasswordLength")).toInt(),
                                   rec.Get(QStringLiteral("HPassword")).toString());
         if (!broken.isEmpty())
-            return TAscWriter().UInt32(0).Byte(mtWrn).Wide(broken).Byte(1).Data();
+            return reply(mtWrn, broken, true);
     }
     const double now = Now();
     if (!newPassword.isEmpty()) {
@@ -636,35 +453,25 @@ QByteArray TAppServer::DoLogin(TClient& Client, const QByteArray& Request)
     rec.Set(QStringLiteral("WrongLoginCount"), 0);
     rec.Set(QStringLiteral("LastLoginTime"), now);
     if (!users->RecordModify(rec.Data(), true))
-        return TAscWriter().UInt32(0).Byte(mtErr).Wide(users->GetLastErrorText()).Byte(0).Data();
+        return reply(mtErr, users->GetLastErrorText(), false);
     password.fill(QLatin1Char('\0'));
     newPassword.fill(QLatin1Char('\0'));
     const uint32_t id = rec.Get(QStringLiteral("UserID")).toUInt();
     Client.Data.UserID = int32_t(id);
     Client.Data.UserName = rec.Get(QStringLiteral("LoginName")).toString();
     Client.Data.LoginTime = now;
-    return TAscWriter().UInt32(id).Byte(mtInf).Wide(QString()).Byte(0).Data();
+    TAppServerLoginReply r = reply(mtInf, QString(), false);
+    r.UserID = id;
+    return r;
 }
 
-QByteArray TAppServer::DoClients() const
+QList<TClientData> TAppServer::DoClients() const
 {
-    TAscWriter w;
-    QList<const TClientData*> list;
+    QList<TClientData> list;
     for (const auto& c : FClients)
         if (c.second.Connected)
-            list << &c.second.Data;
-    w.UInt32(uint32_t(list.size()));
-    for (const TClientData* d : list)
-        w.Client(*d);
-    return w.Data();
-}
-
-QByteArray TAppServer::DoPoll(TClient& Client)
-{
-    TMessage m;
-    if (!Client.Queue.isEmpty())
-        m = Client.Queue.takeFirst();
-    return TAscWriter().Byte(m.Kind).Ansi(m.Text).UInt32(m.Sender).Data();
+            list << c.second.Data;
+    return list;
 }
 
 bool TAppServer::UserHoldsRight(uint32_t UserID, const QString& Right, QString& Error)
@@ -708,14 +515,9 @@ bool TAppServer::UserHoldsRight(uint32_t UserID, const QString& Right, QString& 
     return false;
 }
 
-bool TAppServer::DoPostMessage(const TClient& Client, const QByteArray& Request, TIdaError& Error)
+bool TAppServer::DoPostMessage(const TClient& Client, uint32_t recipient, uint8_t kind, const QString& text,
+                               QString& Error)
 {
-    TAscReader r(Request);
-    const uint32_t recipient = r.UInt32();
-    const uint8_t kind = r.Byte();
-    const QString text = r.Ansi();
-    if (kind == mtNone || kind >= AscMsgTypeCount)
-        return true;
     // A message that opens a dialog at another session, or ends it, comes
     // only from a user who holds the right to do so.
     if (kind == mtDialog || kind == mtHalt) {
@@ -723,14 +525,13 @@ bool TAppServer::DoPostMessage(const TClient& Client, const QByteArray& Request,
                                                : QStringLiteral("SystemMnu\\ConnectedClients\\HaltRelation");
         QString why;
         if (!UserHoldsRight(uint32_t(Client.Data.UserID), right, why)) {
-            Error = TIdaError(idaError, 0,
-                              why.isEmpty() ? (kind == mtDialog ? QStringLiteral("Nemáte právo posílat zprávy")
-                                                                : QStringLiteral("Nemáte právo ukončovat relace"))
-                                            : why);
+            Error = why.isEmpty() ? (kind == mtDialog ? QStringLiteral("Nemáte právo posílat zprávy")
+                                                      : QStringLiteral("Nemáte právo ukončovat relace"))
+                                  : why;
             return false;
         }
     }
-    const TMessage m{TAscMsgType(kind), text, uint32_t(Client.Data.UserID)};
+    const TAppServerMessage m{TAscMsgType(kind), text, uint32_t(Client.Data.UserID)};
     for (auto& c : FClients)
         if (c.second.Connected && (recipient == 0 || uint32_t(c.second.Data.CID) == recipient))
             c.second.Queue << m;

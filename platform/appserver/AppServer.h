@@ -13,6 +13,7 @@
 #include "kernel/ida/IdaManager.h"
 #include "kernel/ida/IdaRequestHandlers.h"
 #include "platform/appserver/AppServerData.h"
+#include "platform/appserver/AppServerStore.h"
 
 #include <QList>
 #include <QRecursiveMutex>
@@ -57,27 +58,22 @@ public:
     int ClientCount() const;
 
 private:
-    struct TMessage
-    {
-        TAscMsgType Kind = mtNone;
-        QString Text;
-        uint32_t Sender = 0;
-    };
+    friend class TEmbeddedClientStore;
     struct TClient
     {
         bool Connected = false;
         TClientData Data;
-        QList<TMessage> Queue;
+        QList<TAppServerMessage> Queue;
     };
 
     TAppServer() = default;
-    QByteArray DoConnect(TClient& Client, const QByteArray& Request);
+    TAppServerConnectReply DoConnect(TClient& Client, const TClientData& Data);
     QByteArray DoAppSettings() const;
-    QByteArray DoLogin(TClient& Client, const QByteArray& Request);
-    QByteArray DoClients() const;
-    QByteArray DoPoll(TClient& Client);
+    TAppServerLoginReply DoLogin(TClient& Client, const QString& Name, QString Password, QString NewPassword);
+    QList<TClientData> DoClients() const;
     // False with Error for a message the sender may not send.
-    bool DoPostMessage(const TClient& Client, const QByteArray& Request, TIdaError& Error);
+    bool DoPostMessage(const TClient& Client, uint32_t Recipient, uint8_t Kind, const QString& Text,
+                       QString& Error);
     // Whether the user holds the right of that "\\"-separated name by the
     // stored right sets; false with Error when they cannot be read.
     bool UserHoldsRight(uint32_t UserID, const QString& Right, QString& Error);
@@ -87,21 +83,9 @@ private:
     IidaTablePtr OpenTable(const QString& Database, const QString& Table);
     // Tells every other connected client that the client table changed.
     void NotifyClientsChanged(int Conn);
-    // The database of a layer kind in the server's one application.
-    QString AppDbProxy(TLayerType Layer) const;
-    // One application the server serves: its own entry, and every entry the
+    // Every application the server serves: its own entry, and every entry the
     // data folder's list of applications (cAppServerAppsFile) holds.
-    struct TAppEntry
-    {
-        QString Entry;
-        QString AppName;
-        QString Title;
-        // Databases the application uses, and the one of each layer kind
-        // it names.
-        QStringList Databases;
-        QHash<int, QString> Proxies;
-    };
-    QList<TAppEntry> AppEntries() const;
+    QList<TAppServerAppEntry> AppEntries() const;
     // The size of a table of one of the server's databases in bytes; false
     // with Error when the database or the table does not exist.
     bool TableSize(const QString& Database, const QString& Table, int64_t& Size, QString& Error);

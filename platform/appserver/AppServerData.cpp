@@ -319,9 +319,25 @@ bool AppServerProvision(IidaManager& Mgr, const QString& SessionName, const QStr
         if (!OpenAlias(*session, d.Alias, folder, Error))
             return false;
     }
-    IidaDatabasePtr cfg = session->DatabaseOpen(cAppServerCfgDb);
+    QString password;
+    bool random = false;
+    if (!AppServerProvisionTables(Mgr, SessionName, password, random, Error))
+        return false;
+    if (!password.isEmpty() && Notifier)
+        Notifier(cAdminLoginName, random ? password : QString());
+    password.fill(QLatin1Char('\0'));
+    return true;
+}
+
+bool AppServerProvisionTables(IidaManager& Mgr, const QString& SessionName, QString& Password, bool& Random,
+                              QString& Error)
+{
+    Password.clear();
+    Random = false;
+    IidaSessionPtr session = Mgr.SessionOpen(SessionName);
+    IidaDatabasePtr cfg = session ? session->DatabaseOpen(cAppServerCfgDb) : nullptr;
     if (!cfg) {
-        Error = session->GetLastErrorText();
+        Error = session ? session->GetLastErrorText() : Mgr.GetLastErrorText();
         return false;
     }
     // The application variables start empty.
@@ -329,14 +345,7 @@ bool AppServerProvision(IidaManager& Mgr, const QString& SessionName, const QStr
         vars->Close();
     else
         return false;
-    QString password;
-    bool random = false;
-    if (!ProvisionCfg(*cfg, password, random, Error))
-        return false;
-    if (!password.isEmpty() && Notifier)
-        Notifier(cAdminLoginName, random ? password : QString());
-    password.fill(QLatin1Char('\0'));
-    return true;
+    return ProvisionCfg(*cfg, Password, Random, Error);
 }
 
 bool AppServerReadAppVars(IidaManager& Mgr, const QString& Session, QStringList& Vars, QString& Error)
@@ -361,6 +370,18 @@ bool AppServerReadAppVars(IidaManager& Mgr, const QString& Session, QStringList&
         Error = t->GetLastErrorText();
     t->Close();
     return read;
+}
+
+bool AppServerSplitVariable(const QString& Argument, QString& Name, QString& Value, QString& Error)
+{
+    const qsizetype at = Argument.indexOf(QLatin1Char('='));
+    if (at <= 0) {
+        Error = QStringLiteral("Neplatná proměnná aplikace „%1“: očekává se jméno=hodnota").arg(Argument);
+        return false;
+    }
+    Name = Argument.left(at);
+    Value = Argument.mid(at + 1);
+    return true;
 }
 
 bool AppServerWriteAppVar(IidaManager& Mgr, const QString& Session, const QString& Name, const QString& Value,

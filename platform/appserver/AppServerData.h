@@ -51,6 +51,14 @@ QString AppServerConnectionFile();
 bool AppServerProvision(IidaManager& Mgr, const QString& Session, const QString& DataPath,
                         const TAdminPasswordNotifier& Notifier, QString& Error);
 
+// The tables of the configuration and application databases, the system
+// groups and the administrator, in a session whose aliases exist: the part
+// of the provisioning that a database server shares with a data folder.
+// Password gets the administrator's first password when he was made here
+// (Random: drawn, not from the environment); the caller hands it on.
+bool AppServerProvisionTables(IidaManager& Mgr, const QString& Session, QString& Password, bool& Random,
+                              QString& Error);
+
 // The application variables of the data folder: a table of names and values
 // in the application database, made empty by the provisioning. The server
 // puts them into the application record it sends at connect; names compare
@@ -60,6 +68,9 @@ extern const QString cAppVarsTable; // "AppVars"
 // Every variable as "name=value", in the order of the names; false with
 // Error when the table cannot be read.
 bool AppServerReadAppVars(IidaManager& Mgr, const QString& Session, QStringList& Vars, QString& Error);
+// One "name=value" argument of the provisioning; false with Error when it
+// has no name.
+bool AppServerSplitVariable(const QString& Argument, QString& Name, QString& Value, QString& Error);
 // Sets a variable (a name that differs only in case is the same one); an
 // empty value removes it. False with Error when it cannot be written.
 bool AppServerWriteAppVar(IidaManager& Mgr, const QString& Session, const QString& Name, const QString& Value,

@@ -154,12 +154,8 @@ bool AppServerSetup(const QStringList& Variables, QString& Error)
     if (!server)
         return false;
     for (const QString& variable : Variables) {
-        const qsizetype at = variable.indexOf(QLatin1Char('='));
-        if (at <= 0) {
-            Error = QStringLiteral("Neplatná proměnná aplikace „%1“: očekává se jméno=hodnota").arg(variable);
-            return false;
-        }
-        if (!server->SetAppVar(variable.left(at), variable.mid(at + 1), Error))
+        QString name, value;
+        if (!AppServerSplitVariable(variable, name, value, Error) || !server->SetAppVar(name, value, Error))
             return false;
     }
     return true;

@@ -123,15 +123,7 @@ QString PgFoldName(const QString& name)
 // A connection logged in to the server of Info. Raises EEngineError.
 PGconn* PgConnect(const TPgConnectInfo& info)
 {
-    const auto params = PgConnectParams(info, true);
-    std::vector<const char*> keys, values;
-    for (const auto& p : params) {
-        keys.push_back(p.first.constData());
-        values.push_back(p.second.constData());
-    }
-    keys.push_back(nullptr);
-    values.push_back(nullptr);
-    PGconn* conn = PQconnectdbParams(keys.data(), values.data(), 0);
+    PGconn* conn = PgConnectParamsOpen(PgConnectParams(info, true));
     if (!conn || PQstatus(conn) != CONNECTION_OK) {
         // libpq's text names the server and the cause, never the password.
         QString msg = conn ? QString::fromUtf8(PQerrorMessage(conn)).trimmed() : QStringLiteral("bez paměti");
@@ -1906,6 +1898,18 @@ QString PgStatementText(const QString& sql, const QHash<QString, QString>& schem
         }
     }
     return out;
+}
+
+PGconn* PgConnectParamsOpen(const QList<QPair<QByteArray, QByteArray>>& params)
+{
+    std::vector<const char*> keys, values;
+    for (const auto& p : params) {
+        keys.push_back(p.first.constData());
+        values.push_back(p.second.constData());
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    return PQconnectdbParams(keys.data(), values.data(), 0);
 }
 
 void PgCheckLogin(const TPgConnectInfo& info)

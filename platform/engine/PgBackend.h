@@ -41,6 +41,10 @@ std::unique_ptr<IBackendConnection> OpenPgBackend(const TPgConnectInfo& info, co
 // that may not, an administrator makes it and grants it to the login.
 QString PgDataRole(const QString& database);
 
+// A libpq connection opened with exactly Params (keyword, value); null only
+// when libpq has no memory. The caller checks its status and finishes it.
+struct pg_conn* PgConnectParamsOpen(const QList<QPair<QByteArray, QByteArray>>& params);
+
 // Logs in to the server of Info and out again. Raises EEngineError.
 void PgCheckLogin(const TPgConnectInfo& info);
 

@@ -88,6 +88,12 @@ const TAscCase cCases[] = {
      {QStringLiteral("address=<dll>"), QStringLiteral("port=8405"), QStringLiteral("log-file-name="),
       QStringLiteral("share-dll-path=/opt/share/"), QStringLiteral("data-path=/srv/data"),
       QStringLiteral("ssl-root-cert=/etc/karbo/root.crt")}},
+    {"DatabaseServerKeysKept",
+     QStringLiteral("[Connection]\ndatabase=karbolinex2\nconnect-user=spojeni\nconnect-password=tajne-7\n"), false,
+     Entries(QStringLiteral("<dll>"), 8405, QString(), QStringLiteral("/opt/share/")), true,
+     QStringLiteral("<dll>"), 8403, QString(), {},
+     {QStringLiteral("address=<dll>"), QStringLiteral("port=8405"), QStringLiteral("database=karbolinex2"),
+      QStringLiteral("connect-user=spojeni"), QStringLiteral("connect-password=tajne-7")}},
     {"UnreadableUnwritable", std::nullopt, true, Entries(QStringLiteral("<dll>"), 8403), true,
      QStringLiteral("<dll>"), 8403, QString(), {cRead, cWrite}, {}},
 };

@@ -1,0 +1,340 @@
+#include "platform/appserver/PgAppServer.h"
+
+#include "kernel/base/CommonRoutines.h"
+#include "kernel/base/DateTime.h"
+#include "kernel/base/Sjtsk.h"
+#include "kernel/base/ElfHash.h"
+#include "kernel/server/Asc.h"
+#include "platform/appserver/AppServerStore.h"
+#include "platform/appserver/AppServerWorkingRect.h"
+#include "platform/appserver/PgAppLink.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+#include <memory>
+
+namespace {
+
+TDateTime FromEpoch(const QString& Seconds)
+{
+    if (Seconds.isEmpty())
+        return 0;
+    const double s = Seconds.toDouble();
+    if (s == 0)
+        return 0;
+    return QDateTimeToDateTime(QDateTime::fromMSecsSinceEpoch(qint64(s * 1000.0 + 0.5), QTimeZone::utc()));
+}
+
+// One client of the remote server: the connect role's connection for the
+// time the client is connected, and the user's own after a login. Requests
+// before a login go over the first, all others over the second, so that
+// the server sees who asks.
+class TPgAppConnection : public IidaRequestConnection, public IAppServerStore
+{
+public:
+    TPgAppConnection(const TPgConnectInfo& Connect, const TIdaReloginEvent& Relogin)
+        : FInfo(Connect), FRelogin(Relogin), FLink(std::make_unique<TPgAppLink>(Connect))
+    {
+    }
+    ~TPgAppConnection() override
+    {
+        try {
+            if (FCid != 0 && FLink->Alive())
+                FLink->Query(QStringLiteral("SELECT karbo_srv.disconnect($1, $2)"), {QString::number(FCid), FToken});
+        } catch (const Exception&) {
+            // The server drops a client whose backend has gone anyway.
+        }
+    }
+
+    bool ProcessRequest(uint32_t MsgID, uint32_t Timeout, const QByteArray& Request, QByteArray& Reply,
+                        TIdaError& Error) override
+    {
+        (void)Timeout;
+        if (!FLink->Alive() || (FUser && !FUser->Alive())) {
+            Error = TIdaError(idaConnLost, 0, QStringLiteral("Spojení se serverem bylo přerušeno"));
+            return false;
+        }
+        if (AppServerAnswer(*this, MsgID, Request, Reply, Error))
+            return true;
+        if (!FLink->Alive() || (FUser && !FUser->Alive()))
+            Error = TIdaError(idaConnLost, 0, Error.Info.isEmpty() ? QStringLiteral("Spojení se serverem bylo přerušeno")
+                                                                  : Error.Info);
+        return false;
+    }
+    QHash<QString, QString> DatabasePaths() const override
+    {
+        // A database of the server is the schema of its name.
+        QHash<QString, QString> paths;
+        for (const QString& alias : {cAppServerCfgDb, cAppServerGrfDb, cAppServerAppDb})
+            paths.insert(alias, alias.toLower());
+        return paths;
+    }
+
+    bool Connected() override { return FCid != 0; }
+    TAppServerConnectReply Connect(const TClientData& Data) override
+    {
+        const TPgAppRows rows = FLink->Query(
+            QStringLiteral("SELECT o_cid, o_token, o_installation FROM karbo_srv.connect($1, $2, $3, $4, $5, $6, $7, $8)"),
+            {Data.LicName, Data.AppName, QString::number(int(Data.AppPlatform)), QString::number(Data.ClientVersion.ToWord()),
+             Data.BindingIp, Data.DeviceName, Data.VersionInfo, QString::number(Data.BuildTime, 'g', 17)});
+        TAppServerConnectReply r;
+        if (rows.isEmpty()) {
+            r.Refusal = QStringLiteral("Server klienta nepřijal");
+            return r;
+        }
+        FCid = rows[0].value(0).toUInt();
+        FToken = rows[0].value(1);
+        r.CID = FCid;
+        r.VersionInfo = QStringLiteral("Karbolinex server (PostgreSQL)");
+        r.ServerIdText = rows[0].value(2);
+        r.ServerId = ElfHash(r.ServerIdText.toLatin1());
+        r.ServerName = cAppServerAppName;
+        return r;
+    }
+    QByteArray AppSettings() override
+    {
+        const TPgAppRows rows = FLink->Query(
+            QStringLiteral("SELECT o_installation, o_enrolled, o_default, o_rect, o_vars FROM karbo_srv.app_record()"));
+        TAppServerRecordValues v;
+        if (!rows.isEmpty()) {
+            v.InstallationId = rows[0].value(0);
+            v.EnrollDate = StrToFloatDefDot(rows[0].value(1), 0);
+            v.DefaultAppTable = rows[0].value(2).isEmpty() ? cAppServerDefaultAppTable : rows[0].value(2);
+            v.WorkingRect = SjtskCountryRect;
+            if (!rows[0].value(3).isEmpty() && !WorkingRectFromText(rows[0].value(3), v.WorkingRect))
+                v.WorkingRect = SjtskCountryRect;
+            if (!rows[0].value(4).isEmpty())
+                v.Vars = rows[0].value(4).split(QLatin1Char('\n'));
+        }
+        return AppServerRecordXml(v);
+    }
+    TAppServerLoginReply Login(const QString& Name, const QString& Password, const QString& NewPassword) override
+    {
+        TAppServerLoginReply refused;
+        refused.Text = IdaErrorToStr(TIdaError(idaConnInvalidUserPass));
+        const auto warn = [](const QString& Text) {
+            TAppServerLoginReply r;
+            r.State = mtWrn;
+            r.Text = Text;
+            r.ChangePassword = true;
+            return r;
+        };
+        // No server accepts an empty password, nor a login without a name.
+        if (Name.isEmpty() || (Password.isEmpty() && NewPassword.isEmpty()))
+            return refused;
+        if (!NewPassword.isEmpty()) {
+            if (const QString broken = NewPasswordRuleBroken(NewPassword, 0, QString()); !broken.isEmpty())
+                return warn(broken);
+            if (NewPassword == Password)
+                return warn(QStringLiteral("Nové heslo se nesmí shodovat s původním"));
+        }
+        QString password = Password;
+        if (Password.isEmpty()) {
+            // A deleted password: the new one is set by the connect role's
+            // function, which accepts it for such an account only.
+            const QString v = FLink->Verifier(Name, NewPassword);
+            const TPgAppRows set = FLink->Query(QStringLiteral("SELECT karbo_srv.set_deleted_password($1, $2, $3, $4)"),
+                                                {QString::number(FCid), FToken, Name, v});
+            if (set.value(0).value(0) != QLatin1String("t"))
+                return refused;
+            password = NewPassword;
+        }
+        TPgConnectInfo as = FInfo;
+        as.User = Name;
+        as.Password = password;
+        std::unique_ptr<TPgAppLink> user;
+        try {
+            user = std::make_unique<TPgAppLink>(as);
+        } catch (const EPgAppError& e) {
+            if (e.LoginRefused())
+                return refused;
+            throw;
+        }
+        // A new password reaches the server as its verifier only.
+        const QString verifier = NewPassword.isEmpty() ? QString() : user->Verifier(Name, NewPassword);
+        const TPgAppRows rows =
+            user->Query(QStringLiteral("SELECT o_user, o_code, o_min FROM karbo_srv.login($1, $2, $3, $4)"),
+                        {QString::number(FCid), FToken, verifier, QString::number(NewPassword.size())});
+        const int code = rows.value(0).value(1).toInt();
+        if (code == 1 || rows.isEmpty())
+            return refused;
+        if (code == 2)
+            return warn(QStringLiteral("Při přihlášení bude uživatel vyzván ke změně hesla"));
+        if (code == 3)
+            return warn(QStringLiteral("Nové heslo je příliš krátké, nejmenší povolená délka je %1")
+                            .arg(rows[0].value(2).toInt()));
+        FUser = std::move(user);
+        if (!NewPassword.isEmpty())
+            as.Password = NewPassword;
+        if (FRelogin)
+            FRelogin(as);
+        TAppServerLoginReply r;
+        r.UserID = rows[0].value(0).toUInt();
+        r.State = mtInf;
+        return r;
+    }
+    void Logout() override
+    {
+        if (FUser)
+            FUser->Query(QStringLiteral("SELECT karbo_srv.logout()"));
+        FUser.reset();
+        if (FRelogin)
+            FRelogin(FInfo);
+    }
+    void Disconnect() override
+    {
+        FLink->Query(QStringLiteral("SELECT karbo_srv.disconnect($1, $2)"), {QString::number(FCid), FToken});
+        FCid = 0;
+        FToken.clear();
+        FUser.reset();
+        if (FRelogin)
+            FRelogin(FInfo);
+    }
+    QList<TClientData> Clients() override
+    {
+        const TPgAppRows rows = FLink->Query(
+            QStringLiteral("SELECT cid, client_version, lic_name, app_name, platform, binding_ip, device_name, "
+                           "version_info, build_time, connect_time, login_time, last_receive, user_id, user_name "
+                           "FROM karbo_srv.clients()"));
+        QList<TClientData> list;
+        for (const QStringList& r : rows) {
+            TClientData d;
+            d.CID = int32_t(r.value(0).toUInt());
+            d.ClientVersion = TVersion::FromWord(uint16_t(r.value(1).toUInt()));
+            d.LicName = r.value(2);
+            d.AppName = r.value(3);
+            d.AppPlatform = TAppPlatform(r.value(4).toInt());
+            d.BindingIp = r.value(5);
+            d.DeviceName = r.value(6);
+            d.VersionInfo = r.value(7);
+            d.BuildTime = r.value(8).toDouble();
+            d.ConnectTime = FromEpoch(r.value(9));
+            d.LoginTime = FromEpoch(r.value(10));
+            d.LastReceive = FromEpoch(r.value(11));
+            d.UserID = int32_t(r.value(12).toUInt());
+            d.UserName = r.value(13);
+            list << d;
+        }
+        return list;
+    }
+    TAppServerMessage Poll() override
+    {
+        const TPgAppRows rows = FLink->Query(QStringLiteral("SELECT o_kind, o_text, o_sender FROM karbo_srv.poll($1, $2)"),
+                                             {QString::number(FCid), FToken});
+        TAppServerMessage m;
+        if (!rows.isEmpty()) {
+            const int kind = rows[0].value(0).toInt();
+            m.Kind = kind > 0 && kind < AscMsgTypeCount ? TAscMsgType(kind) : mtNone;
+            m.Text = rows[0].value(1);
+            m.Sender = rows[0].value(2).toUInt();
+        }
+        return m;
+    }
+    bool PostMessage(uint32_t Recipient, uint8_t Kind, const QString& Text, QString& Error) override
+    {
+        return Call(QStringLiteral("SELECT karbo_srv.post_message($1, $2, $3)"),
+                    {QString::number(Recipient), QString::number(Kind), Text}, nullptr, Error);
+    }
+    bool KeyValue(const QString& Key, QString& Value, QString& Error) override
+    {
+        return Call(QStringLiteral("SELECT karbo_srv.key_value($1)"), {Key}, &Value, Error);
+    }
+    bool SetKeyValue(const QString& Key, const QString& Value, QString& Error) override
+    {
+        return Call(QStringLiteral("SELECT karbo_srv.set_key_value($1, $2)"), {Key, Value}, nullptr, Error);
+    }
+    TDateTime ServerTime() override
+    {
+        return FromEpoch(Current().Query(QStringLiteral("SELECT karbo_srv.server_time()")).value(0).value(0));
+    }
+    bool TableTime(const QString& Database, const QString& Table, TDateTime& Time, QString& Error) override
+    {
+        QString seconds;
+        if (!Call(QStringLiteral("SELECT karbo_srv.table_time($1, $2)"), {Database, Table}, &seconds, Error))
+            return false;
+        Time = FromEpoch(seconds);
+        return true;
+    }
+    bool TableSize(const QString& Database, const QString& Table, int64_t& Size, QString& Error) override
+    {
+        QString bytes;
+        if (!Call(QStringLiteral("SELECT karbo_srv.table_size($1, $2)"), {Database, Table}, &bytes, Error))
+            return false;
+        Size = bytes.toLongLong();
+        return true;
+    }
+    bool UserInfoChange(TSyncTableAction, TUserInfoKind, uint32_t, QString& Msg) override
+    {
+        // The server keeps no copy of the shared user information.
+        Msg.clear();
+        return true;
+    }
+
+private:
+    // The user's connection after a login, else the connect role's.
+    TPgAppLink& Current() { return FUser ? *FUser : *FLink; }
+    // One function of the server as the current caller: false with the
+    // server's text when it refuses; a lost connection raises.
+    bool Call(const QString& Sql, const QStringList& Params, QString* Value, QString& Error)
+    {
+        Error.clear();
+        try {
+            const TPgAppRows rows = Current().Query(Sql, Params);
+            if (Value)
+                *Value = rows.value(0).value(0);
+            return true;
+        } catch (const EPgAppError& e) {
+            if (!Current().Alive())
+                throw;
+            Error = e.Message();
+            return false;
+        }
+    }
+
+    TPgConnectInfo FInfo;
+    TIdaReloginEvent FRelogin;
+    std::unique_ptr<TPgAppLink> FLink;
+    std::unique_ptr<TPgAppLink> FUser;
+    uint32_t FCid = 0;
+    QString FToken;
+};
+
+} // namespace
+
+IidaRequestConnectionPtr TPgAppServer::OpenConnection(TIdaError& Error)
+{
+    return OpenServerConnection(FConnect, {}, Error);
+}
+
+IidaRequestConnectionPtr TPgAppServer::OpenServerConnection(const TPgConnectInfo& Server,
+                                                            const TIdaReloginEvent& Relogin, TIdaError& Error)
+{
+    // Where the session goes is the session's; who connects is the
+    // installation's connect role.
+    TPgConnectInfo info = FConnect;
+    if (!Server.Host.isEmpty())
+        info.Host = Server.Host;
+    if (Server.Port != 0)
+        info.Port = Server.Port;
+    if (!Server.Database.isEmpty())
+        info.Database = Server.Database;
+    if (info.Database.isEmpty())
+        info.Database = cPgAppDatabase;
+    try {
+        auto c = std::make_shared<TPgAppConnection>(info, Relogin);
+        if (Relogin)
+            Relogin(info);
+        Error = TIdaError();
+        return c;
+    } catch (const Exception& e) {
+        Error = TIdaError(idaConnLost, 0, e.Message());
+        return nullptr;
+    }
+}
+
+std::shared_ptr<TPgAppServer> InstallPgAppServer(const QString& Host, const TPgConnectInfo& Connect)
+{
+    auto server = std::make_shared<TPgAppServer>(Connect);
+    IdaRegisterRequestHandler(Host, server);
+    return server;
+}

@@ -1,0 +1,685 @@
+// The provisioning of the remote application server's database: the engine
+// layer makes the aliases' schemas and tables as it does a data folder's
+// (AppServerProvisionTables), then one transaction of our own adds the
+// server's schema, roles, grants, row-level security and functions.
+#include "platform/appserver/PgAppServer.h"
+
+#include "kernel/base/CommonRoutines.h"
+#include "kernel/base/DateTime.h"
+#include "kernel/base/PasswordHash.h"
+#include "kernel/base/Sjtsk.h"
+#include "kernel/ida/IdaManager.h"
+#include "kernel/ida/IdaNxDriver.h"
+#include "kernel/server/ArchiveFiles.h"
+#include "kernel/server/LockFile.h"
+#include "kernel/users/UsersTables.h"
+#include "platform/appserver/AppServerWorkingRect.h"
+#include "platform/appserver/PgAppLink.h"
+#include "platform/engine/SqlLiterals.h"
+
+#include <QAtomicInt>
+
+const QString cPgAppDefinerRole = QStringLiteral("karbolinex_definer");
+const QString cPgAppUserRole = QStringLiteral("karbolinex_user");
+const QString cPgAppConnectRole = QStringLiteral("karbolinex_connect");
+const QString cPgAppDatabase = QStringLiteral("karbolinex");
+
+QString PgAppGroupRole(int SystemGroup)
+{
+    static const char* const names[] = {"karbolinex_hoste", "karbolinex_uzivatele", "karbolinex_spravci"};
+    return SystemGroup >= 0 && SystemGroup < 3 ? QString::fromLatin1(names[SystemGroup]) : QString();
+}
+
+namespace {
+
+// The roles, the server's schema and tables. Every statement leaves alone
+// what a former run made, so that a second run changes nothing.
+const char* const cRolesSql = R"SQL(
+DO $$ BEGIN
+  IF NOT EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = 'karbolinex_definer') THEN
+    CREATE ROLE karbolinex_definer NOLOGIN CREATEROLE; END IF;
+  IF NOT EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = 'karbolinex_user') THEN
+    CREATE ROLE karbolinex_user NOLOGIN; END IF;
+  IF NOT EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = 'karbolinex_hoste') THEN
+    CREATE ROLE karbolinex_hoste NOLOGIN; END IF;
+  IF NOT EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = 'karbolinex_uzivatele') THEN
+    CREATE ROLE karbolinex_uzivatele NOLOGIN; END IF;
+  IF NOT EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = 'karbolinex_spravci') THEN
+    CREATE ROLE karbolinex_spravci NOLOGIN; END IF;
+  IF NOT pg_catalog.pg_has_role(current_user, 'karbolinex_definer', 'MEMBER') THEN
+    GRANT karbolinex_definer TO CURRENT_USER; END IF;
+END $$;
+CREATE SCHEMA IF NOT EXISTS karbo_srv AUTHORIZATION karbolinex_definer;
+CREATE SCHEMA IF NOT EXISTS nx_shared;
+SET LOCAL ROLE karbolinex_definer;
+CREATE SEQUENCE IF NOT EXISTS karbo_srv.client_ids;
+CREATE TABLE IF NOT EXISTS karbo_srv.clients (
+  cid bigint PRIMARY KEY, token uuid NOT NULL, conn_pid integer NOT NULL, user_pid integer,
+  user_id bigint NOT NULL DEFAULT 0, user_name text NOT NULL DEFAULT '', lic_name text NOT NULL,
+  app_name text NOT NULL, platform smallint NOT NULL, client_version integer NOT NULL, binding_ip text NOT NULL,
+  device_name text NOT NULL, version_info text NOT NULL, build_time double precision NOT NULL,
+  connect_time double precision NOT NULL, login_time double precision NOT NULL DEFAULT 0,
+  last_receive double precision NOT NULL);
+CREATE TABLE IF NOT EXISTS karbo_srv.messages (
+  id bigserial PRIMARY KEY, recipient bigint NOT NULL, kind smallint NOT NULL, text text NOT NULL,
+  sender bigint NOT NULL);
+CREATE INDEX IF NOT EXISTS messages_recipient ON karbo_srv.messages (recipient, id);
+CREATE TABLE IF NOT EXISTS karbo_srv.key_values (key text NOT NULL, value text NOT NULL);
+CREATE UNIQUE INDEX IF NOT EXISTS key_values_key ON karbo_srv.key_values (lower(key));
+CREATE TABLE IF NOT EXISTS karbo_srv.accounts (login text PRIMARY KEY,
+  password_deleted boolean NOT NULL DEFAULT false);
+RESET ROLE;
+GRANT USAGE ON SCHEMA {CFG}, {GRF}, {APP} TO karbolinex_definer;
+GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA {CFG}, {APP} TO karbolinex_definer;
+)SQL";
+
+// The functions. {CFG} and {APP} stand for the schemas of the configuration
+// and the application database, {ADMINS} for the group "Správci".
+const char* const cFunctionsSql = R"SQL(
+SET LOCAL ROLE karbolinex_definer;
+CREATE OR REPLACE FUNCTION karbo_srv.now_epoch() RETURNS double precision LANGUAGE sql STABLE
+  SET search_path = pg_catalog, pg_temp AS $f$ SELECT extract(epoch FROM clock_timestamp())::double precision $f$;
+CREATE OR REPLACE FUNCTION karbo_srv.now_tdatetime() RETURNS double precision LANGUAGE sql STABLE
+  SET search_path = pg_catalog, pg_temp
+  AS $f$ SELECT extract(epoch FROM clock_timestamp()::timestamp)::double precision / 86400 + 25569 $f$;
+
+-- The client of the calling backend after its login; raises without one.
+CREATE OR REPLACE FUNCTION karbo_srv.caller() RETURNS karbo_srv.clients LANGUAGE plpgsql STABLE SECURITY DEFINER
+  SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE r karbo_srv.clients;
+BEGIN
+  SELECT * INTO r FROM karbo_srv.clients c WHERE c.user_pid = pg_backend_pid() AND c.user_id <> 0;
+  IF NOT FOUND THEN RAISE EXCEPTION 'Klient není přihlášen' USING ERRCODE = '42501'; END IF;
+  RETURN r;
+END $f$;
+
+CREATE OR REPLACE FUNCTION karbo_srv.is_admin(p_user bigint) RETURNS boolean LANGUAGE sql STABLE SECURITY DEFINER
+  SET search_path = pg_catalog, pg_temp AS $f$
+  SELECT EXISTS (SELECT 1 FROM {CFG}.membership m WHERE m.userid = p_user AND m.groupid = {ADMINS}) $f$;
+
+CREATE OR REPLACE FUNCTION karbo_srv.connect(p_lic text, p_app text, p_platform integer, p_version integer,
+  p_ip text, p_device text, p_info text, p_build double precision)
+  RETURNS TABLE(o_cid bigint, o_token uuid, o_installation text) LANGUAGE plpgsql SECURITY DEFINER
+  SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE c bigint := nextval('karbo_srv.client_ids'); t uuid := gen_random_uuid(); n double precision := karbo_srv.now_epoch();
+BEGIN
+  INSERT INTO karbo_srv.clients (cid, token, conn_pid, lic_name, app_name, platform, client_version, binding_ip,
+    device_name, version_info, build_time, connect_time, last_receive)
+  VALUES (c, t, pg_backend_pid(), left(coalesce(p_lic, ''), 255), left(coalesce(p_app, ''), 255),
+    coalesce(p_platform, 0), coalesce(p_version, 0), left(coalesce(p_ip, ''), 64), left(coalesce(p_device, ''), 255),
+    left(coalesce(p_info, ''), 255), coalesce(p_build, 0), n, n);
+  INSERT INTO karbo_srv.messages (recipient, kind, text, sender)
+    SELECT o.cid, 4, '', 0 FROM karbo_srv.clients o WHERE o.cid <> c;
+  RETURN QUERY SELECT c, t, (SELECT k.value FROM karbo_srv.key_values k WHERE k.key = '$installation');
+END $f$;
+
+CREATE OR REPLACE FUNCTION karbo_srv.disconnect(p_cid bigint, p_token uuid) RETURNS void LANGUAGE plpgsql
+  SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+BEGIN
+  DELETE FROM karbo_srv.clients c WHERE c.cid = p_cid AND c.token = p_token;
+  IF FOUND THEN
+    DELETE FROM karbo_srv.messages m WHERE m.recipient = p_cid;
+    INSERT INTO karbo_srv.messages (recipient, kind, text, sender) SELECT o.cid, 4, '', 0 FROM karbo_srv.clients o;
+  END IF;
+END $f$;
+
+CREATE OR REPLACE FUNCTION karbo_srv.app_record()
+  RETURNS TABLE(o_installation text, o_enrolled text, o_default text, o_rect text, o_vars text)
+  LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+BEGIN
+  RETURN QUERY SELECT
+    (SELECT k.value FROM karbo_srv.key_values k WHERE k.key = '$installation'),
+    (SELECT k.value FROM karbo_srv.key_values k WHERE k.key = '$enrolled'),
+    (SELECT k.value FROM karbo_srv.key_values k WHERE k.key = '$default-app-table'),
+    (SELECT k.value FROM karbo_srv.key_values k WHERE k.key = '$working-rect'),
+    (SELECT string_agg(v.name || '=' || coalesce(v.value, ''), E'\n' ORDER BY lower(v.name))
+       FROM {APP}.appvars v);
+END $f$;
+
+-- The client table; clients whose backends are gone leave it first.
+CREATE OR REPLACE FUNCTION karbo_srv.clients()
+  RETURNS SETOF karbo_srv.clients LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+BEGIN
+  DELETE FROM karbo_srv.clients c WHERE NOT EXISTS (SELECT 1 FROM pg_stat_activity a WHERE a.pid = c.conn_pid);
+  DELETE FROM karbo_srv.messages m WHERE NOT EXISTS (SELECT 1 FROM karbo_srv.clients c WHERE c.cid = m.recipient);
+  RETURN QUERY SELECT * FROM karbo_srv.clients c ORDER BY c.cid;
+END $f$;
+
+-- The oldest message of the client, taken in one statement: a row that
+-- another poll holds is skipped, so that each message comes once.
+CREATE OR REPLACE FUNCTION karbo_srv.poll(p_cid bigint, p_token uuid)
+  RETURNS TABLE(o_kind smallint, o_text text, o_sender bigint) LANGUAGE plpgsql SECURITY DEFINER
+  SET search_path = pg_catalog, pg_temp AS $f$
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM karbo_srv.clients c WHERE c.cid = p_cid AND c.token = p_token) THEN
+    RAISE EXCEPTION 'Klient není připojen k serveru' USING ERRCODE = '08003'; END IF;
+  RETURN QUERY WITH taken AS (DELETE FROM karbo_srv.messages m WHERE m.id = (SELECT x.id FROM karbo_srv.messages x
+    WHERE x.recipient = p_cid ORDER BY x.id LIMIT 1 FOR UPDATE SKIP LOCKED)
+    RETURNING m.kind, m.text, m.sender) SELECT * FROM taken;
+END $f$;
+
+-- An account whose password the administration deleted gets its first
+-- verifier here, from its own login request, and from nowhere else.
+CREATE OR REPLACE FUNCTION karbo_srv.set_deleted_password(p_cid bigint, p_token uuid, p_login text, p_verifier text)
+  RETURNS boolean LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM karbo_srv.clients c WHERE c.cid = p_cid AND c.token = p_token) THEN RETURN false; END IF;
+  IF p_verifier IS NULL OR p_verifier NOT LIKE 'SCRAM-SHA-256$%' THEN RETURN false; END IF;
+  IF NOT EXISTS (SELECT 1 FROM karbo_srv.accounts a WHERE a.login = p_login AND a.password_deleted) THEN
+    RETURN false; END IF;
+  IF NOT EXISTS (SELECT 1 FROM {CFG}.users u WHERE u.loginname = p_login
+                 AND coalesce(u.changepassword, 0) <> 0) THEN RETURN false; END IF;
+  EXECUTE format('ALTER ROLE %I PASSWORD %L', p_login, p_verifier);
+  UPDATE karbo_srv.accounts a SET password_deleted = false WHERE a.login = p_login;
+  RETURN true;
+END $f$;
+
+-- The login of the calling role (session_user), which the server has
+-- checked already. o_code: 0 logged in, 1 no account, 2 a new password is
+-- demanded, 3 the new one is shorter than o_min.
+CREATE OR REPLACE FUNCTION karbo_srv.login(p_cid bigint, p_token uuid, p_verifier text, p_new_length integer)
+  RETURNS TABLE(o_user bigint, o_code integer, o_min integer) LANGUAGE plpgsql SECURITY DEFINER
+  SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE u record; d double precision := karbo_srv.now_tdatetime();
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM karbo_srv.clients c WHERE c.cid = p_cid AND c.token = p_token) THEN
+    RAISE EXCEPTION 'Klient není připojen k serveru' USING ERRCODE = '08003'; END IF;
+  SELECT x.userid AS id, x.loginname AS name, coalesce(x.changepassword, 0) <> 0 AS change,
+         coalesce(x.forcedpasswordlength, 0)::integer AS minlen
+    INTO u FROM {CFG}.users x WHERE x.loginname = session_user;
+  IF NOT FOUND THEN RETURN QUERY SELECT 0::bigint, 1, 0; RETURN; END IF;
+  IF u.change AND p_verifier IS NULL THEN RETURN QUERY SELECT 0::bigint, 2, u.minlen; RETURN; END IF;
+  IF p_verifier IS NOT NULL THEN
+    IF p_verifier NOT LIKE 'SCRAM-SHA-256$%' THEN
+      RAISE EXCEPTION 'Nové heslo se předává jen jako ověřovač SCRAM-SHA-256'; END IF;
+    IF coalesce(p_new_length, 0) < u.minlen THEN RETURN QUERY SELECT 0::bigint, 3, u.minlen; RETURN; END IF;
+    EXECUTE format('ALTER ROLE %I PASSWORD %L', session_user, p_verifier);
+    UPDATE {CFG}.users x SET changepassword = 0, locktime = d WHERE x.userid = u.id;
+    UPDATE karbo_srv.accounts a SET password_deleted = false WHERE a.login = session_user;
+  END IF;
+  UPDATE {CFG}.users x SET wronglogincount = 0, lastlogintime = d WHERE x.userid = u.id;
+  UPDATE karbo_srv.clients c SET user_id = u.id, user_name = u.name, login_time = karbo_srv.now_epoch(),
+    user_pid = pg_backend_pid() WHERE c.cid = p_cid;
+  RETURN QUERY SELECT u.id::bigint, 0, u.minlen;
+END $f$;
+
+CREATE OR REPLACE FUNCTION karbo_srv.logout() RETURNS void LANGUAGE plpgsql SECURITY DEFINER
+  SET search_path = pg_catalog, pg_temp AS $f$
+BEGIN
+  UPDATE karbo_srv.clients c SET user_id = 0, user_name = '', login_time = 0, user_pid = NULL
+    WHERE c.user_pid = pg_backend_pid();
+END $f$;
+
+-- A message of the logged-in caller: the sender is always the caller's user.
+CREATE OR REPLACE FUNCTION karbo_srv.post_message(p_recipient bigint, p_kind integer, p_text text)
+  RETURNS void LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE me karbo_srv.clients := karbo_srv.caller();
+BEGIN
+  IF p_kind IS NULL OR p_kind < 1 OR p_kind > 14 THEN RETURN; END IF;
+  IF p_kind IN (12, 13) THEN
+    RAISE EXCEPTION 'Zprávu tohoto druhu posílá jen server' USING ERRCODE = '42501'; END IF;
+  IF p_kind = 1 AND NOT karbo_srv.is_admin(me.user_id) THEN
+    RAISE EXCEPTION 'Nemáte právo ukončovat relace' USING ERRCODE = '42501'; END IF;
+  IF coalesce(p_recipient, 0) = 0 THEN
+    INSERT INTO karbo_srv.messages (recipient, kind, text, sender)
+      SELECT c.cid, p_kind, coalesce(p_text, ''), me.user_id FROM karbo_srv.clients c;
+    RETURN;
+  END IF;
+  IF NOT EXISTS (SELECT 1 FROM karbo_srv.clients c WHERE c.cid = p_recipient) THEN
+    RAISE EXCEPTION 'Příjemce zprávy není připojen'; END IF;
+  INSERT INTO karbo_srv.messages (recipient, kind, text, sender)
+    VALUES (p_recipient, p_kind, coalesce(p_text, ''), me.user_id);
+END $f$;
+
+CREATE OR REPLACE FUNCTION karbo_srv.key_value(p_key text) RETURNS text LANGUAGE plpgsql STABLE SECURITY DEFINER
+  SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE me karbo_srv.clients := karbo_srv.caller(); v text;
+BEGIN
+  IF p_key IS NULL OR left(p_key, 1) = '$' THEN RETURN ''; END IF;
+  SELECT k.value INTO v FROM karbo_srv.key_values k WHERE lower(k.key) = lower(p_key);
+  RETURN coalesce(v, '');
+END $f$;
+
+-- The keys that govern rights are the administrators' alone.
+CREATE OR REPLACE FUNCTION karbo_srv.set_key_value(p_key text, p_value text) RETURNS void LANGUAGE plpgsql
+  SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE me karbo_srv.clients := karbo_srv.caller();
+BEGIN
+  IF coalesce(p_key, '') = '' OR left(p_key, 1) = '$' THEN RAISE EXCEPTION 'Hodnotu klíče nelze uložit'; END IF;
+  IF right(lower(p_key), 15) = '\autogainrights' AND NOT karbo_srv.is_admin(me.user_id) THEN
+    RAISE EXCEPTION 'Hodnotu klíče % smí měnit jen správce', p_key USING ERRCODE = '42501'; END IF;
+  INSERT INTO karbo_srv.key_values AS k (key, value) VALUES (p_key, coalesce(p_value, ''))
+    ON CONFLICT ((lower(key))) DO UPDATE SET value = excluded.value;
+END $f$;
+
+CREATE OR REPLACE FUNCTION karbo_srv.server_time() RETURNS double precision LANGUAGE sql STABLE
+  SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$ SELECT karbo_srv.now_epoch() $f$;
+
+-- The stored name of a table of one of the installation's databases.
+CREATE OR REPLACE FUNCTION karbo_srv.table_of(p_db text, p_table text, OUT o_schema text, OUT o_name text,
+  OUT o_id bigint) LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+BEGIN
+  o_schema := lower(coalesce(p_db, ''));
+  IF o_schema NOT IN ({SCHEMAS}) THEN RAISE EXCEPTION 'Databáze % neexistuje', p_db; END IF;
+  EXECUTE format('SELECT t.name, t.id FROM %I."nx$tables" t WHERE lower(t.name) = lower($1)', o_schema)
+    INTO o_name, o_id USING p_table;
+  IF o_name IS NULL THEN RAISE EXCEPTION 'Tabulka % v databázi % neexistuje', p_table, p_db; END IF;
+END $f$;
+
+CREATE OR REPLACE FUNCTION karbo_srv.table_time(p_db text, p_table text) RETURNS double precision
+  LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE me karbo_srv.clients := karbo_srv.caller(); t record; v bigint;
+BEGIN
+  SELECT * INTO t FROM karbo_srv.table_of(p_db, p_table);
+  IF to_regclass(format('%I."nx$changes"', t.o_schema)) IS NOT NULL THEN
+    EXECUTE format('SELECT c.changed FROM %I."nx$changes" c WHERE c.table_id = $1', t.o_schema) INTO v USING t.o_id;
+  END IF;
+  IF v IS NULL THEN RAISE EXCEPTION 'Čas změny tabulky % nelze zjistit', p_table; END IF;
+  RETURN v / 1000.0;
+END $f$;
+
+CREATE OR REPLACE FUNCTION karbo_srv.table_size(p_db text, p_table text) RETURNS bigint
+  LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE me karbo_srv.clients := karbo_srv.caller(); t record;
+BEGIN
+  SELECT * INTO t FROM karbo_srv.table_of(p_db, p_table);
+  -- The engine folds only the letters A to Z of a table's name.
+  RETURN pg_total_relation_size(format('%I.%I', t.o_schema,
+    translate(t.o_name, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz'))::regclass);
+END $f$;
+
+-- What a user makes in the shared databases is every user's, as the
+-- server inside the program has it: the defaults of the user's role.
+CREATE OR REPLACE FUNCTION karbo_srv.share_defaults(p_login text) RETURNS void LANGUAGE plpgsql SECURITY DEFINER
+  SET search_path = pg_catalog, pg_temp AS $f$
+BEGIN
+  IF NOT pg_catalog.pg_has_role(current_user, p_login, 'MEMBER') THEN
+    EXECUTE format('GRANT %I TO %I', p_login, current_user); END IF;
+  EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %I IN SCHEMA {GRFTEXT}, {APPTEXT} '
+                 'GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES TO karbolinex_user', p_login);
+  EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %I IN SCHEMA {GRFTEXT}, {APPTEXT} '
+                 'GRANT USAGE, SELECT ON SEQUENCES TO karbolinex_user', p_login);
+END $f$;
+
+-- The user of the calling role; null for a role that is no user's.
+CREATE OR REPLACE FUNCTION karbo_srv.my_user() RETURNS bigint LANGUAGE sql STABLE SECURITY DEFINER
+  SET search_path = pg_catalog, pg_temp AS $f$
+  SELECT u.userid FROM {CFG}.users u WHERE u.loginname = session_user $f$;
+
+-- The guards of the shared tables: a user writes his own permanent locks
+-- and archived actions, the administrators everybody's; emptying the
+-- archive is theirs alone. Roles that are no users (the owner) pass.
+CREATE OR REPLACE FUNCTION karbo_srv.guard_shared() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER
+  SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE me bigint := karbo_srv.my_user(); admin boolean; owner_old bigint; owner_new bigint;
+BEGIN
+  IF me IS NULL THEN
+    IF pg_catalog.pg_has_role(session_user, 'karbolinex_user', 'MEMBER')
+       AND NOT (SELECT r.rolsuper FROM pg_catalog.pg_roles r WHERE r.rolname = session_user) THEN
+      RAISE EXCEPTION 'permission denied: neznámý uživatel' USING ERRCODE = '42501'; END IF;
+    IF TG_OP = 'DELETE' THEN RETURN OLD; END IF;
+    RETURN NEW;
+  END IF;
+  admin := karbo_srv.is_admin(me);
+  IF TG_ARGV[0] = 'locks' THEN
+    IF TG_OP <> 'INSERT' THEN owner_old := OLD.lockuser; END IF;
+    IF TG_OP <> 'DELETE' THEN owner_new := NEW.lockuser; END IF;
+  ELSIF TG_ARGV[0] = 'act' THEN
+    IF TG_OP <> 'INSERT' THEN owner_old := OLD."user"; END IF;
+    IF TG_OP <> 'DELETE' THEN owner_new := NEW."user"; END IF;
+    IF TG_OP = 'DELETE' AND NOT admin THEN
+      RAISE EXCEPTION 'permission denied: archiv vyprazdňují jen správci' USING ERRCODE = '42501'; END IF;
+  ELSE
+    -- The changes of an action: added by anyone, altered by administrators.
+    IF TG_OP <> 'INSERT' AND NOT admin THEN
+      RAISE EXCEPTION 'permission denied: archiv mění jen správci' USING ERRCODE = '42501'; END IF;
+  END IF;
+  IF NOT admin AND ((TG_OP <> 'INSERT' AND owner_old IS DISTINCT FROM me)
+                    OR (TG_OP <> 'DELETE' AND TG_ARGV[0] <> 'db' AND owner_new IS DISTINCT FROM me)) THEN
+    RAISE EXCEPTION 'permission denied: záznam patří jinému uživateli' USING ERRCODE = '42501';
+  END IF;
+  IF TG_OP = 'DELETE' THEN RETURN OLD; END IF;
+  RETURN NEW;
+END $f$;
+
+-- The administration: a user's row and role change together.
+CREATE OR REPLACE FUNCTION karbo_srv.require_admin() RETURNS void LANGUAGE plpgsql STABLE SECURITY DEFINER
+  SET search_path = pg_catalog, pg_temp AS $f$
+BEGIN
+  IF NOT karbo_srv.is_admin((SELECT u.userid FROM {CFG}.users u WHERE u.loginname = session_user)) THEN
+    RAISE EXCEPTION 'Uživatele spravují jen správci' USING ERRCODE = '42501'; END IF;
+END $f$;
+
+-- A new account; without a verifier (an account of the directory) its role
+-- has no password and logs in nowhere.
+CREATE OR REPLACE FUNCTION karbo_srv.user_add(p_id bigint, p_login text, p_verifier text, p_change boolean)
+  RETURNS void LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+BEGIN
+  PERFORM karbo_srv.require_admin();
+  IF p_verifier IS NOT NULL AND p_verifier NOT LIKE 'SCRAM-SHA-256$%' THEN
+    RAISE EXCEPTION 'Heslo se předává jen jako ověřovač SCRAM-SHA-256'; END IF;
+  INSERT INTO {CFG}.users (userid, loginname, hpassword, changepassword, creationdate, lastupdate)
+    VALUES (p_id, p_login, '', CASE WHEN p_change THEN 1 ELSE 0 END, karbo_srv.now_tdatetime(), karbo_srv.now_tdatetime());
+  IF p_verifier IS NULL THEN EXECUTE format('CREATE ROLE %I LOGIN IN ROLE karbolinex_user', p_login);
+  ELSE EXECUTE format('CREATE ROLE %I LOGIN PASSWORD %L IN ROLE karbolinex_user', p_login, p_verifier); END IF;
+  INSERT INTO karbo_srv.accounts (login) VALUES (p_login) ON CONFLICT (login) DO NOTHING;
+  PERFORM karbo_srv.share_defaults(p_login);
+END $f$;
+
+CREATE OR REPLACE FUNCTION karbo_srv.user_rename(p_login text, p_new text) RETURNS void LANGUAGE plpgsql
+  SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+BEGIN
+  PERFORM karbo_srv.require_admin();
+  UPDATE {CFG}.users x SET loginname = p_new WHERE x.loginname = p_login;
+  IF NOT FOUND THEN RAISE EXCEPTION 'Uživatel % neexistuje', p_login; END IF;
+  -- A renamed role loses its verifier (it is salted with the name).
+  EXECUTE format('ALTER ROLE %I RENAME TO %I', p_login, p_new);
+  UPDATE {CFG}.users x SET changepassword = 1 WHERE x.loginname = p_new;
+  UPDATE karbo_srv.accounts a SET login = p_new, password_deleted = true WHERE a.login = p_login;
+END $f$;
+
+CREATE OR REPLACE FUNCTION karbo_srv.user_remove(p_login text) RETURNS void LANGUAGE plpgsql
+  SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE id bigint;
+BEGIN
+  PERFORM karbo_srv.require_admin();
+  IF p_login = session_user THEN RAISE EXCEPTION 'Vlastní účet nelze odstranit'; END IF;
+  DELETE FROM {CFG}.users x WHERE x.loginname = p_login RETURNING x.userid INTO id;
+  IF id IS NULL THEN RAISE EXCEPTION 'Uživatel % neexistuje', p_login; END IF;
+  DELETE FROM {CFG}.membership m WHERE m.userid = id;
+  DELETE FROM karbo_srv.accounts a WHERE a.login = p_login;
+  EXECUTE format('DROP ROLE IF EXISTS %I', p_login);
+END $f$;
+
+-- The administration deletes a password: the account logs in once more only
+-- with a new one, given in the same request.
+CREATE OR REPLACE FUNCTION karbo_srv.password_delete(p_login text) RETURNS void LANGUAGE plpgsql
+  SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+BEGIN
+  PERFORM karbo_srv.require_admin();
+  UPDATE {CFG}.users x SET changepassword = 1 WHERE x.loginname = p_login;
+  IF NOT FOUND THEN RAISE EXCEPTION 'Uživatel % neexistuje', p_login; END IF;
+  EXECUTE format('ALTER ROLE %I PASSWORD NULL', p_login);
+  INSERT INTO karbo_srv.accounts AS a (login, password_deleted) VALUES (p_login, true)
+    ON CONFLICT (login) DO UPDATE SET password_deleted = true;
+END $f$;
+
+-- The group roles follow the membership table.
+CREATE OR REPLACE FUNCTION karbo_srv.mirror_membership() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER
+  SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE r record; login text; grp text;
+BEGIN
+  IF TG_OP = 'DELETE' THEN r := OLD; ELSE r := NEW; END IF;
+  grp := CASE r.groupid {GROUPCASE} END;
+  SELECT u.loginname INTO login FROM {CFG}.users u WHERE u.userid = r.userid;
+  IF grp IS NOT NULL AND login IS NOT NULL AND EXISTS (SELECT 1 FROM pg_roles WHERE rolname = login) THEN
+    IF TG_OP = 'DELETE' THEN EXECUTE format('REVOKE %I FROM %I', grp, login);
+    ELSE EXECUTE format('GRANT %I TO %I', grp, login); END IF;
+  END IF;
+  RETURN NULL;
+END $f$;
+RESET ROLE;
+)SQL";
+
+// Grants and row-level security, after the functions.
+const char* const cGrantsSql = R"SQL(
+REVOKE ALL ON SCHEMA karbo_srv FROM PUBLIC;
+REVOKE ALL ON ALL TABLES IN SCHEMA karbo_srv FROM PUBLIC;
+REVOKE EXECUTE ON ALL FUNCTIONS IN SCHEMA karbo_srv FROM PUBLIC;
+GRANT USAGE ON SCHEMA karbo_srv TO {CONNECT}, karbolinex_user;
+GRANT EXECUTE ON FUNCTION karbo_srv.connect(text, text, integer, integer, text, text, text, double precision),
+  karbo_srv.disconnect(bigint, uuid), karbo_srv.app_record(), karbo_srv.clients(), karbo_srv.poll(bigint, uuid),
+  karbo_srv.set_deleted_password(bigint, uuid, text, text), karbo_srv.server_time() TO {CONNECT};
+GRANT EXECUTE ON FUNCTION karbo_srv.login(bigint, uuid, text, integer), karbo_srv.logout(),
+  karbo_srv.post_message(bigint, integer, text), karbo_srv.key_value(text), karbo_srv.set_key_value(text, text),
+  karbo_srv.server_time(), karbo_srv.table_time(text, text), karbo_srv.table_size(text, text),
+  karbo_srv.clients(), karbo_srv.poll(bigint, uuid), karbo_srv.disconnect(bigint, uuid) TO karbolinex_user;
+GRANT EXECUTE ON FUNCTION karbo_srv.user_add(bigint, text, text, boolean), karbo_srv.user_rename(text, text),
+  karbo_srv.user_remove(text), karbo_srv.password_delete(text) TO karbolinex_spravci;
+GRANT karbolinex_hoste, karbolinex_uzivatele, karbolinex_spravci TO karbolinex_definer WITH ADMIN OPTION;
+GRANT karbolinex_user TO karbolinex_definer WITH ADMIN OPTION;
+GRANT CONNECT, TEMPORARY, CREATE ON DATABASE {DB} TO karbolinex_user;
+GRANT USAGE, CREATE ON SCHEMA nx_shared TO karbolinex_user;
+GRANT USAGE ON SCHEMA {CFG}, {GRF}, {APP} TO karbolinex_user, karbolinex_definer;
+GRANT CREATE ON SCHEMA {GRF}, {APP} TO karbolinex_user;
+GRANT CREATE ON SCHEMA {CFG} TO karbolinex_spravci;
+GRANT SELECT ON ALL TABLES IN SCHEMA {CFG} TO karbolinex_user;
+GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA {CFG}, {APP} TO karbolinex_definer;
+GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA {CFG} TO karbolinex_spravci;
+GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA {GRF}, {APP} TO karbolinex_user;
+REVOKE INSERT, UPDATE, DELETE ON {APP}.appvars FROM karbolinex_user;
+GRANT USAGE ON ALL SEQUENCES IN SCHEMA {CFG}, {GRF}, {APP} TO karbolinex_user, karbolinex_definer;
+DO $$ DECLARE t text; BEGIN
+  FOREACH t IN ARRAY ARRAY['users', 'groups', 'membership', 'rights'] LOOP
+    EXECUTE format('ALTER TABLE {CFGTEXT}.%I ENABLE ROW LEVEL SECURITY', t);
+    IF NOT EXISTS (SELECT 1 FROM pg_policies p WHERE p.schemaname = {CFGLIT} AND p.tablename = t
+                   AND p.policyname = 'karbo_read') THEN
+      EXECUTE format('CREATE POLICY karbo_read ON {CFGTEXT}.%I FOR SELECT TO karbolinex_user USING (true)', t);
+      EXECUTE format('CREATE POLICY karbo_admin ON {CFGTEXT}.%I FOR ALL TO karbolinex_spravci USING (true) WITH CHECK (true)', t);
+      EXECUTE format('CREATE POLICY karbo_server ON {CFGTEXT}.%I FOR ALL TO karbolinex_definer USING (true) WITH CHECK (true)', t);
+    END IF;
+  END LOOP;
+  FOREACH t IN ARRAY ARRAY[{GRFLIT}, {APPLIT}] LOOP
+    IF NOT EXISTS (SELECT 1 FROM pg_trigger g WHERE g.tgrelid = format('%I.locks', t)::regclass
+                   AND g.tgname = 'karbo_guard') THEN
+      EXECUTE format('CREATE TRIGGER karbo_guard BEFORE INSERT OR UPDATE OR DELETE ON %I.locks '
+                     'FOR EACH ROW EXECUTE FUNCTION karbo_srv.guard_shared(''locks'')', t);
+      EXECUTE format('CREATE TRIGGER karbo_guard BEFORE INSERT OR UPDATE OR DELETE ON %I.archive_act '
+                     'FOR EACH ROW EXECUTE FUNCTION karbo_srv.guard_shared(''act'')', t);
+      EXECUTE format('CREATE TRIGGER karbo_guard BEFORE INSERT OR UPDATE OR DELETE ON %I.archive_db '
+                     'FOR EACH ROW EXECUTE FUNCTION karbo_srv.guard_shared(''db'')', t);
+    END IF;
+  END LOOP;
+  IF NOT EXISTS (SELECT 1 FROM pg_trigger g WHERE g.tgname = 'karbo_mirror_membership') THEN
+    CREATE TRIGGER karbo_mirror_membership AFTER INSERT OR DELETE ON {CFG}.membership
+      FOR EACH ROW EXECUTE FUNCTION karbo_srv.mirror_membership();
+  END IF;
+END $$;
+)SQL";
+
+QString Fill(const char* Sql, const QHash<QString, QString>& Values)
+{
+    QString s = QString::fromUtf8(Sql);
+    for (auto it = Values.cbegin(); it != Values.cend(); ++it)
+        s.replace(it.key(), it.value());
+    return s;
+}
+
+std::atomic<int> SetupSessions{0};
+
+} // namespace
+
+bool PgAppServerProvision(const TPgAppSetup& Setup, const TAdminPasswordNotifier& Notifier, QString& Error)
+{
+    Error.clear();
+    const QString cfg = cAppServerCfgDb.toLower(), grf = cAppServerGrfDb.toLower(), app = cAppServerAppDb.toLower();
+    try {
+        // The aliases' schemas and tables, through the engine layer, as
+        // the owner: what the data folder gets, the same rules.
+        QString password;
+        bool random = false;
+        {
+            TidaNexusSession::RegisterDriver();
+            TidaManager ida;
+            TidaSessionConfig sc;
+            sc.Name = QStringLiteral("pgsetup%1").arg(++SetupSessions);
+            sc.DBType = stNexus4;
+            sc.ConnType = ctTCP;
+            sc.Host = Setup.Owner.Host;
+            sc.Port = uint16_t(Setup.Owner.Port);
+            sc.User = Setup.Owner.User;
+            sc.Password = Setup.Owner.Password;
+            sc.Params = QStringLiteral("Database=") + Setup.Owner.Database;
+            if (Setup.Owner.User.isEmpty()) {
+                Error = QStringLiteral("Zřízení serveru potřebuje přihlášení vlastníka databáze");
+                return false;
+            }
+            if (!ida.SessionAdd(sc) || !ida.SessionOpen(sc.Name)) {
+                Error = ida.GetLastErrorText();
+                return false;
+            }
+            IidaSessionPtr s = ida.SessionOpen(sc.Name);
+            for (const QString& alias : {cAppServerCfgDb, cAppServerGrfDb, cAppServerAppDb})
+                if (!s->DatabaseExists(alias) && !s->DatabaseCreate(alias, {alias.toLower()})) {
+                    Error = QStringLiteral("Databázi %1 nelze vytvořit: %2").arg(alias, s->GetLastErrorText());
+                    return false;
+                }
+            if (!AppServerProvisionTables(ida, sc.Name, password, random, Error))
+                return false;
+            // The tables that every client shares, made here so that the
+            // server guards them from the start: the permanent locks and
+            // the archive of each database of objects.
+            for (const QString& alias : {cAppServerGrfDb, cAppServerAppDb}) {
+                const struct
+                {
+                    const QString& Name;
+                    const TidaFields& Fields;
+                    const TidaIndices& Indices;
+                    TidaTableInfo Info;
+                } shared[] = {
+                    {cLocksTable, TLockFile::Fields(), TLockFile::Indices(),
+                     TLockFile::TableInfo(cAppServerOwner, cAppServerAppName)},
+                    {cArchiveActTable, TArchiveActFile::Fields(), TArchiveActFile::Indices(),
+                     TArchiveActFile::TableInfo(cAppServerOwner, cAppServerAppName)},
+                    {cArchiveDbTable, TArchiveDbFile::Fields(), TArchiveDbFile::Indices(),
+                     TArchiveDbFile::TableInfo(cAppServerOwner, cAppServerAppName)},
+                };
+                for (const auto& t : shared) {
+                    const IidaTablePtr table = ida.TableOpen(sc.Name, alias, t.Name, QString(), t.Fields, t.Indices,
+                                                             t.Info, {ooCanCreate}, nullptr, nullptr);
+                    if (!table) {
+                        Error = QStringLiteral("Tabulku %1 nelze otevřít: %2").arg(t.Name, ida.GetLastErrorText());
+                        return false;
+                    }
+                    table->Close();
+                }
+            }
+            for (const QString& variable : Setup.Variables) {
+                QString name, value;
+                if (!AppServerSplitVariable(variable, name, value, Error) ||
+                    !AppServerWriteAppVar(ida, sc.Name, name, value, Error))
+                    return false;
+            }
+            ida.SessionClose(sc.Name);
+        }
+
+        TPgAppLink link(Setup.Owner);
+        const QString connect = SqlQuotedIdent(Setup.ConnectRole);
+        QString groupCase;
+        for (int g = 0; g < SystemGroupCount; ++g)
+            groupCase += QStringLiteral(" WHEN %1 THEN '%2'")
+                             .arg(MakeGroupID(cAppServerOwner, cAppServerAppName, SystemGroupNames[size_t(g)]))
+                             .arg(PgAppGroupRole(g));
+        const QHash<QString, QString> values{
+            {QStringLiteral("{CFGTEXT}"), SqlQuotedIdent(cfg)},
+            {QStringLiteral("{CFGLIT}"), SqlQuotedStr(cfg)},
+            {QStringLiteral("{GRFLIT}"), SqlQuotedStr(grf)},
+            {QStringLiteral("{APPLIT}"), SqlQuotedStr(app)},
+            {QStringLiteral("{CFG}"), SqlQuotedIdent(cfg)},
+            {QStringLiteral("{GRF}"), SqlQuotedIdent(grf)},
+            {QStringLiteral("{GRFTEXT}"), SqlEscapeStr(SqlQuotedIdent(grf))},
+            {QStringLiteral("{APPTEXT}"), SqlEscapeStr(SqlQuotedIdent(app))},
+            {QStringLiteral("{APP}"), SqlQuotedIdent(app)},
+            {QStringLiteral("{SCHEMAS}"), SqlQuotedStr(cfg) + u',' + SqlQuotedStr(grf) + u',' + SqlQuotedStr(app)},
+            {QStringLiteral("{ADMINS}"),
+             QString::number(MakeGroupID(cAppServerOwner, cAppServerAppName, SystemGroupNames[sgAdministrators]))},
+            {QStringLiteral("{GROUPCASE}"), groupCase},
+            {QStringLiteral("{CONNECT}"), connect},
+            {QStringLiteral("{DB}"), SqlQuotedIdent(Setup.Owner.Database)},
+        };
+        // A verifier reaches the server as a bound value, never in a
+        // statement's text (the server's log keeps those).
+        const auto setVerifier = [&](const QString& Role, const QString& Verifier) {
+            link.Query(QStringLiteral("SELECT pg_catalog.set_config('karbo.v', $1, true)"), {Verifier});
+            link.Exec(QStringLiteral("DO $$ BEGIN EXECUTE format('ALTER ROLE %I PASSWORD %L', %1, "
+                                     "current_setting('karbo.v')); END $$")
+                          .arg(SqlQuotedStr(Role)));
+            link.Query(QStringLiteral("SELECT pg_catalog.set_config('karbo.v', '', true)"));
+        };
+        link.Exec(QStringLiteral("BEGIN"));
+        link.Exec(Fill(cRolesSql, values));
+        const bool newConnectRole =
+            link.Query(QStringLiteral("SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = $1"), {Setup.ConnectRole})
+                .isEmpty();
+        if (newConnectRole)
+            link.Exec(QStringLiteral("CREATE ROLE %1 LOGIN").arg(connect));
+        link.Exec(Fill(cFunctionsSql, values));
+        link.Exec(Fill(cGrantsSql, values));
+        // The server's own values, once.
+        const auto keep = [&](const QString& Key, const QString& Value) {
+            link.Query(QStringLiteral("INSERT INTO karbo_srv.key_values (key, value) VALUES ($1, $2) "
+                                      "ON CONFLICT ((lower(key))) DO NOTHING"),
+                       {Key, Value});
+        };
+        keep(QStringLiteral("$installation"),
+             link.Query(QStringLiteral("SELECT gen_random_uuid()::text")).value(0).value(0));
+        keep(QStringLiteral("$enrolled"), FloatToStrDot(10, Now()));
+        keep(QStringLiteral("$default-app-table"), cAppServerDefaultAppTable);
+        keep(QStringLiteral("$working-rect"), WorkingRectToText(SjtskCountryRect));
+        // Every account has its role. The engine's provisioning gave the
+        // administrator a first password when it made him: his role gets
+        // it. An administrator whose role a stopped run did not make gets
+        // a first password now, as a new one would.
+        const TPgAppRows users = link.Query(QStringLiteral("SELECT u.loginname FROM %1.users u "
+                                                           "WHERE NOT EXISTS (SELECT 1 FROM pg_catalog.pg_roles r "
+                                                           "WHERE r.rolname = u.loginname)")
+                                                .arg(SqlQuotedIdent(cfg)));
+        for (const QStringList& row : users) {
+            const QString login = row.value(0);
+            QString verifier;
+            if (login == cAdminLoginName) {
+                if (password.isEmpty()) {
+                    const QByteArray env = qgetenv(cAdminPasswordEnv);
+                    random = env.isEmpty();
+                    password = random ? RandomPassword(16) : QString::fromLocal8Bit(env);
+                }
+                verifier = link.Verifier(login, password);
+            }
+            link.Exec(QStringLiteral("CREATE ROLE %1 LOGIN IN ROLE karbolinex_user").arg(SqlQuotedIdent(login)));
+            link.Query(QStringLiteral("SELECT karbo_srv.share_defaults($1)"), {login});
+            if (!verifier.isEmpty())
+                setVerifier(login, verifier);
+            link.Query(QStringLiteral("UPDATE %1.users SET changepassword = 1 WHERE loginname = $1")
+                           .arg(SqlQuotedIdent(cfg)),
+                       {login});
+            link.Query(QStringLiteral("INSERT INTO karbo_srv.accounts (login) VALUES ($1) ON CONFLICT DO NOTHING"),
+                       {login});
+        }
+        // No password material in our tables: the server keeps verifiers.
+        link.Exec(QStringLiteral("UPDATE %1.users SET hpassword = '' WHERE coalesce(hpassword, '') <> ''")
+                      .arg(SqlQuotedIdent(cfg)));
+        // The roles of the groups follow the membership rows that exist.
+        link.Exec(QStringLiteral("DO $$ DECLARE r record; BEGIN FOR r IN SELECT u.loginname AS login, "
+                                 "CASE m.groupid %2 END AS grp FROM %1.membership m JOIN %1.users u "
+                                 "ON u.userid = m.userid LOOP IF r.grp IS NOT NULL AND NOT "
+                                 "pg_catalog.pg_has_role(r.login, r.grp, 'MEMBER') THEN EXECUTE format('GRANT %I TO %I', "
+                                 "r.grp, r.login); END IF; END LOOP; END $$")
+                      .arg(SqlQuotedIdent(cfg), groupCase));
+        if (!Setup.ConnectPassword.isEmpty() && newConnectRole)
+            setVerifier(Setup.ConnectRole, link.Verifier(Setup.ConnectRole, Setup.ConnectPassword));
+        link.Exec(QStringLiteral("COMMIT"));
+        // A connect role of a former run keeps its password unless the
+        // installation's is another one now.
+        if (!Setup.ConnectPassword.isEmpty() && !newConnectRole) {
+            TPgConnectInfo asConnect = Setup.Owner;
+            asConnect.User = Setup.ConnectRole;
+            asConnect.Password = Setup.ConnectPassword;
+            try {
+                TPgAppLink probe(asConnect);
+            } catch (const EPgAppError& e) {
+                if (!e.LoginRefused())
+                    throw;
+                link.Exec(QStringLiteral("BEGIN"));
+                setVerifier(Setup.ConnectRole, link.Verifier(Setup.ConnectRole, Setup.ConnectPassword));
+                link.Exec(QStringLiteral("COMMIT"));
+            }
+        }
+        if (!password.isEmpty() && Notifier)
+            Notifier(cAdminLoginName, random ? password : QString());
+        password.fill(QLatin1Char('\0'));
+    } catch (const Exception& e) {
+        Error = QStringLiteral("Zřízení serveru PostgreSQL: ") + e.Message();
+        return false;
+    }
+    return true;
+}

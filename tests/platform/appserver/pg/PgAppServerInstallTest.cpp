@@ -1,0 +1,111 @@
+// The remote application server as an installation meets it: "/setup" with
+// a connection file that names the server, and a server that goes away.
+#include "tests/platform/appserver/pg/PgAppWorld.h"
+
+#include "kernel/forms/cfg/CfgStorage.h"
+#include "support/ShownMessages.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <QProcess>
+#include <pwd.h>
+
+namespace karbo::test::pgapp {
+
+namespace {
+
+// Runs pg_ctl of the cluster as its owner (the system user postgres under root).
+int PgCtl(const QString& Arguments)
+{
+    QProcess config;
+    config.start(QStringLiteral("pg_config"), {QStringLiteral("--bindir")});
+    config.waitForFinished();
+    const QString bin = QString::fromLocal8Bit(config.readAllStandardOutput()).trimmed();
+    const QString folder = TPgCluster::Get().Folder();
+    QString cmd = QStringLiteral("%1/pg_ctl -D %2/data %3 > /dev/null 2>&1").arg(bin, folder, Arguments);
+    if (geteuid() == 0)
+        cmd = QStringLiteral("runuser -u postgres -- sh -c '%1'").arg(cmd);
+    return std::system(cmd.toLocal8Bit().constData());
+}
+
+} // namespace
+
+TEST(PgAppInstallTest, SetupWithAConnectionFileProvisionsItsServerAndKeepsTheDrawnConnectPassword)
+{
+    KARBO_REQUIRE_PG_APP();
+    karbo::test::TempDir dir;
+    const QString file = dir.file(QStringLiteral("karbolinex.asc"));
+    {
+        auto cfg = TCfgStorage::Create();
+        cfg->WriteString(QStringLiteral("Connection"), QStringLiteral("address"), TPgAppWorld::Get().Host());
+        cfg->WriteString(QStringLiteral("Connection"), QStringLiteral("port"), QString::number(TPgAppWorld::Get().Port()));
+        cfg->WriteString(QStringLiteral("Connection"), QStringLiteral("database"), QStringLiteral("karbo"));
+        cfg->WriteString(QStringLiteral("Connection"), QStringLiteral("connect-user"),
+                         QStringLiteral("karbolinex_connect_setup"));
+        ASSERT_TRUE(cfg->SaveToFile(file));
+    }
+    TPgConnectInfo named;
+    ASSERT_TRUE(PgAppServerNamedIn(file, named));
+    EXPECT_EQ(named.Host, TPgAppWorld::Get().Host());
+    EXPECT_EQ(named.User, QStringLiteral("karbolinex_connect_setup"));
+    const TPgConnectInfo owner = TPgCluster::Get().Info();
+    qputenv("PGUSER", owner.User.toUtf8());
+    qputenv("PGPASSWORD", owner.Password.toUtf8());
+    QStringList notified;
+    QString error;
+    const bool ok = PgAppServerSetupFromFile(file, {QStringLiteral("Okres=Brno")},
+                                             [&](const QString& L, const QString& P) { notified << L + P; }, error);
+    qunsetenv("PGUSER");
+    qunsetenv("PGPASSWORD");
+    ASSERT_TRUE(ok) << error.toStdString();
+    // The installation is provisioned: no new administrator's password.
+    EXPECT_TRUE(notified.isEmpty());
+    ASSERT_TRUE(PgAppServerNamedIn(file, named));
+    EXPECT_EQ(named.Password.size(), 24);
+    EXPECT_EQ(QFile::permissions(file) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+              QFile::Permissions());
+    // The drawn password is the role's, and the role connects.
+    TPgAppLink connect(named);
+    EXPECT_FALSE(connect.Query(QStringLiteral("SELECT o_cid FROM karbo_srv.connect('', '', 0, 0, '', '', '', 0)"))
+                     .isEmpty());
+    // The variable is in the application record.
+    EXPECT_TRUE(connect.Query(QStringLiteral("SELECT o_vars FROM karbo_srv.app_record()"))
+                    .value(0)
+                    .value(0)
+                    .contains(QStringLiteral("Okres=Brno")));
+    // Without a server in the file the setup is not this one's.
+    {
+        auto cfg = TCfgStorage::Create();
+        cfg->WriteString(QStringLiteral("Connection"), QStringLiteral("address"), QStringLiteral("<dll>"));
+        ASSERT_TRUE(cfg->SaveToFile(file));
+    }
+    EXPECT_FALSE(PgAppServerNamedIn(file, named));
+    EXPECT_FALSE(PgAppServerSetupFromFile(file, {}, {}, error));
+}
+
+TEST(PgAppInstallTest, StoppedServerRunsTheLostConnectionHandlerOnceAndStopsThePoll)
+{
+    KARBO_REQUIRE_PG_APP();
+    // B's farewell to a server that is gone is a message, not a dialog.
+    TShownMessages shown;
+    TPgClient b;
+    QString error;
+    ASSERT_TRUE(b.Connect(error)) << error.toStdString();
+    ASSERT_NE(b.Login(QStringLiteral("ADMIN"), cAdminPassword, error), 0u) << error.toStdString();
+    ASSERT_TRUE(b.Asc->MsgTimer().isActive());
+    int lost = 0;
+    b.Asc->SetOnConnectionLost([&](const QString&) { ++lost; });
+    ASSERT_EQ(PgCtl(QStringLiteral("-m fast -w stop")), 0);
+    b.Asc->PollMessages();
+    const bool timerStopped = !b.Asc->MsgTimer().isActive();
+    // The cluster serves the other tests again.
+    const int started = PgCtl(QStringLiteral("-l %1 -w -t 60 start").arg(TPgCluster::Get().LogFile()));
+    EXPECT_EQ(lost, 1);
+    EXPECT_TRUE(timerStopped);
+    ASSERT_EQ(started, 0);
+    TPgClient again;
+    ASSERT_TRUE(again.Connect(error)) << error.toStdString();
+    EXPECT_NE(again.Login(QStringLiteral("ADMIN"), cAdminPassword, error), 0u) << error.toStdString();
+}
+
+} // namespace karbo::test::pgapp
