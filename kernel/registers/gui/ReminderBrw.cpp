@@ -193,11 +193,11 @@ bool TReminderBrw::Prepare(TListKind Kind, const QString& Condition)
     const QString db = FReminderFile->GetDatabaseName();
     TIdaError error;
     IidaSessionPtr session;
-    const QString temp =
+    const QString copyName =
         ida ? TIdaFile::UniqueTempTableName(*ida, db, QStringLiteral("<Reminders"), session, error) : QString();
-    if (temp.isEmpty() ||
-        !TReminderFile::Open(db, temp, FSelectFile, error, ReminderCopyOptions(), QString())) {
-        MessageOpenError(QStringLiteral("selektivní soubor připomínky "), db, temp, error);
+    if (copyName.isEmpty() ||
+        !TReminderFile::Open(db, copyName, FSelectFile, error, ReminderCopyOptions(), QString())) {
+        MessageOpenError(QStringLiteral("selektivní soubor připomínky "), db, copyName, error);
         return false;
     }
     if (!Condition.isEmpty())
