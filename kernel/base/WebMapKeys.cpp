@@ -10,6 +10,7 @@
 #include <QStringList>
 
 const QString cBuiltInApiKeySetting = QStringLiteral("WebMap/BuiltInApiKey");
+const QString cApiKeyCipherSetting = QStringLiteral("WebMap/ApiKeyCipher");
 
 namespace {
 
@@ -29,10 +30,14 @@ QString scopeName(IApiKeyServer& asc, int Scope)
 }
 
 // The cipher key of a server's key values: every client of the server reads
-// them, so it follows from the server's identifier alone.
+// them, so it follows from the server's identifier and a secret all its
+// clients share. The secret is a setting, so that an installation can choose
+// its own; its default keeps the values stored so far readable.
 QString cipherKey(const QString& Installation)
 {
-    return Md5LowerHex(QStringLiteral("KbxApiKey") + Installation);
+    const QString secret =
+        OpenUserSettings()->value(cApiKeyCipherSetting, QStringLiteral("KbxApiKey")).toString();
+    return Md5LowerHex(secret + Installation);
 }
 
 // The parts of a stored value: enciphered as written now, or the bare text

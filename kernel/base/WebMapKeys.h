@@ -36,4 +36,7 @@ QString GetApiKey();
 
 // The built-in key of mode 3 lives in the program's settings under this name.
 extern const QString cBuiltInApiKeySetting;
+// The secret shared by the clients of one server under which the keys are
+// enciphered (every client of the server needs the same value).
+extern const QString cApiKeyCipherSetting;
 QString BuiltInApiKey();

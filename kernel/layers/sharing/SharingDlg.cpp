@@ -52,6 +52,18 @@ enum TGrfColumn { gcName, gcPassword, gcConnection };
 enum TDatColumn { dcDatabase, dcTable, dcLevel, dcMask };
 enum TSupportColumn { scKind, scDatabase, scTable, scPassword, scConnection };
 
+// Deleting an item that is still in its tree makes the tree report the new
+// selection and current item from inside the item's destructor, when our
+// part of it (the node) is already gone; the handlers would read it. Taken
+// out first, the items die without the tree noticing.
+void deleteTopLevelItems(QTreeWidget* Tree, const QList<QTreeWidgetItem*>& Items)
+{
+    for (QTreeWidgetItem* item : Items)
+        if (const int i = Tree->indexOfTopLevelItem(item); i >= 0)
+            Tree->takeTopLevelItem(i);
+    qDeleteAll(Items);
+}
+
 QString session()
 {
     const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
@@ -550,7 +562,7 @@ void TSharingDlg::DeleteFilesClick()
     const QList<QTreeWidgetItem*> files = GrfTree->selectedItems();
     if (files.isEmpty() || !MessageQuestion(QStringLiteral("Skutečně odstranit soubory ze sdílení?")))
         return;
-    qDeleteAll(files);
+    deleteTopLevelItems(GrfTree, files);
     UpdateButtons();
 }
 
@@ -592,7 +604,7 @@ void TSharingDlg::DeleteBindingsClick()
     const QList<QTreeWidgetItem*> items = trvDat->selectedItems();
     if (items.isEmpty() || !MessageQuestion(QStringLiteral("Chcete odstranit vybrané databázové soubory?")))
         return;
-    qDeleteAll(items);
+    deleteTopLevelItems(trvDat, items);
     UpdateButtons();
 }
 

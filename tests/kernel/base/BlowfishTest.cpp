@@ -1,4 +1,5 @@
 #include "kernel/base/Blowfish.h"
+#include "kernel/base/StoredPassword.h"
 #include "kernel/base/UserSettings.h"
 #include "kernel/base/WebMapKeys.h"
 #include "support/WebMapKeyServer.h"
@@ -214,6 +215,27 @@ TEST_F(WebMapKeys, BuiltInKeyComesFromTheSettings)
         settings->setValue(cBuiltInApiKeySetting, saved);
     else
         settings->remove(cBuiltInApiKeySetting);
+}
+
+TEST_F(WebMapKeys, CipherSecretIsASettingWhoseDefaultReadsEarlierValues)
+{
+    const std::unique_ptr<QSettings> settings = OpenUserSettings();
+    const QVariant saved = settings->value(cApiKeyCipherSetting);
+    settings->remove(cApiKeyCipherSetting);
+    WriteApiKey(aksServer, QStringLiteral("server-key"));
+    const QString underDefault = FServer->Values.value(QStringLiteral("INST-1\\ApiKey"));
+    // The values stored before the secret became a setting: the same default.
+    EXPECT_EQ(BlowfishDecryptStr(Md5LowerHex(QStringLiteral("KbxApiKey") + QStringLiteral("INST-1")), underDefault),
+              QStringLiteral("INST-1|server-key"));
+    settings->setValue(cApiKeyCipherSetting, QStringLiteral("naše vlastní tajemství"));
+    EXPECT_EQ(ReadApiKey(aksServer), QString());
+    WriteApiKey(aksServer, QStringLiteral("server-key"));
+    EXPECT_NE(FServer->Values.value(QStringLiteral("INST-1\\ApiKey")), underDefault);
+    EXPECT_EQ(ReadApiKey(aksServer), QStringLiteral("server-key"));
+    if (saved.isValid())
+        settings->setValue(cApiKeyCipherSetting, saved);
+    else
+        settings->remove(cApiKeyCipherSetting);
 }
 
 TEST(WebMapKeysWithoutServer, DoNothingAndReadEmpty)
