@@ -246,6 +246,27 @@ TEST_F(VidLayer, AWindowSwitchedOffReadsNothingAndAMissingTrackFileGivesTwo)
     EXPECT_FALSE(Layer->GetVidObj(TGrfIdt::Make(2, 1, 0, 1)));
 }
 
+TEST_F(VidLayer, ARecordThatDoesNotLoadIsReportedAndDrawingGoesOn)
+{
+    // A point's data stored under a line's identifier.
+    {
+        TIdaError e;
+        const IVidObjFilePtr track = TVidObjFile::Open(VidDb, TrackTable, false, e);
+        ASSERT_TRUE(track);
+        auto point = NewMapObject<TObjPoint>();
+        point->SetIdt(TGrfIdt::Make(2, 1, 0, 8));
+        point->SetOrigin(On(Both, 20));
+        ASSERT_TRUE(track->ObjectInsert(point, false)) << track->GetLastErrorStr().toStdString();
+        track->Close();
+    }
+    ASSERT_EQ(DrawAt(1000), lrOK);
+    ASSERT_EQ(Paint->Report->MessagesCount(), 1);
+    const QString rows = Paint->Report->Rows().join(u("\n"));
+    EXPECT_TRUE(rows.contains(TrackTable + u(": ") + GrfIdtToStr(TGrfIdt::Make(2, 1, 0, 8)))) << rows.toStdString();
+    EXPECT_EQ(PixelAt(On(NoDirs, 40)), PaletteColor(30));
+    EXPECT_EQ(Process->Steps, 4);
+}
+
 TEST_F(VidLayer, AnInterruptedProcessEndsTheRead)
 {
     Process->Abort = true;
