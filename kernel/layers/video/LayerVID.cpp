@@ -271,15 +271,7 @@ void TVidExecutive::RecExecute(const TGrfFileRec& Data)
         WriteLogLineFmt(mtErr, QStringLiteral("TDrawExcecutive.InternalTreatProc: Object drawing failed (%s, %s)"),
                         {GrfKindNames[FCurrent ? FCurrent->GetKind() : Data.Idt.Kind], LayerExceptionText(e)});
     }
-    if (!FProcessAsked) {
-        FProcess = Map ? Map->GetProcessControl() : nullptr;
-        FProcessAsked = true;
-    }
-    if (FProcess) {
-        FProcess->Increment(1);
-        if (FProcess->GetAbort())
-            ProgressInterrupt();
-    }
+    CountRecord();
 }
 
 // ---- the layer ------------------------------------------------------------------------------
@@ -531,10 +523,12 @@ bool TLayerVID::InScale(const ILayerVidCfgPtr& Cfg, IMapCanvas& MapCanvas) const
     return projection && inScaleRange(Cfg->GetScaleRange(), projection->Scale());
 }
 
-TReadResult TLayerVID::Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas)
+TReadResult TLayerVID::ReadTracks(TTargetID TargetId, IMapCanvas& MapCanvas, const TMapRectF* Rect,
+                                  IMapObjects* Objects)
 {
     const ILayerVidCfgPtr cfg = GetVidCfg();
-    if (!cfg || !cfg->GetDraw(WinID) || !InScale(cfg, MapCanvas))
+    const bool identify = TargetId.Target == twIdent;
+    if (!cfg || !(identify ? cfg->GetIdent(TargetId.WinID) : cfg->GetDraw(TargetId.WinID)) || !InScale(cfg, MapCanvas))
         return lrOK;
     const IVidObjFilePtr track = GetTrackFile();
     const IidaDataSourcePtr source = track ? track->GetDataSource() : nullptr;
@@ -542,38 +536,31 @@ TReadResult TLayerVID::Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas)
         return lrError;
     TVidExecutive executive(cfg, FilterLap);
     executive.SetMapCanvas(&MapCanvas);
-    executive.SetTargetId(TTargetID{Target, WinID});
+    executive.SetTargetId(TargetId);
     executive.SetTrackTableName(track->GetTableName());
+    if (Rect)
+        executive.SetRect(*Rect);
+    // The executive appends to the caller's list, which it does not own.
+    if (Objects)
+        executive.SetObjects(IMapObjectsPtr(std::shared_ptr<void>(), Objects));
     TGrfDrawCfg drawCfg;
     cfg->GetDrawCfg(QString(), track->GetFullName(), drawCfg);
     executive.SetDrawCfg(drawCfg);
-    return track->ReadRecordsRect(pmNone, QString(), {2}, {1}, TGrfReadingOrder(0),
-                                  MapCanvas.Projection()->BoundingRect(), QString(), Spread, rdForward,
-                                  executive.RowReader(*source));
+    return track->ReadRecordsRect(pmNone, QString(), {2}, {1}, roLevel, MapCanvas.Projection()->BoundingRect(),
+                                  QString(), Spread, identify ? rdBackward : rdForward, executive.RowReader(*source));
+}
+
+TReadResult TLayerVID::Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas)
+{
+    return ReadTracks(TTargetID{Target, WinID}, MapCanvas, nullptr, nullptr);
 }
 
 TReadResult TLayerVID::Ident(TWinID WinID, IMapCanvas& MapCanvas, const TMapRectF& Rect, IMapObjects& Objects)
 {
-    const ILayerVidCfgPtr cfg = GetVidCfg();
-    if (!cfg || !cfg->GetIdent(WinID) || !InScale(cfg, MapCanvas))
-        return lrOK;
-    const IVidObjFilePtr track = GetTrackFile();
-    const IidaDataSourcePtr source = track ? track->GetDataSource() : nullptr;
-    if (!track || !source)
-        return lrError;
-    TVidExecutive executive(cfg, FilterLap);
-    executive.SetMapCanvas(&MapCanvas);
-    executive.SetTargetId(TTargetID{twIdent, WinID});
-    executive.SetTrackTableName(track->GetTableName());
-    executive.SetRect(Rect);
-    // The executive appends to the caller's list, which it does not own.
-    executive.SetObjects(IMapObjectsPtr(std::shared_ptr<void>(), &Objects));
-    TGrfDrawCfg drawCfg;
-    cfg->GetDrawCfg(QString(), track->GetFullName(), drawCfg);
-    executive.SetDrawCfg(drawCfg);
-    track->ReadRecordsRect(pmNone, QString(), {2}, {1}, TGrfReadingOrder(0), MapCanvas.Projection()->BoundingRect(),
-                           QString(), Spread, rdBackward, executive.RowReader(*source));
-    return lrOK;
+    // What the read itself answers is not the identification's result; a
+    // track file that is not there is.
+    const TReadResult result = ReadTracks(TTargetID{twIdent, WinID}, MapCanvas, &Rect, &Objects);
+    return result == lrError && !GetTrackFile() ? lrError : lrOK;
 }
 
 void RegisterLayerVidClass()

@@ -57,8 +57,6 @@ private:
     tCookiePar FVidPar;
     QString FTrackTableName;
     int32_t FFound = 0;
-    IProcessControlMgrPtr FProcess;
-    bool FProcessAsked = false;
 };
 
 class TLayerVID : public TLayerComm, public virtual ILayerVID
@@ -116,6 +114,9 @@ private:
     // with the open error shown when it does not open.
     IVidFilePtr OpenLapTable(const QString& Manager, bool ShowError);
     bool InScale(const ILayerVidCfgPtr& Cfg, IMapCanvas& MapCanvas) const;
+    // Draw's and Ident's read of the visible tracks; Rect and Objects for an
+    // identification.
+    TReadResult ReadTracks(TTargetID TargetId, IMapCanvas& MapCanvas, const TMapRectF* Rect, IMapObjects* Objects);
 
     IVidObjFilePtr FVidObj;
     IGrfFilePtr FVidDef;
