@@ -63,6 +63,7 @@
 #include "kernel/browsers/grf/GrfReportOutput.h"
 #include "kernel/objects/GrfObjectClasses.h"
 #include "kernel/layers/video/ObjVideo.h"
+#include "kernel/layers/video/LayerVID.h"
 #include "kernel/controls/AniMessageDlg.h"
 #include "kernel/definitions/DefinitionClasses.h"
 #include "kernel/attributes/toolbar/DefSelectDlg.h"
@@ -221,6 +222,8 @@ void RegisterProgramPieces()
     RegisterLayerRefForms();
     // The public-lighting layer with its frame, connection mode and tool bar.
     RegisterLayerLgtClass();
+    // The video passport layer of the active video manager.
+    RegisterLayerVidClass();
     RegisterLayerDigClass();
     RegisterLayerDigActions();
     RegisterDigIdentFrameClass();

@@ -290,6 +290,11 @@ void TCommExecutive::RecExecute(const TGrfFileRec& Data)
         WriteLogLineFmt(mtErr, QStringLiteral("TDrawExcecutive.InternalTreatProc: Object drawing failed (%s, %s)"),
                         {FGrfObj ? GrfKindNames[FGrfObj->GetKind()] : GrfKindNames[Data.Idt.Kind], LayerExceptionText(e)});
     }
+    CountRecord();
+}
+
+void TCommExecutive::CountRecord()
+{
     // Asked for once per read, which lasts no longer than the process it
     // counts in: every row drawn passes here.
     if (!FProcessAsked) {

@@ -129,6 +129,9 @@ public:
     TRecReadProc RowReader(IidaDataSource& Table);
 
 protected:
+    // One record more in the running process; the read stops when the user
+    // aborted it. A RecExecute of a subclass calls it once per record.
+    void CountRecord();
     // Whether the executive gives up its own hold of Obj, the object just
     // identified, so that the object itself joins Objects; otherwise a copy
     // of it does.
