@@ -92,10 +92,12 @@ void TMapActions::RegisterAction(QAction* Action)
     FByName.insert(key, Action);
     FNames.insert(std::lower_bound(FNames.begin(), FNames.end(), key), key);
     FOrder.append(Action);
-    FConnections << QObject::connect(Action, &QObject::destroyed, [this, key] {
-        FByName.remove(key);
-        FNames.removeOne(key);
-        FOrder.removeIf([](const QPointer<QAction>& a) { return a.isNull(); });
+    FConnections << QObject::connect(Action, &QObject::destroyed, [this, key, Action] {
+        if (FByName.value(key) == Action) {
+            FByName.remove(key);
+            FNames.removeOne(key);
+        }
+        FOrder.removeAll(Action);
     });
 }
 
@@ -105,11 +107,11 @@ TMapActions::~TMapActions()
         QObject::disconnect(c);
 }
 
-QAction* TMapActions::Find(const QString& Name) { return FByName.value(Fold(Name)).data(); }
+QAction* TMapActions::Find(const QString& Name) { return FByName.value(Fold(Name)); }
 
 QAction* TMapActions::Action(int Index) const
 {
-    return Index >= 0 && Index < FNames.size() ? FByName.value(FNames.at(Index)).data() : nullptr;
+    return Index >= 0 && Index < FNames.size() ? FByName.value(FNames.at(Index)) : nullptr;
 }
 
 std::vector<std::pair<QString, TShortCut>> TMapActions::ShortCuts() const
@@ -124,11 +126,7 @@ std::vector<std::pair<QString, TShortCut>> TMapActions::ShortCuts() const
 
 QList<QAction*> TMapActions::InRegistrationOrder() const
 {
-    QList<QAction*> result;
-    for (const QPointer<QAction>& a : FOrder)
-        if (a)
-            result << a.data();
-    return result;
+    return FOrder;
 }
 
 // ---- TMapActionModule -------------------------------------------------------

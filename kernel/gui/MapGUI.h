@@ -57,11 +57,13 @@ public:
     QList<QAction*> InRegistrationOrder() const;
 
 private:
-    void Remove(QAction* Action);
-    // Case-folded name -> action, and the sorted folded names.
-    QHash<QString, QPointer<QAction>> FByName;
+    // Case-folded name -> action, and the sorted folded names. Plain
+    // pointers: each entry leaves when its action announces its end, which
+    // every action does; a guarded pointer would be made and dropped inside
+    // that announcement, where Qt no longer keeps its guard alive.
+    QHash<QString, QAction*> FByName;
     QStringList FNames;
-    QList<QPointer<QAction>> FOrder;
+    QList<QAction*> FOrder;
     QList<QMetaObject::Connection> FConnections;
 };
 
