@@ -2,6 +2,7 @@
 
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/services/ArchiveMarks.h"
+#include "kernel/base/services/ArchiveMemory.h"
 #include "kernel/base/services/ArchiveMgr.h"
 #include "kernel/base/services/Asc.h"
 #include "kernel/base/services/SysAdminMgr.h"
@@ -95,33 +96,6 @@ private:
     bool FKept = false;
 };
 
-// The archive step of the repair, closed on every path out and before the
-// transaction commits, so that its records are stored with the changes.
-class TArchiveStep
-{
-public:
-    TArchiveStep(const IArchiveMgrPtr& Archive, const QString& DatabaseName) : FArchive(Archive)
-    {
-        if (!FArchive)
-            return;
-        const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
-        const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
-        FArchive->MemoryBegin(Caption, {DatabaseName}, admin ? admin->ActiveUser() : 0, asc ? asc->ServerTime() : 0);
-    }
-    ~TArchiveStep() { End(); }
-    TArchiveStep(const TArchiveStep&) = delete;
-    TArchiveStep& operator=(const TArchiveStep&) = delete;
-    void End()
-    {
-        if (FArchive)
-            FArchive->MemoryEnd();
-        FArchive.reset();
-    }
-
-private:
-    IArchiveMgrPtr FArchive;
-};
-
 } // namespace
 
 TSyncTestRepair::TSyncTestRepair(const QString& DatabaseName) : FDatabaseName(DatabaseName) {}
@@ -177,58 +151,66 @@ QList<bool> TSyncTestRepair::Run(const QList<TSyncTestNodeData>& Nodes)
     ProgressInit(pmProgress, int(Nodes.size()), Caption, AbortQuestion);
     const TProgressDoneGuard progressDone;
     // The repair's transaction, begun with the first table: every shared
-    // table of the file lives in the client's one database. Made before the
-    // archive step, so that on every path out the step closes inside it.
+    // table of the file lives in the client's one database. The archive
+    // step is closed before it commits, so that its records are stored with
+    // the changes they describe.
     std::unique_ptr<TWriteTransaction> transaction;
-    TArchiveStep step(archive, FDatabaseName);
     IidaTablePtr table;
-    try {
-        for (int i = 0; i < Nodes.size(); ++i) {
-            const TSyncTestNodeData& node = Nodes[i];
-            if (node.Kind == sdkRecord) {
-                if (!table || table->GetName().compare(node.TableName, Qt::CaseInsensitive) != 0) {
-                    table = ida ? ida->TableOpen(ida->GetDefaultSession(), FDatabaseName, node.TableName,
-                                                 node.Password)
-                                : nullptr;
-                    if (!table) {
-                        ProgressError(QStringLiteral("Chyba při otevření tabulky ") + node.TableName +
-                                      QStringLiteral(" - ") + (ida ? ida->GetLastErrorText() : QString()));
-                        break;
-                    }
-                    if (!transaction) {
-                        transaction = std::make_unique<TWriteTransaction>(table);
-                        if (!transaction->Started()) {
-                            const IidaDatabasePtr db = table->GetDatabase();
-                            ProgressError(Caption + QStringLiteral(" - databáze ") + FDatabaseName +
-                                          QStringLiteral(" nepřijímá zápis - ") +
-                                          (db ? db->GetLastErrorText() : QString()));
+    bool broken = false;
+    {
+        const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
+        const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+        const TArchiveMemoryBlock step(Caption, {FDatabaseName}, admin ? admin->ActiveUser() : 0,
+                                       asc ? asc->ServerTime() : 0);
+        try {
+            for (int i = 0; i < Nodes.size(); ++i) {
+                const TSyncTestNodeData& node = Nodes[i];
+                if (node.Kind == sdkRecord) {
+                    if (!table || table->GetName().compare(node.TableName, Qt::CaseInsensitive) != 0) {
+                        table = ida ? ida->TableOpen(ida->GetDefaultSession(), FDatabaseName, node.TableName,
+                                                     node.Password)
+                                    : nullptr;
+                        if (!table) {
+                            ProgressError(QStringLiteral("Chyba při otevření tabulky ") + node.TableName +
+                                          QStringLiteral(" - ") + (ida ? ida->GetLastErrorText() : QString()));
                             break;
                         }
+                        if (!transaction) {
+                            transaction = std::make_unique<TWriteTransaction>(table);
+                            if (!transaction->Started()) {
+                                const IidaDatabasePtr db = table->GetDatabase();
+                                ProgressError(Caption + QStringLiteral(" - databáze ") + FDatabaseName +
+                                              QStringLiteral(" nepřijímá zápis - ") +
+                                              (db ? db->GetLastErrorText() : QString()));
+                                break;
+                            }
+                        }
                     }
+                    if (node.Action != sraNone) {
+                        TDifferenceWrites writes(table, archive);
+                        done[i] = writes.Started() && RepairRecord(table, node) && writes.Keep();
+                    }
+                } else if (node.Kind == sdkStream) {
+                    // Nothing is carried out for a stream; with an action it
+                    // leaves the list all the same.
+                    done[i] = node.Action != sraNone;
                 }
-                if (node.Action != sraNone) {
-                    TDifferenceWrites writes(table, archive);
-                    done[i] = writes.Started() && RepairRecord(table, node) && writes.Keep();
-                }
-            } else if (node.Kind == sdkStream) {
-                // Nothing is carried out for a stream; with an action it
-                // leaves the list all the same.
-                done[i] = node.Action != sraNone;
+                if (OnNodeDone)
+                    OnNodeDone(i);
+                ProgressIncrement(1);
+                if (ProgressInterrupted())
+                    break;
             }
-            if (OnNodeDone)
-                OnNodeDone(i);
-            ProgressIncrement(1);
-            if (ProgressInterrupted())
-                break;
+        } catch (const std::exception& e) {
+            // Nothing of a walk that broke off this way is kept.
+            ProgressError(Caption + QStringLiteral(" - ") + QString::fromLocal8Bit(e.what()));
+            broken = true;
         }
-    } catch (const std::exception& e) {
-        // Nothing of a walk that broke off this way is kept.
-        ProgressError(Caption + QStringLiteral(" - ") + QString::fromLocal8Bit(e.what()));
-        step.End();
+    }
+    if (broken) {
         transaction.reset();
         return QList<bool>(Nodes.size(), false);
     }
-    step.End();
     if (transaction && !transaction->Commit()) {
         const IidaDatabasePtr db = table ? table->GetDatabase() : nullptr;
         ProgressError(Caption + QStringLiteral(" - změny nelze uložit - ") +

@@ -216,12 +216,13 @@ TEST_P(SyncTestRepairAction, ChangesTheClientOrArchivesTheChangeAndTakesTheDiffe
         EXPECT_EQ(changes[0].State, c.State);
         EXPECT_EQ(!changes[0].OldRec.isEmpty(), c.OldImage);
         EXPECT_EQ(!changes[0].NewRec.isEmpty(), c.NewImage);
-        // The images are the sides' records.
+        // The images are the sides' records: the server's holds the value
+        // 20, the client's 10.
         if (c.OldImage) {
-            EXPECT_TRUE(changes[0].OldRec.contains(u(c.ServerName))) << changes[0].OldRec.toStdString();
+            EXPECT_TRUE(changes[0].OldRec.contains(u(">20<"))) << changes[0].OldRec.toStdString();
         }
         if (c.NewImage) {
-            EXPECT_TRUE(changes[0].NewRec.contains(u(c.ClientName))) << changes[0].NewRec.toStdString();
+            EXPECT_TRUE(changes[0].NewRec.contains(u(">10<"))) << changes[0].NewRec.toStdString();
         }
         const QList<TArchiveActRec> acts = Acts();
         ASSERT_EQ(acts.size(), 1);
@@ -324,7 +325,7 @@ TEST_F(SyncTestRepair, AnInterruptKeepsTheDifferencesDoneBeforeItWholeAndListsTh
     ASSERT_EQ(changes.size(), k);
     for (const TArchived& c : changes) {
         EXPECT_EQ(c.State, asDelete);
-        EXPECT_TRUE(c.OldRec.contains(u("server")));
+        EXPECT_TRUE(c.OldRec.contains(u(">server<"))) << c.OldRec.toStdString();
     }
     QStringList left{u("#Mapa")};
     for (int i = k + 1; i <= n; ++i)
