@@ -3,6 +3,7 @@
 // actions chosen, "Synchronizovat" pressed, and the client's store and its
 // archive tables read back. A second process is killed in the middle of a
 // repair to show that none of it reaches the store.
+#include "StoreProcess.h"
 #include "SyncTestWorld.h"
 
 #include "kernel/base/services/RightsMgr.h"
@@ -148,18 +149,7 @@ public:
         return out;
     }
     // Runs one statement straight on the client's store file.
-    void Sql(const QString& Statement)
-    {
-        sqlite3* db = nullptr;
-        const QByteArray path = (ClientDir.path() + u("/karbolinex.sqlite")).toUtf8();
-        ASSERT_EQ(sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-        char* error = nullptr;
-        const int rc = sqlite3_exec(db, Statement.toUtf8().constData(), nullptr, nullptr, &error);
-        const QString text = error ? QString::fromUtf8(error) : QString();
-        sqlite3_free(error);
-        sqlite3_close(db);
-        ASSERT_EQ(rc, SQLITE_OK) << Statement.toStdString() << ": " << text.toStdString();
-    }
+    void Sql(const QString& Statement) { ASSERT_TRUE(StoreSql(ClientDir.path(), Statement)); }
 
     std::shared_ptr<TAdmin> Admin = std::make_shared<TAdmin>();
     std::shared_ptr<TRepairRights> Rights = std::make_shared<TRepairRights>();
@@ -477,26 +467,8 @@ TEST_F(SyncTestRepair, KilledHalfWayNothingOfTheRepairIsStored)
     Map->SetArchive(nullptr);
     Archive.reset();
 
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(ClientStoreVariable), ClientDir.path());
-    env.insert(QString::fromLatin1(ServerStoreVariable), ServerDir.path());
-    for (const char* name : {"GTEST_SHARD_INDEX", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_STATUS_FILE"})
-        env.remove(QString::fromLatin1(name));
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(),
-                {u("--gtest_also_run_disabled_tests"), u("--gtest_filter=SyncTestRepair.DISABLED_RepairsUntilKilled")});
-    ASSERT_TRUE(child.waitForStarted());
-    QByteArray out;
-    while (!out.contains("half\n") && child.state() == QProcess::Running)
-        if (child.waitForReadyRead(180000))
-            out += child.readAllStandardOutput();
-        else
-            break;
-    ASSERT_TRUE(out.contains("half\n")) << out.toStdString() << child.readAllStandardError().toStdString();
-    ASSERT_EQ(::kill(pid_t(child.processId()), SIGKILL), 0);
-    child.waitForFinished();
-    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+    ASSERT_TRUE(KillHalfWay(u("SyncTestRepair.DISABLED_RepairsUntilKilled"),
+                            {{ClientStoreVariable, ClientDir.path()}, {ServerStoreVariable, ServerDir.path()}}));
 
     sqlite3* db = nullptr;
     const QByteArray path = (ClientDir.path() + u("/karbolinex.sqlite")).toUtf8();
