@@ -99,6 +99,7 @@ bool TGrfFile::DeleteRecordsInternal(const TGrfIdt& Idt1, const TGrfIdt& Idt2, c
     });
     try {
         FTable->ActivatePrimaryIndex();
+        const int total = FTable->GetRecordCount();
         if (!(Idt1.IsNull() && Idt2.IsNull()) && !FTable->RangeApplyF(IdtKeyOf(Idt1), IdtKeyOf(Idt2)))
             return false;
         if (!Filter.isEmpty() && !FTable->FilterApply(filterName, Filter))
@@ -109,12 +110,35 @@ bool TGrfFile::DeleteRecordsInternal(const TGrfIdt& Idt1, const TGrfIdt& Idt2, c
         TWriteTransaction transaction(FTable);
         if (!transaction.Started())
             return false;
-        // The table's clear empties the whole table; the rows in view go
-        // one by one, all or none.
+        // The table's clear empties the whole table, or with a range only
+        // the range, in one statement; filtered rows go one by one. All or
+        // none.
         if (Idt1.IsNull() && Idt2.IsNull() && Filter.isEmpty())
             return FTable->Clear() && EmptyStoredSystemInfo() && transaction.Commit();
         QList<TGrfFileRec> deleted;
         std::vector<char> row(size_t(FTable->GetRecordSize()), 0);
+        if (Filter.isEmpty()) {
+            // The statistics need the rows: read in one pass, then the range
+            // cleared whole. Deleting row by row, each from the range's first
+            // row again, grows with the square of the rows.
+            bool more = FTable->First();
+            for (int n = FTable->GetRecordCount(); n > 0; --n) {
+                if (!more || !FTable->RecordRead(row.data(), false))
+                    return false;
+                deleted.append(RowToRec(*FTable, row.data()));
+                FTable->RecordNull(row.data());
+                more = FTable->Next();
+            }
+            if (!deleted.isEmpty()) {
+                if (!FTable->Clear())
+                    return false;
+                // A clear that took more than the range is taken back.
+                FTable->RangeClear();
+                if (FTable->GetRecordCount() != total - int(deleted.size()))
+                    return false;
+            }
+            return RemoveFromStoredSystemInfo(deleted) && transaction.Commit();
+        }
         for (int n = FTable->GetRecordCount(); n > 0; --n) {
             if (!FTable->First() || !FTable->RecordRead(row.data(), false))
                 return false;

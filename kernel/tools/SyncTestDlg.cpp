@@ -9,16 +9,22 @@
 #include "kernel/base/services/Asc.h"
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/base/services/LayerMgr.h"
+#include "kernel/base/services/RightsMgr.h"
 #include "kernel/base/services/SysAdminMgr.h"
 #include "kernel/controls/CrTreeView.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/cfg/Progress.h"
+#include "kernel/server/gui/ServerGuiIcons.h"
+#include "kernel/tools/SyncTestRepair.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 const QString TSyncTestDlg::ClassName = QStringLiteral("TSyncTestDlg");
@@ -47,6 +53,29 @@ int StateIcon(TSyncProjectState State)
     }
 }
 
+// The list of files draws its items itself, all of one height.
+class TFixedItemDelegate : public QStyledItemDelegate
+{
+public:
+    TFixedItemDelegate(int Height, QObject* Parent) : QStyledItemDelegate(Parent), FHeight(Height) {}
+    QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(Option, Index);
+        size.setHeight(FHeight);
+        return size;
+    }
+
+private:
+    int FHeight;
+};
+
+bool UserMayRepair()
+{
+    const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
+    const IRightsMgrPtr rights = admin ? admin->Rights() : nullptr;
+    return rights && rights->HasRight(SyncRepairRight);
+}
+
 } // namespace
 
 TSyncTestDlg::TSyncTestDlg(QWidget* Owner) : TxForm(Owner)
@@ -59,6 +88,7 @@ TSyncTestDlg::TSyncTestDlg(QWidget* Owner) : TxForm(Owner)
     top->addWidget(new QLabel(QStringLiteral("Soubory"), this));
     FilesEdi = new QComboBox(this);
     FilesEdi->setObjectName(QStringLiteral("FilesEdi"));
+    FilesEdi->setItemDelegate(new TFixedItemDelegate(FilesEdi->fontMetrics().height() + 4, FilesEdi));
     top->addWidget(FilesEdi, 1);
     CompareBtn = new QPushButton(QStringLiteral("Porovnat"), this);
     CompareBtn->setObjectName(QStringLiteral("CompareBtn"));
@@ -73,6 +103,8 @@ TSyncTestDlg::TSyncTestDlg(QWidget* Owner) : TxForm(Owner)
     Tree->Header().Columns().Items(1)->SetWidth(282);
     Tree->Header().SetOptions(Tree->Header().Options() + hoVisible);
     Tree->TreeOptions().SetSelectionOptions(Tree->TreeOptions().SelectionOptions() + toMultiSelect + toFullRowSelect);
+    Tree->SetImages(ServerGuiIcons());
+    Tree->viewport()->installEventFilter(this);
     Tree->OnGetText = [this](TCustomVirtualStringTree* Sender, PVirtualNode Node, int Column, TVSTTextType,
                              QString& CellText) {
         if (const auto* i = Sender->GetNodeData<int>(Node); i && *i >= 0 && *i < FNodes.size())
@@ -129,9 +161,7 @@ TSyncTestDlg::TSyncTestDlg(QWidget* Owner) : TxForm(Owner)
     bottom->addWidget(CountLbl, 1);
     SynchronizeBtn = new QPushButton(QStringLiteral("Synchronizovat"), this);
     SynchronizeBtn->setObjectName(QStringLiteral("SynchronizeBtn"));
-    // The repair of the differences is not part of this dialog yet.
     SynchronizeBtn->setEnabled(false);
-    SynchronizeBtn->setToolTip(QStringLiteral("Oprava synchronizace zatím není k dispozici"));
     bottom->addWidget(SynchronizeBtn);
     CancelBtn = new QPushButton(QStringLiteral("Návrat"), this);
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
@@ -139,6 +169,7 @@ TSyncTestDlg::TSyncTestDlg(QWidget* Owner) : TxForm(Owner)
     outer->addLayout(bottom);
 
     connect(CompareBtn, &QPushButton::clicked, this, [this] { CompareBtnClick(); });
+    connect(SynchronizeBtn, &QPushButton::clicked, this, [this] { SynchronizeBtnClick(); });
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -255,6 +286,65 @@ void TSyncTestDlg::PopupClick(int Tag)
     UpdateCount();
 }
 
+void TSyncTestDlg::StepAction(PVirtualNode Node)
+{
+    if (!Node || IsGroup(Node))
+        return;
+    TSyncTestNodeData& data = FNodes[*Tree->GetNodeData<int>(Node)];
+    data.Action = NextSyncAction(data);
+    Tree->update();
+    Tree->viewport()->update();
+}
+
+PVirtualNode TSyncTestDlg::StateImageNodeAt(const QPoint& Pos) const
+{
+    const QModelIndex index = Tree->indexAt(Pos);
+    if (!index.isValid() || Tree->TreeColumn(index.column()) != 0)
+        return nullptr;
+    const PVirtualNode node = Tree->NodeOf(index);
+    if (!node || IsGroup(node))
+        return nullptr;
+    // The image stands at the start of the first column's cell, after its
+    // margin.
+    const QRect cell = Tree->visualRect(index);
+    const int image = Tree->iconSize().isValid() ? Tree->iconSize().width()
+                                                 : Tree->style()->pixelMetric(QStyle::PM_SmallIconSize);
+    const int margin = Tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
+    return Pos.x() >= cell.left() && Pos.x() < cell.left() + image + 2 * margin ? node : nullptr;
+}
+
+bool TSyncTestDlg::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Tree && Watched == Tree->viewport() &&
+        (Event->type() == QEvent::MouseButtonPress || Event->type() == QEvent::MouseButtonDblClick)) {
+        const auto* mouse = static_cast<QMouseEvent*>(Event);
+        const PVirtualNode onImage =
+            mouse->button() == Qt::LeftButton ? StateImageNodeAt(mouse->position().toPoint()) : nullptr;
+        if (Event->type() == QEvent::MouseButtonPress && onImage)
+            StepAction(onImage);
+        // The press of a double click on the image has stepped already.
+        if (Event->type() == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton && !onImage)
+            StepAction(Tree->FocusedNode());
+    }
+    return TxForm::eventFilter(Watched, Event);
+}
+
+void TSyncTestDlg::SynchronizeBtnClick()
+{
+    if (!UserMayRepair()) {
+        MessageWarningFmt(QStringLiteral("%s"), {QStringLiteral("Nemáte právo opravovat synchronizaci")});
+        return;
+    }
+    TSyncTestRepair repair(FDatabaseName);
+    repair.OnNodeDone = OnRepairNode;
+    const QList<bool> done = repair.Run(FNodes);
+    // The list changes only after the repair's transaction has ended.
+    FNodes = SyncNodesLeft(FNodes, done);
+    FillTree();
+    Tree->setFocus();
+    UpdateCount();
+}
+
 void TSyncTestDlg::FillTree()
 {
     Tree->Clear();
@@ -278,6 +368,7 @@ void TSyncTestDlg::UpdateCount()
     const int selected = int(Tree->Selection().size());
     CountLbl->setText(QStringLiteral("Vybráno: ") + Grouped(selected) + QStringLiteral(" / ") +
                       Grouped(FNodes.size() - groups));
+    SynchronizeBtn->setEnabled(groups > 0 && FEdit);
 }
 
 void RegisterSyncTestDlg()

@@ -5,6 +5,7 @@
 #include "kernel/forms/BaseForm.h"
 #include "kernel/tools/SyncTestCompare.h"
 
+#include <functional>
 #include <memory>
 
 struct TVirtualNode;
@@ -14,6 +15,7 @@ class TcrTreeView;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QPoint;
 
 class TSyncTestDlg : public TxForm
 {
@@ -33,7 +35,16 @@ public:
     bool Prepare(bool Edit);
 
     void CompareBtnClick();
+    // Carries out the chosen actions and takes the handled differences off
+    // the list.
+    void SynchronizeBtnClick();
     void UpdateCount();
+    // Steps the node's action on to the next one it can take (a click on
+    // its state image, a double click on the focused node).
+    void StepAction(PVirtualNode Node);
+    // The difference whose state image lies under Pos (viewport
+    // coordinates); null elsewhere.
+    PVirtualNode StateImageNodeAt(const QPoint& Pos) const;
     // Sets the action of every selected difference by the popup item's tag.
     void PopupClick(int Tag);
     // The nodes shown, groups first, in display order.
@@ -45,6 +56,12 @@ public:
     QLabel* CountLbl = nullptr;
     QPushButton* SynchronizeBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
+
+    // Called after each node the repair walked, with its index in Nodes().
+    std::function<void(int)> OnRepairNode;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     void FillTree();

@@ -898,27 +898,7 @@ TEST_F(CrossTestKilled, KilledMidwayTheStoreIsAsBeforeTheRun)
     const QString before = Ask(u("SELECT COUNT(*) || ':' || SUM(Hodnota) FROM \"Mapa_L1\" WHERE Hodnota = Number"));
     ASSERT_EQ(before, u("20000:200010000"));
 
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(StoreVariable), Dir.path());
-    // A sharded run of this test must not shard the child's single case away.
-    for (const char* name : {"GTEST_SHARD_INDEX", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_STATUS_FILE"})
-        env.remove(QString::fromLatin1(name));
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(),
-                {u("--gtest_also_run_disabled_tests"), u("--gtest_filter=CrossTestKilled.DISABLED_RepairsUntilKilled")});
-    ASSERT_TRUE(child.waitForStarted());
-    QByteArray out;
-    // The guard only ends a child that never reached half way.
-    while (!out.contains("half\n") && child.state() == QProcess::Running)
-        if (child.waitForReadyRead(120000))
-            out += child.readAllStandardOutput();
-        else
-            break;
-    ASSERT_TRUE(out.contains("half\n")) << out.toStdString() << child.readAllStandardError().toStdString();
-    ASSERT_EQ(::kill(pid_t(child.processId()), SIGKILL), 0);
-    child.waitForFinished();
-    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+    ASSERT_TRUE(KillHalfWay(u("CrossTestKilled.DISABLED_RepairsUntilKilled"), {{StoreVariable, Dir.path()}}, 120000));
 
     EXPECT_EQ(Ask(u("PRAGMA integrity_check")), u("ok"));
     EXPECT_EQ(Ask(u("SELECT COUNT(*) || ':' || SUM(Hodnota) FROM \"Mapa_L1\" WHERE Hodnota = Number")), before);

@@ -22,6 +22,7 @@
 #include "kernel/layers/grf/GrfAppInterface.h"
 #include "kernel/tools/CrossTestDlg.h"
 #include "support/ProgressLines.h"
+#include "StoreProcess.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -280,20 +281,7 @@ public:
 
     // Runs one SQL statement on the graphic database (a trigger that makes a
     // write fail, for one).
-    void Sql(const QString& Statement)
-    {
-        // Straight on the store's file: the program's own layer runs no DDL
-        // of this kind.
-        sqlite3* db = nullptr;
-        const QByteArray path = (Dir.path() + QStringLiteral("/karbolinex.sqlite")).toUtf8();
-        ASSERT_EQ(sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-        char* error = nullptr;
-        const int rc = sqlite3_exec(db, Statement.toUtf8().constData(), nullptr, nullptr, &error);
-        const QString text = error ? QString::fromUtf8(error) : QString();
-        sqlite3_free(error);
-        sqlite3_close(db);
-        ASSERT_EQ(rc, SQLITE_OK) << Statement.toStdString() << ": " << text.toStdString();
-    }
+    void Sql(const QString& Statement) { ASSERT_TRUE(StoreSql(Dir.path(), Statement)); }
 
     // The lines of the progress list without the icons of warnings and errors.
     QStringList Plain() const

@@ -675,26 +675,7 @@ TEST_F(DbUpdateKilled, KilledMidwayTheStoreIsAsBeforeTheRun)
     const QString before = Unchanged();
     ASSERT_EQ(before, u("20000:200010000"));
 
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(UpdateStoreVariable), Dir.path());
-    for (const char* name : {"GTEST_SHARD_INDEX", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_STATUS_FILE"})
-        env.remove(QString::fromLatin1(name));
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(),
-                {u("--gtest_also_run_disabled_tests"), u("--gtest_filter=DbUpdateKilled.DISABLED_UpdatesUntilKilled")});
-    ASSERT_TRUE(child.waitForStarted());
-    QByteArray out;
-    // The guard only ends a child that never reached half way.
-    while (!out.contains("half\n") && child.state() == QProcess::Running)
-        if (child.waitForReadyRead(180000))
-            out += child.readAllStandardOutput();
-        else
-            break;
-    ASSERT_TRUE(out.contains("half\n")) << out.toStdString() << child.readAllStandardError().toStdString();
-    ASSERT_EQ(::kill(pid_t(child.processId()), SIGKILL), 0);
-    child.waitForFinished();
-    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+    ASSERT_TRUE(KillHalfWay(u("DbUpdateKilled.DISABLED_UpdatesUntilKilled"), {{UpdateStoreVariable, Dir.path()}}));
 
     EXPECT_EQ(Ask(u("PRAGMA integrity_check")), u("ok"));
     EXPECT_EQ(Unchanged(), before);

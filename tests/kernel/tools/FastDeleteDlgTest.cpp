@@ -4,6 +4,7 @@
 // level databases, all in one database; the questions answered through the
 // message presenter, the interrupts through the progress presenter.
 #include "CrossTestWorld.h"
+#include "StoreProcess.h"
 
 #include "kernel/base/services/LockMgr.h"
 #include "kernel/definitions/ObjFileAccess.h"
@@ -607,25 +608,7 @@ TEST_F(FastDeleteKilled, KilledHalfWayEverythingIsStillThere)
     const QString before = StoreDump();
     ASSERT_EQ(SpatialRows(), Rows(grftest::Tbl));
 
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(KilledStoreVariable), Dir.path());
-    for (const char* name : {"GTEST_SHARD_INDEX", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_STATUS_FILE"})
-        env.remove(QString::fromLatin1(name));
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(),
-                {u("--gtest_also_run_disabled_tests"), u("--gtest_filter=FastDeleteKilled.DISABLED_DeletesUntilKilled")});
-    ASSERT_TRUE(child.waitForStarted());
-    QByteArray out;
-    while (!out.contains("half\n") && child.state() == QProcess::Running)
-        if (child.waitForReadyRead(180000))
-            out += child.readAllStandardOutput();
-        else
-            break;
-    ASSERT_TRUE(out.contains("half\n")) << out.toStdString() << child.readAllStandardError().toStdString();
-    ASSERT_EQ(::kill(pid_t(child.processId()), SIGKILL), 0);
-    child.waitForFinished();
-    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+    ASSERT_TRUE(KillHalfWay(u("FastDeleteKilled.DISABLED_DeletesUntilKilled"), {{KilledStoreVariable, Dir.path()}}));
 
     EXPECT_EQ(Ask(u("PRAGMA integrity_check")), u("ok"));
     EXPECT_EQ(StoreDump(), before);
