@@ -5,6 +5,8 @@
 #include "kernel/base/services/Asc.h"
 #include "kernel/server/LockFile.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <tuple>
 
@@ -180,18 +182,56 @@ TLockTablePtr ProcessLockTable()
     return table;
 }
 
-TLockMgr::TLockMgr(TLockTablePtr Table, TActiveUserProc ActiveUser, TUserNameProc UserName, TOwnerProc Owner,
-                   TLockStorePtr Permanent)
-    : FTable(std::move(Table)), FPermanent(std::move(Permanent)), FActiveUser(std::move(ActiveUser)),
-      FUserName(std::move(UserName)), FOwner(std::move(Owner))
+namespace {
+
+QMutex SharedStoresLock;
+
+QHash<QString, TSharedLockStoreMaker>& SharedStores()
 {
+    static QHash<QString, TSharedLockStoreMaker> makers;
+    return makers;
+}
+
+} // namespace
+
+void RegisterSharedLockStores(const QString& ServerAddress, TSharedLockStoreMaker Maker)
+{
+    QMutexLocker lock(&SharedStoresLock);
+    if (Maker)
+        SharedStores().insert(ServerAddress.toLower(), std::move(Maker));
+    else
+        SharedStores().remove(ServerAddress.toLower());
+}
+
+TLockStorePtr SharedLockStore(const QString& ServerAddress, int32_t Cid)
+{
+    TSharedLockStoreMaker maker;
+    {
+        QMutexLocker lock(&SharedStoresLock);
+        maker = SharedStores().value(ServerAddress.toLower());
+    }
+    return maker && Cid != 0 ? maker(Cid) : nullptr;
+}
+
+TLockMgr::TLockMgr(TLockStorePtr Table, TActiveUserProc ActiveUser, TUserNameProc UserName, TOwnerProc Owner,
+                   TLockStorePtr Permanent)
+    : FTable(std::move(Table)), FTableChosen(!FTable), FPermanent(std::move(Permanent)),
+      FActiveUser(std::move(ActiveUser)), FUserName(std::move(UserName)), FOwner(std::move(Owner))
+{
+    if (!FTable)
+        FTable = ProcessLockTable();
 }
 
 void TLockMgr::Activate()
 {
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    // A server shared by several machines keeps the temporary locks where
+    // every client sees them; the process's table would keep them apart.
+    if (FTableChosen && asc)
+        if (TLockStorePtr shared = SharedLockStore(asc->ServerAddress(), asc->OwnCID()))
+            FTable = std::move(shared);
     if (FPermanent)
         return;
-    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
     const QString database = asc ? asc->GetDbProxy(ltGrf) : QString();
     if (database.isEmpty())
         return;
@@ -203,6 +243,8 @@ void TLockMgr::Activate()
 
 void TLockMgr::Deactivate()
 {
+    if (FTableChosen)
+        FTable = ProcessLockTable();
     if (!FPermanentAttached)
         return;
     FPermanent.reset();
