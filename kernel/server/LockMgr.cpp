@@ -4,8 +4,7 @@
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/services/Asc.h"
 #include "kernel/server/LockFile.h"
-
-#include <QHash>
+#include "kernel/users/ServerMakers.h"
 
 #include <algorithm>
 #include <tuple>
@@ -184,11 +183,9 @@ TLockTablePtr ProcessLockTable()
 
 namespace {
 
-QMutex SharedStoresLock;
-
-QHash<QString, TSharedLockStoreMaker>& SharedStores()
+TServerMakers<TLockStore>& SharedStores()
 {
-    static QHash<QString, TSharedLockStoreMaker> makers;
+    static TServerMakers<TLockStore> makers;
     return makers;
 }
 
@@ -196,21 +193,12 @@ QHash<QString, TSharedLockStoreMaker>& SharedStores()
 
 void RegisterSharedLockStores(const QString& ServerAddress, TSharedLockStoreMaker Maker)
 {
-    QMutexLocker lock(&SharedStoresLock);
-    if (Maker)
-        SharedStores().insert(ServerAddress.toLower(), std::move(Maker));
-    else
-        SharedStores().remove(ServerAddress.toLower());
+    SharedStores().Register(ServerAddress, std::move(Maker));
 }
 
 TLockStorePtr SharedLockStore(const QString& ServerAddress, int32_t Cid)
 {
-    TSharedLockStoreMaker maker;
-    {
-        QMutexLocker lock(&SharedStoresLock);
-        maker = SharedStores().value(ServerAddress.toLower());
-    }
-    return maker && Cid != 0 ? maker(Cid) : nullptr;
+    return SharedStores().Find(ServerAddress, Cid);
 }
 
 TLockMgr::TLockMgr(TLockStorePtr Table, TActiveUserProc ActiveUser, TUserNameProc UserName, TOwnerProc Owner,

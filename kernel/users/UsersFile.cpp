@@ -13,11 +13,9 @@
 #include "kernel/base/PasswordHash.h"
 #include "kernel/users/TableRecord.h"
 #include "kernel/users/UsersColumns.h"
+#include "kernel/users/ServerMakers.h"
 #include "kernel/users/UsersTables.h"
 #include "platform/engine/SqlLiterals.h"
-
-#include <QHash>
-#include <QMutex>
 
 
 const std::array<QString, AppPlatformCount> AppPlatformCaptions = {
@@ -63,11 +61,9 @@ TidaTableInfo CurrentTableInfo()
     return asc ? UsersTableInfo(asc->GetAppOwner(), asc->GetAppName()) : UsersTableInfo(0, QString());
 }
 
-QMutex AccountMakersLock;
-
-QHash<QString, TUserAccountsMaker>& AccountMakers()
+TServerMakers<IUserAccounts>& AccountMakers()
 {
-    static QHash<QString, TUserAccountsMaker> makers;
+    static TServerMakers<IUserAccounts> makers;
     return makers;
 }
 
@@ -75,21 +71,12 @@ QHash<QString, TUserAccountsMaker>& AccountMakers()
 
 void RegisterUserAccounts(const QString& ServerAddress, TUserAccountsMaker Maker)
 {
-    QMutexLocker lock(&AccountMakersLock);
-    if (Maker)
-        AccountMakers().insert(ServerAddress.toLower(), std::move(Maker));
-    else
-        AccountMakers().remove(ServerAddress.toLower());
+    AccountMakers().Register(ServerAddress, std::move(Maker));
 }
 
 IUserAccountsPtr UserAccountsOf(const QString& ServerAddress, int32_t Cid)
 {
-    TUserAccountsMaker maker;
-    {
-        QMutexLocker lock(&AccountMakersLock);
-        maker = AccountMakers().value(ServerAddress.toLower());
-    }
-    return maker && Cid != 0 ? maker(Cid) : nullptr;
+    return AccountMakers().Find(ServerAddress, Cid);
 }
 
 QString PasswordHash(uint32_t UserID, const QString& Password)

@@ -4,9 +4,9 @@
 // servers must answer it alike.
 #include "tests/platform/appserver/pg/PgAppWorld.h"
 
+#include "tests/kernel/server/AscLoginAnswer.h"
+
 #include "kernel/base/DateTime.h"
-#include "kernel/display/MapInterface.h"
-#include "kernel/server/LockMgr.h"
 #include "platform/appserver/AppServerLibrary.h"
 #include "support/TestSupport.h"
 
@@ -14,6 +14,9 @@
 #include <QThread>
 
 namespace karbo::test::pgapp {
+
+using asctest::LoginAs;
+using asctest::TLoginAnswer;
 
 namespace {
 
@@ -25,23 +28,6 @@ void PrintTo(TServerKind Kind, std::ostream* Os)
 }
 
 const char* const cFirstPassword = "První heslo 0";
-
-struct TLoginAnswer
-{
-    bool Ok = false;
-    uint32_t UserId = 0;
-    TMsgType StateType = mtDbg;
-    QString StateMsg;
-    bool ChangePassword = false;
-    bool operator==(const TLoginAnswer&) const = default;
-};
-
-TLoginAnswer LoginAs(TAsc& Asc, const QString& Name, const QString& Password, const QString& NewPassword = {})
-{
-    TLoginAnswer a;
-    a.Ok = Asc.Login(Name, Password, NewPassword, a.UserId, a.StateType, a.StateMsg, a.ChangePassword);
-    return a;
-}
 
 bool Lists(TAsc& Observer, int32_t Cid)
 {
@@ -249,22 +235,10 @@ TEST_P(AscClientSuite, OneSessionsTemporaryLockStopsTheOthersAcquireWithItsName)
     TAsc& b = NewAdmin();
     // The lock managers of two programs, each activated with its client.
     const auto manager = [this](TAsc& Asc) {
-        Map = std::make_shared<TMapInterface>();
         for (const TAscPtr& c : FClients)
             if (c.get() == &Asc)
-                Map->SetAsc(c);
-        TAsc* asc = &Asc;
-        const uint32_t user = FAdminId;
-        auto mgr = std::make_shared<TLockMgr>(
-            TLockStorePtr{}, [user] { return user; },
-            [asc](uint32_t Id) {
-                asc->UpdateClients();
-                return asc->FindClient(Id).UserName;
-            },
-            [asc] { return asc->OwnCID(); });
-        mgr->Activate();
-        Map.reset();
-        return mgr;
+                return ClientLockManager(c, FAdminId);
+        return std::shared_ptr<TLockMgr>();
     };
     const auto ma = manager(a);
     const auto mb = manager(b);

@@ -19,7 +19,7 @@ int RoleCount(const QString& Login)
 
 uint32_t NewId()
 {
-    return 2000000 + uint32_t(QRandomGenerator::global()->bounded(1000000));
+    return 5000000 + uint32_t(QRandomGenerator::global()->bounded(1000000));
 }
 
 } // namespace
@@ -39,13 +39,9 @@ protected:
         ASSERT_EQ(P.Login(FPlain, QStringLiteral("heslo-P-4"), error), FPlainId) << error.toStdString();
     }
     void TearDown() override { Map.reset(); }
-    QString NewUser(const QString& Password, uint32_t& Id, bool Admin)
+    static QString NewUser(const QString& Password, uint32_t& Id, bool Admin)
     {
-        Id = NewId();
-        const QString login = QStringLiteral("A%1").arg(Id);
-        QString error;
-        EXPECT_TRUE(TPgAppWorld::Get().AddUser(Id, login, Password, Admin, error)) << error.toStdString();
-        return login;
+        return TPgAppWorld::Get().NewUser(QStringLiteral("A"), Password, Id, Admin);
     }
     // The users' table as the client's program has it: over its session,
     // the client the registry's.

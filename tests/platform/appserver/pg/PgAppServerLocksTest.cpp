@@ -2,8 +2,6 @@
 // every client, taken in one statement, always in the caller's own name.
 #include "tests/platform/appserver/pg/PgAppWorld.h"
 
-#include "kernel/display/MapInterface.h"
-#include "kernel/server/LockMgr.h"
 
 #include <QRandomGenerator>
 #include <QThread>
@@ -44,33 +42,11 @@ protected:
         FTable = QStringLiteral("Objekty%1").arg(QRandomGenerator::global()->bounded(1000000));
     }
     void TearDown() override { Map.reset(); }
-    QString NewUser(const QString& Password, uint32_t& Id, bool Admin)
+    static QString NewUser(const QString& Password, uint32_t& Id, bool Admin)
     {
-        Id = 1000 + uint32_t(QRandomGenerator::global()->bounded(1000000));
-        const QString login = QStringLiteral("L%1").arg(Id);
-        QString error;
-        EXPECT_TRUE(TPgAppWorld::Get().AddUser(Id, login, Password, Admin, error)) << error.toStdString();
-        return login;
+        return TPgAppWorld::Get().NewUser(QStringLiteral("L"), Password, Id, Admin);
     }
-    // The lock manager of a client's program: its temporary store is the
-    // one that Activate finds for the session, the users' names are the
-    // server's client table's.
-    std::shared_ptr<TLockMgr> Manager(TPgClient& C, uint32_t UserID)
-    {
-        Map = std::make_shared<TMapInterface>();
-        Map->SetAsc(C.Asc);
-        const TAscPtr asc = C.Asc;
-        auto mgr = std::make_shared<TLockMgr>(
-            TLockStorePtr{}, [UserID] { return UserID; },
-            [asc](uint32_t Id) {
-                asc->UpdateClients();
-                return asc->FindClient(Id).UserName;
-            },
-            [asc] { return asc->OwnCID(); });
-        mgr->Activate();
-        Map.reset();
-        return mgr;
-    }
+    std::shared_ptr<TLockMgr> Manager(TPgClient& C, uint32_t UserID) { return ClientLockManager(C.Asc, UserID); }
     int CountRows() const
     {
         return TPgCluster::Get()
