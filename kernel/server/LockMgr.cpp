@@ -4,6 +4,7 @@
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/services/Asc.h"
 #include "kernel/server/LockFile.h"
+#include "kernel/users/ServerMakers.h"
 
 #include <algorithm>
 #include <tuple>
@@ -180,18 +181,45 @@ TLockTablePtr ProcessLockTable()
     return table;
 }
 
-TLockMgr::TLockMgr(TLockTablePtr Table, TActiveUserProc ActiveUser, TUserNameProc UserName, TOwnerProc Owner,
-                   TLockStorePtr Permanent)
-    : FTable(std::move(Table)), FPermanent(std::move(Permanent)), FActiveUser(std::move(ActiveUser)),
-      FUserName(std::move(UserName)), FOwner(std::move(Owner))
+namespace {
+
+TServerMakers<TLockStore>& SharedStores()
 {
+    static TServerMakers<TLockStore> makers;
+    return makers;
+}
+
+} // namespace
+
+void RegisterSharedLockStores(const QString& ServerAddress, TSharedLockStoreMaker Maker)
+{
+    SharedStores().Register(ServerAddress, std::move(Maker));
+}
+
+TLockStorePtr SharedLockStore(const QString& ServerAddress, int32_t Cid)
+{
+    return SharedStores().Find(ServerAddress, Cid);
+}
+
+TLockMgr::TLockMgr(TLockStorePtr Table, TActiveUserProc ActiveUser, TUserNameProc UserName, TOwnerProc Owner,
+                   TLockStorePtr Permanent)
+    : FTable(std::move(Table)), FTableChosen(!FTable), FPermanent(std::move(Permanent)),
+      FActiveUser(std::move(ActiveUser)), FUserName(std::move(UserName)), FOwner(std::move(Owner))
+{
+    if (!FTable)
+        FTable = ProcessLockTable();
 }
 
 void TLockMgr::Activate()
 {
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    // A server shared by several machines keeps the temporary locks where
+    // every client sees them; the process's table would keep them apart.
+    if (FTableChosen && asc)
+        if (TLockStorePtr shared = SharedLockStore(asc->ServerAddress(), asc->OwnCID()))
+            FTable = std::move(shared);
     if (FPermanent)
         return;
-    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
     const QString database = asc ? asc->GetDbProxy(ltGrf) : QString();
     if (database.isEmpty())
         return;
@@ -203,6 +231,8 @@ void TLockMgr::Activate()
 
 void TLockMgr::Deactivate()
 {
+    if (FTableChosen)
+        FTable = ProcessLockTable();
     if (!FPermanentAttached)
         return;
     FPermanent.reset();

@@ -80,6 +80,17 @@ using TLockTablePtr = std::shared_ptr<TLockTable>;
 // The temporary locks of the server inside the program.
 TLockTablePtr ProcessLockTable();
 
+// A database server that keeps the temporary locks of all its clients in
+// one place of its own registers here, under the address its clients
+// connect to; the maker answers the store of the client with identifier
+// Cid, or null when it has no such client.
+using TSharedLockStoreMaker = std::function<TLockStorePtr(int32_t Cid)>;
+void RegisterSharedLockStores(const QString& ServerAddress, TSharedLockStoreMaker Maker);
+// The store of the client's temporary locks on that server; null when the
+// server registered none (the server inside the program: the process's
+// table).
+TLockStorePtr SharedLockStore(const QString& ServerAddress, int32_t Cid);
+
 class TLockMgr : public ILockMgr
 {
 public:
@@ -92,8 +103,11 @@ public:
     // manager keeps them in the table "Locks" of the lock database (the
     // graphic-file layer's database of the server client), attached by
     // Activate and released by Deactivate; while there is none it refuses
-    // to write them.
-    explicit TLockMgr(TLockTablePtr Table = ProcessLockTable(), TActiveUserProc ActiveUser = {},
+    // to write them. Without a store of temporary locks the manager keeps
+    // them where the server of its session does: on a server that shares
+    // them among its clients (RegisterSharedLockStores) from Activate to
+    // Deactivate, else in the process's table.
+    explicit TLockMgr(TLockStorePtr Table = {}, TActiveUserProc ActiveUser = {},
                       TUserNameProc UserName = {}, TOwnerProc Owner = {}, TLockStorePtr Permanent = {});
 
     void Activate() override;
@@ -131,7 +145,9 @@ private:
     int32_t owner() const;
     QString userName(uint32_t UserID) const;
 
-    TLockTablePtr FTable;
+    TLockStorePtr FTable;
+    // The temporary store was chosen by the manager, not given.
+    bool FTableChosen = false;
     TLockStorePtr FPermanent;
     // The permanent store was attached by Activate, not given.
     bool FPermanentAttached = false;

@@ -13,6 +13,7 @@
 #include "kernel/base/PasswordHash.h"
 #include "kernel/users/TableRecord.h"
 #include "kernel/users/UsersColumns.h"
+#include "kernel/users/ServerMakers.h"
 #include "kernel/users/UsersTables.h"
 #include "platform/engine/SqlLiterals.h"
 
@@ -60,7 +61,23 @@ TidaTableInfo CurrentTableInfo()
     return asc ? UsersTableInfo(asc->GetAppOwner(), asc->GetAppName()) : UsersTableInfo(0, QString());
 }
 
+TServerMakers<IUserAccounts>& AccountMakers()
+{
+    static TServerMakers<IUserAccounts> makers;
+    return makers;
+}
+
 } // namespace
+
+void RegisterUserAccounts(const QString& ServerAddress, TUserAccountsMaker Maker)
+{
+    AccountMakers().Register(ServerAddress, std::move(Maker));
+}
+
+IUserAccountsPtr UserAccountsOf(const QString& ServerAddress, int32_t Cid)
+{
+    return AccountMakers().Find(ServerAddress, Cid);
+}
 
 QString PasswordHash(uint32_t UserID, const QString& Password)
 {
@@ -297,16 +314,54 @@ bool TUsersFile::FindStored(uint32_t UserID, void* Rec, bool WithBlobs)
     return FTable->RecordFindF({QVariant::fromValue(UserID)}, Rec, WithBlobs);
 }
 
+IUserAccountsPtr TUsersFile::Accounts()
+{
+    FAccountsError.clear();
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    return asc ? UserAccountsOf(asc->ServerAddress(), asc->OwnCID()) : nullptr;
+}
+
+QString TUsersFile::GetLastErrorStr() const
+{
+    return FAccountsError.isEmpty() ? TIdaFile::GetLastErrorStr() : FAccountsError;
+}
+
+QString TUsersFile::StoredLogin(uint32_t UserID)
+{
+    TidaRecordBuffer rec(FTable);
+    if (!FindStored(UserID, rec.Data(), false))
+        return QString();
+    TUserRec r;
+    RecordToRec(rec.Data(), r);
+    return r.Common.LoginName;
+}
+
 bool TUsersFile::RecordWrite(const TUserRec& Rec)
 {
     const auto work = Work();
     if (!FTable)
         return false;
+    // A server with accounts of its own makes or renames the account and
+    // its row together first; the rest of the record is written below.
+    TUserRec written = Rec;
+    if (const IUserAccountsPtr accounts = Accounts()) {
+        const QString stored = StoredLogin(Rec.Common.UserID);
+        if (stored.isEmpty()) {
+            if (!accounts->Add(Rec.Common.UserID, Rec.Common.LoginName, FAccountsError))
+                return false;
+        } else if (stored != Rec.Common.LoginName) {
+            if (!accounts->Rename(stored, Rec.Common.LoginName, FAccountsError))
+                return false;
+            // The server's password was salted with the old name: the
+            // renamed user sets a new one at the next login.
+            written.Common.Properties.ChangePassword = true;
+        }
+    }
     // The stored record is read whole, blobs included, so that a modify
     // writes the password form and the history back as they were.
     TidaRecordBuffer rec(FTable);
     if (FindStored(Rec.Common.UserID, rec.Data(), true)) {
-        RecToRecord(Rec, rec.Data());
+        RecToRecord(written, rec.Data());
         return FTable->RecordModify(rec.Data(), true);
     }
     TidaRecordBuffer added(FTable);
@@ -329,6 +384,10 @@ bool TUsersFile::RecordDelete(uint32_t UserID)
     const auto work = Work();
     if (!FTable)
         return false;
+    if (const IUserAccountsPtr accounts = Accounts()) {
+        const QString login = StoredLogin(UserID);
+        return !login.isEmpty() && accounts->Remove(login, FAccountsError);
+    }
     TidaRecordBuffer rec(FTable);
     return FindStored(UserID, rec.Data(), false) && FTable->RecordDelete();
 }
@@ -523,6 +582,12 @@ bool TUsersFile::ModifyStored(uint32_t UserID, const std::function<void(void* Re
 
 bool TUsersFile::PasswordReset(uint32_t UserID)
 {
+    // The server keeps the passwords: no form of ours, its deleted one.
+    if (const IUserAccountsPtr accounts = Accounts()) {
+        const auto work = Work();
+        const QString login = FTable ? StoredLogin(UserID) : QString();
+        return !login.isEmpty() && accounts->DeletePassword(login, FAccountsError);
+    }
     return ModifyStored(UserID, [&](void* Record) {
         FTable->SetValue(Record, FHPassword, PasswordHash(UserID, QString()));
         FTable->SetValue(Record, QStringLiteral("ChangePassword"), true);
@@ -531,6 +596,11 @@ bool TUsersFile::PasswordReset(uint32_t UserID)
 
 bool TUsersFile::PasswordRemove(uint32_t UserID)
 {
+    if (const IUserAccountsPtr accounts = Accounts()) {
+        const auto work = Work();
+        const QString login = FTable ? StoredLogin(UserID) : QString();
+        return !login.isEmpty() && accounts->RemovePassword(login, FAccountsError);
+    }
     return ModifyStored(UserID, [&](void* Record) {
         FTable->SetValue(Record, FHPassword, QString());
         FTable->SetValue(Record, QStringLiteral("ChangePassword"), false);

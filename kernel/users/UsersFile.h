@@ -45,6 +45,35 @@ TidaTableOpenOptions UsersOpenOptions();
 // (InstallRestructure2_7Dialog); without it the first way is taken.
 extern std::function<bool()> UsersNameOrderQuestion;
 
+// The accounts of a database server that keeps one of its own for every
+// user (a login with its password) beside the users' table: the users'
+// table changes row and account together through it. Error: the server's
+// text of a refusal.
+class IUserAccounts
+{
+public:
+    virtual ~IUserAccounts() = default;
+    // A new account of the identifier and login name, with its row, and
+    // without a password (it logs in nowhere until one of the two below).
+    virtual bool Add(uint32_t UserID, const QString& LoginName, QString& Error) = 0;
+    virtual bool Rename(const QString& LoginName, const QString& NewName, QString& Error) = 0;
+    // The account, its row and its memberships.
+    virtual bool Remove(const QString& LoginName, QString& Error) = 0;
+    // The password deleted: the next login sets a new one in its request.
+    virtual bool DeletePassword(const QString& LoginName, QString& Error) = 0;
+    // No password and none to come: the operating-system login's accounts.
+    virtual bool RemovePassword(const QString& LoginName, QString& Error) = 0;
+};
+using IUserAccountsPtr = std::shared_ptr<IUserAccounts>;
+// A server of such accounts registers here under the address its clients
+// connect to; the maker answers the accounts as the client Cid's user
+// sees them, null for a client it does not know.
+using TUserAccountsMaker = std::function<IUserAccountsPtr(int32_t Cid)>;
+void RegisterUserAccounts(const QString& ServerAddress, TUserAccountsMaker Maker);
+// Null for a server without accounts of its own (the server inside the
+// program keeps everything in the users' table).
+IUserAccountsPtr UserAccountsOf(const QString& ServerAddress, int32_t Cid);
+
 class IUsersFile : public virtual IidaFile
 {
 public:
@@ -158,6 +187,8 @@ public:
     bool PasswordRemove(uint32_t UserID) override;
     bool PasswordHistoryExists(uint32_t UserID) override;
     bool PasswordHistoryClear(uint32_t UserID) override;
+    // The server's refusal of the last account change, else the table's.
+    QString GetLastErrorStr() const override;
 
 protected:
     void AfterOpen() override;
@@ -186,6 +217,13 @@ private:
     uint32_t IndividualRightsCount(uint32_t UserID);
     static uint32_t ReadIndividualRights(uint32_t UserID);
 
+    // The accounts of the registry's server client, when its server keeps
+    // them; FAccountsError: the refusal of the last change.
+    IUserAccountsPtr Accounts();
+    // The login of the stored record; empty for an unknown user.
+    QString StoredLogin(uint32_t UserID);
+
+    QString FAccountsError;
     TIndividualRightsArray FIndividualRights;
     // The identifiers and whole names that an older table's names were cut
     // from, kept between the two upgrade hooks.

@@ -270,6 +270,15 @@ public:
         return true;
     }
 
+    int32_t Cid() const { return int32_t(FCid); }
+    // A statement of the logged-in user's connection; raises before a login.
+    TPgAppRows UserQuery(const QString& Sql, const QStringList& Params)
+    {
+        if (!FUser)
+            throw EPgAppError(QStringLiteral("Klient není přihlášen"), "42501");
+        return FUser->Query(Sql, Params);
+    }
+
 private:
     // The user's connection after a login, else the connect role's.
     TPgAppLink& Current() { return FUser ? *FUser : *FLink; }
@@ -299,7 +308,179 @@ private:
     QString FToken;
 };
 
+// The temporary locks of one client, on the server: every call is one
+// function of the server as the logged-in user, which names the holder
+// itself. The server decides which lock of a record a session may replace
+// (an expired one, its own, one of a client that has gone), so the
+// manager's own rule is not asked.
+class TPgTemporaryLocks : public TLockStore
+{
+public:
+    explicit TPgTemporaryLocks(std::weak_ptr<TPgAppConnection> Connection) : FConnection(std::move(Connection)) {}
+
+    std::optional<TLockRec> Find(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt,
+                                 TDateTime) override
+    {
+        TPgAppRows rows;
+        if (!Run(QStringLiteral("SELECT * FROM karbo_srv.temp_lock_find($1, $2, $3, $4, $5, $6)"),
+                 Key(DatabaseName, TableName, Idt), rows) ||
+            rows.isEmpty())
+            return std::nullopt;
+        return Rec(rows[0], 0, Idt);
+    }
+    bool Put(const TLockRec& Lock) override
+    {
+        // Nobody replaces another session's lock in force, not even here.
+        std::optional<TLockRec> holder;
+        return PutIfFree(Lock, 0, {}, holder);
+    }
+    bool PutIfFree(const TLockRec& Lock, TDateTime, const TMayReplace&, std::optional<TLockRec>& Holder) override
+    {
+        Holder.reset();
+        QStringList params = Key(Lock.DatabaseName, Lock.TableName, Lock.Idt);
+        params << QString::number((Lock.ExpireTime - Lock.LockTime) * 86400.0, 'g', 17) << Lock.Description;
+        TPgAppRows rows;
+        if (!Run(QStringLiteral("SELECT * FROM karbo_srv.temp_lock_put($1, $2, $3, $4, $5, $6, $7, $8)"), params,
+                 rows) ||
+            rows.isEmpty())
+            return false;
+        if (rows[0].value(0) == QLatin1String("t"))
+            return true;
+        Holder = Rec(rows[0], 1, Lock.Idt);
+        return false;
+    }
+    bool Remove(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt) override
+    {
+        TPgAppRows rows;
+        return Run(QStringLiteral("SELECT karbo_srv.temp_lock_remove($1, $2, $3, $4, $5, $6)"),
+                   Key(DatabaseName, TableName, Idt), rows) &&
+               rows.value(0).value(0) == QLatin1String("t");
+    }
+    bool Clear(const QString& DatabaseName, const QString& TableName, const TGrfIdt& MinIdt,
+               const TGrfIdt& MaxIdt) override
+    {
+        const auto array = [](const TGrfIdt& I) {
+            return QStringLiteral("{%1,%2,%3,%4}").arg(I.Kind).arg(I.Level).arg(I.Specif).arg(I.Number);
+        };
+        TPgAppRows rows;
+        return Run(QStringLiteral("SELECT karbo_srv.temp_lock_clear($1, $2, $3, $4)"),
+                   {DatabaseName, TableName, array(MinIdt), array(MaxIdt)}, rows);
+    }
+
+private:
+    static QStringList Key(const QString& DatabaseName, const QString& TableName, const TGrfIdt& Idt)
+    {
+        return {DatabaseName,
+                TableName,
+                QString::number(Idt.Kind),
+                QString::number(Idt.Level),
+                QString::number(Idt.Specif),
+                QString::number(Idt.Number)};
+    }
+    // A row of the lock functions from column From on: database, table,
+    // user, session, times and reason.
+    static TLockRec Rec(const QStringList& Row, int From, const TGrfIdt& Idt)
+    {
+        TLockRec r;
+        r.DatabaseName = Row.value(From);
+        r.TableName = Row.value(From + 1);
+        r.Idt = Idt;
+        r.LockUser = Row.value(From + 2).toUInt();
+        r.Owner = int32_t(Row.value(From + 3).toLongLong());
+        r.LockTime = FromEpoch(Row.value(From + 4));
+        r.ExpireTime = FromEpoch(Row.value(From + 5));
+        r.Description = Row.value(From + 6);
+        return r;
+    }
+    // False when the client has gone or the server refused.
+    bool Run(const QString& Sql, const QStringList& Params, TPgAppRows& Rows)
+    {
+        const std::shared_ptr<TPgAppConnection> c = FConnection.lock();
+        if (!c)
+            return false;
+        try {
+            Rows = c->UserQuery(Sql, Params);
+            return true;
+        } catch (const Exception&) {
+            return false;
+        }
+    }
+
+    std::weak_ptr<TPgAppConnection> FConnection;
+};
+
+// The accounts as the logged-in administrator changes them: each change is
+// one function of the server, which lets only "Správci" run it.
+class TPgUserAccounts : public IUserAccounts
+{
+public:
+    explicit TPgUserAccounts(std::weak_ptr<TPgAppConnection> Connection) : FConnection(std::move(Connection)) {}
+
+    bool Add(uint32_t UserID, const QString& LoginName, QString& Error) override
+    {
+        return Run(QStringLiteral("SELECT karbo_srv.user_add($1, $2, NULL, true)"),
+                   {QString::number(UserID), LoginName}, Error);
+    }
+    bool Rename(const QString& LoginName, const QString& NewName, QString& Error) override
+    {
+        return Run(QStringLiteral("SELECT karbo_srv.user_rename($1, $2)"), {LoginName, NewName}, Error);
+    }
+    bool Remove(const QString& LoginName, QString& Error) override
+    {
+        return Run(QStringLiteral("SELECT karbo_srv.user_remove($1)"), {LoginName}, Error);
+    }
+    bool DeletePassword(const QString& LoginName, QString& Error) override
+    {
+        return Run(QStringLiteral("SELECT karbo_srv.password_delete($1)"), {LoginName}, Error);
+    }
+    bool RemovePassword(const QString& LoginName, QString& Error) override
+    {
+        return Run(QStringLiteral("SELECT karbo_srv.password_remove($1)"), {LoginName}, Error);
+    }
+
+private:
+    bool Run(const QString& Sql, const QStringList& Params, QString& Error)
+    {
+        const std::shared_ptr<TPgAppConnection> c = FConnection.lock();
+        if (!c) {
+            Error = QStringLiteral("Spojení se serverem bylo přerušeno");
+            return false;
+        }
+        try {
+            c->UserQuery(Sql, Params);
+            Error.clear();
+            return true;
+        } catch (const Exception& e) {
+            Error = e.Message();
+            return false;
+        }
+    }
+
+    std::weak_ptr<TPgAppConnection> FConnection;
+};
+
 } // namespace
+
+std::shared_ptr<IidaRequestConnection> TPgAppServer::Client(int32_t Cid)
+{
+    QMutexLocker lock(&FConnectionsLock);
+    for (const std::weak_ptr<IidaRequestConnection>& w : FConnections)
+        if (const auto c = std::dynamic_pointer_cast<TPgAppConnection>(w.lock()); c && c->Cid() == Cid)
+            return c;
+    return nullptr;
+}
+
+IUserAccountsPtr TPgAppServer::UserAccounts(int32_t Cid)
+{
+    const auto c = std::dynamic_pointer_cast<TPgAppConnection>(Client(Cid));
+    return c ? std::make_shared<TPgUserAccounts>(c) : nullptr;
+}
+
+TLockStorePtr TPgAppServer::TemporaryLocks(int32_t Cid)
+{
+    const auto c = std::dynamic_pointer_cast<TPgAppConnection>(Client(Cid));
+    return c ? std::make_shared<TPgTemporaryLocks>(c) : nullptr;
+}
 
 IidaRequestConnectionPtr TPgAppServer::OpenConnection(TIdaError& Error)
 {
@@ -322,6 +503,11 @@ IidaRequestConnectionPtr TPgAppServer::OpenServerConnection(const TPgConnectInfo
         info.Database = cPgAppDatabase;
     try {
         auto c = std::make_shared<TPgAppConnection>(info, Relogin);
+        {
+            QMutexLocker lock(&FConnectionsLock);
+            FConnections.removeIf([](const std::weak_ptr<IidaRequestConnection>& w) { return w.expired(); });
+            FConnections << c;
+        }
         if (Relogin)
             Relogin(info);
         Error = TIdaError();
@@ -336,5 +522,13 @@ std::shared_ptr<TPgAppServer> InstallPgAppServer(const QString& Host, const TPgC
 {
     auto server = std::make_shared<TPgAppServer>(Connect);
     IdaRegisterRequestHandler(Host, server);
+    RegisterSharedLockStores(Host, [weak = std::weak_ptr<TPgAppServer>(server)](int32_t Cid) -> TLockStorePtr {
+        const auto s = weak.lock();
+        return s ? s->TemporaryLocks(Cid) : nullptr;
+    });
+    RegisterUserAccounts(Host, [weak = std::weak_ptr<TPgAppServer>(server)](int32_t Cid) -> IUserAccountsPtr {
+        const auto s = weak.lock();
+        return s ? s->UserAccounts(Cid) : nullptr;
+    });
     return server;
 }

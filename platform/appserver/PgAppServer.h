@@ -19,8 +19,12 @@
 // after a login their tables are read as the user.
 #include "kernel/ida/IdaRequestHandlers.h"
 #include "platform/appserver/AppServerData.h"
+#include "kernel/server/LockMgr.h"
+#include "kernel/users/UsersFile.h"
 #include "platform/engine/PgBackend.h"
 
+#include <QList>
+#include <QMutex>
 #include <QString>
 #include <memory>
 
@@ -44,13 +48,24 @@ public:
     IidaRequestConnectionPtr OpenServerConnection(const TPgConnectInfo& Server, const TIdaReloginEvent& Relogin,
                                                   TIdaError& Error) override;
     const TPgConnectInfo& ConnectInfo() const { return FConnect; }
+    // The temporary locks of the logged-in client Cid of this process, kept
+    // on the server for all its clients; null for a client it does not know.
+    TLockStorePtr TemporaryLocks(int32_t Cid);
+    // The accounts as the logged-in client Cid's user changes them.
+    IUserAccountsPtr UserAccounts(int32_t Cid);
 
 private:
+    // The open connection of the client Cid; null when none.
+    std::shared_ptr<IidaRequestConnection> Client(int32_t Cid);
+
     TPgConnectInfo FConnect;
+    QMutex FConnectionsLock;
+    QList<std::weak_ptr<IidaRequestConnection>> FConnections;
 };
 
 // Registers the handler for sessions whose host is Host (the connection
-// file's "address"); returns it.
+// file's "address"), and the server's temporary locks for the lock
+// managers of its sessions; returns it.
 std::shared_ptr<TPgAppServer> InstallPgAppServer(const QString& Host, const TPgConnectInfo& Connect);
 
 // What the provisioning of a database server needs: the owner's login

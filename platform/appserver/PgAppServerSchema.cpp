@@ -12,6 +12,8 @@
 #include "kernel/ida/IdaNxDriver.h"
 #include "kernel/server/ArchiveFiles.h"
 #include "kernel/server/LockFile.h"
+#include "kernel/forms/cfgdb/MapCfgFile.h"
+#include "kernel/forms/templates/TemplateFile.h"
 #include "kernel/users/UsersTables.h"
 #include "platform/appserver/AppServerWorkingRect.h"
 #include "platform/appserver/PgAppLink.h"
@@ -68,6 +70,15 @@ CREATE TABLE IF NOT EXISTS karbo_srv.key_values (key text NOT NULL, value text N
 CREATE UNIQUE INDEX IF NOT EXISTS key_values_key ON karbo_srv.key_values (lower(key));
 CREATE TABLE IF NOT EXISTS karbo_srv.accounts (login text PRIMARY KEY,
   password_deleted boolean NOT NULL DEFAULT false);
+-- The temporary locks of every client: kept in memory only (no log), as
+-- they end with their sessions anyway. The key holds the names folded.
+CREATE UNLOGGED TABLE IF NOT EXISTS karbo_srv."<TempLocks>" (
+  db_key text NOT NULL, tbl_key text NOT NULL, kind integer NOT NULL, level integer NOT NULL,
+  specif integer NOT NULL, number integer NOT NULL, db text NOT NULL, tbl text NOT NULL,
+  lock_user bigint NOT NULL, owner bigint NOT NULL, lock_time double precision NOT NULL,
+  expire double precision NOT NULL, description text NOT NULL,
+  PRIMARY KEY (db_key, tbl_key, kind, level, specif, number));
+CREATE INDEX IF NOT EXISTS temp_locks_owner ON karbo_srv."<TempLocks>" (owner);
 RESET ROLE;
 GRANT USAGE ON SCHEMA {CFG}, {GRF}, {APP} TO karbolinex_definer;
 GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA {CFG}, {APP} TO karbolinex_definer;
@@ -119,6 +130,7 @@ BEGIN
   DELETE FROM karbo_srv.clients c WHERE c.cid = p_cid AND c.token = p_token;
   IF FOUND THEN
     DELETE FROM karbo_srv.messages m WHERE m.recipient = p_cid;
+    DELETE FROM karbo_srv."<TempLocks>" l WHERE l.owner = p_cid;
     INSERT INTO karbo_srv.messages (recipient, kind, text, sender) SELECT o.cid, 4, '', 0 FROM karbo_srv.clients o;
   END IF;
 END $f$;
@@ -142,6 +154,7 @@ CREATE OR REPLACE FUNCTION karbo_srv.clients()
 BEGIN
   DELETE FROM karbo_srv.clients c WHERE NOT EXISTS (SELECT 1 FROM pg_stat_activity a WHERE a.pid = c.conn_pid);
   DELETE FROM karbo_srv.messages m WHERE NOT EXISTS (SELECT 1 FROM karbo_srv.clients c WHERE c.cid = m.recipient);
+  DELETE FROM karbo_srv."<TempLocks>" l WHERE NOT EXISTS (SELECT 1 FROM karbo_srv.clients c WHERE c.cid = l.owner);
   RETURN QUERY SELECT * FROM karbo_srv.clients c ORDER BY c.cid;
 END $f$;
 
@@ -206,8 +219,89 @@ END $f$;
 CREATE OR REPLACE FUNCTION karbo_srv.logout() RETURNS void LANGUAGE plpgsql SECURITY DEFINER
   SET search_path = pg_catalog, pg_temp AS $f$
 BEGIN
+  DELETE FROM karbo_srv."<TempLocks>" l USING karbo_srv.clients c
+    WHERE c.user_pid = pg_backend_pid() AND l.owner = c.cid;
   UPDATE karbo_srv.clients c SET user_id = 0, user_name = '', login_time = 0, user_pid = NULL
     WHERE c.user_pid = pg_backend_pid();
+END $f$;
+
+-- The temporary locks. The holder of a lock is always the calling session
+-- and its user, whatever the client would name; every expiry is decided on
+-- the server's clock, and a lock of a client that has gone holds nothing.
+CREATE OR REPLACE FUNCTION karbo_srv.temp_lock_find(p_db text, p_tbl text, p_kind integer, p_level integer,
+  p_specif integer, p_number integer)
+  RETURNS TABLE(o_db text, o_tbl text, o_user bigint, o_owner bigint, o_time double precision,
+    o_expire double precision, o_description text)
+  LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE me karbo_srv.clients := karbo_srv.caller();
+BEGIN
+  RETURN QUERY SELECT l.db, l.tbl, l.lock_user, l.owner, l.lock_time, l.expire, l.description
+    FROM karbo_srv."<TempLocks>" l
+    WHERE l.db_key = lower(p_db) AND l.tbl_key = lower(p_tbl) AND l.kind = p_kind AND l.level = p_level
+      AND l.specif = p_specif AND l.number = p_number AND l.expire > karbo_srv.now_epoch()
+      AND EXISTS (SELECT 1 FROM karbo_srv.clients c WHERE c.cid = l.owner);
+END $f$;
+
+-- Takes the lock for p_seconds (half a day at most) in one statement: the
+-- row is added, or replaces one that expired, one of a client that has
+-- gone or the caller's own, and nobody comes between the test and the
+-- write. o_taken false: the holder's lock is answered.
+CREATE OR REPLACE FUNCTION karbo_srv.temp_lock_put(p_db text, p_tbl text, p_kind integer, p_level integer,
+  p_specif integer, p_number integer, p_seconds double precision, p_description text)
+  RETURNS TABLE(o_taken boolean, o_db text, o_tbl text, o_user bigint, o_owner bigint, o_time double precision,
+    o_expire double precision, o_description text)
+  LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE me karbo_srv.clients := karbo_srv.caller(); n double precision := karbo_srv.now_epoch();
+  s double precision := p_seconds;
+BEGIN
+  IF s IS NULL OR s <= 0 OR s > 43200 THEN s := 43200; END IF;
+  IF p_db IS NULL OR p_tbl IS NULL OR p_kind IS NULL OR p_level IS NULL OR p_specif IS NULL OR p_number IS NULL THEN
+    RAISE EXCEPTION 'Neúplný klíč zámku'; END IF;
+  RETURN QUERY WITH taken AS (
+    INSERT INTO karbo_srv."<TempLocks>" AS l (db_key, tbl_key, kind, level, specif, number, db, tbl, lock_user,
+      owner, lock_time, expire, description)
+    VALUES (lower(p_db), lower(p_tbl), p_kind, p_level, p_specif, p_number, p_db, p_tbl, me.user_id, me.cid, n,
+      n + s, left(coalesce(p_description, ''), 255))
+    ON CONFLICT (db_key, tbl_key, kind, level, specif, number) DO UPDATE SET db = excluded.db, tbl = excluded.tbl,
+      lock_user = excluded.lock_user, owner = excluded.owner, lock_time = excluded.lock_time,
+      expire = excluded.expire, description = excluded.description
+      WHERE l.expire <= n OR (l.lock_user = me.user_id AND l.owner = me.cid)
+        OR NOT EXISTS (SELECT 1 FROM karbo_srv.clients c WHERE c.cid = l.owner)
+    RETURNING l.db, l.tbl, l.lock_user, l.owner, l.lock_time, l.expire, l.description)
+    SELECT true, t.db, t.tbl, t.lock_user, t.owner, t.lock_time, t.expire, t.description FROM taken t;
+  IF FOUND THEN RETURN; END IF;
+  RETURN QUERY SELECT false, l.db, l.tbl, l.lock_user, l.owner, l.lock_time, l.expire, l.description
+    FROM karbo_srv."<TempLocks>" l
+    WHERE l.db_key = lower(p_db) AND l.tbl_key = lower(p_tbl) AND l.kind = p_kind AND l.level = p_level
+      AND l.specif = p_specif AND l.number = p_number;
+END $f$;
+
+-- A session releases its own locks only.
+CREATE OR REPLACE FUNCTION karbo_srv.temp_lock_remove(p_db text, p_tbl text, p_kind integer, p_level integer,
+  p_specif integer, p_number integer) RETURNS boolean
+  LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE me karbo_srv.clients := karbo_srv.caller();
+BEGIN
+  DELETE FROM karbo_srv."<TempLocks>" l
+    WHERE l.db_key = lower(p_db) AND l.tbl_key = lower(p_tbl) AND l.kind = p_kind AND l.level = p_level
+      AND l.specif = p_specif AND l.number = p_number AND l.owner = me.cid AND l.lock_user = me.user_id;
+  RETURN FOUND;
+END $f$;
+
+-- The locks of a range of records of a table: the session's own, and what
+-- holds nothing any more; an administrator's call clears everybody's.
+CREATE OR REPLACE FUNCTION karbo_srv.temp_lock_clear(p_db text, p_tbl text, p_min integer[], p_max integer[])
+  RETURNS void LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE me karbo_srv.clients := karbo_srv.caller(); admin boolean := karbo_srv.is_admin(me.user_id);
+BEGIN
+  IF array_length(p_min, 1) IS DISTINCT FROM 4 OR array_length(p_max, 1) IS DISTINCT FROM 4 THEN
+    RAISE EXCEPTION 'Neúplný rozsah zámků'; END IF;
+  DELETE FROM karbo_srv."<TempLocks>" l
+    WHERE l.db_key = lower(p_db) AND l.tbl_key = lower(p_tbl)
+      AND ROW(l.kind, l.level, l.specif, l.number) >= ROW(p_min[1], p_min[2], p_min[3], p_min[4])
+      AND ROW(l.kind, l.level, l.specif, l.number) <= ROW(p_max[1], p_max[2], p_max[3], p_max[4])
+      AND (admin OR (l.owner = me.cid AND l.lock_user = me.user_id) OR l.expire <= karbo_srv.now_epoch()
+           OR NOT EXISTS (SELECT 1 FROM karbo_srv.clients c WHERE c.cid = l.owner));
 END $f$;
 
 -- A message of the logged-in caller: the sender is always the caller's user.
@@ -388,7 +482,13 @@ BEGIN
   IF id IS NULL THEN RAISE EXCEPTION 'Uživatel % neexistuje', p_login; END IF;
   DELETE FROM {CFG}.membership m WHERE m.userid = id;
   DELETE FROM karbo_srv.accounts a WHERE a.login = p_login;
-  EXECUTE format('DROP ROLE IF EXISTS %I', p_login);
+  -- What the user made in the shared databases stays, the server's now;
+  -- his grants and defaults go with him.
+  IF EXISTS (SELECT 1 FROM pg_catalog.pg_roles r WHERE r.rolname = p_login) THEN
+    EXECUTE format('REASSIGN OWNED BY %I TO karbolinex_definer', p_login);
+    EXECUTE format('DROP OWNED BY %I', p_login);
+    EXECUTE format('DROP ROLE %I', p_login);
+  END IF;
 END $f$;
 
 -- The administration deletes a password: the account logs in once more only
@@ -402,6 +502,18 @@ BEGIN
   EXECUTE format('ALTER ROLE %I PASSWORD NULL', p_login);
   INSERT INTO karbo_srv.accounts AS a (login, password_deleted) VALUES (p_login, true)
     ON CONFLICT (login) DO UPDATE SET password_deleted = true;
+END $f$;
+
+-- An account of the operating-system login: no password, none demanded.
+CREATE OR REPLACE FUNCTION karbo_srv.password_remove(p_login text) RETURNS void LANGUAGE plpgsql
+  SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+BEGIN
+  PERFORM karbo_srv.require_admin();
+  UPDATE {CFG}.users x SET changepassword = 0 WHERE x.loginname = p_login;
+  IF NOT FOUND THEN RAISE EXCEPTION 'Uživatel % neexistuje', p_login; END IF;
+  EXECUTE format('ALTER ROLE %I PASSWORD NULL', p_login);
+  INSERT INTO karbo_srv.accounts AS a (login, password_deleted) VALUES (p_login, false)
+    ON CONFLICT (login) DO UPDATE SET password_deleted = false;
 END $f$;
 
 -- The group roles follow the membership table.
@@ -433,13 +545,26 @@ GRANT EXECUTE ON FUNCTION karbo_srv.connect(text, text, integer, integer, text, 
 GRANT EXECUTE ON FUNCTION karbo_srv.login(bigint, uuid, text, integer), karbo_srv.logout(),
   karbo_srv.post_message(bigint, integer, text), karbo_srv.key_value(text), karbo_srv.set_key_value(text, text),
   karbo_srv.server_time(), karbo_srv.table_time(text, text), karbo_srv.table_size(text, text),
-  karbo_srv.clients(), karbo_srv.poll(bigint, uuid), karbo_srv.disconnect(bigint, uuid) TO karbolinex_user;
+  karbo_srv.clients(), karbo_srv.poll(bigint, uuid), karbo_srv.disconnect(bigint, uuid),
+  karbo_srv.temp_lock_find(text, text, integer, integer, integer, integer),
+  karbo_srv.temp_lock_put(text, text, integer, integer, integer, integer, double precision, text),
+  karbo_srv.temp_lock_remove(text, text, integer, integer, integer, integer),
+  karbo_srv.temp_lock_clear(text, text, integer[], integer[]) TO karbolinex_user;
+GRANT EXECUTE ON FUNCTION karbo_srv.my_user() TO karbolinex_user;
 GRANT EXECUTE ON FUNCTION karbo_srv.user_add(bigint, text, text, boolean), karbo_srv.user_rename(text, text),
-  karbo_srv.user_remove(text), karbo_srv.password_delete(text) TO karbolinex_spravci;
+  karbo_srv.user_remove(text), karbo_srv.password_delete(text), karbo_srv.password_remove(text)
+  TO karbolinex_spravci;
 GRANT karbolinex_hoste, karbolinex_uzivatele, karbolinex_spravci TO karbolinex_definer WITH ADMIN OPTION;
 GRANT karbolinex_user TO karbolinex_definer WITH ADMIN OPTION;
 GRANT CONNECT, TEMPORARY, CREATE ON DATABASE {DB} TO karbolinex_user;
 GRANT USAGE, CREATE ON SCHEMA nx_shared TO karbolinex_user;
+-- The engine notes every connection's backend in this table of its own and
+-- makes sure of it at each connect, which the server checks as a creation
+-- in the schema (as every role could before PostgreSQL 15). The functions
+-- never look there: their path is fixed.
+CREATE TABLE IF NOT EXISTS public."nx$clients" (token text NOT NULL, pid integer NOT NULL);
+GRANT SELECT, INSERT, DELETE ON public."nx$clients" TO karbolinex_user;
+GRANT USAGE, CREATE ON SCHEMA public TO karbolinex_user;
 GRANT USAGE ON SCHEMA {CFG}, {GRF}, {APP} TO karbolinex_user, karbolinex_definer;
 GRANT CREATE ON SCHEMA {GRF}, {APP} TO karbolinex_user;
 GRANT CREATE ON SCHEMA {CFG} TO karbolinex_spravci;
@@ -449,7 +574,7 @@ GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA {CFG} TO karbolinex
 GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA {GRF}, {APP} TO karbolinex_user;
 REVOKE INSERT, UPDATE, DELETE ON {APP}.appvars FROM karbolinex_user;
 GRANT USAGE ON ALL SEQUENCES IN SCHEMA {CFG}, {GRF}, {APP} TO karbolinex_user, karbolinex_definer;
-DO $$ DECLARE t text; BEGIN
+DO $$ DECLARE t text; c text; pol record; BEGIN
   FOREACH t IN ARRAY ARRAY['users', 'groups', 'membership', 'rights'] LOOP
     EXECUTE format('ALTER TABLE {CFGTEXT}.%I ENABLE ROW LEVEL SECURITY', t);
     IF NOT EXISTS (SELECT 1 FROM pg_policies p WHERE p.schemaname = {CFGLIT} AND p.tablename = t
@@ -458,6 +583,26 @@ DO $$ DECLARE t text; BEGIN
       EXECUTE format('CREATE POLICY karbo_admin ON {CFGTEXT}.%I FOR ALL TO karbolinex_spravci USING (true) WITH CHECK (true)', t);
       EXECUTE format('CREATE POLICY karbo_server ON {CFGTEXT}.%I FOR ALL TO karbolinex_definer USING (true) WITH CHECK (true)', t);
     END IF;
+  END LOOP;
+  -- Each user's own rows: the configuration (the default one, user 0, is
+  -- everybody's to read) and the private templates. Each policy is made
+  -- when missing, as a run that stopped half-way may leave some.
+  FOREACH t IN ARRAY ARRAY['config', 'privatetemplate'] LOOP
+    c := CASE t WHEN 'config' THEN 'userid' ELSE 'user' END;
+    EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON {CFGTEXT}.%I TO karbolinex_user', t);
+    EXECUTE format('ALTER TABLE {CFGTEXT}.%I ENABLE ROW LEVEL SECURITY', t);
+    FOR pol IN SELECT * FROM (VALUES
+        ('karbo_own', format('FOR ALL TO karbolinex_user USING (%I = karbo_srv.my_user()) '
+                             'WITH CHECK (%I = karbo_srv.my_user())', c, c)),
+        ('karbo_admin', 'FOR ALL TO karbolinex_spravci USING (true) WITH CHECK (true)'),
+        ('karbo_server', 'FOR ALL TO karbolinex_definer USING (true) WITH CHECK (true)'),
+        ('karbo_default', CASE WHEN t = 'config' THEN format('FOR SELECT TO karbolinex_user USING (%I = 0)', c) END))
+        AS v(name, def) LOOP
+      IF pol.def IS NOT NULL AND NOT EXISTS (SELECT 1 FROM pg_policies x WHERE x.schemaname = {CFGLIT}
+                                             AND x.tablename = t AND x.policyname = pol.name) THEN
+        EXECUTE format('CREATE POLICY %I ON {CFGTEXT}.%I ', pol.name, t) || pol.def;
+      END IF;
+    END LOOP;
   END LOOP;
   FOREACH t IN ARRAY ARRAY[{GRFLIT}, {APPLIT}] LOOP
     IF NOT EXISTS (SELECT 1 FROM pg_trigger g WHERE g.tgrelid = format('%I.locks', t)::regclass
@@ -547,6 +692,33 @@ bool PgAppServerProvision(const TPgAppSetup& Setup, const TAdminPasswordNotifier
                 for (const auto& t : shared) {
                     const IidaTablePtr table = ida.TableOpen(sc.Name, alias, t.Name, QString(), t.Fields, t.Indices,
                                                              t.Info, {ooCanCreate}, nullptr, nullptr);
+                    if (!table) {
+                        Error = QStringLiteral("Tabulku %1 nelze otevřít: %2").arg(t.Name, ida.GetLastErrorText());
+                        return false;
+                    }
+                    table->Close();
+                }
+            }
+            // Each user's configuration and private templates, in the
+            // configuration database: made here, so that the server keeps
+            // every user to his own rows from the start.
+            {
+                const struct
+                {
+                    const QString& Name;
+                    const TidaFields& Fields;
+                    const TidaIndices& Indices;
+                    TidaTableInfo Info;
+                } own[] = {
+                    {TMapCfgFile::TableName, TMapCfgFile::Fields(), TMapCfgFile::Indices(),
+                     TidaTableInfo::Make(TMapCfgFile::TableType, TMapCfgFile::TableVersion,
+                                         TMapCfgFile::TableRecordSize, cAppServerOwner, cAppServerAppName)},
+                    {TTemplateFile::PrivateTableName, TTemplateFile::Fields(), TTemplateFile::Indices(),
+                     TTemplateFile::TableInfo()},
+                };
+                for (const auto& t : own) {
+                    const IidaTablePtr table = ida.TableOpen(sc.Name, cAppServerCfgDb, t.Name, QString(), t.Fields,
+                                                             t.Indices, t.Info, {ooCanCreate}, nullptr, nullptr);
                     if (!table) {
                         Error = QStringLiteral("Tabulku %1 nelze otevřít: %2").arg(t.Name, ida.GetLastErrorText());
                         return false;

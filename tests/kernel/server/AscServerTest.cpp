@@ -1,4 +1,5 @@
 #include "AscFixture.h"
+#include "AscLoginAnswer.h"
 
 #include "kernel/base/DateTime.h"
 #include "kernel/base/UserSettings.h"
@@ -19,23 +20,6 @@ namespace ascservertest {
 using namespace asctest;
 
 namespace {
-
-struct TLoginAnswer
-{
-    bool Ok = false;
-    uint32_t UserId = 0;
-    TMsgType StateType = mtDbg;
-    QString StateMsg;
-    bool ChangePassword = false;
-    bool operator==(const TLoginAnswer&) const = default;
-};
-
-TLoginAnswer LoginAs(TAsc& Asc, const QString& Name, const QString& Password, const QString& NewPassword = {})
-{
-    TLoginAnswer a;
-    a.Ok = Asc.Login(Name, Password, NewPassword, a.UserId, a.StateType, a.StateMsg, a.ChangePassword);
-    return a;
-}
 
 // The value of Field of the user Login, read through the client's session:
 // the session to the server inside the program opens the server's databases.

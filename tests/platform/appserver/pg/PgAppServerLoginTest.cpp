@@ -72,7 +72,7 @@ TEST(PgAppProvisionTest, MakesRolesSchemasDefinerFunctionsAndRowSecurity)
                   "NOT EXISTS (SELECT 1 FROM unnest(p.proconfig) c WHERE c LIKE 'search_path=%') OR "
                   "pg_get_userbyid(p.proowner) <> 'karbolinex_definer')")),
               0);
-    for (const char* table : {"users", "groups", "membership", "rights"})
+    for (const char* table : {"users", "groups", "membership", "rights", "config", "privatetemplate"})
         EXPECT_EQ(pg.Psql(QStringLiteral("SELECT relrowsecurity FROM pg_class WHERE oid = 'karbolinexcfg.%1'::regclass")
                               .arg(QLatin1String(table))),
                   QStringLiteral("t"))

@@ -6,12 +6,15 @@
 // with database managers of their own, as two programs would be.
 #include "kernel/ida/IdaManager.h"
 #include "kernel/ida/IdaNxDriver.h"
+#include "kernel/display/MapInterface.h"
 #include "kernel/server/Asc.h"
+#include "kernel/server/LockMgr.h"
 #include "platform/appserver/PgAppLink.h"
 #include "platform/appserver/PgAppServer.h"
 #include "kernel/users/UsersTables.h"
 #include "support/PgCluster.h"
 
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 namespace karbo::test::pgapp {
@@ -87,6 +90,17 @@ public:
         return true;
     }
 
+    // A new account of a name not used before in the cluster: Prefix and a
+    // drawn number, which is the user's identifier.
+    QString NewUser(const QString& Prefix, const QString& Password, uint32_t& Id, bool Admins)
+    {
+        Id = 1000 + uint32_t(QRandomGenerator::global()->bounded(4000000));
+        const QString login = Prefix + QString::number(Id);
+        QString error;
+        EXPECT_TRUE(AddUser(Id, login, Password, Admins, error)) << error.toStdString();
+        return login;
+    }
+
 private:
     TPgAppWorld()
     {
@@ -148,5 +162,25 @@ struct TPgClient
             Asc->Disconnect();
     }
 };
+
+// The lock manager of a client's program, activated while the client is
+// the registry's, so that it keeps its temporary locks where the client's
+// server does; the users' names are those of the server's client table.
+inline std::shared_ptr<TLockMgr> ClientLockManager(const TAscPtr& Asc, uint32_t UserID)
+{
+    Map = std::make_shared<TMapInterface>();
+    Map->SetAsc(Asc);
+    TAsc* asc = Asc.get();
+    auto mgr = std::make_shared<TLockMgr>(
+        TLockStorePtr{}, [UserID] { return UserID; },
+        [asc](uint32_t Id) {
+            asc->UpdateClients();
+            return asc->FindClient(Id).UserName;
+        },
+        [asc] { return asc->OwnCID(); });
+    mgr->Activate();
+    Map.reset();
+    return mgr;
+}
 
 } // namespace karbo::test::pgapp

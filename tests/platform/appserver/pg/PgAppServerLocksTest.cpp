@@ -1,0 +1,182 @@
+// The remote application server's temporary locks: kept on the server for
+// every client, taken in one statement, always in the caller's own name.
+#include "tests/platform/appserver/pg/PgAppWorld.h"
+
+
+#include <QRandomGenerator>
+#include <QThread>
+#include <atomic>
+#include <thread>
+
+namespace karbo::test::pgapp {
+
+namespace {
+
+const QString cDb = QStringLiteral("KarbolinexGrf");
+
+TGrfIdt Idt(int32_t Number)
+{
+    TGrfIdt i;
+    i.Kind = 3;
+    i.Level = 7;
+    i.Specif = 11;
+    i.Number = Number;
+    return i;
+}
+
+} // namespace
+
+class PgAppLocksTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        KARBO_REQUIRE_PG_APP();
+        FLoginA = NewUser(QStringLiteral("heslo-A-3"), FIdA, false);
+        FLoginB = NewUser(QStringLiteral("heslo-B-3"), FIdB, false);
+        QString error;
+        ASSERT_TRUE(A.Connect(error)) << error.toStdString();
+        ASSERT_TRUE(B.Connect(error)) << error.toStdString();
+        ASSERT_EQ(A.Login(FLoginA, QStringLiteral("heslo-A-3"), error), FIdA) << error.toStdString();
+        ASSERT_EQ(B.Login(FLoginB, QStringLiteral("heslo-B-3"), error), FIdB) << error.toStdString();
+        FTable = QStringLiteral("Objekty%1").arg(QRandomGenerator::global()->bounded(1000000));
+    }
+    void TearDown() override { Map.reset(); }
+    static QString NewUser(const QString& Password, uint32_t& Id, bool Admin)
+    {
+        return TPgAppWorld::Get().NewUser(QStringLiteral("L"), Password, Id, Admin);
+    }
+    std::shared_ptr<TLockMgr> Manager(TPgClient& C, uint32_t UserID) { return ClientLockManager(C.Asc, UserID); }
+    int CountRows() const
+    {
+        return TPgCluster::Get()
+            .Psql(QStringLiteral("SELECT count(*) FROM karbo_srv.\"<TempLocks>\" WHERE tbl_key = lower('%1')")
+                      .arg(FTable))
+            .toInt();
+    }
+
+    TPgClient A, B;
+    QString FLoginA, FLoginB, FTable;
+    uint32_t FIdA = 0, FIdB = 0;
+};
+
+TEST_F(PgAppLocksTest, OneClientsTemporaryLockStopsTheOthersAcquireWithItsName)
+{
+    const auto a = Manager(A, FIdA);
+    const auto b = Manager(B, FIdB);
+    ASSERT_TRUE(a->Acquire(cDb, FTable, Idt(1), QStringLiteral("oprava"), false)) << a->LastMsg().toStdString();
+    EXPECT_EQ(CountRows(), 1) << "the lock is on the server, not in the process";
+    EXPECT_TRUE(ProcessLockTable()->Find(cDb, FTable, Idt(1), Now()) == std::nullopt);
+
+    EXPECT_FALSE(b->Acquire(cDb, FTable, Idt(1), QStringLiteral("jiná"), false));
+    EXPECT_TRUE(b->LastMsg().startsWith(QStringLiteral("dočasně uzamčeno uživatelem ") + FLoginA))
+        << b->LastMsg().toStdString();
+    EXPECT_TRUE(b->LastMsg().endsWith(QStringLiteral(" z důvodu oprava"))) << b->LastMsg().toStdString();
+    TLockRec rec;
+    EXPECT_EQ(b->Info(cDb, FTable, Idt(1), rec), ltTemporary);
+    EXPECT_EQ(rec.LockUser, FIdA);
+    EXPECT_EQ(rec.Owner, A.Asc->OwnCID());
+    EXPECT_NEAR(rec.ExpireTime - rec.LockTime, 0.5, 1e-6);
+
+    // Another record is free; the own lock is taken again.
+    EXPECT_TRUE(b->Acquire(cDb, FTable, Idt(2), QString(), false)) << b->LastMsg().toStdString();
+    EXPECT_TRUE(a->Acquire(cDb, FTable, Idt(1), QStringLiteral("znovu"), false)) << a->LastMsg().toStdString();
+    // B cannot release A's lock; A can, and then B takes it.
+    EXPECT_FALSE(b->Release(cDb, FTable, Idt(1)));
+    EXPECT_TRUE(a->Release(cDb, FTable, Idt(1))) << a->LastMsg().toStdString();
+    EXPECT_TRUE(b->Acquire(cDb, FTable, Idt(1), QString(), false)) << b->LastMsg().toStdString();
+    EXPECT_FALSE(a->Unlocked(cDb, FTable, Idt(1), false));
+}
+
+TEST_F(PgAppLocksTest, TheServerNamesTheHolderAndReleasesOnlyTheCallersOwn)
+{
+    const TLockStorePtr storeA = SharedLockStore(TPgAppWorld::Get().Host(), A.Asc->OwnCID());
+    const TLockStorePtr storeB = SharedLockStore(TPgAppWorld::Get().Host(), B.Asc->OwnCID());
+    ASSERT_TRUE(storeA && storeB);
+    // B's request says that A holds the lock; the server writes B.
+    const TDateTime now = Now();
+    std::optional<TLockRec> holder;
+    ASSERT_TRUE(storeB->PutIfFree(TLockRec{cDb, FTable, Idt(5), FIdA, A.Asc->OwnCID(), now, now + 0.5, QString()},
+                                  now, {}, holder));
+    const auto held = storeA->Find(cDb, FTable, Idt(5), now);
+    ASSERT_TRUE(held.has_value());
+    EXPECT_EQ(held->LockUser, FIdB);
+    EXPECT_EQ(held->Owner, B.Asc->OwnCID());
+    // A's unconditional put or removal does not take B's lock away.
+    EXPECT_FALSE(storeA->Put(TLockRec{cDb, FTable, Idt(5), FIdA, A.Asc->OwnCID(), now, now + 0.5, QString()}));
+    EXPECT_FALSE(storeA->Remove(cDb, FTable, Idt(5)));
+    storeA->Clear(cDb, FTable, Idt(0), Idt(100));
+    ASSERT_TRUE(storeA->Find(cDb, FTable, Idt(5), now).has_value());
+    EXPECT_EQ(storeA->Find(cDb, FTable, Idt(5), now)->LockUser, FIdB);
+    // A lock longer than half a day is cut to half a day.
+    ASSERT_TRUE(storeB->PutIfFree(TLockRec{cDb, FTable, Idt(6), FIdB, 0, now, now + 30, QString()}, now, {}, holder));
+    const auto cut = storeB->Find(cDb, FTable, Idt(6), now);
+    ASSERT_TRUE(cut.has_value());
+    EXPECT_NEAR(cut->ExpireTime - cut->LockTime, 0.5, 1e-6);
+    EXPECT_TRUE(storeB->Remove(cDb, FTable, Idt(5)));
+    EXPECT_FALSE(storeA->Find(cDb, FTable, Idt(5), now).has_value());
+}
+
+TEST_F(PgAppLocksTest, ALeavingOrVanishedClientsLocksHoldNothing)
+{
+    const auto a = Manager(A, FIdA);
+    ASSERT_TRUE(a->Acquire(cDb, FTable, Idt(1), QString(), false));
+    {
+        TPgClient c;
+        QString error;
+        uint32_t id = 0;
+        const QString login = NewUser(QStringLiteral("heslo-C-3"), id, false);
+        ASSERT_TRUE(c.Connect(error)) << error.toStdString();
+        ASSERT_EQ(c.Login(login, QStringLiteral("heslo-C-3"), error), id) << error.toStdString();
+        const auto m = Manager(c, id);
+        ASSERT_TRUE(m->Acquire(cDb, FTable, Idt(2), QString(), false));
+        // Its backends are cut off: the lock of a client that has gone
+        // holds nothing, and the next client table drops it.
+        TPgCluster::Get().Psql(QStringLiteral("SELECT pg_terminate_backend(conn_pid), pg_terminate_backend(user_pid) "
+                                              "FROM karbo_srv.clients WHERE cid = %1")
+                                   .arg(c.Asc->OwnCID()));
+        const auto b = Manager(B, FIdB);
+        for (int i = 0; i < 50 && (B.Asc->UpdateClients(), !b->Unlocked(cDb, FTable, Idt(2), false)); ++i)
+            QThread::msleep(100);
+        EXPECT_TRUE(b->Acquire(cDb, FTable, Idt(2), QString(), false)) << b->LastMsg().toStdString();
+    }
+    EXPECT_EQ(CountRows(), 2);
+    A.Asc->Disconnect();
+    EXPECT_EQ(CountRows(), 1) << "a disconnect drops the session's locks";
+    const auto b = Manager(B, FIdB);
+    EXPECT_TRUE(b->Acquire(cDb, FTable, Idt(1), QString(), false)) << b->LastMsg().toStdString();
+}
+
+TEST_F(PgAppLocksTest, TwoClientsTakingTheSameRecordsAtOnceGetEachExactlyOnce)
+{
+    const TLockStorePtr stores[2] = {SharedLockStore(TPgAppWorld::Get().Host(), A.Asc->OwnCID()),
+                                     SharedLockStore(TPgAppWorld::Get().Host(), B.Asc->OwnCID())};
+    ASSERT_TRUE(stores[0] && stores[1]);
+    constexpr int cRecords = 200;
+    std::atomic<int> taken[2] = {0, 0};
+    std::atomic<int> refused[2] = {0, 0};
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 2; ++t)
+        threads.emplace_back([&, t] {
+            while (!go)
+                std::this_thread::yield();
+            const TDateTime now = Now();
+            for (int i = 0; i < cRecords; ++i) {
+                std::optional<TLockRec> holder;
+                if (stores[t]->PutIfFree(TLockRec{cDb, FTable, Idt(i), 0, 0, now, now + 0.5, QString()}, now, {},
+                                         holder))
+                    ++taken[t];
+                else if (holder)
+                    ++refused[t];
+            }
+        });
+    go = true;
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(taken[0] + taken[1], cRecords);
+    EXPECT_EQ(refused[0] + refused[1], cRecords) << "each refusal names the holder";
+    EXPECT_EQ(CountRows(), cRecords);
+}
+
+} // namespace karbo::test::pgapp
