@@ -17,6 +17,7 @@
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/ida/gui/OpenTableDlg.h"
+#include "kernel/layers/reference/RefImportDest.h"
 #include "kernel/objects/ObjectFactory.h"
 
 #include <QFileInfo>
@@ -29,16 +30,6 @@
 const QString TfrmImportShpToRef::MsgUnsupported = QStringLiteral("Soubor obsahuje nepodporovaný typ entity: ");
 const QString TfrmImportShpToRef::MsgNoLevelName = QStringLiteral("Zadejte prosím název cílové vrstvy.");
 
-namespace {
-
-const QString msgNoDestTable = QStringLiteral("Zadejte prosím název cílové tabulky.");
-
-std::shared_ptr<IidaManager> ida()
-{
-    return Map ? Map->GetIda() : nullptr;
-}
-
-} // namespace
 
 TfrmImportShpToRef::TfrmImportShpToRef(QWidget* Owner)
     : TfrmProcessing(Owner), FController(std::make_shared<TImportShpToRefController>())
@@ -136,11 +127,9 @@ void TfrmImportShpToRef::cbeSourceFileNameButtonClick()
 
 void TfrmImportShpToRef::cbeDestFileNameButtonClick()
 {
-    QString database = FController->DestDatabaseName();
     QString table = Destination.FileName->text();
     QString password = FDestPassword;
-    if (!TOpenTableDlg::Execute(FController->DestSessionName(), database, table, password, true, TidaFileTypes{ftGrf},
-                                true, true))
+    if (!RefImportBrowseDest(table, password))
         return;
     Destination.FileName->setText(table);
     FDestPassword = password;
@@ -159,11 +148,7 @@ void TfrmImportShpToRef::sbtObjLinkTableClick()
 
 void TfrmImportShpToRef::EnableClearDestFile()
 {
-    const std::shared_ptr<IidaManager> m = ida();
-    const IidaSessionPtr session = m ? m->SessionOpen(FController->DestSessionName()) : nullptr;
-    const IidaDatabasePtr db = session ? session->DatabaseOpen(FController->DestDatabaseName()) : nullptr;
-    const QString table = Destination.FileName->text();
-    Destination.Clear->setEnabled(db && !table.isEmpty() && db->TableExists(table));
+    Destination.Clear->setEnabled(RefImportDestExists(Destination.FileName->text()));
 }
 
 // ---- the pages -----------------------------------------------------------------------------------
@@ -291,27 +276,9 @@ bool TfrmImportShpToRef::SaveOptions(int PageIndex, bool GoForward)
         FController->SetDestTableName(table);
         FController->SetDestPassword(FDestPassword);
         FController->SetClearDestFile(Destination.Clear->isChecked());
-        if (!GoForward)
-            return true;
-        if (table.isEmpty()) {
-            MessageWarning(msgNoDestTable);
-            return false;
-        }
-        const std::shared_ptr<IidaManager> m = ida();
-        const IidaSessionPtr session = m ? m->SessionOpen(FController->DestSessionName()) : nullptr;
-        if (!session || !session->ValidTableName(table)) {
-            MessageWarning(TfrmImport::MsgInvalidTable);
-            return false;
-        }
-        TIdaError error;
-        IGrfFilePtr file;
-        FController->DestFile(error, file);
-        if (!file) {
-            MessageOpenTableError(FController->DestDatabaseName(), table, error);
-            return false;
-        }
-        file->Close();
-        return true;
+        return !GoForward || RefImportDestAccepted(table, [this](TIdaError& Error, IGrfFilePtr& File) {
+                   FController->DestFile(Error, File);
+               });
     }
     default:
         return true;

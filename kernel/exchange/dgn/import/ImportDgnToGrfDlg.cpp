@@ -68,12 +68,9 @@ QString levelText(uint16_t Number, const QString& Name)
     return QString::number(Number) + u' ' + Name;
 }
 
-// A number typed with a decimal point or comma; Default when it is none.
 double numberOf(const QString& Text, double Default)
 {
-    bool ok = false;
-    const double v = QString(Text).replace(u',', u'.').trimmed().toDouble(&ok);
-    return ok ? v : Default;
+    return DgnWizardNumber(Text, Default);
 }
 
 QString numberText(double Value)
@@ -604,24 +601,9 @@ void TfrmImportDgnToGrf::RefreshRange()
 {
     if (!FController || !edtRange)
         return;
-    const double sign = edtNegativeCoordKind->isChecked() ? -1.0 : 1.0;
-    const double zoom = numberOf(edtZoom->text(), 1.0) * sign;
-    TTransformation t;
-    t.Make(TMapCoordF(numberOf(edtMoveY->text(), 0), numberOf(edtMoveX->text(), 0)), zoom, zoom, 0, 0);
-    const TMapRectF r = FController->GetRect();
-    const TMapCoordF a = t.T(r.P1), b = t.T(r.P2);
-    const ICfgMgrPtr cfg = Map ? Map->GetCfg() : nullptr;
-    const TCoordFormat format = cfg ? cfg->GetCoordFormat() : cfJTSKmm;
-    edtRange->setPlainText(FormatCoord(a, format, QStringLiteral("[%s, %s]")) + u'\n' +
-                           FormatCoord(b, format, QStringLiteral("[%s, %s]")));
-    TMapRectF mapped;
-    mapped.P1 = TMapCoordF(std::min(a.Y, b.Y), std::min(a.X, b.X));
-    mapped.P2 = TMapCoordF(std::max(a.Y, b.Y), std::max(a.X, b.X));
-    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
-    FRangeInside = asc && RectInRect(mapped, asc->GetWorkingRect());
-    QPalette p = edtRange->palette();
-    p.setColor(QPalette::Text, FRangeInside ? Qt::black : Qt::red);
-    edtRange->setPalette(p);
+    FRangeInside = ShowDgnImportExtent(*edtRange, FController->GetRect(), numberOf(edtMoveY->text(), 0),
+                                       numberOf(edtMoveX->text(), 0), numberOf(edtZoom->text(), 1.0),
+                                       edtNegativeCoordKind->isChecked());
 }
 
 // ---- pages ----
