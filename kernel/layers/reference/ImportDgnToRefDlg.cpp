@@ -383,9 +383,15 @@ IVTEditLinkPtr TfrmImportDgnToRef::LevelEditor(TCustomVirtualStringTree* Tree, P
 
 // ---- the level settings file -----------------------------------------------------------------------------
 
+QString TfrmImportDgnToRef::LevelSettingsSection() const
+{
+    // The placement's section once the dialog is shown, its class name before.
+    return FormStorage.Section.isEmpty() ? QString::fromLatin1(ClassName) : FormStorage.Section;
+}
+
 bool TfrmImportDgnToRef::SaveLevelSettings(const QString& FileName)
 {
-    const QString section = FormStorage.Section;
+    const QString section = LevelSettingsSection();
     auto cfg = std::make_shared<TMapCfgStorage>();
     cfg->WriteInteger(section, keyVersion, 1);
     TByteSet selected;
@@ -403,7 +409,7 @@ bool TfrmImportDgnToRef::SaveLevelSettings(const QString& FileName)
 
 bool TfrmImportDgnToRef::LoadLevelSettings(const QString& FileName)
 {
-    const QString section = FormStorage.Section;
+    const QString section = LevelSettingsSection();
     const IMapCfgStoragePtr cfg = LoadDgnLevelSettings(FileName, section);
     if (!cfg)
         return false;

@@ -72,6 +72,8 @@ public:
     IVTEditLinkPtr LevelEditor(TCustomVirtualStringTree* Tree, PVirtualNode Node, int Column);
     // The level settings file; false when it was not written or read.
     bool SaveLevelSettings(const QString& FileName);
+    // The section the file keeps its keys in: the placement's.
+    QString LevelSettingsSection() const;
     bool LoadLevelSettings(const QString& FileName);
     void SaveLevelSettingsAsk();
     void LoadLevelSettingsAsk();
