@@ -59,7 +59,7 @@ QString numberText(double Value)
 } // namespace
 
 TfrmImportDgnToRef::TfrmImportDgnToRef(QWidget* Owner)
-    : TfrmProcessing(Owner), FController(std::make_shared<TImportDgnToRefController>())
+    : TRefImportWizard(Owner)
 {
     setObjectName(QString::fromLatin1(ClassName));
     setWindowTitle(Caption);
@@ -201,10 +201,7 @@ TfrmImportDgnToRef::TfrmImportDgnToRef(QWidget* Owner)
             connect(e, &QLineEdit::textChanged, this, [this] { RefreshRange(); });
         connect(edtPositiveCoordKind, &QRadioButton::toggled, this, [this] { RefreshRange(); });
     }
-    Destination = AddDestinationPage(QStringLiteral("sttDestFileName"), QStringLiteral("Vyprázdnit soubor před importem"),
-                                     QString());
-    Destination.FileName->SetAllowUserInput(true);
-    Destination.FileName->OnButtonClick = [this](QObject*) { cbeDestFileNameButtonClick(); };
+    AddRefDestinationPage();
     if (auto* layout = qobject_cast<QVBoxLayout*>(Destination.Page->widget()->layout())) {
         QWidget* page = Destination.Page->widget();
         layout->insertWidget(layout->count() - 1, new QLabel(QStringLiteral("Importované objekty budou přidány jako nové"), page));
@@ -461,22 +458,6 @@ void TfrmImportDgnToRef::cbeSourceFileNameButtonClick()
     FController->SetDestPassword(QString());
 }
 
-void TfrmImportDgnToRef::cbeDestFileNameButtonClick()
-{
-    QString table = Destination.FileName->text();
-    QString password = FDestPassword;
-    if (!RefImportBrowseDest(table, password))
-        return;
-    Destination.FileName->setText(table);
-    FDestPassword = password;
-    enableClearDestFile();
-}
-
-void TfrmImportDgnToRef::enableClearDestFile()
-{
-    Destination.Clear->setEnabled(RefImportDestExists(Destination.FileName->text()));
-}
-
 // ---- the pages -------------------------------------------------------------------------------------------
 
 bool TfrmImportDgnToRef::LoadOptions(int PageIndex, bool& SkipPage)
@@ -522,7 +503,7 @@ bool TfrmImportDgnToRef::LoadOptions(int PageIndex, bool& SkipPage)
     }
     case 3:
         Destination.FileName->setText(FController->GetDestTableName());
-        enableClearDestFile();
+        EnableClearDestFile();
         Destination.Clear->setChecked(FController->GetClearDestFile());
         return true;
     default:
@@ -606,47 +587,14 @@ bool TfrmImportDgnToRef::SaveOptions(int PageIndex, bool GoForward)
         if (cmbTextEncoding->currentIndex() >= 0)
             FController->SetTextEncoding(cmbTextEncoding->currentIndex() == 1 ? 4 : 2);
         return true;
-    case 3: {
-        const QString table = Destination.FileName->text();
-        FController->SetDestTableName(table);
-        FController->SetDestPassword(FDestPassword);
-        FController->SetClearDestFile(Destination.Clear->isChecked());
-        return !GoForward || RefImportDestAccepted(table, [this](TIdaError& Error, IGrfFilePtr& File) {
-                   FController->DestFile(Error, File);
-               });
-    }
+    case 3:
+        return SaveDestination(GoForward);
     default:
         return true;
     }
 }
 
-bool TfrmImportDgnToRef::PerformProcessing()
-{
-    return RunShowingErrors([this] {
-        FController->Import();
-        return FController->LastResult() == lrOK;
-    });
-}
-
-void TfrmImportDgnToRef::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
-{
-    FController->LoadConfiguration(Cfg, Section);
-}
-
-void TfrmImportDgnToRef::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
-{
-    FController->SaveConfiguration(Cfg, Section);
-}
-
 void TfrmImportDgnToRef::Register()
 {
-    RegisterClassCreator(QString::fromLatin1(ClassName), [](QVariantMap& Params) {
-        return TxForm::ExecuteWith<TfrmImportDgnToRef>(
-            [&](TfrmImportDgnToRef& Dialog) {
-                const QString caption = Params.value(QStringLiteral("Caption")).toString();
-                if (!caption.isEmpty())
-                    Dialog.setWindowTitle(caption);
-            },
-            [](TfrmImportDgnToRef&) {});
-    });
+    RegisterWizard<TfrmImportDgnToRef>(ClassName);
 }

@@ -12,8 +12,8 @@
 // its settings travel with the dialog's placement. Registered by class name
 // for the reference layer. Main thread only.
 #include "kernel/controls/VirtualTree.h"
-#include "kernel/exchange/Processing.h"
 #include "kernel/layers/reference/ImportDgnToRefController.h"
+#include "kernel/layers/reference/RefImportWizard.h"
 #include "kernel/objects/ObjLevelsIntf.h"
 
 #include <functional>
@@ -30,7 +30,7 @@ class TcrRadioButton;
 class TcrTreeView;
 class TFileDialog;
 
-class TfrmImportDgnToRef : public TfrmProcessing
+class TfrmImportDgnToRef : public TRefImportWizard<TImportDgnToRefController>
 {
     Q_OBJECT
 
@@ -54,7 +54,6 @@ public:
     explicit TfrmImportDgnToRef(QWidget* Owner = nullptr);
     ~TfrmImportDgnToRef() override;
 
-    const TImportDgnToRefControllerPtr& Controller() const { return FController; }
     // The nodes of the two trees with their checks, and the texts a level
     // node shows column by column.
     QList<std::pair<TLevelNode, bool>> LevelNodes() const;
@@ -82,9 +81,8 @@ public:
     // The extent read-out as the shift, scale and quadrant stand.
     void RefreshRange();
     bool RangeInside() const { return FRangeInside; }
-    // The browse buttons, callable by tests as the buttons call them.
+    // The source browse button, callable by tests as the button calls it.
     void cbeSourceFileNameButtonClick();
-    void cbeDestFileNameButtonClick();
 
     TcrComboEdit* cbeSourceFileName = nullptr;
     TFileDialog* odlSourceFile = nullptr;
@@ -107,7 +105,6 @@ public:
     TcrCheckBox* chbTestWorkingRect = nullptr;
     TcrRadioButton* edtPositiveCoordKind = nullptr;
     TcrRadioButton* edtNegativeCoordKind = nullptr;
-    TDestinationPage Destination;
     QMenu* pmnLevelLinks = nullptr;
     QAction* actLevelsAll = nullptr;
     QAction* actLevelsNone = nullptr;
@@ -128,15 +125,9 @@ public:
 protected:
     bool LoadOptions(int PageIndex, bool& SkipPage) override;
     bool SaveOptions(int PageIndex, bool GoForward) override;
-    bool PerformProcessing() override;
-    void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
-    void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
 
 private:
     bool levelsAccepted();
-    void enableClearDestFile();
 
-    TImportDgnToRefControllerPtr FController;
-    QString FDestPassword;
     bool FRangeInside = false;
 };

@@ -40,7 +40,7 @@ bool tableExists(const QString& Session, const QString& Database, const QString&
 } // namespace
 
 TfrmImportGrfToRef::TfrmImportGrfToRef(QWidget* Owner)
-    : TfrmProcessing(Owner), FController(std::make_shared<TImportGrfToRefController>())
+    : TRefImportWizard(Owner)
 {
     setObjectName(QString::fromLatin1(ClassName));
     setWindowTitle(Caption);
@@ -94,10 +94,7 @@ TfrmImportGrfToRef::TfrmImportGrfToRef(QWidget* Owner)
         layout->addWidget(chbApplyStyle);
         layout->addWidget(ThemeEdi);
     }
-    Destination = AddDestinationPage(QStringLiteral("sttDestFileName"), QStringLiteral("Vyprázdnit soubor před importem"),
-                                     QString());
-    Destination.FileName->SetAllowUserInput(true);
-    Destination.FileName->OnButtonClick = [this](QObject*) { cbeDestFileNameButtonClick(); };
+    AddRefDestinationPage();
     {
         QWidget* page = Destination.Page->widget();
         auto* layout = qobject_cast<QVBoxLayout*>(page->layout());
@@ -133,11 +130,13 @@ TfrmImportGrfToRef::TfrmImportGrfToRef(QWidget* Owner)
         return ExchangeTreeAction(this, Menu, Tree, Text, Slot);
     };
     pmnKinds = new QMenu(this);
+    pmnKinds->setObjectName(QStringLiteral("pmnSelectedKinds"));
     actKindsAll = action(pmnKinds, trvSelectedKinds, QStringLiteral("Vybrat vše"),
                          [this] { ExchangeCheckAll(*trvSelectedKinds, true); });
     actKindsNone = action(pmnKinds, trvSelectedKinds, QStringLiteral("Vyprázdnit výběr"),
                           [this] { ExchangeCheckAll(*trvSelectedKinds, false); });
     pmnLevels = new QMenu(this);
+    pmnLevels->setObjectName(QStringLiteral("pmnSelectedLevels"));
     actLevelsAll = action(pmnLevels, trvSelectedLevels, QStringLiteral("Vybrat vše"),
                           [this] { ExchangeCheckAll(*trvSelectedLevels, true); });
     actLevelsNone = action(pmnLevels, trvSelectedLevels, QStringLiteral("Vyprázdnit výběr"),
@@ -238,20 +237,9 @@ void TfrmImportGrfToRef::cbeSourceFileNameButtonClick()
     FController->SetDestPassword(QString());
 }
 
-void TfrmImportGrfToRef::cbeDestFileNameButtonClick()
+void TfrmImportGrfToRef::EnableClearDestFile()
 {
-    QString table = Destination.FileName->text();
-    QString password = FDestPassword;
-    if (!RefImportBrowseDest(table, password))
-        return;
-    Destination.FileName->setText(table);
-    FDestPassword = password;
-    enableClearDestFile();
-}
-
-void TfrmImportGrfToRef::enableClearDestFile()
-{
-    Destination.Clear->setEnabled(RefImportDestExists(Destination.FileName->text()));
+    TRefImportWizard::EnableClearDestFile();
     UpdateCollisionControls();
 }
 
@@ -369,51 +357,18 @@ bool TfrmImportGrfToRef::SaveOptions(int PageIndex, bool GoForward)
         }
         return true;
     }
-    case 2: {
-        const QString table = Destination.FileName->text();
-        FController->SetDestTableName(table);
-        FController->SetDestPassword(FDestPassword);
-        FController->SetClearDestFile(Destination.Clear->isChecked());
+    case 2:
         FController->SetGlobalCollision(rbtOverwriteAll->isChecked() ? gcsOverwriteAll
                                         : rbtSkipAll->isChecked()    ? gcsSkipAll
                                         : rbtRenumberAll->isChecked() ? gcsInsertAll
                                                                       : gcsRequest);
-        return !GoForward || RefImportDestAccepted(table, [this](TIdaError& Error, IGrfFilePtr& File) {
-                   FController->DestFile(Error, File);
-               });
-    }
+        return SaveDestination(GoForward);
     default:
         return true;
     }
 }
 
-bool TfrmImportGrfToRef::PerformProcessing()
-{
-    return RunShowingErrors([this] {
-        FController->Import();
-        return FController->LastResult() == lrOK;
-    });
-}
-
-void TfrmImportGrfToRef::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
-{
-    FController->LoadConfiguration(Cfg, Section);
-}
-
-void TfrmImportGrfToRef::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
-{
-    FController->SaveConfiguration(Cfg, Section);
-}
-
 void TfrmImportGrfToRef::Register()
 {
-    RegisterClassCreator(QString::fromLatin1(ClassName), [](QVariantMap& Params) {
-        return TxForm::ExecuteWith<TfrmImportGrfToRef>(
-            [&](TfrmImportGrfToRef& Dialog) {
-                const QString caption = Params.value(QStringLiteral("Caption")).toString();
-                if (!caption.isEmpty())
-                    Dialog.setWindowTitle(caption);
-            },
-            [](TfrmImportGrfToRef&) {});
-    });
+    RegisterWizard<TfrmImportGrfToRef>(ClassName);
 }

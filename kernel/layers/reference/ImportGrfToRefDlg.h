@@ -10,8 +10,8 @@
 // the work; its settings travel with the dialog's placement. Registered by
 // class name for the reference layer. Main thread only.
 #include "kernel/controls/VirtualTree.h"
-#include "kernel/exchange/Processing.h"
 #include "kernel/layers/reference/ImportGrfToRefController.h"
+#include "kernel/layers/reference/RefImportWizard.h"
 
 class QComboBox;
 class QAction;
@@ -26,7 +26,7 @@ class TcrComboEdit;
 class TcrRadioButton;
 class TcrTreeView;
 
-class TfrmImportGrfToRef : public TfrmProcessing
+class TfrmImportGrfToRef : public TRefImportWizard<TImportGrfToRefController>
 {
     Q_OBJECT
 
@@ -45,7 +45,6 @@ public:
     explicit TfrmImportGrfToRef(QWidget* Owner = nullptr);
     ~TfrmImportGrfToRef() override;
 
-    const TImportGrfToRefControllerPtr& Controller() const { return FController; }
     // Every node of the level tree in tree order with its depth and check.
     struct TShownLevel
     {
@@ -63,7 +62,6 @@ public:
     // them.
     void SourceConnectionTypeChanged();
     void cbeSourceFileNameButtonClick();
-    void cbeDestFileNameButtonClick();
     void UpdateMenus();
 
     TcrComboBox* cmbSourceConnectionType = nullptr;
@@ -74,7 +72,6 @@ public:
     TcrCheckBox* chbImportDocuments = nullptr;
     TcrCheckBox* chbApplyStyle = nullptr;
     QComboBox* ThemeEdi = nullptr;
-    TDestinationPage Destination;
     QLabel* lblCollision = nullptr;
     TcrRadioButton* rbtRequest = nullptr;
     TcrRadioButton* rbtOverwriteAll = nullptr;
@@ -93,19 +90,14 @@ public:
 protected:
     bool LoadOptions(int PageIndex, bool& SkipPage) override;
     bool SaveOptions(int PageIndex, bool GoForward) override;
-    bool PerformProcessing() override;
-    void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
-    void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
+    void EnableClearDestFile() override;
 
 private:
     bool loadParametersPage();
-    void enableClearDestFile();
 
-    TImportGrfToRefControllerPtr FController;
     QString FSecondSourceFileName;
     QString FSourcePassword;
     std::shared_ptr<IObjStyleThemes> FSourceTheme;
-    QString FDestPassword;
     int FLastConnectionIndex = 0;
     QList<int32_t> FThemes;
 };

@@ -32,7 +32,7 @@ const QString TfrmImportShpToRef::MsgNoLevelName = QStringLiteral("Zadejte pros�
 
 
 TfrmImportShpToRef::TfrmImportShpToRef(QWidget* Owner)
-    : TfrmProcessing(Owner), FController(std::make_shared<TImportShpToRefController>())
+    : TRefImportWizard(Owner)
 {
     setObjectName(QString::fromLatin1(ClassName));
     setWindowTitle(QStringLiteral("Import ze souboru formátu Shapefile"));
@@ -92,10 +92,7 @@ TfrmImportShpToRef::TfrmImportShpToRef(QWidget* Owner)
         layout->addWidget(GrfAttributesFrame, 1);
         connect(cmbCoord, &QComboBox::currentIndexChanged, this, [this](int) { cmbCoordChange(); });
     }
-    Destination = AddDestinationPage(QStringLiteral("sttDestFileName"), QStringLiteral("Vyprázdnit soubor před importem"),
-                                     QString());
-    Destination.FileName->SetAllowUserInput(true);
-    Destination.FileName->OnButtonClick = [this](QObject*) { cbeDestFileNameButtonClick(); };
+    AddRefDestinationPage();
 }
 
 TfrmImportShpToRef::~TfrmImportShpToRef() = default;
@@ -125,17 +122,6 @@ void TfrmImportShpToRef::cbeSourceFileNameButtonClick()
     FController->SetDestPassword(QString());
 }
 
-void TfrmImportShpToRef::cbeDestFileNameButtonClick()
-{
-    QString table = Destination.FileName->text();
-    QString password = FDestPassword;
-    if (!RefImportBrowseDest(table, password))
-        return;
-    Destination.FileName->setText(table);
-    FDestPassword = password;
-    EnableClearDestFile();
-}
-
 void TfrmImportShpToRef::sbtObjLinkTableClick()
 {
     QVariantMap params{{QStringLiteral("LinkType"), QStringLiteral("linDef")},
@@ -144,11 +130,6 @@ void TfrmImportShpToRef::sbtObjLinkTableClick()
     if (RunClassCreator(QStringLiteral("TfrmObjLinkTable"), params, QString::fromLatin1(ClassName)))
         if (const auto table = params.value(QStringLiteral("LinkTable")).value<IObjLinkTablePtr>())
             FController->SetObjLinkTable(table);
-}
-
-void TfrmImportShpToRef::EnableClearDestFile()
-{
-    Destination.Clear->setEnabled(RefImportDestExists(Destination.FileName->text()));
 }
 
 // ---- the pages -----------------------------------------------------------------------------------
@@ -271,47 +252,14 @@ bool TfrmImportShpToRef::SaveOptions(int PageIndex, bool GoForward)
             }
         return true;
     }
-    case 2: {
-        const QString table = Destination.FileName->text();
-        FController->SetDestTableName(table);
-        FController->SetDestPassword(FDestPassword);
-        FController->SetClearDestFile(Destination.Clear->isChecked());
-        return !GoForward || RefImportDestAccepted(table, [this](TIdaError& Error, IGrfFilePtr& File) {
-                   FController->DestFile(Error, File);
-               });
-    }
+    case 2:
+        return SaveDestination(GoForward);
     default:
         return true;
     }
 }
 
-bool TfrmImportShpToRef::PerformProcessing()
-{
-    return RunShowingErrors([this] {
-        FController->Import();
-        return FController->LastResult() == lrOK;
-    });
-}
-
-void TfrmImportShpToRef::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
-{
-    FController->LoadConfiguration(Cfg, Section);
-}
-
-void TfrmImportShpToRef::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
-{
-    FController->SaveConfiguration(Cfg, Section);
-}
-
 void TfrmImportShpToRef::Register()
 {
-    RegisterClassCreator(QString::fromLatin1(ClassName), [](QVariantMap& Params) {
-        return TxForm::ExecuteWith<TfrmImportShpToRef>(
-            [&](TfrmImportShpToRef& Dialog) {
-                const QString caption = Params.value(QStringLiteral("Caption")).toString();
-                if (!caption.isEmpty())
-                    Dialog.setWindowTitle(caption);
-            },
-            [](TfrmImportShpToRef&) {});
-    });
+    RegisterWizard<TfrmImportShpToRef>(ClassName);
 }
