@@ -25,6 +25,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -36,11 +37,13 @@ namespace refimportwizardjourney {
 using journey::TJourney;
 using journey::TScript;
 
+// The progress window whose run has ended and which waits to be read.
 TMultiProgressDlg* EndedProgress()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<TMultiProgressDlg*>(w);
-            p && p->isVisible() && p->sbtClose && p->sbtClose->isVisible() && p->ProgressMessagesExists())
+        if (auto* p = qobject_cast<TMultiProgressDlg*>(w); p && p->isVisible() && p->sbtClose &&
+                                                           p->sbtClose->isVisible() && p->Levels().IsEmpty() &&
+                                                           p->ProgressMessagesExists())
             return p;
     return nullptr;
 }
@@ -76,6 +79,7 @@ TEST(RefImportWizardJourney, ADrawingAndThenACopyOfItBecomeAttachedReferenceFile
     int levelRows = 0;
     QString defsCaption;
     QColor extentColour;
+    QString extentText, workingRect;
     QString dgnCount, grfCount;
     int dgnAttached = -1, grfAttached = -1;
     int dgnObjects = 0, grfObjects = 0;
@@ -92,6 +96,10 @@ TEST(RefImportWizardJourney, ADrawingAndThenACopyOfItBecomeAttachedReferenceFile
         co_await layerThere;
         const auto layer = std::dynamic_pointer_cast<TLayerRef>(Map->GetLayers()->GetLayer(ltRef));
         const QString db = Map->GetAsc()->GetDbProxy(ltRef);
+        {
+            const TMapRectF w = Map->GetAsc()->GetWorkingRect();
+            workingRect = QStringLiteral("%1 %2 %3 %4").arg(w.P1.Y).arg(w.P1.X).arg(w.P2.Y).arg(w.P2.X);
+        }
 
         J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Referenční soubory ...")});
         auto tableShown = J.Window(QStringLiteral("Tabulka připojených referenčních souborů"));
@@ -124,26 +132,39 @@ TEST(RefImportWizardJourney, ADrawingAndThenACopyOfItBecomeAttachedReferenceFile
         co_await onGeometry;
         J.Type(dgn, QStringLiteral("edtMoveY"), QStringLiteral("740000"));
         J.Type(dgn, QStringLiteral("edtMoveX"), QStringLiteral("1045000"));
-        if (auto* range = dgn->findChild<QPlainTextEdit*>(QStringLiteral("edtRange")))
+        auto* range = dgn->findChild<QPlainTextEdit*>(QStringLiteral("edtRange"));
+        // The typing is played as the events come: the read-out follows it.
+        auto* moveY = dgn->findChild<QLineEdit*>(QStringLiteral("edtMoveY"));
+        auto* moveX = dgn->findChild<QLineEdit*>(QStringLiteral("edtMoveX"));
+        auto shifted = J.UntilTrue(QStringLiteral("the shift to be typed"), [&] {
+            return moveY && moveX && moveY->text() == QStringLiteral("740000") && moveX->text() == QStringLiteral("1045000");
+        });
+        co_await shifted;
+        if (range) {
             extentColour = range->palette().color(QPalette::Text);
+            extentText = range->toPlainText();
+        }
         J.Click(dgn, QStringLiteral("sbtNext"));
         auto onDest = J.UntilTrue(QStringLiteral("the destination page"),
                                   [&] { return dgnPages && dgnPages->ActivePageIndex() == 3; });
         co_await onDest;
         J.Type(dgn, QStringLiteral("cbeDestFileName"), QStringLiteral("vykres"));
         J.Click(dgn, QStringLiteral("sbtNext"));
-        auto dgnDone = J.Message(QStringLiteral("Import úspěšně dokončen"), 600000);
-        QWidget* dgnSummary = co_await dgnDone;
-        dgnCount = TJourney::MessageText(dgnSummary);
-        J.Click(dgnSummary, QStringLiteral("Ok"));
+        // The DGN import tells its end in the progress window.
+        auto dgnDone = J.UntilTrue(QStringLiteral("the DGN import's summary"), [] { return EndedProgress() != nullptr; },
+                                   600000);
+        co_await dgnDone;
+        if (TMultiProgressDlg* progress = EndedProgress()) {
+            for (int i = 0; i < progress->MessageCount(); ++i)
+                dgnCount += progress->MessageText(i) + QStringLiteral("\n");
+            J.Click(progress->sbtClose);
+        }
         auto dgnAsked = J.Message(QStringLiteral("Chcete importovaný soubor připojit do tabulky referenčních souborů?"));
         QWidget* dgnQuestion = co_await dgnAsked;
         J.Click(dgnQuestion, QStringLiteral("Ano"));
         auto dgnClosed =
             J.UntilTrue(QStringLiteral("the DGN wizard to close"), [dgnGuard] { return !dgnGuard || !dgnGuard->isVisible(); });
         co_await dgnClosed;
-        if (TMultiProgressDlg* progress = EndedProgress())
-            J.Click(progress->sbtClose);
 
         // ---- the graphic-file wizard over the file just made
         J.ChooseWindowMenu(table, {QStringLiteral("Soubor"), QStringLiteral("Importovat"),
@@ -204,8 +225,8 @@ TEST(RefImportWizardJourney, ADrawingAndThenACopyOfItBecomeAttachedReferenceFile
     EXPECT_TRUE(grfEnabled);
     EXPECT_GE(levelRows, 2);
     EXPECT_TRUE(defsCaption.startsWith(QStringLiteral("Importovat definice bodových objektů ("))) << defsCaption.toStdString();
-    EXPECT_EQ(extentColour, QColor(Qt::black));
-    EXPECT_TRUE(dgnCount.contains(QStringLiteral("Naimportováno"))) << dgnCount.toStdString();
+    EXPECT_EQ(extentColour, QColor(Qt::black)) << extentText.toStdString() << " in " << workingRect.toStdString();
+    EXPECT_TRUE(dgnCount.contains(QStringLiteral("Import úspěšně dokončen.<br>Naimportováno"))) << dgnCount.toStdString();
     EXPECT_GE(dgnAttached, 0);
     EXPECT_GE(grfAttached, 0);
     EXPECT_GT(dgnObjects, 0);
