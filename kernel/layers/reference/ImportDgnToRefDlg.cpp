@@ -51,11 +51,6 @@ QString defaultName(int Number)
     return QStringLiteral("vrstva") + QString::number(Number);
 }
 
-QString numberText(double Value)
-{
-    return QString::number(Value, 'g', 12);
-}
-
 } // namespace
 
 TfrmImportDgnToRef::TfrmImportDgnToRef(QWidget* Owner)
@@ -441,6 +436,12 @@ void TfrmImportDgnToRef::LoadLevelSettingsAsk()
 
 // ---- the extent and the files ----------------------------------------------------------------------------
 
+TDgnGeometryControls TfrmImportDgnToRef::GeometryControls() const
+{
+    return {edtHeightKoefTxt, edtWidthKoefTxt, edtMoveYKoefTxt, edtMoveXKoefTxt, edtZoom, edtMoveY,
+            edtMoveX,         cmbTextEncoding,  chbTestWorkingRect, edtPositiveCoordKind, edtNegativeCoordKind};
+}
+
 void TfrmImportDgnToRef::RefreshRange()
 {
     FRangeInside = ShowDgnImportExtent(*edtRange, FController->GetRect(), DgnWizardNumber(edtMoveY->text(), 0),
@@ -487,17 +488,7 @@ bool TfrmImportDgnToRef::LoadOptions(int PageIndex, bool& SkipPage)
         return true;
     }
     case 2: {
-        const QSignalBlocker b1(edtZoom), b2(edtMoveY), b3(edtMoveX), b4(edtPositiveCoordKind);
-        edtMoveY->setText(numberText(FController->GetMove().Y));
-        edtMoveX->setText(numberText(FController->GetMove().X));
-        edtZoom->setText(numberText(FController->GetZoom()));
-        (FController->GetCoordKind() == ckNegative ? edtNegativeCoordKind : edtPositiveCoordKind)->setChecked(true);
-        chbTestWorkingRect->setChecked(FController->GetTestWorkingRect());
-        edtHeightKoefTxt->setText(numberText(FController->GetHeightKoefTxt() * 100));
-        edtWidthKoefTxt->setText(numberText(FController->GetWidthKoefTxt() * 100));
-        edtMoveYKoefTxt->setText(numberText(FController->GetMoveYKoefTxt() * 100));
-        edtMoveXKoefTxt->setText(numberText(FController->GetMoveXKoefTxt() * 100));
-        cmbTextEncoding->setCurrentIndex(FController->GetTextEncoding() == 4 ? 1 : 0);
+        LoadDgnGeometry(GeometryControls(), *FController);
         RefreshRange();
         return true;
     }
@@ -575,17 +566,7 @@ bool TfrmImportDgnToRef::SaveOptions(int PageIndex, bool GoForward)
         return !GoForward || levelsAccepted();
     }
     case 2:
-        FController->SetMove(
-            TMapCoordF(DgnWizardNumber(edtMoveY->text(), 0), DgnWizardNumber(edtMoveX->text(), 0)));
-        FController->SetZoom(DgnWizardNumber(edtZoom->text(), 1.0));
-        FController->SetCoordKind(edtNegativeCoordKind->isChecked() ? ckNegative : ckPositive);
-        FController->SetTestWorkingRect(chbTestWorkingRect->isChecked());
-        FController->SetHeightKoefTxt(DgnWizardNumber(edtHeightKoefTxt->text(), 75) / 100);
-        FController->SetWidthKoefTxt(DgnWizardNumber(edtWidthKoefTxt->text(), 50) / 100);
-        FController->SetMoveYKoefTxt(DgnWizardNumber(edtMoveYKoefTxt->text(), 10) / 100);
-        FController->SetMoveXKoefTxt(DgnWizardNumber(edtMoveXKoefTxt->text(), 10) / 100);
-        if (cmbTextEncoding->currentIndex() >= 0)
-            FController->SetTextEncoding(cmbTextEncoding->currentIndex() == 1 ? 4 : 2);
+        SaveDgnGeometry(GeometryControls(), *FController);
         return true;
     case 3:
         return SaveDestination(GoForward);

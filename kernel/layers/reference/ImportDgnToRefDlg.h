@@ -12,6 +12,7 @@
 // its settings travel with the dialog's placement. Registered by class name
 // for the reference layer. Main thread only.
 #include "kernel/controls/VirtualTree.h"
+#include "kernel/exchange/dgn/import/DgnLevelSettings.h"
 #include "kernel/layers/reference/ImportDgnToRefController.h"
 #include "kernel/layers/reference/RefImportWizard.h"
 #include "kernel/objects/ObjLevelsIntf.h"
@@ -80,6 +81,8 @@ public:
     void UpdateMenus();
     // The extent read-out as the shift, scale and quadrant stand.
     void RefreshRange();
+    // The geometry page's controls.
+    TDgnGeometryControls GeometryControls() const;
     bool RangeInside() const { return FRangeInside; }
     // The source browse button, callable by tests as the button calls it.
     void cbeSourceFileNameButtonClick();

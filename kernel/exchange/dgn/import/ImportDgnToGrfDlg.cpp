@@ -68,16 +68,6 @@ QString levelText(uint16_t Number, const QString& Name)
     return QString::number(Number) + u' ' + Name;
 }
 
-double numberOf(const QString& Text, double Default)
-{
-    return DgnWizardNumber(Text, Default);
-}
-
-QString numberText(double Value)
-{
-    return QString::number(Value, 'g', 12);
-}
-
 } // namespace
 
 TfrmImportDgnToGrf::TfrmImportDgnToGrf(QWidget* Owner) : TfrmImportIntoActiveFile(Owner)
@@ -597,12 +587,18 @@ void TfrmImportDgnToGrf::LoadLevelSettingsAsk()
 
 // ---- the extent ----
 
+TDgnGeometryControls TfrmImportDgnToGrf::GeometryControls() const
+{
+    return {edtHeightKoefTxt, edtWidthKoefTxt, edtMoveYKoefTxt, edtMoveXKoefTxt, edtZoom, edtMoveY,
+            edtMoveX,         cmbTextEncoding,  chbTestWorkingRect, edtPositiveCoordKind, edtNegativeCoordKind};
+}
+
 void TfrmImportDgnToGrf::RefreshRange()
 {
     if (!FController || !edtRange)
         return;
-    FRangeInside = ShowDgnImportExtent(*edtRange, FController->GetRect(), numberOf(edtMoveY->text(), 0),
-                                       numberOf(edtMoveX->text(), 0), numberOf(edtZoom->text(), 1.0),
+    FRangeInside = ShowDgnImportExtent(*edtRange, FController->GetRect(), DgnWizardNumber(edtMoveY->text(), 0),
+                                       DgnWizardNumber(edtMoveX->text(), 0), DgnWizardNumber(edtZoom->text(), 1.0),
                                        edtNegativeCoordKind->isChecked());
 }
 
@@ -635,17 +631,7 @@ bool TfrmImportDgnToGrf::LoadOptions(int PageIndex, bool& SkipPage)
         return true;
     }
     case 2: {
-        const QSignalBlocker b1(edtZoom), b2(edtMoveY), b3(edtMoveX), b4(edtPositiveCoordKind);
-        edtMoveY->setText(numberText(FController->GetMove().Y));
-        edtMoveX->setText(numberText(FController->GetMove().X));
-        edtZoom->setText(numberText(FController->GetZoom()));
-        (FController->GetCoordKind() == ckNegative ? edtNegativeCoordKind : edtPositiveCoordKind)->setChecked(true);
-        chbTestWorkingRect->setChecked(FController->GetTestWorkingRect());
-        edtHeightKoefTxt->setText(numberText(FController->GetHeightKoefTxt() * 100));
-        edtWidthKoefTxt->setText(numberText(FController->GetWidthKoefTxt() * 100));
-        edtMoveYKoefTxt->setText(numberText(FController->GetMoveYKoefTxt() * 100));
-        edtMoveXKoefTxt->setText(numberText(FController->GetMoveXKoefTxt() * 100));
-        cmbTextEncoding->setCurrentIndex(FController->GetTextEncoding() == 4 ? 1 : 0);
+        LoadDgnGeometry(GeometryControls(), *FController);
         RefreshRange();
         return true;
     }
@@ -709,15 +695,7 @@ bool TfrmImportDgnToGrf::SaveOptions(int PageIndex, bool GoForward)
         return true;
     }
     case 2:
-        FController->SetMove(TMapCoordF(numberOf(edtMoveY->text(), 0), numberOf(edtMoveX->text(), 0)));
-        FController->SetZoom(numberOf(edtZoom->text(), 1.0));
-        FController->SetCoordKind(edtNegativeCoordKind->isChecked() ? ckNegative : ckPositive);
-        FController->SetTestWorkingRect(chbTestWorkingRect->isChecked());
-        FController->SetHeightKoefTxt(numberOf(edtHeightKoefTxt->text(), 75) / 100);
-        FController->SetWidthKoefTxt(numberOf(edtWidthKoefTxt->text(), 50) / 100);
-        FController->SetMoveYKoefTxt(numberOf(edtMoveYKoefTxt->text(), 10) / 100);
-        FController->SetMoveXKoefTxt(numberOf(edtMoveXKoefTxt->text(), 10) / 100);
-        FController->SetTextEncoding(cmbTextEncoding->currentIndex() == 1 ? 4 : 2);
+        SaveDgnGeometry(GeometryControls(), *FController);
         return true;
     case 3:
         FController->SetNewIdtMethod(FNewIdtMethod->Checked());
