@@ -111,22 +111,27 @@ std::shared_ptr<ILayerGRF> TImportGrfToGrfController::GrfLayer()
     return layers ? layers->GetGrf() : nullptr;
 }
 
-TDroKinds TImportGrfToGrfController::GetSelectedKinds() const
+TDroKinds TImportGrfToGrfController::DroKindsOf(const TByteSet& Kinds)
 {
     TDroKinds kinds;
     for (uint8_t k = 0; k < 16; ++k)
-        if (FSelectedKinds.Contains(k))
+        if (Kinds.Contains(k))
             kinds.Include(k);
     return kinds;
 }
 
-void TImportGrfToGrfController::SetSelectedKinds(const TDroKinds& Value)
+TByteSet TImportGrfToGrfController::ByteSetOf(const TDroKinds& Kinds)
 {
-    FSelectedKinds = TByteSet();
+    TByteSet out;
     for (uint8_t k = 0; k < 16; ++k)
-        if (Value.Contains(k))
-            FSelectedKinds.Include(k);
+        if (Kinds.Contains(k))
+            out.Include(k);
+    return out;
 }
+
+TDroKinds TImportGrfToGrfController::GetSelectedKinds() const { return DroKindsOf(FSelectedKinds); }
+
+void TImportGrfToGrfController::SetSelectedKinds(const TDroKinds& Value) { FSelectedKinds = ByteSetOf(Value); }
 
 std::shared_ptr<IObjLinkTable> TImportGrfToGrfController::ReadLinkTable(const IGrfFilePtr& File)
 {

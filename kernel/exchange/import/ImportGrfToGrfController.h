@@ -115,6 +115,9 @@ public:
     // The filter of a source's objects: the graphic kinds 1 to 9 of Kinds on
     // Levels (in their order, each once).
     static QString ObjectFilterOf(const TByteSet& Kinds, const QList<uint16_t>& Levels);
+    // The kinds 0 to 15 of a set of bytes, and back.
+    static TDroKinds DroKindsOf(const TByteSet& Kinds);
+    static TByteSet ByteSetOf(const TDroKinds& Kinds);
     // The link table of definition files of File (empty when it has none).
     static std::shared_ptr<IObjLinkTable> ReadLinkTable(const IGrfFilePtr& File);
     // A link added, or pointed at Table when the name is there already.

@@ -245,44 +245,17 @@ TfrmImportDgnToRef::~TfrmImportDgnToRef() = default;
 
 QList<std::pair<TfrmImportDgnToRef::TLevelNode, bool>> TfrmImportDgnToRef::LevelNodes() const
 {
-    QList<std::pair<TLevelNode, bool>> out;
-    for (PVirtualNode n : ExchangeTreeNodes(*trvLevelLinks))
-        if (const auto* r = trvLevelLinks->GetNodeData<TLevelNode>(n))
-            out << std::make_pair(*r, ExchangeNodeChecked(*trvLevelLinks, n));
-    return out;
+    return ExchangeCheckedRows<TLevelNode>(*trvLevelLinks);
 }
 
 QList<std::pair<uint8_t, bool>> TfrmImportDgnToRef::KindNodes() const
 {
-    QList<std::pair<uint8_t, bool>> out;
-    for (PVirtualNode n : ExchangeTreeNodes(*trvElementKinds))
-        if (const auto* k = trvElementKinds->GetNodeData<uint8_t>(n))
-            out << std::make_pair(*k, ExchangeNodeChecked(*trvElementKinds, n));
-    return out;
+    return ExchangeCheckedRows<uint8_t>(*trvElementKinds);
 }
 
-QStringList TfrmImportDgnToRef::LevelNodeTexts(int Row) const
-{
-    const QList<PVirtualNode> nodes = ExchangeTreeNodes(*trvLevelLinks);
-    QStringList out;
-    if (Row < 0 || Row >= nodes.size())
-        return out;
-    for (int c = 0; c < 4; ++c) {
-        QString text;
-        trvLevelLinks->OnGetText(trvLevelLinks, nodes[Row], c, ttNormal, text);
-        out << text;
-    }
-    return out;
-}
+QStringList TfrmImportDgnToRef::LevelNodeTexts(int Row) const { return ExchangeRowTexts(*trvLevelLinks, Row, 4); }
 
-QString TfrmImportDgnToRef::KindNodeText(int Row) const
-{
-    const QList<PVirtualNode> nodes = ExchangeTreeNodes(*trvElementKinds);
-    QString text;
-    if (Row >= 0 && Row < nodes.size())
-        trvElementKinds->OnGetText(trvElementKinds, nodes[Row], 0, ttNormal, text);
-    return text;
-}
+QString TfrmImportDgnToRef::KindNodeText(int Row) const { return ExchangeRowTexts(*trvElementKinds, Row, 1).value(0); }
 
 void TfrmImportDgnToRef::FillLevels(const TDgnLevels& Levels, const TDgnLevelLinks& Links, const TByteSet& Selected)
 {

@@ -91,22 +91,9 @@ TImportGrfToRefController::TImportGrfToRefController() : FSelectedKinds(graphicK
 
 TImportGrfToRefController::~TImportGrfToRefController() = default;
 
-TDroKinds TImportGrfToRefController::GetSelectedKinds() const
-{
-    TDroKinds kinds;
-    for (uint8_t k = 0; k < 16; ++k)
-        if (FSelectedKinds.Contains(k))
-            kinds.Include(k);
-    return kinds;
-}
+TDroKinds TImportGrfToRefController::GetSelectedKinds() const { return TSource::DroKindsOf(FSelectedKinds); }
 
-void TImportGrfToRefController::SetSelectedKinds(const TDroKinds& Value)
-{
-    FSelectedKinds = TByteSet();
-    for (uint8_t k = 0; k < 16; ++k)
-        if (Value.Contains(k))
-            FSelectedKinds.Include(k);
-}
+void TImportGrfToRefController::SetSelectedKinds(const TDroKinds& Value) { FSelectedKinds = TSource::ByteSetOf(Value); }
 
 QString TImportGrfToRefController::SourceSessionName() const { return TSource::SourceSessionOf(FSourceConnectionType); }
 

@@ -205,16 +205,7 @@ QList<TfrmImportGrfToRef::TShownLevel> TfrmImportGrfToRef::LevelNodes() const
 
 QStringList TfrmImportGrfToRef::LevelNodeTexts(int Index) const
 {
-    const QList<PVirtualNode> nodes = ExchangeTreeNodes(*trvSelectedLevels);
-    QStringList out;
-    if (Index < 0 || Index >= nodes.size())
-        return out;
-    for (int c = 0; c < 2; ++c) {
-        QString text;
-        trvSelectedLevels->OnGetText(trvSelectedLevels, nodes[Index], c, ttNormal, text);
-        out << text;
-    }
-    return out;
+    return ExchangeRowTexts(*trvSelectedLevels, Index, 2);
 }
 
 // ---- the source and the destination ----------------------------------------------------------------------

@@ -274,44 +274,17 @@ void TfrmImportDgnToGrf::UpdateMenus()
 
 QList<std::pair<TfrmImportDgnToGrf::TLevelRow, bool>> TfrmImportDgnToGrf::LevelRows() const
 {
-    QList<std::pair<TLevelRow, bool>> out;
-    for (PVirtualNode n : ExchangeTreeNodes(*trvLevelLinks))
-        if (const auto* r = trvLevelLinks->GetNodeData<TLevelRow>(n))
-            out << std::make_pair(*r, ExchangeNodeChecked(*trvLevelLinks, n));
-    return out;
+    return ExchangeCheckedRows<TLevelRow>(*trvLevelLinks);
 }
 
 QList<std::pair<uint8_t, bool>> TfrmImportDgnToGrf::KindRows() const
 {
-    QList<std::pair<uint8_t, bool>> out;
-    for (PVirtualNode n : ExchangeTreeNodes(*trvElementKinds))
-        if (const auto* k = trvElementKinds->GetNodeData<uint8_t>(n))
-            out << std::make_pair(*k, ExchangeNodeChecked(*trvElementKinds, n));
-    return out;
+    return ExchangeCheckedRows<uint8_t>(*trvElementKinds);
 }
 
-QStringList TfrmImportDgnToGrf::LevelRowTexts(int Row) const
-{
-    const QList<PVirtualNode> nodes = ExchangeTreeNodes(*trvLevelLinks);
-    QStringList out;
-    if (Row < 0 || Row >= nodes.size())
-        return out;
-    for (int c = 0; c < 3; ++c) {
-        QString text;
-        trvLevelLinks->OnGetText(trvLevelLinks, nodes[Row], c, ttNormal, text);
-        out << text;
-    }
-    return out;
-}
+QStringList TfrmImportDgnToGrf::LevelRowTexts(int Row) const { return ExchangeRowTexts(*trvLevelLinks, Row, 3); }
 
-QString TfrmImportDgnToGrf::KindRowText(int Row) const
-{
-    const QList<PVirtualNode> nodes = ExchangeTreeNodes(*trvElementKinds);
-    QString text;
-    if (Row >= 0 && Row < nodes.size())
-        trvElementKinds->OnGetText(trvElementKinds, nodes[Row], 0, ttNormal, text);
-    return text;
-}
+QString TfrmImportDgnToGrf::KindRowText(int Row) const { return ExchangeRowTexts(*trvElementKinds, Row, 1).value(0); }
 
 bool TfrmImportDgnToGrf::levelPermitted(uint16_t Level, QString* Why) const
 {
