@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QList>
+#include <QStringList>
 #include <QMenu>
 #include <functional>
 
@@ -46,6 +47,34 @@ inline void ExchangeEnableCheckActions(TcrTreeView& Tree, QAction* All, QAction*
     }
     All->setEnabled(someUnchecked);
     None->setEnabled(someChecked);
+}
+
+// The data of type T of every node of Tree that has such data, in tree
+// order, with whether the node is checked.
+template <class T>
+QList<std::pair<T, bool>> ExchangeCheckedRows(TcrTreeView& Tree)
+{
+    QList<std::pair<T, bool>> out;
+    for (PVirtualNode n : ExchangeTreeNodes(Tree))
+        if (const auto* d = Tree.template GetNodeData<T>(n))
+            out << std::make_pair(*d, ExchangeNodeChecked(Tree, n));
+    return out;
+}
+
+// The texts the Row-th node of Tree shows in its first Columns columns;
+// none for a row that is not there.
+inline QStringList ExchangeRowTexts(TcrTreeView& Tree, int Row, int Columns)
+{
+    const QList<PVirtualNode> nodes = ExchangeTreeNodes(Tree);
+    QStringList out;
+    if (Row < 0 || Row >= nodes.size() || !Tree.OnGetText)
+        return out;
+    for (int c = 0; c < Columns; ++c) {
+        QString text;
+        Tree.OnGetText(&Tree, nodes[Row], c, ttNormal, text);
+        out << text;
+    }
+    return out;
 }
 
 // An item of a tree's context menu that runs Slot in Owner; the tree holds

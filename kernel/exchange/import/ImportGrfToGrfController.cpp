@@ -84,22 +84,6 @@ IGrfAppInterfacePtr grfApp()
     return layer ? layer->GetApp() : nullptr;
 }
 
-std::shared_ptr<tObjLinkTable> readLinkTable(const IGrfFilePtr& File)
-{
-    auto links = NewMapObject<tObjLinkTable>();
-    if (File)
-        File->ObjectRead(TGrfIdt::Make(tObjLinkTable::Kind, 0, 0, 0), links);
-    return links;
-}
-
-// A link added, or pointed at Table when the name is there already.
-void putLink(IObjLinkTable& Links, const QString& Name, const TIdaFullName& Table)
-{
-    if (Links.LinkExists(Name))
-        Links.LinkUpdate(Name, Table);
-    else
-        Links.LinkAdd(Name, Table);
-}
 
 // Runs its closure on leaving the scope, also by an exception.
 template <class F>
@@ -127,26 +111,47 @@ std::shared_ptr<ILayerGRF> TImportGrfToGrfController::GrfLayer()
     return layers ? layers->GetGrf() : nullptr;
 }
 
-TDroKinds TImportGrfToGrfController::GetSelectedKinds() const
+TDroKinds TImportGrfToGrfController::DroKindsOf(const TByteSet& Kinds)
 {
     TDroKinds kinds;
     for (uint8_t k = 0; k < 16; ++k)
-        if (FSelectedKinds.Contains(k))
+        if (Kinds.Contains(k))
             kinds.Include(k);
     return kinds;
 }
 
-void TImportGrfToGrfController::SetSelectedKinds(const TDroKinds& Value)
+TByteSet TImportGrfToGrfController::ByteSetOf(const TDroKinds& Kinds)
 {
-    FSelectedKinds = TByteSet();
+    TByteSet out;
     for (uint8_t k = 0; k < 16; ++k)
-        if (Value.Contains(k))
-            FSelectedKinds.Include(k);
+        if (Kinds.Contains(k))
+            out.Include(k);
+    return out;
 }
 
-QString TImportGrfToGrfController::SourceSessionName() const
+TDroKinds TImportGrfToGrfController::GetSelectedKinds() const { return DroKindsOf(FSelectedKinds); }
+
+void TImportGrfToGrfController::SetSelectedKinds(const TDroKinds& Value) { FSelectedKinds = ByteSetOf(Value); }
+
+std::shared_ptr<IObjLinkTable> TImportGrfToGrfController::ReadLinkTable(const IGrfFilePtr& File)
 {
-    switch (FSourceConnectionType) {
+    auto links = NewMapObject<tObjLinkTable>();
+    if (File)
+        File->ObjectRead(TGrfIdt::Make(tObjLinkTable::Kind, 0, 0, 0), links);
+    return links;
+}
+
+void TImportGrfToGrfController::PutLink(IObjLinkTable& Links, const QString& Name, const TIdaFullName& Table)
+{
+    if (Links.LinkExists(Name))
+        Links.LinkUpdate(Name, Table);
+    else
+        Links.LinkAdd(Name, Table);
+}
+
+QString TImportGrfToGrfController::SourceSessionOf(TidaConnectionType Type)
+{
+    switch (Type) {
     case ctTCP: {
         const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
         return ida ? ida->GetDefaultSession() : QString();
@@ -158,62 +163,86 @@ QString TImportGrfToGrfController::SourceSessionName() const
     }
 }
 
-QString TImportGrfToGrfController::SourceDatabaseName() const
+QString TImportGrfToGrfController::SourceDatabaseOf(TidaConnectionType Type, const QString& FileName)
 {
-    switch (FSourceConnectionType) {
+    switch (Type) {
     case ctTCP:
-        return StrToIdaFullName(FSourceFileName).DatabaseName;
+        return StrToIdaFullName(FileName).DatabaseName;
     case ctLocalServer:
-        return FSourceFileName.isEmpty() ? QString() : QFileInfo(FSourceFileName).path();
+        return FileName.isEmpty() ? QString() : QFileInfo(FileName).path();
     default:
         return QString();
     }
+}
+
+QString TImportGrfToGrfController::SourceTableOf(TidaConnectionType Type, const QString& FileName)
+{
+    switch (Type) {
+    case ctTCP:
+        return StrToIdaFullName(FileName).TableName;
+    case ctLocalServer:
+        return QFileInfo(FileName).completeBaseName();
+    default:
+        return QString();
+    }
+}
+
+QString TImportGrfToGrfController::SourceSessionName() const { return SourceSessionOf(FSourceConnectionType); }
+
+QString TImportGrfToGrfController::SourceDatabaseName() const
+{
+    return SourceDatabaseOf(FSourceConnectionType, FSourceFileName);
 }
 
 QString TImportGrfToGrfController::SourceTableName() const
 {
-    switch (FSourceConnectionType) {
-    case ctTCP:
-        return StrToIdaFullName(FSourceFileName).TableName;
-    case ctLocalServer:
-        return QFileInfo(FSourceFileName).completeBaseName();
-    default:
-        return QString();
-    }
+    return SourceTableOf(FSourceConnectionType, FSourceFileName);
 }
 
-IGrfFilePtr TImportGrfToGrfController::SourceFile(TIdaError& Error)
+IGrfFilePtr TImportGrfToGrfController::OpenSourceAsking(TLayerType LayerType, const QString& Session,
+                                                        const QString& Database, const QString& Table,
+                                                        QString& Password, const TidaTableOpenOptions& Options,
+                                                        TIdaError& Error)
 {
     const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
     const uint32_t owner = asc ? asc->GetAppOwner() : 0;
     const QString appName = asc ? asc->GetAppName() : QString();
     for (;;) {
-        IGrfFilePtr file = TGrfFile::FreeOpen(ltGrf, SourceSessionName(), SourceDatabaseName(), SourceTableName(),
-                                              FSourcePassword, owner, appName, SourceOpenOptions(), Error);
+        IGrfFilePtr file =
+            TGrfFile::FreeOpen(LayerType, Session, Database, Table, Password, owner, appName, Options, Error);
         if (file || Error.Number != idaTblInvalidPassword)
             return file;
         QString password;
         if (!TInputEditDlg::Execute(QStringLiteral("Zadejte přístupové heslo"), QStringLiteral("Heslo"), 120,
                                     password, 0, 0, QLatin1Char('*')))
             return nullptr;
-        FSourcePassword = password;
+        Password = password;
     }
+}
+
+IGrfFilePtr TImportGrfToGrfController::SourceFile(TIdaError& Error)
+{
+    return OpenSourceAsking(ltGrf, SourceSessionName(), SourceDatabaseName(), SourceTableName(), FSourcePassword,
+                            SourceOpenOptions(), Error);
 }
 
 TidaTableOpenOptions TImportGrfToGrfController::SourceOpenOptions() const { return sourceOptions(); }
 
-QString TImportGrfToGrfController::ObjectFilter() const
+QString TImportGrfToGrfController::ObjectFilterOf(const TByteSet& Kinds, const QList<uint16_t>& Levels)
 {
     QStringList kinds;
     for (uint8_t k = 1; k <= 9; ++k)
-        if (FSelectedKinds.Contains(k))
+        if (Kinds.Contains(k))
             kinds << QString::number(k);
     QStringList levels;
-    for (uint16_t l : FSelectedLevels)
-        levels << QString::number(l);
+    for (uint16_t l : Levels)
+        if (const QString text = QString::number(l); !levels.contains(text))
+            levels << text;
     return QStringLiteral("(Kind<128)and(Kind in (") + kinds.join(u',') + QStringLiteral("))and(Level in (") +
            levels.join(u',') + QStringLiteral("))");
 }
+
+QString TImportGrfToGrfController::ObjectFilter() const { return ObjectFilterOf(FSelectedKinds, FSelectedLevels); }
 
 uint16_t TImportGrfToGrfController::DestLevelOf(uint16_t SourceLevel) const
 {
@@ -248,12 +277,12 @@ void TImportGrfToGrfController::Import()
     }
 
     FSourceObjPalette = FSourceFile->GetPalette();
-    FSourceObjLinkTable = readLinkTable(FSourceFile);
-    FDestObjLinkTable = readLinkTable(FDestFile);
+    FSourceObjLinkTable = ReadLinkTable(FSourceFile);
+    FDestObjLinkTable = ReadLinkTable(FDestFile);
     FDestObjLinkTable->SetLayerType(ltGrf);
     FDestPalette = FDestFile->GetPalette();
     if (styles) {
-        FStyleObjLinkTable = readLinkTable(styles);
+        FStyleObjLinkTable = ReadLinkTable(styles);
         auto objStyles = NewMapObject<TObjStyles>();
         objStyles->SetTheme(FTheme);
         styles->ObjectRead(objStyles->GetIdt(), objStyles);
@@ -524,7 +553,7 @@ void TImportGrfToGrfController::ImportDef(uint8_t Kind, QString& DefLink, int32_
         table = LOldStyle.isEmpty() ? SourceTableName() : StylesTable;
     }
     if (!AnsiSameText(database, sourceDb)) {
-        putLink(*FDestObjLinkTable, DefLink, TIdaFullName::Make(database, table, QString()));
+        PutLink(*FDestObjLinkTable, DefLink, TIdaFullName::Make(database, table, QString()));
         return;
     }
     TCacheGrfFileRec* source = SourceDefFile(database, table);
@@ -592,7 +621,7 @@ void TImportGrfToGrfController::ImportDef(uint8_t Kind, QString& DefLink, int32_
     }
     if (WriteDef(def, *source, *dest)) {
         if (!DefLink.isEmpty())
-            putLink(*FDestObjLinkTable, DefLink,
+            PutLink(*FDestObjLinkTable, DefLink,
                     TIdaFullName::Make(dest->GrfFile->GetDatabaseName(), dest->GrfFile->GetTableName(), destPassword));
         DefNumber = def->GetNumber();
     }

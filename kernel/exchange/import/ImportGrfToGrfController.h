@@ -96,6 +96,33 @@ public:
     // without one.
     static std::shared_ptr<ILayerGRF> GrfLayer();
 
+    // What the imports from a graphic file share, whatever they write into.
+    // Where a source named FileName for the connection Type lies: the
+    // session ("local" for a local store, the default session for a network
+    // table "database->table", none for any other type), the database (the
+    // folder of a local store) and the table (the file name without its
+    // extension).
+    static QString SourceSessionOf(TidaConnectionType Type);
+    static QString SourceDatabaseOf(TidaConnectionType Type, const QString& FileName);
+    static QString SourceTableOf(TidaConnectionType Type, const QString& FileName);
+    // Opens the source as a file of LayerType, asking for the password
+    // ("Zadejte přístupové heslo") while the one in Password is refused;
+    // Password keeps the one that opened it. Null with Error when it cannot
+    // be opened or the user cancelled.
+    static IGrfFilePtr OpenSourceAsking(TLayerType LayerType, const QString& Session, const QString& Database,
+                                        const QString& Table, QString& Password, const TidaTableOpenOptions& Options,
+                                        TIdaError& Error);
+    // The filter of a source's objects: the graphic kinds 1 to 9 of Kinds on
+    // Levels (in their order, each once).
+    static QString ObjectFilterOf(const TByteSet& Kinds, const QList<uint16_t>& Levels);
+    // The kinds 0 to 15 of a set of bytes, and back.
+    static TDroKinds DroKindsOf(const TByteSet& Kinds);
+    static TByteSet ByteSetOf(const TDroKinds& Kinds);
+    // The link table of definition files of File (empty when it has none).
+    static std::shared_ptr<IObjLinkTable> ReadLinkTable(const IGrfFilePtr& File);
+    // A link added, or pointed at Table when the name is there already.
+    static void PutLink(IObjLinkTable& Links, const QString& Name, const TIdaFullName& Table);
+
     TidaConnectionType GetSourceConnectionType() const override { return FSourceConnectionType; }
     void SetSourceConnectionType(TidaConnectionType Value) override { FSourceConnectionType = Value; }
     QString GetSourceFileName() const override { return FSourceFileName; }

@@ -17,6 +17,7 @@
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/ida/gui/OpenTableDlg.h"
+#include "kernel/layers/reference/RefImportDest.h"
 #include "kernel/objects/ObjectFactory.h"
 
 #include <QFileInfo>
@@ -29,19 +30,9 @@
 const QString TfrmImportShpToRef::MsgUnsupported = QStringLiteral("Soubor obsahuje nepodporovaný typ entity: ");
 const QString TfrmImportShpToRef::MsgNoLevelName = QStringLiteral("Zadejte prosím název cílové vrstvy.");
 
-namespace {
-
-const QString msgNoDestTable = QStringLiteral("Zadejte prosím název cílové tabulky.");
-
-std::shared_ptr<IidaManager> ida()
-{
-    return Map ? Map->GetIda() : nullptr;
-}
-
-} // namespace
 
 TfrmImportShpToRef::TfrmImportShpToRef(QWidget* Owner)
-    : TfrmProcessing(Owner), FController(std::make_shared<TImportShpToRefController>())
+    : TRefImportWizard(Owner)
 {
     setObjectName(QString::fromLatin1(ClassName));
     setWindowTitle(QStringLiteral("Import ze souboru formátu Shapefile"));
@@ -101,10 +92,7 @@ TfrmImportShpToRef::TfrmImportShpToRef(QWidget* Owner)
         layout->addWidget(GrfAttributesFrame, 1);
         connect(cmbCoord, &QComboBox::currentIndexChanged, this, [this](int) { cmbCoordChange(); });
     }
-    Destination = AddDestinationPage(QStringLiteral("sttDestFileName"), QStringLiteral("Vyprázdnit soubor před importem"),
-                                     QString());
-    Destination.FileName->SetAllowUserInput(true);
-    Destination.FileName->OnButtonClick = [this](QObject*) { cbeDestFileNameButtonClick(); };
+    AddRefDestinationPage();
 }
 
 TfrmImportShpToRef::~TfrmImportShpToRef() = default;
@@ -134,19 +122,6 @@ void TfrmImportShpToRef::cbeSourceFileNameButtonClick()
     FController->SetDestPassword(QString());
 }
 
-void TfrmImportShpToRef::cbeDestFileNameButtonClick()
-{
-    QString database = FController->DestDatabaseName();
-    QString table = Destination.FileName->text();
-    QString password = FDestPassword;
-    if (!TOpenTableDlg::Execute(FController->DestSessionName(), database, table, password, true, TidaFileTypes{ftGrf},
-                                true, true))
-        return;
-    Destination.FileName->setText(table);
-    FDestPassword = password;
-    EnableClearDestFile();
-}
-
 void TfrmImportShpToRef::sbtObjLinkTableClick()
 {
     QVariantMap params{{QStringLiteral("LinkType"), QStringLiteral("linDef")},
@@ -155,15 +130,6 @@ void TfrmImportShpToRef::sbtObjLinkTableClick()
     if (RunClassCreator(QStringLiteral("TfrmObjLinkTable"), params, QString::fromLatin1(ClassName)))
         if (const auto table = params.value(QStringLiteral("LinkTable")).value<IObjLinkTablePtr>())
             FController->SetObjLinkTable(table);
-}
-
-void TfrmImportShpToRef::EnableClearDestFile()
-{
-    const std::shared_ptr<IidaManager> m = ida();
-    const IidaSessionPtr session = m ? m->SessionOpen(FController->DestSessionName()) : nullptr;
-    const IidaDatabasePtr db = session ? session->DatabaseOpen(FController->DestDatabaseName()) : nullptr;
-    const QString table = Destination.FileName->text();
-    Destination.Clear->setEnabled(db && !table.isEmpty() && db->TableExists(table));
 }
 
 // ---- the pages -----------------------------------------------------------------------------------
@@ -286,65 +252,14 @@ bool TfrmImportShpToRef::SaveOptions(int PageIndex, bool GoForward)
             }
         return true;
     }
-    case 2: {
-        const QString table = Destination.FileName->text();
-        FController->SetDestTableName(table);
-        FController->SetDestPassword(FDestPassword);
-        FController->SetClearDestFile(Destination.Clear->isChecked());
-        if (!GoForward)
-            return true;
-        if (table.isEmpty()) {
-            MessageWarning(msgNoDestTable);
-            return false;
-        }
-        const std::shared_ptr<IidaManager> m = ida();
-        const IidaSessionPtr session = m ? m->SessionOpen(FController->DestSessionName()) : nullptr;
-        if (!session || !session->ValidTableName(table)) {
-            MessageWarning(TfrmImport::MsgInvalidTable);
-            return false;
-        }
-        TIdaError error;
-        IGrfFilePtr file;
-        FController->DestFile(error, file);
-        if (!file) {
-            MessageOpenTableError(FController->DestDatabaseName(), table, error);
-            return false;
-        }
-        file->Close();
-        return true;
-    }
+    case 2:
+        return SaveDestination(GoForward);
     default:
         return true;
     }
 }
 
-bool TfrmImportShpToRef::PerformProcessing()
-{
-    return RunShowingErrors([this] {
-        FController->Import();
-        return FController->LastResult() == lrOK;
-    });
-}
-
-void TfrmImportShpToRef::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
-{
-    FController->LoadConfiguration(Cfg, Section);
-}
-
-void TfrmImportShpToRef::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
-{
-    FController->SaveConfiguration(Cfg, Section);
-}
-
 void TfrmImportShpToRef::Register()
 {
-    RegisterClassCreator(QString::fromLatin1(ClassName), [](QVariantMap& Params) {
-        return TxForm::ExecuteWith<TfrmImportShpToRef>(
-            [&](TfrmImportShpToRef& Dialog) {
-                const QString caption = Params.value(QStringLiteral("Caption")).toString();
-                if (!caption.isEmpty())
-                    Dialog.setWindowTitle(caption);
-            },
-            [](TfrmImportShpToRef&) {});
-    });
+    RegisterWizard<TfrmImportShpToRef>(ClassName);
 }

@@ -9,8 +9,8 @@
 // controller (TImportShpToRefController) does the work; its settings travel
 // with the dialog's placement. Registered by class name for the reference
 // layer. Main thread only.
-#include "kernel/exchange/Processing.h"
 #include "kernel/layers/reference/ImportShpToRefController.h"
+#include "kernel/layers/reference/RefImportWizard.h"
 
 class QLabel;
 class QLineEdit;
@@ -22,7 +22,7 @@ class TcrComboEdit;
 class TFileDialog;
 class TGrfAttributesFrame;
 
-class TfrmImportShpToRef : public TfrmProcessing
+class TfrmImportShpToRef : public TRefImportWizard<TImportShpToRefController>
 {
     Q_OBJECT
 
@@ -34,7 +34,6 @@ public:
     explicit TfrmImportShpToRef(QWidget* Owner = nullptr);
     ~TfrmImportShpToRef() override;
 
-    const TImportShpToRefControllerPtr& Controller() const { return FController; }
     // The name of the preview table: "<ImportShpToRef_" + the user's number + ">".
     static QString PreviewTableName();
     const IGrfFilePtr& PreviewFile() const { return FPreviewFile; }
@@ -44,7 +43,6 @@ public:
     // The controls' handlers, callable by tests as the controls call them.
     void cmbCoordChange();
     void cbeSourceFileNameButtonClick();
-    void cbeDestFileNameButtonClick();
     void sbtObjLinkTableClick();
 
     TcrComboEdit* cbeSourceFileName = nullptr;
@@ -58,7 +56,6 @@ public:
     TcrComboBox* cmbUoM = nullptr;
     TcrCheckBox* chbImportDb = nullptr;
     TGrfAttributesFrame* GrfAttributesFrame = nullptr;
-    TDestinationPage Destination;
     TFileDialog* odlSourceFile = nullptr;
 
     // Registers the dialog by class name for the reference layer.
@@ -67,17 +64,11 @@ public:
 protected:
     bool LoadOptions(int PageIndex, bool& SkipPage) override;
     bool SaveOptions(int PageIndex, bool GoForward) override;
-    bool PerformProcessing() override;
-    void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
-    void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
 
 private:
     bool LoadParametersPage();
     bool OpenPreview();
-    void EnableClearDestFile();
 
-    TImportShpToRefControllerPtr FController;
     IGrfFilePtr FPreviewFile;
-    QString FDestPassword;
     bool FFramePrepared = false;
 };

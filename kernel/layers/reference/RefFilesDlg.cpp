@@ -16,6 +16,8 @@
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/ida/gui/OpenTableDlg.h"
 #include "kernel/layers/grf/LayerGrf.h"
+#include "kernel/layers/reference/ImportDgnToRefDlg.h"
+#include "kernel/layers/reference/ImportGrfToRefDlg.h"
 #include "kernel/layers/reference/ImportShpToRefDlg.h"
 #include "kernel/layers/reference/LayerRefActions.h"
 #include "kernel/layers/reference/RefIdentFrame.h"
@@ -467,4 +469,6 @@ void RegisterLayerRefForms()
     RegisterRefIdentFrameClass();
     RegisterLayerRefActions();
     TfrmImportShpToRef::Register();
+    TfrmImportDgnToRef::Register();
+    TfrmImportGrfToRef::Register();
 }

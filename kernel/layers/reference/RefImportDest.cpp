@@ -2,7 +2,10 @@
 
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/services/Asc.h"
+#include "kernel/base/Messages.h"
+#include "kernel/exchange/import/ImportDlg.h"
 #include "kernel/ida/IdaIntf.h"
+#include "kernel/ida/gui/OpenTableDlg.h"
 
 QString RefImportDestSessionName()
 {
@@ -22,4 +25,48 @@ IGrfFilePtr RefImportDestFile(const QString& TableName, const QString& Password,
     return TGrfFile::FreeOpen(ltRef, RefImportDestSessionName(), RefImportDestDatabaseName(), TableName, Password,
                               asc ? asc->GetAppOwner() : 0, asc ? asc->GetAppName() : QString(),
                               IdaTableChecks({ooCanCreate}), Error);
+}
+
+bool RefImportDestExists(const QString& Table)
+{
+    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
+    const IidaSessionPtr session = ida ? ida->SessionOpen(RefImportDestSessionName()) : nullptr;
+    const IidaDatabasePtr db = session ? session->DatabaseOpen(RefImportDestDatabaseName()) : nullptr;
+    return db && !Table.isEmpty() && db->TableExists(Table);
+}
+
+bool RefImportBrowseDest(QString& Table, QString& Password)
+{
+    QString database = RefImportDestDatabaseName();
+    QString table = Table;
+    QString password = Password;
+    if (!TOpenTableDlg::Execute(RefImportDestSessionName(), database, table, password, true, TidaFileTypes{ftGrf},
+                                true, true))
+        return false;
+    Table = table;
+    Password = password;
+    return true;
+}
+
+bool RefImportDestAccepted(const QString& Table, const std::function<void(TIdaError&, IGrfFilePtr&)>& Open)
+{
+    if (Table.isEmpty()) {
+        MessageWarning(QStringLiteral("Zadejte prosím název cílové tabulky."));
+        return false;
+    }
+    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
+    const IidaSessionPtr session = ida ? ida->SessionOpen(RefImportDestSessionName()) : nullptr;
+    if (!session || !session->ValidTableName(Table)) {
+        MessageWarning(TfrmImport::MsgInvalidTable);
+        return false;
+    }
+    TIdaError error;
+    IGrfFilePtr file;
+    Open(error, file);
+    if (!file) {
+        MessageOpenTableError(RefImportDestDatabaseName(), Table, error);
+        return false;
+    }
+    file->Close();
+    return true;
 }

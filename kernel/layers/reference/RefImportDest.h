@@ -7,7 +7,21 @@
 // files and shapefiles. Main thread only.
 #include "kernel/grffiles/GrfFile.h"
 
+#include <functional>
+
 QString RefImportDestSessionName();
 QString RefImportDestDatabaseName();
 // Null with Error when the file cannot be opened or created.
 IGrfFilePtr RefImportDestFile(const QString& TableName, const QString& Password, TIdaError& Error);
+
+// The destination page of the wizards of these imports.
+// Whether Table exists in the destination database (what its "Vyprázdnit
+// soubor před importem" depends on).
+bool RefImportDestExists(const QString& Table);
+// The table chooser over the destination database; false when cancelled,
+// else Table and Password take the choice.
+bool RefImportBrowseDest(QString& Table, QString& Password);
+// Whether the page may be left forward with Table: a name, one the default
+// session accepts, and a file Open opens or creates; the warning or the
+// open-table error shown otherwise.
+bool RefImportDestAccepted(const QString& Table, const std::function<void(TIdaError&, IGrfFilePtr&)>& Open);

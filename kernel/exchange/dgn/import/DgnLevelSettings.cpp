@@ -1,8 +1,16 @@
 #include "kernel/exchange/dgn/import/DgnLevelSettings.h"
 
+#include "kernel/base/CoordText.h"
+#include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
+#include "kernel/base/RotatedRect.h"
+#include "kernel/base/Transformation.h"
+#include "kernel/base/services/Asc.h"
+#include "kernel/base/services/CfgMgr.h"
 #include "kernel/controls/CommonDialogs.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
+
+#include <QPlainTextEdit>
 
 namespace {
 
@@ -55,4 +63,33 @@ IMapCfgStoragePtr LoadDgnLevelSettings(const QString& FileName, const QString& S
         return nullptr;
     }
     return cfg;
+}
+
+double DgnWizardNumber(const QString& Text, double Default)
+{
+    bool ok = false;
+    const double v = QString(Text).replace(u',', u'.').trimmed().toDouble(&ok);
+    return ok ? v : Default;
+}
+
+bool ShowDgnImportExtent(QPlainTextEdit& Memo, const TMapRectF& Rect, double MoveY, double MoveX, double Zoom,
+                         bool Negative)
+{
+    const double zoom = Zoom * (Negative ? -1.0 : 1.0);
+    TTransformation t;
+    t.Make(TMapCoordF(MoveY, MoveX), zoom, zoom, 0, 0);
+    const TMapCoordF a = t.T(Rect.P1), b = t.T(Rect.P2);
+    const ICfgMgrPtr cfg = Map ? Map->GetCfg() : nullptr;
+    const TCoordFormat format = cfg ? cfg->GetCoordFormat() : cfJTSKmm;
+    Memo.setPlainText(FormatCoord(a, format, QStringLiteral("[%s, %s]")) + u'\n' +
+                      FormatCoord(b, format, QStringLiteral("[%s, %s]")));
+    TMapRectF mapped;
+    mapped.P1 = TMapCoordF(std::min(a.Y, b.Y), std::min(a.X, b.X));
+    mapped.P2 = TMapCoordF(std::max(a.Y, b.Y), std::max(a.X, b.X));
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    const bool inside = asc && RectInRect(mapped, asc->GetWorkingRect());
+    QPalette p = Memo.palette();
+    p.setColor(QPalette::Text, inside ? Qt::black : Qt::red);
+    Memo.setPalette(p);
+    return inside;
 }

@@ -68,19 +68,6 @@ QString levelText(uint16_t Number, const QString& Name)
     return QString::number(Number) + u' ' + Name;
 }
 
-// A number typed with a decimal point or comma; Default when it is none.
-double numberOf(const QString& Text, double Default)
-{
-    bool ok = false;
-    const double v = QString(Text).replace(u',', u'.').trimmed().toDouble(&ok);
-    return ok ? v : Default;
-}
-
-QString numberText(double Value)
-{
-    return QString::number(Value, 'g', 12);
-}
-
 } // namespace
 
 TfrmImportDgnToGrf::TfrmImportDgnToGrf(QWidget* Owner) : TfrmImportIntoActiveFile(Owner)
@@ -287,44 +274,17 @@ void TfrmImportDgnToGrf::UpdateMenus()
 
 QList<std::pair<TfrmImportDgnToGrf::TLevelRow, bool>> TfrmImportDgnToGrf::LevelRows() const
 {
-    QList<std::pair<TLevelRow, bool>> out;
-    for (PVirtualNode n : ExchangeTreeNodes(*trvLevelLinks))
-        if (const auto* r = trvLevelLinks->GetNodeData<TLevelRow>(n))
-            out << std::make_pair(*r, ExchangeNodeChecked(*trvLevelLinks, n));
-    return out;
+    return ExchangeCheckedRows<TLevelRow>(*trvLevelLinks);
 }
 
 QList<std::pair<uint8_t, bool>> TfrmImportDgnToGrf::KindRows() const
 {
-    QList<std::pair<uint8_t, bool>> out;
-    for (PVirtualNode n : ExchangeTreeNodes(*trvElementKinds))
-        if (const auto* k = trvElementKinds->GetNodeData<uint8_t>(n))
-            out << std::make_pair(*k, ExchangeNodeChecked(*trvElementKinds, n));
-    return out;
+    return ExchangeCheckedRows<uint8_t>(*trvElementKinds);
 }
 
-QStringList TfrmImportDgnToGrf::LevelRowTexts(int Row) const
-{
-    const QList<PVirtualNode> nodes = ExchangeTreeNodes(*trvLevelLinks);
-    QStringList out;
-    if (Row < 0 || Row >= nodes.size())
-        return out;
-    for (int c = 0; c < 3; ++c) {
-        QString text;
-        trvLevelLinks->OnGetText(trvLevelLinks, nodes[Row], c, ttNormal, text);
-        out << text;
-    }
-    return out;
-}
+QStringList TfrmImportDgnToGrf::LevelRowTexts(int Row) const { return ExchangeRowTexts(*trvLevelLinks, Row, 3); }
 
-QString TfrmImportDgnToGrf::KindRowText(int Row) const
-{
-    const QList<PVirtualNode> nodes = ExchangeTreeNodes(*trvElementKinds);
-    QString text;
-    if (Row >= 0 && Row < nodes.size())
-        trvElementKinds->OnGetText(trvElementKinds, nodes[Row], 0, ttNormal, text);
-    return text;
-}
+QString TfrmImportDgnToGrf::KindRowText(int Row) const { return ExchangeRowTexts(*trvElementKinds, Row, 1).value(0); }
 
 bool TfrmImportDgnToGrf::levelPermitted(uint16_t Level, QString* Why) const
 {
@@ -600,28 +560,19 @@ void TfrmImportDgnToGrf::LoadLevelSettingsAsk()
 
 // ---- the extent ----
 
+TDgnGeometryControls TfrmImportDgnToGrf::GeometryControls() const
+{
+    return {edtHeightKoefTxt, edtWidthKoefTxt, edtMoveYKoefTxt, edtMoveXKoefTxt, edtZoom, edtMoveY,
+            edtMoveX,         cmbTextEncoding,  chbTestWorkingRect, edtPositiveCoordKind, edtNegativeCoordKind};
+}
+
 void TfrmImportDgnToGrf::RefreshRange()
 {
     if (!FController || !edtRange)
         return;
-    const double sign = edtNegativeCoordKind->isChecked() ? -1.0 : 1.0;
-    const double zoom = numberOf(edtZoom->text(), 1.0) * sign;
-    TTransformation t;
-    t.Make(TMapCoordF(numberOf(edtMoveY->text(), 0), numberOf(edtMoveX->text(), 0)), zoom, zoom, 0, 0);
-    const TMapRectF r = FController->GetRect();
-    const TMapCoordF a = t.T(r.P1), b = t.T(r.P2);
-    const ICfgMgrPtr cfg = Map ? Map->GetCfg() : nullptr;
-    const TCoordFormat format = cfg ? cfg->GetCoordFormat() : cfJTSKmm;
-    edtRange->setPlainText(FormatCoord(a, format, QStringLiteral("[%s, %s]")) + u'\n' +
-                           FormatCoord(b, format, QStringLiteral("[%s, %s]")));
-    TMapRectF mapped;
-    mapped.P1 = TMapCoordF(std::min(a.Y, b.Y), std::min(a.X, b.X));
-    mapped.P2 = TMapCoordF(std::max(a.Y, b.Y), std::max(a.X, b.X));
-    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
-    FRangeInside = asc && RectInRect(mapped, asc->GetWorkingRect());
-    QPalette p = edtRange->palette();
-    p.setColor(QPalette::Text, FRangeInside ? Qt::black : Qt::red);
-    edtRange->setPalette(p);
+    FRangeInside = ShowDgnImportExtent(*edtRange, FController->GetRect(), DgnWizardNumber(edtMoveY->text(), 0),
+                                       DgnWizardNumber(edtMoveX->text(), 0), DgnWizardNumber(edtZoom->text(), 1.0),
+                                       edtNegativeCoordKind->isChecked());
 }
 
 // ---- pages ----
@@ -653,17 +604,7 @@ bool TfrmImportDgnToGrf::LoadOptions(int PageIndex, bool& SkipPage)
         return true;
     }
     case 2: {
-        const QSignalBlocker b1(edtZoom), b2(edtMoveY), b3(edtMoveX), b4(edtPositiveCoordKind);
-        edtMoveY->setText(numberText(FController->GetMove().Y));
-        edtMoveX->setText(numberText(FController->GetMove().X));
-        edtZoom->setText(numberText(FController->GetZoom()));
-        (FController->GetCoordKind() == ckNegative ? edtNegativeCoordKind : edtPositiveCoordKind)->setChecked(true);
-        chbTestWorkingRect->setChecked(FController->GetTestWorkingRect());
-        edtHeightKoefTxt->setText(numberText(FController->GetHeightKoefTxt() * 100));
-        edtWidthKoefTxt->setText(numberText(FController->GetWidthKoefTxt() * 100));
-        edtMoveYKoefTxt->setText(numberText(FController->GetMoveYKoefTxt() * 100));
-        edtMoveXKoefTxt->setText(numberText(FController->GetMoveXKoefTxt() * 100));
-        cmbTextEncoding->setCurrentIndex(FController->GetTextEncoding() == 4 ? 1 : 0);
+        LoadDgnGeometry(GeometryControls(), *FController);
         RefreshRange();
         return true;
     }
@@ -727,15 +668,7 @@ bool TfrmImportDgnToGrf::SaveOptions(int PageIndex, bool GoForward)
         return true;
     }
     case 2:
-        FController->SetMove(TMapCoordF(numberOf(edtMoveY->text(), 0), numberOf(edtMoveX->text(), 0)));
-        FController->SetZoom(numberOf(edtZoom->text(), 1.0));
-        FController->SetCoordKind(edtNegativeCoordKind->isChecked() ? ckNegative : ckPositive);
-        FController->SetTestWorkingRect(chbTestWorkingRect->isChecked());
-        FController->SetHeightKoefTxt(numberOf(edtHeightKoefTxt->text(), 75) / 100);
-        FController->SetWidthKoefTxt(numberOf(edtWidthKoefTxt->text(), 50) / 100);
-        FController->SetMoveYKoefTxt(numberOf(edtMoveYKoefTxt->text(), 10) / 100);
-        FController->SetMoveXKoefTxt(numberOf(edtMoveXKoefTxt->text(), 10) / 100);
-        FController->SetTextEncoding(cmbTextEncoding->currentIndex() == 1 ? 4 : 2);
+        SaveDgnGeometry(GeometryControls(), *FController);
         return true;
     case 3:
         FController->SetNewIdtMethod(FNewIdtMethod->Checked());

@@ -10,6 +10,7 @@
 // Registered by class name for the graphic-file layer, which opens it over
 // its active file. Main thread only.
 #include "kernel/controls/VirtualTree.h"
+#include "kernel/exchange/dgn/import/DgnLevelSettings.h"
 #include "kernel/exchange/import/ImportIntoActiveFileDlg.h"
 #include "kernel/exchange/dgn/import/ImportDgnToGrfController.h"
 #include "kernel/objects/ObjLevelsIntf.h"
@@ -90,6 +91,8 @@ public:
     void UpdateMenus();
     // The extent memo as the shift, scale and quadrant set now.
     void RefreshRange();
+    // The geometry page's controls.
+    TDgnGeometryControls GeometryControls() const;
     // Whether the memo shows the extent inside the working territory.
     bool RangeInside() const { return FRangeInside; }
     IVTEditLinkPtr DestLevelEditor(TCustomVirtualStringTree* Tree, PVirtualNode Node, int Column);

@@ -1,0 +1,178 @@
+#pragma once
+// The import of graphic objects of chosen kinds and levels from another
+// graphic file (a table of a local store, or a network table) into a
+// reference file. The objects keep their identifiers; one that already
+// exists in the destination is overwritten, skipped or added under a new
+// number as the collision policy or the user answers. With the objects go
+// the source's level table (merged), its palette, the definitions the
+// objects use (those of the source's own database copied into the
+// reference file or into "<reference>_<table>" beside it, those of other
+// databases linked where they lie), optionally the style of a style theme
+// and the objects' documents. At the end the file is offered to the
+// reference layer's table.
+//
+// The whole run is one transaction of the destination's database
+// (TImportRun): emptying the file, the objects, definitions, level table,
+// palette, link table and documents last when the source was read to its
+// end or the user stopped the read, and not at all when the source turned
+// out unreadable or an exception ended the run. With no kind or no level
+// selected nothing is opened or written. Main thread only.
+#include "kernel/base/CommonTypes.h"
+#include "kernel/base/MapCfgStoragePtr.h"
+#include "kernel/exchange/import/ImportTypes.h"
+#include "kernel/grffiles/GrfFile.h"
+#include "kernel/ida/IdaTypes.h"
+
+#include <QList>
+#include <QString>
+#include <memory>
+
+class IDocumentLinkFile;
+class IObjLinkTable;
+class IObjStyles;
+
+class IImportGrfToRefController
+{
+public:
+    virtual ~IImportGrfToRefController() = default;
+    virtual TidaConnectionType GetSourceConnectionType() const = 0;
+    virtual void SetSourceConnectionType(TidaConnectionType Value) = 0;
+    virtual QString GetSourceFileName() const = 0;
+    virtual void SetSourceFileName(const QString& Value) = 0;
+    virtual QString GetSourcePassword() const = 0;
+    virtual void SetSourcePassword(const QString& Value) = 0;
+    virtual bool GetImportDocuments() const = 0;
+    virtual void SetImportDocuments(bool Value) = 0;
+    virtual TDroKinds GetSelectedKinds() const = 0;
+    virtual void SetSelectedKinds(const TDroKinds& Value) = 0;
+    virtual QList<uint16_t> GetSelectedLevels() const = 0;
+    virtual void SetSelectedLevels(const QList<uint16_t>& Value) = 0;
+    virtual bool GetApplyStyle() const = 0;
+    virtual void SetApplyStyle(bool Value) = 0;
+    virtual int32_t GetTheme() const = 0;
+    virtual void SetTheme(int32_t Value) = 0;
+    virtual QString GetDestTableName() const = 0;
+    virtual void SetDestTableName(const QString& Value) = 0;
+    virtual QString GetDestPassword() const = 0;
+    virtual void SetDestPassword(const QString& Value) = 0;
+    virtual bool GetClearDestFile() const = 0;
+    virtual void SetClearDestFile(bool Value) = 0;
+    virtual TTriStateCollision GetGlobalCollision() const = 0;
+    virtual void SetGlobalCollision(TTriStateCollision Value) = 0;
+    // The run; what it did is reported to the user at its end.
+    virtual void Import() = 0;
+    // The settings in Section + "\Controller" of Cfg; never a password.
+    virtual void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) = 0;
+    virtual void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) = 0;
+    // The source opened, asking for its password while the stored one is
+    // refused; null with Error when it cannot be opened.
+    virtual void SourceFile(TIdaError& Error, IGrfFilePtr& File) = 0;
+    virtual QString SourceSessionName() const = 0;
+    virtual QString SourceDatabaseName() const = 0;
+    virtual QString SourceTableName() const = 0;
+    // The destination opened, or created; null with Error when it cannot be.
+    virtual void DestFile(TIdaError& Error, IGrfFilePtr& File) = 0;
+    virtual QString DestSessionName() = 0;
+    virtual QString DestDatabaseName() = 0;
+};
+using IImportGrfToRefControllerPtr = std::shared_ptr<IImportGrfToRefController>;
+
+class TImportGrfToRefController : public IImportGrfToRefController
+{
+public:
+    static const QString MsgNoKinds;       // "Vyberte prosím druh(y) objektu(ů) pro import."
+    static const QString MsgNoLevels;      // "Vyberte prosím vrstvu(y) pro import objektů."
+    static const QString MsgCollision;     // "%s již v cílovém souboru existuje."
+    static const QString MsgUsersFailed;   // "Chyba při importu souboru uživatelů!"
+
+    TImportGrfToRefController();
+    ~TImportGrfToRefController() override;
+
+    TidaConnectionType GetSourceConnectionType() const override { return FSourceConnectionType; }
+    void SetSourceConnectionType(TidaConnectionType Value) override { FSourceConnectionType = Value; }
+    QString GetSourceFileName() const override { return FSourceFileName; }
+    void SetSourceFileName(const QString& Value) override { FSourceFileName = Value; }
+    QString GetSourcePassword() const override { return FSourcePassword; }
+    void SetSourcePassword(const QString& Value) override { FSourcePassword = Value; }
+    bool GetImportDocuments() const override { return FImportDocuments; }
+    void SetImportDocuments(bool Value) override { FImportDocuments = Value; }
+    TDroKinds GetSelectedKinds() const override;
+    void SetSelectedKinds(const TDroKinds& Value) override;
+    QList<uint16_t> GetSelectedLevels() const override { return FSelectedLevels; }
+    void SetSelectedLevels(const QList<uint16_t>& Value) override { FSelectedLevels = Value; }
+    bool GetApplyStyle() const override { return FApplyStyle; }
+    void SetApplyStyle(bool Value) override { FApplyStyle = Value; }
+    int32_t GetTheme() const override { return FTheme; }
+    void SetTheme(int32_t Value) override { FTheme = Value; }
+    QString GetDestTableName() const override { return FDestTableName; }
+    void SetDestTableName(const QString& Value) override { FDestTableName = Value; }
+    QString GetDestPassword() const override { return FDestPassword; }
+    void SetDestPassword(const QString& Value) override { FDestPassword = Value; }
+    bool GetClearDestFile() const override { return FClearDestFile; }
+    void SetClearDestFile(bool Value) override { FClearDestFile = Value; }
+    TTriStateCollision GetGlobalCollision() const override { return FGlobalCollision; }
+    void SetGlobalCollision(TTriStateCollision Value) override { FGlobalCollision = Value; }
+
+    void Import() override;
+    void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
+    void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
+    void SourceFile(TIdaError& Error, IGrfFilePtr& File) override;
+    QString SourceSessionName() const override;
+    QString SourceDatabaseName() const override;
+    QString SourceTableName() const override;
+    void DestFile(TIdaError& Error, IGrfFilePtr& File) override;
+    QString DestSessionName() override;
+    QString DestDatabaseName() override;
+
+    // The filter of the source's objects.
+    QString ObjectFilter() const;
+    // Objects written by the last run (none when it was rolled back).
+    int DestCount() const { return FDestCount; }
+    TReadResult LastResult() const { return FLastResult; }
+    // How many times the last run opened a definition file, source or
+    // destination (each at most once per run).
+    int DefFileOpenings() const { return int(FSourceDefFiles.size() + FDestDefFiles.size()); }
+
+private:
+    bool openRunFiles();
+    void clearDest(const IGrfFilePtr& Dest);
+    void importUsers();
+    void importLevels();
+    void importPalette();
+    TReadResult readObjects();
+    void importObject(const IGrfObjectPtr& Obj);
+    void copyDocuments(const TGrfIdt& OldIdt, const IGrfObjectPtr& Obj);
+    void importDef(uint8_t Kind, QString& DefLink, int32_t& DefNumber, bool& Abort);
+    TCacheGrfFileRec* sourceDefFile(const QString& Database, const QString& Table);
+    TCacheGrfFileRec* destDefFile(const QString& LinkName, const TCacheGrfFileRec& Source);
+    void release();
+
+    TCollisionSolution FCollision = csNone;
+    IGrfFilePtr FSourceFile;
+    TCacheGrfFileRecs FSourceDefFiles;
+    TCacheGrfFileRecs FDestDefFiles;
+    IGrfFilePtr FDestFile;
+    std::shared_ptr<IDocumentLinkFile> FSourceDocumentFile;
+    std::shared_ptr<IDocumentLinkFile> FDestDocumentFile;
+    std::shared_ptr<IObjLinkTable> FSourceObjLinkTable;
+    std::shared_ptr<IObjLinkTable> FStyleObjLinkTable;
+    std::shared_ptr<IObjStyles> FSourceObjStyles;
+    std::shared_ptr<IObjLinkTable> FDestObjLinkTable;
+    IGrfFilePtr FStylesFile;
+    int FDestCount = 0;
+    TidaConnectionType FSourceConnectionType = ctLocalServer;
+    QString FSourceFileName;
+    QString FSourcePassword;
+    bool FImportDocuments = true;
+    bool FApplyStyle = false;
+    TByteSet FSelectedKinds;
+    QList<uint16_t> FSelectedLevels;
+    int32_t FTheme = 0;
+    QString FDestTableName;
+    QString FDestPassword;
+    bool FClearDestFile = false;
+    TTriStateCollision FGlobalCollision = gcsRequest;
+    QString LOldStyle;
+    TReadResult FLastResult = lrOK;
+};
+using TImportGrfToRefControllerPtr = std::shared_ptr<TImportGrfToRefController>;

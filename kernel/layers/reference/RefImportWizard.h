@@ -1,0 +1,100 @@
+#pragma once
+// What the wizards of the imports into reference files share: the one
+// controller each owns (created with the form, its settings kept with the
+// form's placement), the run on "Dokončit", the destination page's browse
+// button and its "Vyprázdnit soubor před importem" offered only for a file
+// that exists, and the registration by class name for the reference layer.
+// Main thread only.
+#include "kernel/controls/CrCombos.h"
+#include "kernel/controls/CrEdits.h"
+#include "kernel/exchange/Processing.h"
+#include "kernel/forms/ClassCreators.h"
+#include "kernel/layers/reference/RefImportDest.h"
+
+#include <QVariantMap>
+#include <memory>
+
+template <class TController>
+class TRefImportWizard : public TfrmProcessing
+{
+public:
+    const std::shared_ptr<TController>& Controller() const { return FController; }
+    TDestinationPage Destination;
+
+    // The destination's browse button: the table chooser over the
+    // destination database.
+    void cbeDestFileNameButtonClick()
+    {
+        QString table = Destination.FileName->text();
+        QString password = FDestPassword;
+        if (!RefImportBrowseDest(table, password))
+            return;
+        Destination.FileName->setText(table);
+        FDestPassword = password;
+        EnableClearDestFile();
+    }
+
+    // Registers the wizard TDlg under Name, opened with the layer's caption.
+    template <class TDlg>
+    static void RegisterWizard(const char* Name)
+    {
+        RegisterClassCreator(QString::fromLatin1(Name), [](QVariantMap& Params) {
+            return TxForm::ExecuteWith<TDlg>(
+                [&](TDlg& Dialog) {
+                    const QString caption = Params.value(QStringLiteral("Caption")).toString();
+                    if (!caption.isEmpty())
+                        Dialog.setWindowTitle(caption);
+                },
+                [](TDlg&) {});
+        });
+    }
+
+protected:
+    explicit TRefImportWizard(QWidget* Owner) : TfrmProcessing(Owner), FController(std::make_shared<TController>())
+    {
+    }
+
+    // The destination page at the end, its browse button wired.
+    void AddRefDestinationPage()
+    {
+        Destination = AddDestinationPage(QStringLiteral("sttDestFileName"),
+                                         QStringLiteral("Vyprázdnit soubor před importem"), QString());
+        Destination.FileName->SetAllowUserInput(true);
+        Destination.FileName->OnButtonClick = [this](QObject*) { cbeDestFileNameButtonClick(); };
+    }
+    virtual void EnableClearDestFile()
+    {
+        Destination.Clear->setEnabled(RefImportDestExists(Destination.FileName->text()));
+    }
+    // The destination page left: its values stored, and going forward the
+    // name checked and the file opened or created.
+    bool SaveDestination(bool GoForward)
+    {
+        const QString table = Destination.FileName->text();
+        FController->SetDestTableName(table);
+        FController->SetDestPassword(FDestPassword);
+        FController->SetClearDestFile(Destination.Clear->isChecked());
+        return !GoForward || RefImportDestAccepted(table, [this](TIdaError& Error, IGrfFilePtr& File) {
+                   FController->DestFile(Error, File);
+               });
+    }
+
+    bool PerformProcessing() override
+    {
+        return RunShowingErrors([this] {
+            FController->Import();
+            return FController->LastResult() == lrOK;
+        });
+    }
+    void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override
+    {
+        FController->LoadConfiguration(Cfg, Section);
+    }
+    void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override
+    {
+        FController->SaveConfiguration(Cfg, Section);
+    }
+
+    std::shared_ptr<TController> FController;
+    QString FDestPassword;
+};
