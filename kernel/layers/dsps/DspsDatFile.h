@@ -26,7 +26,7 @@ inline const QString ActionsStream = QStringLiteral("DSPS_Actions");
 // The code list of the kinds of survey inside "DSPS_Code".
 inline const QString KindLocationCode = QStringLiteral("DSPSKindLocation");
 inline const QString ActionIdDatum = QStringLiteral("DSPSActionId");
-inline const TVersion DatTableVersion = TVersion::Make(1, 0);
+inline const TVersion DatTableVersion = TVersion::Make(1, 1);
 constexpr int32_t DatRecordSize = 99;
 // The time-out of the query that rebuilds the action list.
 constexpr int RecalcTimeOut = 60000;
