@@ -19,6 +19,7 @@
 #include <QCursor>
 
 const QString TLayerDspActions::ClassName = QStringLiteral("TLayerDspActions");
+const QString TLayerDspActions::ActionListClass = QStringLiteral("TfrmBrDsps");
 
 namespace {
 
@@ -86,6 +87,9 @@ TLayerDspActions::TLayerDspActions(QObject* Owner) : TMapActionModule(Owner)
                               QStringLiteral("Správa číselníku pro akce DSPS"), -1, 0);
     A_DspDocumentation = AddAction(QStringLiteral("A_DspDocumentation"), category, QStringLiteral("Dokumentace ..."),
                                    QStringLiteral("Dokumentace akcí DSPS"), 137, 0);
+    // Both open the action list, in its list and its selection form.
+    RequireClass(A_DspBrowser, ActionListClass);
+    RequireClass(A_DspFind, ActionListClass);
     connect(A_DspBrowser, &QAction::triggered, this, [this] { A_DspBrowserExecute(); });
     connect(A_DspPalette, &QAction::triggered, this, [this] { A_DspPaletteExecute(); });
     connect(A_DspLevels, &QAction::triggered, this, [this] { A_DspLevelsExecute(); });

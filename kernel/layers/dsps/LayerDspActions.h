@@ -15,6 +15,8 @@ public:
     explicit TLayerDspActions(QObject* Owner = nullptr);
 
     static const QString ClassName; // "TLayerDspActions"
+    // The action list; the list and the search are disabled without it.
+    static const QString ActionListClass; // "TfrmBrDsps"
     // The rights of the DSPS actions, "Tools\Dsp\Action\<Operation>".
     static QString ActionRight(const QString& Operation);
 
