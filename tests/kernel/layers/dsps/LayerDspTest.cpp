@@ -164,4 +164,23 @@ TEST_F(DspLayer, AReloadReadsWhatAnotherClientWrote)
     EXPECT_EQ(Layer->Levels(), QList<uint16_t>{20});
 }
 
+TEST_F(DspLayer, AnotherClientsUpdateMessageReloadsTheLayerAtTheNextPoll)
+{
+    ASSERT_TRUE(ServerLogIn({3}, 3));
+    Activate();
+    EXPECT_TRUE(Layer->Actions().isEmpty());
+    // The second workstation: a client of its own on the same server.
+    const auto otherIda = std::make_shared<TidaManager>();
+    TStandInAsc other(otherIda, Server);
+    QString error;
+    ASSERT_TRUE(ConnectStandInAsc(other, App.AppName, error)) << error.toStdString();
+    File = OpenDat();
+    ASSERT_TRUE(File->RecordWrite(Action(11, QStringLiteral("11"), QStringLiteral("Nová"))));
+    other.PostMessage(Asc->OwnCID(), mtUpdateDsps, QString());
+    EXPECT_TRUE(Layer->Actions().isEmpty()) << "delivered at the poll, not inside the post";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Layer->Actions(), QList<int32_t>{11});
+    other.Disconnect();
+}
+
 } // namespace layerdsptest
