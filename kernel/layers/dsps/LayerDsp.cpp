@@ -97,6 +97,15 @@ void TLayerDsp::ReloadInfo()
     readInfo();
 }
 
+void TLayerDsp::RecalcGlobalInfo()
+{
+    if (FFile)
+        FFile->RecalcGlobalInfo(pmProgress, QStringLiteral("Přepočítat společné informace"));
+    if (FDatFile)
+        FDatFile->RecalcActions();
+    ReloadInfo();
+}
+
 bool TLayerDsp::ExistsObjFile()
 {
     const QString database = DspsDatabase();

@@ -9,7 +9,7 @@
 // class name and listens for other clients' changes (mtUpdateDsps).
 //
 // Built so far: activation, the info, the action records, the kinds of
-// survey and the reload. Drawing, identification, finding and deleting an
+// survey, the recalculation and the reload. Drawing, identification, finding and deleting an
 // action's elements, and the action list wait for the layer's configuration
 // and the list; until then the layer draws nothing and the operations that
 // need them answer their neutral defaults. Main thread only.
@@ -55,6 +55,9 @@ public:
     TMapRectF InfoRect() const { return FInfo.Rect; }
 
     void ReloadInfo() override;
+    // The pile's global info and the action list rebuilt from what the
+    // tables hold, then the reload.
+    void RecalcGlobalInfo();
     int32_t LastActionNumber() override;
     bool ActionExists(int32_t Id) override;
     bool EcExists(const QString& Ec) override;

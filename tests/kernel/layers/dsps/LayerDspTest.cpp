@@ -10,6 +10,8 @@
 #include "kernel/layers/dsps/LayerDsp.h"
 #include "kernel/objects/PileElement.h"
 
+#include <QBuffer>
+
 using namespace dspstables;
 
 namespace layerdsptest {
@@ -162,6 +164,26 @@ TEST_F(DspLayer, AReloadReadsWhatAnotherClientWrote)
     Layer->ReloadInfo();
     EXPECT_EQ(Layer->Actions(), QList<int32_t>{6});
     EXPECT_EQ(Layer->Levels(), QList<uint16_t>{20});
+}
+
+TEST_F(DspLayer, RecalculatingRebuildsTheActionListFromTheRows)
+{
+    File = OpenDat();
+    for (int32_t id : {1, 2})
+        ASSERT_TRUE(File->RecordWrite(Action(id, QString::number(id), QStringLiteral("A"))));
+    // A list of the right length that names a number no row has: only a
+    // recalculation from the rows finds it wrong.
+    QByteArray bytes = EncodeActions({1, 5});
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    ASSERT_TRUE(std::dynamic_pointer_cast<IidaTable>(File->GetDataSource())->TableStreamWrite(ActionsStream, buffer));
+    File->Close();
+    WritePile({{1, 4, 1}});
+    Activate();
+    EXPECT_EQ(Layer->Actions(), (QList<int32_t>{1, 5}));
+    Layer->RecalcGlobalInfo();
+    EXPECT_EQ(Layer->Actions(), (QList<int32_t>{1, 2}));
+    EXPECT_EQ(Layer->Levels(), QList<uint16_t>{4});
 }
 
 TEST_F(DspLayer, AnotherClientsUpdateMessageReloadsTheLayerAtTheNextPoll)
