@@ -87,6 +87,9 @@
 #include "kernel/layers/sharedapps/LayerSap.h"
 #include "kernel/layers/sharedapps/LayerSapActions.h"
 #include "kernel/layers/sharedapps/SapIdentFrame.h"
+#include "kernel/layers/dsps/DspIdentFrame.h"
+#include "kernel/layers/dsps/LayerDsp.h"
+#include "kernel/layers/dsps/LayerDspActions.h"
 #include "kernel/layers/sharing/SgfIdentFrame.h"
 #include "kernel/layers/admin/LayerAdmin.h"
 #include "kernel/layers/cadaster/LayerCad.h"
@@ -238,6 +241,10 @@ void RegisterProgramPieces()
     RegisterLayerSapClass();
     RegisterLayerSapActions();
     RegisterSapIdentFrameClass();
+    // The DSPS layer, and the commands and frame it runs by name.
+    RegisterLayerDspClass();
+    RegisterLayerDspActions();
+    RegisterDspIdentFrameClass();
     TLayerSap::SearchPathSource = [] { return ShareDllPath; };
     RegisterLayerWmsClass();
     // Street View: the access log for the kernel's statistics, the key

@@ -11,6 +11,7 @@
 #include "kernel/base/PictureIntf.h"
 #include "kernel/base/SmallRecords.h"
 #include "kernel/base/SnapTypes.h"
+#include "kernel/base/UserRecords.h"
 #include "kernel/base/services/LayerConfig.h"
 
 #include <QString>
@@ -878,12 +879,83 @@ public:
     }
 };
 
-// The DSPS layer: its kinds of location as name=caption lines, the levels
-// that occur in its survey tables, and the reload of its tables after their
-// levels changed.
+// One DSPS survey action: a delivery of drawing elements with its
+// particulars. Rect is in thousandths of a metre; Count 0 means not counted
+// yet; the dates are TDateTime days.
+struct TDspsDatRec
+{
+    int32_t Id = 0;
+    TMapRectI Rect;
+    int32_t Count = 0;
+    QString Ec;
+    uint16_t Rok = 0;
+    int32_t PorCis = 0;
+    int32_t ArchCis = 0;
+    QString Nazev;
+    uint8_t Stav = 0;
+    double DatumPrevzeti = 0;
+    double DatumRealizace = 0;
+    int32_t Katastr = 0;
+    QString Investor;
+    int32_t DruhZamereni = 0;
+    QString Poznamka;
+    THistoryRec Historie;
+};
+
+// The DSPS layer's settings as the action table, dialogs and import use them.
+class ILayerDspCfg
+{
+public:
+    virtual ~ILayerDspCfg() = default;
+    // The level's name: its number grouped by three when WithNumber, then
+    // the level's name (the whole group path joined by Separator when
+    // LongName); Default for an unknown level.
+    virtual QString LevelName(uint16_t Level, const QString& Default, const QString& Separator, bool WithNumber,
+                              bool LongName)
+    {
+        (void)Level, (void)Separator, (void)WithNumber, (void)LongName;
+        return Default;
+    }
+    // Whether a new action takes its action number as its registry number.
+    virtual bool GetAutoEC() { return false; }
+};
+
+// The DSPS layer: its survey actions and their records, its kinds of
+// location as code=name lines, the levels that occur in its tables, and the
+// reload of its tables after they changed elsewhere.
 class ILayerDsps : public virtual ILayerComm
 {
 public:
+    virtual std::shared_ptr<ILayerDspCfg> GetCfg() { return nullptr; }
+    // The next free action number; 0 without the action table.
+    virtual int32_t LastActionNumber()
+    {
+        KARBO_NOT_BUILT("the DSPS layer");
+        return 0;
+    }
+    virtual bool ActionExists(int32_t Id) { return (void)Id, false; }
+    // Whether a registry number is taken.
+    virtual bool EcExists(const QString& Ec) { return (void)Ec, false; }
+    virtual bool ActionDatRead(int32_t Id, TDspsDatRec& Rec) { return (void)Id, (void)Rec, false; }
+    virtual bool ActionDatWrite(const TDspsDatRec& Rec) { return (void)Rec, false; }
+    // The action list in its selection form; true with the choice in Id.
+    virtual bool SelectAction(int32_t& Id)
+    {
+        (void)Id;
+        KARBO_NOT_BUILT("the DSPS action list");
+        return false;
+    }
+    virtual void Browser() { KARBO_NOT_BUILT("the DSPS action list"); }
+    // The elements of an action as one group, at most MaxObjs of them (0:
+    // no limit); null when the action has none.
+    virtual std::shared_ptr<IGrfObject> FindAction(int32_t Id, uint16_t MaxObjs)
+    {
+        (void)Id, (void)MaxObjs;
+        KARBO_NOT_BUILT("the DSPS layer");
+        return nullptr;
+    }
+    // The name of a kind of survey; Default when the code list lacks it.
+    virtual QString KindLocationName(int32_t Code, const QString& Default) { return (void)Code, Default; }
     virtual QStringList KindLocationList()
     {
         KARBO_NOT_BUILT("the DSPS layer");

@@ -1,0 +1,89 @@
+#pragma once
+// TLayerDsp: the map layer of the DSPS survey actions (kind ltDsp). It holds
+// the pile "DSPS" with the drawing elements of every action, the action
+// table "DSPS_Dat" and the code table "DSPS_Code" (levels, level groups,
+// kinds of survey), all in the database the application-server client
+// names for ltDsp, and what it knows of their content: the rectangle, the
+// kinds, element types and levels of the pile and the action numbers.
+// Its activation brings in the DSPS commands and identification frame by
+// class name and listens for other clients' changes (mtUpdateDsps).
+//
+// Built so far: activation, the info, the action records, the kinds of
+// survey, the recalculation and the reload. Drawing, identification, finding and deleting an
+// action's elements, and the action list wait for the layer's configuration
+// and the list; until then the layer draws nothing and the operations that
+// need them answer their neutral defaults. Main thread only.
+#include "kernel/grffiles/PileFile.h"
+#include "kernel/layers/LayerComm.h"
+#include "kernel/layers/dsps/DspsDatFile.h"
+#include "kernel/objects/PileTypes.h"
+
+#include <QList>
+
+class ICodeFile;
+
+struct TLayerDspInfo
+{
+    TMapRectF Rect;
+    QList<int32_t> Actions;
+    QList<uint16_t> Levels;
+    TPileKindArray Kinds;
+    QList<TPileType> Types;
+};
+
+class TLayerDsp : public TLayerComm, public virtual ILayerDsps
+{
+public:
+    TLayerDsp();
+    ~TLayerDsp() override;
+
+    // The class names the activation runs.
+    static const QString IdentFrameClass; // "TDspIdentFrame"
+    static const QString ActionsClass;    // "TLayerDspActions"
+
+    void Activate() override;
+    void Deactivate() override;
+    // The layer's rights come with its commands.
+    void RegisterRights(const std::shared_ptr<IRightsReg>& Rights) override { (void)Rights; }
+
+    bool ExistsObjFile();
+    bool ExistsDatFile();
+    QList<int32_t> Actions() const { return FInfo.Actions; }
+    QList<uint16_t> Levels() override { return FInfo.Levels; }
+    TPileKindArray Kinds() const { return FInfo.Kinds; }
+    QList<TPileType> Types() const { return FInfo.Types; }
+    TMapRectF InfoRect() const { return FInfo.Rect; }
+
+    void ReloadInfo() override;
+    // The pile's global info and the action list rebuilt from what the
+    // tables hold, then the reload.
+    void RecalcGlobalInfo();
+    int32_t LastActionNumber() override;
+    bool ActionExists(int32_t Id) override;
+    bool EcExists(const QString& Ec) override;
+    // The record only: no elements, no documentation.
+    bool ActionDatDelete(int32_t Id);
+    bool ActionDatRead(int32_t Id, TDspsDatRec& Rec) override;
+    bool ActionDatRead(const QString& Ec, TDspsDatRec& Rec);
+    bool ActionDatWrite(const TDspsDatRec& Rec) override;
+    QString KindLocationName(int32_t Code, const QString& Default) override;
+    QStringList KindLocationList() override;
+
+    IPileFilePtr PileFile() const { return FFile; }
+    IDspsDatFilePtr DatFile() const { return FDatFile; }
+
+    // The types of the pile kinds, each once, ascending.
+    static QList<TPileType> TypesOfKinds(const TPileKindArray& Kinds);
+
+private:
+    void readInfo();
+    void noteAction(int32_t Id);
+
+    IPileFilePtr FFile;
+    IDspsDatFilePtr FDatFile;
+    std::shared_ptr<ICodeFile> FCodeFile;
+    TLayerDspInfo FInfo;
+};
+
+// Registers the layer's creator for ltDsp with the layer manager.
+void RegisterLayerDspClass();
