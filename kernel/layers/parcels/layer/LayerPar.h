@@ -16,6 +16,7 @@
 // Main thread only.
 #include "kernel/base/services/LayerCadastre.h"
 #include "kernel/layers/LayerComm.h"
+#include "kernel/layers/parcels/AreaParFile.h"
 #include "kernel/layers/parcels/IsknParFile.h"
 #include "kernel/layers/parcels/LayerParCfg.h"
 #include "kernel/layers/parcels/ParFile.h"
@@ -29,12 +30,6 @@
 class IObjArea;
 class IMapWindow;
 class IJpvBrwFile;
-
-struct tAreaStr
-{
-    double Vymera = 0;
-    int32_t Street = 0;
-};
 
 class TLayerPar : public TLayerComm, public virtual ILayerPar
 {
@@ -142,6 +137,26 @@ public:
     // The choice of one parcel of "PAR" under the filter (may be empty).
     bool BrowserIsknPlot(tPar& aParRec, bool aAlwaysReturn, const QString& aFilter) override;
     static inline const QString ParBrowserCaption = QStringLiteral("Seznam parcel ( ISKN )");
+    static inline const QString FindPlotCaption = QStringLiteral("Vyhledat hranice parcel");
+    // The label chosen in the label browser, localised.
+    void FindDefPoint() override;
+    // A parcel chosen from "PAR", its area localised.
+    void FindPlot() override;
+    // The choice of an entitled subject, opened at aRec's.
+    bool FindIsknSub(tOpSubBase& aRec) override;
+    // The parcel's cadastre information from the configured source.
+    void ShowParInfo(const QString& ID) override;
+    void ShowParInfo(const tPlotID& ID) override;
+    // The parcel's area object (by object number) shown on the map.
+    void LocalizePlot(int32_t Id_Ent) override;
+    // The layer's rights; with a street network at that moment also the
+    // default street hooks.
+    void RegisterRights(const std::shared_ptr<IRightsReg>& Rights) override;
+    // The default street hooks: the street of the section holding the area
+    // (else of the section nearest its centre within Distance), and a
+    // street's name.
+    static int32_t PlotStreetOfArea(const std::shared_ptr<IGrfObject>& AreaObj, double Distance);
+    static QString PlotStreetNameOf(int32_t StreetNumber);
     // The code tables the parcel browsers hold open.
     static const QList<tBlockType>& ParCodeTables();
     // A temporary parcel list of an area search with its overlap columns;
@@ -241,6 +256,10 @@ private:
     // does not open is emptied or deleted and made again when Repair is set.
     // The open error shown and null when it does not open.
     std::shared_ptr<IJpvBrwFile> OpenJpvTable(tJpvObject aJpvObj, const TidaStoredProcedure& Proc, bool Repair);
+    // A parcel of "PAR" chosen in the parcel browser, handed to Chosen
+    // with the table's layout; false when none was (the open error shown).
+    bool ChooseIsknPlot(const QString& Caption, bool HideSelection, bool AlwaysReturn, bool ShowSelected,
+                        const QString& Filter, const std::function<void(IIsknParFile&, IidaDataSource&, const void*)>& Chosen);
     // The cadastre table of Block in the parcel database opened with Fields
     // and the value hook; "Chyba otevření souboru: <block> !" shown and
     // null when the block's table does not open.

@@ -408,35 +408,8 @@ void TLayerPar::BrowserIsknPlot(const QString& ParTbl, const QString& Caption)
 bool TLayerPar::BrowserIsknPlot(tPar& aParRec, bool aAlwaysReturn, const QString& aFilter)
 {
     aParRec = tPar();
-    const auto target = std::make_shared<TStoredProcTarget>();
-    TIdaError error;
-    const IIsknParFilePtr file = TIsknParFile::Open(Database(), error, NewStoredProc(target), QString(),
-                                                    {ooReadOnly, ooCanRestructure, ooTestType});
-    const IidaDataSourcePtr source = file ? file->GetDataSource() : nullptr;
-    if (!source) {
-        MessageOpenError(QStringLiteral("soubor parcel"), Database(), TIsknParFile::ParTableName, error);
-        return false;
-    }
-    target->Table = source;
-    const auto close = qScopeGuard([&] {
-        target->Table.reset();
-        file->Close();
-    });
-    const TIsknTablesScope codeTables(*this, ParCodeTables());
-    TWizardFields columns = file->GetParColumns();
-    for (TWizardField& c : columns)
-        if (c.DataType == wtSelect) {
-            c.Visible = wvNever;
-            break;
-        }
-    if (!aFilter.isEmpty())
-        source->FilterApply(QStringLiteral("BrowserIskn"), aFilter);
-    TidaRecordBuffer rec(source);
-    if (!TfrmBrIsknPar::Select(source, columns, GetLayerTypeSign() + QStringLiteral("_PAR"), ParBrowserCaption,
-                               rec.Data(), aAlwaysReturn, true))
-        return false;
-    aParRec = file->RecToLogicRec(rec.Data());
-    return true;
+    return ChooseIsknPlot(ParBrowserCaption, true, aAlwaysReturn, true, aFilter,
+                          [&](IIsknParFile& File, IidaDataSource&, const void* Rec) { aParRec = File.RecToLogicRec(Rec); });
 }
 
 void TLayerPar::AdjustSpecialColumns(TWizardFields& Columns, int FieldCount)
