@@ -11,6 +11,7 @@
 #include "kernel/layers/parcels/IsknTables.h"
 #include "kernel/layers/parcels/LayerParCfg.h"
 #include "kernel/layers/parcels/gui/IsknForm.h"
+#include "kernel/layers/parcels/gui/ParDialogParts.h"
 
 #include <QAction>
 #include <QScopeGuard>
@@ -47,13 +48,7 @@ std::shared_ptr<ILayerParCfg> ParCfg()
 TAreaParBrw::TAreaParBrw(QWidget* Owner) : TBrowserDlg(Owner)
 {
     setObjectName(QStringLiteral("AreaParBrw"));
-    const auto tool = [this](const char* Name, const QString& Hint) {
-        auto* a = new QAction(Hint, this);
-        a->setObjectName(QString::fromLatin1(Name));
-        a->setToolTip(Hint);
-        Toolbar->addAction(a);
-        return a;
-    };
+    const auto tool = [this](const char* Name, const QString& Hint) { return ParToolAction(Toolbar, this, Name, Hint); };
     Toolbar->addSeparator();
     ShowBtn = tool("ShowBtn", QStringLiteral("Prohlížení informačního záznamu objektu"));
     ShowParBtn = tool("ShowParBtn", QStringLiteral("Informace o parcele"));

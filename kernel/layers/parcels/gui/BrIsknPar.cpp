@@ -27,6 +27,7 @@
 #include "kernel/layers/parcels/gui/BrIsknTel.h"
 #include "kernel/layers/parcels/gui/FindParDlg.h"
 #include "kernel/layers/parcels/gui/IsknForm.h"
+#include "kernel/layers/parcels/gui/ParDialogParts.h"
 #include "platform/engine/SqlLiterals.h"
 
 #include <QAction>
@@ -81,13 +82,7 @@ void CopyFields(const IidaDataSourcePtr& From, const void* Rec, const IidaDataSo
 TfrmBrIsknPar::TfrmBrIsknPar(QWidget* Owner) : TBrowserDlg(Owner)
 {
     setObjectName(QStringLiteral("frmBrIsknPar"));
-    const auto tool = [this](const char* Name, const QString& Hint) {
-        auto* a = new QAction(Hint, this);
-        a->setObjectName(QString::fromLatin1(Name));
-        a->setToolTip(Hint);
-        Toolbar->addAction(a);
-        return a;
-    };
+    const auto tool = [this](const char* Name, const QString& Hint) { return ParToolAction(Toolbar, this, Name, Hint); };
     Toolbar->addSeparator();
     tbxSelePar = tool("tbxSelePar", QStringLiteral("Zobrazovat jen vybrané parcely"));
     tbxSelePar->setCheckable(true);

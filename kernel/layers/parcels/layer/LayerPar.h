@@ -138,6 +138,17 @@ public:
     bool BrowserIsknPlot(tPar& aParRec, bool aAlwaysReturn, const QString& aFilter) override;
     static inline const QString ParBrowserCaption = QStringLiteral("Seznam parcel ( ISKN )");
     static inline const QString FindPlotCaption = QStringLiteral("Vyhledat hranice parcel");
+    // The parcels the object of the work file hits, browsed from a
+    // temporary list of their cadastre records.
+    void FindObjectLots(const TGrfIdt& Idt) override;
+    // The same for aObj; true with the area objects of the parcels selected
+    // then (the layer's selection) in aPlotObjs.
+    bool SelectObjectLots(const std::shared_ptr<IGrfObject>& aObj, IMapObjects& aPlotObjs,
+                          bool aTestLevelRights) override;
+    // A temporary parcel table with a row per hit: the cadastre's record, or
+    // a placeholder named by the hit's position; false (no table kept) when
+    // it holds no row.
+    bool SetTmpParFile(const tSelPlotIds& Lots, IIsknParFilePtr& Table, QString& TableName);
     // The label chosen in the label browser, localised.
     void FindDefPoint() override;
     // A parcel chosen from "PAR", its area localised.
@@ -256,6 +267,11 @@ private:
     // does not open is emptied or deleted and made again when Repair is set.
     // The open error shown and null when it does not open.
     std::shared_ptr<IJpvBrwFile> OpenJpvTable(tJpvObject aJpvObj, const TidaStoredProcedure& Proc, bool Repair);
+    // The cadastre record of a hit: by its identifier, else by its number
+    // as a land parcel, then as a building parcel; false when none.
+    bool FindHitParcel(const tSelPlotID& Hit, void* Rec);
+    // The hit parcels of Obj browsed; false when there were none.
+    bool BrowseObjectLots(const std::shared_ptr<IGrfObject>& Obj);
     // A parcel of "PAR" chosen in the parcel browser, handed to Chosen
     // with the table's layout; false when none was (the open error shown).
     bool ChooseIsknPlot(const QString& Caption, bool HideSelection, bool AlwaysReturn, bool ShowSelected,

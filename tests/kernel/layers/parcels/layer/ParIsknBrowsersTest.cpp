@@ -620,15 +620,7 @@ protected:
                 return node.get();
         return nullptr;
     }
-    static QStringList Ids(TBrowserDlg& B)
-    {
-        QStringList ids;
-        for (const auto& node : B.IdaBrowser->RootNode()->Children)
-            ids << B.IdaBrowser->DataSource()
-                       ->GetTrueValue(B.IdaBrowser->Row(node.get())->Record.data(), QStringLiteral("ID"))
-                       .toString();
-        return ids;
-    }
+    static QStringList Ids(TBrowserDlg& B) { return BrowserIds(B); }
 };
 
 TEST_F(ParcelBrowser, ChecksFollowTheSelection)

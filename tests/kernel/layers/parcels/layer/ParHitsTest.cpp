@@ -1,0 +1,183 @@
+// The parcels one map object hits over the real layer and store: the
+// temporary list of their cadastre records (with placeholders for parcels
+// the cadastre does not know), its browser and its end with the browser,
+// the rights asked of the application, and the parcels selected there
+// given back as their area objects.
+#include "ParLayerFixture.h"
+
+#include "kernel/base/GrfAppInterfaceIntf.h"
+#include "kernel/base/services/LayerGRF.h"
+#include "kernel/browsers/gui/BrowserFormSupport.h"
+#include "kernel/ida/IdaRecordBuffer.h"
+#include "kernel/ida/gui/IdaBrowser.h"
+#include "kernel/layers/parcels/gui/BrIsknPar.h"
+#include "kernel/objects/GrfRoutines.h"
+#include "kernel/objects/MapObjects.h"
+#include "support/ShownMessages.h"
+
+#include <gtest/gtest.h>
+
+namespace parhitstest {
+
+using namespace partest;
+using karbo::test::WhileModal;
+
+class TApp : public IGrfAppInterface
+{
+public:
+    bool GetActionPermited(TDBAction) override { return Allowed; }
+    bool GetActionLevelPermited(TDBAction, uint16_t) override { return Allowed; }
+    bool Allowed = true;
+};
+
+// The graphic-file layer: its work file is the parcel layer's object file.
+class TWorkLayer : public TLayerComm, public ILayerGRF
+{
+public:
+    TWorkLayer() : TLayerComm(ltGrf) {}
+    IGrfAppInterfacePtr GetApp() override { return App; }
+    std::shared_ptr<IGrfFile> WorkFile(bool) override { return Work; }
+    std::shared_ptr<TApp> App = std::make_shared<TApp>();
+    IGrfFilePtr Work;
+};
+
+IGrfObjectPtr Point(double Y, double X)
+{
+    auto p = NewMapObject<TObjPoint>();
+    p->SetOrigin(TMapCoordF(Y, X));
+    return p;
+}
+
+class ObjectHits : public ParLayerTest
+{
+protected:
+    void SetUp() override
+    {
+        ParLayerTest::SetUp();
+        WriteParWorld();
+        RegisterLayerClass(ltGrf, [] { return std::make_shared<TWorkLayer>(); });
+        LogInPar({ltPar, ltCad, ltGrf});
+        ShowAll();
+        ASSERT_TRUE(Par());
+        Grf = std::dynamic_pointer_cast<TWorkLayer>(Layers->GetGrf());
+        ASSERT_TRUE(Grf);
+        Grf->Work = Par()->GetParObjFile();
+    }
+    void TearDown() override
+    {
+        Grf.reset();
+        ParLayerTest::TearDown();
+        RegisterLayerClass(ltGrf, nullptr);
+    }
+    static QStringList Ids(TBrowserDlg& B) { return BrowserIds(B); }
+    bool TableExists(const QString& Name)
+    {
+        const IidaTablePtr t = World.Ida->TableOpen(World.Session, SysDb, Name, QString());
+        if (t)
+            t->Close();
+        return bool(t);
+    }
+    std::shared_ptr<TWorkLayer> Grf;
+};
+
+TEST_F(ObjectHits, TheTemporaryListHoldsTheCadastreRecordsOrPlaceholders)
+{
+    tSelPlotIds lots;
+    lots << tSelPlotID{2, QStringLiteral("1002"), {}};
+    lots << tSelPlotID{1, QString(), {ParCad, TPlotNumber::Make(12, 3, 0)}};
+    // No identifier and no area: never looked up.
+    lots << tSelPlotID{7, QString(), {0, TPlotNumber::Make(12, 3, 0)}};
+    lots << tSelPlotID{8, QStringLiteral("X9"), {600016, TPlotNumber::Make(1234, 2, 0)}};
+    IIsknParFilePtr table;
+    QString name;
+    ASSERT_TRUE(Par()->SetTmpParFile(lots, table, name));
+    EXPECT_TRUE(name.startsWith(QStringLiteral("<PAR"))) << name.toStdString();
+    const IidaDataSourcePtr source = table->GetDataSource();
+    const auto t = std::dynamic_pointer_cast<IidaTable>(source);
+    ASSERT_TRUE(t);
+    QStringList rows;
+    TidaRecordBuffer rec(source);
+    for (bool more = t->First(); more && t->RecordRead(rec.Data(), false); more = t->Next())
+        rows << QStringLiteral("%1:%2:%3:%4")
+                    .arg(source->GetTrueValue(rec.Data(), QStringLiteral("ID")).toString(),
+                         source->GetTrueValue(rec.Data(), QStringLiteral("ID_ENT")).toString(),
+                         source->GetTrueValue(rec.Data(), QStringLiteral("DEFINICNI_BOD_PAR")).toString(),
+                         source->GetTrueValue(rec.Data(), QStringLiteral("KMENOVE_CISLO_PAR")).toString());
+    table->Close();
+    rows.sort();
+    EXPECT_EQ(rows, (QStringList{"1001:1:1:12", "1002:2:2:12", "2:7:7:12", "3:8:8:1234"}));
+}
+
+TEST_F(ObjectHits, NoRowsNoTable)
+{
+    IIsknParFilePtr table;
+    QString name;
+    EXPECT_FALSE(Par()->SetTmpParFile({}, table, name));
+    EXPECT_FALSE(table);
+    EXPECT_TRUE(name.isEmpty());
+}
+
+TEST_F(ObjectHits, TheObjectsParcelsAreBrowsedAndTheirListGoesWithTheBrowser)
+{
+    const TGrfIdt idt = tSelectPlotFile::PlotIdt(1);
+    QString caption;
+    QString table;
+    QStringList ids;
+    WhileModal<TfrmBrIsknPar>([&](TfrmBrIsknPar& B) {
+        caption = B.windowTitle();
+        table = B.IdaBrowser->DataSource()->GetName();
+        ids = Ids(B);
+    });
+    TShownMessages shown;
+    Par()->FindObjectLots(idt);
+    EXPECT_EQ(caption, QStringLiteral("Parcely zasažené objektem:  ") + GrfIdtToStr(idt));
+    EXPECT_TRUE(ids.contains(QStringLiteral("1001"))) << ids.join(u',').toStdString();
+    ASSERT_FALSE(table.isEmpty());
+    EXPECT_FALSE(TableExists(table));
+    EXPECT_TRUE(shown.Texts.isEmpty()) << shown.Texts.join(u'|').toStdString();
+}
+
+TEST_F(ObjectHits, RefusalsAndMissingObjectsAreSaid)
+{
+    TShownMessages shown;
+    Par()->FindObjectLots(tSelectPlotFile::PlotIdt(77));
+    Grf->App->Allowed = false;
+    Par()->FindObjectLots(tSelectPlotFile::PlotIdt(1));
+    TMapObjects objs;
+    EXPECT_FALSE(Par()->SelectObjectLots(Point(700050, 1040050), objs, true));
+    EXPECT_EQ(shown.Texts, (QStringList{QStringLiteral("Záznam gr. objektu nebyl nalezen !"),
+                                        QStringLiteral("Nemáte povoleno zjišťovat parcely objektu!"),
+                                        QStringLiteral("Nemáte právo zjišťovat parcely objektu !")}));
+}
+
+TEST_F(ObjectHits, AnObjectOutsideEveryParcelHitsNone)
+{
+    TShownMessages shown;
+    TMapObjects objs;
+    EXPECT_FALSE(Par()->SelectObjectLots(Point(699000, 1040050), objs, false));
+    EXPECT_EQ(shown.Texts, QStringList{QStringLiteral("Parcely zasažené objektem nebyly nalezeny.")});
+}
+
+TEST_F(ObjectHits, TheParcelsSelectedInTheBrowserComeBackAsTheirAreas)
+{
+    WhileModal<TfrmBrIsknPar>([&](TfrmBrIsknPar& B) {
+        for (const auto& node : B.IdaBrowser->RootNode()->Children) {
+            node->CheckState = csCheckedNormal;
+            B.IdaBrowserChecked(node.get());
+        }
+    });
+    TMapObjects objs;
+    ASSERT_TRUE(Par()->SelectObjectLots(Point(700050, 1040050), objs, true));
+    ASSERT_EQ(objs.GetCount(), 1);
+    const auto area = std::dynamic_pointer_cast<IGrfObject>(objs.GetObject(0));
+    ASSERT_TRUE(area);
+    EXPECT_EQ(area->GetIdt(), tSelectPlotFile::PlotIdt(1));
+
+    // Nothing ticked: nothing given back.
+    Par()->SelectPlotFile()->Clear();
+    WhileModal<TfrmBrIsknPar>([](TfrmBrIsknPar&) {});
+    EXPECT_FALSE(Par()->SelectObjectLots(Point(700050, 1040050), objs, true));
+    EXPECT_EQ(objs.GetCount(), 0);
+}
+
+} // namespace parhitstest
