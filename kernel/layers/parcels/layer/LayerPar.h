@@ -149,6 +149,11 @@ public:
     // a placeholder named by the hit's position; false (no table kept) when
     // it holds no row.
     bool SetTmpParFile(const tSelPlotIds& Lots, IIsknParFilePtr& Table, QString& TableName);
+    // The area of the overlap of an area object with a parcel's area (holes
+    // taken out); 0 without one. With a street hook also the street of the
+    // overlap, searched within StreetSearchDistance; 0 otherwise.
+    static constexpr double StreetSearchDistance = 15.0;
+    double PlotOverlapArea(IGrfObject& Obj, IGrfObject& PlotObj, int32_t& Street);
     // The label chosen in the label browser, localised.
     void FindDefPoint() override;
     // A parcel chosen from "PAR", its area localised.

@@ -4,6 +4,7 @@
 // the parcels the user then selects given back as their area objects.
 #include "kernel/layers/parcels/layer/LayerPar.h"
 
+#include "kernel/base/AreaOps.h"
 #include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
@@ -17,6 +18,7 @@
 #include "kernel/layers/parcels/IsknTables.h"
 #include "kernel/objects/GrfRoutines.h"
 #include "kernel/objects/MapObjects.h"
+#include "kernel/objects/ObjArea.h"
 
 #include <QScopeGuard>
 
@@ -165,4 +167,28 @@ bool TLayerPar::SelectObjectLots(const std::shared_ptr<IGrfObject>& aObj, IMapOb
         },
         nullptr, TMapRectF());
     return read == lrOK && aPlotObjs.GetCount() > 0;
+}
+
+double TLayerPar::PlotOverlapArea(IGrfObject& Obj, IGrfObject& PlotObj, int32_t& Street)
+{
+    Street = 0;
+    const TLines object = Obj.BasicContour();
+    // The cheap share test first: most hits of a large object are whole or
+    // none, and the intersection is the costly part.
+    const double share = PlotObj.InArea(object);
+    if (share <= 0)
+        return share;
+    const TLines overlap = IntersectAreas(object, PlotObj.BasicContour(), iaoIntersection);
+    // A positive share whose intersection yields no contour counts as no
+    // overlap, so that the pair is not listed with an area it does not have.
+    if (overlap.empty())
+        return 0;
+    const double area = GetAreasSize(overlap);
+    if (area > 0 && FGetStreetPlot) {
+        const auto shape = NewMapObject<tObjArea>();
+        shape->SetLayerType(ltGrf);
+        shape->SetElements(overlap);
+        Street = FGetStreetPlot(shape, StreetSearchDistance);
+    }
+    return area;
 }

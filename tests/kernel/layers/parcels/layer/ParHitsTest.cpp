@@ -5,6 +5,7 @@
 // given back as their area objects.
 #include "ParLayerFixture.h"
 
+#include "kernel/base/AreaOps.h"
 #include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/browsers/gui/BrowserFormSupport.h"
@@ -16,6 +17,8 @@
 #include "support/ShownMessages.h"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 namespace parhitstest {
 
@@ -178,6 +181,80 @@ TEST_F(ObjectHits, TheParcelsSelectedInTheBrowserComeBackAsTheirAreas)
     WhileModal<TfrmBrIsknPar>([](TfrmBrIsknPar&) {});
     EXPECT_FALSE(Par()->SelectObjectLots(Point(700050, 1040050), objs, true));
     EXPECT_EQ(objs.GetCount(), 0);
+}
+
+
+// ---------------------------------------------------------------- overlap areas
+
+IGrfObjectPtr Area(const TLines& Rings)
+{
+    auto a = NewMapObject<tObjArea>();
+    a->SetElements(Rings);
+    return a;
+}
+
+struct OverlapCase
+{
+    const char* Name;
+    TLines Object;
+    TLines Parcel;
+    double Expected;
+};
+void PrintTo(const OverlapCase& c, std::ostream* os) { *os << c.Name; }
+
+// An L of two 100 m squares side by side and one above the first.
+const TLines LParcel{{{0, 0}, {200, 0}, {200, 100}, {100, 100}, {100, 200}, {0, 200}, {0, 0}}};
+// A 200 m square with a 100 m hole in its middle.
+const TLines HoledParcel{Ring(TSquare{0, 0, 200, 200}), Ring(TSquare{50, 50, 150, 150})};
+
+class Overlap : public ObjectHits, public testing::WithParamInterface<OverlapCase>
+{
+};
+
+TEST_P(Overlap, IsTheAreaOfTheIntersectionWithHolesTakenOut)
+{
+    const OverlapCase& c = GetParam();
+    const IGrfObjectPtr object = Area(c.Object);
+    const IGrfObjectPtr parcel = Area(c.Parcel);
+    int32_t street = -1;
+    EXPECT_NEAR(Par()->PlotOverlapArea(*object, *parcel, street), c.Expected, 1e-6);
+    // No street network, no street hook: no street.
+    EXPECT_EQ(street, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, Overlap,
+    testing::Values(
+        // 150 x 150 over the L: the whole lower-left square, half of each arm's square.
+        OverlapCase{"RectangleOverL", {Ring(TSquare{0, 0, 150, 150})}, LParcel, 10000 + 5000 + 5000},
+        OverlapCase{"RectangleInTheLsNotch", {Ring(TSquare{120, 120, 190, 190})}, LParcel, 0},
+        // The left 100 m strip of the holed square: 100 x 200 less the hole's 50 x 100.
+        OverlapCase{"StripOverTheHole", {Ring(TSquare{0, 0, 100, 200})}, HoledParcel, 20000 - 5000},
+        OverlapCase{"InsideTheHole", {Ring(TSquare{60, 60, 140, 140})}, HoledParcel, 0},
+        OverlapCase{"WholeParcel", {Ring(TSquare{-10, -10, 210, 210})}, HoledParcel, 40000 - 10000}),
+    [](const auto& i) { return std::string(i.param.Name); });
+
+TEST_F(ObjectHits, TheStreetOfTheOverlapComesFromTheHook)
+{
+    TLines seen;
+    double distance = 0;
+    Par()->SetPlotStreetNumber([&](const std::shared_ptr<IGrfObject>& Obj, double Distance) {
+        seen = Obj ? Obj->BasicContour() : TLines();
+        distance = Distance;
+        return 42;
+    });
+    const IGrfObjectPtr object = Area({Ring(TSquare{0, 0, 150, 150})});
+    const IGrfObjectPtr parcel = Area(LParcel);
+    int32_t street = 0;
+    EXPECT_GT(Par()->PlotOverlapArea(*object, *parcel, street), 0);
+    EXPECT_EQ(street, 42);
+    EXPECT_DOUBLE_EQ(distance, 15.0);
+    EXPECT_NEAR(GetAreasSize(seen), 20000, 1e-6);
+    // No overlap: the hook is not asked.
+    street = 7;
+    const IGrfObjectPtr away = Area({Ring(TSquare{500, 500, 600, 600})});
+    EXPECT_EQ(Par()->PlotOverlapArea(*away, *parcel, street), 0);
+    EXPECT_EQ(street, 0);
 }
 
 } // namespace parhitstest
