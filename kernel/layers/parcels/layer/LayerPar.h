@@ -154,6 +154,16 @@ public:
     // overlap, searched within StreetSearchDistance; 0 otherwise.
     static constexpr double StreetSearchDistance = 15.0;
     double PlotOverlapArea(IGrfObject& Obj, IGrfObject& PlotObj, int32_t& Street);
+    // The parcels the selected objects of the graphic-file layer hit: one
+    // list of parcels with the overlap and its street, or one pair of
+    // object and parcel per positive overlap.
+    void FindLotsForSelectedObjects() override;
+    void FindListLotsForSelectedObjects() override;
+    // One selected object's hits into ParTbl (the list of the first search)
+    // or the hit table (the second, FindLotsObj); false when the
+    // application refused the object (Message says why) or the read broke
+    // off (Stop).
+    bool ReadObjectLots(const std::shared_ptr<IGrfObject>& Obj, IIsknParFile& ParTbl, QString& Message, bool& Stop);
     // The label chosen in the label browser, localised.
     void FindDefPoint() override;
     // A parcel chosen from "PAR", its area localised.
@@ -275,6 +285,9 @@ private:
     // The cadastre record of a hit: by its identifier, else by its number
     // as a land parcel, then as a building parcel; false when none.
     bool FindHitParcel(const tSelPlotID& Hit, void* Rec);
+    TReadResult ReadSelectedObjects(IIsknParFile& ParTbl);
+    // "Nebyly nalezeny žádné zasažené parcely!" with the hit rule.
+    QString NoLotsText() const;
     // The hit parcels of Obj browsed; false when there were none.
     bool BrowseObjectLots(const std::shared_ptr<IGrfObject>& Obj);
     // A parcel of "PAR" chosen in the parcel browser, handed to Chosen
@@ -302,6 +315,7 @@ private:
     std::array<IidaTablePtr, 60> FIsknTables{};
     bool FindLotsObj = false;
     QHash<QString, tAreaStr> FAreaPlotDict;
+    IAreaParFilePtr FAreaParFile;
 };
 
 // The cadastral tables of the blocks opened for a caller's work and those

@@ -472,6 +472,16 @@ void TLayerPar::BrowserIsknPlot_Special(const QString& ParTbl, const QString& Ca
     TidaRecordBuffer rec(source);
     TWizardFields columns = file->GetParColumns();
     AdjustSpecialColumns(columns, source->GetFieldCount());
+    // The list opened again may hold the sheet number elsewhere than the
+    // columns assume (a reopened list puts a field the stored parcels lack
+    // last): its column follows the field.
+    const int sheetField = source->FieldIndex(QStringLiteral("CIS_LV"));
+    int sheetColumn = -1;
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns[i].Name == QLatin1String("CIS_LV"))
+            sheetColumn = i;
+    if (sheetField >= 0 && sheetColumn >= 0 && sheetField < columns.size() && sheetColumn != sheetField)
+        columns.move(sheetColumn, sheetField);
     if (TfrmBrIsknPar::Select(source, columns, GetLayerTypeSign() + QStringLiteral("_PAR_SPEC"),
                               Caption.isEmpty() ? ParBrowserCaption : Caption, rec.Data(), false, false))
         LocalizePlot(source->GetTrueValue(rec.Data(), QStringLiteral("Id_Ent")).toInt());

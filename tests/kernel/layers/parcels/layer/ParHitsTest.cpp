@@ -9,8 +9,10 @@
 #include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/browsers/gui/BrowserFormSupport.h"
+#include "kernel/forms/ClassCreators.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/gui/IdaBrowser.h"
+#include "kernel/layers/parcels/gui/AreaParBrw.h"
 #include "kernel/layers/parcels/gui/BrIsknPar.h"
 #include "kernel/objects/GrfRoutines.h"
 #include "kernel/objects/MapObjects.h"
@@ -30,7 +32,15 @@ class TApp : public IGrfAppInterface
 public:
     bool GetActionPermited(TDBAction) override { return Allowed; }
     bool GetActionLevelPermited(TDBAction, uint16_t) override { return Allowed; }
+    bool AcceptObject(TDBAction Action, IGrfObject& Obj, QString& LogText) override
+    {
+        Asked << Action;
+        LogText = Obj.GetIdt().Number == Refused ? QStringLiteral("odmítnuto") : QString();
+        return LogText.isEmpty();
+    }
     bool Allowed = true;
+    int32_t Refused = -1;
+    QList<TDBAction> Asked;
 };
 
 // The graphic-file layer: its work file is the parcel layer's object file.
@@ -40,6 +50,15 @@ public:
     TWorkLayer() : TLayerComm(ltGrf) {}
     IGrfAppInterfacePtr GetApp() override { return App; }
     std::shared_ptr<IGrfFile> WorkFile(bool) override { return Work; }
+    int WorkCount() override { return int(Selected.size()); }
+    TReadResult WorkObjects(TProgressMode, const QString&,
+                            const std::function<void(const std::shared_ptr<IGrfObject>&)>& Proc, bool) override
+    {
+        for (const IGrfObjectPtr& o : Selected)
+            Proc(o);
+        return lrOK;
+    }
+    QList<IGrfObjectPtr> Selected;
     std::shared_ptr<TApp> App = std::make_shared<TApp>();
     IGrfFilePtr Work;
 };
@@ -255,6 +274,130 @@ TEST_F(ObjectHits, TheStreetOfTheOverlapComesFromTheHook)
     const IGrfObjectPtr away = Area({Ring(TSquare{500, 500, 600, 600})});
     EXPECT_EQ(Par()->PlotOverlapArea(*away, *parcel, street), 0);
     EXPECT_EQ(street, 0);
+}
+
+// ---------------------------------------------------------------- the selected objects
+
+IGrfObjectPtr Numbered(const IGrfObjectPtr& Obj, int32_t Number)
+{
+    TGrfIdt idt = Obj->GetIdt();
+    idt.Number = Number;
+    Obj->SetIdt(idt);
+    return Obj;
+}
+
+TEST_F(ObjectHits, SelectedObjectsListTheirParcelsWithTheOverlapOfAreasOnly)
+{
+    // The lower half of 12/3 (5 000 m²) and a point in 12/4.
+    Grf->Selected = {Numbered(Area({Ring(TSquare{700000, 1040000, 700050, 1040100})}), 1),
+                     Numbered(Point(700150, 1040050), 2)};
+    QString caption;
+    QString table;
+    QMap<QString, QVariant> overlap;
+    WhileModal<TfrmBrIsknPar>([&](TfrmBrIsknPar& B) {
+        caption = B.windowTitle();
+        table = B.IdaBrowser->DataSource()->GetName();
+        for (const auto& node : B.IdaBrowser->RootNode()->Children) {
+            const void* rec = B.IdaBrowser->Row(node.get())->Record.data();
+            overlap.insert(B.IdaBrowser->DataSource()->GetTrueValue(rec, QStringLiteral("ID")).toString(),
+                           B.IdaBrowser->DataSource()->GetValue(rec, QStringLiteral("PRUNIK_VYMERA")));
+        }
+    });
+    TShownMessages shown;
+    Par()->FindLotsForSelectedObjects();
+    EXPECT_EQ(caption, QStringLiteral("Parcely zasažené vybranými objekty (každá zasažená)"))
+        << shown.Texts.join(u'|').toStdString();
+    ASSERT_TRUE(overlap.contains(QStringLiteral("1001"))) << overlap.keys().join(u',').toStdString();
+    ASSERT_TRUE(overlap.contains(QStringLiteral("1002")));
+    EXPECT_NEAR(overlap[QStringLiteral("1001")].toDouble(), 5000, 1e-6);
+    // The point hits 12/4 but has no overlap.
+    EXPECT_EQ(overlap[QStringLiteral("1002")].toDouble(), 0);
+    EXPECT_FALSE(TableExists(table));
+    EXPECT_TRUE(Par()->AreaPlotDict().isEmpty());
+    EXPECT_TRUE(Grf->App->Asked.contains(dbaLots));
+    EXPECT_TRUE(shown.Texts.isEmpty()) << shown.Texts.join(u'|').toStdString();
+}
+
+TEST_F(ObjectHits, SelectedObjectsHittingNothingSaySoWithTheRule)
+{
+    Grf->Selected = {Numbered(Point(699000, 1040050), 1)};
+    TShownMessages shown;
+    Par()->FindLotsForSelectedObjects();
+    Par()->FindListLotsForSelectedObjects();
+    const QString text = QStringLiteral("Nebyly nalezeny žádné zasažené parcely!\rPro nastavení: každá zasažená");
+    EXPECT_EQ(shown.Texts, (QStringList{text, text}));
+}
+
+TEST_F(ObjectHits, TheListModeGivesOnePairPerObjectAndParcelWithAnOverlap)
+{
+    // Two areas over 12/3, a point in 12/4, and an area the application refuses.
+    Grf->Selected = {Numbered(Area({Ring(TSquare{700000, 1040000, 700050, 1040100})}), 1),
+                     Numbered(Area({Ring(TSquare{700000, 1040000, 700100, 1040020})}), 2),
+                     Numbered(Point(700150, 1040050), 3),
+                     Numbered(Area({Ring(TSquare{700100, 1040000, 700200, 1040100})}), 4)};
+    Grf->App->Refused = 4;
+    QMap<int, double> pairs;
+    QString caption;
+    WhileModal<TAreaParBrw>([&](TAreaParBrw& B) {
+        caption = B.windowTitle();
+        for (const auto& node : B.IdaBrowser->RootNode()->Children) {
+            const void* rec = B.IdaBrowser->Row(node.get())->Record.data();
+            const IidaDataSourcePtr s = B.IdaBrowser->DataSource();
+            EXPECT_EQ(s->GetTrueValue(rec, QStringLiteral("ID")).toString(), QStringLiteral("1001"));
+            pairs.insert(s->GetTrueValue(rec, QStringLiteral("Number")).toInt(),
+                         s->GetTrueValue(rec, QStringLiteral("Vymera")).toDouble());
+        }
+    });
+    TShownMessages shown;
+    Par()->FindListLotsForSelectedObjects();
+    EXPECT_TRUE(caption.startsWith(QStringLiteral("Vybrané objekty včetně zasažených parcel (")))
+        << shown.Texts.join(u'|').toStdString();
+    ASSERT_EQ(pairs.size(), 2);
+    EXPECT_NEAR(pairs[1], 5000, 1e-6);
+    EXPECT_NEAR(pairs[2], 2000, 1e-6);
+    EXPECT_EQ(shown.Texts, QStringList{QStringLiteral("odmítnuto")});
+    EXPECT_TRUE(Grf->App->Asked.contains(dbaListLots));
+}
+
+TEST_F(ObjectHits, NoSelectedObjectsNothingHappens)
+{
+    TShownMessages shown;
+    Par()->FindLotsForSelectedObjects();
+    Par()->FindListLotsForSelectedObjects();
+    EXPECT_TRUE(shown.Texts.isEmpty());
+    EXPECT_TRUE(Grf->App->Asked.isEmpty());
+}
+
+TEST_F(ObjectHits, TheApplicationsObjectActionsReachTheSearchesByName)
+{
+    Grf->Selected = {Numbered(Area({Ring(TSquare{700000, 1040000, 700050, 1040100})}), 1)};
+    bool listed = false;
+    WhileModal<TAreaParBrw>([&listed](TAreaParBrw&) { listed = true; });
+    QVariantMap params{{QStringLiteral("Action"), int(dbaListLots)}};
+    EXPECT_TRUE(RunClassCreator(QStringLiteral("TLayerPar.FindListLotsForSelectedObjects"), params,
+                                QStringLiteral("test")));
+    EXPECT_TRUE(listed);
+    bool browsed = false;
+    WhileModal<TfrmBrIsknPar>([&browsed](TfrmBrIsknPar&) { browsed = true; });
+    EXPECT_TRUE(RunClassCreator(QStringLiteral("TLayerPar.FindLotsForSelectedObjects"), params,
+                                QStringLiteral("test")));
+    EXPECT_TRUE(browsed);
+}
+
+class NoParcelLayer : public ParLayerTest
+{
+};
+
+TEST_F(NoParcelLayer, TheSearchesByNameDoNothing)
+{
+    LogInPar({ltCad});
+    ASSERT_FALSE(Layers->GetPar());
+    QVariantMap params;
+    TShownMessages shown;
+    EXPECT_FALSE(RunClassCreator(QStringLiteral("TLayerPar.FindLotsForSelectedObjects"), params, QStringLiteral("test")));
+    EXPECT_FALSE(
+        RunClassCreator(QStringLiteral("TLayerPar.FindListLotsForSelectedObjects"), params, QStringLiteral("test")));
+    EXPECT_TRUE(shown.Texts.isEmpty());
 }
 
 } // namespace parhitstest
