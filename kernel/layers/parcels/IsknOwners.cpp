@@ -96,6 +96,44 @@ tVlas SheetRelations(IidaDataSource& T, const QString& TelId)
     return relations;
 }
 
+
+int64_t ShareNumber(const QString& Text)
+{
+    bool ok = false;
+    const qlonglong n = Trim(Text).toLongLong(&ok);
+    return ok ? int64_t(n) : 0;
+}
+
+QString BirthNumber(const QString& Rc) { return QStringLiteral("RČ: ") + Rc.left(6) + u'/' + Rc.mid(6, 4); }
+
+QString BusinessNumber(uint32_t Ico) { return QStringLiteral("IČ: %1").arg(Ico, 8, 10, QChar(u'0')); }
+
+// A limited text takes Piece only while it stays within the limit.
+bool Fits(const QString& Text, const QString& Piece, uint16_t MaxZnaku)
+{
+    return MaxZnaku == 0 || Text.size() + Piece.size() <= MaxZnaku;
+}
+
+IidaTablePtr OpSubTable(const IidaTablePtr& T) { return GetCodebookTable(btOPSUB, T); }
+
+// The subjects of the sheet's relations that Subjects has, in the order of
+// the owners texts: relations of type 30 first.
+tOpSubBases SortedOwners(const IidaTablePtr& VlaTbl, const IidaTablePtr& Subjects, const QString& TelId)
+{
+    tVlaIds ids;
+    tVlaParData::GetVlaIds(VlaTbl, TelId, ids);
+    tVlaParData::SortVlaID(ids, OwnerSheetType);
+    tOpSubBases owners;
+    for (const tVlaId& id : ids) {
+        tOpSubBase r;
+        if (tVlaParData::GetOpSub(Subjects, id.OpSub, r))
+            owners << r;
+    }
+    return owners;
+}
+
+} // namespace
+
 // The logical record from the stored fields in their order: member k from
 // the k-th stored field, as a copy of the record buffer would give it.
 tOpSubBase OpSubFromRecord(IidaDataSource& T, const void* Rec)
@@ -141,43 +179,6 @@ tOpSubBase OpSubFromRecord(IidaDataSource& T, const void* Rec)
     f.ReadAt(at[k++], r.PSC);
     return r;
 }
-
-int64_t ShareNumber(const QString& Text)
-{
-    bool ok = false;
-    const qlonglong n = Trim(Text).toLongLong(&ok);
-    return ok ? int64_t(n) : 0;
-}
-
-QString BirthNumber(const QString& Rc) { return QStringLiteral("RČ: ") + Rc.left(6) + u'/' + Rc.mid(6, 4); }
-
-QString BusinessNumber(uint32_t Ico) { return QStringLiteral("IČ: %1").arg(Ico, 8, 10, QChar(u'0')); }
-
-// A limited text takes Piece only while it stays within the limit.
-bool Fits(const QString& Text, const QString& Piece, uint16_t MaxZnaku)
-{
-    return MaxZnaku == 0 || Text.size() + Piece.size() <= MaxZnaku;
-}
-
-IidaTablePtr OpSubTable(const IidaTablePtr& T) { return GetCodebookTable(btOPSUB, T); }
-
-// The subjects of the sheet's relations that Subjects has, in the order of
-// the owners texts: relations of type 30 first.
-tOpSubBases SortedOwners(const IidaTablePtr& VlaTbl, const IidaTablePtr& Subjects, const QString& TelId)
-{
-    tVlaIds ids;
-    tVlaParData::GetVlaIds(VlaTbl, TelId, ids);
-    tVlaParData::SortVlaID(ids, OwnerSheetType);
-    tOpSubBases owners;
-    for (const tVlaId& id : ids) {
-        tOpSubBase r;
-        if (tVlaParData::GetOpSub(Subjects, id.OpSub, r))
-            owners << r;
-    }
-    return owners;
-}
-
-} // namespace
 
 // ---------------------------------------------------------------- relations and subjects
 

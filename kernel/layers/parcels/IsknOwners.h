@@ -18,6 +18,9 @@
 
 inline const QString OwnerLineBreak = QStringLiteral("\n\r");
 
+// A subject from a record of an OPSUB table of T's layout.
+tOpSubBase OpSubFromRecord(IidaDataSource& T, const void* Rec);
+
 class tVlaParData
 {
 public:

@@ -8,24 +8,34 @@
 #include "kernel/base/gui/ScreenCursor.h"
 #include "kernel/base/services/Asc.h"
 #include "kernel/base/services/LayerMgr.h"
+#include "kernel/base/services/MapGUI.h"
+#include "kernel/browsers/gui/BrowserServices.h"
 #include "kernel/controls/ColorProfile.h"
+#include "kernel/controls/Resources.h"
 #include "kernel/controls/StatusBar.h"
 #include "kernel/grffiles/GrfFile.h"
+#include "kernel/ida/IdaManager.h"
 #include "kernel/ida/IdaRecordBuffer.h"
+#include "kernel/ida/IdaRoutines.h"
 #include "kernel/ida/gui/IdaBrowser.h"
 #include "kernel/layers/parcels/IsknCodebook.h"
+#include "kernel/layers/parcels/IsknTables.h"
 #include "kernel/layers/parcels/IsknParFile.h"
 #include "kernel/layers/parcels/LayerParCfg.h"
 #include "kernel/layers/parcels/SelectAllPlots.h"
 #include "kernel/layers/parcels/SelectPlotFile.h"
 #include "kernel/layers/parcels/gui/BrIsknTel.h"
+#include "kernel/layers/parcels/gui/FindParDlg.h"
 #include "kernel/layers/parcels/gui/IsknForm.h"
+#include "kernel/layers/parcels/gui/ParDialogParts.h"
+#include "platform/engine/SqlLiterals.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolBar>
 
 #include <climits>
@@ -53,23 +63,35 @@ int SelectionCount()
 const QString PlotPile = QStringLiteral("Plot_Pile");
 const QString IndexPk = QStringLiteral("PAR_PK");
 const QString IndexName = QStringLiteral("PAR_NAME");
+constexpr int SqlTimeout = 60000;
+constexpr int ImageSelectedOnly = 330;
+constexpr int ImageAllParcels = 23;
+
+// Copies the data fields of one record into a buffer of another source of
+// the same fields; the two need not lay their records out alike.
+void CopyFields(const IidaDataSourcePtr& From, const void* Rec, const IidaDataSourcePtr& To, void* Target)
+{
+    To->RecordNull(Target);
+    for (const TidaField& f : From->GetFieldList())
+        if (f.Mode == fmData && To->FieldIndex(f.Name) >= 0)
+            To->SetValue(Target, f.Name, From->GetTrueValue(Rec, f.Name));
+}
 
 } // namespace
 
 TfrmBrIsknPar::TfrmBrIsknPar(QWidget* Owner) : TBrowserDlg(Owner)
 {
     setObjectName(QStringLiteral("frmBrIsknPar"));
-    const auto tool = [this](const char* Name, const QString& Hint) {
-        auto* a = new QAction(Hint, this);
-        a->setObjectName(QString::fromLatin1(Name));
-        a->setToolTip(Hint);
-        Toolbar->addAction(a);
-        return a;
-    };
+    const auto tool = [this](const char* Name, const QString& Hint) { return ParToolAction(Toolbar, this, Name, Hint); };
     Toolbar->addSeparator();
+    tbxSelePar = tool("tbxSelePar", QStringLiteral("Zobrazovat jen vybrané parcely"));
+    tbxSelePar->setCheckable(true);
+    SetActionImage(tbxSelePar, ImageAllParcels);
     InfoBtn = tool("InfoBtn", QStringLiteral("Informace o parcele"));
+    sbtFind = tool("sbtFind", QStringLiteral("Nalezení parcely"));
     sbtViewOne = tool("sbtViewOne", QStringLiteral("Vyhledání zvýrazněné parcely v mapě"));
     sbtViewSelected = tool("sbtViewSelected", QStringLiteral("Vyhledání vybraných parcel v mapě"));
+    tbxRemove = tool("tbxRemove", QStringLiteral("Vyjmout parcelu ze seznamu"));
     Toolbar->addSeparator();
     tbxLabelCad = new QLabel(QStringLiteral("Katastr :"), Toolbar);
     Toolbar->addWidget(tbxLabelCad);
@@ -86,7 +108,22 @@ TfrmBrIsknPar::TfrmBrIsknPar(QWidget* Owner) : TBrowserDlg(Owner)
     DeselectAllMnu->setObjectName(QStringLiteral("DeselectAllMnu"));
     DeselectAllMnu->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
 
+    // The popup's shortcuts work in the list; without the selection column
+    // the commands are off.
+    for (QAction* a : {SelectAllMnu, DeselectAllMnu}) {
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        IdaBrowser->addAction(a);
+    }
+    IdaBrowser->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(IdaBrowser, &QWidget::customContextMenuRequested, this, [this](const QPoint& At) {
+        if (FSelePlot && !tbxSelePar->isChecked())
+            SelectMnu->popup(IdaBrowser->mapToGlobal(At));
+    });
+
+    connect(tbxSelePar, &QAction::triggered, this, [this] { tbxSeleParClick(); });
     connect(InfoBtn, &QAction::triggered, this, [this] { InfoBtnClick(); });
+    connect(sbtFind, &QAction::triggered, this, [this] { sbtFindClick(); });
+    connect(tbxRemove, &QAction::triggered, this, [this] { tbxRemoveClick(); });
     connect(sbtViewOne, &QAction::triggered, this, [this] { sbtViewOneClick(); });
     connect(sbtViewSelected, &QAction::triggered, this, [this] { sbtViewSelectedClick(); });
     connect(SelectAllMnu, &QAction::triggered, this, [this] { SelectAllMnuClick(); });
@@ -116,9 +153,31 @@ TfrmBrIsknPar::TfrmBrIsknPar(QWidget* Owner) : TBrowserDlg(Owner)
     };
     TStringTreeOptions& options = IdaBrowser->TreeOptions();
     options.SetMiscOptions(options.MiscOptions() + toCheckSupport);
+    // After the base has written the count into the first panel.
+    connect(CounterTimer, &QTimer::timeout, this, [this] { ReadRecordCount(); });
 }
 
-TfrmBrIsknPar::~TfrmBrIsknPar() = default;
+TfrmBrIsknPar::~TfrmBrIsknPar()
+{
+    if (FSelectedPlot)
+        CloseAndNil(FSelectedPlot);
+}
+
+int TfrmBrIsknPar::ParseRecordCount(const QString& PanelText)
+{
+    const qsizetype colon = PanelText.indexOf(u':');
+    if (colon < 0)
+        return -1;
+    QString text = PanelText.mid(colon + 1);
+    const qsizetype slash = text.indexOf(u'/');
+    if (slash >= 0)
+        text.truncate(slash);
+    bool known = false;
+    const int count = BrowserCountValue(text, &known);
+    return known && count >= 0 ? count : -1;
+}
+
+void TfrmBrIsknPar::ReadRecordCount() { FRC = ParseRecordCount(stbBaseBrowser->Panels().Items(0)->Text()); }
 
 bool TfrmBrIsknPar::Select(const IidaDataSourcePtr& DataSource, const TWizardFields& Wizards,
                            const QString& BrowserName, const QString& BrowserCaption, void* Rec, bool aAlwaysReturn,
@@ -157,11 +216,22 @@ void TfrmBrIsknPar::FormShow()
     FShowing = false;
     FLocalizeSele = false;
     FSelePlot = false;
+    FShowingSelected = false;
     for (const TWizardField& w : IdaBrowser->Wizards())
         if (w.DataType == wtSelect && w.Visible == wvShow)
             FSelePlot = true;
     TBrowserDlg::FormShow();
     FSeleRange = FDataSource && AnsiSameText(FDataSource->GetName(), TIsknParFile::ParTableName);
+    // Removing belongs to a temporary list someone chooses from.
+    tbxRemove->setVisible(!FSeleRange && SelectMode());
+    tbxSelePar->setChecked(false);
+    if (FSavedSelected && SelectionCount() > 0) {
+        QString error;
+        if (ShowSelectedOnly(error))
+            tbxSelePar->setChecked(true);
+        else
+            MessageError(error);
+    }
     FillAreaCombo(tbxCad);
     FTag = 0;
     if (FSeleRange && FSavedArea != 0 && SelectAreaComboCode(tbxCad, FSavedArea))
@@ -170,15 +240,50 @@ void TfrmBrIsknPar::FormShow()
         tbxCad->setCurrentIndex(0);
     sbtViewOne->setVisible(!SelectMode());
     CheckGraphicData();
+    FParTlb = false;
+    if (const IMapGUIPtr gui = ParToolBarClass && Map ? Map->GetGUI() : nullptr) {
+        const auto* bar = qobject_cast<QWidget*>(gui->FindToolBar(*ParToolBarClass));
+        FParTlb = bar && bar->isVisible();
+    }
     EnableAreaByIndex();
-    const TWizardFields& wizards = IdaBrowser->Wizards();
-    for (int i = 0; i < wizards.size(); ++i)
-        if (FSelePlot && wizards[i].DataType == wtSelect)
-            IdaBrowser->Header().SetMainColumn(i);
+    SetSelectionMainColumn();
     UpdateControls();
     UpdateSelectionStatus();
     IdaBrowserChange();
     FShowing = true;
+}
+
+void TfrmBrIsknPar::FormHide()
+{
+    // The full list goes back before the state is kept; the switch stays
+    // as the user left it.
+    if (FShowingSelected)
+        ShowFullList();
+    TBrowserDlg::FormHide();
+}
+
+void TfrmBrIsknPar::SetSelectionMainColumn()
+{
+    if (!FSelePlot)
+        return;
+    const TWizardFields& wizards = IdaBrowser->Wizards();
+    for (int i = 0; i < wizards.size(); ++i)
+        if (wizards[i].DataType == wtSelect)
+            IdaBrowser->Header().SetMainColumn(i);
+}
+
+bool TfrmBrIsknPar::ActiveIndexIs(const QString& Index) const
+{
+    const IidaDataSourcePtr source = IdaBrowser->DataSource();
+    return source && AnsiSameText(source->GetActiveIndex(), Index);
+}
+
+void TfrmBrIsknPar::RefreshGuiControls()
+{
+    if (!FParTlb)
+        return;
+    if (const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr)
+        gui->RefreshControls();
 }
 
 void TfrmBrIsknPar::CheckGraphicData()
@@ -204,6 +309,8 @@ bool TfrmBrIsknPar::RowHasBox(const void* Rec) const { return FValidGrData && Ha
 
 bool TfrmBrIsknPar::RowChecked(const void* Rec) const
 {
+    if (FShowingSelected)
+        return Rec != nullptr;
     const ISelectPlotFilePtr sel = Selection();
     return sel && Rec && sel->Exists(int32_t(FDataSource->GetTrueValue(Rec, QStringLiteral("ID_ENT")).toInt()));
 }
@@ -229,9 +336,17 @@ void TfrmBrIsknPar::IdaBrowserChecked(TVirtualNode* Node)
             Node->CheckState = csUncheckedNormal;
         }
     } else {
-        sel->Delete(v("ID").toString());
+        const QString id = v("ID").toString();
+        sel->Delete(id);
+        if (FShowingSelected && FSelectedPlot) {
+            ExecSql(QStringLiteral("DELETE FROM %1 WHERE id = %2")
+                        .arg(SqlQuotedIdent(FSelectedPlot->GetName()), SqlQuotedStr(id)));
+            // The grid is amid its check: its rows are rebuilt afterwards.
+            QTimer::singleShot(0, this, [this] { SelectedRowRemoved(); });
+        }
     }
     SelectionChanged();
+    RefreshGuiControls();
 }
 
 void TfrmBrIsknPar::SelectionChanged()
@@ -271,15 +386,22 @@ void TfrmBrIsknPar::UpdateControls()
     if (!InfoBtn)
         return;
     const bool reports = ReportMnu->menuAction()->isEnabled() || mniFastReportAction->isEnabled();
-    InfoBtn->setEnabled(reports && IdaBrowser->IsSelected());
-    SelectAllMnu->setEnabled(true);
-    DeselectAllMnu->setEnabled(SelectionCount() > 0);
+    const bool row = IdaBrowser->IsSelected();
+    const int selected = SelectionCount();
+    InfoBtn->setEnabled(reports && row);
+    sbtFind->setEnabled(reports && (ActiveIndexIs(IndexPk) || ActiveIndexIs(IndexName)));
+    tbxSelePar->setEnabled(FShowSelected && selected > 0);
+    SetActionImage(tbxSelePar, tbxSelePar->isChecked() ? ImageSelectedOnly : ImageAllParcels);
+    tbxRemove->setEnabled(reports && row);
+    SelectAllMnu->setEnabled(FSelePlot && !tbxSelePar->isChecked());
+    DeselectAllMnu->setEnabled(FSelePlot && selected > 0);
 }
 
 void TfrmBrIsknPar::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
 {
     TBrowserDlg::LoadConfiguration(Cfg, Section);
     FSavedArea = Cfg ? uint32_t(Cfg->ReadInteger(Section, KatuzeRangeKey, 0)) : 0;
+    FSavedSelected = Cfg && Cfg->ReadBoolean(Section, SelectedKey, false);
 }
 
 void TfrmBrIsknPar::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
@@ -287,6 +409,8 @@ void TfrmBrIsknPar::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QStrin
     TBrowserDlg::SaveConfiguration(Cfg, Section);
     if (Cfg && FSeleRange)
         Cfg->WriteInteger(Section, KatuzeRangeKey, int32_t(FTag.load()));
+    if (Cfg)
+        Cfg->WriteBoolean(Section, SelectedKey, tbxSelePar->isChecked());
 }
 
 void TfrmBrIsknPar::EnableAreaByIndex()
@@ -348,15 +472,6 @@ void TfrmBrIsknPar::tbxCadCloseUp()
     UpdateControls();
 }
 
-int TfrmBrIsknPar::ListCount()
-{
-    const IidaDataSourcePtr copy = GetDataSourceCopy();
-    if (!copy)
-        return -1;
-    RangeApply(copy);
-    return copy->GetRecordCount();
-}
-
 void TfrmBrIsknPar::SelectAllMnuClick()
 {
     const ISelectPlotFilePtr sel = Selection();
@@ -364,7 +479,7 @@ void TfrmBrIsknPar::SelectAllMnuClick()
     const std::shared_ptr<ILayerParCfg> cfg = layer ? layer->GetCfg() : nullptr;
     if (!sel || !FDataSource)
         return;
-    const int count = ListCount();
+    const int count = FRC;
     if (count < 0) {
         MessageWarning(SelectAllCountError);
         return;
@@ -381,6 +496,8 @@ void TfrmBrIsknPar::SelectAllMnuClick()
         MessageError(r.Error);
     else if (r.Limited)
         MessageInfoFmt(SelectAllLimitInfo, {limit});
+    if (r.Done)
+        RefreshGuiControls();
 }
 
 void TfrmBrIsknPar::DeselectAllMnuClick()
@@ -392,6 +509,7 @@ void TfrmBrIsknPar::DeselectAllMnuClick()
     IdaBrowser->RereadRecords();
     SelectionChanged();
     IdaBrowser->setFocus();
+    RefreshGuiControls();
 }
 
 void TfrmBrIsknPar::InfoBtnClick()
@@ -451,4 +569,205 @@ void TfrmBrIsknPar::OkBtnClickPar()
         OkBtnClick();
     else
         MessageInfo(QStringLiteral("K parcele není znám grafický popis."));
+}
+
+void TfrmBrIsknPar::tbxSeleParClick()
+{
+    // The action has toggled itself already: its state is the one asked for.
+    if (tbxSelePar->isChecked()) {
+        QString error;
+        if (!ShowSelectedOnly(error)) {
+            tbxSelePar->setChecked(false);
+            MessageError(error);
+        }
+    } else {
+        ShowFullList();
+    }
+    UpdateControls();
+    UpdateSelectionStatus();
+    IdaBrowserChange();
+}
+
+bool TfrmBrIsknPar::ShowSelectedOnly(QString& Error)
+{
+    const ISelectPlotFilePtr sel = Selection();
+    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
+    const IidaDatabasePtr db = FIsknPar ? FIsknPar->GetDatabase() : nullptr;
+    const IidaSessionPtr session = db ? db->GetSession() : nullptr;
+    if (!sel || !ida || !session) {
+        Error = SelectedCreateError;
+        return false;
+    }
+    if (!FSelectedPlot) {
+        const QString name = db->GetUniqueTableName(QStringLiteral("<SELEPLOT"), QStringLiteral(">"));
+        FSelectedPlot = ida->TableOpen(session->GetName(), db->GetName(), name, FIsknPar->GetPassword(),
+                                       FIsknPar->GetFieldList(), FIsknPar->GetIndexList(), TidaTableInfo(),
+                                       {ooInMemory, ooCanCreate, ooTemporary}, FIsknPar->GetStoredProc(), nullptr);
+        if (!FSelectedPlot) {
+            Error = SelectedCreateError;
+            return false;
+        }
+    }
+    const TScreenCursorScope wait(crSQLWait);
+    const auto exec = [this](const QString& Sql) { return ExecSql(Sql); };
+    const QString selection = sel->TableName();
+    const bool filled =
+        !selection.isEmpty() &&
+        exec(QStringLiteral("DELETE FROM ") + SqlQuotedIdent(FSelectedPlot->GetName())) &&
+        exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %2 WHERE id in (SELECT isknID FROM %3)")
+                 .arg(SqlQuotedIdent(FSelectedPlot->GetName()), SqlQuotedIdent(FIsknPar->GetName()),
+                      SqlQuotedIdent(selection)));
+    if (!filled) {
+        Error = Format(SelectedFillError, {ida->GetLastErrorText()});
+        return false;
+    }
+    ShowDataSource(FSelectedPlot);
+    FShowingSelected = true;
+    return true;
+}
+
+void TfrmBrIsknPar::SelectedRowRemoved()
+{
+    if (!FShowingSelected || !FSelectedPlot)
+        return;
+    if (FSelectedPlot->GetRecordCount() <= 0) {
+        ShowFullList();
+        tbxSelePar->setChecked(false);
+    } else {
+        IdaBrowser->RereadRecords();
+    }
+    UpdateControls();
+    UpdateSelectionStatus();
+    IdaBrowserChange();
+}
+
+bool TfrmBrIsknPar::ExecSql(const QString& Sql)
+{
+    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
+    const IidaDatabasePtr db = FIsknPar ? FIsknPar->GetDatabase() : nullptr;
+    const IidaSessionPtr session = db ? db->GetSession() : nullptr;
+    if (!ida || !session)
+        return false;
+    try {
+        return ida->ExecQuery(session->GetName(), db->GetName(), FIsknPar->GetPassword(), Sql, SqlTimeout) &&
+               ida->GetLastError().Number == idaNone;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void TfrmBrIsknPar::ShowFullList()
+{
+    if (!FShowingSelected)
+        return;
+    FShowingSelected = false;
+    ShowDataSource(FIsknPar);
+}
+
+void TfrmBrIsknPar::ShowDataSource(const IidaDataSourcePtr& Source)
+{
+    const IidaDataSourcePtr current = IdaBrowser->DataSource();
+    if (!Source || !current)
+        return;
+    const QString index = current->GetActiveIndex();
+    TidaRecordBuffer focused(current);
+    const bool hadRow = IdaBrowser->GetSelected(focused.Data());
+    const TWizardFields wizards = IdaBrowser->Wizards();
+    IdaBrowser->Activate(Source, wizards, true);
+    FDataSource = Source;
+    ApplySetupTemplate(FSetup);
+    ApplyFilterTemplate(FFilter);
+    if (!index.isEmpty() && !AnsiSameText(Source->GetActiveIndex(), index))
+        IdaBrowser->ChangeIndex(index);
+    FTag = 0;
+    tbxCad->setCurrentIndex(0);
+    EnableAreaByIndex();
+    RangeApply(Source);
+    if (hadRow) {
+        TidaRecordBuffer at(Source);
+        CopyFields(current, focused.Data(), Source, at.Data());
+        IdaBrowser->RereadFromRecord(at.Data());
+    } else {
+        IdaBrowser->RereadRecords();
+    }
+    SetSelectionMainColumn();
+    UpdateControls();
+}
+
+void TfrmBrIsknPar::sbtFindClick()
+{
+    tPlotID plot;
+    tDruhCislovaniPar kind = dcPozemkova;
+    bool found = false;
+    if (ActiveIndexIs(IndexPk))
+        found = TfrmFindPar::Execute(int32_t(FTag.load()), plot, kind);
+    else {
+        found = TfrmFindPar::Execute(int32_t(FTag.load()), plot);
+        kind = dcPozemkova;
+    }
+    if (found)
+        FindParcel(plot, kind);
+    IdaBrowser->setFocus();
+}
+
+void TfrmBrIsknPar::FindParcel(const tPlotID& Plot, tDruhCislovaniPar Kind)
+{
+    const IidaDataSourcePtr source = IdaBrowser->DataSource();
+    if (!source)
+        return;
+    TidaRecordBuffer key(source);
+    if (ActiveIndexIs(IndexPk)) {
+        key.Set(QStringLiteral("KATUZE_KOD"), Plot.CadNumber);
+        key.Set(QStringLiteral("DRUH_CISLOVANI_PAR"), DruhCislovaniParToInt(Kind));
+    } else {
+        key.Set(QStringLiteral("KATUZE_NAME"), tIsknCodebook::GetText(btKATUZE, nullptr, Plot.CadNumber, QString()));
+    }
+    key.Set(QStringLiteral("KMENOVE_CISLO_PAR"), Plot.PlotNumber.Tribe);
+    key.Set(QStringLiteral("PODDELENI_CISLA_PAR"), Plot.PlotNumber.Sap);
+    key.Set(QStringLiteral("DIL_PARCELY"), Plot.PlotNumber.Part);
+    IdaBrowser->RereadFromRecord(key.Data());
+    UpdateControls();
+    IdaBrowserChange();
+}
+
+void TfrmBrIsknPar::tbxRemoveClick()
+{
+    void* rec = nullptr;
+    const IidaDataSourcePtr source = IdaBrowser->DataSource();
+    if (!source || !IdaBrowser->GetSelectedPointer(rec) || !rec)
+        return;
+    const auto v = [&](const char* Field) { return source->GetTrueValue(rec, QString::fromLatin1(Field)); };
+    const QString id = v("ID").toString();
+    const QString number =
+        v("KATUZE_KOD").toString() + u'/' +
+        PlotNumberToStr(TPlotNumber::Make(v("KMENOVE_CISLO_PAR").toUInt(), uint16_t(v("PODDELENI_CISLA_PAR").toUInt()),
+                                          uint8_t(v("DIL_PARCELY").toUInt())));
+    if (!MessageQuestionFmt(RemoveQuestion, {number}))
+        return;
+    TidaRecordBuffer next(source);
+    CopyFields(source, rec, source, next.Data());
+    const auto table = std::dynamic_pointer_cast<IidaTable>(FIsknPar);
+    const QString database = table && table->GetDatabase() ? table->GetDatabase()->GetName() : IsknDatabaseName();
+    TIdaError error;
+    const bool inMemory = FIsknPar->GetName().startsWith(u'<');
+    const IIsknParFilePtr file =
+        TIsknParFile::Open(database, error, nullptr, FIsknPar->GetName(),
+                           inMemory ? TidaTableOpenOptions{ooInMemory, ooTestType} : TidaTableOpenOptions{ooTestType});
+    const bool deleted = file && file->DeleteParRec(id);
+    if (file)
+        file->Close();
+    if (!deleted) {
+        MessageError(RemoveError);
+        return;
+    }
+    if (const ISelectPlotFilePtr sel = Selection(); sel && sel->Exists(id))
+        sel->Delete(id);
+    if (FShowingSelected && FSelectedPlot)
+        ExecSql(QStringLiteral("DELETE FROM %1 WHERE id = %2")
+                    .arg(SqlQuotedIdent(FSelectedPlot->GetName()), SqlQuotedStr(id)));
+    IdaBrowser->RereadFromRecord(next.Data());
+    UpdateSelectionStatus();
+    UpdateControls();
+    IdaBrowserChange();
+    RestartRecordCounter();
 }

@@ -9,6 +9,7 @@
 #include "kernel/layers/parcels/gui/FindLvDlg.h"
 #include "kernel/layers/parcels/gui/IsknForm.h"
 #include "kernel/layers/parcels/gui/IsknFrame.h"
+#include "kernel/layers/parcels/gui/ParDialogParts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -66,13 +67,7 @@ bool SelectAreaComboCode(QComboBox* Combo, uint32_t Code)
 TfrmBrIsknTel::TfrmBrIsknTel(QWidget* Owner) : TBrowserDlg(Owner)
 {
     setObjectName(QStringLiteral("frmBrIsknTel"));
-    const auto tool = [this](const char* Name, const QString& Hint) {
-        auto* a = new QAction(Hint, this);
-        a->setObjectName(QString::fromLatin1(Name));
-        a->setToolTip(Hint);
-        Toolbar->addAction(a);
-        return a;
-    };
+    const auto tool = [this](const char* Name, const QString& Hint) { return ParToolAction(Toolbar, this, Name, Hint); };
     Toolbar->addSeparator();
     tbxFind = tool("tbxFind", QStringLiteral("Nalezení listu vlastnictví"));
     tbxParLV = tool("tbxParLV", QStringLiteral("Parcely na listu vlastnictví"));

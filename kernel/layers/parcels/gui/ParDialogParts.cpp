@@ -3,10 +3,12 @@
 #include "kernel/controls/CrCombos.h"
 #include "kernel/controls/CrEdits.h"
 
+#include <QAction>
 #include <QDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QToolBar>
 
 TcrComboEdit* ParAreaEdit(QWidget* Owner, std::function<void()> OnButton)
 {
@@ -48,4 +50,13 @@ void ParDialogButtons(QDialog& Dialog, QGridLayout& Grid, int Row, QPushButton*&
     QObject::connect(Ok, &QPushButton::clicked, &Dialog, [OnOk = std::move(OnOk)] { OnOk(); });
     QObject::connect(Cancel, &QPushButton::clicked, &Dialog, &QDialog::reject);
     Grid.setSizeConstraint(QLayout::SetFixedSize);
+}
+
+QAction* ParToolAction(QToolBar* Bar, QObject* Owner, const char* Name, const QString& Hint)
+{
+    auto* a = new QAction(Hint, Owner);
+    a->setObjectName(QString::fromLatin1(Name));
+    a->setToolTip(Hint);
+    Bar->addAction(a);
+    return a;
 }

@@ -1,9 +1,14 @@
 #pragma once
-// The parts the parcel searches share: the area edit whose button picks an
-// area, the bounded whole-number edits, and the OK / "Návrat" buttons.
+// The parts the parcel searches and browsers share: the area edit whose
+// button picks an area, the bounded whole-number edits, the OK / "Návrat"
+// buttons, and a browser's tool-bar command.
 #include <functional>
 
+class QAction;
 class QDialog;
+class QObject;
+class QString;
+class QToolBar;
 class QGridLayout;
 class QPushButton;
 class QWidget;
@@ -17,3 +22,5 @@ TcrNumericEdit* ParNumberEdit(QWidget* Owner, const char* Name, int Max, int Dig
 // "OkBtn" (default, runs OnOk) and "CancelBtn" (rejects) in a row of Grid.
 void ParDialogButtons(QDialog& Dialog, QGridLayout& Grid, int Row, QPushButton*& Ok, QPushButton*& Cancel,
                       std::function<void()> OnOk);
+// A command of a browser's tool bar named Name, its hint also its text.
+QAction* ParToolAction(QToolBar* Bar, QObject* Owner, const char* Name, const QString& Hint);

@@ -638,4 +638,20 @@ TReadResult TLayerPar::FindText(const QString& Text, IMapObjects& Objects)
 void RegisterLayerParClass()
 {
     RegisterLayerClass(ltPar, [] { return std::make_shared<TLayerPar>(); });
+    // The application interface's object actions reach the two searches
+    // over the selected objects by these names; without a parcel layer
+    // they do nothing.
+    const auto onLayer = [](void (ILayerPar::*Search)()) {
+        return [Search](QVariantMap&) {
+            const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+            const ILayerParPtr par = layers ? layers->GetPar() : nullptr;
+            if (par)
+                ((*par).*Search)();
+            return bool(par);
+        };
+    };
+    RegisterClassCreator(QStringLiteral("TLayerPar.FindLotsForSelectedObjects"),
+                         onLayer(&ILayerPar::FindLotsForSelectedObjects));
+    RegisterClassCreator(QStringLiteral("TLayerPar.FindListLotsForSelectedObjects"),
+                         onLayer(&ILayerPar::FindListLotsForSelectedObjects));
 }

@@ -16,6 +16,7 @@
 // Main thread only.
 #include "kernel/base/services/LayerCadastre.h"
 #include "kernel/layers/LayerComm.h"
+#include "kernel/layers/parcels/AreaParFile.h"
 #include "kernel/layers/parcels/IsknParFile.h"
 #include "kernel/layers/parcels/LayerParCfg.h"
 #include "kernel/layers/parcels/ParFile.h"
@@ -29,12 +30,6 @@
 class IObjArea;
 class IMapWindow;
 class IJpvBrwFile;
-
-struct tAreaStr
-{
-    double Vymera = 0;
-    int32_t Street = 0;
-};
 
 class TLayerPar : public TLayerComm, public virtual ILayerPar
 {
@@ -142,6 +137,52 @@ public:
     // The choice of one parcel of "PAR" under the filter (may be empty).
     bool BrowserIsknPlot(tPar& aParRec, bool aAlwaysReturn, const QString& aFilter) override;
     static inline const QString ParBrowserCaption = QStringLiteral("Seznam parcel ( ISKN )");
+    static inline const QString FindPlotCaption = QStringLiteral("Vyhledat hranice parcel");
+    // The parcels the object of the work file hits, browsed from a
+    // temporary list of their cadastre records.
+    void FindObjectLots(const TGrfIdt& Idt) override;
+    // The same for aObj; true with the area objects of the parcels selected
+    // then (the layer's selection) in aPlotObjs.
+    bool SelectObjectLots(const std::shared_ptr<IGrfObject>& aObj, IMapObjects& aPlotObjs,
+                          bool aTestLevelRights) override;
+    // A temporary parcel table with a row per hit: the cadastre's record, or
+    // a placeholder named by the hit's position; false (no table kept) when
+    // it holds no row.
+    bool SetTmpParFile(const tSelPlotIds& Lots, IIsknParFilePtr& Table, QString& TableName);
+    // The area of the overlap of an area object with a parcel's area (holes
+    // taken out); 0 without one. With a street hook also the street of the
+    // overlap, searched within StreetSearchDistance; 0 otherwise.
+    static constexpr double StreetSearchDistance = 15.0;
+    double PlotOverlapArea(IGrfObject& Obj, IGrfObject& PlotObj, int32_t& Street);
+    // The parcels the selected objects of the graphic-file layer hit: one
+    // list of parcels with the overlap and its street, or one pair of
+    // object and parcel per positive overlap.
+    void FindLotsForSelectedObjects() override;
+    void FindListLotsForSelectedObjects() override;
+    // One selected object's hits into ParTbl (the list of the first search)
+    // or the hit table (the second, FindLotsObj); false when the
+    // application refused the object (Message says why) or the read broke
+    // off (Stop).
+    bool ReadObjectLots(const std::shared_ptr<IGrfObject>& Obj, IIsknParFile& ParTbl, QString& Message, bool& Stop);
+    // The label chosen in the label browser, localised.
+    void FindDefPoint() override;
+    // A parcel chosen from "PAR", its area localised.
+    void FindPlot() override;
+    // The choice of an entitled subject, opened at aRec's.
+    bool FindIsknSub(tOpSubBase& aRec) override;
+    // The parcel's cadastre information from the configured source.
+    void ShowParInfo(const QString& ID) override;
+    void ShowParInfo(const tPlotID& ID) override;
+    // The parcel's area object (by object number) shown on the map.
+    void LocalizePlot(int32_t Id_Ent) override;
+    // The layer's rights; with a street network at that moment also the
+    // default street hooks.
+    void RegisterRights(const std::shared_ptr<IRightsReg>& Rights) override;
+    // The default street hooks: the street of the section holding the area
+    // (else of the section nearest its centre within Distance), and a
+    // street's name.
+    static int32_t PlotStreetOfArea(const std::shared_ptr<IGrfObject>& AreaObj, double Distance);
+    static QString PlotStreetNameOf(int32_t StreetNumber);
     // The code tables the parcel browsers hold open.
     static const QList<tBlockType>& ParCodeTables();
     // A temporary parcel list of an area search with its overlap columns;
@@ -241,6 +282,18 @@ private:
     // does not open is emptied or deleted and made again when Repair is set.
     // The open error shown and null when it does not open.
     std::shared_ptr<IJpvBrwFile> OpenJpvTable(tJpvObject aJpvObj, const TidaStoredProcedure& Proc, bool Repair);
+    // The cadastre record of a hit: by its identifier, else by its number
+    // as a land parcel, then as a building parcel; false when none.
+    bool FindHitParcel(const tSelPlotID& Hit, void* Rec);
+    TReadResult ReadSelectedObjects(IIsknParFile& ParTbl);
+    // "Nebyly nalezeny žádné zasažené parcely!" with the hit rule.
+    QString NoLotsText() const;
+    // The hit parcels of Obj browsed; false when there were none.
+    bool BrowseObjectLots(const std::shared_ptr<IGrfObject>& Obj);
+    // A parcel of "PAR" chosen in the parcel browser, handed to Chosen
+    // with the table's layout; false when none was (the open error shown).
+    bool ChooseIsknPlot(const QString& Caption, bool HideSelection, bool AlwaysReturn, bool ShowSelected,
+                        const QString& Filter, const std::function<void(IIsknParFile&, IidaDataSource&, const void*)>& Chosen);
     // The cadastre table of Block in the parcel database opened with Fields
     // and the value hook; "Chyba otevření souboru: <block> !" shown and
     // null when the block's table does not open.
@@ -262,6 +315,7 @@ private:
     std::array<IidaTablePtr, 60> FIsknTables{};
     bool FindLotsObj = false;
     QHash<QString, tAreaStr> FAreaPlotDict;
+    IAreaParFilePtr FAreaParFile;
 };
 
 // The cadastral tables of the blocks opened for a caller's work and those

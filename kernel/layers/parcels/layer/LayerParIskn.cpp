@@ -408,35 +408,8 @@ void TLayerPar::BrowserIsknPlot(const QString& ParTbl, const QString& Caption)
 bool TLayerPar::BrowserIsknPlot(tPar& aParRec, bool aAlwaysReturn, const QString& aFilter)
 {
     aParRec = tPar();
-    const auto target = std::make_shared<TStoredProcTarget>();
-    TIdaError error;
-    const IIsknParFilePtr file = TIsknParFile::Open(Database(), error, NewStoredProc(target), QString(),
-                                                    {ooReadOnly, ooCanRestructure, ooTestType});
-    const IidaDataSourcePtr source = file ? file->GetDataSource() : nullptr;
-    if (!source) {
-        MessageOpenError(QStringLiteral("soubor parcel"), Database(), TIsknParFile::ParTableName, error);
-        return false;
-    }
-    target->Table = source;
-    const auto close = qScopeGuard([&] {
-        target->Table.reset();
-        file->Close();
-    });
-    const TIsknTablesScope codeTables(*this, ParCodeTables());
-    TWizardFields columns = file->GetParColumns();
-    for (TWizardField& c : columns)
-        if (c.DataType == wtSelect) {
-            c.Visible = wvNever;
-            break;
-        }
-    if (!aFilter.isEmpty())
-        source->FilterApply(QStringLiteral("BrowserIskn"), aFilter);
-    TidaRecordBuffer rec(source);
-    if (!TfrmBrIsknPar::Select(source, columns, GetLayerTypeSign() + QStringLiteral("_PAR"), ParBrowserCaption,
-                               rec.Data(), aAlwaysReturn, true))
-        return false;
-    aParRec = file->RecToLogicRec(rec.Data());
-    return true;
+    return ChooseIsknPlot(ParBrowserCaption, true, aAlwaysReturn, true, aFilter,
+                          [&](IIsknParFile& File, IidaDataSource&, const void* Rec) { aParRec = File.RecToLogicRec(Rec); });
 }
 
 void TLayerPar::AdjustSpecialColumns(TWizardFields& Columns, int FieldCount)
@@ -499,6 +472,16 @@ void TLayerPar::BrowserIsknPlot_Special(const QString& ParTbl, const QString& Ca
     TidaRecordBuffer rec(source);
     TWizardFields columns = file->GetParColumns();
     AdjustSpecialColumns(columns, source->GetFieldCount());
+    // The list opened again may hold the sheet number elsewhere than the
+    // columns assume (a reopened list puts a field the stored parcels lack
+    // last): its column follows the field.
+    const int sheetField = source->FieldIndex(QStringLiteral("CIS_LV"));
+    int sheetColumn = -1;
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns[i].Name == QLatin1String("CIS_LV"))
+            sheetColumn = i;
+    if (sheetField >= 0 && sheetColumn >= 0 && sheetField < columns.size() && sheetColumn != sheetField)
+        columns.move(sheetColumn, sheetField);
     if (TfrmBrIsknPar::Select(source, columns, GetLayerTypeSign() + QStringLiteral("_PAR_SPEC"),
                               Caption.isEmpty() ? ParBrowserCaption : Caption, rec.Data(), false, false))
         LocalizePlot(source->GetTrueValue(rec.Data(), QStringLiteral("Id_Ent")).toInt());

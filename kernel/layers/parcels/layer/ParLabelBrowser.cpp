@@ -10,6 +10,7 @@
 #include "kernel/layers/parcels/gui/FindParDlg.h"
 #include "kernel/layers/parcels/gui/IsknFrame.h"
 #include "kernel/layers/parcels/layer/ParIsknLink.h"
+#include "kernel/layers/parcels/gui/ParDialogParts.h"
 
 #include <QAction>
 #include <QMenu>
@@ -34,13 +35,7 @@ bool CadLayerExists()
 TfrmBrPar::TfrmBrPar(QWidget* Owner) : TBrowserDlg(Owner)
 {
     setObjectName(QStringLiteral("frmBrPar"));
-    const auto tool = [this](const char* Name, const QString& Hint) {
-        auto* a = new QAction(Hint, this);
-        a->setObjectName(QString::fromLatin1(Name));
-        a->setToolTip(Hint);
-        Toolbar->addAction(a);
-        return a;
-    };
+    const auto tool = [this](const char* Name, const QString& Hint) { return ParToolAction(Toolbar, this, Name, Hint); };
     Toolbar->addSeparator();
     InfoBtn = tool("InfoBtn", QString::fromUtf8("Informace o parcele z katastru nemovitostí"));
     sbtFind = tool("sbtFind", QStringLiteral("Nalezení parcely"));

@@ -7,22 +7,33 @@
 #include "InterruptingProgress.h"
 
 #include "kernel/base/services/CfgMgr.h"
+#include "kernel/base/services/MapGUI.h"
+#include "kernel/browsers/RecordCounter.h"
+#include "kernel/display/MapInterface.h"
 #include "kernel/browsers/gui/BrowserFormSupport.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/gui/IdaBrowser.h"
+#include "kernel/layers/parcels/IsknCodebook.h"
+#include "kernel/layers/parcels/IsknParFile.h"
+#include "kernel/layers/parcels/IsknTables.h"
 #include "kernel/layers/parcels/JpvBrwFile.h"
 #include "kernel/layers/parcels/gui/BrIsknOpsub.h"
 #include "kernel/layers/parcels/gui/BrIsknPar.h"
 #include "kernel/layers/parcels/gui/BrIsknTel.h"
 #include "kernel/layers/parcels/gui/BrwJpv.h"
+#include "kernel/layers/parcels/gui/FindParDlg.h"
+#include "kernel/controls/CrCombos.h"
+#include "kernel/controls/CrEdits.h"
 #include "support/ShownMessages.h"
+#include "support/StandInWorld.h"
 
 #include <QAction>
 #include <QScopeGuard>
 #include <QComboBox>
 #include <QLabel>
 #include <QTextEdit>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +42,7 @@
 namespace parisknbrowserstest {
 
 using namespace partest;
+using karbo::test::WaitFor;
 using karbo::test::WhileModal;
 
 class IsknBrowsers : public ParLayerTest
@@ -582,10 +594,23 @@ protected:
     void SetUp() override
     {
         IsknBrowsers::SetUp();
+        // The record counter of the program, counting on its own connection.
+        TRecordCounter::TServices services;
+        services.NewRegistry = [] { return IMapInterfacePtr(TMapInterface::Create()); };
+        const TStandInServerPtr server = World.Server;
+        services.NewAsc = [server](const IidaManagerPtr& ida) -> IAscPtr {
+            return std::make_shared<TStandInAsc>(ida, server);
+        };
+        RecordCounterInstall(std::make_shared<TRecordCounter>(services));
         Builder.Insert(QStringLiteral("PAR"), {{"ID", "1099"}, {"KATUZE_KOD", 12}, {"KMENOVE_CISLO_PAR", 99},
                                                {"DRUH_CISLOVANI_PAR", dcPozemkova}});
         Builder.InsertKatuze(12, "Bubeneč");
         ShowAll();
+    }
+    void TearDown() override
+    {
+        RecordCounterInstall(nullptr);
+        IsknBrowsers::TearDown();
     }
     static TVirtualNode* Node(TBrowserDlg& B, const char* Id)
     {
@@ -595,15 +620,7 @@ protected:
                 return node.get();
         return nullptr;
     }
-    static QStringList Ids(TBrowserDlg& B)
-    {
-        QStringList ids;
-        for (const auto& node : B.IdaBrowser->RootNode()->Children)
-            ids << B.IdaBrowser->DataSource()
-                       ->GetTrueValue(B.IdaBrowser->Row(node.get())->Record.data(), QStringLiteral("ID"))
-                       .toString();
-        return ids;
-    }
+    static QStringList Ids(TBrowserDlg& B) { return BrowserIds(B); }
 };
 
 TEST_F(ParcelBrowser, ChecksFollowTheSelection)
@@ -636,6 +653,7 @@ TEST_F(ParcelBrowser, SelectAllUnderTheAreaAndDeselectAll)
     int afterAll = -1;
     int afterNone = -1;
     WhileModal<TfrmBrIsknPar>([&](TfrmBrIsknPar& B) {
+        ASSERT_TRUE(WaitFor([&B] { return B.RecordCount() >= 0; }));
         B.SelectAllMnuClick();
         afterAll = Par()->SelectPlotFile()->Count();
         B.DeselectAllMnuClick();
@@ -704,6 +722,303 @@ TEST_F(ParcelBrowser, ChoiceUnderAFilterWithoutTheSelectionColumn)
     EXPECT_EQ(ids, QStringList{"2003"});
     EXPECT_FALSE(selePlot);
 }
+
+static QString FocusedId(TBrowserDlg& B)
+{
+    TidaBrowserRow* row = B.IdaBrowser->Row(B.IdaBrowser->FocusedNode());
+    return row ? B.IdaBrowser->DataSource()->GetTrueValue(row->Record.data(), QStringLiteral("ID")).toString()
+               : QString();
+}
+
+TEST_F(ParcelBrowser, SelectAllBeforeTheCountIsKnownWarnsAndSelectsNothing)
+{
+    TShownMessages shown;
+    int count = 0;
+    int known = 0;
+    WhileModal<TfrmBrIsknPar>([&](TfrmBrIsknPar& B) {
+        // No counter tick has run yet: the panel shows no number.
+        known = B.RecordCount();
+        B.SelectAllMnuClick();
+        count = Par()->SelectPlotFile()->Count();
+    });
+    Par()->BrowserIsknPlot(QString(), QString());
+    EXPECT_EQ(known, -1);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(shown.Texts, QStringList{QStringLiteral("Chyba při zjišťování počtu parcel pro výběr !")});
+}
+
+TEST_F(ParcelBrowser, TheCountFollowsWhatTheCounterShowsUnderTheArea)
+{
+    int all = -1;
+    int area = -1;
+    WhileModal<TfrmBrIsknPar>([&](TfrmBrIsknPar& B) {
+        ASSERT_TRUE(WaitFor([&B] { return B.RecordCount() >= 0; }));
+        all = B.RecordCount();
+        B.IdaBrowser->ChangeIndex(QStringLiteral("PAR_PK"));
+        ASSERT_TRUE(SelectAreaComboCode(B.tbxCad, ParCad));
+        B.tbxCadCloseUp();
+        ASSERT_TRUE(WaitFor([&B] { return B.RecordCount() == 4; }));
+        area = B.RecordCount();
+    });
+    Par()->BrowserIsknPlot(QString(), QString());
+    EXPECT_EQ(all, 5);
+    EXPECT_EQ(area, 4);
+}
+
+TEST_F(ParcelBrowser, OnlySelectedShowsTheSelectionAndTheLastUncheckReturnsToTheFullList)
+{
+    ASSERT_TRUE(Par()->SelectPlotFile()->Insert(QStringLiteral("1002")));
+    ASSERT_TRUE(Par()->SelectPlotFile()->Insert(QStringLiteral("1004")));
+    TShownMessages shown;
+    QStringList selected;
+    QStringList afterFirst;
+    QStringList afterLast;
+    bool allChecked = false;
+    bool switchAfterFirst = false;
+    bool switchAfterLast = true;
+    bool selectAllOffered = true;
+    WhileModal<TfrmBrIsknPar>([&](TfrmBrIsknPar& B) {
+        ASSERT_TRUE(B.tbxSelePar->isEnabled());
+        B.tbxSelePar->trigger();
+        ASSERT_TRUE(B.ShowingSelected());
+        selected = Ids(B);
+        allChecked = Node(B, "1002")->CheckState == csCheckedNormal && Node(B, "1004")->CheckState == csCheckedNormal;
+        selectAllOffered = B.SelectAllMnu->isEnabled();
+        TVirtualNode* first = Node(B, "1002");
+        first->CheckState = csUncheckedNormal;
+        B.IdaBrowserChecked(first);
+        ASSERT_TRUE(WaitFor([&] { return Ids(B).size() == 1; }));
+        afterFirst = Ids(B);
+        switchAfterFirst = B.tbxSelePar->isChecked();
+        TVirtualNode* last = Node(B, "1004");
+        last->CheckState = csUncheckedNormal;
+        B.IdaBrowserChecked(last);
+        ASSERT_TRUE(WaitFor([&] { return !B.ShowingSelected(); }));
+        afterLast = Ids(B);
+        switchAfterLast = B.tbxSelePar->isChecked();
+    });
+    Par()->BrowserIsknPlot(QString(), QString());
+    EXPECT_EQ(selected, (QStringList{"1002", "1004"}));
+    EXPECT_TRUE(allChecked);
+    EXPECT_FALSE(selectAllOffered);
+    EXPECT_EQ(afterFirst, QStringList{"1004"});
+    EXPECT_TRUE(switchAfterFirst);
+    EXPECT_EQ(afterLast.size(), 5);
+    EXPECT_FALSE(switchAfterLast);
+    EXPECT_EQ(Par()->SelectPlotFile()->Count(), 0);
+    EXPECT_TRUE(shown.Texts.isEmpty()) << shown.Texts.join(u'|').toStdString();
+}
+
+TEST_F(ParcelBrowser, SwitchOnAtCloseShowsTheFullListAndIsKeptForTheNextOpening)
+{
+    const ICfgMgrPtr saved = Map->GetCfg();
+    Map->SetCfg(std::make_shared<TDynCfg>());
+    const auto restore = qScopeGuard([&saved] { Map->SetCfg(saved); });
+    ASSERT_TRUE(Par()->SelectPlotFile()->Insert(QStringLiteral("1001")));
+    QStringList atClose;
+    WhileModal<TfrmBrIsknPar>([&](TfrmBrIsknPar& B) {
+        B.tbxSelePar->trigger();
+        ASSERT_EQ(Ids(B), QStringList{"1001"});
+        B.reject();
+        atClose = Ids(B);
+    });
+    Par()->BrowserIsknPlot(QString(), QString());
+    EXPECT_EQ(atClose.size(), 5);
+    QStringList again;
+    bool switchOn = false;
+    WhileModal<TfrmBrIsknPar>([&](TfrmBrIsknPar& B) {
+        again = Ids(B);
+        switchOn = B.tbxSelePar->isChecked();
+    });
+    Par()->BrowserIsknPlot(QString(), QString());
+    EXPECT_TRUE(switchOn);
+    EXPECT_EQ(again, QStringList{"1001"});
+
+    // With the selection empty the kept switch cannot apply.
+    Par()->SelectPlotFile()->Clear();
+    WhileModal<TfrmBrIsknPar>([&](TfrmBrIsknPar& B) {
+        again = Ids(B);
+        switchOn = B.tbxSelePar->isChecked();
+    });
+    Par()->BrowserIsknPlot(QString(), QString());
+    EXPECT_FALSE(switchOn);
+    EXPECT_EQ(again.size(), 5);
+}
+
+// A report service, so that the browser's report commands are there.
+class TNoReports : public IFastReport
+{
+public:
+    void Preview(const QString&, const TTemplateCfg&, const TfrReportArgs&) override {}
+    bool Design(const QString&, TTemplateCfg&, const TfrReportArgs&) override { return false; }
+};
+
+TEST_F(ParcelBrowser, FindPositionsAtTheParcelOfTheNumberAndKind)
+{
+    const IFastReportPtr reports = SetFastReport(std::make_shared<TNoReports>());
+    const auto restore = qScopeGuard([&reports] { SetFastReport(reports); });
+    QString building;
+    QString land;
+    bool findOffered = false;
+    bool findOnOtherIndex = true;
+    WhileModal<TfrmBrIsknPar>([&](TfrmBrIsknPar& B) {
+        B.IdaBrowser->ChangeIndex(QStringLiteral("PAR_PK"));
+        B.IdaBrowser->SetFocusedNode(Node(B, "1001"));
+        findOffered = B.sbtFind->isEnabled();
+        // The chosen area is the one the search keeps.
+        ASSERT_TRUE(SelectAreaComboCode(B.tbxCad, ParCad));
+        B.tbxCadCloseUp();
+        WhileModal<TfrmFindPar>([](TfrmFindPar& D) {
+            EXPECT_TRUE(D.crcCad->isReadOnly());
+            D.numKmen->SetValue(13);
+            D.cmbDruh->setCurrentIndex(D.cmbDruh->findData(DruhCislovaniParToInt(dcStavebni)));
+            D.OkBtn->click();
+        });
+        B.sbtFindClick();
+        building = FocusedId(B);
+        B.FindParcel(tPlotID{ParCad, TPlotNumber::Make(12, 4, 0)}, dcPozemkova);
+        land = FocusedId(B);
+        B.IdaBrowser->ChangeIndex(QStringLiteral("ID"));
+        findOnOtherIndex = B.sbtFind->isEnabled();
+    });
+    Par()->BrowserIsknPlot(QString(), QString());
+    EXPECT_TRUE(findOffered);
+    EXPECT_EQ(building, QStringLiteral("2003"));
+    EXPECT_EQ(land, QStringLiteral("1002"));
+    EXPECT_FALSE(findOnOtherIndex);
+}
+
+TEST_F(ParcelBrowser, RemoveTakesTheParcelOutOfTheTemporaryListAndTheSelection)
+{
+    QString table;
+    ASSERT_TRUE(MakeParTempTable({QStringLiteral("1001"), QStringLiteral("1002")}, table));
+    ASSERT_TRUE(Par()->SelectPlotFile()->Insert(QStringLiteral("1001")));
+    TShownMessages shown;
+    QStringList after;
+    bool visible = false;
+    WhileModal<TfrmBrIsknPar>([&](TfrmBrIsknPar& B) {
+        visible = B.tbxRemove->isVisible();
+        B.IdaBrowser->SetFocusedNode(Node(B, "1001"));
+        B.tbxRemoveClick();
+        after = Ids(B);
+    });
+    // A temporary list someone chooses a parcel from.
+    TIdaError opened;
+    const IIsknParFilePtr list = TIsknParFile::Open(SysDb, opened, nullptr, table, {ooInMemory, ooTestType});
+    ASSERT_TRUE(list);
+    TidaRecordBuffer chosen(list->GetDataSource());
+    TfrmBrIsknPar::Select(list->GetDataSource(), list->GetParColumns(), QStringLiteral("PAR_TEST"),
+                          QStringLiteral("Seznam"), chosen.Data(), false, false);
+    list->Close();
+    EXPECT_TRUE(visible);
+    EXPECT_EQ(after, QStringList{"1002"});
+    ASSERT_FALSE(shown.Texts.isEmpty());
+    EXPECT_EQ(shown.Texts[0], QStringLiteral("Chcete vyjmout vybranou parcelu?<BR>Par.č.: <I>11/12/3<I><BR>"));
+    EXPECT_FALSE(Par()->SelectPlotFile()->Exists(QStringLiteral("1001")));
+    // The cadastre itself keeps the parcel.
+    TIdaError e;
+    const IIsknParFilePtr par = TIsknParFile::Open(SysDb, e, nullptr, QString(), {ooReadOnly, ooTestType});
+    ASSERT_TRUE(par);
+    tPar p;
+    EXPECT_TRUE(par->GetParRec(QStringLiteral("1001"), p, ikPAR));
+    par->Close();
+}
+
+TEST_F(ParcelBrowser, RemoveIsOnlyForATemporaryListInSelectMode)
+{
+    bool browsing = true;
+    WhileModal<TfrmBrIsknPar>([&](TfrmBrIsknPar& B) { browsing = B.tbxRemove->isVisible(); });
+    Par()->BrowserIsknPlot(QString(), QString());
+    bool choosingFromPar = true;
+    WhileModal<TfrmBrIsknPar>([&](TfrmBrIsknPar& B) { choosingFromPar = B.tbxRemove->isVisible(); });
+    tPar chosen;
+    Par()->BrowserIsknPlot(chosen, false, QString());
+    EXPECT_FALSE(browsing);
+    EXPECT_FALSE(choosingFromPar);
+}
+
+// A GUI whose parcel tool bar is a plain tool bar, shown or not, counting
+// the refreshes it is asked for.
+class TBarGui : public IMapGUI
+{
+public:
+    void RefreshCfg() override {}
+    void RefreshControls() override { ++Refreshes; }
+    QObject* FindToolBar(const QMetaObject& Class) override
+    {
+        return &Class == &QToolBar::staticMetaObject ? &Bar : nullptr;
+    }
+    QToolBar Bar;
+    int Refreshes = 0;
+};
+
+TEST_F(ParcelBrowser, AShownParcelToolBarIsRefreshedAfterSelectionChanges)
+{
+    const IMapGUIPtr saved = Map->GetGUI();
+    const auto gui = std::make_shared<TBarGui>();
+    Map->SetGUI(gui);
+    TfrmBrIsknPar::ParToolBarClass = &QToolBar::staticMetaObject;
+    const auto restore = qScopeGuard([&saved] {
+        Map->SetGUI(saved);
+        TfrmBrIsknPar::ParToolBarClass = nullptr;
+    });
+    gui->Bar.show();
+    int afterCheck = -1;
+    bool shown = false;
+    WhileModal<TfrmBrIsknPar>([&](TfrmBrIsknPar& B) {
+        shown = B.ParToolBarShown();
+        TVirtualNode* n = Node(B, "1001");
+        n->CheckState = csCheckedNormal;
+        B.IdaBrowserChecked(n);
+        afterCheck = gui->Refreshes;
+        B.DeselectAllMnuClick();
+    });
+    Par()->BrowserIsknPlot(QString(), QString());
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(afterCheck, 1);
+    EXPECT_EQ(gui->Refreshes, 2);
+
+    gui->Bar.hide();
+    gui->Refreshes = 0;
+    WhileModal<TfrmBrIsknPar>([&](TfrmBrIsknPar& B) {
+        shown = B.ParToolBarShown();
+        TVirtualNode* n = Node(B, "1001");
+        n->CheckState = csCheckedNormal;
+        B.IdaBrowserChecked(n);
+    });
+    Par()->BrowserIsknPlot(QString(), QString());
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(gui->Refreshes, 0);
+    EXPECT_TRUE(Par()->SelectPlotFile()->Exists(QStringLiteral("1001")));
+}
+
+struct CountCase
+{
+    const char* Name;
+    const char* Panel;
+    int Count;
+};
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.Name; }
+
+class ShownRecordCount : public testing::TestWithParam<CountCase>
+{
+};
+
+TEST_P(ShownRecordCount, IsTheNumberAfterTheColon)
+{
+    EXPECT_EQ(TfrmBrIsknPar::ParseRecordCount(QString::fromUtf8(GetParam().Panel)), GetParam().Count);
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, ShownRecordCount,
+                         testing::Values(CountCase{"Plain", " Počet záznamů: 12", 12},
+                                         CountCase{"Grouped", " Počet záznamů: 12 000", 12000},
+                                         CountCase{"Filtered", " Počet záznamů: 7 / 300", 7},
+                                         CountCase{"GroupedFiltered", " Počet záznamů: 10 001 / 12 000", 10001},
+                                         CountCase{"Counting", " Počet záznamů: ???", -1},
+                                         CountCase{"CountingFiltered", " Počet záznamů: ??? / 12", -1},
+                                         CountCase{"NoColon", "12", -1}, CountCase{"Empty", "", -1},
+                                         CountCase{"Zero", " Počet záznamů: 0", 0}),
+                         [](const auto& i) { return std::string(i.param.Name); });
 
 TEST_F(ParcelBrowser, MissingParcelTableIsReported)
 {

@@ -11,6 +11,8 @@
 #include "../CadastreFixture.h"
 #include "ParTablesWriter.h"
 
+#include "kernel/browsers/gui/BrowserDlg.h"
+#include "kernel/ida/gui/IdaBrowser.h"
 #include "kernel/layers/parcels/layer/LayerPar.h"
 #include "kernel/objects/ObjLine.h"
 #include "kernel/objects/ObjPoint.h"
@@ -22,6 +24,17 @@
 namespace partest {
 
 using namespace cadtest;
+
+// The "ID" of every row the browser's grid has made, in grid order.
+inline QStringList BrowserIds(TBrowserDlg& B)
+{
+    QStringList ids;
+    for (const auto& node : B.IdaBrowser->RootNode()->Children)
+        ids << B.IdaBrowser->DataSource()
+                   ->GetTrueValue(B.IdaBrowser->Row(node.get())->Record.data(), QStringLiteral("ID"))
+                   .toString();
+    return ids;
+}
 
 class ParLayerTest : public CadTest
 {
