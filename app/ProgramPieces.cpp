@@ -65,6 +65,7 @@
 #include "kernel/layers/video/ObjVideo.h"
 #include "kernel/layers/video/LayerVID.h"
 #include "kernel/layers/video/VideoMode.h"
+#include "kernel/layers/video/viewer/VideoViewer.h"
 #include "kernel/controls/AniMessageDlg.h"
 #include "kernel/definitions/DefinitionClasses.h"
 #include "kernel/attributes/toolbar/DefSelectDlg.h"
@@ -226,6 +227,7 @@ void RegisterProgramPieces()
     // The video passport layer of the active video manager.
     RegisterLayerVidClass();
     RegisterVideoModeClass();
+    RegisterVideoViewerClass();
     RegisterLayerDigClass();
     RegisterLayerDigActions();
     RegisterDigIdentFrameClass();

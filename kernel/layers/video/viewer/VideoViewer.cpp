@@ -1,0 +1,319 @@
+#include "kernel/layers/video/viewer/VideoViewer.h"
+
+#include "kernel/base/DateTime.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/services/LayerMgr.h"
+#include "kernel/base/services/LayerVID.h"
+#include "kernel/base/services/MapOMD.h"
+#include "kernel/forms/ClassCreators.h"
+#include "kernel/gui/MapGUI.h"
+#include "kernel/objects/ObjLine.h"
+#include "kernel/base/Polyline.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+const QString TTwVideoViewer::ClassName = QStringLiteral("TTwVideoViewer");
+const QString TTwVideoViewer::ViewerCaption = QStringLiteral("Prohlížení video souborů");
+const QString TTwVideoViewer::CalibrationCaption = QStringLiteral("Kalibrace video souboru");
+const QString TTwVideoViewer::NoPlayerWarning =
+    QStringLiteral("Windows media player není zřejmě instalován.<br>Vrstva videopasportu nebude pracovat správně.");
+
+namespace {
+
+// The view modes stacked above the video mode that its ending finishes first.
+const TOperatingModeTypes cModesAbove{omGrfSelect,       omZoom,  omMoveView,  omRotateView,
+                                      omScaleView,       omSkewView, omMeasureDistance, omGeodetic,
+                                      omPrint,           omCutOut, omStreetView};
+
+IMapOMDPtr Omd()
+{
+    return Map ? Map->GetOMD() : nullptr;
+}
+
+ILayerVidCfgPtr VideoCfg()
+{
+    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+    const auto layer = layers ? std::dynamic_pointer_cast<ILayerVID>(layers->GetLayer(ltVid)) : nullptr;
+    return layer ? layer->GetVidCfg() : nullptr;
+}
+
+} // namespace
+
+TTwVideoViewer::TTwVideoViewer(QWidget* Owner) : TMapToolWindow(Owner) {}
+
+TTwVideoViewer::~TTwVideoViewer() = default;
+
+void TTwVideoViewer::DoOnCreate()
+{
+    TMapToolWindow::DoOnCreate();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* media = new QHBoxLayout;
+    FPlayer = VideoViewerPlayerFactory() ? VideoViewerPlayerFactory()(this) : nullptr;
+    if (FPlayer && FPlayer->VideoWidget())
+        media->addWidget(FPlayer->VideoWidget(), 1);
+    else
+        media->addStretch(1);
+    trvMediaCollection = new QTreeWidget(this);
+    trvMediaCollection->setObjectName(QStringLiteral("trvMediaCollection"));
+    trvMediaCollection->setColumnCount(4);
+    trvMediaCollection->setHeaderLabels({QString(), QStringLiteral("Pořízeno"), QStringLiteral("Pruh"),
+                                         QStringLiteral("Název")});
+    trvMediaCollection->setTreePosition(3);
+    trvMediaCollection->setColumnWidth(0, 15);
+    trvMediaCollection->setColumnWidth(1, 53);
+    trvMediaCollection->setColumnWidth(2, 34);
+    trvMediaCollection->setColumnWidth(3, 94);
+    trvMediaCollection->setFixedWidth(200);
+    media->addWidget(trvMediaCollection);
+    layout->addLayout(media, 1);
+
+    trbVideo = new QSlider(Qt::Horizontal, this);
+    trbVideo->setObjectName(QStringLiteral("trbVideo"));
+    trbVideo->setEnabled(false);
+    layout->addWidget(trbVideo);
+    connect(trbVideo, &QSlider::sliderPressed, this, [this] { FSync.SeekBarDown(); });
+    connect(trbVideo, &QSlider::sliderMoved, this, [this](int Position) {
+        const ILayerVidCfgPtr cfg = VideoCfg();
+        FSync.SetContinuousVideoShifting(cfg && cfg->GetVideoViewer().ContinuousVideoShifting);
+        FSync.SeekBarMove(Position);
+    });
+    connect(trbVideo, &QSlider::sliderReleased, this, [this] { FSync.SeekBarUp(trbVideo->value()); });
+
+    auto* buttons = new QHBoxLayout;
+    chbUseCalibration = new QCheckBox(QStringLiteral("kalibrovaný průběh"), this);
+    chbUseCalibration->setObjectName(QStringLiteral("chbUseCalibration"));
+    chbUseCalibration->setChecked(true);
+    chbUseCalibration->setVisible(false);
+    buttons->addWidget(chbUseCalibration);
+    buttons->addStretch(1);
+    sbtOK = new QPushButton(QStringLiteral("OK"), this);
+    sbtCancel = new QPushButton(QStringLiteral("Návrat"), this);
+    sbtClose = new QPushButton(QStringLiteral("Zavřít"), this);
+    for (QPushButton* b : {sbtOK, sbtCancel, sbtClose})
+        buttons->addWidget(b);
+    layout->addLayout(buttons);
+    connect(sbtOK, &QPushButton::clicked, this, [] {
+        const IMapOMDPtr omd = Omd();
+        if (omd && omd->ActiveMode() == omVideo)
+            omd->Accept();
+    });
+    // Both only hide the window; the hiding ends the mode.
+    connect(sbtCancel, &QPushButton::clicked, this, [this] { SetToolVisible(false); });
+    connect(sbtClose, &QPushButton::clicked, this, [this] { SetToolVisible(false); });
+
+    auto* status = new QHBoxLayout;
+    for (size_t i = 0; i < stbVideo.size(); ++i) {
+        stbVideo[i] = new QLabel(this);
+        if (i < PanelWidths.size())
+            stbVideo[i]->setMinimumWidth(PanelWidths[i]);
+        status->addWidget(stbVideo[i], i + 1 == stbVideo.size() ? 1 : 0);
+    }
+    layout->addLayout(status);
+    ApplyTexts(TVideoSyncCore::DesignTexts());
+
+    tmrVideo = new QTimer(this);
+    tmrVideo->setInterval(500);
+    connect(tmrVideo, &QTimer::timeout, this, [this] { tmrVideoTimer(); });
+
+    FSync.SetPlayer(FPlayer.get());
+    if (FPlayer) {
+        FPlayer->OnOpened = [this] { PlayerOpened(); };
+        FPlayer->OnPositionChange = [this](double Old, double New) { FSync.PlayerPositionChange(Old, New); };
+    }
+}
+
+void TTwVideoViewer::SetProperties()
+{
+    TMapToolWindow::SetProperties();
+    if (ToolWin()) {
+        ToolWin()->setWindowTitle(ViewerCaption);
+        ToolWin()->Resizeable = true;
+    }
+    DependentModes = TOperatingModeTypes{omVideo};
+    ImageIndex = Image;
+}
+
+void TTwVideoViewer::UpdateControls()
+{
+    TMapToolWindow::UpdateControls();
+    const IMapOMDPtr omd = Omd();
+    if (!omd || omd->ActiveMode() != omVideo || !FOMVideo || !sbtOK)
+        return;
+    const bool calibration = FOMVideo->GetSubMode() == vsmCalibration;
+    if (ToolWin())
+        ToolWin()->setWindowTitle(calibration ? CalibrationCaption : ViewerCaption);
+    sbtOK->setVisible(calibration);
+    sbtCancel->setVisible(calibration);
+    sbtClose->setVisible(!calibration);
+}
+
+void TTwVideoViewer::ActivateDependentMode()
+{
+    TMapToolWindow::ActivateDependentMode();
+    const IMapOMDPtr omd = Omd();
+    if (omd && omd->ActiveMode() == omVideo) {
+        FOMVideo = std::dynamic_pointer_cast<TOmVideo>(omd->GetRunningMode(omVideo));
+        FSync.SetMode(FOMVideo.get());
+        const ILayerVidCfgPtr cfg = VideoCfg();
+        if (cfg && cfg->GetMarkRefreshRate() > 0)
+            tmrVideo->setInterval(cfg->GetMarkRefreshRate());
+        tmrVideo->start();
+    }
+    UpdateControls();
+}
+
+void TTwVideoViewer::DeactivateDependentMode()
+{
+    tmrVideo->stop();
+    FSync.SetMode(nullptr);
+    FOMVideo.reset();
+    FillMediaCollection();
+    TMapToolWindow::DeactivateDependentMode();
+}
+
+void TTwVideoViewer::DoOnHide(QWidget* Host)
+{
+    TMapToolWindow::DoOnHide(Host);
+    const IMapOMDPtr omd = Omd();
+    if (omd && omd->GetIsRunning(omVideo) && omd->ModesDeactivate(cModesAbove) && omd->ActiveMode() == omVideo)
+        omd->ModeDeactivate(omVideo);
+}
+
+bool TTwVideoViewer::TimerActive() const
+{
+    return tmrVideo && tmrVideo->isActive();
+}
+
+int TTwVideoViewer::TimerInterval() const
+{
+    return tmrVideo ? tmrVideo->interval() : 0;
+}
+
+int TTwVideoViewer::FirstActiveVideoIndex() const
+{
+    const TVideoCollection videos = FOMVideo ? FOMVideo->GetActivePlaylist().VideoCollection : TVideoCollection();
+    for (int i = 0; i < videos.size(); ++i)
+        if (videos[i].Active)
+            return i;
+    return 0;
+}
+
+void TTwVideoViewer::FillMediaCollection()
+{
+    trvMediaCollection->clear();
+    if (!FOMVideo) {
+        if (FPlayer)
+            FPlayer->SetURL(QString());
+        return;
+    }
+    const TVideoCollection videos = FOMVideo->GetActivePlaylist().VideoCollection;
+    for (const TVideoRec& video : videos) {
+        auto* node = new QTreeWidgetItem(trvMediaCollection);
+        node->setText(1, FormatDateTime(QStringLiteral("dd.mm.yyyy"), video.ProvideDate));
+        node->setTextAlignment(1, Qt::AlignRight);
+        node->setText(2, QString::number(video.LaneNumber));
+        node->setTextAlignment(2, Qt::AlignRight);
+        node->setText(3, QFileInfo(video.URL).fileName());
+        node->setData(3, Qt::UserRole, video.URL);
+    }
+    if (videos.isEmpty()) {
+        FOMVideo->SetActiveVideoIndex(-1);
+        return;
+    }
+    FOMVideo->SetActiveVideoIndex(FirstActiveVideoIndex());
+    if (FPlayer)
+        FPlayer->SetURL(FOMVideo->GetActiveVideo().URL);
+}
+
+void TTwVideoViewer::UpdateMediaCollection()
+{
+    FillMediaCollection();
+}
+
+void TTwVideoViewer::PlayerOpened()
+{
+    if (!FOMVideo || !FPlayer)
+        return;
+    trbVideo->setEnabled(true);
+    const TVideoRec video = FOMVideo->GetActiveVideo();
+    chbUseCalibration->setVisible(FOMVideo->GetSubMode() == vsmViewer && !video.Calibration.isEmpty());
+    const double durationMs = FPlayer->DurationMs();
+    FOMVideo->SetActiveVideoDuration(durationMs / 1000);
+    const auto line = std::dynamic_pointer_cast<IObjLine>(FOMVideo->GetActivePlaylist().GrfObject);
+    const double length = line && line->GetElementCount() > 0 ? PolylineLength(line->GetElementCoords(0)) : 0;
+    FSync.SetMedia(durationMs, FPlayer->FrameRate(), length);
+    trbVideo->setMaximum(int(std::nearbyint(FSync.Duration())));
+    if (QTreeWidgetItem* node = trvMediaCollection->topLevelItem(FOMVideo->GetActiveVideoIndex());
+        node && node->childCount() == 0) {
+        auto* child = new QTreeWidgetItem(node);
+        const int64_t s = int64_t(std::nearbyint(durationMs / 1000));
+        child->setText(3, QStringLiteral("Doba trvání"));
+        child->setText(1, QStringLiteral("%1:%2").arg(s / 60, 2, 10, QLatin1Char('0')).arg(s % 60, 2, 10,
+                                                                                          QLatin1Char('0')));
+    }
+}
+
+void TTwVideoViewer::ApplyTexts(const TVideoStatusTexts& Texts)
+{
+    const std::array<const QString*, 5> texts{&Texts.Frames, &Texts.Times, &Texts.Distances, &Texts.Speed,
+                                              &Texts.State};
+    for (size_t i = 0; i < stbVideo.size(); ++i)
+        stbVideo[i]->setText(*texts[i]);
+}
+
+void TTwVideoViewer::ShowTick(const TVideoTick& Tick)
+{
+    if (!FSync.VideoShifting())
+        trbVideo->setValue(Tick.SeekBarPosition);
+    ApplyTexts(Tick.Texts);
+}
+
+void TTwVideoViewer::tmrVideoTimer()
+{
+    FSync.SetUseCalibration(chbUseCalibration->isChecked());
+    ShowTick(FSync.Tick());
+}
+
+void TTwVideoViewer::UpdatePosition(bool WithCalibration)
+{
+    FSync.SetUseCalibration(chbUseCalibration->isChecked());
+    ShowTick(FSync.UpdatePosition(WithCalibration));
+}
+
+bool TTwVideoViewer::UseCalibration() const
+{
+    return chbUseCalibration && chbUseCalibration->isChecked();
+}
+
+void TTwVideoViewer::ShowViewer()
+{
+    SetToolVisible(true);
+}
+
+void RegisterVideoViewerClass()
+{
+    RegisterClassCreator(TTwVideoViewer::ClassName, [](QVariantMap&) {
+        TMapGUI* gui = MapGUI();
+        if (!gui)
+            return false;
+        if (!gui->FindToolWindow(TTwVideoViewer::staticMetaObject))
+            gui->RegisterToolWindow<TTwVideoViewer>();
+        return true;
+    });
+    SetVideoViewerLocator([]() -> IVideoViewerLink* {
+        TMapGUI* gui = MapGUI();
+        return gui ? qobject_cast<TTwVideoViewer*>(gui->FindToolWindow(TTwVideoViewer::staticMetaObject)) : nullptr;
+    });
+}

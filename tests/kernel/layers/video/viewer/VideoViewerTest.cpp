@@ -1,0 +1,237 @@
+// The video viewer tool window in the program's GUI registry, on the real
+// dispatcher with the real video mode and layer configuration, its player
+// a double made through the player factory (a seek jumps at once, opening
+// is reported when the test says the media is loaded).
+#include "tests/kernel/layers/ConnectModeStage.h"
+#include "tests/kernel/layers/video/VidLayerFixture.h"
+
+#include "kernel/forms/ClassCreators.h"
+#include "kernel/layers/video/viewer/VideoViewer.h"
+#include "kernel/objects/ObjLine.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QTreeWidget>
+
+namespace videoviewertest {
+
+using vidlayer_fixture::u;
+
+class TPlayerDouble : public IVideoViewerPlayer
+{
+public:
+    double CurrentPosition() const override { return Position; }
+    void SetCurrentPosition(double Seconds) override
+    {
+        const double old = Position;
+        Position = Seconds;
+        if (OnPositionChange)
+            OnPositionChange(old, Position);
+    }
+    QString StatusText() const override { return QStringLiteral("Zastaveno"); }
+    void SetURL(const QString& Value) override
+    {
+        Url = Value;
+        Urls << Value;
+        Position = 0;
+    }
+    QString URL() const override { return Url; }
+    void Play() override {}
+    void Pause() override {}
+    void Stop() override {}
+    double DurationMs() const override { return Duration; }
+    double FrameRate() const override { return Rate; }
+    QWidget* VideoWidget() const override { return nullptr; }
+    // The media is loaded.
+    void Load(double DurationMs, double FrameRate)
+    {
+        Duration = DurationMs;
+        Rate = FrameRate;
+        if (OnOpened)
+            OnOpened();
+    }
+    double Position = 0, Duration = 0, Rate = 0;
+    QString Url;
+    QStringList Urls;
+};
+
+class VideoViewer : public vidlayer_fixture::VidLayerWorld, public connectstage::TConnectStage
+{
+protected:
+    void SetUp() override
+    {
+        VidLayerWorld::SetUp();
+        if (HasFatalFailure())
+            return;
+        Begin();
+        SavedFactory = VideoViewerPlayerFactory();
+        VideoViewerPlayerFactory() = [this](QWidget*) -> IVideoViewerPlayerPtr {
+            Player = std::make_shared<TPlayerDouble>();
+            return Player;
+        };
+        RegisterVideoModeClass();
+        RegisterVideoViewerClass();
+        QVariantMap params{{QStringLiteral("Mode"), int(omVideo)}};
+        ASSERT_TRUE(RunClassCreator(TOmVideo::ClassName, params, QStringLiteral("test")));
+        ASSERT_TRUE(RunClassCreator(TTwVideoViewer::ClassName, params, QStringLiteral("test")));
+        Viewer = qobject_cast<TTwVideoViewer*>(Gui2->FindToolWindow(TTwVideoViewer::staticMetaObject));
+        ASSERT_NE(Viewer, nullptr);
+        // As the login does: the registry's windows take their properties.
+        Gui2->LoadConfiguration(TMapCfgStorage::Create());
+        ShowWindow(TMapCoordF(1000, 1200), 1000);
+    }
+    void TearDown() override
+    {
+        EndWindow();
+        SetVideoViewerLocator(nullptr);
+        RegisterClassCreator(TOmVideo::ClassName, nullptr);
+        RegisterClassCreator(TTwVideoViewer::ClassName, nullptr);
+        VidLayerWorld::TearDown();
+        End();
+        VideoViewerPlayerFactory() = SavedFactory;
+        if (Map) {
+            Map->SetCfg(nullptr);
+            Map->SetViewControl(nullptr);
+        }
+    }
+    static TVideoRec Video(const QString& Url, const TCalibrationRecs& Cal = {}, bool Active = false)
+    {
+        TVideoRec v;
+        v.URL = Url;
+        v.Calibration = Cal;
+        v.Active = Active;
+        v.LaneNumber = 2;
+        return v;
+    }
+    std::shared_ptr<TOmVideo> Start(TVideoSubMode SubMode, const TVideoCollection& Videos, double Length = 400)
+    {
+        Omd->ModeActivate(omVideo, dbaNone);
+        const auto mode = std::dynamic_pointer_cast<TOmVideo>(Omd->GetRunningMode(omVideo));
+        if (!mode)
+            return nullptr;
+        mode->SetSubMode(SubMode);
+        auto line = NewMapObject<TObjLine>();
+        line->SetElementCount(1);
+        line->SetElementCoords(0, TDynCoordFArray{TMapCoordF(1000, 1000), TMapCoordF(1000, 1000 + Length)});
+        mode->PlaylistAdd(line, Videos);
+        return mode;
+    }
+    QString Panel(int I) const { return Viewer->stbVideo[size_t(I)]->text(); }
+
+    TVideoViewerPlayerFactory SavedFactory;
+    std::shared_ptr<TPlayerDouble> Player;
+    TTwVideoViewer* Viewer = nullptr;
+};
+
+TEST_F(VideoViewer, ThePlaylistFillsTheTreeAndTheFirstActiveVideoOpens)
+{
+    const auto mode = Start(vsmViewer, {Video(u("/v/a.ogv")), Video(u("/v/b.ogv"), {}, true), Video(u("/v/c.ogv"))});
+    ASSERT_TRUE(mode);
+    ASSERT_TRUE(Player);
+    EXPECT_TRUE(Viewer->TimerActive()) << "the timer runs with the mode";
+    ASSERT_EQ(Viewer->trvMediaCollection->topLevelItemCount(), 3);
+    EXPECT_EQ(Viewer->trvMediaCollection->topLevelItem(0)->text(3), u("a.ogv"));
+    EXPECT_EQ(Viewer->trvMediaCollection->topLevelItem(0)->text(2), u("2"));
+    EXPECT_EQ(mode->GetActiveVideoIndex(), 1);
+    EXPECT_EQ(Player->Url, u("/v/b.ogv"));
+    Player->Load(4000, 25);
+    EXPECT_DOUBLE_EQ(mode->GetActiveVideoDuration(), 4);
+    EXPECT_EQ(Viewer->Sync().FrameCount(), 100);
+    EXPECT_EQ(Viewer->trbVideo->maximum(), 4000);
+    const QTreeWidgetItem* opened = Viewer->trvMediaCollection->topLevelItem(1);
+    ASSERT_EQ(opened->childCount(), 1);
+    EXPECT_EQ(opened->child(0)->text(3), u("Doba trvání"));
+    EXPECT_EQ(opened->child(0)->text(1), u("00:04"));
+}
+
+TEST_F(VideoViewer, AnEmptyPlaylistLeavesNoVideoAndAnEmptyTree)
+{
+    const auto mode = Start(vsmViewer, {});
+    ASSERT_TRUE(mode);
+    EXPECT_EQ(mode->GetActiveVideoIndex(), -1);
+    EXPECT_EQ(Viewer->trvMediaCollection->topLevelItemCount(), 0);
+}
+
+TEST_F(VideoViewer, TheMarkSeeksThePlayerAndTheTickFillsTheStatusBar)
+{
+    const auto mode = Start(vsmViewer, {Video(u("/v/a.ogv"))});
+    ASSERT_TRUE(mode);
+    Player->Load(4000, 25);
+    EXPECT_EQ(Panel(0), u("  0/0 fr  ")) << "the design texts before the first tick";
+    Viewer->tmrVideoTimer();
+    EXPECT_EQ(Panel(0), u(" 0/100 fr  "));
+    EXPECT_EQ(Panel(2), u(" 0,0/400,0 m  "));
+    mode->SetMarkDistance(200);
+    Viewer->UpdatePosition(true);
+    EXPECT_DOUBLE_EQ(Player->Position, 2);
+    EXPECT_DOUBLE_EQ(mode->GetActiveVideoPosition(), 2);
+    EXPECT_EQ(Panel(0), u(" 50/100 fr  "));
+    EXPECT_EQ(Panel(1), u(" 00:00:02:000/00:00:04:000 ms  "));
+    EXPECT_EQ(Panel(2), u(" 200,0/400,0 m  "));
+    EXPECT_EQ(Panel(3), u(" 360 km/h  "));
+    EXPECT_EQ(Panel(4), u(" Zastaveno"));
+    EXPECT_EQ(Viewer->trbVideo->value(), 2000);
+}
+
+TEST_F(VideoViewer, CaptionsAndButtonsFollowTheSubMode)
+{
+    const auto mode = Start(vsmCalibration, {Video(u("/v/a.ogv"), {{100, 10}})});
+    ASSERT_TRUE(mode);
+    Viewer->UpdateControls();
+    ASSERT_TRUE(Viewer->ToolWin());
+    EXPECT_EQ(Viewer->ToolWin()->windowTitle(), u("Kalibrace video souboru"));
+    EXPECT_FALSE(Viewer->sbtOK->isHidden());
+    EXPECT_TRUE(Viewer->sbtClose->isHidden());
+    Player->Load(4000, 25);
+    EXPECT_TRUE(Viewer->chbUseCalibration->isHidden()) << "only in the viewer sub-mode";
+}
+
+TEST_F(VideoViewer, OkAcceptsTheCalibrationAndTheEndingStopsTheTimerAndClearsThePlayer)
+{
+    bool ok = false;
+    int calls = 0;
+    const auto mode = Start(vsmCalibration, {Video(u("/v/a.ogv"), {{100, 10}})});
+    ASSERT_TRUE(mode);
+    mode->SetCallBack([&](bool Ok, const TPlaylist&, double) {
+        ++calls;
+        ok = Ok;
+    });
+    Viewer->sbtOK->click();
+    EXPECT_EQ(Omd->ActiveMode(), omNone);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(Asked.isEmpty());
+    EXPECT_FALSE(Viewer->TimerActive());
+    EXPECT_EQ(Viewer->trvMediaCollection->topLevelItemCount(), 0);
+    EXPECT_TRUE(Player->Url.isEmpty());
+}
+
+TEST_F(VideoViewer, HidingDuringACalibrationAsksAndNoShowsTheWindowAgain)
+{
+    const auto mode = Start(vsmCalibration, {Video(u("/v/a.ogv"), {{100, 10}})});
+    ASSERT_TRUE(mode);
+    ASSERT_TRUE(Viewer->ToolVisible());
+    Answer = false;
+    Viewer->sbtCancel->click();
+    EXPECT_EQ(Asked, QStringList{u("Přerušit kalibraci video souboru?")});
+    EXPECT_EQ(Omd->ActiveMode(), omVideo);
+    EXPECT_TRUE(Viewer->ToolVisible());
+    EXPECT_TRUE(Viewer->TimerActive());
+    Answer = true;
+    Viewer->sbtCancel->click();
+    EXPECT_EQ(Omd->ActiveMode(), omNone);
+    EXPECT_FALSE(Viewer->TimerActive());
+}
+
+TEST_F(VideoViewer, TheModeFindsTheWindowAsItsViewer)
+{
+    const auto mode = Start(vsmViewer, {Video(u("/v/a.ogv"), {{100, 10}})});
+    ASSERT_TRUE(mode);
+    EXPECT_EQ(FindVideoViewer(), static_cast<IVideoViewerLink*>(Viewer));
+    Viewer->chbUseCalibration->setChecked(false);
+    EXPECT_FALSE(FindVideoViewer()->UseCalibration());
+}
+
+} // namespace videoviewertest
