@@ -92,10 +92,10 @@ double Tolerance(const std::shared_ptr<IMapWindow>& MapWin)
 // files are the mode's to delete, whatever a caller flagged.
 bool InAppTempDir(const QString& Path)
 {
-    const QString temp = GetAppTempDir();
-    if (temp.isEmpty() || Path.isEmpty())
+    const QString tempDir = GetAppTempDir();
+    if (tempDir.isEmpty() || Path.isEmpty())
         return false;
-    const QString dir = QDir::cleanPath(QFileInfo(temp).absoluteFilePath());
+    const QString dir = QDir::cleanPath(QFileInfo(tempDir).absoluteFilePath());
     const QString file = QDir::cleanPath(QFileInfo(Path).absoluteFilePath());
     return file.startsWith(dir + QLatin1Char('/'));
 }

@@ -1,5 +1,6 @@
 #include "kernel/layers/video/VideoSyncCore.h"
 
+#include "kernel/base/services/LayerVID.h"
 #include "kernel/layers/video/VideoMode.h"
 
 #include <cmath>
@@ -139,4 +140,16 @@ double TVideoSyncCore::ContraViewPosition(double MarkDistance, double ContraDist
     if (FObjectLength <= 0 || !(ContraDurationMs > 0))
         return 0;
     return Finite(c / FObjectLength * ContraDurationMs / 1000);
+}
+
+double TVideoSyncCore::StepSeconds(const TVideoStep& Step) const
+{
+    if (Step.Units == suFrame && FFrameRate > 0)
+        return Step.Count / FFrameRate;
+    return Step.Count / 1000.0;
+}
+
+int TVideoSyncCore::StepPage(const TVideoStep& Step) const
+{
+    return RoundInt(StepSeconds(Step) * 1000);
 }

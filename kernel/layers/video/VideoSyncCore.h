@@ -16,6 +16,7 @@
 #include <memory>
 
 class IOmVideo;
+struct TVideoStep;
 
 // The player as the synchronisation sees it: its cached position, a seek,
 // its status text and whether it is paused.
@@ -98,6 +99,12 @@ public:
     // end moved back by ContraDistance metres; the mode's active video must
     // already be the contra video.
     double ContraViewPosition(double MarkDistance, double ContraDistance, double ContraDurationMs) const;
+
+    // The seconds one step moves the player: Count milliseconds, or Count
+    // frames at the media's rate; an unknown rate steps by time.
+    double StepSeconds(const TVideoStep& Step) const;
+    // The seek bar's page in milliseconds for the same step.
+    int StepPage(const TVideoStep& Step) const;
 
 private:
     IOmVideo* FMode = nullptr;

@@ -1,8 +1,7 @@
 // The video mode on the real dispatcher with an offscreen map window, the
 // real video layer and its configuration, and a recording double of the
 // viewer. The section line runs 400 m straight along X from (1000, 1000).
-#include "tests/kernel/layers/ConnectModeStage.h"
-#include "tests/kernel/layers/video/VidLayerFixture.h"
+#include "tests/kernel/layers/video/VideoModeStage.h"
 
 #include "kernel/base/Paths.h"
 #include "kernel/base/Polyline.h"
@@ -42,33 +41,16 @@ public:
     bool Calibrated = true;
 };
 
-class VideoModeWorld : public vidlayer_fixture::VidLayerWorld, public connectstage::TConnectStage
+class VideoModeWorld : public videomodestage::VideoModeStage
 {
 protected:
     void SetUp() override
     {
-        VidLayerWorld::SetUp();
-        if (HasFatalFailure())
-            return;
-        Begin();
-        RegisterVideoModeClass();
-        QVariantMap params{{QStringLiteral("Mode"), int(omVideo)}};
-        ASSERT_TRUE(RunClassCreator(TOmVideo::ClassName, params, QStringLiteral("test")));
+        ASSERT_TRUE(Prepare());
         ShowWindow(OnLine(200), 1000);
         SetVideoViewerLocator([this] { return &Viewer; });
     }
-    void TearDown() override
-    {
-        SetVideoViewerLocator(nullptr);
-        EndWindow();
-        RegisterClassCreator(TOmVideo::ClassName, nullptr);
-        VidLayerWorld::TearDown();
-        End();
-        if (Map) {
-            Map->SetCfg(nullptr);
-            Map->SetViewControl(nullptr);
-        }
-    }
+    void TearDown() override { Finish(); }
 
     static IGrfObjectPtr Section(double Length = LineLength)
     {
@@ -95,15 +77,20 @@ protected:
         if (!mode)
             return nullptr;
         mode->SetSubMode(SubMode);
-        mode->SetCallBack([this](bool Ok, const TPlaylist& Playlist, double Duration) {
+        Listen(*mode);
+        mode->PlaylistAdd(Section(Length), TVideoCollection{Video(Cal, Direct)});
+        mode->SetActiveVideoDuration(60);
+        return mode;
+    }
+    // The ending's callback recorded.
+    void Listen(TOmVideo& Mode)
+    {
+        Mode.SetCallBack([this](bool Ok, const TPlaylist& Playlist, double Duration) {
             ++Calls;
             GotOk = Ok;
             Got = Playlist;
             GotDuration = Duration;
         });
-        mode->PlaylistAdd(Section(Length), TVideoCollection{Video(Cal, Direct)});
-        mode->SetActiveVideoDuration(60);
-        return mode;
     }
     void Down(const TMapCoordF& P)
     {
@@ -457,12 +444,7 @@ TEST_F(VideoModeWorld, AcceptingHandsBackTheEditedPlaylistAndDeletesOnlyTemporar
     const auto mode = std::dynamic_pointer_cast<TOmVideo>(Omd->GetRunningMode(omVideo));
     ASSERT_TRUE(mode);
     mode->SetSubMode(vsmCalibration);
-    mode->SetCallBack([this](bool Ok, const TPlaylist& Playlist, double Duration) {
-        ++Calls;
-        GotOk = Ok;
-        Got = Playlist;
-        GotDuration = Duration;
-    });
+    Listen(*mode);
     TVideoRec a = Video({{100, 10}, {300, 30}});
     a.URL = ours;
     a.Temporary = true;

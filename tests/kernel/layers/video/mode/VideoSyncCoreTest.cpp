@@ -1,6 +1,7 @@
 // The synchronisation of the viewer's player and the mode's mark, on the
 // real video mode with a player double that keeps its position as a player
 // caches it. A 500 m section throughout.
+#include "kernel/base/services/LayerVID.h"
 #include "kernel/layers/video/VideoMode.h"
 #include "kernel/layers/video/VideoSyncCore.h"
 #include "kernel/objects/MapObject.h"
@@ -232,5 +233,37 @@ TEST_F(VideoSyncCoreWorld, TheContraVideoOpensAtTheSameSpotMovedBack)
     Open(vsmViewer, {{100, 10}, {400, 40}}, 50000);
     EXPECT_DOUBLE_EQ(Core.ContraViewPosition(120, 20, 50000), 36);
 }
+
+// ---- stepping ----------------------------------------------------------------------
+
+struct TStepCase
+{
+    const char* Name;
+    TVideoStep Step;
+    double FrameRate;
+    double Seconds;
+    int Page;
+};
+void PrintTo(const TStepCase& C, std::ostream* Os)
+{
+    *Os << C.Name;
+}
+
+class VideoSyncStep : public VideoSyncCoreWorld, public ::testing::WithParamInterface<TStepCase>
+{
+};
+
+TEST_P(VideoSyncStep, OneStepMovesByTimeOrByFrames)
+{
+    const TStepCase& c = GetParam();
+    Open(vsmViewer, {}, 4000, c.FrameRate, 400);
+    EXPECT_DOUBLE_EQ(Core.StepSeconds(c.Step), c.Seconds);
+    EXPECT_EQ(Core.StepPage(c.Step), c.Page);
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, VideoSyncStep,
+                         ::testing::Values(TStepCase{"five_frames_at_25", {5, suFrame}, 25, 0.2, 200},
+                                           TStepCase{"time_250ms", {250, suTime}, 25, 0.25, 250},
+                                           TStepCase{"frames_unknown_rate_by_time", {40, suFrame}, 0, 0.04, 40}));
 
 } // namespace videosynccoretest

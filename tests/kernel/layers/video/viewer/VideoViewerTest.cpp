@@ -2,10 +2,8 @@
 // dispatcher with the real video mode and layer configuration, its player
 // a double made through the player factory (a seek jumps at once, opening
 // is reported when the test says the media is loaded).
-#include "tests/kernel/layers/ConnectModeStage.h"
-#include "tests/kernel/layers/video/VidLayerFixture.h"
+#include "tests/kernel/layers/video/VideoModeStage.h"
 
-#include "kernel/forms/ClassCreators.h"
 #include "kernel/layers/video/viewer/VideoViewer.h"
 #include "kernel/objects/ObjLine.h"
 
@@ -57,24 +55,19 @@ public:
     QStringList Urls;
 };
 
-class VideoViewer : public vidlayer_fixture::VidLayerWorld, public connectstage::TConnectStage
+class VideoViewer : public videomodestage::VideoModeStage
 {
 protected:
     void SetUp() override
     {
-        VidLayerWorld::SetUp();
-        if (HasFatalFailure())
-            return;
-        Begin();
+        ASSERT_TRUE(Prepare());
         SavedFactory = VideoViewerPlayerFactory();
         VideoViewerPlayerFactory() = [this](QWidget*) -> IVideoViewerPlayerPtr {
             Player = std::make_shared<TPlayerDouble>();
             return Player;
         };
-        RegisterVideoModeClass();
         RegisterVideoViewerClass();
-        QVariantMap params{{QStringLiteral("Mode"), int(omVideo)}};
-        ASSERT_TRUE(RunClassCreator(TOmVideo::ClassName, params, QStringLiteral("test")));
+        QVariantMap params;
         ASSERT_TRUE(RunClassCreator(TTwVideoViewer::ClassName, params, QStringLiteral("test")));
         Viewer = qobject_cast<TTwVideoViewer*>(Gui2->FindToolWindow(TTwVideoViewer::staticMetaObject));
         ASSERT_NE(Viewer, nullptr);
@@ -84,17 +77,9 @@ protected:
     }
     void TearDown() override
     {
-        EndWindow();
-        SetVideoViewerLocator(nullptr);
-        RegisterClassCreator(TOmVideo::ClassName, nullptr);
         RegisterClassCreator(TTwVideoViewer::ClassName, nullptr);
-        VidLayerWorld::TearDown();
-        End();
+        Finish();
         VideoViewerPlayerFactory() = SavedFactory;
-        if (Map) {
-            Map->SetCfg(nullptr);
-            Map->SetViewControl(nullptr);
-        }
     }
     static TVideoRec Video(const QString& Url, const TCalibrationRecs& Cal = {}, bool Active = false)
     {
