@@ -10,7 +10,9 @@
 #include "kernel/objects/ObjLine.h"
 #include "kernel/base/Polyline.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QToolBar>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -59,6 +61,31 @@ void TTwVideoViewer::DoOnCreate()
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    auto* navigation = new QToolBar(this);
+    navigation->setObjectName(QStringLiteral("pnlNavigation"));
+    const auto item = [this, navigation](const char* Name, const QString& Caption, const QString& Hint) {
+        QAction* a = navigation->addAction(Caption);
+        a->setObjectName(QString::fromLatin1(Name));
+        a->setToolTip(Hint);
+        a->setEnabled(false);
+        return a;
+    };
+    mniPlay_Pause = item("mniPlay_Pause", QStringLiteral("Play"), QStringLiteral("Přehrát"));
+    mniStop = item("mniStop", QStringLiteral("Stop"), QStringLiteral("Zastavit"));
+    mniStepBackward = item("mniStepBackward", QStringLiteral("Step Backward"), QStringLiteral("Krok zpět"));
+    mniStepForward = item("mniStepForward", QStringLiteral("Step Forward"), QStringLiteral("Krok vpřed"));
+    mniPreviousVideo = item("mniPreviousVideo", QStringLiteral("Previous Video"), QStringLiteral("Předchozí video soubor"));
+    mniNextVideo = item("mniNextVideo", QStringLiteral("Next Video"), QStringLiteral("Další video soubor"));
+    connect(mniPlay_Pause, &QAction::triggered, this, [this] { mniPlay_PauseClick(); });
+    connect(mniStop, &QAction::triggered, this, [this] {
+        if (FPlayer)
+            FPlayer->Stop();
+    });
+    connect(mniStepBackward, &QAction::triggered, this, [this] { mniStepClick(-1); });
+    connect(mniStepForward, &QAction::triggered, this, [this] { mniStepClick(1); });
+    connect(mniPreviousVideo, &QAction::triggered, this, [this] { mniVideoClick(-1); });
+    connect(mniNextVideo, &QAction::triggered, this, [this] { mniVideoClick(1); });
+    layout->addWidget(navigation);
     auto* media = new QHBoxLayout;
     FPlayer = VideoViewerPlayerFactory() ? VideoViewerPlayerFactory()(this) : nullptr;
     if (FPlayer && FPlayer->VideoWidget())
@@ -130,7 +157,12 @@ void TTwVideoViewer::DoOnCreate()
     FSync.SetPlayer(FPlayer.get());
     if (FPlayer) {
         FPlayer->OnOpened = [this] { PlayerOpened(); };
-        FPlayer->OnPositionChange = [this](double Old, double New) { FSync.PlayerPositionChange(Old, New); };
+        FPlayer->OnPositionChange = [this](double Old, double New) {
+            const TVideoStepState steps = FSync.PlayerPositionChange(Old, New);
+            mniStepBackward->setEnabled(steps.Back);
+            mniStepForward->setEnabled(steps.Forward);
+        };
+        FPlayer->OnPlayStateChange = [this](int State) { PlayerPlayStateChange(State); };
     }
 }
 
@@ -240,6 +272,58 @@ void TTwVideoViewer::FillMediaCollection()
 void TTwVideoViewer::UpdateMediaCollection()
 {
     FillMediaCollection();
+    UpdateVideoNavigation();
+}
+
+void TTwVideoViewer::UpdateVideoNavigation()
+{
+    const int index = FOMVideo ? FOMVideo->GetActiveVideoIndex() : -1;
+    const int count = FOMVideo ? int(FOMVideo->GetActivePlaylist().VideoCollection.size()) : 0;
+    mniPreviousVideo->setEnabled(index > 0);
+    mniNextVideo->setEnabled(index != -1 && index < count - 1);
+}
+
+void TTwVideoViewer::PlayerPlayStateChange(int State)
+{
+    const bool playing = State == 3;
+    mniPlay_Pause->setEnabled(true);
+    mniPlay_Pause->setToolTip(playing ? QStringLiteral("Pozastavit") : QStringLiteral("Přehrát"));
+    mniStop->setEnabled(State == 2 || playing);
+    mniStepBackward->setEnabled(State == 2);
+    mniStepForward->setEnabled(State == 1 || State == 2);
+    if (State == 10)
+        trbVideo->setEnabled(false);
+}
+
+void TTwVideoViewer::mniPlay_PauseClick()
+{
+    if (!FPlayer)
+        return;
+    const int state = FPlayer->PlayState();
+    if (state == 1 || state == 2 || state == 10)
+        FPlayer->Play();
+    else if (state == 3)
+        FPlayer->Pause();
+}
+
+void TTwVideoViewer::mniStepClick(int Direction)
+{
+    const ILayerVidCfgPtr cfg = VideoCfg();
+    if (!FPlayer || !cfg)
+        return;
+    FPlayer->SetCurrentPosition(FPlayer->CurrentPosition() + Direction * FSync.StepSeconds(cfg->GetVideoViewer().Step));
+}
+
+void TTwVideoViewer::mniVideoClick(int Direction)
+{
+    if (!FOMVideo || !FPlayer)
+        return;
+    const int index = FOMVideo->GetActiveVideoIndex() + Direction;
+    if (index < 0 || index >= FOMVideo->GetActivePlaylist().VideoCollection.size())
+        return;
+    FOMVideo->SetActiveVideoIndex(index);
+    FPlayer->SetURL(FOMVideo->GetActiveVideo().URL);
+    UpdateVideoNavigation();
 }
 
 void TTwVideoViewer::PlayerOpened()
@@ -247,6 +331,7 @@ void TTwVideoViewer::PlayerOpened()
     if (!FOMVideo || !FPlayer)
         return;
     trbVideo->setEnabled(true);
+    PlayerPlayStateChange(FPlayer->PlayState());
     const TVideoRec video = FOMVideo->GetActiveVideo();
     chbUseCalibration->setVisible(FOMVideo->GetSubMode() == vsmViewer && !video.Calibration.isEmpty());
     const double durationMs = FPlayer->DurationMs();

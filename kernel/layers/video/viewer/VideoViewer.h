@@ -14,6 +14,7 @@
 
 #include <array>
 
+class QAction;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -53,11 +54,24 @@ public:
     void tmrVideoTimer();
     // The media is open: its length, rate and section length taken.
     void PlayerOpened();
+    // The transport items by the player's play state.
+    void PlayerPlayStateChange(int State);
+    void mniPlay_PauseClick();
+    void mniStepClick(int Direction);
+    void mniVideoClick(int Direction);
+    // Previous and next video enabled by the active video's place.
+    void UpdateVideoNavigation();
     bool TimerActive() const;
     int TimerInterval() const;
     const IVideoViewerPlayerPtr& Player() const { return FPlayer; }
     TVideoSyncCore& Sync() { return FSync; }
 
+    QAction* mniPlay_Pause = nullptr;
+    QAction* mniStop = nullptr;
+    QAction* mniStepBackward = nullptr;
+    QAction* mniStepForward = nullptr;
+    QAction* mniPreviousVideo = nullptr;
+    QAction* mniNextVideo = nullptr;
     QTreeWidget* trvMediaCollection = nullptr;
     QCheckBox* chbUseCalibration = nullptr;
     QSlider* trbVideo = nullptr;

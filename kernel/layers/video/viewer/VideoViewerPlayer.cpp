@@ -27,6 +27,10 @@ public:
                     OnOpened();
             }
         });
+        QObject::connect(FPlayer, &QMediaPlayer::playbackStateChanged, FPlayer, [this] {
+            if (OnPlayStateChange)
+                OnPlayStateChange(PlayState());
+        });
     }
     ~TQtVideoViewerPlayer() override
     {
@@ -71,6 +75,20 @@ public:
         return std::isfinite(value) && value > 0 ? value : 0;
     }
     QWidget* VideoWidget() const override { return FVideo; }
+    int PlayState() const override
+    {
+        if (FPlayer->source().isEmpty())
+            return 10;
+        switch (FPlayer->playbackState()) {
+        case QMediaPlayer::PlayingState:
+            return 3;
+        case QMediaPlayer::PausedState:
+            return 2;
+        case QMediaPlayer::StoppedState:
+            break;
+        }
+        return 1;
+    }
 
 private:
     QMediaPlayer* FPlayer;

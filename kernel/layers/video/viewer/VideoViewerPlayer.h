@@ -25,12 +25,15 @@ public:
     virtual double DurationMs() const = 0;
     // Frames a second from the media's metadata; 0 when it gives none.
     virtual double FrameRate() const = 0;
+    // 10 without media, 1 stopped, 2 paused, 3 playing.
+    virtual int PlayState() const = 0;
     // The picture; owned by the player's owner widget.
     virtual QWidget* VideoWidget() const = 0;
     // Called once per media when it is loaded, and for a jump of the
     // position (a seek), never for the steady advance of playback.
     std::function<void()> OnOpened;
     std::function<void(double OldPosition, double NewPosition)> OnPositionChange;
+    std::function<void(int State)> OnPlayStateChange;
 };
 using IVideoViewerPlayerPtr = std::shared_ptr<IVideoViewerPlayer>;
 

@@ -36,9 +36,19 @@ public:
         Position = 0;
     }
     QString URL() const override { return Url; }
-    void Play() override {}
-    void Pause() override {}
-    void Stop() override {}
+    void Play() override { Set(3); }
+    void Pause() override { Set(2); }
+    void Stop() override { Set(1); }
+    int PlayState() const override { return Url.isEmpty() ? 10 : State; }
+    void Set(int Value)
+    {
+        State = Value;
+        States << Value;
+        if (OnPlayStateChange)
+            OnPlayStateChange(Value);
+    }
+    int State = 1;
+    QList<int> States;
     double DurationMs() const override { return Duration; }
     double FrameRate() const override { return Rate; }
     QWidget* VideoWidget() const override { return nullptr; }
@@ -208,6 +218,63 @@ TEST_F(VideoViewer, HidingDuringACalibrationAsksAndNoShowsTheWindowAgain)
     Viewer->sbtCancel->click();
     EXPECT_EQ(Omd->ActiveMode(), omNone);
     EXPECT_FALSE(Viewer->TimerActive());
+}
+
+TEST_F(VideoViewer, PlayPauseAndStopSetTheItemsAndTheirHints)
+{
+    const auto mode = Start(vsmViewer, {Video(u("/v/a.ogv"))});
+    ASSERT_TRUE(mode);
+    Player->Load(4000, 25);
+    Viewer->mniPlay_Pause->trigger();
+    EXPECT_EQ(Viewer->mniPlay_Pause->toolTip(), u("Pozastavit"));
+    EXPECT_TRUE(Viewer->mniStop->isEnabled());
+    EXPECT_FALSE(Viewer->mniStepForward->isEnabled()) << "no steps while playing";
+    Viewer->mniPlay_Pause->trigger();
+    EXPECT_EQ(Viewer->mniPlay_Pause->toolTip(), u("Přehrát"));
+    EXPECT_TRUE(Viewer->mniStepBackward->isEnabled());
+    Viewer->mniStop->trigger();
+    EXPECT_FALSE(Viewer->mniStop->isEnabled());
+    EXPECT_EQ(Player->States, (QList<int>{3, 2, 1}));
+}
+
+TEST_F(VideoViewer, AStepMovesThePlayerByTheConfiguredFrames)
+{
+    TVideoViewer cfg = Cfg->GetVideoViewer();
+    cfg.Step = TVideoStep{5, suFrame};
+    Cfg->SetVideoViewer(cfg);
+    const auto mode = Start(vsmViewer, {Video(u("/v/a.ogv"))});
+    ASSERT_TRUE(mode);
+    Player->Load(4000, 25);
+    Player->Position = 1;
+    Viewer->mniStepForward->trigger();
+    EXPECT_NEAR(Player->Position, 1.2, 1e-12);
+    Viewer->mniStepBackward->trigger();
+    Viewer->mniStepBackward->trigger();
+    EXPECT_NEAR(Player->Position, 0.8, 1e-12);
+}
+
+TEST_F(VideoViewer, PreviousAndNextSwitchThePlayersVideo)
+{
+    const auto mode = Start(vsmViewer, {Video(u("/v/a.ogv")), Video(u("/v/b.ogv"))});
+    ASSERT_TRUE(mode);
+    EXPECT_FALSE(Viewer->mniPreviousVideo->isEnabled());
+    EXPECT_TRUE(Viewer->mniNextVideo->isEnabled());
+    Viewer->mniNextVideo->trigger();
+    EXPECT_EQ(Player->Url, u("/v/b.ogv"));
+    EXPECT_EQ(mode->GetActiveVideoIndex(), 1);
+    EXPECT_TRUE(Viewer->mniPreviousVideo->isEnabled());
+    EXPECT_FALSE(Viewer->mniNextVideo->isEnabled());
+    Viewer->mniPreviousVideo->trigger();
+    EXPECT_EQ(Player->Url, u("/v/a.ogv"));
+}
+
+TEST_F(VideoViewer, TheTimerRunsAtTheMarksRefreshRate)
+{
+    Cfg->SetMarkRefreshRate(40);
+    const auto mode = Start(vsmViewer, {Video(u("/v/a.ogv"))});
+    ASSERT_TRUE(mode);
+    EXPECT_TRUE(Viewer->TimerActive());
+    EXPECT_EQ(Viewer->TimerInterval(), 40);
 }
 
 TEST_F(VideoViewer, TheModeFindsTheWindowAsItsViewer)
