@@ -1,6 +1,8 @@
 #include "kernel/layers/video/viewer/VideoViewer.h"
 
 #include "kernel/base/DateTime.h"
+#include "kernel/base/Log.h"
+#include "kernel/base/Messages.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/base/services/LayerVID.h"
@@ -221,6 +223,29 @@ void TTwVideoViewer::DoOnHide(QWidget* Host)
     const IMapOMDPtr omd = Omd();
     if (omd && omd->GetIsRunning(omVideo) && omd->ModesDeactivate(cModesAbove) && omd->ActiveMode() == omVideo)
         omd->ModeDeactivate(omVideo);
+}
+
+void TTwVideoViewer::RefreshCfg()
+{
+    TMapToolWindow::RefreshCfg();
+    const ILayerVidCfgPtr cfg = VideoCfg();
+    if (cfg && cfg->GetMarkRefreshRate() > 0)
+        tmrVideo->setInterval(cfg->GetMarkRefreshRate());
+    if (!UpdateConfiguration())
+        MessageWarning(NoPlayerWarning);
+}
+
+bool TTwVideoViewer::UpdateConfiguration()
+{
+    if (!FPlayer) {
+        WriteLogLine(mtInf, QStringLiteral("TTwVideoViewer.UpdateConfiguration: no multimedia player"));
+        return false;
+    }
+    const ILayerVidCfgPtr cfg = VideoCfg();
+    const TVideoViewer viewer = cfg ? cfg->GetVideoViewer() : TVideoViewer();
+    trbVideo->setPageStep(FSync.StepPage(viewer.Step));
+    trvMediaCollection->setVisible(viewer.ShowList);
+    return true;
 }
 
 bool TTwVideoViewer::TimerActive() const

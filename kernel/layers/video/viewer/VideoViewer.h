@@ -43,6 +43,11 @@ public:
     void UpdateControls() override;
     void ActivateDependentMode() override;
     void DeactivateDependentMode() override;
+    // The timer's interval and the player's settings from the layer's
+    // configuration; warns when there is no player.
+    void RefreshCfg() override;
+    // False (and an INF line) when the player could not be made.
+    bool UpdateConfiguration();
 
     // ---- IVideoViewerLink ------------------------------------------------------
     void UpdateMediaCollection() override;

@@ -4,6 +4,8 @@
 // is reported when the test says the media is loaded).
 #include "tests/kernel/layers/video/VideoModeStage.h"
 
+#include "support/LogCapture.h"
+
 #include "kernel/layers/video/viewer/VideoViewer.h"
 #include "kernel/objects/ObjLine.h"
 
@@ -12,6 +14,8 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTreeWidget>
+
+#include <cmath>
 
 namespace videoviewertest {
 
@@ -277,6 +281,19 @@ TEST_F(VideoViewer, TheTimerRunsAtTheMarksRefreshRate)
     EXPECT_EQ(Viewer->TimerInterval(), 40);
 }
 
+TEST_F(VideoViewer, WithoutAPlayerTheConfigurationWarns)
+{
+    VideoViewerPlayerFactory() = [](QWidget*) { return IVideoViewerPlayerPtr(); };
+    auto* viewer = TMapToolWindow::Create<TTwVideoViewer>(nullptr);
+    std::unique_ptr<TTwVideoViewer> owned(viewer);
+    karbo::test::LogCapture log;
+    EXPECT_FALSE(viewer->UpdateConfiguration());
+    EXPECT_EQ(log.Lines(mtInf).size(), 1);
+    viewer->RefreshCfg();
+    EXPECT_EQ(Asked.size(), 1);
+    EXPECT_TRUE(Asked.value(0).startsWith(u("Windows media player není zřejmě instalován.")));
+}
+
 TEST_F(VideoViewer, TheModeFindsTheWindowAsItsViewer)
 {
     const auto mode = Start(vsmViewer, {Video(u("/v/a.ogv"), {{100, 10}})});
@@ -287,3 +304,22 @@ TEST_F(VideoViewer, TheModeFindsTheWindowAsItsViewer)
 }
 
 } // namespace videoviewertest
+
+namespace videoviewerplayertest {
+
+// The program's own player on Qt Multimedia: without media it reports no
+// media and never takes a position that is not a number.
+TEST(VideoViewerQtPlayer, WithoutMediaItIsReadyAndRefusesAnInvalidPosition)
+{
+    QWidget owner;
+    const IVideoViewerPlayerPtr player = MakeQtVideoViewerPlayer(&owner);
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->PlayState(), 10);
+    EXPECT_NE(player->VideoWidget(), nullptr);
+    player->SetCurrentPosition(std::nan(""));
+    EXPECT_DOUBLE_EQ(player->CurrentPosition(), 0);
+    EXPECT_DOUBLE_EQ(player->FrameRate(), 0);
+    EXPECT_DOUBLE_EQ(player->DurationMs(), 0);
+}
+
+} // namespace videoviewerplayertest
