@@ -225,6 +225,27 @@ void TTwVideoViewer::DoOnHide(QWidget* Host)
         omd->ModeDeactivate(omVideo);
 }
 
+void TTwVideoViewer::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
+{
+    TMapToolWindow::LoadConfiguration(Cfg, Section);
+    if (!Cfg)
+        return;
+    const int width = Cfg->ReadInteger(Section, QStringLiteral("trvMediaCollection\\Width"), trvMediaCollection->width());
+    if (width > 0)
+        trvMediaCollection->setFixedWidth(width);
+    chbUseCalibration->setChecked(
+        Cfg->ReadBoolean(Section, QStringLiteral("chbUseCalibration\\Checked"), chbUseCalibration->isChecked()));
+}
+
+void TTwVideoViewer::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
+{
+    TMapToolWindow::SaveConfiguration(Cfg, Section);
+    if (!Cfg)
+        return;
+    Cfg->WriteInteger(Section, QStringLiteral("trvMediaCollection\\Width"), trvMediaCollection->width());
+    Cfg->WriteBoolean(Section, QStringLiteral("chbUseCalibration\\Checked"), chbUseCalibration->isChecked());
+}
+
 void TTwVideoViewer::RefreshCfg()
 {
     TMapToolWindow::RefreshCfg();

@@ -46,6 +46,9 @@ public:
     // The timer's interval and the player's settings from the layer's
     // configuration; warns when there is no player.
     void RefreshCfg() override;
+    // After the base's keys: the list's width and "kalibrovaný průběh".
+    void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
+    void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
     // False (and an INF line) when the player could not be made.
     bool UpdateConfiguration();
 

@@ -294,6 +294,22 @@ TEST_F(VideoViewer, WithoutAPlayerTheConfigurationWarns)
     EXPECT_TRUE(Asked.value(0).startsWith(u("Windows media player není zřejmě instalován.")));
 }
 
+TEST_F(VideoViewer, TheListsWidthAndTheCalibrationCheckComeBack)
+{
+    const QString section = QStringLiteral("ToolWins\\Map\\TTwVideoViewer");
+    auto store = TMapCfgStorage::Create();
+    Viewer->trvMediaCollection->setFixedWidth(230);
+    Viewer->chbUseCalibration->setChecked(false);
+    Viewer->SaveConfiguration(store, section);
+    EXPECT_EQ(store->ReadInteger(section, u("trvMediaCollection\\Width"), 0), 230);
+    EXPECT_FALSE(store->ReadBoolean(section, u("chbUseCalibration\\Checked"), true));
+    Viewer->trvMediaCollection->setFixedWidth(200);
+    Viewer->chbUseCalibration->setChecked(true);
+    Viewer->LoadConfiguration(store, section);
+    EXPECT_EQ(Viewer->trvMediaCollection->width(), 230);
+    EXPECT_FALSE(Viewer->chbUseCalibration->isChecked());
+}
+
 TEST_F(VideoViewer, TheModeFindsTheWindowAsItsViewer)
 {
     const auto mode = Start(vsmViewer, {Video(u("/v/a.ogv"), {{100, 10}})});
