@@ -78,6 +78,9 @@ void TTwVideoViewer::DoOnCreate()
     mniStepForward = item("mniStepForward", QStringLiteral("Step Forward"), QStringLiteral("Krok vpřed"));
     mniPreviousVideo = item("mniPreviousVideo", QStringLiteral("Previous Video"), QStringLiteral("Předchozí video soubor"));
     mniNextVideo = item("mniNextVideo", QStringLiteral("Next Video"), QStringLiteral("Další video soubor"));
+    mniContraView = item("mniContraView", QStringLiteral("Contra View"), QStringLiteral("Protisměrný pohled"));
+    mniContraView->setVisible(false);
+    connect(mniContraView, &QAction::triggered, this, [this] { mniContraViewClick(); });
     connect(mniPlay_Pause, &QAction::triggered, this, [this] { mniPlay_PauseClick(); });
     connect(mniStop, &QAction::triggered, this, [this] {
         if (FPlayer)
@@ -360,6 +363,18 @@ void TTwVideoViewer::mniStepClick(int Direction)
     FPlayer->SetCurrentPosition(FPlayer->CurrentPosition() + Direction * FSync.StepSeconds(cfg->GetVideoViewer().Step));
 }
 
+void TTwVideoViewer::mniContraViewClick()
+{
+    if (!FOMVideo || !FPlayer || FContraViewIndex < 0 ||
+        FContraViewIndex >= FOMVideo->GetActivePlaylist().VideoCollection.size())
+        return;
+    FContraViewPaused = FPlayer->PlayState() == 2;
+    FContraSeekMark = FOMVideo->GetMarkDistance();
+    FOMVideo->SetActiveVideoIndex(FContraViewIndex);
+    FPlayer->SetURL(FOMVideo->GetActiveVideo().URL);
+    UpdateVideoNavigation();
+}
+
 void TTwVideoViewer::mniVideoClick(int Direction)
 {
     if (!FOMVideo || !FPlayer)
@@ -386,6 +401,21 @@ void TTwVideoViewer::PlayerOpened()
     const double length = line && line->GetElementCount() > 0 ? PolylineLength(line->GetElementCoords(0)) : 0;
     FSync.SetMedia(durationMs, FPlayer->FrameRate(), length);
     trbVideo->setMaximum(int(std::nearbyint(FSync.Duration())));
+    const ILayerVidCfgPtr cfg = VideoCfg();
+    const TVideoViewer viewer = cfg ? cfg->GetVideoViewer() : TVideoViewer();
+    FContraViewIndex = FindContraVideo(FOMVideo->GetActivePlaylist().VideoCollection, FOMVideo->GetActiveVideoIndex(),
+                                       viewer.ContraViewDateInterval);
+    mniContraView->setVisible(FContraViewIndex != -1);
+    mniContraView->setEnabled(FContraViewIndex != -1);
+    if (FContraSeekMark >= 0) {
+        // The contra video opens at the mark's spot seen from its own end.
+        FPlayer->SetCurrentPosition(FSync.ContraViewPosition(FContraSeekMark, viewer.ContraViewDistance, durationMs));
+        FContraSeekMark = -1;
+        if (FContraViewPaused) {
+            FPlayer->Pause();
+            FContraViewPaused = false;
+        }
+    }
     if (QTreeWidgetItem* node = trvMediaCollection->topLevelItem(FOMVideo->GetActiveVideoIndex());
         node && node->childCount() == 0) {
         auto* child = new QTreeWidgetItem(node);

@@ -67,6 +67,9 @@ public:
     void mniPlay_PauseClick();
     void mniStepClick(int Direction);
     void mniVideoClick(int Direction);
+    // Opens the opposite-direction video at the mark's spot.
+    void mniContraViewClick();
+    int ContraViewIndex() const { return FContraViewIndex; }
     // Previous and next video enabled by the active video's place.
     void UpdateVideoNavigation();
     bool TimerActive() const;
@@ -80,6 +83,7 @@ public:
     QAction* mniStepForward = nullptr;
     QAction* mniPreviousVideo = nullptr;
     QAction* mniNextVideo = nullptr;
+    QAction* mniContraView = nullptr;
     QTreeWidget* trvMediaCollection = nullptr;
     QCheckBox* chbUseCalibration = nullptr;
     QSlider* trbVideo = nullptr;
@@ -98,6 +102,10 @@ private:
     std::shared_ptr<TOmVideo> FOMVideo;
     TVideoSyncCore FSync;
     QTimer* tmrVideo = nullptr;
+    int FContraViewIndex = -1;
+    bool FContraViewPaused = false;
+    // The seek waiting for the contra video to open, in seconds; negative: none.
+    double FContraSeekMark = -1;
 };
 
 // Makes the window known by its class name and installs the video mode's

@@ -310,6 +310,34 @@ TEST_F(VideoViewer, TheListsWidthAndTheCalibrationCheckComeBack)
     EXPECT_FALSE(Viewer->chbUseCalibration->isChecked());
 }
 
+TEST_F(VideoViewer, TheContraViewOpensTheOppositeVideoAtTheSameSpotAndStaysPaused)
+{
+    TVideoViewer cfg = Cfg->GetVideoViewer();
+    cfg.ContraViewDateInterval = 5;
+    cfg.ContraViewDistance = 20;
+    Cfg->SetVideoViewer(cfg);
+    TVideoRec forward = Video(u("/v/forward.ogv"), {}, true);
+    forward.ProvideDate = 45000;
+    TVideoRec back = Video(u("/v/back.ogv"));
+    back.Direct = vdBack;
+    back.ProvideDate = 45001;
+    const auto mode = Start(vsmViewer, {forward, back}, 500);
+    ASSERT_TRUE(mode);
+    Player->Load(50000, 25);
+    ASSERT_EQ(Viewer->ContraViewIndex(), 1);
+    EXPECT_TRUE(Viewer->mniContraView->isVisible());
+    mode->SetMarkDistance(120);
+    Player->Pause();
+    Viewer->mniContraView->trigger();
+    EXPECT_EQ(Player->Url, u("/v/back.ogv"));
+    EXPECT_EQ(mode->GetActiveVideoIndex(), 1);
+    Player->State = 1;
+    Player->Load(50000, 25);
+    EXPECT_DOUBLE_EQ(Player->Position, 36) << "360 m of 500 m seen from the other end, of a 50 s video";
+    EXPECT_EQ(Player->State, 2) << "a paused player stays paused";
+    EXPECT_EQ(Viewer->ContraViewIndex(), 0) << "the contra video finds its own contra";
+}
+
 TEST_F(VideoViewer, TheModeFindsTheWindowAsItsViewer)
 {
     const auto mode = Start(vsmViewer, {Video(u("/v/a.ogv"), {{100, 10}})});
