@@ -81,6 +81,18 @@ void TTwVideoViewer::DoOnCreate()
     mniContraView = item("mniContraView", QStringLiteral("Contra View"), QStringLiteral("Protisměrný pohled"));
     mniContraView->setVisible(false);
     connect(mniContraView, &QAction::triggered, this, [this] { mniContraViewClick(); });
+    mniMute = item("mniMute", QStringLiteral("Mute"), QStringLiteral("Ztlumit"));
+    mniMute->setCheckable(true);
+    connect(mniMute, &QAction::triggered, this, [this] { mniMuteClick(); });
+    trbAudio = new QSlider(Qt::Horizontal, navigation);
+    trbAudio->setObjectName(QStringLiteral("trbAudio"));
+    trbAudio->setFixedWidth(100);
+    trbAudio->setRange(0, 100);
+    trbAudio->setPageStep(10);
+    trbAudio->setValue(50);
+    trbAudio->setToolTip(QStringLiteral("Hlasitost 50 %"));
+    navigation->addWidget(trbAudio);
+    connect(trbAudio, &QSlider::valueChanged, this, [this] { trbAudioChange(); });
     connect(mniPlay_Pause, &QAction::triggered, this, [this] { mniPlay_PauseClick(); });
     connect(mniStop, &QAction::triggered, this, [this] {
         if (FPlayer)
@@ -186,7 +198,13 @@ void TTwVideoViewer::UpdateControls()
 {
     TMapToolWindow::UpdateControls();
     const IMapOMDPtr omd = Omd();
-    if (!omd || omd->ActiveMode() != omVideo || !FOMVideo || !sbtOK)
+    const bool running = omd && omd->ActiveMode() == omVideo;
+    if (mniMute) {
+        mniMute->setEnabled(running);
+        trbAudio->setEnabled(running);
+        trvMediaCollection->setEnabled(running);
+    }
+    if (!running || !FOMVideo || !sbtOK)
         return;
     const bool calibration = FOMVideo->GetSubMode() == vsmCalibration;
     if (ToolWin())
@@ -361,6 +379,21 @@ void TTwVideoViewer::mniStepClick(int Direction)
     if (!FPlayer || !cfg)
         return;
     FPlayer->SetCurrentPosition(FPlayer->CurrentPosition() + Direction * FSync.StepSeconds(cfg->GetVideoViewer().Step));
+}
+
+void TTwVideoViewer::mniMuteClick()
+{
+    const bool muted = mniMute->isChecked();
+    if (FPlayer)
+        FPlayer->SetMuted(muted);
+    mniMute->setToolTip(muted ? QStringLiteral("Zvuk") : QStringLiteral("Ztlumit"));
+}
+
+void TTwVideoViewer::trbAudioChange()
+{
+    if (FPlayer)
+        FPlayer->SetVolume(trbAudio->value());
+    trbAudio->setToolTip(QStringLiteral("Hlasitost %1 %").arg(trbAudio->value()));
 }
 
 void TTwVideoViewer::mniContraViewClick()

@@ -69,6 +69,8 @@ public:
     void mniVideoClick(int Direction);
     // Opens the opposite-direction video at the mark's spot.
     void mniContraViewClick();
+    void mniMuteClick();
+    void trbAudioChange();
     int ContraViewIndex() const { return FContraViewIndex; }
     // Previous and next video enabled by the active video's place.
     void UpdateVideoNavigation();
@@ -84,6 +86,8 @@ public:
     QAction* mniPreviousVideo = nullptr;
     QAction* mniNextVideo = nullptr;
     QAction* mniContraView = nullptr;
+    QAction* mniMute = nullptr;
+    QSlider* trbAudio = nullptr;
     QTreeWidget* trvMediaCollection = nullptr;
     QCheckBox* chbUseCalibration = nullptr;
     QSlider* trbVideo = nullptr;

@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <QVideoWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -75,6 +76,8 @@ public:
         return std::isfinite(value) && value > 0 ? value : 0;
     }
     QWidget* VideoWidget() const override { return FVideo; }
+    void SetVolume(int Value) override { FAudio->setVolume(float(std::clamp(Value, 0, 100)) / 100.0f); }
+    void SetMuted(bool Value) override { FAudio->setMuted(Value); }
     int PlayState() const override
     {
         if (FPlayer->source().isEmpty())

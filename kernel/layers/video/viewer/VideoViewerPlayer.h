@@ -25,6 +25,9 @@ public:
     virtual double DurationMs() const = 0;
     // Frames a second from the media's metadata; 0 when it gives none.
     virtual double FrameRate() const = 0;
+    // 0 to 100.
+    virtual void SetVolume(int Value) = 0;
+    virtual void SetMuted(bool Value) = 0;
     // 10 without media, 1 stopped, 2 paused, 3 playing.
     virtual int PlayState() const = 0;
     // The picture; owned by the player's owner widget.

@@ -44,6 +44,10 @@ public:
     void Pause() override { Set(2); }
     void Stop() override { Set(1); }
     int PlayState() const override { return Url.isEmpty() ? 10 : State; }
+    void SetVolume(int Value) override { Volume = Value; }
+    void SetMuted(bool Value) override { Muted = Value; }
+    int Volume = -1;
+    bool Muted = false;
     void Set(int Value)
     {
         State = Value;
@@ -336,6 +340,23 @@ TEST_F(VideoViewer, TheContraViewOpensTheOppositeVideoAtTheSameSpotAndStaysPause
     EXPECT_DOUBLE_EQ(Player->Position, 36) << "360 m of 500 m seen from the other end, of a 50 s video";
     EXPECT_EQ(Player->State, 2) << "a paused player stays paused";
     EXPECT_EQ(Viewer->ContraViewIndex(), 0) << "the contra video finds its own contra";
+}
+
+TEST_F(VideoViewer, VolumeAndMuteReachThePlayerWithTheirHints)
+{
+    EXPECT_FALSE(Viewer->mniMute->isEnabled()) << "only while the mode runs";
+    ASSERT_TRUE(Start(vsmViewer, {Video(u("/v/a.ogv"))}));
+    EXPECT_TRUE(Viewer->mniMute->isEnabled());
+    EXPECT_EQ(Viewer->trbAudio->toolTip(), u("Hlasitost 50 %"));
+    Viewer->trbAudio->setValue(70);
+    EXPECT_EQ(Player->Volume, 70);
+    EXPECT_EQ(Viewer->trbAudio->toolTip(), u("Hlasitost 70 %"));
+    Viewer->mniMute->trigger();
+    EXPECT_TRUE(Player->Muted);
+    EXPECT_EQ(Viewer->mniMute->toolTip(), u("Zvuk"));
+    Viewer->mniMute->trigger();
+    EXPECT_FALSE(Player->Muted);
+    EXPECT_EQ(Viewer->mniMute->toolTip(), u("Ztlumit"));
 }
 
 TEST_F(VideoViewer, TheModeFindsTheWindowAsItsViewer)
