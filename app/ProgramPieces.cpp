@@ -64,6 +64,8 @@
 #include "kernel/objects/GrfObjectClasses.h"
 #include "kernel/layers/video/ObjVideo.h"
 #include "kernel/layers/video/LayerVID.h"
+#include "kernel/layers/video/VideoMode.h"
+#include "kernel/layers/video/viewer/VideoViewer.h"
 #include "kernel/controls/AniMessageDlg.h"
 #include "kernel/definitions/DefinitionClasses.h"
 #include "kernel/attributes/toolbar/DefSelectDlg.h"
@@ -227,6 +229,8 @@ void RegisterProgramPieces()
     RegisterLayerLgtClass();
     // The video passport layer of the active video manager.
     RegisterLayerVidClass();
+    RegisterVideoModeClass();
+    RegisterVideoViewerClass();
     RegisterLayerDigClass();
     RegisterLayerDigActions();
     RegisterDigIdentFrameClass();

@@ -19,6 +19,10 @@
 #include "kernel/layers/video/VidFile.h"
 #include "kernel/layers/video/VidObjFile.h"
 #include "kernel/layers/video/VideoRoutines.h"
+#include "kernel/layers/video/viewer/VideoViewer.h"
+#include "kernel/gui/MapGUI.h"
+
+#include <QLabel>
 
 #include <QColor>
 #include <gtest/gtest.h>
@@ -146,6 +150,52 @@ TEST(VideoJourney, TheLayerComesWithTheLoginAndDrawsTheActiveManagersTrack)
     EXPECT_TRUE(rowThere);
     EXPECT_TRUE(imported);
     EXPECT_TRUE(drawn);
+}
+
+TTwVideoViewer* Viewer()
+{
+    TMapGUI* gui = MapGUI();
+    return gui ? qobject_cast<TTwVideoViewer*>(gui->FindToolWindow(TTwVideoViewer::staticMetaObject)) : nullptr;
+}
+
+// The menu path whose last item is Caption; empty when none is.
+QStringList PathEndingWith(const QString& Caption)
+{
+    for (const QStringList& path : TJourney::MenuPaths())
+        if (!path.isEmpty() && path.last() == Caption)
+            return path;
+    return {};
+}
+
+TEST(VideoJourney, TheViewerWindowComesWithTheLayerAndShowsFromItsMenuItem)
+{
+    TJourney j;
+    bool registered = false, listed = false, shown = false;
+    QString status;
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        auto loggedIn = J.LogIn(TJourney::FirstPassword);
+        co_await loggedIn;
+        auto layer = J.UntilTrue(QStringLiteral("the video viewer window"), [] { return Viewer() != nullptr; }, 10000);
+        co_await layer;
+        registered = true;
+        const QStringList path = PathEndingWith(QStringLiteral("Prohlížení video souborů"));
+        listed = !path.isEmpty();
+        if (listed) {
+            J.ChooseMenu(path);
+            auto visible = J.UntilTrue(QStringLiteral("the viewer shown"),
+                                       [] { return Viewer() && Viewer()->ToolVisible(); });
+            co_await visible;
+            shown = true;
+            status = Viewer()->stbVideo[4]->text();
+        }
+        auto closed = J.CloseProgram();
+        co_await closed;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(registered) << "the layer's activation registers the viewer";
+    EXPECT_TRUE(listed) << "the window's item in the tool-window menu";
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(status, QStringLiteral("  Stav")) << "without the mode the status bar keeps its design texts";
 }
 
 } // namespace videojourney

@@ -13,8 +13,9 @@ int32_t roundSpeed(double MetresPerSecond)
     return int32_t(std::nearbyint(MetresPerSecond * 3.6));
 }
 
-// "hh:mm:ss:zzz" of the time of day of Ms milliseconds (hours wrap after 24).
-QString stamp(double Ms)
+} // namespace
+
+QString VideoTimeStamp(double Ms)
 {
     int64_t ms = int64_t(std::nearbyint(Ms));
     ms = ms < 0 ? 0 : ms % (24LL * 3600 * 1000);
@@ -25,7 +26,14 @@ QString stamp(double Ms)
         .arg(ms % 1000, 3, 10, QLatin1Char('0'));
 }
 
-} // namespace
+bool SameVideoReal(double A, double B)
+{
+    if (A == B)
+        return true;
+    if (A != 0)
+        return std::abs(1 - B / A) <= 1e-7;
+    return std::abs(1 - A / B) <= 1e-7;
+}
 
 double CalibratedDistanceToTime(const TCalibrationRecs& Cal, double Distance, double Duration, double Length)
 {
@@ -124,7 +132,7 @@ TVideoStatusTexts VideoStatusTexts(int32_t Frame, int32_t FrameCount, double Pos
     TVideoStatusTexts t;
     t.Frames = Format(QStringLiteral(" %d/%d fr  "), {Frame, FrameCount});
     t.Times = Format(QStringLiteral(" %s/%s ms  "),
-                     {stamp(PositionMs > 0 ? PositionMs : 0), stamp(DurationMs != 0 ? DurationMs : 0)});
+                     {VideoTimeStamp(PositionMs > 0 ? PositionMs : 0), VideoTimeStamp(DurationMs != 0 ? DurationMs : 0)});
     t.Distances = Format(QStringLiteral(" %s/%s m  "), {FormatFloat(QStringLiteral("0.0"), Distance),
                                                          FormatFloat(QStringLiteral("0.0"), Length)});
     t.Speed = Format(QStringLiteral(" %d km/h  "), {Speed});

@@ -46,3 +46,11 @@ struct TVideoStatusTexts
 };
 TVideoStatusTexts VideoStatusTexts(int32_t Frame, int32_t FrameCount, double PositionMs, double DurationMs,
                                    double Distance, double Length, int32_t Speed, const QString& PlayerStatus);
+
+// "hh:mm:ss:zzz" of the time of day of Ms milliseconds, rounded to whole
+// milliseconds (hours wrap after 24, a negative time is 0).
+QString VideoTimeStamp(double Ms);
+
+// Two reals equal, or within a relative 1e-7 of each other: the test the
+// mark, the calibration points and the viewer compare distances and times by.
+bool SameVideoReal(double A, double B);
