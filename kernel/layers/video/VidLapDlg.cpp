@@ -1,5 +1,6 @@
 #include "kernel/layers/video/VidLapDlg.h"
 
+#include "kernel/base/CommonRoutines.h"
 #include "kernel/base/DateTime.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
@@ -94,18 +95,6 @@ QLineEdit* ReadOnly(QWidget* Parent, const QString& Name)
     e->setObjectName(Name);
     e->setReadOnly(true);
     return e;
-}
-
-QByteArray StreamBytes(const IStreamPtr& S)
-{
-    QByteArray out;
-    if (!S)
-        return out;
-    S->Seek(0, IStream::STREAM_SEEK_SET);
-    char buffer[65536];
-    for (int64_t n; (n = S->Read(buffer, sizeof buffer)) > 0;)
-        out.append(buffer, qsizetype(n));
-    return out;
 }
 
 // The last component of a stored name: a stored name never leaves the
@@ -315,7 +304,7 @@ void TfrmVidLap::Setup(const tVidFileRec& aRec, TModifyMode aMode, bool View)
     edtDate->setReadOnly(!editable);
     sbtLap->setVisible(editable && aMode == dmNEW);
     sbtLength->setVisible(editable);
-    sbtCalibration->setEnabled(!StreamBytes(aRec.Calibration).isEmpty());
+    sbtCalibration->setEnabled(!IStreamToBytes(aRec.Calibration).isEmpty());
     if (View)
         fneRef->setToolTip(QString());
     cmbSitChange();
@@ -568,7 +557,7 @@ bool TfrmVidLap::CheckAndTake()
     const tSavedVideo storage = chosenStorage();
     if (storage == svBlob && FRec.SavedVideo == svFileBlob && FRec.VideoFile) {
         const QString temp = TempPathFor(FChosenFile.isEmpty() ? FRec.ReferVideo : FChosenFile);
-        if (WriteFile(temp, StreamBytes(FRec.VideoFile)))
+        if (WriteFile(temp, IStreamToBytes(FRec.VideoFile)))
             FRec.ReferVideo = temp;
     }
     FRec.SavedVideo = storage;
@@ -602,7 +591,7 @@ void TfrmVidLap::sbtPlayClick()
             MessageError(QStringLiteral("Chyba při zobrazování dokumentu !"));
         return;
     }
-    QByteArray data = StreamBytes(FRec.VideoFile);
+    QByteArray data = IStreamToBytes(FRec.VideoFile);
     if (data.isEmpty()) {
         if (const IVidFilePtr file = OpenManager()) {
             tVidFileRec found;
@@ -612,7 +601,7 @@ void TfrmVidLap::sbtPlayClick()
                                   : file->RecordFind(FRec.RoadLap, FRec.VideoDirect, FRec.LaneNumber,
                                                      FRec.ProvideDate, found, true);
             if (read)
-                data = StreamBytes(found.VideoFile);
+                data = IStreamToBytes(found.VideoFile);
         } else {
             return;
         }
