@@ -42,6 +42,7 @@ TcrSpinEdit* FrameRateEdit(QWidget* Parent)
     edit->SetMinValue(5);
     edit->SetMaxValue(200);
     edit->SetIncrement(1);
+    edit->SetAllowUserInput(true);
     edit->SetValue(25);
     return edit;
 }

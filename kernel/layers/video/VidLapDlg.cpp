@@ -194,7 +194,8 @@ TfrmVidLap::TfrmVidLap(QWidget* Owner) : TxForm(Owner)
     edtLane->SetMinValue(0);
     edtLane->SetMaxValue(99);
     edtLane->SetIncrement(1);
-    edtLane->setMaxLength(2);
+    edtLane->SetMaxLength(2);
+    edtLane->SetAllowUserInput(true);
     edtLane->SetValue(0);
     form->addRow(QStringLiteral("Číslo pruhu :"), edtLane);
     edtDate = new TcrDateEdit(params);

@@ -516,3 +516,23 @@ TEST_F(VideoLapDialog, ThePickersChoiceFillsTheSection)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(VideoLapDialog, ALaneAbove99CannotBeTyped)
+{
+    TfrmVidLap d;
+    d.Setup(StreetRec(), dmNEW, false);
+    d.show();
+    d.edtLane->setFocus();
+    d.edtLane->selectAll();
+    for (const char c : {'1', '2', '3'}) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + (c - '0'), Qt::NoModifier, QString(QChar(c)));
+        QApplication::sendEvent(d.edtLane, &press);
+    }
+    EXPECT_EQ(d.edtLane->text(), QStringLiteral("12"));
+    EXPECT_LE(d.edtLane->Value().toInt(), 99);
+    d.close();
+}
+
+} // namespace
