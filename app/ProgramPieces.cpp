@@ -64,6 +64,7 @@
 #include "kernel/objects/GrfObjectClasses.h"
 #include "kernel/layers/video/ObjVideo.h"
 #include "kernel/layers/video/LayerVID.h"
+#include "kernel/layers/video/VidIdentFrame.h"
 #include "kernel/controls/AniMessageDlg.h"
 #include "kernel/definitions/DefinitionClasses.h"
 #include "kernel/attributes/toolbar/DefSelectDlg.h"
@@ -224,6 +225,7 @@ void RegisterProgramPieces()
     RegisterLayerLgtClass();
     // The video passport layer of the active video manager.
     RegisterLayerVidClass();
+    RegisterVidIdentFrameClass();
     RegisterLayerDigClass();
     RegisterLayerDigActions();
     RegisterDigIdentFrameClass();
