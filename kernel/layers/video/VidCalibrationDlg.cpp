@@ -117,6 +117,24 @@ bool CalibrationFFSessionReady(IidaManager& Manager)
     return true;
 }
 
+IVidFilePtr OpenActiveVidFileReported(const QString& What)
+{
+    const auto ida = Ida();
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    const QString database = asc ? asc->GetDbProxy(ltVid) : QString();
+    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+    const ILayerVIDPtr layer = layers ? std::dynamic_pointer_cast<ILayerVID>(layers->GetLayer(ltVid)) : nullptr;
+    const ILayerVidCfgPtr cfg = layer ? layer->GetVidCfg() : nullptr;
+    const QString table = cfg ? cfg->GetActVidMgrName() : QString();
+    TIdaError error;
+    IVidFilePtr file = ida ? TVidFile::Open(ida->GetSession(ida->GetDefaultSession()), database, table, QString(),
+                                            error, false)
+                           : nullptr;
+    if (!file)
+        MessageOpenError(What, database, table, error);
+    return file;
+}
+
 // ---- TfrmCalibration -----------------------------------------------------------
 
 TfrmCalibration::TfrmCalibration(QWidget* Owner) : TxForm(Owner)
@@ -472,18 +490,9 @@ void TfrmExportCal::sbtExportClick()
     if (chbFF->isChecked() && !CalibrationFFSessionReady(*ida))
         return;
 
-    const IAscPtr asc = Map->GetAsc();
-    const QString database = asc ? asc->GetDbProxy(ltVid) : QString();
-    const ILayerMgrPtr layers = Map->GetLayers();
-    const ILayerVIDPtr layer = layers ? std::dynamic_pointer_cast<ILayerVID>(layers->GetLayer(ltVid)) : nullptr;
-    const ILayerVidCfgPtr cfg = layer ? layer->GetVidCfg() : nullptr;
-    const QString table = cfg ? cfg->GetActVidMgrName() : QString();
-    TIdaError error;
-    FVidFile = TVidFile::Open(ida->GetSession(ida->GetDefaultSession()), database, table, QString(), error, false);
-    if (!FVidFile) {
-        MessageOpenError(QStringLiteral("Soubor správce videa"), database, table, error);
+    FVidFile = OpenActiveVidFileReported(QStringLiteral("Soubor správce videa"));
+    if (!FVidFile)
         return;
-    }
     if (!Flt.Name.isEmpty())
         FVidFile->FilterApply(Flt.Definition);
     const int count = ExportCalibrations();

@@ -40,6 +40,9 @@ QString CalibrationDistanceText(double Metres);
 // The session of the frame tables opened or made; false after the error
 // message with the database manager's last error text.
 bool CalibrationFFSessionReady(IidaManager& Ida);
+// The active video manager's section table, without creation; null after
+// the open-error message naming What, the video database and the manager.
+IVidFilePtr OpenActiveVidFileReported(const QString& What);
 
 // ---- one video ---------------------------------------------------------------
 

@@ -17,6 +17,7 @@
 #include "kernel/layers/video/LayerVID.h"
 #include "kernel/layers/video/ObjVideo.h"
 #include "kernel/layers/video/VidCalibration.h"
+#include "kernel/layers/video/VidCalibrationDlg.h"
 #include "kernel/layers/video/VidIdentRoutines.h"
 #include "kernel/layers/video/VidLapDlg.h"
 #include "kernel/objects/ObjLine.h"
@@ -52,23 +53,6 @@ bool UserHasRight(const QString& Name)
     const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
     const std::shared_ptr<IRightsMgr> rights = admin ? admin->Rights() : nullptr;
     return rights && rights->HasRight(Name);
-}
-
-// The active manager's table; null after the open error naming What.
-IVidFilePtr OpenManager(const QString& What)
-{
-    const auto ida = Map ? Map->GetIda() : nullptr;
-    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
-    const QString db = asc ? asc->GetDbProxy(ltVid) : QString();
-    const auto layer = VidLayer();
-    const ILayerVidCfgPtr cfg = layer ? layer->GetVidCfg() : nullptr;
-    const QString table = cfg ? cfg->GetActVidMgrName() : QString();
-    TIdaError error;
-    IVidFilePtr file =
-        ida ? TVidFile::Open(ida->GetSession(ida->GetDefaultSession()), db, table, QString(), error, false) : nullptr;
-    if (!file)
-        MessageOpenError(What, db, table, error);
-    return file;
 }
 
 // Equal, or within a relative 1e-7 of the non-zero one.
@@ -313,7 +297,7 @@ void TfrmVidIdent::mniEraseCalClick()
     if (!focused || int(focused->Index) >= FRecs.size() || !MessageQuestion(QStringLiteral("Zrušit kalibraci videa ?")))
         return;
     const int row = focused->Index;
-    const IVidFilePtr file = OpenManager(QStringLiteral("Uliční úseky s videopasportem"));
+    const IVidFilePtr file = OpenActiveVidFileReported(QStringLiteral("Uliční úseky s videopasportem"));
     if (!file)
         return;
     if (!file->CalibrationWrite(FRecs[row], {})) {
@@ -342,7 +326,7 @@ void TfrmVidIdent::CalibrationDone(bool Ok, const TPlaylist& aPlaylist, double A
 {
     if (!Ok)
         return;
-    const IVidFilePtr file = OpenManager(QStringLiteral("Uliční úseky s videopasportem"));
+    const IVidFilePtr file = OpenActiveVidFileReported(QStringLiteral("Uliční úseky s videopasportem"));
     if (!file)
         return;
     const int row = CommandRow();

@@ -59,30 +59,6 @@ ILayerVIDPtr Vid()
     return l ? std::dynamic_pointer_cast<ILayerVID>(l->GetLayer(ltVid)) : nullptr;
 }
 
-QString VideoDb()
-{
-    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
-    return asc ? asc->GetDbProxy(ltVid) : QString();
-}
-QString ActiveManager()
-{
-    const ILayerVIDPtr vid = Vid();
-    const ILayerVidCfgPtr cfg = vid ? vid->GetVidCfg() : nullptr;
-    return cfg ? cfg->GetActVidMgrName() : QString();
-}
-// The active manager's table; null after the open-error message.
-IVidFilePtr OpenManager()
-{
-    const auto ida = Map ? Map->GetIda() : nullptr;
-    const QString db = VideoDb(), table = ActiveManager();
-    TIdaError error;
-    IVidFilePtr file =
-        ida ? TVidFile::Open(ida->GetSession(ida->GetDefaultSession()), db, table, QString(), error, false) : nullptr;
-    if (!file)
-        MessageOpenError(QStringLiteral("Soubor správce"), db, table, error);
-    return file;
-}
-
 QString UserName(uint32_t Id)
 {
     const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
@@ -515,7 +491,7 @@ bool TfrmVidLap::duplicateFree()
     // An edited record whose identity stayed would only find itself.
     if (FMode == dmEDIT && direct == FRec.VideoDirect && lane == FRec.LaneNumber && date == FRec.ProvideDate)
         return true;
-    const IVidFilePtr file = OpenManager();
+    const IVidFilePtr file = OpenActiveVidFileReported(QStringLiteral("Soubor správce"));
     if (!file)
         return false;
     tVidFileRec found;
@@ -594,7 +570,7 @@ void TfrmVidLap::sbtPlayClick()
     }
     QByteArray data = IStreamToBytes(FRec.VideoFile);
     if (data.isEmpty()) {
-        if (const IVidFilePtr file = OpenManager()) {
+        if (const IVidFilePtr file = OpenActiveVidFileReported(QStringLiteral("Soubor správce"))) {
             tVidFileRec found;
             const bool read = FRec.LayerType == ltStn
                                   ? file->RecordFind(FRec.StreetLap, FRec.VideoDirect, FRec.LaneNumber,
