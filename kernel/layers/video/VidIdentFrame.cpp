@@ -125,6 +125,7 @@ TfrmVidIdent::TfrmVidIdent(QWidget* Owner) : TIdentFrame(Owner)
     mniShow = Item(tools, QStringLiteral("mniShow"), QStringLiteral("Video"),
                    QStringLiteral("Promítnou průběh videa na uličním úseku"));
     mniShow->setEnabled(false);
+    mniShow->setToolTip(mniShow->toolTip() + QStringLiteral(" (prohlížeč videa není k dispozici)"));
     tools->addSeparator();
     mniCalibration = Item(tools, QStringLiteral("mniCalibration"), QStringLiteral("Kalibrace"),
                           QStringLiteral("Kalibrace video souborů"));
