@@ -6,6 +6,7 @@
 #include "kernel/layers/streets/StreetLapFile.h"
 #include "kernel/layers/video/VidCalibration.h"
 #include "kernel/layers/video/VidIdentFrame.h"
+#include "kernel/base/services/RightsMgr.h"
 #include "tests/support/ScriptedMessages.h"
 
 #include <QLineEdit>
@@ -172,6 +173,53 @@ TEST_F(VideoIdentFrame, AMissingTrackObjectIsReported)
     TScriptedMessages messages;
     EXPECT_FALSE(f.EnsureTrackObject(true));
     EXPECT_EQ(messages.Texts, QStringList{QStringLiteral("Chyba načtení grafického objektu úseku !")});
+}
+
+class TVidRights : public IRightsMgr
+{
+public:
+    bool HasRight(const QString& RightName) override { return Granted.contains(RightName); }
+    using IRightsMgr::HasRight;
+    TDateTime GetUpdateTime() override { return 1; }
+    QSet<QString> Granted;
+};
+
+TEST_F(VideoIdentFrame, TheEraseItemNeedsItsRight)
+{
+    auto rights = std::make_shared<TVidRights>();
+    Admin->UserRights = rights;
+    TfrmVidIdent f;
+    f.Update(Track(1, "2"));
+    EXPECT_FALSE(f.mniEraseCal->isVisibleTo(&f));
+    rights->Granted << QStringLiteral("Tools\\Vid\\EraseCalibration");
+    f.Update(Track(1, "2"));
+    EXPECT_TRUE(f.mniEraseCal->isVisibleTo(&f));
+    EXPECT_FALSE(f.mniCalibration->isVisibleTo(&f));
+    EXPECT_FALSE(f.mniShow->isEnabled());
+}
+
+TEST_F(VideoIdentFrame, AnEraseThatCannotWriteOrOpenKeepsTheCalibration)
+{
+    TfrmVidIdent f;
+    f.Update(Track(1, "2"));
+    ASSERT_EQ(f.Records().size(), 2);
+    f.trvVideo->SetFocusedNode(f.trvVideo->GetNextSibling(f.trvVideo->GetFirst()));
+    {
+        const IVidFilePtr file = OpenVid(false);
+        ASSERT_TRUE(file && file->RecordDelete(f.Records()[1].ID));
+    }
+    TScriptedMessages messages;
+    messages.Script = {'Y', 'Y'};
+    f.mniEraseCalClick();
+    EXPECT_EQ(messages.Texts.value(1), QStringLiteral("Chyba při ukládání kalibrace !"));
+    EXPECT_TRUE(f.Records()[1].Calibration);
+    EXPECT_TRUE(f.mniEraseCal->isEnabled());
+    Cfg->SetActVidMgrName(QStringLiteral("Chybí"));
+    f.mniEraseCalClick();
+    ASSERT_EQ(messages.Texts.size(), 4);
+    EXPECT_TRUE(messages.Texts[3].contains(QStringLiteral("Uliční úseky s videopasportem")))
+        << messages.Texts[3].toStdString();
+    EXPECT_TRUE(f.Records()[1].Calibration);
 }
 
 } // namespace
