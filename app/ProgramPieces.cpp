@@ -66,6 +66,7 @@
 #include "kernel/layers/video/LayerVID.h"
 #include "kernel/layers/video/VideoMode.h"
 #include "kernel/layers/video/viewer/VideoViewer.h"
+#include "kernel/layers/video/VidIdentFrame.h"
 #include "kernel/controls/AniMessageDlg.h"
 #include "kernel/definitions/DefinitionClasses.h"
 #include "kernel/attributes/toolbar/DefSelectDlg.h"
@@ -231,6 +232,7 @@ void RegisterProgramPieces()
     RegisterLayerVidClass();
     RegisterVideoModeClass();
     RegisterVideoViewerClass();
+    RegisterVidIdentFrameClass();
     RegisterLayerDigClass();
     RegisterLayerDigActions();
     RegisterDigIdentFrameClass();

@@ -1,0 +1,73 @@
+#pragma once
+// The video layer's panel in the identification tool window: the section of
+// an identified track, the videos recorded on it in the identified
+// direction, the record of one of them, and erasing or storing a video's
+// calibration. Main thread only.
+#include "kernel/layers/TwIdent.h"
+#include "kernel/layers/video/VidFile.h"
+#include "kernel/layers/video/VideoTypes.h"
+
+#include <functional>
+
+class IGrfObject;
+class QLineEdit;
+class QStackedWidget;
+class QToolButton;
+class TcrTreeView;
+
+class TfrmVidIdent : public TIdentFrame
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmVidIdent(QWidget* Owner = nullptr);
+    static const QString ClassName; // "TfrmVidIdent"
+
+    void Update(const std::shared_ptr<IMapObject>& MapObject) override;
+
+    // The texts and arrow of a row; the arrow -1 when none.
+    QString RowText(int Row, int Column) const;
+    int RowImage(int Row, int Column);
+    const tVidFileRecs& Records() const { return FRecs; }
+    // The record the commands act on: the single root node, else the focused one.
+    int CommandRow() const;
+
+    void trvVideoChange();
+    void mniInfoClick();
+    void mniEraseCalClick();
+    // The video mode's result of a calibration.
+    void CalibrationDone(bool Ok, const TPlaylist& aPlaylist, double ActiveVideoDuration);
+    // The index in Records() of the same network, section, direction, lane
+    // and date as Rec; -1 when none.
+    int FindRecordIndex(const tVidFileRec& Rec) const;
+    bool EnsureTrackObject(bool WithMessage);
+
+    // Shows a record read-only; the section dialog by default.
+    static std::function<void(const tVidFileRec& Rec)> ShowRecord;
+
+    QLineEdit* Lap1Edi = nullptr;
+    QLineEdit* Lap2Edi = nullptr;
+    QLineEdit* edtNazUs = nullptr;
+    QStackedWidget* pgcLayer = nullptr;
+    QLineEdit* edtCisUl = nullptr;
+    QLineEdit* edtNazUl = nullptr;
+    QLineEdit* edtCisSil = nullptr;
+    QToolButton* mniInfo = nullptr;
+    QToolButton* mniShow = nullptr;
+    QToolButton* mniCalibration = nullptr;
+    QToolButton* mniEraseCal = nullptr;
+    TcrTreeView* trvVideo = nullptr;
+
+    // The playlist last prepared for the video mode.
+    TVideoCollection FShowRecs;
+
+private:
+    tVidFileRecs FRecs;
+    std::shared_ptr<IGrfObject> FObj;
+    bool FObjTried = false;
+    int FAngle = -1;
+};
+
+// Registers the panel by its class name: the video layer's activation puts
+// it into the identification tool window.
+void RegisterVidIdentFrameClass();
