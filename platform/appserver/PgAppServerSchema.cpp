@@ -558,13 +558,12 @@ GRANT karbolinex_hoste, karbolinex_uzivatele, karbolinex_spravci TO karbolinex_d
 GRANT karbolinex_user TO karbolinex_definer WITH ADMIN OPTION;
 GRANT CONNECT, TEMPORARY, CREATE ON DATABASE {DB} TO karbolinex_user;
 GRANT USAGE, CREATE ON SCHEMA nx_shared TO karbolinex_user;
--- The engine notes every connection's backend in this table of its own and
--- makes sure of it at each connect, which the server checks as a creation
--- in the schema (as every role could before PostgreSQL 15). The functions
--- never look there: their path is fixed.
+-- The engine notes every connection's backend in this table of its own; the
+-- users only use it (the engine makes it only where it is missing).
 CREATE TABLE IF NOT EXISTS public."nx$clients" (token text NOT NULL, pid integer NOT NULL);
 GRANT SELECT, INSERT, DELETE ON public."nx$clients" TO karbolinex_user;
-GRANT USAGE, CREATE ON SCHEMA public TO karbolinex_user;
+GRANT USAGE ON SCHEMA public TO karbolinex_user;
+REVOKE CREATE ON SCHEMA public FROM karbolinex_user;
 GRANT USAGE ON SCHEMA {CFG}, {GRF}, {APP} TO karbolinex_user, karbolinex_definer;
 GRANT CREATE ON SCHEMA {GRF}, {APP} TO karbolinex_user;
 GRANT CREATE ON SCHEMA {CFG} TO karbolinex_spravci;

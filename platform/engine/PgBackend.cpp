@@ -952,7 +952,12 @@ private:
         }
         // The client's backends, so that the memory schema of a client whose
         // process died is found and removed.
-        RawExec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (token text NOT NULL, pid integer NOT NULL)").arg(ClientsTable),
+        // Looked for first: the server checks the right to create in the
+        // schema even when the table is there, and a role that may only
+        // use the table has no such right.
+        RawExec(QStringLiteral("DO $$ BEGIN IF to_regclass(%2) IS NULL THEN "
+                               "CREATE TABLE IF NOT EXISTS %1 (token text NOT NULL, pid integer NOT NULL); END IF; END $$")
+                    .arg(ClientsTable, SqlQuotedStr(ClientsTable)),
                 false);
         RawExec(QStringLiteral("INSERT INTO %1 (token, pid) VALUES (%2, pg_backend_pid())")
                     .arg(ClientsTable, SqlQuotedStr(ClientToken())),

@@ -966,6 +966,8 @@ void TLayerGrfActions::UpdateActions()
 
     const bool sync = synchronised();
     const bool notSynchronised = syncKnown && !sync;
+    if (syncKnown && sync)
+        reason = QStringLiteral("Rychlé mazání objektů není možné u synchronizované tabulky");
     withReason(A_FastDelete, ready && notSynchronised && A_FastDelete->isVisible() && tool(fanFastDelete));
     enable(A_GrfInfoTable, free);
 
@@ -994,6 +996,10 @@ void TLayerGrfActions::UpdateActions()
     withReason(A_CodeChanges, ready && allowed);
 
     const bool syncNow = synchronised();
+    // The test compares with the server's copy: a file without one says so,
+    // in the words the command itself would use.
+    if (syncKnown && !syncNow)
+        reason = QStringLiteral("Tabulka ") + table + QStringLiteral(" není předmětem sdílení");
     withReason(A_SyncTest, A_SyncTest->isVisible() && ready && syncNow && tool(fanSyncTest));
 
     const QString grfDatabase = asc ? asc->GetDbProxy(ltGrf) : QString();

@@ -134,6 +134,7 @@ struct TSyncCase
     bool FastDelete;
     bool SyncTest;
     const char* FastDeleteReason;
+    const char* SyncTestReason;
 };
 
 void PrintTo(const TSyncCase& C, std::ostream* Os) { *Os << C.Name; }
@@ -154,6 +155,8 @@ TEST_P(LayerGrfActionsSync, TheSynchronisedTableDecidesBetweenFastDeleteAndSyncT
     EXPECT_EQ(Module->A_FastDelete->toolTip(),
               u("%LOGTEXT:") + u(c.FastDeleteReason) +
                   u("\\Rychlé odstranění objektů podle druhů a vrstev bez moznosti obnovy a archivace"));
+    // A command that cannot run says why in its hint.
+    EXPECT_EQ(Module->A_SyncTest->toolTip(), u("%LOGTEXT:") + u(c.SyncTestReason) + u("\\"));
     // Each run asks the server once before the fast delete and once before
     // the synchronisation test.
     const int before = ActionsAsc->ExistsAsked;
@@ -162,9 +165,9 @@ TEST_P(LayerGrfActionsSync, TheSynchronisedTableDecidesBetweenFastDeleteAndSyncT
 }
 
 const TSyncCase SyncCases[] = {
-    {"Synchronised", true, false, false, true, ""},
-    {"NotSynchronised", false, false, true, false, ""},
-    {"ServerSilent", true, true, false, false, "server neodpovídá"},
+    {"Synchronised", true, false, false, true, "Rychlé mazání objektů není možné u synchronizované tabulky", ""},
+    {"NotSynchronised", false, false, true, false, "", "Tabulka ROADS není předmětem sdílení"},
+    {"ServerSilent", true, true, false, false, "server neodpovídá", "server neodpovídá"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Tables, LayerGrfActionsSync, testing::ValuesIn(SyncCases),
