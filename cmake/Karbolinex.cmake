@@ -35,15 +35,16 @@ function(karbo_pch name header)
   target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/${header})
 endfunction()
 
-# karbo_tests(<name> <folder> LIBS <libs...> [CORE] [PER_SHARD <n>] [ALONE <files...>])
+# karbo_tests(<name> <folder> LIBS <libs...> [CORE] [PER_SHARD <n>] [ENV <VAR=value>] [ALONE <files...>])
 # One GoogleTest executable from every .cpp of tests/<folder>. The ALONE
 # files (paths under tests/) compile in units of their own: they take a
 # definition of their own, such as a path in the build tree. CORE tests run
 # on a QCoreApplication and link no GUI library; the others run on an
 # offscreen QApplication. ctest runs the executable's cases in shards of
-# about PER_SHARD cases, one process each (cmake/KarboTestShards.cmake).
+# about PER_SHARD cases, one process each (cmake/KarboTestShards.cmake), with
+# ENV added to their environment.
 function(karbo_tests name dir)
-  cmake_parse_arguments(A "CORE" "PER_SHARD" "LIBS;ALONE" ${ARGN})
+  cmake_parse_arguments(A "CORE" "PER_SHARD;ENV" "LIBS;ALONE" ${ARGN})
   list(TRANSFORM A_ALONE PREPEND ${PROJECT_SOURCE_DIR}/tests/)
   file(GLOB srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp
        ${PROJECT_SOURCE_DIR}/tests/${dir}/*.h ${PROJECT_SOURCE_DIR}/tests/${dir}/*.qrc)
@@ -114,7 +115,11 @@ function(karbo_tests name dir)
     target_link_libraries(${name} PRIVATE ${A_LIBS} karbo_test_support)
     target_precompile_headers(${name} REUSE_FROM karbo_pch_tests)
   endif()
-  karbo_test_entries(${name} ${name} ${A_PER_SHARD} "")
+  set(settings "")
+  if(A_ENV)
+    set(settings "set(karbo_env \"${A_ENV}\")\n")
+  endif()
+  karbo_test_entries(${name} ${name} ${A_PER_SHARD} "${settings}")
 endfunction()
 
 # Registers the ctest entries of the test executable Name as Entries.shardN

@@ -38,8 +38,12 @@ extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1:ha
 // by the library's name: the name is known only while it stays mapped,
 // which the process's own reference below makes sure of.
 // PulseAudio's client library, under the media preview, keeps its context
-// alive for the process in the same way.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libodbcinst.so\nleak:libpulse.so\n"; }
+// alive for the process in the same way, and so do Qt WebEngine's embedded
+// Chromium, under the Street View panel, and the font configuration it asks.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libodbcinst.so\nleak:libpulse.so\nleak:libQt6WebEngineCore.so\nleak:libfontconfig.so\n";
+}
 #include <dlfcn.h>
 #define KARBO_KEEP_ODBC_INSTALLER
 #endif
