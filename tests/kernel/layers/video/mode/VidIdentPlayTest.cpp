@@ -3,6 +3,7 @@
 // recording double of the viewer: what it plays, what it calibrates and how
 // the calibration comes back into the table.
 #include "tests/kernel/layers/video/VideoModeStage.h"
+#include "tests/kernel/layers/video/VidIdentSupport.h"
 
 #include "kernel/base/services/RightsMgr.h"
 #include "kernel/controls/CrTreeView.h"
@@ -20,6 +21,7 @@ namespace vididentplaytest {
 namespace {
 
 using namespace vidlayer_fixture;
+using namespace vidident_support;
 
 constexpr double Taken = 43586;
 
@@ -31,15 +33,6 @@ public:
     bool UseCalibration() const override { return false; }
     void ShowViewer() override {}
     int Collections = 0;
-};
-
-class TPlayRights : public IRightsMgr
-{
-public:
-    bool HasRight(const QString& RightName) override { return Granted.contains(RightName); }
-    using IRightsMgr::HasRight;
-    TDateTime GetUpdateTime() override { return 1; }
-    QSet<QString> Granted;
 };
 
 class TLengthStn : public TVidStn
@@ -70,7 +63,7 @@ protected:
         MakeManager({a, b, c, stored}, {{1, 0, -100, 100, 10, 20, "3"}, {3, 30, -100, 100, 30, 40, "1"}});
         Activate();
         Layers->SetLayer(ltStn, std::make_shared<TLengthStn>());
-        Rights = std::make_shared<TPlayRights>();
+        Rights = std::make_shared<TGrantedRights>();
         Rights->Granted << QStringLiteral("Tools\\Vid\\EditCalibration");
         Admin->UserRights = Rights;
         ShowWindow(Centre, 1000);
@@ -78,14 +71,7 @@ protected:
     }
     void TearDown() override { Finish(); }
 
-    IGrfObjectPtr Track(int32_t Number, const char* Dirs)
-    {
-        IGrfObjectPtr obj = Layer->GetVidObj(TGrfIdt::Make(2, 1, 0, Number));
-        EXPECT_TRUE(obj);
-        if (obj && Dirs)
-            obj->SetAppData(VideoDirectAppData, QString::fromLatin1(Dirs));
-        return obj;
-    }
+    IGrfObjectPtr Track(int32_t Number, const char* Dirs) { return IdentifiedTrack(*Layer, Number, Dirs); }
     std::shared_ptr<TOmVideo> Running() const
     {
         return std::dynamic_pointer_cast<TOmVideo>(Omd->GetRunningMode(omVideo));
@@ -98,16 +84,11 @@ protected:
     }
     TCalibrationRecs StoredCalibration(tVideoDirect Dir, uint8_t Lane, double Date)
     {
-        const IVidFilePtr file = OpenVid(false);
-        tVidFileRec r;
-        EXPECT_TRUE(file && file->RecordFind(TStreetLap{10, 20}, Dir, Lane, Date, r, true));
-        TCalibrationRecs recs;
-        CalibrationRecsFromBlob(r.Calibration, recs);
-        return recs;
+        return StoredCalibrationOf(OpenVid(false), Dir, Lane, Date);
     }
 
     TViewerDouble Viewer;
-    std::shared_ptr<TPlayRights> Rights;
+    std::shared_ptr<TGrantedRights> Rights;
 };
 
 TEST_F(VidIdentPlay, WithDirectShowIdentifyingStartsViewingAllTheVideosAtOnce)
