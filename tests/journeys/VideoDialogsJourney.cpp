@@ -1,7 +1,9 @@
 // A user with a video manager identifies its section's track on the map:
 // the identification window shows the video passport panel with the
 // section and its video, and the panel's record command opens the video
-// section dialog read-only with the video's file, direction and lane.
+// section dialog read-only with the video's file, direction and lane; its
+// play command starts the video mode with the viewer window listing the
+// section's video.
 #include "journeys/Journey.h"
 
 #include "kernel/base/MapInterface.h"
@@ -18,13 +20,17 @@
 #include "kernel/layers/video/VidIdentFrame.h"
 #include "kernel/layers/video/VidLapDlg.h"
 #include "kernel/layers/video/VidObjFile.h"
+#include "kernel/layers/video/VideoMode.h"
 #include "kernel/layers/video/VideoRoutines.h"
+#include "kernel/layers/video/viewer/VideoViewer.h"
+#include "kernel/gui/MapGUI.h"
 #include "kernel/app/MapMainForm.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace videodialogsjourney {
@@ -88,12 +94,20 @@ TfrmVidIdent* ShownPanel()
     return frame && frame->isVisible() && !frame->Records().isEmpty() ? frame : nullptr;
 }
 
+TTwVideoViewer* ShownViewer()
+{
+    TMapGUI* gui = MapGUI();
+    auto* viewer = gui ? qobject_cast<TTwVideoViewer*>(gui->FindToolWindow(TTwVideoViewer::staticMetaObject)) : nullptr;
+    return viewer && viewer->ToolVisible() ? viewer : nullptr;
+}
+
 TEST(VideoDialogsJourney, AnIdentifiedTrackListsItsVideoAndShowsItsRecord)
 {
     TJourney j;
     bool made = false;
     QString section, file, direction, lane, dialogFile;
-    bool okHidden = false, backChecked = false;
+    bool okHidden = false, backChecked = false, playEnabled = false, videoMode = false;
+    QString viewerCaption, viewerFile;
     const int code = j.Run([&](TJourney& J) -> TScript {
         auto loggedIn = J.LogIn(TJourney::FirstPassword);
         co_await loggedIn;
@@ -143,6 +157,24 @@ TEST(VideoDialogsJourney, AnIdentifiedTrackListsItsVideoAndShowsItsRecord)
         auto gone = J.Gone(QStringLiteral("Záznam uličního úseku s videem"));
         co_await gone;
 
+        TfrmVidIdent* again = ShownPanel();
+        playEnabled = again && again->mniShow->isEnabled();
+        if (playEnabled) {
+            J.Click(again->mniShow);
+            auto viewer = J.UntilTrue(QStringLiteral("the video viewer with the section's video"), [] {
+                TTwVideoViewer* v = ShownViewer();
+                return v && v->trvMediaCollection->topLevelItemCount() > 0;
+            }, 10000);
+            co_await viewer;
+            const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+            videoMode = omd && omd->ActiveMode() == omVideo;
+            TTwVideoViewer* v = ShownViewer();
+            viewerCaption = v->ToolWin() ? v->ToolWin()->windowTitle() : QString();
+            viewerFile = v->trvMediaCollection->topLevelItem(0)->text(3);
+            if (omd)
+                omd->ModeDeactivate(omVideo);
+        }
+
         auto closed = J.CloseProgram();
         co_await closed;
     });
@@ -155,6 +187,10 @@ TEST(VideoDialogsJourney, AnIdentifiedTrackListsItsVideoAndShowsItsRecord)
     EXPECT_TRUE(okHidden);
     EXPECT_TRUE(backChecked);
     EXPECT_EQ(dialogFile, QStringLiteral("vinohradska.mpg"));
+    EXPECT_TRUE(playEnabled) << "the viewer window is registered, so playing is offered";
+    EXPECT_TRUE(videoMode);
+    EXPECT_EQ(viewerCaption, QStringLiteral("Prohlížení video souborů"));
+    EXPECT_EQ(viewerFile, QStringLiteral("vinohradska.mpg"));
 }
 
 } // namespace videodialogsjourney

@@ -4,6 +4,9 @@
 #include "kernel/base/Geometry.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
+#include "kernel/base/OperatingModeIntf.h"
+#include "kernel/base/gui/ScreenCursor.h"
+#include "kernel/base/services/MapOMD.h"
 #include "kernel/base/services/Asc.h"
 #include "kernel/base/services/LayerComm.h"
 #include "kernel/base/services/LayerMgr.h"
@@ -20,6 +23,8 @@
 #include "kernel/layers/video/VidCalibrationDlg.h"
 #include "kernel/layers/video/VidIdentRoutines.h"
 #include "kernel/layers/video/VidLapDlg.h"
+#include "kernel/layers/video/VideoMode.h"
+#include "kernel/layers/video/VideoRoutines.h"
 #include "kernel/objects/ObjLine.h"
 
 #include <QBoxLayout>
@@ -27,6 +32,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -47,6 +53,11 @@ std::shared_ptr<TLayerVID> VidLayer()
     const ILayerMgrPtr l = Layers();
     return l ? std::dynamic_pointer_cast<TLayerVID>(l->GetLayer(ltVid)) : nullptr;
 }
+
+// The viewer's window is registered (its registration installs the locator).
+bool ViewerRegistered() { return FindVideoViewer() != nullptr; }
+
+const QString ShowHint = QStringLiteral("Promítnou průběh videa na uličním úseku");
 
 bool UserHasRight(const QString& Name)
 {
@@ -120,12 +131,8 @@ TfrmVidIdent::TfrmVidIdent(QWidget* Owner) : TIdentFrame(Owner)
     tools->setObjectName(QStringLiteral("tlbTools"));
     mniInfo = Item(tools, QStringLiteral("mniInfo"), QStringLiteral("Záznam"),
                    QStringLiteral("Prohlížet záznam úseku s videem"));
-    // Playing and calibrating hand the playlist to the video mode and its
-    // viewer window; until that window exists they stay off.
-    mniShow = Item(tools, QStringLiteral("mniShow"), QStringLiteral("Video"),
-                   QStringLiteral("Promítnou průběh videa na uličním úseku"));
+    mniShow = Item(tools, QStringLiteral("mniShow"), QStringLiteral("Video"), ShowHint);
     mniShow->setEnabled(false);
-    mniShow->setToolTip(mniShow->toolTip() + QStringLiteral(" (prohlížeč videa není k dispozici)"));
     tools->addSeparator();
     mniCalibration = Item(tools, QStringLiteral("mniCalibration"), QStringLiteral("Kalibrace"),
                           QStringLiteral("Kalibrace video souborů"));
@@ -164,6 +171,10 @@ TfrmVidIdent::TfrmVidIdent(QWidget* Owner) : TIdentFrame(Owner)
     }
     connect(mniInfo, &QToolButton::clicked, this, [this] { mniInfoClick(); });
     connect(mniEraseCal, &QToolButton::clicked, this, [this] { mniEraseCalClick(); });
+    connect(mniShow, &QToolButton::clicked, this, [this] { mniVideoModeClick(0); });
+    connect(mniCalibration, &QToolButton::clicked, this, [this] { mniVideoModeClick(1); });
+    connect(trvVideo, &QAbstractItemView::clicked, this, [this] { trvVideoClick(); });
+    connect(trvVideo, &QAbstractItemView::doubleClicked, this, [this] { trvVideoDblClick(); });
 }
 
 void TfrmVidIdent::Update(const std::shared_ptr<IMapObject>& MapObject)
@@ -172,7 +183,12 @@ void TfrmVidIdent::Update(const std::shared_ptr<IMapObject>& MapObject)
         HeadPnl->setText(QStringLiteral("Úsek s videopasportem"));
     mniEraseCal->setVisible(UserHasRight(QStringLiteral("Tools\\Vid\\EraseCalibration")));
     mniEraseCal->setEnabled(false);
+    const bool viewer = ViewerRegistered();
+    mniCalibration->setVisible(viewer && UserHasRight(QStringLiteral("Tools\\Vid\\EditCalibration")));
+    mniShow->setEnabled(false);
+    mniShow->setToolTip(viewer ? ShowHint : ShowHint + QStringLiteral(" (prohlížeč videa není k dispozici)"));
     FShowRecs.clear();
+    FCal = false;
     FObj.reset();
     FObjTried = false;
     FAngle = -1;
@@ -214,7 +230,12 @@ void TfrmVidIdent::Update(const std::shared_ptr<IMapObject>& MapObject)
         mniCalibration->setEnabled(false);
         return;
     }
+    mniCalibration->setEnabled(true);
     trvVideo->SetRootNodeCount(int(FRecs.size()));
+    mniShow->setEnabled(viewer);
+    const ILayerVidCfgPtr cfg = layer ? layer->GetVidCfg() : nullptr;
+    if (viewer && cfg && cfg->GetVideoAttribute().DirectShow)
+        mniVideoModeClick(0);
 }
 
 QString TfrmVidIdent::RowText(int Row, int Column) const
@@ -267,6 +288,82 @@ void TfrmVidIdent::trvVideoChange()
     if (row >= 0 && row < FRecs.size())
         CalibrationRecsFromBlob(FRecs[row].Calibration, cal);
     mniEraseCal->setEnabled(!cal.isEmpty());
+}
+
+void TfrmVidIdent::trvVideoClick()
+{
+    if (trvVideo->FocusedNode())
+        trvVideoChange();
+}
+
+void TfrmVidIdent::trvVideoDblClick()
+{
+    if (trvVideo->FocusedNode() && mniShow->isEnabled())
+        mniVideoModeClick(0);
+}
+
+bool TfrmVidIdent::PlaylistFilesMissing() const
+{
+    return std::any_of(FShowRecs.cbegin(), FShowRecs.cend(),
+                       [](const TVideoRec& V) { return V.Temporary && !QFileInfo::exists(V.URL); });
+}
+
+void TfrmVidIdent::MarkActiveVideos(int Tag)
+{
+    const PVirtualNode focused = trvVideo->FocusedNode();
+    if (!focused || Tag == 1 || int(focused->Index) >= FRecs.size())
+        return;
+    const tVidFileRec& r = FRecs[focused->Index];
+    for (TVideoRec& v : FShowRecs)
+        v.Active = v.Direct == r.VideoDirect && v.LaneNumber == r.LaneNumber && v.ProvideDate == r.ProvideDate;
+}
+
+void TfrmVidIdent::mniVideoModeClick(int Tag)
+{
+    if (!EnsureTrackObject(true))
+        return;
+    const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+    // An earlier video run ends before the playlist is checked: its ending
+    // deletes its temporary files, which may be the very files (or names)
+    // prepared here. It may ask and refuse; the identification mode below
+    // stays, and with it this panel.
+    if (!omd || !omd->ModesDeactivate(TOperatingModeTypes{omVideo}))
+        return;
+    if (FCal)
+        FShowRecs.clear();
+    if (FShowRecs.isEmpty() || PlaylistFilesMissing() || Tag == 1) {
+        const TScreenCursorScope wait(crHourGlass);
+        if (Tag == 1) {
+            const int row = CommandRow();
+            if (row < 0 || row >= FRecs.size()) {
+                MessageInfo(QStringLiteral("Video souboru nebyl vybrán."));
+                return;
+            }
+            VideoCollectionFromRecs(tVidFileRecs{FRecs[row]}, FShowRecs);
+            FCal = true;
+        } else {
+            VideoCollectionFromRecs(FRecs, FShowRecs);
+            FCal = false;
+        }
+        if (FShowRecs.isEmpty()) {
+            MessageError(QStringLiteral("Chyba při přípravě video souborů !"));
+            return;
+        }
+    }
+    if (omd->ActiveMode() != omVideo)
+        omd->ModeActivate(omVideo, dbaNone);
+    const auto mode = std::dynamic_pointer_cast<IOmVideo>(omd->GetRunningMode(omVideo));
+    if (!mode)
+        return;
+    mode->SetSubMode(Tag == 1 ? vsmCalibration : vsmViewer);
+    // The mode may outlive the panel (another object identified, the window closed).
+    const QPointer<TfrmVidIdent> self(this);
+    mode->SetCallBack([self](bool Ok, const TPlaylist& aPlaylist, double Duration) {
+        if (self)
+            self->CalibrationDone(Ok, aPlaylist, Duration);
+    });
+    MarkActiveVideos(Tag);
+    mode->PlaylistAdd(FObj, FShowRecs);
 }
 
 void TfrmVidIdent::mniInfoClick()

@@ -33,7 +33,12 @@ public:
     int CommandRow() const;
 
     void trvVideoChange();
+    void trvVideoClick();
+    void trvVideoDblClick();
     void mniInfoClick();
+    // Plays the section's videos in the video mode (Tag 0) or calibrates the
+    // command row's video (Tag 1).
+    void mniVideoModeClick(int Tag);
     void mniEraseCalClick();
     // The video mode's result of a calibration.
     void CalibrationDone(bool Ok, const TPlaylist& aPlaylist, double ActiveVideoDuration);
@@ -41,6 +46,12 @@ public:
     // and date as Rec; -1 when none.
     int FindRecordIndex(const tVidFileRec& Rec) const;
     bool EnsureTrackObject(bool WithMessage);
+    // A temporary file of the prepared playlist is gone.
+    bool PlaylistFilesMissing() const;
+    // When viewing with a focused row, the videos taken like it are Active.
+    void MarkActiveVideos(int Tag);
+    // The prepared playlist holds the one video to calibrate.
+    bool PreparedForCalibration() const { return FCal; }
 
     // Shows a record read-only; the section dialog by default.
     static std::function<void(const tVidFileRec& Rec)> ShowRecord;
@@ -65,6 +76,7 @@ private:
     tVidFileRecs FRecs;
     std::shared_ptr<IGrfObject> FObj;
     bool FObjTried = false;
+    bool FCal = false;
     int FAngle = -1;
 };
 

@@ -2,6 +2,7 @@
 // track file: what it lists for an identified track, erasing a calibration
 // and storing the video mode's calibration result.
 #include "VidLayerFixture.h"
+#include "VidIdentSupport.h"
 
 #include "kernel/layers/streets/StreetLapFile.h"
 #include "kernel/layers/video/VidCalibration.h"
@@ -17,6 +18,7 @@ namespace vididentframetest {
 namespace {
 
 using namespace vidlayer_fixture;
+using namespace vidident_support;
 
 class TLengthStn : public TVidStn
 {
@@ -54,23 +56,10 @@ protected:
         Stn->Lengths.insert(qMakePair(10, 20), 120);
         Layers->SetLayer(ltStn, Stn);
     }
-    // The identified track, as a copy carrying Dirs.
-    IGrfObjectPtr Track(int32_t Number, const char* Dirs)
-    {
-        IGrfObjectPtr obj = Layer->GetVidObj(TGrfIdt::Make(2, 1, 0, Number));
-        EXPECT_TRUE(obj);
-        if (obj && Dirs)
-            obj->SetAppData(VideoDirectAppData, QString::fromLatin1(Dirs));
-        return obj;
-    }
+    IGrfObjectPtr Track(int32_t Number, const char* Dirs) { return IdentifiedTrack(*Layer, Number, Dirs); }
     TCalibrationRecs StoredCalibration(tVideoDirect Dir, uint8_t Lane, double Date)
     {
-        const IVidFilePtr file = OpenVid(false);
-        tVidFileRec r;
-        EXPECT_TRUE(file && file->RecordFind(TStreetLap{10, 20}, Dir, Lane, Date, r, true));
-        TCalibrationRecs recs;
-        CalibrationRecsFromBlob(r.Calibration, recs);
-        return recs;
+        return StoredCalibrationOf(OpenVid(false), Dir, Lane, Date);
     }
     std::shared_ptr<TLengthStn> Stn;
 };
@@ -175,18 +164,9 @@ TEST_F(VideoIdentFrame, AMissingTrackObjectIsReported)
     EXPECT_EQ(messages.Texts, QStringList{QStringLiteral("Chyba načtení grafického objektu úseku !")});
 }
 
-class TVidRights : public IRightsMgr
-{
-public:
-    bool HasRight(const QString& RightName) override { return Granted.contains(RightName); }
-    using IRightsMgr::HasRight;
-    TDateTime GetUpdateTime() override { return 1; }
-    QSet<QString> Granted;
-};
-
 TEST_F(VideoIdentFrame, TheEraseItemNeedsItsRight)
 {
-    auto rights = std::make_shared<TVidRights>();
+    auto rights = std::make_shared<TGrantedRights>();
     Admin->UserRights = rights;
     TfrmVidIdent f;
     f.Update(Track(1, "2"));
