@@ -13,6 +13,7 @@
 #include "kernel/layers/parcels/LayerParCfg.h"
 #include "kernel/layers/parcels/SelectPlotFile.h"
 #include "kernel/layers/parcels/gui/IsknFrame.h"
+#include "kernel/layers/parcels/layer/LayerPar.h"
 #include "kernel/objects/GrfObject.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QToolBar>
 
@@ -29,10 +31,9 @@ const QStringList TParIdentFrame::SelectRight = {QStringLiteral("Tools"), QStrin
 
 namespace {
 
-constexpr uint16_t LevelNumbers = 1;
-constexpr uint16_t LevelLines = 2;
-constexpr uint16_t LevelAreas = 3;
-constexpr uint16_t LevelBuildings = 4;
+constexpr uint16_t LevelNumbers = TLayerPar::LevelNumbers;
+constexpr uint16_t LevelAreas = TLayerPar::LevelAreas;
+constexpr uint16_t LevelBuildings = TLayerPar::LevelBuildings;
 
 ILayerParPtr parLayer()
 {
@@ -163,7 +164,10 @@ TParIdentFrame::TParIdentFrame(QWidget* Owner) : TIdentFrame(Owner)
     parGrid->setRowStretch(3, 1);
     sbxParcela->SetTabVisible(false);
 
-    pgcPar->OnChange = [this](QObject*) { pgcParChange(); };
+    pgcPar->OnChange = [this](QObject*) {
+        if (!FSwitching)
+            pgcParChange();
+    };
 }
 
 TParIdentFrame::~TParIdentFrame()
@@ -233,6 +237,7 @@ void TParIdentFrame::Update(const std::shared_ptr<IMapObject>& MapObject)
 {
     if (HeadPnl)
         HeadPnl->setText(IdentElementCaption(ltPar));
+    const QScopedValueRollback<bool> switching(FSwitching, true);
     mniPar->setVisible(true);
     sbxIskn->SetTabVisible(true);
     FObj = std::dynamic_pointer_cast<IGrfObject>(MapObject);
@@ -489,6 +494,7 @@ void TParIdentFrame::DoOnShow()
 void TParIdentFrame::DoOnIdentHide()
 {
     TIdentFrame::DoOnIdentHide();
+    const QScopedValueRollback<bool> switching(FSwitching, true);
     FPlotInfo = false;
     FrVisible = false;
     if (FIsknTbl) {
@@ -498,8 +504,6 @@ void TParIdentFrame::DoOnIdentHide()
     if (sbxObjekt->TabVisible())
         pgcPar->SetActivePage(sbxObjekt);
     frIsknIdent->DoOnHideFrame();
-    // The page switch above is no choice of the user.
-    FPlotInfo = false;
 }
 
 void RegisterParIdentFrameClass()

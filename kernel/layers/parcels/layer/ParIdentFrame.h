@@ -96,6 +96,9 @@ private:
     // The numbering kind derived for a parcel without its identifier.
     tDruhCislovaniPar FKindNum = dcPozemkova;
     QLabel* FDateCaption = nullptr;
+    // Set while the frame itself switches pages: only the user's choice
+    // of a page changes FPlotInfo.
+    bool FSwitching = false;
 };
 
 // Registers the frame by its class name: the parcel layer's activation puts

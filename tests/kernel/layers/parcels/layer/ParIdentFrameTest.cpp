@@ -282,6 +282,29 @@ TEST_F(ParIdentFrameTest, InformaceOnceChosenOpensTheNextParcelOnIt)
     EXPECT_EQ(ShownId(), QStringLiteral("1002"));
 }
 
+TEST_F(ParIdentFrameTest, AParcelWithoutInformaceBetweenDoesNotEndTheChoice)
+{
+    Frame->Update(Parcel("1001"));
+    ChooseInformace();
+    Frame->Update(Object(3, 7, {{"CadNumber", "99"}, {"Tribe", "12"}, {"Sap", "3"}}));
+    EXPECT_EQ(Frame->pgcPar->ActivePage(), Frame->sbxObjekt);
+    EXPECT_TRUE(Frame->PlotInfo());
+    Frame->Update(Parcel("1002", "4"));
+    EXPECT_EQ(Frame->pgcPar->ActivePage(), Frame->sbxIskn);
+    EXPECT_EQ(ShownId(), QStringLiteral("1002"));
+}
+
+TEST_F(ParIdentFrameTest, PickingAnotherPageEndsTheChoice)
+{
+    Frame->Update(Parcel("1001"));
+    ChooseInformace();
+    Frame->pgcPar->SetActivePage(Frame->sbxObjekt);
+    Frame->pgcParChange();
+    EXPECT_FALSE(Frame->PlotInfo());
+    Frame->Update(Parcel("1002", "4"));
+    EXPECT_EQ(Frame->pgcPar->ActivePage(), Frame->sbxObjekt);
+}
+
 TEST_F(ParIdentFrameTest, TheSameParcelAgainIsNotReloaded)
 {
     Frame->Update(Parcel("1001"));
