@@ -68,6 +68,10 @@ QLabel* label(QWidget* Parent, const char* Name, const QString& Text)
 
 bool hasSelectRight()
 {
+    // The right is registered by the parcel actions; without them it does
+    // not exist, and asking for it would only show an error.
+    if (!IsClassRegistered(TLayerPar::ActionModuleClass))
+        return false;
     const IRightsMgrPtr rights = Map && Map->GetSysAdmin() ? Map->GetSysAdmin()->Rights() : nullptr;
     return rights && rights->HasRight(TParIdentFrame::SelectRight);
 }

@@ -67,6 +67,9 @@ protected:
         LogInPar({ltPar, ltCad});
         ShowAll();
         ParCfg()->SetSourceInfoPar(siDATA);
+        // The parcel actions, which register the selection right, are not
+        // part of this test: an empty module under their name stands in.
+        RegisterClassCreator(TLayerPar::ActionModuleClass, [](QVariantMap&) { return true; });
         GrantSelect(true);
         Frame = std::make_unique<TParIdentFrame>();
         Frame->Activate();
@@ -74,6 +77,7 @@ protected:
     void TearDown() override
     {
         Frame.reset();
+        RegisterClassCreator(TLayerPar::ActionModuleClass, nullptr);
         ParLayerTest::TearDown();
     }
     void GrantSelect(bool Granted)
@@ -224,6 +228,16 @@ TEST_F(ParIdentFrameTest, WithoutTheRightTheSelectionCommandsAreHidden)
     EXPECT_FALSE(Frame->tbxSeleOn->isVisible());
     EXPECT_FALSE(Frame->tbxSeleOff->isVisible());
     EXPECT_TRUE(Frame->mniPar->isEnabled());
+}
+
+TEST_F(ParIdentFrameTest, WithoutTheParcelActionsTheRightIsNotAskedAndTheCommandsAreHidden)
+{
+    RegisterClassCreator(TLayerPar::ActionModuleClass, nullptr);
+    TShownMessages shown;
+    Frame->Update(Parcel("1001"));
+    EXPECT_FALSE(Frame->tbxSeleOn->isVisible());
+    EXPECT_FALSE(Frame->tbxSeleOff->isVisible());
+    EXPECT_TRUE(shown.Texts.isEmpty());
 }
 
 TEST_F(ParIdentFrameTest, AddingAParcelStoresAndDrawsItAndEnablesRemove)
