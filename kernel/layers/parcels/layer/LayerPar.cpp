@@ -20,6 +20,7 @@
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/layers/LayerMgr.h"
 #include "kernel/layers/TwIdent.h"
+#include "kernel/layers/parcels/layer/ParIdentFrame.h"
 #include "kernel/layers/parcels/layer/ParNameFrame.h"
 #include "kernel/layers/parcels/IsknCodebook.h"
 #include "kernel/objects/ObjArea.h"
@@ -638,6 +639,7 @@ TReadResult TLayerPar::FindText(const QString& Text, IMapObjects& Objects)
 void RegisterLayerParClass()
 {
     RegisterLayerClass(ltPar, [] { return std::make_shared<TLayerPar>(); });
+    RegisterParIdentFrameClass();
     // The application interface's object actions reach the two searches
     // over the selected objects by these names; without a parcel layer
     // they do nothing.
