@@ -7,6 +7,7 @@
 #include "kernel/forms/ToolScale.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
 #include <QHash>
 #include <QMainWindow>
@@ -15,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
+#include <QTimer>
 #include <QToolBar>
 #include <algorithm>
 #include <array>
@@ -572,14 +574,31 @@ void TTbMainMenu::Build()
         return;
     FMenuBar->setUpdatesEnabled(false);
     FMenuBar->clear();
-    const QObjectList children = FMenuBar->children();
-    for (QObject* child : children)
-        if (child->property(cBuiltProperty).toBool())
-            delete child;
+    for (QObject* child : FMenuBar->children())
+        if (child->property(cBuiltProperty).toBool()) {
+            child->setProperty(cBuiltProperty, false);
+            if (auto* menu = qobject_cast<QMenu*>(child))
+                menu->hide();
+            FRetired << child;
+        }
+    DeleteRetired();
     FMenuBar->setFont(EntryFont(FMenuBar->font(), ConfiguredControlSize()));
     FRootItem->Build(FMenuBar, 0);
     FMenuBar->setUpdatesEnabled(true);
     RefreshCfg();
+}
+
+void TTbMainMenu::DeleteRetired()
+{
+    if (FRetired.isEmpty())
+        return;
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+        QTimer::singleShot(100, this, [this] { DeleteRetired(); });
+        return;
+    }
+    const QList<QPointer<QObject>> retired = std::exchange(FRetired, {});
+    for (const QPointer<QObject>& entry : retired)
+        delete entry.data();
 }
 
 void TTbMainMenu::RefreshCfg()

@@ -52,8 +52,10 @@ public:
     QStringList Tree() const
     {
         QStringList out;
-        for (int i = 0; i < Dlg->LevelNodes().size(); ++i) {
-            const auto& n = Dlg->LevelNodes()[i];
+        // The nodes come as a copy: held by value, not by a reference into it.
+        const auto nodes = Dlg->LevelNodes();
+        for (int i = 0; i < nodes.size(); ++i) {
+            const auto& n = nodes[i];
             out << QString(n.Depth * 2, u' ') + Dlg->LevelNodeTexts(i).join(u("|")) + (n.Checked ? u(" +") : u(""));
         }
         return out;
