@@ -15,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QShortcut>
 #include <QTimer>
 #include <QToolBar>
@@ -22,6 +23,28 @@
 #include <array>
 
 namespace {
+
+// A submenu of the main menu that counts the events it is handling. A
+// command chosen from a menu runs inside the menu's key or mouse handler,
+// and that command may rebuild the main menu (a configuration load, a new
+// localisation action), even while it lets events through; the menus of the
+// earlier build are deleted only once none of them is still inside a handler.
+class TMainMenuPopup final : public QMenu
+{
+public:
+    using QMenu::QMenu;
+    static int Handling;
+
+protected:
+    bool event(QEvent* Event) override
+    {
+        ++Handling;
+        const auto done = qScopeGuard([] { --Handling; });
+        return QMenu::event(Event);
+    }
+};
+
+int TMainMenuPopup::Handling = 0;
 
 // The property that marks the entries the menu made itself.
 const char* const cBuiltProperty = "MainMenuEntry";
@@ -270,7 +293,7 @@ QAction* TMapMenuItem::CreateTBItem(QWidget* Owner)
 {
     const QFont font = EntryFont(Owner->font(), ConfiguredControlSize());
     if (!FSubItems.empty() || FOnPopUp) {
-        auto* menu = new QMenu(FCaption, Owner);
+        auto* menu = new TMainMenuPopup(FCaption, Owner);
         MarkBuilt(menu);
         menu->setFont(font);
         menu->menuAction()->setFont(font);
@@ -592,7 +615,7 @@ void TTbMainMenu::DeleteRetired()
 {
     if (FRetired.isEmpty())
         return;
-    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+    if (TMainMenuPopup::Handling > 0 || QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
         QTimer::singleShot(100, this, [this] { DeleteRetired(); });
         return;
     }

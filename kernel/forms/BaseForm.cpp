@@ -12,6 +12,7 @@
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QSettings>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QWindow>
 #include <cxxabi.h>
@@ -203,8 +204,27 @@ void TxForm::closeEvent(QCloseEvent* e)
     QDialog::closeEvent(e);
 }
 
+void TxForm::setVisible(bool Visible)
+{
+    if (!Visible || isVisible()) {
+        QDialog::setVisible(Visible);
+        return;
+    }
+    ++FShowing;
+    const auto shown = qScopeGuard([this] { --FShowing; });
+    QDialog::setVisible(true);
+}
+
 void TxForm::done(int r)
 {
+    // A dialog whose show lets events through (to paint itself before a long
+    // fill) can be closed before its modal loop runs: the loop would then
+    // never learn of it and go on with the dialog hidden and the program
+    // blocked. The close waits until the loop runs.
+    if (FShowing > 0) {
+        QTimer::singleShot(0, this, [this, r] { done(r); });
+        return;
+    }
     FormStorage.Save(*this);
     QDialog::done(r);
 }

@@ -106,8 +106,13 @@ protected:
     void changeEvent(QEvent* e) override;
     void done(int r) override;
 
+public:
+    void setVisible(bool Visible) override;
+
 private:
     bool FPlacementRestored = false;
+    // Inside the dialog's own show (its showEvent may let events through).
+    int FShowing = 0;
 };
 
 // Minimises the whole application (every visible top-level window).

@@ -167,6 +167,47 @@ TEST_F(FormTest, FormShownRunsEachTimeTheFormBecomesVisible)
     EXPECT_EQ(form.Shown, 2);
 }
 
+// A form that lets events through while it shows itself, as forms do that
+// paint themselves before a long fill.
+class TBusyShowForm : public TxForm
+{
+protected:
+    void showEvent(QShowEvent* e) override
+    {
+        TxForm::showEvent(e);
+        QApplication::processEvents();
+    }
+};
+
+// Escape pressed, or the window closed, before the form was on screen: the
+// modal run ends with the dialog's answer instead of running on with the
+// dialog hidden and the program blocked.
+TEST_F(FormTest, ClosedWhileItShowsItsModalRunStillEnds)
+{
+    for (const bool byClose : {false, true}) {
+        TBusyShowForm form;
+        QTimer::singleShot(0, &form, [&form, byClose] {
+            if (byClose)
+                form.close();
+            else
+                form.reject();
+        });
+        // Only for the fault: a run that missed the close would otherwise
+        // never end.
+        bool rescued = false;
+        QTimer::singleShot(10000, &form, [&form, &rescued] {
+            rescued = true;
+            // A hidden dialog's close does not reach the loop; shown again it does.
+            form.show();
+            QTimer::singleShot(0, &form, [&form] { static_cast<QDialog&>(form).done(77); });
+        });
+        const int result = form.exec();
+        EXPECT_FALSE(rescued) << (byClose ? "close" : "reject");
+        EXPECT_EQ(result, QDialog::Rejected) << (byClose ? "close" : "reject");
+        EXPECT_FALSE(form.isVisible());
+    }
+}
+
 TEST_F(FormTest, MinimisingADialogMinimisesTheApplication)
 {
     QMainWindow main;
