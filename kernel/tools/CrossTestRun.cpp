@@ -13,6 +13,7 @@
 // it, whole. The transaction commits when the run ends, however it ends:
 // what a run that was killed wrote never reaches the store.
 #include "kernel/tools/CrossTestDlg.h"
+#include "kernel/tools/MarkedSavePoint.h"
 
 #include "kernel/attributes/SelectResult.h"
 #include "kernel/base/CommonRoutines.h"
@@ -63,56 +64,6 @@ std::shared_ptr<IObjLevels> ReadLevels(const IGrfFilePtr& File)
 {
     return File ? std::dynamic_pointer_cast<IObjLevels>(File->ObjectRead(TGrfIdt::Make(128, 0, 0, 0))) : nullptr;
 }
-
-// One item's writes in a repair: a save point of the run's transaction and
-// a mark of the archive's open step. Unless kept, both are taken back.
-class TItemWrites
-{
-public:
-    TItemWrites(const IidaDatabasePtr& Db, bool Active) : FActive(Active)
-    {
-        if (!FActive)
-            return;
-        FSave = std::make_unique<TWriteTransaction>(Db);
-        FArchive = Map ? Map->GetArchive() : nullptr;
-        if (auto* marks = dynamic_cast<IArchiveMarks*>(FArchive.get()))
-            marks->MemoryMark();
-    }
-    ~TItemWrites()
-    {
-        if (FActive && !FKept)
-            Undo();
-    }
-    TItemWrites(const TItemWrites&) = delete;
-    TItemWrites& operator=(const TItemWrites&) = delete;
-
-    // False when the save point could not be released (it is rolled back).
-    bool Keep()
-    {
-        if (!FActive)
-            return true;
-        if (FSave && FSave->Started() && !FSave->Commit()) {
-            Undo();
-            return false;
-        }
-        FKept = true;
-        return true;
-    }
-
-private:
-    void Undo()
-    {
-        FKept = true;
-        FSave.reset();
-        if (auto* marks = dynamic_cast<IArchiveMarks*>(FArchive.get()))
-            marks->MemoryBackToMark();
-    }
-
-    bool FActive;
-    bool FKept = false;
-    std::unique_ptr<TWriteTransaction> FSave;
-    IArchiveMgrPtr FArchive;
-};
 
 // Runs its closure when the scope ends, however it ends.
 template <class F>
@@ -417,7 +368,7 @@ void TCrossTestDlg::GrfItem(TGrfFileRec& Rec)
         if (SelectMode())
             FSelected->Insert(idt, 1);
         if (RepairMode()) {
-            TItemWrites writes(DatabaseOf(FGrfFile), true);
+            TMarkedSavePoint writes(DatabaseOf(FGrfFile), Map ? Map->GetArchive() : nullptr);
             switch (result) {
             case trList:
                 ++FErrorResultsCount[trList];
@@ -522,7 +473,7 @@ void TCrossTestDlg::DbItem(void* Rec)
         if (SelectMode())
             FSelected->Insert(idt, 1);
         if (RepairMode()) {
-            TItemWrites writes(DatabaseOf(FGrfFile), true);
+            TMarkedSavePoint writes(DatabaseOf(FGrfFile), Map ? Map->GetArchive() : nullptr);
             switch (result) {
             case trList:
                 ++FErrorResultsCount[trList];
@@ -630,7 +581,7 @@ void TCrossTestDlg::DocItem(const TDocumentLinkRec& Link)
         if (SelectMode())
             FSelected->Insert(copy.Idt, 1);
         if (RepairMode()) {
-            TItemWrites writes(DatabaseOf(FGrfFile), true);
+            TMarkedSavePoint writes(DatabaseOf(FGrfFile), Map ? Map->GetArchive() : nullptr);
             switch (result) {
             case trList:
                 ++FErrorResultsCount[trList];

@@ -9,6 +9,7 @@
 // The transaction commits when the run ends, an interrupt included; a
 // process killed during the run leaves the store as it was before.
 #include "kernel/tools/DbUpdateDlg.h"
+#include "kernel/tools/MarkedSavePoint.h"
 
 #include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/base/MapInterface.h"
@@ -37,51 +38,6 @@ IidaDatabasePtr RunDatabase(const IGrfFilePtr& File)
     const IidaTablePtr table = File ? std::dynamic_pointer_cast<IidaTable>(File->GetDataSource()) : nullptr;
     return table ? table->GetDatabase() : nullptr;
 }
-
-// One record's writes: a save point of the run's transaction and a mark of
-// the open archive step, both taken back unless the record is kept.
-class TRecordSavePoint
-{
-public:
-    TRecordSavePoint(const IidaDatabasePtr& Db, const IArchiveMgrPtr& Archive)
-        : FSave(std::make_unique<TWriteTransaction>(Db)), FMarks(dynamic_cast<IArchiveMarks*>(Archive.get())),
-          FArchive(Archive)
-    {
-        if (FMarks)
-            FMarks->MemoryMark();
-    }
-    ~TRecordSavePoint()
-    {
-        if (!FKept)
-            Undo();
-    }
-    TRecordSavePoint(const TRecordSavePoint&) = delete;
-    TRecordSavePoint& operator=(const TRecordSavePoint&) = delete;
-
-    bool Keep()
-    {
-        if (FSave->Started() && !FSave->Commit()) {
-            Undo();
-            return false;
-        }
-        FKept = true;
-        return true;
-    }
-
-private:
-    void Undo()
-    {
-        FKept = true;
-        FSave.reset();
-        if (FMarks)
-            FMarks->MemoryBackToMark();
-    }
-
-    std::unique_ptr<TWriteTransaction> FSave;
-    IArchiveMarks* FMarks;
-    IArchiveMgrPtr FArchive;
-    bool FKept = false;
-};
 
 } // namespace
 
@@ -197,7 +153,7 @@ void TDbUpdateDlg::UpdateRecord(void* Rec)
             ProgressWarning(layer->ObjectName(obj) + QLatin1Char(' ') + locks->LastMsg());
             return;
         }
-    TRecordSavePoint save(RunDatabase(FGrfFile), Map ? Map->GetArchive() : nullptr);
+    TMarkedSavePoint save(RunDatabase(FGrfFile), Map ? Map->GetArchive() : nullptr);
     const IDbFilePtr writer = FWriteDb ? FWriteDb : node.Database;
     if (!writer->Write(Rec)) {
         // The object keeps what the stored record says.

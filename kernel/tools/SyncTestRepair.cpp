@@ -1,4 +1,5 @@
 #include "kernel/tools/SyncTestRepair.h"
+#include "kernel/tools/MarkedSavePoint.h"
 
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/services/ArchiveMarks.h"
@@ -47,53 +48,6 @@ private:
     TidaRecordBuffer FBuffer;
     bool FPresent = false;
     bool FRead = false;
-};
-
-// One difference's writes: a save point of the repair's transaction and a
-// mark of the open archive step, both taken back unless kept.
-class TDifferenceWrites
-{
-public:
-    TDifferenceWrites(const IidaTablePtr& Table, const IArchiveMgrPtr& Archive)
-        : FSave(std::make_unique<TWriteTransaction>(Table)), FMarks(dynamic_cast<IArchiveMarks*>(Archive.get())),
-          FArchive(Archive)
-    {
-        if (FMarks)
-            FMarks->MemoryMark();
-    }
-    ~TDifferenceWrites()
-    {
-        if (!FKept)
-            Undo();
-    }
-    TDifferenceWrites(const TDifferenceWrites&) = delete;
-    TDifferenceWrites& operator=(const TDifferenceWrites&) = delete;
-
-    bool Started() const { return FSave->Started(); }
-    // False when the save point could not be released (it is taken back).
-    bool Keep()
-    {
-        if (!FSave->Commit()) {
-            Undo();
-            return false;
-        }
-        FKept = true;
-        return true;
-    }
-
-private:
-    void Undo()
-    {
-        FKept = true;
-        FSave.reset();
-        if (FMarks)
-            FMarks->MemoryBackToMark();
-    }
-
-    std::unique_ptr<TWriteTransaction> FSave;
-    IArchiveMarks* FMarks;
-    IArchiveMgrPtr FArchive;
-    bool FKept = false;
 };
 
 } // namespace
@@ -187,7 +141,7 @@ QList<bool> TSyncTestRepair::Run(const QList<TSyncTestNodeData>& Nodes)
                         }
                     }
                     if (node.Action != sraNone) {
-                        TDifferenceWrites writes(table, archive);
+                        TMarkedSavePoint writes(table->GetDatabase(), archive);
                         done[i] = writes.Started() && RepairRecord(table, node) && writes.Keep();
                     }
                 } else if (node.Kind == sdkStream) {
