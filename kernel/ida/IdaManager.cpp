@@ -216,6 +216,10 @@ IidaSessionPtr TidaManager::SessionOpen(const QString& Name)
             const TidaSessionConfig& c = e.Config;
             e.Session = factory(this, c.Name, c.ConnType, c.Host, c.Port, c.User, c.Password,
                                 c.TablePassword, c.Params);
+            // A driver that gives no session and says nothing has not opened
+            // one: the caller must not take that for success.
+            if (!e.Session)
+                throw EidaException(idaSessNotImplemented, 0, IdaSessionTypeNames[size_t(c.DBType)]);
         } catch (...) {
             SetLastError(CurrentExceptionToIdaError());
         }

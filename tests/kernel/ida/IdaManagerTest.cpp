@@ -1,5 +1,6 @@
 #include "IdaFixture.h"
 
+#include <QScopeGuard>
 #include <QThread>
 
 namespace idamanagertest {
@@ -113,6 +114,25 @@ TEST_P(IdaManager, MissingDriverLibraryIsNotImplemented)
     EXPECT_EQ(Mgr->GetLastError().Number, idaSessNotImplemented);
     EXPECT_EQ(TidaManager::DriverLibraryName(config(QStringLiteral("x"), stSqLite)), QStringLiteral("ida_lite"));
     EXPECT_EQ(TidaManager::DriverLibraryName(config(QStringLiteral("x"), stFF1)), QStringLiteral("ida_ff3.dll"));
+}
+
+TEST_P(IdaManager, ADriverThatGivesNoSessionIsAFailure)
+{
+    // A type no driver of this program serves, registered for the case only.
+    TidaSession::Register(stADO, [](IidaManager*, const QString&, TidaConnectionType, const QString&, uint16_t,
+                                    const QString&, const QString&, const QString&, const QString&) {
+        return IidaSessionPtr();
+    });
+    const auto unregister = qScopeGuard([] { TidaSession::Unregister(stADO); });
+    TidaSessionConfig c = config(QStringLiteral("silent"), stADO);
+    c.AutoStart = true;
+    EXPECT_FALSE(Mgr->SessionAdd(c));
+    EXPECT_EQ(Mgr->GetLastError().Number, idaSessNotImplemented);
+    EXPECT_FALSE(Mgr->SessionExists(QStringLiteral("silent")));
+    c.AutoStart = false;
+    ASSERT_TRUE(Mgr->SessionAdd(c));
+    EXPECT_FALSE(Mgr->SessionOpen(QStringLiteral("silent")));
+    EXPECT_EQ(Mgr->GetLastError().Number, idaSessNotImplemented);
 }
 
 TEST_P(IdaManagerAnyDriver, SessionInfoLeavesOutEmptyValues)
