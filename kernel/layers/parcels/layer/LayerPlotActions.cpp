@@ -167,6 +167,23 @@ TLayerPlotActions::TLayerPlotActions(QObject* Owner) : TMapActionModule(Owner)
         onLayer(jpv, [jpv](ILayerPar& P) { P.BrowserIsknJpv(tJpvObject(jpv->data().toInt())); });
     onLayer(A_ShowSelected,
             [](ILayerPar& P) { P.LocalizeSelePlots(pmProgress, QStringLiteral("Načítání vybraných parcel")); });
+    // These commands are otherwise left enabled; without their tables they
+    // would do nothing, so they say why they cannot run.
+    RequirePiece(
+        A_LoadSelePlot,
+        [] {
+            const ILayerParPtr par = ParLayer();
+            return par && par->ExistIsknPar();
+        },
+        QStringLiteral("Chybí tabulka parcel katastru nemovitostí (PAR)"));
+    for (QAction* jpv : {A_JpvBrw_Par, A_JpvBrw_Bud, A_JpvBrw_Jed})
+        RequirePiece(
+            jpv,
+            [] {
+                const ILayerParPtr par = ParLayer();
+                return par && par->GetExistIsknJpv();
+            },
+            QStringLiteral("Chybí tabulka listin katastru nemovitostí (JPV)"));
     connect(A_ClearSelectPar, &QAction::triggered, this, [this] { ClearSelectPar(); });
     connect(A_SaveSelePlot, &QAction::triggered, this, [] { TfrmSeleLoadPlot::Save(); });
     connect(A_LoadSelePlot, &QAction::triggered, this, [] { TfrmSeleLoadPlot::Execute(); });

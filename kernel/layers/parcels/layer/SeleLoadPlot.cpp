@@ -240,9 +240,24 @@ bool TfrmSeleLoadPlot::Save()
             return false;
     }
 
-    const IidaDatabasePtr db = sess->DatabaseOpen(database);
+    QString error;
+    if (!StoreSelection(*sele, session, database, table, error)) {
+        MessageError(QStringLiteral("Výběr nelze uložit: ") +
+                     (error.isEmpty() ? QStringLiteral("kopie výběru se nezdařila") : error));
+        return false;
+    }
+    return true;
+}
+
+bool TfrmSeleLoadPlot::StoreSelection(ISelectPlotFile& Sele, const QString& Session, const QString& Database,
+                                      const QString& Table, QString& Error)
+{
+    Error.clear();
+    const IidaManagerPtr ida = Ida();
+    const IidaSessionPtr sess = ida ? ida->SessionOpen(Session) : nullptr;
+    const IidaDatabasePtr db = sess ? sess->DatabaseOpen(Database) : nullptr;
     if (!db) {
-        MessageError(ida->GetLastErrorText());
+        Error = ida ? ida->GetLastErrorText() : QString();
         return false;
     }
     const QString fresh = db->GetUniqueTableName(FreshPrefix, QString());
@@ -250,29 +265,25 @@ bool TfrmSeleLoadPlot::Save()
         if (db->TableExists(fresh))
             db->TableDelete(fresh);
     };
-    if (!CopySelection(*sele, session, database, fresh)) {
-        const QString error = ida->GetLastErrorText();
+    if (!CopySelection(Sele, Session, Database, fresh)) {
+        Error = ida->GetLastErrorText();
         dropFresh();
-        MessageError(QStringLiteral("Výběr nelze uložit: ") +
-                     (error.isEmpty() ? QStringLiteral("kopie výběru se nezdařila") : error));
         return false;
     }
     // The old table goes and the new one takes its name in one step.
     bool done = db->TransactionStart(false);
     if (done) {
-        done = (!exists || db->TableDelete(table)) && db->TableRename(fresh, table);
+        done = (!db->TableExists(Table) || db->TableDelete(Table)) && db->TableRename(fresh, Table);
         if (done)
             done = db->TransactionCommit();
         if (!done && db->TransactionInProgress())
             db->TransactionRollback();
     }
     if (!done) {
-        const QString error = db->GetLastErrorText();
+        Error = db->GetLastErrorText();
         dropFresh();
-        MessageError(QStringLiteral("Výběr nelze uložit: ") + error);
-        return false;
     }
-    return true;
+    return done;
 }
 
 void TfrmSeleLoadPlot::Execute()

@@ -16,6 +16,7 @@
 
 #include <QString>
 
+class ISelectPlotFile;
 class QPushButton;
 class QRadioButton;
 class QLabel;
@@ -56,6 +57,11 @@ public:
     static void Execute();
     // The redraw flag of the last dialog.
     static bool RedrawRequested();
+    // The copy of Sele stored as Table of the database, replacing a saved
+    // selection of that name only once the copy exists; false with the
+    // store's text in Error, the old table then kept.
+    static bool StoreSelection(ISelectPlotFile& Sele, const QString& Session, const QString& Database,
+                               const QString& Table, QString& Error);
     // Makes the next copy of a save fail (tests).
     static inline bool FailNextCopy = false;
 

@@ -10,6 +10,7 @@
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/layers/parcels/IsknCodebook.h"
 #include "kernel/layers/parcels/ParFile.h"
+#include "kernel/objects/GrfRoutines.h"
 #include "kernel/objects/ObjArea.h"
 #include "kernel/definitions/ObjLevels.h"
 
@@ -350,6 +351,95 @@ TEST_F(PlotActions, LinkingRefusedAtTheQuestionChangesNothing)
     EXPECT_EQ(Links().value(u("1001")), 99);
 }
 
+// One area object of the linking run: its application data.
+struct TLinkObject
+{
+    int32_t Number;
+    QMap<QString, QString> Data;
+};
+
+struct TLinkCase
+{
+    const char* name;
+    int parKind;              // the numbering kind of parcel 12/3 ("1001") in PAR
+    QList<TLinkObject> objects;
+    int link;                 // its "ID_ENT" afterwards
+    uint32_t red, rep;
+};
+void PrintTo(const TLinkCase& c, std::ostream* os) { *os << c.name; }
+
+class PlotLinking : public PlotActions, public testing::WithParamInterface<TLinkCase>
+{
+};
+
+QMap<QString, QString> Numbers(const char* Kind = nullptr)
+{
+    QMap<QString, QString> d{{u("CadNumber"), u("11")}, {u("Tribe"), u("12")}, {u("Sap"), u("3")}, {u("Part"), u("0")}};
+    if (Kind)
+        d.insert(u("KindNumber"), u(Kind));
+    return d;
+}
+
+TEST_P(PlotLinking, TheKindsAreTriedInTheirOrderAndAParcelIsLinkedOnce)
+{
+    const TLinkCase& c = GetParam();
+    WriteCadasters();
+    {
+        TIdaError error;
+        const IGrfFilePtr file = TGrfFile::Open(SysDb, TLayerPar::ObjTableName, QString(), true, error);
+        ASSERT_TRUE(file);
+        for (const TLinkObject& o : c.objects) {
+            auto area = NewMapObject<tObjArea>();
+            area->SetIdt(TGrfIdt::Make(3, 3, 0, o.Number));
+            area->SetElements({admintest::Ring(admintest::TSquare{700000, 1040000, 700100, 1040100})});
+            for (auto i = o.Data.cbegin(); i != o.Data.cend(); ++i)
+                area->SetAppData(i.key(), i.value());
+            ASSERT_TRUE(file->ObjectInsert(area, false));
+        }
+        file->Close();
+    }
+    WritePile();
+    WriteList();
+    Builder.CreateBlock(btPAR);
+    Builder.Insert(u("PAR"), {{"ID", "1001"}, {"PAR_TYPE", "PKN"}, {"KATUZE_KOD", ParCad}, {"KMENOVE_CISLO_PAR", 12},
+                              {"PODDELENI_CISLA_PAR", 3}, {"DIL_PARCELY", 0}, {"DRUH_CISLOVANI_PAR", c.parKind},
+                              {"ID_ENT", 77}});
+    LogInPar({ltPar});
+    Map->SetSysAdmin(Admin);
+    RealGui->Activate();
+    Module = qobject_cast<TLayerPlotActions*>(RealGui->FindActionModule(u("LayerPlotActions")));
+    ASSERT_TRUE(Module);
+    EXPECT_TRUE(Module->ConnectInfoGr());
+    EXPECT_EQ(Links().value(u("1001")), c.link);
+    EXPECT_EQ(Module->FRed, c.red);
+    EXPECT_EQ(Module->FRep, c.rep);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlotLinking,
+    testing::Values(
+        TLinkCase{"kind1_then_2", dcPozemkova, {{6, Numbers("1")}}, 6, 1, 1},
+        TLinkCase{"kind2_then_1", dcStavebni, {{6, Numbers("2")}}, 6, 1, 1},
+        TLinkCase{"none_is_2_then_1", dcStavebni, {{6, Numbers()}}, 6, 1, 1},
+        TLinkCase{"kind7_then_2_then_1", dcStavebni, {{6, Numbers("7")}}, 6, 1, 1},
+        TLinkCase{"kind7_then_2", dcPozemkova, {{6, Numbers("7")}}, 6, 1, 1},
+        TLinkCase{"by_register_id", dcPozemkova, {{6, {{u("ID_ISKN"), u("1001")}}}}, 6, 1, 1},
+        TLinkCase{"already_linked_counted_not_written",
+                  dcPozemkova,
+                  {{6, {{u("ID_ISKN"), u("1001")}}}, {7, {{u("ID_ISKN"), u("1001")}}}},
+                  6,
+                  2,
+                  1},
+        TLinkCase{"same_number_twice", dcPozemkova, {{6, Numbers()}, {7, Numbers()}}, 6, 2, 1},
+        TLinkCase{"zero_numbers_counted_not_searched",
+                  dcPozemkova,
+                  {{6, {{u("CadNumber"), u("11")}, {u("Tribe"), u("0")}, {u("Sap"), u("0")}, {u("Part"), u("0")}}}},
+                  0,
+                  1,
+                  0},
+        TLinkCase{"not_found_reset", dcPozemkova, {{6, {{u("CadNumber"), u("11")}, {u("Tribe"), u("99")}}}}, 0, 1, 0}),
+    [](const testing::TestParamInfo<TLinkCase>& i) { return std::string(i.param.name); });
+
 // ---------------------------------------------------------------- definition points
 
 TEST_F(PlotActions, DefinitionPointsAreRebuiltInsideTheParcelAreas)
@@ -422,8 +512,8 @@ TEST_F(PlotActions, ParcelsWithoutNumberOrRegisterIdentifierAreReported)
     ASSERT_TRUE(Module);
     SetProgressPresenter(Progress);
     EXPECT_TRUE(Module->FindingDefPoint());
-    EXPECT_TRUE(Progress->Messages.contains(u("V objektu parcely nenalezeno číslo: 3/3/0/20")) ||
-                Progress->Messages.join(u("|")).contains(u("V objektu parcely nenalezeno číslo: ")))
+    EXPECT_TRUE(Progress->Messages.contains(u("V objektu parcely nenalezeno číslo: ") +
+                                            GrfIdtToStr(TGrfIdt::Make(3, 3, 0, 20))))
         << Progress->Messages.join(u("; ")).toStdString();
     EXPECT_TRUE(Progress->Messages.contains(u("K parcele nenalezeno ID ISKN: (11) 99")))
         << Progress->Messages.join(u("; ")).toStdString();
