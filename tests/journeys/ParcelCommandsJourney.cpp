@@ -1,6 +1,5 @@
-// The administrator logs in on a fresh installation, imports the parcels
-// and the cadastre's parcel table into the parcel layer's database while the
-// program runs, and logs in again so that the layer finds them. Under
+// On a fresh installation the parcels and the cadastre's parcel table lie in
+// the parcel layer's database before the administrator logs in. Under
 // "Nástroje" the submenu "Parcely" now holds the parcel commands: the user
 // opens the saved-selection dialog (empty, only a new selection offered),
 // links the parcel graphics with the cadastral data (the question, then the
@@ -61,34 +60,23 @@ TEST(ParcelCommandsJourney, TheParcelMenuOpensTheSavedSelectionsAndLinksTheParce
     QString question;
     QString counts;
     const int code = j.Run([&](TJourney& J) -> TScript {
-        auto loggedIn = J.LogIn(TJourney::FirstPassword);
-        co_await loggedIn;
-        auto layerThere = J.UntilTrue(QStringLiteral("the parcel layer"), [] {
-            const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-            return layers && layers->GetPar();
-        });
-        co_await layerThere;
+        // The parcels and the cadastre's parcel table are put into the
+        // parcel layer's database before the administrator logs in, as an
+        // import by another program would leave them.
+        auto notice = J.Message(QStringLiteral("KARBOLINEX_ADMIN_PASSWORD"));
+        QWidget* n = co_await notice;
+        J.Click(n, QStringLiteral("Ok"));
+        auto loginDlg = J.Window(QStringLiteral("Přihlášení uživatele"));
+        co_await loginDlg;
         const QString database = Map->GetAsc() ? Map->GetAsc()->GetDbProxy(ltPar) : QString();
         const std::shared_ptr<IidaManager> ida = Map->GetIda();
         WriteParObj(database);
         WriteParPile(ida->GetSession(cadtables::AreaSession), database);
         WriteParList(*ida, ida->GetDefaultSession(), database);
         WriteParTable(database);
-
-        // A new login finds the cadastre.
-        J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Odhlášení uživatele")});
-        auto loginShown = J.Until(QStringLiteral("the login dialog or a question"), []() -> QWidget* {
-            if (QWidget* login = TJourney::ShownWindow(QStringLiteral("Přihlášení uživatele")))
-                return login;
-            QWidget* front = TJourney::FrontWindow();
-            return !TJourney::MessageText(front).isEmpty() ? front : nullptr;
-        });
-        QWidget* shown = co_await loginShown;
-        if (!TJourney::MessageText(shown).isEmpty())
-            J.Click(shown, QStringLiteral("Ano"));
-        auto again = J.LogIn(QStringLiteral("Nove-Heslo-2026"));
-        co_await again;
-        auto cadastre = J.UntilTrue(QStringLiteral("the cadastre found"), [] {
+        auto loggedIn = J.LogIn(TJourney::FirstPassword);
+        co_await loggedIn;
+        auto cadastre = J.UntilTrue(QStringLiteral("the parcel layer with the cadastre"), [] {
             const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
             const auto par = layers ? layers->GetPar() : nullptr;
             return par && par->ExistIsknPar();
@@ -118,13 +106,31 @@ TEST(ParcelCommandsJourney, TheParcelMenuOpensTheSavedSelectionsAndLinksTheParce
         QWidget* q = co_await asked;
         question = TJourney::MessageText(q);
         J.Click(q, QStringLiteral("Ano"));
-        auto told = J.Message(QStringLiteral("Nalezen grafický popis parcel"), 20000);
+        // The time of the pile imported behind the server's back may be
+        // unknown to it; it says so before the counts.
+        auto told = J.Until(QStringLiteral("the counts"), []() -> QWidget* {
+            QWidget* front = TJourney::FrontWindow();
+            const QString text = TJourney::MessageText(front);
+            return text.contains(QStringLiteral("Nalezen grafický popis parcel")) ||
+                           text.contains(QStringLiteral("Plot_Pile"))
+                       ? front
+                       : nullptr;
+        }, 20000);
         QWidget* info = co_await told;
+        if (TJourney::MessageText(info).contains(QStringLiteral("Plot_Pile"))) {
+            J.Click(info, QStringLiteral("Ok"));
+            auto counted = J.Message(QStringLiteral("Nalezen grafický popis parcel"), 20000);
+            info = co_await counted;
+        }
         counts = TJourney::MessageText(info);
         J.Click(info, QStringLiteral("Ok"));
 
-        auto end = J.CloseProgram();
-        co_await end;
+        J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Konec")});
+        auto questionShown = J.Message(QStringLiteral("Ukončit program?"));
+        QWidget* quit = co_await questionShown;
+        J.Click(quit, QStringLiteral("Ano"));
+        auto ended = J.UntilTrue(QStringLiteral("the program to end"), [] { return !TJourney::MainWindow(); });
+        co_await ended;
     });
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(submenu.contains(QStringLiteral("Seznam parcel...")) &&

@@ -464,6 +464,12 @@ bool TLayerPlotActions::ConnectInfoGr()
     const IidaDatabasePtr db = session ? session->DatabaseOpen(database) : nullptr;
     if (!db || !objects)
         return false;
+    // The server reads the pile's time from the store itself, which it
+    // cannot while this run writes: it is asked first.
+    TDateTime pileTime = 0;
+    if (layer->GetExistsPileFile())
+        if (const IAscPtr asc = Map->GetAsc())
+            pileTime = asc->GetTableTime(database, QStringLiteral("Plot_Pile"));
     // The reset and every link are one step: a run that does not complete
     // leaves the links as they were.
     TWriteTransaction transaction(db);
@@ -501,9 +507,9 @@ bool TLayerPlotActions::ConnectInfoGr()
         });
     if (result != lrOK || interrupted)
         return false;
-    if (layer->GetExistsPileFile())
-        if (const IAscPtr asc = Map->GetAsc())
-            WriteGrfInfo(*table, asc->GetTableTime(database, QStringLiteral("Plot_Pile")));
+    // A time the server cannot tell (it says so itself) is not stored.
+    if (pileTime > 0)
+        WriteGrfInfo(*table, pileTime);
     if (!transaction.Commit()) {
         MessageError(db->GetLastErrorText());
         return false;

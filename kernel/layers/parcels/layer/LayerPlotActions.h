@@ -18,6 +18,7 @@
 #include "kernel/gui/MapGUI.h"
 #include "kernel/layers/parcels/LayerParCfg.h"
 
+#include <QPointer>
 #include <QStringList>
 
 #include <memory>
@@ -99,7 +100,8 @@ public:
     explicit TTbParTool(QWidget* Owner);
 
     QAction* A_SavePlot = nullptr;
-    QAction* FActSaveToSele = nullptr;
+    // The module's action, which may go before the bar at logout.
+    QPointer<QAction> FActSaveToSele;
 
     void SetProperties() override;
     void Activate() override;

@@ -8,6 +8,7 @@
 #include "PlotActionsWorld.h"
 
 #include "kernel/grffiles/GrfFile.h"
+#include "support/AscDouble.h"
 #include "kernel/layers/parcels/IsknCodebook.h"
 #include "kernel/layers/parcels/ParFile.h"
 #include "kernel/objects/GrfRoutines.h"
@@ -22,6 +23,12 @@
 
 namespace plotactionstest {
 namespace {
+
+class TTimedAsc : public karbo::test::TAscDouble
+{
+public:
+    QString GetDbProxy(TLayerType) override { return SysDb; }
+};
 
 class PlotActions : public PlotActionsWorld
 {
@@ -298,7 +305,7 @@ TEST_F(PlotActions, TheToolBarShowsItsCommandsInOrderAndRebuildsItsDropDown)
     EXPECT_EQ(items, (QStringList{u("A_PlotBrw"), u("A_SubBrw"), u("A_TelBrw"), u("-"), u("A_Lots"), u("A_ListLots"),
                                   u("-"), u("A_LoadSelePlot"), u("A_SavePlot"), u("-"), u("A_ShowSelected"),
                                   u("A_ClearSelectPar")}));
-    EXPECT_EQ(bar->FActSaveToSele, Module->A_SaveSelePlot);
+    EXPECT_EQ(bar->FActSaveToSele.data(), Module->A_SaveSelePlot);
     QMenu menu;
     menu.addAction(u("zbytek"));
     bar->SavePlotPopup(&menu);
@@ -317,14 +324,21 @@ TEST_F(PlotActions, LinkingResetsEveryLinkAndLinksEachParcelOnce)
     SetAllLinks(99);
     SetProgressPresenter(Progress);
     Messages.clear();
-    EXPECT_TRUE(Module->ConnectInfoGr());
+    // A server that knows the pile's time.
+    const IAscPtr server = Map->GetAsc();
+    const auto timed = std::make_shared<TTimedAsc>();
+    timed->TableTimes.insert(SysDb + u("\\Plot_Pile"), 46012.25);
+    Map->SetAsc(timed);
+    const bool done = Module->ConnectInfoGr();
+    Map->SetAsc(server);
+    EXPECT_TRUE(done);
     EXPECT_EQ(Links(), (QMap<QString, int>{{u("1001"), 1}, {u("1002"), 2}, {u("2003"), 3}, {u("1004"), 4}}));
     EXPECT_EQ(Module->FRed, 5u);
     EXPECT_EQ(Module->FRep, 4u);
     ASSERT_EQ(Messages.size(), 2);
     EXPECT_TRUE(Messages[0].startsWith(u("Proběhne dohledání a propojení")));
     EXPECT_EQ(Messages[1], u("Nalezen grafický popis parcel: 5<br>Zapsán odkaz na grafický popis parcel: 4"));
-    EXPECT_EQ(GrfInfo(), double(World.Asc->GetTableTime(SysDb, u("Plot_Pile"))));
+    EXPECT_EQ(GrfInfo(), 46012.25);
     EXPECT_EQ(Progress->Caption, u("Hledání grafického popisu parcel"));
 }
 
