@@ -167,12 +167,16 @@ qint64 RawLink(sqlite3* Raw)
         sqlite3_prepare_v2(Raw, "SELECT * FROM Plot_Obj WHERE Kind = 3 AND Level = 3 ORDER BY Kind, Level, Specif, Number",
                            -1, &read, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(Raw, "UPDATE PAR SET ID_ENT=? WHERE KATUZE_KOD=? AND KMENOVE_CISLO_PAR=? AND "
-                                "PODDELENI_CISLA_PAR=0 AND DIL_PARCELY=0 AND DRUH_CISLOVANI_PAR=2 AND ID_ENT=0",
+                                "IFNULL(PODDELENI_CISLA_PAR,0)=0 AND IFNULL(DIL_PARCELY,0)=0 AND DRUH_CISLOVANI_PAR=2 AND "
+                                "IFNULL(ID_ENT,0)=0",
                            -1, &update, nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "raw link: %s\n", sqlite3_errmsg(Raw));
         return -1;
     }
-    const int number = sqlite3_column_count(read) > 0 ? 3 : -1;
+    int number = -1;
+    for (int c = 0; c < sqlite3_column_count(read); ++c)
+        if (QByteArray(sqlite3_column_name(read, c)).compare("Number", Qt::CaseInsensitive) == 0)
+            number = c;
     qint64 n = 0, touched = 0;
     while (sqlite3_step(read) == SQLITE_ROW) {
         touched += TouchColumns(read);

@@ -34,6 +34,7 @@
 #include <QScopeGuard>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -658,9 +659,13 @@ bool TLayerPlotActions::SaveSelePlotGrf()
     uint32_t owner = 0;
     const QString app = AppName(owner);
     TIdaError error;
-    const IGrfFilePtr out = TGrfFile::FreeOpen(
-        ltGrf, session, database, table, QString(), owner, app,
-        {ooCanCreate, ooTestType, ooTestVersion, ooTestRecordSize, ooTestFields, ooTestIndices}, error);
+    IGrfFilePtr out;
+    if (std::exchange(FailNextOpen, false))
+        error = TIdaError(idaError, 0, QStringLiteral("Výstupní soubor nelze otevřít"));
+    else
+        out = TGrfFile::FreeOpen(ltGrf, session, database, table, QString(), owner, app,
+                                 {ooCanCreate, ooTestType, ooTestVersion, ooTestRecordSize, ooTestFields, ooTestIndices},
+                                 error);
     if (!out) {
         MessageOpenTableError(database, table, error);
         return false;

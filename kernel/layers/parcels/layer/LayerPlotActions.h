@@ -62,6 +62,8 @@ public:
     bool FindingDefPoint();
     bool SaveSelePlotGrf();
 
+    // Makes the next export's output fail to open (tests).
+    static inline bool FailNextOpen = false;
     // The counters of the last linking run.
     uint32_t FRed = 0;
     uint32_t FRep = 0;

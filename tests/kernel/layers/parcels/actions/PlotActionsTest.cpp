@@ -633,5 +633,19 @@ TEST_F(PlotExport, ATargetThatDoesNotOpenIsReportedAndLeavesTheOldFile)
     EXPECT_EQ(Exported(), before);
 }
 
+TEST_F(PlotExport, AnOutputThatFailsToOpenLeavesTheExistingTableAsItWas)
+{
+    Select({1});
+    ASSERT_TRUE(Module->SaveSelePlotGrf());
+    const QStringList before = Exported();
+    ASSERT_EQ(before.filter(QRegularExpression(u("^3/3/"))).size(), 1);
+    Select({1, 2, 3});
+    Messages.clear();
+    TLayerPlotActions::FailNextOpen = true;
+    EXPECT_FALSE(Module->SaveSelePlotGrf());
+    EXPECT_EQ(Messages.size(), 1);
+    EXPECT_EQ(Exported(), before);
+}
+
 } // namespace
 } // namespace plotactionstest
