@@ -283,6 +283,68 @@ TEST_F(PlotActions, TheSelectionCommandsFollowTheSelectionAndARunningProcess)
     EXPECT_FALSE(Module->A_ClearSelectPar->isEnabled());
 }
 
+struct TTablesCase
+{
+    const char* name;
+    QList<tBlockType> blocks;
+    bool showList;
+    QStringList enabled; // of the commands that follow the tables
+};
+void PrintTo(const TTablesCase& c, std::ostream* os) { *os << c.name; }
+
+class PlotTables : public PlotActions, public testing::WithParamInterface<TTablesCase>
+{
+};
+
+TEST_P(PlotTables, TheCommandsFollowTheCadastralTablesThatExist)
+{
+    const TTablesCase& c = GetParam();
+    WriteCadasters();
+    WriteObj();
+    WritePile();
+    WriteList();
+    for (const tBlockType b : c.blocks)
+        Builder.CreateBlock(b);
+    LogInPar({ltPar});
+    if (c.showList) {
+        const auto storage = TMapCfgStorage::Create();
+        ParCfg()->SaveConfiguration(storage, u("Layers\\PAR"));
+        storage->WriteBoolean(u("Layers\\PAR"), u("ShowLstBrw"), true);
+        ParCfg()->LoadConfiguration(storage, u("Layers\\PAR"));
+    }
+    Map->SetSysAdmin(Admin);
+    RealGui->Activate();
+    Module = qobject_cast<TLayerPlotActions*>(RealGui->FindActionModule(u("LayerPlotActions")));
+    ASSERT_TRUE(Module);
+    RealGui->UpdateControls();
+    Module->UpdateActions();
+    Module->DisableMissingPieces();
+    QStringList enabled;
+    for (QAction* a : {Module->A_PlotBrw, Module->A_ParFindPlot, Module->A_ConnectInfoGr, Module->A_FindingDefPoint,
+                       Module->A_SubBrw, Module->A_TelBrw, Module->A_JpvBrw, Module->A_JpvBrw_Par,
+                       Module->A_LoadSelePlot, Module->A_ParFindPoint})
+        if (a->isEnabled())
+            enabled << a->objectName();
+    EXPECT_EQ(enabled, c.enabled);
+    if (!c.blocks.contains(btPAR)) {
+        EXPECT_TRUE(Module->A_LoadSelePlot->toolTip().contains(u("PAR")))
+            << Module->A_LoadSelePlot->toolTip().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlotTables,
+    testing::Values(
+        TTablesCase{"none", {}, false, {u("A_ParFindPoint")}},
+        TTablesCase{"parcels", {btPAR}, false,
+                    {u("A_PlotBrw"), u("A_ParFindPlot"), u("A_ConnectInfoGr"), u("A_FindingDefPoint"), u("A_LoadSelePlot"),
+                     u("A_ParFindPoint")}},
+        TTablesCase{"owners", {btOPSUB}, false, {u("A_SubBrw"), u("A_ParFindPoint")}},
+        TTablesCase{"sheets", {btTEL}, false, {u("A_TelBrw"), u("A_ParFindPoint")}},
+        TTablesCase{"deeds", {btJPV}, false, {u("A_JpvBrw"), u("A_JpvBrw_Par"), u("A_ParFindPoint")}},
+        TTablesCase{"list_shown", {}, true, {u("A_ParFindPoint")}}),
+    [](const testing::TestParamInfo<TTablesCase>& i) { return std::string(i.param.name); });
+
 TEST_F(PlotActions, TheToolBarShowsItsCommandsInOrderAndRebuildsItsDropDown)
 {
     LotsActions();
@@ -514,6 +576,10 @@ TEST_F(PlotActions, ParcelsWithoutNumberOrRegisterIdentifierAreReported)
         ASSERT_TRUE(file->ObjectInsert(bare, false));
         TParcel stranger{21, 99, 0, 2, {admintest::Ring(admintest::TSquare{702000, 1042000, 702100, 1042100})}, "9"};
         ASSERT_TRUE(file->ObjectInsert(ParcelObject(stranger), false));
+        // Parcel 12/3 once more, drawn as a speck at the origin: its inner
+        // point is (0, 0).
+        TParcel speck{22, 12, 3, 2, {admintest::Ring(admintest::TSquare{-0.00002, -0.00002, 0.00002, 0.00002})}, "1001"};
+        ASSERT_TRUE(file->ObjectInsert(ParcelObject(speck), false));
         file->Close();
     }
     WritePile();
@@ -530,6 +596,8 @@ TEST_F(PlotActions, ParcelsWithoutNumberOrRegisterIdentifierAreReported)
                                             GrfIdtToStr(TGrfIdt::Make(3, 3, 0, 20))))
         << Progress->Messages.join(u("; ")).toStdString();
     EXPECT_TRUE(Progress->Messages.contains(u("K parcele nenalezeno ID ISKN: (11) 99")))
+        << Progress->Messages.join(u("; ")).toStdString();
+    EXPECT_TRUE(Progress->Messages.contains(u("K parcele nanalezeno umístění: (11) 12/3")))
         << Progress->Messages.join(u("; ")).toStdString();
     EXPECT_EQ(Labels().size(), 4);
 }
