@@ -98,6 +98,7 @@
 #include "kernel/layers/cadaster/LayerCad.h"
 #include "kernel/layers/sectors/LayerSec.h"
 #include "kernel/layers/parcels/layer/LayerPar.h"
+#include "kernel/layers/parcels/layer/LayerPlotActions.h"
 #include "kernel/layers/thematic/LayerWtr.h"
 #include "kernel/exchange/import/ImportGrfToGrfDlg.h"
 #include "kernel/exchange/import/ImportAppDlg.h"
@@ -267,6 +268,8 @@ void RegisterProgramPieces()
     RegisterLayerSecClasses();
     // The parcel layer.
     RegisterLayerParClass();
+    // The parcel layer's commands and tool bar.
+    RegisterLayerPlotActions();
     // The street connect tool bar, which the street-network layer's
     // activation asks for beside a graphic-file layer.
     RegisterLoginGuiPiece(QStringLiteral("TTbStnConnect"), [] {
