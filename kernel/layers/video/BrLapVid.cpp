@@ -193,12 +193,7 @@ bool TfrmBrLapVid::Select(const QString& Database, const QString& Table, const Q
         if (chosen && form.FAll) {
             Idts = form.FAllIdts;
         } else if (chosen) {
-            const TGrfIdt idt =
-                TGrfIdt::Make(uint8_t(source->GetTrueValue(record.Data(), QStringLiteral("Kind")).toUInt()),
-                              uint16_t(source->GetTrueValue(record.Data(), QStringLiteral("Level")).toUInt()),
-                              source->GetTrueValue(record.Data(), QStringLiteral("Specif")).toInt(),
-                              source->GetTrueValue(record.Data(), QStringLiteral("Number")).toInt());
-            Idts << GrfIdtToStr(idt);
+            Idts << GrfIdtToStr(VidLapIdtOf(*source, record.Data()));
         }
     }
     table->Close();
@@ -248,10 +243,7 @@ bool TfrmBrLapVid::selectedRec(tVidFileRec& Rec)
     const IidaDataSourcePtr source = IdaBrowser->DataSource();
     Rec = tVidFileRec();
     Rec.ID = source->GetTrueValue(data, QStringLiteral("ID")).toUInt();
-    Rec.Idt = TGrfIdt::Make(uint8_t(source->GetTrueValue(data, QStringLiteral("Kind")).toUInt()),
-                            uint16_t(source->GetTrueValue(data, QStringLiteral("Level")).toUInt()),
-                            source->GetTrueValue(data, QStringLiteral("Specif")).toInt(),
-                            source->GetTrueValue(data, QStringLiteral("Number")).toInt());
+    Rec.Idt = VidLapIdtOf(*source, data);
     return true;
 }
 
@@ -437,6 +429,9 @@ TbrwDelVid::TbrwDelVid(QWidget* Owner) : TBrowserDlg(Owner)
     connect(tbxShow, &QAction::triggered, this, &TbrwDelVid::tbxShowClick);
     disconnect(IdaBrowser, &QAbstractItemView::doubleClicked, this, nullptr);
     connect(IdaBrowser, &QAbstractItemView::doubleClicked, this, &TbrwDelVid::tbxShowClick);
+    // "Smazat úseky" deletes every listed record: it needs no chosen row.
+    disconnect(OkBtn, &QPushButton::clicked, this, nullptr);
+    connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 bool TbrwDelVid::Select(const std::shared_ptr<TVidFile>& Missing)

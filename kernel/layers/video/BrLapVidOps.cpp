@@ -1,6 +1,7 @@
 #include "kernel/layers/video/BrLapVidOps.h"
 
 #include "kernel/base/AnsiText.h"
+#include "kernel/base/CommonRoutines.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
 #include "kernel/base/Paths.h"
@@ -28,19 +29,6 @@ IidaSessionPtr videoSession()
 {
     const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
     return ida ? ida->GetSession(ida->GetDefaultSession()) : nullptr;
-}
-
-QByteArray streamBytes(const IStreamPtr& S)
-{
-    QByteArray out;
-    if (!S)
-        return out;
-    S->Seek(0, IStream::STREAM_SEEK_SET);
-    char buffer[4096];
-    for (int64_t n; (n = S->Read(buffer, sizeof buffer)) > 0;)
-        out.append(buffer, qsizetype(n));
-    S->Seek(0, IStream::STREAM_SEEK_SET);
-    return out;
 }
 
 // The video data of Rec by its storage from the file File: the bytes for a
@@ -233,7 +221,7 @@ bool TVidLapOps::Edit(const tVidFileRec& Old, const tVidFileRec& Edited) const
     bool written = false;
     if (unchanged) {
         written = table->RecordWrite(Old.ID, Edited, false);
-        if (written && streamBytes(Edited.Calibration) != streamBytes(Old.Calibration)) {
+        if (written && IStreamToBytes(Edited.Calibration) != IStreamToBytes(Old.Calibration)) {
             int kind = 0;
             TCalibrationRecs points;
             if (Edited.Calibration)
@@ -317,6 +305,14 @@ bool TVidLapOps::TrackUpdate(IVidFile& Table, IVidObjFile& Track, const tVidFile
 
 // ---- the browser's lists ------------------------------------------------------------------
 
+TGrfIdt VidLapIdtOf(IidaDataSource& Source, const void* Record)
+{
+    return TGrfIdt::Make(uint8_t(Source.GetTrueValue(Record, QStringLiteral("Kind")).toUInt()),
+                         uint16_t(Source.GetTrueValue(Record, QStringLiteral("Level")).toUInt()),
+                         Source.GetTrueValue(Record, QStringLiteral("Specif")).toInt(),
+                         Source.GetTrueValue(Record, QStringLiteral("Number")).toInt());
+}
+
 QStringList ReadShownLapIdts(const IidaDataSourcePtr& Source)
 {
     QStringList idts;
@@ -331,11 +327,7 @@ QStringList ReadShownLapIdts(const IidaDataSourcePtr& Source)
             break;
         if (!Source->RecordRead(record.Data(), false))
             break;
-        const TGrfIdt idt = TGrfIdt::Make(uint8_t(Source->GetTrueValue(record.Data(), QStringLiteral("Kind")).toUInt()),
-                                          uint16_t(Source->GetTrueValue(record.Data(), QStringLiteral("Level")).toUInt()),
-                                          Source->GetTrueValue(record.Data(), QStringLiteral("Specif")).toInt(),
-                                          Source->GetTrueValue(record.Data(), QStringLiteral("Number")).toInt());
-        idts << GrfIdtToStr(idt);
+        idts << GrfIdtToStr(VidLapIdtOf(*Source, record.Data()));
         ProgressIncrement(1);
     }
     return idts;

@@ -74,6 +74,9 @@ IStreamPtr VideoLinkStream(const QString& File);
 // The sign of a section in messages: "STN-1 - 2" or "RDN-10 - 20".
 QString VidLapSign(const tVidFileRec& Rec);
 
+// The track identifier of a raw record of a video-section table.
+TGrfIdt VidLapIdtOf(IidaDataSource& Source, const void* Record);
+
 // The identifiers (GrfIdtToStr) of Source's records from its first on, in
 // its order and under its filter, with the progress "Načítání
 // identifikátorů úseků"; a break-off keeps those read so far.

@@ -22,6 +22,13 @@ namespace brlapvid_fixture {
 
 using namespace vidlayer_fixture;
 
+// File written with Bytes; false when it cannot be.
+inline bool WriteFile(const QString& File, const QByteArray& Bytes)
+{
+    QFile f(File);
+    return f.open(QIODevice::WriteOnly) && f.write(Bytes) == Bytes.size();
+}
+
 // A straight line of Length metres along the Y axis at X.
 inline IGrfObjectPtr NetworkLine(double X, double Length)
 {

@@ -330,6 +330,7 @@ TEST_F(BrLapVidGui, TheCheckShowsTheMissingSectionsBrowserAndDeletesOnItsButton)
             okText = d.OkBtn->text();
             missingRows = Rows(d).size();
             d.tbxShow->trigger();
+            d.IdaBrowser->SetFocusedNode(nullptr); // deleting needs no chosen row
             d.OkBtn->click();
         });
         Focus(f, 1);
@@ -344,6 +345,34 @@ TEST_F(BrLapVidGui, TheCheckShowsTheMissingSectionsBrowserAndDeletesOnItsButton)
     EXPECT_EQ(Shown[0].StreetLap, (TStreetLap{10, 20}));
     EXPECT_EQ(rowsAfter, QList<int>({3, 1})); // in section order: 30-40, 50-60
     EXPECT_EQ(Tracks().keys(), QList<int32_t>({1, 3}));
+}
+
+TEST_F(BrLapVidGui, ADoubleClickEditsWithTheRightAndShowsWithout)
+{
+    const auto doubleClick = [](TfrmBrLapVid& f, int Number) {
+        Focus(f, Number);
+        for (const auto& node : f.IdaBrowser->RootNode()->Children)
+            if (f.IdaBrowser->DataSource()
+                    ->GetTrueValue(f.IdaBrowser->Row(node.get())->Record.data(), "Number")
+                    .toInt() == Number)
+                Q_EMIT f.IdaBrowser->doubleClicked(f.IdaBrowser->IndexOf(node.get(), 0));
+    };
+    WhileModal<TfrmBrLapVid>([&](TfrmBrLapVid& f) { doubleClick(f, 3); });
+    Execute();
+    EXPECT_EQ(EditCalls, 0);
+    ASSERT_EQ(Shown.size(), 1);
+    EXPECT_EQ(Shown[0].StreetLap, (TStreetLap{30, 40}));
+    EXPECT_EQ(Shown[0].Idt, TGrfIdt::Make(2, 1, 0, 3));
+
+    Rights->Granted.insert(EditRight);
+    Edit = [](tVidFileRec& Rec) { Rec.VideoDirect = vdForward; };
+    WhileModal<TfrmBrLapVid>([&](TfrmBrLapVid& f) { doubleClick(f, 3); });
+    Execute();
+    EXPECT_EQ(EditCalls, 1);
+    EXPECT_EQ(LastMode, dmEDIT);
+    EXPECT_EQ(DialogIn.StreetLap, (TStreetLap{30, 40}));
+    EXPECT_EQ(DialogIn.VideoDirect, vdBack);
+    EXPECT_EQ(Dirs(Tracks().value(3)), QStringLiteral("1")); // the edited direction reached the track
 }
 
 // ---- reached by the class name -----------------------------------------------------------------

@@ -134,15 +134,11 @@ TEST_F(BrLapVidOps, ABrowserOverAnotherManagerWritesItsOwnTrackFile)
 
 // ---- the video's data -----------------------------------------------------------------------
 
-TEST_F(BrLapVidOps, ABlobVideoIsStoredAndALinkedOneOnlyLinked)
+TEST_F(BrLapVidOps, ABlobVideoIsStoredWholeAndBothBlobsKeepOnlyTheFileName)
 {
     StreetLap(10, 20);
     const QString file = Files.file(QStringLiteral("v1.mpg"));
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("video bytes");
-    }
+    ASSERT_TRUE(WriteFile(file, "video bytes"));
     tVidFileRec blob = NewStreet(10, 20, vdForward);
     blob.SavedVideo = svBlob;
     blob.ReferVideo = file;
@@ -154,6 +150,21 @@ TEST_F(BrLapVidOps, ABlobVideoIsStoredAndALinkedOneOnlyLinked)
     ASSERT_TRUE(OpenVid(false)->RecordFind(recs[0].ID, full, QStringList{VidBlobVideoFile}, nullptr));
     EXPECT_EQ(ReadAll(full.VideoFile), QByteArray("video bytes"));
     EXPECT_TRUE(QFileInfo::exists(file)); // not from the temporary folder: it stays
+
+    StreetLap(30, 40);
+    tVidFileRec linked = NewStreet(30, 40, vdForward);
+    linked.SavedVideo = svFileBlob;
+    linked.ReferVideo = file;
+    Added(linked);
+    tVidFileRec refer = NewStreet(30, 40, vdBack);
+    refer.ReferVideo = file;
+    Added(refer);
+    tVidFileRec found;
+    ASSERT_TRUE(OpenVid(false)->RecordFind(TStreetLap{30, 40}, vdForward, 1, linked.ProvideDate, found, false));
+    EXPECT_EQ(found.SavedVideo, svFileBlob);
+    EXPECT_EQ(found.ReferVideo, QStringLiteral("v1.mpg"));
+    ASSERT_TRUE(OpenVid(false)->RecordFind(TStreetLap{30, 40}, vdBack, 1, refer.ProvideDate, found, false));
+    EXPECT_EQ(found.ReferVideo, file); // a reference keeps the whole path
 }
 
 TEST_F(BrLapVidOps, AVideoTooLargeForOneBlobIsRefusedBeforeReading)
@@ -180,10 +191,7 @@ TEST(BrLapVidBlob, TheLimitIsTheStoresAndAFileAtItIsRead)
 {
     karbo::test::TempDir dir;
     const QString file = dir.file(QStringLiteral("a.avi"));
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("12345");
-    f.close();
+    ASSERT_TRUE(brlapvid_fixture::WriteFile(file, "12345"));
     EXPECT_TRUE(ReadVideoBlob(file, 5));
     EXPECT_FALSE(ReadVideoBlob(file, 4));
     EXPECT_FALSE(ReadVideoBlob(dir.file(QStringLiteral("none.avi"))));
@@ -195,11 +203,7 @@ TEST_F(BrLapVidOps, EditingKeepsAnUnchangedBlobAndLoadsAChangedOne)
 {
     StreetLap(10, 20);
     const QString first = Files.file(QStringLiteral("first.mpg"));
-    {
-        QFile f(first);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("first");
-    }
+    ASSERT_TRUE(WriteFile(first, "first"));
     tVidFileRec rec = NewStreet(10, 20, vdForward);
     rec.SavedVideo = svBlob;
     rec.ReferVideo = first;
@@ -220,11 +224,7 @@ TEST_F(BrLapVidOps, EditingKeepsAnUnchangedBlobAndLoadsAChangedOne)
 
     // A new file from the program's temporary folder: loaded, then removed.
     const QString second = GetAppTempDir() + QStringLiteral("second.mpg");
-    {
-        QFile f(second);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("second");
-    }
+    ASSERT_TRUE(WriteFile(second, "second"));
     tVidFileRec changed = now;
     changed.ReferVideo = second;
     ASSERT_TRUE(ops.Edit(now, changed)) << messages.Texts.join(u'|').toStdString();
@@ -303,11 +303,8 @@ protected:
         RoadLap(50, 60);
         Referred = Files.file(QStringLiteral("ref.mpg"));
         Stored = Files.file(QStringLiteral("stored.mpg"));
-        for (const QString& f : {Referred, Stored}) {
-            QFile file(f);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write("x");
-        }
+        ASSERT_TRUE(WriteFile(Referred, "x"));
+        ASSERT_TRUE(WriteFile(Stored, "x"));
         tVidFileRec ref = NewStreet(10, 20, vdForward);
         ref.ReferVideo = Referred;
         Added(ref);
