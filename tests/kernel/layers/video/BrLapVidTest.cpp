@@ -121,6 +121,19 @@ TEST_F(BrLapVidOps, ARefusedRecordTakesTheTrackChangeBack)
     EXPECT_EQ(Records().size(), 1);
 }
 
+TEST_F(BrLapVidOps, ARefusedTrackObjectStopsBeforeTheRecord)
+{
+    StreetLap(10, 20);
+    karbo::test::StoreFileExec(VidFolder(), QStringLiteral("CREATE TRIGGER \"NoTrack\" BEFORE INSERT ON \"%1\" "
+                                                           "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                                                .arg(TrackTable));
+    TScriptedMessages messages;
+    tVidFileRec rec = NewStreet(10, 20, vdForward);
+    EXPECT_FALSE(TVidLapOps(VidDb, Manager).Add(rec));
+    EXPECT_EQ(messages.Texts, QStringList({QStringLiteral("Chyba zápisu gr.objektu !")}));
+    EXPECT_TRUE(Records().isEmpty());
+}
+
 TEST_F(BrLapVidOps, ABrowserOverAnotherManagerWritesItsOwnTrackFile)
 {
     MakeTables(Manager2);
@@ -402,6 +415,26 @@ TEST_F(BrLapVidCheck, ABrowserClosedWithoutDeletingChangesNothing)
     EXPECT_EQ(MissingCount, 2);
     EXPECT_EQ(Records().size(), 4);
     EXPECT_TRUE(QFileInfo::exists(Referred));
+}
+
+TEST_F(BrLapVidCheck, ARecordTheStoreKeepsIsListedWithItsSection)
+{
+    Stn->Laps.remove(qMakePair(10, 20));
+    Rdn->Laps.remove(qMakePair(50, 60));
+    karbo::test::StoreFileExec(VidFolder(), QStringLiteral("CREATE TRIGGER \"Keep\" BEFORE DELETE ON \"%1\" "
+                                                           "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                                                .arg(Manager));
+    auto progress = std::make_shared<TLapProgress>();
+    TProgressPresenterScope scope(progress);
+    TScriptedMessages messages;
+    messages.Script = {'N'};
+    EXPECT_TRUE(Check(true));
+    EXPECT_EQ(MissingCount, 3);
+    const QString lines = progress->Lines.join(u'|');
+    EXPECT_TRUE(lines.contains(QStringLiteral("Chyba mazání úseku: STN-10 - 20"))) << lines.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Chyba mazání úseku: RDN-50 - 60"))) << lines.toStdString();
+    EXPECT_EQ(Records().size(), 4);
+    EXPECT_EQ(Tracks().size(), 3);
 }
 
 TEST_F(BrLapVidCheck, ABreakOffInTheDeletionLeavesTheRest)
