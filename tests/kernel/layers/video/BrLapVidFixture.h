@@ -13,6 +13,7 @@
 #include "kernel/layers/video/BrLapVidOps.h"
 #include "kernel/objects/ObjLine.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/StoreFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -148,6 +149,15 @@ protected:
         const IVidObjFilePtr track = TVidObjFile::Open(VidDb, Name + VidTrackSuffix, true, e);
         ASSERT_TRUE(track) << IdaErrorToStr(e).toStdString();
         track->Close();
+    }
+
+    // The store refuses every Event ("INSERT", "DELETE") on Table, as a full
+    // or broken store would (a trigger on the store file).
+    void Refuse(const QString& Table, const char* Event)
+    {
+        karbo::test::StoreFileExec(VidFolder(), QStringLiteral("CREATE TRIGGER \"Refuse%1\" BEFORE %1 ON \"%2\" "
+                                                               "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                                                    .arg(QString::fromLatin1(Event), Table));
     }
 
     // A street section the network knows with a line of Length metres.

@@ -8,7 +8,6 @@
 #include "kernel/base/Paths.h"
 #include "kernel/ida/IdaManager.h"
 #include "kernel/layers/video/VidCalibration.h"
-#include "tests/support/StoreFile.h"
 
 #include <QFileInfo>
 
@@ -104,9 +103,7 @@ TEST_F(BrLapVidOps, ARefusedRecordTakesTheTrackChangeBack)
     StreetLap(30, 40);
     Added(NewStreet(10, 20, vdForward));
     ASSERT_EQ(Dirs(Tracks().value(1)), QStringLiteral("1"));
-    karbo::test::StoreFileExec(VidFolder(), QStringLiteral("CREATE TRIGGER \"NoVideo\" BEFORE INSERT ON \"%1\" "
-                                                           "BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                                                .arg(Manager));
+    Refuse(Manager, "INSERT");
 
     TVidLapOps ops(VidDb, Manager);
     TScriptedMessages messages;
@@ -124,9 +121,7 @@ TEST_F(BrLapVidOps, ARefusedRecordTakesTheTrackChangeBack)
 TEST_F(BrLapVidOps, ARefusedTrackObjectStopsBeforeTheRecord)
 {
     StreetLap(10, 20);
-    karbo::test::StoreFileExec(VidFolder(), QStringLiteral("CREATE TRIGGER \"NoTrack\" BEFORE INSERT ON \"%1\" "
-                                                           "BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                                                .arg(TrackTable));
+    Refuse(TrackTable, "INSERT");
     TScriptedMessages messages;
     tVidFileRec rec = NewStreet(10, 20, vdForward);
     EXPECT_FALSE(TVidLapOps(VidDb, Manager).Add(rec));
@@ -421,9 +416,7 @@ TEST_F(BrLapVidCheck, ARecordTheStoreKeepsIsListedWithItsSection)
 {
     Stn->Laps.remove(qMakePair(10, 20));
     Rdn->Laps.remove(qMakePair(50, 60));
-    karbo::test::StoreFileExec(VidFolder(), QStringLiteral("CREATE TRIGGER \"Keep\" BEFORE DELETE ON \"%1\" "
-                                                           "BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                                                .arg(Manager));
+    Refuse(Manager, "DELETE");
     auto progress = std::make_shared<TLapProgress>();
     TProgressPresenterScope scope(progress);
     TScriptedMessages messages;
