@@ -244,6 +244,26 @@ TEST_F(BrLapVidOps, EditingKeepsAnUnchangedBlobAndLoadsAChangedOne)
     EXPECT_EQ(Records().size(), 1);
 }
 
+TEST_F(BrLapVidOps, AVideoThatCannotBeLoadedFailsTheEditAndKeepsTheRecord)
+{
+    StreetLap(10, 20);
+    const tVidFileRec rec = Added(NewStreet(10, 20, vdForward));
+    tVidFileRec old;
+    ASSERT_TRUE(OpenVid(false)->RecordFind(rec.ID, old, true));
+    tVidFileRec edited = old;
+    edited.SavedVideo = svBlob;
+    edited.ReferVideo = Files.file(QStringLiteral("missing.mpg"));
+    edited.VideoDirect = vdBack;
+    TScriptedMessages messages;
+    EXPECT_FALSE(TVidLapOps(VidDb, Manager).Edit(old, edited));
+    EXPECT_EQ(messages.Texts, QStringList({QStringLiteral("Chyba uložení záznamu !")}));
+    const tVidFileRecs recs = Records();
+    ASSERT_EQ(recs.size(), 1);
+    EXPECT_EQ(recs[0].SavedVideo, svRefer);
+    EXPECT_EQ(recs[0].VideoDirect, vdForward);
+    EXPECT_EQ(Dirs(Tracks().value(1)), QStringLiteral("1"));
+}
+
 // ---- the track after deleting and editing ------------------------------------------------------
 
 TEST_F(BrLapVidOps, DeletingTheLastVideoDeletesTheObjectAndOneOfTwoLeavesTheOther)
