@@ -67,6 +67,7 @@
 #include "kernel/layers/video/VideoMode.h"
 #include "kernel/layers/video/viewer/VideoViewer.h"
 #include "kernel/layers/video/VidIdentFrame.h"
+#include "kernel/layers/video/BrLapVid.h"
 #include "kernel/controls/AniMessageDlg.h"
 #include "kernel/definitions/DefinitionClasses.h"
 #include "kernel/attributes/toolbar/DefSelectDlg.h"
@@ -234,6 +235,7 @@ void RegisterProgramPieces()
     RegisterVideoModeClass();
     RegisterVideoViewerClass();
     RegisterVidIdentFrameClass();
+    RegisterBrLapVidClass();
     RegisterLayerDigClass();
     RegisterLayerDigActions();
     RegisterDigIdentFrameClass();

@@ -4,12 +4,14 @@
 #include "VidLayerFixture.h"
 #include "VidIdentSupport.h"
 
+#include "kernel/controls/CrTreeView.h"
 #include "kernel/layers/streets/StreetLapFile.h"
 #include "kernel/layers/video/VidCalibration.h"
 #include "kernel/layers/video/VidIdentFrame.h"
 #include "kernel/base/services/RightsMgr.h"
 #include "tests/support/ScriptedMessages.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QToolButton>

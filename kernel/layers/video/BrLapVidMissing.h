@@ -1,0 +1,32 @@
+#pragma once
+// The browser of the video records whose section is gone from its network,
+// over the check's temporary table: it only shows them; its OK button
+// "Smazat úseky" tells the check to delete them. Main thread only.
+#include "kernel/browsers/gui/BrowserDlg.h"
+#include "kernel/layers/video/VidFile.h"
+
+#include <memory>
+
+class QAction;
+
+class TbrwDelVid : public TBrowserDlg
+{
+    Q_OBJECT
+
+public:
+    explicit TbrwDelVid(QWidget* Owner = nullptr);
+
+    static const QString BrowserName; // "DelVidBrw"
+    static const QString Caption;     // "Seznam nenalezených úseků videopasportu"
+
+    // The table's records in selection mode; true when the user pressed
+    // "Smazat úseky".
+    static bool Select(const std::shared_ptr<TVidFile>& Missing);
+
+    QAction* tbxShow = nullptr;
+    void tbxShowClick();
+    void UpdateControls() override;
+
+private:
+    std::shared_ptr<TVidFile> FMissing;
+};
