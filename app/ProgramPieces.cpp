@@ -67,6 +67,8 @@
 #include "kernel/layers/video/VideoMode.h"
 #include "kernel/layers/video/viewer/VideoViewer.h"
 #include "kernel/layers/video/VidIdentFrame.h"
+#include "kernel/layers/video/BrVidMgr.h"
+#include "kernel/layers/video/LayerVidActions.h"
 #include "kernel/controls/AniMessageDlg.h"
 #include "kernel/definitions/DefinitionClasses.h"
 #include "kernel/attributes/toolbar/DefSelectDlg.h"
@@ -233,6 +235,9 @@ void RegisterProgramPieces()
     RegisterVideoModeClass();
     RegisterVideoViewerClass();
     RegisterVidIdentFrameClass();
+    // The video managers and the video passport's commands.
+    RegisterBrVidMgrClass();
+    RegisterLayerVidActions();
     RegisterLayerDigClass();
     RegisterLayerDigActions();
     RegisterDigIdentFrameClass();
