@@ -20,12 +20,13 @@
 #include "tests/support/ScriptedMessages.h"
 
 #include <QAction>
+#include <QImage>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
+namespace brvidmgr_test {
 
 using vidident_support::TGrantedRights;
 
@@ -665,4 +666,26 @@ TEST_F(VideoManagers, TheClassNameRunsTheSelectionAndFillsTheRecord)
     EXPECT_EQ(params.value(QStringLiteral("RecordCount")).toInt(), 1);
 }
 
-} // namespace
+// The images of the manager browser's buttons and of the video commands are
+// drawn in the shared strip, each its own picture.
+TEST(VideoManagerImages, EveryButtonImageIsDrawnAndDistinct)
+{
+    TBtnImageList list;
+    list.SetDllName(QStringLiteral("XarnComm3.dll"));
+    list.SetId(QStringLiteral("BMPIMGLIST"));
+    ASSERT_TRUE(list.Loaded());
+    QList<QImage> seen;
+    for (int index : {70, 132, 133, 134, 139, 162, 204, 211, 238}) {
+        const QImage picture = list.GetPicture(index).convertToFormat(QImage::Format_ARGB32);
+        int inked = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                inked += qAlpha(picture.pixel(x, y)) > 0;
+        EXPECT_GT(inked, 20) << index;
+        for (const QImage& other : seen)
+            EXPECT_NE(picture, other) << index;
+        seen << picture;
+    }
+}
+
+} // namespace brvidmgr_test

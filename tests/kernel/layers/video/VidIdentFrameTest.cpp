@@ -10,6 +10,9 @@
 #include "kernel/base/services/RightsMgr.h"
 #include "tests/support/ScriptedMessages.h"
 
+#include "kernel/controls/CrTreeView.h"
+
+#include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QToolButton>
