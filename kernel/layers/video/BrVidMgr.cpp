@@ -197,6 +197,8 @@ TfrmBrVidMgr::TfrmBrVidMgr(QWidget* Owner) : TBrowserDlg(Owner)
                     &TfrmBrVidMgr::sbtActClick);
     sbtAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
     sbtAct->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    // The shortcut works wherever the focus is in the form, the grid included.
+    addAction(sbtAct);
     sbtRefresh = button("sbtRefresh", QStringLiteral("Aktualizovat seznam správců videopasportu"), 238,
                         &TfrmBrVidMgr::sbtRefreshClick);
 

@@ -15,6 +15,7 @@
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/gui/IdaBrowser.h"
 #include "kernel/layers/video/BrVidMgr.h"
+#include "kernel/layers/video/LayerVID.h"
 #include "kernel/layers/video/VidMgrDlg.h"
 #include "kernel/layers/video/VideoRoutines.h"
 #include "tests/support/ScriptedMessages.h"
@@ -686,6 +687,35 @@ TEST(VideoManagerImages, EveryButtonImageIsDrawnAndDistinct)
             EXPECT_NE(picture, other) << index;
         seen << picture;
     }
+}
+
+// The layer's selection of a manager runs the browser by its class name and
+// takes the chosen record back; without the browser nothing is chosen.
+TEST(VideoManagerSelection, TheLayerTakesTheRecordTheBrowserChose)
+{
+    TLayerVID layer;
+    tVidMgrRec rec;
+    rec.VidMgrName = QStringLiteral("START");
+    RegisterClassCreator(TfrmBrVidMgr::ClassName, {});
+    EXPECT_FALSE(layer.SelectVideoMgr(rec));
+    EXPECT_EQ(rec.VidMgrName, QStringLiteral("START"));
+    QVariantMap asked;
+    RegisterClassCreator(TfrmBrVidMgr::ClassName, [&asked](QVariantMap& P) {
+        asked = P;
+        P.insert(QStringLiteral("VidMgrName"), QStringLiteral("BRNO"));
+        P.insert(QStringLiteral("CreationDate"), 45000.5);
+        P.insert(QStringLiteral("Description"), QStringLiteral("Brno"));
+        P.insert(QStringLiteral("RecordCount"), 12);
+        return true;
+    });
+    EXPECT_TRUE(layer.SelectVideoMgr(rec));
+    RegisterClassCreator(TfrmBrVidMgr::ClassName, {});
+    EXPECT_EQ(asked.value(QStringLiteral("Mode")).toString(), QStringLiteral("Select"));
+    EXPECT_EQ(asked.value(QStringLiteral("VidMgrName")).toString(), QStringLiteral("START"));
+    EXPECT_EQ(rec.VidMgrName, QStringLiteral("BRNO"));
+    EXPECT_DOUBLE_EQ(rec.CreationDate, 45000.5);
+    EXPECT_EQ(rec.Description, QStringLiteral("Brno"));
+    EXPECT_EQ(rec.RecordCount, 12);
 }
 
 } // namespace brvidmgr_test
