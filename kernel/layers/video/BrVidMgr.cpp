@@ -151,6 +151,17 @@ tVidMgrRec recFrom(const IidaDataSourcePtr& Source, const void* Rec)
     return r;
 }
 
+// Runs an import dialog by its class name for the manager; true when it
+// says it imported, with its answers in Params.
+bool runImport(const QString& Class, const QString& Manager, QVariantMap& Params)
+{
+    Params = {{QStringLiteral("Mode"), QStringLiteral("Execute")},
+              {QStringLiteral("Database"), videoDatabase()},
+              {QStringLiteral("Table"), Manager}};
+    return RunClassCreator(Class, Params, QStringLiteral("TfrmBrVidMgr")) &&
+           Params.value(QStringLiteral("Result")).toBool();
+}
+
 void recInto(const IidaDataSourcePtr& Source, void* Rec, const tVidMgrRec& R)
 {
     Source->SetValue(Rec, FieldName, R.VidMgrName);
@@ -656,11 +667,8 @@ void TfrmBrVidMgr::sbtFillClick()
     tVidMgrRec r;
     if (!SelectedRec(r))
         return;
-    QVariantMap params{{QStringLiteral("Mode"), QStringLiteral("Execute")},
-                       {QStringLiteral("Database"), videoDatabase()},
-                       {QStringLiteral("Table"), r.VidMgrName}};
-    if (!RunClassCreator(ImportVidClass, params, QStringLiteral("TfrmBrVidMgr.sbtFillClick")) ||
-        !params.value(QStringLiteral("Result")).toBool())
+    QVariantMap params;
+    if (!runImport(ImportVidClass, r.VidMgrName, params))
         return;
     TidaRecordBuffer rec(FList);
     if (!findRow(r.VidMgrName, rec.Data())) {
@@ -682,11 +690,8 @@ void TfrmBrVidMgr::sbtImportClick()
     tVidMgrRec r;
     if (!SelectedRec(r))
         return;
-    QVariantMap params{{QStringLiteral("Mode"), QStringLiteral("Execute")},
-                       {QStringLiteral("Database"), videoDatabase()},
-                       {QStringLiteral("Table"), r.VidMgrName}};
-    if (RunClassCreator(ImportMgrClass, params, QStringLiteral("TfrmBrVidMgr.sbtImportClick")) &&
-        params.value(QStringLiteral("Result")).toBool())
+    QVariantMap params;
+    if (runImport(ImportMgrClass, r.VidMgrName, params))
         refreshCount(r.VidMgrName);
 }
 
