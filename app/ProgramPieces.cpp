@@ -68,6 +68,8 @@
 #include "kernel/layers/video/viewer/VideoViewer.h"
 #include "kernel/layers/video/VidIdentFrame.h"
 #include "kernel/layers/video/BrLapVid.h"
+#include "kernel/layers/video/BrVidMgr.h"
+#include "kernel/layers/video/LayerVidActions.h"
 #include "kernel/controls/AniMessageDlg.h"
 #include "kernel/definitions/DefinitionClasses.h"
 #include "kernel/attributes/toolbar/DefSelectDlg.h"
@@ -236,6 +238,9 @@ void RegisterProgramPieces()
     RegisterVideoViewerClass();
     RegisterVidIdentFrameClass();
     RegisterBrLapVidClass();
+    // The video managers and the video passport's commands.
+    RegisterBrVidMgrClass();
+    RegisterLayerVidActions();
     RegisterLayerDigClass();
     RegisterLayerDigActions();
     RegisterDigIdentFrameClass();

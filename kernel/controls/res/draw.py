@@ -268,6 +268,39 @@ icons.update({
     39: '<path d="M6 14.5 L1.5 10 L9 2.5 L14.5 8 L8 14.5 Z" fill="#f29bb0" stroke="#8a3a4e" stroke-linejoin="round"/>'
         '<path d="M4.5 7 L10.5 13" stroke="#8a3a4e"/><path d="M8 14.5 L15 14.5" stroke="#555"/>',
 })
+# The video passport: its sections, managers, filling, import and refresh.
+def film(x, y, w, h):
+    holes = ''.join('<rect x="%.1f" y="%.1f" width="1.2" height="1.2" fill="#fff"/>' % (x + 1 + i * 2.6, yy)
+                    for i in range(int((w - 1) / 2.6)) for yy in (y + 0.6, y + h - 1.8))
+    return ('<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" fill="#333" stroke="#111" stroke-width="0.6"/>'
+            % (x, y, w, h)) + holes
+icons.update({
+    # Sections with video: a road under a strip of film
+    204: '<path d="M3 15.5 L6.5 7 L9.5 7 L13 15.5 Z" fill="#8a8f96" stroke="#4a4f56" stroke-width="0.6"/>'
+         '<path d="M8 8.5 L8 10 M8 11.5 L8 13.5" stroke="#fff" stroke-width="0.9"/>' + film(1.5, 0.5, 13, 5.5) +
+         '<rect x="4" y="2.2" width="3" height="2.1" fill="#7fb6ee"/><rect x="9" y="2.2" width="3" height="2.1" '
+         'fill="#7fb6ee"/>',
+    # Managing the video passport: a film reel with a list beside it
+    211: '<circle cx="6.5" cy="8" r="5.5" fill="#3c6fb0" stroke="#1d3f6e"/><circle cx="6.5" cy="8" r="1.2" fill="#fff"/>'
+         '<circle cx="6.5" cy="4.7" r="1.3" fill="#d8ecff"/><circle cx="6.5" cy="11.3" r="1.3" fill="#d8ecff"/>'
+         '<circle cx="3.2" cy="8" r="1.3" fill="#d8ecff"/><circle cx="9.8" cy="8" r="1.3" fill="#d8ecff"/>'
+         '<rect x="11" y="3.5" width="4.5" height="10" fill="#fff" stroke="#555" stroke-width="0.8"/>'
+         '<path d="M12 6 L14.5 6 M12 8.5 L14.5 8.5 M12 11 L14.5 11" stroke="#2a6fc9" stroke-width="0.8"/>',
+    # Filling a manager from a folder of videos: an open folder with film going in
+    162: '<path d="M1.5 5.5 L1.5 14.5 L13.5 14.5 L13.5 6.5 L7 6.5 L5.5 4.5 L1.5 4.5 Z" fill="#f2c94c" stroke="#9a7400"/>'
+         '<path d="M2.5 14.5 L4.5 9 L15.5 9 L13.5 14.5 Z" fill="#f8dd86" stroke="#9a7400"/>' + film(6, 0.5, 9, 4) +
+         '<path d="M10.5 5 L10.5 8" stroke="#1e8c1e" stroke-width="1.4"/>',
+    # Import into the active manager: a green arrow into a film box
+    139: film(4.5, 8.5, 11, 6) + '<rect x="7" y="10.3" width="2.6" height="2.4" fill="#7fb6ee"/>'
+         '<rect x="11" y="10.3" width="2.6" height="2.4" fill="#7fb6ee"/>'
+         '<path d="M1 3.5 L6 3.5 L6 1.5 L10 5 L6 8.5 L6 6.5 L1 6.5 Z" fill="#1e8c1e" stroke="#0d4d0d" '
+         'stroke-width="0.6" stroke-linejoin="round"/>',
+    # Refreshing a list: two arrows chasing each other round
+    238: '<path d="M13 6.5 A5.5 5.5 0 0 0 3.2 5" fill="none" stroke="#1e8c1e" stroke-width="2"/>'
+         '<path d="M1.5 2 L2.3 7 L6.8 5 Z" fill="#1e8c1e"/>'
+         '<path d="M3 9.5 A5.5 5.5 0 0 0 12.8 11" fill="none" stroke="#2a6fc9" stroke-width="2"/>'
+         '<path d="M14.5 14 L13.7 9 L9.2 11 Z" fill="#2a6fc9"/>',
+})
 parts = ['<g transform="translate(%d,0)">%s</g>' % (16 * i, b) for i, b in sorted(icons.items())]
 open('buttons.svg', 'w').write(svg(16 * STRIP, 16, '\n'.join(parts)))
 

@@ -18,6 +18,7 @@
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/ida/IdaManager.h"
 #include "kernel/layers/LayerMgr.h"
+#include "kernel/layers/video/BrVidMgrRec.h"
 #include "kernel/layers/video/ObjVideo.h"
 #include "kernel/layers/video/VideoRoutines.h"
 #include "kernel/objects/GrfDrawCfg.h"
@@ -404,10 +405,16 @@ void TLayerVID::ShowVideoMgr()
 
 bool TLayerVID::SelectVideoMgr(tVidMgrRec& Rec)
 {
-    // The browser of video managers fills the record; until it is in the
-    // program no manager can be chosen.
-    (void)Rec;
-    return false;
+    QVariantMap params{{QStringLiteral("Mode"), QStringLiteral("Select")},
+                       {QStringLiteral("VidMgrName"), Rec.VidMgrName}};
+    if (!IsClassRegistered(MgrBrowserClass) ||
+        !RunClassCreator(MgrBrowserClass, params, QStringLiteral("TLayerVID.SelectVideoMgr")))
+        return false;
+    Rec.VidMgrName = params.value(QStringLiteral("VidMgrName")).toString();
+    Rec.CreationDate = params.value(QStringLiteral("CreationDate")).toDouble();
+    Rec.Description = params.value(QStringLiteral("Description")).toString();
+    Rec.RecordCount = params.value(QStringLiteral("RecordCount")).toInt();
+    return !Rec.VidMgrName.isEmpty();
 }
 
 void TLayerVID::SetFilterVideoLap()
