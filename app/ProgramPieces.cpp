@@ -67,6 +67,7 @@
 #include "kernel/layers/video/VideoMode.h"
 #include "kernel/layers/video/viewer/VideoViewer.h"
 #include "kernel/layers/video/VidIdentFrame.h"
+#include "kernel/layers/video/ImportVid.h"
 #include "kernel/controls/AniMessageDlg.h"
 #include "kernel/definitions/DefinitionClasses.h"
 #include "kernel/attributes/toolbar/DefSelectDlg.h"
@@ -233,6 +234,7 @@ void RegisterProgramPieces()
     RegisterVideoModeClass();
     RegisterVideoViewerClass();
     RegisterVidIdentFrameClass();
+    RegisterImportVidClasses();
     RegisterLayerDigClass();
     RegisterLayerDigActions();
     RegisterDigIdentFrameClass();
