@@ -82,9 +82,11 @@ public:
     QPushButton* btnDelete = nullptr;
     QPushButton* btnEnd = nullptr;
 
+    // Closing waits for a running run to end.
+    void reject() override;
+
 protected:
     void closeEvent(QCloseEvent* e) override;
-    void reject() override;
 
 private:
     void UpdateEnabled();

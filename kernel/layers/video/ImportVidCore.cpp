@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace {
 
@@ -72,6 +73,14 @@ QString dateText(double Date)
     int y = 0, m = 0, d = 0;
     DecodeDate(Date, y, m, d);
     return QStringLiteral("%1.%2.%3").arg(d, 2, 10, QLatin1Char('0')).arg(m).arg(y);
+}
+
+// Whether the record's video and the file named FileName are two
+// recordings: their names' first two characters differ.
+bool otherRecording(const tVidFileRec& Rec, const QString& FileName)
+{
+    const QString stored = QFileInfo(QString(Rec.ReferVideo).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
+    return stored.size() > 2 && FileName.size() > 2 && stored.left(2).compare(FileName.left(2), Qt::CaseInsensitive) != 0;
 }
 
 QString cell(const QString& Text)
@@ -169,28 +178,58 @@ void WriteImportVidSettings(ICfgStorage& Cfg, const QString& Section, const TImp
     Cfg.WriteBoolean(Section, keyMap, !Settings.Unc);
 }
 
+namespace {
+
+// The file's lines without the section Section (its header and keys up to
+// the next section header).
+QStringList linesWithoutSection(const QStringList& Lines, const QString& Section)
+{
+    QStringList out;
+    bool inside = false;
+    for (const QString& line : Lines) {
+        const QString t = line.trimmed();
+        if (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']')))
+            inside = t.mid(1, t.size() - 2).trimmed().compare(Section, Qt::CaseInsensitive) == 0;
+        if (!inside)
+            out << line;
+    }
+    while (!out.isEmpty() && out.last().trimmed().isEmpty())
+        out.removeLast();
+    return out;
+}
+
+} // namespace
+
 bool SaveImportVidIni(const QString& FileName, const TImportVidSettings& Settings)
 {
+    // The configuration store's initialisation-file view keeps its keys
+    // sorted and cannot erase a section, so the section is written here in
+    // its own order; the rest of the file stays as it was.
     try {
-        TCfgStorage cfg;
-        // What the file held besides our section stays.
-        if (QFileInfo::exists(FileName) && !cfg.LoadFromFile(FileName))
+        QStringList lines;
+        if (QFileInfo::exists(FileName)) {
+            QFile in(FileName);
+            if (!in.open(QIODevice::ReadOnly | QIODevice::Text))
+                return false;
+            lines = QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'));
+        }
+        lines = linesWithoutSection(lines, ImportVidIniSection);
+        if (!lines.isEmpty())
+            lines << QString();
+        const auto yes = [](bool Value) { return Value ? QStringLiteral("1") : QStringLiteral("0"); };
+        lines << QLatin1Char('[') + ImportVidIniSection + QLatin1Char(']')
+              << QStringLiteral("PATH=") + Settings.Path << QStringLiteral("SUB=") + yes(Settings.Sub)
+              << QStringLiteral("CAL=") + yes(Settings.Cal) << QStringLiteral("CLEAR=") + yes(Settings.Clear)
+              << QStringLiteral("EXT=") + Settings.Ext << QStringLiteral("BLOB=") + yes(Settings.Storage == svBlob)
+              << QStringLiteral("BLOBREF=") + yes(Settings.Storage == svFileBlob)
+              << QStringLiteral("REF=") + yes(Settings.Storage == svRefer) << QStringLiteral("UNC=") + yes(Settings.Unc)
+              << QStringLiteral("MAP=") + yes(!Settings.Unc)
+              << QStringLiteral("TYPENET=") + QString::number(Settings.NetworkIndex) << QString();
+        QSaveFile out(FileName);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Text))
             return false;
-        TCustomIniFile& ini = *cfg.IniFileObject();
-        const QString& s = ImportVidIniSection;
-        ini.EraseSection(s);
-        ini.WriteString(s, QStringLiteral("PATH"), Settings.Path);
-        ini.WriteBool(s, QStringLiteral("SUB"), Settings.Sub);
-        ini.WriteBool(s, QStringLiteral("CAL"), Settings.Cal);
-        ini.WriteBool(s, QStringLiteral("CLEAR"), Settings.Clear);
-        ini.WriteString(s, QStringLiteral("EXT"), Settings.Ext);
-        ini.WriteBool(s, QStringLiteral("BLOB"), Settings.Storage == svBlob);
-        ini.WriteBool(s, QStringLiteral("BLOBREF"), Settings.Storage == svFileBlob);
-        ini.WriteBool(s, QStringLiteral("REF"), Settings.Storage == svRefer);
-        ini.WriteBool(s, QStringLiteral("UNC"), Settings.Unc);
-        ini.WriteBool(s, QStringLiteral("MAP"), !Settings.Unc);
-        ini.WriteInteger(s, keyTypeNet, Settings.NetworkIndex);
-        return cfg.SaveToFile(FileName);
+        const QByteArray bytes = lines.join(QLatin1Char('\n')).toUtf8();
+        return out.write(bytes) == bytes.size() && out.commit();
     } catch (const std::exception&) {
         return false;
     }
@@ -204,18 +243,29 @@ bool LoadImportVidIni(const QString& FileName, TImportVidSettings& Settings)
             return false;
         TCustomIniFile& ini = *cfg.IniFileObject();
         const QString& s = ImportVidIniSection;
+        // Settings files keep yes and no as numbers; the words are read too.
+        const auto yes = [&](const char* Key, bool Default) {
+            const QString v = ini.ReadString(s, QString::fromLatin1(Key), QString()).trimmed();
+            if (v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+                return true;
+            if (v.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+                return false;
+            bool ok = false;
+            const int n = v.toInt(&ok);
+            return ok ? n != 0 : Default;
+        };
         TImportVidSettings r;
         r.Path = ini.ReadString(s, QStringLiteral("PATH"), QString());
-        r.Sub = ini.ReadBool(s, QStringLiteral("SUB"), true);
+        r.Sub = yes("SUB", true);
         r.Ext = ini.ReadString(s, QStringLiteral("EXT"), QStringLiteral("MPG"));
-        r.Cal = ini.ReadBool(s, QStringLiteral("CAL"), true);
-        r.Clear = ini.ReadBool(s, QStringLiteral("CLEAR"), true);
-        const bool blob = ini.ReadBool(s, QStringLiteral("BLOB"), false);
-        const bool blobRef = ini.ReadBool(s, QStringLiteral("BLOBREF"), true);
-        const bool ref = ini.ReadBool(s, QStringLiteral("REF"), false);
+        r.Cal = yes("CAL", true);
+        r.Clear = yes("CLEAR", true);
+        const bool blob = yes("BLOB", false);
+        const bool blobRef = yes("BLOBREF", true);
+        const bool ref = yes("REF", false);
         r.Storage = blob ? svBlob : ref ? svRefer : blobRef ? svFileBlob : svRefer;
-        const bool unc = ini.ReadBool(s, QStringLiteral("UNC"), true);
-        const bool map = ini.ReadBool(s, QStringLiteral("MAP"), false);
+        const bool unc = yes("UNC", true);
+        const bool map = yes("MAP", false);
         r.Unc = unc || !map;
         r.NetworkIndex = ini.ReadInteger(s, keyTypeNet, 0);
         Settings = r;
@@ -375,21 +425,18 @@ void TVidImporter::FileStep(const QString& Folder, const QFileInfo& Entry, bool&
     ProcessMessagesPeriodically(100);
 }
 
-bool TVidImporter::Exists(const tVidFileRec& Rec)
+bool TVidImporter::Find(const tVidFileRec& Rec, tVidFileRec& Found)
 {
     return Rec.LayerType == ltRdn
-               ? FVid->RecordExist(Rec.RoadLap, Rec.VideoDirect, Rec.LaneNumber, Rec.ProvideDate)
-               : FVid->RecordExist(Rec.StreetLap, Rec.VideoDirect, Rec.LaneNumber, Rec.ProvideDate);
+               ? FVid->RecordFind(Rec.RoadLap, Rec.VideoDirect, Rec.LaneNumber, Rec.ProvideDate, Found, false)
+               : FVid->RecordFind(Rec.StreetLap, Rec.VideoDirect, Rec.LaneNumber, Rec.ProvideDate, Found, false);
 }
 
 void TVidImporter::ImportFile(const QString& Folder, const QFileInfo& Entry, tVidFileRec Rec)
 {
     const QString path = Entry.absoluteFilePath();
     tVidFileRec found;
-    const bool exists =
-        Rec.LayerType == ltRdn
-            ? FVid->RecordFind(Rec.RoadLap, Rec.VideoDirect, Rec.LaneNumber, Rec.ProvideDate, found, false)
-            : FVid->RecordFind(Rec.StreetLap, Rec.VideoDirect, Rec.LaneNumber, Rec.ProvideDate, found, false);
+    const bool exists = Find(Rec, found);
 
     // The section's line in its network.
     IGrfObjectPtr sectionObj;
@@ -481,15 +528,16 @@ void TVidImporter::ImportFile(const QString& Folder, const QFileInfo& Entry, tVi
     if (FSettings.Cal && !ReadCalibration(Folder, Entry, Rec))
         AddError(path, ieCalibration, Rec);
 
-    if (exists) {
-        const QString oldName = QFileInfo(QString(found.ReferVideo).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
-        const QString newName = Entry.fileName();
-        if (oldName.size() > 2 && newName.size() > 2 &&
-            oldName.left(2).compare(newName.left(2), Qt::CaseInsensitive) != 0) {
-            do {
-                Rec.ProvideDate += cMinute;
-                Rec.History.CreationTime = Rec.ProvideDate;
-            } while (Exists(Rec));
+    if (exists && otherRecording(found, Entry.fileName())) {
+        // Another recording of the same key comes a minute later. Where a
+        // later minute already holds this recording (an import repeated),
+        // that record is replaced rather than the file added once more.
+        for (;;) {
+            Rec.ProvideDate += cMinute;
+            Rec.History.CreationTime = Rec.ProvideDate;
+            tVidFileRec later;
+            if (!Find(Rec, later) || !otherRecording(later, Entry.fileName()))
+                break;
         }
     }
     FillNames(Rec);

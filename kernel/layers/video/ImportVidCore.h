@@ -126,7 +126,7 @@ private:
     bool StoreVideo(const QString& Folder, const QFileInfo& Entry, tVidFileRec& Rec);
     bool ReadCalibration(const QString& Folder, const QFileInfo& Entry, tVidFileRec& Rec);
     void FillNames(tVidFileRec& Rec) const;
-    bool Exists(const tVidFileRec& Rec);
+    bool Find(const tVidFileRec& Rec, tVidFileRec& Found);
 
     QString FDatabase;
     QString FTable;
