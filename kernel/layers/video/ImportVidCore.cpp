@@ -425,11 +425,23 @@ void TVidImporter::FileStep(const QString& Folder, const QFileInfo& Entry, bool&
     ProcessMessagesPeriodically(100);
 }
 
-bool TVidImporter::Find(const tVidFileRec& Rec, tVidFileRec& Found)
+bool VidRecordFindByKey(IVidFile& File, const tVidFileRec& Rec, tVidFileRec& Found)
 {
     return Rec.LayerType == ltRdn
-               ? FVid->RecordFind(Rec.RoadLap, Rec.VideoDirect, Rec.LaneNumber, Rec.ProvideDate, Found, false)
-               : FVid->RecordFind(Rec.StreetLap, Rec.VideoDirect, Rec.LaneNumber, Rec.ProvideDate, Found, false);
+               ? File.RecordFind(Rec.RoadLap, Rec.VideoDirect, Rec.LaneNumber, Rec.ProvideDate, Found, false)
+               : File.RecordFind(Rec.StreetLap, Rec.VideoDirect, Rec.LaneNumber, Rec.ProvideDate, Found, false);
+}
+
+bool VidRecordWriteByKey(IVidFile& File, const tVidFileRec& Rec)
+{
+    return Rec.LayerType == ltRdn
+               ? File.RecordWrite(Rec.RoadLap, Rec.VideoDirect, Rec.LaneNumber, Rec.ProvideDate, Rec, true)
+               : File.RecordWrite(Rec.StreetLap, Rec.VideoDirect, Rec.LaneNumber, Rec.ProvideDate, Rec, true);
+}
+
+bool TVidImporter::Find(const tVidFileRec& Rec, tVidFileRec& Found)
+{
+    return VidRecordFindByKey(*FVid, Rec, Found);
 }
 
 void TVidImporter::ImportFile(const QString& Folder, const QFileInfo& Entry, tVidFileRec Rec)
@@ -542,10 +554,7 @@ void TVidImporter::ImportFile(const QString& Folder, const QFileInfo& Entry, tVi
     }
     FillNames(Rec);
     Rec.LayerType = FNetwork;
-    const bool ok = Rec.LayerType == ltRdn
-                        ? FVid->RecordWrite(Rec.RoadLap, Rec.VideoDirect, Rec.LaneNumber, Rec.ProvideDate, Rec, true)
-                        : FVid->RecordWrite(Rec.StreetLap, Rec.VideoDirect, Rec.LaneNumber, Rec.ProvideDate, Rec, true);
-    if (!ok) {
+    if (!VidRecordWriteByKey(*FVid, Rec)) {
         undoTrack();
         AddError(path, ieRecordWrite, Rec);
     }

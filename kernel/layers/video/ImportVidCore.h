@@ -60,6 +60,11 @@ struct TImportVidSettings
     bool operator==(const TImportVidSettings&) const = default;
 };
 
+// A video looked up and written by its network's key (section, direction,
+// lane, date), with its data.
+bool VidRecordFindByKey(IVidFile& File, const tVidFileRec& Rec, tVidFileRec& Found);
+bool VidRecordWriteByKey(IVidFile& File, const tVidFileRec& Rec);
+
 // The extensions of the text, blanks removed and upper-cased, cut at each
 // ";": false for none or for an empty entry (a final ";" adds none).
 bool ParseVideoExtensions(const QString& Text, QStringList& Exts);

@@ -8,6 +8,7 @@
 #include "kernel/ida/IdaManager.h"
 #include "kernel/ida/IdaWriteTransaction.h"
 #include "kernel/ida/gui/OpenTableDlg.h"
+#include "kernel/layers/video/ImportVidCore.h"
 #include "kernel/layers/video/ObjVideo.h"
 #include "kernel/layers/video/VidCalibration.h"
 
@@ -38,12 +39,6 @@ QString sectionText(const tVidFileRec& Rec)
 QString forNetwork(const tVidFileRec& Rec, const char* Street, const char* Road)
 {
     return QString::fromUtf8(Rec.LayerType == ltRdn ? Road : Street);
-}
-
-bool existsIn(const IVidFilePtr& File, const tVidFileRec& Rec)
-{
-    return Rec.LayerType == ltRdn ? File->RecordExist(Rec.RoadLap, Rec.VideoDirect, Rec.LaneNumber, Rec.ProvideDate)
-                                  : File->RecordExist(Rec.StreetLap, Rec.VideoDirect, Rec.LaneNumber, Rec.ProvideDate);
 }
 
 auto idtKey(const TGrfIdt& Idt)
@@ -98,7 +93,8 @@ bool ImportVidManager(const IVidFilePtr& Source, const IVidObjFilePtr& SourceTra
                                   .arg(rec.Idt.ToString(), sectionText(rec)));
                 continue;
             }
-            const bool exists = existsIn(Target, rec);
+            tVidFileRec present;
+            const bool exists = VidRecordFindByKey(*Target, rec, present);
             if (exists && !Overwrite)
                 continue;
             rec.ID = 0;
@@ -116,11 +112,7 @@ bool ImportVidManager(const IVidFilePtr& Source, const IVidObjFilePtr& SourceTra
                     rec.Idt = mapped;
                 }
             }
-            const bool written =
-                rec.LayerType == ltRdn
-                    ? Target->RecordWrite(rec.RoadLap, rec.VideoDirect, rec.LaneNumber, rec.ProvideDate, rec, true)
-                    : Target->RecordWrite(rec.StreetLap, rec.VideoDirect, rec.LaneNumber, rec.ProvideDate, rec, true);
-            if (!written) {
+            if (!VidRecordWriteByKey(*Target, rec)) {
                 ProgressError(forNetwork(rec, "chyba zápisu záznamu uličního úseku %1",
                                          "chyba zápisu záznamu silničního úseku %1")
                                   .arg(sectionText(rec)));
@@ -136,10 +128,7 @@ bool ImportVidManager(const IVidFilePtr& Source, const IVidObjFilePtr& SourceTra
             } else {
                 // The record just written goes again: no video without its track.
                 tVidFileRec just;
-                if (rec.LayerType == ltRdn
-                        ? Target->RecordFind(rec.RoadLap, rec.VideoDirect, rec.LaneNumber, rec.ProvideDate, just, false)
-                        : Target->RecordFind(rec.StreetLap, rec.VideoDirect, rec.LaneNumber, rec.ProvideDate, just,
-                                             false))
+                if (VidRecordFindByKey(*Target, rec, just))
                     Target->RecordDelete(just.ID);
                 ProgressError(forNetwork(rec, "chyba zápisu gr.objektu uličního úseku %1",
                                          "chyba zápisu gr.objektu silničního úseku %1")

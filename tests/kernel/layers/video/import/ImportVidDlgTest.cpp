@@ -260,6 +260,27 @@ TEST_F(VideoManagerImport, CollidingIdentifierGetsOneNewNumberPerSourceIdentifie
     EXPECT_EQ(objects, (QList<int>{1, 2, 4, 5}));
 }
 
+TEST_F(VideoManagerImport, FailingObjectWriteTakesTheRecordBack)
+{
+    MakeSource({Street(100, 200, vdForward, 1, ImportVideoDay(), 1)}, {TGrfIdt::Make(2, 1, 0, 1)});
+    TIdaError e;
+    const IVidFilePtr source = TVidFile::Open(Session(), VidDb, QStringLiteral("Zdroj"), QString(), e, false);
+    const IVidObjFilePtr sourceTrack = TVidObjFile::Open(VidDb, QStringLiteral("Zdroj_OBJ"), false, e);
+    const IVidFilePtr target = OpenVid(false);
+    const IVidObjFilePtr targetTrack = Track();
+    ASSERT_TRUE(source && sourceTrack && target && targetTrack);
+    // The target's track table goes away under its open file.
+    targetTrack->Close();
+    ASSERT_TRUE(Session()->DatabaseOpen(VidDb)->TableDelete(TrackName()));
+    auto lines = std::make_shared<karbo::test::TProgressLines>();
+    TProgressPresenterScope presenter(lines);
+    EXPECT_FALSE(ImportVidManager(source, sourceTrack, target, targetTrack, false));
+    ASSERT_EQ(lines->Lines.size(), 1);
+    EXPECT_TRUE(lines->Lines[0].contains(QStringLiteral("chyba zápisu gr.objektu uličního úseku 100 - 200")))
+        << lines->Lines[0].toStdString();
+    EXPECT_TRUE(Records().isEmpty());
+}
+
 TEST_F(VideoManagerImport, DialogRefusesTheActiveManagerAndImportsAFileManager)
 {
     TScriptedMessages messages;
