@@ -8,6 +8,7 @@
 // fewer files.
 #include "BenchTiming.h"
 #include "kernel/base/MapInterface.h"
+#include "kernel/display/MapInterface.h"
 #include "kernel/base/services/LayerComm.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/definitions/DefinitionClasses.h"
@@ -74,7 +75,8 @@ public:
 
 QString fileName(int I)
 {
-    return QStringLiteral("ab%1%2201905171.mpg").arg(first(I), 8, 10, QLatin1Char('0')).arg(second(I), 8, 10, QLatin1Char('0'));
+    return QStringLiteral("ab%1%2").arg(first(I), 8, 10, QLatin1Char('0')).arg(second(I), 8, 10, QLatin1Char('0')) +
+           QStringLiteral("201905171.mpg");
 }
 
 IidaSessionPtr session()
@@ -114,7 +116,11 @@ double importRound(const QString& Folder, int Round)
     s.Storage = svRefer;
     const double ms = Millis([&] {
         TVidImporter run(Db, name, s, ltStn);
-        return run.Run(imImport) ? run.RecordCount() : -1;
+        const bool ran = run.Run(imImport);
+        if (!ran || run.Unplaced() > 0)
+            std::fprintf(stderr, "run %d, %d of %d files not placed (first code %d)\n", int(ran), run.Unplaced(),
+                         run.Processed(), run.Unplaced() > 0 ? run.ErrorCodes()[0] : 0);
+        return ran ? run.RecordCount() : -1;
     });
     if (recordCount(name) != Files) {
         std::fprintf(stderr, "the import wrote %d of %d records\n", recordCount(name), Files);
