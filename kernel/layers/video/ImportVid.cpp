@@ -416,10 +416,11 @@ void RegisterImportVidClasses()
         return ok;
     });
     RegisterClassCreator(TfrmImportVidMgr::ClassName, [](QVariantMap& Params) {
+        int count = 0;
         const bool ok = TfrmImportVidMgr::Execute(Params.value(QStringLiteral("Database")).toString(),
-                                                  Params.value(QStringLiteral("Table")).toString());
+                                                  Params.value(QStringLiteral("Table")).toString(), &count);
         Params.insert(QStringLiteral("Result"), ok);
-        Params.insert(QStringLiteral("Count"), 0);
+        Params.insert(QStringLiteral("Count"), count);
         return ok;
     });
 }

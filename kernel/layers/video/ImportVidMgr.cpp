@@ -313,13 +313,16 @@ bool TfrmImportVidMgr::ExecuteResult(int ModalResult)
     return FImported;
 }
 
-bool TfrmImportVidMgr::Execute(const QString& Database, const QString& Table)
+bool TfrmImportVidMgr::Execute(const QString& Database, const QString& Table, int* Count)
 {
     try {
         TfrmImportVidMgr dialog;
         if (!dialog.OpenTarget(Database, Table))
             return false;
-        return dialog.DoExecute();
+        const bool ok = dialog.DoExecute();
+        if (Count)
+            *Count = dialog.FTarget->RecordCount();
+        return ok;
     } catch (const Exception& e) {
         ShowDialogException(e, ClassName);
         return false;

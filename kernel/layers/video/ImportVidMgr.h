@@ -49,7 +49,8 @@ public:
     // Opens the active manager Table of Database and runs the dialog; true
     // when at least one record was imported. A manager that does not open
     // gives its open error and false.
-    static bool Execute(const QString& Database, const QString& Table);
+    // Count, when given, gets the active manager's record count afterwards.
+    static bool Execute(const QString& Database, const QString& Table, int* Count = nullptr);
 
     // The choosers of the source: a manager table in a folder (the folder
     // and the table's name) and another manager of the video database;

@@ -104,6 +104,32 @@ TEST_F(VideoImportDialog, StartFillsTheManagerAndShowsTheCounters)
     EXPECT_EQ(dlg.lblCalibrated->text(), QStringLiteral("--"));
 }
 
+TEST_F(VideoImportDialog, ClosingDuringARunWaitsForItsEnd)
+{
+    Touch(VideoName(QStringLiteral("ab"), 111, 222));
+    TfrmImportVid dlg;
+    dlg.SetManager(VidDb, Manager);
+    dlg.BeforeExecute();
+    dlg.dreVideo->setText(Videos.path());
+    const QString section = dlg.SettingsSection();
+    bool writtenDuringRun = true;
+    // The report comes while the run still holds the dialog: a close asked
+    // for then is kept until the run has ended.
+    const auto saved = THtmlReport::ShowWindow;
+    THtmlReport::ShowWindow = [&](const QString&, const QString&, const QStringList&) {
+        EXPECT_TRUE(dlg.Running());
+        dlg.reject();
+        writtenDuringRun = Cfg->Dyn->KeyExists(section, QStringLiteral("Path"));
+    };
+    TScriptedMessages messages;
+    dlg.btnTest->click();
+    THtmlReport::ShowWindow = saved;
+    EXPECT_FALSE(writtenDuringRun);
+    EXPECT_FALSE(dlg.Running());
+    EXPECT_EQ(dlg.result(), int(QDialog::Rejected));
+    EXPECT_EQ(Cfg->Dyn->ReadString(section, QStringLiteral("Path"), QString()), Videos.path());
+}
+
 TEST_F(VideoImportDialog, RefusesAMissingFolderAndABadExtensionList)
 {
     TScriptedMessages messages;
