@@ -118,6 +118,12 @@ TEST_F(VideoImportDialog, ClosingDuringARunWaitsForItsEnd)
     const auto saved = THtmlReport::ShowWindow;
     THtmlReport::ShowWindow = [&](const QString&, const QString&, const QStringList&) {
         EXPECT_TRUE(dlg.Running());
+        // Only the break-off and the end are offered while it runs.
+        EXPECT_TRUE(dlg.btnBreak->isEnabled());
+        EXPECT_TRUE(dlg.btnEnd->isEnabled());
+        for (QWidget* w : std::initializer_list<QWidget*>{dlg.btnStart, dlg.btnTest, dlg.btnDelete, dlg.btnSave,
+                                                          dlg.btnLoad, dlg.dreVideo, dlg.edtExt, dlg.cmbLevel})
+            EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
         dlg.reject();
         writtenDuringRun = Cfg->Dyn->KeyExists(section, QStringLiteral("Path"));
     };
@@ -128,6 +134,27 @@ TEST_F(VideoImportDialog, ClosingDuringARunWaitsForItsEnd)
     EXPECT_FALSE(dlg.Running());
     EXPECT_EQ(dlg.result(), int(QDialog::Rejected));
     EXPECT_EQ(Cfg->Dyn->ReadString(section, QStringLiteral("Path"), QString()), Videos.path());
+}
+
+TEST_F(VideoImportDialog, DeleteButtonRemovesTheFilesOfVanishedSectionsAfterTheQuestion)
+{
+    const QString kept = Touch(VideoName(QStringLiteral("ab"), 100, 200));
+    const QString gone = Touch(VideoName(QStringLiteral("ab"), 111, 222));
+    karbo::test::THtmlPagesScope pages;
+    TScriptedMessages messages;
+    messages.Script = {'N'};
+    TfrmImportVid dlg;
+    dlg.SetManager(VidDb, Manager);
+    dlg.dreVideo->setText(Videos.path());
+    dlg.btnDelete->click();
+    EXPECT_TRUE(QFile::exists(gone)); // answered No
+    messages.Script = {'Y'};
+    dlg.btnDelete->click();
+    EXPECT_FALSE(QFile::exists(gone));
+    EXPECT_TRUE(QFile::exists(kept));
+    EXPECT_EQ(pages.Pages.size(), 2);
+    EXPECT_TRUE(Records().isEmpty());
+    EXPECT_FALSE(dlg.ImportResult());
 }
 
 TEST_F(VideoImportDialog, RefusesAMissingFolderAndABadExtensionList)
