@@ -70,6 +70,7 @@
 #include "kernel/layers/video/BrLapVid.h"
 #include "kernel/layers/video/BrVidMgr.h"
 #include "kernel/layers/video/LayerVidActions.h"
+#include "kernel/layers/video/ImportVid.h"
 #include "kernel/controls/AniMessageDlg.h"
 #include "kernel/definitions/DefinitionClasses.h"
 #include "kernel/attributes/toolbar/DefSelectDlg.h"
@@ -241,6 +242,7 @@ void RegisterProgramPieces()
     // The video managers and the video passport's commands.
     RegisterBrVidMgrClass();
     RegisterLayerVidActions();
+    RegisterImportVidClasses();
     RegisterLayerDigClass();
     RegisterLayerDigActions();
     RegisterDigIdentFrameClass();
