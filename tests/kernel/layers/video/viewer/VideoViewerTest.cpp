@@ -13,7 +13,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
-#include <QTreeWidget>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QToolButton>
+
+#include "kernel/base/Exceptions.h"
+#include "kernel/controls/CrTreeView.h"
+#include "kernel/controls/Resources.h"
 
 #include <cmath>
 
@@ -38,16 +45,66 @@ public:
         Url = Value;
         Urls << Value;
         Position = 0;
+        Opened = false;
     }
     QString URL() const override { return Url; }
     void Play() override { Set(3); }
     void Pause() override { Set(2); }
     void Stop() override { Set(1); }
+    void FastForward() override { Set(4); }
+    void FastReverse() override
+    {
+        if (ReverseAvailable)
+            Set(5);
+    }
+    bool IsAvailable(const QString& Name) const override
+    {
+        return !Url.isEmpty() && (Name == u("FastForward") || (Name == u("FastReverse") && ReverseAvailable));
+    }
     int PlayState() const override { return Url.isEmpty() ? 10 : State; }
-    void SetVolume(int Value) override { Volume = Value; }
-    void SetMuted(bool Value) override { Muted = Value; }
-    int Volume = -1;
-    bool Muted = false;
+    void SetVolume(int Value) override { Volume_ = Value; }
+    int Volume() const override { return Volume_; }
+    void SetMuted(bool Value) override { Muted_ = Value; }
+    bool Muted() const override { return Muted_; }
+    void SetAutoStart(bool Value) override { AutoStart = Value; }
+    void SetFullScreen(bool Value) override
+    {
+        if (RefuseFullScreen)
+            throw Exception(u("refused"));
+        Full = Value;
+    }
+    bool FullScreen() const override { return Full; }
+    void SetUiMode(const QString& Value) override { Ui = Value; }
+    QString UiMode() const override { return Ui; }
+    void SetStretchToFit(bool Value) override { Stretch = Value; }
+    bool StretchToFit() const override { return Stretch; }
+    void Refresh() override { ++Refreshes; }
+    void NewMedia(const QString& Value, std::function<void(const TVideoMediaInfo&)> Done) override
+    {
+        Reads.append({Value, std::move(Done)});
+    }
+    QSize ImageSourceSize() const override { return Image; }
+    int OpenState() const override { return Opened ? MediaOpen : 0; }
+    int Volume_ = 50;
+    bool Muted_ = false;
+    bool AutoStart = false;
+    bool ReverseAvailable = false;
+    bool RefuseFullScreen = false;
+    bool Full = false;
+    bool Stretch = false;
+    int Refreshes = 0;
+    QString Ui = u("none");
+    QSize Image{160, 120};
+    bool Opened = false;
+    QList<QPair<QString, std::function<void(const TVideoMediaInfo&)>>> Reads;
+    // The properties of every media asked for so far are read.
+    void ReadAll(const TVideoMediaInfo& Info)
+    {
+        const auto reads = Reads;
+        Reads.clear();
+        for (const auto& r : reads)
+            r.second(Info);
+    }
     void Set(int Value)
     {
         State = Value;
@@ -61,10 +118,12 @@ public:
     double FrameRate() const override { return Rate; }
     QWidget* VideoWidget() const override { return nullptr; }
     // The media is loaded.
-    void Load(double DurationMs, double FrameRate)
+    void Load(double DurationMs, double FrameRate, QSize Size = QSize(160, 120))
     {
         Duration = DurationMs;
         Rate = FrameRate;
+        Image = Size;
+        Opened = true;
         if (OnOpened)
             OnOpened();
     }
@@ -134,19 +193,28 @@ TEST_F(VideoViewer, ThePlaylistFillsTheTreeAndTheFirstActiveVideoOpens)
     ASSERT_TRUE(mode);
     ASSERT_TRUE(Player);
     EXPECT_TRUE(Viewer->TimerActive()) << "the timer runs with the mode";
-    ASSERT_EQ(Viewer->trvMediaCollection->topLevelItemCount(), 3);
-    EXPECT_EQ(Viewer->trvMediaCollection->topLevelItem(0)->text(3), u("a.ogv"));
-    EXPECT_EQ(Viewer->trvMediaCollection->topLevelItem(0)->text(2), u("2"));
+    ASSERT_EQ(Viewer->MediaNodeCount(), 3);
+    EXPECT_EQ(Viewer->MediaText(0, -1, TTwVideoViewer::colName), u("a.ogv"));
+    EXPECT_EQ(Viewer->MediaText(0, -1, TTwVideoViewer::colLaneNumber), u("2"));
+    EXPECT_EQ(Viewer->MediaImageIndex(1), TTwVideoViewer::ActiveVideoImage) << "the active video is marked";
+    EXPECT_EQ(Viewer->MediaImageIndex(0), -1);
     EXPECT_EQ(mode->GetActiveVideoIndex(), 1);
     EXPECT_EQ(Player->Url, u("/v/b.ogv"));
     Player->Load(4000, 25);
     EXPECT_DOUBLE_EQ(mode->GetActiveVideoDuration(), 4);
     EXPECT_EQ(Viewer->Sync().FrameCount(), 100);
     EXPECT_EQ(Viewer->trbVideo->maximum(), 4000);
-    const QTreeWidgetItem* opened = Viewer->trvMediaCollection->topLevelItem(1);
-    ASSERT_EQ(opened->childCount(), 1);
-    EXPECT_EQ(opened->child(0)->text(3), u("Doba trvání"));
-    EXPECT_EQ(opened->child(0)->text(1), u("00:04"));
+    EXPECT_EQ(Viewer->MediaChildCount(1), 0) << "the children come once the media is read";
+    TVideoMediaInfo info;
+    info.DurationSec = 4;
+    info.Attributes = {{u("Title"), u("Silnice I/3")}, {u("Comment"), QString()}, {u("Video codec"), u("Theora")}};
+    Player->ReadAll(info);
+    ASSERT_EQ(Viewer->MediaChildCount(1), 3) << "the empty attribute is left out";
+    EXPECT_EQ(Viewer->MediaText(1, 0, TTwVideoViewer::colName), u("Doba trvání = 00:04"));
+    EXPECT_EQ(Viewer->MediaText(1, 1, TTwVideoViewer::colName), u("Title = Silnice I/3"));
+    EXPECT_EQ(Viewer->MediaText(1, 2, TTwVideoViewer::colName), u("Video codec = Theora"));
+    EXPECT_TRUE(Viewer->MediaText(1, 0, TTwVideoViewer::colLaneNumber).isEmpty()) << "children show no lane";
+    EXPECT_EQ(Viewer->MediaChildCount(0), 3) << "every video of the list is read";
 }
 
 TEST_F(VideoViewer, AnEmptyPlaylistLeavesNoVideoAndAnEmptyTree)
@@ -154,7 +222,7 @@ TEST_F(VideoViewer, AnEmptyPlaylistLeavesNoVideoAndAnEmptyTree)
     const auto mode = Start(vsmViewer, {});
     ASSERT_TRUE(mode);
     EXPECT_EQ(mode->GetActiveVideoIndex(), -1);
-    EXPECT_EQ(Viewer->trvMediaCollection->topLevelItemCount(), 0);
+    EXPECT_EQ(Viewer->MediaNodeCount(), 0);
 }
 
 TEST_F(VideoViewer, TheMarkSeeksThePlayerAndTheTickFillsTheStatusBar)
@@ -207,7 +275,7 @@ TEST_F(VideoViewer, OkAcceptsTheCalibrationAndTheEndingStopsTheTimerAndClearsThe
     EXPECT_TRUE(ok);
     EXPECT_TRUE(Asked.isEmpty());
     EXPECT_FALSE(Viewer->TimerActive());
-    EXPECT_EQ(Viewer->trvMediaCollection->topLevelItemCount(), 0);
+    EXPECT_EQ(Viewer->MediaNodeCount(), 0);
     EXPECT_TRUE(Player->Url.isEmpty());
 }
 
@@ -302,15 +370,15 @@ TEST_F(VideoViewer, TheListsWidthAndTheCalibrationCheckComeBack)
 {
     const QString section = QStringLiteral("ToolWins\\Map\\TTwVideoViewer");
     auto store = TMapCfgStorage::Create();
-    Viewer->trvMediaCollection->setFixedWidth(230);
+    Viewer->SetListWidth(230);
     Viewer->chbUseCalibration->setChecked(false);
     Viewer->SaveConfiguration(store, section);
     EXPECT_EQ(store->ReadInteger(section, u("trvMediaCollection\\Width"), 0), 230);
     EXPECT_FALSE(store->ReadBoolean(section, u("chbUseCalibration\\Checked"), true));
-    Viewer->trvMediaCollection->setFixedWidth(200);
+    Viewer->SetListWidth(200);
     Viewer->chbUseCalibration->setChecked(true);
     Viewer->LoadConfiguration(store, section);
-    EXPECT_EQ(Viewer->trvMediaCollection->width(), 230);
+    EXPECT_EQ(Viewer->ListWidthSetting(), 230);
     EXPECT_FALSE(Viewer->chbUseCalibration->isChecked());
 }
 
@@ -349,13 +417,13 @@ TEST_F(VideoViewer, VolumeAndMuteReachThePlayerWithTheirHints)
     EXPECT_TRUE(Viewer->mniMute->isEnabled());
     EXPECT_EQ(Viewer->trbAudio->toolTip(), u("Hlasitost 50 %"));
     Viewer->trbAudio->setValue(70);
-    EXPECT_EQ(Player->Volume, 70);
+    EXPECT_EQ(Player->Volume_, 70);
     EXPECT_EQ(Viewer->trbAudio->toolTip(), u("Hlasitost 70 %"));
     Viewer->mniMute->trigger();
-    EXPECT_TRUE(Player->Muted);
+    EXPECT_TRUE(Player->Muted_);
     EXPECT_EQ(Viewer->mniMute->toolTip(), u("Zvuk"));
     Viewer->mniMute->trigger();
-    EXPECT_FALSE(Player->Muted);
+    EXPECT_FALSE(Player->Muted_);
     EXPECT_EQ(Viewer->mniMute->toolTip(), u("Ztlumit"));
 }
 
