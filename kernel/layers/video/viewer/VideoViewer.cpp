@@ -1017,6 +1017,9 @@ void TTwVideoViewer::mniPanoramicShotTypeClick(TPanoramicShotType Value)
     FPanoramicShotType = Value;
     const int range = ScrollRange();
     SetScrollPosition(Value == pstLeft ? 0 : (Value == pstStraight ? range / 3 : range / 3 * 2));
+    // The window's next arrangement keeps the chosen shot.
+    const int p = ScrollPosition();
+    FScrollerRatio = p > 0 ? double(range) / p : 0;
 }
 
 void TTwVideoViewer::CheckShot(TPanoramicShotType Value)
