@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QSlider>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QVideoFrame>
@@ -129,22 +130,30 @@ public:
         FPlayer->setAudioOutput(FAudio);
         FPlayer->setVideoOutput(FPanel->Video);
         QObject::connect(FPlayer, &QMediaPlayer::mediaStatusChanged, FPlayer, [this](QMediaPlayer::MediaStatus S) {
-            if ((S == QMediaPlayer::LoadedMedia || S == QMediaPlayer::BufferedMedia) && !FOpened) {
-                FOpened = true;
-                FPanel->Seek->setRange(0, int(std::min<qint64>(FPlayer->duration(), INT32_MAX)));
-                FPanel->SetImageSize(ImageSourceSize());
-                if (OnOpened)
-                    OnOpened();
-                if (FAutoStart)
-                    Play();
+            if ((S == QMediaPlayer::LoadedMedia || S == QMediaPlayer::BufferedMedia) && !FOpened && !FPrerolling) {
+                if (!ImageSourceSize().isEmpty() || !FPlayer->hasVideo()) {
+                    Opened();
+                    return;
+                }
+                // Without the size in the metadata the first frame tells it:
+                // the player is paused on it unseen, and the media counts as
+                // open once it has come (or the backend has had its time).
+                FPrerolling = true;
+                FPlayer->pause();
+                FPrerollTimer.start();
             }
         });
+        FPrerollTimer.setSingleShot(true);
+        FPrerollTimer.setInterval(3000);
+        QObject::connect(&FPrerollTimer, &QTimer::timeout, FPlayer, [this] { EndPreroll(); });
         QObject::connect(FPlayer, &QMediaPlayer::playbackStateChanged, FPlayer, [this] { NotifyState(); });
         QObject::connect(FPanel->Video->videoSink(), &QVideoSink::videoFrameChanged, FPlayer,
                          [this](const QVideoFrame& Frame) {
                              if (FFrameSize.isEmpty() && Frame.isValid() && !Frame.size().isEmpty()) {
                                  FFrameSize = Frame.size();
                                  FPanel->SetImageSize(ImageSourceSize());
+                                 if (FPrerolling)
+                                     QTimer::singleShot(0, FPlayer, [this] { EndPreroll(); });
                              }
                          });
         QObject::connect(FPlayer, &QMediaPlayer::positionChanged, FPanel->Seek, [this](qint64 Ms) {
@@ -192,6 +201,8 @@ public:
     {
         FURL = URL;
         FOpened = false;
+        FPrerolling = false;
+        FPrerollTimer.stop();
         FFrameSize = QSize();
         FRate = 1;
         FPlayer->setPlaybackRate(1);
@@ -234,7 +245,11 @@ public:
     }
     QSize ImageSourceSize() const override
     {
-        const QSize meta = FPlayer->metaData().value(QMediaMetaData::Resolution).toSize();
+        QSize meta = FPlayer->metaData().value(QMediaMetaData::Resolution).toSize();
+        // Some backends give the size only with the stream's own data.
+        const QList<QMediaMetaData> tracks = FPlayer->videoTracks();
+        if (meta.isEmpty() && !tracks.isEmpty())
+            meta = tracks.value(std::max(0, FPlayer->activeVideoTrack())).value(QMediaMetaData::Resolution).toSize();
         return meta.isEmpty() ? FFrameSize : meta;
     }
     int OpenState() const override { return FOpened ? MediaOpen : 0; }
@@ -316,6 +331,25 @@ public:
     }
 
 private:
+    void Opened()
+    {
+        FOpened = true;
+        FPanel->Seek->setRange(0, int(std::min<qint64>(FPlayer->duration(), INT32_MAX)));
+        FPanel->SetImageSize(ImageSourceSize());
+        if (OnOpened)
+            OnOpened();
+        if (FAutoStart)
+            Play();
+    }
+    void EndPreroll()
+    {
+        if (!FPrerolling)
+            return;
+        FPrerolling = false;
+        FPrerollTimer.stop();
+        FPlayer->stop();
+        Opened();
+    }
     void Run(double Rate)
     {
         FRate = Rate;
@@ -326,6 +360,8 @@ private:
     // The play state told once per change, whoever changed it.
     void NotifyState()
     {
+        if (FPrerolling)
+            return;
         const int state = PlayState();
         if (state == FLastState)
             return;
@@ -345,6 +381,8 @@ private:
     int FLastState = 10;
     bool FOpened = false;
     bool FAutoStart = false;
+    bool FPrerolling = false;
+    QTimer FPrerollTimer;
 };
 
 } // namespace

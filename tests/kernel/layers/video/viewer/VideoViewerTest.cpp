@@ -2,6 +2,7 @@
 // dispatcher with the real video mode and layer configuration, its player
 // a double made through the player factory (a seek jumps at once, opening
 // is reported when the test says the media is loaded).
+#include "tests/kernel/layers/video/MjpegAvi.h"
 #include "tests/kernel/layers/video/VideoModeStage.h"
 
 #include "support/LogCapture.h"
@@ -13,7 +14,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QElapsedTimer>
 #include <QScrollArea>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QToolButton>
@@ -139,10 +143,11 @@ protected:
     {
         ASSERT_TRUE(Prepare());
         SavedFactory = VideoViewerPlayerFactory();
-        VideoViewerPlayerFactory() = [this](QWidget*) -> IVideoViewerPlayerPtr {
-            Player = std::make_shared<TPlayerDouble>();
-            return Player;
-        };
+        if (!RealPlayer())
+            VideoViewerPlayerFactory() = [this](QWidget*) -> IVideoViewerPlayerPtr {
+                Player = std::make_shared<TPlayerDouble>();
+                return Player;
+            };
         RegisterVideoViewerClass();
         QVariantMap params;
         ASSERT_TRUE(RunClassCreator(TTwVideoViewer::ClassName, params, QStringLiteral("test")));
@@ -152,6 +157,8 @@ protected:
         Gui2->LoadConfiguration(TMapCfgStorage::Create());
         ShowWindow(TMapCoordF(1000, 1200), 1000);
     }
+    // The program's own player on Qt Multimedia instead of the double.
+    virtual bool RealPlayer() const { return false; }
     void TearDown() override
     {
         RegisterClassCreator(TTwVideoViewer::ClassName, nullptr);
@@ -776,10 +783,11 @@ TEST_P(VideoViewerFollow, TheTickChecksTheShotOfThePosition)
             checked << a->objectName();
     EXPECT_EQ(checked.join(u(",")), QString::fromLatin1(c.Checked));
     const int p = c.Third * r + c.Offset;
-    if (p > 0)
+    if (p > 0) {
         EXPECT_DOUBLE_EQ(Viewer->ScrollerRatio(), double(range) / p);
-    else
+    } else {
         EXPECT_DOUBLE_EQ(Viewer->ScrollerRatio(), 0) << "position 0 keeps no ratio";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -972,6 +980,123 @@ INSTANTIATE_TEST_SUITE_P(Steps, VideoViewerPage,
                          ::testing::Values(PageCase{"FiveFrames", TVideoStep{5, suFrame}, 25, 200, 0.2},
                                            PageCase{"QuarterSecond", TVideoStep{250, suTime}, 25, 250, 0.25},
                                            PageCase{"FramesOfUnknownRate", TVideoStep{250, suFrame}, 0, 250, 0.25}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+// The real player on the machine's multimedia backend, offscreen, with a
+// video the test writes itself.
+class VideoViewerRealMedia : public VideoViewer
+{
+protected:
+    bool RealPlayer() const override { return true; }
+    // Runs the event loop until Done holds or the backend has had long
+    // enough; the media is read on the backend's own threads.
+    static bool WaitFor(const std::function<bool()>& Done, int Milliseconds = 15000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!Done()) {
+            if (clock.elapsed() > Milliseconds)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(5);
+        }
+        return true;
+    }
+    // A missing backend skips, unless the run says the media must play.
+    static bool MediaRequired() { return qEnvironmentVariableIntValue("KARBO_REQUIRE_MEDIA") == 1; }
+};
+
+TEST_F(VideoViewerRealMedia, AnAviOpensWithItsLengthAndPropertiesAndSeeks)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(u("clip.avi"));
+    ASSERT_TRUE(mjpegavi::WriteMjpegAvi(path, 64, 48, 5, 10)) << "2 s of 64 x 48 at 5 frames a second";
+    const auto mode = Start(vsmViewer, {Video(path)});
+    ASSERT_TRUE(mode);
+    const IVideoViewerPlayerPtr player = Viewer->Player();
+    if (!player) {
+        if (MediaRequired())
+            FAIL() << "Qt Multimedia made no player";
+        GTEST_SKIP() << "Qt Multimedia made no player on this machine";
+    }
+    if (!WaitFor([&] { return player->OpenState() == IVideoViewerPlayer::MediaOpen; })) {
+        if (MediaRequired())
+            FAIL() << "the multimedia backend did not open a Motion-JPEG AVI offscreen";
+        GTEST_SKIP() << "the multimedia backend did not open a Motion-JPEG AVI offscreen";
+    }
+    EXPECT_NEAR(player->DurationMs(), 2000, 250);
+    EXPECT_NEAR(mode->GetActiveVideoDuration(), player->DurationMs() / 1000, 1e-9);
+    EXPECT_EQ(Viewer->trbVideo->maximum(), int(std::nearbyint(player->DurationMs())));
+    EXPECT_TRUE(Viewer->trbVideo->isEnabled());
+    if (player->FrameRate() > 0) {
+        EXPECT_NEAR(player->FrameRate(), 5, 0.01);
+    }
+    EXPECT_TRUE(WaitFor([&] { return !player->ImageSourceSize().isEmpty(); }, 5000));
+    EXPECT_EQ(player->ImageSourceSize(), QSize(64, 48)) << "from the metadata or the first frame";
+    EXPECT_FALSE(Viewer->PanoramicVideo());
+
+    ASSERT_TRUE(WaitFor([&] { return Viewer->MediaChildCount(0) > 0; })) << "the media's properties are read";
+    EXPECT_EQ(Viewer->MediaText(0, 0, TTwVideoViewer::colName), u("Doba trvání = 00:02"));
+    EXPECT_GE(Viewer->MediaChildCount(0), 2) << "the media's attributes follow its length";
+    for (int i = 1; i < Viewer->MediaChildCount(0); ++i) {
+        const QString text = Viewer->MediaText(0, i, TTwVideoViewer::colName);
+        RecordProperty("attribute" + std::to_string(i), text.toStdString());
+        const qsizetype at = text.indexOf(u(" = "));
+        EXPECT_GT(at, 0) << text.toStdString();
+        EXPECT_FALSE(text.mid(at + 3).isEmpty()) << "an empty attribute is left out: " << text.toStdString();
+    }
+
+    // The mark in the middle of the 400 m section seeks to the middle.
+    mode->SetMarkDistance(200);
+    Viewer->UpdatePosition(true);
+    const double middle = player->DurationMs() / 2000;
+    EXPECT_TRUE(WaitFor([&] { return std::abs(player->CurrentPosition() - middle) < 0.05; }, 5000))
+        << "the player stands at " << player->CurrentPosition() << " s";
+    EXPECT_NEAR(mode->GetActiveVideoPosition(), middle, 0.05);
+}
+
+struct RealShapeCase
+{
+    const char* Name;
+    QSize Image;
+    bool Panoramic;
+};
+
+void PrintTo(const RealShapeCase& C, std::ostream* Os)
+{
+    *Os << C.Name;
+}
+
+class VideoViewerRealShape : public VideoViewerRealMedia, public ::testing::WithParamInterface<RealShapeCase>
+{
+};
+
+TEST_P(VideoViewerRealShape, TheDecodedPictureDecidesThePanorama)
+{
+    const RealShapeCase c = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(u("shape.avi"));
+    ASSERT_TRUE(mjpegavi::WriteMjpegAvi(path, c.Image.width(), c.Image.height(), 5, 3));
+    const auto mode = Start(vsmViewer, {Video(path)});
+    ASSERT_TRUE(mode);
+    const IVideoViewerPlayerPtr player = Viewer->Player();
+    if (!player || !WaitFor([&] { return player->OpenState() == IVideoViewerPlayer::MediaOpen; })) {
+        if (MediaRequired())
+            FAIL() << "the multimedia backend did not open a Motion-JPEG AVI offscreen";
+        GTEST_SKIP() << "the multimedia backend did not open a Motion-JPEG AVI offscreen";
+    }
+    EXPECT_EQ(player->ImageSourceSize(), c.Image);
+    EXPECT_EQ(Viewer->PanoramicVideo(), c.Panoramic);
+    EXPECT_EQ(Viewer->mniLeftShot->isVisible(), c.Panoramic);
+    EXPECT_EQ(player->PlayState(), 1) << "opened, not playing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, VideoViewerRealShape,
+                         ::testing::Values(RealShapeCase{"Panorama720x160", QSize(720, 160), true},
+                                           RealShapeCase{"Narrow624x160", QSize(624, 160), false},
+                                           RealShapeCase{"Wide1120x160", QSize(1120, 160), false}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 } // namespace videoviewertest
