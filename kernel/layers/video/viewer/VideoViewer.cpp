@@ -876,6 +876,7 @@ void TTwVideoViewer::sbtFullScreenClick()
             });
         }
     } catch (const std::exception&) {
+        sbtFullScreen->setChecked(false);
         MessageInfo(NotSupported);
     }
 }

@@ -555,6 +555,7 @@ TEST_F(VideoViewer, FullScreenThatThePlayerRefusesTellsTheUser)
     Viewer->sbtFullScreen->click();
     EXPECT_EQ(Asked, QStringList{u("Funkce není podporována.")});
     EXPECT_FALSE(Player->Full);
+    EXPECT_FALSE(Viewer->sbtFullScreen->isChecked()) << "the button does not stay down";
 }
 
 TEST_F(VideoViewer, ThePlayersOwnControlsHideTheNavigationAndTheSettingsReachThePlayer)
@@ -1054,6 +1055,20 @@ TEST_F(VideoViewerRealMedia, AnAviOpensWithItsLengthAndPropertiesAndSeeks)
     EXPECT_TRUE(WaitFor([&] { return std::abs(player->CurrentPosition() - middle) < 0.05; }, 5000))
         << "the player stands at " << player->CurrentPosition() << " s";
     EXPECT_NEAR(mode->GetActiveVideoPosition(), middle, 0.05);
+
+    // The winding items drive the real player through its play states.
+    EXPECT_FALSE(player->IsAvailable(u("FastReverse")));
+    Viewer->mniFastForward->trigger();
+    EXPECT_TRUE(WaitFor([&] { return player->PlayState() == 4; }, 5000));
+    EXPECT_TRUE(Viewer->mniFastForward->isChecked());
+    EXPECT_EQ(Viewer->mniPlay_Pause->toolTip(), u("Pozastavit"));
+    Viewer->mniPlay_Pause->trigger();
+    EXPECT_TRUE(WaitFor([&] { return player->PlayState() == 2; }, 5000));
+    EXPECT_FALSE(Viewer->mniFastForward->isChecked());
+    EXPECT_EQ(Viewer->mniPlay_Pause->toolTip(), u("Přehrát"));
+    Viewer->mniStop->trigger();
+    EXPECT_TRUE(WaitFor([&] { return player->PlayState() == 1; }, 5000));
+    EXPECT_FALSE(Viewer->mniStop->isEnabled());
 }
 
 struct RealShapeCase
