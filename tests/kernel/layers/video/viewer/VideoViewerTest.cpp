@@ -1071,6 +1071,66 @@ TEST_F(VideoViewerRealMedia, AnAviOpensWithItsLengthAndPropertiesAndSeeks)
     EXPECT_FALSE(Viewer->mniStop->isEnabled());
 }
 
+TEST_F(VideoViewerRealMedia, ThePlayersStripFullScreenAndThePictureFollowTheSettings)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(u("clip.avi"));
+    ASSERT_TRUE(mjpegavi::WriteMjpegAvi(path, 64, 48, 5, 10));
+    Configure([](TVideoViewer& v) {
+        v.Operating = vvoWMP;
+        v.StretchToFit = false;
+    });
+    Float();
+    const auto mode = Start(vsmViewer, {Video(path)});
+    ASSERT_TRUE(mode);
+    const IVideoViewerPlayerPtr player = Viewer->Player();
+    if (!player || !WaitFor([&] { return player->OpenState() == IVideoViewerPlayer::MediaOpen; })) {
+        if (MediaRequired())
+            FAIL() << "the multimedia backend did not open a Motion-JPEG AVI offscreen";
+        GTEST_SKIP() << "the multimedia backend did not open a Motion-JPEG AVI offscreen";
+    }
+    ASSERT_TRUE(Viewer->UpdateConfiguration());
+    QCoreApplication::processEvents();
+    QWidget* panel = player->VideoWidget();
+    ASSERT_TRUE(panel);
+    auto* strip = panel->findChild<QWidget*>(u("VideoPlayerStrip"));
+    auto* picture = panel->findChild<QWidget*>(u("VideoPicture"));
+    ASSERT_TRUE(strip && picture);
+    ASSERT_GE(panel->height(), 65 + 48) << "room for the picture above the strip";
+    EXPECT_TRUE(strip->isVisibleTo(panel));
+    EXPECT_EQ(strip->geometry(), QRect(0, panel->height() - 65, panel->width(), 65));
+    EXPECT_EQ(picture->size(), QSize(64, 48)) << "unstretched, the picture keeps its own size";
+    EXPECT_NEAR(picture->geometry().center().x(), panel->width() / 2, 1);
+    EXPECT_NEAR(picture->geometry().center().y(), (panel->height() - 65) / 2, 1);
+
+    Configure([](TVideoViewer& v) {
+        v.Operating = vvoApp;
+        v.StretchToFit = true;
+    });
+    ASSERT_TRUE(Viewer->UpdateConfiguration());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(strip->isVisibleTo(panel));
+    EXPECT_EQ(picture->geometry(), panel->rect()) << "stretched, the picture takes the panel";
+
+    Viewer->mniPlay_Pause->trigger();
+    ASSERT_TRUE(WaitFor([&] { return player->PlayState() == 3; }, 5000));
+    ASSERT_TRUE(Viewer->sbtFullScreen->isEnabled());
+    Viewer->sbtFullScreen->click();
+    if (!Asked.isEmpty()) {
+        EXPECT_EQ(Asked, QStringList{u("Funkce není podporována.")});
+        GTEST_SKIP() << "this platform refuses a full-screen window";
+    }
+    EXPECT_TRUE(player->FullScreen());
+    EXPECT_EQ(player->UiMode(), u("full"));
+    player->SetFullScreen(false); // as the user leaves it in the player
+    Viewer->tmrVideoTimer();
+    EXPECT_FALSE(Viewer->sbtFullScreen->isChecked());
+    EXPECT_EQ(player->UiMode(), u("none"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(picture->parentWidget(), panel) << "the picture is back in its panel";
+}
+
 struct RealShapeCase
 {
     const char* Name;
