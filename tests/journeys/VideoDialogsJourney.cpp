@@ -163,14 +163,14 @@ TEST(VideoDialogsJourney, AnIdentifiedTrackListsItsVideoAndShowsItsRecord)
             J.Click(again->mniShow);
             auto viewer = J.UntilTrue(QStringLiteral("the video viewer with the section's video"), [] {
                 TTwVideoViewer* v = ShownViewer();
-                return v && v->trvMediaCollection->topLevelItemCount() > 0;
+                return v && v->MediaNodeCount() > 0;
             }, 10000);
             co_await viewer;
             const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
             videoMode = omd && omd->ActiveMode() == omVideo;
             TTwVideoViewer* v = ShownViewer();
             viewerCaption = v->ToolWin() ? v->ToolWin()->windowTitle() : QString();
-            viewerFile = v->trvMediaCollection->topLevelItem(0)->text(3);
+            viewerFile = v->MediaText(0, -1, TTwVideoViewer::colName);
             if (omd)
                 omd->ModeDeactivate(omVideo);
         }

@@ -20,9 +20,13 @@
 #include "kernel/layers/video/VidObjFile.h"
 #include "kernel/layers/video/VideoRoutines.h"
 #include "kernel/layers/video/viewer/VideoViewer.h"
+#include "kernel/controls/CrTreeView.h"
 #include "kernel/gui/MapGUI.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <QColor>
 #include <gtest/gtest.h>
@@ -170,8 +174,9 @@ QStringList PathEndingWith(const QString& Caption)
 TEST(VideoJourney, TheViewerWindowComesWithTheLayerAndShowsFromItsMenuItem)
 {
     TJourney j;
-    bool registered = false, listed = false, shown = false;
+    bool registered = false, listed = false, shown = false, fullScreenEnabled = true, volumeEnabled = true;
     QString status;
+    QStringList visibleItems, enabledItems, headers;
     const int code = j.Run([&](TJourney& J) -> TScript {
         auto loggedIn = J.LogIn(TJourney::FirstPassword);
         co_await loggedIn;
@@ -187,6 +192,19 @@ TEST(VideoJourney, TheViewerWindowComesWithTheLayerAndShowsFromItsMenuItem)
             co_await visible;
             shown = true;
             status = Viewer()->stbVideo[4]->text();
+            for (QAction* a : Viewer()->tlbVideoAudioNavigation->actions()) {
+                // The volume bar stands in the bar as a widget of its own.
+                if (a->isSeparator() || a->text().isEmpty())
+                    continue;
+                if (a->isVisible())
+                    visibleItems << a->text();
+                if (a->isEnabled())
+                    enabledItems << a->text();
+            }
+            fullScreenEnabled = Viewer()->sbtFullScreen->isEnabled();
+            volumeEnabled = Viewer()->trbAudio->isEnabled();
+            for (int c = 0; c < Viewer()->trvMediaCollection->Header().Columns().Count(); ++c)
+                headers << Viewer()->trvMediaCollection->Header().Columns()[c]->Text();
         }
         auto closed = J.CloseProgram();
         co_await closed;
@@ -196,6 +214,15 @@ TEST(VideoJourney, TheViewerWindowComesWithTheLayerAndShowsFromItsMenuItem)
     EXPECT_TRUE(listed) << "the window's item in the tool-window menu";
     EXPECT_TRUE(shown);
     EXPECT_EQ(status, QStringLiteral("  Stav")) << "without the mode the status bar keeps its design texts";
+    EXPECT_EQ(visibleItems, (QStringList{QStringLiteral("Play"), QStringLiteral("Stop"), QStringLiteral("Step Backward"),
+                                         QStringLiteral("Step Forward"), QStringLiteral("FastReverse"),
+                                         QStringLiteral("FastForward"), QStringLiteral("Previous Video"),
+                                         QStringLiteral("Next Video"), QStringLiteral("Mute")}))
+        << "the panoramic and contra items wait for a video that needs them";
+    EXPECT_TRUE(enabledItems.isEmpty()) << "nothing plays without the video mode: " << enabledItems.join(QStringLiteral(", ")).toStdString();
+    EXPECT_FALSE(fullScreenEnabled);
+    EXPECT_FALSE(volumeEnabled);
+    EXPECT_EQ(headers, (QStringList{QString(), QStringLiteral("Pořízeno"), QStringLiteral("Pruh"), QStringLiteral("Název")}));
 }
 
 } // namespace videojourney

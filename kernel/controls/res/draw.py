@@ -301,6 +301,78 @@ icons.update({
          '<path d="M3 9.5 A5.5 5.5 0 0 0 12.8 11" fill="none" stroke="#2a6fc9" stroke-width="2"/>'
          '<path d="M14.5 14 L13.7 9 L9.2 11 Z" fill="#2a6fc9"/>',
 })
+# --- the video viewer --------------------------------------------------------
+# Transport items in the colours of a player: green to play, dark grey for the
+# rest; the panoramic items show a wide frame and the part of it in view.
+def transport(body):
+    return '<g fill="#2f3a44" stroke="#1b232a" stroke-width="0.6" stroke-linejoin="round">%s</g>' % body
+
+def panorama(x, w):
+    return ('<rect x="0.5" y="4.5" width="15" height="7" fill="#e8eef4" stroke="#555"/>'
+            '<rect x="%g" y="5" width="%g" height="6" fill="#2a6fc9"/>' % (x, w))
+
+def shot(path):
+    return ('<rect x="1.5" y="3.5" width="13" height="9" fill="#e8eef4" stroke="#555"/>'
+            '<path d="%s" fill="none" stroke="#1e8c1e" stroke-width="1.8" stroke-linecap="round" '
+            'stroke-linejoin="round"/>' % path)
+
+def speaker(extra):
+    return ('<path d="M1.5 6 L4.5 6 L8.5 2.5 L8.5 13.5 L4.5 10 L1.5 10 Z" fill="#555" stroke="#333" '
+            'stroke-linejoin="round"/>' + extra)
+
+icons.update({
+    # The video playing in the media list: a green triangle in a circle
+    262: '<circle cx="8" cy="8" r="6.5" fill="#e6f4e6" stroke="#1e8c1e"/>'
+         '<path d="M6 4.5 L11.5 8 L6 11.5 Z" fill="#1e8c1e"/>',
+    # Full screen: a screen with its corners pushed out
+    307: '<rect x="2.5" y="3.5" width="11" height="8" fill="#d8ecff" stroke="#2a5a8a"/>'
+         '<path d="M0.5 3 L0.5 0.5 L3 0.5 M13 0.5 L15.5 0.5 L15.5 3 M15.5 12 L15.5 14.5 L13 14.5 M3 14.5 '
+         'L0.5 14.5 L0.5 12" fill="none" stroke="#333" stroke-width="1.2"/>',
+    # Play and pause
+    308: '<path d="M4 2 L13 8 L4 14 Z" fill="#1e8c1e" stroke="#175a17" stroke-linejoin="round"/>',
+    309: transport('<rect x="3.5" y="2.5" width="3" height="11"/><rect x="9.5" y="2.5" width="3" height="11"/>'),
+    # Stop
+    310: transport('<rect x="3.5" y="3.5" width="9" height="9"/>'),
+    # A step back and forward: a bar and a triangle
+    311: transport('<rect x="2.5" y="3" width="2" height="10"/><path d="M13 3 L6 8 L13 13 Z"/>'),
+    312: transport('<rect x="11.5" y="3" width="2" height="10"/><path d="M3 3 L10 8 L3 13 Z"/>'),
+    # Winding back and forward: two triangles
+    313: transport('<path d="M8 3 L1 8 L8 13 Z M15 3 L8 8 L15 13 Z"/>'),
+    314: transport('<path d="M1 3 L8 8 L1 13 Z M8 3 L15 8 L8 13 Z"/>'),
+    # The previous and the next video: a strip of film with an arrow
+    315: '<rect x="3.5" y="1.5" width="11" height="13" fill="#555" stroke="#222"/>'
+         '<path d="M4.5 3 L4.5 13 M13.5 3 L13.5 13" stroke="#fff" stroke-dasharray="1 1.5"/>'
+         '<path d="M9 5 L6 8 L9 11 M6 8 L12 8" fill="none" stroke="#f2c318" stroke-width="1.6" stroke-linecap="round"/>',
+    316: '<rect x="1.5" y="1.5" width="11" height="13" fill="#555" stroke="#222"/>'
+         '<path d="M2.5 3 L2.5 13 M11.5 3 L11.5 13" stroke="#fff" stroke-dasharray="1 1.5"/>'
+         '<path d="M7 5 L10 8 L7 11 M4 8 L10 8" fill="none" stroke="#f2c318" stroke-width="1.6" stroke-linecap="round"/>',
+    # Sound on (the item mutes it) and muted
+    317: speaker('<path d="M10.5 5.5 C11.8 6.8 11.8 9.2 10.5 10.5 M12.5 3.5 C15 6 15 10 12.5 12.5" fill="none" '
+                 'stroke="#2a6fc9" stroke-width="1.3" stroke-linecap="round"/>'),
+    318: speaker('<path d="M10.5 5.5 L15 10 M15 5.5 L10.5 10" stroke="#c82020" stroke-width="1.6" '
+                 'stroke-linecap="round"/>'),
+    # The video viewer: a camera
+    445: '<rect x="1.5" y="4.5" width="9" height="8" rx="1" fill="#555" stroke="#222"/>'
+         '<path d="M10.5 7 L14.5 4.5 L14.5 12.5 L10.5 10 Z" fill="#777" stroke="#222" stroke-linejoin="round"/>'
+         '<circle cx="4.5" cy="2.8" r="1.8" fill="#9aa4ad" stroke="#222" stroke-width="0.6"/>'
+         '<circle cx="8.5" cy="2.8" r="1.8" fill="#9aa4ad" stroke="#222" stroke-width="0.6"/>'
+         '<circle cx="13" cy="13" r="2.5" fill="#c82020"/>',
+    # One third, two thirds and the whole panorama in view; the panorama itself
+    539: panorama(5.5, 5),
+    540: panorama(3, 10),
+    541: panorama(1, 14),
+    542: '<rect x="0.5" y="4.5" width="15" height="7" fill="#2a6fc9" stroke="#1d3f6e"/>'
+         '<path d="M5.5 4.5 L5.5 11.5 M10.5 4.5 L10.5 11.5" stroke="#fff" stroke-dasharray="1 1"/>',
+    # The left, straight and right shot: where the camera looks
+    543: shot('M11 11 L5 5 M5 9 L5 5 L9 5'),
+    544: shot('M8 11.5 L8 5 M5.5 7.5 L8 5 L10.5 7.5'),
+    545: shot('M5 11 L11 5 M7 5 L11 5 L11 9'),
+    # The opposite direction's video: two lanes the other way round
+    546: '<path d="M5 14 L5 3 M2.5 5.5 L5 3 L7.5 5.5" fill="none" stroke="#1e8c1e" stroke-width="1.6" '
+         'stroke-linecap="round" stroke-linejoin="round"/>'
+         '<path d="M11 2 L11 13 M8.5 10.5 L11 13 L13.5 10.5" fill="none" stroke="#c82020" stroke-width="1.6" '
+         'stroke-linecap="round" stroke-linejoin="round"/>',
+})
 parts = ['<g transform="translate(%d,0)">%s</g>' % (16 * i, b) for i, b in sorted(icons.items())]
 open('buttons.svg', 'w').write(svg(16 * STRIP, 16, '\n'.join(parts)))
 
