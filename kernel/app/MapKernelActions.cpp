@@ -46,6 +46,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <cmath>
+#include <functional>
 
 const QStringList TMapKernelActions::TemplateRight = {QStringLiteral("Settings"), QStringLiteral("Templates"),
                                                        QStringLiteral("Brw")};
@@ -113,6 +114,20 @@ void ReportRow(THtmlReport& Report, const QString& Label, const QString& Value)
 void ReportHeader(THtmlReport& Report, const QString& Caption)
 {
     Report.Add(QStringLiteral("<tr><th colspan=\"2\">") + Caption.toHtmlEscaped() + QStringLiteral("</th></tr>"));
+}
+
+// Runs Fn from the event loop once the command that asks has returned and
+// no menu of the main menu is inside its handler any more: Fn frees the
+// menus (a new window rebuilds the window list, the logout and the close free
+// them all), and a command may let events through before it returns.
+void AfterTheMenus(std::function<void()> Fn, int DelayMs = 0)
+{
+    QTimer::singleShot(DelayMs, qApp, [Fn = std::move(Fn)]() mutable {
+        if (MainMenuBusy())
+            AfterTheMenus(std::move(Fn), 20);
+        else
+            Fn();
+    });
 }
 
 } // namespace
@@ -249,7 +264,7 @@ TMapKernelActions::TMapKernelActions(QObject* Owner) : TMapActionModule(Owner)
     // A new window rebuilds the window menu whose item was chosen: it opens
     // once the menu has finished with the click.
     connect(A_NewWindow, &QAction::triggered, this, [] {
-        QTimer::singleShot(0, qApp, [] {
+        AfterTheMenus([] {
             if (const IMapWindowsPtr w = Windows())
                 w->CreateNew(true);
         });
@@ -261,7 +276,7 @@ TMapKernelActions::TMapKernelActions(QObject* Owner) : TMapActionModule(Owner)
     // the one whose click is still being handled: it runs once the command
     // has returned.
     connect(A_Exit, &QAction::triggered, this, [] {
-        QTimer::singleShot(0, qApp, [] {
+        AfterTheMenus([] {
             if (TMapMainForm* main = MapMainForm())
                 main->close();
         });
@@ -771,7 +786,7 @@ void LoginAgainLater(const QString& ErrorModule)
 {
     // The logout frees the GUI registry and with it the module whose command
     // asks: the user change runs once the command has returned.
-    QTimer::singleShot(0, qApp, [ErrorModule] {
+    AfterTheMenus([ErrorModule] {
         SetAppState(asClosing);
         SetAppState(asLoginAgain);
         TMapLogin::Logout();

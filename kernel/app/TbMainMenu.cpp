@@ -24,27 +24,29 @@
 
 namespace {
 
-// A submenu of the main menu that counts the events it is handling. A
-// command chosen from a menu runs inside the menu's key or mouse handler,
-// and that command may rebuild the main menu (a configuration load, a new
-// localisation action), even while it lets events through; the menus of the
-// earlier build are deleted only once none of them is still inside a handler.
-class TMainMenuPopup final : public QMenu
+// The menu bar and the submenus of the main menu count the events they are
+// handling. A command chosen from a menu runs inside the menu's key or mouse
+// handler, and that command may rebuild the main menu (a configuration load,
+// a new localisation action) or end the session, even while it lets events
+// through; what frees the menus waits until none of them is inside a handler.
+int MainMenuHandling = 0;
+
+template <class Base>
+class TCountingMenu final : public Base
 {
 public:
-    using QMenu::QMenu;
-    static int Handling;
+    using Base::Base;
 
 protected:
     bool event(QEvent* Event) override
     {
-        ++Handling;
-        const auto done = qScopeGuard([] { --Handling; });
-        return QMenu::event(Event);
+        ++MainMenuHandling;
+        const auto done = qScopeGuard([] { --MainMenuHandling; });
+        return Base::event(Event);
     }
 };
-
-int TMainMenuPopup::Handling = 0;
+using TMainMenuPopup = TCountingMenu<QMenu>;
+using TMainMenuBar = TCountingMenu<QMenuBar>;
 
 // The property that marks the entries the menu made itself.
 const char* const cBuiltProperty = "MainMenuEntry";
@@ -108,6 +110,8 @@ QHash<const QAction*, QList<QPointer<QShortcut>>>& SecondaryKeys()
 }
 
 } // namespace
+
+bool MainMenuBusy() { return MainMenuHandling > 0; }
 
 // ---- secondary shortcuts ----------------------------------------------------
 
@@ -526,7 +530,7 @@ const std::array<TTopMenu, 12> cTopMenus = {{
 
 TTbMainMenu::TTbMainMenu(QWidget* Owner) : TMapToolBar(Owner)
 {
-    FMenuBar = new QMenuBar(ToolBar());
+    FMenuBar = new TMainMenuBar(ToolBar());
     FMenuBar->setObjectName(QStringLiteral("MainMenuBar"));
     // Inside a tool bar the menu bar is an ordinary widget, never the
     // platform's global menu.
@@ -615,7 +619,7 @@ void TTbMainMenu::DeleteRetired()
 {
     if (FRetired.isEmpty())
         return;
-    if (TMainMenuPopup::Handling > 0 || QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+    if (MainMenuBusy() || QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
         QTimer::singleShot(100, this, [this] { DeleteRetired(); });
         return;
     }

@@ -189,6 +189,10 @@ private:
 // Shortcuts of an action beyond its own: each a shortcut of Host's window
 // that triggers the action while it is enabled. The registry's stored
 // shortcut of the action stays its own.
+// True while the main menu bar or one of its submenus handles an event (a
+// command chosen from it runs inside that handler).
+bool MainMenuBusy();
+
 void AddSecondaryShortCut(QAction* Action, const QKeySequence& Key, QWidget* Host);
 void ClearSecondaryShortCuts(QAction* Action);
 QList<QKeySequence> SecondaryShortCuts(const QAction* Action);
