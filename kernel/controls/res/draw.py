@@ -587,6 +587,11 @@ def dot_bmp(fill, ring=None, top=None, centre=None):
     off = 14 + len(head) + len(palette)
     return b'BM' + struct.pack('<IHHI', off + len(rows), 0, 0, off) + head + palette + rows
 
+# Pictures drawn by hand rather than here: listed so that the resource file
+# written below keeps them.
+for name in ('BRINGTOFRONT', 'SENDTOBACK', 'DOCUMENTATION', 'DEDITBMP', 'BTNCHECKPOPUP'):
+    program_bitmaps[name] = (name.lower() + '.svg', None)
+
 value_state = {
     'CHANGED': dot_bmp((255, 0, 0), ring=(128, 0, 0), top=(0, 0, 0)),
     'EQUIVALENT': dot_bmp((128, 128, 128), top=(0, 0, 0)),
