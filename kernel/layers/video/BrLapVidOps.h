@@ -21,10 +21,6 @@ inline const QString VidMgrTrackCaption = QStringLiteral("Grafický soubor sprá
 inline const QString VidLapsCaption = QStringLiteral("Úseky s videopasportem");
 inline const QString VidTrackSuffix = QStringLiteral("_OBJ");
 
-// The largest video the store keeps in one blob: SQLite's default length
-// limit of a value. A longer file would be cut or overflow the binding.
-constexpr int64_t VideoBlobMaxSize = 1000000000;
-
 // File read whole into a memory stream; null, before anything is read, when
 // it is missing, unreadable or larger than MaxSize.
 IStreamPtr ReadVideoBlob(const QString& File, int64_t MaxSize = VideoBlobMaxSize);

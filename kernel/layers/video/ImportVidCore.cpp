@@ -581,7 +581,7 @@ bool TVidImporter::StoreVideo(const QString& Folder, const QFileInfo& Entry, tVi
     }
     case svBlob: {
         // Refused before reading: the store would not take it whole.
-        if (Entry.size() > VidBlobMaxBytes)
+        if (Entry.size() > VideoBlobMaxSize)
             return false;
         QFile file(Entry.absoluteFilePath());
         if (!file.open(QIODevice::ReadOnly))

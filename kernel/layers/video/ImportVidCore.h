@@ -40,9 +40,6 @@ enum TImportVidError : int {
 };
 QString ImportVidErrorText(int Code);
 
-// The largest video that one blob of the store holds (the engine's length
-// limit of a value): a larger file is refused before it is read.
-constexpr int64_t VidBlobMaxBytes = 1000000000;
 
 // The dialog's choices. Unc: a referred video keeps the folder's resolved
 // absolute path (links followed), else the folder as typed. Network: ltStn

@@ -70,6 +70,10 @@ const TidaFields& VidFileFields();
 const TidaIndices& VidFileIndices();
 constexpr TVersion VidFileTableVersion{5, 1}; // 1.5 (Minor first)
 constexpr int32_t VidFileRecordSize = 107;
+// The largest video the store keeps in one blob: SQLite's default length
+// limit of a value. A longer file is refused before it is read: it would be
+// cut or overflow the binding.
+constexpr int64_t VideoBlobMaxSize = 1000000000;
 // The names of the two blob fields, as reads with named blobs take them.
 inline const QString VidBlobVideoFile = QStringLiteral("VideoFile");
 inline const QString VidBlobCalibration = QStringLiteral("Calibration");

@@ -7,6 +7,7 @@
 #include "kernel/ida/IdaRecordBuffer.h"
 
 #include <QBuffer>
+#include <vector>
 
 using namespace dspstables;
 
@@ -238,7 +239,11 @@ TEST_P(DspsDecode, TheStoredListDecodesOnlyWhenItIsWhole)
 {
     QList<int32_t> numbers{99};
     EXPECT_EQ(DecodeActions(QByteArray::fromHex(GetParam().Hex), numbers), GetParam().Ok);
-    EXPECT_EQ(numbers, GetParam().Numbers);
+    // As vectors: Qt's list comparison hands a null pointer to memcmp when
+    // one of two empty lists has no storage.
+    const QList<int32_t>& expected = GetParam().Numbers;
+    EXPECT_EQ(std::vector<int32_t>(numbers.cbegin(), numbers.cend()),
+              std::vector<int32_t>(expected.cbegin(), expected.cend()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
