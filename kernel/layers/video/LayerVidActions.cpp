@@ -7,6 +7,7 @@
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/base/services/LayerVID.h"
 #include "kernel/base/services/LocalizationMgr.h"
+#include "kernel/base/services/MapGUI.h"
 #include "kernel/base/services/RightsMgr.h"
 #include "kernel/display/TwLayerDisplay.h"
 #include "kernel/forms/ClassCreators.h"
@@ -155,8 +156,11 @@ void TLayerVidActions::A_LapVidMgrExecute()
     QApplication::processEvents();
     if (const std::shared_ptr<ILayerVID> layer = videoLayer())
         layer->ShowVideoMgr();
-    // The active manager may have changed.
+    // The active manager may have changed, and with it the layer's display
+    // and the commands that need an active manager.
     TTwLayerDisplay::Redefine();
+    if (const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr)
+        gui->RefreshControls();
 }
 
 void TLayerVidActions::A_LapVidFindExecute()
