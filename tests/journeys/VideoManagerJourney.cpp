@@ -74,7 +74,7 @@ TEST(VideoManagerJourney, AManagerIsCreatedInTheBrowserAndTheSectionItemFollowsI
     bool opened = false, emptyAtFirst = false, dialogShown = false, made = false, active = false;
     bool sectionsEnabled = false, sectionsOpened = false, sectionPiece = false, network = false;
     QString sectionsHint;
-    QStringList listed;
+    QStringList listed, importDialogs;
     const int code = j.Run([&](TJourney& J) -> TScript {
         auto loggedIn = J.LogIn(TJourney::FirstPassword);
         co_await loggedIn;
@@ -116,6 +116,23 @@ TEST(VideoManagerJourney, AManagerIsCreatedInTheBrowserAndTheSectionItemFollowsI
         });
         co_await activated;
         active = true;
+        // Filling the manager from a folder and importing into it: both
+        // dialogs open from the browser for the active manager and close
+        // again with their own button.
+        for (const auto& [action, title] :
+             {std::pair{Browser()->sbtFill, QStringLiteral("Naplnění správce videopasportu:    OSTRAVA")},
+              std::pair{Browser()->sbtImport, QStringLiteral("Import do správce videopasportu : OSTRAVA")}}) {
+            auto enabled = J.UntilTrue(QStringLiteral("the button for ") + title,
+                                       [action] { return action->isEnabled(); });
+            co_await enabled;
+            J.Click(Button(Browser(), action));
+            auto shown = J.Window(title);
+            co_await shown;
+            importDialogs << title;
+            J.Click(TJourney::ShownWindow(title), QStringLiteral("Konec"));
+            auto closed = J.Gone(title);
+            co_await closed;
+        }
         J.Key(Browser(), Qt::Key_Escape);
         auto gone = J.Gone(TfrmBrVidMgr::Caption);
         co_await gone;
@@ -147,6 +164,7 @@ TEST(VideoManagerJourney, AManagerIsCreatedInTheBrowserAndTheSectionItemFollowsI
     EXPECT_EQ(listed, QStringList{QStringLiteral("OSTRAVA:0")}) << "typed in lower case, kept in upper case";
     EXPECT_TRUE(made) << "the manager's table and its track file";
     EXPECT_TRUE(active);
+    EXPECT_EQ(importDialogs.size(), 2) << importDialogs.join(u',').toStdString();
     // Until the section browser is in the program its item says why it is off.
     EXPECT_EQ(sectionsEnabled, sectionPiece && network);
     if (!sectionPiece) {
