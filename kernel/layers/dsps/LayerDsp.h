@@ -68,6 +68,9 @@ public:
     bool ActionDatWrite(const TDspsDatRec& Rec) override;
     QString KindLocationName(int32_t Code, const QString& Default) override;
     QStringList KindLocationList() override;
+    // The action list, and its selection form.
+    void Browser() override;
+    bool SelectAction(int32_t& Id) override;
 
     IPileFilePtr PileFile() const { return FFile; }
     IDspsDatFilePtr DatFile() const { return FDatFile; }

@@ -23,6 +23,8 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 namespace dsps_fixture {
 
 class TDspCfgDouble : public ILayerDspCfg
@@ -30,7 +32,16 @@ class TDspCfgDouble : public ILayerDspCfg
 public:
     bool AutoEc = false;
     QMap<uint16_t, QString> Names;
+    // The drawn flags of the actions the configuration lists.
+    QMap<int32_t, bool> Draw;
     bool GetAutoEC() override { return AutoEc; }
+    bool GetActionDraw(int32_t ActionId) override { return Draw.value(ActionId, false); }
+    void SetActionDraw(int32_t ActionId, bool Value) override
+    {
+        if (Draw.contains(ActionId))
+            Draw[ActionId] = Value;
+    }
+    int32_t ActionDrawCount() override { return int32_t(std::count(Draw.begin(), Draw.end(), true)); }
     QString LevelName(uint16_t Level, const QString& Default, const QString&, bool, bool) override
     {
         return Names.value(Level, Default);
@@ -55,6 +66,25 @@ public:
     {
         ++Writes;
         return !FailWrite && Dat && Dat->RecordWrite(Rec);
+    }
+    // What the action list asks of the layer beyond the records.
+    QList<int32_t> Deleted;
+    int Cleanups = 0, Recalcs = 0, Reloads = 0;
+    std::shared_ptr<IGrfObject> Found;
+    QList<std::pair<int32_t, uint16_t>> Finds;
+    void DeleteAction(int32_t Id) override
+    {
+        Deleted << Id;
+        if (Dat)
+            Dat->RecordDelete(Id);
+    }
+    void DeleteElementsNonexistentAction() override { ++Cleanups; }
+    void RecalcGlobalInfo() override { ++Recalcs; }
+    void ReloadInfo() override { ++Reloads; }
+    std::shared_ptr<IGrfObject> FindAction(int32_t Id, uint16_t MaxObjs) override
+    {
+        Finds << std::make_pair(Id, MaxObjs);
+        return Found;
     }
 };
 
