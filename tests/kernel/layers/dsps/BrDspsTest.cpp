@@ -14,6 +14,9 @@
 #include "kernel/ida/gui/IdaBrowser.h"
 #include "kernel/layers/dsps/BrDsps.h"
 #include "kernel/layers/dsps/EdDspsAction.h"
+#include "kernel/layers/dsps/ImportDspsDlg.h"
+#include "kernel/controls/CrCombos.h"
+#include "kernel/controls/CrEdits.h"
 #include "kernel/layers/dsps/LayerDspActions.h"
 #include "kernel/objects/ObjGroup.h"
 #include "kernel/objects/ObjLine.h"
@@ -23,6 +26,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 using namespace dspstables;
 
@@ -410,6 +414,46 @@ TEST_F(BrDsps, AnActionWithoutElementsStaysInTheList)
     }
     EXPECT_EQ(messages.Texts, (QStringList{QStringLiteral("K akci 12/2020 nenalezeny žádné objekty"),
                                            QStringLiteral("K akci 12/2020 nenalezeny žádné objekty")}));
+}
+
+TEST_F(BrDsps, ANewActionComesFromTheWizardAndIsShownAndReloaded)
+{
+    WriteDrawing(QStringLiteral("a.dgn"), LineAt(600050, 1100050, 5));
+    TScriptedMessages messages;
+    messages.Script = {'N'}; // no further action
+    TfrmProcessing::OnShownForTest = [&](TfrmProcessing& P) {
+        auto& d = static_cast<TfrmImportDSPS&>(P);
+        d.edSource->setText(Dir.path());
+        d.SetFileChecked(QStringLiteral("a.dgn"), true);
+        d.edtAkce->setText(QStringLiteral("20/2024"));
+        d.NextClick();
+        d.NextClick();
+        if (d.isVisible())
+            d.sbtCancel->click();
+    };
+    int rows = 0;
+    QString focused;
+    RunList([&](TfrmBrDsps& F) {
+        F.NewMnuClick();
+        rows = F.IdaBrowser->DataSource()->GetRecordCount();
+        TDspsDatRec r;
+        if (F.SelectedRecord(r))
+            focused = r.Ec;
+    });
+    TfrmProcessing::OnShownForTest = nullptr;
+    EXPECT_EQ(rows, 4) << messages.Texts.join(u'|').toStdString();
+    EXPECT_EQ(focused, QStringLiteral("20/2024"));
+    EXPECT_EQ(Layer->Reloads, 1);
+    EXPECT_EQ(Layer->Writes, 1);
+}
+
+TEST_F(BrDsps, ALeftWizardChangesNothing)
+{
+    TfrmProcessing::OnShownForTest = [](TfrmProcessing& P) { P.sbtCancel->click(); };
+    RunList([&](TfrmBrDsps& F) { F.NewMnuClick(); });
+    TfrmProcessing::OnShownForTest = nullptr;
+    EXPECT_EQ(Layer->Reloads, 0);
+    EXPECT_EQ(OpenDat()->Actions(), (QList<int32_t>{3, 7, 12}));
 }
 
 } // namespace brdspstest
