@@ -13,10 +13,11 @@
 #include "DgnBenchDrawing.h"
 #include "ImportBenchLayer.h"
 #include "kernel/base/MapInterface.h"
+#include "kernel/display/MapInterface.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/grffiles/PileFile.h"
 #include "kernel/ida/IdaManager.h"
-#include "kernel/ida/nexus/IdaNexusSession.h"
+#include "kernel/ida/IdaNxDriver.h"
 #include "kernel/layers/dsps/DspsDatFile.h"
 #include "kernel/layers/dsps/ImportDspsController.h"
 #include "kernel/layers/dsps/LayerDsp.h"
@@ -106,7 +107,7 @@ int main(int argc, char** argv)
     }
 
     std::vector<double> dsps, refs;
-    int dspsWritten = 0, refWritten = 0;
+    int dspsWritten = 0, refWritten = 0, outside = 0;
     for (int round = 0; round < Rounds; ++round) {
         dropDspsTables(*ida);
         layers->Dsp = std::make_shared<TLayerDsp>();
@@ -123,8 +124,20 @@ int main(int argc, char** argv)
             // The wizard reads the first drawing's levels as it leaves its
             // first page, as the reference wizard pre-reads its drawing.
             controller.ReadLevels();
+            // GDAL puts every element on level 0: the user links it, as the
+            // reference import takes unlinked levels onto its level 0.
+            TLevelLinks links = controller.GetLevelLinks();
+            TLevelLinkRec zero;
+            zero.DGNLevelNumber = 0;
+            zero.GrfLevel = tGrfLevelRec{1, QStringLiteral("Vrstva1")};
+            links.prepend(zero);
+            controller.SetLevelLinks(links);
+            TByteSet levels = controller.GetSelectedLevels();
+            levels.Include(0);
+            controller.SetSelectedLevels(levels);
             controller.PerformProcessing(pmProgress);
             dspsWritten = controller.Rec().Count;
+            outside = controller.OutOfExtremeCount() + controller.OutOfWorkCount();
             TDspsDatRec rec;
             dspsRecord = layers->Dsp->ActionDatRead(controller.GetActionId(), rec) && rec.Count == dspsWritten;
             return dspsWritten;
@@ -147,8 +160,8 @@ int main(int argc, char** argv)
         }));
         // Lines of no length give no object on either side.
         if (!dspsRecord || !refCompleted || dspsWritten < count * 2 / 3 || refWritten < count * 2 / 3) {
-            std::fprintf(stderr, "the imports wrote %d pile elements and %d objects of %d elements\n", dspsWritten,
-                         refWritten, count);
+            std::fprintf(stderr, "the imports wrote %d pile elements (%d outside) and %d objects of %d elements\n",
+                         dspsWritten, outside, refWritten, count);
             return 1;
         }
     }
