@@ -94,7 +94,9 @@
 #include "kernel/layers/sharedapps/LayerSap.h"
 #include "kernel/layers/sharedapps/LayerSapActions.h"
 #include "kernel/layers/sharedapps/SapIdentFrame.h"
+#include "kernel/layers/dsps/BrDsps.h"
 #include "kernel/layers/dsps/DspIdentFrame.h"
+#include "kernel/layers/dsps/ImportDspsDlg.h"
 #include "kernel/layers/dsps/LayerDsp.h"
 #include "kernel/layers/dsps/LayerDspActions.h"
 #include "kernel/layers/sharing/SgfIdentFrame.h"
@@ -261,6 +263,8 @@ void RegisterProgramPieces()
     RegisterLayerDspClass();
     RegisterLayerDspActions();
     RegisterDspIdentFrameClass();
+    TfrmBrDsps::Register();
+    TfrmImportDSPS::Register();
     TLayerSap::SearchPathSource = [] { return ShareDllPath; };
     RegisterLayerWmsClass();
     // Street View: the access log for the kernel's statistics, the key

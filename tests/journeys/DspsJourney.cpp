@@ -1,8 +1,7 @@
 // A user reaches the DSPS commands from the main menu: the DSPS layer is
 // there after the login with its tables, the tools menu holds its submenu,
 // the user opens and leaves the DSPS levels dialog and the code list of the
-// kinds of survey, and the commands whose action list the program does not
-// have yet are shown disabled.
+// kinds of survey, and the commands of the action list are enabled.
 #include "journeys/Journey.h"
 
 #include "kernel/base/MapInterface.h"
@@ -73,9 +72,9 @@ TEST(DspsJourney, TheDspsCommandsFromTheToolsMenu)
     EXPECT_TRUE(layer) << "the layer manager made the DSPS layer";
     EXPECT_TRUE(tables) << "the activation created the action table and the pile";
     EXPECT_TRUE(listShown);
-    EXPECT_FALSE(listEnabled) << "the action list is not in the program yet";
+    EXPECT_TRUE(listEnabled) << "the action list is registered by its class name";
     EXPECT_TRUE(findShown);
-    EXPECT_FALSE(findEnabled);
+    EXPECT_TRUE(findEnabled);
     EXPECT_TRUE(levelsSeen);
     EXPECT_TRUE(codesSeen);
 }

@@ -7,6 +7,7 @@
 #include "kernel/ida/IdaManager.h"
 #include "kernel/ida/IdaRoutines.h"
 #include "kernel/layers/LayerMgr.h"
+#include "kernel/layers/dsps/BrDsps.h"
 #include "kernel/layers/dsps/LayerDspActions.h"
 
 #include <algorithm>
@@ -180,6 +181,20 @@ QStringList TLayerDsp::KindLocationList()
     if (FCodeFile)
         FCodeFile->List(KindLocationCode, items, true);
     return items;
+}
+
+void TLayerDsp::Browser()
+{
+    TfrmBrDsps::Execute();
+}
+
+bool TLayerDsp::SelectAction(int32_t& Id)
+{
+    TDspsDatRec rec;
+    if (!TfrmBrDsps::Select(rec))
+        return false;
+    Id = rec.Id;
+    return true;
 }
 
 void RegisterLayerDspClass()

@@ -1,0 +1,374 @@
+#include "kernel/layers/dsps/ImportDspsController.h"
+
+#include "kernel/base/CommonRoutines.h"
+#include "kernel/base/CommonTypes.h"
+#include "kernel/base/DateTime.h"
+#include "kernel/base/ElfHash.h"
+#include "kernel/base/Format.h"
+#include "kernel/base/Geometry.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/Messages.h"
+#include "kernel/base/RotatedRect.h"
+#include "kernel/base/StringRoutines.h"
+#include "kernel/base/services/Asc.h"
+#include "kernel/base/services/LayerMgr.h"
+#include "kernel/base/services/SysAdminMgr.h"
+#include "kernel/exchange/ExportController.h"
+#include "kernel/exchange/dgn/DgnCellElements.h"
+#include "kernel/exchange/dgn/import/DgnPreread.h"
+#include "kernel/forms/cfg/MapCfgStorage.h"
+#include "kernel/forms/cfg/Progress.h"
+#include "kernel/ida/IdaManager.h"
+#include "kernel/ida/IdaRoutines.h"
+#include "kernel/layers/dsps/DspsDatFile.h"
+#include "kernel/layers/dsps/LayerDspActions.h"
+#include "kernel/objects/ObjPointDefIntf.h"
+
+#include <QDate>
+#include <QDir>
+#include <cmath>
+
+using namespace dspstables;
+
+const QString TImportDSPSController::MsgPileCaption = QStringLiteral("Akce DSPS - kresba");
+const QString TImportDSPSController::ImportCaption = QStringLiteral("Import akce DSPS");
+const QString TImportDSPSController::ReadCaption = QStringLiteral("Čtení entit:  ");
+const QString TImportDSPSController::MsgOutOfExtreme = QStringLiteral(" objektů mimo extrémní výřez");
+const QString TImportDSPSController::MsgOutOfWork = QStringLiteral(" objektů mimo pracovní výřez");
+const QString TImportDSPSController::MsgNothingImported =
+    QStringLiteral("Soubory neobsahují žádný grafický objekt - akce nebyla importována");
+const QString TImportDSPSController::MsgRecordWriteFailed = QStringLiteral("Chyba při zápisu akce DSPS");
+const QString TImportDSPSController::MsgElementNotWritten =
+    QStringLiteral("Element %s souboru %s se nepodařilo zapsat: %s");
+const QString TImportDSPSController::MsgClaimFailed =
+    QStringLiteral("Tabulka akcí DSPS nepřidělila číslo nové akce: %s");
+const TMapRectF TImportDSPSController::ExtremeRect{TMapCoordF(140000, 900000), TMapCoordF(940000, 1400000), 0};
+
+namespace {
+
+const QString PileSession = QStringLiteral("applic");
+const QString keyShiftLev = QStringLiteral("ShiftLev");
+
+std::shared_ptr<ILayerDsps> dspLayer()
+{
+    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+    return layers ? layers->GetDsp() : nullptr;
+}
+
+bool autoEc()
+{
+    const std::shared_ptr<ILayerDsps> layer = dspLayer();
+    const std::shared_ptr<ILayerDspCfg> cfg = layer ? layer->GetCfg() : nullptr;
+    return cfg && cfg->GetAutoEC();
+}
+
+// Thousandths of a metre, rounded; the pile's coordinates are never negative.
+uint32_t milli(double Metres)
+{
+    const double v = std::round(Metres * 1000.0);
+    return v <= 0 ? 0u : v >= 4294967295.0 ? 4294967295u : uint32_t(v);
+}
+
+} // namespace
+
+TImportDSPSController::TImportDSPSController() : TImportDGNController(ltDsp) {}
+
+int32_t TImportDSPSController::SymbolNumber(int32_t Action, const QString& File, int32_t OldNumber)
+{
+    const QString text = QString::number(Action) + u'\\' + File + u'\\' + QString::number(OldNumber);
+    return int32_t(ElfHash(StrToAnsiBytes(text)));
+}
+
+// ---- configuration ----
+
+bool TImportDSPSController::ReadLevels()
+{
+    if (FImportFiles.isEmpty())
+        return false;
+    // The DGN controller reads the drawing its source names; here the source
+    // is the folder, so it is named the first chosen file for this one read.
+    const QString folder = FSourceFileName;
+    FSourceFileName = QDir(folder).filePath(FImportFiles.first());
+    bool read = false;
+    try {
+        read = TImportDGNController::ReadLevels();
+    } catch (...) {
+        FSourceFileName = folder;
+        throw;
+    }
+    FSourceFileName = folder;
+    return read;
+}
+
+void TImportDSPSController::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
+{
+    FRec = TDspsDatRec();
+    TImportDGNController::LoadConfiguration(Cfg, Section);
+    if (Cfg)
+        FShiftLev = Cfg->ReadWord(TExportController::ControllerSection(Section), keyShiftLev, FShiftLev);
+    FRec.Rok = uint16_t(QDate::currentDate().year());
+    SetExternalDefFile(false);
+    SetStandardPalette(true);
+}
+
+void TImportDSPSController::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
+{
+    TImportDGNController::SaveConfiguration(Cfg, Section);
+    if (Cfg)
+        Cfg->WriteWord(TExportController::ControllerSection(Section), keyShiftLev, FShiftLev);
+}
+
+// ---- the number ----
+
+bool TImportDSPSController::claimNumber()
+{
+    TIdaError error;
+    const IDspsDatFilePtr dat = TDspsDatFile::Open(DspsDatabase(), DatTable, error, true);
+    const auto table = dat ? std::dynamic_pointer_cast<IidaTable>(dat->GetDataSource()) : nullptr;
+    if (!dat || !table) {
+        ProgressError(Format(MsgClaimFailed, {IdaErrorToStr(error)}));
+        return false;
+    }
+    if (!table->TableLockAcquire()) {
+        ProgressError(Format(MsgClaimFailed, {dat->GetLastErrorStr()}));
+        return false;
+    }
+    // Under the lock no other workstation adds a record; a number already
+    // taken (by a record this table saw after the layer asked) is skipped.
+    const std::shared_ptr<ILayerDsps> layer = dspLayer();
+    int32_t id = layer ? layer->LastActionNumber() : 0;
+    if (id <= 0)
+        id = dat->LastFreeNumber();
+    bool claimed = false;
+    for (int attempt = 0; id > 0 && attempt < 1000 && !claimed; ++attempt, ++id) {
+        if (dat->RecordExists(id))
+            continue;
+        TDspsDatRec rec = FRec;
+        rec.Id = id;
+        claimed = dat->RecordWrite(rec);
+        if (claimed)
+            FRec.Id = id;
+    }
+    const QString why = dat->GetLastErrorStr();
+    table->TableLockRelease();
+    dat->Close();
+    if (!claimed)
+        ProgressError(Format(MsgClaimFailed, {why}));
+    return claimed;
+}
+
+void TImportDSPSController::releaseClaim()
+{
+    if (!FClaimed)
+        return;
+    FClaimed = false;
+    TIdaError error;
+    if (const IDspsDatFilePtr dat = TDspsDatFile::Open(DspsDatabase(), DatTable, error, false)) {
+        dat->RecordDelete(FRec.Id);
+        dat->Close();
+    }
+}
+
+// ---- the run ----
+
+void TImportDSPSController::PerformProcessing_Internal()
+{
+    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
+    const QString database = DspsDatabase();
+    TIdaError error;
+    FFile = ida ? TPileFile::Open(ida->GetSession(PileSession), database, PileTable, QString(), true, error) : nullptr;
+    if (!FFile) {
+        MessageOpenError(MsgPileCaption, database, PileTable, error);
+        return;
+    }
+    FPilePointDefs = FFile->GetPointDefs();
+    FRec.Id = 0;
+    FRec.Count = 0;
+    FRec.Rect = TMapRectI();
+    FRectSet = false;
+    FRec.Historie = THistoryRec();
+    FRec.Historie.CreationTime = Now();
+    const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
+    FRec.Historie.CreationUser = admin ? admin->ActiveUser() : 0;
+    FOutOfWorkCount = 0;
+    FOutOfExtremeCount = 0;
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    FHaveWorkingRect = bool(asc);
+    if (asc)
+        FWorkingRect = asc->GetWorkingRect();
+
+    FClaimed = claimNumber();
+    FActionId = FRec.Id;
+    if (!FClaimed) {
+        CloseAndNil(FFile);
+        return;
+    }
+    {
+        ProgressInit(FProgressType, int(FImportFiles.size()), ImportCaption, TerminateQuestion);
+        TProgressDoneGuard done;
+        for (const QString& file : FImportFiles) {
+            importFile(file);
+            ProgressIncrement();
+            if (ProgressInterrupted())
+                break;
+        }
+        if (FOutOfExtremeCount > 0)
+            ProgressWarning(FloatToStrGrouped(3, false, FOutOfExtremeCount) + MsgOutOfExtreme);
+        if (FOutOfWorkCount > 0)
+            ProgressWarning(FloatToStrGrouped(3, false, FOutOfWorkCount) + MsgOutOfWork);
+    }
+    FFile->SetPointDefs(FPilePointDefs);
+    const bool flushed = FFile->Flush();
+    if (!flushed)
+        ProgressError(FFile->GetLastErrorStr());
+
+    // Counted are the written elements only, rotated ones included: their
+    // record is what lets them be found and deleted again.
+    if (FRec.Count == 0) {
+        CloseAndNil(FFile);
+        releaseClaim();
+        MessageWarning(MsgNothingImported);
+        return;
+    }
+    if (autoEc()) {
+        const std::shared_ptr<ILayerDsps> layer = dspLayer();
+        FRec.Ec = QString::number(FRec.Id);
+        if (layer && layer->EcExists(FRec.Ec))
+            FRec.Ec = QStringLiteral("~~") + QString::number(FRec.Id);
+    }
+    if (!flushed || !WriteRecord(FRec)) {
+        // The elements would carry a number that no record knows.
+        deleteWrittenElements();
+        CloseAndNil(FFile);
+        releaseClaim();
+        MessageError(MsgRecordWriteFailed);
+        return;
+    }
+    FClaimed = false;
+    CloseAndNil(FFile);
+}
+
+bool TImportDSPSController::WriteElement(const IPileElementPtr& Element)
+{
+    return FFile && FFile->Write(Element);
+}
+
+bool TImportDSPSController::WriteRecord(const TDspsDatRec& Rec)
+{
+    const std::shared_ptr<ILayerDsps> layer = dspLayer();
+    return layer && layer->ActionDatWrite(Rec);
+}
+
+void TImportDSPSController::deleteWrittenElements()
+{
+    if (!FFile)
+        return;
+    const int32_t id = FRec.Id;
+    TMapRectF r;
+    r.P1 = TMapCoordF(FRec.Rect.P1.Y / 1000.0, FRec.Rect.P1.X / 1000.0);
+    r.P2 = TMapCoordF(FRec.Rect.P2.Y / 1000.0, FRec.Rect.P2.X / 1000.0);
+    // The rounding to thousandths may have moved an edge inwards.
+    r = InflateRectF(r, 0.01, 0.01);
+    FFile->Delete(pmNone, QString(), r, [id](const IPileElementPtr& E, bool& Delete) {
+        Delete = E && E->GetNumber() == id;
+    });
+    FFile->Flush();
+}
+
+void TImportDSPSController::importFile(const QString& FileName)
+{
+    LImportFileName = FileName;
+    FLastPercent = -1;
+    ProgressInit(FProgressType, 100, ReadCaption + FileName, TerminateQuestion);
+    TProgressDoneGuard done;
+    DgnImportPass(QDir(FSourceFileName).filePath(FileName), ElementClasses,
+                  [this](tDgnElement* E, float Progress, bool& Abort, tDgnSettings& S) {
+                      importElement(E, Progress, Abort, S);
+                  });
+}
+
+void TImportDSPSController::importElement(tDgnElement* Element, float Progress, bool& Abort, tDgnSettings& Settings)
+{
+    auto* display = dynamic_cast<tDgnDisplayElement*>(Element);
+    if (!display)
+        return;
+    Settings.CoordKind = CoordKind();
+    const uint8_t kind = Element->GetElementType();
+    const tSetOfDgnKind kinds = GetElementKinds();
+    if (kind == 34 ? !kinds.Contains(35) : !kinds.Contains(kind))
+        return;
+    if (ProgressInterrupted()) {
+        Abort = true;
+        return;
+    }
+    const int percent = int(std::lround(Progress));
+    if (percent != FLastPercent) {
+        FLastPercent = percent;
+        ProgressIncrement();
+    }
+    if (kind == 34) {
+        const std::shared_ptr<IObjPointDef> def = DgnCellDefinition(*display, Settings);
+        const IPilePointDefPtr pile = def ? def->AsPile() : nullptr;
+        if (!pile)
+            return;
+        pile->SetDefNumber(SymbolNumber(FRec.Id, LImportFileName, def->GetNumber()));
+        addDefinition(pile);
+        return;
+    }
+    for (const IPileElementPtr& e : display->ConvertPile())
+        if (e)
+            importPileElement(e);
+}
+
+void TImportDSPSController::addDefinition(const IPilePointDefPtr& Def)
+{
+    for (qsizetype i = FPilePointDefs.size() - 1; i >= 0; --i)
+        if (FPilePointDefs[i] && FPilePointDefs[i]->GetDefNumber() == Def->GetDefNumber()) {
+            FPilePointDefs[i] = Def;
+            return;
+        }
+    FPilePointDefs << Def;
+}
+
+void TImportDSPSController::importPileElement(const IPileElementPtr& Element)
+{
+    const uint16_t dgnLevel = Element->GetLevel();
+    if (dgnLevel > 255 || !GetSelectedLevels().Contains(uint8_t(dgnLevel)))
+        return;
+    const TLevelLinks links = GetLevelLinks();
+    const int link = IndexOfDgnLevelLink(links, dgnLevel);
+    if (link < 0)
+        return;
+    const uint8_t kind = Element->GetKind();
+    if (kind == pkPoint)
+        if (auto* point = dynamic_cast<IPilePoint*>(Element.get()))
+            point->SetDefNumber(SymbolNumber(FRec.Id, LImportFileName, point->GetDefNumber()));
+    if (kind == pkText && GetTextEncoding() == 4)
+        if (auto* text = dynamic_cast<IPileText*>(Element.get()))
+            text->SetText(AnsiToWideStr(ConvertCodePage(StrToAnsiBytes(text->GetText()), cpIso8859_2, cpWin1250)));
+    const TMapRectF r = Element->Rect();
+    if (!RectInRect(r, ExtremeRect)) {
+        ++FOutOfExtremeCount;
+        return;
+    }
+    if (GetMimoUzemi() && FHaveWorkingRect && !RectInRect(r, FWorkingRect)) {
+        ++FOutOfWorkCount;
+        return;
+    }
+    Element->SetLevel(uint16_t(links[link].GrfLevel.Number + FShiftLev));
+    if (kind >= 1 && kind <= 4)
+        Element->ClearDisplay();
+    Element->SetNumber(FRec.Id);
+    if (!WriteElement(Element)) {
+        const QString what = QString::number(kind) + u'/' + QString::number(Element->GetLevel());
+        const QString why = FFile ? FFile->GetLastErrorStr() : QString();
+        ProgressError(Format(MsgElementNotWritten, {what, LImportFileName, why}));
+        return;
+    }
+    ++FRec.Count;
+    if (!AngleIsNull(r.Angle))
+        return;
+    const TMapRectI ri{TMapCoordI(milli(r.P1.Y), milli(r.P1.X)), TMapCoordI(milli(r.P2.Y), milli(r.P2.X))};
+    FRec.Rect = FRectSet ? UnionRectI(FRec.Rect, ri) : ri;
+    FRectSet = true;
+}

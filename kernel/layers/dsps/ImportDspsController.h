@@ -1,0 +1,116 @@
+#pragma once
+// One new DSPS survey action made from DGN drawings of one folder: every
+// chosen drawing read in turn, its elements written into the pile "DSPS"
+// stamped with the action's number, their levels moved by a shift, point
+// symbols renumbered after the action and the file they come from, and the
+// action's record written at the end through the DSPS layer.
+//
+// The action number is claimed before the first element is written: under
+// the lock of the action table a record of that number is inserted (a
+// number another workstation took meanwhile is skipped), so that two
+// imports running at once never stamp their elements with one number. A
+// run that imported nothing removes its claimed record again; a run whose
+// final record write fails deletes the elements it wrote, so that no element
+// carries a number that no record knows. Only elements the pile accepted
+// are counted and make up the action's rectangle; refused ones are listed
+// in the progress list. Main thread only.
+#include "kernel/base/services/LayerComm.h"
+#include "kernel/exchange/dgn/import/ImportFromDgnController.h"
+#include "kernel/grffiles/PileFile.h"
+
+#include <QStringList>
+
+class IImportDSPSController : public virtual IImportDGNController
+{
+public:
+    virtual QString GetEc() const = 0;
+    virtual void SetEc(const QString& Value) = 0;
+    virtual QString GetNazev() const = 0;
+    virtual void SetNazev(const QString& Value) = 0;
+    virtual uint16_t GetRok() const = 0;
+    virtual void SetRok(uint16_t Value) = 0;
+    virtual QStringList GetImportFiles() const = 0;
+    virtual void SetImportFiles(const QStringList& Value) = 0;
+    virtual uint16_t GetShiftLev() const = 0;
+    virtual void SetShiftLev(uint16_t Value) = 0;
+    // The action of the last run; 0 before one.
+    virtual int32_t GetActionId() const = 0;
+};
+
+class TImportDSPSController : public TImportDGNController, public virtual IImportDSPSController
+{
+public:
+    static const QString MsgPileCaption;      // "Akce DSPS - kresba"
+    static const QString ImportCaption;       // "Import akce DSPS"
+    static const QString ReadCaption;         // "Čtení entit:  "
+    static const QString MsgOutOfExtreme;     // " objektů mimo extrémní výřez"
+    static const QString MsgOutOfWork;        // " objektů mimo pracovní výřez"
+    static const QString MsgNothingImported;  // "Soubory neobsahují žádný grafický objekt - akce nebyla importována"
+    static const QString MsgRecordWriteFailed; // "Chyba při zápisu akce DSPS"
+    static const QString MsgElementNotWritten; // the element, its file and the pile's error
+    static const QString MsgClaimFailed;      // the action table refused a new number
+    // The national grid's extreme window in metres.
+    static const TMapRectF ExtremeRect;
+
+    TImportDSPSController();
+    explicit TImportDSPSController(TLayerType aLayerType) : TImportDSPSController() { (void)aLayerType; }
+
+    QString GetEc() const override { return FRec.Ec; }
+    void SetEc(const QString& Value) override { FRec.Ec = Value; }
+    QString GetNazev() const override { return FRec.Nazev; }
+    void SetNazev(const QString& Value) override { FRec.Nazev = Value; }
+    uint16_t GetRok() const override { return FRec.Rok; }
+    void SetRok(uint16_t Value) override { FRec.Rok = Value; }
+    QStringList GetImportFiles() const override { return FImportFiles; }
+    void SetImportFiles(const QStringList& Value) override { FImportFiles = Value; }
+    uint16_t GetShiftLev() const override { return FShiftLev; }
+    void SetShiftLev(uint16_t Value) override { FShiftLev = Value; }
+    int32_t GetActionId() const override { return FActionId; }
+
+    // The levels of the first chosen file of the folder SourceFileName.
+    bool ReadLevels() override;
+    void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
+    void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
+
+    // What the last run did.
+    const TDspsDatRec& Rec() const { return FRec; }
+    int OutOfWorkCount() const { return FOutOfWorkCount; }
+    int OutOfExtremeCount() const { return FOutOfExtremeCount; }
+    const TPilePointDefs& PilePointDefs() const { return FPilePointDefs; }
+
+    // The symbol number of a definition OldNumber of File in action Action:
+    // the ELF hash of "Action\File\OldNumber" in the 8-bit code page.
+    static int32_t SymbolNumber(int32_t Action, const QString& File, int32_t OldNumber);
+
+protected:
+    void PerformProcessing_Internal() override;
+    // Adds one element to the pile; false when the pile refused it.
+    virtual bool WriteElement(const IPileElementPtr& Element);
+    // Writes the finished record; false when it could not be written.
+    virtual bool WriteRecord(const TDspsDatRec& Rec);
+
+private:
+    bool claimNumber();
+    void releaseClaim();
+    void importFile(const QString& FileName);
+    void importElement(tDgnElement* Element, float Progress, bool& Abort, tDgnSettings& Settings);
+    void importPileElement(const IPileElementPtr& Element);
+    void addDefinition(const IPilePointDefPtr& Def);
+    void deleteWrittenElements();
+
+    TDspsDatRec FRec;
+    QStringList FImportFiles;
+    IPileFilePtr FFile;
+    uint16_t FShiftLev = 0;
+    int FOutOfWorkCount = 0;
+    int FOutOfExtremeCount = 0;
+    TPilePointDefs FPilePointDefs;
+    QString LImportFileName;
+    int32_t FActionId = 0;
+    int FLastPercent = -1;
+    bool FRectSet = false;
+    bool FClaimed = false;
+    TMapRectF FWorkingRect;
+    bool FHaveWorkingRect = false;
+};
+using TImportDSPSControllerPtr = std::shared_ptr<TImportDSPSController>;
