@@ -8,6 +8,8 @@
 #include "kernel/base/GrfIdt.h"
 #include "kernel/base/MapTypes.h"
 #include "kernel/base/NotBuilt.h"
+#include "kernel/base/PileVerticesCfg.h"
+#include "kernel/base/DisplayTypes.h"
 #include "kernel/base/PictureIntf.h"
 #include "kernel/base/SmallRecords.h"
 #include "kernel/base/SnapTypes.h"
@@ -19,6 +21,7 @@
 #include <memory>
 
 class IRightsReg;
+class IHighLightedCfg;
 class IGrfObject;
 class IMapObject;
 class IMapCanvas;
@@ -902,11 +905,41 @@ struct TDspsDatRec
     THistoryRec Historie;
 };
 
-// The DSPS layer's settings as the action table, dialogs and import use them.
-class ILayerDspCfg
+// The DSPS layer's settings: per window the layer, each level and level
+// group and each element type drawn and identified, a style per level, a
+// drawn flag per survey action, the uniform style and the import's choice of
+// registry numbers. The defaults answer as a layer without configuration.
+class ILayerDspCfg : public virtual ILayerConfig
 {
 public:
-    virtual ~ILayerDspCfg() = default;
+    ~ILayerDspCfg() override = default;
+    void GetDrawCfg(const QString& SharingName, const TIdaFullName& Table, TGrfDrawCfg& Cfg) override
+    {
+        (void)SharingName, (void)Table, (void)Cfg;
+    }
+    virtual bool GetTypeDraw(TPileType ElmType, TWinID WinId) { return (void)ElmType, (void)WinId, false; }
+    virtual bool GetTypeIdent(TPileType ElmType, TWinID WinId) { return (void)ElmType, (void)WinId, false; }
+    // Inherited through the level's groups: a hidden group hides its levels.
+    virtual bool GetLevelDraw(int32_t Level, TWinID WinId) { return (void)Level, (void)WinId, false; }
+    virtual bool GetLevelIdent(int32_t Level, TWinID WinId) { return (void)Level, (void)WinId, false; }
+    virtual TPileAttr GetLevelStyle(uint16_t Level) { return (void)Level, TPileAttr{}; }
+    virtual TMapScaleRange GetScaleRange() { return {}; }
+    virtual TPileVerticesCfg GetVertices() { return {}; }
+    // False for an action the configuration does not list.
+    virtual bool GetActionDraw(int32_t ActionId) { return (void)ActionId, false; }
+    virtual std::shared_ptr<IHighLightedCfg> MonoStyle() { return nullptr; }
+    // The levels and kinds in drawing order, and in identification order
+    // (what is drawn last is identified first).
+    virtual QList<uint16_t> GetLevelDrawSequence(TWinID WinId) { return (void)WinId, QList<uint16_t>(); }
+    virtual QList<uint16_t> GetLevelIdentSequence(TWinID WinId) { return (void)WinId, QList<uint16_t>(); }
+    virtual QList<uint8_t> GetKindDrawSequence(TWinID WinId) { return (void)WinId, QList<uint8_t>(); }
+    virtual QList<uint8_t> GetKindIdentSequence(TWinID WinId) { return (void)WinId, QList<uint8_t>(); }
+    // An action the configuration does not list is left alone.
+    virtual void SetActionDraw(int32_t ActionId, bool Value) { (void)ActionId, (void)Value; }
+    // Whether a new action takes its action number as its registry number.
+    virtual bool GetAutoEC() { return false; }
+    // How many actions are drawn.
+    virtual int32_t ActionDrawCount() { return 0; }
     // The level's name: its number grouped by three when WithNumber, then
     // the level's name (the whole group path joined by Separator when
     // LongName); Default for an unknown level.
@@ -916,17 +949,35 @@ public:
         (void)Level, (void)Separator, (void)WithNumber, (void)LongName;
         return Default;
     }
-    // Whether a new action takes its action number as its registry number.
-    virtual bool GetAutoEC() { return false; }
+    // The position of the group of that full name among the level entries
+    // (used only to order groups); -1 when none.
+    virtual int32_t GroupNumber(const QString& GroupName) { return (void)GroupName, -1; }
+    // Follows the layer's actions and the code lists as they are now,
+    // keeping every other setting.
+    virtual void Update() {}
 };
 
 // The DSPS layer: its survey actions and their records, its kinds of
-// location as code=name lines, the levels that occur in its tables, and the
-// reload of its tables after they changed elsewhere.
+// location as code=name lines, what its tables hold (actions, kinds, element
+// types and levels, ascending), and the reload of its tables after they
+// changed elsewhere. The defaults answer as a missing layer.
 class ILayerDsps : public virtual ILayerComm
 {
 public:
     virtual std::shared_ptr<ILayerDspCfg> GetCfg() { return nullptr; }
+    virtual bool ExistsObjFile() { return false; }
+    virtual bool ExistsDatFile() { return false; }
+    virtual QList<int32_t> Actions() { return {}; }
+    virtual QList<uint8_t> Kinds() { return {}; }
+    virtual QList<TPileType> Types() { return {}; }
+    virtual QList<uint16_t> Levels()
+    {
+        KARBO_NOT_BUILT("the DSPS layer");
+        return {};
+    }
+    // Rereads the tables' info and follows it in the configuration and the
+    // layer display window.
+    virtual void ReloadInfo() { KARBO_NOT_BUILT("the DSPS layer"); }
     // The next free action number; 0 without the action table.
     virtual int32_t LastActionNumber()
     {
@@ -936,7 +987,10 @@ public:
     virtual bool ActionExists(int32_t Id) { return (void)Id, false; }
     // Whether a registry number is taken.
     virtual bool EcExists(const QString& Ec) { return (void)Ec, false; }
+    // The record only: no elements, no documentation.
+    virtual bool ActionDatDelete(int32_t Id) { return (void)Id, false; }
     virtual bool ActionDatRead(int32_t Id, TDspsDatRec& Rec) { return (void)Id, (void)Rec, false; }
+    virtual bool ActionDatRead(const QString& Ec, TDspsDatRec& Rec) { return (void)Ec, (void)Rec, false; }
     virtual bool ActionDatWrite(const TDspsDatRec& Rec) { return (void)Rec, false; }
     // The action list in its selection form; true with the choice in Id.
     virtual bool SelectAction(int32_t& Id)
@@ -946,6 +1000,13 @@ public:
         return false;
     }
     virtual void Browser() { KARBO_NOT_BUILT("the DSPS action list"); }
+    // The action's elements, its documentation and its record, after the
+    // user's confirmation.
+    virtual void DeleteAction(int32_t Id)
+    {
+        (void)Id;
+        KARBO_NOT_BUILT("the DSPS layer");
+    }
     // The elements of an action as one group, at most MaxObjs of them (0:
     // no limit); null when the action has none.
     virtual std::shared_ptr<IGrfObject> FindAction(int32_t Id, uint16_t MaxObjs)
@@ -954,6 +1015,11 @@ public:
         KARBO_NOT_BUILT("the DSPS layer");
         return nullptr;
     }
+    virtual void AddObjects(int32_t Id, IMapObjects& Obj) { (void)Id, (void)Obj; }
+    // Deletes the elements whose action has no record.
+    virtual void DeleteElementsNonexistentAction() { KARBO_NOT_BUILT("the DSPS layer"); }
+    // The tables' info and the action list rebuilt from what they hold.
+    virtual void RecalcGlobalInfo() { KARBO_NOT_BUILT("the DSPS layer"); }
     // The name of a kind of survey; Default when the code list lacks it.
     virtual QString KindLocationName(int32_t Code, const QString& Default) { return (void)Code, Default; }
     virtual QStringList KindLocationList()
@@ -961,10 +1027,4 @@ public:
         KARBO_NOT_BUILT("the DSPS layer");
         return {};
     }
-    virtual QList<uint16_t> Levels()
-    {
-        KARBO_NOT_BUILT("the DSPS layer");
-        return {};
-    }
-    virtual void ReloadInfo() { KARBO_NOT_BUILT("the DSPS layer"); }
 };

@@ -9,6 +9,7 @@
 #include "kernel/base/DisplayTypes.h"
 #include "kernel/base/Records.h"
 #include "kernel/base/MapTypes.h"
+#include "kernel/base/PileVerticesCfg.h"
 #include "kernel/base/services/LayerComm.h"
 #include "kernel/base/services/LayerConfig.h"
 
@@ -19,18 +20,6 @@
 
 class IHighLightedCfg;
 class IPileFile;
-
-// How the vertices of drawn elements are marked.
-struct TPileVerticesCfg
-{
-    TWindowCheck Draw{};
-    TMapScaleRange ScaleRange;
-    TPointType Symbol = ptFullCircle;
-    TPointSize Size = ps3;
-    TPaletteColor Color = 0;
-    TOpacity Opacity = 0;
-    friend bool operator==(const TPileVerticesCfg&, const TPileVerticesCfg&) = default;
-};
 
 // What DigInfo records of an attached file: its extent in metres, the
 // element kinds and levels present (ascending) and the element count.

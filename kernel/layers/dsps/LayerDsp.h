@@ -46,25 +46,25 @@ public:
     // The layer's rights come with its commands.
     void RegisterRights(const std::shared_ptr<IRightsReg>& Rights) override { (void)Rights; }
 
-    bool ExistsObjFile();
-    bool ExistsDatFile();
-    QList<int32_t> Actions() const { return FInfo.Actions; }
+    bool ExistsObjFile() override;
+    bool ExistsDatFile() override;
+    QList<int32_t> Actions() override { return FInfo.Actions; }
     QList<uint16_t> Levels() override { return FInfo.Levels; }
-    TPileKindArray Kinds() const { return FInfo.Kinds; }
-    QList<TPileType> Types() const { return FInfo.Types; }
+    TPileKindArray Kinds() override { return FInfo.Kinds; }
+    QList<TPileType> Types() override { return FInfo.Types; }
     TMapRectF InfoRect() const { return FInfo.Rect; }
 
     void ReloadInfo() override;
     // The pile's global info and the action list rebuilt from what the
     // tables hold, then the reload.
-    void RecalcGlobalInfo();
+    void RecalcGlobalInfo() override;
     int32_t LastActionNumber() override;
     bool ActionExists(int32_t Id) override;
     bool EcExists(const QString& Ec) override;
     // The record only: no elements, no documentation.
-    bool ActionDatDelete(int32_t Id);
+    bool ActionDatDelete(int32_t Id) override;
     bool ActionDatRead(int32_t Id, TDspsDatRec& Rec) override;
-    bool ActionDatRead(const QString& Ec, TDspsDatRec& Rec);
+    bool ActionDatRead(const QString& Ec, TDspsDatRec& Rec) override;
     bool ActionDatWrite(const TDspsDatRec& Rec) override;
     QString KindLocationName(int32_t Code, const QString& Default) override;
     QStringList KindLocationList() override;
