@@ -8,6 +8,7 @@
 #include "kernel/forms/cfg/CfgKeyTable.h"
 #include "kernel/layers/dsps/DspsDatFile.h"
 #include "kernel/layers/dsps/LayerDspActions.h"
+#include "kernel/layers/mapbase/LayerDigCfg.h"
 #include "kernel/objects/PileTypes.h"
 
 #include <QtEndian>
@@ -27,27 +28,6 @@ const QString ScaleRangeKey = QStringLiteral("ScaleRange");
 QString sub(const QString& Section, const QString& Sub)
 {
     return Section + QLatin1Char('\\') + Sub;
-}
-
-TPileAttr makeLevelStyleDefault()
-{
-    TPileAttr a;
-    a.LineStyle = dsSolid;
-    a.LineWidth = {0.2, muPoint};
-    a.LineColor = 8;
-    a.LineOpacity = 255;
-    a.FillingUse = false;
-    a.FillingStyle = hsSolid;
-    a.FillingSize = {6, muPoint};
-    a.FillingAngle = 0;
-    a.FillingFgColor = 8;
-    a.FillingFgOpacity = 64;
-    a.FillingBgColor = 8;
-    a.FillingBgOpacity = 0;
-    a.TextZoom = 1.0f;
-    a.TextColor = 8;
-    a.TextOpacity = 255;
-    return a;
 }
 
 TDspCfgRec makeDefaults()
@@ -106,16 +86,15 @@ const TDspCfgRec& TLayerDspCfg::Defaults()
     return d;
 }
 
+// The level style and the uniform style start as the map base's do.
 const TPileAttr& TLayerDspCfg::LevelStyleDefault()
 {
-    static const TPileAttr d = makeLevelStyleDefault();
-    return d;
+    return TLayerDigCfg::LevelStyleDefault();
 }
 
 const THighLightedCfgRec& TLayerDspCfg::MonoStyleDefault()
 {
-    static const THighLightedCfgRec d{false, dsSolid, TMapSize{0.2, muPoint}, 0x80808080u, 0x40808080u};
-    return d;
+    return TLayerDigCfg::MonoStyleDefault();
 }
 
 TLayerDspCfg::TLayerDspCfg() : TLayerConfig(ltDsp), FCfg(Defaults()) {}
