@@ -249,6 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TActionsCase{"FourHidden", 1, {4}, QByteArray(1, '\0'), {false, true}},
                     TActionsCase{"GoneActionIgnored", 2, {3, 7}, QByteArray("\x01\x00", 2), {true, false}},
                     TActionsCase{"IdsShorterThanCount", 2, {4}, QByteArray(2, '\0'), {true, true}},
+                    TActionsCase{"FiveCountedEightBytes", 5, {4, 7}, QByteArray(5, '\0'), {true, true}},
                     TActionsCase{"FlagsShorterThanCount", 2, {4, 7}, QByteArray(1, '\0'), {true, true}},
                     TActionsCase{"NotAscendingFindsNothing", 3, {9, 7, 4}, QByteArray(3, '\0'), {true, true}}),
     CaseName<TActionsCase>);
@@ -497,6 +498,47 @@ TEST_F(DspCfgBranch, TheSwitchesReadAndWriteTheFlagsOfTheirItems)
     Cfg()->WDASaveValue(atIdent, outline, 3, false);
     EXPECT_FALSE(Cfg()->GetTypeIdent(ptDraw, 3));
     EXPECT_FALSE(Cfg()->WDALoadValue(atActive, layer, 0));
+}
+
+} // namespace layerdspcfgtest
+
+namespace layerdspcfgtest {
+
+TEST_F(DspCfg, TheMainAndVerticesPagesDeclareTheirRows)
+{
+    ASSERT_TRUE(LogInWithLevels());
+    Cfg()->RegisterConfiguration(std::make_shared<TCfgRegRecorder>(), Section, u("Mapové vrstvy\\DSPS"));
+    TCfgRecordingFrame main;
+    Cfg()->ConfigurationActivated(main);
+    EXPECT_EQ(main.Lines,
+              (QStringList{u("WindowCheck 0,0 | Draw | Zobrazovat |  | true"),
+                           u("WindowCheck 0,1 | Ident | Identifikovat |  | false"),
+                           u("ScaleRange 1,0 | ScaleRange | Zobrazovat v rozsahu |  | ") +
+                               ScaleRangeToStr(TMapScaleRange{0, 8000}),
+                           u("Combo 2,0 | RenderQuality | Kvalita kresby |  | společná/standardní/vysoká | w100 | 0"),
+                           u("Check 3,0 | AutoEC | Automaticky doplňovat ev.číslo | Automaticky doplňovat "
+                             "evidenční číslo číslem akce | false")}));
+    TCfgRecordingFrame vertices;
+    Cfg()->VerticesActivated(vertices);
+    ASSERT_EQ(vertices.Lines.size(), 6);
+    EXPECT_EQ(vertices.Lines[0], u("WindowCheck 0,0 | Draw | Zvýrazňovat vrcholy |  | false"));
+    EXPECT_EQ(vertices.Lines[1],
+              u("ScaleRange 1,0 | ScaleRange | Rozsah |  | ") + ScaleRangeToStr(TMapScaleRange{0, 500}));
+    EXPECT_EQ(vertices.Lines[2],
+              u("Combo 2,0 | Symbol | Symbol |  | čtverec/kostka/křížek/hvězda/kosočtverec/diamant/kruh/kolečko | w120 | 7"));
+    EXPECT_EQ(vertices.Lines[3], u("Combo 3,0 | Size | Velikost |  | 1/3/5/7/9/11/13/15/17/19 | w120 | 1"));
+    EXPECT_TRUE(vertices.Lines[4].startsWith(u("PaletteColor 4,0 | Color | Barva |  | "))) << vertices.Lines[4].toStdString();
+    EXPECT_TRUE(vertices.Lines[4].endsWith(u(" | 15")));
+    EXPECT_EQ(vertices.Lines[5], u("Opacity 4,1 | Opacity | Krytí |  | 255"));
+}
+
+TEST_F(DspCfgOrder, ALevelOfASubgroupComesBeforeItsGroupsOwnLevels)
+{
+    ASSERT_TRUE(AddCodes({{20, "G1\\own"}, {21, "G1\\Sub\\deep"}}, {{3, "G1\\Sub"}}));
+    ASSERT_TRUE(WritePile({Line(1, 20, 110, 120), Line(1, 21, 130, 140)}));
+    const auto layer = std::dynamic_pointer_cast<TLayerDsp>(Mgr->GetDsp());
+    layer->ReloadInfo();
+    EXPECT_EQ(Cfg()->GetLevelDrawSequence(0), (QList<uint16_t>{21, 3, 20, 5, 1}));
 }
 
 } // namespace layerdspcfgtest

@@ -574,3 +574,39 @@ TEST_F(DspDraw, AddingObjectsChangesNothing)
 }
 
 } // namespace layerdspdrawtest
+
+namespace layerdspdrawtest {
+
+TEST_F(DspDraw, AnInterruptedElementDeletionWarnsAndStillDeletesTheDocumentation)
+{
+    TIdaError error;
+    const IDocumentLinkFilePtr links =
+        TDocumentLinkFile::Open(QStringLiteral("applic"), Db, dspstables::DocTable, QString(), true, error);
+    ASSERT_TRUE(links) << IdaErrorToStr(error).toStdString();
+    const IDocumentSiteFilePtr store = links->GetDocSite();
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(links->AddLink(dspstables::ActionDocIdt(1), {QString(), AddDoc(store, QStringLiteral("plan.jpg"))}));
+    TShownMessages shown;
+    const auto progress = std::make_shared<karbo::test::TInterruptingLines>(1);
+    {
+        TProgressPresenterScope scope(progress);
+        Layer->DeleteAction(1);
+    }
+    EXPECT_TRUE(shown.Texts.contains(u("Mazání objektů akcí bylo přerušeno"))) << shown.Texts.join(u'\n').toStdString();
+    EXPECT_FALSE(Layer->ActionExists(1)) << "the record is gone whatever happens to the elements";
+    EXPECT_EQ(links->CountDocs(dspstables::ActionDocIdt(1), AllDocumentTypes, QStringLiteral("*")), 0);
+}
+
+TEST_F(DspDraw, IdentificationTriesTheLastDrawnLevelFirst)
+{
+    Cfg()->SetIdent(0, true);
+    TMapObjects objects = IdentAround({{100, 100}, {200, 200}, 0});
+    QList<uint16_t> levels;
+    for (int i = 0; i < objects.GetCount(); ++i)
+        if (levels.isEmpty() || levels.last() != objects.GetObject(i)->GetIdt().Level)
+            levels << objects.GetObject(i)->GetIdt().Level;
+    EXPECT_EQ(Cfg()->GetLevelDrawSequence(0), (QList<uint16_t>{7, 10}));
+    EXPECT_EQ(levels, (QList<uint16_t>{10, 7}));
+}
+
+} // namespace layerdspdrawtest
