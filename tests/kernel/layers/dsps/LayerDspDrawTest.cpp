@@ -610,3 +610,27 @@ TEST_F(DspDraw, IdentificationTriesTheLastDrawnLevelFirst)
 }
 
 } // namespace layerdspdrawtest
+
+namespace layerdspdrawtest {
+
+TEST_F(DspDraw, AFailedReadIsReportedOnceAndOnlyWhenPainting)
+{
+    Layer->PileFile()->Close();
+    ASSERT_TRUE(Map->GetIda()->TableDelete(QStringLiteral("applic"), Db, dspstables::PileTable));
+    // A table of another kind in the pile's place: the pile cannot open.
+    {
+        TIdaError error;
+        const IDspsDatFilePtr wrong = TDspsDatFile::Open(Db, dspstables::PileTable, error, true);
+        ASSERT_TRUE(wrong);
+        wrong->Close();
+    }
+    EXPECT_EQ(DrawAt(1000, twPaint), lrError);
+    const QStringList rows = Paint->Report->Rows();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_TRUE(rows[0].startsWith(u("DSPS: "))) << rows[0].toStdString();
+    Paint->Report->Clear();
+    EXPECT_EQ(DrawAt(1000, twPrint), lrError);
+    EXPECT_TRUE(Paint->Report->Rows().isEmpty());
+}
+
+} // namespace layerdspdrawtest
