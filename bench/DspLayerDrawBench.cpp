@@ -1,5 +1,5 @@
 // The DSPS layer drawing 50 000 survey elements (five-point lines of ten
-// actions on five levels in two level groups, in the pile "DSPS", spread over
+// actions, all checked, on five levels in two level groups, in the pile "DSPS", spread over
 // 10 × 5 km) into a 1920 × 1080 offscreen image, over the full extent and
 // over a street-sized view of 400 m. Against it, in the same run, the same
 // TPileFile.ReadRect (levels, kind, pixel size and the view's rectangle)
@@ -55,9 +55,8 @@ public:
             return false;
         cfg->LoadConfiguration(TMapCfgStorage::Create(), QStringLiteral("Layers\\DSP"));
         cfg->Rec().ScaleRange = {0, 0};
-        // One action of ten hidden, as a user unchecks one in the list.
-        cfg->SetActionDraw(Actions, false);
-        return cfg->ActionDrawCount() == Actions - 1;
+        // Every action drawn, so that both sides paint the same elements.
+        return cfg->ActionDrawCount() == Actions;
     }
 
     static bool WriteCodes(const QString& Database)
