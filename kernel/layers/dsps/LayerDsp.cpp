@@ -3,12 +3,14 @@
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/services/Asc.h"
 #include "kernel/browsers/CodeFile.h"
+#include "kernel/display/TwLayerDisplay.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/ida/IdaManager.h"
 #include "kernel/ida/IdaRoutines.h"
 #include "kernel/layers/LayerMgr.h"
 #include "kernel/layers/dsps/BrDsps.h"
 #include "kernel/layers/dsps/LayerDspActions.h"
+#include "kernel/layers/dsps/LayerDspCfg.h"
 
 #include <algorithm>
 
@@ -27,6 +29,16 @@ const QString PileSession = QStringLiteral("applic");
 TLayerDsp::TLayerDsp() : TLayerComm(ltDsp) {}
 
 TLayerDsp::~TLayerDsp() = default;
+
+ILayerConfigPtr TLayerDsp::CreateLayerConfig()
+{
+    return TLayerConfig::Create<TLayerDspCfg>();
+}
+
+std::shared_ptr<ILayerDspCfg> TLayerDsp::GetCfg()
+{
+    return std::dynamic_pointer_cast<ILayerDspCfg>(Cfg());
+}
 
 QList<TPileType> TLayerDsp::TypesOfKinds(const TPileKindArray& Kinds)
 {
@@ -96,6 +108,11 @@ void TLayerDsp::ReloadInfo()
     if (FFile)
         FFile->Close();
     readInfo();
+    // The level tree and the drawn flags follow the new actions and codes;
+    // the display window shows the new tree.
+    if (const std::shared_ptr<ILayerDspCfg> cfg = GetCfg())
+        cfg->Update();
+    TTwLayerDisplay::Redefine();
 }
 
 void TLayerDsp::RecalcGlobalInfo()

@@ -8,11 +8,10 @@
 // Its activation brings in the DSPS commands and identification frame by
 // class name and listens for other clients' changes (mtUpdateDsps).
 //
-// Built so far: activation, the info, the action records, the kinds of
-// survey, the recalculation and the reload. Drawing, identification, finding and deleting an
-// action's elements, and the action list wait for the layer's configuration
-// and the list; until then the layer draws nothing and the operations that
-// need them answer their neutral defaults. Main thread only.
+// Drawing and identification go level by level and element kind by kind in
+// the orders of the configuration (TLayerDspCfg), each level with its own
+// style or the uniform one; elements of an action the user has unchecked in
+// the action list are neither drawn nor identified. Main thread only.
 #include "kernel/grffiles/PileFile.h"
 #include "kernel/layers/LayerComm.h"
 #include "kernel/layers/dsps/DspsDatFile.h"
@@ -43,6 +42,16 @@ public:
 
     void Activate() override;
     void Deactivate() override;
+    ILayerConfigPtr CreateLayerConfig() override;
+    std::shared_ptr<ILayerDspCfg> GetCfg() override;
+
+    TReadResult Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas) override;
+    TReadResult Ident(TWinID WinID, IMapCanvas& MapCanvas, const TMapRectF& Rect, IMapObjects& Objects) override;
+    bool IsIdent(TWinID WinID, const TSnapInfo& Info) override;
+    // The level (number and full name) and the action ("Akce " + registry
+    // number + "-" + name).
+    QString ObjectName(const QString& TableName, const TGrfIdt& aIdt) override;
+    using TLayerComm::ObjectName;
     // The layer's rights come with its commands.
     void RegisterRights(const std::shared_ptr<IRightsReg>& Rights) override { (void)Rights; }
 
@@ -66,6 +75,12 @@ public:
     bool ActionDatRead(int32_t Id, TDspsDatRec& Rec) override;
     bool ActionDatRead(const QString& Ec, TDspsDatRec& Rec) override;
     bool ActionDatWrite(const TDspsDatRec& Rec) override;
+    // The elements, the documentation and the record of the action, with
+    // their progress and messages; the caller reloads the info.
+    void DeleteAction(int32_t Id) override;
+    std::shared_ptr<IGrfObject> FindAction(int32_t Id, uint16_t MaxObjs) override;
+    void AddObjects(int32_t Id, IMapObjects& Obj) override { (void)Id, (void)Obj; }
+    void DeleteElementsNonexistentAction() override;
     QString KindLocationName(int32_t Code, const QString& Default) override;
     QStringList KindLocationList() override;
     // The action list, and its selection form.
@@ -77,9 +92,13 @@ public:
 
     // The types of the pile kinds, each once, ascending.
     static QList<TPileType> TypesOfKinds(const TPileKindArray& Kinds);
+    // A rectangle of thousandths of a metre (unsigned) in metres, unrotated.
+    static TMapRectF ActionRect(const TMapRectI& Rect);
 
 private:
+    class TPass;
     void readInfo();
+    void reportReadError();
     void noteAction(int32_t Id);
 
     IPileFilePtr FFile;

@@ -1,0 +1,210 @@
+// The DSPS layer's pages in the configuration editor and its branch of the
+// layer display tree, with the handlers that map the tree's switches onto
+// the configuration.
+#include "kernel/layers/dsps/LayerDspCfg.h"
+
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/WindowChecks.h"
+#include "kernel/forms/cfg/CfgFrameIntf.h"
+#include "kernel/grffiles/PileFile.h"
+#include "kernel/ida/IdaManager.h"
+#include "kernel/layers/dsps/DspsDatFile.h"
+#include "kernel/layers/dsps/LayerDspActions.h"
+#include "kernel/objects/PileTypes.h"
+
+namespace {
+
+QString sub(const QString& Section, const QString& Sub)
+{
+    return Section + QLatin1Char('\\') + Sub;
+}
+
+const QStringList SymbolNames = {
+    QStringLiteral("čtverec"), QStringLiteral("kostka"),      QStringLiteral("křížek"), QStringLiteral("hvězda"),
+    QStringLiteral("kosočtverec"), QStringLiteral("diamant"), QStringLiteral("kruh"),   QStringLiteral("kolečko")};
+const QStringList SizeNames = {QStringLiteral("1"),  QStringLiteral("3"),  QStringLiteral("5"),  QStringLiteral("7"),
+                               QStringLiteral("9"),  QStringLiteral("11"), QStringLiteral("13"), QStringLiteral("15"),
+                               QStringLiteral("17"), QStringLiteral("19")};
+const QStringList QualityNames = {QStringLiteral("společná"), QStringLiteral("standardní"),
+                                  QStringLiteral("vysoká")};
+
+void setTreePage(ICfgDrawIdentTreeFrame& Frame, const QStringList& Items, bool LongName)
+{
+    Frame.SetItems(Items);
+    Frame.SetLongName(LongName);
+    Frame.SetActiveEnabled(false);
+    Frame.SetOrderEnabled(false);
+    Frame.SetDefaultDraw(true);
+    Frame.SetDefaultIdent(true);
+    Frame.SetDefaultSortBy(sbNumber);
+}
+
+QStringList typeItems()
+{
+    QStringList items;
+    for (int t = 0; t < int(PileTypeNames.size()); ++t)
+        items << QString::number(t) + QLatin1Char('=') + PileTypeNames[size_t(t)];
+    return items;
+}
+
+} // namespace
+
+// ---- the pages ---------------------------------------------------------------------------
+
+void TLayerDspCfg::RegisterConfiguration(const std::shared_ptr<ICfgReg>& Cfg, const QString& Section,
+                                         const QString& Description)
+{
+    // The palette only feeds the colour pickers: the pile is not made for it.
+    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
+    if (ida) {
+        TIdaError error;
+        if (const IPileFilePtr pile = TPileFile::Open(ida->GetSession(QStringLiteral("applic")), DspsDatabase(),
+                                                      dspstables::PileTable, QString(), false, error)) {
+            FPalette = pile->GetPalette();
+            pile->Close();
+        }
+    }
+    if (!Cfg)
+        return;
+    const std::weak_ptr<TLayerDspCfg> self = weak_from_this();
+    const auto bind = [self](auto Fill) {
+        return [self, Fill](auto& Frame) {
+            if (const auto cfg = self.lock())
+                (cfg.get()->*Fill)(Frame);
+        };
+    };
+    Cfg->RegisterFrame(Section, Description, TOnActivateCfgUniFrame(bind(&TLayerDspCfg::ConfigurationActivated)),
+                       QStringLiteral("DSPS"));
+    Cfg->RegisterFrame(sub(Section, QStringLiteral("Vertices")), sub(Description, QStringLiteral("Vrcholy")),
+                       TOnActivateCfgUniFrame(bind(&TLayerDspCfg::VerticesActivated)),
+                       QStringLiteral("Zvýraznění vrcholů"));
+    // The uniform style keeps its place whatever section the caller gives.
+    if (FMonoStyle)
+        FMonoStyle->RegisterConfiguration(Cfg, QStringLiteral("Layers\\DSP\\Monostyle"),
+                                          QStringLiteral("Atributy jednotného stylu"),
+                                          QStringLiteral("Mapové vrstvy\\DSPS\\Jednotný styl"));
+    Cfg->RegisterFrame(sub(Section, QStringLiteral("Levels")), sub(Description, QStringLiteral("Vrstvy")),
+                       TOnActivateDrawIdentTreeFrame(bind(&TLayerDspCfg::LevelsConfigurationActivated)),
+                       QStringLiteral("Nastavení vrstev"));
+    Cfg->RegisterFrame(sub(Section, QStringLiteral("Types")), sub(Description, QStringLiteral("Prvky")),
+                       TOnActivateDrawIdentTreeFrame(bind(&TLayerDspCfg::TypesConfigurationActivated)),
+                       QStringLiteral("Nastavení prvků"));
+    Cfg->RegisterFrame(sub(Section, QStringLiteral("LevelStyle")), sub(Description, QStringLiteral("Atributy vrstev")),
+                       TOnActivateAttrListFrame(bind(&TLayerDspCfg::LevelStyleConfigurationActivated)),
+                       QStringLiteral("Styl kresby vrstev"));
+}
+
+void TLayerDspCfg::ConfigurationActivated(ICfgUniFrame& Frame)
+{
+    const TDspCfgRec& d = Defaults();
+    Frame.WindowCheck(0, 0, QStringLiteral("Draw"), QStringLiteral("Zobrazovat"), QString(), d.Draw[0]);
+    Frame.WindowCheck(0, 1, QStringLiteral("Ident"), QStringLiteral("Identifikovat"), QString(), d.Ident[0]);
+    Frame.ScaleRange(1, 0, QStringLiteral("ScaleRange"), QStringLiteral("Zobrazovat v rozsahu"), QString(),
+                     d.ScaleRange);
+    Frame.Combo(2, 0, QStringLiteral("RenderQuality"), QStringLiteral("Kvalita kresby"), QString(), QualityNames, 100,
+                d.RenderQuality);
+    Frame.Check(3, 0, QStringLiteral("AutoEC"), QStringLiteral("Automaticky doplňovat ev.číslo"),
+                QStringLiteral("Automaticky doplňovat evidenční číslo číslem akce"), d.AutoEC);
+}
+
+void TLayerDspCfg::VerticesActivated(ICfgUniFrame& Frame)
+{
+    const TPileVerticesCfg& d = Defaults().Vertices;
+    Frame.WindowCheck(0, 0, QStringLiteral("Draw"), QStringLiteral("Zvýrazňovat vrcholy"), QString(), d.Draw[0]);
+    Frame.ScaleRange(1, 0, QStringLiteral("ScaleRange"), QStringLiteral("Rozsah"), QString(), d.ScaleRange);
+    Frame.Combo(2, 0, QStringLiteral("Symbol"), QStringLiteral("Symbol"), QString(), SymbolNames, 120, d.Symbol);
+    Frame.Combo(3, 0, QStringLiteral("Size"), QStringLiteral("Velikost"), QString(), SizeNames, 120, d.Size);
+    Frame.PaletteColor(4, 0, QStringLiteral("Color"), QStringLiteral("Barva"), QString(), FPalette, d.Color);
+    Frame.Opacity(4, 1, QStringLiteral("Opacity"), QStringLiteral("Krytí"), QString(), d.Opacity);
+}
+
+void TLayerDspCfg::LevelsConfigurationActivated(ICfgDrawIdentTreeFrame& Frame)
+{
+    setTreePage(Frame, FCfg.Levels.Items(), false);
+}
+
+void TLayerDspCfg::TypesConfigurationActivated(ICfgDrawIdentTreeFrame& Frame)
+{
+    setTreePage(Frame, typeItems(), true);
+}
+
+void TLayerDspCfg::LevelStyleConfigurationActivated(ICfgAttrListFrame& Frame)
+{
+    Frame.SetItems(FCfg.Levels.Items());
+    Frame.SetTypes(TPileTypes{ptFill, ptDraw, ptText});
+    Frame.SetPalette(FPalette);
+    Frame.SetOnDefault([](int32_t, TPileAttr& Attr) { Attr = LevelStyleDefault(); });
+}
+
+// ---- the layer display branch ------------------------------------------------------------------
+
+void TLayerDspCfg::WDADefine(const std::shared_ptr<IldItem>& RootItem)
+{
+    if (!RootItem)
+        return;
+    const std::weak_ptr<TLayerDspCfg> self = weak_from_this();
+    const TWdaValueItems items = TWdaValueItems::Of(self);
+    const std::shared_ptr<ILayerDsps> layer = DspLayer();
+    const bool exists = layer && layer->ExistsObjFile();
+    const IldItemPtr layerItem = items.Add(RootItem, QStringLiteral("Layer"), QStringLiteral("DSP"),
+                                           QStringLiteral("DSPS"), exists, exists);
+    layerItem->SetTextStyle({fsBold});
+    layerItem->SetChangeOrderEnabled(true);
+    layerItem->SetCfgFrame(GetCfgSection());
+    if (!exists)
+        return;
+
+    items.Add(layerItem, QStringLiteral("Vertex"), QVariant(), QStringLiteral("Vrcholy"), true, false);
+
+    const IldItemPtr levelsItem =
+        items.Add(layerItem, QStringLiteral("Levels"), QVariant(), QStringLiteral("Vrstvy"), false, false);
+    FCfg.Levels.AddDisplayItems(levelsItem, items.Load, items.Save);
+
+    const IldItemPtr typesItem =
+        items.Add(layerItem, QStringLiteral("Types"), QVariant(), QStringLiteral("Druh prvku"), false, false);
+    for (int t = 0; t < int(PileTypeNames.size()); ++t)
+        items.Add(typesItem, QStringLiteral("Type"), t, PileTypeNames[size_t(t)], true, true)->SetId(t);
+}
+
+bool TLayerDspCfg::WDALoadValue(TWdaActionType ActionType, const IldItemPtr& Item, TWinID WinID)
+{
+    if (!Item || (ActionType != atDraw && ActionType != atIdent))
+        return false;
+    const bool draw = ActionType == atDraw;
+    const QString name = Item->Name();
+    const int index = Item->Id();
+    const int win = int(WinID);
+    if (name == QStringLiteral("Layer"))
+        return WindowChecked(draw ? FCfg.Draw : FCfg.Ident, win);
+    if (name == QStringLiteral("Level")) {
+        const QList<TPileLevelNode>& nodes = FCfg.Levels.Nodes();
+        return index >= 0 && index < nodes.size() && WindowChecked(draw ? nodes[index].Draw : nodes[index].Ident, win);
+    }
+    if (name == QStringLiteral("Type"))
+        return index >= 0 && index < int(FCfg.Types.size()) &&
+               WindowChecked(draw ? FCfg.Types[size_t(index)].Draw : FCfg.Types[size_t(index)].Ident, win);
+    if (name == QStringLiteral("Vertex"))
+        return draw && WindowChecked(FCfg.Vertices.Draw, win);
+    return false;
+}
+
+void TLayerDspCfg::WDASaveValue(TWdaActionType ActionType, const IldItemPtr& Item, TWinID WinID, bool Value)
+{
+    if (!Item || (ActionType != atDraw && ActionType != atIdent))
+        return;
+    const bool draw = ActionType == atDraw;
+    const QString name = Item->Name();
+    const int index = Item->Id();
+    const int win = int(WinID);
+    if (name == QStringLiteral("Layer"))
+        SetWindowChecked(draw ? FCfg.Draw : FCfg.Ident, win, Value);
+    else if (name == QStringLiteral("Level")) {
+        QList<TPileLevelNode>& nodes = FCfg.Levels.Nodes();
+        if (index >= 0 && index < nodes.size())
+            SetWindowChecked(draw ? nodes[index].Draw : nodes[index].Ident, win, Value);
+    } else if (name == QStringLiteral("Type")) {
+        if (index >= 0 && index < int(FCfg.Types.size()))
+            SetWindowChecked(draw ? FCfg.Types[size_t(index)].Draw : FCfg.Types[size_t(index)].Ident, win, Value);
+    } else if (name == QStringLiteral("Vertex") && draw)
+        SetWindowChecked(FCfg.Vertices.Draw, win, Value);
+}
