@@ -333,7 +333,10 @@ bool TPileFile::FlushCache()
     for (int i = int(FCache.size()) - 1; i >= 0; --i)
         if (FCache[i].LastUsedCount + CacheAge < FCacheCount)
             old.append(i);
-    if (old.isEmpty())
+    // Old tiles go out in batches: each batch is one transaction of the
+    // store, and a bulk write (an import) would otherwise commit once per
+    // element. The final flush takes every tile.
+    if (old.isEmpty() || (old.size() < FlushBatch && FCacheCount != INT32_MAX))
         return true;
     const int64_t count = FGlobalInfo.Count;
     bool ok = false;

@@ -112,6 +112,8 @@ public:
     static constexpr double MaxCoord = 4294967.295;
     // Tiles written back once they were not looked up within this many look-ups.
     static constexpr int64_t CacheAge = 1000;
+    // Fewer old tiles than this wait in the cache for the next write.
+    static constexpr int FlushBatch = 256;
     static constexpr int ReadCacheSize = 64;
 
     static IPileFilePtr Attach(const IidaSessionPtr& Session, const QString& DatabaseName, const QString& TableName,
