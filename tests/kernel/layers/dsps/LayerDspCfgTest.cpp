@@ -396,9 +396,11 @@ TEST_F(DspCfg, RegistrationPutsTheSixPagesWhereTheEditorFindsThem)
         {"Layers\\DSP\\Levels", "Mapové vrstvy\\DSPS\\Vrstvy", "Nastavení vrstev"},
         {"Layers\\DSP\\Types", "Mapové vrstvy\\DSPS\\Prvky", "Nastavení prvků"},
         {"Layers\\DSP\\LevelStyle", "Mapové vrstvy\\DSPS\\Atributy vrstev", "Styl kresby vrstev"}};
-    ASSERT_EQ(reg->GetRegFrames().size(), pages.size());
+    // The recorder hands out a copy of its list: one copy for the whole loop.
+    const QList<TRegisterFrame> frames = reg->GetRegFrames();
+    ASSERT_EQ(frames.size(), pages.size());
     for (int i = 0; i < pages.size(); ++i) {
-        const TRegisterFrame& f = reg->GetRegFrames()[i];
+        const TRegisterFrame& f = frames[i];
         EXPECT_EQ(f.Section, u(pages[i].Section)) << i;
         EXPECT_EQ(f.Description, u(pages[i].Description)) << i;
         EXPECT_EQ(f.Caption, u(pages[i].Caption)) << i;
