@@ -48,7 +48,7 @@ public:
     int32_t IndexDefNumber() const { return FIndexDefNumber; }
     int32_t IndexDefNumberDefault() const { return FIndexDefNumberDefault; }
 
-    // The named point definitions (kind 134, level 0, spec number 0) of
+    // The named point definitions (kind 134, level 0, specifier 0) of
     // Table in the database of LayerType, in reading order, as "number=name";
     // none when the file does not open. Raises what the read raises.
     static QStringList ReadPointDefNames(TLayerType LayerType, const QString& Table);
