@@ -3,6 +3,7 @@
 #include "kernel/app/MapInit.h"
 #include "kernel/app/MapLogin.h"
 #include "kernel/app/MapMainForm.h"
+#include "kernel/app/TbMainMenu.h"
 #include "kernel/base/Log.h"
 #include "kernel/base/Messages.h"
 #include "kernel/controls/AniMessageDlg.h"
@@ -149,10 +150,21 @@ void OnSigTerm(int)
 
 // Closes the program in order: the main window logs out without asking;
 // before it is up, the open dialogs are cancelled, which ends the start-up.
-void CloseInOrder()
+void CloseInOrder(int Waited = 0)
 {
     TMapMainForm* main = MapMainForm();
     if (main && main->LoggedIn()) {
+        // A command may be running inside a menu's handler or under its own
+        // dialog: the dialog is cancelled and the close waits until the
+        // command has returned, so that nothing is freed under it (for five
+        // seconds at most: a command that does not give way is closed over).
+        QWidget* modal = QApplication::activeModalWidget();
+        if ((modal || MainMenuBusy()) && Waited < 5000) {
+            if (auto* dlg = qobject_cast<QDialog*>(modal))
+                dlg->reject();
+            QTimer::singleShot(100, qApp, [Waited] { CloseInOrder(Waited + 100); });
+            return;
+        }
         main->CloseWithoutQuestion();
         return;
     }
@@ -162,10 +174,7 @@ void CloseInOrder()
     // first dialog or the main window is up must not be lost: the start-up
     // is looked at again until one of them takes the end.
     QTimer::singleShot(200, qApp, [] {
-        if (MapMainForm() && MapMainForm()->LoggedIn())
-            MapMainForm()->CloseWithoutQuestion();
-        else
-            CloseInOrder();
+        CloseInOrder();
     });
 }
 
