@@ -1,6 +1,7 @@
 // Selection sets: the table, the set's life and the set algebra.
 #include "kernel/grffiles/SelectFile.h"
 
+#include "kernel/base/ChangeStamp.h"
 #include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
@@ -131,9 +132,7 @@ TSelectFile::~TSelectFile()
 // two changes within one millisecond of the clock must both be seen.
 void TSelectFile::Touch()
 {
-    constexpr TDateTime OneMillisecond = 1.0 / MSecsPerDay;
-    const TDateTime now = Now();
-    FLastUpdated = now > FLastUpdated ? now : FLastUpdated + OneMillisecond;
+    FLastUpdated = NowAfter(FLastUpdated);
 }
 
 QString TSelectFile::GetTableName() const { return FFile ? FFile->GetName() : QString(); }

@@ -1,5 +1,6 @@
 #include "kernel/layers/parcels/SelectPlotFile.h"
 
+#include "kernel/base/ChangeStamp.h"
 #include "kernel/base/Exceptions.h"
 #include "kernel/base/Format.h"
 #include "kernel/base/MapInterface.h"
@@ -114,6 +115,11 @@ tSelectPlotFile::~tSelectPlotFile()
         FFile->Close();
 }
 
+void tSelectPlotFile::Touch()
+{
+    FLastUpdated = NowAfter(FLastUpdated);
+}
+
 void tSelectPlotFile::Close()
 {
     if (FFile)
@@ -121,7 +127,7 @@ void tSelectPlotFile::Close()
     FFile.reset();
     FParObjFile.reset();
     FParFile.reset();
-    FLastUpdated = Now();
+    Touch();
 }
 
 QString tSelectPlotFile::TableName() const
@@ -190,7 +196,7 @@ bool tSelectPlotFile::Open()
     }
     FFile = table;
     FParObjFile = second;
-    FLastUpdated = Now();
+    Touch();
     return true;
 }
 
@@ -253,7 +259,7 @@ bool tSelectPlotFile::InsertChecked(tSelectPlotRec Rec)
     toRecord(*FFile, Rec, rec.Data());
     const bool added = FFile->RecordAdd(rec.Data());
     if (added)
-        FLastUpdated = Now();
+        Touch();
     return added;
 }
 
@@ -314,7 +320,7 @@ bool tSelectPlotFile::SeekOn(const QString& Index, const QVariantList& Key)
 void tSelectPlotFile::Delete(const QString& Value)
 {
     if (Exists(Value) && FFile->RecordDelete())
-        FLastUpdated = Now();
+        Touch();
 }
 
 bool tSelectPlotFile::ReadRecord(const QString& Value, tSelectPlotRec& aRec)

@@ -102,6 +102,8 @@ private:
     bool ReadNumbers(QList<int32_t>& Numbers);
 
     IidaTablePtr FFile;
+    // Readers compare stamps to learn of a change; two changes within one tick of the clock must still differ.
+    void Touch();
     TDateTime FLastUpdated = 0;
     IGrfFilePtr FParObjFile;
     QString FLastErr;

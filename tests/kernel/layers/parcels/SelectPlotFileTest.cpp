@@ -252,6 +252,19 @@ TEST_F(SelectPlotFileTest, ExistsByNumberIdentifierAndParcelNumberOfEitherKind)
     EXPECT_TRUE(Sel->Exists(tPlotID{Cad, TPlotNumber::Make(10, 0, 0)}));
 }
 
+TEST_F(SelectPlotFileTest, ChangesWithinOneTickOfTheClockStillGetLaterStamps)
+{
+    // A stopped clock: every change happens in the same instant.
+    TScopedClock clock(QDateTime(QDate(2026, 3, 2), QTime(8, 0), Qt::UTC));
+    ASSERT_TRUE(Sel->Insert(QStringLiteral("P1")));
+    const TDateTime inserted = Sel->LastUpdated();
+    Sel->Clear();
+    const TDateTime cleared = Sel->LastUpdated();
+    EXPECT_GT(cleared, inserted);
+    ASSERT_TRUE(Sel->Insert(QStringLiteral("P2")));
+    EXPECT_GT(Sel->LastUpdated(), cleared);
+}
+
 TEST_F(SelectPlotFileTest, DeleteStampsTheTimeAndAnEmptiedSelectionClosesOnCount)
 {
     // Every reading of the clock a second later than the one before.

@@ -7,6 +7,7 @@
 // as it was.
 #include "PlotActionsWorld.h"
 
+#include "kernel/base/DateTime.h"
 #include "kernel/grffiles/GrfFile.h"
 #include "support/AscDouble.h"
 #include "kernel/layers/parcels/IsknCodebook.h"
@@ -246,6 +247,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PlotActions, TheSelectionCommandsFollowTheSelectionAndARunningProcess)
 {
+    // A stopped clock: the selection changes faster than the clock ticks.
+    TScopedClock clock(QDateTime(QDate(2026, 3, 2), QTime(8, 0), Qt::UTC));
     WithToolBar();
     Start();
     RealGui->UpdateControls();
