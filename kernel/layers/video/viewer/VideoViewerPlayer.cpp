@@ -119,6 +119,8 @@ protected:
 };
 
 constexpr double cWindingRate = 5;
+// Winding back moves the paused picture this often, by the winding rate's share of the time.
+constexpr int cReverseStepMs = 200;
 
 class TQtVideoViewerPlayer : public IVideoViewerPlayer
 {
@@ -167,6 +169,8 @@ public:
         QObject::connect(FPanel->StopButton, &QPushButton::clicked, FPlayer, [this] { Stop(); });
         FPanel->Volume->setValue(Volume());
         QObject::connect(FPanel->Volume, &QSlider::valueChanged, FPlayer, [this](int V) { SetVolume(V); });
+        FReverseTimer.setInterval(cReverseStepMs);
+        QObject::connect(&FReverseTimer, &QTimer::timeout, FPlayer, [this] { ReverseStep(); });
     }
     // The owner may have taken the panel with it already.
     ~TQtVideoViewerPlayer() override { delete FGuard.data(); }
@@ -205,6 +209,7 @@ public:
         FPrerollTimer.stop();
         FFrameSize = QSize();
         FRate = 1;
+        FReverseTimer.stop();
         FPlayer->setPlaybackRate(1);
         FPlayer->setSource(URL.isEmpty() ? QUrl() : QUrl::fromLocalFile(URL));
         FPanel->SetImageSize(QSize());
@@ -214,27 +219,40 @@ public:
     void Play() override { Run(1); }
     void Pause() override
     {
+        EndReverse();
         FPlayer->pause();
         NotifyState();
     }
     void Stop() override
     {
         FRate = 1;
+        FReverseTimer.stop();
         FPlayer->setPlaybackRate(1);
         FPlayer->stop();
         NotifyState();
     }
     void FastForward() override { Run(cWindingRate); }
+    // The backends of this Qt refuse a negative rate: winding back steps the
+    // paused picture back instead. Asked again while it winds back, it plays on.
     void FastReverse() override
     {
-        if (IsAvailable(QStringLiteral("FastReverse")))
-            Run(-cWindingRate);
+        if (!IsAvailable(QStringLiteral("FastReverse")))
+            return;
+        if (FReverseTimer.isActive()) {
+            Play();
+            return;
+        }
+        FRate = -cWindingRate;
+        FPlayer->setPlaybackRate(1);
+        // Running first, so that the pause is already told as winding back.
+        FReverseTimer.start();
+        FPlayer->pause();
+        NotifyState();
     }
-    // The backends of this Qt refuse a negative rate, so winding back is
-    // not offered.
     bool IsAvailable(const QString& Name) const override
     {
-        return Name == QLatin1String("FastForward") && !FPlayer->source().isEmpty();
+        return (Name == QLatin1String("FastForward") || Name == QLatin1String("FastReverse")) &&
+               !FPlayer->source().isEmpty();
     }
     double DurationMs() const override { return double(FPlayer->duration()); }
     double FrameRate() const override
@@ -272,7 +290,7 @@ public:
         case QMediaPlayer::PlayingState:
             return FRate > 1 ? 4 : (FRate < 0 ? 5 : 3);
         case QMediaPlayer::PausedState:
-            return 2;
+            return FReverseTimer.isActive() ? 5 : 2;
         case QMediaPlayer::StoppedState:
             break;
         }
@@ -352,10 +370,30 @@ private:
     }
     void Run(double Rate)
     {
+        FReverseTimer.stop();
         FRate = Rate;
         FPlayer->setPlaybackRate(Rate);
         FPlayer->play();
         NotifyState();
+    }
+    void EndReverse()
+    {
+        if (!FReverseTimer.isActive())
+            return;
+        FReverseTimer.stop();
+        FRate = 1;
+    }
+    // At the start of the media winding back ends, paused on the first picture.
+    void ReverseStep()
+    {
+        const qint64 to = FPlayer->position() - qint64(std::llround(cWindingRate * cReverseStepMs));
+        if (to <= 0) {
+            EndReverse();
+            SetCurrentPosition(0);
+            NotifyState();
+            return;
+        }
+        SetCurrentPosition(to / 1000.0);
     }
     // The play state told once per change, whoever changed it.
     void NotifyState()
@@ -383,6 +421,7 @@ private:
     bool FAutoStart = false;
     bool FPrerolling = false;
     QTimer FPrerollTimer;
+    QTimer FReverseTimer;
 };
 
 } // namespace

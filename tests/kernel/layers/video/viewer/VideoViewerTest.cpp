@@ -1056,8 +1056,33 @@ TEST_F(VideoViewerRealMedia, AnAviOpensWithItsLengthAndPropertiesAndSeeks)
         << "the player stands at " << player->CurrentPosition() << " s";
     EXPECT_NEAR(mode->GetActiveVideoPosition(), middle, 0.05);
 
+    // Winding back from the middle steps the picture back to the start and
+    // pauses there; the map's mark follows.
+    EXPECT_TRUE(player->IsAvailable(u("FastReverse")));
+    EXPECT_TRUE(Viewer->mniFastReverse->isEnabled());
+    Viewer->mniFastReverse->trigger();
+    EXPECT_EQ(player->PlayState(), 5);
+    EXPECT_TRUE(Viewer->mniFastReverse->isChecked());
+    EXPECT_FALSE(Viewer->mniStepBackward->isEnabled());
+    EXPECT_EQ(player->StatusText(), u("Rychle zpět"));
+    EXPECT_TRUE(WaitFor([&] { return player->CurrentPosition() < middle - 0.3; }, 5000))
+        << "the player stands at " << player->CurrentPosition() << " s";
+    EXPECT_TRUE(WaitFor([&] { return player->PlayState() == 2; }, 5000)) << "paused at the start";
+    EXPECT_EQ(player->CurrentPosition(), 0);
+    EXPECT_FALSE(Viewer->mniFastReverse->isChecked());
+    Viewer->tmrVideoTimer();
+    EXPECT_NEAR(mode->GetActiveVideoPosition(), 0, 0.05);
+    // Asked again while it winds back, it plays on.
+    player->SetCurrentPosition(middle);
+    Viewer->mniFastReverse->trigger();
+    ASSERT_EQ(player->PlayState(), 5);
+    Viewer->mniFastReverse->trigger();
+    EXPECT_TRUE(WaitFor([&] { return player->PlayState() == 3; }, 5000));
+    EXPECT_FALSE(Viewer->mniFastReverse->isChecked());
+    Viewer->mniPlay_Pause->trigger();
+    EXPECT_TRUE(WaitFor([&] { return player->PlayState() == 2; }, 5000));
+
     // The winding items drive the real player through its play states.
-    EXPECT_FALSE(player->IsAvailable(u("FastReverse")));
     Viewer->mniFastForward->trigger();
     EXPECT_TRUE(WaitFor([&] { return player->PlayState() == 4; }, 5000));
     EXPECT_TRUE(Viewer->mniFastForward->isChecked());
