@@ -142,8 +142,11 @@ void InstallQtTranslations()
         delete translator;
 }
 
+volatile std::sig_atomic_t gTerminationSignalled = 0;
+
 void OnSigTerm(int)
 {
+    gTerminationSignalled = 1;
     const char b = 1;
     [[maybe_unused]] const ssize_t n = ::write(gSignalFds[0], &b, 1);
 }
@@ -219,6 +222,11 @@ private:
 };
 
 } // namespace
+
+bool TerminationSignalled()
+{
+    return gTerminationSignalled != 0;
+}
 
 struct TSingleInstance::TData
 {

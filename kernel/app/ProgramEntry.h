@@ -13,6 +13,10 @@
 
 int MapProgramEntry(int argc, char** argv);
 
+// Whether a SIGTERM has reached a run of the entry in this process: a host that
+// runs the entry in-process (a test driver) ends the process as well.
+bool TerminationSignalled();
+
 // Whether a window system is there; the entry ends with exit code 2 and one
 // line on stderr when not. Replaced by the executable; the default looks at
 // QT_QPA_PLATFORM, DISPLAY and WAYLAND_DISPLAY.

@@ -23,6 +23,7 @@
 #include "kernel/base/MapProjectionIntf.h"
 
 #include <QAbstractButton>
+#include <csignal>
 #include <QApplication>
 #include <memory>
 #include "kernel/forms/ProgressDlg.h"
@@ -55,6 +56,16 @@ namespace {
 constexpr int cTickMs = 10;
 // How long the driver tries to end the program after a failure.
 constexpr int cAbandonMs = 60000;
+// A termination signal gives the program this long to close in order; then the driver ends the process, as the
+// signal would end any other process.
+constexpr int cTerminationGraceMs = 5000;
+
+[[noreturn]] void EndAsTerminated(const QString& Screen)
+{
+    std::fprintf(stderr, "journey: ended by a termination signal\n%s\n", Screen.toLocal8Bit().constData());
+    std::fflush(stderr);
+    std::_Exit(128 + SIGTERM);
+}
 
 TJourney* Running = nullptr;
 // Counts the runs of journeys: a retry that outlives its run is dropped.
@@ -170,6 +181,8 @@ int TJourney::Run(const std::function<TScript(TJourney&)>& Script, const QString
     argv.push_back(nullptr);
     const int code = MapProgramEntry(int(args.size()), argv.data());
     tick.stop();
+    if (TerminationSignalled())
+        EndAsTerminated(QString());
     // The program may end before the driver's next look: what the script
     // waited for (the window closed) is looked at once more.
     if (FFailures.isEmpty() && FWaiting && FSuspended && FWaiting->Ready(FWaiting->Found)) {
@@ -190,6 +203,12 @@ int TJourney::Run(const std::function<TScript(TJourney&)>& Script, const QString
 
 void TJourney::Tick()
 {
+    if (TerminationSignalled()) {
+        if (!FTerminationClock.isValid())
+            FTerminationClock.start();
+        else if (FTerminationClock.elapsed() > cTerminationGraceMs)
+            EndAsTerminated(Screen());
+    }
     if (const QString log = LogFileName(); !log.isEmpty())
         FLogFile = log;
     if (!FStarted) {

@@ -252,6 +252,7 @@ private:
     QStringList FFailures;
     QElapsedTimer FAbandonClock;
     QElapsedTimer FDoneClock;
+    QElapsedTimer FTerminationClock;
     QElapsedTimer FAbandonStep;
     QString FLogFile;
 };
