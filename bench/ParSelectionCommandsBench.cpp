@@ -7,20 +7,11 @@
 // transaction), against raw SQLite reading the same objects and updating the
 // same rows by key in one transaction. Each prints the ratio of the medians
 // of three rounds, measured in the same run.
-#include "BenchRawStore.h"
-#include "BenchRegistry.h"
 #include "BenchTiming.h"
+#include "ParBenchCadastre.h"
 #include "kernel/base/Messages.h"
-#include "kernel/base/services/LayerMgr.h"
-#include "kernel/ida/IdaRecordBuffer.h"
-#include "kernel/layers/parcels/IsknParFile.h"
-#include "kernel/layers/parcels/IsknTables.h"
-#include "kernel/layers/parcels/LayerParCfg.h"
-#include "kernel/layers/parcels/SelectPlotFile.h"
 #include "kernel/layers/parcels/layer/LayerPlotActions.h"
 #include "kernel/layers/parcels/layer/SeleLoadPlot.h"
-#include "kernel/objects/GrfObjectClasses.h"
-#include "kernel/objects/ObjArea.h"
 #include "support/AscDouble.h"
 
 #include <QApplication>
@@ -32,82 +23,17 @@
 
 namespace {
 
+using namespace parbench;
+
 constexpr int Selected = 10000;
 constexpr int Areas = 50000;
 constexpr int Rounds = 3;
-const QString Session = QStringLiteral("Bench");
-const QString Db = QStringLiteral("Parcels");
-const QString PlotObj = QStringLiteral("Plot_Obj");
-
-class TBenchParLayer : public ILayerPar
-{
-public:
-    bool SelectSpecial(const QString&, QVariant&) override { return false; }
-    QString SpecialDescription(const QString&, const QVariant&) override { return QString(); }
-    TLayerType GetLayerType() override { return ltPar; }
-    ILayerConfigPtr Cfg() override { return Config; }
-    IGrfFilePtr GetParObjFile() override { return ObjFile; }
-    std::shared_ptr<ISelectPlotFile> SelectPlotFile() override { return Sele; }
-    bool ExistIsknPar() override { return true; }
-    std::shared_ptr<TLayerParCfg> Config = TLayerParCfg::Create();
-    IGrfFilePtr ObjFile;
-    std::shared_ptr<tSelectPlotFile> Sele = tSelectPlotFile::Create();
-};
-
-class TBenchLayers : public ILayerMgr
-{
-public:
-    std::shared_ptr<ILayerComm> GetLayer(TLayerType Layer) override { return Layer == ltPar ? Par : nullptr; }
-    std::shared_ptr<TBenchParLayer> Par = std::make_shared<TBenchParLayer>();
-};
 
 class TBenchAsc : public karbo::test::TAscDouble
 {
 public:
     QString GetDbProxy(TLayerType) override { return Db; }
 };
-
-// Parcel i: identifier "9<i>", stem i + 1 of area 600001, object number i + 1.
-bool Fill(TidaManager& Ida, const IGrfFilePtr& Obj)
-{
-    TidaFields stored;
-    for (const TidaField& f : GetIsknTableFields(btPAR, false))
-        if (f.Mode == fmData)
-            stored << f;
-    if (!Ida.TableCreate(Session, Db, QStringLiteral("PAR"), QString(), stored, GetIsknIndexes(btPAR),
-                         TIsknParFile::TableInfo(), false, QString()))
-        return false;
-    IidaTablePtr t = Ida.TableOpen(Session, Db, QStringLiteral("PAR"), QString());
-    if (!t)
-        return false;
-    t->GetDatabase()->TransactionStart(false);
-    for (int i = 0; i < Areas; ++i) {
-        TidaRecordBuffer rec(t);
-        rec.Set(QStringLiteral("ID"), QString::number(9000000 + i));
-        rec.Set(QStringLiteral("PAR_TYPE"), QStringLiteral("PKN"));
-        rec.Set(QStringLiteral("KATUZE_KOD"), 600001);
-        rec.Set(QStringLiteral("KMENOVE_CISLO_PAR"), i + 1);
-        rec.Set(QStringLiteral("DRUH_CISLOVANI_PAR"), int(dcPozemkova));
-        rec.Set(QStringLiteral("ID_ENT"), i + 1);
-        if (!t->RecordAdd(rec.Data()))
-            return false;
-    }
-    for (int i = 0; i < Areas; ++i) {
-        const TMapCoordF c(1000000 + (i / 200) * 50.0, 700000 + (i % 200) * 50.0);
-        auto area = NewMapObject<tObjArea>();
-        area->SetIdt(tSelectPlotFile::PlotIdt(i + 1));
-        area->SetElements({{c, TMapCoordF(c.Y, c.X + 20), TMapCoordF(c.Y + 20, c.X + 20), TMapCoordF(c.Y + 20, c.X), c}});
-        area->SetAppData(QStringLiteral("CadNumber"), QStringLiteral("600001"));
-        area->SetAppData(QStringLiteral("Tribe"), QString::number(i + 1));
-        area->SetAppData(QStringLiteral("Sap"), QStringLiteral("0"));
-        area->SetAppData(QStringLiteral("Part"), QStringLiteral("0"));
-        if (!Obj->ObjectInsert(area, false))
-            return false;
-    }
-    const bool ok = t->GetDatabase()->TransactionCommit();
-    t->Close();
-    return ok;
-}
 
 // Saved as "_SPLOT_B" (replacing the one of the last round), then applied.
 qint64 OursSave(tSelectPlotFile& Sele)
@@ -122,13 +48,9 @@ qint64 OursSave(tSelectPlotFile& Sele)
     return Sele.Count();
 }
 
-const char* SelColumns = "(Id INTEGER PRIMARY KEY AUTOINCREMENT, Number INTEGER, IsknID TEXT, CadNumber INTEGER, "
-                         "Tribe INTEGER, Sap INTEGER, Part INTEGER, KindNum INTEGER, RectY1 INTEGER, RectX1 INTEGER, "
-                         "RectY2 INTEGER, RectX2 INTEGER)";
-
 bool RawSelection(sqlite3* Raw)
 {
-    const QByteArray create = QByteArray("CREATE TEMP TABLE sel ") + SelColumns;
+    const QByteArray create = RawSelectionCreate("CREATE TEMP TABLE sel");
     return ExecRawSql(Raw, "DROP TABLE IF EXISTS temp.sel") && ExecRawSql(Raw, create.constData()) &&
            ExecRawSql(Raw, "INSERT INTO temp.sel SELECT NULL,a.ID_ENT,a.ID,a.KATUZE_KOD,a.KMENOVE_CISLO_PAR,"
                            "a.PODDELENI_CISLA_PAR,a.DIL_PARCELY,a.DRUH_CISLOVANI_PAR,0,0,0,0 FROM PAR AS a "
@@ -137,7 +59,7 @@ bool RawSelection(sqlite3* Raw)
 
 qint64 RawSave(sqlite3* Raw)
 {
-    const QByteArray create = QByteArray("CREATE TABLE raw_new ") + SelColumns;
+    const QByteArray create = RawSelectionCreate("CREATE TABLE raw_new");
     if (!ExecRawSql(Raw, create.constData()) || !ExecRawSql(Raw, "INSERT INTO raw_new SELECT * FROM temp.sel") ||
         !ExecRawSql(Raw, "BEGIN") || !ExecRawSql(Raw, "DROP TABLE IF EXISTS raw_saved") ||
         !ExecRawSql(Raw, "ALTER TABLE raw_new RENAME TO raw_saved") || !ExecRawSql(Raw, "COMMIT") ||
@@ -201,21 +123,13 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    const std::shared_ptr<TidaManager> ida = InstallBenchDatabase(Session, Db, dir.path());
+    const auto layers = std::make_shared<TBenchLayers>();
+    layers->Par->Sele = tSelectPlotFile::Create();
+    const std::shared_ptr<TidaManager> ida =
+        InstallCadastre(dir.path(), layers, {Areas, 200, true}, std::make_shared<TBenchAsc>());
     if (!ida)
         return 1;
-    RegisterGrfObjectClasses();
-    const auto layers = std::make_shared<TBenchLayers>();
-    Map->SetLayers(layers);
-    Map->SetAsc(std::make_shared<TBenchAsc>());
-    layers->Par->Config->LoadConfiguration(TMapCfgStorage::Create(), QStringLiteral("Layers\\PAR"));
     layers->Par->Config->GetSele()->SetMaxSelePlots(Areas);
-    TIdaError e;
-    layers->Par->ObjFile = TGrfFile::FreeOpen(ltPar, Session, Db, PlotObj, QString(), 0, QString(), {ooCanCreate}, e);
-    if (!layers->Par->ObjFile || !Fill(*ida, layers->Par->ObjFile)) {
-        std::fprintf(stderr, "cannot fill the cadastre: %s\n", qPrintable(ida->GetLastErrorText()));
-        return 1;
-    }
     // Every question answered yes, every message taken in silence.
     SetMessagePresenter([](TAniDialogType, TMsgAlign, const QString&, const QString&, int, bool, bool, bool& Checked) {
         Checked = true;

@@ -7,18 +7,9 @@
 // (median of three rounds), measured in the same run. Then "Vybrat vše" of
 // the same parcels into the emptied selection by one INSERT ... SELECT
 // against the same statement run by raw SQLite into its table.
-#include "BenchRawStore.h"
-#include "BenchRegistry.h"
 #include "BenchTiming.h"
-#include "kernel/base/services/LayerMgr.h"
-#include "kernel/ida/IdaRecordBuffer.h"
-#include "kernel/layers/parcels/IsknParFile.h"
-#include "kernel/layers/parcels/IsknTables.h"
-#include "kernel/layers/parcels/LayerParCfg.h"
+#include "ParBenchCadastre.h"
 #include "kernel/layers/parcels/SelectAllPlots.h"
-#include "kernel/layers/parcels/SelectPlotFile.h"
-#include "kernel/objects/GrfObjectClasses.h"
-#include "kernel/objects/ObjArea.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -30,76 +21,10 @@
 
 namespace {
 
+using namespace parbench;
+
 constexpr int Parcels = 10000;
 constexpr int Rounds = 3;
-constexpr double Side = 20; // metres of each parcel's square
-const QString Session = QStringLiteral("Bench");
-const QString Db = QStringLiteral("Parcels");
-const QString PlotObj = QStringLiteral("Plot_Obj");
-
-class TBenchParLayer : public ILayerPar
-{
-public:
-    bool SelectSpecial(const QString&, QVariant&) override { return false; }
-    QString SpecialDescription(const QString&, const QVariant&) override { return QString(); }
-    TLayerType GetLayerType() override { return ltPar; }
-    ILayerConfigPtr Cfg() override { return Config; }
-    IGrfFilePtr GetParObjFile() override { return ObjFile; }
-    std::shared_ptr<TLayerParCfg> Config = TLayerParCfg::Create();
-    IGrfFilePtr ObjFile;
-};
-
-class TBenchLayers : public ILayerMgr
-{
-public:
-    std::shared_ptr<ILayerComm> GetLayer(TLayerType Layer) override { return Layer == ltPar ? Par : nullptr; }
-    std::shared_ptr<TBenchParLayer> Par = std::make_shared<TBenchParLayer>();
-};
-
-// Parcel i: identifier "9<i>", object number i + 1, a square on a grid.
-TMapCoordF Corner(int i)
-{
-    return TMapCoordF(1000000 + (i / 100) * 50.0, 700000 + (i % 100) * 50.0);
-}
-
-bool Fill(TidaManager& Ida, const IGrfFilePtr& Obj)
-{
-    TidaFields stored;
-    for (const TidaField& f : GetIsknTableFields(btPAR, false))
-        if (f.Mode == fmData)
-            stored << f;
-    if (!Ida.TableCreate(Session, Db, QStringLiteral("PAR"), QString(), stored, GetIsknIndexes(btPAR),
-                         TIsknParFile::TableInfo(), false, QString()))
-        return false;
-    IidaTablePtr t = Ida.TableOpen(Session, Db, QStringLiteral("PAR"), QString());
-    if (!t)
-        return false;
-    t->GetDatabase()->TransactionStart(false);
-    for (int i = 0; i < Parcels; ++i) {
-        TidaRecordBuffer rec(t);
-        rec.Set(QStringLiteral("ID"), QString::number(9000000 + i));
-        rec.Set(QStringLiteral("PAR_TYPE"), QStringLiteral("PKN"));
-        rec.Set(QStringLiteral("KATUZE_KOD"), 600001);
-        rec.Set(QStringLiteral("KMENOVE_CISLO_PAR"), i + 1);
-        rec.Set(QStringLiteral("DRUH_CISLOVANI_PAR"), int(dcPozemkova));
-        rec.Set(QStringLiteral("ID_ENT"), i + 1);
-        if (!t->RecordAdd(rec.Data()))
-            return false;
-    }
-    for (int i = 0; i < Parcels; ++i) {
-        const TMapCoordF c = Corner(i);
-        auto area = NewMapObject<tObjArea>();
-        area->SetIdt(tSelectPlotFile::PlotIdt(i + 1));
-        area->SetElements({{c, TMapCoordF(c.Y, c.X + Side), TMapCoordF(c.Y + Side, c.X + Side),
-                            TMapCoordF(c.Y + Side, c.X), c}});
-        if (!Obj->ObjectInsert(area, false))
-            return false;
-    }
-    const bool ok = t->GetDatabase()->TransactionCommit();
-    t->Close();
-    return ok;
-}
-
 const TMapRectF All{TMapCoordF(999000, 699000), TMapCoordF(1010000, 710000)};
 
 qint64 Ours(const tSelectPlotFilePtr& Sel)
@@ -119,9 +44,7 @@ qint64 Ours(const tSelectPlotFilePtr& Sel)
 qint64 Raw(sqlite3* Raw)
 {
     if (!ExecRawSql(Raw, "DROP TABLE IF EXISTS temp.sel") ||
-        !ExecRawSql(Raw, "CREATE TEMP TABLE sel (Id INTEGER PRIMARY KEY AUTOINCREMENT, Number INTEGER, IsknID TEXT, "
-                   "CadNumber INTEGER, Tribe INTEGER, Sap INTEGER, Part INTEGER, KindNum INTEGER, RectY1 INTEGER, "
-                   "RectX1 INTEGER, RectY2 INTEGER, RectX2 INTEGER)") ||
+        !ExecRawSql(Raw, RawSelectionCreate("CREATE TEMP TABLE sel").constData()) ||
         !ExecRawSql(Raw, "CREATE UNIQUE INDEX temp.sel_number ON sel(Number)") ||
         !ExecRawSql(Raw, "CREATE UNIQUE INDEX temp.sel_iskn ON sel(IsknID)") ||
         !ExecRawSql(Raw, "CREATE INDEX temp.sel_plot ON sel(CadNumber, Tribe, Sap, Part, KindNum)") ||
@@ -214,19 +137,10 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    const std::shared_ptr<TidaManager> ida = InstallBenchDatabase(Session, Db, dir.path());
+    const auto layers = std::make_shared<TBenchLayers>();
+    const std::shared_ptr<TidaManager> ida = InstallCadastre(dir.path(), layers, {Parcels, 100, false});
     if (!ida)
         return 1;
-    RegisterGrfObjectClasses();
-    const auto layers = std::make_shared<TBenchLayers>();
-    Map->SetLayers(layers);
-    layers->Par->Config->LoadConfiguration(TMapCfgStorage::Create(), QStringLiteral("Layers\\PAR"));
-    TIdaError e;
-    layers->Par->ObjFile = TGrfFile::FreeOpen(ltPar, Session, Db, PlotObj, QString(), 0, QString(), {ooCanCreate}, e);
-    if (!layers->Par->ObjFile || !Fill(*ida, layers->Par->ObjFile)) {
-        std::fprintf(stderr, "cannot fill the cadastre: %s\n", qPrintable(ida->GetLastErrorText()));
-        return 1;
-    }
     layers->Par->ObjFile->Close();
     sqlite3* raw = OpenRawStore(dir.path(), SQLITE_OPEN_READWRITE);
     if (!raw)

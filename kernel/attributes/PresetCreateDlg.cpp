@@ -10,6 +10,7 @@
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/controls/CommonDialogs.h"
 #include "kernel/controls/CrTreeView.h"
+#include "kernel/controls/ImageListIcons.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/definitions/gui/GrfPreviewFrame.h"
 #include "kernel/forms/cfg/Progress.h"
@@ -138,11 +139,8 @@ constexpr uint8_t GroupKind = 8;
 // The shared GUI images, which the tree's image numbers name.
 QList<QIcon> SharedImages()
 {
-    QList<QIcon> icons;
-    if (const TAplikRes* res = AplikRes())
-        for (int i = 0; i < res->ImagesGUI.ImageCount(); ++i)
-            icons << res->ImagesGUI.GetIcon(i);
-    return icons;
+    const TAplikRes* res = AplikRes();
+    return ImageListIcons(res ? &res->ImagesGUI : nullptr);
 }
 
 bool ClipboardHasObjects()

@@ -7,28 +7,19 @@
 #include "kernel/base/gui/ScreenCursor.h"
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/controls/CrTreeView.h"
-#include "kernel/controls/Resources.h"
 #include "kernel/forms/ClassCreators.h"
-#include "kernel/forms/InputEditDlg.h"
-#include "kernel/forms/cfg/MapCfgStorage.h"
-#include "kernel/forms/msg/MapMsg.h"
 #include "kernel/grffiles/SavedSelections.h"
 #include "kernel/grffiles/SelectFile.h"
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/ida/IdaRoutines.h"
 #include "platform/engine/SqlLiterals.h"
 
-#include <QHBoxLayout>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QScopeGuard>
-#include <QVBoxLayout>
 
 #include <optional>
 
 namespace {
 
-const QString SaveNameKey = QStringLiteral("SelectSaveName");
 const QString OverwriteKey = QStringLiteral("Uložení výběru");
 const QString QueryErrorText = QStringLiteral("Chyba při vykonávání dotazu - %s");
 constexpr int QueryTimeout = 60000;
@@ -39,12 +30,6 @@ const QString ReplacePrefix = QStringLiteral("_SAVING_");
 QString DefaultSession(const IidaManagerPtr& Ida)
 {
     return Ida ? Ida->GetDefaultSession() : QString();
-}
-
-IMapCfgStoragePtr DynCfg()
-{
-    const ICfgMgrPtr cfg = Map ? Map->GetCfg() : nullptr;
-    return cfg ? cfg->GetDyn() : nullptr;
 }
 
 // The store's text of the manager's last error.
@@ -81,78 +66,11 @@ QString SavedSelectionLoadSql(const QString& SetTable, const QString& SavedTable
                           "and(A.Number=B.Number) WHERE not (B.Kind is NULL)");
 }
 
-TSelectLoadDlg::TSelectLoadDlg(QWidget* Owner) : TxForm(Owner)
+TSelectLoadDlg::TSelectLoadDlg(QWidget* Owner)
+    : TSavedSelectionDlg(Owner, QStringLiteral("SelectLoadDlg"),
+                         QStringLiteral("Nahrání uložených výběrů  uživatelských objektů"),
+                         QStringLiteral("TSelectLoadDlg"), true)
 {
-    setObjectName(QStringLiteral("SelectLoadDlg"));
-    setWindowTitle(QStringLiteral("Nahrání uložených výběrů  uživatelských objektů"));
-    resize(560, 360);
-    auto* main = new QVBoxLayout(this);
-
-    FCombine = NewSelectCombineRadios(this, QStringLiteral("Panel2"), QString(), QStringLiteral("Rad"), Panel2, NewRad,
-                                      DisjunctionRad, ConjunctionRad);
-    // This dialog's own hint, as users of the saved selections know it.
-    DisjunctionRad->setToolTip(QStringLiteral("Nově vybrané obhjekty se přidají k původnímu výběru (sjednocení)"));
-    main->addWidget(Panel2);
-
-    Tree = new TcrTreeView(this);
-    Tree->SetName(QStringLiteral("Tree"));
-    TStringTreeOptions& options = Tree->TreeOptions();
-    TVTSelectionOptions selection = options.SelectionOptions();
-    selection.Include(toFullRowSelect);
-    options.SetSelectionOptions(selection);
-    TVTMiscOptions misc = options.MiscOptions();
-    misc.Include(toReadOnly);
-    misc.Exclude(toToggleOnDblClick);
-    options.SetMiscOptions(misc);
-    TVTHeader& header = Tree->Header();
-    TVTHeaderOptions headerOptions = header.Options();
-    headerOptions.Include(hoVisible);
-    header.SetOptions(headerOptions);
-    const std::pair<const char*, int> columns[] = {{"Jméno", 200}, {"Počet objektů", 100}, {"Datum", 200}};
-    for (const auto& [text, width] : columns) {
-        TVirtualTreeColumn* c = header.Columns().Add();
-        c->SetText(QString::fromUtf8(text));
-        c->SetWidth(width);
-    }
-    header.Columns()[1]->SetAlignment(taRightJustify);
-    Tree->OnGetText = [this](TCustomVirtualStringTree*, PVirtualNode Node, int Column, TVSTTextType, QString& Text) {
-        Text = TreeGetText(Node, Column);
-    };
-    Tree->OnGetNodeName = [this](TcrCustomTreeView*, PVirtualNode Node, QString& NodeName) {
-        NodeName = TreeGetNodeName(Node);
-    };
-    if (QItemSelectionModel* model = Tree->selectionModel())
-        connect(model, &QItemSelectionModel::currentChanged, this, [this] { UpdateButtons(); });
-    connect(Tree, &QAbstractItemView::doubleClicked, this, [this] { OkBtnClick(); });
-    main->addWidget(Tree, 1);
-
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    auto* buttons = new QHBoxLayout(Panel1);
-    DeleteBtn = new QPushButton(QStringLiteral("Vymazat"), Panel1);
-    DeleteBtn->setObjectName(QStringLiteral("DeleteBtn"));
-    DeleteBtn->setToolTip(QStringLiteral("Vymazat uložený soubor"));
-    OkBtn = new QPushButton(QStringLiteral("Ok"), Panel1);
-    OkBtn->setObjectName(QStringLiteral("OkBtn"));
-    OkBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Návrat"), Panel1);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    buttons->addWidget(DeleteBtn);
-    buttons->addStretch(1);
-    buttons->addWidget(OkBtn);
-    buttons->addWidget(CancelBtn);
-    main->addWidget(Panel1);
-    connect(OkBtn, &QPushButton::clicked, this, [this] { OkBtnClick(); });
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(DeleteBtn, &QPushButton::clicked, this, [this] { DeleteBtnClick(); });
-
-    FormStorage.Section = QStringLiteral("TSelectLoadDlg");
-    FormStorage.OnRestorePlacement = [this](TCustomIniFile& Ini, const QString& Sec) {
-        Tree->LoadLayout(&Ini, Sec, false);
-    };
-    FormStorage.OnSavePlacement = [this](TCustomIniFile& Ini, const QString& Sec) {
-        Tree->SaveLayout(&Ini, Sec, false);
-    };
 }
 
 TSelectLoadDlg::~TSelectLoadDlg() = default;
@@ -171,93 +89,31 @@ bool TSelectLoadDlg::Load()
     return TxForm::Execute<TSelectLoadDlg>();
 }
 
-bool TSelectLoadDlg::DoExecute()
-{
-    BeforeExecute();
-    return ExecuteResult(TAplikRes::ExecDialog(*this));
-}
-
 bool TSelectLoadDlg::Save(QString& Name)
 {
     const ILayerGRFPtr layer = GrfLayer();
     const IidaManagerPtr ida = Map ? Map->GetIda() : nullptr;
     if (!layer || !ida || !layer->ActiveFile(true))
         return false;
-    const IMapCfgStoragePtr cfg = DynCfg();
-    const QString section = QStringLiteral("Forms\\TSelectLoadDlg");
-    QString name = cfg ? cfg->ReadString(section, SaveNameKey, Name) : Name;
-    if (!TInputEditDlg::Execute(QStringLiteral("Uložit výběr pod jménem"), QStringLiteral("Jméno"), 150, name, 0,
-                                ipRequired))
-        return false;
-    if (cfg)
-        cfg->WriteString(section, SaveNameKey, name);
-
-    const QString session = DefaultSession(ida);
-    const QString database = layer->ActiveDatabaseName();
-    const QString table = SavePrefix() + name;
-    const IidaSessionPtr sess = ida->SessionOpen(session);
-    if (!sess || !sess->ValidTableName(table)) {
-        MessageWarningFmt(QStringLiteral("Název souboru obsahuje nepovolené znaky!"), {});
-        return false;
-    }
-    const bool exists = ida->TableExists(session, database, table);
-    if (exists) {
-        const IidaTablePtr old = ida->TableOpen(session, database, table, QString());
-        const bool selection = old && old->GetTableInfo().FileType == ftSelect;
-        if (old)
-            old->Close();
-        if (!selection) {
-            MessageWarningFmt(QStringLiteral("Jméno souboru %s je již použito!"), {name});
+    TSavedSelectionSave save;
+    save.Place = {DefaultSession(ida), layer->ActiveDatabaseName(), SavePrefix()};
+    save.CfgSection = QStringLiteral("Forms\\TSelectLoadDlg");
+    save.OverwriteMsgId = OverwriteKey;
+    save.OverwriteDisableNo = true;
+    save.FreshPrefix = ReplacePrefix;
+    save.Copy = [&](const QString& Target) {
+        if (!CopySelection(*layer, ida, Target))
             return false;
+        // The graphic table's name in the comment tells this saved selection
+        // from those of a table whose name extends this one.
+        if (const IidaTablePtr copy = ida->TableOpen(save.Place.Session, save.Place.Database, Target, QString())) {
+            copy->SetComment(layer->ActiveTableName());
+            copy->Close();
         }
-        if (!ShowOptionalQuestion(OverwriteKey, QStringLiteral("Přepsat uložený výběr?"), true))
-            return false;
-    }
-
-    // The copy is made under a name of its own and takes the saved name only
-    // once it exists: a failed copy leaves the saved selection as it was.
-    const IidaDatabasePtr db = sess->DatabaseOpen(database);
-    if (!db) {
-        ShowQueryError(ida);
-        return false;
-    }
-    const QString fresh = db->GetUniqueTableName(ReplacePrefix, QString());
-    const auto dropFresh = [&] {
-        if (ida->TableExists(session, database, fresh))
-            ida->TableDelete(session, database, fresh);
+        return true;
     };
-    if (!CopySelection(*layer, ida, fresh)) {
-        ShowQueryError(ida);
-        dropFresh();
-        return false;
-    }
-    // The graphic table's name in the comment tells this saved selection
-    // from those of a table whose name extends this one.
-    if (const IidaTablePtr copy = ida->TableOpen(session, database, fresh, QString())) {
-        copy->SetComment(layer->ActiveTableName());
-        copy->Close();
-    }
-    if (exists) {
-        const QString kept = db->GetUniqueTableName(ReplacePrefix, QString());
-        if (!ida->TableRename(session, database, table, kept)) {
-            ShowQueryError(ida);
-            dropFresh();
-            return false;
-        }
-        if (!ida->TableRename(session, database, fresh, table)) {
-            ShowQueryError(ida);
-            ida->TableRename(session, database, kept, table);
-            dropFresh();
-            return false;
-        }
-        ida->TableDelete(session, database, kept);
-    } else if (!ida->TableRename(session, database, fresh, table)) {
-        ShowQueryError(ida);
-        dropFresh();
-        return false;
-    }
-    Name = name;
-    return true;
+    save.ShowFailure = [](const QString& Error) { MessageErrorFmt(QueryErrorText, {Error}); };
+    return SaveSelectionAs(save, Name);
 }
 
 const TSelectLoadDlg::TRow* TSelectLoadDlg::Row(const TcrTreeView* Tree, TVirtualNode* Node)
@@ -265,108 +121,37 @@ const TSelectLoadDlg::TRow* TSelectLoadDlg::Row(const TcrTreeView* Tree, TVirtua
     return Tree ? Tree->GetNodeData<TRow>(Node) : nullptr;
 }
 
-QString TSelectLoadDlg::TreeGetText(TVirtualNode* Node, int Column) const
+TSavedSelectionPlace TSelectLoadDlg::Place() const
 {
-    const TRow* row = Row(Tree, Node);
-    if (!row)
-        return QString();
-    const bool opened = row->Error.Number == idaNone;
-    switch (Column) {
-    case 0:
-        return row->Name;
-    case 1:
-        return opened ? QString::number(row->Count) : QString();
-    case 2: {
-        if (!opened)
-            return row->Error.ToString();
-        const TFormatSettings& fs = FormatSettings();
-        return FormatDateTime(fs.ShortDateFormat + u' ' + fs.LongTimeFormat, row->Created);
-    }
-    default:
-        return QString();
-    }
-}
-
-QString TSelectLoadDlg::TreeGetNodeName(TVirtualNode* Node) const
-{
-    const TRow* row = Row(Tree, Node);
-    return row ? row->Name : QString();
-}
-
-void TSelectLoadDlg::ReadSavedSelections()
-{
-    Tree->Clear();
     const ILayerGRFPtr layer = GrfLayer();
     const IidaManagerPtr ida = Map ? Map->GetIda() : nullptr;
-    if (!layer || !ida)
-        return;
-    const QString session = DefaultSession(ida);
-    const QString database = layer->ActiveDatabaseName();
-    const qsizetype prefix = SavePrefix().size();
-    for (const QString& table : SavedSelectionTables(session, database, layer->ActiveTableName())) {
-        TRow row;
-        row.Name = table.mid(prefix);
-        const IidaTablePtr t = ida->TableOpen(session, database, table, QString(), TSelectFile::Fields(),
-                                              TSelectFile::Indices(), TSelectFile::TableInfo(), IdaTableChecks(),
-                                              nullptr, nullptr);
-        if (t) {
-            row.Count = t->GetRecordCount();
-            row.Created = t->GetTableInfo().Created;
-            t->Close();
-        } else {
-            row.Error = ida->GetLastError();
-            if (row.Error.Number == idaNone)
-                row.Error = TIdaError(idaTblUnknown);
-        }
-        PVirtualNode node = Tree->AddChild(Tree->RootNode());
-        node->Data = row;
-    }
+    return {DefaultSession(ida), layer ? layer->ActiveDatabaseName() : QString(), SavePrefix()};
 }
 
-void TSelectLoadDlg::UpdateButtons()
+QStringList TSelectLoadDlg::SavedTables() const
 {
-    const bool focused = Tree->FocusedNode() != nullptr;
-    OkBtn->setEnabled(focused);
-    DeleteBtn->setEnabled(focused);
+    const ILayerGRFPtr layer = GrfLayer();
+    if (!layer)
+        return {};
+    const TSavedSelectionPlace place = Place();
+    return SavedSelectionTables(place.Session, place.Database, layer->ActiveTableName());
 }
 
-void TSelectLoadDlg::focusFirst()
+IidaTablePtr TSelectLoadDlg::OpenSaved(const QString& Table) const
 {
-    if (PVirtualNode first = Tree->GetFirst()) {
-        Tree->SetFocusedNode(first);
-        Tree->SetSelected(first, true);
-    }
-    Tree->setFocus();
-    UpdateButtons();
+    const IidaManagerPtr ida = Map ? Map->GetIda() : nullptr;
+    if (!ida)
+        return nullptr;
+    const TSavedSelectionPlace place = Place();
+    return ida->TableOpen(place.Session, place.Database, Table, QString(), TSelectFile::Fields(),
+                          TSelectFile::Indices(), TSelectFile::TableInfo(), IdaTableChecks(), nullptr, nullptr);
 }
 
-void TSelectLoadDlg::FormShow()
+bool TSelectLoadDlg::SelectionHoldsObjects() const
 {
     const ILayerGRFPtr layer = GrfLayer();
     const ISelectFilePtr current = layer ? layer->SelectFile() : nullptr;
-    const bool any = current && current->Count() > 0;
-    EnableSelectCombine(FCombine, any);
-    ReadSavedSelections();
-    focusFirst();
-}
-
-void TSelectLoadDlg::FormHide() {}
-
-void TSelectLoadDlg::showEvent(QShowEvent* e)
-{
-    TxForm::showEvent(e);
-    if (!FShown) {
-        FShown = true;
-        FormShow();
-    }
-}
-
-void TSelectLoadDlg::hideEvent(QHideEvent* e)
-{
-    if (FShown)
-        FormHide();
-    FShown = false;
-    TxForm::hideEvent(e);
+    return current && current->Count() > 0;
 }
 
 void TSelectLoadDlg::OkBtnClick()
@@ -395,25 +180,6 @@ void TSelectLoadDlg::OkBtnClick()
     style.Grouped = false;
     SelectResultStep(*layer, set, SelectCombineOf(DisjunctionRad, ConjunctionRad), style);
     accept();
-}
-
-void TSelectLoadDlg::DeleteBtnClick()
-{
-    PVirtualNode node = Tree->FocusedNode();
-    const TRow* row = Row(Tree, node);
-    const ILayerGRFPtr layer = GrfLayer();
-    const IidaManagerPtr ida = Map ? Map->GetIda() : nullptr;
-    if (!row || !layer || !ida)
-        return;
-    const QString name = row->Name;
-    if (!MessageQuestionFmt(QStringLiteral("Odstranit výběr %s?"), {name}))
-        return;
-    if (!ida->TableDelete(DefaultSession(ida), layer->ActiveDatabaseName(), SavePrefix() + name)) {
-        MessageErrorFmt(QStringLiteral("Zapamatovaný výběr %s nejde smazat!"), {name});
-        return;
-    }
-    Tree->DeleteNode(node);
-    focusFirst();
 }
 
 void TSelectLoadDlg::Register()

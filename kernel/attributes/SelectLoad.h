@@ -7,36 +7,17 @@
 // three class operations through the class-name registry:
 // "TSelectLoadDlg.Load", "TSelectLoadDlg.Save" (in-out parameter "Name")
 // and "TSelectLoadDlg.SavePrefix" (out parameter "Prefix"). Main thread only.
-#include "kernel/attributes/SelectCombine.h"
-#include "kernel/base/DateTime.h"
-#include "kernel/base/Records.h"
-#include "kernel/forms/BaseForm.h"
-
-class QPushButton;
-class QRadioButton;
-class QWidget;
-class TcrTreeView;
-struct TVirtualNode;
+#include "kernel/attributes/SavedSelectionDlg.h"
 
 // The statement that loads saved selection SavedTable into the set table
 // SetTable: its rows whose objects GrfTable still holds, Id and Clip kept.
 QString SavedSelectionLoadSql(const QString& SetTable, const QString& SavedTable, const QString& GrfTable);
 
-class TSelectLoadDlg : public TxForm
+class TSelectLoadDlg : public TSavedSelectionDlg
 {
     Q_OBJECT
 
 public:
-    // One saved selection of the list.
-    struct TRow
-    {
-        QString Name;
-        int Count = 0;
-        TDateTime Created = 0;
-        // Of opening the table; idaNone when it opened.
-        TIdaError Error;
-    };
-
     explicit TSelectLoadDlg(QWidget* Owner = nullptr);
     ~TSelectLoadDlg() override;
 
@@ -52,35 +33,14 @@ public:
     // Registers the three operations by class name.
     static void Register();
 
-    QWidget* Panel1;
-    QPushButton* CancelBtn;
-    QPushButton* OkBtn;
-    QPushButton* DeleteBtn;
-    QWidget* Panel2;
-    QRadioButton* NewRad;
-    QRadioButton* DisjunctionRad;
-    QRadioButton* ConjunctionRad;
-    TcrTreeView* Tree;
-
-    bool DoExecute() override;
-
-    void FormShow();
-    void FormHide();
-    void OkBtnClick();
-    void DeleteBtnClick();
-    void ReadSavedSelections();
-    void UpdateButtons();
-    // The text of a cell as the list shows it.
-    QString TreeGetText(TVirtualNode* Node, int Column) const;
-    QString TreeGetNodeName(TVirtualNode* Node) const;
+    using TSavedSelectionDlg::Row;
     static const TRow* Row(const TcrTreeView* Tree, TVirtualNode* Node);
 
-protected:
-    void showEvent(QShowEvent* e) override;
-    void hideEvent(QHideEvent* e) override;
+    void OkBtnClick() override;
 
-private:
-    void focusFirst();
-    bool FShown = false;
-    TSelectCombineRadios FCombine;
+protected:
+    TSavedSelectionPlace Place() const override;
+    QStringList SavedTables() const override;
+    IidaTablePtr OpenSaved(const QString& Table) const override;
+    bool SelectionHoldsObjects() const override;
 };

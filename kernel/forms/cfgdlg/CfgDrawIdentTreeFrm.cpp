@@ -3,6 +3,7 @@
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/Log.h"
 #include "kernel/base/WindowChecks.h"
+#include "kernel/controls/ImageListIcons.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/controls/ValueState.h"
 #include "kernel/forms/cfgdlg/CfgDlgServices.h"
@@ -103,12 +104,8 @@ TCfgDrawIdentTreeFrm::TCfgDrawIdentTreeFrm(QWidget* Owner) : TCfgFrame(Owner)
     selection.Include(toMultiSelect);
     selection.Include(toFullRowSelect);
     options.SetSelectionOptions(selection);
-    if (const TBtnImageList* images = SharedButtonImages()) {
-        QList<QIcon> icons;
-        for (int i = 0; i < images->ImageCount(); ++i)
-            icons << images->GetIcon(i);
-        Tree->SetImages(icons);
-    }
+    if (const TBtnImageList* images = SharedButtonImages())
+        Tree->SetImages(ImageListIcons(images));
     Tree->OnGetText = [this](TCustomVirtualStringTree*, PVirtualNode Node, int Column, TVSTTextType, QString& Text) {
         Text = Column == ColItem ? ItemText(Node) : QString();
     };

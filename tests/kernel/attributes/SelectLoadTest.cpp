@@ -157,6 +157,81 @@ TEST_F(SavedSelections, ACopyThatFailsAnswersFalseWithTheErrorAndKeepsTheOldSele
     Store->Session->DatabaseDelete(u("Jina"));
 }
 
+// Where the replacement of a saved selection is made to fail.
+enum TFailAt { faCopyBeforeTable, faCopyAfterTable, faRenameAfterDrop };
+
+struct TReplaceCase
+{
+    const char* name;
+    TFailAt at;
+};
+void PrintTo(const TReplaceCase& c, std::ostream* os) { *os << c.name; }
+
+class SavedSelectionsReplacing : public SavedWorld, public testing::WithParamInterface<TReplaceCase>
+{
+};
+
+// The shared store step on its own: whatever step fails, the saved table
+// keeps its rows and nothing of the waiting copy is left.
+TEST_P(SavedSelectionsReplacing, AReplacementThatFailsKeepsTheSavedTableAndLeavesNoCopy)
+{
+    const TReplaceCase& c = GetParam();
+    Activate(u("Praha"));
+    Select({5, 6});
+    ASSERT_TRUE(SaveAs(u("Mosty")));
+    const QString table = u("_SAVE_Praha_Mosty");
+    const IidaManagerPtr ida = Map->GetIda();
+    int copies = 0;
+    const auto copy = [&](const QString& Target) {
+        ++copies;
+        if (c.at == faCopyBeforeTable)
+            return false;
+        if (!ida->TableCreate(Session(), Db, Target, QString(), TSelectFile::Fields(), TSelectFile::Indices(),
+                              TSelectFile::TableInfo(), false, QString()))
+            return false;
+        return c.at != faCopyAfterTable;
+    };
+    FailNextSavedSelectionRename = c.at == faRenameAfterDrop;
+    QString error;
+    EXPECT_FALSE(StoreSavedSelection(Session(), Db, table, u("_SAVING_"), copy, error));
+    FailNextSavedSelectionRename = false;
+    EXPECT_EQ(copies, 1);
+    EXPECT_EQ(Rows(table, u("Praha")), Whole({5, 6}));
+    EXPECT_EQ(Info(table).FileType, ftSelect);
+    EXPECT_TRUE(TablesLike(u("_SAVING_")).isEmpty()) << TablesLike(u("_SAVING_")).join(u(", ")).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SavedSelectionsReplacing,
+                         testing::Values(TReplaceCase{"copy_fails_before_its_table", faCopyBeforeTable},
+                                         TReplaceCase{"copy_fails_after_its_table", faCopyAfterTable},
+                                         TReplaceCase{"rename_fails_after_the_drop", faRenameAfterDrop}),
+                         [](const testing::TestParamInfo<TReplaceCase>& i) { return std::string(i.param.name); });
+
+TEST_F(SavedSelections, OverwritingThatFailsOnceTheOldTableIsDroppedRollsBackAndReports)
+{
+    Activate(u("Praha"));
+    Select({5, 6});
+    ASSERT_TRUE(SaveAs(u("Mosty")));
+    Select({1, 2, 3});
+    Messages.clear();
+    Answers = {true};
+    AnswerInput({u("Mosty")});
+    FailNextSavedSelectionRename = true;
+    QString name;
+    EXPECT_FALSE(TSelectLoadDlg::Save(name));
+    FailNextSavedSelectionRename = false;
+    ASSERT_EQ(Messages.size(), 2) << Messages.join(u(" / ")).toStdString();
+    EXPECT_EQ(Messages[0], u("Přepsat uložený výběr?"));
+    EXPECT_TRUE(Messages[1].startsWith(u("Chyba při vykonávání dotazu - "))) << Messages[1].toStdString();
+    EXPECT_EQ(Rows(u("_SAVE_Praha_Mosty"), u("Praha")), Whole({5, 6}));
+    EXPECT_EQ(Info(u("_SAVE_Praha_Mosty")).Comment, u("Praha"));
+    EXPECT_TRUE(TablesLike(u("_SAVING_")).isEmpty());
+    // The next save goes through and replaces it.
+    Answers = {true};
+    EXPECT_TRUE(SaveAs(u("Mosty")));
+    EXPECT_EQ(Rows(u("_SAVE_Praha_Mosty"), u("Praha")), Whole({1, 2, 3}));
+}
+
 // ---------------------------------------------------------------- listing
 
 class SavedSelectionsListing : public SavedWorld

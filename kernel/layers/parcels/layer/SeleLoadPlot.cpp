@@ -11,9 +11,6 @@
 #include "kernel/controls/CrCombos.h"
 #include "kernel/controls/CrTreeView.h"
 #include "kernel/controls/Resources.h"
-#include "kernel/forms/InputEditDlg.h"
-#include "kernel/forms/cfg/MapCfgStorage.h"
-#include "kernel/forms/msg/MapMsg.h"
 #include "kernel/ida/IdaRoutines.h"
 #include "kernel/ida/gui/OpenTableDlg.h"
 #include "kernel/layers/parcels/ParTypes.h"
@@ -26,9 +23,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
-#include <optional>
 
 namespace {
 
@@ -55,12 +50,6 @@ QString DefaultSession()
 {
     const IidaManagerPtr ida = Ida();
     return ida ? ida->GetDefaultSession() : QString();
-}
-
-IMapCfgStoragePtr DynCfg()
-{
-    const ICfgMgrPtr cfg = Map ? Map->GetCfg() : nullptr;
-    return cfg ? cfg->GetDyn() : nullptr;
 }
 
 TidaTableInfo SavedTableInfo()
@@ -113,79 +102,10 @@ bool CopySelection(ISelectPlotFile& Sele, const QString& Session, const QString&
 
 // ---------------------------------------------------------------- TfrmSeleLoadPlot
 
-TfrmSeleLoadPlot::TfrmSeleLoadPlot(QWidget* Owner) : TxForm(Owner)
+TfrmSeleLoadPlot::TfrmSeleLoadPlot(QWidget* Owner)
+    : TSavedSelectionDlg(Owner, QStringLiteral("frmSeleLoadPlot"), QStringLiteral("Nahrání uložených výběrů  parcel"),
+                         QStringLiteral("TfrmSeleLoadPlot"), false)
 {
-    setObjectName(QStringLiteral("frmSeleLoadPlot"));
-    setWindowTitle(QStringLiteral("Nahrání uložených výběrů  parcel"));
-    resize(560, 360);
-    auto* main = new QVBoxLayout(this);
-    auto* radios = new QHBoxLayout;
-    NewRad = Radio(this, "NewRad", QStringLiteral("Vytvořit nový výběr"),
-                   QStringLiteral("Vytvoří se nový výběr podle zadaných kriterií a původní výběr zanikne"));
-    DisjunctionRad = Radio(this, "DisjunctionRad", QStringLiteral("Přidat k výběru"),
-                           QStringLiteral("Nově vybrané obhjekty se přidají k původnímu výběru (sjednocení)"));
-    ConjunctionRad =
-        Radio(this, "ConjunctionRad", QStringLiteral("Průnik s výběrem"),
-              QStringLiteral("Do nového výběru se dostanou pouze ty objekty, které byly již v původním výběru (průnik)"));
-    NewRad->setChecked(true);
-    for (QRadioButton* r : {NewRad, DisjunctionRad, ConjunctionRad})
-        radios->addWidget(r);
-    radios->addStretch(1);
-    main->addLayout(radios);
-
-    Tree = new TcrTreeView(this);
-    Tree->SetName(QStringLiteral("Tree"));
-    TStringTreeOptions& options = Tree->TreeOptions();
-    TVTSelectionOptions selection = options.SelectionOptions();
-    selection.Include(toFullRowSelect);
-    options.SetSelectionOptions(selection);
-    TVTMiscOptions misc = options.MiscOptions();
-    misc.Include(toReadOnly);
-    misc.Exclude(toToggleOnDblClick);
-    options.SetMiscOptions(misc);
-    TVTHeader& header = Tree->Header();
-    TVTHeaderOptions headerOptions = header.Options();
-    headerOptions.Include(hoVisible);
-    header.SetOptions(headerOptions);
-    const std::pair<const char*, int> columns[] = {{"Jméno", 200}, {"Počet objektů", 100}, {"Datum", 200}};
-    for (const auto& [text, width] : columns) {
-        TVirtualTreeColumn* c = header.Columns().Add();
-        c->SetText(QString::fromUtf8(text));
-        c->SetWidth(width);
-    }
-    Tree->OnGetText = [this](TCustomVirtualStringTree*, PVirtualNode Node, int Column, TVSTTextType, QString& Text) {
-        Text = TreeGetText(Node, Column);
-    };
-    Tree->OnGetNodeName = [this](TcrCustomTreeView*, PVirtualNode Node, QString& Name) {
-        Name = TreeGetNodeName(Node);
-    };
-    if (QItemSelectionModel* model = Tree->selectionModel())
-        connect(model, &QItemSelectionModel::currentChanged, this, [this] { UpdateButtons(); });
-    connect(Tree, &QAbstractItemView::doubleClicked, this, [this] { OkBtnClick(); });
-    main->addWidget(Tree, 1);
-
-    auto* buttons = new QHBoxLayout;
-    DeleteBtn = Button(this, "DeleteBtn", QStringLiteral("Vymazat"));
-    DeleteBtn->setToolTip(QStringLiteral("Vymazat uložený soubor"));
-    OkBtn = Button(this, "OkBtn", QStringLiteral("Ok"));
-    OkBtn->setDefault(true);
-    CancelBtn = Button(this, "CancelBtn", QStringLiteral("Návrat"));
-    buttons->addWidget(DeleteBtn);
-    buttons->addStretch(1);
-    buttons->addWidget(OkBtn);
-    buttons->addWidget(CancelBtn);
-    main->addLayout(buttons);
-    connect(OkBtn, &QPushButton::clicked, this, [this] { OkBtnClick(); });
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(DeleteBtn, &QPushButton::clicked, this, [this] { DeleteBtnClick(); });
-
-    FormStorage.Section = QStringLiteral("TfrmSeleLoadPlot");
-    FormStorage.OnRestorePlacement = [this](TCustomIniFile& Ini, const QString& Sec) {
-        Tree->LoadLayout(&Ini, Sec, false);
-    };
-    FormStorage.OnSavePlacement = [this](TCustomIniFile& Ini, const QString& Sec) {
-        Tree->SaveLayout(&Ini, Sec, false);
-    };
 }
 
 TfrmSeleLoadPlot::~TfrmSeleLoadPlot() = default;
@@ -205,85 +125,30 @@ bool TfrmSeleLoadPlot::Save()
 {
     const ILayerParPtr layer = ParLayer();
     const ISelectPlotFilePtr sele = layer ? layer->SelectPlotFile() : nullptr;
-    const IidaManagerPtr ida = Ida();
-    if (!sele || !ida)
+    if (!sele || !Ida())
         return false;
-    const IMapCfgStoragePtr cfg = DynCfg();
-    QString name = cfg ? cfg->ReadString(CfgSection(), SaveNameKey, QString()) : QString();
-    if (!TInputEditDlg::Execute(QStringLiteral("Uložit výběr pod jménem"), QStringLiteral("Jméno"), 150, name, 0,
-                                ipRequired))
-        return false;
-    if (cfg)
-        cfg->WriteString(CfgSection(), SaveNameKey, name);
-
-    const QString session = DefaultSession();
-    const QString database = Database();
-    const QString table = SavePrefix + name;
-    const IidaSessionPtr sess = ida->SessionOpen(session);
-    if (!sess || !sess->ValidTableName(table)) {
-        MessageWarning(InvalidNameText);
-        return false;
-    }
-    const bool exists = ida->TableExists(session, database, table);
-    if (exists) {
-        // A table that does not open as a table of ours is someone else's:
-        // it is never replaced.
-        const IidaTablePtr old = ida->TableOpen(session, database, table, QString());
-        const bool ours = old && old->GetTableInfo().FileType == ftSelect;
-        if (old)
-            old->Close();
-        if (!ours) {
-            MessageWarning(QStringLiteral("Jméno souboru ") + name + QStringLiteral(" je již použito!"));
-            return false;
-        }
-        if (!ShowOptionalQuestion(OverwriteMsgId, QStringLiteral("Přepsat uložený výběr?"), false))
-            return false;
-    }
-
-    QString error;
-    if (!StoreSelection(*sele, session, database, table, error)) {
-        MessageError(QStringLiteral("Výběr nelze uložit: ") +
-                     (error.isEmpty() ? QStringLiteral("kopie výběru se nezdařila") : error));
-        return false;
-    }
-    return true;
+    TSavedSelectionSave save;
+    save.Place = {DefaultSession(), Database(), SavePrefix};
+    save.CfgSection = CfgSection();
+    save.OverwriteMsgId = OverwriteMsgId;
+    save.FreshPrefix = FreshPrefix;
+    save.Copy = [&](const QString& Target) {
+        return CopySelection(*sele, save.Place.Session, save.Place.Database, Target);
+    };
+    save.ShowFailure = [](const QString& Error) {
+        MessageErrorFmt(QStringLiteral("Výběr nelze uložit: %s"),
+                        {Error.isEmpty() ? QStringLiteral("kopie výběru se nezdařila") : Error});
+    };
+    QString name;
+    return SaveSelectionAs(save, name);
 }
 
 bool TfrmSeleLoadPlot::StoreSelection(ISelectPlotFile& Sele, const QString& Session, const QString& Database,
                                       const QString& Table, QString& Error)
 {
-    Error.clear();
-    const IidaManagerPtr ida = Ida();
-    const IidaSessionPtr sess = ida ? ida->SessionOpen(Session) : nullptr;
-    const IidaDatabasePtr db = sess ? sess->DatabaseOpen(Database) : nullptr;
-    if (!db) {
-        Error = ida ? ida->GetLastErrorText() : QString();
-        return false;
-    }
-    const QString fresh = db->GetUniqueTableName(FreshPrefix, QString());
-    const auto dropFresh = [&] {
-        if (db->TableExists(fresh))
-            db->TableDelete(fresh);
-    };
-    if (!CopySelection(Sele, Session, Database, fresh)) {
-        Error = ida->GetLastErrorText();
-        dropFresh();
-        return false;
-    }
-    // The old table goes and the new one takes its name in one step.
-    bool done = db->TransactionStart(false);
-    if (done) {
-        done = (!db->TableExists(Table) || db->TableDelete(Table)) && db->TableRename(fresh, Table);
-        if (done)
-            done = db->TransactionCommit();
-        if (!done && db->TransactionInProgress())
-            db->TransactionRollback();
-    }
-    if (!done) {
-        Error = db->GetLastErrorText();
-        dropFresh();
-    }
-    return done;
+    return StoreSavedSelection(
+        Session, Database, Table, FreshPrefix,
+        [&](const QString& Target) { return CopySelection(Sele, Session, Database, Target); }, Error);
 }
 
 void TfrmSeleLoadPlot::Execute()
@@ -297,125 +162,45 @@ void TfrmSeleLoadPlot::Execute()
         layer->DrawSelePlots(dmNormal);
 }
 
-bool TfrmSeleLoadPlot::DoExecute()
+TSavedSelectionPlace TfrmSeleLoadPlot::Place() const
 {
-    BeforeExecute();
-    return ExecuteResult(TAplikRes::ExecDialog(*this));
+    return {DefaultSession(), Database(), SavePrefix};
 }
 
-const TfrmSeleLoadPlot::TRow* TfrmSeleLoadPlot::Row(TVirtualNode* Node) const
+QStringList TfrmSeleLoadPlot::SavedTables() const
 {
-    return Tree ? Tree->GetNodeData<TRow>(Node) : nullptr;
+    const IidaManagerPtr ida = Ida();
+    QStringList tables;
+    if (ida)
+        ida->TableList(DefaultSession(), Database(), tables);
+    QStringList out;
+    for (const QString& table : tables)
+        if (table.left(SavePrefix.size()).compare(SavePrefix, Qt::CaseInsensitive) == 0)
+            out << table;
+    return out;
 }
 
-QString TfrmSeleLoadPlot::TreeGetText(TVirtualNode* Node, int Column) const
+IidaTablePtr TfrmSeleLoadPlot::OpenSaved(const QString& Table) const
 {
-    const TRow* row = Row(Node);
-    if (!row)
-        return QString();
-    const bool opened = row->Error.Number == idaNone;
-    switch (Column) {
-    case 0:
-        return row->Name;
-    case 1:
-        return opened ? QString::number(row->Count) : QString();
-    case 2: {
-        if (!opened)
-            return row->Error.ToString();
-        const TFormatSettings& fs = FormatSettings();
-        return FormatDateTime(fs.ShortDateFormat + u' ' + fs.LongTimeFormat, row->Created);
-    }
-    default:
-        return QString();
-    }
-}
-
-QString TfrmSeleLoadPlot::TreeGetNodeName(TVirtualNode* Node) const
-{
-    const TRow* row = Row(Node);
-    return row ? row->Name : QString();
-}
-
-void TfrmSeleLoadPlot::ReadSaved()
-{
-    Tree->Clear();
     const IidaManagerPtr ida = Ida();
     if (!ida)
-        return;
-    const QString session = DefaultSession();
-    const QString database = Database();
-    QStringList tables;
-    ida->TableList(session, database, tables);
-    const TidaTableInfo info = SavedTableInfo();
+        return nullptr;
     const TidaTableOpenOptions checks{ooTestType, ooTestVersion, ooTestRecordSize, ooTestFields, ooTestIndices};
-    for (const QString& table : tables) {
-        if (table.left(SavePrefix.size()).compare(SavePrefix, Qt::CaseInsensitive) != 0)
-            continue;
-        TRow row;
-        row.Name = table.mid(SavePrefix.size());
-        const IidaTablePtr t = ida->TableOpen(session, database, table, QString(), SelectPlotFields(),
-                                              SelectPlotIndices(), info, checks, nullptr, nullptr);
-        row.Error = ida->GetLastError();
-        if (t) {
-            row.Error = TIdaError();
-            row.Count = t->GetRecordCount();
-            row.Created = t->GetTableInfo().Created;
-            t->Close();
-        } else if (row.Error.Number == idaNone)
-            row.Error = TIdaError(idaTblUnknown);
-        PVirtualNode node = Tree->AddChild(Tree->RootNode());
-        node->Data = row;
-    }
+    return ida->TableOpen(DefaultSession(), Database(), Table, QString(), SelectPlotFields(), SelectPlotIndices(),
+                          SavedTableInfo(), checks, nullptr, nullptr);
 }
 
-void TfrmSeleLoadPlot::UpdateButtons()
+bool TfrmSeleLoadPlot::SelectionHoldsObjects() const
 {
-    const bool focused = Tree->FocusedNode() != nullptr;
-    OkBtn->setEnabled(focused);
-    DeleteBtn->setEnabled(focused);
-}
-
-void TfrmSeleLoadPlot::FocusFirst()
-{
-    if (PVirtualNode first = Tree->GetFirst()) {
-        Tree->SetFocusedNode(first);
-        Tree->SetSelected(first, true);
-    }
-    Tree->setFocus();
-    UpdateButtons();
+    const ILayerParPtr layer = ParLayer();
+    const ISelectPlotFilePtr sele = layer ? layer->SelectPlotFile() : nullptr;
+    return sele && sele->Count() > 0;
 }
 
 void TfrmSeleLoadPlot::FormShow()
 {
     RedrawFlag = false;
-    const ILayerParPtr layer = ParLayer();
-    const ISelectPlotFilePtr sele = layer ? layer->SelectPlotFile() : nullptr;
-    const bool any = sele && sele->Count() > 0;
-    ConjunctionRad->setEnabled(any);
-    DisjunctionRad->setEnabled(ConjunctionRad->isEnabled());
-    if (!any)
-        NewRad->setChecked(true);
-    ReadSaved();
-    FocusFirst();
-}
-
-void TfrmSeleLoadPlot::FormHide() {}
-
-void TfrmSeleLoadPlot::showEvent(QShowEvent* e)
-{
-    TxForm::showEvent(e);
-    if (!FShown) {
-        FShown = true;
-        FormShow();
-    }
-}
-
-void TfrmSeleLoadPlot::hideEvent(QHideEvent* e)
-{
-    if (FShown)
-        FormHide();
-    FShown = false;
-    TxForm::hideEvent(e);
+    TSavedSelectionDlg::FormShow();
 }
 
 void TfrmSeleLoadPlot::OkBtnClick()
@@ -458,24 +243,6 @@ void TfrmSeleLoadPlot::OkBtnClick()
         if (const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr)
             gui->RefreshControls();
     accept();
-}
-
-void TfrmSeleLoadPlot::DeleteBtnClick()
-{
-    PVirtualNode node = Tree->FocusedNode();
-    const TRow* row = Row(node);
-    const IidaManagerPtr ida = Ida();
-    if (!row || !ida)
-        return;
-    const QString name = row->Name;
-    if (!MessageQuestion(QStringLiteral("Odstranit výběr ") + name + QStringLiteral("?")))
-        return;
-    if (!ida->TableDelete(DefaultSession(), Database(), SavePrefix + name)) {
-        MessageError(QStringLiteral("Zapamatovaný výběr ") + name + QStringLiteral(" nejde smazat!"));
-        return;
-    }
-    Tree->DeleteNode(node);
-    FocusFirst();
 }
 
 // ---------------------------------------------------------------- TfrmSeleSave

@@ -5,12 +5,11 @@
 // selection or intersected with it, or deletes it (Execute). TfrmSeleSave
 // asks where the selected parcels are exported as a graphic file.
 //
-// A kept selection is replaced only once its new copy exists: the copy is
-// made under a name of its own and takes the kept name in one transaction
-// with the removal of the old one, so a failed save keeps what was kept.
+// A kept selection is replaced only once its new copy exists
+// (SavedSelectionDlg.h), so a failed save keeps what was kept.
 //
 // Main thread only; the dialogs are modal.
-#include "kernel/base/DateTime.h"
+#include "kernel/attributes/SavedSelectionDlg.h"
 #include "kernel/forms/BaseForm.h"
 #include "kernel/ida/IdaTypes.h"
 
@@ -20,24 +19,13 @@ class ISelectPlotFile;
 class QPushButton;
 class QRadioButton;
 class QLabel;
-class TcrTreeView;
 class TcrComboEdit;
-struct TVirtualNode;
 
-class TfrmSeleLoadPlot : public TxForm
+class TfrmSeleLoadPlot : public TSavedSelectionDlg
 {
     Q_OBJECT
 
 public:
-    struct TRow
-    {
-        QString Name;
-        int Count = 0;
-        TDateTime Created = 0;
-        // Of opening the table; idaNone when it opened.
-        TIdaError Error;
-    };
-
     explicit TfrmSeleLoadPlot(QWidget* Owner = nullptr);
     ~TfrmSeleLoadPlot() override;
 
@@ -65,32 +53,14 @@ public:
     // Makes the next copy of a save fail (tests).
     static inline bool FailNextCopy = false;
 
-    QRadioButton* NewRad = nullptr;
-    QRadioButton* DisjunctionRad = nullptr;
-    QRadioButton* ConjunctionRad = nullptr;
-    TcrTreeView* Tree = nullptr;
-    QPushButton* OkBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
-    QPushButton* DeleteBtn = nullptr;
-
-    bool DoExecute() override;
-    void FormShow();
-    void FormHide();
-    void OkBtnClick();
-    void DeleteBtnClick();
-    void UpdateButtons();
-    QString TreeGetText(TVirtualNode* Node, int Column) const;
-    QString TreeGetNodeName(TVirtualNode* Node) const;
-    const TRow* Row(TVirtualNode* Node) const;
+    void FormShow() override;
+    void OkBtnClick() override;
 
 protected:
-    void showEvent(QShowEvent* e) override;
-    void hideEvent(QHideEvent* e) override;
-
-private:
-    void ReadSaved();
-    void FocusFirst();
-    bool FShown = false;
+    TSavedSelectionPlace Place() const override;
+    QStringList SavedTables() const override;
+    IidaTablePtr OpenSaved(const QString& Table) const override;
+    bool SelectionHoldsObjects() const override;
 };
 
 class TfrmSeleSave : public TxForm

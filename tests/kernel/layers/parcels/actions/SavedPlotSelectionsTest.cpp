@@ -125,7 +125,13 @@ INSTANTIATE_TEST_SUITE_P(
         // The store takes no double quote in a table name (as in a file name).
         TSaveCase{"double_quote", bNothing, "Ulice \"Nová\"", true, false,
                   {u("Název souboru obsahuje nepovolené znaky!")}, {}},
-        TSaveCase{"apostrophe_and_semicolon", bNothing, "Ulice 'Nová'; x", true, true, {}, {u("1001"), u("1004")}}),
+        TSaveCase{"apostrophe_and_semicolon", bNothing, "Ulice 'Nová'; x", true, true, {}, {u("1001"), u("1004")}},
+        // A percent sign is text, never a format.
+        TSaveCase{"percent_sign", bNothing, "Ulice 50% x", true, true, {}, {u("1001"), u("1004")}},
+        TSaveCase{"percent_sign_used_by_another_table", bForeign, "Ulice 50% x", true, false,
+                  {u("Jméno souboru Ulice 50% x je již použito!")}, {}},
+        TSaveCase{"percent_sign_overwrite_yes", bSaved, "Ulice 50% x", true, true, {u("Přepsat uložený výběr?")},
+                  {u("1001"), u("1004")}}),
     [](const testing::TestParamInfo<TSaveCase>& i) { return std::string(i.param.name); });
 
 TEST_F(SavedPlotSelections, ACopyThatFailsKeepsTheOldSavedSelectionAndIsReported)
@@ -142,6 +148,47 @@ TEST_F(SavedPlotSelections, ACopyThatFailsKeepsTheOldSavedSelectionAndIsReported
     EXPECT_TRUE(Messages[1].startsWith(u("Výběr nelze uložit: "))) << Messages[1].toStdString();
     EXPECT_EQ(SavedIds(u("_SPLOT_Mosty")), QStringList{u("1002")});
     EXPECT_TRUE(TablesLike(u("_SPLOTNEW_")).isEmpty());
+}
+
+TEST_F(SavedPlotSelections, OverwritingThatFailsOnceTheOldTableIsDroppedRollsBackAndReports)
+{
+    Select({2});
+    ASSERT_TRUE(SaveAs(u("Mosty")));
+    Select({1, 4});
+    Messages.clear();
+    Answers = {true};
+    FailNextSavedSelectionRename = true;
+    EXPECT_FALSE(SaveAs(u("Mosty")));
+    FailNextSavedSelectionRename = false;
+    ASSERT_EQ(Messages.size(), 2) << Messages.join(u("; ")).toStdString();
+    EXPECT_EQ(Messages[0], u("Přepsat uložený výběr?"));
+    EXPECT_TRUE(Messages[1].startsWith(u("Výběr nelze uložit: "))) << Messages[1].toStdString();
+    EXPECT_EQ(SavedIds(u("_SPLOT_Mosty")), QStringList{u("1002")});
+    EXPECT_TRUE(TablesLike(u("_SPLOTNEW_")).isEmpty());
+    Answers = {true};
+    EXPECT_TRUE(SaveAs(u("Mosty")));
+    EXPECT_EQ(SavedIds(u("_SPLOT_Mosty")), (QStringList{u("1001"), u("1004")}));
+}
+
+TEST_F(SavedPlotSelections, ANameWithAPercentSignIsListedAskedAboutAndDeleted)
+{
+    Select({1});
+    ASSERT_TRUE(SaveAs(u("50% ulic")));
+    Messages.clear();
+    Answers = {true};
+    QStringList before, after;
+    OnLoad = [&](TfrmSeleLoadPlot& D) {
+        before = Rows(D);
+        D.Tree->SetFocusedNode(D.Tree->GetFirst());
+        D.DeleteBtnClick();
+        after = Rows(D);
+        return int(QDialog::Rejected);
+    };
+    TfrmSeleLoadPlot::Execute();
+    EXPECT_EQ(before, QStringList{u("50% ulic|1|date")});
+    EXPECT_EQ(Messages, QStringList{u("Odstranit výběr 50% ulic?")});
+    EXPECT_TRUE(after.isEmpty());
+    EXPECT_FALSE(Exists(u("_SPLOT_50% ulic")));
 }
 
 TEST_F(SavedPlotSelections, TheListShowsCountsAndTheOpenErrorsOfTablesOfAnotherForm)

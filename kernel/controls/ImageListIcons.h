@@ -1,0 +1,11 @@
+#pragma once
+// The pictures of an image list as the icons that trees, grids and menus
+// take by image number.
+#include <QIcon>
+#include <QList>
+
+class TBtnImageList;
+
+// Every image of Images as an icon (normal, greyed and highlighted forms),
+// in the list's order; none for a null or unloaded list.
+QList<QIcon> ImageListIcons(const TBtnImageList* Images);
