@@ -24,12 +24,14 @@
 
 const QString TfrmBrLapVid::ClassName = QStringLiteral("TfrmBrLapVid");
 
-std::function<bool(tVidFileRec&, TModifyMode)> TfrmBrLapVid::EditRecord = [](tVidFileRec& Rec, TModifyMode Mode) {
-    return TfrmVidLap::Execute(Rec, Mode);
-};
-std::function<void(const tVidFileRec&)> TfrmBrLapVid::ShowRecord = [](const tVidFileRec& Rec) {
-    TfrmVidLap::Execute(Rec);
-};
+std::function<bool(tVidFileRec&, TModifyMode, const QString&, const QString&)> TfrmBrLapVid::EditRecord =
+    [](tVidFileRec& Rec, TModifyMode Mode, const QString& Database, const QString& Table) {
+        return TfrmVidLap::Execute(Rec, Mode, Database, Table);
+    };
+std::function<void(const tVidFileRec&, const QString&, const QString&)> TfrmBrLapVid::ShowRecord =
+    [](const tVidFileRec& Rec, const QString& Database, const QString& Table) {
+        TfrmVidLap::Execute(Rec, Database, Table);
+    };
 std::function<void(const TidaFilter&)> TfrmBrLapVid::ExportCalibration = [](const TidaFilter& Filter) {
     TfrmExportCal::Execute(Filter);
 };
@@ -292,7 +294,7 @@ void TfrmBrLapVid::sbtShowClick()
         if (!table->RecordFind(sel.ID, rec, true))
             return;
     }
-    ShowRecord(rec);
+    ShowRecord(rec, FOps->Database(), FOps->Table());
 }
 
 void TfrmBrLapVid::sbtAddClick()
@@ -306,7 +308,7 @@ void TfrmBrLapVid::sbtAddClick()
     rec.History.CreationTime = Now();
     const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
     rec.History.CreationUser = admin ? admin->ActiveUser() : 0;
-    if (!EditRecord(rec, dmNEW))
+    if (!EditRecord(rec, dmNEW, FOps->Database(), FOps->Table()))
         return;
     QCoreApplication::processEvents();
     if (!FOps->Add(rec))
@@ -327,7 +329,7 @@ void TfrmBrLapVid::sbtEditClick()
             return;
     }
     tVidFileRec edited = old;
-    if (!EditRecord(edited, dmEDIT))
+    if (!EditRecord(edited, dmEDIT, FOps->Database(), FOps->Table()))
         return;
     QCoreApplication::processEvents();
     if (!FOps->Edit(old, edited))
@@ -464,7 +466,7 @@ void TbrwDelVid::tbxShowClick()
     // The temporary table keeps the records without their video; the record
     // is shown as the listed copy holds it.
     FMissing->RecordToRec(data, rec);
-    TfrmBrLapVid::ShowRecord(rec);
+    TfrmBrLapVid::ShowRecord(rec, QString(), QString());
 }
 
 // ---- the class-name registry ------------------------------------------------------------

@@ -41,10 +41,11 @@ public:
     static bool Select(const QString& Database, const QString& Table, const QString& Caption,
                        const QString& BrowserName, QStringList& Idts);
 
-    // The video section dialog, in new or edit mode and read-only; tests
-    // put their own.
-    static std::function<bool(tVidFileRec& Rec, TModifyMode Mode)> EditRecord;
-    static std::function<void(const tVidFileRec& Rec)> ShowRecord;
+    // The video section dialog, in new or edit mode and read-only, for a
+    // record of manager Table of Database; tests put their own.
+    static std::function<bool(tVidFileRec& Rec, TModifyMode Mode, const QString& Database, const QString& Table)>
+        EditRecord;
+    static std::function<void(const tVidFileRec& Rec, const QString& Database, const QString& Table)> ShowRecord;
     // The calibration export over a filter.
     static std::function<void(const TidaFilter& Filter)> ExportCalibration;
     // The missing-sections browser over the check's table; true for "Smazat úseky".

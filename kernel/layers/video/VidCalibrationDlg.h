@@ -40,8 +40,12 @@ QString CalibrationDistanceText(double Metres);
 // The session of the frame tables opened or made; false after the error
 // message with the database manager's last error text.
 bool CalibrationFFSessionReady(IidaManager& Ida);
-// The active video manager's section table, without creation; null after
-// the open-error message naming What, the video database and the manager.
+// The section table of manager Table in Database, without creation; null
+// after the open-error message naming What, the database and the manager.
+// An empty Database or Table stands for the video database or the active
+// manager.
+IVidFilePtr OpenVidFileReported(const QString& What, const QString& Database, const QString& Table);
+// The active video manager's section table, the same way.
 IVidFilePtr OpenActiveVidFileReported(const QString& What);
 
 // ---- one video ---------------------------------------------------------------

@@ -295,6 +295,33 @@ TEST_F(BrLapVidGui, AddingFromTheToolBarPreparesTheRecordAndShowsTheNewRow)
     EXPECT_EQ(Tracks().keys(), QList<int32_t>({1, 2, 3, 4}));
 }
 
+TEST_F(BrLapVidGui, ABrowserOverAnotherManagerOpensTheDialogForThatManager)
+{
+    Rights->Granted.insert(AddRight);
+    Rights->Granted.insert(EditRight);
+    MakeTables(Manager2);
+    StreetLap(90, 95);
+    tVidFileRec r = NewStreet(90, 95, vdForward);
+    r.ReferVideo = QStringLiteral("/v/druhy.mpg");
+    Added(r, Manager2);
+    QStringList asked;
+    WhileModal<TfrmBrLapVid>([&](TfrmBrLapVid& f) {
+        f.sbtAdd->trigger();
+        asked << DialogManager;
+        DialogManager.clear();
+        Focus(f, Records(Manager2).first().Idt.Number);
+        f.sbtEdit->trigger();
+        asked << DialogManager;
+        DialogManager.clear();
+        f.sbtShow->trigger();
+        asked << DialogManager;
+    });
+    TfrmBrLapVid::Execute(VidDb, Manager2, true, VidLapsCaption, QStringLiteral("LapVid"));
+    const QString own = VidDb + u'/' + Manager2;
+    EXPECT_EQ(asked, (QStringList{own, own, own})) << "adding, editing and showing; the active manager is " << Manager.toStdString();
+    EXPECT_EQ(Shown.size(), 1);
+}
+
 TEST_F(BrLapVidGui, DeletingAsksAndTakesTheTrackAlong)
 {
     Rights->Granted.insert(DelRight);
