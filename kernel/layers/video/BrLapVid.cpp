@@ -32,9 +32,10 @@ std::function<void(const tVidFileRec&, const QString&, const QString&)> TfrmBrLa
     [](const tVidFileRec& Rec, const QString& Database, const QString& Table) {
         TfrmVidLap::Execute(Rec, Database, Table);
     };
-std::function<void(const TidaFilter&)> TfrmBrLapVid::ExportCalibration = [](const TidaFilter& Filter) {
-    TfrmExportCal::Execute(Filter);
-};
+std::function<void(const TidaFilter&, const QString&, const QString&)> TfrmBrLapVid::ExportCalibration =
+    [](const TidaFilter& Filter, const QString& Database, const QString& Table) {
+        TfrmExportCal::Execute(Filter, Database, Table);
+    };
 std::function<bool(const std::shared_ptr<TVidFile>&)> TfrmBrLapVid::SelectMissing =
     [](const std::shared_ptr<TVidFile>& Missing) { return TbrwDelVid::Select(Missing); };
 
@@ -373,7 +374,7 @@ void TfrmBrLapVid::sbtExportCalClick()
         filter.Name = QStringLiteral("BrBase");
         filter.Definition = Filter();
     }
-    ExportCalibration(filter);
+    ExportCalibration(filter, FOps ? FOps->Database() : QString(), FOps ? FOps->Table() : QString());
 }
 
 void TfrmBrLapVid::tbxCheckClick()

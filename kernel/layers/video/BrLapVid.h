@@ -46,8 +46,9 @@ public:
     static std::function<bool(tVidFileRec& Rec, TModifyMode Mode, const QString& Database, const QString& Table)>
         EditRecord;
     static std::function<void(const tVidFileRec& Rec, const QString& Database, const QString& Table)> ShowRecord;
-    // The calibration export over a filter.
-    static std::function<void(const TidaFilter& Filter)> ExportCalibration;
+    // The calibration export of manager Table of Database over a filter.
+    static std::function<void(const TidaFilter& Filter, const QString& Database, const QString& Table)>
+        ExportCalibration;
     // The missing-sections browser over the check's table; true for "Smazat úseky".
     static std::function<bool(const std::shared_ptr<TVidFile>& Missing)> SelectMissing;
 

@@ -441,9 +441,14 @@ TfrmExportCal::TfrmExportCal(QWidget* Owner) : TxForm(Owner)
 
 TfrmExportCal::~TfrmExportCal() = default;
 
-void TfrmExportCal::Execute(const TidaFilter& aFlt)
+void TfrmExportCal::Execute(const TidaFilter& aFlt, const QString& Database, const QString& Table)
 {
-    ExecuteWith<TfrmExportCal>([&](TfrmExportCal& d) { d.SetFilter(aFlt); }, [](TfrmExportCal&) {});
+    ExecuteWith<TfrmExportCal>(
+        [&](TfrmExportCal& d) {
+            d.SetFilter(aFlt);
+            d.SetManager(Database, Table);
+        },
+        [](TfrmExportCal&) {});
 }
 
 void TfrmExportCal::UpdateFolderEnabled()
@@ -501,7 +506,7 @@ void TfrmExportCal::sbtExportClick()
     if (chbFF->isChecked() && !CalibrationFFSessionReady(*ida))
         return;
 
-    FVidFile = OpenActiveVidFileReported(QStringLiteral("Soubor správce videa"));
+    FVidFile = OpenVidFileReported(QStringLiteral("Soubor správce videa"), FDatabase, FTable);
     if (!FVidFile)
         return;
     if (!Flt.Name.isEmpty())

@@ -92,7 +92,7 @@ private:
     TCalibrationRecs FCalibration;
 };
 
-// ---- every video of the active manager -----------------------------------------
+// ---- every video of a manager, the active one by default -----------------------------------------
 
 class TfrmExportCal : public TxForm
 {
@@ -102,8 +102,16 @@ public:
     explicit TfrmExportCal(QWidget* Owner = nullptr);
     ~TfrmExportCal() override;
 
-    static void Execute(const TidaFilter& aFlt);
+    // The calibrations of manager Table of Database (empty: the video
+    // database and the active manager) under the filter.
+    static void Execute(const TidaFilter& aFlt, const QString& Database = QString(),
+                        const QString& Table = QString());
     void SetFilter(const TidaFilter& aFlt) { Flt = aFlt; }
+    void SetManager(const QString& Database, const QString& Table)
+    {
+        FDatabase = Database;
+        FTable = Table;
+    }
 
     void sbtExportClick();
     // Over the open table's current filter; the count of videos written in
@@ -137,6 +145,8 @@ private:
     bool tableExists(const QString& Session, const QString& Folder, const QString& Name) const;
 
     TidaFilter Flt;
+    QString FDatabase;
+    QString FTable;
     IVidFilePtr FVidFile;
     QString FFSessionName = CalibrationFFSession;
     IProgressPtr FProgress;

@@ -132,7 +132,10 @@ protected:
             Shown << Rec;
             DialogManager = Database + u'/' + Table;
         };
-        TfrmBrLapVid::ExportCalibration = [this](const TidaFilter& F) { Exported << F; };
+        TfrmBrLapVid::ExportCalibration = [this](const TidaFilter& F, const QString& Database, const QString& Table) {
+            Exported << F;
+            DialogManager = Database + u'/' + Table;
+        };
         MakeTables(Manager);
     }
     void TearDown() override
@@ -250,7 +253,7 @@ protected:
 private:
     decltype(TfrmBrLapVid::EditRecord) SavedEdit;
     decltype(TfrmBrLapVid::ShowRecord) SavedShow;
-    std::function<void(const TidaFilter&)> SavedExport;
+    decltype(TfrmBrLapVid::ExportCalibration) SavedExport;
     std::function<bool(const std::shared_ptr<TVidFile>&)> SavedMissing;
 };
 

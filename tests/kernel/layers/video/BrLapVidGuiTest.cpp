@@ -315,11 +315,16 @@ TEST_F(BrLapVidGui, ABrowserOverAnotherManagerOpensTheDialogForThatManager)
         DialogManager.clear();
         f.sbtShow->trigger();
         asked << DialogManager;
+        DialogManager.clear();
+        f.sbtExportCal->trigger();
+        asked << DialogManager;
     });
     TfrmBrLapVid::Execute(VidDb, Manager2, true, VidLapsCaption, QStringLiteral("LapVid"));
     const QString own = VidDb + u'/' + Manager2;
-    EXPECT_EQ(asked, (QStringList{own, own, own})) << "adding, editing and showing; the active manager is " << Manager.toStdString();
+    EXPECT_EQ(asked, (QStringList{own, own, own, own}))
+        << "adding, editing, showing and exporting; the active manager is " << Manager.toStdString();
     EXPECT_EQ(Shown.size(), 1);
+    EXPECT_EQ(Exported.size(), 1);
 }
 
 TEST_F(BrLapVidGui, DeletingAsksAndTakesTheTrackAlong)
