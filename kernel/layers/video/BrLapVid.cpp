@@ -36,8 +36,10 @@ std::function<void(const TidaFilter&, const QString&, const QString&)> TfrmBrLap
     [](const TidaFilter& Filter, const QString& Database, const QString& Table) {
         TfrmExportCal::Execute(Filter, Database, Table);
     };
-std::function<bool(const std::shared_ptr<TVidFile>&)> TfrmBrLapVid::SelectMissing =
-    [](const std::shared_ptr<TVidFile>& Missing) { return TbrwDelVid::Select(Missing); };
+std::function<bool(const std::shared_ptr<TVidFile>&, const QString&, const QString&)> TfrmBrLapVid::SelectMissing =
+    [](const std::shared_ptr<TVidFile>& Missing, const QString& Database, const QString& Table) {
+        return TbrwDelVid::Select(Missing, Database, Table);
+    };
 
 namespace {
 
@@ -382,7 +384,10 @@ void TfrmBrLapVid::tbxCheckClick()
     if (!FOps)
         return;
     const IidaDataSourcePtr shown = IdaBrowser->DataSource();
-    CheckVidLaps(*FOps, shown, SelectMissing);
+    const QString database = FOps->Database(), table = FOps->Table();
+    CheckVidLaps(*FOps, shown, [database, table](const std::shared_ptr<TVidFile>& Missing) {
+        return SelectMissing(Missing, database, table);
+    });
     if (IdaBrowser->IsSelected()) {
         IdaBrowser->RereadRecords();
         UpdateControls();
@@ -437,7 +442,7 @@ TbrwDelVid::TbrwDelVid(QWidget* Owner) : TBrowserDlg(Owner)
     connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-bool TbrwDelVid::Select(const std::shared_ptr<TVidFile>& Missing)
+bool TbrwDelVid::Select(const std::shared_ptr<TVidFile>& Missing, const QString& Database, const QString& Table)
 {
     const IidaDataSourcePtr source = Missing ? Missing->GetDataSource() : nullptr;
     if (!source)
@@ -445,6 +450,8 @@ bool TbrwDelVid::Select(const std::shared_ptr<TVidFile>& Missing)
     TidaRecordBuffer record(source);
     TbrwDelVid form;
     form.FMissing = Missing;
+    form.FDatabase = Database;
+    form.FTable = Table;
     return form.InternalSelect(source, VidLapWizards(), BrowserName, QString(), Caption, record.Data());
 }
 
@@ -467,7 +474,7 @@ void TbrwDelVid::tbxShowClick()
     // The temporary table keeps the records without their video; the record
     // is shown as the listed copy holds it.
     FMissing->RecordToRec(data, rec);
-    TfrmBrLapVid::ShowRecord(rec, QString(), QString());
+    TfrmBrLapVid::ShowRecord(rec, FDatabase, FTable);
 }
 
 // ---- the class-name registry ------------------------------------------------------------

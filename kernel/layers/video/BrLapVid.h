@@ -50,7 +50,8 @@ public:
     static std::function<void(const TidaFilter& Filter, const QString& Database, const QString& Table)>
         ExportCalibration;
     // The missing-sections browser over the check's table; true for "Smazat úseky".
-    static std::function<bool(const std::shared_ptr<TVidFile>& Missing)> SelectMissing;
+    static std::function<bool(const std::shared_ptr<TVidFile>& Missing, const QString& Database, const QString& Table)>
+        SelectMissing;
 
     QAction* sbtShow = nullptr;
     QAction* sbtAdd = nullptr;

@@ -254,7 +254,7 @@ private:
     decltype(TfrmBrLapVid::EditRecord) SavedEdit;
     decltype(TfrmBrLapVid::ShowRecord) SavedShow;
     decltype(TfrmBrLapVid::ExportCalibration) SavedExport;
-    std::function<bool(const std::shared_ptr<TVidFile>&)> SavedMissing;
+    decltype(TfrmBrLapVid::SelectMissing) SavedMissing;
 };
 
 } // namespace brlapvid_fixture

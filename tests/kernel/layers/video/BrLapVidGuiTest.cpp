@@ -379,6 +379,31 @@ TEST_F(BrLapVidGui, TheCheckShowsTheMissingSectionsBrowserAndDeletesOnItsButton)
     EXPECT_EQ(Tracks().keys(), QList<int32_t>({1, 3}));
 }
 
+TEST_F(BrLapVidGui, TheMissingSectionsOfAnotherManagerShowTheirRecordsForThatManager)
+{
+    MakeTables(Manager2);
+    StreetLap(90, 95);
+    tVidFileRec r = NewStreet(90, 95, vdForward);
+    r.ReferVideo = QStringLiteral("/v/druhy.mpg");
+    Added(r, Manager2);
+    Stn->Laps.remove(qMakePair(90, 95));
+    int missingRows = -1;
+    WhileModal<TfrmBrLapVid>([&](TfrmBrLapVid& f) {
+        WhileModal<TbrwDelVid>([&](TbrwDelVid& d) {
+            missingRows = Rows(d).size();
+            d.tbxShow->trigger();
+            d.reject();
+        });
+        f.tbxCheck->trigger();
+    });
+    TfrmBrLapVid::Execute(VidDb, Manager2, true, VidLapsCaption, QStringLiteral("LapVid"));
+    EXPECT_EQ(missingRows, 1) << "only the shown manager's vanished section";
+    ASSERT_EQ(Shown.size(), 1);
+    EXPECT_EQ(Shown[0].StreetLap, (TStreetLap{90, 95}));
+    EXPECT_EQ(DialogManager, VidDb + u'/' + Manager2);
+    EXPECT_EQ(Records(Manager2).size(), 1) << "closed without deleting";
+}
+
 TEST_F(BrLapVidGui, ADoubleClickEditsWithTheRightAndShowsWithout)
 {
     const auto doubleClick = [](TfrmBrLapVid& f, int Number) {
