@@ -37,12 +37,16 @@
 #include "tests/kernel/layers/video/MjpegAvi.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace videoplayjourney {
 
@@ -189,6 +193,19 @@ TSeen Look()
     return s;
 }
 
+// Moves the pointer over P in the active map window, as a person points
+// without pressing; the hint the window then gives its status bar.
+QString HoverHint(const TMapCoordF& P)
+{
+    TMapWindow* window = TJourney::ActiveMapWindow();
+    if (!window)
+        return QString();
+    const QPoint at = TJourney::MapPixel(P);
+    QMouseEvent move(QEvent::MouseMove, at, window->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &move);
+    return window->statusTip();
+}
+
 bool MediaRequired() { return qEnvironmentVariableIntValue("KARBO_REQUIRE_MEDIA") == 1; }
 
 TEST(VideoPlayJourney, AnIdentifiedSectionsVideoPlaysWindsAndStopsInTheViewer)
@@ -206,7 +223,9 @@ TEST(VideoPlayJourney, AnIdentifiedSectionsVideoPlaysWindsAndStopsInTheViewer)
     bool closed = false, modeEnded = false;
     TOperatingModeType modeAfter = omNone;
     int clicks = 0;
-    bool autoPlayed = false, pausedByUser = false;
+    bool autoPlayed = false, pausedByUser = false, markUnderPointer = false;
+    TMapCoordF from, to;
+    QString hintOnMark, hintElsewhere;
     TSeen atAutoPlay, atPause, atPauseLater, afterPlay;
     bool managerActive = false;
 
@@ -222,7 +241,9 @@ TEST(VideoPlayJourney, AnIdentifiedSectionsVideoPlaysWindsAndStopsInTheViewer)
         TMapWindow* window = TJourney::ActiveMapWindow();
         const TMapCoordF centre = window->GetProjection()->Center();
         const double px = window->GetProjection()->OnePixelSize();
-        made = MakeManager(video, centre + TMapCoordF(-60 * px, 0), centre + TMapCoordF(60 * px, 0));
+        from = centre + TMapCoordF(-60 * px, 0);
+        to = centre + TMapCoordF(60 * px, 0);
+        made = MakeManager(video, from, to);
         // The manager is made active in the managers' browser.
         J.ChooseMenu(ManagersPath);
         auto managers = J.Window(TfrmBrVidMgr::Caption);
@@ -318,6 +339,22 @@ TEST(VideoPlayJourney, AnIdentifiedSectionsVideoPlaysWindsAndStopsInTheViewer)
             auto stillLater = J.Pause(200);
             co_await stillLater;
             atPauseLater = Look();
+            // The pointer over the mark's place on the section is over the
+            // mark: the status bar offers to move it; half the section
+            // further on it offers nothing.
+            const TMapCoordF span = to - from;
+            const double length = std::hypot(span.Y, span.X);
+            const auto along = [&](double D) {
+                return from + TMapCoordF(span.Y * D / length, span.X * D / length);
+            };
+            const double there = atPauseLater.Mark;
+            const double elsewhere = std::fmod(there + length / 2, length);
+            auto overMark = WaitQuietly(J, [&] {
+                hintOnMark = HoverHint(along(there));
+                return hintOnMark.startsWith(QStringLiteral("posunout video značku"));
+            }, 3000, markUnderPointer);
+            co_await overMark;
+            hintElsewhere = HoverHint(along(elsewhere));
 
             // "Přehrát" plays on.
             auto ready = J.UntilTrue(QStringLiteral("\"Přehrát\" enabled"), [] {
@@ -436,6 +473,8 @@ TEST(VideoPlayJourney, AnIdentifiedSectionsVideoPlaysWindsAndStopsInTheViewer)
     EXPECT_GE(atPause.Mark, afterMove.Mark);
     EXPECT_EQ(atPauseLater.Mark, atPause.Mark) << "a paused video keeps the mark where it is";
     EXPECT_EQ(atPauseLater.Times, atPause.Times);
+    EXPECT_TRUE(markUnderPointer) << "the map's hint over the mark's place: " << hintOnMark.toStdString();
+    EXPECT_TRUE(hintElsewhere.startsWith(QStringLiteral("%COORD:"))) << hintElsewhere.toStdString();
 
     EXPECT_TRUE(playEnabled);
     ASSERT_TRUE(playing) << "\"Přehrát\" plays; the state is " << atPlay.State << ", the status "
