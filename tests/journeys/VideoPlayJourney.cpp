@@ -368,7 +368,8 @@ TEST(VideoPlayJourney, AnIdentifiedSectionsVideoPlaysWindsAndStopsInTheViewer)
                                     5000, playing);
             co_await play;
             atPlay = Look();
-            auto playOn = J.Pause(300);
+            bool playedOn = false;
+            auto playOn = WaitQuietly(J, [&] { return Look().Mark > atPauseLater.Mark; }, 3000, playedOn);
             co_await playOn;
             afterPlay = Look();
 
@@ -381,7 +382,8 @@ TEST(VideoPlayJourney, AnIdentifiedSectionsVideoPlaysWindsAndStopsInTheViewer)
                                        5000, wound);
             co_await forward;
             atForward = Look();
-            auto windOn = J.Pause(400);
+            bool woundOn = false;
+            auto windOn = WaitQuietly(J, [&] { return Look().Mark > atForward.Mark + 0.1 * sectionLength; }, 3000, woundOn);
             co_await windOn;
             afterForward = Look();
 
@@ -486,6 +488,7 @@ TEST(VideoPlayJourney, AnIdentifiedSectionsVideoPlaysWindsAndStopsInTheViewer)
     EXPECT_TRUE(atForward.ForwardChecked);
     EXPECT_FALSE(atForward.ReverseChecked);
     EXPECT_GT(afterForward.Mark, afterPlay.Mark) << "the mark runs on ahead";
+    EXPECT_GT(afterForward.Mark, atForward.Mark + 0.1 * sectionLength) << "while it winds forward";
 
     ASSERT_TRUE(rewound) << "\"Rychle převinout zpět\" winds back";
     EXPECT_TRUE(reverseChecked) << "the winding-back item checked, the forward one not";
