@@ -7,8 +7,10 @@
 // section; "Pozastavit" holds it, "Přehrát" plays on, "Rychle převinout
 // vpřed" winds forward, "Rychle převinout zpět" steps the picture back to the
 // start, where it pauses with the mark at the section's start, the stop
-// item stops, and "Zavřít" closes the viewer and ends the video mode. The
-// status bar tells each state.
+// item stops, and "Zavřít" closes the viewer and ends the video mode, the
+// identification window staying; "Video" there brings the viewer back and
+// the video plays again from the start. The status bar tells each state;
+// pointing at the paused mark's place on the map offers to move it.
 //
 // The video is a tiny Motion-JPEG AVI the journey writes itself. Where the
 // machine's multimedia backend cannot open it offscreen, the playing steps
@@ -226,6 +228,8 @@ TEST(VideoPlayJourney, AnIdentifiedSectionsVideoPlaysWindsAndStopsInTheViewer)
     bool autoPlayed = false, pausedByUser = false, markUnderPointer = false;
     TMapCoordF from, to;
     QString hintOnMark, hintElsewhere;
+    bool panelAfter = false, shownAgain = false, videoModeAgain = false, playingAgain = false, endedTwice = false;
+    TSeen again;
     TSeen atAutoPlay, atPause, atPauseLater, afterPlay;
     bool managerActive = false;
 
@@ -436,6 +440,40 @@ TEST(VideoPlayJourney, AnIdentifiedSectionsVideoPlaysWindsAndStopsInTheViewer)
         modeEnded = true;
         modeAfter = Omd() ? Omd()->ActiveMode() : omNone;
 
+        // The panel stays; "Video" again brings the viewer back with the
+        // video, open and playing from the start once more.
+        panelAfter = ShownPanel() != nullptr;
+        if (panelAfter) {
+            auto offeredAgain = J.UntilTrue(QStringLiteral("the panel's video item enabled again"),
+                                            [] { return ShownPanel() && ShownPanel()->mniShow->isEnabled(); }, 5000);
+            co_await offeredAgain;
+            J.Click(ShownPanel()->mniShow);
+            auto viewerAgain = J.UntilTrue(QStringLiteral("the video viewer shown again"), [] {
+                TTwVideoViewer* s = ShownViewer();
+                return s && s->MediaNodeCount() > 0;
+            }, 10000);
+            co_await viewerAgain;
+            shownAgain = true;
+            videoModeAgain = Omd() && Omd()->ActiveMode() == omVideo;
+            if (opened) {
+                auto replay = WaitQuietly(J, [] {
+                    TTwVideoViewer* s = ShownViewer();
+                    return s && s->Player() && s->Player()->OpenState() == IVideoViewerPlayer::MediaOpen &&
+                           PlayState() == 3 && Look().Status == QStringLiteral(" Přehrávání");
+                }, 8000, playingAgain);
+                co_await replay;
+                again = Look();
+            }
+            J.Click(ShownViewer(), QStringLiteral("Zavřít"));
+            auto hiddenAgain = J.UntilTrue(QStringLiteral("the viewer closed again"),
+                                           [] { return ShownViewer() == nullptr; }, 5000);
+            co_await hiddenAgain;
+            auto endedAgain = J.UntilTrue(QStringLiteral("the video mode ended again"),
+                                          [] { return Omd() && !Omd()->GetIsRunning(omVideo); }, 5000);
+            co_await endedAgain;
+            endedTwice = true;
+        }
+
         auto bye = J.CloseProgram();
         co_await bye;
     });
@@ -451,6 +489,10 @@ TEST(VideoPlayJourney, AnIdentifiedSectionsVideoPlaysWindsAndStopsInTheViewer)
     EXPECT_TRUE(closed) << "\"Zavřít\" hides the viewer";
     EXPECT_TRUE(modeEnded) << "hiding the viewer ends the video mode";
     EXPECT_EQ(modeAfter, omIdent) << "the identification mode under it runs on";
+    EXPECT_TRUE(panelAfter) << "the identification panel stays after the viewer closes";
+    EXPECT_TRUE(shownAgain);
+    EXPECT_TRUE(videoModeAgain);
+    EXPECT_TRUE(endedTwice);
 
     if (!opened) {
         if (MediaRequired())
@@ -501,6 +543,10 @@ TEST(VideoPlayJourney, AnIdentifiedSectionsVideoPlaysWindsAndStopsInTheViewer)
     EXPECT_TRUE(atStart.Distances.startsWith(QStringLiteral(" 0,0/"))) << atStart.Distances.toStdString();
     EXPECT_EQ(atStart.Times.left(14), QStringLiteral(" 00:00:00:000/")) << atStart.Times.toStdString();
     EXPECT_EQ(atStart.PlayHint, QStringLiteral("Přehrát"));
+
+    EXPECT_TRUE(playingAgain) << "the video plays again when shown again; the state is " << again.State
+                              << ", the status " << again.Status.toStdString();
+    EXPECT_LT(again.Mark, afterForward.Mark) << "from the start, not where the last run left it";
 
     EXPECT_TRUE(stopped) << "the stop item stops; the state is " << atStop.State;
     EXPECT_EQ(atStop.Status, QStringLiteral(" Zastaveno"));
