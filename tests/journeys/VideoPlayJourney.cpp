@@ -229,7 +229,8 @@ TEST(VideoPlayJourney, AnIdentifiedSectionsVideoPlaysWindsAndStopsInTheViewer)
     TMapCoordF from, to;
     QString hintOnMark, hintElsewhere;
     bool panelAfter = false, shownAgain = false, videoModeAgain = false, playingAgain = false, endedTwice = false;
-    TSeen again;
+    TSeen again, stoppedAgain;
+    bool stoppedAtStart = false;
     TSeen atAutoPlay, atPause, atPauseLater, afterPlay;
     bool managerActive = false;
 
@@ -463,6 +464,17 @@ TEST(VideoPlayJourney, AnIdentifiedSectionsVideoPlaysWindsAndStopsInTheViewer)
                 }, 8000, playingAgain);
                 co_await replay;
                 again = Look();
+                // Stopped while it plays, the mark goes back to the start.
+                bool ranOn = false;
+                auto run = WaitQuietly(J, [] { return Look().Mark > 0; }, 3000, ranOn);
+                co_await run;
+                J.Click(ItemButton(ShownViewer()->mniStop));
+                auto stopAgain = WaitQuietly(J, [] {
+                    const TSeen now = Look();
+                    return now.State == 1 && now.Status == QStringLiteral(" Zastaveno") && now.Mark == 0;
+                }, 3000, stoppedAtStart);
+                co_await stopAgain;
+                stoppedAgain = Look();
             }
             J.Click(ShownViewer(), QStringLiteral("Zavřít"));
             auto hiddenAgain = J.UntilTrue(QStringLiteral("the viewer closed again"),
@@ -547,6 +559,9 @@ TEST(VideoPlayJourney, AnIdentifiedSectionsVideoPlaysWindsAndStopsInTheViewer)
     EXPECT_TRUE(playingAgain) << "the video plays again when shown again; the state is " << again.State
                               << ", the status " << again.Status.toStdString();
     EXPECT_LT(again.Mark, afterForward.Mark) << "from the start, not where the last run left it";
+    EXPECT_TRUE(stoppedAtStart) << "stopped while playing: the state " << stoppedAgain.State << ", the status "
+                                << stoppedAgain.Status.toStdString() << ", the mark at " << stoppedAgain.Mark;
+    EXPECT_TRUE(stoppedAgain.Distances.startsWith(QStringLiteral(" 0,0/"))) << stoppedAgain.Distances.toStdString();
 
     EXPECT_TRUE(stopped) << "the stop item stops; the state is " << atStop.State;
     EXPECT_EQ(atStop.Status, QStringLiteral(" Zastaveno"));
