@@ -163,6 +163,33 @@ TScript WaitQuietly(TJourney& J, std::function<bool()> Done, int Ms, bool& Met)
     }
 }
 
+// "Video" in the identification panel, once it is offered, until the
+// viewer shows the section's video.
+TScript ShowVideoFromPanel(TJourney& J)
+{
+    auto offered = J.UntilTrue(QStringLiteral("the panel's video item enabled"),
+                               [] { return ShownPanel() && ShownPanel()->mniShow->isEnabled(); }, 5000);
+    co_await offered;
+    J.Click(ShownPanel()->mniShow);
+    auto viewer = J.UntilTrue(QStringLiteral("the video viewer with the section's video"), [] {
+        TTwVideoViewer* v = ShownViewer();
+        return v && v->MediaNodeCount() > 0;
+    }, 10000);
+    co_await viewer;
+}
+
+// "Zavřít" in the viewer, until the viewer is hidden and the video mode has
+// ended.
+TScript CloseViewer(TJourney& J)
+{
+    J.Click(ShownViewer(), QStringLiteral("Zavřít"));
+    auto hidden = J.UntilTrue(QStringLiteral("the viewer closed"), [] { return ShownViewer() == nullptr; }, 5000);
+    co_await hidden;
+    auto ended = J.UntilTrue(QStringLiteral("the video mode ended"),
+                             [] { return Omd() && !Omd()->GetIsRunning(omVideo); }, 5000);
+    co_await ended;
+}
+
 // What the viewer shows at one moment of the journey.
 struct TSeen
 {
@@ -297,14 +324,7 @@ TEST(VideoPlayJourney, AnIdentifiedSectionsVideoPlaysWindsAndStopsInTheViewer)
         TfrmVidIdent* panel = ShownPanel();
         listedFile = panel->RowText(0, 3);
         journey::ClickTreePath(panel->trvVideo, {panel->RowText(0, 0)}, 3);
-        auto offered = J.UntilTrue(QStringLiteral("the panel's video item enabled"),
-                                   [] { return ShownPanel() && ShownPanel()->mniShow->isEnabled(); }, 5000);
-        co_await offered;
-        J.Click(ShownPanel()->mniShow);
-        auto viewer = J.UntilTrue(QStringLiteral("the video viewer with the section's video"), [] {
-            TTwVideoViewer* v = ShownViewer();
-            return v && v->MediaNodeCount() > 0;
-        }, 10000);
+        auto viewer = ShowVideoFromPanel(J);
         co_await viewer;
         viewerShown = true;
         videoMode = Omd() && Omd()->ActiveMode() == omVideo;
@@ -431,28 +451,17 @@ TEST(VideoPlayJourney, AnIdentifiedSectionsVideoPlaysWindsAndStopsInTheViewer)
         }
 
         // ---- closing the viewer ends the mode
-        J.Click(ShownViewer(), QStringLiteral("Zavřít"));
-        auto hidden = J.UntilTrue(QStringLiteral("the viewer closed"), [] { return ShownViewer() == nullptr; }, 5000);
-        co_await hidden;
-        closed = true;
-        auto ended = J.UntilTrue(QStringLiteral("the video mode ended"),
-                                 [] { return Omd() && !Omd()->GetIsRunning(omVideo); }, 5000);
-        co_await ended;
-        modeEnded = true;
+        auto closing = CloseViewer(J);
+        co_await closing;
+        closed = ShownViewer() == nullptr;
+        modeEnded = Omd() && !Omd()->GetIsRunning(omVideo);
         modeAfter = Omd() ? Omd()->ActiveMode() : omNone;
 
         // The panel stays; "Video" again brings the viewer back with the
         // video, open and playing from the start once more.
         panelAfter = ShownPanel() != nullptr;
         if (panelAfter) {
-            auto offeredAgain = J.UntilTrue(QStringLiteral("the panel's video item enabled again"),
-                                            [] { return ShownPanel() && ShownPanel()->mniShow->isEnabled(); }, 5000);
-            co_await offeredAgain;
-            J.Click(ShownPanel()->mniShow);
-            auto viewerAgain = J.UntilTrue(QStringLiteral("the video viewer shown again"), [] {
-                TTwVideoViewer* s = ShownViewer();
-                return s && s->MediaNodeCount() > 0;
-            }, 10000);
+            auto viewerAgain = ShowVideoFromPanel(J);
             co_await viewerAgain;
             shownAgain = true;
             videoModeAgain = Omd() && Omd()->ActiveMode() == omVideo;
@@ -476,14 +485,9 @@ TEST(VideoPlayJourney, AnIdentifiedSectionsVideoPlaysWindsAndStopsInTheViewer)
                 co_await stopAgain;
                 stoppedAgain = Look();
             }
-            J.Click(ShownViewer(), QStringLiteral("Zavřít"));
-            auto hiddenAgain = J.UntilTrue(QStringLiteral("the viewer closed again"),
-                                           [] { return ShownViewer() == nullptr; }, 5000);
-            co_await hiddenAgain;
-            auto endedAgain = J.UntilTrue(QStringLiteral("the video mode ended again"),
-                                          [] { return Omd() && !Omd()->GetIsRunning(omVideo); }, 5000);
-            co_await endedAgain;
-            endedTwice = true;
+            auto closingAgain = CloseViewer(J);
+            co_await closingAgain;
+            endedTwice = ShownViewer() == nullptr && Omd() && !Omd()->GetIsRunning(omVideo);
         }
 
         auto bye = J.CloseProgram();
