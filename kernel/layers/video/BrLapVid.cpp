@@ -24,17 +24,22 @@
 
 const QString TfrmBrLapVid::ClassName = QStringLiteral("TfrmBrLapVid");
 
-std::function<bool(tVidFileRec&, TModifyMode)> TfrmBrLapVid::EditRecord = [](tVidFileRec& Rec, TModifyMode Mode) {
-    return TfrmVidLap::Execute(Rec, Mode);
-};
-std::function<void(const tVidFileRec&)> TfrmBrLapVid::ShowRecord = [](const tVidFileRec& Rec) {
-    TfrmVidLap::Execute(Rec);
-};
-std::function<void(const TidaFilter&)> TfrmBrLapVid::ExportCalibration = [](const TidaFilter& Filter) {
-    TfrmExportCal::Execute(Filter);
-};
-std::function<bool(const std::shared_ptr<TVidFile>&)> TfrmBrLapVid::SelectMissing =
-    [](const std::shared_ptr<TVidFile>& Missing) { return TbrwDelVid::Select(Missing); };
+std::function<bool(tVidFileRec&, TModifyMode, const QString&, const QString&)> TfrmBrLapVid::EditRecord =
+    [](tVidFileRec& Rec, TModifyMode Mode, const QString& Database, const QString& Table) {
+        return TfrmVidLap::Execute(Rec, Mode, Database, Table);
+    };
+std::function<void(const tVidFileRec&, const QString&, const QString&)> TfrmBrLapVid::ShowRecord =
+    [](const tVidFileRec& Rec, const QString& Database, const QString& Table) {
+        TfrmVidLap::Execute(Rec, Database, Table);
+    };
+std::function<void(const TidaFilter&, const QString&, const QString&)> TfrmBrLapVid::ExportCalibration =
+    [](const TidaFilter& Filter, const QString& Database, const QString& Table) {
+        TfrmExportCal::Execute(Filter, Database, Table);
+    };
+std::function<bool(const std::shared_ptr<TVidFile>&, const QString&, const QString&)> TfrmBrLapVid::SelectMissing =
+    [](const std::shared_ptr<TVidFile>& Missing, const QString& Database, const QString& Table) {
+        return TbrwDelVid::Select(Missing, Database, Table);
+    };
 
 namespace {
 
@@ -292,7 +297,7 @@ void TfrmBrLapVid::sbtShowClick()
         if (!table->RecordFind(sel.ID, rec, true))
             return;
     }
-    ShowRecord(rec);
+    ShowRecord(rec, FOps->Database(), FOps->Table());
 }
 
 void TfrmBrLapVid::sbtAddClick()
@@ -306,7 +311,7 @@ void TfrmBrLapVid::sbtAddClick()
     rec.History.CreationTime = Now();
     const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
     rec.History.CreationUser = admin ? admin->ActiveUser() : 0;
-    if (!EditRecord(rec, dmNEW))
+    if (!EditRecord(rec, dmNEW, FOps->Database(), FOps->Table()))
         return;
     QCoreApplication::processEvents();
     if (!FOps->Add(rec))
@@ -327,7 +332,7 @@ void TfrmBrLapVid::sbtEditClick()
             return;
     }
     tVidFileRec edited = old;
-    if (!EditRecord(edited, dmEDIT))
+    if (!EditRecord(edited, dmEDIT, FOps->Database(), FOps->Table()))
         return;
     QCoreApplication::processEvents();
     if (!FOps->Edit(old, edited))
@@ -371,7 +376,7 @@ void TfrmBrLapVid::sbtExportCalClick()
         filter.Name = QStringLiteral("BrBase");
         filter.Definition = Filter();
     }
-    ExportCalibration(filter);
+    ExportCalibration(filter, FOps ? FOps->Database() : QString(), FOps ? FOps->Table() : QString());
 }
 
 void TfrmBrLapVid::tbxCheckClick()
@@ -379,7 +384,10 @@ void TfrmBrLapVid::tbxCheckClick()
     if (!FOps)
         return;
     const IidaDataSourcePtr shown = IdaBrowser->DataSource();
-    CheckVidLaps(*FOps, shown, SelectMissing);
+    const QString database = FOps->Database(), table = FOps->Table();
+    CheckVidLaps(*FOps, shown, [database, table](const std::shared_ptr<TVidFile>& Missing) {
+        return SelectMissing(Missing, database, table);
+    });
     if (IdaBrowser->IsSelected()) {
         IdaBrowser->RereadRecords();
         UpdateControls();
@@ -434,7 +442,7 @@ TbrwDelVid::TbrwDelVid(QWidget* Owner) : TBrowserDlg(Owner)
     connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-bool TbrwDelVid::Select(const std::shared_ptr<TVidFile>& Missing)
+bool TbrwDelVid::Select(const std::shared_ptr<TVidFile>& Missing, const QString& Database, const QString& Table)
 {
     const IidaDataSourcePtr source = Missing ? Missing->GetDataSource() : nullptr;
     if (!source)
@@ -442,6 +450,8 @@ bool TbrwDelVid::Select(const std::shared_ptr<TVidFile>& Missing)
     TidaRecordBuffer record(source);
     TbrwDelVid form;
     form.FMissing = Missing;
+    form.FDatabase = Database;
+    form.FTable = Table;
     return form.InternalSelect(source, VidLapWizards(), BrowserName, QString(), Caption, record.Data());
 }
 
@@ -464,7 +474,7 @@ void TbrwDelVid::tbxShowClick()
     // The temporary table keeps the records without their video; the record
     // is shown as the listed copy holds it.
     FMissing->RecordToRec(data, rec);
-    TfrmBrLapVid::ShowRecord(rec);
+    TfrmBrLapVid::ShowRecord(rec, FDatabase, FTable);
 }
 
 // ---- the class-name registry ------------------------------------------------------------

@@ -41,14 +41,17 @@ public:
     static bool Select(const QString& Database, const QString& Table, const QString& Caption,
                        const QString& BrowserName, QStringList& Idts);
 
-    // The video section dialog, in new or edit mode and read-only; tests
-    // put their own.
-    static std::function<bool(tVidFileRec& Rec, TModifyMode Mode)> EditRecord;
-    static std::function<void(const tVidFileRec& Rec)> ShowRecord;
-    // The calibration export over a filter.
-    static std::function<void(const TidaFilter& Filter)> ExportCalibration;
+    // The video section dialog, in new or edit mode and read-only, for a
+    // record of manager Table of Database; tests put their own.
+    static std::function<bool(tVidFileRec& Rec, TModifyMode Mode, const QString& Database, const QString& Table)>
+        EditRecord;
+    static std::function<void(const tVidFileRec& Rec, const QString& Database, const QString& Table)> ShowRecord;
+    // The calibration export of manager Table of Database over a filter.
+    static std::function<void(const TidaFilter& Filter, const QString& Database, const QString& Table)>
+        ExportCalibration;
     // The missing-sections browser over the check's table; true for "Smazat úseky".
-    static std::function<bool(const std::shared_ptr<TVidFile>& Missing)> SelectMissing;
+    static std::function<bool(const std::shared_ptr<TVidFile>& Missing, const QString& Database, const QString& Table)>
+        SelectMissing;
 
     QAction* sbtShow = nullptr;
     QAction* sbtAdd = nullptr;

@@ -20,8 +20,10 @@ public:
     static const QString Caption;     // "Seznam nenalezených úseků videopasportu"
 
     // The table's records in selection mode; true when the user pressed
-    // "Smazat úseky".
-    static bool Select(const std::shared_ptr<TVidFile>& Missing);
+    // "Smazat úseky". The records came from manager Table of Database (empty:
+    // the active one), where a shown record's stored video is read.
+    static bool Select(const std::shared_ptr<TVidFile>& Missing, const QString& Database = QString(),
+                       const QString& Table = QString());
 
     QAction* tbxShow = nullptr;
     void tbxShowClick();
@@ -29,4 +31,6 @@ public:
 
 private:
     std::shared_ptr<TVidFile> FMissing;
+    QString FDatabase;
+    QString FTable;
 };

@@ -117,15 +117,21 @@ bool CalibrationFFSessionReady(IidaManager& Manager)
     return true;
 }
 
-IVidFilePtr OpenActiveVidFileReported(const QString& What)
+IVidFilePtr OpenVidFileReported(const QString& What, const QString& Database, const QString& Table)
 {
     const auto ida = Ida();
-    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
-    const QString database = asc ? asc->GetDbProxy(ltVid) : QString();
-    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-    const ILayerVIDPtr layer = layers ? std::dynamic_pointer_cast<ILayerVID>(layers->GetLayer(ltVid)) : nullptr;
-    const ILayerVidCfgPtr cfg = layer ? layer->GetVidCfg() : nullptr;
-    const QString table = cfg ? cfg->GetActVidMgrName() : QString();
+    QString database = Database;
+    if (database.isEmpty()) {
+        const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+        database = asc ? asc->GetDbProxy(ltVid) : QString();
+    }
+    QString table = Table;
+    if (table.isEmpty()) {
+        const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+        const ILayerVIDPtr layer = layers ? std::dynamic_pointer_cast<ILayerVID>(layers->GetLayer(ltVid)) : nullptr;
+        const ILayerVidCfgPtr cfg = layer ? layer->GetVidCfg() : nullptr;
+        table = cfg ? cfg->GetActVidMgrName() : QString();
+    }
     TIdaError error;
     IVidFilePtr file = ida ? TVidFile::Open(ida->GetSession(ida->GetDefaultSession()), database, table, QString(),
                                             error, false)
@@ -133,6 +139,11 @@ IVidFilePtr OpenActiveVidFileReported(const QString& What)
     if (!file)
         MessageOpenError(What, database, table, error);
     return file;
+}
+
+IVidFilePtr OpenActiveVidFileReported(const QString& What)
+{
+    return OpenVidFileReported(What, QString(), QString());
 }
 
 // ---- TfrmCalibration -----------------------------------------------------------
@@ -430,9 +441,14 @@ TfrmExportCal::TfrmExportCal(QWidget* Owner) : TxForm(Owner)
 
 TfrmExportCal::~TfrmExportCal() = default;
 
-void TfrmExportCal::Execute(const TidaFilter& aFlt)
+void TfrmExportCal::Execute(const TidaFilter& aFlt, const QString& Database, const QString& Table)
 {
-    ExecuteWith<TfrmExportCal>([&](TfrmExportCal& d) { d.SetFilter(aFlt); }, [](TfrmExportCal&) {});
+    ExecuteWith<TfrmExportCal>(
+        [&](TfrmExportCal& d) {
+            d.SetFilter(aFlt);
+            d.SetManager(Database, Table);
+        },
+        [](TfrmExportCal&) {});
 }
 
 void TfrmExportCal::UpdateFolderEnabled()
@@ -490,7 +506,7 @@ void TfrmExportCal::sbtExportClick()
     if (chbFF->isChecked() && !CalibrationFFSessionReady(*ida))
         return;
 
-    FVidFile = OpenActiveVidFileReported(QStringLiteral("Soubor správce videa"));
+    FVidFile = OpenVidFileReported(QStringLiteral("Soubor správce videa"), FDatabase, FTable);
     if (!FVidFile)
         return;
     if (!Flt.Name.isEmpty())

@@ -40,8 +40,12 @@ QString CalibrationDistanceText(double Metres);
 // The session of the frame tables opened or made; false after the error
 // message with the database manager's last error text.
 bool CalibrationFFSessionReady(IidaManager& Ida);
-// The active video manager's section table, without creation; null after
-// the open-error message naming What, the video database and the manager.
+// The section table of manager Table in Database, without creation; null
+// after the open-error message naming What, the database and the manager.
+// An empty Database or Table stands for the video database or the active
+// manager.
+IVidFilePtr OpenVidFileReported(const QString& What, const QString& Database, const QString& Table);
+// The active video manager's section table, the same way.
 IVidFilePtr OpenActiveVidFileReported(const QString& What);
 
 // ---- one video ---------------------------------------------------------------
@@ -88,7 +92,7 @@ private:
     TCalibrationRecs FCalibration;
 };
 
-// ---- every video of the active manager -----------------------------------------
+// ---- every video of a manager, the active one by default -----------------------------------------
 
 class TfrmExportCal : public TxForm
 {
@@ -98,8 +102,16 @@ public:
     explicit TfrmExportCal(QWidget* Owner = nullptr);
     ~TfrmExportCal() override;
 
-    static void Execute(const TidaFilter& aFlt);
+    // The calibrations of manager Table of Database (empty: the video
+    // database and the active manager) under the filter.
+    static void Execute(const TidaFilter& aFlt, const QString& Database = QString(),
+                        const QString& Table = QString());
     void SetFilter(const TidaFilter& aFlt) { Flt = aFlt; }
+    void SetManager(const QString& Database, const QString& Table)
+    {
+        FDatabase = Database;
+        FTable = Table;
+    }
 
     void sbtExportClick();
     // Over the open table's current filter; the count of videos written in
@@ -133,6 +145,8 @@ private:
     bool tableExists(const QString& Session, const QString& Folder, const QString& Name) const;
 
     TidaFilter Flt;
+    QString FDatabase;
+    QString FTable;
     IVidFilePtr FVidFile;
     QString FFSessionName = CalibrationFFSession;
     IProgressPtr FProgress;

@@ -253,15 +253,35 @@ TfrmVidLap::TfrmVidLap(QWidget* Owner) : TxForm(Owner)
 
 TfrmVidLap::~TfrmVidLap() = default;
 
-bool TfrmVidLap::Execute(tVidFileRec& aRec, TModifyMode aMode)
+bool TfrmVidLap::Execute(tVidFileRec& aRec, TModifyMode aMode, const QString& Database, const QString& Table)
 {
-    return ExecuteWith<TfrmVidLap>([&](TfrmVidLap& d) { d.Setup(aRec, aMode, false); },
-                                   [&](TfrmVidLap& d) { aRec = d.FRec; });
+    return ExecuteWith<TfrmVidLap>(
+        [&](TfrmVidLap& d) {
+            d.SetManager(Database, Table);
+            d.Setup(aRec, aMode, false);
+        },
+        [&](TfrmVidLap& d) { aRec = d.FRec; });
 }
 
-void TfrmVidLap::Execute(const tVidFileRec& aRec)
+void TfrmVidLap::Execute(const tVidFileRec& aRec, const QString& Database, const QString& Table)
 {
-    ExecuteWith<TfrmVidLap>([&](TfrmVidLap& d) { d.Setup(aRec, dmEDIT, true); }, [](TfrmVidLap&) {});
+    ExecuteWith<TfrmVidLap>(
+        [&](TfrmVidLap& d) {
+            d.SetManager(Database, Table);
+            d.Setup(aRec, dmEDIT, true);
+        },
+        [](TfrmVidLap&) {});
+}
+
+void TfrmVidLap::SetManager(const QString& Database, const QString& Table)
+{
+    FDatabase = Database;
+    FTable = Table;
+}
+
+IVidFilePtr TfrmVidLap::openManager() const
+{
+    return OpenVidFileReported(QStringLiteral("Soubor správce"), FDatabase, FTable);
 }
 
 void TfrmVidLap::Setup(const tVidFileRec& aRec, TModifyMode aMode, bool View)
@@ -491,7 +511,7 @@ bool TfrmVidLap::duplicateFree()
     // An edited record whose identity stayed would only find itself.
     if (FMode == dmEDIT && direct == FRec.VideoDirect && lane == FRec.LaneNumber && date == FRec.ProvideDate)
         return true;
-    const IVidFilePtr file = OpenActiveVidFileReported(QStringLiteral("Soubor správce"));
+    const IVidFilePtr file = openManager();
     if (!file)
         return false;
     tVidFileRec found;
@@ -570,7 +590,7 @@ void TfrmVidLap::sbtPlayClick()
     }
     QByteArray data = IStreamToBytes(FRec.VideoFile);
     if (data.isEmpty()) {
-        if (const IVidFilePtr file = OpenActiveVidFileReported(QStringLiteral("Soubor správce"))) {
+        if (const IVidFilePtr file = openManager()) {
             tVidFileRec found;
             const bool read = FRec.LayerType == ltStn
                                   ? file->RecordFind(FRec.StreetLap, FRec.VideoDirect, FRec.LaneNumber,

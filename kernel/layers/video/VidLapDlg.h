@@ -34,12 +34,19 @@ public:
     ~TfrmVidLap() override;
 
     // New or edit mode; true with aRec holding the edited values after OK.
-    static bool Execute(tVidFileRec& aRec, TModifyMode aMode);
+    // The record belongs to manager Table of Database (empty: the video
+    // database and the active manager): its duplicates are looked for and
+    // its stored video read there.
+    static bool Execute(tVidFileRec& aRec, TModifyMode aMode, const QString& Database = QString(),
+                        const QString& Table = QString());
     // Shown read-only.
-    static void Execute(const tVidFileRec& aRec);
+    static void Execute(const tVidFileRec& aRec, const QString& Database = QString(),
+                        const QString& Table = QString());
 
     // Fills the dialog for a mode; View: nothing editable.
     void Setup(const tVidFileRec& aRec, TModifyMode aMode, bool View);
+    // The manager the record belongs to, as Execute takes it.
+    void SetManager(const QString& Database, const QString& Table);
     const tVidFileRec& Rec() const { return FRec; }
     // The checks of OK, in order; true with the values taken into Rec().
     bool CheckAndTake();
@@ -100,9 +107,13 @@ private:
     bool sectionValid();
     bool selectionValid();
     bool duplicateFree();
+    // The section table of the record's manager; null after the open error.
+    IVidFilePtr openManager() const;
 
     tVidFileRec FRec;
     TModifyMode FMode = dmNEW;
     bool FView = false;
     QString FChosenFile;
+    QString FDatabase;
+    QString FTable;
 };

@@ -117,17 +117,25 @@ protected:
         SavedShow = TfrmBrLapVid::ShowRecord;
         SavedExport = TfrmBrLapVid::ExportCalibration;
         SavedMissing = TfrmBrLapVid::SelectMissing;
-        TfrmBrLapVid::EditRecord = [this](tVidFileRec& Rec, TModifyMode Mode) {
+        TfrmBrLapVid::EditRecord = [this](tVidFileRec& Rec, TModifyMode Mode, const QString& Database,
+                                          const QString& Table) {
             ++EditCalls;
             LastMode = Mode;
+            DialogManager = Database + u'/' + Table;
             DialogIn = Rec;
             if (!Edit)
                 return false;
             Edit(Rec);
             return true;
         };
-        TfrmBrLapVid::ShowRecord = [this](const tVidFileRec& Rec) { Shown << Rec; };
-        TfrmBrLapVid::ExportCalibration = [this](const TidaFilter& F) { Exported << F; };
+        TfrmBrLapVid::ShowRecord = [this](const tVidFileRec& Rec, const QString& Database, const QString& Table) {
+            Shown << Rec;
+            DialogManager = Database + u'/' + Table;
+        };
+        TfrmBrLapVid::ExportCalibration = [this](const TidaFilter& F, const QString& Database, const QString& Table) {
+            Exported << F;
+            DialogManager = Database + u'/' + Table;
+        };
         MakeTables(Manager);
     }
     void TearDown() override
@@ -235,16 +243,18 @@ protected:
     std::function<void(tVidFileRec&)> Edit;
     int EditCalls = 0;
     TModifyMode LastMode = dmNEW;
+    // "database/table" the last dialog was given.
+    QString DialogManager;
     tVidFileRec DialogIn;
     QList<tVidFileRec> Shown;
     QList<TidaFilter> Exported;
     karbo::test::TempDir Files;
 
 private:
-    std::function<bool(tVidFileRec&, TModifyMode)> SavedEdit;
-    std::function<void(const tVidFileRec&)> SavedShow;
-    std::function<void(const TidaFilter&)> SavedExport;
-    std::function<bool(const std::shared_ptr<TVidFile>&)> SavedMissing;
+    decltype(TfrmBrLapVid::EditRecord) SavedEdit;
+    decltype(TfrmBrLapVid::ShowRecord) SavedShow;
+    decltype(TfrmBrLapVid::ExportCalibration) SavedExport;
+    decltype(TfrmBrLapVid::SelectMissing) SavedMissing;
 };
 
 } // namespace brlapvid_fixture

@@ -295,6 +295,38 @@ TEST_F(BrLapVidGui, AddingFromTheToolBarPreparesTheRecordAndShowsTheNewRow)
     EXPECT_EQ(Tracks().keys(), QList<int32_t>({1, 2, 3, 4}));
 }
 
+TEST_F(BrLapVidGui, ABrowserOverAnotherManagerOpensTheDialogForThatManager)
+{
+    Rights->Granted.insert(AddRight);
+    Rights->Granted.insert(EditRight);
+    MakeTables(Manager2);
+    StreetLap(90, 95);
+    tVidFileRec r = NewStreet(90, 95, vdForward);
+    r.ReferVideo = QStringLiteral("/v/druhy.mpg");
+    Added(r, Manager2);
+    QStringList asked;
+    WhileModal<TfrmBrLapVid>([&](TfrmBrLapVid& f) {
+        f.sbtAdd->trigger();
+        asked << DialogManager;
+        DialogManager.clear();
+        Focus(f, Records(Manager2).first().Idt.Number);
+        f.sbtEdit->trigger();
+        asked << DialogManager;
+        DialogManager.clear();
+        f.sbtShow->trigger();
+        asked << DialogManager;
+        DialogManager.clear();
+        f.sbtExportCal->trigger();
+        asked << DialogManager;
+    });
+    TfrmBrLapVid::Execute(VidDb, Manager2, true, VidLapsCaption, QStringLiteral("LapVid"));
+    const QString own = VidDb + u'/' + Manager2;
+    EXPECT_EQ(asked, (QStringList{own, own, own, own}))
+        << "adding, editing, showing and exporting; the active manager is " << Manager.toStdString();
+    EXPECT_EQ(Shown.size(), 1);
+    EXPECT_EQ(Exported.size(), 1);
+}
+
 TEST_F(BrLapVidGui, DeletingAsksAndTakesTheTrackAlong)
 {
     Rights->Granted.insert(DelRight);
@@ -345,6 +377,31 @@ TEST_F(BrLapVidGui, TheCheckShowsTheMissingSectionsBrowserAndDeletesOnItsButton)
     EXPECT_EQ(Shown[0].StreetLap, (TStreetLap{10, 20}));
     EXPECT_EQ(rowsAfter, QList<int>({3, 1})); // in section order: 30-40, 50-60
     EXPECT_EQ(Tracks().keys(), QList<int32_t>({1, 3}));
+}
+
+TEST_F(BrLapVidGui, TheMissingSectionsOfAnotherManagerShowTheirRecordsForThatManager)
+{
+    MakeTables(Manager2);
+    StreetLap(90, 95);
+    tVidFileRec r = NewStreet(90, 95, vdForward);
+    r.ReferVideo = QStringLiteral("/v/druhy.mpg");
+    Added(r, Manager2);
+    Stn->Laps.remove(qMakePair(90, 95));
+    int missingRows = -1;
+    WhileModal<TfrmBrLapVid>([&](TfrmBrLapVid& f) {
+        WhileModal<TbrwDelVid>([&](TbrwDelVid& d) {
+            missingRows = Rows(d).size();
+            d.tbxShow->trigger();
+            d.reject();
+        });
+        f.tbxCheck->trigger();
+    });
+    TfrmBrLapVid::Execute(VidDb, Manager2, true, VidLapsCaption, QStringLiteral("LapVid"));
+    EXPECT_EQ(missingRows, 1) << "only the shown manager's vanished section";
+    ASSERT_EQ(Shown.size(), 1);
+    EXPECT_EQ(Shown[0].StreetLap, (TStreetLap{90, 95}));
+    EXPECT_EQ(DialogManager, VidDb + u'/' + Manager2);
+    EXPECT_EQ(Records(Manager2).size(), 1) << "closed without deleting";
 }
 
 TEST_F(BrLapVidGui, ADoubleClickEditsWithTheRightAndShowsWithout)

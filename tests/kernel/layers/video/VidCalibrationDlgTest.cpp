@@ -131,9 +131,10 @@ protected:
         return r;
     }
     // A video of the active manager, with a calibration when Cal is not empty.
-    void AddVideo(uint8_t Lane, tSavedVideo Saved, const QString& File, const TCalibrationRecs& Cal)
+    void AddVideo(uint8_t Lane, tSavedVideo Saved, const QString& File, const TCalibrationRecs& Cal,
+                  const QString& Table = Manager)
     {
-        const IVidFilePtr file = OpenVid();
+        const IVidFilePtr file = OpenVid(true, Table);
         ASSERT_TRUE(file);
         tVidFileRec r = Street(1, 2, vdForward, Lane, 43586, 5);
         r.SavedVideo = Saved;
@@ -473,6 +474,19 @@ TEST_F(CalibrationBatch, TheFilterLimitsTheVideos)
     EXPECT_EQ(Run(d, messages), 1);
     EXPECT_TRUE(NxExists(Out.path(), QStringLiteral("b")));
     EXPECT_FALSE(NxExists(Out.path(), QStringLiteral("a")));
+}
+
+TEST_F(CalibrationBatch, AnotherManagersCalibrationsAreExportedFromItsOwnTable)
+{
+    const QString other = QStringLiteral("Praha2");
+    AddVideo(7, svRefer, Out.file(QStringLiteral("e.mpg")), {{0, 0}, {8, 4}}, other);
+    TScriptedMessages messages;
+    TfrmExportCal d;
+    d.SetManager(VidDb, other);
+    EXPECT_EQ(Run(d, messages), 1);
+    EXPECT_TRUE(CalibrationRecsEqual(ReadNx(Out.path(), QStringLiteral("e")), {{0, 0}, {8, 4}}));
+    EXPECT_FALSE(NxExists(Out.path(), QStringLiteral("a"))) << "the active manager's videos stay out";
+    EXPECT_FALSE(NxExists(Out.path(), QStringLiteral("b")));
 }
 
 TEST_F(CalibrationBatch, AnInterruptStopsAtOnce)

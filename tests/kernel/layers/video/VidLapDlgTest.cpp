@@ -125,9 +125,9 @@ protected:
         r.ReferVideo = VideoPath;
         return r;
     }
-    void Store(tVidFileRec& R)
+    void Store(tVidFileRec& R, const QString& Table = Manager)
     {
-        const IVidFilePtr file = OpenVid();
+        const IVidFilePtr file = OpenVid(true, Table);
         ASSERT_TRUE(file);
         if (R.LayerType == ltStn)
             ASSERT_TRUE(file->RecordWrite(R.StreetLap, R.VideoDirect, R.LaneNumber, R.ProvideDate, R, true));
@@ -362,6 +362,76 @@ TEST_F(VideoLapDialog, DuplicatesInNewModeAndAfterAnIdentityChangeNeverTheRecord
         EXPECT_FALSE(d.CheckAndTake());
         EXPECT_EQ(messages.Texts, QStringList{dup});
     }
+}
+
+// Two managers in the video database, the first one active: a dialog
+// opened for a manager looks for duplicates in that manager's table only.
+struct ManagerCase
+{
+    const char* Name;
+    const char* StoredIn;   // the manager holding the record with the key
+    const char* DialogFor;  // the manager the dialog is given; "" none
+    bool Refused;
+};
+void PrintTo(const ManagerCase& C, std::ostream* os) { *os << C.Name; }
+
+class VideoLapManagers : public VideoLapDialog, public testing::WithParamInterface<ManagerCase>
+{
+};
+
+TEST_P(VideoLapManagers, TheDuplicateIsLookedForInTheDialogsOwnManager)
+{
+    const ManagerCase& c = GetParam();
+    const QString other = QStringLiteral("Praha2");
+    ASSERT_TRUE(OpenVid(true, Manager));
+    ASSERT_TRUE(OpenVid(true, other));
+    const auto name = [&](const char* Which) { return QString::fromLatin1(Which) == "other" ? other : Manager; };
+    tVidFileRec stored = StreetRec();
+    Store(stored, name(c.StoredIn));
+    TfrmVidLap d;
+    if (*c.DialogFor)
+        d.SetManager(VidDb, name(c.DialogFor));
+    d.Setup(StreetRec(), dmNEW, false);
+    d.SetChosenFile(VideoPath);
+    TScriptedMessages messages;
+    EXPECT_EQ(d.CheckAndTake(), !c.Refused);
+    EXPECT_EQ(messages.Texts, c.Refused ? QStringList{QStringLiteral("Záznam se zadanými parametry již existuje !")}
+                                        : QStringList{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TwoManagers, VideoLapManagers,
+    testing::Values(ManagerCase{"InTheOtherForTheOther", "other", "other", true},
+                    ManagerCase{"InTheOtherForTheActive", "other", "active", false},
+                    ManagerCase{"InTheOtherWithoutAManager", "other", "", false},
+                    ManagerCase{"InTheActiveForTheOther", "active", "other", false},
+                    ManagerCase{"InTheActiveWithoutAManager", "active", "", true}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST_F(VideoLapDialog, AStoredVideoIsReadFromTheDialogsOwnManager)
+{
+    const QString other = QStringLiteral("Praha2");
+    tVidFileRec inActive = StreetRec();
+    inActive.SavedVideo = svBlob;
+    inActive.ReferVideo = QStringLiteral("aktivni_%1.mpg").arg(QFileInfo(Files.path()).fileName());
+    inActive.VideoFile = Bytes("z aktivniho");
+    Store(inActive);
+    tVidFileRec inOther = inActive;
+    inOther.ReferVideo = QStringLiteral("druhy_%1.mpg").arg(QFileInfo(Files.path()).fileName());
+    inOther.VideoFile = Bytes("z druheho");
+    Store(inOther, other);
+    tVidFileRec shown = inOther;
+    shown.VideoFile.reset();
+    TfrmVidLap d;
+    d.SetManager(VidDb, other);
+    d.Setup(shown, dmEDIT, true);
+    TScriptedMessages messages;
+    d.sbtPlayClick();
+    ASSERT_EQ(Opened.size(), 1) << messages.Texts.join('\n').toStdString();
+    QFile played(Opened[0]);
+    ASSERT_TRUE(played.open(QIODevice::ReadOnly));
+    EXPECT_EQ(played.readAll(), QByteArray("z druheho"));
+    played.remove();
 }
 
 TEST_F(VideoLapDialog, AMissingManagerTableGivesTheOpenError)

@@ -126,10 +126,10 @@ protected:
     }
 
     IidaSessionPtr Session() const { return Ida->GetSession(VidSession); }
-    IVidFilePtr OpenVid(bool CanCreate = true)
+    IVidFilePtr OpenVid(bool CanCreate = true, const QString& Table = Manager)
     {
         TIdaError e;
-        IVidFilePtr file = TVidFile::Open(Session(), VidDb, Manager, QStringLiteral("Videa Prahy 1"), e, CanCreate);
+        IVidFilePtr file = TVidFile::Open(Session(), VidDb, Table, QStringLiteral("Videa Prahy 1"), e, CanCreate);
         EXPECT_TRUE(file) << IdaErrorToStr(e).toStdString();
         return file;
     }
