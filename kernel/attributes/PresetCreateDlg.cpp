@@ -136,13 +136,6 @@ QAction* NewAction(QObject* Owner, const char* Name, const QString& Caption, con
 
 constexpr uint8_t GroupKind = 8;
 
-// The shared GUI images, which the tree's image numbers name.
-QList<QIcon> SharedImages()
-{
-    const TAplikRes* res = AplikRes();
-    return ImageListIcons(res ? &res->ImagesGUI : nullptr);
-}
-
 bool ClipboardHasObjects()
 {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
@@ -186,7 +179,7 @@ TfrmPresetCreate::TfrmPresetCreate(QWidget* Owner) : TTemplateDlg(Owner)
     TVTAutoOptions autoOptions = trvPresetCreate->TreeOptions().AutoOptions();
     autoOptions.Include(toAutoDropExpand);
     trvPresetCreate->TreeOptions().SetAutoOptions(autoOptions);
-    trvPresetCreate->SetImages(SharedImages());
+    trvPresetCreate->SetImages(GuiImageIcons());
     leftLayout->addWidget(trvPresetCreate, 1);
 
     auto* right = new QWidget(splitter);

@@ -12,3 +12,9 @@ QList<QIcon> ImageListIcons(const TBtnImageList* Images)
         icons << Images->GetIcon(i);
     return icons;
 }
+
+QList<QIcon> GuiImageIcons()
+{
+    const TAplikRes* res = AplikRes();
+    return ImageListIcons(res ? &res->ImagesGUI : nullptr);
+}

@@ -4,6 +4,7 @@
 #include "kernel/base/MapWindowsIntf.h"
 #include "kernel/base/StringRoutines.h"
 #include "kernel/base/Variants.h"
+#include "kernel/controls/ImageListIcons.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/forms/BaseForm.h"
 
@@ -272,12 +273,7 @@ void TTwLayerDisplay::DoOnCreate()
     strings.Include(toShowStaticText);
     options.SetStringOptions(strings);
     vstLayers->SetDefaultNodeHeight(DefaultNodeHeight);
-    if (const TAplikRes* res = AplikRes()) {
-        QList<QIcon> icons;
-        for (int i = 0; i < res->ImagesGUI.ImageCount(); ++i)
-            icons << res->ImagesGUI.GetIcon(i);
-        vstLayers->SetImages(icons);
-    }
+    vstLayers->SetImages(GuiImageIcons());
     vstLayers->SetRootNodeCount(0);
     vstLayers->OnGetText = [this](TCustomVirtualStringTree*, PVirtualNode Node, int Column, TVSTTextType TextType,
                                   QString& Text) {

@@ -6,6 +6,7 @@
 #include "kernel/base/MapWindowsIntf.h"
 #include "kernel/base/gui/GdiPicture.h"
 #include "kernel/controls/CrTreeView.h"
+#include "kernel/controls/ImageListIcons.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/display/MapWindow.h"
 #include "kernel/forms/MapGUITool.h"
@@ -36,15 +37,6 @@ TMapWindow* MapWindowOf(int Index)
     const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr;
     const IMapWindowsPtr windows = gui ? gui->GetMapWindows() : nullptr;
     return windows ? dynamic_cast<TMapWindow*>(windows->GetWindow(TWinID(Index)).get()) : nullptr;
-}
-
-QList<QIcon> GuiImages()
-{
-    QList<QIcon> icons;
-    if (const TAplikRes* res = AplikRes())
-        for (int i = 0; i < res->ImagesGUI.ImageCount(); ++i)
-            icons << res->ImagesGUI.GetIcon(i);
-    return icons;
 }
 
 // The item's state image: on, on with something below off, off; none
@@ -138,7 +130,7 @@ TViewManagerDlg::TViewManagerDlg(QWidget* Owner) : TTemplateDlg(Owner)
     vstViews = new TcrTreeView(ClientArea());
     vstViews->setObjectName(QStringLiteral("vstViews"));
     vstViews->Header().Columns().Add()->SetText(QStringLiteral("Pohled"));
-    vstViews->SetImages(GuiImages());
+    vstViews->SetImages(GuiImageIcons());
     vstViews->setRootIsDecorated(false);
     vstViews->OnGetText = [](TCustomVirtualStringTree* Sender, PVirtualNode Node, int, TVSTTextType, QString& Text) {
         if (const auto* v = Sender->GetNodeData<TSavedViewPtr>(Node))
@@ -234,7 +226,7 @@ void TViewManagerDlg::SetupTree(TcrTreeView* Tree)
 {
     Tree->Header().Columns().Add()->SetText(QString());
     Tree->Header().Columns().Add()->SetWidth(24);
-    Tree->SetImages(GuiImages());
+    Tree->SetImages(GuiImageIcons());
     Tree->OnGetText = [](TCustomVirtualStringTree* Sender, PVirtualNode Node, int Column, TVSTTextType,
                          QString& Text) {
         const auto* item = Sender->GetNodeData<TViewTreeItem>(Node);

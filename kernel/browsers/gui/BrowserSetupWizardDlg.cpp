@@ -4,6 +4,7 @@
 #include "kernel/browsers/gui/BrowserSetup.h"
 #include "kernel/browsers/gui/TreeRows.h"
 #include "kernel/controls/CrTreeView.h"
+#include "kernel/controls/ImageListIcons.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/forms/InputEditDlg.h"
 
@@ -65,12 +66,7 @@ TBrowserSetupWizardDlg::TBrowserSetupWizardDlg(QWidget* Owner) : TTemplateDlg(Ow
         else if (Column == 4 && Coded(Node->Index))
             Image = r.TrueValue ? 325 : 164;
     };
-    if (const TBtnImageList* images = SharedButtonImages()) {
-        QList<QIcon> icons;
-        for (int i = 0; i < images->ImageCount(); ++i)
-            icons << images->GetIcon(i);
-        Tree->SetImages(icons);
-    }
+    Tree->SetImages(ImageListIcons(SharedButtonImages()));
     // Rows move by dragging them onto a row that is not among them.
     Tree->OnDragAllowed = [](TCustomVirtualStringTree*, PVirtualNode) { return true; };
     Tree->OnDragOver = [this](TCustomVirtualStringTree*, QObject*, PVirtualNode Target, TDropMode) {

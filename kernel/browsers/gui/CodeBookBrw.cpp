@@ -14,6 +14,7 @@
 #include "kernel/base/services/CfgMgr.h"
 #include "kernel/forms/msg/MapMsg.h"
 #include "kernel/controls/CommonDialogs.h"
+#include "kernel/controls/ImageListIcons.h"
 #include "kernel/base/services/Asc.h"
 #include "kernel/base/services/DbToolsMgr.h"
 #include "kernel/base/services/LayerGRF.h"
@@ -301,12 +302,7 @@ TCodeBookBrw::TCodeBookBrw(QWidget* Owner) : TBrowserDlg(Owner)
         if (row && source && !source->GetTrueValue(row->Record.data(), QStringLiteral("Active")).toBool())
             Canvas.setPen(Qt::gray);
     };
-    if (const TAplikRes* res = AplikRes(); res && res->ImagesGUI.Loaded()) {
-        QList<QIcon> icons;
-        for (int i = 0; i < res->ImagesGUI.ImageCount(); ++i)
-            icons << res->ImagesGUI.GetIcon(i);
-        IdaBrowser->SetImages(icons);
-    }
+    IdaBrowser->SetImages(GuiImageIcons());
     const auto baseImage = IdaBrowser->OnGetImageIndex;
     IdaBrowser->OnGetImageIndex = [this, baseImage](TCustomVirtualStringTree* Sender, PVirtualNode Node,
                                                     TVTImageKind Kind, int Column, bool& Ghosted, int& ImageIndex) {

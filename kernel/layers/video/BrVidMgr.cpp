@@ -10,6 +10,7 @@
 #include "kernel/base/services/LayerVID.h"
 #include "kernel/base/services/RightsMgr.h"
 #include "kernel/base/services/SysAdminMgr.h"
+#include "kernel/controls/ImageListIcons.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/definitions/ObjLinkTable.h"
 #include "kernel/forms/ClassCreators.h"
@@ -213,12 +214,7 @@ TfrmBrVidMgr::TfrmBrVidMgr(QWidget* Owner) : TBrowserDlg(Owner)
     sbtRefresh = button("sbtRefresh", QStringLiteral("Aktualizovat seznam správců videopasportu"), 238,
                         &TfrmBrVidMgr::sbtRefreshClick);
 
-    if (const TAplikRes* res = AplikRes(); res && res->ImagesGUI.Loaded()) {
-        QList<QIcon> icons;
-        for (int i = 0; i < res->ImagesGUI.ImageCount(); ++i)
-            icons << res->ImagesGUI.GetIcon(i);
-        IdaBrowser->SetImages(icons);
-    }
+    IdaBrowser->SetImages(GuiImageIcons());
     const auto baseImage = IdaBrowser->OnGetImageIndex;
     IdaBrowser->OnGetImageIndex = [this, baseImage](TCustomVirtualStringTree* Sender, PVirtualNode Node,
                                                     TVTImageKind Kind, int Column, bool& Ghosted, int& ImageIndex) {

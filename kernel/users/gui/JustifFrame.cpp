@@ -3,6 +3,7 @@
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/controls/CrTreeView.h"
+#include "kernel/controls/ImageListIcons.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/users/GroupsFile.h"
 #include "kernel/users/SysAdminMgr.h"
@@ -47,12 +48,7 @@ TJustifFrame::TJustifFrame(QWidget* Owner) : TxFrame(Owner)
     selection.Include(toLevelSelectConstraint);
     selection.Include(toMultiSelect);
     options.SetSelectionOptions(selection);
-    if (const TAplikRes* res = AplikRes(); res && res->ImagesGUI.Loaded()) {
-        QList<QIcon> icons;
-        for (int i = 0; i < res->ImagesGUI.ImageCount(); ++i)
-            icons << res->ImagesGUI.GetIcon(i);
-        vstJustif->SetImages(icons);
-    }
+    vstJustif->SetImages(GuiImageIcons());
     vstJustif->OnGetText = [this](TCustomVirtualStringTree*, PVirtualNode Node, int, TVSTTextType, QString& Text) {
         if (const TEntry* e = Entry(Node))
             Text = e->Text;

@@ -9,6 +9,7 @@
 #include "kernel/base/services/MapGUI.h"
 #include "kernel/base/services/SysAdminMgr.h"
 #include "kernel/controls/CommonDialogs.h"
+#include "kernel/controls/ImageListIcons.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/forms/HtmlReport.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
@@ -375,13 +376,7 @@ void TUsersAdminFrame::BuildReport(THtmlReport& Report)
     QList<int> numbers;
     for (const THtmlReportColumn& c : grid->Columns())
         numbers << source->FieldIndex(c.Field.Name);
-    const QList<QIcon> images = [] {
-        QList<QIcon> icons;
-        if (const TAplikRes* res = AplikRes(); res && res->ImagesGUI.Loaded())
-            for (int i = 0; i < res->ImagesGUI.ImageCount(); ++i)
-                icons << res->ImagesGUI.GetIcon(i);
-        return icons;
-    }();
+    const QList<QIcon> images = GuiImageIcons();
     Report.AddBrowserTable(*grid, true, [&](THtmlReport& R, int Row, QString& Value, int Shown) {
         const int column = numbers.value(Shown, -1);
         int image = -1;

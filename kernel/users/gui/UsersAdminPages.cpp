@@ -1,6 +1,7 @@
 #include "kernel/users/gui/UsersAdminPages.h"
 
 #include "kernel/base/Xml.h"
+#include "kernel/controls/ImageListIcons.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/ida/IdaRecordBuffer.h"
@@ -30,12 +31,7 @@ TidaBrowser* MakeBrowser(QWidget* Owner, const QString& Name,
 {
     auto* grid = new TidaBrowser(Owner);
     grid->setObjectName(Name);
-    if (const TAplikRes* res = AplikRes(); res && res->ImagesGUI.Loaded()) {
-        QList<QIcon> icons;
-        for (int i = 0; i < res->ImagesGUI.ImageCount(); ++i)
-            icons << res->ImagesGUI.GetIcon(i);
-        grid->SetImages(icons);
-    }
+    grid->SetImages(GuiImageIcons());
     const auto base = grid->OnGetImageIndex;
     grid->OnGetImageIndex = [grid, base, Image](TCustomVirtualStringTree* Sender, PVirtualNode Node, TVTImageKind Kind,
                                                 int Column, bool& Ghosted, int& ImageIndex) {

@@ -6,6 +6,7 @@
 #include "kernel/base/ServiceTypes.h"
 #include "kernel/base/services/SysAdminMgr.h"
 #include "kernel/controls/CrCombos.h"
+#include "kernel/controls/ImageListIcons.h"
 #include "kernel/controls/CrEdits.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/ida/IdaIntf.h"
@@ -107,12 +108,7 @@ QList<uint32_t> KeepDisabled(QList<uint32_t> Chosen, const QList<uint32_t>& Init
 void HookGrid(TbrwMulti& Form, TidaBrowser* Grid, std::function<bool(const IidaDataSourcePtr&, const void*)> Disabled,
               std::function<int(const IidaDataSourcePtr&, const void*, const QString&, TVTImageKind)> Image)
 {
-    if (const TAplikRes* res = AplikRes(); res && res->ImagesGUI.Loaded()) {
-        QList<QIcon> icons;
-        for (int i = 0; i < res->ImagesGUI.ImageCount(); ++i)
-            icons << res->ImagesGUI.GetIcon(i);
-        Grid->SetImages(icons);
-    }
+    Grid->SetImages(GuiImageIcons());
     (void)Form;
     const auto baseInit = Grid->OnInitNode;
     Grid->OnInitNode = [Grid, baseInit, Disabled](TCustomVirtualStringTree* Sender, PVirtualNode Parent,

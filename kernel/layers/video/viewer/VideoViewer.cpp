@@ -9,6 +9,7 @@
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/base/services/MapOMD.h"
 #include "kernel/controls/CrTreeView.h"
+#include "kernel/controls/ImageListIcons.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/gui/MapGUI.h"
@@ -275,12 +276,7 @@ void TTwVideoViewer::DoOnCreate()
         }
         header.SetMainColumn(colName);
     }
-    if (const TAplikRes* res = AplikRes(); res && res->ImagesGUI.Loaded()) {
-        QList<QIcon> icons;
-        for (int i = 0; i < res->ImagesGUI.ImageCount(); ++i)
-            icons << res->ImagesGUI.GetIcon(i);
-        trvMediaCollection->SetImages(icons);
-    }
+    trvMediaCollection->SetImages(GuiImageIcons());
     trvMediaCollection->OnGetText = [this](TCustomVirtualStringTree* Sender, PVirtualNode Node, int Column,
                                            TVSTTextType, QString& CellText) {
         const auto* data = Sender->GetNodeData<TMediaNode>(Node);
