@@ -5,6 +5,7 @@
 // play command starts the video mode with the viewer window listing the
 // section's video.
 #include "journeys/Journey.h"
+#include "journeys/VideoJourneySupport.h"
 
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/services/Asc.h"
@@ -40,26 +41,10 @@ using journey::TScript;
 
 const QString Manager = QStringLiteral("Praha2");
 
-std::shared_ptr<TLayerVID> VideoLayer()
-{
-    const ILayerMgrPtr m = Map ? Map->GetLayers() : nullptr;
-    return m ? std::dynamic_pointer_cast<TLayerVID>(m->GetLayer(ltVid)) : nullptr;
-}
-
 // A manager of one street section with one video taken against it in lane
 // 2, and the section's line from From to To.
 bool MakeManager(const TMapCoordF& From, const TMapCoordF& To)
 {
-    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
-    const QString database = Map && Map->GetAsc() ? Map->GetAsc()->GetDbProxy(ltVid) : QString();
-    if (!ida || database.isEmpty())
-        return false;
-    const QString session = ida->GetDefaultSession();
-    TIdaError error;
-    const IVidFilePtr table =
-        TVidFile::Open(ida->GetSession(session), database, Manager, QStringLiteral("Videa Prahy 2"), error, true);
-    if (!table)
-        return false;
     tVidFileRec rec;
     rec.Idt = TGrfIdt::Make(2, 1, 0, 7);
     rec.StreetLap = TStreetLap{4, 5};
@@ -72,33 +57,7 @@ bool MakeManager(const TMapCoordF& From, const TMapCoordF& To)
     rec.VideoDirect = vdBack;
     rec.LaneNumber = 2;
     rec.ProvideDate = 43586;
-    const bool written = table->RecordWrite(rec.StreetLap, rec.VideoDirect, rec.LaneNumber, rec.ProvideDate, rec, false);
-    table->Close();
-    const IVidObjFilePtr track = TVidObjFile::Open(database, Manager + QStringLiteral("_OBJ"), true, error);
-    if (!written || !track)
-        return false;
-    auto line = NewMapObject<TObjVideoLine>();
-    line->SetIdt(rec.Idt);
-    line->SetElements({{From, To}});
-    SetTrackSection(*line, rec.StreetLap);
-    SetTrackVideoDirects(*line, tVideoDirects{vdBack});
-    const bool added = track->ObjectInsert(line, false);
-    track->Close();
-    return added;
-}
-
-TfrmVidIdent* ShownPanel()
-{
-    TMapMainForm* main = TJourney::MainWindow();
-    auto* frame = main ? main->findChild<TfrmVidIdent*>() : nullptr;
-    return frame && frame->isVisible() && !frame->Records().isEmpty() ? frame : nullptr;
-}
-
-TTwVideoViewer* ShownViewer()
-{
-    TMapGUI* gui = MapGUI();
-    auto* viewer = gui ? qobject_cast<TTwVideoViewer*>(gui->FindToolWindow(TTwVideoViewer::staticMetaObject)) : nullptr;
-    return viewer && viewer->ToolVisible() ? viewer : nullptr;
+    return journey::WriteVideoSection(Manager, QStringLiteral("Videa Prahy 2"), rec, From, To);
 }
 
 TEST(VideoDialogsJourney, AnIdentifiedTrackListsItsVideoAndShowsItsRecord)
@@ -112,7 +71,7 @@ TEST(VideoDialogsJourney, AnIdentifiedTrackListsItsVideoAndShowsItsRecord)
         auto loggedIn = J.LogIn(TJourney::FirstPassword);
         co_await loggedIn;
         auto mapUp = J.UntilTrue(QStringLiteral("the first map window"),
-                                 [] { return TJourney::ActiveMapWindow() != nullptr && VideoLayer() != nullptr; });
+                                 [] { return TJourney::ActiveMapWindow() != nullptr && journey::VideoLayer() != nullptr; });
         co_await mapUp;
         auto settled = J.Pause(300);
         co_await settled;
@@ -121,7 +80,7 @@ TEST(VideoDialogsJourney, AnIdentifiedTrackListsItsVideoAndShowsItsRecord)
         const TMapCoordF centre = window->GetProjection()->Center();
         const double px = window->GetProjection()->OnePixelSize();
         made = MakeManager(centre + TMapCoordF(-60 * px, 0), centre + TMapCoordF(60 * px, 0));
-        const ILayerVidCfgPtr cfg = VideoLayer()->GetVidCfg();
+        const ILayerVidCfgPtr cfg = journey::VideoLayer()->GetVidCfg();
         cfg->SetActVidMgrName(Manager);
         cfg->SetScaleRange(TMapScaleRange{0, 0});
         J.MapWheel(centre, 1);
@@ -136,10 +95,10 @@ TEST(VideoDialogsJourney, AnIdentifiedTrackListsItsVideoAndShowsItsRecord)
         TMapWindow* w = TJourney::ActiveMapWindow();
         const TMapCoordF c = w->GetProjection()->Center();
         J.MapClick(c + TMapCoordF(10 * w->GetProjection()->OnePixelSize(), 0));
-        auto found = J.UntilTrue(QStringLiteral("the video passport panel"), [] { return ShownPanel() != nullptr; },
+        auto found = J.UntilTrue(QStringLiteral("the video passport panel"), [] { return journey::ShownVideoPanel() != nullptr; },
                                  10000);
         co_await found;
-        TfrmVidIdent* panel = ShownPanel();
+        TfrmVidIdent* panel = journey::ShownVideoPanel();
         section = panel->Lap1Edi->text() + QLatin1Char('-') + panel->Lap2Edi->text();
         direction = panel->RowText(0, 1);
         lane = panel->RowText(0, 2);
@@ -157,18 +116,18 @@ TEST(VideoDialogsJourney, AnIdentifiedTrackListsItsVideoAndShowsItsRecord)
         auto gone = J.Gone(QStringLiteral("Záznam uličního úseku s videem"));
         co_await gone;
 
-        TfrmVidIdent* again = ShownPanel();
+        TfrmVidIdent* again = journey::ShownVideoPanel();
         playEnabled = again && again->mniShow->isEnabled();
         if (playEnabled) {
             J.Click(again->mniShow);
             auto viewer = J.UntilTrue(QStringLiteral("the video viewer with the section's video"), [] {
-                TTwVideoViewer* v = ShownViewer();
+                TTwVideoViewer* v = journey::ShownVideoViewer();
                 return v && v->MediaNodeCount() > 0;
             }, 10000);
             co_await viewer;
             const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
             videoMode = omd && omd->ActiveMode() == omVideo;
-            TTwVideoViewer* v = ShownViewer();
+            TTwVideoViewer* v = journey::ShownVideoViewer();
             viewerCaption = v->ToolWin() ? v->ToolWin()->windowTitle() : QString();
             viewerFile = v->MediaText(0, -1, TTwVideoViewer::colName);
             if (omd)

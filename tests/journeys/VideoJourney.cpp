@@ -6,6 +6,7 @@
 // the track across the centre of the view in the track colour of the
 // layer's palette. The program ends through its window.
 #include "journeys/Journey.h"
+#include "journeys/VideoJourneySupport.h"
 #include "journeys/LayerDisplayRows.h"
 
 #include "kernel/base/MapInterface.h"
@@ -40,12 +41,6 @@ using journey::TScript;
 
 const QString Manager = QStringLiteral("Praha1");
 
-std::shared_ptr<TLayerVID> VideoLayer()
-{
-    const ILayerMgrPtr m = Map ? Map->GetLayers() : nullptr;
-    return m ? std::dynamic_pointer_cast<TLayerVID>(m->GetLayer(ltVid)) : nullptr;
-}
-
 // What an import of a video manager leaves: the definitions "VIDEO_DEF"
 // with a palette, the section table with one video and the track file with
 // the section's line from From to To.
@@ -70,29 +65,13 @@ bool ImportManager(const TMapCoordF& From, const TMapCoordF& To)
     } else {
         return false;
     }
-    const IVidFilePtr table =
-        TVidFile::Open(ida->GetSession(session), database, Manager, QStringLiteral("Videa Prahy 1"), error, true);
-    if (!table)
-        return false;
     tVidFileRec rec;
     rec.Idt = TGrfIdt::Make(2, 1, 0, 1);
     rec.StreetLap = TStreetLap{1, 2};
     rec.LayerType = ltStn;
     rec.SavedVideo = svRefer;
     rec.ReferVideo = QStringLiteral("/data/video.mpg");
-    const bool written = table->RecordWrite(rec.StreetLap, vdForward, 0, 0, rec, false);
-    table->Close();
-    const IVidObjFilePtr track = TVidObjFile::Open(database, Manager + QStringLiteral("_OBJ"), true, error);
-    if (!written || !track)
-        return false;
-    auto line = NewMapObject<TObjVideoLine>();
-    line->SetIdt(rec.Idt);
-    line->SetElements({{From, To}});
-    SetTrackSection(*line, rec.StreetLap);
-    SetTrackVideoDirects(*line, tVideoDirects{vdForward});
-    const bool added = track->ObjectInsert(line, false);
-    track->Close();
-    return added;
+    return journey::WriteVideoSection(Manager, QStringLiteral("Videa Prahy 1"), rec, From, To);
 }
 
 TEST(VideoJourney, TheLayerComesWithTheLoginAndDrawsTheActiveManagersTrack)
@@ -105,7 +84,7 @@ TEST(VideoJourney, TheLayerComesWithTheLoginAndDrawsTheActiveManagersTrack)
         auto mapUp = J.UntilTrue(QStringLiteral("the first map window"),
                                  [] { return TJourney::ActiveMapWindow() != nullptr; });
         co_await mapUp;
-        auto layer = J.UntilTrue(QStringLiteral("the video passport layer"), [] { return VideoLayer() != nullptr; });
+        auto layer = J.UntilTrue(QStringLiteral("the video passport layer"), [] { return journey::VideoLayer() != nullptr; });
         co_await layer;
         layerThere = true;
         auto row = J.UntilTrue(QStringLiteral("the video passport in the display tree"),
@@ -122,7 +101,7 @@ TEST(VideoJourney, TheLayerComesWithTheLoginAndDrawsTheActiveManagersTrack)
         imported = ImportManager(centre + TMapCoordF(-60 * px, 0), centre + TMapCoordF(60 * px, 0));
         // The user's configuration names the manager; the whole country is
         // in view, so the layer draws at every scale, five pixels wide.
-        const std::shared_ptr<TLayerVID> vid = VideoLayer();
+        const std::shared_ptr<TLayerVID> vid = journey::VideoLayer();
         const ILayerVidCfgPtr cfg = vid->GetVidCfg();
         cfg->SetActVidMgrName(Manager);
         cfg->SetScaleRange(TMapScaleRange{0, 0});
@@ -156,12 +135,6 @@ TEST(VideoJourney, TheLayerComesWithTheLoginAndDrawsTheActiveManagersTrack)
     EXPECT_TRUE(drawn);
 }
 
-TTwVideoViewer* Viewer()
-{
-    TMapGUI* gui = MapGUI();
-    return gui ? qobject_cast<TTwVideoViewer*>(gui->FindToolWindow(TTwVideoViewer::staticMetaObject)) : nullptr;
-}
-
 // The menu path whose last item is Caption; empty when none is.
 QStringList PathEndingWith(const QString& Caption)
 {
@@ -180,7 +153,7 @@ TEST(VideoJourney, TheViewerWindowComesWithTheLayerAndShowsFromItsMenuItem)
     const int code = j.Run([&](TJourney& J) -> TScript {
         auto loggedIn = J.LogIn(TJourney::FirstPassword);
         co_await loggedIn;
-        auto layer = J.UntilTrue(QStringLiteral("the video viewer window"), [] { return Viewer() != nullptr; }, 10000);
+        auto layer = J.UntilTrue(QStringLiteral("the video viewer window"), [] { return journey::VideoViewer() != nullptr; }, 10000);
         co_await layer;
         registered = true;
         const QStringList path = PathEndingWith(QStringLiteral("Prohlížení video souborů"));
@@ -188,11 +161,11 @@ TEST(VideoJourney, TheViewerWindowComesWithTheLayerAndShowsFromItsMenuItem)
         if (listed) {
             J.ChooseMenu(path);
             auto visible = J.UntilTrue(QStringLiteral("the viewer shown"),
-                                       [] { return Viewer() && Viewer()->ToolVisible(); });
+                                       [] { return journey::VideoViewer() && journey::VideoViewer()->ToolVisible(); });
             co_await visible;
             shown = true;
-            status = Viewer()->stbVideo[4]->text();
-            for (QAction* a : Viewer()->tlbVideoAudioNavigation->actions()) {
+            status = journey::VideoViewer()->stbVideo[4]->text();
+            for (QAction* a : journey::VideoViewer()->tlbVideoAudioNavigation->actions()) {
                 // The volume bar stands in the bar as a widget of its own.
                 if (a->isSeparator() || a->text().isEmpty())
                     continue;
@@ -201,10 +174,10 @@ TEST(VideoJourney, TheViewerWindowComesWithTheLayerAndShowsFromItsMenuItem)
                 if (a->isEnabled())
                     enabledItems << a->text();
             }
-            fullScreenEnabled = Viewer()->sbtFullScreen->isEnabled();
-            volumeEnabled = Viewer()->trbAudio->isEnabled();
-            for (int c = 0; c < Viewer()->trvMediaCollection->Header().Columns().Count(); ++c)
-                headers << Viewer()->trvMediaCollection->Header().Columns()[c]->Text();
+            fullScreenEnabled = journey::VideoViewer()->sbtFullScreen->isEnabled();
+            volumeEnabled = journey::VideoViewer()->trbAudio->isEnabled();
+            for (int c = 0; c < journey::VideoViewer()->trvMediaCollection->Header().Columns().Count(); ++c)
+                headers << journey::VideoViewer()->trvMediaCollection->Header().Columns()[c]->Text();
         }
         auto closed = J.CloseProgram();
         co_await closed;

@@ -17,6 +17,7 @@
 // are skipped with a message (they fail under KARBO_REQUIRE_MEDIA=1); what
 // comes before them and the ending are asserted all the same.
 #include "journeys/Journey.h"
+#include "journeys/VideoJourneySupport.h"
 
 #include "kernel/app/MapMainForm.h"
 #include "kernel/base/MapInterface.h"
@@ -59,33 +60,10 @@ const QString Manager = QStringLiteral("Praha3");
 const QStringList ManagersPath{QStringLiteral("Nástroje"), QStringLiteral("Videopasport"),
                                QStringLiteral("Správa videopasportu")};
 
-std::shared_ptr<TLayerVID> VideoLayer()
-{
-    const ILayerMgrPtr m = Map ? Map->GetLayers() : nullptr;
-    return m ? std::dynamic_pointer_cast<TLayerVID>(m->GetLayer(ltVid)) : nullptr;
-}
-
-IMapOMDPtr Omd() { return Map ? Map->GetOMD() : nullptr; }
-
-std::shared_ptr<IOmVideo> VideoMode()
-{
-    const IMapOMDPtr omd = Omd();
-    return omd ? std::dynamic_pointer_cast<IOmVideo>(omd->GetRunningMode(omVideo)) : nullptr;
-}
-
 // A manager of one street section with one video taken along it, referring
 // to the file Video, and the section's line from From to To.
 bool MakeManager(const QString& Video, const TMapCoordF& From, const TMapCoordF& To)
 {
-    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
-    const QString database = Map && Map->GetAsc() ? Map->GetAsc()->GetDbProxy(ltVid) : QString();
-    if (!ida || database.isEmpty())
-        return false;
-    TIdaError error;
-    const IVidFilePtr table = TVidFile::Open(ida->GetSession(ida->GetDefaultSession()), database, Manager,
-                                             QStringLiteral("Videa Prahy 3"), error, true);
-    if (!table)
-        return false;
     tVidFileRec rec;
     rec.Idt = TGrfIdt::Make(2, 1, 0, 3);
     rec.StreetLap = TStreetLap{7, 8};
@@ -98,43 +76,20 @@ bool MakeManager(const QString& Video, const TMapCoordF& From, const TMapCoordF&
     rec.VideoDirect = vdForward;
     rec.LaneNumber = 1;
     rec.ProvideDate = 45000;
-    const bool written = table->RecordWrite(rec.StreetLap, rec.VideoDirect, rec.LaneNumber, rec.ProvideDate, rec, false);
-    table->Close();
-    const IVidObjFilePtr track = TVidObjFile::Open(database, Manager + QStringLiteral("_OBJ"), true, error);
-    if (!written || !track)
-        return false;
-    auto line = NewMapObject<TObjVideoLine>();
-    line->SetIdt(rec.Idt);
-    line->SetElements({{From, To}});
-    SetTrackSection(*line, rec.StreetLap);
-    SetTrackVideoDirects(*line, tVideoDirects{vdForward});
-    const bool added = track->ObjectInsert(line, false);
-    track->Close();
-    return added;
+    return journey::WriteVideoSection(Manager, QStringLiteral("Videa Prahy 3"), rec, From, To);
 }
 
-TfrmVidIdent* ShownPanel()
-{
-    TMapMainForm* main = TJourney::MainWindow();
-    auto* frame = main ? main->findChild<TfrmVidIdent*>() : nullptr;
-    return frame && frame->isVisible() && !frame->Records().isEmpty() ? frame : nullptr;
-}
+IMapOMDPtr Omd() { return Map ? Map->GetOMD() : nullptr; }
 
-TTwVideoViewer* Viewer()
+std::shared_ptr<IOmVideo> VideoMode()
 {
-    TMapGUI* gui = MapGUI();
-    return gui ? qobject_cast<TTwVideoViewer*>(gui->FindToolWindow(TTwVideoViewer::staticMetaObject)) : nullptr;
-}
-
-TTwVideoViewer* ShownViewer()
-{
-    TTwVideoViewer* v = Viewer();
-    return v && v->ToolVisible() ? v : nullptr;
+    const IMapOMDPtr omd = Omd();
+    return omd ? std::dynamic_pointer_cast<IOmVideo>(omd->GetRunningMode(omVideo)) : nullptr;
 }
 
 int PlayState()
 {
-    TTwVideoViewer* v = Viewer();
+    TTwVideoViewer* v = journey::VideoViewer();
     return v && v->Player() ? v->Player()->PlayState() : -1;
 }
 
@@ -147,7 +102,7 @@ double MarkDistance()
 // The viewer's tool button of an item, as a person sees it in the bar.
 QWidget* ItemButton(QAction* Item)
 {
-    TTwVideoViewer* v = ShownViewer();
+    TTwVideoViewer* v = journey::ShownVideoViewer();
     return v && Item ? v->tlbVideoAudioNavigation->widgetForAction(Item) : nullptr;
 }
 
@@ -168,11 +123,11 @@ TScript WaitQuietly(TJourney& J, std::function<bool()> Done, int Ms, bool& Met)
 TScript ShowVideoFromPanel(TJourney& J)
 {
     auto offered = J.UntilTrue(QStringLiteral("the panel's video item enabled"),
-                               [] { return ShownPanel() && ShownPanel()->mniShow->isEnabled(); }, 5000);
+                               [] { return journey::ShownVideoPanel() && journey::ShownVideoPanel()->mniShow->isEnabled(); }, 5000);
     co_await offered;
-    J.Click(ShownPanel()->mniShow);
+    J.Click(journey::ShownVideoPanel()->mniShow);
     auto viewer = J.UntilTrue(QStringLiteral("the video viewer with the section's video"), [] {
-        TTwVideoViewer* v = ShownViewer();
+        TTwVideoViewer* v = journey::ShownVideoViewer();
         return v && v->MediaNodeCount() > 0;
     }, 10000);
     co_await viewer;
@@ -182,8 +137,8 @@ TScript ShowVideoFromPanel(TJourney& J)
 // ended.
 TScript CloseViewer(TJourney& J)
 {
-    J.Click(ShownViewer(), QStringLiteral("Zavřít"));
-    auto hidden = J.UntilTrue(QStringLiteral("the viewer closed"), [] { return ShownViewer() == nullptr; }, 5000);
+    J.Click(journey::ShownVideoViewer(), QStringLiteral("Zavřít"));
+    auto hidden = J.UntilTrue(QStringLiteral("the viewer closed"), [] { return journey::ShownVideoViewer() == nullptr; }, 5000);
     co_await hidden;
     auto ended = J.UntilTrue(QStringLiteral("the video mode ended"),
                              [] { return Omd() && !Omd()->GetIsRunning(omVideo); }, 5000);
@@ -207,7 +162,7 @@ struct TSeen
 TSeen Look()
 {
     TSeen s;
-    TTwVideoViewer* v = Viewer();
+    TTwVideoViewer* v = journey::VideoViewer();
     if (!v)
         return s;
     s.State = PlayState();
@@ -265,7 +220,7 @@ TEST(VideoPlayJourney, AnIdentifiedSectionsVideoPlaysWindsAndStopsInTheViewer)
         auto loggedIn = J.LogIn(TJourney::FirstPassword);
         co_await loggedIn;
         auto mapUp = J.UntilTrue(QStringLiteral("the first map window"),
-                                 [] { return TJourney::ActiveMapWindow() != nullptr && VideoLayer() != nullptr; });
+                                 [] { return TJourney::ActiveMapWindow() != nullptr && journey::VideoLayer() != nullptr; });
         co_await mapUp;
         auto settled = J.Pause(300);
         co_await settled;
@@ -288,7 +243,7 @@ TEST(VideoPlayJourney, AnIdentifiedSectionsVideoPlaysWindsAndStopsInTheViewer)
         auto* browser = qobject_cast<TfrmBrVidMgr*>(TJourney::ShownWindow(TfrmBrVidMgr::Caption));
         J.Click(browser->Toolbar->widgetForAction(browser->sbtAct));
         auto activated = J.UntilTrue(QStringLiteral("the manager active"), [] {
-            return VideoLayer() && VideoLayer()->GetVidCfg()->GetActVidMgrName().compare(Manager, Qt::CaseInsensitive) == 0;
+            return journey::VideoLayer() && journey::VideoLayer()->GetVidCfg()->GetActVidMgrName().compare(Manager, Qt::CaseInsensitive) == 0;
         }, 5000);
         co_await activated;
         managerActive = true;
@@ -296,7 +251,7 @@ TEST(VideoPlayJourney, AnIdentifiedSectionsVideoPlaysWindsAndStopsInTheViewer)
         auto managersGone = J.Gone(TfrmBrVidMgr::Caption);
         co_await managersGone;
         // The whole country is in view: the layer draws at every scale.
-        VideoLayer()->GetVidCfg()->SetScaleRange(TMapScaleRange{0, 0});
+        journey::VideoLayer()->GetVidCfg()->SetScaleRange(TMapScaleRange{0, 0});
         J.MapWheel(centre, 1);
         auto redrawn = J.Pause(300);
         co_await redrawn;
@@ -313,33 +268,33 @@ TEST(VideoPlayJourney, AnIdentifiedSectionsVideoPlaysWindsAndStopsInTheViewer)
         for (int attempt = 0; attempt < 5 && !identified; ++attempt) {
             TMapWindow* w = TJourney::ActiveMapWindow();
             J.MapClick(w->GetProjection()->Center() + TMapCoordF(10 * w->GetProjection()->OnePixelSize(), 0));
-            auto shown = WaitQuietly(J, [] { return ShownPanel() != nullptr; }, 2000, identified);
+            auto shown = WaitQuietly(J, [] { return journey::ShownVideoPanel() != nullptr; }, 2000, identified);
             co_await shown;
             clicks = attempt + 1;
         }
         auto found = J.UntilTrue(QStringLiteral("the video passport panel with the section's video"),
-                                 [] { return ShownPanel() != nullptr; }, 1000);
+                                 [] { return journey::ShownVideoPanel() != nullptr; }, 1000);
         co_await found;
         panelShown = true;
-        TfrmVidIdent* panel = ShownPanel();
+        TfrmVidIdent* panel = journey::ShownVideoPanel();
         listedFile = panel->RowText(0, 3);
         journey::ClickTreePath(panel->trvVideo, {panel->RowText(0, 0)}, 3);
         auto viewer = ShowVideoFromPanel(J);
         co_await viewer;
         viewerShown = true;
         videoMode = Omd() && Omd()->ActiveMode() == omVideo;
-        TTwVideoViewer* v = ShownViewer();
+        TTwVideoViewer* v = journey::ShownVideoViewer();
         caption = v->ToolWin() ? v->ToolWin()->windowTitle() : QString();
         designStatus = v->stbVideo[4]->text();
 
         // ---- the media, where the backend opens it
         auto open = WaitQuietly(J, [] {
-            TTwVideoViewer* s = ShownViewer();
+            TTwVideoViewer* s = journey::ShownVideoViewer();
             return s && s->Player() && s->Player()->OpenState() == IVideoViewerPlayer::MediaOpen;
         }, 8000, opened);
         co_await open;
         if (opened) {
-            sectionLength = ShownViewer()->Sync().ObjectLength();
+            sectionLength = journey::ShownVideoViewer()->Sync().ObjectLength();
             // A fresh installation plays a video as soon as it is open.
             auto autoPlay = WaitQuietly(J, [] { return PlayState() == 3 && Look().Status == QStringLiteral(" Přehrávání"); },
                                         5000, autoPlayed);
@@ -354,7 +309,7 @@ TEST(VideoPlayJourney, AnIdentifiedSectionsVideoPlaysWindsAndStopsInTheViewer)
             afterMove = Look();
 
             // "Pozastavit" pauses: the mark stays where it is.
-            J.Click(ItemButton(ShownViewer()->mniPlay_Pause));
+            J.Click(ItemButton(journey::ShownVideoViewer()->mniPlay_Pause));
             auto pause = WaitQuietly(J, [] { return PlayState() == 2 && Look().Status == QStringLiteral(" Pozastaveno"); },
                                      5000, pausedByUser);
             co_await pause;
@@ -383,12 +338,12 @@ TEST(VideoPlayJourney, AnIdentifiedSectionsVideoPlaysWindsAndStopsInTheViewer)
 
             // "Přehrát" plays on.
             auto ready = J.UntilTrue(QStringLiteral("\"Přehrát\" enabled"), [] {
-                TTwVideoViewer* s = ShownViewer();
+                TTwVideoViewer* s = journey::ShownVideoViewer();
                 return s && s->mniPlay_Pause->isEnabled() && ItemButton(s->mniPlay_Pause);
             }, 5000);
             co_await ready;
             playEnabled = true;
-            J.Click(ItemButton(ShownViewer()->mniPlay_Pause));
+            J.Click(ItemButton(journey::ShownVideoViewer()->mniPlay_Pause));
             auto play = WaitQuietly(J, [] { return PlayState() == 3 && Look().Status == QStringLiteral(" Přehrávání"); },
                                     5000, playing);
             co_await play;
@@ -399,10 +354,10 @@ TEST(VideoPlayJourney, AnIdentifiedSectionsVideoPlaysWindsAndStopsInTheViewer)
             afterPlay = Look();
 
             auto forwardReady = J.UntilTrue(QStringLiteral("\"Rychle převinout vpřed\" enabled"),
-                                            [] { return ShownViewer() && ShownViewer()->mniFastForward->isEnabled(); },
+                                            [] { return journey::ShownVideoViewer() && journey::ShownVideoViewer()->mniFastForward->isEnabled(); },
                                             5000);
             co_await forwardReady;
-            J.Click(ItemButton(ShownViewer()->mniFastForward));
+            J.Click(ItemButton(journey::ShownVideoViewer()->mniFastForward));
             auto forward = WaitQuietly(J, [] { return PlayState() == 4 && Look().Status == QStringLiteral(" Rychle vpřed"); },
                                        5000, wound);
             co_await forward;
@@ -413,10 +368,10 @@ TEST(VideoPlayJourney, AnIdentifiedSectionsVideoPlaysWindsAndStopsInTheViewer)
             afterForward = Look();
 
             auto reverseReady = J.UntilTrue(QStringLiteral("\"Rychle převinout zpět\" enabled"),
-                                            [] { return ShownViewer() && ShownViewer()->mniFastReverse->isEnabled(); },
+                                            [] { return journey::ShownVideoViewer() && journey::ShownVideoViewer()->mniFastReverse->isEnabled(); },
                                             5000);
             co_await reverseReady;
-            J.Click(ItemButton(ShownViewer()->mniFastReverse));
+            J.Click(ItemButton(journey::ShownVideoViewer()->mniFastReverse));
             // While the picture steps back: what the bar and the map show,
             // until the start is reached and the player pauses there.
             bool paused = false;
@@ -441,9 +396,9 @@ TEST(VideoPlayJourney, AnIdentifiedSectionsVideoPlaysWindsAndStopsInTheViewer)
             atStart = Look();
 
             auto stopReady = J.UntilTrue(QStringLiteral("the stop item enabled"),
-                                         [] { return ShownViewer() && ShownViewer()->mniStop->isEnabled(); }, 5000);
+                                         [] { return journey::ShownVideoViewer() && journey::ShownVideoViewer()->mniStop->isEnabled(); }, 5000);
             co_await stopReady;
-            J.Click(ItemButton(ShownViewer()->mniStop));
+            J.Click(ItemButton(journey::ShownVideoViewer()->mniStop));
             auto stop = WaitQuietly(J, [] { return PlayState() == 1 && Look().Status == QStringLiteral(" Zastaveno"); },
                                     5000, stopped);
             co_await stop;
@@ -453,13 +408,13 @@ TEST(VideoPlayJourney, AnIdentifiedSectionsVideoPlaysWindsAndStopsInTheViewer)
         // ---- closing the viewer ends the mode
         auto closing = CloseViewer(J);
         co_await closing;
-        closed = ShownViewer() == nullptr;
+        closed = journey::ShownVideoViewer() == nullptr;
         modeEnded = Omd() && !Omd()->GetIsRunning(omVideo);
         modeAfter = Omd() ? Omd()->ActiveMode() : omNone;
 
         // The panel stays; "Video" again brings the viewer back with the
         // video, open and playing from the start once more.
-        panelAfter = ShownPanel() != nullptr;
+        panelAfter = journey::ShownVideoPanel() != nullptr;
         if (panelAfter) {
             auto viewerAgain = ShowVideoFromPanel(J);
             co_await viewerAgain;
@@ -467,7 +422,7 @@ TEST(VideoPlayJourney, AnIdentifiedSectionsVideoPlaysWindsAndStopsInTheViewer)
             videoModeAgain = Omd() && Omd()->ActiveMode() == omVideo;
             if (opened) {
                 auto replay = WaitQuietly(J, [] {
-                    TTwVideoViewer* s = ShownViewer();
+                    TTwVideoViewer* s = journey::ShownVideoViewer();
                     return s && s->Player() && s->Player()->OpenState() == IVideoViewerPlayer::MediaOpen &&
                            PlayState() == 3 && Look().Status == QStringLiteral(" Přehrávání");
                 }, 8000, playingAgain);
@@ -477,7 +432,7 @@ TEST(VideoPlayJourney, AnIdentifiedSectionsVideoPlaysWindsAndStopsInTheViewer)
                 bool ranOn = false;
                 auto run = WaitQuietly(J, [] { return Look().Mark > 0; }, 3000, ranOn);
                 co_await run;
-                J.Click(ItemButton(ShownViewer()->mniStop));
+                J.Click(ItemButton(journey::ShownVideoViewer()->mniStop));
                 auto stopAgain = WaitQuietly(J, [] {
                     const TSeen now = Look();
                     return now.State == 1 && now.Status == QStringLiteral(" Zastaveno") && now.Mark == 0;
@@ -487,7 +442,7 @@ TEST(VideoPlayJourney, AnIdentifiedSectionsVideoPlaysWindsAndStopsInTheViewer)
             }
             auto closingAgain = CloseViewer(J);
             co_await closingAgain;
-            endedTwice = ShownViewer() == nullptr && Omd() && !Omd()->GetIsRunning(omVideo);
+            endedTwice = journey::ShownVideoViewer() == nullptr && Omd() && !Omd()->GetIsRunning(omVideo);
         }
 
         auto bye = J.CloseProgram();
