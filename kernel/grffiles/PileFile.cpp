@@ -27,6 +27,8 @@ const QString FieldX = QStringLiteral("X");
 const QString FieldData = QStringLiteral("Data");
 const QString AbortQuestion = QStringLiteral("Chcete skutečně přerušit průběh?");
 constexpr int ReadBatch = 1000;
+// New tiles added to the store in one call.
+constexpr int AddBatch = 200;
 
 } // namespace
 
@@ -339,6 +341,24 @@ bool TPileFile::FlushCache()
         TWriteTransaction transaction(FTable);
         ok = transaction.Started();
         TidaRecordBuffer rec(FTable);
+        // New tiles go in together: the store takes many rows in one
+        // statement at little more than the cost of one.
+        const size_t recordSize = size_t(FTable->GetRecordSize());
+        std::vector<char> added;
+        int addedCount = 0;
+        const auto addNew = [&] {
+            if (addedCount == 0)
+                return true;
+            const bool done = FTable->RecordsAdd(added.data(), addedCount);
+            for (int k = 0; k < addedCount; ++k)
+                FTable->RecordNullDynFields(added.data() + recordSize * size_t(k));
+            addedCount = 0;
+            return done;
+        };
+        const auto releaseNew = qScopeGuard([&] {
+            for (int k = 0; k < addedCount; ++k)
+                FTable->RecordNullDynFields(added.data() + recordSize * size_t(k));
+        });
         for (int i : order) {
             if (!ok)
                 break;
@@ -361,11 +381,23 @@ bool TPileFile::FlushCache()
                 ok = !found || FTable->RecordDelete();
                 continue;
             }
+            if (!found) {
+                added.resize(recordSize * size_t(addedCount + 1));
+                char* r = added.data() + recordSize * size_t(addedCount);
+                std::memset(r, 0, recordSize);
+                PutKey(r, e.Level, e.Y, e.X);
+                FTable->SetValue(r, FieldData, QVariant::fromValue(NewMemoryIStream(block)));
+                ++addedCount;
+                if (addedCount == AddBatch)
+                    ok = addNew();
+                continue;
+            }
             PutKey(rec.Data(), e.Level, e.Y, e.X);
-            rec.Set(QStringLiteral("Data"), QVariant::fromValue(NewMemoryIStream(block)));
-            ok = found ? FTable->RecordModify(rec.Data(), true) : FTable->RecordAdd(rec.Data());
+            rec.Set(FieldData, QVariant::fromValue(NewMemoryIStream(block)));
+            ok = FTable->RecordModify(rec.Data(), true);
             FTable->RecordNullDynFields(rec.Data());
         }
+        ok = ok && addNew();
         ok = ok && transaction.Commit();
         if (!ok)
             WriteLogLine(mtErr, QStringLiteral("TPileFile.FlushCache: bloky dat nelze uložit (%1), zůstávají v paměti")

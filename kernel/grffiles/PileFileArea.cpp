@@ -345,6 +345,7 @@ void TPileFile::WriteLevel(uint8_t Level, const TPileReducedLevel& Reduced, cons
     const IPileLine* line = kind == pkLine ? &dynamic_cast<const IPileLine&>(*Element) : asLine.get();
     const bool single = row1 == row2 && col1 == col2;
     TDynCoordFArray coords;
+    IPileElementPtr blank;
     std::optional<TTileSegments> segments;
     if (line && !single) {
         coords = line->GetDescription();
@@ -375,7 +376,13 @@ void TPileFile::WriteLevel(uint8_t Level, const TPileReducedLevel& Reduced, cons
             if (runs.isEmpty())
                 continue;
             for (const TDynCoordFArray& piece : ClipLinesToRect(runs, tile)) {
-                IPileElementPtr copy = line->Duplicate();
+                // A piece copies the line's records from a copy without
+                // points, not the whole line's points only to replace them.
+                if (!blank) {
+                    blank = line->Duplicate();
+                    blank->ClearDescription();
+                }
+                IPileElementPtr copy = blank->Duplicate();
                 std::dynamic_pointer_cast<IPileLine>(copy)->SetDescription(piece);
                 AddToTile(Level, y, x, copy, p);
             }
@@ -408,6 +415,20 @@ int64_t ElementBytes(const IPileElement& E)
     return Object;
 }
 
+// An element whose rectangle is the null one at the origin: of a line,
+// whose points (in thousandths) are all zero, without turning each into
+// metres for its rectangle.
+bool NothingToStore(const IPileElement& E)
+{
+    if ((E.GetKind() & 127) == pkLine)
+        if (const auto* l = dynamic_cast<const TPileLine*>(&E))
+            return std::all_of(l->Points().begin(), l->Points().end(),
+                               [](const TMapCoordI& c) { return c.Y == 0 && c.X == 0; });
+    const TMapRectF r = E.Rect();
+    return std::fabs(r.P1.Y) < 0.0001 && std::fabs(r.P1.X) < 0.0001 && std::fabs(r.P2.Y) < 0.0001 &&
+           std::fabs(r.P2.X) < 0.0001;
+}
+
 } // namespace
 
 void TPileFile::AddToTile(uint8_t Level, uint32_t Y, uint32_t X, const IPileElementPtr& Element, double P)
@@ -429,10 +450,7 @@ void TPileFile::AddToTile(uint8_t Level, uint32_t Y, uint32_t X, const IPileElem
             line->SetDescription(reduced);
         }
     }
-    const TMapRectF r = Element->Rect();
-    const bool empty = std::fabs(r.P1.Y) < 0.0001 && std::fabs(r.P1.X) < 0.0001 && std::fabs(r.P2.Y) < 0.0001 &&
-                       std::fabs(r.P2.X) < 0.0001;
-    if (empty)
+    if (NothingToStore(*Element))
         return;
     FCache[TileFind(Level, Y, X)].Data.append(Element);
     FCacheBytes += ElementBytes(*Element);
