@@ -75,7 +75,10 @@ public:
                                  const TMapRectF& MapRect, const TPileBeforeLevelProc& BeforeLevelProc,
                                  const TPileElementProc& ElementProc, const TPileAfterLevelProc& AfterLevelProc,
                                  bool Clip) = 0;
-    // Adds the element to every generalised level (tiled, clipped, thinned).
+    // Adds the element to every generalised level (tiled, clipped, thinned);
+    // False when the element is refused. A store of the write cache that
+    // fails meanwhile keeps the element there for the next one; Flush tells
+    // whether everything reached the table.
     virtual bool Write(const IPileElementPtr& Element) = 0;
     virtual TReadResult Modify(TProgressMode Progress, const QString& ProgressCaption, const TMapRectF& MapRect,
                                const TPileModifyProc& Proc) = 0;

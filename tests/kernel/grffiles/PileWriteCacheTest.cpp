@@ -135,10 +135,7 @@ TEST_F(PileFixture, ABudgetThatStoresAfterEveryWriteGivesTheBlocksOfOneStoreAtTh
     }
     EXPECT_GT(blocks, 10);
     EXPECT_EQ(often->GetGlobalInfo().Count, once->GetGlobalInfo().Count);
-    QSet<int32_t> numbers;
-    for (const IPileElementPtr& e : ReadAll(often, 0, Rect(0, 0, 400, 400)))
-        numbers.insert(e->GetNumber());
-    EXPECT_EQ(numbers.size(), lines);
+    EXPECT_EQ(Numbers(often, 0, Rect(0, 0, 400, 400)).size(), lines);
 }
 
 TEST_F(PileFixture, AStoreThatFailsWhileWritingKeepsEveryElementForTheNextFlush)
@@ -174,10 +171,7 @@ TEST_F(PileFixture, AStoreThatFailsWhileWritingKeepsEveryElementForTheNextFlush)
 
     file->Close();
     file = OpenFile();
-    QSet<int32_t> numbers;
-    for (const IPileElementPtr& e : ReadAll(file, 0, Rect(0, 0, 400, 400)))
-        numbers.insert(e->GetNumber());
-    EXPECT_EQ(numbers.size(), lines + 1);
+    EXPECT_EQ(Numbers(file, 0, Rect(0, 0, 400, 400)).size(), lines + 1);
     EXPECT_EQ(file->GetGlobalInfo().Count, count);
 }
 
