@@ -194,6 +194,46 @@ TEST_F(PileFixture, ATileWrittenAgainAfterItWasStoredHoldsItsStoredAndItsNewElem
     EXPECT_EQ(file->GetGlobalInfo().Count, 4);
 }
 
+// More new tiles than the store takes in one call, between tiles that
+// exist already: every tile stored once, old ones with both elements.
+TEST_F(PileFixture, ManyNewTilesAmongStoredOnesAreAllStored)
+{
+    IPileFilePtr file = OpenFile();
+    ASSERT_TRUE(file);
+    const int side = 23; // 529 tiles of level 0
+    const auto inTile = [](int I, int J, int32_t Number) {
+        return Line({{100.0 * I + 10, 100.0 * J + 10}, {100.0 * I + 11, 100.0 * J + 10.5}}, 1, Number);
+    };
+    // Every third tile holds an element before.
+    for (int i = 0; i < side; ++i)
+        for (int j = 0; j < side; ++j)
+            if ((i * side + j) % 3 == 0) {
+                ASSERT_TRUE(file->Write(inTile(i, j, 1)));
+            }
+    ASSERT_TRUE(file->Flush());
+    for (int i = 0; i < side; ++i)
+        for (int j = 0; j < side; ++j)
+            ASSERT_TRUE(file->Write(inTile(i, j, 2)));
+    ASSERT_TRUE(file->Flush());
+    int tiles = 0, older = 0;
+    for (int i = 0; i < side; ++i)
+        for (int j = 0; j < side; ++j) {
+            const TPileElements e = ReadAll(file, 0, Rect(100.0 * i + 1, 100.0 * j + 1, 100.0 * i + 99, 100.0 * j + 99));
+            QList<int32_t> numbers;
+            for (const IPileElementPtr& x : e)
+                numbers << x->GetNumber();
+            std::sort(numbers.begin(), numbers.end());
+            const bool old = (i * side + j) % 3 == 0;
+            EXPECT_EQ(numbers, old ? QList<int32_t>({1, 2}) : QList<int32_t>({2})) << "tile " << i << "/" << j;
+            tiles += !StoredBlock(file, 0, uint32_t(100 * i), uint32_t(100 * j)).isEmpty();
+            older += old;
+        }
+    EXPECT_EQ(tiles, side * side);
+    // The lines are too small for level 1.
+    EXPECT_EQ(file->GetGlobalInfo().Count, side * side + older);
+    EXPECT_EQ(Table(file)->GetRecordCount(), side * side);
+}
+
 TEST_F(PileFixture, AnElementDeletedBeforeItsTileIsWrittenAgainStaysDeleted)
 {
     IPileFilePtr file = OpenFile();
