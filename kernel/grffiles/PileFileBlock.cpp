@@ -174,6 +174,8 @@ struct TPackList
     template <class Compare>
     void Sort(const Compare& Cmp)
     {
+        if (Elements.size() < 2)
+            return;
         HeapSort(
             int(Elements.size()),
             [&](int i, int j) {
@@ -244,9 +246,13 @@ TPileKindArray MakePileKindArray(std::initializer_list<uint8_t> Kinds)
 QByteArray TPileFile::PackBlock(TPileElements& Elements, int64_t& Count)
 {
     TPackList list{Elements, {}};
-    list.Keys.reserve(size_t(Elements.size()));
-    for (const IPileElementPtr& e : Elements)
-        list.Keys.push_back(MakePackKey(*e));
+    // A tile of one element (most tiles of a sparse drawing) has nothing to
+    // sort, drop or join.
+    if (Elements.size() > 1) {
+        list.Keys.reserve(size_t(Elements.size()));
+        for (const IPileElementPtr& e : Elements)
+            list.Keys.push_back(MakePackKey(*e));
+    }
     list.Sort([&](size_t i, size_t j) {
         return CompareFullKeys(list.Keys[i], list.Keys[j], *Elements[qsizetype(i)], *Elements[qsizetype(j)]);
     });
