@@ -8,7 +8,10 @@
 // imports into a new reference file, as its wizard does. Every round starts
 // from an empty pile and a new reference file. GRFBENCH_OBJECTS sets
 // another element count. Three rounds; prints the medians and their ratio
-// (target within 1.2×). Without ogr2ogr it says so and prints no ratio.
+// (target within 1.2×), and the rows each side stored: the pile keeps an
+// element in every tile it crosses at each generalised level, the
+// reference file one row per object. Without ogr2ogr it says so and prints
+// no ratio.
 #include "BenchTiming.h"
 #include "DgnBenchDrawing.h"
 #include "ImportBenchLayer.h"
@@ -108,6 +111,7 @@ int main(int argc, char** argv)
 
     std::vector<double> dsps, refs;
     int dspsWritten = 0, refWritten = 0, outside = 0;
+    int64_t tiles = 0, pieces = 0;
     for (int round = 0; round < Rounds; ++round) {
         dropDspsTables(*ida);
         layers->Dsp = std::make_shared<TLayerDsp>();
@@ -144,6 +148,14 @@ int main(int argc, char** argv)
         }));
         layers->Dsp->Deactivate();
         layers->Dsp.reset();
+        {
+            TIdaError error;
+            const IPileFilePtr pile =
+                TPileFile::Open(ida->GetSession(Session), Db, dspstables::PileTable, QString(), false, error);
+            const auto table = pile ? std::dynamic_pointer_cast<IidaTable>(pile->GetDataSource()) : nullptr;
+            tiles = table ? table->GetRecordCount() : 0;
+            pieces = pile ? pile->GetGlobalInfo().Count : 0;
+        }
         bool refCompleted = false;
         refs.push_back(Millis([&] {
             TImportDgnToRefController controller;
@@ -169,5 +181,8 @@ int main(int argc, char** argv)
     std::printf("a drawing of %d elements imported as one DSPS action (%d pile elements): %.1f ms; into a reference "
                 "file (%d objects, with its pre-read): %.1f ms; ratio %.2f (target 1.2)\n",
                 count, dspsWritten, dsp, refWritten, ref, dsp / ref);
+    std::printf("stored: %lld pile tiles holding %lld pieces over both generalised levels, against %d rows of the "
+                "reference file\n",
+                static_cast<long long>(tiles), static_cast<long long>(pieces), refWritten);
     return 0;
 }

@@ -27,6 +27,8 @@ const QString FieldX = QStringLiteral("X");
 const QString FieldData = QStringLiteral("Data");
 const QString AbortQuestion = QStringLiteral("Chcete skutečně přerušit průběh?");
 constexpr int ReadBatch = 1000;
+// New tiles added to the store in one call.
+constexpr int AddBatch = 200;
 
 } // namespace
 
@@ -250,16 +252,21 @@ int TPileFile::ReadCacheUsed() const
 
 QByteArray TPileFile::FindBlock(uint8_t Level, uint32_t Y, uint32_t X)
 {
+    QByteArray block;
+    FindBlock(Level, Y, X, block);
+    return block;
+}
+
+bool TPileFile::FindBlock(uint8_t Level, uint32_t Y, uint32_t X, QByteArray& Block)
+{
     // One key buffer serves every look-up: a window of tiles or a run of
     // writes allocates none for each key.
     const size_t size = size_t(FTable->GetRecordSize());
     if (FFindRec.size() != size)
         FFindRec.assign(size, 0);
     PutKey(FFindRec.data(), Level, Y, X);
-    QByteArray block;
-    if (!FFindBlob.Find(FTable, FFindRec.data(), 3, block))
-        return QByteArray();
-    return block;
+    Block.clear();
+    return FFindBlob.Find(FTable, FFindRec.data(), 3, Block);
 }
 
 bool TPileFile::CachedBlock(uint8_t Level, uint32_t Y, uint32_t X, QByteArray& Block) const
@@ -300,26 +307,14 @@ bool TPileFile::StoreBlock(uint8_t Level, uint32_t Y, uint32_t X, const IidaTabl
 
 int TPileFile::TileFind(uint8_t Level, uint32_t Y, uint32_t X)
 {
-    ++FCacheCount;
     const TCacheKey key{(uint64_t(Y) << 32) | X, Level};
     const auto it = FCacheIndex.constFind(key);
-    if (it != FCacheIndex.constEnd()) {
-        FCache[it.value()].LastUsedCount = FCacheCount;
+    if (it != FCacheIndex.constEnd())
         return it.value();
-    }
     TCacheEntry entry;
     entry.Level = Level;
     entry.Y = Y;
     entry.X = X;
-    entry.LastUsedCount = FCacheCount;
-    // The tile's stored elements are rewritten together with the new ones.
-    if (FTable) {
-        const QByteArray block = FindBlock(Level, Y, X);
-        if (!block.isEmpty())
-            ReadBlock(
-                block, nullptr, {}, nullptr, [&entry](const IPileElementPtr& e) { entry.Data.append(e->Duplicate()); },
-                nullptr, FPointDefs, false);
-    }
     FCache.append(entry);
     FCacheIndex.insert(key, int(FCache.size() - 1));
     return int(FCache.size() - 1);
@@ -329,27 +324,80 @@ bool TPileFile::FlushCache()
 {
     if (!FTable)
         return false;
-    QList<int> old;
-    for (int i = int(FCache.size()) - 1; i >= 0; --i)
-        if (FCache[i].LastUsedCount + CacheAge < FCacheCount)
-            old.append(i);
-    // Old tiles go out in batches: each batch is one transaction of the
-    // store, and a bulk write (an import) would otherwise commit once per
-    // element. The final flush takes every tile.
-    if (old.isEmpty() || (old.size() < FlushBatch && FCacheCount != INT32_MAX))
+    if (FCache.isEmpty())
         return true;
+    // In key order the store's index is walked forwards rather than at
+    // random, tile after tile.
+    std::vector<int> order(size_t(FCache.size()));
+    for (int i = 0; i < FCache.size(); ++i)
+        order[size_t(i)] = i;
+    std::sort(order.begin(), order.end(), [this](int A, int B) {
+        const TCacheEntry &a = FCache[A], &b = FCache[B];
+        return std::tie(a.Level, a.Y, a.X) < std::tie(b.Level, b.Y, b.X);
+    });
     const int64_t count = FGlobalInfo.Count;
     bool ok = false;
     try {
         TWriteTransaction transaction(FTable);
         ok = transaction.Started();
-        for (int i : old) {
+        TidaRecordBuffer rec(FTable);
+        // New tiles go in together: the store takes many rows in one
+        // statement at little more than the cost of one.
+        const size_t recordSize = size_t(FTable->GetRecordSize());
+        std::vector<char> added;
+        int addedCount = 0;
+        const auto addNew = [&] {
+            if (addedCount == 0)
+                return true;
+            const bool done = FTable->RecordsAdd(added.data(), addedCount);
+            for (int k = 0; k < addedCount; ++k)
+                FTable->RecordNullDynFields(added.data() + recordSize * size_t(k));
+            addedCount = 0;
+            return done;
+        };
+        const auto releaseNew = qScopeGuard([&] {
+            for (int k = 0; k < addedCount; ++k)
+                FTable->RecordNullDynFields(added.data() + recordSize * size_t(k));
+        });
+        for (int i : order) {
             if (!ok)
                 break;
-            TCacheEntry& e = FCache[i];
-            const QByteArray block = e.Data.isEmpty() ? QByteArray() : PackBlock(e.Data, FGlobalInfo.Count);
-            ok = StoreBlock(e.Level, e.Y, e.X, FTable, block);
+            const TCacheEntry& e = FCache[i];
+            // The stored elements first, then the new ones, as they came.
+            QByteArray stored;
+            const bool found = FindBlock(e.Level, e.Y, e.X, stored);
+            TPileElements all;
+            if (!stored.isEmpty()) {
+                ReadBlock(
+                    stored, nullptr, {}, nullptr, [&all](const IPileElementPtr& p) { all.append(p->Duplicate()); },
+                    nullptr, FPointDefs, false);
+                all.append(e.Data);
+            } else {
+                all = e.Data;
+            }
+            const QByteArray block = all.isEmpty() ? QByteArray() : PackBlock(all, FGlobalInfo.Count);
+            // The look-up left the cursor on the tile's record.
+            if (block.isEmpty()) {
+                ok = !found || FTable->RecordDelete();
+                continue;
+            }
+            if (!found) {
+                added.resize(recordSize * size_t(addedCount + 1));
+                char* r = added.data() + recordSize * size_t(addedCount);
+                std::memset(r, 0, recordSize);
+                PutKey(r, e.Level, e.Y, e.X);
+                FTable->SetValue(r, FieldData, QVariant::fromValue(NewMemoryIStream(block)));
+                ++addedCount;
+                if (addedCount == AddBatch)
+                    ok = addNew();
+                continue;
+            }
+            PutKey(rec.Data(), e.Level, e.Y, e.X);
+            rec.Set(FieldData, QVariant::fromValue(NewMemoryIStream(block)));
+            ok = FTable->RecordModify(rec.Data(), true);
+            FTable->RecordNullDynFields(rec.Data());
         }
+        ok = ok && addNew();
         ok = ok && transaction.Commit();
         if (!ok)
             WriteLogLine(mtErr, QStringLiteral("TPileFile.FlushCache: bloky dat nelze uložit (%1), zůstávají v paměti")
@@ -361,16 +409,15 @@ bool TPileFile::FlushCache()
     if (!ok) {
         // Rolled back: the cache keeps every element, the count as it was.
         FGlobalInfo.Count = count;
+        FCacheRetryAt = FCacheBytes + FCacheBudget;
         return false;
     }
-    // Indexes descend, so each removal leaves the others in place.
-    for (int i : old) {
-        FCache[i] = FCache.last();
-        FCache.removeLast();
-    }
+    FCache.clear();
     FCacheIndex.clear();
-    for (int i = 0; i < FCache.size(); ++i)
-        FCacheIndex.insert(TCacheKey{(uint64_t(FCache[i].Y) << 32) | FCache[i].X, FCache[i].Level}, i);
+    FCacheBytes = 0;
+    FCacheRetryAt = 0;
+    // The read cache may hold the blocks as they were.
+    ClearReadCache();
     return true;
 }
 
@@ -379,11 +426,9 @@ bool TPileFile::Flush()
     if (!FChanged)
         return true;
     const auto work = Work();
-    FCacheCount = INT32_MAX;
     if (!FlushCache())
         return false;
     ClearReadCache();
-    FCacheCount = 0;
     try {
         TMemoryIStream s;
         WritePileInfo(s, FGlobalInfo);
@@ -407,7 +452,8 @@ bool TPileFile::Clear(const TPileReducedLevels& ReducedLevels)
     FGlobalInfo = TPileFileGlobalInfo();
     FCache.clear();
     FCacheIndex.clear();
-    FCacheCount = 0;
+    FCacheBytes = 0;
+    FCacheRetryAt = 0;
     if (!FTable->Clear())
         return false;
     ClearReadCache();

@@ -7,9 +7,12 @@
 // One record per tile and level: the key (Level, Y, X) in whole metres and a
 // data block with the tile's elements grouped into parts by kind and object
 // level. Three table streams hold what concerns the whole file: "GLOB-INFO",
-// "PALETTE" and "POINT-DEFS". Writes collect in a write cache of tiles and
-// reach the table in one transaction per flush; reads by rectangle go through
-// a cache of the last 64 blocks (missing tiles included).
+// "PALETTE" and "POINT-DEFS". Writes collect in a write cache of tiles
+// holding only what was written since the tile was last stored; the tiles
+// reach the table together, in key order and in one transaction, when the
+// file is flushed or the cache outgrows its budget, each merged there with
+// its stored elements in one look-up. Reads by rectangle go through a cache
+// of the last 64 blocks (missing tiles included).
 //
 // Stored blocks are read as untrusted input: counts and offsets are checked
 // against the block, parts of kinds without an element class are skipped
@@ -72,7 +75,10 @@ public:
                                  const TMapRectF& MapRect, const TPileBeforeLevelProc& BeforeLevelProc,
                                  const TPileElementProc& ElementProc, const TPileAfterLevelProc& AfterLevelProc,
                                  bool Clip) = 0;
-    // Adds the element to every generalised level (tiled, clipped, thinned).
+    // Adds the element to every generalised level (tiled, clipped, thinned);
+    // False when the element is refused. A store of the write cache that
+    // fails meanwhile keeps the element there for the next one; Flush tells
+    // whether everything reached the table.
     virtual bool Write(const IPileElementPtr& Element) = 0;
     virtual TReadResult Modify(TProgressMode Progress, const QString& ProgressCaption, const TMapRectF& MapRect,
                                const TPileModifyProc& Proc) = 0;
@@ -110,10 +116,11 @@ public:
     static constexpr int64_t MaxTilesPerElement = 250000;
     // The largest coordinate that thousandths in 32 bits can hold.
     static constexpr double MaxCoord = 4294967.295;
-    // Tiles written back once they were not looked up within this many look-ups.
-    static constexpr int64_t CacheAge = 1000;
-    // Fewer old tiles than this wait in the cache for the next write.
-    static constexpr int FlushBatch = 256;
+    // The write cache's default budget: the estimated bytes of the elements
+    // it holds before a write stores every tile. A bulk write (an import)
+    // visits a tile again and again; each visit after the tile was stored
+    // costs a read and a rewrite of the whole tile.
+    static constexpr int64_t WriteCacheBudget = int64_t(256) << 20;
     static constexpr int ReadCacheSize = 64;
 
     static IPileFilePtr Attach(const IidaSessionPtr& Session, const QString& DatabaseName, const QString& TableName,
@@ -174,6 +181,10 @@ public:
 
     // For tests: tiles held by the write cache and blocks held by the read cache.
     int WriteCacheCount() const { return int(FCache.size()); }
+    // The estimated bytes of the elements the write cache holds.
+    int64_t WriteCacheBytes() const { return FCacheBytes; }
+    // Another budget for the write cache (at least one element is held).
+    void SetWriteCacheBudget(int64_t Bytes) { FCacheBudget = Bytes; }
     int ReadCacheUsed() const;
     // Forgets the blocks read (a flush that wrote and Close do it too).
     void ClearReadCache();
@@ -191,8 +202,8 @@ private:
         uint8_t Level = 0;
         uint32_t Y = 0;
         uint32_t X = 0;
-        // The look-up count at the entry's last look-up.
-        int64_t LastUsedCount = 0;
+        // Written since the tile was last stored; the stored elements join
+        // them when the tile is stored again.
         TPileElements Data;
     };
     // An empty slot has Valid false; a valid slot with an empty block is a
@@ -212,6 +223,9 @@ private:
     bool WriteStream(const QString& Name, const QByteArray& Bytes);
     // The stored block of a key; empty when there is none.
     QByteArray FindBlock(uint8_t Level, uint32_t Y, uint32_t X);
+    // As FindBlock, telling whether the record exists; the cursor stands on
+    // the record found.
+    bool FindBlock(uint8_t Level, uint32_t Y, uint32_t X, QByteArray& Block);
     // The block of the key as the read cache holds it (empty for a tile
     // known not to exist); false when the cache does not know the tile.
     bool CachedBlock(uint8_t Level, uint32_t Y, uint32_t X, QByteArray& Block) const;
@@ -221,13 +235,13 @@ private:
     // Stores Block under the key through Table's cursor: an empty block
     // deletes the record.
     static bool StoreBlock(uint8_t Level, uint32_t Y, uint32_t X, const IidaTablePtr& Table, const QByteArray& Block);
-    // The index of the write-cache entry of the key, made (with the stored
-    // elements of the tile) when missing.
+    // The index of the write-cache entry of the key, made empty when missing.
     int TileFind(uint8_t Level, uint32_t Y, uint32_t X);
-    // Generalises Element for pixel size P and appends it to the entry.
-    void AddToTile(int Entry, const IPileElementPtr& Element, double P);
-    // Stores the entries not looked up within CacheAge look-ups, all in one
-    // transaction; on failure nothing is stored and every entry stays.
+    // Generalises Element for pixel size P and appends it to the tile of the key.
+    void AddToTile(uint8_t Level, uint32_t Y, uint32_t X, const IPileElementPtr& Element, double P);
+    // Stores every tile of the write cache, merged with its stored
+    // elements, in key order and in one transaction; on failure nothing is
+    // stored and every entry stays as it was.
     bool FlushCache();
     // Adds Element to the tiles of one generalised level.
     void WriteLevel(uint8_t Level, const TPileReducedLevel& Reduced, const IPileElementPtr& Element,
@@ -250,10 +264,11 @@ private:
     TPalette FPalette;
     TPilePointDefs FPointDefs;
     bool FChanged = false;
-    // 64 bits: Flush sets it to the largest 32-bit value and the age test
-    // adds CacheAge to it.
-    int64_t FCacheCount = 0;
     QList<TCacheEntry> FCache;
+    int64_t FCacheBytes = 0;
+    int64_t FCacheBudget = WriteCacheBudget;
+    // After a failed store the next try waits for another budget's worth.
+    int64_t FCacheRetryAt = 0;
     QHash<TCacheKey, int> FCacheIndex;
     std::array<TReadSlot, ReadCacheSize> FReadCache;
     int64_t FReadCacheCount = 0;

@@ -219,12 +219,104 @@ bool TPileFile::Write(const IPileElementPtr& Element)
             FGlobalInfo.Kinds.append(Element->GetKind());
         if (!FGlobalInfo.Levels.contains(Element->GetLevel()))
             FGlobalInfo.Levels.append(Element->GetLevel());
-        return FlushCache();
+        // The element is in the cache: a store that fails now keeps it
+        // there for the next one, and Flush tells.
+        if (FCacheBytes > FCacheBudget && FCacheBytes >= FCacheRetryAt)
+            FlushCache();
+        return true;
     } catch (const std::exception& e) {
         WriteLogLine(mtErr, QStringLiteral("TPileFile.Write: ") + ErrorText(e));
         return false;
     }
 }
+
+namespace {
+
+// How far beyond a tile a segment may end and still be handed to the tile's
+// clipping: far above the rounding of the crossings, far below a thousandth.
+constexpr double SegmentMargin = 1e-6;
+
+// The runs of consecutive segments of a line (segment s from point s to
+// s + 1) that each tile of a block of tiles may cut, tile by tile. A
+// segment that lies wholly beyond a tile adds nothing to its clipped
+// pieces but a break between them, so that clipping the runs gives the
+// tile exactly the pieces that clipping the whole line gives it, at a cost
+// by the segments the tile meets rather than by all of them.
+class TTileSegments
+{
+public:
+    // The pairs of tile and segment that one line may list; a line of
+    // many long segments crossing each other over a large block clips the
+    // whole line for every tile instead.
+    static constexpr int64_t MaxPairs = 4000000;
+
+    TTileSegments(const TDynCoordFArray& Coords, double T, int64_t Row1, int64_t Row2, int64_t Col1, int64_t Col2)
+        : FCols(Col2 - Col1 + 1)
+    {
+        struct TSpan
+        {
+            int64_t R1, R2, C1, C2;
+        };
+        std::vector<TSpan> spans;
+        spans.reserve(size_t(std::max<qsizetype>(0, Coords.size() - 1)));
+        int64_t pairs = 0;
+        for (qsizetype s = 0; s + 1 < Coords.size(); ++s) {
+            const TMapCoordF &a = Coords[s], &b = Coords[s + 1];
+            const TSpan span{std::max(Row1, int64_t(std::floor((std::min(a.Y, b.Y) - SegmentMargin) / T))),
+                             std::min(Row2, int64_t(std::floor((std::max(a.Y, b.Y) + SegmentMargin) / T))),
+                             std::max(Col1, int64_t(std::floor((std::min(a.X, b.X) - SegmentMargin) / T))),
+                             std::min(Col2, int64_t(std::floor((std::max(a.X, b.X) + SegmentMargin) / T)))};
+            pairs += std::max<int64_t>(0, span.R2 - span.R1 + 1) * std::max<int64_t>(0, span.C2 - span.C1 + 1);
+            if (pairs > MaxPairs)
+                return;
+            spans.push_back(span);
+        }
+        FPairs.reserve(size_t(pairs));
+        for (size_t s = 0; s < spans.size(); ++s)
+            for (int64_t i = spans[s].R1; i <= spans[s].R2; ++i)
+                for (int64_t j = spans[s].C1; j <= spans[s].C2; ++j)
+                    FPairs.push_back({(i - Row1) * FCols + (j - Col1), int32_t(s)});
+        // By tile, and in a tile by segment: the line's order.
+        std::sort(FPairs.begin(), FPairs.end());
+        FUsable = true;
+    }
+
+    // False when the line had too many pairs to list.
+    bool Usable() const { return FUsable; }
+
+    // The runs of the tile of Row, Col (relative to the block), each as
+    // its points; empty when no segment comes near.
+    TLines Runs(const TDynCoordFArray& Coords, int64_t Row, int64_t Col)
+    {
+        TLines runs;
+        const int64_t tile = Row * FCols + Col;
+        while (FAt < FPairs.size() && FPairs[FAt].Tile < tile)
+            ++FAt;
+        int32_t last = -2;
+        for (; FAt < FPairs.size() && FPairs[FAt].Tile == tile; ++FAt) {
+            const int32_t s = FPairs[FAt].Segment;
+            if (s != last + 1)
+                runs.append(TDynCoordFArray{Coords[s]});
+            runs.last().append(Coords[s + 1]);
+            last = s;
+        }
+        return runs;
+    }
+
+private:
+    struct TPair
+    {
+        int64_t Tile;
+        int32_t Segment;
+        bool operator<(const TPair& O) const { return Tile != O.Tile ? Tile < O.Tile : Segment < O.Segment; }
+    };
+    int64_t FCols;
+    std::vector<TPair> FPairs;
+    size_t FAt = 0;
+    bool FUsable = false;
+};
+
+} // namespace
 
 void TPileFile::WriteLevel(uint8_t Level, const TPileReducedLevel& Reduced, const IPileElementPtr& Element,
                            const TMapRectF& Bounds)
@@ -234,8 +326,8 @@ void TPileFile::WriteLevel(uint8_t Level, const TPileReducedLevel& Reduced, cons
     const uint8_t kind = Element->GetKind() & 127;
     if (kind == pkText || kind == pkPoint) {
         const TMapCoordF o = Element->GetOrigin();
-        const int e = TileFind(Level, uint32_t(std::trunc(o.Y / t) * t), uint32_t(std::trunc(o.X / t) * t));
-        AddToTile(e, Element->Duplicate(), p);
+        AddToTile(Level, uint32_t(std::trunc(o.Y / t) * t), uint32_t(std::trunc(o.X / t) * t), Element->Duplicate(),
+                  p);
         return;
     }
     // Too small to be seen at this level's pixel size.
@@ -243,51 +335,103 @@ void TPileFile::WriteLevel(uint8_t Level, const TPileReducedLevel& Reduced, cons
         return;
     const int64_t row1 = int64_t(Bounds.P1.Y / t), row2 = int64_t(Bounds.P2.Y / t);
     const int64_t col1 = int64_t(Bounds.P1.X / t), col2 = int64_t(Bounds.P2.X / t);
+    // Arcs and circles are cut as the line they are drawn as; that line is
+    // made once for all tiles.
+    IPileLinePtr asLine;
+    if (kind == pkArc)
+        asLine = dynamic_cast<const IPileArc&>(*Element).AsLine();
+    else if (kind == pkCircle)
+        asLine = dynamic_cast<const IPileCircle&>(*Element).AsLine();
+    const IPileLine* line = kind == pkLine ? &dynamic_cast<const IPileLine&>(*Element) : asLine.get();
+    const bool single = row1 == row2 && col1 == col2;
+    TDynCoordFArray coords;
+    IPileElementPtr blank;
+    std::optional<TTileSegments> segments;
+    if (line && !single) {
+        coords = line->GetDescription();
+        segments.emplace(coords, t, row1, row2, col1, col2);
+        if (!segments->Usable())
+            segments.reset();
+    }
     for (int64_t i = row1; i <= row2; ++i) {
         for (int64_t j = col1; j <= col2; ++j) {
             const TMapRectF tile{TMapCoordF(double(i) * t, double(j) * t), TMapCoordF(double(i + 1) * t, double(j + 1) * t),
                                  0};
-            const int e = TileFind(Level, uint32_t(i * int64_t(t)), uint32_t(j * int64_t(t)));
+            const uint32_t y = uint32_t(i * int64_t(t)), x = uint32_t(j * int64_t(t));
             if (RectInRect(Bounds, tile)) {
-                AddToTile(e, Element->Duplicate(), p);
+                AddToTile(Level, y, x, Element->Duplicate(), p);
                 continue;
             }
-            const auto addPieces = [&](const IPileLine& Line, const TDynCoordFArray& Coords) {
-                for (const TDynCoordFArray& piece : ClipLineToRect(Coords, tile)) {
-                    IPileElementPtr copy = Line.Duplicate();
-                    std::dynamic_pointer_cast<IPileLine>(copy)->SetDescription(piece);
-                    AddToTile(e, copy, p);
-                }
-            };
-            switch (kind) {
-            case pkArea: {
+            if (kind == pkArea) {
                 IPileElementPtr copy = Element->Duplicate();
                 auto area = std::dynamic_pointer_cast<IPileArea>(copy);
                 area->SetDescription(ClipAreasToRect(area->GetDescription(), tile));
-                AddToTile(e, copy, p);
-                break;
+                AddToTile(Level, y, x, copy, p);
+                continue;
             }
-            case pkLine: {
-                const auto& line = dynamic_cast<const IPileLine&>(*Element);
-                addPieces(line, line.GetDescription());
-                break;
-            }
-            case pkArc:
-            case pkCircle: {
-                const IPileLinePtr line = kind == pkArc ? dynamic_cast<const IPileArc&>(*Element).AsLine()
-                                                        : dynamic_cast<const IPileCircle&>(*Element).AsLine();
-                if (line)
-                    addPieces(*line, line->GetDescription());
-                break;
-            }
-            default:
-                break;
+            if (!line)
+                continue;
+            const TLines runs = segments ? segments->Runs(coords, i - row1, j - col1)
+                                         : TLines{coords.isEmpty() ? line->GetDescription() : coords};
+            if (runs.isEmpty())
+                continue;
+            for (const TDynCoordFArray& piece : ClipLinesToRect(runs, tile)) {
+                // A piece copies the line's records from a copy without
+                // points, not the whole line's points only to replace them.
+                if (!blank) {
+                    blank = line->Duplicate();
+                    blank->ClearDescription();
+                }
+                IPileElementPtr copy = blank->Duplicate();
+                std::dynamic_pointer_cast<IPileLine>(copy)->SetDescription(piece);
+                AddToTile(Level, y, x, copy, p);
             }
         }
     }
 }
 
-void TPileFile::AddToTile(int Entry, const IPileElementPtr& Element, double P)
+namespace {
+
+// What an element holds in memory, roughly: the object and its points.
+int64_t ElementBytes(const IPileElement& E)
+{
+    constexpr int64_t Object = 160;
+    switch (E.GetKind() & 127) {
+    case pkLine:
+        if (const auto* l = dynamic_cast<const TPileLine*>(&E))
+            return Object + 8 * l->Points().size();
+        break;
+    case pkArea:
+        if (const auto* a = dynamic_cast<const TPileArea*>(&E)) {
+            int64_t bytes = Object;
+            for (const TDynCoordIArray& ring : a->Rings())
+                bytes += 24 + 8 * ring.size();
+            return bytes;
+        }
+        break;
+    default:
+        break;
+    }
+    return Object;
+}
+
+// An element whose rectangle is the null one at the origin: of a line,
+// whose points (in thousandths) are all zero, without turning each into
+// metres for its rectangle.
+bool NothingToStore(const IPileElement& E)
+{
+    if ((E.GetKind() & 127) == pkLine)
+        if (const auto* l = dynamic_cast<const TPileLine*>(&E))
+            return std::all_of(l->Points().begin(), l->Points().end(),
+                               [](const TMapCoordI& c) { return c.Y == 0 && c.X == 0; });
+    const TMapRectF r = E.Rect();
+    return std::fabs(r.P1.Y) < 0.0001 && std::fabs(r.P1.X) < 0.0001 && std::fabs(r.P2.Y) < 0.0001 &&
+           std::fabs(r.P2.X) < 0.0001;
+}
+
+} // namespace
+
+void TPileFile::AddToTile(uint8_t Level, uint32_t Y, uint32_t X, const IPileElementPtr& Element, double P)
 {
     if (P > 0) {
         if (auto area = std::dynamic_pointer_cast<IPileArea>(Element)) {
@@ -306,12 +450,10 @@ void TPileFile::AddToTile(int Entry, const IPileElementPtr& Element, double P)
             line->SetDescription(reduced);
         }
     }
-    const TMapRectF r = Element->Rect();
-    const bool empty = std::fabs(r.P1.Y) < 0.0001 && std::fabs(r.P1.X) < 0.0001 && std::fabs(r.P2.Y) < 0.0001 &&
-                       std::fabs(r.P2.X) < 0.0001;
-    if (empty)
+    if (NothingToStore(*Element))
         return;
-    FCache[Entry].Data.append(Element);
+    FCache[TileFind(Level, Y, X)].Data.append(Element);
+    FCacheBytes += ElementBytes(*Element);
     ++FGlobalInfo.Count;
 }
 

@@ -93,20 +93,6 @@ int CompareGeometry(const IPileElement& A, const IPileElement& B)
     }
 }
 
-int CompareKindIdt(const IPileElement& A, const IPileElement& B)
-{
-    if (int c = Sign(A.GetKind() & 127, B.GetKind() & 127))
-        return c;
-    return CompareGrfIdt(A.GetIdt(), B.GetIdt());
-}
-
-int CompareFull(const IPileElement& A, const IPileElement& B)
-{
-    if (int c = CompareKindIdt(A, B))
-        return c;
-    return CompareGeometry(A, B);
-}
-
 const TPileLine* AsLine(const IPileElement& E)
 {
     return (E.GetKind() & 127) == pkLine ? dynamic_cast<const TPileLine*>(&E) : nullptr;
@@ -121,54 +107,114 @@ struct TJoinPass
 };
 constexpr TJoinPass JoinPasses[4] = {{false, false}, {false, true}, {true, false}, {true, true}};
 
-int CompareJoin(const IPileElement& A, const IPileElement& B, const TJoinPass& Pass)
+// What the sorts of a block compare, found once per element rather than
+// once per comparison: the kind, the identifier and, of a line, the line
+// and its display as stored.
+struct TPackKey
 {
-    if (int c = CompareKindIdt(A, B))
+    int Kind = 0;
+    TGrfIdt Idt;
+    const TPileLine* Line = nullptr;
+    QByteArray Display;
+};
+
+TPackKey MakePackKey(const IPileElement& E)
+{
+    TPackKey k;
+    k.Kind = E.GetKind() & 127;
+    k.Idt = E.GetIdt();
+    k.Line = AsLine(E);
+    if (k.Line)
+        k.Display = PileRecordBytes(k.Line->GetDisplay());
+    return k;
+}
+
+int CompareKindIdtKeys(const TPackKey& A, const TPackKey& B)
+{
+    if (int c = Sign(A.Kind, B.Kind))
         return c;
-    const TPileLine* a = AsLine(A);
-    const TPileLine* b = AsLine(B);
-    if (!a || !b)
+    return CompareGrfIdt(A.Idt, B.Idt);
+}
+
+// As CompareFull.
+int CompareFullKeys(const TPackKey& A, const TPackKey& B, const IPileElement& EA, const IPileElement& EB)
+{
+    if (int c = CompareKindIdtKeys(A, B))
+        return c;
+    if (A.Line && B.Line)
+        return ComparePointsI(A.Line->Points(), B.Line->Points());
+    return CompareGeometry(EA, EB);
+}
+
+// As CompareJoin.
+int CompareJoinKeys(const TPackKey& A, const TPackKey& B, const TJoinPass& Pass)
+{
+    if (int c = CompareKindIdtKeys(A, B))
+        return c;
+    if (!A.Line || !B.Line)
         return 0;
-    if (int c = CompareBytes(PileRecordBytes(a->GetDisplay()), PileRecordBytes(b->GetDisplay())))
+    if (int c = CompareBytes(A.Display, B.Display))
         return c;
-    if (a->Points().isEmpty() || b->Points().isEmpty())
-        return Sign(a->Points().size(), b->Points().size());
-    const TMapCoordI pa = Pass.EarlierLast ? a->Points().last() : a->Points().first();
-    const TMapCoordI pb = Pass.LaterLast ? b->Points().last() : b->Points().first();
+    const TDynCoordIArray &a = A.Line->Points(), &b = B.Line->Points();
+    if (a.isEmpty() || b.isEmpty())
+        return Sign(a.size(), b.size());
+    const TMapCoordI pa = Pass.EarlierLast ? a.last() : a.first();
+    const TMapCoordI pb = Pass.LaterLast ? b.last() : b.first();
     if (int c = Sign(pa.Y, pb.Y))
         return c;
     return Sign(pa.X, pb.X);
 }
 
-void SortElements(TPileElements& Elements, const std::function<int(const IPileElement&, const IPileElement&)>& Compare)
+// The elements with their keys, sorted and merged together.
+struct TPackList
 {
-    HeapSort(
-        int(Elements.size()), [&](int i, int j) { Elements.swapItemsAt(i, j); },
-        [&](int i, int j) { return TValueRelationship(Compare(*Elements[i], *Elements[j])); });
-}
+    TPileElements& Elements;
+    std::vector<TPackKey> Keys;
 
-// Walks from the second-last element down: where Merge takes the later
-// element into the earlier one, the later one goes and Count drops.
-void MergeDownwards(TPileElements& Elements, int64_t& Count,
-                    const std::function<bool(const IPileElementPtr& Earlier, const IPileElementPtr& Later)>& Merge)
-{
-    if (Elements.size() < 2)
-        return;
-    TPileElements kept;
-    kept.reserve(Elements.size());
-    IPileElementPtr later = Elements.last();
-    for (qsizetype i = Elements.size() - 2; i >= 0; --i) {
-        if (Merge(Elements[i], later)) {
-            --Count;
-        } else {
-            kept.append(later);
-        }
-        later = Elements[i];
+    template <class Compare>
+    void Sort(const Compare& Cmp)
+    {
+        if (Elements.size() < 2)
+            return;
+        HeapSort(
+            int(Elements.size()),
+            [&](int i, int j) {
+                Elements.swapItemsAt(i, j);
+                std::swap(Keys[size_t(i)], Keys[size_t(j)]);
+            },
+            [&](int i, int j) { return TValueRelationship(Cmp(size_t(i), size_t(j))); });
     }
-    kept.append(later);
-    std::reverse(kept.begin(), kept.end());
-    Elements = kept;
-}
+
+    // Walks from the second-last element down: where Merge takes the later
+    // element into the earlier one (which it may replace), the later one
+    // goes and Count drops.
+    template <class Merge>
+    void MergeDownwards(int64_t& Count, const Merge& M)
+    {
+        if (Elements.size() < 2)
+            return;
+        TPileElements kept;
+        std::vector<TPackKey> keptKeys;
+        kept.reserve(Elements.size());
+        keptKeys.reserve(Keys.size());
+        size_t later = size_t(Elements.size() - 1);
+        for (qsizetype i = Elements.size() - 2; i >= 0; --i) {
+            if (M(size_t(i), later)) {
+                --Count;
+            } else {
+                kept.append(Elements[later]);
+                keptKeys.push_back(std::move(Keys[later]));
+            }
+            later = size_t(i);
+        }
+        kept.append(Elements[later]);
+        keptKeys.push_back(std::move(Keys[later]));
+        std::reverse(kept.begin(), kept.end());
+        std::reverse(keptKeys.begin(), keptKeys.end());
+        Elements = kept;
+        Keys = std::move(keptKeys);
+    }
+};
 
 [[noreturn]] void BadBlock(const QString& Why)
 {
@@ -199,22 +245,40 @@ TPileKindArray MakePileKindArray(std::initializer_list<uint8_t> Kinds)
 
 QByteArray TPileFile::PackBlock(TPileElements& Elements, int64_t& Count)
 {
-    SortElements(Elements, CompareFull);
+    TPackList list{Elements, {}};
+    // A tile of one element (most tiles of a sparse drawing) has nothing to
+    // sort, drop or join.
+    if (Elements.size() > 1) {
+        list.Keys.reserve(size_t(Elements.size()));
+        for (const IPileElementPtr& e : Elements)
+            list.Keys.push_back(MakePackKey(*e));
+    }
+    list.Sort([&](size_t i, size_t j) {
+        return CompareFullKeys(list.Keys[i], list.Keys[j], *Elements[qsizetype(i)], *Elements[qsizetype(j)]);
+    });
     // Duplicate lines: whatever their display, one is enough.
-    MergeDownwards(Elements, Count, [](const IPileElementPtr& Earlier, const IPileElementPtr& Later) {
-        return AsLine(*Earlier) && CompareFull(*Earlier, *Later) == 0;
+    list.MergeDownwards(Count, [&](size_t Earlier, size_t Later) {
+        return list.Keys[Earlier].Line &&
+               CompareFullKeys(list.Keys[Earlier], list.Keys[Later], *Elements[qsizetype(Earlier)],
+                               *Elements[qsizetype(Later)]) == 0;
     });
     for (int pass = 0; pass < 4; ++pass) {
         const TJoinPass& p = JoinPasses[pass];
-        SortElements(Elements, [&p](const IPileElement& A, const IPileElement& B) { return CompareJoin(A, B, p); });
-        MergeDownwards(Elements, Count, [&p](const IPileElementPtr& Earlier, const IPileElementPtr& Later) {
-            const TPileLine* a = AsLine(*Earlier);
-            const TPileLine* b = AsLine(*Later);
-            if (!a || !b || a->Points().isEmpty() || b->Points().isEmpty() || CompareJoin(*a, *b, p) != 0)
+        list.Sort([&](size_t i, size_t j) { return CompareJoinKeys(list.Keys[i], list.Keys[j], p); });
+        list.MergeDownwards(Count, [&](size_t Earlier, size_t Later) {
+            const TPileLine* a = list.Keys[Earlier].Line;
+            const TPileLine* b = list.Keys[Later].Line;
+            if (!a || !b || a->Points().isEmpty() || b->Points().isEmpty() ||
+                CompareJoinKeys(list.Keys[Earlier], list.Keys[Later], p) != 0)
                 return false;
             const TDynCoordFArray first = p.EarlierLast ? a->GetDescription() : ReverseCoords(a->GetDescription());
             const TDynCoordFArray second = p.LaterLast ? ReverseCoords(b->GetDescription()) : b->GetDescription();
-            std::dynamic_pointer_cast<IPileLine>(Earlier)->SetDescription(JoinCoords(first, second));
+            // The joined line is a new element: the ones handed in stay as
+            // they were, for a caller that has to pack them again.
+            IPileElementPtr joined = Elements[qsizetype(Earlier)]->Duplicate();
+            std::dynamic_pointer_cast<IPileLine>(joined)->SetDescription(JoinCoords(first, second));
+            Elements[qsizetype(Earlier)] = joined;
+            list.Keys[Earlier].Line = AsLine(*joined);
             return true;
         });
     }

@@ -334,10 +334,7 @@ TEST_F(PileFixture, FailedFlushLosesNothingAndALaterFlushStoresEveryElement)
     EXPECT_EQ(dynamic_cast<TPileFile&>(*file).WriteCacheCount(), 0);
     file->Close();
     file = OpenFile();
-    QSet<int32_t> numbers;
-    for (const IPileElementPtr& e : ReadAll(file, 0, Rect(0, 0, 400, 400)))
-        numbers.insert(e->GetNumber());
-    EXPECT_EQ(numbers.size(), lines + 1);
+    EXPECT_EQ(Numbers(file, 0, Rect(0, 0, 400, 400)).size(), lines + 1);
     // Each line at both levels; the first, 1 × 1 m, is too small for level 1.
     EXPECT_EQ(file->GetGlobalInfo().Count, 2 * lines + 1);
 }

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QSet>
 
 namespace piletest {
 
@@ -184,6 +185,15 @@ public:
         if (Result)
             *Result = r;
         return out;
+    }
+
+    // The object numbers of the elements that ReadAll hands on, each once.
+    static QSet<int32_t> Numbers(const IPileFilePtr& File, double PixelSize, const TMapRectF& R)
+    {
+        QSet<int32_t> numbers;
+        for (const IPileElementPtr& e : ReadAll(File, PixelSize, R))
+            numbers.insert(e->GetNumber());
+        return numbers;
     }
 
     karbo::test::TempDir Dir;
