@@ -3,13 +3,10 @@
 // the configuration.
 #include "kernel/layers/mapbase/LayerDigCfg.h"
 
-#include "kernel/base/AnsiText.h"
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/forms/cfg/CfgFrameIntf.h"
 #include "kernel/objects/PileTypes.h"
-
-#include <QHash>
 
 namespace {
 
@@ -119,10 +116,7 @@ void TLayerDigCfg::FilesConfigurationActivated(ICfgDrawIdentTreeFrame& Frame)
 
 void TLayerDigCfg::LevelsConfigurationActivated(ICfgDrawIdentTreeFrame& Frame)
 {
-    QStringList items;
-    for (const TDigCfgLevel& l : FCfg.Levels)
-        items << QString::number(l.Id) + QLatin1Char('=') + l.Name;
-    Frame.SetItems(items);
+    Frame.SetItems(FCfg.Levels.Items());
     Frame.SetLongName(true);
     Frame.SetActiveEnabled(false);
     Frame.SetOrderEnabled(false);
@@ -147,10 +141,7 @@ void TLayerDigCfg::TypesConfigurationActivated(ICfgDrawIdentTreeFrame& Frame)
 
 void TLayerDigCfg::LevelStyleConfigurationActivated(ICfgAttrListFrame& Frame)
 {
-    QStringList items;
-    for (const TDigCfgLevel& l : FCfg.Levels)
-        items << QString::number(l.Id) + QLatin1Char('=') + l.Name;
-    Frame.SetItems(items);
+    Frame.SetItems(FCfg.Levels.Items());
     Frame.SetTypes(TPileTypes{ptFill, ptDraw, ptText});
     const ILayerDIGPtr layer = DigLayer();
     Frame.SetPalette(layer ? layer->Palette() : TPalette());
@@ -188,39 +179,7 @@ void TLayerDigCfg::WDADefine(const std::shared_ptr<IldItem>& RootItem)
 
     const IldItemPtr levelsItem =
         add(layerItem, QStringLiteral("Levels"), QVariant(), QStringLiteral("Vrstvy"), true, true);
-    // The path part each level item stands for: a level's text gets its
-    // number in front, but later entries look the item up by the part.
-    QHash<const IldItem*, QString> partOf;
-    for (int i = 0; i < FCfg.Levels.size(); ++i) {
-        const TDigCfgLevel& entry = FCfg.Levels[i];
-        IldItemPtr current = levelsItem;
-        const QStringList parts = entry.Name.split(QLatin1Char('\\'));
-        for (const QString& part : parts) {
-            IldItemPtr found;
-            for (int c = 0; c < current->ItemCount() && !found; ++c)
-                if (AnsiSameText(partOf.value(current->Items(c).get()), part))
-                    found = current->Items(c);
-            if (!found) {
-                found = current->AddItem(QStringLiteral("Level"), 0);
-                found->SetText(part);
-                found->SetActiveVisible(false);
-                // A path part of no entry of its own shows no switches.
-                found->SetDrawVisible(false);
-                found->SetIdentVisible(false);
-                partOf.insert(found.get(), part);
-            }
-            current = found;
-        }
-        current->SetId(i);
-        current->SetTag(entry.Id);
-        current->SetDrawVisible(true);
-        current->SetIdentVisible(true);
-        current->SetOnLoadValue(load);
-        current->SetOnSaveValue(save);
-        if (entry.Id < GroupOffset)
-            current->SetText(FloatToStrGrouped(0, false, entry.Id) + QLatin1Char(' ') + parts.last());
-    }
-    levelsItem->Sort(&TLayerDigCfg::OnWdaCompare, true);
+    FCfg.Levels.AddDisplayItems(levelsItem, load, save);
 
     const IldItemPtr typesItem =
         add(layerItem, QStringLiteral("Types"), QVariant(), QStringLiteral("Druh prvku"), true, true);
@@ -271,15 +230,4 @@ void TLayerDigCfg::WDASaveValue(TWdaActionType ActionType, const IldItemPtr& Ite
             setFlag(draw ? FCfg.Types[size_t(index)].Draw : FCfg.Types[size_t(index)].Ident, WinID, Value);
     } else if (name == QStringLiteral("Vertex") && draw)
         setFlag(FCfg.Vertices.Draw, WinID, Value);
-}
-
-int TLayerDigCfg::OnWdaCompare(const IldItemPtr& Item1, const IldItemPtr& Item2)
-{
-    const int32_t a = Item1 ? Item1->Tag().toInt() : 0;
-    const int32_t b = Item2 ? Item2->Tag().toInt() : 0;
-    const bool groupA = a >= GroupOffset;
-    const bool groupB = b >= GroupOffset;
-    if (groupA != groupB)
-        return groupA ? -1 : 1;
-    return a < b ? -1 : a > b ? 1 : 0;
 }

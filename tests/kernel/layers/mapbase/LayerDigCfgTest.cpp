@@ -54,7 +54,7 @@ TEST_F(LayerDigCfg, AStoreWithoutKeysGivesTheDefaults)
     ASSERT_EQ(r.Files.size(), 1);
     EXPECT_EQ(r.Files[0].Draw, TLayerDigCfg::AllWindows);
     EXPECT_EQ(r.Files[0].Ident, TLayerDigCfg::AllWindows);
-    ASSERT_EQ(r.LevelCount, 4);
+    ASSERT_EQ(r.Levels.LevelCount(), 4);
     ASSERT_EQ(r.Levels.size(), 7);
     for (const TDigCfgLevel& l : r.Levels)
         EXPECT_EQ(l.Draw, TLayerDigCfg::AllWindows) << l.Id;

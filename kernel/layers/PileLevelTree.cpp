@@ -1,4 +1,4 @@
-#include "kernel/layers/dsps/PileLevelTree.h"
+#include "kernel/layers/PileLevelTree.h"
 
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/CommonRoutines.h"
@@ -70,7 +70,7 @@ bool TPileLevelTree::Flag(int32_t Id, TWinID WinID, bool Ident) const
     for (int depth = 0; depth <= FNodes.size(); ++depth) {
         const int i = Index(Id);
         if (i < 0)
-            return false;
+            return FRules.UnknownFlag;
         const TPileLevelNode& node = FNodes[i];
         if (!WindowChecked(Ident ? node.Ident : node.Draw, int(WinID)))
             return false;
@@ -78,16 +78,19 @@ bool TPileLevelTree::Flag(int32_t Id, TWinID WinID, bool Ident) const
             return true;
         Id = node.Parent;
     }
-    return false;
+    // Every entry of a circle has been asked by now and answered shown:
+    // the chain never reaches the root, as if it left the tree.
+    return FRules.UnknownFlag;
 }
 
 QString TPileLevelTree::Name(uint16_t Level, const QString& Default, const QString& Separator, bool WithNumber,
                              bool LongName) const
 {
     const int i = Index(Level);
-    if (i < 0 || i >= FLevelCount)
+    const bool held = i >= 0 && i < FLevelCount;
+    if (!held && !FRules.DecorateDefault)
         return Default;
-    QString name = LongName ? FNodes[i].Name : lastSegment(FNodes[i].Name);
+    QString name = !held ? Default : LongName ? FNodes[i].Name : lastSegment(FNodes[i].Name);
     if (WithNumber)
         name = FloatToStrGrouped(0, false, Level) + QLatin1Char(' ') + name;
     if (Separator != QString(Sep))
