@@ -43,13 +43,8 @@ public:
 
 using TWorld = karbo::test::TStandInWorld<TStandInAsc, TStandInSysAdminMgr, TRefusingIda>;
 
-using karbo::test::piles::Area;
-using karbo::test::piles::CaseName;
-using karbo::test::piles::Line;
-using karbo::test::piles::Point;
-using karbo::test::piles::PrintTo;
-using karbo::test::piles::TCode;
-using karbo::test::piles::Text;
+// The codes, elements and case names of the pile layers' tests.
+using namespace karbo::test::piles;
 
 class MapBaseTest : public testing::Test
 {
