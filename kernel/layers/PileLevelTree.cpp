@@ -2,7 +2,9 @@
 
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/CommonRoutines.h"
+#include "kernel/base/PileAttrIntf.h"
 #include "kernel/base/WindowChecks.h"
+#include "kernel/objects/PileTypes.h"
 
 #include <QHash>
 #include <algorithm>
@@ -54,6 +56,14 @@ void TPileLevelTree::Build(TCodeFileRecs Levels, TCodeFileRecs Groups)
         if (!path.isEmpty())
             node.Parent = groupOf.value(AnsiUpperCase(path), GroupOffset);
     }
+}
+
+void TPileLevelTree::Read(ICodeFile& Codes, const QString& LevelsCode, const QString& GroupsCode)
+{
+    TCodeFileRecs levels, groups;
+    Codes.ReadAll(LevelsCode, levels);
+    Codes.ReadAll(GroupsCode, groups);
+    Build(std::move(levels), std::move(groups));
 }
 
 int TPileLevelTree::Index(int32_t Id) const
@@ -139,6 +149,34 @@ QList<uint16_t> TPileLevelTree::DrawOrder(QList<uint16_t> Levels) const
     return Levels;
 }
 
+QList<uint16_t> TPileLevelTree::Sequence(const QList<uint16_t>& Levels, const std::function<bool(uint16_t)>& Shown,
+                                         bool Backwards) const
+{
+    QList<uint16_t> sorted = DrawOrder(Levels);
+    if (Backwards)
+        std::reverse(sorted.begin(), sorted.end());
+    QList<uint16_t> result;
+    for (uint16_t level : sorted)
+        if (Shown(level))
+            result << level;
+    return result;
+}
+
+QList<uint8_t> PileKindSequence(const QList<uint8_t>& Kinds, const std::function<bool(TPileType)>& Shown,
+                                bool Backwards)
+{
+    QList<uint8_t> result;
+    const auto take = [&](uint8_t Kind) {
+        if (Kind < PileKindCount && Shown(PileKindTypes[Kind]))
+            result << Kind;
+    };
+    if (Backwards)
+        std::for_each(Kinds.crbegin(), Kinds.crend(), take);
+    else
+        std::for_each(Kinds.cbegin(), Kinds.cend(), take);
+    return result;
+}
+
 QStringList TPileLevelTree::Items() const
 {
     QStringList items;
@@ -167,6 +205,30 @@ void TPileLevelTree::WriteChecks(IMapCfgStorage& Cfg, const QString& Section) co
     }
     Cfg.WriteString(Section, QStringLiteral("Draw"), WindowChecksToStr(draw));
     Cfg.WriteString(Section, QStringLiteral("Ident"), WindowChecksToStr(ident));
+}
+
+QList<TPileAttr> TPileLevelTree::ReadStyles(const IMapCfgStoragePtr& Cfg, const QString& Section,
+                                            const TPileAttr& Default) const
+{
+    QList<TPileAttr> styles;
+    for (int i = 0; i < FLevelCount; ++i) {
+        TPileAttr style = Default;
+        if (PileAttrServices)
+            PileAttrServices->ReadPileAttrFromCfg(Cfg, Section, QStringLiteral("Style") + QString::number(FNodes[i].Id),
+                                                  style, Default);
+        styles << style;
+    }
+    return styles;
+}
+
+void TPileLevelTree::WriteStyles(const IMapCfgStoragePtr& Cfg, const QString& Section,
+                                 const QList<TPileAttr>& Styles) const
+{
+    if (!PileAttrServices)
+        return;
+    for (int i = 0; i < FLevelCount && i < Styles.size(); ++i)
+        PileAttrServices->WritePileAttrToCfg(Cfg, Section, QStringLiteral("Style") + QString::number(FNodes[i].Id),
+                                             Styles[i]);
 }
 
 void TPileLevelTree::AddDisplayItems(const IldItemPtr& LevelsItem, const TWdaLoadValueEvent& Load,

@@ -12,6 +12,7 @@
 // without a group last. The map base and the DSPS layer both keep their
 // levels so; they differ only in what a level the tree does not hold is
 // (TPileLevelRules).
+#include "kernel/base/DisplayTypes.h"
 #include "kernel/base/MapTypes.h"
 #include "kernel/browsers/CodeFile.h"
 #include "kernel/display/LayerDisplayItem.h"
@@ -21,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 
 struct TPileLevelNode
 {
@@ -54,6 +56,8 @@ public:
     // Rebuilds the entries from the two code lists (any order), every flag
     // set.
     void Build(TCodeFileRecs Levels, TCodeFileRecs Groups);
+    // Rebuilds them from the code lists LevelsCode and GroupsCode of Codes.
+    void Read(ICodeFile& Codes, const QString& LevelsCode, const QString& GroupsCode);
     void Clear();
 
     const QList<TPileLevelNode>& Nodes() const { return FNodes; }
@@ -86,6 +90,10 @@ public:
     int GroupNumber(const QString& GroupName) const;
     // Levels in drawing order.
     QList<uint16_t> DrawOrder(QList<uint16_t> Levels) const;
+    // Those of Levels that Shown lets through, in drawing order or, with
+    // Backwards, the other way round (the identification order).
+    QList<uint16_t> Sequence(const QList<uint16_t>& Levels, const std::function<bool(uint16_t)>& Shown,
+                             bool Backwards) const;
     // "Id=Name" per entry, for the configuration pages.
     QStringList Items() const;
 
@@ -93,6 +101,11 @@ public:
     // per node keyed by its identifier; a node without an entry is shown.
     void ReadChecks(const IMapCfgStorage& Cfg, const QString& Section);
     void WriteChecks(IMapCfgStorage& Cfg, const QString& Section) const;
+    // One style per level (groups have none), stored as "Style" and the
+    // level's code in Section through the pile-attribute routines; Default
+    // where a level has none stored or the routines are not installed.
+    QList<TPileAttr> ReadStyles(const IMapCfgStoragePtr& Cfg, const QString& Section, const TPileAttr& Default) const;
+    void WriteStyles(const IMapCfgStoragePtr& Cfg, const QString& Section, const QList<TPileAttr>& Styles) const;
 
     // Adds the tree under LevelsItem: one item "Level" per path segment, the
     // entry's own item numbered by its position and tagged with its
@@ -111,3 +124,8 @@ private:
     QList<TPileLevelNode> FNodes;
     int32_t FLevelCount = 0;
 };
+
+// Those of a layer's pile kinds whose element type Shown lets through, in
+// the layer's order or, with Backwards, the other way round.
+QList<uint8_t> PileKindSequence(const QList<uint8_t>& Kinds, const std::function<bool(TPileType)>& Shown,
+                                bool Backwards);

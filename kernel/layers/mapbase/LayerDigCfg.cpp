@@ -26,7 +26,6 @@ const QString FilesSub = QStringLiteral("Files");
 const QString TypesSub = QStringLiteral("Types");
 const QString LevelsSub = QStringLiteral("Levels");
 const QString LevelStyleSub = QStringLiteral("LevelStyle");
-const QString StylePrefix = QStringLiteral("Style");
 const QString DrawKey = QStringLiteral("Draw");
 const QString IdentKey = QStringLiteral("Ident");
 
@@ -234,55 +233,34 @@ int TLayerDigCfg::GroupNumber(const QString& GroupName)
     return FCfg.Levels.GroupNumber(GroupName);
 }
 
-QList<uint16_t> TLayerDigCfg::SortedLevels() const
+QList<uint16_t> TLayerDigCfg::LayerLevels()
 {
     const ILayerDIGPtr layer = DigLayer();
-    return FCfg.Levels.DrawOrder(layer ? layer->Levels() : QList<uint16_t>());
+    return layer ? layer->Levels() : QList<uint16_t>();
 }
 
 QList<uint16_t> TLayerDigCfg::GetLevelDrawSequence(TWinID WinID)
 {
-    QList<uint16_t> result;
-    for (uint16_t level : SortedLevels())
-        if (GetLevelDraw(level, WinID))
-            result << level;
-    return result;
+    return FCfg.Levels.Sequence(LayerLevels(), [this, WinID](uint16_t L) { return GetLevelDraw(L, WinID); }, false);
 }
 
 QList<uint16_t> TLayerDigCfg::GetLevelIdentSequence(TWinID WinID)
 {
-    QList<uint16_t> sorted = SortedLevels();
-    std::reverse(sorted.begin(), sorted.end());
-    QList<uint16_t> result;
-    for (uint16_t level : sorted)
-        if (GetLevelIdent(level, WinID))
-            result << level;
-    return result;
+    return FCfg.Levels.Sequence(LayerLevels(), [this, WinID](uint16_t L) { return GetLevelIdent(L, WinID); }, true);
 }
 
 QList<uint8_t> TLayerDigCfg::GetKindDrawSequence(TWinID WinID)
 {
     const ILayerDIGPtr layer = DigLayer();
-    QList<uint8_t> result;
-    if (!layer)
-        return result;
-    for (uint8_t kind : layer->Kinds())
-        if (kind < PileKindCount && GetTypeDraw(PileKindTypes[kind], WinID))
-            result << kind;
-    return result;
+    return PileKindSequence(layer ? layer->Kinds() : QList<uint8_t>(),
+                            [this, WinID](TPileType T) { return GetTypeDraw(T, WinID); }, false);
 }
 
 QList<uint8_t> TLayerDigCfg::GetKindIdentSequence(TWinID WinID)
 {
     const ILayerDIGPtr layer = DigLayer();
-    QList<uint8_t> result;
-    if (!layer)
-        return result;
-    const QList<uint8_t> kinds = layer->Kinds();
-    for (auto it = kinds.crbegin(); it != kinds.crend(); ++it)
-        if (*it < PileKindCount && GetTypeIdent(PileKindTypes[*it], WinID))
-            result << *it;
-    return result;
+    return PileKindSequence(layer ? layer->Kinds() : QList<uint8_t>(),
+                            [this, WinID](TPileType T) { return GetTypeIdent(T, WinID); }, true);
 }
 
 // ---- loading and saving ------------------------------------------------------------
@@ -297,11 +275,8 @@ void TLayerDigCfg::LoadLevels()
     const ICodeFilePtr codes = TCodeFile::Open(ftDigCodeFile, asc->GetDbProxy(ltDig), CodeTableName, false, error);
     if (!codes)
         return;
-    TCodeFileRecs levels, groups;
-    codes->ReadAll(LevelsCodeName, levels);
-    codes->ReadAll(GroupsCodeName, groups);
+    FCfg.Levels.Read(*codes, LevelsCodeName, GroupsCodeName);
     codes->Close();
-    FCfg.Levels.Build(std::move(levels), std::move(groups));
 }
 
 void TLayerDigCfg::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
@@ -346,14 +321,7 @@ void TLayerDigCfg::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString
     FCfg.Levels.ReadChecks(c, sub(Section, LevelsSub));
 
     const QString styles = sub(Section, LevelStyleSub);
-    FCfg.LevelStyle.clear();
-    for (int i = 0; i < FCfg.Levels.LevelCount(); ++i) {
-        TPileAttr style = LevelStyleDefault();
-        if (PileAttrServices)
-            PileAttrServices->ReadPileAttrFromCfg(Cfg, styles, StylePrefix + QString::number(FCfg.Levels[i].Id),
-                                                  style, LevelStyleDefault());
-        FCfg.LevelStyle << style;
-    }
+    FCfg.LevelStyle = FCfg.Levels.ReadStyles(Cfg, styles, LevelStyleDefault());
 }
 
 void TLayerDigCfg::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
@@ -380,11 +348,7 @@ void TLayerDigCfg::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString
         types << TDigCfgLevel{t, QString(), 0, FCfg.Types[size_t(t)].Draw, FCfg.Types[size_t(t)].Ident};
     writeChecks(c, sub(Section, TypesSub), types);
     FCfg.Levels.WriteChecks(c, sub(Section, LevelsSub));
-    const QString styles = sub(Section, LevelStyleSub);
-    if (PileAttrServices)
-        for (int i = 0; i < FCfg.Levels.LevelCount() && i < FCfg.LevelStyle.size(); ++i)
-            PileAttrServices->WritePileAttrToCfg(Cfg, styles, StylePrefix + QString::number(FCfg.Levels[i].Id),
-                                                 FCfg.LevelStyle[i]);
+    FCfg.Levels.WriteStyles(Cfg, sub(Section, LevelStyleSub), FCfg.LevelStyle);
 }
 
 void TLayerDigCfg::Update()

@@ -144,8 +144,8 @@ private:
     // Reads the levels and groups of the code lists into FCfg.Levels.
     void LoadLevels();
     bool LevelFlag(int32_t Level, TWinID WinID, bool Ident) const;
-    // The layer's levels in drawing order.
-    QList<uint16_t> SortedLevels() const;
+    // The levels the layer's files hold.
+    static QList<uint16_t> LayerLevels();
 
     TDigCfgRec FCfg;
     std::shared_ptr<THighLightedCfg> FMonoStyle;
