@@ -208,48 +208,29 @@ int32_t TLayerDspCfg::GroupNumber(const QString& GroupName)
 QList<uint16_t> TLayerDspCfg::GetLevelDrawSequence(TWinID WinId)
 {
     const std::shared_ptr<ILayerDsps> layer = DspLayer();
-    QList<uint16_t> result;
-    for (uint16_t level : FCfg.Levels.DrawOrder(layer ? layer->Levels() : QList<uint16_t>()))
-        if (GetLevelDraw(level, WinId))
-            result << level;
-    return result;
+    return FCfg.Levels.Sequence(layer ? layer->Levels() : QList<uint16_t>(),
+                                [this, WinId](uint16_t L) { return GetLevelDraw(L, WinId); }, false);
 }
 
 QList<uint16_t> TLayerDspCfg::GetLevelIdentSequence(TWinID WinId)
 {
     const std::shared_ptr<ILayerDsps> layer = DspLayer();
-    QList<uint16_t> sorted = FCfg.Levels.DrawOrder(layer ? layer->Levels() : QList<uint16_t>());
-    std::reverse(sorted.begin(), sorted.end());
-    QList<uint16_t> result;
-    for (uint16_t level : sorted)
-        if (GetLevelIdent(level, WinId))
-            result << level;
-    return result;
+    return FCfg.Levels.Sequence(layer ? layer->Levels() : QList<uint16_t>(),
+                                [this, WinId](uint16_t L) { return GetLevelIdent(L, WinId); }, true);
 }
 
 QList<uint8_t> TLayerDspCfg::GetKindDrawSequence(TWinID WinId)
 {
     const std::shared_ptr<ILayerDsps> layer = DspLayer();
-    QList<uint8_t> result;
-    if (!layer)
-        return result;
-    for (uint8_t kind : layer->Kinds())
-        if (kind < PileKindCount && GetTypeDraw(PileKindTypes[kind], WinId))
-            result << kind;
-    return result;
+    return PileKindSequence(layer ? layer->Kinds() : QList<uint8_t>(),
+                            [this, WinId](TPileType T) { return GetTypeDraw(T, WinId); }, false);
 }
 
 QList<uint8_t> TLayerDspCfg::GetKindIdentSequence(TWinID WinId)
 {
     const std::shared_ptr<ILayerDsps> layer = DspLayer();
-    QList<uint8_t> result;
-    if (!layer)
-        return result;
-    const QList<uint8_t> kinds = layer->Kinds();
-    for (auto it = kinds.crbegin(); it != kinds.crend(); ++it)
-        if (*it < PileKindCount && GetTypeIdent(PileKindTypes[*it], WinId))
-            result << *it;
-    return result;
+    return PileKindSequence(layer ? layer->Kinds() : QList<uint8_t>(),
+                            [this, WinId](TPileType T) { return GetTypeIdent(T, WinId); }, true);
 }
 
 // ---- loading and saving ---------------------------------------------------------------------
@@ -284,11 +265,8 @@ void TLayerDspCfg::LoadLevels()
         MessageOpenTableError(database, dspstables::CodeTable, error);
         return;
     }
-    TCodeFileRecs levels, groups;
-    codes->ReadAll(LevelsCodeName, levels);
-    codes->ReadAll(GroupsCodeName, groups);
+    FCfg.Levels.Read(*codes, LevelsCodeName, GroupsCodeName);
     codes->Close();
-    FCfg.Levels.Build(std::move(levels), std::move(groups));
 }
 
 void TLayerDspCfg::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
@@ -330,15 +308,7 @@ void TLayerDspCfg::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString
     FCfg.Levels.ReadChecks(c, sub(Section, QStringLiteral("Levels")));
 
     const QString styles = sub(Section, QStringLiteral("LevelStyle"));
-    FCfg.LevelStyle.clear();
-    for (int i = 0; i < FCfg.Levels.LevelCount(); ++i) {
-        TPileAttr style = LevelStyleDefault();
-        if (PileAttrServices)
-            PileAttrServices->ReadPileAttrFromCfg(Cfg, styles,
-                                                  QStringLiteral("Style") + QString::number(FCfg.Levels.Nodes()[i].Id),
-                                                  style, LevelStyleDefault());
-        FCfg.LevelStyle << style;
-    }
+    FCfg.LevelStyle = FCfg.Levels.ReadStyles(Cfg, styles, LevelStyleDefault());
 }
 
 void TLayerDspCfg::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
@@ -386,11 +356,7 @@ void TLayerDspCfg::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString
 
     FCfg.Levels.WriteChecks(c, sub(Section, QStringLiteral("Levels")));
 
-    const QString styles = sub(Section, QStringLiteral("LevelStyle"));
-    if (PileAttrServices)
-        for (int i = 0; i < FCfg.Levels.LevelCount() && i < FCfg.LevelStyle.size(); ++i)
-            PileAttrServices->WritePileAttrToCfg(
-                Cfg, styles, QStringLiteral("Style") + QString::number(FCfg.Levels.Nodes()[i].Id), FCfg.LevelStyle[i]);
+    FCfg.Levels.WriteStyles(Cfg, sub(Section, QStringLiteral("LevelStyle")), FCfg.LevelStyle);
 }
 
 void TLayerDspCfg::Update()

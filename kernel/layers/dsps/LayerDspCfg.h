@@ -15,7 +15,7 @@
 #include "kernel/display/LayerDisplayItem.h"
 #include "kernel/forms/HighLightedCfg.h"
 #include "kernel/forms/layer/LayerConfig.h"
-#include "kernel/layers/dsps/PileLevelTree.h"
+#include "kernel/layers/PileLevelTree.h"
 
 #include <QList>
 #include <QString>

@@ -8,6 +8,7 @@
 #include "kernel/forms/cfg/CfgFrameIntf.h"
 #include "kernel/grffiles/PileFile.h"
 #include "kernel/ida/IdaManager.h"
+#include "kernel/layers/PileLayerPages.h"
 #include "kernel/layers/dsps/DspsDatFile.h"
 #include "kernel/layers/dsps/LayerDspActions.h"
 #include "kernel/objects/PileTypes.h"
@@ -17,34 +18,6 @@ namespace {
 QString sub(const QString& Section, const QString& Sub)
 {
     return Section + QLatin1Char('\\') + Sub;
-}
-
-const QStringList SymbolNames = {
-    QStringLiteral("čtverec"), QStringLiteral("kostka"),      QStringLiteral("křížek"), QStringLiteral("hvězda"),
-    QStringLiteral("kosočtverec"), QStringLiteral("diamant"), QStringLiteral("kruh"),   QStringLiteral("kolečko")};
-const QStringList SizeNames = {QStringLiteral("1"),  QStringLiteral("3"),  QStringLiteral("5"),  QStringLiteral("7"),
-                               QStringLiteral("9"),  QStringLiteral("11"), QStringLiteral("13"), QStringLiteral("15"),
-                               QStringLiteral("17"), QStringLiteral("19")};
-const QStringList QualityNames = {QStringLiteral("společná"), QStringLiteral("standardní"),
-                                  QStringLiteral("vysoká")};
-
-void setTreePage(ICfgDrawIdentTreeFrame& Frame, const QStringList& Items, bool LongName)
-{
-    Frame.SetItems(Items);
-    Frame.SetLongName(LongName);
-    Frame.SetActiveEnabled(false);
-    Frame.SetOrderEnabled(false);
-    Frame.SetDefaultDraw(true);
-    Frame.SetDefaultIdent(true);
-    Frame.SetDefaultSortBy(sbNumber);
-}
-
-QStringList typeItems()
-{
-    QStringList items;
-    for (int t = 0; t < int(PileTypeNames.size()); ++t)
-        items << QString::number(t) + QLatin1Char('=') + PileTypeNames[size_t(t)];
-    return items;
 }
 
 } // namespace
@@ -97,43 +70,29 @@ void TLayerDspCfg::RegisterConfiguration(const std::shared_ptr<ICfgReg>& Cfg, co
 void TLayerDspCfg::ConfigurationActivated(ICfgUniFrame& Frame)
 {
     const TDspCfgRec& d = Defaults();
-    Frame.WindowCheck(0, 0, QStringLiteral("Draw"), QStringLiteral("Zobrazovat"), QString(), d.Draw[0]);
-    Frame.WindowCheck(0, 1, QStringLiteral("Ident"), QStringLiteral("Identifikovat"), QString(), d.Ident[0]);
-    Frame.ScaleRange(1, 0, QStringLiteral("ScaleRange"), QStringLiteral("Zobrazovat v rozsahu"), QString(),
-                     d.ScaleRange);
-    Frame.Combo(2, 0, QStringLiteral("RenderQuality"), QStringLiteral("Kvalita kresby"), QString(), QualityNames, 100,
-                d.RenderQuality);
+    pilepages::FillLayerPage(Frame, d.Draw[0], d.Ident[0], d.ScaleRange, d.RenderQuality);
     Frame.Check(3, 0, QStringLiteral("AutoEC"), QStringLiteral("Automaticky doplňovat ev.číslo"),
                 QStringLiteral("Automaticky doplňovat evidenční číslo číslem akce"), d.AutoEC);
 }
 
 void TLayerDspCfg::VerticesActivated(ICfgUniFrame& Frame)
 {
-    const TPileVerticesCfg& d = Defaults().Vertices;
-    Frame.WindowCheck(0, 0, QStringLiteral("Draw"), QStringLiteral("Zvýrazňovat vrcholy"), QString(), d.Draw[0]);
-    Frame.ScaleRange(1, 0, QStringLiteral("ScaleRange"), QStringLiteral("Rozsah"), QString(), d.ScaleRange);
-    Frame.Combo(2, 0, QStringLiteral("Symbol"), QStringLiteral("Symbol"), QString(), SymbolNames, 120, d.Symbol);
-    Frame.Combo(3, 0, QStringLiteral("Size"), QStringLiteral("Velikost"), QString(), SizeNames, 120, d.Size);
-    Frame.PaletteColor(4, 0, QStringLiteral("Color"), QStringLiteral("Barva"), QString(), FPalette, d.Color);
-    Frame.Opacity(4, 1, QStringLiteral("Opacity"), QStringLiteral("Krytí"), QString(), d.Opacity);
+    pilepages::FillVerticesPage(Frame, Defaults().Vertices, FPalette);
 }
 
 void TLayerDspCfg::LevelsConfigurationActivated(ICfgDrawIdentTreeFrame& Frame)
 {
-    setTreePage(Frame, FCfg.Levels.Items(), false);
+    pilepages::FillDrawIdentTreePage(Frame, FCfg.Levels.Items(), false, sbNumber);
 }
 
 void TLayerDspCfg::TypesConfigurationActivated(ICfgDrawIdentTreeFrame& Frame)
 {
-    setTreePage(Frame, typeItems(), true);
+    pilepages::FillDrawIdentTreePage(Frame, pilepages::TypeItems(), true, sbNumber);
 }
 
 void TLayerDspCfg::LevelStyleConfigurationActivated(ICfgAttrListFrame& Frame)
 {
-    Frame.SetItems(FCfg.Levels.Items());
-    Frame.SetTypes(TPileTypes{ptFill, ptDraw, ptText});
-    Frame.SetPalette(FPalette);
-    Frame.SetOnDefault([](int32_t, TPileAttr& Attr) { Attr = LevelStyleDefault(); });
+    pilepages::FillLevelStylePage(Frame, FCfg.Levels.Items(), FPalette, LevelStyleDefault());
 }
 
 // ---- the layer display branch ------------------------------------------------------------------

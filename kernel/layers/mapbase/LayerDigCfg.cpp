@@ -26,7 +26,6 @@ const QString FilesSub = QStringLiteral("Files");
 const QString TypesSub = QStringLiteral("Types");
 const QString LevelsSub = QStringLiteral("Levels");
 const QString LevelStyleSub = QStringLiteral("LevelStyle");
-const QString StylePrefix = QStringLiteral("Style");
 const QString DrawKey = QStringLiteral("Draw");
 const QString IdentKey = QStringLiteral("Ident");
 
@@ -105,19 +104,6 @@ TDigCfgRec makeDefaults()
     return r;
 }
 
-// The part of a full name after its last "\" (all of it without one), and
-// the part before it (empty without one).
-QString lastPart(const QString& Name)
-{
-    const qsizetype at = Name.lastIndexOf(QLatin1Char('\\'));
-    return at < 0 ? Name : Name.mid(at + 1);
-}
-QString pathPart(const QString& Name)
-{
-    const qsizetype at = Name.lastIndexOf(QLatin1Char('\\'));
-    return at < 0 ? QString() : Name.left(at);
-}
-
 } // namespace
 
 const TDigCfgRec& TLayerDigCfg::Defaults()
@@ -185,44 +171,29 @@ bool TLayerDigCfg::GetTypeIdent(TPileType Type, TWinID WinID)
     return Type <= ptText && validWindow(WinID) && FCfg.Types[Type].Ident[size_t(WinID)];
 }
 
-int TLayerDigCfg::LevelIndex(int32_t Id) const
+bool TLayerDigCfg::LevelFlag(int32_t Level, TWinID WinID, bool Ident) const
 {
-    const auto it = std::lower_bound(FCfg.Levels.cbegin(), FCfg.Levels.cend(), Id,
-                                     [](const TDigCfgLevel& L, int32_t V) { return L.Id < V; });
-    return it != FCfg.Levels.cend() && it->Id == Id ? int(it - FCfg.Levels.cbegin()) : -1;
-}
-
-bool TLayerDigCfg::LevelFlag(int32_t Level, TWinID WinID, bool Ident, int Depth)
-{
-    const int i = LevelIndex(Level);
-    if (i < 0)
-        return true;
+    // The map base's windows are the numbers 0 to 3 alone, for its levels as
+    // for every other flag of it; a level it does not hold is still shown.
     if (!validWindow(WinID))
-        return false;
-    const TDigCfgLevel& entry = FCfg.Levels[i];
-    const bool own = (Ident ? entry.Ident : entry.Draw)[size_t(WinID)];
-    // A group cannot hold itself; the depth bound keeps a damaged code list
-    // (a name path running in a circle cannot arise from names, but a
-    // parent equal to the entry can) from recursing without end.
-    if (entry.Parent == GroupOffset || entry.Parent == entry.Id || Depth > int(FCfg.Levels.size()))
-        return own;
-    return own && LevelFlag(entry.Parent, WinID, Ident, Depth + 1);
+        return LevelIndex(Level) < 0;
+    return FCfg.Levels.Flag(Level, WinID, Ident);
 }
 
 bool TLayerDigCfg::GetLevelDraw(int32_t Level, TWinID WinID)
 {
-    return LevelFlag(Level, WinID, false, 0);
+    return LevelFlag(Level, WinID, false);
 }
 
 bool TLayerDigCfg::GetLevelIdent(int32_t Level, TWinID WinID)
 {
-    return LevelFlag(Level, WinID, true, 0);
+    return LevelFlag(Level, WinID, true);
 }
 
 TPileAttr TLayerDigCfg::GetLevelStyle(uint16_t Level)
 {
     const int i = LevelIndex(Level);
-    if (i < 0 || i >= FCfg.LevelCount || i >= FCfg.LevelStyle.size())
+    if (i < 0 || i >= FCfg.Levels.LevelCount() || i >= FCfg.LevelStyle.size())
         return TPileAttr{};
     return FCfg.LevelStyle[i];
 }
@@ -254,114 +225,49 @@ bool TLayerDigCfg::GetFileIdent(int Index, TWinID WinID)
 QString TLayerDigCfg::LevelName(uint16_t Level, const QString& Default, const QString& Separator, bool LongName,
                                 bool WithNumber)
 {
-    const int i = LevelIndex(Level);
-    QString name;
-    if (i < 0 || i >= FCfg.LevelCount)
-        name = Default;
-    else
-        name = LongName ? FCfg.Levels[i].Name : lastPart(FCfg.Levels[i].Name);
-    if (WithNumber)
-        name = FloatToStrGrouped(0, false, Level) + QLatin1Char(' ') + name;
-    if (Separator != QStringLiteral("\\"))
-        name.replace(QLatin1Char('\\'), Separator);
-    return name;
+    return FCfg.Levels.Name(Level, Default, Separator, WithNumber, LongName);
 }
 
 int TLayerDigCfg::GroupNumber(const QString& GroupName)
 {
-    for (int i = FCfg.LevelCount; i < FCfg.Levels.size(); ++i)
-        if (AnsiSameText(FCfg.Levels[i].Name, GroupName))
-            return i;
-    return -1;
+    return FCfg.Levels.GroupNumber(GroupName);
 }
 
-bool TLayerDigCfg::HierarchyLess(uint16_t A, uint16_t B)
-{
-    const int ia = LevelIndex(A);
-    const int ib = LevelIndex(B);
-    QString a = ia >= 0 && ia < FCfg.LevelCount ? FCfg.Levels[ia].Name : QString();
-    QString b = ib >= 0 && ib < FCfg.LevelCount ? FCfg.Levels[ib].Name : QString();
-    QString pathA, pathB;
-    const QChar sep = QLatin1Char('\\');
-    for (;;) {
-        const bool deepA = a.contains(sep);
-        const bool deepB = b.contains(sep);
-        if (deepA != deepB)
-            return deepA;
-        if (!deepA)
-            return A < B;
-        const qsizetype atA = a.indexOf(sep);
-        const qsizetype atB = b.indexOf(sep);
-        pathA = pathA.isEmpty() ? a.left(atA) : pathA + sep + a.left(atA);
-        pathB = pathB.isEmpty() ? b.left(atB) : pathB + sep + b.left(atB);
-        a = a.mid(atA + 1);
-        b = b.mid(atB + 1);
-        const int ga = GroupNumber(pathA);
-        const int gb = GroupNumber(pathB);
-        if (ga != gb)
-            return ga < gb;
-    }
-}
-
-QList<uint16_t> TLayerDigCfg::SortedLevels()
+QList<uint16_t> TLayerDigCfg::LayerLevels()
 {
     const ILayerDIGPtr layer = DigLayer();
-    QList<uint16_t> levels = layer ? layer->Levels() : QList<uint16_t>();
-    std::stable_sort(levels.begin(), levels.end(), [this](uint16_t A, uint16_t B) { return HierarchyLess(A, B); });
-    return levels;
+    return layer ? layer->Levels() : QList<uint16_t>();
 }
 
 QList<uint16_t> TLayerDigCfg::GetLevelDrawSequence(TWinID WinID)
 {
-    QList<uint16_t> result;
-    for (uint16_t level : SortedLevels())
-        if (GetLevelDraw(level, WinID))
-            result << level;
-    return result;
+    return FCfg.Levels.Sequence(LayerLevels(), [this, WinID](uint16_t L) { return GetLevelDraw(L, WinID); }, false);
 }
 
 QList<uint16_t> TLayerDigCfg::GetLevelIdentSequence(TWinID WinID)
 {
-    QList<uint16_t> sorted = SortedLevels();
-    std::reverse(sorted.begin(), sorted.end());
-    QList<uint16_t> result;
-    for (uint16_t level : sorted)
-        if (GetLevelIdent(level, WinID))
-            result << level;
-    return result;
+    return FCfg.Levels.Sequence(LayerLevels(), [this, WinID](uint16_t L) { return GetLevelIdent(L, WinID); }, true);
 }
 
 QList<uint8_t> TLayerDigCfg::GetKindDrawSequence(TWinID WinID)
 {
     const ILayerDIGPtr layer = DigLayer();
-    QList<uint8_t> result;
-    if (!layer)
-        return result;
-    for (uint8_t kind : layer->Kinds())
-        if (kind < PileKindCount && GetTypeDraw(PileKindTypes[kind], WinID))
-            result << kind;
-    return result;
+    return PileKindSequence(layer ? layer->Kinds() : QList<uint8_t>(),
+                            [this, WinID](TPileType T) { return GetTypeDraw(T, WinID); }, false);
 }
 
 QList<uint8_t> TLayerDigCfg::GetKindIdentSequence(TWinID WinID)
 {
     const ILayerDIGPtr layer = DigLayer();
-    QList<uint8_t> result;
-    if (!layer)
-        return result;
-    const QList<uint8_t> kinds = layer->Kinds();
-    for (auto it = kinds.crbegin(); it != kinds.crend(); ++it)
-        if (*it < PileKindCount && GetTypeIdent(PileKindTypes[*it], WinID))
-            result << *it;
-    return result;
+    return PileKindSequence(layer ? layer->Kinds() : QList<uint8_t>(),
+                            [this, WinID](TPileType T) { return GetTypeIdent(T, WinID); }, true);
 }
 
 // ---- loading and saving ------------------------------------------------------------
 
 void TLayerDigCfg::LoadLevels()
 {
-    FCfg.Levels.clear();
-    FCfg.LevelCount = 0;
+    FCfg.Levels.Clear();
     const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
     if (!asc)
         return;
@@ -369,29 +275,8 @@ void TLayerDigCfg::LoadLevels()
     const ICodeFilePtr codes = TCodeFile::Open(ftDigCodeFile, asc->GetDbProxy(ltDig), CodeTableName, false, error);
     if (!codes)
         return;
-    TCodeFileRecs levels, groups;
-    codes->ReadAll(LevelsCodeName, levels);
-    codes->ReadAll(GroupsCodeName, groups);
+    FCfg.Levels.Read(*codes, LevelsCodeName, GroupsCodeName);
     codes->Close();
-    // Lookups by Id are binary searches, whatever order the lists came in.
-    const auto byNumber = [](const TCodeFileRec& A, const TCodeFileRec& B) { return A.Number < B.Number; };
-    std::sort(levels.begin(), levels.end(), byNumber);
-    std::sort(groups.begin(), groups.end(), byNumber);
-    for (const TCodeFileRec& r : levels)
-        FCfg.Levels << TDigCfgLevel{r.Number, r.Name, GroupOffset, AllWindows, AllWindows};
-    FCfg.LevelCount = int32_t(levels.size());
-    for (const TCodeFileRec& r : groups)
-        FCfg.Levels << TDigCfgLevel{r.Number + GroupOffset, r.Name, GroupOffset, AllWindows, AllWindows};
-    for (TDigCfgLevel& entry : FCfg.Levels) {
-        const QString path = pathPart(entry.Name);
-        if (path.isEmpty())
-            continue;
-        for (const TCodeFileRec& g : groups)
-            if (AnsiSameText(g.Name, path)) {
-                entry.Parent = g.Number + GroupOffset;
-                break;
-            }
-    }
 }
 
 void TLayerDigCfg::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
@@ -433,21 +318,10 @@ void TLayerDigCfg::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString
         FCfg.Types[size_t(t)] = {FindWindowCheck(types.Draw, t, true), FindWindowCheck(types.Ident, t, true)};
 
     LoadLevels();
-    const TCheckLists levels = readChecks(c, sub(Section, LevelsSub));
-    for (TDigCfgLevel& entry : FCfg.Levels) {
-        entry.Draw = FindWindowCheck(levels.Draw, entry.Id, true);
-        entry.Ident = FindWindowCheck(levels.Ident, entry.Id, true);
-    }
+    FCfg.Levels.ReadChecks(c, sub(Section, LevelsSub));
 
     const QString styles = sub(Section, LevelStyleSub);
-    FCfg.LevelStyle.clear();
-    for (int i = 0; i < FCfg.LevelCount; ++i) {
-        TPileAttr style = LevelStyleDefault();
-        if (PileAttrServices)
-            PileAttrServices->ReadPileAttrFromCfg(Cfg, styles, StylePrefix + QString::number(FCfg.Levels[i].Id),
-                                                  style, LevelStyleDefault());
-        FCfg.LevelStyle << style;
-    }
+    FCfg.LevelStyle = FCfg.Levels.ReadStyles(Cfg, styles, LevelStyleDefault());
 }
 
 void TLayerDigCfg::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
@@ -473,12 +347,8 @@ void TLayerDigCfg::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString
     for (int t = 0; t < int(FCfg.Types.size()); ++t)
         types << TDigCfgLevel{t, QString(), 0, FCfg.Types[size_t(t)].Draw, FCfg.Types[size_t(t)].Ident};
     writeChecks(c, sub(Section, TypesSub), types);
-    writeChecks(c, sub(Section, LevelsSub), FCfg.Levels);
-    const QString styles = sub(Section, LevelStyleSub);
-    if (PileAttrServices)
-        for (int i = 0; i < FCfg.LevelCount && i < FCfg.LevelStyle.size(); ++i)
-            PileAttrServices->WritePileAttrToCfg(Cfg, styles, StylePrefix + QString::number(FCfg.Levels[i].Id),
-                                                 FCfg.LevelStyle[i]);
+    FCfg.Levels.WriteChecks(c, sub(Section, LevelsSub));
+    FCfg.Levels.WriteStyles(Cfg, sub(Section, LevelStyleSub), FCfg.LevelStyle);
 }
 
 void TLayerDigCfg::Update()

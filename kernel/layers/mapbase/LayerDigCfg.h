@@ -14,6 +14,7 @@
 #include "kernel/display/LayerDisplayItem.h"
 #include "kernel/forms/HighLightedCfg.h"
 #include "kernel/forms/layer/LayerConfig.h"
+#include "kernel/layers/PileLevelTree.h"
 
 #include <QList>
 #include <QString>
@@ -32,15 +33,9 @@ struct TDigCfgFile
     TWindowCheck Ident{};
 };
 
-struct TDigCfgLevel
-{
-    int32_t Id = 0;
-    // The full name: the groups and the level joined by "\".
-    QString Name;
-    int32_t Parent = 0;
-    TWindowCheck Draw{};
-    TWindowCheck Ident{};
-};
+// A level or group entry: its full name is the groups and the level joined
+// by "\".
+using TDigCfgLevel = TPileLevelNode;
 
 struct TDigCfgType
 {
@@ -56,11 +51,12 @@ struct TDigCfgRec
     TPileVerticesCfg Vertices;
     TLayerRenderQuality RenderQuality = lrqCommon;
     QList<TDigCfgFile> Files;
-    int32_t LevelCount = 0;
-    // The levels ascending by number, then the groups ascending.
-    QList<TDigCfgLevel> Levels;
+    // The levels ascending by number, then the groups ascending. A level the
+    // code list does not hold is drawn and identified, and its default name
+    // is numbered as any other.
+    TPileLevelTree Levels{TPileLevelRules{true, true}};
     std::array<TDigCfgType, 3> Types{};
-    // Parallel to the first LevelCount entries of Levels.
+    // Parallel to the levels of Levels.
     QList<TPileAttr> LevelStyle;
 };
 
@@ -71,7 +67,7 @@ class TLayerDigCfg : public TLayerConfig,
 public:
     // The identifiers of groups are their numbers plus this; it also stands
     // for the top of the hierarchy as a parent.
-    static constexpr int32_t GroupOffset = 100000;
+    static constexpr int32_t GroupOffset = TPileLevelTree::GroupOffset;
     static const QString CodeTableName;  // "DigCodeFile"
     static const QString LevelsCodeName; // "DigLevels"
     static const QString GroupsCodeName; // "DigGroups"
@@ -118,13 +114,16 @@ public:
     const TDigCfgRec& Rec() const { return FCfg; }
     TDigCfgRec& Rec() { return FCfg; }
     // The position of the level or group entry of that identifier; -1.
-    int LevelIndex(int32_t Id) const;
+    int LevelIndex(int32_t Id) const { return FCfg.Levels.Index(Id); }
 
     // The display branch's flags by item (see WDADefine).
     bool WDALoadValue(TWdaActionType ActionType, const IldItemPtr& Item, TWinID WinID);
     void WDASaveValue(TWdaActionType ActionType, const IldItemPtr& Item, TWinID WinID, bool Value);
     // Groups (tag at least GroupOffset) first, then ascending tag.
-    static int OnWdaCompare(const IldItemPtr& Item1, const IldItemPtr& Item2);
+    static int OnWdaCompare(const IldItemPtr& Item1, const IldItemPtr& Item2)
+    {
+        return TPileLevelTree::OnWdaCompare(Item1, Item2);
+    }
 
     // The pages, filled when the user opens them.
     void ConfigurationActivated(ICfgUniFrame& Frame);
@@ -144,10 +143,9 @@ private:
     static std::shared_ptr<ILayerDIG> DigLayer();
     // Reads the levels and groups of the code lists into FCfg.Levels.
     void LoadLevels();
-    bool LevelFlag(int32_t Level, TWinID WinID, bool Ident, int Depth);
-    // Whether level A is drawn before level B.
-    bool HierarchyLess(uint16_t A, uint16_t B);
-    QList<uint16_t> SortedLevels();
+    bool LevelFlag(int32_t Level, TWinID WinID, bool Ident) const;
+    // The levels the layer's files hold.
+    static QList<uint16_t> LayerLevels();
 
     TDigCfgRec FCfg;
     std::shared_ptr<THighLightedCfg> FMonoStyle;

@@ -3,13 +3,11 @@
 // the configuration.
 #include "kernel/layers/mapbase/LayerDigCfg.h"
 
-#include "kernel/base/AnsiText.h"
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/forms/cfg/CfgFrameIntf.h"
+#include "kernel/layers/PileLayerPages.h"
 #include "kernel/objects/PileTypes.h"
-
-#include <QHash>
 
 namespace {
 
@@ -17,13 +15,6 @@ QString sub(const QString& Section, const QString& Sub)
 {
     return Section + QLatin1Char('\\') + Sub;
 }
-
-const QStringList SymbolNames = {
-    QStringLiteral("čtverec"), QStringLiteral("kostka"),      QStringLiteral("křížek"), QStringLiteral("hvězda"),
-    QStringLiteral("kosočtverec"), QStringLiteral("diamant"), QStringLiteral("kruh"),   QStringLiteral("kolečko")};
-const QStringList SizeNames = {QStringLiteral("1"),  QStringLiteral("3"),  QStringLiteral("5"),  QStringLiteral("7"),
-                               QStringLiteral("9"),  QStringLiteral("11"), QStringLiteral("13"), QStringLiteral("15"),
-                               QStringLiteral("17"), QStringLiteral("19")};
 
 bool flagOf(const TWindowCheck& Check, TWinID WinID)
 {
@@ -81,26 +72,13 @@ void TLayerDigCfg::RegisterConfiguration(const std::shared_ptr<ICfgReg>& Cfg, co
 void TLayerDigCfg::ConfigurationActivated(ICfgUniFrame& Frame)
 {
     const TDigCfgRec& d = Defaults();
-    Frame.WindowCheck(0, 0, QStringLiteral("Draw"), QStringLiteral("Zobrazovat"), QString(), d.Draw[0]);
-    Frame.WindowCheck(0, 1, QStringLiteral("Ident"), QStringLiteral("Identifikovat"), QString(), d.Ident[0]);
-    Frame.ScaleRange(1, 0, QStringLiteral("ScaleRange"), QStringLiteral("Zobrazovat v rozsahu"), QString(),
-                     d.ScaleRange);
-    Frame.Combo(2, 0, QStringLiteral("RenderQuality"), QStringLiteral("Kvalita kresby"), QString(),
-                {LayerRenderQualityNames[0], LayerRenderQualityNames[1], LayerRenderQualityNames[2]}, 100,
-                d.RenderQuality);
+    pilepages::FillLayerPage(Frame, d.Draw[0], d.Ident[0], d.ScaleRange, d.RenderQuality);
 }
 
 void TLayerDigCfg::VerticesConfigurationActivated(ICfgUniFrame& Frame)
 {
-    const TPileVerticesCfg& d = Defaults().Vertices;
-    Frame.WindowCheck(0, 0, QStringLiteral("Draw"), QStringLiteral("Zvýrazňovat vrcholy"), QString(), d.Draw[0]);
-    Frame.ScaleRange(1, 0, QStringLiteral("ScaleRange"), QStringLiteral("Rozsah"), QString(), d.ScaleRange);
-    Frame.Combo(2, 0, QStringLiteral("Symbol"), QStringLiteral("Symbol"), QString(), SymbolNames, 120, d.Symbol);
-    Frame.Combo(3, 0, QStringLiteral("Size"), QStringLiteral("Velikost"), QString(), SizeNames, 120, d.Size);
     const ILayerDIGPtr layer = DigLayer();
-    Frame.PaletteColor(4, 0, QStringLiteral("Color"), QStringLiteral("Barva"), QString(),
-                       layer ? layer->Palette() : TPalette(), d.Color);
-    Frame.Opacity(4, 1, QStringLiteral("Opacity"), QStringLiteral("Krytí"), QString(), d.Opacity);
+    pilepages::FillVerticesPage(Frame, Defaults().Vertices, layer ? layer->Palette() : TPalette());
 }
 
 void TLayerDigCfg::FilesConfigurationActivated(ICfgDrawIdentTreeFrame& Frame)
@@ -108,53 +86,24 @@ void TLayerDigCfg::FilesConfigurationActivated(ICfgDrawIdentTreeFrame& Frame)
     QStringList items;
     for (const TDigCfgFile& f : FCfg.Files)
         items << QString::number(f.Id) + QLatin1Char('=') + f.Name;
-    Frame.SetItems(items);
-    Frame.SetLongName(false);
-    Frame.SetActiveEnabled(false);
-    Frame.SetOrderEnabled(false);
-    Frame.SetDefaultDraw(true);
-    Frame.SetDefaultIdent(true);
-    Frame.SetDefaultSortBy(sbName);
+    pilepages::FillDrawIdentTreePage(Frame, items, false, sbName);
 }
 
 void TLayerDigCfg::LevelsConfigurationActivated(ICfgDrawIdentTreeFrame& Frame)
 {
-    QStringList items;
-    for (const TDigCfgLevel& l : FCfg.Levels)
-        items << QString::number(l.Id) + QLatin1Char('=') + l.Name;
-    Frame.SetItems(items);
-    Frame.SetLongName(true);
-    Frame.SetActiveEnabled(false);
-    Frame.SetOrderEnabled(false);
-    Frame.SetDefaultDraw(true);
-    Frame.SetDefaultIdent(true);
-    Frame.SetDefaultSortBy(sbNumber);
+    pilepages::FillDrawIdentTreePage(Frame, FCfg.Levels.Items(), true, sbNumber);
 }
 
 void TLayerDigCfg::TypesConfigurationActivated(ICfgDrawIdentTreeFrame& Frame)
 {
-    QStringList items;
-    for (int t = 0; t < int(PileTypeNames.size()); ++t)
-        items << QString::number(t) + QLatin1Char('=') + PileTypeNames[size_t(t)];
-    Frame.SetItems(items);
-    Frame.SetLongName(true);
-    Frame.SetActiveEnabled(false);
-    Frame.SetOrderEnabled(false);
-    Frame.SetDefaultDraw(true);
-    Frame.SetDefaultIdent(true);
-    Frame.SetDefaultSortBy(sbNumber);
+    pilepages::FillDrawIdentTreePage(Frame, pilepages::TypeItems(), true, sbNumber);
 }
 
 void TLayerDigCfg::LevelStyleConfigurationActivated(ICfgAttrListFrame& Frame)
 {
-    QStringList items;
-    for (const TDigCfgLevel& l : FCfg.Levels)
-        items << QString::number(l.Id) + QLatin1Char('=') + l.Name;
-    Frame.SetItems(items);
-    Frame.SetTypes(TPileTypes{ptFill, ptDraw, ptText});
     const ILayerDIGPtr layer = DigLayer();
-    Frame.SetPalette(layer ? layer->Palette() : TPalette());
-    Frame.SetOnDefault([](int32_t, TPileAttr& Attr) { Attr = LevelStyleDefault(); });
+    pilepages::FillLevelStylePage(Frame, FCfg.Levels.Items(), layer ? layer->Palette() : TPalette(),
+                                  LevelStyleDefault());
 }
 
 // ---- the layer display branch --------------------------------------------------------------
@@ -188,39 +137,7 @@ void TLayerDigCfg::WDADefine(const std::shared_ptr<IldItem>& RootItem)
 
     const IldItemPtr levelsItem =
         add(layerItem, QStringLiteral("Levels"), QVariant(), QStringLiteral("Vrstvy"), true, true);
-    // The path part each level item stands for: a level's text gets its
-    // number in front, but later entries look the item up by the part.
-    QHash<const IldItem*, QString> partOf;
-    for (int i = 0; i < FCfg.Levels.size(); ++i) {
-        const TDigCfgLevel& entry = FCfg.Levels[i];
-        IldItemPtr current = levelsItem;
-        const QStringList parts = entry.Name.split(QLatin1Char('\\'));
-        for (const QString& part : parts) {
-            IldItemPtr found;
-            for (int c = 0; c < current->ItemCount() && !found; ++c)
-                if (AnsiSameText(partOf.value(current->Items(c).get()), part))
-                    found = current->Items(c);
-            if (!found) {
-                found = current->AddItem(QStringLiteral("Level"), 0);
-                found->SetText(part);
-                found->SetActiveVisible(false);
-                // A path part of no entry of its own shows no switches.
-                found->SetDrawVisible(false);
-                found->SetIdentVisible(false);
-                partOf.insert(found.get(), part);
-            }
-            current = found;
-        }
-        current->SetId(i);
-        current->SetTag(entry.Id);
-        current->SetDrawVisible(true);
-        current->SetIdentVisible(true);
-        current->SetOnLoadValue(load);
-        current->SetOnSaveValue(save);
-        if (entry.Id < GroupOffset)
-            current->SetText(FloatToStrGrouped(0, false, entry.Id) + QLatin1Char(' ') + parts.last());
-    }
-    levelsItem->Sort(&TLayerDigCfg::OnWdaCompare, true);
+    FCfg.Levels.AddDisplayItems(levelsItem, load, save);
 
     const IldItemPtr typesItem =
         add(layerItem, QStringLiteral("Types"), QVariant(), QStringLiteral("Druh prvku"), true, true);
@@ -271,15 +188,4 @@ void TLayerDigCfg::WDASaveValue(TWdaActionType ActionType, const IldItemPtr& Ite
             setFlag(draw ? FCfg.Types[size_t(index)].Draw : FCfg.Types[size_t(index)].Ident, WinID, Value);
     } else if (name == QStringLiteral("Vertex") && draw)
         setFlag(FCfg.Vertices.Draw, WinID, Value);
-}
-
-int TLayerDigCfg::OnWdaCompare(const IldItemPtr& Item1, const IldItemPtr& Item2)
-{
-    const int32_t a = Item1 ? Item1->Tag().toInt() : 0;
-    const int32_t b = Item2 ? Item2->Tag().toInt() : 0;
-    const bool groupA = a >= GroupOffset;
-    const bool groupB = b >= GroupOffset;
-    if (groupA != groupB)
-        return groupA ? -1 : 1;
-    return a < b ? -1 : a > b ? 1 : 0;
 }

@@ -16,19 +16,15 @@
 #include "kernel/layers/dsps/LayerDsp.h"
 #include "kernel/layers/dsps/LayerDspCfg.h"
 #include "kernel/objects/GrfObjectClasses.h"
-#include "kernel/objects/PileElement.h"
-#include "kernel/objects/PilePoint.h"
+#include "support/PileLayerTools.h"
 
 #include <ostream>
 #include <string>
 
 namespace dsps_layer_fixture {
 
-struct TCode
-{
-    int32_t Number;
-    const char* Name;
-};
+// The codes, elements and case names of the pile layers' tests.
+using namespace karbo::test::piles;
 
 inline QString u(const char* s)
 {
@@ -67,20 +63,9 @@ protected:
 
     bool AddCodes(const QList<TCode>& Levels, const QList<TCode>& Groups)
     {
-        TIdaError error;
-        const ICodeFilePtr codes = TCodeFile::Open(ftDspCodeFile, Db, dspstables::CodeTable, true, error);
-        if (!codes) {
-            ADD_FAILURE() << "the code table did not open: " << IdaErrorToStr(error).toStdString();
-            return false;
-        }
-        bool ok = true;
-        for (const TCode& c : Levels)
-            ok = codes->Write({TLayerDspCfg::LevelsCodeName, u("Vrstvy"), c.Number, u(c.Name)}) && ok;
-        for (const TCode& c : Groups)
-            ok = codes->Write({TLayerDspCfg::GroupsCodeName, u("Skupiny"), c.Number, u(c.Name)}) && ok;
-        codes->Close();
-        EXPECT_TRUE(ok) << "a code was not written";
-        return ok;
+        return karbo::test::piles::WriteCodeLists(ftDspCodeFile, Db, dspstables::CodeTable,
+                                                  TLayerDspCfg::LevelsCodeName, TLayerDspCfg::GroupsCodeName, Levels,
+                                                  Groups);
     }
 
     // Action records; Rect in metres.
@@ -101,20 +86,7 @@ protected:
 
     bool WritePile(const QList<IPileElementPtr>& Elements)
     {
-        TIdaError error;
-        const IPileFilePtr pile = TPileFile::Open(Session(), Db, dspstables::PileTable, QString(), true, error);
-        if (!pile) {
-            ADD_FAILURE() << "the pile did not open: " << IdaErrorToStr(error).toStdString();
-            return false;
-        }
-        bool written = true;
-        for (const IPileElementPtr& e : Elements)
-            written = pile->Write(e) && written;
-        written = pile->Flush() && pile->RecalcGlobalInfo(pmNone, QString()) == lrOK && written;
-        if (!written)
-            ADD_FAILURE() << "the pile was not written: " << pile->GetLastErrorStr().toStdString();
-        pile->Close();
-        return written;
+        return karbo::test::piles::WritePileTable(Session(), Db, dspstables::PileTable, Elements);
     }
 
     // The layer the manager creates and activates at login, its
@@ -139,50 +111,5 @@ protected:
     std::shared_ptr<TLayerMgr> Mgr;
     IMapCfgStoragePtr Store = TMapCfgStorage::Create();
 };
-
-// Pile elements of action Number on Level.
-inline IPileElementPtr Line(int32_t Number, uint16_t Level, double From, double To)
-{
-    auto e = std::make_shared<TPileLine>();
-    e->SetIdt(TGrfIdt::Make(2, Level, 0, Number));
-    e->SetDescription({TMapCoordF(From, From), TMapCoordF(To, To)});
-    return e;
-}
-inline IPileElementPtr Area(int32_t Number, uint16_t Level, double From = 120, double To = 180)
-{
-    auto e = std::make_shared<TPileArea>();
-    e->SetIdt(TGrfIdt::Make(1, Level, 0, Number));
-    e->SetDescription({{TMapCoordF(From, From), TMapCoordF(From, To), TMapCoordF(To, To), TMapCoordF(To, From),
-                        TMapCoordF(From, From)}});
-    return e;
-}
-inline IPileElementPtr Text(int32_t Number, uint16_t Level, const TMapCoordF& At)
-{
-    auto e = std::make_shared<TPileText>();
-    e->SetIdt(TGrfIdt::Make(5, Level, 0, Number));
-    e->SetOrigin(At);
-    e->SetText(QStringLiteral("Praha"));
-    return e;
-}
-inline IPileElementPtr Point(int32_t Number, uint16_t Level, const TMapCoordF& At)
-{
-    auto e = std::make_shared<TPilePoint>();
-    e->SetIdt(TGrfIdt::Make(8, Level, 0, Number));
-    e->SetOrigin(At);
-    return e;
-}
-
-template <class TCase>
-    requires requires(const TCase& c) { std::string(c.Name); }
-void PrintTo(const TCase& C, std::ostream* os)
-{
-    *os << C.Name;
-}
-
-template <class TCase>
-std::string CaseName(const testing::TestParamInfo<TCase>& Info)
-{
-    return Info.param.Name;
-}
 
 } // namespace dsps_layer_fixture

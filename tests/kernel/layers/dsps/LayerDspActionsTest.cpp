@@ -15,6 +15,7 @@
 #include "kernel/objects/GrfObject.h"
 #include "kernel/objects/ObjGroup.h"
 #include "kernel/objects/ObjectFactory.h"
+#include "support/ActionRights.h"
 #include "support/ShownMessages.h"
 
 #include <QAction>
@@ -26,23 +27,8 @@ QString u(const char* s)
     return QString::fromUtf8(s);
 }
 
-class TRightsRecord : public IRightsReg
-{
-public:
-    void RegisterRight(const QStringList& Name, TSystemGroup Group, const QStringList& Description) override
-    {
-        Lines << Name.join(u'\\') + u(" = ") + Description.join(u'|') + u(" @") + QString::number(int(Group));
-    }
-    QStringList Lines;
-};
-
-class TRights : public IRightsMgr
-{
-public:
-    QStringList Granted;
-    bool HasRight(const QString& RightName) override { return Granted.contains(RightName, Qt::CaseInsensitive); }
-    TDateTime GetUpdateTime() override { return 0; }
-};
+using karbo::test::TRights;
+using karbo::test::TRightsRecord;
 
 // A DSPS layer whose action list answers what the test says.
 class TFindingDsp : public TDspDouble
@@ -124,17 +110,7 @@ TEST_F(DspActions, TwelveRightsAreRegisteredInOrderWithGroupZero)
                              }));
 }
 
-struct TRightCase
-{
-    const char* Name;
-    const char* Right;
-    const char* Action;
-};
-
-void PrintTo(const TRightCase& c, std::ostream* os)
-{
-    *os << c.Name;
-}
+using karbo::test::TRightCase;
 
 class DspActionRight : public DspActions, public testing::WithParamInterface<TRightCase>
 {

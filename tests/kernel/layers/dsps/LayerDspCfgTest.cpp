@@ -161,6 +161,20 @@ TEST_F(DspCfg, AnUnknownLevelIsNeitherDrawnNorIdentifiedAndHasTheDefaultStyle)
     EXPECT_EQ(style.LineWidth, (TMapSize{0.2, muPoint}));
 }
 
+TEST_F(DspCfg, GroupsThatHoldEachOtherNeverReachTheTopAndHideTheirLevels)
+{
+    ASSERT_TRUE(LogInWithLevels());
+    // Level 7 "A\B\C" sits in 100005 "A\B", which sits in 100004 "A"; made
+    // to sit in 100005 again, A never reaches the top.
+    TPileLevelTree& tree = Cfg()->Rec().Levels;
+    tree.Nodes()[tree.Index(100004)].Parent = 100005;
+    EXPECT_FALSE(Cfg()->GetLevelDraw(7, 0));
+    EXPECT_FALSE(Cfg()->GetLevelIdent(7, 1));
+    EXPECT_FALSE(Cfg()->GetLevelDraw(9, 0)) << "the same groups in other case";
+    EXPECT_TRUE(Cfg()->GetLevelDraw(10, 0)) << "a level outside the circle";
+    EXPECT_TRUE(Cfg()->GetLevelDraw(11, 0));
+}
+
 TEST_F(DspCfg, TheFlagTextsHoldOneEntryPerLevelAndGroupWithSixDigitKeys)
 {
     ASSERT_TRUE(LogInWithLevels());

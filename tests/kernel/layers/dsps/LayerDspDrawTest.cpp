@@ -14,7 +14,7 @@
 #include "kernel/objects/MapObjects.h"
 #include "kernel/objects/ObjGroup.h"
 #include "kernel/objects/ObjLine.h"
-#include "support/ImageWindowCanvas.h"
+#include "support/DrawingDoubles.h"
 #include "support/LogCapture.h"
 #include "support/ProgressLines.h"
 #include "support/ShownMessages.h"
@@ -26,87 +26,9 @@ namespace layerdspdrawtest {
 using namespace dsps_layer_fixture;
 using dsps_layer_fixture::PrintTo;
 
-class TRecCanvas : public karbo::test::TImageWindowCanvas
-{
-public:
-    struct TDrawn
-    {
-        char What; // 'L' line, 'F' filling, 'T' text
-        int32_t Number;
-        uint16_t Level;
-        uint32_t Color;
-        TMapSize Size;
-    };
-    using TImageWindowCanvas::TImageWindowCanvas;
-
-    void ObjectBegin(TLayerType Layer, const QString& Table, const TGrfIdt& Idt, const TMapCoordF&) override
-    {
-        ++Open;
-        Begun << Idt.Number;
-        Tables << Table;
-        Layers << Layer;
-        Current = Idt;
-    }
-    void ObjectEnd() override { --Open; }
-    void DrawLine(const TDynCoordFArray& Line) override
-    {
-        Drawn << TDrawn{'L', Current.Number, Current.Level, Pen()->Color(), Pen()->Width()};
-        TImageWindowCanvas::DrawLine(Line);
-    }
-    void FillPolygons(const TLines& Lines) override
-    {
-        Drawn << TDrawn{'F', Current.Number, Current.Level, Brush()->FgColor(), TMapSize{}};
-        TImageWindowCanvas::FillPolygons(Lines);
-    }
-    void DrawString(const TMapCoordF& Pos, float Rotation, float Proportion, float Skew, const QString& Text) override
-    {
-        Drawn << TDrawn{'T', Current.Number, Current.Level, Font()->FillingColor(), Font()->Height()};
-        TImageWindowCanvas::DrawString(Pos, Rotation, Proportion, Skew, Text);
-    }
-    void VerticesBegin(TPointType Symbol, TPointSize Size, uint32_t Color) override
-    {
-        Calls << QStringLiteral("VerticesBegin %1 %2 %3").arg(int(Symbol)).arg(int(Size)).arg(Color, 8, 16);
-    }
-    void VerticesEnd() override { Calls << QStringLiteral("VerticesEnd"); }
-
-    QList<TDrawn> Of(int32_t Number) const
-    {
-        QList<TDrawn> found;
-        for (const TDrawn& d : Drawn)
-            if (d.Number == Number)
-                found << d;
-        return found;
-    }
-
-    QList<int32_t> Begun;
-    QStringList Tables;
-    QList<TLayerType> Layers;
-    QList<TDrawn> Drawn;
-    QStringList Calls;
-    TGrfIdt Current;
-    int Open = 0;
-};
-
-class TPaintDouble : public IPaintMgr
-{
-public:
-    std::shared_ptr<TDrawingReportMgr> Report = std::make_shared<TDrawingReportMgr>();
-    std::shared_ptr<IDrawingReportMgr> GetDrawingReport() const override { return Report; }
-};
-
-class TProcessDouble : public IProcessControlMgr
-{
-public:
-    void Increment(int32_t Step) override
-    {
-        Steps += Step;
-        ++Calls;
-    }
-    bool Aborted() override { return AbortAfter >= 0 && Calls >= AbortAfter; }
-    int Steps = 0;
-    int Calls = 0;
-    int AbortAfter = -1;
-};
+using karbo::test::piles::TRecCanvas;
+using TPaintDouble = karbo::test::TReportingPaint;
+using TProcessDouble = karbo::test::TCountingProcess;
 
 // Actions 1 "EC1" (drawn), 2 "EC2" (unchecked in the list) and, written
 // after the configuration was loaded, 3; elements: 11 line of action 1 on
@@ -150,12 +72,7 @@ protected:
     }
     bool WritePalette()
     {
-        TIdaError error;
-        const IPileFilePtr pile = TPileFile::Open(Session(), Db, dspstables::PileTable, QString(), true, error);
-        const bool ok = pile && pile->SetPalette(Palette);
-        if (pile)
-            pile->Close();
-        return ok;
+        return karbo::test::piles::WritePilePalette(Session(), Db, dspstables::PileTable, Palette);
     }
     TPileAttr& Style(uint16_t Level)
     {

@@ -6,6 +6,8 @@
 
 #include "support/LogCapture.h"
 
+#include <algorithm>
+
 namespace layerdigcfgtest {
 
 using namespace mapbasetest;
@@ -54,7 +56,7 @@ TEST_F(LayerDigCfg, AStoreWithoutKeysGivesTheDefaults)
     ASSERT_EQ(r.Files.size(), 1);
     EXPECT_EQ(r.Files[0].Draw, TLayerDigCfg::AllWindows);
     EXPECT_EQ(r.Files[0].Ident, TLayerDigCfg::AllWindows);
-    ASSERT_EQ(r.LevelCount, 4);
+    ASSERT_EQ(r.Levels.LevelCount(), 4);
     ASSERT_EQ(r.Levels.size(), 7);
     for (const TDigCfgLevel& l : r.Levels)
         EXPECT_EQ(l.Draw, TLayerDigCfg::AllWindows) << l.Id;
@@ -273,6 +275,84 @@ TEST_F(LayerDigCfg, TheFileIndexIgnoresTheCaseOfPlainLettersOnly)
     EXPECT_EQ(cfg->GetFileIndex(u("mapa_Čechy")), 0);
     EXPECT_EQ(cfg->GetFileIndex(u("mapa_čechy")), -1);
     EXPECT_EQ(cfg->GetFileIndex(u("Jiná")), -1);
+}
+
+// The drawing order of the levels the file holds, for code lists whose
+// group paths the tree has to resolve: groups by their position (their
+// code), not their name; a path of no group before every group; a level of
+// no code last among the levels without a group; group names compared
+// without regard to case.
+struct TOrderCase
+{
+    const char* Name;
+    QList<TCode> Levels;
+    QList<TCode> Groups;
+    const char* FileLevels;
+    QList<uint16_t> Draw;
+};
+
+class LayerDigOrder : public LayerDigCfg, public testing::WithParamInterface<TOrderCase>
+{
+};
+
+TEST_P(LayerDigOrder, TheLevelsAreDrawnInTreeOrderAndIdentifiedTheOtherWayRound)
+{
+    const TOrderCase& c = GetParam();
+    ASSERT_TRUE(AddCodes(c.Levels, c.Groups));
+    ASSERT_TRUE(AddRows({Row(u("Mapa"), 5, true, u("PLT"), u(c.FileLevels))}));
+    ASSERT_TRUE(LogIn());
+    const auto cfg = Cfg();
+    EXPECT_EQ(cfg->GetLevelDrawSequence(0), c.Draw);
+    QList<uint16_t> ident = c.Draw;
+    std::reverse(ident.begin(), ident.end());
+    EXPECT_EQ(cfg->GetLevelIdentSequence(0), ident);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LayerDigOrder,
+    testing::Values(TOrderCase{"UnknownGroupFirstUncodedLast",
+                               {{10, "C\\x"}, {11, "A\\y"}, {12, "A\\B\\z"}, {13, "plain"}, {14, "Q\\w"}},
+                               {{1, "A"}, {2, "A\\B"}, {3, "C"}},
+                               "10;11;12;13;14;15",
+                               {14, 12, 11, 10, 13, 15}},
+                    TOrderCase{"GroupsByCodeNotByName",
+                               {{5, "Alfa\\a"}, {6, "Zeta\\b"}, {3, "Zeta\\c"}},
+                               {{1, "Zeta"}, {2, "Alfa"}},
+                               "3;5;6",
+                               {3, 6, 5}},
+                    TOrderCase{"GroupNamesInOtherCase",
+                               {{4, "řeky\\a"}, {3, "SILNICE\\b"}, {7, "Silnice\\Neznámá\\c"}},
+                               {{1, "Silnice"}, {2, "Řeky"}},
+                               "3;4;7",
+                               {7, 3, 4}}),
+    CaseName<TOrderCase>);
+
+TEST_F(LayerDigCfg, AWindowNumberWithTheHighBitHidesEveryHeldLevelButNoUnknownOne)
+{
+    ASSERT_TRUE(LogInWithLevels());
+    const auto cfg = Cfg();
+    EXPECT_TRUE(cfg->GetLevelDraw(5, 0));
+    EXPECT_FALSE(cfg->GetDraw(128)) << "the layer's own flag knows no such window either";
+    EXPECT_FALSE(cfg->GetLevelDraw(5, 128));
+    EXPECT_FALSE(cfg->GetLevelIdent(5, 128));
+    EXPECT_FALSE(cfg->GetLevelDraw(100001, 129));
+    EXPECT_FALSE(cfg->GetLevelDraw(5, 4));
+    EXPECT_TRUE(cfg->GetLevelDraw(4242, 128)) << "a level the list does not hold";
+}
+
+TEST_F(LayerDigCfg, GroupsThatHoldEachOtherCountAsLeavingTheTreeAndAreShown)
+{
+    ASSERT_TRUE(LogInWithLevels());
+    const auto cfg = Cfg();
+    // Level 7 "A\B\Z" sits in 100002 "A\B", which sits in 100001 "A"; made
+    // to sit in 100002 again, A never reaches the top.
+    cfg->Rec().Levels[cfg->LevelIndex(100001)].Parent = 100002;
+    EXPECT_TRUE(cfg->GetLevelDraw(7, 0));
+    EXPECT_TRUE(cfg->GetLevelIdent(7, 1));
+    cfg->Rec().Levels[cfg->LevelIndex(100001)].Draw[0] = false;
+    EXPECT_FALSE(cfg->GetLevelDraw(7, 0));
+    EXPECT_TRUE(cfg->GetLevelDraw(7, 1));
+    EXPECT_TRUE(cfg->GetLevelDraw(2, 0)) << "a level outside the circle";
 }
 
 } // namespace layerdigcfgtest

@@ -12,7 +12,7 @@
 #include "kernel/display/MapProjection.h"
 #include "kernel/objects/MapObjects.h"
 #include "kernel/objects/ObjGroup.h"
-#include "support/ImageWindowCanvas.h"
+#include "support/DrawingDoubles.h"
 #include "support/LogCapture.h"
 
 namespace layerdigdrawtest {
@@ -20,87 +20,9 @@ namespace layerdigdrawtest {
 using namespace mapbasetest;
 using mapbasetest::PrintTo;
 
-// What the canvas was asked to draw, with the pen, brush or font of the
-// moment and the object it belongs to.
-class TRecCanvas : public karbo::test::TImageWindowCanvas
-{
-public:
-    struct TDrawn
-    {
-        char What; // 'L' line, 'F' filling, 'T' text
-        int32_t Number;
-        uint32_t Color;
-        TMapSize Size;
-    };
-    using TImageWindowCanvas::TImageWindowCanvas;
-
-    void ObjectBegin(TLayerType Layer, const QString& Table, const TGrfIdt& Idt, const TMapCoordF&) override
-    {
-        ++Open;
-        Begun << Idt.Number;
-        Tables << Table;
-        Layers << Layer;
-        Current = Idt;
-    }
-    void ObjectEnd() override { --Open; }
-    void DrawLine(const TDynCoordFArray& Line) override
-    {
-        Drawn << TDrawn{'L', Current.Number, Pen()->Color(), Pen()->Width()};
-        TImageWindowCanvas::DrawLine(Line);
-    }
-    void FillPolygons(const TLines& Lines) override
-    {
-        Drawn << TDrawn{'F', Current.Number, Brush()->FgColor(), TMapSize{}};
-        TImageWindowCanvas::FillPolygons(Lines);
-    }
-    void DrawString(const TMapCoordF& Pos, float Rotation, float Proportion, float Skew, const QString& Text) override
-    {
-        Drawn << TDrawn{'T', Current.Number, Font()->FillingColor(), Font()->Height()};
-        TImageWindowCanvas::DrawString(Pos, Rotation, Proportion, Skew, Text);
-    }
-    void VerticesBegin(TPointType Symbol, TPointSize Size, uint32_t Color) override
-    {
-        Calls << QStringLiteral("VerticesBegin %1 %2 %3").arg(int(Symbol)).arg(int(Size)).arg(Color, 8, 16);
-    }
-    void VerticesEnd() override { Calls << QStringLiteral("VerticesEnd"); }
-
-    const TDrawn* Of(int32_t Number) const
-    {
-        for (const TDrawn& d : Drawn)
-            if (d.Number == Number)
-                return &d;
-        return nullptr;
-    }
-
-    QList<int32_t> Begun;
-    QStringList Tables;
-    QList<TLayerType> Layers;
-    QList<TDrawn> Drawn;
-    QStringList Calls;
-    TGrfIdt Current;
-    int Open = 0;
-};
-
-class TPaintDouble : public IPaintMgr
-{
-public:
-    std::shared_ptr<TDrawingReportMgr> Report = std::make_shared<TDrawingReportMgr>();
-    std::shared_ptr<IDrawingReportMgr> GetDrawingReport() const override { return Report; }
-};
-
-class TProcessDouble : public IProcessControlMgr
-{
-public:
-    void Increment(int32_t Step) override
-    {
-        Steps += Step;
-        ++Calls;
-    }
-    bool Aborted() override { return AbortAfter >= 0 && Calls >= AbortAfter; }
-    int Steps = 0;
-    int Calls = 0;
-    int AbortAfter = -1;
-};
+using karbo::test::piles::TRecCanvas;
+using TPaintDouble = karbo::test::TReportingPaint;
+using TProcessDouble = karbo::test::TCountingProcess;
 
 // The numbers of the elements: file MapaA holds 1 (line, level 1) and 2
 // (area, level 2); MapaB 3 (text, level 3), 4 (line, level 4) and 5 (text,
@@ -141,13 +63,8 @@ protected:
     }
     bool WritePalette()
     {
-        TIdaError error;
-        const IPileFilePtr pile = TPileFile::Open(World.Ida->GetSession(World.Session), CfgDb,
-                                                  TLayerDIG::PaletteTableName, QString(), true, error);
-        const bool ok = pile && pile->SetPalette(Palette);
-        if (pile)
-            pile->Close();
-        return ok;
+        return karbo::test::piles::WritePilePalette(World.Ida->GetSession(World.Session), CfgDb,
+                                                    TLayerDIG::PaletteTableName, Palette);
     }
     TPileAttr& Style(uint16_t Level) { return Cfg()->Rec().LevelStyle[Cfg()->LevelIndex(Level)]; }
     int FileIndex(const char* Table) { return Cfg()->GetFileIndex(u(Table)); }
@@ -223,14 +140,14 @@ TEST_F(DigDraw, TheLevelStylesGiveThePenBrushAndText)
     Style(2).FillingFgColor = 8;
     Style(2).FillingFgOpacity = 200;
     ASSERT_EQ(DrawAt(), lrOK);
-    const auto* line = Canvas->Of(1);
+    const auto* line = Canvas->FirstOf(1);
     ASSERT_TRUE(line);
     EXPECT_EQ(line->Color, (0x80000000u | (Palette[15].Color & 0xFFFFFFu)));
     EXPECT_EQ(line->Size, (TMapSize{1.5, muPoint}));
-    const auto* area = Canvas->Of(2);
+    const auto* area = Canvas->FirstOf(2);
     ASSERT_TRUE(area);
     EXPECT_EQ(area->Color, (0xC8000000u | (Palette[8].Color & 0xFFFFFFu)));
-    const auto* text = Canvas->Of(3);
+    const auto* text = Canvas->FirstOf(3);
     ASSERT_TRUE(text);
     EXPECT_EQ(text->Color, (0xFF000000u | (Palette[8].Color & 0xFFFFFFu)));
     const double plainHeight = text->Size.Size;
@@ -239,7 +156,7 @@ TEST_F(DigDraw, TheLevelStylesGiveThePenBrushAndText)
     Style(3).TextColor = 15;
     Style(3).TextOpacity = 100;
     ASSERT_EQ(DrawAt(), lrOK);
-    const auto* zoomed = Canvas->Of(3);
+    const auto* zoomed = Canvas->FirstOf(3);
     ASSERT_TRUE(zoomed);
     EXPECT_DOUBLE_EQ(zoomed->Size.Size, 2 * plainHeight);
     EXPECT_EQ(zoomed->Color, ((100u << 24) | (Palette[15].Color & 0xFFFFFFu)));

@@ -10,72 +10,14 @@ namespace layerdigpagestest {
 using namespace mapbasetest;
 using mapbasetest::PrintTo;
 
-// The pages that keep what they were given.
-class TPageBase : public virtual ICfgFrame
+// The pages that keep what they were given; a tree page starts sorted by
+// number, so that the files page is seen to ask for names.
+class TTreePage : public TCfgRecordingDrawIdentTree
 {
 public:
-    QString GetSection() const override { return QString(); }
-    void SetSection(const QString&) override {}
-    QString GetDescription() const override { return QString(); }
-    void SetDescription(const QString&) override {}
-    QString GetCaption() const override { return QString(); }
-    void SetCaption(const QString&) override {}
-    void Activate() override {}
-    void Deactivate() override {}
-    void Load(const IMapCfgStoragePtr&) override {}
-    void Default(const IMapCfgStoragePtr&) override {}
-    void Select() override {}
-    void Save(const IMapCfgStoragePtr&) override {}
+    TTreePage() { SortBy = sbNumber; }
 };
-
-class TTreePage : public TPageBase, public ICfgDrawIdentTreeFrame
-{
-public:
-    QStringList GetItems() const override { return Items; }
-    void SetItems(const QStringList& Value) override { Items = Value; }
-    bool GetDefaultDraw() const override { return DefaultDraw; }
-    void SetDefaultDraw(bool Value) override { DefaultDraw = Value; }
-    bool GetDefaultIdent() const override { return DefaultIdent; }
-    void SetDefaultIdent(bool Value) override { DefaultIdent = Value; }
-    TCfgDrawIdentTreeSortBy GetDefaultSortBy() const override { return SortBy; }
-    void SetDefaultSortBy(TCfgDrawIdentTreeSortBy Value) override { SortBy = Value; }
-    bool GetLongName() const override { return LongName; }
-    void SetLongName(bool Value) override { LongName = Value; }
-    bool GetActiveEnabled() const override { return ActiveEnabled; }
-    void SetActiveEnabled(bool Value) override { ActiveEnabled = Value; }
-    bool GetDrawEnabled() const override { return true; }
-    void SetDrawEnabled(bool) override {}
-    bool GetIdentEnabled() const override { return true; }
-    void SetIdentEnabled(bool) override {}
-    bool GetOrderEnabled() const override { return OrderEnabled; }
-    void SetOrderEnabled(bool Value) override { OrderEnabled = Value; }
-    QStringList GetFilterDef() const override { return {}; }
-    void SetFilterDef(const QStringList&) override {}
-    QStringList GetFilter() const override { return {}; }
-    void SetFilter(const QStringList&) override {}
-
-    QStringList Items;
-    bool DefaultDraw = false, DefaultIdent = false, LongName = false, ActiveEnabled = true, OrderEnabled = true;
-    TCfgDrawIdentTreeSortBy SortBy = sbNumber;
-};
-
-class TAttrListPage : public TPageBase, public ICfgAttrListFrame
-{
-public:
-    TPileTypes GetTypes() const override { return Types; }
-    void SetTypes(const TPileTypes& Value) override { Types = Value; }
-    QStringList GetItems() const override { return Items; }
-    void SetItems(const QStringList& Value) override { Items = Value; }
-    TPalette GetPalette() const override { return Palette; }
-    void SetPalette(const TPalette& Value) override { Palette = Value; }
-    TOnDefaultAttr GetOnDefault() const override { return OnDefault; }
-    void SetOnDefault(const TOnDefaultAttr& Value) override { OnDefault = Value; }
-
-    TPileTypes Types;
-    QStringList Items;
-    TPalette Palette;
-    TOnDefaultAttr OnDefault;
-};
+using TAttrListPage = TCfgRecordingAttrList;
 
 class DigPages : public MapBaseTest
 {

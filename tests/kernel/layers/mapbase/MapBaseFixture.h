@@ -13,8 +13,7 @@
 #include "kernel/layers/LayerMgr.h"
 #include "kernel/layers/mapbase/LayerDig.h"
 #include "kernel/objects/GrfObjectClasses.h"
-#include "kernel/objects/PileElement.h"
-#include "kernel/objects/PilePoint.h"
+#include "support/PileLayerTools.h"
 #include "support/StandInWorld.h"
 
 #include <gtest/gtest.h>
@@ -44,11 +43,8 @@ public:
 
 using TWorld = karbo::test::TStandInWorld<TStandInAsc, TStandInSysAdminMgr, TRefusingIda>;
 
-struct TCode
-{
-    int32_t Number;
-    const char* Name;
-};
+// The codes, elements and case names of the pile layers' tests.
+using namespace karbo::test::piles;
 
 class MapBaseTest : public testing::Test
 {
@@ -134,40 +130,15 @@ protected:
     // database.
     bool AddCodes(const QList<TCode>& Levels, const QList<TCode>& Groups)
     {
-        TIdaError error;
-        const ICodeFilePtr codes = TCodeFile::Open(ftDigCodeFile, DigDb, TLayerDigCfg::CodeTableName, true, error);
-        if (!codes) {
-            ADD_FAILURE() << "the code table did not open: " << IdaErrorToStr(error).toStdString();
-            return false;
-        }
-        bool ok = true;
-        for (const TCode& c : Levels)
-            ok = codes->Write({TLayerDigCfg::LevelsCodeName, u("Vrstvy"), c.Number, u(c.Name)}) && ok;
-        for (const TCode& c : Groups)
-            ok = codes->Write({TLayerDigCfg::GroupsCodeName, u("Skupiny"), c.Number, u(c.Name)}) && ok;
-        codes->Close();
-        EXPECT_TRUE(ok) << "a code was not written";
-        return ok;
+        return karbo::test::piles::WriteCodeLists(ftDigCodeFile, DigDb, TLayerDigCfg::CodeTableName,
+                                                  TLayerDigCfg::LevelsCodeName, TLayerDigCfg::GroupsCodeName, Levels,
+                                                  Groups);
     }
 
     // A pile table of the map-base database with these elements.
     bool WritePile(const QString& Table, const QList<IPileElementPtr>& Elements, const QString& Database = DigDb)
     {
-        TIdaError error;
-        const IPileFilePtr pile =
-            TPileFile::Open(World.Ida->GetSession(World.Session), Database, Table, QString(), true, error);
-        if (!pile) {
-            ADD_FAILURE() << "the pile did not open: " << IdaErrorToStr(error).toStdString();
-            return false;
-        }
-        bool written = true;
-        for (const IPileElementPtr& e : Elements)
-            written = pile->Write(e) && written;
-        written = pile->Flush() && pile->RecalcGlobalInfo(pmNone, QString()) == lrOK && written;
-        if (!written)
-            ADD_FAILURE() << "the pile was not written: " << pile->GetLastErrorStr().toStdString();
-        pile->Close();
-        return written;
+        return karbo::test::piles::WritePileTable(World.Ida->GetSession(World.Session), Database, Table, Elements);
     }
 
     bool TableExists(const QString& Database, const QString& Table)
@@ -198,51 +169,5 @@ protected:
     std::shared_ptr<TLayerMgr> Layers;
     IMapCfgStoragePtr Store = TMapCfgStorage::Create();
 };
-
-// Pile elements of the kinds the tests draw and list.
-inline IPileElementPtr Line(int32_t Number, uint16_t Level, double From, double To)
-{
-    auto e = std::make_shared<TPileLine>();
-    e->SetIdt(TGrfIdt::Make(2, Level, 0, Number));
-    e->SetDescription({TMapCoordF(From, From), TMapCoordF(To, To)});
-    return e;
-}
-inline IPileElementPtr Area(int32_t Number, uint16_t Level)
-{
-    auto e = std::make_shared<TPileArea>();
-    e->SetIdt(TGrfIdt::Make(1, Level, 0, Number));
-    e->SetDescription({{TMapCoordF(120, 120), TMapCoordF(120, 180), TMapCoordF(180, 180), TMapCoordF(180, 120),
-                        TMapCoordF(120, 120)}});
-    return e;
-}
-inline IPileElementPtr Text(int32_t Number, uint16_t Level, const TMapCoordF& At)
-{
-    auto e = std::make_shared<TPileText>();
-    e->SetIdt(TGrfIdt::Make(5, Level, 0, Number));
-    e->SetOrigin(At);
-    e->SetText(QStringLiteral("Praha"));
-    return e;
-}
-inline IPileElementPtr Point(int32_t Number, uint16_t Level, const TMapCoordF& At)
-{
-    auto e = std::make_shared<TPilePoint>();
-    e->SetIdt(TGrfIdt::Make(8, Level, 0, Number));
-    e->SetOrigin(At);
-    return e;
-}
-
-// Every case of a table prints as its name.
-template <class TCase>
-    requires requires(const TCase& c) { std::string(c.Name); }
-void PrintTo(const TCase& C, std::ostream* os)
-{
-    *os << C.Name;
-}
-
-template <class TCase>
-std::string CaseName(const testing::TestParamInfo<TCase>& Info)
-{
-    return Info.param.Name;
-}
 
 } // namespace mapbasetest

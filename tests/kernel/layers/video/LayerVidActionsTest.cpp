@@ -16,6 +16,7 @@
 #include "kernel/objects/ObjLine.h"
 #include "kernel/objects/ObjectFactory.h"
 #include "kernel/objects/GrfObjectClasses.h"
+#include "support/ActionRights.h"
 #include "support/ShownMessages.h"
 
 #include <QAction>
@@ -27,23 +28,8 @@ QString u(const char* s)
     return QString::fromUtf8(s);
 }
 
-class TRightsRecord : public IRightsReg
-{
-public:
-    void RegisterRight(const QStringList& Name, TSystemGroup Group, const QStringList& Description) override
-    {
-        Lines << Name.join(u'\\') + u(" = ") + Description.join(u'|') + u(" @") + QString::number(int(Group));
-    }
-    QStringList Lines;
-};
-
-class TRights : public IRightsMgr
-{
-public:
-    QStringList Granted;
-    bool HasRight(const QString& RightName) override { return Granted.contains(RightName, Qt::CaseInsensitive); }
-    TDateTime GetUpdateTime() override { return 0; }
-};
+using karbo::test::TRights;
+using karbo::test::TRightsRecord;
 
 // The layer as the commands reach it.
 class TActLayer : public ILayerVID
@@ -130,17 +116,7 @@ TEST_F(VidActions, ElevenRightsAreRegisteredInOrderWithTheirGroupsAndDescription
     EXPECT_EQ(LayerTypeCaptions[ltVid], u("Videopasport"));
 }
 
-struct TRightCase
-{
-    const char* Name;
-    const char* Right;
-    const char* Action;
-};
-
-void PrintTo(const TRightCase& c, std::ostream* os)
-{
-    *os << c.Name;
-}
+using karbo::test::TRightCase;
 
 class VidActionRight : public VidActions, public testing::WithParamInterface<TRightCase>
 {

@@ -1,8 +1,10 @@
-#include "kernel/layers/dsps/PileLevelTree.h"
+#include "kernel/layers/PileLevelTree.h"
 
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/CommonRoutines.h"
+#include "kernel/base/PileAttrIntf.h"
 #include "kernel/base/WindowChecks.h"
+#include "kernel/objects/PileTypes.h"
 
 #include <QHash>
 #include <algorithm>
@@ -56,6 +58,14 @@ void TPileLevelTree::Build(TCodeFileRecs Levels, TCodeFileRecs Groups)
     }
 }
 
+void TPileLevelTree::Read(ICodeFile& Codes, const QString& LevelsCode, const QString& GroupsCode)
+{
+    TCodeFileRecs levels, groups;
+    Codes.ReadAll(LevelsCode, levels);
+    Codes.ReadAll(GroupsCode, groups);
+    Build(std::move(levels), std::move(groups));
+}
+
 int TPileLevelTree::Index(int32_t Id) const
 {
     const auto it = std::lower_bound(FNodes.cbegin(), FNodes.cend(), Id,
@@ -70,7 +80,7 @@ bool TPileLevelTree::Flag(int32_t Id, TWinID WinID, bool Ident) const
     for (int depth = 0; depth <= FNodes.size(); ++depth) {
         const int i = Index(Id);
         if (i < 0)
-            return false;
+            return FRules.UnknownFlag;
         const TPileLevelNode& node = FNodes[i];
         if (!WindowChecked(Ident ? node.Ident : node.Draw, int(WinID)))
             return false;
@@ -78,16 +88,19 @@ bool TPileLevelTree::Flag(int32_t Id, TWinID WinID, bool Ident) const
             return true;
         Id = node.Parent;
     }
-    return false;
+    // Every entry of a circle has been asked by now and answered shown:
+    // the chain never reaches the root, as if it left the tree.
+    return FRules.UnknownFlag;
 }
 
 QString TPileLevelTree::Name(uint16_t Level, const QString& Default, const QString& Separator, bool WithNumber,
                              bool LongName) const
 {
     const int i = Index(Level);
-    if (i < 0 || i >= FLevelCount)
+    const bool held = i >= 0 && i < FLevelCount;
+    if (!held && !FRules.DecorateDefault)
         return Default;
-    QString name = LongName ? FNodes[i].Name : lastSegment(FNodes[i].Name);
+    QString name = !held ? Default : LongName ? FNodes[i].Name : lastSegment(FNodes[i].Name);
     if (WithNumber)
         name = FloatToStrGrouped(0, false, Level) + QLatin1Char(' ') + name;
     if (Separator != QString(Sep))
@@ -136,6 +149,34 @@ QList<uint16_t> TPileLevelTree::DrawOrder(QList<uint16_t> Levels) const
     return Levels;
 }
 
+QList<uint16_t> TPileLevelTree::Sequence(const QList<uint16_t>& Levels, const std::function<bool(uint16_t)>& Shown,
+                                         bool Backwards) const
+{
+    QList<uint16_t> sorted = DrawOrder(Levels);
+    if (Backwards)
+        std::reverse(sorted.begin(), sorted.end());
+    QList<uint16_t> result;
+    for (uint16_t level : sorted)
+        if (Shown(level))
+            result << level;
+    return result;
+}
+
+QList<uint8_t> PileKindSequence(const QList<uint8_t>& Kinds, const std::function<bool(TPileType)>& Shown,
+                                bool Backwards)
+{
+    QList<uint8_t> result;
+    const auto take = [&](uint8_t Kind) {
+        if (Kind < PileKindCount && Shown(PileKindTypes[Kind]))
+            result << Kind;
+    };
+    if (Backwards)
+        std::for_each(Kinds.crbegin(), Kinds.crend(), take);
+    else
+        std::for_each(Kinds.cbegin(), Kinds.cend(), take);
+    return result;
+}
+
 QStringList TPileLevelTree::Items() const
 {
     QStringList items;
@@ -164,6 +205,30 @@ void TPileLevelTree::WriteChecks(IMapCfgStorage& Cfg, const QString& Section) co
     }
     Cfg.WriteString(Section, QStringLiteral("Draw"), WindowChecksToStr(draw));
     Cfg.WriteString(Section, QStringLiteral("Ident"), WindowChecksToStr(ident));
+}
+
+QList<TPileAttr> TPileLevelTree::ReadStyles(const IMapCfgStoragePtr& Cfg, const QString& Section,
+                                            const TPileAttr& Default) const
+{
+    QList<TPileAttr> styles;
+    for (int i = 0; i < FLevelCount; ++i) {
+        TPileAttr style = Default;
+        if (PileAttrServices)
+            PileAttrServices->ReadPileAttrFromCfg(Cfg, Section, QStringLiteral("Style") + QString::number(FNodes[i].Id),
+                                                  style, Default);
+        styles << style;
+    }
+    return styles;
+}
+
+void TPileLevelTree::WriteStyles(const IMapCfgStoragePtr& Cfg, const QString& Section,
+                                 const QList<TPileAttr>& Styles) const
+{
+    if (!PileAttrServices)
+        return;
+    for (int i = 0; i < FLevelCount && i < Styles.size(); ++i)
+        PileAttrServices->WritePileAttrToCfg(Cfg, Section, QStringLiteral("Style") + QString::number(FNodes[i].Id),
+                                             Styles[i]);
 }
 
 void TPileLevelTree::AddDisplayItems(const IldItemPtr& LevelsItem, const TWdaLoadValueEvent& Load,
