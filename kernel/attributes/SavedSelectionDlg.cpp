@@ -4,6 +4,7 @@
 #include "kernel/base/Messages.h"
 #include "kernel/base/Records.h"
 #include "kernel/controls/CrTreeView.h"
+#include "kernel/controls/ReadOnlyList.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/forms/InputEditDlg.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
@@ -141,18 +142,8 @@ TSavedSelectionDlg::TSavedSelectionDlg(QWidget* Owner, const QString& ObjectName
 
     Tree = new TcrTreeView(this);
     Tree->SetName(QStringLiteral("Tree"));
-    TStringTreeOptions& options = Tree->TreeOptions();
-    TVTSelectionOptions selection = options.SelectionOptions();
-    selection.Include(toFullRowSelect);
-    options.SetSelectionOptions(selection);
-    TVTMiscOptions misc = options.MiscOptions();
-    misc.Include(toReadOnly);
-    misc.Exclude(toToggleOnDblClick);
-    options.SetMiscOptions(misc);
+    MakeReadOnlyList(*Tree);
     TVTHeader& header = Tree->Header();
-    TVTHeaderOptions headerOptions = header.Options();
-    headerOptions.Include(hoVisible);
-    header.SetOptions(headerOptions);
     const std::pair<const char*, int> columns[] = {{"Jméno", 200}, {"Počet objektů", 100}, {"Datum", 200}};
     for (const auto& [text, width] : columns) {
         TVirtualTreeColumn* c = header.Columns().Add();

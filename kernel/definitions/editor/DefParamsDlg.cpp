@@ -3,6 +3,7 @@
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/GrfIdt.h"
 #include "kernel/controls/CrTreeView.h"
+#include "kernel/controls/ReadOnlyList.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/forms/InputEditDlg.h"
 #include "kernel/objects/GrfObject.h"
@@ -20,18 +21,8 @@ void Warning(const QString& Text) { MessageWarningFmt(QStringLiteral("%s"), {Tex
 
 void SetupList(TcrTreeView& Tree, const QStringList& Columns)
 {
-    TStringTreeOptions& options = Tree.TreeOptions();
-    TVTMiscOptions misc = options.MiscOptions();
-    misc.Include(toReadOnly);
-    misc.Exclude(toToggleOnDblClick);
-    options.SetMiscOptions(misc);
-    TVTSelectionOptions selection = options.SelectionOptions();
-    selection.Include(toFullRowSelect);
-    options.SetSelectionOptions(selection);
+    MakeReadOnlyList(Tree);
     TVTHeader& header = Tree.Header();
-    TVTHeaderOptions headerOptions = header.Options();
-    headerOptions.Include(hoVisible);
-    header.SetOptions(headerOptions);
     for (const QString& c : Columns) {
         TVirtualTreeColumn* column = header.Columns().Add();
         column->SetText(c);

@@ -10,6 +10,7 @@
 #include "kernel/base/services/GRFCache.h"
 #include "kernel/base/services/LockMgr.h"
 #include "kernel/controls/CrTreeView.h"
+#include "kernel/controls/ReadOnlyList.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/controls/StatusBar.h"
 #include "kernel/definitions/DefsFile.h"
@@ -91,19 +92,10 @@ namespace DefsTree {
 
 void Setup(TcrTreeView& Tree, const QString& SizeUnits)
 {
-    TStringTreeOptions& options = Tree.TreeOptions();
-    TVTSelectionOptions selection = options.SelectionOptions();
-    selection.Include(toMultiSelect);
-    selection.Include(toFullRowSelect);
-    options.SetSelectionOptions(selection);
-    TVTMiscOptions misc = options.MiscOptions();
-    misc.Include(toReadOnly);
-    misc.Exclude(toToggleOnDblClick);
-    options.SetMiscOptions(misc);
+    MakeReadOnlyList(Tree, true);
 
     TVTHeader& header = Tree.Header();
     TVTHeaderOptions headerOptions = header.Options();
-    headerOptions.Include(hoVisible);
     headerOptions.Include(hoShowSortGlyphs);
     header.SetOptions(headerOptions);
     struct TCol

@@ -9,6 +9,7 @@
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/base/services/MapOMD.h"
 #include "kernel/controls/CrTreeView.h"
+#include "kernel/controls/ReadOnlyList.h"
 #include "kernel/controls/ImageListIcons.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/forms/ClassCreators.h"
@@ -243,18 +244,8 @@ void TTwVideoViewer::DoOnCreate()
     FHeaderMenu->SetPopupComponent(trvMediaCollection);
     trvMediaCollection->SetHeaderPopupMenu(FHeaderMenu);
     {
-        TStringTreeOptions& options = trvMediaCollection->TreeOptions();
-        TVTSelectionOptions selection = options.SelectionOptions();
-        selection.Include(toFullRowSelect);
-        options.SetSelectionOptions(selection);
-        TVTMiscOptions misc = options.MiscOptions();
-        misc.Include(toReadOnly);
-        misc.Exclude(toToggleOnDblClick);
-        options.SetMiscOptions(misc);
+        MakeReadOnlyList(*trvMediaCollection);
         TVTHeader& header = trvMediaCollection->Header();
-        TVTHeaderOptions headerOptions = header.Options();
-        headerOptions.Include(hoVisible);
-        header.SetOptions(headerOptions);
         struct TColumnDef
         {
             const char* Name;
