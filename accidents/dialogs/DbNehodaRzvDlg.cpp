@@ -38,8 +38,6 @@
 #include <cmath>
 #include <limits>
 
-std::function<int32_t(int32_t AddressId)> RzvAddressDescriptiveNumber;
-
 namespace {
 
 const QString cUnknown = QStringLiteral("???");
@@ -497,8 +495,8 @@ QStringList TDbNehodaRZVDlg::TextOutputLines()
     const ILayerMgrPtr layers = Layers();
     if (const auto adr = layers ? std::dynamic_pointer_cast<ILayerAdr>(layers->GetLayer(ltAdr)) : nullptr) {
         int32_t id = 0;
-        if (adr->Locate(origin, cAddressDistance, id) && RzvAddressDescriptiveNumber)
-            if (const int32_t number = RzvAddressDescriptiveNumber(id); number != 0)
+        if (adr->Locate(origin, cAddressDistance, id))
+            if (const uint16_t number = adr->GetData(id).Number.DescriptiveNumber; number != 0)
                 house = QString::number(number);
     }
 

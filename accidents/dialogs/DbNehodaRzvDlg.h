@@ -21,10 +21,6 @@ class QPushButton;
 class QToolButton;
 struct tRzvParam;
 
-// The descriptive number of an address point, for the text output's line
-// "J"; the address layer installs it. Empty, or 0 answered: no number.
-extern std::function<int32_t(int32_t AddressId)> RzvAddressDescriptiveNumber;
-
 class TDbNehodaRZVDlg : public TMaskDlg
 {
     Q_OBJECT

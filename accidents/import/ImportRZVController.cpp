@@ -498,9 +498,10 @@ bool TImportRZVController::Actual_Internal(const QString& FileName, bool IsCol)
             if (FClearDestFile && !FCleared) {
                 StepStart(stepClear, false);
                 if (!R.Col->Clear() ||
+                    // Only the collision places' own points (specif 0): points of
+                    // other specifs on the level are the user's and stay.
                     !R.Active->DeleteObjects(TGrfIdt::Make(1, ColLevel, 0, 0),
-                                             TGrfIdt::Make(1, ColLevel, std::numeric_limits<int32_t>::max(),
-                                                           std::numeric_limits<int32_t>::max()),
+                                             TGrfIdt::Make(1, ColLevel, 0, std::numeric_limits<int32_t>::max()),
                                              QString())) {
                     MessageError(MsgClearGrf);
                     return false;

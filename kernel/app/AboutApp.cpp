@@ -1,6 +1,7 @@
 #include "kernel/app/AboutApp.h"
 
 #include "kernel/base/AppServerTypes.h"
+#include "kernel/base/CoordText.h"
 #include "kernel/base/DateTime.h"
 #include "kernel/base/Format.h"
 #include "kernel/base/MapInterface.h"
@@ -8,6 +9,7 @@
 #include "kernel/base/ServiceTypes.h"
 #include "kernel/base/WebMapKeys.h"
 #include "kernel/base/services/Asc.h"
+#include "kernel/base/services/CfgMgr.h"
 #include "kernel/base/services/LayerComm.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/base/services/SoundMgr.h"
@@ -194,10 +196,12 @@ QList<TAboutNode> TfrmAboutApp::Nodes()
         }
         t.Add(1, QStringLiteral("Server"), asc->ServerName());
         t.Add(1, QStringLiteral("Verze"), asc->ServerVersionInfo());
+        // The corners in the coordinate form the user chose, as the status bar shows positions.
         const TMapRectF r = asc->GetWorkingRect();
-        t.Add(0, QStringLiteral("Pracovní meze"),
-              QStringLiteral("[%1, %2]").arg(FloatToStr(r.P1.Y), FloatToStr(r.P1.X)));
-        t.Add(1, QString(), QStringLiteral("[%1, %2]").arg(FloatToStr(r.P2.Y), FloatToStr(r.P2.X)));
+        const ICfgMgrPtr cfg = Map ? Map->GetCfg() : nullptr;
+        const TCoordFormat format = cfg ? cfg->GetCoordFormat() : cfJTSKmm;
+        t.Add(0, QStringLiteral("Pracovní meze"), FormatCoord(r.P1, format, QStringLiteral("[%s, %s]")));
+        t.Add(1, QString(), FormatCoord(r.P2, format, QStringLiteral("[%s, %s]")));
     }
     // The notices name what this build actually ships.
     t.Add(0, QStringLiteral("Licence třetích stran"),

@@ -27,6 +27,7 @@
 #include "kernel/display/TbView.h"
 #include "kernel/display/TbViewManager.h"
 #include "kernel/display/TwLayerDisplay.h"
+#include "kernel/forms/ClassCreators.h"
 #include "kernel/display/TwPreview.h"
 #include "kernel/display/TwProcessControl.h"
 #include "kernel/display/TwPrecissionInput.h"
@@ -123,5 +124,11 @@ void RegisterDisplayStartupPieces()
     RegisterLoginGuiPiece(QStringLiteral("TTwLayerDisplay"), [] {
         if (auto* gui = Map ? dynamic_cast<TMapGUI*>(Map->GetGUI().get()) : nullptr)
             gui->RegisterToolWindow<TTwLayerDisplay>();
+    });
+    // The graphic-file layer asks for this by name after it activates an
+    // application or creates a file, so the window shows the new levels.
+    RegisterClassCreator(QStringLiteral("TTwLayerDisplay.UpdateData"), [](QVariantMap&) {
+        TTwLayerDisplay::UpdateData();
+        return true;
     });
 }

@@ -11,6 +11,7 @@
 #include "kernel/base/SmallRecords.h"
 #include "kernel/base/DateTime.h"
 #include "kernel/base/UserSettings.h"
+#include "kernel/browsers/WizardDecoder.h"
 #include "kernel/forms/InputEditDlg.h"
 #include "kernel/forms/UserLogin.h"
 #include "kernel/ida/IdaIntf.h"
@@ -105,10 +106,14 @@ void SelectStreetLapStates(const QString& Zefu)
         StreetLapStateTexts = RepairStateTexts;
         StreetLapStateKeys = RepairStateKeys;
     }
-    QStringList quoted;
-    for (const QString& t : StreetLapStateTexts)
+    QStringList quoted, names;
+    for (const QString& t : StreetLapStateTexts) {
         quoted << QLatin1Char('"') + t + QLatin1Char('"');
+        names << t.section(QLatin1Char('='), 1);
+    }
     StreetLapStateList = quoted.join(QStringLiteral(", "));
+    // The browsers' street-state columns decode by these names.
+    SetStreetStateNames(names);
 }
 
 TMapLogin::TMapLogin() = default;

@@ -83,6 +83,13 @@ bool ComboEditorChoice(const IcrVTEditorLink& Link, const QVariant& Edited, QVar
     if (Link.EditorType() != etComboBox)
         return true;
     auto* combo = static_cast<QComboBox*>(Link.Editor());
+    // The item the user stands on decides, not its text: two choices may
+    // share a caption, and a caption may itself hold "=".
+    const int current = combo->currentIndex();
+    if (current >= 0 && combo->currentText() == combo->itemText(current)) {
+        Value = combo->itemData(current);
+        return true;
+    }
     const int index = combo->findText(Edited.toString() + QLatin1Char('=') + Edited.toString());
     if (index < 0)
         return false;

@@ -48,6 +48,15 @@ bool isFloatVariant(const QVariant& V)
 
 bool isDateType(TidaFieldType Type) { return Type == idaDate || Type == idaTime || Type == idaDateTime; }
 
+bool isIntegerType(TidaFieldType Type)
+{
+    switch (Type) {
+    case idaByte: case idaWord16: case idaWord32: case idaInt8: case idaInt16: case idaInt32:
+    case idaInt64: case idaAutoInc: return true;
+    default: return false;
+    }
+}
+
 bool isTextType(TidaFieldType Type)
 {
     return Type == idaUniString || Type == idaAnsiString || Type == idaUniText || Type == idaAnsiText;
@@ -82,6 +91,14 @@ QString csvValue(IidaDataSource& Source, const void* Rec, int Field, TidaFieldTy
     // Dates travel as day numbers: only real numbers take the decimal comma.
     if (isFloatVariant(value) && !isDateType(type))
         return csvCell(FloatToStr(value.toDouble()));
+    // The display form groups thousands with a no-break space, which makes a
+    // spreadsheet read the cell as text: whole numbers go out as bare digits.
+    if (isIntegerType(type) && !VarIsNull(value) && value.typeId() != QMetaType::QString) {
+        bool ok = false;
+        const qlonglong whole = value.toLongLong(&ok);
+        if (ok)
+            return QString::number(whole);
+    }
     // The display text of the value read above, as GetValueAsString gives it
     // without reading the value a second time.
     return csvCell(IdaValueToDisplay(type, value));

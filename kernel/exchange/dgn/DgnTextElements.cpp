@@ -14,6 +14,11 @@
 
 #include <cmath>
 
+QString DgnTextFromCodeTable4(const QString& Text)
+{
+    return AnsiToWideStr(ConvertCodePage(StrToAnsiBytes(Text), cpPcLatin2, cpWin1250));
+}
+
 namespace {
 
 constexpr int maxTextChars = 255;

@@ -7,6 +7,13 @@
 #include <QByteArray>
 
 class IObjTextEx;
+class QString;
+
+// A text of a drawing written in code table 4 (the imports' "Latin 2"
+// choice), as the program's own code page has it. Every DGN import goes
+// through this one conversion, so a Czech text reads the same whichever
+// file it is imported into.
+QString DgnTextFromCodeTable4(const QString& Text);
 class IObjEllipse;
 class IObjArc;
 

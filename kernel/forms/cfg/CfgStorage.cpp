@@ -118,6 +118,13 @@ bool TCfgStorage::KeyExists(const QString& Section, const QString& Ident) const
     return IndexOfName(key(Section, Ident)) >= 0;
 }
 
+void TCfgStorage::RemoveKey(const QString& Section, const QString& Ident)
+{
+    const QString name = key(Section, Ident);
+    for (int i = IndexOfName(name); i >= 0; i = IndexOfName(name))
+        Delete(i);
+}
+
 QString TCfgStorage::ReadString(const QString& Section, const QString& Ident, const QString& Default) const
 {
     QString value;

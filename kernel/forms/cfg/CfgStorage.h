@@ -188,6 +188,8 @@ public:
     void EndWrite(bool IsSorted) override { THeapSortList::EndWrite(IsSorted); }
 
     bool KeyExists(const QString& Section, const QString& Ident) const override;
+    // Takes the key out of the section (every copy of it); nothing when it is not there.
+    void RemoveKey(const QString& Section, const QString& Ident);
     QVariant Read(const QString& Section, const QString& Ident, const QVariant& Default) const override;
     QString ReadString(const QString& Section, const QString& Ident, const QString& Default) const override;
     IXmlDocumentPtr ReadXml(const QString& Section, const QString& Ident,

@@ -14,6 +14,7 @@
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/base/services/SysAdminMgr.h"
 #include "kernel/exchange/ExportController.h"
+#include "kernel/exchange/dgn/DgnTextElements.h"
 #include "kernel/exchange/dgn/DgnCellElements.h"
 #include "kernel/exchange/dgn/import/DgnPreread.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
@@ -345,7 +346,7 @@ void TImportDSPSController::importPileElement(const IPileElementPtr& Element)
             point->SetDefNumber(SymbolNumber(FRec.Id, LImportFileName, point->GetDefNumber()));
     if (kind == pkText && GetTextEncoding() == 4)
         if (auto* text = dynamic_cast<IPileText*>(Element.get()))
-            text->SetText(AnsiToWideStr(ConvertCodePage(StrToAnsiBytes(text->GetText()), cpIso8859_2, cpWin1250)));
+            text->SetText(DgnTextFromCodeTable4(text->GetText()));
     const TMapRectF r = Element->Rect();
     if (!RectInRect(r, ExtremeRect)) {
         ++FOutOfExtremeCount;

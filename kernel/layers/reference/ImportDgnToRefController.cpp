@@ -11,6 +11,7 @@
 #include "kernel/base/services/SysAdminMgr.h"
 #include "kernel/definitions/ObjPalette.h"
 #include "kernel/exchange/ExportController.h"
+#include "kernel/exchange/dgn/DgnTextElements.h"
 #include "kernel/exchange/dgn/DgnCellElements.h"
 #include "kernel/exchange/dgn/DgnDbLink.h"
 #include "kernel/exchange/dgn/import/DgnExternalDbs.h"
@@ -287,7 +288,7 @@ void TImportDgnToRefController::importElement(tDgnElement* Element, float Progre
         obj->ChangePalette(FSrcPalette->GetPalette(), FDestPalette->GetPalette());
     if (FTextEncoding == 4 && obj->GetKind() == 4)
         if (auto* text = dynamic_cast<IObjText*>(obj.get()))
-            text->SetText(AnsiToWideStr(ConvertCodePage(StrToAnsiBytes(text->GetText()), cpIso8859_2, cpWin1250)));
+            text->SetText(DgnTextFromCodeTable4(text->GetText()));
     if (FImportExternalDb)
         copyExternal(*display, *obj);
     if (idt.Number != 0 && WriteObject(obj)) {

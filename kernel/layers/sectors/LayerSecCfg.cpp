@@ -1,5 +1,7 @@
 #include "kernel/layers/sectors/LayerSecCfg.h"
 
+#include "kernel/layers/OlderSizesKey.h"
+
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
@@ -46,4 +48,11 @@ void TLayerSecCfg::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString
         return;
     Line(0)->SetWidth(TMapSize{DefaultWidth, muDynamic});
     Text(0)->SetHeight(TMapSize{DefaultHeight, muDynamic});
+}
+
+void TLayerSecCfg::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
+{
+    TAdminLayerCfg::SaveConfiguration(Cfg, Section);
+    if (Cfg)
+        DropOlderSizesKey(*Cfg, Section);
 }

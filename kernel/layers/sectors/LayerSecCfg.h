@@ -35,6 +35,7 @@ public:
     IObjTextCfgPtr GetLabelDisplay() override { return Text(0); }
 
     void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
+    void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
 
 protected:
     TLayerSecCfg() : TAdminLayerCfg(Definition()) {}

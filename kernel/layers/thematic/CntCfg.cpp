@@ -1,5 +1,6 @@
 #include "kernel/layers/thematic/CntCfg.h"
 
+#include "kernel/layers/OlderSizesKey.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/base/services/LayerThematic.h"
@@ -80,6 +81,7 @@ void TLayerCntCfg::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString
     if (!Cfg)
         return;
     IMapCfgStorage& c = *Cfg;
+    DropOlderSizesKey(c, Section);
     c.WriteMapScaleRange(Section, ScaleRangeKey, FCfg.ScaleRange);
     CfgKeyTable::Write(c, Section, DrawKey, FCfg.Draw);
     c.WriteByte(Section, QStringLiteral("RenderQuality"), uint8_t(FCfg.RenderQuality));

@@ -1,5 +1,6 @@
 #include "kernel/layers/thematic/ThemCfg.h"
 
+#include "kernel/layers/OlderSizesKey.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/base/services/LayerThematic.h"
@@ -283,6 +284,7 @@ void TLayerThemCfg::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QStrin
     if (!Cfg)
         return;
     IMapCfgStorage& c = *Cfg;
+    DropOlderSizesKey(c, Section);
     c.WriteMapScaleRange(Section, ScaleRangeKey, FCfg.ScaleRange);
     CfgKeyTable::Write(c, Section, DrawKey, FCfg.Draw);
     CfgKeyTable::Write(c, Section, IdentKey, FCfg.Ident);

@@ -403,8 +403,8 @@ void TfrmVidIdent::mniEraseCalClick()
         return;
     }
     FRecs[row].Calibration.reset();
-    if (row < FShowRecs.size())
-        FShowRecs[row].Calibration.clear();
+    if (const int shown = FindShownIndex(FRecs[row]); shown >= 0)
+        FShowRecs[shown].Calibration.clear();
     mniEraseCal->setEnabled(false);
 }
 
@@ -415,6 +415,17 @@ int TfrmVidIdent::FindRecordIndex(const tVidFileRec& Rec) const
         const bool sameLap = Rec.LayerType == ltStn ? r.StreetLap == Rec.StreetLap : r.RoadLap == Rec.RoadLap;
         if (r.LayerType == Rec.LayerType && sameLap && r.VideoDirect == Rec.VideoDirect &&
             r.LaneNumber == Rec.LaneNumber && r.ProvideDate == Rec.ProvideDate)
+            return i;
+    }
+    return -1;
+}
+
+int TfrmVidIdent::FindShownIndex(const tVidFileRec& Rec) const
+{
+    // Every record of the panel is of the one section, so these tell its videos apart.
+    for (int i = 0; i < FShowRecs.size(); ++i) {
+        const TVideoRec& v = FShowRecs[i];
+        if (v.Direct == Rec.VideoDirect && v.LaneNumber == Rec.LaneNumber && v.ProvideDate == Rec.ProvideDate)
             return i;
     }
     return -1;

@@ -45,6 +45,9 @@ public:
     // The index in Records() of the same network, section, direction, lane
     // and date as Rec; -1 when none.
     int FindRecordIndex(const tVidFileRec& Rec) const;
+    // The playlist entry of the record: a video that could not be copied
+    // is not in the playlist, so rows and entries need not line up.
+    int FindShownIndex(const tVidFileRec& Rec) const;
     bool EnsureTrackObject(bool WithMessage);
     // A temporary file of the prepared playlist is gone.
     bool PlaylistFilesMissing() const;

@@ -509,7 +509,9 @@ void TOmPrint::PointingDeviceMove(const std::shared_ptr<IMapWindow>& MapWin, con
         FData.TileDisable = kept;
         return;
     }
-    DrawDrag(MapWin);
+    // XOR: drawing the frame again erases it, so only a frame that is shown is drawn over.
+    if (FDragShown)
+        DrawDrag(MapWin);
     M2 = RP;
     switch (FMovingMode) {
     case TOmPrintMovingMode::mmRotation:
@@ -523,6 +525,7 @@ void TOmPrint::PointingDeviceMove(const std::shared_ptr<IMapWindow>& MapWin, con
         break;
     }
     DrawDrag(MapWin);
+    FDragShown = true;
 }
 
 void TOmPrint::PointingDeviceDown(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP, bool Shift)
@@ -557,7 +560,9 @@ void TOmPrint::PointingDeviceUp(const std::shared_ptr<IMapWindow>& MapWin, const
     (void)RP, (void)Shift;
     if (FMovingMode == TOmPrintMovingMode::mmNone)
         return;
-    DrawDrag(MapWin);
+    if (FDragShown)
+        DrawDrag(MapWin);
+    FDragShown = false;
     const TOmPrintMovingMode moving = FMovingMode;
     FMovingMode = TOmPrintMovingMode::mmNone;
     switch (moving) {

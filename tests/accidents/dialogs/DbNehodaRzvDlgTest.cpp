@@ -236,6 +236,15 @@ public:
         AddressId = 9001;
         return true;
     }
+    TAddressRec GetData(int32_t ID) override
+    {
+        TAddressRec rec;
+        if (ID == 9001) {
+            rec.ID = ID;
+            rec.Number.DescriptiveNumber = 1234;
+        }
+        return rec;
+    }
 };
 
 class TLocalization : public ILocalizationMgr
@@ -798,7 +807,6 @@ TEST_P(TextOutput, NewPlaceWritesTheTwentyTwoLines)
     PutSection(1, 30, 31);
     Settings().TxtOutput = true;
     Settings().TxtFileName = OutputFile();
-    RzvAddressDescriptiveNumber = [](int32_t Id) { return Id == 9001 ? 1234 : 0; };
     TCarryRec carry;
     carry.Red1 = c.Red1;
     carry.Red2 = c.Red2;
@@ -816,7 +824,6 @@ TEST_P(TextOutput, NewPlaceWritesTheTwentyTwoLines)
     origin.X = c.X;
     origin.Y = c.Y;
     const bool written = dlg.Execute(matCreate, Object(origin), carry);
-    RzvAddressDescriptiveNumber = nullptr;
     ASSERT_TRUE(written) << Shown.join(u("|")).toStdString();
     const QStringList expected{
         u("A: "), u("B: "), u("C: ") + FormatDateTime(u("dd.mm.yyyy hh:nn"), Now()), u("D: ") + u(c.D), u("E: ") + u(c.E), u("F: ") + u(c.F),

@@ -171,6 +171,8 @@ TEST_F(RzvArchive, CollisionPlacesBecomeLocalisedPointsOfLevelElevenWithTheirRec
 TEST_F(RzvArchive, TheClearOptionEmptiesTheKindOnceBeforeItsFirstArchive)
 {
     PutActivePoint(11, 40);
+    // A point of the level under another specif is not a collision place.
+    PutActivePoint(11, 41, 3);
     ReopenActive();
     PutPlaceRecord(u("OLD"), 40);
     const auto c = Controller();
@@ -183,7 +185,7 @@ TEST_F(RzvArchive, TheClearOptionEmptiesTheKindOnceBeforeItsFirstArchive)
     EXPECT_EQ(places[0].IdNeh, u("A1"));
     EXPECT_EQ(places[1].IdNeh, u("B1"));
     ReopenActive();
-    EXPECT_EQ(PlacePoints(), (QStringList{u("1:A1:11"), u("2:B1:11")}));
+    EXPECT_EQ(PlacePoints(), (QStringList{u("1:A1:11"), u("2:B1:11"), u("41::")}));
 }
 
 TEST_F(RzvArchive, ARefusedObjectInsertDeletesItsRecordAgainAndIsLogged)

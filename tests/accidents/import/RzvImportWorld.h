@@ -338,12 +338,12 @@ protected:
                          });
         return out;
     }
-    void PutActivePoint(uint16_t Level, int32_t Number)
+    void PutActivePoint(uint16_t Level, int32_t Number, int32_t Specif = 0)
     {
         const IGrfFilePtr grf = Layers->Grf->ActiveFile(false);
         ASSERT_TRUE(grf);
         auto p = NewMapObject<TObjPoint>();
-        p->SetIdt(TGrfIdt::Make(1, Level, 0, Number));
+        p->SetIdt(TGrfIdt::Make(1, Level, Specif, Number));
         p->SetOrigin(TMapCoordF(cBase + 5000, cBase + 5000));
         ASSERT_TRUE(grf->ObjectInsert(p, false));
     }

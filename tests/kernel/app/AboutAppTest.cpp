@@ -3,7 +3,9 @@
 // interface, and the web address that beeps when it cannot be opened.
 #include "kernel/app/AboutApp.h"
 
+#include "kernel/base/CoordText.h"
 #include "kernel/base/Paths.h"
+#include "kernel/base/services/CfgMgr.h"
 #include "kernel/base/services/SoundMgr.h"
 #include "kernel/display/MapInterface.h"
 #include "support/AscDouble.h"
@@ -28,6 +30,12 @@ class TAppVarsAsc : public karbo::test::TAscDouble
 public:
     QString Vars;
     QString AppVars() override { return Vars; }
+};
+
+class TMetresCfg : public ICfgMgr
+{
+public:
+    TCoordFormat GetCoordFormat() override { return cfJTSKm; }
 };
 
 class About : public testing::Test
@@ -116,6 +124,25 @@ TEST_F(About, TheTreeNamesTheEngineTheVariablesAndTheMemory)
     EXPECT_EQ(find(QStringLiteral("Licence třetích stran")).Level, 0);
     // The sentence of a missing connection is no installation list.
     EXPECT_EQ(find(QStringLiteral("Aktuální instalace")).Level, -1);
+}
+
+TEST_F(About, TheWorkingLimitsAreInTheUsersCoordinateForm)
+{
+    auto asc = std::make_shared<TAppVarsAsc>();
+    asc->Working = TMapRectF(TMapCoordF(-905000.25, -1230000.5), TMapCoordF(-431000.75, -935000));
+    Map->SetAsc(asc);
+    Map->SetCfg(std::make_shared<TMetresCfg>());
+    const QList<TAboutNode> nodes = TfrmAboutApp::Nodes();
+    int at = -1;
+    for (int i = 0; i < nodes.size() && at < 0; ++i)
+        if (nodes[i].Name == QStringLiteral("Pracovní meze"))
+            at = i;
+    ASSERT_GE(at, 0);
+    ASSERT_LT(at + 1, nodes.size());
+    EXPECT_EQ(nodes[at].Value, FormatCoord(asc->Working.P1, cfJTSKm, QStringLiteral("[%s, %s]")));
+    EXPECT_EQ(nodes[at + 1].Value, FormatCoord(asc->Working.P2, cfJTSKm, QStringLiteral("[%s, %s]")));
+    // Not the raw numbers.
+    EXPECT_NE(nodes[at].Value, QStringLiteral("[-905000,25, -1230000,5]"));
 }
 
 TEST_F(About, AnAddressThatCannotBeOpenedBeeps)

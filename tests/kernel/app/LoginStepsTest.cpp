@@ -4,6 +4,7 @@
 #include "kernel/base/Paths.h"
 #include "kernel/base/SmallRecords.h"
 #include "kernel/base/UserSettings.h"
+#include "kernel/browsers/WizardDecoder.h"
 #include "support/ShownMessages.h"
 #include "support/TestSupport.h"
 
@@ -36,6 +37,12 @@ TEST_P(StreetLapStates, ChosenByZefu)
     SelectStreetLapStates(c.Zefu);
     ASSERT_EQ(StreetLapStateTexts.size(), c.Count);
     ASSERT_EQ(StreetLapStateKeys.size(), c.Count);
+    // A browser's street-state column shows the state's name.
+    TWizardField column;
+    column.DataType = wtStnStreetState;
+    QVariant value = 2;
+    DecodeStoredValue(column, value);
+    EXPECT_EQ(value.toString(), c.Count == 3 ? QStringLiteral("Ve výstavbě") : QStringLiteral("Dobrý"));
     if (c.Count == 3) {
         EXPECT_EQ(StreetLapStateKeys, (QStringList{"Final", "Temp", "Build"}));
         EXPECT_EQ(StreetLapStateList, QStringLiteral("\"0=Definitivní\", \"1=Prozatimní\", \"2=Ve výstavbě\""));

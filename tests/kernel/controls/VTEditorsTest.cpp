@@ -2,6 +2,7 @@
 
 #include "kernel/base/DateTime.h"
 #include "kernel/controls/CrTreeView.h"
+#include "kernel/controls/PropertyTree.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -268,6 +269,25 @@ INSTANTIATE_TEST_SUITE_P(Texts, VTEditorsCombo,
                                            ComboCase{"WholeNameValueItem", "A=Alfa", 0, "A"},
                                            ComboCase{"FreeText", "Delta", -1, "Delta"}),
                          [](const auto& i) { return std::string(i.param.Name); });
+
+TEST_F(VTEditors, AChoiceIsTheValueOfTheItemPickedEvenWhenCaptionsRepeatOrHoldTheSeparator)
+{
+    kind = etComboBox;
+    prepare = [](IcrVTEditorLink& Link, TCustomVirtualStringTree*, PVirtualNode, int) {
+        auto* combo = static_cast<QComboBox*>(Link.Editor());
+        combo->addItem(u("Stejný=Stejný"), 1);
+        combo->addItem(u("Stejný=Stejný"), 2);
+        combo->addItem(u("a=b=a=b"), 3);
+    };
+    ASSERT_TRUE(edit(0));
+    auto* combo = static_cast<QComboBox*>(editor());
+    for (int pick : {1, 2, 0}) {
+        combo->setCurrentIndex(pick);
+        QVariant value;
+        ASSERT_TRUE(ComboEditorChoice(*lastLink, lastLink->GetEditedValue(), value)) << pick;
+        EXPECT_EQ(value, QVariant(pick + 1)) << pick;
+    }
+}
 
 TEST_F(VTEditors, ComboDropDownIsAsWideAsItsWidestValue)
 {

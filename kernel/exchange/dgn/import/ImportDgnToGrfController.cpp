@@ -1,5 +1,6 @@
 #include "kernel/exchange/dgn/import/ImportDgnToGrfController.h"
 
+#include "kernel/exchange/dgn/DgnTextElements.h"
 #include "kernel/exchange/dgn/import/DgnPreread.h"
 
 #include "kernel/base/CommonRoutines.h"
@@ -208,7 +209,7 @@ void TImportDgnToGrfController::importElement(tDgnElement* Element, float Progre
         obj->ChangePalette(FDgnPalette->GetPalette(), FDestPalette);
     if (FTextEncoding == 4)
         if (auto* text = dynamic_cast<IObjText*>(obj.get()))
-            text->SetText(AnsiToWideStr(ConvertCodePage(StrToAnsiBytes(text->GetText()), cpPcLatin2, cpWin1250)));
+            text->SetText(DgnTextFromCodeTable4(text->GetText()));
     importObject(obj, Abort);
 }
 

@@ -1,6 +1,7 @@
 #include "kernel/exchange/dgn/import/ImportFromDgnController.h"
 
 #include "kernel/base/CommonRoutines.h"
+#include "kernel/exchange/dgn/DgnTextElements.h"
 #include "kernel/base/Exceptions.h"
 #include "kernel/base/Format.h"
 #include "kernel/base/Log.h"
@@ -318,8 +319,7 @@ void TImportDGNController::importElement(tDgnElement* Element, float Progress, b
     if (kind == 17) {
         if (auto* text = dynamic_cast<IObjTextEx*>(obj.get())) {
             if (FTextEncoding == 4)
-                text->SetText(
-                    AnsiToWideStr(ConvertCodePage(StrToAnsiBytes(text->GetText()), cpPcLatin2, cpWin1250)));
+                text->SetText(DgnTextFromCodeTable4(text->GetText()));
             QString font = text->GetFontName();
             TextFontName(*text, font);
             text->SetFontName(font);

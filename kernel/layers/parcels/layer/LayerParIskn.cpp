@@ -158,7 +158,11 @@ void TLayerPar::StoredProcedure(IidaDataSource& Table, const void* Rec, int Fiel
         }
         break;
     case ccStreetName:
-        // Needs the hit-parcel table of an area search, which sets it.
+        // A hit parcel's own street number, while an area search has its table open.
+        if (FGetStreetName && FAreaParFile && has("Street")) {
+            const int32_t street = field("Street").toInt();
+            Value = street == 0 ? QString() : FGetStreetName(street);
+        }
         break;
     case ccCisloParcely:
         Value = ParNumberToStr(field("KMENOVE_CISLO_PAR").toInt(), uint16_t(field("PODDELENI_CISLA_PAR").toUInt()),

@@ -162,6 +162,17 @@ TEST_F(BrowserExport, DataSourceToCsvWritesEveryFieldAsThePartsOfTheFormatSay)
     EXPECT_EQ(ProgressDepth(), 0);
 }
 
+TEST_F(BrowserExport, WholeNumbersAreBareDigitsThatASpreadsheetReadsAsNumbers)
+{
+    // Thousands and millions: the screen groups them, a CSV cell must not.
+    Add(12345, u("Velké"), QString(), 1234567.5, QVariant(), 1234567, qint64(9876543210LL));
+    Add(-40000, u("Záporné"), QString(), QVariant(), QVariant(), -2000000);
+    DataSourceToCsv(Path("big.csv"), T);
+    EXPECT_EQ(fileBytes(Path("big.csv")), csv({u("Id;Name;Note;Price;Day;Count;Colours;Tags;NameLong"),
+                                               u("-40000;Záporné;;0;;-2000000;0;;"),
+                                               u("12345;Velké;;1234567,5;;1234567;9876543210;;")}));
+}
+
 TEST_F(BrowserExport, ASourceOfRecordSizeZeroGivesTheHeaderOnly)
 {
     AddSample();

@@ -388,6 +388,20 @@ TEST(CfgStorage, IniFileWrapperServesIniCode)
                                         "TcfgIniFileWrapper: UpdateFile not supported"}));
 }
 
+TEST(CfgStorage, RemovingAKeyLeavesTheRestOfItsSection)
+{
+    const auto store = TCfgStorage::Create();
+    store->WriteInteger(QStringLiteral("Vrstvy\\SEC"), QStringLiteral("SymbolScale"), 2);
+    store->WriteInteger(QStringLiteral("Vrstvy\\SEC"), QStringLiteral("Draw"), 1);
+    store->WriteInteger(QStringLiteral("Jiná"), QStringLiteral("SymbolScale"), 3);
+    store->RemoveKey(QStringLiteral("vrstvy\\sec"), QStringLiteral("symbolscale"));
+    EXPECT_FALSE(store->KeyExists(QStringLiteral("Vrstvy\\SEC"), QStringLiteral("SymbolScale")));
+    EXPECT_EQ(store->ReadInteger(QStringLiteral("Vrstvy\\SEC"), QStringLiteral("Draw"), 0), 1);
+    EXPECT_EQ(store->ReadInteger(QStringLiteral("Jiná"), QStringLiteral("SymbolScale"), 0), 3);
+    store->RemoveKey(QStringLiteral("Vrstvy\\SEC"), QStringLiteral("SymbolScale"));
+    EXPECT_EQ(store->GetCount(), 2);
+}
+
 TEST(CfgStorage, ThroughItsInterfaces)
 {
     ICfgStoragePtr store = TCfgStorage::Create();

@@ -86,9 +86,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DspsImportWorld, LinesLoseTheirOwnDisplayAndTextsAreConverted)
 {
-    // "š" is 0xB9 in ISO 8859-2 and 0x9A in Windows-1250.
+    // "š" is 0xE7 in code table 4 (CP852), as every DGN import reads it, and
+    // 0x9A in Windows-1250.
     QByteArray body = LineAt(600050, 1100050, 5, 3);
-    body += Text({600060000, 1100060000}, QByteArray("\xB9la", 3), {.Level = 5});
+    body += Text({600060000, 1100060000}, QByteArray("\xE7la", 3), {.Level = 5});
     WriteDrawing(QStringLiteral("a.dgn"), body);
     auto controller = NewController({QStringLiteral("a.dgn")});
     controller->SetTextEncoding(4);

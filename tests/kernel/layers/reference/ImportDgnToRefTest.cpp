@@ -406,9 +406,10 @@ class ImportDgnToRefText : public ImportDgnToRef, public testing::WithParamInter
 
 TEST_P(ImportDgnToRefText, ConvertedOnlyFromLatin2)
 {
-    // "Řeška" in ISO 8859-2: Ř 0xD8, e, š 0xB9, k, a.
+    // "Řeška" in code table 4 (CP852), as the active file's DGN import reads
+    // it too: Ř 0xFC, e, š 0xE7, k, a.
     const auto c = Controller(
-        Drawing(Seed() + Text({X, Y}, QByteArray("\xD8" "e\xB9ka", 5), {.Level = 4}) + EndOfDesign()));
+        Drawing(Seed() + Text({X, Y}, QByteArray("\xFC" "e\xE7ka", 5), {.Level = 4}) + EndOfDesign()));
     c->SetTextEncoding(GetParam().Encoding);
     Answer = false;
     c->Import();
@@ -422,7 +423,7 @@ TEST_P(ImportDgnToRefText, ConvertedOnlyFromLatin2)
 INSTANTIATE_TEST_SUITE_P(Table, ImportDgnToRefText,
                          testing::Values(TTextCase{"latin2_converted", 4, QStringLiteral("Řeška")},
                                          // As read: the bytes taken in Windows-1250.
-                                         TTextCase{"windows_1250_as_read", 2, QStringLiteral("Řeąka")}),
+                                         TTextCase{"windows_1250_as_read", 2, QStringLiteral("üeçka")}),
                          [](const testing::TestParamInfo<TTextCase>& I) { return std::string(I.param.Name); });
 
 TEST_F(ImportDgnToRef, TheDrawingsPaletteIsWrittenOrEverythingIsRemappedToTheDefaultOne)

@@ -251,6 +251,27 @@ TEST_F(SecLayer, AnOlderSectionWithSymbolScaleLoadsTheDefaultSizes)
     EXPECT_TRUE(fresh->KeyExists(section, QStringLiteral("Draw")));
 }
 
+TEST_F(SecLayer, SizesChosenAfterAnOlderSectionWasLoadedHoldAtTheNextLoad)
+{
+    const QString section = QStringLiteral("Layers\\SEC");
+    const IMapCfgStoragePtr store = TMapCfgStorage::Create();
+    TLayerSecCfg::Create()->SaveConfiguration(store, section);
+    store->WriteFloat(section, TLayerSecCfg::SymbolScaleKey, 2.5);
+    {
+        // The user opens the older section, sets his sizes and saves them into the same store.
+        const auto cfg = TLayerSecCfg::Create();
+        cfg->LoadConfiguration(store, section);
+        cfg->GetDisplay()->SetWidth({7, muPoint});
+        cfg->GetLabelDisplay()->SetHeight({40, muPoint});
+        cfg->SaveConfiguration(store, section);
+    }
+    EXPECT_FALSE(store->KeyExists(section, TLayerSecCfg::SymbolScaleKey));
+    const auto cfg = TLayerSecCfg::Create();
+    cfg->LoadConfiguration(store, section);
+    EXPECT_EQ(cfg->GetDisplay()->GetWidth(), (TMapSize{7, muPoint}));
+    EXPECT_EQ(cfg->GetLabelDisplay()->GetHeight(), (TMapSize{40, muPoint}));
+}
+
 TEST_F(SecLayer, PagesAndEditors)
 {
     const auto cfg = TLayerSecCfg::Create();

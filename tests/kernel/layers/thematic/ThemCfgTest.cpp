@@ -131,6 +131,24 @@ TEST(WtrCfg, AnOldSectionGetsTheDefaultLabelHeightsAndKeepsTheRest)
     EXPECT_FALSE(again->KeyExists(section, QStringLiteral("SymbolScale")));
 }
 
+TEST(WtrCfg, HeightsChosenAfterAnOldSectionWasLoadedHoldAtTheNextLoad)
+{
+    const QString section = QStringLiteral("Layers\\WTR");
+    const IMapCfgStoragePtr store = TMapCfgStorage::Create();
+    Make<TLayerWtrCfg>()->SaveConfiguration(store, section);
+    store->WriteString(section, QStringLiteral("SymbolScale"), QStringLiteral("1"));
+    {
+        const auto cfg = Make<TLayerWtrCfg>();
+        cfg->LoadConfiguration(store, section);
+        cfg->GetLabelDisplay(wltBrook)->SetHeight({22.0, muPoint});
+        cfg->SaveConfiguration(store, section);
+    }
+    EXPECT_FALSE(store->KeyExists(section, QStringLiteral("SymbolScale")));
+    const auto cfg = Make<TLayerWtrCfg>();
+    cfg->LoadConfiguration(store, section);
+    EXPECT_EQ(cfg->GetLabelDisplay(wltBrook)->GetHeight(), (TMapSize{22.0, muPoint}));
+}
+
 TEST(WtrCfg, ThePagesOfTheLayerItsStylesAndLabels)
 {
     const auto cfg = Make<TLayerWtrCfg>();

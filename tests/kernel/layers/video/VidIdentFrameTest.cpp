@@ -122,6 +122,30 @@ TEST_F(VideoIdentFrame, ErasingRemovesTheCalibrationInTheTableAndTheRow)
     EXPECT_FALSE(f.mniEraseCal->isEnabled());
 }
 
+TEST_F(VideoIdentFrame, ErasingClearsThePlaylistEntryOfThatVideoWhenAnotherDroppedOut)
+{
+    TfrmVidIdent f;
+    f.Update(Track(1, "2"));
+    ASSERT_EQ(f.Records().size(), 2);
+    // The playlist as the viewer left it: the first row's video could not be
+    // copied, so the second row's video is the playlist's first entry.
+    TVideoRec shown;
+    shown.Direct = vdBack;
+    shown.LaneNumber = 2;
+    shown.ProvideDate = Taken;
+    shown.Calibration = {{0, 0}, {4, 1}};
+    TVideoRec other = shown;
+    other.LaneNumber = 9;
+    f.FShowRecs = {shown, other};
+    f.trvVideo->SetFocusedNode(f.trvVideo->GetNextSibling(f.trvVideo->GetFirst()));
+    TScriptedMessages messages;
+    messages.Script = {'Y'};
+    f.mniEraseCalClick();
+    EXPECT_TRUE(StoredCalibration(vdBack, 2, Taken).isEmpty());
+    EXPECT_TRUE(f.FShowRecs[0].Calibration.isEmpty());
+    EXPECT_EQ(f.FShowRecs[1].Calibration.size(), 2);
+}
+
 TEST_F(VideoIdentFrame, TheCalibrationResultIsStoredWithTheSectionsEnd)
 {
     TfrmVidIdent f;

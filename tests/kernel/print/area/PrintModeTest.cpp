@@ -390,6 +390,25 @@ TEST_F(PrintMode, ADragShowsItsFrameOnTheXorCanvasAndErasesItOnRelease)
     EXPECT_EQ(mode->UndoCaption(), QStringLiteral("posun"));
 }
 
+TEST_F(PrintMode, ADraggedFrameBackAtItsStartIsStillShownAndNoOldOutlineStays)
+{
+    const auto mode = StartTiles(pcmStretch);
+    ASSERT_NE(mode, nullptr);
+    const QImage screenBefore = Window->grab().toImage();
+    Press({200, 150});
+    MoveTo({230, 170});
+    const QImage away = Window->grab().toImage();
+    MoveTo({200, 150});
+    // One frame, at the start: it marks the screen, and it is not the one
+    // drawn away from it (which an erase of a never-drawn frame would leave).
+    const QImage back = Window->grab().toImage();
+    EXPECT_NE(back, screenBefore);
+    EXPECT_NE(back, away);
+    MoveTo({230, 170});
+    EXPECT_EQ(Window->grab().toImage(), away);
+    Release({230, 170});
+}
+
 TEST_F(PrintMode, AcceptThroughThePreviewPrintsAPageForEverySheetRecord)
 {
     const auto mode = StartTiles();

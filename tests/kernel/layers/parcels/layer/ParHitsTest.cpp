@@ -359,6 +359,32 @@ TEST_F(ObjectHits, TheListModeGivesOnePairPerObjectAndParcelWithAnOverlap)
     EXPECT_TRUE(Grf->App->Asked.contains(dbaListLots));
 }
 
+TEST_F(ObjectHits, TheListModeNamesTheStreetOfEachHit)
+{
+    Grf->Selected = {Numbered(Area({Ring(TSquare{700000, 1040000, 700050, 1040100})}), 1),
+                     Numbered(Area({Ring(TSquare{700000, 1040000, 700100, 1040020})}), 2)};
+    // The hook is asked with the overlap: object 1's is 5 000 m², object 2's 2 000 m².
+    Par()->SetPlotStreetNumber([](const std::shared_ptr<IGrfObject>& Obj, double) {
+        return Obj && GetAreasSize(Obj->BasicContour()) > 3000 ? 42 : 0;
+    });
+    Par()->SetPlotStreetName([](int32_t N) { return QStringLiteral("ulice %1").arg(N); });
+    QMap<int, QString> names;
+    WhileModal<TAreaParBrw>([&](TAreaParBrw& B) {
+        for (const auto& node : B.IdaBrowser->RootNode()->Children) {
+            const void* rec = B.IdaBrowser->Row(node.get())->Record.data();
+            const IidaDataSourcePtr s = B.IdaBrowser->DataSource();
+            names.insert(s->GetTrueValue(rec, QStringLiteral("Number")).toInt(),
+                         s->GetValue(rec, QStringLiteral("Street_Name")).toString());
+        }
+    });
+    TShownMessages shown;
+    Par()->FindListLotsForSelectedObjects();
+    ASSERT_EQ(names.size(), 2) << shown.Texts.join(u'|').toStdString();
+    EXPECT_EQ(names[1], QStringLiteral("ulice 42"));
+    // Street 0 is no street.
+    EXPECT_EQ(names[2], QString());
+}
+
 TEST_F(ObjectHits, NoSelectedObjectsNothingHappens)
 {
     TShownMessages shown;
