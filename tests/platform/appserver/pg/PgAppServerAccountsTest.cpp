@@ -90,9 +90,10 @@ TEST_F(PgAppAccountsTest, TheAdministrationMakesRenamesAndRemovesTheServersAccou
     TUserRec read;
     ASSERT_TRUE(users->RecordRead(id, read));
     EXPECT_EQ(read.Common.Name.Last, QStringLiteral("Nováková")) << "the rest of the record is written too";
-    EXPECT_EQ(TryLogin(login, QString(), QStringLiteral("První heslo 5")), 0u) << "no password yet";
+    EXPECT_EQ(TryLogin(login, QStringLiteral("První heslo 5")), 0u) << "no password yet";
 
-    // The deleted password: the first login sets the new one.
+    // The deleted password (set with the account, the password step after
+    // the write finds it done): the first login sets the new one.
     ASSERT_TRUE(users->PasswordReset(id)) << users->GetLastErrorStr().toStdString();
     EXPECT_EQ(TryLogin(login, QString(), QStringLiteral("První heslo 5")), id);
     EXPECT_EQ(TryLogin(login, QStringLiteral("První heslo 5")), id);
@@ -113,6 +114,52 @@ TEST_F(PgAppAccountsTest, TheAdministrationMakesRenamesAndRemovesTheServersAccou
     EXPECT_EQ(RoleCount(rec.Common.LoginName), 0);
     EXPECT_FALSE(users->RecordExists(id));
     EXPECT_EQ(TryLogin(rec.Common.LoginName, QStringLiteral("Druhé heslo 6")), 0u);
+}
+
+TEST_F(PgAppAccountsTest, ANewAccountSavedInTheAdministrationsTransactionNeverWaitsForItself)
+{
+    // As the user dialog saves: the record and its password step inside one
+    // transaction of the configuration database, on the client's session,
+    // while the server changes the account on a connection of its own.
+    const IUsersFilePtr users = UsersOf(S);
+    ASSERT_TRUE(users);
+    const IidaDatabasePtr db = S.Ida->GetSession(QStringLiteral("applic"))->DatabaseOpen(S.Asc->GetCfgDbName());
+    ASSERT_TRUE(db);
+    const uint32_t id = NewId();
+    const QString login = QStringLiteral("T%1").arg(id);
+    TUserRec rec = Account(id, login);
+    rec.Common.Properties.ChangePassword = false; // the dialog's box left empty
+    ASSERT_TRUE(db->TransactionStart(false));
+    ASSERT_TRUE(users->RecordWrite(rec)) << users->GetLastErrorStr().toStdString();
+    ASSERT_TRUE(users->PasswordReset(id)) << users->GetLastErrorStr().toStdString();
+    ASSERT_TRUE(db->TransactionCommit());
+    // Asked with the empty password, the server demands the new one ...
+    TPgClient c;
+    QString msg;
+    ASSERT_TRUE(c.Connect(msg)) << msg.toStdString();
+    uint32_t user = 0;
+    TMsgType type = mtDbg;
+    bool change = false;
+    EXPECT_FALSE(c.Asc->Login(login, QString(), QString(), user, type, msg, change));
+    EXPECT_TRUE(change) << msg.toStdString();
+    EXPECT_EQ(msg, QStringLiteral("Při přihlášení bude uživatel vyzván ke změně hesla"));
+    // ... and takes it.
+    EXPECT_EQ(c.Login(login, QString(), msg, QStringLiteral("První heslo 8")), id) << msg.toStdString();
+    EXPECT_EQ(TryLogin(login, QStringLiteral("První heslo 8")), id);
+}
+
+TEST_F(PgAppAccountsTest, AnEmptyPasswordOfAnAccountWithAPasswordAsksForNothing)
+{
+    TPgClient c;
+    QString msg;
+    ASSERT_TRUE(c.Connect(msg)) << msg.toStdString();
+    uint32_t user = 0;
+    TMsgType type = mtDbg;
+    bool change = false;
+    EXPECT_FALSE(c.Asc->Login(FPlain, QString(), QString(), user, type, msg, change));
+    EXPECT_FALSE(change);
+    EXPECT_FALSE(c.Asc->Login(QStringLiteral("nikdo-takovy"), QString(), QString(), user, type, msg, change));
+    EXPECT_FALSE(change);
 }
 
 TEST_F(PgAppAccountsTest, AnAccountOfTheDirectoryGetsNoPassword)
