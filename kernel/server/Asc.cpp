@@ -577,6 +577,9 @@ bool TAsc::Login(const QString& UserName, const QString& Password, const QString
         StateMsg = QStringLiteral("Chyba: ") + e.Message();
         return false;
     }
+    // The own session in the client table now carries the user's name.
+    if (UserId != 0)
+        UpdateClients();
     return UserId != 0;
 }
 

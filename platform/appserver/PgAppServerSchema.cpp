@@ -228,6 +228,9 @@ BEGIN
   UPDATE {CFG}.users x SET wronglogincount = 0, lastlogintime = d WHERE x.userid = u.id;
   UPDATE karbo_srv.clients c SET user_id = u.id, user_name = u.name, login_time = karbo_srv.now_epoch(),
     user_pid = pg_backend_pid() WHERE c.cid = p_cid;
+  -- The others' client tables show who logged in.
+  INSERT INTO karbo_srv.messages (recipient, kind, text, sender)
+    SELECT o.cid, 4, '', 0 FROM karbo_srv.clients o WHERE o.cid <> p_cid;
   RETURN QUERY SELECT u.id::bigint, 0, u.minlen;
 END $f$;
 
@@ -238,6 +241,10 @@ BEGIN
     WHERE c.user_pid = pg_backend_pid() AND l.owner = c.cid;
   UPDATE karbo_srv.clients c SET user_id = 0, user_name = '', login_time = 0, user_pid = NULL
     WHERE c.user_pid = pg_backend_pid();
+  IF FOUND THEN
+    INSERT INTO karbo_srv.messages (recipient, kind, text, sender)
+      SELECT o.cid, 4, '', 0 FROM karbo_srv.clients o WHERE o.user_pid IS DISTINCT FROM pg_backend_pid();
+  END IF;
 END $f$;
 
 -- The temporary locks. The holder of a lock is always the calling session
@@ -593,16 +600,18 @@ GRANT USAGE ON ALL SEQUENCES IN SCHEMA {CFG}, {GRF}, {APP} TO karbolinex_user, k
 -- selections) is every user's, as what the users make there.
 GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA nx_shared TO karbolinex_user;
 GRANT USAGE ON ALL SEQUENCES IN SCHEMA nx_shared TO karbolinex_user;
--- The users' own SQL: the data of the shared databases, never the engine's
--- dictionary nor the configuration.
-GRANT USAGE ON SCHEMA {GRF}, {APP}, nx_shared TO {DATAROLE};
+-- The users' own SQL (and every filter a user may have written): the data
+-- of the shared databases, the configuration to read, never the engine's
+-- dictionary.
+GRANT USAGE ON SCHEMA {CFG}, {GRF}, {APP}, nx_shared TO {DATAROLE};
+GRANT SELECT ON ALL TABLES IN SCHEMA {CFG} TO {DATAROLE};
 GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA {GRF}, {APP}, nx_shared TO {DATAROLE};
 GRANT USAGE ON ALL SEQUENCES IN SCHEMA {GRF}, {APP}, nx_shared TO {DATAROLE};
 REVOKE INSERT, UPDATE, DELETE ON {APP}.appvars FROM {DATAROLE};
 DO $$ DECLARE r record; BEGIN
   FOR r IN SELECT n.nspname AS s, c.relname AS t, c.relkind = 'S' AS seq FROM pg_catalog.pg_class c
       JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace
-      WHERE n.nspname IN ({GRFLIT}, {APPLIT}, 'nx_shared') AND lower(c.relname) LIKE 'nx$%'
+      WHERE n.nspname IN ({CFGLIT}, {GRFLIT}, {APPLIT}, 'nx_shared') AND lower(c.relname) LIKE 'nx$%'
         AND c.relkind IN ('r', 'p', 'v', 'm', 'f', 'S') LOOP
     EXECUTE format(CASE WHEN r.seq THEN 'REVOKE ALL ON SEQUENCE %I.%I FROM %I' ELSE 'REVOKE ALL ON TABLE %I.%I FROM %I' END,
                    r.s, r.t, {DATALIT});
@@ -616,6 +625,10 @@ DO $$ DECLARE t text; c text; pol record; BEGIN
       EXECUTE format('CREATE POLICY karbo_read ON {CFGTEXT}.%I FOR SELECT TO karbolinex_user USING (true)', t);
       EXECUTE format('CREATE POLICY karbo_admin ON {CFGTEXT}.%I FOR ALL TO karbolinex_spravci USING (true) WITH CHECK (true)', t);
       EXECUTE format('CREATE POLICY karbo_server ON {CFGTEXT}.%I FOR ALL TO karbolinex_definer USING (true) WITH CHECK (true)', t);
+    END IF;
+    IF NOT EXISTS (SELECT 1 FROM pg_policies p WHERE p.schemaname = {CFGLIT} AND p.tablename = t
+                   AND p.policyname = 'karbo_data_read') THEN
+      EXECUTE format('CREATE POLICY karbo_data_read ON {CFGTEXT}.%I FOR SELECT TO %I USING (true)', t, {DATALIT});
     END IF;
   END LOOP;
   -- Each user's own rows: the configuration (the default one, user 0, is

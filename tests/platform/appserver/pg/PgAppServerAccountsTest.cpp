@@ -4,6 +4,7 @@
 #include "tests/platform/appserver/pg/PgAppWorld.h"
 
 #include "kernel/display/MapInterface.h"
+#include "kernel/users/RightsFile.h"
 #include "kernel/users/UsersFile.h"
 
 #include <QRandomGenerator>
@@ -261,6 +262,27 @@ TEST_F(PgAppAccountsTest, TheDefaultConfigurationIsEverybodysToReadAndTheAdminis
     EXPECT_EQ(TPgCluster::Get().Psql(QStringLiteral("SELECT count(*) FROM karbolinexcfg.config WHERE userid = 0 "
                                                     "AND creationuser = 5")),
               QStringLiteral("0"));
+}
+
+} // namespace karbo::test::pgapp
+
+namespace karbo::test::pgapp {
+
+// The rights' page of the administration reads the rights objects through a
+// filter, which is held to what the user's own SQL may read: for an
+// administrator and a plain user alike it reads, rows that are and rows that
+// are not there.
+TEST_F(PgAppAccountsTest, TheRightsObjectsAreReadThroughAFilterByAnAdministratorAndAPlainUser)
+{
+    for (TPgClient* c : {&S, &P}) {
+        const IRightsFilePtr rights = TRightsFile::Attach(c->Ida->GetSession(QStringLiteral("applic")),
+                                                          c->Asc->GetCfgDbName(), c->Asc->GetAppOwner(),
+                                                          c->Asc->GetAppName());
+        ASSERT_TRUE(rights);
+        TRightsArray out;
+        EXPECT_TRUE(rights->ObjectsRead({FAdminId, 12345u}, out)) << rights->GetLastErrorStr().toStdString();
+        EXPECT_EQ(out.size(), 2);
+    }
 }
 
 } // namespace karbo::test::pgapp

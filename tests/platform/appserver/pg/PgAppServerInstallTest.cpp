@@ -7,6 +7,7 @@
 #include "support/TestSupport.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QProcess>
 #include <pwd.h>
 
@@ -111,6 +112,11 @@ TEST(PgAppInstallTest, SetupMakesAMissingDatabaseAndTheRoleOfTheUsersSqlAndRunsA
     karbo::test::TempDir dir;
     const QString file = dir.file(QStringLiteral("karbolinex.asc"));
     const QString db = QStringLiteral("karbo_fresh_%1").arg(getpid());
+    // The cluster's roles are every database's: the database goes again, so
+    // that nothing of the users' roles depends on it for the other tests.
+    const auto gone = qScopeGuard([&] {
+        TPgCluster::Get().Psql(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(db));
+    });
     const TPgConnectInfo owner = TPgCluster::Get().Info();
     QString error;
     ASSERT_TRUE(SetupAs(file, db, owner.User, owner.Password, error)) << error.toStdString();
@@ -121,13 +127,15 @@ TEST(PgAppInstallTest, SetupMakesAMissingDatabaseAndTheRoleOfTheUsersSqlAndRunsA
               QStringLiteral("t"))
         << "every user may run his SQL under the data role";
     const QString grf = cAppServerGrfDb.toLower();
-    // The data role reaches the data, never the dictionary nor the configuration.
+    // The data role reaches the data and reads the configuration, never the
+    // dictionary, never writes the configuration.
     EXPECT_EQ(TPgCluster::Get().Psql(QStringLiteral("SELECT has_table_privilege('%1', '%2.locks', 'SELECT, INSERT'), "
                                                     "has_table_privilege('%1', '%2.\"nx$tables\"', 'SELECT'), "
-                                                    "has_table_privilege('%1', '%3.users', 'SELECT')")
+                                                    "has_table_privilege('%1', '%3.rights', 'SELECT'), "
+                                                    "has_table_privilege('%1', '%3.rights', 'UPDATE')")
                                          .arg(data, grf, cAppServerCfgDb.toLower()),
                                      db),
-              QStringLiteral("t|f|f"));
+              QStringLiteral("t|f|t|f"));
     // A second run finds everything made and changes nothing.
     const QString before = TPgCluster::Get().Psql(
         QStringLiteral("SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
@@ -148,6 +156,7 @@ TEST(PgAppInstallTest, SetupWithoutTheRightToMakeTheDatabaseNamesTheRightAndTheA
     const QString file = dir.file(QStringLiteral("karbolinex.asc"));
     const QString owner = QStringLiteral("karbo_nocreate_%1").arg(getpid());
     TPgCluster::Get().Psql(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'heslo-bez-prav-3'").arg(owner));
+    const auto gone = qScopeGuard([&] { TPgCluster::Get().Psql(QStringLiteral("DROP ROLE %1").arg(owner)); });
     const QString db = QStringLiteral("karbo_none_%1").arg(getpid());
     QString error;
     EXPECT_FALSE(SetupAs(file, db, owner, QStringLiteral("heslo-bez-prav-3"), error));
