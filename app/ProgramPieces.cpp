@@ -25,6 +25,7 @@
 #include "kernel/registers/gui/PEActions.h"
 #include "kernel/registers/gui/WCEActions.h"
 #include "kernel/registers/gui/ReminderActions.h"
+#include "kernel/ida/IdaNxDriver.h"
 #include "kernel/tools/masks/MaskViewerDlg.h"
 #include "kernel/tools/masks/MaskWizardDlg.h"
 #include "kernel/tools/CrossTestDlg.h"
@@ -302,6 +303,9 @@ void RegisterProgramPieces()
     RegisterArchiveBrowsers();
     // dBase tables (export of browsers, attribute tables of shapefiles).
     TidaDBFSession::RegisterDriver();
+    // The engine's sessions, the remote server's among them: whatever the
+    // program starts as (the start-up, "/setup", a batch export) opens them.
+    TidaNexusSession::RegisterDriver();
     // Identification: its mode, and its tool window in the GUI registry.
     RegisterIdentModeClass();
     // The edit modes, made by the dispatcher when the graphic-file layer runs them.

@@ -38,6 +38,7 @@ constexpr TEngineErrorMapping EngineErrors[] = {
     {nxeNotSupported, idaNotSupported},
     {nxeTableExists, idaTblExists},
     {nxeTimeout, idaTimeout},
+    {nxeConnectFailed, idaConnNotEstablished},
     {nxeConnectionLost, idaConnLost},
 };
 

@@ -485,8 +485,11 @@ bool TAsc::Connect(TAppPlatform AppPlatform, const QString& AppSessionName, cons
         cfg.Port = FPort;
     }
     if (!FIda->SessionAdd(cfg) || !FIda->SessionOpen(FAppSessionName)) {
+        // The manager knows why (no driver, the server not reached, the
+        // login refused, no database): the user is told that too.
+        const QString why = FIda->GetLastErrorText();
         Error = QStringLiteral("Aplikační server nenalezen na adrese ") + cfg.Host + QLatin1Char(':')
-                + QString::number(cfg.Port);
+                + QString::number(cfg.Port) + (why.isEmpty() ? QString() : QStringLiteral(": ") + why);
         return false;
     }
     if (FIda->GetDefaultSession().isEmpty())
@@ -574,6 +577,9 @@ bool TAsc::Login(const QString& UserName, const QString& Password, const QString
         StateMsg = QStringLiteral("Chyba: ") + e.Message();
         return false;
     }
+    // The own session in the client table now carries the user's name.
+    if (UserId != 0)
+        UpdateClients();
     return UserId != 0;
 }
 

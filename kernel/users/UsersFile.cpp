@@ -326,6 +326,16 @@ QString TUsersFile::GetLastErrorStr() const
     return FAccountsError.isEmpty() ? TIdaFile::GetLastErrorStr() : FAccountsError;
 }
 
+bool TUsersFile::PasswordStateDone(uint32_t UserID, bool System)
+{
+    const auto it = FPasswordStateSet.constFind(UserID);
+    if (it == FPasswordStateSet.cend())
+        return false;
+    const bool done = *it == System;
+    FPasswordStateSet.erase(it);
+    return done;
+}
+
 QString TUsersFile::StoredLogin(uint32_t UserID)
 {
     TidaRecordBuffer rec(FTable);
@@ -349,6 +359,16 @@ bool TUsersFile::RecordWrite(const TUserRec& Rec)
         if (stored.isEmpty()) {
             if (!accounts->Add(Rec.Common.UserID, Rec.Common.LoginName, FAccountsError))
                 return false;
+            // The new account's password state is set now, before this
+            // write takes the row in the caller's transaction: the server
+            // sets it on a connection of its own, which would wait for that
+            // transaction. The password step that follows finds it done.
+            const bool system = Rec.Common.Properties.SystemLogin;
+            if (!(system ? accounts->RemovePassword(Rec.Common.LoginName, FAccountsError)
+                         : accounts->DeletePassword(Rec.Common.LoginName, FAccountsError)))
+                return false;
+            FPasswordStateSet.insert(Rec.Common.UserID, system);
+            written.Common.Properties.ChangePassword = !system;
         } else if (stored != Rec.Common.LoginName) {
             if (!accounts->Rename(stored, Rec.Common.LoginName, FAccountsError))
                 return false;
@@ -584,6 +604,8 @@ bool TUsersFile::PasswordReset(uint32_t UserID)
 {
     // The server keeps the passwords: no form of ours, its deleted one.
     if (const IUserAccountsPtr accounts = Accounts()) {
+        if (PasswordStateDone(UserID, false))
+            return true;
         const auto work = Work();
         const QString login = FTable ? StoredLogin(UserID) : QString();
         return !login.isEmpty() && accounts->DeletePassword(login, FAccountsError);
@@ -597,6 +619,8 @@ bool TUsersFile::PasswordReset(uint32_t UserID)
 bool TUsersFile::PasswordRemove(uint32_t UserID)
 {
     if (const IUserAccountsPtr accounts = Accounts()) {
+        if (PasswordStateDone(UserID, true))
+            return true;
         const auto work = Work();
         const QString login = FTable ? StoredLogin(UserID) : QString();
         return !login.isEmpty() && accounts->RemovePassword(login, FAccountsError);

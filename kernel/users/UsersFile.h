@@ -16,6 +16,7 @@
 #include "kernel/base/UserRecords.h"
 #include "kernel/ida/IdaFile.h"
 
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <array>
@@ -224,6 +225,13 @@ private:
     QString StoredLogin(uint32_t UserID);
 
     QString FAccountsError;
+    // New accounts whose password state the server set with them (true: no
+    // password, the operating-system login's; false: deleted): the same
+    // password step next is done already.
+    QHash<uint32_t, bool> FPasswordStateSet;
+    // Whether the account's password step of that kind was done with it
+    // (and forgets it either way).
+    bool PasswordStateDone(uint32_t UserID, bool System);
     TIndividualRightsArray FIndividualRights;
     // The identifiers and whole names that an older table's names were cut
     // from, kept between the two upgrade hooks.

@@ -283,13 +283,18 @@ public:
     QByteArray AppSettings() override { return FServer.DoAppSettings(); }
     TAppServerLoginReply Login(const QString& Name, const QString& Password, const QString& NewPassword) override
     {
-        return FServer.DoLogin(FClient, Name, Password, NewPassword);
+        TAppServerLoginReply r = FServer.DoLogin(FClient, Name, Password, NewPassword);
+        // The others' client tables show who logged in.
+        if (r.UserID != 0)
+            FServer.NotifyClientsChanged(FConn);
+        return r;
     }
     void Logout() override
     {
         FClient.Data.UserID = 0;
         FClient.Data.UserName.clear();
         FClient.Data.LoginTime = 0;
+        FServer.NotifyClientsChanged(FConn);
     }
     void Disconnect() override
     {

@@ -34,13 +34,11 @@ TPgAppLink::TPgAppLink(const TPgConnectInfo& Info)
     FConn = PgConnectParamsOpen(params);
     if (!FConn || PQstatus(FConn) != CONNECTION_OK) {
         const QString msg = FConn ? QString::fromUtf8(PQerrorMessage(FConn)).trimmed() : QStringLiteral("bez paměti");
-        // libpq tells a refused login only in its text.
-        const bool refused = msg.contains(QLatin1String("password authentication failed")) ||
-                             msg.contains(QLatin1String("no password supplied")) ||
-                             msg.contains(QLatin1String("authentication failed"));
         PQfinish(FConn);
         FConn = nullptr;
-        throw EPgAppError(msg, refused ? "28P01" : "08001");
+        QByteArray state;
+        const QString why = PgConnectFailure(Info, msg, state);
+        throw EPgAppError(why, state);
     }
     PQsetNoticeReceiver(FConn, [](void*, const PGresult*) {}, nullptr);
     Exec(QStringLiteral("SET client_encoding = 'UTF8'; SET extra_float_digits = 3"));

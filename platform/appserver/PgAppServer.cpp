@@ -119,9 +119,19 @@ public:
             r.ChangePassword = true;
             return r;
         };
-        // No server accepts an empty password, nor a login without a name.
-        if (Name.isEmpty() || (Password.isEmpty() && NewPassword.isEmpty()))
+        if (Name.isEmpty())
             return refused;
+        // An empty password opens nothing; for an account whose password the
+        // administration deleted it asks for the new one, as the server inside
+        // the program does.
+        if (Password.isEmpty() && NewPassword.isEmpty()) {
+            const TPgAppRows deleted =
+                FLink->Query(QStringLiteral("SELECT karbo_srv.password_is_deleted($1, $2, $3)"),
+                             {QString::number(FCid), FToken, Name});
+            if (deleted.value(0).value(0) == QLatin1String("t"))
+                return warn(QStringLiteral("Při přihlášení bude uživatel vyzván ke změně hesla"));
+            return refused;
+        }
         if (!NewPassword.isEmpty()) {
             if (const QString broken = NewPasswordRuleBroken(NewPassword, 0, QString()); !broken.isEmpty())
                 return warn(broken);
@@ -512,8 +522,16 @@ IidaRequestConnectionPtr TPgAppServer::OpenServerConnection(const TPgConnectInfo
             Relogin(info);
         Error = TIdaError();
         return c;
+    } catch (const EPgAppError& e) {
+        // The connection never was: the server's own reason, not a lost one.
+        const TidaErrorNumber n = e.LoginRefused()          ? idaConnInvalidUserPass
+                                  : e.State() == "3D000"    ? idaDbUnknown
+                                  : e.State().startsWith("08") ? idaConnNotEstablished
+                                                             : idaError;
+        Error = TIdaError(n, 0, e.Message());
+        return nullptr;
     } catch (const Exception& e) {
-        Error = TIdaError(idaConnLost, 0, e.Message());
+        Error = TIdaError(idaConnNotEstablished, 0, e.Message());
         return nullptr;
     }
 }

@@ -50,6 +50,11 @@ DO $$ BEGIN
     CREATE ROLE karbolinex_spravci NOLOGIN; END IF;
   IF NOT pg_catalog.pg_has_role(current_user, 'karbolinex_definer', 'MEMBER') THEN
     GRANT karbolinex_definer TO CURRENT_USER; END IF;
+  -- The role the users' own SQL runs under: the data and nothing else.
+  IF NOT EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = {DATALIT}) THEN
+    CREATE ROLE {DATAROLE} NOLOGIN NOINHERIT; END IF;
+  IF NOT pg_catalog.pg_has_role('karbolinex_user', {DATALIT}, 'MEMBER') THEN
+    GRANT {DATAROLE} TO karbolinex_user; END IF;
 END $$;
 CREATE SCHEMA IF NOT EXISTS karbo_srv AUTHORIZATION karbolinex_definer;
 CREATE SCHEMA IF NOT EXISTS nx_shared;
@@ -187,6 +192,16 @@ BEGIN
   RETURN true;
 END $f$;
 
+-- Whether the account's password was deleted and a new one is awaited: the
+-- question a login with an empty password asks before the new one is given.
+CREATE OR REPLACE FUNCTION karbo_srv.password_is_deleted(p_cid bigint, p_token uuid, p_login text)
+  RETURNS boolean LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM karbo_srv.clients c WHERE c.cid = p_cid AND c.token = p_token) THEN RETURN false; END IF;
+  RETURN EXISTS (SELECT 1 FROM karbo_srv.accounts a JOIN {CFG}.users u ON u.loginname = a.login
+                 WHERE a.login = p_login AND a.password_deleted AND coalesce(u.changepassword, 0) <> 0);
+END $f$;
+
 -- The login of the calling role (session_user), which the server has
 -- checked already. o_code: 0 logged in, 1 no account, 2 a new password is
 -- demanded, 3 the new one is shorter than o_min.
@@ -213,6 +228,9 @@ BEGIN
   UPDATE {CFG}.users x SET wronglogincount = 0, lastlogintime = d WHERE x.userid = u.id;
   UPDATE karbo_srv.clients c SET user_id = u.id, user_name = u.name, login_time = karbo_srv.now_epoch(),
     user_pid = pg_backend_pid() WHERE c.cid = p_cid;
+  -- The others' client tables show who logged in.
+  INSERT INTO karbo_srv.messages (recipient, kind, text, sender)
+    SELECT o.cid, 4, '', 0 FROM karbo_srv.clients o WHERE o.cid <> p_cid;
   RETURN QUERY SELECT u.id::bigint, 0, u.minlen;
 END $f$;
 
@@ -223,6 +241,10 @@ BEGIN
     WHERE c.user_pid = pg_backend_pid() AND l.owner = c.cid;
   UPDATE karbo_srv.clients c SET user_id = 0, user_name = '', login_time = 0, user_pid = NULL
     WHERE c.user_pid = pg_backend_pid();
+  IF FOUND THEN
+    INSERT INTO karbo_srv.messages (recipient, kind, text, sender)
+      SELECT o.cid, 4, '', 0 FROM karbo_srv.clients o WHERE o.user_pid IS DISTINCT FROM pg_backend_pid();
+  END IF;
 END $f$;
 
 -- The temporary locks. The holder of a lock is always the calling session
@@ -389,10 +411,10 @@ CREATE OR REPLACE FUNCTION karbo_srv.share_defaults(p_login text) RETURNS void L
 BEGIN
   IF NOT pg_catalog.pg_has_role(current_user, p_login, 'MEMBER') THEN
     EXECUTE format('GRANT %I TO %I', p_login, current_user); END IF;
-  EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %I IN SCHEMA {GRFTEXT}, {APPTEXT} '
-                 'GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES TO karbolinex_user', p_login);
-  EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %I IN SCHEMA {GRFTEXT}, {APPTEXT} '
-                 'GRANT USAGE, SELECT ON SEQUENCES TO karbolinex_user', p_login);
+  EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %I IN SCHEMA {GRFTEXT}, {APPTEXT}, nx_shared '
+                 'GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES TO karbolinex_user, {DATATEXT}', p_login);
+  EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %I IN SCHEMA {GRFTEXT}, {APPTEXT}, nx_shared '
+                 'GRANT USAGE, SELECT ON SEQUENCES TO karbolinex_user, {DATATEXT}', p_login);
 END $f$;
 
 -- The user of the calling role; null for a role that is no user's.
@@ -541,7 +563,8 @@ REVOKE EXECUTE ON ALL FUNCTIONS IN SCHEMA karbo_srv FROM PUBLIC;
 GRANT USAGE ON SCHEMA karbo_srv TO {CONNECT}, karbolinex_user;
 GRANT EXECUTE ON FUNCTION karbo_srv.connect(text, text, integer, integer, text, text, text, double precision),
   karbo_srv.disconnect(bigint, uuid), karbo_srv.app_record(), karbo_srv.clients(), karbo_srv.poll(bigint, uuid),
-  karbo_srv.set_deleted_password(bigint, uuid, text, text), karbo_srv.server_time() TO {CONNECT};
+  karbo_srv.set_deleted_password(bigint, uuid, text, text), karbo_srv.password_is_deleted(bigint, uuid, text),
+  karbo_srv.server_time() TO {CONNECT};
 GRANT EXECUTE ON FUNCTION karbo_srv.login(bigint, uuid, text, integer), karbo_srv.logout(),
   karbo_srv.post_message(bigint, integer, text), karbo_srv.key_value(text), karbo_srv.set_key_value(text, text),
   karbo_srv.server_time(), karbo_srv.table_time(text, text), karbo_srv.table_size(text, text),
@@ -573,6 +596,27 @@ GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA {CFG} TO karbolinex
 GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA {GRF}, {APP} TO karbolinex_user;
 REVOKE INSERT, UPDATE, DELETE ON {APP}.appvars FROM karbolinex_user;
 GRANT USAGE ON ALL SEQUENCES IN SCHEMA {CFG}, {GRF}, {APP} TO karbolinex_user, karbolinex_definer;
+-- What the provisioning made in the store every client shares (the saved
+-- selections) is every user's, as what the users make there.
+GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA nx_shared TO karbolinex_user;
+GRANT USAGE ON ALL SEQUENCES IN SCHEMA nx_shared TO karbolinex_user;
+-- The users' own SQL (and every filter a user may have written): the data
+-- of the shared databases, the configuration to read, never the engine's
+-- dictionary.
+GRANT USAGE ON SCHEMA {CFG}, {GRF}, {APP}, nx_shared TO {DATAROLE};
+GRANT SELECT ON ALL TABLES IN SCHEMA {CFG} TO {DATAROLE};
+GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA {GRF}, {APP}, nx_shared TO {DATAROLE};
+GRANT USAGE ON ALL SEQUENCES IN SCHEMA {GRF}, {APP}, nx_shared TO {DATAROLE};
+REVOKE INSERT, UPDATE, DELETE ON {APP}.appvars FROM {DATAROLE};
+DO $$ DECLARE r record; BEGIN
+  FOR r IN SELECT n.nspname AS s, c.relname AS t, c.relkind = 'S' AS seq FROM pg_catalog.pg_class c
+      JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace
+      WHERE n.nspname IN ({CFGLIT}, {GRFLIT}, {APPLIT}, 'nx_shared') AND lower(c.relname) LIKE 'nx$%'
+        AND c.relkind IN ('r', 'p', 'v', 'm', 'f', 'S') LOOP
+    EXECUTE format(CASE WHEN r.seq THEN 'REVOKE ALL ON SEQUENCE %I.%I FROM %I' ELSE 'REVOKE ALL ON TABLE %I.%I FROM %I' END,
+                   r.s, r.t, {DATALIT});
+  END LOOP;
+END $$;
 DO $$ DECLARE t text; c text; pol record; BEGIN
   FOREACH t IN ARRAY ARRAY['users', 'groups', 'membership', 'rights'] LOOP
     EXECUTE format('ALTER TABLE {CFGTEXT}.%I ENABLE ROW LEVEL SECURITY', t);
@@ -581,6 +625,10 @@ DO $$ DECLARE t text; c text; pol record; BEGIN
       EXECUTE format('CREATE POLICY karbo_read ON {CFGTEXT}.%I FOR SELECT TO karbolinex_user USING (true)', t);
       EXECUTE format('CREATE POLICY karbo_admin ON {CFGTEXT}.%I FOR ALL TO karbolinex_spravci USING (true) WITH CHECK (true)', t);
       EXECUTE format('CREATE POLICY karbo_server ON {CFGTEXT}.%I FOR ALL TO karbolinex_definer USING (true) WITH CHECK (true)', t);
+    END IF;
+    IF NOT EXISTS (SELECT 1 FROM pg_policies p WHERE p.schemaname = {CFGLIT} AND p.tablename = t
+                   AND p.policyname = 'karbo_data_read') THEN
+      EXECUTE format('CREATE POLICY karbo_data_read ON {CFGTEXT}.%I FOR SELECT TO %I USING (true)', t, {DATALIT});
     END IF;
   END LOOP;
   -- Each user's own rows: the configuration (the default one, user 0, is
@@ -631,6 +679,42 @@ QString Fill(const char* Sql, const QHash<QString, QString>& Values)
 
 std::atomic<int> SetupSessions{0};
 
+// The installation's database, made by its owner when the server has none
+// of that name; a missing right is named with what the database
+// administrator does about it.
+bool PgAppProvideDatabase(const TPgConnectInfo& Owner, QString& Error)
+{
+    try {
+        TPgAppLink probe(Owner);
+        return true;
+    } catch (const EPgAppError& e) {
+        if (e.State() != "3D000") {
+            Error = QStringLiteral("Zřízení serveru PostgreSQL: ") + e.Message();
+            return false;
+        }
+    }
+    // The database the server has always, to make the missing one from.
+    TPgConnectInfo maintenance = Owner;
+    maintenance.Database = QStringLiteral("postgres");
+    try {
+        TPgAppLink link(maintenance);
+        const TPgAppRows may = link.Query(QStringLiteral("SELECT r.rolsuper OR r.rolcreatedb FROM pg_catalog.pg_roles r "
+                                                         "WHERE r.rolname = current_user"));
+        if (may.value(0).value(0) != QStringLiteral("t")) {
+            Error = QStringLiteral("Databáze %1 na serveru neexistuje a uživatel %2 ji nesmí založit (nemá právo "
+                                   "CREATEDB). Správce databáze ji založí příkazem: createdb -O %2 %1")
+                        .arg(Owner.Database, Owner.User);
+            return false;
+        }
+        link.Exec(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0")
+                      .arg(SqlQuotedIdent(Owner.Database)));
+    } catch (const Exception& e) {
+        Error = QStringLiteral("Databázi %1 nelze založit: %2").arg(Owner.Database, e.Message());
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool PgAppServerProvision(const TPgAppSetup& Setup, const TAdminPasswordNotifier& Notifier, QString& Error)
@@ -642,6 +726,12 @@ bool PgAppServerProvision(const TPgAppSetup& Setup, const TAdminPasswordNotifier
         // the owner: what the data folder gets, the same rules.
         QString password;
         bool random = false;
+        if (Setup.Owner.User.isEmpty()) {
+            Error = QStringLiteral("Zřízení serveru potřebuje přihlášení vlastníka databáze");
+            return false;
+        }
+        if (!PgAppProvideDatabase(Setup.Owner, Error))
+            return false;
         {
             TidaNexusSession::RegisterDriver();
             TidaManager ida;
@@ -654,10 +744,6 @@ bool PgAppServerProvision(const TPgAppSetup& Setup, const TAdminPasswordNotifier
             sc.User = Setup.Owner.User;
             sc.Password = Setup.Owner.Password;
             sc.Params = QStringLiteral("Database=") + Setup.Owner.Database;
-            if (Setup.Owner.User.isEmpty()) {
-                Error = QStringLiteral("Zřízení serveru potřebuje přihlášení vlastníka databáze");
-                return false;
-            }
             if (!ida.SessionAdd(sc) || !ida.SessionOpen(sc.Name)) {
                 Error = ida.GetLastErrorText();
                 return false;
@@ -757,6 +843,9 @@ bool PgAppServerProvision(const TPgAppSetup& Setup, const TAdminPasswordNotifier
             {QStringLiteral("{GROUPCASE}"), groupCase},
             {QStringLiteral("{CONNECT}"), connect},
             {QStringLiteral("{DB}"), SqlQuotedIdent(Setup.Owner.Database)},
+            {QStringLiteral("{DATAROLE}"), SqlQuotedIdent(PgDataRole(Setup.Owner.Database))},
+            {QStringLiteral("{DATALIT}"), SqlQuotedStr(PgDataRole(Setup.Owner.Database))},
+            {QStringLiteral("{DATATEXT}"), SqlEscapeStr(SqlQuotedIdent(PgDataRole(Setup.Owner.Database)))},
         };
         // A verifier reaches the server as a bound value, never in a
         // statement's text (the server's log keeps those).
@@ -816,6 +905,11 @@ bool PgAppServerProvision(const TPgAppSetup& Setup, const TAdminPasswordNotifier
             link.Query(QStringLiteral("INSERT INTO karbo_srv.accounts (login) VALUES ($1) ON CONFLICT DO NOTHING"),
                        {login});
         }
+        // What every user makes is shared as this run shares it, the users
+        // of a former run's too.
+        link.Exec(QStringLiteral("SELECT karbo_srv.share_defaults(u.loginname) FROM %1.users u WHERE EXISTS "
+                                 "(SELECT 1 FROM pg_catalog.pg_roles r WHERE r.rolname = u.loginname)")
+                      .arg(SqlQuotedIdent(cfg)));
         // No password material in our tables: the server keeps verifiers.
         link.Exec(QStringLiteral("UPDATE %1.users SET hpassword = '' WHERE coalesce(hpassword, '') <> ''")
                       .arg(SqlQuotedIdent(cfg)));

@@ -92,6 +92,7 @@ QString EngineResultText(TnxResult code)
     case nxeIoError: return QStringLiteral("chyba čtení nebo zápisu souboru");
     case nxeBlobPartial: return QStringLiteral("blob přečten zčásti");
     case nxeTimeout: return QStringLiteral("vypršel časový limit");
+    case nxeConnectFailed: return QStringLiteral("spojení se serverem se nepodařilo navázat");
     case nxeConnectionLost: return QStringLiteral("spojení se serverem ztraceno");
     case nxeAborted: return QStringLiteral("operace byla přerušena");
     default: return QStringLiteral("chyba databázového stroje %1").arg(code);

@@ -98,6 +98,7 @@ enum : int {
     nxeNoTransaction = 10257,
     nxeTransactionCorrupted = 10259,
     nxeReadOnly = 10260,          // the store or the cursor allows no writing
+    nxeConnectFailed = 11275,     // no connection to the server could be made
     nxeConnectionLost = 11276,    // the connection to the server was lost
     nxeServerVersion = 12039,
     nxeNotSupported = 12289,

@@ -120,18 +120,22 @@ QString PgFoldName(const QString& name)
     return r;
 }
 
-// A connection logged in to the server of Info. Raises EEngineError.
+// A connection logged in to the server of Info. Raises EEngineError: a
+// refused login, a missing database or a server not reached, each as itself
+// (the connection never was, so it was not lost).
 PGconn* PgConnect(const TPgConnectInfo& info)
 {
     PGconn* conn = PgConnectParamsOpen(PgConnectParams(info, true));
     if (!conn || PQstatus(conn) != CONNECTION_OK) {
-        // libpq's text names the server and the cause, never the password.
-        QString msg = conn ? QString::fromUtf8(PQerrorMessage(conn)).trimmed() : QStringLiteral("bez paměti");
-        const bool auth = msg.contains(QLatin1String("password authentication failed")) ||
-                          msg.contains(QLatin1String("no password supplied"));
+        const QString msg = conn ? QString::fromUtf8(PQerrorMessage(conn)).trimmed() : QStringLiteral("bez paměti");
         PQfinish(conn);
-        RaiseEngine(auth ? nxeInvalidUserPassword : nxeConnectionLost,
-                    QStringLiteral("PostgreSQL %1:%2/%3: %4").arg(info.Host).arg(info.Port).arg(info.Database, msg));
+        QByteArray state;
+        const QString why = PgConnectFailure(info, msg, state);
+        const TnxResult code = state.startsWith("28")   ? nxeInvalidUserPassword
+                               : state == "3D000"       ? nxeUnknownDatabase
+                               : state == "42501"       ? nxeStatementRefused
+                                                        : nxeConnectFailed;
+        RaiseEngine(code, why);
     }
     return conn;
 }
@@ -1210,7 +1214,10 @@ private:
     // The data role's privileges brought up to the tables of every schema
     // the connection reaches, before user SQL runs: the data tables, views and
     // their numbering may be read and written, the engine's own tables never.
-    // A grant that another client makes at the same moment is left to it.
+    // The login grants what it may grant (what it owns or holds with the grant
+    // option); the rest is the provisioning's. A grant that fails fails the
+    // statement, unless another client gave the same one at the same moment;
+    // a dictionary table the data role still reaches refuses the statement.
     void GrantData()
     {
         Acquire();
@@ -1225,11 +1232,13 @@ private:
         const QByteArray sql =
             QStringLiteral(
                 "DO $$ DECLARE r record; BEGIN "
-                "FOR r IN SELECT n.nspname AS s FROM pg_catalog.pg_namespace n WHERE n.nspname = ANY (ARRAY[%1]) "
-                "AND NOT pg_catalog.has_schema_privilege(%2, n.oid, 'USAGE') LOOP "
+                "FOR r IN SELECT n.nspname AS s, n.oid AS o FROM pg_catalog.pg_namespace n "
+                "WHERE n.nspname = ANY (ARRAY[%1]) AND NOT pg_catalog.has_schema_privilege(%2, n.oid, 'USAGE') "
+                "AND pg_catalog.has_schema_privilege(current_user, n.oid, 'USAGE WITH GRANT OPTION') LOOP "
                 "BEGIN EXECUTE format('GRANT USAGE ON SCHEMA %I TO %I', r.s, %2); "
-                "EXCEPTION WHEN OTHERS THEN NULL; END; END LOOP; "
-                "FOR r IN SELECT n.nspname AS s, c.relname AS t, c.relkind = 'S' AS seq, "
+                "EXCEPTION WHEN OTHERS THEN "
+                "IF NOT pg_catalog.has_schema_privilege(%2, r.o, 'USAGE') THEN RAISE; END IF; END; END LOOP; "
+                "FOR r IN SELECT n.nspname AS s, c.relname AS t, c.oid AS o, c.relkind = 'S' AS seq, "
                 "lower(c.relname) LIKE 'nx$%' AS own FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n "
                 "ON n.oid = c.relnamespace WHERE n.nspname = ANY (ARRAY[%1]) "
                 "AND c.relkind IN ('r', 'p', 'v', 'm', 'f', 'S') AND CASE "
@@ -1238,12 +1247,21 @@ private:
                 "WHEN lower(c.relname) LIKE 'nx$%' THEN "
                 "pg_catalog.has_table_privilege(%2, c.oid, 'SELECT, INSERT, UPDATE, DELETE, TRUNCATE, REFERENCES, TRIGGER') "
                 "WHEN c.relkind = 'S' THEN NOT pg_catalog.has_sequence_privilege(%2, c.oid, 'USAGE') "
-                "ELSE NOT pg_catalog.has_table_privilege(%2, c.oid, 'DELETE') END LOOP "
+                "AND pg_catalog.has_sequence_privilege(current_user, c.oid, 'USAGE WITH GRANT OPTION') "
+                "ELSE NOT pg_catalog.has_table_privilege(%2, c.oid, 'DELETE') "
+                "AND pg_catalog.has_table_privilege(current_user, c.oid, 'DELETE WITH GRANT OPTION') END LOOP "
                 "BEGIN EXECUTE format(CASE WHEN r.own AND r.seq THEN 'REVOKE ALL ON SEQUENCE %I.%I FROM %I' "
                 "WHEN r.own THEN 'REVOKE ALL ON TABLE %I.%I FROM %I' "
                 "WHEN r.seq THEN 'GRANT USAGE ON SEQUENCE %I.%I TO %I' "
                 "ELSE 'GRANT SELECT, INSERT, UPDATE, DELETE ON TABLE %I.%I TO %I' END, r.s, r.t, %2); "
-                "EXCEPTION WHEN OTHERS THEN NULL; END; END LOOP; END $$")
+                "EXCEPTION WHEN OTHERS THEN IF r.own OR (r.seq AND NOT "
+                "pg_catalog.has_sequence_privilege(%2, r.o, 'USAGE')) OR (NOT r.seq AND NOT "
+                "pg_catalog.has_table_privilege(%2, r.o, 'DELETE')) THEN RAISE; END IF; END; "
+                "IF r.own AND (CASE WHEN r.seq THEN pg_catalog.has_sequence_privilege(%2, r.o, 'USAGE, SELECT, UPDATE') "
+                "ELSE pg_catalog.has_table_privilege(%2, r.o, "
+                "'SELECT, INSERT, UPDATE, DELETE, TRUNCATE, REFERENCES, TRIGGER') END) THEN "
+                "RAISE EXCEPTION 'role % smí k tabulce %.% slovníku databáze; dotaz uživatele nelze spustit', "
+                "%2, r.s, r.t USING ERRCODE = '42501'; END IF; END LOOP; END $$")
                 .arg(schemas.join(QStringLiteral(", ")), role)
                 .toUtf8();
         std::vector<TResult> r = Pipeline(FLevel > 0 || FPinned, [&] {
@@ -1755,6 +1773,39 @@ QList<QPair<QByteArray, QByteArray>> PgConnectParams(const TPgConnectInfo& info,
         add("sslmode", PgIsLocalHost(info.Host) ? "prefer" : "require");
     }
     return p;
+}
+
+QString PgConnectFailure(const TPgConnectInfo& info, const QString& message, QByteArray& sqlState)
+{
+    const QString where = PgIsLocalHost(info.Host) && info.Host.startsWith(u'/')
+                              ? QStringLiteral("%1 (port %2)").arg(info.Host).arg(info.Port)
+                              : QStringLiteral("%1:%2").arg(info.Host).arg(info.Port);
+    const auto has = [&](const char* text) { return message.contains(QLatin1String(text), Qt::CaseInsensitive); };
+    QString why;
+    if (has("password authentication failed") || has("no password supplied") || has("authentication failed") ||
+        (has("role \"") && has("does not exist"))) {
+        sqlState = "28P01";
+        why = QStringLiteral("server %1 odmítl přihlášení uživatele %2").arg(where, info.User);
+    } else if (has("database \"") && has("does not exist")) {
+        sqlState = "3D000";
+        why = QStringLiteral("databáze %1 na serveru %2 neexistuje").arg(info.Database, where);
+    } else if (has("permission denied for database")) {
+        sqlState = "42501";
+        why = QStringLiteral("uživatel %1 nemá právo CONNECT k databázi %2").arg(info.User, info.Database);
+    } else if (has("could not translate host name") || has("Name or service not known")) {
+        sqlState = "08001";
+        why = QStringLiteral("počítač %1 nebyl nalezen").arg(info.Host);
+    } else if (has("Connection refused") || has("No such file or directory")) {
+        sqlState = "08001";
+        why = QStringLiteral("na adrese %1 žádný server nenaslouchá (spojení odmítnuto)").arg(where);
+    } else if (has("timeout expired")) {
+        sqlState = "08001";
+        why = QStringLiteral("server %1 neodpověděl včas").arg(where);
+    } else {
+        sqlState = "08001";
+        why = QStringLiteral("se serverem %1 se nepodařilo spojit").arg(where);
+    }
+    return why + QStringLiteral(" (") + message.simplified() + QLatin1Char(')');
 }
 
 QString PgDataRole(const QString& database)

@@ -45,6 +45,13 @@ QString PgDataRole(const QString& database);
 // when libpq has no memory. The caller checks its status and finishes it.
 struct pg_conn* PgConnectParamsOpen(const QList<QPair<QByteArray, QByteArray>>& params);
 
+// Why a connection to the server of Info could not be made, from libpq's
+// text (Message, which names no password): the reason in the user's words
+// with libpq's own words after it, and the SQLSTATE the server would give
+// for it ("28P01" a refused login, "3D000" no such database, "42501" no
+// right to connect, "08001" the server not reached).
+QString PgConnectFailure(const TPgConnectInfo& info, const QString& message, QByteArray& sqlState);
+
 // Logs in to the server of Info and out again. Raises EEngineError.
 void PgCheckLogin(const TPgConnectInfo& info);
 

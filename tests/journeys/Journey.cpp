@@ -12,6 +12,7 @@
 #include "kernel/base/services/MapGUI.h"
 #include "kernel/base/services/MapOMD.h"
 #include "kernel/controls/AniMessageDlg.h"
+#include "kernel/controls/CrTreeView.h"
 #include "kernel/display/MapWindow.h"
 #include "kernel/display/TwLayerDisplay.h"
 #include "kernel/grffiles/GrfFile.h"
@@ -23,6 +24,7 @@
 #include "kernel/base/MapProjectionIntf.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <csignal>
 #include <QApplication>
 #include <memory>
@@ -832,6 +834,21 @@ void ClickActivePath(QStringList Path)
         TMapMainForm* main = TJourney::MainWindow();
         ClickTreePath(main ? main->findChild<TldTreeView*>(QStringLiteral("vstLayers")) : nullptr, Path, 1);
     });
+}
+
+QStringList Cells(QWidget* Window)
+{
+    QStringList cells;
+    for (QAbstractItemView* view : Window->findChildren<QAbstractItemView*>())
+        if (const QAbstractItemModel* model = view->model())
+            for (int r = 0; r < model->rowCount(); ++r)
+                for (int c = 0; c < model->columnCount(); ++c)
+                    cells << model->index(r, c).data().toString().trimmed();
+    for (TcrTreeView* tree : Window->findChildren<TcrTreeView*>())
+        for (PVirtualNode n = tree->GetFirst(); n; n = tree->GetNext(n))
+            for (int c = 0; c < tree->Header().Columns().Count(); ++c)
+                cells << tree->Text(n, c).trimmed();
+    return cells;
 }
 
 void ClickTreePath(TcrTreeView* tree, const QStringList& Path, int Column)

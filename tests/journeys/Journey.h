@@ -272,6 +272,8 @@ void ClickActivePath(QStringList Path);
 // Clicks the cell in Column of the tree's row at the end of Path (row texts
 // from the top, each row's start), opening the rows on the way; now.
 void ClickTreePath(TcrTreeView* Tree, const QStringList& Path, int Column);
+// The texts of every cell of the lists and trees in Window, as a person reads them.
+QStringList Cells(QWidget* Window);
 // The application's own levels permit no import; a file of one's own gets
 // a level of its own with the levels editor, which the program does not
 // have yet: gives the active file the level as the editor would (written

@@ -43,17 +43,7 @@ using journey::TScript;
 
 const QString cChanged = QStringLiteral("Treti-Heslo-2027");
 
-// The texts of every cell of the lists in Window.
-QStringList Cells(QWidget* Window)
-{
-    QStringList cells;
-    for (QAbstractItemView* view : Window->findChildren<QAbstractItemView*>())
-        if (const QAbstractItemModel* model = view->model())
-            for (int r = 0; r < model->rowCount(); ++r)
-                for (int c = 0; c < model->columnCount(); ++c)
-                    cells << model->index(r, c).data().toString().trimmed();
-    return cells;
-}
+using journey::Cells;
 
 // Clicks the row of View whose first cell reads Text; false when none does.
 bool ClickRow(QAbstractItemView* View, const QString& Text)

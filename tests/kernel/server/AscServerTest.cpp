@@ -312,7 +312,10 @@ TEST_F(AscServer, ARemoteAddressIsRefusedUntilTheRemoteServerComes)
     QString error;
     EXPECT_FALSE(asc.Connect(apMap, QStringLiteral("applic"), QString(), QStringLiteral("server.example"), 8405,
                              QString(), QString(), QString(), error));
-    EXPECT_EQ(error, QStringLiteral("Aplikační server nenalezen na adrese server.example:8405"));
+    // The address and the reason the manager gave: the host is not known.
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Aplikační server nenalezen na adrese server.example:8405: ")))
+        << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("počítač server.example nebyl nalezen"))) << error.toStdString();
     EXPECT_EQ(asc.OwnCID(), 0);
 }
 

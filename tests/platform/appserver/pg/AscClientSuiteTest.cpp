@@ -175,6 +175,34 @@ TEST_P(AscClientSuite, TwoClientsListEachOtherUntilOneDisconnects)
     EXPECT_GT(a.ServerTime(), 0.0) << "the other client still reaches the server";
 }
 
+TEST_P(AscClientSuite, ALoginShowsTheUsersNameInTheOwnAndTheOthersClientTables)
+{
+    // The table of "Aktivní relace" is the client's own copy: its own login
+    // refreshes it, and the others hear of the login from the server.
+    TAsc& a = NewAdmin();
+    TAsc& b = NewClient();
+    a.PollMessages();
+    a.PollMessages();
+    int updates = 0;
+    a.SetReceiveMessage(mtUpdateClients, [&](uint32_t, const QString&) {
+        ++updates;
+        a.UpdateClients();
+    });
+    const TLoginAnswer l = LoginAs(b, QStringLiteral("ADMIN"), cAdminPassword);
+    ASSERT_TRUE(l.Ok) << l.StateMsg.toStdString();
+    const auto namedIn = [](TAsc& Observer, int32_t Cid) {
+        for (const TClientData& d : Observer.ClientDataTable())
+            if (d.CID == Cid)
+                return d.UserName == QStringLiteral("ADMIN") && d.LoginTime > 0;
+        return false;
+    };
+    EXPECT_TRUE(namedIn(b, b.OwnCID())) << "without a new look at the server";
+    for (int i = 0; i < 5 && updates == 0; ++i)
+        a.PollMessages();
+    EXPECT_GE(updates, 1);
+    EXPECT_TRUE(namedIn(a, b.OwnCID()));
+}
+
 TEST_P(AscClientSuite, AMessageToTheOwnSessionArrivesAtTheNextPollOnce)
 {
     TAsc& asc = NewAdmin();

@@ -4,6 +4,7 @@
 #include "tests/platform/appserver/pg/PgAppWorld.h"
 
 #include "kernel/display/MapInterface.h"
+#include "kernel/users/RightsFile.h"
 #include "kernel/users/UsersFile.h"
 
 #include <QRandomGenerator>
@@ -90,9 +91,10 @@ TEST_F(PgAppAccountsTest, TheAdministrationMakesRenamesAndRemovesTheServersAccou
     TUserRec read;
     ASSERT_TRUE(users->RecordRead(id, read));
     EXPECT_EQ(read.Common.Name.Last, QStringLiteral("Nováková")) << "the rest of the record is written too";
-    EXPECT_EQ(TryLogin(login, QString(), QStringLiteral("První heslo 5")), 0u) << "no password yet";
+    EXPECT_EQ(TryLogin(login, QStringLiteral("První heslo 5")), 0u) << "no password yet";
 
-    // The deleted password: the first login sets the new one.
+    // The deleted password (set with the account, the password step after
+    // the write finds it done): the first login sets the new one.
     ASSERT_TRUE(users->PasswordReset(id)) << users->GetLastErrorStr().toStdString();
     EXPECT_EQ(TryLogin(login, QString(), QStringLiteral("První heslo 5")), id);
     EXPECT_EQ(TryLogin(login, QStringLiteral("První heslo 5")), id);
@@ -113,6 +115,52 @@ TEST_F(PgAppAccountsTest, TheAdministrationMakesRenamesAndRemovesTheServersAccou
     EXPECT_EQ(RoleCount(rec.Common.LoginName), 0);
     EXPECT_FALSE(users->RecordExists(id));
     EXPECT_EQ(TryLogin(rec.Common.LoginName, QStringLiteral("Druhé heslo 6")), 0u);
+}
+
+TEST_F(PgAppAccountsTest, ANewAccountSavedInTheAdministrationsTransactionNeverWaitsForItself)
+{
+    // As the user dialog saves: the record and its password step inside one
+    // transaction of the configuration database, on the client's session,
+    // while the server changes the account on a connection of its own.
+    const IUsersFilePtr users = UsersOf(S);
+    ASSERT_TRUE(users);
+    const IidaDatabasePtr db = S.Ida->GetSession(QStringLiteral("applic"))->DatabaseOpen(S.Asc->GetCfgDbName());
+    ASSERT_TRUE(db);
+    const uint32_t id = NewId();
+    const QString login = QStringLiteral("T%1").arg(id);
+    TUserRec rec = Account(id, login);
+    rec.Common.Properties.ChangePassword = false; // the dialog's box left empty
+    ASSERT_TRUE(db->TransactionStart(false));
+    ASSERT_TRUE(users->RecordWrite(rec)) << users->GetLastErrorStr().toStdString();
+    ASSERT_TRUE(users->PasswordReset(id)) << users->GetLastErrorStr().toStdString();
+    ASSERT_TRUE(db->TransactionCommit());
+    // Asked with the empty password, the server demands the new one ...
+    TPgClient c;
+    QString msg;
+    ASSERT_TRUE(c.Connect(msg)) << msg.toStdString();
+    uint32_t user = 0;
+    TMsgType type = mtDbg;
+    bool change = false;
+    EXPECT_FALSE(c.Asc->Login(login, QString(), QString(), user, type, msg, change));
+    EXPECT_TRUE(change) << msg.toStdString();
+    EXPECT_EQ(msg, QStringLiteral("Při přihlášení bude uživatel vyzván ke změně hesla"));
+    // ... and takes it.
+    EXPECT_EQ(c.Login(login, QString(), msg, QStringLiteral("První heslo 8")), id) << msg.toStdString();
+    EXPECT_EQ(TryLogin(login, QStringLiteral("První heslo 8")), id);
+}
+
+TEST_F(PgAppAccountsTest, AnEmptyPasswordOfAnAccountWithAPasswordAsksForNothing)
+{
+    TPgClient c;
+    QString msg;
+    ASSERT_TRUE(c.Connect(msg)) << msg.toStdString();
+    uint32_t user = 0;
+    TMsgType type = mtDbg;
+    bool change = false;
+    EXPECT_FALSE(c.Asc->Login(FPlain, QString(), QString(), user, type, msg, change));
+    EXPECT_FALSE(change);
+    EXPECT_FALSE(c.Asc->Login(QStringLiteral("nikdo-takovy"), QString(), QString(), user, type, msg, change));
+    EXPECT_FALSE(change);
 }
 
 TEST_F(PgAppAccountsTest, AnAccountOfTheDirectoryGetsNoPassword)
@@ -214,6 +262,27 @@ TEST_F(PgAppAccountsTest, TheDefaultConfigurationIsEverybodysToReadAndTheAdminis
     EXPECT_EQ(TPgCluster::Get().Psql(QStringLiteral("SELECT count(*) FROM karbolinexcfg.config WHERE userid = 0 "
                                                     "AND creationuser = 5")),
               QStringLiteral("0"));
+}
+
+} // namespace karbo::test::pgapp
+
+namespace karbo::test::pgapp {
+
+// The rights' page of the administration reads the rights objects through a
+// filter, which is held to what the user's own SQL may read: for an
+// administrator and a plain user alike it reads, rows that are and rows that
+// are not there.
+TEST_F(PgAppAccountsTest, TheRightsObjectsAreReadThroughAFilterByAnAdministratorAndAPlainUser)
+{
+    for (TPgClient* c : {&S, &P}) {
+        const IRightsFilePtr rights = TRightsFile::Attach(c->Ida->GetSession(QStringLiteral("applic")),
+                                                          c->Asc->GetCfgDbName(), c->Asc->GetAppOwner(),
+                                                          c->Asc->GetAppName());
+        ASSERT_TRUE(rights);
+        TRightsArray out;
+        EXPECT_TRUE(rights->ObjectsRead({FAdminId, 12345u}, out)) << rights->GetLastErrorStr().toStdString();
+        EXPECT_EQ(out.size(), 2);
+    }
 }
 
 } // namespace karbo::test::pgapp

@@ -7,6 +7,7 @@
 #include "support/TestSupport.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QProcess>
 #include <pwd.h>
 
@@ -81,6 +82,93 @@ TEST(PgAppInstallTest, SetupWithAConnectionFileProvisionsItsServerAndKeepsTheDra
     }
     EXPECT_FALSE(PgAppServerNamedIn(file, named));
     EXPECT_FALSE(PgAppServerSetupFromFile(file, {}, {}, error));
+}
+
+// "/setup" of a connection file naming Database, as the owner Owner (libpq's
+// environment variables, as the administrator gives them); its error.
+static bool SetupAs(const QString& File, const QString& Database, const QString& Owner, const QString& Password,
+             QString& Error)
+{
+    auto cfg = TCfgStorage::Create();
+    cfg->WriteString(QStringLiteral("Connection"), QStringLiteral("address"), TPgAppWorld::Get().Host());
+    cfg->WriteString(QStringLiteral("Connection"), QStringLiteral("port"), QString::number(TPgAppWorld::Get().Port()));
+    cfg->WriteString(QStringLiteral("Connection"), QStringLiteral("database"), Database);
+    cfg->WriteString(QStringLiteral("Connection"), QStringLiteral("connect-user"), QStringLiteral("karbolinex_connect_new"));
+    if (!cfg->SaveToFile(File)) {
+        Error = QStringLiteral("cannot write ") + File;
+        return false;
+    }
+    qputenv("PGUSER", Owner.toUtf8());
+    qputenv("PGPASSWORD", Password.toUtf8());
+    const bool ok = PgAppServerSetupFromFile(File, {}, [](const QString&, const QString&) {}, Error);
+    qunsetenv("PGUSER");
+    qunsetenv("PGPASSWORD");
+    return ok;
+}
+
+TEST(PgAppInstallTest, SetupMakesAMissingDatabaseAndTheRoleOfTheUsersSqlAndRunsAgainUnchanged)
+{
+    KARBO_REQUIRE_PG_APP();
+    karbo::test::TempDir dir;
+    const QString file = dir.file(QStringLiteral("karbolinex.asc"));
+    const QString db = QStringLiteral("karbo_fresh_%1").arg(getpid());
+    // The cluster's roles are every database's: the database goes again, so
+    // that nothing of the users' roles depends on it for the other tests.
+    const auto gone = qScopeGuard([&] {
+        TPgCluster::Get().Psql(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(db));
+    });
+    const TPgConnectInfo owner = TPgCluster::Get().Info();
+    QString error;
+    ASSERT_TRUE(SetupAs(file, db, owner.User, owner.Password, error)) << error.toStdString();
+    EXPECT_EQ(TPgCluster::Get().Psql(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = '%1'").arg(db)),
+              QStringLiteral("1"));
+    const QString data = PgDataRole(db);
+    EXPECT_EQ(TPgCluster::Get().Psql(QStringLiteral("SELECT pg_has_role('karbolinex_user', '%1', 'MEMBER')").arg(data)),
+              QStringLiteral("t"))
+        << "every user may run his SQL under the data role";
+    const QString grf = cAppServerGrfDb.toLower();
+    // The data role reaches the data and reads the configuration, never the
+    // dictionary, never writes the configuration.
+    EXPECT_EQ(TPgCluster::Get().Psql(QStringLiteral("SELECT has_table_privilege('%1', '%2.locks', 'SELECT, INSERT'), "
+                                                    "has_table_privilege('%1', '%2.\"nx$tables\"', 'SELECT'), "
+                                                    "has_table_privilege('%1', '%3.rights', 'SELECT'), "
+                                                    "has_table_privilege('%1', '%3.rights', 'UPDATE')")
+                                         .arg(data, grf, cAppServerCfgDb.toLower()),
+                                     db),
+              QStringLiteral("t|f|t|f"));
+    // A second run finds everything made and changes nothing.
+    const QString before = TPgCluster::Get().Psql(
+        QStringLiteral("SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                       "WHERE n.nspname LIKE 'karbo%'"),
+        db);
+    ASSERT_TRUE(SetupAs(file, db, owner.User, owner.Password, error)) << error.toStdString();
+    EXPECT_EQ(TPgCluster::Get().Psql(
+                  QStringLiteral("SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                 "WHERE n.nspname LIKE 'karbo%'"),
+                  db),
+              before);
+}
+
+TEST(PgAppInstallTest, SetupWithoutTheRightToMakeTheDatabaseNamesTheRightAndTheAdministratorsCommand)
+{
+    KARBO_REQUIRE_PG_APP();
+    karbo::test::TempDir dir;
+    const QString file = dir.file(QStringLiteral("karbolinex.asc"));
+    const QString owner = QStringLiteral("karbo_nocreate_%1").arg(getpid());
+    TPgCluster::Get().Psql(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'heslo-bez-prav-3'").arg(owner));
+    const auto gone = qScopeGuard([&] { TPgCluster::Get().Psql(QStringLiteral("DROP ROLE %1").arg(owner)); });
+    const QString db = QStringLiteral("karbo_none_%1").arg(getpid());
+    QString error;
+    EXPECT_FALSE(SetupAs(file, db, owner, QStringLiteral("heslo-bez-prav-3"), error));
+    EXPECT_TRUE(error.contains(QStringLiteral("Databáze %1 na serveru neexistuje").arg(db))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("CREATEDB"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("createdb -O %1 %2").arg(owner, db))) << error.toStdString();
+    EXPECT_FALSE(error.contains(QStringLiteral("ztraceno"))) << error.toStdString();
+    EXPECT_EQ(TPgCluster::Get().Psql(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = '%1'").arg(db)),
+              QStringLiteral("0"));
+    // A wrong password is told as a refused login.
+    EXPECT_FALSE(SetupAs(file, db, owner, QStringLiteral("jine-heslo"), error));
+    EXPECT_TRUE(error.contains(QStringLiteral("odmítl přihlášení uživatele %1").arg(owner))) << error.toStdString();
 }
 
 TEST(PgAppInstallTest, StoppedServerRunsTheLostConnectionHandlerOnceAndStopsThePoll)

@@ -90,16 +90,50 @@ TEST_F(PgTest, WrongPasswordIsRefusedWithoutShowingIt)
     EXPECT_FALSE(text.isEmpty());
 }
 
-TEST_F(PgTest, ServerThatIsNotThereGivesTheLostConnectionCode)
+// A connection that could not be made says why, with its own code: it was
+// never made, so it was not lost.
+struct TConnectFailureCase
+{
+    const char* Name;
+    TnxResult Code;
+    const char* Reason;
+    void (*Spoil)(TPgConnectInfo&);
+};
+
+void PrintTo(const TConnectFailureCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class PgConnectFailure : public PgTest, public ::testing::WithParamInterface<TConnectFailureCase>
+{
+};
+
+TEST_P(PgConnectFailure, SaysWhyAndNeverThatTheConnectionWasLost)
 {
     TPgConnectInfo info = TPgCluster::Get().Info(QStringLiteral("karbo"), true);
-    info.Port = 1; // nothing listens there
     info.ConnectTimeoutS = 2;
+    GetParam().Spoil(info);
     QString text;
     EXPECT_EQ(CodeAndText([&] { OpenPgBackend(info, FStores.Alias(QStringLiteral("a")), TBackendOptions()); }, text),
-              nxeConnectionLost);
-    EXPECT_FALSE(text.contains(info.Password));
+              GetParam().Code);
+    EXPECT_TRUE(text.contains(QString::fromUtf8(GetParam().Reason))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("ztraceno"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(TPgCluster::Get().Info().Password));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PgConnectFailure,
+    ::testing::Values(
+        TConnectFailureCase{"NothingListens", nxeConnectFailed, "žádný server nenaslouchá",
+                            [](TPgConnectInfo& i) { i.Port = 1; }},
+        TConnectFailureCase{"UnknownHost", nxeConnectFailed, "počítač karbo-no-such-host.invalid nebyl nalezen",
+                            [](TPgConnectInfo& i) { i.Host = QStringLiteral("karbo-no-such-host.invalid"); }},
+        TConnectFailureCase{"NoSuchDatabase", nxeUnknownDatabase, "databáze karbo_none na serveru",
+                            [](TPgConnectInfo& i) { i.Database = QStringLiteral("karbo_none"); }},
+        TConnectFailureCase{"WrongPassword", nxeInvalidUserPassword, "odmítl přihlášení uživatele karbo",
+                            [](TPgConnectInfo& i) { i.Password = QStringLiteral("wrong-secret-4712"); }}),
+    [](const ::testing::TestParamInfo<TConnectFailureCase>& i) { return std::string(i.param.Name); });
 
 TEST_F(PgTest, LocalTcpConnectionWorks)
 {
