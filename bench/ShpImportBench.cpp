@@ -4,13 +4,14 @@
 // place, numbering, one transaction), against GDAL's ogr2ogr converting the
 // same two shapefiles into a GeoPackage, in the same run. Every round writes
 // into new files on both sides. GRFBENCH_OBJECTS sets another record count.
-// Three rounds; prints the medians and their ratio (target within 3×).
+// Three rounds; prints the medians and their ratio (aim within 2×).
 #include "BenchTiming.h"
 #include "BenchTool.h"
 #include "GrfBenchStore.h"
 #include "ImportBenchLayer.h"
 #include "RandomShapes.h"
 #include "kernel/base/Messages.h"
+#include "kernel/definitions/DefinitionClasses.h"
 #include "kernel/exchange/shp/import/ImportShpToGrfController.h"
 #include "kernel/objects/GrfObjectClasses.h"
 
@@ -81,6 +82,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     grfbench::TStore store(QStringLiteral("BenchShpImport"));
     RegisterGrfObjectClasses();
+    // The number lock and the levels are definitions: without their classes
+    // no record could take a number.
+    RegisterDefinitionClasses();
     const grfbench::TImportBenchStand stand(store.Db);
     const auto& layers = stand.Layers;
 
@@ -125,7 +129,7 @@ int main(int argc, char** argv)
     }
     const double import = Median(imports), base = Median(gdal);
     std::printf("import of %d shapefile records (polylines of 2 to 300 vertices, polygons with a hole): %.1f ms; "
-                "ogr2ogr to GeoPackage: %.1f ms; ratio %.2f (target 3)\n",
+                "ogr2ogr to GeoPackage: %.1f ms; ratio %.2f (aim 2)\n",
                 count, import, base, import / base);
     return 0;
 }

@@ -46,6 +46,11 @@ using Clock = std::chrono::steady_clock;
 double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
 const char* const cPassword = "Heslo-správce-42";
+// The first password opens the account only with a new one: the first start
+// gives this one when asked, and every later start logs in with it.
+const char* const cNewPassword = "Nove-heslo-spravce-43";
+// The password the account has now.
+QString gPassword;
 
 // Every start and every baseline makes its own QApplication, as a process
 // would; the offscreen platform stands in for the display.
@@ -67,7 +72,11 @@ double StartToShownWindow()
         auto* login = dynamic_cast<TfrmAppLogin*>(&d);
         if (!login)
             return int(QDialog::Rejected);
-        login->edtPassword->setText(QString::fromUtf8(cPassword));
+        login->edtPassword->setText(gPassword);
+        // The dialog asks for the new password only when the server wants
+        // a change; a plain login leaves these fields unread.
+        login->edtNewPassword->setText(QString::fromUtf8(cNewPassword));
+        login->edtConfirmNewPassword->setText(QString::fromUtf8(cNewPassword));
         login->sbtOK->click();
         if (login->isVisible())
             login->reject();
@@ -154,12 +163,15 @@ void BM_Startup(benchmark::State& st)
     TMessagePresenterScope answers([](TAniDialogType, TMsgAlign, const QString&, const QString&, int, bool, bool,
                                       bool&) { return true; });
 
+    gPassword = QString::fromUtf8(cPassword);
     const double first = StartToShownWindow();
     const double firstBase = EmptyWindowShown();
     if (first < 0) {
         st.SkipWithError("the first start did not show its main window");
         return;
     }
+    // The first start changed the first password.
+    gPassword = QString::fromUtf8(cNewPassword);
 
     // One password check as the login runs it.
     const QString stored = PasswordHashMake(QString::fromUtf8(cPassword));

@@ -209,6 +209,14 @@ bool TStandInAsc::SyncTableAccess(const QString& DatabaseName, const QString& Ta
     return true;
 }
 
+bool TStandInAsc::SyncArchiveUpdate(const QString& DatabaseName, uint32_t GroupId, QString& Error)
+{
+    (void)DatabaseName;
+    (void)GroupId;
+    Error.clear();
+    return true;
+}
+
 bool TStandInAsc::Connect(TAppPlatform AppPlatform, const QString& AppSessionName, const QString& LocSessionName,
                           const QString& Address, uint16_t Port, const QString& LicName, const QString& AppName,
                           const QString& ClientIp, QString& Error)

@@ -125,6 +125,9 @@ public:
                TMsgType& StateType, QString& StateMsg, bool& ChangePassword) override;
     // Nothing is synchronised here: always true.
     bool SyncTableAccess(const QString& DatabaseName, const QString& TableName, bool Check, QString& Msg) override;
+    // No table is synchronised, so an archived action has nothing to hand
+    // over: always true.
+    bool SyncArchiveUpdate(const QString& DatabaseName, uint32_t GroupId, QString& Error) override;
     // No table is synchronised: Exists is false, the request succeeds.
     bool SyncTableExists(const QString& DatabaseName, const QString& TableName, bool& Exists,
                          QString& Error) override;

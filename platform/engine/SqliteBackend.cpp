@@ -670,40 +670,83 @@ public:
             s->Bind(4, TnxValue::Text(index + QStringLiteral("_del")));
             s->Bind(5, TnxValue::Text(table));
             s->Bind(6, TnxValue::Text(QStringLiteral("rtree_i32(") + SpatialColumns + u')'));
-            if (s->Step() && s->ColumnInt(0) == 4)
+            if (s->Step() && s->ColumnInt(0) == 4) {
+                // Stores made before kept the tree by an update of any column:
+                // the entries are right, only the trigger is replaced.
+                if (!SpatialUpdateTriggerCurrent(master, index))
+                    CreateSpatialUpdateTrigger(pre, table, index, d, true);
                 return;
+            }
         }
         // Missing, incomplete or of the earlier form: made anew from the rows.
         DropSpatialIndex(schema, index);
         const QString idx = pre + QuoteIdent(index);
         const QString tbl = QuoteIdent(table);
-        const QString off = QString::number(d.Offset);
-        auto values = [&](const QString& row) {
-            QStringList group;
-            for (const TSpatialIndexDesc::TGroupTerm& t : d.Group)
-                group << QStringLiteral("%1%2 * %3").arg(row, QuoteIdent(t.Column)).arg(t.Factor);
-            const QString g = group.isEmpty() ? QStringLiteral("0") : group.join(QStringLiteral(" + "));
-            auto lo = [&](const QString& a, const QString& b) {
-                return QStringLiteral("min(%1%2, %1%3) - %4").arg(row, QuoteIdent(a), QuoteIdent(b), off);
-            };
-            auto hi = [&](const QString& a, const QString& b) {
-                return QStringLiteral("max(%1%2, %1%3) - %4").arg(row, QuoteIdent(a), QuoteIdent(b), off);
-            };
-            return QStringLiteral("%1%2, %3, %4, %5, %6, %7")
-                .arg(row, QuoteIdent(d.Key), lo(d.X1, d.X2), hi(d.X1, d.X2), lo(d.Y1, d.Y2), hi(d.Y1, d.Y2), g);
-        };
         Exec(QStringLiteral("CREATE VIRTUAL TABLE %1 USING rtree_i32(%2)").arg(idx, SpatialColumns));
         Exec(QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN INSERT OR REPLACE INTO %3 VALUES (%4); END")
                  .arg(pre + QuoteIdent(index + QStringLiteral("_ins")), tbl, QuoteIdent(index),
-                      values(QStringLiteral("NEW."))));
-        Exec(QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE ON %2 BEGIN DELETE FROM %3 WHERE id = OLD.%4; "
-                            "INSERT OR REPLACE INTO %3 VALUES (%5); END")
-                 .arg(pre + QuoteIdent(index + QStringLiteral("_upd")), tbl, QuoteIdent(index), QuoteIdent(d.Key),
-                      values(QStringLiteral("NEW."))));
+                      SpatialValues(d, QStringLiteral("NEW."))));
+        CreateSpatialUpdateTrigger(pre, table, index, d, false);
         Exec(QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN DELETE FROM %3 WHERE id = OLD.%4; END")
                  .arg(pre + QuoteIdent(index + QStringLiteral("_del")), tbl, QuoteIdent(index), QuoteIdent(d.Key)));
-        Exec(QStringLiteral("INSERT INTO %1 SELECT %2 FROM %3").arg(idx, values(QString()), pre + tbl));
+        Exec(QStringLiteral("INSERT INTO %1 SELECT %2 FROM %3").arg(idx, SpatialValues(d, QString()), pre + tbl));
         DropCachedStatements();
+    }
+    // The values of the tree's entry for the row Row ("NEW." or nothing).
+    QString SpatialValues(const TSpatialIndexDesc& d, const QString& row) const
+    {
+        const QString off = QString::number(d.Offset);
+        QStringList group;
+        for (const TSpatialIndexDesc::TGroupTerm& t : d.Group)
+            group << QStringLiteral("%1%2 * %3").arg(row, QuoteIdent(t.Column)).arg(t.Factor);
+        const QString g = group.isEmpty() ? QStringLiteral("0") : group.join(QStringLiteral(" + "));
+        auto lo = [&](const QString& a, const QString& b) {
+            return QStringLiteral("min(%1%2, %1%3) - %4").arg(row, QuoteIdent(a), QuoteIdent(b), off);
+        };
+        auto hi = [&](const QString& a, const QString& b) {
+            return QStringLiteral("max(%1%2, %1%3) - %4").arg(row, QuoteIdent(a), QuoteIdent(b), off);
+        };
+        return QStringLiteral("%1%2, %3, %4, %5, %6, %7")
+            .arg(row, QuoteIdent(d.Key), lo(d.X1, d.X2), hi(d.X1, d.X2), lo(d.Y1, d.Y2), hi(d.Y1, d.Y2), g);
+    }
+    // What marks the update trigger that fires only when a column of the
+    // entry changes.
+    static inline const QString SpatialUpdateMark = QStringLiteral(" WHEN OLD.");
+    bool SpatialUpdateTriggerCurrent(const QString& master, const QString& index)
+    {
+        IBackendStatement& s = Prepare(
+            QStringLiteral("SELECT instr(sql, ?2) > 0 FROM %1 WHERE type = 'trigger' AND name = ?1").arg(master));
+        TStatementUse u(s);
+        s.Bind(1, TnxValue::Text(index + QStringLiteral("_upd")));
+        s.Bind(2, TnxValue::Text(SpatialUpdateMark));
+        return s.Step() && s.ColumnInt(0) != 0;
+    }
+    // The tree follows an update only where one of the columns its entry is
+    // made of took another value: a write of the row's other columns (its
+    // attributes, its blob) leaves the entry as it was, instead of taking
+    // it out and putting it back.
+    void CreateSpatialUpdateTrigger(const QString& pre, const QString& table, const QString& index,
+                                    const TSpatialIndexDesc& d, bool Replace)
+    {
+        const QString trigger = pre + QuoteIdent(index + QStringLiteral("_upd"));
+        if (Replace)
+            Exec(QStringLiteral("DROP TRIGGER IF EXISTS ") + trigger);
+        QStringList columns{d.Key, d.X1, d.X2, d.Y1, d.Y2};
+        for (const TSpatialIndexDesc::TGroupTerm& t : d.Group)
+            columns << t.Column;
+        columns.removeDuplicates();
+        QStringList quoted, changed;
+        for (const QString& c : columns) {
+            quoted << QuoteIdent(c);
+            changed << QStringLiteral("OLD.%1 IS NOT NEW.%1").arg(QuoteIdent(c));
+        }
+        Exec(QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3%4%5 BEGIN DELETE FROM %6 WHERE id = OLD.%7; "
+                            "INSERT OR REPLACE INTO %6 VALUES (%8); END")
+                 .arg(trigger, quoted.join(QStringLiteral(", ")), QuoteIdent(table), SpatialUpdateMark.left(6),
+                      changed.join(QStringLiteral(" OR ")), QuoteIdent(index), QuoteIdent(d.Key),
+                      SpatialValues(d, QStringLiteral("NEW."))));
+        if (Replace)
+            DropCachedStatements();
     }
     void DropSpatialIndex(const QString& schema, const QString& index) override
     {

@@ -11,6 +11,9 @@ const QString TImportRun::MsgClearFailed =
 const QString TImportRun::MsgStartFailed =
     QStringLiteral("<B>Import nelze zahájit, cílový soubor nepřijímá zápis!</B><BR>Databáze: <I>%s</I><BR>"
                    "Soubor: <I>%s</I><BR>Popis chyby: <I>%s</I>");
+const QString TImportRun::MsgNothingWritten =
+    QStringLiteral("<B>Import se nezdařil, nebyl zapsán žádný objekt!</B><BR>Objektů, které se nepodařilo zapsat: "
+                   "<I>%d</I><BR>Soubor: <I>%s</I><BR>Popis chyby: <I>%s</I>");
 const QString TImportRun::MsgCommitFailed =
     QStringLiteral("<B>Import se nepodařilo uložit, cílový soubor zůstal beze změny!</B><BR>Databáze: <I>%s</I><BR>"
                    "Soubor: <I>%s</I><BR>Popis chyby: <I>%s</I>");

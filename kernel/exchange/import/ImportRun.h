@@ -59,6 +59,18 @@ public:
     bool Finish(TReadResult Result);
     bool Finished() const { return FFinished; }
 
+    // The error of a run that wrote none of the objects its source gave:
+    // how many failed and the first reason.
+    static const QString MsgNothingWritten;
+    // The result a run ends with: a source read to its end whose every
+    // object failed to be written (Failed of them, none Written) did not
+    // import, and ends as an error, never as success. Objects the
+    // application's rules refused count in neither.
+    static TReadResult NothingWritten(TReadResult Result, int Written, int Failed)
+    {
+        return Result == lrOK && Written == 0 && Failed > 0 ? lrError : Result;
+    }
+
     // Runs Work in a bracket over Dest and finishes it with Work's answer.
     static TReadResult Run(const IGrfFilePtr& Dest, const TClearProc& Clear, const std::function<TReadResult()>& Work);
 

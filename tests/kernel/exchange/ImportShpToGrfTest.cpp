@@ -7,6 +7,10 @@
 
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/definitions/ObjLevels.h"
+#include "kernel/grffiles/ObjIdtLock.h"
+#include "kernel/objects/ObjectFactory.h"
+
+#include <QScopeGuard>
 
 namespace ImportShpToGrfTest {
 
@@ -495,6 +499,31 @@ INSTANTIATE_TEST_SUITE_P(
                     TFailureCase{"hookRaises", [](const QString&, TShpHookApp& H) { H.RaiseAt = 6; },
                                  "aplikace selhala"}),
     [](const testing::TestParamInfo<TFailureCase>& i) { return std::string(i.param.Name); });
+
+// Without the definition classes registered (a program that left them out)
+// no record can take a number: the run wrote nothing of what it was given
+// and says so.
+TEST_F(ShpImport, WithTheDefinitionsMissingWritesNothingAndEndsWithAnErrorThatSaysSo)
+{
+    const QString file = Shp(u("linie"));
+    WriteShp(file, SHPT_ARC, {{{0}, {At(0, 0), At(10, 5)}}, {{0}, {At(20, 0), At(30, 5)}}, {{0}, {At(40, 0), At(50, 5)}}});
+    const TFileState before = ActiveState();
+    const int archived = int(Archive->Steps().size());
+    RegisterMapObjectClass(IdtLockKind, u("TObjIdtLockTable"), [] { return IMapObjectPtr(); });
+    const auto restore = qScopeGuard([] { RegisterDefinitionClasses(); });
+    const auto controller = Controller(file, 2, nimUnique);
+    controller->Import();
+    EXPECT_EQ(controller->LastResult(), lrError);
+    EXPECT_EQ(controller->DestCount(), 0);
+    EXPECT_EQ(ActiveState(), before);
+    EXPECT_EQ(ArchivedObjectsSince(archived), 0);
+    EXPECT_EQ(Archive->Depth(), 0);
+    EXPECT_EQ(Errors(), QStringList(3, u("<icon=157> Objekt nvoIdtLock nejde založit"))) << AllShown().toStdString();
+    ASSERT_EQ(Shown.size(), 1) << AllShown().toStdString();
+    EXPECT_EQ(Shown[0], u("E: <B>Import se nezdařil, nebyl zapsán žádný objekt!</B><BR>Objektů, které se nepodařilo "
+                          "zapsat: <I>3</I><BR>Soubor: <I>") +
+                            file + u("</I><BR>Popis chyby: <I>Objekt nvoIdtLock nejde založit</I>"));
+}
 
 // Every damaged form of a small file ends with a summary or an error, and
 // an error leaves nothing behind.

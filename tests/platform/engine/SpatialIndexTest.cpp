@@ -231,6 +231,87 @@ TEST_F(SpatialIndexOldForm, AReadOnlyStoreKeepsTheOldFormAndReadsTheSameRows)
     EXPECT_EQ(Selected(*Db, *C, 200, 200, 200, 200), (std::vector<qint64>{1, 5}));
 }
 
+// The tree follows an update only where a column its entry is made of
+// changed; a store whose update trigger follows every update (as stores
+// were made before) has only that trigger replaced, its entries kept.
+class SpatialIndexUpdates : public SpatialIndexOldForm
+{
+protected:
+    QString UpdateTriggerSql()
+    {
+        return StoreFileText(Dir.path(), "SELECT sql FROM sqlite_master WHERE name = 'nx$s1_upd'");
+    }
+    // Sets column Column of the row Id to Value.
+    void Set(qint64 Id, int Column, qint64 Value)
+    {
+        TnxValues r;
+        C->SetToBegin();
+        while (C->Next() == nxOK) {
+            ASSERT_EQ(C->RecordGet(r, false), nxOK);
+            if (r[0].AsInt() == Id) {
+                r[Column] = TnxValue::Int(Value);
+                ASSERT_EQ(C->Modify(r), nxOK) << LastEngineMessage().toStdString();
+                return;
+            }
+        }
+        FAIL() << "no row " << Id;
+    }
+    void MakeEveryUpdateTrigger()
+    {
+        C.reset();
+        Db.reset();
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open((Dir.path() + u'/' + EngineStoreFileName).toUtf8().constData(), &raw), SQLITE_OK);
+        const char* sql =
+            "DROP TRIGGER \"nx$s1_upd\"; "
+            "CREATE TRIGGER \"nx$s1_upd\" AFTER UPDATE ON \"T\" BEGIN DELETE FROM \"nx$s1\" WHERE id = OLD.\"nx$rid\"; "
+            "INSERT OR REPLACE INTO \"nx$s1\" VALUES (NEW.\"nx$rid\", min(NEW.X1, NEW.X2) - 2147483648, "
+            "max(NEW.X1, NEW.X2) - 2147483648, min(NEW.Y1, NEW.Y2) - 2147483648, max(NEW.Y1, NEW.Y2) - 2147483648, "
+            "NEW.K * 65536 + NEW.L); END;";
+        char* error = nullptr;
+        EXPECT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+        sqlite3_free(error);
+        sqlite3_close(raw);
+        Db = OpenDb(Dir.path());
+        C = OpenCursor(*Db, "T");
+    }
+};
+
+TEST_F(SpatialIndexUpdates, FireOnlyWhenTheEntrysColumnsChange)
+{
+    AddRows();
+    ASSERT_EQ(Db->SpatialIndexEnsure("T", "", Desc()), nxOK);
+    const QString trigger = UpdateTriggerSql();
+    EXPECT_TRUE(trigger.contains("AFTER UPDATE OF")) << trigger.toStdString();
+    EXPECT_TRUE(trigger.contains(" WHEN OLD.")) << trigger.toStdString();
+    // Another column alone, then each column the entry is made of.
+    Set(2, 0, 22);
+    EXPECT_EQ(FromIndex(), FromTable());
+    for (int column = 1; column <= 6; ++column) {
+        SCOPED_TRACE(column);
+        Set(22, column, 7 + column);
+        EXPECT_EQ(FromIndex(), FromTable());
+    }
+    EXPECT_EQ(Selected(*Db, *C, 200, 200, 200, 200), (std::vector<qint64>{1, 5}));
+}
+
+TEST_F(SpatialIndexUpdates, AnEveryUpdateTriggerIsReplacedAndTheEntriesKept)
+{
+    AddRows();
+    ASSERT_EQ(Db->SpatialIndexEnsure("T", "", Desc()), nxOK);
+    const TRows rows = FromTable();
+    MakeEveryUpdateTrigger();
+    ASSERT_FALSE(UpdateTriggerSql().contains(" WHEN OLD.")) << UpdateTriggerSql().toStdString();
+    const QString index = IndexSql();
+    ASSERT_EQ(Db->SpatialIndexEnsure("T", "", Desc()), nxOK) << LastEngineMessage().toStdString();
+    EXPECT_TRUE(UpdateTriggerSql().contains(" WHEN OLD.")) << UpdateTriggerSql().toStdString();
+    EXPECT_EQ(IndexSql(), index);
+    EXPECT_EQ(FromIndex(), rows);
+    Set(4, 1, 1); // into the group 1/5
+    EXPECT_EQ(FromIndex(), FromTable());
+    EXPECT_EQ(Selected(*Db, *C, 155, 155, 155, 155), (std::vector<qint64>{1, 4, 5}));
+}
+
 TEST_F(SpatialIndex, RestructureAndDropLeaveNoStaleIndex)
 {
     Add(1, 1, 1, 10, 10, 20, 20);

@@ -241,6 +241,8 @@ void TImportShpToGrfController::Import()
     }
 
     FDestCount = 0;
+    FFailedCount = 0;
+    FFirstFailure.clear();
     FDestUser = bracket.User();
     FDestTime = bracket.Time();
     // What the run writes lasts only when the file was read to its end or
@@ -259,6 +261,9 @@ void TImportShpToGrfController::Import()
             ImportElement(Element, Cookie, Abort, LogText);
         },
         nullptr, pmProgress, ProgressCaption);
+    const bool nothingWritten = TImportRun::NothingWritten(FLastResult, FDestCount, FFailedCount) != FLastResult;
+    if (nothingWritten)
+        FLastResult = lrError;
     reserved.dismiss();
     FDestFile->ReleaseIdtNumbers();
     run.Finish(FLastResult);
@@ -273,7 +278,9 @@ void TImportShpToGrfController::Import()
                     QStringLiteral(" objektů"));
         break;
     default:
-        MessageError(QStringLiteral("Chyba při čtení zdrojového souboru!"));
+        MessageError(nothingWritten ? Format(TImportRun::MsgNothingWritten,
+                                             {FFailedCount, FSourceFile->GetFileName(), FFirstFailure})
+                                    : QStringLiteral("Chyba při čtení zdrojového souboru!"));
         break;
     }
 }
@@ -305,7 +312,7 @@ void TImportShpToGrfController::ImportElement(const IShpElementPtr& Element, voi
     if (obj->GetNumber() == 0 || FDestFile->ObjectExists(obj->GetIdt())) {
         const int32_t number = NewIdtNumber(*FDestFile, FNewIdtMethod, obj->GetIdt(), logText);
         if (number == 0) {
-            ProgressError(logText);
+            Failed(logText, logText);
             return;
         }
         obj->SetNumber(number);
@@ -315,8 +322,16 @@ void TImportShpToGrfController::ImportElement(const IShpElementPtr& Element, voi
     if (FDestFile->ObjectInsert(obj, true))
         ++FDestCount;
     else
-        ProgressError(Format(msgWriteFailed, {GrfIdtToStr(obj->GetIdt()), FDestFile->GetDatabaseName(),
-                                              FDestFile->GetTableName(), FDestFile->GetLastErrorStr()}));
+        Failed(Format(msgWriteFailed, {GrfIdtToStr(obj->GetIdt()), FDestFile->GetDatabaseName(),
+                                       FDestFile->GetTableName(), FDestFile->GetLastErrorStr()}),
+               FDestFile->GetLastErrorStr());
+}
+
+void TImportShpToGrfController::Failed(const QString& Line, const QString& Reason)
+{
+    if (FFailedCount++ == 0)
+        FFirstFailure = Reason;
+    ProgressError(Line);
 }
 
 void TImportShpToGrfController::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)

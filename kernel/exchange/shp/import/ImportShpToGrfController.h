@@ -105,6 +105,9 @@ public:
     IGrfObjectPtr TemplateOfKind(uint8_t Kind) const;
     // The record callback: imports one record.
     void ImportElement(const IShpElementPtr& Element, void* Cookie, bool& Abort, QString& LogText);
+    // A record that failed to be written: Line in the progress list, Reason
+    // kept for the summary.
+    void Failed(const QString& Line, const QString& Reason);
 
     // The templates' attributes in Section of Cfg under "<index>\<attribute
     // kind name>", for every attribute with a value to edit; on load a
@@ -134,6 +137,10 @@ private:
     TDateTime FDestTime = 0;
     uint32_t FDestUser = 0;
     int FDestCount = 0;
+    // Records that failed to be written (not those the application refused),
+    // and the first one's reason.
+    int FFailedCount = 0;
+    QString FFirstFailure;
     TReadResult FLastResult = lrOK;
 };
 using TImportShpToGrfControllerPtr = std::shared_ptr<TImportShpToGrfController>;
