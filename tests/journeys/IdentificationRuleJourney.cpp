@@ -6,6 +6,8 @@
 #include "journeys/Journey.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QIcon>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +29,8 @@ struct TSeen
     bool CheckedAfterMerge = true;
     bool CheckedWhenChosen = false;
     bool CheckedWhenChosenAgain = true;
+    // The program's own picture on its main window.
+    bool OwnIcon = false;
 };
 
 bool Checked(const QStringList& Path)
@@ -50,6 +54,10 @@ TEST(IdentificationRuleJourney, AWriteCommandEndsTheRunningIdentificationAndTheM
         // The identification starts with the first map window.
         auto identOn = J.UntilTrue(QStringLiteral("the identification checked"), [] { return Checked(IdentItem); });
         co_await identOn;
+        if (QWidget* main = TJourney::FrontWindow())
+            s.OwnIcon = !main->windowIcon().isNull() &&
+                        main->windowIcon().cacheKey() == QApplication::windowIcon().cacheKey() &&
+                        !QApplication::windowIcon().pixmap(32, 32).isNull();
         const QAction* ident = TJourney::MenuItem(IdentItem);
         s.Checkable = ident && ident->isCheckable();
         s.CheckedAfterLogin = Checked(IdentItem);
@@ -84,6 +92,7 @@ TEST(IdentificationRuleJourney, AWriteCommandEndsTheRunningIdentificationAndTheM
         co_await closed;
     });
     EXPECT_EQ(code, 0);
+    EXPECT_TRUE(s.OwnIcon) << "the main window carries the program's picture";
     EXPECT_TRUE(s.Checkable) << "„Režimy → Identifikace“ shows its state";
     EXPECT_TRUE(s.CheckedAfterLogin) << "the identification runs after the login and the menu says so";
     EXPECT_TRUE(s.MergeOfferedDuringIdent) << "the merge is offered while the identification runs";
