@@ -7,7 +7,7 @@
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/MapMenuIntf.h"
 #include "kernel/base/Messages.h"
-#include "kernel/base/services/MapOMD.h"
+#include "kernel/base/services/MapOMDRoutines.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/ida/IdaIntf.h"
 
@@ -434,10 +434,16 @@ public:
     {
         if (!FModesFree) {
             const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
-            FModesFree = !omd || (omd->RunningModes() * TKarbolinexActions::BlockingModes).IsEmpty();
+            // The identification only reads: the command ends it as it
+            // starts (RunAfterIdentification).
+            FModesFree = !omd || (omd->RunningModes() * TKarbolinexActions::BlockingModes - omIdent).IsEmpty();
+            if (!*FModesFree)
+                FModes = omd->RunningModesStr();
         }
         return *FModesFree;
     }
+    // The running modes that keep the commands from starting.
+    QString Modes() const { return FModes; }
     bool Local()
     {
         if (!FLocal)
@@ -465,14 +471,32 @@ private:
     std::optional<bool> FIdle;
     std::optional<bool> FFileOK;
     std::optional<bool> FModesFree;
+    QString FModes;
     std::optional<bool> FLocal;
     std::optional<bool> FNotArchive;
 };
 
 enum class TTest { Idle, Visible, FileOK, ModesFree, Local, Remote, NotArchive };
 
+// What a person reads in the hint of a command whose test T failed.
+QString RefusalReason(TTest T, const TConditions& C)
+{
+    switch (T) {
+    case TTest::Idle: return QStringLiteral("Právě probíhá kreslení nebo identifikace!");
+    case TTest::Visible: return QStringLiteral("Nemáte právo na tuto funkci!");
+    case TTest::FileOK: return QStringLiteral("Není zvolen aktivní soubor!");
+    case TTest::ModesFree:
+        return QStringLiteral("Příkaz nelze zahájit, dokud běží režim %1 (ukončí jej „Režimy → Přerušit režim“)!")
+            .arg(C.Modes());
+    case TTest::Local: return QStringLiteral("Funkce je k dispozici jen s místním aplikačním serverem!");
+    case TTest::Remote: return QStringLiteral("Funkce je k dispozici jen se vzdáleným aplikačním serverem!");
+    case TTest::NotArchive: return QStringLiteral("Aktivní soubor je archiv!");
+    }
+    return {};
+}
+
 // Enables the action when every test holds, asked left to right up to the
-// first that fails.
+// first that fails; the hint of a disabled one says which failed.
 void Enable(QAction* Action, TConditions& C, std::initializer_list<TTest> Tests)
 {
     bool ok = true;
@@ -500,9 +524,13 @@ void Enable(QAction* Action, TConditions& C, std::initializer_list<TTest> Tests)
             ok = C.NotArchive();
             break;
         }
-        if (!ok)
+        if (!ok) {
+            TMapActionModule::SetReasonHint(*Action, RefusalReason(t, C));
             break;
+        }
     }
+    if (ok)
+        TMapActionModule::SetReasonHint(*Action, QString());
     Action->setEnabled(ok);
 }
 
@@ -658,8 +686,24 @@ void TKarbolinexActions::A_SetProtExecute()
         [](const QVariantMap& A, tRzvParam& P) { P.ProtocolCon = A.value(ProtocolCon).value<TConnectionRec>(); });
 }
 
-void TKarbolinexActions::A_BrwAnalUsekExecute() { RunPiece("TfrmBrwAnalUsek", "A_BrwAnalUsek"); }
-void TKarbolinexActions::A_BrwAnalUzelExecute() { RunPiece("TfrmBrwAnalUzel", "A_BrwAnalUzel"); }
-void TKarbolinexActions::A_BrwAnalNehExecute() { RunPiece("TfrmBrwAnalNeh", "A_BrwAnalNeh"); }
-void TKarbolinexActions::A_BrwAnalNehOutExecute() { RunPiece("TfrmBrwAnalUzelMimo", "A_BrwAnalNehOut"); }
-void TKarbolinexActions::A_MergeAccidentExecute() { RunPiece("TfrmMergeAcc", "A_MergeAccident"); }
+namespace {
+
+// Runs the piece once a running identification has ended: these commands
+// work over the active file's data, not over what was identified.
+void RunAfterIdentification(const char* ClassName, const char* Handler)
+{
+    if (const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr; omd && !EndIdentification(*omd))
+        return;
+    RunPiece(ClassName, Handler);
+}
+
+} // namespace
+
+void TKarbolinexActions::A_BrwAnalUsekExecute() { RunAfterIdentification("TfrmBrwAnalUsek", "A_BrwAnalUsek"); }
+void TKarbolinexActions::A_BrwAnalUzelExecute() { RunAfterIdentification("TfrmBrwAnalUzel", "A_BrwAnalUzel"); }
+void TKarbolinexActions::A_BrwAnalNehExecute() { RunAfterIdentification("TfrmBrwAnalNeh", "A_BrwAnalNeh"); }
+void TKarbolinexActions::A_BrwAnalNehOutExecute()
+{
+    RunAfterIdentification("TfrmBrwAnalUzelMimo", "A_BrwAnalNehOut");
+}
+void TKarbolinexActions::A_MergeAccidentExecute() { RunAfterIdentification("TfrmMergeAcc", "A_MergeAccident"); }

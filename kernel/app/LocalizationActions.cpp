@@ -60,7 +60,8 @@ TLocalizationActions::TLocalizationActions(QObject* Owner) : TMapActionModule(Ow
     A_LocClear = AddAction(QStringLiteral("A_LocClear"), cCategory, QStringLiteral("Zapomenout vyhledané objekty"),
                            QStringLiteral("Vyprázdnt paměť vyhledaných objektů"), -1, 0);
     A_LocShow = AddAction(QStringLiteral("A_LocShow"), cCategory,
-                          QStringLiteral("Přesunout výřez na vyhledané objekty"), QString(), -1, 0);
+                          QStringLiteral("Přesunout výřez na vyhledané objekty"),
+                          QStringLiteral("Přesune výřez mapy na vyhledané objekty"), -1, 0);
     A_LocCoordJtsk = AddAction(QStringLiteral("A_LocCoordJtsk"), cCategory, QStringLiteral("JTSK ..."),
                                QStringLiteral("Najít souřadnici zadanou v JTSK"), -1, 0);
     A_LocCoordWGS84 = AddAction(QStringLiteral("A_LocCoordWGS84"), cCategory, QStringLiteral("WGS 84 ..."),

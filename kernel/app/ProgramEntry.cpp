@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QIcon>
 #include <QDir>
 #include <QLibraryInfo>
 #include <QLocalServer>
@@ -316,6 +317,8 @@ int MapProgramEntry(int argc, char** argv)
     if (!qApp)
         ownApp = std::make_unique<QApplication>(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Xarn"));
+    // The program's own picture on its windows and the map windows.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/XarnComm3/RCDATA/APPICON")));
     // Until the login names the application, its messages carry the program's name.
     if (!MapAppName.isEmpty())
         QApplication::setApplicationDisplayName(MapAppName);

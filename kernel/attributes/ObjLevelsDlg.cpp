@@ -33,6 +33,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSet>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -181,8 +182,13 @@ bool TObjLevelsDlg::Execute(const QString& DatabaseName, const QString& TableNam
             if (!dialog->FObjFile->ObjectReplace(dialog->FObj, true)) {
                 MessageError(dialog->FObjFile->GetLastErrorStr());
                 result = false;
-            } else if (const IGRFCachePtr cache = Map ? Map->GetGRFCache() : nullptr) {
-                cache->UpdateDefinition(DatabaseName, TableName, LevelsKind, 0, 0);
+            } else {
+                if (const IGRFCachePtr cache = Map ? Map->GetGRFCache() : nullptr)
+                    cache->UpdateDefinition(DatabaseName, TableName, LevelsKind, 0, 0);
+                // What the file's levels permit was remembered: a new level
+                // serves every command at once.
+                if (const IGrfAppInterfacePtr app = App())
+                    app->FileAccessClear();
             }
         }
         dialog.reset();
@@ -399,15 +405,17 @@ void TObjLevelsDlg::InsertGroupeBtnClick()
     // Past the last number nothing is proposed; the field stays required.
     int number = last > MaxNumber ? 0 : last;
     QString name;
-    if (!AskNumberName(QStringLiteral("Přidat skupinu grafických vrstev"), number, name))
-        return;
-    if (HasBackslash(name)) {
-        Warning(QStringLiteral("V názvu skupiny vrstev nesmí být znak \"\\\""));
-        return;
-    }
-    if (FindNode(Group, number)) {
-        Warning(QStringLiteral("Skupina vrstev se číslem ") + QString::number(number) + QStringLiteral(" již existuje!"));
-        return;
+    // A refused answer is asked for again with what was typed.
+    for (;;) {
+        if (!AskNumberName(QStringLiteral("Přidat skupinu grafických vrstev"), number, name))
+            return;
+        if (HasBackslash(name))
+            Warning(QStringLiteral("V názvu skupiny vrstev nesmí být znak \"\\\""));
+        else if (FindNode(Group, number))
+            Warning(QStringLiteral("Skupina vrstev se číslem ") + QString::number(number) +
+                    QStringLiteral(" již existuje!"));
+        else
+            break;
     }
     PVirtualNode parent = InsertParent();
     PVirtualNode node = AddNode(parent, Group, name, number);
@@ -418,27 +426,43 @@ void TObjLevelsDlg::InsertGroupeBtnClick()
     UpdateStatus();
 }
 
+int TObjLevelsDlg::FreeLevelNumber() const
+{
+    QSet<int> taken;
+    for (const TGrfAppLevelRec& rec : AppLevels())
+        taken << rec.Number;
+    const auto free = [&](int Number) { return !taken.contains(Number) && !FindNode(Level, Number); };
+    // After the last level of the file, else the first gap.
+    for (int n = FLevels->LastNumber(Level); n <= MaxNumber; ++n)
+        if (free(n))
+            return n;
+    for (int n = 1; n <= MaxNumber; ++n)
+        if (free(n))
+            return n;
+    return 0;
+}
+
 void TObjLevelsDlg::InsertLevelBtnClick()
 {
-    const int last = LastNumber(Level);
-    int number = last > MaxNumber ? 0 : last;
+    int number = FreeLevelNumber();
     QString name;
-    if (!AskNumberName(QStringLiteral("Přidej grafickou vrstvu"), number, name))
-        return;
-    if (HasBackslash(name)) {
-        Warning(QStringLiteral("V názvu vrstvy nesmí být znak \"\\\""));
-        return;
-    }
-    if (FindNode(Level, number)) {
-        Warning(QStringLiteral("Vrstva s číslem ") + QString::number(number) + QStringLiteral(" již existuje!"));
-        return;
-    }
-    for (const TGrfAppLevelRec& rec : AppLevels())
-        if (rec.Number == number) {
+    // A refused answer is asked for again with what was typed.
+    for (;;) {
+        if (!AskNumberName(QStringLiteral("Přidej grafickou vrstvu"), number, name))
+            return;
+        bool application = false;
+        for (const TGrfAppLevelRec& rec : AppLevels())
+            application = application || rec.Number == number;
+        if (HasBackslash(name))
+            Warning(QStringLiteral("V názvu vrstvy nesmí být znak \"\\\""));
+        else if (FindNode(Level, number))
+            Warning(QStringLiteral("Vrstva s číslem ") + QString::number(number) + QStringLiteral(" již existuje!"));
+        else if (application)
             Warning(QStringLiteral("Vrstva s číslem ") + QString::number(number) +
                     QStringLiteral(" je zaregistována pro aplikaci!"));
-            return;
-        }
+        else
+            break;
+    }
     PVirtualNode parent = InsertParent();
     PVirtualNode node = AddNode(parent, Level, name, number);
     Tree->SetExpanded(parent, true);

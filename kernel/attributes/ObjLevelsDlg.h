@@ -75,6 +75,9 @@ public:
     void UpdateStatus();
     // One more than the largest number of that kind in the tree, at least 1.
     int LastNumber(TTreeLevel TreeLevel);
+    // The number proposed for a new level: after the file's last level,
+    // taken neither by the file nor by the application.
+    int FreeLevelNumber() const;
 
     void InsertLevelBtnClick();
     void InsertGroupeBtnClick();

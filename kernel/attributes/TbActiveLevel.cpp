@@ -428,6 +428,9 @@ void TTbActiveLevel::MarkActiveItems(QMenu* Menu, int Active)
         const bool isActive = tag.toInt() == Active;
         a->setProperty("Active", isActive);
         a->setEnabled(!isActive);
+        const QString hint = isActive ? QStringLiteral("Tato vrstva je aktivní") : QStringLiteral("Nastaví aktivní vrstvu");
+        a->setToolTip(hint);
+        a->setStatusTip(hint);
         if (isActive)
             SetItemImage(a, CheckedMenuImage);
         else

@@ -309,6 +309,9 @@ void TTbActiveThemeBar::ThemeMenuPopup(QMenu* Menu)
         item->setChecked(number == active);
         // Choosing the active theme again could change nothing.
         item->setEnabled(number != active);
+        const QString hint = number == active ? QStringLiteral("Toto téma je aktivní") : QStringLiteral("Nastaví aktivní téma");
+        item->setToolTip(hint);
+        item->setStatusTip(hint);
         SetPointSize(item, fontSize, false);
         connect(item, &QAction::triggered, this, [this, item] { ThemeClick(item); });
     }

@@ -669,6 +669,12 @@ void TTBView::UpdateControls()
                                 (pr ? QStringLiteral("\naktivní mapový výřez: ") +
                                           FormatAngle(AngleFormat(), 1, true, NormalizeAngle(pr->Rotation()))
                                     : QString()));
+    // The scale box follows the view whenever the view's scale changes, so
+    // that it reads what the map shows; a scale chosen in it stays until then.
+    if (pr && std::round(pr->Scale()) != FViewScale) {
+        FViewScale = std::round(pr->Scale());
+        SetScale(FViewScale);
+    }
     const TMapScaleRange range = ZoomRange();
     A_ZoomIn->setEnabled(active && pr->Scale() > range.Min);
     A_ZoomOut->setEnabled(active && (range.Max <= 0 || pr->Scale() < range.Max));

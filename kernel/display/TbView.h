@@ -129,5 +129,7 @@ private:
     bool InDefinitionEditor() const;
 
     double FScale = MapScale;
+    // The active view's scale the box last followed.
+    double FViewScale = 0;
     float FRotation = 0;
 };

@@ -311,7 +311,10 @@ bool TShpElement::ToMapLines(const TShpElmCntPolyLine& Cnt, TLines& Lines) const
         TDynCoordFArray& e = Lines[i];
         e.resize(to - from);
         for (qsizetype k = from; k < to; ++k)
-            if (!ToMap(Cnt.Coords[k], e[k - from]))
+            // One element in one form of S-JTSK: its points do not change
+            // sign (the map would fold them onto each other).
+            if (!ToMap(Cnt.Coords[k], e[k - from]) ||
+                (FCoordType == ctJTSK && (Cnt.Coords[k].X < 0) != (Cnt.Coords[0].X < 0)))
                 return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #include "kernel/exchange/ShpTypes.h"
 
+#include <cmath>
+
 #include "kernel/base/Sjtsk.h"
 
 #include <QtEndian>
@@ -143,9 +145,15 @@ bool ShpToMapCoord(const TShpCoord& C, TCoordType CoordType, TUnitOfMeasureType 
 {
     if (CoordType == ctWGS)
         return Wgs84ToJtsk(P, C.Y, C.X);
+    // S-JTSK comes in two forms: east-north (EPSG:5514, both coordinates
+    // negative) and the national grid's own, both positive, which the map
+    // keeps. A file of either form reads the same; a point of one sign
+    // each is in neither.
+    if ((C.X < 0) != (C.Y < 0))
+        return false;
     const double d = UnitDivisor(UoM);
-    P.Y = -C.X / d;
-    P.X = -C.Y / d;
+    P.Y = std::abs(C.X) / d;
+    P.X = std::abs(C.Y) / d;
     return true;
 }
 
@@ -171,7 +179,11 @@ TShpCoord MapToShpCoord(const TMapCoordF& P, TCoordType CoordType)
 
 TMapRectF ShpToMapRect(const TShpRect& R, TCoordType CoordType, TUnitOfMeasureType UoM)
 {
-    return {ShpToMapCoord(R.Pmax, CoordType, UoM), ShpToMapCoord(R.Pmin, CoordType, UoM), 0};
+    // The corners change places with the sign of the east-north form.
+    const TMapCoordF a = ShpToMapCoord(R.Pmax, CoordType, UoM), b = ShpToMapCoord(R.Pmin, CoordType, UoM);
+    if (a.IsNull() || b.IsNull())
+        return {a, b, 0};
+    return {TMapCoordF(std::min(a.Y, b.Y), std::min(a.X, b.X)), TMapCoordF(std::max(a.Y, b.Y), std::max(a.X, b.X)), 0};
 }
 
 TShpRect MapToShpRect(const TMapRectF& R, TCoordType CoordType)

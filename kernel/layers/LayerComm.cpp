@@ -1,4 +1,5 @@
 #include "kernel/layers/LayerComm.h"
+#include "kernel/layers/LayerReadReport.h"
 
 #include "kernel/base/AreaOps.h"
 #include "kernel/base/Exceptions.h"
@@ -355,4 +356,13 @@ bool TLayerComm::TableMade(const IidaFile& File)
 {
     const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
     return ida && ida->TableExists(File.GetSessionName(), File.GetDatabaseName(), File.GetTableName());
+}
+
+void ReportLayerReadError(const QString& Table, const IidaFile* File, const QString& Missing)
+{
+    if (File && !File->GetTableExists() && !TLayerComm::TableMade(*File))
+        return;
+    const IPaintMgrPtr paint = Map ? Map->GetPaint() : nullptr;
+    if (const auto report = paint ? paint->GetDrawingReport() : nullptr)
+        report->Add(Table + QStringLiteral(": ") + (File ? File->GetLastErrorStr() : Missing));
 }

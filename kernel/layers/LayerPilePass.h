@@ -12,6 +12,7 @@
 #include "kernel/base/services/ProcessControlMgr.h"
 #include "kernel/display/DrawingReport.h"
 #include "kernel/grffiles/PileFile.h"
+#include "kernel/layers/LayerReadReport.h"
 
 #include <QScopeGuard>
 
@@ -56,14 +57,7 @@ public:
 
     // Adds the pile's table name and its last error (what stood in the way
     // when there is no pile) to the drawing report.
-    static void ReportError(const QString& Table, const IPileFile* Pile)
-    {
-        const IPaintMgrPtr paint = Map ? Map->GetPaint() : nullptr;
-        const IDrawingReportMgrPtr report = paint ? paint->GetDrawingReport() : nullptr;
-        if (report)
-            report->Add(Table + QStringLiteral(": ") +
-                        (Pile ? Pile->GetLastErrorStr() : QStringLiteral("soubor nelze otevřít")));
-    }
+    static void ReportError(const QString& Table, const IPileFile* Pile) { ReportLayerReadError(Table, Pile); }
 
 private:
     TLayerType FLayer;

@@ -33,7 +33,7 @@ namespace arrangeobjectsjourney {
 using journey::ChooseSelectionMode;
 using journey::CreateGraphicFile;
 using journey::ClickActivePath;
-using journey::GiveActiveFileALevel;
+using journey::AddLevelByHand;
 using journey::TJourney;
 using journey::TScript;
 
@@ -145,7 +145,8 @@ TEST(ArrangeObjectsJourney, TwoPointsAlignedALabelMovedAndAttributesCarriedOver)
         const TMapCoordF b(centre.Y + 2 * unit, centre.X + unit);
         // Points of a level of the file's own, which the application lets
         // him align, label and fill.
-        EXPECT_TRUE(GiveActiveFileALevel(100, QStringLiteral("Místní data\\Body")));
+        auto levelAdded = AddLevelByHand(J, 100, QStringLiteral("Místní data\\Body"));
+        co_await levelAdded;
         ClickActivePath({QStringLiteral("ZAROVNANI"), QStringLiteral("Vrstvy"), QStringLiteral("Místní data"),
                          QStringLiteral("100 Body")});
         auto levelActive =

@@ -25,7 +25,7 @@ namespace assetregisterjourney {
 using journey::ChooseSelectionMode;
 using journey::ClickActivePath;
 using journey::CreateGraphicFile;
-using journey::GiveActiveFileALevel;
+using journey::AddLevelByHand;
 using journey::TJourney;
 using journey::TScript;
 
@@ -140,7 +140,8 @@ TScript BatchOfNewAssets(TJourney& J, TBatchSeen& S)
 
     auto selecting = ChooseSelectionMode(J);
     co_await selecting;
-    EXPECT_TRUE(GiveActiveFileALevel(100, QStringLiteral("Místní data\\Body")));
+    auto levelAdded = AddLevelByHand(J, 100, QStringLiteral("Místní data\\Body"));
+    co_await levelAdded;
     ClickActivePath({QStringLiteral("MAJETEKB"), QStringLiteral("Vrstvy"), QStringLiteral("Místní data"),
                      QStringLiteral("100 Body")});
     auto levelActive =

@@ -24,7 +24,7 @@
 namespace autocreationjourney {
 
 using journey::CreateGraphicFile;
-using journey::GiveActiveFileALevel;
+using journey::AddLevelByHand;
 using journey::TJourney;
 using journey::TScript;
 
@@ -63,7 +63,8 @@ TEST(AutoCreationJourney, APointAtTheStartOfANewGuidingLine)
         co_await mapWindowUp;
         auto file = CreateGraphicFile(J, QStringLiteral("AUTOMAT"));
         co_await file;
-        EXPECT_TRUE(GiveActiveFileALevel(100, QStringLiteral("Místní data\\Body")));
+        auto levelAdded = AddLevelByHand(J, 100, QStringLiteral("Místní data\\Body"));
+        co_await levelAdded;
         auto selecting = journey::ChooseSelectionMode(J);
         co_await selecting;
 

@@ -52,7 +52,7 @@ namespace dgnimportjourney {
 using journey::TJourney;
 using journey::TScript;
 using journey::CreateGraphicFile;
-using journey::GiveActiveFileALevel;
+using journey::AddLevelByHand;
 using journey::ChooseSelectionMode;
 
 // The drawing lies around Y 740 000, X 1 045 000 of the national grid, in
@@ -191,7 +191,9 @@ TScript Road(TJourney& J, TSeen& S, QString Drawing)
     // the application's levels permit no import.
     auto vykres = CreateGraphicFile(J, QStringLiteral("VYKRES"));
     co_await vykres;
-    S.LevelGiven = GiveActiveFileALevel(100, QStringLiteral("Místní data\\Výkres"));
+    auto levelAdded = AddLevelByHand(J, 100, QStringLiteral("Místní data\\Výkres"));
+    co_await levelAdded;
+    S.LevelGiven = true;
     auto selecting = ChooseSelectionMode(J);
     co_await selecting;
 

@@ -30,7 +30,7 @@
 namespace equidistantjourney {
 
 using journey::CreateGraphicFile;
-using journey::GiveActiveFileALevel;
+using journey::AddLevelByHand;
 using journey::TJourney;
 using journey::TScript;
 
@@ -84,7 +84,8 @@ TEST(EquidistantJourney, TwoCopiesFiveMetresToTheLeftAreStoredAsOneNewLine)
         co_await mapWindowUp;
         auto file = CreateGraphicFile(J, QStringLiteral("EKVIDISTANTA"));
         co_await file;
-        EXPECT_TRUE(GiveActiveFileALevel(100, QStringLiteral("Místní data\\Osy")));
+        auto levelAdded = AddLevelByHand(J, 100, QStringLiteral("Místní data\\Osy"));
+        co_await levelAdded;
 
         // His line across the middle of the view, as an earlier drawing left it.
         TMapWindow* window = TJourney::ActiveMapWindow();

@@ -9,6 +9,9 @@
 
 #include "kernel/app/MapKernelActions.h"
 #include "kernel/app/MapMainForm.h"
+#include "kernel/base/services/PaintMgr.h"
+#include "kernel/display/DrawingReport.h"
+#include "kernel/display/StatusBarMgr.h"
 #include "kernel/display/MapWindow.h"
 #include "kernel/forms/ProgressDlg.h"
 #include "kernel/base/MapInterface.h"
@@ -20,6 +23,8 @@
 #include <QMimeData>
 #include <QDockWidget>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QStatusTipEvent>
 #include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -149,7 +154,54 @@ struct TReport
     QStringList Disabled;
     QStringList Left;
     QStringList Opened;
+    // What the map windows wrote over the map on the fresh installation.
+    QStringList MapErrors;
+    // The disabled commands whose hint a person reads as empty or with
+    // markup, with what he reads.
+    QStringList BadHints;
+    // The tool-bar buttons that show words instead of a picture.
+    QStringList NoPicture;
 };
+
+// A table that cannot be opened, in the words of the open error.
+bool OpenError(const QString& Text)
+{
+    return Text.contains(QStringLiteral("Nepodařilo se otevřít")) || Text.contains(QStringLiteral("tabulka neexistuje"));
+}
+
+// What a person reads in the status bar's hint panel while the pointer is
+// over a command with the hint Tip.
+QString ReadHint(const QString& Tip)
+{
+    TMapMainForm* main = TJourney::MainWindow();
+    TStatusBarMgr* bar = main ? main->StatusBarMgr() : nullptr;
+    if (!bar)
+        return Tip;
+    QStatusTipEvent hover(Tip);
+    QApplication::sendEvent(main, &hover);
+    bar->Update();
+    for (const QLabel* panel : bar->ShownPanels())
+        if (panel->toolTip() == QStringLiteral("Rychlá nápověda"))
+            return panel->text().trimmed();
+    return Tip;
+}
+
+// Notes the hint of a disabled command when a person would read it as
+// nothing or see its markup.
+void CheckDisabledHint(TReport& Report, const QString& Where, const QAction& Item)
+{
+    const QString read = ReadHint(Item.statusTip());
+    if (read.isEmpty() || read.contains(u'%') || read.contains(u'<'))
+        Report.BadHints << Where + QStringLiteral(": ") + Quoted(read);
+}
+
+// The rows of the drawing report the map windows show over the map.
+QStringList MapReportRows()
+{
+    const IPaintMgrPtr paint = Map ? Map->GetPaint() : nullptr;
+    const auto report = paint ? std::dynamic_pointer_cast<TDrawingReportMgr>(paint->GetDrawingReport()) : nullptr;
+    return report ? report->Rows() : QStringList();
+}
 
 // Waits for what the command shows, and takes it away again as a person
 // does: a dialog or message is cancelled with Escape, a window closed, a
@@ -399,6 +451,9 @@ TScript EveryCommand(TJourney& J, TReport& Report, TWalk Walk)
     co_await mapWindowUp;
     auto firstSettled = J.Pause(200);
     co_await firstSettled;
+    auto firstDrawn = MapDrawn(J);
+    co_await firstDrawn;
+    Report.MapErrors = MapReportRows();
 
     QList<const QAction*> tried;
     const QList<QStringList> paths = TJourney::MenuPaths();
@@ -424,7 +479,8 @@ TScript EveryCommand(TJourney& J, TReport& Report, TWalk Walk)
         if (!walked(path))
             continue;
         if (!item->isEnabled()) {
-            Report.Disabled << where + QStringLiteral(" — ") + item->toolTip().section(u'\\', 0, 0);
+            Report.Disabled << where + QStringLiteral(" — ") + ReadHint(item->statusTip());
+            CheckDisabledHint(Report, where, *item);
             continue;
         }
         // A person waits for the map to be drawn before the next command:
@@ -449,7 +505,13 @@ TScript EveryCommand(TJourney& J, TReport& Report, TWalk Walk)
     for (QToolBar* bar : main && Walk == TWalk::ToolBars ? main->findChildren<QToolBar*>() : QList<QToolBar*>())
         for (QToolButton* button : bar->findChildren<QToolButton*>()) {
             QAction* action = button->defaultAction();
-            if (!bar->isVisible() || !button->isVisible() || !action || tried.contains(action))
+            if (!bar->isVisible() || !button->isVisible() || !action)
+                continue;
+            // Every button shows a picture, the menus' commands too.
+            if (action->icon().isNull() && button->icon().isNull())
+                Report.NoPicture << QStringLiteral("%1 → %2").arg(Quoted(bar->windowTitle()),
+                                                                 Quoted(TJourney::Plain(action->text())));
+            if (tried.contains(action))
                 continue;
             tried << action;
             auto drawn = MapDrawn(J);
@@ -457,7 +519,8 @@ TScript EveryCommand(TJourney& J, TReport& Report, TWalk Walk)
             const QString where = QStringLiteral("tool bar %1 → %2")
                                       .arg(Quoted(bar->windowTitle()), Quoted(TJourney::Plain(action->text())));
             if (!action->isEnabled()) {
-                Report.Disabled << where + QStringLiteral(" — ") + action->toolTip().section(u'\\', 0, 0);
+                Report.Disabled << where + QStringLiteral(" — ") + ReadHint(action->statusTip());
+                CheckDisabledHint(Report, where, *action);
                 continue;
             }
             TTried t{where, {}, false, {}};
@@ -512,6 +575,20 @@ void TryEveryCommand(TWalk Walk)
         std::printf("  left: %s\n", l.toUtf8().constData());
 
     EXPECT_FALSE(report.Tried.isEmpty());
+    // A fresh installation has nothing wrong to say on its map.
+    EXPECT_TRUE(report.MapErrors.isEmpty()) << report.MapErrors.join(QStringLiteral(" | ")).toStdString();
+    // A disabled command says why in words a person reads.
+    EXPECT_TRUE(report.BadHints.isEmpty()) << report.BadHints.join(QStringLiteral("\n")).toStdString();
+    // Still to be mended, shown for the record: the buttons that show words
+    // instead of a picture, and the commands whose data do not exist yet
+    // that answer with the open error instead of being disabled with that
+    // reason.
+    for (const QString& b : report.NoPicture)
+        std::printf("  no picture: %s\n", b.toUtf8().constData());
+    for (const TTried& t : report.Tried)
+        for (const QString& did : t.Did)
+            if (OpenError(did))
+                std::printf("  open error: %s\n", t.Where.toUtf8().constData());
     for (const TTried& t : report.Tried) {
         EXPECT_FALSE(t.Dead) << t.Where.toStdString() << " showed nothing";
         // A command that reaches for a piece the program lacks should have

@@ -41,7 +41,7 @@
 namespace graphicattributesjourney {
 
 using journey::CreateGraphicFile;
-using journey::GiveActiveFileALevel;
+using journey::AddLevelByHand;
 using journey::TJourney;
 using journey::TScript;
 
@@ -90,7 +90,8 @@ TEST(GraphicAttributesJourney, TheBarShowsTheDrawnObjectsAttributesAndTheFindCho
         co_await mapWindowUp;
         auto file = CreateGraphicFile(J, QStringLiteral("ATRIBUTY"));
         co_await file;
-        EXPECT_TRUE(GiveActiveFileALevel(100, QStringLiteral("Místní data\\Body")));
+        auto levelAdded = AddLevelByHand(J, 100, QStringLiteral("Místní data\\Body"));
+        co_await levelAdded;
         // Objects are drawn from the selection mode.
         auto selecting = journey::ChooseSelectionMode(J);
         co_await selecting;

@@ -475,6 +475,21 @@ QStringList TJourney::LogLines() const
     return AnsiDecode(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
 }
 
+namespace {
+
+// Types Text key by key; a letter outside ASCII (Czech diacritics) comes as
+// the key event of a keyboard that has it.
+void TypeKeys(QWidget* Widget, const QString& Text)
+{
+    for (const QChar c : Text)
+        if (c.unicode() < 0x80)
+            QTest::keyClick(Widget, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, Widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+} // namespace
+
 void TJourney::Type(QWidget* Window, const QString& Edit, const QString& Text)
 {
     QPointer<QWidget> window(Window);
@@ -486,7 +501,7 @@ void TJourney::Type(QWidget* Window, const QString& Edit, const QString& Text)
             if (Text.isEmpty())
                 QTest::keyClick(memo, Qt::Key_Delete);
             else
-                QTest::keyClicks(memo, Text);
+                TypeKeys(memo, Text);
             return;
         }
         auto* edit = qobject_cast<QLineEdit*>(Control(window, Edit));
@@ -500,7 +515,7 @@ void TJourney::Type(QWidget* Window, const QString& Edit, const QString& Text)
         if (Text.isEmpty())
             QTest::keyClick(edit, Qt::Key_Delete);
         else
-            QTest::keyClicks(edit, Text);
+            TypeKeys(edit, Text);
     });
 }
 
@@ -873,34 +888,41 @@ void ClickTreePath(TcrTreeView* tree, const QStringList& Path, int Column)
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, cell.center());
 }
 
-bool GiveActiveFileALevel(uint16_t Number, const QString& Name)
+TScript AddLevelByHand(TJourney& J, uint16_t Number, QString Name)
 {
-    const ILayerGRFPtr layer = GrfLayer();
-    const IGrfFilePtr file = layer ? layer->ActiveFile(false) : nullptr;
-    if (!file)
-        return false;
-    const IObjLevelsPtr levels = layer->WorkLevelObj();
-    const auto object = std::dynamic_pointer_cast<IMapObject>(levels);
-    if (!levels || !object || !levels->AddLevel(Number, Name) || !file->ObjectWrite(object, false))
-        return false;
-    if (const IGRFCachePtr cache = Map->GetGRFCache())
-        cache->Clear();
-    // What the program does when its levels editor closes: the file's
-    // display configuration learns the new level (else it is neither drawn
-    // nor identified), the active level, the work and the display tree follow.
-    const auto cfg = std::dynamic_pointer_cast<ILayerGrfCfg>(layer->GetCfg());
-    const IGrfFileCfgPtr fileCfg = cfg ? cfg->GetActiveFileCfg() : nullptr;
-    if (!fileCfg)
-        return false;
-    fileCfg->Update();
-    cfg->UpdateActiveLevel();
-    layer->WorkUpdate();
-    TTwLayerDisplay::Redefine();
-    if (const auto& update = LayerGrfToolBarHooks().ActiveLevelUpdateData)
-        update();
-    if (const IMapGUIPtr gui = Map->GetGUI())
-        gui->RefreshControls();
-    return true;
+    J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Grafické vrstvy ...")});
+    const QString title = QStringLiteral("Správce grafických vrstev");
+    auto shown = J.Window(title);
+    QWidget* levels = co_await shown;
+    // A folder of levels is a group the level goes into: the group made
+    // first is selected, and the new level lands in it.
+    const QString group = Name.contains(u'\\') ? Name.section(u'\\', 0, -2) : QString();
+    const QString level = Name.section(u'\\', -1);
+    for (const QString& part : group.isEmpty() ? QStringList() : group.split(u'\\')) {
+        J.Click(levels, QStringLiteral("InsertGroupeBtn"));
+        auto asked = J.Window(QStringLiteral("Přidat skupinu grafických vrstev"));
+        QWidget* ask = co_await asked;
+        J.Type(ask, QStringLiteral("Edi1"), part);
+        J.Click(ask, QStringLiteral("OkBtn"));
+        auto answered = J.Gone(QStringLiteral("Přidat skupinu grafických vrstev"));
+        co_await answered;
+    }
+    J.Click(levels, QStringLiteral("InsertLevelBtn"));
+    auto asked = J.Window(QStringLiteral("Přidej grafickou vrstvu"));
+    QWidget* ask = co_await asked;
+    // The proposed number is deleted key by key, as a person does.
+    QWidget* number = TJourney::Control(ask, QStringLiteral("Edi0"));
+    J.Key(number, Qt::Key_End);
+    for (int i = 0; i < 6; ++i)
+        J.Key(number, Qt::Key_Backspace);
+    J.Type(ask, QStringLiteral("Edi0"), QString::number(Number));
+    J.Type(ask, QStringLiteral("Edi1"), level);
+    J.Click(ask, QStringLiteral("OkBtn"));
+    auto answered = J.Gone(QStringLiteral("Přidej grafickou vrstvu"));
+    co_await answered;
+    J.Click(levels, QStringLiteral("OkBtn"));
+    auto closed = J.Gone(title);
+    co_await closed;
 }
 
 TScript CreateObjectByHand(TJourney& J, QList<TMapCoordF> Points, QList<std::pair<QString, QString>> Typed,

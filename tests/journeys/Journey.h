@@ -274,13 +274,12 @@ void ClickActivePath(QStringList Path);
 void ClickTreePath(TcrTreeView* Tree, const QStringList& Path, int Column);
 // The texts of every cell of the lists and trees in Window, as a person reads them.
 QStringList Cells(QWidget* Window);
-// The application's own levels permit no import; a file of one's own gets
-// a level of its own with the levels editor, which the program does not
-// have yet: gives the active file the level as the editor would (written
-// into the file's level table, the graphic-file cache emptied, the file's
-// display configuration and the display tree following). False when there
-// is no active file or the level could not be written.
-bool GiveActiveFileALevel(uint16_t Number, const QString& Name);
+// The application's own levels permit no import: a file of one's own gets
+// a level of its own in "Nástroje → Aktivní soubor → Grafické vrstvy ...",
+// as a person adds it: "Přidat vrstvu" with Number and the last part of
+// Name, inside new groups named by the parts before it ("Místní
+// data\\Body"); OK. Ends when the levels dialog has closed.
+TScript AddLevelByHand(TJourney& J, uint16_t Number, QString Name);
 // Chooses the selection mode, from which the imports write, and waits until
 // it runs.
 TScript ChooseSelectionMode(TJourney& J);

@@ -35,7 +35,7 @@
 namespace pointfieldimportjourney {
 
 using journey::CreateGraphicFile;
-using journey::GiveActiveFileALevel;
+using journey::AddLevelByHand;
 using journey::TJourney;
 using journey::TScript;
 
@@ -92,7 +92,9 @@ TEST(PointFieldImportJourney, MeasuredPointsAndTheirLineComeInFromATextFile)
         co_await mapWindowUp;
         auto file = CreateGraphicFile(J, QStringLiteral("ZAMERENI"));
         co_await file;
-        seen.LevelGiven = GiveActiveFileALevel(100, QStringLiteral("Zaměření"));
+        auto levelAdded = AddLevelByHand(J, 100, QStringLiteral("Zaměření"));
+        co_await levelAdded;
+        seen.LevelGiven = true;
 
         J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Importovat"),
                       QStringLiteral("bodové pole ...")});

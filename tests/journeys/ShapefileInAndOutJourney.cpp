@@ -2,8 +2,8 @@
 // graphic file created and made active as a person does it, shapefiles that
 // GDAL wrote from small GeoJSON of the test's own (points, lines, a line of
 // two parts, an area with a hole, Czech names in windows-1250 with a code
-// page file) imported through the import dialog, the same lines with
-// positive numbers refused whole; the map window zoomed onto the data shows
+// page file) imported through the import dialog, the same lines with one
+// coordinate of each sign refused whole; the map window zoomed onto the data shows
 // them where its projection puts them, identification names a point and a
 // rubber band selects; a vertex moved in the edit mode (taken back and
 // repeated there) and a point moved by the transformation; a point and a
@@ -12,9 +12,8 @@
 // objects copied into a second graphic file by the import of the internal
 // format.
 //
-// The application's own levels permit no import and the program has no
-// levels editor yet: the journey gives each of its files a level of its own
-// through the program's interfaces, doing what the editor's closing does.
+// The application's own levels permit no import: each file gets a level of
+// its own in "Grafické vrstvy ...", as a person adds it.
 #include "journeys/Journey.h"
 #include "journeys/LayerDisplayRows.h"
 
@@ -67,7 +66,7 @@ using journey::TJourney;
 using journey::TScript;
 using journey::ClickActivePath;
 using journey::CreateGraphicFile;
-using journey::GiveActiveFileALevel;
+using journey::AddLevelByHand;
 using journey::ChooseSelectionMode;
 
 // The data lie around Y 740 000, X 1 045 000 of the national grid; the
@@ -80,8 +79,7 @@ QString GeoJsonPoint(double Y, double X)
     return QStringLiteral("[%1,%2]").arg(-Y, 0, 'f', 2).arg(-X, 0, 'f', 2);
 }
 
-// The features of the test's own, in the east-north form; Sign -1 flips
-// them into positive numbers, the form the graphic file cannot take.
+// The features of the test's own, in the east-north form.
 QByteArray GeoJson(const QString& Features)
 {
     return (QStringLiteral("{\"type\":\"FeatureCollection\",\"features\":[") + Features + QStringLiteral("]}")).toUtf8();
@@ -402,13 +400,15 @@ TScript Road(TJourney& J, TSeen& S, QString DataDir, QString ExportDir)
     // 1. A graphic file of one's own, made active.
     auto silnice = CreateGraphicFile(J, QStringLiteral("SILNICE"));
     co_await silnice;
-    S.LevelGiven = GiveActiveFileALevel(100, QStringLiteral("Místní data\\Silnice"));
+    auto levelAdded = AddLevelByHand(J, 100, QStringLiteral("Místní data\\Silnice"));
+    co_await levelAdded;
+    S.LevelGiven = true;
 
     // Imports write: they start from the selection mode.
     auto selecting = ChooseSelectionMode(J);
     co_await selecting;
 
-    // 2. The shapefiles in; the same data with positive numbers refused.
+    // 2. The shapefiles in; the same data in neither form of S-JTSK refused.
     for (const QString& name : {QStringLiteral("body"), QStringLiteral("linie"), QStringLiteral("plochy")}) {
         QString message;
         auto imported = ImportShapefile(J, DataDir + u'/' + name + QStringLiteral(".shp"), &message);
@@ -422,7 +422,7 @@ TScript Road(TJourney& J, TSeen& S, QString DataDir, QString ExportDir)
         auto refused = ImportShapefile(J, DataDir + QStringLiteral("/kladne.shp"), &message);
         co_await refused;
         S.RefusalMessage = message;
-        Note(S, QStringLiteral("positive: ") + message);
+        Note(S, QStringLiteral("mixed: ") + message);
     }
     S.ObjectsAfterRefusal = ActiveObjectCount();
 
@@ -652,7 +652,9 @@ TScript Road(TJourney& J, TSeen& S, QString DataDir, QString ExportDir)
     // of the internal format, from the first file in the program's database.
     auto second = CreateGraphicFile(J, QStringLiteral("SILNICE2"));
     co_await second;
-    S.SecondLevelGiven = GiveActiveFileALevel(100, QStringLiteral("Místní data\\Silnice"));
+    auto secondLevelAdded = AddLevelByHand(J, 100, QStringLiteral("Místní data\\Silnice"));
+    co_await secondLevelAdded;
+    S.SecondLevelGiven = true;
     J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Importovat"),
                   QStringLiteral("grafiku ze souboru v interním formátu ...")});
     const QString grfImport = QStringLiteral("Import z interního formátu do aktivního souboru");
@@ -709,11 +711,11 @@ TEST(ShapefileInAndOutJourney, AUserBringsShapefilesInAndTakesThemOut)
     ASSERT_TRUE(MakeShapefile(data, QStringLiteral("body"), GeoJson(points), error)) << error.toStdString();
     ASSERT_TRUE(MakeShapefile(data, QStringLiteral("linie"), GeoJson(lines), error)) << error.toStdString();
     ASSERT_TRUE(MakeShapefile(data, QStringLiteral("plochy"), GeoJson(areas), error)) << error.toStdString();
-    // The same lines as positive numbers: what the graphic file cannot hold.
-    QString positive = lines;
-    positive.replace(QStringLiteral("[-"), QStringLiteral("["));
-    positive.replace(QStringLiteral(",-"), QStringLiteral(","));
-    ASSERT_TRUE(MakeShapefile(data, QStringLiteral("kladne"), GeoJson(positive), error)) << error.toStdString();
+    // The same lines with a positive east and a negative north: neither form
+    // of S-JTSK, what the graphic file cannot hold.
+    QString mixed = lines;
+    mixed.replace(QStringLiteral("[-"), QStringLiteral("["));
+    ASSERT_TRUE(MakeShapefile(data, QStringLiteral("kladne"), GeoJson(mixed), error)) << error.toStdString();
 
     const QString exportDir = journey.File(QStringLiteral("vystup"));
     ASSERT_TRUE(QDir().mkpath(exportDir));

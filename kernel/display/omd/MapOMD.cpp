@@ -7,6 +7,7 @@
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/MapWindowsIntf.h"
 #include "kernel/base/Messages.h"
+#include "kernel/base/services/MapOMDRoutines.h"
 #include "kernel/display/GridMgr.h"
 #include "kernel/forms/cfg/CfgFrameIntf.h"
 #include "kernel/forms/cfg/CfgKeyTable.h"
@@ -473,6 +474,10 @@ void TMapOMD::ModeActivate(TOperatingModeType Mode, TDBAction DbAction)
     const QString section = ModeSection(item->ClassName);
     // Made before anything changes: a constructor that fails leaves the
     // chain and the running mode as they were.
+    // A command that writes does not work over the identification's
+    // findings: the identification ends before it.
+    if (Mode != omIdent && DbActionRec(DbAction).FileAcces == dafReadWrite && !EndIdentification(*this))
+        return;
     const IOperatingModePtr mode = item->Factory(Mode, DbAction);
     if (!mode)
         return;

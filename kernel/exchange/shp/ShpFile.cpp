@@ -47,6 +47,22 @@ bool shpExists(const QString& FileName)
 
 bool rectEmpty(const TShpRect& R) { return R == TShpRect(); }
 
+// Why the pair would not open, named by its real fault in the user's words
+// (the library's own text is English advice for programmers).
+EidaException OpenFailure(const QString& Shp, const QString& LibraryText)
+{
+    const QString base = Shp.left(Shp.size() - 4);
+    if (!shpExists(Shp))
+        return EidaException(idaTblUnknown, 0, QStringLiteral("soubor .shp nebyl nalezen: ") + Shp);
+    const QFileInfo shx(base + QStringLiteral(".shx")), upperShx(base + QStringLiteral(".SHX"));
+    const qint64 shxSize = shx.exists() ? shx.size() : upperShx.exists() ? upperShx.size() : -1;
+    if (shxSize < TShpFileHdrRec::Size || LibraryText.contains(QStringLiteral(".shx"), Qt::CaseInsensitive))
+        return EidaException(idaTblTestStructureField, 0,
+                             QStringLiteral("soubor .shx chybí nebo je poškozen: ") + shx.filePath());
+    return EidaException(idaTblTestStructureField, 0,
+                         QStringLiteral("soubor .shp je poškozen nebo není ve formátu Shapefile: ") + Shp);
+}
+
 } // namespace
 
 bool TShpFileHdrRec::FromBytes(const QByteArray& Data, TShpFileHdrRec& Hdr)
@@ -102,7 +118,7 @@ TShpFile::TShpFile(const QString& aFileName, TidaTableOpenOptions OpenOptions, T
     } else
         h = SHPOpenLL(name.constData(), FReadOnly ? "rb" : "r+b", &hooks);
     if (!h)
-        throw EidaException(idaTblOpened, 0, errors.Text().isEmpty() ? FFileName : errors.Text());
+        throw OpenFailure(FFileName, errors.Text());
     FHandle = h;
     if (!TShpFileHdrRec::FromBytes(ShpLibReadAt(h->fpSHP, 0, TShpFileHdrRec::Size), FFileHdr)) {
         Close();

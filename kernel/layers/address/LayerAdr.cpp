@@ -1,4 +1,5 @@
 #include "kernel/layers/address/LayerAdr.h"
+#include "kernel/layers/LayerReadReport.h"
 #include "kernel/layers/address/OmAdrConnect.h"
 #include "kernel/layers/address/TbAdrConnect.h"
 
@@ -312,11 +313,7 @@ TReadResult TLayerAdr::Ident(TWinID WinID, IMapCanvas& MapCanvas, const TMapRect
 
 void TLayerAdr::ReportPileError()
 {
-    const IPaintMgrPtr paint = Map ? Map->GetPaint() : nullptr;
-    const IDrawingReportMgrPtr report = paint ? paint->GetDrawingReport() : nullptr;
-    if (report)
-        report->Add(PileTableName + QStringLiteral(": ") +
-                    (FPileFile ? FPileFile->GetLastErrorStr() : QStringLiteral("soubor nelze otevřít")));
+    ReportLayerReadError(PileTableName, FPileFile.get());
 }
 
 // ---- data and objects ----------------------------------------------------------------

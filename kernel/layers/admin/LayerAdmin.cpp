@@ -6,6 +6,7 @@
 // element brackets and draws it, the hook after a block advances the
 // process control and stops the read on the user's abort.
 #include "kernel/layers/admin/LayerAdmin.h"
+#include "kernel/layers/LayerReadReport.h"
 
 #include "kernel/base/AreaOps.h"
 #include "kernel/base/Log.h"
@@ -226,10 +227,8 @@ bool TLayerAdmin::BrowseArea(const std::function<bool(int32_t&)>& Select, uint16
 
 void TLayerAdmin::ReportReadError()
 {
-    const IPaintMgrPtr paint = Map ? Map->GetPaint() : nullptr;
-    const IDrawingReportMgrPtr report = paint ? paint->GetDrawingReport() : nullptr;
-    if (report && FPileFile)
-        report->Add(FDef.PileTable + QStringLiteral(": ") + FPileFile->GetLastErrorStr());
+    if (FPileFile)
+        ReportLayerReadError(FDef.PileTable, FPileFile.get());
 }
 
 TReadResult TLayerAdmin::Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas)

@@ -5,6 +5,7 @@
 // last action number seen with its drawn flag (asked of the configuration
 // only when the number changes), and the count of drawn elements.
 #include "kernel/layers/dsps/LayerDsp.h"
+#include "kernel/layers/LayerReadReport.h"
 
 #include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
@@ -204,10 +205,8 @@ TMapRectF TLayerDsp::ActionRect(const TMapRectI& Rect)
 
 void TLayerDsp::reportReadError()
 {
-    const IPaintMgrPtr paint = Map ? Map->GetPaint() : nullptr;
-    const IDrawingReportMgrPtr report = paint ? paint->GetDrawingReport() : nullptr;
-    if (report && FFile)
-        report->Add(FFile->GetTableName() + QStringLiteral(": ") + FFile->GetLastErrorStr());
+    if (FFile)
+        ReportLayerReadError(FFile->GetTableName(), FFile.get());
 }
 
 TReadResult TLayerDsp::Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas)

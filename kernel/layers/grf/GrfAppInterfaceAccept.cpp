@@ -39,6 +39,9 @@ QString KindName(uint8_t Kind)
     return Kind >= 1 && Kind <= 9 ? QString::fromUtf8(names[Kind - 1]) : QString();
 }
 
+const QString OwnLevelWay = QStringLiteral("Potřebujete vlastní vrstvu souboru: přidáte ji v „Nástroje → Aktivní "
+                                           "soubor → Grafické vrstvy ...“.");
+
 QString B(const QString& Text) { return QStringLiteral("<b>") + Text + QStringLiteral("</b>"); }
 
 bool HasActiveMapWindow()
@@ -48,12 +51,14 @@ bool HasActiveMapWindow()
     return windows && windows->GetActiveWindow();
 }
 
-// Whether the running modes let an action start: beside a mode that edits
-// only the identification may start a read-only action.
+// Whether the running modes let an action start. The identification only
+// reads: any action may start beside it (one that writes ends it first,
+// EndIdentification); beside a mode that edits only the
+// identification may start a read-only action.
 bool ModesAllow(const TDbActionRec& Rec)
 {
     const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
-    if (!omd || (omd->RunningModes() - NeutralModes()).IsEmpty())
+    if (!omd || (omd->RunningModes() - NeutralModes() - TOperatingModeTypes{omIdent}).IsEmpty())
         return true;
     return omd->ActiveMode() == omIdent && Rec.FileAcces == dafReadOnly;
 }
@@ -165,8 +170,10 @@ bool TGrfAppInterface::AcceptAction(TDBAction Action, QString& LogText)
                     : QString(QStringLiteral("v žádné z ")
                               + (rec.LevelTest == dalWork ? QStringLiteral("vybraných ") : QString())
                               + QStringLiteral("vrstev"));
+            // The application's levels permit only what the application
+            // does in them; a level of the user's own permits the rest.
             return refuse(QStringLiteral("Akce ") + B(caption) + QStringLiteral(" není  v aplikaci povolena ") + place
-                          + u'!');
+                          + QStringLiteral("! ") + OwnLevelWay);
         }
     }
     if (rec.LevelCountTest == dalcOneLevel && workLevels.size() != 1)

@@ -6,6 +6,7 @@
 // advances the progress and asks the reader to stop on the user's abort.
 // Files whose stored extent, kinds or levels exclude them are never read.
 #include "kernel/layers/mapbase/LayerDig.h"
+#include "kernel/layers/LayerReadReport.h"
 
 #include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
@@ -216,10 +217,7 @@ bool TLayerDIG::FileWanted(const TDigInfo& Info, const TMapRectF& View, const QL
 
 void TLayerDIG::ReportReadError(const TDigInfo& Info)
 {
-    const IPaintMgrPtr paint = Map ? Map->GetPaint() : nullptr;
-    const IDrawingReportMgrPtr report = paint ? paint->GetDrawingReport() : nullptr;
-    if (report)
-        report->Add(Info.TableName + QStringLiteral(": ") + Info.ReadCache->GetLastErrorStr());
+    ReportLayerReadError(Info.TableName, Info.ReadCache.get());
 }
 
 TReadResult TLayerDIG::Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas)

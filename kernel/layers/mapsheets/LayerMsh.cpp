@@ -1,4 +1,5 @@
 #include "kernel/layers/mapsheets/LayerMsh.h"
+#include "kernel/layers/LayerReadReport.h"
 
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/CoordText.h"
@@ -81,14 +82,8 @@ bool TLayerMSH::Visible(bool ForIdent, TWinID WinID, IMapCanvas& MapCanvas)
 
 void TLayerMSH::ReportReadError()
 {
-    const IPaintMgrPtr paint = Map ? Map->GetPaint() : nullptr;
-    const IDrawingReportMgrPtr report = paint ? paint->GetDrawingReport() : nullptr;
-    if (!report)
-        return;
-    if (FDatFile)
-        report->Add(FDatFile->GetTableName() + QStringLiteral(": ") + FDatFile->GetLastErrorStr());
-    else
-        report->Add(TMSHFile::TableName + QStringLiteral(": soubor neotevřen"));
+    ReportLayerReadError(FDatFile ? FDatFile->GetTableName() : TMSHFile::TableName, FDatFile.get(),
+                                QStringLiteral("soubor neotevřen"));
 }
 
 TGrfIdt TLayerMSH::GridLineIdt(TMapSheetScale Scale, bool ConstantX, double Offset, const TMapCoordF& Origin)

@@ -178,7 +178,11 @@ void TLayerSapActions::BuildLocalizeMenu(QMenu* Menu)
     const ILayerSapPtr layer = sapLayer();
     const ILayerSapCfgPtr cfg = layer ? layer->GetCfg() : nullptr;
     if (!cfg || cfg->GetUsedFilesCount() == 0) {
-        addItem(Menu, NoFilesCaption, 0)->setEnabled(false);
+        QAction* none = addItem(Menu, NoFilesCaption, 0);
+        none->setEnabled(false);
+        const QString hint = QStringLiteral("Vrstva sdílených aplikací nemá zatím připojený žádný soubor");
+        none->setToolTip(hint);
+        none->setStatusTip(hint);
         return;
     }
     for (int i = 0; i < cfg->GetFilesCount(); ++i) {

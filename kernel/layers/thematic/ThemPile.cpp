@@ -1,4 +1,5 @@
 #include "kernel/layers/thematic/ThemPile.h"
+#include "kernel/layers/LayerReadReport.h"
 
 #include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
@@ -57,11 +58,7 @@ bool TLayerThemPile::InScaleRange(const TMapScaleRange& Range, double Scale)
 
 void TLayerThemPile::ReportReadError()
 {
-    const IPaintMgrPtr paint = Map ? Map->GetPaint() : nullptr;
-    const IDrawingReportMgrPtr report = paint ? paint->GetDrawingReport() : nullptr;
-    if (report)
-        report->Add(FPileTable + QStringLiteral(": ") +
-                    (FPileFile ? FPileFile->GetLastErrorStr() : QStringLiteral("soubor nenalezen")));
+    ReportLayerReadError(FPileTable, FPileFile.get(), QStringLiteral("soubor nenalezen"));
 }
 
 bool TLayerThemPile::AdvanceProgress(int32_t Count)

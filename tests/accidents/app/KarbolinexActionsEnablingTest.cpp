@@ -72,7 +72,8 @@ const TEnablingCase EnablingCases[] = {
     {"RzvBusy", cRzv, true, "MAPA", cDll, {}, cAll},
     {"ZefuIdle", cZefu, false, "MAPA", cDll, {}, {}},
     {"ZefuNoFile", cZefu, false, "", cDll, {}, cAnal},
-    {"ZefuIdent", cZefu, false, "MAPA", cDll, {omIdent}, cAnal},
+    // The identification only reads: the commands end it as they start.
+    {"ZefuIdent", cZefu, false, "MAPA", cDll, {omIdent}, {}},
     {"SlopeNoFile", cSlope, false, "", cDll, {}, {u("A_MakeStnContourLine"), u("A_MergeAccident")}},
     {"SlopeGeodetic", cSlope, false, "MAPA", cDll, {omGeodetic, omStreetView}, {}},
     {"SlopeConnect", cSlope, false, "MAPA", cDll, {omConnect}, {u("A_MakeStnContourLine"), u("A_MergeAccident")}},
@@ -135,7 +136,26 @@ TEST_F(KarbolinexActionsEnablingEdges, TheBlockingModesAreTheEditingConstruction
         if (!Module->A_MergeAccident->isEnabled())
             disabling << m;
     }
+    // All but the identification, which the command ends as it starts.
+    blocking.removeAll(int(omIdent));
     EXPECT_EQ(disabling, blocking);
+}
+
+TEST_F(KarbolinexActionsEnablingEdges, ADisabledCommandSaysWhichModeStandsInTheWayAndHowToEndIt)
+{
+    ASSERT_TRUE(Start());
+    Modes->Running = TOperatingModeTypes{omConnect};
+    Idle();
+    ASSERT_FALSE(Module->A_MergeAccident->isEnabled());
+    const QString hint = Module->A_MergeAccident->toolTip();
+    EXPECT_TRUE(hint.contains(u("dokud běží režim"))) << hint.toStdString();
+    EXPECT_TRUE(hint.contains(u("„Režimy → Přerušit režim“"))) << hint.toStdString();
+    // Enabled again, the reason is gone and the plain hint stays.
+    Modes->Running = TOperatingModeTypes();
+    Idle();
+    ASSERT_TRUE(Module->A_MergeAccident->isEnabled());
+    EXPECT_EQ(Module->A_MergeAccident->toolTip().section(u'\\', 0, 0), u("%LOGTEXT:"));
+    EXPECT_TRUE(Module->A_MergeAccident->toolTip().endsWith(u("Sloučení dat darad fo aktivního souboru")));
 }
 
 TEST_F(KarbolinexActionsEnablingEdges, AHiddenCommandIsNeverEnabled)

@@ -32,6 +32,9 @@ class TSectionsApp : public grfactions_world::TActionsApp
 public:
     TGrfAppLevelSectionRecs Sections;
     TGrfAppLevelSectionRecs LevelSections() override { return Sections; }
+    // How often what the files permit was forgotten.
+    int Cleared = 0;
+    void FileAccessClear() override { ++Cleared; }
 };
 
 class TLockingTools : public grfactions_world::TTools

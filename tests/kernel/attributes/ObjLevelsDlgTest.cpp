@@ -94,13 +94,31 @@ const TEdgeCase EdgeCases[] = {
                                 u("Ve vymazaných vrstvách (5, 7) je nalezeno 12 objektů!<br>Pokračovat?")}));
          return 0;
      }},
-    {"ANumberRegisteredByTheApplicationRefused",
+    {"ANumberRegisteredByTheApplicationRefusedAndAskedAgainWithWhatWasTyped",
      [](LevelsWorld& W, TObjLevelsDlg& Dlg) {
-         W.SectionsApp->Levels = {grfactions_world::LevelRec(20, u("Z"))};
-         W.AnswerInput({u("20"), u("nová")});
+         // The application has 8 and 20; the file's last level is 7.
+         W.SectionsApp->Levels = {grfactions_world::LevelRec(8, u("Y")), grfactions_world::LevelRec(20, u("Z"))};
+         QList<QStringList> shown;
+         TInputEditDlg::OnShownForTest = [&shown](TInputEditDlg& d) {
+             const auto edit = [&d](int Row) {
+                 auto* e = qobject_cast<QLineEdit*>(d.RowControl(Row));
+                 return e ? e : d.RowControl(Row)->findChild<QLineEdit*>();
+             };
+             shown << QStringList{edit(0)->text(), edit(1)->text()};
+             if (shown.size() == 1) {
+                 edit(0)->setText(u("20"));
+                 edit(1)->setText(u("nová"));
+             } else
+                 edit(0)->setText(u("21"));
+             QTest::mouseClick(d.OkBtn(), Qt::LeftButton);
+         };
          Dlg.InsertLevelBtnClick();
          EXPECT_EQ(W.Messages, QStringList{u("Vrstva s číslem 20 je zaregistována pro aplikaci!")});
+         // The free number after the file's last level is proposed; the
+         // refused answer comes back as it was typed.
+         EXPECT_EQ(shown, (QList<QStringList>{{u("9"), QString()}, {u("20"), u("nová")}}));
          EXPECT_FALSE(LevelsWorld::Node(Dlg, D::Level, 20));
+         EXPECT_TRUE(LevelsWorld::Node(Dlg, D::Level, 21));
          return 0;
      }},
     {"TwoLevelsDraggedOntoAGroupBecomeItsLastChildren",
@@ -263,6 +281,9 @@ TEST_F(LevelsWorld, OkIsOneArchivedChangeAndTellsTheCache)
     EXPECT_EQ(Steps->Log, (QStringList{u("begin změna grafických vrstev (") + Db + u(")"), u("end")}));
     EXPECT_EQ(cached(), 3);
     EXPECT_TRUE(Stored().contains(u("L9 nová")));
+    // What the file's levels permit is asked anew: the new level serves
+    // every command at once.
+    EXPECT_EQ(SectionsApp->Cleared, 1);
 }
 
 TEST_F(LevelsWorld, ARefusedWriteIsReportedAndLeavesTheStoredTable)
@@ -287,7 +308,8 @@ TEST_F(LevelsWorld, ARefusedWriteIsReportedAndLeavesTheStoredTable)
     EXPECT_TRUE(Other->Unlocked(Db, u("ROADS"), TGrfIdt::Make(128, 0, 0, 0), false));
 }
 
-TEST_F(LevelsWorld, NumbersPastTheLastAreNotProposed)
+// Past the largest number the first free one is proposed.
+TEST_F(LevelsWorld, PastTheLastNumberTheFirstFreeOneIsProposed)
 {
     PutLevels({}, {{65535, u("poslední")}});
     OnDialog = [this](TObjLevelsDlg& Dlg) {
@@ -299,13 +321,10 @@ TEST_F(LevelsWorld, NumbersPastTheLastAreNotProposed)
                 e = row->findChild<QLineEdit*>();
             if (e)
                 proposed = e->text();
-            // The required number is empty: OK stays refused.
-            QTest::mouseClick(d.OkBtn(), Qt::LeftButton);
-            EXPECT_TRUE(d.isVisible());
             QTest::mouseClick(d.CancelBtn(), Qt::LeftButton);
         };
         Dlg.InsertLevelBtnClick();
-        EXPECT_TRUE(proposed.isEmpty() || proposed == u("0")) << "[" << proposed.toStdString() << "]";
+        EXPECT_EQ(proposed, u("1"));
         EXPECT_EQ(LevelsWorld::Lines(Dlg), QStringList{u("L65535 poslední")});
         return 0;
     };

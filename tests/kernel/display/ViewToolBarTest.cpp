@@ -65,10 +65,26 @@ TEST_F(ViewToolBar, ItsCaptionKeysAndDefaults)
     EXPECT_EQ(Bar->A_ViewPrev->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_Backspace));
     EXPECT_EQ(Bar->A_MoveRU->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_PageUp));
     EXPECT_EQ(Bar->A_MoveRU->property("Tag").toInt(), 9);
-    EXPECT_DOUBLE_EQ(Bar->Scale(), 2000);
-    EXPECT_EQ(Bar->A_Scale->text(), ScaleToStr(2000));
-    EXPECT_EQ(Bar->A_Scale->toolTip(), u("Zobrazit mapu v měřítku ") + ScaleToStr(2000));
+    // The scale box reads what the active view shows (here 1 : 1 000).
+    EXPECT_DOUBLE_EQ(Bar->Scale(), 1000);
+    EXPECT_EQ(Bar->A_Scale->text(), ScaleToStr(1000));
+    EXPECT_EQ(Bar->A_Scale->toolTip(), u("Zobrazit mapu v měřítku ") + ScaleToStr(1000));
     EXPECT_EQ(Bar->CfgFrame(), QStringLiteral("Modes\\ViewControl"));
+}
+
+// The box follows the view whenever its scale changes; a scale chosen in
+// it stays until then.
+TEST_F(ViewToolBar, TheScaleBoxFollowsTheViewsScale)
+{
+    Bar->SetScale(5000);
+    Idle();
+    EXPECT_EQ(Bar->A_Scale->text(), ScaleToStr(5000)) << "chosen, not yet applied";
+    const IMapProjectionPtr pr = Window->GetProjection();
+    ASSERT_TRUE(pr);
+    Bar->A_ZoomOut->trigger();
+    Idle();
+    ASSERT_NE(std::round(pr->Scale()), 1000);
+    EXPECT_EQ(Bar->A_Scale->text(), ScaleToStr(std::round(pr->Scale())));
 }
 
 TEST_F(ViewToolBar, AChosenScaleIsSetAndRemembered)

@@ -709,6 +709,30 @@ INSTANTIATE_TEST_SUITE_P(
                  {{{-740000, -1045000}, {-740000, -1044900}, {-739900, -1044900}, {-740000, -1045000}}}}),
     [](const testing::TestParamInfo<TOgrCase>& i) { return std::string(i.param.Name); });
 
+// Older Czech data keep the national grid's own form, both coordinates
+// positive: such a file lands where its east-north twin does.
+TEST_F(ShpImport, BothFormsOfTheGridLandOnTheSameMapPoint)
+{
+    int n = 0;
+    for (const char* wkt : {"POINT (-740000.5 -1045000.25)", "POINT (740000.5 1045000.25)"}) {
+        const QString csv = Dir.file(u("vstup%1.csv").arg(++n));
+        karbo::test::WriteFileBytes(csv, QByteArray("WKT,Name\n\"") + wkt + "\",a\n");
+        const QString file = Shp(u("forma%1").arg(n));
+        const karbo::test::TGdalRun run = karbo::test::RunGdal(u("ogr2ogr"), {u("-f"), u("ESRI Shapefile"), file, csv});
+        ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+        const auto controller = Controller(file, 1);
+        controller->Import();
+        EXPECT_EQ(controller->LastResult(), lrOK) << wkt << ": " << AllShown().toStdString();
+    }
+    const QList<IGrfObjectPtr> objects = Imported();
+    ASSERT_EQ(objects.size(), 2) << AllShown().toStdString();
+    for (const IGrfObjectPtr& o : objects) {
+        const auto point = std::dynamic_pointer_cast<IObjPoint>(o);
+        ASSERT_TRUE(point);
+        EXPECT_NEAR(point->GetOrigin().Y, 740000.5, 1e-6);
+        EXPECT_NEAR(point->GetOrigin().X, 1045000.25, 1e-6);
+    }
+}
 
 // ---- a file in a form the graphic file cannot store ---------------------------------------
 
@@ -749,18 +773,21 @@ TEST_P(ShpImportOutOfRange, IsRefusedBeforeAnythingIsWritten)
     EXPECT_TRUE(Shown[0].contains(u(c.Expected))) << Shown[0].toStdString();
 }
 
-// A map point whose file coordinates come out positive in the east-north form.
+// A map point whose file coordinates come out positive in the east-north
+// form; one whose file has one coordinate of each sign.
 TMapCoordF Positive(double dY) { return TMapCoordF(-740000.5 - dY, -1045000.25); }
+TMapCoordF Mixed(double dY) { return TMapCoordF(740000.5 + dY, -1045000.25); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ShpImportOutOfRange,
     testing::Values(
-        TOutOfRangeCase{"positiveEastNorth", {{{}, {Positive(0)}}, {{}, {Positive(5)}}}, ctJTSK, "EPSG:5514"},
+        TOutOfRangeCase{"oneCoordinateOfEachSign", {{{}, {Mixed(0)}}, {{}, {Mixed(5)}}}, ctJTSK, "EPSG:5514"},
         TOutOfRangeCase{"oneStrayRecordAmongGoodOnes",
                         {{{}, {At(0, 0)}}, {{}, {At(1, 1)}}, {{}, {Positive(0)}}, {{}, {At(2, 2)}}},
                         ctJTSK,
                         "EPSG:5514"},
-        TOutOfRangeCase{"smallPositiveNumbers", {{{}, {TMapCoordF(-5000, -5000)}}}, ctJTSK, "EPSG:5514"}),
+        TOutOfRangeCase{"extentAcrossZero", {{{}, {TMapCoordF(-5000, -5000)}}, {{}, {At(0, 0)}}}, ctJTSK,
+                        "EPSG:5514"}),
     [](const testing::TestParamInfo<TOutOfRangeCase>& i) { return std::string(i.param.Name); });
 
 TEST(ShpImportExtent, TheEastNorthFormOfTheGridIsAccepted)
@@ -770,6 +797,13 @@ TEST(ShpImportExtent, TheEastNorthFormOfTheGridIsAccepted)
     EXPECT_TRUE(TImportShpToGrfController::ExtentRefusal(grid, ctJTSK, uomtMetre).isEmpty());
     EXPECT_EQ(TImportShpToGrfController::ExtentRefusal(TShpRect{{-905000, -1230000}, {10, -935000}}, ctJTSK, uomtMetre),
               u("X -905000.000 až 10.000, Y -1230000.000 až -935000.000"));
+    // The grid's own form, both positive, is read as well.
+    EXPECT_TRUE(TImportShpToGrfController::ExtentRefusal(TShpRect{{430000, 935000}, {905000, 1230000}}, ctJTSK,
+                                                         uomtMetre)
+                    .isEmpty());
+    EXPECT_FALSE(TImportShpToGrfController::ExtentRefusal(TShpRect{{430000, -1230000}, {905000, -935000}}, ctJTSK,
+                                                          uomtMetre)
+                     .isEmpty());
     // Degrees outside the conversion's reach.
     EXPECT_FALSE(TImportShpToGrfController::ExtentRefusal(TShpRect{{-100, 10}, {-90, 20}}, ctWGS, uomtMetre).isEmpty());
     EXPECT_TRUE(TImportShpToGrfController::ExtentRefusal(TShpRect{{14, 49}, {15, 50}}, ctWGS, uomtMetre).isEmpty());

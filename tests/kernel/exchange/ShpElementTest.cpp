@@ -786,6 +786,19 @@ TEST(ShpWgs, PointBoxHoldsItsPoint)
     EXPECT_LT(box.Pmax.Y - box.Pmin.Y, 0.0001);
 }
 
+// Older Czech data keep the national grid's own form, both coordinates
+// positive: a point of it lands where its east-north twin does.
+TEST(ShpJtskForms, BothFormsOfAPointLandOnTheSameMapPoint)
+{
+    for (const QByteArray& content :
+         {QByteArray(TBytes().F64(-700000.5).F64(-1100000.25)), QByteArray(TBytes().F64(700000.5).F64(1100000.25))}) {
+        const IGrfObjectPtr o = Loaded(skPoint, content, ctJTSK)->SaveToGrf();
+        ASSERT_TRUE(o);
+        EXPECT_NEAR(o->GetOrigin().Y, 700000.5, 0.001);
+        EXPECT_NEAR(o->GetOrigin().X, 1100000.25, 0.001);
+    }
+}
+
 struct TRefusedCase
 {
     const char* name;
@@ -816,8 +829,8 @@ INSTANTIATE_TEST_SUITE_P(
                      TBytes().Box({14, 35}, {15, 50}).I32(1).I32(2).I32(0).F64(14).F64(50).F64(15).F64(35)},
         TRefusedCase{"wgs_multipoint_west", skMultiPoint, ctWGS,
                      TBytes().Box({1, 50}, {1, 50}).I32(1).F64(1).F64(50)},
-        TRefusedCase{"jtsk_positive_point", skPoint, ctJTSK, TBytes().F64(700000).F64(1100000)},
-        TRefusedCase{"jtsk_positive_polygon", skPolygon, ctJTSK,
+        TRefusedCase{"jtsk_one_sign_each_point", skPoint, ctJTSK, TBytes().F64(700000).F64(-1100000)},
+        TRefusedCase{"jtsk_both_forms_polygon", skPolygon, ctJTSK,
                      TBytes().Box({0, 0}, {0, 0}).I32(1).I32(3).I32(0).C({-700000, -1100000}).C({700000, 1100000})
                          .C({-700000, -1100000})},
         TRefusedCase{"jtsk_beyond_stored_range", skMultiPointZ, ctJTSK,

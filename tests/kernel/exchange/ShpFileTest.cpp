@@ -500,6 +500,46 @@ private:
     int FSaved;
 };
 
+// A pair that will not open is refused with its real fault in words a
+// person reads, not as a table in use nor in the library's English.
+struct TOpenFaultCase
+{
+    const char* Name;
+    // What the .shp and .shx hold; null: the file is not there.
+    const char* Shp;
+    const char* Shx;
+    const char* Fault;
+};
+void PrintTo(const TOpenFaultCase& c, std::ostream* os) { *os << c.Name; }
+
+class ShpFileOpenFault : public ::testing::TestWithParam<TOpenFaultCase>
+{};
+
+TEST_P(ShpFileOpenFault, NamesTheFault)
+{
+    const TOpenFaultCase& c = GetParam();
+    const TempDir dir;
+    const QString shp = dir.file(QStringLiteral("spatny.shp"));
+    if (c.Shp)
+        WriteFileBytes(shp, QByteArray(c.Shp));
+    if (c.Shx)
+        WriteFileBytes(dir.file(QStringLiteral("spatny.shx")), QByteArray(c.Shx));
+    TIdaError error;
+    EXPECT_FALSE(TShpFile::Open(shp, TidaTableOpenOptions{ooReadOnly}, ctJTSK, uomtMetre, error));
+    const QString text = IdaErrorToStr(error);
+    EXPECT_TRUE(text.contains(QString::fromUtf8(c.Fault))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("používaná"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("SHAPE_RESTORE_SHX"))) << text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShpFileOpenFault,
+    ::testing::Values(TOpenFaultCase{"textWithoutShx", "toto není shapefile\n", nullptr, "soubor .shx chybí nebo je poškozen"},
+                      TOpenFaultCase{"textWithTextShx", "toto není shapefile\n", "ani toto\n",
+                                     "soubor .shx chybí nebo je poškozen"},
+                      TOpenFaultCase{"noShp", nullptr, nullptr, "soubor .shp nebyl nalezen"}),
+    [](const ::testing::TestParamInfo<TOpenFaultCase>& i) { return std::string(i.param.Name); });
+
 TEST(ShpFileDamaged, EveryReadEndsOkOrNamesTheRecord)
 {
     const TempDir dir;

@@ -39,7 +39,7 @@ const QString TImportShpToGrfController::MsgLevelRefused =
 
 const QString TImportShpToGrfController::MsgOutOfRange =
     QStringLiteral("<B>Soubor nelze importovat!</B><BR>Soubor: <I>%s</I><BR>Rozsah souřadnic souboru: <I>%s</I><BR>"
-                   "Takové souřadnice nelze převést do kladných souřadnic S-JTSK, které grafický soubor ukládá. "
+                   "Takové souřadnice nelze převést do souřadnic S-JTSK, které grafický soubor ukládá. "
                    "Nebylo nic zapsáno.<BR>Očekává se: <I>%s</I>");
 
 namespace {
@@ -168,6 +168,12 @@ QString TImportShpToGrfController::ExtentRefusal(const TShpRect& Rect, TCoordTyp
                 p.X < 0 || p.Y < 0)
                 return extent;
         }
+    // Either form of S-JTSK, not both: an extent that crosses zero is in
+    // neither (local coordinates, another system).
+    const auto crosses = [](double Min, double Max) { return Min < 0 && Max > 0; };
+    if (CoordType == ctJTSK && (crosses(Rect.Pmin.X, Rect.Pmax.X) || crosses(Rect.Pmin.Y, Rect.Pmax.Y) ||
+                                (Rect.Pmax.X < 0) != (Rect.Pmax.Y < 0)))
+        return extent;
     return QString();
 }
 
@@ -235,7 +241,8 @@ void TImportShpToGrfController::Import()
                                                 ? QStringLiteral("zeměpisné souřadnice WGS84 (zeměpisná délka jako X, "
                                                                  "šířka jako Y) v rozsahu 40° až 60° s. š. a 5° až 25° v. d.")
                                                 : QStringLiteral("S-JTSK ve tvaru východ-sever, obě souřadnice záporné "
-                                                                 "(EPSG:5514, „S-JTSK / Krovak East North“)")}));
+                                                                 "(EPSG:5514, „S-JTSK / Krovak East North“), nebo "
+                                                                 "obě kladné")}));
         FLastResult = lrError;
         return;
     }

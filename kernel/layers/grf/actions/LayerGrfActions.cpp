@@ -13,6 +13,7 @@
 #include "kernel/base/Messages.h"
 #include "kernel/base/services/Asc.h"
 #include "kernel/base/services/DbToolsMgr.h"
+#include "kernel/base/services/MapOMDRoutines.h"
 #include "kernel/browsers/CodeBookMgr.h"
 #include "kernel/browsers/CompanyFile.h"
 #include "kernel/controls/ShortCuts.h"
@@ -426,6 +427,16 @@ const TVisibleDef VisibleDefs[] = {
     {&M::A_GrfFindDocument, "Localization\\Grf\\Document", Always, dbaNone},
 };
 
+// Whether the action of Field is permitted as a database action that
+// changes the file.
+bool WritesFile(TField Field)
+{
+    for (const TVisibleDef& v : VisibleDefs)
+        if (v.Field == Field)
+            return v.Permit != dbaNone && DbActionRec(v.Permit).FileAcces == dafReadWrite;
+    return false;
+}
+
 const QString BrwDbRight = QStringLiteral("Brw\\GrfDb");
 const QString LocDbRight = QStringLiteral("Localization\\Grf\\Db");
 
@@ -463,7 +474,12 @@ TLayerGrfActions::TLayerGrfActions(QObject* Owner) : TMapActionModule(Owner)
                                QString::fromUtf8(d.Hint), d.Image, d.ShortCut);
         this->*d.Field = a;
         if (d.Execute)
-            connect(a, &QAction::triggered, this, [this, a, Execute = d.Execute] { (this->*Execute)(a); });
+            connect(a, &QAction::triggered, this, [this, a, Execute = d.Execute, Writes = WritesFile(d.Field)] {
+                // A running identification gives way to a command that writes.
+                if (const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr; Writes && omd && !EndIdentification(*omd))
+                    return;
+                (this->*Execute)(a);
+            });
         else if (d.Field != &M::A_GrfSelectExternalDb)
             MarkNotBuilt(a);
     }

@@ -271,7 +271,6 @@ private:
     IPARFilePtr AttachLst() const;
     std::shared_ptr<IObjArea> AreaObject(int32_t Number);
     void SetFont(IMapCanvas& MC, const TPalette& Palette) const;
-    void ReportError(const QString& Table, const QString& Error) const;
     // The layer and its selected parcels are drawn in the window.
     bool SeleDrawnIn(TWinID Win);
     void DrawSeleObject(IMapWindow& Window, const std::shared_ptr<IGrfObject>& Obj, TDrawMode Mode, bool Refresh);

@@ -3,6 +3,7 @@
 // the parcel numbers, in that order, each source only while the call's
 // result is still lrOK. Each call keeps its state in a closure of its own.
 #include "kernel/layers/parcels/layer/LayerPar.h"
+#include "kernel/layers/LayerReadReport.h"
 
 #include "kernel/base/AreaOps.h"
 #include "kernel/base/Log.h"
@@ -92,14 +93,6 @@ void TLayerPar::SetFont(IMapCanvas& MC, const TPalette& Palette) const
                       PaletteIndexToColor(MC, Palette, text->GetColor(), text->GetOpacity()));
 }
 
-void TLayerPar::ReportError(const QString& Table, const QString& Error) const
-{
-    const IPaintMgrPtr paint = Map ? Map->GetPaint() : nullptr;
-    const IDrawingReportMgrPtr report = paint ? paint->GetDrawingReport() : nullptr;
-    if (report)
-        report->Add(Table + QStringLiteral(": ") + Error);
-}
-
 // What one Draw or Ident call shares between its sources.
 class TLayerPar::TDrawClosure
 {
@@ -139,7 +132,7 @@ public:
         if (Result == lrOK && FAborted)
             Result = lrAbort;
         if (Result == lrError && FTarget == twPaint)
-            FLayer.ReportError(pile->GetTableName(), pile->GetLastErrorStr());
+            ReportLayerReadError(pile->GetTableName(), pile.get());
     }
 
     void Selection()
@@ -193,7 +186,7 @@ public:
         if (aborted && Result == lrOK)
             Result = lrAbort;
         if (Result == lrError && !Identifying)
-            FLayer.ReportError(list->GetTableName(), list->GetLastErrorStr());
+            ReportLayerReadError(list->GetTableName(), list.get());
     }
 
     void DrawNumber(const tPlotRec& Rec)

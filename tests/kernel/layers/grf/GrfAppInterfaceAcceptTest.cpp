@@ -71,6 +71,11 @@ INSTANTIATE_TEST_SUITE_P(
         ActionCase{"TrackedProcess", dbaDbShow, [](AcceptWorld&) { SetAppState(asProcess); },
                    "Právě probíhá kreslení nebo identifikace!"},
         ActionCase{"IdentOverEditReadOnly", dbaDbShow, EditLineWithIdent, ""},
+        // The identification only reads: an action that writes starts
+        // beside it (and ends it as it starts).
+        ActionCase{"IdentAloneReadWrite", dbaDbEdit, [](AcceptWorld& W) { W.Modes->Running = {omIdent}; }, ""},
+        ActionCase{"IdentOverSelectReadWrite", dbaDbEdit,
+                   [](AcceptWorld& W) { W.Modes->Running = {omGrfSelect, omIdent}; }, ""},
         ActionCase{"IdentOverEditReadWrite", dbaDbEdit, EditLineWithIdent,
                    "Akci  <b>Editace databáze</b> nelze zahájit v tomto operačním módu!"},
         ActionCase{"EditModeActive", dbaDbShow, [](AcceptWorld& W) { W.Modes->Running = {omIdent, omEditLine}; },
@@ -95,15 +100,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "Musí být vybrán jeden nebo více objektů!"},
         ActionCase{"AlignOne", dbaAlign, nullptr, "Musí být vybrán více objektů než jeden!"},
         ActionCase{"GroupWithoutConfiguration", dbaGroup, [](AcceptWorld& W) { W.Work->FileCfg = nullptr; },
-                   "Akce <b>Seskupit do skupiny</b> není  v aplikaci povolena v žádné z vrstev!"},
+                   "Akce <b>Seskupit do skupiny</b> není  v aplikaci povolena v žádné z vrstev! Potřebujete vlastní vrstvu souboru: přidáte ji v „Nástroje → Aktivní soubor → Grafické vrstvy ...“."},
         ActionCase{"GroupActiveLevelZero", dbaGroup, [](AcceptWorld& W) { W.Work->FileCfg->SetActiveLevel(0); },
                    "Aktivní vrstva není vybrána!"},
         ActionCase{"OneWorkLevelRefuses", dbaDbShow, [](AcceptWorld& W) { W.Work->Levels = {13}; },
-                   "Akce <b>Prohlížení databáze</b> není  v aplikaci povolena ve vrtvě <b>13 Chodník</b>!"},
+                   "Akce <b>Prohlížení databáze</b> není  v aplikaci povolena ve vrtvě <b>13 Chodník</b>! Potřebujete vlastní vrstvu souboru: přidáte ji v „Nástroje → Aktivní soubor → Grafické vrstvy ...“."},
         ActionCase{"LevelMissingInTheFile", dbaDbShow, [](AcceptWorld& W) { W.Work->Levels = {14}; },
-                   "Akce <b>Prohlížení databáze</b> není  v aplikaci povolena ve vrtvě <b>14 \?\?\?</b>!"},
+                   "Akce <b>Prohlížení databáze</b> není  v aplikaci povolena ve vrtvě <b>14 \?\?\?</b>! Potřebujete vlastní vrstvu souboru: přidáte ji v „Nástroje → Aktivní soubor → Grafické vrstvy ...“."},
         ActionCase{"NoWorkLevelPermits", dbaDbShow, [](AcceptWorld& W) { W.Work->Levels = {13, 14}; },
-                   "Akce <b>Prohlížení databáze</b> není  v aplikaci povolena v žádné z vybraných vrstev!"},
+                   "Akce <b>Prohlížení databáze</b> není  v aplikaci povolena v žádné z vybraných vrstev! Potřebujete vlastní vrstvu souboru: přidáte ji v „Nástroje → Aktivní soubor → Grafické vrstvy ...“."},
         ActionCase{"OneLevel", dbaApp1,
                    [](AcceptWorld& W) {
                        AppAction(dalcOneLevel, dakcNone);

@@ -473,7 +473,9 @@ TEST_F(LayerCnt, NothingIsNamedIdentifiedOrFound)
     EXPECT_TRUE(Location->Excluded.IsEmpty());
 }
 
-TEST_F(LayerCnt, AMissingPileIsReportedOnTheScreenAndInTheBranch)
+// A fresh installation has no contours yet: nothing is wrong on the map,
+// the layer's branch says what is missing.
+TEST_F(LayerCnt, AMissingPileIsNamedInTheBranchAndNotWrittenOnTheMap)
 {
     const auto layer = LogIn();
     ASSERT_TRUE(layer);
@@ -484,9 +486,8 @@ TEST_F(LayerCnt, AMissingPileIsReportedOnTheScreenAndInTheBranch)
     EXPECT_TRUE(Paint->Report->Rows().isEmpty());
     EXPECT_EQ(layer->Draw(twPaint, 0, NewCanvas(TMapCoordF(1050, 1050), 200)), lrError);
     ASSERT_TRUE(layer->PileFile());
-    const QString error = layer->PileFile()->GetLastErrorStr();
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(Paint->Report->Rows(), (QStringList{QStringLiteral("Contour_Pile: ") + error}));
+    EXPECT_FALSE(layer->PileFile()->GetTableExists());
+    EXPECT_TRUE(Paint->Report->Rows().isEmpty()) << Paint->Report->Rows().join(u'|').toStdString();
     EXPECT_EQ(layer->Preview(NewCanvas(TMapCoordF(1050, 1050), 200)), lrError);
 }
 

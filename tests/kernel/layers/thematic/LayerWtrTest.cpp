@@ -234,7 +234,9 @@ TEST_F(LayerWtr, OnlyTheEnabledKindsAreReadWithTheirStyles)
     EXPECT_TRUE(far.Fills.isEmpty());
 }
 
-TEST_F(LayerWtr, APileThatCannotBeReadIsReportedOnTheScreenOnly)
+// The water areas without their pile (not imported yet): the map says
+// nothing wrong.
+TEST_F(LayerWtr, APileNotImportedYetWritesNothingOnTheMap)
 {
     ASSERT_TRUE(WriteWater({}));
     const auto layer = LogIn();
@@ -243,8 +245,7 @@ TEST_F(LayerWtr, APileThatCannotBeReadIsReportedOnTheScreenOnly)
     EXPECT_EQ(layer->Draw(twPrint, 0, NewCanvas(TMapCoordF(0, 0))), lrError);
     EXPECT_TRUE(Paint->Report->Rows().isEmpty());
     EXPECT_EQ(layer->Draw(twPaint, 0, NewCanvas(TMapCoordF(0, 0))), lrError);
-    ASSERT_EQ(Paint->Report->Rows().size(), 1);
-    EXPECT_TRUE(Paint->Report->Rows()[0].startsWith(QStringLiteral("Water_Pile: ")));
+    EXPECT_TRUE(Paint->Report->Rows().isEmpty()) << Paint->Report->Rows().join(u'|').toStdString();
 }
 
 TEST_F(LayerWtr, ThePreviewShowsTheSurfaceRiversInTheBuiltInStyle)
