@@ -23,12 +23,15 @@ void RegisterExchangeDialog(const QString& ClassName, const TExchangeDialogExecu
 // The warning of a refused dialog, "%s" its caption.
 extern const QString MsgExchangeRightMissing; // "Nemáte oprávnění ke spuštění akce „%s“."
 
-// An export dialog of class T under ClassName, run by TfrmExport::Execute.
+// An export dialog of class T under ClassName, run by TfrmExport::Execute,
+// held to Right when one is given.
 template <class T>
-void RegisterExportDialog(const QString& ClassName)
+void RegisterExportDialog(const QString& ClassName, const QString& Right = QString())
 {
-    RegisterExchangeDialog(ClassName, [](const QString& Database, const QString& Table, const QString& Password,
-                                         const QString& Caption) {
-        return TfrmExport::Execute<T>(Database, Table, Password, Caption);
-    });
+    RegisterExchangeDialog(
+        ClassName,
+        [](const QString& Database, const QString& Table, const QString& Password, const QString& Caption) {
+            return TfrmExport::Execute<T>(Database, Table, Password, Caption);
+        },
+        Right);
 }
