@@ -23,8 +23,8 @@ void AddIntensity(QVariantList& V, const TIntenzitaRec& I)
 
 int32_t TIntenzitaRec::Intenzita() const
 {
-    const int32_t counted = Values[iOsobni] + Values[iPomala];
-    return counted == 0 ? Values[iVoz] : counted;
+    const qint64 counted = qint64(Values[iOsobni]) + Values[iPomala];
+    return counted == 0 ? Values[iVoz] : SaturatedInt32(counted);
 }
 
 QVariantList TUzelRec::Values() const

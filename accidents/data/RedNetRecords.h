@@ -11,8 +11,17 @@
 
 #include <QString>
 #include <QVariantList>
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
+
+// A count summed in 64 bits as the 32-bit fields of the tables hold it: the
+// nearest value they can keep.
+inline int32_t SaturatedInt32(int64_t Value)
+{
+    return int32_t(std::clamp<int64_t>(Value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
 
 // Vehicles per day by category.
 struct TIntenzitaRec

@@ -352,17 +352,20 @@ void TImportIntenzity::SumNodes(bool Forward)
     ProgressInfo(NodePass + (Forward ? QStringLiteral("TAM") : QStringLiteral("ZPĚT")));
     // The traffic entering each node: forward through the sections that end
     // in it, backward through those that start in it.
-    QMap<int32_t, TIntenzitaRec> sums;
+    // Summed in 64 bits: many sections of large counts (or a damaged file)
+    // would wrap a 32-bit sum; the node keeps the largest count its field
+    // holds.
+    QMap<int32_t, std::array<qint64, IntenzitaTypeCount>> sums;
     const TReadResult read =
         FUsek->ReadRecords(pmNone, QString(), QString(), false, rdForward, [&](void* Buffer) {
             TUsekRec r;
             if (!ReadRow(tUsekDef::UsekFieldDef(), Buffer, r))
                 return;
             ProgressIncrement(1);
-            TIntenzitaRec& sum = sums[Forward ? r.Red2 : r.Red1];
+            auto& sum = sums[Forward ? r.Red2 : r.Red1];
             const TIntenzitaRec& add = Forward ? r.Tam : r.Zpet;
             for (int i = 0; i < IntenzitaTypeCount; ++i)
-                sum.Values[i] += add.Values[i];
+                sum[size_t(i)] += add.Values[i];
         });
     if (read == lrError)
         failStore(FUsek);
@@ -379,7 +382,7 @@ void TImportIntenzity::SumNodes(bool Forward)
         if (!FUzel->Read(found.Idt, buffer.Data(), true) || !ReadRow(tUzelDef::UzelFieldDef(), buffer.Data(), node))
             failStore(FUzel);
         for (int t = 0; t < IntenzitaTypeCount; ++t)
-            node.Intenzit.Values[t] += i.value().Values[t];
+            node.Intenzit.Values[t] = SaturatedInt32(qint64(node.Intenzit.Values[t]) + i.value()[size_t(t)]);
         if (!WriteRow(tUzelDef::UzelFieldDef(), node, buffer.Data()) || !FUzel->Write(buffer.Data()))
             failStore(FUzel);
     }

@@ -78,8 +78,10 @@ void info(const QString& Fmt, const TVarRecs& Args)
 
 int32_t LocalizeDistance()
 {
+    // Read only: a missing table is no settings, and the import's run
+    // writes nothing outside its transaction.
     IMapCfgFilePtr file;
-    TMapCfgFile::Open(false, file);
+    TMapCfgFile::Open(false, file, false);
     if (!file)
         return 0;
     const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;

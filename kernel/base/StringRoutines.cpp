@@ -252,6 +252,10 @@ QString ListToCommaText(const QStringList& List)
 
 QStringList CommaTextToList(const QString& Text)
 {
+    // A NUL of a damaged store is no part of any item: left out, it can
+    // neither end the list early nor stop the reading from moving on.
+    if (Text.contains(QChar(0)))
+        return CommaTextToList(QString(Text).remove(QChar(0)));
     QStringList list;
     const qsizetype n = Text.size();
     qsizetype p = 0;

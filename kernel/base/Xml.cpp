@@ -244,6 +244,16 @@ bool needsReference(const QString& Text, qsizetype i)
     return false;
 }
 
+// The number of a character reference "&#...;" or "&#x...;"; ok false when
+// it holds no number.
+uint charReferenceCode(QStringView Token, bool& ok)
+{
+    const QStringView digits = Token.mid(2, Token.size() - 3);
+    if (!digits.isEmpty() && (digits.at(0) == QLatin1Char('x') || digits.at(0) == QLatin1Char('X')))
+        return digits.mid(1).toUInt(&ok, 16);
+    return digits.toUInt(&ok, 10);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -320,15 +330,14 @@ QString DecodeXmlEntities(const QString& Text)
         else if (token == u"&apos;")
             out += QLatin1Char('\'');
         else if (token.size() >= 2 && token.at(1) == QLatin1Char('#')) {
-            QStringView digits = token.mid(2, token.size() - 3);
             bool ok = false;
-            uint code;
-            if (!digits.isEmpty() && (digits.at(0) == QLatin1Char('x') || digits.at(0) == QLatin1Char('X')))
-                code = digits.mid(1).toUInt(&ok, 16);
-            else
-                code = digits.toUInt(&ok, 10);
-            if (!ok)
-                code = 0;
+            uint code = charReferenceCode(token, ok);
+            if (!ok) {
+                // No number: kept as written, not made a character.
+                out += token;
+                i = semi + 1;
+                continue;
+            }
             if (code > 0x10FFFF)
                 code = 0xFFFD;
             if (code >= 0xD800 && code <= 0xDFFF) {
@@ -482,6 +491,10 @@ private:
     // instructions dealt with.
     bool readContent(QString& Text, bool& Unterminated);
     QString decode(QByteArrayView bytes) const;
+    // The entities of Text decoded; a character reference that stands for no
+    // character a document may hold (NUL, a control character other than tab
+    // and line breaks, no number at all) fails the reading with its message.
+    bool decodeEntities(const QString& Text, QString& Out);
     void fail(const QString& message);
 
     const QByteArray& FBuf;
@@ -489,6 +502,7 @@ private:
     int FDepth = 0;
     TXmlEncoding FEncoding = xeUtf8;
     QByteArray FEncodingName;
+    bool FRefused = false;
 };
 
 QString TXmlReader::decode(QByteArrayView bytes) const
@@ -506,6 +520,26 @@ QString TXmlReader::decode(QByteArrayView bytes) const
     }
     }
     return {};
+}
+
+bool TXmlReader::decodeEntities(const QString& Text, QString& Out)
+{
+    for (qsizetype at = Text.indexOf(QLatin1String("&#")); at >= 0; at = Text.indexOf(QLatin1String("&#"), at + 2)) {
+        const qsizetype semi = Text.indexOf(QLatin1Char(';'), at);
+        if (semi < 0)
+            break;
+        const QStringView token = QStringView(Text).mid(at, semi - at + 1);
+        bool ok = false;
+        const uint code = charReferenceCode(token, ok);
+        if (!ok || code == 0 || (code < 0x20 && code != '\t' && code != '\n' && code != '\r')) {
+            FRefused = true;
+            fail(QStringLiteral("character reference ") + token.toString() +
+                 QStringLiteral(" stands for no character allowed"));
+            return false;
+        }
+    }
+    Out += DecodeXmlEntities(Text);
+    return true;
 }
 
 void TXmlReader::fail(const QString& message)
@@ -602,8 +636,12 @@ bool TXmlReader::readAttributes(TXmlNode* Node, QList<QPair<QString, QVariant>>*
         }
         const QByteArrayView raw = slice(FBuf, start, FPos - start);
         ++FPos;
-        const QString value = decodeXmlEscapes(DecodeXmlEntities(
-            lineBreaks ? decode(raw.toByteArray().replace('\r', QByteArray()).replace('\n', QByteArray())) : decode(raw)));
+        QString entities;
+        if (!decodeEntities(
+                lineBreaks ? decode(raw.toByteArray().replace('\r', QByteArray()).replace('\n', QByteArray())) : decode(raw),
+                entities))
+            return false;
+        const QString value = decodeXmlEscapes(entities);
         if (Node && name == QLatin1String("caption")) {
             Node->FCaption = value;
         } else if (Node && name == QLatin1String("desc")) {
@@ -640,9 +678,10 @@ bool TXmlReader::readContent(QString& Text, bool& Unterminated)
             if (lineBreaks) {
                 QByteArray copy = piece.toByteArray();
                 copy.replace('\r', QByteArray()).replace('\n', QByteArray());
-                Text += DecodeXmlEntities(decode(copy));
-            } else {
-                Text += DecodeXmlEntities(decode(piece));
+                if (!decodeEntities(decode(copy), Text))
+                    return any;
+            } else if (!decodeEntities(decode(piece), Text)) {
+                return any;
             }
             any = true;
         }
@@ -743,6 +782,8 @@ bool TXmlReader::ReadElement(TXmlNode& Node)
     QString value;
     bool unterminated = false;
     readContent(value, unterminated);
+    if (FRefused)
+        return false;
     Node.FValue = decodeXmlEscapes(value);
     if (unterminated) {
         fail(QStringLiteral("except \"<\""));
@@ -770,6 +811,8 @@ bool TXmlReader::ReadElement(TXmlNode& Node)
         // instructions may stand.
         QString between;
         readContent(between, unterminated);
+        if (FRefused)
+            return false;
         if (unterminated || !between.trimmed().isEmpty()) {
             fail(QStringLiteral("except \"<\""));
             return false;

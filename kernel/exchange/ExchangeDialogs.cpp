@@ -1,17 +1,31 @@
 #include "kernel/exchange/ExchangeDialogs.h"
 
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/Messages.h"
+#include "kernel/base/services/RightsMgr.h"
+#include "kernel/base/services/SysAdminMgr.h"
 #include "kernel/forms/ClassCreators.h"
 
-void RegisterExchangeDialog(const QString& ClassName, const TExchangeDialogExecute& Execute)
+const QString MsgExchangeRightMissing = QStringLiteral("Nemáte oprávnění ke spuštění akce „%s“.");
+
+void RegisterExchangeDialog(const QString& ClassName, const TExchangeDialogExecute& Execute, const QString& Right)
 {
     if (!Execute) {
         RegisterClassCreator(ClassName, nullptr);
         return;
     }
-    RegisterClassCreator(ClassName, [Execute](QVariantMap& Params) {
+    RegisterClassCreator(ClassName, [ClassName, Execute, Right](QVariantMap& Params) {
+        const QString caption = Params.value(QStringLiteral("Caption")).toString();
+        if (!Right.isEmpty()) {
+            const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
+            const std::shared_ptr<IRightsMgr> rights = admin ? admin->Rights() : nullptr;
+            if (!rights || !rights->HasRight(Right)) {
+                MessageWarningFmt(MsgExchangeRightMissing, {caption.isEmpty() ? ClassName : caption});
+                return false;
+            }
+        }
         return Execute(Params.value(QStringLiteral("Database")).toString(),
                        Params.value(QStringLiteral("Table")).toString(),
-                       Params.value(QStringLiteral("Password")).toString(),
-                       Params.value(QStringLiteral("Caption")).toString());
+                       Params.value(QStringLiteral("Password")).toString(), caption);
     });
 }

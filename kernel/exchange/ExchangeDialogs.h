@@ -14,14 +14,24 @@ using TExchangeDialogExecute = std::function<bool(const QString& Database, const
 
 // Registers the creator of ClassName: it reads the layer's parameters
 // ("Database", "Table", "Password", "Caption") and calls Execute with them.
-void RegisterExchangeDialog(const QString& ClassName, const TExchangeDialogExecute& Execute);
+// With Right, the creator itself asks the logged-in user's right first and
+// refuses with a warning without it: whoever reaches the class by its name
+// (a menu, a tool bar, a form's button) is held to the right the menu shows
+// the command by.
+void RegisterExchangeDialog(const QString& ClassName, const TExchangeDialogExecute& Execute,
+                            const QString& Right = QString());
+// The warning of a refused dialog, "%s" its caption.
+extern const QString MsgExchangeRightMissing; // "Nemáte oprávnění ke spuštění akce „%s“."
 
-// An export dialog of class T under ClassName, run by TfrmExport::Execute.
+// An export dialog of class T under ClassName, run by TfrmExport::Execute,
+// held to Right when one is given.
 template <class T>
-void RegisterExportDialog(const QString& ClassName)
+void RegisterExportDialog(const QString& ClassName, const QString& Right = QString())
 {
-    RegisterExchangeDialog(ClassName, [](const QString& Database, const QString& Table, const QString& Password,
-                                         const QString& Caption) {
-        return TfrmExport::Execute<T>(Database, Table, Password, Caption);
-    });
+    RegisterExchangeDialog(
+        ClassName,
+        [](const QString& Database, const QString& Table, const QString& Password, const QString& Caption) {
+            return TfrmExport::Execute<T>(Database, Table, Password, Caption);
+        },
+        Right);
 }

@@ -828,7 +828,12 @@ TEngineDatabase::TTableEntry TEngineDatabase::LoadTable(const QString& schema, c
             TnxFieldDesc f;
             f.Name = s.Column(0).AsText();
             f.Description = s.Column(1).AsText();
-            f.Type = static_cast<TnxFieldType>(s.ColumnInt(2));
+            const qint64 type = s.ColumnInt(2);
+            if (type < nxtBoolean || type > nxtFmtBCD)
+                RaiseEngine(nxeCorruptFile, QStringLiteral("slovník tabulky %1: pole %2 je neznámého typu %3")
+                                                .arg(name, f.Name)
+                                                .arg(type));
+            f.Type = static_cast<TnxFieldType>(type);
             f.Units = static_cast<int>(s.ColumnInt(3));
             f.Decimals = static_cast<int>(s.ColumnInt(4));
             f.Required = s.ColumnInt(5) != 0;
@@ -864,9 +869,16 @@ TEngineDatabase::TTableEntry TEngineDatabase::LoadTable(const QString& schema, c
             k.IgnoreCase = s.ColumnInt(2) != 0;
             k.Descending = s.ColumnInt(3) != 0;
             k.LocaleId = static_cast<int>(s.ColumnInt(4));
+            if (t.Dict.FieldIndex(k.Field) < 0)
+                RaiseEngine(nxeCorruptFile, QStringLiteral("slovník tabulky %1: klíč indexu %2 je pole %3, které tabulka nemá")
+                                                .arg(name, t.Dict.Indexes[no - 1].Name, k.Field));
             t.Dict.Indexes[no - 1].Fields.append(k);
         }
     }
+    if (t.Dict.DefaultIndex < 0 || t.Dict.DefaultIndex > t.Dict.Indexes.size())
+        RaiseEngine(nxeCorruptFile, QStringLiteral("slovník tabulky %1: výchozí index %2 neexistuje")
+                                        .arg(name)
+                                        .arg(t.Dict.DefaultIndex));
     return t;
 }
 

@@ -114,17 +114,27 @@ bool IsEngineTable(const char* table)
     return table && sqlite3_strnicmp(table, "nx$", 3) == 0;
 }
 
+// The reporting pragmas that describe a table or an index: what they tell
+// of a protected table is a part of what its password keeps.
+bool IsDescribingPragma(const char* name)
+{
+    for (const char* r : {"table_info", "table_xinfo", "index_list", "index_info", "index_xinfo", "foreign_key_list"})
+        if (name && sqlite3_stricmp(name, r) == 0)
+            return true;
+    return false;
+}
+
 // The pragmas that only report on the schema; every other one may change
 // the store or its connection.
 bool IsReportingPragma(const char* name)
 {
-    static const char* const reporting[] = {"table_info",   "table_xinfo",   "index_list",
-                                            "index_info",   "index_xinfo",   "foreign_key_list",
-                                            "collation_list", "function_list"};
-    for (const char* r : reporting)
-        if (name && sqlite3_stricmp(name, r) == 0)
-            return true;
-    return false;
+    return IsDescribingPragma(name) ||
+           (name && (sqlite3_stricmp(name, "collation_list") == 0 || sqlite3_stricmp(name, "function_list") == 0));
+}
+
+bool IsSchemaTable(const char* table)
+{
+    return table && (sqlite3_stricmp(table, "sqlite_master") == 0 || sqlite3_stricmp(table, "sqlite_schema") == 0);
 }
 
 // The rules of user-written SQL (IBackendConnection::SetUserSql); the empty
@@ -138,6 +148,14 @@ QString UserSqlRefusal(int action, const char* a1, const char* a2, const char* s
     case SQLITE_READ:
         if (IsEngineTable(a1) && a2 && sqlite3_stricmp(a2, "password") == 0)
             return QStringLiteral("dotaz nesmí číst hesla tabulek");
+        // The text that made a table names its columns, and a pragma's
+        // table function describes the table its argument names when it
+        // runs, after the statement was held to the passwords: both would
+        // show the columns of a table behind a password.
+        if (!temp && IsSchemaTable(a1) && a2 && sqlite3_stricmp(a2, "sql") == 0)
+            return QStringLiteral("dotaz nesmí číst definice tabulek (sqlite_master.sql)");
+        if (a1 && sqlite3_strnicmp(a1, "pragma_", 7) == 0 && IsDescribingPragma(a1 + 7))
+            return QStringLiteral("dotaz nesmí číst popis tabulek a indexů (%1)").arg(QString::fromUtf8(a1));
         return QString();
     case SQLITE_INSERT:
     case SQLITE_UPDATE:

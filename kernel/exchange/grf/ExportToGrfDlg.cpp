@@ -97,7 +97,10 @@ TfrmExportToGrf::TfrmExportToGrf(QWidget* Owner) : TfrmExport(Owner)
 
 TfrmExportToGrf::~TfrmExportToGrf() = default;
 
-void TfrmExportToGrf::Register() { RegisterExportDialog<TfrmExportToGrf>(ClassName); }
+void TfrmExportToGrf::Register()
+{
+    RegisterExportDialog<TfrmExportToGrf>(ClassName, QStringLiteral("Tools\\Grf\\ActiveFile\\Export\\Grf"));
+}
 
 void TfrmExportToGrf::Unregister() { RegisterExchangeDialog(ClassName, nullptr); }
 

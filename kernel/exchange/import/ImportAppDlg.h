@@ -26,6 +26,8 @@ class TfrmImportApp : public TfrmImportIntoActiveFile, public TImportIntoActiveF
 
 public:
     static constexpr const char* ClassName = "TfrmImportApp";
+    // The right the class asks of the user whoever runs it by its name.
+    static constexpr const char* Right = "Tools\\Grf\\ActiveFile\\Import\\App";
 
     // A node of the levels tree: a group (Level 0) or a level.
     struct TAppLevelNode

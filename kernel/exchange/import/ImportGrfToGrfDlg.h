@@ -32,6 +32,8 @@ class TfrmImportGrfToGrf : public TfrmImportIntoActiveFile, public TImportIntoAc
 
 public:
     static constexpr const char* ClassName = "TfrmImportGrfToGrf";
+    // The right the class asks of the user whoever runs it by its name.
+    static constexpr const char* Right = "Tools\\Grf\\ActiveFile\\Import\\Grf";
     static const QString MsgNoSystemInfo;   // "Zdrojový soubor neobsahuje systémové informace!"
     static const QString MsgNoObjects;      // "Zdrojový soubor neobsahuje žádné grafické objekty."
     static const QString MsgNoLevels;       // "Zdrojový soubor neobsahuje tabulku vrstev."

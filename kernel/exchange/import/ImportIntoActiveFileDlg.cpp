@@ -12,9 +12,9 @@
 const QString TfrmImportIntoActiveFile::MsgNoSource =
     QStringLiteral("Zadejte prosím umístění a název zdrojového souboru.");
 
-void TfrmImportIntoActiveFile::RegisterDialog(const char* ClassName, TExecute Execute)
+void TfrmImportIntoActiveFile::RegisterDialog(const char* ClassName, const char* Right, TExecute Execute)
 {
-    RegisterExchangeDialog(QString::fromLatin1(ClassName), Execute);
+    RegisterExchangeDialog(QString::fromLatin1(ClassName), Execute, QString::fromLatin1(Right));
 }
 
 void TfrmImportIntoActiveFile::UnregisterDialog(const char* ClassName)

@@ -41,12 +41,12 @@ public:
             [](T&) {});
     }
 
-    // Registers class T under its ClassName for the graphic-file layer, and
-    // takes the registration back.
+    // Registers class T under its ClassName for the graphic-file layer, held
+    // to the user's right T::Right, and takes the registration back.
     template <class T>
     static void RegisterDialog()
     {
-        RegisterDialog(T::ClassName, &ExecuteOver<T>);
+        RegisterDialog(T::ClassName, T::Right, &ExecuteOver<T>);
     }
     static void UnregisterDialog(const char* ClassName);
 
@@ -96,7 +96,7 @@ protected:
 
 private:
     using TExecute = bool (*)(const QString&, const QString&, const QString&, const QString&);
-    static void RegisterDialog(const char* ClassName, TExecute Execute);
+    static void RegisterDialog(const char* ClassName, const char* Right, TExecute Execute);
     void openActive(const char* ClassName, const QString& Database, const QString& Table, const QString& Password);
 
     std::function<void(const IMapCfgStoragePtr& Cfg, const QString& Section, bool Save)> FControllerSettings;

@@ -94,7 +94,10 @@ TfrmExportToShp::TfrmExportToShp(QWidget* Owner) : TfrmExport(Owner)
 
 TfrmExportToShp::~TfrmExportToShp() = default;
 
-void TfrmExportToShp::Register() { RegisterExportDialog<TfrmExportToShp>(ClassName); }
+void TfrmExportToShp::Register()
+{
+    RegisterExportDialog<TfrmExportToShp>(ClassName, QStringLiteral("Tools\\Grf\\ActiveFile\\Export\\Shp"));
+}
 
 void TfrmExportToShp::Unregister() { RegisterExchangeDialog(ClassName, nullptr); }
 

@@ -69,7 +69,7 @@ const TidaIndices& TMapCfgFile::Indices()
     return indices;
 }
 
-void TMapCfgFile::Open(bool ShowMsg, IMapCfgFilePtr& File)
+void TMapCfgFile::Open(bool ShowMsg, IMapCfgFilePtr& File, bool CanCreate)
 {
     File.reset();
     if (!CheckMapInterfaces(QStringLiteral("TMapCfgFile.Open"), cmiIda | cmiAsc))
@@ -86,7 +86,8 @@ void TMapCfgFile::Open(bool ShowMsg, IMapCfgFilePtr& File)
     if (session) {
         File = TIdaFile::Open<TMapCfgFile>(
             session, database, TableName, QString(), Fields(), Indices(), info,
-            IdaTableChecks({ooCanCreate, ooCanRestructure, ooTestApp}),
+            CanCreate ? IdaTableChecks({ooCanCreate, ooCanRestructure, ooTestApp})
+                      : IdaTableChecks({ooCanRestructure, ooTestApp}),
             error);
     } else {
         error = ida->GetLastError();

@@ -43,8 +43,10 @@ public:
     // server names, on the database manager's default session, creating or
     // restructuring it as needed. File is null when the registry lacks either
     // service (a log line says which) or when the table cannot be opened (a
-    // message says why, only with ShowMsg).
-    static void Open(bool ShowMsg, IMapCfgFilePtr& File);
+    // message says why, only with ShowMsg). Without CanCreate a missing table
+    // stays missing (File null): a reader that finds no settings has no
+    // reason to write the table.
+    static void Open(bool ShowMsg, IMapCfgFilePtr& File, bool CanCreate = true);
 
     bool Read(uint32_t UserID, const IMapCfgStoragePtr& CfgData, const IMapCfgStoragePtr& DynData) override;
     bool Write(uint32_t UserID, const IMapCfgStoragePtr& CfgData, const IMapCfgStoragePtr& DynData) override;

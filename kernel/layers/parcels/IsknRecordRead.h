@@ -4,6 +4,8 @@
 // zero or empty, since older exchange formats lack later fields.
 //
 // On the thread that owns the table.
+#include "kernel/base/Exceptions.h"
+#include "kernel/base/Log.h"
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/layers/parcels/IsknTables.h"
 
@@ -118,13 +120,21 @@ private:
 };
 
 // The first record of Key on Index, read into Rec; false, without a search,
-// when the table lacks the index.
+// when the table lacks the index, and false with a message in the log when
+// the stored table keys the index with a field of another type (a table
+// from elsewhere, or damaged).
 inline bool FindFirst(IidaDataSource& Table, const QString& Index, const QVariant& Key, void* Rec)
 {
     if (Table.IndexIndex(Index) < 0)
         return false;
     Table.SetActiveIndex(Index);
-    return Table.RecordFindF({Key}, Rec, true);
+    try {
+        return Table.RecordFindF({Key}, Rec, true);
+    } catch (const EConvertError& e) {
+        WriteLogLine(mtErr, QStringLiteral("Tabulka %1 katastru má jiný slovník, než program čeká (index %2): %3")
+                                .arg(Table.GetName(), Index, e.Message()));
+        return false;
+    }
 }
 
 // Count records from the table's current position read at once into one

@@ -91,6 +91,23 @@ IPARFilePtr TParFile::Open(const QString& DatabaseName, const QString& TableName
 
 // ---------------------------------------------------------------- records
 
+bool TParFile::HoldsTheList()
+{
+    if (!FTable)
+        return false;
+    const TidaFields& expected = PlotLstFields();
+    bool holds = FTable->GetFieldCount() >= expected.size();
+    for (int i = 0; holds && i < expected.size(); ++i) {
+        const TidaField f = FTable->GetFields(i);
+        holds = f.Name.compare(expected[i].Name, Qt::CaseInsensitive) == 0 && f.DataType == expected[i].DataType;
+    }
+    if (!holds)
+        WriteLogLine(mtErr, QStringLiteral("Tabulka %1 nemá pole seznamu parcelních čísel, jak je program čte; "
+                                           "je poškozená nebo z jiné verze.")
+                                .arg(FTable->GetName()));
+    return holds;
+}
+
 void TParFile::ToRecord(const tPlotRec& Rec, void* Record)
 {
     IidaDataSource& t = *FTable;
@@ -132,7 +149,7 @@ bool TParFile::SeekKey(const tPlotID& ID)
 bool TParFile::RecordRead(const tPlotID& ID, tPlotRec& Rec)
 {
     const auto work = Work();
-    if (!FTable)
+    if (!HoldsTheList())
         return false;
     FTable->SetActiveIndex(IndexKey);
     TidaRecordBuffer record(FTable);
@@ -145,7 +162,7 @@ bool TParFile::RecordRead(const tPlotID& ID, tPlotRec& Rec)
 bool TParFile::RecordRead(tPlotRec& Rec)
 {
     const auto work = Work();
-    if (!FTable)
+    if (!HoldsTheList())
         return false;
     TidaRecordBuffer record(FTable);
     if (!FTable->RecordRead(record.Data(), true))
@@ -157,7 +174,7 @@ bool TParFile::RecordRead(tPlotRec& Rec)
 bool TParFile::RecordRead(const QString& ISKNID, tPlotRec& Rec)
 {
     const auto work = Work();
-    if (!FTable)
+    if (!HoldsTheList())
         return false;
     FTable->SetActiveIndex(IndexIsknId);
     TidaRecordBuffer record(FTable);
@@ -170,7 +187,7 @@ bool TParFile::RecordRead(const QString& ISKNID, tPlotRec& Rec)
 bool TParFile::RecordWrite(const tPlotRec& Rec)
 {
     const auto work = Work();
-    if (!FTable)
+    if (!HoldsTheList())
         return false;
     TidaRecordBuffer record(FTable);
     ToRecord(Rec, record.Data());
@@ -251,7 +268,7 @@ TReadResult TParFile::ReadRecords(TProgressMode Progress, const QString& Progres
                                   const TRecReadProc& Proc)
 {
     const auto work = Work();
-    if (!FTable)
+    if (!HoldsTheList())
         return lrError;
     // An exception (of the store or of Proc) passes on; the scope ends the
     // run, the range and the filter on its way out.

@@ -82,6 +82,10 @@ public:
                             const TRecReadProc& Proc) override;
 
 private:
+    // Whether the open table has the fields of the list at their places, the
+    // condition of reading and writing its records by position; when not,
+    // the log says so.
+    bool HoldsTheList();
     void ToRecord(const tPlotRec& Rec, void* Record);
     void FromRecord(const void* Record, tPlotRec& Rec);
     bool SeekKey(const tPlotID& ID);

@@ -136,6 +136,8 @@ void TImportGrfToRefController::release()
     FDestDocumentFile.reset();
     FSourceObjStyles.reset();
     LOldStyle.clear();
+    // Not committed: what the run created goes with the rest.
+    FDestMaking.reset();
 }
 
 bool TImportGrfToRefController::openRunFiles()
@@ -163,6 +165,7 @@ bool TImportGrfToRefController::openRunFiles()
             return false;
         }
     }
+    FDestMaking = std::make_unique<TWriteTransaction>(RefImportDestDatabase());
     DestFile(error, FDestFile);
     if (!FDestFile) {
         MessageOpenTableError(DestDatabaseName(), FDestTableName, error);
@@ -310,6 +313,13 @@ void TImportGrfToRefController::Import()
         FLastResult = lrError;
         FDestCount = 0;
         MessageError(ExceptionText(e));
+        return;
+    }
+    if (FLastResult != lrError && FDestMaking->Started() && !FDestMaking->Commit()) {
+        FLastResult = lrError;
+        FDestCount = 0;
+        MessageErrorFmt(TImportRun::MsgCommitFailed,
+                        {DestDatabaseName(), FDestTableName, RefImportDestDatabase()->GetLastErrorText()});
         return;
     }
     const QString count = FloatToStrGrouped(0, false, FDestCount);

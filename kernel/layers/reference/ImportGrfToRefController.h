@@ -22,6 +22,7 @@
 #include "kernel/exchange/import/ImportTypes.h"
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/ida/IdaTypes.h"
+#include "kernel/ida/IdaWriteTransaction.h"
 
 #include <QList>
 #include <QString>
@@ -151,6 +152,10 @@ private:
     IGrfFilePtr FSourceFile;
     TCacheGrfFileRecs FSourceDefFiles;
     TCacheGrfFileRecs FDestDefFiles;
+    // The transaction in which the run opens (and so perhaps creates) its
+    // destination files and which ends after the run's own: a run that fails
+    // or is killed leaves no new, empty file behind.
+    std::unique_ptr<TWriteTransaction> FDestMaking;
     IGrfFilePtr FDestFile;
     std::shared_ptr<IDocumentLinkFile> FSourceDocumentFile;
     std::shared_ptr<IDocumentLinkFile> FDestDocumentFile;

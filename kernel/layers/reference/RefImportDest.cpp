@@ -27,11 +27,16 @@ IGrfFilePtr RefImportDestFile(const QString& TableName, const QString& Password,
                               IdaTableChecks({ooCanCreate}), Error);
 }
 
-bool RefImportDestExists(const QString& Table)
+IidaDatabasePtr RefImportDestDatabase()
 {
     const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
     const IidaSessionPtr session = ida ? ida->SessionOpen(RefImportDestSessionName()) : nullptr;
-    const IidaDatabasePtr db = session ? session->DatabaseOpen(RefImportDestDatabaseName()) : nullptr;
+    return session ? session->DatabaseOpen(RefImportDestDatabaseName()) : nullptr;
+}
+
+bool RefImportDestExists(const QString& Table)
+{
+    const IidaDatabasePtr db = RefImportDestDatabase();
     return db && !Table.isEmpty() && db->TableExists(Table);
 }
 

@@ -13,6 +13,9 @@ QString RefImportDestSessionName();
 QString RefImportDestDatabaseName();
 // Null with Error when the file cannot be opened or created.
 IGrfFilePtr RefImportDestFile(const QString& TableName, const QString& Password, TIdaError& Error);
+// The destination database itself (null when it cannot be opened): a run
+// that may create its destination does so in a transaction of it.
+IidaDatabasePtr RefImportDestDatabase();
 
 // The destination page of the wizards of these imports.
 // Whether Table exists in the destination database (what its "Vyprázdnit

@@ -201,6 +201,20 @@ QString VideoTempFileName(const QString& Folder, const QString& Stored)
     QString name = Stored;
     name.replace(QLatin1Char('\\'), QLatin1Char('/'));
     name = name.section(QLatin1Char('/'), -1);
+    // The stored name is only a file's name within Folder: a colon (Qt reads
+    // a name that begins with one as a resource, Windows one after a drive
+    // letter as a place on that drive) and control characters become
+    // underscores, and a name too long for the file system is cut before
+    // its suffix.
+    for (QChar& c : name)
+        if (c == QLatin1Char(':') || c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = QLatin1Char('_');
+    constexpr qsizetype maxName = 120;
+    if (name.size() > maxName) {
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        const QString tail = dot > 0 && name.size() - dot <= 16 ? name.mid(dot) : QString();
+        name = name.left(maxName - tail.size()) + tail;
+    }
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         name = QStringLiteral("video");
     const QDir dir(Folder);

@@ -527,7 +527,11 @@ PVirtualNode TfrmWmsConfig::AddServiceNode(const QString& Name, const QString& A
         return node;
     }
     TWmsCapabilities caps;
-    ReadCapabilities(Document, caps);
+    QString refused;
+    if (!ReadCapabilities(Document, caps, &refused)) {
+        MessageError(refused.toHtmlEscaped() + QStringLiteral("<BR>Služba nebude připojena."));
+        return nullptr;
+    }
     d->FCaption = caps.Caption.isEmpty() ? NewServiceCaption() : caps.Caption;
     d->FValue = caps.Description;
     d->FVersion = caps.Version;

@@ -342,13 +342,26 @@ IXmlDocumentPtr WmsParseDocument(const QByteArray& Body, QString* Error)
     return doc;
 }
 
-bool ReadCapabilities(const IXmlDocumentPtr& Document, TWmsCapabilities& Caps)
+bool ReadCapabilities(const IXmlDocumentPtr& Document, TWmsCapabilities& Caps, QString* Error)
 {
     Caps = TWmsCapabilities();
     const IXmlNodePtr root = Document ? Document->DocumentElement() : nullptr;
-    TExceptionReportRec report;
-    if (!root || ReadExceptionReport(Document, report))
+    const auto refuse = [&](const QString& Why) {
+        if (Error)
+            *Error = Why;
         return false;
+    };
+    if (!root)
+        return refuse(QStringLiteral("Odpověď služby není dokument XML."));
+    TExceptionReportRec report;
+    if (ReadExceptionReport(Document, report))
+        return refuse(QStringLiteral("Služba odpověděla chybou: %1").arg(report.Description));
+    // A prefix of a namespace may stand before the name.
+    const QString name = root->Name().section(QLatin1Char(':'), -1);
+    if (name != QLatin1String("WMS_Capabilities") && name != QLatin1String("WMT_MS_Capabilities"))
+        return refuse(QStringLiteral("Odpověď služby není popis služby WMS (dokument „%1“). Adresa možná nevede "
+                                     "na službu WMS, nebo server chce přihlášení.")
+                          .arg(root->Name()));
     const int v = WmsVersionIndex(root->GetAttributes(QStringLiteral("version")).toString());
     Caps.Version = WmsVersions[size_t(v)];
 

@@ -96,9 +96,11 @@ struct TWmsCapabilities
     QStringList CRSNames;    // the supported coordinate systems, in order of first appearance
     TWmsLevelPtr Levels;     // the tree, with opaque flags and scale ranges
 };
-// False when the document is no capabilities document (an exception report
-// or anything else); the service's values otherwise.
-bool ReadCapabilities(const IXmlDocumentPtr& Document, TWmsCapabilities& Capabilities);
+// False when the document is no capabilities document (an exception report,
+// a login page of a proxy, any other XML), with the reason in Error; the
+// service's values otherwise. Only the roots WMS_Capabilities (1.3.0) and
+// WMT_MS_Capabilities (1.1.1 and older) are capabilities.
+bool ReadCapabilities(const IXmlDocumentPtr& Document, TWmsCapabilities& Capabilities, QString* Error = nullptr);
 
 // ---- the exchange -----------------------------------------------------------------
 

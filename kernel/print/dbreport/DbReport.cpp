@@ -688,6 +688,11 @@ bool TdbReport::Arithmetic(const QString& Text, QVariant& Value)
         return false;
     qsizetype pos = 0;
     bool ok = true;
+    // Each parenthesis and each sign goes one call deeper: a caption of a
+    // damaged or hostile template must not take the stack with it.
+    constexpr int maxDepth = 200;
+    int depth = 0;
+    bool tooDeep = false;
     const auto skip = [&] {
         while (pos < Text.size() && Text.at(pos).isSpace())
             ++pos;
@@ -699,6 +704,14 @@ bool TdbReport::Arithmetic(const QString& Text, QVariant& Value)
     std::function<double()> expression;
     const std::function<double()> factor = [&]() -> double {
         const QChar c = peek();
+        if ((c == u'(' || c == u'-') && depth >= maxDepth) {
+            tooDeep = true;
+            ok = false;
+            pos = Text.size();
+            return 0;
+        }
+        ++depth;
+        const auto back = qScopeGuard([&] { --depth; });
         if (c == u'(') {
             ++pos;
             const double v = expression();
@@ -753,6 +766,10 @@ bool TdbReport::Arithmetic(const QString& Text, QVariant& Value)
     };
     const double v = expression();
     skip();
+    if (tooDeep) {
+        Value = QStringLiteral("výraz je příliš složitý");
+        return true;
+    }
     if (!ok || pos != Text.size())
         return false;
     Value = v;

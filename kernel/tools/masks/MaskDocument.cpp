@@ -91,8 +91,8 @@ void LoadMaskDocument(IMaskDocumentHolder& Holder, const IXmlDocumentPtr& Docume
         return;
     const TMaskElementReader doc(root, cMaskFileRoot);
     const TMaskElementReader size = doc.Sub(QStringLiteral("size"));
-    const int width = int(size.Int(QStringLiteral("width")));
-    const int height = int(size.Int(QStringLiteral("height")));
+    const int width = size.Int32(QStringLiteral("width"));
+    const int height = size.Int32(QStringLiteral("height"));
     const QSize now = Holder.MaskSize();
     Holder.ResizeOwnerForm(width - now.width(), height - now.height());
     const IXmlNodePtr pages = doc.Child(QStringLiteral("pages"));
@@ -109,7 +109,7 @@ void LoadMaskDocument(IMaskDocumentHolder& Holder, const IXmlDocumentPtr& Docume
         }
         Holder.PageLoaded(index, active);
     }
-    Holder.SetActivePageIndex(int(doc.Int(QStringLiteral("active-page-index"))));
+    Holder.SetActivePageIndex(doc.Int32(QStringLiteral("active-page-index")));
 }
 
 IXmlDocumentPtr NewMaskClipboardDocument(const std::function<void(const IXmlNodePtr& Components)>& Write)

@@ -5,6 +5,7 @@
 #include "kernel/base/Messages.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -86,7 +87,7 @@ public:
             Edit();
             D.HasDecimal = FVersion > 2;
             if (D.HasDecimal)
-                D.Decimal = int(R.Int(QStringLiteral("decimal")));
+                D.Decimal = R.Int32(QStringLiteral("decimal"));
             break;
         case mwctCheckBox:
             Visual();
@@ -151,10 +152,15 @@ private:
     {
         D.Name = R.Str(QStringLiteral("name"));
         const TMaskElementReader dim = R.Sub(QStringLiteral("dimension"));
-        const int left = int(dim.Int(QStringLiteral("left")));
-        const int top = int(dim.Int(QStringLiteral("top")));
-        const int width = int(dim.Int(QStringLiteral("width")));
-        const int height = int(dim.Int(QStringLiteral("height")));
+        const int left = dim.Int32(QStringLiteral("left"));
+        const int top = dim.Int32(QStringLiteral("top"));
+        const int width = dim.Int32(QStringLiteral("width"));
+        const int height = dim.Int32(QStringLiteral("height"));
+        // The far edges must be numbers too.
+        if (qint64(left) + width > std::numeric_limits<int>::max() ||
+            qint64(top) + height > std::numeric_limits<int>::max())
+            throw EConvertError(QStringLiteral("'%1' is not a valid integer value")
+                                    .arg(qint64(left) + width > std::numeric_limits<int>::max() ? width : height));
         D.Bounds = QRect(left, top, width, height);
         if (!FViewer)
             D.Select = R.Bool(QStringLiteral("select"));
@@ -176,20 +182,20 @@ private:
             return;
         const TMaskElementReader font = R.Sub(QStringLiteral("font"));
         D.Font.Name = font.Str(QStringLiteral("name"));
-        D.Font.Size = int(font.Int(QStringLiteral("size")));
+        D.Font.Size = font.Int32(QStringLiteral("size"));
         const TMaskElementReader style = font.Sub(QStringLiteral("style"));
         D.Font.Bold = style.Bool(QStringLiteral("bold"));
         D.Font.Italic = style.Bool(QStringLiteral("italic"));
         D.Font.Underline = style.Bool(QStringLiteral("underline"));
         D.Font.StrikeOut = style.Bool(QStringLiteral("strikeout"));
-        D.Font.Color = qint32(font.Int(QStringLiteral("color")));
+        D.Font.Color = font.Int32(QStringLiteral("color"));
     }
     void Visual()
     {
         Field();
         Font();
         D.ReadOnly = R.Bool(QStringLiteral("read-only"));
-        D.TabOrder = int(R.Int(QStringLiteral("tab-order")));
+        D.TabOrder = R.Int32(QStringLiteral("tab-order"));
     }
     void Edit()
     {
@@ -251,6 +257,14 @@ QString TMaskElementReader::Str(const QString& Name) const
 qint64 TMaskElementReader::Int(const QString& Name) const
 {
     return MaskTextToInt(Str(Name));
+}
+
+int TMaskElementReader::Int32(const QString& Name) const
+{
+    const qint64 n = Int(Name);
+    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(Str(Name)));
+    return int(n);
 }
 
 bool TMaskElementReader::Bool(const QString& Name) const

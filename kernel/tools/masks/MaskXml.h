@@ -93,6 +93,9 @@ public:
     bool Has(const QString& Name) const { return FElement && FElement->Find(Name) != nullptr; }
     QString Str(const QString& Name) const;
     qint64 Int(const QString& Name) const;
+    // An integer that must fit in 32 bits: beyond, the same error as a text
+    // that is no number.
+    int Int32(const QString& Name) const;
     bool Bool(const QString& Name) const;
     TMaskElementReader Sub(const QString& Name) const { return TMaskElementReader(Child(Name), FOwner); }
     const IXmlNodePtr& Element() const { return FElement; }

@@ -365,6 +365,23 @@ TEST_P(IntensityNodes, EqualWhatEntersThemAsSqlComputesIt)
 INSTANTIATE_TEST_SUITE_P(Intensity, IntensityNodes, testing::ValuesIn(nodeCases),
                          [](const testing::TestParamInfo<TNodeCase>& i) { return std::string(i.param.Name); });
 
+// Two sections of two thousand million cars each enter node 2: the sum is
+// taken whole and the node keeps the largest count its field holds, never a
+// wrapped negative one.
+TEST_F(Intensity, NodeSumsBeyondThirtyTwoBitsKeepTheLargestCount)
+{
+    MakeNetwork({{1, 2}, {3, 2}}, 3);
+    const QString file = WriteFile(u("intenzity.csv"), "1;2;;;;;2000000000;2000000000;x;1;x;1\n"
+                                                       "3;2;;;;;2000000000;147483647;x;1;x;1\n");
+    const auto c = Run(file, [](TScripted& s) { s.SetEmpty(true); });
+    ASSERT_TRUE(c->Completed()) << Shown.join(u'|').toStdString();
+    const TUzelRec n = Node(2);
+    EXPECT_EQ(n.Intenzit.Values[iOsobni], std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(n.Intenzit.Values[iPomala], std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(n.Intenzit.Values[iBusMhd], 2);
+    EXPECT_EQ(n.IntenzitaCelkem(), std::numeric_limits<int32_t>::max());
+}
+
 // ---- runs that change nothing
 
 struct TNothingCase

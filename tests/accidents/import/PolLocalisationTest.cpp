@@ -171,8 +171,13 @@ INSTANTIATE_TEST_SUITE_P(Police, PolLocalisationCases, testing::ValuesIn(locCase
 
 TEST_F(PolLocalisation, SearchDistanceComesFromTheUsersFormSettings)
 {
-    // No record of the user: nothing to search with.
+    // No table, so no record of the user: nothing to search with, and the
+    // reading makes no table.
+    const std::shared_ptr<IidaManager> ida = Map->GetIda();
+    const QString cfgDb = Map->GetAsc()->GetCfgDbName();
+    ASSERT_FALSE(ida->TableExists(ida->GetDefaultSession(), cfgDb, TMapCfgFile::TableName));
     EXPECT_EQ(LocalizeDistance(), 0);
+    EXPECT_FALSE(ida->TableExists(ida->GetDefaultSession(), cfgDb, TMapCfgFile::TableName));
     IMapCfgFilePtr cfg;
     TMapCfgFile::Open(false, cfg);
     ASSERT_TRUE(cfg);

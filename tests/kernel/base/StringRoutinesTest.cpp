@@ -340,6 +340,20 @@ INSTANTIATE_TEST_SUITE_P(
                       CommaReadCase{"NameValuePairs", "file-type=3,\"comment=Silnice I. třídy\"",
                                     {"file-type=3", "comment=Silnice I. třídy"}}));
 
+TEST(CommaTextRead, NulOfADamagedStoreIsLeftOutAndTheReadingEnds)
+{
+    const QChar nul(0);
+    const QPair<QString, QStringList> cases[] = {
+        {QString(nul), {}},
+        {QStringLiteral("a,") + nul + QStringLiteral(",b"), {QStringLiteral("a"), QString(), QStringLiteral("b")}},
+        {QStringLiteral("ab") + nul + QStringLiteral("cd"), {QStringLiteral("abcd")}},
+        {QStringLiteral("\"x") + nul + QStringLiteral("y\",z") + nul, {QStringLiteral("xy"), QStringLiteral("z")}},
+        {QString(nul) + nul + QStringLiteral(" a"), {QStringLiteral("a")}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CommaTextToList(c.first), c.second) << c.first.size();
+}
+
 struct CommaWriteCase
 {
     const char* name;

@@ -122,7 +122,8 @@ TEST(XmlEntities, EncodeAndDecodeFollowTheirRules)
         {QStringLiteral("&#269;&#x10D;&#X10c;"), QStringLiteral("ččČ")},
         {QStringLiteral("&apos;"), QStringLiteral("'")},
         {QStringLiteral("&#128512;"), QString::fromUtf8("\xF0\x9F\x98\x80")},
-        {QStringLiteral("&#zz;"), QString(QChar(0))},
+        {QStringLiteral("&#zz;"), QStringLiteral("&#zz;")}, // no number: kept, never a NUL
+        {QStringLiteral("&#;&#x;"), QStringLiteral("&#;&#x;")},
         {QStringLiteral("&#99999999;"), QString(QChar(0xFFFD))},
     };
     for (const auto& d : decodes)
@@ -359,6 +360,55 @@ TEST(XmlReader, BadOrEmptyTextLeavesNoDocumentElement)
         EXPECT_FALSE(loaded->DocumentElement()) << text.constData();
         EXPECT_EQ(loaded->Text(), QStringLiteral("<?xml version=\"1.0\"?>\r\n"));
     }
+}
+
+// A reference that stands for no character a document may hold fails the
+// whole reading with a message in the log, in an attribute and in a value.
+struct RefusedReference
+{
+    const char* name;
+    const char* reference;
+};
+
+void PrintTo(const RefusedReference& r, std::ostream* os)
+{
+    *os << r.name;
+}
+
+class XmlRefusedReference : public ::testing::TestWithParam<RefusedReference>
+{};
+
+TEST_P(XmlRefusedReference, FailsTheReadingWithAMessage)
+{
+    const QByteArray ref = GetParam().reference;
+    const QByteArray texts[] = {
+        "<?xml version=\"1.0\"?><a names=\"x," + ref + ",y\"/>",
+        "<?xml version=\"1.0\"?><a>x" + ref + "y</a>",
+        "<?xml version=\"1.0\"?><a><b/>" + ref + "</a>",
+    };
+    for (const QByteArray& text : texts) {
+        karbo::test::LogCapture log;
+        TXmlDocument doc;
+        EXPECT_FALSE(doc.LoadFromBytes(text)) << text.constData();
+        EXPECT_FALSE(doc.DocumentElement()) << text.constData();
+        EXPECT_TRUE(log.Raw().contains(QStringLiteral("character reference ") + QString::fromLatin1(ref)))
+            << log.Raw().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Damaged, XmlRefusedReference,
+                         ::testing::Values(RefusedReference{"Nul", "&#0;"}, RefusedReference{"NulHex", "&#x00;"},
+                                           RefusedReference{"Letters", "&#zz;"}, RefusedReference{"Empty", "&#;"},
+                                           RefusedReference{"Bell", "&#7;"}, RefusedReference{"EscapeHex", "&#x1B;"},
+                                           RefusedReference{"Signed", "&#-1;"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(XmlReader, TabAndLineBreakReferencesAreStillRead)
+{
+    TXmlDocument doc;
+    ASSERT_TRUE(doc.LoadFromBytes("<?xml version=\"1.0\"?><a x=\"1&#9;2&#13;&#10;3\">&#x9;&#269;</a>"));
+    EXPECT_EQ(doc.DocumentElement()->GetAttributes(QStringLiteral("x")).toString(), QStringLiteral("1\t2\r\n3"));
+    EXPECT_EQ(doc.DocumentElement()->Value().toString(), QStringLiteral("\tč"));
 }
 
 TEST(XmlReader, NeverCrashesOnTruncatedOrScrambledInput)

@@ -11,6 +11,7 @@
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/layers/grf/LayerGrfFixture.h"
+#include "support/ActionRights.h"
 
 #include <QList>
 #include <QStringList>
@@ -155,6 +156,11 @@ public:
         Map->SetLayers(Layers);
         Cfg = std::make_shared<TUserCfg>();
         Map->SetCfg(Cfg);
+        // The logged-in user may run every export of the active file.
+        Rights = std::make_shared<karbo::test::TRights>();
+        for (const char* kind : {"DGN", "Grf", "Shp"})
+            Rights->Granted << QStringLiteral("Tools\\Grf\\ActiveFile\\Export\\") + QString::fromLatin1(kind);
+        SysAdmin->UserRights = Rights;
     }
     void TearDown() override
     {
@@ -165,6 +171,7 @@ public:
         Map->SetCfg(nullptr);
         Map->SetLayers(nullptr);
         Layers.reset();
+        SysAdmin->UserRights.reset();
         LayerGrfFixture::TearDown();
     }
 
@@ -199,6 +206,7 @@ public:
     std::shared_ptr<TRecordingApp> App;
     std::shared_ptr<TLayers> Layers;
     std::shared_ptr<TUserCfg> Cfg;
+    std::shared_ptr<karbo::test::TRights> Rights;
 };
 
 } // namespace exporttest

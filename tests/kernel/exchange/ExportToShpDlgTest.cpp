@@ -216,6 +216,28 @@ TEST_F(ExportToShpDlg, TheLayersExportReachesTheRegisteredDialog)
     EXPECT_TRUE(QFile::exists(OutFile(u("hook_polyline.dbf"))));
 }
 
+// Without the user's right the layer's export, which reaches the dialog by
+// its class name, opens nothing and says why.
+TEST_F(ExportToShpDlg, WithoutTheUsersRightTheRegisteredDialogDoesNotOpen)
+{
+    TfrmExportToShp::Register();
+    struct TUnregister
+    {
+        ~TUnregister() { TfrmExportToShp::Unregister(); }
+    } unregister;
+    Rights->Granted.removeAll(u("Tools\\Grf\\ActiveFile\\Export\\Shp"));
+    bool opened = false;
+    TfrmProcessing::OnShownForTest = [&](TfrmProcessing& Form) {
+        opened = true;
+        Form.close();
+    };
+    Layer->ExportToShp();
+    TfrmProcessing::OnShownForTest = nullptr;
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(ShownOf(dtWRN), QStringList{u("Nemáte oprávnění ke spuštění akce „Export do souboru formátu shapefile“.")});
+    EXPECT_FALSE(QFile::exists(OutFile(u("hook_point.shp"))));
+}
+
 } // namespace
 
 } // namespace exporttoshpdlgtest

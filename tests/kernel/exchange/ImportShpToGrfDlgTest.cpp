@@ -279,6 +279,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShpImportDlgRight,
 
 // ---- a whole run --------------------------------------------------------------------------
 
+// Reached by its class name, the wizard asks the user's right itself, and
+// without it opens nothing and imports nothing.
+TEST_F(ShpImportDlg, ByClassNameWithoutTheUsersRightNothingOpens)
+{
+    const QString file = Shp(u("linie"));
+    WriteShp(file, SHPT_ARC, {{{0}, {At(0, 0), At(5, 5)}}});
+    GrantImport(u("Shp"), false);
+    bool opened = false;
+    EXPECT_FALSE(wizardfromthelayer::RunFromTheLayer<TfrmImportShpToGrf>(
+        Db, ActiveTbl, u("Import ze Shapefile do aktivního souboru"), [&](TfrmImportShpToGrf&) { opened = true; }));
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(Shown, QStringList{u("W: Nemáte oprávnění ke spuštění akce „Import ze Shapefile do aktivního souboru“.")});
+    EXPECT_TRUE(Imported().isEmpty());
+    // Granted again, the same entry opens the wizard.
+    GrantImport(u("Shp"), true);
+    EXPECT_FALSE(wizardfromthelayer::RunFromTheLayer<TfrmImportShpToGrf>(
+        Db, ActiveTbl, u("Import ze Shapefile do aktivního souboru"), [&](TfrmImportShpToGrf&) { opened = true; }));
+    EXPECT_TRUE(opened);
+}
+
 TEST_F(ShpImportDlg, TheLayerOpensTheWizardByClassNameAndItImports)
 {
     const QString file = Shp(u("linie"));

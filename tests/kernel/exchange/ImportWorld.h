@@ -225,14 +225,20 @@ protected:
         TTestController::Points = 3;
         TTestController::End = reNormal;
         TTestController::ArchivedInRun = 0;
+        for (const QString& kind : {u("Shp"), u("DGN"), u("Grf"), u("App")})
+            GrantImport(kind, true);
     }
     // The right to number imported objects freely: held by the logged-in
     // user (a user) or by administrators only.
-    void GrantFreeNumbering(bool Granted)
+    void GrantFreeNumbering(bool Granted) { GrantImportRight(u("AddNewIdt"), u("Nový identifikátor"), Granted); }
+    // The right of one import into the active file, "Shp", "DGN", "Grf" or
+    // "App", which its wizard asks when the layer opens it by class name.
+    void GrantImport(const QString& Kind, bool Granted) { GrantImportRight(Kind, Kind, Granted); }
+    void GrantImportRight(const QString& Name, const QString& Caption, bool Granted)
     {
         SysAdmin->RightsReg()->RegisterRight(
-            {u("Tools"), u("Grf"), u("ActiveFile"), u("Import"), u("AddNewIdt")}, Granted ? sgUsers : sgAdministrators,
-            {u("Nástroje"), u("Grafika"), u("Aktivní soubor"), u("Import"), u("Nový identifikátor")});
+            {u("Tools"), u("Grf"), u("ActiveFile"), u("Import"), Name}, Granted ? sgUsers : sgAdministrators,
+            {u("Nástroje"), u("Grafika"), u("Aktivní soubor"), u("Import"), Caption});
     }
     void TearDown() override
     {

@@ -482,6 +482,56 @@ TEST_F(SqlQueryTest, AFilterReadsOtherProtectedTablesOnlyWithTheirPassword)
         << LastEngineMessage().toStdString();
 }
 
+// What a protected table holds includes its columns: a statement that would
+// describe them is held to the password as a read is, or refused where the
+// table it describes is only known when it runs.
+struct DescribeCase
+{
+    const char* Name;
+    const char* Sql;
+};
+void PrintTo(const DescribeCase& c, std::ostream* os) { *os << c.Name; }
+
+class SqlQueryDescribesProtected : public SqlQueryTest, public ::testing::WithParamInterface<DescribeCase>
+{
+};
+
+TEST_P(SqlQueryDescribesProtected, OnlyWithThePassword)
+{
+    std::unique_ptr<TEngineSqlQuery> q;
+    TnxResult r = TEngineSqlQuery::Prepare(db, QString::fromUtf8(GetParam().Sql), 60000, q);
+    if (r == nxOK)
+        r = q->Execute();
+    EXPECT_TRUE(r == nxeInvalidPassword || r == nxeStatementRefused) << r << " " << LastEngineMessage().toStdString();
+    EXPECT_FALSE(LastEngineMessage().contains(QStringLiteral("Created"))) << LastEngineMessage().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , SqlQueryDescribesProtected,
+    ::testing::Values(DescribeCase{"TableInfoFunction", "SELECT name FROM pragma_table_info('Secret')"},
+                      DescribeCase{"TableInfoFunctionOverAllTables",
+                                   "SELECT p.name FROM sqlite_master m, pragma_table_info(m.name) p"},
+                      DescribeCase{"IndexInfoFunction", "SELECT name FROM pragma_index_xinfo('nx$i3_1')"},
+                      DescribeCase{"IndexListFunction", "SELECT * FROM pragma_index_list('Secret')"},
+                      DescribeCase{"SchemaText", "SELECT sql FROM sqlite_master WHERE name = 'Secret'"},
+                      DescribeCase{"SchemaTextByNewName", "SELECT group_concat(sql) FROM sqlite_schema"}),
+    [](const ::testing::TestParamInfo<DescribeCase>& i) { return std::string(i.param.Name); });
+
+// The store's list of tables stays readable; the dictionary tells the
+// columns of each table to those who may open it.
+TEST_F(SqlQueryTest, TableNamesStayReadableButNoTableIsDescribedByAQuery)
+{
+    auto q = Run("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'Secret'");
+    ASSERT_TRUE(q && q->Next() == nxOK);
+    EXPECT_EQ(NameOf(*q), QStringLiteral("Secret"));
+    std::unique_ptr<TEngineSqlQuery> open;
+    TnxResult r = TEngineSqlQuery::Prepare(db, "SELECT name FROM pragma_table_info('Streets')", 60000, open);
+    if (r == nxOK)
+        r = open->Execute();
+    EXPECT_EQ(r, nxeStatementRefused);
+    EXPECT_TRUE(LastEngineMessage().contains(QStringLiteral("popis tabulek"))) << LastEngineMessage().toStdString();
+}
+
 } // namespace
 
 } // namespace sqlquerytest

@@ -422,7 +422,10 @@ TfrmExportToDGN::TfrmExportToDGN(QWidget* Owner) : TfrmExport(Owner)
 
 TfrmExportToDGN::~TfrmExportToDGN() = default;
 
-void TfrmExportToDGN::Register() { RegisterExportDialog<TfrmExportToDGN>(ClassName); }
+void TfrmExportToDGN::Register()
+{
+    RegisterExportDialog<TfrmExportToDGN>(ClassName, QStringLiteral("Tools\\Grf\\ActiveFile\\Export\\DGN"));
+}
 
 void TfrmExportToDGN::Unregister() { RegisterExchangeDialog(ClassName, nullptr); }
 

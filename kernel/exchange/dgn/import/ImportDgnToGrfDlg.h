@@ -35,6 +35,8 @@ class TfrmImportDgnToGrf : public TfrmImportIntoActiveFile, public TImportIntoAc
 
 public:
     static constexpr const char* ClassName = "TfrmImportDgnToGrf";
+    // The right the class asks of the user whoever runs it by its name.
+    static constexpr const char* Right = "Tools\\Grf\\ActiveFile\\Import\\DGN";
     static const QString MsgNoLevelChecked; // "Vyberte prosím vrstvu(y) pro import objektů."
     static const QString MsgNoKindChecked;  // "Vyberte prosím druh(y) elementu(ů) pro import objektů."
     static const QString SettingsFilter;    // "Soubor nastaveni vrstev (*.ini)|*.ini"

@@ -26,6 +26,8 @@ class TfrmImportShpToGrf : public TfrmImportIntoActiveFile, public TImportIntoAc
 
 public:
     static constexpr const char* ClassName = "TfrmImportShpToGrf";
+    // The right the class asks of the user whoever runs it by its name.
+    static constexpr const char* Right = "Tools\\Grf\\ActiveFile\\Import\\Shp";
     static const QString MsgUnsupported;   // "Soubor obsahuje nepodporovaný typ entity: "
 
     // A level of the active file on which the application lets the import

@@ -5,6 +5,7 @@
 #include "CadastreFixture.h"
 #include "kernel/base/DateTime.h"
 #include "kernel/layers/parcels/IsknCodebook.h"
+#include "support/LogCapture.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -278,6 +279,28 @@ TEST_F(Relations, SubjectRelationsWithoutAParcelAreAdded)
     // S1 of J1 is "k" J1, J5 and J6; J1 and J6 concern parcels.
     EXPECT_EQ(Ids(recs), QStringList({"J1", "J2", "J5"}));
     EXPECT_EQ(recs[2].TypRav_Kod, QStringLiteral("X"));
+}
+
+// A building table of another layout (its identifier a number) answers the
+// look-up with nothing and a message, not with an error out of the reader.
+TEST_F(CadastreStore, ABuildingLookUpOnATableOfAnotherLayoutIsEmptyWithAMessage)
+{
+    AddAsc();
+    TidaFields fields = GetIsknTableFields(btBUD, false);
+    for (TidaField& f : fields)
+        if (f.Name == QStringLiteral("ID")) {
+            f.DataType = idaInt32;
+            f.DataSize = 0;
+        }
+    CreateBlock(btBUD, fields);
+    Insert(QStringLiteral("BUD"), {{"ID", 7}, {"CISLO_DOMOVNI", 12}});
+    karbo::test::LogCapture log;
+    tBud b;
+    EXPECT_FALSE(GetBudRec(nullptr, QStringLiteral("B1"), b));
+    EXPECT_EQ(b.Cislo_Domovni, 0);
+    ASSERT_FALSE(log.Lines().isEmpty());
+    EXPECT_TRUE(log.Lines().first().contains(QStringLiteral("Tabulka BUD katastru má jiný slovník")))
+        << log.Lines().first().toStdString();
 }
 
 TEST_F(Codebooks, ABuildingLookUpOnATableWithoutItsIndexIsEmpty)

@@ -175,6 +175,67 @@ TEST_F(ParListOps, AnUnopenableTableAnswersFalseOrEmpty)
     EXPECT_EQ(f->ReadRecords(pmNone, QString(), TMapRectF{{0, 0}, {1, 1}}, [](void*) {}), lrError);
 }
 
+// A list whose stored fields differ from the program's (the last one
+// missing, one of another type) opened without the checks of the open: its
+// records are neither read nor written by position, and the log says why.
+struct DifferentListCase
+{
+    const char* Name;
+    const char* Field; // the field changed
+    bool Dropped;      // dropped, or made a text field
+};
+void PrintTo(const DifferentListCase& c, std::ostream* os) { *os << c.Name; }
+
+class ParListDifferent : public CadastreStore, public testing::WithParamInterface<DifferentListCase>
+{};
+
+TEST_P(ParListDifferent, AnswersFalseWithAMessage)
+{
+    TidaFields fields;
+    for (const TidaField& f : PlotLstFields()) {
+        if (f.Name != QLatin1String(GetParam().Field)) {
+            fields << f;
+        } else if (!GetParam().Dropped) {
+            TidaField text = f;
+            text.DataType = idaAnsiString;
+            text.DataSize = 10;
+            fields << text;
+        }
+    }
+    ASSERT_TRUE(Ida->TableCreate(StoreSession, StoreDb, PlotLstTableName, QString(), fields, PlotLstIndices(),
+                                 TParFile::TableInfo(), false, QString()))
+        << Ida->GetLastErrorText().toStdString();
+    {
+        IidaTablePtr t = Ida->TableOpen(StoreSession, StoreDb, PlotLstTableName, QString());
+        ASSERT_TRUE(t);
+        TidaRecordBuffer rec(t);
+        rec.Set(QStringLiteral("CadNumber"), 600001u);
+        rec.Set(QStringLiteral("Tribe"), 10u);
+        rec.Set(QStringLiteral("ISKN_ID"), QStringLiteral("A"));
+        ASSERT_TRUE(t->RecordAdd(rec.Data()));
+        t->Close();
+    }
+    karbo::test::LogCapture log;
+    TIdaError e;
+    const IPARFilePtr f = TParFile::Open(Db, PlotLstTableName, e, {});
+    ASSERT_TRUE(f) << IdaErrorToStr(e).toStdString();
+    tPlotRec r;
+    EXPECT_FALSE(f->RecordRead(tPlotID{600001, TPlotNumber::Make(10, 0, 0)}, r));
+    EXPECT_FALSE(f->RecordRead(QStringLiteral("A"), r));
+    EXPECT_FALSE(f->RecordWrite(PlotRec(600001, 11, 0, 0, "B", 1, 1)));
+    EXPECT_EQ(f->ReadRecords(pmNone, QString(), TMapRectF{{0, 0}, {1000, 1000}}, [](void*) {}), lrError);
+    EXPECT_EQ(f->RecordCount(), 1);
+    ASSERT_FALSE(log.Lines().isEmpty());
+    EXPECT_TRUE(log.Lines().first().contains(QStringLiteral("nemá pole seznamu parcelních čísel")))
+        << log.Lines().first().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ParListDifferent,
+                         testing::Values(DifferentListCase{"LastFieldMissing", "Justify", true},
+                                         DifferentListCase{"MiddleFieldMissing", "Rotation", true},
+                                         DifferentListCase{"NumberStoredAsText", "CharAscent", false}),
+                         testing::PrintToStringParamName());
+
 // ---------------------------------------------------------------- rectangle read
 
 // Labels on a grid of metres: (Y, X) = (100 + i, 200 + j) m, i and j 0 to 4.

@@ -479,4 +479,72 @@ TEST_F(GrfToRefWorld, TheSettingsComeBackKeyByKeyWithoutAPassword)
     EXPECT_TRUE(fresh.GetImportDocuments());
 }
 
+// ---- a run that breaks ----------------------------------------------------------------------------
+
+// The display of the run fails at its second step, as a full disk or a
+// lost server would in the middle of the objects.
+class TFailingProgress : public TScriptedProgress
+{
+public:
+    class TDialog : public karbo::test::TProgressLines::TDialog
+    {
+    public:
+        using karbo::test::TProgressLines::TDialog::TDialog;
+        void ProgressIncrement(int) override
+        {
+            if (++FSteps == 2)
+                throw Exception(QStringLiteral("Zápis selhal uprostřed importu."));
+        }
+
+    private:
+        int FSteps = 0;
+    };
+    std::unique_ptr<IProgressDialog> CreateDialog() override { return std::make_unique<TDialog>(Lines); }
+};
+
+TEST_F(GrfToRefWorld, ARunThatBreaksHalfWayLeavesNoNewFileAndTheNextRunMakesIt)
+{
+    AddToSource({Line(5, 1), Line(5, 2), Line(12, 3), Line(12, 4)});
+    ASSERT_FALSE(Store->Ida->TableExists(QStringLiteral("Local"), Db, DestTbl));
+    {
+        Progress.reset();
+        const auto failing = std::make_shared<TFailingProgress>();
+        Progress = std::make_unique<TProgressPresenterScope>(failing);
+        const auto controller = Controller();
+        controller->Import();
+        // The read of the source ends with the failure, and the run is undone.
+        EXPECT_TRUE(ShownTexts().contains(u("Chyba při čtení zdrojového souboru!"))) << Everything().toStdString();
+        EXPECT_EQ(controller->LastResult(), lrError);
+        Progress.reset();
+    }
+    EXPECT_FALSE(Store->Ida->TableExists(QStringLiteral("Local"), Db, DestTbl));
+    Progress = std::make_unique<TProgressPresenterScope>(Script);
+    Shown.clear();
+    const auto controller = Controller();
+    controller->Import();
+    EXPECT_TRUE(ShownTexts().contains(u("Import úspěšně dokončen.<br>Naimportováno 4 objektů")))
+        << Everything().toStdString();
+    EXPECT_TRUE(Store->Ida->TableExists(QStringLiteral("Local"), Db, DestTbl));
+    EXPECT_EQ(ObjectsOf(Db, DestTbl).size(), 4);
+}
+
+// A file that was there stays as it was when a run over it breaks.
+TEST_F(GrfToRefWorld, ARunThatBreaksHalfWayOverAnExistingFileLeavesItAsItWas)
+{
+    AddToSource({Line(5, 1), Line(5, 2), Line(12, 3)});
+    Controller()->Import();
+    ASSERT_EQ(ObjectsOf(Db, DestTbl).size(), 3);
+    AddToSource({Line(5, 7), Line(12, 8)});
+    Progress.reset();
+    const auto failing = std::make_shared<TFailingProgress>();
+    Progress = std::make_unique<TProgressPresenterScope>(failing);
+    const auto controller = Controller();
+    controller->SetClearDestFile(true);
+    controller->Import();
+    Progress.reset();
+    EXPECT_EQ(controller->LastResult(), lrError);
+    EXPECT_TRUE(Store->Ida->TableExists(QStringLiteral("Local"), Db, DestTbl));
+    EXPECT_EQ(ObjectsOf(Db, DestTbl).size(), 3);
+}
+
 } // namespace importgrftoreftest

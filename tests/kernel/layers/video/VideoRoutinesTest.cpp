@@ -192,6 +192,46 @@ TEST(VideoTempNames, StayInTheFolderAndAvoidTakenNames)
     EXPECT_EQ(VideoTempFileName(dir.path(), QStringLiteral("x.mpg")), dir.file(QStringLiteral("x_1.mpg")));
 }
 
+// A stored name of any form gives a file directly in the folder that can be
+// written: never a resource path, a place on another drive or a name the
+// file system refuses.
+struct TStoredNameCase
+{
+    const char* Name;
+    QString Stored;
+    QString File; // within the folder
+};
+void PrintTo(const TStoredNameCase& c, std::ostream* os) { *os << c.Name; }
+
+class VideoStoredName : public testing::TestWithParam<TStoredNameCase>
+{};
+
+TEST_P(VideoStoredName, IsAFileOfTheFolder)
+{
+    karbo::test::TempDir dir;
+    const QString file = VideoTempFileName(dir.path(), GetParam().Stored);
+    EXPECT_EQ(file, dir.file(GetParam().File));
+    EXPECT_EQ(QFileInfo(file).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
+    QFile f(file);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << file.toStdString();
+    EXPECT_EQ(f.write("video"), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VideoStoredName,
+    testing::Values(TStoredNameCase{"LeadingColon", QStringLiteral(":/video.mpg"), QStringLiteral("video.mpg")},
+                    TStoredNameCase{"ColonWithoutSlash", QStringLiteral(":video.mpg"), QStringLiteral("_video.mpg")},
+                    TStoredNameCase{"DriveWithoutBackslash", QStringLiteral("C:video.avi"),
+                                    QStringLiteral("C_video.avi")},
+                    TStoredNameCase{"ControlCharacters", QStringLiteral("a\tb\nc.mpg"), QStringLiteral("a_b_c.mpg")},
+                    TStoredNameCase{"Nul", QStringLiteral("a") + QChar(0) + QStringLiteral(".mpg"),
+                                    QStringLiteral("a_.mpg")},
+                    TStoredNameCase{"OnlySeparators", QStringLiteral("/\\/"), QStringLiteral("video")},
+                    TStoredNameCase{"ParentAfterSeparator", QStringLiteral("videa/.."), QStringLiteral("video")},
+                    TStoredNameCase{"TooLong", QString(300, u'v') + QStringLiteral(".mpg"),
+                                    QString(116, u'v') + QStringLiteral(".mpg")}),
+    testing::PrintToStringParamName());
+
 // ---------------------------------------------------------------- lines
 
 TEST(VideoLines, ClipAndMiddle)

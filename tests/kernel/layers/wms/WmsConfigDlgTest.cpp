@@ -356,6 +356,32 @@ TEST_F(WmsConfigDlg, AServiceOutsideTheSupportedCoordinateSystemsIsRefused)
                                             "<BR>Služba nebude připojena.")});
 }
 
+// What answers the capabilities request with some other XML is no service:
+// the message names the document, and nothing is added.
+TEST_F(WmsConfigDlg, AnAnswerThatIsNoCapabilitiesDocumentIsRefusedWithWhatItWas)
+{
+    TService login;
+    login.CapabilitiesBody = "<?xml version=\"1.0\"?><html xmlns=\"http://www.w3.org/1999/xhtml\"><body>"
+                             "<form><input name=\"user\"/></form></body></html>";
+    Server.Services[u("proxy")] = login;
+    TService ows;
+    ows.CapabilitiesBody = "<?xml version=\"1.0\"?><ows:ExceptionReport xmlns:ows=\"http://www.opengis.net/ows/1.1\">"
+                           "<ows:Exception exceptionCode=\"NoApplicableCode\"/></ows:ExceptionReport>";
+    Server.Services[u("ows")] = ows;
+    Open();
+    for (const char* service : {"proxy", "ows"}) {
+        TScriptedMessages messages;
+        AnswerEntries({{Server.Url(u(service))}});
+        Dialog->sbtAddClick();
+        EXPECT_TRUE(Dialog->ServiceNodes().isEmpty()) << service;
+        ASSERT_EQ(messages.Texts.size(), 1) << service;
+        EXPECT_TRUE(messages.Texts[0].startsWith(u("Odpověď služby není popis služby WMS (dokument „") +
+                                                 (QByteArray(service) == "proxy" ? u("html") : u("ows:ExceptionReport"))))
+            << messages.Texts[0].toStdString();
+        EXPECT_TRUE(messages.Texts[0].endsWith(u("<BR>Služba nebude připojena."))) << messages.Texts[0].toStdString();
+    }
+}
+
 TEST_F(WmsConfigDlg, AFailingServiceIsToldAndTheEntryOfferedAgain)
 {
     Open();

@@ -419,6 +419,19 @@ TEST(WmsCapabilities, RareForms)
     EXPECT_EQ(c.Levels->ChildCount(), 0);
     // A report is no capabilities document, nor is broken XML a document.
     EXPECT_FALSE(ReadCapabilities(MakeExceptionReport(u("c"), u("d")), c));
+    // Nor any other document, whatever it holds; a prefix before the name is
+    // no other root.
+    QString why;
+    for (const char* other : {"<html><body><Capability><Layer><Name>a</Name></Layer></Capability></body></html>",
+                              "<ExceptionReport version=\"1.1.0\"><Exception exceptionCode=\"x\"/></ExceptionReport>",
+                              "<WMS_Capabilitiesx version=\"1.3.0\"/>", "<Capabilities version=\"1.0.0\"/>"}) {
+        why.clear();
+        EXPECT_FALSE(ReadCapabilities(WmsParseDocument(QByteArray(other)), c, &why)) << other;
+        EXPECT_TRUE(why.startsWith(u("Odpověď služby není popis služby WMS"))) << why.toStdString();
+    }
+    EXPECT_TRUE(ReadCapabilities(WmsParseDocument("<wms:WMS_Capabilities version=\"1.3.0\"/>"), c));
+    EXPECT_TRUE(ReadCapabilities(WmsParseDocument("<WMT_MS_Capabilities version=\"1.1.1\"/>"), c));
+    EXPECT_EQ(c.Version, u("1.1.1"));
     QString error;
     EXPECT_EQ(WmsParseDocument("<a><b></a>", &error), nullptr);
     EXPECT_FALSE(error.isEmpty());

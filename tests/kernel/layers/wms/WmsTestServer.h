@@ -43,6 +43,9 @@ struct TService
     // Its capabilities request is met with silence.
     bool StallCapabilities = false;
     QString Title = QStringLiteral("Zkušební mapa");
+    // When set, the capabilities request is met with this document instead
+    // (a proxy's login page, another service's report).
+    QByteArray CapabilitiesBody = {};
 };
 
 inline QByteArray capabilities(const TService& S)
@@ -180,7 +183,9 @@ private:
         if (request == QLatin1String("GetCapabilities") && s.StallCapabilities)
             return {"HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: 5000\r\n\r\n<?xml", true};
         if (request == QLatin1String("GetCapabilities"))
-            return {LoopbackReply("HTTP/1.1 200 OK", "text/xml", capabilities(s)), false};
+            return {LoopbackReply("HTTP/1.1 200 OK", "text/xml",
+                                  s.CapabilitiesBody.isEmpty() ? capabilities(s) : s.CapabilitiesBody),
+                    false};
         if (request == QLatin1String("GetFeatureInfo")) {
             const QString type = q.queryItemValue(QStringLiteral("info_format"), QUrl::FullyDecoded);
             const QByteArray body =

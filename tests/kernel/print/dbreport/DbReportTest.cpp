@@ -209,7 +209,20 @@ INSTANTIATE_TEST_SUITE_P(
         TExpressionCase{"SumOfAllRecords", QStringLiteral("[SUM(Cislo)] [SUM(Cislo) * 10 / 3]"),
                         QStringLiteral("6 20")},
         TExpressionCase{"ArithmeticOfAnUnknownName", QStringLiteral("[Neznámé + 1]"), QStringLiteral("[Neznámé + 1]")},
-        TExpressionCase{"PageOfPages", QStringLiteral("Str. [Page#] z [TotalPages#]"), QStringLiteral("Str. 1 z 1")}),
+        TExpressionCase{"PageOfPages", QStringLiteral("Str. [Page#] z [TotalPages#]"), QStringLiteral("Str. 1 z 1")},
+        TExpressionCase{"DeepButNotTooDeep",
+                        QStringLiteral("[") + QString(150, u'(') + QStringLiteral("2") + QString(150, u')') +
+                            QStringLiteral(" + 1]"),
+                        QStringLiteral("3")},
+        TExpressionCase{"HundredThousandParentheses",
+                        QStringLiteral("a [") + QString(100000, u'(') + QStringLiteral("1") + QString(100000, u')') +
+                            QStringLiteral(" + 1] b"),
+                        QStringLiteral("a výraz je příliš složitý b")},
+        TExpressionCase{"HundredThousandSigns", QStringLiteral("[1 + ") + QStringLiteral("- ").repeated(100000) +
+                                                    QStringLiteral("1]"),
+                        QStringLiteral("výraz je příliš složitý")},
+        TExpressionCase{"ParenthesesUnclosed", QStringLiteral("[1 + ") + QString(100000, u'(') + QStringLiteral("]"),
+                        QStringLiteral("výraz je příliš složitý")}),
     testing::PrintToStringParamName());
 
 // The list template with a group header on the name and a footer and a

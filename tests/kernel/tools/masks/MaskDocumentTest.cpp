@@ -314,6 +314,25 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"NonNumericLeftIsAConversionError",
                  [] { return Edited([](QString& t) { t.replace(QStringLiteral("<left>2</left>"), QStringLiteral("<left>dva</left>")); }); },
                  QStringLiteral("'dva' is not a valid integer value"), 1, nullptr},
+        ReadCase{"HeightBeyond32Bits",
+                 [] { return Edited([](QString& t) { t.replace(QStringLiteral("<height>19</height>"), QStringLiteral("<height>2147483648</height>")); }); },
+                 QStringLiteral("'2147483648' is not a valid integer value"), 1, nullptr},
+        ReadCase{"FontSizeBeyond32Bits",
+                 [] { return Edited([](QString& t) { t.replace(QStringLiteral("<size>8</size>"), QStringLiteral("<size>2147483648</size>")); }); },
+                 QStringLiteral("'2147483648' is not a valid integer value"), 1, nullptr},
+        ReadCase{"LeftFarBelowZero",
+                 [] { return Edited([](QString& t) { t.replace(QStringLiteral("<left>2</left>"), QStringLiteral("<left>-9223372036854775808</left>")); }); },
+                 QStringLiteral("'-9223372036854775808' is not a valid integer value"), 1, nullptr},
+        ReadCase{"FarEdgeBeyond32Bits",
+                 [] {
+                     return Edited([](QString& t) {
+                         t.replace(QStringLiteral("<top>10</top>"), QStringLiteral("<top>2147483640</top>"));
+                     });
+                 },
+                 QStringLiteral("'19' is not a valid integer value"), 1, nullptr},
+        ReadCase{"MaskWidthBeyond32Bits",
+                 [] { return Edited([](QString& t) { t.replace(QStringLiteral("<width>420</width>"), QStringLiteral("<width>4294967716</width>")); }); },
+                 QStringLiteral("'4294967716' is not a valid integer value"), 0, nullptr},
         ReadCase{"SelectNeitherBooleanNorNumber",
                  [] { return Edited([](QString& t) { t.replace(QStringLiteral("<select>True</select>"), QStringLiteral("<select>ano</select>")); }); },
                  QStringLiteral("'ano' is not a valid boolean value"), 1, nullptr},
