@@ -5,6 +5,7 @@
 #include "kernel/base/Format.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/RotatedRect.h"
+#include "kernel/base/services/CfgMgr.h"
 #include "kernel/base/services/LayerBackground.h"
 #include "kernel/base/services/LayerComm.h"
 #include "kernel/base/services/LayerMgr.h"
@@ -78,6 +79,12 @@ void info(const QString& Fmt, const TVarRecs& Args)
 
 int32_t LocalizeDistance()
 {
+    // The running session keeps what the cross-test dialog set since the
+    // login; the user's record is written only at the logout, so a first
+    // session has none yet and searches with the default as any later one.
+    const ICfgMgrPtr cfg = Map ? Map->GetCfg() : nullptr;
+    if (const IMapCfgStoragePtr live = cfg ? cfg->GetDyn() : nullptr)
+        return live->ReadInteger(sectionCrossTest, keyLocDist, cDefaultLocDist);
     IMapCfgFilePtr file;
     TMapCfgFile::Open(false, file);
     if (!file)
@@ -86,9 +93,7 @@ int32_t LocalizeDistance()
     const IMapCfgStoragePtr dyn = TMapCfgStorage::Create();
     const bool read = admin && file->Read(admin->ActiveUser(), nullptr, dyn);
     file->Close();
-    if (!read)
-        return 0;
-    return dyn->ReadInteger(sectionCrossTest, keyLocDist, cDefaultLocDist);
+    return read ? dyn->ReadInteger(sectionCrossTest, keyLocDist, cDefaultLocDist) : cDefaultLocDist;
 }
 
 void FindLocalisation(TNehodaPolRec& R, const TMapCoordF& P, IGrfFile& File, int32_t Distance)
