@@ -709,27 +709,14 @@ TScript PoliceIds(TJourney& J, bool Zefu, QStringList& Ids)
 
 // The selected objects of a level of the active file: what the map shows
 // highlighted.
-QList<TGrfIdt> SelectedOf(uint16_t Level)
+QList<IGrfObjectPtr> Selected(uint16_t Level)
 {
-    QList<TGrfIdt> out;
+    QList<IGrfObjectPtr> out;
     const ILayerGRFPtr layer = GrfLayer();
     if (const ISelectFilePtr sel = layer ? layer->SelectFile() : nullptr)
         sel->ReadObjects(pmNone, QString(), QString(), [&](const IGrfObjectPtr& Obj) {
             if (Obj->GetIdt().Level == Level)
-                out << Obj->GetIdt();
-        });
-    return out;
-}
-
-// Where the selected objects of a level lie.
-QList<TMapCoordF> SelectedOrigins(uint16_t Level)
-{
-    QList<TMapCoordF> out;
-    const ILayerGRFPtr layer = GrfLayer();
-    if (const ISelectFilePtr sel = layer ? layer->SelectFile() : nullptr)
-        sel->ReadObjects(pmNone, QString(), QString(), [&](const IGrfObjectPtr& Obj) {
-            if (Obj->GetIdt().Level == Level)
-                out << Obj->GetOrigin();
+                out << Obj;
         });
     return out;
 }
@@ -931,19 +918,20 @@ TScript AnalystDay(TJourney& J, TVariant V, TSeen& S)
         co_await picking;
         J.MapDrag(TMapCoordF(node[0].Y + 10, centre.X - 1), TMapCoordF(node[0].Y + 14, centre.X + 1));
         auto picked = J.UntilTrue(QStringLiteral("the section selected"), [] {
-            return !SelectedOf(2).isEmpty();
+            return !Selected(2).isEmpty();
         }, 5000);
         co_await picked;
-        S.SectionsPicked = SelectedOf(2).size();
+        S.SectionsPicked = Selected(2).size();
         J.ChooseMenu({QStringLiteral("Objekt"),
                       QStringLiteral("Vybrat nehody pro vybraný úsek nebo křižovatku redukované sítě")});
         auto swapped = J.UntilTrue(QStringLiteral("the section's accidents selected"), [] {
-            return !SelectedOf(10).isEmpty();
+            return !Selected(10).isEmpty();
         }, 5000);
         co_await swapped;
-        S.SelectedAccidentsAt = SelectedOrigins(10);
+        for (const IGrfObjectPtr& accident : Selected(10))
+            S.SelectedAccidentsAt << accident->GetOrigin();
         S.FirstSection = {node[0], node[1]};
-        S.SectionsLeft = SelectedOf(2).size();
+        S.SectionsLeft = Selected(2).size();
         // The selection emptied again for the steps that follow.
         J.ChooseMenu({QStringLiteral("Výběr"), QStringLiteral("Vyprázdnit výběr")});
         auto emptied = J.UntilTrue(QStringLiteral("an empty selection"), [] {
