@@ -152,9 +152,7 @@ TEST_F(ImportShpToRefDlg, TheSourceAndDestinationPagesCheckWhatTheyAreLeftWith)
     EXPECT_FALSE(Dlg->SaveOptions(2, true));
     Dlg->Destination.FileName->setText(u("špatný\"název"));
     EXPECT_FALSE(Dlg->SaveOptions(2, true));
-    EXPECT_EQ(ShownTexts(), (QStringList{u("Zdrojový soubor <I>") + Dir.filePath(u("chybi.shp")) +
-                                             u("</I> neexistuje."),
-                                         u("Zadejte prosím název cílové tabulky."),
+    EXPECT_EQ(ShownTexts(), (QStringList{TfrmImport::MsgNoSource, u("Zadejte prosím název cílové tabulky."),
                                          TfrmImport::MsgInvalidTable}));
     Dlg->Destination.FileName->setText(u("mapa"));
     EXPECT_TRUE(Dlg->SaveOptions(2, true)) << ShownTexts().join(u("\n")).toStdString();
