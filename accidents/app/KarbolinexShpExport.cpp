@@ -216,6 +216,18 @@ public:
         if (!column.isEmpty() && FOut.FieldIndex(column) >= 0)
             FOut.SetValue(FRec, column, Value);
     }
+    // Every column of Source that names a field of the source record, with
+    // that field's value; nulls are not written.
+    void CopyFields(TShpColumnSource Source, IidaDataSource& From, const void* Rec)
+    {
+        for (const TShpColumn& c : FColumns) {
+            if (c.Source != Source || From.FieldIndex(c.Field) < 0)
+                continue;
+            const QVariant v = From.GetValue(Rec, c.Field);
+            if (!v.isNull())
+                Set(Source, c.Field, v);
+        }
+    }
     // The values of the statistics' columns from the sums, in order, but
     // those the sums do not fill. The first failure ends the writer and is
     // logged.
@@ -338,11 +350,23 @@ void writeSection(TKarbolinexGrfAppInterface& App, IGrfObject& Obj, const std::s
         else
             out.Set(scsSection, field, src.GetValue(buffer.Data(), field));
     }
-    if (const IDaradDbFilePtr accidents = App.AccidentTable()) {
-        TSumNehRec sums = accidents->SumNehody(rec.Red1, rec.Red2);
-        sums.Intenzita = rec.IntenzitaCelkem();
-        out.Statistics(scsSectionStatistics, sums);
-    }
+    // The sums the section's analysis shows: both directions, with the
+    // relative accident rate, the severity index and the accidents per
+    // 100 m from the section's length and intensity.
+    if (const IDaradDbFilePtr accidents = App.AccidentTable())
+        out.Statistics(scsSectionStatistics, accidents->DataNehodyUseku(rec));
+}
+
+// An accident or a collision place: the columns of the police record, each
+// from its field.
+void writeAccident(TShpColumnSource Columns, IGrfObject& Obj, const std::shared_ptr<IDbFile>& Source,
+                   TShpWriter& out)
+{
+    if (!Source)
+        return;
+    TidaRecordBuffer buffer(Source->GetDataSource());
+    if (readSource(Source, Obj.GetIdt(), buffer))
+        out.CopyFields(Columns, *Source->GetDataSource(), buffer.Data());
 }
 
 void writeNodeArea(IGrfObject& Obj, const std::shared_ptr<IDbFile>& Source, TShpWriter& out)
@@ -411,6 +435,8 @@ bool TKarbolinexGrfAppInterface::ExportShpDbAddData(int aShpKind, const std::sha
         case scsSection: writeSection(*this, *aGrfObject, aSourceDbFile, out); break;
         case scsNodeArea: writeNodeArea(*aGrfObject, aSourceDbFile, out); break;
         case scsSectionArea: writeSectionArea(*aGrfObject, aSourceDbFile, out); break;
+        case scsAccident: writeAccident(scsAccident, *aGrfObject, aSourceDbFile, out); break;
+        case scsCollisionPlace: writeAccident(scsCollisionPlace, *aGrfObject, aSourceDbFile, out); break;
         default: break;
         }
         return true;
@@ -419,6 +445,8 @@ bool TKarbolinexGrfAppInterface::ExportShpDbAddData(int aShpKind, const std::sha
     case 1:
         if (level == scsNode)
             writeNode(*this, *aGrfObject, aSourceDbFile, out);
+        else if (level == scsAccident || level == scsCollisionPlace)
+            writeAccident(TShpColumnSource(level), *aGrfObject, aSourceDbFile, out);
         break;
     case 2:
         if (level == scsSection)

@@ -252,7 +252,11 @@ bool TAnalNehTable::AddAnalValues(const TNehodaPolRec& N, QVariantList& Values) 
     const bool participants = !d.Chodci.empty() || !d.Nasledky.empty();
     for (size_t k = 0; k < size_t(cSpojVozidla); ++k) {
         if (k >= d.Vozidla.size()) {
-            AddNulls(Values, cVozidloValues + cAnalOsobyVozidla * cOsobaValues);
+            // An empty slot is no participant; a null would read as 0, the
+            // pedestrian.
+            AddNulls(Values, cVozidloValues - 1);
+            Values << uint(ucNONE);
+            AddNulls(Values, cAnalOsobyVozidla * cOsobaValues);
             continue;
         }
         const TVozidloNeh& v = d.Vozidla[k];

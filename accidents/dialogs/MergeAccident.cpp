@@ -214,6 +214,22 @@ void TfrmMergeAcc::sbtMergeClick()
                     .arg(FNewPopis));
 }
 
+namespace {
+
+// Why a table of a chosen file did not open: a file without the table has
+// no RZV data of that kind, which is no fault of the store.
+void sourceNotOpened(const QString& Database, const QString& Table, const QString& Name, const TIdaError& Error)
+{
+    const IidaManagerPtr ida = Map ? Map->GetIda() : nullptr;
+    if (ida && !ida->TableExists(ida->GetDefaultSession(), Database, Name))
+        ProgressWarning(QStringLiteral("Soubor ") + Table + QStringLiteral(" nemá data RZV: tabulka ") + Name +
+                        QStringLiteral(" neexistuje"));
+    else
+        ProgressError(QStringLiteral("Chyba otevření tabulky: ") + Name + QStringLiteral(" - ") + IdaErrorToStr(Error));
+}
+
+} // namespace
+
 void TfrmMergeAcc::MergeTable(const QString& Table, bool IsCol)
 {
     TIdaError error;
@@ -221,7 +237,7 @@ void TfrmMergeAcc::MergeTable(const QString& Table, bool IsCol)
         const QString name = Table + cPopRzvSuffix;
         const INehodaPopisPtr source = TNehodaPopis::Open(DefaultSession(), FDatabase, name, false, error);
         if (!source) {
-            ProgressError(QStringLiteral("Chyba otevření tabulky: ") + name);
+            sourceNotOpened(FDatabase, Table, name, error);
             return;
         }
         const QList<tNehodaPopisRec> rows = AllRows<tNehodaPopisRec>(*source, tNehodaPopisDef::Fields());
@@ -244,7 +260,7 @@ void TfrmMergeAcc::MergeTable(const QString& Table, bool IsCol)
     const QString name = Table + cNehRzvSuffix;
     const INehodaRZVPtr source = TNehodaRZV::Open(DefaultSession(), FDatabase, name, false, error);
     if (!source) {
-        ProgressError(QStringLiteral("Chyba otevření tabulky: ") + name);
+        sourceNotOpened(FDatabase, Table, name, error);
         return;
     }
     const IGrfFilePtr grf = TGrfFile::Open(FDatabase, Table, QString(), false, error);

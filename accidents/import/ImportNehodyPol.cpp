@@ -48,6 +48,11 @@ const QString TImportNehodyPol::ProgressQuestion = QStringLiteral("Chcete skute�
 const QString TImportNehodyPol::ClearCaption = QStringLiteral("Vyprazdňování databáze darad");
 const QString TImportNehodyPol::ArchiveCaption = QStringLiteral("import z pol. prezidia");
 const QString TImportNehodyPol::MsgInterrupted = QStringLiteral("Přerušeno uživatelem");
+const QString TImportNehodyPol::ProgressQuestionClear =
+    QStringLiteral("Chcete skutečně přerušit průběh?<BR>Import bude celý vrácen: databáze darad zůstane, jak byla "
+                   "před vyprázdněním.");
+const QString TImportNehodyPol::MsgRolledBack =
+    QStringLiteral("Import byl vrácen: databáze darad nebyla vyprázdněna a nic nebylo importováno.");
 const QString TImportNehodyPol::MsgNoId = QStringLiteral(": Id nezadáno");
 const QString TImportNehodyPol::MsgWorkNotActive =
     QStringLiteral("<B>Import darad nelze provést!</B><BR>Pracovní soubor <I>%s</I> není aktivním souborem "
@@ -196,11 +201,22 @@ bool TImportNehodyPol::LoadSingleGrid(TPolInputError& Error)
 bool TImportNehodyPol::LoadGrids(const TGridReader& Read, TPolInputError& Error)
 {
     FDataVoz = FDataChod = FDataNasl = TPolGrid();
-    // A detail input that is not named leaves its grid empty.
-    return loadInput(FSourceFileName, TPolInput::Accidents, FData, Read, Error) &&
-           (FChodFile.isEmpty() || loadInput(FChodFile, TPolInput::Pedestrians, FDataChod, Read, Error)) &&
-           (FVozFile.isEmpty() || loadInput(FVozFile, TPolInput::Vehicles, FDataVoz, Read, Error)) &&
-           (FNaslFile.isEmpty() || loadInput(FNaslFile, TPolInput::Consequences, FDataNasl, Read, Error));
+    // A detail input that is not named leaves its grid empty. Every input is
+    // checked, and the refusal lists the faults of all of them.
+    QStringList faults;
+    const auto load = [&](const QString& File, TPolInput Input, TPolGrid& Grid) {
+        TPolInputError e;
+        if ((Input == TPolInput::Accidents || !File.isEmpty()) && !loadInput(File, Input, Grid, Read, e))
+            faults << e.Message;
+    };
+    load(FSourceFileName, TPolInput::Accidents, FData);
+    load(FChodFile, TPolInput::Pedestrians, FDataChod);
+    load(FVozFile, TPolInput::Vehicles, FDataVoz);
+    load(FNaslFile, TPolInput::Consequences, FDataNasl);
+    if (faults.isEmpty())
+        return true;
+    Error = {faults.join(QStringLiteral("<BR><BR>"))};
+    return false;
 }
 
 bool TImportNehodyPol::LoadCSVGrids(TPolInputError& Error)
@@ -298,7 +314,10 @@ void TImportNehodyPol::RunRoad(TRoad Road)
     // holds the transaction of the active file's database.
     FLocDist = Road == TRoad::Single ? 0 : LocalizeDistance();
 
-    ProgressInit(pmProgress, std::max(FData.Count() - 1, 0), ProgressCaption, ProgressQuestion);
+    // An emptied database is given back whole when the run is stopped: the
+    // question says so before the user decides.
+    ProgressInit(pmProgress, std::max(FData.Count() - 1, 0), ProgressCaption,
+                 FClearDb ? ProgressQuestionClear : ProgressQuestion);
     TProgressDoneGuard done;
     QString failure;
     bool committed = false;
@@ -329,7 +348,9 @@ void TImportNehodyPol::RunRoad(TRoad Road)
         // Close the tables before the commit, so that nothing of them is
         // written after it.
         FDetail = {};
-        committed = run.Finish(FInterrupted ? lrAbort : lrOK);
+        // A stop after the database was emptied would keep part of the new
+        // accidents and none of the old: it rolls back to where it began.
+        committed = run.Finish(FInterrupted ? (FClearDb ? lrError : lrAbort) : lrOK);
     } catch (const EAbort&) {
         throw;
     } catch (const Exception& E) {
@@ -337,6 +358,13 @@ void TImportNehodyPol::RunRoad(TRoad Road)
     }
     for (QSet<QString>& s : FDelDN)
         s.clear();
+    if (!committed && failure.isEmpty() && FInterrupted && FClearDb) {
+        FClearedIdts.clear();
+        FCounts = TPolImportCounts();
+        ProgressInfo(MsgInterrupted);
+        ProgressInfo(MsgRolledBack);
+        return;
+    }
     if (!committed) {
         FClearedIdts.clear();
         FCounts = TPolImportCounts();
@@ -424,31 +452,32 @@ void TImportNehodyPol::ReportCounts(const TPolImportCounts& Counts)
 
 // ---------------------------------------------------------------- rows
 
-void TImportNehodyPol::ImportRows(bool FileLines, TPolDateForm DateForm)
+void TImportNehodyPol::ImportRows(TPolDateForm DateForm)
 {
     for (int row = 1; row < FData.Count(); ++row) {
         if (ProgressInterrupted()) {
             FInterrupted = true;
             break;
         }
-        ImportAccidentRow(row, FileLines ? FData.Lines.value(row) : row + 1, DateForm);
+        // Every form names the line of its file (the row of an XML table).
+        ImportAccidentRow(row, FData.Lines.value(row), DateForm);
         ProgressIncrement(1);
     }
 }
 
 void TImportNehodyPol::ImportCSVLines()
 {
-    ImportRows(true, TPolDateForm::Text);
+    ImportRows(TPolDateForm::Text);
 }
 
 void TImportNehodyPol::ImportGridRows()
 {
-    ImportRows(false, TPolDateForm::Text);
+    ImportRows(TPolDateForm::Text);
 }
 
 void TImportNehodyPol::ImportXMLRows()
 {
-    ImportRows(false, TPolDateForm::Xml);
+    ImportRows(TPolDateForm::Xml);
 }
 
 QString TImportNehodyPol::FieldValue(int Row, const QString& Name)

@@ -87,6 +87,10 @@ public:
     static const QString ClearCaption;       // "Vyprazdňování databáze darad"
     static const QString ArchiveCaption;     // "import z pol. prezidia"
     static const QString MsgInterrupted;     // "Přerušeno uživatelem"
+    // The abort question of a run that emptied the database, and the line
+    // of the report when it was stopped and rolled back.
+    static const QString ProgressQuestionClear;
+    static const QString MsgRolledBack;
     static const QString MsgNoId;            // ": Id nezadáno"
     static const QString MsgWorkNotActive;   // the working file is another than the active one
     static const QString MsgStoreFailed;     // a failure of the store during the rows
@@ -247,9 +251,9 @@ private:
     void RunRoad(TRoad Road);
     // The detail tables, opened (created when missing) for the detail roads.
     void OpenDetailTables();
-    // Every accident row of FData, each named by its line in the file
-    // (FileLines) or by its position plus one.
-    void ImportRows(bool FileLines, TPolDateForm DateForm);
+    // Every accident row of FData, each named by its line in the file (the
+    // row of an XML table).
+    void ImportRows(TPolDateForm DateForm);
     // Deletes the stored details of R of a kind once per run and accident.
     void ReplaceOldDetails(tSouboryPol Kind);
     // A detail record that its table refused: a warning, or the run rolled

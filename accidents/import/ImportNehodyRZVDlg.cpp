@@ -21,6 +21,22 @@ const QString TImportNehodyRZVDlg::MsgNoProxy = QStringLiteral("Parametry proxy 
 const QString TImportNehodyRZVDlg::MsgConnected = QStringLiteral("Spojení úspěšně navázáno.");
 const QString TImportNehodyRZVDlg::MsgNotConnected = QStringLiteral("Spojení FTP se nezdařilo.");
 
+namespace {
+
+// The failure with the server it was tried with, so that a wrong name or
+// port shows at once; through a proxy, the proxy too.
+QString notConnected(const tFtpParam& Param)
+{
+    QString text = TImportNehodyRZVDlg::MsgNotConnected + QStringLiteral("<BR>Server: <I>") + Param.Host +
+                   QLatin1Char(':') + QString::number(Param.Port > 0 ? Param.Port : 21) + QStringLiteral("</I>");
+    if (Param.ProxyType != fpcmNone && !Param.ProxyHost.isEmpty())
+        text += QStringLiteral("<BR>Proxy: <I>") + Param.ProxyHost + QLatin1Char(':') +
+                QString::number(Param.ProxyPort) + QStringLiteral("</I>");
+    return text;
+}
+
+} // namespace
+
 std::function<bool(const tFtpParam&, int)> TImportNehodyRZVDlg::TestConnect = [](const tFtpParam& Param, int TimeOut) {
     return tFTPMgr::TestConnect(Param, TimeOut);
 };
@@ -250,7 +266,7 @@ void TImportNehodyRZVDlg::sbtTestClick()
     if (TestConnect(param, TImportRZVController::TestTimeOut))
         MessageInfo(MsgConnected);
     else
-        MessageWarning(MsgNotConnected);
+        MessageWarning(notConnected(param));
 }
 
 void TImportNehodyRZVDlg::sbtFindClick(bool FromButton)
@@ -310,7 +326,7 @@ void TImportNehodyRZVDlg::FindData(TDateTime& D1, TDateTime& D2)
             ftp->ReadList(listing);
     }
     if (!connected) {
-        MessageError(MsgNotConnected);
+        MessageError(notConnected(param));
         return;
     }
     QStringList acc;

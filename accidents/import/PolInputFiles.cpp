@@ -41,6 +41,11 @@ const QString msgCellBeyond = QStringLiteral("Buňka s indexem %s leží za posl
                                              "soubor může mít");
 const QString msgRowBeyond = QStringLiteral("Řádek s indexem %s leží za posledním řádkem (%d), který vstupní "
                                             "soubor může mít");
+const QString msgEmptyFile = QStringLiteral("Soubor je prázdný, chybí v něm záhlaví se jmény položek");
+const QString msgMoreFaults = QStringLiteral("… a dalších chyb: %d");
+// The faults of one file that a refusal lists; a message of thousands of
+// lines would hide the first ones.
+constexpr int cMaxFaults = 100;
 const QString msgNoMemory = QStringLiteral("Soubor je příliš velký, jeho obsah se nevejde do paměti");
 
 // The XML spreadsheet is the format of a spreadsheet program whose sheets
@@ -177,6 +182,48 @@ QVariant spreadsheetAttribute(const IXmlNodePtr& Node, const QString& Name)
     return prefixed.isValid() ? prefixed : Node->GetAttributesDef(Name, QVariant());
 }
 
+// The encoding that an XML declaration names, lower case; empty without one.
+QString xmlDeclaredEncoding(const QByteArray& Bytes)
+{
+    const qsizetype start = Bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    if (!Bytes.mid(start, 5).startsWith("<?xml"))
+        return QString();
+    const qsizetype end = Bytes.indexOf("?>", start);
+    const QByteArray decl = Bytes.mid(start, end < 0 ? -1 : end - start);
+    const qsizetype at = decl.indexOf("encoding");
+    if (at < 0)
+        return QString();
+    qsizetype q = at + 8;
+    while (q < decl.size() && decl[q] != '"' && decl[q] != '\'')
+        ++q;
+    if (q >= decl.size())
+        return QString();
+    const char quote = decl[q];
+    const qsizetype close = decl.indexOf(quote, q + 1);
+    return QString::fromLatin1(decl.mid(q + 1, close < 0 ? -1 : close - q - 1)).trimmed().toLower();
+}
+
+// The line (from 1) of the first byte sequence that is no UTF-8; 0 when all
+// of them are.
+int firstNonUtf8Line(const QByteArray& Bytes)
+{
+    QString text;
+    if (decodeUtf8(Bytes, text))
+        return 0;
+    int line = 1;
+    qsizetype from = 0;
+    while (from < Bytes.size()) {
+        qsizetype end = Bytes.indexOf('\n', from);
+        if (end < 0)
+            end = Bytes.size();
+        if (!decodeUtf8(Bytes.mid(from, end - from), text))
+            return line;
+        from = end + 1;
+        ++line;
+    }
+    return line;
+}
+
 // Where the XML reader would stop: the line of the first fault of the text.
 int xmlFaultLine(const QByteArray& Bytes, QString& Reason)
 {
@@ -299,15 +346,19 @@ QStringList SplitPolLine(const QString& Text, bool KeepClosingEmpty)
 std::optional<double> ParsePolDate(const QString& Text, TPolDateForm Form)
 {
     QString date = Text.trimmed();
+    // An empty item is an accident without a date; a date written in any
+    // other form ("2024-03-16") would be stored as no date at all.
+    if (date.isEmpty())
+        return 0.0;
     if (Form == TPolDateForm::Xml) {
-        const QStringList parts = date.split(QLatin1Char(' '));
+        const QStringList parts = date.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (parts.size() != 2)
-            return 0.0;
+            return std::nullopt;
         date = parts[0];
     }
     const QStringList parts = date.split(QLatin1Char('.'));
     if (parts.size() != 3)
-        return 0.0;
+        return std::nullopt;
     const int day = StrToIntDefDec(parts[0].trimmed(), 0);
     const int month = StrToIntDefDec(parts[1].trimmed(), 0);
     int year = StrToIntDefDec(parts[2].trimmed(), 0);
@@ -369,11 +420,16 @@ bool readPolSingleFile(const QString& FileName, TPolGrid& Grid, TPolInputError& 
     }
     Grid.Rows << SplitPolLine(AnsiToWideStr(ConvertCodePage(header, cpPcLatin2, cpWin1250)), false);
     Grid.Lines << 1;
+    const qsizetype width = Grid.Rows.first().size();
     for (int i = 1; i < lines.size(); ++i) {
         const QString line = AnsiToWideStr(lines[i]).trimmed();
         if (line.isEmpty())
             continue;
-        QStringList fields = SplitPolLine(line, false);
+        // A closing ";" ends the line rather than opening a field, unless
+        // the field after it is the header's last one, left empty.
+        QStringList fields = SplitPolLine(line, true);
+        if (fields.size() > width && fields.size() > 1 && fields.last().isEmpty())
+            fields.removeLast();
         for (QString& f : fields)
             f = f.trimmed();
         Grid.Rows << fields;
@@ -393,6 +449,15 @@ bool readPolXmlGrid(const QString& FileName, TPolGrid& Grid, int& TableNodes, TP
         return false;
     }
     const QByteArray bytes = file.readAll();
+    // The parser reads past bytes that are no UTF-8 and stores "?" for
+    // them; the spreadsheet is refused as the text files are.
+    const QString encoding = xmlDeclaredEncoding(bytes);
+    if (encoding.isEmpty() || encoding == QLatin1String("utf-8") || encoding == QLatin1String("utf8")) {
+        if (const int bad = firstNonUtf8Line(bytes)) {
+            Error = errorAt(FileName, lineWhere(bad), msgNotUtf8);
+            return false;
+        }
+    }
     TXmlDocument document;
     if (!document.LoadFromBytes(bytes) || !document.DocumentElement()) {
         QString reason;
@@ -485,14 +550,29 @@ bool ReadPolXmlGrid(const QString& FileName, TPolGrid& Grid, int& TableNodes, TP
 
 bool CheckPolGrid(const QString& FileName, const TPolGrid& Grid, TPolInput Input, TPolInputError& Error)
 {
+    if (Grid.IsEmpty()) {
+        Error = {msgEmptyFile + Format(QStringLiteral("<BR>Soubor: <I>%s</I>"), {FileName})};
+        return false;
+    }
+    // Every fault of the file is listed, so that one run shows all that is
+    // to be mended; a file damaged throughout lists its first faults.
+    QStringList faults;
+    int more = 0;
+    const auto fault = [&](const QString& Where, const QString& What) {
+        if (faults.size() < cMaxFaults)
+            faults << errorAt(FileName, Where, What).Message;
+        else
+            ++more;
+    };
     const TPolColumns columns(Grid.Header());
+    bool keyMissing = false;
     for (const QString& name : requiredColumns(Input))
         if (!columns.Has(name)) {
-            Error = errorAt(FileName, Grid.IsEmpty() ? lineWhere(0) : Grid.Where(0), Format(msgMissingColumn, {name}));
-            return false;
+            fault(Grid.Where(0), Format(msgMissingColumn, {name}));
+            keyMissing = true;
         }
     const int width = int(Grid.Header().size());
-    const QList<int> key = keyColumns(Input, columns);
+    const QList<int> key = keyMissing ? QList<int>() : keyColumns(Input, columns);
     QHash<QString, int> seen;
     const int dateColumn =
         Input == TPolInput::Accidents || Input == TPolInput::Single ? columns.ColumnIndex(colDate) : -1;
@@ -505,8 +585,8 @@ bool CheckPolGrid(const QString& FileName, const TPolGrid& Grid, TPolInput Input
         const QStringList& row = Grid.Rows[r];
         // An XML row is as long as its last cell; only text lines are cut.
         if (!Grid.Xml && row.size() < width) {
-            Error = errorAt(FileName, Grid.Where(r), Format(msgTruncatedLine, {int(row.size()), width}));
-            return false;
+            fault(Grid.Where(r), Format(msgTruncatedLine, {int(row.size()), width}));
+            continue;
         }
         if (!key.isEmpty()) {
             QStringList parts;
@@ -515,20 +595,16 @@ bool CheckPolGrid(const QString& FileName, const TPolGrid& Grid, TPolInput Input
             if (!parts.first().isEmpty()) {
                 const QString k = fold(parts.join(QLatin1Char('/')));
                 const auto first = seen.constFind(k);
-                if (first != seen.cend()) {
-                    Error = errorAt(FileName, Grid.Where(r),
-                                    Format(msgDuplicate, {parts.join(QLatin1Char('/')), Grid.Where(*first)}));
-                    return false;
-                }
-                seen.insert(k, r);
+                if (first != seen.cend())
+                    fault(Grid.Where(r), Format(msgDuplicate, {parts.join(QLatin1Char('/')), Grid.Where(*first)}));
+                else
+                    seen.insert(k, r);
             }
         }
         if (dateColumn >= 0) {
             const QString text = Grid.Cell(r, dateColumn);
-            if (!ParsePolDate(text, Grid.Xml ? TPolDateForm::Xml : TPolDateForm::Text)) {
-                Error = errorAt(FileName, Grid.Where(r), Format(msgBadDate, {text, colDate}));
-                return false;
-            }
+            if (!ParsePolDate(text, Grid.Xml ? TPolDateForm::Xml : TPolDateForm::Text))
+                fault(Grid.Where(r), Format(msgBadDate, {text, colDate}));
         }
         for (const auto& [column, name] : amounts) {
             // The value is stored as hundredths in 32 bits: it is compared
@@ -538,11 +614,14 @@ bool CheckPolGrid(const QString& FileName, const TPolGrid& Grid, TPolInput Input
             constexpr int64_t minAmount = std::numeric_limits<int32_t>::min() / 100;
             const QString text = Grid.Cell(r, column).trimmed();
             const int64_t value = StrToInt64DefDec(text, 0);
-            if (value > maxAmount || value < minAmount || tooLongNumber(text)) {
-                Error = errorAt(FileName, Grid.Where(r), Format(msgBadAmount, {text, name}));
-                return false;
-            }
+            if (value > maxAmount || value < minAmount || tooLongNumber(text))
+                fault(Grid.Where(r), Format(msgBadAmount, {text, name}));
         }
     }
-    return true;
+    if (faults.isEmpty())
+        return true;
+    if (more > 0)
+        faults << Format(msgMoreFaults, {more});
+    Error = {faults.join(QStringLiteral("<BR>"))};
+    return false;
 }

@@ -5,7 +5,8 @@
 //
 // Three forms exist:
 // - the single file: semicolon-separated windows-1250 lines, the header line
-//   in code page 852, a closing ";" gives no empty field;
+//   in code page 852, a closing ";" gives no empty field (unless the line
+//   has the header's fields only with it: its last field is then empty);
 // - the detail text files (accidents with coordinates, pedestrians, vehicles,
 //   consequences in vehicles): the header on line 4, fields in UTF-8, a
 //   closing ";" gives an empty last field;
@@ -15,8 +16,9 @@
 // Every reader also checks what it read, so that an import refuses a damaged
 // input before it writes anything: a file that cannot be read, a truncated
 // line or document, a wrong code page, missing columns, a record given twice
-// and values that cannot be stored. Each refusal is one Czech message naming
-// the file, the line and what is wrong (TPolInputError). Nothing here touches
+// and values that cannot be stored, an XML spreadsheet that is no UTF-8. A
+// refusal is one Czech message naming the file, and for each fault its line
+// and what is wrong (TPolInputError). Nothing here touches
 // a database. Any thread; no state beyond the objects themselves.
 #include <QHash>
 #include <QList>
@@ -91,9 +93,8 @@ private:
 // single form). There is no quoting.
 QStringList SplitPolLine(const QString& Text, bool KeepClosingEmpty);
 
-// The date of "p2a" in the given form: 0 for a text that is no three-part
-// date (and for an empty one); nullopt for three parts that form no valid
-// date. A year below 100 is read in the current century unless it lies in the
+// The date of "p2a" in the given form: 0 for an empty text; nullopt for a
+// text in any other form and for three parts that form no valid date. A year below 100 is read in the current century unless it lies in the
 // future, then in the previous one.
 std::optional<double> ParsePolDate(const QString& Text, TPolDateForm Form);
 
@@ -112,8 +113,9 @@ bool ReadPolXmlGrid(const QString& FileName, TPolGrid& Grid, int& TableNodes, TP
 
 // Checks a grid that was read as Input: its columns, that no data row is
 // shorter than the header, that no record comes twice, and the values that
-// must convert (dates, the amounts multiplied by 100). The first fault found
-// is returned in Error.
+// must convert (dates, the amounts multiplied by 100). Every fault found
+// (the first hundred) is listed in Error, one a line with its file line; an
+// empty grid (an empty file) is refused as such.
 bool CheckPolGrid(const QString& FileName, const TPolGrid& Grid, TPolInput Input, TPolInputError& Error);
 
 // The texts of the messages.

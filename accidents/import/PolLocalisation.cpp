@@ -5,6 +5,7 @@
 #include "kernel/base/Format.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/RotatedRect.h"
+#include "kernel/base/services/CfgMgr.h"
 #include "kernel/base/services/LayerBackground.h"
 #include "kernel/base/services/LayerComm.h"
 #include "kernel/base/services/LayerMgr.h"
@@ -78,19 +79,23 @@ void info(const QString& Fmt, const TVarRecs& Args)
 
 int32_t LocalizeDistance()
 {
+    // The running session keeps what the cross-test dialog set since the
+    // login; the user's record is written only at the logout, so a first
+    // session has none yet and searches with the default as any later one.
+    const ICfgMgrPtr cfg = Map ? Map->GetCfg() : nullptr;
+    if (const IMapCfgStoragePtr live = cfg ? cfg->GetDyn() : nullptr)
+        return live->ReadInteger(sectionCrossTest, keyLocDist, cDefaultLocDist);
     // Read only: a missing table is no settings, and the import's run
     // writes nothing outside its transaction.
     IMapCfgFilePtr file;
     TMapCfgFile::Open(false, file, false);
     if (!file)
-        return 0;
+        return cDefaultLocDist;
     const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
     const IMapCfgStoragePtr dyn = TMapCfgStorage::Create();
     const bool read = admin && file->Read(admin->ActiveUser(), nullptr, dyn);
     file->Close();
-    if (!read)
-        return 0;
-    return dyn->ReadInteger(sectionCrossTest, keyLocDist, cDefaultLocDist);
+    return read ? dyn->ReadInteger(sectionCrossTest, keyLocDist, cDefaultLocDist) : cDefaultLocDist;
 }
 
 void FindLocalisation(TNehodaPolRec& R, const TMapCoordF& P, IGrfFile& File, int32_t Distance)

@@ -717,7 +717,8 @@ void IdaRecordToEngine(const TidaFieldsInfo& Fields, int EngineFieldCount, const
                 break;
             }
             case idaTime: {
-                double ms = std::trunc(ReadAt<double>(Rec, o) * 86400000.0);
+                // A stored double of a whole millisecond may lie just below it.
+                double ms = std::round(ReadAt<double>(Rec, o) * 86400000.0);
                 v = TnxValue::Float(ms / 86400000.0);
                 break;
             }

@@ -1752,6 +1752,8 @@ bool PgIsLocalHost(const QString& host)
            host.startsWith(QLatin1String("127.")) || host == QLatin1String("::1");
 }
 
+const char* const cNoPassFile = "/dev/null/karbolinex-no-passfile";
+
 QList<QPair<QByteArray, QByteArray>> PgConnectParams(const TPgConnectInfo& info, bool withPassword)
 {
     QList<QPair<QByteArray, QByteArray>> p;
@@ -1764,8 +1766,12 @@ QList<QPair<QByteArray, QByteArray>> PgConnectParams(const TPgConnectInfo& info,
         add("password", info.Password.toUtf8());
     add("connect_timeout", QByteArray::number(std::max(1, info.ConnectTimeoutS)));
     add("application_name", info.ApplicationName.toUtf8());
-    // No connection setting comes from the environment or a service file.
-    add("passfile", "/dev/null");
+    // No connection setting comes from the environment or a service file,
+    // and no password from the user's password file: a path that cannot
+    // exist (nothing lies below /dev/null), which libpq passes over without
+    // a word, where /dev/null itself made it warn on the console that the
+    // file "is not a plain file".
+    add("passfile", cNoPassFile);
     if (!info.SslRootCert.isEmpty()) {
         add("sslmode", "verify-full");
         add("sslrootcert", info.SslRootCert.toUtf8());

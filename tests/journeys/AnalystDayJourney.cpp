@@ -9,6 +9,8 @@
 // or in the Zefu variant the four detail files and then the XML
 // spreadsheets) with a record without its identifier, localised to the
 // drawn sections, and a file with a repeated record refused whole; the
+// first section picked with a rubber band and "Vybrat nehody …" putting its
+// accidents in its place in the selection; the
 // accidents' browser (the analysis in the Zefu variant) sorted by a column,
 // filtered and one accident found in the map; an accident the police gave
 // without its place put on the map by hand (in the Zefu variant its label
@@ -29,6 +31,7 @@
 #include "kernel/display/MapWindow.h"
 #include "kernel/forms/ProgressDlg.h"
 #include "kernel/grffiles/GrfFile.h"
+#include "kernel/grffiles/SelectFile.h"
 #include "kernel/layers/LayerGrfCfg.h"
 #include "kernel/modes/GrfLabelMode.h"
 #include "kernel/objects/GrfObject.h"
@@ -153,6 +156,12 @@ struct TSeen
     QStringList RecordsAfterDelete;
     QStringList AccidentRows;
     int AccidentObjects = -1;
+    // The section picked, the accidents "Vybrat nehody …" selected for it
+    // and the sections still selected after it.
+    int SectionsPicked = -1;
+    QList<TMapCoordF> SelectedAccidentsAt;
+    QList<TMapCoordF> FirstSection;
+    int SectionsLeft = -1;
 };
 
 // The police items that the single file carries, in the order of its header.
@@ -698,6 +707,20 @@ TScript PoliceIds(TJourney& J, bool Zefu, QStringList& Ids)
     co_await gone;
 }
 
+// The selected objects of a level of the active file: what the map shows
+// highlighted.
+QList<IGrfObjectPtr> Selected(uint16_t Level)
+{
+    QList<IGrfObjectPtr> out;
+    const ILayerGRFPtr layer = GrfLayer();
+    if (const ISelectFilePtr sel = layer ? layer->SelectFile() : nullptr)
+        sel->ReadObjects(pmNone, QString(), QString(), [&](const IGrfObjectPtr& Obj) {
+            if (Obj->GetIdt().Level == Level)
+                out << Obj;
+        });
+    return out;
+}
+
 // The shown item of that caption in a menu; null without one.
 QAction* MenuAction(QMenu* Menu, const QString& Caption)
 {
@@ -886,6 +909,37 @@ TScript AnalystDay(TJourney& J, TVariant V, TSeen& S)
     const QString accidentListCaption = V.Zefu ? QStringLiteral("Nehody policie") : QStringLiteral("Nehody pol. prezidia");
     auto accidentList = OpenList(J, accidentListPath, accidentListCaption, S.Lists, &S.AccidentRows);
     co_await accidentList;
+
+    // 3b. The first section picked on the map with a small rubber band
+    // across it, away from its accidents, and "Vybrat nehody …" puts that
+    // section's accidents in its place in the selection.
+    {
+        auto picking = journey::ChooseSelectionMode(J);
+        co_await picking;
+        J.MapDrag(TMapCoordF(node[0].Y + 10, centre.X - 1), TMapCoordF(node[0].Y + 14, centre.X + 1));
+        auto picked = J.UntilTrue(QStringLiteral("the section selected"), [] {
+            return !Selected(2).isEmpty();
+        }, 5000);
+        co_await picked;
+        S.SectionsPicked = Selected(2).size();
+        J.ChooseMenu({QStringLiteral("Objekt"),
+                      QStringLiteral("Vybrat nehody pro vybraný úsek nebo křižovatku redukované sítě")});
+        auto swapped = J.UntilTrue(QStringLiteral("the section's accidents selected"), [] {
+            return !Selected(10).isEmpty();
+        }, 5000);
+        co_await swapped;
+        for (const IGrfObjectPtr& accident : Selected(10))
+            S.SelectedAccidentsAt << accident->GetOrigin();
+        S.FirstSection = {node[0], node[1]};
+        S.SectionsLeft = Selected(2).size();
+        // The selection emptied again for the steps that follow.
+        J.ChooseMenu({QStringLiteral("Výběr"), QStringLiteral("Vyprázdnit výběr")});
+        auto emptied = J.UntilTrue(QStringLiteral("an empty selection"), [] {
+            const ILayerGRFPtr layer = GrfLayer();
+            return layer && layer->SelectCount() == 0;
+        }, 5000);
+        co_await emptied;
+    }
 
     // 4. The accidents in their browser: the analysis in the Zefu variant,
     // the police list otherwise.
@@ -1270,6 +1324,18 @@ TEST_P(AnalystDayJourney, FromTheFirstLoginThroughADrawnNetworkToImportedAcciden
     if (v.Zefu) {
         EXPECT_EQ(seen.AccidentRows.filter(QStringLiteral("|3|11|12|")).filter(QStringLiteral("|A3|")).size(), 1)
             << seen.AccidentRows.join(QStringLiteral(" / ")).toStdString();
+    }
+
+    // The section picked gives way to its accidents: A2 (and A3 in the Zefu
+    // variant), both on it, not A1 of the next section.
+    EXPECT_GE(seen.SectionsPicked, 1);
+    EXPECT_EQ(seen.SectionsLeft, 0);
+    ASSERT_EQ(seen.FirstSection.size(), 2);
+    ASSERT_EQ(seen.SelectedAccidentsAt.size(), v.Zefu ? 2 : 1);
+    for (const TMapCoordF& p : seen.SelectedAccidentsAt) {
+        EXPECT_GT(p.Y, seen.FirstSection[0].Y) << p.Y;
+        EXPECT_LT(p.Y, seen.FirstSection[1].Y) << p.Y;
+        EXPECT_NEAR(p.X, seen.FirstSection[0].X, 3) << p.X;
     }
 }
 

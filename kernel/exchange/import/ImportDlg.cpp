@@ -1,6 +1,7 @@
 #include "kernel/exchange/import/ImportDlg.h"
 
 #include "kernel/base/DbActions.h"
+#include "kernel/base/Format.h"
 #include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
@@ -15,6 +16,7 @@
 #include "kernel/ida/gui/OpenTableDlg.h"
 #include "kernel/objects/MapObject.h"
 
+
 #include <QFileInfo>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -22,6 +24,7 @@
 const QString TfrmImport::SectionKnown = QStringLiteral("KnownDestFileName");
 const QString TfrmImport::SectionUnknown = QStringLiteral("UnknownDestFileName");
 const QString TfrmImport::MsgNoSource = QStringLiteral("Zadejte prosím umístění a název zdrojového souboru.");
+const QString TfrmImport::MsgSourceMissing = QStringLiteral("Zdrojový soubor <I>%s</I> neexistuje.");
 const QString TfrmImport::MsgInvalidTable =
     QStringLiteral("Název cílové tabulky obsahuje nepovolené znaky. <BR>Zadejte prosím název znovu.");
 const QString TfrmImport::MsgNoDestination = QStringLiteral("Zadejte prosím databázi a název cílové tabulky.");
@@ -237,7 +240,11 @@ bool TfrmImport::SaveOptions(int PageIndex, bool GoForward)
                     FController->SetSourceFileName(source);
                 return true;
             }
-            MessageWarning(MsgNoSource);
+            // A name that leads nowhere is told apart from no name at all.
+            if (!source.isEmpty())
+                MessageWarning(Format(MsgSourceMissing, {source}));
+            else
+                MessageWarning(MsgNoSource);
             return false;
         }
         if (PageIndex == pgcProcessingOptions->IndexOfPage(crPage2)) {

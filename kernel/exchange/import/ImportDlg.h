@@ -29,6 +29,7 @@ public:
     static const QString SectionKnown;   // "KnownDestFileName"
     static const QString SectionUnknown; // "UnknownDestFileName"
     static const QString MsgNoSource;      // "Zadejte prosím umístění a název zdrojového souboru."
+    static const QString MsgSourceMissing; // a named source that does not exist (%s: the name)
     static const QString MsgInvalidTable;  // "Název cílové tabulky obsahuje nepovolené znaky. <BR>Zadejte prosím název znovu."
     static const QString MsgNoDestination; // "Zadejte prosím databázi a název cílové tabulky."
     static const QString MsgNoDatabase;    // "Neexistuje cílová databáze!"

@@ -18,6 +18,8 @@
 #include "kernel/objects/ObjArea.h"
 #include "kernel/objects/ObjLine.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -39,6 +41,35 @@ enum : uint8_t {
     okGroup = 8,
 };
 
+// The coordinate systems the export writes, in the ESRI form that GIS
+// programs read from a ".prj": S-JTSK as east-north (both coordinates
+// negative, EPSG:5514) and WGS 84 (EPSG:4326).
+const char* const PrjJtsk =
+    "PROJCS[\"S-JTSK_Krovak_East_North\",GEOGCS[\"GCS_S_JTSK\",DATUM[\"D_S_JTSK\",SPHEROID[\"Bessel_1841\","
+    "6377397.155,299.1528128]],PRIMEM[\"Greenwich\",0.0],UNIT[\"Degree\",0.0174532925199433]],"
+    "PROJECTION[\"Krovak\"],PARAMETER[\"False_Easting\",0.0],PARAMETER[\"False_Northing\",0.0],"
+    "PARAMETER[\"Pseudo_Standard_Parallel_1\",78.5],PARAMETER[\"Scale_Factor\",0.9999],"
+    "PARAMETER[\"Azimuth\",30.28813975277778],PARAMETER[\"Longitude_Of_Center\",24.83333333333333],"
+    "PARAMETER[\"Latitude_Of_Center\",49.5],PARAMETER[\"X_Scale\",-1.0],PARAMETER[\"Y_Scale\",1.0],"
+    "PARAMETER[\"XY_Plane_Rotation\",90.0],UNIT[\"Meter\",1.0]]";
+const char* const PrjWgs =
+    "GEOGCS[\"GCS_WGS_1984\",DATUM[\"D_WGS_1984\",SPHEROID[\"WGS_1984\",6378137.0,298.257223563]],"
+    "PRIMEM[\"Greenwich\",0.0],UNIT[\"Degree\",0.0174532925199433]]";
+
+// Writes the ".prj" beside a shapefile, so that the file is placed where it
+// belongs without the reader being told; false when it cannot be written.
+bool WritePrj(const QString& ShpName, TCoordType CoordType)
+{
+    const QFileInfo info(ShpName);
+    QFile prj(info.dir().filePath(info.completeBaseName() + QStringLiteral(".prj")));
+    if (!prj.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QByteArray text(CoordType == ctWGS ? PrjWgs : PrjJtsk);
+    return prj.write(text) == text.size();
+}
+
+const QString MsgPrjNotWritten = QStringLiteral("Souřadnicový systém (.prj) souboru se nepodařilo zapsat.<BR>"
+                                                "Adresář: <I>%s</I><BR>Soubor: <I>%s</I>");
 const QString MsgNotExportable = QStringLiteral("<B>Zvolený druh objektu nelze exportovat!</B><BR>Idt: %s");
 const QString MsgOpenFailed = QStringLiteral("<B>Nepodařilo se otevřít %s ...</B><BR>Databáze: <I>%s</I><BR>"
                                              "Soubor: <I>%s</I><BR>Popis chyby: <I>%s</I>");
@@ -269,6 +300,8 @@ IShpFilePtr TExportShpController::ShpFileFor(TShpFileType FileType, uint16_t Obj
     cache.last().File = file;
     if (FClearDestFile && !file->Clear())
         RaiseNotCleared(FolderOf(name), NameOf(name));
+    if (!WritePrj(name, FCoordType))
+        ProgressWarning(Format(MsgPrjNotWritten, {FolderOf(name), NameOf(name)}));
     return file;
 }
 

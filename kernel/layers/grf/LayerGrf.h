@@ -23,6 +23,7 @@
 #include "kernel/layers/grf/LinkReminderIntf.h"
 #include "kernel/layers/LayerGrfFiles.h"
 #include "kernel/grffiles/DocumentLinkFile.h"
+#include "kernel/grffiles/GrfLayerQuery.h"
 #include "kernel/grffiles/SelectFile.h"
 #include "kernel/objects/GrfDrawCfg.h"
 #include "kernel/objects/GrfTypes.h"
@@ -83,7 +84,8 @@ class TLayerGRF : public TLayerComm,
                   public ILayerGRF,
                   public IGrfSelectDraw,
                   public ILayerGRFActions,
-                  public ILayerGrfAutoCreation
+                  public ILayerGrfAutoCreation,
+                  public IGrfLayerQuery
 {
 public:
     TLayerGRF();
@@ -118,6 +120,10 @@ public:
     // A null interface puts the kernel's back.
     void SetApp(const IGrfLayerAppPtr& Value) override;
     ISelectFilePtr SelectFile() override;
+    // What the graphic files ask of the layer: the active file's table, the
+    // selection set over it and the names of objects (ObjectName below).
+    QString GetActiveTableName() override { return ActiveTableName(); }
+    ISelectFilePtr GetSelectFile() override { return SelectFile(); }
     void SetSelectFile(const ISelectFilePtr& Value) override;
     int SelectCount() override;
     void ActivateApp() override;

@@ -319,6 +319,16 @@ const TEdgeCase EdgeCases[] = {
          e.Vozidlo(H::Vozidlo(u("E1"), 1, 10));
      },
      {{"Ucastnik1", "11"}, {"DruhVozidla1", "10"}, {"StavOsoby11", "0"}}},
+    {"EmptyVehicleSlotsHaveNoParticipant",
+     [](TEdge& e) {
+         e.Nehoda("E1", [](TNehodaPolRec&) {});
+         e.Vozidlo(H::Vozidlo(u("E1"), 1, 3));
+         e.Osoba(H::Osoba(u("E1"), 1, 1, 1));
+     },
+     {{"Ucastnik1", "3"}, {"Ucastnik2", "11"}, {"Ucastnik3", "11"}, {"DruhVozidla2", "0"}}},
+    {"NoVehiclesNoParticipants",
+     [](TEdge& e) { e.Nehoda("E1", [](TNehodaPolRec&) {}); },
+     {{"Ucastnik1", "11"}, {"Ucastnik2", "11"}, {"Ucastnik3", "11"}}},
     {"DamageTimesHundred",
      [](TEdge& e) {
          e.Nehoda("E1", [](TNehodaPolRec&) {});

@@ -244,6 +244,29 @@ TEST_F(MergeAccident, AMergeAddsWhatTheActiveFileLacksAndAgainNothing)
     EXPECT_EQ(ActiveObjects(), (QStringList{Place(1), Place(2)}));
 }
 
+TEST_F(MergeAccident, AFileWithoutRzvDataIsNamedAsSuch)
+{
+    TIdaError error;
+    const IGrfFilePtr file = TGrfFile::Open(Db, u("PRAZDNY"), QString(), true, error);
+    ASSERT_TRUE(file);
+    file->Close();
+    Layer->Files->Files.append({u("PRAZDNY"), true});
+    Open();
+    QTreeWidgetItem* empty = Item(u("PRAZDNY"));
+    ASSERT_TRUE(empty);
+    Item(u("JIH"))->setCheckState(0, Qt::Unchecked);
+    empty->setCheckState(0, Qt::Checked);
+    ASSERT_EQ(Dlg->ChosenCount(), 1);
+    Dlg->sbtMergeClick();
+    const QString lines = Progress->Lines.join(u("\n"));
+    EXPECT_TRUE(lines.contains(u("Soubor PRAZDNY nemá data RZV: tabulka PRAZDNY") + cNehRzvSuffix + u(" neexistuje")))
+        << lines.toStdString();
+    EXPECT_TRUE(lines.contains(u("Soubor PRAZDNY nemá data RZV: tabulka PRAZDNY") + cPopRzvSuffix + u(" neexistuje")))
+        << lines.toStdString();
+    EXPECT_FALSE(lines.contains(u("Chyba otevření tabulky"))) << lines.toStdString();
+    EXPECT_EQ(Shown.last(), u("Počet přidaných záznamů míst střetu: 0<br>Počet přidaných záznamů popisu darad: 0"));
+}
+
 TEST_F(MergeAccident, ARefusedRowTakesItsObjectBackAndIsListed)
 {
     Open();

@@ -490,6 +490,56 @@ TEST_F(ShpHooks, CombinedEachWriterTakesOnlyItsOwnLevel)
     EXPECT_EQ(lines[1][u("4Celkem1")].toInt(), 55);
 }
 
+TEST_F(ShpHooks, AnAccidentCarriesItsPoliceRecord)
+{
+    Network();
+    ASSERT_TRUE(Export(true)) << Shown.join(QLatin1Char('\n')).toStdString();
+    const QHash<int32_t, QVariantMap> rows = Rows(u("sit_point_10"));
+    ASSERT_EQ(rows.size(), 3);
+    const QVariantMap& a = rows[3];
+    EXPECT_EQ(a[u("Id")].toString(), u("N3"));
+    EXPECT_EQ(a[u("Red1")].toInt(), 5);
+    EXPECT_EQ(a[u("Red2")].toInt(), 6);
+    EXPECT_EQ(a[u("TezceZrane")].toInt(), 1);
+    EXPECT_EQ(rows[1][u("Id")].toString(), u("N1"));
+    EXPECT_EQ(rows[1][u("Red2")].toInt(), 5);
+    // Combined, the same columns under the accidents' prefix, and only for
+    // the accidents.
+    ASSERT_TRUE(Export(false));
+    int accidents = 0;
+    for (const QVariantMap& row : RowList(u("sit_point"))) {
+        if (row[u("Level")].toInt() != 10) {
+            EXPECT_TRUE(row[u("1Id")].toString().isEmpty()) << "a node writes no accident columns";
+            continue;
+        }
+        ++accidents;
+        EXPECT_EQ(row[u("1Id")].toString(), u("N%1").arg(row[u("Number")].toInt()));
+    }
+    EXPECT_EQ(accidents, 3);
+}
+
+TEST_F(ShpHooks, ASectionCarriesTheSumsItsAnalysisShows)
+{
+    Network();
+    ASSERT_TRUE(Export(true));
+    const QVariantMap a = Rows(u("sit_polyline_2"))[1];
+    TUsekRec section;
+    section.Red1 = 5;
+    section.Red2 = 6;
+    section.Length = 100;
+    section.Tam[iOsobni] = 50;
+    section.Tam[iPomala] = 5;
+    section.Zpet[iVoz] = 70;
+    const TSumNehRec expected = Sums([&](IDaradDbFile& f) { return f.DataNehodyUseku(section); });
+    ASSERT_GT(expected.RelNeh, 0);
+    ASSERT_GT(expected.IZ, 0);
+    ASSERT_GT(expected.Darad100m, 0);
+    EXPECT_DOUBLE_EQ(a[u("RelNeh")].toDouble(), expected.RelNeh);
+    EXPECT_EQ(a[u("IZ")].toInt(), expected.IZ);
+    EXPECT_DOUBLE_EQ(a[u("Darad100m")].toDouble(), expected.Darad100m);
+    EXPECT_DOUBLE_EQ(a[u("UjeteVozkm")].toDouble(), expected.UjeteVozkm);
+}
+
 TEST_F(ShpHooks, OutsideTheExportTheSectionHasNoStreetNames)
 {
     Network();

@@ -194,8 +194,13 @@ TEST_F(PolImportDlg, SaveOptionsHandsEveryOptionToTheController)
     ASSERT_TRUE(d.SaveOptions(0, true));
     EXPECT_EQ(c->GetImpFormat(), ifCvs);
     EXPECT_TRUE(c->GetSkip());
-    // Without an existing source file the page stays.
+    // Without an existing source file the page stays, a missing file named
+    // as such, an empty field asked to be filled.
     d.cbeSourceFileName->setText(FilePath(u("chybi.csv")));
+    EXPECT_FALSE(d.SaveOptions(0, true));
+    EXPECT_TRUE(Shown.contains(u("W: Zdrojový soubor <I>") + FilePath(u("chybi.csv")) + u("</I> neexistuje.")))
+        << Shown.join(u'|').toStdString();
+    d.cbeSourceFileName->setText(QString());
     EXPECT_FALSE(d.SaveOptions(0, true));
     EXPECT_TRUE(Shown.contains(u("W: ") + TfrmImport::MsgNoSource)) << Shown.join(u'|').toStdString();
 }

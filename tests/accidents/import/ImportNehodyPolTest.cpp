@@ -192,8 +192,30 @@ const TBadCase badCases[] = {
      "nehody.csv", "UTF-8", "řádek 1"},
     {"SingleHeaderInUtf8", TRoad::Single, "p1;p2a;\xC4\x8D" "as\nA5;1.2.2024;1200\n", nullptr, nullptr, nullptr,
      "nehody.csv", "UTF-8", "řádek 1"},
-    {"SingleLineShorterThanHeader", TRoad::Single, "p1;p2a;p14\nA5;1.2.2024;1\nA6;1.2.2024;\n", nullptr, nullptr,
+    {"SingleLineShorterThanHeader", TRoad::Single, "p1;p2a;p14\nA5;1.2.2024;1\nA6;1.2.2024\n", nullptr, nullptr,
      nullptr, "nehody.csv", "méně položek (2) než záhlaví (3)", "řádek 3"},
+    {"XmlNotUtf8", TRoad::Xml,
+     XML_HEAD "<Table ss:ExpandedColumnCount=\"2\">\n<Row><Cell><Data>p1</Data></Cell><Cell><Data>obec</Data></Cell>"
+              "</Row>\n<Row><Cell><Data>A5</Data></Cell><Cell><Data>P\xD8\xCD" "BRAM1</Data></Cell></Row>\n"
+              "</Table></Worksheet></Workbook>\n",
+     nullptr, nullptr, nullptr, "nehody.xml", "Text položek není v kódování UTF-8", "řádek 5"},
+    {"DetailXmlNotUtf8", TRoad::Xml, XML_OK,
+     XML_HEAD "<Table ss:ExpandedColumnCount=\"2\">\n<Row><Cell><Data>p1</Data></Cell><Cell><Data>p29</Data></Cell>"
+              "</Row>\n<Row><Cell><Data>A5</Data></Cell><Cell><Data>\xC8</Data></Cell></Row>\n"
+              "</Table></Worksheet></Workbook>\n",
+     nullptr, nullptr, "chodci.xml", "Text položek není v kódování UTF-8", "řádek 5"},
+    {"IsoDateInText", TRoad::Text, PREAMBLE "p1;p2a\nA5;2024-03-16\n", nullptr, nullptr, nullptr, "nehody.csv",
+     "Neplatné datum \"2024-03-16\"", "řádek 5"},
+    {"IsoDateInSingle", TRoad::Single, "p1;p2a\nA5;1.2.2024\nA6;2024-03-16\n", nullptr, nullptr, nullptr,
+     "nehody.csv", "Neplatné datum \"2024-03-16\"", "řádek 3"},
+    {"IsoDateInXml", TRoad::Xml,
+     XML_HEAD "<Table ss:ExpandedColumnCount=\"2\">\n<Row><Cell><Data>p1</Data></Cell><Cell><Data>p2a</Data></Cell>"
+              "</Row>\n<Row><Cell><Data>A5</Data></Cell><Cell><Data>2024-03-16 00:00:00</Data></Cell></Row>\n"
+              "</Table></Worksheet></Workbook>\n",
+     nullptr, nullptr, nullptr, "nehody.xml", "Neplatné datum \"2024-03-16 00:00:00\"", "řádek tabulky 2"},
+    {"EmptyAccidentsFile", TRoad::Text, "", nullptr, nullptr, nullptr, "nehody.csv", "Soubor je prázdný", ""},
+    {"EmptySingleFile", TRoad::Single, "", nullptr, nullptr, nullptr, "nehody.csv", "Soubor je prázdný", ""},
+    {"EmptyNamedVehiclesFile", TRoad::Text, ACC_OK, nullptr, "", nullptr, "vozidla.csv", "Soubor je prázdný", ""},
     {"AccidentsWithoutP1", TRoad::Text, PREAMBLE "id;p2a\nA5;1.2.2024\n", nullptr, nullptr, nullptr, "nehody.csv",
      "Chybí položka \"p1\"", "řádek 4"},
     {"VehiclesWithoutIdVozidla", TRoad::Text, ACC_OK, nullptr, PREAMBLE "p1;p44\nA5;1\n", nullptr, "vozidla.csv",
@@ -277,6 +299,72 @@ const TBadCase badCases[] = {
 class PolImportRefused : public PolImport, public testing::WithParamInterface<TBadCase>
 {
 };
+
+// A file with five faults, and a vehicle file with one more: one refusal
+// lists all six, each with its file and the line of that file.
+TEST_F(PolImport, EveryFaultOfEveryInputIsListedInOneRefusal)
+{
+    FillStore();
+    SetZefu(true);
+    const QString acc = WriteFile(u("nehody.csv"), PREAMBLE "p1;p2a;p14\n"
+                                                            "A5;1.2.2024;10\n"
+                                                            "A6;2.2.2024\n"
+                                                            "A7;2024-03-16;1\n"
+                                                            "A5;3.2.2024;1\n"
+                                                            "A8;31.2.2024;1\n"
+                                                            "A9;4.2.2024;30000000\n");
+    const QString voz = WriteFile(u("vozidla.csv"), PREAMBLE "p1;id_vozidla;p44\nA5;1;1\nA5;1;2\n");
+    const auto import = Import(acc, QString(), voz);
+    const QStringList before = AccidentIds();
+    import->PerformProcessing(pmProgress);
+    EXPECT_EQ(AccidentIds(), before);
+    EXPECT_FALSE(import->Completed());
+    ASSERT_EQ(Shown.size(), 1) << Shown.join(u'|').toStdString();
+    const QString& msg = Shown[0];
+    const QString inAcc = u("<BR>Soubor: <I>") + acc + u("</I>, ");
+    const QString inVoz = u("<BR>Soubor: <I>") + voz + u("</I>, ");
+    for (const QString& fault : QStringList{u("Řádek má méně položek (2) než záhlaví (3)") + inAcc + u("řádek 6"),
+                                 u("Neplatné datum \"2024-03-16\" v položce \"p2a\"") + inAcc + u("řádek 7"),
+                                 u("Záznam A5 je uveden podruhé (poprvé na řádek 5)") + inAcc + u("řádek 8"),
+                                 u("Neplatné datum \"31.2.2024\" v položce \"p2a\"") + inAcc + u("řádek 9"),
+                                 u("Hodnota \"30000000\" položky \"p14\"") + u(" se nevejde do rozsahu čísla") + inAcc +
+                                     u("řádek 10"),
+                                 u("Záznam A5/1 je uveden podruhé (poprvé na řádek 5)") + inVoz + u("řádek 6")})
+        EXPECT_TRUE(msg.contains(fault)) << fault.toStdString() << "\n in " << msg.toStdString();
+    // In the order of the files and their lines.
+    EXPECT_LT(msg.indexOf(u("řádek 6")), msg.indexOf(u("řádek 7")));
+    EXPECT_LT(msg.indexOf(u("řádek 10")), msg.indexOf(voz));
+}
+
+TEST_F(PolImport, ASingleLineWhoseLastFieldIsEmptyIsWhole)
+{
+    const QString file = WriteFile(u("nehody.csv"), "p1;p2a;p14\nF1;1.2.2024;1\nF2;2.2.2024;\n");
+    const auto import = Import(file);
+    import->PerformProcessing(pmProgress);
+    EXPECT_TRUE(Shown.isEmpty()) << Shown.join(u'|').toStdString();
+    EXPECT_TRUE(import->Completed());
+    EXPECT_EQ(AccidentIds(), (QStringList{u("F1"), u("F2")}));
+}
+
+TEST_F(PolImport, AnInterruptionAfterEmptyingGivesTheOldAccidentsBack)
+{
+    FillStore();
+    const QStringList accidents = AccidentIds();
+    const QStringList points = Points();
+    ASSERT_FALSE(accidents.isEmpty());
+    QList<QPair<QString, QString>> rows;
+    for (int i = 1; i <= 6; ++i)
+        rows.append({u("G%1").arg(i), u("1.1.2024")});
+    const auto import = Import(SingleFile(rows));
+    import->SetClearDb(true);
+    import->InterruptAfter = 3;
+    import->PerformProcessing(pmProgress);
+    EXPECT_EQ(AccidentIds(), accidents);
+    EXPECT_EQ(Points(), points);
+    EXPECT_EQ(InfoLines(), (QStringList{TImportNehodyPol::MsgInterrupted, TImportNehodyPol::MsgRolledBack}));
+    EXPECT_FALSE(import->Completed());
+    EXPECT_EQ(import->Counts(), TPolImportCounts());
+}
 
 TEST_P(PolImportRefused, NamesFileAndLineAndChangesNothingEvenWithTheClearOption)
 {

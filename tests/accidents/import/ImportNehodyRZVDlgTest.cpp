@@ -131,7 +131,9 @@ TEST_F(RzvDlg, TheConnectionTestWaitsItsOwnTimeAndSaysHowItWent)
         d.sbtTest->click();
     });
     EXPECT_EQ(waits, (QList<int>{5000, 5000}));
-    EXPECT_EQ(Shown, (QStringList{u("I: Spojení úspěšně navázáno."), u("W: Spojení FTP se nezdařilo.")}));
+    // The failure names the server it was tried with.
+    EXPECT_EQ(Shown, (QStringList{u("I: Spojení úspěšně navázáno."),
+                                  u("W: Spojení FTP se nezdařilo.<BR>Server: <I>127.0.0.1:%1</I>").arg(Server.Port)}));
 }
 
 TEST_F(RzvDlg, TheSecondPageSearchesOnceByItselfAndKeepsTheNamesAsListed)
@@ -187,7 +189,7 @@ TEST_F(RzvDlg, AFailedSearchLeavesTheDatesZeroAndTheListsAsTheyWere)
         d.edtTime->SetValue(2000);
         d.sbtNext->click();
         EXPECT_EQ(Page(d), 1);
-        EXPECT_EQ(Shown, QStringList{u("E: Spojení FTP se nezdařilo.")});
+        EXPECT_EQ(Shown, QStringList{u("E: Spojení FTP se nezdařilo.<BR>Server: <I>127.0.0.1:%1</I>").arg(port)});
         EXPECT_EQ(Ctl(d).GetDAcc(), 0);
         EXPECT_EQ(Ctl(d).GetDCol(), 0);
         EXPECT_EQ(Ctl(d).ColInt(), QStringList{u("earlier.zip")});

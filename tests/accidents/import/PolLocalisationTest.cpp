@@ -7,7 +7,9 @@
 #include "PolImportWorld.h"
 
 #include "accidents/import/PolLocalisation.h"
+#include "kernel/base/services/CfgMgr.h"
 #include "kernel/forms/cfg/Progress.h"
+#include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/forms/cfgdb/MapCfgFile.h"
 #include "kernel/objects/GrfObjectClasses.h"
 #include "kernel/objects/ObjArea.h"
@@ -171,12 +173,13 @@ INSTANTIATE_TEST_SUITE_P(Police, PolLocalisationCases, testing::ValuesIn(locCase
 
 TEST_F(PolLocalisation, SearchDistanceComesFromTheUsersFormSettings)
 {
-    // No table, so no record of the user: nothing to search with, and the
+    // No table, so no record of the user yet (it is written at the first
+    // logout): the first session searches as every later one does, and the
     // reading makes no table.
     const std::shared_ptr<IidaManager> ida = Map->GetIda();
     const QString cfgDb = Map->GetAsc()->GetCfgDbName();
     ASSERT_FALSE(ida->TableExists(ida->GetDefaultSession(), cfgDb, TMapCfgFile::TableName));
-    EXPECT_EQ(LocalizeDistance(), 0);
+    EXPECT_EQ(LocalizeDistance(), 1000);
     EXPECT_FALSE(ida->TableExists(ida->GetDefaultSession(), cfgDb, TMapCfgFile::TableName));
     IMapCfgFilePtr cfg;
     TMapCfgFile::Open(false, cfg);
@@ -190,6 +193,35 @@ TEST_F(PolLocalisation, SearchDistanceComesFromTheUsersFormSettings)
     ASSERT_TRUE(cfg->Write(5, nullptr, dyn));
     cfg->Close();
     EXPECT_EQ(LocalizeDistance(), 250);
+}
+
+// The configuration manager of a logged-in user whose store holds what the
+// session set so far.
+class TLiveCfg : public ICfgMgr
+{
+public:
+    IMapCfgStoragePtr Dyn = TMapCfgStorage::Create();
+    IMapCfgStoragePtr GetDyn() override { return Dyn; }
+};
+
+TEST_F(PolLocalisation, TheSessionsOwnSettingWinsOverTheStoredRecord)
+{
+    IMapCfgFilePtr cfg;
+    TMapCfgFile::Open(false, cfg);
+    ASSERT_TRUE(cfg);
+    const IMapCfgStoragePtr stored = TMapCfgStorage::Create();
+    stored->WriteInteger(u("Forms\\TFrmCrossTest"), u("DbLocalizeObject\\LocDist"), 250);
+    ASSERT_TRUE(cfg->Write(5, nullptr, stored));
+    cfg->Close();
+    const auto live = std::make_shared<TLiveCfg>();
+    const ICfgMgrPtr old = Map->GetCfg();
+    Map->SetCfg(live);
+    const auto back = qScopeGuard([&] { Map->SetCfg(old); });
+    // The session's store is loaded from the record at the login and kept
+    // up to date: it alone counts while a user is logged in.
+    EXPECT_EQ(LocalizeDistance(), 1000);
+    live->Dyn->WriteInteger(u("Forms\\TFrmCrossTest"), u("DbLocalizeObject\\LocDist"), 400);
+    EXPECT_EQ(LocalizeDistance(), 400);
 }
 
 // ---- street, district and cadastre

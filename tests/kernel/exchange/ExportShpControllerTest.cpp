@@ -24,6 +24,8 @@ namespace exportshpcontrollertest {
 using namespace exportshptest;
 using karbo::test::ExpectGdalReads;
 using karbo::test::FileBytes;
+using karbo::test::RunGdal;
+using karbo::test::TGdalRun;
 
 namespace {
 
@@ -139,10 +141,11 @@ TEST_F(ExportShp, WritesThreeSetsWithoutLevelsAndOnePerLevelByLevels)
     Source({PointObj(1, 1, M(0, 0)), PointObj(0, 2, M(5, 5)), LineObj(12, 3, {{M(0, 0), M(10, 10)}}),
            AreaObj(5, 4, {Square(0, 0, 10)}), LineObj(0, 5, {{M(1, 0), M(11, 10)}})});
     ASSERT_TRUE(Controller()->PerformProcessing());
-    EXPECT_EQ(OutFiles(), QStringList({u("roads_point.cpg"), u("roads_point.dbf"), u("roads_point.shp"),
-                                       u("roads_point.shx"), u("roads_polygon.cpg"), u("roads_polygon.dbf"),
-                                       u("roads_polygon.shp"), u("roads_polygon.shx"), u("roads_polyline.cpg"),
-                                       u("roads_polyline.dbf"), u("roads_polyline.shp"),
+    EXPECT_EQ(OutFiles(), QStringList({u("roads_point.cpg"), u("roads_point.dbf"), u("roads_point.prj"),
+                                       u("roads_point.shp"), u("roads_point.shx"), u("roads_polygon.cpg"),
+                                       u("roads_polygon.dbf"), u("roads_polygon.prj"), u("roads_polygon.shp"),
+                                       u("roads_polygon.shx"), u("roads_polyline.cpg"), u("roads_polyline.dbf"),
+                                       u("roads_polyline.prj"), u("roads_polyline.shp"),
                                        u("roads_polyline.shx")}));
     EXPECT_EQ(ShpCount(OutFile(u("roads_point.shp"))), 2);
     EXPECT_EQ(ShpCount(OutFile(u("roads_polyline.shp"))), 2);
@@ -708,6 +711,33 @@ TEST_F(ExportShp, Wgs84FilesHoldDegrees)
     const TMapCoordF back = ShpToMapCoord({m.captured(1).toDouble(), m.captured(2).toDouble()}, ctWGS, uomtMetre);
     EXPECT_NEAR(back.Y, Y0, 0.5);
     EXPECT_NEAR(back.X, X0, 0.5);
+}
+
+// Each shapefile names its coordinate system: a GIS program that reads the
+// S-JTSK file and turns it into degrees finds the same place as the WGS 84
+// export, and the WGS 84 file is read as degrees.
+TEST_F(ExportShp, EachFileNamesItsCoordinateSystem)
+{
+    Source({PointObj(1, 1, M(0, 0))});
+    ASSERT_TRUE(Controller(u("jtsk.shp"))->PerformProcessing());
+    ASSERT_TRUE(QFileInfo::exists(OutFile(u("jtsk_point.prj"))));
+    const TGdalRun run = RunGdal(u("ogr2ogr"), {u("-f"), u("CSV"), u("/vsistdout/"), u("-t_srs"), u("EPSG:4326"),
+                                                u("-lco"), u("GEOMETRY=AS_XY"), OutFile(u("jtsk_point.shp"))});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    const QStringList lines = run.Out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 2) << run.Out.toStdString();
+    const QStringList xy = lines[1].split(u',');
+    ASSERT_GE(xy.size(), 2) << run.Out.toStdString();
+    // Prague's Old Town: 14.42 E, 50.09 N.
+    EXPECT_NEAR(xy[0].toDouble(), 14.42, 0.05) << run.Out.toStdString();
+    EXPECT_NEAR(xy[1].toDouble(), 50.09, 0.05) << run.Out.toStdString();
+
+    auto wgs = Controller(u("wgs.shp"));
+    wgs->SetCoordType(ctWGS);
+    ASSERT_TRUE(wgs->PerformProcessing());
+    const TGdalRun info = RunGdal(u("ogrinfo"), {u("-ro"), u("-so"), u("-al"), OutFile(u("wgs_point.shp"))});
+    ASSERT_EQ(info.ExitCode, 0) << info.Err.toStdString();
+    EXPECT_TRUE(info.Out.contains(u("WGS"))) << info.Out.toStdString();
 }
 
 } // namespace

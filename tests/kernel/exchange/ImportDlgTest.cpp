@@ -267,7 +267,9 @@ TEST_P(StaysOnItsPage, WhenThePageDoesNotValidate)
 INSTANTIATE_TEST_SUITE_P(
     Cases, StaysOnItsPage,
     testing::Values(TStayCase{"no_source", false, false, {}, QString(), {NoSource}},
-                    TStayCase{"missing_source", false, false, {}, QStringLiteral("/nikde/zdroj.dgn"), {NoSource}},
+                    // A name that leads nowhere is named, not asked for again.
+                    TStayCase{"missing_source", false, false, {}, QStringLiteral("/nikde/zdroj.dgn"),
+                              {QStringLiteral("W: Zdrojový soubor <I>/nikde/zdroj.dgn</I> neexistuje.")}},
                     TStayCase{"no_database", true, false, QString(), Tbl, {NoDestination}},
                     TStayCase{"unknown_database", true, false, QStringLiteral("Nikde"), Tbl, {NoDestination}},
                     TStayCase{"no_table", true, false, Db, QString(), {NoDestination}},

@@ -11,6 +11,8 @@
 #include "kernel/display/ident/IdentMgr.h"
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/grffiles/DbFile.h"
+#include "kernel/grffiles/GrfColumns.h"
+#include "kernel/grffiles/GrfLayerQuery.h"
 #include "kernel/ida/IdaRecord.h"
 
 #include <QDateTime>
@@ -271,6 +273,29 @@ TEST_F(LayerGrfSelect, ADragReturnsEveryObjectOfTheRectangleInTheOrderFound)
         EXPECT_TRUE(got.contains(i)) << GrfIdtToStr(i).toStdString();
     EXPECT_EQ(Grf->SelectIndex(), 0);
     EXPECT_TRUE(Asked.isEmpty());
+}
+
+TEST_F(LayerGrfSelect, TheGraphicFilesReachTheLayersSelectionAndActiveFile)
+{
+    // The graphic files (their "Výběr" column, report variables, the
+    // application's selection of accidents) find the layer through the
+    // registry alone.
+    const IGrfLayerQueryPtr query = GrfLayerQuery();
+    ASSERT_TRUE(query);
+    EXPECT_EQ(query->GetActiveTableName(), u("PICK"));
+    Grf->SelectFile()->Make(TGrfIdts{Near1, Square});
+    const ISelectFilePtr sel = GrfActiveSelection();
+    ASSERT_TRUE(sel);
+    EXPECT_EQ(sel->GetGrfTableName(), u("PICK"));
+    EXPECT_TRUE(sel->Exists(Near1));
+    EXPECT_TRUE(sel->Exists(Square));
+    EXPECT_FALSE(sel->Exists(Near2));
+    EXPECT_EQ(query->ObjectName(u("PICK"), Near1), Grf->ObjectName(u("PICK"), Near1));
+    // Another active file: its name and the selection set over it.
+    Cfg->SetActiveFileIndex(2);
+    EXPECT_EQ(query->GetActiveTableName(), u("B"));
+    ASSERT_TRUE(GrfActiveSelection());
+    EXPECT_EQ(GrfActiveSelection()->GetGrfTableName(), u("B"));
 }
 
 TEST_F(LayerGrfSelect, AHiddenOrUnreadableQuickInfoObjectGivesNothing)

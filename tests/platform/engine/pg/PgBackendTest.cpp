@@ -180,6 +180,23 @@ TEST_P(PgConnectParamsTest, TlsIsRequiredOffThisMachine)
     }
 }
 
+// The user's password file is never read, and libpq is given no file to
+// complain about on the console: a path that is not there and cannot come
+// to be (its folder is no folder).
+TEST(PgConnectParams, NoPasswordFileIsReadOrWarnedAbout)
+{
+    TPgConnectInfo info;
+    info.Host = QStringLiteral("db.example.org");
+    QByteArray passfile;
+    for (const auto& p : PgConnectParams(info, true))
+        if (p.first == "passfile")
+            passfile = p.second;
+    ASSERT_FALSE(passfile.isEmpty());
+    const QFileInfo file(QString::fromUtf8(passfile));
+    EXPECT_FALSE(file.exists()) << passfile.constData();
+    EXPECT_FALSE(QFileInfo(file.path()).isDir()) << passfile.constData();
+}
+
 INSTANTIATE_TEST_SUITE_P(Hosts, PgConnectParamsTest,
                          ::testing::Values(TParamsCase{"SocketFolder", QStringLiteral("/run/postgresql"), {}, "prefer"},
                                            TParamsCase{"Loopback", QStringLiteral("127.0.0.1"), {}, "prefer"},

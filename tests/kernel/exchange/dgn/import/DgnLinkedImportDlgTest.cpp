@@ -90,7 +90,7 @@ TEST_F(DgnLinkedDlg, MissingSourceWarnsWithoutReadingLevels)
 {
     auto d = Dialog(false, Temp.filePath(u("chybi.dgn")));
     EXPECT_FALSE(d->SaveOptions(0, true));
-    EXPECT_EQ(Shown, QStringList{u("W: Zadejte prosím umístění a název zdrojového souboru.")});
+    EXPECT_EQ(Shown, QStringList{u("W: Zdrojový soubor <I>") + Temp.filePath(u("chybi.dgn")) + u("</I> neexistuje.")});
     EXPECT_TRUE(Progress->Captions.isEmpty());
 }
 
