@@ -1,5 +1,7 @@
 #include "platform/appserver/AppServerData.h"
 
+#include "platform/appserver/AccountRules.h"
+
 #include "kernel/base/DateTime.h"
 #include "kernel/base/Exceptions.h"
 #include "kernel/base/Messages.h"
@@ -144,6 +146,8 @@ bool EnsureAdmin(const IidaTablePtr& Users, TDateTime Time, uint32_t& AdminId, Q
     // the account (a terminal, a script, a process list): it opens the account
     // once, together with the administrator's own new password.
     n.Set(QStringLiteral("ChangePassword"), true);
+    // The forced change obeys the length every forced change has.
+    n.Set(QStringLiteral("ForcedPasswordLength"), cForcedPasswordLength);
     n.Set(QStringLiteral("MapPlatforms"), 3);
     n.Set(QStringLiteral("CreationDate"), Time);
     n.Set(QStringLiteral("LastUpdate"), Time);
@@ -420,11 +424,6 @@ bool AppServerWriteAppVar(IidaManager& Mgr, const QString& Session, const QStrin
 
 QString NewPasswordRuleBroken(const QString& NewPassword, int MinLength, const QString& CurrentHash)
 {
-    if (NewPassword.isEmpty())
-        return QStringLiteral("Nové heslo musí být vyplněno");
-    if (NewPassword.size() < MinLength)
-        return QStringLiteral("Nové heslo je příliš krátké, nejmenší povolená délka je %1").arg(MinLength);
-    if (!CurrentHash.isEmpty() && PasswordHashCheck(NewPassword, CurrentHash))
-        return QStringLiteral("Nové heslo se nesmí shodovat s původním");
-    return QString();
+    const TLoginRule rule = NewPasswordRule(NewPassword, MinLength, CurrentHash, {});
+    return rule == TLoginRule::Accepted ? QString() : LoginRuleAnswer(rule, rule == TLoginRule::TooShort ? MinLength : 1).Text;
 }
