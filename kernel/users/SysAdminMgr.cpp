@@ -572,6 +572,29 @@ void TSysAdminMgr::UpdateActiveUser()
         FActiveUser = r;
 }
 
+TUserInfoRec TSysAdminMgr::UserInfo(const TUserInfoRec& Common, const TUserRec& User)
+{
+    TUserInfoRec r = Common;
+    r.Kind = uikUser;
+    r.ID = User.Common.UserID;
+    r.Name = User.Common.Name.FullName();
+    r.Description = User.Common.Description;
+    r.CreateTime = User.History.CreationTime;
+    return r;
+}
+
+bool TSysAdminMgr::StoreUserInfo(const TUserRec& User)
+{
+    if (!FInfoFile || !FAsc)
+        return false;
+    TUserInfoRec common;
+    common.Server = FAsc->ServerId();
+    common.Owner = FAsc->GetAppOwner();
+    common.AppName = FAsc->GetAppName();
+    common.UpdateTime = FAsc->ServerTime();
+    return StoreInfo(UserInfo(common, User));
+}
+
 bool TSysAdminMgr::StoreInfo(const TUserInfoRec& Rec)
 {
     TUserInfoRec stored;
@@ -603,16 +626,9 @@ void TSysAdminMgr::UploadInfo()
         ProgressIncrement(1);
         return !ProgressInterrupted();
     };
-    for (const TUserRec& u : std::as_const(users)) {
-        TUserInfoRec r = common;
-        r.Kind = uikUser;
-        r.ID = u.Common.UserID;
-        r.Name = u.Common.Name.FullName();
-        r.Description = u.Common.Description;
-        r.CreateTime = u.History.CreationTime;
-        if (!store(r))
+    for (const TUserRec& u : std::as_const(users))
+        if (!store(UserInfo(common, u)))
             return;
-    }
     for (const TGroupRec& g : std::as_const(groups)) {
         TUserInfoRec r = common;
         r.Kind = uikGroup;

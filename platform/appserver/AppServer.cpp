@@ -140,6 +140,8 @@ std::shared_ptr<TAppServer> TAppServer::Start(const QString& DataPath, const TAd
         }
     }
     s->FEnrollDate = StrToFloatDefDot(enrolled, 0);
+    if (!AppServerProvisionUserInfo(*s->FIda, s->FSession, s->FServerId, s->FEnrollDate, Error))
+        return nullptr;
     // A folder without the name gets the program's own graphic file.
     s->FDefaultAppTable = s->KeyValue(cDefaultAppTableKey);
     if (s->FDefaultAppTable.isEmpty()) {
