@@ -587,12 +587,18 @@ bool TSysAdminMgr::StoreUserInfo(const TUserRec& User)
 {
     if (!FInfoFile || !FAsc)
         return false;
+    return StoreInfo(UserInfo(CommonInfo(), User));
+}
+
+TUserInfoRec TSysAdminMgr::CommonInfo() const
+{
     TUserInfoRec common;
     common.Server = FAsc->ServerId();
     common.Owner = FAsc->GetAppOwner();
     common.AppName = FAsc->GetAppName();
     common.UpdateTime = FAsc->ServerTime();
-    return StoreInfo(UserInfo(common, User));
+    common.DeleteTime = 0;
+    return common;
 }
 
 bool TSysAdminMgr::StoreInfo(const TUserInfoRec& Rec)
@@ -614,12 +620,7 @@ void TSysAdminMgr::UploadInfo()
     ProgressInit(pmProgress, int(users.size() + groups.size() + 2), QStringLiteral("Aktualizuji informace"),
                  cInterruptQuestion);
     TProgressDoneGuard done;
-    TUserInfoRec common;
-    common.Server = FAsc->ServerId();
-    common.Owner = FAsc->GetAppOwner();
-    common.AppName = FAsc->GetAppName();
-    common.UpdateTime = FAsc->ServerTime();
-    common.DeleteTime = 0;
+    const TUserInfoRec common = CommonInfo();
     // One entry stored and counted; false when the user broke the run off.
     const auto store = [this](const TUserInfoRec& Rec) {
         StoreInfo(Rec);

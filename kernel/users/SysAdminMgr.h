@@ -221,6 +221,8 @@ private:
     // it; false when the write fails.
     bool StoreInfo(const TUserInfoRec& Rec);
     static TUserInfoRec UserInfo(const TUserInfoRec& Common, const TUserRec& User);
+    // What every record of this server's users and groups shares.
+    TUserInfoRec CommonInfo() const;
     QString DisplayName(TUserInfoKind Kind, uint32_t ID);
 
     IidaManagerPtr FIda;
