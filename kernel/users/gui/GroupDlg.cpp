@@ -186,6 +186,9 @@ void TfrmGroup::BuildHistoryPage(QWidget* Page)
         auto* d = new QDateEdit(Page);
         d->setObjectName(QLatin1String(Name));
         d->setReadOnly(true);
+        // The program's own form of a date ("28.12.2026"), whatever the
+        // system's language.
+        d->setDisplayFormat(QStringLiteral("d.M.yyyy"));
         d->setButtonSymbols(QAbstractSpinBox::NoButtons);
         return d;
     };

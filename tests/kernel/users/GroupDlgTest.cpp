@@ -198,10 +198,12 @@ TEST_F(GroupDlg, AnEditKeepsTheNameAndTheCreationStampsAndSetsTheUpdate)
 
     QString caption;
     bool updateRowShown = true;
+    QString createdShown;
     Answer([&](TfrmGroup& F) {
         caption = F.windowTitle();
         EXPECT_TRUE(F.edtName->isReadOnly());
         updateRowShown = !F.dedLastUpdate->isHidden() && !F.edtUpdateUserName->isHidden();
+        createdShown = F.dedCreationDate->text();
         F.edtDescription->setText(QStringLiteral("Noční směna"));
     });
     uint32_t id = GroupId;
@@ -209,6 +211,7 @@ TEST_F(GroupDlg, AnEditKeepsTheNameAndTheCreationStampsAndSetsTheUpdate)
     EXPECT_EQ(caption, QStringLiteral("Oprava údajů skupiny uživatelů"));
     // Never updated since its creation: no update row.
     EXPECT_FALSE(updateRowShown);
+    EXPECT_EQ(createdShown, QStringLiteral("15.3.2023")) << "the program's own form of the date";
     TGroupRec after;
     ASSERT_TRUE(Sys->GroupsFile()->RecordRead(GroupId, after));
     EXPECT_EQ(after.Name, before.Name);
