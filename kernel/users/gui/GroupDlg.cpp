@@ -170,7 +170,17 @@ void TfrmGroup::BuildMembersPage(QWidget* Page)
     connect(sbtRemoveUsers, &QPushButton::clicked, this, [this] { sbtRemoveUsersClick(); });
     connect(lsbUsers, &QListWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
     connect(lsbIsMember, &QListWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
+    // The page is laid out by its own size whenever it shows or changes
+    // size, also while it was hidden behind another tab.
+    Page->installEventFilter(this);
     LayoutMembers();
+}
+
+bool TfrmGroup::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Watched == FMembersPage && (Event->type() == QEvent::Show || Event->type() == QEvent::Resize))
+        LayoutMembers();
+    return TxForm::eventFilter(Watched, Event);
 }
 
 void TfrmGroup::BuildHistoryPage(QWidget* Page)

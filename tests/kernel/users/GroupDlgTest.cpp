@@ -340,4 +340,24 @@ TEST_F(GroupDlg, MembersMoveByDraggingAndTheListsFollowTheWidth)
     EXPECT_TRUE(members.isEmpty());
 }
 
+TEST_F(GroupDlg, TheMemberListsAreLaidOutWhenTheirPageShowsAfterAResize)
+{
+    int members = 0, users = 0, page = 0;
+    Answer([&](TfrmGroup& F) {
+        F.pgcGroupInfo->SetActivePageIndex(0);
+        F.resize(900, 600);
+        QApplication::processEvents();
+        F.pgcGroupInfo->SetActivePageIndex(1);
+        QApplication::processEvents();
+        page = F.lsbIsMember->parentWidget()->width();
+        members = F.lsbIsMember->width();
+        users = F.lsbUsers->width();
+    });
+    uint32_t id = GroupId;
+    ASSERT_TRUE(TfrmGroup::Execute(dmEDIT, id));
+    EXPECT_GT(page, 600);
+    EXPECT_GT(members, page / 2 - 60) << "half the shown page, not the hidden one's size";
+    EXPECT_EQ(users, members);
+}
+
 } // namespace groupdlgtest
