@@ -160,6 +160,7 @@
 #include "kernel/users/gui/RightsAdminFrame.h"
 #include "kernel/users/gui/UsersAdminFrame.h"
 #include "kernel/users/gui/UsersInfoAdminFrame.h"
+#include "kernel/controls/CommonDialogs.h"
 #include "platform/appserver/AppServerLibrary.h"
 #include "platform/appserver/PgAppServer.h"
 #include "kernel/server/gui/ArchiveBrowsers.h"
@@ -176,7 +177,10 @@ void AnnounceAdminPassword(const QString& LoginName, const QString& Password, bo
 {
     const QString text = AdminPasswordNotice(LoginName, Password);
     std::fprintf(stderr, "karbolinex: %s\n", text.toLocal8Bit().constData());
-    if (Dialog) {
+    if (Dialog && !Password.isEmpty()) {
+        // A drawn password is typed nowhere else: the user copies it.
+        ShowSecretNotice(QStringLiteral("Karbolinex"), text, Password);
+    } else if (Dialog) {
         bool checked = false;
         PresentMessage(dtINF, maLeft, QStringLiteral("Karbolinex"), text, 0, false, false, checked);
     }

@@ -10,7 +10,7 @@
 // The program's settings: the native settings of organisation "Xarn" named
 // for the executable ("karbolinex.conf" in the user's configuration folder).
 // Nothing is created by opening or reading; the file appears with the first
-// value written.
+// value written, readable and writable by its owner only (0600).
 std::unique_ptr<QSettings> OpenUserSettings();
 
 // A settings file of organisation "Xarn" that earlier versions of the

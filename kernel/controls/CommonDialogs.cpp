@@ -4,6 +4,13 @@
 #include "kernel/controls/Resources.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <memory>
 #include <QButtonGroup>
 #include <QColorDialog>
 #include <QDialogButtonBox>
@@ -17,6 +24,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 
 QStringList FilterToNameFilters(const QString& Filter)
 {
@@ -212,4 +220,39 @@ void TStandardColorDialog::showCurrent()
     QPalette palette = FPreview->palette();
     palette.setColor(QPalette::Window, FCurrent);
     FPreview->setPalette(palette);
+}
+
+QDialog* MakeSecretNotice(QWidget* Parent, const QString& Caption, const QString& Text, const QString& Secret)
+{
+    auto* dialog = new QDialog(Parent);
+    dialog->setObjectName(QStringLiteral("dlgSecretNotice"));
+    dialog->setWindowTitle(Caption);
+    auto* layout = new QVBoxLayout(dialog);
+    auto* label = new QLabel(Text, dialog);
+    label->setObjectName(QStringLiteral("lblText"));
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    layout->addWidget(label);
+    auto* secret = new QLineEdit(Secret, dialog);
+    secret->setObjectName(QStringLiteral("edtSecret"));
+    secret->setReadOnly(true);
+    secret->selectAll();
+    layout->addWidget(secret);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, dialog);
+    QPushButton* copy = buttons->addButton(QStringLiteral("Kopírovat"), QDialogButtonBox::ActionRole);
+    copy->setObjectName(QStringLiteral("btnCopy"));
+    QObject::connect(copy, &QPushButton::clicked, dialog, [secret] {
+        if (QClipboard* c = QGuiApplication::clipboard())
+            c->setText(secret->text());
+    });
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    layout->addWidget(buttons);
+    secret->setFocus();
+    return dialog;
+}
+
+void ShowSecretNotice(const QString& Caption, const QString& Text, const QString& Secret)
+{
+    std::unique_ptr<QDialog> dialog(MakeSecretNotice(nullptr, Caption, Text, Secret));
+    dialog->exec();
 }

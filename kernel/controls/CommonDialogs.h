@@ -93,3 +93,11 @@ private:
     QButtonGroup* FSwatches = nullptr;
     QFrame* FPreview = nullptr;
 };
+
+// A notice that hands the user a secret once (a first password): the text
+// with the secret in a read-only field, selected, which the user can select
+// and copy, and a button "Kopírovat" that puts the secret on the clipboard.
+// Returns when the user confirms. The dialog is built by MakeSecretNotice,
+// so that it can be looked at before it runs.
+QDialog* MakeSecretNotice(QWidget* Parent, const QString& Caption, const QString& Text, const QString& Secret);
+void ShowSecretNotice(const QString& Caption, const QString& Text, const QString& Secret);

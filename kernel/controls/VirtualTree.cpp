@@ -727,6 +727,24 @@ TCustomVirtualStringTree::TCustomVirtualStringTree(QWidget* Parent)
         if (c && !header()->isSectionHidden(Section) && NewSize > 0)
             c->FWidth = NewSize;
     });
+    // What is shown changes the widest text of a tree without columns.
+    connect(this, &QTreeView::expanded, this, [this] { FitMainColumn(); });
+    connect(this, &QTreeView::collapsed, this, [this] { FitMainColumn(); });
+    // Rows come in runs: measured once after the run.
+    const auto fitLater = [this] {
+        if (!FFitsMainColumn || FFitPending || (FHeader && FHeader->Columns().Count() > 0))
+            return;
+        FFitPending = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                FFitPending = false;
+                FitMainColumn();
+            },
+            Qt::QueuedConnection);
+    };
+    connect(FModel, &QAbstractItemModel::rowsInserted, this, fitLater);
+    connect(FModel, &QAbstractItemModel::modelReset, this, fitLater);
     connect(header(), &QHeaderView::sectionClicked, this, [this](int Section) {
         Guarded([&] {
             if (OnHeaderClick && FHeader->Columns().IsValidColumn(Section))
@@ -836,7 +854,25 @@ void TCustomVirtualStringTree::ApplyColumn(int Column)
     if (FModel && columns.Count() > 0)
         Q_EMIT FModel->headerDataChanged(Qt::Horizontal, from, qMax(from, to));
     h->setVisible(columns.Count() > 0 && FHeader->Options().Contains(hoVisible));
+    FitMainColumn();
     viewport()->update();
+}
+
+void TCustomVirtualStringTree::FitMainColumn()
+{
+    if (!FFitsMainColumn || !FHeader || FHeader->Columns().Count() > 0 || !FModel || FModel->columnCount() == 0)
+        return;
+    QHeaderView* h = header();
+    h->setSectionResizeMode(0, QHeaderView::Fixed);
+    const int width = std::max({viewport()->width(), sizeHintForColumn(0), h->defaultSectionSize()});
+    if (h->sectionSize(0) != width)
+        h->resizeSection(0, width);
+}
+
+void TCustomVirtualStringTree::resizeEvent(QResizeEvent* Event)
+{
+    QTreeView::resizeEvent(Event);
+    FitMainColumn();
 }
 
 void TCustomVirtualStringTree::ApplyHeaderOptions()

@@ -727,6 +727,16 @@ public:
     virtual TVirtualTreeColumn* CreateColumn(TVirtualTreeColumns* Owner);
     // Sync of one column (or all, -1) into the header view.
     void ApplyColumn(int Column);
+    // A tree without columns that fits (SetFitsMainColumn): its one column
+    // is as wide as the pane and never narrower than its widest shown text,
+    // so that no text is cut. Other trees keep the column's own width (a
+    // click right of a short text hits no node).
+    void FitMainColumn();
+    void SetFitsMainColumn(bool Value)
+    {
+        FFitsMainColumn = Value;
+        FitMainColumn();
+    }
     void ApplyOptions();
     void ApplyHeaderOptions();
 
@@ -765,6 +775,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* Event) override;
     void mouseReleaseEvent(QMouseEvent* Event) override;
     bool viewportEvent(QEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
     void paintEvent(QPaintEvent* Event) override;
     void drawRow(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
     void currentChanged(const QModelIndex& Current, const QModelIndex& Previous) override;
@@ -775,6 +786,8 @@ protected:
 private:
     friend class TVirtualTreeModel;
     friend class TStringEditLink;
+    bool FFitPending = false;
+    bool FFitsMainColumn = false;
     void initNode(PVirtualNode Node);
     void initChildren(PVirtualNode Node);
     void makeChildren(PVirtualNode Node, int Count);

@@ -101,7 +101,9 @@ TcrTreeView* MakeTree(QWidget* Parent, const char* Name, const QString& Column, 
     auto* tree = Checks ? new TUsersTree(Parent) : new TcrTreeView(Parent);
     tree->SetName(QString::fromLatin1(Name));
     tree->Header().Columns().Add()->SetText(Column);
-    tree->Header().SetOptions(tree->Header().Options() + hoVisible);
+    // The one column takes the tree's width, which the splitter shares.
+    tree->Header().SetOptions(tree->Header().Options() + hoVisible + hoAutoResize);
+    tree->Header().SetAutoSizeIndex(0);
     if (Checks) {
         tree->TreeOptions().SetMiscOptions(tree->TreeOptions().MiscOptions() + toCheckSupport);
         tree->TreeOptions().SetSelectionOptions(tree->TreeOptions().SelectionOptions() + toMultiSelect);

@@ -572,6 +572,35 @@ void TSysAdminMgr::UpdateActiveUser()
         FActiveUser = r;
 }
 
+TUserInfoRec TSysAdminMgr::UserInfo(const TUserInfoRec& Common, const TUserRec& User)
+{
+    TUserInfoRec r = Common;
+    r.Kind = uikUser;
+    r.ID = User.Common.UserID;
+    r.Name = User.Common.Name.FullName();
+    r.Description = User.Common.Description;
+    r.CreateTime = User.History.CreationTime;
+    return r;
+}
+
+bool TSysAdminMgr::StoreUserInfo(const TUserRec& User)
+{
+    if (!FInfoFile || !FAsc)
+        return false;
+    return StoreInfo(UserInfo(CommonInfo(), User));
+}
+
+TUserInfoRec TSysAdminMgr::CommonInfo() const
+{
+    TUserInfoRec common;
+    common.Server = FAsc->ServerId();
+    common.Owner = FAsc->GetAppOwner();
+    common.AppName = FAsc->GetAppName();
+    common.UpdateTime = FAsc->ServerTime();
+    common.DeleteTime = 0;
+    return common;
+}
+
 bool TSysAdminMgr::StoreInfo(const TUserInfoRec& Rec)
 {
     TUserInfoRec stored;
@@ -591,28 +620,16 @@ void TSysAdminMgr::UploadInfo()
     ProgressInit(pmProgress, int(users.size() + groups.size() + 2), QStringLiteral("Aktualizuji informace"),
                  cInterruptQuestion);
     TProgressDoneGuard done;
-    TUserInfoRec common;
-    common.Server = FAsc->ServerId();
-    common.Owner = FAsc->GetAppOwner();
-    common.AppName = FAsc->GetAppName();
-    common.UpdateTime = FAsc->ServerTime();
-    common.DeleteTime = 0;
+    const TUserInfoRec common = CommonInfo();
     // One entry stored and counted; false when the user broke the run off.
     const auto store = [this](const TUserInfoRec& Rec) {
         StoreInfo(Rec);
         ProgressIncrement(1);
         return !ProgressInterrupted();
     };
-    for (const TUserRec& u : std::as_const(users)) {
-        TUserInfoRec r = common;
-        r.Kind = uikUser;
-        r.ID = u.Common.UserID;
-        r.Name = u.Common.Name.FullName();
-        r.Description = u.Common.Description;
-        r.CreateTime = u.History.CreationTime;
-        if (!store(r))
+    for (const TUserRec& u : std::as_const(users))
+        if (!store(UserInfo(common, u)))
             return;
-    }
     for (const TGroupRec& g : std::as_const(groups)) {
         TUserInfoRec r = common;
         r.Kind = uikGroup;

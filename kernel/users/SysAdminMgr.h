@@ -182,6 +182,9 @@ public:
     // description, server, owner, application without regard to case,
     // creation time). An interruption keeps what was written.
     void UploadInfo() override;
+    // The shared information record of one user, as UploadInfo writes it;
+    // false when it cannot be written.
+    bool StoreUserInfo(const TUserRec& User);
     // A user-info file: every record of the shared user information in its
     // primary order. False, with nothing written and an older file kept,
     // when the records cannot be read or the file cannot be saved.
@@ -217,6 +220,9 @@ private:
     // Writes Rec unless the stored record of its kind and identifier equals
     // it; false when the write fails.
     bool StoreInfo(const TUserInfoRec& Rec);
+    static TUserInfoRec UserInfo(const TUserInfoRec& Common, const TUserRec& User);
+    // What every record of this server's users and groups shares.
+    TUserInfoRec CommonInfo() const;
     QString DisplayName(TUserInfoKind Kind, uint32_t ID);
 
     IidaManagerPtr FIda;

@@ -6,6 +6,7 @@
 #include "kernel/base/Exceptions.h"
 #include "kernel/base/Xml.h"
 #include "kernel/ida/IdaNxDriver.h"
+#include "kernel/ida/IdaStreams.h"
 #include "kernel/server/AppRecord.h"
 #include "kernel/server/Asc.h"
 #include "kernel/server/AscWire.h"
@@ -15,6 +16,7 @@
 #include "kernel/users/RightsFile.h"
 #include "kernel/users/TableRecord.h"
 #include "kernel/users/UsersTables.h"
+#include "platform/appserver/AccountRules.h"
 #include "platform/appserver/AppServerWorkingRect.h"
 #include "platform/engine/Engine.h"
 
@@ -138,6 +140,8 @@ std::shared_ptr<TAppServer> TAppServer::Start(const QString& DataPath, const TAd
         }
     }
     s->FEnrollDate = StrToFloatDefDot(enrolled, 0);
+    if (!AppServerProvisionUserInfo(*s->FIda, s->FSession, s->FServerId, s->FEnrollDate, Error))
+        return nullptr;
     // A folder without the name gets the program's own graphic file.
     s->FDefaultAppTable = s->KeyValue(cDefaultAppTableKey);
     if (s->FDefaultAppTable.isEmpty()) {
@@ -398,26 +402,28 @@ QByteArray TAppServer::DoAppSettings() const
 
 TAppServerLoginReply TAppServer::DoLogin(TClient& Client, const QString& name, QString password, QString newPassword)
 {
-    // The same answer for an unknown name and a wrong password.
-    const auto refuse = [] {
+    const auto answer = [](TLoginRule Rule, int Arg = 0) {
+        const TLoginRuleAnswer a = LoginRuleAnswer(Rule, Arg);
         TAppServerLoginReply r;
-        r.Text = IdaErrorToStr(TIdaError(idaConnInvalidUserPass));
+        r.State = a.State;
+        r.Text = a.Text;
+        r.ChangePassword = a.ChangePassword;
         return r;
     };
-    const auto reply = [](TMsgType State, const QString& Text, bool Change) {
+    const auto fail = [](const QString& Text) {
         TAppServerLoginReply r;
-        r.State = State;
+        r.State = mtErr;
         r.Text = Text;
-        r.ChangePassword = Change;
         return r;
     };
     IidaTablePtr users = OpenTable(cAppServerCfgDb, cUsersTable);
     if (!users)
-        return reply(mtErr, FIda->GetLastErrorText(), false);
+        return fail(FIda->GetLastErrorText());
     users->SetActiveIndex(QStringLiteral("LoginName"));
     TTableRecord rec(users);
     const bool found = !name.isEmpty() && users->RecordFindF({name}, rec.Data(), true);
     const bool demanded = found && rec.Get(QStringLiteral("ChangePassword")).toBool();
+    // The same answer for an unknown name and a wrong password.
     if (!found || (password.isEmpty() && !demanded)) {
         // An unknown name costs the same time as a wrong password, so that
         // the answer's delay does not tell which names exist. An empty
@@ -425,47 +431,71 @@ TAppServerLoginReply TAppServer::DoLogin(TClient& Client, const QString& name, Q
         static const QString dummy = PasswordHashDummy();
         if (!found && !password.isEmpty())
             PasswordHashCheck(password, dummy);
-        return refuse();
+        return answer(TLoginRule::Refused);
     }
     const bool matches = PasswordHashCheck(password, rec.Get(QStringLiteral("HPassword")).toString());
     if (password.isEmpty() && !matches) {
         // An empty password opens only an account whose password the
         // administration deleted; any other stays refused, uncounted.
-        return refuse();
+        return answer(TLoginRule::Refused);
     }
-    if (!matches) {
-        const uint32_t wrong = rec.Get(QStringLiteral("WrongLoginCount")).toUInt();
-        rec.Set(QStringLiteral("WrongLoginCount"), qMin<uint32_t>(wrong + 1, 255));
-        users->RecordModify(rec.Data(), true);
-        return refuse();
-    }
-    // A deleted password logs in only together with a new one.
-    if (demanded && newPassword.isEmpty())
-        return reply(mtWrn, QStringLiteral("Při přihlášení bude uživatel vyzván ke změně hesla"), true);
-    if (!newPassword.isEmpty()) {
-        const QString broken =
-            NewPasswordRuleBroken(newPassword, rec.Get(QStringLiteral("ForcedPasswordLength")).toInt(),
-                                  rec.Get(QStringLiteral("HPassword")).toString());
-        if (!broken.isEmpty())
-            return reply(mtWrn, broken, true);
-    }
+    const uint32_t id = rec.Get(QStringLiteral("UserID")).toUInt();
     const double now = Now();
+    QStringList vars;
+    QString why;
+    AppServerReadAppVars(*FIda, FSession, vars, why);
+    const TWrongLoginPolicy policy = WrongLoginPolicy(vars);
+    const int wrong = rec.Get(QStringLiteral("WrongLoginCount")).toInt();
+    if (!matches) {
+        const int count = qMin(wrong + 1, 255);
+        rec.Set(QStringLiteral("WrongLoginCount"), count);
+        if (WrongLoginLocksForGood(policy, count))
+            rec.Set(QStringLiteral("AccountLocks"), 1);
+        FWrongLoginTime[id] = now;
+        users->RecordModify(rec.Data(), true);
+        return answer(TLoginRule::Refused);
+    }
+    // The state of the account is told only to who knows its password.
+    if (rec.Get(QStringLiteral("AccountLocks")).toUInt() != 0)
+        return answer(TLoginRule::Locked);
+    if (const auto last = FWrongLoginTime.find(id); last != FWrongLoginTime.end())
+        if (const int wait = WrongLoginWait(policy, wrong, last->second, now); wait > 0)
+            return answer(TLoginRule::TemporarilyLocked, wait);
+    if (!PlatformServed(uint8_t(rec.Get(QStringLiteral("MapPlatforms")).toUInt()), Client.Data.AppPlatform))
+        return answer(TLoginRule::Platform, int(Client.Data.AppPlatform));
+    const int days = rec.Get(QStringLiteral("DaysCount")).toInt();
+    const bool expired = PasswordExpired(rec.Get(QStringLiteral("LockTime")).toDouble(),
+                                         rec.Get(QStringLiteral("CreationDate")).toDouble(), days, now);
+    // A deleted or expired password logs in only together with a new one.
+    if (newPassword.isEmpty() && (demanded || expired))
+        return expired && !demanded ? answer(TLoginRule::Expired, days) : answer(TLoginRule::ChangeDemanded);
     if (!newPassword.isEmpty()) {
+        const QString current = rec.Get(QStringLiteral("HPassword")).toString();
+        const QStringList earlier = PasswordHistoryForms(IdaStreamContent(rec.Get(QStringLiteral("PasswordHistory")).value<IStreamPtr>()));
+        const int keep = rec.Get(QStringLiteral("PasswordsCount")).toInt();
+        const TLoginRule broken =
+            NewPasswordRule(newPassword, rec.Get(QStringLiteral("ForcedPasswordLength")).toInt(), current,
+                                  earlier.mid(0, keep));
+        if (broken != TLoginRule::Accepted)
+            return answer(broken, broken == TLoginRule::TooShort ? rec.Get(QStringLiteral("ForcedPasswordLength")).toInt()
+                                                                 : keep + 1);
         rec.Set(QStringLiteral("HPassword"), PasswordHashMake(newPassword));
+        rec.Set(QStringLiteral("PasswordHistory"),
+                QVariant::fromValue(NewMemoryIStream(PasswordHistoryAfterChange(current, earlier, keep))));
         rec.Set(QStringLiteral("ChangePassword"), false);
         rec.Set(QStringLiteral("LockTime"), now);
     }
     rec.Set(QStringLiteral("WrongLoginCount"), 0);
     rec.Set(QStringLiteral("LastLoginTime"), now);
     if (!users->RecordModify(rec.Data(), true))
-        return reply(mtErr, users->GetLastErrorText(), false);
+        return fail(users->GetLastErrorText());
+    FWrongLoginTime.erase(id);
     password.fill(QLatin1Char('\0'));
     newPassword.fill(QLatin1Char('\0'));
-    const uint32_t id = rec.Get(QStringLiteral("UserID")).toUInt();
     Client.Data.UserID = int32_t(id);
     Client.Data.UserName = rec.Get(QStringLiteral("LoginName")).toString();
     Client.Data.LoginTime = now;
-    TAppServerLoginReply r = reply(mtInf, QString(), false);
+    TAppServerLoginReply r = answer(TLoginRule::Accepted);
     r.UserID = id;
     return r;
 }

@@ -112,5 +112,8 @@ private:
     QString FDefaultAppTable;
     // The territory of the application, kept among its values.
     TMapRectF FWorkingRect;
+    // When each account last had a wrong password since its last login:
+    // the time a temporary lock runs from.
+    std::map<uint32_t, double> FWrongLoginTime;
 };
 using TAppServerPtr = std::shared_ptr<TAppServer>;

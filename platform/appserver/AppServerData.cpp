@@ -1,5 +1,7 @@
 #include "platform/appserver/AppServerData.h"
 
+#include "platform/appserver/AccountRules.h"
+
 #include "kernel/base/DateTime.h"
 #include "kernel/base/Exceptions.h"
 #include "kernel/base/Messages.h"
@@ -7,6 +9,7 @@
 #include "kernel/forms/cfg/CfgStorage.h"
 #include "kernel/base/PasswordHash.h"
 #include "kernel/users/TableRecord.h"
+#include "kernel/users/UsersInfoFile.h"
 #include "kernel/users/UsersTables.h"
 #include "platform/engine/Engine.h"
 
@@ -144,6 +147,8 @@ bool EnsureAdmin(const IidaTablePtr& Users, TDateTime Time, uint32_t& AdminId, Q
     // the account (a terminal, a script, a process list): it opens the account
     // once, together with the administrator's own new password.
     n.Set(QStringLiteral("ChangePassword"), true);
+    // The forced change obeys the length every forced change has.
+    n.Set(QStringLiteral("ForcedPasswordLength"), cForcedPasswordLength);
     n.Set(QStringLiteral("MapPlatforms"), 3);
     n.Set(QStringLiteral("CreationDate"), Time);
     n.Set(QStringLiteral("LastUpdate"), Time);
@@ -420,11 +425,68 @@ bool AppServerWriteAppVar(IidaManager& Mgr, const QString& Session, const QStrin
 
 QString NewPasswordRuleBroken(const QString& NewPassword, int MinLength, const QString& CurrentHash)
 {
-    if (NewPassword.isEmpty())
-        return QStringLiteral("Nové heslo musí být vyplněno");
-    if (NewPassword.size() < MinLength)
-        return QStringLiteral("Nové heslo je příliš krátké, nejmenší povolená délka je %1").arg(MinLength);
-    if (!CurrentHash.isEmpty() && PasswordHashCheck(NewPassword, CurrentHash))
-        return QStringLiteral("Nové heslo se nesmí shodovat s původním");
-    return QString();
+    const TLoginRule rule = NewPasswordRule(NewPassword, MinLength, CurrentHash, {});
+    return rule == TLoginRule::Accepted ? QString() : LoginRuleAnswer(rule, rule == TLoginRule::TooShort ? MinLength : 1).Text;
+}
+
+bool AppServerProvisionUserInfo(IidaManager& Mgr, const QString& Session, uint32_t ServerId, double EnrollDate,
+                                QString& Error)
+{
+    const uint32_t o = cAppServerOwner;
+    const QString& a = cAppServerAppName;
+    IidaTablePtr info = Mgr.TableOpen(Session, cAppServerCfgDb, cUsersInfoTable, QString(), UsersInfoFields(),
+                                      UsersInfoIndices(), UsersInfoTableInfo(o, a), UsersInfoOpenOptions(), nullptr,
+                                      nullptr);
+    IidaTablePtr users = Mgr.TableOpen(Session, cAppServerCfgDb, cUsersTable, QString());
+    IidaTablePtr groups = Mgr.TableOpen(Session, cAppServerCfgDb, cGroupsTable, QString());
+    if (!info || !users || !groups) {
+        Error = QStringLiteral("Tabulku %1 nelze otevřít: %2").arg(cUsersInfoTable, Mgr.GetLastErrorText());
+        return false;
+    }
+    const double now = Now();
+    bool ok = true;
+    // Adds the record when the table has none of that kind and identifier:
+    // what the administration wrote stays.
+    const auto add = [&](TUserInfoKind Kind, uint32_t Id, const QString& Name, const QString& Description,
+                         const QString& AppName, uint32_t Owner, double Created) {
+        if (!ok || Id == 0)
+            return;
+        info->SetActiveIndex(QStringLiteral("ID"));
+        TTableRecord r(info);
+        if (info->RecordFindF({uint32_t(Kind), Id}, r.Data(), false))
+            return;
+        TTableRecord n(info);
+        n.Set(QStringLiteral("Kind"), uint32_t(Kind));
+        n.Set(QStringLiteral("ID"), Id);
+        n.Set(QStringLiteral("Name"), Name);
+        n.Set(QStringLiteral("Description"), Description);
+        n.Set(QStringLiteral("Server"), ServerId);
+        n.Set(QStringLiteral("Owner"), Owner);
+        n.Set(QStringLiteral("AppName"), AppName);
+        n.Set(QStringLiteral("CreateTime"), Created);
+        n.Set(QStringLiteral("UpdateTime"), now);
+        ok = info->RecordAdd(n.Data());
+    };
+    ok = ReadInIndexOrder(users, QStringLiteral("UserID"), [&](TTableRecord& u) {
+        TUserName name;
+        name.Prefix = u.Get(QStringLiteral("NamePrefix")).toString();
+        name.First = u.Get(QStringLiteral("FirstName")).toString();
+        name.Last = u.Get(QStringLiteral("LastName")).toString();
+        name.Suffix = u.Get(QStringLiteral("NameSuffix")).toString();
+        const QString full = name.FullName();
+        add(uikUser, u.Get(QStringLiteral("UserID")).toUInt(),
+            full.isEmpty() ? u.Get(QStringLiteral("LoginName")).toString() : full,
+            u.Get(QStringLiteral("Description")).toString(), a, o, u.Get(QStringLiteral("CreationDate")).toDouble());
+    }) && ok;
+    ok = ok && ReadInIndexOrder(groups, QStringLiteral("GroupID"), [&](TTableRecord& g) {
+        add(uikGroup, g.Get(QStringLiteral("GroupID")).toUInt(), g.Get(QStringLiteral("Name")).toString(),
+            g.Get(QStringLiteral("Description")).toString(), a, o, g.Get(QStringLiteral("CreationDate")).toDouble());
+    });
+    add(uikServer, ServerId, cAppServerAppName, QString(), QString(), o, EnrollDate);
+    add(uikOwner, o, cAppServerAppName, QString(), QString(), 0, 0);
+    if (!ok)
+        Error = QStringLiteral("Tabulku %1 nelze zapsat: %2").arg(cUsersInfoTable, info->GetLastErrorText());
+    for (const IidaTablePtr& t : {info, users, groups})
+        t->Close();
+    return ok;
 }

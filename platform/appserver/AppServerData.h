@@ -82,3 +82,12 @@ bool AppServerWriteAppVar(IidaManager& Mgr, const QString& Session, const QStrin
 // (CurrentHash, the stored form). Empty when the password passes; else the
 // user's message.
 QString NewPasswordRuleBroken(const QString& NewPassword, int MinLength, const QString& CurrentHash);
+
+// The shared user information of the installation: a record of each user
+// and group of the configuration database, of the server (ServerId,
+// enrolled at EnrollDate) and of the owner, where the table has none, so
+// that every screen shows them by name from the first login. What the
+// administration wrote is kept. False with Error when the table cannot be
+// written.
+bool AppServerProvisionUserInfo(IidaManager& Mgr, const QString& Session, uint32_t ServerId, double EnrollDate,
+                                QString& Error);

@@ -5,6 +5,7 @@
 #include "kernel/base/Sjtsk.h"
 #include "kernel/base/ElfHash.h"
 #include "kernel/server/Asc.h"
+#include "platform/appserver/AccountRules.h"
 #include "platform/appserver/AppServerStore.h"
 #include "platform/appserver/AppServerWorkingRect.h"
 #include "platform/appserver/PgAppLink.h"
@@ -110,15 +111,15 @@ public:
     }
     TAppServerLoginReply Login(const QString& Name, const QString& Password, const QString& NewPassword) override
     {
-        TAppServerLoginReply refused;
-        refused.Text = IdaErrorToStr(TIdaError(idaConnInvalidUserPass));
-        const auto warn = [](const QString& Text) {
+        const auto answer = [](int Code, int Arg) {
+            const TLoginRuleAnswer a = LoginRuleAnswer(TLoginRule(Code), Arg);
             TAppServerLoginReply r;
-            r.State = mtWrn;
-            r.Text = Text;
-            r.ChangePassword = true;
+            r.State = a.State;
+            r.Text = a.Text;
+            r.ChangePassword = a.ChangePassword;
             return r;
         };
+        const TAppServerLoginReply refused = answer(int(TLoginRule::Refused), 0);
         if (Name.isEmpty())
             return refused;
         // An empty password opens nothing; for an account whose password the
@@ -129,24 +130,22 @@ public:
                 FLink->Query(QStringLiteral("SELECT karbo_srv.password_is_deleted($1, $2, $3)"),
                              {QString::number(FCid), FToken, Name});
             if (deleted.value(0).value(0) == QLatin1String("t"))
-                return warn(QStringLiteral("Při přihlášení bude uživatel vyzván ke změně hesla"));
+                return answer(int(TLoginRule::ChangeDemanded), 0);
             return refused;
-        }
-        if (!NewPassword.isEmpty()) {
-            if (const QString broken = NewPasswordRuleBroken(NewPassword, 0, QString()); !broken.isEmpty())
-                return warn(broken);
-            if (NewPassword == Password)
-                return warn(QStringLiteral("Nové heslo se nesmí shodovat s původním"));
         }
         QString password = Password;
         if (Password.isEmpty()) {
             // A deleted password: the new one is set by the connect role's
-            // function, which accepts it for such an account only.
+            // function, which accepts it for such an account only and
+            // applies the account's rules to it.
             const QString v = FLink->Verifier(Name, NewPassword);
-            const TPgAppRows set = FLink->Query(QStringLiteral("SELECT karbo_srv.set_deleted_password($1, $2, $3, $4)"),
-                                                {QString::number(FCid), FToken, Name, v});
-            if (set.value(0).value(0) != QLatin1String("t"))
+            const TPgAppRows set =
+                FLink->Query(QStringLiteral("SELECT o_code, o_arg FROM karbo_srv.set_deleted_password($1, $2, $3, $4, $5)"),
+                             {QString::number(FCid), FToken, Name, NewPassword, v});
+            if (set.isEmpty())
                 return refused;
+            if (const int code = set[0].value(0).toInt(); code != int(TLoginRule::Accepted))
+                return answer(code, set[0].value(1).toInt());
             password = NewPassword;
         }
         TPgConnectInfo as = FInfo;
@@ -156,31 +155,31 @@ public:
         try {
             user = std::make_unique<TPgAppLink>(as);
         } catch (const EPgAppError& e) {
-            if (e.LoginRefused())
-                return refused;
-            throw;
-        }
-        // A new password reaches the server as its verifier only.
-        const QString verifier = NewPassword.isEmpty() ? QString() : user->Verifier(Name, NewPassword);
-        const TPgAppRows rows =
-            user->Query(QStringLiteral("SELECT o_user, o_code, o_min FROM karbo_srv.login($1, $2, $3, $4)"),
-                        {QString::number(FCid), FToken, verifier, QString::number(NewPassword.size())});
-        const int code = rows.value(0).value(1).toInt();
-        if (code == 1 || rows.isEmpty())
+            if (!e.LoginRefused())
+                throw;
+            // The server counts the wrong password against the account.
+            FLink->Query(QStringLiteral("SELECT karbo_srv.login_failed($1, $2, $3)"),
+                         {QString::number(FCid), FToken, Name});
             return refused;
-        if (code == 2)
-            return warn(QStringLiteral("Při přihlášení bude uživatel vyzván ke změně hesla"));
-        if (code == 3)
-            return warn(QStringLiteral("Nové heslo je příliš krátké, nejmenší povolená délka je %1")
-                            .arg(rows[0].value(2).toInt()));
+        }
+        // The server looks at the new password itself, and stores its
+        // verifier only.
+        const bool change = !NewPassword.isEmpty() && !Password.isEmpty();
+        const TPgAppRows rows = user->Query(
+            QStringLiteral("SELECT o_user, o_code, o_arg FROM karbo_srv.login($1, $2, $3, $4, $5)"),
+            {QString::number(FCid), FToken, change ? Password : QString(), change ? NewPassword : QString(),
+             change ? user->Verifier(Name, NewPassword) : QString()});
+        if (rows.isEmpty())
+            return refused;
+        if (const int code = rows[0].value(1).toInt(); code != int(TLoginRule::Accepted))
+            return answer(code, rows[0].value(2).toInt());
         FUser = std::move(user);
         if (!NewPassword.isEmpty())
             as.Password = NewPassword;
         if (FRelogin)
             FRelogin(as);
-        TAppServerLoginReply r;
+        TAppServerLoginReply r = answer(int(TLoginRule::Accepted), 0);
         r.UserID = rows[0].value(0).toUInt();
-        r.State = mtInf;
         return r;
     }
     void Logout() override

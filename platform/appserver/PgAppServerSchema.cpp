@@ -75,6 +75,11 @@ CREATE TABLE IF NOT EXISTS karbo_srv.key_values (key text NOT NULL, value text N
 CREATE UNIQUE INDEX IF NOT EXISTS key_values_key ON karbo_srv.key_values (lower(key));
 CREATE TABLE IF NOT EXISTS karbo_srv.accounts (login text PRIMARY KEY,
   password_deleted boolean NOT NULL DEFAULT false);
+-- The login's own state of each account: when its last wrong password
+-- came (a temporary lock runs from it) and the forms of its earlier
+-- passwords, newest first.
+ALTER TABLE karbo_srv.accounts ADD COLUMN IF NOT EXISTS wrong_time double precision NOT NULL DEFAULT 0;
+ALTER TABLE karbo_srv.accounts ADD COLUMN IF NOT EXISTS history text[] NOT NULL DEFAULT '{}';
 -- The temporary locks of every client: kept in memory only (no log), as
 -- they end with their sessions anyway. The key holds the names folded.
 CREATE UNLOGGED TABLE IF NOT EXISTS karbo_srv."<TempLocks>" (
@@ -176,20 +181,24 @@ BEGIN
     RETURNING m.kind, m.text, m.sender) SELECT * FROM taken;
 END $f$;
 
--- An account whose password the administration deleted gets its first
--- verifier here, from its own login request, and from nowhere else.
-CREATE OR REPLACE FUNCTION karbo_srv.set_deleted_password(p_cid bigint, p_token uuid, p_login text, p_verifier text)
-  RETURNS boolean LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+-- The rules of the login, the same as the server inside the program has;
+-- the codes are the client's (TLoginRule). The wrong-login policy of the
+-- application variables: the limit (0: none) and the minutes of the lock
+-- that follows (0: until an administrator unlocks).
+CREATE OR REPLACE FUNCTION karbo_srv.wrong_login_policy(OUT o_limit integer, OUT o_minutes integer)
+  LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+  SELECT coalesce((SELECT v.value::integer FROM {APP}.appvars v WHERE lower(v.name) = 'wrongloginlimit'
+                     AND v.value ~ '^\s*\d{1,6}\s*$' LIMIT 1), 5),
+         coalesce((SELECT v.value::integer FROM {APP}.appvars v WHERE lower(v.name) = 'wrongloginlockminutes'
+                     AND v.value ~ '^\s*\d{1,6}\s*$' LIMIT 1), 15) $f$;
+
+-- The stored form of an earlier password: a salt and an iterated hash.
+CREATE OR REPLACE FUNCTION karbo_srv.password_form(p_password text, p_salt text) RETURNS text
+  LANGUAGE plpgsql IMMUTABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE h bytea := convert_to(p_salt || p_password, 'UTF8'); p bytea := convert_to(p_password, 'UTF8');
 BEGIN
-  IF NOT EXISTS (SELECT 1 FROM karbo_srv.clients c WHERE c.cid = p_cid AND c.token = p_token) THEN RETURN false; END IF;
-  IF p_verifier IS NULL OR p_verifier NOT LIKE 'SCRAM-SHA-256$%' THEN RETURN false; END IF;
-  IF NOT EXISTS (SELECT 1 FROM karbo_srv.accounts a WHERE a.login = p_login AND a.password_deleted) THEN
-    RETURN false; END IF;
-  IF NOT EXISTS (SELECT 1 FROM {CFG}.users u WHERE u.loginname = p_login
-                 AND coalesce(u.changepassword, 0) <> 0) THEN RETURN false; END IF;
-  EXECUTE format('ALTER ROLE %I PASSWORD %L', p_login, p_verifier);
-  UPDATE karbo_srv.accounts a SET password_deleted = false WHERE a.login = p_login;
-  RETURN true;
+  FOR i IN 1..5000 LOOP h := sha256(h || p); END LOOP;
+  RETURN p_salt || '$' || encode(h, 'hex');
 END $f$;
 
 -- Whether the account's password was deleted and a new one is awaited: the
@@ -202,36 +211,131 @@ BEGIN
                  WHERE a.login = p_login AND a.password_deleted AND coalesce(u.changepassword, 0) <> 0);
 END $f$;
 
--- The login of the calling role (session_user), which the server has
--- checked already. o_code: 0 logged in, 1 no account, 2 a new password is
--- demanded, 3 the new one is shorter than o_min.
-CREATE OR REPLACE FUNCTION karbo_srv.login(p_cid bigint, p_token uuid, p_verifier text, p_new_length integer)
-  RETURNS TABLE(o_user bigint, o_code integer, o_min integer) LANGUAGE plpgsql SECURITY DEFINER
-  SET search_path = pg_catalog, pg_temp AS $f$
-DECLARE u record; d double precision := karbo_srv.now_tdatetime();
+-- Whether a new password passes the account's rules: the code and its
+-- argument. The password itself is looked at, never a length the client
+-- tells; p_old is the one it replaces (NULL when none is known).
+CREATE OR REPLACE FUNCTION karbo_srv.password_rule(p_login text, p_old text, p_new text,
+                                                   OUT o_code integer, OUT o_arg integer)
+  LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE minlen integer; keep integer; h text[];
 BEGIN
-  IF NOT EXISTS (SELECT 1 FROM karbo_srv.clients c WHERE c.cid = p_cid AND c.token = p_token) THEN
-    RAISE EXCEPTION 'Klient není připojen k serveru' USING ERRCODE = '08003'; END IF;
+  SELECT coalesce(x.forcedpasswordlength, 0), coalesce(x.passwordscount, 0) INTO minlen, keep
+    FROM {CFG}.users x WHERE x.loginname = p_login;
+  SELECT a.history INTO h FROM karbo_srv.accounts a WHERE a.login = p_login;
+  o_code := 0; o_arg := 0;
+  IF coalesce(p_new, '') = '' THEN o_code := 9; RETURN; END IF;
+  IF char_length(p_new) < minlen THEN o_code := 3; o_arg := minlen; RETURN; END IF;
+  IF p_old IS NOT NULL AND p_new = p_old THEN o_code := 8; o_arg := keep + 1; RETURN; END IF;
+  FOR i IN 1..least(keep, coalesce(array_length(h, 1), 0)) LOOP
+    IF karbo_srv.password_form(p_new, split_part(h[i], '$', 1)) = h[i] THEN
+      o_code := 8; o_arg := keep + 1; RETURN; END IF;
+  END LOOP;
+END $f$;
+
+-- A new password is set: its verifier into the role, the replaced one's
+-- form (when known) in front of the history.
+CREATE OR REPLACE FUNCTION karbo_srv.password_set(p_login text, p_old text, p_verifier text) RETURNS void
+  LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE keep integer; d double precision := karbo_srv.now_tdatetime();
+BEGIN
+  IF p_verifier IS NULL OR p_verifier NOT LIKE 'SCRAM-SHA-256$%' THEN
+    RAISE EXCEPTION 'Nové heslo se předává jen jako ověřovač SCRAM-SHA-256'; END IF;
+  SELECT coalesce(x.passwordscount, 0) INTO keep FROM {CFG}.users x WHERE x.loginname = p_login;
+  EXECUTE format('ALTER ROLE %I PASSWORD %L', p_login, p_verifier);
+  INSERT INTO karbo_srv.accounts AS a (login) VALUES (p_login) ON CONFLICT (login) DO NOTHING;
+  UPDATE karbo_srv.accounts a SET password_deleted = false,
+    history = CASE WHEN p_old IS NULL THEN a.history
+                   ELSE ARRAY[karbo_srv.password_form(p_old, gen_random_uuid()::text)] || a.history END
+    WHERE a.login = p_login;
+  UPDATE karbo_srv.accounts a SET history = a.history[1:coalesce(keep, 0)] WHERE a.login = p_login;
+  UPDATE {CFG}.users x SET changepassword = 0, locktime = d WHERE x.loginname = p_login;
+END $f$;
+
+-- A wrong password of a login (the server refused the role's password):
+-- counted, and the account locked when the policy says so.
+CREATE OR REPLACE FUNCTION karbo_srv.login_failed(p_cid bigint, p_token uuid, p_login text) RETURNS void
+  LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE pol record; n integer;
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM karbo_srv.clients c WHERE c.cid = p_cid AND c.token = p_token) THEN RETURN; END IF;
+  SELECT * INTO pol FROM karbo_srv.wrong_login_policy();
+  UPDATE {CFG}.users x SET wronglogincount = least(coalesce(x.wronglogincount, 0) + 1, 255)
+    WHERE x.loginname = p_login RETURNING x.wronglogincount INTO n;
+  IF n IS NULL THEN RETURN; END IF;
+  IF pol.o_limit > 0 AND n >= pol.o_limit AND pol.o_minutes = 0 THEN
+    UPDATE {CFG}.users x SET accountlocks = 1 WHERE x.loginname = p_login; END IF;
+  INSERT INTO karbo_srv.accounts AS a (login, wrong_time) VALUES (p_login, karbo_srv.now_tdatetime())
+    ON CONFLICT (login) DO UPDATE SET wrong_time = excluded.wrong_time;
+END $f$;
+
+-- An account whose password the administration deleted gets its first
+-- password here, from its own login request, and from nowhere else: the
+-- code of the rules (0 set).
+CREATE OR REPLACE FUNCTION karbo_srv.set_deleted_password(p_cid bigint, p_token uuid, p_login text, p_new text,
+                                                          p_verifier text)
+  RETURNS TABLE(o_code integer, o_arg integer) LANGUAGE plpgsql SECURITY DEFINER
+  SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE r record;
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM karbo_srv.clients c WHERE c.cid = p_cid AND c.token = p_token)
+     OR p_verifier IS NULL OR p_verifier NOT LIKE 'SCRAM-SHA-256$%'
+     OR NOT EXISTS (SELECT 1 FROM karbo_srv.accounts a WHERE a.login = p_login AND a.password_deleted)
+     OR NOT EXISTS (SELECT 1 FROM {CFG}.users u WHERE u.loginname = p_login
+                    AND coalesce(u.changepassword, 0) <> 0) THEN
+    RETURN QUERY SELECT 1, 0; RETURN; END IF;
+  IF EXISTS (SELECT 1 FROM {CFG}.users u WHERE u.loginname = p_login AND coalesce(u.accountlocks, 0) <> 0) THEN
+    RETURN QUERY SELECT 4, 0; RETURN; END IF;
+  SELECT * INTO r FROM karbo_srv.password_rule(p_login, NULL, p_new);
+  IF r.o_code <> 0 THEN RETURN QUERY SELECT r.o_code, r.o_arg; RETURN; END IF;
+  PERFORM karbo_srv.password_set(p_login, NULL, p_verifier);
+  RETURN QUERY SELECT 0, 0;
+END $f$;
+
+-- The login of the calling role (session_user), whose password the server
+-- has checked already: the account's rules, then the client's user. o_code
+-- as the client's TLoginRule; a new password comes with the one it replaces
+-- and its verifier.
+CREATE OR REPLACE FUNCTION karbo_srv.login(p_cid bigint, p_token uuid, p_old text, p_new text, p_verifier text)
+  RETURNS TABLE(o_user bigint, o_code integer, o_arg integer) LANGUAGE plpgsql SECURITY DEFINER
+  SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE u record; pol record; r record; d double precision := karbo_srv.now_tdatetime();
+  wrong_at double precision; platform integer; since double precision; left_min double precision;
+BEGIN
+  SELECT c.platform INTO platform FROM karbo_srv.clients c WHERE c.cid = p_cid AND c.token = p_token;
+  IF NOT FOUND THEN RAISE EXCEPTION 'Klient není připojen k serveru' USING ERRCODE = '08003'; END IF;
   SELECT x.userid AS id, x.loginname AS name, coalesce(x.changepassword, 0) <> 0 AS change,
-         coalesce(x.forcedpasswordlength, 0)::integer AS minlen
+         coalesce(x.accountlocks, 0) <> 0 AS locked, coalesce(x.wronglogincount, 0) AS wrong,
+         coalesce(x.dayscount, 0) AS days, coalesce(x.locktime, 0) AS changed,
+         coalesce(x.creationdate, 0) AS created, coalesce(x.mapplatforms, 0) AS platforms
     INTO u FROM {CFG}.users x WHERE x.loginname = session_user;
   IF NOT FOUND THEN RETURN QUERY SELECT 0::bigint, 1, 0; RETURN; END IF;
-  IF u.change AND p_verifier IS NULL THEN RETURN QUERY SELECT 0::bigint, 2, u.minlen; RETURN; END IF;
-  IF p_verifier IS NOT NULL THEN
-    IF p_verifier NOT LIKE 'SCRAM-SHA-256$%' THEN
-      RAISE EXCEPTION 'Nové heslo se předává jen jako ověřovač SCRAM-SHA-256'; END IF;
-    IF coalesce(p_new_length, 0) < u.minlen THEN RETURN QUERY SELECT 0::bigint, 3, u.minlen; RETURN; END IF;
-    EXECUTE format('ALTER ROLE %I PASSWORD %L', session_user, p_verifier);
-    UPDATE {CFG}.users x SET changepassword = 0, locktime = d WHERE x.userid = u.id;
-    UPDATE karbo_srv.accounts a SET password_deleted = false WHERE a.login = session_user;
+  IF u.locked THEN RETURN QUERY SELECT 0::bigint, 4, 0; RETURN; END IF;
+  SELECT * INTO pol FROM karbo_srv.wrong_login_policy();
+  SELECT a.wrong_time INTO wrong_at FROM karbo_srv.accounts a WHERE a.login = session_user;
+  IF pol.o_limit > 0 AND u.wrong >= pol.o_limit AND pol.o_minutes > 0 AND coalesce(wrong_at, 0) > 0 THEN
+    left_min := (wrong_at + pol.o_minutes / 1440.0 - d) * 1440.0;
+    IF left_min > 0 THEN RETURN QUERY SELECT 0::bigint, 5, greatest(1, ceil(left_min)::integer); RETURN; END IF;
+  END IF;
+  IF u.platforms <> 0 AND (u.platforms::integer & (1 << platform)) = 0 THEN
+    RETURN QUERY SELECT 0::bigint, 6, platform; RETURN; END IF;
+  IF coalesce(p_new, '') = '' THEN
+    IF u.change THEN RETURN QUERY SELECT 0::bigint, 2, 0; RETURN; END IF;
+    since := CASE WHEN u.changed > 0 THEN u.changed ELSE u.created END;
+    IF u.days > 0 AND since > 0 AND d - since > u.days THEN
+      RETURN QUERY SELECT 0::bigint, 7, u.days::integer; RETURN; END IF;
+  ELSE
+    SELECT * INTO r FROM karbo_srv.password_rule(session_user, p_old, p_new);
+    IF r.o_code <> 0 THEN RETURN QUERY SELECT 0::bigint, r.o_code, r.o_arg; RETURN; END IF;
+    PERFORM karbo_srv.password_set(session_user, p_old, p_verifier);
   END IF;
   UPDATE {CFG}.users x SET wronglogincount = 0, lastlogintime = d WHERE x.userid = u.id;
+  UPDATE karbo_srv.accounts a SET wrong_time = 0 WHERE a.login = session_user;
   UPDATE karbo_srv.clients c SET user_id = u.id, user_name = u.name, login_time = karbo_srv.now_epoch(),
     user_pid = pg_backend_pid() WHERE c.cid = p_cid;
   -- The others' client tables show who logged in.
   INSERT INTO karbo_srv.messages (recipient, kind, text, sender)
     SELECT o.cid, 4, '', 0 FROM karbo_srv.clients o WHERE o.cid <> p_cid;
-  RETURN QUERY SELECT u.id::bigint, 0, u.minlen;
+  RETURN QUERY SELECT u.id::bigint, 0, 0;
 END $f$;
 
 CREATE OR REPLACE FUNCTION karbo_srv.logout() RETURNS void LANGUAGE plpgsql SECURITY DEFINER
@@ -563,9 +667,9 @@ REVOKE EXECUTE ON ALL FUNCTIONS IN SCHEMA karbo_srv FROM PUBLIC;
 GRANT USAGE ON SCHEMA karbo_srv TO {CONNECT}, karbolinex_user;
 GRANT EXECUTE ON FUNCTION karbo_srv.connect(text, text, integer, integer, text, text, text, double precision),
   karbo_srv.disconnect(bigint, uuid), karbo_srv.app_record(), karbo_srv.clients(), karbo_srv.poll(bigint, uuid),
-  karbo_srv.set_deleted_password(bigint, uuid, text, text), karbo_srv.password_is_deleted(bigint, uuid, text),
-  karbo_srv.server_time() TO {CONNECT};
-GRANT EXECUTE ON FUNCTION karbo_srv.login(bigint, uuid, text, integer), karbo_srv.logout(),
+  karbo_srv.set_deleted_password(bigint, uuid, text, text, text), karbo_srv.password_is_deleted(bigint, uuid, text),
+  karbo_srv.login_failed(bigint, uuid, text), karbo_srv.server_time() TO {CONNECT};
+GRANT EXECUTE ON FUNCTION karbo_srv.login(bigint, uuid, text, text, text), karbo_srv.logout(),
   karbo_srv.post_message(bigint, integer, text), karbo_srv.key_value(text), karbo_srv.set_key_value(text, text),
   karbo_srv.server_time(), karbo_srv.table_time(text, text), karbo_srv.table_size(text, text),
   karbo_srv.clients(), karbo_srv.poll(bigint, uuid), karbo_srv.disconnect(bigint, uuid),

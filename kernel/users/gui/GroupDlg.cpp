@@ -170,7 +170,17 @@ void TfrmGroup::BuildMembersPage(QWidget* Page)
     connect(sbtRemoveUsers, &QPushButton::clicked, this, [this] { sbtRemoveUsersClick(); });
     connect(lsbUsers, &QListWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
     connect(lsbIsMember, &QListWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
+    // The page is laid out by its own size whenever it shows or changes
+    // size, also while it was hidden behind another tab.
+    Page->installEventFilter(this);
     LayoutMembers();
+}
+
+bool TfrmGroup::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Watched == FMembersPage && (Event->type() == QEvent::Show || Event->type() == QEvent::Resize))
+        LayoutMembers();
+    return TxForm::eventFilter(Watched, Event);
 }
 
 void TfrmGroup::BuildHistoryPage(QWidget* Page)
@@ -186,6 +196,9 @@ void TfrmGroup::BuildHistoryPage(QWidget* Page)
         auto* d = new QDateEdit(Page);
         d->setObjectName(QLatin1String(Name));
         d->setReadOnly(true);
+        // The program's own form of a date ("28.12.2026"), whatever the
+        // system's language.
+        d->setDisplayFormat(QStringLiteral("d.M.yyyy"));
         d->setButtonSymbols(QAbstractSpinBox::NoButtons);
         return d;
     };

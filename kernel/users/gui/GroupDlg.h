@@ -99,6 +99,7 @@ private:
     void MoveSelected(QListWidget* From, QListWidget* To);
     void UpdateButtons();
     void LayoutMembers();
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
     void SaveInfoAndLog();
     [[noreturn]] void RaiseRecordError(const QString& Fmt, const std::shared_ptr<IidaFile>& File) const;
     double CurrentTime() const;

@@ -372,6 +372,10 @@ void TfrmImportFromActiveDirectory::Import()
                 }
                 if (!ok)
                     ProgressError(QStringLiteral("Uživatele ") + quoted + QStringLiteral(" se nepodařilo importovat!"));
+                // Every screen names him from now on.
+                else if (!admin->StoreUserInfo(rec))
+                    ProgressError(QStringLiteral("Jméno uživatele ") + quoted
+                                  + QStringLiteral(" se nepodařilo zapsat do informací o uživatelích."));
             }
         }
         ProgressIncrement(1);

@@ -210,6 +210,8 @@ TRightsFrame::TRightsFrame(QWidget* Owner) : TxFrame(Owner)
     TVTHeaderOptions header = trvRights->Header().Options();
     header.Exclude(hoVisible);
     trvRights->Header().SetOptions(header);
+    // No column of its own: the rights' names are whole, across the pane.
+    trvRights->SetFitsMainColumn(true);
     TStringTreeOptions& options = trvRights->TreeOptions();
     TVTAutoOptions autoOptions = options.AutoOptions();
     autoOptions.Include(toAutoDropExpand);

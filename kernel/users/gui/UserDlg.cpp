@@ -70,7 +70,9 @@ using TUserGroupsList = TMembershipListWidget;
 
 QString DateTimeText(double Value)
 {
-    return QLocale().toString(DateTimeToQDateTime(Value), QLocale::ShortFormat);
+    // The program's own form ("28.12.2026 14:05:00"), whatever the system's
+    // language.
+    return DateTimeToStr(Value);
 }
 
 uint32_t GroupIdOf(const QListWidgetItem* Item) { return TMembershipListWidget::EntryId(Item); }

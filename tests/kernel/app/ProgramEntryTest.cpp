@@ -467,12 +467,13 @@ TEST_F(ProgramEntry, AnAccountResetByTheAdministrationLogsInWithTheEmptyPassword
     EXPECT_EQ(again.User.toUpper(), QStringLiteral("ADMIN"));
 }
 
-TEST_F(ProgramEntry, TheLoggedInAdministratorIsNamedByTheSharedUserInformationOnceTheInstallationUploadedIt)
+TEST_F(ProgramEntry, TheLoggedInAdministratorIsNamedByTheSharedUserInformationBeforeAndAfterTheUpload)
 {
     // Logged in, the system administration holds the administrator's record
     // and its tables. The shared user information of a new installation
-    // knows nobody; the upload puts its users, groups, server and owner
-    // there, which name them from then on, also in a file; the users log
+    // names its administrator from the first login; the upload puts its
+    // users, groups, server and owner there, which name them from then on,
+    // also in a file; the users log
     // keeps an entry of the administrator; the users list answers the
     // chosen user.
     struct
@@ -531,7 +532,7 @@ TEST_F(ProgramEntry, TheLoggedInAdministratorIsNamedByTheSharedUserInformationOn
     EXPECT_EQ(run.User, QStringLiteral("ADMIN"));
     ASSERT_NE(seen.Active, 0u) << "nobody logged in";
     EXPECT_EQ(seen.ActiveName, QStringLiteral("Správce"));
-    EXPECT_TRUE(seen.Before.startsWith(QStringLiteral("neznámý "))) << seen.Before.toStdString();
+    EXPECT_EQ(seen.Before, QStringLiteral("Správce")) << "a new installation names its administrator from the start";
     EXPECT_EQ(seen.After, QStringLiteral("Správce"));
     EXPECT_EQ(seen.Group, QStringLiteral("Správci"));
     EXPECT_FALSE(seen.Server.isEmpty());

@@ -47,6 +47,22 @@ TEST(TestHome, TheProgramsSettingsAreWrittenInsideIt)
     settings->remove(QStringLiteral("Probe"));
 }
 
+TEST(TestHome, TheProgramsSettingsAreTheOwnersAlone)
+{
+    QString file;
+    {
+        const std::unique_ptr<QSettings> settings = OpenUserSettings();
+        settings->setValue(QStringLiteral("Login/LastName"), QStringLiteral("ADMIN"));
+        file = settings->fileName();
+    }
+    ASSERT_TRUE(QFileInfo::exists(file));
+    EXPECT_EQ(QFileInfo(file).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+              QFile::Permissions())
+        << "0600";
+    EXPECT_TRUE(QFileInfo(file).permissions().testFlag(QFile::ReadOwner));
+    OpenUserSettings()->remove(QStringLiteral("Login"));
+}
+
 } // namespace
 
 } // namespace testhometest

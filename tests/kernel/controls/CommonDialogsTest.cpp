@@ -1,5 +1,12 @@
 #include "kernel/controls/CommonDialogs.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <memory>
+
 #include "kernel/base/Messages.h"
 #include "kernel/controls/Resources.h"
 #include "support/TestSupport.h"
@@ -216,5 +223,25 @@ TEST(StandardColorDialog, PresetAndPick)
 }
 
 } // namespace
+
+TEST(SecretNotice, TheSecretIsSelectedInAFieldAndCopiedByTheButton)
+{
+    std::unique_ptr<QDialog> dialog(
+        MakeSecretNotice(nullptr, QStringLiteral("Karbolinex"), QStringLiteral("Účet ADMIN má první heslo Ab3xYz."),
+                         QStringLiteral("Ab3xYz")));
+    dialog->show();
+    auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("edtSecret"));
+    ASSERT_TRUE(field);
+    EXPECT_TRUE(field->isReadOnly());
+    EXPECT_EQ(field->selectedText(), QStringLiteral("Ab3xYz")) << "selected, ready to copy";
+    auto* label = dialog->findChild<QLabel*>(QStringLiteral("lblText"));
+    ASSERT_TRUE(label);
+    EXPECT_TRUE(label->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
+    QGuiApplication::clipboard()->clear();
+    auto* copy = dialog->findChild<QPushButton*>(QStringLiteral("btnCopy"));
+    ASSERT_TRUE(copy);
+    copy->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Ab3xYz"));
+}
 
 } // namespace commondialogstest

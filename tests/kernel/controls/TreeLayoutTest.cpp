@@ -322,4 +322,30 @@ TEST_F(TreeLayout, PathsMatchExpandedWithoutCaseAndFocusExactly)
 
 } // namespace
 
+// A tree without columns that fits its column (the rights tree): its one
+// column spans the pane as the pane widens and is never narrower than the
+// widest shown text.
+TEST(TreeWithoutColumns, TheColumnSpansThePaneAndHoldsTheWidestText)
+{
+    TcrTreeView tree;
+    wireTree(tree);
+    tree.SetFitsMainColumn(true);
+    const QString longest = u("Akce\\Nastavení práv uživatelů a skupin v administraci systému");
+    addItems(tree, nullptr, {TTreeItem(u("Akce"), {TTreeItem(u("Tisk")), TTreeItem(u("Export"))}), TTreeItem(u("Nástroje"))});
+    tree.resize(600, 300);
+    tree.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(tree.header()->isVisible());
+    EXPECT_GE(tree.columnWidth(0), tree.viewport()->width());
+    tree.resize(900, 300);
+    QApplication::processEvents();
+    EXPECT_GE(tree.columnWidth(0), tree.viewport()->width()) << "the column widens with the pane";
+    addItems(tree, nullptr, {TTreeItem(longest)});
+    tree.resize(150, 300);
+    QApplication::processEvents();
+    const int text = tree.fontMetrics().horizontalAdvance(longest);
+    EXPECT_GE(tree.columnWidth(0), text) << "the widest text is whole, the pane scrolls";
+    EXPECT_GT(tree.columnWidth(0), tree.viewport()->width());
+}
+
 } // namespace treelayouttest

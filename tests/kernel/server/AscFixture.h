@@ -4,6 +4,7 @@
 #include "kernel/ida/IdaManager.h"
 #include "kernel/ida/IdaNxDriver.h"
 #include "kernel/server/Asc.h"
+#include "kernel/users/UsersInfoFile.h"
 #include "platform/appserver/AppServerLibrary.h"
 #include "support/EngineSession.h"
 #include "support/TestSupport.h"
@@ -61,6 +62,19 @@ protected:
         return *e.Asc;
     }
     IidaManager& Ida(int Index) { return *Clients[size_t(Index)].Ida; }
+    // The shared user information emptied through the client Index, for
+    // tests that start from a table without the installation's own names.
+    void EmptyUsersInfo(int Index = 0)
+    {
+        TAsc& asc = *Clients[size_t(Index)].Asc;
+        const IUsersInfoFilePtr info =
+            TUsersInfoFile::Attach(Ida(Index).GetSession(QStringLiteral("applic")), asc.GetCfgDbName(), nullptr);
+        ASSERT_TRUE(info);
+        TUserInfoRecArray recs;
+        ASSERT_TRUE(info->RecordsRead(recs));
+        for (const TUserInfoRec& r : recs)
+            ASSERT_TRUE(info->RecordDelete(r.Kind, r.ID));
+    }
     // Logs the client in as the administrator of the new installation;
     // the administrator's identifier, 0 when the server refuses.
     static uint32_t LoginAdmin(TAsc& Asc)

@@ -7,6 +7,7 @@
 #include "kernel/display/MapInterface.h"
 #include "kernel/server/AscServerLibrary.h"
 #include "kernel/server/AscWire.h"
+#include "kernel/users/UsersInfoFile.h"
 #include "kernel/users/UsersTables.h"
 #include "support/LogCapture.h"
 
@@ -177,6 +178,30 @@ TEST_F(AscFirstLogin, APasswordFromTheEnvironmentMustBeChangedToOneThatObeysTheR
     asc.Logout();
     EXPECT_FALSE(LoginAs(asc, QStringLiteral("ADMIN"), first).Ok);
     EXPECT_TRUE(LoginAs(asc, QStringLiteral("ADMIN"), QStringLiteral("Druhé heslo 2")).Ok);
+}
+
+TEST_F(AscServer, AFreshInstallationNamesItsAdministratorGroupsServerAndOwner)
+{
+    TAsc& asc = NewClient();
+    const uint32_t admin = LoginAdmin(asc);
+    ASSERT_NE(admin, 0u);
+    IidaTablePtr t = Ida(0).TableOpen(QStringLiteral("applic"), asc.GetCfgDbName(), cUsersInfoTable, QString());
+    ASSERT_TRUE(t);
+    t->SetActiveIndex(QStringLiteral("ID"));
+    const auto name = [&](TUserInfoKind Kind, uint32_t Id) {
+        std::vector<char> rec(size_t(t->GetRecordSize()), 0);
+        QString n = QStringLiteral("(none)");
+        if (t->RecordFindF({uint32_t(Kind), Id}, rec.data(), false))
+            n = t->GetValue(rec.data(), QStringLiteral("Name")).toString();
+        t->RecordNull(rec.data());
+        return n;
+    };
+    EXPECT_EQ(name(uikUser, admin), QStringLiteral("Správce"));
+    for (int g = 0; g < SystemGroupCount; ++g)
+        EXPECT_EQ(name(uikGroup, MakeGroupID(asc.GetAppOwner(), asc.GetAppName(), SystemGroupNames[size_t(g)])),
+                  SystemGroupNames[size_t(g)]);
+    EXPECT_EQ(name(uikServer, asc.ServerId()), asc.ServerName());
+    EXPECT_EQ(name(uikOwner, asc.GetAppOwner()), asc.GetAppOwnerName());
 }
 
 class AscRandomPassword : public AscFixture

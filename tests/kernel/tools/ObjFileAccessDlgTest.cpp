@@ -12,6 +12,7 @@
 #include "kernel/users/UsersInfoFile.h"
 #include "support/EngineSession.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QTest>
 #include <QTemporaryDir>
@@ -406,6 +407,22 @@ TEST_F(ObjFileAccess, AnExportedFileImportsAsTheSameTableAndAForeignOneChangesNo
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), kept);
+}
+
+TEST_F(ObjFileAccess, BothTreesShareTheDialogsWidthAndTheirColumnsFillThem)
+{
+    WriteLevels();
+    auto dialog = Open();
+    ASSERT_TRUE(dialog);
+    for (const QSize size : {QSize(620, 460), QSize(1200, 700)}) {
+        dialog->resize(size);
+        QApplication::processEvents();
+        for (TcrTreeView* tree : {dialog->RightsTree, dialog->UsersTree}) {
+            EXPECT_GT(tree->width(), size.width() / 3) << tree->Name().toStdString();
+            EXPECT_GE(tree->columnWidth(0), tree->viewport()->width() - 1)
+                << tree->Name().toStdString() << " at " << size.width();
+        }
+    }
 }
 
 } // namespace objfileaccesstest

@@ -198,10 +198,12 @@ TEST_F(GroupDlg, AnEditKeepsTheNameAndTheCreationStampsAndSetsTheUpdate)
 
     QString caption;
     bool updateRowShown = true;
+    QString createdShown;
     Answer([&](TfrmGroup& F) {
         caption = F.windowTitle();
         EXPECT_TRUE(F.edtName->isReadOnly());
         updateRowShown = !F.dedLastUpdate->isHidden() && !F.edtUpdateUserName->isHidden();
+        createdShown = F.dedCreationDate->text();
         F.edtDescription->setText(QStringLiteral("Noční směna"));
     });
     uint32_t id = GroupId;
@@ -209,6 +211,7 @@ TEST_F(GroupDlg, AnEditKeepsTheNameAndTheCreationStampsAndSetsTheUpdate)
     EXPECT_EQ(caption, QStringLiteral("Oprava údajů skupiny uživatelů"));
     // Never updated since its creation: no update row.
     EXPECT_FALSE(updateRowShown);
+    EXPECT_EQ(createdShown, QStringLiteral("15.3.2023")) << "the program's own form of the date";
     TGroupRec after;
     ASSERT_TRUE(Sys->GroupsFile()->RecordRead(GroupId, after));
     EXPECT_EQ(after.Name, before.Name);
@@ -335,6 +338,26 @@ TEST_F(GroupDlg, MembersMoveByDraggingAndTheListsFollowTheWidth)
     TCardinalDynArray members{1};
     ASSERT_TRUE(Sys->MembershipFile()->ReadUsers(GroupId, members));
     EXPECT_TRUE(members.isEmpty());
+}
+
+TEST_F(GroupDlg, TheMemberListsAreLaidOutWhenTheirPageShowsAfterAResize)
+{
+    int members = 0, users = 0, page = 0;
+    Answer([&](TfrmGroup& F) {
+        F.pgcGroupInfo->SetActivePageIndex(0);
+        F.resize(900, 600);
+        QApplication::processEvents();
+        F.pgcGroupInfo->SetActivePageIndex(1);
+        QApplication::processEvents();
+        page = F.lsbIsMember->parentWidget()->width();
+        members = F.lsbIsMember->width();
+        users = F.lsbUsers->width();
+    });
+    uint32_t id = GroupId;
+    ASSERT_TRUE(TfrmGroup::Execute(dmEDIT, id));
+    EXPECT_GT(page, 600);
+    EXPECT_GT(members, page / 2 - 60) << "half the shown page, not the hidden one's size";
+    EXPECT_EQ(users, members);
 }
 
 } // namespace groupdlgtest

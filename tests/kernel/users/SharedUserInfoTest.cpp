@@ -87,6 +87,7 @@ protected:
         Asc = Clients[0].Asc;
         AdminId = LoginAdmin(asc);
         ASSERT_NE(AdminId, 0u);
+        EmptyUsersInfo();
         AddRow(cUsersTable, {{"UserID", PepaId},
                              {"LoginName", "PEPA"},
                              {"FirstName", "Josef"},

@@ -664,6 +664,15 @@ TEST_F(UserDlg, TheHistoryPageAndTheClearingOfThePasswordHistory)
     EXPECT_EQ(fresh.edtLastChangePassword->text(), QStringLiteral("Dosud nezměněno"));
     EXPECT_EQ(fresh.edtCreationUserName->text(), Sys->GetUserName(AdminId));
 
+    // Dates in the program's own form, whatever the system's language.
+    SetStored(cUsersTable, PepaId, QStringLiteral("LastLoginTime"), EncodeDate(2026, 12, 28) + 0.5);
+    TfrmUser dated;
+    dated.FMode = dmEDIT;
+    dated.FUserID = PepaId;
+    dated.LoadData();
+    EXPECT_TRUE(dated.edtLastLoginTime->text().startsWith(QStringLiteral("28.12.2026")))
+        << dated.edtLastLoginTime->text().toStdString();
+
     SetStored(cUsersTable, PepaId, QStringLiteral("PasswordHistory"),
               QVariant::fromValue(NewMemoryIStream(QByteArray("earlier forms"))));
     ASSERT_TRUE(Sys->UsersFile()->PasswordHistoryExists(PepaId));

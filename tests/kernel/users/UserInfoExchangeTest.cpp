@@ -26,6 +26,7 @@ protected:
         Asc = Clients[0].Asc;
         AdminId = LoginAdmin(asc);
         ASSERT_NE(AdminId, 0u);
+        EmptyUsersInfo();
         Sys = std::make_shared<TSysAdminMgr>(Clients[0].Ida, Asc);
         Sys->Activate(AdminId);
         ASSERT_TRUE(Sys->InfoFile());

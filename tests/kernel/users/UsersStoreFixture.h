@@ -58,6 +58,9 @@ protected:
         TAsc& asc = NewClient();
         AdminId = LoginAdmin(asc);
         ASSERT_NE(AdminId, 0u);
+        // The store's tests count the shared user information they write
+        // themselves: the installation's own names go first.
+        EmptyUsersInfo();
         FSavedMap = Map;
         Map = std::make_shared<TMapInterface>();
         Map->SetAsc(Clients[0].Asc);
