@@ -31,7 +31,7 @@ struct TFeature
 };
 
 // How a service answers its map requests.
-enum class TMapAnswer { Image, Jpeg, Report, Html, OtherXml, HugePng, Stall };
+enum class TMapAnswer { Image, Jpeg, Report, Html, OtherXml, HugePng, Stall, BrokenPng };
 
 struct TService
 {
@@ -204,6 +204,10 @@ private:
                     false};
         case TMapAnswer::HugePng:
             return {LoopbackReply("HTTP/1.1 200 OK", "image/png", claimedPng(60000, 60000)), false};
+        case TMapAnswer::BrokenPng:
+            // A picture cut off after its signature.
+            return {LoopbackReply("HTTP/1.1 200 OK", "image/png", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)),
+                    false};
         case TMapAnswer::Stall:
             return {"HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: 100000\r\n\r\n\x89PNG", true};
         }
