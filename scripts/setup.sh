@@ -11,6 +11,7 @@ PACKAGES=(
   libcurl4-openssl-dev libzip-dev libshp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   gdal-bin poppler-utils libpoppler-qt6-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  gstreamer1.0-libav gstreamer1.0-plugins-bad gstreamer1.0-plugins-ugly gstreamer1.0-tools
   xvfb xauth fonts-dejavu-core fonts-liberation2 libturbojpeg0-dev libexiv2-dev
   libqt6sql6-odbc unixodbc libsqliteodbc
   libldap-dev slapd ldap-utils openssl
