@@ -12,7 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   gdal-bin poppler-utils libpoppler-qt6-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   gstreamer1.0-libav gstreamer1.0-plugins-bad gstreamer1.0-plugins-ugly gstreamer1.0-tools
-  xvfb xauth fonts-dejavu-core fonts-liberation2 libturbojpeg0-dev libexiv2-dev
+  xvfb xauth openbox fonts-dejavu-core fonts-liberation2 libturbojpeg0-dev libexiv2-dev
   libqt6sql6-odbc unixodbc libsqliteodbc
   libldap-dev slapd ldap-utils openssl
   postgresql libpq-dev
