@@ -16,6 +16,7 @@
 #include <QMap>
 #include <QPainter>
 #include <QUrl>
+#include <QThread>
 #include <QUrlQuery>
 
 #include <array>
@@ -42,6 +43,8 @@ struct TService
     bool Queryable = true;
     // Its capabilities request is met with silence.
     bool StallCapabilities = false;
+    // Milliseconds it takes to draw each map picture.
+    int MapDelayMs = 0;
     QString Title = QStringLiteral("Zkušební mapa");
 };
 
@@ -190,6 +193,8 @@ private:
                           q.queryItemValue(QStringLiteral("j")).toUtf8();
             return {LoopbackReply("HTTP/1.1 200 OK", type.toUtf8(), body), false};
         }
+        if (s.MapDelayMs > 0)
+            QThread::msleep(static_cast<unsigned long>(s.MapDelayMs));
         switch (s.Answer) {
         case TMapAnswer::Image:
             return {LoopbackReply("HTTP/1.1 200 OK", "image/png", encoded(drawMap(s, q), "PNG")), false};
