@@ -199,7 +199,7 @@ bool TcrPreviewReport::Print(const QString& Title)
             return true;
         printer->setDocName(Title);
         if (!painter.begin(printer))
-            throw Exception(QStringLiteral("Tisk na tiskárnu %1 nelze zahájit").arg(printer->printerName()));
+            throw Exception(PrintStartFailure(*printer));
         for (size_t i = 0; i < pages.size(); ++i) {
             if (i > 0 && !printer->newPage())
                 throw Exception(QStringLiteral("Tiskárna nepřijala další stránku"));

@@ -368,7 +368,7 @@ bool TFastReportViewer::PrintReport()
     QPainter painter;
     if (!painter.begin(printer)) {
         restore();
-        MessageError(QStringLiteral("Tisk na tiskárnu %1 nelze zahájit").arg(printer->printerName()));
+        MessageError(PrintStartFailure(*printer));
         return false;
     }
     const QRect page = printer->pageLayout().fullRectPixels(printer->resolution());

@@ -93,6 +93,21 @@ TEST_F(FastReportViewerTest, AListOfAHundredRecordsPrintsOnAPdfPrinterPageByPage
     }
 }
 
+TEST_F(FastReportViewerTest, APrintThatCannotStartSaysWhy)
+{
+    TReportSource source(Names(3));
+    TPinnedPrinter printer;
+    printer.Printer.setOutputFileName(QStringLiteral("/nonexistent-folder/seznam.pdf"));
+    TFastReportViewer viewer(Template(ListTemplate()), Args(source.Table));
+    viewer.Prepare();
+    TShownMessages shown;
+    EXPECT_FALSE(viewer.PrintReport());
+    ASSERT_EQ(shown.Texts.size(), 1);
+    EXPECT_TRUE(shown.Texts[0].startsWith(QStringLiteral("Tisk na tiskárnu")));
+    EXPECT_TRUE(shown.Texts[0].contains(QStringLiteral(": soubor /nonexistent-folder/seznam.pdf nelze zapsat.")))
+        << shown.Texts[0].toStdString();
+}
+
 TEST_F(FastReportViewerTest, PrintingWithTheTextTypeHandsTheCallbackTheTextExport)
 {
     TReportSource source(Names(5));
