@@ -11,7 +11,8 @@ PACKAGES=(
   libcurl4-openssl-dev libzip-dev libshp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   gdal-bin poppler-utils libpoppler-qt6-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-  xvfb xauth fonts-dejavu-core fonts-liberation2 libturbojpeg0-dev libexiv2-dev
+  gstreamer1.0-libav gstreamer1.0-plugins-bad gstreamer1.0-plugins-ugly gstreamer1.0-tools
+  xvfb xauth openbox fonts-dejavu-core fonts-liberation2 libturbojpeg0-dev libexiv2-dev
   libqt6sql6-odbc unixodbc libsqliteodbc
   libldap-dev slapd ldap-utils openssl
   postgresql libpq-dev

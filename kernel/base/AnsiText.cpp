@@ -1,6 +1,7 @@
 #include "kernel/base/AnsiText.h"
 
 #include <QChar>
+#include <QStringDecoder>
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -186,6 +187,23 @@ QString AnsiDecode(QByteArrayView bytes)
     for (qsizetype i = 0; i < bytes.size(); ++i)
         p[i] = QChar(AnsiByteToChar(static_cast<unsigned char>(bytes[i])));
     return out;
+}
+
+QString Utf8OrAnsiDecode(QByteArrayView bytes)
+{
+    bool ascii = true;
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (!ascii) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = utf8.decode(bytes);
+        if (!utf8.hasError())
+            return text;
+    }
+    return AnsiDecode(bytes);
 }
 
 QString AnsiUpperCase(const QString& s) { return s.toUpper(); }

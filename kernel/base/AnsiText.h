@@ -24,6 +24,10 @@ bool IsAnsiText(QStringView s);
 QByteArray AnsiEncode(QStringView s);
 // The bytes as text, one character per byte (a NUL byte gives a NUL character).
 QString AnsiDecode(QByteArrayView bytes);
+// Text of an outside source that names no encoding (photo tags, say): UTF-8
+// when the bytes are well-formed UTF-8, as today's cameras and tools write
+// them, otherwise windows-1250 byte by byte as AnsiDecode.
+QString Utf8OrAnsiDecode(QByteArrayView bytes);
 
 // ---- case ------------------------------------------------------------------
 // The Ansi... forms fold every letter of Unicode; the plain forms fold only the

@@ -31,7 +31,9 @@ struct TDocumentCfg
     bool UseInternalFLVPlayer = true;
     bool NewDocumentDlg = false;
     TTriStateCollision LoadOverwrite = gcsRequest;
-    TTwoStateCollision LoadResize = gcsOverwriteAll;
+    // A photo is made smaller only when the user says so: by default the
+    // question is asked, reducing always is the user's own setting.
+    TTwoStateCollision LoadResize = gcsRequest;
     TTriStateCollision LoadAllowDuplicity = gcsInsertAll;
     TTwoStateCollision LoadDeleteSource = gcsSkipAll;
     TTriStateCollision SaveOverwrite = gcsRequest;

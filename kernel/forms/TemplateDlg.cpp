@@ -216,7 +216,10 @@ void TTemplateDlg::FormShow()
         FTemplateName.clear();
     }
     LoadTemplateData(FTemplateData);
-    FOldData = FTemplateData.isEmpty() ? currentData() : FTemplateData;
+    // The template as this editor holds it: the stored text may be written
+    // otherwise (an older version, another order), and leaving without a
+    // change must ask nothing.
+    FOldData = currentData();
     const ITemplateMgrPtr mgr = TemplateManager();
     if (!FTemplateName.isEmpty() && !(mgr && mgr->HasRight(FTemplateMode, FTemplateAccess))) {
         OptionalInfoMsg(QStringLiteral("Není právo k zápisu šablony"),
@@ -469,7 +472,7 @@ void TTemplateDlg::OpenClick(TTemplateAccess Access, const QString& Name)
     const ITemplateMgrPtr mgr = TemplateManager();
     if (mgr && mgr->Read(FTemplateMode, FTemplateGroup, Access, Name, data)) {
         LoadTemplateData(data);
-        FOldData = data;
+        FOldData = currentData();
         FTemplateAccess = Access;
         FTemplateName = Name;
     }

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPageSize>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QScreen>
 
 namespace {
@@ -89,6 +90,20 @@ QPrinter* ReportPrinter()
 void SetReportPrinter(QPrinter* Printer)
 {
     gPrinter = Printer;
+}
+
+QString PrintStartFailure(const QPrinter& Printer)
+{
+    QString text = QStringLiteral("Tisk na tiskárnu %1 nelze zahájit").arg(Printer.printerName());
+    if (Printer.outputFormat() == QPrinter::PdfFormat)
+        return text + QStringLiteral(": soubor %1 nelze zapsat.").arg(Printer.outputFileName());
+    if (QPrinterInfo::availablePrinters().isEmpty())
+        return text + QStringLiteral(": v systému není nastavena žádná tiskárna.<br>"
+                                     "Vyberte v dialogu tisku tiskárnu „Tisk do souboru (PDF)“ nebo uložte "
+                                     "náhled jako PDF (Uložit jako ...).");
+    if (Printer.printerName().isEmpty())
+        return text + QStringLiteral(": není vybrána žádná tiskárna.");
+    return text + QStringLiteral(": tiskárna není dostupná.");
 }
 
 void GetPrinterDevMode(TrPrinterSettings& Record)

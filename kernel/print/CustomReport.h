@@ -67,6 +67,9 @@ QPrinter* ReportPrinter();
 // Pins the printer (tests, a dialog of its own); null goes back to the
 // shared one. The caller keeps ownership.
 void SetReportPrinter(QPrinter* Printer);
+// What the user is told when printing on Printer cannot start: the printer,
+// why (no printer set up in the system, say) and the way out.
+QString PrintStartFailure(const QPrinter& Printer);
 
 // The current printer's settings; all zero without a printer.
 void GetPrinterDevMode(TrPrinterSettings& Record);

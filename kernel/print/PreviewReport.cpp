@@ -199,7 +199,7 @@ bool TcrPreviewReport::Print(const QString& Title)
             return true;
         printer->setDocName(Title);
         if (!painter.begin(printer))
-            throw Exception(QStringLiteral("Tisk na tiskárnu %1 nelze zahájit").arg(printer->printerName()));
+            throw Exception(PrintStartFailure(*printer));
         for (size_t i = 0; i < pages.size(); ++i) {
             if (i > 0 && !printer->newPage())
                 throw Exception(QStringLiteral("Tiskárna nepřijala další stránku"));
@@ -230,15 +230,10 @@ QImage TcrPreviewReport::PageImage(int Index, double Dpi) const
     const int h = MmToPixels(Dpi, PaperHeight());
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(QColor::fromRgba(BackgroundColor()));
-    const QPicture& page = FPages[size_t(Index)];
-    const QRect from = page.boundingRect();
-    if (from.width() > 0 && from.height() > 0) {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.scale(double(w) / from.width(), double(h) / from.height());
-        painter.drawPicture(0, 0, page);
-    }
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    DrawPagePicture(painter, FPages[size_t(Index)], w, h);
     return image;
 }
 
@@ -255,12 +250,13 @@ QString TcrPreviewReport::PageFileName(const QString& FileName, int Index, int C
 
 bool TcrPreviewReport::SavePdf(const QString& FileName)
 {
-    const QSize size(MmToPixels(FileDpi, PaperWidth()), MmToPixels(FileDpi, PaperHeight()));
-    TPdfPictureWriter pdf(FileName, size);
+    // The paper's own size, the pages as they were drawn: lines and texts
+    // of the map stay vectors, only rasters are pictures.
+    TPdfPictureWriter pdf(FileName, QPageSize(QSizeF(PaperWidth(), PaperHeight()), QPageSize::Millimeter), FileDpi);
     if (!pdf.Open(FLastError))
         return false;
     for (int i = 0; i < PageCount(); ++i) {
-        pdf.AddPage(PageImage(i, FileDpi));
+        pdf.AddPage(FPages[size_t(i)]);
         if (!Progress())
             break;
     }

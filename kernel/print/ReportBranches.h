@@ -138,7 +138,7 @@ class TrPageHeaderBranch : public TrCustomBranch
 public:
     using TrCustomBranch::TrCustomBranch;
     TrBranchType GetBranchType() const override { return rbtPageHeader; }
-    QString DesignCaption() const override { return QStringLiteral("Header Branch"); }
+    QString DesignCaption() const override { return QStringLiteral("Hlavička stránky"); }
 };
 
 class TrDetailBranch : public TrCustomBranch
@@ -146,7 +146,7 @@ class TrDetailBranch : public TrCustomBranch
 public:
     using TrCustomBranch::TrCustomBranch;
     TrBranchType GetBranchType() const override { return rbtDetail; }
-    QString DesignCaption() const override { return QStringLiteral("Detail Branch"); }
+    QString DesignCaption() const override { return QStringLiteral("Detail"); }
 };
 
 class TrPageFooterBranch : public TrCustomBranch
@@ -154,7 +154,7 @@ class TrPageFooterBranch : public TrCustomBranch
 public:
     using TrCustomBranch::TrCustomBranch;
     TrBranchType GetBranchType() const override { return rbtPageFooter; }
-    QString DesignCaption() const override { return QStringLiteral("Footer Branch"); }
+    QString DesignCaption() const override { return QStringLiteral("Pata stránky"); }
 };
 
 class TrTitleBranch : public TrCustomBranch
@@ -162,7 +162,7 @@ class TrTitleBranch : public TrCustomBranch
 public:
     using TrCustomBranch::TrCustomBranch;
     TrBranchType GetBranchType() const override { return rbtTitle; }
-    QString DesignCaption() const override { return QStringLiteral("Title Branch"); }
+    QString DesignCaption() const override { return QStringLiteral("Titulek"); }
 };
 
 class TrSummaryBranch : public TrCustomBranch
@@ -170,7 +170,7 @@ class TrSummaryBranch : public TrCustomBranch
 public:
     using TrCustomBranch::TrCustomBranch;
     TrBranchType GetBranchType() const override { return rbtSummary; }
-    QString DesignCaption() const override { return QStringLiteral("Summary Branch"); }
+    QString DesignCaption() const override { return QStringLiteral("Sumář"); }
 };
 
 // Opens every group of detail records: the records in a row whose value of
@@ -182,7 +182,7 @@ class TrGroupHeaderBranch : public TrCustomBranch
 public:
     using TrCustomBranch::TrCustomBranch;
     TrBranchType GetBranchType() const override { return rbtGroupHeader; }
-    QString DesignCaption() const override { return QStringLiteral("Group Header Branch"); }
+    QString DesignCaption() const override { return QStringLiteral("Hlavička skupiny"); }
     void LoadFromXML(const IXmlNodePtr& Element, int Version) override;
     void SaveToXML(const IXmlNodePtr& Element) override;
 
@@ -197,7 +197,7 @@ class TrGroupFooterBranch : public TrCustomBranch
 public:
     using TrCustomBranch::TrCustomBranch;
     TrBranchType GetBranchType() const override { return rbtGroupFooter; }
-    QString DesignCaption() const override { return QStringLiteral("Group Footer Branch"); }
+    QString DesignCaption() const override { return QStringLiteral("Pata skupiny"); }
 };
 
 // The branch of the type, owned by the report; null for rbtNone or an

@@ -101,6 +101,8 @@ struct TBrowserSeen
     QString DesignerCaption;
     QString ReportPageLabel;
     QStringList ReportRows;
+    // Dark pixels of the preview's page as the screen shows it.
+    int ReportPageInk = 0;
     bool AwayBefore = false;
     bool FoundInView = false;
 };
@@ -628,6 +630,12 @@ TScript BrowseAccidents(TJourney& J, QStringList Path, QString Caption, TMapCoor
     co_await drawn;
     if (auto* v = qobject_cast<TFastReportViewer*>(viewer)) {
         S.ReportPageLabel = v->lblPage->text().trimmed();
+        if (QWidget* page = v->findChild<QWidget*>(QStringLiteral("PageView"))) {
+            const QImage shown = page->grab().toImage();
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    S.ReportPageInk += qGray(shown.pixel(x, y)) < 128;
+        }
         for (const auto& page : v->Report()->TextPages())
             for (const QStringList& row : page)
                 S.ReportRows << row.join(QStringLiteral(" | "));
@@ -1229,6 +1237,7 @@ TEST_P(AnalystDayJourney, FromTheFirstLoginThroughADrawnNetworkToImportedAcciden
     // number in its footer; the filtered list fits one page.
     EXPECT_EQ(seen.Browser.DesignerCaption, QStringLiteral("Editace soukromé předlohy Seznam nehod"));
     EXPECT_EQ(seen.Browser.ReportPageLabel, QStringLiteral("Strana 1 z 1"));
+    EXPECT_GT(seen.Browser.ReportPageInk, 50) << "the preview's page shows none of its values";
     ASSERT_EQ(seen.Browser.ReportRows.size(), 2) << seen.Browser.ReportRows.join(QStringLiteral(" / ")).toStdString();
     EXPECT_FALSE(seen.Browser.ReportRows.first().isEmpty());
     EXPECT_FALSE(seen.Browser.ReportRows.first().contains(u'['))

@@ -42,7 +42,20 @@ TLayerWmsCfgPtr LayerCfg()
     return layer ? std::dynamic_pointer_cast<TLayerWmsCfg>(layer->Cfg()) : nullptr;
 }
 
-TEST(WmsLayerJourney, AServiceIsConnectedInTheDialogDrawnInTheMapWindowAndIdentified)
+// How long the test's service takes to draw a picture: at once, and longer
+// than the connect time-out as real orthophoto services do.
+struct TPace
+{
+    const char* Name;
+    int MapDelayMs;
+};
+void PrintTo(const TPace& P, std::ostream* os) { *os << P.Name; }
+
+class WmsLayerJourney : public testing::TestWithParam<TPace>
+{
+};
+
+TEST_P(WmsLayerJourney, AServiceIsConnectedInTheDialogDrawnInTheMapWindowAndIdentified)
 {
     TWmsTestServer server;
     TJourney j;
@@ -62,6 +75,7 @@ TEST(WmsLayerJourney, AServiceIsConnectedInTheDialogDrawnInTheMapWindowAndIdenti
         TService s;
         s.Title = QStringLiteral("Ortofoto testů");
         s.Features = {{centre, QColor(Qt::red), 40 * view->OnePixelSize()}};
+        s.MapDelayMs = GetParam().MapDelayMs;
         server.Services[QStringLiteral("orto")] = s;
         layerThere = LayerCfg() != nullptr;
         // The machine's own proxy is none of the test's business.
@@ -154,5 +168,9 @@ TEST(WmsLayerJourney, AServiceIsConnectedInTheDialogDrawnInTheMapWindowAndIdenti
     EXPECT_TRUE(identified.startsWith(QStringLiteral("Budova č. 7"))) << identified.toStdString();
     EXPECT_EQ(server.Queries(QStringLiteral("orto"), QStringLiteral("GetFeatureInfo")).size(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Paces, WmsLayerJourney,
+                         testing::Values(TPace{"Prompt", 0}, TPace{"SlowerThanTheConnectTimeOut", 2000}),
+                         testing::PrintToStringParamName());
 
 } // namespace wmslayerjourney

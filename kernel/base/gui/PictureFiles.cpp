@@ -90,8 +90,30 @@ bool WritePdf(const QImage& Bitmap, const QString& FileName, QString& Error)
 
 } // namespace
 
+void DrawPagePicture(QPainter& Painter, const QPicture& Page, int Width, int Height)
+{
+    const QRect from = Page.boundingRect();
+    if (from.width() <= 0 || from.height() <= 0)
+        return;
+    Painter.save();
+    // A picture plays back scaled by the device's resolution over its own.
+    const QPaintDevice* device = Painter.device();
+    const double dx = device && device->logicalDpiX() > 0 ? double(Page.logicalDpiX()) / device->logicalDpiX() : 1.0;
+    const double dy = device && device->logicalDpiY() > 0 ? double(Page.logicalDpiY()) / device->logicalDpiY() : 1.0;
+    Painter.scale(double(Width) / from.width(), double(Height) / from.height());
+    Painter.translate(-from.left(), -from.top());
+    Painter.scale(dx, dy);
+    Painter.drawPicture(0, 0, Page);
+    Painter.restore();
+}
+
 TPdfPictureWriter::TPdfPictureWriter(const QString& FileName, const QSize& PagePixels)
-    : FFile(FileName), FSize(PagePixels)
+    : FFile(FileName), FSize(PagePixels), FPaper(QSizeF(PagePixels), QPageSize::Point, QString(), QPageSize::ExactMatch)
+{
+}
+
+TPdfPictureWriter::TPdfPictureWriter(const QString& FileName, const QPageSize& Paper, int Dpi)
+    : FFile(FileName), FSize(Paper.sizePixels(Dpi)), FPaper(Paper), FDpi(Dpi)
 {
 }
 
@@ -109,10 +131,9 @@ bool TPdfPictureWriter::Open(QString& Error)
         Error = FFile.errorString();
         return false;
     }
-    // One point per pixel: every page has the pictures' size.
     FPdf = std::make_unique<QPdfWriter>(&FFile);
-    FPdf->setResolution(72);
-    FPdf->setPageSize(QPageSize(QSizeF(FSize), QPageSize::Point, QString(), QPageSize::ExactMatch));
+    FPdf->setResolution(FDpi);
+    FPdf->setPageSize(FPaper);
     FPdf->setPageMargins(QMarginsF(0, 0, 0, 0));
     if (!FPainter.begin(FPdf.get())) {
         Error = QStringLiteral("PDF");
@@ -122,14 +143,29 @@ bool TPdfPictureWriter::Open(QString& Error)
     return true;
 }
 
-void TPdfPictureWriter::AddPage(const QImage& Picture)
+QPainter* TPdfPictureWriter::NewPage()
 {
     if (!FPainter.isActive())
-        return;
+        return nullptr;
     if (!FEmpty)
         FPdf->newPage();
     FEmpty = false;
-    FPainter.drawImage(QRect(QPoint(0, 0), FSize), Picture);
+    return &FPainter;
+}
+
+void TPdfPictureWriter::AddPage(const QImage& Picture)
+{
+    if (QPainter* painter = NewPage())
+        painter->drawImage(QRect(QPoint(0, 0), FSize), Picture);
+}
+
+void TPdfPictureWriter::AddPage(const QPicture& Page)
+{
+    if (QPainter* painter = NewPage()) {
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        DrawPagePicture(*painter, Page, FSize.width(), FSize.height());
+    }
 }
 
 bool TPdfPictureWriter::Commit(QString& Error)

@@ -12,7 +12,9 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QPageSize>
 #include <QPainter>
+#include <QPicture>
 #include <QSaveFile>
 #include <QString>
 #include <memory>
@@ -35,12 +37,19 @@ enum TMapPictureSave { mpsSaved, mpsUnknownType, mpsFailed };
 // a write failed.
 TMapPictureSave SaveMapPicture(const QImage& Bitmap, const QString& FileName, TJpegQuality Quality, QString& Error);
 
-// A PDF document of pages of one size in pixels, each pixel one PDF unit and
-// each page one picture. Nothing reaches FileName until Commit succeeds.
+// Plays a recorded page back over Width x Height device pixels of Painter,
+// whatever resolution the page was recorded at and the device has: what the
+// page drew as lines and text stays lines and text on a PDF or a printer.
+void DrawPagePicture(QPainter& Painter, const QPicture& Page, int Width, int Height);
+
+// A PDF document of pages of one size: either in pixels, each pixel one PDF
+// unit and each page one picture, or of a paper at a resolution, each page
+// drawn by the caller. Nothing reaches FileName until Commit succeeds.
 class TPdfPictureWriter
 {
 public:
     TPdfPictureWriter(const QString& FileName, const QSize& PagePixels);
+    TPdfPictureWriter(const QString& FileName, const QPageSize& Paper, int Dpi);
     ~TPdfPictureWriter();
     TPdfPictureWriter(const TPdfPictureWriter&) = delete;
     TPdfPictureWriter& operator=(const TPdfPictureWriter&) = delete;
@@ -48,11 +57,18 @@ public:
     bool Open(QString& Error);
     // A new page holding Picture stretched over it.
     void AddPage(const QImage& Picture);
+    // A new page with Page played over the whole paper.
+    void AddPage(const QPicture& Page);
     bool Commit(QString& Error);
 
 private:
+    // On a fresh page, the painter; null when the document is not open.
+    QPainter* NewPage();
+
     QSaveFile FFile;
     QSize FSize;
+    QPageSize FPaper;
+    int FDpi = 72;
     std::unique_ptr<QPdfWriter> FPdf;
     QPainter FPainter;
     bool FEmpty = true;

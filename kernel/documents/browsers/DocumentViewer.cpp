@@ -1,6 +1,8 @@
 #include "kernel/documents/browsers/DocumentViewer.h"
 
 #include "kernel/base/AnsiText.h"
+#include "kernel/base/Messages.h"
+#include "kernel/base/gui/MediaFailure.h"
 
 #include <QAudioOutput>
 #include <QDir>
@@ -14,6 +16,7 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStringDecoder>
+#include <QTimer>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -220,7 +223,16 @@ void TDocumentViewer::ShowPlayer(const TPlayerPage& Page)
         FPlayer = new QMediaPlayer(this);
         FPlayer->setAudioOutput(new QAudioOutput(FPlayer));
         FPlayer->setVideoOutput(FVideo);
+        // A file the player cannot decode would stay black without a word.
+        connect(FPlayer, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error Error, const QString& Detail) {
+            if (FPlayerFailed || Error == QMediaPlayer::NoError)
+                return;
+            FPlayerFailed = true;
+            const QString text = MediaFailureText(FPlayerFile, Error, Detail);
+            QTimer::singleShot(0, this, [text] { MessageError(text); });
+        });
     }
+    FPlayerFailed = false;
     FPlayer->setSource(QUrl::fromLocalFile(Page.FileName));
     FStack->setCurrentWidget(FPlayerPage);
     if (Page.AutoStart)

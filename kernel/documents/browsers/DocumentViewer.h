@@ -101,4 +101,6 @@ private:
     QMediaPlayer* FPlayer = nullptr;
     QString FPlayerFile;
     bool FPlayerAutoStart = false;
+    // The player's failure with this file was told already.
+    bool FPlayerFailed = false;
 };

@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -465,6 +466,16 @@ void TFrmDocumentPreview::PictureView()
 {
     FPrevPicture = TGdiPicture::Create();
     FPrevPicture->LoadFromFile(FPreviewFileName);
+    FPrevPictureType = FPrevPicture->ImageType();
+    // A camera held upright stores the picture lying and says so in its
+    // orientation tag: the user sees it as it was taken.
+    QImageReader reader(FPreviewFileName);
+    reader.setAutoTransform(true);
+    if (!FPrevPicture->IsEmpty() && reader.transformation() != QImageIOHandler::TransformationNone) {
+        const QImage upright = reader.read();
+        if (!upright.isNull())
+            FPrevPicture->LoadFromImage(upright);
+    }
     // The box fills the page above the label: its size is the page's,
     // laid out now, before the picture is fitted into it.
     shtPicture->resize(pgcDocument->size());
@@ -501,7 +512,7 @@ void TFrmDocumentPreview::PaintBoxPaint(QPainter& Painter)
     FPrevPicture->Draw(Painter, FPicturePos.x(), FPicturePos.y(), int(std::lround(FPrevPicture->Width() * FPictureZoom)),
                        int(std::lround(FPrevPicture->Height() * FPictureZoom)));
     PictureLabel->setText(Format(QStringLiteral("Typ: %s   Rozměry: %d x %d px   Lupa: %d "),
-                                 {ImagePictureCaption(FPrevPicture->ImageType()), FPrevPicture->Width(),
+                                 {ImagePictureCaption(FPrevPictureType), FPrevPicture->Width(),
                                   FPrevPicture->Height(), int(std::lround(FPictureZoom * 100))}) +
                           u'%');
     if (FMovingMode == mmZoomIn) {

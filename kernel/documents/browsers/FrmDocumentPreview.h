@@ -16,6 +16,7 @@
 //
 // Main thread only; the extraction processes pending events so that a new
 // selection or Abort can stop it.
+#include "kernel/base/PictureTypes.h"
 #include "kernel/documents/store/DocumentSiteIntf.h"
 #include "kernel/forms/BaseForm.h"
 
@@ -137,6 +138,8 @@ private:
     TDocumentSiteRec FPreview;
     bool FAbort = false;
     std::shared_ptr<IGdiPicture> FPrevPicture;
+    // The type of the file shown: an upright turned picture is one in memory.
+    TImagePictureType FPrevPictureType = itUnknown;
     TDateTime FPreviewTime = 0;
     QString FPreviewFileName;
     bool FForce = false;

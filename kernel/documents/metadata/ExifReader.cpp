@@ -275,10 +275,10 @@ void TImageInfo::AddTag(int Kind, uint16_t Tag, uint16_t Format, uint32_t Count,
     QString text;
     if (BuildList == blValues || BuildList == blBoth) {
         if (Format == 2)
-            text = AnsiDecode(raw.endsWith('\0') ? raw.chopped(1) : raw);
+            text = Utf8OrAnsiDecode(raw.endsWith('\0') ? raw.chopped(1) : raw);
         else if (Format == 7) {
             const qsizetype nul = raw.indexOf('\0');
-            text = u'"' + AnsiDecode(nul < 0 ? raw : raw.left(nul)) + u'"';
+            text = u'"' + Utf8OrAnsiDecode(nul < 0 ? raw : raw.left(nul)) + u'"';
         } else
             text = FormatNumber(raw, Format, row.Code, row.FormatS);
         if (row.Tag != 0 && row.CallBack)
@@ -287,7 +287,7 @@ void TImageInfo::AddTag(int Kind, uint16_t Tag, uint16_t Format, uint32_t Count,
             text = MakePrintable(text);
         if (Kind == 1 && Tag == 0x9286) {
             // Every byte after the 8-byte character-code prefix is the comment.
-            Comments = TrimBlanksAndControls(AnsiDecode(raw.mid(8)));
+            Comments = TrimBlanksAndControls(Utf8OrAnsiDecode(raw.mid(8)));
             text = Comments;
         }
         TraceStr += CrLf + row.Desc + QStringLiteral(" = ") + text;

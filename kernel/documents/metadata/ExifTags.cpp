@@ -279,8 +279,8 @@ const TTagRow GpsRows[] = {
     {0x02, u"GPSLatitude", u"", u"", u"", FormatGpsCoord},
     {0x03, u"GPSLongitudeRef", u"", u"", u"", nullptr},
     {0x04, u"GPSLongitude", u"", u"", u"", FormatGpsCoord},
-    {0x05, u"GPSAltitudeRef", u"", u"0:Sealevel", u"", nullptr},
-    {0x06, u"GPSAltitude", u"", u"", u"", nullptr},
+    {0x05, u"GPSAltitudeRef", u"", u"0:Sealevel,1:Below sea level", u"", nullptr},
+    {0x06, u"GPSAltitude", u"", u"", u"", FormatGpsAltitude},
     {0x07, u"GPSTimeStamp", u"", u"", u"", FormatGpsTime},
     {0x08, u"GPSSatellites", u"", u"", u"", nullptr},
     {0x09, u"GPSStatus", u"", u"", u"", nullptr},
@@ -411,6 +411,15 @@ QString FormatGpsTime(const QString& Text)
     return Format(QStringLiteral("%0.0f:%0.0f:%0.0f"), {v[0], v[1], v[2]}, Fs());
 }
 
+QString FormatGpsAltitude(const QString& Text)
+{
+    // A rational of metres ("245/1"): whole metres as such, else to a decimetre.
+    const double v = ParseFraction(Text);
+    if (!std::isfinite(v))
+        return Text;
+    return Format(v == std::trunc(v) ? QStringLiteral("%0.0f m") : QStringLiteral("%0.1f m"), {v}, Fs());
+}
+
 QString FormatGpsCoord(const QString& Text)
 {
     // All three rationals are read as given: seconds count also when the
@@ -429,15 +438,17 @@ QString FormatGpsCoord(const QString& Text)
         s = Frac(m) * 60;
         m = std::trunc(m);
     }
+    // Decimals down to about a centimetre on the ground: more are noise of
+    // the receiver, and the text is read back as the photo's position.
     switch (GpsFormat()) {
     case gf_DD:
-        return Format(QStringLiteral("%1.14f°"), {d + (m + s / 60) / 60}, Fs());
+        return Format(QStringLiteral("%1.7f°"), {d + (m + s / 60) / 60}, Fs());
     case gf_DM:
-        return Format(QStringLiteral("%0.0f° %1.12f'"), {d, m + s / 60}, Fs());
+        return Format(QStringLiteral("%0.0f° %1.5f'"), {d, m + s / 60}, Fs());
     case gf_DMS:
         break;
     }
-    return Format(QStringLiteral("%0.0f° %0.0f' %0.10f\""), {d, m, s}, Fs());
+    return Format(QStringLiteral("%0.0f° %0.0f' %0.3f\""), {d, m, s}, Fs());
 }
 
 QString DecodeComponents(const QString& Text)

@@ -61,6 +61,7 @@ double ParseFraction(const QString& Text);
 
 // The value routines of the table rows, on the value already written.
 QString FormatGpsTime(const QString& Text);
+QString FormatGpsAltitude(const QString& Text);
 QString FormatGpsCoord(const QString& Text);
 QString DecodeComponents(const QString& Text);
 QString FormatShutterSpeed(const QString& Text);

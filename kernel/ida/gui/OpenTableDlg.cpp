@@ -331,7 +331,9 @@ int TOpenTableDlg::LoadTables(PVirtualNode Node)
     if (database)
         database->TableList(tables);
     db->Loaded = true;
-    db->Error = FSession->GetLastError();
+    // Only a database that did not open carries an error: what the session
+    // kept from an earlier failure is no fault of this one.
+    db->Error = database ? TIdaError() : FSession->GetLastError();
     std::vector<TOpenTableNodeData>& children = FPending[Node];
     children.clear();
     int preset = -1;
@@ -352,7 +354,8 @@ int TOpenTableDlg::LoadTables(PVirtualNode Node)
             if (!FFileTypes.Contains(t.TableInfo.FileType))
                 continue;
         }
-        t.Error = database->GetLastError();
+        // A table that opened (or was not opened) has no error of its own;
+        // the database's last error belongs to an earlier call.
         if (AnsiSameText(db->Name, FTable.DatabaseName) && AnsiSameText(name, FTable.TableName))
             preset = int(children.size());
         children.push_back(t);

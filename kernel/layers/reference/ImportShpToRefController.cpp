@@ -106,6 +106,10 @@ bool TImportShpToRefController::OpenFiles()
     FSourceFile = TImportShpToGrfController::OpenShpSource(FSourceFileName, FCoordType, FUoM);
     if (!FSourceFile)
         return false;
+    // Coordinates the reference file cannot hold are refused before it is
+    // touched, not entity by entity.
+    if (TImportShpToGrfController::RefuseExtent(*FSourceFile, FCoordType, FUoM))
+        return false;
     TIdaError error;
     if (FImportDb) {
         try {
@@ -243,7 +247,17 @@ void TImportShpToRefController::Import()
     FLastResult = FSourceFile->ReadElements(
         [this](const IShpElementPtr& Element, void*, bool& Abort, QString&) { ImportElement(Element, Abort); },
         nullptr, pmProgress, TImportShpToGrfController::ProgressCaption);
+    // Read to its end with nothing written is no success: the levels and
+    // definitions written for it go back with the run.
+    const bool nothing = FLastResult == lrOK && FDestCount == 0;
+    if (nothing)
+        FLastResult = lrError;
     run.Finish(FLastResult);
+    if (nothing) {
+        MessageError(QStringLiteral("Import neproběhl: do referenčního souboru nebyl zapsán žádný objekt.<br>"
+                                    "Důvody uvádí hlášení importu."));
+        return;
+    }
 
     const QString count = FloatToStrGrouped(0, false, FDestCount);
     switch (FLastResult) {

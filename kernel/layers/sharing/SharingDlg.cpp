@@ -80,10 +80,12 @@ bool chooseTables(TidaFileType Kind, bool Several, QList<TIdaFullName>& Tables)
 {
     if (TSharingDlg::ChooseTables)
         return TSharingDlg::ChooseTables(Kind, Several, Tables);
+    // The tables are opened while listed: only those of the kind asked for
+    // (graphic files, say) are offered.
     if (Several)
-        return TOpenTableDlg::Execute(session(), QString(), Tables, false, TidaFileTypes{Kind}, false);
+        return TOpenTableDlg::Execute(session(), QString(), Tables, false, TidaFileTypes{Kind}, true);
     TIdaFullName table;
-    if (!TOpenTableDlg::Execute(session(), table, false, TidaFileTypes{Kind}, false, false))
+    if (!TOpenTableDlg::Execute(session(), table, false, TidaFileTypes{Kind}, true, false))
         return false;
     Tables = {table};
     return true;

@@ -30,6 +30,7 @@ const QString TLayerWms::CodeCommunication = QStringLiteral("Chyba komunikace s 
 const QString TLayerWms::CodeUnexpected = QStringLiteral("Neočekávaná chyba");
 const QString TLayerWms::TextUnknownAnswer = QStringLiteral("Wms server generoval neznámou chybu.");
 const QString TLayerWms::TextImageTooLarge = QStringLiteral("Obrázek je větší než požadovaný výřez");
+const QString TLayerWms::TextNoImage = QStringLiteral("Odpověď serveru není platný obrázek");
 
 namespace {
 
@@ -95,7 +96,8 @@ struct TTileAnswer
 
 // Decodes an image only when its header keeps within twice the size asked
 // for, so that a server's claim of a huge picture allocates nothing.
-TTileAnswer readTile(const QByteArray& Body, const QSize& Asked, IGdiPicturePtr& Picture)
+TTileAnswer readTile(const QByteArray& Body, const QByteArray& ContentType, const QSize& Asked,
+                     IGdiPicturePtr& Picture)
 {
     QByteArray bytes = Body;
     QBuffer buffer(&bytes);
@@ -105,17 +107,26 @@ TTileAnswer readTile(const QByteArray& Body, const QSize& Asked, IGdiPicturePtr&
     const QByteArray format = reader.canRead() ? reader.format().toLower() : QByteArray();
     if (!format.isEmpty() && !format.startsWith("svg")) {
         const QSize size = reader.size();
-        if (!size.isValid() || size.width() > 2 * std::max(Asked.width(), 1) ||
-            size.height() > 2 * std::max(Asked.height(), 1))
+        if (size.isValid() && (size.width() > 2 * std::max(Asked.width(), 1) ||
+                               size.height() > 2 * std::max(Asked.height(), 1)))
             return {TTileEnd::Failed, {TLayerWms::CodeUnexpected, TLayerWms::TextImageTooLarge},
                     TLayerWms::TextImageTooLarge};
-        auto picture = std::make_shared<TGdiPicture>();
-        picture->LoadFromBytes(Body);
-        if (!picture->IsEmpty()) {
-            Picture = picture;
-            return {};
+        if (size.isValid()) {
+            auto picture = std::make_shared<TGdiPicture>();
+            picture->LoadFromBytes(Body);
+            if (!picture->IsEmpty()) {
+                Picture = picture;
+                return {};
+            }
         }
+        return {TTileEnd::Failed, {TLayerWms::CodeUnexpected, TLayerWms::TextNoImage}, TLayerWms::TextNoImage};
     }
+    // An answer that claims a picture, or is no markup at all, is a broken
+    // picture: calling it a broken XML document would mislead the user.
+    const bool markup = Body.trimmed().startsWith('<') || Body.startsWith("\xEF\xBB\xBF");
+    const QByteArray mime = HttpMimeType(ContentType);
+    if ((mime.startsWith("image/") && !mime.startsWith("image/svg")) || !markup)
+        return {TTileEnd::Failed, {TLayerWms::CodeUnexpected, TLayerWms::TextNoImage}, TLayerWms::TextNoImage};
     QString error;
     const IXmlDocumentPtr doc = WmsParseDocument(Body, &error);
     if (!doc)
@@ -191,7 +202,7 @@ TReadResult TLayerWms::Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas)
                 if (!answer.Ok())
                     tileAnswer = {TTileEnd::Failed, WmsFailureReport(answer), answer.Message};
                 else
-                    tileAnswer = readTile(answer.Body, asked, picture);
+                    tileAnswer = readTile(answer.Body, answer.ContentType, asked, picture);
                 if (tileAnswer.End == TTileEnd::Failed) {
                     WriteLogLineFmt(mtErr, QStringLiteral("%s.Draw: %s"), {ClassName, tileAnswer.Message});
                     run.Report(Target, service->Caption(), tileAnswer.Report);
@@ -279,9 +290,14 @@ QString TLayerWms::ObjectName(const IMapObject& MapObject)
 
 QString TLayerWms::ObjectName(const QString& TableName, const TGrfIdt& aIdt)
 {
-    (void)TableName, (void)aIdt;
-    MessageInfo(QStringLiteral("WMS ObjectName ..."));
-    return QString();
+    // Asked on every mouse move over a drawn picture: the picture's service
+    // by the name it was drawn under, never a box that takes the next click.
+    (void)aIdt;
+    if (const TLayerWmsCfgPtr cfg = WmsCfg())
+        for (int i = 0; i < cfg->ServiceCount(); ++i)
+            if (const TWmsServiceCfgPtr service = cfg->GetServices(i); service && service->Name() == TableName)
+                return service->Caption().isEmpty() ? TableName : service->Caption();
+    return TableName;
 }
 
 void RegisterLayerWmsClass()

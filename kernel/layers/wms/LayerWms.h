@@ -35,6 +35,7 @@ public:
     static const QString CodeUnexpected;    // "Neočekávaná chyba"
     static const QString TextUnknownAnswer; // "Wms server generoval neznámou chybu."
     static const QString TextImageTooLarge; // "Obrázek je větší než požadovaný výřez"
+    static const QString TextNoImage;       // "Odpověď serveru není platný obrázek"
 
     ILayerConfigPtr CreateLayerConfig() override;
     TLayerWmsCfgPtr WmsCfg() override;

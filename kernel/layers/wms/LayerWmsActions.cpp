@@ -2,6 +2,7 @@
 
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/MapMenuIntf.h"
+#include "kernel/base/MapWindowsIntf.h"
 #include "kernel/base/services/RightsMgr.h"
 #include "kernel/display/TwLayerDisplay.h"
 #include "kernel/forms/ClassCreators.h"
@@ -51,8 +52,14 @@ void TLayerWmsActions::RefreshRights(const IRightsMgrPtr& Rights)
 
 void TLayerWmsActions::actWmsConfigExecute()
 {
-    TfrmWmsConfig::Execute();
+    const bool saved = TfrmWmsConfig::Execute();
     TTwLayerDisplay::Redefine();
+    // The services or their levels may have changed: the maps show them now.
+    const IMapGUIPtr gui = saved && Map ? Map->GetGUI() : nullptr;
+    if (const IMapWindowsPtr windows = gui ? gui->GetMapWindows() : nullptr)
+        for (int id = 0; id < WinIDCount; ++id)
+            if (const IMapWindowPtr w = windows->GetWindow(TWinID(id)))
+                w->RedrawMap();
 }
 
 void RegisterLayerWmsActions()

@@ -11,6 +11,7 @@ namespace {
 const QString cConnection = QStringLiteral("Connection");
 const TMapScaleRange cNoRange{};
 constexpr int32_t cTimeoutDefault = 1000;
+constexpr int32_t cRequestTimeoutDefault = 30;
 
 QString sub(const QString& Section, const QString& Sub)
 {
@@ -98,6 +99,9 @@ void TLayerWmsCfg::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString
 
     const QString connection = sub(Section, cConnection);
     FTimeout = Cfg->ReadInteger(connection, QStringLiteral("Timeout"), cTimeoutDefault);
+    FRequestTimeout = Cfg->ReadInteger(connection, QStringLiteral("RequestTimeout"), cRequestTimeoutDefault);
+    if (FRequestTimeout <= 0)
+        FRequestTimeout = cRequestTimeoutDefault;
     const uint8_t proxyType = Cfg->ReadByte(connection, QStringLiteral("ProxyType"), pctSystem);
     FProxyConnectionType = proxyType < ProxyConnectionTypeCount ? TProxyConnectionType(proxyType) : pctSystem;
 
@@ -132,6 +136,7 @@ void TLayerWmsCfg::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString
 
     const QString connection = sub(Section, cConnection);
     Cfg->WriteInteger(connection, QStringLiteral("Timeout"), FTimeout);
+    Cfg->WriteInteger(connection, QStringLiteral("RequestTimeout"), FRequestTimeout);
     Cfg->WriteByte(connection, QStringLiteral("ProxyType"), FProxyConnectionType);
     Cfg->WriteString(connection, QStringLiteral("ProxyServer"), FManualConnectionInfo.Server);
     Cfg->WriteInteger(connection, QStringLiteral("ProxyPort"), FManualConnectionInfo.Port);
@@ -265,6 +270,9 @@ void TLayerWmsCfg::ConnectionActivated(ICfgUniFrame& Frame) const
                   QString(), FManualConnectionInfo.Port);
     Frame.Text(4, 0, QStringLiteral("ProxyUserName"), QStringLiteral("Uživatelské jméno"), QString(), 255, 150, false,
                FManualConnectionInfo.UserName);
+    Frame.Numeric(5, 0, QStringLiteral("RequestTimeout"), QStringLiteral("Limit celého požadavku"),
+                  QStringLiteral("Nejdelší doba, po kterou se čeká na celou odpověď WMS serveru"), 1, 3600, 1, 50,
+                  QStringLiteral("s"), FRequestTimeout);
     // No row for the proxy password: the page writes what is typed into the
     // store as it is, and a password must never be stored in plain text.
 }

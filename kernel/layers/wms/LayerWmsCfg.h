@@ -59,9 +59,13 @@ public:
     // ---- the layer's own --------------------------------------------------
     TMapScaleRange ScaleRange() const { return FScaleRange; }
     void SetScaleRange(const TMapScaleRange& Value) { FScaleRange = Value; }
-    // Milliseconds every request may take.
+    // Milliseconds a request may wait for the connection to the server.
     int32_t ConnectionTimeout() const { return FTimeout; }
     void SetConnectionTimeout(int32_t Value) { FTimeout = Value; }
+    // Seconds a whole exchange (connecting, sending, the answer) may take:
+    // orthophoto services often draw for many seconds.
+    int32_t RequestTimeout() const { return FRequestTimeout; }
+    void SetRequestTimeout(int32_t Value) { FRequestTimeout = Value; }
     TProxyConnectionType ProxyConnectionType() const { return FProxyConnectionType; }
     void SetProxyConnectionType(TProxyConnectionType Value) { FProxyConnectionType = Value; }
     // The proxy of the current proxy type: the system's, the user's own or none.
@@ -112,6 +116,7 @@ private:
     TWmsServicesCfg FServices;
     std::array<QList<int32_t>, WinIDCount> FServiceOrder;
     int32_t FTimeout = 1000;
+    int32_t FRequestTimeout = 30;
     TProxyConnectionType FProxyConnectionType = pctSystem;
     THttpProxy FSystemConnectionInfo;
     THttpProxy FManualConnectionInfo;

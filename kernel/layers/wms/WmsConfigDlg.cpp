@@ -348,7 +348,7 @@ bool TfrmWmsConfig::Execute()
         return false;
     try {
         TfrmWmsConfig dialog(cfg);
-        dialog.DoExecute();
+        return dialog.DoExecute();
     } catch (const Exception& e) {
         ShowDialogException(e, QStringLiteral("TfrmWmsConfig"));
     }
@@ -363,9 +363,10 @@ void TfrmWmsConfig::BeforeExecute()
 
 bool TfrmWmsConfig::ExecuteResult(int ModalResult)
 {
-    if (ModalResult == QDialog::Accepted)
-        Save();
-    return false;
+    if (ModalResult != QDialog::Accepted)
+        return false;
+    Save();
+    return true;
 }
 
 void TfrmWmsConfig::done(int r)

@@ -107,7 +107,8 @@ public:
     explicit TfrmWmsConfig(const TLayerWmsCfgPtr& Cfg, QWidget* Owner = nullptr);
     ~TfrmWmsConfig() override;
 
-    // Opens the dialog over the running layer's configuration; false always.
+    // Opens the dialog over the running layer's configuration; true when it
+    // was confirmed and saved.
     static bool Execute();
 
     // Columns of the upper tree.

@@ -420,7 +420,9 @@ THttpAnswer WmsHttpGet(TWmsRequestKind Kind, const QString& Url, const TLayerWms
     THttpRequest request;
     request.Url = Url;
     request.ConnectTimeoutMs = Layer.ConnectionTimeout();
-    request.TotalTimeoutMs = Layer.ConnectionTimeout();
+    // The connect time-out bounds the connecting only: a service that
+    // connects at once may still draw its picture for seconds.
+    request.TotalTimeoutMs = Layer.RequestTimeout() * 1000;
     request.MaxBodyBytes = MaxBodyBytes;
     request.Proxy = Layer.ProxyConnectionInfo();
     request.UserName = UserName;

@@ -7,6 +7,7 @@
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/StringRoutines.h"
 #include "kernel/base/Variants.h"
+#include "kernel/base/gui/PictureFiles.h"
 #include "kernel/base/services/Asc.h"
 #include "kernel/base/services/SysAdminMgr.h"
 #include "kernel/grffiles/GrfLayerQuery.h"
@@ -576,18 +577,7 @@ QImage TdbReport::PageImage(int Index, double Dpi) const
 
 void TdbReport::DrawPage(QPainter& Painter, int Index, int Width, int Height) const
 {
-    const QPicture& page = FPages[size_t(Index)];
-    const QRect from = page.boundingRect();
-    if (from.width() <= 0 || from.height() <= 0)
-        return;
-    Painter.save();
-    // A picture plays back scaled by the device's resolution over its own.
-    const QPaintDevice* device = Painter.device();
-    const double dx = device ? double(page.logicalDpiX()) / device->logicalDpiX() : 1.0;
-    const double dy = device ? double(page.logicalDpiY()) / device->logicalDpiY() : 1.0;
-    Painter.scale(dx * Width / from.width(), dy * Height / from.height());
-    Painter.drawPicture(0, 0, page);
-    Painter.restore();
+    DrawPagePicture(Painter, FPages[size_t(Index)], Width, Height);
 }
 
 QString TdbReport::Evaluate(const QString& Text)

@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -235,15 +236,27 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* Event) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), Qt::white);
+        const QRect exposed = Event->rect();
+        painter.fillRect(exposed, Qt::white);
         const TdbReport* r = FViewer->Report();
-        if (r && FViewer->FPageIndex < r->PageCount()) {
-            painter.setRenderHint(QPainter::Antialiasing);
-            r->DrawPage(painter, FViewer->FPageIndex, width(), height());
+        if (!r || FViewer->FPageIndex >= r->PageCount() || exposed.isEmpty())
+            return;
+        // The page plays back on an image of the exposed part: played on the
+        // widget itself the recorded page left the view white.
+        const qreal ratio = devicePixelRatioF();
+        QImage part((exposed.size() * ratio), QImage::Format_RGB32);
+        part.setDevicePixelRatio(ratio);
+        part.fill(Qt::white);
+        {
+            QPainter p(&part);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.translate(-exposed.topLeft());
+            r->DrawPage(p, FViewer->FPageIndex, width(), height());
         }
+        painter.drawImage(exposed.topLeft(), part);
     }
 
 private:
@@ -355,7 +368,7 @@ bool TFastReportViewer::PrintReport()
     QPainter painter;
     if (!painter.begin(printer)) {
         restore();
-        MessageError(QStringLiteral("Tisk na tiskárnu %1 nelze zahájit").arg(printer->printerName()));
+        MessageError(PrintStartFailure(*printer));
         return false;
     }
     const QRect page = printer->pageLayout().fullRectPixels(printer->resolution());

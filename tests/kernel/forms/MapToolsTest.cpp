@@ -11,9 +11,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QScreen>
+#include <QThread>
 #include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -298,6 +301,47 @@ TEST_F(MapTools, ShowToolsIsFilledByTheGuiRegistry)
     Q_EMIT Window()->mniShowTools->aboutToShow();
     EXPECT_EQ(gui->VisibilityFills, 1);
     EXPECT_EQ(Window()->mniShowTools->actions().size(), 1);
+}
+
+// What the user sees of a floating tool window: its host as the screen
+// gets it, with the frame's own texts painted.
+TEST_F(MapTools, AFloatingWindowPaintsItsContents)
+{
+    main->resize(600, 400);
+    main->show();
+    TTwProbe* w = Window();
+    auto* text = new QLabel(QStringLiteral("IDENTIFIKACE"), w);
+    QFont big = text->font();
+    big.setPointSize(16);
+    big.setBold(true);
+    text->setFont(big);
+    text->setStyleSheet(QStringLiteral("color: black; background: white"));
+    text->setGeometry(0, 0, 200, 40);
+    w->SetToolVisible(true);
+    QApplication::processEvents();
+    QWidget* host = w->FloatingWidget();
+    ASSERT_TRUE(host && host->isVisible());
+    EXPECT_TRUE(w->isVisible()) << "the frame inside the host is shown";
+    EXPECT_TRUE(text->isVisible());
+    const QPoint at = w->mapTo(host, QPoint(0, 0));
+    const auto darkIn = [&](const QImage& Shot) {
+        int dark = 0;
+        for (int y = at.y(); y < std::min(Shot.height(), at.y() + 40); ++y)
+            for (int x = at.x(); x < std::min(Shot.width(), at.x() + 200); ++x)
+                dark += qGray(Shot.pixel(x, y)) < 100;
+        return dark;
+    };
+    EXPECT_GT(darkIn(host->grab().toImage()), 100) << "the label's text is not in the host's picture";
+    // On a real display also the pixels the X server holds for the window.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        QImage screen;
+        for (int i = 0; i < 50 && darkIn(screen) <= 100; ++i) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(20);
+            screen = host->screen()->grabWindow(host->winId()).toImage();
+        }
+        EXPECT_GT(darkIn(screen), 100) << "the screen shows no text in the window";
+    }
 }
 
 TEST_F(MapTools, ModesShowAndHideByAutoShowAndAutoHide)

@@ -209,7 +209,9 @@ TEST(PreviewReport, AnA4TemplateFitsA3Landscape)
 
 // ---- files ------------------------------------------------------------------------------
 
-TEST(PreviewReportSave, TwoA4PagesMakeAPdfOfTwoPagePictures)
+// The file a user sends to be printed: the paper's size, the texts as texts
+// (found by a text extractor, not pictures of a giant page).
+TEST(PreviewReportSave, TwoA4PagesMakeAnA4PdfWithTheirTextsAsText)
 {
     TReportWorld w(Three.mid(0, 2));
     w.Report->Preview();
@@ -217,18 +219,16 @@ TEST(PreviewReportSave, TwoA4PagesMakeAPdfOfTwoPagePictures)
     ASSERT_TRUE(w.Report->SaveToFile(file, 85)) << w.Report->LastError().toStdString();
     EXPECT_EQ(PdfPages(file), 2);
     const QString info = Poppler(u("pdfinfo"), {file});
-    EXPECT_TRUE(info.contains(QRegularExpression(u("Page size:\\s+2480 x 3508 pts")))) << info.toStdString();
-    // One image per page, each of the page's size.
+    EXPECT_TRUE(info.contains(QRegularExpression(u("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts")))) << info.toStdString();
+    for (int page = 1; page <= 2; ++page) {
+        const QString n = QString::number(page);
+        const QString text = Poppler(u("pdftotext"), {u("-f"), n, u("-l"), n, file, u("-")});
+        EXPECT_TRUE(text.contains(Three[page - 1])) << page << ": " << text.toStdString();
+        EXPECT_FALSE(text.contains(Three[2 - page])) << page;
+    }
     const QStringList images =
         Poppler(u("pdfimages"), {u("-list"), file}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
-    ASSERT_EQ(images.size(), 2);
-    for (int i = 0; i < 2; ++i) {
-        const QStringList cols = images[i].split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        ASSERT_GE(cols.size(), 5);
-        EXPECT_EQ(cols[0].toInt(), i + 1);
-        EXPECT_EQ(cols[3], u("2480"));
-        EXPECT_EQ(cols[4], u("3508"));
-    }
+    EXPECT_TRUE(images.isEmpty()) << "no page is a picture: " << images.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(PreviewReportSave, TwelvePagesArePaddedToTwoDigits)

@@ -495,13 +495,14 @@ TEST(ReportBranches, CreateMakesEachTypeWithItsCaption)
     TcrCustomReport report;
     EXPECT_EQ(CreateReportBranch(&report, 0), nullptr);
     EXPECT_EQ(CreateReportBranch(&report, 8), nullptr);
-    const char* captions[] = {"",        "Header Branch",  "Detail Branch",       "Footer Branch",
-                              "Title Branch", "Summary Branch", "Group Header Branch", "Group Footer Branch"};
+    // The design surface names the branches in the user's language.
+    const char* captions[] = {"",        "Hlavička stránky", "Detail",           "Pata stránky",
+                              "Titulek", "Sumář",            "Hlavička skupiny", "Pata skupiny"};
     for (int t = 1; t <= 7; ++t) {
         std::unique_ptr<TrCustomBranch> b(CreateReportBranch(&report, t));
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->BranchType(), t);
-        EXPECT_EQ(b->DesignCaption(), QString::fromLatin1(captions[t]));
+        EXPECT_EQ(b->DesignCaption(), QString::fromUtf8(captions[t]));
     }
     EXPECT_EQ(BranchTypeName(3), QStringLiteral("Pata stránky"));
 }

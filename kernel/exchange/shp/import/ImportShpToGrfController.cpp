@@ -177,6 +177,21 @@ QString TImportShpToGrfController::ExtentRefusal(const TShpRect& Rect, TCoordTyp
     return QString();
 }
 
+bool TImportShpToGrfController::RefuseExtent(const IShpFile& Source, TCoordType CoordType, TUnitOfMeasureType UoM)
+{
+    const QString refusal = ExtentRefusal(Source.GetFileHdr().Rect, CoordType, UoM);
+    if (refusal.isEmpty())
+        return false;
+    MessageError(Format(MsgOutOfRange, {Source.GetFileName(), refusal,
+                                        CoordType == ctWGS
+                                            ? QStringLiteral("zeměpisné souřadnice WGS84 (zeměpisná délka jako X, "
+                                                             "šířka jako Y) v rozsahu 40° až 60° s. š. a 5° až 25° v. d.")
+                                            : QStringLiteral("S-JTSK ve tvaru východ-sever, obě souřadnice záporné "
+                                                             "(EPSG:5514, „S-JTSK / Krovak East North“), nebo "
+                                                             "obě kladné")}));
+    return true;
+}
+
 IGrfObjectPtr TImportShpToGrfController::TemplateOfKind(uint8_t Kind) const
 {
     for (int i = 0; i < 3; ++i)
@@ -234,15 +249,7 @@ void TImportShpToGrfController::Import()
         return;
     // A file in a form the graphic file cannot store is refused whole,
     // before anything is written, not object by object.
-    if (const QString refusal = ExtentRefusal(FSourceFile->GetFileHdr().Rect, FCoordType, FUoM);
-        !refusal.isEmpty()) {
-        MessageError(Format(MsgOutOfRange, {FSourceFile->GetFileName(), refusal,
-                                            FCoordType == ctWGS
-                                                ? QStringLiteral("zeměpisné souřadnice WGS84 (zeměpisná délka jako X, "
-                                                                 "šířka jako Y) v rozsahu 40° až 60° s. š. a 5° až 25° v. d.")
-                                                : QStringLiteral("S-JTSK ve tvaru východ-sever, obě souřadnice záporné "
-                                                                 "(EPSG:5514, „S-JTSK / Krovak East North“), nebo "
-                                                                 "obě kladné")}));
+    if (RefuseExtent(*FSourceFile, FCoordType, FUoM)) {
         FLastResult = lrError;
         return;
     }

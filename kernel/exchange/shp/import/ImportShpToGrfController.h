@@ -71,6 +71,9 @@ public:
     // Why the source's extent (Rect, in the file's coordinates) cannot be
     // stored with this coordinate type and unit; empty when it can.
     static QString ExtentRefusal(const TShpRect& Rect, TCoordType CoordType, TUnitOfMeasureType UoM);
+    // True, with the refusal shown, for a source whose extent a graphic file
+    // cannot store: nothing of it is to be imported.
+    static bool RefuseExtent(const IShpFile& Source, TCoordType CoordType, TUnitOfMeasureType UoM);
 
     // Creates the point, line and area templates by kind (the object
     // classes must be registered).

@@ -1,6 +1,8 @@
 #include "kernel/layers/video/viewer/VideoViewerPlayer.h"
 
 #include "kernel/base/Exceptions.h"
+#include "kernel/base/Messages.h"
+#include "kernel/base/gui/MediaFailure.h"
 
 #include <QAudioOutput>
 #include <QHBoxLayout>
@@ -149,6 +151,15 @@ public:
         FPrerollTimer.setInterval(3000);
         QObject::connect(&FPrerollTimer, &QTimer::timeout, FPlayer, [this] { EndPreroll(); });
         QObject::connect(FPlayer, &QMediaPlayer::playbackStateChanged, FPlayer, [this] { NotifyState(); });
+        // A file the player cannot decode would stay black without a word.
+        QObject::connect(FPlayer, &QMediaPlayer::errorOccurred, FPlayer,
+                         [this](QMediaPlayer::Error Error, const QString& Detail) {
+                             if (FFailed || Error == QMediaPlayer::NoError)
+                                 return;
+                             FFailed = true;
+                             const QString text = MediaFailureText(FURL, Error, Detail);
+                             QTimer::singleShot(0, FPlayer, [text] { MessageError(text); });
+                         });
         QObject::connect(FPanel->Video->videoSink(), &QVideoSink::videoFrameChanged, FPlayer,
                          [this](const QVideoFrame& Frame) {
                              if (FFrameSize.isEmpty() && Frame.isValid() && !Frame.size().isEmpty()) {
@@ -204,6 +215,7 @@ public:
     void SetURL(const QString& URL) override
     {
         FURL = URL;
+        FFailed = false;
         FOpened = false;
         FPrerolling = false;
         FPrerollTimer.stop();
@@ -418,6 +430,8 @@ private:
     double FRate = 1;
     int FLastState = 10;
     bool FOpened = false;
+    // The player's failure with this file was told already.
+    bool FFailed = false;
     bool FAutoStart = false;
     bool FPrerolling = false;
     QTimer FPrerollTimer;

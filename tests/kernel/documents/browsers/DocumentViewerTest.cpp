@@ -2,6 +2,7 @@
 // keys moving through them, the player page driving the media player, and
 // HTML and text shown from local files only.
 #include "kernel/documents/browsers/DocumentViewer.h"
+#include "support/ShownMessages.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,13 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTextBrowser>
+#include <QVideoFrame>
+#include <QVideoSink>
+#include <QVideoWidget>
 
 namespace documentviewertest {
 
@@ -98,6 +105,74 @@ TEST(DocumentViewer, APlayerPageGivesThePlayerItsFileAndAutostart)
     viewer.Navigate(dir.file(u("Prev_b.htm")));
     EXPECT_EQ(viewer.PlayerFile(), dir.file(u("Prev_a.avi")));
     EXPECT_TRUE(viewer.PlayerAutoStart());
+    viewer.Stop();
+}
+
+// Runs the event loop until Done or the time is up.
+bool WaitFor(const std::function<bool()>& Done, int Ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!Done() && t.elapsed() < Ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return Done();
+}
+
+QString PlayerPage(const TempDir& Dir, const QString& Video)
+{
+    const QString page = Dir.file(u("Prev_v.htm"));
+    WriteFile(page, "<video src=\"" + Video.toUtf8() + "\" data-autostart=\"True\">");
+    return page;
+}
+
+TEST(DocumentViewer, AVideoThePlayerCannotReadIsToldInAMessage)
+{
+    TempDir dir;
+    WriteFile(dir.file(u("Prev_v.avi")), QByteArray("RIFF\x10\0\0\0AVI LIST") + QByteArray(4000, '\x5a'));
+    TShownMessages shown;
+    TDocumentViewer viewer;
+    viewer.resize(200, 150);
+    viewer.show();
+    viewer.Navigate(PlayerPage(dir, dir.file(u("Prev_v.avi"))));
+    ASSERT_EQ(viewer.Kind(), TDocumentViewer::vkPlayer);
+    EXPECT_TRUE(WaitFor([&] { return !shown.Texts.isEmpty(); }, 10000)) << "the player stayed silent";
+    ASSERT_EQ(shown.Texts.size(), 1) << shown.Texts.join(u(" / ")).toStdString();
+    EXPECT_TRUE(shown.Texts[0].startsWith(u("Soubor Prev_v.avi nelze přehrát: "))) << shown.Texts[0].toStdString();
+    viewer.Stop();
+}
+
+// An H.264 video as cameras and phones record them, made by the system's
+// GStreamer tools.
+TEST(DocumentViewer, AnH264VideoPlaysItsFrames)
+{
+    const QString launch = QStandardPaths::findExecutable(u("gst-launch-1.0"));
+    if (launch.isEmpty())
+        GTEST_SKIP() << "gst-launch-1.0 is not installed (scripts/setup.sh installs it)";
+    TempDir dir;
+    const QString video = dir.file(u("Prev_v.mp4"));
+    QProcess make;
+    make.start(launch, {u("-q"), u("videotestsrc"), u("num-buffers=60"), u("pattern=ball"), u("!"),
+                        u("video/x-raw,width=160,height=120,framerate=25/1"), u("!"), u("x264enc"), u("!"),
+                        u("mp4mux"), u("!"), u("filesink"), u("location=") + video});
+    if (!make.waitForFinished(30000) || make.exitCode() != 0)
+        GTEST_SKIP() << "no H.264 encoder to make the sample (gstreamer1.0-plugins-ugly): "
+                     << make.readAllStandardError().toStdString();
+    TShownMessages shown;
+    TDocumentViewer viewer;
+    viewer.resize(200, 150);
+    viewer.show();
+    auto* output = viewer.findChild<QVideoWidget*>();
+    ASSERT_NE(output, nullptr);
+    QList<QImage> frames;
+    QObject::connect(output->videoSink(), &QVideoSink::videoFrameChanged, &viewer, [&](const QVideoFrame& F) {
+        if (F.isValid() && frames.size() < 40)
+            frames << F.toImage();
+    });
+    viewer.Navigate(PlayerPage(dir, video));
+    const bool played = WaitFor([&] { return frames.size() >= 10 || !shown.Texts.isEmpty(); }, 15000);
+    ASSERT_TRUE(shown.Texts.isEmpty()) << shown.Texts.join(u(" / ")).toStdString();
+    ASSERT_TRUE(played) << "frames: " << frames.size();
+    EXPECT_NE(frames.first(), frames.last()) << "the ball moves";
     viewer.Stop();
 }
 

@@ -482,6 +482,25 @@ TEST_F(FrmDocumentPreviewTest, APictureWithoutExifWarnsOnTheExifButton)
     EXPECT_EQ(shown.Texts, QStringList{u("Exif informace nenalezena")});
 }
 
+// A photo taken with the camera held upright: stored lying (40 x 30), its
+// orientation tag asks for a quarter turn.
+TEST_F(FrmDocumentPreviewTest, APhotoIsShownTurnedAsItsOrientationTagSays)
+{
+    using namespace exiffixtures;
+    const TTiffWriter w(false);
+    const QByteArray plain = ImageBytes(40, 30, "JPEG");
+    for (const int orientation : {1, 6}) {
+        SCOPED_TRACE(orientation);
+        const QByteArray photo = plain.left(2) + App1(w.Tiff({w.Short(0x0112, uint16_t(orientation))})) + plain.mid(2);
+        Preview(Put(65 + orientation, dtPicture, u("foto%1.jpg").arg(orientation), photo));
+        ASSERT_EQ(Frame->CurrentPage(), 1);
+        QImage shot(Frame->PaintBox()->size(), QImage::Format_ARGB32);
+        Frame->PaintBox()->render(&shot);
+        EXPECT_EQ(Frame->PictureCaption(), orientation == 6 ? u("Typ: Jpeg obrázek   Rozměry: 30 x 40 px   Lupa: 100 %")
+                                                           : u("Typ: Jpeg obrázek   Rozměry: 40 x 30 px   Lupa: 100 %"));
+    }
+}
+
 TEST_F(FrmDocumentPreviewTest, APhotoWithExifOpensItsDetails)
 {
     using namespace exiffixtures;

@@ -41,7 +41,7 @@ TEST(ImageMetadata, TheLinesOfTheDecodedText)
     EXPECT_EQ(meta.GetItemCount(), 1 + meta.ExifObj->TraceStr.count(u("\r\n")));
     EXPECT_EQ(meta.GetValueByName(u("Fotoaparát")), u("Canon"));
     EXPECT_EQ(meta.GetValueByName(u("Závěrka clony")), u("f/2.8"));
-    EXPECT_EQ(meta.GetValueByName(u("GPSLatitude")), u("50° 5' 12.3400000000\""));
+    EXPECT_EQ(meta.GetValueByName(u("GPSLatitude")), u("50° 5' 12.340\""));
     EXPECT_EQ(meta.GetValueByName(u("nic")), QString());
     EXPECT_EQ(meta.GetValueByIndex(999), QString());
     for (int i = 1; i < meta.GetItemCount(); ++i)

@@ -336,7 +336,7 @@ TEST_F(CfgMgrTest, AUserWithoutARecordStartsWithTheDefaults)
     EXPECT_TRUE(doc.UseInternalFLVPlayer);
     EXPECT_FALSE(doc.NewDocumentDlg);
     EXPECT_EQ(doc.LoadOverwrite, gcsRequest);
-    EXPECT_EQ(doc.LoadResize, gcsOverwriteAll);
+    EXPECT_EQ(doc.LoadResize, gcsRequest) << "photos are reduced only when the user says so";
     EXPECT_EQ(doc.LoadAllowDuplicity, gcsInsertAll);
     EXPECT_EQ(doc.LoadDeleteSource, gcsSkipAll);
     EXPECT_EQ(doc.SaveOverwrite, gcsRequest);
@@ -932,7 +932,7 @@ INSTANTIATE_TEST_SUITE_P(
             {QStringLiteral("Environment\\Documents\\Collisions|LoadAllowDuplicity=3"),
              QStringLiteral("Environment\\Documents\\Collisions|LoadDeleteSource=2"),
              QStringLiteral("Environment\\Documents\\Collisions|LoadOverwrite=0"),
-             QStringLiteral("Environment\\Documents\\Collisions|LoadResize=1"),
+             QStringLiteral("Environment\\Documents\\Collisions|LoadResize=0"),
              QStringLiteral("Environment\\Documents\\Collisions|ModifyPictures=1"),
              QStringLiteral("Environment\\Documents\\Collisions|NewDocumentDlg=False"),
              QStringLiteral("Environment\\Documents\\Collisions|PasteCopy=1"),

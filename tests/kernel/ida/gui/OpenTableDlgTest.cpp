@@ -322,6 +322,30 @@ TEST_F(OpenTableDlg, ATableThatDoesNotOpenIsDisabledAndShowsItsError)
     EXPECT_FALSE(d->OkBtn->isEnabled());
 }
 
+// A wrong pick before (a table that is not there) leaves the database and
+// the session with an error: the tables listed afterwards are all choosable,
+// with and without their information read.
+TEST_F(OpenTableDlg, AnEarlierFailureGreysNoTable)
+{
+    for (const bool readInfo : {false, true}) {
+        SCOPED_TRACE(readInfo);
+        const IidaDatabasePtr data = Session->DatabaseOpen(QStringLiteral("Data"));
+        ASSERT_TRUE(data);
+        EXPECT_FALSE(data->TableOpen(u("Neni"), QString(), {}, {}, {}, {}, nullptr, nullptr));
+        ASSERT_NE(data->GetLastError().Number, idaNone);
+        EXPECT_FALSE(Session->DatabaseOpen(QStringLiteral("Nikde")));
+        const auto d = Dialog(QStringLiteral("Data"), QString(), true, TidaFileTypes{ftUsers}, readInfo);
+        for (const QString& name : {u("Auta"), u("osoby")}) {
+            PVirtualNode t = Node(*d, u("Data/") + name);
+            ASSERT_TRUE(t) << name.toStdString();
+            EXPECT_EQ(Data(*d, t).Error.Number, idaNone) << name.toStdString();
+            d->Tree->InitNode(t);
+            EXPECT_FALSE(t->Disabled) << name.toStdString();
+        }
+        EXPECT_EQ(Data(*d, Node(*d, u("Data"))).Error.Number, idaNone);
+    }
+}
+
 TEST_F(OpenTableDlg, ADatabaseThatDoesNotOpenListsNothingAndShowsItsError)
 {
     const auto d = Dialog(QStringLiteral("Chybí"), QString(), true);

@@ -182,6 +182,21 @@ TEST_F(ImportShpToRef, EveryWrittenObjectCarriesItsOwnRecordThoughNullAndBadShap
     }
 }
 
+TEST_F(ImportShpToRef, AFileOfOnlyBadShapesIsNoSuccessAndIsNotAttached)
+{
+    const QString shp = Shp(u("spatne"));
+    WriteShp(shp, SHPT_ARC, {{{At(3, 3), At(3, 3)}}, {}});
+    WriteDbf(shp, {{1, "spatna"}, {2, "nula"}});
+    auto c = Controller(shp);
+    c->Import();
+    EXPECT_EQ(c->DestCount(), 0);
+    EXPECT_NE(c->LastResult(), lrOK);
+    const QString texts = ShownTexts().join(u("\n"));
+    EXPECT_FALSE(texts.contains(u("úspěšně"))) << texts.toStdString();
+    EXPECT_TRUE(texts.contains(u("Import neproběhl: do referenčního souboru nebyl zapsán žádný objekt"))) << texts.toStdString();
+    EXPECT_TRUE(Objects().isEmpty());
+}
+
 TEST_F(ImportShpToRef, TheLevelIsAddedOrRenamedAndTheExternalTableIsLinked)
 {
     MakeFile(u("mapa"), {{3, u("Staré jméno")}, {1, u("Jiná")}});
@@ -263,6 +278,35 @@ TEST_F(ImportShpToRef, AnUnreadableShapefileEndsBeforeAnythingIsWritten)
     ASSERT_EQ(Shown.size(), 1);
     EXPECT_TRUE(Shown[0].Msg.startsWith(u("<B>Nepodařilo se otevřít soubor formátu shapefile ...</B>")))
         << Shown[0].Msg.toStdString();
+    EXPECT_TRUE(Objects().isEmpty());
+    QStringList tables;
+    Store->Ida->TableList(u("Local"), Db, tables);
+    EXPECT_FALSE(tables.contains(u("mapa_Dat"), Qt::CaseInsensitive));
+}
+
+// A file of the old positive form of S-JTSK (south-west, both positive):
+// refused whole with its extent before the reference file is touched.
+TEST_F(ImportShpToRef, APositiveSJtskFileIsRefusedBeforeAnythingIsWritten)
+{
+    MakeFile(u("mapa"), {{3, u("Silnice")}});
+    const QString shp = Shp(u("kladne"));
+    {
+        const SHPHandle h = SHPCreate(QFile::encodeName(shp).constData(), SHPT_POINT);
+        ASSERT_TRUE(h);
+        double x = 740000.5, y = 1045000.25;
+        SHPObject* o = SHPCreateSimpleObject(SHPT_POINT, 1, &x, &y, nullptr);
+        EXPECT_GE(SHPWriteObject(h, -1, o), 0);
+        SHPDestroyObject(o);
+        SHPClose(h);
+    }
+    WriteDbf(shp, {{1, "a"}});
+    auto c = Controller(shp);
+    c->Import();
+    ASSERT_FALSE(Shown.isEmpty());
+    EXPECT_TRUE(Shown[0].Msg.startsWith(u("<B>Soubor nelze importovat!</B>"))) << Shown[0].Msg.toStdString();
+    EXPECT_TRUE(Shown[0].Msg.contains(u("740000.500"))) << "the extent is named";
+    for (const auto& m : Shown)
+        EXPECT_FALSE(m.Msg.contains(u("úspěšně"))) << m.Msg.toStdString();
     EXPECT_TRUE(Objects().isEmpty());
     QStringList tables;
     Store->Ida->TableList(u("Local"), Db, tables);

@@ -268,13 +268,14 @@ TEST_F(WmsConfigDlg, ASilentServiceOpensDisabledWithinItsTimeOut)
     TService silent;
     silent.StallCapabilities = true;
     Server.Services[u("silent")] = silent;
+    Cfg->SetRequestTimeout(1);
     StoreLive();
     const TWmsServiceCfgPtr s = StoreOther();
     s->SetUrl(Server.Url(u("silent")));
     QElapsedTimer timer;
     timer.start();
     Open();
-    EXPECT_LT(timer.elapsed(), 2 * Cfg->ConnectionTimeout() + 2000);
+    EXPECT_LT(timer.elapsed(), 2 * Cfg->RequestTimeout() * 1000 + 2000);
     ASSERT_EQ(Dialog->ServiceNodes().size(), 2);
     const PVirtualNode node = Dialog->ServiceNodes()[1];
     EXPECT_TRUE(node->Disabled);

@@ -56,6 +56,7 @@ ServiceOrder3=1
 ServiceNames=Wms0001,Wms0002
 [Layers\WMS\Connection]
 Timeout=2500
+RequestTimeout=45
 ProxyType=2
 ProxyServer=proxy.local
 ProxyPort=3128
@@ -211,6 +212,7 @@ TEST(WmsStoredForm, LoadingGivesBackWhatWasSaved)
     EXPECT_EQ(flatten(stored(again)), flatten(stored(store)));
 
     EXPECT_EQ(loaded->ConnectionTimeout(), 2500);
+    EXPECT_EQ(loaded->RequestTimeout(), 45);
     EXPECT_EQ(loaded->ProxyConnectionType(), pctManual);
     EXPECT_EQ(loaded->ProxyConnectionInfo().Server, u("proxy.local"));
     EXPECT_EQ(loaded->ProxyConnectionInfo().Port, 3128);

@@ -8,6 +8,7 @@
 #include "support/LoopbackHttp.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
@@ -43,6 +44,11 @@ TLoopbackAction serve(const TLoopbackRequest& R)
         return reply("HTTP/1.1 200 OK", "image/png", "PNGDATA");
     if (path == "/stall")
         return {"HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: 1000\r\n\r\nPNG", true};
+    if (path == "/slow") {
+        // Connected at once, the picture only after three times the connect time-out.
+        QThread::msleep(1500);
+        return reply("HTTP/1.1 200 OK", "image/png", "SLOWPNG");
+    }
     if (path == "/large")
         return reply("HTTP/1.1 200 OK", "image/png", QByteArray(2 * 1024 * 1024, 'p'));
     if (path == "/report500")
@@ -123,15 +129,31 @@ TEST_F(WmsExchange, ManualProxyGetsTheWholeAddressAndPortZeroSendsNothing)
               u("Chyba komunikace s http serverem | Port proxy serveru není nastaven"));
 }
 
-TEST_F(WmsExchange, StallingServerEndsAsReadTimeOutWithinTheTimeOut)
+TEST_F(WmsExchange, StallingServerEndsAsReadTimeOutWithinTheWholeExchangesLimit)
 {
+    Layer->SetRequestTimeout(1);
     QElapsedTimer clock;
     clock.start();
     const THttpAnswer a = get(TWmsRequestKind::Map, "/stall");
     EXPECT_EQ(a.Failure, THttpFailure::ReadTimeout);
-    EXPECT_LT(clock.elapsed(), 500 + 1000);
+    EXPECT_GE(clock.elapsed(), 900) << "the connect time-out of 500 ms bounds the connecting only";
+    EXPECT_LT(clock.elapsed(), 1000 + 1000);
     EXPECT_EQ(reportOf(WmsFetchCapabilities(*Layer, url("/stall"), {}, {})),
               u("Chyba komunikace s http serverem | Vypršel časový limit pro zpracování požadavku"));
+}
+
+TEST_F(WmsExchange, AnAnswerSlowerThanTheConnectTimeOutArrives)
+{
+    for (const TWmsRequestKind kind : {TWmsRequestKind::Map, TWmsRequestKind::Capabilities}) {
+        const THttpAnswer a = get(kind, "/slow");
+        ASSERT_TRUE(a.Ok()) << a.Message.toStdString();
+        EXPECT_EQ(a.Body, QByteArray("SLOWPNG"));
+    }
+}
+
+TEST_F(WmsExchange, TheWholeExchangesLimitIsStoredAndThirtySecondsByDefault)
+{
+    EXPECT_EQ(Layer->RequestTimeout(), 30);
 }
 
 TEST_F(WmsExchange, AbortDuringAStallEndsItAtOnce)

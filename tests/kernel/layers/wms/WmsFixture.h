@@ -60,6 +60,7 @@ inline void fillSample(TLayerWmsCfg& Cfg)
     }
     Cfg.SetScaleRange({500, 50000});
     Cfg.SetConnectionTimeout(2500);
+    Cfg.SetRequestTimeout(45);
     Cfg.SetProxyConnectionType(pctManual);
     Cfg.ManualConnectionInfo() = {u("proxy.local"), 3128, u("pu"), ProxyPassword};
 

@@ -437,7 +437,7 @@ INSTANTIATE_TEST_SUITE_P(
                    lrError, 1, u("Chyba komunikace s http serverem"), QString(), true},
         TFaultCase{"stalled_server",
                    [](TWmsTestServer& S, TLayerWmsCfg& L, TWmsServiceCfg& B) {
-                       L.SetConnectionTimeout(500);
+                       L.SetRequestTimeout(1);
                        answering(S, TMapAnswer::Stall, B);
                    },
                    lrError, 1, u("Chyba komunikace s http serverem"),
@@ -458,6 +458,9 @@ INSTANTIATE_TEST_SUITE_P(
         TFaultCase{"png_claiming_60000px",
                    [](TWmsTestServer& S, TLayerWmsCfg&, TWmsServiceCfg& B) { answering(S, TMapAnswer::HugePng, B); },
                    lrError, 1, u("Neočekávaná chyba"), u("Obrázek je větší než požadovaný výřez"), true},
+        TFaultCase{"broken_png",
+                   [](TWmsTestServer& S, TLayerWmsCfg&, TWmsServiceCfg& B) { answering(S, TMapAnswer::BrokenPng, B); },
+                   lrError, 1, u("Neočekávaná chyba"), u("Odpověď serveru není platný obrázek"), true},
         TFaultCase{"jpeg_for_png",
                    [](TWmsTestServer& S, TLayerWmsCfg&, TWmsServiceCfg& B) { answering(S, TMapAnswer::Jpeg, B); },
                    lrOK, 0, QString(), QString(), false, true, 4}),
@@ -566,11 +569,15 @@ TEST_F(WmsLayerWorld, TheFirstFailingServiceEndsTheIdentificationKeepingWhatCame
     EXPECT_FALSE(Log.Lines().filter(u("TLayerWms.Ident: ")).isEmpty());
 }
 
-TEST_F(WmsLayerWorld, TheNameOfATableObjectIsNothing)
+// Asked on every mouse move in identification over a drawn picture.
+TEST_F(WmsLayerWorld, TheNameOfADrawnPictureIsItsServicesCaptionWithoutAnyBox)
 {
+    const TWmsServiceCfgPtr service = AddService(u("a"));
+    service->SetCaption(u("Ortofoto Praha"));
     TScriptedMessages messages;
-    EXPECT_TRUE(Layer->ObjectName(u("Tabulka"), TGrfIdt()).isEmpty());
-    EXPECT_EQ(messages.Texts, QStringList{u("WMS ObjectName ...")});
+    EXPECT_EQ(Layer->ObjectName(service->Name(), TGrfIdt()), u("Ortofoto Praha"));
+    EXPECT_EQ(Layer->ObjectName(u("Tabulka"), TGrfIdt()), u("Tabulka")) << "an unknown name stays as it is";
+    EXPECT_TRUE(messages.Texts.isEmpty());
 }
 
 } // namespace wmslayertest

@@ -73,7 +73,9 @@ TEST_F(WmsPages, ConnectionPageShowsTheCurrentValues)
                              "systému/Vlastní konfigurace | 2"),
                            u("Text 2,0 | ProxyServer | Proxy server |  | 255 | w150 | false | proxy.local"),
                            u("Numeric 3,0 | ProxyPort | Port |  | 0..2147483647 | step 1 | w50 | [] | 3128"),
-                           u("Text 4,0 | ProxyUserName | Uživatelské jméno |  | 255 | w150 | false | pu")}));
+                           u("Text 4,0 | ProxyUserName | Uživatelské jméno |  | 255 | w150 | false | pu"),
+            u("Numeric 5,0 | RequestTimeout | Limit celého požadavku | Nejdelší doba, po kterou se čeká na celou "
+              "odpověď WMS serveru | 1..3600 | step 1 | w50 | [s] | 45")}));
 }
 
 TEST_F(WmsPages, ServicePageDeclaresItsImageAdjustments)

@@ -16,6 +16,7 @@
 #include <QMap>
 #include <QPainter>
 #include <QUrl>
+#include <QThread>
 #include <QUrlQuery>
 
 #include <array>
@@ -31,7 +32,7 @@ struct TFeature
 };
 
 // How a service answers its map requests.
-enum class TMapAnswer { Image, Jpeg, Report, Html, OtherXml, HugePng, Stall };
+enum class TMapAnswer { Image, Jpeg, Report, Html, OtherXml, HugePng, Stall, BrokenPng };
 
 struct TService
 {
@@ -42,6 +43,8 @@ struct TService
     bool Queryable = true;
     // Its capabilities request is met with silence.
     bool StallCapabilities = false;
+    // Milliseconds it takes to draw each map picture.
+    int MapDelayMs = 0;
     QString Title = QStringLiteral("Zkušební mapa");
     // When set, the capabilities request is met with this document instead
     // (a proxy's login page, another service's report).
@@ -195,6 +198,8 @@ private:
                           q.queryItemValue(QStringLiteral("j")).toUtf8();
             return {LoopbackReply("HTTP/1.1 200 OK", type.toUtf8(), body), false};
         }
+        if (s.MapDelayMs > 0)
+            QThread::msleep(static_cast<unsigned long>(s.MapDelayMs));
         switch (s.Answer) {
         case TMapAnswer::Image:
             return {LoopbackReply("HTTP/1.1 200 OK", "image/png", encoded(drawMap(s, q), "PNG")), false};
@@ -209,6 +214,10 @@ private:
                     false};
         case TMapAnswer::HugePng:
             return {LoopbackReply("HTTP/1.1 200 OK", "image/png", claimedPng(60000, 60000)), false};
+        case TMapAnswer::BrokenPng:
+            // A picture cut off after its signature.
+            return {LoopbackReply("HTTP/1.1 200 OK", "image/png", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)),
+                    false};
         case TMapAnswer::Stall:
             return {"HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: 100000\r\n\r\n\x89PNG", true};
         }

@@ -170,4 +170,29 @@ TEST_F(FastReportDesignTest, ANewReportStartsFromAStoredTemplateAsAPrivateUnname
     EXPECT_EQ(title, QStringLiteral("Vzorová"));
 }
 
+// A stored template written otherwise than the designer writes it (here:
+// without line breaks), opened and left with "Návrat" untouched.
+TEST_F(FastReportDesignTest, LeavingAStoredTemplateUnchangedAsksNothing)
+{
+    const QString group = QStringLiteral("Nehody");
+    QString data;
+    {
+        TdbReport stored;
+        stored.LoadFromXMLText(TdbReport::NewTemplateData());
+        stored.SaveToXMLText(data);
+    }
+    data.remove(u'\n');
+    data.remove(u'\r');
+    ASSERT_TRUE(World.Mgr->Write(tmFastReport, group, tacPrivate, QStringLiteral("Můj"), data, false));
+    TfrReportArgs args;
+    args.DataSource = Source.Table;
+    TTemplateCfg t;
+    t.Make(tacPrivate, QStringLiteral("Můj"), data);
+    TfrmPrintWizard::OnShownForTest = [&](TfrmPrintWizard& w) { w.CancelBtn->click(); };
+    TScriptedMessages answers;
+    answers.Script = {'N', 'N'};
+    EXPECT_FALSE(TfrmFastReport::Design(group, t, args));
+    EXPECT_TRUE(answers.Texts.isEmpty()) << answers.Texts.join(u'|').toStdString();
+}
+
 } // namespace fastreportdesigntest

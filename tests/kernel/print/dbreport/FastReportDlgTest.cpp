@@ -16,6 +16,7 @@
 #include "support/ShownMessages.h"
 #include "support/TemplateWorld.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -90,6 +91,21 @@ TEST_F(FastReportViewerTest, AListOfAHundredRecordsPrintsOnAPdfPrinterPageByPage
                 lastLine = l.trimmed();
         EXPECT_EQ(lastLine, QString::number(p + 1)) << p;
     }
+}
+
+TEST_F(FastReportViewerTest, APrintThatCannotStartSaysWhy)
+{
+    TReportSource source(Names(3));
+    TPinnedPrinter printer;
+    printer.Printer.setOutputFileName(QStringLiteral("/nonexistent-folder/seznam.pdf"));
+    TFastReportViewer viewer(Template(ListTemplate()), Args(source.Table));
+    viewer.Prepare();
+    TShownMessages shown;
+    EXPECT_FALSE(viewer.PrintReport());
+    ASSERT_EQ(shown.Texts.size(), 1);
+    EXPECT_TRUE(shown.Texts[0].startsWith(QStringLiteral("Tisk na tiskárnu")));
+    EXPECT_TRUE(shown.Texts[0].contains(QStringLiteral(": soubor /nonexistent-folder/seznam.pdf nelze zapsat.")))
+        << shown.Texts[0].toStdString();
 }
 
 TEST_F(FastReportViewerTest, PrintingWithTheTextTypeHandsTheCallbackTheTextExport)
@@ -217,6 +233,33 @@ TEST_F(FastReportViewerTest, ThePreviewShowsTheFirstPageAndPagesThrough)
     EXPECT_EQ(viewer.PageIndex(), 2);
     viewer.ShowPage(-1);
     EXPECT_EQ(viewer.PageIndex(), 0);
+}
+
+int darkPixels(const QImage& Image)
+{
+    int dark = 0;
+    for (int y = 0; y < Image.height(); ++y)
+        for (int x = 0; x < Image.width(); ++x)
+            dark += qGray(Image.pixel(x, y)) < 128;
+    return dark;
+}
+
+// What the user sees of the page: the viewer's page as it paints on screen,
+// at the zooms the tool bar offers.
+TEST_F(FastReportViewerTest, ThePreviewPaintsThePagesTextAtEveryZoom)
+{
+    TReportSource source(Names(3));
+    TFastReportViewer viewer(Template(ListTemplate()), Args(source.Table));
+    viewer.Prepare();
+    viewer.show();
+    auto* page = viewer.findChild<QWidget*>(QStringLiteral("PageView"));
+    ASSERT_NE(page, nullptr);
+    const int shown = darkPixels(page->grab().toImage());
+    EXPECT_GT(shown, 200) << "the page view is blank";
+    for (const char* zoom : {"actZoomOut", "actZoomIn", "actZoomIn"}) {
+        viewer.findChild<QAction*>(QString::fromLatin1(zoom))->trigger();
+        EXPECT_GT(darkPixels(page->grab().toImage()), 100) << zoom;
+    }
 }
 
 TEST_F(FastReportViewerTest, TheDrawingAreaCallsTheCallbackOncePerRecordWithThatRecordsCopy)
