@@ -842,14 +842,19 @@ QString StatusTexts()
         for (const TcrStatusBar* bar : main->findChildren<TcrStatusBar*>())
             for (int i = 0; i < bar->Panels().Count(); ++i)
                 texts << bar->Panels().Items(i)->Text();
-        for (const QStatusBar* bar : main->findChildren<QStatusBar*>())
+        for (const QStatusBar* bar : main->findChildren<QStatusBar*>()) {
             texts << bar->currentMessage();
+            for (const QLabel* panel : bar->findChildren<QLabel*>())
+                if (panel->isVisible())
+                    texts << panel->text();
+        }
     }
     return texts.join(u'|');
 }
 
 struct TChangesSeen
 {
+    QString HiddenStatus;
     QString LevelStatus;
     int Level = 0;
     QStringList ImportMessages;
@@ -939,6 +944,18 @@ TScript ChangesRoad(TJourney& J, TChangesSeen& S, QString DataDir, QString Expor
     auto levelActive = J.UntilTrue(QStringLiteral("the new level active"),
                                    [&S] { return ActiveLevelAndKind().first == S.Level; }, 5000);
     co_await levelActive;
+
+    // At the whole country the file is below its scale range: the status
+    // bar says so after a redraw.
+    J.Key(TJourney::ActiveMapWindow(), Qt::Key_R, Qt::ControlModifier);
+    auto hiddenTold = J.UntilTrue(QStringLiteral("the scale range named"),
+                                  [&S] {
+                                      S.HiddenStatus = StatusTexts();
+                                      return S.HiddenStatus.contains(QStringLiteral("se nekreslí"));
+                                  },
+                                  10000);
+    co_await hiddenTold;
+    S.HiddenStatus = StatusTexts();
 
     // The window on the place of the data, before there are any.
     J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Zvětšit/zmenšit výřez")});
@@ -1127,6 +1144,10 @@ TEST(ShapefileInAndOutJourney, TheMapShowsEveryChangeAndUndoKeepsTheHistoryWhole
     TChangesSeen seen;
     const int code = journey.Run([&](TJourney& J) { return ChangesRoad(J, seen, data, exportDir); });
     EXPECT_EQ(code, 0);
+    // The application's file and the user's are both named, with the range.
+    EXPECT_TRUE(seen.HiddenStatus.contains(QRegularExpression(
+        QStringLiteral("se nekreslí: [^|]*ZMENY \\(grafické soubory se kreslí v měřítku 1 : 0 až 1 : 20 000\\)"))))
+        << seen.HiddenStatus.toStdString();
     ASSERT_EQ(seen.ImportMessages.size(), 3) << seen.ImportMessages.join(u'|').toStdString();
     for (const QString& m : seen.ImportMessages)
         EXPECT_TRUE(m.startsWith(QStringLiteral("Import úspěšně dokončen."))) << m.toStdString();

@@ -9,6 +9,8 @@
 
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/PaletteRoutines.h"
+#include "kernel/base/CommonRoutines.h"
+#include "kernel/base/services/MapGUI.h"
 #include "kernel/display/DrawingReport.h"
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/grffiles/SavedSelections.h"
@@ -28,6 +30,27 @@ bool InScaleRange(const TMapScaleRange& Range, double Scale)
 }
 
 constexpr uint8_t LineKind = 2;
+
+// "1 : 0 až 1 : 20 000", an open upper bound "od 1 : 5 000".
+QString ScaleRangeText(const TMapScaleRange& Range)
+{
+    const auto scale = [](double S) -> QString { return QStringLiteral("1 : ") + FloatToStrGrouped(0, false, S); };
+    if (Range.Max == 0)
+        return QStringLiteral("od ") + scale(Range.Min);
+    return scale(Range.Min) + QStringLiteral(" až ") + scale(Range.Max);
+}
+
+// Tells the user which files the window's scale leaves out: the data are
+// there, only not drawn at this scale.
+void ReportHiddenByScale(const QStringList& Hidden, double Scale)
+{
+    if (Hidden.isEmpty())
+        return;
+    const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr;
+    if (IMapMainForm* form = gui ? gui->GetMainForm() : nullptr)
+        form->StatusMessage(QStringLiteral("V měřítku 1 : ") + FloatToStrGrouped(0, false, Scale) +
+                            QStringLiteral(" se nekreslí: ") + Hidden.join(QStringLiteral(", ")));
+}
 
 // The line interface of Obj. A drawing loads one reusable object per kind
 // again and again, so the cast is made once per object, not once per row;
@@ -173,18 +196,39 @@ TReadResult TLayerGRF::Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas)
 {
     const std::shared_ptr<ILayerGrfCfg> cfg = DrawConfig();
     const IMapProjectionPtr projection = MapCanvas.Projection();
-    if (!cfg || !projection || !LayerReadable(*cfg, WinID, projection->Scale(), stDraw))
+    auto* window = dynamic_cast<IMapCanvasWindow*>(&MapCanvas);
+    if (!cfg || !projection)
         return lrOK;
     const double scale = projection->Scale();
+    if (!LayerReadable(*cfg, WinID, scale, stDraw)) {
+        if (window && cfg->GetDraw(WinID)) {
+            QStringList files;
+            for (const int index : cfg->GetWindowFileOrder(WinID))
+                if (const IGrfFileCfgPtr fileCfg = cfg->GetFileCfg(index);
+                    fileCfg && cfg->GetFileUse(index) && fileCfg->GetDraw(WinID))
+                    files << fileCfg->GetTableName();
+            if (!files.isEmpty())
+                ReportHiddenByScale({files.join(QStringLiteral(", ")) + QStringLiteral(" (grafické soubory se kreslí v měřítku ") +
+                                     ScaleRangeText(cfg->GetScaleRange()) + u')'},
+                                    scale);
+        }
+        return lrOK;
+    }
 
     TGrfExecutive executive;
     BindExecutive(executive, Target, WinID, MapCanvas);
-    auto* window = dynamic_cast<IMapCanvasWindow*>(&MapCanvas);
     TReadResult result = lrOK;
+    QStringList hidden;
+    const auto report = qScopeGuard([&] { ReportHiddenByScale(hidden, scale); });
     for (const int index : cfg->GetWindowFileOrder(WinID)) {
         const IGrfFileCfgPtr fileCfg = ReadableFileCfg(*cfg, index, WinID, scale, stDraw);
-        if (!fileCfg)
+        if (!fileCfg) {
+            const IGrfFileCfgPtr off = cfg->GetFileCfg(index);
+            if (window && off && cfg->GetFileUse(index) && off->GetDraw(WinID) &&
+                !InScaleRange(off->GetScaleRange(), scale))
+                hidden << off->GetTableName() + QStringLiteral(" (") + ScaleRangeText(off->GetScaleRange()) + u')';
             continue;
+        }
         std::function<void()> begin, end;
         const TGrfVerticesCfgRec vertices = fileCfg->GetVertices();
         if (window && fileCfg->GetVerticesDraw(WinID) && InScaleRange(vertices.ScaleRange, scale))
