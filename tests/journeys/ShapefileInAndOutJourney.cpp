@@ -813,8 +813,14 @@ TEST(ShapefileInAndOutJourney, AUserBringsShapefilesInAndTakesThemOut)
 
 // ---- the map shows every change, and undo keeps the history whole ----
 
-// The area that the journey deletes, and the lines around it.
+// The area that the journey deletes.
 const TMapRectF cDeletedArea(TMapCoordF(cY0 + 100, cX0 + 400), TMapCoordF(cY0 + 300, cX0 + 480), 0);
+// The middle vertex of the path that the journey moves, where it was and
+// where it goes, and the few metres around each.
+const std::pair<double, double> cVertexBefore{cY0 + 350, cX0 + 150};
+const TMapCoordF cVertexFrom(cY0 + 350, cX0 + 150);
+const TMapCoordF cVertexTo(cY0 + 450, cX0 + 150);
+TMapRectF Around(const TMapCoordF& P) { return TMapRectF(TMapCoordF(P.Y - 3, P.X - 3), TMapCoordF(P.Y + 3, P.X + 3), 0); }
 
 // How many pixels of the active map window inside the screen rectangle of
 // Rect (widened by two pixels for the outline) differ from the background.
@@ -856,6 +862,10 @@ struct TChangesSeen
 {
     QString HiddenStatus;
     QString LevelStatus;
+    // Pixels around the vertex's old and new place: after the move, its undo
+    // and its redo.
+    int OldAfterMove = -1, NewAfterMove = -1, OldAfterMoveUndo = -1, NewAfterMoveUndo = -1, OldAfterMoveRedo = -1,
+        NewAfterMoveRedo = -1, OldBeforeMove = -1;
     int Level = 0;
     QStringList ImportMessages;
     int DrawnAfterImport = -1;
@@ -1021,6 +1031,55 @@ TScript ChangesRoad(TJourney& J, TChangesSeen& S, QString DataDir, QString Expor
     S.ObjectsAfterRedo = ActiveObjectCount();
     S.DrawnAfterRedo = DrawnPixels(cDeletedArea);
 
+    // A vertex of a path moved in the edit mode, the written move taken back
+    // and repeated: the path is drawn where it is, not where it was.
+    {
+        QString message;
+        auto imported = ImportShapefile(J, DataDir + QStringLiteral("/cesta.shp"), &message);
+        co_await imported;
+        S.ImportMessages << message;
+    }
+    auto pathDrawn = SettleMap(J);
+    co_await pathDrawn;
+    S.OldBeforeMove = DrawnPixels(Around(cVertexFrom));
+    J.MapClick(cVertexFrom);
+    auto pathSelected = J.UntilTrue(QStringLiteral("the path selected"), [] { return GrfLayer()->SelectCount() == 1; }, 5000);
+    co_await pathSelected;
+    J.ChooseMenu({QStringLiteral("Objekt"), QStringLiteral("Grafická editace")});
+    auto editing = J.UntilTrue(QStringLiteral("the line edit mode"), [] {
+        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+        return omd && omd->ActiveMode() == omEditLine;
+    }, 5000);
+    co_await editing;
+    J.MapDrag(cVertexFrom, cVertexTo);
+    auto dragged = J.UntilTrue(QStringLiteral("the vertex dragged"), [] { return WithinAMetre(EditedVertex(), cVertexTo); }, 5000);
+    co_await dragged;
+    J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Ukončit reřim")});
+    auto editEnded = J.UntilTrue(QStringLiteral("the edit mode ended"), [] {
+        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+        return omd && omd->ActiveMode() == omGrfSelect;
+    }, 5000);
+    co_await editEnded;
+    J.ChooseMenu({QStringLiteral("Výběr"), QStringLiteral("Vyprázdnit výběr")});
+    auto unselected = J.UntilTrue(QStringLiteral("an empty selection"), [] { return GrfLayer()->SelectCount() == 0; }, 5000);
+    co_await unselected;
+    auto movedDrawn = SettleMap(J);
+    co_await movedDrawn;
+    S.OldAfterMove = DrawnPixels(Around(cVertexFrom));
+    S.NewAfterMove = DrawnPixels(Around(cVertexTo));
+    auto moveUndone = StepThroughMenu(J, QStringLiteral("Zpět"));
+    co_await moveUndone;
+    auto undoDrawn = SettleMap(J);
+    co_await undoDrawn;
+    S.OldAfterMoveUndo = DrawnPixels(Around(cVertexFrom));
+    S.NewAfterMoveUndo = DrawnPixels(Around(cVertexTo));
+    auto moveRedone = StepThroughMenu(J, QStringLiteral("Znovu"));
+    co_await moveRedone;
+    auto redoDrawn = SettleMap(J);
+    co_await redoDrawn;
+    S.OldAfterMoveRedo = DrawnPixels(Around(cVertexFrom));
+    S.NewAfterMoveRedo = DrawnPixels(Around(cVertexTo));
+
     // 3. Twenty thousand lines in and taken back.
     S.ObjectsBeforeBig = ActiveObjectCount();
     {
@@ -1130,6 +1189,9 @@ TEST(ShapefileInAndOutJourney, TheMapShowsEveryChangeAndUndoKeepsTheHistoryWhole
                 u'[' + Ring({{cY0 + 100, cX0 + 100}, {cY0 + 100, cX0 + 200}, {cY0 + 200, cX0 + 200}, {cY0 + 200, cX0 + 100}, {cY0 + 100, cX0 + 100}}) +
                     u']');
     ASSERT_TRUE(MakeShapefile(data, QStringLiteral("plochy"), GeoJson(areas), error)) << error.toStdString();
+    const QString line = Feature(QStringLiteral("Cesta"), QStringLiteral("LineString"),
+                                 Ring({{cY0 + 300, cX0 + 100}, cVertexBefore, {cY0 + 300, cX0 + 200}}));
+    ASSERT_TRUE(MakeShapefile(data, QStringLiteral("cesta"), GeoJson(line), error)) << error.toStdString();
     // Twenty thousand short lines north of the data, outside the window.
     QStringList many;
     for (int i = 0; i < 20000; ++i) {
@@ -1148,7 +1210,7 @@ TEST(ShapefileInAndOutJourney, TheMapShowsEveryChangeAndUndoKeepsTheHistoryWhole
     EXPECT_TRUE(seen.HiddenStatus.contains(QRegularExpression(
         QStringLiteral("se nekreslí: [^|]*ZMENY \\(grafické soubory se kreslí v měřítku 1 : 0 až 1 : 20 000\\)"))))
         << seen.HiddenStatus.toStdString();
-    ASSERT_EQ(seen.ImportMessages.size(), 3) << seen.ImportMessages.join(u'|').toStdString();
+    ASSERT_EQ(seen.ImportMessages.size(), 4) << seen.ImportMessages.join(u'|').toStdString();
     for (const QString& m : seen.ImportMessages)
         EXPECT_TRUE(m.startsWith(QStringLiteral("Import úspěšně dokončen."))) << m.toStdString();
     // Drawn without a redraw asked for; gone with the deletion, back with
@@ -1161,6 +1223,15 @@ TEST(ShapefileInAndOutJourney, TheMapShowsEveryChangeAndUndoKeepsTheHistoryWhole
     EXPECT_EQ(seen.DrawnAfterUndo, seen.DrawnAfterImport);
     EXPECT_EQ(seen.ObjectsAfterRedo, seen.ObjectsAfterDelete);
     EXPECT_EQ(seen.DrawnAfterRedo, 0);
+    // The moved vertex: nothing stays where it was, and the undo and redo
+    // of the written move draw it back and forth.
+    EXPECT_GT(seen.OldBeforeMove, 0);
+    EXPECT_EQ(seen.OldAfterMove, 0);
+    EXPECT_GT(seen.NewAfterMove, 0);
+    EXPECT_GT(seen.OldAfterMoveUndo, 0);
+    EXPECT_EQ(seen.NewAfterMoveUndo, 0);
+    EXPECT_EQ(seen.OldAfterMoveRedo, 0);
+    EXPECT_GT(seen.NewAfterMoveRedo, 0);
     // The big import taken back whole.
     EXPECT_EQ(seen.ObjectsAfterBig, seen.ObjectsBeforeBig + 20000);
     EXPECT_EQ(seen.ObjectsAfterBigUndo, seen.ObjectsBeforeBig);
@@ -1178,7 +1249,7 @@ TEST(ShapefileInAndOutJourney, TheMapShowsEveryChangeAndUndoKeepsTheHistoryWhole
     // 100 % means the files are whole.
     EXPECT_EQ(seen.ExportMessages, QStringList{QStringLiteral("Export úspěšně dokončen.")});
     EXPECT_FALSE(seen.PercentWhenRead.isEmpty());
-    EXPECT_EQ(seen.FeaturesAt100, 20000);
+    EXPECT_EQ(seen.FeaturesAt100, 20001) << "the twenty thousand lines and the path";
 }
 
 } // namespace shapefileinandoutjourney
