@@ -861,6 +861,7 @@ QString StatusTexts()
 struct TChangesSeen
 {
     QString HiddenStatus;
+    QString StatusAfterSwitch;
     QString LevelStatus;
     // Pixels around the vertex's old and new place: after the move, its undo
     // and its redo.
@@ -1170,6 +1171,15 @@ TScript ChangesRoad(TJourney& J, TChangesSeen& S, QString DataDir, QString Expor
     co_await exported;
     watch.stop();
 
+    // The application's file made active in the display tree: the status
+    // bar names it at once.
+    ClickActivePath({QStringLiteral("Nehody")});
+    auto switched = J.UntilTrue(QStringLiteral("the application's file active"),
+                                [] { return GrfLayer()->ActiveTableName().compare(QStringLiteral("Nehody"), Qt::CaseInsensitive) == 0; },
+                                5000);
+    co_await switched;
+    S.StatusAfterSwitch = StatusTexts();
+
     auto programClosed = J.CloseProgram();
     co_await programClosed;
 }
@@ -1250,6 +1260,11 @@ TEST(ShapefileInAndOutJourney, TheMapShowsEveryChangeAndUndoKeepsTheHistoryWhole
     EXPECT_EQ(seen.ExportMessages, QStringList{QStringLiteral("Export úspěšně dokončen.")});
     EXPECT_FALSE(seen.PercentWhenRead.isEmpty());
     EXPECT_EQ(seen.FeaturesAt100, 20001) << "the twenty thousand lines and the path";
+    QStringList panels = seen.StatusAfterSwitch.split(u'|');
+    for (QString& p : panels)
+        p = p.trimmed();
+    EXPECT_TRUE(panels.contains(QStringLiteral("Nehody"))) << seen.StatusAfterSwitch.toStdString();
+    EXPECT_FALSE(panels.contains(QStringLiteral("ZMENY"))) << seen.StatusAfterSwitch.toStdString();
 }
 
 } // namespace shapefileinandoutjourney
