@@ -396,11 +396,10 @@ void TArchiveMgr::MemoryObj(const std::shared_ptr<IidaDataSource>& Table, const 
         MessageError(QStringLiteral("MemoryObj: Table musí být IIdaTable!"));
         return;
     }
-    // The windows draw the change when the action ends; a write outside
-    // any action is drawn at once.
-    if (FArchiveCaption.isEmpty())
-        RedrawMaps();
-    else
+    // The windows draw the change when the action ends (the user's
+    // operations are actions; a write outside one leaves the drawing to
+    // its caller).
+    if (!FArchiveCaption.isEmpty())
         FMapChanged = true;
     TBlock* b = Admit(Table);
     if (!b)

@@ -19,7 +19,9 @@
 #include "kernel/objects/ObjLine.h"
 #include "platform/engine/SqlLiterals.h"
 
+#include <QCoreApplication>
 #include <QScopeGuard>
+#include <QTimer>
 
 namespace {
 
@@ -41,15 +43,26 @@ QString ScaleRangeText(const TMapScaleRange& Range)
 }
 
 // Tells the user which files the window's scale leaves out: the data are
-// there, only not drawn at this scale.
-void ReportHiddenByScale(const QStringList& Hidden, double Scale)
+// there, only not drawn at this scale. The text does not change with the
+// scale itself and is given once while it holds: the message changes the
+// status bar, which must not bring the map window to draw again and again.
+void ReportHiddenByScale(const QStringList& Hidden)
 {
-    if (Hidden.isEmpty())
+    static QString last;
+    const QString text = Hidden.isEmpty() ? QString() : QStringLiteral("V tomto měřítku se nekreslí: ") + Hidden.join(QStringLiteral(", "));
+    if (text == last)
+        return;
+    last = text;
+    if (text.isEmpty())
         return;
     const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr;
-    if (IMapMainForm* form = gui ? gui->GetMainForm() : nullptr)
-        form->StatusMessage(QStringLiteral("V měřítku 1 : ") + FloatToStrGrouped(0, false, Scale) +
-                            QStringLiteral(" se nekreslí: ") + Hidden.join(QStringLiteral(", ")));
+    IMapMainForm* form = gui ? gui->GetMainForm() : nullptr;
+    if (form && QCoreApplication::instance())
+        QTimer::singleShot(0, QCoreApplication::instance(), [text] {
+            const IMapGUIPtr g = Map ? Map->GetGUI() : nullptr;
+            if (IMapMainForm* f = g ? g->GetMainForm() : nullptr)
+                f->StatusMessage(text);
+        });
 }
 
 // The line interface of Obj. A drawing loads one reusable object per kind
@@ -209,8 +222,7 @@ TReadResult TLayerGRF::Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas)
                     files << fileCfg->GetTableName();
             if (!files.isEmpty())
                 ReportHiddenByScale({files.join(QStringLiteral(", ")) + QStringLiteral(" (grafické soubory se kreslí v měřítku ") +
-                                     ScaleRangeText(cfg->GetScaleRange()) + u')'},
-                                    scale);
+                                     ScaleRangeText(cfg->GetScaleRange()) + u')'});
         }
         return lrOK;
     }
@@ -219,7 +231,10 @@ TReadResult TLayerGRF::Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas)
     BindExecutive(executive, Target, WinID, MapCanvas);
     TReadResult result = lrOK;
     QStringList hidden;
-    const auto report = qScopeGuard([&] { ReportHiddenByScale(hidden, scale); });
+    const auto report = qScopeGuard([&] {
+        if (window)
+            ReportHiddenByScale(hidden);
+    });
     for (const int index : cfg->GetWindowFileOrder(WinID)) {
         const IGrfFileCfgPtr fileCfg = ReadableFileCfg(*cfg, index, WinID, scale, stDraw);
         if (!fileCfg) {
