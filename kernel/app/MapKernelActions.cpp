@@ -42,8 +42,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
-#include <QPrintDialog>
-#include <QPrinter>
+#include <QPageSetupDialog>
 #include <QTimer>
 #include <QUrl>
 #include <cmath>
@@ -645,18 +644,14 @@ void TMapKernelActions::MapWindowToFileExecute()
 void TMapKernelActions::MapWindowToPrinterExecute()
 {
     const QImage bitmap = ActiveWindowBitmap();
-    if (bitmap.isNull())
+    TAplikRes* res = AplikRes();
+    if (bitmap.isNull() || !res)
         return;
-    // A printer of this print alone: what an earlier print chose (a PDF
-    // file, a printer that failed) does not carry over into this one.
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    QPrintDialog dialog(&printer, QApplication::activeWindow());
-    dialog.setWindowTitle(QStringLiteral("Tisk mapového okna"));
-    if (TAplikRes::ExecDialog(dialog) != QDialog::Accepted)
+    if (TAplikRes::ExecDialog(*res->PrinterSetupDialog()) != QDialog::Accepted)
         return;
     try {
-        PrintBitmap(QStringLiteral("Mapové okno č. ") + QString::number(ActiveWindowNumber() + 1), bitmap, &printer);
+        PrintBitmap(QStringLiteral("Mapové okno č. ") + QString::number(ActiveWindowNumber() + 1), bitmap,
+                    res->Printer());
     } catch (const Exception& e) {
         MessageErrorFmt(QStringLiteral("%s"), {e.Message()});
     }

@@ -178,9 +178,7 @@ QByteArray EncodeDisplayHdr(const tDisplayHdr& Hdr)
         props |= 1u << 9;
     if (Hdr.Modified)
         props |= 1u << 10;
-    // The bit announces a linkage after the element's data: readers look for
-    // one whenever it is set.
-    if (Hdr.AttributesExists)
+    if (Hdr.AttributesExists || Hdr.LineStyle > 0)
         props |= 1u << 11;
     if (Hdr.ViewIndependent)
         props |= 1u << 12;

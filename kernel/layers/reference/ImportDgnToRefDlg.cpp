@@ -2,7 +2,6 @@
 
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/Messages.h"
-#include "kernel/exchange/dgn/import/DgnPreread.h"
 #include "kernel/controls/CommonDialogs.h"
 #include "kernel/controls/CrCombos.h"
 #include "kernel/controls/CrEdits.h"
@@ -85,7 +84,8 @@ TfrmImportDgnToRef::TfrmImportDgnToRef(QWidget* Owner)
             auto* t = new TcrTreeView(page);
             t->setObjectName(QString::fromLatin1(Name));
             t->SetName(QString::fromLatin1(Name));
-            AddDgnTreeColumns(*t, Columns);
+            for (const QString& c : Columns)
+                t->Header().Columns().Add()->SetText(c);
             t->Header().SetOptions(t->Header().Options() + hoVisible);
             t->TreeOptions().SetMiscOptions(t->TreeOptions().MiscOptions() + toCheckSupport);
             return t;
@@ -482,7 +482,7 @@ bool TfrmImportDgnToRef::levelsAccepted()
         if (on)
             checked << node.Dest;
     if (checked.isEmpty()) {
-        MessageWarning(LevelNodes().isEmpty() ? DgnNoLevelsNote() : MsgNoLevelChecked);
+        MessageWarning(MsgNoLevelChecked);
         return false;
     }
     for (int i = 0; i < checked.size(); ++i)
