@@ -358,9 +358,9 @@ bool TLayerComm::TableMade(const IidaFile& File)
     return ida && ida->TableExists(File.GetSessionName(), File.GetDatabaseName(), File.GetTableName());
 }
 
-void ReportLayerReadError(const QString& Table, const IidaFile* File, const QString& Missing)
+void ReportLayerReadError(const QString& Table, const IidaFile* File, const QString& Missing, bool Listed)
 {
-    if (File && !File->GetTableExists() && !TLayerComm::TableMade(*File))
+    if (!Listed && File && !File->GetTableExists() && !TLayerComm::TableMade(*File))
         return;
     const IPaintMgrPtr paint = Map ? Map->GetPaint() : nullptr;
     if (const auto report = paint ? paint->GetDrawingReport() : nullptr)

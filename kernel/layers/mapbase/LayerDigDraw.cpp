@@ -217,7 +217,9 @@ bool TLayerDIG::FileWanted(const TDigInfo& Info, const TMapRectF& View, const QL
 
 void TLayerDIG::ReportReadError(const TDigInfo& Info)
 {
-    ReportLayerReadError(Info.TableName, Info.ReadCache.get());
+    // A file of the map base's own list that cannot be read is reported
+    // even when its table is gone: the list names it.
+    ReportLayerReadError(Info.TableName, Info.ReadCache.get(), QStringLiteral("soubor nelze otevřít"), true);
 }
 
 TReadResult TLayerDIG::Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas)

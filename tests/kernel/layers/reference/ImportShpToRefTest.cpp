@@ -10,6 +10,7 @@
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/definitions/ObjLinkTable.h"
 #include "kernel/definitions/ObjPalette.h"
+#include "kernel/exchange/ShpTypes.h"
 #include "kernel/exchange/shp/DgnLinkDbFile.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/forms/cfg/Progress.h"
@@ -284,33 +285,45 @@ TEST_F(ImportShpToRef, AnUnreadableShapefileEndsBeforeAnythingIsWritten)
     EXPECT_FALSE(tables.contains(u("mapa_Dat"), Qt::CaseInsensitive));
 }
 
-// A file of the old positive form of S-JTSK (south-west, both positive):
-// refused whole with its extent before the reference file is touched.
-TEST_F(ImportShpToRef, APositiveSJtskFileIsRefusedBeforeAnythingIsWritten)
+// A file of the positive form of S-JTSK lands on the map point of its
+// east-north (EPSG:5514) twin, as in the active file's import; a file whose
+// extent has one coordinate of each sign is in neither form and is refused
+// whole with its extent before the reference file is touched.
+TEST_F(ImportShpToRef, APositiveSJtskFileLandsWhereItsEastNorthTwinDoes)
 {
-    MakeFile(u("mapa"), {{3, u("Silnice")}});
-    const QString shp = Shp(u("kladne"));
-    {
+    const auto pointFile = [&](const QString& Name, double X, double Y) {
+        const QString shp = Shp(Name);
         const SHPHandle h = SHPCreate(QFile::encodeName(shp).constData(), SHPT_POINT);
-        ASSERT_TRUE(h);
-        double x = 740000.5, y = 1045000.25;
-        SHPObject* o = SHPCreateSimpleObject(SHPT_POINT, 1, &x, &y, nullptr);
+        EXPECT_TRUE(h);
+        SHPObject* o = SHPCreateSimpleObject(SHPT_POINT, 1, &X, &Y, nullptr);
         EXPECT_GE(SHPWriteObject(h, -1, o), 0);
         SHPDestroyObject(o);
         SHPClose(h);
-    }
-    WriteDbf(shp, {{1, "a"}});
-    auto c = Controller(shp);
+        WriteDbf(shp, {{1, "a"}});
+        return shp;
+    };
+    MakeFile(u("mapa"), {{3, u("Silnice")}});
+    auto c = Controller(pointFile(u("kladne"), 740000.5, 1045000.25));
     c->Import();
+    for (const auto& m : Shown)
+        EXPECT_FALSE(m.Msg.startsWith(u("<B>Soubor nelze importovat!</B>"))) << m.Msg.toStdString();
+    const QList<IGrfObjectPtr> objects = Objects();
+    ASSERT_EQ(objects.size(), 1) << ShownTexts().join(u("\n")).toStdString();
+    const auto point = std::dynamic_pointer_cast<TObjPoint>(objects[0]);
+    ASSERT_TRUE(point);
+    TMapCoordF twin;
+    ASSERT_TRUE(ShpToMapCoord(TShpCoord{-740000.5, -1045000.25}, ctJTSK, uomtMetre, twin));
+    EXPECT_NEAR(point->GetOrigin().Y, twin.Y, 1e-6);
+    EXPECT_NEAR(point->GetOrigin().X, twin.X, 1e-6);
+
+    Shown.clear();
+    MakeFile(u("smisene"), {{3, u("Silnice")}});
+    auto mixed = Controller(pointFile(u("smisene"), -740000.5, 1045000.25), u("smisene"));
+    mixed->Import();
     ASSERT_FALSE(Shown.isEmpty());
     EXPECT_TRUE(Shown[0].Msg.startsWith(u("<B>Soubor nelze importovat!</B>"))) << Shown[0].Msg.toStdString();
-    EXPECT_TRUE(Shown[0].Msg.contains(u("740000.500"))) << "the extent is named";
-    for (const auto& m : Shown)
-        EXPECT_FALSE(m.Msg.contains(u("úspěšně"))) << m.Msg.toStdString();
-    EXPECT_TRUE(Objects().isEmpty());
-    QStringList tables;
-    Store->Ida->TableList(u("Local"), Db, tables);
-    EXPECT_FALSE(tables.contains(u("mapa_Dat"), Qt::CaseInsensitive));
+    EXPECT_TRUE(Shown[0].Msg.contains(u("-740000.500"))) << "the extent is named";
+    EXPECT_TRUE(Objects(u("smisene")).isEmpty());
 }
 
 TEST_F(ImportShpToRef, AMissingDbfEndsBeforeAnythingIsWritten)
