@@ -836,9 +836,10 @@ bool PgAppServerProvision(const TPgAppSetup& Setup, const TAdminPasswordNotifier
         }
         if (!PgAppProvideDatabase(Setup.Owner, Error))
             return false;
-        {
+        // An engine session of the owner's; its name, empty (Error set) when
+        // it does not open.
+        const auto ownerSession = [&](TidaManager& Ida) {
             TidaNexusSession::RegisterDriver();
-            TidaManager ida;
             TidaSessionConfig sc;
             sc.Name = QStringLiteral("pgsetup%1").arg(++SetupSessions);
             sc.DBType = stNexus4;
@@ -848,10 +849,18 @@ bool PgAppServerProvision(const TPgAppSetup& Setup, const TAdminPasswordNotifier
             sc.User = Setup.Owner.User;
             sc.Password = Setup.Owner.Password;
             sc.Params = QStringLiteral("Database=") + Setup.Owner.Database;
-            if (!ida.SessionAdd(sc) || !ida.SessionOpen(sc.Name)) {
-                Error = ida.GetLastErrorText();
-                return false;
+            if (!Ida.SessionAdd(sc) || !Ida.SessionOpen(sc.Name)) {
+                Error = Ida.GetLastErrorText();
+                return QString();
             }
+            return sc.Name;
+        };
+        {
+            TidaManager ida;
+            TidaSessionConfig sc;
+            sc.Name = ownerSession(ida);
+            if (sc.Name.isEmpty())
+                return false;
             IidaSessionPtr s = ida.SessionOpen(sc.Name);
             for (const QString& alias : {cAppServerCfgDb, cAppServerGrfDb, cAppServerAppDb})
                 if (!s->DatabaseExists(alias) && !s->DatabaseCreate(alias, {alias.toLower()})) {
@@ -1043,6 +1052,25 @@ bool PgAppServerProvision(const TPgAppSetup& Setup, const TAdminPasswordNotifier
                 link.Exec(QStringLiteral("COMMIT"));
             }
         }
+        // The shared user information names the users, groups, server and
+        // owner to every client (a message's sender, a lock's holder), as the
+        // embedded server's provisioning does.
+        {
+            const TPgAppRows keys = link.Query(QStringLiteral(
+                "SELECT (SELECT value FROM karbo_srv.key_values WHERE key = '$installation'), "
+                "(SELECT value FROM karbo_srv.key_values WHERE key = '$enrolled')"));
+            TidaManager ida;
+            const QString session = ownerSession(ida);
+            if (session.isEmpty() ||
+                !AppServerProvisionUserInfo(ida, session, ElfHash(keys.value(0).value(0).toLatin1()),
+                                            StrToFloatDefDot(keys.value(0).value(1), 0), Error))
+                return false;
+            ida.SessionClose(session);
+        }
+        // The table it made is granted as the others are.
+        link.Exec(QStringLiteral("BEGIN"));
+        link.Exec(Fill(cGrantsSql, values));
+        link.Exec(QStringLiteral("COMMIT"));
         if (!password.isEmpty() && Notifier)
             Notifier(cAdminLoginName, random ? password : QString());
         password.fill(QLatin1Char('\0'));

@@ -257,6 +257,10 @@ private:
     QString FLogFile;
 };
 
+// "Systém → Administrace ...": the dialog, once its users page lists the
+// administrator; Admin gets the dialog.
+TScript OpenAdministration(TJourney& J, QWidget*& Admin);
+
 // The progress window whose run has ended and whose messages wait to be
 // read (its "Zavřít" shown); none while a run goes on.
 TMultiProgressDlg* EndedProgressWindow();
