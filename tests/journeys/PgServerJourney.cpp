@@ -8,6 +8,8 @@
 // administrator takes away is gone from the running program of the user.
 #include "journeys/Journey.h"
 #include "kernel/app/ProgramEntry.h"
+#include "kernel/attributes/BrwSql.h"
+#include "kernel/attributes/SqlWizard.h"
 #include "kernel/users/gui/JustifFrame.h"
 #include "kernel/users/gui/RightsAdminFrame.h"
 #include "kernel/users/gui/RightsFrame.h"
@@ -20,6 +22,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
 #include <QTest>
 #include <QFileInfo>
@@ -311,6 +314,8 @@ TEST(PgServerJourney, DISABLED_ThePlainUsersProgramBesideTheAdministrators)
     ASSERT_TRUE(QFile::copy(folder + QStringLiteral("/karbolinex.asc"), j.File(QStringLiteral("karbolinex.asc"))));
     QStringList sessionCells;
     QString message;
+    QString sqlError, sqlKept;
+    QStringList sqlRows;
     bool rightGone = false;
     const int code = j.Run([&](TJourney& J) -> TScript {
         auto loggedIn = LogInAs(J, QStringLiteral("NOVAK"), QString(), QStringLiteral("Novak-Heslo-2026"));
@@ -332,6 +337,42 @@ TEST(PgServerJourney, DISABLED_ThePlainUsersProgramBesideTheAdministrators)
         auto sessionsGone = J.Gone(QStringLiteral("Aktivní relace"));
         co_await sessionsGone;
         Reached(folder, QStringLiteral("peer-got-message"));
+
+        // His own SQL: a table that is not there is named in plain words
+        // and the wizard keeps what he wrote; a query then brings its rows.
+        J.ChooseMenu({QStringLiteral("Seznamy"), QStringLiteral("SQL dotazování"), QStringLiteral("Nový dotaz ...")});
+        auto wizardShown = J.Until(QStringLiteral("the SQL query wizard"),
+                                   [] { return qobject_cast<TfrmSqlWizard*>(QApplication::activeModalWidget()); });
+        QWidget* wizard = co_await wizardShown;
+        QPointer<QWidget> wizardGuard(wizard);
+        J.Type(wizard, QStringLiteral("memSqlQuery"), QStringLiteral("SELECT * FROM nic_takoveho"));
+        J.Click(wizard, QStringLiteral("OK"));
+        auto refused = J.Message(QStringLiteral("Chyba při vykonávání SQL dotazu"));
+        QWidget* error = co_await refused;
+        sqlError = TJourney::MessageText(error);
+        J.Key(error, Qt::Key_Return);
+        auto back = J.UntilTrue(QStringLiteral("the wizard in front again"), [wizardGuard] {
+            return wizardGuard && QApplication::activeModalWidget() == wizardGuard.data();
+        });
+        co_await back;
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(TJourney::Control(wizard, QStringLiteral("memSqlQuery"))))
+            sqlKept = memo->toPlainText();
+        J.Type(wizard, QStringLiteral("memSqlQuery"), QStringLiteral("SELECT * FROM (SELECT 41 AS Cislo UNION ALL SELECT 42) AS q"));
+        J.Click(wizard, QStringLiteral("OK"));
+        auto browserShown = J.Until(QStringLiteral("the SQL result browser"),
+                                    [] { return qobject_cast<TbrwSql*>(QApplication::activeModalWidget()); });
+        QWidget* browser = co_await browserShown;
+        auto rows = J.UntilTrue(QStringLiteral("the query's rows"), [&sqlRows, browser] {
+            sqlRows = Cells(browser);
+            return sqlRows.contains(QStringLiteral("42"));
+        });
+        co_await rows;
+        QPointer<QWidget> browserGuard(browser);
+        J.Key(browser, Qt::Key_Escape);
+        auto browserGone = J.UntilTrue(QStringLiteral("the browser to close"),
+                                       [browserGuard] { return !browserGuard || !browserGuard->isVisible(); });
+        co_await browserGone;
+
         auto revoked = OtherReached(J, folder, QStringLiteral("admin-revoked"));
         co_await revoked;
         // Without a new login the command goes away from his menu.
@@ -349,6 +390,10 @@ TEST(PgServerJourney, DISABLED_ThePlainUsersProgramBesideTheAdministrators)
     // The sender by his name, as the users' information gives it.
     EXPECT_TRUE(message.contains(QStringLiteral("Zpráva od uživatele Správce"))) << message.toStdString();
     EXPECT_TRUE(message.contains(QStringLiteral("Porada v deset"))) << message.toStdString();
+    EXPECT_TRUE(sqlError.contains(QStringLiteral("\"nic_takoveho\""))) << sqlError.toStdString();
+    EXPECT_FALSE(sqlError.contains(QStringLiteral("&quot;"))) << sqlError.toStdString();
+    EXPECT_EQ(sqlKept, QStringLiteral("SELECT * FROM nic_takoveho"));
+    EXPECT_TRUE(sqlRows.contains(QStringLiteral("41"))) << sqlRows.join(u'|').toStdString();
     EXPECT_TRUE(rightGone);
     if (HasFailure())
         ADD_FAILURE() << "the user's log:\n" << j.LogLines().mid(std::max<qsizetype>(0, j.LogLines().size() - 60)).join(u'\n').toStdString();
