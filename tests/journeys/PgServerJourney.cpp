@@ -7,7 +7,10 @@
 // relace", a message from one reaches the other, and a right the
 // administrator takes away is gone from the running program of the user.
 #include "journeys/Journey.h"
+#include "kernel/app/MapMainForm.h"
 #include "kernel/app/ProgramEntry.h"
+#include "kernel/controls/AniMessageDlg.h"
+#include "kernel/ida/gui/IdaBrowser.h"
 #include "kernel/attributes/BrwSql.h"
 #include "kernel/attributes/SqlWizard.h"
 #include "kernel/users/gui/JustifFrame.h"
@@ -241,11 +244,22 @@ TEST(PgServerJourney, TheAdministratorProvisionsTheServerAddsAUserWhoSetsHisOwnP
 const char* const cPeerFolder = "KARBO_JOURNEY_PEER_FOLDER";
 const char* const cPeerTest = "PgServerJourney.DISABLED_ThePlainUsersProgramBesideTheAdministrators";
 
-// A step this program has reached, for the other one to wait for.
-void Reached(const QString& Folder, const QString& Step)
+// A step this program has reached, for the other one to wait for, with
+// what it saw there.
+void Reached(const QString& Folder, const QString& Step, const QString& Seen = QString())
+{
+    QFile f(Folder + QStringLiteral("/step-") + Step + QStringLiteral(".part"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write(Seen.toUtf8());
+    f.close();
+    f.rename(Folder + QStringLiteral("/step-") + Step);
+}
+
+// What the other program saw at Step; null when it never got there.
+QString SeenAt(const QString& Folder, const QString& Step)
 {
     QFile f(Folder + QStringLiteral("/step-") + Step);
-    f.open(QIODevice::WriteOnly);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
 // Until the other program has reached Step.
@@ -256,15 +270,17 @@ journey::TWait OtherReached(TJourney& J, const QString& Folder, const QString& S
                        [file] { return QFile::exists(file); }, cPeerPatienceMs);
 }
 
-// Clicks the row of Tree whose cell in Column reads Text; false when none does.
-bool ClickTreeRow(TcrTreeView* Tree, int Column, const QString& Text)
+// Clicks the row of Tree whose cell in Column (any, when negative) reads
+// Text; false when none does.
+bool ClickTreeRow(TcrCustomTreeView* Tree, int Column, const QString& Text)
 {
     for (PVirtualNode n = Tree ? Tree->GetFirst() : nullptr; n; n = Tree->GetNext(n))
-        if (Tree->Text(n, Column).trimmed() == Text) {
-            Tree->ScrollIntoView(n);
-            QTest::mouseClick(Tree->viewport(), Qt::LeftButton, {}, Tree->GetDisplayRect(n, Column).center());
-            return true;
-        }
+        for (int c = Column < 0 ? 0 : Column; c < (Column < 0 ? Tree->Header().Columns().Count() : Column + 1); ++c)
+            if (Tree->Text(n, c).trimmed() == Text) {
+                Tree->ScrollIntoView(n);
+                QTest::mouseClick(Tree->viewport(), Qt::LeftButton, {}, Tree->GetDisplayRect(n, c).center());
+                return true;
+            }
     return false;
 }
 
@@ -316,7 +332,6 @@ TEST(PgServerJourney, DISABLED_ThePlainUsersProgramBesideTheAdministrators)
     QString message;
     QString sqlError, sqlKept;
     QStringList sqlRows;
-    bool rightGone = false;
     const int code = j.Run([&](TJourney& J) -> TScript {
         auto loggedIn = LogInAs(J, QStringLiteral("NOVAK"), QString(), QStringLiteral("Novak-Heslo-2026"));
         co_await loggedIn;
@@ -381,20 +396,34 @@ TEST(PgServerJourney, DISABLED_ThePlainUsersProgramBesideTheAdministrators)
             return !item || !item->isVisible() || !item->isEnabled();
         });
         co_await gone;
-        rightGone = true;
-        auto closed = J.CloseProgram();
-        co_await closed;
+        // His program ends by itself at the next step, without the test's
+        // summary: what he saw goes to the administrator's journey first.
+        QStringList problems;
+        const auto check = [&problems](bool Ok, const QString& What) {
+            if (!Ok)
+                problems << What;
+        };
+        check(sessionCells.contains(QStringLiteral("ADMIN")), QStringLiteral("sessions: ") + sessionCells.join(u'|'));
+        // The sender by his name, as the users' information gives it.
+        check(message.contains(QStringLiteral("Zpráva od uživatele Správce")) &&
+                  message.contains(QStringLiteral("Porada v deset")),
+              QStringLiteral("message: ") + message);
+        check(sqlError.contains(QStringLiteral("\"nic_takoveho\"")) && !sqlError.contains(QStringLiteral("&quot;")),
+              QStringLiteral("SQL error: ") + sqlError);
+        check(sqlKept == QStringLiteral("SELECT * FROM nic_takoveho"), QStringLiteral("SQL kept: ") + sqlKept);
+        check(sqlRows.contains(QStringLiteral("41")), QStringLiteral("SQL rows: ") + sqlRows.join(u'|'));
+        Reached(folder, QStringLiteral("peer-right-gone"), problems.join(u'\n'));
+        // The administrator deletes his account while he works: he is told
+        // once, and the program ends.
+        auto told = J.Until(QStringLiteral("the message of the ended session"),
+                            [] { return qobject_cast<TAniDialog*>(QApplication::activeModalWidget()); }, cPeerPatienceMs);
+        QWidget* endBox = co_await told;
+        Reached(folder, QStringLiteral("peer-told"), TJourney::MessageText(endBox));
+        J.Key(endBox, Qt::Key_Return);
+        auto ended = J.UntilTrue(QStringLiteral("the program to end"), [] { return !TJourney::MainWindow(); });
+        co_await ended;
     });
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(sessionCells.contains(QStringLiteral("NOVAK"))) << sessionCells.join(u'|').toStdString();
-    // The sender by his name, as the users' information gives it.
-    EXPECT_TRUE(message.contains(QStringLiteral("Zpráva od uživatele Správce"))) << message.toStdString();
-    EXPECT_TRUE(message.contains(QStringLiteral("Porada v deset"))) << message.toStdString();
-    EXPECT_TRUE(sqlError.contains(QStringLiteral("\"nic_takoveho\""))) << sqlError.toStdString();
-    EXPECT_FALSE(sqlError.contains(QStringLiteral("&quot;"))) << sqlError.toStdString();
-    EXPECT_EQ(sqlKept, QStringLiteral("SELECT * FROM nic_takoveho"));
-    EXPECT_TRUE(sqlRows.contains(QStringLiteral("41"))) << sqlRows.join(u'|').toStdString();
-    EXPECT_TRUE(rightGone);
+    ADD_FAILURE() << "the program went on after the notice that his session ends (" << code << ")";
     if (HasFailure())
         ADD_FAILURE() << "the user's log:\n" << j.LogLines().mid(std::max<qsizetype>(0, j.LogLines().size() - 60)).join(u'\n').toStdString();
 }
@@ -507,6 +536,37 @@ TEST(PgServerJourney, TheAdministratorAndAPlainUserWorkAtOnceInTwoProgramsOnTheS
         co_await adminClosed;
         Reached(folder, QStringLiteral("admin-revoked"));
 
+        // His account deleted while his program runs.
+        auto rightGone = OtherReached(J, folder, QStringLiteral("peer-right-gone"));
+        co_await rightGone;
+        J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Administrace ...")});
+        auto deleteShown = J.Window(QStringLiteral("Administrace systému"));
+        admin = co_await deleteShown;
+        // Back on the users page, which lists everyone once it shows.
+        qobject_cast<TfrmSysAdmin*>(admin)->ChangePage(0);
+        auto* users = admin->findChild<TUsersAdminFrame*>();
+        auto usersListed = J.UntilTrue(QStringLiteral("the users page's list"), [users] {
+            return users->isVisible() && Cells(users).contains(QStringLiteral("NOVAK"));
+        });
+        co_await usersListed;
+        ClickTreeRow(users->brwUsers, -1, QStringLiteral("NOVAK"));
+        auto userRemovable = J.UntilTrue(QStringLiteral("the remove command enabled"),
+                                     [users] { return users->actRemoveUser->isEnabled(); });
+        co_await userRemovable;
+        J.Click(users->tlbTools->widgetForAction(users->actRemoveUser));
+        auto userRemoveAsked = J.Message(QStringLiteral("Chcete odebrat vybraného uživatele?"));
+        QWidget* userRemoveQuestion = co_await userRemoveAsked;
+        J.Click(userRemoveQuestion, QStringLiteral("Ano"));
+        auto deleted = J.UntilTrue(QStringLiteral("the user gone from the list"), [users] {
+            return !QApplication::activeModalWidget() || QApplication::activeModalWidget() == users->window()
+                       ? !Cells(users).contains(QStringLiteral("NOVAK"))
+                       : false;
+        });
+        co_await deleted;
+        J.Key(admin, Qt::Key_Escape);
+        auto adminDone = J.Gone(QStringLiteral("Administrace systému"));
+        co_await adminDone;
+
         auto peerEnded = J.UntilTrue(QStringLiteral("the user's program ended"),
                                      [&peer] { return peer.state() == QProcess::NotRunning; }, cPeerPatienceMs);
         co_await peerEnded;
@@ -525,7 +585,12 @@ TEST(PgServerJourney, TheAdministratorAndAPlainUserWorkAtOnceInTwoProgramsOnTheS
     EXPECT_TRUE(seen.AdminSessions.contains(QStringLiteral("ADMIN"))) << seen.AdminSessions.join(u'|').toStdString();
     EXPECT_FALSE(seen.HoldersAfter.contains(QStringLiteral("Jan Novak")));
     EXPECT_TRUE(seen.PeerEnded);
-    EXPECT_EQ(seen.PeerCode, 0) << "the user's program:\n" << seen.PeerOutput.right(20000).toStdString();
+    EXPECT_EQ(SeenAt(folder, QStringLiteral("peer-right-gone")), QString()) << "the user's program saw otherwise";
+    // His program told him once that it ends, and ended.
+    const QString told = SeenAt(folder, QStringLiteral("peer-told"));
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Aplikace bude vzdáleně ukončena uživatelem "))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("neznámý"))) << told.toStdString();
+    EXPECT_EQ(seen.PeerCode, TMapMainForm::EnforcedEndStatus) << "the user's program:\n" << seen.PeerOutput.right(20000).toStdString();
     if (HasFailure())
         ADD_FAILURE() << "the administrator's log:\n" << j.LogLines().mid(std::max<qsizetype>(0, j.LogLines().size() - 60)).join(u'\n').toStdString();
 }
