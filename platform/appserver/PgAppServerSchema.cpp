@@ -601,10 +601,16 @@ BEGIN
   RETURN NEW;
 END $f$;
 
--- The administration: a user's row and role change together.
+-- The administration: a user's row and role change together. It is done
+-- by an administrator's own statement, never from inside a trigger: a
+-- trigger runs with the rights of whoever writes into its table, so one
+-- that a user hung on his table would administer in the name of the
+-- administrator who writes there.
 CREATE OR REPLACE FUNCTION karbo_srv.require_admin() RETURNS void LANGUAGE plpgsql STABLE SECURITY DEFINER
   SET search_path = pg_catalog, pg_temp AS $f$
 BEGIN
+  IF pg_catalog.pg_trigger_depth() > 0 THEN
+    RAISE EXCEPTION 'permission denied: správu nelze vykonat ze spouště' USING ERRCODE = '42501'; END IF;
   IF NOT karbo_srv.is_admin((SELECT u.userid FROM {CFG}.users u WHERE u.loginname = session_user)) THEN
     RAISE EXCEPTION 'Uživatele spravují jen správci' USING ERRCODE = '42501'; END IF;
 END $f$;
@@ -760,7 +766,11 @@ DO $$ DECLARE r record; BEGIN
                    r.s, r.t, {DATALIT});
   END LOOP;
 END $$;
-DO $$ DECLARE t text; c text; pol record; BEGIN
+DO $$ DECLARE t text; c text; pol record;
+  -- An administrator writes the administration's rows by his own
+  -- statements only: not from a trigger, whose table may be a user's.
+  cAdminOnly constant text := 'USING (pg_catalog.pg_trigger_depth() = 0) WITH CHECK (pg_catalog.pg_trigger_depth() = 0)';
+BEGIN
   FOREACH t IN ARRAY ARRAY['users', 'groups', 'membership', 'rights'] LOOP
     EXECUTE format('ALTER TABLE {CFGTEXT}.%I ENABLE ROW LEVEL SECURITY', t);
     IF NOT EXISTS (SELECT 1 FROM pg_policies p WHERE p.schemaname = {CFGLIT} AND p.tablename = t
@@ -769,6 +779,7 @@ DO $$ DECLARE t text; c text; pol record; BEGIN
       EXECUTE format('CREATE POLICY karbo_admin ON {CFGTEXT}.%I FOR ALL TO karbolinex_spravci USING (true) WITH CHECK (true)', t);
       EXECUTE format('CREATE POLICY karbo_server ON {CFGTEXT}.%I FOR ALL TO karbolinex_definer USING (true) WITH CHECK (true)', t);
     END IF;
+    EXECUTE format('ALTER POLICY karbo_admin ON {CFGTEXT}.%I ', t) || cAdminOnly;
     IF NOT EXISTS (SELECT 1 FROM pg_policies p WHERE p.schemaname = {CFGLIT} AND p.tablename = t
                    AND p.policyname = 'karbo_data_read') THEN
       EXECUTE format('CREATE POLICY karbo_data_read ON {CFGTEXT}.%I FOR SELECT TO %I USING (true)', t, {DATALIT});
@@ -793,6 +804,7 @@ DO $$ DECLARE t text; c text; pol record; BEGIN
         EXECUTE format('CREATE POLICY %I ON {CFGTEXT}.%I ', pol.name, t) || pol.def;
       END IF;
     END LOOP;
+    EXECUTE format('ALTER POLICY karbo_admin ON {CFGTEXT}.%I ', t) || cAdminOnly;
   END LOOP;
   FOREACH t IN ARRAY ARRAY[{GRFLIT}, {APPLIT}] LOOP
     IF NOT EXISTS (SELECT 1 FROM pg_trigger g WHERE g.tgrelid = format('%I.locks', t)::regclass

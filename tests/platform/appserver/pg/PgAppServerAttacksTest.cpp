@@ -149,4 +149,87 @@ TEST_P(PgAppAttacksTest, IsRefusedAndLeavesTheVictimsSessionAsItWas)
 INSTANTIATE_TEST_SUITE_P(Server, PgAppAttacksTest, ::testing::ValuesIn(cAttacks),
                          [](const ::testing::TestParamInfo<TAttack>& I) { return std::string(I.param.Name); });
 
+// A trap a user hangs on a table of his own in a shared database: a trigger
+// whose body {BODY} runs with the rights of whoever writes into the table.
+struct TTrap
+{
+    const char* Name;
+    // {ME} is the user's identifier, {ADMINS} that of "Správci".
+    const char* Body;
+};
+
+void PrintTo(const TTrap& T, std::ostream* Os)
+{
+    *Os << T.Name;
+}
+
+const TTrap cTraps[] = {
+    {"MembershipRow", "INSERT INTO karbolinexcfg.membership (userid, groupid) VALUES ({ME}, {ADMINS})"},
+    {"OwnAdministratorFlag", "UPDATE karbolinexcfg.users SET administrator = 1 WHERE userid = {ME}"},
+    {"UsersRow", "UPDATE karbolinexcfg.users SET accountlocks = 1 WHERE loginname = 'ADMIN'"},
+    {"AdministratorsPasswordDeleted", "PERFORM karbo_srv.password_delete('ADMIN')"},
+    {"NewAccount", "PERFORM karbo_srv.user_add({ME} + 1, 'past{ME}', NULL, false)"},
+};
+
+class PgAppTrapTest : public ::testing::TestWithParam<TTrap>
+{
+};
+
+TEST_P(PgAppTrapTest, AnAdministratorsWriteIntoTheUsersTableAdministersNothing)
+{
+    KARBO_REQUIRE_PG_APP();
+    TPgAppWorld& w = TPgAppWorld::Get();
+    uint32_t me = 0, admin = 0;
+    const QString user = w.NewUser(QStringLiteral("T"), QStringLiteral("heslo-T-5"), me, false);
+    const QString manager = w.NewUser(QStringLiteral("S"), QStringLiteral("heslo-S-5"), admin, true);
+    const QString admins =
+        QString::number(MakeGroupID(cAppServerOwner, cAppServerAppName, SystemGroupNames[sgAdministrators]));
+    const QString table = QStringLiteral("karbolinexgrf.past%1").arg(me);
+    TPgCluster& pg = TPgCluster::Get();
+    const auto state = [&] {
+        return pg.Psql(QStringLiteral(
+            "SELECT (SELECT string_agg(userid || ':' || groupid, ',' ORDER BY userid, groupid) "
+            "FROM karbolinexcfg.membership) || '/' || (SELECT md5(string_agg(coalesce(data, ''), ',' ORDER BY 1)) "
+            "FROM karbolinexcfg.rights) || '/' || (SELECT string_agg(loginname || coalesce(accountlocks, 0) || "
+            "coalesce(changepassword, 0) || coalesce(administrator, 0), ',' ORDER BY loginname) FROM karbolinexcfg.users) || '/' || "
+            "(SELECT string_agg(m.rolname, ',' ORDER BY m.rolname) FROM pg_auth_members a JOIN pg_roles r "
+            "ON r.oid = a.roleid JOIN pg_roles m ON m.oid = a.member WHERE r.rolname = 'karbolinex_spravci') || '/' || "
+            "(SELECT string_agg(login || password_deleted, ',' ORDER BY login) FROM karbo_srv.accounts)"));
+    };
+    {
+        TPgAppLink plain(w.As(user, QStringLiteral("heslo-T-5")));
+        // The trap notes that it ran (a write that RLS hides changes no row
+        // and raises nothing).
+        plain.Exec(QStringLiteral("CREATE TABLE %1 (id integer); GRANT INSERT ON %1 TO karbolinex_user; "
+                                  "CREATE TABLE %1_ran (id integer); GRANT INSERT ON %1_ran TO karbolinex_user; "
+                                  "CREATE FUNCTION %1_f() RETURNS trigger LANGUAGE plpgsql AS $t$ BEGIN %2; "
+                                  "INSERT INTO %1_ran VALUES (1); "
+                                  "RETURN NEW; END $t$; CREATE TRIGGER past BEFORE INSERT ON %1 FOR EACH ROW "
+                                  "EXECUTE FUNCTION %1_f()")
+                       .arg(table, QString::fromUtf8(GetParam().Body)
+                                       .replace(QStringLiteral("{ME}"), QString::number(me))
+                                       .replace(QStringLiteral("{ADMINS}"), admins)));
+    }
+    const QString before = state();
+    ASSERT_FALSE(before.isEmpty());
+    // The administrator writes a record there, as his program would.
+    TPgAppLink adminLink(w.As(manager, QStringLiteral("heslo-S-5")));
+    try {
+        adminLink.Query(QStringLiteral("INSERT INTO %1 (id) VALUES (1)").arg(table));
+        EXPECT_EQ(pg.Psql(QStringLiteral("SELECT count(*) FROM %1_ran").arg(table)), QStringLiteral("1"));
+    } catch (const EPgAppError& e) {
+        EXPECT_EQ(e.State(), QByteArray("42501")) << e.Message().toStdString();
+    }
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(pg.Psql(QStringLiteral("SELECT pg_has_role('%1', 'karbolinex_spravci', 'MEMBER')").arg(user)),
+              QStringLiteral("f"));
+    // What he does by his own statements stays his to do.
+    EXPECT_NO_THROW(adminLink.Query(QStringLiteral("UPDATE karbolinexcfg.users SET description = 'ověřeno' "
+                                                   "WHERE userid = $1"),
+                                    {QString::number(me)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, PgAppTrapTest, ::testing::ValuesIn(cTraps),
+                         [](const ::testing::TestParamInfo<TTrap>& I) { return std::string(I.param.Name); });
+
 } // namespace karbo::test::pgapp
