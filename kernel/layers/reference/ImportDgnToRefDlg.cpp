@@ -550,5 +550,5 @@ bool TfrmImportDgnToRef::SaveOptions(int PageIndex, bool GoForward)
 
 void TfrmImportDgnToRef::Register()
 {
-    RegisterWizard<TfrmImportDgnToRef>(ClassName);
+    RegisterWizard<TfrmImportDgnToRef>(ClassName, "Dgn");
 }
