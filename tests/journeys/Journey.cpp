@@ -804,6 +804,16 @@ TScript TJourney::CloseProgram()
     co_await mainClosed;
 }
 
+TScript EndThroughTheMenu(TJourney& J)
+{
+    J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Konec")});
+    auto questionShown = J.Message(QStringLiteral("Ukončit program?"));
+    QWidget* question = co_await questionShown;
+    J.Click(question, QStringLiteral("Ano"));
+    auto ended = J.UntilTrue(QStringLiteral("the program to end"), [] { return !TJourney::MainWindow(); });
+    co_await ended;
+}
+
 TMultiProgressDlg* EndedProgressWindow()
 {
     for (QWidget* w : QApplication::topLevelWidgets())

@@ -257,6 +257,9 @@ private:
     QString FLogFile;
 };
 
+// Ends the program through "Systém → Konec", confirmed, as a person does.
+TScript EndThroughTheMenu(TJourney& J);
+
 // The progress window whose run has ended and whose messages wait to be
 // read (its "Zavřít" shown); none while a run goes on.
 TMultiProgressDlg* EndedProgressWindow();
