@@ -267,6 +267,9 @@ TEST(DocumentSiteJourney, APickedObjectsDocumentationOpensInTheLinkBrowser)
         co_await mapWindowUp;
         auto file = CreateGraphicFile(J, QStringLiteral("DOKUMENTY"));
         co_await file;
+        // The node is made where the file is drawn, and so stays in view.
+        auto zoomed = ZoomInAt(J, TJourney::ActiveMapWindow()->GetProjection()->Center(), 10000);
+        co_await zoomed;
         auto selecting = ChooseSelectionMode(J);
         co_await selecting;
 

@@ -976,4 +976,22 @@ TScript ChooseSelectionMode(TJourney& J)
     co_await selecting;
 }
 
+TScript ZoomInAt(TJourney& J, TMapCoordF Centre, double Scale)
+{
+    J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Zvětšit/zmenšit výřez")});
+    auto zoomMode = J.UntilTrue(QStringLiteral("the zoom mode"), [] {
+        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+        return omd && omd->ActiveMode() == omZoom;
+    });
+    co_await zoomMode;
+    TMapWindow* window = TJourney::ActiveMapWindow();
+    for (int i = 0; i < 40 && window && window->GetProjection()->Scale() > Scale; ++i) {
+        const double before = window->GetProjection()->Scale();
+        J.MapClick(Centre);
+        auto zoomed = J.UntilTrue(QStringLiteral("the map zoomed in"),
+                                  [window, before] { return window->GetProjection()->Scale() < before * 0.99; }, 5000);
+        co_await zoomed;
+    }
+}
+
 } // namespace journey

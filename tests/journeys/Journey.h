@@ -283,6 +283,10 @@ TScript AddLevelByHand(TJourney& J, uint16_t Number, QString Name);
 // Chooses the selection mode, from which the imports write, and waits until
 // it runs.
 TScript ChooseSelectionMode(TJourney& J);
+// Zooms the active map window in with the zoom mode's clicks at Centre until
+// its scale is Scale or finer (a graphic file is drawn from 1 : 20 000 on).
+// The zoom mode is left running.
+TScript ZoomInAt(TJourney& J, TMapCoordF Centre, double Scale);
 // Draws one object of the active level as a person does: "Objekt → Tvorba
 // objektu", a click at each of Points, "Režimy → Ukončit režim"; then the
 // record dialog (its title noted in Seen, Look given it first) gets Typed

@@ -74,6 +74,12 @@ double TProgressStack::Percent() const
         percent += double(level.Value) / level.Count * weight;
         weight /= level.Count;
     }
+    // A run shows 100 % when all of it is done, not when an inner part is
+    // (an export's read before its files are closed).
+    if (percent > 99)
+        for (const TProgressLevel& level : FStack)
+            if (level.Count >= 1 && level.Value < level.Count)
+                return 99;
     return percent;
 }
 

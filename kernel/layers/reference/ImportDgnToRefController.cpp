@@ -135,6 +135,8 @@ void TImportDgnToRefController::release()
     FExternal.reset();
     FNumbers.reset();
     FDestFile.reset();
+    // Not committed: what the run created goes with the rest.
+    FDestMaking.reset();
 }
 
 void TImportDgnToRefController::Import()
@@ -146,17 +148,18 @@ void TImportDgnToRefController::Import()
     FRefusedTables.clear();
     FWarned.clear();
     FLastResult = lrError;
-    TIdaError error;
-    DestFile(error, FDestFile);
-    if (!FDestFile) {
-        MessageOpenTableError(DestDatabaseName(), FDestTableName, error);
-        return;
-    }
     struct TRelease
     {
         TImportDgnToRefController& C;
         ~TRelease() { C.release(); }
     } releaseFiles{*this};
+    TIdaError error;
+    FDestMaking = RefImportDestMaking();
+    DestFile(error, FDestFile);
+    if (!FDestFile) {
+        MessageOpenTableError(DestDatabaseName(), FDestTableName, error);
+        return;
+    }
 
     const QString database = FDestFile->GetDatabaseName();
     const QString table = FDestFile->GetTableName();
@@ -191,6 +194,8 @@ void TImportDgnToRefController::Import()
             try {
                 const TReadResult result = importRun();
                 run.Finish(result);
+                if (result != lrError)
+                    RefImportDestCommit(*FDestMaking, FDestTableName);
                 FLastResult = result;
                 if (result != lrError)
                     ProgressInfo(QStringLiteral("Import ") +

@@ -26,6 +26,7 @@
 #include "kernel/exchange/dgn/DgnReader.h"
 #include "kernel/exchange/dgn/DgnSettings.h"
 #include "kernel/grffiles/GrfFile.h"
+#include "kernel/ida/IdaWriteTransaction.h"
 #include "kernel/objects/GrfDrawCfg.h"
 
 #include <QMap>
@@ -210,6 +211,8 @@ private:
     TDgnLevelLinks FLevelLinks;
     TByteSet FSelectedLevels;
     tSetOfDgnKind FSelectedKinds;
+    // The transaction the run's destination files are opened (perhaps made) in.
+    std::unique_ptr<TWriteTransaction> FDestMaking;
     IGrfFilePtr FDestFile;
     int FDestCount = 0;
     TDateTime FDestTime = 0;

@@ -165,7 +165,7 @@ bool TImportGrfToRefController::openRunFiles()
             return false;
         }
     }
-    FDestMaking = std::make_unique<TWriteTransaction>(RefImportDestDatabase());
+    FDestMaking = RefImportDestMaking();
     DestFile(error, FDestFile);
     if (!FDestFile) {
         MessageOpenTableError(DestDatabaseName(), FDestTableName, error);
@@ -308,18 +308,13 @@ void TImportGrfToRefController::Import()
             }
         }
         run.Finish(result);
+        if (result != lrError)
+            RefImportDestCommit(*FDestMaking, FDestTableName);
         FLastResult = result;
     } catch (const std::exception& e) {
         FLastResult = lrError;
         FDestCount = 0;
         MessageError(ExceptionText(e));
-        return;
-    }
-    if (FLastResult != lrError && FDestMaking->Started() && !FDestMaking->Commit()) {
-        FLastResult = lrError;
-        FDestCount = 0;
-        MessageErrorFmt(TImportRun::MsgCommitFailed,
-                        {DestDatabaseName(), FDestTableName, RefImportDestDatabase()->GetLastErrorText()});
         return;
     }
     const QString count = FloatToStrGrouped(0, false, FDestCount);

@@ -293,6 +293,43 @@ TEST_F(ImportDgnToRef, AnInterruptedOrDamagedPrereadKeepsNothing)
 
 // ---- the objects ----
 
+// The reference file is made inside the run: a run that breaks half way (or
+// is killed) leaves no new, empty file behind, and one that was there keeps
+// what it held.
+TEST_F(ImportDgnToRef, ARunThatBreaksHalfWayLeavesNoNewFileAndTheNextRunMakesIt)
+{
+    const QString drawing = Drawing(Standard.Data);
+    {
+        const auto c = Controller(drawing);
+        ASSERT_TRUE(c->Preread());
+        c->SetLevelLinks({{5, 20, u("Silnice")}, {7, 30, u("Budovy")}});
+        Answer = false;
+        const TProgressPresenterScope scope(std::make_shared<karbo::test::TFailingLines>(3));
+        c->Import();
+        EXPECT_EQ(c->LastResult(), lrError);
+        EXPECT_EQ(c->DestCount(), 0);
+    }
+    EXPECT_FALSE(Store->Ida->TableExists(u("Local"), Db, u("mapa"))) << Said();
+    const auto c = Controller(drawing);
+    ASSERT_TRUE(c->Preread());
+    c->SetLevelLinks({{5, 20, u("Silnice")}, {7, 30, u("Budovy")}});
+    Answer = false;
+    c->Import();
+    ASSERT_EQ(c->LastResult(), lrOK) << Said();
+    EXPECT_EQ(Objects().size(), 6);
+    const int kept = int(Objects().size());
+    {
+        const auto again = Controller(drawing);
+        ASSERT_TRUE(again->Preread());
+        again->SetLevelLinks({{5, 20, u("Silnice")}, {7, 30, u("Budovy")}});
+        again->SetClearDestFile(true);
+        const TProgressPresenterScope scope(std::make_shared<karbo::test::TFailingLines>(3));
+        again->Import();
+        EXPECT_EQ(again->LastResult(), lrError);
+    }
+    EXPECT_EQ(int(Objects().size()), kept);
+}
+
 TEST_F(ImportDgnToRef, ObjectsLandOnTheLinkedLevelsNumberedAndStampedAndTheLevelTableIsMerged)
 {
     MakeFile(u("mapa"), {{20, u("Staré jméno")}, {1, u("Jiná")}});

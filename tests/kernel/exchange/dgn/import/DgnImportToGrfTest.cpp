@@ -8,6 +8,8 @@
 #include "DgnImportWorld.h"
 
 #include "kernel/definitions/ObjPointDef.h"
+#include "kernel/exchange/dgn/import/DgnPreread.h"
+#include "kernel/objects/ObjArea.h"
 #include "kernel/objects/ObjPoint.h"
 
 #include <ostream>
@@ -382,16 +384,29 @@ TEST_F(DgnImport, GdalDrawingArrivesAtItsNationalGridPositions)
     c->SetTestWorkingRect(false);
     ASSERT_TRUE(c->Preread());
     EXPECT_EQ(c->GetCoordKind(), ckNegative);
+    // The point that GDAL left on its default level 0 is named in the
+    // pre-read's list and stays out.
+    EXPECT_EQ(Warnings(), QStringList{u("<icon=491> ") + DgnLevel0Note(1)}) << Warnings().join(u("\n")).toStdString();
+    Progress->Lines.clear();
     c->Import();
     ASSERT_EQ(c->LastResult(), lrOK) << Progress->Lines.join(u("\n")).toStdString();
     EXPECT_TRUE(Warnings().isEmpty()) << Warnings().join(u("\n")).toStdString();
-    // The chain, the short line, the polygon with its hole (a group of its
-    // shapes) and the label; the point, a line of no length, is no line.
+    // The point (GDAL's line of no length), the chain, the short line, the
+    // polygon as an area that keeps its hole, and the label.
     QStringList kinds;
     for (const IGrfObjectPtr& o : Imported())
         kinds << QString::number(o->GetKind());
-    EXPECT_EQ(kinds, (QStringList{u("2"), u("2"), u("4"), u("8")}));
-    EXPECT_EQ(c->DestCount(), 4) << kinds.join(u(",")).toStdString() << Progress->Lines.join(u("\n")).toStdString();
+    EXPECT_EQ(kinds, (QStringList{u("1"), u("2"), u("2"), u("3"), u("4")}));
+    EXPECT_EQ(c->DestCount(), 5) << kinds.join(u(",")).toStdString() << Progress->Lines.join(u("\n")).toStdString();
+    for (const IGrfObjectPtr& o : Imported()) {
+        if (const auto area = std::dynamic_pointer_cast<IObjArea>(o)) {
+            EXPECT_EQ(area->GetElementCount(), 2) << "the outline and the hole";
+        }
+        if (const auto point = std::dynamic_pointer_cast<IObjPoint>(o)) {
+            EXPECT_NEAR(point->GetOrigin().Y, 749300.0, 0.001);
+            EXPECT_NEAR(point->GetOrigin().X, 1049300.0, 0.001);
+        }
+    }
     bool longLine = false;
     for (const IGrfObjectPtr& o : Imported()) {
         const TMapRectF r = o->Rect(0);
