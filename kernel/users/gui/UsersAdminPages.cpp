@@ -156,4 +156,18 @@ QString SafeFileName(const QString& Name)
     return name;
 }
 
+QString SystemLoginHint()
+{
+    return QStringLiteral("Účet se přihlašuje účtem operačního systému, což program neumí: přihlásit se nemůže, "
+                          "dokud mu administrátor nezruší „Přihlásit pomocí účtu operačního systému“ a nevymaže heslo.");
+}
+
+QString ImportedLoginNotice(int Count)
+{
+    return QStringLiteral("Importovaní uživatelé (%1) se přihlašují účtem operačního systému, což program neumí: "
+                          "přihlásit se nemohou, dokud jim administrátor v údajích uživatele nezruší „Přihlásit "
+                          "pomocí účtu operačního systému“ a nevymaže heslo („Vymazat heslo“).")
+        .arg(Count);
+}
+
 } // namespace usersadmin
