@@ -258,6 +258,16 @@ TEST_F(ImportFromAD, OkCreatesTheCheckedUsersWithoutAnyUsablePassword)
     EXPECT_FALSE(ServerLogin(QStringLiteral("svoboda"), QString(), QStringLiteral("Převzaté heslo 12"), change));
     EXPECT_FALSE(ServerLogin(QStringLiteral("svoboda"), QStringLiteral("cokoli"), QString(), change));
     EXPECT_TRUE(Stored(cUsersTable, id, QStringLiteral("HPassword")).toString().isEmpty());
+
+    // The way the import's notice gives: the operating-system login taken
+    // off in his record, "Vymazat heslo", and he logs in with a password of
+    // his own.
+    svoboda.Common.Properties.SystemLogin = false;
+    ASSERT_TRUE(Sys->UsersFile()->RecordWrite(svoboda));
+    EXPECT_FALSE(ServerLogin(QStringLiteral("svoboda"), QString(), QStringLiteral("Vlastní heslo 12"), change));
+    ASSERT_TRUE(Sys->UsersFile()->PasswordReset(id));
+    EXPECT_TRUE(ServerLogin(QStringLiteral("svoboda"), QString(), QStringLiteral("Vlastní heslo 12"), change));
+    EXPECT_TRUE(ServerLogin(QStringLiteral("svoboda"), QStringLiteral("Vlastní heslo 12"), QString(), change));
 }
 
 TEST_F(ImportFromAD, ARightSetThatCannotBeWrittenLeavesNeitherTheUserNorTheSet)
