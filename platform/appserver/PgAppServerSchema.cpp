@@ -15,6 +15,7 @@
 #include "kernel/server/LockFile.h"
 #include "kernel/forms/cfgdb/MapCfgFile.h"
 #include "kernel/forms/templates/TemplateFile.h"
+#include "kernel/users/UsersInfoFile.h"
 #include "kernel/users/UsersTables.h"
 #include "platform/appserver/AppServerWorkingRect.h"
 #include "platform/appserver/PgAppLink.h"
@@ -964,6 +965,10 @@ bool PgAppServerProvision(const TPgAppSetup& Setup, const TAdminPasswordNotifier
                                          TMapCfgFile::TableRecordSize, cAppServerOwner, cAppServerAppName)},
                     {TTemplateFile::PrivateTableName, TTemplateFile::Fields(), TTemplateFile::Indices(),
                      TTemplateFile::TableInfo()},
+                    // The users' information, which the administration
+                    // writes: made before the grants, which give it to them.
+                    {cUsersInfoTable, UsersInfoFields(), UsersInfoIndices(),
+                     UsersInfoTableInfo(cAppServerOwner, cAppServerAppName)},
                 };
                 for (const auto& t : own) {
                     const IidaTablePtr table = ida.TableOpen(sc.Name, cAppServerCfgDb, t.Name, QString(), t.Fields,

@@ -41,6 +41,7 @@
 namespace accountadministrationjourney {
 
 using journey::Cells;
+using journey::StatusUser;
 using journey::TJourney;
 using journey::TScript;
 
@@ -158,18 +159,6 @@ TScript LookAtEveryPage(TJourney& J, QWidget* Dialog, QSize Screen, QStringList&
     }
     auto back = J.Pause(50);
     co_await back;
-}
-
-// The status bar's panel that names the active user, as it reads.
-QString StatusUser()
-{
-    TMapMainForm* main = TJourney::MainWindow();
-    if (!main)
-        return {};
-    for (QLabel* l : main->findChildren<QLabel*>())
-        if (l->toolTip() == QStringLiteral("Jméno aktivního uživatele") && l->isVisible())
-            return l->text().trimmed();
-    return {};
 }
 
 // Clicks the row of View that has a cell reading Text; false when none does.

@@ -186,6 +186,15 @@ TEST(PgAppInstallTest, SetupNamesTheAdministratorTheSystemGroupsTheServerAndTheO
     expected << QStringLiteral("2|%1|%2|%1").arg(server, cAppServerAppName)
              << QStringLiteral("3|%1|%2|%3").arg(cAppServerOwner).arg(cAppServerAppName, server);
     EXPECT_EQ(info(), expected.join(u'\n'));
+    // The administrators write the records of new users there; the others
+    // read them.
+    EXPECT_EQ(TPgCluster::Get().Psql(QStringLiteral("SELECT has_table_privilege('karbolinex_spravci', '%1.usersinfo', "
+                                                    "'INSERT, UPDATE'), has_table_privilege('karbolinex_user', "
+                                                    "'%1.usersinfo', 'SELECT'), has_table_privilege('karbolinex_user', "
+                                                    "'%1.usersinfo', 'INSERT')")
+                                         .arg(cfg),
+                                     db),
+              QStringLiteral("t|t|f"));
     // A second run keeps them as they are, with what the administration
     // wrote since.
     TPgCluster::Get().Psql(
