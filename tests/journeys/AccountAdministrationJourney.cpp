@@ -249,7 +249,7 @@ TScript GiveRight(TJourney& J, QWidget* Window, TcrPageControl* Pages, QStringLi
 }
 
 // "Systém → Administrace ...", once its users page lists the administrator
-// or the user (the list opens at the user last chosen).
+// (also when the list opens at a user after him).
 TScript OpenAdministration(TJourney& J, TfrmSysAdmin*& Admin)
 {
     J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Administrace ...")});
@@ -258,7 +258,7 @@ TScript OpenAdministration(TJourney& J, TfrmSysAdmin*& Admin)
     auto usersListed = J.UntilTrue(QStringLiteral("the users page's list"), [admin] {
         auto* users = admin->findChild<TUsersAdminFrame*>();
         const QStringList cells = users ? Cells(users->brwUsers) : QStringList();
-        return cells.contains(QStringLiteral("ADMIN")) || cells.contains(cLogin);
+        return cells.contains(QStringLiteral("ADMIN"));
     });
     co_await usersListed;
     Admin = qobject_cast<TfrmSysAdmin*>(admin);
