@@ -21,7 +21,12 @@
 #include "kernel/users/gui/SysAdminDlg.h"
 #include "kernel/users/gui/UserDlg.h"
 #include "kernel/users/gui/UsersAdminFrame.h"
+#include "kernel/users/gui/UsersAdminPages.h"
+#include "kernel/forms/ProgressDlg.h"
+#include "kernel/users/gui/ImportFromAD.h"
 #include "platform/appserver/AccountRules.h"
+#include "support/SlapdServer.h"
+#include "tests/kernel/users/DirectoryFixture.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -32,6 +37,8 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 #include <QToolBar>
 #include <QTreeView>
 #include <algorithm>
@@ -42,6 +49,8 @@ namespace accountadministrationjourney {
 
 using journey::Cells;
 using journey::StatusUser;
+using karbo::test::LdapClientEnvironment;
+using karbo::test::SlapdServer;
 using journey::TJourney;
 using journey::TScript;
 
@@ -262,6 +271,14 @@ TScript OpenAdministration(TJourney& J, TfrmSysAdmin*& Admin)
     });
     co_await usersListed;
     Admin = qobject_cast<TfrmSysAdmin*>(admin);
+}
+
+// "Zavřít" of the administration, once it has gone.
+TScript CloseAdministration(TJourney& J, TfrmSysAdmin* Admin)
+{
+    J.Click(Admin, QStringLiteral("sbtClose"));
+    auto adminGone = J.Gone(QStringLiteral("Administrace systému"));
+    co_await adminGone;
 }
 
 // Shows the administration's page of the frame class F.
@@ -488,9 +505,8 @@ TEST(AccountAdministrationJourney, AnAdministratorLocksAndUnlocksAUserWithRights
         // The lock.
         auto locked = SetLock(J, admin, small, true, seen.Narrow);
         co_await locked;
-        J.Click(admin, QStringLiteral("sbtClose"));
-        auto adminGone = J.Gone(QStringLiteral("Administrace systému"));
-        co_await adminGone;
+        auto adminClosed = CloseAdministration(J, admin);
+        co_await adminClosed;
 
         auto logRead = ReadUsersLog(J, seen.LogCells);
         co_await logRead;
@@ -567,9 +583,8 @@ TEST(AccountAdministrationJourney, AnAdministratorLocksAndUnlocksAUserWithRights
         co_await rightsLooked;
         auto unlocked = SetLock(J, admin, large, false, seen.Narrow);
         co_await unlocked;
-        J.Click(admin, QStringLiteral("sbtClose"));
-        auto adminGone = J.Gone(QStringLiteral("Administrace systému"));
-        co_await adminGone;
+        auto adminClosed = CloseAdministration(J, admin);
+        co_await adminClosed;
         auto closed = J.CloseProgram();
         co_await closed;
     });
@@ -605,6 +620,128 @@ TEST(AccountAdministrationJourney, AnAdministratorLocksAndUnlocksAUserWithRights
     EXPECT_TRUE(seen.UserHasLog) << "the right given in the tree";
     for (const QString& c : seen.UserLogCells)
         EXPECT_FALSE(c.startsWith(QStringLiteral("neznámý"))) << c.toStdString();
+    EXPECT_TRUE(seen.Narrow.isEmpty()) << seen.Narrow.join(u'\n').toStdString();
+}
+
+// "Import uživatelů" → "ze služby Active Directory ..." of the users page:
+// the import's dialog once its list is filled.
+TScript OpenDirectoryImport(TJourney& J, TUsersAdminFrame* Users, TfrmImportFromActiveDirectory*& Import)
+{
+    J.Click(Users->findChild<QToolButton*>(QStringLiteral("tbtImportUsers")));
+    auto menuShown = J.UntilTrue(QStringLiteral("the import menu"), [Users] { return Users->mnuImportUsers->isVisible(); });
+    co_await menuShown;
+    // The click runs after the script suspends: the item opens a modal
+    // dialog of its own.
+    QTimer::singleShot(0, Users->mnuImportUsers, [menu = Users->mnuImportUsers, item = Users->actImportFromActiveDirectory] {
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    });
+    auto shown = J.Until(QStringLiteral("the directory's accounts"), []() -> QWidget* {
+        auto* d = qobject_cast<TfrmImportFromActiveDirectory*>(TJourney::ShownWindow(QStringLiteral("Active Directory")));
+        return d && d->trvUsers->RootNode()->ChildCount() > 0 ? d : nullptr;
+    });
+    Import = qobject_cast<TfrmImportFromActiveDirectory*>(co_await shown);
+}
+
+// The accounts of the import's list with "+" for a ticked one, in order.
+QStringList Ticked(TfrmImportFromActiveDirectory* Import)
+{
+    QStringList out;
+    for (const auto& n : Import->trvUsers->RootNode()->Children)
+        out << Import->Account(n.get())->LoginName() + (n->CheckState == csCheckedNormal ? u"+" : u"");
+    return out;
+}
+
+struct TDirectorySeen
+{
+    QString Header;
+    QStringList Before;
+    QStringList AfterSpace;
+    QStringList Report;
+    QString Hint;
+    QString AdminHint;
+    QStringList Narrow;
+};
+
+TEST(AccountAdministrationJourney, AnAdministratorImportsAccountsOfTheDirectoryAndLearnsTheyCannotLogInYet)
+{
+    SlapdServer directory(karbo::test::DirectoryLdif());
+    ASSERT_TRUE(directory.Started()) << directory.Error().toStdString();
+    LdapClientEnvironment env(directory.PlainUri(), QLatin1String(SlapdServer::Base), directory.CaFile());
+    TJourney j;
+    TDirectorySeen seen;
+    const QSize small(1024, 768), large(1600, 1000);
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        auto loggedIn = J.LogIn(TJourney::FirstPassword, cAdminPassword);
+        co_await loggedIn;
+        TJourney::MainWindow()->resize(small);
+        TfrmSysAdmin* admin = nullptr;
+        auto adminOpen = OpenAdministration(J, admin);
+        co_await adminOpen;
+        auto* users = ShowPage<TUsersAdminFrame>(admin);
+
+        // Looked at on the smaller screen and left with "Návrat".
+        TfrmImportFromActiveDirectory* import = nullptr;
+        auto firstOpen = OpenDirectoryImport(J, users, import);
+        co_await firstOpen;
+        auto looked = LookAtEveryPage(J, import, small, seen.Narrow);
+        co_await looked;
+        J.Click(import->sbtCancel);
+        auto cancelled = J.Gone(QStringLiteral("Active Directory"));
+        co_await cancelled;
+
+        // On the larger screen: the header, the boxes, the space bar.
+        auto secondOpen = OpenDirectoryImport(J, users, import);
+        co_await secondOpen;
+        auto lookedLarge = LookAtEveryPage(J, import, large, seen.Narrow);
+        co_await lookedLarge;
+        seen.Header = import->trvUsers->header()->isVisible()
+                          ? import->trvUsers->model()->headerData(0, Qt::Horizontal).toString()
+                          : QString();
+        seen.Before = Ticked(import);
+        // "batch" is the operator's account: a click on its row and the
+        // space bar leave it out.
+        TcrTreeView* tree = import->trvUsers;
+        for (const auto& n : tree->RootNode()->Children)
+            if (import->Account(n.get())->LoginName() == QStringLiteral("batch"))
+                QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->GetDisplayRect(n.get(), 1).center());
+        J.Key(tree, Qt::Key_Space);
+        auto unticked = J.UntilTrue(QStringLiteral("„batch“ left out"),
+                                    [import] { return Ticked(import).contains(QStringLiteral("batch")); });
+        co_await unticked;
+        seen.AfterSpace = Ticked(import);
+        J.Click(import->sbtStart);
+        auto ended = J.UntilTrue(QStringLiteral("the import's report"), [] { return journey::EndedProgressWindow() != nullptr; });
+        co_await ended;
+        if (TMultiProgressDlg* progress = journey::EndedProgressWindow()) {
+            for (int i = 0; i < progress->MessageCount(); ++i)
+                seen.Report << progress->MessageText(i);
+            J.Click(progress->sbtClose);
+        }
+        auto listed = J.UntilTrue(QStringLiteral("the imported accounts in the users' list"),
+                                  [users] { return Cells(users->brwUsers).contains(QStringLiteral("svoboda")); });
+        co_await listed;
+        // The hint a person reads over each account's row.
+        const QAbstractItemModel* model = users->brwUsers->model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            for (int c = 0; c < model->columnCount(); ++c) {
+                const QString cell = model->index(r, c).data().toString().trimmed();
+                if (cell == QStringLiteral("svoboda"))
+                    seen.Hint = model->index(r, c).data(Qt::ToolTipRole).toString();
+                if (cell == QStringLiteral("ADMIN"))
+                    seen.AdminHint = model->index(r, c).data(Qt::ToolTipRole).toString();
+            }
+        auto adminClosed = CloseAdministration(J, admin);
+        co_await adminClosed;
+        auto closed = J.CloseProgram();
+        co_await closed;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(seen.Header, QStringLiteral("Přihlašovací jméno"));
+    EXPECT_EQ(seen.Before, (QStringList{"a*+", "ab+", "batch+", "novak+", "svoboda+"}));
+    EXPECT_EQ(seen.AfterSpace, (QStringList{"a*+", "ab+", "batch", "novak+", "svoboda+"}));
+    EXPECT_TRUE(seen.Report.join(u'|').contains(QStringLiteral("Importovaní uživatelé (4)"))) << seen.Report.join(u'|').toStdString();
+    EXPECT_EQ(seen.Hint, usersadmin::SystemLoginHint());
+    EXPECT_FALSE(seen.AdminHint.contains(usersadmin::SystemLoginHint()));
     EXPECT_TRUE(seen.Narrow.isEmpty()) << seen.Narrow.join(u'\n').toStdString();
 }
 
