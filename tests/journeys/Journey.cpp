@@ -23,6 +23,7 @@
 #include "kernel/base/MapWindowsIntf.h"
 #include "kernel/base/MapProjectionIntf.h"
 
+#include <QLabel>
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <csignal>
@@ -874,6 +875,17 @@ QStringList Cells(QWidget* Window)
             for (int c = 0; c < tree->Header().Columns().Count(); ++c)
                 cells << tree->Text(n, c).trimmed();
     return cells;
+}
+
+QString StatusUser()
+{
+    TMapMainForm* main = TJourney::MainWindow();
+    if (!main)
+        return {};
+    for (QLabel* l : main->findChildren<QLabel*>())
+        if (l->toolTip() == QStringLiteral("Jméno aktivního uživatele") && l->isVisible())
+            return l->text().trimmed();
+    return {};
 }
 
 void ClickTreePath(TcrTreeView* tree, const QStringList& Path, int Column)

@@ -277,6 +277,9 @@ void ClickActivePath(QStringList Path);
 void ClickTreePath(TcrTreeView* Tree, const QStringList& Path, int Column);
 // The texts of every cell of the lists and trees in Window, as a person reads them.
 QStringList Cells(QWidget* Window);
+// The main window's status-bar panel that names the active user, as it
+// reads; empty while it is not shown.
+QString StatusUser();
 // The application's own levels permit no import: a file of one's own gets
 // a level of its own in "Nástroje → Aktivní soubor → Grafické vrstvy ...",
 // as a person adds it: "Přidat vrstvu" with Number and the last part of
