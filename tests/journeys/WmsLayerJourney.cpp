@@ -7,6 +7,7 @@
 // the identification window.
 #include "journeys/Journey.h"
 #include "journeys/LayerDisplayRows.h"
+#include "journeys/WmsJourneySupport.h"
 #include "kernel/layers/wms/WmsTestServer.h"
 
 #include "kernel/app/MapMainForm.h"
@@ -33,14 +34,8 @@ using journey::MapPixelIs;
 using journey::TJourney;
 using journey::TreeRow;
 using journey::TScript;
+using journey::WmsLayerCfg;
 using namespace wmstestserver;
-
-TLayerWmsCfgPtr LayerCfg()
-{
-    const auto layers = Map ? Map->GetLayers() : nullptr;
-    const auto layer = layers ? layers->GetLayer(ltWms) : nullptr;
-    return layer ? std::dynamic_pointer_cast<TLayerWmsCfg>(layer->Cfg()) : nullptr;
-}
 
 // How long the test's service takes to draw a picture: at once, and longer
 // than the connect time-out as real orthophoto services do.
@@ -77,49 +72,16 @@ TEST_P(WmsLayerJourney, AServiceIsConnectedInTheDialogDrawnInTheMapWindowAndIden
         s.Features = {{centre, QColor(Qt::red), 40 * view->OnePixelSize()}};
         s.MapDelayMs = GetParam().MapDelayMs;
         server.Services[QStringLiteral("orto")] = s;
-        layerThere = LayerCfg() != nullptr;
-        // The machine's own proxy is none of the test's business.
-        if (const TLayerWmsCfgPtr cfg = LayerCfg())
-            cfg->SetProxyConnectionType(pctNone);
+        layerThere = WmsLayerCfg() != nullptr;
         redBefore = MapPixelIs(centre, Qt::red);
         commandThere = TJourney::MenuItem({QStringLiteral("Nástroje"), QStringLiteral("WMS ...")}) != nullptr;
 
-        J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("WMS ...")});
-        auto shown = J.Window(QStringLiteral("WMS"));
-        QWidget* dialog = co_await shown;
-        J.Click(dialog, QStringLiteral("sbtAdd"));
-        auto entry = J.Window(QStringLiteral("Nová WMS"));
-        QWidget* entryDialog = co_await entry;
-        const QList<QLineEdit*> edits = entryDialog->findChildren<QLineEdit*>();
-        if (!edits.isEmpty())
-            QTimer::singleShot(0, qApp, [edit = edits.first(), url = server.Url(QStringLiteral("orto"))] {
-                edit->setText(url + QStringLiteral("?map=orto.map"));
-            });
-        auto typed = J.Pause(50);
-        co_await typed;
-        J.Click(entryDialog, QStringLiteral("OK"));
-        auto connected = J.UntilTrue(QStringLiteral("the connected service in the dialog"), [dialog] {
-            auto* d = dynamic_cast<TfrmWmsConfig*>(dialog);
-            return d && !d->ServiceNodes().isEmpty();
-        });
+        auto connected = journey::ConnectWmsService(J, server.Url(QStringLiteral("orto")) + QStringLiteral("?map=orto.map"),
+                                                    caption);
         co_await connected;
-        if (auto* d = dynamic_cast<TfrmWmsConfig*>(dialog))
-            caption = d->trvServices->Text(d->ServiceNodes().first(), TfrmWmsConfig::colCaption);
-        J.Click(dialog, QStringLiteral("sbtOK"));
-        auto gone = J.Gone(QStringLiteral("WMS"));
-        co_await gone;
-        if (const TLayerWmsCfgPtr cfg = LayerCfg())
+        if (const TLayerWmsCfgPtr cfg = WmsLayerCfg())
             services = cfg->ServiceCount();
-
-        // The layer's drawing switch in the display tree.
-        auto layerRow = J.UntilTrue(QStringLiteral("the WMS layer in the display tree"),
-                                    [] { return TreeRow(DisplayTree(), QStringLiteral("WMS")) != nullptr; }, 10000);
-        co_await layerRow;
-        ClickLayerSwitch(QStringLiteral("WMS"), 0);
-        auto switched = J.UntilTrue(QStringLiteral("the WMS layer switched on"), [] {
-            const TLayerWmsCfgPtr cfg = LayerCfg();
-            return cfg && cfg->GetDraw(0);
-        }, 5000);
+        auto switched = journey::SwitchWmsLayerOn(J);
         co_await switched;
         // The user zooms in a notch over the centre; the view is drawn anew.
         J.MapWheel(centre, 1);
@@ -132,7 +94,7 @@ TEST_P(WmsLayerJourney, AServiceIsConnectedInTheDialogDrawnInTheMapWindowAndIden
         // tree, then a click on the map.
         ClickLayerSwitch(QStringLiteral("WMS"), 1);
         auto identOn = J.UntilTrue(QStringLiteral("the WMS layer identified"), [] {
-            const TLayerWmsCfgPtr cfg = LayerCfg();
+            const TLayerWmsCfgPtr cfg = WmsLayerCfg();
             return cfg && cfg->GetIdent(0);
         }, 5000);
         co_await identOn;
