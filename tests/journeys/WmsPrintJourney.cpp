@@ -22,6 +22,9 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPrintDialog>
+#include <QPrinterInfo>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QUrlQuery>
 #include <cmath>
@@ -54,6 +57,35 @@ QWidget* BarButton(const QString& Name)
                 if (a->objectName() == Name && a->isEnabled())
                     return bar->widgetForAction(a);
     return nullptr;
+}
+
+// The button of Action on the preview's tool bar.
+QWidget* PreviewButton(TfrmPrintPreview* Preview, QAction* Action)
+{
+    if (Preview)
+        for (QToolBar* bar : Preview->findChildren<QToolBar*>())
+            if (QWidget* button = bar->widgetForAction(Action))
+                return button;
+    return nullptr;
+}
+
+// "Režimy" → "Tisk" and the print mode's tool bar there.
+TScript StartPrintMode(TJourney& J)
+{
+    J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Tisk")});
+    auto printing = J.UntilTrue(QStringLiteral("the print mode"), [] { return PrintMode() != nullptr; }, 5000);
+    co_await printing;
+}
+
+// The preview's "Zavřít", then "Režimy" → "Tisk" again ends the mode.
+TScript EndPreviewAndPrintMode(TJourney& J, TfrmPrintPreview* Preview)
+{
+    J.Click(Preview ? PreviewButton(Preview, Preview->actClose) : nullptr);
+    auto closed = J.Gone(QStringLiteral("Náhled tiskové sestavy"));
+    co_await closed;
+    J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Tisk")});
+    auto off = J.UntilTrue(QStringLiteral("the print mode ended"), [] { return PrintMode() == nullptr; }, 5000);
+    co_await off;
 }
 
 bool IsYellow(QRgb P)
@@ -246,8 +278,7 @@ TEST(WmsPrintJourney, TheServicesPictureIsPrintedInPlaceOnEverySheetOfAnA4Pdf)
         co_await shown;
         drawn = true;
 
-        J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Tisk")});
-        auto printing = J.UntilTrue(QStringLiteral("the print mode"), [] { return PrintMode() != nullptr; }, 5000);
+        auto printing = StartPrintMode(J);
         co_await printing;
         auto tiles = J.Until(QStringLiteral("the tiles button"), [] { return BarButton(QStringLiteral("A_PrintTiles")); });
         J.Click(co_await tiles);
@@ -287,15 +318,7 @@ TEST(WmsPrintJourney, TheServicesPictureIsPrintedInPlaceOnEverySheetOfAnA4Pdf)
         QWidget* window = co_await previewShown;
         auto* form = qobject_cast<TfrmPrintPreview*>(window);
         pages = form && form->Report() ? form->Report()->PageCount() : 0;
-        QWidget* save = nullptr;
-        QWidget* close = window;
-        if (form)
-            for (QToolBar* bar : form->findChildren<QToolBar*>()) {
-                if (QWidget* button = bar->widgetForAction(form->actSave))
-                    save = button;
-                if (QWidget* button = bar->widgetForAction(form->actClose))
-                    close = button;
-            }
+        QWidget* save = PreviewButton(form, form ? form->actSave : nullptr);
         J.Click(save);
         auto fileAsked = J.Until(QStringLiteral("the save dialog"), [] {
             return qobject_cast<TFileDialog*>(QApplication::activeModalWidget());
@@ -307,12 +330,8 @@ TEST(WmsPrintJourney, TheServicesPictureIsPrintedInPlaceOnEverySheetOfAnA4Pdf)
             return QFileInfo::exists(pdf);
         }, 30000);
         co_await saved;
-        J.Click(close);
-        auto closed = J.Gone(QStringLiteral("Náhled tiskové sestavy"));
-        co_await closed;
-        J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Tisk")});
-        auto off = J.UntilTrue(QStringLiteral("the print mode ended"), [] { return PrintMode() == nullptr; }, 5000);
-        co_await off;
+        auto ended = EndPreviewAndPrintMode(J, form);
+        co_await ended;
         auto quit = J.CloseProgram();
         co_await quit;
     });
@@ -345,6 +364,59 @@ TEST(WmsPrintJourney, TheServicesPictureIsPrintedInPlaceOnEverySheetOfAnA4Pdf)
         }
     }
     EXPECT_GT(widest - narrowest, 20) << "sheets of the narrow column among them";
+}
+
+// On a machine without any printer set up the print dialog offers the PDF
+// printer: "Tisk" in the preview, the dialog confirmed, and the pages are in
+// a PDF of A4 that the preview's status bar names.
+TEST(PrintWithoutPrinterJourney, ThePreviewPrintsToAPdfOfA4ItNames)
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "this machine has a printer set up";
+    TJourney j;
+    int pages = 0;
+    QString told;
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        auto loggedIn = J.LogIn(TJourney::FirstPassword);
+        co_await loggedIn;
+        auto mapUp = J.UntilTrue(QStringLiteral("the first map window"),
+                                 [] { return TJourney::ActiveMapWindow() != nullptr; });
+        co_await mapUp;
+        auto printing = StartPrintMode(J);
+        co_await printing;
+        auto previewButton = J.Until(QStringLiteral("the preview button"),
+                                     [] { return BarButton(QStringLiteral("A_PrintPreview")); });
+        J.Click(co_await previewButton);
+        auto previewShown = J.Window(QStringLiteral("Náhled tiskové sestavy"), 60000);
+        auto* form = qobject_cast<TfrmPrintPreview*>(co_await previewShown);
+        pages = form && form->Report() ? form->Report()->PageCount() : 0;
+        J.Click(PreviewButton(form, form ? form->actPrint : nullptr));
+        auto dialogShown = J.Until(QStringLiteral("the print dialog"), [] {
+            return qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        });
+        QWidget* dialog = co_await dialogShown;
+        J.Key(dialog, Qt::Key_Return);
+        auto printed = J.UntilTrue(QStringLiteral("the preview telling where the print went"), [form, &told] {
+            const auto* bar = form ? form->findChild<QStatusBar*>(QStringLiteral("stbPrintPreview")) : nullptr;
+            told = bar ? bar->currentMessage() : QString();
+            return told.startsWith(QStringLiteral("Vytištěno do souboru "));
+        }, 30000);
+        co_await printed;
+        auto ended = EndPreviewAndPrintMode(J, form);
+        co_await ended;
+        auto quit = J.CloseProgram();
+        co_await quit;
+    });
+    EXPECT_EQ(code, 0);
+    ASSERT_GT(pages, 0);
+    const QString file = told.mid(QStringLiteral("Vytištěno do souboru ").size());
+    EXPECT_TRUE(file.endsWith(QStringLiteral(".pdf"))) << told.toStdString();
+    const QList<QSizeF> sizes = karbo::test::PdfPageSizes(file);
+    ASSERT_EQ(sizes.size(), pages) << file.toStdString();
+    for (const QSizeF& size : sizes) {
+        EXPECT_NEAR(std::min(size.width(), size.height()), 595.28, 1);
+        EXPECT_NEAR(std::max(size.width(), size.height()), 841.89, 1);
+    }
 }
 
 } // namespace wmsprintjourney
