@@ -77,6 +77,27 @@ TScript StartPrintMode(TJourney& J)
     co_await printing;
 }
 
+// The print tool bar's preview, shown.
+TScript OpenPreview(TJourney& J, TfrmPrintPreview*& Preview)
+{
+    auto previewButton = J.Until(QStringLiteral("the preview button"),
+                                 [] { return BarButton(QStringLiteral("A_PrintPreview")); });
+    J.Click(co_await previewButton);
+    auto previewShown = J.Window(QStringLiteral("Náhled tiskové sestavy"), 60000);
+    Preview = qobject_cast<TfrmPrintPreview*>(co_await previewShown);
+}
+
+// Every page of the PDF is A4 (595.28 × 841.89 points), Pages of them.
+void ExpectA4Pages(const QString& File, int Pages)
+{
+    const QList<QSizeF> sizes = karbo::test::PdfPageSizes(File);
+    EXPECT_EQ(sizes.size(), Pages) << File.toStdString();
+    for (qsizetype i = 0; i < sizes.size(); ++i) {
+        EXPECT_NEAR(std::min(sizes[i].width(), sizes[i].height()), 595.28, 1) << "page " << i + 1;
+        EXPECT_NEAR(std::max(sizes[i].width(), sizes[i].height()), 841.89, 1) << "page " << i + 1;
+    }
+}
+
 // The preview's "Zavřít", then "Režimy" → "Tisk" again ends the mode.
 TScript EndPreviewAndPrintMode(TJourney& J, TfrmPrintPreview* Preview)
 {
@@ -311,12 +332,9 @@ TEST(WmsPrintJourney, TheServicesPictureIsPrintedInPlaceOnEverySheetOfAnA4Pdf)
         if (QApplication::activePopupWidget())
             J.Key(QApplication::activePopupWidget(), Qt::Key_Escape);
 
-        auto previewButton = J.Until(QStringLiteral("the preview button"),
-                                     [] { return BarButton(QStringLiteral("A_PrintPreview")); });
-        J.Click(co_await previewButton);
-        auto previewShown = J.Window(QStringLiteral("Náhled tiskové sestavy"), 60000);
-        QWidget* window = co_await previewShown;
-        auto* form = qobject_cast<TfrmPrintPreview*>(window);
+        TfrmPrintPreview* form = nullptr;
+        auto previewShown = OpenPreview(J, form);
+        co_await previewShown;
         pages = form && form->Report() ? form->Report()->PageCount() : 0;
         QWidget* save = PreviewButton(form, form ? form->actSave : nullptr);
         J.Click(save);
@@ -340,13 +358,7 @@ TEST(WmsPrintJourney, TheServicesPictureIsPrintedInPlaceOnEverySheetOfAnA4Pdf)
     EXPECT_TRUE(drawn);
     ASSERT_GT(pages, 2) << "the overview and at least two sheets";
 
-    // A4 is 595.28 × 841.89 points.
-    const QList<QSizeF> sizes = karbo::test::PdfPageSizes(pdf);
-    ASSERT_EQ(sizes.size(), pages);
-    for (qsizetype i = 0; i < sizes.size(); ++i) {
-        EXPECT_NEAR(std::min(sizes[i].width(), sizes[i].height()), 595.28, 1) << "page " << i + 1;
-        EXPECT_NEAR(std::max(sizes[i].width(), sizes[i].height()), 841.89, 1) << "page " << i + 1;
-    }
+    ExpectA4Pages(pdf, pages);
 
     const QList<QUrlQuery> maps = server.Queries(QStringLiteral("orto"), QStringLiteral("GetMap"));
     const QList<QImage> images = karbo::test::PdfPageImages(pdf, cDpi);
@@ -384,11 +396,9 @@ TEST(PrintWithoutPrinterJourney, ThePreviewPrintsToAPdfOfA4ItNames)
         co_await mapUp;
         auto printing = StartPrintMode(J);
         co_await printing;
-        auto previewButton = J.Until(QStringLiteral("the preview button"),
-                                     [] { return BarButton(QStringLiteral("A_PrintPreview")); });
-        J.Click(co_await previewButton);
-        auto previewShown = J.Window(QStringLiteral("Náhled tiskové sestavy"), 60000);
-        auto* form = qobject_cast<TfrmPrintPreview*>(co_await previewShown);
+        TfrmPrintPreview* form = nullptr;
+        auto previewShown = OpenPreview(J, form);
+        co_await previewShown;
         pages = form && form->Report() ? form->Report()->PageCount() : 0;
         J.Click(PreviewButton(form, form ? form->actPrint : nullptr));
         auto dialogShown = J.Until(QStringLiteral("the print dialog"), [] {
@@ -411,12 +421,7 @@ TEST(PrintWithoutPrinterJourney, ThePreviewPrintsToAPdfOfA4ItNames)
     ASSERT_GT(pages, 0);
     const QString file = told.mid(QStringLiteral("Vytištěno do souboru ").size());
     EXPECT_TRUE(file.endsWith(QStringLiteral(".pdf"))) << told.toStdString();
-    const QList<QSizeF> sizes = karbo::test::PdfPageSizes(file);
-    ASSERT_EQ(sizes.size(), pages) << file.toStdString();
-    for (const QSizeF& size : sizes) {
-        EXPECT_NEAR(std::min(size.width(), size.height()), 595.28, 1);
-        EXPECT_NEAR(std::max(size.width(), size.height()), 841.89, 1);
-    }
+    ExpectA4Pages(file, pages);
 }
 
 } // namespace wmsprintjourney
