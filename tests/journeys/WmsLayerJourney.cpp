@@ -4,7 +4,8 @@
 // menu, connects the service by its address, confirms the dialog, switches
 // the WMS layer on in the display tree and sees the service's picture in the
 // map window; then identifies the place and reads the service's answer in
-// the identification window.
+// the identification window; resting the pointer over the picture names the
+// service in the hint and opens no box.
 #include "journeys/Journey.h"
 #include "journeys/LayerDisplayRows.h"
 #include "journeys/WmsJourneySupport.h"
@@ -14,6 +15,7 @@
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/display/MapWindow.h"
+#include "kernel/display/PictureHint.h"
 #include "kernel/display/TwLayerDisplay.h"
 #include "kernel/layers/wms/LayerWmsCfg.h"
 #include "kernel/layers/wms/WmsConfigDlg.h"
@@ -21,7 +23,9 @@
 #include "kernel/base/services/MapOMD.h"
 #include "kernel/forms/HtmlReport.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -56,7 +60,7 @@ TEST_P(WmsLayerJourney, AServiceIsConnectedInTheDialogDrawnInTheMapWindowAndIden
     TJourney j;
     bool layerThere = false, redBefore = true, redAfter = false, commandThere = false;
     int services = -1;
-    QString caption, identified;
+    QString caption, identified, hoverBox, hintText;
     const int code = j.Run([&](TJourney& J) -> TScript {
         auto loggedIn = J.LogIn(TJourney::FirstPassword);
         co_await loggedIn;
@@ -116,6 +120,42 @@ TEST_P(WmsLayerJourney, AServiceIsConnectedInTheDialogDrawnInTheMapWindowAndIden
         }, 10000);
         co_await shownInfo;
 
+        // Resting the pointer over the picture in the identification mode
+        // names the service in the hint: no box opens to take the next click.
+        // Hints are given at the scales of a street's detail.
+        auto detail = journey::ShowScale(J, 1000);
+        co_await detail;
+        auto redrawn = J.UntilTrue(QStringLiteral("the service's picture in the detail"),
+                                   [centre] { return MapPixelIs(centre, Qt::red); }, 15000);
+        co_await redrawn;
+        QTimer::singleShot(0, qApp, [centre] {
+            TMapWindow* window = TJourney::ActiveMapWindow();
+            if (!window)
+                return;
+            for (const QPoint step : {QPoint(3, 2), QPoint(4, 3)}) {
+                const QPoint at = TJourney::MapPixel(centre) + step;
+                QMouseEvent move(QEvent::MouseMove, at, window->mapToGlobal(at), Qt::NoButton, Qt::NoButton, {});
+                QApplication::sendEvent(window, &move);
+            }
+        });
+        auto hinted = J.UntilTrue(QStringLiteral("the hint over the service's picture"), [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                hoverBox = modal->windowTitle() + QStringLiteral(": ") + TJourney::MessageText(modal);
+                return true;
+            }
+            TMapMainForm* main = TJourney::MainWindow();
+            for (TPictureHint* hint : main ? main->findChildren<TPictureHint*>() : QList<TPictureHint*>())
+                if (hint->isVisible() && hint->Shown() && !hint->ShownLines().isEmpty()) {
+                    for (const TWindowHintLine& line : hint->ShownLines())
+                        hintText += line.Text + QLatin1Char('\n');
+                    return true;
+                }
+            return false;
+        }, 10000);
+        co_await hinted;
+        if (QWidget* modal = QApplication::activeModalWidget())
+            J.Key(modal, Qt::Key_Escape);
+
         auto closed = J.CloseProgram();
         co_await closed;
     });
@@ -129,6 +169,8 @@ TEST_P(WmsLayerJourney, AServiceIsConnectedInTheDialogDrawnInTheMapWindowAndIden
     EXPECT_FALSE(server.Queries(QStringLiteral("orto"), QStringLiteral("GetMap")).isEmpty());
     EXPECT_TRUE(identified.startsWith(QStringLiteral("Budova č. 7"))) << identified.toStdString();
     EXPECT_EQ(server.Queries(QStringLiteral("orto"), QStringLiteral("GetFeatureInfo")).size(), 1);
+    EXPECT_TRUE(hoverBox.isEmpty()) << hoverBox.toStdString();
+    EXPECT_TRUE(hintText.contains(QStringLiteral("Ortofoto testů"))) << hintText.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Paces, WmsLayerJourney,

@@ -45,19 +45,7 @@ std::shared_ptr<TOmPrint> PrintMode()
     return omd ? std::dynamic_pointer_cast<TOmPrint>(omd->GetRunningMode(omPrint)) : nullptr;
 }
 
-// The button of an enabled action on a shown tool bar of the main window.
-QWidget* BarButton(const QString& Name)
-{
-    TMapMainForm* main = TJourney::MainWindow();
-    if (!main)
-        return nullptr;
-    for (QToolBar* bar : main->findChildren<QToolBar*>())
-        if (bar->isVisible())
-            for (QAction* a : bar->actions())
-                if (a->objectName() == Name && a->isEnabled())
-                    return bar->widgetForAction(a);
-    return nullptr;
-}
+using journey::MainBarButton;
 
 // The button of Action on the preview's tool bar.
 QWidget* PreviewButton(TfrmPrintPreview* Preview, QAction* Action)
@@ -81,7 +69,7 @@ TScript StartPrintMode(TJourney& J)
 TScript OpenPreview(TJourney& J, TfrmPrintPreview*& Preview)
 {
     auto previewButton = J.Until(QStringLiteral("the preview button"),
-                                 [] { return BarButton(QStringLiteral("A_PrintPreview")); });
+                                 [] { return MainBarButton(QStringLiteral("A_PrintPreview")); });
     J.Click(co_await previewButton);
     auto previewShown = J.Window(QStringLiteral("Náhled tiskové sestavy"), 60000);
     Preview = qobject_cast<TfrmPrintPreview*>(co_await previewShown);
@@ -264,14 +252,8 @@ TEST(WmsPrintJourney, TheServicesPictureIsPrintedInPlaceOnEverySheetOfAnA4Pdf)
         // The user zooms in on a town's few streets, so that a sheet holds a
         // few hundred metres.
         const TMapCoordF centre = TJourney::ActiveMapWindow()->GetProjection()->Center();
-        while (TJourney::ActiveMapWindow()->GetProjection()->Scale() > 20000) {
-            const double before = TJourney::ActiveMapWindow()->GetProjection()->Scale();
-            J.MapWheel(centre, 1);
-            auto zoomed = J.UntilTrue(QStringLiteral("the map zoomed in a notch"), [before] {
-                return TJourney::ActiveMapWindow()->GetProjection()->Scale() < before;
-            }, 10000);
-            co_await zoomed;
-        }
+        auto zoomed = journey::ShowScale(J, 10000);
+        co_await zoomed;
         const IMapProjectionPtr view = TJourney::ActiveMapWindow()->GetProjection();
         // A dozen squares across the window, whole metres apart.
         step = std::max(1.0, std::round(view->ClientWidth() * view->OnePixelSize() / 12));
@@ -287,9 +269,8 @@ TEST(WmsPrintJourney, TheServicesPictureIsPrintedInPlaceOnEverySheetOfAnA4Pdf)
         co_await connected;
         auto switched = journey::SwitchWmsLayerOn(J);
         co_await switched;
-        // The tree's switch changes the setting; "Překreslit" draws it.
-        auto repaint = J.Until(QStringLiteral("the repaint button"), [] { return BarButton(QStringLiteral("A_ViewRepaint")); });
-        J.Click(co_await repaint);
+        auto repainted = journey::Repaint(J);
+        co_await repainted;
         auto shown = J.UntilTrue(QStringLiteral("the service's picture in the map window"), [centre] {
             TMapWindow* map = TJourney::ActiveMapWindow();
             const QPoint p = TJourney::MapPixel(centre);
@@ -301,7 +282,7 @@ TEST(WmsPrintJourney, TheServicesPictureIsPrintedInPlaceOnEverySheetOfAnA4Pdf)
 
         auto printing = StartPrintMode(J);
         co_await printing;
-        auto tiles = J.Until(QStringLiteral("the tiles button"), [] { return BarButton(QStringLiteral("A_PrintTiles")); });
+        auto tiles = J.Until(QStringLiteral("the tiles button"), [] { return MainBarButton(QStringLiteral("A_PrintTiles")); });
         J.Click(co_await tiles);
         auto cut = J.UntilTrue(QStringLiteral("the tiles cut mode"), [] {
             const auto mode = PrintMode();
@@ -315,12 +296,9 @@ TEST(WmsPrintJourney, TheServicesPictureIsPrintedInPlaceOnEverySheetOfAnA4Pdf)
             const double across = (mode->GetPageWidth() - 10) / 1000;
             scale = std::ceil(mode->GetTileWidth() / 1.5 / across);
         }
-        auto scaleButton = J.Until(QStringLiteral("the scale button"), [] { return BarButton(QStringLiteral("A_PrintScale")); });
+        auto scaleButton = J.Until(QStringLiteral("the scale button"), [] { return MainBarButton(QStringLiteral("A_PrintScale")); });
         J.Click(co_await scaleButton);
-        auto menu = J.Until(QStringLiteral("the scale menu"), [] {
-            auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            return m && m->objectName() == QStringLiteral("mnScale") ? static_cast<QWidget*>(m) : nullptr;
-        });
+        auto menu = J.Until(QStringLiteral("the scale menu"), [] { return journey::OpenMenu(QStringLiteral("mnScale")); });
         QWidget* scaleMenu = co_await menu;
         J.Type(scaleMenu, QStringLiteral("TBEditItem1Edit"), QString::number(scale, 'f', 0));
         J.Key(TJourney::Control(scaleMenu, QStringLiteral("TBEditItem1Edit")), Qt::Key_Return);
