@@ -4,6 +4,7 @@
 // share, one editor per editable field, and the run that writes the changed
 // fields into every concerned record as one undo step.
 #include "kernel/base/IdaDefs.h"
+#include "kernel/exchange/import/ImportRun.h"
 #include "kernel/forms/BaseForm.h"
 
 #include <QVariant>
@@ -163,6 +164,10 @@ private:
     bool FReady = false;
     bool FStopped = false;
     int FRecordsDone = 0;
+    // The records of the run written with their objects, and those that
+    // failed to be.
+    int FRecordsWritten = 0;
+    TImportFailures FFailures;
 };
 
 void RegisterDbUpdateDlg();

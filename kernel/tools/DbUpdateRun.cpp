@@ -32,6 +32,9 @@
 namespace {
 
 const QString AbortQuestion = QStringLiteral("Chcete skutečně přerušit průběh?");
+const QString MsgNothingWritten =
+    QStringLiteral("<B>Aktualizace se nezdařila, nebyl zapsán žádný záznam!</B><BR>Záznamů, které se nepodařilo "
+                   "zapsat: <I>%d</I><BR>Soubor: <I>%s</I><BR>Popis chyby: <I>%s</I>");
 
 IidaDatabasePtr RunDatabase(const IGrfFilePtr& File)
 {
@@ -81,6 +84,8 @@ void TDbUpdateDlg::StartBtnClick()
         const bool selected = selection && selection->Count() > 0;
         FStopped = false;
         FRecordsDone = 0;
+        FRecordsWritten = 0;
+        FFailures.Clear();
         for (int i = 0; i < int(FNodes.size()) && !FStopped; ++i) {
             LNode = i;
             TDbUpdateNodeData& node = FNodes[size_t(i)];
@@ -121,8 +126,13 @@ void TDbUpdateDlg::StartBtnClick()
         }
         LNode = -1;
     }
-    if (!transaction.Commit())
+    if (!transaction.Commit()) {
         MessageError(QStringLiteral("Změny nelze uložit - ") + (db ? db->GetLastErrorText() : QString()));
+        return;
+    }
+    // Records to change whose every write failed: the run changed nothing.
+    if (FFailures.NothingWritten(FStopped ? lrAbort : lrOK, FRecordsWritten))
+        MessageError(FFailures.Message(FGrfFile->GetTableName(), MsgNothingWritten));
 }
 
 void TDbUpdateDlg::UpdateRecord(void* Rec)
@@ -157,8 +167,9 @@ void TDbUpdateDlg::UpdateRecord(void* Rec)
     const IDbFilePtr writer = FWriteDb ? FWriteDb : node.Database;
     if (!writer->Write(Rec)) {
         // The object keeps what the stored record says.
-        ProgressError(layer->ObjectName(obj) + QStringLiteral(" chyba při zápisu záznamu v souboru ") +
-                      node.Database->GetTableName());
+        FFailures.Report(layer->ObjectName(obj) + QStringLiteral(" chyba při zápisu záznamu v souboru ") +
+                             node.Database->GetTableName(),
+                         writer->GetLastErrorStr());
         return;
     }
     const TGrfAppLevelRec level = app->GetLevel(obj->GetIdt().Level);
@@ -173,6 +184,9 @@ void TDbUpdateDlg::UpdateRecord(void* Rec)
             obj->SetLabelText(theme, app->LabelFromDb(idt, theme, Rec));
         }
     // A record whose object cannot follow goes back with it.
-    if (!FGrfFile->ObjectReplace(obj, true) || !save.Keep())
-        ProgressError(layer->ObjectName(obj) + QStringLiteral(" grafický objekt nelze přepsat!"));
+    if (FGrfFile->ObjectReplace(obj, true) && save.Keep())
+        ++FRecordsWritten;
+    else
+        FFailures.Report(layer->ObjectName(obj) + QStringLiteral(" grafický objekt nelze přepsat!"),
+                         FGrfFile->GetLastErrorStr());
 }

@@ -25,8 +25,10 @@
 #include "kernel/exchange/dgn/DgnImportTypes.h"
 #include "kernel/exchange/dgn/DgnReader.h"
 #include "kernel/exchange/dgn/DgnSettings.h"
+#include "kernel/exchange/import/ImportRun.h"
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/objects/GrfDrawCfg.h"
+
 
 #include <QMap>
 #include <QSet>
@@ -212,6 +214,8 @@ private:
     tSetOfDgnKind FSelectedKinds;
     IGrfFilePtr FDestFile;
     int FDestCount = 0;
+    // The elements of the run that failed to be written.
+    TImportFailures FFailures;
     TDateTime FDestTime = 0;
     uint32_t FDestUser = 0;
     QString FDbName;
