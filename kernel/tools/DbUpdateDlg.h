@@ -7,6 +7,7 @@
 #include "kernel/exchange/import/ImportRun.h"
 #include "kernel/forms/BaseForm.h"
 
+#include <QHash>
 #include <QVariant>
 
 #include <cstdint>
@@ -157,6 +158,8 @@ private:
     void PickerToRecord(void* Rec, QWidget* Editor, int Index, const TGrfAppDatabaseRec& Def,
                         const std::shared_ptr<IidaDataSource>& Source);
     QWidget* Component(const QString& Name) const;
+    // The dialog's named widgets by their names while a run goes on.
+    QHash<QString, QWidget*> FRunComponents;
     QList<QVariant> FPageValues;
     // The table the run writes the records of the current level through.
     std::shared_ptr<IDbFile> FWriteDb;

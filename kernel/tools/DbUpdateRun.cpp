@@ -29,6 +29,8 @@
 #include "kernel/objects/GrfObject.h"
 #include "kernel/objects/GrfRoutines.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 const QString AbortQuestion = QStringLiteral("Chcete skutečně přerušit průběh?");
@@ -75,6 +77,11 @@ void TDbUpdateDlg::StartBtnClick()
         }
     };
     ProgressInit(pmProgress, FDbCount, QStringLiteral("Aktualizace záznamů"), AbortQuestion);
+    // The editors stay as they are while the run goes on.
+    for (QWidget* w : findChildren<QWidget*>())
+        if (!w->objectName().isEmpty() && !FRunComponents.contains(w->objectName()))
+            FRunComponents.insert(w->objectName(), w);
+    const auto forget = qScopeGuard([this] { FRunComponents.clear(); });
     {
         // The archive's step is closed before the transaction commits, so
         // that its action is stored with the records it undoes.
@@ -172,19 +179,31 @@ void TDbUpdateDlg::UpdateRecord(void* Rec)
                          writer->GetLastErrorStr());
         return;
     }
+    // What the object shows of its record: its styles and labels where the
+    // level takes them from the record. The object is written again only
+    // when the new record changes one of them.
+    bool shown = false;
     const TGrfAppLevelRec level = app->GetLevel(obj->GetIdt().Level);
     if (!level.AllowEditAttributes)
         for (int t = 0; t < app->GetStyleThemeCount(); ++t) {
             const int32_t theme = app->GetStyleThemeRec(t).Number;
-            obj->SetStyle(theme, app->StyleFromDb(idt, theme, Rec));
+            const QString style = app->StyleFromDb(idt, theme, Rec);
+            if (obj->GetStyle(theme) != style) {
+                obj->SetStyle(theme, style);
+                shown = true;
+            }
         }
     if (!level.AllowEditLabelText)
         for (int t = 0; t < app->GetLabelThemeCount(); ++t) {
             const int32_t theme = app->GetLabelThemeRec(t).Number;
-            obj->SetLabelText(theme, app->LabelFromDb(idt, theme, Rec));
+            const QString label = app->LabelFromDb(idt, theme, Rec);
+            if (obj->GetLabelText(theme) != label) {
+                obj->SetLabelText(theme, label);
+                shown = true;
+            }
         }
     // A record whose object cannot follow goes back with it.
-    if (FGrfFile->ObjectReplace(obj, true) && save.Keep())
+    if ((!shown || FGrfFile->ObjectReplace(obj, true)) && save.Keep())
         ++FRecordsWritten;
     else
         FFailures.Report(layer->ObjectName(obj) + QStringLiteral(" grafický objekt nelze přepsat!"),

@@ -363,6 +363,24 @@ TEST_F(DbUpdate, AStyleOfALevelThatLetsTheUserSetItStays)
     EXPECT_EQ(Obj(2, 20)->GetStyle(1), before);
 }
 
+// An object whose styles and labels the new record leaves as they were is
+// not written again: the record changes, the object's own history stays.
+TEST_F(DbUpdate, AnObjectTheNewRecordShowsNoDifferentlyIsNotWrittenAgain)
+{
+    Add(2, 20, u("b"), 2);
+    const TDateTime stamped = Obj(2, 20)->GetUpdateTime();
+    CrossAsc->Time = 45000.25;
+    auto dialog = Open(false);
+    ASSERT_TRUE(dialog);
+    dialog->SelectNode(1);
+    TypeNumber(*dialog, 2, fHodnota, u("8"));
+    dialog->StartBtnClick();
+    EXPECT_EQ(Value(2, 20, u("Hodnota")).toInt(), 8);
+    EXPECT_DOUBLE_EQ(Value(2, 20, u("UpdTime")).toDouble(), 45000.25);
+    EXPECT_DOUBLE_EQ(Obj(2, 20)->GetUpdateTime(), stamped);
+    EXPECT_FALSE(WasShown(u("Aktualizace se nezdařila")));
+}
+
 TEST_F(DbUpdate, WithASelectionOnlyTheSelectedRecordsAreWritten)
 {
     for (int32_t i = 1; i <= 4; ++i)
