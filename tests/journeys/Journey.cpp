@@ -19,6 +19,7 @@
 #include "kernel/grffiles/GrfFileCfg.h"
 #include "kernel/layers/LayerGrfCfg.h"
 #include "kernel/objects/MapObject.h"
+#include "kernel/users/gui/UsersAdminFrame.h"
 #include "kernel/objects/ObjLevelsIntf.h"
 #include "kernel/base/MapWindowsIntf.h"
 #include "kernel/base/MapProjectionIntf.h"
@@ -860,6 +861,19 @@ void ClickActivePath(QStringList Path)
         TMapMainForm* main = TJourney::MainWindow();
         ClickTreePath(main ? main->findChild<TldTreeView*>(QStringLiteral("vstLayers")) : nullptr, Path, 1);
     });
+}
+
+TScript OpenAdministration(TJourney& J, QWidget*& Admin)
+{
+    J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Administrace ...")});
+    auto adminShown = J.Window(QStringLiteral("Administrace systému"));
+    QWidget* admin = co_await adminShown;
+    auto usersListed = J.UntilTrue(QStringLiteral("the users page's list"), [admin] {
+        auto* users = admin->findChild<TUsersAdminFrame*>();
+        return users && Cells(users).contains(QStringLiteral("ADMIN"));
+    });
+    co_await usersListed;
+    Admin = admin;
 }
 
 QStringList Cells(QWidget* Window)

@@ -259,6 +259,9 @@ private:
 
 // Ends the program through "Systém → Konec", confirmed, as a person does.
 TScript EndThroughTheMenu(TJourney& J);
+// "Systém → Administrace ...": the dialog, once its users page lists the
+// administrator; Admin gets the dialog.
+TScript OpenAdministration(TJourney& J, QWidget*& Admin);
 
 // The progress window whose run has ended and whose messages wait to be
 // read (its "Zavřít" shown); none while a run goes on.
