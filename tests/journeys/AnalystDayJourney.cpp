@@ -10,8 +10,10 @@
 // spreadsheets) with a record without its identifier, localised to the
 // drawn sections, and a file with a repeated record refused whole; the
 // first section picked with a rubber band and "Vybrat nehody …" putting its
-// accidents in its place in the selection; the
-// accidents' browser (the analysis in the Zefu variant) sorted by a column,
+// accidents in its place in the selection; the network exported to
+// shapefiles through the export of the active file, whose accident and
+// section files GDAL's ogrinfo reads back with the police records and the
+// sections' sums; the accidents' browser (the analysis in the Zefu variant) sorted by a column,
 // filtered and one accident found in the map; an accident the police gave
 // without its place put on the map by hand (in the Zefu variant its label
 // then dragged aside in the label mode), its record corrected through its
@@ -28,6 +30,7 @@
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/base/services/MapOMD.h"
 #include "kernel/browsers/gui/CodeBookBrw.h"
+#include "kernel/controls/CommonDialogs.h"
 #include "kernel/display/MapWindow.h"
 #include "kernel/forms/ProgressDlg.h"
 #include "kernel/grffiles/GrfFile.h"
@@ -37,10 +40,15 @@
 #include "kernel/objects/GrfObject.h"
 #include "kernel/print/dbreport/DbReport.h"
 #include "kernel/print/dbreport/FastReportDlg.h"
+#include "support/PdfTools.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QDate>
+#include <QDir>
+#include <QImage>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QMenu>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -164,6 +172,9 @@ struct TSeen
     QList<TMapCoordF> SelectedAccidentsAt;
     QList<TMapCoordF> FirstSection;
     int SectionsLeft = -1;
+    // The network exported to shapefiles: the folder, the export's messages.
+    QString ShpDir;
+    QStringList ShpMessages;
 };
 
 // The police items that the single file carries, in the order of its header.
@@ -205,7 +216,8 @@ TGrid AccidentGrid(TForm Form, const QList<TAccident>& Accidents)
     g.Header = Form == TForm::Single
                    ? cPoliceItems
                    : QStringList{QStringLiteral("p1"), QStringLiteral("p2a"), QStringLiteral("p2b"), QStringLiteral("p6"),
-                                 QStringLiteral("p12"), QStringLiteral("p36"), QStringLiteral("f"), QStringLiteral("g")};
+                                 QStringLiteral("p12"), QStringLiteral("p14"), QStringLiteral("p36"), QStringLiteral("f"),
+                                 QStringLiteral("g")};
     for (const TAccident& a : Accidents) {
         QStringList f;
         for (const QString& item : g.Header) {
@@ -219,6 +231,9 @@ TGrid AccidentGrid(TForm Form, const QList<TAccident>& Accidents)
                 f << QStringLiteral("1");
             else if (item == QStringLiteral("p12"))
                 f << QStringLiteral("201");
+            else if (item == QStringLiteral("p14"))
+                // The damage in hundreds of Kč: A1's 11 495 000 Kč.
+                f << (a.Id == QStringLiteral("A1") ? QStringLiteral("114950") : QStringLiteral("0"));
             else if (item == QStringLiteral("p36"))
                 f << QStringLiteral("5");
             else if (item == QStringLiteral("x") || item == QStringLiteral("f"))
@@ -949,6 +964,19 @@ TScript AnalystDay(TJourney& J, TVariant V, TSeen& S)
         co_await emptied;
     }
 
+    // 3c. The network with its accidents exported to shapefiles, one file
+    // of each level's kind, through the export of the active file.
+    {
+        S.ShpDir = J.File(QStringLiteral("shp"));
+        QDir().mkpath(S.ShpDir);
+        J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Exportovat"),
+                      QStringLiteral("do souboru shapefile ...")});
+        auto exported = journey::RunWizard(J, QStringLiteral("Export do souboru formátu shapefile"),
+                                           {{QStringLiteral("cbeDestFileName"), S.ShpDir + QStringLiteral("/sit")}},
+                                           &S.ShpMessages);
+        co_await exported;
+    }
+
     // 4. The accidents in their browser: the analysis in the Zefu variant,
     // the police list otherwise.
     auto browsed = BrowseAccidents(
@@ -1333,6 +1361,58 @@ TEST_P(AnalystDayJourney, FromTheFirstLoginThroughADrawnNetworkToImportedAcciden
     if (v.Zefu) {
         EXPECT_EQ(seen.AccidentRows.filter(QStringLiteral("|3|11|12|")).filter(QStringLiteral("|A3|")).size(), 1)
             << seen.AccidentRows.join(QStringLiteral(" / ")).toStdString();
+    }
+
+    // The shapefiles of the network: the accidents' file carries each
+    // accident's police record and its graphic identifier; the sections'
+    // file their sums.
+    {
+        EXPECT_EQ(seen.ShpMessages, QStringList{QStringLiteral("Export úspěšně dokončen.")})
+            << seen.ShpMessages.join(QStringLiteral(" | ")).toStdString();
+        const QStringList written = QDir(seen.ShpDir).entryList({QStringLiteral("*.shp")}, QDir::Files, QDir::Name);
+        EXPECT_TRUE(written.contains(QStringLiteral("sit_point_10.shp"))) << written.join(u' ').toStdString();
+        const journey::TRunResult info = journey::RunTool(
+            QStringLiteral("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-al"), seen.ShpDir + QStringLiteral("/sit_point_10.shp")});
+        ASSERT_EQ(info.Code, 0) << info.Err.toStdString();
+        const QStringList features = info.Out.split(QStringLiteral("OGRFeature("), Qt::SkipEmptyParts).mid(1);
+        ASSERT_EQ(features.size(), v.Zefu ? 3 : 2) << info.Out.toStdString();
+        const auto value = [](const QString& Feature, const QString& Column) {
+            const QRegularExpressionMatch m =
+                QRegularExpression(QStringLiteral("\\n\\s*%1 \\(\\w+\\) = ([^\\n]*)").arg(Column)).match(Feature);
+            return m.hasMatch() ? m.captured(1).trimmed() : QStringLiteral("(none)");
+        };
+        QStringList idsRed;
+        for (const QString& f : features) {
+            idsRed << value(f, QStringLiteral("Id")) + u' ' + value(f, QStringLiteral("Red1")) + u'-' +
+                          value(f, QStringLiteral("Red2"));
+            // Identified by its graphic identifier; a point drawn or imported
+            // here has no global one (Gid 0 means none).
+            EXPECT_EQ(value(f, QStringLiteral("Level")), QStringLiteral("10")) << f.toStdString();
+            EXPECT_GT(value(f, QStringLiteral("Number")).toInt(), 0) << f.toStdString();
+            EXPECT_EQ(value(f, QStringLiteral("Gid")).toDouble(), 0.0) << f.toStdString();
+            // The main cause as the police coded it, not the code book's text.
+            EXPECT_EQ(value(f, QStringLiteral("HlavniPric")), QStringLiteral("201")) << f.toStdString();
+        }
+        idsRed.sort();
+        QStringList expected{QStringLiteral("A1 12-13"), QStringLiteral("A2 11-12")};
+        if (v.Zefu)
+            expected << QStringLiteral("A3 11-12");
+        EXPECT_EQ(idsRed, expected) << info.Out.toStdString();
+        const QString prj = seen.ShpDir + QStringLiteral("/sit_point_10.prj");
+        EXPECT_TRUE(QFile::exists(prj)) << prj.toStdString();
+        // The sections with the sums of their accidents.
+        const journey::TRunResult sections = journey::RunTool(
+            QStringLiteral("ogrinfo"),
+            {QStringLiteral("-ro"), QStringLiteral("-al"), seen.ShpDir + QStringLiteral("/sit_polyline_2.shp")});
+        ASSERT_EQ(sections.Code, 0) << sections.Err.toStdString();
+        QStringList counts;
+        for (const QString& f : sections.Out.split(QStringLiteral("OGRFeature("), Qt::SkipEmptyParts).mid(1))
+            counts << value(f, QStringLiteral("Red1")) + u'-' + value(f, QStringLiteral("Red2")) + u' ' +
+                          value(f, QStringLiteral("PocetDarad"));
+        counts.sort();
+        EXPECT_EQ(counts, (QStringList{QStringLiteral("11-12 %1").arg(v.Zefu ? 2 : 1), QStringLiteral("12-13 1"),
+                                       QStringLiteral("13-14 0")}))
+            << sections.Out.toStdString();
     }
 
     // The section picked gives way to its accidents: A2 (and A3 in the Zefu
