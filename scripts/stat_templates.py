@@ -10,7 +10,9 @@ files it writes are the ones the program carries."""
 import os
 from xml.sax.saxutils import escape
 
-WIDTH = 190.0  # A4 less 10 mm margins
+PORTRAIT = 190.0  # A4 less 10 mm margins
+LANDSCAPE = 277.0
+WIDTH = PORTRAIT  # the width of the report being written
 
 
 def caption(name, text, left, top, width, height=4.5, align=0, bold=False, size=8):
@@ -56,7 +58,7 @@ def columns(label_width, cells, top, bold=False, first=None, height=4.5):
 
 def severity(damage_factor):
     damage = "SUM(Skody)" if damage_factor == 1 else f"{damage_factor} * SUM(Skody)"
-    return (f"[FormatFloat('0.0', (1000 * SUM(Usmrceni) + 300 * SUM(TezkeZraneni) + 90 * SUM(LehkeZraneni) + "
+    return (f"[FormatFloat('#,##0.0', (1000 * SUM(Usmrceni) + 300 * SUM(TezkeZraneni) + 90 * SUM(LehkeZraneni) + "
             f"{damage}) / SUM(PocetDN))]")
 
 
@@ -66,6 +68,7 @@ def side_severity(prefix):
 
 
 def report(name, group, title, group_header, detail, group_footer, new_page=False):
+    landscape = WIDTH == LANDSCAPE
     page_footer = [caption("Datum", "[Date] [Time]", 0, 1, 60),
                    caption("Strana", "Str. [Page#]", WIDTH - 40, 1, 40, align=2)]
     condition = (f"      <condition>Typ</condition>\n"
@@ -76,7 +79,7 @@ def report(name, group, title, group_header, detail, group_footer, new_page=Fals
   <size caption="velikost šablony"><width>210</width><height>297</height></size>
   <margins caption="okraje šablony"><left>10</left><top>10</top><right>10</right><bottom>10</bottom></margins>
   <paper-size caption="velikost papíru">9</paper-size>
-  <orientation caption="orientace papíru">1</orientation>
+  <orientation caption="orientace papíru">{2 if landscape else 1}</orientation>
   <data-set name="Main"/>
   <variables>
     <variable category=" Filtr" name="Lokalita"/>
@@ -89,12 +92,12 @@ def report(name, group, title, group_header, detail, group_footer, new_page=Fals
 
 def figures8(label):
     return ([f"[{label}]"],
-            ["[PocetDN]", "[FormatFloat('0.00', Procento)]", "[Usmrceni]", "[TezkeZraneni]", "[LehkeZraneni]",
+            ["[FormatFloat('#,##0', PocetDN)]", "[FormatFloat('0.00', Procento)]", "[Usmrceni]", "[TezkeZraneni]", "[LehkeZraneni]",
              "[FormatFloat('0.000', Skody)]", "[FormatFloat('0.0', Zavaznost)]", "[FormatFloat('0.00', Index)]"])
 
 
 def sums8():
-    return ["[SUM(PocetDN)]", "100", "[SUM(Usmrceni)]", "[SUM(TezkeZraneni)]", "[SUM(LehkeZraneni)]",
+    return ["[FormatFloat('#,##0', SUM(PocetDN))]", "100", "[SUM(Usmrceni)]", "[SUM(TezkeZraneni)]", "[SUM(LehkeZraneni)]",
             "[FormatFloat('0.000', SUM(Skody))]", severity(1000), "1"]
 
 
@@ -134,12 +137,12 @@ def ucastnik():
         columns(40, side + side, 11, True, "[UcastnikCaption]", 4.5)
 
     def cells(prefix):
-        return [f"[{prefix}PocetDN]", f"[FormatFloat('0.00', {prefix}Procento)]", f"[{prefix}Usmrceni]",
+        return [f"[FormatFloat('#,##0', {prefix}PocetDN)]", f"[FormatFloat('0.00', {prefix}Procento)]", f"[{prefix}Usmrceni]",
                 f"[{prefix}TezkeZraneni]", f"[{prefix}LehkeZraneni]", f"[FormatFloat('0.000', {prefix}Skody)]",
                 f"[FormatFloat('0.0', {prefix}Zavaznost)]"]
 
     def sums(prefix):
-        return [f"[SUM({prefix}PocetDN)]", "100", f"[SUM({prefix}Usmrceni)]", f"[SUM({prefix}TezkeZraneni)]",
+        return [f"[FormatFloat('#,##0', SUM({prefix}PocetDN))]", "100", f"[SUM({prefix}Usmrceni)]", f"[SUM({prefix}TezkeZraneni)]",
                 f"[SUM({prefix}LehkeZraneni)]", f"[FormatFloat('0.000', SUM({prefix}Skody))]",
                 side_severity(prefix)]
 
@@ -158,24 +161,35 @@ def red():
     detail = [caption("Poradi", "[Poradi]", 0, 0, 9.5, 4.5, 2),
               caption("Cislo", "[Cislo]", 10, 0, 22, 4.5),
               caption("Nazev", "[Nazev]", 32, 0, 48, 4.5)] + \
-        columns(80, ["[PocetDN]", "[Usmrceni]", "[TezkeZraneni]", "[LehkeZraneni]", "[FormatFloat('0.0', Skody)]",
-                     "[FormatFloat('0.0', Zavaznost)]"] + CAUSES, 0)
-    footer = columns(80, ["[SUM(PocetDN)]", "[SUM(Usmrceni)]", "[SUM(TezkeZraneni)]", "[SUM(LehkeZraneni)]",
-                          "[FormatFloat('0.0', SUM(Skody))]", severity(1)] + CAUSE_SUMS, 1, True, "c e l k e m")
+        columns(80, ["[FormatFloat('#,##0', PocetDN)]", "[Usmrceni]", "[TezkeZraneni]", "[LehkeZraneni]",
+                     "[FormatFloat('#,##0.0', Skody)]",
+                     "[FormatFloat('#,##0.0', Zavaznost)]"] + CAUSES, 0)
+    footer = columns(80, ["[FormatFloat('#,##0', SUM(PocetDN))]", "[SUM(Usmrceni)]", "[SUM(TezkeZraneni)]",
+                          "[SUM(LehkeZraneni)]", "[FormatFloat('#,##0.0', SUM(Skody))]", severity(1)] + CAUSE_SUMS, 1, True, "c e l k e m")
     return report("základní sestava", "stat-red", "Dopravní karbolinex [Lokalita], podle redukované sítě", header,
                   detail, footer, new_page=True)
+
+
+def landscape(make, *args):
+    """A report of many columns, written on an A4 landscape page."""
+    global WIDTH
+    WIDTH = LANDSCAPE
+    try:
+        return make(*args)
+    finally:
+        WIDTH = PORTRAIT
 
 
 def main():
     here = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "accidents", "app", "templates")
     files = {
         "stat_zakladni.xml": zakladni(),
-        "stat_casova.xml": time_like("stat-casova", "Dopravní karbolinex [Lokalita], časové přehledy ", "CasName",
+        "stat_casova.xml": landscape(time_like, "stat-casova", "Dopravní karbolinex [Lokalita], časové přehledy ", "CasName",
                                      "CasCaption"),
-        "stat_ucastnik.xml": ucastnik(),
-        "stat_situace.xml": time_like("stat-situace", "Dopravní karbolinex [Lokalita], situace při nehodě",
+        "stat_ucastnik.xml": landscape(ucastnik),
+        "stat_situace.xml": landscape(time_like, "stat-situace", "Dopravní karbolinex [Lokalita], situace při nehodě",
                                       "SituaceName", "SituaceCaption"),
-        "stat_red.xml": red(),
+        "stat_red.xml": landscape(red),
     }
     for name, text in files.items():
         with open(os.path.join(here, name), "w", encoding="utf-8") as f:

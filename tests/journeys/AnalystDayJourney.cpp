@@ -13,7 +13,9 @@
 // accidents in its place in the selection; the network exported to
 // shapefiles through the export of the active file, whose accident and
 // section files GDAL's ogrinfo reads back with the police records and the
-// sections' sums; the accidents' browser (the analysis in the Zefu variant) sorted by a column,
+// sections' sums; in the Zefu variant the statistic by the reduced network
+// shown in its preview and exported from it to a PDF file; the
+// accidents' browser (the analysis in the Zefu variant) sorted by a column,
 // filtered and one accident found in the map; an accident the police gave
 // without its place put on the map by hand (in the Zefu variant its label
 // then dragged aside in the label mode), its record corrected through its
@@ -175,6 +177,13 @@ struct TSeen
     // The network exported to shapefiles: the folder, the export's messages.
     QString ShpDir;
     QStringList ShpMessages;
+    // Zefu: the statistic by the reduced network for the whole district:
+    // the dark pixels of its preview's page, the texts of the report's
+    // pages and the text of the PDF exported from the preview.
+    int StatInk = -1;
+    QStringList StatRows;
+    QString StatPdf;
+    QStringList StatPdfText;
 };
 
 // The police items that the single file carries, in the order of its header.
@@ -977,6 +986,55 @@ TScript AnalystDay(TJourney& J, TVariant V, TSeen& S)
         co_await exported;
     }
 
+    // 3d. Zefu: the statistic by the reduced network for the whole
+    // district, looked at in its preview and exported to a PDF file.
+    if (V.Zefu) {
+        J.ChooseMenu({QStringLiteral("Seznamy"), QStringLiteral("Statistika"), QStringLiteral("pro celý okres")});
+        auto chosen = J.UntilTrue(QStringLiteral("the locality chosen"), [] {
+            QAction* a = TJourney::MenuItem({QStringLiteral("Seznamy"), QStringLiteral("Statistika"), QStringLiteral("pro celý okres")});
+            return a && a->isChecked();
+        });
+        co_await chosen;
+        J.ChooseMenu({QStringLiteral("Seznamy"), QStringLiteral("Statistika"), QStringLiteral("křižovatky, úseky"),
+                      QStringLiteral("základní sestava")});
+        auto shown = J.Window(QStringLiteral("Náhled sestavy"));
+        QWidget* viewer = co_await shown;
+        auto drawn = J.Pause(300);
+        co_await drawn;
+        if (auto* v = qobject_cast<TFastReportViewer*>(viewer)) {
+            if (QWidget* page = v->findChild<QWidget*>(QStringLiteral("PageView"))) {
+                const QImage image = page->grab().toImage();
+                S.StatInk = 0;
+                for (int y = 0; y < image.height(); ++y)
+                    for (int x = 0; x < image.width(); ++x)
+                        S.StatInk += qGray(image.pixel(x, y)) < 128;
+            }
+            for (const auto& page : v->Report()->TextPages())
+                for (const QStringList& row : page)
+                    S.StatRows << row.join(QStringLiteral(" | "));
+            // "Export ..." of the preview's tool bar, into a PDF file.
+            S.StatPdf = J.File(QStringLiteral("statistika.pdf"));
+            QAction* exportAction = v->findChild<QAction*>(QStringLiteral("actExport"));
+            QTimer::singleShot(0, v, [exportAction] {
+                if (exportAction)
+                    exportAction->trigger();
+            });
+            auto asked = J.Until(QStringLiteral("the save dialog"), [] {
+                return qobject_cast<TFileDialog*>(QApplication::activeModalWidget());
+            });
+            QWidget* dialog = co_await asked;
+            J.Type(dialog, QStringLiteral("fileNameEdit"), S.StatPdf);
+            J.Key(TJourney::Control(dialog, QStringLiteral("fileNameEdit")), Qt::Key_Return);
+            auto written = J.UntilTrue(QStringLiteral("the PDF written"), [pdf = S.StatPdf] {
+                return !qobject_cast<TFileDialog*>(QApplication::activeModalWidget()) && QFileInfo(pdf).size() > 0;
+            }, 10000);
+            co_await written;
+        }
+        J.Key(viewer, Qt::Key_Escape);
+        auto gone = J.Gone(QStringLiteral("Náhled sestavy"));
+        co_await gone;
+    }
+
     // 4. The accidents in their browser: the analysis in the Zefu variant,
     // the police list otherwise.
     auto browsed = BrowseAccidents(
@@ -1413,6 +1471,25 @@ TEST_P(AnalystDayJourney, FromTheFirstLoginThroughADrawnNetworkToImportedAcciden
         EXPECT_EQ(counts, (QStringList{QStringLiteral("11-12 %1").arg(v.Zefu ? 2 : 1), QStringLiteral("12-13 1"),
                                        QStringLiteral("13-14 0")}))
             << sections.Out.toStdString();
+    }
+
+    // Zefu: the statistic's page painted, and its numbers whole in the
+    // report and in its PDF: A1's damage of 11 495,0 thousand Kč on the
+    // second section, the headings of its columns.
+    if (v.Zefu) {
+        EXPECT_GT(seen.StatInk, 200) << "the statistic's preview shows none of its values";
+        const auto plain = [](QString Text) { return Text.replace(QChar(0xA0), u' '); };
+        const QString rows = plain(seen.StatRows.join(QStringLiteral(" / ")));
+        EXPECT_TRUE(rows.contains(QStringLiteral("11 495,0"))) << rows.toStdString();
+        const QString pdf = plain(karbo::test::PdfPageTexts(seen.StatPdf).join(u'\f'));
+        for (const QString& whole : {QStringLiteral("11 495,0"), QStringLiteral("Škoda"), QStringLiteral("Závažnost"),
+                                     QStringLiteral("Dopravní karbolinex pro celý okres")})
+            EXPECT_TRUE(pdf.contains(whole)) << whole.toStdString() << " in:\n" << pdf.toStdString();
+        // The second section's line: each value in its own column, none
+        // written over its neighbour.
+        EXPECT_TRUE(pdf.contains(QRegularExpression(QStringLiteral(
+            "HLAVNI \\(UZEL 12 - UZEL 13\\) +1 +0 +0 +0 +11 495,0 +11 495,0 +0 +1 +0 +0 +0 +0\\n"))))
+            << pdf.toStdString();
     }
 
     // The section picked gives way to its accidents: A2 (and A3 in the Zefu
