@@ -530,6 +530,20 @@ TScript ChooseToolMenu(TJourney& J, QWidget* Window, QString Menu, QString Item)
     menu->close();
 }
 
+// The dark pixels of the page a report preview shows, as the screen has it.
+int PageInk(QWidget* Viewer)
+{
+    QWidget* page = Viewer->findChild<QWidget*>(QStringLiteral("PageView"));
+    if (!page)
+        return 0;
+    const QImage shown = page->grab().toImage();
+    int ink = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            ink += qGray(shown.pixel(x, y)) < 128;
+    return ink;
+}
+
 // The text of the report window in front (titled Caption) and its closing.
 TScript ReadReport(TJourney& J, QString Caption, QString& Page)
 {
@@ -654,12 +668,7 @@ TScript BrowseAccidents(TJourney& J, QStringList Path, QString Caption, TMapCoor
     co_await drawn;
     if (auto* v = qobject_cast<TFastReportViewer*>(viewer)) {
         S.ReportPageLabel = v->lblPage->text().trimmed();
-        if (QWidget* page = v->findChild<QWidget*>(QStringLiteral("PageView"))) {
-            const QImage shown = page->grab().toImage();
-            for (int y = 0; y < shown.height(); ++y)
-                for (int x = 0; x < shown.width(); ++x)
-                    S.ReportPageInk += qGray(shown.pixel(x, y)) < 128;
-        }
+        S.ReportPageInk = PageInk(v);
         for (const auto& page : v->Report()->TextPages())
             for (const QStringList& row : page)
                 S.ReportRows << row.join(QStringLiteral(" | "));
@@ -1002,13 +1011,7 @@ TScript AnalystDay(TJourney& J, TVariant V, TSeen& S)
         auto drawn = J.Pause(300);
         co_await drawn;
         if (auto* v = qobject_cast<TFastReportViewer*>(viewer)) {
-            if (QWidget* page = v->findChild<QWidget*>(QStringLiteral("PageView"))) {
-                const QImage image = page->grab().toImage();
-                S.StatInk = 0;
-                for (int y = 0; y < image.height(); ++y)
-                    for (int x = 0; x < image.width(); ++x)
-                        S.StatInk += qGray(image.pixel(x, y)) < 128;
-            }
+            S.StatInk = PageInk(v);
             for (const auto& page : v->Report()->TextPages())
                 for (const QStringList& row : page)
                     S.StatRows << row.join(QStringLiteral(" | "));
