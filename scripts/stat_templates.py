@@ -13,6 +13,10 @@ from xml.sax.saxutils import escape
 PORTRAIT = 190.0  # A4 less 10 mm margins
 LANDSCAPE = 277.0
 WIDTH = PORTRAIT  # the width of the report being written
+# The size of the columns' texts: the wide reports write them smaller, so
+# that the system's sans font (which stands in for Tahoma) keeps a
+# district's figures and each heading's words inside their columns.
+COLUMN_SIZE = 8
 
 
 def caption(name, text, left, top, width, height=4.5, align=0, bold=False, size=8):
@@ -49,10 +53,11 @@ def columns(label_width, cells, top, bold=False, first=None, height=4.5):
     columns sharing the rest of the width."""
     out = []
     if first is not None:
-        out.append(caption("c0", first, 0, top, label_width, height, 0, bold))
+        out.append(caption("c0", first, 0, top, label_width, height, 0, bold, COLUMN_SIZE))
     width = (WIDTH - label_width) / len(cells)
     for i, text in enumerate(cells):
-        out.append(caption(f"c{i + 1}", text, label_width + i * width, top, width - 0.5, height, 2, bold))
+        out.append(caption(f"c{i + 1}", text, label_width + i * width, top, width - 0.5, height, 2, bold,
+                           COLUMN_SIZE))
     return out
 
 
@@ -121,7 +126,7 @@ def time_like(group, title, label_column, caption_column):
     heads = ["P-DN", "[%]", "SZ", "TZ", "LZ", "HS", "Z-DN", "index"] + CAUSE_HEADINGS
     header = [caption("Skupina", "[TypName]", 0, 1, WIDTH, 5, 0, True, 9)] + \
         columns(28, heads, 7, True, f"[{caption_column}]", 4.5) + \
-        [caption("Mil", "mil.", 28 + 5 * (WIDTH - 28) / 14, 11.5, (WIDTH - 28) / 14 - 0.5, 4, 2)]
+        [caption("Mil", "mil.", 28 + 5 * (WIDTH - 28) / 14, 11.5, (WIDTH - 28) / 14 - 0.5, 4, 2, size=COLUMN_SIZE)]
     label, cells = figures8(label_column)
     footer = sums8() + CAUSE_SUMS
     return report("základní sestava", group, title, header, columns(28, cells + CAUSES, 0, False, label[0]),
@@ -132,8 +137,8 @@ def ucastnik():
     side = ["Počet DN", "[%]", "Usmrcení", "Těžké zr.", "Lehké zr.", "Škoda mil.", "Závažnost"]
     width = (WIDTH - 40) / 2
     header = [caption("Skupina", "[TypName]", 0, 1, WIDTH, 5, 0, True, 9),
-              caption("Vinici", "Viníci", 40, 6, width - 0.5, 4.5, 1, True),
-              caption("Poskozeni", "Poškození", 40 + width, 6, width - 0.5, 4.5, 1, True)] + \
+              caption("Vinici", "Viníci", 40, 6, width - 0.5, 4.5, 1, True, COLUMN_SIZE),
+              caption("Poskozeni", "Poškození", 40 + width, 6, width - 0.5, 4.5, 1, True, COLUMN_SIZE)] + \
         columns(40, side + side, 11, True, "[UcastnikCaption]", 4.5)
 
     def cells(prefix):
@@ -154,13 +159,13 @@ def ucastnik():
 def red():
     heads = ["Počet DN", "SZ", "TZ", "LZ", "Škoda tis. Kč", "Závažnost"] + CAUSE_HEADINGS
     header = [caption("Skupina", "[TypName]", 0, 1, WIDTH, 5, 0, True, 9),
-              caption("Poradi", "Pořadí", 0, 8, 10, 7, 0, True),
-              caption("Cislo", "[CisloName]", 10, 8, 22, 7, 0, True),
-              caption("Nazev", "[NazevName]", 32, 8, 48, 7, 0, True)] + \
+              caption("Poradi", "Pořadí", 0, 8, 12, 7, 0, True, COLUMN_SIZE),
+              caption("Cislo", "[CisloName]", 12.5, 8, 21.5, 7, 0, True, COLUMN_SIZE),
+              caption("Nazev", "[NazevName]", 34.5, 8, 45.5, 7, 0, True, COLUMN_SIZE)] + \
         [c for c in columns(80, heads, 8, True, None, 7)]
-    detail = [caption("Poradi", "[Poradi]", 0, 0, 9.5, 4.5, 2),
-              caption("Cislo", "[Cislo]", 10, 0, 22, 4.5),
-              caption("Nazev", "[Nazev]", 32, 0, 48, 4.5)] + \
+    detail = [caption("Poradi", "[Poradi]", 0, 0, 9.5, 4.5, 2, size=COLUMN_SIZE),
+              caption("Cislo", "[Cislo]", 12.5, 0, 21.5, 4.5, size=COLUMN_SIZE),
+              caption("Nazev", "[Nazev]", 34.5, 0, 45.5, 4.5, size=COLUMN_SIZE)] + \
         columns(80, ["[FormatFloat('#,##0', PocetDN)]", "[Usmrceni]", "[TezkeZraneni]", "[LehkeZraneni]",
                      "[FormatFloat('#,##0.0', Skody)]",
                      "[FormatFloat('#,##0.0', Zavaznost)]"] + CAUSES, 0)
@@ -172,12 +177,12 @@ def red():
 
 def landscape(make, *args):
     """A report of many columns, written on an A4 landscape page."""
-    global WIDTH
-    WIDTH = LANDSCAPE
+    global WIDTH, COLUMN_SIZE
+    WIDTH, COLUMN_SIZE = LANDSCAPE, 7
     try:
         return make(*args)
     finally:
-        WIDTH = PORTRAIT
+        WIDTH, COLUMN_SIZE = PORTRAIT, 8
 
 
 def main():
