@@ -131,7 +131,7 @@ TEST_F(ProgressDlg, ARunWithoutACountShowsTheStepsDone)
 
     ProgressWarning(u("Nenalezeno"));
     closeWhenWaiting([](TMultiProgressDlg& d) {
-        EXPECT_EQ(d.PercentLbl->text(), u("2000"));
+        EXPECT_EQ(d.PercentLbl->text(), u("2 000")) << "the steps done, grouped as while the run went";
         EXPECT_EQ(d.ProgressBar->maximum(), 100);
         EXPECT_EQ(d.ProgressBar->value(), 100);
     });
