@@ -498,6 +498,12 @@ void TMapGUI::Activate()
     RefreshCfg();
     if (FMainWidget)
         FMainWidget->setUpdatesEnabled(true);
+    // A floating tool window is a window of its own, which the main
+    // window's updates do not reach: made while they were held, it would
+    // never paint.
+    for (TMapToolWindow* win : Live(FToolWins))
+        if (QWidget* host = win->ToolWin())
+            host->setUpdatesEnabled(true);
     // The windows open when the program last ended open again.
     if (FMapWindows) {
         const IMapCfgStoragePtr dyn = Map && Map->GetCfg() ? Map->GetCfg()->GetDyn() : nullptr;

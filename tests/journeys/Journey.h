@@ -304,4 +304,22 @@ TScript ZoomInAt(TJourney& J, TMapCoordF Centre, double Scale);
 TScript CreateObjectByHand(TJourney& J, QList<TMapCoordF> Points, QList<std::pair<QString, QString>> Typed,
                            QStringList& Seen, std::function<void(QWidget* Dialog)> Look = {});
 
+// Goes through a wizard of the import and export dialogs as a person does:
+// on each page the edits named in Typed (object name, text) get their text
+// once they show, then "Další" or "Dokončit"; each message shown on the way
+// is read (into Messages) and confirmed. Ends when the wizard has closed.
+TScript RunWizard(TJourney& J, QString Title, QList<std::pair<QString, QString>> Typed, QStringList* Messages,
+                  std::function<void(QWidget* Wizard)> OnPage = {});
+
+// A command-line tool run to its end (GDAL's ogrinfo and the like, which
+// scripts/setup.sh installs): its exit code (-1 when it did not run or did
+// not end within two minutes) and what it wrote.
+struct TRunResult
+{
+    int Code = -1;
+    QString Out;
+    QString Err;
+};
+TRunResult RunTool(const QString& Program, const QStringList& Args);
+
 } // namespace journey
