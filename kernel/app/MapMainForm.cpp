@@ -39,9 +39,6 @@ TMapMainForm* gMainForm = nullptr;
 const QColor cClientColor(160, 160, 160);
 // How long the warnings before an enforced end stay.
 constexpr int cEndWarningSeconds = 5;
-// The exit status of an end that the server enforced or a lost connection
-// caused: the program did not log out.
-constexpr int cEnforcedEndStatus = 3;
 
 void Beep(TBeepType BT)
 {
@@ -54,7 +51,7 @@ void Beep(TBeepType BT)
 
 std::function<void()> TMapMainForm::TerminateProcess = [] {
     SetLogFileName(QString());
-    ::_exit(cEnforcedEndStatus);
+    ::_exit(EnforcedEndStatus);
 };
 // The program's lock until the user's password is entered; "A_Lock" locks
 // the selected objects, which is not what an idle program needs.
@@ -186,7 +183,7 @@ void TMapMainForm::CloseWithoutQuestion()
     FNoQuestion = true;
     // A tracked process runs in a loop of its own: the close waits for its end.
     if (IsAppState(asProcess)) {
-        QTimer::singleShot(500, this, &TMapMainForm::CloseWithoutQuestion);
+        QTimer::singleShot(100, this, &TMapMainForm::CloseWithoutQuestion);
         return;
     }
     close();
@@ -445,7 +442,15 @@ void TMapMainForm::closeEvent(QCloseEvent* Event)
     // A mode that refuses to end keeps the window open without a question.
     if (!FNoQuestion && (!EndModes() || !FormCloseQuery()))
         return;
-    if (IsAppState(asProcess) || !QueryClose()) {
+    if (IsAppState(asProcess)) {
+        // A close that comes while a drawing or an identification runs its
+        // loop breaks it off; the window closes as soon as it has returned.
+        if (const IProcessControlMgrPtr process = Map ? Map->GetProcessControl() : nullptr)
+            process->SetAbort(true);
+        CloseWithoutQuestion();
+        return;
+    }
+    if (!QueryClose()) {
         Beep(btError);
         FNoQuestion = false;
         return;

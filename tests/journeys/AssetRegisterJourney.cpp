@@ -155,6 +155,9 @@ TScript BatchOfNewAssets(TJourney& J, TBatchSeen& S)
     TMapWindow* window = TJourney::ActiveMapWindow();
     const TMapRectF view = window->GetProjection()->Rect();
     const TMapCoordF centre((view.P1.Y + view.P2.Y) / 2, (view.P1.X + view.P2.X) / 2);
+    // The point is made where the file is drawn, and so stays in view.
+    auto zoomed = ZoomInAt(J, centre, 10000);
+    co_await zoomed;
     J.ChooseMenu({QStringLiteral("Objekt"), QStringLiteral("Tvorba objektu")});
     auto creating = J.UntilTrue(QStringLiteral("the point creation"), [] { return ActiveMode() == omEditPoint; });
     co_await creating;

@@ -35,7 +35,8 @@ TPoliceGrid AccidentGrid(TPoliceForm Form, const QList<TPoliceAccident>& Acciden
     g.Header = Form == TPoliceForm::Single
                    ? cPoliceItems
                    : QStringList{QStringLiteral("p1"), QStringLiteral("p2a"), QStringLiteral("p2b"), QStringLiteral("p6"),
-                                 QStringLiteral("p12"), QStringLiteral("p36"), QStringLiteral("f"), QStringLiteral("g")};
+                                 QStringLiteral("p12"), QStringLiteral("p14"), QStringLiteral("p36"), QStringLiteral("f"),
+                                 QStringLiteral("g")};
     for (const TPoliceAccident& a : Accidents) {
         QStringList f;
         for (const QString& item : g.Header) {
@@ -49,6 +50,9 @@ TPoliceGrid AccidentGrid(TPoliceForm Form, const QList<TPoliceAccident>& Acciden
                 f << QStringLiteral("1");
             else if (item == QStringLiteral("p12"))
                 f << QStringLiteral("201");
+            else if (item == QStringLiteral("p14"))
+                // The damage in hundreds of Kč: A1's 11 495 000 Kč.
+                f << (a.Id == QStringLiteral("A1") ? QStringLiteral("114950") : QStringLiteral("0"));
             else if (item == QStringLiteral("p36"))
                 f << QStringLiteral("5");
             else if (item == QStringLiteral("x") || item == QStringLiteral("f"))
