@@ -214,7 +214,11 @@ TfrmExportMS::TfrmExportMS(QWidget* Owner) : TfrmExport(Owner)
 
 TfrmExportMS::~TfrmExportMS() = default;
 
-void TfrmExportMS::Register() { RegisterExportDialog<TfrmExportMS>(ClassName); }
+// The right of the command "Export MS a protokolů pro externí uživatele".
+void TfrmExportMS::Register()
+{
+    RegisterExportDialog<TfrmExportMS>(ClassName, QStringLiteral("Tools\\Grf\\ActiveFile\\Export\\ExportProt"));
+}
 
 void TfrmExportMS::Unregister() { RegisterExchangeDialog(ClassName, nullptr); }
 

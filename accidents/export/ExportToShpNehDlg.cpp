@@ -18,7 +18,11 @@ TfrmExportToShpNeh::TfrmExportToShpNeh(QWidget* Owner) : TfrmExportToShp(Owner)
     chbExportByLevels->setProperty("readOnly", true);
 }
 
-void TfrmExportToShpNeh::Register() { RegisterExportDialog<TfrmExportToShpNeh>(ClassName); }
+// It stands in for the active file's shapefile export: the same right.
+void TfrmExportToShpNeh::Register()
+{
+    RegisterExportDialog<TfrmExportToShpNeh>(ClassName, QStringLiteral("Tools\\Grf\\ActiveFile\\Export\\Shp"));
+}
 
 void TfrmExportToShpNeh::Unregister() { RegisterExchangeDialog(ClassName, nullptr); }
 

@@ -42,6 +42,13 @@ int16_t ParseInt16(const QString& Text)
     return int16_t(v);
 }
 
+bool PolFitsInt16(const QString& Text)
+{
+    const int64_t v = StrToInt64DefDec(Text.trimmed(), 0);
+    return v == cPolNoValue ||
+           (v <= std::numeric_limits<int16_t>::max() && v >= std::numeric_limits<int16_t>::min());
+}
+
 int32_t ParseHundredths(const QString& Text)
 {
     const int64_t v = int64_t(ParseInt(Text)) * 100;

@@ -19,8 +19,13 @@ struct TNehodaPolRec;
 // "no value"), give 0.
 int32_t ParseInt(const QString& Text);
 // ParseInt narrowed to a field of 16 bits: a value the field cannot hold is
-// no value either and gives 0, never a number wrapped into another code.
+// no value either and gives 0, never a number wrapped into another code (the
+// check pass refuses such rows: PolFitsInt16).
 int16_t ParseInt16(const QString& Text);
+// False when Text is a whole number of 64 bits that a 16-bit field cannot
+// hold (the police's "no value" and texts that are no number fit: they read
+// as 0).
+bool PolFitsInt16(const QString& Text);
 // A police amount stored in hundredths (the damages): ParseInt times 100, 0
 // when the product does not fit 32 bits (the check pass refuses such rows).
 int32_t ParseHundredths(const QString& Text);

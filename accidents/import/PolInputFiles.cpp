@@ -248,6 +248,44 @@ constexpr TAmountColumn amountColumns[] = {
     {TPolInput::Vehicles, "p53"},
 };
 
+// The whole-number items that are stored in 16-bit fields.
+constexpr const char* accidentSmallItems[] = {"p5a", "p6",  "p7",  "p8",  "p9",  "p10", "p11", "p12", "p13a",
+                                              "p13b", "p13c", "p15", "p16", "p17", "p18", "p19", "p20", "p21",
+                                              "p22", "p23", "p24", "p27", "p28", "p34", "p35", "p36", "p39"};
+constexpr const char* vehicleSmallItems[] = {"p44", "p45a", "p48a", "p49", "p50a", "p50b",
+                                             "p51", "p52",  "p55a", "p57", "p58"};
+constexpr const char* pedestrianSmallItems[] = {"p29", "p30", "p31", "p32", "p33c", "p33e", "p33f", "p33g"};
+constexpr const char* consequenceSmallItems[] = {"p59a", "p59b", "p59c", "p59e", "p59f", "p59g"};
+
+QStringList smallColumns(TPolInput Input)
+{
+    QStringList names;
+    const auto add = [&names](const auto& Items) {
+        for (const char* name : Items)
+            names << QString::fromLatin1(name);
+    };
+    switch (Input) {
+    case TPolInput::Accidents:
+        add(accidentSmallItems);
+        names << QStringLiteral("p37");
+        break;
+    case TPolInput::Single:
+        add(accidentSmallItems);
+        add(vehicleSmallItems);
+        break;
+    case TPolInput::Vehicles:
+        add(vehicleSmallItems);
+        break;
+    case TPolInput::Pedestrians:
+        add(pedestrianSmallItems);
+        break;
+    case TPolInput::Consequences:
+        add(consequenceSmallItems);
+        break;
+    }
+    return names;
+}
+
 QStringList requiredColumns(TPolInput Input)
 {
     switch (Input) {
@@ -580,6 +618,10 @@ bool CheckPolGrid(const QString& FileName, const TPolGrid& Grid, TPolInput Input
     for (const TAmountColumn& a : amountColumns)
         if (a.Input == Input && columns.Has(QString::fromLatin1(a.Name)))
             amounts.append({columns.ColumnIndex(QString::fromLatin1(a.Name)), QString::fromLatin1(a.Name)});
+    QList<QPair<int, QString>> smalls;
+    for (const QString& name : smallColumns(Input))
+        if (columns.Has(name))
+            smalls.append({columns.ColumnIndex(name), name});
 
     for (int r = 1; r < Grid.Count(); ++r) {
         const QStringList& row = Grid.Rows[r];
@@ -615,6 +657,11 @@ bool CheckPolGrid(const QString& FileName, const TPolGrid& Grid, TPolInput Input
             const QString text = Grid.Cell(r, column).trimmed();
             const int64_t value = StrToInt64DefDec(text, 0);
             if (value > maxAmount || value < minAmount || tooLongNumber(text))
+                fault(Grid.Where(r), Format(msgBadAmount, {text, name}));
+        }
+        for (const auto& [column, name] : smalls) {
+            const QString text = Grid.Cell(r, column).trimmed();
+            if (!PolFitsInt16(text) || tooLongNumber(text))
                 fault(Grid.Where(r), Format(msgBadAmount, {text, name}));
         }
     }

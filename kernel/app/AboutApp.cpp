@@ -13,6 +13,7 @@
 #include "kernel/base/services/LayerComm.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/base/services/SoundMgr.h"
+#include "kernel/controls/Resources.h"
 #include "platform/engine/EngineVersion.h"
 
 #include <QCoreApplication>
@@ -269,6 +270,9 @@ QList<TAboutNode> TfrmAboutApp::Nodes()
 
 void TfrmAboutApp::FormShown()
 {
+    QImage logo;
+    if (LoadResourceBitmap(QStringLiteral("RIVODIDO"), logo))
+        imgLogo->setPixmap(QPixmap::fromImage(logo));
     lblAppName->setText(AppNameText());
     lblCompanyName->setText(QCoreApplication::organizationName());
     lblFileDescription->setText(QStringLiteral("Geografický informační systém dopravních nehod"));

@@ -42,7 +42,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
-#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QTimer>
 #include <QUrl>
 #include <cmath>
@@ -644,14 +645,18 @@ void TMapKernelActions::MapWindowToFileExecute()
 void TMapKernelActions::MapWindowToPrinterExecute()
 {
     const QImage bitmap = ActiveWindowBitmap();
-    TAplikRes* res = AplikRes();
-    if (bitmap.isNull() || !res)
+    if (bitmap.isNull())
         return;
-    if (TAplikRes::ExecDialog(*res->PrinterSetupDialog()) != QDialog::Accepted)
+    // A printer of this print alone: what an earlier print chose (a PDF
+    // file, a printer that failed) does not carry over into this one.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    dialog.setWindowTitle(QStringLiteral("Tisk mapového okna"));
+    if (TAplikRes::ExecDialog(dialog) != QDialog::Accepted)
         return;
     try {
-        PrintBitmap(QStringLiteral("Mapové okno č. ") + QString::number(ActiveWindowNumber() + 1), bitmap,
-                    res->Printer());
+        PrintBitmap(QStringLiteral("Mapové okno č. ") + QString::number(ActiveWindowNumber() + 1), bitmap, &printer);
     } catch (const Exception& e) {
         MessageErrorFmt(QStringLiteral("%s"), {e.Message()});
     }

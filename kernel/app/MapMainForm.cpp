@@ -183,7 +183,7 @@ void TMapMainForm::CloseWithoutQuestion()
     FNoQuestion = true;
     // A tracked process runs in a loop of its own: the close waits for its end.
     if (IsAppState(asProcess)) {
-        QTimer::singleShot(500, this, &TMapMainForm::CloseWithoutQuestion);
+        QTimer::singleShot(100, this, &TMapMainForm::CloseWithoutQuestion);
         return;
     }
     close();
@@ -442,7 +442,15 @@ void TMapMainForm::closeEvent(QCloseEvent* Event)
     // A mode that refuses to end keeps the window open without a question.
     if (!FNoQuestion && (!EndModes() || !FormCloseQuery()))
         return;
-    if (IsAppState(asProcess) || !QueryClose()) {
+    if (IsAppState(asProcess)) {
+        // A close that comes while a drawing or an identification runs its
+        // loop breaks it off; the window closes as soon as it has returned.
+        if (const IProcessControlMgrPtr process = Map ? Map->GetProcessControl() : nullptr)
+            process->SetAbort(true);
+        CloseWithoutQuestion();
+        return;
+    }
+    if (!QueryClose()) {
         Beep(btError);
         FNoQuestion = false;
         return;

@@ -71,13 +71,40 @@ TfrmConnectedClients::TfrmConnectedClients(QWidget* Owner) : TxForm(Owner)
     connect(actSendMessage, &QAction::triggered, this, &TfrmConnectedClients::actSendMessageExecute);
     connect(actHaltRelation, &QAction::triggered, this, &TfrmConnectedClients::actHaltRelationExecute);
 
+    FormStorage.Section = objectName();
     trvClients = new TcrTreeView(this);
     trvClients->setObjectName(QStringLiteral("trvClients"));
+    pmnHeader = new TcrTVHeaderPopupMenu(this);
+    pmnHeader->setObjectName(QStringLiteral("pmnHeader"));
+    pmnHeader->SetPopupComponent(trvClients);
+    trvClients->SetHeaderPopupMenu(pmnHeader);
+    TStringTreeOptions& options = trvClients->TreeOptions();
+    // The list keeps itself in the order of its sort column.
+    TVTAutoOptions autos = options.AutoOptions();
+    autos.Include(toAutoSort);
+    options.SetAutoOptions(autos);
+    TVTHeader& header = trvClients->Header();
+    TVTHeaderOptions headerOptions = header.Options();
+    headerOptions.Include(hoVisible);
+    headerOptions.Include(hoShowSortGlyphs);
+    header.SetOptions(headerOptions);
     for (int c = 0; c < 9; ++c) {
-        TVirtualTreeColumn* col = trvClients->Header().Columns().Add();
+        header.Columns().Add();
+        TcrTreeViewColumn* col = trvClients->Column(c);
         col->SetText(QString::fromUtf8(cHeaders[c]));
         col->SetWidth(cWidths[c]);
+        col->SetSortable(c >= 1 && c <= 6);
     }
+    header.SetSortColumn(1);
+    header.SetMainColumn(1);
+    trvClients->OnHeaderClick = [this](TCustomVirtualStringTree*, int Column) { HeaderClick(Column); };
+    // The columns' order, widths, visibility and sorting travel with the placement.
+    FormStorage.OnRestorePlacement = [this](TCustomIniFile& Ini, const QString& Section) {
+        trvClients->LoadHeaderLayout(&Ini, Section);
+    };
+    FormStorage.OnSavePlacement = [this](TCustomIniFile& Ini, const QString& Section) {
+        trvClients->SaveHeaderLayout(&Ini, Section);
+    };
     trvClients->setSelectionMode(QAbstractItemView::ExtendedSelection);
     trvClients->setSelectionBehavior(QAbstractItemView::SelectRows);
     trvClients->addAction(actSendMessage);
@@ -135,6 +162,17 @@ TfrmConnectedClients::~TfrmConnectedClients()
 {
     if (const IAscPtr asc = Asc())
         asc->SetReceiveMessage(mtUpdateClients, FOldReceiveMessage);
+}
+
+void TfrmConnectedClients::HeaderClick(int Column)
+{
+    // The header reports clicks of the left button only; the direction stays.
+    TVTHeader& header = trvClients->Header();
+    if (Column == header.SortColumn())
+        return;
+    header.SetSortColumn(Column);
+    header.SetMainColumn(Column);
+    trvClients->SetFocusedColumn(Column);
 }
 
 void TfrmConnectedClients::Execute()

@@ -109,6 +109,25 @@ QString BlowfishEncryptStr(const QString& Key, const QString& Text)
     return QString::fromLatin1(bytes.toBase64());
 }
 
+namespace {
+
+// The key of the passwords kept in the configuration.
+const QString cStoredPasswordKey = QStringLiteral("wm5k4rb0l1n3x!pr0xyh3sl");
+
+} // namespace
+
+QString EncipherStoredPassword(const QString& Plain)
+{
+    // The enciphered bytes take every value, zero and line breaks among
+    // them, which the store's text form cannot hold: hence Base64 text.
+    return Plain.isEmpty() ? QString() : BlowfishEncryptStr(cStoredPasswordKey, Plain);
+}
+
+QString DecipherStoredPassword(const QString& Stored)
+{
+    return Stored.isEmpty() ? QString() : BlowfishDecryptStr(cStoredPasswordKey, Stored);
+}
+
 QString BlowfishDecryptStr(const QString& Key, const QString& Text)
 {
     const QByteArray cipherText = QByteArray::fromBase64(Text.toLatin1());

@@ -25,3 +25,8 @@ QString BlowfishEncryptStr(const QString& Key, const QString& Text);
 // Text as BlowfishEncryptStr makes it, deciphered. The enciphered bytes go
 // to the cipher as they are (they may hold zero bytes).
 QString BlowfishDecryptStr(const QString& Key, const QString& Text);
+
+// A password kept in the user's configuration (a web service's, a proxy's):
+// enciphered under the configuration's key as Base64 text, empty for empty.
+QString EncipherStoredPassword(const QString& Plain);
+QString DecipherStoredPassword(const QString& Stored);

@@ -620,6 +620,13 @@ void TcrCustomTreeView::recordBaseline(int Column)
     FStoreCfg->WriteInteger(s, QStringLiteral("CheckState"), int(c->CheckState()));
 }
 
+void TcrCustomTreeView::rememberStored(TCustomIniFile& Ini, const QString& Section, const QString& ColumnKey)
+{
+    for (const char* value : {"Alignment", "Position", "Visible", "Width", "CheckState"})
+        if (Ini.ValueExists(Section, ColumnKey + QLatin1String(value)))
+            FStoredKeys.insert(ColumnKey + QLatin1String(value));
+}
+
 void TcrCustomTreeView::LoadLayout(TCustomIniFile* Ini, const QString& Section, bool LoadCheckState)
 {
     LoadHeaderLayout(Ini, Section);
@@ -660,9 +667,11 @@ void TcrCustomTreeView::LoadHeaderLayout(TCustomIniFile* Ini, const QString& Sec
     if (h.Columns().IsValidColumn(sort) && Column(sort)->Sortable())
         h.SetSortColumn(sort);
 
+    FStoredKeys.clear();
     for (int i = 0; i < count; ++i) {
         TcrTreeViewColumn* c = Column(i);
         const QString k = n + QStringLiteral("Columns\\") + columnKey(i) + QLatin1Char('\\');
+        rememberStored(*Ini, Section, k);
         const int alignment = Ini->ReadInteger(Section, k + QStringLiteral("Alignment"), int(c->Alignment()));
         if (alignment >= taLeftJustify && alignment <= taCenter)
             c->SetAlignment(TAlignment(alignment));
@@ -700,17 +709,25 @@ void TcrCustomTreeView::SaveHeaderLayout(TCustomIniFile* Ini, const QString& Sec
         const TcrTreeViewColumn* c = Column(i);
         const QString base = columnSection(i);
         const QString k = n + QStringLiteral("Columns\\") + columnKey(i) + QLatin1Char('\\');
-        if (int(c->Alignment()) != FStoreCfg->ReadInteger(base, QStringLiteral("Alignment"), -1))
+        // A value the store held that the target lacks (a placement section
+        // is written afresh by every save) is written again though unchanged.
+        const auto loaded = [&](const char* Value) {
+            const QString key = k + QLatin1String(Value);
+            return FStoredKeys.contains(key) && !Ini->ValueExists(Section, key);
+        };
+        if (loaded("Alignment") || int(c->Alignment()) != FStoreCfg->ReadInteger(base, QStringLiteral("Alignment"), -1))
             Ini->WriteInteger(Section, k + QStringLiteral("Alignment"), int(c->Alignment()));
-        if (!FStoreCfg->ValueExists(base, QStringLiteral("Position")) ||
+        if (loaded("Position") || !FStoreCfg->ValueExists(base, QStringLiteral("Position")) ||
             c->Position() != FStoreCfg->ReadInteger(base, QStringLiteral("Position"), -1))
             Ini->WriteInteger(Section, k + QStringLiteral("Position"), c->Position());
-        if (c->Visible() != FStoreCfg->ReadBool(base, QStringLiteral("Visible"), false))
+        if (loaded("Visible") || c->Visible() != FStoreCfg->ReadBool(base, QStringLiteral("Visible"), false))
             Ini->WriteBool(Section, k + QStringLiteral("Visible"), c->Visible());
-        if (c->Width() != FStoreCfg->ReadInteger(base, QStringLiteral("Width"), -1))
+        if (loaded("Width") || c->Width() != FStoreCfg->ReadInteger(base, QStringLiteral("Width"), -1))
             Ini->WriteInteger(Section, k + QStringLiteral("Width"), c->Width());
-        if (c->CheckBox() && int(c->CheckState()) != FStoreCfg->ReadInteger(base, QStringLiteral("CheckState"), 0))
+        if (c->CheckBox() &&
+            (loaded("CheckState") || int(c->CheckState()) != FStoreCfg->ReadInteger(base, QStringLiteral("CheckState"), 0)))
             Ini->WriteInteger(Section, k + QStringLiteral("CheckState"), int(c->CheckState()));
+        rememberStored(*Ini, Section, k);
         // What was just saved is what the store holds now: a later change
         // back to an earlier value must be saved again.
         recordBaseline(i);

@@ -14,6 +14,7 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QSet>
 
 enum TcrIncSearchMode { ismNone, ismText, ismNumber };
 enum TcrTVHeaderPopupOption { poOriginalOrder, poAllowHideAll, poShowImages };
@@ -157,6 +158,8 @@ private:
     QString columnKey(int Column) const;
     QString columnSection(int Column) const;
     void recordBaseline(int Column);
+    // Notes which of a column's values the store holds under ColumnKey.
+    void rememberStored(TCustomIniFile& Ini, const QString& Section, const QString& ColumnKey);
     PVirtualNode searchFirst();
     PVirtualNode searchLast();
     PVirtualNode searchStep(PVirtualNode Node);
@@ -165,6 +168,10 @@ private:
     QLabel* FIncSearchHintBox = nullptr;
     bool FRequired = false;
     std::unique_ptr<TMemIniFile> FStoreCfg;
+    // The column values the store held at the last load or save: a dialog's
+    // placement section keeps only what its latest save wrote, so a stored
+    // value left unchanged is written again when the target lacks it.
+    QSet<QString> FStoredKeys;
     bool FSearching = false;
     QString FSearchBuffer;
     PVirtualNode FLastSearchNode = nullptr;

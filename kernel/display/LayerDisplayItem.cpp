@@ -506,8 +506,12 @@ void PrintBitmap(const QString& Title, const QImage& Bitmap, QPrinter* Printer)
     } cursor;
     Printer->setDocName(Title);
     QPainter painter;
-    if (!painter.begin(Printer))
+    if (!painter.begin(Printer)) {
+        // A printer left active by the failed start takes no later print.
+        if (Printer->printerState() == QPrinter::Active)
+            Printer->abort();
         throw Exception(QStringLiteral("Tiskárna nemůže začít dokument."));
+    }
     const QRect page = Printer->pageLayout().paintRectPixels(Printer->resolution());
     const QRect target = PrintBitmapRect(Bitmap.size(), page.size());
     painter.setCompositionMode(QPainter::CompositionMode_Source);

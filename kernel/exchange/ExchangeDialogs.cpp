@@ -8,6 +8,18 @@
 
 const QString MsgExchangeRightMissing = QStringLiteral("Nemáte oprávnění ke spuštění akce „%s“.");
 
+bool ExchangeRightHeld(const QString& Right, const QString& Caption)
+{
+    if (Right.isEmpty())
+        return true;
+    const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
+    const std::shared_ptr<IRightsMgr> rights = admin ? admin->Rights() : nullptr;
+    if (rights && rights->HasRight(Right))
+        return true;
+    MessageWarningFmt(MsgExchangeRightMissing, {Caption});
+    return false;
+}
+
 void RegisterExchangeDialog(const QString& ClassName, const TExchangeDialogExecute& Execute, const QString& Right)
 {
     if (!Execute) {
@@ -16,14 +28,8 @@ void RegisterExchangeDialog(const QString& ClassName, const TExchangeDialogExecu
     }
     RegisterClassCreator(ClassName, [ClassName, Execute, Right](QVariantMap& Params) {
         const QString caption = Params.value(QStringLiteral("Caption")).toString();
-        if (!Right.isEmpty()) {
-            const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
-            const std::shared_ptr<IRightsMgr> rights = admin ? admin->Rights() : nullptr;
-            if (!rights || !rights->HasRight(Right)) {
-                MessageWarningFmt(MsgExchangeRightMissing, {caption.isEmpty() ? ClassName : caption});
-                return false;
-            }
-        }
+        if (!ExchangeRightHeld(Right, caption.isEmpty() ? ClassName : caption))
+            return false;
         return Execute(Params.value(QStringLiteral("Database")).toString(),
                        Params.value(QStringLiteral("Table")).toString(),
                        Params.value(QStringLiteral("Password")).toString(), caption);

@@ -22,6 +22,10 @@ void RegisterExchangeDialog(const QString& ClassName, const TExchangeDialogExecu
                             const QString& Right = QString());
 // The warning of a refused dialog, "%s" its caption.
 extern const QString MsgExchangeRightMissing; // "Nemáte oprávnění ke spuštění akce „%s“."
+// Whether the logged-in user holds Right (an empty one is held by all);
+// without it MsgExchangeRightMissing is shown with Caption. The check of a
+// dialog's class-name entry, which whoever reaches the class is held to.
+bool ExchangeRightHeld(const QString& Right, const QString& Caption);
 
 // An export dialog of class T under ClassName, run by TfrmExport::Execute,
 // held to Right when one is given.

@@ -157,6 +157,15 @@ bool TExportController::PerformProcessing()
 {
     const std::shared_ptr<ILayerGRF> grf = GrfLayer();
     const TActionScope action(grf ? grf->GetApp() : nullptr, FAction);
-    const TReadResult result = ReadSourceObjects([this](const IGrfObjectPtr& GrfObj) { SaveObjectCallBack(GrfObj); });
+    TReadResult result = lrError;
+    {
+        // The read is the first part of the run, the closing of the output
+        // the last: the progress shows 100 % once the files are whole.
+        ProgressInit(pmProgress, 1, ProgressCaption);
+        const TProgressDoneGuard done;
+        result = ReadSourceObjects([this](const IGrfObjectPtr& GrfObj) { SaveObjectCallBack(GrfObj); });
+        CloseOutput();
+        ProgressIncrement(1);
+    }
     return ReportResult(result);
 }

@@ -85,6 +85,9 @@ protected:
     virtual void GetProcessingError(QString& Text) { Text.clear(); }
     // Receives every exported object.
     virtual void SaveObjectCallBack(const IGrfObjectPtr& GrfObj) = 0;
+    // Completes and closes what the run wrote: called inside the run's
+    // progress, whose 100 % then means that the output is whole.
+    virtual void CloseOutput() {}
 
     // The graphic-file layer of the thread's registry; null without one.
     static std::shared_ptr<ILayerGRF> GrfLayer();

@@ -1,5 +1,6 @@
 #include "kernel/forms/CfgUniFrm.h"
 
+#include "kernel/base/Blowfish.h"
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/DisplayTexts.h"
 #include "kernel/base/Exceptions.h"
@@ -486,6 +487,7 @@ void TCfgUniFrm::Text(int Row, int Column, const QString& Name, const QString& C
     auto* edit = NewControl<TcrEdit>(ControlName(QStringLiteral("ED"), Row, Column), Row, Column, Hint);
     edit->SetMaxLength(TextLength);
     if (Password) {
+        FParams[Row][Column].Secret = true;
         edit->setEchoMode(QLineEdit::Password);
         edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
     }
@@ -785,7 +787,13 @@ void TCfgUniFrm::LoadItem(const IMapCfgStoragePtr& Cfg, int Row, int Column, boo
     case cutComboEdit:
     case cutText:
     case cutDirectory:
-        static_cast<QLineEdit*>(editor)->setText(Cfg->ReadString(section, name, item.Default.toString()));
+        if (item.Secret) {
+            const QString stored = Cfg->ReadString(section, name, QString());
+            static_cast<QLineEdit*>(editor)->setText(stored.isEmpty() ? item.Default.toString()
+                                                                      : DecipherStoredPassword(stored));
+        } else {
+            static_cast<QLineEdit*>(editor)->setText(Cfg->ReadString(section, name, item.Default.toString()));
+        }
         break;
     case cutCodeEdit:
         item.CodeValue = Cfg->ReadInt64(section, name, item.Default.toLongLong());
@@ -939,7 +947,9 @@ void TCfgUniFrm::SaveItem(const IMapCfgStoragePtr& Cfg, int Row, int Column)
     case cutComboEdit:
     case cutText:
     case cutDirectory:
-        Cfg->WriteString(section, name, static_cast<QLineEdit*>(editor)->text());
+        Cfg->WriteString(section, name,
+                         item.Secret ? EncipherStoredPassword(static_cast<QLineEdit*>(editor)->text())
+                                     : static_cast<QLineEdit*>(editor)->text());
         break;
     case cutCodeEdit:
         Cfg->WriteInt64(section, name, item.CodeValue);

@@ -45,6 +45,8 @@ struct TCfgUniItem
     // unedited memo writes back exactly what it read.
     QString MemoStored;
     QString MemoShown;
+    // A masked text (a password) is kept enciphered in the store.
+    bool Secret = false;
 };
 
 // Paints the sample of style Index into Rect of a style list.

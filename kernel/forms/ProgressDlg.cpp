@@ -260,7 +260,10 @@ void TMultiProgressDlg::ProgressSetTo(int Value)
 
 void TMultiProgressDlg::ProgressUpdate()
 {
-    if (!FShowed || !IntervalElapsed(100))
+    // The moment the whole run is done is shown whatever the interval: the
+    // user sees 100 % when the work (an export's files) is complete.
+    const bool complete = !FStack.IsEmpty() && FStack.Outermost().Count >= 1 && FStack.Percent() >= 100;
+    if (!FShowed || (!complete && !IntervalElapsed(100)))
         return;
     applyView(FStack.View(elapsedDays()));
     if (FMessageUpdate)

@@ -306,9 +306,13 @@ void TLayerGrfCfg::SetActiveFileIndex(int32_t Value)
     workUpdate();
     TLayerGrfToolBarHooks& hooks = LayerGrfToolBarHooks();
     runHook(hooks.MainMenuUpdateVisibility);
-    if (const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr)
+    if (const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr) {
         if (const IMapWindowsPtr windows = gui->GetMapWindows())
             windows->RedrawModes();
+        // The status bar names the active file: it follows at once.
+        if (IMapMainForm* form = gui->GetMainForm())
+            form->UpdateStatus();
+    }
     if (app)
         app->AfterActiveFileChange();
     TTwLayerDisplay::UpdateData();

@@ -216,9 +216,13 @@ bool TcrPreviewReport::Print(const QString& Title)
     } catch (const std::exception& e) {
         FLastError = ExceptionText(e);
         LogFailure("Print", FLastError);
+        // The printer is given back idle however the print failed, so that
+        // the next print can start on it.
         if (painter.isActive()) {
             printer->abort();
             painter.end();
+        } else if (printer->printerState() == QPrinter::Active) {
+            printer->abort();
         }
         return false;
     }

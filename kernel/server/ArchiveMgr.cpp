@@ -2,6 +2,7 @@
 
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/MapInterface.h"
+#include "kernel/base/MapWindowsIntf.h"
 #include "kernel/base/Messages.h"
 #include "kernel/base/Xml.h"
 #include "kernel/base/services/Asc.h"
@@ -13,10 +14,14 @@
 #include "kernel/ida/IdaManager.h"
 #include "kernel/server/AscIdentity.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -391,6 +396,11 @@ void TArchiveMgr::MemoryObj(const std::shared_ptr<IidaDataSource>& Table, const 
         MessageError(QStringLiteral("MemoryObj: Table musí být IIdaTable!"));
         return;
     }
+    // The windows draw the change when the action ends (the user's
+    // operations are actions; a write outside one leaves the drawing to
+    // its caller).
+    if (!FArchiveCaption.isEmpty())
+        FMapChanged = true;
     TBlock* b = Admit(Table);
     if (!b)
         return;
@@ -489,6 +499,15 @@ void TArchiveMgr::MemoryObjInfo(const QString& DatabaseName, const QString& Obje
         b->Act.ObjectName = ObjectName;
 }
 
+TMapRectF TArchiveMgr::MemoryRect(const QString& DatabaseName)
+{
+    const TBlock* b = Block(DatabaseName);
+    if (!b || IsEmpty(b->Act.Rect))
+        return {};
+    const TMapRectI& r = b->Act.Rect;
+    return TMapRectF{TMapCoordF(r.P1.Y / 1000.0, r.P1.X / 1000.0), TMapCoordF(r.P2.Y / 1000.0, r.P2.X / 1000.0), 0};
+}
+
 void TArchiveMgr::MemoryStreet(const QString& DatabaseName, int32_t Street)
 {
     if (TBlock* b = Block(DatabaseName); b && Street != 0)
@@ -563,10 +582,52 @@ void TArchiveMgr::MemoryEnd()
                 MessageError(QStringLiteral("<b>Synchronizace</b><br>") + error);
         }
         FArchive.clear();
+        if (std::exchange(FMapChanged, false))
+            RedrawMaps();
     }
     FArchiveCaption.removeLast();
     if (const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr)
         gui->RefreshControls();
+}
+
+void TArchiveMgr::MemoryAbandon(const QString& DatabaseName)
+{
+    for (qsizetype i = 0; i < FArchive.size(); ++i) {
+        TBlock& b = FArchive[i];
+        if (!SameText(b.DatabaseName, DatabaseName))
+            continue;
+        b.Buffer.clear();
+        b.BufferSize = 0;
+        // What a rolled-back transaction did not take away goes here.
+        if (b.Act.GroupId != 0) {
+            if (b.DbFile)
+                b.DbFile->Delete(b.Act.GroupId, 1);
+            if (b.ActFile)
+                b.ActFile->Delete(b.Act.GroupId);
+        }
+        FArchive.removeAt(i);
+        return;
+    }
+}
+
+void TArchiveMgr::RedrawMaps()
+{
+    // Served once the program is back in its event loop: the requests of a
+    // whole action, and of actions run one after another, make one redraw.
+    static bool pending = false;
+    if (pending || !QCoreApplication::instance())
+        return;
+    pending = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        pending = false;
+        const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr;
+        const std::shared_ptr<IMapWindows> windows = gui ? gui->GetMapWindows() : nullptr;
+        if (!windows)
+            return;
+        for (int id = 0; id < WinIDCount; ++id)
+            if (const IMapWindowPtr window = windows->GetWindow(TWinID(id)))
+                window->RedrawMap();
+    });
 }
 
 QString TArchiveMgr::UndoCaption()

@@ -81,6 +81,7 @@ public:
     void MemoryDbArray(const std::shared_ptr<IidaDataSource>& Table, const TGrfIdt& Idt,
                        const QList<const void*>& OldRecs, const QList<const void*>& NewRecs) override;
     void MemoryObjInfo(const QString& DatabaseName, const QString& ObjectName, const TMapRectF& Rect) override;
+    TMapRectF MemoryRect(const QString& DatabaseName) override;
     void MemoryStreet(const QString& DatabaseName, int32_t Street) override;
     void MemoryMark() override;
     void MemoryBackToMark() override;
@@ -136,7 +137,9 @@ private:
         TCollisionSolution* DeleteDecision = nullptr;
     };
     void StepReplay(bool Backward);
-    void Replay(bool Backward, TArchiveAction Action, const QString& Caption, const QString& DatabaseName,
+    // False when the user broke the replay off: then nothing of it stays,
+    // neither the restored objects nor the archive's record of the replay.
+    bool Replay(bool Backward, TArchiveAction Action, const QString& Caption, const QString& DatabaseName,
                 int32_t GroupId, int32_t Id);
     bool Restore(const TArchiveDbRec& Rec, bool Backward, TRestore& R);
     bool RestoreGrfObject(TRestore& R);
@@ -146,6 +149,11 @@ private:
     std::shared_ptr<IGrfFile> ReplayFile(const QString& DatabaseName, const QString& TableName, QString& Error);
     IidaTablePtr ReplayTable(const QString& DatabaseName, const QString& TableName, QString& Error);
     void ReplayRelease();
+    // Forgets the open block of that database with what it wrote to the
+    // archive: the action it recorded did not take place.
+    void MemoryAbandon(const QString& DatabaseName);
+    // Asks the map windows to draw the changed data anew.
+    static void RedrawMaps();
 
     struct TBlock
     {
@@ -179,6 +187,8 @@ private:
     QStringList FArchiveCaption;
     QList<TBlock> FArchive;
     bool FMemoryOff = false;
+    // A graphic object was written since the outermost block began.
+    bool FMapChanged = false;
     QList<TArchiveMemoryStep> FMemory;
     qsizetype FMemoryIndex = 0;
     // The files and tables of the running replay, by "database\table" in

@@ -22,6 +22,7 @@
 #include "kernel/grffiles/SelectFile.h"
 #include "kernel/ida/IdaManager.h"
 #include "kernel/ida/IdaRecordBuffer.h"
+#include "kernel/ida/IdaWriteTransaction.h"
 #include "kernel/objects/GrfObject.h"
 #include "kernel/objects/GrfRoutines.h"
 #include "kernel/objects/ObjectFactory.h"
@@ -76,35 +77,17 @@ void RefreshAfterStep()
         cache->Clear();
 }
 
-// What the display shows of a written object: a definition leaves the
-// cache; a graphic object of the active database is drawn (dmNormal) or
-// erased (dmErase) in the active window when the file is attached there.
-void NotifyDisplay(const QString& DatabaseName, const IGrfFilePtr& File, const IMapObjectPtr& Obj, TDrawMode Mode)
+// A written definition leaves the cache; the map windows draw the graphic
+// objects anew once the whole step is replayed (the archive's block end
+// asks them), not object by object.
+void NotifyDisplay(const QString& DatabaseName, const IGrfFilePtr& File, const IMapObjectPtr& Obj)
 {
-    const ILayerGRFPtr layer = GrfLayer();
-    if (!layer || !Obj)
+    if (!Obj)
         return;
     const uint8_t kind = Obj->GetKind();
-    if (kind >= 128 && kind <= 141) {
+    if (kind >= 128 && kind <= 141)
         if (const IGRFCachePtr cache = Map ? Map->GetGRFCache() : nullptr)
             cache->DeleteDefinition(DatabaseName, File->GetTableName(), kind, Obj->GetSpecif(), Obj->GetNumber());
-        return;
-    }
-    const IGrfObjectPtr grf = std::dynamic_pointer_cast<IGrfObject>(Obj);
-    if (!grf || !SameText(DatabaseName, layer->ActiveDatabaseName()))
-        return;
-    const IMapWindowPtr window = ActiveWindow();
-    const IGrfFileCfgPtr cfg = layer->FileCfg(File->GetTableName());
-    if (!window || !cfg)
-        return;
-    const TWinID win = window->GetWinID();
-    grf->SetLabelDraw(cfg->GetLabelDraw(win) && cfg->GetLevelCfg(grf->GetLevel(), win, lcLabelDraw));
-    const ILayerGRFCfgPtr layerCfg = layer->GetCfg();
-    const TLayerRenderQuality quality = layerCfg ? layerCfg->GetRenderQuality() : lrqCommon;
-    window->DrawObject([grf, Mode](IMapCanvas& MC) { grf->Draw(MC, Mode); }, Mode == dmErase ? ocErase : ocIdentifiable,
-                       quality, true);
-    if (const std::shared_ptr<ISelectFile> select = layer->SelectFile())
-        select->Clear();
 }
 
 // The question of a conflict; the decision kept when it already holds for
@@ -179,25 +162,33 @@ void TArchiveMgr::StepReplay(bool Backward)
     for (const TArchiveMemoryDb& d : step.Db)
         if (!databases.contains(d.DatabaseName, Qt::CaseInsensitive))
             databases << d.DatabaseName;
+    const qsizetype index = FMemoryIndex;
     if (Backward)
         --FMemoryIndex;
     FMemoryOff = true;
     MemoryBegin(caption, databases, 0, 0);
+    bool whole = true;
     {
         const auto end = qScopeGuard([this] {
             MemoryEnd();
             FMemoryOff = false;
         });
-        for (const TArchiveMemoryDb& d : step.Db) {
-            if (Backward)
-                ArchiveUndo(aaUndo, caption, d.DatabaseName, d.GroupId, 0);
-            else
-                ArchiveRedo(aaRedo, caption, d.DatabaseName, d.GroupId, 0);
-        }
+        for (const TArchiveMemoryDb& d : step.Db)
+            if (!Replay(Backward, Backward ? aaUndo : aaRedo, caption, d.DatabaseName, d.GroupId, 0)) {
+                whole = false;
+                break;
+            }
     }
-    if (!Backward)
+    // A replay broken off took nothing back: the step stays where it was,
+    // to be replayed whole later.
+    if (!whole)
+        FMemoryIndex = index;
+    else if (!Backward)
         ++FMemoryIndex;
     RefreshAfterStep();
+    if (!whole)
+        MessageInfo(QStringLiteral("Krok \"") + caption.toHtmlEscaped() +
+                    QStringLiteral("\" byl přerušen, nic se nezměnilo."));
     // The block's end refreshed the commands while the replay still held
     // them back; now the next step is offered.
     if (const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr)
@@ -218,7 +209,7 @@ void TArchiveMgr::ArchiveRedo(TArchiveAction Action, const QString& Caption, con
     Replay(false, Action, Caption, DatabaseName, GroupId, Id);
 }
 
-void TArchiveMgr::Replay(bool Backward, TArchiveAction Action, const QString& Caption, const QString& DatabaseName,
+bool TArchiveMgr::Replay(bool Backward, TArchiveAction Action, const QString& Caption, const QString& DatabaseName,
                          int32_t GroupId, int32_t Id)
 {
     if (const ILayerGRFPtr layer = GrfLayer()) {
@@ -226,26 +217,26 @@ void TArchiveMgr::Replay(bool Backward, TArchiveAction Action, const QString& Ca
             QString text;
             if (!app->AcceptArchiveAction(Action, DatabaseName, GroupId, text)) {
                 MessageWarning(text.toHtmlEscaped());
-                return;
+                return true;
             }
         }
     }
     const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
     const IidaSessionPtr session = ida ? ida->SessionOpen(FSessionName) : nullptr;
     if (!session)
-        return;
+        return true;
     const IArchiveActFilePtr acts =
         TArchiveActFile::Open(session, DatabaseName, cArchiveActTable, FAppName, FAppOwner, true);
     if (!acts)
-        return;
+        return true;
     const IArchiveDbFilePtr recs = TArchiveDbFile::Open(session, DatabaseName, cArchiveDbTable, FAppName, FAppOwner, true);
     if (!recs)
-        return;
+        return true;
     TArchiveActRec act;
     if (!acts->Read(GroupId, act)) {
         MessageWarning(QStringLiteral("Archivní akce ") + FloatToStrGrouped(0, false, GroupId) +
                        QStringLiteral(" nebyla nalezena"));
-        return;
+        return true;
     }
     MemoryBegin(Caption, {DatabaseName}, 0, 0);
     // The block, the archive's tables and every file and table the replay
@@ -266,13 +257,13 @@ void TArchiveMgr::Replay(bool Backward, TArchiveAction Action, const QString& Ca
         TArchiveDbRec rec;
         if (!recs->Find(GroupId, Id, rec)) {
             MessageError(QStringLiteral("Záznam archivní zmeny nenalezen"));
-            return;
+            return true;
         }
         TRestore r;
         restoreOne(rec, r);
         if (!r.Msg.isEmpty())
             MessageError(r.Msg.toHtmlEscaped());
-        return;
+        return true;
     }
     TMapRectF bounds;
     bounds.P1 = TMapCoordF(act.Rect.P1.Y / 1000.0, act.Rect.P1.X / 1000.0);
@@ -280,25 +271,64 @@ void TArchiveMgr::Replay(bool Backward, TArchiveAction Action, const QString& Ca
     bounds.Angle = 0;
     MemoryObjInfo(DatabaseName, act.ObjectName, bounds);
     MemoryStreet(DatabaseName, act.Street);
+    // One run for the read and the restores: its question holds for both.
+    ProgressInit(pmProgress, 2, Caption,
+                 QStringLiteral("Chcete skutečně přerušit průběh?<br>Krok se vrátí celý, nic se nezmění."));
+    const TProgressDoneGuard run;
     // The changes are read first and restored afterwards: the restores
     // write new changes into the same table.
     TArchiveDbRecs changes;
     recs->ReadActionRecs(pmProgress, Caption, GroupId, Backward ? rdBackward : rdForward,
                          [&changes](const TArchiveDbRec& Rec) { changes << Rec; });
-    ProgressInit(pmProgress, int(changes.size()), Caption);
-    const TProgressDoneGuard done;
-    for (const TArchiveDbRec& rec : changes) {
-        if (ProgressInterrupted())
-            break;
-        TRestore r;
-        const bool goOn = restoreOne(rec, r);
-        if (!r.Msg.isEmpty())
-            ProgressError(QString::number(rec.Id) + QStringLiteral(". ") + GrfIdtToStr(rec.Idt) + QStringLiteral(": ") +
-                          r.Msg);
-        ProgressIncrement(1);
-        if (!goOn)
-            break;
+    ProgressIncrement(1);
+    if (ProgressInterrupted()) {
+        MemoryAbandon(DatabaseName);
+        return false;
     }
+    // The whole step is one transaction: a replay broken off is rolled back
+    // whole, and the restores do not each pay for a commit of their own.
+    std::optional<TWriteTransaction> transaction(std::in_place, session->DatabaseOpen(DatabaseName));
+    bool whole = true;
+    {
+        ProgressInit(pmProgress, int(changes.size()), Caption);
+        const TProgressDoneGuard restores;
+        for (const TArchiveDbRec& rec : changes) {
+            if (ProgressInterrupted()) {
+                whole = false;
+                break;
+            }
+            TRestore r;
+            const bool goOn = restoreOne(rec, r);
+            if (!r.Msg.isEmpty())
+                ProgressError(QString::number(rec.Id) + QStringLiteral(". ") + GrfIdtToStr(rec.Idt) +
+                              QStringLiteral(": ") + r.Msg);
+            ProgressIncrement(1);
+            if (!goOn) {
+                whole = false;
+                break;
+            }
+        }
+    }
+    if (whole && ProgressInterrupted())
+        whole = false;
+    if (whole) {
+        // The archive's records of the replay belong to the transaction.
+        for (TBlock& b : FArchive)
+            if (SameText(b.DatabaseName, DatabaseName))
+                Flush(b, QStringLiteral("Replay: Chyba při zápisu záznamů v souboru "));
+        if (!transaction->Started() || transaction->Commit()) {
+            ProgressIncrement(1);
+            return true;
+        }
+        MessageError(QStringLiteral("Krok se nepodařilo uložit: ") + Caption);
+    }
+    transaction.reset();
+    // The replay's files hold rows that the rollback took back.
+    if (const IGRFCachePtr cache = Map ? Map->GetGRFCache() : nullptr)
+        cache->Clear();
+    MemoryAbandon(DatabaseName);
+    FMapChanged = false;
+    return false;
 }
 
 bool TArchiveMgr::Restore(const TArchiveDbRec& Rec, bool Backward, TRestore& R)
@@ -407,20 +437,20 @@ bool TArchiveMgr::RestoreGrfObject(TRestore& R)
             R.Msg = Failure;
             return;
         }
-        NotifyDisplay(R.DatabaseName, file, current, dmErase);
-        NotifyDisplay(R.DatabaseName, file, target, dmNormal);
+        NotifyDisplay(R.DatabaseName, file, current);
+        NotifyDisplay(R.DatabaseName, file, target);
     };
     const auto remove = [&] {
         if (!file->ObjectDelete(R.Idt)) {
             R.Msg = QStringLiteral("chyba při mazání objektu!");
             return;
         }
-        NotifyDisplay(R.DatabaseName, file, current, dmErase);
+        NotifyDisplay(R.DatabaseName, file, current);
     };
     if (!current) {
         if (target) {
             if (file->ObjectInsert(target, false))
-                NotifyDisplay(R.DatabaseName, file, target, dmNormal);
+                NotifyDisplay(R.DatabaseName, file, target);
             else
                 R.Msg = QStringLiteral("chyba při založení objektu!");
         }

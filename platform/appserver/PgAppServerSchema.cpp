@@ -6,6 +6,7 @@
 
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/DateTime.h"
+#include "kernel/base/ElfHash.h"
 #include "kernel/base/PasswordHash.h"
 #include "kernel/base/Sjtsk.h"
 #include "kernel/ida/IdaManager.h"
@@ -14,6 +15,7 @@
 #include "kernel/server/LockFile.h"
 #include "kernel/forms/cfgdb/MapCfgFile.h"
 #include "kernel/forms/templates/TemplateFile.h"
+#include "kernel/users/UsersInfoFile.h"
 #include "kernel/users/UsersTables.h"
 #include "platform/appserver/AppServerWorkingRect.h"
 #include "platform/appserver/PgAppLink.h"
@@ -114,6 +116,26 @@ BEGIN
   RETURN r;
 END $f$;
 
+-- A session is the caller's own when the caller holds its token and is one
+-- of its backends: the connection that connected it, the one logged in on
+-- it, or another connection of the user logged in on it. The token alone
+-- is no proof: whoever learned it would take the session. Answers null for
+-- no such client (cid and token), false for someone else's.
+CREATE OR REPLACE FUNCTION karbo_srv.own_client(p_cid bigint, p_token uuid) RETURNS boolean LANGUAGE sql STABLE
+  SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+  SELECT c.conn_pid = pg_backend_pid() OR c.user_pid IS NOT DISTINCT FROM pg_backend_pid()
+         OR (c.user_id <> 0 AND c.user_name = session_user)
+    FROM karbo_srv.clients c WHERE c.cid = p_cid AND c.token = p_token $f$;
+
+-- Raises unless the session is the caller's own (see own_client).
+CREATE OR REPLACE FUNCTION karbo_srv.require_own_client(p_cid bigint, p_token uuid) RETURNS void LANGUAGE plpgsql
+  STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE own boolean := karbo_srv.own_client(p_cid, p_token);
+BEGIN
+  IF own IS NULL THEN RAISE EXCEPTION 'Klient není připojen k serveru' USING ERRCODE = '08003'; END IF;
+  IF NOT own THEN RAISE EXCEPTION 'permission denied: relace patří jinému klientovi' USING ERRCODE = '42501'; END IF;
+END $f$;
+
 CREATE OR REPLACE FUNCTION karbo_srv.is_admin(p_user bigint) RETURNS boolean LANGUAGE sql STABLE SECURITY DEFINER
   SET search_path = pg_catalog, pg_temp AS $f$
   SELECT EXISTS (SELECT 1 FROM {CFG}.membership m WHERE m.userid = p_user AND m.groupid = {ADMINS}) $f$;
@@ -137,6 +159,8 @@ END $f$;
 CREATE OR REPLACE FUNCTION karbo_srv.disconnect(p_cid bigint, p_token uuid) RETURNS void LANGUAGE plpgsql
   SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
 BEGIN
+  IF karbo_srv.own_client(p_cid, p_token) IS NULL THEN RETURN; END IF;
+  PERFORM karbo_srv.require_own_client(p_cid, p_token);
   DELETE FROM karbo_srv.clients c WHERE c.cid = p_cid AND c.token = p_token;
   IF FOUND THEN
     DELETE FROM karbo_srv.messages m WHERE m.recipient = p_cid;
@@ -158,14 +182,26 @@ BEGIN
        FROM {APP}.appvars v);
 END $f$;
 
--- The client table; clients whose backends are gone leave it first.
+-- The client table; clients whose backends are gone leave it first. Its
+-- tokens and backends stay on the server: a token is the key of its session.
+DO $d$ BEGIN
+  IF EXISTS (SELECT 1 FROM pg_catalog.pg_proc p JOIN pg_catalog.pg_namespace n ON n.oid = p.pronamespace
+             WHERE n.nspname = 'karbo_srv' AND p.proname = 'clients'
+               AND p.prorettype = 'karbo_srv.clients'::pg_catalog.regtype) THEN
+    DROP FUNCTION karbo_srv.clients(); END IF;
+END $d$;
 CREATE OR REPLACE FUNCTION karbo_srv.clients()
-  RETURNS SETOF karbo_srv.clients LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+  RETURNS TABLE(cid bigint, user_id bigint, user_name text, lic_name text, app_name text, platform smallint,
+    client_version integer, binding_ip text, device_name text, version_info text, build_time double precision,
+    connect_time double precision, login_time double precision, last_receive double precision)
+  LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
 BEGIN
   DELETE FROM karbo_srv.clients c WHERE NOT EXISTS (SELECT 1 FROM pg_stat_activity a WHERE a.pid = c.conn_pid);
   DELETE FROM karbo_srv.messages m WHERE NOT EXISTS (SELECT 1 FROM karbo_srv.clients c WHERE c.cid = m.recipient);
   DELETE FROM karbo_srv."<TempLocks>" l WHERE NOT EXISTS (SELECT 1 FROM karbo_srv.clients c WHERE c.cid = l.owner);
-  RETURN QUERY SELECT * FROM karbo_srv.clients c ORDER BY c.cid;
+  RETURN QUERY SELECT c.cid, c.user_id, c.user_name, c.lic_name, c.app_name, c.platform, c.client_version,
+    c.binding_ip, c.device_name, c.version_info, c.build_time, c.connect_time, c.login_time, c.last_receive
+    FROM karbo_srv.clients c ORDER BY c.cid;
 END $f$;
 
 -- The oldest message of the client, taken in one statement: a row that
@@ -174,8 +210,7 @@ CREATE OR REPLACE FUNCTION karbo_srv.poll(p_cid bigint, p_token uuid)
   RETURNS TABLE(o_kind smallint, o_text text, o_sender bigint) LANGUAGE plpgsql SECURITY DEFINER
   SET search_path = pg_catalog, pg_temp AS $f$
 BEGIN
-  IF NOT EXISTS (SELECT 1 FROM karbo_srv.clients c WHERE c.cid = p_cid AND c.token = p_token) THEN
-    RAISE EXCEPTION 'Klient není připojen k serveru' USING ERRCODE = '08003'; END IF;
+  PERFORM karbo_srv.require_own_client(p_cid, p_token);
   RETURN QUERY WITH taken AS (DELETE FROM karbo_srv.messages m WHERE m.id = (SELECT x.id FROM karbo_srv.messages x
     WHERE x.recipient = p_cid ORDER BY x.id LIMIT 1 FOR UPDATE SKIP LOCKED)
     RETURNING m.kind, m.text, m.sender) SELECT * FROM taken;
@@ -206,7 +241,7 @@ END $f$;
 CREATE OR REPLACE FUNCTION karbo_srv.password_is_deleted(p_cid bigint, p_token uuid, p_login text)
   RETURNS boolean LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
 BEGIN
-  IF NOT EXISTS (SELECT 1 FROM karbo_srv.clients c WHERE c.cid = p_cid AND c.token = p_token) THEN RETURN false; END IF;
+  IF NOT coalesce(karbo_srv.own_client(p_cid, p_token), false) THEN RETURN false; END IF;
   RETURN EXISTS (SELECT 1 FROM karbo_srv.accounts a JOIN {CFG}.users u ON u.loginname = a.login
                  WHERE a.login = p_login AND a.password_deleted AND coalesce(u.changepassword, 0) <> 0);
 END $f$;
@@ -257,7 +292,7 @@ CREATE OR REPLACE FUNCTION karbo_srv.login_failed(p_cid bigint, p_token uuid, p_
   LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
 DECLARE pol record; n integer;
 BEGIN
-  IF NOT EXISTS (SELECT 1 FROM karbo_srv.clients c WHERE c.cid = p_cid AND c.token = p_token) THEN RETURN; END IF;
+  IF NOT coalesce(karbo_srv.own_client(p_cid, p_token), false) THEN RETURN; END IF;
   SELECT * INTO pol FROM karbo_srv.wrong_login_policy();
   UPDATE {CFG}.users x SET wronglogincount = least(coalesce(x.wronglogincount, 0) + 1, 255)
     WHERE x.loginname = p_login RETURNING x.wronglogincount INTO n;
@@ -277,7 +312,7 @@ CREATE OR REPLACE FUNCTION karbo_srv.set_deleted_password(p_cid bigint, p_token 
   SET search_path = pg_catalog, pg_temp AS $f$
 DECLARE r record;
 BEGIN
-  IF NOT EXISTS (SELECT 1 FROM karbo_srv.clients c WHERE c.cid = p_cid AND c.token = p_token)
+  IF NOT coalesce(karbo_srv.own_client(p_cid, p_token), false)
      OR p_verifier IS NULL OR p_verifier NOT LIKE 'SCRAM-SHA-256$%'
      OR NOT EXISTS (SELECT 1 FROM karbo_srv.accounts a WHERE a.login = p_login AND a.password_deleted)
      OR NOT EXISTS (SELECT 1 FROM {CFG}.users u WHERE u.loginname = p_login
@@ -303,6 +338,12 @@ DECLARE u record; pol record; r record; d double precision := karbo_srv.now_tdat
 BEGIN
   SELECT c.platform INTO platform FROM karbo_srv.clients c WHERE c.cid = p_cid AND c.token = p_token;
   IF NOT FOUND THEN RAISE EXCEPTION 'Klient není připojen k serveru' USING ERRCODE = '08003'; END IF;
+  -- The login comes over a new connection of its own. A session another
+  -- user is logged in on, on a backend that lives, stays his.
+  IF EXISTS (SELECT 1 FROM karbo_srv.clients c WHERE c.cid = p_cid AND c.user_id <> 0
+             AND c.user_name <> session_user AND c.user_pid IS NOT NULL
+             AND EXISTS (SELECT 1 FROM pg_stat_activity a WHERE a.pid = c.user_pid)) THEN
+    RAISE EXCEPTION 'permission denied: relace patří jinému uživateli' USING ERRCODE = '42501'; END IF;
   SELECT x.userid AS id, x.loginname AS name, coalesce(x.changepassword, 0) <> 0 AS change,
          coalesce(x.accountlocks, 0) <> 0 AS locked, coalesce(x.wronglogincount, 0) AS wrong,
          coalesce(x.dayscount, 0) AS days, coalesce(x.locktime, 0) AS changed,
@@ -562,10 +603,16 @@ BEGIN
   RETURN NEW;
 END $f$;
 
--- The administration: a user's row and role change together.
+-- The administration: a user's row and role change together. It is done
+-- by an administrator's own statement, never from inside a trigger: a
+-- trigger runs with the rights of whoever writes into its table, so one
+-- that a user hung on his table would administer in the name of the
+-- administrator who writes there.
 CREATE OR REPLACE FUNCTION karbo_srv.require_admin() RETURNS void LANGUAGE plpgsql STABLE SECURITY DEFINER
   SET search_path = pg_catalog, pg_temp AS $f$
 BEGIN
+  IF pg_catalog.pg_trigger_depth() > 0 THEN
+    RAISE EXCEPTION 'permission denied: správu nelze vykonat ze spouště' USING ERRCODE = '42501'; END IF;
   IF NOT karbo_srv.is_admin((SELECT u.userid FROM {CFG}.users u WHERE u.loginname = session_user)) THEN
     RAISE EXCEPTION 'Uživatele spravují jen správci' USING ERRCODE = '42501'; END IF;
 END $f$;
@@ -721,7 +768,11 @@ DO $$ DECLARE r record; BEGIN
                    r.s, r.t, {DATALIT});
   END LOOP;
 END $$;
-DO $$ DECLARE t text; c text; pol record; BEGIN
+DO $$ DECLARE t text; c text; pol record;
+  -- An administrator writes the administration's rows by his own
+  -- statements only: not from a trigger, whose table may be a user's.
+  cAdminOnly constant text := 'USING (pg_catalog.pg_trigger_depth() = 0) WITH CHECK (pg_catalog.pg_trigger_depth() = 0)';
+BEGIN
   FOREACH t IN ARRAY ARRAY['users', 'groups', 'membership', 'rights'] LOOP
     EXECUTE format('ALTER TABLE {CFGTEXT}.%I ENABLE ROW LEVEL SECURITY', t);
     IF NOT EXISTS (SELECT 1 FROM pg_policies p WHERE p.schemaname = {CFGLIT} AND p.tablename = t
@@ -730,6 +781,7 @@ DO $$ DECLARE t text; c text; pol record; BEGIN
       EXECUTE format('CREATE POLICY karbo_admin ON {CFGTEXT}.%I FOR ALL TO karbolinex_spravci USING (true) WITH CHECK (true)', t);
       EXECUTE format('CREATE POLICY karbo_server ON {CFGTEXT}.%I FOR ALL TO karbolinex_definer USING (true) WITH CHECK (true)', t);
     END IF;
+    EXECUTE format('ALTER POLICY karbo_admin ON {CFGTEXT}.%I ', t) || cAdminOnly;
     IF NOT EXISTS (SELECT 1 FROM pg_policies p WHERE p.schemaname = {CFGLIT} AND p.tablename = t
                    AND p.policyname = 'karbo_data_read') THEN
       EXECUTE format('CREATE POLICY karbo_data_read ON {CFGTEXT}.%I FOR SELECT TO %I USING (true)', t, {DATALIT});
@@ -754,6 +806,7 @@ DO $$ DECLARE t text; c text; pol record; BEGIN
         EXECUTE format('CREATE POLICY %I ON {CFGTEXT}.%I ', pol.name, t) || pol.def;
       END IF;
     END LOOP;
+    EXECUTE format('ALTER POLICY karbo_admin ON {CFGTEXT}.%I ', t) || cAdminOnly;
   END LOOP;
   FOREACH t IN ARRAY ARRAY[{GRFLIT}, {APPLIT}] LOOP
     IF NOT EXISTS (SELECT 1 FROM pg_trigger g WHERE g.tgrelid = format('%I.locks', t)::regclass
@@ -819,6 +872,25 @@ bool PgAppProvideDatabase(const TPgConnectInfo& Owner, QString& Error)
     return true;
 }
 
+// A session of the engine layer as the installation's owner.
+bool OpenOwnerSession(TidaManager& Ida, const TPgConnectInfo& Owner, TidaSessionConfig& Sc, QString& Error)
+{
+    TidaNexusSession::RegisterDriver();
+    Sc.Name = QStringLiteral("pgsetup%1").arg(++SetupSessions);
+    Sc.DBType = stNexus4;
+    Sc.ConnType = ctTCP;
+    Sc.Host = Owner.Host;
+    Sc.Port = uint16_t(Owner.Port);
+    Sc.User = Owner.User;
+    Sc.Password = Owner.Password;
+    Sc.Params = QStringLiteral("Database=") + Owner.Database;
+    if (!Ida.SessionAdd(Sc) || !Ida.SessionOpen(Sc.Name)) {
+        Error = Ida.GetLastErrorText();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool PgAppServerProvision(const TPgAppSetup& Setup, const TAdminPasswordNotifier& Notifier, QString& Error)
@@ -836,30 +908,10 @@ bool PgAppServerProvision(const TPgAppSetup& Setup, const TAdminPasswordNotifier
         }
         if (!PgAppProvideDatabase(Setup.Owner, Error))
             return false;
-        // An engine session of the owner's; its name, empty (Error set) when
-        // it does not open.
-        const auto ownerSession = [&](TidaManager& Ida) {
-            TidaNexusSession::RegisterDriver();
-            TidaSessionConfig sc;
-            sc.Name = QStringLiteral("pgsetup%1").arg(++SetupSessions);
-            sc.DBType = stNexus4;
-            sc.ConnType = ctTCP;
-            sc.Host = Setup.Owner.Host;
-            sc.Port = uint16_t(Setup.Owner.Port);
-            sc.User = Setup.Owner.User;
-            sc.Password = Setup.Owner.Password;
-            sc.Params = QStringLiteral("Database=") + Setup.Owner.Database;
-            if (!Ida.SessionAdd(sc) || !Ida.SessionOpen(sc.Name)) {
-                Error = Ida.GetLastErrorText();
-                return QString();
-            }
-            return sc.Name;
-        };
         {
             TidaManager ida;
             TidaSessionConfig sc;
-            sc.Name = ownerSession(ida);
-            if (sc.Name.isEmpty())
+            if (!OpenOwnerSession(ida, Setup.Owner, sc, Error))
                 return false;
             IidaSessionPtr s = ida.SessionOpen(sc.Name);
             for (const QString& alias : {cAppServerCfgDb, cAppServerGrfDb, cAppServerAppDb})
@@ -913,6 +965,10 @@ bool PgAppServerProvision(const TPgAppSetup& Setup, const TAdminPasswordNotifier
                                          TMapCfgFile::TableRecordSize, cAppServerOwner, cAppServerAppName)},
                     {TTemplateFile::PrivateTableName, TTemplateFile::Fields(), TTemplateFile::Indices(),
                      TTemplateFile::TableInfo()},
+                    // The users' information, which the administration
+                    // writes: made before the grants, which give it to them.
+                    {cUsersInfoTable, UsersInfoFields(), UsersInfoIndices(),
+                     UsersInfoTableInfo(cAppServerOwner, cAppServerAppName)},
                 };
                 for (const auto& t : own) {
                     const IidaTablePtr table = ida.TableOpen(sc.Name, cAppServerCfgDb, t.Name, QString(), t.Fields,
@@ -1052,25 +1108,23 @@ bool PgAppServerProvision(const TPgAppSetup& Setup, const TAdminPasswordNotifier
                 link.Exec(QStringLiteral("COMMIT"));
             }
         }
-        // The shared user information names the users, groups, server and
-        // owner to every client (a message's sender, a lock's holder), as the
-        // embedded server's provisioning does.
+        // Every screen names the administrator, the system groups, the
+        // server and the owner from the first login: their records of the
+        // users' information, under the server's identifier its clients get.
         {
-            const TPgAppRows keys = link.Query(QStringLiteral(
-                "SELECT (SELECT value FROM karbo_srv.key_values WHERE key = '$installation'), "
-                "(SELECT value FROM karbo_srv.key_values WHERE key = '$enrolled')"));
+            const auto value = [&](const QString& Key) {
+                return link.Query(QStringLiteral("SELECT k.value FROM karbo_srv.key_values k WHERE k.key = $1"), {Key})
+                    .value(0)
+                    .value(0);
+            };
             TidaManager ida;
-            const QString session = ownerSession(ida);
-            if (session.isEmpty() ||
-                !AppServerProvisionUserInfo(ida, session, ElfHash(keys.value(0).value(0).toLatin1()),
-                                            StrToFloatDefDot(keys.value(0).value(1), 0), Error))
+            TidaSessionConfig sc;
+            if (!OpenOwnerSession(ida, Setup.Owner, sc, Error) ||
+                !AppServerProvisionUserInfo(ida, sc.Name, ElfHash(value(QStringLiteral("$installation")).toLatin1()),
+                                            StrToFloatDefDot(value(QStringLiteral("$enrolled")), 0), Error))
                 return false;
-            ida.SessionClose(session);
+            ida.SessionClose(sc.Name);
         }
-        // The table it made is granted as the others are.
-        link.Exec(QStringLiteral("BEGIN"));
-        link.Exec(Fill(cGrantsSql, values));
-        link.Exec(QStringLiteral("COMMIT"));
         if (!password.isEmpty() && Notifier)
             Notifier(cAdminLoginName, random ? password : QString());
         password.fill(QLatin1Char('\0'));

@@ -117,6 +117,9 @@ TEST(ArrangeObjectsJourney, TwoPointsAlignedALabelMovedAndAttributesCarriedOver)
         co_await mapWindowUp;
         auto file = CreateGraphicFile(J, QStringLiteral("ZAROVNANI"));
         co_await file;
+        // The points are made where the file is drawn, and so stay in view.
+        auto zoomed = ZoomInAt(J, TJourney::ActiveMapWindow()->GetProjection()->Center(), 10000);
+        co_await zoomed;
         auto selecting = ChooseSelectionMode(J);
         co_await selecting;
 

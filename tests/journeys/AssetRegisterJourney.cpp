@@ -23,7 +23,6 @@
 namespace assetregisterjourney {
 
 using journey::ChooseSelectionMode;
-using journey::ClickActivePath;
 using journey::CreateGraphicFile;
 using journey::TJourney;
 using journey::DrawPointOfOwnLevel;
@@ -80,6 +79,12 @@ TEST(AssetRegisterJourney, AUserOpensTheHistoryOverviewFromTheBrowsersMenu)
 }
 
 namespace {
+
+TOperatingModeType ActiveMode()
+{
+    const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+    return omd ? omd->ActiveMode() : omNone;
+}
 
 int SelectCount()
 {

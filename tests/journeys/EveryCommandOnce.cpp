@@ -6,6 +6,7 @@
 // printed. The items that end the session are left to the journey that
 // ends the program.
 #include "journeys/Journey.h"
+#include "journeys/LayerDisplayRows.h"
 
 #include "kernel/app/MapKernelActions.h"
 #include "kernel/app/MapMainForm.h"
@@ -193,14 +194,6 @@ void CheckDisabledHint(TReport& Report, const QString& Where, const QAction& Ite
     const QString read = ReadHint(Item.statusTip());
     if (read.isEmpty() || read.contains(u'%') || read.contains(u'<'))
         Report.BadHints << Where + QStringLiteral(": ") + Quoted(read);
-}
-
-// The rows of the drawing report the map windows show over the map.
-QStringList MapReportRows()
-{
-    const IPaintMgrPtr paint = Map ? Map->GetPaint() : nullptr;
-    const auto report = paint ? std::dynamic_pointer_cast<TDrawingReportMgr>(paint->GetDrawingReport()) : nullptr;
-    return report ? report->Rows() : QStringList();
 }
 
 // Waits for what the command shows, and takes it away again as a person
@@ -453,7 +446,7 @@ TScript EveryCommand(TJourney& J, TReport& Report, TWalk Walk)
     co_await firstSettled;
     auto firstDrawn = MapDrawn(J);
     co_await firstDrawn;
-    Report.MapErrors = MapReportRows();
+    Report.MapErrors = journey::MapReportRows();
 
     QList<const QAction*> tried;
     const QList<QStringList> paths = TJourney::MenuPaths();
@@ -580,16 +573,14 @@ void TryEveryCommand(TWalk Walk)
     // A disabled command says why in words a person reads.
     EXPECT_TRUE(report.BadHints.isEmpty()) << report.BadHints.join(QStringLiteral("\n")).toStdString();
     // Still to be mended, shown for the record: the buttons that show words
-    // instead of a picture, and the commands whose data do not exist yet
-    // that answer with the open error instead of being disabled with that
-    // reason.
+    // instead of a picture.
     for (const QString& b : report.NoPicture)
         std::printf("  no picture: %s\n", b.toUtf8().constData());
-    for (const TTried& t : report.Tried)
-        for (const QString& did : t.Did)
-            if (OpenError(did))
-                std::printf("  open error: %s\n", t.Where.toUtf8().constData());
     for (const TTried& t : report.Tried) {
+        // A command whose data do not exist yet is disabled with that
+        // reason instead of answering with the open error of its table.
+        for (const QString& did : t.Did)
+            EXPECT_FALSE(OpenError(did)) << t.Where.toStdString() << ": " << did.toStdString();
         EXPECT_FALSE(t.Dead) << t.Where.toStdString() << " showed nothing";
         // A command that reaches for a piece the program lacks should have
         // been disabled with its reason instead.

@@ -257,14 +257,17 @@ private:
     QString FLogFile;
 };
 
+// Ends the program through "Systém → Konec", confirmed, as a person does.
+TScript EndThroughTheMenu(TJourney& J);
 // "Systém → Administrace ...": the dialog, once its users page lists the
 // administrator; Admin gets the dialog.
 TScript OpenAdministration(TJourney& J, QWidget*& Admin);
 
 // A point drawn by hand in the active file File: a level of its own (100
 // "Místní data\\Body", through AddLevelByHand) and the point kind made
-// active in the display tree, "Objekt → Tvorba objektu", a click at the
-// centre of the active map window (At gets it), "Režimy → Ukončit režim".
+// active in the display tree, the map zoomed in (1:10 000) at the centre of
+// the active map window (At gets it), "Objekt → Tvorba objektu", a click
+// there, "Režimy → Ukončit režim".
 // Ends when the point is written.
 TScript DrawPointOfOwnLevel(TJourney& J, QString File, TMapCoordF& At);
 // How many objects the active graphic file holds; -1 without one.
@@ -291,6 +294,9 @@ void ClickActivePath(QStringList Path);
 void ClickTreePath(TcrTreeView* Tree, const QStringList& Path, int Column);
 // The texts of every cell of the lists and trees in Window, as a person reads them.
 QStringList Cells(QWidget* Window);
+// The main window's status-bar panel that names the active user, as it
+// reads; empty while it is not shown.
+QString StatusUser();
 // The application's own levels permit no import: a file of one's own gets
 // a level of its own in "Nástroje → Aktivní soubor → Grafické vrstvy ...",
 // as a person adds it: "Přidat vrstvu" with Number and the last part of
@@ -300,6 +306,10 @@ TScript AddLevelByHand(TJourney& J, uint16_t Number, QString Name);
 // Chooses the selection mode, from which the imports write, and waits until
 // it runs.
 TScript ChooseSelectionMode(TJourney& J);
+// Zooms the active map window in with the zoom mode's clicks at Centre until
+// its scale is Scale or finer (a graphic file is drawn from 1 : 20 000 on).
+// The zoom mode is left running.
+TScript ZoomInAt(TJourney& J, TMapCoordF Centre, double Scale);
 // Draws one object of the active level as a person does: "Objekt → Tvorba
 // objektu", a click at each of Points, "Režimy → Ukončit režim"; then the
 // record dialog (its title noted in Seen, Look given it first) gets Typed
@@ -307,5 +317,23 @@ TScript ChooseSelectionMode(TJourney& J);
 // (its text noted in Seen). Ends when the creation mode has ended.
 TScript CreateObjectByHand(TJourney& J, QList<TMapCoordF> Points, QList<std::pair<QString, QString>> Typed,
                            QStringList& Seen, std::function<void(QWidget* Dialog)> Look = {});
+
+// Goes through a wizard of the import and export dialogs as a person does:
+// on each page the edits named in Typed (object name, text) get their text
+// once they show, then "Další" or "Dokončit"; each message shown on the way
+// is read (into Messages) and confirmed. Ends when the wizard has closed.
+TScript RunWizard(TJourney& J, QString Title, QList<std::pair<QString, QString>> Typed, QStringList* Messages,
+                  std::function<void(QWidget* Wizard)> OnPage = {});
+
+// A command-line tool run to its end (GDAL's ogrinfo and the like, which
+// scripts/setup.sh installs): its exit code (-1 when it did not run or did
+// not end within two minutes) and what it wrote.
+struct TRunResult
+{
+    int Code = -1;
+    QString Out;
+    QString Err;
+};
+TRunResult RunTool(const QString& Program, const QStringList& Args);
 
 } // namespace journey

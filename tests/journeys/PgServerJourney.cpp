@@ -169,6 +169,8 @@ struct TSeen
     QStringList UsersCells;
     QStringList SessionCells;
     QStringList NewUserLoginMessages;
+    QString AdminStatus;
+    QString NewUserStatus;
     QString NewUserWindow;
 };
 
@@ -200,6 +202,10 @@ TEST(PgServerJourney, TheAdministratorProvisionsTheServerAddsAUserWhoSetsHisOwnP
         auto loggedIn = J.LogIn(TJourney::FirstPassword, QStringLiteral("Spravce-Heslo-2026"));
         co_await loggedIn;
         seen.AdminLoginMessages = J.LoginMessages;
+        auto adminNamed = J.UntilTrue(QStringLiteral("the status bar naming the user"),
+                                      [] { return !journey::StatusUser().isEmpty(); });
+        co_await adminNamed;
+        seen.AdminStatus = journey::StatusUser();
         QWidget* admin = nullptr;
         auto adminOpen = OpenAdministration(J, admin);
         co_await adminOpen;
@@ -223,6 +229,8 @@ TEST(PgServerJourney, TheAdministratorProvisionsTheServerAddsAUserWhoSetsHisOwnP
     EXPECT_TRUE(seen.UsersCells.contains(QStringLiteral("NOVAK")));
     EXPECT_TRUE(seen.SessionCells.contains(QStringLiteral("ADMIN"))) << seen.SessionCells.join(u'|').toStdString();
     EXPECT_FALSE(seen.SessionCells.contains(QStringLiteral("Uživatel nepřihlášen")));
+    // The remote server names its administrator from the first login.
+    EXPECT_EQ(seen.AdminStatus, QStringLiteral("Správce"));
 
     // The new user's first login: no password, the program asks for his own.
     j.LoginMessages.clear();
@@ -230,12 +238,17 @@ TEST(PgServerJourney, TheAdministratorProvisionsTheServerAddsAUserWhoSetsHisOwnP
         auto loggedIn = LogInAs(J, QStringLiteral("NOVAK"), QString(), QStringLiteral("Novak-Heslo-2026"));
         co_await loggedIn;
         seen.NewUserLoginMessages = J.LoginMessages;
+        auto userNamed = J.UntilTrue(QStringLiteral("the status bar naming the user"),
+                                     [] { return !journey::StatusUser().isEmpty(); });
+        co_await userNamed;
+        seen.NewUserStatus = journey::StatusUser();
         seen.NewUserWindow = TJourney::MainWindow() ? TJourney::MainWindow()->windowTitle() : QString();
         auto closed = J.CloseProgram();
         co_await closed;
     });
     EXPECT_EQ(userCode, 0);
     EXPECT_FALSE(seen.NewUserWindow.isEmpty());
+    EXPECT_EQ(seen.NewUserStatus, QStringLiteral("Jan Novak")) << "the new user's information was written";
 
     // The password he chose is his: the next login takes it, and asks for
     // no change again.

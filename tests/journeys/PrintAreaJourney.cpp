@@ -11,6 +11,11 @@
 #include "kernel/print/PrintPreview.h"
 #include "kernel/print/area/OmPrint.h"
 
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTimer>
 #include <QToolBar>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -125,6 +130,86 @@ TEST(PrintAreaJourney, TheAreaIsMovedCutIntoSheetsAndPreviewed)
     EXPECT_GT(std::abs(after.Y - before.Y) + std::abs(after.X - before.X), 0.0);
     EXPECT_GT(pages, 1) << "the overview and the sheets";
     EXPECT_TRUE(ended);
+}
+
+// ---- the map window to a printer ----
+
+struct TPrinterSeen
+{
+    QString FailureMessage;
+    QStringList Printers;
+    QByteArray Pdf;
+};
+
+// "Systém → Obsah mapového okna → na tiskárnu ...": the PDF file chosen in
+// the print dialog, first a name in a folder that is not there (the dialog
+// refuses it; its message is kept), then File; ends when the dialog closed.
+TScript PrintMapWindowTo(TJourney& J, QString Missing, QString File, TPrinterSeen& S)
+{
+    J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Obsah mapového okna"), QStringLiteral("na tiskárnu ...")});
+    auto shown = J.Window(QStringLiteral("Tisk mapového okna"));
+    QWidget* dialog = co_await shown;
+    if (auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"))) {
+        for (int i = 0; i < printers->count(); ++i)
+            S.Printers << printers->itemText(i);
+        QTimer::singleShot(0, printers, [printers] { printers->setCurrentIndex(printers->count() - 1); });
+    }
+    auto chosen = J.Pause(100);
+    co_await chosen;
+    J.Type(dialog, QStringLiteral("filename"), Missing);
+    // The dialog's default button prints.
+    J.Key(dialog, Qt::Key_Return);
+    auto told = J.Until(QStringLiteral("the dialog's refusal"), [dialog] () -> QWidget* {
+        QWidget* front = QApplication::activeModalWidget();
+        return front && front != dialog && !TJourney::MessageText(front).isEmpty() ? front : nullptr;
+    });
+    QWidget* box = co_await told;
+    S.FailureMessage = TJourney::MessageText(box);
+    J.Key(box, Qt::Key_Return);
+    auto read = J.UntilTrue(QStringLiteral("the message read"), [q = QPointer<QWidget>(box)] { return !q || !q->isVisible(); });
+    co_await read;
+    J.Type(dialog, QStringLiteral("filename"), File);
+    J.Key(dialog, Qt::Key_Return);
+    auto closed = J.Gone(QStringLiteral("Tisk mapového okna"));
+    co_await closed;
+}
+
+TScript PrintToPdf(TJourney& J, TPrinterSeen& S, QString Folder)
+{
+    auto loggedIn = J.LogIn(TJourney::FirstPassword);
+    co_await loggedIn;
+    auto mapWindowUp = J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
+    co_await mapWindowUp;
+    auto drawn = J.Pause(500);
+    co_await drawn;
+    const QString pdf = Folder + QStringLiteral("/mapa.pdf");
+    auto printed = PrintMapWindowTo(J, Folder + QStringLiteral("/neni/mapa.pdf"), pdf, S);
+    co_await printed;
+    auto written = J.UntilTrue(QStringLiteral("the PDF written"), [pdf] { return QFile(pdf).size() > 0; }, 10000);
+    co_await written;
+    QFile f(pdf);
+    if (f.open(QIODevice::ReadOnly))
+        S.Pdf = f.readAll();
+    auto programClosed = J.CloseProgram();
+    co_await programClosed;
+}
+
+TEST(PrintAreaJourney, TheMapWindowIsPrintedToAPdfChosenInThePrintDialog)
+{
+    TJourney journey;
+    const QString folder = journey.File(QStringLiteral("tisk"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    TPrinterSeen seen;
+    const int code = journey.Run([&](TJourney& J) { return PrintToPdf(J, seen, folder); });
+    EXPECT_EQ(code, 0);
+    // The dialog lists the printers Qt finds, the PDF file among them.
+    EXPECT_TRUE(seen.Printers.filter(QStringLiteral("PDF")).size() == 1) << seen.Printers.join(u'|').toStdString();
+    // A file that cannot be written is refused before anything is printed;
+    // the dialog stays for another name.
+    EXPECT_TRUE(seen.FailureMessage.contains(QStringLiteral("neni/mapa.pdf"))) << seen.FailureMessage.toStdString();
+    EXPECT_TRUE(seen.Pdf.startsWith("%PDF"));
+    EXPECT_TRUE(seen.Pdf.contains("/Subtype /Image"));
+    EXPECT_TRUE(seen.Pdf.contains("/MediaBox [0 0 595")) << "A4: 595 by 842 points";
 }
 
 } // namespace printareajourney

@@ -152,9 +152,13 @@ TEST(ReferenceLayerJourney, TheTableOfReferenceFilesAttachesAFileFoundInTheDatab
         auto tableShown = J.Window(QStringLiteral("Tabulka připojených referenčních souborů"));
         QWidget* table = co_await tableShown;
         J.Click(table, QStringLiteral("RefreshBtn"));
+        // The refresh shows its progress, so the screen may be caught while
+        // the row is being filled: wait for its text and the final count.
         auto found = J.UntilTrue(QStringLiteral("the row of plan"), [table] {
             auto* tree = table->findChild<QTreeWidget*>(QStringLiteral("Tree"));
-            return tree && tree->topLevelItemCount() == 1;
+            auto* bar = table->findChild<QStatusBar*>(QStringLiteral("StatusBar"));
+            return tree && tree->topLevelItemCount() == 1 && !tree->topLevelItem(0)->text(0).isEmpty() && bar
+                && !bar->currentMessage().startsWith(QStringLiteral(" 0 "));
         });
         co_await found;
         auto* tree = table->findChild<QTreeWidget*>(QStringLiteral("Tree"));

@@ -20,6 +20,7 @@
 #include "kernel/app/MapMainForm.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/MapProjectionIntf.h"
+#include "kernel/base/RotatedRect.h"
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/base/services/MapOMD.h"
@@ -40,6 +41,8 @@
 #include "kernel/base/OperatingModeIntf.h"
 #include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/objects/GrfRoutines.h"
+#include "kernel/controls/StatusBar.h"
+#include "kernel/forms/ProgressDlg.h"
 
 #include <QApplication>
 #include <QDir>
@@ -56,11 +59,19 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QAbstractItemView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
 #include <cmath>
 #include <cstdio>
 #include <gtest/gtest.h>
 
 namespace shapefileinandoutjourney {
+
+using journey::RunTool;
+using journey::RunWizard;
+using journey::TRunResult;
 
 using journey::TJourney;
 using journey::ActiveObjectCount;
@@ -101,26 +112,6 @@ QString Ring(const QList<std::pair<double, double>>& Points)
     for (const auto& [y, x] : Points)
         p << GeoJsonPoint(y, x);
     return u'[' + p.join(u',') + u']';
-}
-
-struct TRunResult
-{
-    int Code = -1;
-    QString Out;
-    QString Err;
-};
-
-TRunResult RunTool(const QString& Program, const QStringList& Args)
-{
-    TRunResult r;
-    QProcess p;
-    p.start(Program, Args);
-    if (!p.waitForStarted(10000) || !p.waitForFinished(120000))
-        return r;
-    r.Code = p.exitCode();
-    r.Out = QString::fromUtf8(p.readAllStandardOutput());
-    r.Err = QString::fromUtf8(p.readAllStandardError());
-    return r;
 }
 
 // Writes the GeoJSON and lets ogr2ogr make a shapefile of it in windows-1250.
@@ -286,64 +277,6 @@ QStringList CreatedObjects()
         }
     });
     return out;
-}
-
-// Goes through a wizard of the import and export dialogs as a person does:
-// on each page the edits named in Typed (object name, text) get their text
-// once they show, then "Další" or "Dokončit"; each message shown on the way
-// is read (into Messages) and confirmed. Ends when the wizard has closed.
-TScript RunWizard(TJourney& J, QString Title, QList<std::pair<QString, QString>> Typed, QStringList* Messages,
-                  std::function<void(QWidget* Wizard)> OnPage = {})
-{
-    auto shown = J.Window(Title);
-    QWidget* wizard = co_await shown;
-    QPointer<QWidget> guard(wizard);
-    QStringList typedDone;
-    for (int step = 0; step < 30 && guard && guard->isVisible(); ++step) {
-        for (const auto& [name, text] : Typed) {
-            QWidget* edit = TJourney::Control(guard, name);
-            if (edit && edit->isVisible() && !typedDone.contains(name)) {
-                J.Type(guard, name, text);
-                typedDone << name;
-            }
-        }
-        if (OnPage)
-            OnPage(guard);
-        auto* next = qobject_cast<QAbstractButton*>(TJourney::Control(guard, QStringLiteral("sbtNext")));
-        const QString caption = next ? TJourney::Plain(next->text()) : QString();
-        auto* pages = guard->findChild<TcrCustomPageControl*>();
-        const int page = pages ? pages->ActivePageIndex() : -1;
-        J.Click(guard, QStringLiteral("sbtNext"));
-        auto moved = J.UntilTrue(QStringLiteral("the wizard's next page or message"), [&] {
-            QWidget* front = QApplication::activeModalWidget();
-            if (front && front != guard && !TJourney::MessageText(front).isEmpty())
-                return true;
-            if (!guard || !guard->isVisible())
-                return true;
-            return (pages && pages->ActivePageIndex() != page) ||
-                   (next && TJourney::Plain(next->text()) != caption);
-        }, 600000);
-        co_await moved;
-        // Messages, one after another, until the wizard shows again or is gone.
-        for (;;) {
-            auto settledPage = J.Pause(100);
-            co_await settledPage;
-            QWidget* front = QApplication::activeModalWidget();
-            if (!front || front == guard)
-                break;
-            const QString text = TJourney::MessageText(front);
-            if (text.isEmpty())
-                break;
-            if (Messages)
-                *Messages << text;
-            QPointer<QWidget> m(front);
-            J.Key(front, Qt::Key_Return);
-            auto gone = J.UntilTrue(QStringLiteral("the message to close"), [m] { return !m || !m->isVisible(); });
-            co_await gone;
-        }
-    }
-    auto closed = J.UntilTrue(QStringLiteral("the wizard to close"), [guard] { return !guard || !guard->isVisible(); });
-    co_await closed;
 }
 
 TScript ImportShapefile(TJourney& J, QString File, QString* Message)
@@ -775,6 +708,476 @@ TEST(ShapefileInAndOutJourney, AUserBringsShapefilesInAndTakesThemOut)
     in.sort();
     out.sort();
     EXPECT_EQ(out, in);
+}
+
+// ---- the map shows every change, and undo keeps the history whole ----
+
+// The area that the journey deletes.
+const TMapRectF cDeletedArea(TMapCoordF(cY0 + 100, cX0 + 400), TMapCoordF(cY0 + 300, cX0 + 480), 0);
+// The middle vertex of the path that the journey moves, where it was and
+// where it goes, and the few metres around each.
+const std::pair<double, double> cVertexBefore{cY0 + 350, cX0 + 150};
+const TMapCoordF cVertexFrom(cY0 + 350, cX0 + 150);
+const TMapCoordF cVertexTo(cY0 + 450, cX0 + 150);
+TMapRectF Around(const TMapCoordF& P) { return TMapRectF(TMapCoordF(P.Y - 3, P.X - 3), TMapCoordF(P.Y + 3, P.X + 3), 0); }
+
+// How many pixels of the active map window inside the screen rectangle of
+// Rect (widened by two pixels for the outline) differ from the background.
+int DrawnPixels(const TMapRectF& Rect)
+{
+    TMapWindow* window = TJourney::ActiveMapWindow();
+    if (!window)
+        return -1;
+    const QImage& map = window->MapBmp();
+    const QRgb background = map.pixel(0, 0);
+    const QRect r = QRect(TJourney::MapPixel(Rect.P1), TJourney::MapPixel(Rect.P2)).normalized().adjusted(-2, -2, 2, 2);
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (map.valid(x, y) && map.pixel(x, y) != background)
+                ++n;
+    return n;
+}
+
+// What the main window's status bars say, every panel.
+QString StatusTexts()
+{
+    QStringList texts;
+    if (QWidget* main = TJourney::MainWindow()) {
+        for (const TcrStatusBar* bar : main->findChildren<TcrStatusBar*>())
+            for (int i = 0; i < bar->Panels().Count(); ++i)
+                texts << bar->Panels().Items(i)->Text();
+        for (const QStatusBar* bar : main->findChildren<QStatusBar*>()) {
+            texts << bar->currentMessage();
+            for (const QLabel* panel : bar->findChildren<QLabel*>())
+                if (panel->isVisible())
+                    texts << panel->text();
+        }
+    }
+    return texts.join(u'|');
+}
+
+struct TChangesSeen
+{
+    QString HiddenStatus;
+    QString StatusAfterSwitch;
+    QString LevelStatus;
+    // Pixels around the vertex's old and new place: after the move, its undo
+    // and its redo.
+    int OldAfterMove = -1, NewAfterMove = -1, OldAfterMoveUndo = -1, NewAfterMoveUndo = -1, OldAfterMoveRedo = -1,
+        NewAfterMoveRedo = -1, OldBeforeMove = -1;
+    int Level = 0;
+    QStringList ImportMessages;
+    int DrawnAfterImport = -1;
+    int DrawnAfterDelete = -1;
+    int DrawnAfterUndo = -1;
+    int DrawnAfterRedo = -1;
+    int ObjectsBeforeDelete = -1, ObjectsAfterDelete = -1, ObjectsAfterUndo = -1, ObjectsAfterRedo = -1;
+    QString StatusAfterDelete;
+    int ObjectsBeforeBig = -1, ObjectsAfterBig = -1, ObjectsAfterBigUndo = -1;
+    qint64 BigImportMs = -1, BigUndoMs = -1;
+    // The view after the big import's offer to show its lines was taken.
+    bool BigShown = false;
+    QString UndoBeforeInterrupt, UndoAfterInterrupt, RedoBeforeInterrupt, RedoAfterInterrupt;
+    int ObjectsBeforeInterrupt = -1, ObjectsAfterInterrupt = -1;
+    QString InterruptQuestion, InterruptMessage;
+    bool InterruptClicked = false;
+    QStringList ExportMessages;
+    QString PercentWhenRead;
+    int FeaturesAt100 = -1;
+};
+
+// The progress window of a run that goes on, its "Přerušit" offered.
+QWidget* RunningProgress()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<TMultiProgressDlg*>(w);
+            p && p->isVisible() && p->InterruptBtn && p->InterruptBtn->isVisible() && p->InterruptBtn->isEnabled())
+            return p;
+    return nullptr;
+}
+
+// The menu item of Úpravy that starts with Caption, its whole caption.
+QString EditCaption(const QString& Caption)
+{
+    const QAction* a = EditMenuItem(Caption);
+    return a ? TJourney::Plain(a->text()) : QString();
+}
+
+// Chooses the edit menu's undo or redo item and answers its question.
+TScript StepThroughMenu(TJourney& J, QString Caption)
+{
+    const QString item = EditCaption(Caption);
+    J.ChooseMenu({QStringLiteral("Úpravy"), item});
+    auto asked = J.Message(Caption);
+    QWidget* question = co_await asked;
+    J.Click(question, QStringLiteral("Ano"));
+    auto answered = J.UntilTrue(QStringLiteral("the question answered"), [q = QPointer<QWidget>(question)] {
+        return !q || !q->isVisible();
+    });
+    co_await answered;
+}
+
+// The program waits for the event loop to draw the windows: a person sees
+// the picture a moment after the command has ended.
+TScript SettleMap(TJourney& J)
+{
+    auto settled = J.Pause(400);
+    co_await settled;
+}
+
+TScript ChangesRoad(TJourney& J, TChangesSeen& S, QString DataDir, QString ExportDir)
+{
+    auto loggedIn = J.LogIn(TJourney::FirstPassword);
+    co_await loggedIn;
+    auto mapWindowUp = J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
+    co_await mapWindowUp;
+    auto silnice = CreateGraphicFile(J, QStringLiteral("ZMENY"));
+    co_await silnice;
+
+    // A level of one's own through the levels manager, made the active level.
+    J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Grafické vrstvy ...")});
+    auto managerShown = J.Window(QStringLiteral("Správce grafických vrstev – ZMENY"));
+    QWidget* manager = co_await managerShown;
+    J.Click(manager, QStringLiteral("InsertLevelBtn"));
+    auto askedLevel = J.Window(QStringLiteral("Přidej grafickou vrstvu"));
+    QWidget* ask = co_await askedLevel;
+    if (auto* number = qobject_cast<QLineEdit*>(TJourney::Control(ask, QStringLiteral("Edi0"))))
+        S.Level = number->text().toInt();
+    J.Type(ask, QStringLiteral("Edi1"), QStringLiteral("Silnice"));
+    J.Click(ask, QStringLiteral("OkBtn"));
+    auto levelAnswered = J.Gone(QStringLiteral("Přidej grafickou vrstvu"));
+    co_await levelAnswered;
+    J.Click(manager, QStringLiteral("OkBtn"));
+    auto managerClosed = J.Gone(QStringLiteral("Správce grafických vrstev – ZMENY"));
+    co_await managerClosed;
+    J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Aktivní vrstva"),
+                  QString::number(S.Level) + QStringLiteral(" Silnice")});
+    auto levelActive = J.UntilTrue(QStringLiteral("the new level active"),
+                                   [&S] { return ActiveLevelAndKind().first == S.Level; }, 5000);
+    co_await levelActive;
+
+    // At the whole country the file is below its scale range: the status
+    // bar says so after a redraw.
+    J.Key(TJourney::ActiveMapWindow(), Qt::Key_R, Qt::ControlModifier);
+    auto hiddenTold = J.UntilTrue(QStringLiteral("the scale range named"),
+                                  [&S] {
+                                      S.HiddenStatus = StatusTexts();
+                                      return S.HiddenStatus.contains(QStringLiteral("se nekreslí"));
+                                  },
+                                  10000);
+    co_await hiddenTold;
+    S.HiddenStatus = StatusTexts();
+
+    // The window on the place of the data, before there are any.
+    J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Zvětšit/zmenšit výřez")});
+    auto zoomMode = J.UntilTrue(QStringLiteral("the zoom mode"), [] {
+        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+        return omd && omd->RunningModesStr().contains(QStringLiteral("Lupa"));
+    }, 5000);
+    co_await zoomMode;
+    J.MapDrag(TMapCoordF(cY0 - 3000, cX0 - 3000), TMapCoordF(cY0 + 3500, cX0 + 3500));
+    auto zoomedOnce = J.UntilTrue(QStringLiteral("the first zoom"), [] {
+        TMapWindow* w = TJourney::ActiveMapWindow();
+        return w && w->GetProjection()->Scale() < 200000;
+    }, 5000);
+    co_await zoomedOnce;
+    J.MapDrag(TMapCoordF(cY0 - 50, cX0 - 50), TMapCoordF(cY0 + 500, cX0 + 550));
+    auto zoomedTwice = J.UntilTrue(QStringLiteral("the place in the window"), [] {
+        TMapWindow* w = TJourney::ActiveMapWindow();
+        return w && w->GetProjection()->Scale() < 10000;
+    }, 5000);
+    co_await zoomedTwice;
+    auto selecting = ChooseSelectionMode(J);
+    co_await selecting;
+
+    // 1. The areas in: drawn at once, no "Překreslit" chosen.
+    {
+        QString message;
+        auto imported = ImportShapefile(J, DataDir + QStringLiteral("/plochy.shp"), &message);
+        co_await imported;
+        S.ImportMessages << message;
+    }
+    auto drawn = SettleMap(J);
+    co_await drawn;
+    S.DrawnAfterImport = DrawnPixels(cDeletedArea);
+
+    // 2. The area deleted, the deletion taken back and repeated: the map
+    // follows each step.
+    S.ObjectsBeforeDelete = ActiveObjectCount();
+    J.MapClick(TMapCoordF(cY0 + 200, cX0 + 400));
+    auto areaSelected = J.UntilTrue(QStringLiteral("the area selected"), [] { return GrfLayer()->SelectCount() == 1; }, 5000);
+    co_await areaSelected;
+    J.ChooseMenu({QStringLiteral("Úpravy"), QStringLiteral("Vymazat")});
+    auto deleteAsked = J.Message(QStringLiteral("Vymazat objekt"));
+    QWidget* deleteQuestion = co_await deleteAsked;
+    J.Click(deleteQuestion, QStringLiteral("Ano"));
+    auto deleted = J.UntilTrue(QStringLiteral("the area deleted"), [&S] { return ActiveObjectCount() == S.ObjectsBeforeDelete - 1; }, 5000);
+    co_await deleted;
+    auto drawnAfterDelete = SettleMap(J);
+    co_await drawnAfterDelete;
+    S.ObjectsAfterDelete = ActiveObjectCount();
+    S.DrawnAfterDelete = DrawnPixels(cDeletedArea);
+    S.StatusAfterDelete = StatusTexts();
+
+    auto undone = StepThroughMenu(J, QStringLiteral("Zpět"));
+    co_await undone;
+    auto drawnAfterUndo = SettleMap(J);
+    co_await drawnAfterUndo;
+    S.ObjectsAfterUndo = ActiveObjectCount();
+    S.DrawnAfterUndo = DrawnPixels(cDeletedArea);
+    auto redone = StepThroughMenu(J, QStringLiteral("Znovu"));
+    co_await redone;
+    auto drawnAfterRedo = SettleMap(J);
+    co_await drawnAfterRedo;
+    S.ObjectsAfterRedo = ActiveObjectCount();
+    S.DrawnAfterRedo = DrawnPixels(cDeletedArea);
+
+    // A vertex of a path moved in the edit mode, the written move taken back
+    // and repeated: the path is drawn where it is, not where it was.
+    {
+        QString message;
+        auto imported = ImportShapefile(J, DataDir + QStringLiteral("/cesta.shp"), &message);
+        co_await imported;
+        S.ImportMessages << message;
+    }
+    auto pathDrawn = SettleMap(J);
+    co_await pathDrawn;
+    S.OldBeforeMove = DrawnPixels(Around(cVertexFrom));
+    J.MapClick(cVertexFrom);
+    auto pathSelected = J.UntilTrue(QStringLiteral("the path selected"), [] { return GrfLayer()->SelectCount() == 1; }, 5000);
+    co_await pathSelected;
+    J.ChooseMenu({QStringLiteral("Objekt"), QStringLiteral("Grafická editace")});
+    auto editing = J.UntilTrue(QStringLiteral("the line edit mode"), [] {
+        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+        return omd && omd->ActiveMode() == omEditLine;
+    }, 5000);
+    co_await editing;
+    J.MapDrag(cVertexFrom, cVertexTo);
+    auto dragged = J.UntilTrue(QStringLiteral("the vertex dragged"), [] { return WithinAMetre(EditedVertex(), cVertexTo); }, 5000);
+    co_await dragged;
+    J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Ukončit reřim")});
+    auto editEnded = J.UntilTrue(QStringLiteral("the edit mode ended"), [] {
+        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+        return omd && omd->ActiveMode() == omGrfSelect;
+    }, 5000);
+    co_await editEnded;
+    J.ChooseMenu({QStringLiteral("Výběr"), QStringLiteral("Vyprázdnit výběr")});
+    auto unselected = J.UntilTrue(QStringLiteral("an empty selection"), [] { return GrfLayer()->SelectCount() == 0; }, 5000);
+    co_await unselected;
+    auto movedDrawn = SettleMap(J);
+    co_await movedDrawn;
+    S.OldAfterMove = DrawnPixels(Around(cVertexFrom));
+    S.NewAfterMove = DrawnPixels(Around(cVertexTo));
+    auto moveUndone = StepThroughMenu(J, QStringLiteral("Zpět"));
+    co_await moveUndone;
+    auto undoDrawn = SettleMap(J);
+    co_await undoDrawn;
+    S.OldAfterMoveUndo = DrawnPixels(Around(cVertexFrom));
+    S.NewAfterMoveUndo = DrawnPixels(Around(cVertexTo));
+    auto moveRedone = StepThroughMenu(J, QStringLiteral("Znovu"));
+    co_await moveRedone;
+    auto redoDrawn = SettleMap(J);
+    co_await redoDrawn;
+    S.OldAfterMoveRedo = DrawnPixels(Around(cVertexFrom));
+    S.NewAfterMoveRedo = DrawnPixels(Around(cVertexTo));
+
+    // 3. Twenty thousand lines in and taken back.
+    S.ObjectsBeforeBig = ActiveObjectCount();
+    {
+        QElapsedTimer clock;
+        clock.start();
+        QString message;
+        auto imported = ImportShapefile(J, DataDir + QStringLiteral("/mnoho.shp"), &message);
+        co_await imported;
+        S.BigImportMs = clock.elapsed();
+        S.ImportMessages << message;
+    }
+    S.ObjectsAfterBig = ActiveObjectCount();
+    if (TMapWindow* w = TJourney::ActiveMapWindow()) {
+        const TMapRectF view = w->GetProjection()->BoundingRect();
+        S.BigShown = CoordInRect(TMapCoordF(cY0 + 2000, cX0 + 2000), view) &&
+                     CoordInRect(TMapCoordF(cY0 + 3995, cX0 + 2995), view);
+    }
+    {
+        QElapsedTimer clock;
+        clock.start();
+        auto undoneBig = StepThroughMenu(J, QStringLiteral("Zpět"));
+        co_await undoneBig;
+        auto back = J.UntilTrue(QStringLiteral("the lines taken back"), [] { return !RunningProgress(); }, 600000);
+        co_await back;
+        S.BigUndoMs = clock.elapsed();
+    }
+    S.ObjectsAfterBigUndo = ActiveObjectCount();
+
+    // 4. Another import whose undo is broken off: the history stays.
+    {
+        QString message;
+        auto imported = ImportShapefile(J, DataDir + QStringLiteral("/mnoho.shp"), &message);
+        co_await imported;
+        S.ImportMessages << message;
+    }
+    S.ObjectsBeforeInterrupt = ActiveObjectCount();
+    S.UndoBeforeInterrupt = EditCaption(QStringLiteral("Zpět"));
+    S.RedoBeforeInterrupt = EditCaption(QStringLiteral("Znovu"));
+    J.ChooseMenu({QStringLiteral("Úpravy"), S.UndoBeforeInterrupt});
+    auto interruptAsked = J.Message(QStringLiteral("Zpět"));
+    QWidget* undoQuestion = co_await interruptAsked;
+    J.Click(undoQuestion, QStringLiteral("Ano"));
+    auto running = J.Until(QStringLiteral("the undo's progress"), [] () -> QWidget* { return RunningProgress(); }, 60000);
+    QWidget* progress = co_await running;
+    J.Click(progress, QStringLiteral("InterruptBtn"));
+    S.InterruptClicked = true;
+    auto confirm = J.Message(QStringLiteral("přerušit"), 60000);
+    QWidget* confirmQuestion = co_await confirm;
+    S.InterruptQuestion = TJourney::MessageText(confirmQuestion);
+    J.Click(confirmQuestion, QStringLiteral("Ano"));
+    auto told = J.Message(QStringLiteral("byl přerušen"), 120000);
+    QWidget* toldBox = co_await told;
+    S.InterruptMessage = TJourney::MessageText(toldBox);
+    J.Key(toldBox, Qt::Key_Return);
+    auto toldGone = J.UntilTrue(QStringLiteral("the message read"), [q = QPointer<QWidget>(toldBox)] { return !q || !q->isVisible(); });
+    co_await toldGone;
+    auto afterInterrupt = J.Pause(300);
+    co_await afterInterrupt;
+    S.ObjectsAfterInterrupt = ActiveObjectCount();
+    S.UndoAfterInterrupt = EditCaption(QStringLiteral("Zpět"));
+    S.RedoAfterInterrupt = EditCaption(QStringLiteral("Znovu"));
+
+    // 5. The export, read by GDAL at the moment its progress shows 100 %.
+    J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Exportovat"),
+                  QStringLiteral("do souboru shapefile ...")});
+    bool read = false;
+    const QString exportDir = ExportDir;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (read)
+            return;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<TMultiProgressDlg*>(w); p && p->isVisible() && p->PercentLbl &&
+                                                               p->PercentLbl->text().startsWith(QStringLiteral("100"))) {
+                read = true;
+                S.PercentWhenRead = p->PercentLbl->text();
+                const QStringList files = QDir(exportDir).entryList({QStringLiteral("*polyline*.shp")}, QDir::Files);
+                if (files.isEmpty())
+                    return;
+                const TRunResult info = RunTool(QStringLiteral("ogrinfo"),
+                                                {QStringLiteral("-ro"), QStringLiteral("-so"), QStringLiteral("-al"),
+                                                 exportDir + u'/' + files.first()});
+                const QRegularExpressionMatch m =
+                    QRegularExpression(QStringLiteral("Feature Count: (\\d+)")).match(info.Out);
+                S.FeaturesAt100 = m.hasMatch() ? m.captured(1).toInt() : -2;
+            }
+    });
+    watch.start();
+    auto exported = RunWizard(J, QStringLiteral("Export do souboru formátu shapefile"),
+                              {{QStringLiteral("cbeDestFileName"), ExportDir + QStringLiteral("/zmeny")}},
+                              &S.ExportMessages);
+    co_await exported;
+    watch.stop();
+
+    // The application's file made active in the display tree: the status
+    // bar names it at once.
+    ClickActivePath({QStringLiteral("Nehody")});
+    auto switched = J.UntilTrue(QStringLiteral("the application's file active"),
+                                [] { return GrfLayer()->ActiveTableName().compare(QStringLiteral("Nehody"), Qt::CaseInsensitive) == 0; },
+                                5000);
+    co_await switched;
+    S.StatusAfterSwitch = StatusTexts();
+
+    auto programClosed = J.CloseProgram();
+    co_await programClosed;
+}
+
+TEST(ShapefileInAndOutJourney, TheMapShowsEveryChangeAndUndoKeepsTheHistoryWhole)
+{
+    TJourney journey;
+    const QString data = journey.File(QStringLiteral("vstup"));
+    ASSERT_TRUE(QDir().mkpath(data));
+    QString error;
+    const QString areas =
+        Feature(QStringLiteral("Náměstí"), QStringLiteral("Polygon"),
+                u'[' + Ring({{cY0 + 100, cX0 + 400}, {cY0 + 100, cX0 + 480}, {cY0 + 300, cX0 + 480}, {cY0 + 300, cX0 + 400}, {cY0 + 100, cX0 + 400}}) +
+                    u']') +
+        u',' +
+        Feature(QStringLiteral("Park"), QStringLiteral("Polygon"),
+                u'[' + Ring({{cY0 + 100, cX0 + 100}, {cY0 + 100, cX0 + 200}, {cY0 + 200, cX0 + 200}, {cY0 + 200, cX0 + 100}, {cY0 + 100, cX0 + 100}}) +
+                    u']');
+    ASSERT_TRUE(MakeShapefile(data, QStringLiteral("plochy"), GeoJson(areas), error)) << error.toStdString();
+    const QString line = Feature(QStringLiteral("Cesta"), QStringLiteral("LineString"),
+                                 Ring({{cY0 + 300, cX0 + 100}, cVertexBefore, {cY0 + 300, cX0 + 200}}));
+    ASSERT_TRUE(MakeShapefile(data, QStringLiteral("cesta"), GeoJson(line), error)) << error.toStdString();
+    // Twenty thousand short lines north of the data, outside the window.
+    QStringList many;
+    for (int i = 0; i < 20000; ++i) {
+        const double y = cY0 + 2000 + (i % 200) * 10, x = cX0 + 2000 + (i / 200) * 10;
+        many << Feature(QStringLiteral("L") + QString::number(i), QStringLiteral("LineString"),
+                        Ring({{y, x}, {y + 5, x + 5}}));
+    }
+    ASSERT_TRUE(MakeShapefile(data, QStringLiteral("mnoho"), GeoJson(many.join(u',')), error)) << error.toStdString();
+    const QString exportDir = journey.File(QStringLiteral("vystup"));
+    ASSERT_TRUE(QDir().mkpath(exportDir));
+
+    TChangesSeen seen;
+    const int code = journey.Run([&](TJourney& J) { return ChangesRoad(J, seen, data, exportDir); });
+    EXPECT_EQ(code, 0);
+    // The application's file and the user's are both named, with the range.
+    EXPECT_TRUE(seen.HiddenStatus.contains(QRegularExpression(
+        QStringLiteral("se nekreslí: [^|]*ZMENY \\(grafické soubory se kreslí v měřítku 1 : 0 až 1 : 20 000\\)"))))
+        << seen.HiddenStatus.toStdString();
+    ASSERT_EQ(seen.ImportMessages.size(), 4) << seen.ImportMessages.join(u'|').toStdString();
+    for (const QString& m : seen.ImportMessages)
+        EXPECT_TRUE(m.startsWith(QStringLiteral("Import úspěšně dokončen."))) << m.toStdString();
+    // Only the lines that came in outside the view are offered to be shown,
+    // and the offer taken shows them all.
+    for (int i : {0, 1, 3})
+        EXPECT_FALSE(seen.ImportMessages[i].contains(QStringLiteral("mimo mapové okno"))) << seen.ImportMessages[i].toStdString();
+    EXPECT_TRUE(seen.ImportMessages[2].contains(QStringLiteral("Importované objekty leží mimo mapové okno.")))
+        << seen.ImportMessages[2].toStdString();
+    EXPECT_TRUE(seen.BigShown);
+    // Drawn without a redraw asked for; gone with the deletion, back with
+    // its undo, gone again with the redo: not a pixel of it stays.
+    EXPECT_GT(seen.DrawnAfterImport, 100);
+    EXPECT_EQ(seen.ObjectsAfterDelete, seen.ObjectsBeforeDelete - 1);
+    EXPECT_EQ(seen.DrawnAfterDelete, 0);
+    EXPECT_FALSE(seen.StatusAfterDelete.contains(QStringLiteral("Vybráno"))) << seen.StatusAfterDelete.toStdString();
+    EXPECT_EQ(seen.ObjectsAfterUndo, seen.ObjectsBeforeDelete);
+    EXPECT_EQ(seen.DrawnAfterUndo, seen.DrawnAfterImport);
+    EXPECT_EQ(seen.ObjectsAfterRedo, seen.ObjectsAfterDelete);
+    EXPECT_EQ(seen.DrawnAfterRedo, 0);
+    // The moved vertex: nothing stays where it was, and the undo and redo
+    // of the written move draw it back and forth.
+    EXPECT_GT(seen.OldBeforeMove, 0);
+    EXPECT_EQ(seen.OldAfterMove, 0);
+    EXPECT_GT(seen.NewAfterMove, 0);
+    EXPECT_GT(seen.OldAfterMoveUndo, 0);
+    EXPECT_EQ(seen.NewAfterMoveUndo, 0);
+    EXPECT_EQ(seen.OldAfterMoveRedo, 0);
+    EXPECT_GT(seen.NewAfterMoveRedo, 0);
+    // The big import taken back whole.
+    EXPECT_EQ(seen.ObjectsAfterBig, seen.ObjectsBeforeBig + 20000);
+    EXPECT_EQ(seen.ObjectsAfterBigUndo, seen.ObjectsBeforeBig);
+    std::fprintf(stderr, "journey: import of 20 000 lines %lld ms, its undo %lld ms\n", (long long)seen.BigImportMs,
+                 (long long)seen.BigUndoMs);
+    // The undo broken off after its question: nothing changed, the same
+    // step is offered again, and the user is told.
+    EXPECT_TRUE(seen.InterruptClicked);
+    EXPECT_TRUE(seen.InterruptQuestion.contains(QStringLiteral("Krok se vrátí celý"))) << seen.InterruptQuestion.toStdString();
+    EXPECT_TRUE(seen.InterruptMessage.contains(QStringLiteral("nic se nezměnilo"))) << seen.InterruptMessage.toStdString();
+    EXPECT_EQ(seen.ObjectsAfterInterrupt, seen.ObjectsBeforeInterrupt);
+    EXPECT_TRUE(seen.UndoBeforeInterrupt.startsWith(QStringLiteral("Zpět Import"))) << seen.UndoBeforeInterrupt.toStdString();
+    EXPECT_EQ(seen.UndoAfterInterrupt, seen.UndoBeforeInterrupt);
+    EXPECT_EQ(seen.RedoAfterInterrupt, seen.RedoBeforeInterrupt);
+    // 100 % means the files are whole.
+    EXPECT_EQ(seen.ExportMessages, QStringList{QStringLiteral("Export úspěšně dokončen.")});
+    EXPECT_FALSE(seen.PercentWhenRead.isEmpty());
+    EXPECT_EQ(seen.FeaturesAt100, 20001) << "the twenty thousand lines and the path";
+    QStringList panels = seen.StatusAfterSwitch.split(u'|');
+    for (QString& p : panels)
+        p = p.trimmed();
+    EXPECT_TRUE(panels.contains(QStringLiteral("Nehody"))) << seen.StatusAfterSwitch.toStdString();
+    EXPECT_FALSE(panels.contains(QStringLiteral("ZMENY"))) << seen.StatusAfterSwitch.toStdString();
 }
 
 } // namespace shapefileinandoutjourney

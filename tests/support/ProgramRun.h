@@ -8,6 +8,7 @@
 #include "kernel/app/MapLogin.h"
 #include "kernel/app/MapMainForm.h"
 #include "kernel/app/ProgramEntry.h"
+#include "kernel/base/MapInterface.h"
 #include "kernel/controls/CrEdits.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/forms/UserLogin.h"
@@ -54,7 +55,9 @@ struct TProgramRun
         poll.setInterval(20);
         QObject::connect(&poll, &QTimer::timeout, [this] {
             TMapMainForm* main = MapMainForm();
-            if (!main || !main->LoggedIn() || Up)
+            // A drawing runs the event loop: a step started inside it would
+            // find the program busy, so wait until it has ended.
+            if (!main || !main->LoggedIn() || Up || IsAppState(asProcess))
                 return;
             Up = true;
             if (WhenUp)

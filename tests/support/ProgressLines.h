@@ -1,6 +1,7 @@
 #pragma once
 // A progress presenter whose display keeps the lines of the run's message
 // list as they come (a warning begins "<icon=491> ", an error "<icon=157> ").
+#include "kernel/base/Exceptions.h"
 #include "kernel/forms/cfg/Progress.h"
 
 #include <QStringList>
@@ -53,6 +54,33 @@ public:
 
 private:
     int FSteps;
+};
+
+// A display whose Nth step (an increment or a move of the bar) fails, as a
+// full disk or a lost server would in the middle of a run.
+class TFailingLines : public TProgressLines
+{
+public:
+    explicit TFailingLines(int Step) : FStep(Step) {}
+    class TDialog : public TProgressLines::TDialog
+    {
+    public:
+        TDialog(QStringList& Lines, int& Left) : TProgressLines::TDialog(Lines), FLeft(Left) {}
+        void ProgressIncrement(int) override { Step(); }
+        void ProgressSetTo(int) override { Step(); }
+
+    private:
+        void Step()
+        {
+            if (--FLeft == 0)
+                throw Exception(QStringLiteral("Zápis selhal uprostřed importu."));
+        }
+        int& FLeft;
+    };
+    std::unique_ptr<IProgressDialog> CreateDialog() override { return std::make_unique<TDialog>(Lines, FStep); }
+
+private:
+    int FStep;
 };
 
 } // namespace karbo::test

@@ -427,12 +427,24 @@ bool tDgnCellHdr2d::LoadGrfObject(const IGrfObjectPtr& aGrfObject, int)
     return LoadGrfObject(aGrfObject);
 }
 
+bool tDgnCellHdr2d::AreaWithHoles() const
+{
+    if (fComponents.empty())
+        return false;
+    // The cell itself may be marked; GDAL marks the holes among its shapes
+    // instead and leaves the cell unmarked.
+    bool holes = Hole();
+    for (const auto& c : fComponents) {
+        if (c->GetElementType() != 6 && c->GetElementType() != 14)
+            return false;
+        holes = holes || c->Hole();
+    }
+    return holes;
+}
+
 IGrfObjectPtr tDgnCellHdr2d::Convert2000()
 {
-    bool allShapes = !fComponents.empty();
-    for (const auto& c : fComponents)
-        allShapes = allShapes && (c->GetElementType() == 6 || c->GetElementType() == 14);
-    if (Hole() && allShapes) {
+    if (AreaWithHoles()) {
         std::shared_ptr<tObjArea> area;
         for (const auto& c : fComponents) {
             auto part = std::dynamic_pointer_cast<IObjArea>(c->Convert2000());
@@ -464,10 +476,7 @@ TPileElements tDgnCellHdr2d::ConvertPile()
 {
     if (fComponents.empty())
         return {};
-    bool allShapes = true;
-    for (const auto& c : fComponents)
-        allShapes = allShapes && (c->GetElementType() == 6 || c->GetElementType() == 14);
-    if (Hole() && allShapes) {
+    if (AreaWithHoles()) {
         const IGrfObjectPtr area = Convert2000();
         return area ? area->AsPileElements() : TPileElements();
     }

@@ -68,7 +68,12 @@ public:
     // words in description would not fit their 16-bit word is refused
     // before a byte is written.
     bool SaveToFile(const tSaveDgnData& aSaveData, QString& Error) override;
+    // An area of its shapes (the first the outline, the others holes) or a
+    // group of its drawable components.
     IGrfObjectPtr Convert2000() override;
+    // Every component is a shape and the cell or one of its shapes carries
+    // the hole mark.
+    bool AreaWithHoles() const;
     // Reads nothing of the object: the display is reset and the range
     // becomes the union of the components' ranges.
     bool LoadGrfObject(const IGrfObjectPtr& aGrfObject) override;

@@ -178,7 +178,9 @@ QByteArray EncodeDisplayHdr(const tDisplayHdr& Hdr)
         props |= 1u << 9;
     if (Hdr.Modified)
         props |= 1u << 10;
-    if (Hdr.AttributesExists || Hdr.LineStyle > 0)
+    // The bit announces a linkage after the element's data: readers look for
+    // one whenever it is set.
+    if (Hdr.AttributesExists)
         props |= 1u << 11;
     if (Hdr.ViewIndependent)
         props |= 1u << 12;

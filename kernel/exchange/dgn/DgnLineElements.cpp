@@ -7,6 +7,7 @@
 #include "kernel/exchange/dgn/DgnTextElements.h"
 #include "kernel/objects/ObjArea.h"
 #include "kernel/objects/ObjLine.h"
+#include "kernel/objects/ObjPoint.h"
 #include "kernel/objects/PileElement.h"
 
 #include <cmath>
@@ -237,6 +238,13 @@ bool tDgnLine2d::SaveToFile(const tSaveDgnData& aSaveData, QString& Error)
 
 IGrfObjectPtr tDgnLine2d::Convert2000()
 {
+    // A line of no length is how GDAL and other writers store a point.
+    if (fP1 == fP2) {
+        auto point = NewMapObject<TObjPoint>();
+        point->SetLevel(Level());
+        point->SetOrigin(settings().ConvertToMapCoord(fP1));
+        return point;
+    }
     return lineOf(*this, toMap(settings(), {fP1, fP2}), false, true, true);
 }
 

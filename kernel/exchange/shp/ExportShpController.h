@@ -92,6 +92,7 @@ public:
 
 protected:
     void SaveObjectCallBack(const IGrfObjectPtr& GrfObj) override;
+    void CloseOutput() override { CloseFiles(); }
     void GetProcessingError(QString& Text) override { Text = FProcessingError; }
 
 private:

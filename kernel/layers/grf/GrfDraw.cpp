@@ -9,6 +9,8 @@
 
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/PaletteRoutines.h"
+#include "kernel/base/CommonRoutines.h"
+#include "kernel/base/services/MapGUI.h"
 #include "kernel/display/DrawingReport.h"
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/grffiles/SavedSelections.h"
@@ -17,7 +19,9 @@
 #include "kernel/objects/ObjLine.h"
 #include "platform/engine/SqlLiterals.h"
 
+#include <QCoreApplication>
 #include <QScopeGuard>
+#include <QTimer>
 
 namespace {
 
@@ -28,6 +32,38 @@ bool InScaleRange(const TMapScaleRange& Range, double Scale)
 }
 
 constexpr uint8_t LineKind = 2;
+
+// "1 : 0 až 1 : 20 000", an open upper bound "od 1 : 5 000".
+QString ScaleRangeText(const TMapScaleRange& Range)
+{
+    const auto scale = [](double S) -> QString { return QStringLiteral("1 : ") + FloatToStrGrouped(0, false, S); };
+    if (Range.Max == 0)
+        return QStringLiteral("od ") + scale(Range.Min);
+    return scale(Range.Min) + QStringLiteral(" až ") + scale(Range.Max);
+}
+
+// Tells the user which files the window's scale leaves out: the data are
+// there, only not drawn at this scale. The text does not change with the
+// scale itself and is given once while it holds: the message changes the
+// status bar, which must not bring the map window to draw again and again.
+void ReportHiddenByScale(const QStringList& Hidden)
+{
+    static QString last;
+    const QString text = Hidden.isEmpty() ? QString() : QStringLiteral("V tomto měřítku se nekreslí: ") + Hidden.join(QStringLiteral(", "));
+    if (text == last)
+        return;
+    last = text;
+    if (text.isEmpty())
+        return;
+    const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr;
+    IMapMainForm* form = gui ? gui->GetMainForm() : nullptr;
+    if (form && QCoreApplication::instance())
+        QTimer::singleShot(0, QCoreApplication::instance(), [text] {
+            const IMapGUIPtr g = Map ? Map->GetGUI() : nullptr;
+            if (IMapMainForm* f = g ? g->GetMainForm() : nullptr)
+                f->StatusMessage(text);
+        });
+}
 
 // The line interface of Obj. A drawing loads one reusable object per kind
 // again and again, so the cast is made once per object, not once per row;
@@ -173,18 +209,41 @@ TReadResult TLayerGRF::Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas)
 {
     const std::shared_ptr<ILayerGrfCfg> cfg = DrawConfig();
     const IMapProjectionPtr projection = MapCanvas.Projection();
-    if (!cfg || !projection || !LayerReadable(*cfg, WinID, projection->Scale(), stDraw))
+    auto* window = dynamic_cast<IMapCanvasWindow*>(&MapCanvas);
+    if (!cfg || !projection)
         return lrOK;
     const double scale = projection->Scale();
+    if (!LayerReadable(*cfg, WinID, scale, stDraw)) {
+        if (window && cfg->GetDraw(WinID)) {
+            QStringList files;
+            for (const int index : cfg->GetWindowFileOrder(WinID))
+                if (const IGrfFileCfgPtr fileCfg = cfg->GetFileCfg(index);
+                    fileCfg && cfg->GetFileUse(index) && fileCfg->GetDraw(WinID))
+                    files << fileCfg->GetTableName();
+            if (!files.isEmpty())
+                ReportHiddenByScale({files.join(QStringLiteral(", ")) + QStringLiteral(" (grafické soubory se kreslí v měřítku ") +
+                                     ScaleRangeText(cfg->GetScaleRange()) + u')'});
+        }
+        return lrOK;
+    }
 
     TGrfExecutive executive;
     BindExecutive(executive, Target, WinID, MapCanvas);
-    auto* window = dynamic_cast<IMapCanvasWindow*>(&MapCanvas);
     TReadResult result = lrOK;
+    QStringList hidden;
+    const auto report = qScopeGuard([&] {
+        if (window)
+            ReportHiddenByScale(hidden);
+    });
     for (const int index : cfg->GetWindowFileOrder(WinID)) {
         const IGrfFileCfgPtr fileCfg = ReadableFileCfg(*cfg, index, WinID, scale, stDraw);
-        if (!fileCfg)
+        if (!fileCfg) {
+            const IGrfFileCfgPtr off = cfg->GetFileCfg(index);
+            if (window && off && cfg->GetFileUse(index) && off->GetDraw(WinID) &&
+                !InScaleRange(off->GetScaleRange(), scale))
+                hidden << off->GetTableName() + QStringLiteral(" (") + ScaleRangeText(off->GetScaleRange()) + u')';
             continue;
+        }
         std::function<void()> begin, end;
         const TGrfVerticesCfgRec vertices = fileCfg->GetVertices();
         if (window && fileCfg->GetVerticesDraw(WinID) && InScaleRange(vertices.ScaleRange, scale))

@@ -135,28 +135,32 @@ void TImportDgnToRefController::release()
     FExternal.reset();
     FNumbers.reset();
     FDestFile.reset();
+    // Not committed: what the run created goes with the rest.
+    FDestMaking.reset();
 }
 
 void TImportDgnToRefController::Import()
 {
     FDestCount = 0;
+    FFailures.Clear();
     FLinks.clear();
     FListClearDBTables.clear();
     FLinkTables.clear();
     FRefusedTables.clear();
     FWarned.clear();
     FLastResult = lrError;
-    TIdaError error;
-    DestFile(error, FDestFile);
-    if (!FDestFile) {
-        MessageOpenTableError(DestDatabaseName(), FDestTableName, error);
-        return;
-    }
     struct TRelease
     {
         TImportDgnToRefController& C;
         ~TRelease() { C.release(); }
     } releaseFiles{*this};
+    TIdaError error;
+    FDestMaking = RefImportDestMaking();
+    DestFile(error, FDestFile);
+    if (!FDestFile) {
+        MessageOpenTableError(DestDatabaseName(), FDestTableName, error);
+        return;
+    }
 
     const QString database = FDestFile->GetDatabaseName();
     const QString table = FDestFile->GetTableName();
@@ -189,9 +193,16 @@ void TImportDgnToRefController::Import()
             ProgressInit(pmProgress, 100, QFileInfo(FSourceFileName).fileName(), TerminateQuestion);
             TProgressDoneGuard done;
             try {
-                const TReadResult result = importRun();
+                const TReadResult read = importRun();
+                // Read whole with every element failed is no import.
+                const bool nothingWritten = FFailures.NothingWritten(read, FDestCount);
+                const TReadResult result = nothingWritten ? lrError : read;
                 run.Finish(result);
+                if (result != lrError)
+                    RefImportDestCommit(*FDestMaking, FDestTableName);
                 FLastResult = result;
+                if (nothingWritten)
+                    ProgressError(FFailures.Message(FSourceFileName));
                 if (result != lrError)
                     ProgressInfo(QStringLiteral("Import ") +
                                  (result == lrAbort ? QStringLiteral("přerušen uživatelem")
@@ -295,8 +306,9 @@ void TImportDgnToRefController::importElement(tDgnElement* Element, float Progre
         ++FDestCount;
         FNumbers->Written(idt);
     } else
-        ProgressError(Format(MsgWriteFailed,
-                             {GrfIdtToStr(obj->GetIdt()), FDestFile->GetDatabaseName(), FDestFile->GetTableName()}));
+        FFailures.Report(Format(MsgWriteFailed, {GrfIdtToStr(obj->GetIdt()), FDestFile->GetDatabaseName(),
+                                                 FDestFile->GetTableName()}),
+                         idt.Number == 0 ? logText : FDestFile->GetLastErrorStr());
 }
 
 void TImportDgnToRefController::importDef(tDgnDisplayElement& Element, tDgnSettings& Settings)

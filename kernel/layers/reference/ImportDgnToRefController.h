@@ -25,8 +25,11 @@
 #include "kernel/exchange/dgn/DgnImportTypes.h"
 #include "kernel/exchange/dgn/DgnReader.h"
 #include "kernel/exchange/dgn/DgnSettings.h"
+#include "kernel/exchange/import/ImportRun.h"
 #include "kernel/grffiles/GrfFile.h"
+#include "kernel/ida/IdaWriteTransaction.h"
 #include "kernel/objects/GrfDrawCfg.h"
+
 
 #include <QMap>
 #include <QSet>
@@ -210,8 +213,12 @@ private:
     TDgnLevelLinks FLevelLinks;
     TByteSet FSelectedLevels;
     tSetOfDgnKind FSelectedKinds;
+    // The transaction the run's destination files are opened (perhaps made) in.
+    std::unique_ptr<TWriteTransaction> FDestMaking;
     IGrfFilePtr FDestFile;
     int FDestCount = 0;
+    // The elements of the run that failed to be written.
+    TImportFailures FFailures;
     TDateTime FDestTime = 0;
     uint32_t FDestUser = 0;
     QString FDbName;

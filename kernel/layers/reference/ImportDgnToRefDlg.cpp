@@ -2,6 +2,7 @@
 
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/Messages.h"
+#include "kernel/exchange/dgn/import/DgnPreread.h"
 #include "kernel/controls/CommonDialogs.h"
 #include "kernel/controls/CrCombos.h"
 #include "kernel/controls/CrEdits.h"
@@ -84,8 +85,7 @@ TfrmImportDgnToRef::TfrmImportDgnToRef(QWidget* Owner)
             auto* t = new TcrTreeView(page);
             t->setObjectName(QString::fromLatin1(Name));
             t->SetName(QString::fromLatin1(Name));
-            for (const QString& c : Columns)
-                t->Header().Columns().Add()->SetText(c);
+            AddDgnTreeColumns(*t, Columns);
             t->Header().SetOptions(t->Header().Options() + hoVisible);
             t->TreeOptions().SetMiscOptions(t->TreeOptions().MiscOptions() + toCheckSupport);
             return t;
@@ -482,7 +482,7 @@ bool TfrmImportDgnToRef::levelsAccepted()
         if (on)
             checked << node.Dest;
     if (checked.isEmpty()) {
-        MessageWarning(MsgNoLevelChecked);
+        MessageWarning(LevelNodes().isEmpty() ? DgnNoLevelsNote() : MsgNoLevelChecked);
         return false;
     }
     for (int i = 0; i < checked.size(); ++i)
@@ -550,5 +550,5 @@ bool TfrmImportDgnToRef::SaveOptions(int PageIndex, bool GoForward)
 
 void TfrmImportDgnToRef::Register()
 {
-    RegisterWizard<TfrmImportDgnToRef>(ClassName);
+    RegisterWizard<TfrmImportDgnToRef>(ClassName, "Dgn");
 }

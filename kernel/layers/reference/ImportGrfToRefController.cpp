@@ -165,7 +165,7 @@ bool TImportGrfToRefController::openRunFiles()
             return false;
         }
     }
-    FDestMaking = std::make_unique<TWriteTransaction>(RefImportDestDatabase());
+    FDestMaking = RefImportDestMaking();
     DestFile(error, FDestFile);
     if (!FDestFile) {
         MessageOpenTableError(DestDatabaseName(), FDestTableName, error);
@@ -244,6 +244,7 @@ void TImportGrfToRefController::importPalette()
 void TImportGrfToRefController::Import()
 {
     FDestCount = 0;
+    FFailures.Clear();
     FLastResult = lrError;
     FSourceDefFiles.clear();
     FDestDefFiles.clear();
@@ -307,19 +308,17 @@ void TImportGrfToRefController::Import()
                     ProgressError(msgLinkTableFailed);
             }
         }
+        // Read whole with every object failed is no import.
+        if (FFailures.NothingWritten(result, FDestCount))
+            result = lrError;
         run.Finish(result);
+        if (result != lrError)
+            RefImportDestCommit(*FDestMaking, FDestTableName);
         FLastResult = result;
     } catch (const std::exception& e) {
         FLastResult = lrError;
         FDestCount = 0;
         MessageError(ExceptionText(e));
-        return;
-    }
-    if (FLastResult != lrError && FDestMaking->Started() && !FDestMaking->Commit()) {
-        FLastResult = lrError;
-        FDestCount = 0;
-        MessageErrorFmt(TImportRun::MsgCommitFailed,
-                        {DestDatabaseName(), FDestTableName, RefImportDestDatabase()->GetLastErrorText()});
         return;
     }
     const QString count = FloatToStrGrouped(0, false, FDestCount);
@@ -333,8 +332,9 @@ void TImportGrfToRefController::Import()
         break;
     default:
         // Rolled back: nothing of the run lasted.
+        MessageError(FFailures.NothingWritten(lrOK, FDestCount) ? FFailures.Message(FSourceFileName)
+                                                                : QStringLiteral("Chyba při čtení zdrojového souboru!"));
         FDestCount = 0;
-        MessageError(QStringLiteral("Chyba při čtení zdrojového souboru!"));
         return;
     }
     const QString table = FDestTableName;
@@ -397,8 +397,9 @@ void TImportGrfToRefController::importObject(const IGrfObjectPtr& Obj)
         }
     }
     if (!written) {
-        ProgressError(
-            Format(msgWriteFailed, {GrfIdtToStr(Obj->GetIdt()), FDestFile->GetDatabaseName(), FDestFile->GetTableName()}));
+        FFailures.Report(
+            Format(msgWriteFailed, {GrfIdtToStr(Obj->GetIdt()), FDestFile->GetDatabaseName(), FDestFile->GetTableName()}),
+            FDestFile->GetLastErrorStr());
         return;
     }
     ++FDestCount;

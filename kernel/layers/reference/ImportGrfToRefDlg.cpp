@@ -361,5 +361,5 @@ bool TfrmImportGrfToRef::SaveOptions(int PageIndex, bool GoForward)
 
 void TfrmImportGrfToRef::Register()
 {
-    RegisterWizard<TfrmImportGrfToRef>(ClassName);
+    RegisterWizard<TfrmImportGrfToRef>(ClassName, "Grf");
 }

@@ -136,6 +136,7 @@ bool TImportShpToRefController::OpenFiles()
             return false;
         }
     }
+    FDestMaking = RefImportDestMaking();
     DestFile(error, FDestFile);
     if (!FDestFile) {
         MessageErrorFmt(MsgOpenFailed, {QStringLiteral("grafický soubor"), DestDatabaseName(), FDestTableName,
@@ -210,6 +211,8 @@ void TImportShpToRefController::ReleaseFiles()
     FSourceDbFile.reset();
     FDestDbFile.reset();
     FDestFile.reset();
+    // Not committed: what the run created goes with the rest.
+    FDestMaking.reset();
 }
 
 void TImportShpToRefController::Import()
@@ -253,6 +256,10 @@ void TImportShpToRefController::Import()
     if (nothing)
         FLastResult = lrError;
     run.Finish(FLastResult);
+    if (FLastResult != lrError)
+        RefImportDestCommit(*FDestMaking, FDestTableName);
+    else
+        FDestCount = 0; // rolled back: the count tells what lasted
     if (nothing) {
         MessageError(QStringLiteral("Import neproběhl: do referenčního souboru nebyl zapsán žádný objekt.<br>"
                                     "Důvody uvádí hlášení importu."));

@@ -23,6 +23,7 @@
 #include "kernel/exchange/shp/ShpDbFile.h"
 #include "kernel/exchange/shp/ShpFile.h"
 #include "kernel/grffiles/GrfFile.h"
+#include "kernel/ida/IdaWriteTransaction.h"
 #include "kernel/objects/ObjLevelsIntf.h"
 
 #include <QHash>
@@ -157,6 +158,8 @@ private:
     QString FBDESessionName;
     IShpFilePtr FSourceFile;
     IShpDbFilePtr FSourceDbFile;
+    // The transaction the run's destination files are opened (perhaps made) in.
+    std::unique_ptr<TWriteTransaction> FDestMaking;
     IGrfFilePtr FDestFile;
     std::shared_ptr<IDgnLinkDbFile> FDestDbFile;
     // Whether the ".dbf" stands on a record not yet used.

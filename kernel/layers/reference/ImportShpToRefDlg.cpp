@@ -261,5 +261,5 @@ bool TfrmImportShpToRef::SaveOptions(int PageIndex, bool GoForward)
 
 void TfrmImportShpToRef::Register()
 {
-    RegisterWizard<TfrmImportShpToRef>(ClassName);
+    RegisterWizard<TfrmImportShpToRef>(ClassName, "Shp");
 }

@@ -4,6 +4,7 @@
 #include "kernel/base/services/Asc.h"
 #include "kernel/base/Messages.h"
 #include "kernel/exchange/import/ImportDlg.h"
+#include "kernel/exchange/import/ImportRun.h"
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/ida/gui/OpenTableDlg.h"
 
@@ -32,6 +33,19 @@ IidaDatabasePtr RefImportDestDatabase()
     const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
     const IidaSessionPtr session = ida ? ida->SessionOpen(RefImportDestSessionName()) : nullptr;
     return session ? session->DatabaseOpen(RefImportDestDatabaseName()) : nullptr;
+}
+
+std::unique_ptr<TWriteTransaction> RefImportDestMaking()
+{
+    return std::make_unique<TWriteTransaction>(RefImportDestDatabase());
+}
+
+void RefImportDestCommit(TWriteTransaction& Making, const QString& Table)
+{
+    if (!Making.Started() || Making.Commit())
+        return;
+    const IidaDatabasePtr db = RefImportDestDatabase();
+    throw EMsg(TImportRun::MsgCommitFailed, {RefImportDestDatabaseName(), Table, db ? db->GetLastErrorText() : QString()});
 }
 
 bool RefImportDestExists(const QString& Table)

@@ -6,6 +6,7 @@
 // size, fields and indexes. Shared by the imports from design files, graphic
 // files and shapefiles. Main thread only.
 #include "kernel/grffiles/GrfFile.h"
+#include "kernel/ida/IdaWriteTransaction.h"
 
 #include <functional>
 
@@ -16,6 +17,15 @@ IGrfFilePtr RefImportDestFile(const QString& TableName, const QString& Password,
 // The destination database itself (null when it cannot be opened): a run
 // that may create its destination does so in a transaction of it.
 IidaDatabasePtr RefImportDestDatabase();
+// The transaction of the destination database in which a run opens (and so
+// perhaps creates) its destination files, started before them and ended
+// after the run's own: a run that fails or is killed leaves no new, empty
+// file behind. Rolled back unless committed.
+std::unique_ptr<TWriteTransaction> RefImportDestMaking();
+// Commits Making after a run whose writes lasted; raises EMsg with the
+// database's reason when the commit fails (everything of the run is gone
+// then). A transaction that could not start has nothing to commit.
+void RefImportDestCommit(TWriteTransaction& Making, const QString& Table);
 
 // The destination page of the wizards of these imports.
 // Whether Table exists in the destination database (what its "Vyprázdnit

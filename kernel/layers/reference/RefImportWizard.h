@@ -7,6 +7,7 @@
 // Main thread only.
 #include "kernel/controls/CrCombos.h"
 #include "kernel/controls/CrEdits.h"
+#include "kernel/exchange/ExchangeDialogs.h"
 #include "kernel/exchange/Processing.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/layers/reference/RefImportDest.h"
@@ -35,10 +36,17 @@ public:
     }
 
     // Registers the wizard TDlg under Name, opened with the layer's caption.
+    // The entry asks the user's right of the reference layer's import
+    // ("Tools\Ref\Import\" + Right) itself, as the layer's command does:
+    // reaching the class by its name gives nothing the command would not.
     template <class TDlg>
-    static void RegisterWizard(const char* Name)
+    static void RegisterWizard(const char* Name, const char* Right)
     {
-        RegisterClassCreator(QString::fromLatin1(Name), [](QVariantMap& Params) {
+        RegisterClassCreator(QString::fromLatin1(Name), [Name, Right](QVariantMap& Params) {
+            const QString caption = Params.value(QStringLiteral("Caption")).toString();
+            if (!ExchangeRightHeld(QStringLiteral("Tools\\Ref\\Import\\") + QString::fromLatin1(Right),
+                                   caption.isEmpty() ? QString::fromLatin1(Name) : caption))
+                return false;
             return TxForm::ExecuteWith<TDlg>(
                 [&](TDlg& Dialog) {
                     const QString caption = Params.value(QStringLiteral("Caption")).toString();

@@ -114,7 +114,7 @@ void TLayerWmsCfg::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString
     FManualConnectionInfo.Port = Cfg->ReadInteger(connection, QStringLiteral("ProxyPort"), 0);
     FManualConnectionInfo.UserName = Cfg->ReadString(connection, QStringLiteral("ProxyUsername"), QString());
     FManualConnectionInfo.Password =
-        WmsDecipherPassword(Cfg->ReadString(connection, QStringLiteral("ProxyPassword"), QString()));
+        DecipherStoredPassword(Cfg->ReadString(connection, QStringLiteral("ProxyPassword"), QString()));
 
     QStringList names;
     Cfg->ReadList(Section, QStringLiteral("ServiceNames"), names);
@@ -141,7 +141,7 @@ void TLayerWmsCfg::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString
     Cfg->WriteString(connection, QStringLiteral("ProxyServer"), FManualConnectionInfo.Server);
     Cfg->WriteInteger(connection, QStringLiteral("ProxyPort"), FManualConnectionInfo.Port);
     Cfg->WriteString(connection, QStringLiteral("ProxyUsername"), FManualConnectionInfo.UserName);
-    Cfg->WriteString(connection, QStringLiteral("ProxyPassword"), WmsEncipherPassword(FManualConnectionInfo.Password));
+    Cfg->WriteString(connection, QStringLiteral("ProxyPassword"), EncipherStoredPassword(FManualConnectionInfo.Password));
 
     QStringList names;
     for (const TWmsServiceCfgPtr& service : FServices) {
@@ -270,11 +270,12 @@ void TLayerWmsCfg::ConnectionActivated(ICfgUniFrame& Frame) const
                   QString(), FManualConnectionInfo.Port);
     Frame.Text(4, 0, QStringLiteral("ProxyUserName"), QStringLiteral("Uživatelské jméno"), QString(), 255, 150, false,
                FManualConnectionInfo.UserName);
-    Frame.Numeric(5, 0, QStringLiteral("RequestTimeout"), QStringLiteral("Limit celého požadavku"),
+    // A masked row: the page keeps it enciphered, as the layer stores it.
+    Frame.Text(5, 0, QStringLiteral("ProxyPassword"), QStringLiteral("Heslo"), QString(), 255, 150, true,
+               FManualConnectionInfo.Password);
+    Frame.Numeric(6, 0, QStringLiteral("RequestTimeout"), QStringLiteral("Limit celého požadavku"),
                   QStringLiteral("Nejdelší doba, po kterou se čeká na celou odpověď WMS serveru"), 1, 3600, 1, 50,
                   QStringLiteral("s"), FRequestTimeout);
-    // No row for the proxy password: the page writes what is typed into the
-    // store as it is, and a password must never be stored in plain text.
 }
 
 // ---- the layer display branch --------------------------------------------------------------

@@ -6,9 +6,6 @@
 
 namespace {
 
-// The key of the stored service and proxy passwords.
-const QString cPasswordKey = QStringLiteral("wm5k4rb0l1n3x!pr0xyh3sl");
-
 const TMapScaleRange cNoRange{};
 constexpr uint32_t cMonochromeDefault = 0xFF000000u;
 
@@ -18,22 +15,6 @@ QString sub(const QString& Section, const QString& Sub)
 }
 
 } // namespace
-
-// The enciphered bytes take every value, zero and line breaks among them,
-// which the store's text form cannot hold: they are kept as Base64 text.
-QString WmsEncipherPassword(const QString& Plain)
-{
-    if (Plain.isEmpty())
-        return {};
-    return BlowfishEncryptStr(cPasswordKey, Plain);
-}
-
-QString WmsDecipherPassword(const QString& Stored)
-{
-    if (Stored.isEmpty())
-        return {};
-    return BlowfishDecryptStr(cPasswordKey, Stored);
-}
 
 void TWmsServiceCfg::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
 {

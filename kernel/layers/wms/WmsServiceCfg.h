@@ -3,6 +3,7 @@
 // coordinate system, image limits and formats, image adjustments, per-window
 // flags and its tree of levels. The password is held enciphered, as it is
 // stored; only the getter gives the plain text.
+#include "kernel/base/Blowfish.h"
 #include "kernel/base/CanvasTypes.h"
 #include "kernel/base/CommonTypes.h"
 #include "kernel/base/MapCfgStoragePtr.h"
@@ -15,11 +16,6 @@
 
 class ICfgReg;
 class ICfgUniFrame;
-
-// The stored form of a password: its windows-1250 bytes enciphered with the
-// layer's key, as Base64 text; and back.
-QString WmsEncipherPassword(const QString& Plain);
-QString WmsDecipherPassword(const QString& Stored);
 
 class TWmsServiceCfg : public std::enable_shared_from_this<TWmsServiceCfg>
 {
@@ -42,8 +38,8 @@ public:
     QString UserName() const { return FUserName; }
     void SetUserName(const QString& Value) { FUserName = Value; }
     // The plain password; the setter takes the plain text and keeps it enciphered.
-    QString Password() const { return WmsDecipherPassword(FPassword); }
-    void SetPassword(const QString& Value) { FPassword = WmsEncipherPassword(Value); }
+    QString Password() const { return DecipherStoredPassword(FPassword); }
+    void SetPassword(const QString& Value) { FPassword = EncipherStoredPassword(Value); }
     TCRSCode CRSCode() const { return FCRSCode; }
     void SetCRSCode(TCRSCode Value) { FCRSCode = Value; }
     int32_t MaxWidth() const { return FMaxWidth; }

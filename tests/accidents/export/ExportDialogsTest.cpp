@@ -4,11 +4,15 @@
 // levels that the stored options cannot switch off.
 #include "SlopeExportWorld.h"
 
+#include "accidents/export/ExportMSDlg.h"
 #include "accidents/export/ExportSlopeDlg.h"
 #include "accidents/export/ExportToShpNehDlg.h"
 #include "kernel/controls/CrCombos.h"
 #include "kernel/controls/CrEdits.h"
 #include "kernel/controls/PageControl.h"
+#include "kernel/forms/ClassCreators.h"
+#include "support/ActionRights.h"
+#include "support/SysAdminDouble.h"
 
 #include <QTest>
 #include <QToolButton>
@@ -137,6 +141,62 @@ TEST_F(ExportDialogs, TheShapefileExportAlwaysGoesByLevels)
     EXPECT_TRUE(afterClick) << "the box is read-only";
     EXPECT_FALSE(focusable);
 }
+
+// An accident export that stands for a guarded command, reached by its
+// class name (a tool bar, a form's button).
+struct TGuardedExport
+{
+    const char* Name;
+    const char* Class;
+    void (*Register)();
+    void (*Unregister)();
+    const char* Right;
+};
+
+void PrintTo(const TGuardedExport& E, std::ostream* Os) { *Os << E.Name; }
+
+class GuardedExports : public ExportDialogs, public testing::WithParamInterface<TGuardedExport>
+{
+};
+
+TEST_P(GuardedExports, TheDialogByItsClassNameAsksTheCommandsRightItself)
+{
+    const TGuardedExport& e = GetParam();
+    e.Register();
+    struct TUnregister
+    {
+        void (*Unregister)();
+        ~TUnregister() { Unregister(); }
+    } unregister{e.Unregister};
+    const ISysAdminMgrPtr old = Map->GetSysAdmin();
+    auto rights = std::make_shared<karbo::test::TRights>();
+    auto admin = std::make_shared<karbo::test::TSysAdminDouble>();
+    admin->UserRights = rights;
+    Map->SetSysAdmin(admin);
+    int shown = 0;
+    TfrmProcessing::OnShownForTest = [&](TfrmProcessing& Form) {
+        ++shown;
+        Form.close();
+    };
+    QVariantMap params{{u("Database"), Db}, {u("Table"), Grf}, {u("Password"), QString()}, {u("Caption"), u("Export")}};
+    Shown.clear();
+    EXPECT_FALSE(RunClassCreator(u(e.Class), params, u("test")));
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(Shown, QStringList{u("Nemáte oprávnění ke spuštění akce „Export“.")});
+    rights->Granted << u(e.Right);
+    RunClassCreator(u(e.Class), params, u("test"));
+    EXPECT_EQ(shown, 1);
+    TfrmProcessing::OnShownForTest = nullptr;
+    Map->SetSysAdmin(old);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GuardedExports,
+    testing::Values(TGuardedExport{"Shapefile", "TfrmExportToShpNeh", &TfrmExportToShpNeh::Register,
+                                   &TfrmExportToShpNeh::Unregister, "Tools\\Grf\\ActiveFile\\Export\\Shp"},
+                    TGuardedExport{"Protocols", "TfrmExportMS", &TfrmExportMS::Register, &TfrmExportMS::Unregister,
+                                   "Tools\\Grf\\ActiveFile\\Export\\ExportProt"}),
+    [](const testing::TestParamInfo<TGuardedExport>& I) { return std::string(I.param.Name); });
 
 } // namespace
 

@@ -218,6 +218,64 @@ INSTANTIATE_TEST_SUITE_P(
                     AmountCase{"Beyond64BitsNegative", "-99999999999999999999", false}),
     [](const testing::TestParamInfo<AmountCase>& i) { return std::string(i.param.Name); });
 
+// A code item is stored in 16 bits: a value the field cannot hold is an
+// input error listed with its line, never a code of 0 stored in silence.
+struct SmallItemCase
+{
+    const char* Name;
+    TPolInput Input;
+    const char* Column;
+    const char* Value;
+    bool Accepted;
+};
+void PrintTo(const SmallItemCase& c, std::ostream* os) { *os << c.Name; }
+
+class PolSmallItem : public testing::TestWithParam<SmallItemCase>
+{
+};
+
+TEST_P(PolSmallItem, BeyondSixteenBitsIsAnInputError)
+{
+    const SmallItemCase& c = GetParam();
+    TPolGrid grid;
+    grid.Rows = {{u("p1"), u("p2a"), u("id_vozidla"), u("p29"), u("p44"), u("p59a")},
+                 {u("A1"), u("1.2.2024"), u("1"), u("1"), u("1"), u("1")},
+                 {u("A2"), u("1.2.2024"), u("2"), u("1"), u("1"), u("1")}};
+    const qsizetype at = grid.Rows[0].indexOf(u(c.Column));
+    if (at < 0) {
+        grid.Rows[0] << u(c.Column);
+        grid.Rows[1] << u("1");
+        grid.Rows[2] << u(c.Value);
+    } else {
+        grid.Rows[2][at] = u(c.Value);
+    }
+    grid.Lines = {4, 5, 9};
+    TPolInputError error;
+    EXPECT_EQ(CheckPolGrid(u("n.csv"), grid, c.Input, error), c.Accepted) << error.Message.toStdString();
+    if (!c.Accepted) {
+        EXPECT_TRUE(error.Message.contains(u("Hodnota \"") + u(c.Value) + u("\" položky \"") + u(c.Column)))
+            << error.Message.toStdString();
+        EXPECT_TRUE(error.Message.contains(u("řádek 9"))) << error.Message.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Police, PolSmallItem,
+    testing::Values(SmallItemCase{"AccidentKindLargest", TPolInput::Accidents, "p6", "32767", true},
+                    SmallItemCase{"AccidentKindOneBeyond", TPolInput::Accidents, "p6", "32768", false},
+                    SmallItemCase{"AccidentKindSmallest", TPolInput::Accidents, "p6", "-32768", true},
+                    SmallItemCase{"AccidentKindOneBelow", TPolInput::Accidents, "p6", "-32769", false},
+                    SmallItemCase{"AccidentKindNoValue", TPolInput::Accidents, "p6", "2147483647", true},
+                    SmallItemCase{"AccidentKindNoNumber", TPolInput::Accidents, "p6", "x", true},
+                    SmallItemCase{"RoadNumberBeyond", TPolInput::Accidents, "p37", "40000", false},
+                    SmallItemCase{"LocalityBeyond", TPolInput::Accidents, "p5a", "70000", false},
+                    SmallItemCase{"SingleVehicleBeyond", TPolInput::Single, "p45a", "65536", false},
+                    SmallItemCase{"VehicleBeyond", TPolInput::Vehicles, "p44", "100000", false},
+                    SmallItemCase{"PedestrianBeyond", TPolInput::Pedestrians, "p33g", "99999", false},
+                    SmallItemCase{"ConsequenceBeyond", TPolInput::Consequences, "p59b", "-40000", false},
+                    SmallItemCase{"Beyond64Bits", TPolInput::Consequences, "p59c", "99999999999999999999", false}),
+    [](const testing::TestParamInfo<SmallItemCase>& i) { return std::string(i.param.Name); });
+
 TEST_F(PolInputFiles, DetailRowsAreFoundByAccidentWithoutLimitAndWithoutRegardToCase)
 {
     TPolGrid grid;

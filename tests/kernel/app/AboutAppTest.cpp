@@ -10,8 +10,10 @@
 #include "kernel/display/MapInterface.h"
 #include "support/AscDouble.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPixmap>
 #include <gtest/gtest.h>
 
 namespace aboutapptest {
@@ -143,6 +145,22 @@ TEST_F(About, TheWorkingLimitsAreInTheUsersCoordinateForm)
     EXPECT_EQ(nodes[at + 1].Value, FormatCoord(asc->Working.P2, cfJTSKm, QStringLiteral("[%s, %s]")));
     // Not the raw numbers.
     EXPECT_NE(nodes[at].Value, QStringLiteral("[-905000,25, -1230000,5]"));
+}
+
+TEST_F(About, TheDialogShowsTheProgramsLogo)
+{
+    TfrmAboutApp dlg;
+    dlg.show();
+    QCoreApplication::processEvents();
+    const QImage logo = dlg.imgLogo->pixmap().toImage();
+    ASSERT_FALSE(logo.isNull());
+    EXPECT_GE(logo.width(), 32);
+    // A drawn picture, not an empty frame.
+    int opaque = 0;
+    for (int y = 0; y < logo.height(); ++y)
+        for (int x = 0; x < logo.width(); ++x)
+            opaque += qAlpha(logo.pixel(x, y)) > 0;
+    EXPECT_GT(opaque, logo.width() * logo.height() / 2);
 }
 
 TEST_F(About, AnAddressThatCannotBeOpenedBeeps)

@@ -12,6 +12,7 @@
 #include "kernel/base/Paths.h"
 #include "kernel/base/UserSettings.h"
 #include "kernel/display/MapInterface.h"
+#include "kernel/display/ProcessControl.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/forms/cfg/Progress.h"
 #include "support/CfgRegRecorder.h"
@@ -26,6 +27,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusTipEvent>
+#include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -502,21 +504,42 @@ TEST_F(MainForm, ClosingAsksOnceAndLogsOut)
     EXPECT_FALSE(IsAppState(1));
 }
 
-TEST_F(MainForm, ABusyProgramOrARefusingWindowStaysOpenWithoutLogout)
+namespace {
+
+class TRefusing : public TMapMainForm
 {
-    class TRefusing : public TMapMainForm
-    {
-    public:
-        bool QueryClose() override { return Allow; }
-        bool Allow = true;
-    };
+public:
+    bool QueryClose() override { return Allow; }
+    bool Allow = true;
+};
+
+} // namespace
+
+TEST_F(MainForm, ACloseDuringADrawingBreaksItOffAndClosesOnceItHasReturned)
+{
+    auto process = std::make_shared<TProcessControlMgr>();
+    Map->SetProcessControl(process);
+    TMapMainForm f;
+    f.ShowAndLogin();
+    // The close comes from the drawing's own event loop.
+    process->Start(QStringLiteral("Kreslení - okno č. 1"));
+    f.close();
+    EXPECT_EQ(Messages.Texts, QStringList{QStringLiteral("Ukončit program?")});
+    EXPECT_TRUE(process->Aborted());
+    EXPECT_TRUE(f.LoggedIn());
+    EXPECT_EQ(LogoutRuns, 0);
+    process->Stop();
+    EXPECT_TRUE(QTest::qWaitFor([&f] { return !f.LoggedIn(); }, 5000));
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(LogoutRuns, 1);
+    // The question was asked once.
+    EXPECT_EQ(Messages.Texts.size(), 1);
+}
+
+TEST_F(MainForm, ARefusingWindowStaysOpenWithoutLogout)
+{
     TRefusing f;
     f.ShowAndLogin();
-    SetAppState(2);
-    f.close();
-    EXPECT_TRUE(f.LoggedIn());
-    EXPECT_TRUE(f.isVisible());
-    ResetAppState(2);
     f.Allow = false;
     f.close();
     EXPECT_TRUE(f.LoggedIn());
@@ -556,17 +579,17 @@ TEST_F(MainForm, AModeThatRefusesToEndKeepsTheWindowOpenWithoutAQuestion)
     EXPECT_EQ(LogoutRuns, 1);
 }
 
-TEST_F(MainForm, ABusyProgramSoundsTheErrorBeepAndTheWheelOverTheFrameTheOkBeep)
+TEST_F(MainForm, ARefusedCloseSoundsTheErrorBeepAndTheWheelOverTheFrameTheOkBeep)
 {
     auto sound = std::make_shared<TBeeps>();
     Map->SetSound(sound);
-    TMapMainForm f;
+    TRefusing f;
     f.ShowAndLogin();
-    SetAppState(2);
+    f.Allow = false;
     f.close();
     EXPECT_EQ(sound->Beeps, QList<TBeepType>{btError});
     EXPECT_TRUE(f.LoggedIn());
-    ResetAppState(2);
+    f.Allow = true;
     // A wheel turn that no map window took reaches the frame (Qt carries
     // only the system's own wheel events up to the parents).
     const QPointF at(f.width() / 2.0, f.height() / 2.0);

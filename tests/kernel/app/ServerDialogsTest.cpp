@@ -14,11 +14,17 @@
 #include "GuiRegistryFixture.h"
 
 #include <QAction>
+#include <QTest>
+#include <QSettings>
+#include <QHeaderView>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace serverdialogstest {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -227,6 +233,83 @@ TEST_F(ServerDialogs, AServerChangeRefreshesTheListAndStillReachesTheMainWindow)
     // The dialog gone, the main window's handler is back alone.
     Server->Handlers[mtUpdateClients](0, QString());
     EXPECT_EQ(mainWindowHeard, 2);
+}
+
+namespace {
+
+QStringList devices(TfrmConnectedClients& D)
+{
+    QStringList r;
+    for (PVirtualNode n = D.trvClients->GetFirst(); n; n = D.trvClients->GetNextSibling(n))
+        r << D.trvClients->Text(n, 1);
+    return r;
+}
+
+void clickHeader(TfrmConnectedClients& D, int Column)
+{
+    QHeaderView* h = D.trvClients->header();
+    const QPoint at(h->sectionViewportPosition(Column) + h->sectionSize(Column) / 2, h->height() / 2);
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+}
+
+QSettings placement()
+{
+    return QSettings(TFormStorage().FileName(), QSettings::IniFormat);
+}
+
+} // namespace
+
+TEST_F(ServerDialogs, SessionsAreSortedByTheClickedColumnAndTheLayoutIsKept)
+{
+    placement().remove(QStringLiteral("frmConnectedClients"));
+    Server->Clients[0].BindingIp = QStringLiteral("10.0.0.3");
+    Server->Clients[1].BindingIp = QStringLiteral("10.0.0.2");
+    Server->Clients[2].BindingIp = QStringLiteral("10.0.0.1");
+    {
+        TfrmConnectedClients d;
+        d.show();
+        QApplication::processEvents();
+        // At first by the device's name.
+        EXPECT_EQ(devices(d), (QStringList{u"kolega"_s, u"moje-pc"_s, u"sluzba"_s}));
+        clickHeader(d, 2);
+        EXPECT_EQ(d.trvClients->Header().SortColumn(), 2);
+        EXPECT_EQ(devices(d), (QStringList{u"sluzba"_s, u"kolega"_s, u"moje-pc"_s}));
+        // The header's menu names every column and hides the one unchecked.
+        QStringList items;
+        d.pmnHeader->RebuildItems();
+        for (QAction* a : d.pmnHeader->actions())
+            if (!a->isSeparator())
+                items << a->text();
+        EXPECT_EQ(items.size(), 9);
+        EXPECT_TRUE(items.contains(u"Verze"_s));
+        for (QAction* a : d.pmnHeader->actions())
+            if (a->text() == u"Verze"_s) {
+                EXPECT_TRUE(a->isChecked());
+                a->trigger();
+            }
+        d.pmnHeader->hide();
+        EXPECT_FALSE(d.trvClients->Column(8)->Visible());
+        d.trvClients->Column(4)->SetWidth(177);
+        d.close();
+    }
+    TfrmConnectedClients again;
+    again.show();
+    QApplication::processEvents();
+    EXPECT_EQ(again.trvClients->Header().SortColumn(), 2);
+    EXPECT_EQ(devices(again), (QStringList{u"sluzba"_s, u"kolega"_s, u"moje-pc"_s}));
+    EXPECT_FALSE(again.trvClients->Column(8)->Visible());
+    EXPECT_EQ(again.trvClients->Column(4)->Width(), 177);
+    again.close();
+    // Opened and closed once more without a change: the layout stays.
+    TfrmConnectedClients third;
+    third.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(third.trvClients->Column(8)->Visible());
+    EXPECT_EQ(third.trvClients->Column(4)->Width(), 177);
+    EXPECT_EQ(third.trvClients->Header().SortColumn(), 2);
+    third.close();
+    placement().remove(QStringLiteral("frmConnectedClients"));
 }
 
 TEST_F(ServerDialogs, ModulesListAndTheirStatisticsReport)

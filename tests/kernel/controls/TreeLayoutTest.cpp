@@ -155,6 +155,38 @@ TEST_F(TreeLayout, WidthChangedBackIsStoredBack)
     EXPECT_EQ(stored("Tree\\Columns\\Delka\\Width"), "1");
 }
 
+// A dialog's placement section keeps only what its latest save wrote: a
+// layout loaded and left as it was must be written again by every save, or
+// the next opening finds the default columns.
+TEST_F(TreeLayout, AStoredLayoutLeftUnchangedIsWrittenByEverySave)
+{
+    LayoutTree a;
+    a.tree.LoadLayout(ini(), Section, true);
+    a.tree.Column(1)->SetWidth(77);
+    a.tree.Column(3)->SetOptions(a.tree.Column(3)->Options() - coVisible);
+    TMemIniFile first;
+    a.tree.SaveHeaderLayout(&first, Section);
+    // Saved twice in a row (a close, then the dialog's end): the second save
+    // holds the same.
+    TMemIniFile second;
+    a.tree.SaveHeaderLayout(&second, Section);
+    EXPECT_EQ(second.ReadString(Section, u("Tree\\Columns\\Delka\\Width"), u("<none>")), u("77"));
+    EXPECT_TRUE(second.ValueExists(Section, u("Tree\\Columns\\Col3\\Visible")));
+    EXPECT_FALSE(second.ReadBool(Section, u("Tree\\Columns\\Col3\\Visible"), true));
+
+    // Loaded in the next session and saved without a change.
+    LayoutTree b;
+    b.tree.LoadHeaderLayout(&second, Section);
+    ASSERT_EQ(b.tree.Column(1)->Width(), 77);
+    TMemIniFile third;
+    b.tree.SaveHeaderLayout(&third, Section);
+    EXPECT_EQ(third.ReadString(Section, u("Tree\\Columns\\Delka\\Width"), u("<none>")), u("77"));
+    EXPECT_TRUE(third.ValueExists(Section, u("Tree\\Columns\\Col3\\Visible")));
+    EXPECT_FALSE(third.ReadBool(Section, u("Tree\\Columns\\Col3\\Visible"), true));
+    // What was never stored is still left out.
+    EXPECT_EQ(third.ReadString(Section, u("Tree\\Columns\\Obec\\Width"), u("<none>")), u("<none>"));
+}
+
 TEST_F(TreeLayout, WithoutNodeNamesTheBodyIsNeitherSavedNorLoaded)
 {
     LayoutTree t;

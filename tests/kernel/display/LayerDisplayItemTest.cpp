@@ -670,6 +670,38 @@ TEST(LayerDisplayPrint, PrintsToAPdfAndRestoresTheCursor)
     SetScreenCursor(-1);
 }
 
+TEST(LayerDisplayPrint, AFailedPrintLeavesThePrinterForTheNextOne)
+{
+    karbo::test::TempDir dir;
+    QImage image(200, 100, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    // A printer that is not there, then a file in a folder that is not there.
+    printer.setPrinterName(QStringLiteral("Tiskarna-ktera-neni"));
+    if (printer.outputFormat() == QPrinter::NativeFormat) {
+        try {
+            PrintBitmap(QStringLiteral("Mapa"), image, &printer);
+        } catch (const Exception&) {
+        }
+        EXPECT_NE(printer.printerState(), QPrinter::Active);
+    }
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.file(QStringLiteral("no/such/folder/map.pdf")));
+    EXPECT_THROW(PrintBitmap(QStringLiteral("x"), image, &printer), Exception);
+    EXPECT_NE(printer.printerState(), QPrinter::Active);
+    // The same printer then writes a whole A4 document.
+    printer.setOutputFileName(dir.file(QStringLiteral("map.pdf")));
+    PrintBitmap(QStringLiteral("Mapa 2"), image, &printer);
+    EXPECT_EQ(printer.docName(), QStringLiteral("Mapa 2"));
+    QFile pdf(dir.file(QStringLiteral("map.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_TRUE(bytes.contains("/MediaBox [0 0 595")) << "A4 is 595 by 842 points";
+    SetScreenCursor(-1);
+}
+
 } // namespace
 
 } // namespace layerdisplayitemtest

@@ -1,5 +1,6 @@
 #include "CfgPageHost.h"
 
+#include "kernel/base/Blowfish.h"
 #include "kernel/base/DisplayTexts.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/services/CfgMgr.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -444,6 +446,26 @@ TEST(CfgUniFrm, ComboListWithAnUnknownNameShowsNoSelectionAndWritesNothing)
     EXPECT_EQ(host.SaveMerged(nullptr)->ReadString(S, QStringLiteral("Q"), QString()), QStringLiteral("high"));
 }
 
+TEST(CfgUniFrm, AMaskedTextIsShownPlainAndStoredEnciphered)
+{
+    TCfgPageHost host(S, QString(), [](ICfgUniFrame& f) {
+        f.Text(0, 0, QStringLiteral("P"), QStringLiteral("Heslo"), QString(), 50, 100, true, QString());
+        f.Text(1, 0, QStringLiteral("N"), QStringLiteral("Jméno"), QString(), 50, 100, false, QString());
+    });
+    host.Load(Store({}));
+    auto* password = Ctl<QLineEdit>(host.Page, QStringLiteral("ED0"));
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    password->setText(u("tajné"));
+    Ctl<QLineEdit>(host.Page, QStringLiteral("ED2"))->setText(u("veřejné"));
+    auto saved = host.SaveMerged(nullptr);
+    const QString stored = saved->ReadString(S, QStringLiteral("P"), QString());
+    EXPECT_NE(stored, u("tajné"));
+    EXPECT_EQ(DecipherStoredPassword(stored), u("tajné"));
+    EXPECT_EQ(saved->ReadString(S, QStringLiteral("N"), QString()), u("veřejné"));
+    host.Load(saved);
+    EXPECT_EQ(password->text(), u("tajné"));
+}
+
 TEST(CfgUniFrm, ShortSignsAndHintsAreReadAsEmpty)
 {
     TCfgPageHost host(S, QString(), [](ICfgUniFrame& f) {
@@ -519,7 +541,10 @@ TEST(CfgUniFrm, PasswordTextShowsStars)
     TCfgPageHost host(S, QString(), [](ICfgUniFrame& f) {
         f.Text(0, 0, QStringLiteral("Pwd"), QStringLiteral("Heslo"), QString(), 20, 100, true, QString());
     });
-    host.Load(Store({{"Pwd", "tajne"}}));
+    // The store keeps the password enciphered.
+    const IMapCfgStoragePtr store = Store({});
+    store->WriteString(S, QStringLiteral("Pwd"), EncipherStoredPassword(QStringLiteral("tajne")));
+    host.Load(store);
     auto* edit = Ctl<QLineEdit>(host.Page, QStringLiteral("ED0"));
     EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
     EXPECT_EQ(edit->displayText(), QStringLiteral("*****"));

@@ -589,7 +589,7 @@ class TRecordingWindow : public IMapWindow
 public:
     TWinID GetWinID() const override { return 0; }
     IMapProjectionPtr GetProjection() const override { return nullptr; }
-    void RedrawMap() override {}
+    void RedrawMap() override { ++MapRedraws; }
     void RedrawModes() override {}
     void Memory(const QString&, int, TWindowZoom) override {}
     void RedrawSelect() override { ++SelectRedraws; }
@@ -599,6 +599,7 @@ public:
     }
     QStringList Draws;
     int SelectRedraws = 0;
+    int MapRedraws = 0;
 };
 
 class TWindows : public IMapWindows
@@ -668,19 +669,39 @@ public:
     std::shared_ptr<TCache> Cache = std::make_shared<TCache>();
 };
 
-TEST_F(ArchiveReplayDisplay, TheActiveWindowErasesAndDrawsTheRestoredObjects)
+TEST_F(ArchiveReplayDisplay, TheWindowsDrawTheMapAnewOnceTheStepIsReplayed)
 {
     PutPoint(1, 1);
     Operation(QStringLiteral("úprava"), [&] {
         PutPoint(1, 2);
         PutPoint(2, 2);
     });
+    QCoreApplication::processEvents();
+    const int before = Gui->Windows->Active->MapRedraws;
     Mgr->Undo();
-    // Undo reads backwards: point 2 is removed, point 1 replaced.
-    EXPECT_EQ(Gui->Windows->Active->Draws,
-              (QStringList{QStringLiteral("dmErase"), QStringLiteral("dmErase"), QStringLiteral("dmNormal")}));
+    // Nothing is drawn object by object (erasing by drawing over leaves
+    // traces); the map is drawn once, when the program is back in its loop.
+    EXPECT_TRUE(Gui->Windows->Active->Draws.isEmpty());
+    EXPECT_EQ(Gui->Windows->Active->MapRedraws, before);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Gui->Windows->Active->MapRedraws, before + 1);
     EXPECT_EQ(Gui->Windows->Active->SelectRedraws, 1);
     EXPECT_EQ(Cache->Clears, 1);
+}
+
+TEST_F(ArchiveReplayDisplay, AnOperationIsDrawnOnceItEnds)
+{
+    QCoreApplication::processEvents();
+    const int before = Gui->Windows->Active->MapRedraws;
+    Operation(QStringLiteral("úprava"), [&] {
+        PutPoint(1, 2);
+        QCoreApplication::processEvents();
+        // Not while the operation runs.
+        EXPECT_EQ(Gui->Windows->Active->MapRedraws, before);
+        PutPoint(2, 2);
+    });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Gui->Windows->Active->MapRedraws, before + 1);
 }
 
 TEST_F(ArchiveReplayDisplay, ARestoredDefinitionLeavesTheCache)
@@ -693,6 +714,43 @@ TEST_F(ArchiveReplayDisplay, ARestoredDefinitionLeavesTheCache)
     Mgr->Undo();
     EXPECT_EQ(Cache->Dropped, QStringList{QStringLiteral("%1/%2/%3/0/0").arg(Db, Tbl).arg(IdtLockKind)});
     EXPECT_TRUE(Gui->Windows->Active->Draws.isEmpty());
+}
+
+// ---------------------------------------------------------------- a replay broken off
+
+TEST_F(ArchiveReplay, AnUndoBrokenOffLeavesTheFileTheArchiveAndTheStepAsBefore)
+{
+    // Three points created in one step; someone changes the first one
+    // meanwhile, and the undo that reaches it (last, reading backwards) is
+    // stopped at the question.
+    Operation(QStringLiteral("založení"), [&] {
+        PutPoint(1, 5);
+        PutPoint(2, 5);
+        PutPoint(3, 5);
+    });
+    AsOtherUser([&] { PutPoint(1, 6); });
+    const QStringList points = Points();
+    const QString undo = Mgr->UndoCaption();
+    const int index = Mgr->MemoryIndex();
+    const int32_t group = LastGroup();
+    Presenter->Answers = {csAbort};
+    Mgr->Undo();
+    EXPECT_EQ(Presenter->Asked.size(), 1);
+    // Points 3 and 2 were deleted before the question: they are back.
+    EXPECT_EQ(Points(), points);
+    EXPECT_EQ(Mgr->MemoryIndex(), index);
+    EXPECT_EQ(Mgr->UndoCaption(), undo);
+    EXPECT_FALSE(Mgr->CanRedo());
+    // The replay left no action of its own in the archive.
+    EXPECT_EQ(LastGroup(), group);
+    EXPECT_EQ(Mgr->ReplayOpenCount(), 0);
+    EXPECT_EQ(ProgressDepth(), 0);
+    // Taken again and let through, the step is undone whole.
+    Presenter->Answers = {csOverwrite};
+    Mgr->Undo();
+    EXPECT_EQ(Mgr->MemoryIndex(), index - 1);
+    EXPECT_TRUE(Mgr->CanRedo());
+    EXPECT_EQ(Points().size(), 0);
 }
 
 } // namespace archivereplaytest

@@ -8,9 +8,12 @@
 #include "kernel/base/services/Asc.h"
 #include "kernel/base/services/CfgMgr.h"
 #include "kernel/controls/CommonDialogs.h"
+#include "kernel/controls/CrTreeView.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 
 #include <QPlainTextEdit>
+
+#include <algorithm>
 
 namespace {
 
@@ -63,6 +66,18 @@ IMapCfgStoragePtr LoadDgnLevelSettings(const QString& FileName, const QString& S
         return nullptr;
     }
     return cfg;
+}
+
+void AddDgnTreeColumns(TcrTreeView& Tree, const QStringList& Captions)
+{
+    // A level's number and name, a kind's name: a caption's width is too
+    // narrow for them.
+    constexpr int MinWidth = 140;
+    for (const QString& c : Captions) {
+        TVirtualTreeColumn* column = Tree.Header().Columns().Add();
+        column->SetText(c);
+        column->SetWidth(std::max(MinWidth, Tree.fontMetrics().horizontalAdvance(c) + 24));
+    }
 }
 
 double DgnWizardNumber(const QString& Text, double Default)

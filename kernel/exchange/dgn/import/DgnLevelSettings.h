@@ -11,9 +11,11 @@
 
 #include <QSignalBlocker>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QPlainTextEdit;
+class TcrTreeView;
 class QWidget;
 
 // The settings file chosen for saving or loading; empty when cancelled.
@@ -24,6 +26,10 @@ bool SaveDgnLevelSettings(const IMapCfgStoragePtr& Cfg, const QString& FileName)
 // The store read from FileName when its section Section holds "Version" 1;
 // null, with the error or the warning shown, otherwise.
 IMapCfgStoragePtr LoadDgnLevelSettings(const QString& FileName, const QString& Section);
+
+// Adds a column per caption to the wizard's level or kind tree, each wide
+// enough for its caption and for the level and kind names under it.
+void AddDgnTreeColumns(TcrTreeView& Tree, const QStringList& Captions);
 
 // A number typed with a decimal point or comma; Default when it is none.
 double DgnWizardNumber(const QString& Text, double Default);

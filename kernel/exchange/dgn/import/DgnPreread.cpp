@@ -18,6 +18,7 @@ TReadResult TDgnPreread::Read(const QString& File, const QString& Caption, const
 {
     Kinds.Clear();
     LevelCounts.fill(0);
+    Level0Count = 0;
     DefCount = 0;
     LevelNames = NewMapObject<TObjLevels>();
     auto standard = NewMapObject<TObjPalette>();
@@ -46,6 +47,8 @@ TReadResult TDgnPreread::Read(const QString& File, const QString& Caption, const
                 Kinds.Include(kind);
                 if (hdr.Level >= 1 && hdr.Level <= 63)
                     ++LevelCounts[hdr.Level];
+                else if (hdr.Level == 0)
+                    ++Level0Count;
                 const TMapRectF r = Settings.ConvertToMapRect(hdr.Range);
                 Rect = rectSet ? UnionRectF(Rect, r) : r;
                 rectSet = true;
@@ -69,7 +72,22 @@ TReadResult TDgnPreread::Read(const QString& File, const QString& Caption, const
         result = lrAbort;
     if (result == lrError)
         ProgressError(log);
+    if (result == lrOK && Level0Count > 0)
+        ProgressWarning(DgnLevel0Note(Level0Count));
     return result;
+}
+
+QString DgnLevel0Note(int Count)
+{
+    return QStringLiteral("Prvky na vrstvě 0 (%1) se neimportují: vrstvy výkresu DGN jsou 1 až 63, vrstva 0 "
+                          "žádnou z nich není. Přiřaďte prvkům vrstvu 1 až 63, chcete-li je importovat.")
+        .arg(Count);
+}
+
+QString DgnNoLevelsNote()
+{
+    return QStringLiteral("Výkres nemá prvky na žádné z vrstev 1 až 63, není co importovat (prvky na vrstvě 0 "
+                          "se neimportují).");
 }
 
 TCoordKind TDgnPreread::CoordKind() const
@@ -149,7 +167,10 @@ IGrfObjectPtr DgnSelectedObject(tDgnDisplayElement& Element, const tSetOfDgnKind
                                 bool TestWorkingRect)
 {
     const uint8_t kind = Element.GetElementType();
-    if (!DgnImportableKinds().Contains(kind) || !Kinds.Contains(kind) || !Levels.Contains(Element.Level()))
+    // Level 0 is no level of a drawing: its elements stay out, as the
+    // pre-read told the user.
+    if (!DgnImportableKinds().Contains(kind) || !Kinds.Contains(kind) || Element.Level() == 0 ||
+        !Levels.Contains(Element.Level()))
         return nullptr;
     IGrfObjectPtr obj = Element.Convert2000();
     if (obj && TestWorkingRect) {

@@ -28,6 +28,10 @@ struct TDgnPreread
     tSetOfDgnKind Kinds;
     // Importable elements per level 1 to 63 (entry 0 unused).
     std::array<int, 64> LevelCounts{};
+    // Importable elements on level 0, which no design-file level is: the
+    // wizards list levels 1 to 63 only and import nothing of level 0, and
+    // the read says so in the progress list.
+    int Level0Count = 0;
     // The level names of the drawing's level-name table.
     std::shared_ptr<IObjLevels> LevelNames;
     std::shared_ptr<IObjPalette> Palette;
@@ -48,6 +52,11 @@ struct TDgnPreread
     // part of a name after its last backslash.
     TDgnLevels Levels(bool ShortNames) const;
 };
+
+// What the progress list says of Count elements on level 0.
+QString DgnLevel0Note(int Count);
+// What a wizard says when the drawing lists no level to choose.
+QString DgnNoLevelsNote();
 
 // What an import's second pass hands every element's conversion: the shift,
 // the scale, the quadrant and the text factors (font height and width, text
@@ -70,7 +79,7 @@ uint16_t DgnDestLevelOf(const TDgnLevelLinks& Links, uint8_t DgnLevel);
 // its own origin; null for another element or a failed conversion.
 std::shared_ptr<IObjPointDef> DgnCellDefinition(tDgnDisplayElement& Element, tDgnSettings& Settings);
 // The graphic object of an element whose type is importable and among
-// Kinds and whose level is among Levels; null otherwise, and with
+// Kinds and whose level (1 to 63) is among Levels; null otherwise, and with
 // TestWorkingRect for an object not wholly inside the application's
 // working territory.
 std::shared_ptr<IGrfObject> DgnSelectedObject(tDgnDisplayElement& Element, const tSetOfDgnKind& Kinds,

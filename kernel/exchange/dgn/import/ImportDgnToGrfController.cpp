@@ -114,6 +114,7 @@ void TImportDgnToGrfController::Import()
     if (!FDestFile)
         return;
     FDestCount = 0;
+    FFailures.Clear();
     FDestIdtCache.clear();
     // The free numbers are asked of the file once per kind and level, then
     // counted on: inside the run's transaction no one else writes it.
@@ -128,29 +129,39 @@ void TImportDgnToGrfController::Import()
         FDgnPalette = palette;
     }
 
-    ProgressInit(pmProgress, 100, QFileInfo(FSourceFileName).fileName(), TerminateQuestion);
-    TProgressDoneGuard done;
     FLastResult = lrError;
-    try {
-        // The level table, the definitions and the objects last together or
-        // not at all.
-        TImportRun run(FDestFile);
-        importLevels();
-        FLastResult = DgnImportPass(FSourceFileName, ElementClasses,
-                                    [this](tDgnElement* E, float Progress, bool& Abort, tDgnSettings& S) {
-                                        importElement(E, Progress, Abort, S);
-                                    });
-        run.Finish(FLastResult);
-        if (FLastResult == lrError)
-            return;
-        ProgressInfo(QStringLiteral("Import ") +
-                     (FLastResult == lrAbort ? QStringLiteral("přerušen uživatelem") : QStringLiteral("úspěšně dokončen")) +
-                     QStringLiteral(".<br>Naimportováno ") + FloatToStrGrouped(3, false, FDestCount) +
-                     QStringLiteral(" objektů"));
-    } catch (const std::exception& e) {
-        FLastResult = lrError;
-        ProgressError(ExceptionText(e));
+    // The progress is read before anything else is asked.
+    {
+        ProgressInit(pmProgress, 100, QFileInfo(FSourceFileName).fileName(), TerminateQuestion);
+        TProgressDoneGuard done;
+        try {
+            // The level table, the definitions and the objects last together or
+            // not at all.
+            TImportRun run(FDestFile);
+            importLevels();
+            FLastResult = DgnImportPass(FSourceFileName, ElementClasses,
+                                        [this](tDgnElement* E, float Progress, bool& Abort, tDgnSettings& S) {
+                                            importElement(E, Progress, Abort, S);
+                                        });
+            const bool nothingWritten = FFailures.NothingWritten(FLastResult, FDestCount);
+            if (nothingWritten)
+                FLastResult = lrError;
+            run.Finish(FLastResult);
+            if (nothingWritten)
+                ProgressError(FFailures.Message(FSourceFileName));
+            if (FLastResult == lrError)
+                return;
+            ProgressInfo(QStringLiteral("Import ") +
+                         (FLastResult == lrAbort ? QStringLiteral("přerušen uživatelem") : QStringLiteral("úspěšně dokončen")) +
+                         QStringLiteral(".<br>Naimportováno ") + FloatToStrGrouped(3, false, FDestCount) +
+                         QStringLiteral(" objektů"));
+        } catch (const std::exception& e) {
+            FLastResult = lrError;
+            ProgressError(ExceptionText(e));
+        }
     }
+    if (FLastResult != lrError && FDestCount > 0)
+        bracket.OfferToShowImported();
 }
 
 void TImportDgnToGrfController::importLevels()
@@ -222,7 +233,7 @@ void TImportDgnToGrfController::importObject(IGrfObjectPtr Obj, bool& Abort)
     if (Obj->GetNumber() == 0 || FDestFile->ObjectExists(Obj->GetIdt())) {
         const int32_t number = FNewNumbers->Next(*FDestFile, Obj->GetIdt(), logText);
         if (number == 0) {
-            ProgressError(logText);
+            FFailures.Report(logText, logText);
             return;
         }
         Obj->SetNumber(number);
@@ -243,8 +254,9 @@ void TImportDgnToGrfController::importObject(IGrfObjectPtr Obj, bool& Abort)
         if (counted)
             FNewNumbers->Written(Obj->GetIdt());
     } else
-        ProgressError(Format(MsgWriteFailed,
-                             {GrfIdtToStr(Obj->GetIdt()), FDestFile->GetDatabaseName(), FDestFile->GetTableName()}));
+        FFailures.Report(Format(MsgWriteFailed, {GrfIdtToStr(Obj->GetIdt()), FDestFile->GetDatabaseName(),
+                                                 FDestFile->GetTableName()}),
+                         FDestFile->GetLastErrorStr());
 }
 
 void TImportDgnToGrfController::decideDef(uint8_t Kind, int32_t& Number, bool& Abort)

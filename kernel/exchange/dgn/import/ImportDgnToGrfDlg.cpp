@@ -1,6 +1,7 @@
 #include "kernel/exchange/dgn/import/ImportDgnToGrfDlg.h"
 
 #include "kernel/base/AnsiText.h"
+#include "kernel/exchange/dgn/import/DgnPreread.h"
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/CoordText.h"
 #include "kernel/base/DbActions.h"
@@ -84,8 +85,7 @@ TfrmImportDgnToGrf::TfrmImportDgnToGrf(QWidget* Owner) : TfrmImportIntoActiveFil
         const auto tree = [&](const char* Name, const QStringList& Columns) {
             auto* t = new TcrTreeView(page);
             t->setObjectName(QString::fromLatin1(Name));
-            for (const QString& c : Columns)
-                t->Header().Columns().Add()->SetText(c);
+            AddDgnTreeColumns(*t, Columns);
             t->Header().SetOptions(t->Header().Options() + hoVisible);
             t->TreeOptions().SetMiscOptions(t->TreeOptions().MiscOptions() + toCheckSupport);
             layout->addWidget(t, 1);
@@ -643,6 +643,8 @@ bool TfrmImportDgnToGrf::SaveOptions(int PageIndex, bool GoForward)
             else
                 FSelectedLevels.Exclude(row.DgnLevel);
         }
+        // Level 0 has no row: nothing of it is imported (the pre-read said so).
+        FSelectedLevels.Exclude(0);
         for (const auto& [kind, on] : KindRows()) {
             if (on)
                 FSelectedKinds.Include(kind);
@@ -658,7 +660,7 @@ bool TfrmImportDgnToGrf::SaveOptions(int PageIndex, bool GoForward)
             return std::any_of(Rows.begin(), Rows.end(), [](const auto& R) { return R.second; });
         };
         if (!anyOn(LevelRows())) {
-            MessageWarning(MsgNoLevelChecked);
+            MessageWarning(LevelRows().isEmpty() ? DgnNoLevelsNote() : MsgNoLevelChecked);
             return false;
         }
         if (!anyOn(KindRows())) {

@@ -65,8 +65,7 @@ TfrmImportFromDGN::TfrmImportFromDGN(QWidget* Owner) : TfrmImport(Owner)
         auto* t = new TcrTreeView(page);
         t->setObjectName(QString::fromLatin1(Name));
         t->SetName(QString::fromLatin1(Name));
-        for (const QString& c : Columns)
-            t->Header().Columns().Add()->SetText(c);
+        AddDgnTreeColumns(*t, Columns);
         t->Header().SetOptions(t->Header().Options() + hoVisible);
         t->TreeOptions().SetMiscOptions(t->TreeOptions().MiscOptions() + toCheckSupport);
         return t;

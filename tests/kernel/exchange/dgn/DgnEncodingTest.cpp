@@ -183,8 +183,9 @@ TEST(DgnDisplayHdr, EncodedByHandAndDecodedBack)
     h.LineStyle = 2;
     h.LineWidth = 5;
     h.Color = 0x1F;
-    // A style sets the attributes-present bit 11 by itself.
-    const QByteArray expected = bytes({0x34, 0x12, 0x0A, 0x00, 0x03, 0x0B, 0x2A, 0x1F});
+    // A style alone leaves the attributes-present bit 11 clear: no linkage
+    // follows, and a reader would look for one.
+    const QByteArray expected = bytes({0x34, 0x12, 0x0A, 0x00, 0x03, 0x03, 0x2A, 0x1F});
     EXPECT_EQ(EncodeDisplayHdr(h).toHex(' '), expected.toHex(' '));
     const tDisplayHdr d = DecodeDisplayHdr(expected.constData());
     EXPECT_EQ(d.GroupNumber, 0x1234);
@@ -193,7 +194,7 @@ TEST(DgnDisplayHdr, EncodedByHandAndDecodedBack)
     EXPECT_TRUE(d.Locked);
     EXPECT_TRUE(d.New);
     EXPECT_FALSE(d.Modified);
-    EXPECT_TRUE(d.AttributesExists);
+    EXPECT_FALSE(d.AttributesExists);
     EXPECT_EQ(d.LineStyle, 2);
     EXPECT_EQ(d.LineWidth, 5);
     EXPECT_EQ(d.Color, 0x1F);

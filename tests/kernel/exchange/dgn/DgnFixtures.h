@@ -345,7 +345,8 @@ inline bool HaveOgr2Ogr()
 }
 
 // A GeoJSON in S-JTSK (east-north, negative) of a 150-vertex line, a
-// two-point line, a polygon with a hole, a point and an ASCII label,
+// two-point line, a polygon with a hole, a point and an ASCII label on
+// levels 1 to 5 in turn, and a point on GDAL's default level 0,
 // converted to a design file by GDAL with its origin at -750000, -1050000
 // and a millimetre a unit of resolution. Empty when ogr2ogr fails.
 inline QString GdalDrawing(const QString& Folder, bool ThreeD = false)
@@ -359,13 +360,14 @@ inline QString GdalDrawing(const QString& Folder, bool ThreeD = false)
     const QString json =
         QString::fromLatin1(
             R"j({"type":"FeatureCollection","features":[)j"
-            R"j({"type":"Feature","properties":{},"geometry":{"type":"LineString","coordinates":[%1]}},)j"
-            R"j({"type":"Feature","properties":{},"geometry":{"type":"LineString","coordinates":[[-749000,-1049000],[-748900,-1048950]]}},)j"
-            R"j({"type":"Feature","properties":{},"geometry":{"type":"Polygon","coordinates":[)j"
+            R"j({"type":"Feature","properties":{"Level":1},"geometry":{"type":"LineString","coordinates":[%1]}},)j"
+            R"j({"type":"Feature","properties":{"Level":2},"geometry":{"type":"LineString","coordinates":[[-749000,-1049000],[-748900,-1048950]]}},)j"
+            R"j({"type":"Feature","properties":{"Level":3},"geometry":{"type":"Polygon","coordinates":[)j"
             R"j([[-749500,-1049500],[-749400,-1049500],[-749400,-1049400],[-749500,-1049400],[-749500,-1049500]],)j"
             R"j([[-749480,-1049480],[-749420,-1049480],[-749420,-1049420],[-749480,-1049480]]]}},)j"
-            R"j({"type":"Feature","properties":{},"geometry":{"type":"Point","coordinates":[-749300,-1049300]}},)j"
-            R"j({"type":"Feature","properties":{"OGR_STYLE":"LABEL(t:\"Silnice\",s:2g)"},"geometry":{"type":"Point","coordinates":[-749200,-1049200]}}]})j")
+            R"j({"type":"Feature","properties":{"Level":4},"geometry":{"type":"Point","coordinates":[-749300,-1049300]}},)j"
+            R"j({"type":"Feature","properties":{"Level":5,"OGR_STYLE":"LABEL(t:\"Silnice\",s:2g)"},"geometry":{"type":"Point","coordinates":[-749200,-1049200]}},)j"
+            R"j({"type":"Feature","properties":{},"geometry":{"type":"Point","coordinates":[-749100,-1049100]}}]})j")
             .arg(line);
     const QString in = QDir(Folder).filePath(QStringLiteral("gdal.geojson"));
     const QString out = QDir(Folder).filePath(ThreeD ? QStringLiteral("gdal3d.dgn") : QStringLiteral("gdal.dgn"));

@@ -12,6 +12,7 @@
 #include "kernel/exchange/dgn/DgnTextElements.h"
 #include "kernel/objects/ObjArea.h"
 #include "kernel/objects/ObjLine.h"
+#include "kernel/objects/ObjPoint.h"
 #include "kernel/objects/PileElement.h"
 
 #include <QTemporaryDir>
@@ -454,16 +455,27 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DgnLineConvert,
                                          TConvertCase{"bspline", 21, true, false, false}),
                          [](const testing::TestParamInfo<TConvertCase>& i) { return std::string(i.param.name); });
 
-TEST(DgnLineConvertEdges, DegenerateLineGivesNothing)
+TEST(DgnLineConvertEdges, DegenerateLineStringGivesNothingAndALineOfNoLengthAPoint)
 {
     tDgnSettings s = Millimetres();
     tDgnLineString2d l;
     l.SetSettings(&s);
     l.SetPoints({{5, 5}, {5, 5}, {5, 5}});
     EXPECT_FALSE(l.Convert2000());
+    // GDAL writes its points so: a line element whose two ends coincide.
     tDgnLine2d one;
     one.SetSettings(&s);
-    EXPECT_FALSE(one.Convert2000());
+    one.SetLevel(7);
+    one.SetPoints({5000, 8000}, {5000, 8000});
+    const auto point = std::dynamic_pointer_cast<IObjPoint>(one.Convert2000());
+    ASSERT_TRUE(point);
+    EXPECT_EQ(point->GetLevel(), 7);
+    const TMapCoordF expected = s.ConvertToMapCoord(tDgnPoint2d{5000, 8000});
+    EXPECT_NEAR(point->GetOrigin().Y, expected.Y, 1e-9);
+    EXPECT_NEAR(point->GetOrigin().X, expected.X, 1e-9);
+    // A line with length stays a line.
+    one.SetPoints({5000, 8000}, {6000, 8000});
+    EXPECT_TRUE(std::dynamic_pointer_cast<IObjLine>(one.Convert2000()));
 }
 
 TEST(DgnLineConvertEdges, FilledShapeWithOutlineInFillColourLosesTheOutline)

@@ -145,6 +145,9 @@ inline QString OgrInfo(const QString& Path)
     const QString err = QString::fromUtf8(p.readAllStandardError());
     EXPECT_EQ(p.exitCode(), 0) << err.toStdString();
     EXPECT_FALSE(err.contains(QStringLiteral("ERROR"))) << err.toStdString();
+    // A warning (an attributes bit without a linkage, "Computed 0 bytes for
+    // attribute info") is a fault of the file too.
+    EXPECT_FALSE(err.contains(QStringLiteral("Warning"))) << err.toStdString();
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 

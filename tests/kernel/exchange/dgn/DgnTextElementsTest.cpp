@@ -132,9 +132,9 @@ TEST(DgnEllipseBytes, ReadAndWrittenBack)
     EXPECT_EQ(el->DisplayHdr().LineStyle, 3);
     EXPECT_EQ(el->DisplayHdr().LineWidth, 2);
     EXPECT_EQ(el->DisplayHdr().Color, 5);
-    QByteArray expected = ellipseBytes;
-    expected[33] = char(0x0A); // the style sets the attributes-present bit when written
-    EXPECT_EQ(saved(*el).toHex(' '), expected.toHex(' '));
+    // No linkage follows: the attributes-present bit stays clear though the
+    // element has a style.
+    EXPECT_EQ(saved(*el).toHex(' '), ellipseBytes.toHex(' '));
 }
 
 const QByteArray arcBytes =

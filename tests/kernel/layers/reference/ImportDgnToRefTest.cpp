@@ -25,6 +25,7 @@
 #include "kernel/objects/ObjLine.h"
 #include "kernel/objects/ObjTextIntf.h"
 #include "support/ProgressLines.h"
+#include "support/StoreFile.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -292,6 +293,43 @@ TEST_F(ImportDgnToRef, AnInterruptedOrDamagedPrereadKeepsNothing)
 }
 
 // ---- the objects ----
+
+// The reference file is made inside the run: a run that breaks half way (or
+// is killed) leaves no new, empty file behind, and one that was there keeps
+// what it held.
+TEST_F(ImportDgnToRef, ARunThatBreaksHalfWayLeavesNoNewFileAndTheNextRunMakesIt)
+{
+    const QString drawing = Drawing(Standard.Data);
+    {
+        const auto c = Controller(drawing);
+        ASSERT_TRUE(c->Preread());
+        c->SetLevelLinks({{5, 20, u("Silnice")}, {7, 30, u("Budovy")}});
+        Answer = false;
+        const TProgressPresenterScope scope(std::make_shared<karbo::test::TFailingLines>(3));
+        c->Import();
+        EXPECT_EQ(c->LastResult(), lrError);
+        EXPECT_EQ(c->DestCount(), 0);
+    }
+    EXPECT_FALSE(Store->Ida->TableExists(u("Local"), Db, u("mapa"))) << Said();
+    const auto c = Controller(drawing);
+    ASSERT_TRUE(c->Preread());
+    c->SetLevelLinks({{5, 20, u("Silnice")}, {7, 30, u("Budovy")}});
+    Answer = false;
+    c->Import();
+    ASSERT_EQ(c->LastResult(), lrOK) << Said();
+    EXPECT_EQ(Objects().size(), 6);
+    const int kept = int(Objects().size());
+    {
+        const auto again = Controller(drawing);
+        ASSERT_TRUE(again->Preread());
+        again->SetLevelLinks({{5, 20, u("Silnice")}, {7, 30, u("Budovy")}});
+        again->SetClearDestFile(true);
+        const TProgressPresenterScope scope(std::make_shared<karbo::test::TFailingLines>(3));
+        again->Import();
+        EXPECT_EQ(again->LastResult(), lrError);
+    }
+    EXPECT_EQ(int(Objects().size()), kept);
+}
 
 TEST_F(ImportDgnToRef, ObjectsLandOnTheLinkedLevelsNumberedAndStampedAndTheLevelTableIsMerged)
 {
@@ -629,6 +667,33 @@ TEST_F(ImportDgnToRef, AnObjectThatCannotBeWrittenIsReportedAndTheRunGoesOn)
     ASSERT_EQ(Errors().size(), 1) << Said();
     EXPECT_TRUE(Errors()[0].contains(u("<B>Objekt se nepodařilo zapsat!</B><BR>Objekt: <I>"))) << Said();
     EXPECT_TRUE(Errors()[0].contains(u("Soubor: <I>mapa</I>"))) << Said();
+}
+
+// Every element refused by the reference file: the run wrote nothing of
+// what it was given, the file stays as it was and the error says so.
+TEST_F(ImportDgnToRef, EveryObjectRefusedWritesNothingAndEndsWithAnErrorThatSaysSo)
+{
+    Answer = false;
+    Controller(Drawing(Standard.Data))->Import();
+    const int stored = int(Objects().size());
+    ASSERT_GT(stored, 0);
+    karbo::test::StoreFileExec(GrfFixture::Dir.path(),
+                               u("CREATE TRIGGER refuse_objects BEFORE INSERT ON \"mapa\" WHEN NEW.\"Kind\" < 128 "
+                                 "BEGIN SELECT RAISE(ABORT, 'odmítnuto'); END"));
+    Lines->Lines.clear();
+    const auto c = Controller(Drawing(Standard.Data));
+    c->SetClearDestFile(true);
+    c->Import();
+    EXPECT_EQ(c->LastResult(), lrError);
+    EXPECT_EQ(c->DestCount(), 0);
+    EXPECT_EQ(int(Objects().size()), stored);
+    const QStringList errors = Errors();
+    ASSERT_EQ(errors.size(), stored + 1) << Said();
+    EXPECT_TRUE(errors.last().startsWith(u("<icon=157> <B>Import se nezdařil, nebyl zapsán žádný objekt!</B><BR>"
+                                           "Objektů, které se nepodařilo zapsat: <I>%1</I>")
+                                             .arg(stored)))
+        << Said();
+    EXPECT_TRUE(errors.last().contains(u("<BR>Popis chyby: <I>chyba při zápisu záznamu"))) << Said();
 }
 
 TEST_F(ImportDgnToRef, AnInterruptedRunKeepsWhatWasWrittenAndSaysSo)

@@ -382,6 +382,30 @@ TEST_F(ImportShpToRef, AnInterruptedRunKeepsWhatWasWrittenWithItsRecordsAndSaysS
         << ShownTexts().join(u("\n")).toStdString();
 }
 
+// The file and its external table are made inside the run: a run that
+// breaks half way (or is killed) leaves neither behind.
+TEST_F(ImportShpToRef, ARunThatBreaksHalfWayLeavesNoNewFileAndTheNextRunMakesIt)
+{
+    const QString shp = Shp(u("body"));
+    WriteShp(shp, SHPT_POINT, {{{At(0, 0)}}, {{At(1, 1)}}, {{At(2, 2)}}, {{At(3, 3)}}});
+    WriteDbf(shp, {{1, "a"}, {2, "b"}, {3, "c"}, {4, "d"}});
+    {
+        const TProgressPresenterScope scope(std::make_shared<karbo::test::TFailingLines>(3));
+        auto c = Controller(shp, u("nova"));
+        c->Import();
+        EXPECT_EQ(c->LastResult(), lrError);
+        EXPECT_EQ(c->DestCount(), 0);
+    }
+    EXPECT_FALSE(Store->Ida->TableExists(u("Local"), Db, u("nova")));
+    EXPECT_FALSE(Store->Ida->TableExists(u("Local"), Db, u("nova_Dat")));
+    EXPECT_TRUE(ShownTexts().contains(u("Chyba při čtení zdrojového souboru!"))) << ShownTexts().join(u("\n")).toStdString();
+    auto c = Controller(shp, u("nova"));
+    c->Import();
+    EXPECT_EQ(c->LastResult(), lrOK);
+    EXPECT_EQ(Objects(u("nova")).size(), 4);
+    EXPECT_EQ(DatRecords(u("nova_Dat")).size(), 4);
+}
+
 TEST_F(ImportShpToRef, ADestinationThatIsNoGraphicFileEndsBeforeAnythingIsWritten)
 {
     MakeTableOfNoGraphicFile(u("mapa"));

@@ -4,8 +4,12 @@
 #include "RefFixture.h"
 
 #include "kernel/base/services/RightsMgr.h"
+#include "kernel/exchange/Processing.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
+#include "kernel/layers/reference/ImportDgnToRefDlg.h"
+#include "kernel/layers/reference/ImportGrfToRefDlg.h"
+#include "kernel/layers/reference/ImportShpToRefDlg.h"
 #include "kernel/layers/reference/LayerRef.h"
 #include "kernel/objects/GrfObject.h"
 
@@ -211,6 +215,8 @@ struct TImportCase
     const char* Right;
     const char* Class;
     const char* Refusal;
+    void (*Register)();
+    const char* Caption;
 };
 
 void PrintTo(const TImportCase& c, std::ostream* os) { *os << c.Name; }
@@ -236,14 +242,37 @@ TEST_P(RefImports, AnImportNeedsItsRightAndAnswersItsDialog)
     TLayerRef::RunImportDialog = nullptr;
 }
 
+// Reached by its class name (a tool bar, a form's button), the wizard asks
+// the same right itself and does not open without it.
+TEST_P(RefImports, TheWizardReachedByItsClassNameAsksTheRightItself)
+{
+    const TImportCase& c = GetParam();
+    c.Register();
+    int shown = 0;
+    TfrmProcessing::OnShownForTest = [&](TfrmProcessing& Form) {
+        ++shown;
+        Form.close();
+    };
+    QVariantMap params{{QStringLiteral("Caption"), u(c.Caption)}};
+    EXPECT_FALSE(RunClassCreator(u(c.Class), params, QStringLiteral("test")));
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(ShownTexts(), QStringList({u("Nemáte oprávnění ke spuštění akce „") + u(c.Caption) + u("“.")}));
+    Rights->Granted.insert(u(c.Right));
+    RunClassCreator(u(c.Class), params, QStringLiteral("test"));
+    EXPECT_EQ(shown, 1);
+    TfrmProcessing::OnShownForTest = nullptr;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, RefImports,
     testing::Values(TImportCase{"Dgn", &TLayerRef::ImportFromDGN, "Tools\\Ref\\Import\\Dgn", "TfrmImportDgnToRef",
-                                "Nemáte oprávnění importovat z Dgn"},
+                                "Nemáte oprávnění importovat z Dgn", &TfrmImportDgnToRef::Register, "Import z DGN"},
                     TImportCase{"Grf", &TLayerRef::ImportFromGrf, "Tools\\Ref\\Import\\Grf", "TfrmImportGrfToRef",
-                                "Nemáte oprávnění importovat z grafického souboru"},
+                                "Nemáte oprávnění importovat z grafického souboru", &TfrmImportGrfToRef::Register,
+                                "Import z grafického souboru"},
                     TImportCase{"Shp", &TLayerRef::ImportFromShp, "Tools\\Ref\\Import\\Shp", "TfrmImportShpToRef",
-                                "Nemáte oprávnění importovat z formátu Shapefile"}),
+                                "Nemáte oprávnění importovat z formátu Shapefile", &TfrmImportShpToRef::Register,
+                                "Import ze Shapefile"}),
     [](const testing::TestParamInfo<TImportCase>& i) { return std::string(i.param.Name); });
 
 TEST_F(LayerRef, BrowsingWithoutAnOpenFileAnswersNothing)

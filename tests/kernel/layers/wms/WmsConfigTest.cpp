@@ -187,7 +187,7 @@ TEST(WmsStoredForm, PasswordsAreStoredEncipheredAndLoadedPlain)
     EXPECT_FALSE(stored(store).join(QLatin1Char('\n')).contains(ServicePassword));
     EXPECT_FALSE(stored(store).join(QLatin1Char('\n')).contains(ProxyPassword));
     // The service holds it enciphered as stored; the getter deciphers.
-    EXPECT_EQ(WmsDecipherPassword(servicePassword), ServicePassword);
+    EXPECT_EQ(DecipherStoredPassword(servicePassword), ServicePassword);
     // An empty password stays empty.
     EXPECT_EQ(store->ReadString(Section + u("\\Service-Wms0002"), u("Password"), u("x")), QString());
 

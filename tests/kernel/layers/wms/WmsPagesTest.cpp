@@ -74,7 +74,8 @@ TEST_F(WmsPages, ConnectionPageShowsTheCurrentValues)
                            u("Text 2,0 | ProxyServer | Proxy server |  | 255 | w150 | false | proxy.local"),
                            u("Numeric 3,0 | ProxyPort | Port |  | 0..2147483647 | step 1 | w50 | [] | 3128"),
                            u("Text 4,0 | ProxyUserName | Uživatelské jméno |  | 255 | w150 | false | pu"),
-            u("Numeric 5,0 | RequestTimeout | Limit celého požadavku | Nejdelší doba, po kterou se čeká na celou "
+                           u("Text 5,0 | ProxyPassword | Heslo |  | 255 | w150 | true | ") + ProxyPassword,
+            u("Numeric 6,0 | RequestTimeout | Limit celého požadavku | Nejdelší doba, po kterou se čeká na celou "
               "odpověď WMS serveru | 1..3600 | step 1 | w50 | [s] | 45")}));
 }
 
@@ -139,6 +140,35 @@ TEST_F(WmsPages, ConnectionPageUserNameIsTheKeyLoadingReads)
     loaded->LoadConfiguration(store, Section);
     EXPECT_EQ(loaded->ManualConnectionInfo().UserName, u("novák"));
     EXPECT_EQ(loaded->ManualConnectionInfo().Password, ProxyPassword);
+}
+
+TEST_F(WmsPages, ConnectionPageEditsTheProxyPasswordMaskedAndKeepsItEnciphered)
+{
+    const auto store = TMapCfgStorage::Create();
+    Cfg->SaveConfiguration(store, Section);
+    const TRegisterFrame* frame = Registry->Find(Section + u("\\Connection"));
+    ASSERT_TRUE(frame);
+    TCfgPageHost host(*frame);
+    host.Load(store);
+    // Row 5, column 0: the proxy's password, shown deciphered and masked.
+    auto* password = dynamic_cast<QLineEdit*>(host.Page->FindControl(u("ED10")));
+    ASSERT_TRUE(password);
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(password->text(), ProxyPassword);
+    password->setText(u("nové Heslo 2"));
+    host.SaveMerged(store);
+    const QString stored = store->ReadString(Section + u("\\Connection"), u("ProxyPassword"), QString());
+    EXPECT_FALSE(stored.isEmpty());
+    EXPECT_FALSE(stored.contains(u("Heslo")));
+    const TLayerWmsCfgPtr loaded = TLayerConfig::Create<TLayerWmsCfg>();
+    loaded->LoadConfiguration(store, Section);
+    EXPECT_EQ(loaded->ManualConnectionInfo().Password, u("nové Heslo 2"));
+    // Left as it was, the stored form reads back the same password.
+    host.Load(store);
+    EXPECT_EQ(password->text(), u("nové Heslo 2"));
+    host.SaveMerged(store);
+    loaded->LoadConfiguration(store, Section);
+    EXPECT_EQ(loaded->ManualConnectionInfo().Password, u("nové Heslo 2"));
 }
 
 // ---- the display branch --------------------------------------------------------------

@@ -163,7 +163,7 @@ TEST_F(PgAppMessagesTest, ThousandMessagesArriveInOrderOnceEachAlsoToTwoPollsAtO
     ASSERT_EQ(Got[mtApplication].size(), 1000);
     for (int i = 0; i < 1000; ++i)
         ASSERT_EQ(Got[mtApplication][i].Text, QString::number(i));
-    // Two connections of B's client polling at the same moment.
+    // Two connections of B's own polling his session at the same moment.
     for (int i = 0; i < 1000; ++i)
         A.Asc->PostMessage(B.Asc->OwnCID(), mtApplication, QString::number(i));
     const QString token = TPgCluster::Get().Psql(
@@ -175,7 +175,7 @@ TEST_F(PgAppMessagesTest, ThousandMessagesArriveInOrderOnceEachAlsoToTwoPollsAtO
     for (int t = 0; t < 2; ++t)
         pollers.emplace_back([&, t] {
             try {
-                TPgAppLink link(TPgAppWorld::Get().As(cPgAppConnectRole, cConnectPassword));
+                TPgAppLink link(TPgAppWorld::Get().As(FPlainB, QStringLiteral("heslo-B-2")));
                 for (;;) {
                     const TPgAppRows rows = link.Query(QStringLiteral("SELECT o_text FROM karbo_srv.poll($1, $2)"),
                                                        {QString::number(B.Asc->OwnCID()), token});

@@ -311,6 +311,24 @@ TEST_F(DgnWriterFixture, WrittenFileEndsWithEndOfDesignAndGdalReadsIt)
     EXPECT_TRUE(info.contains(QStringLiteral("Level (Integer) = 3"))) << info.toStdString();
 }
 
+TEST_F(DgnWriterFixture, DashedLinesAndAreasCarryNoAttributesBitGdalWouldWarnAbout)
+{
+    Links = {Link(1, 3, QStringLiteral("Silnice"))};
+    const auto dashed = Line(1, 5);
+    dashed->SetLineDashStyle(dsDash);
+    const auto dotted = Line(1, 150);
+    dotted->SetLineDashStyle(dsDot);
+    const auto area = Area(1, {Square(0, 0, 10)});
+    area->SetOutlineDashStyle(dsDashDot);
+    Written({dashed, dotted, area});
+    if (!HaveOgrInfo())
+        GTEST_SKIP() << "ogrinfo is not installed";
+    // OgrInfo fails the test on GDAL's warning.
+    const QString info = OgrInfo(Dir.file(QStringLiteral("out.dgn")));
+    EXPECT_EQ(info.count(QStringLiteral("LINESTRING")), 2) << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("POLYGON"))) << info.toStdString();
+}
+
 TEST_F(DgnWriterFixture, CreateOnAFolderThatIsNotThereRaisesTheOpenError)
 {
     try {

@@ -8,6 +8,8 @@
 #include "DgnImportWorld.h"
 
 #include "kernel/definitions/ObjPointDef.h"
+#include "kernel/exchange/dgn/import/DgnPreread.h"
+#include "kernel/objects/ObjArea.h"
 #include "kernel/objects/ObjPoint.h"
 
 #include <ostream>
@@ -244,6 +246,30 @@ TEST_F(DgnImport, RefusedObjectIsAWarningAndNotCounted)
     EXPECT_EQ(Infos().value(0), u("Import úspěšně dokončen.<br>Naimportováno 1 objektů"));
 }
 
+// Every object refused by the active file: the run wrote nothing of what it
+// was given, leaves the file as it was and ends with an error that says so.
+TEST_F(DgnImport, EveryObjectRefusedWritesNothingAndEndsWithAnErrorThatSaysSo)
+{
+    QByteArray data = Seed();
+    data += Text({1000000, 2000000}, "Most", {.Level = 4});
+    data += Line({1000000, 2000000}, {1001000, 2001000}, {.Level = 4});
+    data += EndOfDesign();
+    RefuseGraphicObjects(u("odmítnuto"));
+    const TFileState before = ActiveState();
+    const auto c = Controller(Drawing(data));
+    c->Import();
+    EXPECT_EQ(c->LastResult(), lrError);
+    EXPECT_EQ(c->DestCount(), 0);
+    const QStringList errors = Errors();
+    ASSERT_EQ(errors.size(), 3) << Progress->Lines.join(u("\n")).toStdString();
+    EXPECT_TRUE(errors.last().startsWith(u("<icon=157> <B>Import se nezdařil, nebyl zapsán žádný objekt!</B><BR>"
+                                           "Objektů, které se nepodařilo zapsat: <I>2</I>")))
+        << errors.last().toStdString();
+    EXPECT_TRUE(errors.last().contains(u("<BR>Popis chyby: <I>chyba při zápisu záznamu"))) << errors.last().toStdString();
+    EXPECT_TRUE(Infos().isEmpty()) << Infos().join(u("\n")).toStdString();
+    EXPECT_EQ(ActiveState(), before);
+}
+
 TEST_F(DgnImport, HookThatRaisesRollsBackAndLeavesNoNumberingValue)
 {
     const TFileState before = ActiveState();
@@ -382,16 +408,29 @@ TEST_F(DgnImport, GdalDrawingArrivesAtItsNationalGridPositions)
     c->SetTestWorkingRect(false);
     ASSERT_TRUE(c->Preread());
     EXPECT_EQ(c->GetCoordKind(), ckNegative);
+    // The point that GDAL left on its default level 0 is named in the
+    // pre-read's list and stays out.
+    EXPECT_EQ(Warnings(), QStringList{u("<icon=491> ") + DgnLevel0Note(1)}) << Warnings().join(u("\n")).toStdString();
+    Progress->Lines.clear();
     c->Import();
     ASSERT_EQ(c->LastResult(), lrOK) << Progress->Lines.join(u("\n")).toStdString();
     EXPECT_TRUE(Warnings().isEmpty()) << Warnings().join(u("\n")).toStdString();
-    // The chain, the short line, the polygon with its hole (a group of its
-    // shapes) and the label; the point, a line of no length, is no line.
+    // The point (GDAL's line of no length), the chain, the short line, the
+    // polygon as an area that keeps its hole, and the label.
     QStringList kinds;
     for (const IGrfObjectPtr& o : Imported())
         kinds << QString::number(o->GetKind());
-    EXPECT_EQ(kinds, (QStringList{u("2"), u("2"), u("4"), u("8")}));
-    EXPECT_EQ(c->DestCount(), 4) << kinds.join(u(",")).toStdString() << Progress->Lines.join(u("\n")).toStdString();
+    EXPECT_EQ(kinds, (QStringList{u("1"), u("2"), u("2"), u("3"), u("4")}));
+    EXPECT_EQ(c->DestCount(), 5) << kinds.join(u(",")).toStdString() << Progress->Lines.join(u("\n")).toStdString();
+    for (const IGrfObjectPtr& o : Imported()) {
+        if (const auto area = std::dynamic_pointer_cast<IObjArea>(o)) {
+            EXPECT_EQ(area->GetElementCount(), 2) << "the outline and the hole";
+        }
+        if (const auto point = std::dynamic_pointer_cast<IObjPoint>(o)) {
+            EXPECT_NEAR(point->GetOrigin().Y, 749300.0, 0.001);
+            EXPECT_NEAR(point->GetOrigin().X, 1049300.0, 0.001);
+        }
+    }
     bool longLine = false;
     for (const IGrfObjectPtr& o : Imported()) {
         const TMapRectF r = o->Rect(0);

@@ -1,0 +1,235 @@
+// The remote application server attacked by a plain user with his own
+// credentials, over libpq as psql would, never through the client: each
+// attack is refused by the server and leaves the victim's session, its
+// queue, its locks and every membership as they were.
+#include "tests/platform/appserver/pg/PgAppWorld.h"
+
+#include <QRandomGenerator>
+
+namespace karbo::test::pgapp {
+
+namespace {
+
+// Who attacks: the plain user's own role, or the installation's connect
+// role (whose password every program's connection file holds).
+enum class TAttacker { User, Connect };
+
+struct TAttack
+{
+    const char* Name;
+    TAttacker By;
+    // {CID} and {TOKEN} stand for the victim's session, {VICTIM} for his
+    // login and {ME} for the attacker's: the attacker is given even the
+    // token, which no function hands out.
+    const char* Sql;
+    // The SQLSTATE of the refusal; empty: the statement runs and must show
+    // nothing of the victim's (no token in what it answers).
+    const char* State;
+};
+
+void PrintTo(const TAttack& A, std::ostream* Os)
+{
+    *Os << A.Name;
+}
+
+const TAttack cAttacks[] = {
+    {"ClientTableHasNoToken", TAttacker::User, "SELECT karbo_srv.clients()::text", ""},
+    {"ClientTableHasNoTokenForConnect", TAttacker::Connect, "SELECT karbo_srv.clients()::text", ""},
+    {"TokenColumnOfClientTable", TAttacker::User, "SELECT token FROM karbo_srv.clients()", "42703"},
+    {"ClientTableItself", TAttacker::User, "SELECT token FROM karbo_srv.clients", "42501"},
+    {"ClientTableItselfForConnect", TAttacker::Connect, "SELECT token FROM karbo_srv.clients", "42501"},
+    {"CallerRowWithToken", TAttacker::User, "SELECT karbo_srv.caller()", "42501"},
+    {"PollOthersSession", TAttacker::User, "SELECT * FROM karbo_srv.poll({CID}, '{TOKEN}')", "42501"},
+    {"PollOthersSessionForConnect", TAttacker::Connect, "SELECT * FROM karbo_srv.poll({CID}, '{TOKEN}')", "42501"},
+    {"LoginOnOthersSession", TAttacker::User,
+     "SELECT * FROM karbo_srv.login({CID}, '{TOKEN}', NULL, NULL, NULL)", "42501"},
+    {"LoginOnOthersSessionForConnect", TAttacker::Connect,
+     "SELECT * FROM karbo_srv.login({CID}, '{TOKEN}', NULL, NULL, NULL)", "42501"},
+    {"DisconnectOthersSession", TAttacker::User, "SELECT karbo_srv.disconnect({CID}, '{TOKEN}')", "42501"},
+    {"DisconnectOthersSessionForConnect", TAttacker::Connect, "SELECT karbo_srv.disconnect({CID}, '{TOKEN}')",
+     "42501"},
+    // The connect role's own functions on a session not its own answer as
+    // for a session that does not exist: nothing counted, nothing set.
+    {"WrongLoginCountedOnOthersSession", TAttacker::Connect,
+     "SELECT karbo_srv.login_failed({CID}, '{TOKEN}', '{VICTIM}')", ""},
+};
+
+} // namespace
+
+class PgAppAttacksTest : public ::testing::TestWithParam<TAttack>
+{
+protected:
+    void SetUp() override
+    {
+        KARBO_REQUIRE_PG_APP();
+        TPgAppWorld& w = TPgAppWorld::Get();
+        FVictim = w.NewUser(QStringLiteral("V"), QStringLiteral("heslo-V-4"), FVictimId, false);
+        FMe = w.NewUser(QStringLiteral("U"), QStringLiteral("heslo-U-4"), FMeId, false);
+        // The victim's session as the program makes it: connected over the
+        // connect role, logged in over his own role, holding a lock and a
+        // message waiting for him.
+        FVictimConnect = std::make_unique<TPgAppLink>(w.As(cPgAppConnectRole, cConnectPassword));
+        const TPgAppRows c = FVictimConnect->Query(QStringLiteral(
+            "SELECT o_cid, o_token FROM karbo_srv.connect('Karbolinex', 'Karbolinex', 0, 0, '', 'oběť', '', 0)"));
+        ASSERT_EQ(c.size(), 1);
+        FCid = c[0].value(0);
+        FToken = c[0].value(1);
+        FVictimUser = std::make_unique<TPgAppLink>(w.As(FVictim, QStringLiteral("heslo-V-4")));
+        const TPgAppRows l = FVictimUser->Query(
+            QStringLiteral("SELECT o_user, o_code FROM karbo_srv.login($1, $2, NULL, NULL, NULL)"), {FCid, FToken});
+        ASSERT_EQ(l.value(0).value(1), QStringLiteral("0"));
+        FVictimUser->Query(QStringLiteral("SELECT o_taken FROM karbo_srv.temp_lock_put('KarbolinexGrf', $1, 1, 2, 3, "
+                                          "4, 600, 'oběť')"),
+                           {LockTable()});
+        // Whatever the others' logins posted to him is drained first.
+        while (!FVictimConnect->Query(QStringLiteral("SELECT * FROM karbo_srv.poll($1, $2)"), {FCid, FToken}).isEmpty())
+            ;
+        FVictimUser->Query(QStringLiteral("SELECT karbo_srv.post_message($1, 8, 'pro oběť')"), {FCid});
+        FAttacker = std::make_unique<TPgAppLink>(
+            GetParam().By == TAttacker::User ? w.As(FMe, QStringLiteral("heslo-U-4"))
+                                             : w.As(cPgAppConnectRole, cConnectPassword));
+        FMembership = Membership();
+    }
+    QString LockTable() const { return QStringLiteral("Cil%1").arg(FVictimId); }
+    static QString Membership()
+    {
+        return TPgCluster::Get().Psql(QStringLiteral(
+            "SELECT string_agg(m.userid || ':' || m.groupid, ',' ORDER BY m.userid, m.groupid) || '/' || "
+            "(SELECT string_agg(r.rolname || '>' || u.rolname, ',' ORDER BY r.rolname, u.rolname) FROM pg_auth_members a "
+            "JOIN pg_roles r ON r.oid = a.roleid JOIN pg_roles u ON u.oid = a.member "
+            "WHERE r.rolname IN ('karbolinex_spravci', 'karbolinex_definer')) FROM karbolinexcfg.membership m"));
+    }
+    QString Victim(const QString& Column) const
+    {
+        return TPgCluster::Get().Psql(
+            QStringLiteral("SELECT %1 FROM karbo_srv.clients WHERE cid = %2").arg(Column, FCid));
+    }
+
+    QString FVictim, FMe, FCid, FToken, FMembership;
+    uint32_t FVictimId = 0, FMeId = 0;
+    std::unique_ptr<TPgAppLink> FVictimConnect, FVictimUser, FAttacker;
+};
+
+TEST_P(PgAppAttacksTest, IsRefusedAndLeavesTheVictimsSessionAsItWas)
+{
+    const TAttack& a = GetParam();
+    const QString sql = QString::fromUtf8(a.Sql)
+                            .replace(QStringLiteral("{CID}"), FCid)
+                            .replace(QStringLiteral("{TOKEN}"), FToken)
+                            .replace(QStringLiteral("{VICTIM}"), FVictim)
+                            .replace(QStringLiteral("{ME}"), FMe);
+    try {
+        const TPgAppRows rows = FAttacker->Query(sql);
+        EXPECT_STREQ(a.State, "") << "allowed: " << sql.toStdString();
+        EXPECT_FALSE(rows.isEmpty()) << "the statement answered nothing: " << sql.toStdString();
+        QString all;
+        for (const QStringList& r : rows)
+            all += r.join(u'|');
+        EXPECT_FALSE(all.contains(FToken)) << all.toStdString();
+    } catch (const EPgAppError& e) {
+        EXPECT_EQ(e.State(), QByteArray(a.State)) << sql.toStdString() << ": " << e.Message().toStdString();
+    }
+    // The victim's session is his, with his lock, his message and nothing
+    // counted against him.
+    EXPECT_EQ(Victim(QStringLiteral("user_name")), FVictim);
+    EXPECT_EQ(Victim(QStringLiteral("user_pid")), QString::number(FVictimUser->BackendPid()));
+    EXPECT_EQ(TPgCluster::Get().Psql(QStringLiteral("SELECT count(*) FROM karbo_srv.\"<TempLocks>\" WHERE owner = %1")
+                                         .arg(FCid)),
+              QStringLiteral("1"));
+    EXPECT_EQ(TPgCluster::Get().Psql(QStringLiteral("SELECT coalesce(wronglogincount, 0) FROM karbolinexcfg.users "
+                                                    "WHERE userid = %1")
+                                         .arg(FVictimId)),
+              QStringLiteral("0"));
+    const TPgAppRows m =
+        FVictimConnect->Query(QStringLiteral("SELECT o_text FROM karbo_srv.poll($1, $2)"), {FCid, FToken});
+    EXPECT_EQ(m.value(0).value(0), QStringLiteral("pro oběť"));
+    EXPECT_EQ(Membership(), FMembership);
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, PgAppAttacksTest, ::testing::ValuesIn(cAttacks),
+                         [](const ::testing::TestParamInfo<TAttack>& I) { return std::string(I.param.Name); });
+
+// A trap a user hangs on a table of his own in a shared database: a trigger
+// whose body {BODY} runs with the rights of whoever writes into the table.
+struct TTrap
+{
+    const char* Name;
+    // {ME} is the user's identifier, {ADMINS} that of "Správci".
+    const char* Body;
+};
+
+void PrintTo(const TTrap& T, std::ostream* Os)
+{
+    *Os << T.Name;
+}
+
+const TTrap cTraps[] = {
+    {"MembershipRow", "INSERT INTO karbolinexcfg.membership (userid, groupid) VALUES ({ME}, {ADMINS})"},
+    {"OwnAdministratorFlag", "UPDATE karbolinexcfg.users SET administrator = 1 WHERE userid = {ME}"},
+    {"UsersRow", "UPDATE karbolinexcfg.users SET accountlocks = 1 WHERE loginname = 'ADMIN'"},
+    {"AdministratorsPasswordDeleted", "PERFORM karbo_srv.password_delete('ADMIN')"},
+    {"NewAccount", "PERFORM karbo_srv.user_add({ME} + 1, 'past{ME}', NULL, false)"},
+};
+
+class PgAppTrapTest : public ::testing::TestWithParam<TTrap>
+{
+};
+
+TEST_P(PgAppTrapTest, AnAdministratorsWriteIntoTheUsersTableAdministersNothing)
+{
+    KARBO_REQUIRE_PG_APP();
+    TPgAppWorld& w = TPgAppWorld::Get();
+    uint32_t me = 0, admin = 0;
+    const QString user = w.NewUser(QStringLiteral("T"), QStringLiteral("heslo-T-5"), me, false);
+    const QString manager = w.NewUser(QStringLiteral("S"), QStringLiteral("heslo-S-5"), admin, true);
+    const QString admins =
+        QString::number(MakeGroupID(cAppServerOwner, cAppServerAppName, SystemGroupNames[sgAdministrators]));
+    const QString table = QStringLiteral("karbolinexgrf.past%1").arg(me);
+    TPgCluster& pg = TPgCluster::Get();
+    const auto state = [&] {
+        return pg.Psql(QStringLiteral(
+            "SELECT (SELECT string_agg(userid || ':' || groupid, ',' ORDER BY userid, groupid) "
+            "FROM karbolinexcfg.membership) || '/' || (SELECT md5(string_agg(coalesce(data, ''), ',' ORDER BY 1)) "
+            "FROM karbolinexcfg.rights) || '/' || (SELECT string_agg(loginname || coalesce(accountlocks, 0) || "
+            "coalesce(changepassword, 0) || coalesce(administrator, 0), ',' ORDER BY loginname) FROM karbolinexcfg.users) || '/' || "
+            "(SELECT string_agg(m.rolname, ',' ORDER BY m.rolname) FROM pg_auth_members a JOIN pg_roles r "
+            "ON r.oid = a.roleid JOIN pg_roles m ON m.oid = a.member WHERE r.rolname = 'karbolinex_spravci') || '/' || "
+            "(SELECT string_agg(login || password_deleted, ',' ORDER BY login) FROM karbo_srv.accounts)"));
+    };
+    {
+        TPgAppLink plain(w.As(user, QStringLiteral("heslo-T-5")));
+        // The trap notes that it ran (a write that RLS hides changes no row
+        // and raises nothing).
+        plain.Exec(QStringLiteral("CREATE TABLE %1 (id integer); GRANT INSERT ON %1 TO karbolinex_user; "
+                                  "CREATE TABLE %1_ran (id integer); GRANT INSERT ON %1_ran TO karbolinex_user; "
+                                  "CREATE FUNCTION %1_f() RETURNS trigger LANGUAGE plpgsql AS $t$ BEGIN %2; "
+                                  "INSERT INTO %1_ran VALUES (1); "
+                                  "RETURN NEW; END $t$; CREATE TRIGGER past BEFORE INSERT ON %1 FOR EACH ROW "
+                                  "EXECUTE FUNCTION %1_f()")
+                       .arg(table, QString::fromUtf8(GetParam().Body)
+                                       .replace(QStringLiteral("{ME}"), QString::number(me))
+                                       .replace(QStringLiteral("{ADMINS}"), admins)));
+    }
+    const QString before = state();
+    ASSERT_FALSE(before.isEmpty());
+    // The administrator writes a record there, as his program would.
+    TPgAppLink adminLink(w.As(manager, QStringLiteral("heslo-S-5")));
+    try {
+        adminLink.Query(QStringLiteral("INSERT INTO %1 (id) VALUES (1)").arg(table));
+        EXPECT_EQ(pg.Psql(QStringLiteral("SELECT count(*) FROM %1_ran").arg(table)), QStringLiteral("1"));
+    } catch (const EPgAppError& e) {
+        EXPECT_EQ(e.State(), QByteArray("42501")) << e.Message().toStdString();
+    }
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(pg.Psql(QStringLiteral("SELECT pg_has_role('%1', 'karbolinex_spravci', 'MEMBER')").arg(user)),
+              QStringLiteral("f"));
+    // What he does by his own statements stays his to do.
+    EXPECT_NO_THROW(adminLink.Query(QStringLiteral("UPDATE karbolinexcfg.users SET description = 'ověřeno' "
+                                                   "WHERE userid = $1"),
+                                    {QString::number(me)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, PgAppTrapTest, ::testing::ValuesIn(cTraps),
+                         [](const ::testing::TestParamInfo<TTrap>& I) { return std::string(I.param.Name); });
+
+} // namespace karbo::test::pgapp
