@@ -496,8 +496,16 @@ void TMapGUI::Activate()
     FActivated = true;
     RefreshRights();
     RefreshCfg();
-    if (FMainWidget)
+    if (FMainWidget) {
         FMainWidget->setUpdatesEnabled(true);
+        // Windows of their own made under the window while it was held (the
+        // floating tool windows) took the hold over, and enabling the main
+        // window leaves windows of their own as they are: they would never
+        // paint.
+        for (QWidget* w : FMainWidget->findChildren<QWidget*>())
+            if (w->isWindow() && !w->updatesEnabled())
+                w->setUpdatesEnabled(true);
+    }
     // The windows open when the program last ended open again.
     if (FMapWindows) {
         const IMapCfgStoragePtr dyn = Map && Map->GetCfg() ? Map->GetCfg()->GetDyn() : nullptr;
