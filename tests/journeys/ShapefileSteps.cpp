@@ -1,27 +1,13 @@
 #include "journeys/ShapefileSteps.h"
 
 #include "kernel/controls/PageControl.h"
+#include "kernel/forms/ProgressDlg.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QPointer>
-#include <QProcess>
 
 namespace journey {
-
-TRunResult RunTool(const QString& Program, const QStringList& Args)
-{
-    TRunResult r;
-    QProcess p;
-    p.start(Program, Args);
-    if (!p.waitForStarted(10000) || !p.waitForFinished(120000))
-        return r;
-    r.Code = p.exitCode();
-    r.Out = QString::fromUtf8(p.readAllStandardOutput());
-    r.Err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
 
 // Writes the GeoJSON and lets ogr2ogr make a shapefile of it in windows-1250.
 bool MakeShapefile(const QString& Dir, const QString& Name, const QByteArray& Json, QString& Error)
@@ -39,64 +25,6 @@ bool MakeShapefile(const QString& Dir, const QString& Name, const QByteArray& Js
     return true;
 }
 
-// Goes through a wizard of the import and export dialogs as a person does:
-// on each page the edits named in Typed (object name, text) get their text
-// once they show, then "Další" or "Dokončit"; each message shown on the way
-// is read (into Messages) and confirmed. Ends when the wizard has closed.
-TScript RunWizard(TJourney& J, QString Title, QList<std::pair<QString, QString>> Typed, QStringList* Messages,
-                  std::function<void(QWidget* Wizard)> OnPage)
-{
-    auto shown = J.Window(Title);
-    QWidget* wizard = co_await shown;
-    QPointer<QWidget> guard(wizard);
-    QStringList typedDone;
-    for (int step = 0; step < 30 && guard && guard->isVisible(); ++step) {
-        for (const auto& [name, text] : Typed) {
-            QWidget* edit = TJourney::Control(guard, name);
-            if (edit && edit->isVisible() && !typedDone.contains(name)) {
-                J.Type(guard, name, text);
-                typedDone << name;
-            }
-        }
-        if (OnPage)
-            OnPage(guard);
-        auto* next = qobject_cast<QAbstractButton*>(TJourney::Control(guard, QStringLiteral("sbtNext")));
-        const QString caption = next ? TJourney::Plain(next->text()) : QString();
-        auto* pages = guard->findChild<TcrCustomPageControl*>();
-        const int page = pages ? pages->ActivePageIndex() : -1;
-        J.Click(guard, QStringLiteral("sbtNext"));
-        auto moved = J.UntilTrue(QStringLiteral("the wizard's next page or message"), [&] {
-            QWidget* front = QApplication::activeModalWidget();
-            if (front && front != guard && !TJourney::MessageText(front).isEmpty())
-                return true;
-            if (!guard || !guard->isVisible())
-                return true;
-            return (pages && pages->ActivePageIndex() != page) ||
-                   (next && TJourney::Plain(next->text()) != caption);
-        }, 600000);
-        co_await moved;
-        // Messages, one after another, until the wizard shows again or is gone.
-        for (;;) {
-            auto settledPage = J.Pause(100);
-            co_await settledPage;
-            QWidget* front = QApplication::activeModalWidget();
-            if (!front || front == guard)
-                break;
-            const QString text = TJourney::MessageText(front);
-            if (text.isEmpty())
-                break;
-            if (Messages)
-                *Messages << text;
-            QPointer<QWidget> m(front);
-            J.Key(front, Qt::Key_Return);
-            auto gone = J.UntilTrue(QStringLiteral("the message to close"), [m] { return !m || !m->isVisible(); });
-            co_await gone;
-        }
-    }
-    auto closed = J.UntilTrue(QStringLiteral("the wizard to close"), [guard] { return !guard || !guard->isVisible(); });
-    co_await closed;
-}
-
 TScript ImportShapefile(TJourney& J, QString File, QString* Message)
 {
     J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Importovat"),
@@ -108,5 +36,55 @@ TScript ImportShapefile(TJourney& J, QString File, QString* Message)
     *Message = messages.join(QStringLiteral(" | "));
 }
 
+namespace {
+
+// The progress window of a run that ended with messages to read.
+TMultiProgressDlg* EndedProgress()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<TMultiProgressDlg*>(w);
+            p && p->isVisible() && p->sbtClose && p->sbtClose->isVisible() && p->ProgressMessagesExists())
+            return p;
+    return nullptr;
+}
+
+} // namespace
+
+TScript ImportReferenceShapefile(TJourney& J, QString Shp, QString Name, QString* Summary)
+{
+    J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Referenční soubory ...")});
+    auto tableShown = J.Window(QStringLiteral("Tabulka připojených referenčních souborů"));
+    QWidget* table = co_await tableShown;
+    J.ChooseWindowMenu(table, {QStringLiteral("Soubor"), QStringLiteral("Importovat"),
+                               QStringLiteral("ze souboru formátu Shapefile ...")});
+    auto wizardShown = J.Window(QStringLiteral("Import ze souboru formátu Shapefile"));
+    QWidget* wizard = co_await wizardShown;
+    QPointer<QWidget> guard(wizard);
+    J.Type(wizard, QStringLiteral("cbeSourceFileName"), Shp);
+    auto* pages = wizard->findChild<TcrCustomPageControl*>();
+    for (int page = 0; page < 2 && guard && guard->isVisible(); ++page) {
+        J.Click(guard, QStringLiteral("sbtNext"));
+        auto moved = J.UntilTrue(QStringLiteral("the wizard's next page"), [&] {
+            return !guard || !guard->isVisible() || (pages && pages->ActivePageIndex() != page);
+        });
+        co_await moved;
+    }
+    J.Type(guard, QStringLiteral("cbeDestFileName"), Name);
+    J.Click(guard, QStringLiteral("sbtNext"));
+    auto done = J.Message(QStringLiteral("Import úspěšně dokončen"), 600000);
+    QWidget* summary = co_await done;
+    *Summary = TJourney::MessageText(summary);
+    J.Click(summary, QStringLiteral("Ok"));
+    auto asked = J.Message(QStringLiteral("Chcete importovaný soubor připojit do tabulky referenčních souborů?"));
+    QWidget* question = co_await asked;
+    J.Click(question, QStringLiteral("Ano"));
+    auto closed = J.UntilTrue(QStringLiteral("the wizard to close"), [guard] { return !guard || !guard->isVisible(); });
+    co_await closed;
+    if (TMultiProgressDlg* progress = EndedProgress())
+        J.Click(progress->sbtClose);
+    J.Click(table, QStringLiteral("CancelBtn"));
+    auto tableGone = J.Gone(QStringLiteral("Tabulka připojených referenčních souborů"));
+    co_await tableGone;
+}
 
 } // namespace journey

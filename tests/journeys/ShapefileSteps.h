@@ -1,41 +1,27 @@
 #pragma once
-// What the journeys that bring shapefiles in and take them out do outside
-// the program (GDAL's tools write and read the files) and in it (the import
-// and export wizards, page by page).
+// What the journeys that bring shapefiles in do outside the program (GDAL's
+// ogr2ogr writes them) and in it (the imports through their wizards, into
+// the active file and into a new reference file).
 #include "journeys/Journey.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <functional>
-#include <utility>
 
 namespace journey {
-
-// How a tool outside the program ended and what it wrote.
-struct TRunResult
-{
-    int Code = -1;
-    QString Out;
-    QString Err;
-};
-
-// Runs Program with Args to its end (two minutes at most).
-TRunResult RunTool(const QString& Program, const QStringList& Args);
 
 // Writes the GeoJSON and lets ogr2ogr make a shapefile of it in windows-1250.
 bool MakeShapefile(const QString& Dir, const QString& Name, const QByteArray& Json, QString& Error);
 
-// Goes through a wizard of the import and export dialogs as a person does:
-// on each page the edits named in Typed (object name, text) get their text
-// once they show, then "Další" or "Dokončit"; each message shown on the way
-// is read (into Messages) and confirmed. Ends when the wizard has closed.
-TScript RunWizard(TJourney& J, QString Title, QList<std::pair<QString, QString>> Typed, QStringList* Messages,
-                  std::function<void(QWidget* Wizard)> OnPage = {});
-
 // "Nástroje → Aktivní soubor → Importovat → grafiku ze souboru formátu
 // Shapefile ..." with File; the messages it showed, joined by " | ".
 TScript ImportShapefile(TJourney& J, QString File, QString* Message);
+
+// "Nástroje → Referenční soubory ...", in its table "Soubor → Importovat →
+// ze souboru formátu Shapefile ...": Shp typed, the parameters taken as
+// offered, the reference file named Name, "Dokončit"; the summary read into
+// Summary and confirmed, the attachment agreed to, the table closed.
+TScript ImportReferenceShapefile(TJourney& J, QString Shp, QString Name, QString* Summary);
 
 } // namespace journey
