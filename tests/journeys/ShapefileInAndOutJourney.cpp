@@ -15,6 +15,7 @@
 // The application's own levels permit no import: each file gets a level of
 // its own in "Grafické vrstvy ...", as a person adds it.
 #include "journeys/Journey.h"
+#include "journeys/ShapefileSteps.h"
 #include "journeys/LayerDisplayRows.h"
 
 #include "kernel/app/MapMainForm.h"
@@ -81,6 +82,8 @@ using journey::TScript;
 using journey::ClickActivePath;
 using journey::CreateGraphicFile;
 using journey::AddLevelByHand;
+using journey::ImportShapefile;
+using journey::MakeShapefile;
 using journey::ChooseSelectionMode;
 
 // The data lie around Y 740 000, X 1 045 000 of the national grid; the
@@ -112,22 +115,6 @@ QString Ring(const QList<std::pair<double, double>>& Points)
     for (const auto& [y, x] : Points)
         p << GeoJsonPoint(y, x);
     return u'[' + p.join(u',') + u']';
-}
-
-// Writes the GeoJSON and lets ogr2ogr make a shapefile of it in windows-1250.
-bool MakeShapefile(const QString& Dir, const QString& Name, const QByteArray& Json, QString& Error)
-{
-    const QString json = Dir + u'/' + Name + QStringLiteral(".geojson");
-    QFile f(json);
-    if (!f.open(QIODevice::WriteOnly) || f.write(Json) != Json.size())
-        return Error = QStringLiteral("cannot write ") + json, false;
-    f.close();
-    const TRunResult r = RunTool(QStringLiteral("ogr2ogr"),
-                                 {QStringLiteral("-f"), QStringLiteral("ESRI Shapefile"), Dir + u'/' + Name + QStringLiteral(".shp"),
-                                  json, QStringLiteral("-lco"), QStringLiteral("ENCODING=CP1250")});
-    if (r.Code != 0)
-        return Error = QStringLiteral("ogr2ogr: ") + r.Err, false;
-    return true;
 }
 
 // The geometry lines of ogrinfo -al's answer.
@@ -278,18 +265,6 @@ QStringList CreatedObjects()
     });
     return out;
 }
-
-TScript ImportShapefile(TJourney& J, QString File, QString* Message)
-{
-    J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Importovat"),
-                  QStringLiteral("grafiku ze souboru formátu Shapefile ...")});
-    QStringList messages;
-    auto wizard = RunWizard(J, QStringLiteral("Import ze Shapefile do aktivního souboru"),
-                            {{QStringLiteral("cbeSourceFileName"), File}}, &messages);
-    co_await wizard;
-    *Message = messages.join(QStringLiteral(" | "));
-}
-
 
 TScript Road(TJourney& J, TSeen& S, QString DataDir, QString ExportDir)
 {
