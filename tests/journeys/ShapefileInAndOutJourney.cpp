@@ -45,6 +45,8 @@
 #include "kernel/forms/ProgressDlg.h"
 
 #include <QApplication>
+#include <functional>
+#include <QEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -901,6 +903,22 @@ QWidget* RunningProgress()
     return nullptr;
 }
 
+// Calls OnPaint whenever a widget it filters is painted.
+class TPaintWatch : public QObject
+{
+public:
+    std::function<void()> OnPaint;
+    QList<QObject*> Watched;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Paint && OnPaint)
+            OnPaint();
+        return QObject::eventFilter(Watched, Event);
+    }
+};
+
 // The menu item of Úpravy that starts with Caption, its whole caption.
 QString EditCaption(const QString& Caption)
 {
@@ -1155,7 +1173,10 @@ TScript ChangesRoad(TJourney& J, TChangesSeen& S, QString DataDir, QString Expor
     const QString exportDir = ExportDir;
     QTimer watch;
     watch.setInterval(5);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
+    // The 100 % may show for one turn of the event loop only: the label is
+    // also watched as it is painted with it.
+    TPaintWatch painted;
+    const auto look = [&] {
         if (read)
             return;
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -1173,6 +1194,15 @@ TScript ChangesRoad(TJourney& J, TChangesSeen& S, QString DataDir, QString Expor
                     QRegularExpression(QStringLiteral("Feature Count: (\\d+)")).match(info.Out);
                 S.FeaturesAt100 = m.hasMatch() ? m.captured(1).toInt() : -2;
             }
+    };
+    painted.OnPaint = look;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<TMultiProgressDlg*>(w); p && p->PercentLbl && !painted.Watched.contains(p->PercentLbl)) {
+                painted.Watched << p->PercentLbl;
+                p->PercentLbl->installEventFilter(&painted);
+            }
+        look();
     });
     watch.start();
     auto exported = RunWizard(J, QStringLiteral("Export do souboru formátu shapefile"),
