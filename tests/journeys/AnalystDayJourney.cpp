@@ -1309,6 +1309,11 @@ TEST_P(AnalystDayJourney, FromTheFirstLoginThroughADrawnNetworkToImportedAcciden
             EXPECT_EQ(value(f, QStringLiteral("Gid")).toDouble(), 0.0) << f.toStdString();
             // The main cause as the police coded it, not the code book's text.
             EXPECT_EQ(value(f, QStringLiteral("HlavniPric")), QStringLiteral("201")) << f.toStdString();
+            // The police's date and time as text GIS programs read.
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"))
+                            .match(value(f, QStringLiteral("Cas")))
+                            .hasMatch())
+                << f.toStdString();
         }
         idsRed.sort();
         QStringList expected{QStringLiteral("A1 12-13"), QStringLiteral("A2 11-12")};

@@ -15,6 +15,7 @@
 #include "kernel/app/MapMainForm.h"
 #include "kernel/controls/CrCombos.h"
 #include "kernel/controls/CrEdits.h"
+#include "kernel/base/DateTime.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/ida/IdaRecordBuffer.h"
@@ -124,6 +125,9 @@ protected:
             a.Red1 = 77;
             a.Red2 = 78;
             a.TezceZraneno = 1;
+            // In the night the clocks go forward in Prague: the time as
+            // stored, in no time zone.
+            a.Cas = EncodeDateTime(2024, 3, 31, 2, 30, 15, 0);
             TidaRecordBuffer ar(accidents->GetDataSource());
             ASSERT_TRUE(WriteRow(tNehodaPolDef::Fields(), a, ar.Data()));
             ASSERT_TRUE(accidents->Write(ar.Data()));
@@ -221,6 +225,8 @@ TEST_F(ExportProgram, TheShapefileExportWritesTheNetworkByLevels)
         << dbfNodes.toStdString();
     EXPECT_TRUE(dbfNodes.contains(u("NameCr1 (String) = Karlovo náměstí"))) << dbfNodes.toStdString();
     EXPECT_TRUE(dbfNodes.contains(u("TramMH1"))) << dbfNodes.toStdString();
+    const QString dbfAccidents = karbo::test::ExpectGdalReads(Out.file(u("sit_point_10.dbf")), 1);
+    EXPECT_TRUE(dbfAccidents.contains(u("Cas (String) = 2024-03-31 02:30:15\n"))) << dbfAccidents.toStdString();
     dbfSections = karbo::test::ExpectGdalReads(Out.file(u("sit_polyline_2.dbf")), 1);
     EXPECT_TRUE(dbfSections.contains(u("Ulice (String) = Žitná"))) << dbfSections.toStdString();
     EXPECT_TRUE(dbfSections.contains(u("Celkem1 (Integer) = 40")) || dbfSections.contains(u("Celkem1 (Integer64) = 40")))
@@ -273,6 +279,10 @@ TEST_F(ExportProgram, TheCombinedShapefileExportHoldsEveryLevelUnderItsPrefixes)
     EXPECT_TRUE(accident.contains(QRegularExpression(u("1TezceZran \\(Integer(64)?\\) = 1\n"))))
         << accident.toStdString();
     EXPECT_FALSE(accident.contains(QRegularExpression(u("3Red \\(Integer(64)?\\) = 77")))) << accident.toStdString();
+    // The date and time as text other programs read; an unset one empty.
+    EXPECT_TRUE(accident.contains(u("1Cas (String) = 2024-03-31 02:30:15\n"))) << accident.toStdString();
+    EXPECT_TRUE(accident.contains(u("1CreationT (String) = (null)\n")))
+        << accident.toStdString();
     // The section under the sections' prefix, with its sums.
     const QString section = karbo::test::ExpectGdalReads(Out.file(u("sit_polyline.shp")), 1);
     EXPECT_TRUE(section.contains(u("4Ulice (String) = Žitná"))) << section.toStdString();
