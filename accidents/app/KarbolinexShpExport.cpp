@@ -245,7 +245,9 @@ public:
             const QVariant v = From.GetTrueValue(Rec, c.Field);
             if (v.isNull())
                 continue;
-            if (c.TextForm.isEmpty())
+            // A table written before keeps its own columns: a timestamp
+            // column there takes the stored value.
+            if (c.TextForm.isEmpty() || !IsTextColumn(c.Def.Name))
                 Set(Source, c.Field, v);
             else if (const TDateTime t = v.toDouble(); t != 0)
                 // 0 is the unset value of a date-time field, not midnight
@@ -277,6 +279,15 @@ public:
     }
 
 private:
+    bool IsTextColumn(const QString& Column) const
+    {
+        const int i = FOut.FieldIndex(Column);
+        if (i < 0)
+            return false;
+        const TidaFieldType t = FOut.GetFieldsInfo().at(i).Def.DataType;
+        return t == idaAnsiString || t == idaUniString;
+    }
+
     const TShpColumns& FColumns;
     IidaDataSource& FOut;
     void* FRec;
