@@ -10,6 +10,7 @@
 #include "accidents/data/RedNetDefs.h"
 #include "accidents/data/RedNetRecords.h"
 #include "accidents/dialogs/CrossTest.h"
+#include "accidents/import/ImportNehodyPol.h"
 #include "accidents/support/AccidentProgram.h"
 #include "accidents/support/StoredRows.h"
 #include "kernel/app/MapMainForm.h"
@@ -37,6 +38,8 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QDir>
+#include <QFile>
 #include <QToolButton>
 #include <QApplication>
 
@@ -451,27 +454,32 @@ TEST_F(CrossTestProgram, TheProgressWindowShowsTheWholeRunsTimeOverThousandsOfAc
         const auto layer = Layer();
         ASSERT_TRUE(layer);
         PutNetwork();
+        // The accidents come in as a user's would: the police import of an
+        // accidents file (three lines before its header), around the
+        // section 11-12 and its nodes.
         {
-            const IGrfFilePtr file = layer->ActiveFile(true);
-            const IDbFilePtr db = layer->App()->PrimaryActiveDatabase(10, true, true);
-            ASSERT_TRUE(file && db);
-            TidaRecordBuffer row(db->GetDataSource());
+            const TProgressPresenterScope quiet(Lines);
+            QByteArray text("Policie CR\nobdobi\n-\np1;p2a;d;e\n");
             for (int i = 0; i < cMany; ++i) {
-                auto p = NewMapObject<TObjPoint>();
-                p->SetIdt(TGrfIdt::Make(1, 10, 0, 1000 + i));
-                p->SetOrigin(At(double(i % 7), 30 + (i % 140)));
-                Insert(file, p);
-                TNehodaPolRec rec;
-                rec.Idt = p->GetIdt();
-                rec.Id = u("B") + QString::number(i);
-                rec.Red1 = 11;
-                rec.Red2 = 13;
-                rec.DruhKomunikace = cRoadSection;
-                ASSERT_TRUE(WriteRow(tNehodaPolDef::Fields(), rec, row.Data()));
-                ASSERT_TRUE(db->Write(row.Data())) << db->GetLastErrorStr().toStdString();
+                const TMapCoordF at = At(double(i % 7), 30 + (i % 140));
+                text += "B" + QByteArray::number(i) + ";1.2.2024;-" + QByteArray::number(at.X, 'f', 0) + ";-" +
+                        QByteArray::number(at.Y, 'f', 0) + "\n";
             }
+            const QString source = QDir(StoreFolder(layer->ActiveDatabaseName())).filePath(u("nehody.csv"));
+            QFile out(source);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(text);
+            out.close();
+            const auto import = std::make_shared<TImportNehodyPol>(ltGrf);
+            import->SetSourceFileName(source);
+            import->PerformProcessing(pmProgress);
+            ASSERT_TRUE(import->Completed()) << Messages.join(u("\n")).toStdString();
+            const IDbFilePtr db = layer->App()->PrimaryActiveDatabase(10, false, false);
+            ASSERT_TRUE(db);
+            int count = 0;
+            db->ReadRecords(pmNone, QString(), QString(), false, rdForward, [&count](void*) { ++count; });
             db->Close();
-            file->Close();
+            ASSERT_EQ(count, cMany + int(std::size(cAccidents)));
         }
         TfrmCrossTest dialog;
         dialog.Init();
