@@ -120,8 +120,7 @@ TEST_F(ProgressDlg, ShowsAllLevelsAsOneBarAndGoesAwayAtTheEnd)
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), u("Karbolinex"));
 }
 
-// The shape of the cross test: a run without a count over reads with
-// counts, a message on the way; 35 seconds later its end shows the whole
+// A run without a count over reads with counts, a message on the way; 35 seconds later its end shows the whole
 // time the run took, not that of its last read.
 TEST_F(ProgressDlg, TheEndOfANestedRunShowsTheWholeTime)
 {
@@ -143,6 +142,39 @@ TEST_F(ProgressDlg, TheEndOfANestedRunShowsTheWholeTime)
         EXPECT_EQ(d.PercentLbl->text(), u("50"));
     });
     ProgressDone();
+}
+
+// The cross test's run: a log over its databases, each read with its
+// count. On the way it shows the share done of the reads, at its end
+// "100%" and the whole time from its start.
+TEST_F(ProgressDlg, ALogOverCountedReadsShowsTheirShareAndEndsAtAHundred)
+{
+    const auto clock = std::make_shared<TFixedClock>(QDateTime(QDate(2026, 5, 3), QTime(10, 0), QTimeZone::utc()));
+    const std::shared_ptr<IClock> previous = SetClock(clock);
+    const auto restore = qScopeGuard([&previous] { SetClock(previous); });
+    QString halfOfTheFirst;
+    ProgressInit(pmLog, 0, u("Křížový test"));
+    ProgressInit(pmProgress, 2, u("Databázový test"));
+    for (int database = 0; database < 2; ++database) {
+        ProgressInit(pmProgress, 10, u("NEHODY"));
+        for (int i = 0; i < 10; ++i) {
+            clock->Advance(700);
+            ProgressIncrement(1);
+            if (database == 0 && i == 4)
+                if (TMultiProgressDlg* d = openDialog())
+                    halfOfTheFirst = d->PercentLbl->text();
+        }
+        ProgressDone();
+        ProgressIncrement(1);
+    }
+    ProgressDone();
+    ProgressWarning(u("Nehoda mimo lokalizační plochu: A1"));
+    closeWhenWaiting([](TMultiProgressDlg& d) {
+        EXPECT_EQ(d.TimeLbl->text(), u("15 sec"));
+        EXPECT_EQ(d.PercentLbl->text(), u("100%"));
+    });
+    ProgressDone();
+    EXPECT_EQ(halfOfTheFirst, u("25 %"));
 }
 
 TEST_F(ProgressDlg, ARunWithoutACountShowsTheStepsDone)
