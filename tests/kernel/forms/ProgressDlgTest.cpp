@@ -14,7 +14,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include "kernel/base/DateTime.h"
-#include <QScopeGuard>
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
@@ -67,6 +66,8 @@ protected:
                 d->sbtClose->click();
             ProgressDone();
         }
+        if (previousClock)
+            SetClock(previousClock);
     }
     // Runs Check once the final wait has begun, then closes the list.
     void closeWhenWaiting(std::function<void(TMultiProgressDlg&)> Check = {})
@@ -80,6 +81,26 @@ protected:
         });
     }
 
+    // The program's clock pinned until the test ends, to be moved by hand.
+    std::shared_ptr<TFixedClock> pinClock()
+    {
+        auto clock = std::make_shared<TFixedClock>(QDateTime(QDate(2026, 5, 3), QTime(10, 0), QTimeZone::utc()));
+        previousClock = SetClock(clock);
+        return clock;
+    }
+    // Ends the outermost level after a finding, so that the end waits for
+    // the user, and checks the time and percentage the end shows.
+    void endWithAFinding(const QString& Time, const QString& Percent)
+    {
+        ProgressWarning(u("Nehoda mimo lokalizační plochu: A1"));
+        closeWhenWaiting([Time, Percent](TMultiProgressDlg& d) {
+            EXPECT_EQ(d.TimeLbl->text(), Time);
+            EXPECT_EQ(d.PercentLbl->text(), Percent);
+        });
+        ProgressDone();
+    }
+
+    std::shared_ptr<IClock> previousClock;
     std::unique_ptr<TProgressPresenterScope> progressScope;
     std::unique_ptr<TMessagePresenterScope> messageScope;
     QStringList questions;
@@ -124,9 +145,7 @@ TEST_F(ProgressDlg, ShowsAllLevelsAsOneBarAndGoesAwayAtTheEnd)
 // time the run took, not that of its last read.
 TEST_F(ProgressDlg, TheEndOfANestedRunShowsTheWholeTime)
 {
-    const auto clock = std::make_shared<TFixedClock>(QDateTime(QDate(2026, 5, 3), QTime(10, 0), QTimeZone::utc()));
-    const std::shared_ptr<IClock> previous = SetClock(clock);
-    const auto restore = qScopeGuard([&previous] { SetClock(previous); });
+    const std::shared_ptr<TFixedClock> clock = pinClock();
     ProgressInit(pmProgress, 0, u("Křížový test"));
     for (int read = 0; read < 5; ++read) {
         ProgressInit(pmProgress, 10, u("Test všech objektů"));
@@ -136,12 +155,7 @@ TEST_F(ProgressDlg, TheEndOfANestedRunShowsTheWholeTime)
         }
         ProgressDone();
     }
-    ProgressWarning(u("Nehoda mimo lokalizační plochu: A1"));
-    closeWhenWaiting([](TMultiProgressDlg& d) {
-        EXPECT_EQ(d.TimeLbl->text(), u("36 sec"));
-        EXPECT_EQ(d.PercentLbl->text(), u("50"));
-    });
-    ProgressDone();
+    endWithAFinding(u("36 sec"), u("50"));
 }
 
 // The cross test's run: a log over its databases, each read with its
@@ -149,9 +163,7 @@ TEST_F(ProgressDlg, TheEndOfANestedRunShowsTheWholeTime)
 // "100%" and the whole time from its start.
 TEST_F(ProgressDlg, ALogOverCountedReadsShowsTheirShareAndEndsAtAHundred)
 {
-    const auto clock = std::make_shared<TFixedClock>(QDateTime(QDate(2026, 5, 3), QTime(10, 0), QTimeZone::utc()));
-    const std::shared_ptr<IClock> previous = SetClock(clock);
-    const auto restore = qScopeGuard([&previous] { SetClock(previous); });
+    const std::shared_ptr<TFixedClock> clock = pinClock();
     QString halfOfTheFirst;
     ProgressInit(pmLog, 0, u("Křížový test"));
     ProgressInit(pmProgress, 2, u("Databázový test"));
@@ -168,12 +180,7 @@ TEST_F(ProgressDlg, ALogOverCountedReadsShowsTheirShareAndEndsAtAHundred)
         ProgressIncrement(1);
     }
     ProgressDone();
-    ProgressWarning(u("Nehoda mimo lokalizační plochu: A1"));
-    closeWhenWaiting([](TMultiProgressDlg& d) {
-        EXPECT_EQ(d.TimeLbl->text(), u("15 sec"));
-        EXPECT_EQ(d.PercentLbl->text(), u("100%"));
-    });
-    ProgressDone();
+    endWithAFinding(u("15 sec"), u("100%"));
     EXPECT_EQ(halfOfTheFirst, u("25 %"));
 }
 
