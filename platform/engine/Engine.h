@@ -690,7 +690,10 @@ private:
         FOncePlanStatements.clear();
         FAhead.Stamp = 0;
     }
-    QString RangeKey() const { return (FRange.Active ? QStringLiteral("1") : QStringLiteral("0")) + FRange.Where; }
+    QString RangeKey() const
+    {
+        return QString::number(FIndex) + (FRange.Active ? QStringLiteral(":1") : QStringLiteral(":0")) + FRange.Where;
+    }
     void ClearPlans()
     {
         LetGoStanding();
@@ -748,10 +751,11 @@ private:
     std::vector<TFilter> FFilters;
     quint32 FNextFilter = 1;
     int FAutoIncField = -1;
-    // Prepared statements of the moves, by the text of the range and then by
-    // the shape of the key; they hold the filters of the moment they were
-    // made. A cursor whose range moves between a few shapes (a search that
-    // narrows and widens it again) prepares each shape once.
+    // Prepared statements of the moves, by the index and the text of the
+    // range and then by the shape of the key; they hold the filters of the
+    // moment they were made. A cursor whose range moves between a few shapes
+    // (a search that narrows and widens it again), or that looks up by one
+    // index and then another, prepares each once.
     std::unordered_map<QString, std::unordered_map<quint64, std::vector<TPlanStep>>> FPlans;
     std::vector<TPlanStep> FOncePlan;
     // The statements of plans that the connection does not cache.

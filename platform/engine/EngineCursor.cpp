@@ -173,7 +173,7 @@ TnxResult TEngineCursor::SwitchToIndex(int number)
     FIndex = number;
     BuildKeyCols();
     FRange = TRange();
-    ClearPlans();
+    RangeChanged();
     FPos = TPosition();
     return nxOK;
 }
