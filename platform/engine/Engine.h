@@ -677,6 +677,23 @@ private:
     // The conditions of the rows after the position, in turn, before the
     // range and filters.
     std::vector<TSegment> PlanSegments(const TPosition& from, bool forward, bool equalOnly) const;
+    // A new range: plans without filters stay, those with them (owned by
+    // the cursor, made for one range) go.
+    void RangeChanged()
+    {
+        if (!FFilters.empty()) {
+            ClearPlans();
+            return;
+        }
+        LetGoStanding();
+        FOncePlan.clear();
+        FOncePlanStatements.clear();
+        FAhead.Stamp = 0;
+    }
+    QString RangeKey() const
+    {
+        return QString::number(FIndex) + (FRange.Active ? QStringLiteral(":1") : QStringLiteral(":0")) + FRange.Where;
+    }
     void ClearPlans()
     {
         LetGoStanding();
@@ -734,9 +751,12 @@ private:
     std::vector<TFilter> FFilters;
     quint32 FNextFilter = 1;
     int FAutoIncField = -1;
-    // Prepared statements of the moves, by the shape of the key; they hold
-    // the range and filters of the moment they were made.
-    std::unordered_map<quint64, std::vector<TPlanStep>> FPlans;
+    // Prepared statements of the moves, by the index and the text of the
+    // range and then by the shape of the key; they hold the filters of the
+    // moment they were made. A cursor whose range moves between a few shapes
+    // (a search that narrows and widens it again), or that looks up by one
+    // index and then another, prepares each once.
+    std::unordered_map<QString, std::unordered_map<quint64, std::vector<TPlanStep>>> FPlans;
     std::vector<TPlanStep> FOncePlan;
     // The statements of plans that the connection does not cache.
     std::vector<std::unique_ptr<IBackendStatement>> FPlanStatements, FOncePlanStatements;

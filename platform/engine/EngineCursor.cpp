@@ -173,7 +173,7 @@ TnxResult TEngineCursor::SwitchToIndex(int number)
     FIndex = number;
     BuildKeyCols();
     FRange = TRange();
-    ClearPlans();
+    RangeChanged();
     FPos = TPosition();
     return nxOK;
 }
@@ -445,7 +445,7 @@ TnxResult TEngineCursor::SetRange(const TnxValues* low, int lowCount, const TnxV
         r.Active = low || high;
         r.Where = JoinAnd(parts);
         FRange = r;
-        ClearPlans();
+        RangeChanged();
         SetToBegin();
     });
 }
@@ -453,7 +453,7 @@ TnxResult TEngineCursor::SetRange(const TnxValues* low, int lowCount, const TnxV
 void TEngineCursor::ResetRange()
 {
     FRange = TRange();
-    ClearPlans();
+    RangeChanged();
     SetToBegin();
 }
 
@@ -510,10 +510,17 @@ const std::vector<TEngineCursor::TPlanStep>& TEngineCursor::Plan(const TPosition
                 sig |= quint64(1) << (12 + i);
     }
     const bool cacheable = blobFields.isEmpty();
+    if (cacheable && FPlans.size() > 16 && !FPlans.count(RangeKey()))
+        ClearPlans();
+    auto& plans = FPlans[RangeKey()];
     if (cacheable) {
-        auto it = FPlans.find(sig);
-        if (it != FPlans.end())
+        auto it = plans.find(sig);
+        if (it != plans.end()) {
+            // The statements are the range's shape; its values bind anew
+            // (the filters bind none).
+            FPlanExtraBinds = FRange.Active ? FRange.Binds : TnxValues();
             return it->second;
+        }
     }
     const std::vector<TSegment> segs = PlanSegments(from, forward, equalOnly);
     TnxValues extraBinds;
@@ -543,7 +550,7 @@ const std::vector<TEngineCursor::TPlanStep>& TEngineCursor::Plan(const TPosition
     }
     for (auto& o : owned)
         FPlanStatements.push_back(std::move(o));
-    return FPlans.emplace(sig, std::move(plan)).first->second;
+    return plans.emplace(sig, std::move(plan)).first->second;
 }
 
 std::vector<TEngineCursor::TSegment> TEngineCursor::PlanSegments(const TPosition& from, bool forward,

@@ -64,6 +64,9 @@ public:
     // When the server last saw "Plot_Lst" change; 0 when it cannot tell.
     virtual TDateTime DataFileTime() { return 0; }
     virtual std::shared_ptr<IPARFile> GetParLstFile() { return nullptr; }
+    // Closes the browse copy of the parcel list that the layer keeps open for
+    // its text searches: an open table cannot be deleted.
+    virtual void ReleaseBrowseTable() {}
     // The levels the layer holds: those of the pile, and 1 (parcel numbers)
     // while the parcel list exists.
     virtual QList<uint16_t> ParLevels() { return {}; }

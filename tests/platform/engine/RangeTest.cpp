@@ -108,9 +108,9 @@ protected:
         return out;
     }
     // Sets the case's range; Lo and Hi get its bounds' values.
-    void ApplyRange(TnxValues& lo, TnxValues& hi)
+    void ApplyRange(TnxValues& lo, TnxValues& hi) { ApplyRange(GetParam(), lo, hi); }
+    void ApplyRange(const TRangeCase& c, TnxValues& lo, TnxValues& hi)
     {
-        const TRangeCase& c = GetParam();
         for (const TB& b : c.Low)
             lo << ValueOf(b);
         for (const TB& b : c.High)
@@ -187,6 +187,26 @@ const TRangeCase RangeCases[] = {
     {"high_only", {}, {S("č"), N()}},
     {"shared_prefix_without_records", {S("x")}, {S("x")}},
 };
+
+// One cursor moved from range to range, as a search narrows and widens its
+// range: each range, after each other one and after none, meets its own
+// records and not those of the range before.
+TEST_P(RangeTest, MeetsItsOwnRecordsAfterEveryOtherRange)
+{
+    for (const TRangeCase& other : RangeCases) {
+        TnxValues otherLo, otherHi;
+        ASSERT_NO_FATAL_FAILURE(ApplyRange(other, otherLo, otherHi));
+        ASSERT_EQ(Walk(true), Expected(otherLo, otherHi, true)) << other.Name;
+        TnxValues lo, hi;
+        ASSERT_NO_FATAL_FAILURE(ApplyRange(lo, hi));
+        EXPECT_EQ(Walk(true), Expected(lo, hi, true)) << "after " << other.Name;
+        QStringList backward = Walk(false);
+        std::reverse(backward.begin(), backward.end());
+        EXPECT_EQ(backward, Expected(lo, hi, true)) << "after " << other.Name;
+        cur->ResetRange();
+        EXPECT_EQ(Walk(true).size(), qsizetype(rows.size())) << "after " << other.Name;
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(Bounds, RangeTest, ::testing::ValuesIn(RangeCases),
                          [](const auto& info) { return std::string(info.param.Name); });

@@ -17,6 +17,7 @@
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/grffiles/GrfSystemInfo.h"
 #include "kernel/grffiles/PileFile.h"
+#include "kernel/ida/IdaReadSnapshot.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/layers/LayerMgr.h"
 #include "kernel/layers/TwIdent.h"
@@ -35,6 +36,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <optional>
 
 const QString TLayerPar::BrowseTableError = QStringLiteral("Chyba při sestavení souboru parcel");
 
@@ -172,6 +174,7 @@ void TLayerPar::EnsureIdentFrame()
 
 void TLayerPar::Deactivate()
 {
+    ReleaseBrowseTable();
     FSearchDatabase.reset();
     FSearchDatabaseName.clear();
     CloseAndNil(FParLstFile);
@@ -557,6 +560,7 @@ IidaTablePtr TLayerPar::BrowserTable()
         return table;
     IidaTablePtr table;
     try {
+        ReleaseBrowseTable();
         manager->TableDelete(session, database, PlotBrwTableName);
         TidaTableOpenOptions create = checks;
         create.Include(ooCanCreate);
@@ -588,16 +592,40 @@ IidaTablePtr TLayerPar::BrowserTable()
     }
 }
 
+void TLayerPar::ReleaseBrowseTable()
+{
+    if (FSearchTable)
+        FSearchTable->Close();
+    FSearchTable.reset();
+}
+
+IidaTablePtr TLayerPar::SearchTable(bool& Kept)
+{
+    // Tables belong to their connection's thread: only the main thread's is kept.
+    Kept = QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+    if (Kept && FSearchTable && FSearchDatabaseName == Database() && ExistsLstFile())
+        return FSearchTable;
+    ReleaseBrowseTable();
+    IidaTablePtr table = BrowserTable();
+    if (Kept && table && FSearchDatabase)
+        FSearchTable = table;
+    else
+        Kept = false;
+    return table;
+}
+
 // ---------------------------------------------------------------- text search
 
 TReadResult TLayerPar::FindText(const QString& Text, IMapObjects& Objects)
 {
-    const IidaTablePtr table = BrowserTable();
+    bool kept = false;
+    const IidaTablePtr table = SearchTable(kept);
     if (!table)
         return lrError;
-    const auto close = qScopeGuard([&table] {
+    const auto close = qScopeGuard([&table, kept] {
         table->RangeClear();
-        table->Close();
+        if (!kept)
+            table->Close();
     });
     const QString text = Text.trimmed();
     const int blank = text.lastIndexOf(u' ');
@@ -632,12 +660,17 @@ TReadResult TLayerPar::FindText(const QString& Text, IMapObjects& Objects)
         const ILocalizationMgrPtr location = Map ? Map->GetLocalization() : nullptr;
         return location ? location->GetFindTextMax() : 20;
     }();
+    // One state of the store while the parcels of the stem are walked: the
+    // cursor answers its steps from the rows it read ahead (and knows where
+    // they end) instead of asking the store for each.
+    std::optional<TidaReadSnapshot> snapshot(std::in_place, table.get());
     QStringList ids;
     for (bool more = table->First(); more && ids.size() < max; more = table->Next()) {
         if (!table->RecordRead(rec.Data(), false))
             break;
         ids << table->GetTrueValue(rec.Data(), QStringLiteral("ISKN_ID")).toString();
     }
+    snapshot.reset();
     for (const QString& id : ids)
         if (const auto obj = std::dynamic_pointer_cast<IMapObject>(GetObject(id)))
             Objects.Add(obj);

@@ -90,6 +90,7 @@ public:
     bool ParDigEmpty();
     TDateTime DataFileTime() override;
     std::shared_ptr<IPARFile> GetParLstFile() override { return FParLstFile; }
+    void ReleaseBrowseTable() override;
     QList<uint16_t> ParLevels() override;
     bool ExistIsknPar() override { return FIsknParExist; }
     bool ExistIsknSub() override { return FIsknSubExist; }
@@ -212,6 +213,11 @@ public:
     // form; null without the parcel list or a source of area names, and
     // after a failed build (shown to the user).
     IidaTablePtr BrowserTable();
+    // The browse table for a text search: the one the main thread keeps open
+    // while the layer is active (so that a search neither opens it nor checks
+    // its form again), else one of BrowserTable's that the caller closes;
+    // Kept tells which.
+    IidaTablePtr SearchTable(bool& Kept);
     // Opens the cadastral tables of the blocks not open yet; Opened marks
     // those this call opened, which CloseIsknTables releases again.
     using TBlockFlags = std::array<bool, 60>;
@@ -306,6 +312,8 @@ private:
     // instead of a new one (its schema read again) each time.
     IidaDatabasePtr FSearchDatabase;
     QString FSearchDatabaseName;
+    // The browse table kept open on that connection for the text searches.
+    IidaTablePtr FSearchTable;
     IPileFilePtr FParPileFile;
     IGrfFilePtr FParObjFile;
     bool FIsknParExist = false;

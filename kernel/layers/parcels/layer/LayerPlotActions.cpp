@@ -602,6 +602,7 @@ bool TLayerPlotActions::FindingDefPoint()
         }
     }
     const QString browse = QStringLiteral("_Plot_Brw");
+    layer->ReleaseBrowseTable();
     if (db && db->TableExists(browse))
         db->TableDelete(browse);
     bool interrupted = false;

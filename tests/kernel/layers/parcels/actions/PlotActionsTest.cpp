@@ -13,6 +13,7 @@
 #include "kernel/layers/parcels/IsknCodebook.h"
 #include "kernel/layers/parcels/ParFile.h"
 #include "kernel/objects/GrfRoutines.h"
+#include "kernel/objects/MapObjects.h"
 #include "kernel/objects/ObjArea.h"
 #include "kernel/definitions/ObjLevels.h"
 
@@ -520,6 +521,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<TLinkCase>& i) { return std::string(i.param.name); });
 
 // ---------------------------------------------------------------- definition points
+
+// A text search keeps the browse copy open for the next one; the rebuild of
+// the definition points still drops it, and the next search builds it anew.
+TEST_F(PlotActions, DefinitionPointsRebuiltAfterATextSearchDropItsBrowseCopy)
+{
+    Start();
+    TMapObjects found;
+    ASSERT_EQ(Par()->FindText(u("X 12"), found), lrOK);
+    ASSERT_TRUE(Exists(u("_Plot_Brw")));
+    SetProgressPresenter(Progress);
+    EXPECT_TRUE(Module->FindingDefPoint());
+    EXPECT_FALSE(Exists(u("_Plot_Brw")));
+    EXPECT_EQ(Par()->FindText(u("X 12"), found), lrOK);
+    EXPECT_TRUE(Exists(u("_Plot_Brw")));
+}
 
 TEST_F(PlotActions, DefinitionPointsAreRebuiltInsideTheParcelAreas)
 {
