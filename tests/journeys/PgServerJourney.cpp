@@ -472,6 +472,11 @@ TEST(PgServerJourney, TheAdministratorAndAPlainUserWorkAtOnceInTwoProgramsOnTheS
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(cPeerFolder), folder);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // The peer runs its one case whatever shard runs this one, and writes no
+    // report over this shard's.
+    for (const char* name :
+         {"GTEST_SHARD_INDEX", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_STATUS_FILE", "GTEST_OUTPUT", "GTEST_FILTER"})
+        env.remove(QString::fromLatin1(name));
     peer.setProcessEnvironment(env);
     TTwoSeen seen;
     const int code = j.Run([&](TJourney& J) -> TScript {
