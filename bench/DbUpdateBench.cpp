@@ -6,9 +6,11 @@
 // same field on the same rows through SQLite's C API on the same store
 // file. Three rounds each, the sides one after the other, each round
 // writing a new value; the medians, their ratio and the time per record,
-// with the archive of changes off and on.
+// with the archive of changes off and on. "once" as the argument runs one
+// update alone (BenchGrowth.h).
 #include "BenchColumnRounds.h"
 #include "BenchFileLayer.h"
+#include "BenchGrowth.h"
 #include "BenchRawStore.h"
 #include "GrfBenchStore.h"
 #include "kernel/base/Messages.h"
@@ -148,6 +150,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     TBench bench;
     const TBenchColumn column{bench.Raw, DbTable, QStringLiteral("Hodnota")};
+    // One run alone, without the archive, for the growth benchmark.
+    if (argc > 1 && QByteArray(argv[1]) == grfbench::OnceArgument)
+        return grfbench::RunOnce(Records, [&] { return int(column.Holding(bench.Run(1))); });
     return RunColumnRounds("TDbUpdateDlg.StartBtnClick", Records, Rounds, column,
                            [&bench](int Value) { return bench.Run(Value); },
                            [&bench] {

@@ -4,16 +4,27 @@
 // baseline of one bare round trip. Prints the ratio (median of three).
 // Beside it the temporary locks on the server's shared store against as
 // many bare round trips.
+// Then the remote server beside the server inside the program, in the same
+// run: 1000 GetKeyValue requests, and a browser of 10 000 rows opened (its
+// first window shown) and run to its last row; prints the ratios remote to
+// embedded.
 // The server is a throwaway cluster of the benchmark's own (tests/support).
 #include "BenchTiming.h"
+#include "kernel/base/AppServerTypes.h"
 #include "kernel/ida/IdaManager.h"
 #include "kernel/ida/IdaNxDriver.h"
+#include "kernel/ida/gui/IdaBrowser.h"
+#include "platform/appserver/AppServerLibrary.h"
 #include "kernel/server/Asc.h"
 #include "kernel/server/LockMgr.h"
 #include "platform/appserver/PgAppLink.h"
 #include "platform/appserver/PgAppServer.h"
 #include "tests/support/PgCluster.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <cstdio>
 
 namespace {
@@ -137,5 +148,183 @@ void BM_PgAppTemporaryLock(benchmark::State& state)
     asc.Disconnect();
 }
 BENCHMARK(BM_PgAppTemporaryLock)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+
+// A client of the server inside the program on a data folder of its own,
+// its administrator logged in.
+struct TBenchEmbedded
+{
+    QTemporaryDir Dir;
+    std::shared_ptr<TidaManager> Ida = std::make_shared<TidaManager>();
+    TAsc Asc{Ida};
+    QString Error;
+
+    bool Start()
+    {
+        qputenv(cAdminPasswordEnv, "první-heslo-1");
+        AppServerConfigure(Dir.filePath(QStringLiteral("data")), {});
+        InstallAppServerLibrary();
+        uint32_t id = 0;
+        TMsgType type = mtDbg;
+        bool change = false;
+        return Asc.Connect(apMap, QStringLiteral("applic"), QString(), cAscDllAddress, 0, QStringLiteral("Karbolinex"),
+                           QStringLiteral("Karbolinex"), QStringLiteral("127.0.0.1"), Error) &&
+               Asc.Login(QStringLiteral("ADMIN"), QStringLiteral("první-heslo-1"), QStringLiteral("heslo-správce-2"),
+                         id, type, Error, change);
+    }
+};
+
+void ReportPair(const char* What, double Remote, double Embedded)
+{
+    std::printf("%-34s remote %9.1f ms  embedded %9.1f ms  ratio %.2f\n", What, Remote, Embedded, Remote / Embedded);
+}
+
+void BM_RemoteBesideEmbeddedKeyValue(benchmark::State& state)
+{
+    TBenchServer remote;
+    TBenchEmbedded embedded;
+    if (!remote.Start() || !embedded.Start()) {
+        state.SkipWithError((remote.Error + embedded.Error).toUtf8().constData());
+        return;
+    }
+    const QString key = QStringLiteral("Karbolinex\\Bench");
+    for (TAsc* asc : {&remote.Asc, &embedded.Asc})
+        asc->SetKeyValue(key, QStringLiteral("hodnota"));
+    const auto requests = [&key](TAsc& Asc) {
+        qsizetype n = 0;
+        for (int i = 0; i < Count; ++i)
+            n += Asc.GetKeyValue(key).size();
+        return n;
+    };
+    for (auto _ : state) {
+        std::vector<double> far, near;
+        for (int round = 0; round < 3; ++round) {
+            far.push_back(Millis([&] { return requests(remote.Asc); }));
+            near.push_back(Millis([&] { return requests(embedded.Asc); }));
+        }
+        std::printf("values: remote \"%s\", embedded \"%s\"\n", qPrintable(remote.Asc.GetKeyValue(key)),
+                    qPrintable(embedded.Asc.GetKeyValue(key)));
+        ReportPair("1000 GetKeyValue", Median(far), Median(near));
+    }
+    remote.Asc.Disconnect();
+    embedded.Asc.Disconnect();
+    SetAscServerLibrary({});
+}
+BENCHMARK(BM_RemoteBesideEmbeddedKeyValue)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+constexpr int BrowserRows = 10000;
+int LastShown = 0;
+
+// The rows of the browser's table in the graphic database of the client's
+// server: made (once) and filled by one statement.
+IidaTablePtr BrowserTable(TAsc& Asc, TidaManager& Ida, QString& Error)
+{
+    const TidaFields fields = MakeIdaFields({
+        TidaField::Make("Id", "", idaInt32, 0, fmData, "Číslo"),
+        TidaField::Make("Name", "", idaUniString, 40, fmData, "Jméno"),
+        TidaField::Make("Born", "", idaDate, 0, fmData, "Datum"),
+    });
+    const TidaIndices indices = MakeIdaIndices({TidaIndex::Make("ById", "Id", "Podle čísla", true, true, false, false)});
+    const QString db = Asc.GetDbProxy(ltGrf);
+    IidaTablePtr t = Ida.TableOpen(QStringLiteral("applic"), db, QStringLiteral("BenchRows"), QString(), fields,
+                                   indices, TidaTableInfo(), {ooCanCreate}, nullptr, nullptr);
+    if (!t) {
+        Error = Ida.GetLastErrorText();
+        return nullptr;
+    }
+    if (t->GetRecordCount() == BrowserRows)
+        return t;
+    if (!Ida.ExecQuery(QStringLiteral("applic"), db, QString(),
+                       QStringLiteral("INSERT INTO BenchRows (Id, Name, Born) WITH RECURSIVE c(x) AS (SELECT 1 UNION "
+                                      "ALL SELECT x + 1 FROM c WHERE x < %1) SELECT x, 'Řádek číslo ' || x, "
+                                      "40000 + x % 3000 FROM c")
+                           .arg(BrowserRows),
+                       0)) {
+        Error = Ida.GetLastErrorText();
+        return nullptr;
+    }
+    return t;
+}
+
+void BrowserKey(QWidget* W, int K)
+{
+    QKeyEvent e(QEvent::KeyPress, K, Qt::NoModifier);
+    QApplication::sendEvent(W, &e);
+}
+
+void BM_RemoteBesideEmbeddedBrowser(benchmark::State& state)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "PgAppKeyValueBench";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    TBenchServer remote;
+    TBenchEmbedded embedded;
+    if (!remote.Start() || !embedded.Start()) {
+        state.SkipWithError((remote.Error + embedded.Error).toUtf8().constData());
+        return;
+    }
+    QString error;
+    const IidaTablePtr far = BrowserTable(remote.Asc, *remote.Ida, error);
+    const IidaTablePtr near = far ? BrowserTable(embedded.Asc, *embedded.Ida, error) : nullptr;
+    if (!far || !near) {
+        state.SkipWithError(error.toUtf8().constData());
+        return;
+    }
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    window.resize(800, 600);
+    window.show();
+    // The browser opened on Table until its first window of rows is shown,
+    // and run to its last row; the times of both.
+    const auto browse = [&window, layout](const IidaTablePtr& Table, double& Open, double& End) {
+        auto* browser = new TidaBrowser(&window);
+        layout->addWidget(browser);
+        Open = Millis([&] {
+            browser->Activate(Table, {}, true);
+            browser->RestoreDefaultHeaderLayout();
+            browser->ChangeIndex(QString());
+            QApplication::processEvents();
+            return browser->RootNodeCount();
+        });
+        End = Millis([&] {
+            BrowserKey(browser, Qt::Key_End);
+            QApplication::processEvents();
+            return browser->RootNodeCount();
+        });
+        // The row it shows last, to see that it went there.
+        std::vector<char> rec(size_t(browser->RecordSize()), 0);
+        browser->GetSelected(rec.data());
+        LastShown = Table->GetValue(rec.data(), 0).toInt();
+        Table->RecordNullDynFields(rec.data());
+        browser->Deactivate();
+        delete browser;
+    };
+    for (auto _ : state) {
+        std::vector<double> farOpen, nearOpen, farEnd, nearEnd;
+        for (int round = 0; round < 3; ++round) {
+            double open = 0, end = 0;
+            browse(far, open, end);
+            farOpen.push_back(open);
+            farEnd.push_back(end);
+            browse(near, open, end);
+            nearOpen.push_back(open);
+            nearEnd.push_back(end);
+        }
+        std::printf("last row shown %d; ", LastShown);
+        std::printf("%lld rows remote, %lld rows embedded\n", static_cast<long long>(far->GetRecordCount()),
+                    static_cast<long long>(near->GetRecordCount()));
+        ReportPair("browser of 10 000 rows opened", Median(farOpen), Median(nearOpen));
+        ReportPair("browser run to its last row", Median(farEnd), Median(nearEnd));
+    }
+    far->Close();
+    near->Close();
+    remote.Asc.Disconnect();
+    embedded.Asc.Disconnect();
+    SetAscServerLibrary({});
+}
+BENCHMARK(BM_RemoteBesideEmbeddedBrowser)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "accidents/data/RedNetDefs.h"
 #include "accidents/import/ImportNehodyPol.h"
 #include "GrfBenchStore.h"
+#include "BenchGrowth.h"
 #include "BenchRawStore.h"
 #include "BenchTiming.h"
 #include "ImportBenchLayer.h"
@@ -306,8 +307,9 @@ bool rawSingleRun(const QString& Folder, const TFiles& F)
 
 // ---- the runs
 
-// The controller's run of a road on a fresh store; -1 when it failed.
-double controllerRun(const TFiles& F, bool Single)
+// The controller's run of a road on a fresh store; -1 when it failed. The
+// new records it wrote go to Written when given.
+double controllerRun(const TFiles& F, bool Single, int* Written = nullptr)
 {
     TStore store;
     if (!store.Open())
@@ -327,6 +329,8 @@ double controllerRun(const TFiles& F, bool Single)
     const bool ok = c->Completed();
     if (!ok)
         std::fprintf(stderr, "the import did not complete\n");
+    if (Written)
+        *Written = ok ? c->Counts().NewRecords : 0;
     store.Close();
     return ok ? ms : -1;
 }
@@ -469,6 +473,17 @@ int main(int argc, char** argv)
     QTemporaryDir files;
     if (argc > 1 && QByteArray(argv[1]) == "day")
         return analystDay(files.path()) ? 0 : 1;
+    // "once N": the single file of N accidents with their points through
+    // the controller alone, for the growth benchmark.
+    if (argc > 2 && QByteArray(argv[1]) == grfbench::OnceArgument) {
+        const int count = QByteArray(argv[2]).toInt();
+        const TFiles once = generate(files.path() + QStringLiteral("/once"), count);
+        return grfbench::RunOnce(count, [&] {
+            int written = 0;
+            controllerRun(once, true, &written);
+            return written;
+        });
+    }
     const TFiles small = generate(files.path() + QStringLiteral("/10k"), 10000);
     const TFiles large = generate(files.path() + QStringLiteral("/100k"), 100000);
     // "small": only the detail road of 10 000 accidents, for a profiler.

@@ -4,7 +4,9 @@
 // place, numbering, one transaction), against GDAL's ogr2ogr converting the
 // same two shapefiles into a GeoPackage, in the same run. Every round writes
 // into new files on both sides. GRFBENCH_OBJECTS sets another record count.
-// Three rounds; prints the medians and their ratio (aim within 2×).
+// Three rounds; prints the medians and their ratio (aim within 2×). "once"
+// as the argument runs one import alone (BenchGrowth.h).
+#include "BenchGrowth.h"
 #include "BenchTiming.h"
 #include "BenchTool.h"
 #include "GrfBenchStore.h"
@@ -98,6 +100,28 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // Both files through the controller into the layer's active file; the
+    // records written, 0 when either run did not end normally.
+    const auto importBoth = [&] {
+        int written = 0;
+        bool completed = true;
+        for (const QString& file : {lines, areas}) {
+            TImportShpToGrfController controller;
+            controller.SetSourceFileName(file);
+            controller.SetGrfLevel(1);
+            controller.SetNewIdtMethod(nimFree);
+            controller.Import();
+            written += controller.DestCount();
+            completed = completed && controller.LastResult() == lrOK;
+        }
+        return completed ? written : 0;
+    };
+    // One import alone, for the growth benchmark.
+    if (argc > 1 && QByteArray(argv[1]) == grfbench::OnceArgument) {
+        layers->Grf->File = store.Open(QStringLiteral("Cil"));
+        return grfbench::RunOnce(count, importBoth);
+    }
+
     std::vector<double> imports, gdal;
     for (int round = 0; round < Rounds; ++round) {
         const QString gpkg = work.filePath(QStringLiteral("kopie%1.gpkg").arg(round));
@@ -108,21 +132,9 @@ int main(int argc, char** argv)
         }));
         layers->Grf->File = store.Open(QStringLiteral("Cil%1").arg(round));
         int written = 0;
-        bool completed = true;
-        imports.push_back(Millis([&] {
-            for (const QString& file : {lines, areas}) {
-                TImportShpToGrfController controller;
-                controller.SetSourceFileName(file);
-                controller.SetGrfLevel(1);
-                controller.SetNewIdtMethod(nimFree);
-                controller.Import();
-                written += controller.DestCount();
-                completed = completed && controller.LastResult() == lrOK;
-            }
-            return written;
-        }));
+        imports.push_back(Millis([&] { return written = importBoth(); }));
         layers->Grf->File.reset();
-        if (!completed || written != count) {
+        if (written != count) {
             std::fprintf(stderr, "the import wrote %d of %d records\n", written, count);
             return 1;
         }

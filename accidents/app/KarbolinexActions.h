@@ -139,8 +139,9 @@ public:
     // its document links (re-keyed in LDoc) and its sketch objects with
     // their rows. What cannot be written to the target stays in the source;
     // every failure is logged to the running progress (or shown), beginning
-    // with the identifier and ending with the table.
-    void MoveObject(void* Rec);
+    // with the identifier and ending with the table. True when the object
+    // and its row are in the target.
+    bool MoveObject(void* Rec);
     // Reads the connection file ("Connection": "address", "port" and the
     // in-process server's "data-path") into FAddress, FPort and FDataPath;
     // without an address, asks for one and writes the file. False when no
@@ -226,8 +227,9 @@ private:
     // selection; then the selection is cleared.
     void MoveChosen(void* Rec, const QString& Caption);
     // The rows of the identifiers read from LDB and moved, in a progress
-    // run; an interrupt stops after the current one.
-    void MoveRows(const QList<TGrfIdt>& Idts, const QString& Caption, const QString& Question);
+    // run; an interrupt stops after the current one. The number of the
+    // places that moved with their rows.
+    int MoveRows(const QList<TGrfIdt>& Idts, const QString& Caption, const QString& Question);
     // The browser over Source with the collision-place columns; false when
     // cancelled. Rec gets the chosen row.
     bool ChooseRecord(const std::shared_ptr<IDbFile>& Source, void* Rec);

@@ -217,13 +217,14 @@ public:
             FOut.SetValue(FRec, column, Value);
     }
     // Every column of Source that names a field of the source record, with
-    // that field's value; nulls are not written.
+    // that field's stored value (not the text a browser shows for a code);
+    // nulls are not written.
     void CopyFields(TShpColumnSource Source, IidaDataSource& From, const void* Rec)
     {
         for (const TShpColumn& c : FColumns) {
             if (c.Source != Source || From.FieldIndex(c.Field) < 0)
                 continue;
-            const QVariant v = From.GetValue(Rec, c.Field);
+            const QVariant v = From.GetTrueValue(Rec, c.Field);
             if (!v.isNull())
                 Set(Source, c.Field, v);
         }
@@ -305,7 +306,7 @@ void writeNode(TKarbolinexGrfAppInterface& App, IGrfObject& Obj, const std::shar
         if (field == QLatin1StringView("Celkem"))
             out.Set(scsNode, field, rec.IntenzitaCelkem());
         else if (src.FieldIndex(field) >= 0)
-            out.Set(scsNode, field, src.GetValue(buffer.Data(), field));
+            out.Set(scsNode, field, src.GetTrueValue(buffer.Data(), field));
     }
     if (const IDaradDbFilePtr accidents = App.AccidentTable())
         out.Statistics(scsNodeStatistics, accidents->DataNehodyUzlu(rec));
@@ -322,7 +323,7 @@ void writeSection(TKarbolinexGrfAppInterface& App, IGrfObject& Obj, const std::s
     IidaDataSource& src = *Source->GetDataSource();
     out.Set(scsSection, QStringLiteral("Red1"), rec.Red1);
     out.Set(scsSection, QStringLiteral("Red2"), rec.Red2);
-    out.Set(scsSection, QStringLiteral("Length"), src.GetValue(buffer.Data(), QStringLiteral("Length")));
+    out.Set(scsSection, QStringLiteral("Length"), src.GetTrueValue(buffer.Data(), QStringLiteral("Length")));
     QString street, start, end;
     if (App.SectionStreetNames(rec.Red1, rec.Red2, street, start, end)) {
         if (street.isEmpty())
@@ -348,7 +349,7 @@ void writeSection(TKarbolinexGrfAppInterface& App, IGrfObject& Obj, const std::s
         else if (field.compare(QLatin1StringView("Celkem2"), Qt::CaseInsensitive) == 0)
             out.Set(scsSection, field, rec.IntenzitaZpet());
         else
-            out.Set(scsSection, field, src.GetValue(buffer.Data(), field));
+            out.Set(scsSection, field, src.GetTrueValue(buffer.Data(), field));
     }
     // The sums the section's analysis shows: both directions, with the
     // relative accident rate, the severity index and the accidents per

@@ -105,17 +105,17 @@ IDbFilePtr OpenPlaces(const QString& Session, const QString& Database, const QSt
 
 // ---- one collision place --------------------------------------------------------------------
 
-void TKarbolinexActions::MoveObject(void* Rec)
+bool TKarbolinexActions::MoveObject(void* Rec)
 {
     if (!Rec || !LDB || !LF || !LAF || !LADB)
-        return;
+        return false;
     const TGrfIdt oldIdt = RowIdt(*LDB, Rec);
     const QString oldText = GrfIdtToStr(oldIdt);
     // 1. The object.
     const IGrfObjectPtr obj = LF->ObjectReadGrf(oldIdt);
     if (!obj) {
         ProgressError(oldText + QStringLiteral(" - grafický objekt nenalezen v ") + TableOf(LF));
-        return;
+        return false;
     }
     // 2. A free identifier in the target.
     if (LAF->ObjectExists(oldIdt)) {
@@ -124,7 +124,7 @@ void TKarbolinexActions::MoveObject(void* Rec)
         if (number == 0) {
             ProgressError(why.isEmpty() ? oldText + QStringLiteral(" - nelze přidělit jedinečné číslo v ") + TableOf(LAF)
                                         : why);
-            return;
+            return false;
         }
         TGrfIdt idt = oldIdt;
         idt.Number = number;
@@ -135,18 +135,20 @@ void TKarbolinexActions::MoveObject(void* Rec)
     // 3. and 4. The object moves: into the target first.
     if (Fails(msObjectInsert) || !LAF->ObjectInsert(obj, false)) {
         ProgressError(newText + QStringLiteral(" - grafický objekt nezapsán do ") + TableOf(LAF));
-        return;
+        return false;
     }
     if (Fails(msObjectDelete) || !LF->ObjectDelete(oldIdt)) {
         ProgressError(oldText + QStringLiteral(" - grafický objekt nevymazán z ") + TableOf(LF));
-        return;
+        return false;
     }
     // 5. and 6. The row follows under the new identifier; a row the target
     // refused stays in the source.
     SetRowIdt(*LDB, Rec, newIdt);
+    bool moved = true;
     if (Fails(msRecordWrite) || !LADB->Write(Rec)) {
         ProgressWarning(newText + QStringLiteral(" - databáze nejde zapsat do ") + TableOf(LADB));
         SetRowIdt(*LDB, Rec, oldIdt);
+        moved = false;
     } else if (Fails(msRecordDelete) || !LDB->Delete(oldIdt)) {
         ProgressWarning(oldText + QStringLiteral(" - databáze nejde smazat z ") + TableOf(LDB));
     }
@@ -200,6 +202,7 @@ void TKarbolinexActions::MoveObject(void* Rec)
         ProgressInterrupt();
     else if (read == lrError)
         ProgressWarning(oldText + QStringLiteral(" - chyba při přesunu zákresů"));
+    return moved;
 }
 
 void TKarbolinexActions::ClearFileSet()
@@ -289,18 +292,20 @@ bool TKarbolinexActions::ChooseRecord(const IDbFilePtr& Source, void* Rec)
     return RunClassCreator(QStringLiteral("TGrfBrw"), params, QStringLiteral("TKarbolinexActions.ChooseRecord"));
 }
 
-void TKarbolinexActions::MoveRows(const QList<TGrfIdt>& Idts, const QString& Caption, const QString& Question)
+int TKarbolinexActions::MoveRows(const QList<TGrfIdt>& Idts, const QString& Caption, const QString& Question)
 {
     ProgressInit(pmProgress, int(Idts.size()), Caption, Question);
     TProgressDoneGuard done;
+    int moved = 0;
     for (const TGrfIdt& idt : Idts) {
         if (ProgressInterrupted())
             break;
         TidaRecordBuffer rec(LDB->GetDataSource());
-        if (LDB->Read(idt, rec.Data(), true))
-            MoveObject(rec.Data());
+        if (LDB->Read(idt, rec.Data(), true) && MoveObject(rec.Data()))
+            ++moved;
         ProgressIncrement(1);
     }
+    return moved;
 }
 
 void TKarbolinexActions::MoveChosen(void* Rec, const QString& Caption)
@@ -615,7 +620,12 @@ bool TKarbolinexActions::ExportViRudAll(const QString& AppName)
     const TReadResult read = iteration->ReadRecords(pmNone, QString(), QString(), false, rdForward,
                                                     [&iteration, &idts](void* R) { idts << iteration->RowIdt(R); });
     iteration->Close();
-    MoveRows(idts, cCentralCaption, QString());
+    const int moved = MoveRows(idts, cCentralCaption, QString());
+    // What the run did, for the one who reads its output.
+    MessageInfo(QStringLiteral("Na centrální server %1 přesunuto míst střetů: %2 z %3.")
+                    .arg(FAddress)
+                    .arg(moved)
+                    .arg(idts.size()));
     if (read == lrError) {
         MessageError(QStringLiteral("Chyba při exportu darad na centrální server"));
         return false;

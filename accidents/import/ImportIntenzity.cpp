@@ -47,8 +47,9 @@ constexpr int cClearTimeout = 60000;
 constexpr uint16_t cLevelNodes = 1;
 constexpr uint16_t cLevelSections = 2;
 
-// Raised out of a run whose store failed, so that its transaction rolls back.
-class EStoreFailed : public Exception
+// Raised out of a run that must not last (its store failed, or it wrote
+// nothing of what it was given), so that its transaction rolls back.
+class ERunFailed : public Exception
 {
 public:
     using Exception::Exception;
@@ -84,7 +85,7 @@ IidaDatabasePtr databaseOf(const IDaradDbFilePtr& File)
 
 void failStore(const IDaradDbFilePtr& File)
 {
-    throw EStoreFailed(Format(TImportIntenzity::MsgStoreFailed, {File->GetTableName(), File->GetLastErrorStr()}));
+    throw ERunFailed(Format(TImportIntenzity::MsgStoreFailed, {File->GetTableName(), File->GetLastErrorStr()}));
 }
 
 } // namespace
@@ -118,6 +119,7 @@ QString TImportIntenzity::ClearNodesSql(const QString& Table, TDateTime Time, ui
 void TImportIntenzity::PerformProcessing_Internal()
 {
     FCounts = TIntenzityCounts();
+    FFailures.Clear();
     FCompleted = false;
     const ILayerGRFPtr layer = GrfLayer();
     const IGrfAppInterfacePtr app = layer ? layer->GetApp() : nullptr;
@@ -175,7 +177,7 @@ void TImportIntenzity::PerformProcessing_Internal()
     try {
         TWriteTransaction transaction(db);
         if (!transaction.Started())
-            throw EStoreFailed(Format(MsgStoreFailed, {FUsek->GetTableName(), db ? db->GetLastErrorText() : QString()}));
+            throw ERunFailed(Format(MsgStoreFailed, {FUsek->GetTableName(), db ? db->GetLastErrorText() : QString()}));
         if (FEmpty && !db->ExecQuery(QString(),
                                      ClearSectionsSql(FUsek->GetTableName(), FUlice, FZacatek, FKonec, FServerTime, FUser),
                                      cClearTimeout))
@@ -191,6 +193,10 @@ void TImportIntenzity::PerformProcessing_Internal()
             ProgressIncrement(1);
             ImportLine(i + 1, lines[i]);
         }
+        // Sections found whose every line failed to be written are no
+        // import.
+        if (!interrupted && FFailures.NothingWritten(lrOK, FCounts.Written))
+            throw ERunFailed(FFailures.Message(FSourceFileName));
         if (FCounts.NotFound > 0)
             ProgressInfo(RepNotFound + QString::number(FCounts.NotFound));
         if (FCounts.Written > 0)
@@ -207,8 +213,8 @@ void TImportIntenzity::PerformProcessing_Internal()
             return;
         }
         if (!transaction.Commit())
-            throw EStoreFailed(Format(MsgStoreFailed, {FUsek->GetTableName(), db->GetLastErrorText()}));
-    } catch (const EStoreFailed& e) {
+            throw ERunFailed(Format(MsgStoreFailed, {FUsek->GetTableName(), db->GetLastErrorText()}));
+    } catch (const ERunFailed& e) {
         FCounts = TIntenzityCounts();
         MessageError(e.Message());
         ProgressError(e.Message());
@@ -258,10 +264,11 @@ void TImportIntenzity::ImportLine(int Line, const QByteArray& Bytes)
             throw Exception(FUsek->GetLastErrorStr());
         }
         ++FCounts.Written;
-    } catch (const EStoreFailed&) {
+    } catch (const ERunFailed&) {
         throw;
-    } catch (const Exception&) {
+    } catch (const Exception& e) {
         ++FCounts.NotConverted;
+        FFailures.Add(e.Message());
         ProgressInfo(MsgConversion + QString::number(a) + QLatin1Char('-') + QString::number(b));
     }
 }

@@ -121,6 +121,8 @@ private:
     TDateTime FServerTime = 0;
     uint32_t FUser = 0;
     TIntenzityCounts FCounts;
+    // The lines of found sections that failed to be written.
+    TImportFailures FFailures;
 };
 
 // Registers the wizard (TImportIntenzityDlg) under its class name.

@@ -326,6 +326,8 @@ void TImportNehodyPol::RunRoad(TRoad Road)
         ClearDbNeh();
         FTableWasEmpty = FDb->RecordCount() == 0;
         FNextNumber = 0;
+        FWritten = 0;
+        FFailures.Clear();
         if (Road != TRoad::Single) {
             OpenDetailTables();
             for (QSet<QString>& s : FDelDN)
@@ -350,7 +352,13 @@ void TImportNehodyPol::RunRoad(TRoad Road)
         FDetail = {};
         // A stop after the database was emptied would keep part of the new
         // accidents and none of the old: it rolls back to where it began.
-        committed = run.Finish(FInterrupted ? (FClearDb ? lrError : lrAbort) : lrOK);
+        const TReadResult read = FInterrupted ? (FClearDb ? lrError : lrAbort) : lrOK;
+        // Accidents given whose every record the table refused are no
+        // import: nothing of the run lasts, and the error says so.
+        const bool nothingWritten = FFailures.NothingWritten(read, FWritten);
+        committed = run.Finish(nothingWritten ? lrError : read);
+        if (nothingWritten)
+            failure = FFailures.Message(FSourceFileName);
     } catch (const EAbort&) {
         throw;
     } catch (const Exception& E) {
@@ -881,11 +889,13 @@ bool TImportNehodyPol::WriteAccident(bool Existed, const THistoryRec& Stored)
     if (WriteRow(FNehodaFields, R, buffer.Data()) &&
         (Existed ? FDb->Write(buffer.Data()) : FDb->Insert(buffer.Data()))) {
         FNumberUsed = true;
+        ++FWritten;
         return true;
     }
     const TIdaError error = FDb->GetLastError();
     if (IsStoreFailure(error.DbResult))
         throw EMsg(MsgStoreFailed, {FDb->GetTableName(), FDb->GetLastErrorStr()});
+    FFailures.Add(FDb->GetLastErrorStr());
     ProgressWarning(QStringLiteral("Záznam ") + GrfIdtToStr(R.Idt) + (Existed ? msgNoRecordRewrite : msgNoRecordWrite));
     return false;
 }

@@ -221,6 +221,9 @@ protected:
     TMapRectF FWorkingRect;
     int32_t FLocDist = 0;
     TPolImportCounts FCounts;
+    // The accident records the run wrote and those the table refused.
+    int FWritten = 0;
+    TImportFailures FFailures;
     TDateTime FServerTime = 0;
     uint32_t FUser = 0;
     bool FSingleFile = false;

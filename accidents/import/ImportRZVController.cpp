@@ -435,6 +435,7 @@ bool TImportRZVController::Actual_Internal(const QString& FileName, bool IsCol)
     }
     const IidaManagerPtr ida = Map ? Map->GetIda() : nullptr;
     TArchiveRun R;
+    FFailures.Clear();
     R.FileName = FileName;
     R.SessionType = FileSessionType(FileName);
     // Whatever happens, the downloaded file, its copy, the import database
@@ -510,8 +511,14 @@ bool TImportRZVController::Actual_Internal(const QString& FileName, bool IsCol)
             }
             result = ImportCollisionPlaces(R);
             R.Col.reset();
-            if (!run.Finish(lrOK))
+            // Places given whose every row failed are no import: nothing of
+            // the archive lasts, its emptying included.
+            const bool nothingWritten = FFailures.NothingWritten(FInter ? lrAbort : lrOK, result ? 1 : 0);
+            if (!run.Finish(nothingWritten ? lrError : lrOK)) {
+                if (nothingWritten)
+                    MessageError(FFailures.Message(FileName));
                 return false;
+            }
             if (cleared)
                 FCleared = true;
         } catch (const EAbort&) {
@@ -547,6 +554,14 @@ bool TImportRZVController::Actual_Internal(const QString& FileName, bool IsCol)
             result = ImportDescriptions(R);
             R.Pop.reset();
             R.Col.reset();
+            // Descriptions given whose every row failed are no import: the
+            // transaction's end takes the emptying back.
+            if (FFailures.NothingWritten(FInter ? lrAbort : lrOK, result ? 1 : 0)) {
+                if (run)
+                    run->Finish(lrError);
+                MessageError(FFailures.Message(FileName));
+                return false;
+            }
             const bool kept = run ? run->Finish(lrOK) : transaction->Commit();
             if (!kept)
                 return false;
@@ -638,6 +653,7 @@ bool TImportRZVController::ImportDescriptions(TArchiveRun& R)
             } else {
                 if (IsStoreFailure(R.Pop->GetLastError().DbResult))
                     throw EMsg(R.Pop->GetLastErrorStr());
+                FFailures.Add(R.Pop->GetLastErrorStr());
                 Log(msgDescriptionWrite + rec.IdNeh + QLatin1Char(')'));
             }
         }
@@ -748,12 +764,14 @@ bool TImportRZVController::ImportCollisionPlaces(TArchiveRun& R)
             } else {
                 if (IsStoreFailure(R.Active->GetLastError().DbResult))
                     throw EMsg(R.Active->GetLastErrorStr());
+                FFailures.Add(R.Active->GetLastErrorStr());
                 R.Col->RecordDelete(rec.Idt);
                 Log(MsgObject + rec.ObjNeh + QLatin1Char(')'));
             }
         } else {
             if (IsStoreFailure(R.Col->GetLastError().DbResult))
                 throw EMsg(R.Col->GetLastErrorStr());
+            FFailures.Add(R.Col->GetLastErrorStr());
             Log(MsgRecordMS + rec.ObjNeh + QLatin1Char(')'));
         }
         if (!next())

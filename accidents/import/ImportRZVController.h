@@ -207,6 +207,8 @@ private:
     QString FFFSesName;
     bool FInter = false;
     bool FCleared = false;
+    // The rows of the archive being imported that failed to be written.
+    TImportFailures FFailures;
     int32_t FQxu1 = 0;
     int32_t FQxu2 = 0;
 };

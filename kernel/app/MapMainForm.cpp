@@ -39,9 +39,6 @@ TMapMainForm* gMainForm = nullptr;
 const QColor cClientColor(160, 160, 160);
 // How long the warnings before an enforced end stay.
 constexpr int cEndWarningSeconds = 5;
-// The exit status of an end that the server enforced or a lost connection
-// caused: the program did not log out.
-constexpr int cEnforcedEndStatus = 3;
 
 void Beep(TBeepType BT)
 {
@@ -54,7 +51,7 @@ void Beep(TBeepType BT)
 
 std::function<void()> TMapMainForm::TerminateProcess = [] {
     SetLogFileName(QString());
-    ::_exit(cEnforcedEndStatus);
+    ::_exit(EnforcedEndStatus);
 };
 // The program's lock until the user's password is entered; "A_Lock" locks
 // the selected objects, which is not what an idle program needs.

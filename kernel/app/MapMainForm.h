@@ -94,9 +94,12 @@ public:
     void ReceiveHalt(uint32_t Sender);
     // The connection to the server is lost.
     void ConnectionLost(const QString& Msg);
+    // The exit status of an end that the server enforced or a lost
+    // connection caused: the program did not log out.
+    static constexpr int EnforcedEndStatus = 3;
     // How the process ends after a remote termination or a lost connection,
     // without logout; tests replace it. The default ends the process at once
-    // with exit status 3.
+    // with EnforcedEndStatus.
     static std::function<void()> TerminateProcess;
 
     // When the user last moved the mouse or pressed a key; the end of the

@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QScopeGuard>
 #include <QShortcut>
+#include <QSet>
 #include <QTimer>
 #include <QToolBar>
 #include <algorithm>
@@ -595,6 +596,61 @@ void TTbMainMenu::Activate()
         FMdiButtons = new TMdiMenuButtons(FMenuBar, area);
 }
 
+namespace {
+
+// The index of the letter a caption's "&" marks; -1 without one ("&&" is
+// the character itself).
+qsizetype MnemonicIndex(const QString& Caption)
+{
+    for (qsizetype i = 0; i + 1 < Caption.size(); ++i)
+        if (Caption[i] == u'&') {
+            if (Caption[i + 1] != u'&')
+                return i + 1;
+            ++i;
+        }
+    return -1;
+}
+
+} // namespace
+
+QStringList DistinctMnemonics(const QStringList& Captions)
+{
+    QStringList result;
+    QSet<QChar> held;
+    for (const QString& caption : Captions) {
+        const qsizetype at = MnemonicIndex(caption);
+        if (at < 0) {
+            result << caption;
+            continue;
+        }
+        const QChar own = caption[at].toLower();
+        if (!held.contains(own)) {
+            held.insert(own);
+            result << caption;
+            continue;
+        }
+        QString plain = caption;
+        plain.remove(at - 1, 1);
+        qsizetype free = -1;
+        for (const bool latin : {true, false}) {
+            for (qsizetype i = 0; i < plain.size() && free < 0; ++i) {
+                const QChar c = plain[i];
+                if (c.isLetter() && (!latin || c.unicode() < 128) && !held.contains(c.toLower()) &&
+                    (i == 0 || plain[i - 1] != u'&'))
+                    free = i;
+            }
+            if (free >= 0)
+                break;
+        }
+        if (free >= 0) {
+            held.insert(plain[free].toLower());
+            plain.insert(free, u'&');
+        }
+        result << plain;
+    }
+    return result;
+}
+
 void TTbMainMenu::Build()
 {
     if (!FMenuBar || !FRootItem)
@@ -611,6 +667,24 @@ void TTbMainMenu::Build()
     DeleteRetired();
     FMenuBar->setFont(EntryFont(FMenuBar->font(), ConfiguredControlSize()));
     FRootItem->Build(FMenuBar, 0);
+    // Alt and a letter opens one menu, not each in turn: the kernel's
+    // titles keep their letters first, a module's title takes a free one.
+    QList<QAction*> titles;
+    for (const TTopMenu& m : cTopMenus)
+        if (const IMapMenuItemPtr item = FRootItem->GetItem(QString::fromUtf8(m.TagName)))
+            if (QAction* a = item->TBItem(); a && FMenuBar->actions().contains(a))
+                titles << a;
+    for (QAction* a : FMenuBar->actions())
+        if (!a->isSeparator() && !titles.contains(a))
+            titles << a;
+    QStringList captions;
+    for (const QAction* a : titles)
+        captions << a->text();
+    const QStringList distinct = DistinctMnemonics(captions);
+    // Only the menu's own entries: an action bound to a title keeps its text.
+    for (qsizetype i = 0; i < titles.size(); ++i)
+        if (distinct[i] != captions[i] && titles[i]->menu())
+            titles[i]->setText(distinct[i]);
     FMenuBar->setUpdatesEnabled(true);
     RefreshCfg();
 }

@@ -130,6 +130,13 @@ private:
     QList<QPointer<QAction>> FEntries;
 };
 
+// The menu titles Captions with one accelerator each (Alt and the letter
+// after "&"): a caption keeps its letter unless an earlier one holds it
+// (letters compare without case); then it gets the first letter of its
+// text that none holds, a plain Latin letter before an accented one, or
+// none when every letter is held. Captions without "&" stay as they are.
+QStringList DistinctMnemonics(const QStringList& Captions);
+
 // The key that reaches the active browser.
 inline const QKeySequence ActiveBrowserKey = QKeySequence(Qt::Key_F12);
 

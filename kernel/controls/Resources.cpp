@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QColorDialog>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -18,7 +19,9 @@
 #include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QSvgRenderer>
 #include <cmath>
 
@@ -495,7 +498,26 @@ TFileDialog* TAplikRes::SavePictureDialog()
     return FSavePictureDialog.get();
 }
 
-QPrinter* TAplikRes::Printer() { return madeOnFirstUse(FPrinter); }
+QPrinter* TAplikRes::Printer()
+{
+    if (!FPrinter) {
+        FPrinter = std::make_unique<QPrinter>();
+        if (QPrinterInfo::availablePrinters().isEmpty())
+            OfferPdfPrinter(*FPrinter);
+    }
+    return FPrinter.get();
+}
+
+void TAplikRes::OfferPdfPrinter(QPrinter& Printer)
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    Printer.setOutputFormat(QPrinter::PdfFormat);
+    Printer.setOutputFileName(QDir(folder).filePath(QStringLiteral("tisk.pdf")));
+    Printer.setPageSize(QPageSize(QPageSize::A4));
+    Printer.setPageOrientation(QPageLayout::Portrait);
+}
 QPageSetupDialog* TAplikRes::PrinterSetupDialog() { return madeOnFirstUse(FPrinterSetupDialog, Printer()); }
 QPrintDialog* TAplikRes::PrintDialog() { return madeOnFirstUse(FPrintDialog, Printer()); }
 

@@ -133,7 +133,12 @@ public:
     // The printer that the two print dialogs set up. All three are made on
     // first use: making them asks the print system for its printers, which
     // can take long on a network, and the start-up should not wait for that.
+    // On a machine without any printer set up the printer prints to a PDF
+    // file (OfferPdfPrinter), which the print dialog shows and lets change.
     QPrinter* Printer();
+    // Turns Printer into the PDF printer: A4 upright, into "tisk.pdf" in the
+    // user's documents folder (the home folder when there is none).
+    static void OfferPdfPrinter(QPrinter& Printer);
     QPageSetupDialog* PrinterSetupDialog();
     QPrintDialog* PrintDialog();
     TFileDialog* OpenDialog();

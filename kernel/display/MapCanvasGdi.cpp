@@ -934,7 +934,11 @@ void TMapCanvasGdi::DrawImagePoints(const QImage& Image, const QPointF& P1, cons
     const qreal w = Image.width(), h = Image.height();
     const QPointF across = (P2 - P1) / w, down = (P3 - P1) / h;
     Gr()->save();
-    Gr()->setTransform(QTransform(across.x(), across.y(), down.x(), down.y(), P1.x(), P1.y()));
+    // The picture's corners are pixels of the canvas: on a painter that was
+    // moved before the canvas took it (a page's margin, a sheet's place on
+    // it) they stay in that frame.
+    Gr()->setTransform(Gr() == FBasePainter ? FBaseTransform : QTransform());
+    Gr()->setTransform(QTransform(across.x(), across.y(), down.x(), down.y(), P1.x(), P1.y()), true);
     Gr()->drawImage(QPointF(0, 0), Image);
     Gr()->restore();
 }

@@ -498,6 +498,12 @@ void TMapGUI::Activate()
     RefreshCfg();
     if (FMainWidget)
         FMainWidget->setUpdatesEnabled(true);
+    // A floating tool window is a window of its own, which the main
+    // window's updates do not reach: made while they were held, it would
+    // never paint.
+    for (TMapToolWindow* win : Live(FToolWins))
+        if (QWidget* host = win->ToolWin())
+            host->setUpdatesEnabled(true);
     // The windows open when the program last ended open again.
     if (FMapWindows) {
         const IMapCfgStoragePtr dyn = Map && Map->GetCfg() ? Map->GetCfg()->GetDyn() : nullptr;
@@ -669,12 +675,26 @@ void TMapGUI::RefreshCfg()
 {
     if (TAplikRes* res = AplikRes())
         res->ImagesGUI.Resize(GuiImageSize(ConfiguredControlSize()));
-    for (TMapActionModule* m : FActionMd)
+    // Changed rights come this way too (the server's notice to a running
+    // program): the commands follow them before the configuration.
+    const IRightsMgrPtr rights = FActivated && Map && Map->GetSysAdmin() ? Map->GetSysAdmin()->Rights() : nullptr;
+    for (TMapActionModule* m : FActionMd) {
+        if (rights)
+            m->RefreshRights(rights);
         m->RefreshCfg();
+    }
     for (TMapToolBar* bar : ToolBars())
-        WithinUpdate(bar->ToolBar(), [&] { bar->RefreshCfg(); });
+        WithinUpdate(bar->ToolBar(), [&] {
+            if (rights)
+                bar->RefreshRights(rights);
+            bar->RefreshCfg();
+        });
     for (TMapToolWindow* win : ToolWindows())
-        WithinUpdate(win->ToolWin(), [&] { win->RefreshCfg(); });
+        WithinUpdate(win->ToolWin(), [&] {
+            if (rights)
+                win->RefreshRights(rights);
+            win->RefreshCfg();
+        });
     if (IMapMainFrame* frame = MainForm())
         frame->RefreshCfg();
     if (FMapWindows)

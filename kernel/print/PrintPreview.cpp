@@ -324,8 +324,13 @@ bool TfrmPrintPreview::PrintAll()
     ProgressInit(pmProgress, FReport->PrintedPageCount(), QStringLiteral("Tisk sestavy ") + FTemplate.Name,
                  cInterruptQuestion);
     TProgressDoneGuard done;
-    if (FReport->Print(ApplicationTitle()))
+    if (FReport->Print(ApplicationTitle())) {
+        // A print into a file (the PDF printer of a machine without one)
+        // says where it went.
+        if (const QPrinter* printer = ReportPrinter(); printer && printer->outputFormat() == QPrinter::PdfFormat)
+            stbPrintPreview->showMessage(QStringLiteral("Vytištěno do souboru %1").arg(printer->outputFileName()));
         return true;
+    }
     MessageError(FReport->LastError());
     return false;
 }

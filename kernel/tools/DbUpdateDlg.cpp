@@ -377,6 +377,10 @@ void TDbUpdateDlg::UpdateStartButton()
 
 QWidget* TDbUpdateDlg::Component(const QString& Name) const
 {
+    // A run reads the same editors for every record: it finds them in the
+    // index it made at its start instead of searching the dialog each time.
+    if (!FRunComponents.isEmpty())
+        return FRunComponents.value(Name);
     return findChild<QWidget*>(Name);
 }
 

@@ -4,8 +4,10 @@
 // share, one editor per editable field, and the run that writes the changed
 // fields into every concerned record as one undo step.
 #include "kernel/base/IdaDefs.h"
+#include "kernel/exchange/import/ImportRun.h"
 #include "kernel/forms/BaseForm.h"
 
+#include <QHash>
 #include <QVariant>
 
 #include <cstdint>
@@ -156,6 +158,8 @@ private:
     void PickerToRecord(void* Rec, QWidget* Editor, int Index, const TGrfAppDatabaseRec& Def,
                         const std::shared_ptr<IidaDataSource>& Source);
     QWidget* Component(const QString& Name) const;
+    // The dialog's named widgets by their names while a run goes on.
+    QHash<QString, QWidget*> FRunComponents;
     QList<QVariant> FPageValues;
     // The table the run writes the records of the current level through.
     std::shared_ptr<IDbFile> FWriteDb;
@@ -163,6 +167,10 @@ private:
     bool FReady = false;
     bool FStopped = false;
     int FRecordsDone = 0;
+    // The records of the run written with their objects, and those that
+    // failed to be.
+    int FRecordsWritten = 0;
+    TImportFailures FFailures;
 };
 
 void RegisterDbUpdateDlg();

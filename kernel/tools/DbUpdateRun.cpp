@@ -29,9 +29,14 @@
 #include "kernel/objects/GrfObject.h"
 #include "kernel/objects/GrfRoutines.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 const QString AbortQuestion = QStringLiteral("Chcete skutečně přerušit průběh?");
+const QString MsgNothingWritten =
+    QStringLiteral("<B>Aktualizace se nezdařila, nebyl zapsán žádný záznam!</B><BR>Záznamů, které se nepodařilo "
+                   "zapsat: <I>%d</I><BR>Soubor: <I>%s</I><BR>Popis chyby: <I>%s</I>");
 
 IidaDatabasePtr RunDatabase(const IGrfFilePtr& File)
 {
@@ -72,6 +77,11 @@ void TDbUpdateDlg::StartBtnClick()
         }
     };
     ProgressInit(pmProgress, FDbCount, QStringLiteral("Aktualizace záznamů"), AbortQuestion);
+    // The editors stay as they are while the run goes on.
+    for (QWidget* w : findChildren<QWidget*>())
+        if (!w->objectName().isEmpty() && !FRunComponents.contains(w->objectName()))
+            FRunComponents.insert(w->objectName(), w);
+    const auto forget = qScopeGuard([this] { FRunComponents.clear(); });
     {
         // The archive's step is closed before the transaction commits, so
         // that its action is stored with the records it undoes.
@@ -81,6 +91,8 @@ void TDbUpdateDlg::StartBtnClick()
         const bool selected = selection && selection->Count() > 0;
         FStopped = false;
         FRecordsDone = 0;
+        FRecordsWritten = 0;
+        FFailures.Clear();
         for (int i = 0; i < int(FNodes.size()) && !FStopped; ++i) {
             LNode = i;
             TDbUpdateNodeData& node = FNodes[size_t(i)];
@@ -121,8 +133,13 @@ void TDbUpdateDlg::StartBtnClick()
         }
         LNode = -1;
     }
-    if (!transaction.Commit())
+    if (!transaction.Commit()) {
         MessageError(QStringLiteral("Změny nelze uložit - ") + (db ? db->GetLastErrorText() : QString()));
+        return;
+    }
+    // Records to change whose every write failed: the run changed nothing.
+    if (FFailures.NothingWritten(FStopped ? lrAbort : lrOK, FRecordsWritten))
+        MessageError(FFailures.Message(FGrfFile->GetTableName(), MsgNothingWritten));
 }
 
 void TDbUpdateDlg::UpdateRecord(void* Rec)
@@ -157,22 +174,38 @@ void TDbUpdateDlg::UpdateRecord(void* Rec)
     const IDbFilePtr writer = FWriteDb ? FWriteDb : node.Database;
     if (!writer->Write(Rec)) {
         // The object keeps what the stored record says.
-        ProgressError(layer->ObjectName(obj) + QStringLiteral(" chyba při zápisu záznamu v souboru ") +
-                      node.Database->GetTableName());
+        FFailures.Report(layer->ObjectName(obj) + QStringLiteral(" chyba při zápisu záznamu v souboru ") +
+                             node.Database->GetTableName(),
+                         writer->GetLastErrorStr());
         return;
     }
+    // What the object shows of its record: its styles and labels where the
+    // level takes them from the record. The object is written again only
+    // when the new record changes one of them.
+    bool shown = false;
     const TGrfAppLevelRec level = app->GetLevel(obj->GetIdt().Level);
     if (!level.AllowEditAttributes)
         for (int t = 0; t < app->GetStyleThemeCount(); ++t) {
             const int32_t theme = app->GetStyleThemeRec(t).Number;
-            obj->SetStyle(theme, app->StyleFromDb(idt, theme, Rec));
+            const QString style = app->StyleFromDb(idt, theme, Rec);
+            if (obj->GetStyle(theme) != style) {
+                obj->SetStyle(theme, style);
+                shown = true;
+            }
         }
     if (!level.AllowEditLabelText)
         for (int t = 0; t < app->GetLabelThemeCount(); ++t) {
             const int32_t theme = app->GetLabelThemeRec(t).Number;
-            obj->SetLabelText(theme, app->LabelFromDb(idt, theme, Rec));
+            const QString label = app->LabelFromDb(idt, theme, Rec);
+            if (obj->GetLabelText(theme) != label) {
+                obj->SetLabelText(theme, label);
+                shown = true;
+            }
         }
     // A record whose object cannot follow goes back with it.
-    if (!FGrfFile->ObjectReplace(obj, true) || !save.Keep())
-        ProgressError(layer->ObjectName(obj) + QStringLiteral(" grafický objekt nelze přepsat!"));
+    if ((!shown || FGrfFile->ObjectReplace(obj, true)) && save.Keep())
+        ++FRecordsWritten;
+    else
+        FFailures.Report(layer->ObjectName(obj) + QStringLiteral(" grafický objekt nelze přepsat!"),
+                         FGrfFile->GetLastErrorStr());
 }

@@ -461,6 +461,11 @@ QString TSysAdminMgr::DisplayName(TUserInfoKind Kind, uint32_t ID)
 {
     const TUserInfoRec info = GetInfo(Kind, ID);
     QString name = info.Name;
+    // A user the information does not name (this account's reading ended
+    // with its deletion, say) is named by his session on the server.
+    if (Kind == uikUser && FAsc && name == UnknownUserInfo(Kind, ID).Name)
+        if (const QString logged = FAsc->FindClient(ID).UserName; !logged.isEmpty())
+            return logged;
     const uint32_t own = FAsc ? FAsc->GetAppOwner() : 0;
     if (info.Owner != 0 && info.Owner != own)
         name += QStringLiteral(" (") + GetInfo(uikOwner, info.Owner).Name + QLatin1Char(')');

@@ -6,6 +6,7 @@
 
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/DateTime.h"
+#include "kernel/base/ElfHash.h"
 #include "kernel/base/PasswordHash.h"
 #include "kernel/base/Sjtsk.h"
 #include "kernel/ida/IdaManager.h"
@@ -14,6 +15,7 @@
 #include "kernel/server/LockFile.h"
 #include "kernel/forms/cfgdb/MapCfgFile.h"
 #include "kernel/forms/templates/TemplateFile.h"
+#include "kernel/users/UsersInfoFile.h"
 #include "kernel/users/UsersTables.h"
 #include "platform/appserver/AppServerWorkingRect.h"
 #include "platform/appserver/PgAppLink.h"
@@ -870,6 +872,25 @@ bool PgAppProvideDatabase(const TPgConnectInfo& Owner, QString& Error)
     return true;
 }
 
+// A session of the engine layer as the installation's owner.
+bool OpenOwnerSession(TidaManager& Ida, const TPgConnectInfo& Owner, TidaSessionConfig& Sc, QString& Error)
+{
+    TidaNexusSession::RegisterDriver();
+    Sc.Name = QStringLiteral("pgsetup%1").arg(++SetupSessions);
+    Sc.DBType = stNexus4;
+    Sc.ConnType = ctTCP;
+    Sc.Host = Owner.Host;
+    Sc.Port = uint16_t(Owner.Port);
+    Sc.User = Owner.User;
+    Sc.Password = Owner.Password;
+    Sc.Params = QStringLiteral("Database=") + Owner.Database;
+    if (!Ida.SessionAdd(Sc) || !Ida.SessionOpen(Sc.Name)) {
+        Error = Ida.GetLastErrorText();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool PgAppServerProvision(const TPgAppSetup& Setup, const TAdminPasswordNotifier& Notifier, QString& Error)
@@ -888,21 +909,10 @@ bool PgAppServerProvision(const TPgAppSetup& Setup, const TAdminPasswordNotifier
         if (!PgAppProvideDatabase(Setup.Owner, Error))
             return false;
         {
-            TidaNexusSession::RegisterDriver();
             TidaManager ida;
             TidaSessionConfig sc;
-            sc.Name = QStringLiteral("pgsetup%1").arg(++SetupSessions);
-            sc.DBType = stNexus4;
-            sc.ConnType = ctTCP;
-            sc.Host = Setup.Owner.Host;
-            sc.Port = uint16_t(Setup.Owner.Port);
-            sc.User = Setup.Owner.User;
-            sc.Password = Setup.Owner.Password;
-            sc.Params = QStringLiteral("Database=") + Setup.Owner.Database;
-            if (!ida.SessionAdd(sc) || !ida.SessionOpen(sc.Name)) {
-                Error = ida.GetLastErrorText();
+            if (!OpenOwnerSession(ida, Setup.Owner, sc, Error))
                 return false;
-            }
             IidaSessionPtr s = ida.SessionOpen(sc.Name);
             for (const QString& alias : {cAppServerCfgDb, cAppServerGrfDb, cAppServerAppDb})
                 if (!s->DatabaseExists(alias) && !s->DatabaseCreate(alias, {alias.toLower()})) {
@@ -955,6 +965,10 @@ bool PgAppServerProvision(const TPgAppSetup& Setup, const TAdminPasswordNotifier
                                          TMapCfgFile::TableRecordSize, cAppServerOwner, cAppServerAppName)},
                     {TTemplateFile::PrivateTableName, TTemplateFile::Fields(), TTemplateFile::Indices(),
                      TTemplateFile::TableInfo()},
+                    // The users' information, which the administration
+                    // writes: made before the grants, which give it to them.
+                    {cUsersInfoTable, UsersInfoFields(), UsersInfoIndices(),
+                     UsersInfoTableInfo(cAppServerOwner, cAppServerAppName)},
                 };
                 for (const auto& t : own) {
                     const IidaTablePtr table = ida.TableOpen(sc.Name, cAppServerCfgDb, t.Name, QString(), t.Fields,
@@ -1093,6 +1107,23 @@ bool PgAppServerProvision(const TPgAppSetup& Setup, const TAdminPasswordNotifier
                 setVerifier(Setup.ConnectRole, link.Verifier(Setup.ConnectRole, Setup.ConnectPassword));
                 link.Exec(QStringLiteral("COMMIT"));
             }
+        }
+        // Every screen names the administrator, the system groups, the
+        // server and the owner from the first login: their records of the
+        // users' information, under the server's identifier its clients get.
+        {
+            const auto value = [&](const QString& Key) {
+                return link.Query(QStringLiteral("SELECT k.value FROM karbo_srv.key_values k WHERE k.key = $1"), {Key})
+                    .value(0)
+                    .value(0);
+            };
+            TidaManager ida;
+            TidaSessionConfig sc;
+            if (!OpenOwnerSession(ida, Setup.Owner, sc, Error) ||
+                !AppServerProvisionUserInfo(ida, sc.Name, ElfHash(value(QStringLiteral("$installation")).toLatin1()),
+                                            StrToFloatDefDot(value(QStringLiteral("$enrolled")), 0), Error))
+                return false;
+            ida.SessionClose(sc.Name);
         }
         if (!password.isEmpty() && Notifier)
             Notifier(cAdminLoginName, random ? password : QString());

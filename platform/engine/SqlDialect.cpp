@@ -890,7 +890,20 @@ void RewriteDatabasePrefixes(TSeq& s, TSqlTranslation& info)
             if (!s[i].Group && !s[i].Raw && s[i].Tok.Kind == TSqlTokenKind::String)
                 s[i] = MakeToken(TSqlTokenKind::QuotedIdent, SqlQuotedIdent(s[i].Tok.Unquoted()), s[i].Lead);
         }
-        if (IsName(n) && !IsSymAt(s, i + 1, QLatin1StringView(".")) && !(i + 1 < s.size() && s[i + 1].Group)) {
+        if (GForServer && IsName(n) && !IsSymAt(s, i + 1, QLatin1StringView(".")) && info.InMemory &&
+            !info.MemorySchema.isEmpty() && info.InMemory(NameOf(n))) {
+            // The server looks for a bare name in the database's schema
+            // alone (SQLite in every attached store): a table in memory is
+            // named with the memory store, where it lives (its columns may
+            // follow, as an insert names them).
+            if (!info.Tables.contains(NameOf(n), Qt::CaseInsensitive))
+                info.Tables.append(NameOf(n));
+            const QString lead = n.Lead;
+            s[i].Lead.clear();
+            s.insert(s.begin() + i, {MakeToken(TSqlTokenKind::QuotedIdent, SqlQuotedIdent(info.MemorySchema), lead),
+                                     MakeSym(QStringLiteral("."))});
+            i += 2;
+        } else if (IsName(n) && !IsSymAt(s, i + 1, QLatin1StringView(".")) && !(i + 1 < s.size() && s[i + 1].Group)) {
             if (!info.Tables.contains(NameOf(n), Qt::CaseInsensitive))
                 info.Tables.append(NameOf(n));
         } else if (IsName(n) && IsSymAt(s, i + 1, QLatin1StringView(".")) && i + 2 < s.size() && IsName(s[i + 2])

@@ -148,11 +148,7 @@ TScript Statistics(TJourney& J, TSeen& S)
     co_await second;
     S.TableAfterSecondReport = StatTableExists();
 
-    J.ChooseMenu({u("Systém"), u("Konec")});
-    auto questionShown = J.Message(u("Ukončit program?"));
-    QWidget* question = co_await questionShown;
-    J.Click(question, u("Ano"));
-    auto ended = J.UntilTrue(u("the program to end"), [] { return !TJourney::MainWindow(); });
+    auto ended = journey::EndThroughTheMenu(J);
     co_await ended;
 }
 

@@ -10,7 +10,11 @@
 // spreadsheets) with a record without its identifier, localised to the
 // drawn sections, and a file with a repeated record refused whole; the
 // first section picked with a rubber band and "Vybrat nehody …" putting its
-// accidents in its place in the selection; the
+// accidents in its place in the selection; the network exported to
+// shapefiles through the export of the active file, whose accident and
+// section files GDAL's ogrinfo reads back with the police records and the
+// sections' sums; in the Zefu variant the statistic by the reduced network
+// shown in its preview and exported from it to a PDF file; the
 // accidents' browser (the analysis in the Zefu variant) sorted by a column,
 // filtered and one accident found in the map; an accident the police gave
 // without its place put on the map by hand (in the Zefu variant its label
@@ -18,6 +22,7 @@
 // record dialog and the accident deleted from the menu a right click opens
 // over it; the end through "Systém → Konec".
 #include "journeys/Journey.h"
+#include "journeys/PoliceFiles.h"
 
 #include "kernel/app/MapMainForm.h"
 #include "kernel/base/DbActions.h"
@@ -28,6 +33,7 @@
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/base/services/MapOMD.h"
 #include "kernel/browsers/gui/CodeBookBrw.h"
+#include "kernel/controls/CommonDialogs.h"
 #include "kernel/display/MapWindow.h"
 #include "kernel/forms/ProgressDlg.h"
 #include "kernel/grffiles/GrfFile.h"
@@ -37,10 +43,15 @@
 #include "kernel/objects/GrfObject.h"
 #include "kernel/print/dbreport/DbReport.h"
 #include "kernel/print/dbreport/FastReportDlg.h"
+#include "support/PdfTools.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QDate>
+#include <QDir>
+#include <QImage>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QMenu>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -107,13 +118,14 @@ struct TBrowserSeen
     bool FoundInView = false;
 };
 
-// What an import showed: the wizard's caption, the lines of its report and
-// the messages it gave.
-struct TImportSeen
-{
-    QString Caption;
-    QStringList Report;
-};
+using journey::TImportSeen;
+using TForm = journey::TPoliceForm;
+using TGrid = journey::TPoliceGrid;
+using journey::AccidentGrid;
+using journey::FinishedProgress;
+using journey::ImportPolice;
+using journey::TImportFiles;
+using journey::WriteImport;
 
 // What the analyst saw, checked when the program has ended.
 struct TSeen
@@ -164,203 +176,17 @@ struct TSeen
     QList<TMapCoordF> SelectedAccidentsAt;
     QList<TMapCoordF> FirstSection;
     int SectionsLeft = -1;
+    // The network exported to shapefiles: the folder, the export's messages.
+    QString ShpDir;
+    QStringList ShpMessages;
+    // Zefu: the statistic by the reduced network for the whole district:
+    // the dark pixels of its preview's page, the texts of the report's
+    // pages and the text of the PDF exported from the preview.
+    int StatInk = -1;
+    QStringList StatRows;
+    QString StatPdf;
+    QStringList StatPdfText;
 };
-
-// The police items that the single file carries, in the order of its header.
-const QStringList cPoliceItems = {
-    QStringLiteral("p1"),   QStringLiteral("p2a"),  QStringLiteral("čas"),  QStringLiteral("p6"),   QStringLiteral("p7"),
-    QStringLiteral("p8"),   QStringLiteral("p9"),   QStringLiteral("p10"),  QStringLiteral("p11"),  QStringLiteral("p12"),
-    QStringLiteral("p13a"), QStringLiteral("p13b"), QStringLiteral("p13c"), QStringLiteral("p14"),  QStringLiteral("p15"),
-    QStringLiteral("p16"),  QStringLiteral("p17"),  QStringLiteral("p18"),  QStringLiteral("p19"),  QStringLiteral("p20"),
-    QStringLiteral("p21"),  QStringLiteral("p22"),  QStringLiteral("p23"),  QStringLiteral("p24"),  QStringLiteral("p27"),
-    QStringLiteral("p28"),  QStringLiteral("p34"),  QStringLiteral("p35"),  QStringLiteral("p36"),  QStringLiteral("p39"),
-    QStringLiteral("p44"),  QStringLiteral("p45a"), QStringLiteral("p47"),  QStringLiteral("p48a"), QStringLiteral("p49"),
-    QStringLiteral("p50a"), QStringLiteral("p50b"), QStringLiteral("p51"),  QStringLiteral("p52"),  QStringLiteral("p53"),
-    QStringLiteral("p55a"), QStringLiteral("p57"),  QStringLiteral("p58"),  QStringLiteral("x"),    QStringLiteral("y")};
-
-// One accident of the fixture: its identifier and where it happened.
-struct TAccident
-{
-    QString Id;
-    TMapCoordF At;
-};
-
-// The forms in which the police publish their accidents.
-enum class TForm { Single, Text, Xml };
-
-// A grid of a police file: its header and its records.
-struct TGrid
-{
-    QStringList Header;
-    QList<QStringList> Rows;
-};
-
-// The accidents as the police give them. The single file: every item of its
-// header, "x" and "y" the S-JTSK numbers (negative, as published). The main
-// file of the detail forms: "p2b" the time, "f" and "g" the coordinates,
-// "p12" the main cause; the XML spreadsheets write "p2a" with a time.
-TGrid AccidentGrid(TForm Form, const QList<TAccident>& Accidents)
-{
-    TGrid g;
-    g.Header = Form == TForm::Single
-                   ? cPoliceItems
-                   : QStringList{QStringLiteral("p1"), QStringLiteral("p2a"), QStringLiteral("p2b"), QStringLiteral("p6"),
-                                 QStringLiteral("p12"), QStringLiteral("p36"), QStringLiteral("f"), QStringLiteral("g")};
-    for (const TAccident& a : Accidents) {
-        QStringList f;
-        for (const QString& item : g.Header) {
-            if (item == QStringLiteral("p1"))
-                f << a.Id;
-            else if (item == QStringLiteral("p2a"))
-                f << (Form == TForm::Xml ? QStringLiteral("3.5.2026 00:00:00") : QStringLiteral("3.5.2026"));
-            else if (item == QStringLiteral("čas") || item == QStringLiteral("p2b"))
-                f << QStringLiteral("1345");
-            else if (item == QStringLiteral("p6"))
-                f << QStringLiteral("1");
-            else if (item == QStringLiteral("p12"))
-                f << QStringLiteral("201");
-            else if (item == QStringLiteral("p36"))
-                f << QStringLiteral("5");
-            else if (item == QStringLiteral("x") || item == QStringLiteral("f"))
-                f << QString::number(-a.At.X, 'f', 2);
-            else if (item == QStringLiteral("y") || item == QStringLiteral("g"))
-                f << QString::number(-a.At.Y, 'f', 2);
-            else
-                f << QStringLiteral("0");
-        }
-        g.Rows << f;
-    }
-    return g;
-}
-
-// The grid as the file of its form: the single file's lines in windows-1250
-// with the header in code page 852; a detail text file with three lines
-// before its header, in UTF-8; an XML spreadsheet of one worksheet.
-QByteArray PoliceFile(TForm Form, const TGrid& Grid)
-{
-    if (Form == TForm::Xml) {
-        QString x = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                   "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\" "
-                                   "xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">\n"
-                                   "<Worksheet ss:Name=\"List1\">\n<Table ss:ExpandedColumnCount=\"%1\">\n")
-                        .arg(Grid.Header.size());
-        for (const QStringList& row : QList<QStringList>{Grid.Header} + Grid.Rows) {
-            x += QStringLiteral("<Row>");
-            for (const QString& cell : row)
-                x += QStringLiteral("<Cell><Data ss:Type=\"String\">%1</Data></Cell>").arg(cell.toHtmlEscaped());
-            x += QStringLiteral("</Row>\n");
-        }
-        return (x + QStringLiteral("</Table>\n</Worksheet>\n</Workbook>\n")).toUtf8();
-    }
-    QStringList lines;
-    for (const QStringList& row : Grid.Rows)
-        lines << row.join(QLatin1Char(';'));
-    if (Form == TForm::Text)
-        return (QStringList{QStringLiteral("Policie ČR"), QStringLiteral("export"), QString(),
-                            Grid.Header.join(QLatin1Char(';'))} +
-                lines)
-                   .join(QLatin1Char('\n'))
-                   .toUtf8() +
-               '\n';
-    // "č" of the header in code page 852.
-    const QByteArray h = Grid.Header.join(QLatin1Char(';')).toLatin1().replace('?', '\x9f');
-    return h + '\n' + lines.join(QLatin1Char('\n')).toLatin1() + '\n';
-}
-
-// The files of one import: the accidents and, in the detail forms, the
-// pedestrians, vehicles and consequences in vehicles (empty: not given).
-struct TImportFiles
-{
-    TForm Form = TForm::Single;
-    QString Accidents;
-    QString Pedestrians;
-    QString Vehicles;
-    QString Consequences;
-};
-
-TImportFiles WriteImport(TJourney& J, const QString& Stem, TForm Form, const TGrid& Accidents,
-                         const QList<TGrid>& Details = {})
-{
-    const QString ext = Form == TForm::Xml ? QStringLiteral(".xml") : QStringLiteral(".csv");
-    TImportFiles files{Form, J.File(Stem + ext), {}, {}, {}};
-    const auto write = [&](const QString& Name, const TGrid& Grid) {
-        QFile f(Name);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(PoliceFile(Form, Grid));
-    };
-    write(files.Accidents, Accidents);
-    QString* detail[] = {&files.Pedestrians, &files.Vehicles, &files.Consequences};
-    const char* stems[] = {"chodci", "vozidla", "nasledky"};
-    for (int i = 0; i < Details.size() && i < 3; ++i) {
-        if (Details[i].Header.isEmpty())
-            continue;
-        *detail[i] = J.File(Stem + QLatin1Char('_') + QLatin1String(stems[i]) + ext);
-        write(*detail[i], Details[i]);
-    }
-    return files;
-}
-
-// The shown progress window of a run, once it waits for its reader.
-TMultiProgressDlg* FinishedProgress()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<TMultiProgressDlg*>(w); p && p->isVisible() && p->Levels().IsEmpty() &&
-                                                         p->MessageCount() > 0)
-            return p;
-    return nullptr;
-}
-
-// The police import through its dialog: the format chosen (Zefu), the files
-// typed, "Další" until the wizard finishes, the report read and closed. A
-// refused input ends in a message instead of the report, and the wizard
-// stays for another choice: the analyst cancels it.
-TScript ImportPolice(TJourney& J, bool Zefu, TImportFiles Files, TImportSeen& S, bool Refused = false)
-{
-    J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Importovat"),
-                  Zefu ? QStringLiteral("ze souborů policie ...") : QStringLiteral("ze souboru z policejního prezidia ...")});
-    auto shown = J.Window(QStringLiteral("Import ze souboru darad polic"));
-    QWidget* wizard = co_await shown;
-    QPointer<QWidget> guard(wizard);
-    S.Caption = wizard->windowTitle();
-    if (Zefu) {
-        J.Click(wizard, Files.Form == TForm::Xml ? QStringLiteral("rbtXml") : QStringLiteral("rbtCsv"));
-        J.Type(wizard, QStringLiteral("cbeChodci"), Files.Pedestrians);
-        J.Type(wizard, QStringLiteral("cbeVozidla"), Files.Vehicles);
-        J.Type(wizard, QStringLiteral("cbeNasledky"), Files.Consequences);
-    }
-    J.Type(wizard, QStringLiteral("cbeSourceFileName"), Files.Accidents);
-    for (int step = 0; step < 5 && guard && guard->isVisible() && !FinishedProgress(); ++step) {
-        J.Click(guard, QStringLiteral("sbtNext"));
-        auto moved = J.UntilTrue(QStringLiteral("the wizard's next page or its report"), [guard] {
-            return !guard || !guard->isVisible() || FinishedProgress() ||
-                   !TJourney::MessageText(QApplication::activeModalWidget()).isEmpty();
-        }, 2000);
-        co_await moved;
-        if (QWidget* m = QApplication::activeModalWidget(); m && !TJourney::MessageText(m).isEmpty()) {
-            S.Report << TJourney::MessageText(m);
-            J.Key(m, Qt::Key_Return);
-            auto gone = J.Pause(200);
-            co_await gone;
-            if (Refused)
-                break;
-        }
-    }
-    if (Refused) {
-        if (guard && guard->isVisible())
-            J.Key(guard, Qt::Key_Escape);
-        auto closed = J.UntilTrue(QStringLiteral("the wizard to close"), [guard] { return !guard || !guard->isVisible(); });
-        co_await closed;
-        co_return;
-    }
-    auto reported = J.Until(QStringLiteral("the report of the import"), [] { return static_cast<QWidget*>(FinishedProgress()); });
-    QWidget* report = co_await reported;
-    auto* progress = qobject_cast<TMultiProgressDlg*>(report);
-    for (int i = 0; i < progress->MessageCount(); ++i)
-        S.Report << TJourney::Plain(QTextDocumentFragment::fromHtml(progress->MessageText(i)).toPlainText());
-    J.Click(report, QStringLiteral("sbtClose"));
-    auto closed = J.UntilTrue(QStringLiteral("the wizard to close"), [guard] { return !guard || !guard->isVisible(); });
-    co_await closed;
-}
 
 ILayerGRFPtr GrfLayer()
 {
@@ -506,6 +332,20 @@ TScript ChooseToolMenu(TJourney& J, QWidget* Window, QString Menu, QString Item)
     menu->close();
 }
 
+// The dark pixels of the page a report preview shows, as the screen has it.
+int PageInk(QWidget* Viewer)
+{
+    QWidget* page = Viewer->findChild<QWidget*>(QStringLiteral("PageView"));
+    if (!page)
+        return 0;
+    const QImage shown = page->grab().toImage();
+    int ink = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            ink += qGray(shown.pixel(x, y)) < 128;
+    return ink;
+}
+
 // The text of the report window in front (titled Caption) and its closing.
 TScript ReadReport(TJourney& J, QString Caption, QString& Page)
 {
@@ -630,12 +470,7 @@ TScript BrowseAccidents(TJourney& J, QStringList Path, QString Caption, TMapCoor
     co_await drawn;
     if (auto* v = qobject_cast<TFastReportViewer*>(viewer)) {
         S.ReportPageLabel = v->lblPage->text().trimmed();
-        if (QWidget* page = v->findChild<QWidget*>(QStringLiteral("PageView"))) {
-            const QImage shown = page->grab().toImage();
-            for (int y = 0; y < shown.height(); ++y)
-                for (int x = 0; x < shown.width(); ++x)
-                    S.ReportPageInk += qGray(shown.pixel(x, y)) < 128;
-        }
+        S.ReportPageInk = PageInk(v);
         for (const auto& page : v->Report()->TextPages())
             for (const QStringList& row : page)
                 S.ReportRows << row.join(QStringLiteral(" | "));
@@ -947,6 +782,62 @@ TScript AnalystDay(TJourney& J, TVariant V, TSeen& S)
             return layer && layer->SelectCount() == 0;
         }, 5000);
         co_await emptied;
+    }
+
+    // 3c. The network with its accidents exported to shapefiles, one file
+    // of each level's kind, through the export of the active file.
+    {
+        S.ShpDir = J.File(QStringLiteral("shp"));
+        QDir().mkpath(S.ShpDir);
+        J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Exportovat"),
+                      QStringLiteral("do souboru shapefile ...")});
+        auto exported = journey::RunWizard(J, QStringLiteral("Export do souboru formátu shapefile"),
+                                           {{QStringLiteral("cbeDestFileName"), S.ShpDir + QStringLiteral("/sit")}},
+                                           &S.ShpMessages);
+        co_await exported;
+    }
+
+    // 3d. Zefu: the statistic by the reduced network for the whole
+    // district, looked at in its preview and exported to a PDF file.
+    if (V.Zefu) {
+        J.ChooseMenu({QStringLiteral("Seznamy"), QStringLiteral("Statistika"), QStringLiteral("pro celý okres")});
+        auto chosen = J.UntilTrue(QStringLiteral("the locality chosen"), [] {
+            QAction* a = TJourney::MenuItem({QStringLiteral("Seznamy"), QStringLiteral("Statistika"), QStringLiteral("pro celý okres")});
+            return a && a->isChecked();
+        });
+        co_await chosen;
+        J.ChooseMenu({QStringLiteral("Seznamy"), QStringLiteral("Statistika"), QStringLiteral("křižovatky, úseky"),
+                      QStringLiteral("základní sestava")});
+        auto shown = J.Window(QStringLiteral("Náhled sestavy"));
+        QWidget* viewer = co_await shown;
+        auto drawn = J.Pause(300);
+        co_await drawn;
+        if (auto* v = qobject_cast<TFastReportViewer*>(viewer)) {
+            S.StatInk = PageInk(v);
+            for (const auto& page : v->Report()->TextPages())
+                for (const QStringList& row : page)
+                    S.StatRows << row.join(QStringLiteral(" | "));
+            // "Export ..." of the preview's tool bar, into a PDF file.
+            S.StatPdf = J.File(QStringLiteral("statistika.pdf"));
+            QAction* exportAction = v->findChild<QAction*>(QStringLiteral("actExport"));
+            QTimer::singleShot(0, v, [exportAction] {
+                if (exportAction)
+                    exportAction->trigger();
+            });
+            auto asked = J.Until(QStringLiteral("the save dialog"), [] {
+                return qobject_cast<TFileDialog*>(QApplication::activeModalWidget());
+            });
+            QWidget* dialog = co_await asked;
+            J.Type(dialog, QStringLiteral("fileNameEdit"), S.StatPdf);
+            J.Key(TJourney::Control(dialog, QStringLiteral("fileNameEdit")), Qt::Key_Return);
+            auto written = J.UntilTrue(QStringLiteral("the PDF written"), [pdf = S.StatPdf] {
+                return !qobject_cast<TFileDialog*>(QApplication::activeModalWidget()) && QFileInfo(pdf).size() > 0;
+            }, 10000);
+            co_await written;
+        }
+        J.Key(viewer, Qt::Key_Escape);
+        auto gone = J.Gone(QStringLiteral("Náhled sestavy"));
+        co_await gone;
     }
 
     // 4. The accidents in their browser: the analysis in the Zefu variant,
@@ -1333,6 +1224,77 @@ TEST_P(AnalystDayJourney, FromTheFirstLoginThroughADrawnNetworkToImportedAcciden
     if (v.Zefu) {
         EXPECT_EQ(seen.AccidentRows.filter(QStringLiteral("|3|11|12|")).filter(QStringLiteral("|A3|")).size(), 1)
             << seen.AccidentRows.join(QStringLiteral(" / ")).toStdString();
+    }
+
+    // The shapefiles of the network: the accidents' file carries each
+    // accident's police record and its graphic identifier; the sections'
+    // file their sums.
+    {
+        EXPECT_EQ(seen.ShpMessages, QStringList{QStringLiteral("Export úspěšně dokončen.")})
+            << seen.ShpMessages.join(QStringLiteral(" | ")).toStdString();
+        const QStringList written = QDir(seen.ShpDir).entryList({QStringLiteral("*.shp")}, QDir::Files, QDir::Name);
+        EXPECT_TRUE(written.contains(QStringLiteral("sit_point_10.shp"))) << written.join(u' ').toStdString();
+        const journey::TRunResult info = journey::RunTool(
+            QStringLiteral("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-al"), seen.ShpDir + QStringLiteral("/sit_point_10.shp")});
+        ASSERT_EQ(info.Code, 0) << info.Err.toStdString();
+        const QStringList features = info.Out.split(QStringLiteral("OGRFeature("), Qt::SkipEmptyParts).mid(1);
+        ASSERT_EQ(features.size(), v.Zefu ? 3 : 2) << info.Out.toStdString();
+        const auto value = [](const QString& Feature, const QString& Column) {
+            const QRegularExpressionMatch m =
+                QRegularExpression(QStringLiteral("\\n\\s*%1 \\(\\w+\\) = ([^\\n]*)").arg(Column)).match(Feature);
+            return m.hasMatch() ? m.captured(1).trimmed() : QStringLiteral("(none)");
+        };
+        QStringList idsRed;
+        for (const QString& f : features) {
+            idsRed << value(f, QStringLiteral("Id")) + u' ' + value(f, QStringLiteral("Red1")) + u'-' +
+                          value(f, QStringLiteral("Red2"));
+            // Identified by its graphic identifier; a point drawn or imported
+            // here has no global one (Gid 0 means none).
+            EXPECT_EQ(value(f, QStringLiteral("Level")), QStringLiteral("10")) << f.toStdString();
+            EXPECT_GT(value(f, QStringLiteral("Number")).toInt(), 0) << f.toStdString();
+            EXPECT_EQ(value(f, QStringLiteral("Gid")).toDouble(), 0.0) << f.toStdString();
+            // The main cause as the police coded it, not the code book's text.
+            EXPECT_EQ(value(f, QStringLiteral("HlavniPric")), QStringLiteral("201")) << f.toStdString();
+        }
+        idsRed.sort();
+        QStringList expected{QStringLiteral("A1 12-13"), QStringLiteral("A2 11-12")};
+        if (v.Zefu)
+            expected << QStringLiteral("A3 11-12");
+        EXPECT_EQ(idsRed, expected) << info.Out.toStdString();
+        const QString prj = seen.ShpDir + QStringLiteral("/sit_point_10.prj");
+        EXPECT_TRUE(QFile::exists(prj)) << prj.toStdString();
+        // The sections with the sums of their accidents.
+        const journey::TRunResult sections = journey::RunTool(
+            QStringLiteral("ogrinfo"),
+            {QStringLiteral("-ro"), QStringLiteral("-al"), seen.ShpDir + QStringLiteral("/sit_polyline_2.shp")});
+        ASSERT_EQ(sections.Code, 0) << sections.Err.toStdString();
+        QStringList counts;
+        for (const QString& f : sections.Out.split(QStringLiteral("OGRFeature("), Qt::SkipEmptyParts).mid(1))
+            counts << value(f, QStringLiteral("Red1")) + u'-' + value(f, QStringLiteral("Red2")) + u' ' +
+                          value(f, QStringLiteral("PocetDarad"));
+        counts.sort();
+        EXPECT_EQ(counts, (QStringList{QStringLiteral("11-12 %1").arg(v.Zefu ? 2 : 1), QStringLiteral("12-13 1"),
+                                       QStringLiteral("13-14 0")}))
+            << sections.Out.toStdString();
+    }
+
+    // Zefu: the statistic's page painted, and its numbers whole in the
+    // report and in its PDF: A1's damage of 11 495,0 thousand Kč on the
+    // second section, the headings of its columns.
+    if (v.Zefu) {
+        EXPECT_GT(seen.StatInk, 200) << "the statistic's preview shows none of its values";
+        const auto plain = [](QString Text) { return Text.replace(QChar(0xA0), u' '); };
+        const QString rows = plain(seen.StatRows.join(QStringLiteral(" / ")));
+        EXPECT_TRUE(rows.contains(QStringLiteral("11 495,0"))) << rows.toStdString();
+        const QString pdf = plain(karbo::test::PdfPageTexts(seen.StatPdf).join(u'\f'));
+        for (const QString& whole : {QStringLiteral("11 495,0"), QStringLiteral("Škoda"), QStringLiteral("Závažnost"),
+                                     QStringLiteral("Dopravní karbolinex pro celý okres")})
+            EXPECT_TRUE(pdf.contains(whole)) << whole.toStdString() << " in:\n" << pdf.toStdString();
+        // The second section's line: each value in its own column, none
+        // written over its neighbour.
+        EXPECT_TRUE(pdf.contains(QRegularExpression(QStringLiteral(
+            "HLAVNI \\(UZEL 12 - UZEL 13\\) +1 +0 +0 +0 +11 495,0 +11 495,0 +0 +1 +0 +0 +0 +0\\n"))))
+            << pdf.toStdString();
     }
 
     // The section picked gives way to its accidents: A2 (and A3 in the Zefu

@@ -4,8 +4,9 @@
 // tree and the preview beside the grid. Where the store may be edited, he
 // imports a folder with one photograph through "Import → Hromadné
 // připojení ...": the progress ends with its summary and the photograph is
-// in the grid, and "Export → Uložení dokumentů ...." saves it back into a
-// file; with "Přidat téma" he adds the topic "Mosty" below the base
+// in the grid, its preview's "Exif" names the photographer as his camera
+// wrote him in UTF-8 ("Jan Novák"), and "Export → Uložení dokumentů ...."
+// saves it back into a file; with "Přidat téma" he adds the topic "Mosty" below the base
 // topic, and the grid, filtered by the new topic, is empty. Back on the
 // base topic, "Křížový test" finds the photograph's content sound, and
 // "Odstranění dokumentu" removes it after the question. The browser
@@ -19,10 +20,12 @@
 #include "kernel/documents/browsers/BrwDocumentSite.h"
 #include "kernel/documents/browsers/FrmDocumentPreview.h"
 #include "kernel/documents/browsers/ImportDocs.h"
+#include "kernel/documents/metadata/gui/FrmExif.h"
 #include "kernel/documents/store/DocumentRoutines.h"
 #include "kernel/forms/ProgressDlg.h"
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/ida/gui/IdaBrowser.h"
+#include "kernel/documents/metadata/ExifFixtures.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -61,12 +64,13 @@ TEST(DocumentSiteJourney, TheFilesDocumentationOpensInTheSiteBrowser)
     QStringList crossTests;
     int deletedRows = -1;
     bool copied = false;
+    QString artist;
     karbo::test::TempDir photos;
-    {
-        QFile f(photos.file(QStringLiteral("most.jpg")));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("JPEG");
-    }
+    // A photograph whose camera writes its texts in UTF-8.
+    const exiffixtures::TTiffWriter tiff(false);
+    const QByteArray photo = exiffixtures::Jpeg(
+        {exiffixtures::App1(tiff.Tiff({tiff.Ascii(0x013B, "Jan Nov\xC3\xA1k")}, {tiff.Short(0x9209, 0)}))});
+    EXPECT_TRUE(exiffixtures::WriteFile(photos.file(QStringLiteral("most.jpg")), photo));
     const int code = j.Run([&](TJourney& J) -> TScript {
         auto noticeShown = J.Message(QStringLiteral("KARBOLINEX_ADMIN_PASSWORD"));
         QWidget* notice = co_await noticeShown;
@@ -128,14 +132,33 @@ TEST(DocumentSiteJourney, TheFilesDocumentationOpensInTheSiteBrowser)
             co_await listed;
             imported = site->BrowseFile()->GetRecordCount();
 
+            // The preview's "Exif" lists what the camera wrote.
+            site->IdaBrowser->SetFocusedNode(site->IdaBrowser->GetFirst());
+            auto previewed = J.UntilTrue(QStringLiteral("the photograph in the preview"), [site] {
+                auto* exif = site->PreviewFrame() ? site->PreviewFrame()->findChild<QWidget*>(QStringLiteral("ExifBtn"))
+                                                  : nullptr;
+                return exif && exif->isVisible() && exif->isEnabled();
+            });
+            co_await previewed;
+            J.Click(site->PreviewFrame()->findChild<QWidget*>(QStringLiteral("ExifBtn")));
+            auto exifShown = J.Window(QStringLiteral("Podrobnosti"));
+            QWidget* exif = co_await exifShown;
+            if (auto* details = qobject_cast<TfrmExif*>(exif))
+                for (const auto& [name, value] : details->Rows())
+                    if (name == QStringLiteral("Artist"))
+                        artist = value;
+            J.Key(exif, Qt::Key_Escape);
+            auto exifGone = J.Gone(QStringLiteral("Podrobnosti"));
+            co_await exifGone;
+
             // The photograph saved back into a file of his choice.
             const QString copy = photos.file(QStringLiteral("kopie.jpg"));
             TBrwDocumentSite::SaveFileChooser = [copy](const QString&, const QString&) { return copy; };
             site->IdaBrowser->SetFocusedNode(site->IdaBrowser->GetFirst());
             QTimer::singleShot(0, site->mniDocumentsSave, &QAction::trigger);
-            auto savedCopy = J.UntilTrue(QStringLiteral("the saved copy"), [copy] {
+            auto savedCopy = J.UntilTrue(QStringLiteral("the saved copy"), [copy, &photo] {
                 QFile f(copy);
-                return f.open(QIODevice::ReadOnly) && f.readAll() == "JPEG";
+                return f.open(QIODevice::ReadOnly) && f.readAll() == photo;
             });
             co_await savedCopy;
             TBrwDocumentSite::SaveFileChooser = nullptr;
@@ -228,6 +251,7 @@ TEST(DocumentSiteJourney, TheFilesDocumentationOpensInTheSiteBrowser)
     // The administrator may edit the documentation of his own file.
     EXPECT_TRUE(editable);
     EXPECT_EQ(imported, 1);
+    EXPECT_EQ(artist, QStringLiteral("Jan Novák"));
     EXPECT_TRUE(summary.filter(QStringLiteral("Přidán dokumnet")).size() == 1) << summary.join(u'|').toStdString();
     EXPECT_TRUE(summary.filter(QStringLiteral("Uloženo: 1 dokumentů")).size() == 1);
     EXPECT_TRUE(copied);

@@ -6,6 +6,7 @@
 // printed. The items that end the session are left to the journey that
 // ends the program.
 #include "journeys/Journey.h"
+#include "journeys/LayerDisplayRows.h"
 
 #include "kernel/app/MapKernelActions.h"
 #include "kernel/app/MapMainForm.h"
@@ -193,14 +194,6 @@ void CheckDisabledHint(TReport& Report, const QString& Where, const QAction& Ite
     const QString read = ReadHint(Item.statusTip());
     if (read.isEmpty() || read.contains(u'%') || read.contains(u'<'))
         Report.BadHints << Where + QStringLiteral(": ") + Quoted(read);
-}
-
-// The rows of the drawing report the map windows show over the map.
-QStringList MapReportRows()
-{
-    const IPaintMgrPtr paint = Map ? Map->GetPaint() : nullptr;
-    const auto report = paint ? std::dynamic_pointer_cast<TDrawingReportMgr>(paint->GetDrawingReport()) : nullptr;
-    return report ? report->Rows() : QStringList();
 }
 
 // Waits for what the command shows, and takes it away again as a person
@@ -453,7 +446,7 @@ TScript EveryCommand(TJourney& J, TReport& Report, TWalk Walk)
     co_await firstSettled;
     auto firstDrawn = MapDrawn(J);
     co_await firstDrawn;
-    Report.MapErrors = MapReportRows();
+    Report.MapErrors = journey::MapReportRows();
 
     QList<const QAction*> tried;
     const QList<QStringList> paths = TJourney::MenuPaths();

@@ -65,16 +65,7 @@ TScript UntilLoggedIn(TJourney& J)
     }
 }
 
-// The end through the menu, as a person chooses it, confirmed.
-TScript EndThroughTheMenu(TJourney& J)
-{
-    J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Konec")});
-    auto questionShown = J.Message(QStringLiteral("Ukončit program?"));
-    QWidget* question = co_await questionShown;
-    J.Click(question, QStringLiteral("Ano"));
-    auto ended = J.UntilTrue(QStringLiteral("the program to end"), [] { return !TJourney::MainWindow(); });
-    co_await ended;
-}
+using journey::EndThroughTheMenu;
 
 int MapWindowCount(TMapMainForm* Main)
 {

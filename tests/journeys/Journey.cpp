@@ -13,16 +13,19 @@
 #include "kernel/base/services/MapOMD.h"
 #include "kernel/controls/AniMessageDlg.h"
 #include "kernel/controls/CrTreeView.h"
+#include "kernel/controls/PageControl.h"
 #include "kernel/display/MapWindow.h"
 #include "kernel/display/TwLayerDisplay.h"
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/grffiles/GrfFileCfg.h"
 #include "kernel/layers/LayerGrfCfg.h"
 #include "kernel/objects/MapObject.h"
+#include "kernel/users/gui/UsersAdminFrame.h"
 #include "kernel/objects/ObjLevelsIntf.h"
 #include "kernel/base/MapWindowsIntf.h"
 #include "kernel/base/MapProjectionIntf.h"
 
+#include <QLabel>
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <csignal>
@@ -36,6 +39,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -850,6 +854,16 @@ TScript TJourney::CloseProgram()
     co_await mainClosed;
 }
 
+TScript EndThroughTheMenu(TJourney& J)
+{
+    J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Konec")});
+    auto questionShown = J.Message(QStringLiteral("Ukončit program?"));
+    QWidget* question = co_await questionShown;
+    J.Click(question, QStringLiteral("Ano"));
+    auto ended = J.UntilTrue(QStringLiteral("the program to end"), [] { return !TJourney::MainWindow(); });
+    co_await ended;
+}
+
 TMultiProgressDlg* EndedProgressWindow()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -897,6 +911,19 @@ void ClickActivePath(QStringList Path)
     });
 }
 
+TScript OpenAdministration(TJourney& J, QWidget*& Admin)
+{
+    J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Administrace ...")});
+    auto adminShown = J.Window(QStringLiteral("Administrace systému"));
+    QWidget* admin = co_await adminShown;
+    auto usersListed = J.UntilTrue(QStringLiteral("the users page's list"), [admin] {
+        auto* users = admin->findChild<TUsersAdminFrame*>();
+        return users && Cells(users).contains(QStringLiteral("ADMIN"));
+    });
+    co_await usersListed;
+    Admin = admin;
+}
+
 QStringList Cells(QWidget* Window)
 {
     QStringList cells;
@@ -910,6 +937,17 @@ QStringList Cells(QWidget* Window)
             for (int c = 0; c < tree->Header().Columns().Count(); ++c)
                 cells << tree->Text(n, c).trimmed();
     return cells;
+}
+
+QString StatusUser()
+{
+    TMapMainForm* main = TJourney::MainWindow();
+    if (!main)
+        return {};
+    for (QLabel* l : main->findChildren<QLabel*>())
+        if (l->toolTip() == QStringLiteral("Jméno aktivního uživatele") && l->isVisible())
+            return l->text().trimmed();
+    return {};
 }
 
 void ClickTreePath(TcrTreeView* tree, const QStringList& Path, int Column)
@@ -1039,5 +1077,89 @@ TScript ZoomInAt(TJourney& J, TMapCoordF Centre, double Scale)
         co_await zoomed;
     }
 }
+
+TScript RunWizard(TJourney& J, QString Title, QList<std::pair<QString, QString>> Typed, QStringList* Messages,
+                  std::function<void(QWidget* Wizard)> OnPage)
+{
+    auto shown = J.Window(Title);
+    QWidget* wizard = co_await shown;
+    QPointer<QWidget> guard(wizard);
+    QStringList typedDone;
+    for (int step = 0; step < 30 && guard && guard->isVisible(); ++step) {
+        for (const auto& [name, text] : Typed) {
+            QWidget* edit = TJourney::Control(guard, name);
+            if (edit && edit->isVisible() && !typedDone.contains(name)) {
+                J.Type(guard, name, text);
+                typedDone << name;
+            }
+        }
+        if (OnPage)
+            OnPage(guard);
+        auto* next = qobject_cast<QAbstractButton*>(TJourney::Control(guard, QStringLiteral("sbtNext")));
+        const QString caption = next ? TJourney::Plain(next->text()) : QString();
+        auto* pages = guard->findChild<TcrCustomPageControl*>();
+        const int page = pages ? pages->ActivePageIndex() : -1;
+        J.Click(guard, QStringLiteral("sbtNext"));
+        auto moved = J.UntilTrue(QStringLiteral("the wizard's next page or message"), [&] {
+            QWidget* front = QApplication::activeModalWidget();
+            if (front && front != guard && !TJourney::MessageText(front).isEmpty())
+                return true;
+            if (EndedProgressWindow())
+                return true;
+            if (!guard || !guard->isVisible())
+                return true;
+            return (pages && pages->ActivePageIndex() != page) ||
+                   (next && TJourney::Plain(next->text()) != caption);
+        }, 600000);
+        co_await moved;
+        // Messages, one after another, until the wizard shows again or is gone.
+        for (;;) {
+            auto settledPage = J.Pause(100);
+            co_await settledPage;
+            // A run's progress window that waits with its messages: read
+            // and closed, as its reader does.
+            if (TMultiProgressDlg* progress = EndedProgressWindow()) {
+                for (int i = 0; i < progress->MessageCount(); ++i)
+                    if (Messages)
+                        *Messages << TJourney::Plain(
+                            QTextDocumentFragment::fromHtml(progress->MessageText(i)).toPlainText());
+                QPointer<QWidget> p(progress);
+                J.Click(progress, QStringLiteral("sbtClose"));
+                auto gone = J.UntilTrue(QStringLiteral("the progress window to close"),
+                                        [p] { return !p || !p->isVisible(); });
+                co_await gone;
+                continue;
+            }
+            QWidget* front = QApplication::activeModalWidget();
+            if (!front || front == guard)
+                break;
+            const QString text = TJourney::MessageText(front);
+            if (text.isEmpty())
+                break;
+            if (Messages)
+                *Messages << text;
+            QPointer<QWidget> m(front);
+            J.Key(front, Qt::Key_Return);
+            auto gone = J.UntilTrue(QStringLiteral("the message to close"), [m] { return !m || !m->isVisible(); });
+            co_await gone;
+        }
+    }
+    auto closed = J.UntilTrue(QStringLiteral("the wizard to close"), [guard] { return !guard || !guard->isVisible(); });
+    co_await closed;
+}
+
+TRunResult RunTool(const QString& Program, const QStringList& Args)
+{
+    TRunResult r;
+    QProcess p;
+    p.start(Program, Args);
+    if (!p.waitForStarted(10000) || !p.waitForFinished(120000))
+        return r;
+    r.Code = p.exitCode();
+    r.Out = QString::fromUtf8(p.readAllStandardOutput());
+    r.Err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
 
 } // namespace journey

@@ -267,6 +267,12 @@ private:
     QString FLogFile;
 };
 
+// Ends the program through "Systém → Konec", confirmed, as a person does.
+TScript EndThroughTheMenu(TJourney& J);
+// "Systém → Administrace ...": the dialog, once its users page lists the
+// administrator; Admin gets the dialog.
+TScript OpenAdministration(TJourney& J, QWidget*& Admin);
+
 // The progress window whose run has ended and whose messages wait to be
 // read (its "Zavřít" shown); none while a run goes on.
 TMultiProgressDlg* EndedProgressWindow();
@@ -284,6 +290,9 @@ void ClickActivePath(QStringList Path);
 void ClickTreePath(TcrTreeView* Tree, const QStringList& Path, int Column);
 // The texts of every cell of the lists and trees in Window, as a person reads them.
 QStringList Cells(QWidget* Window);
+// The main window's status-bar panel that names the active user, as it
+// reads; empty while it is not shown.
+QString StatusUser();
 // The application's own levels permit no import: a file of one's own gets
 // a level of its own in "Nástroje → Aktivní soubor → Grafické vrstvy ...",
 // as a person adds it: "Přidat vrstvu" with Number and the last part of
@@ -304,5 +313,23 @@ TScript ZoomInAt(TJourney& J, TMapCoordF Centre, double Scale);
 // (its text noted in Seen). Ends when the creation mode has ended.
 TScript CreateObjectByHand(TJourney& J, QList<TMapCoordF> Points, QList<std::pair<QString, QString>> Typed,
                            QStringList& Seen, std::function<void(QWidget* Dialog)> Look = {});
+
+// Goes through a wizard of the import and export dialogs as a person does:
+// on each page the edits named in Typed (object name, text) get their text
+// once they show, then "Další" or "Dokončit"; each message shown on the way
+// is read (into Messages) and confirmed. Ends when the wizard has closed.
+TScript RunWizard(TJourney& J, QString Title, QList<std::pair<QString, QString>> Typed, QStringList* Messages,
+                  std::function<void(QWidget* Wizard)> OnPage = {});
+
+// A command-line tool run to its end (GDAL's ogrinfo and the like, which
+// scripts/setup.sh installs): its exit code (-1 when it did not run or did
+// not end within two minutes) and what it wrote.
+struct TRunResult
+{
+    int Code = -1;
+    QString Out;
+    QString Err;
+};
+TRunResult RunTool(const QString& Program, const QStringList& Args);
 
 } // namespace journey

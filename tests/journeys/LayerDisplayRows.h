@@ -5,6 +5,9 @@
 #include "journeys/Journey.h"
 
 #include "kernel/app/MapMainForm.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/services/PaintMgr.h"
+#include "kernel/display/DrawingReport.h"
 #include "kernel/display/MapWindow.h"
 #include "kernel/display/TwLayerDisplay.h"
 
@@ -46,6 +49,15 @@ inline void ClickLayerSwitch(const QString& Row, int Slot)
         tree->ScrollIntoView(n);
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->StateImageRect(n, Slot).center());
     });
+}
+
+// The rows of the drawing report the map windows show over the map (the
+// errors of the layers that could not draw).
+inline QStringList MapReportRows()
+{
+    const IPaintMgrPtr paint = Map ? Map->GetPaint() : nullptr;
+    const auto report = paint ? std::dynamic_pointer_cast<TDrawingReportMgr>(paint->GetDrawingReport()) : nullptr;
+    return report ? report->Rows() : QStringList();
 }
 
 // Whether the active map window shows Colour at the pixel of P.

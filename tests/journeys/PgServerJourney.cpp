@@ -2,16 +2,35 @@
 // administrator's "/setup" with a connection file that names the server, the
 // administrator's first login with its password change, a new user made in
 // "Systém → Administrace ...", and that user's first login, which asks him for
-// his own password.
+// his own password. Then two programs at once, two processes on the one
+// server: the administrator and the plain user see each other in "Aktivní
+// relace", a message from one reaches the other, and a right the
+// administrator takes away is gone from the running program of the user.
 #include "journeys/Journey.h"
+#include "kernel/app/MapMainForm.h"
 #include "kernel/app/ProgramEntry.h"
+#include "kernel/controls/AniMessageDlg.h"
+#include "kernel/ida/gui/IdaBrowser.h"
+#include "kernel/attributes/BrwSql.h"
+#include "kernel/attributes/SqlWizard.h"
+#include "kernel/users/gui/JustifFrame.h"
+#include "kernel/users/gui/RightsAdminFrame.h"
+#include "kernel/users/gui/RightsFrame.h"
+#include "kernel/users/gui/SysAdminDlg.h"
 #include "kernel/users/gui/UsersAdminFrame.h"
 #include "support/PgCluster.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
+#include <QPointer>
+#include <QProcess>
+#include <QTest>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QToolBar>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -22,6 +41,7 @@ using journey::TJourney;
 using journey::TScript;
 
 using journey::Cells;
+using journey::OpenAdministration;
 
 // The connection file as the remote server's section of the README gives it.
 void WriteConnectionFile(TJourney& J, const QString& Database, const QString& ConnectUser)
@@ -33,6 +53,45 @@ void WriteConnectionFile(TJourney& J, const QString& Database, const QString& Co
                 .arg(Database, ConnectUser)
                 .toUtf8());
 }
+
+// The database administrator's one command: "/setup" as the server's
+// owner, whose login libpq's variables give; its exit code.
+int ProvisionServer()
+{
+    const TPgConnectInfo owner = TPgCluster::Get().Info();
+    qputenv("PGUSER", owner.User.toUtf8());
+    qputenv("PGPASSWORD", owner.Password.toUtf8());
+    QByteArray program("karbolinex"), setup("/setup");
+    char* argv[] = {program.data(), setup.data(), nullptr};
+    const int code = MapProgramEntry(2, argv);
+    qunsetenv("PGUSER");
+    qunsetenv("PGPASSWORD");
+    return code;
+}
+
+// The installation a journey makes on the test's cluster, gone when the
+// journey ends: its database and the accounts' roles, which a cluster keeps
+// for every database (the next journey's ADMIN starts with his first
+// password again).
+class TInstallationScope
+{
+public:
+    TInstallationScope(QString Database, QStringList Roles) : FDatabase(std::move(Database)), FRoles(std::move(Roles)) {}
+    ~TInstallationScope()
+    {
+        if (!TPgCluster::Get().Ok())
+            return;
+        TPgCluster::Get().Psql(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(FDatabase));
+        for (const QString& role : FRoles)
+            TPgCluster::Get().Psql(QStringLiteral("DROP ROLE IF EXISTS \"%1\"").arg(role));
+    }
+    TInstallationScope(const TInstallationScope&) = delete;
+    TInstallationScope& operator=(const TInstallationScope&) = delete;
+
+private:
+    QString FDatabase;
+    QStringList FRoles;
+};
 
 // The login dialog answered as User (his name typed over the one offered).
 TScript LogInAs(TJourney& J, QString User, QString Password, QString NewPassword)
@@ -49,6 +108,42 @@ TScript LogInAs(TJourney& J, QString User, QString Password, QString NewPassword
     co_await loggedIn;
 }
 
+// A new user through the users page's "Přidat", without a password.
+TScript AddUser(TJourney& J, QWidget* Admin, QString Login, QString Name)
+{
+    auto* users = Admin->findChild<TUsersAdminFrame*>();
+    J.Click(users->tlbTools->widgetForAction(users->actAddUser));
+    auto userShown = J.Window(QStringLiteral("Založení nového uživatele"));
+    QWidget* user = co_await userShown;
+    J.Type(user, QStringLiteral("edtLoginName"), Login);
+    J.Type(user, QStringLiteral("cbeName"), Name);
+    J.Click(user, QStringLiteral("OK"));
+    auto userGone = J.Gone(QStringLiteral("Založení nového uživatele"));
+    co_await userGone;
+    auto added = J.UntilTrue(QStringLiteral("the new user in the list"),
+                             [users, Login] { return Cells(users).contains(Login); });
+    co_await added;
+}
+
+// How long one program waits for the other.
+constexpr int cPeerPatienceMs = 90000;
+
+const QStringList cSessionsRight{QStringLiteral("Systém"), QStringLiteral("Aktivní relace")};
+const QStringList cSessionsCommand{QStringLiteral("Systém"), QStringLiteral("Aktivní relace ...")};
+
+// "Systém → Aktivní relace ..." until it names Other; its cells then.
+TScript SeeInSessions(TJourney& J, QString Other, QStringList& Seen)
+{
+    J.ChooseMenu(cSessionsCommand);
+    auto sessionsShown = J.Window(QStringLiteral("Aktivní relace"));
+    QWidget* sessions = co_await sessionsShown;
+    auto named = J.UntilTrue(QStringLiteral("the sessions naming ") + Other, [&Seen, sessions, Other] {
+        Seen = Cells(sessions);
+        return Seen.contains(Other);
+    }, cPeerPatienceMs);
+    co_await named;
+}
+
 struct TSeen
 {
     int SetupCode = -1;
@@ -58,6 +153,8 @@ struct TSeen
     QStringList UsersCells;
     QStringList SessionCells;
     QStringList NewUserLoginMessages;
+    QString AdminStatus;
+    QString NewUserStatus;
     QString NewUserWindow;
 };
 
@@ -66,20 +163,12 @@ TEST(PgServerJourney, TheAdministratorProvisionsTheServerAddsAUserWhoSetsHisOwnP
     KARBO_REQUIRE_PG();
     TJourney j;
     const QString database = QStringLiteral("karbolinex_j%1").arg(getpid());
-    WriteConnectionFile(j, database, QStringLiteral("karbolinex_connect_j%1").arg(getpid()));
+    const QString connect = QStringLiteral("karbolinex_connect_j%1").arg(getpid());
+    const TInstallationScope installation(database, {QStringLiteral("ADMIN"), QStringLiteral("NOVAK"), connect, PgDataRole(database)});
+    WriteConnectionFile(j, database, connect);
     TSeen seen;
-    // The database administrator's one command: "/setup" as the server's
-    // owner, whose login libpq's variables give.
-    {
-        const TPgConnectInfo owner = TPgCluster::Get().Info();
-        qputenv("PGUSER", owner.User.toUtf8());
-        qputenv("PGPASSWORD", owner.Password.toUtf8());
-        QByteArray program("karbolinex"), setup("/setup");
-        char* argv[] = {program.data(), setup.data(), nullptr};
-        seen.SetupCode = MapProgramEntry(2, argv);
-        qunsetenv("PGUSER");
-        qunsetenv("PGPASSWORD");
-    }
+    // The database administrator's one command.
+    seen.SetupCode = ProvisionServer();
     ASSERT_EQ(seen.SetupCode, 0);
     {
         QFile f(j.File(QStringLiteral("karbolinex.asc")));
@@ -97,38 +186,23 @@ TEST(PgServerJourney, TheAdministratorProvisionsTheServerAddsAUserWhoSetsHisOwnP
         auto loggedIn = J.LogIn(TJourney::FirstPassword, QStringLiteral("Spravce-Heslo-2026"));
         co_await loggedIn;
         seen.AdminLoginMessages = J.LoginMessages;
-        J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Administrace ...")});
-        auto adminShown = J.Window(QStringLiteral("Administrace systému"));
-        QWidget* admin = co_await adminShown;
-        auto listed = J.UntilTrue(QStringLiteral("the users page's list"), [admin] {
-            auto* users = admin->findChild<TUsersAdminFrame*>();
-            return users && Cells(users).contains(QStringLiteral("ADMIN"));
-        });
-        co_await listed;
-        auto* users = admin->findChild<TUsersAdminFrame*>();
-        J.Click(users->tlbTools->widgetForAction(users->actAddUser));
-        auto userShown = J.Window(QStringLiteral("Založení nového uživatele"));
-        QWidget* user = co_await userShown;
-        J.Type(user, QStringLiteral("edtLoginName"), QStringLiteral("NOVAK"));
-        J.Type(user, QStringLiteral("cbeName"), QStringLiteral("Jan Novak"));
-        J.Click(user, QStringLiteral("OK"));
-        auto userGone = J.Gone(QStringLiteral("Založení nového uživatele"));
-        co_await userGone;
-        auto added = J.UntilTrue(QStringLiteral("the new user in the list"),
-                                 [users] { return Cells(users).contains(QStringLiteral("NOVAK")); });
+        auto adminNamed = J.UntilTrue(QStringLiteral("the status bar naming the user"),
+                                      [] { return !journey::StatusUser().isEmpty(); });
+        co_await adminNamed;
+        seen.AdminStatus = journey::StatusUser();
+        QWidget* admin = nullptr;
+        auto adminOpen = OpenAdministration(J, admin);
+        co_await adminOpen;
+        auto added = AddUser(J, admin, QStringLiteral("NOVAK"), QStringLiteral("Jan Novak"));
         co_await added;
+        auto* users = admin->findChild<TUsersAdminFrame*>();
         seen.UsersCells = Cells(users);
         J.Key(admin, Qt::Key_Escape);
         auto adminGone = J.Gone(QStringLiteral("Administrace systému"));
         co_await adminGone;
-        J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Aktivní relace ...")});
-        auto sessionsShown = J.Window(QStringLiteral("Aktivní relace"));
-        QWidget* sessions = co_await sessionsShown;
-        auto named = J.UntilTrue(QStringLiteral("the sessions with the administrator's name"), [&seen, sessions] {
-            seen.SessionCells = Cells(sessions);
-            return seen.SessionCells.contains(QStringLiteral("ADMIN"));
-        });
+        auto named = SeeInSessions(J, QStringLiteral("ADMIN"), seen.SessionCells);
         co_await named;
+        QWidget* sessions = TJourney::ShownWindow(QStringLiteral("Aktivní relace"));
         J.Key(sessions, Qt::Key_Escape);
         auto sessionsGone = J.Gone(QStringLiteral("Aktivní relace"));
         co_await sessionsGone;
@@ -139,6 +213,8 @@ TEST(PgServerJourney, TheAdministratorProvisionsTheServerAddsAUserWhoSetsHisOwnP
     EXPECT_TRUE(seen.UsersCells.contains(QStringLiteral("NOVAK")));
     EXPECT_TRUE(seen.SessionCells.contains(QStringLiteral("ADMIN"))) << seen.SessionCells.join(u'|').toStdString();
     EXPECT_FALSE(seen.SessionCells.contains(QStringLiteral("Uživatel nepřihlášen")));
+    // The remote server names its administrator from the first login.
+    EXPECT_EQ(seen.AdminStatus, QStringLiteral("Správce"));
 
     // The new user's first login: no password, the program asks for his own.
     j.LoginMessages.clear();
@@ -146,12 +222,17 @@ TEST(PgServerJourney, TheAdministratorProvisionsTheServerAddsAUserWhoSetsHisOwnP
         auto loggedIn = LogInAs(J, QStringLiteral("NOVAK"), QString(), QStringLiteral("Novak-Heslo-2026"));
         co_await loggedIn;
         seen.NewUserLoginMessages = J.LoginMessages;
+        auto userNamed = J.UntilTrue(QStringLiteral("the status bar naming the user"),
+                                     [] { return !journey::StatusUser().isEmpty(); });
+        co_await userNamed;
+        seen.NewUserStatus = journey::StatusUser();
         seen.NewUserWindow = TJourney::MainWindow() ? TJourney::MainWindow()->windowTitle() : QString();
         auto closed = J.CloseProgram();
         co_await closed;
     });
     EXPECT_EQ(userCode, 0);
     EXPECT_FALSE(seen.NewUserWindow.isEmpty());
+    EXPECT_EQ(seen.NewUserStatus, QStringLiteral("Jan Novak")) << "the new user's information was written";
 
     // The password he chose is his: the next login takes it, and asks for
     // no change again.
@@ -165,6 +246,366 @@ TEST(PgServerJourney, TheAdministratorProvisionsTheServerAddsAUserWhoSetsHisOwnP
     });
     EXPECT_EQ(againCode, 0);
     EXPECT_FALSE(asked);
+}
+
+
+// ---- two programs on the one server
+
+// The second program is a second process of this test binary: the peer test
+// below, told by the environment where the first one keeps the connection
+// file and the steps both have reached.
+const char* const cPeerFolder = "KARBO_JOURNEY_PEER_FOLDER";
+const char* const cPeerTest = "PgServerJourney.DISABLED_ThePlainUsersProgramBesideTheAdministrators";
+
+// A step this program has reached, for the other one to wait for, with
+// what it saw there.
+void Reached(const QString& Folder, const QString& Step, const QString& Seen = QString())
+{
+    QFile f(Folder + QStringLiteral("/step-") + Step + QStringLiteral(".part"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write(Seen.toUtf8());
+    f.close();
+    f.rename(Folder + QStringLiteral("/step-") + Step);
+}
+
+// What the other program saw at Step; null when it never got there.
+QString SeenAt(const QString& Folder, const QString& Step)
+{
+    QFile f(Folder + QStringLiteral("/step-") + Step);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// Until the other program has reached Step.
+journey::TWait OtherReached(TJourney& J, const QString& Folder, const QString& Step)
+{
+    const QString file = Folder + QStringLiteral("/step-") + Step;
+    return J.UntilTrue(QStringLiteral("the other program at the step \"%1\"").arg(Step),
+                       [file] { return QFile::exists(file); }, cPeerPatienceMs);
+}
+
+// Clicks the row of Tree whose cell in Column (any, when negative) reads
+// Text; false when none does.
+bool ClickTreeRow(TcrCustomTreeView* Tree, int Column, const QString& Text)
+{
+    for (PVirtualNode n = Tree ? Tree->GetFirst() : nullptr; n; n = Tree->GetNext(n))
+        for (int c = Column < 0 ? 0 : Column; c < (Column < 0 ? Tree->Header().Columns().Count() : Column + 1); ++c)
+            if (Tree->Text(n, c).trimmed() == Text) {
+                Tree->ScrollIntoView(n);
+                QTest::mouseClick(Tree->viewport(), Qt::LeftButton, {}, Tree->GetDisplayRect(n, c).center());
+                return true;
+            }
+    return false;
+}
+
+// The rights page of the administration with the right at Path (below
+// "Všechna práva") chosen: its holders are listed beside it.
+TScript ChooseRight(TJourney& J, QWidget* Admin, QStringList Path, TRightsAdminFrame*& Page)
+{
+    auto* dialog = qobject_cast<TfrmSysAdmin*>(Admin);
+    int index = -1;
+    for (int i = 0; dialog && i < dialog->AdminFrames.size(); ++i)
+        if (qobject_cast<TRightsAdminFrame*>(dialog->AdminFrames[i]))
+            index = i;
+    auto there = J.UntilTrue(QStringLiteral("the rights page"), [index] { return index >= 0; });
+    co_await there;
+    dialog->ChangePage(index);
+    auto* rights = qobject_cast<TRightsAdminFrame*>(dialog->AdminFrames[index]);
+    auto shown = J.UntilTrue(QStringLiteral("the rights tree shown"), [rights] {
+        return rights->isVisible() && Cells(rights->RightsFrame).contains(QStringLiteral("Všechna práva"));
+    });
+    co_await shown;
+    Path.prepend(QStringLiteral("Všechna práva"));
+    journey::ClickTreePath(rights->RightsFrame->trvRights, Path, 0);
+    auto chosen = J.UntilTrue(QStringLiteral("the right chosen"), [rights] { return rights->sbtAdd->isEnabled(); });
+    co_await chosen;
+    Page = rights;
+}
+
+struct TTwoSeen
+{
+    QStringList Holders;
+    QStringList AdminSessions;
+    QStringList HoldersAfter;
+    QByteArray PeerOutput;
+    int PeerCode = -1;
+    bool PeerEnded = false;
+};
+
+// The plain user's program, run by the administrator's journey in a process
+// of its own.
+TEST(PgServerJourney, DISABLED_ThePlainUsersProgramBesideTheAdministrators)
+{
+    const QString folder = qEnvironmentVariable(cPeerFolder);
+    ASSERT_FALSE(folder.isEmpty()) << "run by the administrator's journey, which names " << cPeerFolder;
+    TJourney j;
+    // The connection file copied beside the program, as on every client.
+    QFile::remove(j.File(QStringLiteral("karbolinex.asc")));
+    ASSERT_TRUE(QFile::copy(folder + QStringLiteral("/karbolinex.asc"), j.File(QStringLiteral("karbolinex.asc"))));
+    QStringList sessionCells;
+    QString message;
+    QString sqlError, sqlKept;
+    QStringList sqlRows;
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        auto loggedIn = LogInAs(J, QStringLiteral("NOVAK"), QString(), QStringLiteral("Novak-Heslo-2026"));
+        co_await loggedIn;
+        auto seenAdmin = SeeInSessions(J, QStringLiteral("ADMIN"), sessionCells);
+        co_await seenAdmin;
+        Reached(folder, QStringLiteral("peer-sees-admin"));
+        auto received = J.Message(QStringLiteral("Zpráva od uživatele"), cPeerPatienceMs);
+        QWidget* box = co_await received;
+        message = TJourney::MessageText(box);
+        J.Click(box, QStringLiteral("Ok"));
+        auto boxGone = J.UntilTrue(QStringLiteral("the message box closed"),
+                                   [] { return !TJourney::ShownWindow(QStringLiteral("Informace")) ||
+                                                !QApplication::activeModalWidget(); });
+        co_await boxGone;
+        // Still in the sessions dialog, which the message came over.
+        if (QWidget* sessions = TJourney::ShownWindow(QStringLiteral("Aktivní relace")))
+            J.Key(sessions, Qt::Key_Escape);
+        auto sessionsGone = J.Gone(QStringLiteral("Aktivní relace"));
+        co_await sessionsGone;
+        Reached(folder, QStringLiteral("peer-got-message"));
+
+        // His own SQL: a table that is not there is named in plain words
+        // and the wizard keeps what he wrote; a query then brings its rows.
+        J.ChooseMenu({QStringLiteral("Seznamy"), QStringLiteral("SQL dotazování"), QStringLiteral("Nový dotaz ...")});
+        auto wizardShown = J.Until(QStringLiteral("the SQL query wizard"),
+                                   [] { return qobject_cast<TfrmSqlWizard*>(QApplication::activeModalWidget()); });
+        QWidget* wizard = co_await wizardShown;
+        QPointer<QWidget> wizardGuard(wizard);
+        J.Type(wizard, QStringLiteral("memSqlQuery"), QStringLiteral("SELECT * FROM nic_takoveho"));
+        J.Click(wizard, QStringLiteral("OK"));
+        auto refused = J.Message(QStringLiteral("Chyba při vykonávání SQL dotazu"));
+        QWidget* error = co_await refused;
+        sqlError = TJourney::MessageText(error);
+        J.Key(error, Qt::Key_Return);
+        auto back = J.UntilTrue(QStringLiteral("the wizard in front again"), [wizardGuard] {
+            return wizardGuard && QApplication::activeModalWidget() == wizardGuard.data();
+        });
+        co_await back;
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(TJourney::Control(wizard, QStringLiteral("memSqlQuery"))))
+            sqlKept = memo->toPlainText();
+        J.Type(wizard, QStringLiteral("memSqlQuery"), QStringLiteral("SELECT * FROM (SELECT 41 AS Cislo UNION ALL SELECT 42) AS q"));
+        J.Click(wizard, QStringLiteral("OK"));
+        auto browserShown = J.Until(QStringLiteral("the SQL result browser"),
+                                    [] { return qobject_cast<TbrwSql*>(QApplication::activeModalWidget()); });
+        QWidget* browser = co_await browserShown;
+        auto rows = J.UntilTrue(QStringLiteral("the query's rows"), [&sqlRows, browser] {
+            sqlRows = Cells(browser);
+            return sqlRows.contains(QStringLiteral("42"));
+        });
+        co_await rows;
+        QPointer<QWidget> browserGuard(browser);
+        J.Key(browser, Qt::Key_Escape);
+        auto browserGone = J.UntilTrue(QStringLiteral("the browser to close"),
+                                       [browserGuard] { return !browserGuard || !browserGuard->isVisible(); });
+        co_await browserGone;
+
+        auto revoked = OtherReached(J, folder, QStringLiteral("admin-revoked"));
+        co_await revoked;
+        // Without a new login the command goes away from his menu.
+        auto gone = J.UntilTrue(QStringLiteral("the sessions command taken away"), [] {
+            QAction* item = TJourney::MenuItem(cSessionsCommand);
+            return !item || !item->isVisible() || !item->isEnabled();
+        });
+        co_await gone;
+        // His program ends by itself at the next step, without the test's
+        // summary: what he saw goes to the administrator's journey first.
+        QStringList problems;
+        const auto check = [&problems](bool Ok, const QString& What) {
+            if (!Ok)
+                problems << What;
+        };
+        check(sessionCells.contains(QStringLiteral("ADMIN")), QStringLiteral("sessions: ") + sessionCells.join(u'|'));
+        // The sender by his name, as the users' information gives it.
+        check(message.contains(QStringLiteral("Zpráva od uživatele Správce")) &&
+                  message.contains(QStringLiteral("Porada v deset")),
+              QStringLiteral("message: ") + message);
+        check(sqlError.contains(QStringLiteral("\"nic_takoveho\"")) && !sqlError.contains(QStringLiteral("&quot;")),
+              QStringLiteral("SQL error: ") + sqlError);
+        check(sqlKept == QStringLiteral("SELECT * FROM nic_takoveho"), QStringLiteral("SQL kept: ") + sqlKept);
+        check(sqlRows.contains(QStringLiteral("41")), QStringLiteral("SQL rows: ") + sqlRows.join(u'|'));
+        Reached(folder, QStringLiteral("peer-right-gone"), problems.join(u'\n'));
+        // The administrator deletes his account while he works: he is told
+        // once, and the program ends.
+        auto told = J.Until(QStringLiteral("the message of the ended session"),
+                            [] { return qobject_cast<TAniDialog*>(QApplication::activeModalWidget()); }, cPeerPatienceMs);
+        QWidget* endBox = co_await told;
+        Reached(folder, QStringLiteral("peer-told"), TJourney::MessageText(endBox));
+        J.Key(endBox, Qt::Key_Return);
+        auto ended = J.UntilTrue(QStringLiteral("the program to end"), [] { return !TJourney::MainWindow(); });
+        co_await ended;
+    });
+    ADD_FAILURE() << "the program went on after the notice that his session ends (" << code << ")";
+    if (HasFailure())
+        ADD_FAILURE() << "the user's log:\n" << j.LogLines().mid(std::max<qsizetype>(0, j.LogLines().size() - 60)).join(u'\n').toStdString();
+}
+
+TEST(PgServerJourney, TheAdministratorAndAPlainUserWorkAtOnceInTwoProgramsOnTheServer)
+{
+    KARBO_REQUIRE_PG();
+    TJourney j;
+    const QString database = QStringLiteral("karbolinex_k%1").arg(getpid());
+    const QString connect = QStringLiteral("karbolinex_connect_k%1").arg(getpid());
+    const TInstallationScope installation(database, {QStringLiteral("ADMIN"), QStringLiteral("NOVAK"), connect, PgDataRole(database)});
+    WriteConnectionFile(j, database, connect);
+    ASSERT_EQ(ProvisionServer(), 0);
+    const QString folder = QFileInfo(j.File(QStringLiteral("karbolinex.asc"))).absolutePath();
+    QProcess peer;
+    peer.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(cPeerFolder), folder);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    peer.setProcessEnvironment(env);
+    TTwoSeen seen;
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        auto loggedIn = J.LogIn(TJourney::FirstPassword, QStringLiteral("Spravce-Heslo-2026"));
+        co_await loggedIn;
+        QWidget* admin = nullptr;
+        auto adminOpen = OpenAdministration(J, admin);
+        co_await adminOpen;
+        auto added = AddUser(J, admin, QStringLiteral("NOVAK"), QStringLiteral("Jan Novak"));
+        co_await added;
+        // The sessions' right for him, so that he sees who works beside him.
+        TRightsAdminFrame* rights = nullptr;
+        auto chosen = ChooseRight(J, admin, cSessionsRight, rights);
+        co_await chosen;
+        J.Click(rights->sbtAdd);
+        auto pickShown = J.Window(QStringLiteral("Vybrat oprávněné uživatele/skupiny"));
+        QWidget* pick = co_await pickShown;
+        auto offered = J.UntilTrue(QStringLiteral("the new user offered"), [pick] {
+            return Cells(pick).contains(QStringLiteral("Jan Novak"));
+        });
+        co_await offered;
+        if (auto* form = qobject_cast<TfrmJustif*>(pick))
+            ClickTreeRow(form->JustifFrame->vstJustif, 0, QStringLiteral("Jan Novak"));
+        J.Click(pick, QStringLiteral("sbtOK"));
+        auto question = J.Message(QStringLiteral("Chcete přidat oprávnění"));
+        QWidget* asked = co_await question;
+        J.Click(asked, QStringLiteral("Ano"));
+        auto granted = J.UntilTrue(QStringLiteral("the user among the holders"), [rights] {
+            return Cells(rights->JustifFrame).contains(QStringLiteral("Jan Novak"));
+        });
+        co_await granted;
+        seen.Holders = Cells(rights->JustifFrame);
+        J.Key(admin, Qt::Key_Escape);
+        auto adminGone = J.Gone(QStringLiteral("Administrace systému"));
+        co_await adminGone;
+
+        // His program starts on another "machine" with the same connection file.
+        peer.start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=") + QString::fromLatin1(cPeerTest)});
+        auto seesAdmin = OtherReached(J, folder, QStringLiteral("peer-sees-admin"));
+        co_await seesAdmin;
+        auto seenUser = SeeInSessions(J, QStringLiteral("NOVAK"), seen.AdminSessions);
+        co_await seenUser;
+        QWidget* sessions = TJourney::ShownWindow(QStringLiteral("Aktivní relace"));
+        auto* clients = sessions->findChild<TcrTreeView*>(QStringLiteral("trvClients"));
+        ClickTreeRow(clients, 4, QStringLiteral("NOVAK"));
+        auto picked = J.UntilTrue(QStringLiteral("the message command enabled for him"), [sessions] {
+            auto* send = sessions->findChild<QAction*>(QStringLiteral("actSendMessage"));
+            return send && send->isEnabled();
+        });
+        co_await picked;
+        auto* tools = sessions->findChild<QToolBar*>();
+        J.Click(tools->widgetForAction(sessions->findChild<QAction*>(QStringLiteral("actSendMessage"))));
+        auto writeShown = J.Window(QStringLiteral("Poslat zprávu"));
+        QWidget* write = co_await writeShown;
+        J.Type(write, write->findChild<QPlainTextEdit*>()->objectName(), QStringLiteral("Porada v deset"));
+        J.Click(write, QStringLiteral("OkBtn"));
+        auto writeGone = J.Gone(QStringLiteral("Poslat zprávu"));
+        co_await writeGone;
+        J.Key(sessions, Qt::Key_Escape);
+        auto sessionsGone = J.Gone(QStringLiteral("Aktivní relace"));
+        co_await sessionsGone;
+        auto delivered = OtherReached(J, folder, QStringLiteral("peer-got-message"));
+        co_await delivered;
+
+        // The right taken away again while he works; the dialog opens on
+        // its rights page, where he left it.
+        J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Administrace ...")});
+        auto againShown = J.Window(QStringLiteral("Administrace systému"));
+        admin = co_await againShown;
+        auto again = ChooseRight(J, admin, cSessionsRight, rights);
+        co_await again;
+        auto holders = J.UntilTrue(QStringLiteral("the user among the holders"), [rights] {
+            return Cells(rights->JustifFrame).contains(QStringLiteral("Jan Novak"));
+        });
+        co_await holders;
+        ClickTreeRow(rights->JustifFrame->vstJustif, 0, QStringLiteral("Jan Novak"));
+        auto removable = J.UntilTrue(QStringLiteral("the remove button enabled"), [rights] { return rights->sbtRemove->isEnabled(); });
+        co_await removable;
+        J.Click(rights->sbtRemove);
+        auto removeAsked = J.Message(QStringLiteral("Chcete odebrat oprávnění"));
+        QWidget* removeQuestion = co_await removeAsked;
+        J.Click(removeQuestion, QStringLiteral("Ano"));
+        auto revoked = J.UntilTrue(QStringLiteral("the user no more among the holders"), [rights] {
+            return !Cells(rights->JustifFrame).contains(QStringLiteral("Jan Novak"));
+        });
+        co_await revoked;
+        seen.HoldersAfter = Cells(rights->JustifFrame);
+        J.Key(admin, Qt::Key_Escape);
+        auto adminClosed = J.Gone(QStringLiteral("Administrace systému"));
+        co_await adminClosed;
+        Reached(folder, QStringLiteral("admin-revoked"));
+
+        // His account deleted while his program runs.
+        auto rightGone = OtherReached(J, folder, QStringLiteral("peer-right-gone"));
+        co_await rightGone;
+        J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Administrace ...")});
+        auto deleteShown = J.Window(QStringLiteral("Administrace systému"));
+        admin = co_await deleteShown;
+        // Back on the users page, which lists everyone once it shows.
+        qobject_cast<TfrmSysAdmin*>(admin)->ChangePage(0);
+        auto* users = admin->findChild<TUsersAdminFrame*>();
+        auto usersListed = J.UntilTrue(QStringLiteral("the users page's list"), [users] {
+            return users->isVisible() && Cells(users).contains(QStringLiteral("NOVAK"));
+        });
+        co_await usersListed;
+        ClickTreeRow(users->brwUsers, -1, QStringLiteral("NOVAK"));
+        auto userRemovable = J.UntilTrue(QStringLiteral("the remove command enabled"),
+                                     [users] { return users->actRemoveUser->isEnabled(); });
+        co_await userRemovable;
+        J.Click(users->tlbTools->widgetForAction(users->actRemoveUser));
+        auto userRemoveAsked = J.Message(QStringLiteral("Chcete odebrat vybraného uživatele?"));
+        QWidget* userRemoveQuestion = co_await userRemoveAsked;
+        J.Click(userRemoveQuestion, QStringLiteral("Ano"));
+        auto deleted = J.UntilTrue(QStringLiteral("the user gone from the list"), [users] {
+            return !QApplication::activeModalWidget() || QApplication::activeModalWidget() == users->window()
+                       ? !Cells(users).contains(QStringLiteral("NOVAK"))
+                       : false;
+        });
+        co_await deleted;
+        J.Key(admin, Qt::Key_Escape);
+        auto adminDone = J.Gone(QStringLiteral("Administrace systému"));
+        co_await adminDone;
+
+        auto peerEnded = J.UntilTrue(QStringLiteral("the user's program ended"),
+                                     [&peer] { return peer.state() == QProcess::NotRunning; }, cPeerPatienceMs);
+        co_await peerEnded;
+        seen.PeerEnded = true;
+        auto closed = J.CloseProgram();
+        co_await closed;
+    });
+    if (peer.state() != QProcess::NotRunning) {
+        peer.kill();
+        peer.waitForFinished(5000);
+    }
+    seen.PeerOutput = peer.readAll();
+    seen.PeerCode = peer.exitStatus() == QProcess::NormalExit ? peer.exitCode() : -1;
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(seen.Holders.contains(QStringLiteral("Jan Novak"))) << seen.Holders.join(u'|').toStdString();
+    EXPECT_TRUE(seen.AdminSessions.contains(QStringLiteral("ADMIN"))) << seen.AdminSessions.join(u'|').toStdString();
+    EXPECT_FALSE(seen.HoldersAfter.contains(QStringLiteral("Jan Novak")));
+    EXPECT_TRUE(seen.PeerEnded);
+    EXPECT_EQ(SeenAt(folder, QStringLiteral("peer-right-gone")), QString()) << "the user's program saw otherwise";
+    // His program told him once that it ends, and ended.
+    const QString told = SeenAt(folder, QStringLiteral("peer-told"));
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Aplikace bude vzdáleně ukončena uživatelem "))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("neznámý"))) << told.toStdString();
+    EXPECT_EQ(seen.PeerCode, TMapMainForm::EnforcedEndStatus) << "the user's program:\n" << seen.PeerOutput.right(20000).toStdString();
+    if (HasFailure())
+        ADD_FAILURE() << "the administrator's log:\n" << j.LogLines().mid(std::max<qsizetype>(0, j.LogLines().size() - 60)).join(u'\n').toStdString();
 }
 
 } // namespace pgserverjourney

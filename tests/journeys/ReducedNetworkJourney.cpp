@@ -31,6 +31,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
+#include <QImage>
 #include <gtest/gtest.h>
 
 namespace reducednetworkjourney {
@@ -147,6 +148,11 @@ struct TSeen
     QStringList StoredSection;
     QStringList Nodes;
     bool LinkingShown = false;
+    // The tool window as painted: its updates on, the share of its light
+    // pixels (per cent) and the number of its dark ones.
+    bool LinkingUpdates = false;
+    int LinkingLight = -1;
+    int LinkingDark = -1;
     QString ModesWhileLinking;
     QString ModesAfterLinking;
 };
@@ -248,6 +254,23 @@ TScript DrawAndLink(TJourney& J, TSeen& S)
     auto linking = J.Window(QStringLiteral("Připojení k uliční síti"));
     QWidget* tool = co_await linking;
     S.LinkingShown = tool != nullptr;
+    auto shownTool = J.Pause(300);
+    co_await shownTool;
+    // What the screen shows of the window: its buttons and list painted on
+    // its light background, not an empty box.
+    S.LinkingUpdates = tool->updatesEnabled();
+    {
+        const QImage shown = tool->grab().toImage();
+        int light = 0, dark = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const int g = qGray(shown.pixel(x, y));
+                light += g > 160;
+                dark += g < 100;
+            }
+        S.LinkingLight = shown.isNull() ? 0 : 100 * light / (shown.width() * shown.height());
+        S.LinkingDark = dark;
+    }
     S.ModesWhileLinking = RunningModes();
     J.Click(tool, QStringLiteral("OkBtn"));
     auto linked = J.UntilTrue(QStringLiteral("the linking to end"), [] {
@@ -284,6 +307,9 @@ TEST(ReducedNetworkJourney, TwoNodesAndASectionAreDrawnAndTheSectionIsLinked)
     EXPECT_EQ(seen.StoredSection, (QStringList{QStringLiteral("7-12"), seen.Nodes[0].section(QStringLiteral(" at "), 1),
                                                seen.Nodes[1].section(QStringLiteral(" at "), 1)}));
     EXPECT_TRUE(seen.LinkingShown);
+    EXPECT_TRUE(seen.LinkingUpdates) << "the tool window never paints";
+    EXPECT_GT(seen.LinkingLight, 50) << "the tool window shows no background";
+    EXPECT_GT(seen.LinkingDark, 20) << "the tool window shows no captions";
     EXPECT_EQ(seen.ModesWhileLinking, QStringLiteral("Výběr - Připojení k ul. síti"));
     EXPECT_EQ(seen.ModesAfterLinking, QStringLiteral("Výběr")) << "confirmed in its tool window";
 }

@@ -44,6 +44,7 @@ using journey::TScript;
 const QString cChanged = QStringLiteral("Treti-Heslo-2027");
 
 using journey::Cells;
+using journey::OpenAdministration;
 
 // Clicks the row of View whose first cell reads Text; false when none does.
 bool ClickRow(QAbstractItemView* View, const QString& Text)
@@ -55,21 +56,6 @@ bool ClickRow(QAbstractItemView* View, const QString& Text)
             return true;
         }
     return false;
-}
-
-// "Systém → Administrace ...": the dialog, once its users page lists the
-// administrator; Admin gets the dialog.
-TScript OpenAdministration(TJourney& J, QWidget*& Admin)
-{
-    J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Administrace ...")});
-    auto adminShown = J.Window(QStringLiteral("Administrace systému"));
-    QWidget* admin = co_await adminShown;
-    auto usersListed = J.UntilTrue(QStringLiteral("the users page's list"), [admin] {
-        auto* users = admin->findChild<TUsersAdminFrame*>();
-        return users && Cells(users).contains(QStringLiteral("ADMIN"));
-    });
-    co_await usersListed;
-    Admin = admin;
 }
 
 struct TSeen

@@ -4,15 +4,18 @@
 // menu, connects the service by its address, confirms the dialog, switches
 // the WMS layer on in the display tree and sees the service's picture in the
 // map window; then identifies the place and reads the service's answer in
-// the identification window.
+// the identification window; resting the pointer over the picture names the
+// service in the hint and opens no box.
 #include "journeys/Journey.h"
 #include "journeys/LayerDisplayRows.h"
+#include "journeys/WmsJourneySupport.h"
 #include "kernel/layers/wms/WmsTestServer.h"
 
 #include "kernel/app/MapMainForm.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/display/MapWindow.h"
+#include "kernel/display/PictureHint.h"
 #include "kernel/display/TwLayerDisplay.h"
 #include "kernel/layers/wms/LayerWmsCfg.h"
 #include "kernel/layers/wms/WmsConfigDlg.h"
@@ -20,7 +23,9 @@
 #include "kernel/base/services/MapOMD.h"
 #include "kernel/forms/HtmlReport.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -33,14 +38,8 @@ using journey::MapPixelIs;
 using journey::TJourney;
 using journey::TreeRow;
 using journey::TScript;
+using journey::WmsLayerCfg;
 using namespace wmstestserver;
-
-TLayerWmsCfgPtr LayerCfg()
-{
-    const auto layers = Map ? Map->GetLayers() : nullptr;
-    const auto layer = layers ? layers->GetLayer(ltWms) : nullptr;
-    return layer ? std::dynamic_pointer_cast<TLayerWmsCfg>(layer->Cfg()) : nullptr;
-}
 
 // How long the test's service takes to draw a picture: at once, and longer
 // than the connect time-out as real orthophoto services do.
@@ -61,7 +60,7 @@ TEST_P(WmsLayerJourney, AServiceIsConnectedInTheDialogDrawnInTheMapWindowAndIden
     TJourney j;
     bool layerThere = false, redBefore = true, redAfter = false, commandThere = false;
     int services = -1;
-    QString caption, identified;
+    QString caption, identified, hoverBox, hintText;
     const int code = j.Run([&](TJourney& J) -> TScript {
         auto loggedIn = J.LogIn(TJourney::FirstPassword);
         co_await loggedIn;
@@ -77,49 +76,16 @@ TEST_P(WmsLayerJourney, AServiceIsConnectedInTheDialogDrawnInTheMapWindowAndIden
         s.Features = {{centre, QColor(Qt::red), 40 * view->OnePixelSize()}};
         s.MapDelayMs = GetParam().MapDelayMs;
         server.Services[QStringLiteral("orto")] = s;
-        layerThere = LayerCfg() != nullptr;
-        // The machine's own proxy is none of the test's business.
-        if (const TLayerWmsCfgPtr cfg = LayerCfg())
-            cfg->SetProxyConnectionType(pctNone);
+        layerThere = WmsLayerCfg() != nullptr;
         redBefore = MapPixelIs(centre, Qt::red);
         commandThere = TJourney::MenuItem({QStringLiteral("Nástroje"), QStringLiteral("WMS ...")}) != nullptr;
 
-        J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("WMS ...")});
-        auto shown = J.Window(QStringLiteral("WMS"));
-        QWidget* dialog = co_await shown;
-        J.Click(dialog, QStringLiteral("sbtAdd"));
-        auto entry = J.Window(QStringLiteral("Nová WMS"));
-        QWidget* entryDialog = co_await entry;
-        const QList<QLineEdit*> edits = entryDialog->findChildren<QLineEdit*>();
-        if (!edits.isEmpty())
-            QTimer::singleShot(0, qApp, [edit = edits.first(), url = server.Url(QStringLiteral("orto"))] {
-                edit->setText(url + QStringLiteral("?map=orto.map"));
-            });
-        auto typed = J.Pause(50);
-        co_await typed;
-        J.Click(entryDialog, QStringLiteral("OK"));
-        auto connected = J.UntilTrue(QStringLiteral("the connected service in the dialog"), [dialog] {
-            auto* d = dynamic_cast<TfrmWmsConfig*>(dialog);
-            return d && !d->ServiceNodes().isEmpty();
-        });
+        auto connected = journey::ConnectWmsService(J, server.Url(QStringLiteral("orto")) + QStringLiteral("?map=orto.map"),
+                                                    caption);
         co_await connected;
-        if (auto* d = dynamic_cast<TfrmWmsConfig*>(dialog))
-            caption = d->trvServices->Text(d->ServiceNodes().first(), TfrmWmsConfig::colCaption);
-        J.Click(dialog, QStringLiteral("sbtOK"));
-        auto gone = J.Gone(QStringLiteral("WMS"));
-        co_await gone;
-        if (const TLayerWmsCfgPtr cfg = LayerCfg())
+        if (const TLayerWmsCfgPtr cfg = WmsLayerCfg())
             services = cfg->ServiceCount();
-
-        // The layer's drawing switch in the display tree.
-        auto layerRow = J.UntilTrue(QStringLiteral("the WMS layer in the display tree"),
-                                    [] { return TreeRow(DisplayTree(), QStringLiteral("WMS")) != nullptr; }, 10000);
-        co_await layerRow;
-        ClickLayerSwitch(QStringLiteral("WMS"), 0);
-        auto switched = J.UntilTrue(QStringLiteral("the WMS layer switched on"), [] {
-            const TLayerWmsCfgPtr cfg = LayerCfg();
-            return cfg && cfg->GetDraw(0);
-        }, 5000);
+        auto switched = journey::SwitchWmsLayerOn(J);
         co_await switched;
         // The user zooms in a notch over the centre; the view is drawn anew.
         J.MapWheel(centre, 1);
@@ -132,7 +98,7 @@ TEST_P(WmsLayerJourney, AServiceIsConnectedInTheDialogDrawnInTheMapWindowAndIden
         // tree, then a click on the map.
         ClickLayerSwitch(QStringLiteral("WMS"), 1);
         auto identOn = J.UntilTrue(QStringLiteral("the WMS layer identified"), [] {
-            const TLayerWmsCfgPtr cfg = LayerCfg();
+            const TLayerWmsCfgPtr cfg = WmsLayerCfg();
             return cfg && cfg->GetIdent(0);
         }, 5000);
         co_await identOn;
@@ -154,6 +120,42 @@ TEST_P(WmsLayerJourney, AServiceIsConnectedInTheDialogDrawnInTheMapWindowAndIden
         }, 10000);
         co_await shownInfo;
 
+        // Resting the pointer over the picture in the identification mode
+        // names the service in the hint: no box opens to take the next click.
+        // Hints are given at the scales of a street's detail.
+        auto detail = journey::ShowScale(J, 1000);
+        co_await detail;
+        auto redrawn = J.UntilTrue(QStringLiteral("the service's picture in the detail"),
+                                   [centre] { return MapPixelIs(centre, Qt::red); }, 15000);
+        co_await redrawn;
+        QTimer::singleShot(0, qApp, [centre] {
+            TMapWindow* window = TJourney::ActiveMapWindow();
+            if (!window)
+                return;
+            for (const QPoint step : {QPoint(3, 2), QPoint(4, 3)}) {
+                const QPoint at = TJourney::MapPixel(centre) + step;
+                QMouseEvent move(QEvent::MouseMove, at, window->mapToGlobal(at), Qt::NoButton, Qt::NoButton, {});
+                QApplication::sendEvent(window, &move);
+            }
+        });
+        auto hinted = J.UntilTrue(QStringLiteral("the hint over the service's picture"), [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                hoverBox = modal->windowTitle() + QStringLiteral(": ") + TJourney::MessageText(modal);
+                return true;
+            }
+            TMapMainForm* main = TJourney::MainWindow();
+            for (TPictureHint* hint : main ? main->findChildren<TPictureHint*>() : QList<TPictureHint*>())
+                if (hint->isVisible() && hint->Shown() && !hint->ShownLines().isEmpty()) {
+                    for (const TWindowHintLine& line : hint->ShownLines())
+                        hintText += line.Text + QLatin1Char('\n');
+                    return true;
+                }
+            return false;
+        }, 10000);
+        co_await hinted;
+        if (QWidget* modal = QApplication::activeModalWidget())
+            J.Key(modal, Qt::Key_Escape);
+
         auto closed = J.CloseProgram();
         co_await closed;
     });
@@ -167,6 +169,8 @@ TEST_P(WmsLayerJourney, AServiceIsConnectedInTheDialogDrawnInTheMapWindowAndIden
     EXPECT_FALSE(server.Queries(QStringLiteral("orto"), QStringLiteral("GetMap")).isEmpty());
     EXPECT_TRUE(identified.startsWith(QStringLiteral("Budova č. 7"))) << identified.toStdString();
     EXPECT_EQ(server.Queries(QStringLiteral("orto"), QStringLiteral("GetFeatureInfo")).size(), 1);
+    EXPECT_TRUE(hoverBox.isEmpty()) << hoverBox.toStdString();
+    EXPECT_TRUE(hintText.contains(QStringLiteral("Ortofoto testů"))) << hintText.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Paces, WmsLayerJourney,

@@ -127,6 +127,7 @@ void TImportAppController::Import()
     ImportUsers();
 
     FDestCount = 0;
+    FFailures.Clear();
     FNewIdtMethod = PermittedNewIdtMethod(FNewIdtMethod);
     FNewNumbers = TNewIdtNumbers(FNewIdtMethod);
     TImportRun run(FDestFile);
@@ -279,7 +280,7 @@ void TImportAppController::ImportAppObject(const IGrfObjectPtr& Source)
             QString logText;
             const int32_t number = FNewNumbers.Next(*FDestFile, copy->GetIdt(), logText);
             if (number == 0) {
-                ProgressError(logText);
+                FFailures.Report(logText, logText);
                 return;
             }
             copy->SetNumber(number);
@@ -304,8 +305,9 @@ void TImportAppController::ImportAppObject(const IGrfObjectPtr& Source)
     }
     const bool written = inserted ? FDestFile->ObjectInsert(copy, true) : FDestFile->ObjectWrite(copy, true);
     if (!written) {
-        ProgressError(Format(msgWriteFailed,
-                             {GrfIdtToStr(copy->GetIdt()), FDestFile->GetDatabaseName(), FDestFile->GetTableName()}));
+        FFailures.Report(Format(msgWriteFailed, {GrfIdtToStr(copy->GetIdt()), FDestFile->GetDatabaseName(),
+                                                 FDestFile->GetTableName()}),
+                         FDestFile->GetLastErrorStr());
         return;
     }
     ++FDestCount;

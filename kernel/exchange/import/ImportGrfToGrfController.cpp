@@ -290,6 +290,7 @@ void TImportGrfToGrfController::Import()
     }
 
     FDestCount = 0;
+    FFailures.Clear();
     // The free numbering is for those who may number freely, whoever set it.
     FNewIdtMethod = PermittedNewIdtMethod(FNewIdtMethod);
     FNewNumbers = TNewIdtNumbers(FNewIdtMethod);
@@ -348,6 +349,10 @@ std::function<void()> TImportGrfToGrfController::BeginRun(const QString& Caption
 
 void TImportGrfToGrfController::FinishRun(TImportRun& Run, TReadResult Result)
 {
+    // A source read whole whose every object failed did not import.
+    const bool nothingWritten = FFailures.NothingWritten(Result, FDestCount);
+    if (nothingWritten)
+        Result = lrError;
     FLastResult = Result;
     if (!Run.Finish(Result)) {
         // The definitions written in this run are gone with it.
@@ -365,7 +370,8 @@ void TImportGrfToGrfController::FinishRun(TImportRun& Run, TReadResult Result)
                            QStringLiteral(" objektů"));
         break;
     default:
-        MessageError(QStringLiteral("Chyba při čtení zdrojového souboru!"));
+        MessageError(nothingWritten ? FFailures.Message(FSourceFileName)
+                                    : QStringLiteral("Chyba při čtení zdrojového souboru!"));
         break;
     }
 }
@@ -464,7 +470,7 @@ void TImportGrfToGrfController::ImportObject(const IGrfObjectPtr& Source)
         QString logText;
         const int32_t number = FNewNumbers.Next(*FDestFile, copy->GetIdt(), logText);
         if (number == 0)
-            ProgressError(logText);
+            FFailures.Report(logText, logText);
         else
             copy->SetNumber(number);
         return number != 0;
@@ -493,8 +499,9 @@ void TImportGrfToGrfController::ImportObject(const IGrfObjectPtr& Source)
         if (!keep)
             FNewNumbers.Written(copy->GetIdt());
     } else {
-        ProgressError(Format(msgWriteFailed, {GrfIdtToStr(copy->GetIdt()), FDestFile->GetDatabaseName(),
-                                              FDestFile->GetTableName()}));
+        FFailures.Report(Format(msgWriteFailed, {GrfIdtToStr(copy->GetIdt()), FDestFile->GetDatabaseName(),
+                                                 FDestFile->GetTableName()}),
+                         FDestFile->GetLastErrorStr());
     }
 }
 

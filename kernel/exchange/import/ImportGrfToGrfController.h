@@ -17,6 +17,7 @@
 #include "kernel/base/DbActions.h"
 #include "kernel/base/GrfIdt.h"
 #include "kernel/base/MapCfgStoragePtr.h"
+#include "kernel/exchange/import/ImportRun.h"
 #include "kernel/exchange/import/ImportTypes.h"
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/ida/IdaTypes.h"
@@ -27,7 +28,6 @@
 #include <memory>
 
 class ILayerGRF;
-class TImportRun;
 class IObjLinkTable;
 class IObjStyles;
 
@@ -204,6 +204,8 @@ protected:
     uint32_t FDestUser = 0;
     TDateTime FDestTime = 0;
     int FDestCount = 0;
+    // The objects of the run that failed to be written.
+    TImportFailures FFailures;
     // The new numbers of the objects of the run.
     TNewIdtNumbers FNewNumbers{nimUnique};
     QString LOldStyle;

@@ -1,9 +1,11 @@
 #include "kernel/exchange/import/ImportRun.h"
 
+#include "kernel/base/Format.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
 #include "kernel/base/services/ArchiveMarks.h"
 #include "kernel/base/services/ArchiveMgr.h"
+#include "kernel/forms/cfg/Progress.h"
 #include "kernel/ida/IdaWriteTransaction.h"
 
 const QString TImportRun::MsgClearFailed =
@@ -108,4 +110,15 @@ void TImportRun::ClearGrfFile(const IGrfFilePtr& Dest)
 {
     if (!Dest || !Dest->DeleteDroObjects())
         throw EMsg(MsgClearFailed, {Dest ? Dest->GetDatabaseName() : QString(), Dest ? Dest->GetTableName() : QString()});
+}
+
+QString TImportFailures::Message(const QString& SourceFile, const QString& Text) const
+{
+    return Format(Text, {FCount, SourceFile, FFirst});
+}
+
+void TImportFailures::Report(const QString& Line, const QString& Reason)
+{
+    Add(Reason);
+    ProgressError(Line);
 }

@@ -88,3 +88,41 @@ private:
     bool FMarked = false;
     bool FFinished = false;
 };
+
+// The objects of a run that failed to be written (not those the
+// application's rules refused) and the first one's reason: what the run's end
+// needs to tell a run that wrote nothing of what it was given from one that
+// was given nothing.
+class TImportFailures
+{
+public:
+    void Clear()
+    {
+        FCount = 0;
+        FFirst.clear();
+    }
+    // One object that failed to be written, for Reason.
+    void Add(const QString& Reason)
+    {
+        if (FCount++ == 0)
+            FFirst = Reason;
+    }
+    // The same, with Line in the progress list as an error.
+    void Report(const QString& Line, const QString& Reason);
+    int Count() const { return FCount; }
+    QString First() const { return FFirst; }
+    // Whether a run read with Result that wrote Written objects wrote none
+    // of those it was given (TImportRun::NothingWritten): it must end as an
+    // error.
+    bool NothingWritten(TReadResult Result, int Written) const
+    {
+        return TImportRun::NothingWritten(Result, Written, FCount) != Result;
+    }
+    // The error of such a run from the source SourceFile: Text with the
+    // count, the file and the first reason (TImportRun::MsgNothingWritten).
+    QString Message(const QString& SourceFile, const QString& Text = TImportRun::MsgNothingWritten) const;
+
+private:
+    int FCount = 0;
+    QString FFirst;
+};

@@ -522,6 +522,8 @@ void TImportGrfFromTxtDlg::ImportPoints()
     }
     PocBodu = 0;
     TvorBodu = 0;
+    FInserted = 0;
+    FFailures.Clear();
     const IArchiveMgrPtr archive = Map ? Map->GetArchive() : nullptr;
     if (archive)
         archive->MemoryBegin(ArchiveCaption, {F->GetDatabaseName()}, 0, 0);
@@ -533,6 +535,9 @@ void TImportGrfFromTxtDlg::ImportPoints()
         ProgressMessage(Format(QStringLiteral("Počet vytvořených bodů : %d"), {int64_t(TvorBodu)}));
         if (interrupted)
             ProgressWarning(QStringLiteral("Operace přerušena uživatelem!"));
+        // A file read whole whose every object failed imported nothing.
+        if (FFailures.NothingWritten(interrupted ? lrAbort : lrOK, FInserted))
+            ProgressError(FFailures.Message(Txt ? Txt->fileName() : QString()));
         ProgressDone();
         if (archive)
             archive->MemoryEnd();
@@ -639,7 +644,7 @@ bool TImportGrfFromTxtDlg::InsertObject(const IGrfObjectPtr& Obj, const QString&
     QString logText;
     const IGrfAppInterfacePtr app = grfApp();
     if (app && !app->MakeNewIdt(dbaGrfImport, *Obj, logText)) {
-        ProgressError(logText);
+        FFailures.Report(logText, logText);
         return false;
     }
     // An application that leaves the number to the kernel gets one that no
@@ -647,14 +652,16 @@ bool TImportGrfFromTxtDlg::InsertObject(const IGrfObjectPtr& Obj, const QString&
     if (Obj->GetNumber() == 0) {
         const int32_t number = F->UniqueIdtNumber(Obj->GetIdt(), logText);
         if (number == 0) {
-            ProgressError(logText);
+            FFailures.Report(logText, logText);
             return false;
         }
         Obj->SetNumber(number);
     }
-    if (F->ObjectInsert(Obj, true))
+    if (F->ObjectInsert(Obj, true)) {
+        ++FInserted;
         return true;
-    ProgressError(FailText);
+    }
+    FFailures.Report(FailText, F->GetLastErrorStr());
     return false;
 }
 

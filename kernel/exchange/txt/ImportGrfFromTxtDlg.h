@@ -6,6 +6,7 @@
 // the whole run itself; the layer opens it by the class name
 // "TImportGrfFromTxtDlg". Main thread only.
 #include "kernel/base/MapTypes.h"
+#include "kernel/exchange/import/ImportRun.h"
 #include "kernel/forms/BaseForm.h"
 #include "kernel/objects/GrfObject.h"
 
@@ -72,6 +73,9 @@ public:
     // The run's counters (lines read, point objects created).
     uint32_t PocBodu = 0;
     uint32_t TvorBodu = 0;
+    // The objects the run wrote (points, line, area) and those that failed.
+    int FInserted = 0;
+    TImportFailures FFailures;
 
     TcrComboEdit* fneVstup = nullptr;
     TFileDialog* odlVstup = nullptr;

@@ -113,7 +113,9 @@ TProgressView TProgressStack::FinalView(double ElapsedDays) const
     view.Caption = Caption();
     view.Position = 100;
     const bool counted = !FStack.isEmpty() && Outermost().Count >= 1;
-    view.PercentText = counted ? QStringLiteral("100%") : QString::number(FTotalCount);
+    // A run without a count ends with its number of steps grouped as while
+    // it ran ("20 121"), not to be read as a percentage.
+    view.PercentText = counted ? QStringLiteral("100%") : FloatToStrGrouped(0, false, FTotalCount);
     view.TimeText = elapsedText(ElapsedDays);
     return view;
 }

@@ -970,6 +970,14 @@ void TidaBrowser::AdjustIncSearchHintBox()
 
 bool TidaBrowser::event(QEvent* Event)
 {
+    // The window of rows was read while the form was not active (before it
+    // was shown, at its first small size) and the form grew since: once it
+    // is the active form the rows fill what it shows, as a resize would.
+    if (Event->type() == QEvent::WindowActivate && !FUpdating && FDataSource && !IsUpdating() &&
+        RootNode()->ChildCount() > 0 &&
+        int(RootNode()->ChildCount()) * DefaultNodeHeight() < viewport()->height() &&
+        (Row(RootNode()->Children.front().get())->HasPrior || Row(RootNode()->Children.back().get())->HasNext))
+        Guarded([&] { RereadRecords(); });
     // While the user types a key, Tab separates its fields and Escape ends
     // the typing: neither moves the focus nor reaches the dialog.
     if ((Event->type() == QEvent::KeyPress || Event->type() == QEvent::ShortcutOverride) &&

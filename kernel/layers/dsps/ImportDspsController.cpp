@@ -193,6 +193,7 @@ void TImportDSPSController::PerformProcessing_Internal()
     FRec.Historie.CreationUser = admin ? admin->ActiveUser() : 0;
     FOutOfWorkCount = 0;
     FOutOfExtremeCount = 0;
+    FFailures.Clear();
     const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
     FHaveWorkingRect = bool(asc);
     if (asc)
@@ -228,7 +229,11 @@ void TImportDSPSController::PerformProcessing_Internal()
     if (FRec.Count == 0) {
         CloseAndNil(FFile);
         releaseClaim();
-        MessageWarning(MsgNothingImported);
+        // Elements given that all failed are an error, not an empty drawing.
+        if (FFailures.NothingWritten(lrOK, FRec.Count))
+            MessageError(FFailures.Message(FImportFiles.join(QStringLiteral(", "))));
+        else
+            MessageWarning(MsgNothingImported);
         return;
     }
     if (autoEc()) {
@@ -363,7 +368,7 @@ void TImportDSPSController::importPileElement(const IPileElementPtr& Element)
     if (!WriteElement(Element)) {
         const QString what = QString::number(kind) + u'/' + QString::number(Element->GetLevel());
         const QString why = FFile ? FFile->GetLastErrorStr() : QString();
-        ProgressError(Format(MsgElementNotWritten, {what, LImportFileName, why}));
+        FFailures.Report(Format(MsgElementNotWritten, {what, LImportFileName, why}), why);
         return;
     }
     ++FRec.Count;

@@ -104,6 +104,8 @@ private:
     uint16_t FShiftLev = 0;
     int FOutOfWorkCount = 0;
     int FOutOfExtremeCount = 0;
+    // The elements of the run that failed to be written.
+    TImportFailures FFailures;
     TPilePointDefs FPilePointDefs;
     QString LImportFileName;
     int32_t FActionId = 0;

@@ -185,7 +185,12 @@ QList<uint16_t> TLayerGRF::WorkLevels()
 IObjLevelsPtr TLayerGRF::WorkLevelObj()
 {
     WorkSelectUpdate();
-    return FWork.isEmpty() ? nullptr : FWork.last().LevelObj;
+    if (FWork.isEmpty())
+        return nullptr;
+    // Taken from the cache as the file's levels are now: a level added in
+    // the levels dialog serves the next command at once.
+    FillDefinitions(FWork.last());
+    return FWork.last().LevelObj;
 }
 
 QList<std::pair<uint16_t, QString>> TLayerGRF::WorkLevelNames()
@@ -202,7 +207,10 @@ QList<std::pair<uint16_t, QString>> TLayerGRF::WorkLevelNames()
 IObjPalettePtr TLayerGRF::WorkPaletteObj()
 {
     WorkSelectUpdate();
-    return FWork.isEmpty() ? nullptr : FWork.last().PaletteObj;
+    if (FWork.isEmpty())
+        return nullptr;
+    FillDefinitions(FWork.last());
+    return FWork.last().PaletteObj;
 }
 
 QString TLayerGRF::WorkTableName()

@@ -142,6 +142,7 @@ void TImportDgnToRefController::release()
 void TImportDgnToRefController::Import()
 {
     FDestCount = 0;
+    FFailures.Clear();
     FLinks.clear();
     FListClearDBTables.clear();
     FLinkTables.clear();
@@ -192,11 +193,16 @@ void TImportDgnToRefController::Import()
             ProgressInit(pmProgress, 100, QFileInfo(FSourceFileName).fileName(), TerminateQuestion);
             TProgressDoneGuard done;
             try {
-                const TReadResult result = importRun();
+                const TReadResult read = importRun();
+                // Read whole with every element failed is no import.
+                const bool nothingWritten = FFailures.NothingWritten(read, FDestCount);
+                const TReadResult result = nothingWritten ? lrError : read;
                 run.Finish(result);
                 if (result != lrError)
                     RefImportDestCommit(*FDestMaking, FDestTableName);
                 FLastResult = result;
+                if (nothingWritten)
+                    ProgressError(FFailures.Message(FSourceFileName));
                 if (result != lrError)
                     ProgressInfo(QStringLiteral("Import ") +
                                  (result == lrAbort ? QStringLiteral("přerušen uživatelem")
@@ -300,8 +306,9 @@ void TImportDgnToRefController::importElement(tDgnElement* Element, float Progre
         ++FDestCount;
         FNumbers->Written(idt);
     } else
-        ProgressError(Format(MsgWriteFailed,
-                             {GrfIdtToStr(obj->GetIdt()), FDestFile->GetDatabaseName(), FDestFile->GetTableName()}));
+        FFailures.Report(Format(MsgWriteFailed, {GrfIdtToStr(obj->GetIdt()), FDestFile->GetDatabaseName(),
+                                                 FDestFile->GetTableName()}),
+                         idt.Number == 0 ? logText : FDestFile->GetLastErrorStr());
 }
 
 void TImportDgnToRefController::importDef(tDgnDisplayElement& Element, tDgnSettings& Settings)

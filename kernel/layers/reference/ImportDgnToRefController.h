@@ -25,9 +25,11 @@
 #include "kernel/exchange/dgn/DgnImportTypes.h"
 #include "kernel/exchange/dgn/DgnReader.h"
 #include "kernel/exchange/dgn/DgnSettings.h"
+#include "kernel/exchange/import/ImportRun.h"
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/ida/IdaWriteTransaction.h"
 #include "kernel/objects/GrfDrawCfg.h"
+
 
 #include <QMap>
 #include <QSet>
@@ -215,6 +217,8 @@ private:
     std::unique_ptr<TWriteTransaction> FDestMaking;
     IGrfFilePtr FDestFile;
     int FDestCount = 0;
+    // The elements of the run that failed to be written.
+    TImportFailures FFailures;
     TDateTime FDestTime = 0;
     uint32_t FDestUser = 0;
     QString FDbName;

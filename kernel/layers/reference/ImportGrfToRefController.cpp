@@ -244,6 +244,7 @@ void TImportGrfToRefController::importPalette()
 void TImportGrfToRefController::Import()
 {
     FDestCount = 0;
+    FFailures.Clear();
     FLastResult = lrError;
     FSourceDefFiles.clear();
     FDestDefFiles.clear();
@@ -307,6 +308,9 @@ void TImportGrfToRefController::Import()
                     ProgressError(msgLinkTableFailed);
             }
         }
+        // Read whole with every object failed is no import.
+        if (FFailures.NothingWritten(result, FDestCount))
+            result = lrError;
         run.Finish(result);
         if (result != lrError)
             RefImportDestCommit(*FDestMaking, FDestTableName);
@@ -328,8 +332,9 @@ void TImportGrfToRefController::Import()
         break;
     default:
         // Rolled back: nothing of the run lasted.
+        MessageError(FFailures.NothingWritten(lrOK, FDestCount) ? FFailures.Message(FSourceFileName)
+                                                                : QStringLiteral("Chyba při čtení zdrojového souboru!"));
         FDestCount = 0;
-        MessageError(QStringLiteral("Chyba při čtení zdrojového souboru!"));
         return;
     }
     const QString table = FDestTableName;
@@ -392,8 +397,9 @@ void TImportGrfToRefController::importObject(const IGrfObjectPtr& Obj)
         }
     }
     if (!written) {
-        ProgressError(
-            Format(msgWriteFailed, {GrfIdtToStr(Obj->GetIdt()), FDestFile->GetDatabaseName(), FDestFile->GetTableName()}));
+        FFailures.Report(
+            Format(msgWriteFailed, {GrfIdtToStr(Obj->GetIdt()), FDestFile->GetDatabaseName(), FDestFile->GetTableName()}),
+            FDestFile->GetLastErrorStr());
         return;
     }
     ++FDestCount;

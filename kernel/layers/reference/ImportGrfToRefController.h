@@ -19,6 +19,7 @@
 // selected nothing is opened or written. Main thread only.
 #include "kernel/base/CommonTypes.h"
 #include "kernel/base/MapCfgStoragePtr.h"
+#include "kernel/exchange/import/ImportRun.h"
 #include "kernel/exchange/import/ImportTypes.h"
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/ida/IdaTypes.h"
@@ -165,6 +166,8 @@ private:
     std::shared_ptr<IObjLinkTable> FDestObjLinkTable;
     IGrfFilePtr FStylesFile;
     int FDestCount = 0;
+    // The objects of the run that failed to be written.
+    TImportFailures FFailures;
     TidaConnectionType FSourceConnectionType = ctLocalServer;
     QString FSourceFileName;
     QString FSourcePassword;

@@ -13,12 +13,14 @@
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/users/RightsObj.h"
 #include "kernel/users/SysAdminMgr.h"
+#include "kernel/users/gui/UsersAdminPages.h"
 
 #include <QAction>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -123,6 +125,16 @@ TfrmImportFromActiveDirectory::TfrmImportFromActiveDirectory(QWidget* Owner) : T
             options.Exclude(coVisible);
         column->SetOptions(options);
     }
+    // The header names the columns and takes the clicks that sort; every
+    // account has its box, ticked by a click or the space bar.
+    TVTHeaderOptions header = trvUsers->Header().Options();
+    header.Include(hoVisible);
+    header.Include(hoShowSortGlyphs);
+    trvUsers->Header().SetOptions(header);
+    TStringTreeOptions& options = trvUsers->TreeOptions();
+    TVTMiscOptions misc = options.MiscOptions();
+    misc.Include(toCheckSupport);
+    options.SetMiscOptions(misc);
     trvUsers->SetHeaderPopupMenu(new TcrTVHeaderPopupMenu(this));
     trvUsers->Header().SetSortColumn(0);
     trvUsers->OnGetText = [this](TCustomVirtualStringTree*, PVirtualNode Node, int Column, TVSTTextType,
@@ -348,6 +360,13 @@ void TfrmImportFromActiveDirectory::Import()
     ProgressInit(pmProgress, int(nodes.size()), QStringLiteral("Import uživatelů"),
                  QStringLiteral("Chcete skutečně přerušit průběh?"));
     TProgressDoneGuard done;
+    int imported = 0;
+    const auto tellLogin = qScopeGuard([&imported] {
+        // No account of the operating system logs in here: the imported
+        // ones wait for the administrator to give them a password.
+        if (imported > 0)
+            ProgressWarning(usersadmin::ImportedLoginNotice(imported));
+    });
     for (TVirtualNode* node : nodes) {
         if (node->CheckState == csCheckedNormal && users) {
             const TUserRec rec = ImportedUser(Account(node), asc, admin->ActiveUser());
@@ -372,8 +391,10 @@ void TfrmImportFromActiveDirectory::Import()
                 }
                 if (!ok)
                     ProgressError(QStringLiteral("Uživatele ") + quoted + QStringLiteral(" se nepodařilo importovat!"));
+                else
+                    ++imported;
                 // Every screen names him from now on.
-                else if (!admin->StoreUserInfo(rec))
+                if (ok && !admin->StoreUserInfo(rec))
                     ProgressError(QStringLiteral("Jméno uživatele ") + quoted
                                   + QStringLiteral(" se nepodařilo zapsat do informací o uživatelích."));
             }

@@ -218,7 +218,31 @@ bool TRightsAdminFrame::Activate()
         return false;
     }
     SetUpdating(true);
+    FitTreeSide();
     return true;
+}
+
+void TRightsAdminFrame::FitTreeSide()
+{
+    if (!isVisible())
+        return;
+    const int margins = pnlSplitter->width() - RightsFrame->width();
+    const int room = grcRightsSplitter->width() - grcRightsSplitter->handleWidth() - pnlJustification->minimumWidth();
+    const int wanted = std::min(RightsFrame->WantedWidth() + std::max(0, margins), room);
+    if (RightsFrameWidth() < wanted)
+        SetRightsFrameWidth(wanted);
+}
+
+void TRightsAdminFrame::showEvent(QShowEvent* Event)
+{
+    TAdminFrame::showEvent(Event);
+    FitTreeSide();
+}
+
+void TRightsAdminFrame::resizeEvent(QResizeEvent* Event)
+{
+    TAdminFrame::resizeEvent(Event);
+    FitTreeSide();
 }
 
 void TRightsAdminFrame::Update()

@@ -89,6 +89,15 @@ private:
     void SplitterMoved();
     int RightsFrameWidth() const;
     void SetRightsFrameWidth(int Width);
+    // Widens the tree's side towards the width at which its names are whole,
+    // as far as the holders' list beside it leaves room; never narrows what
+    // the user chose.
+    void FitTreeSide();
 
+protected:
+    void showEvent(QShowEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
+
+private:
     TRightsMgr* FRights = nullptr;
 };

@@ -12,6 +12,8 @@
 #include "kernel/users/UsersFile.h"
 
 #include <QScopeGuard>
+#include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -250,6 +252,26 @@ TRightsNodeData* TRightsFrame::Data(TVirtualNode* Node) const
 {
     const auto* d = Node ? std::any_cast<TRightsNodeDataPtr>(&Node->Data) : nullptr;
     return d ? d->get() : nullptr;
+}
+
+int TRightsFrame::WantedWidth() const
+{
+    const QFontMetrics fm(trvRights->font());
+    const int check = FWorkingMode == rwmAll
+                          ? 0
+                          : trvRights->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, trvRights) + 6;
+    int widest = 0;
+    std::function<void(TVirtualNode*, int)> walk = [&](TVirtualNode* Node, int Level) {
+        for (const auto& c : Node->Children) {
+            if (const TRightsNodeData* d = Data(c.get()))
+                widest = std::max(widest, trvRights->indentation() * (Level + 1) + check +
+                                              fm.horizontalAdvance(d->PartRightDesc) + 8);
+            walk(c.get(), Level + 1);
+        }
+    };
+    walk(trvRights->RootNode(), 0);
+    const int frame = trvRights->width() - trvRights->viewport()->width();
+    return widest + std::max(0, frame) + trvRights->verticalScrollBar()->sizeHint().width();
 }
 
 TVirtualNode* TRightsFrame::Root() const { return trvRights->GetFirstNoInit(); }

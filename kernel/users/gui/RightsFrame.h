@@ -110,6 +110,10 @@ public:
     void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section);
     void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section);
 
+    // The tree's width at which every entry, opened or not, shows its name
+    // whole beside its indentation and check box.
+    int WantedWidth() const;
+
     TRightsNodeData* Data(TVirtualNode* Node) const;
     TVirtualNode* Root() const;
 

@@ -866,6 +866,13 @@ void TfrmUser::SaveData()
     if (FMode != dmDELETE)
         FAdmin->RightsMgr()->Update(FUserID);
     SaveInfoAndLog();
+    // A deleted account works no more: the programs it is logged in to end,
+    // each with the one notice of a session ended by the administrator.
+    if (FMode == dmDELETE)
+        if (const IAscPtr asc = FAdmin->Asc())
+            for (const TClientData& c : asc->ClientDataTable())
+                if (uint32_t(c.UserID) == FUserID && c.CID != asc->OwnCID())
+                    asc->PostMessage(c.CID, mtHalt, QString());
 }
 
 void TfrmUser::SaveData_Common()

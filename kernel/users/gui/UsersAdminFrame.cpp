@@ -26,6 +26,8 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPainter>
+#include <QPalette>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -103,6 +105,29 @@ TUsersAdminFrame::TUsersAdminFrame(QWidget* Owner) : TAdminFrame(Owner)
     brwUsers = usersadmin::MakeBrowser(this, QStringLiteral("brwUsers"),
                                        [](const IidaDataSourcePtr& Source, const void* Rec, int Column,
                                           const QString&) { return CellImage(Source, Rec, Column); });
+    // An account that cannot log in reads grey, and its hint says why.
+    const auto cannotLogIn = [this](PVirtualNode Node) {
+        const IidaDataSourcePtr source = brwUsers->DataSource();
+        const TidaBrowserRow* row = brwUsers->Row(Node);
+        return source && row && row->Record.data() &&
+               source->GetTrueValue(row->Record.data(), QStringLiteral("SystemLogin")).toBool();
+    };
+    const auto basePaint = brwUsers->OnPaintText;
+    brwUsers->OnPaintText = [basePaint, cannotLogIn](TCustomVirtualStringTree* Sender, QPainter& Canvas,
+                                                     PVirtualNode Node, int Column, TVSTTextType Type) {
+        if (basePaint)
+            basePaint(Sender, Canvas, Node, Column, Type);
+        if (cannotLogIn(Node) && !Sender->Selected(Node))
+            Canvas.setPen(Sender->palette().color(QPalette::Disabled, QPalette::Text));
+    };
+    const auto baseHint = brwUsers->OnGetHint;
+    brwUsers->OnGetHint = [baseHint, cannotLogIn](TCustomVirtualStringTree* Sender, PVirtualNode Node, int Column,
+                                                  QString& Hint) {
+        if (baseHint)
+            baseHint(Sender, Node, Column, Hint);
+        if (cannotLogIn(Node))
+            Hint = Hint.isEmpty() ? usersadmin::SystemLoginHint() : Hint + u'\n' + usersadmin::SystemLoginHint();
+    };
     layout->addWidget(brwUsers, 1);
 
     using usersadmin::MakeAction;

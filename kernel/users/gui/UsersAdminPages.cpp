@@ -47,6 +47,32 @@ TidaBrowser* MakeBrowser(QWidget* Owner, const QString& Name,
         if (const int image = Image(source, row->Record.data(), Column, source->GetFields(Column).Name); image >= 0)
             ImageIndex = image;
     };
+    // A column whose value its picture shows is only as wide as the picture
+    // (its column set's width): beside it the text would be cut to a letter
+    // or two, so the picture stands alone and the text is its hint.
+    const auto imageColumn = [grid, Image](PVirtualNode Node, int Column) {
+        const IidaDataSourcePtr source = grid->DataSource();
+        const TidaBrowserRow* row = grid->Row(Node);
+        return source && row && row->Record.data() && Column >= 0 && Column < source->GetFieldCount() &&
+               Image(source, row->Record.data(), Column, source->GetFields(Column).Name) >= 0;
+    };
+    const auto baseText = grid->OnGetText;
+    grid->OnGetText = [baseText, imageColumn](TCustomVirtualStringTree* Sender, PVirtualNode Node, int Column,
+                                              TVSTTextType Type, QString& Text) {
+        if (baseText)
+            baseText(Sender, Node, Column, Type, Text);
+        if (imageColumn(Node, Column))
+            Text.clear();
+    };
+    const auto baseHint = grid->OnGetHint;
+    grid->OnGetHint = [grid, baseHint, imageColumn](TCustomVirtualStringTree* Sender, PVirtualNode Node, int Column,
+                                                    QString& Hint) {
+        if (baseHint)
+            baseHint(Sender, Node, Column, Hint);
+        const IidaDataSourcePtr source = grid->DataSource();
+        if (Hint.isEmpty() && imageColumn(Node, Column))
+            Hint = source->GetValueAsString(grid->Row(Node)->Record.data(), Column).trimmed();
+    };
     return grid;
 }
 
@@ -128,6 +154,20 @@ QString SafeFileName(const QString& Name)
     if (name == QLatin1String(".") || name == QLatin1String(".."))
         name.fill(u'_');
     return name;
+}
+
+QString SystemLoginHint()
+{
+    return QStringLiteral("Účet se přihlašuje účtem operačního systému, což program neumí: přihlásit se nemůže, "
+                          "dokud mu administrátor nezruší „Přihlásit pomocí účtu operačního systému“ a nevymaže heslo.");
+}
+
+QString ImportedLoginNotice(int Count)
+{
+    return QStringLiteral("Importovaní uživatelé (%1) se přihlašují účtem operačního systému, což program neumí: "
+                          "přihlásit se nemohou, dokud jim administrátor v údajích uživatele nezruší „Přihlásit "
+                          "pomocí účtu operačního systému“ a nevymaže heslo („Vymazat heslo“).")
+        .arg(Count);
 }
 
 } // namespace usersadmin

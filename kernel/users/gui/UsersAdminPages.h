@@ -49,4 +49,11 @@ void RereadAt(TidaBrowser* Browser, const QStringList& Key, const QVariantList& 
 // file name cannot hold become "_", and so do "." and ".." whole.
 QString SafeFileName(const QString& Name);
 
+// An account of the operating-system login has no password of the program,
+// and the program has no such login: the account cannot log in. The hint of
+// its row in the users' list, and the import's word on the Count accounts it
+// brought from the directory.
+QString SystemLoginHint();
+QString ImportedLoginNotice(int Count);
+
 } // namespace usersadmin

@@ -69,6 +69,9 @@ TEST_F(BatchExportProcess, MovesEveryPlaceWithItsSketchAndEndsWithZero)
     EXPECT_EQ(Count(Folder("A")), (TCounts{0, 0, 0, 0}));
     // Place 1 exists there: the moved one is renumbered, nothing is lost.
     EXPECT_EQ(Count(Folder("B")), (TCounts{5, 12, 5, 12}));
+    // It says what moved, and in Czech only.
+    EXPECT_TRUE(err.contains(QStringLiteral("přesunuto míst střetů: 4 z 4."))) << err.toStdString();
+    EXPECT_FALSE(err.contains(QStringLiteral("WARNING"))) << err.toStdString();
 }
 
 TEST_F(BatchExportProcess, WithoutACentralFileItStopsAtTheSameServer)

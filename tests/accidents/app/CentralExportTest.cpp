@@ -59,10 +59,24 @@ TEST_F(CentralExport, EveryPlaceWithItsSketchMovesToTheCentralFolder)
     Seed(Folder("A"), 3, 2);
     ASSERT_EQ(Count(Folder("A")), (TCounts{3, 6, 3, 6}));
     EXPECT_TRUE(Run()) << Shown.join(u'\n').toStdString();
-    EXPECT_TRUE(Shown.isEmpty()) << Shown.join(u'\n').toStdString();
+    // Only what moved is said.
+    ASSERT_EQ(Shown.size(), 1) << Shown.join(u'\n').toStdString();
+    EXPECT_TRUE(Shown.first().endsWith(QStringLiteral(" přesunuto míst střetů: 3 z 3."))) << Shown.first().toStdString();
     EXPECT_EQ(Count(Folder("A")), (TCounts{0, 0, 0, 0}));
     EXPECT_EQ(Count(Folder("B")), (TCounts{3, 6, 3, 6}));
     EXPECT_EQ(AscServerLibraryUseCount(), 0) << "both clients disconnected";
+}
+
+// A place whose row the central table refuses stays with its row at home:
+// the summary counts it out.
+TEST_F(CentralExport, APlaceWhoseRowIsRefusedIsNotCountedAsMoved)
+{
+    Seed(Folder("A"), 3, 0);
+    int writes = 0;
+    EXPECT_TRUE(Run([&writes](TKarbolinexActions::TMoveStep Step) {
+        return Step == TKarbolinexActions::msRecordWrite && ++writes == 2;
+    }));
+    EXPECT_TRUE(Shown.join(u'\n').contains(QStringLiteral(" přesunuto míst střetů: 2 z 3."))) << Shown.join(u'\n').toStdString();
 }
 
 TEST_F(CentralExport, TheSameFolderIsTheSameServer)

@@ -9,8 +9,13 @@
 #include "accidents/data/Statistika.h"
 #include "kernel/base/services/DbToolsMgr.h"
 #include "kernel/print/dbreport/DbReport.h"
+#include "support/TestSupport.h"
+#include "support/PdfTools.h"
+#include "kernel/print/dbreport/DbReportExport.h"
 
+#include <QFile>
 #include <QMap>
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -490,21 +495,29 @@ class KarbolinexStatistikaTemplates : public KarbolinexStatistika, public testin
 {
 };
 
+// The case's factory template prepared over the statistic of its locality,
+// as the statistics menu runs it.
+void PrepareTemplate(const TTemplateCase& c, TKarbolinexGrfAppInterface& App, IidaDataSourcePtr& Source,
+                     TdbReport& Report)
+{
+    QString data;
+    const ITemplateMgrPtr templates = Map->GetDbTools()->GetTemplate();
+    ASSERT_TRUE(templates->Read(tmFastReport, u(c.Group), tacFactory, u("základní sestava"), data));
+    ASSERT_TRUE(App.Statistika(c.Kind, Source));
+    ASSERT_TRUE(Source->FilterApply(u("Lokalita"), u("Lokalita=") + QString::number(c.Lokalita)));
+    Report.LoadFromXMLText(data);
+    Report.Scope.AppVariables = {{u("Filtr"), u("Lokalita"), StatLokalitaCaption(c.Lokalita)}};
+    Report.Prepare(Source, false);
+}
+
 TEST_P(KarbolinexStatistikaTemplates, TheFactoryTemplatePreviewsTheLocalitysRowsWithTheGroupsSums)
 {
     const TTemplateCase& c = GetParam();
     ASSERT_TRUE(Run([&](TMapMainForm&) {
         GenerateAccidents(400, 31);
-        QString data;
-        const ITemplateMgrPtr templates = Map->GetDbTools()->GetTemplate();
-        ASSERT_TRUE(templates->Read(tmFastReport, u(c.Group), tacFactory, u("základní sestava"), data));
         IidaDataSourcePtr source;
-        ASSERT_TRUE(App()->Statistika(c.Kind, source));
-        ASSERT_TRUE(source->FilterApply(u("Lokalita"), u("Lokalita=") + QString::number(c.Lokalita)));
         TdbReport report;
-        report.LoadFromXMLText(data);
-        report.Scope.AppVariables = {{u("Filtr"), u("Lokalita"), StatLokalitaCaption(c.Lokalita)}};
-        report.Prepare(source, false);
+        PrepareTemplate(c, *App(), source, report);
         const auto& pages = report.TextPages();
         ASSERT_FALSE(pages.empty());
         ASSERT_FALSE(pages[0].empty());
@@ -544,6 +557,79 @@ TEST_P(KarbolinexStatistikaTemplates, TheFactoryTemplatePreviewsTheLocalitysRows
         // The page footer: the date, the time and the page.
         const QStringList& last = pages.back().back();
         EXPECT_EQ(last.value(1), u("Str. ") + QString::number(int(pages.size())));
+    }));
+}
+
+// A district of some 20 000 accidents: every figure of the statistic fifty
+// times that of the 400 generated. In its PDF each line of figures keeps
+// its values apart and in order, and each word of the headings stands whole
+// and apart: no value is written over its neighbour.
+TEST_P(KarbolinexStatistikaTemplates, ADistrictsFiguresAndTheHeadingsFitTheirColumns)
+{
+    const TTemplateCase& c = GetParam();
+    ASSERT_TRUE(Run([&](TMapMainForm&) {
+        GenerateAccidents(400, 31);
+        IidaDataSourcePtr computed;
+        ASSERT_TRUE(App()->Statistika(c.Kind, computed));
+        computed.reset();
+        QStringList scaled;
+        // The damages five times: a district's hundreds of millions of Kč.
+        for (const QString& f : {u("PocetDN"), u("Usmrceni"), u("TezkeZraneni"), u("LehkeZraneni"), u("Skody")})
+            for (const QString& side : c.Kind == skUcastnik ? QStringList{u("Vinici"), u("Poskozeni")} : QStringList{QString()})
+                scaled << QStringLiteral("%1 = %1 * %2").arg(side + f, f == u("Skody") ? u("5") : u("50"));
+        const IidaManagerPtr ida = Map->GetIda();
+        ida->ExecQuery(ida->GetDefaultSession(), Place().Database, Place().Password,
+                       QStringLiteral("UPDATE %1 SET %2").arg(SqlQuotedIdent(StatTable(c.Kind)), scaled.join(u(", "))),
+                       60000);
+        ASSERT_EQ(Rows(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 % 50 <> 0")
+                           .arg(SqlQuotedIdent(StatTable(c.Kind)), c.Kind == skUcastnik ? u("ViniciPocetDN") : u("PocetDN")))
+                      .value(0).value(0).toInt(),
+                  0)
+            << "the figures were not scaled";
+        IidaDataSourcePtr source;
+        TdbReport report;
+        PrepareTemplate(c, *App(), source, report);
+        const karbo::test::TempDir dir;
+        const QString file = dir.file(u("statistika.pdf"));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(ExportDbReport(report, fretPDF));
+        out.close();
+        const QString pdf = karbo::test::PdfPageTexts(file).join(u'\f').replace(QChar(0xA0), u' ');
+        ASSERT_FALSE(pdf.isEmpty());
+        static const QRegularExpression figure(QStringLiteral("^[-0-9 ,]*$"));
+        int lines = 0;
+        for (const auto& page : report.TextPages())
+            for (const QStringList& row : page) {
+                QStringList cells;
+                for (const QString& cell : row)
+                    cells << QString(cell).replace(QChar(0xA0), u' ');
+                bool numbers = cells.size() > 1;
+                for (int i = 1; i < cells.size(); ++i)
+                    numbers = numbers && figure.match(cells[i]).hasMatch();
+                if (numbers) {
+                    // A line of figures: its label (its letters perhaps
+                    // spaced out, "c e l k e m") and values in one line.
+                    const QString label = QString(cells[0]).remove(u' ');
+                    QStringList letters;
+                    for (const QChar ch : label)
+                        letters << QRegularExpression::escape(QString(ch));
+                    QStringList escaped{letters.join(u(" *"))};
+                    for (const QString& cell : cells.mid(1))
+                        for (const QString& t : cell.split(u' ', Qt::SkipEmptyParts))
+                            escaped << QRegularExpression::escape(t);
+                    const QRegularExpression line(u("(^|\\n) *") + escaped.join(u(" +")) + u(" *(\\n|$)"));
+                    EXPECT_TRUE(pdf.contains(line)) << row.join(u(" | ")).toStdString() << " in:\n" << pdf.toStdString();
+                    ++lines;
+                } else {
+                    for (const QString& t : cells.join(u' ').split(u' ', Qt::SkipEmptyParts))
+                        EXPECT_TRUE(pdf.contains(QRegularExpression(u("(^|\\s)") + QRegularExpression::escape(t) +
+                                                                    u("(\\s|$)"))))
+                            << t.toStdString() << " of " << row.join(u(" | ")).toStdString() << " in:\n"
+                            << pdf.toStdString();
+                }
+            }
+        EXPECT_GT(lines, 3);
     }));
 }
 

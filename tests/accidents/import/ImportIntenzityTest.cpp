@@ -276,6 +276,28 @@ TEST_F(Intensity, MissingSectionsAndShortLinesAreNotWritten)
     EXPECT_EQ(Section(1, 2).Tam.Values[iOsobni], 9);
 }
 
+// Found sections whose every line the table refuses are no import: the
+// stored counts stay and the error says so.
+TEST_F(Intensity, EveryLineTheTableRefusesWritesNothingAndEndsWithAnErrorThatSaysSo)
+{
+    MakeNetwork({{1, 2}, {2, 3}}, 3);
+    karbo::test::StoreFileExec(World.DatabaseDir(Db), u("CREATE TRIGGER odmitni BEFORE UPDATE ON \"%1\" "
+                                                        "BEGIN SELECT RAISE(ABORT, 'odmítnuto'); END")
+                                                          .arg(Table() + cUsekSuffix));
+    const QString file = WriteFile(u("intenzity.csv"), "1;2;;;;;9\n2;3;;;;;8\n");
+    const QStringList before = Dump();
+    const auto c = Run(file);
+    EXPECT_FALSE(c->Completed());
+    ASSERT_EQ(Shown.size(), 1) << Shown.join(u'|').toStdString();
+    EXPECT_TRUE(Shown[0].startsWith(u("E: <B>Import se nezdařil, nebyl zapsán žádný objekt!</B><BR>Objektů, které se "
+                                      "nepodařilo zapsat: <I>2</I><BR>Soubor: <I>") +
+                                    file))
+        << Shown[0].toStdString();
+    EXPECT_TRUE(Shown[0].contains(u("<BR>Popis chyby: <I>chyba při zápisu záznamu"))) << Shown[0].toStdString();
+    EXPECT_EQ(c->Counts(), TIntenzityCounts());
+    EXPECT_EQ(Dump(), before);
+}
+
 // ---- the fixed-width form
 
 QByteArray fixedLine(int A, int B, const QByteArray& Street, const QList<int>& First, const QList<int>& Second)

@@ -608,6 +608,31 @@ TEST_F(PolImport, ARecordTheTableRefusesIsAWarningAndTheRunGoesOn)
     EXPECT_EQ(ReportLines(), QStringList{u("Nových záznamů: 3")});
 }
 
+// Accidents given whose every record the table refuses are no import: the
+// run keeps nothing, their points included, and its error says so.
+TEST_F(PolImport, EveryRecordTheTableRefusesWritesNothingAndEndsWithAnErrorThatSaysSo)
+{
+    OpenAccidents()->Close();
+    OpenGrf()->Close();
+    karbo::test::StoreFileExec(World.DatabaseDir(Db),
+                               u("CREATE TRIGGER odmitni BEFORE INSERT ON \"MAPA_NehPol\" "
+                                 "BEGIN SELECT RAISE(ABORT, 'odmítnuto'); END"));
+    const QStringList before = Dump();
+    const auto import = Import(SingleFile({{u("R1"), u("1.1.2024")}, {u("R2"), u("2.1.2024")}}));
+    import->PerformProcessing(pmProgress);
+    EXPECT_FALSE(import->Completed());
+    ASSERT_EQ(Shown.size(), 1) << Shown.join(u'|').toStdString();
+    EXPECT_TRUE(Shown[0].startsWith(u("E: <B>Import se nezdařil, nebyl zapsán žádný objekt!</B><BR>Objektů, které se "
+                                      "nepodařilo zapsat: <I>2</I>")))
+        << Shown[0].toStdString();
+    EXPECT_TRUE(Shown[0].contains(u("<BR>Popis chyby: <I>chyba při zápisu záznamu"))) << Shown[0].toStdString();
+    EXPECT_TRUE(InfoLines().contains(TImportNehodyPol::MsgNothingImported));
+    EXPECT_TRUE(ReportLines().isEmpty());
+    EXPECT_TRUE(AccidentIds().isEmpty());
+    EXPECT_TRUE(Points().isEmpty());
+    EXPECT_EQ(Dump(), before);
+}
+
 // New accidents are numbered on from the highest number of the table and
 // the file; a record the table refuses leaves its number to the next one,
 // whether the run began over an empty table or not.

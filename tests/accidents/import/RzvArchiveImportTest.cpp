@@ -31,6 +31,17 @@ protected:
         return c;
     }
     static TGrfIdt Pt(int32_t Number) { return TGrfIdt::Make(1, 11, 0, Number); }
+    // A trigger of the store that refuses the active file's objects When
+    // holds, and the archive of two places for it.
+    QString RefuseObjectsAndArchivePlaces(const QString& When)
+    {
+        EXPECT_TRUE(Layers->Grf->ActiveFile(false));
+        ReopenActive();
+        OpenPlaces()->Close();
+        karbo::test::StoreFileExec(World.DatabaseDir(Db), u("CREATE TRIGGER odmitni BEFORE INSERT ON \"MAPA\" WHEN ") +
+                                                              When + u(" BEGIN SELECT RAISE(ABORT, 'odmítnuto'); END"));
+        return MakeArchive(ColName(), {Place(u("R1"), 1, 20, 20, u("strom")), Place(u("R2"), 2, 20, 20, u("sloup"))}, {});
+    }
     void PutPlaceRecord(const QString& IdNeh, int32_t Number)
     {
         Map->SetArchive(nullptr);
@@ -190,19 +201,32 @@ TEST_F(RzvArchive, TheClearOptionEmptiesTheKindOnceBeforeItsFirstArchive)
 
 TEST_F(RzvArchive, ARefusedObjectInsertDeletesItsRecordAgainAndIsLogged)
 {
-    ASSERT_TRUE(Layers->Grf->ActiveFile(false));
-    ReopenActive();
-    OpenPlaces()->Close();
-    karbo::test::StoreFileExec(World.DatabaseDir(Db),
-                               u("CREATE TRIGGER odmitni BEFORE INSERT ON \"MAPA\" WHEN NEW.\"Number\" = 2 "
-                                 "BEGIN SELECT RAISE(ABORT, 'odmítnuto'); END"));
-    const QString zip = MakeArchive(ColName(), {Place(u("R1"), 1, 20, 20, u("strom")), Place(u("R2"), 2, 20, 20, u("sloup"))}, {});
+    const QString zip = RefuseObjectsAndArchivePlaces(u("NEW.\"Number\" = 2"));
     const auto c = Controller();
     ASSERT_TRUE(c->Actual_Internal(Downloaded(zip), true)) << Shown.join(u'|').toStdString();
     EXPECT_EQ(Prog->Log, QStringList{u("chyba zápisu gr.objektu (sloup)")});
     const QList<TNehodaRzvRec> places = Places();
     ASSERT_EQ(places.size(), 1);
     EXPECT_EQ(places[0].IdNeh, u("R1"));
+}
+
+// Places whose every point the active file refuses are no import: the
+// archive keeps nothing and its error says so.
+TEST_F(RzvArchive, EveryObjectInsertRefusedWritesNothingAndEndsWithAnErrorThatSaysSo)
+{
+    const QString zip = RefuseObjectsAndArchivePlaces(u("NEW.\"Kind\" < 128"));
+    const QStringList before = Dump();
+    const auto c = Controller();
+    EXPECT_FALSE(c->Actual_Internal(Downloaded(zip), true));
+    ASSERT_EQ(Shown.size(), 1) << Shown.join(u'|').toStdString();
+    EXPECT_TRUE(Shown[0].startsWith(u("E: <B>Import se nezdařil, nebyl zapsán žádný objekt!</B><BR>Objektů, které se "
+                                      "nepodařilo zapsat: <I>2</I><BR>Soubor: <I>") +
+                                    ColName()))
+        << Shown[0].toStdString();
+    EXPECT_TRUE(Shown[0].contains(u("<BR>Popis chyby: <I>chyba při zápisu záznamu"))) << Shown[0].toStdString();
+    EXPECT_TRUE(Places().isEmpty());
+    ReopenActive();
+    EXPECT_EQ(Dump(), before);
 }
 
 TEST_F(RzvArchive, AFailureOfTheStoreRollsTheWholeArchiveBack)

@@ -290,8 +290,9 @@ TEST_F(MainMenuTest, TheTwelveTopMenusComeInTheirOrderWithTheirCaptions)
     QStringList captions;
     for (QAction* a : Menu->MenuBar()->actions())
         captions << a->text();
+    // "Nápo&věda" would share Alt+V with "&Vyhledat": it takes the first free letter.
     EXPECT_EQ(captions, QStringList({"&Systém", "&Vyhledat", "Vý&běr", "&Úpravy", "&Objekt", "&Režimy", "S&eznamy",
-                                     "&Nástroje", "N&astavení", "O&kna", "&Zobrazit", "Nápo&věda"}));
+                                     "&Nástroje", "N&astavení", "O&kna", "&Zobrazit", "Ná&pověda"}));
     EXPECT_EQ(Menu->RootItem()->TagName(), QStringLiteral("root"));
     EXPECT_EQ(Menu->GetItem(QStringLiteral("NoSuchMnu")), nullptr);
     EXPECT_EQ(Menu->RootItem()->GetItem(12), nullptr);
@@ -310,7 +311,8 @@ TEST_F(MainMenuTest, ATopMenuAddedByAModuleTakesItsPosition)
         if (a->isVisible())
             shown << a->text();
     // The settings menu holds the tools' submenu from the activation.
-    EXPECT_EQ(shown, QStringList({"S&eznamy", "&Nehody", "&Nástroje", "N&astavení"}));
+    // Alt+N stays with "&Nástroje"; the module's title takes a letter of its own.
+    EXPECT_EQ(shown, QStringList({"S&eznamy", "Ne&hody", "&Nástroje", "N&astavení"}));
     EXPECT_EQ(Menu->GetItem(QStringLiteral("accidentsmnu")), extra);
 }
 
@@ -589,3 +591,36 @@ TEST_F(MainMenuTest, F12InTheMainWindowRunsTheActiveBrowser)
 } // namespace
 
 #include "TbMainMenuTest.moc"
+
+namespace {
+
+struct TMnemonicCase
+{
+    const char* Name;
+    QStringList Captions;
+    QStringList Expected;
+};
+
+void PrintTo(const TMnemonicCase& C, std::ostream* Os) { *Os << C.Name; }
+
+class DistinctMnemonicCases : public testing::TestWithParam<TMnemonicCase>
+{
+};
+
+} // namespace
+
+TEST_P(DistinctMnemonicCases, EveryLetterOpensOneTitle)
+{
+    EXPECT_EQ(DistinctMnemonics(GetParam().Captions), GetParam().Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DistinctMnemonicCases,
+    testing::Values(
+        TMnemonicCase{"DistinctOnesStay", {"&Systém", "S&eznamy", "N&astavení"}, {"&Systém", "S&eznamy", "N&astavení"}},
+        TMnemonicCase{"CaseDoesNotMatter", {"&Vyhledat", "Nápo&věda"}, {"&Vyhledat", "&Nápověda"}},
+        TMnemonicCase{"AccentedWhenNoLatinIsFree", {"&N", "&Ná", "&Á"}, {"&N", "N&á", "Á"}},
+        TMnemonicCase{"LatinBeforeAccented", {"&N", "&Nár"}, {"&N", "Ná&r"}},
+        TMnemonicCase{"AllHeldLosesIt", {"&Ab", "&Ba", "A&b"}, {"&Ab", "&Ba", "Ab"}},
+        TMnemonicCase{"AnAmpersandItselfIsNoLetter", {"&&A &B", "&Ab"}, {"&&A &B", "&Ab"}},
+        TMnemonicCase{"WithoutAmpersandUntouched", {"&Okna", "Okna"}, {"&Okna", "Okna"}}));

@@ -11,7 +11,12 @@
 #include <QFontDialog>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
+#include <QFile>
+#include <QFileInfo>
+#include <QDir>
+#include <QPainter>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QScopeGuard>
 #include <gtest/gtest.h>
 
@@ -276,6 +281,40 @@ TEST(AplikRes, PrintDialogsShareTheModulesPrinter)
     res.PrintDialog()->setFromTo(2, 3);
     EXPECT_EQ(printer->fromPage(), 2);
     EXPECT_EQ(printer->toPage(), 3);
+}
+
+// Without a printer of the system's the program's printer writes a PDF of
+// A4 into a folder that is there; with one it prints on it.
+TEST(AplikRes, APdfPrinterIsOfferedWhenTheSystemHasNone)
+{
+    TAplikRes res;
+    QPrinter* printer = res.Printer();
+    ASSERT_NE(printer, nullptr);
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        EXPECT_EQ(printer->outputFormat(), QPrinter::PdfFormat);
+        const QFileInfo file(printer->outputFileName());
+        EXPECT_EQ(file.fileName(), QStringLiteral("tisk.pdf"));
+        EXPECT_TRUE(file.absoluteDir().exists()) << file.absolutePath().toStdString();
+        EXPECT_EQ(printer->pageLayout().pageSize().id(), QPageSize::A4);
+    } else {
+        EXPECT_EQ(printer->outputFormat(), QPrinter::NativeFormat);
+    }
+    // A printer made for PDF ends on paper as the offer says, its file
+    // written where the offer put it.
+    QPrinter pdf;
+    pdf.setPageSize(QPageSize(QPageSize::Letter));
+    TAplikRes::OfferPdfPrinter(pdf);
+    EXPECT_EQ(pdf.outputFormat(), QPrinter::PdfFormat);
+    EXPECT_EQ(pdf.pageLayout().pageSize().id(), QPageSize::A4);
+    EXPECT_EQ(pdf.pageLayout().orientation(), QPageLayout::Portrait);
+    QFile::remove(pdf.outputFileName());
+    {
+        QPainter painter;
+        ASSERT_TRUE(painter.begin(&pdf));
+        painter.drawText(100, 100, QStringLiteral("Mapa"));
+    }
+    EXPECT_GT(QFileInfo(pdf.outputFileName()).size(), 0);
+    QFile::remove(pdf.outputFileName());
 }
 
 class SelectColorTest : public ::testing::Test

@@ -551,6 +551,44 @@ TEST(GdiCanvasDevices, AForeignPainterAndProjectionStayTheCallers)
     EXPECT_EQ(image.pixel(30, 20), 0xFFFF00FFu);
 }
 
+// A page's margin and a sheet's place on it move the painter before the map
+// canvas takes it: a picture lands where the canvas's lines do, also when it
+// is recorded for a later page.
+TEST(GdiCanvasDevices, PicturesOnAMovedPainterStayWithTheLines)
+{
+    QImage red(4, 4, QImage::Format_ARGB32);
+    red.fill(qRgb(255, 0, 0));
+    auto picture = TGdiPicture::Create();
+    picture->LoadFromImage(red);
+    for (const bool recorded : {false, true}) {
+        QImage image(100, 80, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPicture page;
+        {
+            QPainter painter;
+            recorded ? painter.begin(&page) : painter.begin(&image);
+            painter.translate(30, 12);
+            auto projection = std::make_shared<TMapProjection>(40, 40);
+            projection->SetProjection(0.0254, {0, 0}, 1, 0);
+            const TMapCanvasGdi::Ptr canvas = TMapCanvasGdi::CreateFromPainter(&painter, projection);
+            canvas->SetQuality(rqStandard);
+            // Canvas pixels (10, 10) to (30, 30): map Y = 20 - x, X = y - 20.
+            canvas->DrawImage(picture, {10, -10}, {-10, -10}, {10, 10}, 0xFFFFFFFF, 0, 0, 1, 255);
+            painter.end();
+        }
+        if (recorded) {
+            QPainter player(&image);
+            page.play(&player);
+        }
+        QRect painted;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) != 0)
+                    painted |= QRect(x, y, 1, 1);
+        EXPECT_EQ(painted, QRect(40, 22, 20, 20)) << (recorded ? "recorded" : "direct");
+    }
+}
+
 TEST_F(GdiCanvasTest, BestQualityAntialiasesStandardDoesNot)
 {
     FCanvas->DrawLine(At(10, 10), At(90, 37));

@@ -18,6 +18,7 @@
 #include "kernel/objects/ObjLine.h"
 #include "kernel/objects/ObjPoint.h"
 #include "support/ProgressLines.h"
+#include "support/StoreFile.h"
 
 #include <QDateTime>
 
@@ -209,6 +210,17 @@ protected:
         OpenActive();
         return state;
     }
+    // A trigger of the store that refuses every graphic object (kinds below
+    // the definitions') a run inserts into the active file, with Reason.
+    void RefuseGraphicObjects(const QString& Reason)
+    {
+        Layer->File->Close();
+        karbo::test::StoreFileExec(DatabaseDir(Db),
+                                   u("CREATE TRIGGER refuse_objects BEFORE INSERT ON \"%1\" WHEN NEW.\"Kind\" < 128 "
+                                     "BEGIN SELECT RAISE(ABORT, '%2'); END")
+                                       .arg(ActiveTbl, Reason));
+        OpenActive();
+    }
 
     std::shared_ptr<TActiveLayer> Layer;
     std::shared_ptr<THooks> Hooks;
@@ -332,6 +344,19 @@ protected:
     }
     QStringList Warnings() const { return Progress->Lines.filter(u("<icon=491>")); }
     QStringList Errors() const { return Progress->Lines.filter(u("<icon=157>")); }
+    // What a run shows that wrote none of the Count objects it was given:
+    // each object's error and one message that says so, with the store's
+    // Reason.
+    void ExpectNothingWrittenShown(int Count, const QString& Reason) const
+    {
+        EXPECT_EQ(Errors().size(), Count) << Progress->Lines.join(u("\n")).toStdString();
+        ASSERT_EQ(Shown.size(), 1) << Shown.join(u("\n")).toStdString();
+        EXPECT_TRUE(Shown[0].startsWith(u("E: <B>Import se nezdařil, nebyl zapsán žádný objekt!</B><BR>Objektů, které "
+                                          "se nepodařilo zapsat: <I>%1</I><BR>Soubor: <I>")
+                                            .arg(Count)))
+            << Shown[0].toStdString();
+        EXPECT_TRUE(Shown[0].contains(u("<BR>Popis chyby: <I>") + Reason)) << Shown[0].toStdString();
+    }
 
 };
 

@@ -91,6 +91,19 @@ TEST_F(ImportApp, ObjectsKeepTheirIdentifiersAndTheLevelsTheirNames)
         << Shown.join(u("\n")).toStdString();
 }
 
+TEST_F(ImportApp, EveryObjectRefusedWritesNothingAndEndsWithAnErrorThatSaysSo)
+{
+    AddToSource({Line(5, 1, 2), Line(3, 2, 0), Point(12, 3, 0)});
+    RefuseGraphicObjects(u("odmítnuto"));
+    const TFileState before = ActiveState();
+    const auto controller = AppController();
+    controller->Import();
+    EXPECT_EQ(controller->LastResult(), lrError);
+    EXPECT_EQ(controller->DestCount(), 0);
+    ExpectNothingWrittenShown(3, u("chyba při zápisu záznamu"));
+    EXPECT_EQ(ActiveState(), before);
+}
+
 TEST_F(ImportApp, ALevelTheActiveFileHasKeepsItsNumberAndTakesTheSourceName)
 {
     WriteLevels(Layer->File, {{1, u("Jedna")}, {5, u("Stará")}});

@@ -533,6 +533,22 @@ TEST_F(TxtImport, AFailedWriteIsTheObjectsErrorAndTheStepKeepsWhatWasWritten)
     EXPECT_TRUE(Progress->Lines.contains(u("Počet vytvořených bodů : 1")));
 }
 
+// Every point refused by the active file: the run wrote nothing of what it
+// was given and its last error says so.
+TEST_F(TxtImport, EveryObjectRefusedEndsWithAnErrorThatSaysSo)
+{
+    RefuseGraphicObjects(u("odmítnuto"));
+    Run(u("A 100 200\nB 110 200\n"));
+    EXPECT_TRUE(Objects(1).isEmpty());
+    const QStringList errors = Errors();
+    ASSERT_EQ(errors.size(), 3) << Progress->Lines.join(u("\n")).toStdString();
+    EXPECT_TRUE(errors.last().contains(u("<B>Import se nezdařil, nebyl zapsán žádný objekt!</B><BR>Objektů, které se "
+                                         "nepodařilo zapsat: <I>2</I>")))
+        << errors.last().toStdString();
+    EXPECT_TRUE(errors.last().contains(u("<BR>Popis chyby: <I>chyba při zápisu záznamu"))) << errors.last().toStdString();
+    EXPECT_TRUE(Progress->Lines.contains(u("Počet vytvořených bodů : 0")));
+}
+
 // ---- templates, Specif code and the settings ------------------------------------------
 
 TEST_F(TxtImport, PointsTakeTheTemplatesDisplayFirstStyleAndTheSpecifCode)

@@ -512,6 +512,44 @@ TEST_F(GrfToGrf, ARunThatFailsHalfWayLeavesTheActiveDatabaseAsItWas)
             << s.TableName.toStdString() << " " << GrfIdtToStr(s.Idt).toStdString();
 }
 
+// Every object refused by the active file: the run wrote nothing of what it
+// was given, leaves the file as it was and ends with an error that says so.
+TEST_F(GrfToGrf, EveryObjectRefusedWritesNothingAndEndsWithAnErrorThatSaysSo)
+{
+    AddToSource({Line(5, 1, 2), Line(3, 2, 0), Point(12, 3, 0)});
+    RefuseGraphicObjects(u("odmítnuto"));
+    const TFileState before = ActiveState();
+    const int archived = int(Archive->Steps().size());
+    const auto controller = Controller();
+    controller->Import();
+    EXPECT_EQ(controller->LastResult(), lrError);
+    EXPECT_EQ(controller->DestCount(), 0);
+    ExpectNothingWrittenShown(3, u("chyba při zápisu záznamu"));
+    EXPECT_EQ(ActiveState(), before);
+    // Only the run's opening and closing remain in the archive.
+    for (const TStandInArchiveStep& s : Archive->Steps().mid(archived))
+        EXPECT_TRUE(s.Kind == TStandInArchiveStep::skBegin || s.Kind == TStandInArchiveStep::skEnd)
+            << s.TableName.toStdString() << " " << GrfIdtToStr(s.Idt).toStdString();
+}
+
+// One object refused of three is an error of that object only: the others
+// last and the run ends with its count.
+TEST_F(GrfToGrf, OneObjectRefusedOfThreeKeepsTheOthers)
+{
+    AddToSource({Line(5, 1, 2), Line(3, 2, 0), Point(12, 3, 0)});
+    Layer->File->Close();
+    karbo::test::StoreFileExec(DatabaseDir(Db), u("CREATE TRIGGER refuse_one BEFORE INSERT ON \"%1\" WHEN "
+                                                  "NEW.\"Kind\" = 1 BEGIN SELECT RAISE(ABORT, 'odmítnuto'); END")
+                                                    .arg(ActiveTbl));
+    OpenActive();
+    const auto controller = Controller();
+    controller->Import();
+    EXPECT_EQ(controller->LastResult(), lrOK);
+    EXPECT_EQ(controller->DestCount(), 2);
+    EXPECT_EQ(Errors().size(), 1) << Progress->Lines.join(u("\n")).toStdString();
+    EXPECT_TRUE(Shown.contains(u("I: Import úspěšně dokončen.<br>Naimportováno 2 objektů"))) << Shown.join(u("\n")).toStdString();
+}
+
 TEST_F(GrfToGrf, AnUnreadableSourceStopsBeforeAnythingIsWritten)
 {
     Layer->File->Close();

@@ -13,6 +13,9 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
+#include "kernel/base/DateTime.h"
+#include <QScopeGuard>
+#include <QTimeZone>
 #include <gtest/gtest.h>
 
 #include "support/TestSupport.h"
@@ -117,6 +120,31 @@ TEST_F(ProgressDlg, ShowsAllLevelsAsOneBarAndGoesAwayAtTheEnd)
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), u("Karbolinex"));
 }
 
+// The shape of the cross test: a run without a count over reads with
+// counts, a message on the way; 35 seconds later its end shows the whole
+// time the run took, not that of its last read.
+TEST_F(ProgressDlg, TheEndOfANestedRunShowsTheWholeTime)
+{
+    const auto clock = std::make_shared<TFixedClock>(QDateTime(QDate(2026, 5, 3), QTime(10, 0), QTimeZone::utc()));
+    const std::shared_ptr<IClock> previous = SetClock(clock);
+    const auto restore = qScopeGuard([&previous] { SetClock(previous); });
+    ProgressInit(pmProgress, 0, u("Křížový test"));
+    for (int read = 0; read < 5; ++read) {
+        ProgressInit(pmProgress, 10, u("Test všech objektů"));
+        for (int i = 0; i < 10; ++i) {
+            clock->Advance(700);
+            ProgressIncrement(1);
+        }
+        ProgressDone();
+    }
+    ProgressWarning(u("Nehoda mimo lokalizační plochu: A1"));
+    closeWhenWaiting([](TMultiProgressDlg& d) {
+        EXPECT_EQ(d.TimeLbl->text(), u("36 sec"));
+        EXPECT_EQ(d.PercentLbl->text(), u("50"));
+    });
+    ProgressDone();
+}
+
 TEST_F(ProgressDlg, ARunWithoutACountShowsTheStepsDone)
 {
     ProgressInit(pmProgress, 0, u("Hledání"));
@@ -131,7 +159,7 @@ TEST_F(ProgressDlg, ARunWithoutACountShowsTheStepsDone)
 
     ProgressWarning(u("Nenalezeno"));
     closeWhenWaiting([](TMultiProgressDlg& d) {
-        EXPECT_EQ(d.PercentLbl->text(), u("2000"));
+        EXPECT_EQ(d.PercentLbl->text(), u("2 000")) << "the steps done, grouped as while the run went";
         EXPECT_EQ(d.ProgressBar->maximum(), 100);
         EXPECT_EQ(d.ProgressBar->value(), 100);
     });

@@ -363,6 +363,24 @@ TEST_F(DbUpdate, AStyleOfALevelThatLetsTheUserSetItStays)
     EXPECT_EQ(Obj(2, 20)->GetStyle(1), before);
 }
 
+// An object whose styles and labels the new record leaves as they were is
+// not written again: the record changes, the object's own history stays.
+TEST_F(DbUpdate, AnObjectTheNewRecordShowsNoDifferentlyIsNotWrittenAgain)
+{
+    Add(2, 20, u("b"), 2);
+    const TDateTime stamped = Obj(2, 20)->GetUpdateTime();
+    CrossAsc->Time = 45000.25;
+    auto dialog = Open(false);
+    ASSERT_TRUE(dialog);
+    dialog->SelectNode(1);
+    TypeNumber(*dialog, 2, fHodnota, u("8"));
+    dialog->StartBtnClick();
+    EXPECT_EQ(Value(2, 20, u("Hodnota")).toInt(), 8);
+    EXPECT_DOUBLE_EQ(Value(2, 20, u("UpdTime")).toDouble(), 45000.25);
+    EXPECT_DOUBLE_EQ(Obj(2, 20)->GetUpdateTime(), stamped);
+    EXPECT_FALSE(WasShown(u("Aktualizace se nezdařila")));
+}
+
 TEST_F(DbUpdate, WithASelectionOnlyTheSelectedRecordsAreWritten)
 {
     for (int32_t i = 1; i <= 4; ++i)
@@ -495,6 +513,45 @@ TEST_F(DbUpdate, AFailedRecordWriteLeavesItsObjectAlone)
         EXPECT_EQ(Value(1, i, u("Hodnota")).toInt(), 60) << i;
         EXPECT_EQ(Obj(1, i)->GetStyle(1), u("S60")) << i;
     }
+}
+
+// Records to change whose every write the table refuses: the run changed
+// nothing and ends with an error that says so.
+TEST_F(DbUpdate, EveryRecordWriteRefusedEndsWithAnErrorThatSaysSo)
+{
+    for (int32_t i = 1; i <= 3; ++i)
+        Add(1, i, u("a"), i);
+    Sql(u("CREATE TRIGGER NoRec BEFORE UPDATE ON \"") + Table(1) +
+        u("\" BEGIN SELECT RAISE(ABORT, 'zamítnuto'); END"));
+    auto dialog = Open(false);
+    ASSERT_TRUE(dialog);
+    TypeNumber(*dialog, 1, fHodnota, u("60"));
+    dialog->StartBtnClick();
+    for (int32_t i = 1; i <= 3; ++i)
+        EXPECT_EQ(Value(1, i, u("Hodnota")).toInt(), i) << i;
+    // After the question whether to read the values.
+    ASSERT_EQ(Shown.size(), 2);
+    const QString error = Shown.last().Msg;
+    EXPECT_TRUE(error.startsWith(u("<B>Aktualizace se nezdařila, nebyl zapsán žádný záznam!</B><BR>Záznamů, které se "
+                                   "nepodařilo zapsat: <I>3</I><BR>Soubor: <I>Mapa</I>")))
+        << error.toStdString();
+    EXPECT_TRUE(error.contains(u("<BR>Popis chyby: <I>chyba při zápisu záznamu"))) << error.toStdString();
+}
+
+// One record refused of three is that record's error only: no message.
+TEST_F(DbUpdate, ARecordWriteRefusedOfThreeShowsNoMessage)
+{
+    for (int32_t i = 1; i <= 3; ++i)
+        Add(1, i, u("a"), i);
+    Sql(u("CREATE TRIGGER NoRec BEFORE UPDATE ON \"") + Table(1) +
+        u("\" WHEN OLD.Number = 2 BEGIN SELECT RAISE(ABORT, 'zamítnuto'); END"));
+    auto dialog = Open(false);
+    ASSERT_TRUE(dialog);
+    TypeNumber(*dialog, 1, fHodnota, u("60"));
+    dialog->StartBtnClick();
+    EXPECT_TRUE(HasLine(u("Bod 2 chyba při zápisu záznamu v souboru ") + Table(1)))
+        << Plain().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(WasShown(u("Aktualizace se nezdařila")));
 }
 
 TEST_F(DbUpdate, AFailedObjectReplaceTakesItsRecordBack)

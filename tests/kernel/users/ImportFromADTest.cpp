@@ -2,6 +2,7 @@
 // of the embedded server, and the choice of users and groups.
 #include "kernel/users/gui/ImportFromAD.h"
 #include "kernel/users/gui/UsersAdminFrame.h"
+#include "kernel/users/gui/UsersAdminPages.h"
 
 #include "kernel/base/PasswordHash.h"
 #include "kernel/controls/CrTreeView.h"
@@ -19,6 +20,9 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QHeaderView>
+#include <QStyle>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -156,6 +160,52 @@ TEST_F(ImportFromAD, RunFromTheUsersPageItMarksThePageAndTheListShowsTheNewUsers
     EXPECT_TRUE(page->Changed());
     EXPECT_TRUE(listed().contains(IdOf(QStringLiteral("svoboda")))) << "the browser was read again";
     EXPECT_TRUE(listed().contains(IdOf(QStringLiteral("batch"))));
+    // The imported accounts, which cannot log in, say so in their rows; the
+    // administrator's row does not.
+    const auto hint = [page](uint32_t Id) {
+        const IidaDataSourcePtr source = page->brwUsers->DataSource();
+        TidaRecordBuffer rec(source);
+        for (PVirtualNode n = page->brwUsers->GetFirst(); n; n = page->brwUsers->GetNext(n))
+            if (page->brwUsers->GetRecord(n, rec.Data()) &&
+                source->GetTrueValue(rec.Data(), QStringLiteral("UserID")).toUInt() == Id)
+                return page->brwUsers->model()->index(int(n->Index), 1).data(Qt::ToolTipRole).toString();
+        return QStringLiteral("(no row)");
+    };
+    EXPECT_EQ(hint(IdOf(QStringLiteral("svoboda"))), usersadmin::SystemLoginHint());
+    EXPECT_TRUE(hint(AdminId).isEmpty()) << hint(AdminId).toStdString();
+}
+
+TEST_F(ImportFromAD, TheListHasItsHeaderAndABoxForEveryAccountThatAClickOrTheSpaceBarTicks)
+{
+    TfrmImportFromActiveDirectory form;
+    form.Fill();
+    form.show();
+    QApplication::processEvents();
+    TcrTreeView* tree = form.trvUsers;
+    EXPECT_TRUE(tree->header()->isVisible());
+    EXPECT_EQ(tree->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Přihlašovací jméno"));
+    EXPECT_EQ(tree->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Jméno"));
+    TVirtualNode* svoboda = Row(form, QStringLiteral("svoboda"));
+    ASSERT_TRUE(svoboda);
+    const QModelIndex cell = tree->model()->index(int(svoboda->Index), 0);
+    EXPECT_EQ(cell.data(Qt::CheckStateRole).toInt(), int(Qt::Checked)) << "a box is drawn, ticked";
+    EXPECT_TRUE(tree->model()->flags(cell) & Qt::ItemIsUserCheckable);
+
+    tree->setFocus();
+    tree->SetFocusedNode(svoboda);
+    QTest::keyClick(tree, Qt::Key_Space);
+    EXPECT_EQ(Rows(form).last(), QStringLiteral("svoboda"));
+    EXPECT_EQ(form.StatusText(1), QStringLiteral("Vybraní: 3 ")) << "the dialog counts the user's uncheck";
+    QTest::keyClick(tree, Qt::Key_Space);
+    EXPECT_EQ(Rows(form).last(), QStringLiteral("svoboda+"));
+
+    // A click on the box of "novak", which the users know.
+    TVirtualNode* novak = Row(form, QStringLiteral("novak"));
+    const QRect rect = tree->visualRect(tree->model()->index(int(novak->Index), 0));
+    const int box = tree->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, tree);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 3 + box / 2, rect.center().y()));
+    EXPECT_TRUE(Rows(form).contains(QStringLiteral("novak+"))) << Rows(form).join(u' ').toStdString();
+    EXPECT_EQ(form.StatusText(1), QStringLiteral("Vybraní: 5 "));
 }
 
 TEST_F(ImportFromAD, OkCreatesTheCheckedUsersWithoutAnyUsablePassword)
@@ -193,7 +243,9 @@ TEST_F(ImportFromAD, OkCreatesTheCheckedUsersWithoutAnyUsablePassword)
     EXPECT_TRUE(Sys->RightsMgr()->ObjectRead(IdOf(QStringLiteral("batch")), rkUser, set));
 
     EXPECT_EQ(FProgress->Lines,
-              QStringList{QStringLiteral("<icon=40> Uživatel \"Jan Novák\" již existuje a proto nebude importován.")});
+              (QStringList{QStringLiteral("<icon=40> Uživatel \"Jan Novák\" již existuje a proto nebude importován."),
+                           QStringLiteral("<icon=491> ") + usersadmin::ImportedLoginNotice(4)}));
+    EXPECT_TRUE(usersadmin::ImportedLoginNotice(4).contains(QStringLiteral("Importovaní uživatelé (4)")));
     EXPECT_FALSE(Sys->UsersFile()->RecordExists(IdOf(QStringLiteral("novak"))))
         << "the known account was not written again";
 
@@ -206,6 +258,16 @@ TEST_F(ImportFromAD, OkCreatesTheCheckedUsersWithoutAnyUsablePassword)
     EXPECT_FALSE(ServerLogin(QStringLiteral("svoboda"), QString(), QStringLiteral("Převzaté heslo 12"), change));
     EXPECT_FALSE(ServerLogin(QStringLiteral("svoboda"), QStringLiteral("cokoli"), QString(), change));
     EXPECT_TRUE(Stored(cUsersTable, id, QStringLiteral("HPassword")).toString().isEmpty());
+
+    // The way the import's notice gives: the operating-system login taken
+    // off in his record, "Vymazat heslo", and he logs in with a password of
+    // his own.
+    svoboda.Common.Properties.SystemLogin = false;
+    ASSERT_TRUE(Sys->UsersFile()->RecordWrite(svoboda));
+    EXPECT_FALSE(ServerLogin(QStringLiteral("svoboda"), QString(), QStringLiteral("Vlastní heslo 12"), change));
+    ASSERT_TRUE(Sys->UsersFile()->PasswordReset(id));
+    EXPECT_TRUE(ServerLogin(QStringLiteral("svoboda"), QString(), QStringLiteral("Vlastní heslo 12"), change));
+    EXPECT_TRUE(ServerLogin(QStringLiteral("svoboda"), QStringLiteral("Vlastní heslo 12"), QString(), change));
 }
 
 TEST_F(ImportFromAD, ARightSetThatCannotBeWrittenLeavesNeitherTheUserNorTheSet)
@@ -230,7 +292,9 @@ TEST_F(ImportFromAD, AnInterruptionStopsTheImportWithAWarning)
     TfrmImportFromActiveDirectory form;
     form.Fill();
     form.Import();
-    EXPECT_EQ(interrupting->Lines, QStringList{QStringLiteral("<icon=491> Import uživatelů přerušen.")});
+    EXPECT_EQ(interrupting->Lines, (QStringList{QStringLiteral("<icon=491> Import uživatelů přerušen."),
+                                                QStringLiteral("<icon=491> ") + usersadmin::ImportedLoginNotice(1)}))
+        << "the one imported cannot log in either";
     // The first row ("a*") was imported, nothing after it.
     EXPECT_TRUE(Sys->UsersFile()->RecordExists(IdOf(QStringLiteral("a*"))));
     EXPECT_FALSE(Sys->UsersFile()->RecordExists(IdOf(QStringLiteral("ab"))));

@@ -183,6 +183,27 @@ TEST(SqlDialect, TrailingSemicolonIsDropped)
               QStringLiteral("DELETE FROM \"t\" WHERE (StreetNumber=5)"));
 }
 
+// The server finds a bare name in the database's own schema alone: a table
+// in memory (the result of a user's query among them) is named with the
+// memory store wherever a table is named, also before an insert's columns;
+// SQLite finds it in its attached stores as it is.
+TEST(SqlDialect, ATableInMemoryIsNamedWithTheMemoryStoreOnTheServer)
+{
+    const auto translated = [](bool Server, const char* Sql) {
+        TSqlTranslation info;
+        info.Postgres = Server;
+        info.InMemory = [](const QString& T) { return T.startsWith(u'<') && T.endsWith(u'>'); };
+        info.MemorySchema = QStringLiteral("nx$mem");
+        return TranslateSql(QString::fromUtf8(Sql), info);
+    };
+    EXPECT_EQ(translated(true, "INSERT INTO \"<Sql12>\" (n) SELECT n FROM t"),
+              QStringLiteral("INSERT INTO \"nx$mem\".\"<sql12>\" (n) SELECT n FROM t"));
+    EXPECT_EQ(translated(true, "SELECT a.n FROM t JOIN \"<Sel3>\" a ON a.n = t.n"),
+              QStringLiteral("SELECT a.n FROM t JOIN \"nx$mem\".\"<sel3>\" a ON a.n = t.n"));
+    EXPECT_EQ(translated(false, "INSERT INTO \"<Sql12>\" (n) SELECT n FROM t"),
+              QStringLiteral("INSERT INTO \"<Sql12>\" (n) SELECT n FROM t"));
+}
+
 TEST(SqlDialect, CommentsNeverReachSqlite)
 {
     TSqlTranslation info;

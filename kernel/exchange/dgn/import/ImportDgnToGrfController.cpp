@@ -114,6 +114,7 @@ void TImportDgnToGrfController::Import()
     if (!FDestFile)
         return;
     FDestCount = 0;
+    FFailures.Clear();
     FDestIdtCache.clear();
     // The free numbers are asked of the file once per kind and level, then
     // counted on: inside the run's transaction no one else writes it.
@@ -140,7 +141,12 @@ void TImportDgnToGrfController::Import()
                                     [this](tDgnElement* E, float Progress, bool& Abort, tDgnSettings& S) {
                                         importElement(E, Progress, Abort, S);
                                     });
+        const bool nothingWritten = FFailures.NothingWritten(FLastResult, FDestCount);
+        if (nothingWritten)
+            FLastResult = lrError;
         run.Finish(FLastResult);
+        if (nothingWritten)
+            ProgressError(FFailures.Message(FSourceFileName));
         if (FLastResult == lrError)
             return;
         ProgressInfo(QStringLiteral("Import ") +
@@ -222,7 +228,7 @@ void TImportDgnToGrfController::importObject(IGrfObjectPtr Obj, bool& Abort)
     if (Obj->GetNumber() == 0 || FDestFile->ObjectExists(Obj->GetIdt())) {
         const int32_t number = FNewNumbers->Next(*FDestFile, Obj->GetIdt(), logText);
         if (number == 0) {
-            ProgressError(logText);
+            FFailures.Report(logText, logText);
             return;
         }
         Obj->SetNumber(number);
@@ -243,8 +249,9 @@ void TImportDgnToGrfController::importObject(IGrfObjectPtr Obj, bool& Abort)
         if (counted)
             FNewNumbers->Written(Obj->GetIdt());
     } else
-        ProgressError(Format(MsgWriteFailed,
-                             {GrfIdtToStr(Obj->GetIdt()), FDestFile->GetDatabaseName(), FDestFile->GetTableName()}));
+        FFailures.Report(Format(MsgWriteFailed, {GrfIdtToStr(Obj->GetIdt()), FDestFile->GetDatabaseName(),
+                                                 FDestFile->GetTableName()}),
+                         FDestFile->GetLastErrorStr());
 }
 
 void TImportDgnToGrfController::decideDef(uint8_t Kind, int32_t& Number, bool& Abort)

@@ -22,6 +22,7 @@
 #include "kernel/exchange/dgn/DgnImportTypes.h"
 #include "kernel/exchange/dgn/DgnReader.h"
 #include "kernel/exchange/dgn/DgnSettings.h"
+#include "kernel/exchange/import/ImportRun.h"
 #include "kernel/exchange/import/ImportTypes.h"
 #include "kernel/grffiles/GrfFile.h"
 
@@ -178,6 +179,8 @@ private:
     TCoordKind FCoordKind = ckPositive;
     IGrfFilePtr FDestFile;
     int FDestCount = 0;
+    // The objects of the run that failed to be written.
+    TImportFailures FFailures;
     TGrfIdtCache FDestIdtCache;
     std::unique_ptr<TNewIdtNumbers> FNewNumbers;
     TCollisionSolution FDestCollision = csNone;

@@ -193,6 +193,7 @@ void TImportDGNController::PerformProcessing_Internal()
     FUsedLinks.clear();
     FSavedPalette = false;
     FCountEnt = 0;
+    FFailures.Clear();
     FListClearDBTables.clear();
     FLinkTables.clear();
     FBrokenLinkTables.clear();
@@ -230,6 +231,8 @@ void TImportDGNController::PerformProcessing_Internal()
         AttachReferenceFile(FDestTableName, FDestPassword);
     if (FLastResult != lrError)
         MessageInfo(Format(MsgCountEnt, {FCountEnt}));
+    else if (FFailures.NothingWritten(lrOK, FCountEnt))
+        MessageError(FFailures.Message(FSourceFileName));
 }
 
 TReadResult TImportDGNController::importRun(const IGrfFilePtr& Dest)
@@ -239,6 +242,10 @@ TReadResult TImportDGNController::importRun(const IGrfFilePtr& Dest)
         FSourceFileName, ElementClasses,
         [this](tDgnElement* E, float Progress, bool& Abort, tDgnSettings& S) { importElement(E, Progress, Abort, S); });
     if (result == lrError)
+        return lrError;
+    // A file read whole whose every element failed to be written did not
+    // import: nothing of the run lasts.
+    if (FFailures.NothingWritten(result, FCountEnt))
         return lrError;
     // The objects kept after the user's stop need their levels, links and
     // colours as much as those of a whole read.
@@ -326,8 +333,9 @@ void TImportDGNController::importElement(tDgnElement* Element, float Progress, b
         }
     }
     if (!WriteObject(obj)) {
-        ProgressError(Format(MsgWriteFailed, {GrfIdtToStr(obj->GetIdt()), FDest->GetDatabaseName(),
-                                              FDest->GetTableName()}));
+        FFailures.Report(Format(MsgWriteFailed,
+                                {GrfIdtToStr(obj->GetIdt()), FDest->GetDatabaseName(), FDest->GetTableName()}),
+                         FDest->GetLastErrorStr());
         return;
     }
     linkExternal(*display, obj);

@@ -148,6 +148,8 @@ private:
     tGrfLevelRecs FUsedGrfLevels;
     bool FSavedPalette = false;
     int FCountEnt = 0;
+    // The elements of the run that failed to be written.
+    TImportFailures FFailures;
     TMapRectF FRect;
     bool FRectSet = false;
     tSetOfDgnKind FKinds;

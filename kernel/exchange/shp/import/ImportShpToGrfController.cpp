@@ -255,8 +255,7 @@ void TImportShpToGrfController::Import()
     }
 
     FDestCount = 0;
-    FFailedCount = 0;
-    FFirstFailure.clear();
+    FFailures.Clear();
     FDestUser = bracket.User();
     FDestTime = bracket.Time();
     // What the run writes lasts only when the file was read to its end or
@@ -275,7 +274,7 @@ void TImportShpToGrfController::Import()
             ImportElement(Element, Cookie, Abort, LogText);
         },
         nullptr, pmProgress, ProgressCaption);
-    const bool nothingWritten = TImportRun::NothingWritten(FLastResult, FDestCount, FFailedCount) != FLastResult;
+    const bool nothingWritten = FFailures.NothingWritten(FLastResult, FDestCount);
     if (nothingWritten)
         FLastResult = lrError;
     reserved.dismiss();
@@ -292,8 +291,7 @@ void TImportShpToGrfController::Import()
                     QStringLiteral(" objektů"));
         break;
     default:
-        MessageError(nothingWritten ? Format(TImportRun::MsgNothingWritten,
-                                             {FFailedCount, FSourceFile->GetFileName(), FFirstFailure})
+        MessageError(nothingWritten ? FFailures.Message(FSourceFile->GetFileName())
                                     : QStringLiteral("Chyba při čtení zdrojového souboru!"));
         break;
     }
@@ -326,7 +324,7 @@ void TImportShpToGrfController::ImportElement(const IShpElementPtr& Element, voi
     if (obj->GetNumber() == 0 || FDestFile->ObjectExists(obj->GetIdt())) {
         const int32_t number = NewIdtNumber(*FDestFile, FNewIdtMethod, obj->GetIdt(), logText);
         if (number == 0) {
-            Failed(logText, logText);
+            FFailures.Report(logText, logText);
             return;
         }
         obj->SetNumber(number);
@@ -336,16 +334,9 @@ void TImportShpToGrfController::ImportElement(const IShpElementPtr& Element, voi
     if (FDestFile->ObjectInsert(obj, true))
         ++FDestCount;
     else
-        Failed(Format(msgWriteFailed, {GrfIdtToStr(obj->GetIdt()), FDestFile->GetDatabaseName(),
-                                       FDestFile->GetTableName(), FDestFile->GetLastErrorStr()}),
-               FDestFile->GetLastErrorStr());
-}
-
-void TImportShpToGrfController::Failed(const QString& Line, const QString& Reason)
-{
-    if (FFailedCount++ == 0)
-        FFirstFailure = Reason;
-    ProgressError(Line);
+        FFailures.Report(Format(msgWriteFailed, {GrfIdtToStr(obj->GetIdt()), FDestFile->GetDatabaseName(),
+                                                 FDestFile->GetTableName(), FDestFile->GetLastErrorStr()}),
+                         FDestFile->GetLastErrorStr());
 }
 
 void TImportShpToGrfController::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)

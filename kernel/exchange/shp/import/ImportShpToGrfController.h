@@ -15,6 +15,7 @@
 #include "kernel/base/CommonTypes.h"
 #include "kernel/base/MapCfgStoragePtr.h"
 #include "kernel/exchange/ShpTypes.h"
+#include "kernel/exchange/import/ImportRun.h"
 #include "kernel/exchange/import/ImportTypes.h"
 #include "kernel/exchange/shp/ShpFile.h"
 #include "kernel/grffiles/GrfFile.h"
@@ -108,9 +109,6 @@ public:
     IGrfObjectPtr TemplateOfKind(uint8_t Kind) const;
     // The record callback: imports one record.
     void ImportElement(const IShpElementPtr& Element, void* Cookie, bool& Abort, QString& LogText);
-    // A record that failed to be written: Line in the progress list, Reason
-    // kept for the summary.
-    void Failed(const QString& Line, const QString& Reason);
 
     // The templates' attributes in Section of Cfg under "<index>\<attribute
     // kind name>", for every attribute with a value to edit; on load a
@@ -142,8 +140,7 @@ private:
     int FDestCount = 0;
     // Records that failed to be written (not those the application refused),
     // and the first one's reason.
-    int FFailedCount = 0;
-    QString FFirstFailure;
+    TImportFailures FFailures;
     TReadResult FLastResult = lrOK;
 };
 using TImportShpToGrfControllerPtr = std::shared_ptr<TImportShpToGrfController>;

@@ -210,7 +210,8 @@ public:
     bool SqlMenuVisible() const;
     void SqlMenuPopup(QMenu* Menu);
     void SqlTemplateClick(QObject* Sender);
-    void RunSqlQuery(const std::shared_ptr<IXmlDocument>& Template, const QString& Name);
+    // False after an error of the query, which was shown.
+    bool RunSqlQuery(const std::shared_ptr<IXmlDocument>& Template, const QString& Name);
 
     // The documentation archive shared by the applications of the server:
     // its submenu (the storages of the running application, then the

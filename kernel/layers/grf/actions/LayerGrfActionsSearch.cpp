@@ -509,16 +509,16 @@ QFont ControlFont(const QFont& Base)
 
 } // namespace
 
-void TLayerGrfActions::RunSqlQuery(const std::shared_ptr<IXmlDocument>& Template, const QString& Name)
+bool TLayerGrfActions::RunSqlQuery(const std::shared_ptr<IXmlDocument>& Template, const QString& Name)
 {
     TScreenCursorScope wait(crSQLWait);
     const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
     if (!ida)
-        return;
+        return true;
     const IXmlNodePtr root = Template ? Template->DocumentElement() : nullptr;
     if (!root) {
         QueryError(QString(), QString(), QStringLiteral("Šablona dotazu není čitelná"));
-        return;
+        return false;
     }
     const QString text = root->ReadUniStr(QStringLiteral("Query"), 0, QString()).trimmed();
     const TNumberedQuery numbered = NumberedQuery(text);
@@ -531,13 +531,13 @@ void TLayerGrfActions::RunSqlQuery(const std::shared_ptr<IXmlDocument>& Template
     const IidaDatabasePtr db = session ? session->DatabaseOpen(database) : nullptr;
     if (!db) {
         QueryError(database, query, session ? session->GetLastErrorText() : ida->GetLastErrorText());
-        return;
+        return false;
     }
     // The template's own "Passwords" are not read: a template is readable by
     // everyone, so the passwords are the ones this login was given.
     QString passwords;
     if (!SqlQueryAdmitted(*db, database, text, query, passwords))
-        return;
+        return false;
 
     TidaFields fields;
     if (const IXmlNodePtr list = root->Find(QStringLiteral("Fields"))) {
@@ -549,7 +549,7 @@ void TLayerGrfActions::RunSqlQuery(const std::shared_ptr<IXmlDocument>& Template
         const IidaQueryPtr probe = db->ExecQuery(passwords, query, cQueryTimeout);
         if (!probe) {
             QueryError(database, query, db->GetLastErrorText());
-            return;
+            return false;
         }
         for (int i = 0; i < probe->GetFieldCount(); ++i) {
             TidaField f = probe->GetFields(i);
@@ -587,7 +587,7 @@ void TLayerGrfActions::RunSqlQuery(const std::shared_ptr<IXmlDocument>& Template
                                               {ooInMemory, ooCanCreate, ooTemporary}, nullptr, nullptr);
     if (!result) {
         MessageOpenError(QStringLiteral("dočasnou tabulku"), database, table, db->GetLastError());
-        return;
+        return false;
     }
     const auto closeResult = qScopeGuard([&result] { result->Close(); });
     // A query that begins with its common table expressions is read as a
@@ -598,7 +598,7 @@ void TLayerGrfActions::RunSqlQuery(const std::shared_ptr<IXmlDocument>& Template
         db->ExecQuery(passwords, QStringLiteral("INSERT INTO %1 ").arg(SqlQuotedIdent(table)) + source, cQueryTimeout);
     if (!insert) {
         QueryError(database, query, db->GetLastErrorText());
-        return;
+        return false;
     }
     insert->Close();
     QString caption = QStringLiteral("Sql sestava");
@@ -610,22 +610,28 @@ void TLayerGrfActions::RunSqlQuery(const std::shared_ptr<IXmlDocument>& Template
                        {QStringLiteral("Caption"), caption},
                        {QStringLiteral("Name"), QString(QStringLiteral("BrwSql") + Name)}};
     RunClassCreator(QStringLiteral("TbrwSql"), params, Caller("RunSqlQuery"));
+    return true;
 }
 
 void TLayerGrfActions::A_GrfBrwSqlExecute(QObject*)
 {
-    QVariantMap params{{QStringLiteral("Access"), int(FSqlQuery.Access)},
-                       {QStringLiteral("Name"), FSqlQuery.Name},
-                       {QStringLiteral("Data"), FSqlQuery.Data}};
-    if (!RunClassCreator(QStringLiteral("TfrmSqlWizard"), params, Caller("A_GrfBrwSqlExecute")))
-        return;
-    const int access = params.value(QStringLiteral("Access")).toInt();
-    FSqlQuery.Make(access >= 0 && access < TemplateAccessCount ? TTemplateAccess(access) : tacPrivate,
-                   params.value(QStringLiteral("Name")).toString(), params.value(QStringLiteral("Data")).toString());
-    // A wizard that defined no query leaves nothing to run.
-    if (!SqlQueryDefined())
-        return;
-    RunSqlQuery(TXmlDocument::CreateFromXml(FSqlQuery.Data), FSqlQuery.Name);
+    // A query that fails as it runs brings the wizard back with the
+    // statement as it was written, to be mended.
+    for (;;) {
+        QVariantMap params{{QStringLiteral("Access"), int(FSqlQuery.Access)},
+                           {QStringLiteral("Name"), FSqlQuery.Name},
+                           {QStringLiteral("Data"), FSqlQuery.Data}};
+        if (!RunClassCreator(QStringLiteral("TfrmSqlWizard"), params, Caller("A_GrfBrwSqlExecute")))
+            return;
+        const int access = params.value(QStringLiteral("Access")).toInt();
+        FSqlQuery.Make(access >= 0 && access < TemplateAccessCount ? TTemplateAccess(access) : tacPrivate,
+                       params.value(QStringLiteral("Name")).toString(), params.value(QStringLiteral("Data")).toString());
+        // A wizard that defined no query leaves nothing to run.
+        if (!SqlQueryDefined())
+            return;
+        if (RunSqlQuery(TXmlDocument::CreateFromXml(FSqlQuery.Data), FSqlQuery.Name))
+            return;
+    }
 }
 
 bool TLayerGrfActions::SqlMenuVisible() const { return A_GrfBrwSql->isVisible(); }

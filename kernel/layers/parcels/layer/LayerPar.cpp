@@ -29,6 +29,7 @@
 #include "platform/engine/SqlLiterals.h"
 
 #include <QCoreApplication>
+#include <QThread>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScopeGuard>
@@ -171,6 +172,8 @@ void TLayerPar::EnsureIdentFrame()
 
 void TLayerPar::Deactivate()
 {
+    FSearchDatabase.reset();
+    FSearchDatabaseName.clear();
     CloseAndNil(FParLstFile);
     CloseAndNil(FParPileFile);
     CloseAndNil(FParObjFile);
@@ -534,6 +537,13 @@ IidaTablePtr TLayerPar::BrowserTable()
         return nullptr;
     const QString session = manager->GetDefaultSession();
     const QString database = Database();
+    // Connections belong to their thread: only the main thread's is kept.
+    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread() &&
+        (!FSearchDatabase || FSearchDatabaseName != database)) {
+        const IidaSessionPtr s = manager->SessionOpen(session);
+        FSearchDatabase = s ? s->DatabaseOpen(database) : nullptr;
+        FSearchDatabaseName = database;
+    }
     const bool fromCad = cadLayer() != nullptr;
     if (!fromCad && !manager->TableExists(session, database, KatuzeTable))
         return nullptr;

@@ -301,6 +301,11 @@ private:
     bool RebuildJpvTable(const std::shared_ptr<IJpvBrwFile>& File);
 
     IPARFilePtr FParLstFile;
+    // The parcel database held open by the main thread while the layer is
+    // active, so that its searches open their tables on one connection
+    // instead of a new one (its schema read again) each time.
+    IidaDatabasePtr FSearchDatabase;
+    QString FSearchDatabaseName;
     IPileFilePtr FParPileFile;
     IGrfFilePtr FParObjFile;
     bool FIsknParExist = false;

@@ -9,6 +9,7 @@
 #include "kernel/documents/browsers/DocCrossTest.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/objects/GrfRoutines.h"
+#include "support/ProcessMemory.h"
 #include "support/ScriptedMessages.h"
 
 #include <QCheckBox>
@@ -341,33 +342,6 @@ TEST_F(DocCrossTest, SelectingHandsTheFaultyHeadsToTheBrowser)
     EXPECT_TRUE(Store->Exists(Unlinked));
 }
 
-// The resident memory's peak, in kB, from the kernel's view of this process.
-qint64 PeakKb()
-{
-    QFile f(u("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-qint64 ResidentKb()
-{
-    QFile f(u("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-bool ResetPeak()
-{
-    QFile f(u("/proc/self/clear_refs"));
-    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
-}
-
 TEST_F(DocCrossTest, CheckingALargeDocumentKeepsNoneOfItInMemory)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -387,11 +361,11 @@ TEST_F(DocCrossTest, CheckingALargeDocumentKeepsNoneOfItInMemory)
     // second shows what the check itself keeps.
     Run(1, &TDocCrossTestDlg::rbList, {u("DocCorrect")});
     World.Progress->Lines.clear();
-    const qint64 before = ResidentKb();
-    if (!ResetPeak() || before <= 0)
+    const qint64 before = karbo::test::ResidentKb();
+    if (!karbo::test::ResetPeakResident() || before <= 0)
         GTEST_SKIP() << "the kernel does not reset the peak of resident memory";
     Run(1, &TDocCrossTestDlg::rbList, {u("DocCorrect")});
-    const qint64 grown = PeakKb() - before;
+    const qint64 grown = karbo::test::PeakResidentKb() - before;
     EXPECT_TRUE(Has(u("Dokument 60")));
     EXPECT_FALSE(Has(u("Dokument 90")));
     // 200 MB read whole would show here; what the check keeps is a few parts.

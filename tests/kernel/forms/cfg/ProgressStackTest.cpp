@@ -124,7 +124,7 @@ TEST(ProgressStack, ARunWithoutACountMovesAMarqueeAndCountsSteps)
 
     const TProgressView last = stack.FinalView(seconds(61));
     EXPECT_EQ(last.Position, 100);
-    EXPECT_EQ(last.PercentText, u("12360"));
+    EXPECT_EQ(last.PercentText, u("12 360"));
     EXPECT_EQ(last.TimeText, u("1 min 2 sec"));
 }
 

@@ -425,6 +425,9 @@ TEST_P(IdaBrowserTest, ResizeRereadsOnlyWhileTheFormIsActive)
     open({}, 100);
     QWidget other;
     other.show();
+    // The platform's word on the windows shown so far comes first: after it
+    // the other form is the active one.
+    QCoreApplication::processEvents();
     QApplication::setActiveWindow(&other);
     source->Reset();
     window->resize(400, 400);
@@ -435,6 +438,32 @@ TEST_P(IdaBrowserTest, ResizeRereadsOnlyWhileTheFormIsActive)
     QCoreApplication::processEvents();
     EXPECT_GT(reads(), 0);
     EXPECT_EQ(browser->RootNodeCount(), fits());
+}
+
+TEST_P(IdaBrowserTest, RowsReadWhileTheFormWasSmallAndInactiveFillItOnceItIsActive)
+{
+    // The form is read at a size of two rows, positioned on a late record,
+    // then grows before it is shown active, as a dialog restores its size.
+    fill(100);
+    QWidget other;
+    other.show();
+    QCoreApplication::processEvents();
+    QApplication::setActiveWindow(&other);
+    window->resize(400, browser->header()->height() + 2 * browser->DefaultNodeHeight() + 4);
+    QCoreApplication::processEvents();
+    open();
+    Rec r(T);
+    T->SetValue(r.data(), u("Id"), 90);
+    browser->RereadFromRecord(r.data());
+    const int before = browser->RootNodeCount();
+    window->resize(400, 300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(browser->RootNodeCount(), before) << "no reread while another form is active";
+    QApplication::setActiveWindow(window.get());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(browser->RootNodeCount(), fits()) << "rows before the focused one fill the rest";
+    EXPECT_EQ(focusedId(), 90);
+    EXPECT_TRUE(ids().contains(85));
 }
 
 TEST_P(IdaBrowserTest, HeaderMenuItems)

@@ -306,14 +306,35 @@ class TRefusingPile : public TImportDSPSController
 {
 public:
     int Refuse = 2; // the element (from 1) the pile refuses
+    bool RefuseEvery = false;
     int Calls = 0;
 
 protected:
     bool WriteElement(const IPileElementPtr& Element) override
     {
-        return ++Calls != Refuse && TImportDSPSController::WriteElement(Element);
+        return ++Calls != Refuse && !RefuseEvery && TImportDSPSController::WriteElement(Element);
     }
 };
+
+// Elements given that the pile all refuses are an error that says so, not
+// a drawing with nothing inside: no record, nothing in the pile.
+TEST_F(DspsImportWorld, EveryElementRefusedEndsWithAnErrorThatSaysSo)
+{
+    WriteDrawing(QStringLiteral("a.dgn"), LineAt(600050, 1100050, 5) + LineAt(600150, 1100150, 5));
+    const int32_t next = OpenDat()->LastFreeNumber();
+    auto controller = Prepared<TRefusingPile>({QStringLiteral("a.dgn")});
+    controller->RefuseEvery = true;
+    controller->PerformProcessing(pmProgress);
+    EXPECT_FALSE(OpenDat()->RecordExists(controller->GetActionId()));
+    EXPECT_EQ(OpenDat()->LastFreeNumber(), next);
+    EXPECT_TRUE(ReadPile().isEmpty());
+    EXPECT_FALSE(Shown.Texts.contains(TImportDSPSController::MsgNothingImported));
+    ASSERT_EQ(Shown.Texts.size(), 1) << Shown.Texts.join(u'|').toStdString();
+    EXPECT_TRUE(Shown.Texts[0].startsWith(QStringLiteral("<B>Import se nezdařil, nebyl zapsán žádný objekt!</B><BR>Objektů, "
+                                                         "které se nepodařilo zapsat: <I>2</I><BR>Soubor: <I>")))
+        << Shown.Texts[0].toStdString();
+    EXPECT_TRUE(Shown.Texts[0].contains(QStringLiteral("a.dgn"))) << Shown.Texts[0].toStdString();
+}
 
 TEST_F(DspsImportWorld, ARefusedElementIsListedAndNotCounted)
 {

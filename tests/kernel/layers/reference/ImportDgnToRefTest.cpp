@@ -25,6 +25,7 @@
 #include "kernel/objects/ObjLine.h"
 #include "kernel/objects/ObjTextIntf.h"
 #include "support/ProgressLines.h"
+#include "support/StoreFile.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -666,6 +667,33 @@ TEST_F(ImportDgnToRef, AnObjectThatCannotBeWrittenIsReportedAndTheRunGoesOn)
     ASSERT_EQ(Errors().size(), 1) << Said();
     EXPECT_TRUE(Errors()[0].contains(u("<B>Objekt se nepodařilo zapsat!</B><BR>Objekt: <I>"))) << Said();
     EXPECT_TRUE(Errors()[0].contains(u("Soubor: <I>mapa</I>"))) << Said();
+}
+
+// Every element refused by the reference file: the run wrote nothing of
+// what it was given, the file stays as it was and the error says so.
+TEST_F(ImportDgnToRef, EveryObjectRefusedWritesNothingAndEndsWithAnErrorThatSaysSo)
+{
+    Answer = false;
+    Controller(Drawing(Standard.Data))->Import();
+    const int stored = int(Objects().size());
+    ASSERT_GT(stored, 0);
+    karbo::test::StoreFileExec(GrfFixture::Dir.path(),
+                               u("CREATE TRIGGER refuse_objects BEFORE INSERT ON \"mapa\" WHEN NEW.\"Kind\" < 128 "
+                                 "BEGIN SELECT RAISE(ABORT, 'odmítnuto'); END"));
+    Lines->Lines.clear();
+    const auto c = Controller(Drawing(Standard.Data));
+    c->SetClearDestFile(true);
+    c->Import();
+    EXPECT_EQ(c->LastResult(), lrError);
+    EXPECT_EQ(c->DestCount(), 0);
+    EXPECT_EQ(int(Objects().size()), stored);
+    const QStringList errors = Errors();
+    ASSERT_EQ(errors.size(), stored + 1) << Said();
+    EXPECT_TRUE(errors.last().startsWith(u("<icon=157> <B>Import se nezdařil, nebyl zapsán žádný objekt!</B><BR>"
+                                           "Objektů, které se nepodařilo zapsat: <I>%1</I>")
+                                             .arg(stored)))
+        << Said();
+    EXPECT_TRUE(errors.last().contains(u("<BR>Popis chyby: <I>chyba při zápisu záznamu"))) << Said();
 }
 
 TEST_F(ImportDgnToRef, AnInterruptedRunKeepsWhatWasWrittenAndSaysSo)

@@ -7,6 +7,7 @@
 
 #include "kernel/definitions/DefinitionClasses.h"
 #include "kernel/layers/reference/LayerRef.h"
+#include "support/StoreFile.h"
 
 #include <QFile>
 
@@ -526,6 +527,32 @@ TEST_F(GrfToRefWorld, ARunThatBreaksHalfWayLeavesNoNewFileAndTheNextRunMakesIt)
         << Everything().toStdString();
     EXPECT_TRUE(Store->Ida->TableExists(QStringLiteral("Local"), Db, DestTbl));
     EXPECT_EQ(ObjectsOf(Db, DestTbl).size(), 4);
+}
+
+// Every object refused by the reference file: the run wrote nothing of what
+// it was given, the file stays as it was and the error says so.
+TEST_F(GrfToRefWorld, EveryObjectRefusedWritesNothingAndEndsWithAnErrorThatSaysSo)
+{
+    AddToSource({Line(5, 1), Line(5, 2), Line(12, 3)});
+    Controller()->Import();
+    ASSERT_EQ(ObjectsOf(Db, DestTbl).size(), 3);
+    karbo::test::StoreFileExec(GrfFixture::Dir.path(),
+                               u("CREATE TRIGGER refuse_objects BEFORE INSERT ON \"%1\" WHEN NEW.\"Kind\" < 128 "
+                                 "BEGIN SELECT RAISE(ABORT, 'odmítnuto'); END")
+                                   .arg(DestTbl));
+    Shown.clear();
+    const auto controller = Controller();
+    controller->SetClearDestFile(true);
+    controller->Import();
+    EXPECT_EQ(controller->LastResult(), lrError);
+    EXPECT_EQ(controller->DestCount(), 0);
+    EXPECT_EQ(ObjectsOf(Db, DestTbl).size(), 3);
+    const QStringList shown = ShownTexts();
+    ASSERT_EQ(shown.size(), 1) << Everything().toStdString();
+    EXPECT_TRUE(shown[0].startsWith(u("<B>Import se nezdařil, nebyl zapsán žádný objekt!</B><BR>Objektů, které se "
+                                      "nepodařilo zapsat: <I>3</I>")))
+        << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(u("<BR>Popis chyby: <I>chyba při zápisu záznamu"))) << shown[0].toStdString();
 }
 
 // A file that was there stays as it was when a run over it breaks.

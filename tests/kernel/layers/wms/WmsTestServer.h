@@ -20,6 +20,7 @@
 #include <QUrlQuery>
 
 #include <array>
+#include <cmath>
 
 namespace wmstestserver {
 
@@ -49,7 +50,27 @@ struct TService
     // When set, the capabilities request is met with this document instead
     // (a proxy's login page, another service's report).
     QByteArray CapabilitiesBody = {};
+    // What the whole picture is filled with before the features.
+    QColor Background = Qt::transparent;
+    // Besides the features, a square of GridSide metres on every point
+    // whose map coordinates are both multiples of GridStep metres.
+    double GridStep = 0;
+    double GridSide = 0;
+    QColor GridColour = Qt::red;
 };
+
+// The grid points of S inside a box of map coordinates (Y across, X down).
+inline QList<TMapCoordF> gridPoints(const TService& S, double MinY, double MinX, double MaxY, double MaxX)
+{
+    QList<TMapCoordF> points;
+    if (S.GridStep <= 0)
+        return points;
+    const double m = S.GridSide;
+    for (double y = std::ceil((MinY - m) / S.GridStep) * S.GridStep; y <= MaxY + m; y += S.GridStep)
+        for (double x = std::ceil((MinX - m) / S.GridStep) * S.GridStep; x <= MaxX + m; x += S.GridStep)
+            points << TMapCoordF(y, x);
+    return points;
+}
 
 inline QByteArray capabilities(const TService& S)
 {
@@ -128,13 +149,16 @@ inline QImage drawMap(const TService& S, const QUrlQuery& Q)
     const int h = Q.queryItemValue(QStringLiteral("height")).toInt();
     const QStringList box = Q.queryItemValue(QStringLiteral("bbox")).split(QLatin1Char(','));
     QImage image(std::max(w, 1), std::max(h, 1), QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
+    image.fill(S.Background);
     if (box.size() != 4)
         return image;
     const double minE = box[0].toDouble(), minN = box[1].toDouble(), maxE = box[2].toDouble(),
                  maxN = box[3].toDouble();
     QPainter painter(&image);
-    for (const TFeature& f : S.Features) {
+    QList<TFeature> features = S.Features;
+    for (const TMapCoordF& p : gridPoints(S, -maxE, -maxN, -minE, -minN))
+        features << TFeature{p, S.GridColour, S.GridSide};
+    for (const TFeature& f : features) {
         const double e0 = -(f.Point.Y + f.Side / 2), e1 = -(f.Point.Y - f.Side / 2);
         const double n0 = -(f.Point.X + f.Side / 2), n1 = -(f.Point.X - f.Side / 2);
         const double x0 = (e0 - minE) / (maxE - minE) * w, x1 = (e1 - minE) / (maxE - minE) * w;

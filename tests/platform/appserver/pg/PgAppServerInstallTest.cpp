@@ -2,6 +2,7 @@
 // a connection file that names the server, and a server that goes away.
 #include "tests/platform/appserver/pg/PgAppWorld.h"
 
+#include "kernel/base/ElfHash.h"
 #include "kernel/forms/cfg/CfgStorage.h"
 #include "support/ShownMessages.h"
 #include "support/TestSupport.h"
@@ -147,6 +148,60 @@ TEST(PgAppInstallTest, SetupMakesAMissingDatabaseAndTheRoleOfTheUsersSqlAndRunsA
                                  "WHERE n.nspname LIKE 'karbo%'"),
                   db),
               before);
+}
+
+TEST(PgAppInstallTest, SetupNamesTheAdministratorTheSystemGroupsTheServerAndTheOwnerInTheUsersInformation)
+{
+    KARBO_REQUIRE_PG_APP();
+    karbo::test::TempDir dir;
+    const QString file = dir.file(QStringLiteral("karbolinex.asc"));
+    const QString db = QStringLiteral("karbo_named_%1").arg(getpid());
+    const auto gone = qScopeGuard([&] {
+        TPgCluster::Get().Psql(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(db));
+    });
+    const TPgConnectInfo owner = TPgCluster::Get().Info();
+    QString error;
+    ASSERT_TRUE(SetupAs(file, db, owner.User, owner.Password, error)) << error.toStdString();
+    const QString cfg = cAppServerCfgDb.toLower();
+    const auto info = [&] {
+        return TPgCluster::Get().Psql(
+            QStringLiteral("SELECT kind, id, name, server FROM %1.usersinfo ORDER BY kind, id").arg(cfg), db);
+    };
+    const QString installation =
+        TPgCluster::Get().Psql(QStringLiteral("SELECT value FROM karbo_srv.key_values WHERE key = '$installation'"), db);
+    const QString server = QString::number(ElfHash(installation.toLatin1()));
+    const QString admin =
+        TPgCluster::Get().Psql(QStringLiteral("SELECT userid FROM %1.users WHERE loginname = 'ADMIN'").arg(cfg), db);
+    QStringList expected{QStringLiteral("0|%1|Správce|%2").arg(admin, server)};
+    QList<uint32_t> groups;
+    for (int g = 0; g < SystemGroupCount; ++g)
+        groups << MakeGroupID(cAppServerOwner, cAppServerAppName, SystemGroupNames[size_t(g)]);
+    std::sort(groups.begin(), groups.end());
+    for (const uint32_t g : groups)
+        expected << QStringLiteral("1|%1|%2|%3")
+                        .arg(g)
+                        .arg(TPgCluster::Get().Psql(
+                            QStringLiteral("SELECT name FROM %1.groups WHERE groupid = %2").arg(cfg).arg(g), db))
+                        .arg(server);
+    expected << QStringLiteral("2|%1|%2|%1").arg(server, cAppServerAppName)
+             << QStringLiteral("3|%1|%2|%3").arg(cAppServerOwner).arg(cAppServerAppName, server);
+    EXPECT_EQ(info(), expected.join(u'\n'));
+    // The administrators write the records of new users there; the others
+    // read them.
+    EXPECT_EQ(TPgCluster::Get().Psql(QStringLiteral("SELECT has_table_privilege('karbolinex_spravci', '%1.usersinfo', "
+                                                    "'INSERT, UPDATE'), has_table_privilege('karbolinex_user', "
+                                                    "'%1.usersinfo', 'SELECT'), has_table_privilege('karbolinex_user', "
+                                                    "'%1.usersinfo', 'INSERT')")
+                                         .arg(cfg),
+                                     db),
+              QStringLiteral("t|t|f"));
+    // A second run keeps them as they are, with what the administration
+    // wrote since.
+    TPgCluster::Get().Psql(
+        QStringLiteral("UPDATE %1.usersinfo SET name = 'Jana Správcová' WHERE kind = 0 AND id = %2").arg(cfg, admin), db);
+    ASSERT_TRUE(SetupAs(file, db, owner.User, owner.Password, error)) << error.toStdString();
+    expected[0] = QStringLiteral("0|%1|Jana Správcová|%2").arg(admin, server);
+    EXPECT_EQ(info(), expected.join(u'\n'));
 }
 
 TEST(PgAppInstallTest, SetupWithoutTheRightToMakeTheDatabaseNamesTheRightAndTheAdministratorsCommand)

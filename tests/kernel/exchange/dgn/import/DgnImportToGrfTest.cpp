@@ -246,6 +246,30 @@ TEST_F(DgnImport, RefusedObjectIsAWarningAndNotCounted)
     EXPECT_EQ(Infos().value(0), u("Import úspěšně dokončen.<br>Naimportováno 1 objektů"));
 }
 
+// Every object refused by the active file: the run wrote nothing of what it
+// was given, leaves the file as it was and ends with an error that says so.
+TEST_F(DgnImport, EveryObjectRefusedWritesNothingAndEndsWithAnErrorThatSaysSo)
+{
+    QByteArray data = Seed();
+    data += Text({1000000, 2000000}, "Most", {.Level = 4});
+    data += Line({1000000, 2000000}, {1001000, 2001000}, {.Level = 4});
+    data += EndOfDesign();
+    RefuseGraphicObjects(u("odmítnuto"));
+    const TFileState before = ActiveState();
+    const auto c = Controller(Drawing(data));
+    c->Import();
+    EXPECT_EQ(c->LastResult(), lrError);
+    EXPECT_EQ(c->DestCount(), 0);
+    const QStringList errors = Errors();
+    ASSERT_EQ(errors.size(), 3) << Progress->Lines.join(u("\n")).toStdString();
+    EXPECT_TRUE(errors.last().startsWith(u("<icon=157> <B>Import se nezdařil, nebyl zapsán žádný objekt!</B><BR>"
+                                           "Objektů, které se nepodařilo zapsat: <I>2</I>")))
+        << errors.last().toStdString();
+    EXPECT_TRUE(errors.last().contains(u("<BR>Popis chyby: <I>chyba při zápisu záznamu"))) << errors.last().toStdString();
+    EXPECT_TRUE(Infos().isEmpty()) << Infos().join(u("\n")).toStdString();
+    EXPECT_EQ(ActiveState(), before);
+}
+
 TEST_F(DgnImport, HookThatRaisesRollsBackAndLeavesNoNumberingValue)
 {
     const TFileState before = ActiveState();

@@ -1,0 +1,188 @@
+#include "journeys/PoliceFiles.h"
+
+#include "kernel/forms/ProgressDlg.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPointer>
+#include <QTextDocumentFragment>
+
+namespace journey {
+
+namespace {
+
+// The police items that the single file carries, in the order of its header.
+const QStringList cPoliceItems = {
+    QStringLiteral("p1"),   QStringLiteral("p2a"),  QStringLiteral("čas"),  QStringLiteral("p6"),   QStringLiteral("p7"),
+    QStringLiteral("p8"),   QStringLiteral("p9"),   QStringLiteral("p10"),  QStringLiteral("p11"),  QStringLiteral("p12"),
+    QStringLiteral("p13a"), QStringLiteral("p13b"), QStringLiteral("p13c"), QStringLiteral("p14"),  QStringLiteral("p15"),
+    QStringLiteral("p16"),  QStringLiteral("p17"),  QStringLiteral("p18"),  QStringLiteral("p19"),  QStringLiteral("p20"),
+    QStringLiteral("p21"),  QStringLiteral("p22"),  QStringLiteral("p23"),  QStringLiteral("p24"),  QStringLiteral("p27"),
+    QStringLiteral("p28"),  QStringLiteral("p34"),  QStringLiteral("p35"),  QStringLiteral("p36"),  QStringLiteral("p39"),
+    QStringLiteral("p44"),  QStringLiteral("p45a"), QStringLiteral("p47"),  QStringLiteral("p48a"), QStringLiteral("p49"),
+    QStringLiteral("p50a"), QStringLiteral("p50b"), QStringLiteral("p51"),  QStringLiteral("p52"),  QStringLiteral("p53"),
+    QStringLiteral("p55a"), QStringLiteral("p57"),  QStringLiteral("p58"),  QStringLiteral("x"),    QStringLiteral("y")};
+
+} // namespace
+
+// The accidents as the police give them. The single file: every item of its
+// header, "x" and "y" the S-JTSK numbers (negative, as published). The main
+// file of the detail forms: "p2b" the time, "f" and "g" the coordinates,
+// "p12" the main cause; the XML spreadsheets write "p2a" with a time.
+TPoliceGrid AccidentGrid(TPoliceForm Form, const QList<TPoliceAccident>& Accidents)
+{
+    TPoliceGrid g;
+    g.Header = Form == TPoliceForm::Single
+                   ? cPoliceItems
+                   : QStringList{QStringLiteral("p1"), QStringLiteral("p2a"), QStringLiteral("p2b"), QStringLiteral("p6"),
+                                 QStringLiteral("p12"), QStringLiteral("p14"), QStringLiteral("p36"), QStringLiteral("f"),
+                                 QStringLiteral("g")};
+    for (const TPoliceAccident& a : Accidents) {
+        QStringList f;
+        for (const QString& item : g.Header) {
+            if (item == QStringLiteral("p1"))
+                f << a.Id;
+            else if (item == QStringLiteral("p2a"))
+                f << (Form == TPoliceForm::Xml ? QStringLiteral("3.5.2026 00:00:00") : QStringLiteral("3.5.2026"));
+            else if (item == QStringLiteral("čas") || item == QStringLiteral("p2b"))
+                f << QStringLiteral("1345");
+            else if (item == QStringLiteral("p6"))
+                f << QStringLiteral("1");
+            else if (item == QStringLiteral("p12"))
+                f << QStringLiteral("201");
+            else if (item == QStringLiteral("p14"))
+                // The damage in hundreds of Kč: A1's 11 495 000 Kč.
+                f << (a.Id == QStringLiteral("A1") ? QStringLiteral("114950") : QStringLiteral("0"));
+            else if (item == QStringLiteral("p36"))
+                f << QStringLiteral("5");
+            else if (item == QStringLiteral("x") || item == QStringLiteral("f"))
+                f << QString::number(-a.At.X, 'f', 2);
+            else if (item == QStringLiteral("y") || item == QStringLiteral("g"))
+                f << QString::number(-a.At.Y, 'f', 2);
+            else
+                f << QStringLiteral("0");
+        }
+        g.Rows << f;
+    }
+    return g;
+}
+
+// The grid as the file of its form: the single file's lines in windows-1250
+// with the header in code page 852; a detail text file with three lines
+// before its header, in UTF-8; an XML spreadsheet of one worksheet.
+static QByteArray PoliceFile(TPoliceForm Form, const TPoliceGrid& Grid)
+{
+    if (Form == TPoliceForm::Xml) {
+        QString x = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                   "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\" "
+                                   "xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">\n"
+                                   "<Worksheet ss:Name=\"List1\">\n<Table ss:ExpandedColumnCount=\"%1\">\n")
+                        .arg(Grid.Header.size());
+        for (const QStringList& row : QList<QStringList>{Grid.Header} + Grid.Rows) {
+            x += QStringLiteral("<Row>");
+            for (const QString& cell : row)
+                x += QStringLiteral("<Cell><Data ss:Type=\"String\">%1</Data></Cell>").arg(cell.toHtmlEscaped());
+            x += QStringLiteral("</Row>\n");
+        }
+        return (x + QStringLiteral("</Table>\n</Worksheet>\n</Workbook>\n")).toUtf8();
+    }
+    QStringList lines;
+    for (const QStringList& row : Grid.Rows)
+        lines << row.join(QLatin1Char(';'));
+    if (Form == TPoliceForm::Text)
+        return (QStringList{QStringLiteral("Policie ČR"), QStringLiteral("export"), QString(),
+                            Grid.Header.join(QLatin1Char(';'))} +
+                lines)
+                   .join(QLatin1Char('\n'))
+                   .toUtf8() +
+               '\n';
+    // "č" of the header in code page 852.
+    const QByteArray h = Grid.Header.join(QLatin1Char(';')).toLatin1().replace('?', '\x9f');
+    return h + '\n' + lines.join(QLatin1Char('\n')).toLatin1() + '\n';
+}
+
+TImportFiles WriteImport(TJourney& J, const QString& Stem, TPoliceForm Form, const TPoliceGrid& Accidents,
+                         const QList<TPoliceGrid>& Details)
+{
+    const QString ext = Form == TPoliceForm::Xml ? QStringLiteral(".xml") : QStringLiteral(".csv");
+    TImportFiles files{Form, J.File(Stem + ext), {}, {}, {}};
+    const auto write = [&](const QString& Name, const TPoliceGrid& Grid) {
+        QFile f(Name);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(PoliceFile(Form, Grid));
+    };
+    write(files.Accidents, Accidents);
+    QString* detail[] = {&files.Pedestrians, &files.Vehicles, &files.Consequences};
+    const char* stems[] = {"chodci", "vozidla", "nasledky"};
+    for (int i = 0; i < Details.size() && i < 3; ++i) {
+        if (Details[i].Header.isEmpty())
+            continue;
+        *detail[i] = J.File(Stem + QLatin1Char('_') + QLatin1String(stems[i]) + ext);
+        write(*detail[i], Details[i]);
+    }
+    return files;
+}
+
+// The shown progress window of a run, once it waits for its reader.
+TMultiProgressDlg* FinishedProgress()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<TMultiProgressDlg*>(w); p && p->isVisible() && p->Levels().IsEmpty() &&
+                                                         p->MessageCount() > 0)
+            return p;
+    return nullptr;
+}
+
+// The police import through its dialog: the format chosen (Zefu), the files
+// typed, "Další" until the wizard finishes, the report read and closed. A
+// refused input ends in a message instead of the report, and the wizard
+// stays for another choice: the analyst cancels it.
+TScript ImportPolice(TJourney& J, bool Zefu, TImportFiles Files, TImportSeen& S, bool Refused)
+{
+    J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Importovat"),
+                  Zefu ? QStringLiteral("ze souborů policie ...") : QStringLiteral("ze souboru z policejního prezidia ...")});
+    auto shown = J.Window(QStringLiteral("Import ze souboru darad polic"));
+    QWidget* wizard = co_await shown;
+    QPointer<QWidget> guard(wizard);
+    S.Caption = wizard->windowTitle();
+    if (Zefu) {
+        J.Click(wizard, Files.Form == TPoliceForm::Xml ? QStringLiteral("rbtXml") : QStringLiteral("rbtCsv"));
+        J.Type(wizard, QStringLiteral("cbeChodci"), Files.Pedestrians);
+        J.Type(wizard, QStringLiteral("cbeVozidla"), Files.Vehicles);
+        J.Type(wizard, QStringLiteral("cbeNasledky"), Files.Consequences);
+    }
+    J.Type(wizard, QStringLiteral("cbeSourceFileName"), Files.Accidents);
+    for (int step = 0; step < 5 && guard && guard->isVisible() && !FinishedProgress(); ++step) {
+        J.Click(guard, QStringLiteral("sbtNext"));
+        auto moved = J.UntilTrue(QStringLiteral("the wizard's next page or its report"), [guard] {
+            return !guard || !guard->isVisible() || FinishedProgress() ||
+                   !TJourney::MessageText(QApplication::activeModalWidget()).isEmpty();
+        }, 2000);
+        co_await moved;
+        if (QWidget* m = QApplication::activeModalWidget(); m && !TJourney::MessageText(m).isEmpty()) {
+            S.Report << TJourney::MessageText(m);
+            J.Key(m, Qt::Key_Return);
+            auto gone = J.Pause(200);
+            co_await gone;
+            if (Refused)
+                break;
+        }
+    }
+    if (Refused) {
+        if (guard && guard->isVisible())
+            J.Key(guard, Qt::Key_Escape);
+        auto closed = J.UntilTrue(QStringLiteral("the wizard to close"), [guard] { return !guard || !guard->isVisible(); });
+        co_await closed;
+        co_return;
+    }
+    auto reported = J.Until(QStringLiteral("the report of the import"), [] { return static_cast<QWidget*>(FinishedProgress()); });
+    QWidget* report = co_await reported;
+    auto* progress = qobject_cast<TMultiProgressDlg*>(report);
+    for (int i = 0; i < progress->MessageCount(); ++i)
+        S.Report << TJourney::Plain(QTextDocumentFragment::fromHtml(progress->MessageText(i)).toPlainText());
+    J.Click(report, QStringLiteral("sbtClose"));
+    auto closed = J.UntilTrue(QStringLiteral("the wizard to close"), [guard] { return !guard || !guard->isVisible(); });
+    co_await closed;
+}
+
+} // namespace journey

@@ -1,0 +1,71 @@
+#pragma once
+// The police accident files the journeys import, and the import through its
+// dialog as a person runs it.
+#include "journeys/Journey.h"
+
+#include "kernel/base/MapTypes.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class TMultiProgressDlg;
+
+namespace journey {
+
+// What an import showed: the wizard's caption, the lines of its report and
+// the messages it gave.
+struct TImportSeen
+{
+    QString Caption;
+    QStringList Report;
+};
+
+// One accident of the fixture: its identifier and where it happened.
+struct TPoliceAccident
+{
+    QString Id;
+    TMapCoordF At;
+};
+
+// The forms in which the police publish their accidents.
+enum class TPoliceForm { Single, Text, Xml };
+
+// A grid of a police file: its header and its records.
+struct TPoliceGrid
+{
+    QStringList Header;
+    QList<QStringList> Rows;
+};
+
+// The files of one import: the accidents and, in the detail forms, the
+// pedestrians, vehicles and consequences in vehicles (empty: not given).
+struct TImportFiles
+{
+    TPoliceForm Form = TPoliceForm::Single;
+    QString Accidents;
+    QString Pedestrians;
+    QString Vehicles;
+    QString Consequences;
+};
+
+// The accidents as the police give them. The single file: every item of its
+// header, "x" and "y" the S-JTSK numbers (negative, as published). The main
+// file of the detail forms: "p2b" the time, "f" and "g" the coordinates,
+// "p12" the main cause; the XML spreadsheets write "p2a" with a time.
+TPoliceGrid AccidentGrid(TPoliceForm Form, const QList<TPoliceAccident>& Accidents);
+
+// Writes the files of an import into the journey's folder, named by Stem.
+TImportFiles WriteImport(TJourney& J, const QString& Stem, TPoliceForm Form, const TPoliceGrid& Accidents,
+                         const QList<TPoliceGrid>& Details = {});
+
+// The shown progress window of a run, once it waits for its reader.
+TMultiProgressDlg* FinishedProgress();
+
+// The police import through its dialog: the format chosen (Zefu), the files
+// typed, "Další" until the wizard finishes, the report read and closed. A
+// refused input ends in a message instead of the report, and the wizard
+// stays for another choice: the analyst cancels it.
+TScript ImportPolice(TJourney& J, bool Zefu, TImportFiles Files, TImportSeen& S, bool Refused = false);
+
+} // namespace journey
