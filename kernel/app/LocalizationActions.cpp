@@ -55,6 +55,11 @@ TLocalizationActions::TLocalizationActions(QObject* Owner) : TMapActionModule(Ow
         // Hidden until a layer of the type is known to exist.
         a->setVisible(false);
         connect(a, &QAction::triggered, this, [this, a] { LayerSearchExecute(a); });
+        RequireData(a, [layer] {
+            const ILayerMgrPtr layers = Layers();
+            const std::shared_ptr<ILayerComm> l = layers ? layers->GetLayer(layer) : nullptr;
+            return !l || l->HasData();
+        }, QStringLiteral("Vrstva ") + LayerTypeCaptions[t]);
         FActions[t] = a;
     }
     A_LocClear = AddAction(QStringLiteral("A_LocClear"), cCategory, QStringLiteral("Zapomenout vyhledané objekty"),

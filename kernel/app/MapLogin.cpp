@@ -39,6 +39,9 @@ QString ShareDllPath = QStringLiteral("../ShareDll/");
 TLoginRestructProcess LoginRestructProcess;
 std::function<void(bool Start)> LoginEventsHook;
 
+// The port of a PostgreSQL server that the connection file names without one.
+constexpr int cPostgresPort = 5432;
+
 namespace {
 
 std::unique_ptr<TMapLogin> NewLogin()
@@ -222,7 +225,11 @@ void TMapLogin::Init_Connection()
         try {
             storage.LoadFromFile(FAscFileName);
             FAddress = storage.ReadString(section, QStringLiteral("address"), QString());
-            FPort = storage.ReadInteger(section, QStringLiteral("port"), 8403);
+            // A server named by its host is PostgreSQL, at its own port
+            // unless the file says another; "/setup" reads the file alike.
+            const bool host =
+                !FAddress.isEmpty() && FAddress.compare(QStringLiteral("<dll>"), Qt::CaseInsensitive) != 0;
+            FPort = storage.ReadInteger(section, QStringLiteral("port"), host ? cPostgresPort : 8403);
             logFileName = storage.ReadString(section, QStringLiteral("log-file-name"), QString());
             sharePath = storage.ReadString(section, QStringLiteral("share-dll-path"), sharePath);
         } catch (const Exception&) {

@@ -308,6 +308,10 @@ QAction* TMapMenuItem::CreateTBItem(QWidget* Owner)
             if (const auto item = self.lock())
                 if (item->FOnPopUp)
                     item->FOnPopUp(menu);
+            // Data may have come from outside since the last update (another
+            // program imported them): the commands are looked at again.
+            if (const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr)
+                gui->RefreshControls();
         });
         FMenu = menu;
         if (FSubItems.empty() && FAction)

@@ -60,6 +60,16 @@ TFormatSettings makeInvariant()
 // exponent such that a = 0.digits x 10^exp.
 void truncatedDigits(double a, QByteArray& digits, int& exp)
 {
+    // A whole number below 2^53 is exact: its digits are those of the
+    // integer, the rest zeros, as the printed expansion gives them, without
+    // printing 41 digits under another rounding mode (the records of a
+    // database are mostly such numbers).
+    if (a >= 1 && a < 9007199254740992.0 && a == std::floor(a)) {
+        digits = QByteArray::number(qulonglong(a));
+        exp = int(digits.size());
+        digits.append(QByteArray(41 - digits.size(), '0'));
+        return;
+    }
     char buf[96];
     const int saved = std::fegetround();
     std::fesetround(FE_TOWARDZERO);

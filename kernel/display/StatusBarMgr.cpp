@@ -348,7 +348,9 @@ void TStatusBarMgr::Update()
         panel->setText(QLatin1Char(' ') + f.Text);
         panel->setToolTip(f.Hint);
         const int width = qMax(QFontMetrics(panel->font()).horizontalAdvance(panel->text()) + 15, f.MinWidth);
-        panel->setMinimumWidth(width);
+        // A long text (a hint, a message) widens its panel as far as there
+        // is room, never the main window past the screen.
+        panel->setMinimumWidth(f.MinWidth);
         panel->setMaximumWidth(width);
         FShown << panel;
     }

@@ -58,6 +58,10 @@ void TTwProcessControl::DoOnCreate()
     panelLayout->setSpacing(0);
     Text = new QLabel(panel);
     Text->setObjectName(QStringLiteral("Text"));
+    // The text changes with every layer drawn: the window keeps its width
+    // (the text is cut at its edge), so the map beside it does not move.
+    Text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    Text->setMinimumWidth(0);
     Progress = new QProgressBar(panel);
     Progress->setObjectName(QStringLiteral("Progress"));
     Progress->setTextVisible(false);

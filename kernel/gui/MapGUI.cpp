@@ -14,6 +14,7 @@
 #include "kernel/forms/TemplateDlg.h"
 #include "kernel/forms/ToolScale.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
+#include "kernel/ida/IdaIntf.h"
 
 #include <QAction>
 #include <QApplication>
@@ -188,13 +189,33 @@ void TMapActionModule::MarkNotBuilt(QAction* Action)
     RequirePiece(Action, [] { return false; }, NotBuiltReason);
 }
 
+void TMapActionModule::RequireData(QAction* Action, std::function<bool()> HasData, const QString& What)
+{
+    RequirePiece(Action, std::move(HasData), What + QStringLiteral(" nemá zatím data"));
+}
+
+bool TMapActionModule::TableHasData(const QString& Database, const QString& Table)
+{
+    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
+    return ida && !Database.isEmpty() && ida->TableExists(ida->GetDefaultSession(), Database, Table);
+}
+
 void TMapActionModule::DisableMissingPieces()
 {
-    for (const TRequiredPiece& p : FRequiredPieces)
-        if (p.Action && !p.Available()) {
+    static const QString prefix = QStringLiteral("%LOGTEXT:");
+    for (const TRequiredPiece& p : FRequiredPieces) {
+        if (!p.Action)
+            continue;
+        if (!p.Available()) {
             p.Action->setEnabled(false);
             SetReasonHint(*p.Action, p.Reason);
+        } else if (const QString tip = p.Action->statusTip(); tip.startsWith(prefix + p.Reason + QLatin1Char('\\'))) {
+            // The piece or the data came: the action's own hint again.
+            const QString plain = tip.mid(tip.lastIndexOf(QLatin1Char('\\')) + 1);
+            p.Action->setToolTip(plain);
+            p.Action->setStatusTip(plain);
         }
+    }
 }
 
 QString TMapActionModule::ReasonHint(const QString& Reason, const QString& Hint)

@@ -108,6 +108,13 @@ public:
     // The same for any piece: the action stays disabled with Reason in its
     // hint while Available says no.
     void RequirePiece(QAction* Action, std::function<bool()> Available, const QString& Reason);
+    // The action reads data that a fresh installation does not have yet
+    // (What names them): while HasData says no it stays disabled, its hint
+    // saying "What nemá zatím data"; once they are there it takes its own
+    // hint back.
+    void RequireData(QAction* Action, std::function<bool()> HasData, const QString& What);
+    // Whether the table exists in the database, for RequireData.
+    static bool TableHasData(const QString& Database, const QString& Table);
     // An action whose command this program does not have yet.
     void MarkNotBuilt(QAction* Action);
     // The reason such an action gives.

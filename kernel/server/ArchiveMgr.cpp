@@ -499,6 +499,15 @@ void TArchiveMgr::MemoryObjInfo(const QString& DatabaseName, const QString& Obje
         b->Act.ObjectName = ObjectName;
 }
 
+TMapRectF TArchiveMgr::MemoryRect(const QString& DatabaseName)
+{
+    const TBlock* b = Block(DatabaseName);
+    if (!b || IsEmpty(b->Act.Rect))
+        return {};
+    const TMapRectI& r = b->Act.Rect;
+    return TMapRectF{TMapCoordF(r.P1.Y / 1000.0, r.P1.X / 1000.0), TMapCoordF(r.P2.Y / 1000.0, r.P2.X / 1000.0), 0};
+}
+
 void TArchiveMgr::MemoryStreet(const QString& DatabaseName, int32_t Street)
 {
     if (TBlock* b = Block(DatabaseName); b && Street != 0)

@@ -81,6 +81,7 @@ public:
     void MemoryDbArray(const std::shared_ptr<IidaDataSource>& Table, const TGrfIdt& Idt,
                        const QList<const void*>& OldRecs, const QList<const void*>& NewRecs) override;
     void MemoryObjInfo(const QString& DatabaseName, const QString& ObjectName, const TMapRectF& Rect) override;
+    TMapRectF MemoryRect(const QString& DatabaseName) override;
     void MemoryStreet(const QString& DatabaseName, int32_t Street) override;
     void MemoryMark() override;
     void MemoryBackToMark() override;

@@ -573,16 +573,14 @@ void TryEveryCommand(TWalk Walk)
     // A disabled command says why in words a person reads.
     EXPECT_TRUE(report.BadHints.isEmpty()) << report.BadHints.join(QStringLiteral("\n")).toStdString();
     // Still to be mended, shown for the record: the buttons that show words
-    // instead of a picture, and the commands whose data do not exist yet
-    // that answer with the open error instead of being disabled with that
-    // reason.
+    // instead of a picture.
     for (const QString& b : report.NoPicture)
         std::printf("  no picture: %s\n", b.toUtf8().constData());
-    for (const TTried& t : report.Tried)
-        for (const QString& did : t.Did)
-            if (OpenError(did))
-                std::printf("  open error: %s\n", t.Where.toUtf8().constData());
     for (const TTried& t : report.Tried) {
+        // A command whose data do not exist yet is disabled with that
+        // reason instead of answering with the open error of its table.
+        for (const QString& did : t.Did)
+            EXPECT_FALSE(OpenError(did)) << t.Where.toStdString() << ": " << did.toStdString();
         EXPECT_FALSE(t.Dead) << t.Where.toStdString() << " showed nothing";
         // A command that reaches for a piece the program lacks should have
         // been disabled with its reason instead.

@@ -20,6 +20,7 @@
 #include "kernel/app/MapMainForm.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/MapProjectionIntf.h"
+#include "kernel/base/RotatedRect.h"
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/base/services/MapOMD.h"
@@ -805,6 +806,8 @@ struct TChangesSeen
     QString StatusAfterDelete;
     int ObjectsBeforeBig = -1, ObjectsAfterBig = -1, ObjectsAfterBigUndo = -1;
     qint64 BigImportMs = -1, BigUndoMs = -1;
+    // The view after the big import's offer to show its lines was taken.
+    bool BigShown = false;
     QString UndoBeforeInterrupt, UndoAfterInterrupt, RedoBeforeInterrupt, RedoAfterInterrupt;
     int ObjectsBeforeInterrupt = -1, ObjectsAfterInterrupt = -1;
     QString InterruptQuestion, InterruptMessage;
@@ -1021,6 +1024,11 @@ TScript ChangesRoad(TJourney& J, TChangesSeen& S, QString DataDir, QString Expor
         S.ImportMessages << message;
     }
     S.ObjectsAfterBig = ActiveObjectCount();
+    if (TMapWindow* w = TJourney::ActiveMapWindow()) {
+        const TMapRectF view = w->GetProjection()->BoundingRect();
+        S.BigShown = CoordInRect(TMapCoordF(cY0 + 2000, cX0 + 2000), view) &&
+                     CoordInRect(TMapCoordF(cY0 + 3995, cX0 + 2995), view);
+    }
     {
         QElapsedTimer clock;
         clock.start();
@@ -1151,6 +1159,13 @@ TEST(ShapefileInAndOutJourney, TheMapShowsEveryChangeAndUndoKeepsTheHistoryWhole
     ASSERT_EQ(seen.ImportMessages.size(), 4) << seen.ImportMessages.join(u'|').toStdString();
     for (const QString& m : seen.ImportMessages)
         EXPECT_TRUE(m.startsWith(QStringLiteral("Import úspěšně dokončen."))) << m.toStdString();
+    // Only the lines that came in outside the view are offered to be shown,
+    // and the offer taken shows them all.
+    for (int i : {0, 1, 3})
+        EXPECT_FALSE(seen.ImportMessages[i].contains(QStringLiteral("mimo mapové okno"))) << seen.ImportMessages[i].toStdString();
+    EXPECT_TRUE(seen.ImportMessages[2].contains(QStringLiteral("Importované objekty leží mimo mapové okno.")))
+        << seen.ImportMessages[2].toStdString();
+    EXPECT_TRUE(seen.BigShown);
     // Drawn without a redraw asked for; gone with the deletion, back with
     // its undo, gone again with the redo: not a pixel of it stays.
     EXPECT_GT(seen.DrawnAfterImport, 100);

@@ -82,6 +82,14 @@ public:
     {
         (void)DatabaseName, (void)ObjectName, (void)Rect;
     }
+    // The bounds of the map objects that the open step changed in the
+    // database, before and after each change; an empty rectangle when it
+    // changed none or the archive keeps no bounds.
+    virtual TMapRectF MemoryRect(const QString& DatabaseName)
+    {
+        (void)DatabaseName;
+        return {};
+    }
     // Names the street (its number, 0 for none) that the open step of the
     // database changed; an archive that keeps no streets ignores it.
     virtual void MemoryStreet(const QString& DatabaseName, int32_t Street)

@@ -121,6 +121,10 @@ public:
     // layer without palettes, and whenever the table cannot be read.
     virtual TPalette DrawPalette(const QString& TableName) { return (void)TableName, TPalette(); }
     virtual QString DataFileInfo() { return QString(); }
+    // Whether the tables the layer's browser and lists read exist: on a fresh
+    // installation, before its data are imported, they do not, and the
+    // commands that read them are disabled with that reason.
+    virtual bool HasData() { return true; }
     // Lets the user pick one of the layer's objects; False with GrfObj null
     // when the layer offers no browser or nothing was picked.
     virtual bool Browser(std::shared_ptr<IGrfObject>& GrfObj)

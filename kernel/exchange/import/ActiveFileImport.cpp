@@ -2,6 +2,11 @@
 
 #include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/base/MapInterface.h"
+#include "kernel/base/MapProjectionIntf.h"
+#include "kernel/base/MapWindowsIntf.h"
+#include "kernel/base/Messages.h"
+#include "kernel/base/RotatedRect.h"
+#include "kernel/base/services/MapGUI.h"
 #include "kernel/base/services/ArchiveMgr.h"
 #include "kernel/base/services/Asc.h"
 #include "kernel/base/services/LayerGRF.h"
@@ -13,6 +18,15 @@
 #include "kernel/objects/ObjPoint.h"
 
 #include <QScopeGuard>
+
+namespace {
+
+// The imported objects fill the view but for a narrow margin.
+constexpr double ShownMargin = 1.05;
+// The view history's picture of a view set to found objects.
+constexpr int ShownIcon = 150;
+
+} // namespace
 
 TActiveFileImport::TActiveFileImport(const QString& Caption, TDBAction Action) : FAction(Action)
 {
@@ -49,6 +63,26 @@ TDateTime TActiveFileImport::Time() const
 {
     const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
     return asc ? asc->ServerTime() : Now();
+}
+
+void TActiveFileImport::OfferToShowImported() const
+{
+    if (!FArchive || !FLayer)
+        return;
+    const TMapRectF rect = FArchive->MemoryRect(FLayer->ActiveDatabaseName());
+    const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr;
+    const std::shared_ptr<IMapWindows> windows = gui ? gui->GetMapWindows() : nullptr;
+    const IMapWindowPtr window = windows ? windows->GetActiveWindow() : nullptr;
+    const IMapProjectionPtr pr = window ? window->GetProjection() : nullptr;
+    if (RectFIsNull(rect) || !pr || !pr->Assigned() || RectInRect(rect, pr->BoundingRect()))
+        return;
+    if (!MessageQuestion(QStringLiteral("Importované objekty leží mimo mapové okno.<br>Zobrazit je?")))
+        return;
+    if (rect.P1 == rect.P2)
+        pr->SetProjection(pr->ClientDpi(), rect.P1, pr->Scale(), pr->Rotation());
+    else
+        pr->SetProjection(pr->ClientDpi(), ScaleRectF(rect, ShownMargin), TMapScaleRange{});
+    window->Memory(QStringLiteral("importované objekty"), ShownIcon, wzClear);
 }
 
 bool PassImportHooks(TDBAction Action, IGrfObjectPtr& Obj, const QString& AppDataName, TNewIdtMethod Method,

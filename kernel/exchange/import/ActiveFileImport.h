@@ -38,6 +38,10 @@ public:
     // time without a server) the imported objects are stamped with.
     uint32_t User() const;
     TDateTime Time() const;
+    // After an import that wrote objects: when they lie outside the active
+    // map window's view, asks whether to show them, and on yes sets the view
+    // to them (drawn when the step closes, with the imported objects).
+    void OfferToShowImported() const;
 
 private:
     TDBAction FAction;

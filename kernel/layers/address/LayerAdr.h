@@ -65,6 +65,7 @@ public:
     // ---- ILayerAdr -------------------------------------------------------------
     std::shared_ptr<ILayerAdrCfg> GetCfg() override;
     bool DataExists() override;
+    bool HasData() override { return DataExists(); }
     bool PileExists() override;
     int32_t LastLocateAdr() override { return FLastLocateAdr; }
     TAddressRec GetData(int32_t ID) override;

@@ -165,6 +165,7 @@ public:
 
     bool PileFileExists() override { return PileExists(); }
     bool DataFileExists() override;
+    bool HasData() override { return DataFileExists(); }
     bool ObjFileExists() override { return ObjExists(); }
     bool ExistsRegion(int32_t Number) override;
     int32_t GetNumber(const QString& Name) override;
@@ -202,6 +203,7 @@ public:
     bool PileFileExists() override { return PileExists(); }
     bool ObjFileExists() override { return ObjExists(); }
     bool DataFileExistsHere();
+    bool HasData() override { return DataFileExistsHere(); }
     TRec GetData(int32_t Number) override;
     int32_t GetNumber(const QString& Name) override;
     QString GetName(int32_t Number, const QString& Default) override;

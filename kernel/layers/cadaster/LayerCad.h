@@ -45,6 +45,7 @@ public:
 
     TReadResult FindText(const QString& Text, IMapObjects& Objects) override;
     bool Browser(std::shared_ptr<IGrfObject>& GrfObj) override;
+    bool HasData() override { return DataThere(); }
     QString ObjectName(const IMapObject& MapObject) override;
     QString ObjectName(const QString& TableName, const TGrfIdt& aIdt) override;
     using TLayerComm::ObjectName;

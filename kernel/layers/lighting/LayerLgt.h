@@ -74,6 +74,7 @@ public:
     // ---- ILayerLgt -------------------------------------------------------------
     std::shared_ptr<ILayerLgtCfg> GetCfg() override;
     bool ExistsDataFile() override;
+    bool HasData() override { return ExistsDataFile(); }
     bool ExistsPileFile() override;
     TLightingRec GetData(int32_t ID) override;
     TLightingRec GetData(const QString& InventoryNumber) override;

@@ -61,6 +61,7 @@ public:
 
     bool GetExistsPileFile() override { return PileExists(); }
     bool GetExistsDataFile() override;
+    bool HasData() override { return GetExistsDataFile(); }
     bool GetExistsObjFile() override { return ObjExists(); }
     TDateTime ObjFileTime() override;
     bool ExistsSector(int32_t Sector) override;

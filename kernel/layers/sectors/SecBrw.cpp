@@ -268,6 +268,11 @@ TLayerSecActions::TLayerSecActions(QObject* Owner) : TMapActionModule(Owner)
         if (const auto layer = secLayer())
             layer->Creation();
     });
+    // The list needs areas; the first one is made by "Nová oblast".
+    RequireData(A_RegBrw, [] {
+        const auto layer = secLayer();
+        return !layer || layer->HasData();
+    }, QStringLiteral("Vrstva ") + LayerTypeCaptions[ltSec]);
 }
 
 void TLayerSecActions::Activate()

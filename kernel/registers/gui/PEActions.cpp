@@ -110,6 +110,11 @@ TPEActions::TPEActions(QObject* Owner) : TMapActionModule(Owner)
                                -1, 0);
         a->setData(i + 1);
         connect(a, &QAction::triggered, this, [this, a] { CodeFileExecute(a); });
+        RequireData(a, [] {
+            QString database;
+            PEDatabaseName(database);
+            return TableHasData(database, PECodeFileTable);
+        }, QStringLiteral("Číselník majetkové evidence"));
         A_PECodeFile[size_t(i)] = a;
     }
     const auto list = [&](const char* Name, const char* Caption) {

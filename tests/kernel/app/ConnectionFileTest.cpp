@@ -145,6 +145,19 @@ QStringList SectionLines(const QString& FileName, const QStringList& Expected)
     return lines;
 }
 
+// The connection step on File: the text it raised, empty when none.
+QString ConnectionRaises(const QString& File)
+{
+    TConnectionOnly login;
+    login.FAscFileName = File;
+    try {
+        login.Init_Connection();
+    } catch (const EMsg& e) {
+        return e.Msg();
+    }
+    return QString();
+}
+
 } // namespace
 
 TEST_P(ConnectionFile, Case)
@@ -169,14 +182,7 @@ TEST_P(ConnectionFile, Case)
         e = *c.Answer;
         return true;
     };
-    TConnectionOnly login;
-    login.FAscFileName = file;
-    QString raised;
-    try {
-        login.Init_Connection();
-    } catch (const EMsg& e) {
-        raised = e.Msg();
-    }
+    const QString raised = ConnectionRaises(file);
     EXPECT_EQ(raised, c.RaisedText);
     EXPECT_EQ(asked, c.DialogExpected);
     if (c.DialogExpected) {
@@ -193,6 +199,23 @@ TEST_P(ConnectionFile, Case)
 
 INSTANTIATE_TEST_SUITE_P(Cases, ConnectionFile, testing::ValuesIn(cCases),
                          [](const testing::TestParamInfo<TAscCase>& i) { return std::string(i.param.Name); });
+
+// A server named by its host without a port is PostgreSQL at its own port,
+// where "/setup" made it: the connect is tried there, and the refusal names it.
+TEST_F(ConnectionFile, AHostWithoutAPortIsTriedAtThePostgresPort)
+{
+    const QString file = Dir.file(QStringLiteral("karbolinex.asc"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Connection]\naddress=server.invalid\n");
+    }
+    bool asked = false;
+    ConnectionDialog = [&](TConnectionEntries&) { return asked = true; };
+    const QString raised = ConnectionRaises(file);
+    EXPECT_FALSE(asked);
+    EXPECT_TRUE(raised.contains(QStringLiteral("server.invalid:5432"))) << raised.toStdString();
+}
 
 TEST_F(ConnectionFile, TheLogFileNameMovesTheLog)
 {

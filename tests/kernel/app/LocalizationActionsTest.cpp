@@ -59,7 +59,9 @@ public:
         GrfObj = Pick;
         return Picked;
     }
+    bool HasData() override { return Data; }
     bool Picked = true;
+    bool Data = true;
     std::shared_ptr<IGrfObject> Pick;
     int Browsed = 0;
 
@@ -249,6 +251,24 @@ TEST_F(LocalizationActions, SearchingShowsThePickedObjectAndEnablesTheFoundComma
     Refresh();
     EXPECT_FALSE(Module->A_LocClear->isEnabled());
     EXPECT_FALSE(Module->A_LocShow->isEnabled());
+}
+
+// A layer whose tables are not there yet (a fresh installation) offers no
+// search: its command says so, and is enabled once the data come.
+TEST_F(LocalizationActions, ALayerWithoutDataIsNotSearchedAndSaysWhy)
+{
+    const auto adr = AddLayer(ltAdr);
+    adr->Data = false;
+    Refresh();
+    QAction* search = Module->FActions[ltAdr];
+    EXPECT_FALSE(search->isEnabled());
+    EXPECT_TRUE(search->statusTip().contains(QStringLiteral("Vrstva ") + LayerTypeCaptions[ltAdr] +
+                                             QStringLiteral(" nemá zatím data")))
+        << search->statusTip().toStdString();
+    adr->Data = true;
+    Refresh();
+    EXPECT_TRUE(search->isEnabled());
+    EXPECT_FALSE(search->statusTip().contains(QStringLiteral("nemá zatím data")));
 }
 
 TEST_F(LocalizationActions, APickWithoutAnObjectWarnsACancelSaysNothing)

@@ -291,4 +291,27 @@ INSTANTIATE_TEST_SUITE_P(
                     TPieceCase{"NotBuilt", true, false, false, "%LOGTEXT:Tato funkce v programu zatím chybí\\Uloží mapu"}),
     karbo::test::CaseName());
 
+// A command whose data a fresh installation does not have yet is disabled
+// with that reason; once the data are there it is enabled again and shows
+// its own hint.
+TEST_F(GuiRegistry, ACommandWithoutItsDataSaysSoUntilTheDataCome)
+{
+    QAction* list = A->Actions[0];
+    list->setToolTip(QStringLiteral("Seznam oblastí vlivu"));
+    list->setStatusTip(QStringLiteral("Seznam oblastí vlivu"));
+    bool data = false;
+    A->RequireData(list, [&data] { return data; }, QStringLiteral("Vrstva Oblasti vlivu"));
+    Gui->Activate();
+    Gui->RefreshControls();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(list->isEnabled());
+    EXPECT_EQ(list->statusTip(), QStringLiteral("%LOGTEXT:Vrstva Oblasti vlivu nemá zatím data\\Seznam oblastí vlivu"));
+    data = true;
+    Gui->RefreshControls();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(list->isEnabled());
+    EXPECT_EQ(list->statusTip(), QStringLiteral("Seznam oblastí vlivu"));
+    EXPECT_EQ(list->toolTip(), QStringLiteral("Seznam oblastí vlivu"));
+}
+
 #include "MapGUITest.moc"

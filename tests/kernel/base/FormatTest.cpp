@@ -110,6 +110,21 @@ TEST(FloatToStr, GeneralForm)
     EXPECT_EQ(FloatToStr(1.5, InvariantFormatSettings()), "1.5");
 }
 
+// Whole numbers, the values most records hold, round at the precision like
+// every other number, also next to the largest one a double holds exactly.
+TEST(FloatToStr, WholeNumbersRoundAtThePrecision)
+{
+    EXPECT_EQ(FloatToStr(7), "7");
+    EXPECT_EQ(FloatToStr(-42), "-42");
+    EXPECT_EQ(FloatToStr(1234567890123456.0), "1,23456789012346E15");
+    EXPECT_EQ(FloatToStr(9007199254740991.0), "9,00719925474099E15");
+    EXPECT_EQ(FloatToStr(9007199254740992.0), "9,00719925474099E15");
+    EXPECT_EQ(FloatToStr(999999999999999.5), "1E15");
+    EXPECT_EQ(FloatToStrF(123456, ffNumber, 15, 2, InvariantFormatSettings()), "123,456.00");
+    EXPECT_EQ(FloatToStrF(1995, ffFixed, 3, 0), "2E3");
+    EXPECT_EQ(FloatToStrF(1995, ffExponent, 3, 0), "2,00E+3");
+}
+
 TEST(FloatToStrF, FixedSwitchesToGeneralBeyondPrecision)
 {
     EXPECT_EQ(FloatToStrF(1e20, ffFixed, 15, 2), "1E20");

@@ -176,6 +176,20 @@ TEST_F(StatusBar, PanelsFollowTheirFlagsInOrderWithTheirMinimumWidths)
     EXPECT_EQ(Mgr->ShownPanels()[5]->toolTip(), u("Paměť použitá programem"));
 }
 
+TEST_F(StatusBar, ALongMessageWidensItsPanelButNotTheBarsMinimum)
+{
+    Only({u("Hints"), u("Scale"), u("ActiveUserName")});
+    Mgr->Update();
+    const int before = Bar->minimumSizeHint().width();
+    Mgr->ShowMessage(u("V tomto měřítku se nekreslí: ") + u("SOUBOR, ").repeated(60));
+    EXPECT_TRUE(Texts().first().startsWith(u(" V tomto měřítku")));
+    EXPECT_EQ(Mgr->ShownPanels()[0]->minimumWidth(), 250);
+    EXPECT_EQ(Bar->minimumSizeHint().width(), before);
+    // The scale panel after it keeps the width of its text.
+    EXPECT_EQ(Mgr->ShownPanels()[1]->maximumWidth(),
+              qMax(QFontMetrics(Mgr->ShownPanels()[1]->font()).horizontalAdvance(Texts()[1]) + 15, 75));
+}
+
 TEST_F(StatusBar, AMessageStaysForItsIntervalThenTheHintComesBack)
 {
     Only({u("Hints")});

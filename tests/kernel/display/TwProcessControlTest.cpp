@@ -160,6 +160,21 @@ TEST_F(TwProcessControl, TheHeightFollowsTheControlSize)
     EXPECT_EQ(Window->Text->font().pointSize(), 12);
 }
 
+TEST_F(TwProcessControl, TheWidthStaysWhateverTheTextSays)
+{
+    Process->Start(u("Kreslení - okno č. 1"));
+    Process->StartLayer(u("G"));
+    Window->UpdateControls();
+    const int shortText = Window->sizeHint().width();
+    const int shortMinimum = Window->minimumSizeHint().width();
+    Process->StartLayer(u("Grafické soubory, vrstva s velmi dlouhým názvem, který se do okna nevejde"));
+    Process->Increment(123456);
+    Window->UpdateControls();
+    EXPECT_EQ(Window->sizeHint().width(), shortText);
+    EXPECT_EQ(Window->minimumSizeHint().width(), shortMinimum);
+    Process->Stop();
+}
+
 TEST_F(TwProcessControl, AWindowThatIsGoneIsNotCalled)
 {
     EXPECT_TRUE(bool(Process->OnRefreshWindow));

@@ -4,6 +4,7 @@
 // undo step; what must not be archived is not; every failure is shown and
 // recording goes on.
 #include "kernel/server/ArchiveMgr.h"
+#include "kernel/base/RotatedRect.h"
 
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/services/ArchiveMemory.h"
@@ -457,6 +458,27 @@ TEST_F(ArchiveMgrFixture, ABlockOverTwoDatabasesMakesAnActionInEachAndOneStep)
     const QStringList originals =
         Acts(Dir.path(), u"\"OriginalId\""_s) + Acts(Dir2.path(), u"\"OriginalId\""_s);
     EXPECT_NE(originals[0], originals[1]);
+}
+
+TEST_F(ArchiveMgrFixture, TheOpenStepGivesTheBoundsOfTheObjectsItChangedInEachDatabase)
+{
+    const IidaTablePtr grf = Table(Db, GrfTbl);
+    const IidaTablePtr app2 = Table(Db2, AppTbl);
+    Mgr->MemoryBegin(QStringLiteral("import"), {Db2, Db}, 33, 0);
+    EXPECT_TRUE(RectFIsNull(Mgr->MemoryRect(Db)));
+    ObjChange(grf, 1, QStringLiteral("Most"), 1000, 2000, 1500, 2600);
+    ObjChange(grf, 2, QStringLiteral("Lávka"), 900, 2100, 1400, 2700);
+    const TMapRectF r = Mgr->MemoryRect(Db);
+    EXPECT_DOUBLE_EQ(r.P1.Y, 0.9);
+    EXPECT_DOUBLE_EQ(r.P1.X, 2.0);
+    EXPECT_DOUBLE_EQ(r.P2.Y, 1.5);
+    EXPECT_DOUBLE_EQ(r.P2.X, 2.7);
+    // Records of a database that are no map objects have no bounds.
+    DbChange(app2, 1, QString(), QStringLiteral("nové"));
+    EXPECT_TRUE(RectFIsNull(Mgr->MemoryRect(Db2)));
+    Mgr->MemoryEnd();
+    // No step is open any more.
+    EXPECT_TRUE(RectFIsNull(Mgr->MemoryRect(Db)));
 }
 
 struct TErrorCase

@@ -129,34 +129,39 @@ void TImportDgnToGrfController::Import()
         FDgnPalette = palette;
     }
 
-    ProgressInit(pmProgress, 100, QFileInfo(FSourceFileName).fileName(), TerminateQuestion);
-    TProgressDoneGuard done;
     FLastResult = lrError;
-    try {
-        // The level table, the definitions and the objects last together or
-        // not at all.
-        TImportRun run(FDestFile);
-        importLevels();
-        FLastResult = DgnImportPass(FSourceFileName, ElementClasses,
-                                    [this](tDgnElement* E, float Progress, bool& Abort, tDgnSettings& S) {
-                                        importElement(E, Progress, Abort, S);
-                                    });
-        const bool nothingWritten = FFailures.NothingWritten(FLastResult, FDestCount);
-        if (nothingWritten)
+    // The progress is read before anything else is asked.
+    {
+        ProgressInit(pmProgress, 100, QFileInfo(FSourceFileName).fileName(), TerminateQuestion);
+        TProgressDoneGuard done;
+        try {
+            // The level table, the definitions and the objects last together or
+            // not at all.
+            TImportRun run(FDestFile);
+            importLevels();
+            FLastResult = DgnImportPass(FSourceFileName, ElementClasses,
+                                        [this](tDgnElement* E, float Progress, bool& Abort, tDgnSettings& S) {
+                                            importElement(E, Progress, Abort, S);
+                                        });
+            const bool nothingWritten = FFailures.NothingWritten(FLastResult, FDestCount);
+            if (nothingWritten)
+                FLastResult = lrError;
+            run.Finish(FLastResult);
+            if (nothingWritten)
+                ProgressError(FFailures.Message(FSourceFileName));
+            if (FLastResult == lrError)
+                return;
+            ProgressInfo(QStringLiteral("Import ") +
+                         (FLastResult == lrAbort ? QStringLiteral("přerušen uživatelem") : QStringLiteral("úspěšně dokončen")) +
+                         QStringLiteral(".<br>Naimportováno ") + FloatToStrGrouped(3, false, FDestCount) +
+                         QStringLiteral(" objektů"));
+        } catch (const std::exception& e) {
             FLastResult = lrError;
-        run.Finish(FLastResult);
-        if (nothingWritten)
-            ProgressError(FFailures.Message(FSourceFileName));
-        if (FLastResult == lrError)
-            return;
-        ProgressInfo(QStringLiteral("Import ") +
-                     (FLastResult == lrAbort ? QStringLiteral("přerušen uživatelem") : QStringLiteral("úspěšně dokončen")) +
-                     QStringLiteral(".<br>Naimportováno ") + FloatToStrGrouped(3, false, FDestCount) +
-                     QStringLiteral(" objektů"));
-    } catch (const std::exception& e) {
-        FLastResult = lrError;
-        ProgressError(ExceptionText(e));
+            ProgressError(ExceptionText(e));
+        }
     }
+    if (FLastResult != lrError && FDestCount > 0)
+        bracket.OfferToShowImported();
 }
 
 void TImportDgnToGrfController::importLevels()

@@ -295,6 +295,8 @@ void TImportShpToGrfController::Import()
                                     : QStringLiteral("Chyba při čtení zdrojového souboru!"));
         break;
     }
+    if (FLastResult != lrError && FDestCount > 0)
+        bracket.OfferToShowImported();
 }
 
 void TImportShpToGrfController::ImportElement(const IShpElementPtr& Element, void*, bool&, QString&)

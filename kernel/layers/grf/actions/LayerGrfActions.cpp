@@ -19,6 +19,7 @@
 #include "kernel/controls/ShortCuts.h"
 #include "kernel/definitions/ObjFileAccess.h"
 #include "kernel/definitions/ObjStyles.h"
+#include "kernel/documents/DocumentLinkTable.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/TemplateDlg.h"
 #include "kernel/grffiles/GrfFile.h"
@@ -490,6 +491,15 @@ TLayerGrfActions::TLayerGrfActions(QObject* Owner) : TMapActionModule(Owner)
     A_Pelmo->setMenu(FPelmoMenu);
     for (const auto& [field, className] : ActionPieces)
         RequireClass(this->*field, QString::fromLatin1(className));
+    // The selections by documents read the active file's table of document
+    // links, which the first link makes.
+    const auto documentLinks = [] {
+        const ILayerGRFPtr layer = GrfLayer();
+        return !layer || !layer->IsActiveFile() ||
+               TableHasData(layer->ActiveDatabaseName(), DocumentLinkTableName(layer->ActiveTableName()));
+    };
+    for (QAction* a : {A_GrfSelectByDocuments, A_GrfSelectByDocLinks})
+        RequireData(a, documentLinks, QStringLiteral("Vazba aktivního souboru na dokumenty"));
 }
 
 TLayerGrfActions::~TLayerGrfActions() { delete FPelmoMenu; }

@@ -102,6 +102,17 @@ TLayerStnActions::TLayerStnActions(QObject* Owner) : TMapActionModule(Owner)
                 (stn.get()->*run)();
         });
     }
+    // The selections read the network's own tables, which come with its import.
+    const auto network = [](bool (ILayerStn::*Exists)()) {
+        return [Exists] {
+            const std::shared_ptr<ILayerStn> stn = StnLayer();
+            return !stn || (stn.get()->*Exists)();
+        };
+    };
+    const QString what = QStringLiteral("Vrstva ") + LayerTypeCaptions[ltStn];
+    RequireData(A_SelectByStreet, network(&ILayerStn::ExistsStreetFile), what);
+    RequireData(A_SelectByLap, network(&ILayerStn::ExistsStreetLapFile), what);
+    RequireData(A_SelectByCrossing, network(&ILayerStn::ExistsCrossingFile), what);
 }
 
 const QList<TLayerStnActions::TRightDef>& TLayerStnActions::RightDefs()

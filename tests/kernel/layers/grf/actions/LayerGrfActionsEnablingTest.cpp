@@ -7,6 +7,8 @@
 // the levels of the work file; the scheduled graphic selection.
 #include "LayerGrfActionsWorld.h"
 
+#include "kernel/documents/DocumentLinkTable.h"
+
 #include <ostream>
 #include <tuple>
 
@@ -28,7 +30,14 @@ public:
         // Level 1 is in the work file of ROADS, level 5 is not.
         App->Levels = {LevelRec(1, u("Silnice")), LevelRec(5, u("Mosty"))};
         App->DatabaseRecs = {Database(1, u("SI")), Database(5, u("MO"))};
+        // ROADS has documents linked: its link table exists.
+        if (LinkDocuments) {
+            TIdaError error;
+            ASSERT_TRUE(TDocumentLinkTable::Open(Map->GetIda()->GetDefaultSession(), Db, u("ROADS"), QString(), true, error))
+                << IdaErrorToStr(error).toStdString();
+        }
     }
+    bool LinkDocuments = true;
     void Enter(TState State)
     {
         if (State == stNoFile)
@@ -71,6 +80,33 @@ TEST_P(LayerGrfActionsStates, EnabledByTheProgramsState)
         // database actions hide with the work file's levels.
         EXPECT_EQ(a->isEnabled(), c.Enabled[s] == '1') << name.toStdString();
     }
+}
+
+// Before the first document is linked to the file the selections by
+// documents have nothing to read: disabled, and the hint says so.
+class LayerGrfActionsWithoutDocuments : public LayerGrfActionsEnabling
+{
+public:
+    void SetUp() override
+    {
+        LinkDocuments = false;
+        LayerGrfActionsEnabling::SetUp();
+    }
+};
+
+TEST_F(LayerGrfActionsWithoutDocuments, TheSelectionsByDocumentsSayTheFileHasNoLinksYet)
+{
+    Start();
+    Enter(stReady);
+    Idle();
+    for (const QString& name : {u("A_GrfSelectByDocuments"), u("A_GrfSelectByDocLinks")}) {
+        QAction* a = Find(name);
+        ASSERT_TRUE(a) << name.toStdString();
+        EXPECT_FALSE(a->isEnabled()) << name.toStdString();
+        EXPECT_TRUE(a->statusTip().contains(u("Vazba aktivního souboru na dokumenty nemá zatím data")))
+            << a->statusTip().toStdString();
+    }
+    EXPECT_TRUE(Find(u("A_GrfSelectBasic"))->isEnabled());
 }
 
 const TGroupCase GroupCases[] = {
