@@ -120,6 +120,9 @@ void TImportIntenzity::PerformProcessing_Internal()
 {
     FCounts = TIntenzityCounts();
     FFailures.Clear();
+    // The layouts of the rows, made once for the run's every line and node.
+    FUsekFields = tUsekDef::UsekFieldDef();
+    FUzelFields = tUzelDef::UzelFieldDef();
     FCompleted = false;
     const ILayerGRFPtr layer = GrfLayer();
     const IGrfAppInterfacePtr app = layer ? layer->GetApp() : nullptr;
@@ -256,7 +259,7 @@ void TImportIntenzity::ImportLine(int Line, const QByteArray& Bytes)
         rec.History.UpdateTime = FServerTime;
         rec.History.UpdateUser = FUser;
         TidaRecordBuffer buffer(FUsek->GetDataSource());
-        if (!WriteRow(tUsekDef::UsekFieldDef(), rec, buffer.Data()))
+        if (!WriteRow(FUsekFields, rec, buffer.Data()))
             throw Exception(QStringLiteral("záznam nelze sestavit"));
         if (!FUsek->Write(buffer.Data())) {
             if (IsStoreFailure(FUsek->GetLastError().DbResult))
@@ -366,7 +369,7 @@ void TImportIntenzity::SumNodes(bool Forward)
     const TReadResult read =
         FUsek->ReadRecords(pmNone, QString(), QString(), false, rdForward, [&](void* Buffer) {
             TUsekRec r;
-            if (!ReadRow(tUsekDef::UsekFieldDef(), Buffer, r))
+            if (!ReadRow(FUsekFields, Buffer, r))
                 return;
             ProgressIncrement(1);
             auto& sum = sums[Forward ? r.Red2 : r.Red1];
@@ -386,11 +389,11 @@ void TImportIntenzity::SumNodes(bool Forward)
             continue;
         TidaRecordBuffer buffer(FUzel->GetDataSource());
         TUzelRec node;
-        if (!FUzel->Read(found.Idt, buffer.Data(), true) || !ReadRow(tUzelDef::UzelFieldDef(), buffer.Data(), node))
+        if (!FUzel->Read(found.Idt, buffer.Data(), true) || !ReadRow(FUzelFields, buffer.Data(), node))
             failStore(FUzel);
         for (int t = 0; t < IntenzitaTypeCount; ++t)
             node.Intenzit.Values[t] = SaturatedInt32(qint64(node.Intenzit.Values[t]) + i.value()[size_t(t)]);
-        if (!WriteRow(tUzelDef::UzelFieldDef(), node, buffer.Data()) || !FUzel->Write(buffer.Data()))
+        if (!WriteRow(FUzelFields, node, buffer.Data()) || !FUzel->Write(buffer.Data()))
             failStore(FUzel);
     }
 }

@@ -123,6 +123,8 @@ private:
     TIntenzityCounts FCounts;
     // The lines of found sections that failed to be written.
     TImportFailures FFailures;
+    TidaFields FUsekFields;
+    TidaFields FUzelFields;
 };
 
 // Registers the wizard (TImportIntenzityDlg) under its class name.

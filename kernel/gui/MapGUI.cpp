@@ -517,11 +517,17 @@ void TMapGUI::Activate()
     FActivated = true;
     RefreshRights();
     RefreshCfg();
-    if (FMainWidget)
+    if (FMainWidget) {
         FMainWidget->setUpdatesEnabled(true);
-    // A floating tool window is a window of its own, which the main
-    // window's updates do not reach: made while they were held, it would
-    // never paint.
+        // Windows of their own made under the window while it was held (the
+        // floating tool windows) took the hold over, and enabling the main
+        // window leaves windows of their own as they are: they would never
+        // paint.
+        for (QWidget* w : FMainWidget->findChildren<QWidget*>())
+            if (w->isWindow() && !w->updatesEnabled())
+                w->setUpdatesEnabled(true);
+    }
+    // A floating tool window's host may be a window of no parent at all.
     for (TMapToolWindow* win : Live(FToolWins))
         if (QWidget* host = win->ToolWin())
             host->setUpdatesEnabled(true);

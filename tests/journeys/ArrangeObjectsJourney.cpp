@@ -35,6 +35,8 @@ using journey::CreateGraphicFile;
 using journey::ClickActivePath;
 using journey::AddLevelByHand;
 using journey::TJourney;
+using journey::ActiveObjectCount;
+using journey::ActiveLevelAndKind;
 using journey::TScript;
 
 template <class T>
@@ -85,25 +87,6 @@ TMapCoordF StoredOrigin(const TGrfIdt& Idt)
 {
     const IGrfObjectPtr obj = Stored(Idt);
     return obj ? obj->GetOrigin() : TMapCoordF();
-}
-
-int ActiveObjectCount()
-{
-    const ILayerGRFPtr layer = GrfLayer();
-    const IGrfFilePtr file = layer ? layer->ActiveFile(false) : nullptr;
-    if (!file)
-        return -1;
-    int n = 0;
-    file->ReadObjects(pmNone, QString(), [&n](const IGrfObjectPtr&) { ++n; });
-    return n;
-}
-
-std::pair<int, int> ActiveLevelAndKind()
-{
-    const ILayerGRFPtr layer = GrfLayer();
-    const auto cfg = layer ? std::dynamic_pointer_cast<ILayerGrfCfg>(layer->GetCfg()) : nullptr;
-    const IGrfFileCfgPtr file = cfg ? cfg->GetActiveFileCfg() : nullptr;
-    return file ? std::pair{int(file->GetActiveLevel()), int(file->GetActiveKind())} : std::pair{0, 0};
 }
 
 int32_t LabelTheme()

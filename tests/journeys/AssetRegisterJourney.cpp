@@ -23,10 +23,9 @@
 namespace assetregisterjourney {
 
 using journey::ChooseSelectionMode;
-using journey::ClickActivePath;
 using journey::CreateGraphicFile;
-using journey::AddLevelByHand;
 using journey::TJourney;
+using journey::DrawPointOfOwnLevel;
 using journey::TScript;
 
 const QString ReviewTitle = QStringLiteral("Přehled historie majetkové evidence");
@@ -93,25 +92,6 @@ int SelectCount()
     return layer ? layer->SelectCount() : -1;
 }
 
-int ActiveObjectCount()
-{
-    const ILayerGRFPtr layer = GrfLayer();
-    const IGrfFilePtr file = layer ? layer->ActiveFile(false) : nullptr;
-    if (!file)
-        return -1;
-    int n = 0;
-    file->ReadObjects(pmNone, QString(), [&n](const IGrfObjectPtr&) { ++n; });
-    return n;
-}
-
-std::pair<int, int> ActiveLevelAndKind()
-{
-    const ILayerGRFPtr layer = GrfLayer();
-    const auto cfg = layer ? std::dynamic_pointer_cast<ILayerGrfCfg>(layer->GetCfg()) : nullptr;
-    const IGrfFileCfgPtr file = cfg ? cfg->GetActiveFileCfg() : nullptr;
-    return file ? std::pair{int(file->GetActiveLevel()), int(file->GetActiveKind())} : std::pair{0, 0};
-}
-
 const QString BatchTitle = QStringLiteral("Dávkové nastavení majetkové evidence");
 
 struct TBatchSeen
@@ -140,33 +120,9 @@ TScript BatchOfNewAssets(TJourney& J, TBatchSeen& S)
 
     auto selecting = ChooseSelectionMode(J);
     co_await selecting;
-    auto levelAdded = AddLevelByHand(J, 100, QStringLiteral("Místní data\\Body"));
-    co_await levelAdded;
-    ClickActivePath({QStringLiteral("MAJETEKB"), QStringLiteral("Vrstvy"), QStringLiteral("Místní data"),
-                     QStringLiteral("100 Body")});
-    auto levelActive =
-        J.UntilTrue(QStringLiteral("level 100 to be active"), [] { return ActiveLevelAndKind().first == 100; });
-    co_await levelActive;
-    ClickActivePath({QStringLiteral("MAJETEKB"), QStringLiteral("Druhy"), QStringLiteral("Bod")});
-    auto kindActive =
-        J.UntilTrue(QStringLiteral("the point kind to be active"), [] { return ActiveLevelAndKind().second == 1; });
-    co_await kindActive;
-
-    TMapWindow* window = TJourney::ActiveMapWindow();
-    const TMapRectF view = window->GetProjection()->Rect();
-    const TMapCoordF centre((view.P1.Y + view.P2.Y) / 2, (view.P1.X + view.P2.X) / 2);
-    // The point is made where the file is drawn, and so stays in view.
-    auto zoomed = ZoomInAt(J, centre, 10000);
-    co_await zoomed;
-    J.ChooseMenu({QStringLiteral("Objekt"), QStringLiteral("Tvorba objektu")});
-    auto creating = J.UntilTrue(QStringLiteral("the point creation"), [] { return ActiveMode() == omEditPoint; });
-    co_await creating;
-    J.MapClick(centre);
-    auto placed = J.Pause(300);
-    co_await placed;
-    J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Ukončit reřim")});
-    auto written = J.UntilTrue(QStringLiteral("the point written"), [] { return ActiveObjectCount() == 1; });
-    co_await written;
+    TMapCoordF centre;
+    auto drawn = DrawPointOfOwnLevel(J, QStringLiteral("MAJETEKB"), centre);
+    co_await drawn;
     auto selectingAgain = ChooseSelectionMode(J);
     co_await selectingAgain;
     J.MapClick(centre);

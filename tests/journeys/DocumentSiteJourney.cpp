@@ -35,8 +35,15 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTest>
 #include <QTimer>
 #include <QPointer>
+#include <QLabel>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QVideoFrame>
+#include <QVideoSink>
+#include <QVideoWidget>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -47,6 +54,88 @@ using journey::CreateGraphicFile;
 using journey::CreateObjectByHand;
 using journey::TJourney;
 using journey::TScript;
+
+// The administrator's first login (the notice of his first password
+// confirmed) and a graphic file of his own named Name, made active.
+TScript LogInWithFileOfHisOwn(TJourney& J, QString Name)
+{
+    auto noticeShown = J.Message(QStringLiteral("KARBOLINEX_ADMIN_PASSWORD"));
+    QWidget* notice = co_await noticeShown;
+    J.Click(notice, QStringLiteral("Ok"));
+    auto loggedIn = J.LogIn(TJourney::FirstPassword);
+    co_await loggedIn;
+    auto mapWindowUp =
+        J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
+    co_await mapWindowUp;
+    auto file = CreateGraphicFile(J, Name);
+    co_await file;
+}
+
+// The administrator's first login, a graphic file of his own and its
+// documentation from "Seznamy → Dokumentace ...": the site browser comes up
+// (a store whose editing the server refuses says so first).
+TScript OpenFileDocumentation(TJourney& J, QWidget*& Browser)
+{
+    auto loggedIn = LogInWithFileOfHisOwn(J, QStringLiteral("SILNICE"));
+    co_await loggedIn;
+
+    J.ChooseMenu({QStringLiteral("Seznamy"), QStringLiteral("Dokumentace ...")});
+    // A store whose editing the server refuses says so first.
+    auto browserOrWarning = J.Until(QStringLiteral("the document site browser"), [] {
+        if (QWidget* w = TJourney::ShownWindow(QStringLiteral("úložiště dokumentace")))
+            return w;
+        QWidget* modal = QApplication::activeModalWidget();
+        return modal && TJourney::MessageText(modal).contains(QStringLiteral("Dokumenty nelze editovat")) ? modal
+                                                                                                       : nullptr;
+    });
+    QWidget* shown = co_await browserOrWarning;
+    if (!shown->windowTitle().contains(QStringLiteral("úložiště dokumentace"))) {
+        J.Key(shown, Qt::Key_Return);
+        auto browserShown = J.Window(QStringLiteral("úložiště dokumentace"));
+        shown = co_await browserShown;
+    }
+    Browser = shown;
+}
+
+// "Import → Hromadné připojení ..." of the documents of one type (its row in
+// the dialog's list) in Folder; Summary gets the progress's lines.
+TScript ImportFolder(TJourney& J, TBrwDocumentSite* Site, QString Folder, int Type, QStringList& Summary)
+{
+    QTimer::singleShot(0, Site->mniDocumentsImport, &QAction::trigger);
+    auto importShown = J.Window(QStringLiteral("Dávkové připojení dokumentů"));
+    QWidget* import = co_await importShown;
+    J.Type(import, QStringLiteral("dreInput"), Folder);
+    if (auto* types = import->findChild<QListWidget*>(QStringLiteral("lstTypDoc")))
+        types->item(Type)->setCheckState(Qt::Checked);
+    J.Click(import, QStringLiteral("btnAdd"));
+    auto ended = J.UntilTrue(QStringLiteral("the import's summary"),
+                             [] { return journey::EndedProgressWindow() != nullptr; });
+    co_await ended;
+    if (TMultiProgressDlg* progress = journey::EndedProgressWindow()) {
+        for (int i = 0; i < progress->MessageCount(); ++i)
+            Summary << progress->MessageText(i);
+        J.Click(progress->sbtClose);
+    }
+    auto importGone = J.Gone(QStringLiteral("Dávkové připojení dokumentů"));
+    co_await importGone;
+}
+
+// Escape closes the browser, "Systém → Konec" the program.
+TScript CloseBrowserAndProgram(TJourney& J, QWidget* Browser, bool& Closed)
+{
+    QPointer<QWidget> guard(Browser);
+    J.Key(Browser, Qt::Key_Escape);
+    auto gone = J.UntilTrue(QStringLiteral("the browser to close"), [guard] { return !guard || !guard->isVisible(); });
+    co_await gone;
+    Closed = true;
+
+    J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Konec")});
+    auto questionShown = J.Message(QStringLiteral("Ukončit program?"));
+    QWidget* question = co_await questionShown;
+    J.Click(question, QStringLiteral("Ano"));
+    auto ended = J.UntilTrue(QStringLiteral("the program to end"), [] { return !TJourney::MainWindow(); });
+    co_await ended;
+}
 
 TEST(DocumentSiteJourney, TheFilesDocumentationOpensInTheSiteBrowser)
 {
@@ -72,32 +161,9 @@ TEST(DocumentSiteJourney, TheFilesDocumentationOpensInTheSiteBrowser)
         {exiffixtures::App1(tiff.Tiff({tiff.Ascii(0x013B, "Jan Nov\xC3\xA1k")}, {tiff.Short(0x9209, 0)}))});
     EXPECT_TRUE(exiffixtures::WriteFile(photos.file(QStringLiteral("most.jpg")), photo));
     const int code = j.Run([&](TJourney& J) -> TScript {
-        auto noticeShown = J.Message(QStringLiteral("KARBOLINEX_ADMIN_PASSWORD"));
-        QWidget* notice = co_await noticeShown;
-        J.Click(notice, QStringLiteral("Ok"));
-        auto loggedIn = J.LogIn(TJourney::FirstPassword);
-        co_await loggedIn;
-        auto mapWindowUp =
-            J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
-        co_await mapWindowUp;
-        auto file = CreateGraphicFile(J, QStringLiteral("SILNICE"));
-        co_await file;
-
-        J.ChooseMenu({QStringLiteral("Seznamy"), QStringLiteral("Dokumentace ...")});
-        // A store whose editing the server refuses says so first.
-        auto browserOrWarning = J.Until(QStringLiteral("the document site browser"), [] {
-            if (QWidget* w = TJourney::ShownWindow(QStringLiteral("úložiště dokumentace")))
-                return w;
-            QWidget* modal = QApplication::activeModalWidget();
-            return modal && TJourney::MessageText(modal).contains(QStringLiteral("Dokumenty nelze editovat")) ? modal
-                                                                                                           : nullptr;
-        });
-        QWidget* shown = co_await browserOrWarning;
-        if (!shown->windowTitle().contains(QStringLiteral("úložiště dokumentace"))) {
-            J.Key(shown, Qt::Key_Return);
-            auto browserShown = J.Window(QStringLiteral("úložiště dokumentace"));
-            shown = co_await browserShown;
-        }
+        QWidget* shown = nullptr;
+        auto opened = OpenFileDocumentation(J, shown);
+        co_await opened;
         caption = shown->windowTitle();
         if (auto* site = qobject_cast<TBrwDocumentSite*>(shown)) {
             if (site->TopicTree && site->TopicTree->GetFirstNoInit())
@@ -108,24 +174,9 @@ TEST(DocumentSiteJourney, TheFilesDocumentationOpensInTheSiteBrowser)
         }
         auto* site = qobject_cast<TBrwDocumentSite*>(shown);
         if (site && editable) {
-            QTimer::singleShot(0, site->mniDocumentsImport, &QAction::trigger);
-            auto importShown = J.Window(QStringLiteral("Dávkové připojení dokumentů"));
-            QWidget* import = co_await importShown;
-            J.Type(import, QStringLiteral("dreInput"), photos.path());
             // The photographs only: the first type after the unsupported one.
-            if (auto* types = import->findChild<QListWidget*>(QStringLiteral("lstTypDoc")))
-                types->item(1)->setCheckState(Qt::Checked);
-            J.Click(import, QStringLiteral("btnAdd"));
-            auto ended = J.UntilTrue(QStringLiteral("the import's summary"),
-                                     [] { return journey::EndedProgressWindow() != nullptr; });
-            co_await ended;
-            if (TMultiProgressDlg* progress = journey::EndedProgressWindow()) {
-                for (int i = 0; i < progress->MessageCount(); ++i)
-                    summary << progress->MessageText(i);
-                J.Click(progress->sbtClose);
-            }
-            auto importGone = J.Gone(QStringLiteral("Dávkové připojení dokumentů"));
-            co_await importGone;
+            auto importedFolder = ImportFolder(J, site, photos.path(), 1, summary);
+            co_await importedFolder;
             auto listed = J.UntilTrue(QStringLiteral("the photograph in the grid"), [site] {
                 return site->BrowseFile() && site->BrowseFile()->GetRecordCount() == 1;
             });
@@ -227,17 +278,7 @@ TEST(DocumentSiteJourney, TheFilesDocumentationOpensInTheSiteBrowser)
             co_await emptied;
             deletedRows = site->BrowseFile()->GetRecordCount();
         }
-        QPointer<QWidget> guard(shown);
-        J.Key(shown, Qt::Key_Escape);
-        auto gone = J.UntilTrue(QStringLiteral("the browser to close"), [guard] { return !guard || !guard->isVisible(); });
-        co_await gone;
-        closed = true;
-
-        J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Konec")});
-        auto questionShown = J.Message(QStringLiteral("Ukončit program?"));
-        QWidget* question = co_await questionShown;
-        J.Click(question, QStringLiteral("Ano"));
-        auto ended = J.UntilTrue(QStringLiteral("the program to end"), [] { return !TJourney::MainWindow(); });
+        auto ended = CloseBrowserAndProgram(J, shown, closed);
         co_await ended;
     });
     EXPECT_EQ(code, 0);
@@ -266,6 +307,133 @@ TEST(DocumentSiteJourney, TheFilesDocumentationOpensInTheSiteBrowser)
     EXPECT_EQ(deletedRows, 0);
 }
 
+// A click on the grid's row Index (from 0), as a person picks a document.
+void ClickRow(TBrwDocumentSite* Site, int Index)
+{
+    QTimer::singleShot(0, Site->IdaBrowser, [tree = Site->IdaBrowser, Index] {
+        PVirtualNode row = tree->GetFirst();
+        for (int i = 0; row && i < Index; ++i)
+            row = tree->GetNext(row);
+        if (!row)
+            return;
+        tree->ScrollIntoView(row);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->GetDisplayRect(row, 0).center());
+    });
+}
+
+// The preview's "Pro zobrazení náhledu klikněte zde", while it is offered.
+QWidget* PreviewOffer(TBrwDocumentSite* Site)
+{
+    auto* offer = Site->PreviewFrame() ? Site->PreviewFrame()->findChild<QLabel*>(QStringLiteral("lblError")) : nullptr;
+    return offer && offer->isVisible() && offer->text().contains(QStringLiteral("klikněte zde")) ? offer : nullptr;
+}
+
+// A short H.264 film of a ball crossing the picture, as GStreamer's encoder
+// (scripts/setup.sh installs it with Debian's decoders) writes it; empty
+// when the encoder does not run.
+QByteArray H264Film(const QString& Folder)
+{
+    const QString file = QDir(Folder).filePath(QStringLiteral("encoded.mp4"));
+    QProcess p;
+    p.start(QStringLiteral("gst-launch-1.0"),
+            {QStringLiteral("-q"), QStringLiteral("videotestsrc"), QStringLiteral("pattern=ball"),
+             QStringLiteral("num-buffers=40"), QStringLiteral("!"),
+             QStringLiteral("video/x-raw,width=160,height=120,framerate=10/1"), QStringLiteral("!"),
+             QStringLiteral("x264enc"), QStringLiteral("!"), QStringLiteral("mp4mux"), QStringLiteral("!"),
+             QStringLiteral("filesink"), QStringLiteral("location=") + file});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    QFile f(file);
+    const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    f.close();
+    QFile::remove(file);
+    return bytes;
+}
+
+// The administrator imports two videos into his file's documentation: an
+// H.264 film plays in the preview by itself, its pictures changing as the
+// ball moves; a file that only claims to be a video is reported with its
+// name and why it cannot be played, instead of staying black.
+TEST(DocumentSiteJourney, AnH264FilmPlaysInThePreviewAndABrokenOneIsReported)
+{
+    karbo::test::TempDir videos;
+    const QByteArray film = H264Film(videos.path());
+    ASSERT_FALSE(film.isEmpty()) << "gst-launch-1.0 with x264enc (scripts/setup.sh) did not write a film";
+    EXPECT_TRUE(exiffixtures::WriteFile(videos.file(QStringLiteral("jizda.mp4")), film));
+    EXPECT_TRUE(exiffixtures::WriteFile(videos.file(QStringLiteral("rozbita.mp4")), QByteArray(4000, '\x5A')));
+    TJourney j;
+    int imported = -1, distinctFrames = 0;
+    QString report;
+    bool closed = false;
+    QStringList summary;
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        QWidget* shown = nullptr;
+        auto opened = OpenFileDocumentation(J, shown);
+        co_await opened;
+        auto* site = qobject_cast<TBrwDocumentSite*>(shown);
+        if (site && site->mniDocumentsImport->isEnabled()) {
+            // The videos only.
+            auto importedFolder = ImportFolder(J, site, videos.path(), 5, summary);
+            co_await importedFolder;
+            auto listed = J.UntilTrue(QStringLiteral("both videos in the grid"), [site] {
+                return site->BrowseFile() && site->BrowseFile()->GetRecordCount() == 2;
+            });
+            co_await listed;
+            imported = site->BrowseFile()->GetRecordCount();
+
+            // The film first (the grid is in the order of the names).
+            auto* frames = new QList<QImage>;
+            const auto forget = qScopeGuard([frames] { delete frames; });
+            ClickRow(site, 0);
+            // A film is previewed when asked: the preview's "klikněte zde".
+            auto offered = J.Until(QStringLiteral("the preview's offer of the film"),
+                                   [site] { return PreviewOffer(site); });
+            J.Click(co_await offered);
+            auto playing = J.UntilTrue(QStringLiteral("the film's pictures changing in the preview"), [site, frames] {
+                auto* video = site->PreviewFrame() ? site->PreviewFrame()->findChild<QVideoWidget*>() : nullptr;
+                if (!video || !video->isVisible() || !video->videoSink())
+                    return false;
+                const QImage now = video->videoSink()->videoFrame().toImage();
+                if (!now.isNull() && (frames->isEmpty() || frames->last() != now))
+                    *frames << now;
+                return frames->size() >= 3;
+            }, 20000);
+            co_await playing;
+            distinctFrames = int(frames->size());
+
+            // The broken file next.
+            // The arrow down to the next document.
+            J.Key(site->IdaBrowser, Qt::Key_Down);
+            // Once one film was asked for, the next is previewed by itself.
+            auto offeredBroken = J.Until(QStringLiteral("the broken file's preview"), [site]() -> QWidget* {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (modal && TJourney::MessageText(modal).contains(QStringLiteral("nelze přehrát")))
+                    return modal;
+                return PreviewOffer(site);
+            }, 20000);
+            QWidget* message = co_await offeredBroken;
+            if (message && qobject_cast<QLabel*>(message)) {
+                J.Click(message);
+                auto refused = J.Message(QStringLiteral("nelze přehrát"), 20000);
+                message = co_await refused;
+            }
+            report = TJourney::MessageText(message);
+            J.Key(message, Qt::Key_Return);
+            auto confirmed = J.UntilTrue(QStringLiteral("the message confirmed"),
+                                         [guard = QPointer<QWidget>(message)] { return !guard || !guard->isVisible(); });
+            co_await confirmed;
+        }
+        auto ended = CloseBrowserAndProgram(J, shown, closed);
+        co_await ended;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(imported, 2) << summary.join(u'|').toStdString();
+    EXPECT_GE(distinctFrames, 3);
+    EXPECT_TRUE(report.contains(QStringLiteral("rozbita.mp4"))) << report.toStdString();
+    EXPECT_FALSE(report.contains(QStringLiteral("jizda.mp4"))) << report.toStdString();
+    EXPECT_TRUE(closed);
+}
+
 // The administrator draws a node in a graphic file of his own, picks it in
 // the map and opens its documentation from "Objekt → Prohlížení
 // dokumentace" is offered only with documents, so he edits it with "Objekt
@@ -281,16 +449,8 @@ TEST(DocumentSiteJourney, APickedObjectsDocumentationOpensInTheLinkBrowser)
     int listed = -1;
     QStringList created;
     const int code = j.Run([&](TJourney& J) -> TScript {
-        auto noticeShown = J.Message(QStringLiteral("KARBOLINEX_ADMIN_PASSWORD"));
-        QWidget* notice = co_await noticeShown;
-        J.Click(notice, QStringLiteral("Ok"));
-        auto loggedIn = J.LogIn(TJourney::FirstPassword);
+        auto loggedIn = LogInWithFileOfHisOwn(J, QStringLiteral("DOKUMENTY"));
         co_await loggedIn;
-        auto mapWindowUp =
-            J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
-        co_await mapWindowUp;
-        auto file = CreateGraphicFile(J, QStringLiteral("DOKUMENTY"));
-        co_await file;
         // The node is made where the file is drawn, and so stays in view.
         auto zoomed = ZoomInAt(J, TJourney::ActiveMapWindow()->GetProjection()->Center(), 10000);
         co_await zoomed;

@@ -924,6 +924,70 @@ TScript OpenAdministration(TJourney& J, QWidget*& Admin)
     Admin = admin;
 }
 
+TScript DrawPointOfOwnLevel(TJourney& J, QString File, TMapCoordF& At)
+{
+    auto levelAdded = AddLevelByHand(J, 100, QStringLiteral("Místní data\\Body"));
+    co_await levelAdded;
+    ClickActivePath({File, QStringLiteral("Vrstvy"), QStringLiteral("Místní data"), QStringLiteral("100 Body")});
+    auto levelActive =
+        J.UntilTrue(QStringLiteral("level 100 to be active"), [] { return ActiveLevelAndKind().first == 100; });
+    co_await levelActive;
+    ClickActivePath({File, QStringLiteral("Druhy"), QStringLiteral("Bod")});
+    auto kindActive =
+        J.UntilTrue(QStringLiteral("the point kind to be active"), [] { return ActiveLevelAndKind().second == 1; });
+    co_await kindActive;
+    TMapWindow* window = TJourney::ActiveMapWindow();
+    const TMapRectF view = window->GetProjection()->Rect();
+    At = TMapCoordF((view.P1.Y + view.P2.Y) / 2, (view.P1.X + view.P2.X) / 2);
+    // The point is made where the file is drawn, and so stays in view.
+    auto zoomed = ZoomInAt(J, At, 10000);
+    co_await zoomed;
+    const int before = ActiveObjectCount();
+    J.ChooseMenu({QStringLiteral("Objekt"), QStringLiteral("Tvorba objektu")});
+    auto creating = J.UntilTrue(QStringLiteral("the point creation"), [] {
+        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+        return omd && omd->ActiveMode() == omEditPoint;
+    });
+    co_await creating;
+    J.MapClick(At);
+    auto placed = J.Pause(300);
+    co_await placed;
+    J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Ukončit reřim")});
+    auto written =
+        J.UntilTrue(QStringLiteral("the point written"), [before] { return ActiveObjectCount() == before + 1; });
+    co_await written;
+}
+
+int ActiveObjectCount()
+{
+    const ILayerGRFPtr layer = GrfLayer();
+    const IGrfFilePtr file = layer ? layer->ActiveFile(false) : nullptr;
+    if (!file)
+        return -1;
+    int n = 0;
+    file->ReadObjects(pmNone, QString(), [&n](const IGrfObjectPtr&) { ++n; });
+    return n;
+}
+
+std::pair<int, int> ActiveLevelAndKind()
+{
+    const ILayerGRFPtr layer = GrfLayer();
+    const auto cfg = layer ? std::dynamic_pointer_cast<ILayerGrfCfg>(layer->GetCfg()) : nullptr;
+    const IGrfFileCfgPtr file = cfg ? cfg->GetActiveFileCfg() : nullptr;
+    return file ? std::pair{int(file->GetActiveLevel()), int(file->GetActiveKind())} : std::pair{0, 0};
+}
+
+QAction* EditMenuItem(const QString& Caption)
+{
+    QAction* menu = TJourney::MenuItem({QStringLiteral("Úpravy")});
+    if (!menu || !menu->menu())
+        return nullptr;
+    for (QAction* a : menu->menu()->actions())
+        if (TJourney::Plain(a->text()).startsWith(Caption))
+            return a;
+    return nullptr;
+}
+
 QStringList Cells(QWidget* Window)
 {
     QStringList cells;

@@ -273,6 +273,20 @@ TScript EndThroughTheMenu(TJourney& J);
 // administrator; Admin gets the dialog.
 TScript OpenAdministration(TJourney& J, QWidget*& Admin);
 
+// A point drawn by hand in the active file File: a level of its own (100
+// "Místní data\\Body", through AddLevelByHand) and the point kind made
+// active in the display tree, the map zoomed in (1:10 000) at the centre of
+// the active map window (At gets it), "Objekt → Tvorba objektu", a click
+// there, "Režimy → Ukončit režim".
+// Ends when the point is written.
+TScript DrawPointOfOwnLevel(TJourney& J, QString File, TMapCoordF& At);
+// How many objects the active graphic file holds; -1 without one.
+int ActiveObjectCount();
+// The active file's active level and kind, as the display tree sets them.
+std::pair<int, int> ActiveLevelAndKind();
+// The item of the menu "Úpravy" whose caption begins with Caption.
+QAction* EditMenuItem(const QString& Caption);
+
 // The progress window whose run has ended and whose messages wait to be
 // read (its "Zavřít" shown); none while a run goes on.
 TMultiProgressDlg* EndedProgressWindow();

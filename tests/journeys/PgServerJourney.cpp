@@ -5,8 +5,20 @@
 // his own password. Then two programs at once, two processes on the one
 // server: the administrator and the plain user see each other in "Aktivní
 // relace", a message from one reaches the other, and a right the
-// administrator takes away is gone from the running program of the user.
+// administrator takes away is gone from the running program of the user,
+// who is told once that his program ends when his account is deleted. And
+// a point drawn on the server is taken back and done again through the
+// archive.
 #include "journeys/Journey.h"
+#include "kernel/base/OperatingModeIntf.h"
+#include "kernel/base/services/LayerGRF.h"
+#include "kernel/base/services/MapOMD.h"
+#include "kernel/display/MapWindow.h"
+#include "kernel/grffiles/GrfFile.h"
+#include "kernel/layers/LayerGrfCfg.h"
+#include "kernel/objects/GrfObject.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/MapProjectionIntf.h"
 #include "kernel/app/MapMainForm.h"
 #include "kernel/app/ProgramEntry.h"
 #include "kernel/controls/AniMessageDlg.h"
@@ -22,6 +34,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QMenu>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
@@ -38,6 +51,9 @@
 namespace pgserverjourney {
 
 using journey::TJourney;
+using journey::ActiveObjectCount;
+using journey::ActiveLevelAndKind;
+using journey::EditMenuItem;
 using journey::TScript;
 
 using journey::Cells;
@@ -606,6 +622,73 @@ TEST(PgServerJourney, TheAdministratorAndAPlainUserWorkAtOnceInTwoProgramsOnTheS
     EXPECT_EQ(seen.PeerCode, TMapMainForm::EnforcedEndStatus) << "the user's program:\n" << seen.PeerOutput.right(20000).toStdString();
     if (HasFailure())
         ADD_FAILURE() << "the administrator's log:\n" << j.LogLines().mid(std::max<qsizetype>(0, j.LogLines().size() - 60)).join(u'\n').toStdString();
+}
+
+
+// ---- a point of the administrator's on the server, taken back through the archive
+
+TEST(PgServerJourney, APointDrawnOnTheServerIsTakenBackThroughTheArchive)
+{
+    KARBO_REQUIRE_PG();
+    TJourney j;
+    const QString database = QStringLiteral("karbolinex_a%1").arg(getpid());
+    const QString connect = QStringLiteral("karbolinex_connect_a%1").arg(getpid());
+    const TInstallationScope installation(database, {QStringLiteral("ADMIN"), connect, PgDataRole(database)});
+    WriteConnectionFile(j, database, connect);
+    ASSERT_EQ(ProvisionServer(), 0);
+    int created = -1, undone = -1, redone = -1;
+    QString undoCaption, question, redoCaption;
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        auto loggedIn = J.LogIn(TJourney::FirstPassword, QStringLiteral("Spravce-Heslo-2026"));
+        co_await loggedIn;
+        auto mapWindowUp =
+            J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
+        co_await mapWindowUp;
+        auto file = journey::CreateGraphicFile(J, QStringLiteral("SPOLECNE"));
+        co_await file;
+        auto selecting = journey::ChooseSelectionMode(J);
+        co_await selecting;
+        TMapCoordF at;
+        auto drawn = journey::DrawPointOfOwnLevel(J, QStringLiteral("SPOLECNE"), at);
+        co_await drawn;
+        created = ActiveObjectCount();
+        auto archived = J.UntilTrue(QStringLiteral("the undo item naming the creation"), [] {
+            const QAction* a = EditMenuItem(QStringLiteral("Zpět"));
+            return a && a->isEnabled() && TJourney::Plain(a->text()) != QStringLiteral("Zpět");
+        });
+        co_await archived;
+        undoCaption = TJourney::Plain(EditMenuItem(QStringLiteral("Zpět"))->text());
+        J.ChooseMenu({QStringLiteral("Úpravy"), undoCaption});
+        auto asked = J.Message(QStringLiteral("Zpět"));
+        QWidget* box = co_await asked;
+        question = TJourney::MessageText(box);
+        J.Click(box, QStringLiteral("Ano"));
+        auto back = J.UntilTrue(QStringLiteral("the point taken back"), [] { return ActiveObjectCount() == 0; });
+        co_await back;
+        undone = ActiveObjectCount();
+        // And done again from the archive.
+        auto redoOffered = J.UntilTrue(QStringLiteral("the redo item naming the creation"), [] {
+            const QAction* a = EditMenuItem(QStringLiteral("Znovu"));
+            return a && a->isEnabled() && TJourney::Plain(a->text()) != QStringLiteral("Znovu");
+        });
+        co_await redoOffered;
+        redoCaption = TJourney::Plain(EditMenuItem(QStringLiteral("Znovu"))->text());
+        J.ChooseMenu({QStringLiteral("Úpravy"), redoCaption});
+        auto redoAsked = J.Message(QStringLiteral("Znovu"));
+        QWidget* redoBox = co_await redoAsked;
+        J.Click(redoBox, QStringLiteral("Ano"));
+        auto again = J.UntilTrue(QStringLiteral("the point there again"), [] { return ActiveObjectCount() == 1; });
+        co_await again;
+        redone = ActiveObjectCount();
+        auto closed = J.CloseProgram();
+        co_await closed;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(created, 1);
+    EXPECT_EQ(undone, 0) << undoCaption.toStdString() << " / " << question.toStdString();
+    EXPECT_EQ(redone, 1) << redoCaption.toStdString();
+    if (HasFailure())
+        ADD_FAILURE() << "the log:\n" << j.LogLines().mid(std::max<qsizetype>(0, j.LogLines().size() - 40)).join(u'\n').toStdString();
 }
 
 } // namespace pgserverjourney

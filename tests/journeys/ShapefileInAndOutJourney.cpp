@@ -74,6 +74,9 @@ using journey::RunWizard;
 using journey::TRunResult;
 
 using journey::TJourney;
+using journey::ActiveObjectCount;
+using journey::ActiveLevelAndKind;
+using journey::EditMenuItem;
 using journey::TScript;
 using journey::ClickActivePath;
 using journey::CreateGraphicFile;
@@ -173,17 +176,6 @@ void Note(TSeen& S, const QString& Text)
     std::fprintf(stderr, "journey: %s\n", Text.toUtf8().constData());
 }
 
-int ActiveObjectCount()
-{
-    const auto layer = GrfLayer();
-    const IGrfFilePtr file = layer ? layer->ActiveFile(false) : nullptr;
-    if (!file)
-        return -1;
-    int n = 0;
-    file->ReadObjects(pmNone, QString(), [&n](const IGrfObjectPtr&) { ++n; });
-    return n;
-}
-
 // The data's objects by a pixel of each where the map window's projection
 // puts it (a point, a vertex of each line, a corner of the area): those
 // whose pixel, or one next to it, is not the window's background.
@@ -259,32 +251,10 @@ TMapCoordF EditedVertex()
     return line && line->GetElementCount() > 0 && line->GetCoordCount(0) > 1 ? line->GetCoord(0, 1) : TMapCoordF();
 }
 
-// The item of the edit menu whose caption starts with Caption, as the
-// program keeps it up to date.
-QAction* EditMenuItem(const QString& Caption)
-{
-    QAction* menu = TJourney::MenuItem({QStringLiteral("Úpravy")});
-    if (!menu || !menu->menu())
-        return nullptr;
-    for (QAction* a : menu->menu()->actions())
-        if (TJourney::Plain(a->text()).startsWith(Caption))
-            return a;
-    return nullptr;
-}
-
 // Where the journey creates a point and a line by hand, inside the data.
 const TMapCoordF cCreatedPoint(cY0 + 200, cX0 + 200);
 const QList<TMapCoordF> cCreatedLine{TMapCoordF(cY0 + 60, cX0 + 250), TMapCoordF(cY0 + 160, cX0 + 240),
                                      TMapCoordF(cY0 + 260, cX0 + 270)};
-
-// The active level and kind of the active file's display configuration.
-std::pair<int, int> ActiveLevelAndKind()
-{
-    const ILayerGRFPtr layer = GrfLayer();
-    const auto cfg = layer ? std::dynamic_pointer_cast<ILayerGrfCfg>(layer->GetCfg()) : nullptr;
-    const IGrfFileCfgPtr file = cfg ? cfg->GetActiveFileCfg() : nullptr;
-    return file ? std::pair{int(file->GetActiveLevel()), int(file->GetActiveKind())} : std::pair{0, 0};
-}
 
 // The objects of the active file with a vertex on each place the journey
 // created by hand (within a metre: a click lands on a pixel), as GDAL's

@@ -25,7 +25,9 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -50,6 +52,21 @@ struct TPace
 };
 void PrintTo(const TPace& P, std::ostream* os) { *os << P.Name; }
 
+// The pixels of a text in Shot inside Area: dark ones on a light ground
+// (most of the area light); none where the area is not painted light.
+int TextPixels(const QImage& Shot, const QRect& Area)
+{
+    int dark = 0, light = 0, all = 0;
+    for (int y = std::max(0, Area.top()); y <= std::min(Shot.height() - 1, Area.bottom()); ++y)
+        for (int x = std::max(0, Area.left()); x <= std::min(Shot.width() - 1, Area.right()); ++x) {
+            const int grey = qGray(Shot.pixel(x, y));
+            dark += grey < 100;
+            light += grey > 200;
+            ++all;
+        }
+    return 2 * light > all ? dark : 0;
+}
+
 class WmsLayerJourney : public testing::TestWithParam<TPace>
 {
 };
@@ -61,6 +78,7 @@ TEST_P(WmsLayerJourney, AServiceIsConnectedInTheDialogDrawnInTheMapWindowAndIden
     bool layerThere = false, redBefore = true, redAfter = false, commandThere = false;
     int services = -1;
     QString caption, identified, hoverBox, hintText;
+    int grabbedInk = 0, screenInk = 0;
     const int code = j.Run([&](TJourney& J) -> TScript {
         auto loggedIn = J.LogIn(TJourney::FirstPassword);
         co_await loggedIn;
@@ -119,6 +137,22 @@ TEST_P(WmsLayerJourney, AServiceIsConnectedInTheDialogDrawnInTheMapWindowAndIden
             return identified.contains(QStringLiteral("Budova č. 7"));
         }, 10000);
         co_await shownInfo;
+        // The floating identification window paints what it says: its
+        // picture, and on a real display the screen's pixels, hold the text.
+        auto painted = J.UntilTrue(QStringLiteral("the identification window's text painted"), [&] {
+            TMapMainForm* main = TJourney::MainWindow();
+            auto* frame = main ? main->findChild<TWmsIdentFrame*>() : nullptr;
+            QWidget* host = frame && frame->WebBrowser ? frame->window() : nullptr;
+            if (!host)
+                return false;
+            const QRect area(frame->WebBrowser->mapTo(host, QPoint(0, 0)), frame->WebBrowser->size());
+            grabbedInk = TextPixels(host->grab().toImage(), area);
+            screenInk = QGuiApplication::platformName() == QLatin1String("xcb")
+                            ? TextPixels(host->screen()->grabWindow(host->winId()).toImage(), area)
+                            : grabbedInk;
+            return grabbedInk > 20 && screenInk > 20;
+        }, 5000);
+        co_await painted;
 
         // Resting the pointer over the picture in the identification mode
         // names the service in the hint: no box opens to take the next click.
@@ -169,6 +203,8 @@ TEST_P(WmsLayerJourney, AServiceIsConnectedInTheDialogDrawnInTheMapWindowAndIden
     EXPECT_FALSE(server.Queries(QStringLiteral("orto"), QStringLiteral("GetMap")).isEmpty());
     EXPECT_TRUE(identified.startsWith(QStringLiteral("Budova č. 7"))) << identified.toStdString();
     EXPECT_EQ(server.Queries(QStringLiteral("orto"), QStringLiteral("GetFeatureInfo")).size(), 1);
+    EXPECT_GT(grabbedInk, 20) << "the identification window's picture shows no text";
+    EXPECT_GT(screenInk, 20) << "the screen shows no text in the identification window";
     EXPECT_TRUE(hoverBox.isEmpty()) << hoverBox.toStdString();
     EXPECT_TRUE(hintText.contains(QStringLiteral("Ortofoto testů"))) << hintText.toStdString();
 }
