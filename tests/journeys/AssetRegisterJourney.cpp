@@ -80,12 +80,6 @@ TEST(AssetRegisterJourney, AUserOpensTheHistoryOverviewFromTheBrowsersMenu)
 
 namespace {
 
-TOperatingModeType ActiveMode()
-{
-    const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
-    return omd ? omd->ActiveMode() : omNone;
-}
-
 int SelectCount()
 {
     const ILayerGRFPtr layer = GrfLayer();
