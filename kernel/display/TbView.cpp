@@ -50,6 +50,8 @@ struct TMoveDir
     const char* Name;
     const char* Caption;
     const char* Direction; // of the history caption
+    // The diagonal moves have pictures of the program's own, after the strip's
+    // others.
     int Icon;
     int DX, DY; // half views to the right and down
     Qt::Key Key;
@@ -59,10 +61,10 @@ constexpr std::array<TMoveDir, 8> MoveDirs = {{
     {6, "A_MoveR", "Posun doprava", "doprava", 36, 1, 0, Qt::Key_Right},
     {8, "A_MoveU", "Posun nahoru", "nahoru", 33, 0, -1, Qt::Key_Up},
     {2, "A_MoveD", "Posun dolů", "dolu", 34, 0, 1, Qt::Key_Down},
-    {1, "A_MoveLD", "Posunout doleva dolů", "doleva dolu", 0, -1, 1, Qt::Key_End},
-    {3, "A_MoveRD", "Posunout doprava dolů", "doprava dolu", 0, 1, 1, Qt::Key_PageDown},
-    {7, "A_MoveLU", "Posunout doleva nahoru", "doleva nahoru", 0, -1, -1, Qt::Key_Home},
-    {9, "A_MoveRU", "Posunout doprava nahoru", "doprava nahoru", 0, 1, -1, Qt::Key_PageUp},
+    {1, "A_MoveLD", "Posunout doleva dolů", "doleva dolu", 600, -1, 1, Qt::Key_End},
+    {3, "A_MoveRD", "Posunout doprava dolů", "doprava dolu", 601, 1, 1, Qt::Key_PageDown},
+    {7, "A_MoveLU", "Posunout doleva nahoru", "doleva nahoru", 602, -1, -1, Qt::Key_Home},
+    {9, "A_MoveRU", "Posunout doprava nahoru", "doprava nahoru", 603, 1, -1, Qt::Key_PageUp},
 }};
 
 // The hints name the way with the words of the captions.

@@ -1,6 +1,7 @@
 #include "kernel/forms/InputEditDlg.h"
 
 #include "kernel/base/AnsiText.h"
+#include "kernel/base/Messages.h"
 #include "kernel/controls/ColorPaletteButton.h"
 #include "kernel/controls/CrCombos.h"
 #include "kernel/controls/CrEdits.h"
@@ -169,6 +170,7 @@ void TInputEditDlg::AddRow(const QString& Title, QWidget* Control, TInputParams 
         units->adjustSize();
     }
     Field.Params = Params;
+    Field.Title = Title;
     FFields.push_back(std::move(Field));
 }
 
@@ -612,6 +614,12 @@ void TInputEditDlg::OkClick()
         else if (auto* memo = dynamic_cast<TcrMemo*>(control))
             required = memo->IndicateAsRequired();
         if (required) {
+            // The yellow of the field alone is easily missed: the message
+            // names it, and the field waits with the cursor in it.
+            QString name = f.Title.trimmed();
+            if (name.endsWith(u':'))
+                name = name.chopped(1).trimmed();
+            MessageWarning(QStringLiteral("Položka „") + name + QStringLiteral("“ musí být vyplněna."));
             control->setFocus();
             return;
         }

@@ -149,6 +149,8 @@ private:
         // Stores the control's value into the caller's variable.
         std::function<void()> Store;
         TInputParams Params = 0;
+        // The row's caption, which the message of an empty required row names.
+        QString Title;
         // Whether an empty required row stops OK.
         bool CanBlock = false;
     };

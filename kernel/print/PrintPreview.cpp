@@ -5,6 +5,7 @@
 #include "kernel/base/OperatingModes.h"
 #include "kernel/base/PictureTypes.h"
 #include "kernel/base/IniFile.h"
+#include "kernel/base/services/MapGUI.h"
 #include "kernel/base/services/PrintAreaTemplate.h"
 #include "kernel/controls/CommonDialogs.h"
 #include "kernel/controls/Resources.h"
@@ -431,9 +432,23 @@ bool TfrmPrintPreview::PrinterSetup()
 
 // ---- class functions ----------------------------------------------------------------
 
+namespace {
+
+// The commands of the main window were judged while the preview or its
+// printing held the program: they are judged again as it ends, so that the
+// menus are usable at once.
+void RefreshMainWindowCommands()
+{
+    if (const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr)
+        gui->RefreshControls();
+}
+
+} // namespace
+
 bool TfrmPrintPreview::Execute(const TTemplateCfg& Template, const IidaDataSourcePtr& DataSource,
                                const TReportComponentDrawEvent& ComponentDraw)
 {
+    const auto refresh = qScopeGuard(&RefreshMainWindowCommands);
     try {
         if (RecordCount(DataSource) == 0) {
             MessageWarning(cEmpty);
@@ -453,6 +468,7 @@ bool TfrmPrintPreview::Execute(const TTemplateCfg& Template, const IidaDataSourc
 bool TfrmPrintPreview::Print(const TTemplateCfg& Template, const IidaDataSourcePtr& DataSource,
                              const TReportComponentDrawEvent& ComponentDraw)
 {
+    const auto refresh = qScopeGuard(&RefreshMainWindowCommands);
     try {
         TfrmPrintPreview form;
         form.FTemplate = Template;

@@ -164,6 +164,19 @@ struct TReport
     QStringList NoPicture;
 };
 
+// Whether the icon draws something at the size of a tool-bar button.
+bool Visible(const QIcon& Icon)
+{
+    if (Icon.isNull())
+        return false;
+    const QImage image = Icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 0)
+                return true;
+    return false;
+}
+
 // A table that cannot be opened, in the words of the open error.
 bool OpenError(const QString& Text)
 {
@@ -500,10 +513,15 @@ TScript EveryCommand(TJourney& J, TReport& Report, TWalk Walk)
             QAction* action = button->defaultAction();
             if (!bar->isVisible() || !button->isVisible() || !action)
                 continue;
-            // Every button shows a picture, the menus' commands too.
-            if (action->icon().isNull() && button->icon().isNull())
-                Report.NoPicture << QStringLiteral("%1 → %2").arg(Quoted(bar->windowTitle()),
-                                                                 Quoted(TJourney::Plain(action->text())));
+            // Every button shows a picture, the menus' commands too: one a
+            // person sees, not an empty frame of the image strip. A button
+            // whose command has no image (the scale box shows the scale)
+            // shows its words.
+            const bool hasImage = action->property("ImageIndex").toInt() > 0;
+            if (hasImage && !Visible(button->icon().isNull() ? action->icon() : button->icon()))
+                Report.NoPicture << QStringLiteral("%1 → %2 (obrázek %3)")
+                                        .arg(Quoted(bar->windowTitle()), Quoted(TJourney::Plain(action->text())))
+                                        .arg(action->property("ImageIndex").toInt());
             if (tried.contains(action))
                 continue;
             tried << action;
@@ -572,10 +590,8 @@ void TryEveryCommand(TWalk Walk)
     EXPECT_TRUE(report.MapErrors.isEmpty()) << report.MapErrors.join(QStringLiteral(" | ")).toStdString();
     // A disabled command says why in words a person reads.
     EXPECT_TRUE(report.BadHints.isEmpty()) << report.BadHints.join(QStringLiteral("\n")).toStdString();
-    // Still to be mended, shown for the record: the buttons that show words
-    // instead of a picture.
-    for (const QString& b : report.NoPicture)
-        std::printf("  no picture: %s\n", b.toUtf8().constData());
+    // Every button whose command has an image shows a picture.
+    EXPECT_TRUE(report.NoPicture.isEmpty()) << report.NoPicture.join(QStringLiteral("\n")).toStdString();
     for (const TTried& t : report.Tried) {
         // A command whose data do not exist yet is disabled with that
         // reason instead of answering with the open error of its table.

@@ -9,9 +9,16 @@
 #include "kernel/base/services/MapOMD.h"
 #include "kernel/display/MapWindow.h"
 #include "kernel/print/PrintPreview.h"
+#include "kernel/print/PrintWizard.h"
+#include "kernel/print/ReportComponents.h"
+#include "kernel/print/WizardReport.h"
 #include "kernel/print/area/OmPrint.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -130,6 +137,78 @@ TEST(PrintAreaJourney, TheAreaIsMovedCutIntoSheetsAndPreviewed)
     EXPECT_GT(std::abs(after.Y - before.Y) + std::abs(after.X - before.X), 0.0);
     EXPECT_GT(pages, 1) << "the overview and the sheets";
     EXPECT_TRUE(ended);
+}
+
+// ---- the print template designer ----
+
+// Chooses the item Caption of the print bar's template drop-down as the
+// drop-down fills it when it opens; posted, for an item may open a dialog.
+bool ChooseTemplateItem(const QString& Caption)
+{
+    QToolBar* bar = PrintBar();
+    auto* menu = bar ? bar->findChild<QMenu*>(QStringLiteral("mnTemplate")) : nullptr;
+    if (!menu)
+        return false;
+    Q_EMIT menu->aboutToShow();
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator() && a->isEnabled() && TJourney::Plain(a->text()) == Caption) {
+            QTimer::singleShot(0, qApp, [q = QPointer<QAction>(a)] {
+                if (q)
+                    q->trigger();
+            });
+            return true;
+        }
+    return false;
+}
+
+TEST(PrintAreaJourney, TheChosenTemplateOpensInTheDesigner)
+{
+    TJourney j;
+    bool chosen = false, editOffered = false;
+    QString title;
+    QStringList canvases;
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        auto loggedIn = J.LogIn(TJourney::FirstPassword);
+        co_await loggedIn;
+        auto mapUp = J.Until(QStringLiteral("the first map window"), [] { return static_cast<QWidget*>(ActiveMap()); });
+        co_await mapUp;
+        J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Tisk")});
+        auto bar = J.Until(QStringLiteral("the print tool bar"), [] { return static_cast<QWidget*>(PrintBar()); });
+        co_await bar;
+        // First no template, then the factory one with the scale and the rose.
+        chosen = ChooseTemplateItem(QStringLiteral("Bez předlohy"));
+        auto none = J.UntilTrue(QStringLiteral("no template"), [] { return PrintMode() && PrintMode()->IsTemplateEmpty(); }, 5000);
+        co_await none;
+        chosen = chosen && ChooseTemplateItem(QStringLiteral("měřítko, růžice"));
+        auto factory = J.UntilTrue(QStringLiteral("the factory template"), [] {
+            return PrintMode() && PrintMode()->Template().Name == QStringLiteral("měřítko, růžice");
+        }, 5000);
+        co_await factory;
+        editOffered = ChooseTemplateItem(QStringLiteral("Úprava předlohy ..."));
+        auto designer = J.Until(QStringLiteral("the template designer"), []() -> QWidget* {
+            return qobject_cast<TfrmPrintWizard*>(QApplication::activeModalWidget());
+        }, 20000);
+        auto* wizard = qobject_cast<TfrmPrintWizard*>(co_await designer);
+        auto laidOut = J.Pause(300);
+        co_await laidOut;
+        title = wizard->windowTitle();
+        if (TcrWizardReport* report = wizard->Report())
+            for (int i = 0; i < report->ReportComponentCount(); ++i)
+                if (auto* canvas = dynamic_cast<TrCanvas*>(report->GetReportComponent(i)))
+                    canvases << canvas->CanvasName();
+        J.Click(wizard->CancelBtn);
+        auto gone = J.UntilTrue(QStringLiteral("the designer closed"), [q = QPointer<QWidget>(wizard)] { return !q || !q->isVisible(); });
+        co_await gone;
+        auto quit = J.CloseProgram();
+        co_await quit;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(chosen);
+    EXPECT_TRUE(editOffered);
+    // The designer holds the chosen template, not a new empty one.
+    canvases.sort();
+    EXPECT_EQ(canvases, (QStringList{QStringLiteral("Map"), QStringLiteral("Rose"), QStringLiteral("Scale")}))
+        << title.toStdString();
 }
 
 // ---- the map window to a printer ----

@@ -6,6 +6,7 @@
 // file. On Yes the file is attached and its attribute records are in its
 // external table. The program ends through the menu.
 #include "journeys/Journey.h"
+#include "journeys/ShapefileSteps.h"
 
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/services/Asc.h"
@@ -55,16 +56,6 @@ bool WriteBody(const QString& Path)
     return true;
 }
 
-// The progress window of a run that ended with messages to read.
-TMultiProgressDlg* EndedProgress()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<TMultiProgressDlg*>(w);
-            p && p->isVisible() && p->sbtClose && p->sbtClose->isVisible() && p->ProgressMessagesExists())
-            return p;
-    return nullptr;
-}
-
 TEST(RefShpImportJourney, AShapefileBecomesAnAttachedReferenceFileWithItsRecords)
 {
     QTemporaryDir dir;
@@ -89,39 +80,8 @@ TEST(RefShpImportJourney, AShapefileBecomesAnAttachedReferenceFileWithItsRecords
         co_await layerThere;
         const auto layer = std::dynamic_pointer_cast<TLayerRef>(Map->GetLayers()->GetLayer(ltRef));
 
-        J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Referenční soubory ...")});
-        auto tableShown = J.Window(QStringLiteral("Tabulka připojených referenčních souborů"));
-        QWidget* table = co_await tableShown;
-        J.ChooseWindowMenu(table, {QStringLiteral("Soubor"), QStringLiteral("Importovat"),
-                                   QStringLiteral("ze souboru formátu Shapefile ...")});
-        auto wizardShown = J.Window(QStringLiteral("Import ze souboru formátu Shapefile"));
-        QWidget* wizard = co_await wizardShown;
-        QPointer<QWidget> guard(wizard);
-        J.Type(wizard, QStringLiteral("cbeSourceFileName"), shp);
-        auto* pages = wizard->findChild<TcrCustomPageControl*>();
-        for (int page = 0; page < 2 && guard && guard->isVisible(); ++page) {
-            J.Click(guard, QStringLiteral("sbtNext"));
-            auto moved = J.UntilTrue(QStringLiteral("the wizard's next page"), [&] {
-                return !guard || !guard->isVisible() || (pages && pages->ActivePageIndex() != page);
-            });
-            co_await moved;
-        }
-        J.Type(guard, QStringLiteral("cbeDestFileName"), QStringLiteral("body"));
-        J.Click(guard, QStringLiteral("sbtNext"));
-        auto done = J.Message(QStringLiteral("Import úspěšně dokončen"), 600000);
-        QWidget* summary = co_await done;
-        count = TJourney::MessageText(summary);
-        J.Click(summary, QStringLiteral("Ok"));
-        auto asked = J.Message(QStringLiteral("Chcete importovaný soubor připojit do tabulky referenčních souborů?"));
-        QWidget* question = co_await asked;
-        J.Click(question, QStringLiteral("Ano"));
-        auto closed = J.UntilTrue(QStringLiteral("the wizard to close"), [guard] { return !guard || !guard->isVisible(); });
-        co_await closed;
-        if (TMultiProgressDlg* progress = EndedProgress())
-            J.Click(progress->sbtClose);
-        J.Click(table, QStringLiteral("CancelBtn"));
-        auto tableGone = J.Gone(QStringLiteral("Tabulka připojených referenčních souborů"));
-        co_await tableGone;
+        auto imported = journey::ImportReferenceShapefile(J, shp, QStringLiteral("body"), &count);
+        co_await imported;
         if (const auto cfg = layer->GetCfg())
             attached = cfg->GetFileIndex(QStringLiteral("body"));
         TIdaError error;

@@ -1,11 +1,14 @@
 // The administrator logs in on a fresh installation: the reference layer is
 // created for the database the application record names for it, with no
-// files and its search entry hidden. A reference file is then made and
-// attached as an import does it; the layer lists it in its branch of the
+// files and its search entry hidden. A shapefile is then imported into a
+// new reference file "plan" and attached, through the table of reference
+// files; the layer lists it in its branch of the
 // layer display tree, and Vyhledat → Referenční soubory → plan opens the
 // reference objects browser, whose confirmed record is localised. The
 // program ends through the menu.
 #include "journeys/Journey.h"
+#include "journeys/LayerDisplayRows.h"
+#include "journeys/ShapefileSteps.h"
 
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/MapMenuIntf.h"
@@ -18,6 +21,7 @@
 #include "kernel/layers/reference/LayerRef.h"
 #include "kernel/objects/ObjLine.h"
 
+#include <QDir>
 #include <QStatusBar>
 #include <QTreeWidget>
 #include <QWidget>
@@ -28,8 +32,8 @@ namespace referencelayerjourney {
 using journey::TJourney;
 using journey::TScript;
 
-// The reference file "plan": its levels and one line, written as an import
-// writes them.
+// The reference file "plan" that another client imported meanwhile into the
+// layer's database: its levels and one line, as an import writes them.
 bool MakePlan(const QString& Database)
 {
     TIdaError error;
@@ -57,9 +61,20 @@ bool MakePlan(const QString& Database)
 TEST(ReferenceLayerJourney, AnAttachedReferenceFileIsBrowsedAndItsObjectLocalisedFromTheSearchMenu)
 {
     TJourney j;
+    // The plan's line as a shapefile in the east-north form (EPSG:5514).
+    const QString data = j.File(QStringLiteral("data"));
+    ASSERT_TRUE(QDir().mkpath(data));
+    QString error;
+    ASSERT_TRUE(journey::MakeShapefile(
+        data, QStringLiteral("plan"),
+        QByteArrayLiteral("{\"type\":\"FeatureCollection\",\"features\":[{\"type\":\"Feature\",\"properties\":"
+                          "{\"NAZEV\":\"most\"},\"geometry\":{\"type\":\"LineString\",\"coordinates\":"
+                          "[[-1000,-920],[-1000,-980]]}}]}"),
+        error))
+        << error.toStdString();
+    QString summary;
     QString database;
     int entriesBefore = -1;
-    bool made = false;
     QStringList branch;
     TGrfIdt localised;
     const int code = j.Run([&](TJourney& J) -> TScript {
@@ -81,10 +96,20 @@ TEST(ReferenceLayerJourney, AnAttachedReferenceFileIsBrowsedAndItsObjectLocalise
         const IMapMenuItemPtr ref = find ? find->GetItem(QStringLiteral("REF")) : nullptr;
         entriesBefore = ref ? ref->ItemCount() : -1;
 
-        made = MakePlan(database);
-        layer->FileAdd(true, QStringLiteral("plan"), QString());
+        auto imported = journey::ImportReferenceShapefile(J, data + QStringLiteral("/plan.shp"), QStringLiteral("plan"),
+                                                          &summary);
+        co_await imported;
+        // The file is switched on for drawing in its row of the display tree.
+        if (const auto cfg = layer->GetCfg(); cfg && cfg->GetFileIndex(QStringLiteral("plan")) >= 0 &&
+                                               !cfg->GetFileCfg(cfg->GetFileIndex(QStringLiteral("plan")))->GetDraw(0)) {
+            journey::ClickLayerSwitch(QStringLiteral("plan"), 0);
+            auto switched = J.UntilTrue(QStringLiteral("plan drawn"), [layer] {
+                const auto c = layer->GetCfg();
+                return c && c->GetFileCfg(c->GetFileIndex(QStringLiteral("plan")))->GetDraw(0);
+            }, 5000);
+            co_await switched;
+        }
         if (const auto cfg = layer->GetCfg()) {
-            cfg->GetFileCfg(0)->SetDraw(0, true);
             const IldItemPtr root = TldItem::CreateRoot();
             cfg->WDADefine(root);
             for (int i = 0; i < root->ItemCount(); ++i) {
@@ -94,7 +119,9 @@ TEST(ReferenceLayerJourney, AnAttachedReferenceFileIsBrowsedAndItsObjectLocalise
             }
         }
 
-        J.ChooseMenu({QStringLiteral("Vyhledat"), QStringLiteral("Referenční soubory"), QStringLiteral("plan")});
+        // With its attribute table the file's entry is a submenu.
+        J.ChooseMenu({QStringLiteral("Vyhledat"), QStringLiteral("Referenční soubory"), QStringLiteral("plan"),
+                      QStringLiteral("Grafické objekty")});
         auto browserShown = J.Window(QStringLiteral("Referenční soubor plan"));
         QWidget* browser = co_await browserShown;
         J.Click(browser, QStringLiteral("OK"));
@@ -117,9 +144,11 @@ TEST(ReferenceLayerJourney, AnAttachedReferenceFileIsBrowsedAndItsObjectLocalise
     EXPECT_EQ(code, 0);
     EXPECT_FALSE(database.isEmpty());
     EXPECT_EQ(entriesBefore, 0);
-    EXPECT_TRUE(made);
+    EXPECT_TRUE(summary.contains(QStringLiteral("Naimportováno 1 objektů"))) << summary.toStdString();
     EXPECT_EQ(branch, (QStringList{QStringLiteral("Referenční soubory"), QStringLiteral("plan")}));
-    EXPECT_EQ(localised, TGrfIdt::Make(2, 1, 0, 7));
+    // The imported line.
+    EXPECT_EQ(int(localised.Kind), 2);
+    EXPECT_GT(localised.Number, 0);
 }
 
 // Nástroje → Referenční soubory ... opens the table of attached reference

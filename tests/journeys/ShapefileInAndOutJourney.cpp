@@ -15,6 +15,7 @@
 // The application's own levels permit no import: each file gets a level of
 // its own in "Grafické vrstvy ...", as a person adds it.
 #include "journeys/Journey.h"
+#include "journeys/ShapefileSteps.h"
 #include "journeys/LayerDisplayRows.h"
 
 #include "kernel/app/MapMainForm.h"
@@ -45,6 +46,8 @@
 #include "kernel/forms/ProgressDlg.h"
 
 #include <QApplication>
+#include <functional>
+#include <QEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -81,6 +84,8 @@ using journey::TScript;
 using journey::ClickActivePath;
 using journey::CreateGraphicFile;
 using journey::AddLevelByHand;
+using journey::ImportShapefile;
+using journey::MakeShapefile;
 using journey::ChooseSelectionMode;
 
 // The data lie around Y 740 000, X 1 045 000 of the national grid; the
@@ -112,22 +117,6 @@ QString Ring(const QList<std::pair<double, double>>& Points)
     for (const auto& [y, x] : Points)
         p << GeoJsonPoint(y, x);
     return u'[' + p.join(u',') + u']';
-}
-
-// Writes the GeoJSON and lets ogr2ogr make a shapefile of it in windows-1250.
-bool MakeShapefile(const QString& Dir, const QString& Name, const QByteArray& Json, QString& Error)
-{
-    const QString json = Dir + u'/' + Name + QStringLiteral(".geojson");
-    QFile f(json);
-    if (!f.open(QIODevice::WriteOnly) || f.write(Json) != Json.size())
-        return Error = QStringLiteral("cannot write ") + json, false;
-    f.close();
-    const TRunResult r = RunTool(QStringLiteral("ogr2ogr"),
-                                 {QStringLiteral("-f"), QStringLiteral("ESRI Shapefile"), Dir + u'/' + Name + QStringLiteral(".shp"),
-                                  json, QStringLiteral("-lco"), QStringLiteral("ENCODING=CP1250")});
-    if (r.Code != 0)
-        return Error = QStringLiteral("ogr2ogr: ") + r.Err, false;
-    return true;
 }
 
 // The geometry lines of ogrinfo -al's answer.
@@ -279,17 +268,30 @@ QStringList CreatedObjects()
     return out;
 }
 
-TScript ImportShapefile(TJourney& J, QString File, QString* Message)
+// The zoom mode, a rectangle dragged around the data twice (from the whole
+// country they are a few pixels): the map window on the data, below
+// 1 : 10 000.
+TScript ZoomOntoTheData(TJourney& J)
 {
-    J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Importovat"),
-                  QStringLiteral("grafiku ze souboru formátu Shapefile ...")});
-    QStringList messages;
-    auto wizard = RunWizard(J, QStringLiteral("Import ze Shapefile do aktivního souboru"),
-                            {{QStringLiteral("cbeSourceFileName"), File}}, &messages);
-    co_await wizard;
-    *Message = messages.join(QStringLiteral(" | "));
+    J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Zvětšit/zmenšit výřez")});
+    auto zoomMode = J.UntilTrue(QStringLiteral("the zoom mode"), [] {
+        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+        return omd && omd->RunningModesStr().contains(QStringLiteral("Lupa"));
+    }, 5000);
+    co_await zoomMode;
+    J.MapDrag(TMapCoordF(cY0 - 3000, cX0 - 3000), TMapCoordF(cY0 + 3500, cX0 + 3500));
+    auto zoomedOnce = J.UntilTrue(QStringLiteral("the first zoom"), [] {
+        TMapWindow* w = TJourney::ActiveMapWindow();
+        return w && w->GetProjection()->Scale() < 200000;
+    }, 5000);
+    co_await zoomedOnce;
+    J.MapDrag(TMapCoordF(cY0 - 50, cX0 - 50), TMapCoordF(cY0 + 500, cX0 + 550));
+    auto zoomedTwice = J.UntilTrue(QStringLiteral("the data in the window"), [] {
+        TMapWindow* w = TJourney::ActiveMapWindow();
+        return w && w->GetProjection()->Scale() < 10000;
+    }, 5000);
+    co_await zoomedTwice;
 }
-
 
 TScript Road(TJourney& J, TSeen& S, QString DataDir, QString ExportDir)
 {
@@ -329,26 +331,9 @@ TScript Road(TJourney& J, TSeen& S, QString DataDir, QString ExportDir)
     }
     S.ObjectsAfterRefusal = ActiveObjectCount();
 
-    // 3. The map window on the data: the zoom mode, a rectangle dragged
-    // around them twice (from the whole country the data are a few pixels).
-    J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Zvětšit/zmenšit výřez")});
-    auto zoomMode = J.UntilTrue(QStringLiteral("the zoom mode"), [] {
-        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
-        return omd && omd->RunningModesStr().contains(QStringLiteral("Lupa"));
-    }, 5000);
-    co_await zoomMode;
-    J.MapDrag(TMapCoordF(cY0 - 3000, cX0 - 3000), TMapCoordF(cY0 + 3500, cX0 + 3500));
-    auto zoomedOnce = J.UntilTrue(QStringLiteral("the first zoom"), [] {
-        TMapWindow* w = TJourney::ActiveMapWindow();
-        return w && w->GetProjection()->Scale() < 200000;
-    }, 5000);
-    co_await zoomedOnce;
-    J.MapDrag(TMapCoordF(cY0 - 50, cX0 - 50), TMapCoordF(cY0 + 500, cX0 + 550));
-    auto zoomedTwice = J.UntilTrue(QStringLiteral("the data in the window"), [] {
-        TMapWindow* w = TJourney::ActiveMapWindow();
-        return w && w->GetProjection()->Scale() < 10000;
-    }, 5000);
-    co_await zoomedTwice;
+    // 3. The map window on the data.
+    auto onData = ZoomOntoTheData(J);
+    co_await onData;
     auto drawn = J.Pause(500);
     co_await drawn;
     S.Drawn = DrawnObjects();
@@ -797,6 +782,22 @@ QWidget* RunningProgress()
     return nullptr;
 }
 
+// Calls OnPaint whenever a widget it filters is painted.
+class TPaintWatch : public QObject
+{
+public:
+    std::function<void()> OnPaint;
+    QList<QObject*> Watched;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Paint && OnPaint)
+            OnPaint();
+        return QObject::eventFilter(Watched, Event);
+    }
+};
+
 // The menu item of Úpravy that starts with Caption, its whole caption.
 QString EditCaption(const QString& Caption)
 {
@@ -824,6 +825,21 @@ TScript SettleMap(TJourney& J)
 {
     auto settled = J.Pause(400);
     co_await settled;
+}
+
+// Takes the step of "Úpravy" that starts with Caption (none when empty),
+// lets the map settle and counts the pixels drawn at the moved vertex's old
+// and new places.
+TScript LookAtTheVertex(TJourney& J, QString Caption, int* Old, int* New)
+{
+    if (!Caption.isEmpty()) {
+        auto stepped = StepThroughMenu(J, Caption);
+        co_await stepped;
+    }
+    auto drawn = SettleMap(J);
+    co_await drawn;
+    *Old = DrawnPixels(Around(cVertexFrom));
+    *New = DrawnPixels(Around(cVertexTo));
 }
 
 TScript ChangesRoad(TJourney& J, TChangesSeen& S, QString DataDir, QString ExportDir)
@@ -870,24 +886,8 @@ TScript ChangesRoad(TJourney& J, TChangesSeen& S, QString DataDir, QString Expor
     S.HiddenStatus = StatusTexts();
 
     // The window on the place of the data, before there are any.
-    J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Zvětšit/zmenšit výřez")});
-    auto zoomMode = J.UntilTrue(QStringLiteral("the zoom mode"), [] {
-        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
-        return omd && omd->RunningModesStr().contains(QStringLiteral("Lupa"));
-    }, 5000);
-    co_await zoomMode;
-    J.MapDrag(TMapCoordF(cY0 - 3000, cX0 - 3000), TMapCoordF(cY0 + 3500, cX0 + 3500));
-    auto zoomedOnce = J.UntilTrue(QStringLiteral("the first zoom"), [] {
-        TMapWindow* w = TJourney::ActiveMapWindow();
-        return w && w->GetProjection()->Scale() < 200000;
-    }, 5000);
-    co_await zoomedOnce;
-    J.MapDrag(TMapCoordF(cY0 - 50, cX0 - 50), TMapCoordF(cY0 + 500, cX0 + 550));
-    auto zoomedTwice = J.UntilTrue(QStringLiteral("the place in the window"), [] {
-        TMapWindow* w = TJourney::ActiveMapWindow();
-        return w && w->GetProjection()->Scale() < 10000;
-    }, 5000);
-    co_await zoomedTwice;
+    auto onData = ZoomOntoTheData(J);
+    co_await onData;
     auto selecting = ChooseSelectionMode(J);
     co_await selecting;
 
@@ -965,22 +965,12 @@ TScript ChangesRoad(TJourney& J, TChangesSeen& S, QString DataDir, QString Expor
     J.ChooseMenu({QStringLiteral("Výběr"), QStringLiteral("Vyprázdnit výběr")});
     auto unselected = J.UntilTrue(QStringLiteral("an empty selection"), [] { return GrfLayer()->SelectCount() == 0; }, 5000);
     co_await unselected;
-    auto movedDrawn = SettleMap(J);
-    co_await movedDrawn;
-    S.OldAfterMove = DrawnPixels(Around(cVertexFrom));
-    S.NewAfterMove = DrawnPixels(Around(cVertexTo));
-    auto moveUndone = StepThroughMenu(J, QStringLiteral("Zpět"));
+    auto moved = LookAtTheVertex(J, QString(), &S.OldAfterMove, &S.NewAfterMove);
+    co_await moved;
+    auto moveUndone = LookAtTheVertex(J, QStringLiteral("Zpět"), &S.OldAfterMoveUndo, &S.NewAfterMoveUndo);
     co_await moveUndone;
-    auto undoDrawn = SettleMap(J);
-    co_await undoDrawn;
-    S.OldAfterMoveUndo = DrawnPixels(Around(cVertexFrom));
-    S.NewAfterMoveUndo = DrawnPixels(Around(cVertexTo));
-    auto moveRedone = StepThroughMenu(J, QStringLiteral("Znovu"));
+    auto moveRedone = LookAtTheVertex(J, QStringLiteral("Znovu"), &S.OldAfterMoveRedo, &S.NewAfterMoveRedo);
     co_await moveRedone;
-    auto redoDrawn = SettleMap(J);
-    co_await redoDrawn;
-    S.OldAfterMoveRedo = DrawnPixels(Around(cVertexFrom));
-    S.NewAfterMoveRedo = DrawnPixels(Around(cVertexTo));
 
     // 3. Twenty thousand lines in and taken back.
     S.ObjectsBeforeBig = ActiveObjectCount();
@@ -1051,7 +1041,10 @@ TScript ChangesRoad(TJourney& J, TChangesSeen& S, QString DataDir, QString Expor
     const QString exportDir = ExportDir;
     QTimer watch;
     watch.setInterval(5);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
+    // The 100 % may show for one turn of the event loop only: the label is
+    // also watched as it is painted with it.
+    TPaintWatch painted;
+    const auto look = [&] {
         if (read)
             return;
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -1069,6 +1062,15 @@ TScript ChangesRoad(TJourney& J, TChangesSeen& S, QString DataDir, QString Expor
                     QRegularExpression(QStringLiteral("Feature Count: (\\d+)")).match(info.Out);
                 S.FeaturesAt100 = m.hasMatch() ? m.captured(1).toInt() : -2;
             }
+    };
+    painted.OnPaint = look;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<TMultiProgressDlg*>(w); p && p->PercentLbl && !painted.Watched.contains(p->PercentLbl)) {
+                painted.Watched << p->PercentLbl;
+                p->PercentLbl->installEventFilter(&painted);
+            }
+        look();
     });
     watch.start();
     auto exported = RunWizard(J, QStringLiteral("Export do souboru formátu shapefile"),

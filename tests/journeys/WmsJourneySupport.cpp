@@ -107,8 +107,16 @@ TScript ShowScale(TJourney& J, double Scale)
         return map && std::abs(map->GetProjection()->Scale() - Scale) < 1;
     }, 10000);
     co_await shown;
-    if (QApplication::activePopupWidget())
-        J.Key(QApplication::activePopupWidget(), Qt::Key_Escape);
+    // The menu closes with Escape, as a person leaves it; a drawing that
+    // the new scale started may hold the key back a while.
+    for (int i = 0; i < 20 && OpenMenu(QStringLiteral("tbiScale")); ++i) {
+        J.Key(OpenMenu(QStringLiteral("tbiScale")), Qt::Key_Escape);
+        auto closed = J.Pause(250);
+        co_await closed;
+    }
+    auto closed = J.UntilTrue(QStringLiteral("the scale menu closed"),
+                              [] { return !OpenMenu(QStringLiteral("tbiScale")); }, 1000);
+    co_await closed;
 }
 
 TScript Repaint(TJourney& J)

@@ -157,8 +157,14 @@ TEST_P(WmsLayerJourney, AServiceIsConnectedInTheDialogDrawnInTheMapWindowAndIden
         // Resting the pointer over the picture in the identification mode
         // names the service in the hint: no box opens to take the next click.
         // Hints are given at the scales of a street's detail.
-        auto detail = journey::ShowScale(J, 1000);
-        co_await detail;
+        while (TJourney::ActiveMapWindow()->GetProjection()->Scale() > 2000) {
+            const double before = TJourney::ActiveMapWindow()->GetProjection()->Scale();
+            J.MapWheel(centre, 1);
+            auto zoomed = J.UntilTrue(QStringLiteral("the map zoomed in a notch"), [before] {
+                return TJourney::ActiveMapWindow()->GetProjection()->Scale() < before;
+            }, 10000);
+            co_await zoomed;
+        }
         auto redrawn = J.UntilTrue(QStringLiteral("the service's picture in the detail"),
                                    [centre] { return MapPixelIs(centre, Qt::red); }, 15000);
         co_await redrawn;

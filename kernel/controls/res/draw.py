@@ -373,6 +373,102 @@ icons.update({
          '<path d="M11 2 L11 13 M8.5 10.5 L11 13 L13.5 10.5" fill="none" stroke="#c82020" stroke-width="1.6" '
          'stroke-linecap="round" stroke-linejoin="round"/>',
 })
+# --- the map view and the object commands of the tool bars ------------------
+def move_arrow(dx, dy, colour='#1d5fae'):
+    n = math.hypot(dx, dy)
+    ux, uy = dx / n, dy / n
+    px, py = -uy, ux
+    x1, y1, x2, y2 = 8 - 5.5 * ux, 8 - 5.5 * uy, 8 + 6 * ux, 8 + 6 * uy
+    bx, by = x2 - 4 * ux, y2 - 4 * uy
+    return ('<path d="M%.1f %.1f L%.1f %.1f" stroke="%s" stroke-width="2" stroke-linecap="round"/>'
+            '<path d="M%.1f %.1f L%.1f %.1f L%.1f %.1f Z" fill="%s" stroke="%s" stroke-linejoin="round"/>'
+            % (x1, y1, bx, by, colour, x2, y2, bx + 3 * px, by + 3 * py, bx - 3 * px, by - 3 * py, colour, colour))
+
+def view_frame(body):
+    return '<rect x="1.5" y="1.5" width="13" height="13" fill="#fff" stroke="#7a8a99"/>' + body
+
+lens = glass('#333', '#d8ecff', '#8a5a00')
+icons.update({
+    # Zoom by hand, in and out: a magnifying glass, with a plus or a minus
+    4: lens + '<rect x="3.5" y="4" width="6" height="5" fill="none" stroke="#2a6fc9" stroke-dasharray="1 1"/>',
+    5: lens + '<path d="M4 6.5 L9 6.5 M6.5 4 L6.5 9" stroke="#1d3f6e" stroke-width="1.5"/>',
+    6: lens + '<path d="M4 6.5 L9 6.5" stroke="#1d3f6e" stroke-width="1.5"/>',
+    # Finding a text or a number: a magnifying glass over lines of text
+    150: '<path d="M1 13.5 L8 13.5 M1 15.5 L6 15.5" stroke="#555"/>' + lens,
+    # Turning the view: a circle of an arrow; the view upright: a compass needle
+    26: '<path d="M13 8 A5 5 0 1 1 8 3" fill="none" stroke="#1d5fae" stroke-width="2"/>'
+        '<path d="M7 0.5 L11 3 L7 5.5 Z" fill="#1d5fae"/>',
+    27: '<path d="M8 1 L10.5 8 L5.5 8 Z" fill="#c82020" stroke="#8a1010" stroke-linejoin="round"/>'
+        '<path d="M8 15 L10.5 8 L5.5 8 Z" fill="#cfd6dc" stroke="#555" stroke-linejoin="round"/>',
+    # The previous and the next view: a map with an arrow back and forth
+    28: view_frame(move_arrow(-1, 0, '#1e8c1e')),
+    29: view_frame(move_arrow(1, 0, '#1e8c1e')),
+    # Redrawing: an arrow round a map
+    30: view_frame('<path d="M12 8 A4 4 0 1 1 8 4" fill="none" stroke="#1e8c1e" stroke-width="1.8"/>'
+                   '<path d="M7 1.8 L10.5 4 L7 6.2 Z" fill="#1e8c1e"/>'),
+    # The view on the selected objects: a dashed frame round a selected shape
+    31: '<rect x="1.5" y="1.5" width="13" height="13" fill="none" stroke="#333" stroke-dasharray="2 1.5"/>'
+        '<path d="M4.5 11.5 L7 5 L11.5 8 Z" fill="#f2c318" stroke="#9a7400" stroke-linejoin="round"/>',
+    # Moving the view: arrows to the four sides
+    32: '<path d="M8 1.5 L8 14.5 M1.5 8 L14.5 8" stroke="#1d5fae" stroke-width="1.6"/>'
+        '<path d="M8 0.5 L10.3 3.5 L5.7 3.5 Z M8 15.5 L10.3 12.5 L5.7 12.5 Z M0.5 8 L3.5 5.7 L3.5 10.3 Z '
+        'M15.5 8 L12.5 5.7 L12.5 10.3 Z" fill="#1d5fae"/>',
+    # The view moved up, down, left and right, and along the diagonals
+    33: move_arrow(0, -1), 34: move_arrow(0, 1), 35: move_arrow(-1, 0), 36: move_arrow(1, 0),
+    600: move_arrow(-1, 1), 601: move_arrow(1, 1), 602: move_arrow(-1, -1), 603: move_arrow(1, -1),
+    # Measuring: a yellow ruler
+    37: '<path d="M1 11 L11 1 L15 5 L5 15 Z" fill="#f2c318" stroke="#9a7400" stroke-linejoin="round"/>'
+        '<path d="M4 8 L6 10 M6 6 L7.5 7.5 M8 4 L10 6 M10 2 L11.5 3.5" stroke="#6a4a00"/>',
+    # Creating an object: a pencil drawing a line
+    43: '<path d="M1.5 14.5 L7 13" stroke="#2a6fc9" stroke-width="1.5"/>'
+        '<path d="M4 12 L12.5 3.5 L14.5 5.5 L6 14 L3.5 14.5 Z" fill="#f2c318" stroke="#6a4a00" stroke-linejoin="round"/>'
+        '<path d="M12.5 3.5 L14.5 5.5" stroke="#c82020" stroke-width="1.5"/>',
+    # Editing the geometry: a line with the squares of its vertices
+    44: '<path d="M2 13 L7 4 L14 9" fill="none" stroke="#2a6fc9" stroke-width="1.5"/>'
+        '<rect x="0.5" y="11.5" width="3" height="3" fill="#fff" stroke="#333"/>'
+        '<rect x="5.5" y="2.5" width="3" height="3" fill="#c82020" stroke="#333"/>'
+        '<rect x="12.5" y="7.5" width="3" height="3" fill="#fff" stroke="#333"/>',
+    # Transformation: a dashed shape and the same shape moved
+    56: '<rect x="1.5" y="6.5" width="7" height="7" fill="none" stroke="#7a8a99" stroke-dasharray="1.5 1"/>'
+        '<rect x="7.5" y="1.5" width="7" height="7" fill="#d8ecff" stroke="#1d3f6e"/>'
+        '<path d="M5 10 L10 5" stroke="#c82020" stroke-width="1.3"/>',
+    # The cross of two circles: two circles and the point where they meet
+    59: '<circle cx="5.5" cy="8" r="4.5" fill="none" stroke="#2a6fc9" stroke-width="1.2"/>'
+        '<circle cx="10.5" cy="8" r="4.5" fill="none" stroke="#1e8c1e" stroke-width="1.2"/>'
+        '<circle cx="8" cy="4.3" r="1.4" fill="#c82020"/>',
+    # Duplicating: a shape and its copy beside it
+    80: '<rect x="1.5" y="1.5" width="8" height="8" fill="#d8ecff" stroke="#1d3f6e"/>'
+        '<rect x="6.5" y="6.5" width="8" height="8" fill="#d8ecff" stroke="#1d3f6e" stroke-dasharray="1.5 1"/>',
+    # Editing a text label: a letter T and a small pencil
+    151: '<path d="M1.5 2.5 L10.5 2.5 M6 2.5 L6 13" stroke="#333" stroke-width="2"/>'
+         '<path d="M8 14 L13.5 8.5 L15 10 L9.5 15.5 L8 15.5 Z" fill="#f2c318" stroke="#6a4a00" stroke-linejoin="round"/>',
+    # Moving onto another street lap: two laps and an arrow from one to the other
+    152: '<path d="M1.5 4 L14.5 4 M1.5 13 L14.5 13" stroke="#555" stroke-width="2"/>'
+         '<path d="M8 5.5 L8 9.5" stroke="#c82020" stroke-width="1.6"/><path d="M5.5 9 L10.5 9 L8 12 Z" fill="#c82020"/>',
+    # Following a line: a broken line and an arrow along it
+    239: '<path d="M1.5 13 L6 6 L10 10 L14.5 3" fill="none" stroke="#2a6fc9" stroke-width="1.5"/>'
+         '<path d="M15 2 L14.8 6.5 L11.3 4.2 Z" fill="#c82020"/>',
+    # The equidistant: a line and a line beside it at one distance
+    250: '<path d="M1.5 11 C5 4 11 4 14.5 11" fill="none" stroke="#2a6fc9" stroke-width="1.5"/>'
+         '<path d="M1.5 15 C5 8 11 8 14.5 15" fill="none" stroke="#1e8c1e" stroke-width="1.3" stroke-dasharray="1.5 1"/>',
+    # Identification: the pointer over a blue "i"
+    295: '<circle cx="10.5" cy="5.5" r="5" fill="#2a6fc9"/><circle cx="10.5" cy="3" r="1" fill="#fff"/>'
+         '<rect x="9.7" y="4.6" width="1.6" height="4" fill="#fff"/>'
+         '<path d="M1.5 5.5 L1.5 15 L4 12.5 L6 16 L7.5 15.2 L5.5 11.8 L9 11.8 Z" fill="#fff" stroke="#333" '
+         'stroke-linejoin="round"/>',
+    # Automatic creation: a shape with a sparkle of its own making
+    340: '<path d="M1.5 14.5 L5 6 L10 11 L14.5 8" fill="none" stroke="#2a6fc9" stroke-width="1.5"/>'
+         '<path d="M11.5 0.5 L12.5 3.5 L15.5 4.5 L12.5 5.5 L11.5 8.5 L10.5 5.5 L7.5 4.5 L10.5 3.5 Z" fill="#f2c318" '
+         'stroke="#9a7400" stroke-width="0.6"/>',
+    # Aligning: three bars lined up at one edge
+    552: '<path d="M2 1 L2 15" stroke="#c82020" stroke-width="1.5"/>'
+         '<rect x="3" y="2.5" width="10" height="3" fill="#d8ecff" stroke="#1d3f6e"/>'
+         '<rect x="3" y="7" width="6" height="3" fill="#d8ecff" stroke="#1d3f6e"/>'
+         '<rect x="3" y="11.5" width="8" height="3" fill="#d8ecff" stroke="#1d3f6e"/>',
+    # Carrying the attributes over: a dropper
+    561: '<path d="M2 14 L3 11 L9 5 L11 7 L5 13 Z" fill="#d8ecff" stroke="#1d3f6e" stroke-linejoin="round"/>'
+         '<path d="M9.5 3 L13 6.5 M10.5 1.5 L14.5 5.5 L12.5 7.5 L8.5 3.5 Z" fill="#555" stroke="#333"/>',
+})
 parts = ['<g transform="translate(%d,0)">%s</g>' % (16 * i, b) for i, b in sorted(icons.items())]
 open('buttons.svg', 'w').write(svg(16 * STRIP, 16, '\n'.join(parts)))
 
@@ -605,6 +701,9 @@ for name, data in value_state.items():
 
 q = ['<!DOCTYPE RCC><RCC version="1.0">', '<qresource prefix="/XarnComm3">']
 q.append('  <file alias="RCDATA/BMPIMGLIST">res/buttons.svg</file>')
+# The program's own picture: the windows' icon.
+q.append('  <file alias="RCDATA/APPICON">res/karbolinex.svg</file>')
+q.append('  <file alias="RCDATA/RIVODIDO">res/karbolinex.svg</file>')
 q.append('  <file alias="RCDATA/BMPIMGLIST32">res/buttons.svg</file>')
 for name in ('err', 'wrn', 'inf', 'att', 'qst'):
     q.append('  <file alias="RCDATA/ANIDLG_%s">res/anidlg_%s.svg</file>' % (name.upper(), name))

@@ -34,6 +34,7 @@
 #include "support/SysAdminDouble.h"
 #include "support/TestSupport.h"
 
+#include <QGuiApplication>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -469,6 +470,9 @@ TEST(KernelActionImages, AreDrawnAndTheShiftKeyShowsItsState)
 
 TEST_F(KernelActions, TheMenusHoldTheCommandsInTheirOrder)
 {
+    // Nothing copied: an earlier test of the process may have left objects
+    // on the clipboard, which the clearing command counts in its caption.
+    QGuiApplication::clipboard()->clear();
     Admin->User.Common.Properties.Administrator = true;
     Gui->RefreshRights();
     ASSERT_NE(Windows->CreateNew(true), nullptr);

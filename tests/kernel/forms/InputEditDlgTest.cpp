@@ -1,4 +1,5 @@
 #include "kernel/forms/InputEditDlg.h"
+#include "kernel/base/Messages.h"
 
 #include "kernel/base/DateTime.h"
 #include "kernel/controls/ColorPaletteButton.h"
@@ -73,6 +74,8 @@ struct RequiredCase {
     // Adds the row under test after a text row bound to Vars::first.
     std::function<void(TInputEditDlg&, Vars&)> add;
     bool blocks;
+    // The caption of the row under test, as a message names it.
+    const char* row = "";
 };
 
 void PrintTo(const RequiredCase& c, std::ostream* os) { *os << c.name; }
@@ -85,6 +88,12 @@ TEST_P(RequiredRows, EmptyRequiredRowKeepsDialogOpenAndWritesNothing)
 {
     const RequiredCase& c = GetParam();
     Vars v;
+    QStringList said;
+    TMessagePresenterScope messages([&said](TAniDialogType, TMsgAlign, const QString&, const QString& Msg, int, bool,
+                                            bool, bool&) {
+        said << Msg;
+        return true;
+    });
     bool stayedOpen = false;
     bool focusOnRow = false;
     AnswerScope scope([&](TInputEditDlg& d) {
@@ -103,10 +112,13 @@ TEST_P(RequiredRows, EmptyRequiredRowKeepsDialogOpenAndWritesNothing)
     EXPECT_EQ(ok, !c.blocks);
     if (c.blocks) {
         EXPECT_TRUE(focusOnRow);
+        // The message names the row that waits to be filled.
+        EXPECT_EQ(said, QStringList{QStringLiteral("Položka „%1“ musí být vyplněna.").arg(QString::fromUtf8(c.row))});
         // Cancel after the blocked OK: not even the rows above were written.
         EXPECT_EQ(v.first, QStringLiteral("a"));
     } else {
         EXPECT_EQ(v.first, QStringLiteral("changed"));
+        EXPECT_TRUE(said.isEmpty());
     }
 }
 
@@ -115,11 +127,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RequiredCase{"NumericZero",
                      [](TInputEditDlg& d, Vars& v) { d.AddInteger("N", 80, v.number, 0, 100, 0, "m", ipRequired); },
-                     true},
-        RequiredCase{"EmptyText", [](TInputEditDlg& d, Vars& v) { d.AddString("T", 80, v.text, 0, ipRequired); },
-                     true},
+                     true, "N"},
+        RequiredCase{"EmptyText", [](TInputEditDlg& d, Vars& v) { d.AddString("Název:", 80, v.text, 0, ipRequired); },
+                     true, "Název"},
         RequiredCase{"BlankMemo", [](TInputEditDlg& d, Vars& v) { d.AddMemo("M", 80, 60, v.memo, ipRequired); },
-                     true},
+                     true, "M"},
         RequiredCase{"DateZero", [](TInputEditDlg& d, Vars& v) { d.AddDate("D", v.date, ipRequired); }, false},
         RequiredCase{"CheckBox", [](TInputEditDlg& d, Vars& v) { d.AddCheck("C", v.check, ipRequired); }, false},
         RequiredCase{"ComboIndex0",

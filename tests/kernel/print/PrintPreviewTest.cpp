@@ -7,6 +7,9 @@
 #include "PrintTestSupport.h"
 #include "ReportSourceWorld.h"
 #include "kernel/base/IniFile.h"
+#include "kernel/base/services/MapGUI.h"
+#include "support/EmptyRegistry.h"
+#include "kernel/base/MapInterface.h"
 #include "kernel/controls/CommonDialogs.h"
 #include "kernel/controls/Resources.h"
 #include "support/ShownMessages.h"
@@ -15,10 +18,13 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QPrintDialog>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace printpreviewtest {
 
@@ -264,6 +270,48 @@ TEST(PrintPreview, AFailedPrintIsShownAndAnswersFalse)
     // Without the failure the same call prints every page.
     EXPECT_TRUE(TfrmPrintPreview::Print(Template(), w.Source.Table, {}));
     EXPECT_EQ(PdfPages(file), 3);
+}
+
+namespace {
+
+class TCountingGui : public IMapGUI
+{
+public:
+    void RefreshCfg() override {}
+    void RefreshControls() override { ++Refreshes; }
+    int Refreshes = 0;
+};
+
+class TGuiRegistry : public TEmptyRegistry
+{
+public:
+    IMapGUIPtr GetGUI() const override { return Gui; }
+    std::shared_ptr<TCountingGui> Gui = std::make_shared<TCountingGui>();
+};
+
+} // namespace
+
+TEST(PrintPreview, TheMainWindowsCommandsAreJudgedAgainWhenThePreviewOrItsPrintEnds)
+{
+    TPreviewWorld w(Three);
+    const auto registry = std::make_shared<TGuiRegistry>();
+    const std::shared_ptr<TCountingGui> gui = registry->Gui;
+    const IMapInterfacePtr saved = std::exchange(Map, registry);
+    const auto back = qScopeGuard([saved] { Map = saved; });
+    // The preview closed by its user.
+    QTimer close;
+    close.setInterval(20);
+    QObject::connect(&close, &QTimer::timeout, [] {
+        if (auto* preview = qobject_cast<TfrmPrintPreview*>(QApplication::activeModalWidget()))
+            preview->reject();
+    });
+    close.start();
+    TfrmPrintPreview::Execute(Template(), w.Source.Table, {});
+    close.stop();
+    EXPECT_EQ(gui->Refreshes, 1);
+    w.Printer->setOutputFileName(w.Source.Dir.file(u("tisk.pdf")));
+    EXPECT_TRUE(TfrmPrintPreview::Print(Template(), w.Source.Table, {}));
+    EXPECT_EQ(gui->Refreshes, 2);
 }
 
 TEST(PrintPreview, SavesThePagesOfAClassCall)

@@ -491,12 +491,13 @@ TLayerGrfActions::TLayerGrfActions(QObject* Owner) : TMapActionModule(Owner)
     A_Pelmo->setMenu(FPelmoMenu);
     for (const auto& [field, className] : ActionPieces)
         RequireClass(this->*field, QString::fromLatin1(className));
-    // The selections by documents read the active file's table of document
-    // links, which the first link makes.
+    // The selections by documents read the link table of the active file's
+    // document store, which the first link makes.
     const auto documentLinks = [] {
         const ILayerGRFPtr layer = GrfLayer();
         return !layer || !layer->IsActiveFile() ||
-               TableHasData(layer->ActiveDatabaseName(), DocumentLinkTableName(layer->ActiveTableName()));
+               TableHasData(layer->ActiveDatabaseName(),
+                            DocumentLinkTableName(layer->ActiveTableName() + QStringLiteral("_Doc")));
     };
     for (QAction* a : {A_GrfSelectByDocuments, A_GrfSelectByDocLinks})
         RequireData(a, documentLinks, QStringLiteral("Vazba aktivního souboru na dokumenty"));

@@ -30,10 +30,11 @@ public:
         // Level 1 is in the work file of ROADS, level 5 is not.
         App->Levels = {LevelRec(1, u("Silnice")), LevelRec(5, u("Mosty"))};
         App->DatabaseRecs = {Database(1, u("SI")), Database(5, u("MO"))};
-        // ROADS has documents linked: its link table exists.
+        // ROADS has documents linked: its store's link table exists.
         if (LinkDocuments) {
             TIdaError error;
-            ASSERT_TRUE(TDocumentLinkTable::Open(Map->GetIda()->GetDefaultSession(), Db, u("ROADS"), QString(), true, error))
+            ASSERT_TRUE(TDocumentLinkTable::Open(Map->GetIda()->GetDefaultSession(), Db, u("ROADS_Doc"), QString(), true,
+                                                 error))
                 << IdaErrorToStr(error).toStdString();
         }
     }
