@@ -5,6 +5,7 @@
 #include "accidents/data/RedNetDefs.h"
 #include "accidents/data/RedNetRecords.h"
 #include "kernel/base/AnsiText.h"
+#include "kernel/base/DateTime.h"
 #include "kernel/base/Exceptions.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/services/LayerBackground.h"
@@ -33,6 +34,9 @@ const char* const NodeTailFields[] = {"NameCr1", "NameCr2", "Osobni", "Pomala", 
 // The section's fields 5 to 26: Red1 .. Celkem2.
 constexpr int SectionFirst = 4;
 constexpr int SectionLast = 25;
+// The text forms of a date with its time and of a time alone.
+const QString DateTimeTextForm = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+const QString TimeTextForm = QStringLiteral("HH:mm:ss");
 // The statistics that the sums do not fill.
 const char* const UnfilledStatistics[] = {"TramMHD", "BusMHD"};
 
@@ -72,7 +76,13 @@ public:
             Def.DataSize = TextSize;
         Def.OldName.clear();
         Def.Name = QString((FByLevels ? QString() : prefixOf(Source)) + Def.Name).left(DbfNameLength);
-        FColumns.append({Source, Field, Def});
+        QString textForm;
+        if (Def.DataType == idaDateTime || Def.DataType == idaTime) {
+            textForm = Def.DataType == idaDateTime ? DateTimeTextForm : TimeTextForm;
+            Def.DataType = idaAnsiString;
+            Def.DataSize = int(textForm.size());
+        }
+        FColumns.append({Source, Field, Def, textForm});
     }
     void Add(TShpColumnSource Source, const TidaField& Def, bool FixedTextSize)
     {
@@ -203,6 +213,14 @@ QString KarbolinexShpColumn(const TShpColumns& Columns, TShpColumnSource Source,
 namespace {
 
 // Writes the values of one exported object into the output record.
+// The value in its text form; the date and the time as stored, read in no
+// time zone (a wall-clock time that a zone skips stays as it is).
+QString DateTimeText(TDateTime Value, const QString& Form)
+{
+    const QString time = DateTimeToQTime(Value).toString(TimeTextForm);
+    return Form == TimeTextForm ? time : DateTimeToQDate(Value).toString(QStringLiteral("yyyy-MM-dd")) + u' ' + time;
+}
+
 class TShpWriter
 {
 public:
@@ -225,8 +243,16 @@ public:
             if (c.Source != Source || From.FieldIndex(c.Field) < 0)
                 continue;
             const QVariant v = From.GetTrueValue(Rec, c.Field);
-            if (!v.isNull())
+            if (v.isNull())
+                continue;
+            // A table written before keeps its own columns: a timestamp
+            // column there takes the stored value.
+            if (c.TextForm.isEmpty() || !IsTextColumn(c.Def.Name))
                 Set(Source, c.Field, v);
+            else if (const TDateTime t = v.toDouble(); t != 0)
+                // 0 is the unset value of a date-time field, not midnight
+                // of 30 December 1899.
+                Set(Source, c.Field, DateTimeText(t, c.TextForm));
         }
     }
     // The values of the statistics' columns from the sums, in order, but
@@ -253,6 +279,15 @@ public:
     }
 
 private:
+    bool IsTextColumn(const QString& Column) const
+    {
+        const int i = FOut.FieldIndex(Column);
+        if (i < 0)
+            return false;
+        const TidaFieldType t = FOut.GetFieldsInfo().at(i).Def.DataType;
+        return t == idaAnsiString || t == idaUniString;
+    }
+
     const TShpColumns& FColumns;
     IidaDataSource& FOut;
     void* FRec;

@@ -11,6 +11,9 @@
 // characters of a dBase name. dBase compares names without regard to case,
 // so every name of one table is made unique that way: a later duplicate gets
 // its last character replaced by the first digit from 1 that makes it so.
+// A date with its time goes out as the text "2024-03-05 14:07:09", a time
+// alone as "14:07:09": the only forms GIS programs read back whole from a
+// dBase table (a binary timestamp column reads as 8 bytes of garbage).
 #include "kernel/base/IdaDefs.h"
 
 #include <QList>
@@ -38,6 +41,10 @@ struct TShpColumn
     QString Field;
     // The column as the table defines it.
     TidaField Def;
+    // For a source field holding a date and time or a time: the text form
+    // its column holds instead (dBase has no column of a date with its
+    // time that other programs read), else empty.
+    QString TextForm;
 };
 using TShpColumns = QList<TShpColumn>;
 

@@ -1,6 +1,7 @@
 #include "accidents/export/ExportToShpNehDlg.h"
 
 #include "kernel/controls/CrEdits.h"
+#include "kernel/controls/PageControl.h"
 #include "kernel/exchange/ExchangeDialogs.h"
 
 namespace {
@@ -12,10 +13,6 @@ const QString ClassName = QStringLiteral("TfrmExportToShpNeh");
 TfrmExportToShpNeh::TfrmExportToShpNeh(QWidget* Owner) : TfrmExportToShp(Owner)
 {
     setObjectName(ClassName);
-    // Read-only: it shows the rule, neither mouse nor keyboard changes it.
-    chbExportByLevels->setAttribute(Qt::WA_TransparentForMouseEvents);
-    chbExportByLevels->setFocusPolicy(Qt::NoFocus);
-    chbExportByLevels->setProperty("readOnly", true);
 }
 
 // It stands in for the active file's shapefile export: the same right.
@@ -28,7 +25,10 @@ void TfrmExportToShpNeh::Unregister() { RegisterExchangeDialog(ClassName, nullpt
 
 bool TfrmExportToShpNeh::LoadOptions(int PageIndex, bool& SkipPage)
 {
-    if (const IExportShpControllerPtr c = ShpController())
-        c->SetExportByLevels(true);
+    if (!FByLevelsProposed && PageIndex == pgcProcessingOptions->IndexOfPage(crPage2))
+        if (const IExportShpControllerPtr c = ShpController()) {
+            c->SetExportByLevels(true);
+            FByLevelsProposed = true;
+        }
     return TfrmExportToShp::LoadOptions(PageIndex, SkipPage);
 }

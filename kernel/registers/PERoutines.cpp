@@ -11,11 +11,11 @@
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/objects/GrfRoutines.h"
 
-void PEDatabaseName(QString& Name)
+void PEDatabaseName(QString& Name, bool ShowMsg)
 {
     Name.clear();
     const ILayerGRFPtr grf = GrfLayer();
-    const std::shared_ptr<IGrfFile> file = grf ? grf->WorkFile(true) : nullptr;
+    const std::shared_ptr<IGrfFile> file = grf ? grf->WorkFile(ShowMsg) : nullptr;
     if (file)
         Name = file->GetDatabaseName();
 }

@@ -9,8 +9,8 @@
 #include <memory>
 
 // The database of the graphic-file layer's work file, asked with the
-// layer's messages; empty without a work file.
-void PEDatabaseName(QString& Name);
+// layer's messages unless ShowMsg is false; empty without a work file.
+void PEDatabaseName(QString& Name, bool ShowMsg = true);
 // The ELF hash of "kind\level\specif\number\order" in the ANSI code page.
 uint32_t PEHistoryKey(const TPEHistoryRec& Rec, int32_t Order);
 // The identifier's text, "/" and the order.

@@ -129,46 +129,25 @@ void TCrossTestDlg::OkBtnClick()
     FDbFile.reset();
     FDbFileLevel = NoDbFileLevel;
 
-    // Repairs go into one transaction of the file's database.
-    const IidaDatabasePtr db = DatabaseOf(file);
-    std::unique_ptr<TWriteTransaction> transaction;
-    if (RepairMode()) {
-        transaction = std::make_unique<TWriteTransaction>(db);
-        if (!transaction->Started()) {
-            MessageError(QStringLiteral("Opravy nelze zahájit, databáze ") + file->GetDatabaseName() +
-                         QStringLiteral(" nepřijímá zápis - ") + (db ? db->GetLastErrorText() : QString()));
-            FGrfFile.reset();
-            FLevels.reset();
-            FSelected.reset();
-            return;
-        }
-    }
-
-    const IArchiveMgrPtr archive = chbUseArchive->isChecked() && Map ? Map->GetArchive() : nullptr;
-    if (archive) {
-        QStringList descriptions;
-        for (const TCrossTest& test : FTest)
-            if (test.Use && CrossTestPage(test.TestType) == page && !descriptions.contains(test.Description))
-                descriptions << test.Description;
-        const ISysAdminMgrPtr admin = Map->GetSysAdmin();
-        const IAscPtr asc = Map->GetAsc();
-        archive->MemoryBegin(QStringLiteral("Křížový test: ") + descriptions.join(QStringLiteral(", ")),
-                             {file->GetDatabaseName()}, admin ? admin->ActiveUser() : 0, asc ? asc->ServerTime() : 0);
-    }
-    bool archiveOpen = bool(archive);
-    const auto closeArchive = [&archive, &archiveOpen] {
-        if (!archiveOpen)
-            return;
-        archiveOpen = false;
-        try {
-            archive->MemoryEnd();
-        } catch (const Exception& e) {
-            ProgressError(e.Message());
-        }
-    };
-
-    ProgressInit(pmProgress, 0, QStringLiteral("Křížový test"), AbortQuestion);
+    // The progress window opens before anything of the run is started, so
+    // that its time covers the whole run. The outer level is a log whose
+    // percentage is that of the reads within it, and reads 100 % at the end.
+    ProgressInit(pmLog, 0, QStringLiteral("Křížový test"), AbortQuestion);
     {
+        const IidaDatabasePtr db = DatabaseOf(file);
+        std::unique_ptr<TWriteTransaction> transaction;
+        const IArchiveMgrPtr archive = chbUseArchive->isChecked() && Map ? Map->GetArchive() : nullptr;
+        bool archiveOpen = false;
+        const auto closeArchive = [&archive, &archiveOpen] {
+            if (!archiveOpen)
+                return;
+            archiveOpen = false;
+            try {
+                archive->MemoryEnd();
+            } catch (const Exception& e) {
+                ProgressError(e.Message());
+            }
+        };
         bool progressOpen = true;
         const TScopeEnd guard([&] {
             closeArchive();
@@ -177,6 +156,28 @@ void TCrossTestDlg::OkBtnClick()
             FGrfFile.reset();
             FLevels.reset();
         });
+        // Repairs go into one transaction of the file's database.
+        if (RepairMode()) {
+            transaction = std::make_unique<TWriteTransaction>(db);
+            if (!transaction->Started()) {
+                ProgressError(QStringLiteral("Opravy nelze zahájit, databáze ") + file->GetDatabaseName() +
+                              QStringLiteral(" nepřijímá zápis - ") + (db ? db->GetLastErrorText() : QString()));
+                FSelected.reset();
+                return;
+            }
+        }
+        if (archive) {
+            QStringList descriptions;
+            for (const TCrossTest& test : FTest)
+                if (test.Use && CrossTestPage(test.TestType) == page && !descriptions.contains(test.Description))
+                    descriptions << test.Description;
+            const ISysAdminMgrPtr admin = Map->GetSysAdmin();
+            const IAscPtr asc = Map->GetAsc();
+            archive->MemoryBegin(QStringLiteral("Křížový test: ") + descriptions.join(QStringLiteral(", ")),
+                                 {file->GetDatabaseName()}, admin ? admin->ActiveUser() : 0,
+                                 asc ? asc->ServerTime() : 0);
+            archiveOpen = true;
+        }
         if (!FLevels)
             ProgressWarning(QStringLiteral("Seznam vrstev nenalezen!"));
         try {

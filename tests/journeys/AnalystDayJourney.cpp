@@ -13,7 +13,8 @@
 // accidents in its place in the selection; the network exported to
 // shapefiles through the export of the active file, whose accident and
 // section files GDAL's ogrinfo reads back with the police records and the
-// sections' sums; in the Zefu variant the statistic by the reduced network
+// sections' sums, by levels and once more combined ("Exportovat po vrstvách"
+// unticked, every column under its table's prefix); in the Zefu variant the statistic by the reduced network
 // shown in its preview and exported from it to a PDF file; the
 // accidents' browser (the analysis in the Zefu variant) sorted by a column,
 // filtered and one accident found in the map; an accident the police gave
@@ -47,6 +48,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QDate>
 #include <QDir>
 #include <QImage>
@@ -179,6 +181,11 @@ struct TSeen
     // The network exported to shapefiles: the folder, the export's messages.
     QString ShpDir;
     QStringList ShpMessages;
+    // The combined export: its messages, whether the page proposed the
+    // export by levels (1) or not (0), and whether the box was unticked.
+    QStringList CombinedMessages;
+    int CombinedProposed = -1;
+    bool CombinedUnticked = false;
     // Zefu: the statistic by the reduced network for the whole district:
     // the dark pixels of its preview's page, the texts of the report's
     // pages and the text of the PDF exported from the preview.
@@ -797,6 +804,28 @@ TScript AnalystDay(TJourney& J, TVariant V, TSeen& S)
         co_await exported;
     }
 
+    // 3c'. The same network once more, combined: "Exportovat po vrstvách"
+    // unticked on the page, so one file of each geometry kind holds every
+    // level.
+    {
+        J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Exportovat"),
+                      QStringLiteral("do souboru shapefile ...")});
+        auto exported = journey::RunWizard(
+            J, QStringLiteral("Export do souboru formátu shapefile"),
+            {{QStringLiteral("cbeDestFileName"), S.ShpDir + QStringLiteral("/spolu")}}, &S.CombinedMessages,
+            [&S](QWidget* Wizard) {
+                auto* box = qobject_cast<QCheckBox*>(TJourney::Control(Wizard, QStringLiteral("chbExportByLevels")));
+                if (!box || !box->isVisible() || S.CombinedProposed >= 0)
+                    return;
+                S.CombinedProposed = box->isChecked() ? 1 : 0;
+                // On the box, left of its caption, as a person clicks it.
+                if (box->isChecked())
+                    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+                S.CombinedUnticked = !box->isChecked();
+            });
+        co_await exported;
+    }
+
     // 3d. Zefu: the statistic by the reduced network for the whole
     // district, looked at in its preview and exported to a PDF file.
     if (V.Zefu) {
@@ -1046,6 +1075,35 @@ TScript AnalystDay(TJourney& J, TVariant V, TSeen& S)
     co_await ended;
 }
 
+// The features of a shapefile as ogrinfo lists them, one text each.
+QStringList OgrFeatures(const QString& Path)
+{
+    const journey::TRunResult info =
+        journey::RunTool(QStringLiteral("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-al"), Path});
+    EXPECT_EQ(info.Code, 0) << Path.toStdString() << ": " << info.Err.toStdString();
+    return info.Out.split(QStringLiteral("OGRFeature("), Qt::SkipEmptyParts).mid(1);
+}
+
+// The value of a column in a feature's text; "(none)" without the column.
+QString FeatureValue(const QString& Feature, const QString& Column)
+{
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("\\n\\s*%1 \\(\\w+\\) = ([^\\n]*)").arg(Column)).match(Feature);
+    return m.hasMatch() ? m.captured(1).trimmed() : QStringLiteral("(none)");
+}
+
+// The sections of a line file, "Red1-Red2 accidents" each, sorted; Prefix
+// goes before every column name.
+QStringList SectionCounts(const QString& Path, const QString& Prefix)
+{
+    QStringList counts;
+    for (const QString& f : OgrFeatures(Path))
+        counts << FeatureValue(f, Prefix + QStringLiteral("Red1")) + u'-' + FeatureValue(f, Prefix + QStringLiteral("Red2")) +
+                      u' ' + FeatureValue(f, QString(Prefix + QStringLiteral("PocetDarad")).left(10));
+    counts.sort();
+    return counts;
+}
+
 class AnalystDayJourney : public testing::TestWithParam<TVariant>
 {
 };
@@ -1239,11 +1297,7 @@ TEST_P(AnalystDayJourney, FromTheFirstLoginThroughADrawnNetworkToImportedAcciden
         ASSERT_EQ(info.Code, 0) << info.Err.toStdString();
         const QStringList features = info.Out.split(QStringLiteral("OGRFeature("), Qt::SkipEmptyParts).mid(1);
         ASSERT_EQ(features.size(), v.Zefu ? 3 : 2) << info.Out.toStdString();
-        const auto value = [](const QString& Feature, const QString& Column) {
-            const QRegularExpressionMatch m =
-                QRegularExpression(QStringLiteral("\\n\\s*%1 \\(\\w+\\) = ([^\\n]*)").arg(Column)).match(Feature);
-            return m.hasMatch() ? m.captured(1).trimmed() : QStringLiteral("(none)");
-        };
+        const auto value = FeatureValue;
         QStringList idsRed;
         for (const QString& f : features) {
             idsRed << value(f, QStringLiteral("Id")) + u' ' + value(f, QStringLiteral("Red1")) + u'-' +
@@ -1255,6 +1309,11 @@ TEST_P(AnalystDayJourney, FromTheFirstLoginThroughADrawnNetworkToImportedAcciden
             EXPECT_EQ(value(f, QStringLiteral("Gid")).toDouble(), 0.0) << f.toStdString();
             // The main cause as the police coded it, not the code book's text.
             EXPECT_EQ(value(f, QStringLiteral("HlavniPric")), QStringLiteral("201")) << f.toStdString();
+            // The police's date and time as text GIS programs read.
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"))
+                            .match(value(f, QStringLiteral("Cas")))
+                            .hasMatch())
+                << f.toStdString();
         }
         idsRed.sort();
         QStringList expected{QStringLiteral("A1 12-13"), QStringLiteral("A2 11-12")};
@@ -1264,18 +1323,57 @@ TEST_P(AnalystDayJourney, FromTheFirstLoginThroughADrawnNetworkToImportedAcciden
         const QString prj = seen.ShpDir + QStringLiteral("/sit_point_10.prj");
         EXPECT_TRUE(QFile::exists(prj)) << prj.toStdString();
         // The sections with the sums of their accidents.
-        const journey::TRunResult sections = journey::RunTool(
-            QStringLiteral("ogrinfo"),
-            {QStringLiteral("-ro"), QStringLiteral("-al"), seen.ShpDir + QStringLiteral("/sit_polyline_2.shp")});
-        ASSERT_EQ(sections.Code, 0) << sections.Err.toStdString();
-        QStringList counts;
-        for (const QString& f : sections.Out.split(QStringLiteral("OGRFeature("), Qt::SkipEmptyParts).mid(1))
-            counts << value(f, QStringLiteral("Red1")) + u'-' + value(f, QStringLiteral("Red2")) + u' ' +
-                          value(f, QStringLiteral("PocetDarad"));
-        counts.sort();
-        EXPECT_EQ(counts, (QStringList{QStringLiteral("11-12 %1").arg(v.Zefu ? 2 : 1), QStringLiteral("12-13 1"),
-                                       QStringLiteral("13-14 0")}))
-            << sections.Out.toStdString();
+        EXPECT_EQ(SectionCounts(seen.ShpDir + QStringLiteral("/sit_polyline_2.shp"), QString()),
+                  (QStringList{QStringLiteral("11-12 %1").arg(v.Zefu ? 2 : 1), QStringLiteral("12-13 1"),
+                               QStringLiteral("13-14 0")}));
+    }
+
+    // The combined shapefiles: the accidents and the nodes in one point
+    // file, each under its table's prefix and only in its own columns; the
+    // sections in the line file with the same sums.
+    {
+        EXPECT_EQ(seen.CombinedProposed, 1) << "the page proposes the export by levels";
+        EXPECT_TRUE(seen.CombinedUnticked);
+        EXPECT_EQ(seen.CombinedMessages, QStringList{QStringLiteral("Export úspěšně dokončen.")})
+            << seen.CombinedMessages.join(QStringLiteral(" | ")).toStdString();
+        const QStringList written =
+            QDir(seen.ShpDir).entryList({QStringLiteral("spolu*.shp")}, QDir::Files, QDir::Name);
+        // No level in the names: one file per geometry kind.
+        EXPECT_EQ(written, (QStringList{QStringLiteral("spolu_point.shp"), QStringLiteral("spolu_polygon.shp"),
+                                        QStringLiteral("spolu_polyline.shp")}))
+            << written.join(u' ').toStdString();
+        QStringList accidents, nodes;
+        for (const QString& f : OgrFeatures(seen.ShpDir + QStringLiteral("/spolu_point.shp"))) {
+            const QString level = FeatureValue(f, QStringLiteral("Level"));
+            if (level == QStringLiteral("10")) {
+                accidents << FeatureValue(f, QStringLiteral("1Id")) + u' ' + FeatureValue(f, QStringLiteral("1Red1")) + u'-' +
+                                 FeatureValue(f, QStringLiteral("1Red2")) + u' ' + FeatureValue(f, QStringLiteral("1HlavniPri"));
+                EXPECT_EQ(FeatureValue(f, QStringLiteral("3Red")), QStringLiteral("(null)")) << f.toStdString();
+            } else if (level == QStringLiteral("1")) {
+                nodes << FeatureValue(f, QStringLiteral("3Red"));
+                const QString id = FeatureValue(f, QStringLiteral("1Id"));
+                EXPECT_TRUE(id.isEmpty() || id == QStringLiteral("(null)")) << f.toStdString();
+            }
+        }
+        accidents.sort();
+        QStringList expected{QStringLiteral("A1 12-13 201"), QStringLiteral("A2 11-12 201")};
+        if (v.Zefu)
+            expected << QStringLiteral("A3 11-12 201");
+        EXPECT_EQ(accidents, expected) << accidents.join(QStringLiteral(" / ")).toStdString();
+        EXPECT_TRUE(nodes.contains(QStringLiteral("12")) && nodes.contains(QStringLiteral("13")))
+            << nodes.join(u' ').toStdString();
+        EXPECT_EQ(SectionCounts(seen.ShpDir + QStringLiteral("/spolu_polyline.shp"), QStringLiteral("4")),
+                  (QStringList{QStringLiteral("11-12 %1").arg(v.Zefu ? 2 : 1), QStringLiteral("12-13 1"),
+                               QStringLiteral("13-14 0")}));
+        // The localisation areas: a node's area under "6", a section's under "5".
+        int areasNamed = 0;
+        for (const QString& f : OgrFeatures(seen.ShpDir + QStringLiteral("/spolu_polygon.shp"))) {
+            const QString level = FeatureValue(f, QStringLiteral("Level"));
+            const QString red = FeatureValue(f, level == QStringLiteral("3") ? QStringLiteral("6Red1") : QStringLiteral("5Red1"));
+            EXPECT_GT(red.toInt(), 0) << f.toStdString();
+            ++areasNamed;
+        }
+        EXPECT_GT(areasNamed, 0);
     }
 
     // Zefu: the statistic's page painted, and its numbers whole in the

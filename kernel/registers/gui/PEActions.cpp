@@ -111,8 +111,10 @@ TPEActions::TPEActions(QObject* Owner) : TMapActionModule(Owner)
         a->setData(i + 1);
         connect(a, &QAction::triggered, this, [this, a] { CodeFileExecute(a); });
         RequireData(a, [] {
+            // Asked at every refresh of the commands: no message when no
+            // file is chosen for work yet (then there is no code book either).
             QString database;
-            PEDatabaseName(database);
+            PEDatabaseName(database, false);
             return TableHasData(database, PECodeFileTable);
         }, QStringLiteral("Číselník majetkové evidence"));
         A_PECodeFile[size_t(i)] = a;

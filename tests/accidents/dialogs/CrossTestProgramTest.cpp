@@ -10,6 +10,7 @@
 #include "accidents/data/RedNetDefs.h"
 #include "accidents/data/RedNetRecords.h"
 #include "accidents/dialogs/CrossTest.h"
+#include "accidents/import/ImportNehodyPol.h"
 #include "accidents/support/AccidentProgram.h"
 #include "accidents/support/StoredRows.h"
 #include "kernel/app/MapMainForm.h"
@@ -21,6 +22,8 @@
 #include "kernel/controls/PageControl.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/cfg/Progress.h"
+#include "kernel/forms/ProgressDlg.h"
+#include "kernel/base/DateTime.h"
 #include "kernel/grffiles/DbFile.h"
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/ida/IdaRecordBuffer.h"
@@ -34,6 +37,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTimer>
+#include <QDir>
+#include <QFile>
+#include <QToolButton>
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -417,6 +425,101 @@ TEST_F(CrossTestProgram, RepairModeWritesTheKeyTheNetworksAnalysisCounts)
     EXPECT_EQ(rows[106].mid(0, 2), (QStringList{u("11"), u("0")}));
     EXPECT_TRUE(LineWith(u("A7")).isEmpty()) << all.toStdString();
     EXPECT_TRUE(all.contains(u("Opraveno - 3"))) << all.toStdString();
+}
+
+// Seconds of a shown duration ("1 hod 2 min 5 sec").
+qint64 ShownSeconds(const QString& Text)
+{
+    qint64 seconds = 0;
+    const QRegularExpression part(u("(\\d+) (hod|min|sec)"));
+    for (auto it = part.globalMatch(Text); it.hasNext();) {
+        const auto m = it.next();
+        const qint64 n = m.captured(1).toLongLong();
+        seconds += m.captured(2) == u("hod") ? n * 3600 : m.captured(2) == u("min") ? n * 60 : n;
+    }
+    return seconds;
+}
+
+// A run over thousands of police accidents in the program's own progress
+// window: when it ends, the window shows a time no shorter than the run
+// took as the user waited for it, and the run as done whole.
+TEST_F(CrossTestProgram, TheProgressWindowShowsTheWholeRunsTimeOverThousandsOfAccidents)
+{
+    constexpr int cMany = 2000;
+    QString shownTime, shownPercent;
+    qint64 took = 0;
+    bool windowBeforeWork = false;
+    const bool up = Run([&](TMapMainForm&) {
+        const TProgressPresenterScope progress(std::make_shared<TMultiProgressPresenter>());
+        const auto layer = Layer();
+        ASSERT_TRUE(layer);
+        PutNetwork();
+        // The accidents come in as a user's would: the police import of an
+        // accidents file (three lines before its header), around the
+        // section 11-12 and its nodes.
+        {
+            const TProgressPresenterScope quiet(Lines);
+            QByteArray text("Policie CR\nobdobi\n-\np1;p2a;d;e\n");
+            for (int i = 0; i < cMany; ++i) {
+                const TMapCoordF at = At(double(i % 7), 30 + (i % 140));
+                text += "B" + QByteArray::number(i) + ";1.2.2024;-" + QByteArray::number(at.X, 'f', 0) + ";-" +
+                        QByteArray::number(at.Y, 'f', 0) + "\n";
+            }
+            const QString source = QDir(StoreFolder(layer->ActiveDatabaseName())).filePath(u("nehody.csv"));
+            QFile out(source);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(text);
+            out.close();
+            const auto import = std::make_shared<TImportNehodyPol>(ltGrf);
+            import->SetSourceFileName(source);
+            import->PerformProcessing(pmProgress);
+            ASSERT_TRUE(import->Completed()) << Messages.join(u("\n")).toStdString();
+            const IDbFilePtr db = layer->App()->PrimaryActiveDatabase(10, false, false);
+            ASSERT_TRUE(db);
+            int count = 0;
+            db->ReadRecords(pmNone, QString(), QString(), false, rdForward, [&count](void*) { ++count; });
+            db->Close();
+            ASSERT_EQ(count, cMany + int(std::size(cAccidents)));
+        }
+        TfrmCrossTest dialog;
+        dialog.Init();
+        dialog.show();
+        // The run's end waits for the user: read what it shows, then close.
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = dynamic_cast<TMultiProgressDlg*>(w); d && d->isVisible() && d->sbtSave->isVisible()) {
+                    shownTime = d->TimeLbl->text();
+                    shownPercent = d->PercentLbl->text();
+                    d->sbtClose->click();
+                }
+        });
+        poll.start();
+        // The window that shows the time is open before the first accident.
+        dialog.OnItemDone = [&windowBeforeWork](int, int Count) {
+            if (Count == 1)
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* d = dynamic_cast<TMultiProgressDlg*>(w); d && d->isVisible())
+                        windowBeforeWork = true;
+        };
+        const qint64 begun = CurrentMSecs();
+        // Every test of the page, repairing: the run's transaction and its
+        // archive step are opened and closed within the run the user waits for.
+        QStringList all;
+        for (const TCrossTest& t : dialog.Tests())
+            if (t.TestType == ttDb && dialog.findChild<QCheckBox*>(u("Use") + t.Name))
+                all << t.Name;
+        dialog.chbUseArchive->setChecked(true);
+        RunDialog(dialog, all, &TfrmCrossTest::RepairChk);
+        took = CurrentMSecs() - begun;
+        dialog.hide();
+    });
+    ASSERT_TRUE(up) << Messages.join(u("\n")).toStdString();
+    EXPECT_TRUE(windowBeforeWork);
+    ASSERT_FALSE(shownTime.isEmpty());
+    EXPECT_GE(ShownSeconds(shownTime), took / 1000) << shownTime.toStdString() << " for " << took << " ms";
+    EXPECT_EQ(shownPercent, u("100%"));
 }
 
 TEST_F(CrossTestProgram, SectionLinesAndAreasAreComparedWithTheNodesAtTheirEnds)

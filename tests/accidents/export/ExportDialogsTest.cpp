@@ -1,7 +1,7 @@
 // The slope export's dialog and the shapefile export by levels offscreen over
 // the accident graphic file of a real store: the counts of sections offered,
-// the destination's extension, a run through the dialog, and the export by
-// levels that the stored options cannot switch off.
+// the destination's extension, a run through the dialog, and the shapefile
+// export that starts by levels whatever the stored options say.
 #include "SlopeExportWorld.h"
 
 #include "accidents/export/ExportMSDlg.h"
@@ -121,25 +121,34 @@ TEST_F(ExportDialogs, ATextDestinationIsRefusedAndADbfOneRuns)
     EXPECT_EQ(Shown.last(), u("Export úspěšně dokončen."));
 }
 
-TEST_F(ExportDialogs, TheShapefileExportAlwaysGoesByLevels)
+TEST_F(ExportDialogs, TheShapefileExportStartsByLevelsAndTheUserMayChooseTheCombinedForm)
 {
     Sections();
-    bool checked = false, afterClick = false, byLevels = false, focusable = true;
-    Run<TfrmExportToShpNeh>([&](TfrmExportToShpNeh& d) {
+    bool checked = false, byLevels = false, afterClick = true, afterBackAndNext = true;
+    const bool done = Run<TfrmExportToShpNeh>([&](TfrmExportToShpNeh& d) {
         // As if the stored options said otherwise.
         d.ShpController()->SetExportByLevels(false);
         d.rbtAllObjects->setChecked(true);
         d.sbtNext->click();
         checked = d.chbExportByLevels->isChecked();
         byLevels = d.ShpController()->GetExportByLevels();
-        QTest::mouseClick(d.chbExportByLevels, Qt::LeftButton);
+        d.cbeDestFileName->setText(OutFile(u("sit.shp")));
+        // On the box itself, at the left of its caption.
+        QTest::mouseClick(d.chbExportByLevels, Qt::LeftButton, {}, QPoint(6, d.chbExportByLevels->height() / 2));
         afterClick = d.chbExportByLevels->isChecked();
-        focusable = d.chbExportByLevels->focusPolicy() != Qt::NoFocus;
+        d.sbtPrev->click();
+        d.sbtNext->click();
+        afterBackAndNext = d.chbExportByLevels->isChecked();
+        d.sbtNext->click();
     });
     EXPECT_TRUE(checked);
     EXPECT_TRUE(byLevels);
-    EXPECT_TRUE(afterClick) << "the box is read-only";
-    EXPECT_FALSE(focusable);
+    EXPECT_FALSE(afterClick) << "the user chooses the combined form";
+    EXPECT_FALSE(afterBackAndNext) << "going back keeps the choice";
+    EXPECT_TRUE(done) << Shown.join(u'|').toStdString();
+    // One file per geometry kind, no level in the names.
+    const QStringList files = OutFiles().filter(u(".shp"));
+    EXPECT_EQ(files, (QStringList{u("sit_point.shp"), u("sit_polyline.shp")}));
 }
 
 // An accident export that stands for a guarded command, reached by its

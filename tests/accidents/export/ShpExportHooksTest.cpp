@@ -10,6 +10,8 @@
 #include "kernel/base/services/LayerBackground.h"
 #include "kernel/exchange/Processing.h"
 #include "kernel/exchange/shp/ExportShpController.h"
+#include "kernel/exchange/shp/ShpDbFile.h"
+#include "kernel/ida/IdaRecord.h"
 #include "kernel/layers/streets/StreetLapFile.h"
 #include "tests/kernel/exchange/ShpGdal.h"
 #include "tests/kernel/layers/streets/gui/AreaLayerDoubles.h"
@@ -302,6 +304,7 @@ protected:
             n.Red1 = red1;
             n.Red2 = red2;
             n.TezceZraneno = 1;
+            n.Cas = AccidentTime + number;
             // A tram: the sums count it, the export leaves its column empty.
             n.Vozidlo.DruhVozidla = 10;
             TidaRecordBuffer rec(f->GetDataSource());
@@ -314,12 +317,15 @@ protected:
         }
         f->Close();
     }
-    bool Export(bool ByLevels)
+    // 6 March 2024 7:08:09; accident n a day later each.
+    static constexpr double AccidentTime = 45357 + (7 * 3600 + 8 * 60 + 9) / 86400.0;
+
+    bool Export(bool ByLevels, bool Clear = true)
     {
         auto c = std::make_shared<TExportShpController>(Db, Grf, QString());
         c->SetDestFileName(OutFile(u("sit.shp")));
         c->SetExportByLevels(ByLevels);
-        c->SetClearDestFile(true);
+        c->SetClearDestFile(Clear);
         return c->PerformProcessing();
     }
     // The rows of an output table by their object number.
@@ -516,6 +522,35 @@ TEST_F(ShpHooks, AnAccidentCarriesItsPoliceRecord)
         EXPECT_EQ(row[u("1Id")].toString(), u("N%1").arg(row[u("Number")].toInt()));
     }
     EXPECT_EQ(accidents, 3);
+}
+
+TEST_F(ShpHooks, AnAccidentsTimeIsTextAndATimestampColumnOfAnOlderTableKeepsItsValue)
+{
+    Network();
+    ASSERT_TRUE(Export(true)) << Shown.join(QLatin1Char('\n')).toStdString();
+    const QHash<int32_t, QVariantMap> rows = Rows(u("sit_point_10"));
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[2][u("Cas")].toString(), u("2024-03-08 07:08:09"));
+    EXPECT_TRUE(rows[2][u("CreationTi")].toString().isEmpty()) << "unset, not 30 December 1899";
+    // The accidents' table as an older export made it, a timestamp column
+    // for the time; appended to, it keeps its column and gets the value.
+    TidaFields old = KarbolinexShpFields(KarbolinexShpColumns(10, true));
+    for (TidaField& f : old)
+        if (f.Name == u("Cas") || f.Name == u("CreationTi") || f.Name == u("UpdateTime"))
+            f.DataType = idaDateTime;
+    ASSERT_TRUE(QFile::remove(OutFile(u("sit_point_10.dbf"))));
+    {
+        TIdaError error;
+        const IShpDbFilePtr t = TShpDbFile::Open(Map->GetIda()->SessionFindByType(stBDE), Out.path(),
+                                                 u("sit_point_10.dbf"), old, true, false, error,
+                                                 tCodePageShp::cpLatin2);
+        ASSERT_TRUE(t) << IdaErrorToStr(error).toStdString();
+        t->Close();
+    }
+    ASSERT_TRUE(Export(true, false)) << Shown.join(QLatin1Char('\n')).toStdString();
+    const QHash<int32_t, QVariantMap> appended = Rows(u("sit_point_10"));
+    ASSERT_EQ(appended.size(), 3) << Shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_NEAR(IdaVariantToDateTime(appended[2][u("Cas")]), AccidentTime + 2, 1.0 / 86400);
 }
 
 TEST_F(ShpHooks, ASectionCarriesTheSumsItsAnalysisShows)

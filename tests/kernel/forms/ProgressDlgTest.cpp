@@ -14,7 +14,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include "kernel/base/DateTime.h"
-#include <QScopeGuard>
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
@@ -67,6 +66,8 @@ protected:
                 d->sbtClose->click();
             ProgressDone();
         }
+        if (previousClock)
+            SetClock(previousClock);
     }
     // Runs Check once the final wait has begun, then closes the list.
     void closeWhenWaiting(std::function<void(TMultiProgressDlg&)> Check = {})
@@ -80,6 +81,26 @@ protected:
         });
     }
 
+    // The program's clock pinned until the test ends, to be moved by hand.
+    std::shared_ptr<TFixedClock> pinClock()
+    {
+        auto clock = std::make_shared<TFixedClock>(QDateTime(QDate(2026, 5, 3), QTime(10, 0), QTimeZone::utc()));
+        previousClock = SetClock(clock);
+        return clock;
+    }
+    // Ends the outermost level after a finding, so that the end waits for
+    // the user, and checks the time and percentage the end shows.
+    void endWithAFinding(const QString& Time, const QString& Percent)
+    {
+        ProgressWarning(u("Nehoda mimo lokalizační plochu: A1"));
+        closeWhenWaiting([Time, Percent](TMultiProgressDlg& d) {
+            EXPECT_EQ(d.TimeLbl->text(), Time);
+            EXPECT_EQ(d.PercentLbl->text(), Percent);
+        });
+        ProgressDone();
+    }
+
+    std::shared_ptr<IClock> previousClock;
     std::unique_ptr<TProgressPresenterScope> progressScope;
     std::unique_ptr<TMessagePresenterScope> messageScope;
     QStringList questions;
@@ -120,14 +141,11 @@ TEST_F(ProgressDlg, ShowsAllLevelsAsOneBarAndGoesAwayAtTheEnd)
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), u("Karbolinex"));
 }
 
-// The shape of the cross test: a run without a count over reads with
-// counts, a message on the way; 35 seconds later its end shows the whole
+// A run without a count over reads with counts, a message on the way; 35 seconds later its end shows the whole
 // time the run took, not that of its last read.
 TEST_F(ProgressDlg, TheEndOfANestedRunShowsTheWholeTime)
 {
-    const auto clock = std::make_shared<TFixedClock>(QDateTime(QDate(2026, 5, 3), QTime(10, 0), QTimeZone::utc()));
-    const std::shared_ptr<IClock> previous = SetClock(clock);
-    const auto restore = qScopeGuard([&previous] { SetClock(previous); });
+    const std::shared_ptr<TFixedClock> clock = pinClock();
     ProgressInit(pmProgress, 0, u("Křížový test"));
     for (int read = 0; read < 5; ++read) {
         ProgressInit(pmProgress, 10, u("Test všech objektů"));
@@ -137,12 +155,33 @@ TEST_F(ProgressDlg, TheEndOfANestedRunShowsTheWholeTime)
         }
         ProgressDone();
     }
-    ProgressWarning(u("Nehoda mimo lokalizační plochu: A1"));
-    closeWhenWaiting([](TMultiProgressDlg& d) {
-        EXPECT_EQ(d.TimeLbl->text(), u("36 sec"));
-        EXPECT_EQ(d.PercentLbl->text(), u("50"));
-    });
+    endWithAFinding(u("36 sec"), u("50"));
+}
+
+// The cross test's run: a log over its databases, each read with its
+// count. On the way it shows the share done of the reads, at its end
+// "100%" and the whole time from its start.
+TEST_F(ProgressDlg, ALogOverCountedReadsShowsTheirShareAndEndsAtAHundred)
+{
+    const std::shared_ptr<TFixedClock> clock = pinClock();
+    QString halfOfTheFirst;
+    ProgressInit(pmLog, 0, u("Křížový test"));
+    ProgressInit(pmProgress, 2, u("Databázový test"));
+    for (int database = 0; database < 2; ++database) {
+        ProgressInit(pmProgress, 10, u("NEHODY"));
+        for (int i = 0; i < 10; ++i) {
+            clock->Advance(700);
+            ProgressIncrement(1);
+            if (database == 0 && i == 4)
+                if (TMultiProgressDlg* d = openDialog())
+                    halfOfTheFirst = d->PercentLbl->text();
+        }
+        ProgressDone();
+        ProgressIncrement(1);
+    }
     ProgressDone();
+    endWithAFinding(u("15 sec"), u("100%"));
+    EXPECT_EQ(halfOfTheFirst, u("25 %"));
 }
 
 TEST_F(ProgressDlg, ARunWithoutACountShowsTheStepsDone)
