@@ -2,6 +2,7 @@
 #include "kernel/ida/IdaKeptPasswords.h"
 
 #include "kernel/app/LoginPieces.h"
+#include "kernel/app/NewsDlg.h"
 #include "kernel/app/SyncStartDlg.h"
 
 #include "kernel/base/Log.h"
@@ -426,8 +427,19 @@ void TMapLogin::Init_Events()
 {
     if (LoginEventsHook)
         LoginEventsHook(true);
-    if (Map && Map->GetGUI())
-        Map->GetGUI()->Activate();
+    if (!Map || !Map->GetGUI())
+        return;
+    Map->GetGUI()->Activate();
+    // The user interface is up: the news not seen yet end its activation.
+    // The user can read them later from the menu, so a failure here does
+    // not refuse the login.
+    try {
+        TNewsDlg::Execute(false);
+    } catch (const Exception& e) {
+        WriteLogLine(mtErr, QStringLiteral("TNewsDlg.Execute: ") + e.Message());
+    } catch (const std::exception& e) {
+        WriteLogLine(mtErr, QStringLiteral("TNewsDlg.Execute: ") + QString::fromUtf8(e.what()));
+    }
 }
 
 void TMapLogin::Init_Finish()

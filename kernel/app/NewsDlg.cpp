@@ -100,7 +100,9 @@ void TNewsDlg::Execute(bool ShowAll)
     if (dlg.FillTree())
         dlg.ReportBtnClick();
     if (DesktopIniFile)
-        DesktopIniFile->WriteFloat(cSection, LastShowKey, dlg.FLastShow);
+        // Written in the form it is read back in: the desktop storage keeps
+        // dates as dates, not as numbers.
+        DesktopIniFile->WriteDate(cSection, LastShowKey, dlg.FLastShow);
 }
 
 bool TNewsDlg::FillTree()

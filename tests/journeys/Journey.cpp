@@ -31,6 +31,7 @@
 #include <csignal>
 #include <QApplication>
 #include <memory>
+#include "kernel/forms/HtmlReport.h"
 #include "kernel/forms/ProgressDlg.h"
 
 #include <QCheckBox>
@@ -396,8 +397,10 @@ TWait TJourney::Pause(int Ms)
 
 TMapMainForm* TJourney::MainWindow()
 {
+    // A login again keeps the window shown and logged in while it runs; the
+    // window is up again only when that login has ended.
     TMapMainForm* main = MapMainForm();
-    return main && main->isVisible() && main->LoggedIn() ? main : nullptr;
+    return main && main->isVisible() && main->LoggedIn() && !IsAppState(asStarting) ? main : nullptr;
 }
 
 QWidget* TJourney::ShownWindow(const QString& Title)
@@ -413,6 +416,14 @@ QWidget* TJourney::FrontWindow()
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
     return MapMainForm();
+}
+
+QWidget* TJourney::NewsReport()
+{
+    for (QWidget* w : ShownTopLevels())
+        if (qobject_cast<THtmlReportDlg*>(w) && w->windowTitle() == QStringLiteral("Novinky"))
+            return w;
+    return nullptr;
 }
 
 QString TJourney::MessageText(const QWidget* Window)
@@ -754,18 +765,25 @@ TScript TJourney::LogIn(QString Password, QString NewPassword)
     // application's file): a person agrees with each offer.
     bool passwordChanged = false;
     for (;;) {
-        auto nextShown = Until(QStringLiteral("the main window, a message or the password change"),
+        auto nextShown = Until(QStringLiteral("the main window, a message, the news or the password change"),
                                        []() -> QWidget* {
                                            if (QWidget* main = MainWindow())
                                                return main;
                                            for (QWidget* w : ShownTopLevels())
                                                if (!MessageText(w).isEmpty())
                                                    return w;
+                                           if (QWidget* news = NewsReport())
+                                               return news;
                                            return ShownWindow(QStringLiteral("Změna hesla"));
                                        });
         QWidget* next = co_await nextShown;
         if (next == MainWindow())
             break;
+        if (next == NewsReport()) {
+            auto newsRead = ReadNews(next);
+            co_await newsRead;
+            continue;
+        }
         if (const QString text = MessageText(next); !text.isEmpty()) {
             LoginMessages << text;
             QPointer<QWidget> message(next);
@@ -791,6 +809,34 @@ TScript TJourney::LogIn(QString Password, QString NewPassword)
         auto changeClosed = UntilTrue(QStringLiteral("the password change to close"),
                            [change] { return !change || !change->isVisible(); });
         co_await changeClosed;
+    }
+}
+
+TScript TJourney::ReadNews(QWidget* Report)
+{
+    // The news not read yet come up once the user interface is ready: a
+    // person reads them and closes the report.
+    auto* page = Report->findChild<QTextBrowser*>();
+    LoginNews << (page ? page->toPlainText() : QString());
+    QPointer<QWidget> report(Report);
+    Click(Report, QStringLiteral("Zavřít"));
+    auto reportClosed = UntilTrue(QStringLiteral("the news to close"), [report] { return !report || !report->isVisible(); });
+    co_await reportClosed;
+}
+
+TScript TJourney::UntilMainWindow()
+{
+    for (;;) {
+        auto upOrNews = Until(QStringLiteral("the main window or the news"), []() -> QWidget* {
+            if (QWidget* main = MainWindow())
+                return main;
+            return NewsReport();
+        });
+        QWidget* next = co_await upOrNews;
+        if (next == MainWindow())
+            co_return;
+        auto newsRead = ReadNews(next);
+        co_await newsRead;
     }
 }
 

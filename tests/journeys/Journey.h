@@ -214,14 +214,24 @@ public:
     // Answers the login dialog with the password and, when the program asks
     // for a new password, gives NewPassword; a message shown before the main
     // window is confirmed (its text goes to LoginMessages), as a person on a
-    // fresh installation agrees to what the program offers. Ends when the
-    // main window is up with a user logged in.
+    // fresh installation agrees to what the program offers, and the news
+    // are read and closed (ReadNews). Ends when the main window is up with
+    // a user logged in.
     TScript LogIn(QString Password, QString NewPassword = QStringLiteral("Nove-Heslo-2026"));
+    // Notes the text of the news report shown (in LoginNews) and closes it.
+    TScript ReadNews(QWidget* Report);
+    // Until the main window is up with a user logged in, reading and
+    // closing the news on the way (ReadNews).
+    TScript UntilMainWindow();
     // Closes the main window by its frame and confirms the end.
     TScript CloseProgram();
 
     // The messages that LogIn confirmed, in order.
     QStringList LoginMessages;
+    // The text of each news report that LogIn read and closed, in order.
+    QStringList LoginNews;
+    // The report of the news, when it is shown.
+    static QWidget* NewsReport();
 
     // The password the journey's installation starts with.
     static const QString FirstPassword;

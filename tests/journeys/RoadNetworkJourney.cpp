@@ -133,8 +133,7 @@ TEST(RoadNetworkJourney, TheRoadNetworkComesWithTheLoginAndIsDrawnOnceImported)
         QWidget* login = co_await loginShown;
         J.Type(login, QStringLiteral("edtPassword"), QStringLiteral("Nove-Heslo-2026"));
         J.Click(login, QStringLiteral("OK"));
-        auto upAgain = J.Until(QStringLiteral("the main window again"),
-                               [] { return static_cast<QWidget*>(TJourney::MainWindow()); });
+        auto upAgain = J.UntilMainWindow();
         co_await upAgain;
         auto branches = J.UntilTrue(QStringLiteral("the layer's branches in the display tree"),
                                     [] { return LayerBranches().size() == 2; }, 10000);

@@ -5,8 +5,11 @@
 #include "kernel/app/LoginPieces.h"
 #include "kernel/app/MapLogin.h"
 
+#include "kernel/base/IniFile.h"
 #include "kernel/base/MapInterface.h"
+#include "kernel/base/services/CfgMgr.h"
 #include "kernel/display/MapInterface.h"
+#include "kernel/forms/HtmlReport.h"
 #include "kernel/ida/IdaIntf.h"
 #include "support/LogCapture.h"
 #include "support/ShownMessages.h"
@@ -163,9 +166,19 @@ protected:
         Map->SetSysAdmin(std::make_shared<TRecSysAdmin>());
         Gui = std::make_shared<TRecGui>();
         LoginGuiCreator = [this] { return Gui; };
+        // The news remember what was shown in the desktop storage; the
+        // reports shown go to the journal.
+        FSavedIni = std::exchange(DesktopIniFile, &Desktop);
+        FSavedShow = std::exchange(THtmlReport::ShowWindow, [this](const QString& Title, const QString&, const QStringList&) {
+            if (!ReportFails.isEmpty())
+                throw EMsg(QStringLiteral("%s"), {ReportFails});
+            Journal << QStringLiteral("Report(%1)").arg(Title);
+        });
     }
     void TearDown() override
     {
+        THtmlReport::ShowWindow = FSavedShow;
+        DesktopIniFile = FSavedIni;
         ClearLoginPieces();
         LoginGuiCreator = nullptr;
         MapLoginClass = FSavedClass;
@@ -175,8 +188,13 @@ protected:
     std::shared_ptr<TRecLayers> Layers;
     std::shared_ptr<TRecGui> Gui;
     TShownMessages Messages;
+    TMemIniFile Desktop;
+    // Not empty: showing a report raises this message.
+    QString ReportFails;
 
 private:
+    TCustomIniFile* FSavedIni = nullptr;
+    std::function<void(const QString&, const QString&, const QStringList&)> FSavedShow;
     IMapInterfacePtr FSavedMap;
     TMapLoginFactory FSavedClass;
 };
@@ -193,8 +211,8 @@ TEST_F(LoginServices, TheLoginCallsEachServiceInTheOrderOfItsSteps)
         "DbTools.Activate", "Archive.Activate", "Cache.Activate", "Layers.InitLayers",
         // 9, then 8
         "Rights.DoRegisterRights", "Cfg.Activate", "Cfg.Load(1)",
-        // 10, 11
-        "GUI.Activate", "Grf.ActivateApp"};
+        // 10 with the news at the end of the activation, 11
+        "GUI.Activate", "Report(Novinky)", "Grf.ActivateApp"};
     EXPECT_EQ(Journal, expected);
     EXPECT_TRUE(Layers->FirstKind);
     EXPECT_TRUE(Layers->LastKind);
@@ -260,6 +278,28 @@ TEST_F(LoginServices, WithoutServicesEveryStepFindsNothingToDo)
     EXPECT_TRUE(TMapLogin::Login());
     TMapLogin::Logout();
     EXPECT_TRUE(Journal.isEmpty());
+    EXPECT_TRUE(Messages.Texts.isEmpty());
+}
+
+TEST_F(LoginServices, TheNewsComeUpAtTheFirstLoginAndNotAtTheNext)
+{
+    ASSERT_TRUE(TMapLogin::Login());
+    EXPECT_EQ(Journal.count(QStringLiteral("Report(Novinky)")), 1);
+    TMapLogin::Logout();
+    Journal.clear();
+    ASSERT_TRUE(TMapLogin::Login());
+    EXPECT_TRUE(Journal.contains(QStringLiteral("GUI.Activate")));
+    EXPECT_FALSE(Journal.contains(QStringLiteral("Report(Novinky)"))) << Journal.join(u' ').toStdString();
+}
+
+TEST_F(LoginServices, NewsThatFailToShowAreLoggedAndTheLoginGoesOn)
+{
+    karbo::test::LogCapture log;
+    ReportFails = QStringLiteral("stránku nejde zapsat");
+    ASSERT_TRUE(TMapLogin::Login());
+    EXPECT_EQ(log.Lines(mtErr), QStringList{QStringLiteral("TNewsDlg.Execute: stránku nejde zapsat")});
+    EXPECT_TRUE(Journal.contains(QStringLiteral("Grf.ActivateApp")));
+    EXPECT_FALSE(IsAppState(asStarting));
     EXPECT_TRUE(Messages.Texts.isEmpty());
 }
 

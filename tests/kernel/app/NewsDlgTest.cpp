@@ -5,6 +5,7 @@
 
 #include "kernel/base/IniFile.h"
 #include "kernel/base/services/CfgMgr.h"
+#include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/forms/HtmlReport.h"
 
 #include <QFile>
@@ -117,6 +118,22 @@ TEST_F(News, OnlyEntriesAfterTheLastShownDateCountAsNew)
     ASSERT_TRUE(unseen.FillTree());
     EXPECT_EQ(unseen.ReportLines().size(), 2 + 2 + 1);
     EXPECT_DOUBLE_EQ(unseen.FLastShow, QDateToDateTime(QDate(2026, 12, 18)));
+}
+
+TEST_F(News, TheNewsShownStayShownAfterTheDesktopStorageIsStoredAndReadBack)
+{
+    // The program's desktop storage, as the configuration manager stores
+    // it in the user's record at the logout and reads it at the next login.
+    const auto desktop = TMapCfgStorage::Create();
+    DesktopIniFile = desktop->GetIniFileObject();
+    TNewsDlg::Execute(false);
+    ASSERT_EQ(Titles.size(), 1);
+    const auto next = TMapCfgStorage::Create();
+    next->LoadFromStream(desktop->SaveToStream());
+    DesktopIniFile = next->GetIniFileObject();
+    EXPECT_DOUBLE_EQ(DesktopIniFile->ReadDate(QStringLiteral("NewsDlg"), TNewsDlg::LastShowKey, 0), NewestKernelDate());
+    TNewsDlg::Execute(false);
+    EXPECT_EQ(Titles.size(), 1) << "the news seen come up again at the next login";
 }
 
 TEST_F(News, WithoutADesktopStorageTheMenuCommandStillShowsThem)
