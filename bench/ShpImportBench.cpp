@@ -11,7 +11,7 @@
 #include "BenchTool.h"
 #include "GrfBenchStore.h"
 #include "ImportBenchLayer.h"
-#include "RandomShapes.h"
+#include "RandomShapefile.h"
 #include "kernel/base/Messages.h"
 #include "kernel/definitions/DefinitionClasses.h"
 #include "kernel/exchange/shp/import/ImportShpToGrfController.h"
@@ -37,45 +37,6 @@ int recordCount()
     return qEnvironmentVariableIsSet("GRFBENCH_OBJECTS") ? grfbench::ObjectCount() : 200000;
 }
 
-// Records in the file's S-JTSK metres (negative east and north) around the
-// middle of the national grid.
-bool writeShapes(const QString& Path, int Type, int Count, std::mt19937& Random)
-{
-    const SHPHandle h = SHPCreate(QFile::encodeName(Path).constData(), Type);
-    if (!h)
-        return false;
-    std::uniform_real_distribution<double> at(0, 60000);
-    grfbench::TRandomShapes shapes;
-    std::vector<double> x, y;
-    for (int i = 0; i < Count; ++i) {
-        const double x0 = -760000 + at(Random), y0 = -1080000 + at(Random);
-        x.clear();
-        y.clear();
-        std::vector<int> parts{0};
-        if (Type == SHPT_ARC) {
-            shapes.LineString(x0, y0, Random, x, y);
-        } else {
-            // Outer ring clockwise, the hole the other way.
-            const double q = shapes.Square(x0, y0, Random, x, y) / 4;
-            parts.push_back(5);
-            for (auto [dx, dy] : {std::pair{q, q}, {3 * q, q}, {3 * q, 3 * q}, {q, 3 * q}, {q, q}}) {
-                x.push_back(x0 + dx);
-                y.push_back(y0 + dy);
-            }
-        }
-        SHPObject* o = SHPCreateObject(Type, -1, int(parts.size()), parts.data(), nullptr, int(x.size()), x.data(),
-                                       y.data(), nullptr, nullptr);
-        const bool ok = SHPWriteObject(h, -1, o) >= 0;
-        SHPDestroyObject(o);
-        if (!ok) {
-            SHPClose(h);
-            return false;
-        }
-    }
-    SHPClose(h);
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -95,7 +56,8 @@ int main(int argc, char** argv)
     const QString lines = work.filePath(QStringLiteral("linie.shp"));
     const QString areas = work.filePath(QStringLiteral("plochy.shp"));
     std::mt19937 random(165);
-    if (!writeShapes(lines, SHPT_ARC, count / 2, random) || !writeShapes(areas, SHPT_POLYGON, count - count / 2, random)) {
+    if (!grfbench::WriteRandomShapefile(lines, SHPT_ARC, count / 2, random) ||
+        !grfbench::WriteRandomShapefile(areas, SHPT_POLYGON, count - count / 2, random)) {
         std::fprintf(stderr, "the shapefiles could not be written\n");
         return 1;
     }

@@ -9,7 +9,7 @@
 #include "BenchTool.h"
 #include "GrfBenchStore.h"
 #include "ImportBenchLayer.h"
-#include "RandomShapes.h"
+#include "RandomShapefile.h"
 #include "kernel/base/Messages.h"
 #include "kernel/definitions/DefinitionClasses.h"
 #include "kernel/exchange/shp/import/ImportShpToGrfController.h"
@@ -33,30 +33,6 @@ constexpr int Rounds = 2;
 int recordCount()
 {
     return qEnvironmentVariableIsSet("GRFBENCH_OBJECTS") ? grfbench::ObjectCount() : 200000;
-}
-
-bool writeLines(const QString& Path, int Count, std::mt19937& Random)
-{
-    const SHPHandle h = SHPCreate(QFile::encodeName(Path).constData(), SHPT_ARC);
-    if (!h)
-        return false;
-    std::uniform_real_distribution<double> at(0, 60000);
-    grfbench::TRandomShapes shapes;
-    std::vector<double> x, y;
-    for (int i = 0; i < Count; ++i) {
-        x.clear();
-        y.clear();
-        shapes.LineString(-760000 + at(Random), -1080000 + at(Random), Random, x, y);
-        SHPObject* o = SHPCreateSimpleObject(SHPT_ARC, int(x.size()), x.data(), y.data(), nullptr);
-        const bool ok = SHPWriteObject(h, -1, o) >= 0;
-        SHPDestroyObject(o);
-        if (!ok) {
-            SHPClose(h);
-            return false;
-        }
-    }
-    SHPClose(h);
-    return true;
 }
 
 int objectsIn(const IGrfFilePtr& File)
@@ -86,7 +62,7 @@ int main(int argc, char** argv)
     QTemporaryDir work;
     const QString lines = work.filePath(QStringLiteral("linie.shp"));
     std::mt19937 random(321);
-    if (!writeLines(lines, count, random)) {
+    if (!grfbench::WriteRandomShapefile(lines, SHPT_ARC, count, random)) {
         std::fprintf(stderr, "the shapefile could not be written\n");
         return 1;
     }
