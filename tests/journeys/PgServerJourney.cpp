@@ -8,7 +8,11 @@
 // administrator takes away is gone from the running program of the user,
 // who is told once that his program ends when his account is deleted. And
 // a point drawn on the server is taken back and done again through the
-// archive.
+// archive. And a point the administrator edits is refused to the plain
+// user, who is a member of the users' group, with the administrator's name,
+// and is his to edit once the administrator has ended; a level the
+// administrator adds meanwhile is in the user's layer display at his next
+// login.
 #include "journeys/Journey.h"
 #include "journeys/LayerDisplayRows.h"
 #include "kernel/base/OperatingModeIntf.h"
@@ -870,6 +874,22 @@ TEST(PgServerJourney, DISABLED_ThePlainUserMeetsTheAdministratorsEdit)
             J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Ukončit reřim")});
         auto ended = J.UntilTrue(QStringLiteral("the edit mode ended"), [] { return !EditingPoint() && !QApplication::activeModalWidget(); });
         co_await ended;
+        // The administrator adds another level to the file while he works:
+        // his next login shows it to him.
+        auto levelAdded = OtherReached(J, folder, QStringLiteral("admin-level-added"));
+        co_await levelAdded;
+        J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Odhlášení uživatele")});
+        auto loginAgainShown = J.Window(QStringLiteral("Přihlášení uživatele"));
+        QWidget* again = co_await loginAgainShown;
+        J.Type(again, QStringLiteral("edtPassword"), QStringLiteral("Novak-Heslo-2026"));
+        J.Click(again, QStringLiteral("OK"));
+        auto upAgain = J.UntilMainWindow();
+        co_await upAgain;
+        auto newLevel = J.UntilTrue(QStringLiteral("the administrator's new level in the layer display"), [] {
+            return journey::TreeRow(journey::DisplayTree(), QStringLiteral("101 Druhé body")) != nullptr;
+        });
+        co_await newLevel;
+        Reached(folder, QStringLiteral("peer-sees-new-level"));
         auto closed = J.CloseProgram();
         co_await closed;
     });
@@ -923,6 +943,11 @@ TEST(PgServerJourney, APointInTheAdministratorsEditIsRefusedToThePlainUserWithTh
         auto ended = J.UntilTrue(QStringLiteral("his edit ended"), [] { return !EditingPoint(); });
         co_await ended;
         Reached(folder, QStringLiteral("admin-ended"));
+        auto edited = OtherReached(J, folder, QStringLiteral("peer-edits"));
+        co_await edited;
+        auto levelAdded = journey::AddLevelByHand(J, 101, QStringLiteral("Druhé body"));
+        co_await levelAdded;
+        Reached(folder, QStringLiteral("admin-level-added"));
         auto peerEnded = J.UntilTrue(QStringLiteral("the user's program ended"),
                                      [&peer] { return peer.state() == QProcess::NotRunning; }, cPeerPatienceMs);
         co_await peerEnded;
@@ -939,6 +964,7 @@ TEST(PgServerJourney, APointInTheAdministratorsEditIsRefusedToThePlainUserWithTh
     EXPECT_FALSE(refusal.contains(QStringLiteral("(the edit mode ran)"))) << refusal.toStdString();
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/step-peer-edits")));
     EXPECT_EQ(SeenAt(folder, QStringLiteral("peer-edits")), QString()) << "his edit after the administrator's end";
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/step-peer-sees-new-level"))) << "a level added while he works";
     EXPECT_EQ(peerCode, 0) << "the user's program:\n" << peerOutput.right(20000).toStdString();
     if (HasFailure())
         ADD_FAILURE() << "the administrator's log:\n" << LastLogLines(j, 60);
