@@ -878,13 +878,8 @@ TEST(PgServerJourney, DISABLED_ThePlainUserMeetsTheAdministratorsEdit)
         // his next login shows it to him.
         auto levelAdded = OtherReached(J, folder, QStringLiteral("admin-level-added"));
         co_await levelAdded;
-        J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Odhlášení uživatele")});
-        auto loginAgainShown = J.Window(QStringLiteral("Přihlášení uživatele"));
-        QWidget* again = co_await loginAgainShown;
-        J.Type(again, QStringLiteral("edtPassword"), QStringLiteral("Novak-Heslo-2026"));
-        J.Click(again, QStringLiteral("OK"));
-        auto upAgain = J.UntilMainWindow();
-        co_await upAgain;
+        auto again = journey::LogOutAndIn(J, QStringLiteral("Novak-Heslo-2026"));
+        co_await again;
         auto newLevel = J.UntilTrue(QStringLiteral("the administrator's new level in the layer display"), [] {
             return journey::TreeRow(journey::DisplayTree(), QStringLiteral("101 Druhé body")) != nullptr;
         });
