@@ -865,6 +865,17 @@ TScript EndThroughTheMenu(TJourney& J)
     co_await ended;
 }
 
+TScript LogOutAndIn(TJourney& J, QString Password)
+{
+    J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Odhlášení uživatele")});
+    auto loginShown = J.Window(QStringLiteral("Přihlášení uživatele"));
+    QWidget* login = co_await loginShown;
+    J.Type(login, QStringLiteral("edtPassword"), Password);
+    J.Click(login, QStringLiteral("OK"));
+    auto upAgain = J.UntilMainWindow();
+    co_await upAgain;
+}
+
 TMultiProgressDlg* EndedProgressWindow()
 {
     for (QWidget* w : QApplication::topLevelWidgets())

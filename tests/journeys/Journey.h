@@ -269,6 +269,9 @@ private:
 
 // Ends the program through "Systém → Konec", confirmed, as a person does.
 TScript EndThroughTheMenu(TJourney& J);
+// "Systém → Odhlášení uživatele" and the same user's login again with
+// Password; ends when the main window is up again.
+TScript LogOutAndIn(TJourney& J, QString Password);
 // "Systém → Administrace ...": the dialog, once its users page lists the
 // administrator; Admin gets the dialog.
 TScript OpenAdministration(TJourney& J, QWidget*& Admin);
