@@ -1093,6 +1093,18 @@ void ClickTreePath(TcrTreeView* tree, const QStringList& Path, int Column)
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, cell.center());
 }
 
+void AnswerNewLevel(TJourney& J, QWidget* Dialog, uint16_t Number, const QString& Name)
+{
+    // The proposed number is deleted key by key, as a person does.
+    QWidget* number = TJourney::Control(Dialog, QStringLiteral("Edi0"));
+    J.Key(number, Qt::Key_End);
+    for (int i = 0; i < 6; ++i)
+        J.Key(number, Qt::Key_Backspace);
+    J.Type(Dialog, QStringLiteral("Edi0"), QString::number(Number));
+    J.Type(Dialog, QStringLiteral("Edi1"), Name);
+    J.Click(Dialog, QStringLiteral("OkBtn"));
+}
+
 TScript AddLevelByHand(TJourney& J, uint16_t Number, QString Name)
 {
     J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Grafické vrstvy ...")});
@@ -1115,14 +1127,7 @@ TScript AddLevelByHand(TJourney& J, uint16_t Number, QString Name)
     J.Click(levels, QStringLiteral("InsertLevelBtn"));
     auto asked = J.Window(QStringLiteral("Přidej grafickou vrstvu"));
     QWidget* ask = co_await asked;
-    // The proposed number is deleted key by key, as a person does.
-    QWidget* number = TJourney::Control(ask, QStringLiteral("Edi0"));
-    J.Key(number, Qt::Key_End);
-    for (int i = 0; i < 6; ++i)
-        J.Key(number, Qt::Key_Backspace);
-    J.Type(ask, QStringLiteral("Edi0"), QString::number(Number));
-    J.Type(ask, QStringLiteral("Edi1"), level);
-    J.Click(ask, QStringLiteral("OkBtn"));
+    AnswerNewLevel(J, ask, Number, level);
     auto answered = J.Gone(QStringLiteral("Přidej grafickou vrstvu"));
     co_await answered;
     J.Click(levels, QStringLiteral("OkBtn"));

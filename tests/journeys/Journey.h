@@ -321,6 +321,9 @@ QString StatusUser();
 // Name, inside new groups named by the parts before it ("Místní
 // data\\Body"); OK. Ends when the levels dialog has closed.
 TScript AddLevelByHand(TJourney& J, uint16_t Number, QString Name);
+// Answers a dialog that asks for a new level ("Edi0" its number, "Edi1" its
+// name): the proposed number deleted key by key, Number and Name typed, "OK".
+void AnswerNewLevel(TJourney& J, QWidget* Dialog, uint16_t Number, const QString& Name);
 // Chooses the selection mode, from which the imports write, and waits until
 // it runs.
 TScript ChooseSelectionMode(TJourney& J);
