@@ -957,19 +957,27 @@ TScript DrawPointOfOwnLevel(TJourney& J, QString File, TMapCoordF& At)
     // The point is made where the file is drawn, and so stays in view.
     auto zoomed = ZoomInAt(J, At, 10000);
     co_await zoomed;
+    auto drawn = DrawByHand(J, {At});
+    co_await drawn;
+}
+
+TScript DrawByHand(TJourney& J, QList<TMapCoordF> Points)
+{
     const int before = ActiveObjectCount();
     J.ChooseMenu({QStringLiteral("Objekt"), QStringLiteral("Tvorba objektu")});
-    auto creating = J.UntilTrue(QStringLiteral("the point creation"), [] {
+    auto creating = J.UntilTrue(QStringLiteral("the creation mode"), [] {
         const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
-        return omd && omd->ActiveMode() == omEditPoint;
+        return omd && omd->ActiveAction() == dbaCreate;
     });
     co_await creating;
-    J.MapClick(At);
-    auto placed = J.Pause(300);
-    co_await placed;
+    for (const TMapCoordF& p : Points) {
+        J.MapClick(p);
+        auto clicked = J.Pause(150);
+        co_await clicked;
+    }
     J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Ukončit reřim")});
     auto written =
-        J.UntilTrue(QStringLiteral("the point written"), [before] { return ActiveObjectCount() == before + 1; });
+        J.UntilTrue(QStringLiteral("the object written"), [before] { return ActiveObjectCount() == before + 1; });
     co_await written;
 }
 

@@ -280,6 +280,10 @@ TScript OpenAdministration(TJourney& J, QWidget*& Admin);
 // there, "Režimy → Ukončit režim".
 // Ends when the point is written.
 TScript DrawPointOfOwnLevel(TJourney& J, QString File, TMapCoordF& At);
+// Draws one object of the active level and kind that asks for no record:
+// "Objekt → Tvorba objektu", a click at each of Points, "Režimy → Ukončit
+// režim". Ends when the active file holds one object more.
+TScript DrawByHand(TJourney& J, QList<TMapCoordF> Points);
 // How many objects the active graphic file holds; -1 without one.
 int ActiveObjectCount();
 // The active file's active level and kind, as the display tree sets them.
