@@ -86,15 +86,9 @@ TEST(EquidistantJourney, TwoCopiesFiveMetresToTheLeftAreStoredAsOneNewLine)
 
         // His line drawn by hand on his level, across the middle of the view
         // zoomed in where the file is drawn.
-        journey::ClickActivePath({QStringLiteral("EKVIDISTANTA"), QStringLiteral("Vrstvy"), QStringLiteral("Místní data"),
-                                  QStringLiteral("100 Osy")});
-        auto levelActive = J.UntilTrue(QStringLiteral("level 100 to be active"),
-                                       [] { return journey::ActiveLevelAndKind().first == 100; });
-        co_await levelActive;
-        journey::ClickActivePath({QStringLiteral("EKVIDISTANTA"), QStringLiteral("Druhy"), QStringLiteral("Linie")});
-        auto kindActive = J.UntilTrue(QStringLiteral("the line kind to be active"),
-                                      [] { return journey::ActiveLevelAndKind().second == 2; });
-        co_await kindActive;
+        auto chosen = journey::ChooseLevelAndKind(J, QStringLiteral("EKVIDISTANTA"), QStringLiteral("Místní data"), 100,
+                                                  QStringLiteral("Osy"), 2);
+        co_await chosen;
         TMapWindow* window = TJourney::ActiveMapWindow();
         const TMapRectF whole = window->GetProjection()->Rect();
         const TMapCoordF centre((whole.P1.Y + whole.P2.Y) / 2, (whole.P1.X + whole.P2.X) / 2);

@@ -73,15 +73,9 @@ TEST(GraphicSelectionJourney, AnAreaDrawnOnTheMapSelectsWhatLiesInside)
         // middle first.
         auto levelAdded = journey::AddLevelByHand(J, 100, QStringLiteral("Místní data\\Plochy"));
         co_await levelAdded;
-        journey::ClickActivePath({QStringLiteral("VYREZ"), QStringLiteral("Vrstvy"), QStringLiteral("Místní data"),
-                                  QStringLiteral("100 Plochy")});
-        auto levelActive = J.UntilTrue(QStringLiteral("level 100 to be active"),
-                                       [] { return journey::ActiveLevelAndKind().first == 100; });
-        co_await levelActive;
-        journey::ClickActivePath({QStringLiteral("VYREZ"), QStringLiteral("Druhy"), QStringLiteral("Plocha")});
-        auto kindActive = J.UntilTrue(QStringLiteral("the area kind to be active"),
-                                      [] { return journey::ActiveLevelAndKind().second == 3; });
-        co_await kindActive;
+        auto chosen = journey::ChooseLevelAndKind(J, QStringLiteral("VYREZ"), QStringLiteral("Místní data"), 100,
+                                                  QStringLiteral("Plochy"), 3);
+        co_await chosen;
         for (const QPointF centre : {QPointF(200, 150), QPointF(20, 20)}) {
             const float x = float(centre.x()), y = float(centre.y());
             auto drawn = journey::DrawByHand(J, {at(x - 5, y - 5), at(x + 5, y - 5), at(x + 5, y + 5), at(x - 5, y + 5)});

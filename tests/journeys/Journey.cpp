@@ -943,14 +943,8 @@ TScript DrawPointOfOwnLevel(TJourney& J, QString File, TMapCoordF& At)
 {
     auto levelAdded = AddLevelByHand(J, 100, QStringLiteral("Místní data\\Body"));
     co_await levelAdded;
-    ClickActivePath({File, QStringLiteral("Vrstvy"), QStringLiteral("Místní data"), QStringLiteral("100 Body")});
-    auto levelActive =
-        J.UntilTrue(QStringLiteral("level 100 to be active"), [] { return ActiveLevelAndKind().first == 100; });
-    co_await levelActive;
-    ClickActivePath({File, QStringLiteral("Druhy"), QStringLiteral("Bod")});
-    auto kindActive =
-        J.UntilTrue(QStringLiteral("the point kind to be active"), [] { return ActiveLevelAndKind().second == 1; });
-    co_await kindActive;
+    auto chosen = ChooseLevelAndKind(J, File, QStringLiteral("Místní data"), 100, QStringLiteral("Body"), 1);
+    co_await chosen;
     TMapWindow* window = TJourney::ActiveMapWindow();
     const TMapRectF view = window->GetProjection()->Rect();
     At = TMapCoordF((view.P1.Y + view.P2.Y) / 2, (view.P1.X + view.P2.X) / 2);
@@ -959,6 +953,19 @@ TScript DrawPointOfOwnLevel(TJourney& J, QString File, TMapCoordF& At)
     co_await zoomed;
     auto drawn = DrawByHand(J, {At});
     co_await drawn;
+}
+
+TScript ChooseLevelAndKind(TJourney& J, QString File, QString Group, uint16_t Level, QString LevelName, int Kind)
+{
+    ClickActivePath({File, QStringLiteral("Vrstvy"), Group, QString::number(Level) + u' ' + LevelName});
+    auto levelActive = J.UntilTrue(QStringLiteral("level %1 to be active").arg(Level),
+                                   [Level] { return ActiveLevelAndKind().first == Level; });
+    co_await levelActive;
+    static const QString kinds[] = {QString(), QStringLiteral("Bod"), QStringLiteral("Linie"), QStringLiteral("Plocha")};
+    ClickActivePath({File, QStringLiteral("Druhy"), kinds[Kind]});
+    auto kindActive = J.UntilTrue(kinds[Kind] + QStringLiteral(" to be the active kind"),
+                                  [Kind] { return ActiveLevelAndKind().second == Kind; });
+    co_await kindActive;
 }
 
 TScript DrawByHand(TJourney& J, QList<TMapCoordF> Points)

@@ -280,6 +280,10 @@ TScript OpenAdministration(TJourney& J, QWidget*& Admin);
 // there, "Režimy → Ukončit režim".
 // Ends when the point is written.
 TScript DrawPointOfOwnLevel(TJourney& J, QString File, TMapCoordF& At);
+// Makes the level Level ("Number LevelName" in the group Group) of File and
+// the kind Kind (1 "Bod", 2 "Linie", 3 "Plocha") active by their markers in
+// the display tree. Ends when both are active.
+TScript ChooseLevelAndKind(TJourney& J, QString File, QString Group, uint16_t Level, QString LevelName, int Kind);
 // Draws one object of the active level and kind that asks for no record:
 // "Objekt → Tvorba objektu", a click at each of Points, "Režimy → Ukončit
 // režim". Ends when the active file holds one object more.
