@@ -1,6 +1,6 @@
-// The administrator has a line in a graphic file of his own in hand and
-// chooses "Objekt → Ekvidistanta": the "Tvorba ekvidistanty"
-// tool bar comes up with the mode; he sets the position "vlevo", the
+// The administrator draws a line on a level of his own in a graphic file of
+// his own, picks it with a click and chooses "Objekt → Ekvidistanta": the
+// "Tvorba ekvidistanty" tool bar comes up with the mode; he sets the position "vlevo", the
 // distance 5 m and two copies on the bar and confirms with its OK button:
 // one new line with two elements 5 and 10 m beside his line is stored, and
 // the bar's controls fall disabled with the mode gone.
@@ -8,18 +8,15 @@
 
 #include "kernel/base/Geometry.h"
 #include "kernel/base/OperatingModeIntf.h"
-#include "kernel/base/services/GRFCache.h"
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/base/services/MapOMD.h"
 #include "kernel/controls/CrCombos.h"
 #include "kernel/display/MapWindow.h"
 #include "kernel/grffiles/GrfFile.h"
-#include "kernel/grffiles/SelectFile.h"
 #include "kernel/gui/MapGUI.h"
 #include "kernel/modes/OmEquidistantLine.h"
 #include "kernel/modes/TbEquidistantLine.h"
 #include "kernel/objects/ObjLine.h"
-#include "kernel/objects/ObjectFactory.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -87,41 +84,31 @@ TEST(EquidistantJourney, TwoCopiesFiveMetresToTheLeftAreStoredAsOneNewLine)
         auto levelAdded = AddLevelByHand(J, 100, QStringLiteral("Místní data\\Osy"));
         co_await levelAdded;
 
-        // His line across the middle of the view, as an earlier drawing left it.
+        // His line drawn by hand on his level, across the middle of the view
+        // zoomed in where the file is drawn.
+        auto chosen = journey::ChooseLevelAndKind(J, QStringLiteral("EKVIDISTANTA"), QStringLiteral("Místní data"), 100,
+                                                  QStringLiteral("Osy"), 2);
+        co_await chosen;
         TMapWindow* window = TJourney::ActiveMapWindow();
+        const TMapRectF whole = window->GetProjection()->Rect();
+        const TMapCoordF centre((whole.P1.Y + whole.P2.Y) / 2, (whole.P1.X + whole.P2.X) / 2);
+        auto zoomed = journey::ZoomInAt(J, centre, 10000);
+        co_await zoomed;
         const TMapRectF view = window->GetProjection()->Rect();
-        const TMapCoordF centre((view.P1.Y + view.P2.Y) / 2, (view.P1.X + view.P2.X) / 2);
         const double quarter = (view.P2.X - view.P1.X) / 4;
-        a = TMapCoordF(centre.Y, centre.X - quarter);
-        b = TMapCoordF(centre.Y, centre.X + quarter);
-        {
-            const std::shared_ptr<ILayerGRF> layer = GrfLayer();
-            const IGrfFilePtr active = layer ? layer->ActiveFile(false) : nullptr;
-            EXPECT_TRUE(active);
-            auto line = std::dynamic_pointer_cast<IObjLine>(CreateMapObjectByKind(2));
-            EXPECT_TRUE(line);
-            if (active && line) {
-                line->SetLayerType(ltGrf);
-                line->SetIdt(TGrfIdt::Make(2, 100, 0, 1));
-                line->SetElements({{a, b}});
-                EXPECT_TRUE(active->ObjectWrite(line, false));
-            }
-            if (const IGRFCachePtr cache = Map->GetGRFCache())
-                cache->Clear();
-            window->RedrawMap();
-        }
+        auto drawn = journey::DrawByHand(J, {TMapCoordF(centre.Y, centre.X - quarter), TMapCoordF(centre.Y, centre.X + quarter)});
+        co_await drawn;
         before = StoredLines(100);
-        auto settled = J.Pause(300);
-        co_await settled;
+        // The line as it was stored (a click lands on a pixel).
+        if (before.size() == 1 && !before.first().isEmpty() && before.first().first().size() >= 2) {
+            a = before.first().first().first();
+            b = before.first().first().last();
+        }
 
+        // Picked with a click on its middle in the selection mode.
         auto selecting = journey::ChooseSelectionMode(J);
         co_await selecting;
-        // The line is put in hand as the selection mode's pick does: a file
-        // written behind the program's back is not in the window's
-        // identification until its next full drawing.
-        if (const std::shared_ptr<ILayerGRF> layer = GrfLayer())
-            if (const ISelectFilePtr select = layer->SelectFile())
-                select->Make({TGrfIdt::Make(2, 100, 0, 1)});
+        J.MapClick(TMapCoordF((a.Y + b.Y) / 2, (a.X + b.X) / 2));
         auto picked = J.UntilTrue(QStringLiteral("the line to be picked"), [] {
             const std::shared_ptr<ILayerGRF> layer = GrfLayer();
             return layer && layer->WorkCount() == 1;
@@ -182,10 +169,10 @@ TEST(EquidistantJourney, TwoCopiesFiveMetresToTheLeftAreStoredAsOneNewLine)
     EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(QLatin1Char('|')).toStdString();
     ASSERT_EQ(before.size(), 1);
     ASSERT_EQ(after.size(), 2);
-    EXPECT_EQ(after.value(1), before.value(1));
+    EXPECT_EQ(after.value(before.firstKey()), before.first());
     TLines made;
     for (auto it = after.begin(); it != after.end(); ++it)
-        if (it.key() != 1)
+        if (it.key() != before.firstKey())
             made = it.value();
     ASSERT_EQ(made.size(), 2);
     for (int e = 0; e < 2; ++e)

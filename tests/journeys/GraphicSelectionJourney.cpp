@@ -1,5 +1,6 @@
-// The administrator logs in, makes a graphic file of his own with two small
-// areas, one in the middle of the map window and one near its corner, and
+// The administrator logs in, makes a graphic file of his own and draws two
+// small areas on a level of his own, one in the middle of the map window and
+// one near its corner, and
 // opens "Výběr → Grafický výběr ...": without an area drawn yet OK is
 // disabled, so he presses the drawing button, draws a rectangle around the
 // middle of the window on the map and ends the drawing with "Režimy →
@@ -11,7 +12,7 @@
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/grffiles/SelectFile.h"
 #include "kernel/display/MapWindow.h"
-#include "kernel/objects/ObjArea.h"
+#include "kernel/objects/GrfObject.h"
 #include "kernel/objects/ObjLevelsIntf.h"
 
 #include <QApplication>
@@ -35,10 +36,25 @@ QMap<int32_t, double> Selected()
     return out;
 }
 
+// The numbers of the active file's areas.
+QList<int32_t> StoredNumbers()
+{
+    QList<int32_t> out;
+    const ILayerGRFPtr layer = GrfLayer();
+    if (const IGrfFilePtr file = layer ? layer->ActiveFile(false) : nullptr)
+        file->ReadObjects(pmNone, QString(), [&out](const IGrfObjectPtr& O) {
+            if (O->GetIdt().Kind == 3)
+                out << O->GetIdt().Number;
+        });
+    return out;
+}
+
 TEST(GraphicSelectionJourney, AnAreaDrawnOnTheMapSelectsWhatLiesInside)
 {
     TJourney j;
     QMap<int32_t, double> selected;
+    int32_t middle = 0;
+    QList<int32_t> stored;
     bool okBeforeDrawing = true, drawnTicked = false, clipped = false;
     const int code = j.Run([&](TJourney& J) -> TScript {
         auto noticeShown = J.Message(QStringLiteral("KARBOLINEX_ADMIN_PASSWORD"));
@@ -53,21 +69,21 @@ TEST(GraphicSelectionJourney, AnAreaDrawnOnTheMapSelectsWhatLiesInside)
         co_await file;
         const IMapProjectionPtr pr = TJourney::ActiveMapWindow()->GetProjection();
         const auto at = [pr](float X, float Y) { return pr->TransformWF2R(TPointF{X, Y}); };
-        {
-            const ILayerGRFPtr layer = GrfLayer();
-            const IGrfFilePtr active = layer ? layer->ActiveFile(false) : nullptr;
-            const IObjLevelsPtr levels = layer ? layer->ActiveLevelObj() : nullptr;
-            EXPECT_TRUE(active && levels && levels->LevelCount() > 0);
-            const uint16_t level = levels && levels->LevelCount() > 0 ? levels->GetLevelRec(0).Number : 0;
-            const std::pair<int32_t, QPointF> squares[] = {{1, {200, 150}}, {2, {20, 20}}};
-            for (const auto& [number, centre] : squares) {
-                auto area = NewMapObject<tObjArea>();
-                area->SetIdt(TGrfIdt::Make(3, level, 0, number));
-                const float x = float(centre.x()), y = float(centre.y());
-                area->ElementAdd({at(x - 5, y - 5), at(x + 5, y - 5), at(x + 5, y + 5), at(x - 5, y + 5)});
-                EXPECT_TRUE(active && active->ObjectInsert(area, false));
-            }
+        // The two areas drawn by hand on a level of his own, the one in the
+        // middle first.
+        auto levelAdded = journey::AddLevelByHand(J, 100, QStringLiteral("Místní data\\Plochy"));
+        co_await levelAdded;
+        auto chosen = journey::ChooseLevelAndKind(J, QStringLiteral("VYREZ"), QStringLiteral("Místní data"), 100,
+                                                  QStringLiteral("Plochy"), 3);
+        co_await chosen;
+        for (const QPointF centre : {QPointF(200, 150), QPointF(20, 20)}) {
+            const float x = float(centre.x()), y = float(centre.y());
+            auto drawn = journey::DrawByHand(J, {at(x - 5, y - 5), at(x + 5, y - 5), at(x + 5, y + 5), at(x - 5, y + 5)});
+            co_await drawn;
+            if (middle == 0)
+                middle = StoredNumbers().value(0);
         }
+        stored = StoredNumbers();
 
         J.ChooseMenu({QStringLiteral("Výběr"), QStringLiteral("Grafický výběr ...")});
         auto shown = J.Window(QStringLiteral("Grafický výběr uživatelských objektů"));
@@ -107,8 +123,9 @@ TEST(GraphicSelectionJourney, AnAreaDrawnOnTheMapSelectsWhatLiesInside)
     EXPECT_EQ(code, 0);
     EXPECT_FALSE(okBeforeDrawing);
     EXPECT_TRUE(drawnTicked);
-    ASSERT_EQ(selected.keys(), QList<int32_t>{1});
-    EXPECT_NEAR(selected.value(1), 1.0, 1e-6);
+    ASSERT_EQ(stored.size(), 2);
+    ASSERT_EQ(selected.keys(), QList<int32_t>{middle});
+    EXPECT_NEAR(selected.value(middle), 1.0, 1e-6);
     EXPECT_TRUE(clipped);
 }
 

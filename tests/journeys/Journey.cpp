@@ -954,33 +954,48 @@ TScript DrawPointOfOwnLevel(TJourney& J, QString File, TMapCoordF& At)
 {
     auto levelAdded = AddLevelByHand(J, 100, QStringLiteral("Místní data\\Body"));
     co_await levelAdded;
-    ClickActivePath({File, QStringLiteral("Vrstvy"), QStringLiteral("Místní data"), QStringLiteral("100 Body")});
-    auto levelActive =
-        J.UntilTrue(QStringLiteral("level 100 to be active"), [] { return ActiveLevelAndKind().first == 100; });
-    co_await levelActive;
-    ClickActivePath({File, QStringLiteral("Druhy"), QStringLiteral("Bod")});
-    auto kindActive =
-        J.UntilTrue(QStringLiteral("the point kind to be active"), [] { return ActiveLevelAndKind().second == 1; });
-    co_await kindActive;
+    auto chosen = ChooseLevelAndKind(J, File, QStringLiteral("Místní data"), 100, QStringLiteral("Body"), 1);
+    co_await chosen;
     TMapWindow* window = TJourney::ActiveMapWindow();
     const TMapRectF view = window->GetProjection()->Rect();
     At = TMapCoordF((view.P1.Y + view.P2.Y) / 2, (view.P1.X + view.P2.X) / 2);
     // The point is made where the file is drawn, and so stays in view.
     auto zoomed = ZoomInAt(J, At, 10000);
     co_await zoomed;
+    auto drawn = DrawByHand(J, {At});
+    co_await drawn;
+}
+
+TScript ChooseLevelAndKind(TJourney& J, QString File, QString Group, uint16_t Level, QString LevelName, int Kind)
+{
+    ClickActivePath({File, QStringLiteral("Vrstvy"), Group, QString::number(Level) + u' ' + LevelName});
+    auto levelActive = J.UntilTrue(QStringLiteral("level %1 to be active").arg(Level),
+                                   [Level] { return ActiveLevelAndKind().first == Level; });
+    co_await levelActive;
+    static const QString kinds[] = {QString(), QStringLiteral("Bod"), QStringLiteral("Linie"), QStringLiteral("Plocha")};
+    ClickActivePath({File, QStringLiteral("Druhy"), kinds[Kind]});
+    auto kindActive = J.UntilTrue(kinds[Kind] + QStringLiteral(" to be the active kind"),
+                                  [Kind] { return ActiveLevelAndKind().second == Kind; });
+    co_await kindActive;
+}
+
+TScript DrawByHand(TJourney& J, QList<TMapCoordF> Points)
+{
     const int before = ActiveObjectCount();
     J.ChooseMenu({QStringLiteral("Objekt"), QStringLiteral("Tvorba objektu")});
-    auto creating = J.UntilTrue(QStringLiteral("the point creation"), [] {
+    auto creating = J.UntilTrue(QStringLiteral("the creation mode"), [] {
         const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
-        return omd && omd->ActiveMode() == omEditPoint;
+        return omd && omd->ActiveAction() == dbaCreate;
     });
     co_await creating;
-    J.MapClick(At);
-    auto placed = J.Pause(300);
-    co_await placed;
+    for (const TMapCoordF& p : Points) {
+        J.MapClick(p);
+        auto clicked = J.Pause(150);
+        co_await clicked;
+    }
     J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Ukončit reřim")});
     auto written =
-        J.UntilTrue(QStringLiteral("the point written"), [before] { return ActiveObjectCount() == before + 1; });
+        J.UntilTrue(QStringLiteral("the object written"), [before] { return ActiveObjectCount() == before + 1; });
     co_await written;
 }
 
@@ -1104,6 +1119,18 @@ void ClickTreePath(TcrTreeView* tree, const QStringList& Path, int Column)
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, cell.center());
 }
 
+void AnswerNewLevel(TJourney& J, QWidget* Dialog, uint16_t Number, const QString& Name)
+{
+    // The proposed number is deleted key by key, as a person does.
+    QWidget* number = TJourney::Control(Dialog, QStringLiteral("Edi0"));
+    J.Key(number, Qt::Key_End);
+    for (int i = 0; i < 6; ++i)
+        J.Key(number, Qt::Key_Backspace);
+    J.Type(Dialog, QStringLiteral("Edi0"), QString::number(Number));
+    J.Type(Dialog, QStringLiteral("Edi1"), Name);
+    J.Click(Dialog, QStringLiteral("OkBtn"));
+}
+
 TScript AddLevelByHand(TJourney& J, uint16_t Number, QString Name)
 {
     J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Grafické vrstvy ...")});
@@ -1126,14 +1153,7 @@ TScript AddLevelByHand(TJourney& J, uint16_t Number, QString Name)
     J.Click(levels, QStringLiteral("InsertLevelBtn"));
     auto asked = J.Window(QStringLiteral("Přidej grafickou vrstvu"));
     QWidget* ask = co_await asked;
-    // The proposed number is deleted key by key, as a person does.
-    QWidget* number = TJourney::Control(ask, QStringLiteral("Edi0"));
-    J.Key(number, Qt::Key_End);
-    for (int i = 0; i < 6; ++i)
-        J.Key(number, Qt::Key_Backspace);
-    J.Type(ask, QStringLiteral("Edi0"), QString::number(Number));
-    J.Type(ask, QStringLiteral("Edi1"), level);
-    J.Click(ask, QStringLiteral("OkBtn"));
+    AnswerNewLevel(J, ask, Number, level);
     auto answered = J.Gone(QStringLiteral("Přidej grafickou vrstvu"));
     co_await answered;
     J.Click(levels, QStringLiteral("OkBtn"));

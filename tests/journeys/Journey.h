@@ -283,6 +283,14 @@ TScript OpenAdministration(TJourney& J, QWidget*& Admin);
 // there, "Režimy → Ukončit režim".
 // Ends when the point is written.
 TScript DrawPointOfOwnLevel(TJourney& J, QString File, TMapCoordF& At);
+// Makes the level Level ("Number LevelName" in the group Group) of File and
+// the kind Kind (1 "Bod", 2 "Linie", 3 "Plocha") active by their markers in
+// the display tree. Ends when both are active.
+TScript ChooseLevelAndKind(TJourney& J, QString File, QString Group, uint16_t Level, QString LevelName, int Kind);
+// Draws one object of the active level and kind that asks for no record:
+// "Objekt → Tvorba objektu", a click at each of Points, "Režimy → Ukončit
+// režim". Ends when the active file holds one object more.
+TScript DrawByHand(TJourney& J, QList<TMapCoordF> Points);
 // How many objects the active graphic file holds; -1 without one.
 int ActiveObjectCount();
 // The active file's active level and kind, as the display tree sets them.
@@ -324,6 +332,9 @@ QString StatusUser();
 // Name, inside new groups named by the parts before it ("Místní
 // data\\Body"); OK. Ends when the levels dialog has closed.
 TScript AddLevelByHand(TJourney& J, uint16_t Number, QString Name);
+// Answers a dialog that asks for a new level ("Edi0" its number, "Edi1" its
+// name): the proposed number deleted key by key, Number and Name typed, "OK".
+void AnswerNewLevel(TJourney& J, QWidget* Dialog, uint16_t Number, const QString& Name);
 // Chooses the selection mode, from which the imports write, and waits until
 // it runs.
 TScript ChooseSelectionMode(TJourney& J);

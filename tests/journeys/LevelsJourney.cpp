@@ -6,6 +6,8 @@
 // active level.
 #include "journeys/Journey.h"
 
+#include "kernel/app/MapMainForm.h"
+
 #include "kernel/attributes/ObjStylesDlg.h"
 #include "kernel/attributes/ObjThemesDlg.h"
 #include "kernel/base/MapInterface.h"
@@ -32,7 +34,16 @@ struct TSeen
     bool Stored = false;
     int ActiveLevel = -1;
     int Number = 0;
+    // The main window's width before the levels dialog, while it is open
+    // and after it has closed.
+    QList<int> MainWidths;
 };
+
+int MainWidth()
+{
+    const TMapMainForm* main = TJourney::MainWindow();
+    return main ? main->frameGeometry().width() : -1;
+}
 
 int ActiveLevel()
 {
@@ -47,11 +58,15 @@ TScript AddLevel(TJourney& J, TSeen& S)
     co_await loggedIn;
     auto created = CreateGraphicFile(J, QStringLiteral("VRSTVY"));
     co_await created;
+    S.MainWidths << MainWidth();
 
     J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Grafické vrstvy ...")});
     auto shown = J.Window(QStringLiteral("Správce grafických vrstev – VRSTVY"));
     QWidget* manager = co_await shown;
     QPointer<QWidget> guard(manager);
+    auto laidOut = J.Pause(300);
+    co_await laidOut;
+    S.MainWidths << MainWidth();
     J.Click(manager, QStringLiteral("InsertLevelBtn"));
     auto asked = J.Window(QStringLiteral("Přidej grafickou vrstvu"));
     QWidget* ask = co_await asked;
@@ -68,6 +83,9 @@ TScript AddLevel(TJourney& J, TSeen& S)
     J.Click(manager, QStringLiteral("OkBtn"));
     auto closed = J.Gone(QStringLiteral("Správce grafických vrstev – VRSTVY"));
     co_await closed;
+    auto relaidOut = J.Pause(300);
+    co_await relaidOut;
+    S.MainWidths << MainWidth();
     if (const ILayerGRFPtr layer = GrfLayer())
         if (const IObjLevelsPtr levels = layer->ActiveLevelObj())
         {
@@ -93,6 +111,11 @@ TEST(LevelsJourney, AUserAddsALevelToHisFileAndMakesItActive)
     EXPECT_TRUE(seen.Status.startsWith(QStringLiteral(" Počet vrstev: "))) << seen.Status.toStdString();
     EXPECT_GT(seen.Number, 0);
     EXPECT_TRUE(seen.Stored);
+    // The dialog and the level it added leave the main window as wide as it was.
+    ASSERT_EQ(seen.MainWidths.size(), 3);
+    EXPECT_GT(seen.MainWidths[0], 0);
+    EXPECT_EQ(seen.MainWidths[1], seen.MainWidths[0]);
+    EXPECT_EQ(seen.MainWidths[2], seen.MainWidths[0]);
     EXPECT_EQ(seen.ActiveLevel, seen.Number);
 }
 

@@ -10,7 +10,8 @@
 // line created by hand; the export through its dialog read back by GDAL
 // with the geometries that came in, changed or were created; and the
 // objects copied into a second graphic file by the import of the internal
-// format.
+// format, onto a level added right in the import ("Přidat novou vrstvu",
+// the level tree's key Insert).
 //
 // The application's own levels permit no import: each file gets a level of
 // its own in "Grafické vrstvy ...", as a person adds it.
@@ -25,6 +26,7 @@
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/base/services/MapOMD.h"
+#include "kernel/controls/CrTreeView.h"
 #include "kernel/controls/PageControl.h"
 #include "kernel/display/MapWindow.h"
 #include "kernel/display/TwLayerDisplay.h"
@@ -83,6 +85,7 @@ using journey::EditMenuItem;
 using journey::TScript;
 using journey::ClickActivePath;
 using journey::CreateGraphicFile;
+using journey::ClickTreePath;
 using journey::AddLevelByHand;
 using journey::ImportShapefile;
 using journey::MakeShapefile;
@@ -154,7 +157,8 @@ struct TSeen
     QString LineBefore, LineAfter, PointBefore, PointAfter;
     QString UndoCaption, RedoCaption, StoredUndo;
     QString ArchiveUndoQuestion, ArchiveRedoQuestion, LineArchiveUndone, LineArchiveRedone;
-    bool SecondLevelGiven = false;
+    QString CopyDestination;
+    QList<int> CopiedLevels;
     QStringList CopyMessages;
     int ObjectsCopied = -1;
 };
@@ -538,11 +542,13 @@ TScript Road(TJourney& J, TSeen& S, QString DataDir, QString ExportDir)
 
     // 7. The objects copied into a second graphic file through the import
     // of the internal format, from the first file in the program's database.
+    // The new file gets a level of its own, as the application's levels take
+    // no import; a second one is added right in the import, from the level
+    // tree's pop-up menu (its key Insert), and given to the source's level.
     auto second = CreateGraphicFile(J, QStringLiteral("SILNICE2"));
     co_await second;
     auto secondLevelAdded = AddLevelByHand(J, 100, QStringLiteral("Místní data\\Silnice"));
     co_await secondLevelAdded;
-    S.SecondLevelGiven = true;
     J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Importovat"),
                   QStringLiteral("grafiku ze souboru v interním formátu ...")});
     const QString grfImport = QStringLiteral("Import z interního formátu do aktivního souboru");
@@ -553,20 +559,54 @@ TScript Road(TJourney& J, TSeen& S, QString DataDir, QString ExportDir)
         QTimer::singleShot(0, connection, [connection] { connection->setCurrentIndex(1); });
     auto connectionChosen = J.Pause(100);
     co_await connectionChosen;
-    auto copied = RunWizard(J, grfImport,
-                            {{QStringLiteral("cbeSourceFileName"),
-                              FormatIdaName(GrfLayer()->ActiveDatabaseName(), QStringLiteral("SILNICE"))}},
-                            &S.CopyMessages, [levelsChosen = false](QWidget* Wizard) mutable {
-                                // Every source level, chosen from the levels' pop-up menu.
-                                QWidget* levels = TJourney::Control(Wizard, QStringLiteral("trvSelectedLevels"));
-                                if (levelsChosen || !levels || !levels->isVisible())
-                                    return;
-                                for (QAction* a : levels->actions())
-                                    if (TJourney::Plain(a->text()) == QStringLiteral("Vybrat vše"))
-                                        a->trigger();
-                                levelsChosen = true;
-                            });
+    J.Type(wizard, QStringLiteral("cbeSourceFileName"), FormatIdaName(GrfLayer()->ActiveDatabaseName(), QStringLiteral("SILNICE")));
+    J.Click(wizard, QStringLiteral("sbtNext"));
+    auto levelsPage = J.Until(QStringLiteral("the import's level tree"), [wizard]() -> QWidget* {
+        auto* tree = qobject_cast<TcrTreeView*>(TJourney::Control(wizard, QStringLiteral("trvSelectedLevels")));
+        return tree && tree->isVisible() && tree->GetFirst() ? tree : nullptr;
+    });
+    auto* levelTree = static_cast<TcrTreeView*>(co_await levelsPage);
+    // The source's level row, in its group.
+    const auto sourceRow = [levelTree]() -> PVirtualNode {
+        for (PVirtualNode n = levelTree->GetFirst(); n; n = levelTree->GetNext(n))
+            if (levelTree->Text(n, 0).startsWith(QStringLiteral("100 ")))
+                return n;
+        return nullptr;
+    };
+    // The level row under its group's, reached with the keys: a click into
+    // the tree, the group opened, the row below it.
+    QTimer::singleShot(0, levelTree, [levelTree] { ClickTreePath(levelTree, {QStringLiteral("Místní data")}, 2); });
+    J.Key(levelTree, Qt::Key_Home);
+    J.Key(levelTree, Qt::Key_Right);
+    J.Key(levelTree, Qt::Key_Down);
+    auto rowPicked = J.UntilTrue(QStringLiteral("the source level's row selected"), [levelTree, sourceRow] {
+        const PVirtualNode n = sourceRow();
+        return n && levelTree->Selected(n);
+    });
+    co_await rowPicked;
+    J.Key(levelTree, Qt::Key_Insert);
+    auto askShown = J.Window(QStringLiteral("Přidat novou vrstvu?"));
+    QWidget* ask = co_await askShown;
+    journey::AnswerNewLevel(J, ask, 200, QStringLiteral("Kopie silnic"));
+    auto askGone = J.Gone(QStringLiteral("Přidat novou vrstvu?"));
+    co_await askGone;
+    S.CopyDestination = sourceRow() ? levelTree->Text(sourceRow(), 1) : QString();
+    auto copied = RunWizard(J, grfImport, {}, &S.CopyMessages, [levelsChosen = false](QWidget* Wizard) mutable {
+        // Every source level, chosen from the levels' pop-up menu.
+        QWidget* levels = TJourney::Control(Wizard, QStringLiteral("trvSelectedLevels"));
+        if (levelsChosen || !levels || !levels->isVisible())
+            return;
+        for (QAction* a : levels->actions())
+            if (TJourney::Plain(a->text()) == QStringLiteral("Vybrat vše"))
+                a->trigger();
+        levelsChosen = true;
+    });
     co_await copied;
+    if (const IGrfFilePtr file = GrfLayer() ? GrfLayer()->ActiveFile(false) : nullptr)
+        file->ReadObjects(pmNone, QString(), [&S](const IGrfObjectPtr& O) {
+            if (!S.CopiedLevels.contains(int(O->GetIdt().Level)))
+                S.CopiedLevels << int(O->GetIdt().Level);
+        });
     S.ObjectsCopied = ActiveObjectCount();
     Note(S, QStringLiteral("copy: ") + S.CopyMessages.join(QStringLiteral(" | ")));
 
@@ -659,7 +699,8 @@ TEST(ShapefileInAndOutJourney, AUserBringsShapefilesInAndTakesThemOut)
     EXPECT_EQ(seen.ExportMessages, QStringList{QStringLiteral("Export úspěšně dokončen.")});
 
     // The copy holds as many objects as the file it was copied from.
-    EXPECT_TRUE(seen.SecondLevelGiven);
+    EXPECT_EQ(seen.CopyDestination, QStringLiteral("200 Kopie silnic"));
+    EXPECT_EQ(seen.CopiedLevels, QList<int>{200});
     EXPECT_EQ(seen.ObjectsCopied, seen.ObjectsAfterCreation) << seen.CopyMessages.join(u'|').toStdString();
     ASSERT_EQ(seen.CopyMessages.size(), 1);
     EXPECT_TRUE(seen.CopyMessages[0].startsWith(QStringLiteral("Import úspěšně dokončen."))) << seen.CopyMessages[0].toStdString();
