@@ -1191,8 +1191,11 @@ void TMapWindow::WheelRepaint(const QString& Caption)
         const IViewControlMgrPtr vc = Map ? Map->GetViewControl() : nullptr;
         const double scale = LimitToScaleRange(vc ? vc->GetZoomScaleRange() : TMapScaleRange{}, FPr->Scale() / z);
         const IPaintMgrPtr paint = Paint();
+        // Where the zoom range held the scale, the point under the pointer
+        // still stays under it.
         FPr->SetProjection(paint ? paint->GetMonitorResolution() : FPr->ClientDpi(),
-                           WheelViewCenter(FPr->Center(), FWheelMove, z), scale, FPr->Rotation());
+                           WheelViewCenter(FPr->Center(), FWheelMove, z, FPr->Scale() / scale), scale,
+                           FPr->Rotation());
         const QSize client = ClientPixels();
         FPr->SetClientWidth(client.width());
         FPr->SetClientHeight(client.height());

@@ -25,3 +25,15 @@ TMapCoordF WheelViewCenter(const TMapCoordF& Center, const TMapCoordF& Move, dou
     t.Inversion();
     return t.T(Center);
 }
+
+TMapCoordF WheelViewCenter(const TMapCoordF& Center, const TMapCoordF& Move, double Factor, double Ratio)
+{
+    const TMapCoordF zoomed = WheelViewCenter(Center, Move, Factor);
+    // A pan alone keeps no point in place: its centre stands.
+    if (std::fabs(Factor - 1) < 1e-9 || !(Ratio > 0) || std::fabs(Ratio - Factor) < 1e-12)
+        return zoomed;
+    // The point in place F: zoomed = F - (F - Center) / Factor.
+    const double k = Factor / (Factor - 1);
+    const TMapCoordF fixed{(zoomed.Y - Center.Y / Factor) * k, (zoomed.X - Center.X / Factor) * k};
+    return TMapCoordF{fixed.Y - (fixed.Y - Center.Y) / Ratio, fixed.X - (fixed.X - Center.X) / Ratio};
+}

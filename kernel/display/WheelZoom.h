@@ -13,3 +13,7 @@ TMapCoordF WheelStepMove(const TMapCoordF& Center, const TMapCoordF& Move, const
 // The view's new centre once a picture zoomed by Factor about Center and
 // then shifted by Move is applied.
 TMapCoordF WheelViewCenter(const TMapCoordF& Center, const TMapCoordF& Move, double Factor);
+// The centre of that view when the scale it comes to is not Factor times
+// the one before but Ratio times (the zoom range held it): the point that
+// the zoom kept in place stays in place at Ratio as well.
+TMapCoordF WheelViewCenter(const TMapCoordF& Center, const TMapCoordF& Move, double Factor, double Ratio);

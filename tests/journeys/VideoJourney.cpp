@@ -117,10 +117,10 @@ TEST(VideoJourney, TheLayerComesWithTheLoginAndDrawsTheActiveManagersTrack)
             TMapWindow* w = TJourney::ActiveMapWindow();
             if (!w)
                 return false;
-            const TMapCoordF c = w->GetProjection()->Center();
             const double p = w->GetProjection()->OnePixelSize();
-            // The wheel zooms about the centre: the track still crosses it.
-            return journey::MapPixelIs(c + TMapCoordF(10 * p, 0), track);
+            // The wheel zooms about the pointer: the track is where it was
+            // drawn, across the place of the centre before.
+            return journey::MapPixelIs(centre + TMapCoordF(10 * p, 0), track);
         }, 15000);
         co_await shown;
         drawn = true;

@@ -84,8 +84,8 @@ TEST(ViewJourney, AScaleTypedIntoTheScaleMenuKeepsTheMiddleOfTheView)
         auto settled = J.Pause(300);
         co_await settled;
         // First a notch of the wheel, as a user comes near: it zooms about
-        // the pointer and leaves the middle of the view where the stretched
-        // picture had it.
+        // the pointer, which moves the middle of the view a little (the
+        // pointer rests on a whole pixel).
         const double first = map->GetProjection()->Scale();
         J.MapWheel(map->GetProjection()->Center(), 1);
         auto zoomed = J.UntilTrue(QStringLiteral("the map zoomed in a notch"),

@@ -158,6 +158,17 @@ private:
 bool TConversion::OpenOld(QString& ErrorText, bool& Newer)
 {
     const IidaManagerPtr ida = Map->GetIda();
+    // A head table of a later layout is no old store. It is told apart by
+    // its version first: the checked open below would refuse it with a
+    // warning in the log ("verze tabulky je novější") at every start.
+    if (const IidaTablePtr head = ida->TableOpen(FSession, FDatabase, FBase, FPassword)) {
+        const TVersion version = head->GetTableInfo().Version;
+        head->Close();
+        if (version.Major * 256 + version.Minor > DocumentSiteVersionV27.Major * 256 + DocumentSiteVersionV27.Minor) {
+            Newer = true;
+            return false;
+        }
+    }
     const TidaTableOpenOptions options{ooTestType, ooTestVersion, ooTestRecordSize, ooTestFields};
     FOldHeads = ida->TableOpen(FSession, FDatabase, FBase, FPassword, DocumentSiteFieldsV27(), DocumentSiteIndicesV27(),
                                TidaTableInfo::Make(ftDocumentSite, DocumentSiteVersionV27, DocumentSiteRecordSizeV27), options,

@@ -33,9 +33,9 @@ bool outOfRange(const TMapScaleRange& Range, double Scale)
 // drawn one by one below full opacity, those pixels get the colour twice
 // and show as seams. Below full opacity on a canvas of pixels the tiles are
 // composed at full opacity into one picture of the view first, which is
-// drawn once with the opacity. Views larger than this many pixels (a large
-// print) are drawn tile by tile.
-constexpr qint64 MaxComposedPixels = qint64(64) * 1024 * 1024;
+// drawn once with the opacity. Views larger than this many pixels (64 MB of
+// picture: a large print) are drawn tile by tile.
+constexpr qint64 MaxComposedPixels = qint64(16) * 1024 * 1024;
 
 class TComposedTiles
 {

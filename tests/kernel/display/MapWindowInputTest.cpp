@@ -99,6 +99,26 @@ TEST(MapWindowWheel, StopsAtTheZoomRangesBound)
     EXPECT_DOUBLE_EQ(f.Window->GetProjection()->Scale(), 800);
 }
 
+// A view outside the zoom range comes into it at the first notch, further
+// than the notch's own 1.2: the point under the pointer stays there all
+// the same (it went off the window before).
+TEST(MapWindowWheel, ANotchThatTheZoomRangeStretchesKeepsThePointUnderThePointer)
+{
+    TMapWindowFixture f;
+    f.View->ZoomRange = {100, 400};
+    const TMapCoordF c = f.Window->GetProjection()->Center();
+    const TMapCoordF p = f.At(120, 80);
+    Wheel(f.Window.get(), {120, 80}, 120);
+    FireWheel(*f.Window);
+    const IMapProjectionPtr pr = f.Window->GetProjection();
+    ASSERT_DOUBLE_EQ(pr->Scale(), 400);
+    EXPECT_NEAR(pr->Center().Y, p.Y + (c.Y - p.Y) / 2.5, 1e-6);
+    EXPECT_NEAR(pr->Center().X, p.X + (c.X - p.X) / 2.5, 1e-6);
+    const TMapCoordF under = pr->TransformWF2R(TPointF{120, 80});
+    EXPECT_NEAR(under.Y, p.Y, 1e-6);
+    EXPECT_NEAR(under.X, p.X, 1e-6);
+}
+
 TEST(MapWindowWheel, IgnoredWhileAProcessRuns)
 {
     TMapWindowFixture f;

@@ -1,6 +1,7 @@
 // The conversion of a document store of the older layout, laid out by the
 // test in version 2.7 on a real database, when its link file opens.
 #include "LinksWorld.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -293,14 +294,19 @@ TEST_F(DocumentStoreV27, AFailedRenameLeavesTheOlderLayoutWhole)
     old->Close();
 }
 
+// A fresh store has such a head table: it is told from an older one
+// without a warning in the log.
 TEST_F(DocumentStoreV27, ACurrentHeadTableWithoutLinksIsNotConverted)
 {
     World.Open(u("NOVY_Doc"))->Close();
     ASSERT_FALSE(World.TableExists(u("NOVY_DocX")));
+    const karbo::test::LogCapture log;
     const auto f = World.Links(u("NOVY_Doc"), true);
     ASSERT_TRUE(f);
     EXPECT_TRUE(World.TableExists(u("NOVY_DocX")));
     EXPECT_FALSE(World.TableExists(u("_V27_NOVY_Doc")));
+    EXPECT_EQ(log.Lines(mtWrn), QStringList());
+    EXPECT_EQ(log.Lines(mtErr), QStringList());
     QString text;
     EXPECT_FALSE(ConvertDocumentStoreV27(TStoreWorld::Applic, TStoreWorld::Db, u("<Pamet>"), text, QString()));
     EXPECT_EQ(text, u("nelze restrukturalizovat soubor v paměti"));
