@@ -491,15 +491,24 @@ TScript EveryCommand(TJourney& J, TReport& Report, TWalk Walk)
         }
         // A person waits for the map to be drawn before the next command:
         // while it draws, the commands that need the view are greyed.
+        QPointer<QAction> waiting(item);
         auto drawn = MapDrawn(J);
         co_await drawn;
+        item = waiting ? waiting.data() : TJourney::MenuItem(path);
+        if (!item)
+            continue;
         TTried t{where, {}, false, {}};
         const bool checked = item->isChecked();
         const TSight before = TSight::Now();
         const qsizetype logged = J.LogLines().size();
+        // A menu built as it opens ("Zobrazit nástroje") frees its old items
+        // then: the answer is read from the item that now stands there.
+        QPointer<QAction> chosen(item);
         J.ChooseMenu(path);
         std::fprintf(stderr, "trying %s\n", where.toUtf8().constData());
-        auto menuAnswered = Answer(J, item, checked, before, t.Did, where, [&J, path] { J.ChooseMenu(path); }, Report);
+        QAction* answering = chosen ? chosen.data() : TJourney::MenuItem(path);
+        auto menuAnswered =
+            Answer(J, answering, checked, before, t.Did, where, [&J, path] { J.ChooseMenu(path); }, Report);
         co_await menuAnswered;
         t.Dead = t.Did.isEmpty();
         t.Missing = MissingSince(J, logged);
