@@ -94,10 +94,11 @@ TnxResult TEngineDatabase::CursorOpen(const QString& name, const QString& passwo
     out.reset();
     return Guarded([&] {
         TTableEntry t = LoadTable(name);
-        CheckPassword(t, password);
+        const QString opening = OpeningPassword(t, password);
         if (mode == omReadWrite && FReadOnly)
             RaiseEngine(nxeReadOnly, name);
         std::unique_ptr<TEngineCursor> c(new TEngineCursor);
+        c->FPassword = opening;
         c->FDb = shared_from_this();
         c->FTable = t;
         c->FKey = LockKey(t);
@@ -2024,6 +2025,6 @@ TnxResult TEngineCursor::ChangePassword(const QString& newPassword)
     // The cursor was opened with the table's password, so the old one is known.
     return Guarded([&] {
         CheckWrite();
-        FDb->SetTablePassword(FTable, newPassword);
+        FDb->SetTablePassword(FTable, FPassword, newPassword);
     });
 }
