@@ -851,7 +851,7 @@ END $f$;
 CREATE OR REPLACE FUNCTION karbo_srv.define(p_op text, p_schema text, p_home text, p_args text) RETURNS bigint
   LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
 DECLARE a jsonb := p_args::jsonb; d jsonb; id bigint; t record; q text; tmp text; fold text; terms text; box text;
-  tm jsonb;
+  tm jsonb; n bigint;
 BEGIN
   IF karbo_srv.my_user() IS NULL THEN
     RAISE EXCEPTION 'permission denied: tabulky definuje jen uživatel serveru' USING ERRCODE = '42501'; END IF;
@@ -932,6 +932,20 @@ BEGIN
     PERFORM karbo_srv.define_dictionary(p_schema, id, d);
     PERFORM karbo_srv.define_indexes(p_schema, p_home, t.name, id, d);
     IF p_schema = p_home THEN PERFORM karbo_srv.define_stamps(p_schema, t.name, id); END IF;
+  ELSIF p_op = 'stream_put' THEN
+    IF coalesce(a->>'name', '') = '' OR lower(a->>'name') = 'dict' THEN
+      RAISE EXCEPTION 'Neplatné jméno proudu %', a->>'name'; END IF;
+    EXECUTE format('UPDATE %I."nx$streams" SET data = $3 WHERE table_id = $1 AND name = $2', p_schema)
+      USING id, a->>'name', decode(coalesce(a->>'data', ''), 'base64');
+    GET DIAGNOSTICS n = ROW_COUNT;
+    IF n = 0 THEN
+      EXECUTE format('INSERT INTO %I."nx$streams" (table_id, name, data) VALUES ($1, $2, $3)', p_schema)
+        USING id, a->>'name', decode(coalesce(a->>'data', ''), 'base64');
+    END IF;
+  ELSIF p_op = 'stream_delete' THEN
+    EXECUTE format('DELETE FROM %I."nx$streams" WHERE table_id = $1 AND name = $2', p_schema) USING id, a->>'name';
+    GET DIAGNOSTICS n = ROW_COUNT;
+    RETURN n;
   ELSIF p_op = 'password' THEN
     IF coalesce(a->>'hash', '') <> '' AND left(a->>'hash', 14) <> 'pbkdf2-sha256$' THEN
       RAISE EXCEPTION 'Heslo tabulky se ukládá jen v odvozené podobě'; END IF;
@@ -1010,8 +1024,9 @@ GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA nx_shared TO karbol
 GRANT USAGE ON ALL SEQUENCES IN SCHEMA nx_shared TO karbolinex_user;
 -- What lies in the shared schemas is the server's: the tables a user made
 -- there under an earlier installation too, without the triggers he hung on
--- them. The dictionaries are the server's to write (karbo_srv.define): the
--- users read them and count the tables' numbers on.
+-- them. The dictionaries and the streams beside the tables are the
+-- server's to write (karbo_srv.define): the users read them and count the
+-- tables' numbers on.
 DO $$ DECLARE r record; BEGIN
   FOR r IN SELECT n.nspname AS s, c.relname AS t, c.relkind AS k FROM pg_catalog.pg_class c
       JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace
@@ -1032,9 +1047,7 @@ DO $$ DECLARE r record; BEGIN
       JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace
       WHERE n.nspname IN ({GRFLIT}, {APPLIT}, 'nx_shared') AND lower(c.relname) LIKE 'nx$%'
         AND c.relkind IN ('r', 'p') LOOP
-    IF lower(r.t) <> 'nx$streams' THEN
-      EXECUTE format('REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON TABLE %I.%I FROM karbolinex_user', r.s, r.t);
-    END IF;
+    EXECUTE format('REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON TABLE %I.%I FROM karbolinex_user', r.s, r.t);
     IF lower(r.t) = 'nx$tables' THEN
       EXECUTE format('GRANT UPDATE (autoinc) ON TABLE %I.%I TO karbolinex_user', r.s, r.t);
     END IF;

@@ -1942,6 +1942,14 @@ TnxResult TEngineCursor::StreamWrite(const QString& name, const QByteArray& data
         if (name.isEmpty() || name.compare(QStringLiteral("DICT"), Qt::CaseInsensitive) == 0)
             RaiseEngine(nxeInvalidParameter, QStringLiteral("proud ") + name);
         IBackendConnection& b = FDb->Backend();
+        if (b.ServerDefines(FTable.Schema)) {
+            FDb->Define(QStringLiteral("stream_put"), FTable.Schema,
+                        {{QStringLiteral("id"), QString::number(FTable.Id)},
+                         {QStringLiteral("password"), FPassword},
+                         {QStringLiteral("name"), name},
+                         {QStringLiteral("data"), QString::fromLatin1(data.toBase64())}});
+            return;
+        }
         const QString streams = FDb->DictTable(FTable.Schema, "nx$streams");
         // A stream of that name is replaced, else one is added: one step of its own.
         FDb->InTransaction([&] {
@@ -1970,6 +1978,14 @@ TnxResult TEngineCursor::StreamDelete(const QString& name)
     return Guarded([&] {
         CheckWrite();
         IBackendConnection& b = FDb->Backend();
+        if (b.ServerDefines(FTable.Schema)) {
+            if (FDb->Define(QStringLiteral("stream_delete"), FTable.Schema,
+                            {{QStringLiteral("id"), QString::number(FTable.Id)},
+                             {QStringLiteral("password"), FPassword},
+                             {QStringLiteral("name"), name}}) == 0)
+                RaiseEngine(nxeRecordNotFound, QStringLiteral("proud ") + name);
+            return;
+        }
         IBackendStatement& s = b.Prepare(QStringLiteral("DELETE FROM %1 WHERE table_id = ?1 AND name = ?2")
                                              .arg(FDb->DictTable(FTable.Schema, "nx$streams")));
         {

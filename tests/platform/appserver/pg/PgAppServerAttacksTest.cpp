@@ -79,6 +79,12 @@ const TAttack cAttacks[] = {
      "INSERT INTO karbolinexgrf.\"nx$fields\" (table_id, no, name, type) VALUES ({PROTECTED}, 99, 'x', 1)", "42501"},
     {"DictionaryTableRemoved", TAttacker::User, "DELETE FROM karbolinexapp.\"nx$tables\"", "42501"},
     {"DictionaryEmptied", TAttacker::User, "TRUNCATE karbolinexgrf.\"nx$keyfields\"", "42501"},
+    {"StreamOfProtectedTableWritten", TAttacker::User,
+     "INSERT INTO karbolinexgrf.\"nx$streams\" (table_id, name, data) VALUES ({PROTECTED}, 'INFO', '')", "42501"},
+    {"StreamOfProtectedTableWrittenByServerWithoutPassword", TAttacker::User,
+     "SELECT karbo_srv.define('stream_put', 'karbolinexgrf', 'karbolinexgrf', "
+     "'{\"id\": \"{PROTECTED}\", \"name\": \"INFO\", \"data\": \"\"}')",
+     "42501"},
     // The server's definitions hold a protected table to its password.
     {"TablePasswordRemovedByServerWithoutIt", TAttacker::User,
      "SELECT karbo_srv.define('password', 'karbolinexgrf', 'karbolinexgrf', '{\"id\": \"{PROTECTED}\", \"hash\": \"\"}')",

@@ -72,6 +72,10 @@ TEST_F(PgAppDefinitionsTest, APlainUsersTableIsTheServersAndServesHimThroughItsW
                                   "WHERE table_id = %1")
                        .arg(Id(name))),
               QStringLiteral("Id:10,Name:25"));
+    // The table's information, a stream beside it, is written by the server too.
+    EXPECT_EQ(Psql(QStringLiteral("SELECT count(*) FROM karbolinexgrf.\"nx$streams\" WHERE table_id = %1 AND name = 'INFO'")
+                       .arg(Id(name))),
+              QStringLiteral("1"));
     // His own SQL writes it (the role of the users' SQL has its rights).
     const IidaQueryPtr insert = FDb->ExecQuery(
         QString(), QStringLiteral("INSERT INTO %1 (\"Name\") VALUES ('a'), ('b')").arg(SqlQuotedIdent(name)), 30000);
