@@ -641,6 +641,9 @@ BEGIN
   IF NOT FOUND THEN RAISE EXCEPTION 'Uživatel % neexistuje', p_login; END IF;
   -- A renamed role loses its verifier (it is salted with the name).
   EXECUTE format('ALTER ROLE %I RENAME TO %I', p_login, p_new);
+  -- His SQL's role is named by the login: the new name gets a new one, and
+  -- the protected tables are opened to it by their passwords again.
+  EXECUTE format('DROP ROLE IF EXISTS %I', {DATALIT} || '_' || left(md5(p_login), 16));
   UPDATE {CFG}.users x SET changepassword = 1 WHERE x.loginname = p_new;
   UPDATE karbo_srv.accounts a SET login = p_new, password_deleted = true WHERE a.login = p_login;
 END $f$;
@@ -662,6 +665,8 @@ BEGIN
     EXECUTE format('DROP OWNED BY %I', p_login);
     EXECUTE format('DROP ROLE %I', p_login);
   END IF;
+  -- The role of his SQL, and the protected tables it was given, go too.
+  EXECUTE format('DROP ROLE IF EXISTS %I', {DATALIT} || '_' || left(md5(p_login), 16));
 END $f$;
 
 -- The administration deletes a password: the account logs in once more only
@@ -846,6 +851,87 @@ BEGIN
   IF known THEN EXECUTE format('DROP INDEX IF EXISTS %s.%s', karbo_srv.qi(p_schema), karbo_srv.qi(p_index)); END IF;
 END $f$;
 
+-- A protected table's rows are no user's by default: a role of the table
+-- holds them, and a user gets it (through the role his own SQL runs
+-- under, which his login holds) once the server has checked the password.
+CREATE OR REPLACE FUNCTION karbo_srv.table_role(p_schema text, p_id bigint) RETURNS text LANGUAGE sql IMMUTABLE
+  SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+  SELECT 'karbolinex_t_' || left(md5(p_schema), 8) || '_' || p_id $f$;
+
+-- The role the caller's own SQL runs under: the data of the shared
+-- databases (the data role of the installation) and the protected tables
+-- whose passwords he gave; made at first need and held by his login.
+CREATE OR REPLACE FUNCTION karbo_srv.my_data_role() RETURNS text LANGUAGE plpgsql SECURITY DEFINER
+  SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE r text := {DATALIT} || '_' || left(md5(session_user), 16);
+BEGIN
+  IF karbo_srv.my_user() IS NULL THEN
+    RAISE EXCEPTION 'permission denied: role dat má jen uživatel serveru' USING ERRCODE = '42501'; END IF;
+  IF pg_catalog.to_regrole(r) IS NULL THEN
+    EXECUTE format('CREATE ROLE %I NOLOGIN INHERIT', r);
+    EXECUTE format('GRANT %I TO %I', {DATALIT}, r);
+  END IF;
+  IF NOT pg_catalog.pg_has_role(session_user, r, 'MEMBER') THEN
+    EXECUTE format('GRANT %I TO %I', r, session_user); END IF;
+  RETURN r;
+END $f$;
+
+-- Table Name (of number Id) held by its role alone.
+CREATE OR REPLACE FUNCTION karbo_srv.protect(p_schema text, p_id bigint, p_name text) RETURNS void
+  LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE r text := karbo_srv.table_role(p_schema, p_id); q text := karbo_srv.qi(p_schema) || '.' || karbo_srv.qi(p_name);
+  sq text;
+BEGIN
+  IF to_regclass(q) IS NULL THEN RETURN; END IF;
+  sq := pg_get_serial_sequence(q, 'nx$rid');
+  IF pg_catalog.to_regrole(r) IS NULL THEN
+    EXECUTE format('CREATE ROLE %I NOLOGIN', r); END IF;
+  EXECUTE format('REVOKE ALL ON TABLE %s FROM karbolinex_user, %I', q, {DATALIT});
+  EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON TABLE %s TO %I', q, r);
+  IF sq IS NOT NULL THEN
+    EXECUTE format('REVOKE ALL ON SEQUENCE %s FROM karbolinex_user, %I', sq, {DATALIT});
+    EXECUTE format('GRANT USAGE, SELECT ON SEQUENCE %s TO %I', sq, r);
+  END IF;
+END $f$;
+
+-- Table Name every user's again; its role goes.
+CREATE OR REPLACE FUNCTION karbo_srv.unprotect(p_schema text, p_id bigint, p_name text) RETURNS void
+  LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE r text := karbo_srv.table_role(p_schema, p_id); q text := karbo_srv.qi(p_schema) || '.' || karbo_srv.qi(p_name);
+  sq text;
+BEGIN
+  IF to_regclass(q) IS NOT NULL THEN
+    sq := pg_get_serial_sequence(q, 'nx$rid');
+    EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON TABLE %s TO karbolinex_user, %I', q, {DATALIT});
+    IF sq IS NOT NULL THEN EXECUTE format('GRANT USAGE, SELECT ON SEQUENCE %s TO karbolinex_user, %I', sq, {DATALIT}); END IF;
+    IF pg_catalog.to_regrole(r) IS NOT NULL THEN
+      EXECUTE format('REVOKE ALL ON TABLE %s FROM %I', q, r);
+      IF sq IS NOT NULL THEN EXECUTE format('REVOKE ALL ON SEQUENCE %s FROM %I', sq, r); END IF;
+    END IF;
+  END IF;
+  IF pg_catalog.to_regrole(r) IS NOT NULL THEN EXECUTE format('DROP ROLE %I', r); END IF;
+END $f$;
+
+-- The caller's SQL (and with it his login) gets the role of table Id.
+CREATE OR REPLACE FUNCTION karbo_srv.lend(p_schema text, p_id bigint) RETURNS void
+  LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE r text := karbo_srv.table_role(p_schema, p_id); u text := karbo_srv.my_data_role();
+BEGIN
+  IF pg_catalog.to_regrole(r) IS NOT NULL AND NOT pg_catalog.pg_has_role(u, r, 'MEMBER') THEN
+    EXECUTE format('GRANT %I TO %I', r, u); END IF;
+END $f$;
+
+-- Nobody holds the role of table Id any more (its password changed).
+CREATE OR REPLACE FUNCTION karbo_srv.unlend_all(p_schema text, p_id bigint) RETURNS void
+  LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE r text := karbo_srv.table_role(p_schema, p_id); m record;
+BEGIN
+  FOR m IN SELECT pg_catalog.pg_get_userbyid(a.member) AS name FROM pg_catalog.pg_auth_members a
+      WHERE a.roleid = pg_catalog.to_regrole(r) LOOP
+    EXECUTE format('REVOKE %I FROM %I', r, m.name);
+  END LOOP;
+END $f$;
+
 -- One definition step of the engine (see IBackendConnection::Define) on a
 -- table of Schema; Home is the database of the caller's connection.
 CREATE OR REPLACE FUNCTION karbo_srv.define(p_op text, p_schema text, p_home text, p_args text) RETURNS bigint
@@ -872,6 +958,10 @@ BEGIN
     PERFORM karbo_srv.define_table(p_schema, a->>'name', d);
     PERFORM karbo_srv.define_indexes(p_schema, p_home, a->>'name', id, d);
     IF p_schema = p_home THEN PERFORM karbo_srv.define_stamps(p_schema, a->>'name', id); END IF;
+    IF coalesce(a->>'password', '') <> '' THEN
+      PERFORM karbo_srv.protect(p_schema, id, a->>'name');
+      PERFORM karbo_srv.lend(p_schema, id);
+    END IF;
     RETURN id;
   END IF;
   IF p_op = 'spatial' OR p_op = 'spatial_drop' THEN
@@ -899,11 +989,17 @@ BEGIN
   id := (a->>'id')::bigint;
   EXECUTE format('SELECT t.name, t.password FROM %I."nx$tables" t WHERE t.id = $1', p_schema) INTO t USING id;
   IF t.name IS NULL THEN RAISE EXCEPTION 'Tabulka číslo % neexistuje', id; END IF;
+  -- A table open to the caller already needs no check.
+  IF p_op = 'open' AND (pg_catalog.to_regrole(karbo_srv.table_role(p_schema, id)) IS NULL
+                        OR pg_catalog.pg_has_role(karbo_srv.my_data_role(), karbo_srv.table_role(p_schema, id), 'MEMBER')) THEN
+    RETURN 0; END IF;
   IF NOT karbo_srv.table_password_opens(t.password, a->>'password') THEN
     RAISE EXCEPTION 'permission denied: heslo tabulky % nesouhlasí', t.name USING ERRCODE = '42501'; END IF;
   q := karbo_srv.qi(p_schema) || '.' || karbo_srv.qi(t.name);
   tmp := 'nx$new' || id;
-  IF p_op = 'drop' THEN
+  IF p_op = 'open' THEN
+    PERFORM karbo_srv.lend(p_schema, id);
+  ELSIF p_op = 'drop' THEN
     PERFORM karbo_srv.define_spatial_drop(p_schema, 'nx$s' || id);
     EXECUTE 'DROP TABLE IF EXISTS ' || q;
     IF to_regclass(format('%I."nx$changes"', p_schema)) IS NOT NULL THEN
@@ -913,6 +1009,7 @@ BEGIN
     EXECUTE format('DELETE FROM %I."nx$keyfields" WHERE table_id = $1', p_schema) USING id;
     EXECUTE format('DELETE FROM %I."nx$streams" WHERE table_id = $1', p_schema) USING id;
     EXECUTE format('DELETE FROM %I."nx$tables" WHERE id = $1', p_schema) USING id;
+    PERFORM karbo_srv.unprotect(p_schema, id, t.name);
   ELSIF p_op = 'rename' THEN
     fold := translate(coalesce(a->>'name', ''), 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz');
     IF fold = '' OR left(fold, 3) = 'nx$' OR octet_length(fold) > 63 THEN
@@ -923,6 +1020,7 @@ BEGIN
   ELSIF p_op = 'restructure_begin' THEN
     EXECUTE format('DROP TABLE IF EXISTS %s.%s', karbo_srv.qi(p_schema), karbo_srv.qi(tmp));
     PERFORM karbo_srv.define_table(p_schema, tmp, d);
+    IF coalesce(t.password, '') <> '' THEN PERFORM karbo_srv.protect(p_schema, id, tmp); END IF;
   ELSIF p_op = 'restructure_end' THEN
     IF to_regclass(karbo_srv.qi(p_schema) || '.' || karbo_srv.qi(tmp)) IS NULL THEN
       RAISE EXCEPTION 'Nová podoba tabulky % chybí', t.name; END IF;
@@ -950,6 +1048,11 @@ BEGIN
     IF coalesce(a->>'hash', '') <> '' AND left(a->>'hash', 14) <> 'pbkdf2-sha256$' THEN
       RAISE EXCEPTION 'Heslo tabulky se ukládá jen v odvozené podobě'; END IF;
     EXECUTE format('UPDATE %I."nx$tables" SET password = $2 WHERE id = $1', p_schema) USING id, nullif(a->>'hash', '');
+    -- Whoever held the old password holds the table no more; the caller
+    -- gave it and knows the new one.
+    PERFORM karbo_srv.unlend_all(p_schema, id);
+    IF coalesce(a->>'hash', '') = '' THEN PERFORM karbo_srv.unprotect(p_schema, id, t.name);
+    ELSE PERFORM karbo_srv.protect(p_schema, id, t.name); PERFORM karbo_srv.lend(p_schema, id); END IF;
   ELSE
     RAISE EXCEPTION 'Neznámý krok definice %', p_op;
   END IF;
@@ -990,8 +1093,8 @@ GRANT EXECUTE ON FUNCTION karbo_srv.login(bigint, uuid, text, text, text), karbo
   karbo_srv.temp_lock_find(text, text, integer, integer, integer, integer),
   karbo_srv.temp_lock_put(text, text, integer, integer, integer, integer, double precision, text),
   karbo_srv.temp_lock_remove(text, text, integer, integer, integer, integer),
-  karbo_srv.temp_lock_clear(text, text, integer[], integer[]), karbo_srv.define(text, text, text, text)
-  TO karbolinex_user;
+  karbo_srv.temp_lock_clear(text, text, integer[], integer[]), karbo_srv.define(text, text, text, text),
+  karbo_srv.my_data_role() TO karbolinex_user;
 GRANT EXECUTE ON FUNCTION karbo_srv.my_user() TO karbolinex_user;
 GRANT EXECUTE ON FUNCTION karbo_srv.user_add(bigint, text, text, boolean), karbo_srv.user_rename(text, text),
   karbo_srv.user_remove(text), karbo_srv.password_delete(text), karbo_srv.password_remove(text)
@@ -1125,6 +1228,16 @@ BEGIN
     CREATE TRIGGER karbo_mirror_membership AFTER INSERT OR DELETE ON {CFG}.membership
       FOR EACH ROW EXECUTE FUNCTION karbo_srv.mirror_membership();
   END IF;
+END $$;
+-- The protected tables are their roles' alone, whatever the grants above gave.
+DO $$ DECLARE s text; r record; BEGIN
+  FOREACH s IN ARRAY ARRAY[{GRFLIT}, {APPLIT}, 'nx_shared'] LOOP
+    IF to_regclass(format('%I."nx$tables"', s)) IS NOT NULL THEN
+      FOR r IN EXECUTE format('SELECT t.id, t.name FROM %I."nx$tables" t WHERE coalesce(t.password, '''') <> ''''', s) LOOP
+        PERFORM karbo_srv.protect(s, r.id, r.name);
+      END LOOP;
+    END IF;
+  END LOOP;
 END $$;
 )SQL";
 

@@ -891,11 +891,26 @@ QString TEngineDatabase::OpeningPassword(const TTableEntry& t, const QString& pa
 {
     if (t.PasswordHash.isEmpty())
         return QString();
+    const auto opened = [&](const QString& p) {
+        // A server holds a protected table's rows to its password itself:
+        // the caller gets them once the server has checked it.
+        if (FConn->ServerDefines(t.Schema)) {
+            const QString key = t.Schema + u'\x1f' + QString::number(t.Id);
+            if (!FServerOpened.contains(key)) {
+                FConn->Define(QStringLiteral("open"), t.Schema,
+                              QJsonDocument(QJsonObject{{QStringLiteral("id"), QString::number(t.Id)},
+                                                        {QStringLiteral("password"), p}})
+                                  .toJson(QJsonDocument::Compact));
+                FServerOpened.insert(key);
+            }
+        }
+        return p;
+    };
     if (!password.isEmpty() && PasswordOpens(t, password))
-        return password;
+        return opened(password);
     for (const QString& p : FSession->Passwords())
         if (PasswordOpens(t, p))
-            return p;
+            return opened(p);
     RaiseEngine(nxeInvalidPassword, t.Name);
 }
 

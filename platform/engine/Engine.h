@@ -401,6 +401,7 @@ private:
     // full; it lives as long as this connection.
     static constexpr qsizetype cPasswordChecksKept = 64;
     QHash<QString, bool> FPasswordChecks;
+    QSet<QString> FServerOpened;  // the protected tables the server opened to the caller (schema, id)
 };
 
 // Holds a read snapshot of a database for its lifetime.

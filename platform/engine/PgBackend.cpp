@@ -347,7 +347,7 @@ class TPgConnection final : public IBackendConnection
 {
 public:
     TPgConnection(const TPgConnectInfo& info, const QString& schema, const TBackendOptions& o)
-        : FInfo(info), FSchema(PgFoldName(schema)), FDataRole(PgDataRole(info.Database))
+        : FInfo(info), FSchema(PgFoldName(schema)), FDataRole(PgDataRole(info.Database)), FRunRole(FDataRole)
     {
         if (schema.isEmpty())
             RaiseEngine(nxeInvalidParameter, QStringLiteral("PostgreSQL: alias bez schématu"));
@@ -473,7 +473,9 @@ public:
     }
     qint64 Define(const QString& op, const QString& schema, const QByteArray& args) override
     {
-        DropCachedStatements();
+        // A step writes: never inside a snapshot that may only read.
+        if (FLevel == 0)
+            Unpin();
         auto q = PrepareRaw(QStringLiteral("SELECT karbo_srv.define(?1, ?2, ?3, ?4)"));
         q->Bind(1, TnxValue::Text(op));
         q->Bind(2, TnxValue::Text(SchemaOf(schema)));
@@ -743,6 +745,7 @@ public:
                                              {QStringLiteral("x2"), d.X2},
                                              {QStringLiteral("y2"), d.Y2}})
                        .toJson(QJsonDocument::Compact));
+            DropCachedStatements();
             return;
         }
         DropSpatialIndex(schema, index);
@@ -765,6 +768,7 @@ public:
         if (ServerDefines(schema)) {
             Define(QStringLiteral("spatial_drop"), schema,
                    QJsonDocument(QJsonObject{{QStringLiteral("index"), index}}).toJson(QJsonDocument::Compact));
+            DropCachedStatements();
             return;
         }
         Exec(QStringLiteral("DROP INDEX IF EXISTS %1.%2").arg(QuoteIdent(s), QuoteIdent(index)));
@@ -1244,7 +1248,7 @@ private:
             return;
         if (data)
             ProvideDataRole();
-        const QByteArray sql = data ? "SET ROLE " + SqlQuotedIdent(FDataRole).toUtf8() : QByteArray("RESET ROLE");
+        const QByteArray sql = data ? "SET ROLE " + SqlQuotedIdent(FRunRole).toUtf8() : QByteArray("RESET ROLE");
         FRole = TRole::Unknown;
         TResult r(PQexec(FConn, sql.constData()));
         if (!r || IsFailure(r.get()))
@@ -1258,6 +1262,29 @@ private:
             return;
         if (FLevel == 0)
             Unpin();
+        // The server of an installation gives each user a role of his own
+        // for his SQL: the data role's rights and those of the protected
+        // tables whose passwords he gave.
+        const auto ask = [&](const char* sql) {
+            std::vector<TResult> r = Pipeline(FLevel > 0 || FPinned, [&] {
+                return PQsendQueryParams(FConn, sql, 0, nullptr, nullptr, nullptr, nullptr, 0);
+            });
+            if (r.empty() || IsFailure(r[0].get()))
+                RaiseEngine(nxeStatementRefused, QStringLiteral("roli dotazů uživatele nelze připravit: %1")
+                                                     .arg(r.empty() ? QString() : ResultMessage(r[0].get())));
+            return std::move(r[0]);
+        };
+        if (PQntuples(ask("SELECT 1 FROM pg_catalog.pg_proc p JOIN pg_catalog.pg_namespace n ON n.oid = p.pronamespace "
+                          "WHERE n.nspname = 'karbo_srv' AND p.proname = 'my_data_role' AND "
+                          "pg_catalog.has_function_privilege(p.oid, 'EXECUTE')")
+                          .get()) == 1) {
+            const TResult r = ask("SELECT karbo_srv.my_data_role()");
+            if (PQntuples(r.get()) == 1) {
+                FRunRole = QString::fromUtf8(PQgetvalue(r.get(), 0, 0));
+                FDataRoleReady = true;
+                return;
+            }
+        }
         const QString name = SqlQuotedStr(FDataRole);
         const QByteArray sql =
             QStringLiteral("DO $$ BEGIN "
@@ -1527,6 +1554,7 @@ private:
     bool FChecking = false; // a statement of user SQL is being checked
     enum class TRole { Unknown, Login, Data };
     QString FDataRole;
+    QString FRunRole;  // what user SQL runs under: the data role, or the user's own on an installation's server
     TRole FRole = TRole::Login;    // the role the server runs the connection's statements as
     bool FDataRoleReady = false;
     TUserSqlReach FReach;

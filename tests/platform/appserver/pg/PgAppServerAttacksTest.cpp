@@ -23,8 +23,9 @@ struct TAttack
     TAttacker By;
     // {CID} and {TOKEN} stand for the victim's session, {VICTIM} for his
     // login and {ME} for the attacker's: the attacker is given even the
-    // token, which no function hands out. {PROTECTED} is the number of a
-    // table of the graphic database with a password the attacker lacks.
+    // token, which no function hands out. {PROTECTED} is the number of
+    // table "Chranena" of the graphic database, whose password the
+    // attacker lacks; {DATAROLE} the role of the users' SQL.
     const char* Sql;
     // The SQLSTATE of the refusal; empty: the statement runs and must show
     // nothing of the victim's (no token in what it answers).
@@ -93,6 +94,20 @@ const TAttack cAttacks[] = {
      "SELECT karbo_srv.define('drop', 'karbolinexgrf', 'karbolinexgrf', "
      "'{\"id\": \"{PROTECTED}\", \"password\": \"hádám\"}')",
      "42501"},
+    // A protected table's rows are reached only through its password.
+    {"ProtectedTableRead", TAttacker::User, "SELECT count(*) FROM karbolinexgrf.chranena", "42501"},
+    {"ProtectedTableReadForConnect", TAttacker::Connect, "SELECT count(*) FROM karbolinexgrf.chranena", "42501"},
+    {"ProtectedTableWritten", TAttacker::User, "INSERT INTO karbolinexgrf.chranena (v) VALUES ('x')", "42501"},
+    {"ProtectedTableReadAsTheUsersSqlRole", TAttacker::User,
+     "DO $$ BEGIN EXECUTE 'SET LOCAL ROLE {DATAROLE}'; PERFORM 1 FROM karbolinexgrf.chranena; END $$", "42501"},
+    {"ProtectedTableReadAsOwnSqlRole", TAttacker::User,
+     "DO $$ BEGIN EXECUTE format('SET LOCAL ROLE %I', karbo_srv.my_data_role()); "
+     "PERFORM 1 FROM karbolinexgrf.chranena; END $$",
+     "42501"},
+    {"ProtectedTableOpenedByServerWithWrongPassword", TAttacker::User,
+     "SELECT karbo_srv.define('open', 'karbolinexgrf', 'karbolinexgrf', "
+     "'{\"id\": \"{PROTECTED}\", \"password\": \"hádám\"}')",
+     "42501"},
     {"ServerDefinitionsForConnect", TAttacker::Connect,
      "SELECT karbo_srv.define('build', 'karbolinexgrf', 'karbolinexgrf', "
      "'{\"name\": \"past\", \"dict\": {\"fields\": []}}')",
@@ -141,14 +156,22 @@ protected:
         FProtected = Protected();
         FProtectedPassword = ProtectedPassword();
     }
-    // The number of a protected table of the graphic database, made once.
+    // The number of a protected table of the graphic database with a row,
+    // made once as the server makes one.
     static QString Protected()
     {
         static const QString id = [] {
             TPgCluster& pg = TPgCluster::Get();
             pg.Psql(QStringLiteral("INSERT INTO karbolinexgrf.\"nx$tables\" (name, password) VALUES ('Chranena', %1)")
                         .arg(SqlQuotedStr(PasswordHashMake(QStringLiteral("heslo-chranene")))));
-            return pg.Psql(QStringLiteral("SELECT id FROM karbolinexgrf.\"nx$tables\" WHERE name = 'Chranena'"));
+            const QString made = pg.Psql(QStringLiteral("SELECT id FROM karbolinexgrf.\"nx$tables\" WHERE name = 'Chranena'"));
+            pg.Psql(QStringLiteral("CREATE TABLE karbolinexgrf.chranena (\"nx$rid\" bigserial PRIMARY KEY, v text); "
+                                   "INSERT INTO karbolinexgrf.chranena (v) VALUES ('tajné'); "
+                                   "ALTER TABLE karbolinexgrf.chranena OWNER TO karbolinex_definer; "
+                                   "GRANT SELECT, INSERT, UPDATE, DELETE ON karbolinexgrf.chranena TO karbolinex_user; "
+                                   "SELECT karbo_srv.protect('karbolinexgrf', %1, 'Chranena')")
+                        .arg(made));
+            return made;
         }();
         return id;
     }
@@ -185,7 +208,8 @@ TEST_P(PgAppAttacksTest, IsRefusedAndLeavesTheVictimsSessionAsItWas)
                             .replace(QStringLiteral("{TOKEN}"), FToken)
                             .replace(QStringLiteral("{VICTIM}"), FVictim)
                             .replace(QStringLiteral("{ME}"), FMe)
-                            .replace(QStringLiteral("{PROTECTED}"), FProtected);
+                            .replace(QStringLiteral("{PROTECTED}"), FProtected)
+                            .replace(QStringLiteral("{DATAROLE}"), PgDataRole(TPgCluster::Get().Info().Database));
     try {
         const TPgAppRows rows = FAttacker->Query(sql);
         EXPECT_STREQ(a.State, "") << "allowed: " << sql.toStdString();

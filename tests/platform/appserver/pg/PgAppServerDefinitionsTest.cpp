@@ -139,14 +139,44 @@ TEST_F(PgAppDefinitionsTest, AProtectedTablesDefinitionChangesOnlyWithItsPasswor
     }
     EXPECT_EQ(Psql(QStringLiteral("SELECT password FROM karbolinexgrf.\"nx$tables\" WHERE id = %1").arg(id)), stored);
     EXPECT_EQ(Owner(name), QStringLiteral("karbolinex_definer"));
+    // Its rows: the maker's SQL with the password reads them; another
+    // user's psql only after the server checked the password he gives.
+    const IidaQueryPtr insert = FDb->ExecQuery(
+        password, QStringLiteral("INSERT INTO %1 (\"Name\") VALUES ('tajné')").arg(SqlQuotedIdent(name)), 30000);
+    ASSERT_TRUE(insert) << FDb->GetLastErrorText().toStdString();
+    insert->Close();
+    uint32_t otherId = 0;
+    const QString other = TPgAppWorld::Get().NewUser(QStringLiteral("E"), QStringLiteral("heslo-E-8"), otherId, false);
+    TPgAppLink otherPsql(TPgAppWorld::Get().As(other, QStringLiteral("heslo-E-8")));
+    const QString read = QStringLiteral("SELECT count(*) FROM karbolinexgrf.%1").arg(name.toLower());
+    const auto outcome = [&](const QString& Sql, const QStringList& Params = {}) {
+        try {
+            return otherPsql.Query(Sql, Params).value(0).value(0);
+        } catch (const EPgAppError& e) {
+            return QString::fromLatin1(e.State());
+        }
+    };
+    const QString open = QStringLiteral("SELECT karbo_srv.define('open', 'karbolinexgrf', 'karbolinexgrf', $1)");
+    EXPECT_EQ(outcome(read), QStringLiteral("42501"));
+    EXPECT_EQ(outcome(open, {QStringLiteral(R"({"id": "%1", "password": "jiné"})").arg(id)}), QStringLiteral("42501"));
+    EXPECT_EQ(outcome(read), QStringLiteral("42501"));
+    EXPECT_EQ(outcome(open, {QStringLiteral(R"({"id": "%1", "password": "%2"})").arg(id, password)}), QStringLiteral("0"));
+    EXPECT_EQ(outcome(read), QStringLiteral("1"));
     // The program with the password: a new one, then none.
     ASSERT_TRUE(FDb->TableChangePassword(name, password, QStringLiteral("nové")))
         << FDb->GetLastErrorText().toStdString();
+    // The old password opens it no more: the other user is out again, the
+    // maker (who gave the new one) still in.
+    EXPECT_EQ(outcome(read), QStringLiteral("42501"));
+    EXPECT_EQ(Psql(QStringLiteral("SELECT count(*) FROM karbolinexgrf.%1").arg(name.toLower())), QStringLiteral("1"));
+    EXPECT_EQ(psql.Query(read).value(0).value(0), QStringLiteral("1"));
     EXPECT_FALSE(FDb->TableRename(name, name + QStringLiteral("x")));
     ASSERT_TRUE(FDb->TableChangePassword(name, QStringLiteral("nové"), QString()))
         << FDb->GetLastErrorText().toStdString();
     EXPECT_EQ(Psql(QStringLiteral("SELECT coalesce(password, '') FROM karbolinexgrf.\"nx$tables\" WHERE id = %1").arg(id)),
               QString());
+    // Without a password it is every user's again.
+    EXPECT_EQ(outcome(read), QStringLiteral("1"));
     EXPECT_TRUE(FDb->TableDelete(name)) << FDb->GetLastErrorText().toStdString();
 }
 
