@@ -653,6 +653,9 @@ BEGIN
   IF NOT FOUND THEN RAISE EXCEPTION 'Uživatel % neexistuje', p_login; END IF;
   -- A renamed role loses its verifier (it is salted with the name).
   EXECUTE format('ALTER ROLE %I RENAME TO %I', p_login, p_new);
+  -- His SQL's role is named by the login: the new name gets a new one, and
+  -- the protected tables are opened to it by their passwords again.
+  EXECUTE format('DROP ROLE IF EXISTS %I', {DATALIT} || '_' || left(md5(p_login), 16));
   UPDATE {CFG}.users x SET changepassword = 1 WHERE x.loginname = p_new;
   UPDATE karbo_srv.accounts a SET login = p_new, password_deleted = true WHERE a.login = p_login;
 END $f$;
@@ -674,6 +677,8 @@ BEGIN
     EXECUTE format('DROP OWNED BY %I', p_login);
     EXECUTE format('DROP ROLE %I', p_login);
   END IF;
+  -- The role of his SQL, and the protected tables it was given, go too.
+  EXECUTE format('DROP ROLE IF EXISTS %I', {DATALIT} || '_' || left(md5(p_login), 16));
 END $f$;
 
 -- The administration deletes a password: the account logs in once more only
@@ -699,6 +704,371 @@ BEGIN
   EXECUTE format('ALTER ROLE %I PASSWORD NULL', p_login);
   INSERT INTO karbo_srv.accounts AS a (login, password_deleted) VALUES (p_login, false)
     ON CONFLICT (login) DO UPDATE SET password_deleted = false;
+END $f$;
+
+-- The definitions of the tables of the shared databases. No user may make
+-- an object there (a table of his would carry code that runs with the
+-- rights of whoever writes it): the engine hands each step of a definition
+-- here, the server builds the statements from the dictionary it is given,
+-- with names quoted and column types of its own, owns what it makes and
+-- writes the dictionary itself. A step on a table with a password needs
+-- that password.
+CREATE OR REPLACE FUNCTION karbo_srv.qi(p_name text) RETURNS text LANGUAGE sql IMMUTABLE
+  SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+  SELECT '"' || replace(translate(p_name COLLATE "C", 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz'),
+                        '"', '""') || '"' $f$;
+
+-- Whether Password opens a table whose stored form is Stored (the engine's
+-- forms: PBKDF2-HMAC-SHA256, or the first one, a salted SHA-256).
+CREATE OR REPLACE FUNCTION karbo_srv.table_password_opens(p_stored text, p_password text) RETURNS boolean
+  LANGUAGE plpgsql IMMUTABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE parts text[]; n integer; salt bytea; want bytea; k bytea; ki bytea; ko bytea; u bytea; acc bit(256);
+BEGIN
+  IF coalesce(p_stored, '') = '' THEN RETURN true; END IF;
+  IF coalesce(p_password, '') = '' THEN RETURN false; END IF;
+  k := convert_to(p_password, 'UTF8');
+  IF left(p_stored, 7) <> 'pbkdf2-' AND position(':' IN p_stored) > 0 THEN
+    IF split_part(p_stored, ':', 1) !~ '^([0-9a-fA-F]{2})+$' OR split_part(p_stored, ':', 2) !~ '^([0-9a-fA-F]{2})+$' THEN
+      RETURN false; END IF;
+    salt := decode(split_part(p_stored, ':', 1), 'hex');
+    RETURN sha256(salt || k) = decode(split_part(p_stored, ':', 2), 'hex');
+  END IF;
+  parts := string_to_array(p_stored, '$');
+  IF array_length(parts, 1) <> 4 OR parts[1] <> 'pbkdf2-sha256' OR parts[2] !~ '^[0-9]{6,8}$'
+     OR parts[3] !~ '^[A-Za-z0-9+/]+=*$' OR parts[4] !~ '^[A-Za-z0-9+/]+=*$' THEN RETURN false; END IF;
+  n := parts[2]::integer;
+  IF n < 100000 OR n > 10000000 THEN RETURN false; END IF;
+  salt := decode(parts[3], 'base64'); want := decode(parts[4], 'base64');
+  IF length(want) <> 32 OR length(salt) < 16 THEN RETURN false; END IF;
+  IF length(k) > 64 THEN k := sha256(k); END IF;
+  k := k || decode(repeat('00', 64 - length(k)), 'hex');
+  ki := k; ko := k;
+  FOR i IN 0..63 LOOP
+    ki := set_byte(ki, i, get_byte(k, i) # 54); ko := set_byte(ko, i, get_byte(k, i) # 92);
+  END LOOP;
+  u := sha256(ko || sha256(ki || salt || '\x00000001'::bytea));
+  acc := ('x' || encode(u, 'hex'))::bit(256);
+  FOR i IN 2..n LOOP
+    u := sha256(ko || sha256(ki || u));
+    acc := acc # ('x' || encode(u, 'hex'))::bit(256);
+  END LOOP;
+  RETURN acc = ('x' || encode(want, 'hex'))::bit(256);
+END $f$;
+
+CREATE OR REPLACE FUNCTION karbo_srv.column_type(p_type integer) RETURNS text LANGUAGE plpgsql IMMUTABLE
+  SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE t text := CASE p_type {COLTYPECASE} END;
+BEGIN
+  IF t IS NULL THEN RAISE EXCEPTION 'Neznámý typ pole %', p_type; END IF;
+  RETURN t;
+END $f$;
+
+-- A data table of the dictionary Dict, given to every user as the
+-- server inside the program gives it; a table of the shared memory store
+-- is kept in memory.
+CREATE OR REPLACE FUNCTION karbo_srv.define_table(p_schema text, p_name text, p_dict jsonb) RETURNS void
+  LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE s text; f jsonb; q text := karbo_srv.qi(p_schema) || '.' || karbo_srv.qi(p_name);
+BEGIN
+  IF jsonb_typeof(p_dict->'fields') IS DISTINCT FROM 'array' THEN RAISE EXCEPTION 'Slovník bez polí'; END IF;
+  s := format('CREATE %sTABLE %s (%s bigserial PRIMARY KEY', CASE WHEN p_schema = 'nx_shared' THEN 'UNLOGGED ' ELSE '' END,
+              q, karbo_srv.qi('nx$rid'));
+  FOR f IN SELECT * FROM jsonb_array_elements(p_dict->'fields') LOOP
+    IF coalesce(f->>'name', '') = '' THEN RAISE EXCEPTION 'Pole bez jména'; END IF;
+    s := s || ', ' || karbo_srv.qi(f->>'name') || ' ' || karbo_srv.column_type((f->>'type')::integer);
+  END LOOP;
+  EXECUTE s || ')';
+  EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON TABLE %s TO karbolinex_user, %s', q, {DATAROLELIT});
+  EXECUTE format('GRANT USAGE, SELECT ON SEQUENCE %s TO karbolinex_user, %s', pg_get_serial_sequence(q, 'nx$rid'),
+                 {DATAROLELIT});
+END $f$;
+
+-- The indexes of table Id after its dictionary; text keys sort by the
+-- collations of the database Home.
+CREATE OR REPLACE FUNCTION karbo_srv.define_indexes(p_schema text, p_home text, p_name text, p_id bigint,
+                                                    p_dict jsonb) RETURNS void
+  LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE x record; k jsonb; f jsonb; cols text;
+BEGIN
+  FOR x IN SELECT e.v, e.n FROM jsonb_array_elements(coalesce(p_dict->'indexes', '[]')) WITH ORDINALITY AS e(v, n) LOOP
+    cols := NULL;
+    FOR k IN SELECT * FROM jsonb_array_elements(coalesce(x.v->'keys', '[]')) LOOP
+      SELECT e INTO f FROM jsonb_array_elements(p_dict->'fields') e WHERE lower(e->>'name') = lower(k->>'field') LIMIT 1;
+      IF f IS NULL THEN RAISE EXCEPTION 'Klíč indexu je pole %, které tabulka nemá', k->>'field'; END IF;
+      cols := concat_ws(', ', cols, karbo_srv.qi(f->>'name')
+        || CASE WHEN (f->>'type')::integer IN ({TEXTTYPES}) THEN ' COLLATE ' || karbo_srv.qi(p_home)
+                || CASE WHEN coalesce((k->>'ignore_case')::integer, 0) <> 0 THEN '.nx_cz_ci' ELSE '.nx_cz' END
+           ELSE '' END
+        || CASE WHEN coalesce((k->>'descending')::integer, 0) <> 0 THEN ' DESC NULLS LAST' ELSE ' ASC NULLS FIRST' END);
+    END LOOP;
+    IF cols IS NULL THEN RAISE EXCEPTION 'Index bez klíče'; END IF;
+    EXECUTE format('CREATE %sINDEX %s ON %s.%s (%s)',
+                   CASE WHEN coalesce((x.v->>'allow_dups')::integer, 0) <> 0 THEN '' ELSE 'UNIQUE ' END,
+                   karbo_srv.qi('nx$i' || p_id || '_' || x.n), karbo_srv.qi(p_schema), karbo_srv.qi(p_name), cols);
+  END LOOP;
+END $f$;
+
+-- The dictionary rows of table Id.
+CREATE OR REPLACE FUNCTION karbo_srv.define_dictionary(p_schema text, p_id bigint, p_dict jsonb) RETURNS void
+  LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+BEGIN
+  EXECUTE format('DELETE FROM %I."nx$fields" WHERE table_id = $1', p_schema) USING p_id;
+  EXECUTE format('DELETE FROM %I."nx$indexes" WHERE table_id = $1', p_schema) USING p_id;
+  EXECUTE format('DELETE FROM %I."nx$keyfields" WHERE table_id = $1', p_schema) USING p_id;
+  EXECUTE format('INSERT INTO %I."nx$fields" (table_id, no, name, description, type, units, decimals, required) '
+                 'SELECT $1, e.n - 1, e.v->>''name'', e.v->>''description'', (e.v->>''type'')::integer, '
+                 '(e.v->>''units'')::integer, (e.v->>''decimals'')::integer, (e.v->>''required'')::integer '
+                 'FROM jsonb_array_elements($2) WITH ORDINALITY AS e(v, n)', p_schema) USING p_id, p_dict->'fields';
+  EXECUTE format('INSERT INTO %I."nx$indexes" (table_id, no, name, description, allow_dups) '
+                 'SELECT $1, e.n, e.v->>''name'', e.v->>''description'', (e.v->>''allow_dups'')::integer '
+                 'FROM jsonb_array_elements($2) WITH ORDINALITY AS e(v, n)', p_schema)
+    USING p_id, coalesce(p_dict->'indexes', '[]');
+  EXECUTE format('INSERT INTO %I."nx$keyfields" (table_id, index_no, no, field, ignore_case, descending, locale) '
+                 'SELECT $1, e.n, k.n - 1, k.v->>''field'', (k.v->>''ignore_case'')::integer, '
+                 '(k.v->>''descending'')::integer, (k.v->>''locale'')::integer '
+                 'FROM jsonb_array_elements($2) WITH ORDINALITY AS e(v, n), '
+                 'jsonb_array_elements(coalesce(e.v->''keys'', ''[]'')) WITH ORDINALITY AS k(v, n)', p_schema)
+    USING p_id, coalesce(p_dict->'indexes', '[]');
+  EXECUTE format('UPDATE %I."nx$tables" SET default_index = $2, block_size = $3, init_size = $4, grow_size = $5, '
+                 'record_engine = $6, encryption = $7, description = $8 WHERE id = $1', p_schema)
+    USING p_id, (p_dict->>'default_index')::integer, (p_dict->>'block_size')::integer, (p_dict->>'init_size')::integer,
+          (p_dict->>'grow_size')::integer, p_dict->>'record_engine', p_dict->>'encryption', p_dict->>'description';
+END $f$;
+
+-- The stamping of every write of table Id of the database's own store
+-- (its change time), stamped at once.
+CREATE OR REPLACE FUNCTION karbo_srv.define_stamps(p_schema text, p_name text, p_id bigint) RETURNS void
+  LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE times text := karbo_srv.qi(p_schema) || '.' || karbo_srv.qi('nx$changes');
+  tg text := karbo_srv.qi('nx$c' || p_id || '_S'); q text := karbo_srv.qi(p_schema) || '.' || karbo_srv.qi(p_name);
+BEGIN
+  IF to_regclass(times) IS NULL THEN RETURN; END IF;
+  EXECUTE format('DROP TRIGGER IF EXISTS %s ON %s', tg, q);
+  EXECUTE format('CREATE TRIGGER %s AFTER INSERT OR UPDATE OR DELETE ON %s FOR EACH STATEMENT '
+                 'EXECUTE FUNCTION %s.nx_stamp_change(%L, %L)', tg, q, karbo_srv.qi(p_schema), times, p_id::text);
+  EXECUTE format('UPDATE %s SET changed = greatest(round(extract(epoch FROM clock_timestamp()) * 1000)::bigint, '
+                 'changed + (owner <> $1)::int), owner = $1 WHERE table_id = 0', times) USING p_id;
+  EXECUTE format('INSERT INTO %1$s (table_id, changed, owner) SELECT $1, changed, $1 FROM %1$s WHERE table_id = 0 '
+                 'ON CONFLICT (table_id) DO UPDATE SET changed = excluded.changed, owner = excluded.owner', times)
+    USING p_id;
+END $f$;
+
+-- Drops the spatial index Index of Schema, one the catalogue names.
+CREATE OR REPLACE FUNCTION karbo_srv.define_spatial_drop(p_schema text, p_index text) RETURNS void
+  LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE known boolean := false;
+BEGIN
+  IF to_regclass(format('%I."nx$spatial"', p_schema)) IS NULL THEN RETURN; END IF;
+  EXECUTE format('DELETE FROM %I."nx$spatial" WHERE name = $1 RETURNING true', p_schema) INTO known USING p_index;
+  IF known THEN EXECUTE format('DROP INDEX IF EXISTS %s.%s', karbo_srv.qi(p_schema), karbo_srv.qi(p_index)); END IF;
+END $f$;
+
+-- A protected table's rows are no user's by default: a role of the table
+-- holds them, and a user gets it (through the role his own SQL runs
+-- under, which his login holds) once the server has checked the password.
+CREATE OR REPLACE FUNCTION karbo_srv.table_role(p_schema text, p_id bigint) RETURNS text LANGUAGE sql IMMUTABLE
+  SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+  SELECT 'karbolinex_t_' || left(md5(p_schema), 8) || '_' || p_id $f$;
+
+-- The role the caller's own SQL runs under: the data of the shared
+-- databases (the data role of the installation) and the protected tables
+-- whose passwords he gave; made at first need and held by his login.
+CREATE OR REPLACE FUNCTION karbo_srv.my_data_role() RETURNS text LANGUAGE plpgsql SECURITY DEFINER
+  SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE r text := {DATALIT} || '_' || left(md5(session_user), 16);
+BEGIN
+  IF karbo_srv.my_user() IS NULL THEN
+    RAISE EXCEPTION 'permission denied: role dat má jen uživatel serveru' USING ERRCODE = '42501'; END IF;
+  IF pg_catalog.to_regrole(r) IS NULL THEN
+    EXECUTE format('CREATE ROLE %I NOLOGIN INHERIT', r);
+    EXECUTE format('GRANT %I TO %I', {DATALIT}, r);
+  END IF;
+  IF NOT pg_catalog.pg_has_role(session_user, r, 'MEMBER') THEN
+    EXECUTE format('GRANT %I TO %I', r, session_user); END IF;
+  RETURN r;
+END $f$;
+
+-- Table Name (of number Id) held by its role alone.
+CREATE OR REPLACE FUNCTION karbo_srv.protect(p_schema text, p_id bigint, p_name text) RETURNS void
+  LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE r text := karbo_srv.table_role(p_schema, p_id); q text := karbo_srv.qi(p_schema) || '.' || karbo_srv.qi(p_name);
+  sq text;
+BEGIN
+  IF to_regclass(q) IS NULL THEN RETURN; END IF;
+  sq := pg_get_serial_sequence(q, 'nx$rid');
+  IF pg_catalog.to_regrole(r) IS NULL THEN
+    EXECUTE format('CREATE ROLE %I NOLOGIN', r); END IF;
+  EXECUTE format('REVOKE ALL ON TABLE %s FROM karbolinex_user, %I', q, {DATALIT});
+  EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON TABLE %s TO %I', q, r);
+  IF sq IS NOT NULL THEN
+    EXECUTE format('REVOKE ALL ON SEQUENCE %s FROM karbolinex_user, %I', sq, {DATALIT});
+    EXECUTE format('GRANT USAGE, SELECT ON SEQUENCE %s TO %I', sq, r);
+  END IF;
+END $f$;
+
+-- Table Name every user's again; its role goes.
+CREATE OR REPLACE FUNCTION karbo_srv.unprotect(p_schema text, p_id bigint, p_name text) RETURNS void
+  LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE r text := karbo_srv.table_role(p_schema, p_id); q text := karbo_srv.qi(p_schema) || '.' || karbo_srv.qi(p_name);
+  sq text;
+BEGIN
+  IF to_regclass(q) IS NOT NULL THEN
+    sq := pg_get_serial_sequence(q, 'nx$rid');
+    EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON TABLE %s TO karbolinex_user, %I', q, {DATALIT});
+    IF sq IS NOT NULL THEN EXECUTE format('GRANT USAGE, SELECT ON SEQUENCE %s TO karbolinex_user, %I', sq, {DATALIT}); END IF;
+    IF pg_catalog.to_regrole(r) IS NOT NULL THEN
+      EXECUTE format('REVOKE ALL ON TABLE %s FROM %I', q, r);
+      IF sq IS NOT NULL THEN EXECUTE format('REVOKE ALL ON SEQUENCE %s FROM %I', sq, r); END IF;
+    END IF;
+  END IF;
+  IF pg_catalog.to_regrole(r) IS NOT NULL THEN EXECUTE format('DROP ROLE %I', r); END IF;
+END $f$;
+
+-- The caller's SQL (and with it his login) gets the role of table Id.
+CREATE OR REPLACE FUNCTION karbo_srv.lend(p_schema text, p_id bigint) RETURNS void
+  LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE r text := karbo_srv.table_role(p_schema, p_id); u text := karbo_srv.my_data_role();
+BEGIN
+  IF pg_catalog.to_regrole(r) IS NOT NULL AND NOT pg_catalog.pg_has_role(u, r, 'MEMBER') THEN
+    EXECUTE format('GRANT %I TO %I', r, u); END IF;
+END $f$;
+
+-- Nobody holds the role of table Id any more (its password changed).
+CREATE OR REPLACE FUNCTION karbo_srv.unlend_all(p_schema text, p_id bigint) RETURNS void
+  LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE r text := karbo_srv.table_role(p_schema, p_id); m record;
+BEGIN
+  FOR m IN SELECT pg_catalog.pg_get_userbyid(a.member) AS name FROM pg_catalog.pg_auth_members a
+      WHERE a.roleid = pg_catalog.to_regrole(r) LOOP
+    EXECUTE format('REVOKE %I FROM %I', r, m.name);
+  END LOOP;
+END $f$;
+
+-- One definition step of the engine (see IBackendConnection::Define) on a
+-- table of Schema; Home is the database of the caller's connection.
+CREATE OR REPLACE FUNCTION karbo_srv.define(p_op text, p_schema text, p_home text, p_args text) RETURNS bigint
+  LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE a jsonb := p_args::jsonb; d jsonb; id bigint; t record; q text; tmp text; fold text; terms text; box text;
+  tm jsonb; n bigint;
+BEGIN
+  IF karbo_srv.my_user() IS NULL THEN
+    RAISE EXCEPTION 'permission denied: tabulky definuje jen uživatel serveru' USING ERRCODE = '42501'; END IF;
+  IF p_schema IS NULL OR p_schema NOT IN ({GRFLIT}, {APPLIT}, 'nx_shared') OR p_home IS NULL OR p_home NOT IN ({SCHEMAS}) THEN
+    RAISE EXCEPTION 'permission denied: databáze % není sdílená databáze serveru', p_schema USING ERRCODE = '42501'; END IF;
+  d := a->'dict';
+  IF p_op = 'build' THEN
+    fold := translate(coalesce(a->>'name', ''), 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz');
+    IF fold = '' OR left(fold, 3) = 'nx$' OR octet_length(fold) > 63 THEN
+      RAISE EXCEPTION 'Neplatné jméno tabulky %', a->>'name'; END IF;
+    IF to_regclass(karbo_srv.qi(p_schema) || '.' || karbo_srv.qi(fold)) IS NOT NULL THEN
+      RAISE EXCEPTION 'Tabulka % již existuje', a->>'name'; END IF;
+    IF coalesce(a->>'password', '') <> '' AND left(a->>'password', 14) <> 'pbkdf2-sha256$' THEN
+      RAISE EXCEPTION 'Heslo tabulky se ukládá jen v odvozené podobě'; END IF;
+    EXECUTE format('INSERT INTO %I."nx$tables" (name, password) VALUES ($1, $2) RETURNING id', p_schema)
+      INTO id USING a->>'name', nullif(a->>'password', '');
+    PERFORM karbo_srv.define_dictionary(p_schema, id, d);
+    PERFORM karbo_srv.define_table(p_schema, a->>'name', d);
+    PERFORM karbo_srv.define_indexes(p_schema, p_home, a->>'name', id, d);
+    IF p_schema = p_home THEN PERFORM karbo_srv.define_stamps(p_schema, a->>'name', id); END IF;
+    IF coalesce(a->>'password', '') <> '' THEN
+      PERFORM karbo_srv.protect(p_schema, id, a->>'name');
+      PERFORM karbo_srv.lend(p_schema, id);
+    END IF;
+    RETURN id;
+  END IF;
+  IF p_op = 'spatial' OR p_op = 'spatial_drop' THEN
+    IF p_op = 'spatial_drop' THEN PERFORM karbo_srv.define_spatial_drop(p_schema, a->>'index'); RETURN 0; END IF;
+    EXECUTE format('SELECT t.name, t.id FROM %I."nx$tables" t WHERE lower(t.name) = lower($1)', p_schema)
+      INTO t USING a->>'table';
+    IF t.name IS NULL OR a->>'index' IS DISTINCT FROM 'nx$s' || t.id THEN
+      RAISE EXCEPTION 'Prostorový index % tabulky % neexistuje', a->>'index', a->>'table'; END IF;
+    FOR tm IN SELECT * FROM jsonb_array_elements(coalesce(a->'group', '[]')) LOOP
+      terms := concat_ws(' + ', terms, karbo_srv.qi(tm->>'column') || ' * ' || (tm->>'factor')::bigint);
+    END LOOP;
+    box := format('box(point(%s, %s), point(%s, %s))', karbo_srv.qi(a->>'x1'), karbo_srv.qi(a->>'y1'),
+                  karbo_srv.qi(a->>'x2'), karbo_srv.qi(a->>'y2'));
+    EXECUTE format('CREATE TABLE IF NOT EXISTS %I."nx$spatial" (name text PRIMARY KEY, tbl text NOT NULL, '
+                   'key text NOT NULL, grp text NOT NULL, rect text NOT NULL)', p_schema);
+    EXECUTE format('GRANT SELECT ON %I."nx$spatial" TO karbolinex_user', p_schema);
+    PERFORM karbo_srv.define_spatial_drop(p_schema, a->>'index');
+    EXECUTE format('CREATE INDEX %s ON %s.%s USING gist ((%s))', karbo_srv.qi(a->>'index'), karbo_srv.qi(p_schema),
+                   karbo_srv.qi(t.name), box);
+    EXECUTE format('INSERT INTO %I."nx$spatial" (name, tbl, key, grp, rect) VALUES ($1, $2, $3, $4, $5)', p_schema)
+      USING a->>'index', a->>'table', coalesce(a->>'key', ''), coalesce(terms, '0'), box;
+    RETURN 0;
+  END IF;
+  -- Every other step is one of a table of the dictionary, opened by its password.
+  id := (a->>'id')::bigint;
+  EXECUTE format('SELECT t.name, t.password FROM %I."nx$tables" t WHERE t.id = $1', p_schema) INTO t USING id;
+  IF t.name IS NULL THEN RAISE EXCEPTION 'Tabulka číslo % neexistuje', id; END IF;
+  -- A table open to the caller already needs no check.
+  IF p_op = 'open' AND (pg_catalog.to_regrole(karbo_srv.table_role(p_schema, id)) IS NULL
+                        OR pg_catalog.pg_has_role(karbo_srv.my_data_role(), karbo_srv.table_role(p_schema, id), 'MEMBER')) THEN
+    RETURN 0; END IF;
+  IF NOT karbo_srv.table_password_opens(t.password, a->>'password') THEN
+    RAISE EXCEPTION 'permission denied: heslo tabulky % nesouhlasí', t.name USING ERRCODE = '42501'; END IF;
+  q := karbo_srv.qi(p_schema) || '.' || karbo_srv.qi(t.name);
+  tmp := 'nx$new' || id;
+  IF p_op = 'open' THEN
+    PERFORM karbo_srv.lend(p_schema, id);
+  ELSIF p_op = 'drop' THEN
+    PERFORM karbo_srv.define_spatial_drop(p_schema, 'nx$s' || id);
+    EXECUTE 'DROP TABLE IF EXISTS ' || q;
+    IF to_regclass(format('%I."nx$changes"', p_schema)) IS NOT NULL THEN
+      EXECUTE format('DELETE FROM %I."nx$changes" WHERE table_id = $1', p_schema) USING id; END IF;
+    EXECUTE format('DELETE FROM %I."nx$fields" WHERE table_id = $1', p_schema) USING id;
+    EXECUTE format('DELETE FROM %I."nx$indexes" WHERE table_id = $1', p_schema) USING id;
+    EXECUTE format('DELETE FROM %I."nx$keyfields" WHERE table_id = $1', p_schema) USING id;
+    EXECUTE format('DELETE FROM %I."nx$streams" WHERE table_id = $1', p_schema) USING id;
+    EXECUTE format('DELETE FROM %I."nx$tables" WHERE id = $1', p_schema) USING id;
+    PERFORM karbo_srv.unprotect(p_schema, id, t.name);
+  ELSIF p_op = 'rename' THEN
+    fold := translate(coalesce(a->>'name', ''), 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz');
+    IF fold = '' OR left(fold, 3) = 'nx$' OR octet_length(fold) > 63 THEN
+      RAISE EXCEPTION 'Neplatné jméno tabulky %', a->>'name'; END IF;
+    IF fold <> translate(t.name, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz') THEN
+      EXECUTE format('ALTER TABLE %s RENAME TO %s', q, karbo_srv.qi(fold)); END IF;
+    EXECUTE format('UPDATE %I."nx$tables" SET name = $2 WHERE id = $1', p_schema) USING id, a->>'name';
+  ELSIF p_op = 'restructure_begin' THEN
+    EXECUTE format('DROP TABLE IF EXISTS %s.%s', karbo_srv.qi(p_schema), karbo_srv.qi(tmp));
+    PERFORM karbo_srv.define_table(p_schema, tmp, d);
+    IF coalesce(t.password, '') <> '' THEN PERFORM karbo_srv.protect(p_schema, id, tmp); END IF;
+  ELSIF p_op = 'restructure_end' THEN
+    IF to_regclass(karbo_srv.qi(p_schema) || '.' || karbo_srv.qi(tmp)) IS NULL THEN
+      RAISE EXCEPTION 'Nová podoba tabulky % chybí', t.name; END IF;
+    PERFORM karbo_srv.define_spatial_drop(p_schema, 'nx$s' || id);
+    EXECUTE 'DROP TABLE ' || q;
+    EXECUTE format('ALTER TABLE %s.%s RENAME TO %s', karbo_srv.qi(p_schema), karbo_srv.qi(tmp), karbo_srv.qi(t.name));
+    PERFORM karbo_srv.define_dictionary(p_schema, id, d);
+    PERFORM karbo_srv.define_indexes(p_schema, p_home, t.name, id, d);
+    IF p_schema = p_home THEN PERFORM karbo_srv.define_stamps(p_schema, t.name, id); END IF;
+  ELSIF p_op = 'stream_put' THEN
+    IF coalesce(a->>'name', '') = '' OR lower(a->>'name') = 'dict' THEN
+      RAISE EXCEPTION 'Neplatné jméno proudu %', a->>'name'; END IF;
+    EXECUTE format('UPDATE %I."nx$streams" SET data = $3 WHERE table_id = $1 AND name = $2', p_schema)
+      USING id, a->>'name', decode(coalesce(a->>'data', ''), 'base64');
+    GET DIAGNOSTICS n = ROW_COUNT;
+    IF n = 0 THEN
+      EXECUTE format('INSERT INTO %I."nx$streams" (table_id, name, data) VALUES ($1, $2, $3)', p_schema)
+        USING id, a->>'name', decode(coalesce(a->>'data', ''), 'base64');
+    END IF;
+  ELSIF p_op = 'stream_delete' THEN
+    EXECUTE format('DELETE FROM %I."nx$streams" WHERE table_id = $1 AND name = $2', p_schema) USING id, a->>'name';
+    GET DIAGNOSTICS n = ROW_COUNT;
+    RETURN n;
+  ELSIF p_op = 'password' THEN
+    IF coalesce(a->>'hash', '') <> '' AND left(a->>'hash', 14) <> 'pbkdf2-sha256$' THEN
+      RAISE EXCEPTION 'Heslo tabulky se ukládá jen v odvozené podobě'; END IF;
+    EXECUTE format('UPDATE %I."nx$tables" SET password = $2 WHERE id = $1', p_schema) USING id, nullif(a->>'hash', '');
+    -- Whoever held the old password holds the table no more; the caller
+    -- gave it and knows the new one.
+    PERFORM karbo_srv.unlend_all(p_schema, id);
+    IF coalesce(a->>'hash', '') = '' THEN PERFORM karbo_srv.unprotect(p_schema, id, t.name);
+    ELSE PERFORM karbo_srv.protect(p_schema, id, t.name); PERFORM karbo_srv.lend(p_schema, id); END IF;
+  ELSE
+    RAISE EXCEPTION 'Neznámý krok definice %', p_op;
+  END IF;
+  RETURN 0;
 END $f$;
 
 -- The group roles follow the membership table.
@@ -735,7 +1105,8 @@ GRANT EXECUTE ON FUNCTION karbo_srv.login(bigint, uuid, text, text, text), karbo
   karbo_srv.temp_lock_find(text, text, integer, integer, integer, integer),
   karbo_srv.temp_lock_put(text, text, integer, integer, integer, integer, double precision, text),
   karbo_srv.temp_lock_remove(text, text, integer, integer, integer, integer),
-  karbo_srv.temp_lock_clear(text, text, integer[], integer[]) TO karbolinex_user;
+  karbo_srv.temp_lock_clear(text, text, integer[], integer[]), karbo_srv.define(text, text, text, text),
+  karbo_srv.my_data_role() TO karbolinex_user;
 GRANT EXECUTE ON FUNCTION karbo_srv.my_user() TO karbolinex_user;
 GRANT EXECUTE ON FUNCTION karbo_srv.user_add(bigint, text, text, boolean), karbo_srv.user_rename(text, text),
   karbo_srv.user_remove(text), karbo_srv.password_delete(text), karbo_srv.password_remove(text)
@@ -743,7 +1114,11 @@ GRANT EXECUTE ON FUNCTION karbo_srv.user_add(bigint, text, text, boolean), karbo
 GRANT karbolinex_hoste, karbolinex_uzivatele, karbolinex_spravci TO karbolinex_definer WITH ADMIN OPTION;
 GRANT karbolinex_user TO karbolinex_definer WITH ADMIN OPTION;
 GRANT CONNECT, TEMPORARY, CREATE ON DATABASE {DB} TO karbolinex_user;
-GRANT USAGE, CREATE ON SCHEMA nx_shared TO karbolinex_user;
+-- The shared schemas hold nothing of a user's own: the server defines
+-- their tables (karbo_srv.define) and owns them.
+GRANT USAGE ON SCHEMA nx_shared TO karbolinex_user;
+REVOKE CREATE ON SCHEMA {GRF}, {APP}, nx_shared FROM karbolinex_user;
+GRANT USAGE, CREATE ON SCHEMA {GRF}, {APP}, nx_shared TO karbolinex_definer;
 -- The engine notes every connection's backend in this table of its own; the
 -- users only use it (the engine makes it only where it is missing).
 CREATE TABLE IF NOT EXISTS public."nx$clients" (token text NOT NULL, pid integer NOT NULL);
@@ -751,7 +1126,6 @@ GRANT SELECT, INSERT, DELETE ON public."nx$clients" TO karbolinex_user;
 GRANT USAGE ON SCHEMA public TO karbolinex_user;
 REVOKE CREATE ON SCHEMA public FROM karbolinex_user;
 GRANT USAGE ON SCHEMA {CFG}, {GRF}, {APP} TO karbolinex_user, karbolinex_definer;
-GRANT CREATE ON SCHEMA {GRF}, {APP} TO karbolinex_user;
 GRANT CREATE ON SCHEMA {CFG} TO karbolinex_spravci;
 GRANT SELECT ON ALL TABLES IN SCHEMA {CFG} TO karbolinex_user;
 GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA {CFG}, {APP} TO karbolinex_definer;
@@ -763,6 +1137,37 @@ GRANT USAGE ON ALL SEQUENCES IN SCHEMA {CFG}, {GRF}, {APP} TO karbolinex_user, k
 -- selections) is every user's, as what the users make there.
 GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA nx_shared TO karbolinex_user;
 GRANT USAGE ON ALL SEQUENCES IN SCHEMA nx_shared TO karbolinex_user;
+-- What lies in the shared schemas is the server's: the tables a user made
+-- there under an earlier installation too, without the triggers he hung on
+-- them. The dictionaries and the streams beside the tables are the
+-- server's to write (karbo_srv.define): the users read them and count the
+-- tables' numbers on.
+DO $$ DECLARE r record; BEGIN
+  FOR r IN SELECT n.nspname AS s, c.relname AS t, c.relkind AS k FROM pg_catalog.pg_class c
+      JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace
+      WHERE n.nspname IN ({GRFLIT}, {APPLIT}, 'nx_shared') AND c.relkind IN ('r', 'p', 'v', 'm', 'f')
+        AND c.relowner <> 'karbolinex_definer'::regrole LOOP
+    EXECUTE format(CASE WHEN r.k = 'v' THEN 'ALTER VIEW %I.%I OWNER TO karbolinex_definer'
+                        WHEN r.k = 'm' THEN 'ALTER MATERIALIZED VIEW %I.%I OWNER TO karbolinex_definer'
+                        WHEN r.k = 'f' THEN 'ALTER FOREIGN TABLE %I.%I OWNER TO karbolinex_definer'
+                        ELSE 'ALTER TABLE %I.%I OWNER TO karbolinex_definer' END, r.s, r.t);
+  END LOOP;
+  FOR r IN SELECT n.nspname AS s, c.relname AS t, g.tgname AS g FROM pg_catalog.pg_trigger g
+      JOIN pg_catalog.pg_class c ON c.oid = g.tgrelid JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace
+      WHERE n.nspname IN ({GRFLIT}, {APPLIT}, 'nx_shared') AND NOT g.tgisinternal
+        AND g.tgname <> 'karbo_guard' AND g.tgname NOT LIKE 'nx$c%' LOOP
+    EXECUTE format('DROP TRIGGER %I ON %I.%I', r.g, r.s, r.t);
+  END LOOP;
+  FOR r IN SELECT n.nspname AS s, c.relname AS t FROM pg_catalog.pg_class c
+      JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace
+      WHERE n.nspname IN ({GRFLIT}, {APPLIT}, 'nx_shared') AND lower(c.relname) LIKE 'nx$%'
+        AND c.relkind IN ('r', 'p') LOOP
+    EXECUTE format('REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON TABLE %I.%I FROM karbolinex_user', r.s, r.t);
+    IF lower(r.t) = 'nx$tables' THEN
+      EXECUTE format('GRANT UPDATE (autoinc) ON TABLE %I.%I TO karbolinex_user', r.s, r.t);
+    END IF;
+  END LOOP;
+END $$;
 -- The users' own SQL (and every filter a user may have written): the data
 -- of the shared databases, the configuration to read, never the engine's
 -- dictionary.
@@ -835,6 +1240,16 @@ BEGIN
     CREATE TRIGGER karbo_mirror_membership AFTER INSERT OR DELETE ON {CFG}.membership
       FOR EACH ROW EXECUTE FUNCTION karbo_srv.mirror_membership();
   END IF;
+END $$;
+-- The protected tables are their roles' alone, whatever the grants above gave.
+DO $$ DECLARE s text; r record; BEGIN
+  FOREACH s IN ARRAY ARRAY[{GRFLIT}, {APPLIT}, 'nx_shared'] LOOP
+    IF to_regclass(format('%I."nx$tables"', s)) IS NOT NULL THEN
+      FOR r IN EXECUTE format('SELECT t.id, t.name FROM %I."nx$tables" t WHERE coalesce(t.password, '''') <> ''''', s) LOOP
+        PERFORM karbo_srv.protect(s, r.id, r.name);
+      END LOOP;
+    END IF;
+  END LOOP;
 END $$;
 )SQL";
 
@@ -1008,6 +1423,14 @@ bool PgAppServerProvision(const TPgAppSetup& Setup, const TAdminPasswordNotifier
             groupCase += QStringLiteral(" WHEN %1 THEN '%2'")
                              .arg(MakeGroupID(cAppServerOwner, cAppServerAppName, SystemGroupNames[size_t(g)]))
                              .arg(PgAppGroupRole(g));
+        // The server's definitions take the engine's column types.
+        QString columnTypes;
+        QStringList textTypes;
+        for (int t = nxtBoolean; t <= nxtFmtBCD; ++t) {
+            columnTypes += QStringLiteral(" WHEN %1 THEN %2").arg(t).arg(SqlQuotedStr(PgColumnType(TnxFieldType(t))));
+            if (IsTextFieldType(TnxFieldType(t)))
+                textTypes << QString::number(t);
+        }
         const QHash<QString, QString> values{
             {QStringLiteral("{CFGTEXT}"), SqlQuotedIdent(cfg)},
             {QStringLiteral("{CFGLIT}"), SqlQuotedStr(cfg)},
@@ -1027,6 +1450,9 @@ bool PgAppServerProvision(const TPgAppSetup& Setup, const TAdminPasswordNotifier
             {QStringLiteral("{DATAROLE}"), SqlQuotedIdent(PgDataRole(Setup.Owner.Database))},
             {QStringLiteral("{DATALIT}"), SqlQuotedStr(PgDataRole(Setup.Owner.Database))},
             {QStringLiteral("{DATATEXT}"), SqlEscapeStr(SqlQuotedIdent(PgDataRole(Setup.Owner.Database)))},
+            {QStringLiteral("{DATAROLELIT}"), SqlQuotedStr(SqlQuotedIdent(PgDataRole(Setup.Owner.Database)))},
+            {QStringLiteral("{COLTYPECASE}"), columnTypes},
+            {QStringLiteral("{TEXTTYPES}"), textTypes.join(u',')},
         };
         // A verifier reaches the server as a bound value, never in a
         // statement's text (the server's log keeps those).

@@ -903,13 +903,33 @@ TEngineDatabase::TTableEntry TEngineDatabase::LoadTable(const QString& schema, c
 
 void TEngineDatabase::CheckPassword(const TTableEntry& t, const QString& password)
 {
+    OpeningPassword(t, password);
+}
+
+QString TEngineDatabase::OpeningPassword(const TTableEntry& t, const QString& password)
+{
     if (t.PasswordHash.isEmpty())
-        return;
+        return QString();
+    const auto opened = [&](const QString& p) {
+        // A server holds a protected table's rows to its password itself:
+        // the caller gets them once the server has checked it.
+        if (FConn->ServerDefines(t.Schema)) {
+            const QString key = t.Schema + u'\x1f' + QString::number(t.Id);
+            if (!FServerOpened.contains(key)) {
+                FConn->Define(QStringLiteral("open"), t.Schema,
+                              QJsonDocument(QJsonObject{{QStringLiteral("id"), QString::number(t.Id)},
+                                                        {QStringLiteral("password"), p}})
+                                  .toJson(QJsonDocument::Compact));
+                FServerOpened.insert(key);
+            }
+        }
+        return p;
+    };
     if (!password.isEmpty() && PasswordOpens(t, password))
-        return;
+        return opened(password);
     for (const QString& p : FSession->Passwords())
         if (PasswordOpens(t, p))
-            return;
+            return opened(p);
     RaiseEngine(nxeInvalidPassword, t.Name);
 }
 
@@ -943,6 +963,13 @@ void TEngineDatabase::UpgradeLegacyPassword(const TTableEntry& t, const QString&
     if (FReadOnly)
         return;
     try {
+        if (FConn->ServerDefines(t.Schema)) {
+            // A failed step would end the caller's transaction on the server:
+            // only outside one.
+            if (FConn->TransactionLevel() == 0)
+                SetTablePassword(t, password, password);
+            return;
+        }
         IBackendStatement& s = FConn->Prepare(QStringLiteral("UPDATE %1 SET password = ?2 WHERE id = ?1 AND password = ?3")
                                                   .arg(DictTable(t.Schema, "nx$tables")));
         TStatementUse u(s);
@@ -1067,6 +1094,53 @@ void ValidateDictionary(const TnxDictionary& d)
 
 } // namespace
 
+namespace {
+
+// The dictionary as the server's definitions take it: the columns of the
+// dictionary tables by their names.
+QJsonObject DictionaryJson(const TnxDictionary& dict)
+{
+    QJsonArray fields, indexes;
+    for (const TnxFieldDesc& f : dict.Fields)
+        fields.append(QJsonObject{{QStringLiteral("name"), f.Name},
+                                  {QStringLiteral("description"), f.Description},
+                                  {QStringLiteral("type"), int(f.Type)},
+                                  {QStringLiteral("units"), f.Units},
+                                  {QStringLiteral("decimals"), f.Decimals},
+                                  {QStringLiteral("required"), f.Required ? 1 : 0}});
+    for (const TnxIndexDesc& x : dict.Indexes) {
+        QJsonArray keys;
+        for (const TnxKeyField& k : x.Fields)
+            keys.append(QJsonObject{{QStringLiteral("field"), k.Field},
+                                    {QStringLiteral("ignore_case"), k.IgnoreCase ? 1 : 0},
+                                    {QStringLiteral("descending"), k.Descending ? 1 : 0},
+                                    {QStringLiteral("locale"), k.LocaleId}});
+        indexes.append(QJsonObject{{QStringLiteral("name"), x.Name},
+                                   {QStringLiteral("description"), x.Description},
+                                   {QStringLiteral("allow_dups"), x.AllowDups ? 1 : 0},
+                                   {QStringLiteral("keys"), keys}});
+    }
+    return QJsonObject{{QStringLiteral("fields"), fields},
+                       {QStringLiteral("indexes"), indexes},
+                       {QStringLiteral("default_index"), dict.DefaultIndex},
+                       {QStringLiteral("block_size"), dict.BlockSize},
+                       {QStringLiteral("init_size"), dict.InitSize},
+                       {QStringLiteral("grow_size"), dict.GrowSize},
+                       {QStringLiteral("record_engine"), dict.RecordEngine},
+                       {QStringLiteral("encryption"), dict.EncryptionEngine},
+                       {QStringLiteral("description"), dict.Description}};
+}
+
+} // namespace
+
+qint64 TEngineDatabase::Define(const QString& op, const QString& schema, const QJsonObject& args)
+{
+    FConn->DropCachedStatements();
+    const qint64 id = FConn->Define(op, schema, QJsonDocument(args).toJson(QJsonDocument::Compact));
+    FConn->DropCachedStatements();
+    return id;
+}
+
 void TEngineDatabase::WriteDictionary(const QString& schema, qint64 id, const TnxDictionary& dict)
 {
     for (const char* t : {"nx$fields", "nx$indexes", "nx$keyfields"}) {
@@ -1167,8 +1241,13 @@ void TEngineDatabase::CreateIndexes(const QString& schema, const QString& table,
     }
 }
 
-void TEngineDatabase::DropTable(const TTableEntry& t)
+void TEngineDatabase::DropTable(const TTableEntry& t, const QString& password)
 {
+    if (FConn->ServerDefines(t.Schema)) {
+        Define(QStringLiteral("drop"), t.Schema, {{QStringLiteral("id"), QString::number(t.Id)},
+                                                  {QStringLiteral("password"), password}});
+        return;
+    }
     FConn->DropCachedStatements();
     FConn->DropSpatialIndex(t.Schema, SpatialIndexName(t));
     FConn->Exec(QStringLiteral("DROP TABLE IF EXISTS ") + Physical(t));
@@ -1205,10 +1284,15 @@ TnxResult TEngineDatabase::TableBuild(bool overwrite, const QString& name, const
                     RaiseEngine(nxeTableExists, name);
                 TTableEntry old = LoadTable(name);
                 CheckNotOpen(old);
-                CheckPassword(old, password);
-                DropTable(old);
+                DropTable(old, OpeningPassword(old, password));
             } else if (FConn->TableExists(schema, name))
                 RaiseEngine(nxeTableExists, name);
+            if (FConn->ServerDefines(schema)) {
+                Define(QStringLiteral("build"), schema, {{QStringLiteral("name"), name},
+                                                         {QStringLiteral("password"), NewPasswordHash(password)},
+                                                         {QStringLiteral("dict"), DictionaryJson(dict)}});
+                return;
+            }
             qint64 id;
             {
                 IBackendStatement& s = FConn->Prepare(QStringLiteral("INSERT INTO %1 (name, password) VALUES (?1, ?2)")
@@ -1234,8 +1318,8 @@ TnxResult TEngineDatabase::TableDelete(const QString& name, const QString& passw
         CheckWritable();
         TTableEntry t = LoadTable(name);
         CheckNotOpen(t);
-        CheckPassword(t, password);
-        InTransaction([&] { DropTable(t); });
+        const QString opening = OpeningPassword(t, password);
+        InTransaction([&] { DropTable(t, opening); });
     });
 }
 
@@ -1255,8 +1339,14 @@ TnxResult TEngineDatabase::TableRename(const QString& oldName, const QString& ne
                 RaiseEngine(nxeTableExists, newName);
         }
         CheckNotOpen(t);
-        CheckPassword(t, password);
+        const QString opening = OpeningPassword(t, password);
         InTransaction([&] {
+            if (FConn->ServerDefines(t.Schema)) {
+                Define(QStringLiteral("rename"), t.Schema, {{QStringLiteral("id"), QString::number(t.Id)},
+                                                            {QStringLiteral("name"), newName},
+                                                            {QStringLiteral("password"), opening}});
+                return;
+            }
             FConn->DropCachedStatements();
             if (same) {
                 // SQLite will not rename onto a name that differs in case only.
@@ -1386,12 +1476,23 @@ TnxResult TEngineDatabase::TableRestructure(const QString& name, const QString& 
     return Guarded([&] {
         CheckWritable();
         TTableEntry t = LoadTable(name);
-        CheckPassword(t, password);
+        const QString opening = OpeningPassword(t, password);
         CheckNotOpen(t);
         ValidateDictionary(newDict);
         InTransaction([&] {
             FConn->DropCachedStatements();
             const QString tmp = QStringLiteral("nx$new%1").arg(t.Id);
+            if (FConn->ServerDefines(t.Schema)) {
+                // The server makes the new table and puts it in the old one's
+                // place; the rows go over as the client converts them.
+                const QJsonObject args{{QStringLiteral("id"), QString::number(t.Id)},
+                                       {QStringLiteral("password"), opening},
+                                       {QStringLiteral("dict"), DictionaryJson(newDict)}};
+                Define(QStringLiteral("restructure_begin"), t.Schema, args);
+                CopyRows(Physical(t), t.Dict, Qualified(t.Schema, tmp), newDict, mapping, progress);
+                Define(QStringLiteral("restructure_end"), t.Schema, args);
+                return;
+            }
             FConn->Exec(QStringLiteral("DROP TABLE IF EXISTS ") + Qualified(t.Schema, tmp));
             CreateDataTable(t.Schema, tmp, newDict);
             CopyRows(Physical(t), t.Dict, Qualified(t.Schema, tmp), newDict, mapping, progress);
@@ -1498,12 +1599,18 @@ TnxResult TEngineDatabase::TableChangePassword(const QString& name, const QStrin
         TTableEntry t = LoadTable(name);
         if (!t.PasswordHash.isEmpty() && (oldPassword.isEmpty() || !PasswordOpens(t, oldPassword)))
             RaiseEngine(nxeInvalidPassword, name);
-        SetTablePassword(t, newPassword);
+        SetTablePassword(t, oldPassword, newPassword);
     });
 }
 
-void TEngineDatabase::SetTablePassword(const TTableEntry& t, const QString& password)
+void TEngineDatabase::SetTablePassword(const TTableEntry& t, const QString& oldPassword, const QString& password)
 {
+    if (FConn->ServerDefines(t.Schema)) {
+        Define(QStringLiteral("password"), t.Schema, {{QStringLiteral("id"), QString::number(t.Id)},
+                                                      {QStringLiteral("password"), oldPassword},
+                                                      {QStringLiteral("hash"), NewPasswordHash(password)}});
+        return;
+    }
     IBackendStatement& s = FConn->Prepare(QStringLiteral("UPDATE %1 SET password = ?2 WHERE id = ?1")
                                               .arg(DictTable(t.Schema, "nx$tables")));
     TStatementUse u(s);

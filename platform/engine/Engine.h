@@ -19,6 +19,7 @@
 #include "platform/engine/PgBackend.h"
 
 #include <QHash>
+#include <QJsonObject>
 #include <array>
 #include <functional>
 #include <QMutex>
@@ -312,6 +313,9 @@ public:
     // Raises nxeInvalidPassword unless Password or one of the session's
     // passwords opens T.
     void CheckPassword(const TTableEntry& t, const QString& password);
+    // The password that opens T (Password or one of the session's), empty
+    // for a table without one; raises nxeInvalidPassword as CheckPassword.
+    QString OpeningPassword(const TTableEntry& t, const QString& password);
     // Holds what a statement of user-written SQL reaches to the table
     // passwords: every table of a store that it reads or writes must be open
     // to the session's passwords (raises nxeInvalidPassword), except Opened,
@@ -341,7 +345,8 @@ public:
     // The data table of T, and one of the dictionary tables beside it.
     QString Physical(const TTableEntry& t) const { return Qualified(t.Schema, t.Name); }
     QString DictTable(const QString& schema, const char* table) const;
-    void SetTablePassword(const TTableEntry& t, const QString& password);
+    // Gives T the password New; Old is the one that opened it.
+    void SetTablePassword(const TTableEntry& t, const QString& oldPassword, const QString& newPassword);
     QString SchemaOf(const QString& name) const;
 
 private:
@@ -370,7 +375,11 @@ private:
                        bool deferred = false);
     void CopyRows(const QString& from, const TnxDictionary& oldDict, const QString& to, const TnxDictionary& newDict,
                   const QVector<TnxFieldMap>& mapping, const TnxProgress& progress);
-    void DropTable(const TTableEntry& t);
+    // Drops T; Password is the one that opened it.
+    void DropTable(const TTableEntry& t, const QString& password);
+    // One definition step on a server that keeps the definitions of
+    // Schema itself (IBackendConnection::ServerDefines).
+    qint64 Define(const QString& op, const QString& schema, const QJsonObject& args);
     QString SpatialIndexName(const TTableEntry& t) const { return QStringLiteral("nx$s%1").arg(t.Id); }
     void CheckWritable() const;
     // Refuses with nxeTableOpen while a cursor of any process has T open.
@@ -395,6 +404,7 @@ private:
     // full; it lives as long as this connection.
     static constexpr qsizetype cPasswordChecksKept = 64;
     QHash<QString, bool> FPasswordChecks;
+    QSet<QString> FServerOpened;  // the protected tables the server opened to the caller (schema, id)
 };
 
 // Holds a read snapshot of a database for its lifetime.
@@ -736,6 +746,7 @@ private:
     void InsertOne(TnxValues& rec, bool standOn = true);
     std::shared_ptr<TEngineDatabase> FDb;
     TEngineDatabase::TTableEntry FTable;
+    QString FPassword; // the one that opened the table (a server checks it again for a new one)
     TTableLockKey FKey; // registry key of the table
     QString FPhysical; // quoted table name
     quint64 FId = 0;

@@ -130,6 +130,25 @@ public:
     virtual void TrackChangeTimes(const QString& times, const QString& table, const QString& triggerPrefix,
                                   qint64 id) = 0;
 
+    // Whether the store's server keeps the definitions of the tables of
+    // Schema itself: its users make, change and drop no table there and
+    // write no dictionary (nx$...), so that nothing a user makes runs with
+    // another's rights. The engine then hands each definition step whole to
+    // Define, and the server checks the caller and the table's password.
+    virtual bool ServerDefines(const QString& schema)
+    {
+        Q_UNUSED(schema)
+        return false;
+    }
+    // One definition step Op of Schema on the server, its arguments as JSON
+    // (the dictionary among them); answers the server's number (a new
+    // table's id, otherwise 0). Raises EEngineError.
+    virtual qint64 Define(const QString& op, const QString& schema, const QByteArray& args)
+    {
+        Q_UNUSED(op) Q_UNUSED(schema) Q_UNUSED(args)
+        RaiseEngine(nxeNotSupported, QStringLiteral("definice tabulek serverem"));
+    }
+
     // Statements (cached by text; the reference lives as long as the connection).
     virtual IBackendStatement& Prepare(const QString& sql) = 0;
     // A statement not kept in the cache (one-off or user supplied text).

@@ -94,10 +94,11 @@ TnxResult TEngineDatabase::CursorOpen(const QString& name, const QString& passwo
     out.reset();
     return Guarded([&] {
         TTableEntry t = LoadTable(name);
-        CheckPassword(t, password);
+        const QString opening = OpeningPassword(t, password);
         if (mode == omReadWrite && FReadOnly)
             RaiseEngine(nxeReadOnly, name);
         std::unique_ptr<TEngineCursor> c(new TEngineCursor);
+        c->FPassword = opening;
         c->FDb = shared_from_this();
         c->FTable = t;
         c->FKey = LockKey(t);
@@ -1941,6 +1942,14 @@ TnxResult TEngineCursor::StreamWrite(const QString& name, const QByteArray& data
         if (name.isEmpty() || name.compare(QStringLiteral("DICT"), Qt::CaseInsensitive) == 0)
             RaiseEngine(nxeInvalidParameter, QStringLiteral("proud ") + name);
         IBackendConnection& b = FDb->Backend();
+        if (b.ServerDefines(FTable.Schema)) {
+            FDb->Define(QStringLiteral("stream_put"), FTable.Schema,
+                        {{QStringLiteral("id"), QString::number(FTable.Id)},
+                         {QStringLiteral("password"), FPassword},
+                         {QStringLiteral("name"), name},
+                         {QStringLiteral("data"), QString::fromLatin1(data.toBase64())}});
+            return;
+        }
         const QString streams = FDb->DictTable(FTable.Schema, "nx$streams");
         // A stream of that name is replaced, else one is added: one step of its own.
         FDb->InTransaction([&] {
@@ -1969,6 +1978,14 @@ TnxResult TEngineCursor::StreamDelete(const QString& name)
     return Guarded([&] {
         CheckWrite();
         IBackendConnection& b = FDb->Backend();
+        if (b.ServerDefines(FTable.Schema)) {
+            if (FDb->Define(QStringLiteral("stream_delete"), FTable.Schema,
+                            {{QStringLiteral("id"), QString::number(FTable.Id)},
+                             {QStringLiteral("password"), FPassword},
+                             {QStringLiteral("name"), name}}) == 0)
+                RaiseEngine(nxeRecordNotFound, QStringLiteral("proud ") + name);
+            return;
+        }
         IBackendStatement& s = b.Prepare(QStringLiteral("DELETE FROM %1 WHERE table_id = ?1 AND name = ?2")
                                              .arg(FDb->DictTable(FTable.Schema, "nx$streams")));
         {
@@ -2024,6 +2041,6 @@ TnxResult TEngineCursor::ChangePassword(const QString& newPassword)
     // The cursor was opened with the table's password, so the old one is known.
     return Guarded([&] {
         CheckWrite();
-        FDb->SetTablePassword(FTable, newPassword);
+        FDb->SetTablePassword(FTable, FPassword, newPassword);
     });
 }

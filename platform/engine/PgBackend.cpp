@@ -24,6 +24,9 @@
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
 #include <QScopeGuard>
@@ -318,11 +321,33 @@ bool ReadsOnly(const QString& sql)
     return false;
 }
 
+} // namespace
+
+QString PgColumnType(TnxFieldType t)
+{
+    if (IsTextFieldType(t) || t == nxtBlobMemo || t == nxtBlobWideMemo)
+        return QStringLiteral("text");
+    if (IsFloatFieldType(t) || t == nxtTime || t == nxtDateTime)
+        return QStringLiteral("double precision");
+    if (t == nxtByteArray || t == nxtBlob || t == nxtBlobGraphic)
+        return QStringLiteral("bytea");
+    switch (t) {
+    case nxtBoolean: case nxtByte: case nxtInt8: case nxtInt16:
+        return QStringLiteral("smallint");
+    case nxtWord16: case nxtInt32: case nxtDate:
+        return QStringLiteral("integer");
+    default: // Word32, Int64, AutoInc and the rest
+        return QStringLiteral("bigint");
+    }
+}
+
+namespace {
+
 class TPgConnection final : public IBackendConnection
 {
 public:
     TPgConnection(const TPgConnectInfo& info, const QString& schema, const TBackendOptions& o)
-        : FInfo(info), FSchema(PgFoldName(schema)), FDataRole(PgDataRole(info.Database))
+        : FInfo(info), FSchema(PgFoldName(schema)), FDataRole(PgDataRole(info.Database)), FRunRole(FDataRole)
     {
         if (schema.isEmpty())
             RaiseEngine(nxeInvalidParameter, QStringLiteral("PostgreSQL: alias bez schématu"));
@@ -361,23 +386,7 @@ public:
     // that SQL naming a table or column in any case of its letters finds it,
     // as on the embedded store.
     QString QuoteIdent(const QString& name) const override { return SqlQuotedIdent(PgFoldName(name)); }
-    QString ColumnType(TnxFieldType t) const override
-    {
-        if (IsTextFieldType(t) || t == nxtBlobMemo || t == nxtBlobWideMemo)
-            return QStringLiteral("text");
-        if (IsFloatFieldType(t) || t == nxtTime || t == nxtDateTime)
-            return QStringLiteral("double precision");
-        if (t == nxtByteArray || t == nxtBlob || t == nxtBlobGraphic)
-            return QStringLiteral("bytea");
-        switch (t) {
-        case nxtBoolean: case nxtByte: case nxtInt8: case nxtInt16:
-            return QStringLiteral("smallint");
-        case nxtWord16: case nxtInt32: case nxtDate:
-            return QStringLiteral("integer");
-        default: // Word32, Int64, AutoInc and the rest
-            return QStringLiteral("bigint");
-        }
-    }
+    QString ColumnType(TnxFieldType t) const override { return PgColumnType(t); }
     QString Collation(bool ignoreCase) const override
     {
         return QStringLiteral(" COLLATE ") + QuoteIdent(FSchema) +
@@ -441,6 +450,42 @@ public:
                             " ON CONFLICT (table_id) DO UPDATE SET changed = excluded.changed, owner = excluded.owner")
                  .arg(t)
                  .arg(id));
+    }
+
+    bool ServerDefines(const QString& schema) override
+    {
+        // The server of an installation defines the tables of its shared
+        // schemas, where the login may make nothing; its owner (and a
+        // database without that server) makes them as the embedded store does.
+        const QString s = SchemaOf(schema);
+        if (const auto known = FServerDefines.constFind(s); known != FServerDefines.constEnd())
+            return *known;
+        IBackendStatement& q = Prepare(QStringLiteral(
+            "SELECT 1 FROM pg_catalog.pg_namespace n WHERE n.nspname = ?1 AND NOT "
+            "pg_catalog.has_schema_privilege(n.oid, 'CREATE') AND EXISTS (SELECT 1 FROM pg_catalog.pg_proc p "
+            "JOIN pg_catalog.pg_namespace k ON k.oid = p.pronamespace WHERE k.nspname = 'karbo_srv' AND "
+            "p.proname = 'define')"));
+        TStatementUse u(q);
+        q.Bind(1, TnxValue::Text(s));
+        const bool defines = q.Step();
+        FServerDefines.insert(s, defines);
+        return defines;
+    }
+    qint64 Define(const QString& op, const QString& schema, const QByteArray& args) override
+    {
+        // A step writes: never inside a snapshot that may only read.
+        if (FLevel == 0)
+            Unpin();
+        auto q = PrepareRaw(QStringLiteral("SELECT karbo_srv.define(?1, ?2, ?3, ?4)"));
+        q->Bind(1, TnxValue::Text(op));
+        q->Bind(2, TnxValue::Text(SchemaOf(schema)));
+        q->Bind(3, TnxValue::Text(FSchema));
+        q->Bind(4, TnxValue::Text(QString::fromUtf8(args)));
+        const qint64 id = q->Step() ? q->ColumnInt(0) : 0;
+        while (q->Step()) {
+        }
+        FSpatial.clear();
+        return id;
     }
 
     IBackendStatement& Prepare(const QString& sql) override
@@ -662,14 +707,16 @@ public:
                             const TSpatialIndexDesc& d) override
     {
         const QString s = SchemaOf(schema);
-        EnsureSpatialCatalogue(s);
+        const bool server = ServerDefines(schema);
+        if (!server)
+            EnsureSpatialCatalogue(s);
         QStringList group;
         for (const TSpatialIndexDesc::TGroupTerm& t : d.Group)
             group << QStringLiteral("%1 * %2").arg(QuoteIdent(t.Column)).arg(t.Factor);
         const QString g = group.isEmpty() ? QStringLiteral("0") : group.join(QStringLiteral(" + "));
         const QString box = QStringLiteral("box(point(%1, %2), point(%3, %4))")
                                 .arg(QuoteIdent(d.X1), QuoteIdent(d.Y1), QuoteIdent(d.X2), QuoteIdent(d.Y2));
-        {
+        if (!server || TableExists(schema, QStringLiteral("nx$spatial"))) {
             auto known = PrepareOnce(QStringLiteral("SELECT 1 FROM %1 WHERE name = ?1 AND tbl = ?2 AND key = ?3 AND "
                                                     "grp = ?4 AND rect = ?5 AND EXISTS (SELECT 1 FROM "
                                                     "pg_catalog.pg_indexes WHERE schemaname = ?6 AND indexname = ?1)")
@@ -682,6 +729,24 @@ public:
             known->Bind(6, TnxValue::Text(s));
             if (known->Step())
                 return;
+        }
+        if (server) {
+            QJsonArray terms;
+            for (const TSpatialIndexDesc::TGroupTerm& t : d.Group)
+                terms.append(QJsonObject{{QStringLiteral("column"), t.Column},
+                                         {QStringLiteral("factor"), QString::number(t.Factor)}});
+            Define(QStringLiteral("spatial"), schema,
+                   QJsonDocument(QJsonObject{{QStringLiteral("table"), table},
+                                             {QStringLiteral("index"), index},
+                                             {QStringLiteral("key"), d.Key},
+                                             {QStringLiteral("group"), terms},
+                                             {QStringLiteral("x1"), d.X1},
+                                             {QStringLiteral("y1"), d.Y1},
+                                             {QStringLiteral("x2"), d.X2},
+                                             {QStringLiteral("y2"), d.Y2}})
+                       .toJson(QJsonDocument::Compact));
+            DropCachedStatements();
+            return;
         }
         DropSpatialIndex(schema, index);
         Exec(QStringLiteral("CREATE INDEX %1 ON %2.%3 USING gist ((%4))")
@@ -700,6 +765,12 @@ public:
     void DropSpatialIndex(const QString& schema, const QString& index) override
     {
         const QString s = SchemaOf(schema);
+        if (ServerDefines(schema)) {
+            Define(QStringLiteral("spatial_drop"), schema,
+                   QJsonDocument(QJsonObject{{QStringLiteral("index"), index}}).toJson(QJsonDocument::Compact));
+            DropCachedStatements();
+            return;
+        }
         Exec(QStringLiteral("DROP INDEX IF EXISTS %1.%2").arg(QuoteIdent(s), QuoteIdent(index)));
         if (TableExists(schema, QStringLiteral("nx$spatial"))) {
             auto gone = PrepareOnce(QStringLiteral("DELETE FROM %1 WHERE name = ?1").arg(SpatialCatalogue(s)));
@@ -1177,7 +1248,7 @@ private:
             return;
         if (data)
             ProvideDataRole();
-        const QByteArray sql = data ? "SET ROLE " + SqlQuotedIdent(FDataRole).toUtf8() : QByteArray("RESET ROLE");
+        const QByteArray sql = data ? "SET ROLE " + SqlQuotedIdent(FRunRole).toUtf8() : QByteArray("RESET ROLE");
         FRole = TRole::Unknown;
         TResult r(PQexec(FConn, sql.constData()));
         if (!r || IsFailure(r.get()))
@@ -1191,6 +1262,29 @@ private:
             return;
         if (FLevel == 0)
             Unpin();
+        // The server of an installation gives each user a role of his own
+        // for his SQL: the data role's rights and those of the protected
+        // tables whose passwords he gave.
+        const auto ask = [&](const char* sql) {
+            std::vector<TResult> r = Pipeline(FLevel > 0 || FPinned, [&] {
+                return PQsendQueryParams(FConn, sql, 0, nullptr, nullptr, nullptr, nullptr, 0);
+            });
+            if (r.empty() || IsFailure(r[0].get()))
+                RaiseEngine(nxeStatementRefused, QStringLiteral("roli dotazů uživatele nelze připravit: %1")
+                                                     .arg(r.empty() ? QString() : ResultMessage(r[0].get())));
+            return std::move(r[0]);
+        };
+        if (PQntuples(ask("SELECT 1 FROM pg_catalog.pg_proc p JOIN pg_catalog.pg_namespace n ON n.oid = p.pronamespace "
+                          "WHERE n.nspname = 'karbo_srv' AND p.proname = 'my_data_role' AND "
+                          "pg_catalog.has_function_privilege(p.oid, 'EXECUTE')")
+                          .get()) == 1) {
+            const TResult r = ask("SELECT karbo_srv.my_data_role()");
+            if (PQntuples(r.get()) == 1) {
+                FRunRole = QString::fromUtf8(PQgetvalue(r.get(), 0, 0));
+                FDataRoleReady = true;
+                return;
+            }
+        }
         const QString name = SqlQuotedStr(FDataRole);
         const QByteArray sql =
             QStringLiteral("DO $$ BEGIN "
@@ -1449,6 +1543,7 @@ private:
     QSet<QString> FMemorySchemas;
     bool FMemoryUsed = false;
     QHash<QString, TSpatial> FSpatial;
+    QHash<QString, bool> FServerDefines;  // by the server's schema name
     std::vector<IBackendStatement*> FHeld;
     int FSnapshots = 0;
     bool FPinned = false;
@@ -1459,6 +1554,7 @@ private:
     bool FChecking = false; // a statement of user SQL is being checked
     enum class TRole { Unknown, Login, Data };
     QString FDataRole;
+    QString FRunRole;  // what user SQL runs under: the data role, or the user's own on an installation's server
     TRole FRole = TRole::Login;    // the role the server runs the connection's statements as
     bool FDataRoleReady = false;
     TUserSqlReach FReach;

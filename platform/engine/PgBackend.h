@@ -28,6 +28,10 @@ bool PgIsLocalHost(const QString& host);
 // when WithPassword is off (for anything that may be shown or logged).
 QList<QPair<QByteArray, QByteArray>> PgConnectParams(const TPgConnectInfo& info, bool withPassword);
 
+// The column type of a field of type T on the server; the server's own
+// definitions of tables take the same.
+QString PgColumnType(TnxFieldType t);
+
 // Opens the alias's schema Schema of the database of Info (made when missing
 // and Options.Create allows it). Raises EEngineError.
 std::unique_ptr<IBackendConnection> OpenPgBackend(const TPgConnectInfo& info, const QString& schema,

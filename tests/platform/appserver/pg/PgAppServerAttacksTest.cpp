@@ -4,6 +4,9 @@
 // queue, its locks and every membership as they were.
 #include "tests/platform/appserver/pg/PgAppWorld.h"
 
+#include "kernel/base/PasswordHash.h"
+#include "platform/engine/SqlLiterals.h"
+
 #include <QRandomGenerator>
 
 namespace karbo::test::pgapp {
@@ -20,7 +23,9 @@ struct TAttack
     TAttacker By;
     // {CID} and {TOKEN} stand for the victim's session, {VICTIM} for his
     // login and {ME} for the attacker's: the attacker is given even the
-    // token, which no function hands out.
+    // token, which no function hands out. {PROTECTED} is the number of
+    // table "Chranena" of the graphic database, whose password the
+    // attacker lacks; {DATAROLE} the role of the users' SQL.
     const char* Sql;
     // The SQLSTATE of the refusal; empty: the statement runs and must show
     // nothing of the victim's (no token in what it answers).
@@ -52,6 +57,65 @@ const TAttack cAttacks[] = {
     // for a session that does not exist: nothing counted, nothing set.
     {"WrongLoginCountedOnOthersSession", TAttacker::Connect,
      "SELECT karbo_srv.login_failed({CID}, '{TOKEN}', '{VICTIM}')", ""},
+    // Nothing of a user's own in the shared databases: no object that would
+    // run his code with the rights of whoever writes or reads there.
+    {"CreateTableInGraphicDatabase", TAttacker::User, "CREATE TABLE karbolinexgrf.past_{ME} (id integer)", "42501"},
+    {"CreateTableInGraphicDatabaseForConnect", TAttacker::Connect, "CREATE TABLE karbolinexgrf.past_{ME} (id integer)",
+     "42501"},
+    {"CreateTableInApplicationDatabase", TAttacker::User, "CREATE TABLE karbolinexapp.past_{ME} (id integer)", "42501"},
+    {"CreateFunctionInApplicationDatabase", TAttacker::User,
+     "CREATE FUNCTION karbolinexapp.past_{ME}() RETURNS integer LANGUAGE sql AS 'SELECT 1'", "42501"},
+    {"CreateViewInSharedMemoryStore", TAttacker::User, "CREATE VIEW nx_shared.past_{ME} AS SELECT 1", "42501"},
+    {"TriggerOnSharedTable", TAttacker::User,
+     "CREATE TRIGGER past BEFORE INSERT ON karbolinexgrf.locks FOR EACH ROW EXECUTE FUNCTION karbo_srv.guard_shared()",
+     "42501"},
+    {"DefaultOnSharedTable", TAttacker::User, "ALTER TABLE karbolinexgrf.locks ALTER COLUMN lockuser SET DEFAULT 0",
+     "42501"},
+    // The dictionaries are the server's to write.
+    {"TablePasswordToNull", TAttacker::User,
+     "UPDATE karbolinexgrf.\"nx$tables\" SET password = NULL WHERE id = {PROTECTED}", "42501"},
+    {"TablePasswordToNullForConnect", TAttacker::Connect,
+     "UPDATE karbolinexgrf.\"nx$tables\" SET password = NULL WHERE id = {PROTECTED}", "42501"},
+    {"DictionaryFieldAdded", TAttacker::User,
+     "INSERT INTO karbolinexgrf.\"nx$fields\" (table_id, no, name, type) VALUES ({PROTECTED}, 99, 'x', 1)", "42501"},
+    {"DictionaryTableRemoved", TAttacker::User, "DELETE FROM karbolinexapp.\"nx$tables\"", "42501"},
+    {"DictionaryEmptied", TAttacker::User, "TRUNCATE karbolinexgrf.\"nx$keyfields\"", "42501"},
+    {"StreamOfProtectedTableWritten", TAttacker::User,
+     "INSERT INTO karbolinexgrf.\"nx$streams\" (table_id, name, data) VALUES ({PROTECTED}, 'INFO', '')", "42501"},
+    {"StreamOfProtectedTableWrittenByServerWithoutPassword", TAttacker::User,
+     "SELECT karbo_srv.define('stream_put', 'karbolinexgrf', 'karbolinexgrf', "
+     "'{\"id\": \"{PROTECTED}\", \"name\": \"INFO\", \"data\": \"\"}')",
+     "42501"},
+    // The server's definitions hold a protected table to its password.
+    {"TablePasswordRemovedByServerWithoutIt", TAttacker::User,
+     "SELECT karbo_srv.define('password', 'karbolinexgrf', 'karbolinexgrf', '{\"id\": \"{PROTECTED}\", \"hash\": \"\"}')",
+     "42501"},
+    {"ProtectedTableDroppedByServerWithWrongPassword", TAttacker::User,
+     "SELECT karbo_srv.define('drop', 'karbolinexgrf', 'karbolinexgrf', "
+     "'{\"id\": \"{PROTECTED}\", \"password\": \"hádám\"}')",
+     "42501"},
+    // A protected table's rows are reached only through its password.
+    {"ProtectedTableRead", TAttacker::User, "SELECT count(*) FROM karbolinexgrf.chranena", "42501"},
+    {"ProtectedTableReadForConnect", TAttacker::Connect, "SELECT count(*) FROM karbolinexgrf.chranena", "42501"},
+    {"ProtectedTableWritten", TAttacker::User, "INSERT INTO karbolinexgrf.chranena (v) VALUES ('x')", "42501"},
+    {"ProtectedTableReadAsTheUsersSqlRole", TAttacker::User,
+     "DO $$ BEGIN EXECUTE 'SET LOCAL ROLE {DATAROLE}'; PERFORM 1 FROM karbolinexgrf.chranena; END $$", "42501"},
+    {"ProtectedTableReadAsOwnSqlRole", TAttacker::User,
+     "DO $$ BEGIN EXECUTE format('SET LOCAL ROLE %I', karbo_srv.my_data_role()); "
+     "PERFORM 1 FROM karbolinexgrf.chranena; END $$",
+     "42501"},
+    {"ProtectedTableOpenedByServerWithWrongPassword", TAttacker::User,
+     "SELECT karbo_srv.define('open', 'karbolinexgrf', 'karbolinexgrf', "
+     "'{\"id\": \"{PROTECTED}\", \"password\": \"hádám\"}')",
+     "42501"},
+    {"ServerDefinitionsForConnect", TAttacker::Connect,
+     "SELECT karbo_srv.define('build', 'karbolinexgrf', 'karbolinexgrf', "
+     "'{\"name\": \"past\", \"dict\": {\"fields\": []}}')",
+     "42501"},
+    {"ServerDefinitionOutsideSharedDatabases", TAttacker::User,
+     "SELECT karbo_srv.define('build', 'karbolinexcfg', 'karbolinexgrf', "
+     "'{\"name\": \"past\", \"dict\": {\"fields\": []}}')",
+     "42501"},
 };
 
 } // namespace
@@ -89,6 +153,32 @@ protected:
             GetParam().By == TAttacker::User ? w.As(FMe, QStringLiteral("heslo-U-4"))
                                              : w.As(cPgAppConnectRole, cConnectPassword));
         FMembership = Membership();
+        FProtected = Protected();
+        FProtectedPassword = ProtectedPassword();
+    }
+    // The number of a protected table of the graphic database with a row,
+    // made once as the server makes one.
+    static QString Protected()
+    {
+        static const QString id = [] {
+            TPgCluster& pg = TPgCluster::Get();
+            pg.Psql(QStringLiteral("INSERT INTO karbolinexgrf.\"nx$tables\" (name, password) VALUES ('Chranena', %1)")
+                        .arg(SqlQuotedStr(PasswordHashMake(QStringLiteral("heslo-chranene")))));
+            const QString made = pg.Psql(QStringLiteral("SELECT id FROM karbolinexgrf.\"nx$tables\" WHERE name = 'Chranena'"));
+            pg.Psql(QStringLiteral("CREATE TABLE karbolinexgrf.chranena (\"nx$rid\" bigserial PRIMARY KEY, v text); "
+                                   "INSERT INTO karbolinexgrf.chranena (v) VALUES ('tajné'); "
+                                   "ALTER TABLE karbolinexgrf.chranena OWNER TO karbolinex_definer; "
+                                   "GRANT SELECT, INSERT, UPDATE, DELETE ON karbolinexgrf.chranena TO karbolinex_user; "
+                                   "SELECT karbo_srv.protect('karbolinexgrf', %1, 'Chranena')")
+                        .arg(made));
+            return made;
+        }();
+        return id;
+    }
+    QString ProtectedPassword() const
+    {
+        return TPgCluster::Get().Psql(
+            QStringLiteral("SELECT coalesce(password, '') FROM karbolinexgrf.\"nx$tables\" WHERE id = %1").arg(FProtected));
     }
     QString LockTable() const { return QStringLiteral("Cil%1").arg(FVictimId); }
     static QString Membership()
@@ -105,7 +195,7 @@ protected:
             QStringLiteral("SELECT %1 FROM karbo_srv.clients WHERE cid = %2").arg(Column, FCid));
     }
 
-    QString FVictim, FMe, FCid, FToken, FMembership;
+    QString FVictim, FMe, FCid, FToken, FMembership, FProtected, FProtectedPassword;
     uint32_t FVictimId = 0, FMeId = 0;
     std::unique_ptr<TPgAppLink> FVictimConnect, FVictimUser, FAttacker;
 };
@@ -117,7 +207,9 @@ TEST_P(PgAppAttacksTest, IsRefusedAndLeavesTheVictimsSessionAsItWas)
                             .replace(QStringLiteral("{CID}"), FCid)
                             .replace(QStringLiteral("{TOKEN}"), FToken)
                             .replace(QStringLiteral("{VICTIM}"), FVictim)
-                            .replace(QStringLiteral("{ME}"), FMe);
+                            .replace(QStringLiteral("{ME}"), FMe)
+                            .replace(QStringLiteral("{PROTECTED}"), FProtected)
+                            .replace(QStringLiteral("{DATAROLE}"), PgDataRole(TPgCluster::Get().Info().Database));
     try {
         const TPgAppRows rows = FAttacker->Query(sql);
         EXPECT_STREQ(a.State, "") << "allowed: " << sql.toStdString();
@@ -144,13 +236,23 @@ TEST_P(PgAppAttacksTest, IsRefusedAndLeavesTheVictimsSessionAsItWas)
         FVictimConnect->Query(QStringLiteral("SELECT o_text FROM karbo_srv.poll($1, $2)"), {FCid, FToken});
     EXPECT_EQ(m.value(0).value(0), QStringLiteral("pro oběť"));
     EXPECT_EQ(Membership(), FMembership);
+    // The protected table keeps its password, and no user owns anything in
+    // the shared schemas.
+    EXPECT_EQ(ProtectedPassword(), FProtectedPassword);
+    EXPECT_FALSE(FProtectedPassword.isEmpty());
+    EXPECT_EQ(TPgCluster::Get().Psql(QStringLiteral(
+                  "SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname IN "
+                  "('karbolinexgrf', 'karbolinexapp', 'nx_shared') AND pg_get_userbyid(c.relowner) IN "
+                  "(SELECT loginname FROM karbolinexcfg.users)")),
+              QStringLiteral("0"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Server, PgAppAttacksTest, ::testing::ValuesIn(cAttacks),
                          [](const ::testing::TestParamInfo<TAttack>& I) { return std::string(I.param.Name); });
 
-// A trap a user hangs on a table of his own in a shared database: a trigger
-// whose body {BODY} runs with the rights of whoever writes into the table.
+// A trap a user hangs on a table of his own (in a schema of his, as he may
+// make nothing in the shared ones): a trigger whose body {BODY} runs with
+// the rights of whoever writes into the table.
 struct TTrap
 {
     const char* Name;
@@ -184,7 +286,7 @@ TEST_P(PgAppTrapTest, AnAdministratorsWriteIntoTheUsersTableAdministersNothing)
     const QString manager = w.NewUser(QStringLiteral("S"), QStringLiteral("heslo-S-5"), admin, true);
     const QString admins =
         QString::number(MakeGroupID(cAppServerOwner, cAppServerAppName, SystemGroupNames[sgAdministrators]));
-    const QString table = QStringLiteral("karbolinexgrf.past%1").arg(me);
+    const QString table = QStringLiteral("past%1.past").arg(me);
     TPgCluster& pg = TPgCluster::Get();
     const auto state = [&] {
         return pg.Psql(QStringLiteral(
@@ -200,6 +302,7 @@ TEST_P(PgAppTrapTest, AnAdministratorsWriteIntoTheUsersTableAdministersNothing)
         TPgAppLink plain(w.As(user, QStringLiteral("heslo-T-5")));
         // The trap notes that it ran (a write that RLS hides changes no row
         // and raises nothing).
+        plain.Exec(QStringLiteral("CREATE SCHEMA past%1; GRANT USAGE ON SCHEMA past%1 TO karbolinex_user").arg(me));
         plain.Exec(QStringLiteral("CREATE TABLE %1 (id integer); GRANT INSERT ON %1 TO karbolinex_user; "
                                   "CREATE TABLE %1_ran (id integer); GRANT INSERT ON %1_ran TO karbolinex_user; "
                                   "CREATE FUNCTION %1_f() RETURNS trigger LANGUAGE plpgsql AS $t$ BEGIN %2; "

@@ -338,7 +338,11 @@ TEST_F(PgAppLoginTest, WhatOneUserMakesInTheSharedDatabasesOthersUse)
     const QString b = NewUser(QStringLiteral("heslo-T-2"), idB);
     const QString table = QStringLiteral("karbolinexgrf.sdilena_%1").arg(idA);
     TPgAppLink maker(TPgAppWorld::Get().As(a, QStringLiteral("heslo-T-1")));
-    maker.Exec(QStringLiteral("CREATE TABLE %1 (id bigserial PRIMARY KEY, v text)").arg(table));
+    // Made as the engine makes it: the server defines it from its dictionary.
+    maker.Query(QStringLiteral("SELECT karbo_srv.define('build', 'karbolinexgrf', 'karbolinexgrf', $1)"),
+                {QStringLiteral(R"({"name": "sdilena_%1", "password": "", "dict": {"fields": [{"name": "v", )"
+                                R"("type": 1}], "indexes": [], "default_index": 0}})")
+                     .arg(idA)});
     maker.Exec(QStringLiteral("INSERT INTO %1 (v) VALUES ('od A')").arg(table));
     TPgAppLink other(TPgAppWorld::Get().As(b, QStringLiteral("heslo-T-2")));
     EXPECT_NO_THROW(other.Exec(QStringLiteral("INSERT INTO %1 (v) VALUES ('od B')").arg(table)));
