@@ -1,17 +1,26 @@
-// The main window on a small screen. A user on a screen narrower than the
-// menu and the status bar at their own widths finds the main window within
-// the screen, reaches the menus the bar has no room for through its
-// extension button and opens "Nápověda → O aplikaci ..." there.
+// The main window on a small screen and the map under the bars that come
+// with a mode. A user on a screen narrower than the menu and the status
+// bar at their own widths finds the main window within the screen, reaches
+// the menus the bar has no room for through its extension button and
+// opens "Nápověda → O aplikaci ..." there. A user draws a point, chooses
+// "Objekt → Tvorba objektu": the creation tool bars appear at the bottom
+// of the main window, and the map stays where it was (the same centre,
+// scale and picture size, the point on the same pixel); after the mode the
+// map is as before.
 #include "journeys/Journey.h"
 
 #include "kernel/app/MapMainForm.h"
 #include "kernel/base/MapInterface.h"
+#include "kernel/base/services/MapOMD.h"
+#include "kernel/display/MapWindow.h"
 
 #include <QApplication>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -140,6 +149,101 @@ TEST(SteadyViewJourney, OnANarrowScreenTheWindowFitsAndEveryMenuIsAtHand)
     EXPECT_EQ(s.OnTheBar + s.InTheExtension, s.All)
         << (s.OnTheBar + s.InTheExtension).join(u',').toStdString() << " / " << s.All.join(u',').toStdString();
     EXPECT_EQ(s.AboutTitle, QStringLiteral("O aplikaci"));
+}
+
+struct TView
+{
+    TMapCoordF Centre;
+    double Scale = 0;
+    // The view's size in pixels and the point's pixel, as "x, y".
+    QString Client;
+    QString Pixel;
+    int Redraws = 0;
+    int Height = 0;
+};
+
+TView ViewNow(const TMapCoordF& At)
+{
+    TView v;
+    TMapWindow* w = TJourney::ActiveMapWindow();
+    v.Centre = w->GetProjection()->Center();
+    v.Scale = w->GetProjection()->Scale();
+    v.Client = QStringLiteral("%1, %2").arg(w->GetProjection()->ClientWidth()).arg(w->GetProjection()->ClientHeight());
+    const QPoint pixel = TJourney::MapPixel(At);
+    v.Pixel = QStringLiteral("%1, %2").arg(pixel.x()).arg(pixel.y());
+    v.Redraws = w->RedrawCount();
+    v.Height = w->height();
+    return v;
+}
+
+// The bars at the bottom of the main window that a person sees.
+int BottomBars()
+{
+    TMapMainForm* main = TJourney::MainWindow();
+    int n = 0;
+    for (QToolBar* bar : main->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+        if (bar->isVisible() && !bar->isWindow() && main->toolBarArea(bar) == Qt::BottomToolBarArea)
+            ++n;
+    return n;
+}
+
+// A moment for the window to settle, then the view and the bottom bars as
+// they are.
+TScript LookAtTheView(TJourney& J, TMapCoordF At, TView& View, int& Bars)
+{
+    auto settled = J.Pause(300);
+    co_await settled;
+    View = ViewNow(At);
+    Bars = BottomBars();
+}
+
+TEST(SteadyViewJourney, TheBarsOfTheCreationModeLeaveTheMapWhereItWas)
+{
+    TJourney j;
+    TView before, during, after;
+    int barsBefore = -1, barsDuring = -1, barsAfter = -1;
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        auto up = LogInToTheMap(J);
+        co_await up;
+        auto created = journey::CreateGraphicFile(J, QStringLiteral("KLID"));
+        co_await created;
+        TMapCoordF at;
+        auto drawn = journey::DrawPointOfOwnLevel(J, QStringLiteral("KLID"), at);
+        co_await drawn;
+        auto lookedBefore = LookAtTheView(J, at, before, barsBefore);
+        co_await lookedBefore;
+        J.ChooseMenu({QStringLiteral("Objekt"), QStringLiteral("Tvorba objektu")});
+        auto creating = J.UntilTrue(QStringLiteral("the creation mode with its bars"), [] {
+            const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+            return omd && omd->ActiveMode() == omEditPoint && BottomBars() > 0;
+        });
+        co_await creating;
+        auto lookedDuring = LookAtTheView(J, at, during, barsDuring);
+        co_await lookedDuring;
+        J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Přerušit režim")});
+        auto ended = J.UntilTrue(QStringLiteral("the bars gone"), [] { return BottomBars() == 0; });
+        co_await ended;
+        auto lookedAfter = LookAtTheView(J, at, after, barsAfter);
+        co_await lookedAfter;
+        auto closed = J.CloseProgram();
+        co_await closed;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(barsBefore, 0);
+    EXPECT_GT(barsDuring, 0);
+    EXPECT_EQ(barsAfter, 0);
+    // The window is shorter by the bars, the view is not.
+    EXPECT_LT(during.Height, before.Height);
+    for (const TView* v : {&during, &after}) {
+        EXPECT_NEAR(v->Centre.X, before.Centre.X, 1e-6);
+        EXPECT_NEAR(v->Centre.Y, before.Centre.Y, 1e-6);
+        EXPECT_DOUBLE_EQ(v->Scale, before.Scale);
+        EXPECT_EQ(v->Client, before.Client);
+        EXPECT_EQ(v->Pixel, before.Pixel);
+    }
+    // The bars' coming redrew nothing.
+    EXPECT_EQ(during.Redraws, before.Redraws);
+    EXPECT_EQ(after.Height, before.Height);
 }
 
 } // namespace steadyviewjourney
