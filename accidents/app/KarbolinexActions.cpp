@@ -482,7 +482,7 @@ enum class TTest { Idle, Visible, FileOK, ModesFree, Local, Remote, NotArchive }
 QString RefusalReason(TTest T, const TConditions& C)
 {
     switch (T) {
-    case TTest::Idle: return QStringLiteral("Právě probíhá kreslení nebo identifikace!");
+    case TTest::Idle: return TMapActionModule::BusyReason;
     case TTest::Visible: return QStringLiteral("Nemáte právo na tuto funkci!");
     case TTest::FileOK: return QStringLiteral("Není zvolen aktivní soubor!");
     case TTest::ModesFree:

@@ -9,6 +9,7 @@
 #include "kernel/base/services/SysAdminMgr.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/forms/HtmlReport.h"
+#include "kernel/forms/SortableList.h"
 #include "kernel/forms/InputEditDlg.h"
 
 #include <QAction>
@@ -76,18 +77,8 @@ TfrmConnectedClients::TfrmConnectedClients(QWidget* Owner) : TxForm(Owner)
     trvClients->setObjectName(QStringLiteral("trvClients"));
     pmnHeader = new TcrTVHeaderPopupMenu(this);
     pmnHeader->setObjectName(QStringLiteral("pmnHeader"));
-    pmnHeader->SetPopupComponent(trvClients);
-    trvClients->SetHeaderPopupMenu(pmnHeader);
-    TStringTreeOptions& options = trvClients->TreeOptions();
-    // The list keeps itself in the order of its sort column.
-    TVTAutoOptions autos = options.AutoOptions();
-    autos.Include(toAutoSort);
-    options.SetAutoOptions(autos);
+    MakeSortableList(*trvClients, *pmnHeader, FormStorage);
     TVTHeader& header = trvClients->Header();
-    TVTHeaderOptions headerOptions = header.Options();
-    headerOptions.Include(hoVisible);
-    headerOptions.Include(hoShowSortGlyphs);
-    header.SetOptions(headerOptions);
     for (int c = 0; c < 9; ++c) {
         header.Columns().Add();
         TcrTreeViewColumn* col = trvClients->Column(c);
@@ -97,14 +88,6 @@ TfrmConnectedClients::TfrmConnectedClients(QWidget* Owner) : TxForm(Owner)
     }
     header.SetSortColumn(1);
     header.SetMainColumn(1);
-    trvClients->OnHeaderClick = [this](TCustomVirtualStringTree*, int Column) { HeaderClick(Column); };
-    // The columns' order, widths, visibility and sorting travel with the placement.
-    FormStorage.OnRestorePlacement = [this](TCustomIniFile& Ini, const QString& Section) {
-        trvClients->LoadHeaderLayout(&Ini, Section);
-    };
-    FormStorage.OnSavePlacement = [this](TCustomIniFile& Ini, const QString& Section) {
-        trvClients->SaveHeaderLayout(&Ini, Section);
-    };
     trvClients->setSelectionMode(QAbstractItemView::ExtendedSelection);
     trvClients->setSelectionBehavior(QAbstractItemView::SelectRows);
     trvClients->addAction(actSendMessage);
@@ -162,17 +145,6 @@ TfrmConnectedClients::~TfrmConnectedClients()
 {
     if (const IAscPtr asc = Asc())
         asc->SetReceiveMessage(mtUpdateClients, FOldReceiveMessage);
-}
-
-void TfrmConnectedClients::HeaderClick(int Column)
-{
-    // The header reports clicks of the left button only; the direction stays.
-    TVTHeader& header = trvClients->Header();
-    if (Column == header.SortColumn())
-        return;
-    header.SetSortColumn(Column);
-    header.SetMainColumn(Column);
-    trvClients->SetFocusedColumn(Column);
 }
 
 void TfrmConnectedClients::Execute()

@@ -34,7 +34,6 @@ public:
     // Copies the server's table of sessions into the list.
     void Reload();
     // A click on another column's header makes it the sort column.
-    void HeaderClick(int Column);
     // The actions' state from the selection and the user's rights.
     void UpdateActions();
     // Posts the message to every selected session but this program's own.

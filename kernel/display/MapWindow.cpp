@@ -1660,3 +1660,11 @@ void TMapWindow::HintPage(int Step)
     FHint.LastMove = Clock();
     Guarded("TMapWindow.HintReload", [this] { HintReload(); });
 }
+
+void RedrawMapWindows()
+{
+    if (const IMapWindowsPtr windows = Windows())
+        for (int id = 0; id < WinIDCount; ++id)
+            if (const IMapWindowPtr window = windows->GetWindow(TWinID(id)))
+                window->RedrawMap();
+}

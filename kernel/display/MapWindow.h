@@ -353,3 +353,6 @@ private:
     // and its own process must not hide the hint it builds.
     bool FHintReloading = false;
 };
+
+// Every open map window draws its map layers anew.
+void RedrawMapWindows();

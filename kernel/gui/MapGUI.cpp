@@ -200,21 +200,46 @@ bool TMapActionModule::TableHasData(const QString& Database, const QString& Tabl
     return ida && !Database.isEmpty() && ida->TableExists(ida->GetDefaultSession(), Database, Table);
 }
 
+namespace {
+
+const QString cReasonPrefix = QStringLiteral("%LOGTEXT:");
+
+// The action takes its own hint back when it carries Reason.
+void DropReasonHint(QAction& Action, const QString& Reason)
+{
+    const QString tip = Action.statusTip();
+    if (!tip.startsWith(cReasonPrefix + Reason + QLatin1Char('\\')))
+        return;
+    const QString plain = tip.mid(tip.lastIndexOf(QLatin1Char('\\')) + 1);
+    Action.setToolTip(plain);
+    Action.setStatusTip(plain);
+}
+
+} // namespace
+
+const QString TMapActionModule::BusyReason = QStringLiteral("Právě probíhá kreslení nebo identifikace!");
+
 void TMapActionModule::DisableMissingPieces()
 {
-    static const QString prefix = QStringLiteral("%LOGTEXT:");
     for (const TRequiredPiece& p : FRequiredPieces) {
         if (!p.Action)
             continue;
         if (!p.Available()) {
             p.Action->setEnabled(false);
             SetReasonHint(*p.Action, p.Reason);
-        } else if (const QString tip = p.Action->statusTip(); tip.startsWith(prefix + p.Reason + QLatin1Char('\\'))) {
+        } else {
             // The piece or the data came: the action's own hint again.
-            const QString plain = tip.mid(tip.lastIndexOf(QLatin1Char('\\')) + 1);
-            p.Action->setToolTip(plain);
-            p.Action->setStatusTip(plain);
+            DropReasonHint(*p.Action, p.Reason);
         }
+    }
+    // Every action is disabled while a process runs; one that names no
+    // reason of its own names the process.
+    const bool busy = IsAppState(asProcess);
+    for (QAction* a : Actions) {
+        if (busy && !a->isEnabled() && a->isVisible() && !a->statusTip().startsWith(cReasonPrefix))
+            SetReasonHint(*a, BusyReason);
+        else if (!busy)
+            DropReasonHint(*a, BusyReason);
     }
 }
 
@@ -230,7 +255,7 @@ void TMapActionModule::SetReasonHint(QAction& Action, const QString& Reason)
 {
     // Most updates leave the hint as it was: it is compared in place before
     // a new one is built.
-    static const QString prefix = QStringLiteral("%LOGTEXT:");
+    const QString& prefix = cReasonPrefix;
     const QString current = Action.statusTip();
     const qsizetype cut = current.lastIndexOf(QLatin1Char('\\'));
     if (cut == prefix.size() + Reason.size() && current.startsWith(prefix) &&

@@ -119,9 +119,12 @@ public:
     void MarkNotBuilt(QAction* Action);
     // The reason such an action gives.
     static const QString NotBuiltReason;
-    // Disables the actions whose piece is missing; the GUI calls it after
-    // each UpdateActions.
+    // Disables the actions whose piece is missing, and names a running
+    // process in the hint of an action it disabled without a reason; the GUI
+    // calls it after each UpdateActions.
     void DisableMissingPieces();
+    // The reason of an action disabled while a process runs.
+    static const QString BusyReason;
 
     // The hint "%LOGTEXT:" + Reason + "\" + the plain hint of Hint (what
     // follows its last backslash). A backslash of the reason would move the

@@ -13,10 +13,11 @@ const QString KeyPassword = QStringLiteral("Password");
 const QString KeyStoredPassword = QStringLiteral("BPassword");
 
 // Removes one key: the store's items are its sorted "Section|Ident=Value"
-// lines.
+// lines. A store being filled in one block (the configuration as the program
+// saves it) is not sorted yet and started empty: it holds no old key.
 void deleteKey(const IMapCfgStoragePtr& Cfg, const QString& Section, const QString& Ident)
 {
-    if (auto* store = dynamic_cast<TCfgStorage*>(Cfg.get())) {
+    if (auto* store = dynamic_cast<TCfgStorage*>(Cfg.get()); store && !store->BlockWrite()) {
         const int i = store->IndexOfName(Section + QLatin1Char('|') + Ident);
         if (i >= 0)
             store->Delete(i);

@@ -9,6 +9,7 @@
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
 #include "kernel/controls/Resources.h"
+#include "kernel/display/MapWindow.h"
 #include "kernel/forms/HtmlReport.h"
 #include "kernel/forms/InputEditDlg.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
@@ -185,6 +186,13 @@ void TAttachedFilesDlg::FormShown()
     FillTree();
     UpdateControls();
     Tree->setFocus();
+}
+
+bool TAttachedFilesDlg::DoExecute()
+{
+    const bool ok = TxForm::DoExecute();
+    RedrawMapWindows();
+    return ok;
 }
 
 bool TAttachedFilesDlg::ConfirmDetach(const QString&)

@@ -70,6 +70,10 @@ public:
     TAttachedFilesDlg(const TLook& Look, QWidget* Owner);
     ~TAttachedFilesDlg() override;
 
+    // Runs the table; the map windows are drawn anew when it closes, as the
+    // files attached, detached or switched in it change what they show.
+    bool DoExecute() override;
+
     void FillTree();
     virtual void UpdateControls() = 0;
     QTreeWidgetItem* FindNode(const QString& TableName) const;

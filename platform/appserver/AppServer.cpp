@@ -629,22 +629,30 @@ bool TAppServer::TableTime(const QString& Database, const QString& Table, TDateT
     // whichever process wrote it (TEngineDatabase::TableChangeTime).
     if (!TableExists(Database, Table, Error))
         return false;
-    const IidaSessionPtr session = FIda->GetSession(FSession);
-    QStringList info;
-    session->DatabaseInfo(Database, info);
-    QString folder;
-    for (const QString& line : info)
-        if (line.startsWith(QLatin1String("PATH=")))
-            folder = line.mid(5);
-    std::shared_ptr<TEngineDatabase> store;
+    const std::shared_ptr<TEngineDatabase> store = OpenStore(Database);
     qint64 msecs = 0;
-    if (folder.isEmpty() || TEngineDatabase::Open(nullptr, akPath, folder, omReadOnly, EngineOpenTimeoutMs, store) ||
-        store->TableChangeTime(Table, msecs)) {
+    if (!store || store->TableChangeTime(Table, msecs)) {
         Error = QStringLiteral("Čas změny tabulky %1 nelze zjistit").arg(Table);
         return false;
     }
     Time = QDateTimeToDateTime(QDateTime::fromMSecsSinceEpoch(msecs, QTimeZone::utc()));
     return true;
+}
+
+std::shared_ptr<TEngineDatabase> TAppServer::OpenStore(const QString& Database)
+{
+    const IidaSessionPtr session = FIda->GetSession(FSession);
+    QStringList info;
+    if (session)
+        session->DatabaseInfo(Database, info);
+    QString folder;
+    for (const QString& line : info)
+        if (line.startsWith(QLatin1String("PATH=")))
+            folder = line.mid(5);
+    std::shared_ptr<TEngineDatabase> store;
+    if (folder.isEmpty() || TEngineDatabase::Open(nullptr, akPath, folder, omReadOnly, EngineOpenTimeoutMs, store))
+        return nullptr;
+    return store;
 }
 
 bool TAppServer::TableSize(const QString& Database, const QString& Table, int64_t& Size, QString& Error)
@@ -655,7 +663,14 @@ bool TAppServer::TableSize(const QString& Database, const QString& Table, int64_
             Error = FIda->GetLastErrorText();
         return false;
     }
-    // The bytes of the table's records as the engine lays them out.
-    Size = int64_t(t->GetRecordCount()) * int64_t(t->GetRecordSize());
+    // The bytes of the table's records as the engine lays them out, and
+    // the blobs they hold besides: a raster table is mostly its tiles.
+    const std::shared_ptr<TEngineDatabase> store = OpenStore(Database);
+    qint64 blobs = 0;
+    if (!store || store->TableBlobBytes(Table, blobs)) {
+        Error = QStringLiteral("Velikost tabulky %1 nelze zjistit").arg(Table);
+        return false;
+    }
+    Size = int64_t(t->GetRecordCount()) * int64_t(t->GetRecordSize()) + blobs;
     return true;
 }

@@ -20,6 +20,8 @@
 #include <map>
 #include <memory>
 
+class TEngineDatabase;
+
 // What the server answers a change of the shared user information (request
 // 4169): true, or false with the text that the client shows. The server
 // inside the program keeps no copy of its own and accepts every change;
@@ -86,14 +88,18 @@ private:
     // Every application the server serves: its own entry, and every entry the
     // data folder's list of applications (cAppServerAppsFile) holds.
     QList<TAppServerAppEntry> AppEntries() const;
-    // The size of a table of one of the server's databases in bytes; false
-    // with Error when the database or the table does not exist.
+    // The size of a table of one of the server's databases in bytes: its
+    // records and the blobs they hold (a raster's tiles); false with Error
+    // when the database or the table does not exist.
     bool TableSize(const QString& Database, const QString& Table, int64_t& Size, QString& Error);
     // False with Error when the database or the table does not exist.
     bool TableExists(const QString& Database, const QString& Table, QString& Error);
     // When a table of one of the server's databases was last changed; false
     // with Error when the database or the table does not exist.
     bool TableTime(const QString& Database, const QString& Table, TDateTime& Time, QString& Error);
+    // The store file of a database of the server, read only; null when it
+    // cannot be opened.
+    std::shared_ptr<TEngineDatabase> OpenStore(const QString& Database);
 
     mutable QRecursiveMutex FLock;
     std::shared_ptr<TidaManager> FIda;

@@ -541,12 +541,24 @@ END $f$;
 
 CREATE OR REPLACE FUNCTION karbo_srv.table_size(p_db text, p_table text) RETURNS bigint
   LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
-DECLARE me karbo_srv.clients := karbo_srv.caller(); t record;
+DECLARE me karbo_srv.clients := karbo_srv.caller(); t record; rel regclass; sums text; v bigint;
 BEGIN
   SELECT * INTO t FROM karbo_srv.table_of(p_db, p_table);
   -- The engine folds only the letters A to Z of a table's name.
-  RETURN pg_total_relation_size(format('%I.%I', t.o_schema,
-    translate(t.o_name, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz'))::regclass);
+  rel := format('%I.%I', t.o_schema,
+    translate(t.o_name, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz'))::regclass;
+  -- The bytes its values take as stored (a raster's tiles among them,
+  -- wherever they lie), not the pages kept for them: a small table would
+  -- show the store's pages instead of its data.
+  SELECT string_agg(format('coalesce(sum(pg_column_size(%I)), 0)', a.attname), ' + ') INTO sums
+    FROM pg_catalog.pg_attribute a WHERE a.attrelid = rel AND a.attnum > 0 AND NOT a.attisdropped;
+  IF sums IS NULL THEN RETURN 0; END IF;
+  BEGIN
+    EXECUTE format('SELECT %s FROM %s', sums, rel) INTO v;
+  EXCEPTION WHEN insufficient_privilege THEN
+    v := pg_total_relation_size(rel);
+  END;
+  RETURN v;
 END $f$;
 
 -- What a user makes in the shared databases is every user's, as the

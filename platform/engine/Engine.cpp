@@ -728,6 +728,25 @@ TnxResult TEngineDatabase::TableChangeTime(const QString& name, qint64& msecs)
     });
 }
 
+TnxResult TEngineDatabase::TableBlobBytes(const QString& name, qint64& bytes)
+{
+    bytes = 0;
+    return Guarded([&] {
+        const TTableEntry t = LoadTable(name);
+        // length() counts the bytes of a blob (bytea) in both stores.
+        QStringList sums;
+        for (const TnxFieldDesc& f : t.Dict.Fields)
+            if (f.Type == nxtBlob || f.Type == nxtBlobGraphic)
+                sums << QStringLiteral("coalesce(sum(length(%1)), 0)").arg(Quote(f.Name));
+        if (sums.isEmpty())
+            return;
+        const std::unique_ptr<IBackendStatement> s =
+            FConn->PrepareOnce(QStringLiteral("SELECT ") + sums.join(QStringLiteral(" + ")) + QStringLiteral(" FROM ") + Physical(t));
+        if (s->Step())
+            bytes = s->ColumnInt(0);
+    });
+}
+
 void TEngineDatabase::CheckWritable() const
 {
     if (FReadOnly)

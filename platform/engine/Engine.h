@@ -246,6 +246,9 @@ public:
     // follows another write of a different table always gets a later time:
     // two tables compare in the order in which they were last written.
     TnxResult TableChangeTime(const QString& name, qint64& msecs);
+    // The bytes that the binary blobs (pictures, streams) of a table's rows
+    // hold, summed over every row: what a record's fixed size does not show.
+    TnxResult TableBlobBytes(const QString& name, qint64& bytes);
 
     TnxResult TransactionStart(bool snapshot);
     TnxResult TransactionCommit();

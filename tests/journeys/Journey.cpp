@@ -48,6 +48,7 @@
 #include <QTest>
 #include <QTextDocumentFragment>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QWidgetAction>
 #include <QWheelEvent>
 #include <cstdio>
@@ -864,6 +865,17 @@ TScript EndThroughTheMenu(TJourney& J)
     co_await ended;
 }
 
+TScript LogOutAndIn(TJourney& J, QString Password)
+{
+    J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Odhlášení uživatele")});
+    auto loginShown = J.Window(QStringLiteral("Přihlášení uživatele"));
+    QWidget* login = co_await loginShown;
+    J.Type(login, QStringLiteral("edtPassword"), Password);
+    J.Click(login, QStringLiteral("OK"));
+    auto upAgain = J.UntilMainWindow();
+    co_await upAgain;
+}
+
 TMultiProgressDlg* EndedProgressWindow()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -903,12 +915,26 @@ TScript CreateGraphicFile(TJourney& J, QString Name)
     co_await activeNow;
 }
 
-void ClickActivePath(QStringList Path)
+namespace {
+// Clicks once the map has been drawn: the display tree takes no click while
+// a drawing runs, and a person waits for the picture.
+void ClickActivePathWhenDrawn(const QStringList& Path, int WaitedMs)
 {
-    QTimer::singleShot(0, qApp, [Path] {
+    constexpr int pollMs = 20;
+    QTimer::singleShot(WaitedMs == 0 ? 0 : pollMs, qApp, [Path, WaitedMs] {
+        if (IsAppState(asProcess) && WaitedMs < TJourney::DefaultTimeoutMs) {
+            ClickActivePathWhenDrawn(Path, WaitedMs + pollMs);
+            return;
+        }
         TMapMainForm* main = TJourney::MainWindow();
         ClickTreePath(main ? main->findChild<TldTreeView*>(QStringLiteral("vstLayers")) : nullptr, Path, 1);
     });
+}
+} // namespace
+
+void ClickActivePath(QStringList Path)
+{
+    ClickActivePathWhenDrawn(Path, 0);
 }
 
 TScript OpenAdministration(TJourney& J, QWidget*& Admin)
@@ -986,6 +1012,48 @@ QAction* EditMenuItem(const QString& Caption)
         if (TJourney::Plain(a->text()).startsWith(Caption))
             return a;
     return nullptr;
+}
+
+bool ClickTableRow(QWidget* Window, const QString& Text)
+{
+    auto* tree = Window ? Window->findChild<QTreeWidget*>(QStringLiteral("Tree")) : nullptr;
+    const QList<QTreeWidgetItem*> rows = tree ? tree->findItems(Text, Qt::MatchFixedString, 0) : QList<QTreeWidgetItem*>();
+    if (rows.isEmpty())
+        return false;
+    tree->scrollToItem(rows.first());
+    // The middle of the name's cell: its check box, where it has one, is at the cell's start.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(rows.first()).center());
+    return true;
+}
+
+TScript DetachFile(TJourney& J, QStringList MenuPath, QString Title, QString File)
+{
+    J.ChooseMenu(MenuPath);
+    auto shown = J.Window(Title);
+    QWidget* table = co_await shown;
+    const auto row = [table, File]() -> QTreeWidgetItem* {
+        auto* tree = table->findChild<QTreeWidget*>(QStringLiteral("Tree"));
+        const QList<QTreeWidgetItem*> rows = tree ? tree->findItems(File, Qt::MatchFixedString, 0) : QList<QTreeWidgetItem*>();
+        return rows.isEmpty() ? nullptr : rows.first();
+    };
+    auto listed = J.UntilTrue(File + QStringLiteral(" listed in the table"), [row] { return row() != nullptr; });
+    co_await listed;
+    QPointer<QWidget> window(table);
+    QTimer::singleShot(0, qApp, [window, File] { ClickTableRow(window, File); });
+    auto picked = J.UntilTrue(File + QStringLiteral(" selected in the table"), [row] {
+        const QTreeWidgetItem* r = row();
+        return r && r->isSelected();
+    });
+    co_await picked;
+    J.ChooseWindowMenu(table, {QStringLiteral("Tabulka"), QStringLiteral("Odpojit")});
+    auto detached = J.UntilTrue(File + QStringLiteral(" gone from the table"), [table, File] {
+        auto* tree = table->findChild<QTreeWidget*>(QStringLiteral("Tree"));
+        return tree && tree->findItems(File, Qt::MatchFixedString, 0).isEmpty();
+    });
+    co_await detached;
+    J.Key(table, Qt::Key_Escape);
+    auto gone = J.Gone(Title);
+    co_await gone;
 }
 
 QStringList Cells(QWidget* Window)

@@ -269,6 +269,9 @@ private:
 
 // Ends the program through "Systém → Konec", confirmed, as a person does.
 TScript EndThroughTheMenu(TJourney& J);
+// "Systém → Odhlášení uživatele" and the same user's login again with
+// Password; ends when the main window is up again.
+TScript LogOutAndIn(TJourney& J, QString Password);
 // "Systém → Administrace ...": the dialog, once its users page lists the
 // administrator; Admin gets the dialog.
 TScript OpenAdministration(TJourney& J, QWidget*& Admin);
@@ -302,6 +305,14 @@ void ClickActivePath(QStringList Path);
 // Clicks the cell in Column of the tree's row at the end of Path (row texts
 // from the top, each row's start), opening the rows on the way; now.
 void ClickTreePath(TcrTreeView* Tree, const QStringList& Path, int Column);
+// Opens the table of attached files at MenuPath (its window's title
+// contains Title), clicks the row of File and detaches it with "Tabulka →
+// Odpojit", and closes the table. The file stays in its database. Ends when
+// the table has closed.
+TScript DetachFile(TJourney& J, QStringList MenuPath, QString Title, QString File);
+// Clicks the row of the table's list (its tree "Tree") whose first cell
+// reads Text, now; false when the list has no such row.
+bool ClickTableRow(QWidget* Window, const QString& Text);
 // The texts of every cell of the lists and trees in Window, as a person reads them.
 QStringList Cells(QWidget* Window);
 // The main window's status-bar panel that names the active user, as it

@@ -8,8 +8,13 @@
 // administrator takes away is gone from the running program of the user,
 // who is told once that his program ends when his account is deleted. And
 // a point drawn on the server is taken back and done again through the
-// archive.
+// archive. And a point the administrator edits is refused to the plain
+// user, who is a member of the users' group, with the administrator's name,
+// and is his to edit once the administrator has ended; a level the
+// administrator adds meanwhile is in the user's layer display at his next
+// login.
 #include "journeys/Journey.h"
+#include "journeys/LayerDisplayRows.h"
 #include "kernel/base/OperatingModeIntf.h"
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/base/services/MapOMD.h"
@@ -29,6 +34,9 @@
 #include "kernel/users/gui/RightsAdminFrame.h"
 #include "kernel/users/gui/RightsFrame.h"
 #include "kernel/users/gui/SysAdminDlg.h"
+#include "kernel/controls/CrCombos.h"
+#include "kernel/controls/PageControl.h"
+#include "kernel/users/gui/UserDlg.h"
 #include "kernel/users/gui/UsersAdminFrame.h"
 #include "support/PgCluster.h"
 
@@ -43,9 +51,11 @@
 #include <QTest>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QToolBar>
 #include <gtest/gtest.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace pgserverjourney {
@@ -109,6 +119,13 @@ private:
     QStringList FRoles;
 };
 
+// The last Count lines of the program's log, for a failure's report.
+std::string LastLogLines(const TJourney& J, int Count)
+{
+    const QStringList lines = J.LogLines();
+    return lines.mid(std::max<qsizetype>(0, lines.size() - Count)).join(u'\n').toStdString();
+}
+
 // The login dialog answered as User (his name typed over the one offered).
 TScript LogInAs(TJourney& J, QString User, QString Password, QString NewPassword)
 {
@@ -124,8 +141,9 @@ TScript LogInAs(TJourney& J, QString User, QString Password, QString NewPassword
     co_await loggedIn;
 }
 
-// A new user through the users page's "Přidat", without a password.
-TScript AddUser(TJourney& J, QWidget* Admin, QString Login, QString Name)
+// A new user through the users page's "Přidat", without a password; a
+// member of Group when one is named.
+TScript AddUser(TJourney& J, QWidget* Admin, QString Login, QString Name, QString Group = {})
 {
     auto* users = Admin->findChild<TUsersAdminFrame*>();
     J.Click(users->tlbTools->widgetForAction(users->actAddUser));
@@ -133,6 +151,27 @@ TScript AddUser(TJourney& J, QWidget* Admin, QString Login, QString Name)
     QWidget* user = co_await userShown;
     J.Type(user, QStringLiteral("edtLoginName"), Login);
     J.Type(user, QStringLiteral("cbeName"), Name);
+    if (auto* form = qobject_cast<TfrmUser*>(user); form && !Group.isEmpty()) {
+        auto typed = J.UntilTrue(QStringLiteral("the new user's name typed"), [form, Name] {
+            return form->cbeName->text() == Name;
+        });
+        co_await typed;
+        form->pgcUserInfo->SetActivePageIndex(1);
+        auto offered = J.UntilTrue(QStringLiteral("the group offered"), [form, Group] {
+            return form->lsbGroups->isVisible() && !form->lsbGroups->findItems(Group, Qt::MatchExactly).isEmpty();
+        });
+        co_await offered;
+        QListWidgetItem* item = form->lsbGroups->findItems(Group, Qt::MatchExactly).first();
+        QTest::mouseClick(form->lsbGroups->viewport(), Qt::LeftButton, {}, form->lsbGroups->visualItemRect(item).center());
+        auto addEnabled = J.UntilTrue(QStringLiteral("the membership button enabled"),
+                                      [form] { return form->sbtAddGroups->isEnabled(); });
+        co_await addEnabled;
+        J.Click(form->sbtAddGroups);
+        auto member = J.UntilTrue(QStringLiteral("the user a member of the group"), [form, Group] {
+            return !form->lsbIsMember->findItems(Group, Qt::MatchExactly).isEmpty();
+        });
+        co_await member;
+    }
     J.Click(user, QStringLiteral("OK"));
     auto userGone = J.Gone(QStringLiteral("Založení nového uživatele"));
     co_await userGone;
@@ -284,6 +323,14 @@ void Reached(const QString& Folder, const QString& Step, const QString& Seen = Q
     f.rename(Folder + QStringLiteral("/step-") + Step);
 }
 
+// The second program's connection file copied beside it from the first
+// one's Folder, as on every client; false when it could not be.
+bool TakeConnectionFile(TJourney& J, const QString& Folder)
+{
+    QFile::remove(J.File(QStringLiteral("karbolinex.asc")));
+    return QFile::copy(Folder + QStringLiteral("/karbolinex.asc"), J.File(QStringLiteral("karbolinex.asc")));
+}
+
 // What the other program saw at Step; null when it never got there.
 QString SeenAt(const QString& Folder, const QString& Step)
 {
@@ -337,6 +384,62 @@ TScript ChooseRight(TJourney& J, QWidget* Admin, QStringList Path, TRightsAdminF
     Page = rights;
 }
 
+// The second program's process: told where the first keeps the connection
+// file and its steps; it runs its one case whatever shard runs the first,
+// and writes no report over that shard's.
+void PreparePeer(QProcess& Peer, const QString& Folder)
+{
+    Peer.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(cPeerFolder), Folder);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (const char* name :
+         {"GTEST_SHARD_INDEX", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_STATUS_FILE", "GTEST_OUTPUT", "GTEST_FILTER"})
+        env.remove(QString::fromLatin1(name));
+    Peer.setProcessEnvironment(env);
+}
+
+void StartPeer(QProcess& Peer, const char* Test)
+{
+    Peer.start(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=") + QString::fromLatin1(Test)});
+}
+
+// The second program ended (killed when it still runs): its exit code (-1
+// when it did not end by itself) and what it wrote.
+std::pair<int, QByteArray> EndPeer(QProcess& Peer)
+{
+    if (Peer.state() != QProcess::NotRunning) {
+        Peer.kill();
+        Peer.waitForFinished(5000);
+    }
+    const QByteArray output = Peer.readAll();
+    return {Peer.exitStatus() == QProcess::NormalExit ? Peer.exitCode() : -1, output};
+}
+
+// An installation for two programs at once: the test's cluster provisioned
+// through "/setup" with a connection file of its own, and the process of the
+// second program prepared. Tag tells the databases of the journeys apart.
+struct TTwoProgramServer
+{
+    TTwoProgramServer(TJourney& J, const QString& Tag)
+        : Database(QStringLiteral("karbolinex_%1%2").arg(Tag).arg(getpid())),
+          Connect(QStringLiteral("karbolinex_connect_%1%2").arg(Tag).arg(getpid())),
+          Installation(Database, {QStringLiteral("ADMIN"), QStringLiteral("NOVAK"), Connect, PgDataRole(Database)}),
+          Folder(QFileInfo(J.File(QStringLiteral("karbolinex.asc"))).absolutePath())
+    {
+        WriteConnectionFile(J, Database, Connect);
+        SetupCode = ProvisionServer();
+        PreparePeer(Peer, Folder);
+    }
+    const QString Database;
+    const QString Connect;
+    const TInstallationScope Installation;
+    const QString Folder;
+    int SetupCode = -1;
+    QProcess Peer;
+};
+
 struct TTwoSeen
 {
     QStringList Holders;
@@ -354,9 +457,7 @@ TEST(PgServerJourney, DISABLED_ThePlainUsersProgramBesideTheAdministrators)
     const QString folder = qEnvironmentVariable(cPeerFolder);
     ASSERT_FALSE(folder.isEmpty()) << "run by the administrator's journey, which names " << cPeerFolder;
     TJourney j;
-    // The connection file copied beside the program, as on every client.
-    QFile::remove(j.File(QStringLiteral("karbolinex.asc")));
-    ASSERT_TRUE(QFile::copy(folder + QStringLiteral("/karbolinex.asc"), j.File(QStringLiteral("karbolinex.asc"))));
+    ASSERT_TRUE(TakeConnectionFile(j, folder));
     QStringList sessionCells;
     QString message;
     QString sqlError, sqlKept;
@@ -454,30 +555,17 @@ TEST(PgServerJourney, DISABLED_ThePlainUsersProgramBesideTheAdministrators)
     });
     ADD_FAILURE() << "the program went on after the notice that his session ends (" << code << ")";
     if (HasFailure())
-        ADD_FAILURE() << "the user's log:\n" << j.LogLines().mid(std::max<qsizetype>(0, j.LogLines().size() - 60)).join(u'\n').toStdString();
+        ADD_FAILURE() << "the user's log:\n" << LastLogLines(j, 60);
 }
 
 TEST(PgServerJourney, TheAdministratorAndAPlainUserWorkAtOnceInTwoProgramsOnTheServer)
 {
     KARBO_REQUIRE_PG();
     TJourney j;
-    const QString database = QStringLiteral("karbolinex_k%1").arg(getpid());
-    const QString connect = QStringLiteral("karbolinex_connect_k%1").arg(getpid());
-    const TInstallationScope installation(database, {QStringLiteral("ADMIN"), QStringLiteral("NOVAK"), connect, PgDataRole(database)});
-    WriteConnectionFile(j, database, connect);
-    ASSERT_EQ(ProvisionServer(), 0);
-    const QString folder = QFileInfo(j.File(QStringLiteral("karbolinex.asc"))).absolutePath();
-    QProcess peer;
-    peer.setProcessChannelMode(QProcess::MergedChannels);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(cPeerFolder), folder);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    // The peer runs its one case whatever shard runs this one, and writes no
-    // report over this shard's.
-    for (const char* name :
-         {"GTEST_SHARD_INDEX", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_STATUS_FILE", "GTEST_OUTPUT", "GTEST_FILTER"})
-        env.remove(QString::fromLatin1(name));
-    peer.setProcessEnvironment(env);
+    TTwoProgramServer server(j, QStringLiteral("k"));
+    ASSERT_EQ(server.SetupCode, 0);
+    const QString& folder = server.Folder;
+    QProcess& peer = server.Peer;
     TTwoSeen seen;
     const int code = j.Run([&](TJourney& J) -> TScript {
         auto loggedIn = J.LogIn(TJourney::FirstPassword, QStringLiteral("Spravce-Heslo-2026"));
@@ -514,8 +602,7 @@ TEST(PgServerJourney, TheAdministratorAndAPlainUserWorkAtOnceInTwoProgramsOnTheS
         co_await adminGone;
 
         // His program starts on another "machine" with the same connection file.
-        peer.start(QCoreApplication::applicationFilePath(),
-                   {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=") + QString::fromLatin1(cPeerTest)});
+        StartPeer(peer, cPeerTest);
         auto seesAdmin = OtherReached(J, folder, QStringLiteral("peer-sees-admin"));
         co_await seesAdmin;
         auto seenUser = SeeInSessions(J, QStringLiteral("NOVAK"), seen.AdminSessions);
@@ -608,12 +695,7 @@ TEST(PgServerJourney, TheAdministratorAndAPlainUserWorkAtOnceInTwoProgramsOnTheS
         auto closed = J.CloseProgram();
         co_await closed;
     });
-    if (peer.state() != QProcess::NotRunning) {
-        peer.kill();
-        peer.waitForFinished(5000);
-    }
-    seen.PeerOutput = peer.readAll();
-    seen.PeerCode = peer.exitStatus() == QProcess::NormalExit ? peer.exitCode() : -1;
+    std::tie(seen.PeerCode, seen.PeerOutput) = EndPeer(peer);
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(seen.Holders.contains(QStringLiteral("Jan Novak"))) << seen.Holders.join(u'|').toStdString();
     EXPECT_TRUE(seen.AdminSessions.contains(QStringLiteral("ADMIN"))) << seen.AdminSessions.join(u'|').toStdString();
@@ -626,7 +708,7 @@ TEST(PgServerJourney, TheAdministratorAndAPlainUserWorkAtOnceInTwoProgramsOnTheS
     EXPECT_FALSE(told.contains(QStringLiteral("neznámý"))) << told.toStdString();
     EXPECT_EQ(seen.PeerCode, TMapMainForm::EnforcedEndStatus) << "the user's program:\n" << seen.PeerOutput.right(20000).toStdString();
     if (HasFailure())
-        ADD_FAILURE() << "the administrator's log:\n" << j.LogLines().mid(std::max<qsizetype>(0, j.LogLines().size() - 60)).join(u'\n').toStdString();
+        ADD_FAILURE() << "the administrator's log:\n" << LastLogLines(j, 60);
 }
 
 
@@ -693,7 +775,194 @@ TEST(PgServerJourney, APointDrawnOnTheServerIsTakenBackThroughTheArchive)
     EXPECT_EQ(undone, 0) << undoCaption.toStdString() << " / " << question.toStdString();
     EXPECT_EQ(redone, 1) << redoCaption.toStdString();
     if (HasFailure())
-        ADD_FAILURE() << "the log:\n" << j.LogLines().mid(std::max<qsizetype>(0, j.LogLines().size() - 40)).join(u'\n').toStdString();
+        ADD_FAILURE() << "the log:\n" << LastLogLines(j, 40);
+}
+
+} // namespace pgserverjourney
+
+// ---- an object in the hand of one user, refused to the other
+
+namespace pgserverjourney {
+
+const char* const cLockPeerTest = "PgServerJourney.DISABLED_ThePlainUserMeetsTheAdministratorsEdit";
+
+// The point the administrator drew, as the step's text carries it.
+QString PointText(const TMapCoordF& P)
+{
+    return QStringLiteral("%1 %2").arg(P.Y, 0, 'f', 3).arg(P.X, 0, 'f', 3);
+}
+TMapCoordF PointOf(const QString& Text)
+{
+    const QStringList parts = Text.split(u' ');
+    return parts.size() == 2 ? TMapCoordF(parts[0].toDouble(), parts[1].toDouble()) : TMapCoordF();
+}
+
+bool EditingPoint()
+{
+    const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+    return omd && omd->ActiveMode() == omEditPoint;
+}
+
+// The one object at At selected in the selection mode, then "Objekt →
+// Grafická editace" chosen.
+TScript SelectAndEdit(TJourney& J, TMapCoordF At)
+{
+    auto selecting = journey::ChooseSelectionMode(J);
+    co_await selecting;
+    J.MapClick(At);
+    auto selected = J.UntilTrue(QStringLiteral("the point selected"), [] {
+        const ILayerGRFPtr layer = GrfLayer();
+        return layer && layer->SelectCount() == 1;
+    });
+    co_await selected;
+    const QStringList edit{QStringLiteral("Objekt"), QStringLiteral("Grafická editace")};
+    auto offered = J.UntilTrue(QStringLiteral("the graphic edit offered for it"), [edit] {
+        const QAction* a = TJourney::MenuItem(edit);
+        return a && a->isVisible() && a->isEnabled();
+    });
+    co_await offered;
+    J.ChooseMenu(edit);
+}
+
+// The plain user's program beside the administrator's, who edits the point
+// he drew: the user's edit of it is refused with the holder's name, and
+// taken once the administrator has ended.
+TEST(PgServerJourney, DISABLED_ThePlainUserMeetsTheAdministratorsEdit)
+{
+    const QString folder = qEnvironmentVariable(cPeerFolder);
+    ASSERT_FALSE(folder.isEmpty()) << "run by the administrator's journey, which names " << cPeerFolder;
+    TJourney j;
+    ASSERT_TRUE(TakeConnectionFile(j, folder));
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        auto loggedIn = LogInAs(J, QStringLiteral("NOVAK"), QString(), QStringLiteral("Novak-Heslo-2026"));
+        co_await loggedIn;
+        // The application's file, attached at his first login, is in his
+        // layer display with the level the administrator added to it.
+        auto levelShown = J.UntilTrue(QStringLiteral("the administrator's level in the layer display"), [] {
+            return journey::TreeRow(journey::DisplayTree(), QStringLiteral("100 Body")) != nullptr;
+        });
+        co_await levelShown;
+        const TMapCoordF at = PointOf(SeenAt(folder, QStringLiteral("admin-editing")));
+        auto zoomed = journey::ZoomInAt(J, at, 10000);
+        co_await zoomed;
+        auto edit = SelectAndEdit(J, at);
+        co_await edit;
+        auto refused = J.Message(QStringLiteral("uzamčeno"), cPeerPatienceMs);
+        QWidget* box = co_await refused;
+        const QString refusal = TJourney::MessageText(box);
+        const bool editedAnyway = EditingPoint();
+        J.Key(box, Qt::Key_Return);
+        auto boxGone = J.UntilTrue(QStringLiteral("the refusal closed"), [] { return !QApplication::activeModalWidget(); });
+        co_await boxGone;
+        Reached(folder, QStringLiteral("peer-refused"),
+                refusal + (editedAnyway ? QStringLiteral("\n(the edit mode ran)") : QString()));
+        // Once the administrator has ended, the point is his to edit.
+        auto released = OtherReached(J, folder, QStringLiteral("admin-ended"));
+        co_await released;
+        J.ChooseMenu({QStringLiteral("Objekt"), QStringLiteral("Grafická editace")});
+        auto editing = J.Until(QStringLiteral("his edit of the point, or a message"), []() -> QWidget* {
+            if (EditingPoint())
+                return TJourney::MainWindow();
+            QWidget* front = QApplication::activeModalWidget();
+            return TJourney::MessageText(front).isEmpty() ? nullptr : front;
+        });
+        QWidget* answer = co_await editing;
+        Reached(folder, QStringLiteral("peer-edits"), answer == TJourney::MainWindow() ? QString() : TJourney::MessageText(answer));
+        if (answer != TJourney::MainWindow())
+            J.Key(answer, Qt::Key_Return);
+        else
+            J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Ukončit reřim")});
+        auto ended = J.UntilTrue(QStringLiteral("the edit mode ended"), [] { return !EditingPoint() && !QApplication::activeModalWidget(); });
+        co_await ended;
+        // The administrator adds another level to the file while he works:
+        // his next login shows it to him.
+        auto levelAdded = OtherReached(J, folder, QStringLiteral("admin-level-added"));
+        co_await levelAdded;
+        auto again = journey::LogOutAndIn(J, QStringLiteral("Novak-Heslo-2026"));
+        co_await again;
+        auto newLevel = J.UntilTrue(QStringLiteral("the administrator's new level in the layer display"), [] {
+            return journey::TreeRow(journey::DisplayTree(), QStringLiteral("101 Druhé body")) != nullptr;
+        });
+        co_await newLevel;
+        Reached(folder, QStringLiteral("peer-sees-new-level"));
+        auto closed = J.CloseProgram();
+        co_await closed;
+    });
+    EXPECT_EQ(code, 0);
+    if (HasFailure())
+        ADD_FAILURE() << "the user's log:\n" << LastLogLines(j, 60);
+}
+
+TEST(PgServerJourney, APointInTheAdministratorsEditIsRefusedToThePlainUserWithTheHoldersNameUntilHeEnds)
+{
+    KARBO_REQUIRE_PG();
+    TJourney j;
+    TTwoProgramServer server(j, QStringLiteral("l"));
+    ASSERT_EQ(server.SetupCode, 0);
+    const QString& folder = server.Folder;
+    QProcess& peer = server.Peer;
+    bool adminEditing = false;
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        auto loggedIn = J.LogIn(TJourney::FirstPassword, QStringLiteral("Spravce-Heslo-2026"));
+        co_await loggedIn;
+        QWidget* admin = nullptr;
+        auto adminOpen = OpenAdministration(J, admin);
+        co_await adminOpen;
+        // A user of the installation: the users' group gives him the
+        // object commands.
+        auto added = AddUser(J, admin, QStringLiteral("NOVAK"), QStringLiteral("Jan Novak"), QStringLiteral("Uživatelé"));
+        co_await added;
+        J.Key(admin, Qt::Key_Escape);
+        auto adminGone = J.Gone(QStringLiteral("Administrace systému"));
+        co_await adminGone;
+        // A point of a level of his own in the application's file, which
+        // every user of the installation works in.
+        auto mapWindowUp =
+            J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
+        co_await mapWindowUp;
+        TMapCoordF at;
+        auto drawn = journey::DrawPointOfOwnLevel(J, GrfLayer()->ActiveTableName(), at);
+        co_await drawn;
+        // He edits it.
+        auto edit = SelectAndEdit(J, at);
+        co_await edit;
+        auto editing = J.UntilTrue(QStringLiteral("his edit of the point"), [] { return EditingPoint(); });
+        co_await editing;
+        adminEditing = true;
+        Reached(folder, QStringLiteral("admin-editing"), PointText(at));
+        // The user's program starts meanwhile on another machine.
+        StartPeer(peer, cLockPeerTest);
+        auto refused = OtherReached(J, folder, QStringLiteral("peer-refused"));
+        co_await refused;
+        J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Ukončit reřim")});
+        auto ended = J.UntilTrue(QStringLiteral("his edit ended"), [] { return !EditingPoint(); });
+        co_await ended;
+        Reached(folder, QStringLiteral("admin-ended"));
+        auto edited = OtherReached(J, folder, QStringLiteral("peer-edits"));
+        co_await edited;
+        auto levelAdded = journey::AddLevelByHand(J, 101, QStringLiteral("Druhé body"));
+        co_await levelAdded;
+        Reached(folder, QStringLiteral("admin-level-added"));
+        auto peerEnded = J.UntilTrue(QStringLiteral("the user's program ended"),
+                                     [&peer] { return peer.state() == QProcess::NotRunning; }, cPeerPatienceMs);
+        co_await peerEnded;
+        auto closed = J.CloseProgram();
+        co_await closed;
+    });
+    const auto [peerCode, peerOutput] = EndPeer(peer);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(adminEditing);
+    // The refusal names the administrator by his name, as the users'
+    // information gives it.
+    const QString refusal = SeenAt(folder, QStringLiteral("peer-refused"));
+    EXPECT_TRUE(refusal.contains(QStringLiteral("uzamčeno uživatelem Správce"))) << refusal.toStdString();
+    EXPECT_FALSE(refusal.contains(QStringLiteral("(the edit mode ran)"))) << refusal.toStdString();
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/step-peer-edits")));
+    EXPECT_EQ(SeenAt(folder, QStringLiteral("peer-edits")), QString()) << "his edit after the administrator's end";
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/step-peer-sees-new-level"))) << "a level added while he works";
+    EXPECT_EQ(peerCode, 0) << "the user's program:\n" << peerOutput.right(20000).toStdString();
+    if (HasFailure())
+        ADD_FAILURE() << "the administrator's log:\n" << LastLogLines(j, 60);
 }
 
 } // namespace pgserverjourney

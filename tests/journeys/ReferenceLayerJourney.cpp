@@ -15,11 +15,8 @@
 #include "kernel/base/services/Asc.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/base/services/LocalizationMgr.h"
-#include "kernel/definitions/ObjLevels.h"
 #include "kernel/display/LayerDisplayItem.h"
-#include "kernel/grffiles/GrfFile.h"
 #include "kernel/layers/reference/LayerRef.h"
-#include "kernel/objects/ObjLine.h"
 
 #include <QDir>
 #include <QStatusBar>
@@ -32,46 +29,30 @@ namespace referencelayerjourney {
 using journey::TJourney;
 using journey::TScript;
 
-// The reference file "plan" that another client imported meanwhile into the
-// layer's database: its levels and one line, as an import writes them.
-bool MakePlan(const QString& Database)
+// The plan's line as a shapefile in the east-north form (EPSG:5514), in the
+// journey's folder "data"; its path.
+QString PlanShapefile(TJourney& J)
 {
-    TIdaError error;
-    const IGrfFilePtr file = TGrfFile::Open(Database, QStringLiteral("plan"), QString(), true, error);
-    if (!file) {
-        ADD_FAILURE() << "plan: " << IdaErrorToStr(error).toStdString();
-        return false;
+    const QString data = J.File(QStringLiteral("data"));
+    QString error;
+    if (!QDir().mkpath(data) ||
+        !journey::MakeShapefile(
+            data, QStringLiteral("plan"),
+            QByteArrayLiteral("{\"type\":\"FeatureCollection\",\"features\":[{\"type\":\"Feature\",\"properties\":"
+                              "{\"NAZEV\":\"most\"},\"geometry\":{\"type\":\"LineString\",\"coordinates\":"
+                              "[[-1000,-920],[-1000,-980]]}}]}"),
+            error)) {
+        ADD_FAILURE() << "plan.shp: " << error.toStdString();
+        return {};
     }
-    auto levels = NewMapObject<TObjLevels>();
-    levels->SetLayerType(ltRef);
-    levels->SectionAdd(QStringLiteral("Podklady"));
-    levels->AddLevel(1, QStringLiteral("Mosty"));
-    auto line = NewMapObject<TObjLine>();
-    line->SetIdt(TGrfIdt::Make(2, 1, 0, 7));
-    line->ElementAdd(TDynCoordFArray{TMapCoordF(1000, 920), TMapCoordF(1000, 980)});
-    line->SetLineColor(TPaletteColor(1));
-    line->SetLineWidth({1, muPixel});
-    const bool ok = file->ObjectWrite(levels, false) && file->ObjectInsert(line, false);
-    if (!ok)
-        ADD_FAILURE() << "plan: " << file->GetLastErrorStr().toStdString();
-    file->Close();
-    return ok;
+    return data + QStringLiteral("/plan.shp");
 }
 
 TEST(ReferenceLayerJourney, AnAttachedReferenceFileIsBrowsedAndItsObjectLocalisedFromTheSearchMenu)
 {
     TJourney j;
-    // The plan's line as a shapefile in the east-north form (EPSG:5514).
-    const QString data = j.File(QStringLiteral("data"));
-    ASSERT_TRUE(QDir().mkpath(data));
-    QString error;
-    ASSERT_TRUE(journey::MakeShapefile(
-        data, QStringLiteral("plan"),
-        QByteArrayLiteral("{\"type\":\"FeatureCollection\",\"features\":[{\"type\":\"Feature\",\"properties\":"
-                          "{\"NAZEV\":\"most\"},\"geometry\":{\"type\":\"LineString\",\"coordinates\":"
-                          "[[-1000,-920],[-1000,-980]]}}]}"),
-        error))
-        << error.toStdString();
+    const QString shp = PlanShapefile(j);
+    ASSERT_FALSE(shp.isEmpty());
     QString summary;
     QString database;
     int entriesBefore = -1;
@@ -96,7 +77,7 @@ TEST(ReferenceLayerJourney, AnAttachedReferenceFileIsBrowsedAndItsObjectLocalise
         const IMapMenuItemPtr ref = find ? find->GetItem(QStringLiteral("REF")) : nullptr;
         entriesBefore = ref ? ref->ItemCount() : -1;
 
-        auto imported = journey::ImportReferenceShapefile(J, data + QStringLiteral("/plan.shp"), QStringLiteral("plan"),
+        auto imported = journey::ImportReferenceShapefile(J, shp, QStringLiteral("plan"),
                                                           &summary);
         co_await imported;
         // The file is switched on for drawing in its row of the display tree.
@@ -151,14 +132,17 @@ TEST(ReferenceLayerJourney, AnAttachedReferenceFileIsBrowsedAndItsObjectLocalise
     EXPECT_GT(localised.Number, 0);
 }
 
-// Nástroje → Referenční soubory ... opens the table of attached reference
-// files; "Přenačíst" finds a reference file made meanwhile in the layer's
-// database and attaches it hidden, and the new row names it. Closing the
-// table leaves the file in the layer's list.
+// A reference file imported through the table of attached reference files
+// ("Nástroje → Referenční soubory ...") and detached there stays in the
+// layer's database: in the table opened again, "Přenačíst" finds it and
+// attaches it hidden, and the new row names it. Closing the table leaves the
+// file in the layer's list.
 TEST(ReferenceLayerJourney, TheTableOfReferenceFilesAttachesAFileFoundInTheDatabase)
 {
     TJourney j;
-    bool made = false;
+    const QString shp = PlanShapefile(j);
+    ASSERT_FALSE(shp.isEmpty());
+    QString summary;
     QStringList rows;
     QString status;
     int attached = -1;
@@ -175,7 +159,17 @@ TEST(ReferenceLayerJourney, TheTableOfReferenceFilesAttachesAFileFoundInTheDatab
         });
         co_await layerThere;
         const auto layer = std::dynamic_pointer_cast<TLayerRef>(Map->GetLayers()->GetLayer(ltRef));
-        made = MakePlan(Map->GetAsc() ? Map->GetAsc()->GetDbProxy(ltRef) : QString());
+        auto imported = journey::ImportReferenceShapefile(J, shp, QStringLiteral("plan"), &summary);
+        co_await imported;
+        auto detached = journey::DetachFile(J, {QStringLiteral("Nástroje"), QStringLiteral("Referenční soubory ...")},
+                                            QStringLiteral("Tabulka připojených referenčních souborů"),
+                                            QStringLiteral("plan"));
+        co_await detached;
+        auto left = J.UntilTrue(QStringLiteral("plan gone from the layer's list"), [layer] {
+            const auto cfg = layer->GetCfg();
+            return cfg && cfg->GetFileIndex(QStringLiteral("plan")) < 0;
+        });
+        co_await left;
 
         J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Referenční soubory ...")});
         auto tableShown = J.Window(QStringLiteral("Tabulka připojených referenčních souborů"));
@@ -211,7 +205,7 @@ TEST(ReferenceLayerJourney, TheTableOfReferenceFilesAttachesAFileFoundInTheDatab
         co_await ended;
     });
     EXPECT_EQ(code, 0);
-    EXPECT_TRUE(made);
+    EXPECT_TRUE(summary.contains(QStringLiteral("Naimportováno 1 objektů"))) << summary.toStdString();
     EXPECT_EQ(rows, QStringList{QStringLiteral("plan")});
     EXPECT_EQ(status, QStringLiteral(" 1 souborů"));
     EXPECT_EQ(attached, 0);

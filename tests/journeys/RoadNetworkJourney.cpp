@@ -128,13 +128,8 @@ TEST(RoadNetworkJourney, TheRoadNetworkComesWithTheLoginAndIsDrawnOnceImported)
                    rdntest::WritePile(ida->GetSession(TLayerRdn::PileSessionName), database);
 
         // Logging out and in again builds the layer and its tree afresh.
-        J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Odhlášení uživatele")});
-        auto loginShown = J.Window(QStringLiteral("Přihlášení uživatele"));
-        QWidget* login = co_await loginShown;
-        J.Type(login, QStringLiteral("edtPassword"), QStringLiteral("Nove-Heslo-2026"));
-        J.Click(login, QStringLiteral("OK"));
-        auto upAgain = J.UntilMainWindow();
-        co_await upAgain;
+        auto again = journey::LogOutAndIn(J, QStringLiteral("Nove-Heslo-2026"));
+        co_await again;
         auto branches = J.UntilTrue(QStringLiteral("the layer's branches in the display tree"),
                                     [] { return LayerBranches().size() == 2; }, 10000);
         co_await branches;

@@ -1,23 +1,24 @@
 // The administrator logs in on a fresh installation whose server also serves
 // a second application, "Vodárna", over the installation's graphic files (its
-// data folder lists it). Through "Nástroje" → "Sdílené aplikace ..." the
-// table of shared application files opens empty; "Připojit" offers the
-// server's other application, then the graphic files of its database, and
-// the chosen file "Vodovod" is listed, in use, with its object; the table is
-// left, and a turn of the wheel over the map draws the file's line. "Vyhledat" → "Sdílené aplikace" now offers the file; the program
-// ends.
+// data folder lists it). He makes that application's file "Vodovod" as a
+// person does: a graphic file created in the table of attached files, a
+// level of its own added and a point drawn on it, the file then detached
+// from his own application (its point leaves the map). Through "Nástroje" →
+// "Sdílené aplikace ..." the table of shared application files opens empty;
+// "Připojit" offers the server's other application, then the graphic files
+// of its database, and the chosen file "Vodovod" is listed, in use, with its
+// object; the table is left, and a turn of the wheel over the map draws the
+// file's point again. "Vyhledat" → "Sdílené aplikace" now offers the file;
+// the program ends.
 #include "journeys/Journey.h"
 
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/services/Asc.h"
+#include "kernel/base/services/LayerGRF.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/controls/CrTreeView.h"
-#include "kernel/definitions/ObjLevels.h"
-#include "kernel/definitions/ObjPalette.h"
 #include "kernel/display/MapWindow.h"
-#include "kernel/grffiles/GrfFile.h"
 #include "kernel/layers/sharedapps/LayerSap.h"
-#include "kernel/objects/ObjLine.h"
 #include "platform/appserver/AppServerData.h"
 
 #include <QDir>
@@ -32,38 +33,27 @@ namespace sharedappsjourney {
 using journey::TJourney;
 using journey::TScript;
 
-// A graphic file "Vodovod" with its level and palette and one line, and the data folder's list naming
-// the application "Vodárna" that keeps its graphic files in the same
-// database: data of the installation, not steps of this user.
-bool OfferWaterworks(const TMapCoordF& Centre, double Pixel)
+// The data folder's list naming the application "Vodárna" that keeps its
+// graphic files in the database Db: a setting of the server, not a step of
+// this user.
+bool OfferWaterworks(const QString& Db)
 {
-    const QString db = Map->GetAsc()->GetDbProxy(ltGrf);
-    TIdaError error;
-    IGrfFilePtr file = TGrfFile::Open(db, QStringLiteral("Vodovod"), QString(), true, error);
-    if (!file)
-        return false;
-    auto levels = NewMapObject<TObjLevels>();
-    levels->SetLayerType(ltGrf);
-    levels->SectionAdd(QStringLiteral("Sítě"));
-    levels->AddLevel(1, QStringLiteral("Řady"));
-    auto palette = NewMapObject<TObjPalette>();
-    palette->SetLayerType(ltGrf);
-    palette->LoadDefault();
-    const bool defined = file->ObjectWrite(levels, false) && file->ObjectWrite(palette, false);
-    auto line = NewMapObject<TObjLine>();
-    line->SetIdt(TGrfIdt::Make(2, 1, 0, 1));
-    line->ElementAdd(TDynCoordFArray{Centre + TMapCoordF(0, -40 * Pixel), Centre + TMapCoordF(0, 40 * Pixel)});
-    line->SetLineWidth({5, muPixel});
-    const bool written = file->ObjectInsert(line, false);
-    file->Close();
     QSettings ini(QDir(AppServerDataPath(AppServerConnectionFile())).filePath(cAppServerAppsFile),
                   QSettings::IniFormat);
     ini.setValue(QStringLiteral("Vodarna/AppName"), QStringLiteral("Vodarna"));
     ini.setValue(QStringLiteral("Vodarna/Title"), QString::fromUtf8("Vodárna"));
-    ini.setValue(QStringLiteral("Vodarna/Databases"), db);
-    ini.setValue(QStringLiteral("Vodarna/Proxy-%1").arg(int(ltGrf)), db);
+    ini.setValue(QStringLiteral("Vodarna/Databases"), Db);
+    ini.setValue(QStringLiteral("Vodarna/Proxy-%1").arg(int(ltGrf)), Db);
     ini.sync();
-    return defined && written && ini.status() == QSettings::NoError;
+    return ini.status() == QSettings::NoError;
+}
+
+// The colour of the active map window's pixel at P.
+QColor MapColour(const TMapCoordF& P)
+{
+    TMapWindow* map = TJourney::ActiveMapWindow();
+    const QPoint c = map ? TJourney::MapPixel(P) : QPoint();
+    return map && map->MapBmp().rect().contains(c) ? QColor(map->MapBmp().pixel(c)) : QColor();
 }
 
 // Whether a pixel within two of P's in the active map window differs from
@@ -111,17 +101,32 @@ TEST(SharedAppsJourney, AFileOfAnotherApplicationIsAttachedAndOfferedForFinding)
         auto mapUp = J.UntilTrue(QStringLiteral("the first map window"),
                                  [] { return TJourney::ActiveMapWindow() != nullptr; });
         co_await mapUp;
-        auto settled = J.Pause(300);
-        co_await settled;
-        const IMapProjectionPtr view = TJourney::ActiveMapWindow()->GetProjection();
-        const TMapCoordF centre = view->Center();
-        const QImage& bmp = TJourney::ActiveMapWindow()->MapBmp();
-        const QPoint cp = TJourney::MapPixel(centre);
-        const QColor before = bmp.rect().contains(cp) ? QColor(bmp.pixel(cp)) : QColor();
-        offered = OfferWaterworks(centre, view->OnePixelSize());
-        // The user's configuration lets the layer draw at every scale (the
-        // whole country is beyond its default range).
-        SapLayer()->GetCfg()->SetScaleRange({0, 0});
+        const QString db = Map->GetAsc()->GetDbProxy(ltGrf);
+        offered = OfferWaterworks(db);
+
+        // The waterworks' file, made in this installation's database and
+        // then left to the other application.
+        auto created = journey::CreateGraphicFile(J, QStringLiteral("Vodovod"));
+        co_await created;
+        TMapCoordF at;
+        auto pointDrawn = journey::DrawPointOfOwnLevel(J, QStringLiteral("Vodovod"), at);
+        co_await pointDrawn;
+        journey::ClickActivePath({QStringLiteral("Aplikační soubory"), QStringLiteral("Nehody")});
+        auto ownActive = J.UntilTrue(QStringLiteral("the application's file active again"), [] {
+            const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+            const ILayerGRFPtr grf = layers ? layers->GetGrf() : nullptr;
+            return grf && grf->ActiveTableName().compare(QStringLiteral("Vodovod"), Qt::CaseInsensitive) != 0;
+        });
+        co_await ownActive;
+        auto detached = journey::DetachFile(J, {QStringLiteral("Nástroje"), QStringLiteral("Aplikační soubory ...")},
+                                            QStringLiteral("Tabulka připojených aplikačních souborů"),
+                                            QStringLiteral("Vodovod"));
+        co_await detached;
+        // The map's background beside the point; the point itself leaves the map.
+        const QColor before = MapColour(at + TMapCoordF(0, 40 * TJourney::ActiveMapWindow()->GetProjection()->OnePixelSize()));
+        auto left = J.UntilTrue(QStringLiteral("the point gone from the map"), [&] { return !ChangedNear(at, before); }, 15000);
+        co_await left;
+        const TMapCoordF centre = at;
 
         J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Sdílené aplikace ...")});
         auto tableShown = J.Window(QStringLiteral("Tabulka připojených sdílených aplikací"));
@@ -137,7 +142,7 @@ TEST(SharedAppsJourney, AFileOfAnotherApplicationIsAttachedAndOfferedForFinding)
         auto chooserShown = J.Window(QStringLiteral("Výběr tabulky"));
         QWidget* chooser = co_await chooserShown;
         journey::ClickTreePath(chooser->findChild<TcrTreeView*>(),
-                               {Map->GetAsc()->GetDbProxy(ltGrf), QStringLiteral("Vodovod")}, 0);
+                               {db, QStringLiteral("Vodovod")}, 0);
         J.Click(chooser, QStringLiteral("OkBtn"));
         auto chooserGone = J.Gone(QStringLiteral("Výběr tabulky"));
         co_await chooserGone;
@@ -152,10 +157,10 @@ TEST(SharedAppsJourney, AFileOfAnotherApplicationIsAttachedAndOfferedForFinding)
         auto tableGone = J.Gone(QStringLiteral("Tabulka připojených sdílených aplikací"));
         co_await tableGone;
 
-        // A notch of the wheel over the centre: the view is drawn anew with
-        // the attached file's line across it.
+        // A notch of the wheel over the point: the view is drawn anew with
+        // the attached file's point.
         J.MapWheel(centre, 1);
-        auto shown = J.UntilTrue(QStringLiteral("the shared file's line in the map window"),
+        auto shown = J.UntilTrue(QStringLiteral("the shared file's point in the map window"),
                                  [&] { return ChangedNear(centre, before); }, 15000);
         co_await shown;
         drawn = true;

@@ -3,6 +3,7 @@
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/controls/Resources.h"
+#include "kernel/forms/SortableList.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -36,12 +37,10 @@ TfrmAres::TfrmAres(QWidget* Owner) : TxForm(Owner)
     tvAres->SetName(QStringLiteral("tvAres"));
     HeaderMenu = new TcrTVHeaderPopupMenu(this);
     HeaderMenu->setObjectName(QStringLiteral("HeaderMenu"));
-    HeaderMenu->SetPopupComponent(tvAres);
-    tvAres->SetHeaderPopupMenu(HeaderMenu);
+    MakeSortableList(*tvAres, *HeaderMenu, FormStorage);
 
     TStringTreeOptions& options = tvAres->TreeOptions();
-    // A plain list: no lines, no buttons, whole rows selected, and sorted
-    // again whenever the sort column changes.
+    // A plain list: no lines, no buttons, whole rows selected.
     TVTPaintOptions paint = options.PaintOptions();
     paint.Exclude(toShowRoot);
     paint.Exclude(toShowTreeLines);
@@ -53,15 +52,8 @@ TfrmAres::TfrmAres(QWidget* Owner) : TxForm(Owner)
     TVTMiscOptions misc = options.MiscOptions();
     misc.Include(toReadOnly);
     options.SetMiscOptions(misc);
-    TVTAutoOptions autos = options.AutoOptions();
-    autos.Include(toAutoSort);
-    options.SetAutoOptions(autos);
 
     TVTHeader& header = tvAres->Header();
-    TVTHeaderOptions headerOptions = header.Options();
-    headerOptions.Include(hoVisible);
-    headerOptions.Include(hoShowSortGlyphs);
-    header.SetOptions(headerOptions);
     for (const TColumnDef& def : cColumns) {
         header.Columns().Add();
         TcrTreeViewColumn* column = tvAres->Column(header.Columns().Count() - 1);
@@ -91,17 +83,8 @@ TfrmAres::TfrmAres(QWidget* Owner) : TxForm(Owner)
         else if (Column == colICO)
             Result = AnsiCompareText(a->ICO, b->ICO);
     };
-    tvAres->OnHeaderClick = [this](TCustomVirtualStringTree*, int Column) { HeaderClick(Column); };
     tvAres->OnFocusChanged = [this](TCustomVirtualStringTree*, PVirtualNode Node, int) {
         btnOK->setEnabled(Node != nullptr);
-    };
-
-    // The column layout travels with the placement.
-    FormStorage.OnRestorePlacement = [this](TCustomIniFile& Ini, const QString& Section) {
-        tvAres->LoadHeaderLayout(&Ini, Section);
-    };
-    FormStorage.OnSavePlacement = [this](TCustomIniFile& Ini, const QString& Section) {
-        tvAres->SaveHeaderLayout(&Ini, Section);
     };
 
     btnOK = new QPushButton(QStringLiteral("OK"), this);
@@ -180,15 +163,4 @@ QString TfrmAres::CellText(const tSubData& Data, int Column) const
     default:
         return {};
     }
-}
-
-void TfrmAres::HeaderClick(int Column)
-{
-    // The header reports clicks of the left button only.
-    TVTHeader& header = tvAres->Header();
-    if (Column == header.SortColumn())
-        return;
-    header.SetSortColumn(Column);
-    header.SetMainColumn(Column);
-    tvAres->SetFocusedColumn(Column);
 }

@@ -39,5 +39,4 @@ public:
 
 private:
     QString CellText(const tSubData& Data, int Column) const;
-    void HeaderClick(int Column);
 };

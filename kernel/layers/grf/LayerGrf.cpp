@@ -7,6 +7,7 @@
 #include "kernel/base/gui/Clipboard.h"
 #include "kernel/definitions/ObjLevels.h"
 #include "kernel/definitions/ObjPalette.h"
+#include "kernel/display/TwLayerDisplay.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/ida/IdaFile.h"
 #include "kernel/ida/IdaIntf.h"
@@ -136,40 +137,47 @@ void TLayerGRF::RegisterRights(const std::shared_ptr<IRightsReg>& Rights)
 
 void TLayerGRF::ActivateApp()
 {
-    OfferAppFile();
+    const bool attached = OfferAppFile();
     if (ILayerGrfFiles* files = Files())
         files->UpdateActiveFile();
     FAppInterface->DoRegisterStyles();
     FAppInterface->DoRegisterLabels();
     FAppInterface->AfterActivateApp();
     // The layer display tool window and the active-level tool bar re-read
-    // their contents.
+    // their contents. The tree was built at login before the file was
+    // attached: it gets the file's row, levels and kinds only when it is
+    // built again.
+    if (attached)
+        TTwLayerDisplay::Redefine();
     QVariantMap params;
     RunClassCreator(QStringLiteral("TTwLayerDisplay.UpdateData"), params, QStringLiteral("TLayerGRF.ActivateApp"));
     RunClassCreator(QStringLiteral("TTbActiveLevel.UpdateData"), params, QStringLiteral("TLayerGRF.ActivateApp"));
 }
 
-void TLayerGRF::OfferAppFile()
+bool TLayerGRF::OfferAppFile()
 {
     ILayerGrfFiles* files = Files();
     if (!files || files->GetFileCount() > 0)
-        return;
+        return false;
     const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
     const QString table = asc ? asc->DefaultAppTableName() : QString();
     if (table.isEmpty() || files->GetFileIndex(table) >= 0)
-        return;
+        return false;
     const std::shared_ptr<IidaManager> ida = Map->GetIda();
     if (!ida)
-        return;
+        return false;
     if (ida->TableExists(ida->GetDefaultSession(), GrfDatabaseName(), table)) {
-        if (MessageQuestion(QStringLiteral("Připojit aplikační soubor ") + table + QStringLiteral("?")))
-            files->FileAdd(true, table, QString());
-        return;
+        if (!MessageQuestion(QStringLiteral("Připojit aplikační soubor ") + table + QStringLiteral("?")))
+            return false;
+        files->FileAdd(true, table, QString());
+        return true;
     }
     if (!MessageQuestion(QStringLiteral("Založit aplikační soubor ") + table + QStringLiteral("?")))
-        return;
-    if (CreateAppFile(table, QString(), FAppInterface->GetLevelSections()))
-        files->FileAdd(true, table, QString());
+        return false;
+    if (!CreateAppFile(table, QString(), FAppInterface->GetLevelSections()))
+        return false;
+    files->FileAdd(true, table, QString());
+    return true;
 }
 
 IGrfFilePtr TLayerGRF::CreateAppFile(const QString& TableName, const QString& Password, const QStringList& Sections)

@@ -237,7 +237,8 @@ public:
     static QString ClipFormat();
     // Asks to attach (or to create and attach) the application's default
     // file when the layer has no file.
-    void OfferAppFile();
+    // True when it attached a file.
+    bool OfferAppFile();
     // Opens (creating when missing) the graphic file of the database of
     // graphic files with its levels of the given sections, the default
     // palette and the application's link table; null with the open error

@@ -7,6 +7,7 @@
 #include "kernel/base/services/PaintMgr.h"
 #include "kernel/base/services/ProcessControlMgr.h"
 #include "kernel/display/DrawingReport.h"
+#include "kernel/display/MapCanvasGdi.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/layers/LayerMgr.h"
@@ -17,6 +18,7 @@
 #include <QScopeGuard>
 
 #include <cmath>
+#include <optional>
 
 const QString TLayerRAS::ActionModuleClass = QStringLiteral("TLayerRasActions");
 
@@ -26,6 +28,56 @@ bool outOfRange(const TMapScaleRange& Range, double Scale)
 {
     return Range.Min > Scale || (Range.Max != 0 && Scale > Range.Max);
 }
+
+// Tiles overlap by a pixel and meet on pixels that both cover in part:
+// drawn one by one below full opacity, those pixels get the colour twice
+// and show as seams. Below full opacity on a canvas of pixels the tiles are
+// composed at full opacity into one picture of the view first, which is
+// drawn once with the opacity. Views larger than this many pixels (a large
+// print) are drawn tile by tile.
+constexpr qint64 MaxComposedPixels = qint64(64) * 1024 * 1024;
+
+class TComposedTiles
+{
+public:
+    TComposedTiles(IMapCanvas& Target, const IMapProjectionPtr& Projection)
+        : FTarget(Target), FWidth(Projection->ClientWidth()), FHeight(Projection->ClientHeight())
+    {
+        FImage = QImage(FWidth, FHeight, QImage::Format_ARGB32_Premultiplied);
+        FImage.fill(Qt::transparent);
+        FCanvas = TMapCanvasGdi::CreateFromImage(&FImage);
+        FCanvas->Projection()->SetProjection(*Projection);
+        FCanvas->SetQuality(Target.Quality());
+    }
+    ~TComposedTiles() { FCanvas.reset(); }
+    static bool Wanted(const IMapCanvas& Target, const IMapProjectionPtr& Projection, uint8_t Alpha)
+    {
+        const qint64 w = Projection->ClientWidth(), h = Projection->ClientHeight();
+        return Alpha < 255 && Alpha > 0 && Target.PaintsPixels() && w > 0 && h > 0 && w * h <= MaxComposedPixels;
+    }
+    IMapCanvas& Canvas() { return *FCanvas; }
+    // The composed view onto the target with Alpha, registered as the
+    // file's picture where the target keeps what it draws.
+    void Draw(const QString& Table, uint8_t Alpha)
+    {
+        const IMapProjectionPtr& pr = FCanvas->Projection();
+        auto picture = std::make_shared<TGdiPicture>();
+        picture->LoadFromImage(FImage);
+        auto* window = dynamic_cast<IMapCanvasWindow*>(&FTarget);
+        if (window)
+            window->ObjectBegin(ltRas, Table, TGrfIdt(), TMapCoordF());
+        FTarget.DrawImage(picture, pr->TransformW2R(QPoint(0, 0)), pr->TransformW2R(QPoint(FWidth, 0)),
+                          pr->TransformW2R(QPoint(0, FHeight)), 0xFFFFFFFFu, 0, 0, 1, Alpha);
+        if (window)
+            window->ObjectEnd();
+    }
+
+private:
+    IMapCanvas& FTarget;
+    int FWidth, FHeight;
+    QImage FImage;
+    TMapCanvasGdi::Ptr FCanvas;
+};
 
 void report(const QString& Text)
 {
@@ -129,7 +181,7 @@ void TRasExecutive::RecExecute(const TRasFileRec& Tile)
         const TRasDrawTone tone = TRasFileCfg::DrawTone(FCfg ? FCfg->GetCfg() : TRasFileCfg::Defaults());
         FCanvas.DrawImage(picture, TMapCoordF(Tile.Y + s, Tile.X), TMapCoordF(Tile.Y, Tile.X),
                           TMapCoordF(Tile.Y + s, Tile.X + s), tone.MonoColor, tone.Brightness, tone.Contrast,
-                          tone.Gamma, tone.Alpha);
+                          tone.Gamma, FOpaque ? uint8_t(255) : tone.Alpha);
     }
     if (const IProcessControlMgrPtr control = Map ? Map->GetProcessControl() : nullptr) {
         control->Increment(1);
@@ -200,12 +252,16 @@ TReadResult TLayerRAS::Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas)
             return lrOK;
         const TMapRectF view = projection->BoundingRect();
         const double pixel = projection->OnePixelSize();
-        TRasExecutive executive(MapCanvas);
         for (int32_t index : cfg->GetWindowFileOrder(WinID)) {
             const IRasFileCfgPtr fileCfg = cfg->GetFileCfg(index);
             if (!fileCfg || !cfg->GetFileUse(index) || !fileCfg->GetDraw(WinID) ||
                 outOfRange(fileCfg->GetScaleRange(), scale))
                 continue;
+            const uint8_t alpha = TRasFileCfg::DrawTone(fileCfg->GetCfg()).Alpha;
+            std::optional<TComposedTiles> composed;
+            if (TComposedTiles::Wanted(MapCanvas, projection, alpha))
+                composed.emplace(MapCanvas, projection);
+            TRasExecutive executive(composed ? composed->Canvas() : MapCanvas, composed.has_value());
             executive.SetFileCfg(fileCfg);
             const QString table = fileCfg->GetTable().TableName;
             const IRasFilePtr file = cfg->GetFileReadCache(index);
@@ -220,6 +276,8 @@ TReadResult TLayerRAS::Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas)
             executive.SetLevel(levels[level]);
             result = file->ReadRect(pmNone, QString(), uint8_t(level), levels[level].TileSize, view,
                                     [&executive](const TRasFileRec& Tile) { executive.RecExecute(Tile); });
+            if (composed && result != lrAbort)
+                composed->Draw(table, alpha);
             if (executive.BadClips() > 0)
                 report(table + QStringLiteral(": ") + RasClipesUnknownText);
             if (result == lrAbort)

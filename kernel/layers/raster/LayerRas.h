@@ -21,7 +21,9 @@ using TRasTileDecoder = std::function<IPicturePtr(const IStreamPtr& Tile)>;
 class TRasExecutive
 {
 public:
-    explicit TRasExecutive(IMapCanvas& Canvas) : FCanvas(Canvas) {}
+    // Opaque draws the tiles at full opacity whatever the file's setting:
+    // they are composed into one picture that gets the opacity once.
+    explicit TRasExecutive(IMapCanvas& Canvas, bool Opaque = false) : FCanvas(Canvas), FOpaque(Opaque) {}
 
     IRasFileCfgPtr GetFileCfg() const { return FCfg; }
     void SetFileCfg(const IRasFileCfgPtr& Value);
@@ -44,6 +46,7 @@ public:
 
 private:
     IMapCanvas& FCanvas;
+    bool FOpaque = false;
     IRasFileCfgPtr FCfg;
     TRasLevel FLevel;
     int FBadTiles = 0;

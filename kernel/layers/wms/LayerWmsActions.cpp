@@ -4,6 +4,7 @@
 #include "kernel/base/MapMenuIntf.h"
 #include "kernel/base/MapWindowsIntf.h"
 #include "kernel/base/services/RightsMgr.h"
+#include "kernel/display/MapWindow.h"
 #include "kernel/display/TwLayerDisplay.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/layers/wms/WmsConfigDlg.h"
@@ -55,11 +56,8 @@ void TLayerWmsActions::actWmsConfigExecute()
     const bool saved = TfrmWmsConfig::Execute();
     TTwLayerDisplay::Redefine();
     // The services or their levels may have changed: the maps show them now.
-    const IMapGUIPtr gui = saved && Map ? Map->GetGUI() : nullptr;
-    if (const IMapWindowsPtr windows = gui ? gui->GetMapWindows() : nullptr)
-        for (int id = 0; id < WinIDCount; ++id)
-            if (const IMapWindowPtr w = windows->GetWindow(TWinID(id)))
-                w->RedrawMap();
+    if (saved)
+        RedrawMapWindows();
 }
 
 void RegisterLayerWmsActions()

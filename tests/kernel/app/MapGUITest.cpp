@@ -149,18 +149,35 @@ TEST_F(GuiRegistry, ManyRequestsBeforeIdleGiveOneUpdateAndNoneBeforeActivation)
     EXPECT_EQ(Gui->UpdateCount(), 1);
 }
 
+// The disabled commands say why, in their own hint's place, and take that
+// hint back when the process ends; one that gave its own reason keeps it.
 TEST_F(GuiRegistry, ABusyProgramDisablesTheActionsAtTheNextUpdateAndItsEndEnablesThem)
 {
+    QAction* plain = A->Actions[0];
+    plain->setStatusTip(QStringLiteral("Paleta barev"));
+    QAction* hintless = B->Actions[0];
+    QAction* reasoned = A->Actions.size() > 1 ? A->Actions[1] : nullptr;
+    ASSERT_NE(reasoned, nullptr);
+    bool data = false;
+    A->RequireData(reasoned, [&data] { return data; }, QStringLiteral("Vrstva Oblasti vlivu"));
     Gui->Activate();
     SetAppState(2);
     Gui->RefreshControls();
     QCoreApplication::processEvents();
-    EXPECT_FALSE(A->Actions[0]->isEnabled());
-    EXPECT_FALSE(B->Actions[0]->isEnabled());
+    EXPECT_FALSE(plain->isEnabled());
+    EXPECT_FALSE(hintless->isEnabled());
+    const QString busy = QStringLiteral("%LOGTEXT:Právě probíhá kreslení nebo identifikace!\\");
+    EXPECT_EQ(plain->statusTip(), busy + QStringLiteral("Paleta barev"));
+    EXPECT_EQ(hintless->statusTip(), busy);
+    EXPECT_EQ(reasoned->statusTip(), QStringLiteral("%LOGTEXT:Vrstva Oblasti vlivu nemá zatím data\\"));
     ResetAppState(2);
     Gui->RefreshControls();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(A->Actions[0]->isEnabled());
+    EXPECT_TRUE(plain->isEnabled());
+    EXPECT_EQ(plain->statusTip(), QStringLiteral("Paleta barev"));
+    EXPECT_EQ(plain->toolTip(), QStringLiteral("Paleta barev"));
+    EXPECT_TRUE(hintless->statusTip().isEmpty());
+    EXPECT_FALSE(reasoned->isEnabled());
 }
 
 TEST_F(GuiRegistry, ARaisingModuleIsLoggedAndTheOthersStillUpdate)

@@ -7,6 +7,7 @@
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/grffiles/GrfFileCfg.h"
 #include "support/CfgRegRecorder.h"
+#include "support/LogCapture.h"
 #include "support/StandInGrfCache.h"
 
 namespace layergrfcfgtest {
@@ -302,6 +303,23 @@ TEST_F(LayerGrfCfg, ThePasswordIsStoredEncipheredAndComesBack)
     other->LoadConfiguration(store, Section);
     EXPECT_EQ(other->FilePassword(QStringLiteral("A")), u("tajné"));
     EXPECT_EQ(other->GetFileCfg(0)->GetPassword(), u("tajné"));
+}
+
+TEST_F(LayerGrfCfg, ThePasswordGoesIntoAConfigurationSavedInOneBlockWithoutALookUpThere)
+{
+    // The program saves its configuration into a new store filled in one
+    // block, which cannot be looked up until it ends.
+    karbo::test::LogCapture log;
+    Cfg->FileAdd(true, QStringLiteral("A"), u("tajné"));
+    const IMapCfgStoragePtr store = TMapCfgStorage::Create();
+    store->BeginWrite();
+    Cfg->SaveConfiguration(store, Section);
+    store->EndWrite(false);
+    EXPECT_EQ(log.Lines(), QStringList());
+    const QString sub = Section + QStringLiteral("\\File-A");
+    EXPECT_EQ(DecipherStoredPassword(u("A"), u("NOVAK"), store->ReadString(sub, QStringLiteral("BPassword"), QString())),
+              u("tajné"));
+    EXPECT_FALSE(store->KeyExists(sub, QStringLiteral("Password")));
 }
 
 TEST_F(LayerGrfCfg, AnOlderPlainPasswordWinsOnceAndNeverComesBackAfterAChange)

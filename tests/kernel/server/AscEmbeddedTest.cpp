@@ -3,6 +3,7 @@
 // application's list and databases, messages between the sessions and the
 // record the server sends.
 #include "AscFixture.h"
+#include "support/BlobTable.h"
 
 #include "kernel/base/DateTime.h"
 #include "kernel/base/PasswordHash.h"
@@ -106,6 +107,20 @@ TEST_F(AscEmbedded, TimeAndSizeOfATableJustWritten)
     EXPECT_GT(written, 0);
     EXPECT_LE(written, a.ServerTime() + 1.0 / SecsPerDay);
     EXPECT_GT(a.GetTableSize(cAppServerAppDb, QStringLiteral("KeyValues")), 0);
+}
+
+// A raster table is mostly its tiles: the size counts the bytes of its
+// blobs, not only of its fixed records.
+TEST_F(AscEmbedded, TheSizeOfATableHoldsTheBytesOfItsBlobs)
+{
+    TAsc& a = NewClient();
+    LoginAdmin(a);
+    constexpr int tiles = 4, bytes = 6000;
+    karbo::test::WriteBlobTable(Ida(0), QStringLiteral("applic"), cAppServerGrfDb, QStringLiteral("Snimek"), tiles,
+                                bytes);
+    const int64_t size = a.GetTableSize(cAppServerGrfDb, QStringLiteral("Snimek"));
+    EXPECT_GE(size, tiles * bytes);
+    EXPECT_LT(size, tiles * bytes + 1024) << "the records' own bytes are few";
 }
 
 TEST_F(AscEmbedded, ApplicationEntriesOfTheServerAndOfItsDataFolder)

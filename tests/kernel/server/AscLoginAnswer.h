@@ -2,6 +2,8 @@
 // What a client's login answers, whole, so that two answers compare at once.
 #include "kernel/server/Asc.h"
 
+#include <ostream>
+
 namespace asctest {
 
 struct TLoginAnswer
@@ -13,6 +15,12 @@ struct TLoginAnswer
     bool ChangePassword = false;
     bool operator==(const TLoginAnswer&) const = default;
 };
+
+inline void PrintTo(const TLoginAnswer& A, std::ostream* Os)
+{
+    *Os << (A.Ok ? "accepted" : "refused") << " user " << A.UserId << " state " << int(A.StateType) << " \""
+        << A.StateMsg.toStdString() << "\"" << (A.ChangePassword ? " asking for a new password" : "");
+}
 
 inline TLoginAnswer LoginAs(TAsc& Asc, const QString& Name, const QString& Password, const QString& NewPassword = {})
 {

@@ -228,7 +228,7 @@ TEST_F(RasLayerWorld, TheFilesToneReachesDrawImageExactly)
     store->WriteInteger(sub, u("Brightness"), 30);
     store->WriteInteger(sub, u("Contrast"), -20);
     store->WriteFloat(sub, u("Gamma"), 1.5);
-    store->WriteInteger(sub, u("Opacity"), 100);
+    store->WriteInteger(sub, u("Opacity"), 255);
     Cfg->LoadConfiguration(store, u("Layers\\RAS"));
     ASSERT_EQ(Draw(1000), lrOK);
     ASSERT_EQ(Canvas->Calls.size(), 1);
@@ -237,7 +237,49 @@ TEST_F(RasLayerWorld, TheFilesToneReachesDrawImageExactly)
     EXPECT_FLOAT_EQ(c.Brightness, 0.3f);
     EXPECT_FLOAT_EQ(c.Contrast, -0.2f);
     EXPECT_FLOAT_EQ(c.Gamma, 1.5f);
-    EXPECT_EQ(c.Alpha, 100);
+    EXPECT_EQ(c.Alpha, 255);
+}
+
+// Below full opacity the tiles of a file are composed first and the view
+// gets the opacity once: where two tiles overlap by their pixel or meet on
+// pixels both cover in part, the picture shows no seam; the file is one
+// picture named by its table.
+TEST_F(RasLayerWorld, HalfOpaqueTilesShowNoSeamWhereTheyMeet)
+{
+    TRasFilePtr file = Create(u("Sev"), {{0, 1.0, 10}}, {{0, 0}, {100, 100}, 0});
+    ASSERT_TRUE(file);
+    for (const int32_t x : {10, 20})
+        ASSERT_TRUE(file->WriteTile(Tile(0, 10, x, TilePicture(QColor(0, 0, 160), 10))));
+    file.reset();
+    const auto store = TMapCfgStorage::Create();
+    const QString sub = u("Layers\\RAS\\File-Sev");
+    store->WriteMapWindowCheck(u("Layers\\RAS"), u("Draw"), {true, true, true, true});
+    store->WriteBoolean(sub, u("Use"), true);
+    store->WriteInteger(sub, u("Opacity"), 128);
+    Cfg->LoadConfiguration(store, u("Layers\\RAS"));
+    // At 1 : 700 a tile's pixel is 1.43 screen pixels: the tiles' edges
+    // fall inside screen pixels.
+    ASSERT_EQ(Draw(700, TMapCoordF(15, 20)), lrOK);
+    ASSERT_FALSE(Canvas->Calls.isEmpty());
+    EXPECT_EQ(Canvas->Calls.size(), 1);
+    EXPECT_EQ(Canvas->Calls[0].Alpha, 128);
+    EXPECT_EQ(Canvas->Tables, QStringList{u("Sev")});
+    EXPECT_EQ(Canvas->Open, 0);
+    const IMapProjectionPtr& p = Canvas->Projection();
+    const QPoint from = p->TransformR2W(TMapCoordF(15, 12)), to = p->TransformR2W(TMapCoordF(15, 28));
+    // X runs along the screen's columns: the line from one tile's middle to
+    // the other's is a column of pixels.
+    ASSERT_EQ(from.x(), to.x());
+    const int top = std::min(from.y(), to.y()), bottom = std::max(from.y(), to.y());
+    ASSERT_GT(bottom - top, 10);
+    const QColor first = Image.pixelColor(from);
+    EXPECT_NEAR(first.blue(), (160 + 255) / 2, 2) << "half of the tile over the white background";
+    EXPECT_NEAR(first.red(), 127, 2);
+    for (int y = top; y <= bottom; ++y) {
+        const QColor c = Image.pixelColor(from.x(), y);
+        EXPECT_NEAR(c.red(), first.red(), 1) << "seam at pixel row " << y;
+        EXPECT_NEAR(c.blue(), first.blue(), 1) << "seam at pixel row " << y;
+    }
 }
 
 // ---- clips ------------------------------------------------------------------------------------------

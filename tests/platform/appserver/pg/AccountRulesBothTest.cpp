@@ -142,6 +142,17 @@ QString Text(TLoginRule Rule, int Arg = 0)
     return LoginRuleAnswer(Rule, Arg).Text;
 }
 
+// The whole answer of a refused login that asks for another new password.
+TLoginAnswer LoginRuleAnswerOf(TLoginRule Rule, int Arg)
+{
+    const TLoginRuleAnswer a = LoginRuleAnswer(Rule, Arg);
+    TLoginAnswer answer;
+    answer.StateType = a.State;
+    answer.StateMsg = a.Text;
+    answer.ChangePassword = a.ChangePassword;
+    return answer;
+}
+
 const TAccountCase cCases[] = {
     {"LockedAccountIsRefusedUntilUnlocked",
      [](TAccountWorld& W) {
@@ -225,6 +236,49 @@ const TAccountCase cCases[] = {
          EXPECT_EQ(a.StateMsg, Text(TLoginRule::Platform, apMap));
          W.Change([](TUserRec& R) { R.Common.Properties.AppPlatforms = TAppPlatforms{apMap, apIMap}; });
          EXPECT_TRUE(W.Try(cUserPassword).Ok);
+     }},
+    {"TenWrongPasswordsLockForAWhileUnderTheDefaultPolicy",
+     [](TAccountWorld& W) {
+         // No policy in the application variables: five in a row lock the
+         // account for a quarter of an hour; the ones after it are counted
+         // too and learn nothing more.
+         QStringList answers;
+         for (int i = 0; i < 10; ++i) {
+             const TLoginAnswer a = W.Try(QStringLiteral("špatné heslo %1").arg(i));
+             EXPECT_FALSE(a.Ok) << i;
+             answers << a.StateMsg;
+         }
+         EXPECT_EQ(answers, QStringList(10, Text(TLoginRule::Refused)));
+         EXPECT_EQ(W.Properties().WrongLoginCount, 10);
+         EXPECT_FALSE(W.Properties().AccountLock) << "a lock for a while is no administrator's lock";
+         const TLoginAnswer right = W.Try(cUserPassword);
+         EXPECT_FALSE(right.Ok);
+         EXPECT_EQ(right.StateMsg, Text(TLoginRule::TemporarilyLocked, 15)) << "the right password waits too";
+         // The administrator opens it at once by clearing the count.
+         W.Change([](TUserRec& R) { R.Common.Properties.WrongLoginCount = 0; });
+         EXPECT_TRUE(W.Try(cUserPassword).Ok);
+     }},
+    {"AShortPasswordIsRefusedOnEveryWayOfSettingIt",
+     [](TAccountWorld& W) {
+         W.Change([](TUserRec& R) { R.Common.Properties.ForcedPasswordLength = 10; });
+         // Nine characters in more than ten bytes: the server counts the
+         // characters of the password itself.
+         const QString nine = QStringLiteral("žluťoučký");
+         const QString ten = QStringLiteral("žluťoučký1");
+         const TLoginAnswer tooShort = LoginRuleAnswerOf(TLoginRule::TooShort, 10);
+         // A change the user asks for himself.
+         EXPECT_EQ(W.Try(cUserPassword, nine), tooShort) << "a change of his own";
+         // A change the account demands.
+         W.Change([](TUserRec& R) { R.Common.Properties.ChangePassword = true; });
+         EXPECT_EQ(W.Try(cUserPassword, nine), tooShort) << "a demanded change";
+         EXPECT_TRUE(W.Try(cUserPassword, ten).Ok) << "ten characters are enough";
+         // The first password after the administrator deleted it.
+         ASSERT_TRUE(W.Users->PasswordReset(W.Id)) << W.Users->GetLastErrorStr().toStdString();
+         EXPECT_EQ(W.Try(QString(), nine), tooShort) << "the first password after a deletion";
+         EXPECT_EQ(W.Try(QString(), QStringLiteral("x")), tooShort);
+         const TLoginAnswer first = W.Try(QString(), ten + QStringLiteral("!"));
+         EXPECT_TRUE(first.Ok) << first.StateMsg.toStdString();
+         EXPECT_TRUE(W.Try(ten + QStringLiteral("!")).Ok) << "the refused ones set nothing";
      }},
     {"TheAdministratorsFirstPasswordObeysTheForcedLength",
      [](TAccountWorld& W) {

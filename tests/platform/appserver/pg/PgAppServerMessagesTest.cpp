@@ -1,5 +1,6 @@
 // The remote application server: checked messages, key values and the
 // other requests, between two clients of two users.
+#include "support/BlobTable.h"
 #include "tests/platform/appserver/pg/PgAppWorld.h"
 
 #include "kernel/base/CommonRoutines.h"
@@ -199,6 +200,18 @@ TEST_F(PgAppMessagesTest, ThousandMessagesArriveInOrderOnceEachAlsoToTwoPollsAtO
     }
     EXPECT_EQ(seen[0].size() + seen[1].size(), 1000);
     EXPECT_EQ(all.size(), 1000);
+}
+
+// A raster table is mostly its tiles: the size counts the bytes of its
+// blobs wherever the server keeps them.
+TEST_F(PgAppMessagesTest, TheSizeOfATableHoldsTheBytesOfItsBlobs)
+{
+    constexpr int tiles = 4, bytes = 6000;
+    const QString table = QStringLiteral("Snimek%1").arg(FIdA);
+    karbo::test::WriteBlobTable(*A.Ida, QStringLiteral("applic"), cAppServerGrfDb, table, tiles, bytes);
+    const int64_t size = A.Asc->GetTableSize(cAppServerGrfDb, table);
+    EXPECT_GE(size, tiles * bytes);
+    EXPECT_LT(size, tiles * bytes + 1024) << "the records' own bytes are few";
 }
 
 TEST_F(PgAppMessagesTest, ServerTimeIsTheServersClockAndTheOtherRequestsAnswer)
