@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QMdiArea>
 #include <QMenu>
 #include <QPointer>
@@ -86,6 +87,10 @@ TMapMainForm::TMapMainForm(QWidget* Parent)
             panel->setFixedWidth(i == 1 ? 100 : 50);
             FStatusBar->addPermanentWidget(panel);
         }
+        // Shown once the status bar's manager fills it: sixteen empty
+        // panels side by side would make the window wider than a small
+        // screen before the first fill.
+        panel->hide();
         FPanels << panel;
     }
     setStatusBar(FStatusBar);
@@ -272,7 +277,43 @@ bool TMapMainForm::event(QEvent* Event)
         FStatusBarMgr->Update();
         return true;
     }
+    // The window's smallest size changes with its bars and panels; once it
+    // allows, the window is brought back within the screen.
+    if (Event->type() == QEvent::LayoutRequest || Event->type() == QEvent::Resize)
+        QueueKeepOnScreen();
     return QMainWindow::event(Event);
+}
+
+void TMapMainForm::QueueKeepOnScreen()
+{
+    if (FKeepOnScreenQueued)
+        return;
+    FKeepOnScreenQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        FKeepOnScreenQueued = false;
+        KeepOnScreen();
+    });
+}
+
+void TMapMainForm::KeepOnScreen()
+{
+    const QScreen* shownOn = screen();
+    if (!shownOn || !isVisible() || isMinimized() || isFullScreen())
+        return;
+    const QRect avail = shownOn->availableGeometry();
+    const QRect frame = frameGeometry();
+    if (avail.contains(frame))
+        return;
+    const QSize margins = frame.size() - size();
+    const QSize fit = size().boundedTo(avail.size() - margins).expandedTo(minimumSizeHint()).expandedTo(minimumSize());
+    if (fit != size())
+        resize(fit);
+    const QRect now = frameGeometry();
+    QPoint at = now.topLeft();
+    at.setX(qBound(avail.left(), at.x(), qMax(avail.left(), avail.right() + 1 - now.width())));
+    at.setY(qBound(avail.top(), at.y(), qMax(avail.top(), avail.bottom() + 1 - now.height())));
+    if (at != now.topLeft())
+        move(at);
 }
 
 void TMapMainForm::RestructProcess(bool& Abort, const QString& Caption, int Total, int Count)

@@ -137,6 +137,10 @@ protected:
 
 private:
     bool FormCloseQuery();
+    // Brings the window back within its screen as far as its smallest size
+    // allows; queued, once, after its layout or size changed.
+    void QueueKeepOnScreen();
+    void KeepOnScreen();
     // Ends the running modes one by one; false when one refuses.
     bool EndModes();
     void InstallReceivers();
@@ -155,6 +159,7 @@ private:
     QMenu* FStatusBarMnu;
     QAction* FStatusBarCfgMnu;
     bool FToolMenuEnabled = true;
+    bool FKeepOnScreenQueued = false;
     bool FLoggedIn = false;
     bool FNoQuestion = false;
     bool FClosing = false;

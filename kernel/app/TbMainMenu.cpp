@@ -540,6 +540,10 @@ TTbMainMenu::TTbMainMenu(QWidget* Owner) : TMapToolBar(Owner)
     // Inside a tool bar the menu bar is an ordinary widget, never the
     // platform's global menu.
     FMenuBar->setNativeMenuBar(false);
+    // On a screen narrower than all the menu titles the bar gives up width:
+    // the titles that do not fit are offered by its extension button, and
+    // the main window stays within the screen.
+    FMenuBar->setSizePolicy(QSizePolicy::Preferred, FMenuBar->sizePolicy().verticalPolicy());
     ToolBar()->addWidget(FMenuBar);
 }
 

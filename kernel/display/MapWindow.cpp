@@ -21,11 +21,13 @@
 #include "kernel/display/NavigationMgr.h"
 #include "kernel/display/TwPreview.h"
 #include "kernel/display/XorCanvas.h"
+#include "kernel/forms/MapGUITool.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QToolBar>
 #include <QPointer>
 #include <QTimer>
 #include <QScopeGuard>
@@ -40,6 +42,7 @@
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QApplication>
+#include <map>
 #include <QPaintEvent>
 #include <QPanGesture>
 #include <QPinchGesture>
@@ -213,7 +216,33 @@ double TMapWindow::Dpr() const { return devicePixelRatioF(); }
 QSize TMapWindow::ClientPixels() const
 {
     const double dpr = Dpr();
-    return {std::max(1, int(std::lround(width() * dpr))), std::max(1, int(std::lround(height() * dpr)))};
+    return {std::max(1, int(std::lround(width() * dpr))),
+            std::max(1, int(std::lround((height() + CoveredStrip()) * dpr)))};
+}
+
+int TMapWindow::CoveredStrip() const
+{
+    // Only a maximised window reaches down to the bars.
+    auto* sub = qobject_cast<QMdiSubWindow*>(Frame());
+    QMdiArea* area = sub && sub->isMaximized() ? sub->mdiArea() : nullptr;
+    auto* main = area ? qobject_cast<QMainWindow*>(area->window()) : nullptr;
+    if (!main || main->centralWidget() != area)
+        return 0;
+    // The rows of the bottom dock by their top; a row covers the map when
+    // every bar in it came with a mode.
+    std::map<int, std::pair<int, bool>> rows;
+    for (QToolBar* bar : main->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly)) {
+        if (bar->isHidden() || bar->isWindow() || main->toolBarArea(bar) != Qt::BottomToolBarArea)
+            continue;
+        const auto [row, fresh] = rows.try_emplace(bar->y(), 0, true);
+        row->second.first = std::max(row->second.first, bar->height());
+        row->second.second = row->second.second && bar->property(cShownWithModeProperty).toBool();
+    }
+    int covered = 0;
+    for (const auto& [top, row] : rows)
+        if (row.second)
+            covered += row.first;
+    return covered;
 }
 
 TMapCoordF TMapWindow::ToMap(const QPointF& LogicalPos) const
@@ -553,7 +582,9 @@ void TMapWindow::paintEvent(QPaintEvent*)
     Guarded("TMapWindow.PaintPaint", [this] {
         QPainter p(this);
         const IPaintMgrPtr paint = Paint();
-        const QRectF target(0, 0, width(), height());
+        // The strip under the bars that came with a mode is drawn too,
+        // unseen, so that the map keeps its place.
+        const QRectF target(QPointF(0, 0), QSizeF(ClientPixels()) / Dpr());
         SettleDrawing();
         const QImage& shown = !FPreview.isNull() ? FPreview
                               : !FCacheBmp.isNull() ? FCacheBmp
@@ -969,6 +1000,21 @@ void TMapWindow::resizeEvent(QResizeEvent*)
         return;
     }
     ApplyResize();
+    // A bar docked at the bottom gets its place in the same layout pass that
+    // shrinks this window, possibly after it: the size is taken again once
+    // the pass is over.
+    if (!FResizeSettling) {
+        FResizeSettling = true;
+        QTimer::singleShot(0, this, [self = QPointer<TMapWindow>(this)] {
+            if (!self)
+                return;
+            self->FResizeSettling = false;
+            if (self->FDrawing)
+                self->FResizePending = true;
+            else if (self->ClientPixels() != QSize(self->FPr->ClientWidth(), self->FPr->ClientHeight()))
+                self->ApplyResize();
+        });
+    }
 }
 
 void TMapWindow::ApplyResize()

@@ -238,6 +238,11 @@ private:
     // The only window of its MDI area fills it.
     void MaximiseIfOnly();
     QSize ClientPixels() const;
+    // The height (logical pixels) of the bottom dock's rows that hold only
+    // bars that came with a mode: they lie over this window's lower edge,
+    // and the view goes on under them, so the map does not move when such
+    // a bar appears or goes. 0 unless the window is maximised.
+    int CoveredStrip() const;
     double Dpr() const;
     TMapCoordF ToMap(const QPointF& LogicalPos) const;
     QPoint Offsets() const;
@@ -311,6 +316,7 @@ private:
     bool FDrawing = false;
     bool FRedrawAgain = false;
     bool FResizePending = false;
+    bool FResizeSettling = false;
     // A close asked for while a redraw or the loading of the view lets the
     // message loop run: the window is still in use, so it closes after.
     bool FCloseWhenDrawn = false;

@@ -18,6 +18,8 @@
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLayout>
+#include <QScreen>
 #include <QStatusBar>
 #include <cmath>
 #include <malloc.h>
@@ -339,6 +341,7 @@ void TStatusBarMgr::Update()
         if (panel)
             FBar->removeWidget(panel);
     FShown.clear();
+    QList<int> widths;
     for (const TFill& f : fills) {
         if (!f.On || FShown.size() >= FPanels.size())
             continue;
@@ -349,10 +352,12 @@ void TStatusBarMgr::Update()
         panel->setToolTip(f.Hint);
         const int width = qMax(QFontMetrics(panel->font()).horizontalAdvance(panel->text()) + 15, f.MinWidth);
         // A long text (a hint, a message) widens its panel as far as there
-        // is room, never the main window past the screen.
-        panel->setMinimumWidth(f.MinWidth);
+        // is room, never the main window past the screen. The panel's own
+        // width is given once the bar is laid out (FitToScreen).
+        panel->setMinimumWidth(cNarrowestPanel);
         panel->setMaximumWidth(width);
         FShown << panel;
+        widths << f.MinWidth;
     }
     for (qsizetype i = 0; i < FShown.size(); ++i) {
         QLabel* panel = FShown.at(i);
@@ -362,5 +367,47 @@ void TStatusBarMgr::Update()
         FBar->addWidget(panel, last ? 1 : 0);
         panel->show();
     }
+    FitToScreen(widths);
     FBar->update();
+}
+
+namespace {
+
+void InvalidateLayouts(QLayout* Layout)
+{
+    if (!Layout)
+        return;
+    for (int i = 0; i < Layout->count(); ++i)
+        InvalidateLayouts(Layout->itemAt(i)->layout());
+    Layout->invalidate();
+}
+
+} // namespace
+
+void TStatusBarMgr::FitToScreen(const QList<int>& Widths)
+{
+    // The bar's inner layouts keep the sizes they summed before.
+    InvalidateLayouts(FBar->layout());
+    int total = 0;
+    for (const int w : Widths)
+        total += w;
+    double keep = 1;
+    if (const QScreen* screen = FBar->screen()) {
+        // What the window's frame takes beside its client, once it is shown,
+        // and what the bar takes beside its panels (now each at its narrowest).
+        const QWidget* window = FBar->window();
+        const int frame = window->isVisible() ? qMax(0, window->frameGeometry().width() - window->width()) : 0;
+        const int besides = FBar->minimumSizeHint().width() - int(FShown.size()) * cNarrowestPanel;
+        const int room = screen->availableGeometry().width() - frame - besides;
+        // On a screen narrower than the panels' widths together each panel
+        // gives up width in proportion to its own (its text is cut at its
+        // edge): the main window never grows past the screen.
+        if (total > room && total > 0)
+            keep = qMax(0.0, double(room) / total);
+    }
+    for (qsizetype i = 0; i < FShown.size() && i < Widths.size(); ++i)
+        FShown.at(i)->setMinimumWidth(
+            keep < 1 ? qMax(cNarrowestPanel, int(std::floor(Widths.at(i) * keep))) : Widths.at(i));
+    InvalidateLayouts(FBar->layout());
+    FBar->updateGeometry();
 }

@@ -92,8 +92,14 @@ public:
     // registers it; null while the program has none.
     static const QMetaObject* ViewManagerClass;
 
+    // The narrowest a panel gets on a narrow screen.
+    static constexpr int cNarrowestPanel = 20;
+
 private:
     QString HintText() const;
+    // Gives the shown panels their Widths, narrowed in proportion where
+    // together they would make the bar wider than the screen it is on.
+    void FitToScreen(const QList<int>& Widths);
 
     TStatusBarCfg FCfg;
     QPointer<QStatusBar> FBar;

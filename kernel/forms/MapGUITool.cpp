@@ -122,7 +122,10 @@ void TMapGUITool::ModeStarted(TOperatingModeType Mode)
         return;
     ActivateDependentMode();
     if (AutoShow)
-        SetToolVisible(true);
+        if (QWidget* w = FloatingWidget(); w && w->isHidden()) {
+            w->setProperty(cShownWithModeProperty, true);
+            SetToolVisible(true);
+        }
 }
 
 void TMapGUITool::ModeEnded(TOperatingModeType Mode)
@@ -130,8 +133,11 @@ void TMapGUITool::ModeEnded(TOperatingModeType Mode)
     if (!DependentModes.Contains(Mode))
         return;
     DeactivateDependentMode();
-    if (AutoHide)
+    if (AutoHide) {
         SetToolVisible(false);
+        if (QWidget* w = FloatingWidget())
+            w->setProperty(cShownWithModeProperty, false);
+    }
 }
 
 void TMapGUITool::SetItemImage(QAction* Item, int Image) { SetActionImage(Item, Image); }

@@ -43,6 +43,11 @@ int DockAreaBit(int Dock);
 // The dock number of an area bit; −1 for none.
 int DockOfArea(int AreaBit);
 
+// Marks a tool bar that came with an operating mode (shown as the mode
+// started): docked at the bottom, it lies over the map windows' lower edge
+// instead of taking their height (TMapWindow::CoveredStrip).
+inline constexpr char cShownWithModeProperty[] = "ShownWithMode";
+
 class TMapGUITool
 {
 public:

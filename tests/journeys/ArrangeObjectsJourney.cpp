@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QToolBar>
+#include <QToolButton>
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -214,9 +215,12 @@ TEST(ArrangeObjectsJourney, TwoPointsAlignedALabelMovedAndAttributesCarriedOver)
         });
         co_await placing;
         labelBarShown = true;
-        // On a narrow main window the edit sits behind the bar's chevron: he
-        // widens the window first.
-        TJourney::MainWindow()->resize(2400, 900);
+        // On a narrow screen the edit sits behind the bar's extension
+        // button (the main window stays within the screen): he opens it.
+        if (!Bar<TTBGrfLabel>()->DYEdi->isVisible())
+            if (auto* more = Bar<TTBGrfLabel>()->ToolBar()->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+                more && more->isVisible())
+                J.Click(more);
         auto widened = J.UntilTrue(QStringLiteral("the dY edit in sight"),
                                    [] { return Bar<TTBGrfLabel>()->DYEdi->isVisible(); });
         co_await widened;

@@ -26,7 +26,9 @@
 #include <QMdiArea>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
@@ -213,6 +215,26 @@ TEST_F(MainForm, AnMdiFrameWithAGreyClientAreaFourDocksAndSixteenPanels)
     EXPECT_EQ(f.StatusPanel(2)->width(), 50);
     f.StatusMessage(QStringLiteral("Hotovo"));
     EXPECT_EQ(f.StatusPanel(0)->text(), QStringLiteral(" Hotovo"));
+}
+
+TEST_F(MainForm, AWindowPastTheScreenComesBackWithinItAsSoonAsItsPartsAllow)
+{
+    TMapMainForm f;
+    f.show();
+    const QRect screen = f.screen()->availableGeometry();
+    const auto fits = [&] { return screen.contains(f.frameGeometry()); };
+    f.resize(screen.width() + 400, screen.height() / 2);
+    EXPECT_TRUE(QTest::qWaitFor(fits, 1000)) << f.frameGeometry().width();
+    // A part wider than the screen holds the window past it; once the part
+    // narrows, the window is back within the screen.
+    auto* wide = new QLabel(QStringLiteral("široký panel"));
+    wide->setMinimumWidth(screen.width() + 200);
+    f.statusBar()->addWidget(wide);
+    QTest::qWait(20);
+    ASSERT_GT(f.frameGeometry().width(), screen.width());
+    wide->setMinimumWidth(100);
+    EXPECT_TRUE(QTest::qWaitFor(fits, 1000)) << f.frameGeometry().width();
+    EXPECT_LE(f.frameGeometry().width(), screen.width());
 }
 
 TEST_F(MainForm, TextMessagesNameTheOperatorOrTheUser)

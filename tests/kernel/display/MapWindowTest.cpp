@@ -6,6 +6,9 @@
 #include "support/ShownMessages.h"
 
 #include <QCloseEvent>
+#include "kernel/forms/MapGUITool.h"
+
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QLabel>
@@ -13,6 +16,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QResizeEvent>
+#include <QTest>
+#include <QToolBar>
 #include <gtest/gtest.h>
 #include <cmath>
 
@@ -595,6 +600,71 @@ INSTANTIATE_TEST_SUITE_P(Cases, MapWindowDrawObject,
 namespace {
 
 using namespace karbo::test;
+
+// A bar docked in the main window while a maximised map window shows.
+struct TBarCase
+{
+    const char* Name;
+    Qt::ToolBarArea Area;
+    bool CameWithAMode;
+    bool MapStays;
+};
+
+void PrintTo(const TBarCase& Case, std::ostream* Out) { *Out << Case.Name; }
+
+class MapWindowUnderABar : public testing::TestWithParam<TBarCase>
+{
+};
+
+TEST_P(MapWindowUnderABar, TheViewKeepsItsCentreAndScaleAndItsPlaceUnderABottomBarOfAMode)
+{
+    const TBarCase& c = GetParam();
+    TMapWindowFixture f(1);
+    QMainWindow main;
+    auto* area = new QMdiArea;
+    main.setCentralWidget(area);
+    main.resize(800, 600);
+    main.show();
+    QMdiSubWindow* sub = area->addSubWindow(f.Window.get());
+    sub->showMaximized();
+    QTest::qWait(20);
+    const IMapProjectionPtr pr = f.Window->GetProjection();
+    const TMapCoordF centre = pr->Center();
+    const double scale = pr->Scale();
+    const QSize client(pr->ClientWidth(), pr->ClientHeight());
+    const int height = f.Window->height();
+    const TMapCoordF at(centre.Y + 20 * pr->OnePixelSize(), centre.X - 30 * pr->OnePixelSize());
+    const QPoint pixel = pr->TransformR2W(at);
+
+    auto* bar = new QToolBar(&main);
+    bar->addAction(u("Tvorba"));
+    bar->hide();
+    main.addToolBar(c.Area, bar);
+    if (c.CameWithAMode)
+        bar->setProperty(cShownWithModeProperty, true);
+    bar->show();
+    QTest::qWait(20);
+    ASSERT_LT(f.Window->height(), height) << "the bar takes the window's room";
+    EXPECT_NEAR(pr->Center().X, centre.X, 1e-6);
+    EXPECT_NEAR(pr->Center().Y, centre.Y, 1e-6);
+    EXPECT_DOUBLE_EQ(pr->Scale(), scale);
+    EXPECT_EQ(QSize(pr->ClientWidth(), pr->ClientHeight()) == client, c.MapStays);
+    EXPECT_EQ(pr->TransformR2W(at) == pixel, c.MapStays);
+
+    // The bar gone, everything is as before.
+    bar->hide();
+    QTest::qWait(20);
+    EXPECT_EQ(f.Window->height(), height);
+    EXPECT_EQ(QSize(pr->ClientWidth(), pr->ClientHeight()), client);
+    EXPECT_EQ(pr->TransformR2W(at), pixel);
+    sub->setWidget(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bars, MapWindowUnderABar,
+                         testing::Values(TBarCase{"ModeBarAtTheBottom", Qt::BottomToolBarArea, true, true},
+                                         TBarCase{"OwnBarAtTheBottom", Qt::BottomToolBarArea, false, false},
+                                         TBarCase{"ModeBarAtTheTop", Qt::TopToolBarArea, true, false}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(MapWindowPlacement, BoundsAndTheMaximisedStateComeBack)
 {

@@ -15,6 +15,7 @@
 
 #include <QLabel>
 #include <QMainWindow>
+#include <QScreen>
 #include <QStatusBar>
 #include <gtest/gtest.h>
 
@@ -188,6 +189,29 @@ TEST_F(StatusBar, ALongMessageWidensItsPanelButNotTheBarsMinimum)
     // The scale panel after it keeps the width of its text.
     EXPECT_EQ(Mgr->ShownPanels()[1]->maximumWidth(),
               qMax(QFontMetrics(Mgr->ShownPanels()[1]->font()).horizontalAdvance(Texts()[1]) + 15, 75));
+}
+
+TEST_F(StatusBar, EveryPanelOnANarrowScreenFitsTheScreenEachKeepingSomeWidth)
+{
+    // Together the panels' widths are far wider than the test's screen.
+    Only({u("Hints"), u("Coord"), u("MeridianConvergency"), u("RelCoord"), u("CylRelCoord"), u("Scale"),
+          u("Rotation"), u("ActiveUserName"), u("UsedMemory"), u("Modes")});
+    Mgr->ShowMessage(u("V tomto měřítku se nekreslí: ") + u("SOUBOR, ").repeated(60));
+    const QRect screen = Bar->screen()->availableGeometry();
+    ASSERT_GT(250 + 210 + 50 + 100 + 100 + 75 + 50 + 80 + 80 + 200, screen.width());
+    ASSERT_EQ(Mgr->ShownPanels().size(), 10);
+    EXPECT_LE(Window.minimumSizeHint().width(), screen.width() - (Window.frameGeometry().width() - Window.width()));
+    Window.resize(Window.minimumSizeHint().width(), 300);
+    for (QLabel* panel : Mgr->ShownPanels())
+        EXPECT_GE(panel->width(), TStatusBarMgr::cNarrowestPanel) << panel->text().toStdString();
+    // Each gave up width in proportion: the hint stays wider than the scale.
+    EXPECT_GT(Mgr->ShownPanels()[0]->minimumWidth(), Mgr->ShownPanels()[5]->minimumWidth());
+    EXPECT_TRUE(Texts().first().startsWith(u(" V tomto měřítku")));
+    // Back to a few panels, each has its own width again.
+    Only({u("Hints"), u("Scale"), u("ActiveUserName")});
+    Mgr->Update();
+    EXPECT_EQ(Mgr->ShownPanels()[0]->minimumWidth(), 250);
+    EXPECT_EQ(Mgr->ShownPanels()[1]->minimumWidth(), 75);
 }
 
 TEST_F(StatusBar, AMessageStaysForItsIntervalThenTheHintComesBack)

@@ -364,6 +364,24 @@ TEST_F(MapTools, ModesShowAndHideByAutoShowAndAutoHide)
     EXPECT_FALSE(b->ToolVisible());
 }
 
+TEST_F(MapTools, ABarShownByAModeIsMarkedSoUntilTheModeHidesIt)
+{
+    TTbProbe* b = Bar();
+    const auto marked = [b] { return b->FloatingWidget()->property(cShownWithModeProperty).toBool(); };
+    b->DependentModes.Include(omEditLine);
+    b->SetToolVisible(false);
+    b->ModeStarted(omEditLine);
+    EXPECT_TRUE(b->ToolVisible());
+    EXPECT_TRUE(marked());
+    b->ModeEnded(omEditLine);
+    EXPECT_FALSE(b->ToolVisible());
+    EXPECT_FALSE(marked());
+    // Shown by the user before the mode: the bar is his, not the mode's.
+    b->SetToolVisible(true);
+    b->ModeStarted(omEditLine);
+    EXPECT_FALSE(marked());
+}
+
 TEST_F(MapTools, RemovingTheDockPlaceInUseFloatsAtOnce)
 {
     TTwProbe* w = Window();
