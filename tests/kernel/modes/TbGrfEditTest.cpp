@@ -1071,6 +1071,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(GrfEditBar, TheBarRenderedForLinesAndForPoints)
 {
+    // Wide enough for every item of the bar: a main window past the screen
+    // keeps its width only while its parts ask for it.
+    Main->setMinimumWidth(4000);
     Main->resize(4000, 600);
     Main->show();
     Bar->SetToolVisible(true);
