@@ -125,25 +125,37 @@ TEST(ParcelLayerJourney, TheParcelsComeWithTheLoginAndAreDrawnAndIdentifiedOnceI
             return omd && omd->RunningModesStr().contains(QStringLiteral("Lupa"));
         }, 5000);
         co_await zoomMode;
+        // The view narrows about the common boundary of 12/3 and 12/4; on
+        // the way, while it still reaches past the parcels' west edge, the
+        // ground beside them stays blank.
         const TMapCoordF centre(700100, 1040050);
+        const TMapCoordF inside(700050, 1040080);
+        const TMapCoordF beside(699960, 1040050);
         double half = 8000;
-        for (int step = 0; step < 8 && Scale() > 900; ++step) {
+        for (int step = 0; step < 8 && Scale() > 1000; ++step) {
             const double before = Scale();
             J.MapDrag(TMapCoordF(centre.Y - half, centre.X - half), TMapCoordF(centre.Y + half, centre.X + half));
             auto zoomed = J.UntilTrue(QStringLiteral("a zoom"), [before] { return Scale() < before * 0.9; }, 5000);
             co_await zoomed;
             half = std::max(60.0, half / 6);
+            TMapWindow* map = TJourney::ActiveMapWindow();
+            if (!insidePainted && Scale() < 5000 && map && map->MapBmp().rect().contains(TJourney::MapPixel(beside))) {
+                auto drawnWide = J.UntilTrue(QStringLiteral("the parcels drawn"), [inside] {
+                    return journey::MapPainted(inside);
+                }, 10000);
+                co_await drawnWide;
+                insidePainted = true;
+                outsideBlank = !journey::MapPainted(beside);
+            }
         }
         auto close = J.UntilTrue(QStringLiteral("a scale that shows the numbers"), [] { return Scale() <= 1000; },
                                  2000);
         co_await close;
         auto drawn = J.UntilTrue(QStringLiteral("the parcels drawn"),
-                                 [] { return journey::MapPainted(TMapCoordF(700050, 1040080)); }, 10000);
+                                 [inside] { return journey::MapPainted(inside); }, 10000);
         co_await drawn;
-        insidePainted = true;
-        outsideBlank = !journey::MapPainted(TMapCoordF(699960, 1040050));
-        const QColor fill1 = PixelAt(TMapCoordF(700040, 1040085));
-        const QColor fill2 = PixelAt(TMapCoordF(700160, 1040085));
+        const QColor fill1 = PixelAt(TMapCoordF(700060, 1040085));
+        const QColor fill2 = PixelAt(TMapCoordF(700140, 1040085));
         boundaryDrawn = OtherColourNear(TMapCoordF(700100, 1040085), fill1, fill2, 2);
         numberDrawn = OtherColourNear(TMapCoordF(700150, 1040050), fill2, fill2, 6);
 
@@ -161,7 +173,7 @@ TEST(ParcelLayerJourney, TheParcelsComeWithTheLoginAndAreDrawnAndIdentifiedOnceI
             return omd && omd->ActiveMode() == omIdent;
         }, 5000);
         co_await identifying;
-        J.MapClick(TMapCoordF(700170, 1040020));
+        J.MapClick(TMapCoordF(700150, 1040020));
         auto found = J.UntilTrue(QStringLiteral("the parcel in the identification window"), [&identified] {
             identified = journey::IdentifiedTexts();
             return identified.contains(QStringLiteral("plocha Hradčany 12/4"));
