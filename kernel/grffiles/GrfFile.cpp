@@ -442,11 +442,7 @@ void TGrfFile::Close()
         if (type == ctLocalServer || type == ctSharedMemory)
             SettleSystemInfo();
     }
-    // What a running transaction kept goes into it, to commit or roll back
-    // with it.
-    FlushKeptSystemInfo();
-    FKeptWatch.reset();
-    FKept = TKeptSystemInfo();
+    LeaveKeptSystemInfo();
     TIdaFile::Close();
 }
 

@@ -266,6 +266,8 @@ public:
 
     TGrfFile(TLayerType LayerType, const IidaSessionPtr& Session, TIdaOpenMode OpenMode, const TIdaFullName& FullName,
              const TidaTableInfo& Info, TidaTableOpenOptions OpenOptions);
+    // A file made without Create leaves what it kept in the transaction too.
+    ~TGrfFile() override;
 
     TLayerType GetLayerType() const override { return FLayerType; }
     IGrfSystemInfoPtr GetSystemInfo() override;
@@ -481,6 +483,8 @@ private:
     // Writes what is kept and not yet written, and forgets it.
     bool FlushKeptSystemInfo();
     void KeptLevelEnded(int Level, bool Committed);
+    // Flushes what is kept and stops hearing of the transaction.
+    void LeaveKeptSystemInfo();
     // Graphic rows with a whole rectangle are what the statistics count.
     static bool CountedInSystemInfo(const TGrfFileRec& Rec);
     // The statistics items of the counted rows that also pass Condition

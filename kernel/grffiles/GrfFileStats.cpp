@@ -187,6 +187,14 @@ void TGrfFile::KeptLevelEnded(int Level, bool Committed)
 
 void TGrfFile::BeforeDestruction()
 {
+    LeaveKeptSystemInfo();
+    TIdaFile::BeforeDestruction();
+}
+
+TGrfFile::~TGrfFile() { LeaveKeptSystemInfo(); }
+
+void TGrfFile::LeaveKeptSystemInfo()
+{
     // A file that goes while a transaction runs leaves what it kept in the
     // transaction, to commit or roll back with it.
     if (FKept.Changed) {
@@ -197,7 +205,7 @@ void TGrfFile::BeforeDestruction()
         }
     }
     FKeptWatch.reset();
-    TIdaFile::BeforeDestruction();
+    FKept = TKeptSystemInfo();
 }
 
 bool TGrfFile::LoadSystemInfoInternal()

@@ -471,6 +471,32 @@ TEST_F(GrfStatsSettle, AGroupRolledBackLeavesTheStoredStatisticsAsTheyWere)
     EXPECT_EQ(file->GetSystemInfo()->GetGlobalRect().P2, TMapCoordF(301, 301));
 }
 
+// A file closed or let go inside a group leaves what it kept in the group,
+// to commit with it.
+TEST_F(GrfStatsSettle, AFileThatGoesInsideAGroupLeavesItsStatisticsToTheGroup)
+{
+    IGrfFilePtr first = OpenFile();
+    ASSERT_TRUE(first);
+    Insert(first, PointAt(Inner, 300, 300, 1));
+    const IidaDatabasePtr db = std::dynamic_pointer_cast<IidaTable>(first->GetDataSource())->GetDatabase();
+    {
+        TWriteTransaction group(db);
+        ASSERT_TRUE(group.Started());
+        Insert(first, PointAt(TGrfIdt::Make(1, 1, 0, 9), 900, 950, 2));
+        first.reset();
+        IGrfFilePtr second = OpenFile();
+        ASSERT_TRUE(second);
+        Insert(second, PointAt(TGrfIdt::Make(1, 1, 0, 10), 400, 500, 1));
+        EXPECT_EQ(second->GetSystemInfo()->GetGlobalCount(), 3);
+        second->Close();
+        ASSERT_TRUE(group.Commit());
+    }
+    const IGrfFilePtr again = OpenFile();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->GetSystemInfo()->GetGlobalCount(), 3);
+    EXPECT_EQ(again->GetSystemInfo()->GetGlobalRect().P2, TMapCoordF(902, 952));
+}
+
 // A file whose statistics were never stored is calculated whole when it
 // closes after a write, and its statistics are then kept.
 TEST_F(GrfStatsSettle, AFileWithoutStoredStatisticsIsCalculatedWholeOnClosing)
