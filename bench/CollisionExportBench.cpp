@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cstdio>
 #include <sqlite3.h>
 #include <vector>
@@ -118,9 +119,10 @@ int main(int argc, char** argv)
         raw.push_back(RawCopy(storeFile, out.path()));
     }
     const QStringList entries = RzvEntries(QDir(out.path()).filePath(TExportMSController::ArchiveMS));
-    std::printf("%d collision places: exported and packed %.0f ms, SQLite copy and zip %.0f ms (entries: %s), "
-                "ratio %.2f\n",
+    const auto kib = [&](const QString& Name) { return QFileInfo(QDir(out.path()).filePath(Name)).size() / 1024; };
+    std::printf("%d collision places: exported and packed %.0f ms, SQLite copy and zip %.0f ms (entries: %s; "
+                "archives %lld KiB and %lld KiB), ratio %.2f\n",
                 Places, Median(exported), Median(raw), qPrintable(entries.join(QLatin1Char(','))),
-                Median(exported) / Median(raw));
+                kib(TExportMSController::ArchiveMS), kib(QStringLiteral("raw.zip")), Median(exported) / Median(raw));
     return 0;
 }

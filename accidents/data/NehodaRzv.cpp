@@ -1,6 +1,13 @@
 #include "accidents/data/NehodaRzv.h"
 
 #include "accidents/data/AppTable.h"
+#include "kernel/ida/IdaWriteTransaction.h"
+#include "platform/engine/SqlLiterals.h"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -11,6 +18,9 @@ using apptable::WriteArchived;
 const QString cIdtIndex = QStringLiteral("Idt");
 const QString cIdNehIndex = QStringLiteral("IDNEH");
 const QString cExportIndex = QStringLiteral("DAT_EXPORT");
+// The identifiers whose export dates one statement sets, and its time-out.
+constexpr size_t cDatesPerStatement = 500;
+constexpr int cDatesTimeoutMs = 300000;
 
 bool SeekKey(const IidaTablePtr& T, const QString& Index, const QVariantList& Key)
 {
@@ -59,6 +69,43 @@ bool TNehodaRZV::WriteExportDate(const TGrfIdt& Idt, TDateTime aDate)
         return false;
     rec.Set(QStringLiteral("Dat_Export"), aDate);
     return FTable->RecordModify(rec.Data(), true);
+}
+
+bool TNehodaRZV::WriteExportDates(const QList<TGrfIdt>& Idts, TDateTime aDate)
+{
+    const auto work = Work();
+    const IidaDatabasePtr db = FTable ? FTable->GetDatabase() : nullptr;
+    if (!db)
+        return false;
+    // The numbers of each kind, level and specif, each once and in order:
+    // one statement sets the dates of a block of them.
+    std::map<std::tuple<uint8_t, uint16_t, int32_t>, std::vector<int32_t>> groups;
+    for (const TGrfIdt& idt : Idts)
+        groups[{idt.Kind, idt.Level, idt.Specif}].push_back(idt.Number);
+    TWriteTransaction transaction(db);
+    if (!transaction.Started())
+        return false;
+    const QString head = QStringLiteral("UPDATE ") + SqlQuotedIdent(FTable->GetName()) +
+                         QStringLiteral(" SET Dat_Export = ") + QString::number(aDate, 'g', 17) +
+                         QStringLiteral(" WHERE Kind = %1 AND Level = %2 AND Specif = %3 AND Number IN (");
+    for (auto& [pair, numbers] : groups) {
+        std::sort(numbers.begin(), numbers.end());
+        numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+        for (size_t from = 0; from < numbers.size(); from += cDatesPerStatement) {
+            const size_t to = std::min(numbers.size(), from + cDatesPerStatement);
+            QString sql = head.arg(std::get<0>(pair)).arg(std::get<1>(pair)).arg(std::get<2>(pair));
+            for (size_t i = from; i < to; ++i) {
+                if (i > from)
+                    sql += QLatin1Char(',');
+                sql += QString::number(numbers[i]);
+            }
+            sql += QLatin1Char(')');
+            const IidaQueryPtr query = db->ExecQuery(FTable->GetPassword(), sql, cDatesTimeoutMs);
+            if (!query || query->GetRowsAffected() != int(to - from))
+                return false;
+        }
+    }
+    return transaction.Commit();
 }
 
 bool TNehodaRZV::ExistsMS(const QString& IDNeh)

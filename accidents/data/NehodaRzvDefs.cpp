@@ -61,19 +61,23 @@ auto PopisTexts(TRec& R)
 
 TidaFields tNehodaRzvDef::Fields()
 {
-    TidaFields f = IdtFields();
-    f << F("Red1", idaInt32, "Uzel redukované sítě I", "Qxu1")
-      << F("Red2", idaInt32, "Uzel redukované sítě II", "Qxu2")
-      << F("Lap1", idaInt32, "Uliční úsek I") << F("Lap2", idaInt32, "Uliční úsek II")
-      << F("Street", idaInt32, "Ulice") << F("District", idaInt32, "Městská část")
-      << F("Cadaster", idaInt32, "Katastr") << F("IDNeh", idaAnsiString, "Číslo jednací", "", 40)
-      << F("PorCisNeh", idaWord32, "Pořadové číslo") << F("Zakres", idaBoolean, "Zákres");
-    for (const TRzvText& t : cRzvTexts)
-        f << F(t.Name, idaAnsiString, t.Caption, "", 50);
-    f << F("DatumNeh", idaDateTime, "Datum nehody") << F("SpecMista", idaAnsiString, "Místo nehody", "", 100)
-      << F("Dat_Export", idaDateTime, "Datum exportu") << HistoryFields() << Calc("Position", idaAnsiText, "Pozice")
-      << CalculatedFields();
-    return f;
+    // Made once: an export reads every row by them.
+    static const TidaFields fields = [] {
+        TidaFields f = IdtFields();
+        f << F("Red1", idaInt32, "Uzel redukované sítě I", "Qxu1")
+          << F("Red2", idaInt32, "Uzel redukované sítě II", "Qxu2")
+          << F("Lap1", idaInt32, "Uliční úsek I") << F("Lap2", idaInt32, "Uliční úsek II")
+          << F("Street", idaInt32, "Ulice") << F("District", idaInt32, "Městská část")
+          << F("Cadaster", idaInt32, "Katastr") << F("IDNeh", idaAnsiString, "Číslo jednací", "", 40)
+          << F("PorCisNeh", idaWord32, "Pořadové číslo") << F("Zakres", idaBoolean, "Zákres");
+        for (const TRzvText& t : cRzvTexts)
+            f << F(t.Name, idaAnsiString, t.Caption, "", 50);
+        f << F("DatumNeh", idaDateTime, "Datum nehody") << F("SpecMista", idaAnsiString, "Místo nehody", "", 100)
+          << F("Dat_Export", idaDateTime, "Datum exportu") << HistoryFields() << Calc("Position", idaAnsiText, "Pozice")
+          << CalculatedFields();
+        return f;
+    }();
+    return fields;
 }
 
 TidaIndices tNehodaRzvDef::Indices()

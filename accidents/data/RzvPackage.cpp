@@ -15,6 +15,9 @@
 
 namespace {
 
+// The deflate level of a packed file (1, the fastest, to 9).
+constexpr zip_uint32_t cRzvPackLevel = 1;
+
 struct TZipCloser
 {
     void operator()(zip_t* Z) const
@@ -183,7 +186,10 @@ bool RzvPack(const QString& Archive, const QStringList& Files, QString& Error)
             QFile::remove(temp);
             return false;
         }
-        zip_set_file_compression(z, zip_uint64_t(index), ZIP_CM_DEFLATE, 0);
+        // The fastest level: libzip's default (the best) takes some forty
+        // times as long over a store file's indexes and packs them only a few
+        // per cent smaller.
+        zip_set_file_compression(z, zip_uint64_t(index), ZIP_CM_DEFLATE, cRzvPackLevel);
     }
     if (zip_close(z) != 0) {
         Error = QString::fromUtf8(zip_strerror(z));

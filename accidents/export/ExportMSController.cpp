@@ -14,6 +14,7 @@
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/grffiles/SelectFile.h"
+#include "kernel/ida/IdaBulkFill.h"
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/ida/IdaWriteTransaction.h"
 #include "kernel/objects/GrfRoutines.h"
@@ -285,11 +286,13 @@ void TExportMSController::SaveObjectCallBack(const IGrfObjectPtr& GrfObj)
             return;
         }
     }
-    if (!FTargetFile->ObjectWrite(GrfObj, true)) {
+    // The output starts empty: a place is added, and rewritten only when
+    // the run meets it again.
+    if (!FTargetFile->ObjectInsert(GrfObj, true) && !FTargetFile->ObjectWrite(GrfObj, true)) {
         ObjectError(msgObjectWrite + rec.IdNeh);
         return;
     }
-    if (!FDbTarget->RecordWrite(rec)) {
+    if (!FDbTarget->RecordAdd(rec) && !FDbTarget->RecordWrite(rec)) {
         ObjectError(msgRecordWrite + rec.IdNeh);
         return;
     }
@@ -382,15 +385,7 @@ bool TExportMSController::WriteExportDates()
 {
     if (FExported.isEmpty() || !FDb)
         return true;
-    const TDateTime now = Now();
-    const IidaDataSourcePtr source = FDb->GetDataSource();
-    TWriteTransaction transaction(source ? source->GetDatabase() : nullptr);
-    if (!transaction.Started())
-        return false;
-    for (const TGrfIdt& idt : FExported)
-        if (!FDb->WriteExportDate(idt, now))
-            return false;
-    return transaction.Commit();
+    return FDb->WriteExportDates(FExported, Now());
 }
 
 bool TExportMSController::CompressOutput()
@@ -494,6 +489,13 @@ bool TExportMSController::PerformProcessing()
         // commit instead of one per row.
         const IidaTablePtr targetTable = std::dynamic_pointer_cast<IidaTable>(FTargetFile->GetDataSource());
         TWriteTransaction transaction(targetTable ? targetTable->GetDatabase() : nullptr);
+        // The indexes of the output's two tables are made once over all the
+        // places rather than row by row (a rollback gives them back).
+        QList<IidaDataSourcePtr> deferred;
+        for (const IidaDataSourcePtr& table : {IidaDataSourcePtr(targetTable), FDbTarget->GetDataSource()})
+            if (IidaBulkFillTarget* bulk = table && transaction.Started() ? IdaBulkFillTarget(*table) : nullptr;
+                bulk && bulk->IndexesDefer())
+                deferred.append(table);
         const TGrfIdt from = TGrfIdt::Make(1, 11, 0, 0);
         const TGrfIdt to = TGrfIdt::Make(1, 11, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max());
         switch (FExportSrc) {
@@ -517,6 +519,11 @@ bool TExportMSController::PerformProcessing()
                 result = ExportNotExported();
             break;
         }
+        for (const IidaDataSourcePtr& table : deferred)
+            if (!IdaBulkFillTarget(*table)->IndexesRebuild()) {
+                MessageError(QStringLiteral("Chyba zápisu výstupní tabulky: ") + tableMS);
+                return false;
+            }
         if (transaction.Started() && !transaction.Commit()) {
             MessageError(QStringLiteral("Chyba zápisu výstupní tabulky: ") + tableMS);
             return false;

@@ -242,8 +242,11 @@ double StrToFloatDefDot(const QString& Text, double Default)
 QString FloatToStrGrouped(int Decimals, bool PadZeros, double Value)
 {
     const TFormatSettings& fs = FormatSettings();
-    const double r = roundToDecimals(Value, Decimals);
-    QString text = FloatToStr(r, fs);
+    // A whole number (most of what is shown) is its digits: neither the
+    // rounding nor the general float form changes it.
+    const bool whole = Value == std::trunc(Value) && std::fabs(Value) < 1e9 && !(Value == 0 && std::signbit(Value));
+    const double r = whole ? Value : roundToDecimals(Value, Decimals);
+    QString text = whole ? QString::number(qint64(Value)) : FloatToStr(r, fs);
     if (text.contains(QLatin1Char('E')) && std::fabs(r) < 1 && Decimals > 0) {
         // A small value keeps its places instead of turning into 1E-5.
         text = FloatToStrF(r, ffFixed, 18, Decimals, fs);

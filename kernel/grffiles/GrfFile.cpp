@@ -442,6 +442,7 @@ void TGrfFile::Close()
         if (type == ctLocalServer || type == ctSharedMemory)
             SettleSystemInfo();
     }
+    LeaveKeptSystemInfo();
     TIdaFile::Close();
 }
 

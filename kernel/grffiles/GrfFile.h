@@ -17,6 +17,7 @@
 
 #include <QHash>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -265,6 +266,8 @@ public:
 
     TGrfFile(TLayerType LayerType, const IidaSessionPtr& Session, TIdaOpenMode OpenMode, const TIdaFullName& FullName,
              const TidaTableInfo& Info, TidaTableOpenOptions OpenOptions);
+    // A file made without Create leaves what it kept in the transaction too.
+    ~TGrfFile() override;
 
     TLayerType GetLayerType() const override { return FLayerType; }
     IGrfSystemInfoPtr GetSystemInfo() override;
@@ -343,6 +346,7 @@ public:
     // may have left too wide is counted again from the rows, the rest was
     // kept exact by the writes themselves).
     void Close() override;
+    void BeforeDestruction() override;
 
     // The row record of an object row of a table with this layout, and back.
     // The row's string and stream references are the caller's to release.
@@ -454,6 +458,33 @@ private:
     // only the whole calculation makes them.
     bool FUntrackedWrites = false;
     bool WriteSystemInfoStream(const IGrfSystemInfo& Info);
+    // The stored statistics while a transaction runs: read once, changed in
+    // memory by every write, written once before the transaction commits.
+    // A level of the transaction that rolls back puts back what they were
+    // before the level first changed them, as the store puts back the rows.
+    struct TKeptSystemInfo
+    {
+        std::optional<TGrfSystemInfo> Info;  // none: read from the table
+        bool Changed = false;                // not yet written to the table
+        // Per level, Info and Changed before the level first changed them.
+        std::map<int, std::pair<std::optional<TGrfSystemInfo>, bool>> Before;
+    };
+    TKeptSystemInfo FKept;
+    std::shared_ptr<TTransactionWatch> FKeptWatch;
+    // The level of the running transaction, which hears of its end from
+    // now on; 0 when none runs (or the store cannot tell).
+    int WatchTransaction();
+    // The stored statistics (the kept ones while a transaction runs); false
+    // when the table has none, or some of an unknown format.
+    bool ReadSystemInfo(TGrfSystemInfo& Info);
+    // Stores Info as the statistics: kept until the running transaction
+    // commits, written at once outside one.
+    bool KeepSystemInfo(const TGrfSystemInfo& Info);
+    // Writes what is kept and not yet written, and forgets it.
+    bool FlushKeptSystemInfo();
+    void KeptLevelEnded(int Level, bool Committed);
+    // Flushes what is kept and stops hearing of the transaction.
+    void LeaveKeptSystemInfo();
     // Graphic rows with a whole rectangle are what the statistics count.
     static bool CountedInSystemInfo(const TGrfFileRec& Rec);
     // The statistics items of the counted rows that also pass Condition

@@ -3,7 +3,9 @@
 // file, and their settling before the file closes.
 //
 // A write updates the stored statistics inside its own transaction, so they
-// roll back with it. The counts stay exact that way, and so does everything
+// roll back with it. While a transaction runs the file keeps them in memory
+// and writes them once, before the transaction commits; a level that rolls
+// back puts back what it changed (KeptLevelEnded). The counts stay exact that way, and so does everything
 // an added row widens; what a removed row took away from a kind and level's
 // extremes (its rectangle, its greatest height) or from the file's lowest or
 // highest version cannot be known without the other rows. The file notes
@@ -103,12 +105,121 @@ bool TGrfFile::WriteSystemInfoStream(const IGrfSystemInfo& Info)
     return FTable->TableStreamWrite(GrfSystemInfoStreamName, buffer);
 }
 
+int TGrfFile::WatchTransaction()
+{
+    const IidaDatabasePtr db = FTable ? FTable->GetDatabase() : nullptr;
+    if (!db)
+        return 0;
+    if (!FKeptWatch) {
+        FKeptWatch = std::make_shared<TTransactionWatch>();
+        FKeptWatch->Committing = [this] { return FlushKeptSystemInfo(); };
+        FKeptWatch->Ended = [this](int Level, bool Committed) { KeptLevelEnded(Level, Committed); };
+    }
+    return db->TransactionWatch(FKeptWatch);
+}
+
+bool TGrfFile::ReadSystemInfo(TGrfSystemInfo& Info)
+{
+    const bool watched = WatchTransaction() > 0;
+    if (watched && FKept.Info) {
+        Info = *FKept.Info;
+        return true;
+    }
+    if (!ReadStored(*FTable, Info))
+        return false;
+    if (watched)
+        FKept.Info = Info;
+    return true;
+}
+
+bool TGrfFile::KeepSystemInfo(const TGrfSystemInfo& Info)
+{
+    const int level = WatchTransaction();
+    if (level <= 0)
+        return WriteSystemInfoStream(Info);
+    FKept.Before.try_emplace(level, FKept.Info, FKept.Changed);
+    FKept.Info = Info;
+    FKept.Changed = true;
+    return true;
+}
+
+bool TGrfFile::FlushKeptSystemInfo()
+{
+    if (!FKept.Changed || !FKept.Info || !FTable)
+        return true;
+    const auto work = Work();
+    if (!WriteSystemInfoStream(*FKept.Info)) {
+        WriteLogLineFmt(mtErr, QStringLiteral("TGrfFile: statistiky souboru nelze zapsat (%s) [%s]"),
+                        {FTable->GetLastErrorText(), FTableName});
+        return false;
+    }
+    FKept.Changed = false;
+    return true;
+}
+
+void TGrfFile::KeptLevelEnded(int Level, bool Committed)
+{
+    // The end of the transaction: what was kept is written (Committing) or
+    // rolled back with the rows; the next transaction reads anew.
+    if (Level <= 1) {
+        FKept = TKeptSystemInfo();
+        return;
+    }
+    if (Committed) {
+        // What the save point changed now belongs to the level around it.
+        if (const auto at = FKept.Before.find(Level); at != FKept.Before.end()) {
+            FKept.Before.try_emplace(Level - 1, at->second);
+            FKept.Before.erase(at);
+        }
+        return;
+    }
+    const auto from = FKept.Before.lower_bound(Level);
+    if (from != FKept.Before.end()) {
+        FKept.Info = from->second.first;
+        FKept.Changed = from->second.second;
+        FKept.Before.erase(from, FKept.Before.end());
+    }
+    // Unchanged statistics are read again: the rolled-back level may have
+    // changed the stream past this file.
+    if (!FKept.Changed)
+        FKept.Info.reset();
+}
+
+void TGrfFile::BeforeDestruction()
+{
+    LeaveKeptSystemInfo();
+    TIdaFile::BeforeDestruction();
+}
+
+TGrfFile::~TGrfFile() { LeaveKeptSystemInfo(); }
+
+void TGrfFile::LeaveKeptSystemInfo()
+{
+    // A file that goes while a transaction runs leaves what it kept in the
+    // transaction, to commit or roll back with it.
+    if (FKept.Changed) {
+        try {
+            FlushKeptSystemInfo();
+        } catch (const std::exception& e) {
+            WriteLogLine(mtErr, QStringLiteral("TGrfFile.Destroy: ") + QString::fromUtf8(e.what()));
+        }
+    }
+    FKeptWatch.reset();
+    FKept = TKeptSystemInfo();
+}
+
 bool TGrfFile::LoadSystemInfoInternal()
 {
     FSysInfo.reset();
     FSysReaded = 0;
     if (!FTable)
         return false;
+    if (WatchTransaction() > 0 && FKept.Info) {
+        FSysInfo = std::make_shared<TGrfSystemInfo>(*FKept.Info);
+        FSysReaded = Now();
+        FUpdated = false;
+        return true;
+    }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -214,7 +325,7 @@ void TGrfFile::CalcSystemInfo()
         }
     }
     info->Calculate(items, minVersion, maxVersion);
-    if (!WriteSystemInfoStream(*info)) {
+    if (!KeepSystemInfo(*info)) {
         MessageError(QStringLiteral("TGrfFile.CalcSystemInfo: Chyba při zapsání systémové entity"));
         return;
     }
@@ -234,12 +345,12 @@ bool TGrfFile::UpdateStoredSystemInfo(TsiUpdateType Operation, const TGrfFileRec
     // unknown format is left to the program that wrote it. Either is
     // calculated whole before the file closes.
     TGrfSystemInfo info;
-    if (!ReadStored(*FTable, info)) {
+    if (!ReadSystemInfo(info)) {
         FUntrackedWrites = true;
         return true;
     }
     NoteStoredChange(info, Operation, Rec, Old);
-    return WriteSystemInfoStream(info);
+    return KeepSystemInfo(info);
 }
 
 bool TGrfFile::RemoveFromStoredSystemInfo(const QList<TGrfFileRec>& Rows)
@@ -247,26 +358,26 @@ bool TGrfFile::RemoveFromStoredSystemInfo(const QList<TGrfFileRec>& Rows)
     // Read and written once for all the rows, each taken out as a single
     // delete takes out its own.
     TGrfSystemInfo info;
-    if (!ReadStored(*FTable, info)) {
+    if (!ReadSystemInfo(info)) {
         FUntrackedWrites = true;
         return true;
     }
     for (const TGrfFileRec& rec : Rows)
         if (CountedInSystemInfo(rec))
             NoteStoredChange(info, utDelete, rec, nullptr);
-    return WriteSystemInfoStream(info);
+    return KeepSystemInfo(info);
 }
 
 bool TGrfFile::EmptyStoredSystemInfo()
 {
     // An emptied table counts nothing: what a whole calculation gives.
     TGrfSystemInfo info;
-    if (!ReadStored(*FTable, info)) {
+    if (!ReadSystemInfo(info)) {
         FUntrackedWrites = true;
         return true;
     }
     info.Calculate({}, NoMinVersion, NoMaxVersion);
-    return WriteSystemInfoStream(info);
+    return KeepSystemInfo(info);
 }
 
 void TGrfFile::NoteStoredChange(TGrfSystemInfo& info, TsiUpdateType Operation, const TGrfFileRec& Rec,
@@ -348,7 +459,7 @@ void TGrfFile::SettleSystemInfo()
         const auto work = Work();
         TWriteTransaction transaction(FTable);
         TGrfSystemInfo stored;
-        whole = !transaction.Started() || !ReadStored(*FTable, stored);
+        whole = !transaction.Started() || !ReadSystemInfo(stored);
         TGrfSystemInfoItems items = stored.GetInfoItems();
         TVersion minVersion = stored.GetGlobalMinVersion(), maxVersion = stored.GetGlobalMaxVersion();
         for (auto it = FLoosePairs.cbegin(); !whole && it != FLoosePairs.cend(); ++it) {
@@ -414,7 +525,7 @@ void TGrfFile::SettleSystemInfo()
             });
             auto info = std::make_shared<TGrfSystemInfo>();
             info->Calculate(items, minVersion, maxVersion);
-            whole = !WriteSystemInfoStream(*info);
+            whole = !KeepSystemInfo(*info);
             if (!whole) {
                 DropObsoleteSystemRecord();
                 whole = !transaction.Commit();

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TidaDataSource : public TidaDataObject, public virtual IidaDataSource
 {
@@ -153,4 +154,15 @@ private:
     std::unique_ptr<TidaDataSet> FDataSet;
     bool FClosed = false;
     QSet<int> FConcealed;
+    // The opening tag of each field in RecordToXMLText's form, without and
+    // with its caption, and what it was made of: an archive of many rows
+    // encodes them once.
+    struct TXmlOpening
+    {
+        QString Name;
+        QString Caption;
+        QByteArray Tag[2];
+    };
+    std::vector<TXmlOpening> FXmlOpenings;
+    const QByteArray& XmlOpening(const TidaFieldInfo& Field, int Index, bool WithCaption);
 };

@@ -13,6 +13,7 @@
 // are guarded by the pool.
 #include "kernel/ida/IdaAreaRead.h"
 #include "kernel/ida/IdaTypes.h"
+#include "platform/engine/EngineTransactionWatch.h"
 
 #include <QIODevice>
 #include <QStringList>
@@ -311,6 +312,15 @@ public:
     virtual void TransactionRollback() = 0;
     virtual void TransactionMarkCorrupted() = 0;
     virtual bool TransactionInProgress() = 0;
+    // Watch hears of the running transaction's commit and of each of its
+    // levels that ends, until it ends (TTransactionWatch); the present level
+    // of the transaction, or 0 when none runs or the store cannot tell
+    // (then whatever follows it writes at once).
+    virtual int TransactionWatch(const std::shared_ptr<TTransactionWatch>& Watch)
+    {
+        (void)Watch;
+        return 0;
+    }
     virtual bool TableInfo(const QString& Table, const QString& Password, TidaTableInfo& Info) = 0;
     virtual bool TableParams(const QString& Table, const QString& Password, QString& Params) = 0;
     virtual QString GetUniqueTableName(const QString& Prefix, const QString& Suffix) = 0;

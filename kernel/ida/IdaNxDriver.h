@@ -107,6 +107,7 @@ public:
     void TransactionRollback() override;
     void TransactionMarkCorrupted() override;
     bool TransactionInProgress() override;
+    int TransactionWatch(const std::shared_ptr<TTransactionWatch>& Watch) override;
     bool TableInfo(const QString& Table, const QString& Password, TidaTableInfo& Info) override;
     bool TableParams(const QString& Table, const QString& Password, QString& Params) override;
     IidaTablePtr NewTable(const QString& Name, const QString& Password, const TidaFields& Fields,

@@ -794,6 +794,12 @@ bool TidaNexusDatabase::TransactionInProgress()
     return false;
 }
 
+int TidaNexusDatabase::TransactionWatch(const std::shared_ptr<TTransactionWatch>& Watch)
+{
+    int level = 0;
+    return FDatabase->TransactionWatch(Watch, level) == nxOK ? level : 0;
+}
+
 bool TidaNexusDatabase::TableInfo(const QString& Table, const QString& Password, TidaTableInfo& Info)
 {
     Info = TidaTableInfo();

@@ -176,20 +176,39 @@ QString TidaDataSource::RecordToXMLText(const void* Rec, bool WithBlobs, bool Sa
             continue;
         bool encoded = false;
         const QVariant v = xmlValueOf(this, Rec, i, encoded);
-        const QByteArray name = f.XmlName.toUtf8();
-        out += '<' + name;
+        const QString text = valueText(v);
+        out += XmlOpening(f, i, SaveCaptions);
         if (SaveCaptions) {
-            out += " caption=\"" + enc(f.Def.Caption) + '"';
             const QString shown = cutDisplay(GetValueAsString(Rec, i));
-            if (shown != valueText(v))
+            if (shown != text)
                 out += " desc=\"" + enc(shown) + '"';
         }
         if (encoded)
             out += " code=\"3to4\"";
-        out += '>' + enc(valueText(v)) + "</" + name + '>';
+        out += '>';
+        out += enc(text);
+        // The closing tag: the opening one's name.
+        const QByteArray& tag = XmlOpening(f, i, false);
+        out += "</";
+        out.append(tag.constData() + 1, tag.size() - 1);
+        out += '>';
     }
     out += "</record>";
     return AnsiDecode(out);
+}
+
+const QByteArray& TidaDataSource::XmlOpening(const TidaFieldInfo& Field, int Index, bool WithCaption)
+{
+    if (FXmlOpenings.size() <= size_t(Index))
+        FXmlOpenings.resize(size_t(Index) + 1);
+    TXmlOpening& o = FXmlOpenings[size_t(Index)];
+    if (o.Tag[0].isEmpty() || o.Name != Field.XmlName || o.Caption != Field.Def.Caption) {
+        o.Name = Field.XmlName;
+        o.Caption = Field.Def.Caption;
+        o.Tag[0] = '<' + o.Name.toUtf8();
+        o.Tag[1] = o.Tag[0] + " caption=\"" + EncodeXmlEntities(o.Caption, false).toUtf8() + '"';
+    }
+    return o.Tag[WithCaption ? 1 : 0];
 }
 
 void IdaRecordFromXML(const TidaFields& Fields, void* Rec, const IXmlDocumentPtr& Xml)

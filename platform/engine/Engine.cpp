@@ -640,8 +640,11 @@ TEngineDatabase::~TEngineDatabase()
     // Transaction levels this object began and left open end with it, as
     // they would with a connection of its own.
     try {
-        for (; FOwnLevels > 0 && FConn && FConn->TransactionLevel() > 0; --FOwnLevels)
+        for (; FOwnLevels > 0 && FConn && FConn->TransactionLevel() > 0; --FOwnLevels) {
+            const int level = FConn->TransactionLevel();
             FConn->Rollback();
+            TransactionEnded(level, false);
+        }
     } catch (...) {
     }
 }
@@ -1631,25 +1634,62 @@ TnxResult TEngineDatabase::TransactionStart(bool)
 TnxResult TEngineDatabase::TransactionCommit()
 {
     return Guarded([&] {
-        if (FConn->TransactionLevel() == 0)
+        const int level = FConn->TransactionLevel();
+        if (level == 0)
             RaiseEngine(nxeNoTransaction);
         if (FStore->Corrupted)
             RaiseEngine(nxeTransactionCorrupted);
+        // What the watches kept is written inside the transaction, so that
+        // it commits with the rest or not at all.
+        if (level == 1) {
+            const auto watches = FStore->Watches;
+            for (const auto& weak : watches)
+                if (const auto watch = weak.lock(); watch && watch->Committing && !watch->Committing())
+                    RaiseEngine(nxeGeneral, LastEngineMessage());
+        }
         FConn->Commit();
         if (FOwnLevels > 0)
             --FOwnLevels;
+        TransactionEnded(level, true);
     });
 }
 
 TnxResult TEngineDatabase::TransactionRollback()
 {
     return Guarded([&] {
+        const int level = FConn->TransactionLevel();
+        const auto ended = qScopeGuard([&] {
+            if (level > 0)
+                TransactionEnded(level, false);
+        });
         FConn->Rollback();
         if (FOwnLevels > 0)
             --FOwnLevels;
         if (FConn->TransactionLevel() == 0)
             FStore->Corrupted = false;
     });
+}
+
+TnxResult TEngineDatabase::TransactionWatch(const std::shared_ptr<TTransactionWatch>& watch, int& level)
+{
+    level = FConn->TransactionLevel();
+    if (level == 0)
+        return Refuse(nxeNoTransaction);
+    std::erase_if(FStore->Watches, [](const auto& weak) { return weak.expired(); });
+    if (std::none_of(FStore->Watches.cbegin(), FStore->Watches.cend(),
+                     [&](const auto& weak) { return weak.lock() == watch; }))
+        FStore->Watches.push_back(watch);
+    return nxOK;
+}
+
+void TEngineDatabase::TransactionEnded(int level, bool committed)
+{
+    const auto watches = FStore->Watches;
+    if (level == 1)
+        FStore->Watches.clear();
+    for (const auto& weak : watches)
+        if (const auto watch = weak.lock(); watch && watch->Ended)
+            watch->Ended(level, committed);
 }
 
 TnxResult TEngineDatabase::TransactionCorrupted()

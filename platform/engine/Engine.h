@@ -16,6 +16,7 @@
 // (TStoreConnection), other threads have their own.
 #include "platform/engine/EngineBackend.h"
 #include "platform/engine/EngineLocks.h"
+#include "platform/engine/EngineTransactionWatch.h"
 #include "platform/engine/PgBackend.h"
 
 #include <QHash>
@@ -190,6 +191,8 @@ struct TStoreConnection
 {
     std::unique_ptr<IBackendConnection> Conn;
     bool Corrupted = false;  // the running transaction may only be rolled back
+    // What hears of the running transaction's levels (TransactionWatch).
+    std::vector<std::weak_ptr<TTransactionWatch>> Watches;
 
     // The calling thread's connection to the store at File (opened when it has none).
     static std::shared_ptr<TStoreConnection> Of(const QString& file, const TBackendOptions& options);
@@ -256,6 +259,11 @@ public:
     TnxResult TransactionRollback();
     TnxResult TransactionCorrupted();
     TnxResult TransactionGetLevel(int& level);
+    // Watch hears of every level of the running transaction that ends and of
+    // its commit, until the transaction ends (TTransactionWatch); a watch
+    // already heard is not added twice. Level gets the present level.
+    // nxeNoTransaction outside a transaction.
+    TnxResult TransactionWatch(const std::shared_ptr<TTransactionWatch>& watch, int& level);
 
     TnxResult CursorOpen(const QString& name, const QString& password, TnxOpenMode mode, TnxShareMode share,
                          int timeoutMs, std::unique_ptr<TEngineCursor>& out);
@@ -394,6 +402,8 @@ private:
     std::shared_ptr<TEngineSession> FSession;
     std::shared_ptr<TStoreConnection> FStore;
     IBackendConnection* FConn = nullptr;  // FStore's
+    // Tells the watches that Level ended; after level 1 forgets them.
+    void TransactionEnded(int level, bool committed);
     std::shared_ptr<TStoreLockFile> FLocks;
     QString FFolder;
     bool FReadOnly = false;

@@ -298,6 +298,37 @@ TEST_F(NehodaRzvStore, NotExportedPlacesAreCountedUntilTheirExport)
     EXPECT_FALSE(f->ExistsMS(QStringLiteral("WDLO-9/2010")));
 }
 
+// The export dates of a whole run at once: every place given gets the date
+// exactly (the time of day included), the others keep theirs, nothing goes to
+// the archive; a place that is not stored refuses the whole step.
+TEST_F(NehodaRzvStore, TheExportDatesOfARunAreSetTogetherOrNotAtAll)
+{
+    const INehodaRZVPtr f = OpenRzv();
+    ASSERT_TRUE(f);
+    const TDateTime earlier = EncodeDate(2011, 1, 2);
+    for (int n = 1; n <= 1200; ++n)
+        ASSERT_TRUE(f->RecordAdd(Place(n, QStringLiteral("WDLO-%1/2010").arg(n), n % 2 ? earlier : 0)));
+    QList<TGrfIdt> run;
+    for (int n = 1200; n >= 2; --n)
+        run.append(Idt(n));
+    run.append(Idt(7));
+    TGrfIdt other = Idt(5);
+    other.Specif = 3;
+    const TDateTime now = EncodeDate(2012, 6, 7) + 0.123456789;
+    const int archived = int(Archive->Rows.size());
+
+    EXPECT_FALSE(f->WriteExportDates(QList<TGrfIdt>(run) << other, now));
+    EXPECT_EQ(f->NotExportCount(), 600u);
+    EXPECT_EQ(StoredPlace(f, 2).Dat_Export, 0.0);
+
+    ASSERT_TRUE(f->WriteExportDates(run, now));
+    EXPECT_EQ(f->NotExportCount(), 0u);
+    for (int n : {2, 3, 700, 1200})
+        EXPECT_EQ(StoredPlace(f, n).Dat_Export, now) << n;
+    EXPECT_EQ(StoredPlace(f, 1).Dat_Export, earlier);
+    EXPECT_EQ(int(Archive->Rows.size()), archived);
+}
+
 TEST_F(NehodaRzvStore, WritingAnUnknownPlaceAddsItWithOneArchiveEntry)
 {
     const INehodaRZVPtr f = OpenRzv();

@@ -324,10 +324,178 @@ const CountCase CountCases[] = {
          EXPECT_TRUE(F->DeleteObjects(Inner, HighY, QString()));
      },
      5, 3},
+    // Save points inside a group: what one that rolls back wrote leaves the
+    // counts, what one that is kept wrote stays, also when a deeper one was
+    // kept into one that rolled back.
+    {"SavePointRolledBackInAGroup",
+     [](const IGrfFilePtr& F, const IidaDatabasePtr& Db) {
+         TWriteTransaction group(Db);
+         ASSERT_TRUE(group.Started());
+         Insert(F, PointAt(TGrfIdt::Make(1, 1, 0, 9), 5, 5, 0.5));
+         {
+             TWriteTransaction item(Db);
+             ASSERT_TRUE(item.Started());
+             Insert(F, PointAt(TGrfIdt::Make(1, 7, 0, 1), 6, 6, 0.5));
+             Delete(F, Single);
+             Delete(F, Inner);
+             EXPECT_EQ(F->GetSystemInfo()->GetGlobalCount(), 5);
+         }
+         EXPECT_EQ(F->GetSystemInfo()->GetGlobalCount(), 6);
+         EXPECT_TRUE(group.Commit());
+     },
+     6, 4},
+    {"SavePointKeptInAGroup",
+     [](const IGrfFilePtr& F, const IidaDatabasePtr& Db) {
+         TWriteTransaction group(Db);
+         ASSERT_TRUE(group.Started());
+         {
+             TWriteTransaction item(Db);
+             ASSERT_TRUE(item.Started());
+             Insert(F, PointAt(TGrfIdt::Make(1, 7, 0, 1), 6, 6, 0.5));
+             Delete(F, Single);
+             Delete(F, Inner);
+             EXPECT_TRUE(item.Commit());
+         }
+         Insert(F, PointAt(TGrfIdt::Make(1, 1, 0, 9), 5, 5, 0.5));
+         EXPECT_TRUE(group.Commit());
+     },
+     5, 3},
+    {"SavePointKeptIntoOneRolledBack",
+     [](const IGrfFilePtr& F, const IidaDatabasePtr& Db) {
+         TWriteTransaction group(Db);
+         ASSERT_TRUE(group.Started());
+         {
+             TWriteTransaction outer(Db);
+             ASSERT_TRUE(outer.Started());
+             Delete(F, LowCorner);
+             {
+                 TWriteTransaction inner(Db);
+                 ASSERT_TRUE(inner.Started());
+                 Insert(F, PointAt(TGrfIdt::Make(1, 7, 0, 1), 6, 6, 0.5));
+                 EXPECT_TRUE(inner.Commit());
+             }
+         }
+         {
+             TWriteTransaction kept(Db);
+             ASSERT_TRUE(kept.Started());
+             Delete(F, Single);
+             EXPECT_TRUE(kept.Commit());
+         }
+         EXPECT_TRUE(group.Commit());
+     },
+     4, 3},
+    {"GroupRolledBackAfterItsSavePointsKept",
+     [](const IGrfFilePtr& F, const IidaDatabasePtr& Db) {
+         TWriteTransaction group(Db);
+         ASSERT_TRUE(group.Started());
+         for (int32_t n = 9; n < 12; ++n) {
+             TWriteTransaction item(Db);
+             ASSERT_TRUE(item.Started());
+             Insert(F, PointAt(TGrfIdt::Make(1, 1, 0, n), 5 + n, 5, 0.5));
+             EXPECT_TRUE(item.Commit());
+         }
+         Delete(F, Inner);
+     },
+     5, 3},
 };
 
 INSTANTIATE_TEST_SUITE_P(Writes, GrfStatsCounts, testing::ValuesIn(CountCases),
                          [](const testing::TestParamInfo<CountCase>& i) { return std::string(i.param.Name); });
+
+// Inside a group the statistics are kept by the file and written once, when
+// the group commits: the stored stream stays as it was until then, the file
+// answers its own writes meanwhile, and a save point that rolled back takes
+// the extent it widened with it.
+TEST_F(GrfStatsSettle, AGroupWritesTheStatisticsOnceWithoutWhatItsRolledBackSavePointsWrote)
+{
+    const IGrfFilePtr file = OpenFile();
+    ASSERT_TRUE(file);
+    Insert(file, PointAt(Inner, 300, 300, 1));
+    Insert(file, PointAt(Single, 50, 60, 1));
+    const QByteArray before = StoredSystemInfo(file);
+    const std::string start = Describe(before);
+    const IidaDatabasePtr db = std::dynamic_pointer_cast<IidaTable>(file->GetDataSource())->GetDatabase();
+    {
+        TWriteTransaction group(db);
+        ASSERT_TRUE(group.Started());
+        {
+            TWriteTransaction item(db);
+            ASSERT_TRUE(item.Started());
+            Insert(file, PointAt(TGrfIdt::Make(1, 1, 0, 9), 900, 950, 2));
+            Insert(file, PointAt(TGrfIdt::Make(1, 8, 0, 1), 20, 30, 1));
+            EXPECT_EQ(file->GetSystemInfo()->GetGlobalCount(), 4);
+            EXPECT_EQ(file->GetSystemInfo()->GetGlobalRect().P2, TMapCoordF(902, 952));
+        }
+        EXPECT_EQ(StoredSystemInfo(file), before);
+        EXPECT_EQ(file->GetSystemInfo()->GetGlobalCount(), 2);
+        EXPECT_EQ(file->GetSystemInfo()->GetObjCount(1, 8), 0);
+        EXPECT_EQ(file->GetSystemInfo()->GetGlobalRect().P2, TMapCoordF(301, 301));
+        {
+            TWriteTransaction item(db);
+            ASSERT_TRUE(item.Started());
+            Insert(file, PointAt(TGrfIdt::Make(1, 1, 0, 10), 400, 500, 1));
+            EXPECT_TRUE(item.Commit());
+        }
+        EXPECT_EQ(StoredSystemInfo(file), before);
+        ASSERT_TRUE(group.Commit());
+    }
+    const std::string kept = Describe(StoredSystemInfo(file));
+    EXPECT_NE(kept, start);
+    EXPECT_EQ(file->GetSystemInfo()->GetGlobalRect().P2, TMapCoordF(401, 501));
+    file->CalcSystemInfo();
+    EXPECT_EQ(kept, Describe(StoredSystemInfo(file)));
+}
+
+// A group that rolls back whole leaves the stored statistics byte for byte.
+TEST_F(GrfStatsSettle, AGroupRolledBackLeavesTheStoredStatisticsAsTheyWere)
+{
+    const IGrfFilePtr file = OpenFile();
+    ASSERT_TRUE(file);
+    Insert(file, PointAt(Inner, 300, 300, 1));
+    const QByteArray before = StoredSystemInfo(file);
+    const IidaDatabasePtr db = std::dynamic_pointer_cast<IidaTable>(file->GetDataSource())->GetDatabase();
+    {
+        TWriteTransaction group(db);
+        ASSERT_TRUE(group.Started());
+        {
+            TWriteTransaction item(db);
+            ASSERT_TRUE(item.Started());
+            Insert(file, PointAt(TGrfIdt::Make(1, 1, 0, 9), 900, 950, 2));
+            EXPECT_TRUE(item.Commit());
+        }
+        Delete(file, Inner);
+        EXPECT_EQ(file->GetSystemInfo()->GetGlobalCount(), 1);
+    }
+    EXPECT_EQ(StoredSystemInfo(file), before);
+    EXPECT_EQ(file->GetSystemInfo()->GetGlobalCount(), 1);
+    EXPECT_EQ(file->GetSystemInfo()->GetGlobalRect().P2, TMapCoordF(301, 301));
+}
+
+// A file closed or let go inside a group leaves what it kept in the group,
+// to commit with it.
+TEST_F(GrfStatsSettle, AFileThatGoesInsideAGroupLeavesItsStatisticsToTheGroup)
+{
+    IGrfFilePtr first = OpenFile();
+    ASSERT_TRUE(first);
+    Insert(first, PointAt(Inner, 300, 300, 1));
+    const IidaDatabasePtr db = std::dynamic_pointer_cast<IidaTable>(first->GetDataSource())->GetDatabase();
+    {
+        TWriteTransaction group(db);
+        ASSERT_TRUE(group.Started());
+        Insert(first, PointAt(TGrfIdt::Make(1, 1, 0, 9), 900, 950, 2));
+        first.reset();
+        IGrfFilePtr second = OpenFile();
+        ASSERT_TRUE(second);
+        Insert(second, PointAt(TGrfIdt::Make(1, 1, 0, 10), 400, 500, 1));
+        EXPECT_EQ(second->GetSystemInfo()->GetGlobalCount(), 3);
+        second->Close();
+        ASSERT_TRUE(group.Commit());
+    }
+    const IGrfFilePtr again = OpenFile();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->GetSystemInfo()->GetGlobalCount(), 3);
+    EXPECT_EQ(again->GetSystemInfo()->GetGlobalRect().P2, TMapCoordF(902, 952));
+}
 
 // A file whose statistics were never stored is calculated whole when it
 // closes after a write, and its statistics are then kept.

@@ -219,6 +219,68 @@ TEST(EngineDatabase, EmptyKeepsStreamsAndNestedTransactionsRollBack)
     EXPECT_EQ(db->TransactionCommit(), nxeNoTransaction);
 }
 
+// A watch hears every level of the running transaction end, in order, and
+// writes what it kept inside the transaction before it commits; a watch that
+// cannot write refuses the commit, and the rows roll back. After the
+// transaction ends the store forgets the watch.
+TEST(EngineDatabase, ATransactionWatchHearsItsLevelsAndWritesBeforeTheCommit)
+{
+    karbo::test::TempDir dir;
+    auto db = OpenDb(dir.path());
+    TnxDictionary d;
+    d.Fields = {Fld("V", nxtInt32)};
+    ASSERT_EQ(db->TableBuild(false, "T", "", d), nxOK);
+    auto c = OpenCursor(*db, "T");
+    QStringList heard;
+    bool canWrite = true;
+    auto watch = std::make_shared<TTransactionWatch>();
+    watch->Committing = [&] {
+        heard << QStringLiteral("commit");
+        return canWrite && c->StreamWrite("KEPT", "written once") == nxOK;
+    };
+    watch->Ended = [&](int Level, bool Committed) {
+        heard << QStringLiteral("%1 %2").arg(Level).arg(Committed ? "kept" : "undone");
+    };
+    int level = 0;
+    EXPECT_EQ(db->TransactionWatch(watch, level), nxeNoTransaction);
+
+    ASSERT_EQ(db->TransactionStart(false), nxOK);
+    ASSERT_EQ(db->TransactionWatch(watch, level), nxOK);
+    EXPECT_EQ(level, 1);
+    ASSERT_EQ(db->TransactionStart(false), nxOK);
+    ASSERT_EQ(db->TransactionWatch(watch, level), nxOK);  // heard once all the same
+    EXPECT_EQ(level, 2);
+    ASSERT_EQ(db->TransactionStart(false), nxOK);
+    ASSERT_EQ(db->TransactionCommit(), nxOK);
+    ASSERT_EQ(db->TransactionRollback(), nxOK);
+    TnxValues r{TnxValue::Int(1)};
+    ASSERT_EQ(c->Insert(r), nxOK);
+    ASSERT_EQ(db->TransactionCommit(), nxOK);
+    EXPECT_EQ(heard, (QStringList{"3 kept", "2 undone", "commit", "1 kept"}));
+    QByteArray kept;
+    ASSERT_EQ(c->StreamRead("KEPT", kept), nxOK);
+    EXPECT_EQ(kept, QByteArray("written once"));
+
+    // Forgotten after the end: a new transaction tells it nothing.
+    heard.clear();
+    ASSERT_EQ(db->TransactionStart(false), nxOK);
+    ASSERT_EQ(db->TransactionCommit(), nxOK);
+    EXPECT_TRUE(heard.isEmpty());
+
+    // A watch that cannot write refuses the commit.
+    ASSERT_EQ(db->TransactionStart(false), nxOK);
+    ASSERT_EQ(db->TransactionWatch(watch, level), nxOK);
+    r = {TnxValue::Int(2)};
+    ASSERT_EQ(c->Insert(r), nxOK);
+    canWrite = false;
+    EXPECT_NE(db->TransactionCommit(), nxOK);
+    ASSERT_EQ(db->TransactionRollback(), nxOK);
+    EXPECT_EQ(heard, (QStringList{"commit", "1 undone"}));
+    qint64 n = -1;
+    ASSERT_EQ(c->RecordCount(n), nxOK);
+    EXPECT_EQ(n, 1);
+}
+
 TEST(EngineDatabase, RestructureMapsFieldsAndRefusesDataLoss)
 {
     karbo::test::TempDir dir;
