@@ -1345,10 +1345,6 @@ bool TidaNexusTable::RecordModify(const void* Rec, bool WithBlobs)
         return false;
     FLastError = TIdaError();
     Land();
-    TnxValues current;
-    TnxResult r = FCursor->RecordGet(current, false);
-    if (r != nxOK)
-        return Fail(idaTblNoRecord, r);
     const bool blobs = WithBlobs && FHasBlobs;
     TnxValues values;
     if (!RecordToEngine(Rec, values, blobs))
@@ -1359,7 +1355,11 @@ bool TidaNexusTable::RecordModify(const void* Rec, bool WithBlobs)
     for (const TidaFieldInfo& f : FFields)
         if (!f.Ignore && f.PhyIndex >= 0 && (blobs || !IsBlobField(f)))
             write[f.PhyIndex] = true;
-    r = FCursor->Modify(values, write);
+    // The update itself finds whether the cursor still stands on a stored
+    // record: no read of the old row before it.
+    const TnxResult r = FCursor->Modify(values, write);
+    if (r == nxeRecordNotFound)
+        return Fail(idaTblNoRecord, r);
     if (r != nxOK)
         return Fail(idaTblCannotWriteRecord, r);
     return CheckLastError();

@@ -1544,6 +1544,9 @@ TnxResult TEngineCursor::Modify(const TnxValues& rec, const QVector<bool>& write
         TnxValues binds;
         binds.reserve(d.Fields.size() + 1);
         qint64 autoInc = 0;
+        // Whether the record keeps the key the cursor stands at: then the
+        // position needs no read of the row after the update.
+        bool keyKept = FPos.Key.size() == qsizetype(FKeyCols.size());
         for (int i = 0; i < d.Fields.size(); ++i) {
             if (!write.isEmpty() && (i >= write.size() || !write[i]))
                 continue;
@@ -1554,6 +1557,9 @@ TnxResult TEngineCursor::Modify(const TnxValues& rec, const QVector<bool>& write
                     continue;
                 autoInc = v.AsInt();
             }
+            for (size_t k = 0; keyKept && k < FKeyCols.size(); ++k)
+                if (FKeyCols[k].Field == i && !(FPos.Key[qsizetype(k)] == v))
+                    keyKept = false;
             fields[i] = true;
             binds << std::move(v);
         }
@@ -1601,6 +1607,10 @@ TnxResult TEngineCursor::Modify(const TnxValues& rec, const QVector<bool>& write
         else
             update();
         // The cursor stays on the record, at its new key.
+        if (keyKept) {
+            FPos.NextIncl = FPos.PriorIncl = false;
+            return;
+        }
         IBackendStatement& s = *FModifyReadStmt;
         TStatementUse u(s);
         s.Bind(1, TnxValue::Int(rid));
