@@ -70,6 +70,7 @@ public:
     bool RecordsAddFrom(IidaDataSource& Source, int RecCount, int& RecRead) override;
     bool IndexesDefer() override;
     bool IndexesRebuild() override;
+    bool SpatialIndexDefer() override;
     bool GetBookmark(QByteArray& Bookmark) override;
     bool SetToBookmark(const QByteArray& Bookmark) override;
     bool RangeApply(const void* Rec1, const void* Rec2, int FieldCount1, int FieldCount2) override;

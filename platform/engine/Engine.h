@@ -260,6 +260,12 @@ public:
     // engine's row key), made and filled when the table lacks it, then kept
     // by the store inside every transaction that writes the table.
     TnxResult SpatialIndexEnsure(const QString& name, const QString& password, TSpatialIndexDesc desc);
+    // Drops the table's spatial index and what keeps it for a bulk write of
+    // its rows, which SpatialIndexEnsure then puts in the index in one pass
+    // (cheaper than a trigger's insert row by row). Only inside a
+    // transaction (nxeInvalidParameter outside one), whose rollback gives
+    // the index back; the caller ensures the index again before it commits.
+    TnxResult SpatialIndexDefer(const QString& name, const QString& password);
     // A condition for queries over the table: its rows whose group lies from
     // Group1 to Group2 and whose rectangle meets (X1, Y1)-(X2, Y2), edges
     // included (a candidate set: see IBackendConnection::SpatialCondition).

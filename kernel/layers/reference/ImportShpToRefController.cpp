@@ -17,6 +17,7 @@
 #include "kernel/exchange/shp/DgnLinkDbFile.h"
 #include "kernel/exchange/shp/ExportShpController.h"
 #include "kernel/exchange/shp/import/ImportShpToGrfController.h"
+#include "kernel/grffiles/GrfSpatialIndex.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/ida/IdaIntf.h"
@@ -244,6 +245,8 @@ void TImportShpToRefController::Import()
     };
     TImportRun run(FDestFile, FClearDestFile ? TImportRun::TClearProc(clear) : TImportRun::TClearProc());
     WriteDefinitions();
+    // The objects go into the spatial index together at the end.
+    TGrfRectIndexDeferral rectIndex(FDestFile->GetDataSource());
 
     const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
     const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
@@ -254,6 +257,12 @@ void TImportShpToRefController::Import()
         [this](const IShpElementPtr& Element, void*, bool& Abort, QString&) { ImportElement(Element, Abort); },
         nullptr, pmProgress, TImportShpToGrfController::ProgressCaption);
     WritePending();
+    const bool indexFailed = FLastResult != lrError && !rectIndex.Restore();
+    if (indexFailed) {
+        MessageErrorFmt(MsgWriteFailed,
+                        {QStringLiteral("Prostorový index"), FDestFile->GetDatabaseName(), FDestFile->GetTableName()});
+        FLastResult = lrError;
+    }
     // Read to its end with nothing written is no success: the levels and
     // definitions written for it go back with the run.
     const bool nothing = FLastResult == lrOK && FDestCount == 0;
@@ -280,7 +289,8 @@ void TImportShpToRefController::Import()
                     QStringLiteral(" objektů"));
         break;
     default:
-        MessageError(QStringLiteral("Chyba při čtení zdrojového souboru!"));
+        if (!indexFailed)
+            MessageError(QStringLiteral("Chyba při čtení zdrojového souboru!"));
         return;
     }
     TImportDGNController::AttachReferenceFile(FDestTableName, FDestPassword);
