@@ -244,7 +244,7 @@ bool TDbFile::Write(const void* Rec)
 
 bool TDbFile::RewriteFound(const void* OldRec, const void* NewRec)
 {
-    if (!FTable->RecordModify(NewRec, true))
+    if (!FTable->RecordModifyChanged(OldRec, NewRec, true))
         return false;
     Archive(RowIdt(NewRec), OldRec, NewRec, NewRec);
     return true;

@@ -775,11 +775,17 @@ private:
     quint64 FPlanGeneration = 0;
     IBackendStatement* FInsertStmt = nullptr;  // the connection's, valid while its generation holds
     quint64 FInsertGeneration = 0;
-    // The UPDATE of the last set of fields that Modify wrote, and its reading
-    // back of the record; the connection's, valid while its generation holds.
-    IBackendStatement* FModifyStmt = nullptr;
+    // The update statements of the last few sets of fields written (a run
+    // that writes one set and another in turn prepares each once), and the
+    // read of the row after an update; the connection's, valid while its
+    // generation holds.
+    struct TModifyStmt
+    {
+        QVector<bool> Fields;
+        IBackendStatement* Stmt = nullptr;
+    };
+    std::vector<TModifyStmt> FModifyStmts;
     IBackendStatement* FModifyReadStmt = nullptr;
-    QVector<bool> FModifyFields;
     quint64 FModifyGeneration = 0;
     // Records read ahead in one direction from a position, in the cursor's
     // order, without blob contents; valid while the store's stamp is Stamp.
