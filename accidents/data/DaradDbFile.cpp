@@ -313,6 +313,31 @@ TUsekRec TDaradDbFile::Usek(int32_t Qxu1, int32_t Qxu2)
     return r;
 }
 
+IDaradDbFile::TRewrite TDaradDbFile::UsekRewrite(int32_t Qxu1, int32_t Qxu2,
+                                                 const std::function<void(TUsekRec&)>& Change, TIdaError& Error,
+                                                 QString& ErrorText)
+{
+    const auto work = Lookup();
+    if (!FTable)
+        return rwAbsent;
+    FTable->SetActiveIndex(cRed1Index);
+    TidaRecordBuffer old(FTable);
+    TUsekRec r;
+    if (!FTable->RecordFindF({Qxu1, Qxu2}, old.Data(), true) || !ReadRow(FFields, old.Data(), r) ||
+        r.Idt == TGrfIdt())
+        return rwAbsent;
+    Change(r);
+    TidaRecordBuffer row(FTable);
+    if (!WriteRow(FFields, r, row.Data()))
+        return rwUnbuilt;
+    if (RewriteFound(old.Data(), row.Data()))
+        return rwWritten;
+    // Taken before the primary index comes back, which forgets them.
+    Error = FTable->GetLastError();
+    ErrorText = FTable->GetLastErrorText();
+    return rwRefused;
+}
+
 bool TDaradDbFile::UsekExists(int32_t Qxu1, int32_t Qxu2)
 {
     const auto work = Lookup();

@@ -64,6 +64,13 @@ public:
     // The sections that begin at the node (Tam) or end at it, ordered by
     // their other node, with their comments.
     virtual TUsekRecs UsekyUzlu(int32_t Qxu, bool Tam) = 0;
+    // Finds the section from Qxu1 to Qxu2, lets Change alter it (whatever
+    // Change raises leaves the section as it was) and writes it back in the
+    // same step, archived as one change: no second search for the write.
+    // When the table refuses the write, Error and ErrorText say why.
+    enum TRewrite : uint8_t { rwAbsent, rwWritten, rwUnbuilt, rwRefused };
+    virtual TRewrite UsekRewrite(int32_t Qxu1, int32_t Qxu2, const std::function<void(TUsekRec&)>& Change,
+                                 TIdaError& Error, QString& ErrorText) = 0;
 
     // ---- accidents ("_NehPol")
     // The accident of the identification code, with its texts.
@@ -156,6 +163,8 @@ public:
     bool UsekExists(int32_t Qxu1, int32_t Qxu2) override;
     bool TestDuplicityQXUUsek(int32_t Qxu1, int32_t Qxu2, int32_t Number) override;
     TUsekRecs UsekyUzlu(int32_t Qxu, bool Tam) override;
+    TRewrite UsekRewrite(int32_t Qxu1, int32_t Qxu2, const std::function<void(TUsekRec&)>& Change, TIdaError& Error,
+                         QString& ErrorText) override;
     TNehodaPolRec Nehoda(const QString& Id) override;
     bool NehodaExists(const QString& Id) override;
     bool NehodaExists(int32_t Red1, int32_t Red2) override;

@@ -90,7 +90,7 @@ bool TNehodaPol::ReadCurrent(TSouborPolRow& Row)
     if (!FTable->RecordRead(buffer.Data(), true))
         return false;
     Row = EmptyRow(FSouborPol);
-    const TidaFields fields = SouborPolFieldDef(FSouborPol);
+    const TidaFields& fields = FFields;
     return std::visit([&](auto& r) { return ReadRow(fields, buffer.Data(), r); }, Row);
 }
 
@@ -99,7 +99,7 @@ bool TNehodaPol::ReadRange(const std::function<void(TSouborPolRow&&)>& Each)
     const int count = FTable->GetRecordCount();
     if (count <= 0)
         return count == 0;
-    const TidaFields fields = SouborPolFieldDef(FSouborPol);
+    const TidaFields& fields = FFields;
     bool ok = true;
     const bool read = ReadCountedRecords(count, [&](const void* Rec) {
         TSouborPolRow row = EmptyRow(FSouborPol);
@@ -120,7 +120,7 @@ bool TNehodaPol::FindRow(const QVariantList& Key, TSouborPolRow& Row)
     if (!FTable->RecordFindF(Key, buffer.Data(), true))
         return false;
     Row = EmptyRow(FSouborPol);
-    const TidaFields fields = SouborPolFieldDef(FSouborPol);
+    const TidaFields& fields = FFields;
     return std::visit([&](auto& r) { return ReadRow(fields, buffer.Data(), r); }, Row);
 }
 
@@ -152,7 +152,7 @@ bool TNehodaPol::WriteRec(const TSouborPolRow& aRec)
     if (!FTable)
         return false;
     TidaRecordBuffer buffer(FTable);
-    const TidaFields fields = SouborPolFieldDef(FSouborPol);
+    const TidaFields& fields = FFields;
     if (!std::visit([&](const auto& r) { return WriteRow(fields, r, buffer.Data()); }, aRec))
         return false;
     if (FTable->SeekF(Key(aRec), true))
@@ -175,8 +175,9 @@ uint8_t TNehodaPol::GetFreeId(tSouboryPol SouborPol, const QString& Id, uint8_t 
     const auto work = WorkInRange();
     if (!FTable)
         return 0;
-    if (FTable->GetRecordCount() == 0)
-        return 1;
+    // Only the accident's own rows are counted: a count of the whole table
+    // at every row would make a large import's cost grow with the square
+    // of its size.
     if (!ApplyRange(Id, Id_Voz, false, 0, 255))
         return 0;
     if (FTable->GetRecordCount() <= 0)

@@ -12,14 +12,16 @@ namespace {
 
 using namespace tabdef;
 
+// The intensity counts' field names and captions, in the order of their types.
+const char* const cIntensityNames[][2] = {{"Osobni", "Osobní"}, {"Pomala", "Pomalá"}, {"Lnv", "LNV"},
+                                          {"Tnv", "TNV"},       {"Bus", "BUS"},        {"TramMhd", "Tram MHD"},
+                                          {"BusMhd", "Bus MHD"}, {"Celkem", "Celkem"}};
+
 // The intensity fields of a node ("") or of one direction of a section ("1", "2").
 TidaFields IntensityFields(const char* Suffix, const char* CaptionSuffix)
 {
-    static const char* const names[][2] = {{"Osobni", "Osobní"}, {"Pomala", "Pomalá"}, {"Lnv", "LNV"},
-                                           {"Tnv", "TNV"},       {"Bus", "BUS"},        {"TramMhd", "Tram MHD"},
-                                           {"BusMhd", "Bus MHD"}, {"Celkem", "Celkem"}};
     TidaFields f;
-    for (const auto& n : names)
+    for (const auto& n : cIntensityNames)
         f << TidaField::Make(QString::fromUtf8(n[0]) + QString::fromUtf8(Suffix), QString(), idaInt32, 0, fmData,
                              QString::fromUtf8(n[1]) + QString::fromUtf8(CaptionSuffix));
     return f;
@@ -134,6 +136,13 @@ TWizardFields AnalColumns()
 }
 
 } // namespace
+
+QString IntensityFieldName(int Type, const char* Suffix)
+{
+    if (Type < 0 || Type >= int(std::size(cIntensityNames)))
+        return QString();
+    return QString::fromUtf8(cIntensityNames[Type][0]) + QString::fromUtf8(Suffix);
+}
 
 // ---- nodes ----
 

@@ -43,6 +43,10 @@ inline constexpr int cAnalExtraSize = 27 * 4 + 3 * 8 + 2 * 2;
 inline constexpr int cUzelAnalRecordSize = cUzelRecordSize + cAnalExtraSize;
 inline constexpr int cUsekAnalRecordSize = cUsekRecordSize + cAnalExtraSize;
 
+// The field of intensity count Type (a TIntenzitaType) of a node (Suffix ""),
+// or of a section's direction ("1" forward, "2" backward); empty for no type.
+QString IntensityFieldName(int Type, const char* Suffix);
+
 // Nodes: 27 fields, 5 indexes, 27 columns; the analysis copy 59, 9, 59.
 struct tUzelDef
 {

@@ -22,7 +22,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QMap>
 
 const QString TImportIntenzity::ClassName = QStringLiteral("TImportIntenzity");
 const QString TImportIntenzity::ProgressCaption = QStringLiteral("Import dopravních intenzit");
@@ -83,9 +82,9 @@ IidaDatabasePtr databaseOf(const IDaradDbFilePtr& File)
     return table ? table->GetDatabase() : nullptr;
 }
 
-void failStore(const IDaradDbFilePtr& File)
+[[noreturn]] void failStore(const QString& Table, const QString& Error)
 {
-    throw ERunFailed(Format(TImportIntenzity::MsgStoreFailed, {File->GetTableName(), File->GetLastErrorStr()}));
+    throw ERunFailed(Format(TImportIntenzity::MsgStoreFailed, {Table, Error}));
 }
 
 } // namespace
@@ -120,9 +119,6 @@ void TImportIntenzity::PerformProcessing_Internal()
 {
     FCounts = TIntenzityCounts();
     FFailures.Clear();
-    // The layouts of the rows, made once for the run's every line and node.
-    FUsekFields = tUsekDef::UsekFieldDef();
-    FUzelFields = tUzelDef::UzelFieldDef();
     FCompleted = false;
     const ILayerGRFPtr layer = GrfLayer();
     const IGrfAppInterfacePtr app = layer ? layer->GetApp() : nullptr;
@@ -180,7 +176,7 @@ void TImportIntenzity::PerformProcessing_Internal()
     try {
         TWriteTransaction transaction(db);
         if (!transaction.Started())
-            throw ERunFailed(Format(MsgStoreFailed, {FUsek->GetTableName(), db ? db->GetLastErrorText() : QString()}));
+            failStore(FUsek->GetTableName(), db ? db->GetLastErrorText() : QString());
         if (FEmpty && !db->ExecQuery(QString(),
                                      ClearSectionsSql(FUsek->GetTableName(), FUlice, FZacatek, FKonec, FServerTime, FUser),
                                      cClearTimeout))
@@ -216,7 +212,7 @@ void TImportIntenzity::PerformProcessing_Internal()
             return;
         }
         if (!transaction.Commit())
-            throw ERunFailed(Format(MsgStoreFailed, {FUsek->GetTableName(), db->GetLastErrorText()}));
+            failStore(FUsek->GetTableName(), db->GetLastErrorText());
     } catch (const ERunFailed& e) {
         FCounts = TIntenzityCounts();
         MessageError(e.Message());
@@ -247,24 +243,38 @@ void TImportIntenzity::ImportLine(int Line, const QByteArray& Bytes)
         a = number(Bytes.left(6));
         b = number(Bytes.mid(6, 6));
     }
-    TUsekRec rec;
-    bool forward = true;
-    if (!FindSection(a, b, rec, forward))
+    // A line without both node numbers names no section.
+    if (a == 0 || b == 0)
         return;
     try {
-        if (FDelimited)
-            ImportDelimited(fields, rec, forward);
-        else
-            ImportFixed(Bytes, rec, forward);
-        rec.History.UpdateTime = FServerTime;
-        rec.History.UpdateUser = FUser;
-        TidaRecordBuffer buffer(FUsek->GetDataSource());
-        if (!WriteRow(FUsekFields, rec, buffer.Data()))
+        // Each direction's section found and written in one step.
+        TIdaError error;
+        QString errorText;
+        const auto rewrite = [&](int32_t From, int32_t To, bool Forward) {
+            return FUsek->UsekRewrite(From, To, [&](TUsekRec& Rec) {
+                if (FDelimited)
+                    ImportDelimited(fields, Rec, Forward);
+                else
+                    ImportFixed(Bytes, Rec, Forward);
+                Rec.History.UpdateTime = FServerTime;
+                Rec.History.UpdateUser = FUser;
+            }, error, errorText);
+        };
+        IDaradDbFile::TRewrite done = rewrite(a, b, true);
+        if (done == IDaradDbFile::rwAbsent)
+            done = rewrite(b, a, false);
+        if (done == IDaradDbFile::rwAbsent) {
+            ++FCounts.NotFound;
+            ProgressInfo(QStringLiteral("Úsek ") + QString::number(b) + QLatin1Char('-') + QString::number(a) +
+                         QStringLiteral(" nenalezen"));
+            return;
+        }
+        if (done == IDaradDbFile::rwUnbuilt)
             throw Exception(QStringLiteral("záznam nelze sestavit"));
-        if (!FUsek->Write(buffer.Data())) {
-            if (IsStoreFailure(FUsek->GetLastError().DbResult))
-                failStore(FUsek);
-            throw Exception(FUsek->GetLastErrorStr());
+        if (done == IDaradDbFile::rwRefused) {
+            if (IsStoreFailure(error.DbResult))
+                failStore(FUsek->GetTableName(), errorText);
+            throw Exception(errorText);
         }
         ++FCounts.Written;
     } catch (const ERunFailed&) {
@@ -274,26 +284,6 @@ void TImportIntenzity::ImportLine(int Line, const QByteArray& Bytes)
         FFailures.Add(e.Message());
         ProgressInfo(MsgConversion + QString::number(a) + QLatin1Char('-') + QString::number(b));
     }
-}
-
-bool TImportIntenzity::FindSection(int32_t A, int32_t B, TUsekRec& Rec, bool& Forward)
-{
-    if (A == 0 || B == 0)
-        return false;
-    Rec = FUsek->Usek(A, B);
-    if (Rec.Idt != TGrfIdt()) {
-        Forward = true;
-        return true;
-    }
-    Rec = FUsek->Usek(B, A);
-    if (Rec.Idt != TGrfIdt()) {
-        Forward = false;
-        return true;
-    }
-    ++FCounts.NotFound;
-    ProgressInfo(QStringLiteral("Úsek ") + QString::number(B) + QLatin1Char('-') + QString::number(A) +
-                 QStringLiteral(" nenalezen"));
-    return false;
 }
 
 void TImportIntenzity::ImportDelimited(const QList<QByteArray>& Fields, TUsekRec& Rec, bool Forward)
@@ -357,45 +347,41 @@ void TImportIntenzity::ImportFixed(QByteArray Line, TUsekRec& Rec, bool Forward)
         Rec.Konec = konec;
 }
 
+QString TImportIntenzity::SumNodesSql(const QString& NodeTable, const QString& SectionTable, bool Forward)
+{
+    // The traffic entering each node: forward through the sections that end
+    // in it, backward through those that start in it. SQL sums in 64 bits,
+    // so many sections of large counts (or a damaged file) cannot wrap; the
+    // node keeps the largest count its 32-bit field holds.
+    const char* suffix = Forward ? "1" : "2";
+    const QString end = SqlQuotedIdent(Forward ? QStringLiteral("Red2") : QStringLiteral("Red1"));
+    QStringList sums;
+    QStringList sets;
+    for (int t = 0; t < IntenzitaTypeCount; ++t) {
+        const QString sum = QStringLiteral("s%1").arg(t);
+        const QString field = SqlQuotedIdent(IntensityFieldName(t, ""));
+        sums << QStringLiteral("SUM(%1) AS %2").arg(SqlQuotedIdent(IntensityFieldName(t, suffix)), sum);
+        const QString value = QStringLiteral("n.%1 + t.%2").arg(field, sum);
+        sets << QStringLiteral("%1 = CASE WHEN %2 > 2147483647 THEN 2147483647 WHEN %2 < -2147483648 THEN "
+                               "-2147483648 ELSE %2 END")
+                    .arg(field, value);
+    }
+    return QStringLiteral("UPDATE %1 AS n SET %2 FROM (SELECT %3 AS r, %4 FROM %5 WHERE %3 <> 0 GROUP BY %3) AS t "
+                          "WHERE n.%6 = t.r")
+        .arg(SqlQuotedIdent(NodeTable), sets.join(QStringLiteral(", ")), end, sums.join(QStringLiteral(", ")),
+             SqlQuotedIdent(SectionTable), SqlQuotedIdent(QStringLiteral("Red")));
+}
+
 void TImportIntenzity::SumNodes(bool Forward)
 {
     ProgressInfo(NodePass + (Forward ? QStringLiteral("TAM") : QStringLiteral("ZPĚT")));
-    // The traffic entering each node: forward through the sections that end
-    // in it, backward through those that start in it.
-    // Summed in 64 bits: many sections of large counts (or a damaged file)
-    // would wrap a 32-bit sum; the node keeps the largest count its field
-    // holds.
-    QMap<int32_t, std::array<qint64, IntenzitaTypeCount>> sums;
-    const TReadResult read =
-        FUsek->ReadRecords(pmNone, QString(), QString(), false, rdForward, [&](void* Buffer) {
-            TUsekRec r;
-            if (!ReadRow(FUsekFields, Buffer, r))
-                return;
-            ProgressIncrement(1);
-            auto& sum = sums[Forward ? r.Red2 : r.Red1];
-            const TIntenzitaRec& add = Forward ? r.Tam : r.Zpet;
-            for (int i = 0; i < IntenzitaTypeCount; ++i)
-                sum[size_t(i)] += add.Values[i];
-        });
-    if (read == lrError)
-        failStore(FUsek);
-    if (ProgressInterrupted())
-        return;
-    for (auto i = sums.cbegin(); i != sums.cend(); ++i) {
-        if (i.key() == 0)
-            continue;
-        const TUzelRec found = FUzel->Uzel(i.key());
-        if (found.Idt == TGrfIdt())
-            continue;
-        TidaRecordBuffer buffer(FUzel->GetDataSource());
-        TUzelRec node;
-        if (!FUzel->Read(found.Idt, buffer.Data(), true) || !ReadRow(FUzelFields, buffer.Data(), node))
-            failStore(FUzel);
-        for (int t = 0; t < IntenzitaTypeCount; ++t)
-            node.Intenzit.Values[t] = SaturatedInt32(qint64(node.Intenzit.Values[t]) + i.value()[size_t(t)]);
-        if (!WriteRow(FUzelFields, node, buffer.Data()) || !FUzel->Write(buffer.Data()))
-            failStore(FUzel);
-    }
+    // One statement over the whole network: the import opens no undo step
+    // of its own and no per-record hook runs on a node's counts.
+    const IidaDatabasePtr db = databaseOf(FUzel);
+    if (!db || !db->ExecQuery(QString(), SumNodesSql(FUzel->GetTableName(), FUsek->GetTableName(), Forward),
+                              cClearTimeout))
+        failStore(FUzel->GetTableName(), db ? db->GetLastErrorText() : QString());
+    ProgressIncrement(std::max(FUsek->RecordCount(), 0));
 }
 
 void RegisterImportIntenzity()

@@ -89,6 +89,10 @@ public:
     static QString ClearSectionsSql(const QString& Table, bool Ulice, bool Zacatek, bool Konec, TDateTime Time,
                                     uint32_t User);
     static QString ClearNodesSql(const QString& Table, TDateTime Time, uint32_t User);
+    // The statement that adds to each node the counts of one direction of
+    // the sections entering it (forward: ending in it), each sum held to
+    // the node's 32-bit field.
+    static QString SumNodesSql(const QString& NodeTable, const QString& SectionTable, bool Forward);
 
 protected:
     void PerformProcessing_Internal() override;
@@ -102,7 +106,6 @@ protected:
     IDaradDbFilePtr FUzel;
 
 private:
-    bool FindSection(int32_t A, int32_t B, TUsekRec& Rec, bool& Forward);
     // Writes a record; false when the table refuses it, raises when the
     // store fails.
     bool WriteRecord(const IDaradDbFilePtr& Table, const TidaFields& Fields, const void* Rec);
@@ -123,8 +126,6 @@ private:
     TIntenzityCounts FCounts;
     // The lines of found sections that failed to be written.
     TImportFailures FFailures;
-    TidaFields FUsekFields;
-    TidaFields FUzelFields;
 };
 
 // Registers the wizard (TImportIntenzityDlg) under its class name.

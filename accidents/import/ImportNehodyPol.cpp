@@ -332,6 +332,8 @@ void TImportNehodyPol::RunRoad(TRoad Road)
             OpenDetailTables();
             for (QSet<QString>& s : FDelDN)
                 s.clear();
+            for (size_t k = 0; k < FDetail.size(); ++k)
+                FDetailWasEmpty[k] = FDetail[k] && FDetail[k]->RecordCount() == 0;
         }
         {
             TImportArchiveBlock block(ArchiveCaption, {FActiveFile->GetDatabaseName()}, FUser, FServerTime);
@@ -774,7 +776,9 @@ void TImportNehodyPol::PlaceAccident(const TMapCoordF& P, bool Single)
 
 void TImportNehodyPol::ReplaceOldDetails(tSouboryPol Kind)
 {
-    if (FClearDb)
+    // Every row of a table that began empty is one this run wrote after
+    // it came here first for the accident.
+    if (FClearDb || FDetailWasEmpty[size_t(Kind)])
         return;
     const QString key = R.Id.toCaseFolded();
     if (FDelDN[Kind].contains(key))

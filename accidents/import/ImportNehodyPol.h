@@ -202,6 +202,9 @@ protected:
     // The accidents whose old details of each kind (by tSouboryPol) were
     // deleted in this run; only during a detail-file road.
     std::array<QSet<QString>, 3> FDelDN;
+    // The detail tables (by tSouboryPol) that held no row when the run
+    // began: the run has no old details of them to replace.
+    std::array<bool, 3> FDetailWasEmpty{};
 
     // What the run works on: the active graphic file, its accident table,
     // the open detail tables (by tSouboryPol; null when not open), the

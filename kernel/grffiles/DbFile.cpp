@@ -234,11 +234,20 @@ bool TDbFile::Write(const void* Rec)
     FTable->SetActiveIndex(IdtIndex);
     const TGrfIdt idt = RowIdt(Rec);
     TRowBuffer old(FTable);
-    const bool exists = FTable->RecordFindF(IdtKey(idt), old.Data(), true);
-    const bool ok = exists ? FTable->RecordModify(Rec, true) : FTable->RecordAdd(Rec);
-    if (ok)
-        Archive(idt, exists ? old.Data() : nullptr, Rec, Rec);
-    return ok;
+    if (FTable->RecordFindF(IdtKey(idt), old.Data(), true))
+        return RewriteFound(old.Data(), Rec);
+    if (!FTable->RecordAdd(Rec))
+        return false;
+    Archive(idt, nullptr, Rec, Rec);
+    return true;
+}
+
+bool TDbFile::RewriteFound(const void* OldRec, const void* NewRec)
+{
+    if (!FTable->RecordModifyChanged(OldRec, NewRec, true))
+        return false;
+    Archive(RowIdt(NewRec), OldRec, NewRec, NewRec);
+    return true;
 }
 
 bool TDbFile::Insert(const void* Rec)

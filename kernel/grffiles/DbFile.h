@@ -147,6 +147,11 @@ public:
     static QString CountSelSql(const QString& TableName, const QString& SelName);
 
 protected:
+    // Writes NewRec over the record the table's cursor stands on, which the
+    // caller has just found and read whole (with its blobs) into OldRec by
+    // any index; the change goes to the archive. False when the table
+    // refuses it.
+    bool RewriteFound(const void* OldRec, const void* NewRec);
     // The display values of the special browser columns of a row.
     void StoredProcedure(const void* Rec, int FieldIndex, const QString& FieldName, QVariant& Value) override;
 

@@ -1,5 +1,7 @@
 #include "kernel/grffiles/GrfSpatialIndex.h"
 
+#include "kernel/ida/IdaBulkFill.h"
+
 #include <algorithm>
 
 const TidaSpatialIndexDesc& GrfRectIndexDesc()
@@ -16,6 +18,21 @@ const TidaSpatialIndexDesc& GrfRectIndexDesc()
 bool EnsureGrfRectIndex(IidaTable& Table)
 {
     return Table.SpatialIndexEnsure(GrfRectIndexDesc());
+}
+
+TGrfRectIndexDeferral::TGrfRectIndexDeferral(const IidaDataSourcePtr& Table)
+    : FTable(std::dynamic_pointer_cast<IidaTable>(Table))
+{
+    IidaBulkFillTarget* const bulk = FTable ? IdaBulkFillTarget(*FTable) : nullptr;
+    FDeferred = bulk && bulk->SpatialIndexDefer();
+}
+
+bool TGrfRectIndexDeferral::Restore()
+{
+    if (!FDeferred)
+        return true;
+    FDeferred = false;
+    return EnsureGrfRectIndex(*FTable);
 }
 
 bool GrfRectIndexRows(IidaTable& Table, TidaSpatialIndexRows& Rows)

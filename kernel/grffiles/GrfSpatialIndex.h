@@ -33,5 +33,24 @@ bool GrfRectCoversLittle(const TMapRectF& R, const TMapRectF& Extent);
 // what it has.
 bool EnsureGrfRectIndex(IidaTable& Table);
 
+// A bulk write of a graphic file's table inside its database's
+// transaction: the index goes while the rows come in, and Restore puts
+// them all in it in one pass before the transaction commits (a rollback
+// gives the old index back by itself). A store that cannot defer its
+// index keeps it row by row.
+class TGrfRectIndexDeferral
+{
+public:
+    explicit TGrfRectIndexDeferral(const IidaDataSourcePtr& Table);
+    TGrfRectIndexDeferral(const TGrfRectIndexDeferral&) = delete;
+    TGrfRectIndexDeferral& operator=(const TGrfRectIndexDeferral&) = delete;
+    // False when the store refused to make the index: the caller rolls back.
+    bool Restore();
+
+private:
+    IidaTablePtr FTable;
+    bool FDeferred = false;
+};
+
 // The index's rows (row key, group, x1, y1, x2, y2), ordered by row key.
 bool GrfRectIndexRows(IidaTable& Table, TidaSpatialIndexRows& Rows);

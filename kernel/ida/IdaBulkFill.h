@@ -18,6 +18,11 @@ public:
     // Makes those indexes again over the table's rows; false when the store
     // refused (none is made): the caller then rolls the transaction back.
     virtual bool IndexesRebuild() = 0;
+    // Drops the table's spatial index until SpatialIndexEnsure puts the
+    // rows in it in one pass; only inside a transaction of the table's
+    // database, whose rollback gives it back. False when the store refused
+    // (the index then stays).
+    virtual bool SpatialIndexDefer() = 0;
 };
 
 // The table's bulk fill, or null when its store keeps the indexes row by row.

@@ -183,6 +183,15 @@ public:
     virtual bool RecordAdd(const void* Rec) = 0;
     virtual bool RecordsAdd(const void* Recs, int RecCount) = 0;
     virtual bool RecordModify(const void* Rec, bool WithBlobs) = 0;
+    // RecordModify of the current record, which the caller has just read
+    // whole as OldRec: only the fields whose values differ are written, so
+    // that the store keeps every index of the fields that stay. A table that
+    // cannot tell writes NewRec whole.
+    virtual bool RecordModifyChanged(const void* OldRec, const void* NewRec, bool WithBlobs)
+    {
+        (void)OldRec;
+        return RecordModify(NewRec, WithBlobs);
+    }
     virtual bool RecordWrite(const void* Rec) = 0;
     virtual bool RecordDelete() = 0;
     virtual bool Clear() = 0;

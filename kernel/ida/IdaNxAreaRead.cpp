@@ -111,6 +111,14 @@ bool TidaNexusTable::SpatialIndexEnsure(const TidaSpatialIndexDesc& Desc)
     return EngineAnswer(NxDatabase().GetEngineDatabase().SpatialIndexEnsure(FName, FPassword, EngineDesc(Desc)));
 }
 
+bool TidaNexusTable::SpatialIndexDefer()
+{
+    if (!CheckOpen())
+        return false;
+    FLastError = TIdaError();
+    return EngineAnswer(NxDatabase().GetEngineDatabase().SpatialIndexDefer(FName, FPassword));
+}
+
 bool TidaNexusTable::SpatialIndexRows(const TidaSpatialIndexDesc& Desc, TidaSpatialIndexRows& Rows)
 {
     Rows.clear();

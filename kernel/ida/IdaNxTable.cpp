@@ -1341,25 +1341,53 @@ bool TidaNexusTable::IndexesCall(TnxResult (TEngineCursor::*Call)())
 
 bool TidaNexusTable::RecordModify(const void* Rec, bool WithBlobs)
 {
+    return ModifyCurrent(nullptr, Rec, WithBlobs);
+}
+
+bool TidaNexusTable::RecordModifyChanged(const void* OldRec, const void* NewRec, bool WithBlobs)
+{
+    return ModifyCurrent(OldRec, NewRec, WithBlobs);
+}
+
+bool TidaNexusTable::ModifyCurrent(const void* OldRec, const void* Rec, bool WithBlobs)
+{
     if (!CheckOpen())
         return false;
     FLastError = TIdaError();
     Land();
-    TnxValues current;
-    TnxResult r = FCursor->RecordGet(current, false);
-    if (r != nxOK)
-        return Fail(idaTblNoRecord, r);
     const bool blobs = WithBlobs && FHasBlobs;
     TnxValues values;
     if (!RecordToEngine(Rec, values, blobs))
         return false;
-    // Only the fields the layer knows are written; without blobs the stored
+    // An old record the store would not take is no measure: all is written.
+    TnxValues old;
+    const bool compare = OldRec && RecordToEngine(OldRec, old, blobs);
+    if (OldRec && !compare)
+        FLastError = TIdaError();
+    // Only the fields the layer knows are written (of them only those that
+    // changed, when the old record is given); without blobs the stored
     // blobs stay as they are.
+    const auto known = [&](const TidaFieldInfo& f) {
+        return !f.Ignore && f.PhyIndex >= 0 && (blobs || !IsBlobField(f));
+    };
     QVector<bool> write(values.size(), false);
+    bool changed = false;
     for (const TidaFieldInfo& f : FFields)
-        if (!f.Ignore && f.PhyIndex >= 0 && (blobs || !IsBlobField(f)))
-            write[f.PhyIndex] = true;
-    r = FCursor->Modify(values, write);
+        if (known(f)) {
+            write[f.PhyIndex] = !compare || !(old[f.PhyIndex] == values[f.PhyIndex]);
+            changed = changed || write[f.PhyIndex];
+        }
+    // A write of the same values stays a write: the store still marks the
+    // table changed, as its readers have always seen it.
+    if (!changed)
+        for (const TidaFieldInfo& f : FFields)
+            if (known(f))
+                write[f.PhyIndex] = true;
+    // The update itself finds whether the cursor still stands on a stored
+    // record: no read of the old row before it.
+    const TnxResult r = FCursor->Modify(values, write);
+    if (r == nxeRecordNotFound)
+        return Fail(idaTblNoRecord, r);
     if (r != nxOK)
         return Fail(idaTblCannotWriteRecord, r);
     return CheckLastError();

@@ -70,6 +70,7 @@ public:
     bool RecordsAddFrom(IidaDataSource& Source, int RecCount, int& RecRead) override;
     bool IndexesDefer() override;
     bool IndexesRebuild() override;
+    bool SpatialIndexDefer() override;
     bool GetBookmark(QByteArray& Bookmark) override;
     bool SetToBookmark(const QByteArray& Bookmark) override;
     bool RangeApply(const void* Rec1, const void* Rec2, int FieldCount1, int FieldCount2) override;
@@ -88,6 +89,7 @@ public:
     bool RecordAdd(const void* Rec) override;
     bool RecordsAdd(const void* Recs, int RecCount) override;
     bool RecordModify(const void* Rec, bool WithBlobs) override;
+    bool RecordModifyChanged(const void* OldRec, const void* NewRec, bool WithBlobs) override;
     bool RecordDelete() override;
     bool Clear() override;
     void TableStreamList(QStringList& List) override;
@@ -120,6 +122,8 @@ public:
                            const std::function<void(const IidaStoredRow&)>& Take, int& RecRead) override;
 
 private:
+    // RecordModify, of only the fields that differ from OldRec when given.
+    bool ModifyCurrent(const void* OldRec, const void* Rec, bool WithBlobs);
     // A batch of whole records, or with Only (one flag per engine field) of
     // the flagged fields alone.
     bool ReadBatch(void* Recs, int RecCount, int& RecRead, bool WithBlobs, TidaTableReadingDirection Direction,

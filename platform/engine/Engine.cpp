@@ -1549,6 +1549,18 @@ TnxResult TEngineDatabase::SpatialIndexEnsure(const QString& name, const QString
     });
 }
 
+TnxResult TEngineDatabase::SpatialIndexDefer(const QString& name, const QString& password)
+{
+    return Guarded([&] {
+        CheckWritable();
+        TTableEntry t = LoadTable(name);
+        CheckPassword(t, password);
+        if (FConn->TransactionLevel() == 0)
+            RaiseEngine(nxeInvalidParameter, QStringLiteral("prostorový index mimo transakci"));
+        InTransaction([&] { FConn->DropSpatialIndex(t.Schema, SpatialIndexName(t)); });
+    });
+}
+
 TnxResult TEngineDatabase::SpatialCondition(const QString& name, const QString& password, qint64 group1,
                                             qint64 group2, qint64 x1, qint64 y1, qint64 x2, qint64 y2,
                                             qint64 offset, QString& out)

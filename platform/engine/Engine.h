@@ -272,6 +272,12 @@ public:
     // engine's row key), made and filled when the table lacks it, then kept
     // by the store inside every transaction that writes the table.
     TnxResult SpatialIndexEnsure(const QString& name, const QString& password, TSpatialIndexDesc desc);
+    // Drops the table's spatial index and what keeps it for a bulk write of
+    // its rows, which SpatialIndexEnsure then puts in the index in one pass
+    // (cheaper than a trigger's insert row by row). Only inside a
+    // transaction (nxeInvalidParameter outside one), whose rollback gives
+    // the index back; the caller ensures the index again before it commits.
+    TnxResult SpatialIndexDefer(const QString& name, const QString& password);
     // A condition for queries over the table: its rows whose group lies from
     // Group1 to Group2 and whose rectangle meets (X1, Y1)-(X2, Y2), edges
     // included (a candidate set: see IBackendConnection::SpatialCondition).
@@ -793,11 +799,17 @@ private:
     quint64 FPlanGeneration = 0;
     IBackendStatement* FInsertStmt = nullptr;  // the connection's, valid while its generation holds
     quint64 FInsertGeneration = 0;
-    // The UPDATE of the last set of fields that Modify wrote, and its reading
-    // back of the record; the connection's, valid while its generation holds.
-    IBackendStatement* FModifyStmt = nullptr;
+    // The update statements of the last few sets of fields written (a run
+    // that writes one set and another in turn prepares each once), and the
+    // read of the row after an update; the connection's, valid while its
+    // generation holds.
+    struct TModifyStmt
+    {
+        QVector<bool> Fields;
+        IBackendStatement* Stmt = nullptr;
+    };
+    std::vector<TModifyStmt> FModifyStmts;
     IBackendStatement* FModifyReadStmt = nullptr;
-    QVector<bool> FModifyFields;
     quint64 FModifyGeneration = 0;
     // Records read ahead in one direction from a position, in the cursor's
     // order, without blob contents; valid while the store's stamp is Stamp.

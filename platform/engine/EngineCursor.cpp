@@ -14,6 +14,7 @@
 #include <QScopeGuard>
 #include <QFileInfo>
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -1545,6 +1546,9 @@ TnxResult TEngineCursor::Modify(const TnxValues& rec, const QVector<bool>& write
         TnxValues binds;
         binds.reserve(d.Fields.size() + 1);
         qint64 autoInc = 0;
+        // Whether the record keeps the key the cursor stands at: then the
+        // position needs no read of the row after the update.
+        bool keyKept = FPos.Key.size() == qsizetype(FKeyCols.size());
         for (int i = 0; i < d.Fields.size(); ++i) {
             if (!write.isEmpty() && (i >= write.size() || !write[i]))
                 continue;
@@ -1555,29 +1559,44 @@ TnxResult TEngineCursor::Modify(const TnxValues& rec, const QVector<bool>& write
                     continue;
                 autoInc = v.AsInt();
             }
+            for (size_t k = 0; keyKept && k < FKeyCols.size(); ++k)
+                if (FKeyCols[k].Field == i && !(FPos.Key[qsizetype(k)] == v))
+                    keyKept = false;
             fields[i] = true;
             binds << std::move(v);
         }
         // The statements are looked up by their text when the set of fields
-        // changes, and again only after the connection dropped its cache.
-        if (!FModifyReadStmt || FModifyGeneration != b.Generation() || FModifyFields != fields) {
+        // is new, and again only after the connection dropped its cache.
+        if (!FModifyReadStmt || FModifyGeneration != b.Generation()) {
+            FModifyStmts.clear();
+            FModifyReadStmt = &b.Prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                             .arg(SelectList(false, {}), FPhysical, b.QuoteIdent(EngineRidColumn)));
+            FModifyGeneration = b.Generation();
+        }
+        auto known = std::find_if(FModifyStmts.begin(), FModifyStmts.end(),
+                                  [&](const TModifyStmt& m) { return m.Fields == fields; });
+        if (known == FModifyStmts.end()) {
             QStringList sets;
             for (int i = 0; i < d.Fields.size(); ++i)
                 if (fields[i])
                     sets << b.QuoteIdent(d.Fields[i].Name) + QStringLiteral(" = ?");
-            FModifyStmt = sets.isEmpty() ? nullptr
-                                         : &b.Prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                                                          .arg(FPhysical, sets.join(QStringLiteral(", ")),
-                                                               b.QuoteIdent(EngineRidColumn)));
-            FModifyReadStmt = &b.Prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                             .arg(SelectList(false, {}), FPhysical, b.QuoteIdent(EngineRidColumn)));
-            FModifyFields = std::move(fields);
-            FModifyGeneration = b.Generation();
+            TModifyStmt m;
+            m.Fields = fields;
+            m.Stmt = sets.isEmpty() ? nullptr
+                                    : &b.Prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                                                     .arg(FPhysical, sets.join(QStringLiteral(", ")),
+                                                          b.QuoteIdent(EngineRidColumn)));
+            constexpr size_t kept = 8;
+            if (FModifyStmts.size() >= kept)
+                FModifyStmts.erase(FModifyStmts.begin());
+            FModifyStmts.push_back(std::move(m));
+            known = FModifyStmts.end() - 1;
         }
+        IBackendStatement* const modifyStmt = known->Stmt;
         const qint64 rid = FPos.Rid;
         const auto update = [&] {
-            if (FModifyStmt) {
-                IBackendStatement& s = *FModifyStmt;
+            if (modifyStmt) {
+                IBackendStatement& s = *modifyStmt;
                 TStatementUse u(s);
                 int p = 1;
                 for (const TnxValue& v : binds)
@@ -1602,6 +1621,10 @@ TnxResult TEngineCursor::Modify(const TnxValues& rec, const QVector<bool>& write
         else
             update();
         // The cursor stays on the record, at its new key.
+        if (keyKept) {
+            FPos.NextIncl = FPos.PriorIncl = false;
+            return;
+        }
         IBackendStatement& s = *FModifyReadStmt;
         TStatementUse u(s);
         s.Bind(1, TnxValue::Int(rid));

@@ -17,6 +17,7 @@
 #include "kernel/exchange/shp/DgnLinkDbFile.h"
 #include "kernel/exchange/shp/ExportShpController.h"
 #include "kernel/exchange/shp/import/ImportShpToGrfController.h"
+#include "kernel/grffiles/GrfSpatialIndex.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/ida/IdaIntf.h"
@@ -207,6 +208,7 @@ void TImportShpToRefController::WriteDefinitions()
 
 void TImportShpToRefController::ReleaseFiles()
 {
+    FPending.clear();
     FSourceFile.reset();
     FSourceDbFile.reset();
     FDestDbFile.reset();
@@ -224,6 +226,8 @@ void TImportShpToRefController::Import()
     } release{*this};
     FDestCount = 0;
     FNextNumbers.clear();
+    FPending.clear();
+    FDestFields.clear();
     FLastResult = lrError;
     if (!OpenFiles())
         return;
@@ -241,6 +245,8 @@ void TImportShpToRefController::Import()
     };
     TImportRun run(FDestFile, FClearDestFile ? TImportRun::TClearProc(clear) : TImportRun::TClearProc());
     WriteDefinitions();
+    // The objects go into the spatial index together at the end.
+    TGrfRectIndexDeferral rectIndex(FDestFile->GetDataSource());
 
     const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
     const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
@@ -250,6 +256,13 @@ void TImportShpToRefController::Import()
     FLastResult = FSourceFile->ReadElements(
         [this](const IShpElementPtr& Element, void*, bool& Abort, QString&) { ImportElement(Element, Abort); },
         nullptr, pmProgress, TImportShpToGrfController::ProgressCaption);
+    WritePending();
+    const bool indexFailed = FLastResult != lrError && !rectIndex.Restore();
+    if (indexFailed) {
+        MessageErrorFmt(MsgWriteFailed,
+                        {QStringLiteral("Prostorový index"), FDestFile->GetDatabaseName(), FDestFile->GetTableName()});
+        FLastResult = lrError;
+    }
     // Read to its end with nothing written is no success: the levels and
     // definitions written for it go back with the run.
     const bool nothing = FLastResult == lrOK && FDestCount == 0;
@@ -276,7 +289,8 @@ void TImportShpToRefController::Import()
                     QStringLiteral(" objektů"));
         break;
     default:
-        MessageError(QStringLiteral("Chyba při čtení zdrojového souboru!"));
+        if (!indexFailed)
+            MessageError(QStringLiteral("Chyba při čtení zdrojového souboru!"));
         return;
     }
     TImportDGNController::AttachReferenceFile(FDestTableName, FDestPassword);
@@ -327,15 +341,32 @@ void TImportShpToRefController::ImportElement(const IShpElementPtr& Element, boo
             return;
     }
     obj->SetTableExtDbCount(0);
-    if (FImportDb)
-        CopyDbRecord(*obj);
-    const bool written = WriteObject(obj);
     ++next;
-    if (written)
-        ++FDestCount;
-    else
-        ProgressError(Format(MsgWriteFailed,
-                             {GrfIdtToStr(obj->GetIdt()), FDestFile->GetDatabaseName(), FDestFile->GetTableName()}));
+    FPending.push_back({obj, FImportDb ? TakeDbRecord(*obj) : nullptr});
+    if (FPending.size() >= PendingObjects)
+        WritePending();
+}
+
+void TImportShpToRefController::WritePending()
+{
+    for (TPending& p : FPending) {
+        if (!p.Record)
+            continue;
+        if (FDestDbFile->RecordWrite(p.Record->Data()))
+            p.Obj->TableExtDbAdd(FDestDbFile->GetTableName());
+        else
+            ProgressError(Format(MsgWriteFailed, {GrfIdtToStr(p.Obj->GetIdt()), FDestDbFile->GetDatabaseName(),
+                                                  FDestDbFile->GetTableName()}));
+        p.Record.reset();
+    }
+    for (const TPending& p : FPending) {
+        if (WriteObject(p.Obj))
+            ++FDestCount;
+        else
+            ProgressError(Format(MsgWriteFailed, {GrfIdtToStr(p.Obj->GetIdt()), FDestFile->GetDatabaseName(),
+                                                  FDestFile->GetTableName()}));
+    }
+    FPending.clear();
 }
 
 QVariant TImportShpToRefController::GetSourceValue(const void* Rec, int Field)
@@ -343,37 +374,35 @@ QVariant TImportShpToRefController::GetSourceValue(const void* Rec, int Field)
     return FSourceDbFile->GetDataSource()->GetValue(Rec, Field);
 }
 
-bool TImportShpToRefController::CopyDbRecord(IGrfObject& Obj)
+std::unique_ptr<TidaRecordBuffer> TImportShpToRefController::TakeDbRecord(const IGrfObject& Obj)
 {
     if (!FSourceDbFile || !FDestDbFile || !FDbfOnRecord)
-        return false;
+        return nullptr;
     const IidaDataSourcePtr source = FSourceDbFile->GetDataSource();
+    const IidaDataSourcePtr dest = FDestDbFile->GetDataSource();
     TidaRecordBuffer from(source);
     if (!source->RecordRead(from.Data(), true))
-        return false;
-    const IidaDataSourcePtr dest = FDestDbFile->GetDataSource();
-    TidaRecordBuffer to(dest);
-    dest->RecordNull(to.Data());
-    const TidaFields fields = source->GetFieldList();
-    for (int i = 0; i < fields.size(); ++i) {
-        const QString name = StrToSafeAscii(fields[i].Name);
-        if (dest->FieldIndex(name) >= 0)
-            dest->SetValue(to.Data(), name, GetSourceValue(from.Data(), i));
+        return nullptr;
+    // Where each field goes, found by name once for the run.
+    if (FDestFields.isEmpty()) {
+        for (const TidaField& f : source->GetFieldList())
+            FDestFields << dest->FieldIndex(StrToSafeAscii(f.Name));
+        const char* const names[] = {"Kind", "Level", "Specif", "Number", "Gid"};
+        for (size_t i = 0; i < FDestIdtFields.size(); ++i)
+            FDestIdtFields[i] = dest->FieldIndex(QString::fromLatin1(names[i]));
     }
+    auto to = std::make_unique<TidaRecordBuffer>(dest);
+    dest->RecordNull(to->Data());
+    for (int i = 0; i < FDestFields.size(); ++i)
+        if (FDestFields[i] >= 0)
+            dest->SetValue(to->Data(), FDestFields[i], GetSourceValue(from.Data(), i));
     const TGrfIdt idt = Obj.GetIdt();
-    dest->SetValue(to.Data(), QStringLiteral("Kind"), idt.Kind);
-    dest->SetValue(to.Data(), QStringLiteral("Level"), idt.Level);
-    dest->SetValue(to.Data(), QStringLiteral("Specif"), idt.Specif);
-    dest->SetValue(to.Data(), QStringLiteral("Number"), idt.Number);
-    dest->SetValue(to.Data(), QStringLiteral("Gid"), double(Obj.GetGid()));
-    const bool written = FDestDbFile->RecordWrite(to.Data());
-    if (written)
-        Obj.TableExtDbAdd(FDestDbFile->GetTableName());
-    else
-        ProgressError(Format(MsgWriteFailed,
-                             {GrfIdtToStr(idt), FDestDbFile->GetDatabaseName(), FDestDbFile->GetTableName()}));
+    const QVariant values[] = {idt.Kind, idt.Level, idt.Specif, idt.Number, double(Obj.GetGid())};
+    for (size_t i = 0; i < FDestIdtFields.size(); ++i)
+        if (FDestIdtFields[i] >= 0)
+            dest->SetValue(to->Data(), FDestIdtFields[i], values[i]);
     AdvanceDbf();
-    return written;
+    return to;
 }
 
 bool TImportShpToRefController::WriteObject(const IGrfObjectPtr& Obj)

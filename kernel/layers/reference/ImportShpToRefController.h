@@ -23,6 +23,7 @@
 #include "kernel/exchange/shp/ShpDbFile.h"
 #include "kernel/exchange/shp/ShpFile.h"
 #include "kernel/grffiles/GrfFile.h"
+#include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaWriteTransaction.h"
 #include "kernel/objects/ObjLevelsIntf.h"
 
@@ -30,6 +31,7 @@
 #include <QString>
 #include <array>
 #include <memory>
+#include <vector>
 
 class IDgnLinkDbFile;
 class IObjLinkTable;
@@ -119,14 +121,16 @@ public:
 
     // One shape record of the read (Element null for a null record).
     void ImportElement(const IShpElementPtr& Element, bool& Abort);
+    // The objects made before they are written together.
+    static constexpr size_t PendingObjects = 1000;
 
     int DestCount() const { return FDestCount; }
     TReadResult LastResult() const { return FLastResult; }
 
 protected:
-    // Copies the current ".dbf" record into the external table for Obj and
-    // advances the ".dbf"; false when nothing was written.
-    virtual bool CopyDbRecord(IGrfObject& Obj);
+    // The current ".dbf" record made into the external table's record of
+    // Obj, the ".dbf" advanced; null when there is none.
+    virtual std::unique_ptr<TidaRecordBuffer> TakeDbRecord(const IGrfObject& Obj);
     virtual bool WriteObject(const IGrfObjectPtr& Obj);
     // Field Field of the ".dbf" record Rec.
     virtual QVariant GetSourceValue(const void* Rec, int Field);
@@ -143,6 +147,11 @@ private:
     // destination, emptying the reference's link on success.
     void CopyDefinition(uint8_t Kind, QString& DefLink, int32_t& DefNumber, bool& Abort);
     void ReleaseFiles();
+    // Writes the objects kept so far: first all their records of the
+    // external table, then the objects, each linked to its record where
+    // that was written. Writes of one table after another keep the store's
+    // bookkeeping of which table changed last from flipping at every object.
+    void WritePending();
 
     QString FSourceFileName;
     tGrfLevelRec FGrfLevel{1, QStringLiteral("Shp1")};
@@ -169,6 +178,17 @@ private:
     int FDestCount = 0;
     // The number the next object of a kind gets in this run.
     QHash<uint8_t, int32_t> FNextNumbers;
+    // Objects made and not written yet, with their records of the external table.
+    struct TPending
+    {
+        IGrfObjectPtr Obj;
+        std::unique_ptr<TidaRecordBuffer> Record;
+    };
+    std::vector<TPending> FPending;
+    // The external table's field of each ".dbf" field (-1: none), and of
+    // the identifier's parts and the object's Gid.
+    QList<int> FDestFields;
+    std::array<int, 5> FDestIdtFields{};
     TReadResult FLastResult = lrOK;
 };
 using TImportShpToRefControllerPtr = std::shared_ptr<TImportShpToRefController>;

@@ -298,6 +298,23 @@ TEST_F(Intensity, EveryLineTheTableRefusesWritesNothingAndEndsWithAnErrorThatSay
     EXPECT_EQ(Dump(), before);
 }
 
+TEST_F(Intensity, ALineWritesOnlyTheFieldsItChangesOfItsSection)
+{
+    // A store rule on the sections' comments: a write of the whole row
+    // would touch it, the import changes only the counts and the stamp.
+    MakeNetwork({{1, 2}, {2, 3}}, 3);
+    karbo::test::StoreFileExec(World.DatabaseDir(Db), u("CREATE TRIGGER chran BEFORE UPDATE OF \"Comment\" ON \"%1\" "
+                                                        "BEGIN SELECT RAISE(ABORT, 'poznámka chráněna'); END")
+                                                          .arg(Table() + cUsekSuffix));
+    const QString file = WriteFile(u("intenzity.csv"), "1;2;;;;;9\n3;2;;;;;8\n");
+    const auto c = Run(file);
+    ASSERT_TRUE(c->Completed()) << Shown.join(u'|').toStdString();
+    EXPECT_EQ(c->Counts().Written, 2);
+    EXPECT_EQ(Section(1, 2).Tam.Values[iOsobni], 9);
+    EXPECT_EQ(Section(2, 3).Zpet.Values[iOsobni], 8);
+    EXPECT_EQ(Section(2, 3).Comment, u("poznámka úseku"));
+}
+
 // ---- the fixed-width form
 
 QByteArray fixedLine(int A, int B, const QByteArray& Street, const QList<int>& First, const QList<int>& Second)

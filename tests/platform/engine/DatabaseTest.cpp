@@ -501,6 +501,59 @@ TEST(EngineDatabase, TwoSessionsOfOneThreadShareTheTransaction)
     EXPECT_EQ(first->TransactionGetLevel(level), nxeNoTransaction);
 }
 
+TEST(EngineDatabase, AModifiedRecordKeepsItsPlaceOrMovesToItsNewKey)
+{
+    karbo::test::TempDir dir;
+    auto db = OpenDb(dir.path());
+    TnxDictionary d;
+    d.Fields = {Fld("Name", nxtWideString, 10), Fld("V", nxtInt32)};
+    d.Indexes = {Idx("ByName", {Key("Name")})};
+    d.DefaultIndex = 1;
+    ASSERT_EQ(db->TableBuild(false, "M", "", d), nxOK);
+    auto c = OpenCursor(*db, "M");
+    for (const char* n : {"a", "b", "c"}) {
+        TnxValues r{TnxValue::Text(QString::fromLatin1(n)), TnxValue::Int(1)};
+        ASSERT_EQ(c->Insert(r), nxOK);
+    }
+    const auto name = [&] {
+        TnxValues r;
+        return c->RecordGet(r, false) == nxOK ? r[0].AsText() + QString::number(r[1].AsInt()) : QString();
+    };
+    c->SetToBegin();
+    ASSERT_EQ(c->Next(), nxOK);
+    ASSERT_EQ(c->Next(), nxOK);
+    ASSERT_EQ(name(), QStringLiteral("b1"));
+    // Its key kept: the neighbours stay where they were.
+    TnxValues r{TnxValue::Text(QStringLiteral("b")), TnxValue::Int(2)};
+    ASSERT_EQ(c->Modify(r), nxOK);
+    EXPECT_EQ(name(), QStringLiteral("b2"));
+    ASSERT_EQ(c->Next(), nxOK);
+    EXPECT_EQ(name(), QStringLiteral("c1"));
+    ASSERT_EQ(c->Prior(), nxOK);
+    ASSERT_EQ(c->Prior(), nxOK);
+    EXPECT_EQ(name(), QStringLiteral("a1"));
+    // A new key: the cursor stands at it, after the last record.
+    r = {TnxValue::Text(QStringLiteral("z")), TnxValue::Int(3)};
+    ASSERT_EQ(c->Modify(r), nxOK);
+    EXPECT_EQ(name(), QStringLiteral("z3"));
+    EXPECT_NE(c->Next(), nxOK);
+    c->SetToEnd();
+    ASSERT_EQ(c->Prior(), nxOK);
+    ASSERT_EQ(c->Prior(), nxOK);
+    EXPECT_EQ(name(), QStringLiteral("c1"));
+    // A record another cursor deleted is not there to be changed.
+    auto other = OpenCursor(*db, "M");
+    other->SetToBegin();
+    ASSERT_EQ(other->Next(), nxOK);
+    ASSERT_EQ(other->Next(), nxOK);
+    TnxValues gone;
+    ASSERT_EQ(other->RecordGet(gone, false), nxOK);
+    ASSERT_EQ(gone[0].AsText(), QStringLiteral("c"));
+    ASSERT_EQ(other->Delete(), nxOK);
+    r = {TnxValue::Text(QStringLiteral("y")), TnxValue::Int(4)};
+    EXPECT_EQ(c->Modify(r), nxeRecordNotFound);
+}
+
 TEST(EngineDatabase, LocksOfRecordsAndTables)
 {
     karbo::test::TempDir dir;

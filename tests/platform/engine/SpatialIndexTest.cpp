@@ -127,6 +127,38 @@ TEST_F(SpatialIndex, FollowsTheTableThroughEveryWriteAndRollback)
     EXPECT_TRUE(FromIndex().empty());
 }
 
+TEST_F(SpatialIndex, DeferredForABulkWriteTakesEveryRowInOnePassAndARollbackGivesItBack)
+{
+    Add(1, 1, 5, 0, 0, 10, 10);
+    Add(2, 2, 7, 100, 100, 50, 200);
+    ASSERT_EQ(Db->SpatialIndexEnsure("T", "", Desc()), nxOK) << LastEngineMessage().toStdString();
+    // Outside a transaction nothing would give the index back.
+    EXPECT_EQ(Db->SpatialIndexDefer("T", ""), nxeInvalidParameter);
+    EXPECT_EQ(FromIndex(), FromTable());
+
+    ASSERT_EQ(Db->TransactionStart(false), nxOK);
+    ASSERT_EQ(Db->SpatialIndexDefer("T", ""), nxOK) << LastEngineMessage().toStdString();
+    for (int i = 3; i <= 300; ++i)
+        Add(i, i % 4, i % 3, 1000 * i, 700 * i, 1000 * i + 5, 4294967295 - i);
+    ASSERT_EQ(Db->SpatialIndexEnsure("T", "", Desc()), nxOK) << LastEngineMessage().toStdString();
+    ASSERT_EQ(Db->TransactionCommit(), nxOK);
+    EXPECT_EQ(FromIndex().size(), 300u);
+    EXPECT_EQ(FromIndex(), FromTable());
+    // The index keeps following the rows as before.
+    Add(301, 1, 1, 5, 5, 6, 6);
+    EXPECT_EQ(FromIndex(), FromTable());
+
+    const TRows before = FromTable();
+    ASSERT_EQ(Db->TransactionStart(false), nxOK);
+    ASSERT_EQ(Db->SpatialIndexDefer("T", ""), nxOK);
+    Add(400, 3, 3, 10, 10, 20, 20);
+    ASSERT_EQ(Db->TransactionRollback(), nxOK);
+    EXPECT_EQ(FromTable(), before);
+    EXPECT_EQ(FromIndex(), before);
+    Add(401, 3, 3, 10, 10, 20, 20);
+    EXPECT_EQ(FromIndex(), FromTable());
+}
+
 // A store whose index keeps the group as the first axis of the tree (the
 // form stores were made with before) has it made anew once, on the next
 // Ensure, with the same rows; a store opened read-only keeps the old form

@@ -13,6 +13,7 @@
 #include "kernel/exchange/ShpTypes.h"
 #include "kernel/exchange/shp/DgnLinkDbFile.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
+#include "kernel/grffiles/GrfSpatialIndex.h"
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/dbf/IdaDbfDriver.h"
@@ -181,6 +182,47 @@ TEST_F(ImportShpToRef, EveryWrittenObjectCarriesItsOwnRecordThoughNullAndBadShap
         ASSERT_EQ(o->GetTableExtDbCount(), 1);
         EXPECT_EQ(o->GetTableExtDbLink(0), u("mapa_Dat"));
     }
+}
+
+TEST_F(ImportShpToRef, MoreObjectsThanOneBatchEachKeepTheirRecordAndAllStandInTheSpatialIndex)
+{
+    // More than a batch of objects written together, and a second run into
+    // the same file: every object linked to its own record, every row of
+    // the file in the spatial index.
+    const int count = int(TImportShpToRefController::PendingObjects) + 234;
+    const QString shp = Shp(u("body"));
+    QList<TShape> shapes;
+    QList<TAttr> attrs;
+    for (int i = 0; i < count; ++i) {
+        shapes.append({{At(i % 97, i / 97)}});
+        attrs.append({double(i), "b"});
+    }
+    WriteShp(shp, SHPT_POINT, shapes);
+    WriteDbf(shp, attrs);
+    for (int run = 1; run <= 2; ++run) {
+        auto c = Controller(shp);
+        c->Import();
+        ASSERT_EQ(c->LastResult(), lrOK) << ShownTexts().join(u("\n")).toStdString();
+        EXPECT_EQ(c->DestCount(), count);
+    }
+    const QStringList records = DatRecords();
+    ASSERT_EQ(records.size(), 2 * count);
+    EXPECT_EQ(records.value(count + 1000), u("1.3.0.%1 1000 b").arg(count + 1001));
+    const IGrfFilePtr file = OpenFile(u("mapa"));
+    ASSERT_TRUE(file);
+    for (const int n : {1, count, count + 1001, 2 * count}) {
+        const IGrfObjectPtr o = file->ObjectReadGrf(TGrfIdt::Make(1, 3, 0, n));
+        ASSERT_TRUE(o) << n;
+        ASSERT_EQ(o->GetTableExtDbCount(), 1) << n;
+        EXPECT_EQ(o->GetTableExtDbLink(0), u("mapa_Dat"));
+    }
+    const auto table = std::dynamic_pointer_cast<IidaTable>(file->GetDataSource());
+    ASSERT_TRUE(table);
+    TidaSpatialIndexRows rows;
+    ASSERT_TRUE(GrfRectIndexRows(*table, rows));
+    EXPECT_EQ(int(rows.size()), table->GetRecordCount());
+    EXPECT_GE(int(rows.size()), 2 * count);
+    file->Close();
 }
 
 TEST_F(ImportShpToRef, AFileOfOnlyBadShapesIsNoSuccessAndIsNotAttached)
