@@ -1,20 +1,13 @@
 #include "kernel/exchange/ExchangeDialogs.h"
 
-#include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
-#include "kernel/base/services/RightsMgr.h"
-#include "kernel/base/services/SysAdminMgr.h"
 #include "kernel/forms/ClassCreators.h"
 
 const QString MsgExchangeRightMissing = QStringLiteral("Nemáte oprávnění ke spuštění akce „%s“.");
 
 bool ExchangeRightHeld(const QString& Right, const QString& Caption)
 {
-    if (Right.isEmpty())
-        return true;
-    const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
-    const std::shared_ptr<IRightsMgr> rights = admin ? admin->Rights() : nullptr;
-    if (rights && rights->HasRight(Right))
+    if (Right.isEmpty() || LoggedUserHasRight(Right))
         return true;
     MessageWarningFmt(MsgExchangeRightMissing, {Caption});
     return false;
