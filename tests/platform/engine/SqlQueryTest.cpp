@@ -516,6 +516,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DescribeCase{"SchemaText", "SELECT sql FROM sqlite_master WHERE name = 'Secret'"},
                       DescribeCase{"SchemaTextByNewName", "SELECT group_concat(sql) FROM sqlite_schema"},
                       DescribeCase{"TableInfoPragma", "PRAGMA table_info('Secret')"},
+                      DescribeCase{"ForeignKeysPragma", "PRAGMA foreign_key_list('Secret')"},
                       DescribeCase{"TableXInfoPragma", "PRAGMA main.table_xinfo(\"Secret\")"},
                       DescribeCase{"DictionaryFields",
                                    "SELECT f.name FROM \"nx$fields\" f JOIN \"nx$tables\" t ON t.id = f.table_id"
