@@ -1,17 +1,10 @@
 #include "kernel/exchange/ExchangeDialogs.h"
 
-#include "kernel/base/Messages.h"
 #include "kernel/forms/ClassCreators.h"
 
-const QString MsgExchangeRightMissing = QStringLiteral("Nemáte oprávnění ke spuštění akce „%s“.");
+const QString& MsgExchangeRightMissing = MsgClassEntryRightMissing;
 
-bool ExchangeRightHeld(const QString& Right, const QString& Caption)
-{
-    if (Right.isEmpty() || LoggedUserHasRight(Right))
-        return true;
-    MessageWarningFmt(MsgExchangeRightMissing, {Caption});
-    return false;
-}
+bool ExchangeRightHeld(const QString& Right, const QString& Caption) { return ClassEntryRightHeld(Right, Caption); }
 
 void RegisterExchangeDialog(const QString& ClassName, const TExchangeDialogExecute& Execute, const QString& Right)
 {

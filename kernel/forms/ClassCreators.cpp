@@ -62,11 +62,21 @@ const QString MsgClassEntryUnknownRight = QStringLiteral("Editor %s nelze spusti
 const QString MsgClassEntryOtherObject =
     QStringLiteral("Editor %s nelze pro akci s oprávněním „%s“ spustit nad tímto objektem.");
 
+const QString MsgClassEntryRightMissing = QStringLiteral("Nemáte oprávnění ke spuštění akce „%s“.");
+
 bool LoggedUserHasRight(const QString& Right)
 {
     const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
     const std::shared_ptr<IRightsMgr> rights = admin ? admin->Rights() : nullptr;
     return rights && rights->HasRight(Right);
+}
+
+bool ClassEntryRightHeld(const QString& Right, const QString& Caption)
+{
+    if (Right.isEmpty() || LoggedUserHasRight(Right))
+        return true;
+    MessageWarningFmt(MsgClassEntryRightMissing, {Caption});
+    return false;
 }
 
 bool ClassEntryAllowed(const QString& ClassName, const QVariantMap& Params,

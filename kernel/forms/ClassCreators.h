@@ -59,6 +59,12 @@ extern const QString MsgClassEntryOtherObject;
 
 // Whether the user holds Right; false also without a logged-in user.
 bool LoggedUserHasRight(const QString& Right);
+// The warning of a refused entry that serves one command, "%s" its caption.
+extern const QString MsgClassEntryRightMissing; // "Nemáte oprávnění ke spuštění akce „%s“."
+// The check at the head of an entry that serves one command: whether the
+// logged-in user holds Right (an empty one is held by all); without it
+// MsgClassEntryRightMissing is shown with Caption.
+bool ClassEntryRightHeld(const QString& Right, const QString& Caption);
 // The check at the head of a guarded entry: Params' "Right" is one of
 // Commands, Params hold that command's fixed values and the logged-in user
 // holds its right. Otherwise one warning says why (the command's own
