@@ -5,6 +5,7 @@
 #include "kernel/controls/CrCombos.h"
 #include "kernel/controls/CrEdits.h"
 #include "kernel/controls/PageControl.h"
+#include "kernel/exchange/ExchangeDialogs.h"
 #include "kernel/forms/ClassCreators.h"
 
 #include <QGridLayout>
@@ -82,7 +83,10 @@ bool TImportIntenzityDlg::Execute()
 
 void TImportIntenzityDlg::Register()
 {
-    RegisterClassCreator(QString::fromLatin1(ClassName), [](QVariantMap&) { return Execute(); });
+    // Whoever runs the wizard by its name needs the right its command asks.
+    RegisterClassCreator(QString::fromLatin1(ClassName), [](QVariantMap&) {
+        return ExchangeRightHeld(QStringLiteral("Tools\\Grf\\Import\\Intenzity"), Caption) && Execute();
+    });
 }
 
 TImportControllerClass TImportIntenzityDlg::ControllerClass() const

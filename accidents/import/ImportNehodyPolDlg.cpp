@@ -1,6 +1,8 @@
 #include "accidents/import/ImportNehodyPolDlg.h"
 
 #include "accidents/data/AppVariants.h"
+#include "accidents/import/ImportNehodyPol.h"
+#include "kernel/base/Messages.h"
 #include "kernel/controls/CommonDialogs.h"
 #include "kernel/controls/CrCombos.h"
 #include "kernel/controls/CrEdits.h"
@@ -128,7 +130,15 @@ bool TImportNehodyPolDlg::Execute()
 
 void TImportNehodyPolDlg::Register()
 {
-    RegisterClassCreator(QString::fromLatin1(ClassName), [](QVariantMap&) { return Execute(); });
+    // Whoever runs the wizard by its name needs the right its command asks,
+    // as the import's own entry does.
+    RegisterClassCreator(QString::fromLatin1(ClassName), [](QVariantMap&) {
+        if (!LoggedUserHasRight(TImportNehodyPol::RightName)) {
+            MessageWarning(TImportNehodyPol::MsgNoRight);
+            return false;
+        }
+        return Execute();
+    });
 }
 
 TImportControllerClass TImportNehodyPolDlg::ControllerClass() const

@@ -4,6 +4,7 @@
 #include "kernel/controls/CrCombos.h"
 #include "kernel/controls/CrEdits.h"
 #include "kernel/controls/PageControl.h"
+#include "kernel/exchange/ExchangeDialogs.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/grffiles/GrfFile.h"
 
@@ -159,7 +160,10 @@ bool TImportNehodyRZVDlg::Execute(const QString& DatabaseName, const QString& Ta
 
 void TImportNehodyRZVDlg::Register()
 {
+    // Whoever runs the wizard by its name needs the right its command asks.
     RegisterClassCreator(QString::fromLatin1(ClassName), [](QVariantMap& Params) {
+        if (!ExchangeRightHeld(QStringLiteral("Tools\\Grf\\Import\\NehodyRzv"), Caption))
+            return false;
         return Execute(Params.value(QStringLiteral("Database")).toString(),
                        Params.value(QStringLiteral("Table")).toString());
     });

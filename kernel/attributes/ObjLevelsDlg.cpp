@@ -204,6 +204,12 @@ bool TObjLevelsDlg::Execute(const QString& DatabaseName, const QString& TableNam
 void TObjLevelsDlg::Register()
 {
     RegisterClassCreator(QStringLiteral("TObjLevelsDlg"), [](QVariantMap& Params) {
+        // The active file's command and the attached files' menu item.
+        if (!ClassEntryAllowed(QStringLiteral("TObjLevelsDlg"), Params,
+                               {{QStringLiteral("Tools\\Grf\\ActiveFile\\EditObjLevels"),
+                                 QStringLiteral("Nemáte oprávnění k editaci vrstev aplikačního souboru"),
+                                 {}}}))
+            return false;
         return Execute(Params.value(QStringLiteral("DatabaseName")).toString(),
                        Params.value(QStringLiteral("TableName")).toString(),
                        Params.value(QStringLiteral("Password")).toString());

@@ -1,24 +1,10 @@
 #include "kernel/exchange/ExchangeDialogs.h"
 
-#include "kernel/base/MapInterface.h"
-#include "kernel/base/Messages.h"
-#include "kernel/base/services/RightsMgr.h"
-#include "kernel/base/services/SysAdminMgr.h"
 #include "kernel/forms/ClassCreators.h"
 
-const QString MsgExchangeRightMissing = QStringLiteral("Nemáte oprávnění ke spuštění akce „%s“.");
+const QString& MsgExchangeRightMissing = MsgClassEntryRightMissing;
 
-bool ExchangeRightHeld(const QString& Right, const QString& Caption)
-{
-    if (Right.isEmpty())
-        return true;
-    const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
-    const std::shared_ptr<IRightsMgr> rights = admin ? admin->Rights() : nullptr;
-    if (rights && rights->HasRight(Right))
-        return true;
-    MessageWarningFmt(MsgExchangeRightMissing, {Caption});
-    return false;
-}
+bool ExchangeRightHeld(const QString& Right, const QString& Caption) { return ClassEntryRightHeld(Right, Caption); }
 
 void RegisterExchangeDialog(const QString& ClassName, const TExchangeDialogExecute& Execute, const QString& Right)
 {

@@ -21,7 +21,7 @@ using TExchangeDialogExecute = std::function<bool(const QString& Database, const
 void RegisterExchangeDialog(const QString& ClassName, const TExchangeDialogExecute& Execute,
                             const QString& Right = QString());
 // The warning of a refused dialog, "%s" its caption.
-extern const QString MsgExchangeRightMissing; // "Nemáte oprávnění ke spuštění akce „%s“."
+extern const QString& MsgExchangeRightMissing; // "Nemáte oprávnění ke spuštění akce „%s“."
 // Whether the logged-in user holds Right (an empty one is held by all);
 // without it MsgExchangeRightMissing is shown with Caption. The check of a
 // dialog's class-name entry, which whoever reaches the class is held to.

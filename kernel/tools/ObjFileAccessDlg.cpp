@@ -615,6 +615,12 @@ bool TObjFileAccessDlg::ExportFile(const QString& FileName)
 void RegisterObjFileAccessDlg()
 {
     RegisterClassCreator(TObjFileAccessDlg::ClassName, [](QVariantMap& Params) {
+        // The active file's command and the attached files' menu item.
+        if (!ClassEntryAllowed(TObjFileAccessDlg::ClassName, Params,
+                               {{QStringLiteral("Tools\\Grf\\ActiveFile\\EditObjFileAccess"),
+                                 QStringLiteral("Nemáte oprávnění k editaci přístupu k aplikačnímu souboru"),
+                                 {}}}))
+            return false;
         return TObjFileAccessDlg::Execute(Params.value(QStringLiteral("DatabaseName")).toString(),
                                           Params.value(QStringLiteral("TableName")).toString(),
                                           Params.value(QStringLiteral("Password")).toString());

@@ -389,6 +389,34 @@ bool TfrmObjLinkTable::Execute(TLinkFrmType LinkType, const QString& DatabaseNam
 void TfrmObjLinkTable::Register()
 {
     RegisterClassCreator(QStringLiteral("TfrmObjLinkTable"), [](QVariantMap& Params) {
+        // Each command opens one kind of link table: the active file's three
+        // (also from the attached files' menu), the styles table's definition
+        // files, a reference file's external databases, and the definition
+        // files of the shapefile import into a new reference file (kept in
+        // memory by the import, which writes them with the file).
+        const auto link = [](const char* Type) {
+            return QVariantMap{{QStringLiteral("LinkType"), QString::fromLatin1(Type)}};
+        };
+        QVariantMap styles = link("linDef");
+        styles.insert(QStringLiteral("TableName"), QStringLiteral("Styles"));
+        if (!ClassEntryAllowed(
+                QStringLiteral("TfrmObjLinkTable"), Params,
+                {{QStringLiteral("Tools\\Grf\\ActiveFile\\EditObjLinkTable"),
+                  QStringLiteral("Nemáte oprávnění k editaci tabulky připojených souborů aplikačního souboru"),
+                  link("linDef")},
+                 {QStringLiteral("Tools\\Grf\\ActiveFile\\EditObjLinkDbTable"),
+                  QStringLiteral("Nemáte oprávnění k editaci tabulky externích databází aplikačního souboru"),
+                  link("linDb")},
+                 {QStringLiteral("Tools\\Grf\\ActiveFile\\EditObjLinkDocSite"),
+                  QStringLiteral("Nemáte oprávnění k editaci tabulky úložišť dokumentace aplikačního souboru"),
+                  link("linDocSite")},
+                 {QStringLiteral("Tools\\Grf\\Styles\\EditStyleObjLinkTable"),
+                  QStringLiteral("Nemáte oprávnění k editaci tabulky definičních souborů souboru stylů"), styles},
+                 {QStringLiteral("Tools\\Ref\\EditObjLinkDbTable"),
+                  QStringLiteral("Nemáte oprávnění k editaci tabulky externích databází"), link("linDb")},
+                 {QStringLiteral("Tools\\Ref\\Import\\Shp"),
+                  QStringLiteral("Nemáte oprávnění importovat z formátu Shapefile"), link("linDef")}}))
+            return false;
         TLinkFrmType type = linDef;
         if (!LinkTypeFromName(Params.value(QStringLiteral("LinkType")).toString(), type)) {
             MessageError(QStringLiteral("Neznámý typ tabulky připojení"));

@@ -124,12 +124,23 @@ bool IsDescribingPragma(const char* name)
     return false;
 }
 
-// The pragmas that only report on the schema; every other one may change
-// the store or its connection.
-bool IsReportingPragma(const char* name)
+// The pragmas a user's statement may run: they report on the program's
+// SQL and describe no table. Every other one describes a table or may
+// change the store or its connection.
+bool IsHarmlessPragma(const char* name)
 {
-    return IsDescribingPragma(name) ||
-           (name && (sqlite3_stricmp(name, "collation_list") == 0 || sqlite3_stricmp(name, "function_list") == 0));
+    return name && (sqlite3_stricmp(name, "collation_list") == 0 || sqlite3_stricmp(name, "function_list") == 0);
+}
+
+// The engine's dictionary tables that name the columns and indexes of every
+// table: a user reads them through the dictionary calls, which ask the
+// table's password.
+bool IsDescribingDictionary(const char* table)
+{
+    for (const char* t : {"nx$fields", "nx$indexes", "nx$keyfields"})
+        if (table && sqlite3_stricmp(table, t) == 0)
+            return true;
+    return false;
 }
 
 bool IsSchemaTable(const char* table)
@@ -155,6 +166,8 @@ QString UserSqlRefusal(int action, const char* a1, const char* a2, const char* s
         if (!temp && IsSchemaTable(a1) && a2 && sqlite3_stricmp(a2, "sql") == 0)
             return QStringLiteral("dotaz nesmí číst definice tabulek (sqlite_master.sql)");
         if (a1 && sqlite3_strnicmp(a1, "pragma_", 7) == 0 && IsDescribingPragma(a1 + 7))
+            return QStringLiteral("dotaz nesmí číst popis tabulek a indexů (%1)").arg(QString::fromUtf8(a1));
+        if (!temp && IsDescribingDictionary(a1) && !IsEngineTable(inner))
             return QStringLiteral("dotaz nesmí číst popis tabulek a indexů (%1)").arg(QString::fromUtf8(a1));
         return QString();
     case SQLITE_INSERT:
@@ -202,7 +215,11 @@ QString UserSqlRefusal(int action, const char* a1, const char* a2, const char* s
         // COMMIT or RELEASE written by a user would end them behind its back.
         return QStringLiteral("dotaz nesmí začínat ani končit transakce (%1)").arg(QString::fromUtf8(a1));
     case SQLITE_PRAGMA:
-        if (IsReportingPragma(a1))
+        // The statement form of a describing pragma tells what its table
+        // function would (above).
+        if (IsDescribingPragma(a1))
+            return QStringLiteral("dotaz nesmí číst popis tabulek a indexů (PRAGMA %1)").arg(QString::fromUtf8(a1));
+        if (IsHarmlessPragma(a1))
             return QString();
         return QStringLiteral("dotaz nesmí měnit nastavení úložiště (PRAGMA %1)").arg(QString::fromUtf8(a1));
     default:

@@ -455,6 +455,16 @@ void TDefsDlg::Execute(const QString& DatabaseName, const QString& TableName, co
 void TDefsDlg::Register()
 {
     RegisterClassCreator(QStringLiteral("TDefsDlg"), [](QVariantMap& Params) {
+        // The active file's command (with the attached files' menu item) and
+        // the styles file's command, which opens the styles table only.
+        if (!ClassEntryAllowed(QStringLiteral("TDefsDlg"), Params,
+                               {{QStringLiteral("Tools\\Grf\\ActiveFile\\EditDefs"),
+                                 QStringLiteral("Nemáte oprávnění k editaci definic aplikačního souboru"),
+                                 {}},
+                                {QStringLiteral("Tools\\Grf\\Styles\\EditStyleDefs"),
+                                 QStringLiteral("Nemáte oprávnění k editaci definic souboru stylů"),
+                                 {{QStringLiteral("TableName"), QStringLiteral("Styles")}}}}))
+            return false;
         Execute(Params.value(QStringLiteral("DatabaseName")).toString(),
                 Params.value(QStringLiteral("TableName")).toString(),
                 Params.value(QStringLiteral("Password")).toString());

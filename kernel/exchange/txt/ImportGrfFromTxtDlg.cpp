@@ -17,6 +17,7 @@
 #include "kernel/controls/CommonDialogs.h"
 #include "kernel/controls/CrCombos.h"
 #include "kernel/controls/CrEdits.h"
+#include "kernel/exchange/ExchangeDialogs.h"
 #include "kernel/exchange/import/ActiveFileImport.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/cfg/Progress.h"
@@ -262,7 +263,10 @@ bool TImportGrfFromTxtDlg::Execute(bool aTestovatExistenciPrimarniDB, bool aZaka
 
 void TImportGrfFromTxtDlg::Register()
 {
+    // Whoever runs the import by its name needs the right its command asks.
     RegisterClassCreator(QStringLiteral("TImportGrfFromTxtDlg"), [](QVariantMap& Params) {
+        if (!ExchangeRightHeld(QStringLiteral("Tools\\Grf\\ActiveFile\\Import\\PointArray"), Caption))
+            return false;
         return Execute(Params.value(QStringLiteral("aTestovatExistenciPrimarniDB"), true).toBool(),
                        Params.value(QStringLiteral("aZakazVrstvySPrimarniDB"), true).toBool());
     });

@@ -9,6 +9,7 @@
 #include "kernel/controls/CrEdits.h"
 #include "kernel/controls/CrTreeView.h"
 #include "kernel/controls/PageControl.h"
+#include "kernel/exchange/ExchangeDialogs.h"
 #include "kernel/exchange/ExchangeTrees.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/msg/MapMsg.h"
@@ -160,7 +161,11 @@ bool TfrmImportDSPS::Execute(int32_t& ActionId)
 
 void TfrmImportDSPS::Register()
 {
+    // Whoever runs the wizard by its name needs the right of the browser's
+    // command that makes a new action.
     RegisterClassCreator(QString::fromLatin1(ClassName), [](QVariantMap& Params) {
+        if (!ExchangeRightHeld(QStringLiteral("Tools\\Dsp\\Action\\New"), Caption))
+            return false;
         int32_t id = 0;
         const bool done = Execute(id);
         Params.insert(QStringLiteral("ActionId"), id);

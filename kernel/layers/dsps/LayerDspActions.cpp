@@ -155,7 +155,8 @@ void TLayerDspActions::A_DspPaletteExecute()
     QVariantMap params{{QStringLiteral("LayerType"), int(ltDsp)},
                        {QStringLiteral("DatabaseName"), DspsDatabase()},
                        {QStringLiteral("TableName"), dspstables::PileTable},
-                       {QStringLiteral("Password"), QString()}};
+                       {QStringLiteral("Password"), QString()},
+                       {QStringLiteral("Right"), QStringLiteral("Tools\\Dsp\\Palette")}};
     RunClassCreator(QStringLiteral("TfrmObjPalette"), params, QStringLiteral("TLayerDspActions.A_DspPaletteExecute"));
 }
 

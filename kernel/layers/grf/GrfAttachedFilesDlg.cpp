@@ -696,7 +696,8 @@ void TGrfInfoDlg::EditMnuClick(QAction* Item)
     }
     QVariantMap params{{QStringLiteral("DatabaseName"), GrfDatabase()},
                        {QStringLiteral("TableName"), name},
-                       {QStringLiteral("Password"), cfg->FilePassword(name)}};
+                       {QStringLiteral("Password"), cfg->FilePassword(name)},
+                       {QStringLiteral("Right"), EditRight(*e).join(u'\\')}};
     if (*e->LinkType)
         params.insert(QStringLiteral("LinkType"), QString::fromLatin1(e->LinkType));
     if (e->Tool == fanPalette)

@@ -125,7 +125,8 @@ void TLayerDigActions::A_DigPaletteExecute()
     QVariantMap params{{QStringLiteral("LayerType"), int(ltDig)},
                        {QStringLiteral("DatabaseName"), asc ? asc->GetCfgDbName() : QString()},
                        {QStringLiteral("TableName"), TLayerDIG::PaletteTableName},
-                       {QStringLiteral("Password"), QString()}};
+                       {QStringLiteral("Password"), QString()},
+                       {QStringLiteral("Right"), QStringLiteral("Tools\\Dig\\Palette")}};
     RunClassCreator(QStringLiteral("TfrmObjPalette"), params, QStringLiteral("TLayerDigActions.A_DigPaletteExecute"));
     // Reread whatever the editor answered: another user may have changed
     // the palette meanwhile, and the layer should show what is stored.

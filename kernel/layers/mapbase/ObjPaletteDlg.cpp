@@ -18,6 +18,7 @@
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/ida/IdaWriteTransaction.h"
+#include "kernel/layers/mapbase/LayerDig.h"
 #include "kernel/objects/GrfObject.h"
 #include "kernel/objects/ObjPointDefIntf.h"
 
@@ -829,6 +830,31 @@ void TfrmObjPalette::ColorList()
 void RegisterObjPaletteDlg()
 {
     RegisterClassCreator(QStringLiteral("TfrmObjPalette"), [](QVariantMap& Params) {
+        // Each layer's command opens the palette of its own kind: the active
+        // file's (also from the attached files' menu), the styles table's, a
+        // reference file's, the map base's and the DSPS pile's ("DSPS").
+        const auto palette = [](TLayerType Kind, const QString& Table = QString()) {
+            QVariantMap fixed{{QStringLiteral("LayerType"), int(Kind)}};
+            if (!Table.isEmpty())
+                fixed.insert(QStringLiteral("TableName"), Table);
+            return fixed;
+        };
+        if (!ClassEntryAllowed(QStringLiteral("TfrmObjPalette"), Params,
+                               {{QStringLiteral("Tools\\Grf\\ActiveFile\\EditObjPalette"),
+                                 QStringLiteral("Nemáte oprávnění k editaci palety aplikačního souboru"),
+                                 palette(ltGrf)},
+                                {QStringLiteral("Tools\\Grf\\Styles\\EditStyleObjPalette"),
+                                 QStringLiteral("Nemáte oprávnění k editaci palety souboru stylů"),
+                                 palette(ltGrf, QStringLiteral("Styles"))},
+                                {QStringLiteral("Tools\\Ref\\EditObjPalette"),
+                                 QStringLiteral("Nemáte oprávnění k editaci palety"), palette(ltRef)},
+                                {QStringLiteral("Tools\\Dig\\Palette"),
+                                 QStringLiteral("Nemáte oprávnění k editaci palety mapového podkladu"),
+                                 palette(ltDig, TLayerDIG::PaletteTableName)},
+                                {QStringLiteral("Tools\\Dsp\\Palette"),
+                                 QStringLiteral("Nemáte oprávnění k editaci palety DSPS"),
+                                 palette(ltDsp, QStringLiteral("DSPS"))}}))
+            return false;
         return TfrmObjPalette::Execute(TLayerType(Params.value(QStringLiteral("LayerType"), int(ltGrf)).toInt()),
                                        Params.value(QStringLiteral("DatabaseName")).toString(),
                                        Params.value(QStringLiteral("Password")).toString(),

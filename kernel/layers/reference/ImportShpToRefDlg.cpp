@@ -126,7 +126,8 @@ void TfrmImportShpToRef::sbtObjLinkTableClick()
 {
     QVariantMap params{{QStringLiteral("LinkType"), QStringLiteral("linDef")},
                        {QStringLiteral("DatabaseName"), FController->DestDatabaseName()},
-                       {QStringLiteral("LinkTable"), QVariant::fromValue(FController->GetObjLinkTable())}};
+                       {QStringLiteral("LinkTable"), QVariant::fromValue(FController->GetObjLinkTable())},
+                       {QStringLiteral("Right"), QStringLiteral("Tools\\Ref\\Import\\Shp")}};
     if (RunClassCreator(QStringLiteral("TfrmObjLinkTable"), params, QString::fromLatin1(ClassName)))
         if (const auto table = params.value(QStringLiteral("LinkTable")).value<IObjLinkTablePtr>())
             FController->SetObjLinkTable(table);

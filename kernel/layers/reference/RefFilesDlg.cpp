@@ -45,10 +45,9 @@ bool HasRight(const QString& Name)
     return rights && rights->HasRight(Name);
 }
 
-bool HasRefRight(const QString& Last)
-{
-    return HasRight(QStringLiteral("Tools\\Ref\\") + Last);
-}
+QString RefRightName(const QString& Last) { return QStringLiteral("Tools\\Ref\\") + Last; }
+
+bool HasRefRight(const QString& Last) { return HasRight(RefRightName(Last)); }
 
 int64_t ServerTableSize(const QString& Database, const QString& Table)
 {
@@ -446,7 +445,8 @@ void TRefFilesDlg::RunEditor(const QString& Right, const QString& Refusal, const
     const QString name = selected.first();
     QVariantMap params{{QStringLiteral("DatabaseName"), Database()},
                        {QStringLiteral("TableName"), name},
-                       {QStringLiteral("Password"), FilePassword(name)}};
+                       {QStringLiteral("Password"), FilePassword(name)},
+                       {QStringLiteral("Right"), RefRightName(Right)}};
     for (auto it = Extra.cbegin(); it != Extra.cend(); ++it)
         params.insert(it.key(), it.value());
     RunClassCreator(Editor, params, QStringLiteral("TRefFilesDlg"));

@@ -405,9 +405,14 @@ bool TfrmImportVid::Execute(const QString& Database, const QString& Table, int& 
     return ok;
 }
 
+// Whoever runs the imports by their names needs the rights of the manager
+// browser's buttons that open them.
 void RegisterImportVidClasses()
 {
     RegisterClassCreator(TfrmImportVid::ClassName, [](QVariantMap& Params) {
+        if (!ClassEntryRightHeld(QStringLiteral("Tools\\Vid\\Mgr\\Fill"),
+                                 QStringLiteral("Dávkové naplnění obsahu správce videopasportu")))
+            return false;
         int count = 0;
         const bool ok = TfrmImportVid::Execute(Params.value(QStringLiteral("Database")).toString(),
                                                Params.value(QStringLiteral("Table")).toString(), count);
@@ -416,6 +421,9 @@ void RegisterImportVidClasses()
         return ok;
     });
     RegisterClassCreator(TfrmImportVidMgr::ClassName, [](QVariantMap& Params) {
+        if (!ClassEntryRightHeld(QStringLiteral("Tools\\Vid\\Mgr\\Import"),
+                                 QStringLiteral("Import do aktivního správce")))
+            return false;
         int count = 0;
         const bool ok = TfrmImportVidMgr::Execute(Params.value(QStringLiteral("Database")).toString(),
                                                   Params.value(QStringLiteral("Table")).toString(), &count);

@@ -4,6 +4,10 @@
 // report, a failure of the store in the middle of the rows, the user's
 // interruption, and the working file that is not the active one.
 #include "PolImportWorld.h"
+#include "accidents/import/ImportIntenzityDlg.h"
+#include "accidents/import/ImportNehodyPolDlg.h"
+#include "accidents/import/ImportNehodyRZVDlg.h"
+#include "kernel/exchange/Processing.h"
 
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
@@ -744,6 +748,70 @@ INSTANTIATE_TEST_SUITE_P(Police, PolImportByClassName,
                                          TClassRightCase{"HeldByAdministratorsOnly", true, sgAdministrators, false},
                                          TClassRightCase{"NeverRegistered", false, sgUsers, false}),
                          [](const testing::TestParamInfo<TClassRightCase>& i) { return std::string(i.param.Name); });
+
+// The wizards of the three accident imports, run by their class names past
+// the menu, ask their command's right themselves: without it a warning and
+// no wizard, with it the wizard.
+struct TWizardRightCase
+{
+    const char* Name;
+    const char* Class;
+    void (*Register)();
+    const char* Right; // its last segment under Tools\Grf\Import
+    const char* Refusal;
+};
+
+void PrintTo(const TWizardRightCase& c, std::ostream* os) { *os << c.Name; }
+
+class AccidentWizardsByClassName : public PolImport,
+                                   public testing::WithParamInterface<std::tuple<TWizardRightCase, bool>>
+{
+};
+
+TEST_P(AccidentWizardsByClassName, OpenOnlyWithTheCommandsRight)
+{
+    const auto& [c, granted] = GetParam();
+    World.SysAdmin->RightsReg()->RegisterRight({u("Tools"), u("Grf"), u("Import"), u(c.Right)},
+                                               granted ? sgUsers : sgAdministrators,
+                                               {u("Nástroje"), u("Aplikační soubory"), u("Import"), u(c.Right)});
+    c.Register();
+    const auto unregister = qScopeGuard([&c] {
+        RegisterClassCreator(u(c.Class), {});
+        TfrmProcessing::OnShownForTest = nullptr;
+    });
+    int opened = 0;
+    TfrmProcessing::OnShownForTest = [&opened](TfrmProcessing& Form) {
+        ++opened;
+        Form.close();
+    };
+    const QStringList before = AccidentIds();
+    QVariantMap params{{u("Database"), Db}, {u("Table"), u("NEHODY")}};
+    const bool ran = RunClassCreator(u(c.Class), params, u("test"));
+    EXPECT_EQ(AccidentIds(), before);
+    if (granted) {
+        EXPECT_EQ(opened, 1) << Shown.join(u'|').toStdString();
+        EXPECT_FALSE(Shown.contains(u("W: ") + u(c.Refusal)));
+        return;
+    }
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(Shown, QStringList{u("W: ") + u(c.Refusal)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AccidentWizardsByClassName,
+    testing::Combine(
+        testing::Values(
+            TWizardRightCase{"Police", "TImportNehodyPolDlg", &TImportNehodyPolDlg::Register, "NehodyPol",
+                             "Nemáte oprávnění importovat nehody z policejního prezidia!"},
+            TWizardRightCase{"Intensities", "TImportIntenzityDlg", &TImportIntenzityDlg::Register, "Intenzity",
+                             "Nemáte oprávnění ke spuštění akce „Import ze souboru dopravních intenzit“."},
+            TWizardRightCase{"Rzv", "TImportNehodyRZVDlg", &TImportNehodyRZVDlg::Register, "NehodyRzv",
+                             "Nemáte oprávnění ke spuštění akce „Import dat z oddělení dopravních darad“."}),
+        testing::Bool()),
+    [](const testing::TestParamInfo<std::tuple<TWizardRightCase, bool>>& i) {
+        return std::string(std::get<0>(i.param).Name) + (std::get<1>(i.param) ? "Granted" : "Refused");
+    });
 
 // ---- the closing report
 

@@ -11,6 +11,7 @@
 #include "kernel/base/UserSettings.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackFtp.h"
+#include "support/StoreFile.h"
 
 #include <QDateTime>
 
@@ -182,6 +183,30 @@ TEST_F(RzvRun, AnArchiveThatFailsToImportStaysOnTheServerUnderItsName)
     EXPECT_TRUE(Shown[0].startsWith(u("E: Archiv ") + broken + u(" nelze rozbalit"))) << Shown[0].toStdString();
     EXPECT_EQ(ServerFiles(), QStringList{broken});
     EXPECT_EQ(c->GetLastActCol(), 0);
+}
+
+// A package whose collision places' table names, in its dictionary, an
+// index key on a field the table lacks is refused with a message naming the
+// table, not read (nor crashed on); nothing of it is imported and the
+// archive stays under its name.
+TEST_F(RzvRun, AnArchiveWithADamagedDictionaryIsRefusedWithAMessage)
+{
+    const QString col = ColName();
+    karbo::test::TempDir store;
+    MakeStore(store.path(), {Place(u("N1"), 1, 20, 20)}, {});
+    karbo::test::StoreFileExec(store.path(), u("UPDATE \"nx$keyfields\" SET field = 'Zmizelé'"));
+    const QString zip = Files.file(col);
+    QString error;
+    ASSERT_TRUE(RzvPack(zip, StoreFiles(store.path()), error)) << error.toStdString();
+    ASSERT_TRUE(QFile::copy(zip, Server.File(u("nehody/") + col)));
+    const auto c = Controller();
+    c->SetColInt({col});
+    c->SetDCol(45600);
+    c->PerformProcessing(pmProgress);
+    ASSERT_EQ(Shown.size(), 1) << Shown.join(u'|').toStdString();
+    EXPECT_EQ(Shown[0], u("E: Chyba otevření informační tabulky MS ( NEHODY_NehRzv ) !"));
+    EXPECT_TRUE(PlaceIds().isEmpty());
+    EXPECT_EQ(ServerFiles(), QStringList{col});
 }
 
 TEST_F(RzvRun, ARefusedConnectionAndAMissingDirectoryAreTheirOwnErrors)

@@ -12,14 +12,18 @@
 #include "kernel/controls/CrCombos.h"
 #include "kernel/controls/CrEdits.h"
 #include "kernel/exchange/txt/ImportGrfFromTxtDlg.h"
+#include "kernel/forms/ClassCreators.h"
 #include "kernel/objects/ObjArea.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QTimer>
 
 #include <cmath>
 #include <ostream>
@@ -174,6 +178,38 @@ struct TSplitCase
     QStringList Columns;
 };
 void PrintTo(const TSplitCase& C, std::ostream* Os) { *Os << C.Name; }
+
+// Run by its class name past the menu, the import asks the command's right
+// itself: without it a warning and no dialog, with it the dialog.
+TEST_F(TxtImport, ByClassNameItOpensOnlyWithTheCommandsRight)
+{
+    TImportGrfFromTxtDlg::Register();
+    const auto restore = qScopeGuard([] { RegisterClassCreator(u("TImportGrfFromTxtDlg"), nullptr); });
+    // The dialog runs its own modal loop: it is closed from inside it, as
+    // soon as it is the modal window.
+    int opened = 0;
+    QTimer answer;
+    answer.setInterval(5);
+    QObject::connect(&answer, &QTimer::timeout, [&opened] {
+        if (auto* d = qobject_cast<TImportGrfFromTxtDlg*>(QApplication::activeModalWidget())) {
+            ++opened;
+            d->reject();
+        }
+    });
+    answer.start();
+    QVariantMap params;
+    GrantImport(u("PointArray"), false);
+    Shown.clear();
+    EXPECT_FALSE(RunClassCreator(u("TImportGrfFromTxtDlg"), params, u("test")));
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(Shown,
+              QStringList{u("W: Nemáte oprávnění ke spuštění akce „Import bodového pole z textového souboru“.")});
+    GrantImport(u("PointArray"), true);
+    Shown.clear();
+    EXPECT_TRUE(RunClassCreator(u("TImportGrfFromTxtDlg"), params, u("test")));
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(Shown.isEmpty()) << Shown.join(u("|")).toStdString();
+}
 
 class TxtColumns : public testing::TestWithParam<TSplitCase>
 {

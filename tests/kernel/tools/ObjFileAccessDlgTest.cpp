@@ -5,6 +5,7 @@
 #include "CrossTestWorld.h"
 
 #include "kernel/base/ServiceTypes.h"
+#include "kernel/controls/CrTreeView.h"
 #include "kernel/base/services/LockMgr.h"
 #include "kernel/objects/ObjectFactory.h"
 #include "kernel/server/LockMgr.h"

@@ -604,7 +604,8 @@ TEST_F(LinkWorld, TheRegisteredCreatorWritesTheEditedCopyBack)
     };
     QVariantMap params{{u("LinkType"), u("linDocSite")},
                        {u("DatabaseName"), Db},
-                       {u("LinkTable"), QVariant::fromValue(given)}};
+                       {u("LinkTable"), QVariant::fromValue(given)},
+                       {u("Right"), u("Tools\\Grf\\ActiveFile\\EditObjLinkDocSite")}};
     EXPECT_TRUE(RunClassCreator(u("TfrmObjLinkTable"), params, u("test")));
     EXPECT_EQ(Lines(*given), QStringList{u("N=") + Db + u("/SITE/")});
     // A link file that gives no table gets the new one back.

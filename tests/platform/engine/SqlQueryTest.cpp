@@ -514,7 +514,13 @@ INSTANTIATE_TEST_SUITE_P(
                       DescribeCase{"IndexInfoFunction", "SELECT name FROM pragma_index_xinfo('nx$i3_1')"},
                       DescribeCase{"IndexListFunction", "SELECT * FROM pragma_index_list('Secret')"},
                       DescribeCase{"SchemaText", "SELECT sql FROM sqlite_master WHERE name = 'Secret'"},
-                      DescribeCase{"SchemaTextByNewName", "SELECT group_concat(sql) FROM sqlite_schema"}),
+                      DescribeCase{"SchemaTextByNewName", "SELECT group_concat(sql) FROM sqlite_schema"},
+                      DescribeCase{"TableInfoPragma", "PRAGMA table_info('Secret')"},
+                      DescribeCase{"ForeignKeysPragma", "PRAGMA foreign_key_list('Secret')"},
+                      DescribeCase{"TableXInfoPragma", "PRAGMA main.table_xinfo(\"Secret\")"},
+                      DescribeCase{"DictionaryFields",
+                                   "SELECT f.name FROM \"nx$fields\" f JOIN \"nx$tables\" t ON t.id = f.table_id"
+                                   " WHERE t.name = 'Secret'"}),
     [](const ::testing::TestParamInfo<DescribeCase>& i) { return std::string(i.param.Name); });
 
 // The store's list of tables stays readable; the dictionary tells the

@@ -7,10 +7,12 @@
 #include "kernel/controls/CrTreeView.h"
 #include "kernel/controls/PageControl.h"
 #include "kernel/controls/VTEditors.h"
+#include "kernel/exchange/ExchangeDialogs.h"
 #include "kernel/exchange/ExchangeTrees.h"
 #include "kernel/exchange/ExportController.h"
 #include "kernel/exchange/dgn/DgnElement.h"
 #include "kernel/exchange/dgn/import/DgnLevelSettings.h"
+#include "kernel/exchange/dgn/import/ImportFromDgnActions.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 
@@ -158,7 +160,10 @@ bool TfrmImportFromDGN::Execute(TLayerType aLayerType, const QString& aDatabaseN
 
 void TfrmImportFromDGN::Register()
 {
+    // Whoever runs the import by its name needs the right its command asks.
     RegisterClassCreator(QString::fromLatin1(ClassName), [](QVariantMap& Params) {
+        if (!ExchangeRightHeld(TImportFromDgnActions::RightName.join(u'\\'), Caption))
+            return false;
         return Execute(TLayerType(Params.value(QStringLiteral("LayerType"), int(ltGrf)).toInt()),
                        Params.value(QStringLiteral("DatabaseName")).toString(),
                        Params.value(QStringLiteral("TableName")).toString());

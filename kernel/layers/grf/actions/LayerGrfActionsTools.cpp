@@ -105,6 +105,10 @@ QVariantMap ActiveFileParams(ILayerGRF& Layer)
     return FileParams(Layer.ActiveDatabaseName(), Layer.ActiveTableName(), Layer.ActivePassword());
 }
 
+// The key under which an editor's class-name entry asks the command's
+// right again itself.
+void NameRight(QVariantMap& Params, const QString& Right) { Params.insert(QStringLiteral("Right"), Right); }
+
 // What the application must allow of the active file before its editor.
 enum class TFileCheck { None, Tool, AnyAction };
 // Which table's synchronisation access is checked.
@@ -207,7 +211,11 @@ bool SyncTableKnown(ILayerGRF& Layer, bool& Exists)
 bool RunFileEditor(const TFileGuard& Guard, const char* ClassName, const char* Handler)
 {
     const std::shared_ptr<ILayerGRF> layer = GrfLayer();
-    return Allowed(Guard, layer) && RunEditor(ClassName, Handler, ActiveFileParams(*layer));
+    if (!Allowed(Guard, layer))
+        return false;
+    QVariantMap params = ActiveFileParams(*layer);
+    NameRight(params, cActiveFileRights + u(Guard.Right));
+    return RunEditor(ClassName, Handler, params);
 }
 
 // A link table editor of the active file.
@@ -218,17 +226,20 @@ void RunLinkTableEditor(const TFileGuard& Guard, const char* LinkType, const cha
         return;
     QVariantMap params = ActiveFileParams(*layer);
     params.insert(QStringLiteral("LinkType"), QString::fromLatin1(LinkType));
+    NameRight(params, cActiveFileRights + u(Guard.Right));
     RunEditor("TfrmObjLinkTable", Handler, params);
 }
 
-// An editor of the styles table of the graphic database, after its access.
-void RunStylesEditor(const char* ClassName, const char* Handler, QVariantMap Extra = QVariantMap())
+// An editor of the styles table of the graphic database, after its access;
+// its entry asks the command's right "Tools\Grf\Styles\" + Right.
+void RunStylesEditor(const char* ClassName, const char* Right, const char* Handler, QVariantMap Extra = QVariantMap())
 {
     const QString database = GrfDatabase();
     if (!AccessGiven(database, cStyles, false))
         return;
     QVariantMap params = FileParams(database, cStyles, QString());
     params.insert(Extra);
+    NameRight(params, QStringLiteral("Tools\\Grf\\Styles\\") + u(Right));
     RunEditor(ClassName, Handler, params);
 }
 
@@ -277,6 +288,7 @@ void TLayerGrfActions::A_EditObjPaletteExecute(QObject*)
         return;
     QVariantMap params = ActiveFileParams(*layer);
     params.insert(QStringLiteral("LayerType"), int(ltGrf));
+    NameRight(params, cActiveFileRights + u(PaletteGuard.Right));
     RunEditor("TfrmObjPalette", "A_EditObjPaletteExecute", params);
 }
 
@@ -307,6 +319,7 @@ void TLayerGrfActions::A_EditObjLinkDocSiteExecute(QObject*)
     QVariantMap params{{QStringLiteral("LinkType"), QStringLiteral("linDocSite")},
                        {QStringLiteral("DatabaseName"), database},
                        {QStringLiteral("LinkTable"), QVariant::fromValue(links->ReadLinkTable())}};
+    NameRight(params, cActiveFileRights + u(LinkDocSiteGuard.Right));
     if (!RunEditor("TfrmObjLinkTable", "A_EditObjLinkDocSiteExecute", params))
         return;
     // The archive step closes also when the write raises.
@@ -402,18 +415,19 @@ void TLayerGrfActions::A_EditObjStylesExecute(QObject*)
 
 void TLayerGrfActions::A_EditStyleObjPaletteExecute(QObject*)
 {
-    RunStylesEditor("TfrmObjPalette", "A_EditStyleObjPaletteExecute", {{QStringLiteral("LayerType"), int(ltGrf)}});
+    RunStylesEditor("TfrmObjPalette", "EditStyleObjPalette", "A_EditStyleObjPaletteExecute",
+                    {{QStringLiteral("LayerType"), int(ltGrf)}});
 }
 
 void TLayerGrfActions::A_EditStyleObjLinkTableExecute(QObject*)
 {
-    RunStylesEditor("TfrmObjLinkTable", "A_EditStyleObjLinkTableExecute",
+    RunStylesEditor("TfrmObjLinkTable", "EditStyleObjLinkTable", "A_EditStyleObjLinkTableExecute",
                     {{QStringLiteral("LinkType"), QStringLiteral("linDef")}});
 }
 
 void TLayerGrfActions::A_EditStyleDefsExecute(QObject*)
 {
-    RunStylesEditor("TDefsDlg", "A_EditStyleDefsExecute");
+    RunStylesEditor("TDefsDlg", "EditStyleDefs", "A_EditStyleDefsExecute");
 }
 
 void TLayerGrfActions::A_EditCodeBookExecute(QObject*)

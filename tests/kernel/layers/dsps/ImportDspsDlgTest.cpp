@@ -11,7 +11,11 @@
 #include "kernel/controls/CrTreeView.h"
 #include "kernel/controls/PageControl.h"
 #include "kernel/layers/dsps/ImportDspsDlg.h"
+#include "kernel/forms/ClassCreators.h"
+#include "support/ActionRights.h"
 #include "support/ScriptedMessages.h"
+#include "support/ShownMessages.h"
+#include "support/SysAdminDouble.h"
 
 #include <QAction>
 #include <QLabel>
@@ -233,6 +237,34 @@ TEST_F(DspsImportDlg, TheParametersPageTakesTheShift)
     d->edtShiftLev->SetText(QStringLiteral("500"));
     d->SaveOptions(1, false);
     EXPECT_EQ(d->DspsController()->GetShiftLev(), 192) << "the edit keeps its limit";
+}
+
+// Run by its class name past the browser, the wizard asks the right of a
+// new action itself: without it a warning and no wizard.
+TEST_F(DspsImportDlg, ByClassNameItOpensOnlyWithTheRightOfANewAction)
+{
+    TfrmImportDSPS::Register();
+    const auto unregister = qScopeGuard([] { TfrmImportDSPS::Unregister(); });
+    const ISysAdminMgrPtr old = Map->GetSysAdmin();
+    const auto restore = qScopeGuard([old] { Map->SetSysAdmin(old); });
+    auto rights = std::make_shared<karbo::test::TRights>();
+    auto admin = std::make_shared<karbo::test::TSysAdminDouble>();
+    admin->UserRights = rights;
+    Map->SetSysAdmin(admin);
+    int opened = 0;
+    TfrmProcessing::OnShownForTest = [&opened](TfrmProcessing& P) {
+        ++opened;
+        P.sbtCancel->click();
+    };
+    QVariantMap params;
+    TShownMessages shown;
+    EXPECT_FALSE(RunClassCreator(QString::fromLatin1(TfrmImportDSPS::ClassName), params, QStringLiteral("test")));
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(shown.Texts, QStringList{QStringLiteral("Nemáte oprávnění ke spuštění akce „Nová akce DSPS“.")});
+    EXPECT_EQ(Layer->Writes, 0);
+    rights->Granted << QStringLiteral("Tools\\Dsp\\Action\\New");
+    RunClassCreator(QString::fromLatin1(TfrmImportDSPS::ClassName), params, QStringLiteral("test"));
+    EXPECT_EQ(opened, 1);
 }
 
 TEST_F(DspsImportDlg, ReturnBeforeFinishingGivesNoAction)

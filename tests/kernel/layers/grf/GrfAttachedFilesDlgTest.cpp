@@ -313,6 +313,8 @@ TEST_F(GrfAttachedFilesDlg, EditorsOpenByClassNameAfterTheRightAndTheToolCheck)
     EXPECT_EQ(params.value(u("TableName")).toString(), u("LOCKED"));
     EXPECT_EQ(params.value(u("Password")).toString(), u("tajne"));
     EXPECT_EQ(params.value(u("DatabaseName")).toString(), Db);
+    // The editor's entry asks the item's right again itself.
+    EXPECT_EQ(params.value(u("Right")).toString(), u("Tools\\Grf\\ActiveFile\\EditObjLevels"));
     Rights->Revoked.insert(u("Tools\\Grf\\ActiveFile\\EditObjLevels"));
     Dlg->EditMnuClick(Dlg->LevelsMnu);
     EXPECT_EQ(Warnings(), QStringList{u("Nemáte oprávnění k editaci vrstev aplikačního souboru")});

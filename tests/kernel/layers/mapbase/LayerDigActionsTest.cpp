@@ -122,6 +122,7 @@ TEST_F(LayerDigActionsTest, ThePaletteCommandOpensTheEditorOnDigPaletteAndReread
     EXPECT_EQ(given.value(u("DatabaseName")).toString(), CfgDb);
     EXPECT_EQ(given.value(u("TableName")).toString(), u("DigPalette"));
     EXPECT_TRUE(given.value(u("Password")).toString().isEmpty());
+    EXPECT_EQ(given.value(u("Right")).toString(), u("Tools\\Dig\\Palette"));
     ASSERT_EQ(dig->Palette().size(), 1);
     EXPECT_EQ(dig->Palette()[0].Color, 0xFF112233u);
 }

@@ -422,6 +422,9 @@ TEST_F(ObjPaletteTest, AMapBasePaletteIsWrittenWithoutAQuestionAndTheLayerHasItA
     const auto dig = LogIn();
     ASSERT_TRUE(dig);
     RegisterObjPaletteDlg();
+    // The map base's command asks its right, which user 7 is given.
+    World.SysAdmin->RightsReg()->RegisterRight({u("Tools"), u("Dig"), u("Palette")}, sgUsers,
+                                               {u("Nástroje"), u("Mapový podklad"), u("Paleta barev")});
     TAnswers answers;
     {
         TModalAnswer modal([](QDialog& D) {
@@ -432,7 +435,8 @@ TEST_F(ObjPaletteTest, AMapBasePaletteIsWrittenWithoutAQuestionAndTheLayerHasItA
         QVariantMap params{{u("LayerType"), int(ltDig)},
                            {u("DatabaseName"), CfgDb},
                            {u("TableName"), TLayerDIG::PaletteTableName},
-                           {u("Password"), QString()}};
+                           {u("Password"), QString()},
+                           {u("Right"), u("Tools\\Dig\\Palette")}};
         EXPECT_TRUE(RunClassCreator(u("TfrmObjPalette"), params, u("test")));
     }
     EXPECT_TRUE(answers.Texts.isEmpty());

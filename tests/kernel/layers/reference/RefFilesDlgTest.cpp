@@ -514,8 +514,10 @@ TEST_F(RefFilesDlg, TheEditorsOpenWithTheFilesDatabasePasswordAndTableOrWarnWith
     ASSERT_EQ(asked.size(), 2);
     EXPECT_EQ(asked[0].value(u("Class")).toString(), u("TfrmObjLinkTable"));
     EXPECT_EQ(asked[0].value(u("LinkType")).toString(), u("linDb"));
+    EXPECT_EQ(asked[0].value(u("Right")).toString(), u("Tools\\Ref\\EditObjLinkDbTable"));
     EXPECT_EQ(asked[1].value(u("Class")).toString(), u("TfrmObjPalette"));
     EXPECT_EQ(asked[1].value(u("LayerType")).toInt(), int(ltRef));
+    EXPECT_EQ(asked[1].value(u("Right")).toString(), u("Tools\\Ref\\EditObjPalette"));
     for (const QVariantMap& p : asked) {
         EXPECT_EQ(p.value(u("DatabaseName")).toString(), Db);
         EXPECT_EQ(p.value(u("TableName")).toString(), u("tajny"));

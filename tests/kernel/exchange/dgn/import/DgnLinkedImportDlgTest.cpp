@@ -14,6 +14,8 @@
 #include "kernel/controls/VTEditors.h"
 #include "kernel/exchange/dgn/import/ImportFromDgnDlg.h"
 #include "kernel/forms/ClassCreators.h"
+#include "support/ActionRights.h"
+#include "support/SysAdminDouble.h"
 
 #include <QToolButton>
 
@@ -303,9 +305,51 @@ TEST_F(DgnLinkedDlg, SettingsFromAnEmptyTreeOrTheOtherModeRefused)
                                   u("E: Nepodařilo se načíst nastavení vrstev ze souboru:\r") + missing}));
 }
 
-TEST_F(DgnLinkedDlg, WholeRunByClassNameWithTheSettingsKept)
+// The user of the run by class name, who holds the rights given.
+class DgnLinkedByName : public DgnLinkedDlg
 {
-    TfrmImportFromDGN::Register();
+protected:
+    void SetUp() override
+    {
+        DgnLinkedDlg::SetUp();
+        FOld = Map->GetSysAdmin();
+        auto admin = std::make_shared<karbo::test::TSysAdminDouble>();
+        admin->UserRights = Rights;
+        Map->SetSysAdmin(admin);
+        TfrmImportFromDGN::Register();
+    }
+    void TearDown() override
+    {
+        Map->SetSysAdmin(FOld);
+        DgnLinkedDlg::TearDown();
+    }
+    std::shared_ptr<karbo::test::TRights> Rights = std::make_shared<karbo::test::TRights>();
+
+private:
+    ISysAdminMgrPtr FOld;
+};
+
+// Run by its class name past the menu, the import asks the command's right
+// itself: without it a warning, no wizard and nothing imported.
+TEST_F(DgnLinkedByName, WithoutTheRightNothingOpens)
+{
+    const QString drawing = Drawing(LinkedDrawing());
+    int shown = 0;
+    TfrmProcessing::OnShownForTest = [&](TfrmProcessing& P) {
+        ++shown;
+        P.close();
+    };
+    QVariantMap params{{u("LayerType"), int(ltGrf)}};
+    Shown.clear();
+    EXPECT_FALSE(RunClassCreator(u(TfrmImportFromDGN::ClassName), params, u("test")));
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(Shown, QStringList{u("W: Nemáte oprávnění ke spuštění akce „Import ze souboru formátu DGN“.")});
+    EXPECT_TRUE(DestObjects(u("vykres")).isEmpty());
+}
+
+TEST_F(DgnLinkedByName, WholeRunByClassNameWithTheSettingsKept)
+{
+    Rights->Granted << u("Tools\\Import\\DgnDb");
     const QString drawing = Drawing(LinkedDrawing());
     TfrmProcessing::OnShownForTest = [&](TfrmProcessing& P) {
         auto& d = static_cast<TfrmImportFromDGN&>(P);

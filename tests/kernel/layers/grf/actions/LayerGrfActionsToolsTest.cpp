@@ -50,24 +50,31 @@ struct TGuard
 
 const TGuard Guards[] = {
     {"A_EditObjFileAccess", "EditObjFileAccess", "Nemáte oprávnění k editaci přístupu k aplikačnímu souboru", -1, -1,
-     "ROADS control", "dialog TObjFileAccessDlg DatabaseName=$DB Password=tajne TableName=ROADS"},
+     "ROADS control", "dialog TObjFileAccessDlg DatabaseName=$DB Password=tajne"
+     " Right=Tools\\Grf\\ActiveFile\\EditObjFileAccess TableName=ROADS"},
     {"A_EditObjLevels", "EditObjLevels", "Nemáte oprávnění k editaci vrstev aplikačního souboru", fanLevels, -1,
-     "ROADS", "dialog TObjLevelsDlg DatabaseName=$DB Password=tajne TableName=ROADS"},
+     "ROADS", "dialog TObjLevelsDlg DatabaseName=$DB Password=tajne"
+     " Right=Tools\\Grf\\ActiveFile\\EditObjLevels TableName=ROADS"},
     {"A_EditObjPalette", "EditObjPalette", "Nemáte oprávnění k editaci palety aplikačního souboru", fanPalette, -1,
-     "ROADS", "dialog TfrmObjPalette DatabaseName=$DB LayerType=6 Password=tajne TableName=ROADS"},
+     "ROADS", "dialog TfrmObjPalette DatabaseName=$DB LayerType=6 Password=tajne"
+     " Right=Tools\\Grf\\ActiveFile\\EditObjPalette TableName=ROADS"},
     {"A_EditObjLinkTable", "EditObjLinkTable",
      "Nemáte oprávnění k editaci tabulky připojených souborů aplikačního souboru", fanLinkTable, -1, "ROADS",
-     "dialog TfrmObjLinkTable DatabaseName=$DB LinkType=linDef Password=tajne TableName=ROADS"},
+     "dialog TfrmObjLinkTable DatabaseName=$DB LinkType=linDef Password=tajne"
+     " Right=Tools\\Grf\\ActiveFile\\EditObjLinkTable TableName=ROADS"},
     {"A_EditObjLinkDbTable", "EditObjLinkDbTable",
      "Nemáte oprávnění k editaci tabulky externích databází aplikačního souboru", fanLinkDbTable, -1, "ROADS",
-     "dialog TfrmObjLinkTable DatabaseName=$DB LinkType=linDb Password=tajne TableName=ROADS"},
+     "dialog TfrmObjLinkTable DatabaseName=$DB LinkType=linDb Password=tajne"
+     " Right=Tools\\Grf\\ActiveFile\\EditObjLinkDbTable TableName=ROADS"},
     {"A_EditObjLinkDocSite", "EditObjLinkDocSite",
      "Nemáte oprávnění k editaci tabulky úložišť dokumentace aplikačního souboru", fanLinkDocSite, -1, "ROADS",
      nullptr},
     {"A_EditDefs", "EditDefs", "Nemáte oprávnění k editaci definic aplikačního souboru", fanDef, -1, "ROADS",
-     "dialog TDefsDlg DatabaseName=$DB Password=tajne TableName=ROADS"},
+     "dialog TDefsDlg DatabaseName=$DB Password=tajne"
+     " Right=Tools\\Grf\\ActiveFile\\EditDefs TableName=ROADS"},
     {"A_EditGrfAttributes", "EditGrfAttributes", "Nemáte oprávnění k hromadné editaci grqafických atributů", -1,
-     dbaGrfEdit, "ROADS", "dialog TfrmGrfAttributes DatabaseName=$DB Password=tajne TableName=ROADS"},
+     dbaGrfEdit, "ROADS", "dialog TfrmGrfAttributes DatabaseName=$DB Password=tajne"
+     " Right=Tools\\Grf\\ActiveFile\\EditGrfAttributes TableName=ROADS"},
     {"A_GrfUpdateDb", "GrfUpdateDb", "Nemáte oprávnění k hromadné editaci databází", -1, dbaDbEdit, "ROADS",
      "dialog TDbUpdateDlg"},
     {"A_CodeChanges", "CodeChanges", "Nemáte oprávnění k aplikování číselníkových změn", -1, -1, "ROADS", nullptr},
@@ -206,7 +213,8 @@ TEST_F(ToolsWorld, ThePaletteChecksTheAccessOfTheWorkFileAndEditsTheActiveOne)
     EXPECT_EQ(App->TablesAsked, QStringList{u("ROADS")});
     EXPECT_TRUE(ShownTexts().isEmpty()) << ShownTexts().join(u("|")).toStdString();
     EXPECT_EQ(Observed(log), QStringList{u("dialog TfrmObjPalette DatabaseName=") + grftest::Db +
-                                         u(" LayerType=6 Password=tajne TableName=ROADS")});
+                                         u(" LayerType=6 Password=tajne"
+                                           " Right=Tools\\Grf\\ActiveFile\\EditObjPalette TableName=ROADS")});
 
     // A refusal of the work file stops it, whatever the active file allows.
     Runs.clear();
@@ -346,11 +354,14 @@ INSTANTIATE_TEST_SUITE_P(
         TFreeCase{"Styles", "A_EditObjStyles", nullptr,
                   "dialog TfrmObjStyles DatabaseName=$DB Password= StyleTheme=3 TableName=Styles"},
         TFreeCase{"StylePalette", "A_EditStyleObjPalette", "Styles",
-                  "dialog TfrmObjPalette DatabaseName=$DB LayerType=6 Password= TableName=Styles"},
+                  "dialog TfrmObjPalette DatabaseName=$DB LayerType=6"
+                  " Password= Right=Tools\\Grf\\Styles\\EditStyleObjPalette TableName=Styles"},
         TFreeCase{"StyleLinkTable", "A_EditStyleObjLinkTable", "Styles",
-                  "dialog TfrmObjLinkTable DatabaseName=$DB LinkType=linDef Password= TableName=Styles"},
+                  "dialog TfrmObjLinkTable DatabaseName=$DB LinkType=linDef"
+                  " Password= Right=Tools\\Grf\\Styles\\EditStyleObjLinkTable TableName=Styles"},
         TFreeCase{"StyleDefs", "A_EditStyleDefs", "Styles",
-                  "dialog TDefsDlg DatabaseName=$DB Password= TableName=Styles"},
+                  "dialog TDefsDlg DatabaseName=$DB"
+                  " Password= Right=Tools\\Grf\\Styles\\EditStyleDefs TableName=Styles"},
         TFreeCase{"CodeBook", "A_EditCodeBook", "CodeBook", "dialog TCodeBookBrw"}),
     [](const testing::TestParamInfo<TFreeCase>& i) { return std::string(i.param.Name); });
 
@@ -483,6 +494,7 @@ TEST_F(DocSites, TheEditedListIsWrittenInsideOneArchiveStep)
     EXPECT_EQ(Runs.first().Params.value(u("DatabaseName")).toString(), grftest::Db);
     EXPECT_EQ(Runs.first().Params.value(u("LinkTable")).value<IObjLinkTablePtr>(), Links->Sites);
     EXPECT_FALSE(Runs.first().Params.contains(u("Password")));
+    EXPECT_EQ(Runs.first().Params.value(u("Right")).toString(), u("Tools\\Grf\\ActiveFile\\EditObjLinkDocSite"));
     ASSERT_EQ(Links->Written.size(), 1);
     EXPECT_EQ(Links->Written.first(), Links->Sites);
     EXPECT_EQ(Links->DepthAtWrite, 1);

@@ -6,18 +6,89 @@
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/layers/video/ImportVid.h"
 #include "kernel/layers/video/ImportVidMgr.h"
+#include "support/ActionRights.h"
+#include "support/SysAdminDouble.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
 
 using VideoImportDialog = ImportVidWorld;
+
+// Run by their class names past the manager browser, the two imports ask
+// the rights of the browser's buttons themselves: without them a warning and
+// no dialog, with them the dialog.
+struct TVidEntryCase
+{
+    const char* Name;
+    const QString* Class;
+    const char* Right;
+    const char* Refusal;
+};
+
+void PrintTo(const TVidEntryCase& C, std::ostream* Os) { *Os << C.Name; }
+
+class VideoImportsByClassName : public ImportVidWorld, public testing::WithParamInterface<TVidEntryCase>
+{
+};
+
+TEST_P(VideoImportsByClassName, OpenOnlyWithTheButtonsRight)
+{
+    const TVidEntryCase& c = GetParam();
+    RegisterImportVidClasses();
+    const ISysAdminMgrPtr old = Map->GetSysAdmin();
+    const auto restore = qScopeGuard([old] {
+        Map->SetSysAdmin(old);
+        RegisterClassCreator(TfrmImportVid::ClassName, {});
+        RegisterClassCreator(TfrmImportVidMgr::ClassName, {});
+    });
+    auto rights = std::make_shared<karbo::test::TRights>();
+    auto admin = std::make_shared<karbo::test::TSysAdminDouble>();
+    admin->UserRights = rights;
+    Map->SetSysAdmin(admin);
+    // The dialogs run their own modal loops: closed from inside them.
+    int opened = 0;
+    QTimer answer;
+    answer.setInterval(5);
+    QObject::connect(&answer, &QTimer::timeout, [&opened] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            ++opened;
+            d->reject();
+        }
+    });
+    answer.start();
+    QVariantMap params{{QStringLiteral("Database"), VidDb}, {QStringLiteral("Table"), Manager}};
+    {
+        TScriptedMessages messages;
+        EXPECT_FALSE(RunClassCreator(*c.Class, params, QStringLiteral("test")));
+        EXPECT_EQ(messages.Texts, QStringList{QString::fromUtf8(c.Refusal)});
+        EXPECT_EQ(opened, 0);
+        EXPECT_FALSE(params.contains(QStringLiteral("Result")));
+    }
+    rights->Granted << QString::fromLatin1(c.Right);
+    TScriptedMessages messages;
+    RunClassCreator(*c.Class, params, QStringLiteral("test"));
+    EXPECT_EQ(opened, 1) << messages.Texts.join(QStringLiteral("|")).toStdString();
+    EXPECT_TRUE(params.contains(QStringLiteral("Result")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, VideoImportsByClassName,
+    testing::Values(TVidEntryCase{"Fill", &TfrmImportVid::ClassName, "Tools\\Vid\\Mgr\\Fill",
+                                  "Nemáte oprávnění ke spuštění akce „Dávkové naplnění obsahu správce videopasportu“."},
+                    TVidEntryCase{"ManagerImport", &TfrmImportVidMgr::ClassName, "Tools\\Vid\\Mgr\\Import",
+                                  "Nemáte oprávnění ke spuštění akce „Import do aktivního správce“."}),
+    [](const testing::TestParamInfo<TVidEntryCase>& I) { return std::string(I.param.Name); });
 
 TEST_F(VideoImportDialog, ShowsTheManagerTheNetworksAndTheStorageChoices)
 {
