@@ -40,6 +40,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QStyle>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -1311,6 +1312,29 @@ TRunResult RunTool(const QString& Program, const QStringList& Args)
     r.Out = QString::fromUtf8(p.readAllStandardOutput());
     r.Err = QString::fromUtf8(p.readAllStandardError());
     return r;
+}
+
+TScript ClickTreeRow(TJourney& J, QPointer<TcrTreeView> Tree, QStringList Path, int Column)
+{
+    const auto click = [Tree, Path, Column] {
+        QTimer::singleShot(0, qApp, [Tree, Path, Column] {
+            if (Tree)
+                ClickTreePath(Tree, Path, Column);
+        });
+    };
+    const auto taken = [Tree, Path] {
+        const PVirtualNode focused = Tree ? Tree->FocusedNode() : nullptr;
+        return focused && Tree->Text(focused, 0).startsWith(Path.last());
+    };
+    click();
+    // A row opened on the way slides open, and the tree drops a click
+    // meanwhile; a person waits for the list and clicks again.
+    auto opened = J.Pause(QApplication::style()->styleHint(QStyle::SH_Widget_Animation_Duration) + 150);
+    co_await opened;
+    if (!taken())
+        click();
+    auto focused = J.UntilTrue(Path.last() + QStringLiteral(" to be the focused row"), taken);
+    co_await focused;
 }
 
 

@@ -368,4 +368,10 @@ struct TRunResult
 };
 TRunResult RunTool(const QString& Program, const QStringList& Args);
 
+// Clicks the cell in Column of the tree's row at the end of Path (row texts
+// from the top, each row's start) as a person does: the rows on the way are
+// opened, and the click is made again once they have opened when the tree
+// dropped it while they slid open. Ends when the row is the focused one.
+TScript ClickTreeRow(TJourney& J, QPointer<TcrTreeView> Tree, QStringList Path, int Column);
+
 } // namespace journey
