@@ -374,4 +374,11 @@ TRunResult RunTool(const QString& Program, const QStringList& Args);
 // dropped it while they slid open. Ends when the row is the focused one.
 TScript ClickTreeRow(TJourney& J, QPointer<TcrTreeView> Tree, QStringList Path, int Column);
 
+// "Objekt → Editace dokumentace" for the picked objects: the link browser
+// ("Dokumentace vybraných objektů", a warning before it confirmed), Look
+// given it first; "Nový odkaz URL" with Url typed in; Listed gets the
+// number of its documents once the link is listed. Ends when the browser
+// has closed with Escape.
+TScript LinkWebAddress(TJourney& J, QString Url, std::function<void(QWidget* Browser)> Look, int& Listed);
+
 } // namespace journey
