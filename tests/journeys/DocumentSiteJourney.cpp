@@ -473,46 +473,14 @@ TEST(DocumentSiteJourney, APickedObjectsDocumentationOpensInTheLinkBrowser)
         });
         co_await picked;
 
-        // Without documents only the editing of the documentation is offered.
-        J.ChooseMenu({QStringLiteral("Objekt"), QStringLiteral("Editace dokumentace")});
-        auto browserOrWarning = J.Until(QStringLiteral("the document link browser"), [] {
-            if (QWidget* w = TJourney::ShownWindow(QStringLiteral("Dokumentace vybraných objektů")))
-                return w;
-            QWidget* modal = QApplication::activeModalWidget();
-            return modal && !TJourney::MessageText(modal).isEmpty() ? modal : nullptr;
-        });
-        QWidget* shown = co_await browserOrWarning;
-        if (!shown->windowTitle().startsWith(QStringLiteral("Dokumentace vybraných objektů"))) {
-            J.Key(shown, Qt::Key_Return);
-            auto browserShown = J.Window(QStringLiteral("Dokumentace vybraných objektů"));
-            shown = co_await browserShown;
-        }
-        caption = shown->windowTitle();
-        auto* link = qobject_cast<TBrwDocumentLink*>(shown);
-        if (link) {
-            previewShown = link->PreviewFrame() && link->PreviewFrame()->isVisible();
-            editable = link->Editable();
-        }
-        // A web address typed in comes into the list.
-        if (link && link->mniDocumentAddUrl->isVisible() && link->mniDocumentAddUrl->isEnabled()) {
-            QTimer::singleShot(0, link->mniDocumentAddUrl, &QAction::trigger);
-            auto asked = J.Window(QStringLiteral("Nový odkaz do internetu"));
-            QWidget* input = co_await asked;
-            if (auto* edit = input->findChild<QLineEdit*>()) {
-                edit->selectAll();
-                J.Type(input, edit->objectName(), QStringLiteral("www.example.cz/nehody"));
+        auto linked = journey::LinkWebAddress(J, QStringLiteral("www.example.cz/nehody"), [&](QWidget* Browser) {
+            caption = Browser->windowTitle();
+            if (auto* link = qobject_cast<TBrwDocumentLink*>(Browser)) {
+                previewShown = link->PreviewFrame() && link->PreviewFrame()->isVisible();
+                editable = link->Editable();
             }
-            J.Click(input, QStringLiteral("OkBtn"));
-            auto listedOne = J.UntilTrue(QStringLiteral("the web link in the list"), [link] {
-                return link->BrowseFile() && link->BrowseFile()->GetRecordCount() == 1;
-            });
-            co_await listedOne;
-            listed = link->BrowseFile()->GetRecordCount();
-        }
-        QPointer<QWidget> guard(shown);
-        J.Key(shown, Qt::Key_Escape);
-        auto gone = J.UntilTrue(QStringLiteral("the browser to close"), [guard] { return !guard || !guard->isVisible(); });
-        co_await gone;
+        }, listed);
+        co_await linked;
 
         auto closed = J.CloseProgram();
         co_await closed;

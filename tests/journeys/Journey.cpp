@@ -16,6 +16,7 @@
 #include "kernel/controls/PageControl.h"
 #include "kernel/display/MapWindow.h"
 #include "kernel/display/TwLayerDisplay.h"
+#include "kernel/documents/browsers/BrwDocumentLink.h"
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/grffiles/GrfFileCfg.h"
 #include "kernel/layers/LayerGrfCfg.h"
@@ -40,6 +41,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QStyle>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -1313,5 +1315,68 @@ TRunResult RunTool(const QString& Program, const QStringList& Args)
     return r;
 }
 
+TScript ClickTreeRow(TJourney& J, QPointer<TcrTreeView> Tree, QStringList Path, int Column)
+{
+    const auto click = [Tree, Path, Column] {
+        QTimer::singleShot(0, qApp, [Tree, Path, Column] {
+            if (Tree)
+                ClickTreePath(Tree, Path, Column);
+        });
+    };
+    const auto taken = [Tree, Path] {
+        const PVirtualNode focused = Tree ? Tree->FocusedNode() : nullptr;
+        return focused && Tree->Text(focused, 0).startsWith(Path.last());
+    };
+    click();
+    // A row opened on the way slides open, and the tree drops a click
+    // meanwhile; a person waits for the list and clicks again.
+    auto opened = J.Pause(QApplication::style()->styleHint(QStyle::SH_Widget_Animation_Duration) + 150);
+    co_await opened;
+    if (!taken())
+        click();
+    auto focused = J.UntilTrue(Path.last() + QStringLiteral(" to be the focused row"), taken);
+    co_await focused;
+}
+
+TScript LinkWebAddress(TJourney& J, QString Url, std::function<void(QWidget* Browser)> Look, int& Listed)
+{
+    // Without documents only the editing of the documentation is offered.
+    J.ChooseMenu({QStringLiteral("Objekt"), QStringLiteral("Editace dokumentace")});
+    auto browserOrWarning = J.Until(QStringLiteral("the document link browser"), [] {
+        if (QWidget* w = TJourney::ShownWindow(QStringLiteral("Dokumentace vybraných objektů")))
+            return w;
+        QWidget* modal = QApplication::activeModalWidget();
+        return modal && !TJourney::MessageText(modal).isEmpty() ? modal : nullptr;
+    });
+    QWidget* shown = co_await browserOrWarning;
+    if (!shown->windowTitle().startsWith(QStringLiteral("Dokumentace vybraných objektů"))) {
+        J.Key(shown, Qt::Key_Return);
+        auto browserShown = J.Window(QStringLiteral("Dokumentace vybraných objektů"));
+        shown = co_await browserShown;
+    }
+    if (Look)
+        Look(shown);
+    // A web address typed in comes into the list.
+    auto* link = qobject_cast<TBrwDocumentLink*>(shown);
+    if (link && link->mniDocumentAddUrl->isVisible() && link->mniDocumentAddUrl->isEnabled()) {
+        QTimer::singleShot(0, link->mniDocumentAddUrl, &QAction::trigger);
+        auto asked = J.Window(QStringLiteral("Nový odkaz do internetu"));
+        QWidget* input = co_await asked;
+        if (auto* edit = input->findChild<QLineEdit*>()) {
+            edit->selectAll();
+            J.Type(input, edit->objectName(), Url);
+        }
+        J.Click(input, QStringLiteral("OkBtn"));
+        auto listedOne = J.UntilTrue(QStringLiteral("the web link in the list"), [link] {
+            return link->BrowseFile() && link->BrowseFile()->GetRecordCount() == 1;
+        });
+        co_await listedOne;
+        Listed = link->BrowseFile()->GetRecordCount();
+    }
+    QPointer<QWidget> guard(shown);
+    J.Key(shown, Qt::Key_Escape);
+    auto gone = J.UntilTrue(QStringLiteral("the browser to close"), [guard] { return !guard || !guard->isVisible(); });
+    co_await gone;
+}
 
 } // namespace journey

@@ -368,4 +368,17 @@ struct TRunResult
 };
 TRunResult RunTool(const QString& Program, const QStringList& Args);
 
+// Clicks the cell in Column of the tree's row at the end of Path (row texts
+// from the top, each row's start) as a person does: the rows on the way are
+// opened, and the click is made again once they have opened when the tree
+// dropped it while they slid open. Ends when the row is the focused one.
+TScript ClickTreeRow(TJourney& J, QPointer<TcrTreeView> Tree, QStringList Path, int Column);
+
+// "Objekt → Editace dokumentace" for the picked objects: the link browser
+// ("Dokumentace vybraných objektů", a warning before it confirmed), Look
+// given it first; "Nový odkaz URL" with Url typed in; Listed gets the
+// number of its documents once the link is listed. Ends when the browser
+// has closed with Escape.
+TScript LinkWebAddress(TJourney& J, QString Url, std::function<void(QWidget* Browser)> Look, int& Listed);
+
 } // namespace journey

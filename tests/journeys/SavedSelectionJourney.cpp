@@ -1,18 +1,16 @@
-// The administrator logs in, makes a graphic file of his own with three
-// areas of 25, 100 and 400 m² and selects those of at least 50 m² through
-// "Výběr → Výběr podle výměry a délky ...". He stores the selection through
-// "Výběr → Uložení výběru ..." under the name "Velke", selects the smallest
-// area instead, and takes the stored one back through "Výběr → Nahrání
-// výběru ...": the two large areas are the selection again. In "Nástroje →
-// Styly → Aktivní maska zobrazení" he makes the stored selection the file's
-// draw mask, and switches it off again. With a photograph attached to the
-// middle area, "Výběr → Výběr podle vazeb na dokumentaci ..." with "Bez
-// dokumentace" selects the two others, and "Výběr → Výběr podle dokumentů
-// ..." the middle one.
+// The administrator logs in, makes a graphic file of his own and draws on a
+// level of his own three areas of 25, 100 and 400 m²; he selects those of
+// at least 50 m² through "Výběr → Výběr podle výměry a délky ...". He stores
+// the selection through "Výběr → Uložení výběru ..." under the name
+// "Velke", selects the smallest area instead, and takes the stored one back
+// through "Výběr → Nahrání výběru ...": the two large areas are the
+// selection again. In "Nástroje → Styly → Aktivní maska zobrazení" he makes
+// the stored selection the file's draw mask, and switches it off again.
+// With a web address linked to the middle area, picked in the map, in
+// "Objekt → Editace dokumentace", "Výběr → Výběr podle vazeb na dokumentaci
+// ..." with "Bez dokumentace" selects the two others, and "Výběr → Výběr
+// podle dokumentů ..." the middle one.
 #include "journeys/Journey.h"
-
-#include "kernel/documents/store/DocumentSiteFile.h"
-#include "kernel/grffiles/DocumentLinkFile.h"
 
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/grffiles/GrfFile.h"
@@ -20,7 +18,8 @@
 #include "kernel/grffiles/GrfFileCfgIntf.h"
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/layers/LayerGrfCfg.h"
-#include "kernel/objects/ObjArea.h"
+#include "kernel/base/MapProjectionIntf.h"
+#include "kernel/display/MapWindow.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -67,31 +66,6 @@ TScript SelectBySize(TJourney& J, QString Min, QString Max, QString Found)
     co_await gone;
 }
 
-// The file's store with one photograph linked to the area numbered Number,
-// as attaching it in the documents browser leaves them; false when the
-// tables did not open.
-bool AttachPhotograph(int32_t Number)
-{
-    const ILayerGRFPtr layer = GrfLayer();
-    if (!layer)
-        return false;
-    const QString base = layer->ActiveTableName() + QStringLiteral("_Doc");
-    TIdaError error;
-    const IDocumentSiteFilePtr site = TDocumentSiteFile::Open(QStringLiteral("applic"), layer->ActiveDatabaseName(),
-                                                              base, layer->ActivePassword(), true, error);
-    const IDocumentLinkFilePtr links = TDocumentLinkFile::Open(
-        QStringLiteral("applic"), layer->ActiveDatabaseName(), base, layer->ActivePassword(), true, error);
-    if (!site || !links)
-        return false;
-    TDocumentSiteRec head;
-    head.DocId = 41;
-    head.DocType = dtPicture;
-    head.SourceName = QStringLiteral("plocha.jpg");
-    head.Caption = QStringLiteral("Pohled na plochu");
-    head.Size = 1000;
-    return site->AddHead(head) && links->AddLink(TGrfIdt::Make(3, 0, 0, Number), TDocumentLink{QString(), 41});
-}
-
 // Runs one of the two documentation selections with its OK and confirms
 // the result.
 TScript SelectByDocumentation(TJourney& J, QString Command, QString Caption, QString Option, QString Found)
@@ -114,7 +88,8 @@ TEST(SavedSelectionJourney, ASelectionStoredUnderANameComesBackFromTheMenu)
     TJourney j;
     QSet<int32_t> large, small, loaded;
     QString savedTable, mask, maskOff = QStringLiteral("(not asked)");
-    bool attached = false;
+    int links = -1;
+    double viewSpan = 0;
     QSet<int32_t> undocumented, documented;
     const int code = j.Run([&](TJourney& J) -> TScript {
         auto noticeShown = J.Message(QStringLiteral("KARBOLINEX_ADMIN_PASSWORD"));
@@ -127,19 +102,24 @@ TEST(SavedSelectionJourney, ASelectionStoredUnderANameComesBackFromTheMenu)
         co_await mapWindowUp;
         auto file = CreateGraphicFile(J, QStringLiteral("PLOCHY"));
         co_await file;
-        {
-            // The areas as the area drawing would have stored them.
-            const ILayerGRFPtr layer = GrfLayer();
-            const IGrfFilePtr active = layer ? layer->ActiveFile(false) : nullptr;
-            EXPECT_TRUE(active);
-            const std::pair<int32_t, double> squares[] = {{1, 5}, {2, 10}, {3, 20}};
-            for (const auto& [number, side] : squares) {
-                auto area = NewMapObject<tObjArea>();
-                area->SetIdt(TGrfIdt::Make(3, 0, 0, number));
-                const double y = 1000000 + number * 100, x = 1100000;
-                area->ElementAdd({{y, x}, {y, x + side}, {y + side, x + side}, {y + side, x}});
-                EXPECT_TRUE(active && active->ObjectInsert(area, false));
-            }
+        // The squares of 5, 10 and 20 m drawn by hand on a level of his own,
+        // at 1 : 1 000, side by side across the view.
+        auto levelAdded = journey::AddLevelByHand(J, 100, QStringLiteral("Místní data\\Plochy"));
+        co_await levelAdded;
+        auto chosen = journey::ChooseLevelAndKind(J, QStringLiteral("PLOCHY"), QStringLiteral("Místní data"), 100,
+                                                  QStringLiteral("Plochy"), 3);
+        co_await chosen;
+        auto zoomed = journey::ZoomInAt(J, TJourney::ActiveMapWindow()->GetProjection()->Center(), 1000);
+        co_await zoomed;
+        const TMapRectF view = TJourney::ActiveMapWindow()->GetProjection()->Rect();
+        viewSpan = std::min(std::abs(view.P2.X - view.P1.X), std::abs(view.P2.Y - view.P1.Y));
+        TMapCoordF middle;
+        for (const auto& [at, side] : {std::pair{0.15, 5.0}, std::pair{0.35, 10.0}, std::pair{0.6, 20.0}}) {
+            const double y = view.P1.Y + at * (view.P2.Y - view.P1.Y), x = (view.P1.X + view.P2.X) / 2;
+            auto drawn = journey::DrawByHand(J, {{y, x}, {y, x + side}, {y + side, x + side}, {y + side, x}});
+            co_await drawn;
+            if (side == 10.0)
+                middle = TMapCoordF(y + side / 2, x + side / 2);
         }
 
         auto selected = SelectBySize(J, QStringLiteral("50"), QStringLiteral("0"), QStringLiteral("Nalezeno 2 objektů"));
@@ -187,7 +167,17 @@ TEST(SavedSelectionJourney, ASelectionStoredUnderANameComesBackFromTheMenu)
         co_await unmasked;
         maskOff = ActiveDrawMask();
 
-        attached = AttachPhotograph(2);
+        // A web address linked to the middle square, picked in the map.
+        auto selecting = journey::ChooseSelectionMode(J);
+        co_await selecting;
+        J.MapClick(middle);
+        auto picked = J.UntilTrue(QStringLiteral("the middle square to be picked"), [] {
+            const ILayerGRFPtr layer = GrfLayer();
+            return layer && layer->WorkCount() == 1;
+        });
+        co_await picked;
+        auto linked = journey::LinkWebAddress(J, QStringLiteral("www.example.cz/plocha"), {}, links);
+        co_await linked;
         auto withoutDocs = SelectByDocumentation(J, QStringLiteral("Výběr podle vazeb na dokumentaci ..."),
                                                  QStringLiteral("Základní výběr podle vazeb na dokumentaci"),
                                                  QStringLiteral("UnexistChk"), QStringLiteral("Nalezeno 2 objektů"));
@@ -213,7 +203,8 @@ TEST(SavedSelectionJourney, ASelectionStoredUnderANameComesBackFromTheMenu)
     EXPECT_EQ(loaded, (QSet<int32_t>{2, 3}));
     EXPECT_EQ(mask, QStringLiteral("Velke"));
     EXPECT_EQ(maskOff, QString());
-    EXPECT_TRUE(attached);
+    EXPECT_GT(viewSpan, 60.0);
+    EXPECT_EQ(links, 1);
     EXPECT_EQ(undocumented, (QSet<int32_t>{1, 3}));
     EXPECT_EQ(documented, QSet<int32_t>{2});
 }

@@ -1,19 +1,20 @@
 // The administrator logs in on a fresh installation: the sharing layer comes
-// with the login and has no sharings yet. A sharing of a water file is in
-// the table (left by another administrator); through "Nástroje" → "Správa
-// sdílených souborů ..." it is listed, a second sharing is added and named
-// in "Nastavení sdílení", the list is confirmed, the table holds both rows
-// and the layer has reloaded them. "Vyhledat" → "Sdílené soubory" →
-// "Vodstvo (Voda)" opens the browser of the shared file, which is left; the
-// administration is opened again and left with "Návrat", and the program
-// ends through the menu.
+// with the login and has no sharings yet. A graphic file "Voda" is made in
+// the table of attached files and gets a point drawn by hand in a level of
+// its own. Through "Nástroje" → "Správa sdílených souborů ..." the sharing
+// "Vodstvo" is added in "Nastavení sdílení" and offers that file, chosen in
+// the multiple choice of databases and tables; a second sharing, "Silnice
+// kraje", is added with no file. The list is confirmed, the table holds
+// both rows and the layer has reloaded them. "Vyhledat" → "Sdílené soubory"
+// → "Vodstvo (Voda)" opens the browser of the shared file, which is left;
+// the administration is opened again and left with "Návrat", and the
+// program ends through the menu.
 #include "journeys/Journey.h"
 
 #include "kernel/base/MapInterface.h"
-#include "kernel/base/services/Asc.h"
 #include "kernel/base/services/LayerMgr.h"
-#include "kernel/grffiles/GrfFile.h"
-#include "kernel/objects/ObjLine.h"
+#include "kernel/controls/CrTreeView.h"
+#include "kernel/base/MapTypes.h"
 #include "kernel/layers/sharing/LayerSgf.h"
 #include "kernel/layers/sharing/SgfInfoFile.h"
 
@@ -26,36 +27,49 @@ namespace sharingjourney {
 using journey::TJourney;
 using journey::TScript;
 
-// A shared graphic file "Voda" with one line in the graphic-file database
-// and the sharing "Vodstvo" that offers it, as another administrator left
-// them: data of the installation, not steps of this user.
-bool ShareWaterFile()
-{
-    const QString db = Map->GetAsc()->GetDbProxy(ltGrf);
-    TIdaError error;
-    IGrfFilePtr file = TGrfFile::Open(db, QStringLiteral("Voda"), QString(), true, error);
-    if (!file)
-        return false;
-    auto line = NewMapObject<TObjLine>();
-    line->SetIdt(TGrfIdt::Make(2, 1, 0, 1));
-    line->ElementAdd(TDynCoordFArray{TMapCoordF(1000, 1000), TMapCoordF(1000, 1100)});
-    const bool written = file->ObjectInsert(line, false);
-    file->Close();
-    auto def = TMapCfgStorage::Create();
-    def->WriteInteger(Sgf::GrfSection, Sgf::CountKey, 1);
-    Sgf::WriteGraphicFile(*def, 0, {db, QStringLiteral("Voda"), QString()});
-    const TSgfInfoFilePtr table = TSgfInfoFile::Open(true, error);
-    const bool stored =
-        table && table->WriteAll({TSgfInfo{QStringLiteral("Vodstvo"), true, TSgfInfoFile::DefinitionStream(def)}});
-    if (table)
-        table->Close();
-    return written && stored;
-}
-
 std::shared_ptr<TLayerSgf> SharingLayer()
 {
     const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
     return layers ? std::dynamic_pointer_cast<TLayerSgf>(layers->GetLayer(ltSgf)) : nullptr;
+}
+
+// "Přidat" in the list of sharings: the sharing Name in "Nastavení sdílení",
+// offering the water file when Files is given (chosen with "Přidat ..." in
+// the multiple choice of databases and tables; Files gets its row), "OK".
+// Ends when the list holds Listed sharings.
+TScript AddSharing(TJourney& J, QWidget* List, QString Name, int Listed, QString* Files)
+{
+    J.Click(List, QStringLiteral("btnAdd"));
+    auto editShown = J.Window(QStringLiteral("Nastavení sdílení"));
+    QWidget* edit = co_await editShown;
+    J.Type(edit, QStringLiteral("edtName"), Name);
+    if (Files) {
+        J.Click(edit, QStringLiteral("btnGrfAdd"));
+        auto chooserShown = J.Window(QStringLiteral("Výběr databází a tabulek"));
+        QWidget* chooser = co_await chooserShown;
+        auto* tables = chooser->findChild<TcrTreeView*>(QStringLiteral("Tree"));
+        // The file is in the database of the graphic files.
+        auto waterChosen =
+            journey::ClickTreeRow(J, tables, {QStringLiteral("KARBOLINEXGRF"), QStringLiteral("Voda")}, 0);
+        co_await waterChosen;
+        J.Click(chooser, QStringLiteral("OkBtn"));
+        auto chooserGone = J.Gone(QStringLiteral("Výběr databází a tabulek"));
+        co_await chooserGone;
+        auto fileListed = J.UntilTrue(QStringLiteral("the water file in the sharing"), [edit] {
+            const auto* files = edit->findChild<QTreeWidget*>(QStringLiteral("GrfTree"));
+            return files && files->topLevelItemCount() == 1;
+        });
+        co_await fileListed;
+        *Files = edit->findChild<QTreeWidget*>(QStringLiteral("GrfTree"))->topLevelItem(0)->text(0);
+    }
+    J.Click(edit, QStringLiteral("btnOk"));
+    auto editGone = J.Gone(QStringLiteral("Nastavení sdílení"));
+    co_await editGone;
+    auto listed = J.UntilTrue(Name + QStringLiteral(" listed"), [List, Listed] {
+        const auto* tree = List->findChild<QTreeWidget*>(QStringLiteral("Tree"));
+        return tree && tree->topLevelItemCount() == Listed;
+    });
+    co_await listed;
 }
 
 TEST(SharingJourney, AnAdministratorAddsASharingThatTheLayerTakesAtOnce)
@@ -63,7 +77,7 @@ TEST(SharingJourney, AnAdministratorAddsASharingThatTheLayerTakesAtOnce)
     TJourney j;
     int before = -1;
     QStringList stored;
-    bool shared = false;
+    QString sharedFiles;
     bool browserShown = false;
     QStringList layerNames;
     int listedAgain = -1;
@@ -76,28 +90,21 @@ TEST(SharingJourney, AnAdministratorAddsASharingThatTheLayerTakesAtOnce)
         auto layerThere = J.UntilTrue(QStringLiteral("the sharing layer"), [] { return SharingLayer() != nullptr; });
         co_await layerThere;
         before = SharingLayer()->GetInfoCount();
-        shared = ShareWaterFile();
+
+        // The water file of one's own, with a point in it.
+        auto fileMade = journey::CreateGraphicFile(J, QStringLiteral("Voda"));
+        co_await fileMade;
+        TMapCoordF at;
+        auto pointDrawn = journey::DrawPointOfOwnLevel(J, QStringLiteral("Voda"), at);
+        co_await pointDrawn;
 
         J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Správa sdílených souborů ...")});
         auto listShown = J.Window(QStringLiteral("Správa sdílených souborů"));
         QWidget* list = co_await listShown;
-        auto waterListed = J.UntilTrue(QStringLiteral("the stored sharing listed"), [list] {
-            const auto* tree = list->findChild<QTreeWidget*>(QStringLiteral("Tree"));
-            return tree && tree->topLevelItemCount() == 1;
-        });
-        co_await waterListed;
-        J.Click(list, QStringLiteral("btnAdd"));
-        auto editShown = J.Window(QStringLiteral("Nastavení sdílení"));
-        QWidget* edit = co_await editShown;
-        J.Type(edit, QStringLiteral("edtName"), QStringLiteral("Silnice kraje"));
-        J.Click(edit, QStringLiteral("btnOk"));
-        auto editGone = J.Gone(QStringLiteral("Nastavení sdílení"));
-        co_await editGone;
-        auto listed = J.UntilTrue(QStringLiteral("the new sharing listed"), [list] {
-            const auto* tree = list->findChild<QTreeWidget*>(QStringLiteral("Tree"));
-            return tree && tree->topLevelItemCount() == 2;
-        });
-        co_await listed;
+        auto waterAdded = AddSharing(J, list, QStringLiteral("Vodstvo"), 1, &sharedFiles);
+        co_await waterAdded;
+        auto roadsAdded = AddSharing(J, list, QStringLiteral("Silnice kraje"), 2, nullptr);
+        co_await roadsAdded;
         J.Click(list, QStringLiteral("btnOk"));
         auto listGone = J.Gone(QStringLiteral("Správa sdílených souborů"));
         co_await listGone;
@@ -150,7 +157,7 @@ TEST(SharingJourney, AnAdministratorAddsASharingThatTheLayerTakesAtOnce)
     });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(before, 0);
-    EXPECT_TRUE(shared);
+    EXPECT_EQ(sharedFiles, QStringLiteral("KarbolinexGrf -> Voda"));
     EXPECT_EQ(stored, QStringList({QStringLiteral("Silnice kraje+"), QStringLiteral("Vodstvo+")}));
     EXPECT_EQ(layerNames, QStringList({QStringLiteral("Silnice kraje"), QStringLiteral("Vodstvo")}));
     EXPECT_TRUE(browserShown);
