@@ -368,4 +368,9 @@ struct TRunResult
 };
 TRunResult RunTool(const QString& Program, const QStringList& Args);
 
+// Makes the level at the end of Path (rows under "Aplikační soubory →
+// Nehody → Vrstvy", each row's start) the accident file's active level by
+// its marker in the display tree. Ends when Level is the active level.
+TScript MakeAccidentLevelActive(TJourney& J, QStringList Path, uint16_t Level);
+
 } // namespace journey
