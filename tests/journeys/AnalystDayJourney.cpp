@@ -201,13 +201,6 @@ ILayerGRFPtr GrfLayer()
     return layers ? layers->GetGrf() : nullptr;
 }
 
-uint16_t ActiveLevel()
-{
-    const ILayerGRFPtr layer = GrfLayer();
-    const auto cfg = layer ? std::dynamic_pointer_cast<ILayerGrfCfg>(layer->GetCfg()) : nullptr;
-    return cfg ? cfg->GetActiveLevel() : 0;
-}
-
 // The rows of the list in front, each its cells' texts joined by "|".
 QStringList Rows(QWidget* Window)
 {
@@ -597,15 +590,6 @@ TMapCoordF PlacedLabelMove(const TMapCoordF& At)
     return move;
 }
 
-TScript MakeLevelActive(TJourney& J, QStringList Path, uint16_t Level)
-{
-    journey::ClickActivePath(QStringList{QStringLiteral("Aplikační soubory"), QStringLiteral("Nehody"),
-                                         QStringLiteral("Vrstvy")} + Path);
-    auto active = J.UntilTrue(QStringLiteral("level %1 to be the active level").arg(Level),
-                              [Level] { return ActiveLevel() == Level; }, 5000);
-    co_await active;
-}
-
 TScript AnalystDay(TJourney& J, TVariant V, TSeen& S)
 {
     // 1. The first login creates the accident file; its lists open empty.
@@ -661,14 +645,14 @@ TScript AnalystDay(TJourney& J, TVariant V, TSeen& S)
     QList<TMapCoordF> node;
     for (int k = 0; k < 4; ++k)
         node << TMapCoordF(centre.Y - 90 + 60 * k, centre.X);
-    auto nodeLevel = MakeLevelActive(J, {group, QStringLiteral("1 Uzly")}, 1);
+    auto nodeLevel = journey::MakeAccidentLevelActive(J, {group, QStringLiteral("1 Uzly")}, 1);
     co_await nodeLevel;
     for (int k = 0; k < 4; ++k) {
         auto drawn = journey::CreateObjectByHand(J, {node[k]}, {{QStringLiteral("NumberEdi"), QString::number(11 + k)}},
                                                  S.Created);
         co_await drawn;
     }
-    auto sectionLevel = MakeLevelActive(J, {group, QStringLiteral("2 Úseky")}, 2);
+    auto sectionLevel = journey::MakeAccidentLevelActive(J, {group, QStringLiteral("2 Úseky")}, 2);
     co_await sectionLevel;
     for (int k = 0; k < 3; ++k) {
         auto drawn = journey::CreateObjectByHand(
@@ -681,7 +665,7 @@ TScript AnalystDay(TJourney& J, TVariant V, TSeen& S)
     }
     // The localisation areas of the first two sections: a band around each.
     auto areaLevel =
-        MakeLevelActive(J, {QStringLiteral("Lokalizační plochy"), QStringLiteral("4 Úseky lokalizace")}, 4);
+        journey::MakeAccidentLevelActive(J, {QStringLiteral("Lokalizační plochy"), QStringLiteral("4 Úseky lokalizace")}, 4);
     co_await areaLevel;
     for (int k = 0; k < 2; ++k) {
         const double y1 = node[k].Y + 5, y2 = node[k + 1].Y - 5;
@@ -884,7 +868,7 @@ TScript AnalystDay(TJourney& J, TVariant V, TSeen& S)
     // label then placed by hand), shown and corrected in its record dialog,
     // and deleted.
     {
-        auto accidentLevel = MakeLevelActive(
+        auto accidentLevel = journey::MakeAccidentLevelActive(
             J, V.Zefu ? QStringList{QStringLiteral("10 Nehody policie")}
                       : QStringList{QStringLiteral("Nehody"), QStringLiteral("10 Nehody pol. prezidia")},
             10);

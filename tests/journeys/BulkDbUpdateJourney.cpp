@@ -1,22 +1,26 @@
-// The administrator's accident file on a fresh installation holds two
-// sections of the reduced network, 100 and 200 metres long by their
-// records. He opens "Nástroje → Aktivní soubor → Editace interních databází
-// ...", lets the dialog read the records, sees the level with its two
-// records, types 350 into the length, presses "Provést" and closes the
+// The administrator's accident file on a fresh installation gets three
+// nodes of the reduced network and two sections between them, drawn by hand
+// with "Objekt → Tvorba objektu"; the sections' dialogs record their drawn
+// lengths, 100 and 200 metres. He opens "Nástroje → Aktivní soubor → Editace interních
+// databází ...", lets the dialog read the records, sees the level with its
+// two records, types 350 into the length, presses "Provést" and closes the
 // run's window: both records now hold 350.
 #include "journeys/Journey.h"
 
 #include "accidents/data/RedNetDefs.h"
-#include "accidents/data/RedNetRecords.h"
 #include "kernel/base/GrfAppInterfaceIntf.h"
-#include "kernel/base/services/Asc.h"
+#include "kernel/base/MapProjectionIntf.h"
 #include "kernel/base/services/LayerGRF.h"
+#include "kernel/display/MapWindow.h"
 #include "kernel/forms/ProgressDlg.h"
 #include "kernel/grffiles/DbFile.h"
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/ida/IdaRecordBuffer.h"
-#include "kernel/objects/ObjLine.h"
+#include "kernel/objects/GrfObject.h"
 #include "kernel/tools/DbUpdateDlg.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -36,16 +40,24 @@ IDbFilePtr Sections(bool Create)
     return app ? app->PrimaryActiveDatabase(SectionLevel, Create, true) : nullptr;
 }
 
-// The stored lengths of sections 21 and 22; -1 for a missing one.
+// The stored lengths of the file's sections in the order of their numbers;
+// -1 for one without a record.
 QList<int> Lengths()
 {
+    QList<TGrfIdt> sections;
+    if (const ILayerGRFPtr layer = GrfLayer())
+        if (const IGrfFilePtr file = layer->ActiveFile(false))
+            file->ReadObjects(pmNone, QString(), [&sections](const IGrfObjectPtr& Obj) {
+                if (Obj->GetIdt().Level == SectionLevel)
+                    sections << Obj->GetIdt();
+            });
+    std::sort(sections.begin(), sections.end(),
+              [](const TGrfIdt& A, const TGrfIdt& B) { return A.Number < B.Number; });
     QList<int> out;
     const IDbFilePtr db = Sections(false);
-    for (int32_t number : {21, 22}) {
+    for (const TGrfIdt& idt : sections) {
         TidaRecordBuffer row(db ? db->GetDataSource() : nullptr);
-        out << (db && db->Read(TGrfIdt::Make(2, SectionLevel, 0, number), row.Data(), false)
-                    ? row.Get(QStringLiteral("Length")).toInt()
-                    : -1);
+        out << (db && db->Read(idt, row.Data(), false) ? row.Get(QStringLiteral("Length")).toInt() : -1);
     }
     return out;
 }
@@ -66,38 +78,40 @@ TEST(BulkDbUpdateJourney, TheLengthOfEverySectionIsSetAtOnce)
             return layer && layer->IsActiveFile();
         });
         co_await fileUp;
-        {
-            const ILayerGRFPtr layer = GrfLayer();
-            const IGrfFilePtr active = layer ? layer->ActiveFile(false) : nullptr;
-            EXPECT_TRUE(active);
-            const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
-            const TMapRectF bounds = asc ? asc->GetWorkingRect() : TMapRectF();
-            const TMapCoordF start((bounds.P1.Y + bounds.P2.Y) / 2, (bounds.P1.X + bounds.P2.X) / 2);
-            const IDbFilePtr db = Sections(true);
-            EXPECT_TRUE(db);
-            for (const auto& [number, length] : {std::pair{21, 100}, std::pair{22, 200}}) {
-                const TGrfIdt idt = TGrfIdt::Make(2, SectionLevel, 0, number);
-                auto line = NewMapObject<TObjLine>();
-                line->SetIdt(idt);
-                const TMapCoordF from(start.Y + 50 * number, start.X);
-                line->SetElements({TDynCoordFArray{from, TMapCoordF(from.Y, from.X + length)}});
-                EXPECT_TRUE(active && active->ObjectInsert(line, false));
-                if (db) {
-                    TUsekRec rec;
-                    rec.Idt = idt;
-                    rec.Length = length;
-                    // The nodes are a unique key of the sections.
-                    rec.Red1 = number;
-                    rec.Red2 = number + 100;
-                    TidaRecordBuffer row(db->GetDataSource());
-                    EXPECT_TRUE(WriteRow(tUsekDef::UsekFieldDef(), rec, row.Data()));
-                    EXPECT_TRUE(db->Write(row.Data()));
-                }
-            }
-            if (db)
-                db->Close();
-            before = Lengths();
+        // Three nodes in a row and the two sections between them, drawn
+        // near the middle of the view zoomed in, as a person draws them.
+        TMapWindow* window = TJourney::ActiveMapWindow();
+        EXPECT_TRUE(window);
+        if (!window)
+            co_return;
+        const TMapRectF view = window->GetProjection()->Rect();
+        const TMapCoordF centre(std::round((view.P1.Y + view.P2.Y) / 2), std::round((view.P1.X + view.P2.X) / 2));
+        auto zoomed = journey::ZoomInAt(J, centre, 2000);
+        co_await zoomed;
+        auto selecting = journey::ChooseSelectionMode(J);
+        co_await selecting;
+        QStringList created;
+        QList<TMapCoordF> node;
+        for (const double offset : {-150., -50., 150.})
+            node << TMapCoordF(centre.Y + offset, centre.X);
+        auto nodeLevel = journey::MakeAccidentLevelActive(J, {QStringLiteral("Liniová síť QXU"), QStringLiteral("1 Uzly")}, 1);
+        co_await nodeLevel;
+        for (int k = 0; k < 3; ++k) {
+            auto drawn = journey::CreateObjectByHand(J, {node[k]}, {{QStringLiteral("NumberEdi"), QString::number(21 + k)}},
+                                                     created);
+            co_await drawn;
         }
+        auto sectionLevel = journey::MakeAccidentLevelActive(J, {QStringLiteral("Liniová síť QXU"), QStringLiteral("2 Úseky")}, SectionLevel);
+        co_await sectionLevel;
+        for (int k = 0; k < 2; ++k) {
+            auto drawn = journey::CreateObjectByHand(J, {node[k], node[k + 1]},
+                                                     {{QStringLiteral("UliceEdi"), QStringLiteral("Hlavni")},
+                                                      {QStringLiteral("ZacatekEdi"), QStringLiteral("Uzel %1").arg(21 + k)},
+                                                      {QStringLiteral("KonecEdi"), QStringLiteral("Uzel %1").arg(22 + k)}},
+                                                     created);
+            co_await drawn;
+        }
+        before = Lengths();
 
         J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"),
                       QStringLiteral("Editace interních databází ...")});

@@ -1,5 +1,6 @@
-// The administrator logs in, makes a graphic file of his own with two
-// areas, one of them far outside the working bounds, and opens "Nástroje →
+// The administrator logs in, makes a graphic file of his own with a level of
+// his own and draws two areas on it by hand, the second in the corner of the
+// first view, in its margin beyond the working bounds, and opens "Nástroje →
 // Aktivní soubor → Křížový test ...". He switches on the test "Meze", chooses
 // "Vybrat" and presses "Testovat": the run lists the object outside the
 // bounds, and its question makes that object the selection, which closes
@@ -9,6 +10,8 @@
 #include "accidents/data/RedNetDefs.h"
 #include "accidents/data/RedNetRecords.h"
 #include "kernel/base/GrfAppInterfaceIntf.h"
+#include "kernel/base/MapProjectionIntf.h"
+#include "kernel/display/MapWindow.h"
 #include "kernel/controls/PageControl.h"
 #include "kernel/grffiles/DbFile.h"
 #include "kernel/ida/IdaRecordBuffer.h"
@@ -19,7 +22,7 @@
 #include "kernel/forms/ProgressDlg.h"
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/grffiles/SelectFile.h"
-#include "kernel/objects/ObjArea.h"
+#include "kernel/objects/GrfObject.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -42,6 +45,34 @@ QSet<int32_t> SelectedNumbers()
     if (const ISelectFilePtr s = layer ? layer->SelectFile() : nullptr)
         s->ReadIdts(pmNone, QString(), QString(), [&](const TGrfIdt& Idt, double) { out.insert(Idt.Number); });
     return out;
+}
+
+// The numbers of the objects of the active file.
+QList<int32_t> StoredNumbers()
+{
+    QList<int32_t> out;
+    if (const ILayerGRFPtr layer = GrfLayer())
+        if (const IGrfFilePtr file = layer->ActiveFile(false))
+            file->ReadObjects(pmNone, QString(), [&out](const IGrfObjectPtr& Obj) { out << Obj->GetIdt().Number; });
+    return out;
+}
+
+// The corners of a square of the window, Half pixels each side of its
+// middle, as map points for the clicks that draw it.
+template <typename TAt>
+QList<TMapCoordF> Square(const TAt& At, float X, float Y, float Half)
+{
+    return {At(X - Half, Y - Half), At(X + Half, Y - Half), At(X + Half, Y + Half), At(X - Half, Y + Half)};
+}
+
+// A level of his own for areas, added in "Grafické vrstvy ...", and the
+// area kind made active on it.
+TScript OwnAreaLevel(TJourney& J, QString File)
+{
+    auto levelAdded = journey::AddLevelByHand(J, 100, QStringLiteral("Místní data\\Plochy"));
+    co_await levelAdded;
+    auto chosen = journey::ChooseLevelAndKind(J, File, QStringLiteral("Místní data"), 100, QStringLiteral("Plochy"), 3);
+    co_await chosen;
 }
 
 // The administrator's first log-in on a fresh installation; then a graphic
@@ -101,27 +132,34 @@ TEST(CrossTestJourney, TheObjectOutsideTheBoundsBecomesTheSelection)
     TJourney j;
     QStringList summary;
     QSet<int32_t> selected;
+    int32_t outside = -1;
     bool boundsOnAgain = false;
     const int code = j.Run([&](TJourney& J) -> TScript {
         auto file = FirstLogInWithFile(J, QStringLiteral("KRIZ"));
         co_await file;
+        auto areas = OwnAreaLevel(J, QStringLiteral("KRIZ"));
+        co_await areas;
+        // Area 1 in the middle of the working bounds, area 2 in the corner
+        // of the view, whose margin lies beyond them.
+        TMapWindow* window = TJourney::ActiveMapWindow();
+        const IMapProjectionPtr pr = window->GetProjection();
+        const auto at = [pr](float X, float Y) { return pr->TransformWF2R(TPointF{X, Y}); };
+        const QPointF middle(window->width() / 2.0, window->height() / 2.0);
+        auto drawn = journey::DrawByHand(J, Square(at, float(middle.x()), float(middle.y()), 20));
+        co_await drawn;
+        const QList<int32_t> inside = StoredNumbers();
+        auto corner = journey::DrawByHand(J, Square(at, 12, 12, 8));
+        co_await corner;
+        for (const int32_t number : StoredNumbers())
+            if (!inside.contains(number))
+                outside = number;
         {
-            const ILayerGRFPtr layer = GrfLayer();
-            const IGrfFilePtr active = layer ? layer->ActiveFile(false) : nullptr;
-            EXPECT_TRUE(active);
-            // Area 1 in the middle of the working bounds, area 2 near the
-            // origin of the grid, far outside them.
             const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
             const TMapRectF bounds = asc ? asc->GetWorkingRect() : TMapRectF();
-            const TMapCoordF middle((bounds.P1.Y + bounds.P2.Y) / 2, (bounds.P1.X + bounds.P2.X) / 2);
-            const std::pair<int32_t, TMapCoordF> corners[] = {{1, middle}, {2, TMapCoordF(5, 5)}};
-            for (const auto& [number, at] : corners) {
-                auto area = NewMapObject<tObjArea>();
-                area->SetIdt(TGrfIdt::Make(3, 0, 0, number));
-                const double y = at.Y, x = at.X;
-                area->ElementAdd({{y, x}, {y, x + 10}, {y + 10, x + 10}, {y + 10, x}});
-                EXPECT_TRUE(active && active->ObjectInsert(area, false));
-            }
+            const TMapCoordF c = at(20, 20);
+            const bool out = c.Y < std::min(bounds.P1.Y, bounds.P2.Y) || c.Y > std::max(bounds.P1.Y, bounds.P2.Y) ||
+                             c.X < std::min(bounds.P1.X, bounds.P2.X) || c.X > std::max(bounds.P1.X, bounds.P2.X);
+            EXPECT_TRUE(out) << "the corner area lies inside the working bounds";
         }
 
         J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Křížový test ...")});
@@ -156,13 +194,14 @@ TEST(CrossTestJourney, TheObjectOutsideTheBoundsBecomesTheSelection)
     EXPECT_TRUE(lines.contains(QStringLiteral("mimo pracovní meze"))) << lines.toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("Meze - 1"))) << lines.toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("Vybráno - 1"))) << lines.toStdString();
-    EXPECT_EQ(selected, QSet<int32_t>{2});
+    EXPECT_EQ(selected, QSet<int32_t>{outside});
     EXPECT_TRUE(boundsOnAgain);
 }
 
-// Two of three areas of his own file overlap: with "Průniky" switched on and
-// the list mode, the run names each of the two and the summary counts them;
-// the dialog stays open for the next run and closes with "Návrat".
+// Two of three areas he drew in his own file overlap: with "Průniky"
+// switched on and the list mode, the run names each of the two and the
+// summary counts them; the dialog stays open for the next run and closes
+// with "Návrat".
 TEST(CrossTestJourney, OverlappingAreasAreListed)
 {
     TJourney j;
@@ -170,21 +209,15 @@ TEST(CrossTestJourney, OverlappingAreasAreListed)
     const int code = j.Run([&](TJourney& J) -> TScript {
         auto file = FirstLogInWithFile(J, QStringLiteral("PRUNIKY"));
         co_await file;
-        {
-            const ILayerGRFPtr layer = GrfLayer();
-            const IGrfFilePtr active = layer ? layer->ActiveFile(false) : nullptr;
-            EXPECT_TRUE(active);
-            const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
-            const TMapRectF bounds = asc ? asc->GetWorkingRect() : TMapRectF();
-            const double y = (bounds.P1.Y + bounds.P2.Y) / 2, x = (bounds.P1.X + bounds.P2.X) / 2;
-            // Areas 1 and 2 share half their surface; area 3 lies apart.
-            const std::pair<int32_t, double> lefts[] = {{1, x}, {2, x + 5}, {3, x + 100}};
-            for (const auto& [number, left] : lefts) {
-                auto area = NewMapObject<tObjArea>();
-                area->SetIdt(TGrfIdt::Make(3, 0, 0, number));
-                area->ElementAdd({{y, left}, {y, left + 10}, {y + 10, left + 10}, {y + 10, left}});
-                EXPECT_TRUE(active && active->ObjectInsert(area, false));
-            }
+        auto areas = OwnAreaLevel(J, QStringLiteral("PRUNIKY"));
+        co_await areas;
+        // Areas 1 and 2 share half their surface; area 3 lies apart. He
+        // draws them by hand, corner by corner.
+        const IMapProjectionPtr pr = TJourney::ActiveMapWindow()->GetProjection();
+        const auto at = [pr](float X, float Y) { return pr->TransformWF2R(TPointF{X, Y}); };
+        for (const float left : {170.f, 190.f, 320.f}) {
+            auto drawn = journey::DrawByHand(J, Square(at, left, 120, 20));
+            co_await drawn;
         }
         auto listed = ListFromMenu(J, QStringLiteral("GrfIntersection"), summary);
         co_await listed;

@@ -1,18 +1,18 @@
-// The administrator's accident file on a fresh installation holds two lines
-// and a point on the level of sections. He opens "Nástroje → Aktivní soubor
-// → Rychlé odstranění objektů ...", sees the file's kinds and levels with
-// their counts, ticks "Linie" and the level with the keyboard, presses "Ok",
+// The administrator on a fresh installation makes a graphic file of his own,
+// gives it a level of his own in "Grafické vrstvy ..." and draws on it by
+// hand two lines and a point. He opens "Nástroje → Aktivní soubor → Rychlé
+// odstranění objektů ...", sees the file's kinds and levels with their
+// counts, ticks "Linie" and his level with the keyboard, presses "Ok",
 // confirms the question with the count of what goes and closes the run's
 // window: the lines are gone, the point stays.
 #include "journeys/Journey.h"
 
-#include "kernel/base/services/Asc.h"
+#include "kernel/base/MapProjectionIntf.h"
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/controls/CrTreeView.h"
+#include "kernel/display/MapWindow.h"
 #include "kernel/forms/ProgressDlg.h"
 #include "kernel/grffiles/GrfFile.h"
-#include "kernel/objects/ObjLine.h"
-#include "kernel/objects/ObjPoint.h"
 #include "kernel/tools/FastDeleteDlg.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,8 @@ using journey::TJourney;
 using journey::TScript;
 
 const QString Caption = QStringLiteral("Rychle odstranění objektů ");
-constexpr uint16_t Level = 2;
+const QString File = QStringLiteral("RYCHLE");
+constexpr uint16_t Level = 100;
 
 int Count(uint8_t Kind)
 {
@@ -58,33 +59,26 @@ TEST(FastDeleteJourney, TheLinesOfALevelGoAndItsPointStays)
         J.Click(notice, QStringLiteral("Ok"));
         auto loggedIn = J.LogIn(TJourney::FirstPassword);
         co_await loggedIn;
-        auto fileUp = J.UntilTrue(QStringLiteral("the accident file active"), [] {
-            const ILayerGRFPtr layer = GrfLayer();
-            return layer && layer->IsActiveFile();
-        });
-        co_await fileUp;
-        {
-            const ILayerGRFPtr layer = GrfLayer();
-            const IGrfFilePtr active = layer ? layer->ActiveFile(false) : nullptr;
-            EXPECT_TRUE(active);
-            const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
-            const TMapRectF bounds = asc ? asc->GetWorkingRect() : TMapRectF();
-            const TMapCoordF start((bounds.P1.Y + bounds.P2.Y) / 2, (bounds.P1.X + bounds.P2.X) / 2);
-            for (int32_t number : {31, 32}) {
-                auto line = NewMapObject<TObjLine>();
-                line->SetIdt(TGrfIdt::Make(2, Level, 0, number));
-                const TMapCoordF from(start.Y + 50 * number, start.X);
-                line->SetElements({TDynCoordFArray{from, TMapCoordF(from.Y, from.X + 120)}});
-                EXPECT_TRUE(active && active->ObjectInsert(line, false));
-            }
-            auto point = NewMapObject<TObjPoint>();
-            point->SetIdt(TGrfIdt::Make(1, Level, 0, 33));
-            point->SetOrigin(start);
-            EXPECT_TRUE(active && active->ObjectInsert(point, false));
-            if (active)
-                active->CalcSystemInfo();
-            before = {Count(2), Count(1)};
+        auto mapWindowUp =
+            J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
+        co_await mapWindowUp;
+        auto file = journey::CreateGraphicFile(J, File);
+        co_await file;
+        auto levelAdded = journey::AddLevelByHand(J, Level, QStringLiteral("Místní data\\Úseky"));
+        co_await levelAdded;
+        const IMapProjectionPtr pr = TJourney::ActiveMapWindow()->GetProjection();
+        const auto at = [pr](float X, float Y) { return pr->TransformWF2R(TPointF{X, Y}); };
+        auto lines = journey::ChooseLevelAndKind(J, File, QStringLiteral("Místní data"), Level, QStringLiteral("Úseky"), 2);
+        co_await lines;
+        for (const float y : {100.f, 140.f}) {
+            auto drawn = journey::DrawByHand(J, {at(150, y), at(250, y)});
+            co_await drawn;
         }
+        auto points = journey::ChooseLevelAndKind(J, File, QStringLiteral("Místní data"), Level, QStringLiteral("Úseky"), 1);
+        co_await points;
+        auto pointDrawn = journey::DrawByHand(J, {at(200, 200)});
+        co_await pointDrawn;
+        before = {Count(2), Count(1)};
 
         J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"),
                       QStringLiteral("Rychlé odstranění objektů ...")});
@@ -93,7 +87,7 @@ TEST(FastDeleteJourney, TheLinesOfALevelGoAndItsPointStays)
         auto* kinds = dynamic_cast<TcrTreeView*>(TJourney::Control(dialog, QStringLiteral("KindTree")));
         auto* levels = dynamic_cast<TcrTreeView*>(TJourney::Control(dialog, QStringLiteral("LevelTree")));
         EXPECT_TRUE(kinds && levels);
-        // He ticks "Linie" and the level of sections with the space bar.
+        // He ticks "Linie" and his level with the space bar.
         EXPECT_TRUE(FocusRow(kinds, 2));
         J.Key(kinds, Qt::Key_Space);
         EXPECT_TRUE(FocusRow(levels, Level));

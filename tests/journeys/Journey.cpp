@@ -1379,4 +1379,13 @@ TScript LinkWebAddress(TJourney& J, QString Url, std::function<void(QWidget* Bro
     co_await gone;
 }
 
+TScript MakeAccidentLevelActive(TJourney& J, QStringList Path, uint16_t Level)
+{
+    ClickActivePath(QStringList{QStringLiteral("Aplikační soubory"), QStringLiteral("Nehody"), QStringLiteral("Vrstvy")} +
+                    Path);
+    auto active = J.UntilTrue(QStringLiteral("level %1 to be the active level").arg(Level),
+                              [Level] { return ActiveLevelAndKind().first == Level; }, 5000);
+    co_await active;
+}
+
 } // namespace journey

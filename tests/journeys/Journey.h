@@ -381,4 +381,9 @@ TScript ClickTreeRow(TJourney& J, QPointer<TcrTreeView> Tree, QStringList Path, 
 // has closed with Escape.
 TScript LinkWebAddress(TJourney& J, QString Url, std::function<void(QWidget* Browser)> Look, int& Listed);
 
+// Makes the level at the end of Path (rows under "Aplikační soubory →
+// Nehody → Vrstvy", each row's start) the accident file's active level by
+// its marker in the display tree. Ends when Level is the active level.
+TScript MakeAccidentLevelActive(TJourney& J, QStringList Path, uint16_t Level);
+
 } // namespace journey
