@@ -3,9 +3,11 @@
 // objektu": the "Grafické atributy" tool bar comes up with the attributes of
 // the new object's kind, its value controls enabled exactly as the level
 // lets him change them; the drawing is broken off and the bar's items fall
-// disabled. In "Nástroje → Aktivní soubor → Editor definic" the find command
-// opens the grid of samples, where he narrows it by number, clicks the tile
-// and confirms: the definitions dialog shows the chosen definition. He then
+// disabled. In "Nástroje → Aktivní soubor → Editor definic" he adds two
+// point symbols, their frames typed and their strokes drawn by mouse in the
+// definition editor; the find command opens the grid of samples, where he
+// narrows it by number, clicks the tile and confirms: the definitions
+// dialog shows the chosen definition. He then
 // edits a point definition: a click selects one stroke in the editor's
 // window and its object list, "Nástroje → Editace grafických atributů ..."
 // gives it a new width, and OK stores the definition in the file.
@@ -15,9 +17,7 @@
 #include "kernel/attributes/frame/GrfAttributesFrame.h"
 #include "kernel/attributes/toolbar/DefSelectDlg.h"
 #include "kernel/attributes/toolbar/TbGrfAttributes.h"
-#include "kernel/base/services/GRFCache.h"
 #include "kernel/base/services/LayerGRF.h"
-#include "kernel/definitions/ObjPointDef.h"
 #include "kernel/controls/CrTreeView.h"
 #include "kernel/definitions/editor/ObjDefDlg.h"
 #include "kernel/definitions/editor/ObjDefGUI.h"
@@ -29,7 +29,6 @@
 #include "kernel/base/services/MapOMD.h"
 #include "kernel/gui/MapGUI.h"
 #include "kernel/objects/GrfObject.h"
-#include "kernel/objects/ObjLine.h"
 
 #include <QApplication>
 #include <QTableView>
@@ -139,41 +138,21 @@ TEST(GraphicAttributesJourney, TheBarShowsTheDrawnObjectsAttributesAndTheFindCho
         co_await disabled;
         disabledAfter = true;
 
-        // Two point definitions in the file, as the definition editor would
-        // have saved them; then the definitions dialog's find by sight.
-        {
-            const ILayerGRFPtr layer = GrfLayer();
-            const IGrfFilePtr active = layer ? layer->ActiveFile(false) : nullptr;
-            EXPECT_TRUE(active);
-            const std::pair<int32_t, const char*> defs[] = {{5, "Značka pět"}, {7, "Kříž"}};
-            for (const auto& [number, name] : defs) {
-                auto def = NewMapObject<tObjPointDef>();
-                def->SetLayerType(ltGrf);
-                def->SetIdt(TGrfIdt::Make(134, 0, 0, number));
-                def->SetDefName(QString::fromUtf8(name));
-                if (number == 5) {
-                    // Two strokes of a cross inside a frame of 20 m each way.
-                    def->SetLeft(20);
-                    def->SetRight(20);
-                    def->SetTop(20);
-                    def->SetBottom(20);
-                    for (const auto& [a, b] : {std::pair{TMapCoordF{-10, 0}, TMapCoordF{10, 0}},
-                                               std::pair{TMapCoordF{0, -10}, TMapCoordF{0, 10}}}) {
-                        auto line = NewMapObject<TObjLine>();
-                        line->SetElements({TDynCoordFArray{TMapCoordF{DefOrigin.Y + a.Y, DefOrigin.X + a.X},
-                                                           TMapCoordF{DefOrigin.Y + b.Y, DefOrigin.X + b.X}}});
-                        line->SetLineColor(1);
-                        def->ObjectAdd(line);
-                    }
-                }
-                EXPECT_TRUE(active && active->ObjectWrite(def, false));
-            }
-            if (const IGRFCachePtr cache = Map->GetGRFCache())
-                cache->Clear();
-        }
+        // Two point definitions drawn in the definition editor; then the
+        // definitions dialog's find by sight.
         J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Editor definic  ...")});
         auto defsShown = J.Window(QStringLiteral("Správce definic"));
         QWidget* defsWindow = co_await defsShown;
+        // Two strokes of a cross inside a frame of 20 m each way.
+        auto fiveAdded = journey::AddDefinitionInEditor(
+            J, defsWindow, 5, QStringLiteral("Značka pět"),
+            {{TMapCoordF{-10, 0}, TMapCoordF{10, 0}}, {TMapCoordF{0, -10}, TMapCoordF{0, 10}}}, {20, 20, 20, 20});
+        co_await fiveAdded;
+        // Two slanting strokes in the frame the editor gives a new symbol.
+        auto sevenAdded = journey::AddDefinitionInEditor(
+            J, defsWindow, 7, QStringLiteral("Kříž"),
+            {{TMapCoordF{-4, -4}, TMapCoordF{4, 4}}, {TMapCoordF{-4, 4}, TMapCoordF{4, -4}}});
+        co_await sevenAdded;
         auto* defs = qobject_cast<TDefsDlg*>(defsWindow);
         EXPECT_TRUE(defs);
         if (defs) {

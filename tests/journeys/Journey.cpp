@@ -14,6 +14,8 @@
 #include "kernel/controls/AniMessageDlg.h"
 #include "kernel/controls/CrTreeView.h"
 #include "kernel/controls/PageControl.h"
+#include "kernel/definitions/editor/ObjDefDlg.h"
+#include "kernel/definitions/editor/ObjDefGUI.h"
 #include "kernel/display/MapWindow.h"
 #include "kernel/display/TwLayerDisplay.h"
 #include "kernel/documents/browsers/BrwDocumentLink.h"
@@ -47,6 +49,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QTabBar>
 #include <QTest>
 #include <QTextDocumentFragment>
 #include <QTimer>
@@ -1123,12 +1126,7 @@ void ClickTreePath(TcrTreeView* tree, const QStringList& Path, int Column)
 
 void AnswerNewLevel(TJourney& J, QWidget* Dialog, uint16_t Number, const QString& Name)
 {
-    // The proposed number is deleted key by key, as a person does.
-    QWidget* number = TJourney::Control(Dialog, QStringLiteral("Edi0"));
-    J.Key(number, Qt::Key_End);
-    for (int i = 0; i < 6; ++i)
-        J.Key(number, Qt::Key_Backspace);
-    J.Type(Dialog, QStringLiteral("Edi0"), QString::number(Number));
+    TypeOverNumber(J, Dialog, QStringLiteral("Edi0"), QString::number(Number));
     J.Type(Dialog, QStringLiteral("Edi1"), Name);
     J.Click(Dialog, QStringLiteral("OkBtn"));
 }
@@ -1386,6 +1384,94 @@ TScript MakeAccidentLevelActive(TJourney& J, QStringList Path, uint16_t Level)
     auto active = J.UntilTrue(QStringLiteral("level %1 to be the active level").arg(Level),
                               [Level] { return ActiveLevelAndKind().first == Level; }, 5000);
     co_await active;
+}
+
+void TypeOverNumber(TJourney& J, QWidget* Dialog, const QString& Edit, const QString& Text)
+{
+    // The number shown is deleted key by key, as a person does: a number
+    // edit takes no letter, and so no select-all from the keyboard either.
+    QWidget* number = TJourney::Control(Dialog, Edit);
+    J.Key(number, Qt::Key_End);
+    for (int i = 0; i < 12; ++i)
+        J.Key(number, Qt::Key_Backspace);
+    J.Type(Dialog, Edit, Text);
+}
+
+TScript AddDefinitionInEditor(TJourney& J, QWidget* Defs, int32_t Number, QString Name,
+                              QList<QList<TMapCoordF>> Strokes, QList<double> Frame)
+{
+    QPointer<QWidget> defs(Defs);
+    // The tab of the point symbols, clicked where it is drawn.
+    QTimer::singleShot(0, qApp, [defs] {
+        if (auto* tabs = defs ? defs->findChild<QTabBar*>(QStringLiteral("TabControl")) : nullptr)
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    });
+    J.Click(Defs, QStringLiteral("Přidat definici"));
+    auto asked = J.Window(QStringLiteral("Přidat novou definici?"));
+    QWidget* ask = co_await asked;
+    AnswerNewLevel(J, ask, uint16_t(Number), Name);
+    const QString title = QStringLiteral("Editace bodového objektu ") + Name;
+    auto editorShown = J.Window(title);
+    QWidget* editor = co_await editorShown;
+    const auto objects = [] { return ActiveObjDefDlg && ActiveObjDefDlg->Obj() ? ActiveObjDefDlg->Obj()->GetObjectCount() : -1; };
+    auto ready = J.UntilTrue(QStringLiteral("the editor ready to draw"), [objects] { return objects() == 0; });
+    co_await ready;
+    if (Frame.size() == 4) {
+        J.ChooseWindowMenu(editor, {QStringLiteral("Objekt"), QStringLiteral("Rozměry ...")});
+        auto dimensionsShown = J.Window(QStringLiteral("Rozměry definice"));
+        QWidget* dimensions = co_await dimensionsShown;
+        for (int i = 0; i < 4; ++i)
+            TypeOverNumber(J, dimensions, QStringLiteral("Edi%1").arg(i), QString::number(Frame.at(i)));
+        J.Click(dimensions, QStringLiteral("OkBtn"));
+        auto dimensionsGone = J.Gone(QStringLiteral("Rozměry definice"));
+        co_await dimensionsGone;
+    }
+    for (const QList<TMapCoordF>& stroke : Strokes) {
+        const int before = objects();
+        J.ChooseWindowMenu(editor, {QStringLiteral("Objekt"), QStringLiteral("Tvorba objektu")});
+        auto creating = J.UntilTrue(QStringLiteral("the editor's creation mode"), [] {
+            const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+            return omd && omd->ActiveAction() == dbaCreate;
+        });
+        co_await creating;
+        for (const TMapCoordF& p : stroke) {
+            QTimer::singleShot(0, qApp, [p] {
+                if (TObjDefDlg* dlg = ActiveObjDefDlg) {
+                    const TMapCoordF at{DefOriginCoord + p.Y, DefOriginCoord + p.X};
+                    const QPoint pixel = dlg->Window().GetProjection()->TransformR2W(at);
+                    QTest::mouseClick(dlg->PaintPnl, Qt::LeftButton, {}, pixel);
+                }
+            });
+            auto clicked = J.Pause(150);
+            co_await clicked;
+        }
+        J.ChooseWindowMenu(editor, {QStringLiteral("Režimy"), QStringLiteral("Ukončit reřim")});
+        auto drawn = J.UntilTrue(QStringLiteral("the stroke in the definition"), [objects, before] { return objects() == before + 1; });
+        co_await drawn;
+    }
+    J.Click(editor, QStringLiteral("OkBtn"));
+    // The frame's questions, until the editor has closed.
+    for (;;) {
+        auto next = J.UntilTrue(QStringLiteral("the editor closed or asking"), [title] {
+            QWidget* modal = QApplication::activeModalWidget();
+            return !TJourney::ShownWindow(title) || (modal && !TJourney::MessageText(modal).isEmpty());
+        });
+        co_await next;
+        QWidget* question = QApplication::activeModalWidget();
+        if (!TJourney::ShownWindow(title) || !question)
+            break;
+        const bool keep = TJourney::MessageText(question).contains(QStringLiteral("nevyplňují"));
+        J.Click(question, keep ? QStringLiteral("Ne") : QStringLiteral("Ano"));
+        auto answered = J.UntilTrue(QStringLiteral("the question answered"), [question = QPointer<QWidget>(question)] {
+            return !question || !question->isVisible();
+        });
+        co_await answered;
+    }
+    auto listed = J.UntilTrue(Name + QStringLiteral(" listed in the definitions"), [defs, Number, Name] {
+        const QStringList cells = defs ? Cells(defs) : QStringList();
+        return cells.contains(QString::number(Number)) && cells.contains(Name);
+    });
+    co_await listed;
 }
 
 } // namespace journey

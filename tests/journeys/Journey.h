@@ -386,4 +386,23 @@ TScript LinkWebAddress(TJourney& J, QString Url, std::function<void(QWidget* Bro
 // its marker in the display tree. Ends when Level is the active level.
 TScript MakeAccidentLevelActive(TJourney& J, QStringList Path, uint16_t Level);
 
+// ---- the definition editor
+// Replaces the number in the edit Edit of Dialog with Text: End, the old
+// digits deleted key by key, Text typed.
+void TypeOverNumber(TJourney& J, QWidget* Dialog, const QString& Edit, const QString& Text);
+// Adds a point definition in the definitions dialog Defs ("Nástroje →
+// Aktivní soubor → Editor definic  ..."), as a person does: the tab
+// "Bodové objekty", "Přidat definici", Number and Name typed into the
+// question "Přidat novou definici?" (AnswerNewLevel), OK. In the editor
+// "Editace bodového objektu Name" the frame, when Frame gives its four
+// widths (left, right, up, down, in metres), is typed into "Objekt →
+// Rozměry ..."; each of Strokes is drawn as a line, "Objekt → Tvorba
+// objektu", a click at each of its points (metres from the definition's
+// origin, Y then X as TMapCoordF takes them), "Režimy → Ukončit reřim".
+// OK stores it: strokes beyond the frame enlarge it (Yes), a frame larger
+// than the strokes is kept as typed (No). Ends when the editor has closed
+// and the dialog lists the definition.
+TScript AddDefinitionInEditor(TJourney& J, QWidget* Defs, int32_t Number, QString Name,
+                              QList<QList<TMapCoordF>> Strokes, QList<double> Frame = {});
+
 } // namespace journey
