@@ -38,6 +38,9 @@
 #include "kernel/forms/ProgressDlg.h"
 
 #include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QComboBox>
+#include <QStyleOptionComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
@@ -1472,6 +1475,79 @@ TScript AddDefinitionInEditor(TJourney& J, QWidget* Defs, int32_t Number, QStrin
         return cells.contains(QString::number(Number)) && cells.contains(Name);
     });
     co_await listed;
+}
+
+TScript ChooseInCombo(TJourney& J, QPointer<QComboBox> Combo, QString Text)
+{
+    QTimer::singleShot(0, qApp, [Combo] {
+        if (!Combo)
+            return;
+        QStyleOptionComboBox option;
+        option.initFrom(Combo);
+        option.editable = Combo->isEditable();
+        const QRect arrow =
+            Combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, Combo);
+        QTest::mouseClick(Combo, Qt::LeftButton, {}, arrow.isValid() ? arrow.center() : Combo->rect().center());
+    });
+    auto opened = J.UntilTrue(QStringLiteral("the list open"), [Combo] {
+        return Combo && Combo->view() && Combo->view()->isVisible();
+    });
+    co_await opened;
+    // A list takes no release of the mouse until a double click's time after
+    // it opened: that release belongs to the press that opened it.
+    auto looked = J.Pause(QApplication::doubleClickInterval() + 100);
+    co_await looked;
+    QTimer::singleShot(0, qApp, [Combo, Text] {
+        if (!Combo)
+            return;
+        const int row = Combo->findText(Text);
+        QAbstractItemView* view = Combo->view();
+        if (row < 0 || !view)
+            return;
+        const QModelIndex index = Combo->model()->index(row, Combo->modelColumn(), Combo->rootModelIndex());
+        view->scrollTo(index);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    });
+    auto chosen = J.UntilTrue(Text + QStringLiteral(" chosen in the list"),
+                              [Combo, Text] { return Combo && Combo->currentText() == Text && !Combo->view()->isVisible(); });
+    co_await chosen;
+}
+
+TScript DeleteDefinitionInDialog(TJourney& J, QWidget* Defs, int32_t Number, QString Name)
+{
+    QPointer<TcrTreeView> tree = Defs->findChild<TcrTreeView*>(QStringLiteral("Tree"));
+    const QString number = QString::number(Number);
+    auto clicked = ClickTreeRow(J, tree, {number}, 1);
+    co_await clicked;
+    // The right click's menu, where the platform sends it.
+    QTimer::singleShot(0, qApp, [tree, number] {
+        if (!tree)
+            return;
+        for (PVirtualNode n = tree->GetFirst(); n; n = tree->GetNext(n))
+            if (tree->Text(n, 0) == number) {
+                const QPoint at = tree->GetDisplayRect(n, 1).center();
+                QContextMenuEvent menu(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
+                QApplication::sendEvent(tree->viewport(), &menu);
+                return;
+            }
+    });
+    const QString caption = QStringLiteral("Vymazat definice");
+    auto popped = J.Until(QStringLiteral("the definitions' menu"), [caption]() -> QWidget* {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return menu && ShownItem(menu->actions(), caption) ? menu : nullptr;
+    });
+    auto* menu = qobject_cast<QMenu*>(co_await popped);
+    QTimer::singleShot(0, qApp, [menu = QPointer<QMenu>(menu), caption] {
+        if (QAction* item = menu ? ShownItem(menu->actions(), caption) : nullptr)
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    });
+    auto asked = J.Message(QStringLiteral("Smazat definici č. ") + number + QStringLiteral(" - ") + Name + u'?');
+    QWidget* question = co_await asked;
+    J.Click(question, QStringLiteral("Ano"));
+    auto deleted = J.UntilTrue(Name + QStringLiteral(" gone from the definitions"), [defs = QPointer<QWidget>(Defs), number] {
+        return defs && !Cells(defs).contains(number);
+    });
+    co_await deleted;
 }
 
 } // namespace journey

@@ -33,6 +33,7 @@
 #include <optional>
 
 class QAction;
+class QComboBox;
 class QMenu;
 class QWidget;
 class TMapMainForm;
@@ -404,5 +405,15 @@ void TypeOverNumber(TJourney& J, QWidget* Dialog, const QString& Edit, const QSt
 // and the dialog lists the definition.
 TScript AddDefinitionInEditor(TJourney& J, QWidget* Defs, int32_t Number, QString Name,
                               QList<QList<TMapCoordF>> Strokes, QList<double> Frame = {});
+// Chooses the entry Text of the list Combo as a person does: a click on
+// its arrow opens the list, a click on the entry's row chooses it. Ends
+// when the list shows Text.
+TScript ChooseInCombo(TJourney& J, QPointer<QComboBox> Combo, QString Text);
+// Deletes the definition Number (named Name) of the tab shown in the
+// definitions dialog Defs as a person does: a click on its row, "Vymazat
+// definice" of the menu that a right click there opens, the question
+// "Smazat definici č. Number - Name?" answered Yes. Ends when the list has
+// lost the row.
+TScript DeleteDefinitionInDialog(TJourney& J, QWidget* Defs, int32_t Number, QString Name);
 
 } // namespace journey
