@@ -31,6 +31,7 @@
 #include "kernel/objects/GrfObject.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -156,11 +157,11 @@ TEST(GraphicAttributesJourney, TheBarShowsTheDrawnObjectsAttributesAndTheFindCho
         auto* defs = qobject_cast<TDefsDlg*>(defsWindow);
         EXPECT_TRUE(defs);
         if (defs) {
-            defs->SelectNumbers({5});
-            QAction* find = defs->findChild<QAction*>(QStringLiteral("A_Find"));
-            EXPECT_TRUE(find && find->isEnabled());
-            if (find)
-                QTimer::singleShot(0, find, &QAction::trigger);
+            // The row of "Značka pět" clicked, then "Vyhledat".
+            QPointer<TcrTreeView> rows = defs->findChild<TcrTreeView*>(QStringLiteral("Tree"));
+            auto fivePicked = journey::ClickTreeRow(J, rows, {QStringLiteral("5")}, 1);
+            co_await fivePicked;
+            J.Click(defsWindow, QStringLiteral("Vyhledat"));
             auto selectShown = J.Window(QStringLiteral("Výběr z definic bodového objektu"));
             QWidget* selectWindow = co_await selectShown;
             selectTitle = selectWindow->windowTitle();
@@ -178,17 +179,22 @@ TEST(GraphicAttributesJourney, TheBarShowsTheDrawnObjectsAttributesAndTheFindCho
             J.Click(selectWindow, QStringLiteral("OKBtn"));
             auto selectGone = J.Gone(selectTitle);
             co_await selectGone;
-            chosen = defs->DefNumber();
+            // The chosen definition is the focused row.
+            if (rows && rows->FocusedNode())
+                chosen = rows->Text(rows->FocusedNode(), 0).toInt();
 
             // The definition editor on "Značka pět": a click on the second
             // stroke selects it in the window and in the object list; its
             // graphic attributes are set from the editor's menu and the
             // definition is stored with OK.
-            defs->SelectNumbers({5});
-            QAction* edit = defs->findChild<QAction*>(QStringLiteral("A_Edit"));
-            EXPECT_TRUE(edit && edit->isEnabled());
-            if (edit)
-                QTimer::singleShot(0, edit, &QAction::trigger);
+            // A double click on its row opens it.
+            auto fiveAgain = journey::ClickTreeRow(J, rows, {QStringLiteral("5")}, 1);
+            co_await fiveAgain;
+            QTimer::singleShot(0, qApp, [rows] {
+                if (rows && rows->FocusedNode())
+                    QTest::mouseDClick(rows->viewport(), Qt::LeftButton, {},
+                                       rows->GetDisplayRect(rows->FocusedNode(), 1).center());
+            });
             auto editorShown = J.Window(QStringLiteral("Editace bodového objektu Značka pět"));
             QWidget* editorWindow = co_await editorShown;
             auto selecting = J.UntilTrue(QStringLiteral("the editor's selection mode and object list"), [] {
@@ -217,11 +223,27 @@ TEST(GraphicAttributesJourney, TheBarShowsTheDrawnObjectsAttributesAndTheFindCho
             QWidget* attrWindow = co_await attrShown;
             if (auto* attr = qobject_cast<TfrmGrfAttrDef*>(attrWindow)) {
                 singleEditing = !attr->GrfAttributesFrame->MultiEditing();
-                PVirtualNode width = attr->GrfAttributesFrame->FindAttrNode(2, akLineWidth);
-                EXPECT_TRUE(width);
-                if (width)
-                    attr->GrfAttributesFrame->StoreEditedValue(width, QStringLiteral("3 m"));
             }
+            // The pen's width clicked in the tree of attributes and typed over.
+            QPointer<TcrTreeView> attributes = attrWindow->findChild<TcrTreeView*>(QStringLiteral("trvAttributes"));
+            auto widthPicked = journey::ClickTreeRow(
+                J, attributes, {QStringLiteral("Linie"), QStringLiteral("Standardní obrys"), QStringLiteral("Šířka pera")}, 1);
+            co_await widthPicked;
+            auto editing = J.Until(QStringLiteral("the width's editor"), [attributes]() -> QWidget* {
+                QWidget* focus = QApplication::focusWidget();
+                return attributes && focus && attributes->isAncestorOf(focus) && focus != attributes ? focus : nullptr;
+            });
+            QWidget* widthEdit = co_await editing;
+            J.Key(widthEdit, Qt::Key_A, Qt::ControlModifier);
+            J.Key(widthEdit, Qt::Key_3);
+            auto typed = J.UntilTrue(QStringLiteral("the new width in the tree"), [attributes] {
+                for (PVirtualNode n = attributes ? attributes->GetFirst() : nullptr; n; n = attributes->GetNext(n))
+                    if (attributes->Text(n, 0) == QStringLiteral("Šířka pera") && n->Parent &&
+                        attributes->Text(n->Parent, 0) == QStringLiteral("Standardní obrys"))
+                        return attributes->Text(n, 1) == QStringLiteral("3");
+                return false;
+            });
+            co_await typed;
             J.Click(attrWindow, QStringLiteral("sbtPerform"));
             auto recorded = J.UntilTrue(QStringLiteral("the attributes as one step of the editor"), [] {
                 return ActiveObjDefDlg && ActiveObjDefDlg->UndoCaption() == QStringLiteral("editace atributů");
