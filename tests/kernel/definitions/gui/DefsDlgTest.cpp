@@ -40,6 +40,8 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
@@ -618,6 +620,49 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"FlipVerticalHatches", 136, [](TDefsDlg& d) { return d.A_FlipVertical; }, {},
                    "Převrátit vybrané definice vertikálně?", [](IObjDef& D) { D.FlipVertical(); }}),
     [](const testing::TestParamInfo<ChangeCase>& i) { return std::string(i.param.Name); });
+
+struct TOwnTextCase
+{
+    const char* Name;
+    const char* Action;
+    const char* Caption;
+    const char* Hint;
+};
+
+void PrintTo(const TOwnTextCase& C, std::ostream* Os) { *Os << C.Name; }
+
+class DefsDialogToolTexts : public DefsDialog, public testing::WithParamInterface<TOwnTextCase>
+{
+};
+
+// The tool bar's own captions and hints stay when a click on a row changes
+// which commands are enabled.
+TEST_P(DefsDialogToolTexts, StayWhenTheSelectionChangesTheActions)
+{
+    const TOwnTextCase& c = GetParam();
+    Put({defsamples::Point(5, QStringLiteral("Kříž")), defsamples::Point(7, QStringLiteral("Hvězda"))});
+    TDefsDlg& d = Open();
+    QToolButton* button = nullptr;
+    for (QToolButton* b : d.ToolBar->findChildren<QToolButton*>())
+        if (b->defaultAction() && b->defaultAction()->objectName() == QLatin1String(c.Action))
+            button = b;
+    ASSERT_TRUE(button);
+    // No row, then one: the commands on rows are disabled and enabled again.
+    d.SelectNumbers({});
+    d.SelectNumbers({5});
+    EXPECT_TRUE(button->defaultAction()->isEnabled());
+    EXPECT_EQ(button->text(), QString::fromUtf8(c.Caption));
+    EXPECT_EQ(button->toolTip(), QString::fromUtf8(c.Hint));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, DefsDialogToolTexts,
+    testing::Values(TOwnTextCase{"Add", "A_Insert", "Přidat definici", "Přidat novou definici"},
+                    TOwnTextCase{"Edit", "A_Edit", "Editovat vybranou definici", "Editovat vybranou definici"},
+                    TOwnTextCase{"Copy", "A_Copy", "Kopírovat vybranou definici", "Kopírovat vybranou definici"},
+                    TOwnTextCase{"Delete", "A_Delete", "Vymazat vybrané definice", "Vymazat vybrané definice"},
+                    TOwnTextCase{"Rename", "A_Rename", "Přejmenovat definici", "Přejmenovat vybranou definici"}),
+    [](const testing::TestParamInfo<TOwnTextCase>& I) { return std::string(I.param.Name); });
 
 TEST_F(DefsDialog, TheLineTabOffersNoQuarterTurns)
 {
