@@ -781,6 +781,18 @@ bool TDefsDlg::AskNumberName(const QString& Caption, int32_t& Number, QString& N
     return dialog.Execute(Caption);
 }
 
+bool TDefsDlg::AskFreeNumberName(const QString& Caption, int32_t& Number, QString& Name)
+{
+    for (;;) {
+        if (!AskNumberName(Caption, Number, Name))
+            return false;
+        if (!NumberTaken(Number))
+            return true;
+        // Asked again with what was typed: only the number has to change.
+        Warning(NumberTakenText);
+    }
+}
+
 bool TDefsDlg::RunEditor(int32_t Number, const QString& Name)
 {
     QVariantMap params{{QStringLiteral("DatabaseName"), FDatabaseName},
@@ -833,12 +845,8 @@ void TDefsDlg::A_InsertExecute()
         return;
     }
     QString name;
-    if (!AskNumberName(QStringLiteral("Přidat novou definici?"), number, name))
+    if (!AskFreeNumberName(QStringLiteral("Přidat novou definici?"), number, name))
         return;
-    if (NumberTaken(number)) {
-        Warning(NumberTakenText);
-        return;
-    }
     if (RunEditor(number, name)) {
         FDefNumber = number;
         UpdateTree();
@@ -868,12 +876,8 @@ void TDefsDlg::A_CopyExecute()
     }
     int32_t number = FObjFile->FreeIdtNumber(Idt(0));
     QString name = def->GetDefName();
-    if (!AskNumberName(QStringLiteral("Zkopírovat definici?"), number, name))
+    if (!AskFreeNumberName(QStringLiteral("Zkopírovat definici?"), number, name))
         return;
-    if (NumberTaken(number)) {
-        Warning(NumberTakenText);
-        return;
-    }
     def->SetNumber(number);
     def->SetDefName(name);
     if (!FObjFile->ObjectInsert(def, true)) {

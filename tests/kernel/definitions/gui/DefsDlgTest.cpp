@@ -191,13 +191,28 @@ protected:
     }
 
     // The input dialog's rows filled with Texts and confirmed.
-    void AnswerInput(const QStringList& Texts)
+    void AnswerInput(const QStringList& Texts) { AnswerInputs({Texts}); }
+
+    // Each input dialog shown gets the next of Answers typed (what it showed
+    // goes to Asked) and is confirmed; once they are used up it is cancelled.
+    void AnswerInputs(const QList<QStringList>& Answers)
     {
-        TInputEditDlg::OnShownForTest = [this, Texts](TInputEditDlg& d) {
+        Asked.clear();
+        TInputEditDlg::OnShownForTest = [this, Answers](TInputEditDlg& d) {
             InputTitle = d.windowTitle();
-            for (int i = 0; i < Texts.size(); ++i)
+            QStringList shown;
+            for (int i = 0; auto* e = qobject_cast<QLineEdit*>(d.RowControl(i)); ++i)
+                shown << e->text();
+            const int next = int(Asked.size());
+            Asked << shown;
+            if (next >= Answers.size()) {
+                QTest::mouseClick(d.CancelBtn(), Qt::LeftButton);
+                return;
+            }
+            const QStringList& texts = Answers.at(next);
+            for (int i = 0; i < texts.size(); ++i)
                 if (auto* e = qobject_cast<QLineEdit*>(d.RowControl(i)))
-                    e->setText(Texts[i]);
+                    e->setText(texts[i]);
             QTest::mouseClick(d.OkBtn(), Qt::LeftButton);
         };
     }
@@ -287,6 +302,8 @@ protected:
     bool Answer = true;
     QString FileName;
     QString InputTitle;
+    // What each input dialog showed before it was answered, in order.
+    QList<QStringList> Asked;
     QString ImportTitle;
     int ImportShown = 0;
     std::function<void(TDefImportDlg&)> Import;
@@ -397,6 +414,52 @@ TEST_F(DefsDialog, AddWithATakenNumberWarnsAndOpensNoEditor)
     EXPECT_FALSE(log.Lines(mtInf).join(u'\n').contains(QStringLiteral("TObjDefDlg")));
     EXPECT_EQ(StoredList(134), QStringList{QStringLiteral("5 Kříž")});
 }
+
+struct TTakenNumberCase
+{
+    const char* Name;
+    bool Copy;
+    // The number typed after the warning; none: the dialog is cancelled.
+    const char* Second;
+    QStringList Stored;
+};
+
+void PrintTo(const TTakenNumberCase& C, std::ostream* Os) { *Os << C.Name; }
+
+class DefsDialogTakenNumber : public DefsDialog, public testing::WithParamInterface<TTakenNumberCase>
+{
+};
+
+// A taken number is warned about and the question comes back with the
+// number and the name typed, so that only the number has to be changed.
+TEST_P(DefsDialogTakenNumber, AsksAgainWithWhatWasTyped)
+{
+    const TTakenNumberCase& c = GetParam();
+    Put({defsamples::Point(5, QStringLiteral("Kříž"))});
+    TDefsDlg& d = Open();
+    karbo::test::LogCapture log;
+    QList<QStringList> answers{{QStringLiteral("5"), QStringLiteral("Nový")}};
+    if (c.Second)
+        answers << QStringList{QString::fromUtf8(c.Second), QStringLiteral("Nový")};
+    AnswerInputs(answers);
+    (c.Copy ? d.A_Copy : d.A_Insert)->trigger();
+    EXPECT_EQ(Shown, QStringList{QStringLiteral("Definice s tímto číslem již existuje!")});
+    ASSERT_GE(Asked.size(), 2);
+    EXPECT_EQ(Asked[1], (QStringList{QStringLiteral("5"), QStringLiteral("Nový")}));
+    EXPECT_EQ(Asked.size(), 2);
+    EXPECT_EQ(StoredList(134), c.Stored);
+    // The editor is asked for only once a free number is given.
+    const QString lines = log.Lines(mtInf).join(u'\n') + log.Lines(mtErr).join(u'\n');
+    EXPECT_EQ(lines.contains(QStringLiteral("TObjDefDlg")), !c.Copy && c.Second) << lines.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, DefsDialogTakenNumber,
+    testing::Values(TTakenNumberCase{"AddCancelled", false, nullptr, {QStringLiteral("5 Kříž")}},
+                    TTakenNumberCase{"AddFreeSecond", false, "8", {QStringLiteral("5 Kříž")}},
+                    TTakenNumberCase{"CopyCancelled", true, nullptr, {QStringLiteral("5 Kříž")}},
+                    TTakenNumberCase{"CopyFreeSecond", true, "8", {QStringLiteral("5 Kříž"), QStringLiteral("8 Nový")}}),
+    [](const testing::TestParamInfo<TTakenNumberCase>& I) { return std::string(I.param.Name); });
 
 TEST_F(DefsDialog, AddWithAFreeNumberAsksTheEditorByClassName)
 {
