@@ -10,20 +10,19 @@
 // dialog shows the chosen definition. He then
 // edits a point definition: a click selects one stroke in the editor's
 // window and its object list, "Nástroje → Editace grafických atributů ..."
-// gives it a new width, and OK stores the definition in the file.
+// gives it a new width typed into the tree of attributes, and OK stores the
+// definition in the file: opened again, the editor's attributes dialog shows
+// the new width for that stroke only.
 #include "journeys/Journey.h"
 
 #include "kernel/attributes/GrfAttrDefDlg.h"
 #include "kernel/attributes/frame/GrfAttributesFrame.h"
 #include "kernel/attributes/toolbar/DefSelectDlg.h"
 #include "kernel/attributes/toolbar/TbGrfAttributes.h"
-#include "kernel/base/services/LayerGRF.h"
 #include "kernel/controls/CrTreeView.h"
 #include "kernel/definitions/editor/ObjDefDlg.h"
 #include "kernel/definitions/editor/ObjDefGUI.h"
 #include "kernel/definitions/editor/TwDefList.h"
-#include "kernel/definitions/gui/DefsDlg.h"
-#include "kernel/grffiles/GrfFile.h"
 #include "kernel/base/EditModesIntf.h"
 #include "kernel/base/OperatingModeIntf.h"
 #include "kernel/base/services/MapOMD.h"
@@ -62,6 +61,67 @@ IOMEdit* RunningEdit()
 {
     const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
     return omd ? dynamic_cast<IOMEdit*>(omd->RunningActiveMode().get()) : nullptr;
+}
+
+// The pen's width of a line as the tree of the attributes dialog shows it.
+QString ShownPenWidth(TcrTreeView* Tree)
+{
+    for (PVirtualNode n = Tree ? Tree->GetFirst() : nullptr; n; n = Tree->GetNext(n))
+        if (Tree->Text(n, 0) == QStringLiteral("Šířka pera") && n->Parent &&
+            Tree->Text(n->Parent, 0) == QStringLiteral("Standardní obrys"))
+            return Tree->Text(n, 1);
+    return {};
+}
+
+// Opens the definition of the focused row of the definitions list with a
+// double click, as a person does.
+void DoubleClickFocusedRow(QPointer<TcrTreeView> Rows)
+{
+    QTimer::singleShot(0, qApp, [Rows] {
+        if (Rows && Rows->FocusedNode())
+            QTest::mouseDClick(Rows->viewport(), Qt::LeftButton, {}, Rows->GetDisplayRect(Rows->FocusedNode(), 1).center());
+    });
+}
+
+// The editor's own selection mode runs and its object list shows Count objects.
+bool EditorReady(int Count)
+{
+    const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+    TTwDefList* list = DefList();
+    return ActiveObjDefDlg && omd && omd->ActiveMode() == omGrfSelect && list && int(list->Tree->RootNodeCount()) == Count;
+}
+
+// Clicks the open editor's window at At (metres from the definition's
+// origin); ends when object Index alone is selected.
+TScript SelectStroke(TJourney& J, TMapCoordF At, int Index)
+{
+    QTimer::singleShot(0, qApp, [At] {
+        if (TObjDefDlg* dlg = ActiveObjDefDlg)
+            QTest::mouseClick(dlg->PaintPnl, Qt::LeftButton, {},
+                              dlg->Window().GetProjection()->TransformR2W(TMapCoordF{DefOrigin.Y + At.Y, DefOrigin.X + At.X}));
+    });
+    auto selected = J.UntilTrue(QStringLiteral("stroke %1 selected").arg(Index + 1), [Index] {
+        return ActiveObjDefDlg && ActiveObjDefDlg->GetSelected() == QList<int>{Index};
+    });
+    co_await selected;
+}
+
+// The pen's width of the stroke at At as "Nástroje → Editace grafických
+// atributů ..." of the editor shows it; the dialog is left with Escape.
+TScript ReadStrokeWidth(TJourney& J, QWidget* Editor, TMapCoordF At, int Index, QStringList& Widths)
+{
+    auto selected = SelectStroke(J, At, Index);
+    co_await selected;
+    J.ChooseWindowMenu(Editor, {QStringLiteral("Nástroje"), QStringLiteral("Editace grafických atributů ...")});
+    auto shown = J.Window(QStringLiteral("Nastavení grafických atributů"));
+    QWidget* attr = co_await shown;
+    QPointer<TcrTreeView> tree = attr->findChild<TcrTreeView*>(QStringLiteral("trvAttributes"));
+    auto filled = J.UntilTrue(QStringLiteral("the stroke's width shown"), [tree] { return !ShownPenWidth(tree).isEmpty(); });
+    co_await filled;
+    Widths << ShownPenWidth(tree);
+    J.Key(attr, Qt::Key_Escape);
+    auto gone = J.Gone(QStringLiteral("Nastavení grafických atributů"));
+    co_await gone;
 }
 
 TEST(GraphicAttributesJourney, TheBarShowsTheDrawnObjectsAttributesAndTheFindChoosesADefinitionBySight)
@@ -154,11 +214,9 @@ TEST(GraphicAttributesJourney, TheBarShowsTheDrawnObjectsAttributesAndTheFindCho
             J, defsWindow, 7, QStringLiteral("Kříž"),
             {{TMapCoordF{-4, -4}, TMapCoordF{4, 4}}, {TMapCoordF{-4, 4}, TMapCoordF{4, -4}}});
         co_await sevenAdded;
-        auto* defs = qobject_cast<TDefsDlg*>(defsWindow);
-        EXPECT_TRUE(defs);
-        if (defs) {
+        {
             // The row of "Značka pět" clicked, then "Vyhledat".
-            QPointer<TcrTreeView> rows = defs->findChild<TcrTreeView*>(QStringLiteral("Tree"));
+            QPointer<TcrTreeView> rows = defsWindow->findChild<TcrTreeView*>(QStringLiteral("Tree"));
             auto fivePicked = journey::ClickTreeRow(J, rows, {QStringLiteral("5")}, 1);
             co_await fivePicked;
             J.Click(defsWindow, QStringLiteral("Vyhledat"));
@@ -190,25 +248,13 @@ TEST(GraphicAttributesJourney, TheBarShowsTheDrawnObjectsAttributesAndTheFindCho
             // A double click on its row opens it.
             auto fiveAgain = journey::ClickTreeRow(J, rows, {QStringLiteral("5")}, 1);
             co_await fiveAgain;
-            QTimer::singleShot(0, qApp, [rows] {
-                if (rows && rows->FocusedNode())
-                    QTest::mouseDClick(rows->viewport(), Qt::LeftButton, {},
-                                       rows->GetDisplayRect(rows->FocusedNode(), 1).center());
-            });
+            DoubleClickFocusedRow(rows);
             auto editorShown = J.Window(QStringLiteral("Editace bodového objektu Značka pět"));
             QWidget* editorWindow = co_await editorShown;
-            auto selecting = J.UntilTrue(QStringLiteral("the editor's selection mode and object list"), [] {
-                const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
-                TTwDefList* list = DefList();
-                return ActiveObjDefDlg && omd && omd->ActiveMode() == omGrfSelect && list &&
-                       list->Tree->RootNodeCount() == 2;
-            });
+            auto selecting = J.UntilTrue(QStringLiteral("the editor's selection mode and object list"), [] { return EditorReady(2); });
             co_await selecting;
-            {
-                TObjDefDlg* dlg = ActiveObjDefDlg;
-                const QPoint at = dlg->Window().GetProjection()->TransformR2W(TMapCoordF{DefOrigin.Y, DefOrigin.X + 6});
-                QTest::mouseClick(dlg->PaintPnl, Qt::LeftButton, {}, at);
-            }
+            auto second = SelectStroke(J, TMapCoordF{0, 6}, 1);
+            co_await second;
             auto selected = J.UntilTrue(QStringLiteral("the second stroke selected and checked in the list"), [] {
                 TTwDefList* list = DefList();
                 PVirtualNode second = list ? list->Tree->GetFirstNoInit() : nullptr;
@@ -236,13 +282,8 @@ TEST(GraphicAttributesJourney, TheBarShowsTheDrawnObjectsAttributesAndTheFindCho
             QWidget* widthEdit = co_await editing;
             J.Key(widthEdit, Qt::Key_A, Qt::ControlModifier);
             J.Key(widthEdit, Qt::Key_3);
-            auto typed = J.UntilTrue(QStringLiteral("the new width in the tree"), [attributes] {
-                for (PVirtualNode n = attributes ? attributes->GetFirst() : nullptr; n; n = attributes->GetNext(n))
-                    if (attributes->Text(n, 0) == QStringLiteral("Šířka pera") && n->Parent &&
-                        attributes->Text(n->Parent, 0) == QStringLiteral("Standardní obrys"))
-                        return attributes->Text(n, 1) == QStringLiteral("3");
-                return false;
-            });
+            auto typed = J.UntilTrue(QStringLiteral("the new width in the tree"),
+                                     [attributes] { return ShownPenWidth(attributes) == QStringLiteral("3"); });
             co_await typed;
             J.Click(attrWindow, QStringLiteral("sbtPerform"));
             auto recorded = J.UntilTrue(QStringLiteral("the attributes as one step of the editor"), [] {
@@ -256,17 +297,21 @@ TEST(GraphicAttributesJourney, TheBarShowsTheDrawnObjectsAttributesAndTheFindCho
             J.Click(keepFrame, QStringLiteral("Ne"));
             auto editorGone = J.Gone(QStringLiteral("Editace bodového objektu Značka pět"));
             co_await editorGone;
-            {
-                const ILayerGRFPtr layer = GrfLayer();
-                const IGrfFilePtr active = layer ? layer->ActiveFile(false) : nullptr;
-                const auto stored = active ? std::dynamic_pointer_cast<IObjDef>(
-                                                 active->ObjectRead(TGrfIdt::Make(134, 0, 0, 5)))
-                                           : nullptr;
-                if (stored && stored->GetObjectCount() == 2) {
-                    storedWidths << stored->GetObjects(0)->GetAttributeByKind(akLineWidth).toString()
-                                 << stored->GetObjects(1)->GetAttributeByKind(akLineWidth).toString();
-                }
-            }
+            // Opened again, the editor shows each stroke's width as stored.
+            auto fiveThird = journey::ClickTreeRow(J, rows, {QStringLiteral("5")}, 1);
+            co_await fiveThird;
+            DoubleClickFocusedRow(rows);
+            auto reopened = J.Window(QStringLiteral("Editace bodového objektu Značka pět"));
+            editorWindow = co_await reopened;
+            auto readyAgain = J.UntilTrue(QStringLiteral("the stored strokes in the editor"), [] { return EditorReady(2); });
+            co_await readyAgain;
+            auto firstWidth = ReadStrokeWidth(J, editorWindow, TMapCoordF{6, 0}, 0, storedWidths);
+            co_await firstWidth;
+            auto secondWidth = ReadStrokeWidth(J, editorWindow, TMapCoordF{0, 6}, 1, storedWidths);
+            co_await secondWidth;
+            J.Click(editorWindow, QStringLiteral("CancelBtn"));
+            auto closedAgain = J.Gone(QStringLiteral("Editace bodového objektu Značka pět"));
+            co_await closedAgain;
             J.Key(defsWindow, Qt::Key_Escape);
             auto defsGone = J.Gone(QStringLiteral("Správce definic"));
             co_await defsGone;
@@ -292,7 +337,8 @@ TEST(GraphicAttributesJourney, TheBarShowsTheDrawnObjectsAttributesAndTheFindCho
     EXPECT_TRUE(singleEditing);
     // Only the selected stroke took the new width, and it reached the file.
     ASSERT_EQ(storedWidths.size(), 2);
-    EXPECT_NE(storedWidths[0], storedWidths[1]);
+    EXPECT_NE(storedWidths[0], QStringLiteral("3"));
+    EXPECT_EQ(storedWidths[1], QStringLiteral("3"));
 }
 
 } // namespace graphicattributesjourney
