@@ -7,9 +7,8 @@
 // point symbols, their frames typed and their strokes drawn by mouse in the
 // definition editor; the find command opens the grid of samples, where he
 // narrows it by number, clicks the tile and confirms: the definitions
-// dialog shows the chosen definition. He then
-// edits a point definition: a click selects one stroke in the editor's
-// window and its object list, "Nástroje → Editace grafických atributů ..."
+// dialog shows the chosen definition. He then edits a point definition: a
+// click selects one stroke in the editor's window and its object list, "Nástroje → Editace grafických atributů ..."
 // gives it a new width typed into the tree of attributes, and OK stores the
 // definition in the file: opened again, the editor's attributes dialog shows
 // the new width for that stroke only.

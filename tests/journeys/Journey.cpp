@@ -1412,7 +1412,9 @@ TScript AddDefinitionInEditor(TJourney& J, QWidget* Defs, int32_t Number, QStrin
     J.Click(Defs, QStringLiteral("Přidat definici"));
     auto asked = J.Window(QStringLiteral("Přidat novou definici?"));
     QWidget* ask = co_await asked;
-    AnswerNewLevel(J, ask, uint16_t(Number), Name);
+    TypeOverNumber(J, ask, QStringLiteral("Edi0"), QString::number(Number));
+    J.Type(ask, QStringLiteral("Edi1"), Name);
+    J.Click(ask, QStringLiteral("OkBtn"));
     const QString title = QStringLiteral("Editace bodového objektu ") + Name;
     auto editorShown = J.Window(title);
     QWidget* editor = co_await editorShown;

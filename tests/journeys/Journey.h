@@ -394,7 +394,7 @@ void TypeOverNumber(TJourney& J, QWidget* Dialog, const QString& Edit, const QSt
 // Adds a point definition in the definitions dialog Defs ("Nástroje →
 // Aktivní soubor → Editor definic  ..."), as a person does: the tab
 // "Bodové objekty", "Přidat definici", Number and Name typed into the
-// question "Přidat novou definici?" (AnswerNewLevel), OK. In the editor
+// question "Přidat novou definici?" (its edits "Edi0" and "Edi1"), OK. In the editor
 // "Editace bodového objektu Name" the frame, when Frame gives its four
 // widths (left, right, up, down, in metres), is typed into "Objekt →
 // Rozměry ..."; each of Strokes is drawn as a line, "Objekt → Tvorba
