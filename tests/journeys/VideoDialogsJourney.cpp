@@ -4,7 +4,8 @@
 // passport panel with the section and its video, and the panel's record
 // command opens the video section dialog read-only with the video's file,
 // direction and lane; its play command starts the video mode with the
-// viewer window listing the section's video.
+// viewer window listing the section's video, and the viewer's "Zavřít"
+// ends it.
 #include "journeys/Journey.h"
 #include "journeys/VideoJourneySupport.h"
 
@@ -80,7 +81,7 @@ TEST(VideoDialogsJourney, AnIdentifiedTrackListsItsVideoAndShowsItsRecord)
         direction = panel->RowText(0, 1);
         lane = panel->RowText(0, 2);
         file = panel->RowText(0, 3);
-        panel->trvVideo->SetFocusedNode(panel->trvVideo->GetFirst());
+        journey::ClickTreePath(panel->trvVideo, {panel->RowText(0, 0)}, 3);
         J.Click(panel->mniInfo);
         auto dialog = J.Window(QStringLiteral("Záznam uličního úseku s videem"));
         QWidget* shown = co_await dialog;
@@ -107,8 +108,10 @@ TEST(VideoDialogsJourney, AnIdentifiedTrackListsItsVideoAndShowsItsRecord)
             TTwVideoViewer* v = journey::ShownVideoViewer();
             viewerCaption = v->ToolWin() ? v->ToolWin()->windowTitle() : QString();
             viewerFile = v->MediaText(0, -1, TTwVideoViewer::colName);
-            if (omd)
-                omd->ModeDeactivate(omVideo);
+        }
+        if (journey::ShownVideoViewer()) {
+            auto closing = journey::CloseVideoViewer(J);
+            co_await closing;
         }
 
         auto closed = J.CloseProgram();

@@ -24,7 +24,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QToolBar>
 
 namespace journey {
@@ -157,8 +156,6 @@ TScript FillVideoManager(TJourney& J, QString Manager, QString Description, QStr
     }
     J.Type(fill, QStringLiteral("dreVideo"), Folder);
     J.Type(fill, QStringLiteral("edtExt"), Ext);
-    J.Click(dialog->rbtRef);
-    J.Click(dialog->rbtMap);
     J.Click(fill, QStringLiteral("Start"));
     const QString files = QString::number(Files);
     auto done = J.UntilTrue(QStringLiteral("every video file processed"), [fill, files] {
@@ -222,6 +219,18 @@ TTwVideoViewer* VideoViewer()
 {
     TMapGUI* gui = MapGUI();
     return gui ? qobject_cast<TTwVideoViewer*>(gui->FindToolWindow(TTwVideoViewer::staticMetaObject)) : nullptr;
+}
+
+TScript CloseVideoViewer(TJourney& J)
+{
+    J.Click(ShownVideoViewer(), QStringLiteral("Zavřít"));
+    auto hidden = J.UntilTrue(QStringLiteral("the viewer closed"), [] { return ShownVideoViewer() == nullptr; }, 5000);
+    co_await hidden;
+    auto ended = J.UntilTrue(QStringLiteral("the video mode ended"), [] {
+        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+        return omd && !omd->GetIsRunning(omVideo);
+    }, 5000);
+    co_await ended;
 }
 
 TTwVideoViewer* ShownVideoViewer()

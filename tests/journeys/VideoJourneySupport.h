@@ -83,6 +83,9 @@ TScript ZoomInAndIdentify(TJourney& J, TMapCoordF At, double Scale);
 // The video passport panel of the identification window, while it shows
 // records.
 TfrmVidIdent* ShownVideoPanel();
+// "Zavřít" in the viewer, until the viewer is hidden and the video mode has
+// ended.
+TScript CloseVideoViewer(TJourney& J);
 // The viewer tool window, shown or not; and only while shown.
 TTwVideoViewer* VideoViewer();
 TTwVideoViewer* ShownVideoViewer();

@@ -113,18 +113,6 @@ TScript ShowVideoFromPanel(TJourney& J)
     co_await viewer;
 }
 
-// "Zavřít" in the viewer, until the viewer is hidden and the video mode has
-// ended.
-TScript CloseViewer(TJourney& J)
-{
-    J.Click(journey::ShownVideoViewer(), QStringLiteral("Zavřít"));
-    auto hidden = J.UntilTrue(QStringLiteral("the viewer closed"), [] { return journey::ShownVideoViewer() == nullptr; }, 5000);
-    co_await hidden;
-    auto ended = J.UntilTrue(QStringLiteral("the video mode ended"),
-                             [] { return Omd() && !Omd()->GetIsRunning(omVideo); }, 5000);
-    co_await ended;
-}
-
 // What the viewer shows at one moment of the journey.
 struct TSeen
 {
@@ -372,7 +360,7 @@ TEST(VideoPlayJourney, AnIdentifiedSectionsVideoPlaysWindsAndStopsInTheViewer)
         }
 
         // ---- closing the viewer ends the mode
-        auto closing = CloseViewer(J);
+        auto closing = journey::CloseVideoViewer(J);
         co_await closing;
         closed = journey::ShownVideoViewer() == nullptr;
         modeEnded = Omd() && !Omd()->GetIsRunning(omVideo);
@@ -406,7 +394,7 @@ TEST(VideoPlayJourney, AnIdentifiedSectionsVideoPlaysWindsAndStopsInTheViewer)
                 co_await stopAgain;
                 stoppedAgain = Look();
             }
-            auto closingAgain = CloseViewer(J);
+            auto closingAgain = journey::CloseVideoViewer(J);
             co_await closingAgain;
             endedTwice = journey::ShownVideoViewer() == nullptr && Omd() && !Omd()->GetIsRunning(omVideo);
         }
