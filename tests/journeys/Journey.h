@@ -386,4 +386,10 @@ TScript LinkWebAddress(TJourney& J, QString Url, std::function<void(QWidget* Bro
 // its marker in the display tree. Ends when Level is the active level.
 TScript MakeAccidentLevelActive(TJourney& J, QStringList Path, uint16_t Level);
 
+// Makes an area of influence as a person does: "Nástroje → Oblasti vlivu →
+// Nová oblast", Name typed into its dialog (the proposed number kept), OK,
+// a click at each corner of Outline in the area mode, "Režimy → Ukončit
+// reřim" (a question on the way answered Yes). Ends when the mode has ended.
+TScript CreateAreaOfInfluence(TJourney& J, QString Name, QList<TMapCoordF> Outline);
+
 } // namespace journey
