@@ -987,21 +987,32 @@ TScript ChooseLevelAndKind(TJourney& J, QString File, QString Group, uint16_t Le
     co_await kindActive;
 }
 
-TScript DrawByHand(TJourney& J, QList<TMapCoordF> Points)
+// Waits until the mode Mode names runs (Running), then a click at each of
+// Points, a moment apart, then "Režimy → Ukončit reřim".
+static TScript ClickAndEndMode(TJourney& J, QString Mode, std::function<bool()> Running, QList<TMapCoordF> Points)
 {
-    const int before = ActiveObjectCount();
-    J.ChooseMenu({QStringLiteral("Objekt"), QStringLiteral("Tvorba objektu")});
-    auto creating = J.UntilTrue(QStringLiteral("the creation mode"), [] {
-        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
-        return omd && omd->ActiveAction() == dbaCreate;
-    });
-    co_await creating;
+    auto running = J.UntilTrue(Mode, Running);
+    co_await running;
     for (const TMapCoordF& p : Points) {
         J.MapClick(p);
         auto clicked = J.Pause(150);
         co_await clicked;
     }
     J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Ukončit reřim")});
+}
+
+static bool Creating()
+{
+    const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+    return omd && omd->ActiveAction() == dbaCreate;
+}
+
+TScript DrawByHand(TJourney& J, QList<TMapCoordF> Points)
+{
+    const int before = ActiveObjectCount();
+    J.ChooseMenu({QStringLiteral("Objekt"), QStringLiteral("Tvorba objektu")});
+    auto clicked = ClickAndEndMode(J, QStringLiteral("the creation mode"), Creating, Points);
+    co_await clicked;
     auto written =
         J.UntilTrue(QStringLiteral("the object written"), [before] { return ActiveObjectCount() == before + 1; });
     co_await written;
@@ -1168,17 +1179,8 @@ TScript CreateObjectByHand(TJourney& J, QList<TMapCoordF> Points, QList<std::pai
                            QStringList& Seen, std::function<void(QWidget* Dialog)> Look)
 {
     J.ChooseMenu({QStringLiteral("Objekt"), QStringLiteral("Tvorba objektu")});
-    auto creating = J.UntilTrue(QStringLiteral("the creation mode"), [] {
-        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
-        return omd && omd->ActiveAction() == dbaCreate;
-    });
-    co_await creating;
-    for (const TMapCoordF& p : Points) {
-        J.MapClick(p);
-        auto clicked = J.Pause(150);
-        co_await clicked;
-    }
-    J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Ukončit reřim")});
+    auto clicked = ClickAndEndMode(J, QStringLiteral("the creation mode"), Creating, Points);
+    co_await clicked;
     auto dialogShown = J.Window(QStringLiteral(" - zakládání"));
     QWidget* dialog = co_await dialogShown;
     Seen << dialog->windowTitle();
@@ -1550,6 +1552,31 @@ TScript DeleteDefinitionInDialog(TJourney& J, QWidget* Defs, int32_t Number, QSt
         return defs && !Cells(defs).contains(number);
     });
     co_await deleted;
+}
+
+TScript CreateAreaOfInfluence(TJourney& J, QString Name, QList<TMapCoordF> Outline)
+{
+    J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Oblasti vlivu"), QStringLiteral("Nová oblast")});
+    auto asked = J.Window(QStringLiteral("Vytvořit novou oblast?"));
+    QWidget* dialog = co_await asked;
+    J.Type(dialog, QStringLiteral("Edi1"), Name);
+    J.Click(dialog, QStringLiteral("OkBtn"));
+    const auto drawing = [] {
+        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+        return omd && omd->ActiveMode() == omEditArea;
+    };
+    auto clicked = ClickAndEndMode(J, QStringLiteral("the area mode"), drawing, Outline);
+    co_await clicked;
+    auto ended = J.UntilTrue(QStringLiteral("the area mode to end"), [drawing] {
+        QWidget* front = QApplication::activeModalWidget();
+        return !drawing() || (front && !TJourney::MessageText(front).isEmpty());
+    });
+    co_await ended;
+    if (QWidget* question = QApplication::activeModalWidget(); question && !TJourney::MessageText(question).isEmpty()) {
+        J.Click(question, QStringLiteral("Ano"));
+        auto gone = J.UntilTrue(QStringLiteral("the area mode to end"), [drawing] { return !drawing(); });
+        co_await gone;
+    }
 }
 
 } // namespace journey

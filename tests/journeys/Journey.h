@@ -416,4 +416,10 @@ TScript ChooseInCombo(TJourney& J, QPointer<QComboBox> Combo, QString Text);
 // lost the row.
 TScript DeleteDefinitionInDialog(TJourney& J, QWidget* Defs, int32_t Number, QString Name);
 
+// Makes an area of influence as a person does: "Nástroje → Oblasti vlivu →
+// Nová oblast", Name typed into its dialog (the proposed number kept), OK,
+// a click at each corner of Outline in the area mode, "Režimy → Ukončit
+// reřim" (a question on the way answered Yes). Ends when the mode has ended.
+TScript CreateAreaOfInfluence(TJourney& J, QString Name, QList<TMapCoordF> Outline);
+
 } // namespace journey
