@@ -1140,7 +1140,12 @@ void ClickTreePath(TcrTreeView* tree, const QStringList& Path, int Column)
 
 void AnswerNewLevel(TJourney& J, QWidget* Dialog, uint16_t Number, const QString& Name)
 {
-    TypeOverNumber(J, Dialog, QStringLiteral("Edi0"), QString::number(Number));
+    // The proposed number is deleted key by key, as a person does.
+    QWidget* number = TJourney::Control(Dialog, QStringLiteral("Edi0"));
+    J.Key(number, Qt::Key_End);
+    for (int i = 0; i < 6; ++i)
+        J.Key(number, Qt::Key_Backspace);
+    J.Type(Dialog, QStringLiteral("Edi0"), QString::number(Number));
     J.Type(Dialog, QStringLiteral("Edi1"), Name);
     J.Click(Dialog, QStringLiteral("OkBtn"));
 }
@@ -1391,17 +1396,6 @@ TScript MakeAccidentLevelActive(TJourney& J, QStringList Path, uint16_t Level)
     co_await active;
 }
 
-void TypeOverNumber(TJourney& J, QWidget* Dialog, const QString& Edit, const QString& Text)
-{
-    // The number shown is deleted key by key, as a person does: a number
-    // edit takes no letter, and so no select-all from the keyboard either.
-    QWidget* number = TJourney::Control(Dialog, Edit);
-    J.Key(number, Qt::Key_End);
-    for (int i = 0; i < 12; ++i)
-        J.Key(number, Qt::Key_Backspace);
-    J.Type(Dialog, Edit, Text);
-}
-
 TScript AddDefinitionInEditor(TJourney& J, QWidget* Defs, int32_t Number, QString Name,
                               QList<QList<TMapCoordF>> Strokes, QList<double> Frame)
 {
@@ -1414,7 +1408,7 @@ TScript AddDefinitionInEditor(TJourney& J, QWidget* Defs, int32_t Number, QStrin
     J.Click(Defs, QStringLiteral("Přidat definici"));
     auto asked = J.Window(QStringLiteral("Přidat novou definici?"));
     QWidget* ask = co_await asked;
-    TypeOverNumber(J, ask, QStringLiteral("Edi0"), QString::number(Number));
+    J.Type(ask, QStringLiteral("Edi0"), QString::number(Number));
     J.Type(ask, QStringLiteral("Edi1"), Name);
     J.Click(ask, QStringLiteral("OkBtn"));
     const QString title = QStringLiteral("Editace bodového objektu ") + Name;
@@ -1428,7 +1422,7 @@ TScript AddDefinitionInEditor(TJourney& J, QWidget* Defs, int32_t Number, QStrin
         auto dimensionsShown = J.Window(QStringLiteral("Rozměry definice"));
         QWidget* dimensions = co_await dimensionsShown;
         for (int i = 0; i < 4; ++i)
-            TypeOverNumber(J, dimensions, QStringLiteral("Edi%1").arg(i), QString::number(Frame.at(i)));
+            J.Type(dimensions, QStringLiteral("Edi%1").arg(i), QString::number(Frame.at(i)));
         J.Click(dimensions, QStringLiteral("OkBtn"));
         auto dimensionsGone = J.Gone(QStringLiteral("Rozměry definice"));
         co_await dimensionsGone;

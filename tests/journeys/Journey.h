@@ -388,9 +388,6 @@ TScript LinkWebAddress(TJourney& J, QString Url, std::function<void(QWidget* Bro
 TScript MakeAccidentLevelActive(TJourney& J, QStringList Path, uint16_t Level);
 
 // ---- the definition editor
-// Replaces the number in the edit Edit of Dialog with Text: End, the old
-// digits deleted key by key, Text typed.
-void TypeOverNumber(TJourney& J, QWidget* Dialog, const QString& Edit, const QString& Text);
 // Adds a point definition in the definitions dialog Defs ("Nástroje →
 // Aktivní soubor → Editor definic  ..."), as a person does: the tab
 // "Bodové objekty", "Přidat definici", Number and Name typed into the
