@@ -8,6 +8,7 @@
 #include "journeys/Journey.h"
 
 #include "accidents/data/RedNetDefs.h"
+#include "kernel/app/MapMainForm.h"
 #include "accidents/data/RedNetRecords.h"
 #include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/base/MapProjectionIntf.h"
@@ -253,9 +254,9 @@ TEST(CrossTestJourney, APointWithAMissingDefinitionIsListed)
         auto first = journey::DrawPointOfOwnLevel(J, QStringLiteral("DEFINICE"), at);
         co_await first;
         // Definition 77 drawn in the definition editor.
-        J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Editor definic  ...")});
-        auto defsShown = J.Window(QStringLiteral("Správce definic"));
-        QWidget* defs = co_await defsShown;
+        QWidget* defs = nullptr;
+        auto defsShown = journey::OpenDefinitionsDialog(J, defs);
+        co_await defsShown;
         auto added = journey::AddDefinitionInEditor(J, defs, 77, QStringLiteral("Hvězda"),
                                                     {{TMapCoordF{-3, 0}, TMapCoordF{3, 0}}});
         co_await added;
@@ -265,13 +266,14 @@ TEST(CrossTestJourney, APointWithAMissingDefinitionIsListed)
         // The second point is drawn with it, chosen in the bar of its attributes.
         const int before = journey::ActiveObjectCount();
         J.ChooseMenu({QStringLiteral("Objekt"), QStringLiteral("Tvorba objektu")});
-        auto barUp = J.Until(QStringLiteral("the definitions in the bar of the new point's attributes"), []() -> QWidget* {
-            for (QToolBar* bar : TJourney::MainWindow() ? TJourney::MainWindow()->findChildren<QToolBar*>() : QList<QToolBar*>())
+        auto barUp = J.Until(QStringLiteral("the definitions in the bar of the new point's attributes"), [] {
+            TMapMainForm* main = TJourney::MainWindow();
+            for (QToolBar* bar : main ? main->findChildren<QToolBar*>() : QList<QToolBar*>())
                 if (bar->isVisible() && bar->windowTitle() == QStringLiteral("Grafické atributy"))
                     for (QComboBox* combo : bar->findChildren<QComboBox*>())
                         if (combo->isVisible() && combo->findText(QStringLiteral("Hvězda")) >= 0)
-                            return combo;
-            return nullptr;
+                            return static_cast<QWidget*>(combo);
+            return static_cast<QWidget*>(nullptr);
         });
         auto* combo = qobject_cast<QComboBox*>(co_await barUp);
         auto chosen = journey::ChooseInCombo(J, combo, QStringLiteral("Hvězda"));
@@ -284,9 +286,8 @@ TEST(CrossTestJourney, APointWithAMissingDefinitionIsListed)
                                    [before] { return journey::ActiveObjectCount() == before + 1; });
         co_await written;
         // Definition 77 deleted in the definitions dialog.
-        J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Editor definic  ...")});
-        auto defsAgain = J.Window(QStringLiteral("Správce definic"));
-        defs = co_await defsAgain;
+        auto defsAgain = journey::OpenDefinitionsDialog(J, defs);
+        co_await defsAgain;
         // The file's name as the dialog's title gives it.
         table = defs->windowTitle().section(QStringLiteral(" - "), -1);
         auto deleted = journey::DeleteDefinitionInDialog(J, defs, 77, QStringLiteral("Hvězda"));
@@ -302,10 +303,11 @@ TEST(CrossTestJourney, APointWithAMissingDefinitionIsListed)
     EXPECT_EQ(code, 0);
     const QString lines = summary.join(QLatin1Char('\n'));
     EXPECT_EQ(table, QStringLiteral("DEFINICE"));
-    EXPECT_TRUE(lines.contains(QRegularExpression(QStringLiteral("neexistuje Definice bodového objektu č\\. 77 v souboru \\S+/") +
-                                                  QRegularExpression::escape(table) + u'$',
-                                                  QRegularExpression::MultilineOption)))
-        << lines.toStdString();
+    // The file is named by its database and the table he gave it.
+    const QRegularExpression missing(QStringLiteral("neexistuje Definice bodového objektu č\\. 77 v souboru \\S+/") +
+                                         QRegularExpression::escape(table) + u'$',
+                                     QRegularExpression::MultilineOption);
+    EXPECT_TRUE(lines.contains(missing)) << lines.toStdString();
     EXPECT_FALSE(lines.contains(QStringLiteral("č. 0 "))) << lines.toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("Definice bodů, čar a šraf - 1"))) << lines.toStdString();
 }

@@ -8,10 +8,11 @@
 // definition editor; the find command opens the grid of samples, where he
 // narrows it by number, clicks the tile and confirms: the definitions
 // dialog shows the chosen definition. He then edits a point definition: a
-// click selects one stroke in the editor's window and its object list, "Nástroje → Editace grafických atributů ..."
-// gives it a new width typed into the tree of attributes, and OK stores the
-// definition in the file: opened again, the editor's attributes dialog shows
-// the new width for that stroke only.
+// click selects one stroke in the editor's window and its object list,
+// "Nástroje → Editace grafických atributů ..." gives it a new width typed
+// into the tree of attributes, and OK stores the definition in the file:
+// opened again, the editor's attributes dialog shows the new width for that
+// stroke only.
 #include "journeys/Journey.h"
 
 #include "kernel/attributes/GrfAttrDefDlg.h"
@@ -78,7 +79,8 @@ void DoubleClickFocusedRow(QPointer<TcrTreeView> Rows)
 {
     QTimer::singleShot(0, qApp, [Rows] {
         if (Rows && Rows->FocusedNode())
-            QTest::mouseDClick(Rows->viewport(), Qt::LeftButton, {}, Rows->GetDisplayRect(Rows->FocusedNode(), 1).center());
+            QTest::mouseDClick(Rows->viewport(), Qt::LeftButton, {},
+                               Rows->GetDisplayRect(Rows->FocusedNode(), 1).center());
     });
 }
 
@@ -87,7 +89,8 @@ bool EditorReady(int Count)
 {
     const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
     TTwDefList* list = DefList();
-    return ActiveObjDefDlg && omd && omd->ActiveMode() == omGrfSelect && list && int(list->Tree->RootNodeCount()) == Count;
+    return ActiveObjDefDlg && omd && omd->ActiveMode() == omGrfSelect && list &&
+           int(list->Tree->RootNodeCount()) == Count;
 }
 
 // Clicks the open editor's window at At (metres from the definition's
@@ -95,9 +98,10 @@ bool EditorReady(int Count)
 TScript SelectStroke(TJourney& J, TMapCoordF At, int Index)
 {
     QTimer::singleShot(0, qApp, [At] {
-        if (TObjDefDlg* dlg = ActiveObjDefDlg)
-            QTest::mouseClick(dlg->PaintPnl, Qt::LeftButton, {},
-                              dlg->Window().GetProjection()->TransformR2W(TMapCoordF{DefOrigin.Y + At.Y, DefOrigin.X + At.X}));
+        if (TObjDefDlg* dlg = ActiveObjDefDlg) {
+            const TMapCoordF p{DefOrigin.Y + At.Y, DefOrigin.X + At.X};
+            QTest::mouseClick(dlg->PaintPnl, Qt::LeftButton, {}, dlg->Window().GetProjection()->TransformR2W(p));
+        }
     });
     auto selected = J.UntilTrue(QStringLiteral("stroke %1 selected").arg(Index + 1), [Index] {
         return ActiveObjDefDlg && ActiveObjDefDlg->GetSelected() == QList<int>{Index};
@@ -115,7 +119,8 @@ TScript ReadStrokeWidth(TJourney& J, QWidget* Editor, TMapCoordF At, int Index, 
     auto shown = J.Window(QStringLiteral("Nastavení grafických atributů"));
     QWidget* attr = co_await shown;
     QPointer<TcrTreeView> tree = attr->findChild<TcrTreeView*>(QStringLiteral("trvAttributes"));
-    auto filled = J.UntilTrue(QStringLiteral("the stroke's width shown"), [tree] { return !ShownPenWidth(tree).isEmpty(); });
+    auto filled =
+        J.UntilTrue(QStringLiteral("the stroke's width shown"), [tree] { return !ShownPenWidth(tree).isEmpty(); });
     co_await filled;
     Widths << ShownPenWidth(tree);
     J.Key(attr, Qt::Key_Escape);
@@ -200,9 +205,9 @@ TEST(GraphicAttributesJourney, TheBarShowsTheDrawnObjectsAttributesAndTheFindCho
 
         // Two point definitions drawn in the definition editor; then the
         // definitions dialog's find by sight.
-        J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Editor definic  ...")});
-        auto defsShown = J.Window(QStringLiteral("Správce definic"));
-        QWidget* defsWindow = co_await defsShown;
+        QWidget* defsWindow = nullptr;
+        auto defsShown = journey::OpenDefinitionsDialog(J, defsWindow);
+        co_await defsShown;
         // Two strokes of a cross inside a frame of 20 m each way.
         auto fiveAdded = journey::AddDefinitionInEditor(
             J, defsWindow, 5, QStringLiteral("Značka pět"),

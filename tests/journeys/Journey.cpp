@@ -1396,6 +1396,13 @@ TScript MakeAccidentLevelActive(TJourney& J, QStringList Path, uint16_t Level)
     co_await active;
 }
 
+TScript OpenDefinitionsDialog(TJourney& J, QWidget*& Defs)
+{
+    J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Editor definic  ...")});
+    auto shown = J.Window(QStringLiteral("Správce definic"));
+    Defs = co_await shown;
+}
+
 TScript AddDefinitionInEditor(TJourney& J, QWidget* Defs, int32_t Number, QString Name,
                               QList<QList<TMapCoordF>> Strokes, QList<double> Frame)
 {

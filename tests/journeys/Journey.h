@@ -388,8 +388,11 @@ TScript LinkWebAddress(TJourney& J, QString Url, std::function<void(QWidget* Bro
 TScript MakeAccidentLevelActive(TJourney& J, QStringList Path, uint16_t Level);
 
 // ---- the definition editor
-// Adds a point definition in the definitions dialog Defs ("Nástroje →
-// Aktivní soubor → Editor definic  ..."), as a person does: the tab
+// "Nástroje → Aktivní soubor → Editor definic  ...": the definitions
+// dialog of the active file; Defs gets it.
+TScript OpenDefinitionsDialog(TJourney& J, QWidget*& Defs);
+// Adds a point definition in the definitions dialog Defs
+// (OpenDefinitionsDialog), as a person does: the tab
 // "Bodové objekty", "Přidat definici", Number and Name typed into the
 // question "Přidat novou definici?" (its edits "Edi0" and "Edi1"), OK. In the editor
 // "Editace bodového objektu Name" the frame, when Frame gives its four
