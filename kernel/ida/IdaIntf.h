@@ -20,6 +20,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class IXmlDocument;
 using IXmlDocumentPtr = std::shared_ptr<IXmlDocument>;
@@ -191,6 +192,18 @@ public:
     {
         (void)OldRec;
         return RecordModify(NewRec, WithBlobs);
+    }
+    // RecordModifyChanged of the stored record with OldRec's key of the
+    // active index, which the caller holds whole as OldRec (read as stored,
+    // its blobs with it): the table finds the record by its key without
+    // reading it again. False, writing nothing, when no record has the key.
+    virtual bool RecordModifyByKey(const void* OldRec, const void* NewRec, bool WithBlobs)
+    {
+        std::vector<char> found(size_t(GetRecordSize()), 0);
+        RecordCopy(OldRec, found.data(), false);
+        const bool done = RecordFind(found.data(), false, 0) && RecordModifyChanged(OldRec, NewRec, WithBlobs);
+        RecordNull(found.data());
+        return done;
     }
     virtual bool RecordWrite(const void* Rec) = 0;
     virtual bool RecordDelete() = 0;
