@@ -136,6 +136,15 @@ public:
 
     virtual IXmlDocumentPtr RecordToXML(const void* Rec, bool WithBlobs, bool SaveCaptions) = 0;
     virtual QString RecordToXMLText(const void* Rec, bool WithBlobs, bool SaveCaptions) = 0;
+    // RecordToXMLText of two states of one record, either of them null (its
+    // text then empty): a source that can tells the fields both hold alike
+    // once.
+    virtual void RecordsToXMLText(const void* OldRec, const void* NewRec, bool WithBlobs, bool SaveCaptions,
+                                  QString& OldText, QString& NewText)
+    {
+        OldText = OldRec ? RecordToXMLText(OldRec, WithBlobs, SaveCaptions) : QString();
+        NewText = NewRec ? RecordToXMLText(NewRec, WithBlobs, SaveCaptions) : QString();
+    }
     virtual void RecordFromXML(void* Rec, const IXmlDocumentPtr& Xml) = 0;
     virtual IStreamPtr RecordToStream(const void* Rec, bool WithBlobs) = 0;
     virtual void RecordToStream(const void* Rec, const IStreamPtr& Data, bool WithBlobs) = 0;
