@@ -17,6 +17,7 @@ PACKAGES=(
   libldap-dev slapd ldap-utils openssl
   postgresql libpq-dev
   qt6-webengine-dev qt6-webchannel-dev
+  linux-perf
 )
 
 missing=()

@@ -185,12 +185,17 @@ TidaTableInfo TGrfFile::TableInfo(uint32_t Owner, const QString& AppName)
 
 // ---------------------------------------------------------------- rows
 
+void TGrfFile::IdtToRow(IidaDataSource& Table, const TGrfIdt& Idt, void* Row)
+{
+    Table.SetValue(Row, fiKind, uint(Idt.Kind));
+    Table.SetValue(Row, fiLevel, uint(Idt.Level));
+    Table.SetValue(Row, fiSpecif, Idt.Specif);
+    Table.SetValue(Row, fiNumber, Idt.Number);
+}
+
 void TGrfFile::RecToRow(IidaDataSource& Table, const TGrfFileRec& Rec, void* Row)
 {
-    Table.SetValue(Row, fiKind, uint(Rec.Idt.Kind));
-    Table.SetValue(Row, fiLevel, uint(Rec.Idt.Level));
-    Table.SetValue(Row, fiSpecif, Rec.Idt.Specif);
-    Table.SetValue(Row, fiNumber, Rec.Idt.Number);
+    IdtToRow(Table, Rec.Idt, Row);
     Table.SetValue(Row, fiRectY1, uint(Rec.Rect.P1.Y));
     Table.SetValue(Row, fiRectX1, uint(Rec.Rect.P1.X));
     Table.SetValue(Row, fiRectY2, uint(Rec.Rect.P2.Y));
@@ -467,35 +472,35 @@ IMapObjectPtr ReadInto(IidaTable* Table, TLayerType LayerType, const TIdaFullNam
                        IMapObjectPtr Obj, QString& LogText)
 {
     LogText.clear();
-    const QString idtText = GrfIdtToStr(Idt);
+    // The text of the identifier only for a read that fails.
+    const auto idtText = [&Idt] { return GrfIdtToStr(Idt); };
     if (Idt.IsNull()) {
-        LogText = idtText + QStringLiteral(" prázdný identifikátor");
+        LogText = idtText() + QStringLiteral(" prázdný identifikátor");
         return nullptr;
     }
     if (!Table) {
-        LogText = idtText + QStringLiteral(" soubor nenalezen");
+        LogText = idtText() + QStringLiteral(" soubor nenalezen");
         return nullptr;
     }
     IidaDataSourcePtr source(std::shared_ptr<void>(), Table);
     TRow row(source);
     Table->ActivatePrimaryIndex();
-    TGrfFileRec key;
-    key.Idt = Idt;
-    TGrfFile::RecToRow(*Table, key, row.Data());
+    // The look-up reads the key alone.
+    TGrfFile::IdtToRow(*Table, Idt, row.Data());
     if (!Table->RecordFind(row.Data(), true, 0)) {
-        LogText = idtText + QStringLiteral(" objekt nenalezen");
+        LogText = idtText() + QStringLiteral(" objekt nenalezen");
         return nullptr;
     }
     const TGrfFileRec rec = TGrfFile::RowToRec(*Table, row.Data());
     if (!Obj)
         Obj = CreateMapObjectByKind(rec.Idt.Kind);
     if (!Obj) {
-        LogText = idtText + QStringLiteral(" neznámý druh objektu");
+        LogText = idtText() + QStringLiteral(" neznámý druh objektu");
         return nullptr;
     }
     QString reason;
     if (!Obj->LoadFromData(rec, reason)) {
-        LogText = idtText + u' ' + reason;
+        LogText = idtText() + u' ' + reason;
         return nullptr;
     }
     Obj->SetLayerType(LayerType);

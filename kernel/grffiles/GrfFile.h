@@ -350,6 +350,9 @@ public:
 
     // The row record of an object row of a table with this layout, and back.
     // The row's string and stream references are the caller's to release.
+    // The identifier's four columns of a row, which every table keyed by
+    // identifiers starts with; the other columns stay as they are.
+    static void IdtToRow(IidaDataSource& Table, const TGrfIdt& Idt, void* Row);
     static void RecToRow(IidaDataSource& Table, const TGrfFileRec& Rec, void* Row);
     static TGrfFileRec RowToRec(IidaDataSource& Table, const void* Row);
     // The kind of a row, without copying the rest.

@@ -548,6 +548,10 @@ public:
     TnxResult SetToKey(TnxSearchKeyAction action, const TnxValues& key, int fieldCount);
     // The first record whose key equals Key on FieldCount fields; the cursor stands on it.
     TnxResult FindKey(const TnxValues& key, int fieldCount, TnxValues& rec, bool withBlobs);
+    // Stands on the record whose key equals Key on all key fields of the
+    // active index, reading its row number alone (from the index, not the
+    // row): for a write of a record the caller already holds.
+    TnxResult LocateKey(const TnxValues& key);
     // Limits the cursor to the records between the two keys, both included.
     // A null key leaves its end open.
     TnxResult SetRange(const TnxValues* low, int lowCount, const TnxValues* high, int highCount);
@@ -726,6 +730,7 @@ private:
     void ClearPlans()
     {
         LetGoStanding();
+        FLocatePlans.clear();
         FPlans.clear();
         FOncePlan.clear();
         FOncePlanStatements.clear();
@@ -788,6 +793,10 @@ private:
     // index and then another, prepares each once.
     std::unordered_map<QString, std::unordered_map<quint64, std::vector<TPlanStep>>> FPlans;
     std::vector<TPlanStep> FOncePlan;
+    // LocateKey's statements, by the index and which key values are NULL,
+    // made in the connection's generation FLocateGeneration.
+    std::unordered_map<quint64, TPlanStep> FLocatePlans;
+    quint64 FLocateGeneration = 0;
     // The statements of plans that the connection does not cache.
     std::vector<std::unique_ptr<IBackendStatement>> FPlanStatements, FOncePlanStatements;
     TnxValues FPlanExtraBinds;

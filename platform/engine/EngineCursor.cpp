@@ -932,6 +932,55 @@ TnxResult TEngineCursor::FindKey(const TnxValues& key, int fieldCount, TnxValues
     return nxeRecordNotFound;
 }
 
+TnxResult TEngineCursor::LocateKey(const TnxValues& key)
+{
+    // A range or a filter narrows what a look-up may find, and the position
+    // takes its key from a whole record: FindKey knows the rest.
+    if (FRange.Active || !FFilters.empty() || key.size() != FTable.Dict.Fields.size()) {
+        TnxValues row;
+        return FindKey(key, 0, row, false);
+    }
+    bool found = false;
+    const TnxResult r = Guarded([&] {
+        const int keyFields = static_cast<int>(FKeyCols.size()) - 1;
+        if (keyFields == 0)
+            RaiseEngine(nxeNoSuchIndex, QStringLiteral("hledání bez indexu"));
+        LetGoStanding();
+        IBackendConnection& b = FDb->Backend();
+        if (FLocateGeneration != b.Generation()) {
+            FLocatePlans.clear();
+            FLocateGeneration = b.Generation();
+        }
+        TPosition p;
+        p.Kind = pkKey;
+        p.Key = KeyValues(key, keyFields);
+        p.NextIncl = true;
+        quint64 sig = quint64(FIndex) << 41;
+        for (int i = 0; i < p.Key.size() && i < 40; ++i)
+            if (p.Key[i].IsNull())
+                sig |= quint64(1) << i;
+        auto it = FLocatePlans.find(sig);
+        if (it == FLocatePlans.end()) {
+            const TSegment seg = PlanSegments(p, true, true).front();
+            const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1")
+                                    .arg(b.QuoteIdent(EngineRidColumn), FPhysical, seg.Where, OrderBy(true));
+            it = FLocatePlans.emplace(sig, TPlanStep{&b.Prepare(sql), seg.Binds}).first;
+        }
+        IBackendStatement& s = *it->second.Stmt;
+        TStatementUse u(s);
+        BindPlanStep(s, it->second, p.Key, {});
+        if (!s.Step())
+            return;
+        // The position's key is the caller's: the record holds it.
+        StandOn(key, s.ColumnInt(0));
+        found = true;
+    });
+    if (r != nxOK || found)
+        return r;
+    SetLastEngineMessage(EngineResultText(nxeRecordNotFound));
+    return nxeRecordNotFound;
+}
+
 TnxResult TEngineCursor::AddFilter(const QString& condition, quint32& id)
 {
     return Guarded([&] {
