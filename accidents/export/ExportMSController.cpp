@@ -13,6 +13,7 @@
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/forms/cfg/Progress.h"
+#include "kernel/grffiles/GrfSpatialIndex.h"
 #include "kernel/grffiles/SelectFile.h"
 #include "kernel/ida/IdaBulkFill.h"
 #include "kernel/ida/IdaIntf.h"
@@ -24,6 +25,8 @@
 #include <QFileInfo>
 
 #include <limits>
+#include <optional>
+#include <utility>
 
 const QString TExportMSController::ExpDbName = QStringLiteral("ExpNehDb");
 const QString TExportMSController::LocalSession = QStringLiteral("local");
@@ -53,6 +56,8 @@ const QString keyExpDbName = QStringLiteral("ExpDbName");
 const QString keyLastExp = QStringLiteral("LastExp");
 const QString keyFldProt = QStringLiteral("FldProt");
 constexpr int cMaxRows = 256;
+// The places written together.
+constexpr int cPlacesTogether = 1000;
 
 const QString tableGrf = QStringLiteral("NEHODY");
 const QString tableMS = QStringLiteral("NEHODY_NehRzv");
@@ -286,18 +291,53 @@ void TExportMSController::SaveObjectCallBack(const IGrfObjectPtr& GrfObj)
             return;
         }
     }
+    FPendingObjects.append(GrfObj);
+    FPendingRecords.append(rec);
+    if (FPendingObjects.size() >= cPlacesTogether)
+        WritePending();
+}
+
+void TExportMSController::WritePlace(const IGrfObjectPtr& GrfObj, const TNehodaRzvRec& Rec)
+{
     // The output starts empty: a place is added, and rewritten only when
     // the run meets it again.
     if (!FTargetFile->ObjectInsert(GrfObj, true) && !FTargetFile->ObjectWrite(GrfObj, true)) {
-        ObjectError(msgObjectWrite + rec.IdNeh);
+        ObjectError(msgObjectWrite + Rec.IdNeh);
         return;
     }
-    if (!FDbTarget->RecordAdd(rec) && !FDbTarget->RecordWrite(rec)) {
-        ObjectError(msgRecordWrite + rec.IdNeh);
+    if (!FDbTarget->RecordAdd(Rec) && !FDbTarget->RecordWrite(Rec)) {
+        ObjectError(msgRecordWrite + Rec.IdNeh);
         return;
     }
     // The export date is written when the whole run has succeeded.
-    FExported.append(rec.Idt);
+    FExported.append(Rec.Idt);
+}
+
+void TExportMSController::WritePending()
+{
+    const QList<IGrfObjectPtr> objects = std::exchange(FPendingObjects, {});
+    const QList<TNehodaRzvRec> records = std::exchange(FPendingRecords, {});
+    if (objects.isEmpty())
+        return;
+    // New places go in together, a few statements for all of them; a place
+    // met again (or any refusal) sends the batch one by one, each place then
+    // added or rewritten as before.
+    if (!FTargetFile->ObjectsInsert(QList<IMapObjectPtr>(objects.begin(), objects.end()), true)) {
+        for (int k = 0; k < objects.size(); ++k)
+            WritePlace(objects[k], records[k]);
+        return;
+    }
+    if (FDbTarget->RecordsAdd(records)) {
+        for (const TNehodaRzvRec& r : records)
+            FExported.append(r.Idt);
+        return;
+    }
+    for (const TNehodaRzvRec& r : records) {
+        if (!FDbTarget->RecordAdd(r) && !FDbTarget->RecordWrite(r))
+            ObjectError(msgRecordWrite + r.IdNeh);
+        else
+            FExported.append(r.Idt);
+    }
 }
 
 int TExportMSController::ExportNotExported()
@@ -433,6 +473,8 @@ bool TExportMSController::PerformProcessing()
     FLastResult = -1;
     FErrors = 0;
     FExported.clear();
+    FPendingObjects.clear();
+    FPendingRecords.clear();
     ReleaseOutput();
     const IidaManagerPtr m = ida();
     const IidaSessionPtr local = m ? m->SessionOpen(LocalSession) : nullptr;
@@ -496,6 +538,12 @@ bool TExportMSController::PerformProcessing()
             if (IidaBulkFillTarget* bulk = table && transaction.Started() ? IdaBulkFillTarget(*table) : nullptr;
                 bulk && bulk->IndexesDefer())
                 deferred.append(table);
+        // So is the spatial index of the places, filled from their rows in
+        // one pass.
+        std::optional<TGrfRectIndexDeferral> spatialHeld;
+        if (transaction.Started())
+            spatialHeld.emplace(targetTable);
+        const auto restoreSpatial = [&] { return !spatialHeld || spatialHeld->Restore(); };
         const TGrfIdt from = TGrfIdt::Make(1, 11, 0, 0);
         const TGrfIdt to = TGrfIdt::Make(1, 11, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max());
         switch (FExportSrc) {
@@ -518,6 +566,11 @@ bool TExportMSController::PerformProcessing()
             if (FMSCount >= 1)
                 result = ExportNotExported();
             break;
+        }
+        WritePending();
+        if (!restoreSpatial()) {
+            MessageError(QStringLiteral("Chyba zápisu výstupní tabulky: ") + tableGrf);
+            return false;
         }
         for (const IidaDataSourcePtr& table : deferred)
             if (!IdaBulkFillTarget(*table)->IndexesRebuild()) {

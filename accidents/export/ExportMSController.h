@@ -137,6 +137,11 @@ private:
     bool WriteExportDates();
     void ReleaseOutput();
     void ObjectError(const QString& Text);
+    // Writes the places gathered so far: together where the output takes
+    // them so, else one by one.
+    void WritePending();
+    // One place written by itself; an error noted when it fails.
+    void WritePlace(const IGrfObjectPtr& GrfObj, const TNehodaRzvRec& Rec);
 
     tExportDefSet FExportSet = ExportDefBit(edMS) | ExportDefBit(edProt);
     tExportSource FExportSrc = esNotExp;
@@ -159,6 +164,9 @@ private:
     QString FMSFolder;
     QString FProtFolder;
     QList<TGrfIdt> FExported;
+    // The places read and not yet written, with their records.
+    QList<IGrfObjectPtr> FPendingObjects;
+    QList<TNehodaRzvRec> FPendingRecords;
     int FErrors = 0;
     int FLastResult = -1;
 };
