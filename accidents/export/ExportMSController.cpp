@@ -17,6 +17,7 @@
 #include "kernel/grffiles/SelectFile.h"
 #include "kernel/ida/IdaBulkFill.h"
 #include "kernel/ida/IdaIntf.h"
+#include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaWriteTransaction.h"
 #include "kernel/objects/GrfRoutines.h"
 #include "platform/engine/Engine.h"
@@ -25,6 +26,7 @@
 #include <QFileInfo>
 
 #include <limits>
+#include <tuple>
 #include <optional>
 #include <utility>
 
@@ -85,6 +87,73 @@ IidaManagerPtr ida()
 }
 
 } // namespace
+
+// The collision places of a range of identifiers read forward in their
+// order, beside a walk through the objects of the same range in the same
+// order: each object's place is found by going on, where finding it by its
+// key costs a search and a statement per object.
+class TExportMSController::TPlacesInOrder
+{
+public:
+    TPlacesInOrder(const IidaDataSourcePtr& Source, const TGrfIdt& From, const TGrfIdt& To) : FSource(Source)
+    {
+        FSource->SetActiveIndex(QStringLiteral("Idt"));
+        FOpen = FSource->RangeApplyF(apptable::IdtKey(From), apptable::IdtKey(To)) && FSource->First();
+    }
+    ~TPlacesInOrder()
+    {
+        FSource->RangeClear();
+        FSource->ActivatePrimaryIndex();
+    }
+    TPlacesInOrder(const TPlacesInOrder&) = delete;
+    TPlacesInOrder& operator=(const TPlacesInOrder&) = delete;
+
+    // The place of Idt; false when it has none. The identifiers come in
+    // ascending order.
+    bool Find(const TGrfIdt& Idt, TNehodaRzvRec& Rec)
+    {
+        const auto key = [](const TGrfIdt& I) { return std::make_tuple(I.Kind, I.Level, I.Specif, I.Number); };
+        while (FAt < FPlaces.size() || Refill()) {
+            const TNehodaRzvRec& r = FPlaces[FAt];
+            if (key(r.Idt) > key(Idt))
+                return false;
+            ++FAt;
+            if (key(r.Idt) == key(Idt)) {
+                Rec = r;
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    bool Refill()
+    {
+        FPlaces.clear();
+        FAt = 0;
+        if (!FOpen)
+            return false;
+        TidaRecordsBuffer rows(FSource, cBlock);
+        int count = 0;
+        if (!FSource->RecordsRead(rows.Data(), cBlock, count, true, rdForward) || count <= 0) {
+            FOpen = false;
+            return false;
+        }
+        for (int k = 0; k < count; ++k) {
+            TNehodaRzvRec r;
+            if (ReadRow(tNehodaRzvDef::Fields(), rows.Data(k), r))
+                FPlaces.append(r);
+            FSource->RecordNull(rows.Data(k));
+        }
+        return !FPlaces.isEmpty();
+    }
+
+    static constexpr int cBlock = 1000;
+    IidaDataSourcePtr FSource;
+    bool FOpen = false;
+    QList<TNehodaRzvRec> FPlaces;
+    qsizetype FAt = 0;
+};
 
 TExportMSController::TExportMSController(const QString& aDatabaseName, const QString& aTableName,
                                          const QString& aPassword)
@@ -275,6 +344,11 @@ void TExportMSController::SaveObjectCallBack(const IGrfObjectPtr& GrfObj)
     TNehodaRzvRec rec;
     if (FCookie) {
         rec = *FCookie;
+    } else if (FInOrder) {
+        if (!FInOrder->Find(GrfObj->GetIdt(), rec)) {
+            ObjectError(msgNoRecord + GrfIdtToStr(GrfObj->GetIdt()));
+            return;
+        }
     } else {
         bool found = false;
         const IidaDataSourcePtr source = FDb->GetDataSource();
@@ -558,9 +632,14 @@ bool TExportMSController::PerformProcessing()
         }
         case esAll:
             FCookie = nullptr;
-            if (FAllCount >= 1)
+            if (FAllCount >= 1 && FDb->GetDataSource()) {
+                // The objects come in the order of their identifiers, and
+                // their places beside them.
+                FInOrder = std::make_unique<TPlacesInOrder>(FDb->GetDataSource(), from, to);
                 result = GetSourceFile()->ReadObjects(pmProgress, QString(), from, to, QString(),
                                                       [this](const IGrfObjectPtr& O) { SaveObjectCallBack(O); });
+                FInOrder.reset();
+            }
             break;
         case esNotExp:
             if (FMSCount >= 1)

@@ -25,6 +25,7 @@
 #include <QPair>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 enum tExportDefType : uint8_t { edMS, edProt };
 // Bit 0 edMS, bit 1 edProt.
@@ -164,6 +165,9 @@ private:
     QString FMSFolder;
     QString FProtFolder;
     QList<TGrfIdt> FExported;
+    class TPlacesInOrder;
+    // The places of a walk through all the objects, read beside it.
+    std::unique_ptr<TPlacesInOrder> FInOrder;
     // The places read and not yet written, with their records.
     QList<IGrfObjectPtr> FPendingObjects;
     QList<TNehodaRzvRec> FPendingRecords;
