@@ -6,6 +6,7 @@
 #include "kernel/base/Messages.h"
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/grffiles/GrfSpatialIndex.h"
+#include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaWriteTransaction.h"
 #include "kernel/grffiles/ObjIdtLock.h"
 #include "kernel/ida/IdaIntf.h"
@@ -648,6 +649,81 @@ void TGrfFile::Archive(const TGrfIdt& Idt, const QString& ObjectName, const void
 }
 
 
+QString TGrfFile::ObjectRow(IMapObject& Obj, TGrfFileRec& Rec, void* Row)
+{
+    Obj.SaveToData(Rec);
+    if (!Rec.Data)
+        return QStringLiteral("objekt nelze uložit");
+    if (QString refusal = RectRefusal(Rec.Rect); !refusal.isEmpty())
+        return refusal;
+    RecToRow(*FTable, Rec, Row);
+    return QString();
+}
+
+bool TGrfFile::ObjectsInsert(const QList<IMapObjectPtr>& Objs, bool Updated)
+{
+    FWriteFailure.clear();
+    const auto work = Work();
+    if (!FTable) {
+        FWriteFailure = QStringLiteral("soubor není otevřen");
+        return false;
+    }
+    if (Objs.isEmpty())
+        return true;
+    for (const IMapObjectPtr& obj : Objs)
+        if (!obj || obj->GetIdt().IsNull()) {
+            FWriteFailure = obj ? QStringLiteral("objekt nemá identifikátor") : QStringLiteral("žádný objekt k zápisu");
+            return false;
+        }
+    FUpdated = true;
+    // Nothing is logged here: the caller that gets false writes the
+    // objects one by one, and each write tells its own failure.
+    try {
+        TWriteTransaction transaction(FTable);
+        if (!transaction.Started()) {
+            FWriteFailure = Reason(FTable->GetDatabase() ? FTable->GetDatabase()->GetLastErrorText()
+                                                         : FTable->GetLastErrorText());
+            return false;
+        }
+        const int count = int(Objs.size());
+        TidaRecordsBuffer rows(FTable, count);
+        QList<TGrfFileRec> recs(count);
+        for (int k = 0; k < count; ++k) {
+            if (Updated)
+                Stamp(*Objs[k], true);
+            if (const QString refusal = ObjectRow(*Objs[k], recs[k], rows.Data(k)); !refusal.isEmpty()) {
+                FWriteFailure = Reason(refusal);
+                return false;
+            }
+        }
+        FTable->ActivatePrimaryIndex();
+        // The rows go in by a few statements of many rows each, where one
+        // write per object costs a statement, a save point and a look at
+        // the statistics each.
+        if (!FTable->RecordsAdd(rows.Data(), count)) {
+            FWriteFailure = Reason(FTable->GetLastErrorText());
+            return false;
+        }
+        for (const TGrfFileRec& rec : recs)
+            if (CountedInSystemInfo(rec) && !UpdateStoredSystemInfo(utInsert, rec)) {
+                FWriteFailure = Reason(FTable->GetLastErrorText());
+                return false;
+            }
+        if (!transaction.Commit()) {
+            FWriteFailure = Reason(FTable->GetDatabase()->GetLastErrorText());
+            return false;
+        }
+        for (int k = 0; k < count; ++k) {
+            NoteWrittenNumber(Objs[k]->GetIdt());
+            Archive(Objs[k]->GetIdt(), Objs[k]->GetObjectName(), nullptr, rows.Data(k));
+        }
+        return true;
+    } catch (const std::exception& e) {
+        FWriteFailure = Reason(QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
 bool TGrfFile::WriteObject(TWriteKind Kind, const IMapObjectPtr& Obj, bool Updated)
 {
     static const char* const Names[] = {"TGrfFile.ObjectAdd", "TGrfFile.ObjectInsert", "TGrfFile.ObjectReplace"};
@@ -692,13 +768,9 @@ bool TGrfFile::WriteObject(TWriteKind Kind, const IMapObjectPtr& Obj, bool Updat
             Obj->SetNumber(number);
         }
         TGrfFileRec rec;
-        Obj->SaveToData(rec);
-        if (!rec.Data)
-            return fail(QStringLiteral("objekt nelze uložit"));
-        if (const QString refusal = RectRefusal(rec.Rect); !refusal.isEmpty())
-            return fail(refusal);
         TRow newRow(FTable);
-        RecToRow(*FTable, rec, newRow.Data());
+        if (const QString refusal = ObjectRow(*Obj, rec, newRow.Data()); !refusal.isEmpty())
+            return fail(refusal);
         FTable->ActivatePrimaryIndex();
         std::unique_ptr<TRow> oldRow;
         TGrfFileRec oldRec;

@@ -74,6 +74,18 @@ public:
     virtual bool ObjectInsert(const IMapObjectPtr& Obj, bool Updated) = 0;
     virtual bool ObjectReplace(const IMapObjectPtr& Obj, bool Updated) = 0;
     virtual bool ObjectWrite(const IMapObjectPtr& Obj, bool Updated) = 0;
+    // Inserts the objects, each keeping its identifier, with the rows that
+    // ObjectInsert of each one after the other would store, in one
+    // transaction: all of them, or none when one cannot be written (its
+    // identifier already stored, its rectangle refused, the store failing).
+    // A file that cannot write them together says false at once; either
+    // way the caller then writes them one by one.
+    virtual bool ObjectsInsert(const QList<IMapObjectPtr>& Objs, bool Updated)
+    {
+        (void)Objs;
+        (void)Updated;
+        return false;
+    }
     virtual bool ObjectDelete(const TGrfIdt& Idt) = 0;
     // The next number after the largest in use for the identifier's kind,
     // level and specif code; 1 when there is none; 0 when the table is
@@ -283,6 +295,7 @@ public:
     bool ObjectInsert(const IMapObjectPtr& Obj, bool Updated) override;
     bool ObjectReplace(const IMapObjectPtr& Obj, bool Updated) override;
     bool ObjectWrite(const IMapObjectPtr& Obj, bool Updated) override;
+    bool ObjectsInsert(const QList<IMapObjectPtr>& Objs, bool Updated) override;
     bool ObjectDelete(const TGrfIdt& Idt) override;
     int32_t FreeIdtNumber(const TGrfIdt& Idt) override;
     int32_t UniqueIdtNumber(const TGrfIdt& Idt, QString& LogText) override;
@@ -420,6 +433,9 @@ private:
                            TidaAreaOrder Order, const TRecReadProc& ReadProc,
                            const TGrfFileRecProc* RecProc = nullptr, bool Shared = false);
     bool WriteObject(TWriteKind Kind, const IMapObjectPtr& Obj, bool Updated);
+    // The object's stored form in Rec and the table's row; the reason when
+    // it cannot be stored.
+    QString ObjectRow(IMapObject& Obj, TGrfFileRec& Rec, void* Row);
     void Stamp(IMapObject& Obj, bool Creation);
     // The next free number in the open table; false when it would wrap.
     bool NextIdtNumber(const TGrfIdt& Idt, int32_t& Number);

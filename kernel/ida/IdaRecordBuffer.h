@@ -3,6 +3,7 @@
 // released (strings and blobs) on every path out.
 #include "kernel/ida/IdaIntf.h"
 
+#include <algorithm>
 #include <vector>
 
 class TidaRecordBuffer
@@ -23,4 +24,33 @@ public:
 private:
     IidaDataSourcePtr FTable;
     std::vector<char> FBytes;
+};
+
+// Records of a table one after the other in caller-owned memory, as
+// RecordsAdd takes them: zeroed at the start and each released on every
+// path out.
+class TidaRecordsBuffer
+{
+public:
+    TidaRecordsBuffer(const IidaDataSourcePtr& Table, int Count)
+        : FTable(Table), FSize(static_cast<size_t>(Table->GetRecordSize())),
+          FBytes(FSize * static_cast<size_t>(std::max(Count, 0)) + 1, 0), FCount(std::max(Count, 0))
+    {
+    }
+    ~TidaRecordsBuffer()
+    {
+        for (int k = 0; k < FCount; ++k)
+            FTable->RecordNull(Data(k));
+    }
+    TidaRecordsBuffer(const TidaRecordsBuffer&) = delete;
+    TidaRecordsBuffer& operator=(const TidaRecordsBuffer&) = delete;
+
+    int Count() const { return FCount; }
+    void* Data(int K = 0) { return FBytes.data() + FSize * static_cast<size_t>(K); }
+
+private:
+    IidaDataSourcePtr FTable;
+    size_t FSize;
+    std::vector<char> FBytes;
+    int FCount;
 };

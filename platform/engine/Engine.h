@@ -663,6 +663,7 @@ private:
     {
         QString Where;
         QVector<int> Binds; // key columns bound in order
+        int Pinned = 0;     // leading key columns the segment holds equal
     };
     struct TPlanStep
     {
@@ -684,6 +685,13 @@ private:
         bool Active = false;
         QString Where;
         TnxValues Binds;
+        // The key column the range seeks by its bounds (-1: none), and the
+        // same condition with those bounds as a mere test of each row (the
+        // same binds): for a read whose own part holds that column equal,
+        // where SQLite would otherwise seek by the range's bounds, visit
+        // every row between them and sort them for the read's order.
+        int SeekCol = -1;
+        QString WherePinned;
     };
 
     void BuildKeyCols();
@@ -699,7 +707,9 @@ private:
     // Key columns before From are left to the caller.
     QString CompareExpr(const TnxValues& key, bool greater, TnxValues& binds, int from = 0) const;
     QString OrderBy(bool forward) const;
-    QString ExtraWhere(TnxValues& binds) const;
+    // The range and the filters; Pinned: the leading key columns the
+    // statement's own part holds equal.
+    QString ExtraWhere(TnxValues& binds, int Pinned = 0) const;
     // Fetches up to Max rows in the given direction from the position.
     // With a budget, reading ends one row after the budget is used up.
     void Fetch(const TPosition& from, bool forward, int max, bool withBlobs, const QStringList& blobFields,
