@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-positioning-dev qt6-multimedia-dev qt6-translations-l10n
   libsqlite3-dev zlib1g-dev libpcre2-dev libjpeg-dev nettle-dev
   libcurl4-openssl-dev libzip-dev libshp-dev
-  libgtest-dev libgmock-dev libbenchmark-dev linux-perf
+  libgtest-dev libgmock-dev libbenchmark-dev
   gdal-bin poppler-utils libpoppler-qt6-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   gstreamer1.0-libav gstreamer1.0-plugins-bad gstreamer1.0-plugins-ugly gstreamer1.0-tools
   xvfb xauth openbox fonts-dejavu-core fonts-liberation2 libturbojpeg0-dev libexiv2-dev
@@ -17,7 +17,6 @@ PACKAGES=(
   libldap-dev slapd ldap-utils openssl
   postgresql libpq-dev
   qt6-webengine-dev qt6-webchannel-dev
-  linux-perf
 )
 
 missing=()
