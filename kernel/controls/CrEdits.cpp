@@ -128,7 +128,12 @@ bool TcrCustomEdit::KeyPress(QChar Key)
 void TcrCustomEdit::keyPressEvent(QKeyEvent* e)
 {
     const QChar key = typedChar(e);
-    if (!key.isNull() && !IsControlKey(key) && !KeyPress(key)) {
+    // Ctrl with a letter is a shortcut of the edit (select all, copy,
+    // paste), not a typed character, whatever text the platform gives it;
+    // Ctrl with Alt is the AltGr of some keyboards, which types.
+    const Qt::KeyboardModifiers m = e->modifiers();
+    const bool shortcut = (m & Qt::ControlModifier) && !(m & Qt::AltModifier);
+    if (!shortcut && !key.isNull() && !IsControlKey(key) && !KeyPress(key)) {
         e->accept();
         return;
     }
