@@ -42,6 +42,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QRadioButton>
 #include <QStyle>
 #include <QStyleOption>
 #include <QMdiArea>
@@ -1505,14 +1506,7 @@ TScript SwitchStreetAutoConnect(TJourney& J)
     });
     QPointer<QWidget> check = co_await checkShown;
     // A check without a caption of its own takes the click on its box.
-    QTimer::singleShot(0, qApp, [check] {
-        auto* c = qobject_cast<QCheckBox*>(check.data());
-        if (!c)
-            return;
-        QStyleOptionButton box;
-        box.initFrom(c);
-        QTest::mouseClick(c, Qt::LeftButton, {}, c->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &box, c).center());
-    });
+    ClickIndicator(qobject_cast<QAbstractButton*>(check.data()));
     auto checked = J.UntilTrue(caption + QStringLiteral(" switched on"), [check] {
         const auto* c = qobject_cast<QCheckBox*>(check.data());
         return c && c->isChecked();
@@ -1521,6 +1515,19 @@ TScript SwitchStreetAutoConnect(TJourney& J)
     J.Click(dialog, QStringLiteral("OKBtn"));
     auto closed = J.Gone(title);
     co_await closed;
+}
+
+void ClickIndicator(QPointer<QAbstractButton> Button)
+{
+    QTimer::singleShot(0, qApp, [Button] {
+        if (!Button)
+            return;
+        QStyleOptionButton box;
+        box.initFrom(Button);
+        const QStyle::SubElement indicator =
+            qobject_cast<QRadioButton*>(Button.data()) ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator;
+        QTest::mouseClick(Button, Qt::LeftButton, {}, Button->style()->subElementRect(indicator, &box, Button).center());
+    });
 }
 
 } // namespace journey

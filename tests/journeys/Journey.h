@@ -32,6 +32,7 @@
 #include <functional>
 #include <optional>
 
+class QAbstractButton;
 class QAction;
 class QMenu;
 class QWidget;
@@ -418,5 +419,10 @@ TScript PlaceCollisionPlace(TJourney& J, QStringList& Seen, TMapCoordF* At = nul
 // installation whose street network has no data yet, with no lap). Ends
 // when the dialog has closed.
 TScript SwitchStreetAutoConnect(TJourney& J);
+
+// Clicks the box of a check box or the circle of a radio button, as a
+// person does where its caption stands apart or the control is wider than
+// its caption; after the script suspends.
+void ClickIndicator(QPointer<QAbstractButton> Button);
 
 } // namespace journey
