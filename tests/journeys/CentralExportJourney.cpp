@@ -1,6 +1,9 @@
 // A collision place moved to the central server from the menu, in the RZV
-// variant ("/setup rzv=true"): the active file holds a collision place with
-// a sketch object; "Nástroje → Aktivní soubor → Exportovat → export míst
+// variant ("/setup rzv=true"): the user names the connection to the
+// police's protocol database (an ODBC data source the police keep, here a
+// SQLite file through the SQLite ODBC driver, made with SQLite's own
+// library), draws a collision place with its case number taken from a
+// protocol and a sketch object beside it; "Nástroje → Aktivní soubor → Exportovat → export míst
 // střetu do centrální databáze ..." opens the collision places' browser,
 // the user picks the place and confirms. With a central connection file
 // naming this installation's own data folder the program says that the two
@@ -9,8 +12,6 @@
 // the server over that folder, which starts there as a new installation.
 #include "journeys/Journey.h"
 
-#include "accidents/data/NehodaRzv.h"
-#include "accidents/data/Zakres.h"
 #include "kernel/app/ProgramEntry.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/services/LayerGRF.h"
@@ -19,9 +20,8 @@
 #include "kernel/browsers/grf/GrfBrw.h"
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/ida/IdaManager.h"
-#include "kernel/objects/ObjLine.h"
-#include "kernel/objects/ObjPoint.h"
 #include "kernel/server/Asc.h"
+#include "tests/accidents/data/OdbcStore.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -49,46 +49,11 @@ ILayerGRFPtr GrfLayer()
     return layers ? layers->GetGrf() : nullptr;
 }
 
-// The place (1, 11, 0, 1) with one sketch object and both rows, written to
-// the active file as the accident dialogs would leave them.
-bool PutPlace()
-{
-    const ILayerGRFPtr layer = GrfLayer();
-    const IGrfFilePtr file = layer ? layer->ActiveFile(true) : nullptr;
-    if (!file)
-        return false;
-    const QString db = layer->ActiveDatabaseName(), table = layer->ActiveTableName();
-    auto p = NewMapObject<TObjPoint>();
-    p->SetIdt(TGrfIdt::Make(1, 11, 0, 1));
-    p->SetOrigin(TMapCoordF(1100000, 700000));
-    auto l = NewMapObject<TObjLine>();
-    l->SetIdt(TGrfIdt::Make(2, 20, 1, 1));
-    l->SetElementCount(1);
-    l->SetElementCoords(0, {TMapCoordF(1100000, 700000), TMapCoordF(1100010, 700010)});
-    if (!file->ObjectInsert(p, false) || !file->ObjectInsert(l, false))
-        return false;
-    file->Close();
-    TIdaError error;
-    const INehodaRZVPtr places =
-        TNehodaRZV::Open(Map->GetIda()->GetSession(Map->GetIda()->GetDefaultSession()), db, table + cNehRzvSuffix,
-                         true, error);
-    if (!places)
-        return false;
-    TNehodaRzvRec r;
-    r.Idt = p->GetIdt();
-    r.IdNeh = QStringLiteral("KRPA-1/2026");
-    const bool added = places->RecordAdd(r);
-    places->Close();
-    IZakresFilePtr z;
-    if (!added || !TZakresFile::Open(QString(), db, table + cZakresSuffix, QString(), true, false, z))
-        return false;
-    TZakresRec zr;
-    zr.Idt = l->GetIdt();
-    zr.Id = 1;
-    const bool sketch = z->Add(zr);
-    z->Close();
-    return sketch;
-}
+// The police's protocol database as they keep it.
+const QStringList cProtocols{
+    QStringLiteral("CREATE TABLE Protokoly (CJ TEXT, _406 TEXT, SKODA TEXT, DCN TEXT, MISTO TEXT)"),
+    QStringLiteral("INSERT INTO Protokoly VALUES ('KRPA-1/2026', 'chodec', '8000 Kč', '2026-02-11 08:15:00', 'U školy')"),
+};
 
 bool PlaceInActiveFile()
 {
@@ -155,6 +120,8 @@ std::pair<int, int> CentralCounts(const QString& Folder)
 struct TSeen
 {
     QString SameServer;
+    QStringList Connection;
+    QStringList Created;
     bool LeftActiveFile = false;
     std::pair<int, int> Central{-1, -1};
 };
@@ -172,8 +139,24 @@ TScript CentralExport(TJourney& J, TSeen& S)
         return omd && !omd->RunningModes().Contains(omIdent);
     });
     co_await idle;
-    if (!PutPlace())
-        throw std::runtime_error("the collision place could not be written");
+    // The place with a sketch object, entered as a person does: the
+    // connection to the police's protocols, the place drawn with its case
+    // number taken from them (the street network has no data yet, so it is
+    // placed without a street lap) and made the active accident, and a
+    // collision point of its sketch beside it.
+    auto configured = journey::ConfigureAccidentDatabase(J, QStringLiteral("Policie"), karbo::test::odbc::cDsn,
+                                                         QStringLiteral("Protokoly"), S.Connection);
+    co_await configured;
+    auto autoConnect = journey::SwitchStreetAutoConnect(J);
+    co_await autoConnect;
+    TMapCoordF at;
+    auto placed = journey::PlaceCollisionPlace(J, S.Created, &at);
+    co_await placed;
+    auto sketchLevel = journey::MakeAccidentLevelActive(J, {QStringLiteral("Zákres"), QStringLiteral("20 Místa střetu")}, 20);
+    co_await sketchLevel;
+    auto sketched = journey::CreateObjectByHand(J, {TMapCoordF(at.Y + 8, at.X + 5)},
+                                                {{QStringLiteral("PopisEdi"), QStringLiteral("Chodec")}}, S.Created);
+    co_await sketched;
 
     // 1. The central file names this installation's own folder.
     {
@@ -232,6 +215,8 @@ TScript CentralExport(TJourney& J, TSeen& S)
 
 TEST(CentralExportJourney, ACollisionPlaceMovesToTheCentralServerAndNotToItsOwn)
 {
+    QString why;
+    ASSERT_TRUE(karbo::test::odbc::Reset(cProtocols, why)) << why.toStdString();
     TJourney j;
     {
         // The administrator chooses the RZV variant when he sets the server up.
@@ -242,6 +227,10 @@ TEST(CentralExportJourney, ACollisionPlaceMovesToTheCentralServerAndNotToItsOwn)
     TSeen seen;
     const int code = j.Run([&](TJourney& J) { return CentralExport(J, seen); });
     EXPECT_EQ(code, 0);
+    EXPECT_EQ(seen.Connection, QStringList{QStringLiteral("Úspěšné spojení s DB serverem.")});
+    ASSERT_EQ(seen.Created.size(), 5) << seen.Created.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(seen.Created[2], QStringLiteral("KRPA-1/2026"));
+    EXPECT_EQ(seen.Created[4], QStringLiteral("Zákres\\Místa střetu - zakládání (gr.č.: 1)"));
     EXPECT_TRUE(seen.SameServer.contains(QStringLiteral("Zdrojový a centrální server jsou totožné!")))
         << seen.SameServer.toStdString();
     EXPECT_TRUE(seen.LeftActiveFile);

@@ -7,16 +7,13 @@
 // the dialog. Opened again, the dialog still has "Meze" switched on.
 #include "journeys/Journey.h"
 
-#include "accidents/data/RedNetDefs.h"
 #include "kernel/app/MapMainForm.h"
-#include "accidents/data/RedNetRecords.h"
 #include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/base/MapProjectionIntf.h"
 #include "kernel/display/MapWindow.h"
 #include "kernel/controls/PageControl.h"
 #include "kernel/grffiles/DbFile.h"
 #include "kernel/ida/IdaRecordBuffer.h"
-#include "kernel/objects/ObjLine.h"
 #include "kernel/objects/ObjPoint.h"
 #include "kernel/base/services/Asc.h"
 #include "kernel/base/services/LayerGRF.h"
@@ -25,6 +22,7 @@
 #include "kernel/grffiles/SelectFile.h"
 #include "kernel/objects/GrfObject.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,6 +30,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace crosstestjourney {
@@ -42,12 +41,29 @@ using journey::TScript;
 
 const QString Caption = QStringLiteral("Křížový test grafiky a databází");
 
+// The selected objects, as the map shows them picked.
+QList<TGrfIdt> SelectedIdts()
+{
+    QList<TGrfIdt> out;
+    const ILayerGRFPtr layer = GrfLayer();
+    if (const ISelectFilePtr s = layer ? layer->SelectFile() : nullptr)
+        s->ReadIdts(pmNone, QString(), QString(), [&](const TGrfIdt& Idt, double) { out << Idt; });
+    return out;
+}
+
 QSet<int32_t> SelectedNumbers()
 {
     QSet<int32_t> out;
-    const ILayerGRFPtr layer = GrfLayer();
-    if (const ISelectFilePtr s = layer ? layer->SelectFile() : nullptr)
-        s->ReadIdts(pmNone, QString(), QString(), [&](const TGrfIdt& Idt, double) { out.insert(Idt.Number); });
+    for (const TGrfIdt& idt : SelectedIdts())
+        out.insert(idt.Number);
+    return out;
+}
+
+QSet<uint16_t> SelectedLevels()
+{
+    QSet<uint16_t> out;
+    for (const TGrfIdt& idt : SelectedIdts())
+        out.insert(idt.Level);
     return out;
 }
 
@@ -313,16 +329,17 @@ TEST(CrossTestJourney, APointWithAMissingDefinitionIsListed)
 }
 
 // The accident application's cross test from the same menu: on a fresh
-// installation the administrator's accident file holds two nodes of the
-// reduced network and a section line drawn from the second node to the first
-// while its record names them the other way round. On the page "Primární
-// databáze" he switches on "Test liniových úseků redukované sítě", chooses
-// "Opravit / smazat" and presses "Testovat". The run reports the section and
-// repairs it; the record then names the nodes in the line's direction.
-const TGrfIdt SectionIdt = TGrfIdt::Make(2, 2, 0, 21);
+// installation the administrator draws two nodes of the reduced network,
+// 11 and 12, and the section between them, each with its record typed into
+// its dialog; then he renumbers the first node to 13 in its record dialog
+// ("Objekt → Editace databáze"), and the section's record still names node
+// 11. On the page "Primární databáze" he switches on "Test liniových úseků
+// redukované sítě", chooses "Opravit / smazat" and presses "Testovat". The
+// run reports the section and repairs it; the record then names the nodes
+// at the ends of its line.
 
-// The section's stored nodes; empty when it cannot be read.
-QList<int32_t> StoredSection()
+// The nodes of the record of the section Number; empty when it cannot be read.
+QList<int32_t> StoredSection(int32_t Number)
 {
     const ILayerGRFPtr layer = GrfLayer();
     const IGrfAppInterfacePtr app = layer ? layer->GetApp() : nullptr;
@@ -330,16 +347,24 @@ QList<int32_t> StoredSection()
     if (!db)
         return {};
     TidaRecordBuffer row(db->GetDataSource());
-    if (!db->Read(SectionIdt, row.Data(), false))
+    if (!db->Read(TGrfIdt::Make(2, 2, 0, Number), row.Data(), false))
         return {};
     return {row.Get(QStringLiteral("Red1")).toInt(), row.Get(QStringLiteral("Red2")).toInt()};
+}
+
+// The object's number that a creation dialog's title names ("… (gr.č.: 1)").
+int32_t CreatedNumber(const QString& Title)
+{
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("gr\\.č\\.: (\\d+)")).match(Title);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
 TEST(CrossTestJourney, TheAccidentApplicationsTestRepairsASectionRecordedAgainstItsLine)
 {
     TJourney j;
-    QStringList summary;
+    QStringList summary, created;
     QList<int32_t> before, after;
+    QString renumbered;
     bool sectionTestShown = false;
     const int code = j.Run([&](TJourney& J) -> TScript {
         auto noticeShown = J.Message(QStringLiteral("KARBOLINEX_ADMIN_PASSWORD"));
@@ -349,48 +374,86 @@ TEST(CrossTestJourney, TheAccidentApplicationsTestRepairsASectionRecordedAgainst
         co_await loggedIn;
         auto fileUp = J.UntilTrue(QStringLiteral("the accident file active"), [] {
             const ILayerGRFPtr layer = GrfLayer();
-            return layer && layer->IsActiveFile();
+            return layer && layer->IsActiveFile() && TJourney::ActiveMapWindow();
         });
         co_await fileUp;
-        {
-            const ILayerGRFPtr layer = GrfLayer();
-            const IGrfFilePtr active = layer ? layer->ActiveFile(false) : nullptr;
-            EXPECT_TRUE(active);
-            const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
-            const TMapRectF bounds = asc ? asc->GetWorkingRect() : TMapRectF();
-            const TMapCoordF first((bounds.P1.Y + bounds.P2.Y) / 2, (bounds.P1.X + bounds.P2.X) / 2);
-            const TMapCoordF second(first.Y, first.X + 200);
-            for (const auto& [number, at] : {std::pair{11, first}, std::pair{12, second}}) {
-                auto node = NewMapObject<TObjPoint>();
-                node->SetIdt(TGrfIdt::Make(1, 1, 0, number));
-                node->SetOrigin(at);
-                node->SetStore2(number);
-                EXPECT_TRUE(active && active->ObjectInsert(node, false));
-            }
-            auto line = NewMapObject<TObjLine>();
-            line->SetIdt(SectionIdt);
-            line->SetElements({TDynCoordFArray{second, first}});
-            EXPECT_TRUE(active && active->ObjectInsert(line, false));
-            const IDbFilePtr db = layer ? layer->GetApp()->PrimaryActiveDatabase(2, true, true) : nullptr;
-            EXPECT_TRUE(db);
-            if (db) {
-                TUsekRec rec;
-                rec.Idt = SectionIdt;
-                rec.Red1 = 11;
-                rec.Red2 = 12;
-                TidaRecordBuffer row(db->GetDataSource());
-                EXPECT_TRUE(WriteRow(tUsekDef::UsekFieldDef(), rec, row.Data()));
-                EXPECT_TRUE(db->Write(row.Data()));
-                db->Close();
-            }
-            before = StoredSection();
+        J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Přerušit režim")});
+        TMapWindow* window = TJourney::ActiveMapWindow();
+        const TMapRectF view = window->GetProjection()->Rect();
+        const TMapCoordF first(std::round((view.P1.Y + view.P2.Y) / 2), std::round((view.P1.X + view.P2.X) / 2));
+        const TMapCoordF second(first.Y, first.X + 100);
+        auto zoomed = journey::ZoomInAt(J, first, 2000);
+        co_await zoomed;
+        auto selecting = journey::ChooseSelectionMode(J);
+        co_await selecting;
+        const QString group = QStringLiteral("Liniová síť QXU");
+        auto nodeLevel = journey::MakeAccidentLevelActive(J, {group, QStringLiteral("1 Uzly")}, 1);
+        co_await nodeLevel;
+        const QList<TMapCoordF> nodes{first, second};
+        for (int k = 0; k < 2; ++k) {
+            auto drawn = journey::CreateObjectByHand(J, {nodes[k]}, {{QStringLiteral("NumberEdi"), QString::number(11 + k)}},
+                                                     created);
+            co_await drawn;
         }
+        auto sectionLevel = journey::MakeAccidentLevelActive(J, {group, QStringLiteral("2 Úseky")}, 2);
+        co_await sectionLevel;
+        auto drawnSection = journey::CreateObjectByHand(J, {first, second},
+                                                        {{QStringLiteral("UliceEdi"), QStringLiteral("Hlavni")},
+                                                         {QStringLiteral("ZacatekEdi"), QStringLiteral("Uzel 11")},
+                                                         {QStringLiteral("KonecEdi"), QStringLiteral("Uzel 12")}},
+                                                        created);
+        co_await drawnSection;
+        const int32_t section = CreatedNumber(created.last());
+        before = StoredSection(section);
+
+        // The first node picked on the map and renumbered in its record.
+        auto selectingAgain = journey::ChooseSelectionMode(J);
+        co_await selectingAgain;
+        // The section's end lies on the node: a click there picks one of
+        // them, and a click again at the same place steps to the other.
+        for (int click = 0; click < 3 && SelectedLevels() != QSet<uint16_t>{1}; ++click) {
+            const QSet<uint16_t> was = SelectedLevels();
+            J.MapClick(first);
+            auto picked = J.UntilTrue(QStringLiteral("an object picked"), [was] {
+                const QSet<uint16_t> now = SelectedLevels();
+                return !now.isEmpty() && now != was;
+            }, 5000);
+            co_await picked;
+        }
+        J.ChooseMenu({QStringLiteral("Objekt"), QStringLiteral("Editace databáze")});
+        auto editShown = J.Until(QStringLiteral("the node's record dialog"), [] { return QApplication::activeModalWidget(); });
+        QPointer<QWidget> edit = co_await editShown;
+        renumbered = edit->windowTitle();
+        J.Type(edit, QStringLiteral("NumberEdi"), QStringLiteral("13"));
+        J.Click(edit, QStringLiteral("OKBtn"));
+        // The node has no crossing of the street network: saved all the same.
+        auto asked = J.Message(QStringLiteral("Číslo uzlu liniové sítě není zadáno!"));
+        QWidget* question = co_await asked;
+        J.Click(question, QStringLiteral("Ano"));
+        auto editClosed = J.UntilTrue(QStringLiteral("the record dialog to close"),
+                                      [] { return !QApplication::activeModalWidget(); });
+        co_await editClosed;
 
         J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Křížový test ...")});
         auto shown = J.Window(Caption);
         QWidget* dialog = co_await shown;
+        auto* pages = dialog->findChild<TcrPageControl*>(QStringLiteral("PageControl"));
+        // The renumbered node is still selected, so the run would test only
+        // it: on the page "Výběr" the whole file is chosen.
+        if (pages)
+            QTest::mouseClick(pages, Qt::LeftButton, {}, pages->TabRect(3).center());
+        auto scope = J.UntilTrue(QStringLiteral("the run's scope shown"), [dialog] {
+            return TJourney::Control(dialog, QStringLiteral("Všechny objekty")) != nullptr;
+        });
+        co_await scope;
+        journey::ClickIndicator(qobject_cast<QAbstractButton*>(TJourney::Control(dialog, QStringLiteral("Všechny objekty"))));
+        auto all = J.UntilTrue(QStringLiteral("the whole file chosen"), [dialog] {
+            auto* all = qobject_cast<QAbstractButton*>(TJourney::Control(dialog, QStringLiteral("AllObjectsRad")));
+            return all && all->isChecked();
+        }, 5000);
+        co_await all;
         // The tab of the database tests.
-        if (auto* pages = dialog->findChild<TcrPageControl*>(QStringLiteral("PageControl")))
+        if (pages)
             QTest::mouseClick(pages, Qt::LeftButton, {}, pages->TabRect(1).center());
         auto page = J.UntilTrue(QStringLiteral("the database tests shown"), [dialog] {
             return TJourney::Control(dialog, QStringLiteral("UseTestLokRedLinie")) != nullptr;
@@ -401,7 +464,7 @@ TEST(CrossTestJourney, TheAccidentApplicationsTestRepairsASectionRecordedAgainst
         J.Click(dialog, QStringLiteral("RepairChk"));
         auto run = RunAndRead(J, dialog, summary);
         co_await run;
-        after = StoredSection();
+        after = StoredSection(section);
         J.Click(dialog, QStringLiteral("CancelBtn"));
         auto gone = J.Gone(Caption);
         co_await gone;
@@ -412,11 +475,12 @@ TEST(CrossTestJourney, TheAccidentApplicationsTestRepairsASectionRecordedAgainst
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(sectionTestShown);
     const QString lines = summary.join(QLatin1Char('\n'));
-    EXPECT_TRUE(lines.contains(QStringLiteral("Nekoresponduje číslo úseku (databáze: 11-12, grafika: 12-11) - opraveno")))
+    EXPECT_TRUE(lines.contains(QStringLiteral("Nekoresponduje číslo úseku (databáze: 11-12, grafika: 13-12) - opraveno")))
         << lines.toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("Opraveno - 1"))) << lines.toStdString();
     EXPECT_EQ(before, (QList<int32_t>{11, 12}));
-    EXPECT_EQ(after, (QList<int32_t>{12, 11}));
+    EXPECT_EQ(after, (QList<int32_t>{13, 12}));
+    EXPECT_TRUE(renumbered.startsWith(QStringLiteral("Editace "))) << renumbered.toStdString();
 }
 
 } // namespace crosstestjourney

@@ -1,18 +1,21 @@
-// The collision-place export from the menu, in the RZV variant: with one
-// collision place in the active file, "Nástroje → Aktivní soubor →
-// Exportovat → export míst střetu a protokolů pro externí uživatele ..."
-// opens "Export míst střetů a protokolů" with the place counted among all
-// and the not yet exported ones; "Návrat" closes it again.
+// The collision-place export from the menu, in the RZV variant. The police
+// keep their accident protocols in a database of their own, an ODBC data
+// source (a SQLite file through the SQLite ODBC driver, made with SQLite's
+// own library as the police's side). The user names the connection to it
+// in "Nastavení → Parametry programu → Přístup k databázi darad ...", draws
+// a collision place on the level "11 Nehody RZV" and takes its case number
+// from the protocols listed by the record dialog's button. Then "Nástroje →
+// Aktivní soubor → Exportovat → export míst střetu a protokolů pro externí
+// uživatele ..." opens "Export míst střetů a protokolů" with the place
+// counted among all and the not yet exported ones; "Návrat" closes it again.
 #include "journeys/Journey.h"
 
-#include "accidents/data/NehodaRzv.h"
 #include "kernel/app/ProgramEntry.h"
 #include "kernel/base/MapInterface.h"
-#include "kernel/base/services/LayerGRF.h"
-#include "kernel/base/services/LayerMgr.h"
+#include "kernel/base/MapProjectionIntf.h"
 #include "kernel/base/services/MapOMD.h"
-#include "kernel/grffiles/GrfFile.h"
-#include "kernel/objects/ObjPoint.h"
+#include "kernel/display/MapWindow.h"
+#include "tests/accidents/data/OdbcStore.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -31,33 +34,11 @@ const QStringList cCommand = {QStringLiteral("Nástroje"), QStringLiteral("Aktiv
                               QStringLiteral("Exportovat"),
                               QStringLiteral("export míst střetu a protokolů pro externí uživatele ...")};
 
-// The place (1, 11, 0, 1) with its record in the active file.
-bool PutPlace()
-{
-    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-    const ILayerGRFPtr layer = layers ? layers->GetGrf() : nullptr;
-    const IGrfFilePtr file = layer ? layer->ActiveFile(true) : nullptr;
-    if (!file)
-        return false;
-    auto p = NewMapObject<TObjPoint>();
-    p->SetIdt(TGrfIdt::Make(1, 11, 0, 1));
-    p->SetOrigin(TMapCoordF(1100000, 700000));
-    if (!file->ObjectInsert(p, false))
-        return false;
-    file->Close();
-    TIdaError error;
-    const INehodaRZVPtr places =
-        TNehodaRZV::Open(Map->GetIda()->GetSession(Map->GetIda()->GetDefaultSession()), layer->ActiveDatabaseName(),
-                         layer->ActiveTableName() + cNehRzvSuffix, true, error);
-    if (!places)
-        return false;
-    TNehodaRzvRec r;
-    r.Idt = p->GetIdt();
-    r.IdNeh = QStringLiteral("KRPA-2/2026");
-    const bool added = places->RecordAdd(r);
-    places->Close();
-    return added;
-}
+// The police's protocol database as they keep it.
+const QStringList cProtocols{
+    QStringLiteral("CREATE TABLE Protokoly (CJ TEXT, _406 TEXT, SKODA TEXT, DCN TEXT, MISTO TEXT)"),
+    QStringLiteral("INSERT INTO Protokoly VALUES ('KRPA-2/2026', 'řidič', '15000 Kč', '2026-03-04 17:45:00', 'Na návsi')"),
+};
 
 QString ButtonText(QWidget* Form, const QString& Name)
 {
@@ -67,6 +48,8 @@ QString ButtonText(QWidget* Form, const QString& Name)
 
 struct TSeen
 {
+    QStringList Connection;
+    QStringList Created;
     QString All;
     QString NotExported;
     bool Closed = false;
@@ -84,8 +67,15 @@ TScript ExportMS(TJourney& J, TSeen& S)
         return omd && !omd->RunningModes().Contains(omIdent);
     });
     co_await idle;
-    if (!PutPlace())
-        throw std::runtime_error("the collision place could not be written");
+    auto configured = journey::ConfigureAccidentDatabase(J, QStringLiteral("Policie"), karbo::test::odbc::cDsn,
+                                                         QStringLiteral("Protokoly"), S.Connection);
+    co_await configured;
+    // The street network has no data yet: a collision place is placed
+    // without a street lap.
+    auto autoConnect = journey::SwitchStreetAutoConnect(J);
+    co_await autoConnect;
+    auto placed = journey::PlaceCollisionPlace(J, S.Created);
+    co_await placed;
 
     auto enabled = J.UntilTrue(QStringLiteral("the export enabled"), [] {
         QAction* a = TJourney::MenuItem(cCommand);
@@ -115,6 +105,8 @@ TScript ExportMS(TJourney& J, TSeen& S)
 
 TEST(ExportMSJourney, TheExportDialogCountsTheCollisionPlaceAndCloses)
 {
+    QString why;
+    ASSERT_TRUE(karbo::test::odbc::Reset(cProtocols, why)) << why.toStdString();
     TJourney j;
     {
         QByteArray name("karbolinex"), setup("/setup"), var("rzv=true");
@@ -124,6 +116,11 @@ TEST(ExportMSJourney, TheExportDialogCountsTheCollisionPlaceAndCloses)
     TSeen seen;
     const int code = j.Run([&](TJourney& J) { return ExportMS(J, seen); });
     EXPECT_EQ(code, 0);
+    EXPECT_EQ(seen.Connection, QStringList{QStringLiteral("Úspěšné spojení s DB serverem.")});
+    EXPECT_EQ(seen.Created, (QStringList{QStringLiteral("Nehody RZV - zakládání (gr.č.: 1)"),
+                                         QStringLiteral("Seznam darad  (počet darad: 1)"),
+                                         QStringLiteral("KRPA-2/2026"),
+                                         QStringLiteral("Nastavit novou nehodu jako aktivní?")}));
     EXPECT_EQ(seen.All, QStringLiteral("Všechny objekty míst střetů (1)"));
     EXPECT_EQ(seen.NotExported, QStringLiteral("Dosud neexportovaná místa střetu (1)"));
     EXPECT_TRUE(seen.Closed);

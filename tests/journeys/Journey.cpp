@@ -38,15 +38,17 @@
 #include "kernel/forms/ProgressDlg.h"
 
 #include <QCheckBox>
-#include <QContextMenuEvent>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QStyleOptionComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QRadioButton>
 #include <QStyle>
+#include <QStyleOption>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -528,7 +530,11 @@ void TJourney::Type(QWidget* Window, const QString& Edit, const QString& Text)
                 TypeKeys(memo, Text);
             return;
         }
-        auto* edit = qobject_cast<QLineEdit*>(Control(window, Edit));
+        QWidget* control = Control(window, Edit);
+        auto* edit = qobject_cast<QLineEdit*>(control);
+        // A list one may also type into (a name, a table) takes the keys in its edit.
+        if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->isEditable())
+            edit = combo->lineEdit();
         if (!edit) {
             Fail(QStringLiteral("no edit %1 to type into\n%2").arg(Quoted(Edit), Screen()));
             return;
@@ -1180,14 +1186,21 @@ TScript AddLevelByHand(TJourney& J, uint16_t Number, QString Name)
     co_await closed;
 }
 
-TScript CreateObjectByHand(TJourney& J, QList<TMapCoordF> Points, QList<std::pair<QString, QString>> Typed,
-                           QStringList& Seen, std::function<void(QWidget* Dialog)> Look)
+TScript DrawForRecord(TJourney& J, QList<TMapCoordF> Points, QPointer<QWidget>& Dialog)
 {
     J.ChooseMenu({QStringLiteral("Objekt"), QStringLiteral("Tvorba objektu")});
     auto clicked = ClickAndEndMode(J, QStringLiteral("the creation mode"), Creating, Points);
     co_await clicked;
     auto dialogShown = J.Window(QStringLiteral(" - zakládání"));
-    QWidget* dialog = co_await dialogShown;
+    Dialog = co_await dialogShown;
+}
+
+TScript CreateObjectByHand(TJourney& J, QList<TMapCoordF> Points, QList<std::pair<QString, QString>> Typed,
+                           QStringList& Seen, std::function<void(QWidget* Dialog)> Look)
+{
+    QPointer<QWidget> dialog;
+    auto drawn = DrawForRecord(J, Points, dialog);
+    co_await drawn;
     Seen << dialog->windowTitle();
     if (Look)
         Look(dialog);
@@ -1578,6 +1591,133 @@ TScript CreateAreaOfInfluence(TJourney& J, QString Name, QList<TMapCoordF> Outli
         auto gone = J.UntilTrue(QStringLiteral("the area mode to end"), [drawing] { return !drawing(); });
         co_await gone;
     }
+
+TScript ConfigureAccidentDatabase(TJourney& J, QString Name, QString Dsn, QString Table, QStringList& Seen)
+{
+    J.ChooseMenu({QStringLiteral("Nastavení"), QStringLiteral("Parametry programu"),
+                  QStringLiteral("Přístup k databázi darad ...")});
+    const QString title = QStringLiteral("Přístup k databázi darad");
+    auto shown = J.Window(title);
+    QPointer<QWidget> dialog = co_await shown;
+    J.Type(dialog, QStringLiteral("cmbNames"), Name);
+    // The samples' list opens on the first; the data source's is the next.
+    QPointer<QComboBox> samples = qobject_cast<QComboBox*>(TJourney::Control(dialog, QStringLiteral("cmbConnStr")));
+    J.Key(samples, Qt::Key_Down);
+    auto sampled = J.UntilTrue(QStringLiteral("the data source's sample chosen"), [samples] {
+        return samples && samples->currentText() == QStringLiteral("poskytovatel: MSDASQL (uživatelské/systémové DSN)");
+    }, 5000);
+    co_await sampled;
+    J.Type(dialog, QStringLiteral("edtServer"), Dsn);
+    J.Click(dialog, QStringLiteral("Test spojení"));
+    auto tested = J.Message(QStringLiteral("spojení s DB serverem"));
+    QWidget* message = co_await tested;
+    Seen << TJourney::MessageText(message);
+    J.Click(message, QStringLiteral("Ok"));
+    auto back = J.UntilTrue(QStringLiteral("the test's message closed"),
+                            [dialog] { return dialog && QApplication::activeModalWidget() == dialog; });
+    co_await back;
+    J.Type(dialog, QStringLiteral("edtTable"), Table);
+    J.Click(dialog, QStringLiteral("OKBtn"));
+    auto closed = J.Gone(title);
+    co_await closed;
+}
+
+TScript CreateCollisionPlaceByHand(TJourney& J, TMapCoordF At, QStringList& Seen)
+{
+    QPointer<QWidget> dialog;
+    auto drawn = DrawForRecord(J, {At}, dialog);
+    co_await drawn;
+    Seen << dialog->windowTitle();
+    J.Click(dialog, QStringLiteral("edtCJBtn"));
+    auto listed = J.Window(QStringLiteral("Seznam darad"));
+    QPointer<QWidget> protocols = co_await listed;
+    Seen << protocols->windowTitle();
+    J.Click(protocols, QStringLiteral("OKBtn"));
+    auto taken = J.UntilTrue(QStringLiteral("the protocol taken over"), [dialog, protocols] {
+        return !protocols && dialog && QApplication::activeModalWidget() == dialog;
+    });
+    co_await taken;
+    if (auto* caseNumber = qobject_cast<QLineEdit*>(TJourney::Control(dialog, QStringLiteral("edtCJ"))))
+        Seen << caseNumber->text();
+    // The question comes once the record is stored and its dialog closed.
+    J.Click(dialog, QStringLiteral("OKBtn"));
+    auto asked = J.Message(QStringLiteral("Nastavit novou nehodu jako aktivní?"));
+    QWidget* question = co_await asked;
+    Seen << TJourney::MessageText(question);
+    J.Click(question, QStringLiteral("Ano"));
+    auto ended = J.UntilTrue(QStringLiteral("the creation to end"), [] {
+        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+        return omd && omd->ActiveAction() != dbaCreate && !QApplication::activeModalWidget();
+    });
+    co_await ended;
+}
+
+TScript PlaceCollisionPlace(TJourney& J, QStringList& Seen, TMapCoordF* At)
+{
+    TMapWindow* window = TJourney::ActiveMapWindow();
+    const TMapRectF view = window->GetProjection()->Rect();
+    const TMapCoordF centre(std::round((view.P1.Y + view.P2.Y) / 2), std::round((view.P1.X + view.P2.X) / 2));
+    if (At)
+        *At = centre;
+    auto zoomed = ZoomInAt(J, centre, 2000);
+    co_await zoomed;
+    auto selecting = ChooseSelectionMode(J);
+    co_await selecting;
+    auto level = MakeAccidentLevelActive(J, {QStringLiteral("11 Nehody RZV")}, 11);
+    co_await level;
+    auto created = CreateCollisionPlaceByHand(J, centre, Seen);
+    co_await created;
+}
+
+TScript SwitchStreetAutoConnect(TJourney& J)
+{
+    J.ChooseMenu({QStringLiteral("Nastavení"), QStringLiteral("Konfigurace ...")});
+    const QString title = QStringLiteral("Nastavení uživatele");
+    auto shown = J.Window(title);
+    QPointer<QWidget> dialog = co_await shown;
+    QPointer<TcrTreeView> tree = dialog->findChild<TcrTreeView*>(QStringLiteral("Tree"));
+    auto page = ClickTreeRow(J, tree, {QStringLiteral("Mapové vrstvy"), QStringLiteral("Uliční síť")}, 0);
+    co_await page;
+    const QString caption = QStringLiteral("Automatické připojení");
+    // The page's rows name their controls with a label beside them.
+    auto checkShown = J.Until(QStringLiteral("the check ") + caption, [dialog, caption]() -> QWidget* {
+        for (QLabel* l : dialog ? dialog->findChildren<QLabel*>() : QList<QLabel*>())
+            if (l->isVisible() && TJourney::Plain(l->text()) == caption) {
+                if (auto* c = qobject_cast<QCheckBox*>(l->buddy()))
+                    return c;
+                // Else the box on the label's row.
+                const int row = l->mapToGlobal(l->rect().center()).y();
+                for (QCheckBox* c : dialog->findChildren<QCheckBox*>())
+                    if (c->isVisible() && c->text().isEmpty() &&
+                        std::abs(c->mapToGlobal(c->rect().center()).y() - row) <= l->height() / 2)
+                        return c;
+            }
+        return nullptr;
+    });
+    QPointer<QWidget> check = co_await checkShown;
+    // A check without a caption of its own takes the click on its box.
+    ClickIndicator(qobject_cast<QAbstractButton*>(check.data()));
+    auto checked = J.UntilTrue(caption + QStringLiteral(" switched on"), [check] {
+        const auto* c = qobject_cast<QCheckBox*>(check.data());
+        return c && c->isChecked();
+    }, 5000);
+    co_await checked;
+    J.Click(dialog, QStringLiteral("OKBtn"));
+    auto closed = J.Gone(title);
+    co_await closed;
+}
+
+void ClickIndicator(QPointer<QAbstractButton> Button)
+{
+    QTimer::singleShot(0, qApp, [Button] {
+        if (!Button)
+            return;
+        QStyleOptionButton box;
+        box.initFrom(Button);
+        const QStyle::SubElement indicator =
+            qobject_cast<QRadioButton*>(Button.data()) ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator;
+        QTest::mouseClick(Button, Qt::LeftButton, {}, Button->style()->subElementRect(indicator, &box, Button).center());
+    });
 }
 
 } // namespace journey

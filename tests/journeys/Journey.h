@@ -32,6 +32,7 @@
 #include <functional>
 #include <optional>
 
+class QAbstractButton;
 class QAction;
 class QComboBox;
 class QMenu;
@@ -421,5 +422,43 @@ TScript DeleteDefinitionInDialog(TJourney& J, QWidget* Defs, int32_t Number, QSt
 // a click at each corner of Outline in the area mode, "Režimy → Ukončit
 // reřim" (a question on the way answered Yes). Ends when the mode has ended.
 TScript CreateAreaOfInfluence(TJourney& J, QString Name, QList<TMapCoordF> Outline);
+
+// The first half of CreateObjectByHand: draws one object of the active
+// level, "Objekt → Tvorba objektu", a click at each of Points, "Režimy →
+// Ukončit režim"; Dialog gets its record dialog once it is shown.
+TScript DrawForRecord(TJourney& J, QList<TMapCoordF> Points, QPointer<QWidget>& Dialog);
+
+// ---- the RZV variant's collision places and the police protocols
+// "Nastavení → Parametry programu → Přístup k databázi darad ...": the
+// connection Name to the ODBC data source Dsn (the sample "poskytovatel:
+// MSDASQL (uživatelské/systémové DSN)"), tried with "Test spojení" (its
+// message noted in Seen), Table typed, OK; the connection becomes the
+// active one. Ends when the dialog has closed.
+TScript ConfigureAccidentDatabase(TJourney& J, QString Name, QString Dsn, QString Table, QStringList& Seen);
+// A collision place drawn by hand at At on the active level (11 "Nehody
+// RZV"): in its record dialog the case number's button lists the protocols
+// of the active connection ("Seznam darad"), the current one is taken with
+// OK, the dialog is confirmed and the question whether the new accident is
+// the active one answered Yes. Seen gets the
+// dialog's title, the list's title, the case number taken over and the
+// question's text. Ends when the creation mode has ended.
+TScript CreateCollisionPlaceByHand(TJourney& J, TMapCoordF At, QStringList& Seen);
+
+// In the RZV variant's first map window: the map zoomed in at its centre
+// (At gets it), the selection mode, the level "11 Nehody RZV" made active
+// and a collision place created there (CreateCollisionPlaceByHand, Seen its).
+TScript PlaceCollisionPlace(TJourney& J, QStringList& Seen, TMapCoordF* At = nullptr);
+
+// "Nastavení → Konfigurace ...", the page "Mapové vrstvy → Uliční síť",
+// "Automatické připojení" switched on, OK: an object whose level asks for
+// its street lap is then placed without the street-connection mode (on an
+// installation whose street network has no data yet, with no lap). Ends
+// when the dialog has closed.
+TScript SwitchStreetAutoConnect(TJourney& J);
+
+// Clicks the box of a check box or the circle of a radio button, as a
+// person does where its caption stands apart or the control is wider than
+// its caption; after the script suspends.
+void ClickIndicator(QPointer<QAbstractButton> Button);
 
 } // namespace journey

@@ -3,9 +3,11 @@
 #include "CrTestSupport.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -152,6 +154,26 @@ TEST(CrEditFilter, FloatTakesASecondSeparatorOnlyAfterTheFirstWasDeleted)
     QTest::keyClick(&edit, Qt::Key_Backspace);
     typeText(&edit, u(",5"));
     EXPECT_EQ(edit.text(), u("1,5"));
+    EXPECT_EQ(beeps.Count, 1);
+}
+
+TEST(CrEditFilter, ControlShortcutsReachAFilteredEdit)
+{
+    TBeepCounter beeps;
+    TcrEdit edit;
+    edit.SetKeyboardFilter(kfNumInteger);
+    typeText(&edit, u("11"));
+    // Select all, with the letter the key gives as its text on some
+    // platforms, then the new number over the selection.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, u("a"));
+    QApplication::sendEvent(&edit, &press);
+    EXPECT_EQ(edit.selectedText(), u("11"));
+    typeText(&edit, u("13"));
+    EXPECT_EQ(edit.text(), u("13"));
+    EXPECT_EQ(beeps.Count, 0);
+    // A letter typed without Ctrl is still refused.
+    typeText(&edit, u("a"));
+    EXPECT_EQ(edit.text(), u("13"));
     EXPECT_EQ(beeps.Count, 1);
 }
 
