@@ -12,6 +12,7 @@
 #include "kernel/base/OperatingModes.h"
 #include "kernel/base/Paths.h"
 #include "kernel/base/UserSettings.h"
+#include "kernel/controls/Controls.h"
 #include "kernel/display/StatusBarMgr.h"
 #include "kernel/forms/ToolScale.h"
 #include "kernel/forms/cfg/Progress.h"
@@ -21,7 +22,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
-#include <QScreen>
 #include <QMdiArea>
 #include <QMenu>
 #include <QPointer>
@@ -297,23 +297,7 @@ void TMapMainForm::QueueKeepOnScreen()
 
 void TMapMainForm::KeepOnScreen()
 {
-    const QScreen* shownOn = screen();
-    if (!shownOn || !isVisible() || isMinimized() || isFullScreen())
-        return;
-    const QRect avail = shownOn->availableGeometry();
-    const QRect frame = frameGeometry();
-    if (avail.contains(frame))
-        return;
-    const QSize margins = frame.size() - size();
-    const QSize fit = size().boundedTo(avail.size() - margins).expandedTo(minimumSizeHint()).expandedTo(minimumSize());
-    if (fit != size())
-        resize(fit);
-    const QRect now = frameGeometry();
-    QPoint at = now.topLeft();
-    at.setX(qBound(avail.left(), at.x(), qMax(avail.left(), avail.right() + 1 - now.width())));
-    at.setY(qBound(avail.top(), at.y(), qMax(avail.top(), avail.bottom() + 1 - now.height())));
-    if (at != now.topLeft())
-        move(at);
+    KeepWindowOnScreen(*this);
 }
 
 void TMapMainForm::RestructProcess(bool& Abort, const QString& Caption, int Total, int Count)

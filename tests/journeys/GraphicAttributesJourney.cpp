@@ -12,13 +12,16 @@
 // "Nástroje → Editace grafických atributů ..." gives it a new width typed
 // into the tree of attributes, and OK stores the definition in the file:
 // opened again, the editor's attributes dialog shows the new width for that
-// stroke only.
+// stroke only. Drawing a point at last, he types into the bar's definition
+// list a number that is no definition of the file: a message refuses it and
+// the point keeps its definition; the number 7 gives it "Kříž".
 #include "journeys/Journey.h"
 
 #include "kernel/attributes/GrfAttrDefDlg.h"
 #include "kernel/attributes/frame/GrfAttributesFrame.h"
 #include "kernel/attributes/toolbar/DefSelectDlg.h"
 #include "kernel/attributes/toolbar/TbGrfAttributes.h"
+#include "kernel/attributes/frame/GrfAttrEditControls.h"
 #include "kernel/controls/CrTreeView.h"
 #include "kernel/definitions/editor/ObjDefDlg.h"
 #include "kernel/definitions/editor/ObjDefGUI.h"
@@ -30,6 +33,7 @@
 #include "kernel/objects/GrfObject.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTableView>
 #include <QTest>
@@ -61,6 +65,22 @@ IOMEdit* RunningEdit()
 {
     const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
     return omd ? dynamic_cast<IOMEdit*>(omd->RunningActiveMode().get()) : nullptr;
+}
+
+// The bar's list of the point's definitions.
+TGrfAttrComboBox* DefinitionList()
+{
+    TTbGrfAttributes* bar = AttributesBar();
+    auto* item = bar ? dynamic_cast<TGrfAttrComboItem*>(bar->ValueItem(akPointDefNumber, 3)) : nullptr;
+    return item ? item->Combo() : nullptr;
+}
+
+// The definition number of the point being drawn; -1 without one.
+int PointDefinition()
+{
+    IOMEdit* edit = RunningEdit();
+    const IGrfObjectPtr obj = edit ? edit->GetGrfObject() : nullptr;
+    return obj ? obj->GetAttributeByKind(akPointDefNumber).toInt() : -1;
 }
 
 // The pen's width of a line as the tree of the attributes dialog shows it.
@@ -128,6 +148,23 @@ TScript ReadStrokeWidth(TJourney& J, QWidget* Editor, TMapCoordF At, int Index, 
     co_await gone;
 }
 
+// "Režimy → Přerušit režim"; a question about the object drawn is answered
+// with Answer.
+TScript BreakOffDrawing(TJourney& J, QString Answer)
+{
+    J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Přerušit režim")});
+    auto ended = J.UntilTrue(QStringLiteral("the drawing broken off"), [] {
+        if (QWidget* question = QApplication::activeModalWidget();
+            question && !TJourney::MessageText(question).isEmpty())
+            return true;
+        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+        return omd && omd->ActiveAction() != dbaCreate;
+    });
+    co_await ended;
+    if (QWidget* question = QApplication::activeModalWidget(); question && !TJourney::MessageText(question).isEmpty())
+        J.Click(question, Answer);
+}
+
 TEST(GraphicAttributesJourney, TheBarShowsTheDrawnObjectsAttributesAndTheFindChoosesADefinitionBySight)
 {
     TJourney j;
@@ -143,6 +180,10 @@ TEST(GraphicAttributesJourney, TheBarShowsTheDrawnObjectsAttributesAndTheFindCho
     QString listRows;
     bool singleEditing = false;
     QStringList storedWidths;
+    int pointNumberBefore = -1;
+    int pointNumberRefused = -1;
+    QString refusal;
+    QString listAfterRefusal;
     const int code = j.Run([&](TJourney& J) -> TScript {
         auto noticeShown = J.Message(QStringLiteral("KARBOLINEX_ADMIN_PASSWORD"));
         QWidget* notice = co_await noticeShown;
@@ -180,17 +221,8 @@ TEST(GraphicAttributesJourney, TheBarShowsTheDrawnObjectsAttributesAndTheFindCho
                 valuesAsAllowed += item->isEnabled() == allowed;
             }
 
-        J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Přerušit režim")});
-        auto ended = J.UntilTrue(QStringLiteral("the drawing broken off"), [] {
-            if (QWidget* question = QApplication::activeModalWidget();
-                question && !TJourney::MessageText(question).isEmpty())
-                return true;
-            const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
-            return omd && omd->ActiveAction() != dbaCreate;
-        });
+        auto ended = BreakOffDrawing(J, QStringLiteral("Ano"));
         co_await ended;
-        if (QWidget* question = QApplication::activeModalWidget(); question && !TJourney::MessageText(question).isEmpty())
-            J.Click(question, QStringLiteral("Ano"));
         auto disabled = J.UntilTrue(QStringLiteral("the bar's items disabled"), [] {
             TTbGrfAttributes* bar = AttributesBar();
             if (!bar)
@@ -320,6 +352,56 @@ TEST(GraphicAttributesJourney, TheBarShowsTheDrawnObjectsAttributesAndTheFindCho
             auto defsGone = J.Gone(QStringLiteral("Správce definic"));
             co_await defsGone;
         }
+        {
+            // A new point's definition typed into the bar's definition list:
+            // a number that is no definition of the file is refused with a
+            // message and the point keeps its definition; "7" gives it
+            // "Kříž". His own level lets him choose.
+            auto ownLevel = journey::ChooseLevelAndKind(J, QStringLiteral("ATRIBUTY"), QStringLiteral("Místní data"), 100,
+                                                        QStringLiteral("Body"), 1);
+            co_await ownLevel;
+            J.ChooseMenu({QStringLiteral("Objekt"), QStringLiteral("Tvorba objektu")});
+            auto pointUp = J.UntilTrue(QStringLiteral("the bar's definition list of a new point"), [] {
+                TGrfAttrComboBox* list = DefinitionList();
+                return list && list->isVisible() && list->isEnabled() && list->count() == 2 && RunningEdit() &&
+                       RunningEdit()->GetGrfObject();
+            });
+            co_await pointUp;
+            pointNumberBefore = PointDefinition();
+            QLineEdit* numberEdit = DefinitionList()->lineEdit();
+            J.Key(numberEdit, Qt::Key_A, Qt::ControlModifier);
+            J.Key(numberEdit, Qt::Key_9);
+            J.Key(numberEdit, Qt::Key_9);
+            J.Key(numberEdit, Qt::Key_Return);
+            auto refusedShown = J.Message(QStringLiteral("Definice číslo 99"));
+            QWidget* refused = co_await refusedShown;
+            refusal = TJourney::MessageText(refused);
+            J.Click(refused, QStringLiteral("Ok"));
+            auto refusedGone = J.UntilTrue(QStringLiteral("the refusal closed"), [] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->isVisible() && TJourney::MessageText(w).contains(QStringLiteral("Definice číslo 99")))
+                        return false;
+                return true;
+            });
+            co_await refusedGone;
+            pointNumberRefused = PointDefinition();
+            listAfterRefusal = DefinitionList()->currentText();
+            J.Key(numberEdit, Qt::Key_A, Qt::ControlModifier);
+            J.Key(numberEdit, Qt::Key_7);
+            J.Key(numberEdit, Qt::Key_Return);
+            auto sevenTaken = J.UntilTrue(QStringLiteral("the point drawn with definition 7"), [] {
+                return PointDefinition() == 7 && DefinitionList()->currentText() == QStringLiteral("Kříž");
+            });
+            co_await sevenTaken;
+            // The point, never placed, is not kept.
+            auto pointEnded = BreakOffDrawing(J, QStringLiteral("Ne"));
+            co_await pointEnded;
+            auto pointGone = J.UntilTrue(QStringLiteral("the point's drawing ended"), [] {
+                const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+                return !QApplication::activeModalWidget() && omd && omd->ActiveAction() != dbaCreate;
+            });
+            co_await pointGone;
+        }
 
         J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Konec")});
         auto questionShown = J.Message(QStringLiteral("Ukončit program?"));
@@ -343,6 +425,12 @@ TEST(GraphicAttributesJourney, TheBarShowsTheDrawnObjectsAttributesAndTheFindCho
     ASSERT_EQ(storedWidths.size(), 2);
     EXPECT_NE(storedWidths[0], QStringLiteral("3"));
     EXPECT_EQ(storedWidths[1], QStringLiteral("3"));
+    // The number that is no definition was refused and changed nothing.
+    EXPECT_TRUE(refusal.startsWith(QStringLiteral("Definice číslo 99 v seznamu definic není, zůstává ")))
+        << refusal.toStdString();
+    EXPECT_NE(pointNumberBefore, -1);
+    EXPECT_EQ(pointNumberRefused, pointNumberBefore);
+    EXPECT_NE(listAfterRefusal, QStringLiteral("99"));
 }
 
 } // namespace graphicattributesjourney

@@ -36,6 +36,7 @@
 #include <memory>
 #include "kernel/forms/HtmlReport.h"
 #include "kernel/forms/ProgressDlg.h"
+#include "support/TypeKeys.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -501,20 +502,7 @@ QStringList TJourney::LogLines() const
     return AnsiDecode(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
 }
 
-namespace {
-
-// Types Text key by key; a letter outside ASCII (Czech diacritics) comes as
-// the key event of a keyboard that has it.
-void TypeKeys(QWidget* Widget, const QString& Text)
-{
-    for (const QChar c : Text)
-        if (c.unicode() < 0x80)
-            QTest::keyClick(Widget, char(c.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, Widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
-} // namespace
+using karbo::test::TypeKeys;
 
 void TJourney::Type(QWidget* Window, const QString& Edit, const QString& Text)
 {

@@ -15,6 +15,7 @@
 #include "kernel/base/Format.h"
 #include "kernel/base/Geometry.h"
 #include "kernel/base/MapInterface.h"
+#include "kernel/base/Messages.h"
 #include "kernel/base/Rounding.h"
 #include "kernel/base/Variants.h"
 #include "kernel/base/AnsiText.h"
@@ -1228,12 +1229,60 @@ void SearchDefinition(Bar& B, QAction* Button)
     combo->setCurrentIndex(combo->findData(chosen));
 }
 
+// The list shows the entry of the definition Number, or the number itself
+// when no entry carries it.
+void ShowDefinitionNumber(TGrfAttrComboBox& Combo, int Number)
+{
+    const int index = Combo.findData(Number);
+    Combo.setCurrentIndex(index);
+    Combo.setEditText(index >= 0 ? Combo.itemText(index) : QString::number(Number));
+}
+
+// What the user typed into the definition list and confirmed: a name of the
+// list the list selects itself, and the number of an entry selects that
+// entry; both are applied as a choice in the list. Anything else is no
+// definition of the file: the list shows the object's definition again, the
+// object stays as it was, and the user is told.
+void TypedDefinition(Bar& B, QAction* I)
+{
+    TGrfAttrComboBox* combo = ComboOf(I);
+    if (!combo || B.FUpdating > 0 || !B.GetEditedObject())
+        return;
+    const QString typed = combo->currentText().trimmed();
+    const int current = combo->currentIndex();
+    const int number = VarToInt(Get(B, KindOf(I)));
+    if (current >= 0 ? typed == combo->itemText(current) : typed == QString::number(number))
+        return;
+    bool isNumber = false;
+    const int typedNumber = typed.toInt(&isNumber);
+    if (isNumber && combo->findData(typedNumber) >= 0) {
+        const int index = combo->findData(typedNumber);
+        combo->setCurrentIndex(index);
+        combo->setEditText(combo->itemText(index));
+        return;
+    }
+    B.BeginUpdate();
+    ShowDefinitionNumber(*combo, number);
+    B.EndUpdate();
+    if (typed.isEmpty())
+        return;
+    const QString kept = current >= 0 ? Format(QStringLiteral("definice „%s“"), {combo->itemText(current)})
+                                      : Format(QStringLiteral("definice číslo %d"), {number});
+    const QString refused = isNumber ? Format(QStringLiteral("Definice číslo %d"), {typedNumber})
+                                     : Format(QStringLiteral("Definice „%s“"), {typed});
+    MessageWarningFmt(QStringLiteral("%s v seznamu definic není, zůstává %s."), {refused, kept});
+}
+
 TGrfAttrTypeRule DefNumberRule()
 {
     TGrfAttrTypeRule r;
     r.Create = [](Bar& B, uint8_t, TGrfAttrKind Kind) {
         TGrfAttrComboItem* item = B.AddCombo(Kind, 3, 120, {});
         item->Combo()->setEditable(true);
+        // A typed text becomes no entry of its own: it must name one.
+        item->Combo()->setInsertPolicy(QComboBox::NoInsert);
+        QObject::connect(item->Combo()->lineEdit(), &QLineEdit::editingFinished, &B,
+                         [&B, item] { TypedDefinition(B, item); });
         item->Combo()->setMaxVisibleItems(30);
         item->SetClosedRed(true);
         QAction* search = B.AddButton(Kind, 4, QStringLiteral("Vyhledání definice"), 634);
@@ -1245,11 +1294,7 @@ TGrfAttrTypeRule DefNumberRule()
         TGrfAttrComboBox* combo = ComboOf(I);
         if (!combo)
             return;
-        const int number = VarToInt(Get(B, KindOf(I)));
-        const int index = combo->findData(number);
-        combo->setCurrentIndex(index);
-        if (index < 0)
-            combo->setEditText(QString::number(number));
+        ShowDefinitionNumber(*combo, VarToInt(Get(B, KindOf(I))));
     };
     r.Apply = [](Bar& B, QAction* I) {
         TGrfAttrComboBox* combo = ComboOf(I);

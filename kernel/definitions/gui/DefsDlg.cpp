@@ -9,6 +9,7 @@
 #include "kernel/base/services/DbToolsMgr.h"
 #include "kernel/base/services/GRFCache.h"
 #include "kernel/base/services/LockMgr.h"
+#include "kernel/controls/Controls.h"
 #include "kernel/controls/CrTreeView.h"
 #include "kernel/controls/ReadOnlyList.h"
 #include "kernel/controls/Resources.h"
@@ -543,11 +544,25 @@ bool TDefsDlg::DoExecute()
 
 void TDefsDlg::showEvent(QShowEvent* e)
 {
+    // After the placement of the last run came back: it may be narrower.
     TxForm::showEvent(e);
+    FitToolBar();
     if (!FSettingsLoaded) {
         FSettingsLoaded = true;
         LoadSettings();
     }
+}
+
+void TDefsDlg::FitToolBar()
+{
+    // The commands live on the tool bar alone: the dialog is never narrower
+    // than the bar with every command as its own button, as far as the
+    // screen has room, so that none of them hides behind the overflow button.
+    const QMargins margins = layout()->contentsMargins();
+    const int room = ScreenRoomWidth(*this) - margins.left() - margins.right();
+    ToolBar->setMinimumWidth(qMin(ToolBar->sizeHint().width(), room));
+    layout()->activate();
+    KeepWindowOnScreen(*this);
 }
 
 void TDefsDlg::done(int r)

@@ -172,6 +172,7 @@ protected:
 private:
     void CreateActions();
     void CreateLayout();
+    void FitToolBar();
     void TabChange(int Index);
     void FocusChange();
     void RefreshPreview();

@@ -5,6 +5,7 @@
 // styles, display modes, hatches, the zoom lock, the palette of the file and
 // the definition files and numbers with the search and the parameters.
 #include "BarWorld.h"
+#include "support/TypeKeys.h"
 
 #include "kernel/attributes/toolbar/DefSelectDlg.h"
 #include "kernel/base/CoordText.h"
@@ -605,6 +606,82 @@ TEST_F(Definitions, TheSearchButtonOpensTheSelectionAndSelectsTheReturnedNumber)
     EXPECT_EQ(VarToInt64(Value(akPointDefNumber)), 30);
     EXPECT_EQ(Combo(Item(akPointDefNumber, 3))->currentText(), QStringLiteral("Hydrant"));
     EXPECT_EQ(LastStep(), QStringLiteral("změna atributu ") + GrfAttrDef(akPointDefNumber).Caption);
+}
+
+// A text typed into the definition list of a point drawn with "Závora" (10)
+// and confirmed with Enter.
+struct TTypedCase
+{
+    const char* Name;
+    const char* Typed;
+    int32_t Number;   // the point's definition afterwards
+    const char* List; // what the list shows afterwards
+    const char* Warning; // empty: none
+};
+
+void PrintTo(const TTypedCase& C, std::ostream* Os) { *Os << C.Name; }
+
+class TypedDefinitions : public Definitions, public testing::WithParamInterface<TTypedCase>
+{
+};
+
+TEST_P(TypedDefinitions, SelectAnEntryOrAreRefusedWithTheObjectUnchanged)
+{
+    const TTypedCase& c = GetParam();
+    ASSERT_TRUE(Start(1, [](IGrfObject& O) {
+        O.SetAttributeByKind(akPointDefLink, QStringLiteral("znacky"));
+        O.SetAttributeByKind(akPointDefNumber, 10);
+    }));
+    TGrfAttrComboBox* numbers = Combo(Item(akPointDefNumber, 3));
+    ASSERT_TRUE(numbers && numbers->lineEdit());
+    ASSERT_EQ(numbers->currentText(), QStringLiteral("Závora"));
+    const int steps = Steps();
+    const int entries = numbers->count();
+    numbers->lineEdit()->selectAll();
+    karbo::test::TypeKeys(numbers->lineEdit(), QString::fromUtf8(c.Typed));
+    QTest::keyClick(numbers->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(VarToInt64(Value(akPointDefNumber)), c.Number);
+    EXPECT_EQ(numbers->currentText(), QString::fromUtf8(c.List));
+    EXPECT_EQ(numbers->count(), entries) << "a typed text is no entry of its own";
+    const bool changed = c.Number != 10;
+    EXPECT_EQ(Steps(), steps + (changed ? 1 : 0));
+    if (*c.Warning)
+        EXPECT_EQ(Warnings(), QStringList{QString::fromUtf8(c.Warning)});
+    else
+        EXPECT_TRUE(Warnings().isEmpty()) << Warnings().join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TypedDefinitions,
+    testing::Values(
+        TTypedCase{"ANumberOfTheList", "30", 30, "Hydrant", ""},
+        TTypedCase{"ANameOfTheList", "čerpadlo", 20, "Čerpadlo", ""},
+        TTypedCase{"TheCurrentNumber", "10", 10, "Závora", ""},
+        TTypedCase{"ANumberNotInTheList", "77", 10, "Závora",
+                   "Definice číslo 77 v seznamu definic není, zůstává definice „Závora“."},
+        TTypedCase{"ANameNotInTheList", "Kolotoč", 10, "Závora",
+                   "Definice „Kolotoč“ v seznamu definic není, zůstává definice „Závora“."},
+        TTypedCase{"NothingAtAll", "", 10, "Závora", ""}),
+    [](const testing::TestParamInfo<TTypedCase>& I) { return std::string(I.param.Name); });
+
+// A point whose definition is no entry of its file's list shows its number;
+// a missing number typed then keeps that number.
+TEST_F(Definitions, AMissingNumberTypedKeepsTheNumberThatIsNoEntryEither)
+{
+    ASSERT_TRUE(Start(1, [](IGrfObject& O) {
+        O.SetAttributeByKind(akPointDefLink, QStringLiteral("znacky"));
+        O.SetAttributeByKind(akPointDefNumber, 5);
+    }));
+    TGrfAttrComboBox* numbers = Combo(Item(akPointDefNumber, 3));
+    ASSERT_EQ(numbers->currentText(), QStringLiteral("5"));
+    const int steps = Steps();
+    numbers->lineEdit()->selectAll();
+    karbo::test::TypeKeys(numbers->lineEdit(), QStringLiteral("77"));
+    QTest::keyClick(numbers->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(VarToInt64(Value(akPointDefNumber)), 5);
+    EXPECT_EQ(numbers->currentText(), QStringLiteral("5"));
+    EXPECT_EQ(Steps(), steps);
+    EXPECT_EQ(Warnings(), QStringList{QStringLiteral("Definice číslo 77 v seznamu definic není, zůstává definice číslo 5.")});
 }
 
 TEST_F(Definitions, TheParameterDialogWritesTheValuesBackAndCancelChangesNothing)

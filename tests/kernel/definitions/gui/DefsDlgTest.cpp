@@ -30,8 +30,11 @@
 #include "support/StandInWorld.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QScreen>
 #include <QTabBar>
 #include <QLabel>
+#include <QLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QDir>
@@ -726,6 +729,70 @@ INSTANTIATE_TEST_SUITE_P(
                     TOwnTextCase{"Delete", "A_Delete", "Vymazat vybrané definice", "Vymazat vybrané definice"},
                     TOwnTextCase{"Rename", "A_Rename", "Přejmenovat definici", "Přejmenovat vybranou definici"}),
     [](const testing::TestParamInfo<TOwnTextCase>& I) { return std::string(I.param.Name); });
+
+// The dialog open and laid out: the width of its tool bar with every command
+// as a button of its own, within the dialog's margins.
+class DefsDialogWidth : public DefsDialog
+{
+protected:
+    TDefsDlg& OpenLaidOut()
+    {
+        TDefsDlg& d = Open();
+        QCoreApplication::processEvents();
+        const QMargins m = d.layout()->contentsMargins();
+        WholeBar = d.ToolBar->sizeHint().width() + m.left() + m.right();
+        Screen = d.screen()->availableGeometry();
+        return d;
+    }
+    // The user narrows the dialog as far as it goes.
+    static void Narrow(TDefsDlg& D)
+    {
+        D.resize(200, D.height());
+        QCoreApplication::processEvents();
+    }
+    int WholeBar = 0;
+    QRect Screen;
+};
+
+// Where the screen has room (the program's usual 1600 pixels; ctest runs this
+// on such an offscreen screen), every command of the tool bar is a visible
+// button of its own and none hides behind the bar's overflow button, also
+// when the user narrows the dialog.
+TEST_F(DefsDialogWidth, OnAScreenWithRoomShowsEveryCommandOfItsToolBar)
+{
+    TDefsDlg& d = OpenLaidOut();
+    if (WholeBar > Screen.width())
+        GTEST_SKIP() << "the screen (" << Screen.width() << " px) is narrower than the tool bar (" << WholeBar
+                     << " px): OnAWideScreen.DefsDialogWidth runs this";
+    Narrow(d);
+    const QList<QAction*> actions = d.ToolBar->actions();
+    ASSERT_EQ(actions.size(), 10);
+    for (QAction* a : actions) {
+        QWidget* button = d.ToolBar->widgetForAction(a);
+        ASSERT_TRUE(button) << a->text().toStdString();
+        EXPECT_TRUE(button->isVisible()) << a->text().toStdString();
+        EXPECT_TRUE(d.ToolBar->rect().contains(button->geometry())) << a->text().toStdString();
+    }
+    const QList<QToolButton*> overflow =
+        d.ToolBar->findChildren<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+    ASSERT_FALSE(overflow.isEmpty());
+    EXPECT_FALSE(overflow.first()->isVisible());
+    EXPECT_TRUE(Screen.contains(d.frameGeometry()));
+}
+
+// On a screen narrower than the whole tool bar (the 800 pixels of the
+// offscreen platform: the bar's texts need some 1200), the dialog takes the
+// screen's whole width and stays within it; the user cannot narrow it.
+TEST_F(DefsDialogWidth, OnANarrowScreenTakesTheScreensWholeWidth)
+{
+    TDefsDlg& d = OpenLaidOut();
+    if (WholeBar <= Screen.width())
+        GTEST_SKIP() << "the screen (" << Screen.width() << " px) has room for the tool bar (" << WholeBar << " px)";
+    EXPECT_EQ(d.frameGeometry().width(), Screen.width());
+    EXPECT_TRUE(Screen.contains(d.frameGeometry()));
+    Narrow(d);
+    EXPECT_EQ(d.frameGeometry().width(), Screen.width());
+}
 
 TEST_F(DefsDialog, TheLineTabOffersNoQuarterTurns)
 {
