@@ -36,16 +36,35 @@ int Count(uint8_t Kind)
 }
 
 // Focuses and selects the row of Number, as a click on it does.
-bool FocusRow(TcrTreeView* Tree, int Number)
+// The text a person reads on the row of the item numbered Number.
+QString RowText(TcrTreeView* Tree, int Number)
 {
     for (PVirtualNode n = Tree ? Tree->GetFirst() : nullptr; n; n = Tree->GetNext(n))
-        if (const auto* d = Tree->GetNodeData<TFastDeleteDlg::TNode>(n); d && d->Number == Number) {
-            Tree->ClearSelection();
-            Tree->SetFocusedNode(n);
-            Tree->SetSelected(n, true);
-            return true;
-        }
+        if (const auto* d = Tree->GetNodeData<TFastDeleteDlg::TNode>(n); d && d->Number == Number)
+            return Tree->Text(n, 0);
+    return QString();
+}
+
+// Whether the row of the item numbered Number shows its tick.
+bool RowTicked(TcrTreeView* Tree, int Number)
+{
+    for (PVirtualNode n = Tree ? Tree->GetFirst() : nullptr; n; n = Tree->GetNext(n))
+        if (const auto* d = Tree->GetNodeData<TFastDeleteDlg::TNode>(n); d && d->Number == Number)
+            return Tree->CheckState(n) == csCheckedNormal || Tree->CheckState(n) == csCheckedPressed;
     return false;
+}
+
+// He clicks the row under its root and ticks it with the space bar, and
+// looks that the tick is there.
+TScript TickRow(TJourney& J, QPointer<TcrTreeView> Tree, QString Root, int Number)
+{
+    const QString text = RowText(Tree, Number);
+    EXPECT_FALSE(text.isEmpty()) << Number;
+    auto clicked = journey::ClickTreeRow(J, Tree, {Root, text}, 0);
+    co_await clicked;
+    J.Key(Tree, Qt::Key_Space);
+    auto ticked = J.UntilTrue(text + QStringLiteral(" ticked"), [Tree, Number] { return RowTicked(Tree, Number); });
+    co_await ticked;
 }
 
 TEST(FastDeleteJourney, TheLinesOfALevelGoAndItsPointStays)
@@ -88,10 +107,10 @@ TEST(FastDeleteJourney, TheLinesOfALevelGoAndItsPointStays)
         auto* levels = dynamic_cast<TcrTreeView*>(TJourney::Control(dialog, QStringLiteral("LevelTree")));
         EXPECT_TRUE(kinds && levels);
         // He ticks "Linie" and his level with the space bar.
-        EXPECT_TRUE(FocusRow(kinds, 2));
-        J.Key(kinds, Qt::Key_Space);
-        EXPECT_TRUE(FocusRow(levels, Level));
-        J.Key(levels, Qt::Key_Space);
+        auto lineTicked = TickRow(J, kinds, QStringLiteral("Druhy"), 2);
+        co_await lineTicked;
+        auto levelTicked = TickRow(J, levels, QStringLiteral("Vrstvy"), Level);
+        co_await levelTicked;
         J.Click(dialog, QStringLiteral("OkBtn"));
         auto asked = J.Message(QStringLiteral("Nenávratně odstranit objekty ("));
         QWidget* ask = co_await asked;

@@ -1579,6 +1579,7 @@ TScript CreateAreaOfInfluence(TJourney& J, QString Name, QList<TMapCoordF> Outli
         auto gone = J.UntilTrue(QStringLiteral("the area mode to end"), [drawing] { return !drawing(); });
         co_await gone;
     }
+}
 
 TScript ConfigureAccidentDatabase(TJourney& J, QString Name, QString Dsn, QString Table, QStringList& Seen)
 {
