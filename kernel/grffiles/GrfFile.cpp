@@ -1,5 +1,7 @@
 #include "kernel/grffiles/GrfFile.h"
 
+#include "kernel/ida/IdaRecordBuffer.h"
+
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
@@ -741,6 +743,57 @@ bool TGrfFile::ObjectInsert(const IMapObjectPtr& Obj, bool Updated) { return Wri
 bool TGrfFile::ObjectReplace(const IMapObjectPtr& Obj, bool Updated)
 {
     return WriteObject(wkReplace, Obj, Updated);
+}
+
+int TGrfFile::ObjectsInsert(const std::vector<IMapObjectPtr>& Objs, std::vector<bool>& Written)
+{
+    const auto work = Work();
+    Written.assign(Objs.size(), Objs.size() > 1 && InsertTogether(Objs));
+    if (Objs.size() > 1 && Written.front())
+        return int(Objs.size());
+    int count = 0;
+    for (size_t i = 0; i < Objs.size(); ++i)
+        if ((Written[i] = WriteObject(wkInsert, Objs[i], false)))
+            ++count;
+    return count;
+}
+
+bool TGrfFile::InsertTogether(const std::vector<IMapObjectPtr>& Objs)
+{
+    if (!FTable)
+        return false;
+    FWriteFailure.clear();
+    const int count = int(Objs.size());
+    TidaRecordArray rows(FTable, count);
+    QList<TGrfFileRec> recs;
+    recs.reserve(count);
+    try {
+        TWriteTransaction transaction(FTable);
+        if (!transaction.Started())
+            return false;
+        for (int i = 0; i < count; ++i) {
+            const IMapObjectPtr& obj = Objs[size_t(i)];
+            if (!obj || obj->GetIdt().IsNull())
+                return false;
+            TGrfFileRec& rec = recs.emplace_back();
+            obj->SaveToData(rec);
+            if (!rec.Data || !RectRefusal(rec.Rect).isEmpty())
+                return false;
+            RecToRow(*FTable, rec, rows.At(i));
+        }
+        FUpdated = true;
+        FTable->ActivatePrimaryIndex();
+        if (!FTable->RecordsAdd(rows.Data(), count) || !AddToStoredSystemInfo(recs) || !transaction.Commit())
+            return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    for (int i = 0; i < count; ++i) {
+        const IMapObjectPtr& obj = Objs[size_t(i)];
+        NoteWrittenNumber(obj->GetIdt());
+        Archive(obj->GetIdt(), obj->GetObjectName(), nullptr, rows.At(i));
+    }
+    return true;
 }
 
 bool TGrfFile::ObjectWrite(const IMapObjectPtr& Obj, bool Updated)

@@ -74,6 +74,13 @@ public:
     virtual bool ObjectInsert(const IMapObjectPtr& Obj, bool Updated) = 0;
     virtual bool ObjectReplace(const IMapObjectPtr& Obj, bool Updated) = 0;
     virtual bool ObjectWrite(const IMapObjectPtr& Obj, bool Updated) = 0;
+    // ObjectInsert (not stamped) of each of Objs, together: one transaction
+    // and statements of many rows each, the statistics taken in once; the
+    // same rows, statistics and archive entries. When the batch cannot go
+    // in whole, each object is written alone, so that only those that
+    // cannot stay out, each with its reason in the log. Written tells which
+    // went in; returns how many.
+    virtual int ObjectsInsert(const std::vector<IMapObjectPtr>& Objs, std::vector<bool>& Written) = 0;
     virtual bool ObjectDelete(const TGrfIdt& Idt) = 0;
     // The next number after the largest in use for the identifier's kind,
     // level and specif code; 1 when there is none; 0 when the table is
@@ -282,6 +289,7 @@ public:
     bool ObjectAdd(const IMapObjectPtr& Obj, bool Updated) override;
     bool ObjectInsert(const IMapObjectPtr& Obj, bool Updated) override;
     bool ObjectReplace(const IMapObjectPtr& Obj, bool Updated) override;
+    int ObjectsInsert(const std::vector<IMapObjectPtr>& Objs, std::vector<bool>& Written) override;
     bool ObjectWrite(const IMapObjectPtr& Obj, bool Updated) override;
     bool ObjectDelete(const TGrfIdt& Idt) override;
     int32_t FreeIdtNumber(const TGrfIdt& Idt) override;
@@ -417,6 +425,9 @@ private:
                            TidaAreaOrder Order, const TRecReadProc& ReadProc,
                            const TGrfFileRecProc* RecProc = nullptr, bool Shared = false);
     bool WriteObject(TWriteKind Kind, const IMapObjectPtr& Obj, bool Updated);
+    // ObjectsInsert's one transaction; false, with nothing left of it, when
+    // some object or the write of all fails.
+    bool InsertTogether(const std::vector<IMapObjectPtr>& Objs);
     void Stamp(IMapObject& Obj, bool Creation);
     // The next free number in the open table; false when it would wrap.
     bool NextIdtNumber(const TGrfIdt& Idt, int32_t& Number);
@@ -430,6 +441,10 @@ private:
     // The same for the rows of one bulk delete (uncounted rows are passed
     // over), with one read and one write of the statistics.
     bool RemoveFromStoredSystemInfo(const QList<TGrfFileRec>& Rows);
+    // The same for the rows of one bulk insert.
+    bool AddToStoredSystemInfo(const QList<TGrfFileRec>& Rows);
+    // Operation (an insert or delete) of each of Rows.
+    bool NoteStoredRows(TsiUpdateType Operation, const QList<TGrfFileRec>& Rows);
     // The stored statistics of an emptied table, when it keeps them.
     bool EmptyStoredSystemInfo();
     // Takes one row's change into Info and notes what it may leave too wide.
