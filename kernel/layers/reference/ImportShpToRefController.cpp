@@ -20,6 +20,7 @@
 #include "kernel/grffiles/GrfSpatialIndex.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/forms/cfg/Progress.h"
+#include "kernel/ida/IdaBulkFill.h"
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaRoutines.h"
@@ -249,8 +250,15 @@ void TImportShpToRefController::Import()
     };
     TImportRun run(FDestFile, FClearDestFile ? TImportRun::TClearProc(clear) : TImportRun::TClearProc());
     WriteDefinitions();
-    // The objects go into the spatial index together at the end.
+    // The objects go into the spatial index together at the end. Into a
+    // file that holds fewer rows than the shapefile brings, the rows' other
+    // indexes that admit duplicates are made once at the end as well:
+    // sorting all the rows once costs less than adding each new one to them.
     TGrfRectIndexDeferral rectIndex(FDestFile->GetDataSource());
+    IidaDataSource& destRows = *FDestFile->GetDataSource();
+    IidaBulkFillTarget* const bulk = IdaBulkFillTarget(destRows);
+    const bool indexesDeferred =
+        bulk && destRows.GetRecordCount() <= FSourceFile->GetElementCount() && bulk->IndexesDefer();
 
     const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
     const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
@@ -262,7 +270,8 @@ void TImportShpToRefController::Import()
         [this](const IShpElementPtr& Element, void*, bool& Abort, QString&) { ImportElement(Element, Abort); },
         nullptr, pmProgress, TImportShpToGrfController::ProgressCaption);
     WritePending();
-    const bool indexFailed = FLastResult != lrError && !rectIndex.Restore();
+    const bool indexFailed =
+        FLastResult != lrError && ((indexesDeferred && !bulk->IndexesRebuild()) || !rectIndex.Restore());
     if (indexFailed) {
         MessageErrorFmt(MsgWriteFailed,
                         {QStringLiteral("Prostorový index"), FDestFile->GetDatabaseName(), FDestFile->GetTableName()});
@@ -401,8 +410,9 @@ bool TImportShpToRefController::TakeDbRecord(const IGrfObject& Obj, void* To)
         return false;
     const IidaDataSourcePtr source = FSourceDbFile->GetDataSource();
     const IidaDataSourcePtr dest = FDestDbFile->GetDataSource();
-    TidaRecordBuffer from(source);
-    if (!source->RecordRead(from.Data(), true))
+    // The ".dbf" driver gives its values from the record it stands on: read
+    // without a copy into a record of the caller's, as each value is taken.
+    if (!source->RecordRead(nullptr, true))
         return false;
     // Where each field goes, found by name once for the run.
     if (FDestFields.isEmpty()) {
@@ -415,7 +425,7 @@ bool TImportShpToRefController::TakeDbRecord(const IGrfObject& Obj, void* To)
     dest->RecordNull(To);
     for (int i = 0; i < FDestFields.size(); ++i)
         if (FDestFields[i] >= 0)
-            dest->SetValue(To, FDestFields[i], GetSourceValue(from.Data(), i));
+            dest->SetValue(To, FDestFields[i], GetSourceValue(nullptr, i));
     const TGrfIdt idt = Obj.GetIdt();
     const QVariant values[] = {idt.Kind, idt.Level, idt.Specif, idt.Number, double(Obj.GetGid())};
     for (size_t i = 0; i < FDestIdtFields.size(); ++i)

@@ -131,7 +131,7 @@ protected:
     // The current ".dbf" record made into the external table's record of
     // Obj at To (a null record), the ".dbf" advanced; false when there is none.
     virtual bool TakeDbRecord(const IGrfObject& Obj, void* To);
-    // Field Field of the ".dbf" record Rec.
+    // Field Field of the ".dbf" record Rec (null: the record the table stands on).
     virtual QVariant GetSourceValue(const void* Rec, int Field);
 
 private:
