@@ -1,5 +1,7 @@
 #include "kernel/exchange/shp/ShpLib.h"
 
+#include "kernel/base/ReadAheadFile.h"
+
 #include <QFile>
 #include <QtEndian>
 
@@ -15,55 +17,15 @@ namespace {
 thread_local TShpLibErrors* tErrors = nullptr;
 thread_local bool tExclusive = false;
 
-// What a hooks' handle points to. A file opened for reading only is read
-// ahead in blocks: shapelib seeks before every record it reads, which on the
-// unbuffered file is a system call for each seek and each read.
+// What a hooks' handle points to; a file opened for reading only is read
+// ahead in blocks.
 struct THookFile
 {
     QFile File;
     bool Locked = false;
     bool ReadAhead = false;
-    QByteArray Block;   // the bytes of the file from BlockAt on
-    qint64 BlockAt = 0;
-    qint64 Pos = 0;     // where shapelib reads next
+    TReadAheadFile Ahead;
 };
-
-constexpr qint64 ReadAheadBytes = 64 * 1024;
-
-// Up to Count bytes from the read position into P, from the block where it
-// holds them; how many there were (fewer at the end of the file).
-qint64 readAhead(THookFile& F, char* P, qint64 Count)
-{
-    qint64 done = 0;
-    while (done < Count) {
-        const qint64 inBlock = F.BlockAt + F.Block.size() - F.Pos;
-        if (F.Pos >= F.BlockAt && inBlock > 0) {
-            const qint64 n = std::min(Count - done, inBlock);
-            std::memcpy(P + done, F.Block.constData() + (F.Pos - F.BlockAt), size_t(n));
-            done += n;
-            F.Pos += n;
-            continue;
-        }
-        if (!F.File.seek(F.Pos))
-            break;
-        // A read longer than a block goes straight to the caller.
-        if (Count - done >= ReadAheadBytes) {
-            const qint64 n = F.File.read(P + done, Count - done);
-            if (n > 0) {
-                done += n;
-                F.Pos += n;
-            }
-            break;
-        }
-        F.Block.resize(ReadAheadBytes);
-        const qint64 n = F.File.read(F.Block.data(), ReadAheadBytes);
-        F.Block.resize(std::max<qint64>(n, 0));
-        F.BlockAt = F.Pos;
-        if (n <= 0)
-            break;
-    }
-    return done;
-}
 
 THookFile* hookFile(SAFile F) { return reinterpret_cast<THookFile*>(F); }
 
@@ -104,7 +66,7 @@ SAOffset hookRead(void* P, SAOffset Size, SAOffset Count, SAFile F)
     if (Size == 0 || Count == 0)
         return 0;
     THookFile& f = *hookFile(F);
-    const qint64 n = f.ReadAhead ? readAhead(f, static_cast<char*>(P), qint64(Size * Count))
+    const qint64 n = f.ReadAhead ? f.Ahead.Read(f.File, static_cast<char*>(P), qint64(Size * Count))
                                  : f.File.read(static_cast<char*>(P), qint64(Size * Count));
     return n <= 0 ? 0 : SAOffset(n) / Size;
 }
@@ -120,26 +82,21 @@ SAOffset hookWrite(void* P, SAOffset Size, SAOffset Count, SAFile F)
 SAOffset hookSeek(SAFile F, SAOffset Offset, int Whence)
 {
     THookFile& h = *hookFile(F);
+    if (h.ReadAhead)
+        return h.Ahead.Seek(h.File, qint64(Offset), Whence) ? 0 : SAOffset(-1);
     QFile& f = h.File;
     qint64 to = qint64(Offset);
     if (Whence == SEEK_CUR)
-        to += h.ReadAhead ? h.Pos : f.pos();
+        to += f.pos();
     else if (Whence == SEEK_END)
         to += f.size();
-    if (h.ReadAhead) {
-        // Only noted: the next read finds the bytes in its block or reads there.
-        if (to < 0)
-            return SAOffset(-1);
-        h.Pos = to;
-        return 0;
-    }
     return to >= 0 && f.seek(to) ? 0 : SAOffset(-1);
 }
 
 SAOffset hookTell(SAFile F)
 {
     const THookFile& h = *hookFile(F);
-    return SAOffset(h.ReadAhead ? h.Pos : h.File.pos());
+    return SAOffset(h.ReadAhead ? h.Ahead.Pos() : h.File.pos());
 }
 
 int hookFlush(SAFile F) { return hookFile(F)->File.flush() ? 0 : -1; }
