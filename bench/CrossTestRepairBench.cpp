@@ -1,8 +1,8 @@
 // The cross test's repair mode (TCrossTestDlg.OkBtnClick on the page of the
 // primary databases) over 100 000 records of a level's database, with one
 // test, registered here, that sets one column of every record: each record
-// read, tested, written under its own save point of the run's transaction,
-// its graphic object looked up. Against one UPDATE setting the same column
+// read, tested and written in the run's transaction, its graphic object
+// looked up. Against one UPDATE setting the same column
 // on the same rows through SQLite's C API on the same store file. Three
 // rounds each, the sides one after the other, each round writing a new
 // value; the medians, their ratio and the time per record, with the archive

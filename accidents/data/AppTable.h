@@ -73,6 +73,26 @@ bool AddArchived(const IidaTablePtr& T, const TidaFields& Fields, const TRec& Re
     return true;
 }
 
+// Adds Recs as new rows of T by a few statements of many rows each, and
+// tells the archive each; the same rows AddArchived of each would add. All
+// of them or, when the store refuses one, none (inside the caller's
+// transaction: a save point of its own). IdtOf gives a record's identifier.
+template <class TRec, class TIdtOf>
+bool AddArchivedAll(const IidaTablePtr& T, const TidaFields& Fields, const QList<TRec>& Recs, TIdtOf IdtOf)
+{
+    if (Recs.isEmpty())
+        return true;
+    TidaRecordArray rows(T, int(Recs.size()));
+    for (int k = 0; k < Recs.size(); ++k)
+        if (!WriteRow(Fields, Recs[k], rows.At(k)))
+            return false;
+    if (!T->RecordsAdd(rows.Data(), int(Recs.size())))
+        return false;
+    for (int k = 0; k < Recs.size(); ++k)
+        ArchiveMemoryDb(T, IdtOf(Recs[k]), nullptr, rows.At(k));
+    return true;
+}
+
 // Rewrites the row of Key in Index with Rec, telling the archive the old
 // row and the new one, or adds Rec when there is no such row. The caller
 // holds the table in one work bracket for all of it.

@@ -46,6 +46,12 @@ bool TNehodaRZV::RecordAdd(const TNehodaRzvRec& aRec)
     return FTable && AddArchived(FTable, FFields, aRec, aRec.Idt);
 }
 
+bool TNehodaRZV::RecordsAdd(const QList<TNehodaRzvRec>& Recs)
+{
+    const auto work = Work();
+    return FTable && apptable::AddArchivedAll(FTable, FFields, Recs, [](const TNehodaRzvRec& R) { return R.Idt; });
+}
+
 bool TNehodaRZV::RecordWrite(const TNehodaRzvRec& aRec)
 {
     const auto work = Work();

@@ -98,6 +98,10 @@ public:
     using IidaFile::RecordWrite;
     // Adds the collision place; a change the archive keeps.
     virtual bool RecordAdd(const TNehodaRzvRec& aRec) = 0;
+    // Adds the collision places with the rows RecordAdd of each would add,
+    // in a few statements: all of them, or none when one cannot be added
+    // (its identifier stored already, the store failing).
+    virtual bool RecordsAdd(const QList<TNehodaRzvRec>& Recs) = 0;
     // Rewrites the collision place of the identifier, or adds it.
     virtual bool RecordWrite(const TNehodaRzvRec& aRec) = 0;
     // Deletes the collision place of the identifier; a change the archive
@@ -147,6 +151,7 @@ public:
                               bool CanCreate, TIdaError& Error);
 
     bool RecordAdd(const TNehodaRzvRec& aRec) override;
+    bool RecordsAdd(const QList<TNehodaRzvRec>& Recs) override;
     bool RecordWrite(const TNehodaRzvRec& aRec) override;
     bool RecordDelete(const TGrfIdt& Idt) override;
     bool WriteExportDate(const TGrfIdt& Idt, TDateTime aDate) override;

@@ -13,9 +13,11 @@
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/forms/cfg/Progress.h"
+#include "kernel/grffiles/GrfSpatialIndex.h"
 #include "kernel/grffiles/SelectFile.h"
 #include "kernel/ida/IdaBulkFill.h"
 #include "kernel/ida/IdaIntf.h"
+#include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaWriteTransaction.h"
 #include "kernel/objects/GrfRoutines.h"
 #include "platform/engine/Engine.h"
@@ -24,6 +26,9 @@
 #include <QFileInfo>
 
 #include <limits>
+#include <tuple>
+#include <optional>
+#include <utility>
 
 const QString TExportMSController::ExpDbName = QStringLiteral("ExpNehDb");
 const QString TExportMSController::LocalSession = QStringLiteral("local");
@@ -53,6 +58,8 @@ const QString keyExpDbName = QStringLiteral("ExpDbName");
 const QString keyLastExp = QStringLiteral("LastExp");
 const QString keyFldProt = QStringLiteral("FldProt");
 constexpr int cMaxRows = 256;
+// The places written together.
+constexpr int cPlacesTogether = 1000;
 
 const QString tableGrf = QStringLiteral("NEHODY");
 const QString tableMS = QStringLiteral("NEHODY_NehRzv");
@@ -80,6 +87,73 @@ IidaManagerPtr ida()
 }
 
 } // namespace
+
+// The collision places of a range of identifiers read forward in their
+// order, beside a walk through the objects of the same range in the same
+// order: each object's place is found by going on, where finding it by its
+// key costs a search and a statement per object.
+class TExportMSController::TPlacesInOrder
+{
+public:
+    TPlacesInOrder(const IidaDataSourcePtr& Source, const TGrfIdt& From, const TGrfIdt& To) : FSource(Source)
+    {
+        FSource->SetActiveIndex(QStringLiteral("Idt"));
+        FOpen = FSource->RangeApplyF(apptable::IdtKey(From), apptable::IdtKey(To)) && FSource->First();
+    }
+    ~TPlacesInOrder()
+    {
+        FSource->RangeClear();
+        FSource->ActivatePrimaryIndex();
+    }
+    TPlacesInOrder(const TPlacesInOrder&) = delete;
+    TPlacesInOrder& operator=(const TPlacesInOrder&) = delete;
+
+    // The place of Idt; false when it has none. The identifiers come in
+    // ascending order.
+    bool Find(const TGrfIdt& Idt, TNehodaRzvRec& Rec)
+    {
+        const auto key = [](const TGrfIdt& I) { return std::make_tuple(I.Kind, I.Level, I.Specif, I.Number); };
+        while (FAt < FPlaces.size() || Refill()) {
+            const TNehodaRzvRec& r = FPlaces[FAt];
+            if (key(r.Idt) > key(Idt))
+                return false;
+            ++FAt;
+            if (key(r.Idt) == key(Idt)) {
+                Rec = r;
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    bool Refill()
+    {
+        FPlaces.clear();
+        FAt = 0;
+        if (!FOpen)
+            return false;
+        TidaRecordArray rows(FSource, cBlock);
+        int count = 0;
+        if (!FSource->RecordsRead(rows.Data(), cBlock, count, true, rdForward) || count <= 0) {
+            FOpen = false;
+            return false;
+        }
+        for (int k = 0; k < count; ++k) {
+            TNehodaRzvRec r;
+            if (ReadRow(tNehodaRzvDef::Fields(), rows.At(k), r))
+                FPlaces.append(r);
+            FSource->RecordNull(rows.At(k));
+        }
+        return !FPlaces.isEmpty();
+    }
+
+    static constexpr int cBlock = 1000;
+    IidaDataSourcePtr FSource;
+    bool FOpen = false;
+    QList<TNehodaRzvRec> FPlaces;
+    qsizetype FAt = 0;
+};
 
 TExportMSController::TExportMSController(const QString& aDatabaseName, const QString& aTableName,
                                          const QString& aPassword)
@@ -270,6 +344,11 @@ void TExportMSController::SaveObjectCallBack(const IGrfObjectPtr& GrfObj)
     TNehodaRzvRec rec;
     if (FCookie) {
         rec = *FCookie;
+    } else if (FInOrder) {
+        if (!FInOrder->Find(GrfObj->GetIdt(), rec)) {
+            ObjectError(msgNoRecord + GrfIdtToStr(GrfObj->GetIdt()));
+            return;
+        }
     } else {
         bool found = false;
         const IidaDataSourcePtr source = FDb->GetDataSource();
@@ -286,18 +365,53 @@ void TExportMSController::SaveObjectCallBack(const IGrfObjectPtr& GrfObj)
             return;
         }
     }
+    FPendingObjects.append(GrfObj);
+    FPendingRecords.append(rec);
+    if (FPendingObjects.size() >= cPlacesTogether)
+        WritePending();
+}
+
+void TExportMSController::WritePlace(const IGrfObjectPtr& GrfObj, const TNehodaRzvRec& Rec)
+{
     // The output starts empty: a place is added, and rewritten only when
     // the run meets it again.
     if (!FTargetFile->ObjectInsert(GrfObj, true) && !FTargetFile->ObjectWrite(GrfObj, true)) {
-        ObjectError(msgObjectWrite + rec.IdNeh);
+        ObjectError(msgObjectWrite + Rec.IdNeh);
         return;
     }
-    if (!FDbTarget->RecordAdd(rec) && !FDbTarget->RecordWrite(rec)) {
-        ObjectError(msgRecordWrite + rec.IdNeh);
+    if (!FDbTarget->RecordAdd(Rec) && !FDbTarget->RecordWrite(Rec)) {
+        ObjectError(msgRecordWrite + Rec.IdNeh);
         return;
     }
     // The export date is written when the whole run has succeeded.
-    FExported.append(rec.Idt);
+    FExported.append(Rec.Idt);
+}
+
+void TExportMSController::WritePending()
+{
+    const QList<IGrfObjectPtr> objects = std::exchange(FPendingObjects, {});
+    const QList<TNehodaRzvRec> records = std::exchange(FPendingRecords, {});
+    if (objects.isEmpty())
+        return;
+    // New places go in together, a few statements for all of them; a place
+    // met again (or any refusal) sends the batch one by one, each place then
+    // added or rewritten as before.
+    if (!FTargetFile->ObjectsInsert(QList<IMapObjectPtr>(objects.begin(), objects.end()), true)) {
+        for (int k = 0; k < objects.size(); ++k)
+            WritePlace(objects[k], records[k]);
+        return;
+    }
+    if (FDbTarget->RecordsAdd(records)) {
+        for (const TNehodaRzvRec& r : records)
+            FExported.append(r.Idt);
+        return;
+    }
+    for (const TNehodaRzvRec& r : records) {
+        if (!FDbTarget->RecordAdd(r) && !FDbTarget->RecordWrite(r))
+            ObjectError(msgRecordWrite + r.IdNeh);
+        else
+            FExported.append(r.Idt);
+    }
 }
 
 int TExportMSController::ExportNotExported()
@@ -433,6 +547,8 @@ bool TExportMSController::PerformProcessing()
     FLastResult = -1;
     FErrors = 0;
     FExported.clear();
+    FPendingObjects.clear();
+    FPendingRecords.clear();
     ReleaseOutput();
     const IidaManagerPtr m = ida();
     const IidaSessionPtr local = m ? m->SessionOpen(LocalSession) : nullptr;
@@ -496,6 +612,12 @@ bool TExportMSController::PerformProcessing()
             if (IidaBulkFillTarget* bulk = table && transaction.Started() ? IdaBulkFillTarget(*table) : nullptr;
                 bulk && bulk->IndexesDefer())
                 deferred.append(table);
+        // So is the spatial index of the places, filled from their rows in
+        // one pass.
+        std::optional<TGrfRectIndexDeferral> spatialHeld;
+        if (transaction.Started())
+            spatialHeld.emplace(targetTable);
+        const auto restoreSpatial = [&] { return !spatialHeld || spatialHeld->Restore(); };
         const TGrfIdt from = TGrfIdt::Make(1, 11, 0, 0);
         const TGrfIdt to = TGrfIdt::Make(1, 11, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max());
         switch (FExportSrc) {
@@ -510,14 +632,24 @@ bool TExportMSController::PerformProcessing()
         }
         case esAll:
             FCookie = nullptr;
-            if (FAllCount >= 1)
+            if (FAllCount >= 1 && FDb->GetDataSource()) {
+                // The objects come in the order of their identifiers, and
+                // their places beside them.
+                FInOrder = std::make_unique<TPlacesInOrder>(FDb->GetDataSource(), from, to);
                 result = GetSourceFile()->ReadObjects(pmProgress, QString(), from, to, QString(),
                                                       [this](const IGrfObjectPtr& O) { SaveObjectCallBack(O); });
+                FInOrder.reset();
+            }
             break;
         case esNotExp:
             if (FMSCount >= 1)
                 result = ExportNotExported();
             break;
+        }
+        WritePending();
+        if (!restoreSpatial()) {
+            MessageError(QStringLiteral("Chyba zápisu výstupní tabulky: ") + tableGrf);
+            return false;
         }
         for (const IidaDataSourcePtr& table : deferred)
             if (!IdaBulkFillTarget(*table)->IndexesRebuild()) {

@@ -25,6 +25,7 @@
 #include <QPair>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 enum tExportDefType : uint8_t { edMS, edProt };
 // Bit 0 edMS, bit 1 edProt.
@@ -137,6 +138,11 @@ private:
     bool WriteExportDates();
     void ReleaseOutput();
     void ObjectError(const QString& Text);
+    // Writes the places gathered so far: together where the output takes
+    // them so, else one by one.
+    void WritePending();
+    // One place written by itself; an error noted when it fails.
+    void WritePlace(const IGrfObjectPtr& GrfObj, const TNehodaRzvRec& Rec);
 
     tExportDefSet FExportSet = ExportDefBit(edMS) | ExportDefBit(edProt);
     tExportSource FExportSrc = esNotExp;
@@ -159,6 +165,12 @@ private:
     QString FMSFolder;
     QString FProtFolder;
     QList<TGrfIdt> FExported;
+    class TPlacesInOrder;
+    // The places of a walk through all the objects, read beside it.
+    std::unique_ptr<TPlacesInOrder> FInOrder;
+    // The places read and not yet written, with their records.
+    QList<IGrfObjectPtr> FPendingObjects;
+    QList<TNehodaRzvRec> FPendingRecords;
     int FErrors = 0;
     int FLastResult = -1;
 };

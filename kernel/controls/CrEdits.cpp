@@ -36,10 +36,20 @@ bool isAsciiLetter(QChar c)
 
 // The character of a key press that typing would insert; a null character
 // for keys that insert nothing (arrows, function keys).
+// Ctrl with a letter is the control character a keyboard types for it
+// (Ctrl+A is 1), whatever text the event carries: the filters let control
+// characters through, so selecting all or copying is never refused as a
+// letter. Ctrl+Alt is AltGr on some keyboards and keeps its character.
 QChar typedChar(const QKeyEvent* e)
 {
     const QString t = e->text();
-    return t.isEmpty() ? QChar() : t[0];
+    if (t.isEmpty())
+        return QChar();
+    const Qt::KeyboardModifiers m = e->modifiers();
+    const char16_t c = t[0].unicode();
+    if ((m & Qt::ControlModifier) && !(m & Qt::AltModifier) && c < 128 && QChar::isLetter(c))
+        return QChar(char16_t(c & 0x1f));
+    return t[0];
 }
 
 void setTextColor(QWidget& Control, const QColor& Color)

@@ -1,5 +1,6 @@
 #include "kernel/grffiles/DbFile.h"
 #include "kernel/grffiles/GrfColumns.h"
+#include "kernel/grffiles/GrfFile.h"
 #include "kernel/grffiles/GrfLayerQuery.h"
 
 #include "kernel/base/AnsiText.h"
@@ -20,8 +21,6 @@ namespace {
 // Time-out of the counting statement, in milliseconds.
 constexpr int CountSelTimeoutMs = 60000;
 const QString IdtIndex = QStringLiteral("Idt");
-// Positions of the identifier's columns at the start of every row.
-enum : int { fiKind, fiLevel, fiSpecif, fiNumber };
 
 // A row buffer of the table, its references released on every path.
 class TRowBuffer
@@ -169,17 +168,12 @@ TGrfIdt TDbFile::RowIdt(const void* Rec)
 {
     if (!FTable)
         return TGrfIdt();
-    return TGrfIdt::Make(uint8_t(FTable->GetTrueValue(Rec, fiKind).toUInt()),
-                         uint16_t(FTable->GetTrueValue(Rec, fiLevel).toUInt()),
-                         FTable->GetTrueValue(Rec, fiSpecif).toInt(), FTable->GetTrueValue(Rec, fiNumber).toInt());
+    return TGrfFile::RowIdt(*FTable, Rec);
 }
 
 void TDbFile::SetRowIdt(void* Rec, const TGrfIdt& Idt)
 {
-    FTable->SetValue(Rec, fiKind, uint(Idt.Kind));
-    FTable->SetValue(Rec, fiLevel, uint(Idt.Level));
-    FTable->SetValue(Rec, fiSpecif, Idt.Specif);
-    FTable->SetValue(Rec, fiNumber, Idt.Number);
+    TGrfFile::IdtToRow(*FTable, Idt, Rec);
 }
 
 int32_t TDbFile::GetStreet(const void* Rec)
@@ -240,6 +234,23 @@ bool TDbFile::Write(const void* Rec)
         return false;
     Archive(idt, nullptr, Rec, Rec);
     return true;
+}
+
+bool TDbFile::Rewrite(const void* OldRec, const void* NewRec)
+{
+    const auto work = Work();
+    if (!FTable)
+        return false;
+    const TGrfIdt idt = RowIdt(NewRec);
+    if (!(RowIdt(OldRec) == idt))
+        return Write(NewRec);
+    FTable->SetActiveIndex(IdtIndex);
+    if (FTable->RecordModifyByKey(OldRec, NewRec, true)) {
+        Archive(idt, OldRec, NewRec, NewRec);
+        return true;
+    }
+    // A row gone since the caller read it is added, as Write adds it.
+    return !Exists(idt) && Write(NewRec);
 }
 
 bool TDbFile::RewriteFound(const void* OldRec, const void* NewRec)

@@ -36,6 +36,15 @@ public:
     virtual bool Read(const TGrfIdt& Idt, void* Rec, bool WithBlobs) = 0;
     // Replaces the row of Rec's identifier, or adds it.
     virtual bool Write(const void* Rec) = 0;
+    // Replaces the row that the caller read whole as OldRec (as stored, with
+    // its blobs) by NewRec, like Write, without reading the row again. A
+    // NewRec of another identifier, or a row no longer stored, is written as
+    // Write writes it.
+    virtual bool Rewrite(const void* OldRec, const void* NewRec)
+    {
+        (void)OldRec;
+        return Write(NewRec);
+    }
     // Adds the row of an identifier the caller knows to have none yet, which
     // spares the look-up for an old row; false, writing nothing, when there
     // is one after all. A table without a way of its own writes it as any row.
@@ -129,6 +138,7 @@ public:
     bool Exists(const TGrfIdt& Idt) override;
     bool Read(const TGrfIdt& Idt, void* Rec, bool WithBlobs) override;
     bool Write(const void* Rec) override;
+    bool Rewrite(const void* OldRec, const void* NewRec) override;
     bool Insert(const void* Rec) override;
     bool Delete(const TGrfIdt& Idt) override;
     bool Clear(const TGrfIdt& MinIdt, const TGrfIdt& MaxIdt) override;

@@ -8,6 +8,7 @@
 #include "kernel/base/Messages.h"
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/grffiles/GrfSpatialIndex.h"
+#include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaWriteTransaction.h"
 #include "kernel/grffiles/ObjIdtLock.h"
 #include "kernel/ida/IdaIntf.h"
@@ -187,12 +188,17 @@ TidaTableInfo TGrfFile::TableInfo(uint32_t Owner, const QString& AppName)
 
 // ---------------------------------------------------------------- rows
 
+void TGrfFile::IdtToRow(IidaDataSource& Table, const TGrfIdt& Idt, void* Row)
+{
+    Table.SetValue(Row, fiKind, uint(Idt.Kind));
+    Table.SetValue(Row, fiLevel, uint(Idt.Level));
+    Table.SetValue(Row, fiSpecif, Idt.Specif);
+    Table.SetValue(Row, fiNumber, Idt.Number);
+}
+
 void TGrfFile::RecToRow(IidaDataSource& Table, const TGrfFileRec& Rec, void* Row)
 {
-    Table.SetValue(Row, fiKind, uint(Rec.Idt.Kind));
-    Table.SetValue(Row, fiLevel, uint(Rec.Idt.Level));
-    Table.SetValue(Row, fiSpecif, Rec.Idt.Specif);
-    Table.SetValue(Row, fiNumber, Rec.Idt.Number);
+    IdtToRow(Table, Rec.Idt, Row);
     Table.SetValue(Row, fiRectY1, uint(Rec.Rect.P1.Y));
     Table.SetValue(Row, fiRectX1, uint(Rec.Rect.P1.X));
     Table.SetValue(Row, fiRectY2, uint(Rec.Rect.P2.Y));
@@ -469,35 +475,35 @@ IMapObjectPtr ReadInto(IidaTable* Table, TLayerType LayerType, const TIdaFullNam
                        IMapObjectPtr Obj, QString& LogText)
 {
     LogText.clear();
-    const QString idtText = GrfIdtToStr(Idt);
+    // The text of the identifier only for a read that fails.
+    const auto idtText = [&Idt] { return GrfIdtToStr(Idt); };
     if (Idt.IsNull()) {
-        LogText = idtText + QStringLiteral(" prázdný identifikátor");
+        LogText = idtText() + QStringLiteral(" prázdný identifikátor");
         return nullptr;
     }
     if (!Table) {
-        LogText = idtText + QStringLiteral(" soubor nenalezen");
+        LogText = idtText() + QStringLiteral(" soubor nenalezen");
         return nullptr;
     }
     IidaDataSourcePtr source(std::shared_ptr<void>(), Table);
     TRow row(source);
     Table->ActivatePrimaryIndex();
-    TGrfFileRec key;
-    key.Idt = Idt;
-    TGrfFile::RecToRow(*Table, key, row.Data());
+    // The look-up reads the key alone.
+    TGrfFile::IdtToRow(*Table, Idt, row.Data());
     if (!Table->RecordFind(row.Data(), true, 0)) {
-        LogText = idtText + QStringLiteral(" objekt nenalezen");
+        LogText = idtText() + QStringLiteral(" objekt nenalezen");
         return nullptr;
     }
     const TGrfFileRec rec = TGrfFile::RowToRec(*Table, row.Data());
     if (!Obj)
         Obj = CreateMapObjectByKind(rec.Idt.Kind);
     if (!Obj) {
-        LogText = idtText + QStringLiteral(" neznámý druh objektu");
+        LogText = idtText() + QStringLiteral(" neznámý druh objektu");
         return nullptr;
     }
     QString reason;
     if (!Obj->LoadFromData(rec, reason)) {
-        LogText = idtText + u' ' + reason;
+        LogText = idtText() + u' ' + reason;
         return nullptr;
     }
     Obj->SetLayerType(LayerType);
@@ -645,6 +651,93 @@ void TGrfFile::Archive(const TGrfIdt& Idt, const QString& ObjectName, const void
 }
 
 
+QString TGrfFile::ObjectRow(IMapObject& Obj, TGrfFileRec& Rec, void* Row)
+{
+    Obj.SaveToData(Rec);
+    if (!Rec.Data)
+        return QStringLiteral("objekt nelze uložit");
+    if (QString refusal = RectRefusal(Rec.Rect); !refusal.isEmpty())
+        return refusal;
+    RecToRow(*FTable, Rec, Row);
+    return QString();
+}
+
+int IGrfFile::ObjectsInsertEach(const std::vector<IMapObjectPtr>& Objs, std::vector<bool>& Written)
+{
+    const bool together = Objs.size() > 1 && ObjectsInsert(QList<IMapObjectPtr>(Objs.begin(), Objs.end()), false);
+    Written.assign(Objs.size(), together);
+    if (together)
+        return int(Objs.size());
+    int count = 0;
+    for (size_t i = 0; i < Objs.size(); ++i)
+        if ((Written[i] = ObjectInsert(Objs[i], false)))
+            ++count;
+    return count;
+}
+
+bool TGrfFile::ObjectsInsert(const QList<IMapObjectPtr>& Objs, bool Updated)
+{
+    FWriteFailure.clear();
+    const auto work = Work();
+    if (!FTable) {
+        FWriteFailure = QStringLiteral("soubor není otevřen");
+        return false;
+    }
+    if (Objs.isEmpty())
+        return true;
+    for (const IMapObjectPtr& obj : Objs)
+        if (!obj || obj->GetIdt().IsNull()) {
+            FWriteFailure = obj ? QStringLiteral("objekt nemá identifikátor") : QStringLiteral("žádný objekt k zápisu");
+            return false;
+        }
+    FUpdated = true;
+    // Nothing is logged here: the caller that gets false writes the
+    // objects one by one, and each write tells its own failure.
+    try {
+        TWriteTransaction transaction(FTable);
+        if (!transaction.Started()) {
+            FWriteFailure = Reason(FTable->GetDatabase() ? FTable->GetDatabase()->GetLastErrorText()
+                                                         : FTable->GetLastErrorText());
+            return false;
+        }
+        const int count = int(Objs.size());
+        TidaRecordArray rows(FTable, count);
+        QList<TGrfFileRec> recs(count);
+        for (int k = 0; k < count; ++k) {
+            if (Updated)
+                Stamp(*Objs[k], true);
+            if (const QString refusal = ObjectRow(*Objs[k], recs[k], rows.At(k)); !refusal.isEmpty()) {
+                FWriteFailure = Reason(refusal);
+                return false;
+            }
+        }
+        FTable->ActivatePrimaryIndex();
+        // The rows go in by a few statements of many rows each, where one
+        // write per object costs a statement, a save point and a look at
+        // the statistics each.
+        if (!FTable->RecordsAdd(rows.Data(), count)) {
+            FWriteFailure = Reason(FTable->GetLastErrorText());
+            return false;
+        }
+        if (!AddToStoredSystemInfo(recs)) {
+            FWriteFailure = Reason(FTable->GetLastErrorText());
+            return false;
+        }
+        if (!transaction.Commit()) {
+            FWriteFailure = Reason(FTable->GetDatabase()->GetLastErrorText());
+            return false;
+        }
+        for (int k = 0; k < count; ++k) {
+            NoteWrittenNumber(Objs[k]->GetIdt());
+            Archive(Objs[k]->GetIdt(), Objs[k]->GetObjectName(), nullptr, rows.At(k));
+        }
+        return true;
+    } catch (const std::exception& e) {
+        FWriteFailure = Reason(QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
 bool TGrfFile::WriteObject(TWriteKind Kind, const IMapObjectPtr& Obj, bool Updated)
 {
     static const char* const Names[] = {"TGrfFile.ObjectAdd", "TGrfFile.ObjectInsert", "TGrfFile.ObjectReplace"};
@@ -689,13 +782,9 @@ bool TGrfFile::WriteObject(TWriteKind Kind, const IMapObjectPtr& Obj, bool Updat
             Obj->SetNumber(number);
         }
         TGrfFileRec rec;
-        Obj->SaveToData(rec);
-        if (!rec.Data)
-            return fail(QStringLiteral("objekt nelze uložit"));
-        if (const QString refusal = RectRefusal(rec.Rect); !refusal.isEmpty())
-            return fail(refusal);
         TRow newRow(FTable);
-        RecToRow(*FTable, rec, newRow.Data());
+        if (const QString refusal = ObjectRow(*Obj, rec, newRow.Data()); !refusal.isEmpty())
+            return fail(refusal);
         FTable->ActivatePrimaryIndex();
         std::unique_ptr<TRow> oldRow;
         TGrfFileRec oldRec;
@@ -743,57 +832,6 @@ bool TGrfFile::ObjectInsert(const IMapObjectPtr& Obj, bool Updated) { return Wri
 bool TGrfFile::ObjectReplace(const IMapObjectPtr& Obj, bool Updated)
 {
     return WriteObject(wkReplace, Obj, Updated);
-}
-
-int TGrfFile::ObjectsInsert(const std::vector<IMapObjectPtr>& Objs, std::vector<bool>& Written)
-{
-    const auto work = Work();
-    Written.assign(Objs.size(), Objs.size() > 1 && InsertTogether(Objs));
-    if (Objs.size() > 1 && Written.front())
-        return int(Objs.size());
-    int count = 0;
-    for (size_t i = 0; i < Objs.size(); ++i)
-        if ((Written[i] = WriteObject(wkInsert, Objs[i], false)))
-            ++count;
-    return count;
-}
-
-bool TGrfFile::InsertTogether(const std::vector<IMapObjectPtr>& Objs)
-{
-    if (!FTable)
-        return false;
-    FWriteFailure.clear();
-    const int count = int(Objs.size());
-    TidaRecordArray rows(FTable, count);
-    QList<TGrfFileRec> recs;
-    recs.reserve(count);
-    try {
-        TWriteTransaction transaction(FTable);
-        if (!transaction.Started())
-            return false;
-        for (int i = 0; i < count; ++i) {
-            const IMapObjectPtr& obj = Objs[size_t(i)];
-            if (!obj || obj->GetIdt().IsNull())
-                return false;
-            TGrfFileRec& rec = recs.emplace_back();
-            obj->SaveToData(rec);
-            if (!rec.Data || !RectRefusal(rec.Rect).isEmpty())
-                return false;
-            RecToRow(*FTable, rec, rows.At(i));
-        }
-        FUpdated = true;
-        FTable->ActivatePrimaryIndex();
-        if (!FTable->RecordsAdd(rows.Data(), count) || !AddToStoredSystemInfo(recs) || !transaction.Commit())
-            return false;
-    } catch (const std::exception&) {
-        return false;
-    }
-    for (int i = 0; i < count; ++i) {
-        const IMapObjectPtr& obj = Objs[size_t(i)];
-        NoteWrittenNumber(obj->GetIdt());
-        Archive(obj->GetIdt(), obj->GetObjectName(), nullptr, rows.At(i));
-    }
-    return true;
 }
 
 bool TGrfFile::ObjectWrite(const IMapObjectPtr& Obj, bool Updated)

@@ -74,13 +74,23 @@ public:
     virtual bool ObjectInsert(const IMapObjectPtr& Obj, bool Updated) = 0;
     virtual bool ObjectReplace(const IMapObjectPtr& Obj, bool Updated) = 0;
     virtual bool ObjectWrite(const IMapObjectPtr& Obj, bool Updated) = 0;
-    // ObjectInsert (not stamped) of each of Objs, together: one transaction
-    // and statements of many rows each, the statistics taken in once; the
-    // same rows, statistics and archive entries. When the batch cannot go
-    // in whole, each object is written alone, so that only those that
-    // cannot stay out, each with its reason in the log. Written tells which
-    // went in; returns how many.
-    virtual int ObjectsInsert(const std::vector<IMapObjectPtr>& Objs, std::vector<bool>& Written) = 0;
+    // Inserts the objects, each keeping its identifier, with the rows that
+    // ObjectInsert of each one after the other would store, in one
+    // transaction: all of them, or none when one cannot be written (its
+    // identifier already stored, its rectangle refused, the store failing).
+    // A file that cannot write them together says false at once; either
+    // way the caller then writes them one by one.
+    virtual bool ObjectsInsert(const QList<IMapObjectPtr>& Objs, bool Updated)
+    {
+        (void)Objs;
+        (void)Updated;
+        return false;
+    }
+    // ObjectInsert (not stamped) of each of Objs, together where the file
+    // can (ObjectsInsert); when the batch cannot go in whole, each object is
+    // written alone, so that only those that cannot stay out, each with its
+    // reason in the log. Written tells which went in; returns how many.
+    int ObjectsInsertEach(const std::vector<IMapObjectPtr>& Objs, std::vector<bool>& Written);
     virtual bool ObjectDelete(const TGrfIdt& Idt) = 0;
     // The next number after the largest in use for the identifier's kind,
     // level and specif code; 1 when there is none; 0 when the table is
@@ -289,8 +299,8 @@ public:
     bool ObjectAdd(const IMapObjectPtr& Obj, bool Updated) override;
     bool ObjectInsert(const IMapObjectPtr& Obj, bool Updated) override;
     bool ObjectReplace(const IMapObjectPtr& Obj, bool Updated) override;
-    int ObjectsInsert(const std::vector<IMapObjectPtr>& Objs, std::vector<bool>& Written) override;
     bool ObjectWrite(const IMapObjectPtr& Obj, bool Updated) override;
+    bool ObjectsInsert(const QList<IMapObjectPtr>& Objs, bool Updated) override;
     bool ObjectDelete(const TGrfIdt& Idt) override;
     int32_t FreeIdtNumber(const TGrfIdt& Idt) override;
     int32_t UniqueIdtNumber(const TGrfIdt& Idt, QString& LogText) override;
@@ -358,6 +368,9 @@ public:
 
     // The row record of an object row of a table with this layout, and back.
     // The row's string and stream references are the caller's to release.
+    // The identifier's four columns of a row, which every table keyed by
+    // identifiers starts with; the other columns stay as they are.
+    static void IdtToRow(IidaDataSource& Table, const TGrfIdt& Idt, void* Row);
     static void RecToRow(IidaDataSource& Table, const TGrfFileRec& Rec, void* Row);
     static TGrfFileRec RowToRec(IidaDataSource& Table, const void* Row);
     // The kind of a row, without copying the rest.
@@ -425,9 +438,9 @@ private:
                            TidaAreaOrder Order, const TRecReadProc& ReadProc,
                            const TGrfFileRecProc* RecProc = nullptr, bool Shared = false);
     bool WriteObject(TWriteKind Kind, const IMapObjectPtr& Obj, bool Updated);
-    // ObjectsInsert's one transaction; false, with nothing left of it, when
-    // some object or the write of all fails.
-    bool InsertTogether(const std::vector<IMapObjectPtr>& Objs);
+    // The object's stored form in Rec and the table's row; the reason when
+    // it cannot be stored.
+    QString ObjectRow(IMapObject& Obj, TGrfFileRec& Rec, void* Row);
     void Stamp(IMapObject& Obj, bool Creation);
     // The next free number in the open table; false when it would wrap.
     bool NextIdtNumber(const TGrfIdt& Idt, int32_t& Number);

@@ -71,6 +71,8 @@ public:
 
     IXmlDocumentPtr RecordToXML(const void* Rec, bool WithBlobs, bool SaveCaptions) override;
     QString RecordToXMLText(const void* Rec, bool WithBlobs, bool SaveCaptions) override;
+    void RecordsToXMLText(const void* OldRec, const void* NewRec, bool WithBlobs, bool SaveCaptions,
+                          QString& OldText, QString& NewText) override;
     void RecordFromXML(void* Rec, const IXmlDocumentPtr& Xml) override;
     IStreamPtr RecordToStream(const void* Rec, bool WithBlobs) override;
     void RecordToStream(const void* Rec, const IStreamPtr& Data, bool WithBlobs) override;
@@ -165,4 +167,10 @@ private:
     };
     std::vector<TXmlOpening> FXmlOpenings;
     const QByteArray& XmlOpening(const TidaFieldInfo& Field, int Index, bool WithCaption);
+    // RecordToXMLText's parts: the document's start, and field I's element
+    // of Rec whose display text (with captions only) is Shown.
+    QByteArray XmlRecordStart(bool SaveCaptions);
+    void AppendXmlField(QByteArray& Out, const void* Rec, int I, bool SaveCaptions, const QString& Shown);
+    // Whether field I is written in the XML forms.
+    bool XmlWritten(int I, bool WithBlobs) const;
 };

@@ -20,6 +20,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class IXmlDocument;
 using IXmlDocumentPtr = std::shared_ptr<IXmlDocument>;
@@ -135,6 +136,15 @@ public:
 
     virtual IXmlDocumentPtr RecordToXML(const void* Rec, bool WithBlobs, bool SaveCaptions) = 0;
     virtual QString RecordToXMLText(const void* Rec, bool WithBlobs, bool SaveCaptions) = 0;
+    // RecordToXMLText of two states of one record, either of them null (its
+    // text then empty): a source that can tells the fields both hold alike
+    // once.
+    virtual void RecordsToXMLText(const void* OldRec, const void* NewRec, bool WithBlobs, bool SaveCaptions,
+                                  QString& OldText, QString& NewText)
+    {
+        OldText = OldRec ? RecordToXMLText(OldRec, WithBlobs, SaveCaptions) : QString();
+        NewText = NewRec ? RecordToXMLText(NewRec, WithBlobs, SaveCaptions) : QString();
+    }
     virtual void RecordFromXML(void* Rec, const IXmlDocumentPtr& Xml) = 0;
     virtual IStreamPtr RecordToStream(const void* Rec, bool WithBlobs) = 0;
     virtual void RecordToStream(const void* Rec, const IStreamPtr& Data, bool WithBlobs) = 0;
@@ -191,6 +201,18 @@ public:
     {
         (void)OldRec;
         return RecordModify(NewRec, WithBlobs);
+    }
+    // RecordModifyChanged of the stored record with OldRec's key of the
+    // active index, which the caller holds whole as OldRec (read as stored,
+    // its blobs with it): the table finds the record by its key without
+    // reading it again. False, writing nothing, when no record has the key.
+    virtual bool RecordModifyByKey(const void* OldRec, const void* NewRec, bool WithBlobs)
+    {
+        std::vector<char> found(size_t(GetRecordSize()), 0);
+        RecordCopy(OldRec, found.data(), false);
+        const bool done = RecordFind(found.data(), false, 0) && RecordModifyChanged(OldRec, NewRec, WithBlobs);
+        RecordNull(found.data());
+        return done;
     }
     virtual bool RecordWrite(const void* Rec) = 0;
     virtual bool RecordDelete() = 0;

@@ -999,7 +999,8 @@ bool TidaNexusTable::SeekF(const QVariantList& Fields, bool SearchEqual)
     return Seek(rec.constData(), SearchEqual, static_cast<int>(Fields.size()), rdForward);
 }
 
-bool TidaNexusTable::FindRow(const void* Rec, int FieldCount, bool WithBlobs, const QString& Caller)
+bool TidaNexusTable::FindRow(const void* Rec, int FieldCount, bool WithBlobs, const QString& Caller,
+                             bool RowNumberOnly)
 {
     FLastError = TIdaError();
     if (FActiveIndex.isEmpty()) {
@@ -1009,7 +1010,9 @@ bool TidaNexusTable::FindRow(const void* Rec, int FieldCount, bool WithBlobs, co
     if (!CheckOpen())
         return false;
     IdaToEngine(Rec, FFindKey, false);
-    TnxResult r = FCursor->FindKey(FFindKey, FieldCount, FFindRow, WithBlobs && FHasBlobs);
+    // A record about to be written needs its row number alone, from the index.
+    TnxResult r = RowNumberOnly ? FCursor->LocateKey(FFindKey)
+                                : FCursor->FindKey(FFindKey, FieldCount, FFindRow, WithBlobs && FHasBlobs);
     if (r == nxeNoSuchFile || r == nxeIoError)
         return ReadFailure(idaTblNoRecord, r);
     if (r != nxOK) {
@@ -1347,6 +1350,12 @@ bool TidaNexusTable::RecordModify(const void* Rec, bool WithBlobs)
 bool TidaNexusTable::RecordModifyChanged(const void* OldRec, const void* NewRec, bool WithBlobs)
 {
     return ModifyCurrent(OldRec, NewRec, WithBlobs);
+}
+
+bool TidaNexusTable::RecordModifyByKey(const void* OldRec, const void* NewRec, bool WithBlobs)
+{
+    return FindRow(OldRec, 0, false, QStringLiteral("RecordModifyByKey"), true) &&
+           ModifyCurrent(OldRec, NewRec, WithBlobs);
 }
 
 bool TidaNexusTable::ModifyCurrent(const void* OldRec, const void* Rec, bool WithBlobs)

@@ -90,6 +90,7 @@ public:
     bool RecordsAdd(const void* Recs, int RecCount) override;
     bool RecordModify(const void* Rec, bool WithBlobs) override;
     bool RecordModifyChanged(const void* OldRec, const void* NewRec, bool WithBlobs) override;
+    bool RecordModifyByKey(const void* OldRec, const void* NewRec, bool WithBlobs) override;
     bool RecordDelete() override;
     bool Clear() override;
     void TableStreamList(QStringList& List) override;
@@ -146,7 +147,9 @@ private:
     // The look-up of RecordFind and RecordFindBlob: the row of the key of
     // Rec's first FieldCount key fields in FFindRow (the caller empties it
     // after), the cursor on it; false, with the last error, when none.
-    bool FindRow(const void* Rec, int FieldCount, bool WithBlobs, const QString& Caller);
+    // RowNumberOnly finds the record of Rec's whole key and reads nothing of it.
+    bool FindRow(const void* Rec, int FieldCount, bool WithBlobs, const QString& Caller,
+                 bool RowNumberOnly = false);
     // A key or range: texts longer than their field are cut to it.
     void IdaToEngine(const void* Rec, TnxValues& Out, bool WithBlobs) const;
     // A record to write: false with the last error set when a value does not

@@ -3,6 +3,7 @@
 // released (strings and blobs) on every path out.
 #include "kernel/ida/IdaIntf.h"
 
+#include <algorithm>
 #include <vector>
 
 class TidaRecordBuffer
@@ -32,7 +33,8 @@ class TidaRecordArray
 {
 public:
     TidaRecordArray(const IidaDataSourcePtr& Table, int Count)
-        : FTable(Table), FSize(size_t(Table->GetRecordSize())), FCount(Count), FBytes(FSize * size_t(Count), 0)
+        : FTable(Table), FSize(size_t(Table->GetRecordSize())), FCount(std::max(Count, 0)),
+          FBytes(FSize * size_t(FCount) + 1, 0)
     {
     }
     ~TidaRecordArray()

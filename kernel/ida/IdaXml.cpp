@@ -5,6 +5,7 @@
 #include "kernel/base/StringRoutines.h"
 #include "kernel/base/Xml.h"
 #include "kernel/base/CommonRoutines.h"
+#include "kernel/ida/IdaRecord.h"
 #include "kernel/ida/IdaStreams.h"
 #include "kernel/ida/IdaTable.h"
 
@@ -157,44 +158,95 @@ IXmlDocumentPtr TidaDataSource::RecordToXML(const void* Rec, bool WithBlobs, boo
     return doc;
 }
 
-QString TidaDataSource::RecordToXMLText(const void* Rec, bool WithBlobs, bool SaveCaptions)
+namespace {
+QByteArray encXml(const QString& S) { return EncodeXmlEntities(S, false).toUtf8(); }
+} // namespace
+
+bool TidaDataSource::XmlWritten(int I, bool WithBlobs) const
 {
-    // Built as the UTF-8 document, then carried one byte per character.
+    const TidaFieldInfo& f = FFields[I];
+    return !f.Ignore && (WithBlobs || !IdaIsBlobType(f.Def.DataType));
+}
+
+QByteArray TidaDataSource::XmlRecordStart(bool SaveCaptions)
+{
     QByteArray out;
     out.reserve(256);
-    auto enc = [](const QString& s) { return EncodeXmlEntities(s, false).toUtf8(); };
     out += "<?xml version=\"1.0\"?>";
     QString version;
     const QString caption = SaveCaptions ? tableCaption(this, version) : QString();
     if (SaveCaptions && !version.isEmpty())
-        out += "<record caption=\"" + enc(caption) + "\" version=\"" + enc(version) + "\">";
+        out += "<record caption=\"" + encXml(caption) + "\" version=\"" + encXml(version) + "\">";
     else
         out += "<record>";
-    for (int i = 0; i < FFields.size(); ++i) {
-        const TidaFieldInfo& f = FFields[i];
-        if (f.Ignore || (!WithBlobs && IdaIsBlobType(f.Def.DataType)))
-            continue;
-        bool encoded = false;
-        const QVariant v = xmlValueOf(this, Rec, i, encoded);
-        const QString text = valueText(v);
-        out += XmlOpening(f, i, SaveCaptions);
-        if (SaveCaptions) {
-            const QString shown = cutDisplay(GetValueAsString(Rec, i));
-            if (shown != text)
-                out += " desc=\"" + enc(shown) + '"';
-        }
-        if (encoded)
-            out += " code=\"3to4\"";
-        out += '>';
-        out += enc(text);
-        // The closing tag: the opening one's name.
-        const QByteArray& tag = XmlOpening(f, i, false);
-        out += "</";
-        out.append(tag.constData() + 1, tag.size() - 1);
-        out += '>';
-    }
+    return out;
+}
+
+void TidaDataSource::AppendXmlField(QByteArray& Out, const void* Rec, int I, bool SaveCaptions, const QString& Shown)
+{
+    const TidaFieldInfo& f = FFields[I];
+    bool encoded = false;
+    const QVariant v = xmlValueOf(this, Rec, I, encoded);
+    const QString text = valueText(v);
+    Out += XmlOpening(f, I, SaveCaptions);
+    if (SaveCaptions && Shown != text)
+        Out += " desc=\"" + encXml(Shown) + '"';
+    if (encoded)
+        Out += " code=\"3to4\"";
+    Out += '>';
+    Out += encXml(text);
+    // The closing tag: the opening one's name.
+    const QByteArray& tag = XmlOpening(f, I, false);
+    Out += "</";
+    Out.append(tag.constData() + 1, tag.size() - 1);
+    Out += '>';
+}
+
+QString TidaDataSource::RecordToXMLText(const void* Rec, bool WithBlobs, bool SaveCaptions)
+{
+    // Built as the UTF-8 document, then carried one byte per character.
+    QByteArray out = XmlRecordStart(SaveCaptions);
+    for (int i = 0; i < FFields.size(); ++i)
+        if (XmlWritten(i, WithBlobs))
+            AppendXmlField(out, Rec, i, SaveCaptions,
+                           SaveCaptions ? cutDisplay(GetValueAsString(Rec, i)) : QString());
     out += "</record>";
     return AnsiDecode(out);
+}
+
+void TidaDataSource::RecordsToXMLText(const void* OldRec, const void* NewRec, bool WithBlobs, bool SaveCaptions,
+                                      QString& OldText, QString& NewText)
+{
+    if (!OldRec || !NewRec) {
+        IidaDataSource::RecordsToXMLText(OldRec, NewRec, WithBlobs, SaveCaptions, OldText, NewText);
+        return;
+    }
+    QByteArray before = XmlRecordStart(SaveCaptions);
+    QByteArray after = before;
+    const char* o = static_cast<const char*>(OldRec);
+    const char* n = static_cast<const char*>(NewRec);
+    for (int i = 0; i < FFields.size(); ++i) {
+        if (!XmlWritten(i, WithBlobs))
+            continue;
+        const QString shown = SaveCaptions ? cutDisplay(GetValueAsString(OldRec, i)) : QString();
+        const qsizetype from = before.size();
+        AppendXmlField(before, OldRec, i, SaveCaptions, shown);
+        // The same stored bytes are the same value, and with the same shown
+        // text the same element.
+        const TidaFieldInfo& f = FFields[i];
+        const bool alike = std::memcmp(o + f.LogOffset, n + f.LogOffset, size_t(IdaFieldSize(f.Def))) == 0;
+        const QString newShown =
+            SaveCaptions && alike ? cutDisplay(GetValueAsString(NewRec, i)) : QString();
+        if (alike && newShown == shown)
+            after.append(before.constData() + from, before.size() - from);
+        else
+            AppendXmlField(after, NewRec, i, SaveCaptions,
+                           SaveCaptions ? cutDisplay(GetValueAsString(NewRec, i)) : QString());
+    }
+    before += "</record>";
+    after += "</record>";
+    OldText = AnsiDecode(before);
+    NewText = AnsiDecode(after);
 }
 
 const QByteArray& TidaDataSource::XmlOpening(const TidaFieldInfo& Field, int Index, bool WithCaption)

@@ -378,10 +378,7 @@ void TArchiveMgr::Record(TBlock& B, const std::shared_ptr<IidaDataSource>& Table
     r.GrfObject = GrfObject;
     r.State = ArchiveStateOf(OldRec != nullptr, NewRec != nullptr);
     // Database records carry their fields' captions; map objects do not.
-    if (OldRec)
-        r.OldRec = Table->RecordToXMLText(OldRec, true, !GrfObject);
-    if (NewRec)
-        r.NewRec = Table->RecordToXMLText(NewRec, true, !GrfObject);
+    Table->RecordsToXMLText(OldRec, NewRec, true, !GrfObject, r.OldRec, r.NewRec);
     Buffer(B, std::move(r), Operation);
 }
 

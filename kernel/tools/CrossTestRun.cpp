@@ -7,7 +7,8 @@
 // the graphic file, its primary databases and its document links, with a
 // save point per item: an item's writes (its record, its changed object or
 // its link, and their archive entries) stand or fall together, so an item is
-// never half repaired. A write that fails rolls its item back to the save
+// never half repaired. A record repaired without a change of its object is
+// one statement, whole by itself, and needs no save point. A write that fails rolls its item back to the save
 // point and drops its archive entries since the item's mark; the item is not
 // counted and the run goes on. An interrupt keeps the items repaired before
 // it, whole. The transaction commits when the run ends, however it ends:
@@ -33,6 +34,7 @@
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/grffiles/SelectFile.h"
 #include "kernel/ida/IdaManager.h"
+#include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaWriteTransaction.h"
 #include "kernel/objects/GrfRoutines.h"
 #include "kernel/objects/ObjLevelsIntf.h"
@@ -456,6 +458,11 @@ void TCrossTestDlg::DbItem(void* Rec)
 {
     ++FCount;
     const TGrfIdt idt = FDbFile->RowIdt(Rec);
+    // The record as read, for the repair's write: the row is not read again.
+    const IidaDataSourcePtr source = FDbFile->GetDataSource();
+    TidaRecordBuffer stored(source);
+    if (RepairMode())
+        source->RecordCopy(Rec, stored.Data(), true);
     const IGrfObjectPtr obj = std::dynamic_pointer_cast<IGrfObject>(FGrfFile->ObjectRead(idt));
     const IMapObjectPtr before = obj ? obj->Duplicate() : nullptr;
     if (obj) {
@@ -473,20 +480,22 @@ void TCrossTestDlg::DbItem(void* Rec)
     if (result > trOk) {
         if (SelectMode())
             FSelected->Insert(idt, 1);
-        if (RepairMode()) {
+        if (RepairMode() && result == trRepair && (!obj || obj->SameObject(*before))) {
+            // The record is the item's one write, whole by itself: no save
+            // point around it. Its archive entry is made only once it is written.
+            if (FDbFile->Rewrite(stored.Data(), Rec))
+                ++FErrorResultsCount[trRepair];
+            else
+                ProgressError(QStringLiteral("záznam nejde přepsat!"));
+        } else if (RepairMode()) {
             TMarkedSavePoint writes(DatabaseOf(FGrfFile), Map ? Map->GetArchive() : nullptr);
             switch (result) {
             case trList:
                 ++FErrorResultsCount[trList];
                 break;
             case trRepair:
-                if (!FDbFile->Write(Rec)) {
+                if (!FDbFile->Rewrite(stored.Data(), Rec)) {
                     ProgressError(QStringLiteral("záznam nejde přepsat!"));
-                } else if (!obj || obj->SameObject(*before)) {
-                    if (writes.Keep())
-                        ++FErrorResultsCount[trRepair];
-                    else
-                        ProgressError(QStringLiteral("záznam nejde přepsat!"));
                 } else if (FGrfFile->ObjectReplace(obj, true) && writes.Keep()) {
                     ++FErrorResultsCount[trRepair];
                 } else {

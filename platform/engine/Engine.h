@@ -548,6 +548,10 @@ public:
     TnxResult SetToKey(TnxSearchKeyAction action, const TnxValues& key, int fieldCount);
     // The first record whose key equals Key on FieldCount fields; the cursor stands on it.
     TnxResult FindKey(const TnxValues& key, int fieldCount, TnxValues& rec, bool withBlobs);
+    // Stands on the record whose key equals Key on all key fields of the
+    // active index, reading its row number alone (from the index, not the
+    // row): for a write of a record the caller already holds.
+    TnxResult LocateKey(const TnxValues& key);
     // Limits the cursor to the records between the two keys, both included.
     // A null key leaves its end open.
     TnxResult SetRange(const TnxValues* low, int lowCount, const TnxValues* high, int highCount);
@@ -659,6 +663,7 @@ private:
     {
         QString Where;
         QVector<int> Binds; // key columns bound in order
+        int Pinned = 0;     // leading key columns the segment holds equal
     };
     struct TPlanStep
     {
@@ -680,6 +685,13 @@ private:
         bool Active = false;
         QString Where;
         TnxValues Binds;
+        // The key column the range seeks by its bounds (-1: none), and the
+        // same condition with those bounds as a mere test of each row (the
+        // same binds): for a read whose own part holds that column equal,
+        // where SQLite would otherwise seek by the range's bounds, visit
+        // every row between them and sort them for the read's order.
+        int SeekCol = -1;
+        QString WherePinned;
     };
 
     void BuildKeyCols();
@@ -695,7 +707,9 @@ private:
     // Key columns before From are left to the caller.
     QString CompareExpr(const TnxValues& key, bool greater, TnxValues& binds, int from = 0) const;
     QString OrderBy(bool forward) const;
-    QString ExtraWhere(TnxValues& binds) const;
+    // The range and the filters; Pinned: the leading key columns the
+    // statement's own part holds equal.
+    QString ExtraWhere(TnxValues& binds, int Pinned = 0) const;
     // Fetches up to Max rows in the given direction from the position.
     // With a budget, reading ends one row after the budget is used up.
     void Fetch(const TPosition& from, bool forward, int max, bool withBlobs, const QStringList& blobFields,
@@ -726,6 +740,7 @@ private:
     void ClearPlans()
     {
         LetGoStanding();
+        FLocatePlans.clear();
         FPlans.clear();
         FOncePlan.clear();
         FOncePlanStatements.clear();
@@ -788,6 +803,10 @@ private:
     // index and then another, prepares each once.
     std::unordered_map<QString, std::unordered_map<quint64, std::vector<TPlanStep>>> FPlans;
     std::vector<TPlanStep> FOncePlan;
+    // LocateKey's statements, by the index and which key values are NULL,
+    // made in the connection's generation FLocateGeneration.
+    std::unordered_map<quint64, TPlanStep> FLocatePlans;
+    quint64 FLocateGeneration = 0;
     // The statements of plans that the connection does not cache.
     std::vector<std::unique_ptr<IBackendStatement>> FPlanStatements, FOncePlanStatements;
     TnxValues FPlanExtraBinds;

@@ -314,6 +314,7 @@ std::vector<TEngineCursor::TSegment> TEngineCursor::Segments(const TnxValues& ke
         QStringList parts;
         eqPrefix(m, parts, s.Binds);
         s.Where = JoinAnd(parts);
+        s.Pinned = m;
         segs.push_back(s);
     }
     for (int i = m - 1; i >= 0; --i) {
@@ -344,6 +345,7 @@ std::vector<TEngineCursor::TSegment> TEngineCursor::Segments(const TnxValues& ke
             if (bindTail && t == 0)
                 s.Binds << i;
             s.Where = JoinAnd(parts);
+            s.Pinned = i;
             segs.push_back(s);
         }
     }
@@ -418,34 +420,44 @@ TnxResult TEngineCursor::SetRange(const TnxValues* low, int lowCount, const TnxV
         // A plain bound on the next column lets the store seek to the range.
         const int k = same;
         const bool loBound = lo.size() > k && !lo[k].IsNull(), hiBound = hi.size() > k && !hi[k].IsNull();
+        // The same bounds for a read that holds the column equal anyway: in
+        // SQLite a unary plus keeps the column's collation (and the binds
+        // are of the column's type) but takes the term out of the seek.
+        // PostgreSQL's planner needs no such help (nor has a plus for text).
+        QStringList pinnedParts = parts;
+        const bool unseekable = !FDb->Backend().SpeaksPostgres();
         if (k < keyFields) {
             const TKeyCol& c = FKeyCols[size_t(k)];
-            if (loBound && !c.Desc) {
-                parts << c.Expr + QStringLiteral(" >= ?");
-                r.Binds << lo[k];
-            }
-            if (hiBound && c.Desc) {
-                parts << c.Expr + QStringLiteral(" >= ?");
-                r.Binds << hi[k];
-            }
-            if (loBound && hiBound) {
-                parts << c.Expr + QStringLiteral(" <= ?");
-                r.Binds << (c.Desc ? lo[k] : hi[k]);
-            }
+            const auto bound = [&](const QString& Op, const TnxValue& V) {
+                parts << c.Expr + Op;
+                pinnedParts << (unseekable ? QStringLiteral("+") : QString()) + c.Expr + Op;
+                r.Binds << V;
+                if (unseekable)
+                    r.SeekCol = k;
+            };
+            if (loBound && !c.Desc)
+                bound(QStringLiteral(" >= ?"), lo[k]);
+            if (hiBound && c.Desc)
+                bound(QStringLiteral(" >= ?"), hi[k]);
+            if (loBound && hiBound)
+                bound(QStringLiteral(" <= ?"), c.Desc ? lo[k] : hi[k]);
         }
         // The rest of each bound after the values they share.
         if (lo.size() > same) {
             TnxValues b;
             parts << CompareExpr(lo, true, b, same);
+            pinnedParts << parts.back();
             r.Binds += b;
         }
         if (hi.size() > same) {
             TnxValues b;
             parts << CompareExpr(hi, false, b, same);
+            pinnedParts << parts.back();
             r.Binds += b;
         }
         r.Active = low || high;
         r.Where = JoinAnd(parts);
+        r.WherePinned = JoinAnd(pinnedParts);
         FRange = r;
         RangeChanged();
         SetToBegin();
@@ -468,11 +480,12 @@ QString TEngineCursor::OrderBy(bool forward) const
     return terms.join(QStringLiteral(", "));
 }
 
-QString TEngineCursor::ExtraWhere(TnxValues& binds) const
+QString TEngineCursor::ExtraWhere(TnxValues& binds, int Pinned) const
 {
     QStringList parts;
     if (FRange.Active) {
-        parts << QLatin1Char('(') + FRange.Where + QLatin1Char(')');
+        const bool pinned = FRange.SeekCol >= 0 && Pinned > FRange.SeekCol;
+        parts << QLatin1Char('(') + (pinned ? FRange.WherePinned : FRange.Where) + QLatin1Char(')');
         binds += FRange.Binds;
     }
     for (const TFilter& f : FFilters)
@@ -526,12 +539,14 @@ const std::vector<TEngineCursor::TPlanStep>& TEngineCursor::Plan(const TPosition
     }
     const std::vector<TSegment> segs = PlanSegments(from, forward, equalOnly);
     TnxValues extraBinds;
-    QString extra = ExtraWhere(extraBinds);
     const QString select = SelectList(withBlobs, blobFields);
     const QString order = OrderBy(forward);
     std::vector<TPlanStep> plan;
     std::vector<std::unique_ptr<IBackendStatement>> owned;
     for (const TSegment& seg : segs) {
+        // Every form binds the same values.
+        extraBinds.clear();
+        const QString extra = ExtraWhere(extraBinds, seg.Pinned);
         QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3%4 ORDER BY %5 LIMIT ?")
                           .arg(select, FPhysical, seg.Where,
                                extra.isEmpty() ? QString() : QStringLiteral(" AND ") + extra, order);
@@ -928,6 +943,55 @@ TnxResult TEngineCursor::FindKey(const TnxValues& key, int fieldCount, TnxValues
         return r;
     // A key not found is an everyday answer of a look-up (a tile of a map
     // that holds nothing), not worth an exception.
+    SetLastEngineMessage(EngineResultText(nxeRecordNotFound));
+    return nxeRecordNotFound;
+}
+
+TnxResult TEngineCursor::LocateKey(const TnxValues& key)
+{
+    // A range or a filter narrows what a look-up may find, and the position
+    // takes its key from a whole record: FindKey knows the rest.
+    if (FRange.Active || !FFilters.empty() || key.size() != FTable.Dict.Fields.size()) {
+        TnxValues row;
+        return FindKey(key, 0, row, false);
+    }
+    bool found = false;
+    const TnxResult r = Guarded([&] {
+        const int keyFields = static_cast<int>(FKeyCols.size()) - 1;
+        if (keyFields == 0)
+            RaiseEngine(nxeNoSuchIndex, QStringLiteral("hledání bez indexu"));
+        LetGoStanding();
+        IBackendConnection& b = FDb->Backend();
+        if (FLocateGeneration != b.Generation()) {
+            FLocatePlans.clear();
+            FLocateGeneration = b.Generation();
+        }
+        TPosition p;
+        p.Kind = pkKey;
+        p.Key = KeyValues(key, keyFields);
+        p.NextIncl = true;
+        quint64 sig = quint64(FIndex) << 41;
+        for (int i = 0; i < p.Key.size() && i < 40; ++i)
+            if (p.Key[i].IsNull())
+                sig |= quint64(1) << i;
+        auto it = FLocatePlans.find(sig);
+        if (it == FLocatePlans.end()) {
+            const TSegment seg = PlanSegments(p, true, true).front();
+            const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1")
+                                    .arg(b.QuoteIdent(EngineRidColumn), FPhysical, seg.Where, OrderBy(true));
+            it = FLocatePlans.emplace(sig, TPlanStep{&b.Prepare(sql), seg.Binds}).first;
+        }
+        IBackendStatement& s = *it->second.Stmt;
+        TStatementUse u(s);
+        BindPlanStep(s, it->second, p.Key, {});
+        if (!s.Step())
+            return;
+        // The position's key is the caller's: the record holds it.
+        StandOn(key, s.ColumnInt(0));
+        found = true;
+    });
+    if (r != nxOK || found)
+        return r;
     SetLastEngineMessage(EngineResultText(nxeRecordNotFound));
     return nxeRecordNotFound;
 }
@@ -1459,8 +1523,12 @@ TnxResult TEngineCursor::CopyBatch(TEngineCursor& target, int max, bool forward,
         if (max <= 0)
             return;
         TnxValues extraBinds;
-        const QString extra = ExtraWhere(extraBinds);
-        const QString where = extra.isEmpty() ? QString() : QStringLiteral(" AND ") + extra;
+        // Every segment's form of the range binds the same values.
+        const auto whereOf = [&](const TSegment& Seg) {
+            extraBinds.clear();
+            const QString extra = ExtraWhere(extraBinds, Seg.Pinned);
+            return extra.isEmpty() ? QString() : QStringLiteral(" AND ") + extra;
+        };
         const QString order = OrderBy(forward);
         const std::vector<TSegment> segs = PlanSegments(FPos, forward, false);
         // A filter's text makes statements the connection need not keep.
@@ -1494,7 +1562,7 @@ TnxResult TEngineCursor::CopyBatch(TEngineCursor& target, int max, bool forward,
                 IBackendStatement& s = prepare(
                     QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 WHERE %5%6 ORDER BY %7 LIMIT ?")
                         .arg(target.FPhysical, cols.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")),
-                             FPhysical, segs[i].Where, where, order));
+                             FPhysical, segs[i].Where, whereOf(segs[i]), order));
                 TStatementUse u(s);
                 s.Bind(bindSegment(s, segs[i]), TnxValue::Int(qint64(size_t(max) - done)));
                 s.Step();
@@ -1512,7 +1580,7 @@ TnxResult TEngineCursor::CopyBatch(TEngineCursor& target, int max, bool forward,
             const auto all = qScopeGuard([this] { FReadFields = nullptr; });
             {
                 IBackendStatement& s = prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3%4 ORDER BY %5 LIMIT 2 OFFSET ?")
-                                                   .arg(SelectList(false, {}), FPhysical, segs[at].Where, where, order));
+                                                   .arg(SelectList(false, {}), FPhysical, segs[at].Where, whereOf(segs[at]), order));
                 TStatementUse u(s);
                 s.Bind(bindSegment(s, segs[at]), TnxValue::Int(qint64(inLast) - 1));
                 if (!s.Step())
@@ -1522,7 +1590,7 @@ TnxResult TEngineCursor::CopyBatch(TEngineCursor& target, int max, bool forward,
             }
             for (size_t i = at + 1; i < segs.size() && !more; ++i) {
                 IBackendStatement& s = prepare(QStringLiteral("SELECT 1 FROM %1 WHERE %2%3 LIMIT 1")
-                                                   .arg(FPhysical, segs[i].Where, where));
+                                                   .arg(FPhysical, segs[i].Where, whereOf(segs[i])));
                 TStatementUse u(s);
                 bindSegment(s, segs[i]);
                 more = s.Step();

@@ -88,7 +88,9 @@ TEST(AdminAreasJourney, TheRegionsComeWithTheLoginAndAreDrawnAndIdentifiedOnceIm
         districts = BranchTexts(layers->GetTws());
         municipalities = BranchTexts(layers->GetVlg());
 
-        // The import of the regions into the running program.
+        // The regions come with the administrative-area data, which another
+        // program loads into the layer's database; this program only reads
+        // them. They are left there as that load leaves them.
         const QList<TAreaSpec> areas{{1, QStringLiteral("Západní"), {Ring(West)}},
                                      {2, QStringLiteral("Východní"), {Ring(East)}}};
         WriteRegions(database, areas);

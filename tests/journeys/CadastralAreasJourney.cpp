@@ -81,7 +81,9 @@ TEST(CadastralAreasJourney, TheAreasComeWithTheLoginAndAreDrawnAndIdentifiedOnce
         const ILayerMgrPtr layers = Map->GetLayers();
         database = Map->GetAsc() ? Map->GetAsc()->GetDbProxy(ltCad) : QString();
 
-        // The import of the cadastral areas into the running program.
+        // The cadastral areas come with the cadastre office's data, which
+        // another program loads into the layer's database; this program has
+        // no way of making them. They are left there as that load leaves them.
         const QList<TAreaSpec> areas{{11, QStringLiteral("Hradčany"), {Ring(West)}},
                                      {12, QStringLiteral("Bubeneč"), {Ring(East)}}};
         {

@@ -8,6 +8,7 @@
 #include "journeys/Journey.h"
 
 #include "accidents/data/RedNetDefs.h"
+#include "kernel/app/MapMainForm.h"
 #include "accidents/data/RedNetRecords.h"
 #include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/base/MapProjectionIntf.h"
@@ -26,7 +27,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QToolBar>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -231,10 +235,12 @@ TEST(CrossTestJourney, OverlappingAreasAreListed)
     EXPECT_TRUE(lines.contains(QStringLiteral("Průniky - 2"))) << lines.toStdString();
 }
 
-// A point of his own file names point definition 77, which the file does
-// not hold, and another names none: with "Definice bodů, čar a šraf"
-// switched on, the run lists the first point with the missing definition,
-// and the summary counts one object.
+// He draws a point on a level of his own while his file has no definition,
+// adds point definition 77 in the definition editor, draws a second point
+// with it, chosen in the bar of the point's attributes, and deletes the
+// definition again in the definitions dialog. With "Definice bodů, čar a
+// šraf" switched on, the run lists the second point with the missing
+// definition, and the summary counts one object.
 TEST(CrossTestJourney, APointWithAMissingDefinitionIsListed)
 {
     TJourney j;
@@ -243,25 +249,52 @@ TEST(CrossTestJourney, APointWithAMissingDefinitionIsListed)
     const int code = j.Run([&](TJourney& J) -> TScript {
         auto file = FirstLogInWithFile(J, QStringLiteral("DEFINICE"));
         co_await file;
-        {
-            const ILayerGRFPtr layer = GrfLayer();
-            const IGrfFilePtr active = layer ? layer->ActiveFile(false) : nullptr;
-            EXPECT_TRUE(active);
-            if (active)
-                table = active->GetDatabaseName() + QStringLiteral("/") + active->GetTableName();
-            const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
-            const TMapRectF bounds = asc ? asc->GetWorkingRect() : TMapRectF();
-            const double y = (bounds.P1.Y + bounds.P2.Y) / 2, x = (bounds.P1.X + bounds.P2.X) / 2;
-            for (const auto& [number, definition] : {std::pair{1, 77}, std::pair{2, 0}}) {
-                auto point = NewMapObject<TObjPoint>();
-                point->SetIdt(TGrfIdt::Make(1, 0, 0, number));
-                point->SetOrigin(TMapCoordF(y, x + 10 * number));
-                tPointDisplay d = point->GetDisplay();
-                d.DefNumber = definition;
-                point->SetDisplay(d);
-                EXPECT_TRUE(active && active->ObjectInsert(point, false));
-            }
-        }
+        // A point drawn while the file has no definition names none.
+        TMapCoordF at;
+        auto first = journey::DrawPointOfOwnLevel(J, QStringLiteral("DEFINICE"), at);
+        co_await first;
+        // Definition 77 drawn in the definition editor.
+        QWidget* defs = nullptr;
+        auto defsShown = journey::OpenDefinitionsDialog(J, defs);
+        co_await defsShown;
+        auto added = journey::AddDefinitionInEditor(J, defs, 77, QStringLiteral("Hvězda"),
+                                                    {{TMapCoordF{-3, 0}, TMapCoordF{3, 0}}});
+        co_await added;
+        J.Key(defs, Qt::Key_Escape);
+        auto defsGone = J.Gone(QStringLiteral("Správce definic"));
+        co_await defsGone;
+        // The second point is drawn with it, chosen in the bar of its attributes.
+        const int before = journey::ActiveObjectCount();
+        J.ChooseMenu({QStringLiteral("Objekt"), QStringLiteral("Tvorba objektu")});
+        auto barUp = J.Until(QStringLiteral("the definitions in the bar of the new point's attributes"), [] {
+            TMapMainForm* main = TJourney::MainWindow();
+            for (QToolBar* bar : main ? main->findChildren<QToolBar*>() : QList<QToolBar*>())
+                if (bar->isVisible() && bar->windowTitle() == QStringLiteral("Grafické atributy"))
+                    for (QComboBox* combo : bar->findChildren<QComboBox*>())
+                        if (combo->isVisible() && combo->findText(QStringLiteral("Hvězda")) >= 0)
+                            return static_cast<QWidget*>(combo);
+            return static_cast<QWidget*>(nullptr);
+        });
+        auto* combo = qobject_cast<QComboBox*>(co_await barUp);
+        auto chosen = journey::ChooseInCombo(J, combo, QStringLiteral("Hvězda"));
+        co_await chosen;
+        J.MapClick(TMapCoordF(at.Y, at.X + 20));
+        auto clicked = J.Pause(150);
+        co_await clicked;
+        J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Ukončit reřim")});
+        auto written = J.UntilTrue(QStringLiteral("the second point written"),
+                                   [before] { return journey::ActiveObjectCount() == before + 1; });
+        co_await written;
+        // Definition 77 deleted in the definitions dialog.
+        auto defsAgain = journey::OpenDefinitionsDialog(J, defs);
+        co_await defsAgain;
+        // The file's name as the dialog's title gives it.
+        table = defs->windowTitle().section(QStringLiteral(" - "), -1);
+        auto deleted = journey::DeleteDefinitionInDialog(J, defs, 77, QStringLiteral("Hvězda"));
+        co_await deleted;
+        J.Key(defs, Qt::Key_Escape);
+        auto defsClosed = J.Gone(QStringLiteral("Správce definic"));
+        co_await defsClosed;
         auto listed = ListFromMenu(J, QStringLiteral("GrfDefs"), summary);
         co_await listed;
         auto closed = J.CloseProgram();
@@ -269,8 +302,12 @@ TEST(CrossTestJourney, APointWithAMissingDefinitionIsListed)
     });
     EXPECT_EQ(code, 0);
     const QString lines = summary.join(QLatin1Char('\n'));
-    EXPECT_TRUE(lines.contains(QStringLiteral("neexistuje Definice bodového objektu č. 77 v souboru ") + table))
-        << lines.toStdString();
+    EXPECT_EQ(table, QStringLiteral("DEFINICE"));
+    // The file is named by its database and the table he gave it.
+    const QRegularExpression missing(QStringLiteral("neexistuje Definice bodového objektu č\\. 77 v souboru \\S+/") +
+                                         QRegularExpression::escape(table) + u'$',
+                                     QRegularExpression::MultilineOption);
+    EXPECT_TRUE(lines.contains(missing)) << lines.toStdString();
     EXPECT_FALSE(lines.contains(QStringLiteral("č. 0 "))) << lines.toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("Definice bodů, čar a šraf - 1"))) << lines.toStdString();
 }

@@ -1,7 +1,7 @@
 // A user brings a design file in: a graphic file created and made active as
-// a person does it, a small two-dimensional drawing that the test writes
-// with the program's own design-file writer (two line strings and a shape
-// on levels of their own, in millimetres of the national grid) imported
+// a person does it, a small two-dimensional drawing that the test lays
+// byte by byte in the design format (two line strings and a shape on
+// levels of their own, in millimetres of the national grid) imported
 // through the DGN import wizard, its summary read from the progress window,
 // and the objects found in the active file on the levels the wizard offered.
 // The active file then goes out again through the export menu's design-file
@@ -24,7 +24,7 @@
 #include "kernel/controls/PageControl.h"
 #include "kernel/display/TwLayerDisplay.h"
 #include "kernel/exchange/dgn/DgnFile.h"
-#include "kernel/exchange/dgn/DgnLineElements.h"
+#include "kernel/exchange/dgn/DgnFixtures.h"
 #include "kernel/forms/ProgressDlg.h"
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/base/services/Asc.h"
@@ -59,44 +59,56 @@ using journey::ChooseSelectionMode;
 // millimetres: the program's seed makes a unit of resolution a millimetre.
 constexpr int32_t cY0 = 740000000, cX0 = 1045000000;
 
-// The drawing, written element by element through the design-file writer;
-// Linked gives element n the record n of the street entity 10.
+// A line string (4) or a shape (6) on Level, laid byte by byte as the
+// design format has it: the element header, the display header, the
+// vertex count and the vertices in units of resolution. A Link above zero
+// appends the DMRS linkage of MicroStation's dBase link (the entity and
+// the MSLINK of the element's record) and sets the attribute bit of the
+// properties.
+QByteArray Element(int Kind, int Level, const QList<dgnfixtures::TPt>& P, int Entity = 0, int Link = 0)
+{
+    using namespace dgnfixtures;
+    QByteArray body;
+    word(body, 0);                      // graphic group
+    word(body, 3 + 4 * int(P.size()));  // words to the linkage
+    word(body, Link > 0 ? 0x0800 : 0);  // properties: a linkage follows
+    word(body, 0);                      // style, weight, colour
+    word(body, int(P.size()));
+    TPt lo = P.first(), hi = P.first();
+    for (const TPt& p : P) {
+        point(body, p.X, p.Y);
+        lo = {std::min(lo.X, p.X), std::min(lo.Y, p.Y)};
+        hi = {std::max(hi.X, p.X), std::max(hi.Y, p.Y)};
+    }
+    if (Link > 0) {
+        word(body, 0);
+        word(body, Entity);
+        word(body, Link & 0xFFFF);
+        word(body, (Link >> 16) & 0xFF);
+    }
+    return header(Kind, 28 + int(body.size()), {.Level = Level}, lo, hi) + body;
+}
+
+// The drawing as another system writes it, element by element: two line
+// strings on level 5 and a shape on level 7 after the seed's type control
+// block, then the end of the design. Linked gives element n the record n
+// of the street entity 10.
 bool WriteDrawing(const QString& Path, QString& Error, bool Linked = false)
 {
-    tDgnSettings units;
-    tDgnUnits u;
-    u.UorPerSub = 1000;
-    u.SubPerMaster = 1;
-    u.NameOfMaster = QStringLiteral("m");
-    units.SetUnits(u);
-    tDGNFile file(Path);
-    if (!file.CreateFile() || !file.WriteBinHdr(deuM))
-        return Error = QStringLiteral("the seed"), false;
-    file.AllocBuffer();
-    const tSaveDgnData save = [&file](const tDgnData& D, int At) {
-        return At == -1 ? file.WriteData(D) : file.WriteData(D.constData(), int(D.size()), At);
-    };
-    int32_t record = 0;
-    const auto put = [&](tDgnStringElement2d& E, uint8_t Level, const tDgnPoints& Points) {
-        E.SetSettings(&units);
-        E.SetPoints(Points);
-        E.SetLevel(Level);
-        E.InitDisplayHdr();
-        if (Linked)
-            E.SetDbLinkParam(tDbLinkParam{4, 0, 10, ++record});
-        E.ElementHdrRef().Range = PointsRange(Points);
-        E.SetGetDgnPosition([&file] { return file.FilePosition(); });
-        E.SetSetDgnPosition([&file](int P) { file.SetPosition(P); });
-        return E.SaveToFile(save, Error);
-    };
-    tDgnLineString2d road, path;
-    tDgnShape2d square;
-    const bool ok = put(road, 5, {{cY0 + 50000, cX0 + 50000}, {cY0 + 250000, cX0 + 60000}, {cY0 + 400000, cX0 + 200000}}) &&
-                    put(path, 5, {{cY0 + 50000, cX0 + 300000}, {cY0 + 150000, cX0 + 320000}}) &&
-                    put(square, 7,
-                        {{cY0 + 100000, cX0 + 400000}, {cY0 + 300000, cX0 + 400000}, {cY0 + 300000, cX0 + 480000},
-                         {cY0 + 100000, cX0 + 480000}, {cY0 + 100000, cX0 + 400000}});
-    return file.Close() && ok;
+    const int entity = Linked ? 10 : 0;
+    const QByteArray data =
+        dgnfixtures::Seed() +
+        Element(4, 5, {{cY0 + 50000, cX0 + 50000}, {cY0 + 250000, cX0 + 60000}, {cY0 + 400000, cX0 + 200000}}, entity,
+                Linked ? 1 : 0) +
+        Element(4, 5, {{cY0 + 50000, cX0 + 300000}, {cY0 + 150000, cX0 + 320000}}, entity, Linked ? 2 : 0) +
+        Element(6, 7,
+                {{cY0 + 100000, cX0 + 400000}, {cY0 + 300000, cX0 + 400000}, {cY0 + 300000, cX0 + 480000},
+                 {cY0 + 100000, cX0 + 480000}, {cY0 + 100000, cX0 + 400000}},
+                entity, Linked ? 3 : 0) +
+        dgnfixtures::EndOfDesign();
+    if (!dgnfixtures::WriteFile(Path, data))
+        return Error = QStringLiteral("the drawing not written"), false;
+    return true;
 }
 
 // The drawing's catalogue and its street table, as MicroStation keeps them.

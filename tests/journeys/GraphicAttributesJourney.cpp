@@ -3,35 +3,34 @@
 // objektu": the "Grafické atributy" tool bar comes up with the attributes of
 // the new object's kind, its value controls enabled exactly as the level
 // lets him change them; the drawing is broken off and the bar's items fall
-// disabled. In "Nástroje → Aktivní soubor → Editor definic" the find command
-// opens the grid of samples, where he narrows it by number, clicks the tile
-// and confirms: the definitions dialog shows the chosen definition. He then
-// edits a point definition: a click selects one stroke in the editor's
-// window and its object list, "Nástroje → Editace grafických atributů ..."
-// gives it a new width, and OK stores the definition in the file.
+// disabled. In "Nástroje → Aktivní soubor → Editor definic" he adds two
+// point symbols, their frames typed and their strokes drawn by mouse in the
+// definition editor; the find command opens the grid of samples, where he
+// narrows it by number, clicks the tile and confirms: the definitions
+// dialog shows the chosen definition. He then edits a point definition: a
+// click selects one stroke in the editor's window and its object list,
+// "Nástroje → Editace grafických atributů ..." gives it a new width typed
+// into the tree of attributes, and OK stores the definition in the file:
+// opened again, the editor's attributes dialog shows the new width for that
+// stroke only.
 #include "journeys/Journey.h"
 
 #include "kernel/attributes/GrfAttrDefDlg.h"
 #include "kernel/attributes/frame/GrfAttributesFrame.h"
 #include "kernel/attributes/toolbar/DefSelectDlg.h"
 #include "kernel/attributes/toolbar/TbGrfAttributes.h"
-#include "kernel/base/services/GRFCache.h"
-#include "kernel/base/services/LayerGRF.h"
-#include "kernel/definitions/ObjPointDef.h"
 #include "kernel/controls/CrTreeView.h"
 #include "kernel/definitions/editor/ObjDefDlg.h"
 #include "kernel/definitions/editor/ObjDefGUI.h"
 #include "kernel/definitions/editor/TwDefList.h"
-#include "kernel/definitions/gui/DefsDlg.h"
-#include "kernel/grffiles/GrfFile.h"
 #include "kernel/base/EditModesIntf.h"
 #include "kernel/base/OperatingModeIntf.h"
 #include "kernel/base/services/MapOMD.h"
 #include "kernel/gui/MapGUI.h"
 #include "kernel/objects/GrfObject.h"
-#include "kernel/objects/ObjLine.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -62,6 +61,71 @@ IOMEdit* RunningEdit()
 {
     const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
     return omd ? dynamic_cast<IOMEdit*>(omd->RunningActiveMode().get()) : nullptr;
+}
+
+// The pen's width of a line as the tree of the attributes dialog shows it.
+QString ShownPenWidth(TcrTreeView* Tree)
+{
+    for (PVirtualNode n = Tree ? Tree->GetFirst() : nullptr; n; n = Tree->GetNext(n))
+        if (Tree->Text(n, 0) == QStringLiteral("Šířka pera") && n->Parent &&
+            Tree->Text(n->Parent, 0) == QStringLiteral("Standardní obrys"))
+            return Tree->Text(n, 1);
+    return {};
+}
+
+// Opens the definition of the focused row of the definitions list with a
+// double click, as a person does.
+void DoubleClickFocusedRow(QPointer<TcrTreeView> Rows)
+{
+    QTimer::singleShot(0, qApp, [Rows] {
+        if (Rows && Rows->FocusedNode())
+            QTest::mouseDClick(Rows->viewport(), Qt::LeftButton, {},
+                               Rows->GetDisplayRect(Rows->FocusedNode(), 1).center());
+    });
+}
+
+// The editor's own selection mode runs and its object list shows Count objects.
+bool EditorReady(int Count)
+{
+    const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+    TTwDefList* list = DefList();
+    return ActiveObjDefDlg && omd && omd->ActiveMode() == omGrfSelect && list &&
+           int(list->Tree->RootNodeCount()) == Count;
+}
+
+// Clicks the open editor's window at At (metres from the definition's
+// origin); ends when object Index alone is selected.
+TScript SelectStroke(TJourney& J, TMapCoordF At, int Index)
+{
+    QTimer::singleShot(0, qApp, [At] {
+        if (TObjDefDlg* dlg = ActiveObjDefDlg) {
+            const TMapCoordF p{DefOrigin.Y + At.Y, DefOrigin.X + At.X};
+            QTest::mouseClick(dlg->PaintPnl, Qt::LeftButton, {}, dlg->Window().GetProjection()->TransformR2W(p));
+        }
+    });
+    auto selected = J.UntilTrue(QStringLiteral("stroke %1 selected").arg(Index + 1), [Index] {
+        return ActiveObjDefDlg && ActiveObjDefDlg->GetSelected() == QList<int>{Index};
+    });
+    co_await selected;
+}
+
+// The pen's width of the stroke at At as "Nástroje → Editace grafických
+// atributů ..." of the editor shows it; the dialog is left with Escape.
+TScript ReadStrokeWidth(TJourney& J, QWidget* Editor, TMapCoordF At, int Index, QStringList& Widths)
+{
+    auto selected = SelectStroke(J, At, Index);
+    co_await selected;
+    J.ChooseWindowMenu(Editor, {QStringLiteral("Nástroje"), QStringLiteral("Editace grafických atributů ...")});
+    auto shown = J.Window(QStringLiteral("Nastavení grafických atributů"));
+    QWidget* attr = co_await shown;
+    QPointer<TcrTreeView> tree = attr->findChild<TcrTreeView*>(QStringLiteral("trvAttributes"));
+    auto filled =
+        J.UntilTrue(QStringLiteral("the stroke's width shown"), [tree] { return !ShownPenWidth(tree).isEmpty(); });
+    co_await filled;
+    Widths << ShownPenWidth(tree);
+    J.Key(attr, Qt::Key_Escape);
+    auto gone = J.Gone(QStringLiteral("Nastavení grafických atributů"));
+    co_await gone;
 }
 
 TEST(GraphicAttributesJourney, TheBarShowsTheDrawnObjectsAttributesAndTheFindChoosesADefinitionBySight)
@@ -139,49 +203,27 @@ TEST(GraphicAttributesJourney, TheBarShowsTheDrawnObjectsAttributesAndTheFindCho
         co_await disabled;
         disabledAfter = true;
 
-        // Two point definitions in the file, as the definition editor would
-        // have saved them; then the definitions dialog's find by sight.
+        // Two point definitions drawn in the definition editor; then the
+        // definitions dialog's find by sight.
+        QWidget* defsWindow = nullptr;
+        auto defsShown = journey::OpenDefinitionsDialog(J, defsWindow);
+        co_await defsShown;
+        // Two strokes of a cross inside a frame of 20 m each way.
+        auto fiveAdded = journey::AddDefinitionInEditor(
+            J, defsWindow, 5, QStringLiteral("Značka pět"),
+            {{TMapCoordF{-10, 0}, TMapCoordF{10, 0}}, {TMapCoordF{0, -10}, TMapCoordF{0, 10}}}, {20, 20, 20, 20});
+        co_await fiveAdded;
+        // Two slanting strokes in the frame the editor gives a new symbol.
+        auto sevenAdded = journey::AddDefinitionInEditor(
+            J, defsWindow, 7, QStringLiteral("Kříž"),
+            {{TMapCoordF{-4, -4}, TMapCoordF{4, 4}}, {TMapCoordF{-4, 4}, TMapCoordF{4, -4}}});
+        co_await sevenAdded;
         {
-            const ILayerGRFPtr layer = GrfLayer();
-            const IGrfFilePtr active = layer ? layer->ActiveFile(false) : nullptr;
-            EXPECT_TRUE(active);
-            const std::pair<int32_t, const char*> defs[] = {{5, "Značka pět"}, {7, "Kříž"}};
-            for (const auto& [number, name] : defs) {
-                auto def = NewMapObject<tObjPointDef>();
-                def->SetLayerType(ltGrf);
-                def->SetIdt(TGrfIdt::Make(134, 0, 0, number));
-                def->SetDefName(QString::fromUtf8(name));
-                if (number == 5) {
-                    // Two strokes of a cross inside a frame of 20 m each way.
-                    def->SetLeft(20);
-                    def->SetRight(20);
-                    def->SetTop(20);
-                    def->SetBottom(20);
-                    for (const auto& [a, b] : {std::pair{TMapCoordF{-10, 0}, TMapCoordF{10, 0}},
-                                               std::pair{TMapCoordF{0, -10}, TMapCoordF{0, 10}}}) {
-                        auto line = NewMapObject<TObjLine>();
-                        line->SetElements({TDynCoordFArray{TMapCoordF{DefOrigin.Y + a.Y, DefOrigin.X + a.X},
-                                                           TMapCoordF{DefOrigin.Y + b.Y, DefOrigin.X + b.X}}});
-                        line->SetLineColor(1);
-                        def->ObjectAdd(line);
-                    }
-                }
-                EXPECT_TRUE(active && active->ObjectWrite(def, false));
-            }
-            if (const IGRFCachePtr cache = Map->GetGRFCache())
-                cache->Clear();
-        }
-        J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Editor definic  ...")});
-        auto defsShown = J.Window(QStringLiteral("Správce definic"));
-        QWidget* defsWindow = co_await defsShown;
-        auto* defs = qobject_cast<TDefsDlg*>(defsWindow);
-        EXPECT_TRUE(defs);
-        if (defs) {
-            defs->SelectNumbers({5});
-            QAction* find = defs->findChild<QAction*>(QStringLiteral("A_Find"));
-            EXPECT_TRUE(find && find->isEnabled());
-            if (find)
-                QTimer::singleShot(0, find, &QAction::trigger);
+            // The row of "Značka pět" clicked, then "Vyhledat".
+            QPointer<TcrTreeView> rows = defsWindow->findChild<TcrTreeView*>(QStringLiteral("Tree"));
+            auto fivePicked = journey::ClickTreeRow(J, rows, {QStringLiteral("5")}, 1);
+            co_await fivePicked;
+            J.Click(defsWindow, QStringLiteral("Vyhledat"));
             auto selectShown = J.Window(QStringLiteral("Výběr z definic bodového objektu"));
             QWidget* selectWindow = co_await selectShown;
             selectTitle = selectWindow->windowTitle();
@@ -199,31 +241,24 @@ TEST(GraphicAttributesJourney, TheBarShowsTheDrawnObjectsAttributesAndTheFindCho
             J.Click(selectWindow, QStringLiteral("OKBtn"));
             auto selectGone = J.Gone(selectTitle);
             co_await selectGone;
-            chosen = defs->DefNumber();
+            // The chosen definition is the focused row.
+            if (rows && rows->FocusedNode())
+                chosen = rows->Text(rows->FocusedNode(), 0).toInt();
 
             // The definition editor on "Značka pět": a click on the second
             // stroke selects it in the window and in the object list; its
             // graphic attributes are set from the editor's menu and the
             // definition is stored with OK.
-            defs->SelectNumbers({5});
-            QAction* edit = defs->findChild<QAction*>(QStringLiteral("A_Edit"));
-            EXPECT_TRUE(edit && edit->isEnabled());
-            if (edit)
-                QTimer::singleShot(0, edit, &QAction::trigger);
+            // A double click on its row opens it.
+            auto fiveAgain = journey::ClickTreeRow(J, rows, {QStringLiteral("5")}, 1);
+            co_await fiveAgain;
+            DoubleClickFocusedRow(rows);
             auto editorShown = J.Window(QStringLiteral("Editace bodového objektu Značka pět"));
             QWidget* editorWindow = co_await editorShown;
-            auto selecting = J.UntilTrue(QStringLiteral("the editor's selection mode and object list"), [] {
-                const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
-                TTwDefList* list = DefList();
-                return ActiveObjDefDlg && omd && omd->ActiveMode() == omGrfSelect && list &&
-                       list->Tree->RootNodeCount() == 2;
-            });
+            auto selecting = J.UntilTrue(QStringLiteral("the editor's selection mode and object list"), [] { return EditorReady(2); });
             co_await selecting;
-            {
-                TObjDefDlg* dlg = ActiveObjDefDlg;
-                const QPoint at = dlg->Window().GetProjection()->TransformR2W(TMapCoordF{DefOrigin.Y, DefOrigin.X + 6});
-                QTest::mouseClick(dlg->PaintPnl, Qt::LeftButton, {}, at);
-            }
+            auto second = SelectStroke(J, TMapCoordF{0, 6}, 1);
+            co_await second;
             auto selected = J.UntilTrue(QStringLiteral("the second stroke selected and checked in the list"), [] {
                 TTwDefList* list = DefList();
                 PVirtualNode second = list ? list->Tree->GetFirstNoInit() : nullptr;
@@ -238,11 +273,22 @@ TEST(GraphicAttributesJourney, TheBarShowsTheDrawnObjectsAttributesAndTheFindCho
             QWidget* attrWindow = co_await attrShown;
             if (auto* attr = qobject_cast<TfrmGrfAttrDef*>(attrWindow)) {
                 singleEditing = !attr->GrfAttributesFrame->MultiEditing();
-                PVirtualNode width = attr->GrfAttributesFrame->FindAttrNode(2, akLineWidth);
-                EXPECT_TRUE(width);
-                if (width)
-                    attr->GrfAttributesFrame->StoreEditedValue(width, QStringLiteral("3 m"));
             }
+            // The pen's width clicked in the tree of attributes and typed over.
+            QPointer<TcrTreeView> attributes = attrWindow->findChild<TcrTreeView*>(QStringLiteral("trvAttributes"));
+            auto widthPicked = journey::ClickTreeRow(
+                J, attributes, {QStringLiteral("Linie"), QStringLiteral("Standardní obrys"), QStringLiteral("Šířka pera")}, 1);
+            co_await widthPicked;
+            auto editing = J.Until(QStringLiteral("the width's editor"), [attributes]() -> QWidget* {
+                QWidget* focus = QApplication::focusWidget();
+                return attributes && focus && attributes->isAncestorOf(focus) && focus != attributes ? focus : nullptr;
+            });
+            QWidget* widthEdit = co_await editing;
+            J.Key(widthEdit, Qt::Key_A, Qt::ControlModifier);
+            J.Key(widthEdit, Qt::Key_3);
+            auto typed = J.UntilTrue(QStringLiteral("the new width in the tree"),
+                                     [attributes] { return ShownPenWidth(attributes) == QStringLiteral("3"); });
+            co_await typed;
             J.Click(attrWindow, QStringLiteral("sbtPerform"));
             auto recorded = J.UntilTrue(QStringLiteral("the attributes as one step of the editor"), [] {
                 return ActiveObjDefDlg && ActiveObjDefDlg->UndoCaption() == QStringLiteral("editace atributů");
@@ -255,17 +301,21 @@ TEST(GraphicAttributesJourney, TheBarShowsTheDrawnObjectsAttributesAndTheFindCho
             J.Click(keepFrame, QStringLiteral("Ne"));
             auto editorGone = J.Gone(QStringLiteral("Editace bodového objektu Značka pět"));
             co_await editorGone;
-            {
-                const ILayerGRFPtr layer = GrfLayer();
-                const IGrfFilePtr active = layer ? layer->ActiveFile(false) : nullptr;
-                const auto stored = active ? std::dynamic_pointer_cast<IObjDef>(
-                                                 active->ObjectRead(TGrfIdt::Make(134, 0, 0, 5)))
-                                           : nullptr;
-                if (stored && stored->GetObjectCount() == 2) {
-                    storedWidths << stored->GetObjects(0)->GetAttributeByKind(akLineWidth).toString()
-                                 << stored->GetObjects(1)->GetAttributeByKind(akLineWidth).toString();
-                }
-            }
+            // Opened again, the editor shows each stroke's width as stored.
+            auto fiveThird = journey::ClickTreeRow(J, rows, {QStringLiteral("5")}, 1);
+            co_await fiveThird;
+            DoubleClickFocusedRow(rows);
+            auto reopened = J.Window(QStringLiteral("Editace bodového objektu Značka pět"));
+            editorWindow = co_await reopened;
+            auto readyAgain = J.UntilTrue(QStringLiteral("the stored strokes in the editor"), [] { return EditorReady(2); });
+            co_await readyAgain;
+            auto firstWidth = ReadStrokeWidth(J, editorWindow, TMapCoordF{6, 0}, 0, storedWidths);
+            co_await firstWidth;
+            auto secondWidth = ReadStrokeWidth(J, editorWindow, TMapCoordF{0, 6}, 1, storedWidths);
+            co_await secondWidth;
+            J.Click(editorWindow, QStringLiteral("CancelBtn"));
+            auto closedAgain = J.Gone(QStringLiteral("Editace bodového objektu Značka pět"));
+            co_await closedAgain;
             J.Key(defsWindow, Qt::Key_Escape);
             auto defsGone = J.Gone(QStringLiteral("Správce definic"));
             co_await defsGone;
@@ -291,7 +341,8 @@ TEST(GraphicAttributesJourney, TheBarShowsTheDrawnObjectsAttributesAndTheFindCho
     EXPECT_TRUE(singleEditing);
     // Only the selected stroke took the new width, and it reached the file.
     ASSERT_EQ(storedWidths.size(), 2);
-    EXPECT_NE(storedWidths[0], storedWidths[1]);
+    EXPECT_NE(storedWidths[0], QStringLiteral("3"));
+    EXPECT_EQ(storedWidths[1], QStringLiteral("3"));
 }
 
 } // namespace graphicattributesjourney

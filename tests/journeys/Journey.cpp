@@ -14,6 +14,8 @@
 #include "kernel/controls/AniMessageDlg.h"
 #include "kernel/controls/CrTreeView.h"
 #include "kernel/controls/PageControl.h"
+#include "kernel/definitions/editor/ObjDefDlg.h"
+#include "kernel/definitions/editor/ObjDefGUI.h"
 #include "kernel/display/MapWindow.h"
 #include "kernel/display/TwLayerDisplay.h"
 #include "kernel/documents/browsers/BrwDocumentLink.h"
@@ -36,6 +38,9 @@
 #include "kernel/forms/ProgressDlg.h"
 
 #include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QComboBox>
+#include <QStyleOptionComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
@@ -47,6 +52,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QTabBar>
 #include <QTest>
 #include <QTextDocumentFragment>
 #include <QTimer>
@@ -981,21 +987,32 @@ TScript ChooseLevelAndKind(TJourney& J, QString File, QString Group, uint16_t Le
     co_await kindActive;
 }
 
-TScript DrawByHand(TJourney& J, QList<TMapCoordF> Points)
+// Waits until the mode Mode names runs (Running), then a click at each of
+// Points, a moment apart, then "Režimy → Ukončit reřim".
+static TScript ClickAndEndMode(TJourney& J, QString Mode, std::function<bool()> Running, QList<TMapCoordF> Points)
 {
-    const int before = ActiveObjectCount();
-    J.ChooseMenu({QStringLiteral("Objekt"), QStringLiteral("Tvorba objektu")});
-    auto creating = J.UntilTrue(QStringLiteral("the creation mode"), [] {
-        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
-        return omd && omd->ActiveAction() == dbaCreate;
-    });
-    co_await creating;
+    auto running = J.UntilTrue(Mode, Running);
+    co_await running;
     for (const TMapCoordF& p : Points) {
         J.MapClick(p);
         auto clicked = J.Pause(150);
         co_await clicked;
     }
     J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Ukončit reřim")});
+}
+
+static bool Creating()
+{
+    const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+    return omd && omd->ActiveAction() == dbaCreate;
+}
+
+TScript DrawByHand(TJourney& J, QList<TMapCoordF> Points)
+{
+    const int before = ActiveObjectCount();
+    J.ChooseMenu({QStringLiteral("Objekt"), QStringLiteral("Tvorba objektu")});
+    auto clicked = ClickAndEndMode(J, QStringLiteral("the creation mode"), Creating, Points);
+    co_await clicked;
     auto written =
         J.UntilTrue(QStringLiteral("the object written"), [before] { return ActiveObjectCount() == before + 1; });
     co_await written;
@@ -1167,17 +1184,8 @@ TScript CreateObjectByHand(TJourney& J, QList<TMapCoordF> Points, QList<std::pai
                            QStringList& Seen, std::function<void(QWidget* Dialog)> Look)
 {
     J.ChooseMenu({QStringLiteral("Objekt"), QStringLiteral("Tvorba objektu")});
-    auto creating = J.UntilTrue(QStringLiteral("the creation mode"), [] {
-        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
-        return omd && omd->ActiveAction() == dbaCreate;
-    });
-    co_await creating;
-    for (const TMapCoordF& p : Points) {
-        J.MapClick(p);
-        auto clicked = J.Pause(150);
-        co_await clicked;
-    }
-    J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Ukončit reřim")});
+    auto clicked = ClickAndEndMode(J, QStringLiteral("the creation mode"), Creating, Points);
+    co_await clicked;
     auto dialogShown = J.Window(QStringLiteral(" - zakládání"));
     QWidget* dialog = co_await dialogShown;
     Seen << dialog->windowTitle();
@@ -1386,6 +1394,190 @@ TScript MakeAccidentLevelActive(TJourney& J, QStringList Path, uint16_t Level)
     auto active = J.UntilTrue(QStringLiteral("level %1 to be the active level").arg(Level),
                               [Level] { return ActiveLevelAndKind().first == Level; }, 5000);
     co_await active;
+}
+
+TScript OpenDefinitionsDialog(TJourney& J, QWidget*& Defs)
+{
+    J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Editor definic  ...")});
+    auto shown = J.Window(QStringLiteral("Správce definic"));
+    Defs = co_await shown;
+}
+
+TScript AddDefinitionInEditor(TJourney& J, QWidget* Defs, int32_t Number, QString Name,
+                              QList<QList<TMapCoordF>> Strokes, QList<double> Frame)
+{
+    QPointer<QWidget> defs(Defs);
+    // The tab of the point symbols, clicked where it is drawn.
+    QTimer::singleShot(0, qApp, [defs] {
+        if (auto* tabs = defs ? defs->findChild<QTabBar*>(QStringLiteral("TabControl")) : nullptr)
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    });
+    J.Click(Defs, QStringLiteral("Přidat definici"));
+    auto asked = J.Window(QStringLiteral("Přidat novou definici?"));
+    QWidget* ask = co_await asked;
+    J.Type(ask, QStringLiteral("Edi0"), QString::number(Number));
+    J.Type(ask, QStringLiteral("Edi1"), Name);
+    J.Click(ask, QStringLiteral("OkBtn"));
+    const QString title = QStringLiteral("Editace bodového objektu ") + Name;
+    auto editorShown = J.Window(title);
+    QWidget* editor = co_await editorShown;
+    const auto objects = [] { return ActiveObjDefDlg && ActiveObjDefDlg->Obj() ? ActiveObjDefDlg->Obj()->GetObjectCount() : -1; };
+    auto ready = J.UntilTrue(QStringLiteral("the editor ready to draw"), [objects] { return objects() == 0; });
+    co_await ready;
+    if (Frame.size() == 4) {
+        J.ChooseWindowMenu(editor, {QStringLiteral("Objekt"), QStringLiteral("Rozměry ...")});
+        auto dimensionsShown = J.Window(QStringLiteral("Rozměry definice"));
+        QWidget* dimensions = co_await dimensionsShown;
+        for (int i = 0; i < 4; ++i)
+            J.Type(dimensions, QStringLiteral("Edi%1").arg(i), QString::number(Frame.at(i)));
+        J.Click(dimensions, QStringLiteral("OkBtn"));
+        auto dimensionsGone = J.Gone(QStringLiteral("Rozměry definice"));
+        co_await dimensionsGone;
+    }
+    for (const QList<TMapCoordF>& stroke : Strokes) {
+        const int before = objects();
+        J.ChooseWindowMenu(editor, {QStringLiteral("Objekt"), QStringLiteral("Tvorba objektu")});
+        auto creating = J.UntilTrue(QStringLiteral("the editor's creation mode"), [] {
+            const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+            return omd && omd->ActiveAction() == dbaCreate;
+        });
+        co_await creating;
+        for (const TMapCoordF& p : stroke) {
+            QTimer::singleShot(0, qApp, [p] {
+                if (TObjDefDlg* dlg = ActiveObjDefDlg) {
+                    const TMapCoordF at{DefOriginCoord + p.Y, DefOriginCoord + p.X};
+                    const QPoint pixel = dlg->Window().GetProjection()->TransformR2W(at);
+                    QTest::mouseClick(dlg->PaintPnl, Qt::LeftButton, {}, pixel);
+                }
+            });
+            auto clicked = J.Pause(150);
+            co_await clicked;
+        }
+        J.ChooseWindowMenu(editor, {QStringLiteral("Režimy"), QStringLiteral("Ukončit reřim")});
+        auto drawn = J.UntilTrue(QStringLiteral("the stroke in the definition"), [objects, before] { return objects() == before + 1; });
+        co_await drawn;
+    }
+    J.Click(editor, QStringLiteral("OkBtn"));
+    // The frame's questions, until the editor has closed.
+    for (;;) {
+        auto next = J.UntilTrue(QStringLiteral("the editor closed or asking"), [title] {
+            QWidget* modal = QApplication::activeModalWidget();
+            return !TJourney::ShownWindow(title) || (modal && !TJourney::MessageText(modal).isEmpty());
+        });
+        co_await next;
+        QWidget* question = QApplication::activeModalWidget();
+        if (!TJourney::ShownWindow(title) || !question)
+            break;
+        const bool keep = TJourney::MessageText(question).contains(QStringLiteral("nevyplňují"));
+        J.Click(question, keep ? QStringLiteral("Ne") : QStringLiteral("Ano"));
+        auto answered = J.UntilTrue(QStringLiteral("the question answered"), [question = QPointer<QWidget>(question)] {
+            return !question || !question->isVisible();
+        });
+        co_await answered;
+    }
+    auto listed = J.UntilTrue(Name + QStringLiteral(" listed in the definitions"), [defs, Number, Name] {
+        const QStringList cells = defs ? Cells(defs) : QStringList();
+        return cells.contains(QString::number(Number)) && cells.contains(Name);
+    });
+    co_await listed;
+}
+
+TScript ChooseInCombo(TJourney& J, QPointer<QComboBox> Combo, QString Text)
+{
+    QTimer::singleShot(0, qApp, [Combo] {
+        if (!Combo)
+            return;
+        QStyleOptionComboBox option;
+        option.initFrom(Combo);
+        option.editable = Combo->isEditable();
+        const QRect arrow =
+            Combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, Combo);
+        QTest::mouseClick(Combo, Qt::LeftButton, {}, arrow.isValid() ? arrow.center() : Combo->rect().center());
+    });
+    auto opened = J.UntilTrue(QStringLiteral("the list open"), [Combo] {
+        return Combo && Combo->view() && Combo->view()->isVisible();
+    });
+    co_await opened;
+    // A list takes no release of the mouse until a double click's time after
+    // it opened: that release belongs to the press that opened it.
+    auto looked = J.Pause(QApplication::doubleClickInterval() + 100);
+    co_await looked;
+    QTimer::singleShot(0, qApp, [Combo, Text] {
+        if (!Combo)
+            return;
+        const int row = Combo->findText(Text);
+        QAbstractItemView* view = Combo->view();
+        if (row < 0 || !view)
+            return;
+        const QModelIndex index = Combo->model()->index(row, Combo->modelColumn(), Combo->rootModelIndex());
+        view->scrollTo(index);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    });
+    auto chosen = J.UntilTrue(Text + QStringLiteral(" chosen in the list"),
+                              [Combo, Text] { return Combo && Combo->currentText() == Text && !Combo->view()->isVisible(); });
+    co_await chosen;
+}
+
+TScript DeleteDefinitionInDialog(TJourney& J, QWidget* Defs, int32_t Number, QString Name)
+{
+    QPointer<TcrTreeView> tree = Defs->findChild<TcrTreeView*>(QStringLiteral("Tree"));
+    const QString number = QString::number(Number);
+    auto clicked = ClickTreeRow(J, tree, {number}, 1);
+    co_await clicked;
+    // The right click's menu, where the platform sends it.
+    QTimer::singleShot(0, qApp, [tree, number] {
+        if (!tree)
+            return;
+        for (PVirtualNode n = tree->GetFirst(); n; n = tree->GetNext(n))
+            if (tree->Text(n, 0) == number) {
+                const QPoint at = tree->GetDisplayRect(n, 1).center();
+                QContextMenuEvent menu(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
+                QApplication::sendEvent(tree->viewport(), &menu);
+                return;
+            }
+    });
+    const QString caption = QStringLiteral("Vymazat definice");
+    auto popped = J.Until(QStringLiteral("the definitions' menu"), [caption]() -> QWidget* {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return menu && ShownItem(menu->actions(), caption) ? menu : nullptr;
+    });
+    auto* menu = qobject_cast<QMenu*>(co_await popped);
+    QTimer::singleShot(0, qApp, [menu = QPointer<QMenu>(menu), caption] {
+        if (QAction* item = menu ? ShownItem(menu->actions(), caption) : nullptr)
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    });
+    auto asked = J.Message(QStringLiteral("Smazat definici č. ") + number + QStringLiteral(" - ") + Name + u'?');
+    QWidget* question = co_await asked;
+    J.Click(question, QStringLiteral("Ano"));
+    auto deleted = J.UntilTrue(Name + QStringLiteral(" gone from the definitions"), [defs = QPointer<QWidget>(Defs), number] {
+        return defs && !Cells(defs).contains(number);
+    });
+    co_await deleted;
+}
+
+TScript CreateAreaOfInfluence(TJourney& J, QString Name, QList<TMapCoordF> Outline)
+{
+    J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Oblasti vlivu"), QStringLiteral("Nová oblast")});
+    auto asked = J.Window(QStringLiteral("Vytvořit novou oblast?"));
+    QWidget* dialog = co_await asked;
+    J.Type(dialog, QStringLiteral("Edi1"), Name);
+    J.Click(dialog, QStringLiteral("OkBtn"));
+    const auto drawing = [] {
+        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+        return omd && omd->ActiveMode() == omEditArea;
+    };
+    auto clicked = ClickAndEndMode(J, QStringLiteral("the area mode"), drawing, Outline);
+    co_await clicked;
+    auto ended = J.UntilTrue(QStringLiteral("the area mode to end"), [drawing] {
+        QWidget* front = QApplication::activeModalWidget();
+        return !drawing() || (front && !TJourney::MessageText(front).isEmpty());
+    });
+    co_await ended;
+    if (QWidget* question = QApplication::activeModalWidget(); question && !TJourney::MessageText(question).isEmpty()) {
+        J.Click(question, QStringLiteral("Ano"));
+        auto gone = J.UntilTrue(QStringLiteral("the area mode to end"), [drawing] { return !drawing(); });
+        co_await gone;
+    }
 }
 
 } // namespace journey

@@ -33,6 +33,7 @@
 #include <optional>
 
 class QAction;
+class QComboBox;
 class QMenu;
 class QWidget;
 class TMapMainForm;
@@ -385,5 +386,40 @@ TScript LinkWebAddress(TJourney& J, QString Url, std::function<void(QWidget* Bro
 // Nehody → Vrstvy", each row's start) the accident file's active level by
 // its marker in the display tree. Ends when Level is the active level.
 TScript MakeAccidentLevelActive(TJourney& J, QStringList Path, uint16_t Level);
+
+// ---- the definition editor
+// "Nástroje → Aktivní soubor → Editor definic  ...": the definitions
+// dialog of the active file; Defs gets it.
+TScript OpenDefinitionsDialog(TJourney& J, QWidget*& Defs);
+// Adds a point definition in the definitions dialog Defs
+// (OpenDefinitionsDialog), as a person does: the tab
+// "Bodové objekty", "Přidat definici", Number and Name typed into the
+// question "Přidat novou definici?" (its edits "Edi0" and "Edi1"), OK. In the editor
+// "Editace bodového objektu Name" the frame, when Frame gives its four
+// widths (left, right, up, down, in metres), is typed into "Objekt →
+// Rozměry ..."; each of Strokes is drawn as a line, "Objekt → Tvorba
+// objektu", a click at each of its points (metres from the definition's
+// origin, Y then X as TMapCoordF takes them), "Režimy → Ukončit reřim".
+// OK stores it: strokes beyond the frame enlarge it (Yes), a frame larger
+// than the strokes is kept as typed (No). Ends when the editor has closed
+// and the dialog lists the definition.
+TScript AddDefinitionInEditor(TJourney& J, QWidget* Defs, int32_t Number, QString Name,
+                              QList<QList<TMapCoordF>> Strokes, QList<double> Frame = {});
+// Chooses the entry Text of the list Combo as a person does: a click on
+// its arrow opens the list, a click on the entry's row chooses it. Ends
+// when the list shows Text.
+TScript ChooseInCombo(TJourney& J, QPointer<QComboBox> Combo, QString Text);
+// Deletes the definition Number (named Name) of the tab shown in the
+// definitions dialog Defs as a person does: a click on its row, "Vymazat
+// definice" of the menu that a right click there opens, the question
+// "Smazat definici č. Number - Name?" answered Yes. Ends when the list has
+// lost the row.
+TScript DeleteDefinitionInDialog(TJourney& J, QWidget* Defs, int32_t Number, QString Name);
+
+// Makes an area of influence as a person does: "Nástroje → Oblasti vlivu →
+// Nová oblast", Name typed into its dialog (the proposed number kept), OK,
+// a click at each corner of Outline in the area mode, "Režimy → Ukončit
+// reřim" (a question on the way answered Yes). Ends when the mode has ended.
+TScript CreateAreaOfInfluence(TJourney& J, QString Name, QList<TMapCoordF> Outline);
 
 } // namespace journey

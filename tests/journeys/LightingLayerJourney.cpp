@@ -168,7 +168,9 @@ TEST(LightingLayerJourney, TheLayerComesWithTheLoginAndDrawsItsLampsOnceImported
         auto settledAgain = J.Pause(300);
         co_await settledAgain;
 
-        // The import: two lamps beside the centre of the view.
+        // The register comes from the lighting administration's system,
+        // which loads it into the layer's database; this program makes no
+        // lamps. Two lamps beside the centre of the view.
         TMapWindow* window = TJourney::ActiveMapWindow();
         const double px = window->GetProjection()->OnePixelSize();
         const TMapCoordF first = centre + TMapCoordF(-20 * px, -20 * px);

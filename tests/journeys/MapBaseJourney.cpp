@@ -29,6 +29,8 @@ const QString PaletteTitle = QStringLiteral("Editor palety");
 const QString Tools = QStringLiteral("Nástroje");
 const QString MapBase = QStringLiteral("Mapový podklad");
 
+// The map base's pile tables are delivered with the installation by the
+// map base's producer; this program only attaches the tables it finds.
 bool MakePile()
 {
     const IAscPtr asc = Map ? Map->GetAsc() : nullptr;

@@ -102,7 +102,9 @@ TEST(ParcelLayerJourney, TheParcelsComeWithTheLoginAndAreDrawnAndIdentifiedOnceI
         missingPileShown = TreeHasRow(QStringLiteral("Plot_Pile: soubor nenalezen"));
         database = Map->GetAsc() ? Map->GetAsc()->GetDbProxy(ltPar) : QString();
 
-        // The import of the parcels into the running program.
+        // The parcels come with the land register's exchange data, which
+        // another program loads into the parcel database; this program only
+        // reads them. They are left there as that load leaves them.
         const std::shared_ptr<IidaManager> ida = Map->GetIda();
         WriteParObj(database);
         WriteParPile(ida->GetSession(cadtables::AreaSession), database);

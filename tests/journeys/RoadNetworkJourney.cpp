@@ -118,7 +118,9 @@ TEST(RoadNetworkJourney, TheRoadNetworkComesWithTheLoginAndIsDrawnOnceImported)
         co_await drawnOnce;
         blankBefore = !PaintedNear(onRoad);
 
-        // The import of the road network into the running program.
+        // The road network comes from the road administration's data, which
+        // another program loads into the layer's database; this program only
+        // edits the records of roads, laps and junctions that are there.
         const IAscPtr asc = Map->GetAsc();
         const std::shared_ptr<IidaManager> ida = Map->GetIda();
         const QString database = asc->GetDbProxy(ltRdn);

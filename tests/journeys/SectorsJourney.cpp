@@ -1,21 +1,21 @@
 // The administrator logs in on a fresh installation: the layer of areas of
 // influence comes with the login and its commands with it in the tools
-// menu. The three sector tables are then brought into the layer's database
-// while the program runs; the user opens "Nástroje › Oblasti vlivu ›
-// Seznam oblastí...", finds the two areas listed, renames the first through
-// the list's rename button and sees the new name in its row, closes the
-// list, then opens "Nová oblast" and leaves its dialog with "Návrat". The
-// program ends through the menu.
+// menu. The user makes two areas as the program offers it: "Nástroje ›
+// Oblasti vlivu › Nová oblast", a name typed into its dialog, the outline
+// clicked on the map and the mode ended with "Režimy › Ukončit reřim"; the
+// first one also makes the layer's tables. "Seznam oblastí..." then lists
+// both; the first is renamed through the list's rename button and shows the
+// new name in its row, the list is closed, and "Nová oblast" is opened once
+// more and left with "Návrat". The program ends through the menu.
 #include "journeys/Journey.h"
 
 #include "kernel/app/MapMainForm.h"
 #include "kernel/base/MapInterface.h"
-#include "kernel/base/services/Asc.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/ida/IdaIntf.h"
-#include "kernel/ida/IdaManager.h"
+#include "kernel/base/services/MapOMD.h"
+#include "kernel/display/MapWindow.h"
 #include "kernel/ida/gui/IdaBrowser.h"
-#include "kernel/layers/admin/AdminTablesWriter.h"
 #include "kernel/layers/sectors/LayerSec.h"
 #include "kernel/layers/sectors/SecBrw.h"
 
@@ -28,11 +28,7 @@ namespace sectorsjourney {
 
 using journey::TJourney;
 using journey::TScript;
-using namespace admintest;
 using namespace sectortables;
-
-const TSquare West{700000, 1040000, 702000, 1042000};
-const TSquare East{700000, 1042000, 702000, 1044000};
 
 // The names in the rows of the shown list.
 QStringList ListNames(QWidget* Window)
@@ -48,21 +44,18 @@ QStringList ListNames(QWidget* Window)
     return names;
 }
 
-void WriteSectors(const QString& Database, const QList<TAreaSpec>& Areas)
+// The corners of a square of the active map window's view: Column and Row
+// (0 or 1) pick one of four squares about the view's centre, each a tenth
+// of the view wide.
+QList<TMapCoordF> SquareInView(int Column, int Row)
 {
-    const std::shared_ptr<IidaManager> ida = Map->GetIda();
-    TIdaError error;
-    const auto file = TIdaFile::Open<TSecFile>(
-        ida->GetSession(ida->GetDefaultSession()), Database, DataTable, QString(), TSecFile::Fields(),
-        TCodeFile::Indices(), TCodeFile::TableInfo(ftSec, 0, QString()),
-        TidaTableOpenOptions{ooCanCreate, ooTestType, ooTestVersion, ooTestRecordSize, ooTestFields, ooTestIndices},
-        error);
-    ASSERT_TRUE(file) << IdaErrorToStr(error).toStdString();
-    for (const TAreaSpec& a : Areas)
-        ASSERT_TRUE(file->Add(CodeName, CodeCaption, a.Number, a.Name));
-    file->Close();
-    WriteObjects(Database, ObjTable, SecLevel, Areas);
-    WritePile(ida->GetSession(admintables::AdminSession), Database, PileTable, SecLevel, Areas);
+    TMapWindow* window = TJourney::ActiveMapWindow();
+    const TMapRectF view = window->GetProjection()->Rect();
+    const double side = std::abs(view.P2.Y - view.P1.Y) / 10;
+    const double y = (view.P1.Y + view.P2.Y) / 2 + (Column - 1) * side;
+    const double x = (view.P1.X + view.P2.X) / 2 + (Row - 1) * side;
+    return {{y + side * 0.1, x + side * 0.1}, {y + side * 0.9, x + side * 0.1}, {y + side * 0.9, x + side * 0.9},
+            {y + side * 0.1, x + side * 0.9}};
 }
 
 TEST(SectorsJourney, TheAreasAreListedRenamedAndANewOneOffered)
@@ -73,6 +66,7 @@ TEST(SectorsJourney, TheAreasAreListedRenamedAndANewOneOffered)
     QStringList afterRename;
     QString renamed;
     bool newOffered = false;
+    bool drawn = false;
     const int code = j.Run([&](TJourney& J) -> TScript {
         auto noticeShown = J.Message(QStringLiteral("KARBOLINEX_ADMIN_PASSWORD"));
         QWidget* notice = co_await noticeShown;
@@ -92,9 +86,13 @@ TEST(SectorsJourney, TheAreasAreListedRenamedAndANewOneOffered)
         menuThere = TJourney::MenuItem({QStringLiteral("Nástroje"), QStringLiteral("Oblasti vlivu"),
                                         QStringLiteral("Nová oblast")}) != nullptr;
 
-        // The areas brought in while the program runs.
-        const QString database = Map->GetAsc()->GetDbProxy(ltSec);
-        WriteSectors(database, {{1, QStringLiteral("Sever"), {Ring(West)}}, {2, QStringLiteral("Jih"), {Ring(East)}}});
+        // Two areas made as a user makes them.
+        for (const auto& [name, square] : {std::pair{QStringLiteral("Sever"), SquareInView(0, 1)},
+                                           std::pair{QStringLiteral("Jih"), SquareInView(1, 1)}}) {
+            auto made = journey::CreateAreaOfInfluence(J, name, square);
+            co_await made;
+        }
+        drawn = Map->GetLayers()->GetSec()->GetObject(1) && Map->GetLayers()->GetSec()->GetObject(2);
 
         J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Oblasti vlivu"), QStringLiteral("Seznam oblastí...")});
         auto listShown = J.Window(QStringLiteral("Oblasti vlivu"));
@@ -144,6 +142,7 @@ TEST(SectorsJourney, TheAreasAreListedRenamedAndANewOneOffered)
     });
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(menuThere);
+    EXPECT_TRUE(drawn);
     EXPECT_EQ(listed, (QStringList{"Jih", "Sever"}));
     EXPECT_TRUE(afterRename.contains(QStringLiteral("Centrum"))) << afterRename.join(u'|').toStdString();
     EXPECT_EQ(renamed, QStringLiteral("Centrum"));

@@ -1,28 +1,23 @@
-// A user with a video manager identifies its section's track on the map:
-// the identification window shows the video passport panel with the
-// section and its video, and the panel's record command opens the video
-// section dialog read-only with the video's file, direction and lane; its
-// play command starts the video mode with the viewer window listing the
-// section's video.
+// A user fills a video manager from the recording car's video of a street
+// section, driven against the section in lane 2, and identifies the
+// section's track on the map: the identification window shows the video
+// passport panel with the section and its video, and the panel's record
+// command opens the video section dialog read-only with the video's file,
+// direction and lane; its play command starts the video mode with the
+// viewer window listing the section's video, and the viewer's "Zavřít"
+// ends it.
 #include "journeys/Journey.h"
 #include "journeys/VideoJourneySupport.h"
 
 #include "kernel/base/MapInterface.h"
-#include "kernel/base/services/Asc.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/base/services/MapOMD.h"
 #include "kernel/controls/CrTreeView.h"
-#include "kernel/definitions/ObjPalette.h"
 #include "kernel/display/MapWindow.h"
-#include "kernel/ida/IdaIntf.h"
 #include "kernel/layers/video/LayerVID.h"
-#include "kernel/layers/video/ObjVideo.h"
-#include "kernel/layers/video/VidFile.h"
 #include "kernel/layers/video/VidIdentFrame.h"
 #include "kernel/layers/video/VidLapDlg.h"
-#include "kernel/layers/video/VidObjFile.h"
 #include "kernel/layers/video/VideoMode.h"
-#include "kernel/layers/video/VideoRoutines.h"
 #include "kernel/layers/video/viewer/VideoViewer.h"
 #include "kernel/gui/MapGUI.h"
 #include "kernel/app/MapMainForm.h"
@@ -41,29 +36,19 @@ using journey::TScript;
 
 const QString Manager = QStringLiteral("Praha2");
 
-// A manager of one street section with one video taken against it in lane
-// 2, and the section's line from From to To.
-bool MakeManager(const TMapCoordF& From, const TMapCoordF& To)
-{
-    tVidFileRec rec;
-    rec.Idt = TGrfIdt::Make(2, 1, 0, 7);
-    rec.StreetLap = TStreetLap{4, 5};
-    rec.StreetLapName = QStringLiteral("Vinohradská 4-5");
-    rec.StreetNumber = 12;
-    rec.StreetName = QStringLiteral("Vinohradská");
-    rec.LayerType = ltStn;
-    rec.SavedVideo = svRefer;
-    rec.ReferVideo = QStringLiteral("/data/vinohradska.mpg");
-    rec.VideoDirect = vdBack;
-    rec.LaneNumber = 2;
-    rec.ProvideDate = 43586;
-    return journey::WriteVideoSection(Manager, QStringLiteral("Videa Prahy 2"), rec, From, To);
-}
+// The section 4-5 of Vinohradská (street 12), as the network's supplier
+// delivers it; the car drove it from crossing 5 to crossing 4.
+const TStreetLap Section{4, 5};
+const TStreetLap Driven{5, 4};
 
 TEST(VideoDialogsJourney, AnIdentifiedTrackListsItsVideoAndShowsItsRecord)
 {
     TJourney j;
+    const QString videos = j.File(QStringLiteral("jizdy"));
+    const QString video = journey::RecordedVideoName(QStringLiteral("VN"), Driven, QDate(2019, 5, 1), 2, QStringLiteral("MPG"));
+    ASSERT_TRUE(journey::WriteRecordedVideo(videos, video));
     bool made = false;
+    QString unplaced;
     QString section, file, direction, lane, dialogFile;
     bool okHidden = false, backChecked = false, playEnabled = false, videoMode = false;
     QString viewerCaption, viewerFile;
@@ -78,23 +63,16 @@ TEST(VideoDialogsJourney, AnIdentifiedTrackListsItsVideoAndShowsItsRecord)
 
         TMapWindow* window = TJourney::ActiveMapWindow();
         const TMapCoordF centre = window->GetProjection()->Center();
-        const double px = window->GetProjection()->OnePixelSize();
-        made = MakeManager(centre + TMapCoordF(-60 * px, 0), centre + TMapCoordF(60 * px, 0));
-        const ILayerVidCfgPtr cfg = journey::VideoLayer()->GetVidCfg();
-        cfg->SetActVidMgrName(Manager);
-        cfg->SetScaleRange(TMapScaleRange{0, 0});
-        J.MapWheel(centre, 1);
-        auto redrawn = J.Pause(1500);
-        co_await redrawn;
-
-        auto identifying = J.UntilTrue(QStringLiteral("the identification mode"), [] {
-            const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
-            return omd && omd->ActiveMode() == omIdent;
-        }, 5000);
-        co_await identifying;
-        TMapWindow* w = TJourney::ActiveMapWindow();
-        const TMapCoordF c = w->GetProjection()->Center();
-        J.MapClick(c + TMapCoordF(10 * w->GetProjection()->OnePixelSize(), 0));
+        // A section of 300 m: the whole of it in view at 1 : 10 000.
+        journey::TFilled filled;
+        const journey::TDrive drive{Section, 12, centre + TMapCoordF(-150, 0), centre + TMapCoordF(150, 0),
+                                    videos, QStringLiteral("MPG")};
+        auto filling = journey::FillFromDrive(J, drive, Manager, QStringLiteral("Videa Prahy 2"), made, filled);
+        co_await filling;
+        unplaced = filled.Unplaced;
+        auto zoomed = journey::ZoomInAndIdentify(J, centre, 10000);
+        co_await zoomed;
+        J.MapClick(centre + TMapCoordF(10 * TJourney::ActiveMapWindow()->GetProjection()->OnePixelSize(), 0));
         auto found = J.UntilTrue(QStringLiteral("the video passport panel"), [] { return journey::ShownVideoPanel() != nullptr; },
                                  10000);
         co_await found;
@@ -103,7 +81,7 @@ TEST(VideoDialogsJourney, AnIdentifiedTrackListsItsVideoAndShowsItsRecord)
         direction = panel->RowText(0, 1);
         lane = panel->RowText(0, 2);
         file = panel->RowText(0, 3);
-        panel->trvVideo->SetFocusedNode(panel->trvVideo->GetFirst());
+        journey::ClickTreePath(panel->trvVideo, {panel->RowText(0, 0)}, 3);
         J.Click(panel->mniInfo);
         auto dialog = J.Window(QStringLiteral("Záznam uličního úseku s videem"));
         QWidget* shown = co_await dialog;
@@ -130,8 +108,10 @@ TEST(VideoDialogsJourney, AnIdentifiedTrackListsItsVideoAndShowsItsRecord)
             TTwVideoViewer* v = journey::ShownVideoViewer();
             viewerCaption = v->ToolWin() ? v->ToolWin()->windowTitle() : QString();
             viewerFile = v->MediaText(0, -1, TTwVideoViewer::colName);
-            if (omd)
-                omd->ModeDeactivate(omVideo);
+        }
+        if (journey::ShownVideoViewer()) {
+            auto closing = journey::CloseVideoViewer(J);
+            co_await closing;
         }
 
         auto closed = J.CloseProgram();
@@ -139,17 +119,18 @@ TEST(VideoDialogsJourney, AnIdentifiedTrackListsItsVideoAndShowsItsRecord)
     });
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(made);
+    EXPECT_EQ(unplaced, QStringLiteral("0")) << "the car's video is tied to the delivered section";
     EXPECT_EQ(section, QStringLiteral("4-5"));
     EXPECT_EQ(direction, QStringLiteral("proti směru úseku"));
     EXPECT_EQ(lane, QStringLiteral("2"));
-    EXPECT_EQ(file, QStringLiteral("vinohradska.mpg"));
+    EXPECT_EQ(file, video);
     EXPECT_TRUE(okHidden);
     EXPECT_TRUE(backChecked);
-    EXPECT_EQ(dialogFile, QStringLiteral("vinohradska.mpg"));
+    EXPECT_EQ(dialogFile, video);
     EXPECT_TRUE(playEnabled) << "the viewer window is registered, so playing is offered";
     EXPECT_TRUE(videoMode);
     EXPECT_EQ(viewerCaption, QStringLiteral("Prohlížení video souborů"));
-    EXPECT_EQ(viewerFile, QStringLiteral("vinohradska.mpg"));
+    EXPECT_EQ(viewerFile, video);
 }
 
 } // namespace videodialogsjourney

@@ -1,25 +1,20 @@
 // A user logs in on a fresh installation: the video passport layer comes
 // with the login for the database the application record names for video,
-// and the layer display tree lists "Videopasport". A video manager with one
-// section and its track file is then imported into that database and made
-// the user's active manager while the program runs; the map window draws
-// the track across the centre of the view in the track colour of the
-// layer's palette. The program ends through its window.
+// and the layer display tree lists "Videopasport". With a street section of
+// the network delivered, the user fills a new manager from the recording
+// car's video of that section in the managers' browser and makes it
+// active; zoomed in, the map window draws the track along the section in
+// the track colour of the layer's palette. The program ends through its
+// window.
 #include "journeys/Journey.h"
 #include "journeys/VideoJourneySupport.h"
 #include "journeys/LayerDisplayRows.h"
 
 #include "kernel/base/MapInterface.h"
-#include "kernel/base/services/Asc.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/definitions/ObjPalette.h"
 #include "kernel/display/MapWindow.h"
-#include "kernel/ida/IdaIntf.h"
 #include "kernel/layers/video/LayerVID.h"
-#include "kernel/layers/video/ObjVideo.h"
-#include "kernel/layers/video/VidFile.h"
-#include "kernel/layers/video/VidObjFile.h"
-#include "kernel/layers/video/VideoRoutines.h"
 #include "kernel/layers/video/viewer/VideoViewer.h"
 #include "kernel/controls/CrTreeView.h"
 #include "kernel/gui/MapGUI.h"
@@ -41,43 +36,17 @@ using journey::TScript;
 
 const QString Manager = QStringLiteral("Praha1");
 
-// What an import of a video manager leaves: the definitions "VIDEO_DEF"
-// with a palette, the section table with one video and the track file with
-// the section's line from From to To.
-bool ImportManager(const TMapCoordF& From, const TMapCoordF& To)
-{
-    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
-    const QString database = Map && Map->GetAsc() ? Map->GetAsc()->GetDbProxy(ltVid) : QString();
-    if (!ida || database.isEmpty())
-        return false;
-    const QString session = ida->GetDefaultSession();
-    if (!ida->TableExists(session, database, VideoDefTableName) &&
-        !ida->TableCreate(session, database, VideoDefTableName, QString(), TGrfFile::Fields(), TGrfFile::Indices(),
-                          TGrfFile::TableInfo(0, Map->GetAsc()->GetAppName()), false, QString()))
-        return false;
-    TIdaError error;
-    if (const IGrfFilePtr def = TGrfFile::PublicOpen(ltVid, database, VideoDefTableName, QString(), error)) {
-        auto palette = NewMapObject<TObjPalette>();
-        palette->LoadDefault();
-        palette->SetIdt(TGrfIdt::Make(TObjPalette::Kind, 0, 0, 0));
-        def->ObjectWrite(palette, false);
-        def->Close();
-    } else {
-        return false;
-    }
-    tVidFileRec rec;
-    rec.Idt = TGrfIdt::Make(2, 1, 0, 1);
-    rec.StreetLap = TStreetLap{1, 2};
-    rec.LayerType = ltStn;
-    rec.SavedVideo = svRefer;
-    rec.ReferVideo = QStringLiteral("/data/video.mpg");
-    return journey::WriteVideoSection(Manager, QStringLiteral("Videa Prahy 1"), rec, From, To);
-}
+// The section 1-2 of street 3, as the network's supplier delivers it.
+const TStreetLap Section{1, 2};
 
 TEST(VideoJourney, TheLayerComesWithTheLoginAndDrawsTheActiveManagersTrack)
 {
     TJourney j;
-    bool layerThere = false, rowThere = false, imported = false, drawn = false;
+    const QString videos = j.File(QStringLiteral("jizdy"));
+    ASSERT_TRUE(journey::WriteRecordedVideo(
+        videos, journey::RecordedVideoName(QStringLiteral("PR"), Section, QDate(2024, 4, 18), 1, QStringLiteral("MPG"))));
+    bool layerThere = false, rowThere = false, delivered = false, drawn = false;
+    QString unplaced;
     const int code = j.Run([&](TJourney& J) -> TScript {
         auto loggedIn = J.LogIn(TJourney::FirstPassword);
         co_await loggedIn;
@@ -98,28 +67,26 @@ TEST(VideoJourney, TheLayerComesWithTheLoginAndDrawsTheActiveManagersTrack)
         TMapWindow* window = TJourney::ActiveMapWindow();
         const TMapCoordF centre = window->GetProjection()->Center();
         const double px = window->GetProjection()->OnePixelSize();
-        imported = ImportManager(centre + TMapCoordF(-60 * px, 0), centre + TMapCoordF(60 * px, 0));
-        // The user's configuration names the manager; the whole country is
-        // in view, so the layer draws at every scale, five pixels wide.
-        const std::shared_ptr<TLayerVID> vid = journey::VideoLayer();
-        const ILayerVidCfgPtr cfg = vid->GetVidCfg();
-        cfg->SetActVidMgrName(Manager);
-        cfg->SetScaleRange(TMapScaleRange{0, 0});
-        tVideoAttribute a = cfg->GetVideoAttribute();
-        a.LineAtr.LineWidth = TMapSize{5, muPixel};
-        cfg->SetVideoAttribute(a);
+        journey::TFilled filled;
+        const journey::TDrive drive{Section, 3, centre + TMapCoordF(-60 * px, 0), centre + TMapCoordF(60 * px, 0),
+                                    videos, QStringLiteral("MPG")};
+        auto filling = journey::FillFromDrive(J, drive, Manager, QStringLiteral("Videa Prahy 1"), delivered, filled);
+        co_await filling;
+        unplaced = filled.Unplaced;
+        // The layer draws from 1 : 20 000 on, two metres wide.
+        auto zoomed = journey::ZoomInAt(J, centre, 1000);
+        co_await zoomed;
         auto palette = NewMapObject<TObjPalette>();
         palette->LoadDefault();
         const QColor track = QColor::fromRgb(palette->GetPalette().value(30).Color & 0xFFFFFFu);
 
-        J.MapWheel(centre, 1);
         auto shown = J.UntilTrue(QStringLiteral("the track in the map window"), [&] {
             TMapWindow* w = TJourney::ActiveMapWindow();
             if (!w)
                 return false;
             const double p = w->GetProjection()->OnePixelSize();
-            // The wheel zooms about the pointer: the track is where it was
-            // drawn, across the place of the centre before.
+            // The zoom keeps the clicked place under the pointer: the
+            // track runs across it.
             return journey::MapPixelIs(centre + TMapCoordF(10 * p, 0), track);
         }, 15000);
         co_await shown;
@@ -131,7 +98,8 @@ TEST(VideoJourney, TheLayerComesWithTheLoginAndDrawsTheActiveManagersTrack)
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(layerThere) << "the layer manager made the video layer at login";
     EXPECT_TRUE(rowThere);
-    EXPECT_TRUE(imported);
+    EXPECT_TRUE(delivered);
+    EXPECT_EQ(unplaced, QStringLiteral("0")) << "the car's video is tied to the delivered section";
     EXPECT_TRUE(drawn);
 }
 

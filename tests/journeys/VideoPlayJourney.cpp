@@ -1,5 +1,6 @@
-// A user with a video manager whose section refers to a real video on disk
-// makes the manager active in "Správa videopasportu", identifies the
+// A user fills a new video manager in "Správa videopasportu" from the
+// recording car's video of a delivered street section (a real video on
+// disk, named as the car names it) and makes it active, identifies the
 // section's track on the map, picks the video in the identification window
 // and starts it with "Video": the video mode runs and the viewer window
 // "Prohlížení video souborů" lists the video. Once open, the video plays by
@@ -21,25 +22,21 @@
 
 #include "kernel/app/MapMainForm.h"
 #include "kernel/base/MapInterface.h"
-#include "kernel/base/services/Asc.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/base/services/MapOMD.h"
 #include "kernel/controls/CrTreeView.h"
 #include "kernel/display/MapWindow.h"
 #include "kernel/gui/MapGUI.h"
-#include "kernel/ida/IdaIntf.h"
 #include "kernel/layers/video/BrVidMgr.h"
 #include "kernel/layers/video/LayerVID.h"
-#include "kernel/layers/video/ObjVideo.h"
-#include "kernel/layers/video/VidFile.h"
 #include "kernel/layers/video/VidIdentFrame.h"
-#include "kernel/layers/video/VidObjFile.h"
 #include "kernel/layers/video/VideoMode.h"
 #include "kernel/layers/video/VideoRoutines.h"
 #include "kernel/layers/video/viewer/VideoViewer.h"
 #include "tests/kernel/layers/video/MjpegAvi.h"
 
 #include <QAction>
+#include <QDir>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QElapsedTimer>
@@ -57,27 +54,10 @@ using journey::TJourney;
 using journey::TScript;
 
 const QString Manager = QStringLiteral("Praha3");
-const QStringList ManagersPath{QStringLiteral("Nástroje"), QStringLiteral("Videopasport"),
-                               QStringLiteral("Správa videopasportu")};
 
-// A manager of one street section with one video taken along it, referring
-// to the file Video, and the section's line from From to To.
-bool MakeManager(const QString& Video, const TMapCoordF& From, const TMapCoordF& To)
-{
-    tVidFileRec rec;
-    rec.Idt = TGrfIdt::Make(2, 1, 0, 3);
-    rec.StreetLap = TStreetLap{7, 8};
-    rec.StreetLapName = QStringLiteral("Národní 7-8");
-    rec.StreetNumber = 21;
-    rec.StreetName = QStringLiteral("Národní");
-    rec.LayerType = ltStn;
-    rec.SavedVideo = svRefer;
-    rec.ReferVideo = Video;
-    rec.VideoDirect = vdForward;
-    rec.LaneNumber = 1;
-    rec.ProvideDate = 45000;
-    return journey::WriteVideoSection(Manager, QStringLiteral("Videa Prahy 3"), rec, From, To);
-}
+// The section 7-8 of Národní (street 21), as the network's supplier
+// delivers it; the car drove it from crossing 7 to crossing 8 in lane 1.
+const TStreetLap Section{7, 8};
 
 IMapOMDPtr Omd() { return Map ? Map->GetOMD() : nullptr; }
 
@@ -133,18 +113,6 @@ TScript ShowVideoFromPanel(TJourney& J)
     co_await viewer;
 }
 
-// "Zavřít" in the viewer, until the viewer is hidden and the video mode has
-// ended.
-TScript CloseViewer(TJourney& J)
-{
-    J.Click(journey::ShownVideoViewer(), QStringLiteral("Zavřít"));
-    auto hidden = J.UntilTrue(QStringLiteral("the viewer closed"), [] { return journey::ShownVideoViewer() == nullptr; }, 5000);
-    co_await hidden;
-    auto ended = J.UntilTrue(QStringLiteral("the video mode ended"),
-                             [] { return Omd() && !Omd()->GetIsRunning(omVideo); }, 5000);
-    co_await ended;
-}
-
 // What the viewer shows at one moment of the journey.
 struct TSeen
 {
@@ -195,8 +163,11 @@ bool MediaRequired() { return qEnvironmentVariableIntValue("KARBO_REQUIRE_MEDIA"
 TEST(VideoPlayJourney, AnIdentifiedSectionsVideoPlaysWindsAndStopsInTheViewer)
 {
     TJourney j;
-    const QString video = j.File(QStringLiteral("narodni.avi"));
-    ASSERT_TRUE(mjpegavi::WriteMjpegAvi(video, 64, 48, 5, 50)) << "10 s of 64 x 48 at 5 frames a second";
+    const QString videos = j.File(QStringLiteral("jizdy"));
+    const QString video = journey::RecordedVideoName(QStringLiteral("NR"), Section, QDate(2023, 3, 15), 1, QStringLiteral("AVI"));
+    ASSERT_TRUE(QDir().mkpath(videos));
+    ASSERT_TRUE(mjpegavi::WriteMjpegAvi(videos + u'/' + video, 64, 48, 5, 50)) << "10 s of 64 x 48 at 5 frames a second";
+    QString unplaced;
 
     bool made = false, panelShown = false, videoMode = false, viewerShown = false, playEnabled = false;
     QString listedFile, caption, designStatus;
@@ -227,34 +198,18 @@ TEST(VideoPlayJourney, AnIdentifiedSectionsVideoPlaysWindsAndStopsInTheViewer)
 
         TMapWindow* window = TJourney::ActiveMapWindow();
         const TMapCoordF centre = window->GetProjection()->Center();
-        const double px = window->GetProjection()->OnePixelSize();
-        from = centre + TMapCoordF(-60 * px, 0);
-        to = centre + TMapCoordF(60 * px, 0);
-        made = MakeManager(video, from, to);
-        // The manager is made active in the managers' browser.
-        J.ChooseMenu(ManagersPath);
-        auto managers = J.Window(TfrmBrVidMgr::Caption);
-        co_await managers;
-        auto actReady = J.UntilTrue(QStringLiteral("the activation button enabled"), [] {
-            auto* b = qobject_cast<TfrmBrVidMgr*>(TJourney::ShownWindow(TfrmBrVidMgr::Caption));
-            return b && b->sbtAct->isEnabled();
-        }, 5000);
-        co_await actReady;
-        auto* browser = qobject_cast<TfrmBrVidMgr*>(TJourney::ShownWindow(TfrmBrVidMgr::Caption));
-        J.Click(browser->Toolbar->widgetForAction(browser->sbtAct));
-        auto activated = J.UntilTrue(QStringLiteral("the manager active"), [] {
-            return journey::VideoLayer() && journey::VideoLayer()->GetVidCfg()->GetActVidMgrName().compare(Manager, Qt::CaseInsensitive) == 0;
-        }, 5000);
-        co_await activated;
-        managerActive = true;
-        J.Key(TJourney::ShownWindow(TfrmBrVidMgr::Caption), Qt::Key_Escape);
-        auto managersGone = J.Gone(TfrmBrVidMgr::Caption);
-        co_await managersGone;
-        // The whole country is in view: the layer draws at every scale.
-        journey::VideoLayer()->GetVidCfg()->SetScaleRange(TMapScaleRange{0, 0});
-        J.MapWheel(centre, 1);
-        auto redrawn = J.Pause(300);
-        co_await redrawn;
+        // A section of 300 m: the whole of it in view at 1 : 10 000.
+        from = centre + TMapCoordF(-150, 0);
+        to = centre + TMapCoordF(150, 0);
+        journey::TFilled filled;
+        const journey::TDrive drive{Section, 21, from, to, videos, QStringLiteral("AVI")};
+        auto filling = journey::FillFromDrive(J, drive, Manager, QStringLiteral("Videa Prahy 3"), made, filled);
+        co_await filling;
+        unplaced = filled.Unplaced;
+        managerActive = journey::VideoLayer() &&
+                        journey::VideoLayer()->GetVidCfg()->GetActVidMgrName().compare(Manager, Qt::CaseInsensitive) == 0;
+        auto zoomed = journey::ZoomInAndIdentify(J, centre, 10000);
+        co_await zoomed;
 
         // The identification mode is the map's own; a click on the track.
         auto identifying = J.UntilTrue(QStringLiteral("the identification mode"), [] {
@@ -266,8 +221,7 @@ TEST(VideoPlayJourney, AnIdentifiedSectionsVideoPlaysWindsAndStopsInTheViewer)
         // started; until then a click finds nothing and a person clicks again.
         bool identified = false;
         for (int attempt = 0; attempt < 5 && !identified; ++attempt) {
-            TMapWindow* w = TJourney::ActiveMapWindow();
-            J.MapClick(w->GetProjection()->Center() + TMapCoordF(10 * w->GetProjection()->OnePixelSize(), 0));
+            J.MapClick(centre + TMapCoordF(10 * TJourney::ActiveMapWindow()->GetProjection()->OnePixelSize(), 0));
             auto shown = WaitQuietly(J, [] { return journey::ShownVideoPanel() != nullptr; }, 2000, identified);
             co_await shown;
             clicks = attempt + 1;
@@ -406,7 +360,7 @@ TEST(VideoPlayJourney, AnIdentifiedSectionsVideoPlaysWindsAndStopsInTheViewer)
         }
 
         // ---- closing the viewer ends the mode
-        auto closing = CloseViewer(J);
+        auto closing = journey::CloseVideoViewer(J);
         co_await closing;
         closed = journey::ShownVideoViewer() == nullptr;
         modeEnded = Omd() && !Omd()->GetIsRunning(omVideo);
@@ -440,7 +394,7 @@ TEST(VideoPlayJourney, AnIdentifiedSectionsVideoPlaysWindsAndStopsInTheViewer)
                 co_await stopAgain;
                 stoppedAgain = Look();
             }
-            auto closingAgain = CloseViewer(J);
+            auto closingAgain = journey::CloseVideoViewer(J);
             co_await closingAgain;
             endedTwice = journey::ShownVideoViewer() == nullptr && Omd() && !Omd()->GetIsRunning(omVideo);
         }
@@ -450,10 +404,11 @@ TEST(VideoPlayJourney, AnIdentifiedSectionsVideoPlaysWindsAndStopsInTheViewer)
     });
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(made);
+    EXPECT_EQ(unplaced, QStringLiteral("0")) << "the car's video is tied to the delivered section";
     EXPECT_TRUE(managerActive) << "made active in the managers' browser";
     EXPECT_TRUE(panelShown);
     RecordProperty("clicks", clicks);
-    EXPECT_EQ(listedFile, QStringLiteral("narodni.avi"));
+    EXPECT_EQ(listedFile, video);
     EXPECT_TRUE(viewerShown);
     EXPECT_TRUE(videoMode) << "\"Video\" starts the video mode";
     EXPECT_EQ(caption, TTwVideoViewer::ViewerCaption);

@@ -551,15 +551,22 @@ TGrfDefinition TObjDefDlg::MemberMark() const
 
 // ---- drawing and search -----------------------------------------------------------------
 
-void TObjDefDlg::PanelResized()
+bool TObjDefDlg::KeepWholeViewFitted()
 {
     TMyMapWindow& w = Window();
     // Until the view first changes, the whole definition stays fitted.
-    if (w.Views().size() == 1 && w.PrevCount() == 0 && w.Views().front().Caption == cWholeView) {
-        w.ClearMemory();
-        FitView();
-        w.Memory(cWholeView, 0, wzClear);
-    } else
+    if (w.Views().size() != 1 || w.PrevCount() != 0 || w.Views().front().Caption != cWholeView)
+        return false;
+    w.ClearMemory();
+    FitView();
+    w.Memory(cWholeView, 0, wzClear);
+    return true;
+}
+
+void TObjDefDlg::PanelResized()
+{
+    TMyMapWindow& w = Window();
+    if (!KeepWholeViewFitted())
         w.Resize(std::max(PaintPnl->width(), 1), std::max(PaintPnl->height(), 1));
     w.RedrawMap();
 }

@@ -339,6 +339,10 @@ private:
     // The window's projection shows the frame and the objects; false
     // without a definition.
     bool FitView();
+    // While the view is still the whole definition's first view, fits it
+    // again to the frame and the objects (a new panel size, new
+    // dimensions); false once the user has moved it.
+    bool KeepWholeViewFitted();
 
     // Declared first: it goes last, after everything that used the services.
     std::unique_ptr<TServicesGuard> FServices;

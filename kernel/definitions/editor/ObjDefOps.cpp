@@ -789,6 +789,9 @@ void TObjDefDlg::EditDimensions()
         return;
     // The objects stay as they were: the list has nothing new to show.
     Record(QStringLiteral("nastavení rozměrů"), false);
+    // A frame typed larger than the window would lie beyond it.
+    if (KeepWholeViewFitted())
+        Window().RedrawMap();
 }
 
 void TObjDefDlg::EditGridSize()

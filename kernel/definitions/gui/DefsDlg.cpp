@@ -29,6 +29,7 @@
 #include "kernel/objects/ObjPoint.h"
 
 #include <QAction>
+#include <QActionEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -51,6 +52,40 @@ constexpr uint8_t HatchKind = 136;
 
 const QString NumberTakenText = QStringLiteral("Definice s tímto číslem již existuje!");
 const QString AbortQuestion = QStringLiteral("Chcete skutečně přerušit průběh?");
+
+// A tool-bar item showing its own caption or hint instead of its action's:
+// a tool button takes its action's texts again on every change of the
+// action (enabling included), so the item's own are put back each time.
+class TOwnTextButton : public QToolButton
+{
+public:
+    TOwnTextButton(QWidget* Parent, QAction* Action, const QString& Caption, const QString& Hint)
+        : QToolButton(Parent), FCaption(Caption), FHint(Hint)
+    {
+        setDefaultAction(Action);
+        setToolButtonStyle(Qt::ToolButtonTextOnly);
+        ApplyOwnTexts();
+    }
+
+protected:
+    void actionEvent(QActionEvent* Event) override
+    {
+        QToolButton::actionEvent(Event);
+        ApplyOwnTexts();
+    }
+
+private:
+    void ApplyOwnTexts()
+    {
+        if (!FCaption.isEmpty())
+            setText(FCaption);
+        if (!FHint.isEmpty())
+            setToolTip(FHint);
+    }
+
+    QString FCaption;
+    QString FHint;
+};
 
 IMapCfgStoragePtr UserCfg()
 {
@@ -332,13 +367,7 @@ void TDefsDlg::CreateLayout()
 {
     // The tool bar's own items: some texts differ from their actions'.
     auto item = [this](QAction* Action, const QString& Caption, const QString& Hint) {
-        auto* b = new QToolButton(ToolBar);
-        b->setDefaultAction(Action);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        if (!Caption.isEmpty())
-            b->setText(Caption);
-        if (!Hint.isEmpty())
-            b->setToolTip(Hint);
+        auto* b = new TOwnTextButton(ToolBar, Action, Caption, Hint);
         ToolBar->addWidget(b);
         return b;
     };
@@ -752,6 +781,18 @@ bool TDefsDlg::AskNumberName(const QString& Caption, int32_t& Number, QString& N
     return dialog.Execute(Caption);
 }
 
+bool TDefsDlg::AskFreeNumberName(const QString& Caption, int32_t& Number, QString& Name)
+{
+    for (;;) {
+        if (!AskNumberName(Caption, Number, Name))
+            return false;
+        if (!NumberTaken(Number))
+            return true;
+        // Asked again with what was typed: only the number has to change.
+        Warning(NumberTakenText);
+    }
+}
+
 bool TDefsDlg::RunEditor(int32_t Number, const QString& Name)
 {
     QVariantMap params{{QStringLiteral("DatabaseName"), FDatabaseName},
@@ -804,12 +845,8 @@ void TDefsDlg::A_InsertExecute()
         return;
     }
     QString name;
-    if (!AskNumberName(QStringLiteral("Přidat novou definici?"), number, name))
+    if (!AskFreeNumberName(QStringLiteral("Přidat novou definici?"), number, name))
         return;
-    if (NumberTaken(number)) {
-        Warning(NumberTakenText);
-        return;
-    }
     if (RunEditor(number, name)) {
         FDefNumber = number;
         UpdateTree();
@@ -839,12 +876,8 @@ void TDefsDlg::A_CopyExecute()
     }
     int32_t number = FObjFile->FreeIdtNumber(Idt(0));
     QString name = def->GetDefName();
-    if (!AskNumberName(QStringLiteral("Zkopírovat definici?"), number, name))
+    if (!AskFreeNumberName(QStringLiteral("Zkopírovat definici?"), number, name))
         return;
-    if (NumberTaken(number)) {
-        Warning(NumberTakenText);
-        return;
-    }
     def->SetNumber(number);
     def->SetDefName(name);
     if (!FObjFile->ObjectInsert(def, true)) {

@@ -199,6 +199,9 @@ private:
     IObjDefPtr ReadDef(int32_t Number);
     // The input of number and name; false when cancelled.
     bool AskNumberName(const QString& Caption, int32_t& Number, QString& Name);
+    // The same until the number is free: a taken one is warned about and
+    // asked again with the number and name typed; false when cancelled.
+    bool AskFreeNumberName(const QString& Caption, int32_t& Number, QString& Name);
     bool NumberTaken(int32_t Number);
     // The lock service's test: nobody else holds the record.
     bool Unlocked(int32_t Number);

@@ -391,7 +391,7 @@ void TImportShpToRefController::WritePending()
     for (const TPending& p : FPending)
         objects.push_back(p.Obj);
     std::vector<bool> written;
-    FDestCount += FDestFile->ObjectsInsert(objects, written);
+    FDestCount += FDestFile->ObjectsInsertEach(objects, written);
     for (size_t i = 0; i < objects.size(); ++i)
         if (!written[i])
             ProgressError(Format(MsgWriteFailed, {GrfIdtToStr(objects[i]->GetIdt()), FDestFile->GetDatabaseName(),

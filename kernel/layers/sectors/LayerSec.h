@@ -105,6 +105,10 @@ private:
     bool HasEditRight();
     // Whether the three tables are there; the error of the first missing one shown.
     bool AllTablesThere();
+    // A fresh installation has none of the three tables: its first area
+    // makes them, empty. A database that lacks only some of them is left as
+    // it is, for AllTablesThere to name what is missing.
+    void MakeTablesOfAFreshInstallation();
     // Starts the area edit mode for the object; false when the mode did not start.
     bool StartEditMode(TDBAction Action, const std::shared_ptr<IGrfObject>& Obj,
                        void (TLayerSec::*Done)(TDBAction, bool, const std::shared_ptr<IGrfObject>&));

@@ -9,6 +9,7 @@
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
 #include "kernel/base/OperatingModeIntf.h"
+#include "kernel/base/PaletteRoutines.h"
 #include "kernel/base/Polyline.h"
 #include "kernel/base/RotatedRect.h"
 #include "kernel/base/services/Asc.h"
@@ -16,7 +17,10 @@
 #include "kernel/base/services/LockMgr.h"
 #include "kernel/base/services/MapOMD.h"
 #include "kernel/forms/InputEditDlg.h"
+#include "kernel/grffiles/GrfFile.h"
 #include "kernel/grffiles/PileFile.h"
+#include "kernel/ida/IdaIntf.h"
+#include "kernel/layers/admin/AdminTables.h"
 #include "kernel/objects/GrfObjectClasses.h"
 #include "kernel/objects/ObjArea.h"
 #include "kernel/objects/PilePoint.h"
@@ -183,10 +187,37 @@ bool TLayerSec::AllTablesThere()
     return true;
 }
 
+void TLayerSec::MakeTablesOfAFreshInstallation()
+{
+    if (PileExists() || ObjExists() || GetExistsDataFile())
+        return;
+    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    if (!ida || !asc)
+        return;
+    const QString database = Database();
+    TIdaError error;
+    if (const ICodeFilePtr codes = TSecFile::CreateEmpty(database, DataTable, error))
+        codes->Close();
+    if (const IGrfFilePtr objects = TGrfFile::FreeOpen(ltSec, QString(), database, ObjTable, QString(),
+                                                       asc->GetAppOwner(), asc->GetAppName(),
+                                                       IdaTableChecks({ooCanCreate}), error))
+        objects->Close();
+    if (const IPileFilePtr pile = TPileFile::Open(ida->GetSession(admintables::AdminSession), database, PileTable,
+                                                  QString(), true, error)) {
+        TPalette palette;
+        SetDefaultPalette(palette);
+        pile->SetPalette(palette);
+        pile->Close();
+    }
+}
+
 // ---------------------------------------------------------------- creation
 
 void TLayerSec::Creation()
 {
+    if (HasEditRight())
+        MakeTablesOfAFreshInstallation();
     if (!AllTablesThere())
         return;
     if (!HasEditRight()) {

@@ -71,19 +71,37 @@ ICodeFilePtr TSecFile::Attach(const QString& DatabaseName, const QString& TableN
                                       openOptions());
 }
 
-ICodeFilePtr TSecFile::Open(const QString& DatabaseName, const QString& TableName, TIdaError& Error)
+namespace {
+
+ICodeFilePtr openSec(const QString& Caller, const QString& DatabaseName, const QString& TableName,
+                     TidaTableOpenOptions Options, TIdaError& Error)
 {
     Error = TIdaError(idaNotImplemented);
-    if (!CheckMapInterfaces(QStringLiteral("TSecFile.Open"), cmiIda))
+    if (!CheckMapInterfaces(Caller, cmiIda))
         return nullptr;
     try {
         const std::shared_ptr<IidaManager> ida = Map->GetIda();
         return TIdaFile::Open<TSecFile>(ida->GetSession(ida->GetDefaultSession()), DatabaseName, TableName, QString(),
-                                        Fields(), Indices(), TableInfo(ftSec, 0, QString()), openOptions(), Error);
+                                        TSecFile::Fields(), TCodeFile::Indices(),
+                                        TCodeFile::TableInfo(ftSec, 0, QString()), Options, Error);
     } catch (const std::exception& e) {
         Error = ExceptionToIdaError(e);
         return nullptr;
     }
+}
+
+} // namespace
+
+ICodeFilePtr TSecFile::Open(const QString& DatabaseName, const QString& TableName, TIdaError& Error)
+{
+    return openSec(QStringLiteral("TSecFile.Open"), DatabaseName, TableName, openOptions(), Error);
+}
+
+ICodeFilePtr TSecFile::CreateEmpty(const QString& DatabaseName, const QString& TableName, TIdaError& Error)
+{
+    TidaTableOpenOptions options = openOptions();
+    options.Include(ooCanCreate);
+    return openSec(QStringLiteral("TSecFile.CreateEmpty"), DatabaseName, TableName, options, Error);
 }
 
 QString TSecFile::AreaText(const std::shared_ptr<IObjArea>& Area)

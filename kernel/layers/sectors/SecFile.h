@@ -1,7 +1,8 @@
 #pragma once
 // TSecFile: the code list "Sector" of the areas of influence (number and
-// name of each area), a code list of its own table kind that is never
-// created here: the sector tables come with the data. Beside the code list's
+// name of each area), a code list of its own table kind that an ordinary
+// open never creates: the sector tables come with the data, or, on a fresh
+// installation, with its first area (CreateEmpty). Beside the code list's
 // columns it shows the area of each sector's object in whole square metres,
 // read through the layer manager's layer of areas of influence; a sector
 // without an object leaves the cell empty. Main thread only.
@@ -36,6 +37,8 @@ public:
     // Opened at once; null with Error set on any failure (idaNotImplemented
     // without the registry or its database manager).
     static ICodeFilePtr Open(const QString& DatabaseName, const QString& TableName, TIdaError& Error);
+    // As Open, but the table is created, empty, when it is missing.
+    static ICodeFilePtr CreateEmpty(const QString& DatabaseName, const QString& TableName, TIdaError& Error);
     // The text of the "Area" cell: the area in square metres rounded to a
     // whole number (halves to even), digits grouped; empty without an object.
     static QString AreaText(const std::shared_ptr<IObjArea>& Area);

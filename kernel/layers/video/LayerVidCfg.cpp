@@ -282,6 +282,14 @@ void TLayerVidCfg::GetDrawCfg(const QString& SharingName, const TIdaFullName& Ta
     // every track as a hairline.
     Cfg.Obj = TGrfFileCfg::DefaultObjectCfg();
     Cfg.Palette = videoDefPalette();
+    // Without the shared definition file (an installation that has none yet)
+    // the tracks take the default colours, as a new track file has them; no
+    // palette at all would draw every track in the error colour.
+    if (!Cfg.Palette) {
+        auto palette = NewMapObject<TObjPalette>();
+        palette->LoadDefault();
+        Cfg.Palette = palette;
+    }
     if (!Table.TableName.isEmpty())
         Cfg.LinkTable = std::dynamic_pointer_cast<IObjLinkTable>(definition(Table, LinkTableKind));
 }

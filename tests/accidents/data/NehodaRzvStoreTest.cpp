@@ -329,6 +329,57 @@ TEST_F(NehodaRzvStore, TheExportDatesOfARunAreSetTogetherOrNotAtAll)
     EXPECT_EQ(int(Archive->Rows.size()), archived);
 }
 
+// Places added together: the very rows, column by column as the store holds
+// them, and the archive entries of adding them one after the other.
+TEST_F(NehodaRzvStore, PlacesAddedTogetherAreStoredAsAddedOneByOne)
+{
+    TIdaError error;
+    const INehodaRZVPtr single = OpenRzv();
+    const INehodaRZVPtr together = TNehodaRZV::Open(Session(), Db, QStringLiteral("SPOLU_NehRzv"), true, error);
+    ASSERT_TRUE(single && together);
+    QList<TNehodaRzvRec> places;
+    for (int n = 1; n <= 130; ++n) {
+        TNehodaRzvRec r = Place(n, QStringLiteral("WDLO-%1/2010").arg(n), n % 3 ? 0 : EncodeDate(2011, 1, 2) + 0.3);
+        if (n == 5)
+            r.Skoda.clear();
+        places << r;
+    }
+    for (const TNehodaRzvRec& r : places)
+        ASSERT_TRUE(single->RecordAdd(r));
+    const QList<karbo::test::TArchivedRow> singly = Archive->Rows;
+    Archive->Rows.clear();
+    ASSERT_TRUE(together->RecordsAdd(places));
+
+    QStringList columns{QStringLiteral("\"nx$rid\"")};
+    for (const TidaField& f : tNehodaRzvDef::Fields())
+        if (f.Mode == fmData)
+            columns << u'"' + f.Name + u'"';
+    for (QString& c : columns)
+        c = QStringLiteral("typeof(%1) || ':' || quote(%1)").arg(c);
+    const auto rows = [&](const QString& Table) {
+        return karbo::test::StoreFileRows(World.DatabaseDir(Db), QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY 1")
+                                                                    .arg(columns.join(QStringLiteral(", ")), Table));
+    };
+    const QStringList stored = rows(cRzv);
+    ASSERT_EQ(stored.size(), 130);
+    EXPECT_EQ(rows(QStringLiteral("SPOLU_NehRzv")), stored);
+    ASSERT_EQ(Archive->Rows.size(), singly.size());
+    for (qsizetype k = 0; k < singly.size(); ++k) {
+        EXPECT_EQ(Archive->Rows[k].Idt, singly[k].Idt);
+        EXPECT_FALSE(Archive->Rows[k].OldRec);
+        ASSERT_TRUE(Archive->Rows[k].NewRec && singly[k].NewRec);
+        EXPECT_EQ(*Archive->Rows[k].NewRec, *singly[k].NewRec);
+    }
+
+    // A place stored already refuses the whole batch.
+    Archive->Rows.clear();
+    const QList<TNehodaRzvRec> again{Place(200, QStringLiteral("A")), places[7], Place(201, QStringLiteral("B"))};
+    EXPECT_FALSE(together->RecordsAdd(again));
+    EXPECT_EQ(rows(QStringLiteral("SPOLU_NehRzv")), stored);
+    EXPECT_TRUE(Archive->Rows.isEmpty());
+    together->Close();
+}
+
 TEST_F(NehodaRzvStore, WritingAnUnknownPlaceAddsItWithOneArchiveEntry)
 {
     const INehodaRZVPtr f = OpenRzv();

@@ -213,6 +213,30 @@ TEST_F(MSExport, ErrorsOfSingleObjectsEndInAWarningAndKeepTheLastExport)
     EXPECT_NE(dates[2], 0);
 }
 
+// All the places: each object meets its record by going on through the
+// records beside the objects; an object without one is an error of its own,
+// and the objects after it still find theirs.
+TEST_F(MSExport, AnObjectWithoutItsRecordIsAnErrorAndTheOthersAreExported)
+{
+    {
+        const INehodaRZVPtr places = OpenPlaces();
+        ASSERT_TRUE(places);
+        ASSERT_TRUE(places->RecordDelete(TGrfIdt::Make(1, 11, 0, 2)));
+        places->Close();
+        ReopenActive();
+    }
+    const auto c = Controller(esAll);
+    EXPECT_FALSE(c->PerformProcessing());
+    EXPECT_EQ(Shown, QStringList{u("W: Export byl dokončen s chybami (1).")});
+    EXPECT_EQ(c->ObjectErrors(), 1);
+    Shown.clear();
+    QStringList ids;
+    for (const TNehodaRzvRec& r : ReadBack(Out->file(TExportMSController::ArchiveMS)))
+        ids << r.IdNeh + u("@") + QString::number(r.Idt.Number);
+    ids.sort();
+    EXPECT_EQ(ids, (QStringList{u("E1@1"), u("E3@3")}));
+}
+
 TEST_F(MSExport, ASecondRunOverTheSameFolderReplacesTheArchive)
 {
     ASSERT_TRUE(Controller(esAll)->PerformProcessing());

@@ -259,6 +259,44 @@ INSTANTIATE_TEST_SUITE_P(
         NumericCase{"rounded_to_decimals", [](TcrNumericEdit& e) { e.SetDecimal(2); }, "3,14159",
                     QStringLiteral("3,14"), 3.14, 0}));
 
+// A keyboard's Ctrl+A reaches the edit as the letter with the Ctrl key on
+// some platforms and as a control character on others; both select all, so
+// what is typed next replaces the number instead of being appended to it.
+TEST(CrNumericEdit, CtrlASelectsAllSoTypingReplacesTheNumber)
+{
+    TBeepCounter beeps;
+    THost host;
+    auto* edit = host.Add(new TcrNumericEdit);
+    edit->SetNumberType(ntInteger);
+    edit->setText(u("12"));
+    host.ShowActive();
+    host.Focus(edit);
+    edit->end(false);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, '5');
+    EXPECT_EQ(edit->text(), u("5"));
+    EXPECT_EQ(beeps.Count, 0);
+}
+
+TEST(PlusEdit, CtrlASelectsAllUnderTheNumericFilterAndStaysRefusedUnderAll)
+{
+    TBeepCounter beeps;
+    ExtEdits::TPlusEdit edit;
+    edit.SetKeyboardFilter(ExtEdits::kfNumeric);
+    edit.setText(u("34"));
+    edit.end(false);
+    QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
+    typeText(&edit, u("7"));
+    EXPECT_EQ(edit.text(), u("7"));
+    EXPECT_EQ(beeps.Count, 0);
+    // The edit that takes no keys at all refuses it as a keyboard's control character.
+    edit.SetKeyboardFilter(ExtEdits::kfAll);
+    edit.end(false);
+    QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(edit.selectedText(), QString());
+    EXPECT_EQ(beeps.Count, 1);
+}
+
 TEST(CrNumericEdit, GroupedTextsReadBack)
 {
     TcrNumericEdit edit;

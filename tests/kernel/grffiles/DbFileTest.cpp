@@ -384,6 +384,73 @@ TEST_F(DbFiles, GetStreetIsTheLastStreetColumnOrZero)
     EXPECT_EQ(Rows->Streets, (QList<std::pair<QString, int32_t>>{{Db, 0}}));
 }
 
+// ---------------------------------------------------------------- rewriting a row read
+
+// A row read whole, changed and written back with the row as read: what the
+// store then holds, the archive's entry and the rows of the table.
+struct TRewriteCase
+{
+    const char* Name;
+    // Runs between the read and the rewrite (another writer, a delete).
+    std::function<void(DbFiles&)> Between;
+    // The identifier the changed row carries.
+    TGrfIdt NewIdt;
+    // Of the rows afterwards: P(1)'s note and street (an empty note: none), and the count.
+    QString Note1;
+    int32_t Street1;
+    int Count;
+    // The archive's entry of the rewrite.
+    std::optional<QString> OldNote;
+};
+void PrintTo(const TRewriteCase& c, std::ostream* os) { *os << c.Name; }
+
+class DbFileRewrite : public DbFiles, public testing::WithParamInterface<TRewriteCase>
+{
+};
+
+TEST_P(DbFileRewrite, WritesTheChangedRowAgainstTheRowAsRead)
+{
+    const TRewriteCase& c = GetParam();
+    ASSERT_TRUE(WriteRow(P(1), u("první"), 17));
+    TRec old(Attr);
+    ASSERT_TRUE(Attr->Read(P(1), old.Data(), true));
+    TRec changed(Attr);
+    old.Source->RecordCopy(old.Data(), changed.Data(), true);
+    changed.Source->SetValue(changed.Data(), u("Note"), u("opravená"));
+    changed.Source->SetValue(changed.Data(), u("Number"), c.NewIdt.Number);
+    if (c.Between)
+        c.Between(*this);
+    Rows->Rows.clear();
+    ASSERT_TRUE(Attr->Rewrite(old.Data(), changed.Data()));
+    ASSERT_EQ(Rows->Rows.size(), 1);
+    EXPECT_EQ(Rows->Rows[0].Idt, c.NewIdt);
+    EXPECT_EQ(Rows->Rows[0].OldNote, c.OldNote);
+    EXPECT_EQ(Rows->Rows[0].NewNote, u("opravená"));
+    EXPECT_EQ(Attr->RecordCount(), c.Count);
+    TRec stored(Attr);
+    if (c.Note1.isEmpty()) {
+        EXPECT_FALSE(Attr->Exists(P(1)));
+        return;
+    }
+    ASSERT_TRUE(Attr->Read(P(1), stored.Data(), true));
+    EXPECT_EQ(stored.Get("Note").toString(), c.Note1);
+    EXPECT_EQ(stored.Get("Street").toInt(), c.Street1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, DbFileRewrite,
+    testing::Values(
+        TRewriteCase{"TheRowAsRead", nullptr, P(1), u("opravená"), 17, 1, u("první")},
+        // Only what the change altered is written: another writer's street stays.
+        TRewriteCase{"AnotherWriterInBetween",
+                     [](DbFiles& F) { ASSERT_TRUE(F.WriteRow(P(1), u("první"), 99)); }, P(1), u("opravená"), 99,
+                     1, u("první")},
+        // A row deleted since the read is added again, as a new row.
+        TRewriteCase{"TheRowDeletedInBetween", [](DbFiles& F) { ASSERT_TRUE(F.Attr->Delete(P(1))); }, P(1),
+                     u("opravená"), 17, 1, std::nullopt},
+        // A row of another identifier is written as that row: the row read stays.
+        TRewriteCase{"AnotherIdentifier", nullptr, P(2), u("první"), 17, 2, std::nullopt}));
+
 // ---------------------------------------------------------------- opening
 
 struct TOpenCase

@@ -322,7 +322,7 @@ TEST_F(GrfSystemInfo, ObjectsInsertedTogetherAreWhatSingleInsertsGiveAndABadOneS
     };
     const IGrfFilePtr together = OpenFile();
     std::vector<bool> written;
-    ASSERT_EQ(together->ObjectsInsert(batch(), written), 5);
+    ASSERT_EQ(together->ObjectsInsertEach(batch(), written), 5);
     EXPECT_EQ(written, std::vector<bool>(5, true));
     const IGrfFilePtr single = OpenFile(QStringLiteral("Single"));
     for (const IMapObjectPtr& o : batch())
@@ -352,7 +352,7 @@ TEST_F(GrfSystemInfo, ObjectsInsertedTogetherAreWhatSingleInsertsGiveAndABadOneS
     // The third is there already: the rest still go in.
     std::vector<IMapObjectPtr> next{Point(1, 0, 10, 3000, 3000), Point(1, 0, 11, 3100, 3100),
                                     Point(8, 0, 1, 9000, 9000), Point(1, 0, 12, 3200, 3200)};
-    ASSERT_EQ(together->ObjectsInsert(next, written), 3);
+    ASSERT_EQ(together->ObjectsInsertEach(next, written), 3);
     EXPECT_EQ(written, (std::vector<bool>{true, true, false, true}));
     EXPECT_FALSE(together->GetLastErrorStr().isEmpty());
     for (int n : {10, 11, 12})

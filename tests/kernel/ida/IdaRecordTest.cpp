@@ -184,6 +184,44 @@ TEST_P(IdaRecordTypes, XmlTextIsTheUtf8DocumentByteForByte)
     expectSame(c, t->GetValue(b.data(), 1));
 }
 
+// The texts of two states of one record are each state's own text, for a
+// field that changes, stays or empties, with captions and without; a value
+// hook that shows a field by another field's value shows it in each state.
+TEST_P(IdaRecordTypes, XmlTextsOfTwoStatesAreEachStatesOwnText)
+{
+    const TypeCase& c = Case();
+    IidaTablePtr t = OpenOne(c);
+    Rec a(t), same(t), other(t), empty(t);
+    t->SetValue(a.data(), 0, -7);
+    t->SetValue(a.data(), 1, c.value);
+    t->RecordCopy(a.data(), same.data(), true);
+    t->RecordCopy(a.data(), other.data(), true);
+    t->SetValue(other.data(), 0, 8);
+    t->SetValue(empty.data(), 0, -7);
+    const auto expectOwn = [&](const void* Old, const void* New, bool Captions) {
+        QString oldText, newText;
+        t->RecordsToXMLText(Old, New, true, Captions, oldText, newText);
+        EXPECT_EQ(oldText, Old ? t->RecordToXMLText(Old, true, Captions) : QString());
+        EXPECT_EQ(newText, New ? t->RecordToXMLText(New, true, Captions) : QString());
+    };
+    for (const bool captions : {false, true}) {
+        SCOPED_TRACE(captions ? "with captions" : "without captions");
+        expectOwn(a.data(), same.data(), captions);
+        expectOwn(a.data(), other.data(), captions);
+        expectOwn(a.data(), empty.data(), captions);
+        expectOwn(empty.data(), a.data(), captions);
+        expectOwn(a.data(), nullptr, captions);
+        expectOwn(nullptr, a.data(), captions);
+        // The second field shown by the first one's value.
+        t->SetStoredProc([&t](const void* Rec, int Field, const QString&, QVariant& Value) {
+            if (Field == 1)
+                Value = QStringLiteral("podle %1").arg(t->GetTrueValue(Rec, 0).toInt());
+        });
+        expectOwn(a.data(), other.data(), captions);
+        t->SetStoredProc(nullptr);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryType, IdaRecordTypes, testing::Combine(IdaDrivers(), testing::ValuesIn(typeCases())),
                          IdaCaseName<TypeCase>);
 

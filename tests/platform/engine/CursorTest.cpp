@@ -229,6 +229,44 @@ TEST_F(CursorTest, FindKeyFillsTheGivenRecordAndStandsOnIt)
     EXPECT_EQ(rec[0].AsText(), "Praha");
 }
 
+// A whole record's key found from the index alone: the cursor stands on the
+// record, so that a modify writes it and a step goes on from it; a range
+// still bounds what it finds.
+TEST_F(CursorTest, LocateKeyStandsOnTheRecordOfAWholeKey)
+{
+    Add(TnxValue::Text("Brno"), TnxValue::Int(5), TnxValue::Int(1));
+    Add(TnxValue::Text("Brno"), TnxValue::Int(3), TnxValue::Int(2));
+    Add(TnxValue::Text("Cheb"), TnxValue::Int(1), TnxValue::Int(3));
+    Add(TnxValue::Text("Praha"), TnxValue::Int(9), TnxValue());
+    ASSERT_EQ(cur->SwitchToIndex("Mixed"), nxOK);
+    ASSERT_EQ(cur->LocateKey({TnxValue::Text("BRNO"), TnxValue::Int(3), TnxValue::Int(2)}), nxOK);
+    ASSERT_EQ(cur->Modify({TnxValue::Text("Brno"), TnxValue::Int(3), TnxValue::Int(20)}, {false, false, true}), nxOK);
+    TnxValues rec;
+    ASSERT_EQ(cur->FindKey({TnxValue::Text("Brno"), TnxValue::Int(3)}, 2, rec, false), nxOK);
+    EXPECT_EQ(rec[2].AsInt(), 20);
+    ASSERT_EQ(cur->FindKey({TnxValue::Text("Brno"), TnxValue::Int(5)}, 2, rec, false), nxOK);
+    EXPECT_EQ(rec[2].AsInt(), 1);
+
+    // A NULL of the key is found as NULL; the next record follows it.
+    ASSERT_EQ(cur->LocateKey({TnxValue::Text("Cheb"), TnxValue::Int(1), TnxValue::Int(3)}), nxOK);
+    ASSERT_EQ(cur->Next(), nxOK);
+    ASSERT_EQ(cur->RecordGet(rec, false), nxOK);
+    EXPECT_EQ(rec[0].AsText(), "Praha");
+    ASSERT_EQ(cur->LocateKey({TnxValue::Text("Praha"), TnxValue::Int(9), TnxValue()}), nxOK);
+    ASSERT_EQ(cur->RecordGet(rec, false), nxOK);
+    EXPECT_EQ(rec[1].AsInt(), 9);
+
+    EXPECT_EQ(cur->LocateKey({TnxValue::Text("Praha"), TnxValue::Int(9), TnxValue::Int(1)}), nxeRecordNotFound);
+    EXPECT_EQ(cur->LocateKey({TnxValue::Text("Děčín"), TnxValue::Int(1), TnxValue::Int(3)}), nxeRecordNotFound);
+
+    TnxValues lo{TnxValue::Text("C")}, hi{TnxValue::Text("Z")};
+    ASSERT_EQ(cur->SetRange(&lo, 1, &hi, 1), nxOK);
+    EXPECT_EQ(cur->LocateKey({TnxValue::Text("Brno"), TnxValue::Int(5), TnxValue::Int(1)}), nxeRecordNotFound);
+    ASSERT_EQ(cur->LocateKey({TnxValue::Text("Cheb"), TnxValue::Int(1), TnxValue::Int(3)}), nxOK);
+    ASSERT_EQ(cur->RecordGet(rec, false), nxOK);
+    EXPECT_EQ(rec[0].AsText(), "Cheb");
+}
+
 TEST_F(CursorTest, RangesCountsFiltersAndTheZzzEnd)
 {
     for (const char* n : {"Kladno", "Kolín", "Kolínec", "Koliba", "Kožichov", "Krnov", "kolo"})

@@ -162,6 +162,35 @@ TEST_P(RangeTest, MeetsExactlyTheRecordsBetweenTheBounds)
     EXPECT_EQ(count, expected.size());
 }
 
+// Read two records at a time, each batch going on from the key of the last
+// one: every statement after the first holds some leading columns equal
+// beside the range's own bounds on them, and still meets the same records
+// in the same order, both ways.
+TEST_P(RangeTest, BatchesOfTwoMeetTheSameRecordsAsOneWalk)
+{
+    TnxValues lo, hi;
+    ASSERT_NO_FATAL_FAILURE(ApplyRange(lo, hi));
+    const QStringList expected = Expected(lo, hi, true);
+    for (const bool forward : {true, false}) {
+        forward ? cur->SetToBegin() : cur->SetToEnd();
+        QStringList met;
+        bool atEnd = false;
+        for (int round = 0; !atEnd && round < 100; ++round) {
+            std::vector<TnxValues> recs;
+            const TnxResult r = cur->ReadBatch(2, forward, false, recs, atEnd);
+            // Running off either end of an empty range.
+            if (r == (forward ? nxeEOF : nxeBOF))
+                break;
+            ASSERT_EQ(r, nxOK) << LastEngineMessage().toStdString();
+            for (const TnxValues& rec : recs)
+                met << Text(rec);
+        }
+        if (!forward)
+            std::reverse(met.begin(), met.end());
+        EXPECT_EQ(met, expected) << (forward ? "forward" : "backward");
+    }
+}
+
 TEST_P(RangeTest, DeleteAllRemovesOnlyTheRecordsOfTheRange)
 {
     TnxValues lo, hi;

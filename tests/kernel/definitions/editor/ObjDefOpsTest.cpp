@@ -526,6 +526,56 @@ TEST_F(ObjDefOps, AHatchAngleIsShownInWholeDegreesAndStoredBackInRadians)
     EXPECT_EQ(d.UndoCaption(), QStringLiteral("nastavení rozměrů"));
 }
 
+struct TDimensionsViewCase
+{
+    const char* Name;
+    // The user moved the view before typing the dimensions.
+    bool Moved;
+};
+
+void PrintTo(const TDimensionsViewCase& C, std::ostream* Os) { *Os << C.Name; }
+
+class ObjDefOpsDimensionsView : public ObjDefOps, public testing::WithParamInterface<TDimensionsViewCase>
+{
+};
+
+// A new point symbol starts with a small frame; one typed larger is still
+// shown whole while the user has not moved the view, and a view he chose
+// stays as it is.
+TEST_P(ObjDefOpsDimensionsView, ANewFrameIsShownWholeUntilTheViewWasMoved)
+{
+    const TDimensionsViewCase& c = GetParam();
+    auto def = NewMapObject<tObjPointDef>();
+    def->SetLeft(5);
+    def->SetRight(5);
+    def->SetTop(5);
+    def->SetBottom(5);
+    TObjDefDlg& d = OpenEditor(134, def);
+    if (c.Moved)
+        d.Window().Memory(QStringLiteral("posun"), 32, wzMark);
+    const TMapRectF before = d.Window().GetProjection()->Rect();
+    TInputEditDlg::OnShownForTest = [](TInputEditDlg& I) {
+        for (int i = 0; i < 4; ++i)
+            dynamic_cast<TcrNumericEdit*>(I.RowControl(i))->SetValue(20.0);
+        QTest::mouseClick(I.OkBtn(), Qt::LeftButton);
+    };
+    d.A_Dimensions->trigger();
+    ASSERT_FLOAT_EQ(d.PointObj()->GetLeft(), 20);
+    const TMapRectF shown = d.Window().GetProjection()->Rect();
+    const TMapRectF frame{{DefOriginCoord - 20, DefOriginCoord - 20}, {DefOriginCoord + 20, DefOriginCoord + 20}};
+    const bool whole = shown.P1.Y <= frame.P1.Y && shown.P1.X <= frame.P1.X && shown.P2.Y >= frame.P2.Y &&
+                       shown.P2.X >= frame.P2.X;
+    EXPECT_EQ(whole, !c.Moved);
+    if (c.Moved) {
+        EXPECT_DOUBLE_EQ(shown.P1.Y, before.P1.Y);
+        EXPECT_DOUBLE_EQ(shown.P2.X, before.P2.X);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, ObjDefOpsDimensionsView,
+                         testing::Values(TDimensionsViewCase{"Untouched", false}, TDimensionsViewCase{"Moved", true}),
+                         [](const testing::TestParamInfo<TDimensionsViewCase>& I) { return std::string(I.param.Name); });
+
 struct TResizeCase
 {
     const char* Name;

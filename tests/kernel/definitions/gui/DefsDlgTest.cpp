@@ -40,6 +40,8 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
@@ -189,13 +191,28 @@ protected:
     }
 
     // The input dialog's rows filled with Texts and confirmed.
-    void AnswerInput(const QStringList& Texts)
+    void AnswerInput(const QStringList& Texts) { AnswerInputs({Texts}); }
+
+    // Each input dialog shown gets the next of Answers typed (what it showed
+    // goes to Asked) and is confirmed; once they are used up it is cancelled.
+    void AnswerInputs(const QList<QStringList>& Answers)
     {
-        TInputEditDlg::OnShownForTest = [this, Texts](TInputEditDlg& d) {
+        Asked.clear();
+        TInputEditDlg::OnShownForTest = [this, Answers](TInputEditDlg& d) {
             InputTitle = d.windowTitle();
-            for (int i = 0; i < Texts.size(); ++i)
+            QStringList shown;
+            for (int i = 0; auto* e = qobject_cast<QLineEdit*>(d.RowControl(i)); ++i)
+                shown << e->text();
+            const int next = int(Asked.size());
+            Asked << shown;
+            if (next >= Answers.size()) {
+                QTest::mouseClick(d.CancelBtn(), Qt::LeftButton);
+                return;
+            }
+            const QStringList& texts = Answers.at(next);
+            for (int i = 0; i < texts.size(); ++i)
                 if (auto* e = qobject_cast<QLineEdit*>(d.RowControl(i)))
-                    e->setText(Texts[i]);
+                    e->setText(texts[i]);
             QTest::mouseClick(d.OkBtn(), Qt::LeftButton);
         };
     }
@@ -285,6 +302,8 @@ protected:
     bool Answer = true;
     QString FileName;
     QString InputTitle;
+    // What each input dialog showed before it was answered, in order.
+    QList<QStringList> Asked;
     QString ImportTitle;
     int ImportShown = 0;
     std::function<void(TDefImportDlg&)> Import;
@@ -395,6 +414,52 @@ TEST_F(DefsDialog, AddWithATakenNumberWarnsAndOpensNoEditor)
     EXPECT_FALSE(log.Lines(mtInf).join(u'\n').contains(QStringLiteral("TObjDefDlg")));
     EXPECT_EQ(StoredList(134), QStringList{QStringLiteral("5 Kříž")});
 }
+
+struct TTakenNumberCase
+{
+    const char* Name;
+    bool Copy;
+    // The number typed after the warning; none: the dialog is cancelled.
+    const char* Second;
+    QStringList Stored;
+};
+
+void PrintTo(const TTakenNumberCase& C, std::ostream* Os) { *Os << C.Name; }
+
+class DefsDialogTakenNumber : public DefsDialog, public testing::WithParamInterface<TTakenNumberCase>
+{
+};
+
+// A taken number is warned about and the question comes back with the
+// number and the name typed, so that only the number has to be changed.
+TEST_P(DefsDialogTakenNumber, AsksAgainWithWhatWasTyped)
+{
+    const TTakenNumberCase& c = GetParam();
+    Put({defsamples::Point(5, QStringLiteral("Kříž"))});
+    TDefsDlg& d = Open();
+    karbo::test::LogCapture log;
+    QList<QStringList> answers{{QStringLiteral("5"), QStringLiteral("Nový")}};
+    if (c.Second)
+        answers << QStringList{QString::fromUtf8(c.Second), QStringLiteral("Nový")};
+    AnswerInputs(answers);
+    (c.Copy ? d.A_Copy : d.A_Insert)->trigger();
+    EXPECT_EQ(Shown, QStringList{QStringLiteral("Definice s tímto číslem již existuje!")});
+    ASSERT_GE(Asked.size(), 2);
+    EXPECT_EQ(Asked[1], (QStringList{QStringLiteral("5"), QStringLiteral("Nový")}));
+    EXPECT_EQ(Asked.size(), 2);
+    EXPECT_EQ(StoredList(134), c.Stored);
+    // The editor is asked for only once a free number is given.
+    const QString lines = log.Lines(mtInf).join(u'\n') + log.Lines(mtErr).join(u'\n');
+    EXPECT_EQ(lines.contains(QStringLiteral("TObjDefDlg")), !c.Copy && c.Second) << lines.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, DefsDialogTakenNumber,
+    testing::Values(TTakenNumberCase{"AddCancelled", false, nullptr, {QStringLiteral("5 Kříž")}},
+                    TTakenNumberCase{"AddFreeSecond", false, "8", {QStringLiteral("5 Kříž")}},
+                    TTakenNumberCase{"CopyCancelled", true, nullptr, {QStringLiteral("5 Kříž")}},
+                    TTakenNumberCase{"CopyFreeSecond", true, "8", {QStringLiteral("5 Kříž"), QStringLiteral("8 Nový")}}),
+    [](const testing::TestParamInfo<TTakenNumberCase>& I) { return std::string(I.param.Name); });
 
 TEST_F(DefsDialog, AddWithAFreeNumberAsksTheEditorByClassName)
 {
@@ -618,6 +683,49 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"FlipVerticalHatches", 136, [](TDefsDlg& d) { return d.A_FlipVertical; }, {},
                    "Převrátit vybrané definice vertikálně?", [](IObjDef& D) { D.FlipVertical(); }}),
     [](const testing::TestParamInfo<ChangeCase>& i) { return std::string(i.param.Name); });
+
+struct TOwnTextCase
+{
+    const char* Name;
+    const char* Action;
+    const char* Caption;
+    const char* Hint;
+};
+
+void PrintTo(const TOwnTextCase& C, std::ostream* Os) { *Os << C.Name; }
+
+class DefsDialogToolTexts : public DefsDialog, public testing::WithParamInterface<TOwnTextCase>
+{
+};
+
+// The tool bar's own captions and hints stay when a click on a row changes
+// which commands are enabled.
+TEST_P(DefsDialogToolTexts, StayWhenTheSelectionChangesTheActions)
+{
+    const TOwnTextCase& c = GetParam();
+    Put({defsamples::Point(5, QStringLiteral("Kříž")), defsamples::Point(7, QStringLiteral("Hvězda"))});
+    TDefsDlg& d = Open();
+    QToolButton* button = nullptr;
+    for (QToolButton* b : d.ToolBar->findChildren<QToolButton*>())
+        if (b->defaultAction() && b->defaultAction()->objectName() == QLatin1String(c.Action))
+            button = b;
+    ASSERT_TRUE(button);
+    // No row, then one: the commands on rows are disabled and enabled again.
+    d.SelectNumbers({});
+    d.SelectNumbers({5});
+    EXPECT_TRUE(button->defaultAction()->isEnabled());
+    EXPECT_EQ(button->text(), QString::fromUtf8(c.Caption));
+    EXPECT_EQ(button->toolTip(), QString::fromUtf8(c.Hint));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, DefsDialogToolTexts,
+    testing::Values(TOwnTextCase{"Add", "A_Insert", "Přidat definici", "Přidat novou definici"},
+                    TOwnTextCase{"Edit", "A_Edit", "Editovat vybranou definici", "Editovat vybranou definici"},
+                    TOwnTextCase{"Copy", "A_Copy", "Kopírovat vybranou definici", "Kopírovat vybranou definici"},
+                    TOwnTextCase{"Delete", "A_Delete", "Vymazat vybrané definice", "Vymazat vybrané definice"},
+                    TOwnTextCase{"Rename", "A_Rename", "Přejmenovat definici", "Přejmenovat vybranou definici"}),
+    [](const testing::TestParamInfo<TOwnTextCase>& I) { return std::string(I.param.Name); });
 
 TEST_F(DefsDialog, TheLineTabOffersNoQuarterTurns)
 {

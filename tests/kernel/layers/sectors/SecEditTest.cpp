@@ -64,6 +64,42 @@ INSTANTIATE_TEST_SUITE_P(
                     CreationCheckCase{"NoRight", true, true, true, false, "Nemáte právo tvořit oblasti!"}),
     [](const testing::TestParamInfo<CreationCheckCase>& i) { return std::string(i.param.Name); });
 
+// A fresh installation has none of the tables: the first area makes them
+// and lands in them, and the list then holds it.
+TEST_F(SecEditTest, OnAFreshInstallationTheFirstAreaMakesTheTables)
+{
+    LogIn();
+    ASSERT_TRUE(Sec());
+    ASSERT_FALSE(Sec()->GetExistsDataFile());
+    AnswerDialogs({{QStringLiteral("1"), QStringLiteral("První")}});
+    Sec()->Creation();
+    EXPECT_TRUE(Shown.isEmpty()) << Shown.join(u'|').toStdString();
+    ASSERT_TRUE(Mode());
+    Draw({SmallSquare(705010, 1040010, 20)});
+    Finish();
+    EXPECT_TRUE(Shown.isEmpty()) << Shown.join(u'|').toStdString();
+    EXPECT_TRUE(Sec()->GetExistsDataFile());
+    EXPECT_TRUE(Sec()->GetExistsObjFile());
+    EXPECT_TRUE(Sec()->GetExistsPileFile());
+    EXPECT_EQ(CodeListText(), QStringList{"1=První"});
+    EXPECT_TRUE(StoredObject(1));
+    EXPECT_EQ(PileOf(1).Total(), 3);
+}
+
+// Without the right nothing is made, not even on a fresh installation.
+TEST_F(SecEditTest, WithoutTheRightAFreshInstallationGetsNoTables)
+{
+    LogIn();
+    ASSERT_TRUE(Sec());
+    Rights().Granted.clear();
+    AnswerDialogs({});
+    Sec()->Creation();
+    EXPECT_FALSE(Shown.isEmpty());
+    EXPECT_FALSE(Sec()->GetExistsDataFile());
+    EXPECT_FALSE(Sec()->GetExistsObjFile());
+    EXPECT_FALSE(Sec()->GetExistsPileFile());
+}
+
 TEST_F(SecEditTest, ATakenNumberReopensTheDialogWithTheValuesEntered)
 {
     WriteWorld();

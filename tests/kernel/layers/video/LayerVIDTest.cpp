@@ -101,6 +101,19 @@ TEST_F(VidLayer, LineStyleDrawsEveryTrackInTheConfiguredColourAndWidth)
     EXPECT_EQ(PixelAt(TMapCoordF(Centre.Y + 40, Centre.X + 3)), PaletteColor(4));
 }
 
+// An installation without the shared definition file: the tracks still
+// draw in the configured colour of the default palette, not in the error
+// colour of a missing palette.
+using VidLayerWithoutDefinitions = VidLayerWorld;
+
+TEST_F(VidLayerWithoutDefinitions, TheTracksDrawInTheDefaultPalettesColour)
+{
+    MakeManager({Street(10, 20, vdForward, 1, 46143 /* 1 May 2026 */, 1)}, {Both});
+    Activate();
+    ASSERT_EQ(DrawAt(1000), lrOK);
+    EXPECT_EQ(PixelAt(On(Both, 40)), PaletteColor(30));
+}
+
 TEST_F(VidLayer, ArrowCapsShowTheDirectionsOnlyWhenAsked)
 {
     const auto capsAt = [this](const TTrackDef& T) {
