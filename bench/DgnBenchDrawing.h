@@ -6,7 +6,7 @@
 // GDAL's ogr2ogr.
 #include "BenchTool.h"
 #include "GrfBenchStore.h"
-#include "RandomShapes.h"
+#include "RandomShapefile.h"
 #include "kernel/exchange/dgn/import/ImportDgnToGrfController.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 
@@ -47,12 +47,8 @@ inline bool WriteDgnBenchShapes(const QString& Path, int Count, std::mt19937& Ra
             break;
         }
         SHPObject* o = SHPCreateSimpleObject(SHPT_ARC, int(x.size()), x.data(), y.data(), nullptr);
-        const bool ok = SHPWriteObject(h, -1, o) >= 0;
-        SHPDestroyObject(o);
-        if (!ok) {
-            SHPClose(h);
+        if (!WriteShape(h, o))
             return false;
-        }
     }
     SHPClose(h);
     return true;

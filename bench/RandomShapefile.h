@@ -14,6 +14,17 @@
 
 namespace grfbench {
 
+// Appends O to the open shapefile H and destroys O; on failure closes H as
+// well, so that the caller only returns false.
+inline bool WriteShape(SHPHandle H, SHPObject* O)
+{
+    const bool ok = SHPWriteObject(H, -1, O) >= 0;
+    SHPDestroyObject(O);
+    if (!ok)
+        SHPClose(H);
+    return ok;
+}
+
 // Count records of Type (SHPT_ARC: lines; otherwise squares with a hole)
 // into a new shapefile at Path; false when it cannot be written.
 inline bool WriteRandomShapefile(const QString& Path, int Type, int Count, std::mt19937& Random)
@@ -42,12 +53,8 @@ inline bool WriteRandomShapefile(const QString& Path, int Type, int Count, std::
         }
         SHPObject* o = SHPCreateObject(Type, -1, int(parts.size()), parts.data(), nullptr, int(x.size()), x.data(),
                                        y.data(), nullptr, nullptr);
-        const bool ok = SHPWriteObject(h, -1, o) >= 0;
-        SHPDestroyObject(o);
-        if (!ok) {
-            SHPClose(h);
+        if (!WriteShape(h, o))
             return false;
-        }
     }
     SHPClose(h);
     return true;

@@ -82,14 +82,14 @@ bool AddArchivedAll(const IidaTablePtr& T, const TidaFields& Fields, const QList
 {
     if (Recs.isEmpty())
         return true;
-    TidaRecordsBuffer rows(T, int(Recs.size()));
+    TidaRecordArray rows(T, int(Recs.size()));
     for (int k = 0; k < Recs.size(); ++k)
-        if (!WriteRow(Fields, Recs[k], rows.Data(k)))
+        if (!WriteRow(Fields, Recs[k], rows.At(k)))
             return false;
     if (!T->RecordsAdd(rows.Data(), int(Recs.size())))
         return false;
     for (int k = 0; k < Recs.size(); ++k)
-        ArchiveMemoryDb(T, IdtOf(Recs[k]), nullptr, rows.Data(k));
+        ArchiveMemoryDb(T, IdtOf(Recs[k]), nullptr, rows.At(k));
     return true;
 }
 

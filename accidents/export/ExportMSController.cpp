@@ -133,7 +133,7 @@ private:
         FAt = 0;
         if (!FOpen)
             return false;
-        TidaRecordsBuffer rows(FSource, cBlock);
+        TidaRecordArray rows(FSource, cBlock);
         int count = 0;
         if (!FSource->RecordsRead(rows.Data(), cBlock, count, true, rdForward) || count <= 0) {
             FOpen = false;
@@ -141,9 +141,9 @@ private:
         }
         for (int k = 0; k < count; ++k) {
             TNehodaRzvRec r;
-            if (ReadRow(tNehodaRzvDef::Fields(), rows.Data(k), r))
+            if (ReadRow(tNehodaRzvDef::Fields(), rows.At(k), r))
                 FPlaces.append(r);
-            FSource->RecordNull(rows.Data(k));
+            FSource->RecordNull(rows.At(k));
         }
         return !FPlaces.isEmpty();
     }

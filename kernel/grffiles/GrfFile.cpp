@@ -1,5 +1,7 @@
 #include "kernel/grffiles/GrfFile.h"
 
+#include "kernel/ida/IdaRecordBuffer.h"
+
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
@@ -660,6 +662,19 @@ QString TGrfFile::ObjectRow(IMapObject& Obj, TGrfFileRec& Rec, void* Row)
     return QString();
 }
 
+int IGrfFile::ObjectsInsertEach(const std::vector<IMapObjectPtr>& Objs, std::vector<bool>& Written)
+{
+    const bool together = Objs.size() > 1 && ObjectsInsert(QList<IMapObjectPtr>(Objs.begin(), Objs.end()), false);
+    Written.assign(Objs.size(), together);
+    if (together)
+        return int(Objs.size());
+    int count = 0;
+    for (size_t i = 0; i < Objs.size(); ++i)
+        if ((Written[i] = ObjectInsert(Objs[i], false)))
+            ++count;
+    return count;
+}
+
 bool TGrfFile::ObjectsInsert(const QList<IMapObjectPtr>& Objs, bool Updated)
 {
     FWriteFailure.clear();
@@ -686,12 +701,12 @@ bool TGrfFile::ObjectsInsert(const QList<IMapObjectPtr>& Objs, bool Updated)
             return false;
         }
         const int count = int(Objs.size());
-        TidaRecordsBuffer rows(FTable, count);
+        TidaRecordArray rows(FTable, count);
         QList<TGrfFileRec> recs(count);
         for (int k = 0; k < count; ++k) {
             if (Updated)
                 Stamp(*Objs[k], true);
-            if (const QString refusal = ObjectRow(*Objs[k], recs[k], rows.Data(k)); !refusal.isEmpty()) {
+            if (const QString refusal = ObjectRow(*Objs[k], recs[k], rows.At(k)); !refusal.isEmpty()) {
                 FWriteFailure = Reason(refusal);
                 return false;
             }
@@ -704,18 +719,17 @@ bool TGrfFile::ObjectsInsert(const QList<IMapObjectPtr>& Objs, bool Updated)
             FWriteFailure = Reason(FTable->GetLastErrorText());
             return false;
         }
-        for (const TGrfFileRec& rec : recs)
-            if (CountedInSystemInfo(rec) && !UpdateStoredSystemInfo(utInsert, rec)) {
-                FWriteFailure = Reason(FTable->GetLastErrorText());
-                return false;
-            }
+        if (!AddToStoredSystemInfo(recs)) {
+            FWriteFailure = Reason(FTable->GetLastErrorText());
+            return false;
+        }
         if (!transaction.Commit()) {
             FWriteFailure = Reason(FTable->GetDatabase()->GetLastErrorText());
             return false;
         }
         for (int k = 0; k < count; ++k) {
             NoteWrittenNumber(Objs[k]->GetIdt());
-            Archive(Objs[k]->GetIdt(), Objs[k]->GetObjectName(), nullptr, rows.Data(k));
+            Archive(Objs[k]->GetIdt(), Objs[k]->GetObjectName(), nullptr, rows.At(k));
         }
         return true;
     } catch (const std::exception& e) {

@@ -86,6 +86,11 @@ public:
         (void)Updated;
         return false;
     }
+    // ObjectInsert (not stamped) of each of Objs, together where the file
+    // can (ObjectsInsert); when the batch cannot go in whole, each object is
+    // written alone, so that only those that cannot stay out, each with its
+    // reason in the log. Written tells which went in; returns how many.
+    int ObjectsInsertEach(const std::vector<IMapObjectPtr>& Objs, std::vector<bool>& Written);
     virtual bool ObjectDelete(const TGrfIdt& Idt) = 0;
     // The next number after the largest in use for the identifier's kind,
     // level and specif code; 1 when there is none; 0 when the table is
@@ -449,6 +454,10 @@ private:
     // The same for the rows of one bulk delete (uncounted rows are passed
     // over), with one read and one write of the statistics.
     bool RemoveFromStoredSystemInfo(const QList<TGrfFileRec>& Rows);
+    // The same for the rows of one bulk insert.
+    bool AddToStoredSystemInfo(const QList<TGrfFileRec>& Rows);
+    // Operation (an insert or delete) of each of Rows.
+    bool NoteStoredRows(TsiUpdateType Operation, const QList<TGrfFileRec>& Rows);
     // The stored statistics of an emptied table, when it keeps them.
     bool EmptyStoredSystemInfo();
     // Takes one row's change into Info and notes what it may leave too wide.

@@ -355,8 +355,18 @@ bool TGrfFile::UpdateStoredSystemInfo(TsiUpdateType Operation, const TGrfFileRec
 
 bool TGrfFile::RemoveFromStoredSystemInfo(const QList<TGrfFileRec>& Rows)
 {
-    // Read and written once for all the rows, each taken out as a single
-    // delete takes out its own.
+    return NoteStoredRows(utDelete, Rows);
+}
+
+bool TGrfFile::AddToStoredSystemInfo(const QList<TGrfFileRec>& Rows)
+{
+    return NoteStoredRows(utInsert, Rows);
+}
+
+bool TGrfFile::NoteStoredRows(TsiUpdateType Operation, const QList<TGrfFileRec>& Rows)
+{
+    // Read and written once for all the rows, each taken in or out as a
+    // single write of it would.
     TGrfSystemInfo info;
     if (!ReadSystemInfo(info)) {
         FUntrackedWrites = true;
@@ -364,7 +374,7 @@ bool TGrfFile::RemoveFromStoredSystemInfo(const QList<TGrfFileRec>& Rows)
     }
     for (const TGrfFileRec& rec : Rows)
         if (CountedInSystemInfo(rec))
-            NoteStoredChange(info, utDelete, rec, nullptr);
+            NoteStoredChange(info, Operation, rec, nullptr);
     return KeepSystemInfo(info);
 }
 

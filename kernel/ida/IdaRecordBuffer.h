@@ -26,31 +26,39 @@ private:
     std::vector<char> FBytes;
 };
 
-// Records of a table one after the other in caller-owned memory, as
-// RecordsAdd takes them: zeroed at the start and each released on every
-// path out.
-class TidaRecordsBuffer
+// Count records of a table side by side in caller-owned memory, as a write
+// or read of many records at once takes them; zeroed at the start, each
+// released on every path out.
+class TidaRecordArray
 {
 public:
-    TidaRecordsBuffer(const IidaDataSourcePtr& Table, int Count)
-        : FTable(Table), FSize(static_cast<size_t>(Table->GetRecordSize())),
-          FBytes(FSize * static_cast<size_t>(std::max(Count, 0)) + 1, 0), FCount(std::max(Count, 0))
+    TidaRecordArray(const IidaDataSourcePtr& Table, int Count)
+        : FTable(Table), FSize(size_t(Table->GetRecordSize())), FCount(std::max(Count, 0)),
+          FBytes(FSize * size_t(FCount) + 1, 0)
     {
     }
-    ~TidaRecordsBuffer()
+    ~TidaRecordArray()
     {
-        for (int k = 0; k < FCount; ++k)
-            FTable->RecordNull(Data(k));
+        for (int i = 0; i < FCount; ++i)
+            FTable->RecordNull(At(i));
     }
-    TidaRecordsBuffer(const TidaRecordsBuffer&) = delete;
-    TidaRecordsBuffer& operator=(const TidaRecordsBuffer&) = delete;
+    TidaRecordArray(const TidaRecordArray&) = delete;
+    TidaRecordArray& operator=(const TidaRecordArray&) = delete;
 
+    void* At(int I) { return FBytes.data() + FSize * size_t(I); }
+    void* Data() { return FBytes.data(); }
     int Count() const { return FCount; }
-    void* Data(int K = 0) { return FBytes.data() + FSize * static_cast<size_t>(K); }
+    QList<const void*> Pointers()
+    {
+        QList<const void*> list;
+        for (int i = 0; i < FCount; ++i)
+            list << At(i);
+        return list;
+    }
 
 private:
     IidaDataSourcePtr FTable;
     size_t FSize;
-    std::vector<char> FBytes;
     int FCount;
+    std::vector<char> FBytes;
 };

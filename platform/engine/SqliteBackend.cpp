@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <utility>
 #include <vector>
@@ -249,6 +250,8 @@ public:
     {
     }
     ~TSqliteStatement() override { sqlite3_finalize(FS); }
+    // For a reader that needs SQLite's own types and conversions of a column.
+    sqlite3_stmt* Handle() const { return FS; }
 
     void Bind(int i, const TnxValue& v) override
     {
@@ -724,8 +727,150 @@ public:
         CreateSpatialUpdateTrigger(pre, table, index, d, false);
         Exec(QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN DELETE FROM %3 WHERE id = OLD.%4; END")
                  .arg(pre + QuoteIdent(index + QStringLiteral("_del")), tbl, QuoteIdent(index), QuoteIdent(d.Key)));
-        Exec(QStringLiteral("INSERT INTO %1 SELECT %2 FROM %3").arg(idx, SpatialValues(d, QString()), pre + tbl));
+        FillSpatialIndex(pre, index, SpatialValues(d, QString()), pre + tbl);
         DropCachedStatements();
+    }
+    // Fills the new, empty tree Index (of the schema prefix Pre) with the
+    // entries Values of every row of Table. The tree is packed from the
+    // sorted entries (sort-tile-recursive: slices by X, runs by Y in each)
+    // and its nodes written straight into the tree's own tables, in the
+    // form SQLite's R*Tree reads and keeps: one insert a node and one a
+    // row, where inserting entry by entry would choose a subtree and split
+    // nodes for each. Entries the tree would not take as they are (a key
+    // or a coordinate that is no number, a value of text beside them) go
+    // the tree's own way, so that they fail or convert exactly as there.
+    void FillSpatialIndex(const QString& Pre, const QString& Index, const QString& Values, const QString& Table)
+    {
+        const QString tree = Pre + QuoteIdent(Index);
+        const auto shadow = [&](const char* Suffix) -> QString { return Pre + QuoteIdent(Index + QLatin1String(Suffix)); };
+        const auto byTree = [&] { Exec(QStringLiteral("INSERT INTO %1 SELECT %2 FROM %3").arg(tree, Values, Table)); };
+        // A cell is the key (a row's or a child node's) and the rectangle
+        // x1, x2, y1, y2; a node is as long as the empty root the tree made.
+        constexpr int cellBytes = 8 + 4 * 4;
+        int nodeBytes = 0;
+        {
+            auto s = PrepareOnce(QStringLiteral("SELECT length(data) FROM %1 WHERE nodeno = 1").arg(shadow("_node")));
+            if (s->Step())
+                nodeBytes = int(s->ColumnInt(0));
+        }
+        const int capacity = (nodeBytes - 4) / cellBytes;
+        if (capacity < 4)
+            return byTree();
+        struct TCell
+        {
+            qint64 Key;
+            qint32 C[4];
+            qint64 Row; // the row's place in the read, for a leaf's cell
+        };
+        std::vector<TCell> cells;
+        std::vector<qint64> rowKeys;
+        std::vector<TnxValue> extras;
+        {
+            auto s = PrepareOnce(QStringLiteral("SELECT %1 FROM %2").arg(Values, Table));
+            sqlite3_stmt* st = static_cast<TSqliteStatement&>(*s).Handle();
+            while (s->Step()) {
+                if (sqlite3_column_type(st, 0) != SQLITE_INTEGER)
+                    return byTree();
+                TCell c{sqlite3_column_int64(st, 0), {}, qint64(cells.size())};
+                for (int i = 0; i < 4; ++i) {
+                    const int t = sqlite3_column_type(st, i + 1);
+                    if (t != SQLITE_INTEGER && t != SQLITE_FLOAT)
+                        return byTree();
+                    // The tree's own conversion of a value to its 32 bits.
+                    c.C[i] = qint32(sqlite3_column_int(st, i + 1));
+                }
+                if (c.C[0] > c.C[1] || c.C[2] > c.C[3])
+                    return byTree();
+                cells.push_back(c);
+                rowKeys.push_back(c.Key);
+                extras.push_back(s->Column(5));
+            }
+        }
+        if (cells.empty())
+            return;
+        {
+            // Two rows of one key: the tree refuses the second.
+            std::vector<qint64> keys = rowKeys;
+            std::sort(keys.begin(), keys.end());
+            if (std::adjacent_find(keys.begin(), keys.end()) != keys.end())
+                return byTree();
+        }
+        auto writeNode = PrepareOnce(QStringLiteral("INSERT OR REPLACE INTO %1 (nodeno, data) VALUES (?1, ?2)").arg(shadow("_node")));
+        auto writeParent = PrepareOnce(QStringLiteral("INSERT INTO %1 (nodeno, parentnode) VALUES (?1, ?2)").arg(shadow("_parent")));
+        std::vector<qint64> leafOf(cells.size());
+        QByteArray node(nodeBytes, '\0');
+        const auto put = [&](int At, quint64 V, int Bytes) {
+            for (int i = Bytes - 1; i >= 0; --i, V >>= 8)
+                node[At + i] = char(V & 0xff);
+        };
+        const auto center = [](const TCell& c, int Axis) { return qint64(c.C[2 * Axis]) + c.C[2 * Axis + 1]; };
+        qint64 nextNode = 2;
+        int depth = 0;
+        for (bool leaves = true;; leaves = false) {
+            const bool root = qint64(cells.size()) <= capacity;
+            // Runs of the level's cells, each a node: slices by X, each sorted by Y.
+            std::vector<std::pair<size_t, size_t>> runs;
+            if (root) {
+                runs.push_back({0, cells.size()});
+            } else {
+                const size_t nodes = (cells.size() + capacity - 1) / capacity;
+                const size_t slices = size_t(std::ceil(std::sqrt(double(nodes))));
+                const size_t slice = slices * size_t(capacity);
+                std::sort(cells.begin(), cells.end(), [&](const TCell& a, const TCell& b) { return center(a, 0) < center(b, 0); });
+                for (size_t from = 0; from < cells.size(); from += slice) {
+                    const auto end = cells.begin() + qint64(std::min(cells.size(), from + slice));
+                    std::sort(cells.begin() + qint64(from), end,
+                              [&](const TCell& a, const TCell& b) { return center(a, 1) < center(b, 1); });
+                    for (size_t at = from; at < size_t(end - cells.begin()); at += size_t(capacity))
+                        runs.push_back({at, std::min(size_t(end - cells.begin()), at + size_t(capacity))});
+                }
+            }
+            std::vector<TCell> parents;
+            for (const auto& [from, to] : runs) {
+                const qint64 number = root ? 1 : nextNode++;
+                node.fill('\0');
+                put(0, root ? quint64(depth) : 0, 2);
+                put(2, quint64(to - from), 2);
+                TCell box{number, {cells[from].C[0], cells[from].C[1], cells[from].C[2], cells[from].C[3]}, 0};
+                for (size_t i = from; i < to; ++i) {
+                    const TCell& c = cells[i];
+                    const int at = 4 + int(i - from) * cellBytes;
+                    put(at, quint64(c.Key), 8);
+                    for (int k = 0; k < 4; ++k)
+                        put(at + 8 + 4 * k, quint32(c.C[k]), 4);
+                    box.C[0] = std::min(box.C[0], c.C[0]);
+                    box.C[1] = std::max(box.C[1], c.C[1]);
+                    box.C[2] = std::min(box.C[2], c.C[2]);
+                    box.C[3] = std::max(box.C[3], c.C[3]);
+                    if (leaves) {
+                        leafOf[size_t(c.Row)] = number;
+                    } else {
+                        TStatementUse u(*writeParent);
+                        writeParent->Bind(1, TnxValue::Int(c.Key));
+                        writeParent->Bind(2, TnxValue::Int(number));
+                        writeParent->Step();
+                    }
+                }
+                TStatementUse u(*writeNode);
+                writeNode->Bind(1, TnxValue::Int(number));
+                writeNode->Bind(2, TnxValue::Bytes(node));
+                writeNode->Step();
+                parents.push_back(box);
+            }
+            if (root)
+                break;
+            cells = std::move(parents);
+            ++depth;
+        }
+        // Each row's leaf and its extra value, in the order the rows were read.
+        auto writeRow = PrepareOnce(QStringLiteral("INSERT INTO %1 VALUES (?1, ?2, ?3)").arg(shadow("_rowid")));
+        for (size_t i = 0; i < rowKeys.size(); ++i) {
+            TStatementUse u(*writeRow);
+            writeRow->Bind(1, TnxValue::Int(rowKeys[i]));
+            writeRow->Bind(2, TnxValue::Int(leafOf[i]));
+            writeRow->Bind(3, extras[i]);
+            writeRow->Step();
+        }
     }
     // The values of the tree's entry for the row Row ("NEW." or nothing).
     QString SpatialValues(const TSpatialIndexDesc& d, const QString& row) const

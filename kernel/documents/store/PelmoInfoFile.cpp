@@ -19,41 +19,6 @@ const QString IndexApplicationName = QStringLiteral("ApplicationName");
 // applications are given, in the engine's Czech collation.
 const QString RangeEnd = QStringLiteral("ŽŽŽ");
 
-// Records of the table in one contiguous buffer, released field by field
-// when the buffer goes.
-class TRecordArray
-{
-public:
-    TRecordArray(const IidaTablePtr& Table, int Count)
-        : FTable(Table), FSize(size_t(Table->GetRecordSize())), FCount(Count), FBytes(FSize * size_t(Count), 0)
-    {
-    }
-    ~TRecordArray()
-    {
-        for (int i = 0; i < FCount; ++i)
-            FTable->RecordNull(At(i));
-    }
-    TRecordArray(const TRecordArray&) = delete;
-    TRecordArray& operator=(const TRecordArray&) = delete;
-
-    void* At(int I) { return FBytes.data() + FSize * size_t(I); }
-    void* Data() { return FBytes.data(); }
-    int Count() const { return FCount; }
-    QList<const void*> Pointers()
-    {
-        QList<const void*> list;
-        for (int i = 0; i < FCount; ++i)
-            list << At(i);
-        return list;
-    }
-
-private:
-    IidaTablePtr FTable;
-    size_t FSize;
-    int FCount;
-    std::vector<char> FBytes;
-};
-
 } // namespace
 
 const TidaFields& PelmoInfoFields()
@@ -176,13 +141,13 @@ void TPelmoInfoFile::SetApplications(const QString& TableName, const QStringList
     const auto work = WorkInRange();
     if (!FTable)
         return;
-    TRecordArray fresh(FTable, int(Value.size()));
+    TidaRecordArray fresh(FTable, int(Value.size()));
     for (int i = 0; i < fresh.Count(); ++i)
         SetRec(fresh.At(i), TableName, Value[i]);
     FTable->SetActiveIndex(IndexTableName);
     if (!FTable->RangeApplyF({TableName, QString()}, {TableName, RangeEnd}))
         return;
-    TRecordArray old(FTable, std::max(0, FTable->GetRecordCount()));
+    TidaRecordArray old(FTable, std::max(0, FTable->GetRecordCount()));
     if (old.Count() > 0) {
         FTable->First();
         if (!FTable->RecordsReadAll(old.Data(), old.Count(), true, rdForward))

@@ -35,6 +35,12 @@ bool TIdtRecordFile::RecordWrite(const void* aRec)
     return RecordExist(aRec) ? FTable->RecordModify(aRec, true) : FTable->RecordAdd(aRec);
 }
 
+bool TIdtRecordFile::RecordsAdd(const void* aRecs, int Count)
+{
+    const auto work = Work();
+    return FTable && FTable->RecordsAdd(aRecs, Count);
+}
+
 bool TIdtRecordFile::Clear()
 {
     const auto work = Work();

@@ -25,6 +25,10 @@ public:
     virtual bool RecordRead(void* aRec) = 0;
     // Replaces the record with the key of aRec, or adds aRec.
     virtual bool RecordWrite(const void* aRec) = 0;
+    // Adds the Count records that lie side by side at aRecs, with one
+    // statement for many of them: for records none of whose keys is there
+    // yet. All or nothing.
+    virtual bool RecordsAdd(const void* aRecs, int Count) = 0;
     // Deletes every record.
     virtual bool Clear() = 0;
 };
@@ -38,6 +42,7 @@ public:
     bool RecordExist(const TGrfIdt& aIdt) override;
     bool RecordRead(void* aRec) override;
     bool RecordWrite(const void* aRec) override;
+    bool RecordsAdd(const void* aRecs, int Count) override;
     bool Clear() override;
 
     // The name of the identity index and its definition.

@@ -40,6 +40,10 @@ IShpDbFilePtr TShpDbFile::Open(const QString& aSessionName, const QString& aData
             fields = table->GetFieldList();
             indices = table->GetIndexList();
             table->Close();
+            // One that may not be made is only read: it is neither
+            // restructured nor written.
+            if (!aCanCreate)
+                options = {ooReadOnly, ooTestType, ooTestVersion};
         } else {
             fields = NewTableFields(aUserDefFields);
             if (aCanCreateIndex) {

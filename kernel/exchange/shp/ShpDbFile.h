@@ -25,7 +25,8 @@ public:
     using TIdtRecordFile::TIdtRecordFile;
 
     // Opens aTableName of aDatabaseName in session aSessionName, creating it
-    // when aCanCreate. Indices only when aCanCreateIndex (and the driver
+    // when aCanCreate; without aCanCreate a table that is there is opened
+    // for reading only. Indices only when aCanCreateIndex (and the driver
     // keeps them): "Idt", "Gid", then the caller's whose names are new. Nil,
     // with aError, when the table cannot be opened.
     static IShpDbFilePtr Open(const QString& aSessionName, const QString& aDatabaseName, const QString& aTableName,

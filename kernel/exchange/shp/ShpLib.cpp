@@ -1,5 +1,7 @@
 #include "kernel/exchange/shp/ShpLib.h"
 
+#include "kernel/base/ReadAheadFile.h"
+
 #include <QFile>
 #include <QtEndian>
 
@@ -15,11 +17,14 @@ namespace {
 thread_local TShpLibErrors* tErrors = nullptr;
 thread_local bool tExclusive = false;
 
-// What a hooks' handle points to.
+// What a hooks' handle points to; a file opened for reading only is read
+// ahead in blocks.
 struct THookFile
 {
     QFile File;
     bool Locked = false;
+    bool ReadAhead = false;
+    TReadAheadFile Ahead;
 };
 
 THookFile* hookFile(SAFile F) { return reinterpret_cast<THookFile*>(F); }
@@ -52,6 +57,7 @@ SAFile hookOpen(const char* FileName, const char* Access)
     f->Locked = true;
     if (create && !f->File.resize(0))
         return nullptr;
+    f->ReadAhead = !write;
     return reinterpret_cast<SAFile>(f.release());
 }
 
@@ -59,7 +65,9 @@ SAOffset hookRead(void* P, SAOffset Size, SAOffset Count, SAFile F)
 {
     if (Size == 0 || Count == 0)
         return 0;
-    const qint64 n = hookFile(F)->File.read(static_cast<char*>(P), qint64(Size * Count));
+    THookFile& f = *hookFile(F);
+    const qint64 n = f.ReadAhead ? f.Ahead.Read(f.File, static_cast<char*>(P), qint64(Size * Count))
+                                 : f.File.read(static_cast<char*>(P), qint64(Size * Count));
     return n <= 0 ? 0 : SAOffset(n) / Size;
 }
 
@@ -73,7 +81,10 @@ SAOffset hookWrite(void* P, SAOffset Size, SAOffset Count, SAFile F)
 
 SAOffset hookSeek(SAFile F, SAOffset Offset, int Whence)
 {
-    QFile& f = hookFile(F)->File;
+    THookFile& h = *hookFile(F);
+    if (h.ReadAhead)
+        return h.Ahead.Seek(h.File, qint64(Offset), Whence) ? 0 : SAOffset(-1);
+    QFile& f = h.File;
     qint64 to = qint64(Offset);
     if (Whence == SEEK_CUR)
         to += f.pos();
@@ -82,7 +93,11 @@ SAOffset hookSeek(SAFile F, SAOffset Offset, int Whence)
     return to >= 0 && f.seek(to) ? 0 : SAOffset(-1);
 }
 
-SAOffset hookTell(SAFile F) { return SAOffset(hookFile(F)->File.pos()); }
+SAOffset hookTell(SAFile F)
+{
+    const THookFile& h = *hookFile(F);
+    return SAOffset(h.ReadAhead ? h.Ahead.Pos() : h.File.pos());
+}
 
 int hookFlush(SAFile F) { return hookFile(F)->File.flush() ? 0 : -1; }
 

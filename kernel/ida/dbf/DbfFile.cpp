@@ -1,6 +1,7 @@
 #include "kernel/ida/dbf/DbfFile.h"
 
 #include "kernel/base/AnsiText.h"
+#include "kernel/base/ReadAheadFile.h"
 #include "kernel/base/StringRoutines.h"
 #include "kernel/ida/IdaRecord.h"
 
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
+#include <memory>
 #include <shapefil.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -126,6 +128,72 @@ void writeCpg(const QString& DbfPath)
     hooks.FClose(f);
     if (written != 6)
         fail(QStringLiteral("cannot write the code page file"));
+}
+
+// shapelib's file hooks for a table opened for reading only: the file read
+// ahead in blocks, where the default hooks' stdio seeks before each record
+// with a system call and drops its buffer. Writing is refused.
+struct TReadFile
+{
+    QFile File;
+    TReadAheadFile Ahead;
+};
+
+TReadFile* readFile(SAFile F) { return reinterpret_cast<TReadFile*>(F); }
+
+SAFile readOpen(const char* FileName, const char* Access)
+{
+    if (std::strpbrk(Access, "wa+"))
+        return nullptr;
+    auto f = std::make_unique<TReadFile>();
+    f->File.setFileName(QFile::decodeName(FileName));
+    if (!f->File.open(QIODevice::ReadOnly | QIODevice::ExistingOnly | QIODevice::Unbuffered))
+        return nullptr;
+    return reinterpret_cast<SAFile>(f.release());
+}
+
+SAOffset readRead(void* P, SAOffset Size, SAOffset Count, SAFile F)
+{
+    if (Size == 0 || Count == 0)
+        return 0;
+    TReadFile& f = *readFile(F);
+    const qint64 n = f.Ahead.Read(f.File, static_cast<char*>(P), qint64(Size * Count));
+    return n <= 0 ? 0 : SAOffset(n) / Size;
+}
+
+SAOffset readWrite(void*, SAOffset, SAOffset, SAFile) { return 0; }
+
+SAOffset readSeek(SAFile F, SAOffset Offset, int Whence)
+{
+    TReadFile& f = *readFile(F);
+    return f.Ahead.Seek(f.File, qint64(Offset), Whence) ? 0 : SAOffset(-1);
+}
+
+SAOffset readTell(SAFile F) { return SAOffset(readFile(F)->Ahead.Pos()); }
+
+int readFlush(SAFile) { return 0; }
+
+int readClose(SAFile F)
+{
+    delete readFile(F);
+    return 0;
+}
+
+const SAHooks& readHooks()
+{
+    static const SAHooks hooks = [] {
+        SAHooks h;
+        SASetupDefaultHooks(&h);
+        h.FOpen = readOpen;
+        h.FRead = readRead;
+        h.FWrite = readWrite;
+        h.FSeek = readSeek;
+        h.FTell = readTell;
+        h.FFlush = readFlush;
+        h.FClose = readClose;
+        return h;
+    }();
+    return hooks;
 }
 
 qint64 readLE32(const char* p)
@@ -468,7 +536,8 @@ void TDbfFile::Open(const QString& Path, bool ReadOnly, bool Exclusive)
     }
     if (!Exclusive)
         ::flock(FLockFd, LOCK_UN);
-    FHandle = DBFOpen(name.constData(), ReadOnly ? "rb" : "rb+");
+    SAHooks hooks = readHooks();
+    FHandle = ReadOnly ? DBFOpenLL(name.constData(), "rb", &hooks) : DBFOpen(name.constData(), "rb+");
     if (!FHandle) {
         ::close(FLockFd);
         FLockFd = -1;

@@ -20,6 +20,7 @@
 #include "kernel/grffiles/GrfSpatialIndex.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/forms/cfg/Progress.h"
+#include "kernel/ida/IdaBulkFill.h"
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaRoutines.h"
@@ -209,6 +210,8 @@ void TImportShpToRefController::WriteDefinitions()
 void TImportShpToRefController::ReleaseFiles()
 {
     FPending.clear();
+    FPendingRecords.reset();
+    FPendingRecordCount = 0;
     FSourceFile.reset();
     FSourceDbFile.reset();
     FDestDbFile.reset();
@@ -227,6 +230,8 @@ void TImportShpToRefController::Import()
     FDestCount = 0;
     FNextNumbers.clear();
     FPending.clear();
+    FPendingRecords.reset();
+    FPendingRecordCount = 0;
     FDestFields.clear();
     FLastResult = lrError;
     if (!OpenFiles())
@@ -245,19 +250,28 @@ void TImportShpToRefController::Import()
     };
     TImportRun run(FDestFile, FClearDestFile ? TImportRun::TClearProc(clear) : TImportRun::TClearProc());
     WriteDefinitions();
-    // The objects go into the spatial index together at the end.
+    // The objects go into the spatial index together at the end. Into a
+    // file that holds fewer rows than the shapefile brings, the rows' other
+    // indexes that admit duplicates are made once at the end as well:
+    // sorting all the rows once costs less than adding each new one to them.
     TGrfRectIndexDeferral rectIndex(FDestFile->GetDataSource());
+    IidaDataSource& destRows = *FDestFile->GetDataSource();
+    IidaBulkFillTarget* const bulk = IdaBulkFillTarget(destRows);
+    const bool indexesDeferred =
+        bulk && destRows.GetRecordCount() <= FSourceFile->GetElementCount() && bulk->IndexesDefer();
 
     const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
     const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
     FDestUser = admin ? admin->ActiveUser() : 0;
     FDestTime = asc ? asc->ServerTime() : Now();
     FDbfOnRecord = FSourceDbFile && FSourceDbFile->GetDataSource()->First();
+    FDestDbEmpty = FDestDbFile && FDestDbFile->RecordCount() == 0;
     FLastResult = FSourceFile->ReadElements(
         [this](const IShpElementPtr& Element, void*, bool& Abort, QString&) { ImportElement(Element, Abort); },
         nullptr, pmProgress, TImportShpToGrfController::ProgressCaption);
     WritePending();
-    const bool indexFailed = FLastResult != lrError && !rectIndex.Restore();
+    const bool indexFailed =
+        FLastResult != lrError && ((indexesDeferred && !bulk->IndexesRebuild()) || !rectIndex.Restore());
     if (indexFailed) {
         MessageErrorFmt(MsgWriteFailed,
                         {QStringLiteral("Prostorový index"), FDestFile->GetDatabaseName(), FDestFile->GetTableName()});
@@ -342,30 +356,46 @@ void TImportShpToRefController::ImportElement(const IShpElementPtr& Element, boo
     }
     obj->SetTableExtDbCount(0);
     ++next;
-    FPending.push_back({obj, FImportDb ? TakeDbRecord(*obj) : nullptr});
+    int record = -1;
+    if (FImportDb && FDestDbFile) {
+        if (!FPendingRecords)
+            FPendingRecords = std::make_unique<TidaRecordArray>(FDestDbFile->GetDataSource(), int(PendingObjects));
+        if (TakeDbRecord(*obj, FPendingRecords->At(FPendingRecordCount)))
+            record = FPendingRecordCount++;
+    }
+    FPending.push_back({obj, record});
     if (FPending.size() >= PendingObjects)
         WritePending();
 }
 
 void TImportShpToRefController::WritePending()
 {
-    for (TPending& p : FPending) {
-        if (!p.Record)
-            continue;
-        if (FDestDbFile->RecordWrite(p.Record->Data()))
-            p.Obj->TableExtDbAdd(FDestDbFile->GetTableName());
-        else
-            ProgressError(Format(MsgWriteFailed, {GrfIdtToStr(p.Obj->GetIdt()), FDestDbFile->GetDatabaseName(),
-                                                  FDestDbFile->GetTableName()}));
-        p.Record.reset();
+    if (FPendingRecordCount > 0) {
+        // Into a table that began empty the records go together; one that
+        // fails goes back whole, and each is then written alone.
+        const bool together = FDestDbEmpty && FDestDbFile->RecordsAdd(FPendingRecords->Data(), FPendingRecordCount);
+        for (const TPending& p : FPending) {
+            if (p.Record < 0)
+                continue;
+            if (together || FDestDbFile->RecordWrite(FPendingRecords->At(p.Record)))
+                p.Obj->TableExtDbAdd(FDestDbFile->GetTableName());
+            else
+                ProgressError(Format(MsgWriteFailed, {GrfIdtToStr(p.Obj->GetIdt()), FDestDbFile->GetDatabaseName(),
+                                                      FDestDbFile->GetTableName()}));
+        }
     }
-    for (const TPending& p : FPending) {
-        if (WriteObject(p.Obj))
-            ++FDestCount;
-        else
-            ProgressError(Format(MsgWriteFailed, {GrfIdtToStr(p.Obj->GetIdt()), FDestFile->GetDatabaseName(),
+    FPendingRecords.reset();
+    FPendingRecordCount = 0;
+    std::vector<IMapObjectPtr> objects;
+    objects.reserve(FPending.size());
+    for (const TPending& p : FPending)
+        objects.push_back(p.Obj);
+    std::vector<bool> written;
+    FDestCount += FDestFile->ObjectsInsertEach(objects, written);
+    for (size_t i = 0; i < objects.size(); ++i)
+        if (!written[i])
+            ProgressError(Format(MsgWriteFailed, {GrfIdtToStr(objects[i]->GetIdt()), FDestFile->GetDatabaseName(),
                                                   FDestFile->GetTableName()}));
-    }
     FPending.clear();
 }
 
@@ -374,15 +404,16 @@ QVariant TImportShpToRefController::GetSourceValue(const void* Rec, int Field)
     return FSourceDbFile->GetDataSource()->GetValue(Rec, Field);
 }
 
-std::unique_ptr<TidaRecordBuffer> TImportShpToRefController::TakeDbRecord(const IGrfObject& Obj)
+bool TImportShpToRefController::TakeDbRecord(const IGrfObject& Obj, void* To)
 {
     if (!FSourceDbFile || !FDestDbFile || !FDbfOnRecord)
-        return nullptr;
+        return false;
     const IidaDataSourcePtr source = FSourceDbFile->GetDataSource();
     const IidaDataSourcePtr dest = FDestDbFile->GetDataSource();
-    TidaRecordBuffer from(source);
-    if (!source->RecordRead(from.Data(), true))
-        return nullptr;
+    // The ".dbf" driver gives its values from the record it stands on: read
+    // without a copy into a record of the caller's, as each value is taken.
+    if (!source->RecordRead(nullptr, true))
+        return false;
     // Where each field goes, found by name once for the run.
     if (FDestFields.isEmpty()) {
         for (const TidaField& f : source->GetFieldList())
@@ -391,23 +422,17 @@ std::unique_ptr<TidaRecordBuffer> TImportShpToRefController::TakeDbRecord(const 
         for (size_t i = 0; i < FDestIdtFields.size(); ++i)
             FDestIdtFields[i] = dest->FieldIndex(QString::fromLatin1(names[i]));
     }
-    auto to = std::make_unique<TidaRecordBuffer>(dest);
-    dest->RecordNull(to->Data());
+    dest->RecordNull(To);
     for (int i = 0; i < FDestFields.size(); ++i)
         if (FDestFields[i] >= 0)
-            dest->SetValue(to->Data(), FDestFields[i], GetSourceValue(from.Data(), i));
+            dest->SetValue(To, FDestFields[i], GetSourceValue(nullptr, i));
     const TGrfIdt idt = Obj.GetIdt();
     const QVariant values[] = {idt.Kind, idt.Level, idt.Specif, idt.Number, double(Obj.GetGid())};
     for (size_t i = 0; i < FDestIdtFields.size(); ++i)
         if (FDestIdtFields[i] >= 0)
-            dest->SetValue(to->Data(), FDestIdtFields[i], values[i]);
+            dest->SetValue(To, FDestIdtFields[i], values[i]);
     AdvanceDbf();
-    return to;
-}
-
-bool TImportShpToRefController::WriteObject(const IGrfObjectPtr& Obj)
-{
-    return FDestFile->ObjectInsert(Obj, false);
+    return true;
 }
 
 void TImportShpToRefController::CopyDefinition(uint8_t Kind, QString& DefLink, int32_t& DefNumber, bool&)

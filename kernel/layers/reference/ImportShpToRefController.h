@@ -129,10 +129,9 @@ public:
 
 protected:
     // The current ".dbf" record made into the external table's record of
-    // Obj, the ".dbf" advanced; null when there is none.
-    virtual std::unique_ptr<TidaRecordBuffer> TakeDbRecord(const IGrfObject& Obj);
-    virtual bool WriteObject(const IGrfObjectPtr& Obj);
-    // Field Field of the ".dbf" record Rec.
+    // Obj at To (a null record), the ".dbf" advanced; false when there is none.
+    virtual bool TakeDbRecord(const IGrfObject& Obj, void* To);
+    // Field Field of the ".dbf" record Rec (null: the record the table stands on).
     virtual QVariant GetSourceValue(const void* Rec, int Field);
 
 private:
@@ -178,13 +177,20 @@ private:
     int FDestCount = 0;
     // The number the next object of a kind gets in this run.
     QHash<uint8_t, int32_t> FNextNumbers;
-    // Objects made and not written yet, with their records of the external table.
+    // Objects made and not written yet, with the place of their records of
+    // the external table in FPendingRecords (-1: none).
     struct TPending
     {
         IGrfObjectPtr Obj;
-        std::unique_ptr<TidaRecordBuffer> Record;
+        int Record;
     };
     std::vector<TPending> FPending;
+    std::unique_ptr<TidaRecordArray> FPendingRecords;
+    int FPendingRecordCount = 0;
+    // Whether the external table held no record when the objects began:
+    // the records of the new objects then go in together, with no look for
+    // one of the same key first.
+    bool FDestDbEmpty = false;
     // The external table's field of each ".dbf" field (-1: none), and of
     // the identifier's parts and the object's Gid.
     QList<int> FDestFields;

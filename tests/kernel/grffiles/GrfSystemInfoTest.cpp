@@ -310,6 +310,63 @@ TEST_F(GrfSystemInfo, WritesKeepTheStoredStatisticsCurrent)
     EXPECT_EQ(other->GetSystemInfo()->GetGlobalCount(), 1);
 }
 
+// Objects inserted together are the rows and the statistics that inserting
+// them one by one gives; one that cannot go in (an identifier the file holds
+// already) stays out alone while the others are written.
+TEST_F(GrfSystemInfo, ObjectsInsertedTogetherAreWhatSingleInsertsGiveAndABadOneStaysOutAlone)
+{
+    const auto batch = [] {
+        return std::vector<IMapObjectPtr>{Point(1, 0, 1, 1000, 2000), Point(1, 0, 2, 5000, 9000, 2),
+                                          Point(8, 0, 1, 1500, 2500), Point(8, 3, 4, 800, 700, 3),
+                                          Point(1, 0, 3, 1200, 2100)};
+    };
+    const IGrfFilePtr together = OpenFile();
+    std::vector<bool> written;
+    ASSERT_EQ(together->ObjectsInsertEach(batch(), written), 5);
+    EXPECT_EQ(written, std::vector<bool>(5, true));
+    const IGrfFilePtr single = OpenFile(QStringLiteral("Single"));
+    for (const IMapObjectPtr& o : batch())
+        ASSERT_TRUE(single->ObjectInsert(o, false));
+    for (const IMapObjectPtr& o : batch()) {
+        const auto a = std::dynamic_pointer_cast<TTestPoint>(together->ObjectRead(o->GetIdt()));
+        ASSERT_TRUE(a) << GrfIdtToStr(o->GetIdt()).toStdString();
+        EXPECT_EQ(a->Position, std::dynamic_pointer_cast<TTestPoint>(o)->Position);
+        const auto b = std::dynamic_pointer_cast<TTestPoint>(single->ObjectRead(o->GetIdt()));
+        ASSERT_TRUE(b);
+        EXPECT_EQ(a->Size, b->Size);
+    }
+    TGrfSystemInfo a, b;
+    TMemoryIStream storedA(StoredSystemInfo(together)), storedB(StoredSystemInfo(single));
+    ASSERT_TRUE(a.LoadFromStream(storedA));
+    ASSERT_TRUE(b.LoadFromStream(storedB));
+    EXPECT_EQ(a.GetGlobalCount(), 5);
+    EXPECT_EQ(a.GetGlobalCount(), b.GetGlobalCount());
+    EXPECT_EQ(a.GetGlobalRect().P1, b.GetGlobalRect().P1);
+    EXPECT_EQ(a.GetGlobalRect().P2, b.GetGlobalRect().P2);
+    for (uint16_t level : {1, 8}) {
+        EXPECT_EQ(a.GetObjCount(1, level), b.GetObjCount(1, level)) << level;
+        EXPECT_EQ(a.GetObjRect(1, level).P1, b.GetObjRect(1, level).P1) << level;
+        EXPECT_EQ(a.GetObjRect(1, level).P2, b.GetObjRect(1, level).P2) << level;
+    }
+
+    // The third is there already: the rest still go in.
+    std::vector<IMapObjectPtr> next{Point(1, 0, 10, 3000, 3000), Point(1, 0, 11, 3100, 3100),
+                                    Point(8, 0, 1, 9000, 9000), Point(1, 0, 12, 3200, 3200)};
+    ASSERT_EQ(together->ObjectsInsertEach(next, written), 3);
+    EXPECT_EQ(written, (std::vector<bool>{true, true, false, true}));
+    EXPECT_FALSE(together->GetLastErrorStr().isEmpty());
+    for (int n : {10, 11, 12})
+        EXPECT_TRUE(together->ObjectRead(TGrfIdt::Make(1, 1, 0, n))) << n;
+    const auto kept = std::dynamic_pointer_cast<TTestPoint>(together->ObjectRead(TGrfIdt::Make(1, 8, 0, 1)));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->Position, TMapCoordF(1500, 2500));
+    TGrfSystemInfo after;
+    TMemoryIStream stored(StoredSystemInfo(together));
+    ASSERT_TRUE(after.LoadFromStream(stored));
+    EXPECT_EQ(after.GetGlobalCount(), 8);
+    EXPECT_EQ(after.GetObjCount(1, 8), 2);
+}
+
 TEST_F(GrfSystemInfo, AWrittenFileOfALocalSessionIsRecalculatedOnClosing)
 {
     const IGrfFilePtr file = OpenFile();

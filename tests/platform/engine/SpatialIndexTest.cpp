@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <ostream>
+#include <random>
 
 namespace spatialindextest {
 
@@ -475,6 +477,107 @@ TEST_F(SpatialIndex, FiltersReadTheIndexButNotThroughAUsersView)
     Add(3, 1, 1, 30, 30, 40, 40);
     EXPECT_EQ(FromIndex(), FromTable());
 }
+
+// An index made over rows that are there already is filled in one pass. The
+// tree it gives is sound by SQLite's own check, finds for a window exactly
+// what a scan of the rows finds, and keeps following the writes after it,
+// for a tree of one leaf, of one full leaf, of two leaves and of three levels.
+struct TFillCase
+{
+    int Rows;
+    const char* Name;
+};
+void PrintTo(const TFillCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class SpatialIndexFill : public SpatialIndexOldForm, public ::testing::WithParamInterface<TFillCase>
+{
+protected:
+    struct TRect
+    {
+        qint64 Id, L, X1, Y1, X2, Y2;
+    };
+    void AddRect(const TRect& r) { Add(r.Id, 1, r.L, r.X1, r.Y1, r.X2, r.Y2); }
+    TRect Random(qint64 Id)
+    {
+        std::uniform_int_distribution<qint64> at(0, 1000000), size(0, 3000), level(5, 6);
+        const qint64 x = at(FRandom), y = at(FRandom);
+        // Every seventh with its corners swapped.
+        if (Id % 7 == 0)
+            return {Id, level(FRandom), x + size(FRandom), y + size(FRandom), x, y};
+        return {Id, level(FRandom), x, y, x + size(FRandom), y + size(FRandom)};
+    }
+    // What a scan finds: the rectangles of level 1/5 that meet the window.
+    std::vector<qint64> Scanned(const std::vector<TRect>& Rects, qint64 X1, qint64 Y1, qint64 X2, qint64 Y2)
+    {
+        std::vector<qint64> ids;
+        for (const TRect& r : Rects)
+            if (r.L == 5 && std::min(r.X1, r.X2) <= X2 && std::max(r.X1, r.X2) >= X1 && std::min(r.Y1, r.Y2) <= Y2 &&
+                std::max(r.Y1, r.Y2) >= Y1)
+                ids.push_back(r.Id);
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+    void ExpectSound(const std::vector<TRect>& Rects)
+    {
+        EXPECT_EQ(StoreFileText(Dir.path(), "SELECT rtreecheck('nx$s1')"), QStringLiteral("ok"));
+        EXPECT_EQ(FromIndex(), FromTable());
+        std::uniform_int_distribution<qint64> at(0, 1000000), size(0, 60000);
+        for (int i = 0; i < 12; ++i) {
+            const qint64 x = at(FRandom), y = at(FRandom), x2 = x + size(FRandom), y2 = y + size(FRandom);
+            EXPECT_EQ(Selected(*Db, *C, x, y, x2, y2), Scanned(Rects, x, y, x2, y2)) << x << " " << y;
+        }
+    }
+    std::mt19937 FRandom{324};
+};
+
+TEST_P(SpatialIndexFill, IsASoundTreeThatFindsWhatAScanFindsAndFollowsTheWritesAfter)
+{
+    std::vector<TRect> rects;
+    ASSERT_EQ(Db->TransactionStart(false), nxOK);
+    for (int i = 1; i <= GetParam().Rows; ++i) {
+        rects.push_back(Random(i));
+        AddRect(rects.back());
+    }
+    ASSERT_EQ(Db->TransactionCommit(), nxOK);
+    ASSERT_EQ(Db->SpatialIndexEnsure("T", "", Desc()), nxOK) << LastEngineMessage().toStdString();
+    ExpectSound(rects);
+
+    // Rows added, deleted and moved after the fill.
+    for (int i = 0; i < 60; ++i) {
+        rects.push_back(Random(GetParam().Rows + 1 + i));
+        AddRect(rects.back());
+    }
+    C->SetToBegin();
+    for (int i = 0; i < 30 && C->Next() == nxOK; ++i) {
+        TnxValues r;
+        ASSERT_EQ(C->RecordGet(r, false), nxOK);
+        const qint64 id = r[0].AsInt();
+        if (i % 2 == 0) {
+            ASSERT_EQ(C->Delete(), nxOK);
+            std::erase_if(rects, [&](const TRect& t) { return t.Id == id; });
+        } else {
+            TRect moved = Random(id);
+            r[2] = TnxValue::Int(moved.L);
+            r[3] = TnxValue::Int(moved.X1);
+            r[4] = TnxValue::Int(moved.Y1);
+            r[5] = TnxValue::Int(moved.X2);
+            r[6] = TnxValue::Int(moved.Y2);
+            ASSERT_EQ(C->Modify(r), nxOK);
+            for (TRect& t : rects)
+                if (t.Id == id)
+                    t = moved;
+        }
+    }
+    ExpectSound(rects);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SpatialIndexFill,
+                         ::testing::Values(TFillCase{0, "None"}, TFillCase{1, "OneRow"}, TFillCase{51, "OneFullLeaf"},
+                                           TFillCase{52, "TwoLeaves"}, TFillCase{2700, "ThreeLevels"}),
+                         [](const ::testing::TestParamInfo<TFillCase>& i) { return std::string(i.param.Name); });
 
 } // namespace
 

@@ -24,6 +24,7 @@
 #include "kernel/objects/ObjLine.h"
 #include "kernel/objects/ObjPoint.h"
 #include "support/ProgressLines.h"
+#include "support/StoreFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -223,6 +224,48 @@ TEST_F(ImportShpToRef, MoreObjectsThanOneBatchEachKeepTheirRecordAndAllStandInTh
     EXPECT_EQ(int(rows.size()), table->GetRecordCount());
     EXPECT_GE(int(rows.size()), 2 * count);
     file->Close();
+}
+
+// A file that the import fills (anew, or holding fewer rows than it brings)
+// has its rows' indexes made at the end: afterwards the file holds the same
+// indexes as a graphic file made empty, over every row.
+TEST_F(ImportShpToRef, AFileFilledByTheImportKeepsTheIndexesOfAGraphicFile)
+{
+    const auto indexes = [&](const QString& Table) {
+        return karbo::test::StoreFileRows(GrfFixture::Dir.path(),
+                                          u("SELECT iif(sql LIKE 'CREATE UNIQUE%', 'unique', 'index') || "
+                                            "substr(sql, instr(sql, ' ON ') + 4 + length('\"%1\"')) FROM sqlite_master "
+                                            "WHERE type = 'index' AND tbl_name = '%1' AND sql IS NOT NULL ORDER BY 1")
+                                              .arg(Table));
+    };
+    const IGrfFilePtr empty = OpenFile(u("cisty"));
+    ASSERT_TRUE(empty);
+    const QStringList made = indexes(u("cisty"));
+    ASSERT_GE(made.size(), 2) << made.join(u("; ")).toStdString();
+    int total = 0;
+    for (const int count : {300, 1500}) {
+        // (the second run into a file of fewer rows than it brings)
+        const QString shp = Shp(u("body%1").arg(count));
+        QList<TShape> shapes;
+        QList<TAttr> attrs;
+        for (int i = 0; i < count; ++i) {
+            shapes.append({{At(i % 53, i / 53)}});
+            attrs.append({double(i), "c"});
+        }
+        WriteShp(shp, SHPT_POINT, shapes);
+        WriteDbf(shp, attrs);
+        auto c = Controller(shp);
+        c->Import();
+        ASSERT_EQ(c->LastResult(), lrOK) << ShownTexts().join(u("\n")).toStdString();
+        ASSERT_EQ(c->DestCount(), count);
+        total += count;
+        EXPECT_EQ(indexes(u("mapa")), made) << count;
+        // Every index holds every row, as SQLite's own check finds.
+        EXPECT_EQ(karbo::test::StoreFileRows(GrfFixture::Dir.path(), u("PRAGMA integrity_check")), QStringList{u("ok")});
+        EXPECT_EQ(karbo::test::StoreFileRows(GrfFixture::Dir.path(),
+                                             u("SELECT count(*) FROM \"mapa\" WHERE Kind = 1 AND Level = 3")),
+                  QStringList{QString::number(total)});
+    }
 }
 
 TEST_F(ImportShpToRef, AFileOfOnlyBadShapesIsNoSuccessAndIsNotAttached)
