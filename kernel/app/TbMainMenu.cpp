@@ -505,9 +505,15 @@ QAction* TMDIWindowMenuItem::CreateTBItem(QWidget* Owner)
 
 void TMDIWindowMenuItem::Fill(QMenu* Menu)
 {
+    // The entries of the last opening go out of the menu at once and are
+    // freed once no menu may still hold one of them.
     for (const QPointer<QAction>& e : FEntries)
-        delete e.data();
+        if (e) {
+            Menu->removeAction(e);
+            Retire(e);
+        }
     FEntries.clear();
+    DeleteRetired();
     QMdiArea* area = MainMdiArea();
     if (!area || !FTBItem)
         return;
