@@ -49,8 +49,48 @@ protected:
 using TMainMenuPopup = TCountingMenu<QMenu>;
 using TMainMenuBar = TCountingMenu<QMenuBar>;
 
+// The entries and menus the main menu no longer shows: a command chosen
+// from one of them may rebuild the menu or rebind its own entry from within
+// a dialog it opened, while the entry's menu still waits on the stack for
+// the command to return and Qt goes on using the menu and the entry then.
+// They are freed once no menu of the main menu handles an event and no
+// dialog or popup opened from one runs.
+QList<QPointer<QObject>>& RetiredEntries()
+{
+    static QList<QPointer<QObject>> retired;
+    return retired;
+}
+
+void DeleteRetired()
+{
+    static bool waiting = false;
+    if (RetiredEntries().isEmpty() || waiting)
+        return;
+    if (MainMenuHandling > 0 || QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+        waiting = true;
+        QTimer::singleShot(100, qApp, [] {
+            waiting = false;
+            DeleteRetired();
+        });
+        return;
+    }
+    const QList<QPointer<QObject>> retired = std::exchange(RetiredEntries(), {});
+    for (const QPointer<QObject>& entry : retired)
+        delete entry.data();
+}
+
 // The property that marks the entries the menu made itself.
 const char* const cBuiltProperty = "MainMenuEntry";
+
+// Takes an entry the menu made itself out of its builds; DeleteRetired
+// frees it once no menu may still use it.
+void Retire(QObject* Entry)
+{
+    Entry->setProperty(cBuiltProperty, false);
+    if (auto* menu = qobject_cast<QMenu*>(Entry))
+        menu->hide();
+    RetiredEntries() << Entry;
+}
 
 // Unpositioned children sort after every positioned one, in the order added.
 constexpr double cUnpositioned = 1000000.0;
@@ -263,9 +303,11 @@ void TMapMenuItem::ReplaceTBItem(QAction* Entry)
             w->insertAction(old, Entry);
             w->removeAction(old);
         }
-    if (old->property(cBuiltProperty).toBool())
-        delete old;
     FTBItem = Entry;
+    if (old->property(cBuiltProperty).toBool()) {
+        Retire(old);
+        DeleteRetired();
+    }
 }
 
 void TMapMenuItem::SetOnPopup(const TMenuPopupEvent& Value)
@@ -463,9 +505,15 @@ QAction* TMDIWindowMenuItem::CreateTBItem(QWidget* Owner)
 
 void TMDIWindowMenuItem::Fill(QMenu* Menu)
 {
+    // The entries of the last opening go out of the menu at once and are
+    // freed once no menu may still hold one of them.
     for (const QPointer<QAction>& e : FEntries)
-        delete e.data();
+        if (e) {
+            Menu->removeAction(e);
+            Retire(e);
+        }
     FEntries.clear();
+    DeleteRetired();
     QMdiArea* area = MainMdiArea();
     if (!area || !FTBItem)
         return;
@@ -666,12 +714,8 @@ void TTbMainMenu::Build()
     FMenuBar->setUpdatesEnabled(false);
     FMenuBar->clear();
     for (QObject* child : FMenuBar->children())
-        if (child->property(cBuiltProperty).toBool()) {
-            child->setProperty(cBuiltProperty, false);
-            if (auto* menu = qobject_cast<QMenu*>(child))
-                menu->hide();
-            FRetired << child;
-        }
+        if (child->property(cBuiltProperty).toBool())
+            Retire(child);
     DeleteRetired();
     FMenuBar->setFont(EntryFont(FMenuBar->font(), ConfiguredControlSize()));
     FRootItem->Build(FMenuBar, 0);
@@ -695,19 +739,6 @@ void TTbMainMenu::Build()
             titles[i]->setText(distinct[i]);
     FMenuBar->setUpdatesEnabled(true);
     RefreshCfg();
-}
-
-void TTbMainMenu::DeleteRetired()
-{
-    if (FRetired.isEmpty())
-        return;
-    if (MainMenuBusy() || QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
-        QTimer::singleShot(100, this, [this] { DeleteRetired(); });
-        return;
-    }
-    const QList<QPointer<QObject>> retired = std::exchange(FRetired, {});
-    for (const QPointer<QObject>& entry : retired)
-        delete entry.data();
 }
 
 void TTbMainMenu::RefreshCfg()

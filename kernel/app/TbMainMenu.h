@@ -175,16 +175,8 @@ public:
     TMdiMenuButtons* MdiButtons() const { return FMdiButtons; }
 
 private:
-    // Deletes the entries of earlier builds once no dialog or menu that a
-    // chosen entry opened is running any more.
-    void DeleteRetired();
-
     QPointer<QMenuBar> FMenuBar;
     QPointer<TMdiMenuButtons> FMdiButtons;
-    // The entries of earlier builds: a command chosen from one of them may
-    // rebuild the menu from within a dialog it opened, while the entry's
-    // menu still waits on the stack for the dialog to end.
-    QList<QPointer<QObject>> FRetired;
     IMapMenuItemPtr FRootItem;
     QPointer<QAction> FActiveBrowser;
     QPointer<QAction> FActiveFind;

@@ -477,6 +477,74 @@ TEST_F(MainMenuTest, TheWindowsListNamesTheOpenMapWindowsAsTheMenuOpens)
     EXPECT_EQ(Entries(menu), QStringList({"Four", "-", "&1 Mapové okno č.2"}));
 }
 
+// ---- commands chosen by keys that change the menu they came from ----------
+
+// Opens the top menu of that tag name, makes Entry its current entry and
+// presses Return on it, as a person chooses a command by keys: Qt runs the
+// command from within the menu's key handler and goes on using the menu and
+// the entry after the command returns.
+void ChooseByKeys(QMenu* Top, QAction* Entry)
+{
+    ASSERT_TRUE(Top && Entry);
+    Top->popup(QPoint(10, 10));
+    Top->setActiveAction(Entry);
+    QTest::keyClick(Top, Qt::Key_Return);
+}
+
+TEST_F(MainMenuTest, ACommandChosenByKeysThatReplacesItsOwnEntryLeavesTheMenuWhole)
+{
+    const IMapMenuItemPtr tools = Menu->GetItem(QStringLiteral("ToolsMnu"));
+    const IMapMenuItemPtr item = tools->Add(mikItem, QStringLiteral("Later"));
+    item->SetCaption(QStringLiteral("Později"));
+    item->SetOnVisible([] { return true; });
+    tools->Add(mikItem)->SetAction(Module->Commands[1]);
+    BuildAndShow();
+    QPointer<QAction> own = item->TBItem();
+    // The entry's command binds the item to a module's action: the entry it
+    // was chosen by gives way to that action, and lives on while the menu,
+    // still inside its key handler, may use it.
+    bool aliveInHandler = false;
+    QObject::connect(own, &QAction::triggered, Module, [&] {
+        item->SetAction(Module->Commands[0]);
+        aliveInHandler = !own.isNull();
+    });
+    ChooseByKeys(TopMenu(QStringLiteral("ToolsMnu")), own);
+    EXPECT_TRUE(aliveInHandler);
+    EXPECT_EQ(Entries(TopMenu(QStringLiteral("ToolsMnu"))), QStringList({"One", "Two"}));
+    EXPECT_EQ(item->TBItem(), Module->Commands[0]);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return own.isNull(); }, 2000)) << "freed once the menu is done with it";
+    // The new entry runs its command by keys too.
+    ChooseByKeys(TopMenu(QStringLiteral("ToolsMnu")), Module->Commands[1]);
+    EXPECT_EQ(Module->Triggered, QStringList({"A_Two"}));
+}
+
+TEST_F(MainMenuTest, ACommandChosenByKeysThatRebuildsTheMenuLeavesTheMenuWhole)
+{
+    const IMapMenuItemPtr tools = Menu->GetItem(QStringLiteral("ToolsMnu"));
+    const IMapMenuItemPtr sub = tools->Add(mikItem, QStringLiteral("Sub"));
+    sub->SetCaption(QStringLiteral("Aktivní soubor"));
+    sub->Add(mikItem)->SetAction(Module->Commands[0]);
+    sub->Add(mikItem)->SetAction(Module->Commands[1]);
+    BuildAndShow();
+    QMenu* top = TopMenu(QStringLiteral("ToolsMnu"));
+    QPointer<QMenu> submenu = sub->TBItem()->menu();
+    bool aliveInHandler = false;
+    QObject::connect(Module->Commands[1], &QAction::triggered, Module, [&] {
+        BuildAndShow();
+        aliveInHandler = !submenu.isNull();
+    });
+    top->popup(QPoint(10, 10));
+    top->setActiveAction(sub->TBItem());
+    QTest::keyClick(top, Qt::Key_Right);
+    ASSERT_TRUE(submenu);
+    ChooseByKeys(submenu, Module->Commands[1]);
+    EXPECT_EQ(Module->Triggered, QStringList({"A_Two"}));
+    EXPECT_TRUE(aliveInHandler);
+    // The old menus go once nothing handles an event in them.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return submenu.isNull(); }, 2000));
+    EXPECT_EQ(Entries(sub->TBItem()->menu()), QStringList({"One", "Two"}));
+}
+
 // ---- the registry, the settings menu and the stored active browser ---------
 
 TEST_F(MainMenuTest, ActivationPutsTheToolsSubmenuAndTheGuiSettingsIntoTheSettingsMenu)
