@@ -32,6 +32,7 @@
 namespace arrangeobjectsjourney {
 
 using journey::ChooseSelectionMode;
+using journey::EndModeOnceItCan;
 using journey::CreateGraphicFile;
 using journey::ClickActivePath;
 using journey::AddLevelByHand;
@@ -151,7 +152,8 @@ TEST(ArrangeObjectsJourney, TwoPointsAlignedALabelMovedAndAttributesCarriedOver)
             J.MapClick(p);
             auto placed = J.Pause(300);
             co_await placed;
-            J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Ukončit reřim")});
+            auto ended = EndModeOnceItCan(J);
+            co_await ended;
             auto written = J.UntilTrue(QStringLiteral("the point written"),
                                        [before] { return ActiveObjectCount() == before + 1; });
             co_await written;
@@ -191,7 +193,8 @@ TEST(ArrangeObjectsJourney, TwoPointsAlignedALabelMovedAndAttributesCarriedOver)
         auto chosen = J.UntilTrue(QStringLiteral("the top edges rule chosen"),
                                   [] { return Bar<TTBGrfAlign>()->A_GrfAlignTopEdges->isChecked(); });
         co_await chosen;
-        J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Ukončit reřim")});
+        auto aligningEnded = EndModeOnceItCan(J);
+        co_await aligningEnded;
         auto aligned = J.UntilTrue(QStringLiteral("the points stored on one line"), [&] {
             return ActiveMode() != omGrfAlign &&
                    std::fabs(StoredOrigin(first).X - StoredOrigin(second).X) < 0.002;
@@ -231,7 +234,8 @@ TEST(ArrangeObjectsJourney, TwoPointsAlignedALabelMovedAndAttributesCarriedOver)
             return omd && omd->ActiveMode() == omGrfLabel && omd->CanUndo();
         });
         co_await typed;
-        J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Ukončit reřim")});
+        auto labelEnded = EndModeOnceItCan(J);
+        co_await labelEnded;
         auto placed = J.UntilTrue(QStringLiteral("the label stored moved"), [&] {
             const IGrfObjectPtr obj = Stored(first);
             return ActiveMode() != omGrfLabel && obj && std::fabs(obj->GetLabelMove(LabelTheme()).Y - 12.5) < 1e-6;

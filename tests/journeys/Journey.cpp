@@ -983,6 +983,18 @@ TScript ChooseLevelAndKind(TJourney& J, QString File, QString Group, uint16_t Le
 
 // Waits until the mode Mode names runs (Running), then a click at each of
 // Points, a moment apart, then "Režimy → Ukončit reřim".
+TScript EndModeOnceItCan(TJourney& J)
+{
+    // A slow machine takes the last click in a while; a person waits until
+    // the menu offers to end the mode.
+    const QStringList path{QStringLiteral("Režimy"), QStringLiteral("Ukončit reřim")};
+    QPointer<QAction> accept = TJourney::MenuItem(path);
+    auto offered = J.UntilTrue(QStringLiteral("„Režimy → Ukončit reřim“ enabled"),
+                               [accept] { return accept && accept->isEnabled(); });
+    co_await offered;
+    J.ChooseMenu(path);
+}
+
 static TScript ClickAndEndMode(TJourney& J, QString Mode, std::function<bool()> Running, QList<TMapCoordF> Points)
 {
     auto running = J.UntilTrue(Mode, Running);
@@ -992,7 +1004,8 @@ static TScript ClickAndEndMode(TJourney& J, QString Mode, std::function<bool()> 
         auto clicked = J.Pause(150);
         co_await clicked;
     }
-    J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Ukončit reřim")});
+    auto ended = EndModeOnceItCan(J);
+    co_await ended;
 }
 
 static bool Creating()

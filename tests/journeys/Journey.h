@@ -292,6 +292,9 @@ TScript ChooseLevelAndKind(TJourney& J, QString File, QString Group, uint16_t Le
 // Draws one object of the active level and kind that asks for no record:
 // "Objekt → Tvorba objektu", a click at each of Points, "Režimy → Ukončit
 // režim". Ends when the active file holds one object more.
+// "Režimy → Ukončit reřim" once the menu offers it (the mode has taken
+// what it was given).
+TScript EndModeOnceItCan(TJourney& J);
 TScript DrawByHand(TJourney& J, QList<TMapCoordF> Points);
 // How many objects the active graphic file holds; -1 without one.
 int ActiveObjectCount();
