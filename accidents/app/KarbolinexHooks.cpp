@@ -79,7 +79,10 @@ void TKarbolinexGrfAppInterface::BeforeDatabaseUpdate(TDBAction Action, const st
                 found = TStreetLapInfo();
         }
     }
-    if (grfedit::StnAutoConnect()) {
+    // Without street-network data the connection mode could only be
+    // cancelled, and the place with it: the place is stored unconnected, as
+    // the automatic connection stores it. The creation has told the user.
+    if (grfedit::StnAutoConnect() || grfedit::StnUnconnectable(cross)) {
         grfedit::WriteStreetLocation(*Obj, found);
         DatabaseUpdate(Action, Obj);
         return;

@@ -50,12 +50,13 @@ struct TSeen
 {
     QStringList Connection;
     QStringList Created;
+    QStringList Notices;
     QString All;
     QString NotExported;
     bool Closed = false;
 };
 
-TScript ExportMS(TJourney& J, TSeen& S)
+TScript ExportMS(TJourney& J, TSeen& S, bool AutoConnect)
 {
     auto loggedIn = J.LogIn(TJourney::FirstPassword);
     co_await loggedIn;
@@ -71,10 +72,12 @@ TScript ExportMS(TJourney& J, TSeen& S)
                                                          QStringLiteral("Protokoly"), S.Connection);
     co_await configured;
     // The street network has no data yet: a collision place is placed
-    // without a street lap.
-    auto autoConnect = journey::SwitchStreetAutoConnect(J);
-    co_await autoConnect;
-    auto placed = journey::PlaceCollisionPlace(J, S.Created);
+    // without a street lap, told so unless the connection is automatic.
+    if (AutoConnect) {
+        auto autoConnect = journey::SwitchStreetAutoConnect(J);
+        co_await autoConnect;
+    }
+    auto placed = journey::PlaceCollisionPlace(J, S.Created, nullptr, &S.Notices);
     co_await placed;
 
     auto enabled = J.UntilTrue(QStringLiteral("the export enabled"), [] {
@@ -101,9 +104,9 @@ TScript ExportMS(TJourney& J, TSeen& S)
     co_await ended;
 }
 
-} // namespace
-
-TEST(ExportMSJourney, TheExportDialogCountsTheCollisionPlaceAndCloses)
+// The journey on a fresh installation of the RZV variant, with or without
+// the automatic street connection switched on first.
+void RunExportMS(bool AutoConnect, TSeen& Seen)
 {
     QString why;
     ASSERT_TRUE(karbo::test::odbc::Reset(cProtocols, why)) << why.toStdString();
@@ -113,17 +116,47 @@ TEST(ExportMSJourney, TheExportDialogCountsTheCollisionPlaceAndCloses)
         char* argv[] = {name.data(), setup.data(), var.data(), nullptr};
         ASSERT_EQ(MapProgramEntry(3, argv), 0);
     }
-    TSeen seen;
-    const int code = j.Run([&](TJourney& J) { return ExportMS(J, seen); });
+    const int code = j.Run([&](TJourney& J) { return ExportMS(J, Seen, AutoConnect); });
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(seen.Connection, QStringList{QStringLiteral("Úspěšné spojení s DB serverem.")});
-    EXPECT_EQ(seen.Created, (QStringList{QStringLiteral("Nehody RZV - zakládání (gr.č.: 1)"),
+}
+
+// The place made with its protocol's case number, counted by the export
+// dialog, which then closed.
+void ExpectPlaceCreatedAndCounted(const TSeen& Seen)
+{
+    EXPECT_EQ(Seen.Created, (QStringList{QStringLiteral("Nehody RZV - zakládání (gr.č.: 1)"),
                                          QStringLiteral("Seznam darad  (počet darad: 1)"),
                                          QStringLiteral("KRPA-2/2026"),
                                          QStringLiteral("Nastavit novou nehodu jako aktivní?")}));
-    EXPECT_EQ(seen.All, QStringLiteral("Všechny objekty míst střetů (1)"));
-    EXPECT_EQ(seen.NotExported, QStringLiteral("Dosud neexportovaná místa střetu (1)"));
-    EXPECT_TRUE(seen.Closed);
+    EXPECT_EQ(Seen.All, QStringLiteral("Všechny objekty míst střetů (1)"));
+    EXPECT_EQ(Seen.NotExported, QStringLiteral("Dosud neexportovaná místa střetu (1)"));
+    EXPECT_TRUE(Seen.Closed);
+}
+
+} // namespace
+
+TEST(ExportMSJourney, TheExportDialogCountsTheCollisionPlaceAndCloses)
+{
+    TSeen seen;
+    RunExportMS(true, seen);
+    EXPECT_TRUE(seen.Notices.isEmpty()) << seen.Notices.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(seen.Connection, QStringList{QStringLiteral("Úspěšné spojení s DB serverem.")});
+    ExpectPlaceCreatedAndCounted(seen);
+}
+
+// Without the automatic connection there is still no street to connect
+// to: the user is told so and how to connect later, and the place is
+// stored and exported all the same.
+TEST(ExportMSJourney, WithoutStreetDataThePlaceIsStoredUnconnectedAndTheUserToldWhy)
+{
+    TSeen seen;
+    RunExportMS(false, seen);
+    ASSERT_EQ(seen.Notices.size(), 1) << seen.Notices.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(seen.Notices[0],
+              QStringLiteral("Uliční síť zatím nemá data, objekt nelze připojit k uličnímu úseku ani "
+                             "křižovatce.\nObjekt se uloží bez připojení; po načtení uliční sítě ho připojíte "
+                             "příkazem „Objekt → Přesměrovat na jiný uliční úsek“."));
+    ExpectPlaceCreatedAndCounted(seen);
 }
 
 } // namespace exportmsjourney

@@ -1187,11 +1187,28 @@ TScript AddLevelByHand(TJourney& J, uint16_t Number, QString Name)
     co_await closed;
 }
 
-TScript DrawForRecord(TJourney& J, QList<TMapCoordF> Points, QPointer<QWidget>& Dialog)
+TScript DrawForRecord(TJourney& J, QList<TMapCoordF> Points, QPointer<QWidget>& Dialog, QStringList* Notices)
 {
     J.ChooseMenu({QStringLiteral("Objekt"), QStringLiteral("Tvorba objektu")});
     auto clicked = ClickAndEndMode(J, QStringLiteral("the creation mode"), Creating, Points);
     co_await clicked;
+    while (Notices) {
+        auto next = J.UntilTrue(QStringLiteral("a message or the record dialog"), [] {
+            return TJourney::ShownWindow(QStringLiteral(" - zakládání")) ||
+                   !TJourney::MessageText(QApplication::activeModalWidget()).isEmpty();
+        });
+        co_await next;
+        QWidget* message = QApplication::activeModalWidget();
+        const QString text = TJourney::MessageText(message);
+        if (text.isEmpty())
+            break;
+        *Notices << text;
+        J.Click(message, QStringLiteral("Ok"));
+        auto closed = J.UntilTrue(QStringLiteral("the message closed"), [message = QPointer<QWidget>(message)] {
+            return !message || !message->isVisible();
+        });
+        co_await closed;
+    }
     auto dialogShown = J.Window(QStringLiteral(" - zakládání"));
     Dialog = co_await dialogShown;
 }
@@ -1624,10 +1641,10 @@ TScript ConfigureAccidentDatabase(TJourney& J, QString Name, QString Dsn, QStrin
     co_await closed;
 }
 
-TScript CreateCollisionPlaceByHand(TJourney& J, TMapCoordF At, QStringList& Seen)
+TScript CreateCollisionPlaceByHand(TJourney& J, TMapCoordF At, QStringList& Seen, QStringList* Notices)
 {
     QPointer<QWidget> dialog;
-    auto drawn = DrawForRecord(J, {At}, dialog);
+    auto drawn = DrawForRecord(J, {At}, dialog, Notices);
     co_await drawn;
     Seen << dialog->windowTitle();
     J.Click(dialog, QStringLiteral("edtCJBtn"));
@@ -1654,7 +1671,7 @@ TScript CreateCollisionPlaceByHand(TJourney& J, TMapCoordF At, QStringList& Seen
     co_await ended;
 }
 
-TScript PlaceCollisionPlace(TJourney& J, QStringList& Seen, TMapCoordF* At)
+TScript PlaceCollisionPlace(TJourney& J, QStringList& Seen, TMapCoordF* At, QStringList* Notices)
 {
     TMapWindow* window = TJourney::ActiveMapWindow();
     const TMapRectF view = window->GetProjection()->Rect();
@@ -1667,7 +1684,7 @@ TScript PlaceCollisionPlace(TJourney& J, QStringList& Seen, TMapCoordF* At)
     co_await selecting;
     auto level = MakeAccidentLevelActive(J, {QStringLiteral("11 Nehody RZV")}, 11);
     co_await level;
-    auto created = CreateCollisionPlaceByHand(J, centre, Seen);
+    auto created = CreateCollisionPlaceByHand(J, centre, Seen, Notices);
     co_await created;
 }
 

@@ -428,8 +428,11 @@ TScript CreateAreaOfInfluence(TJourney& J, QString Name, QList<TMapCoordF> Outli
 
 // The first half of CreateObjectByHand: draws one object of the active
 // level, "Objekt → Tvorba objektu", a click at each of Points, "Režimy →
-// Ukončit režim"; Dialog gets its record dialog once it is shown.
-TScript DrawForRecord(TJourney& J, QList<TMapCoordF> Points, QPointer<QWidget>& Dialog);
+// Ukončit režim"; Dialog gets its record dialog once it is shown. With
+// Notices, the messages shown before the record dialog are noted there and
+// closed with Ok.
+TScript DrawForRecord(TJourney& J, QList<TMapCoordF> Points, QPointer<QWidget>& Dialog,
+                      QStringList* Notices = nullptr);
 
 // ---- the RZV variant's collision places and the police protocols
 // "Nastavení → Parametry programu → Přístup k databázi darad ...": the
@@ -444,13 +447,14 @@ TScript ConfigureAccidentDatabase(TJourney& J, QString Name, QString Dsn, QStrin
 // OK, the dialog is confirmed and the question whether the new accident is
 // the active one answered Yes. Seen gets the
 // dialog's title, the list's title, the case number taken over and the
-// question's text. Ends when the creation mode has ended.
-TScript CreateCollisionPlaceByHand(TJourney& J, TMapCoordF At, QStringList& Seen);
+// question's text. Ends when the creation mode has ended. Notices as for
+// DrawForRecord.
+TScript CreateCollisionPlaceByHand(TJourney& J, TMapCoordF At, QStringList& Seen, QStringList* Notices = nullptr);
 
 // In the RZV variant's first map window: the map zoomed in at its centre
 // (At gets it), the selection mode, the level "11 Nehody RZV" made active
 // and a collision place created there (CreateCollisionPlaceByHand, Seen its).
-TScript PlaceCollisionPlace(TJourney& J, QStringList& Seen, TMapCoordF* At = nullptr);
+TScript PlaceCollisionPlace(TJourney& J, QStringList& Seen, TMapCoordF* At = nullptr, QStringList* Notices = nullptr);
 
 // "Nastavení → Konfigurace ...", the page "Mapové vrstvy → Uliční síť",
 // "Automatické připojení" switched on, OK: an object whose level asks for

@@ -113,6 +113,22 @@ bool StnAutoConnect()
     return cfg && cfg->GetAutoConnect();
 }
 
+bool StnUnconnectable(bool Crossings)
+{
+    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+    const std::shared_ptr<ILayerStn> stn = layers ? layers->GetStn() : nullptr;
+    return !StnAutoConnect() && !(stn && (stn->ExistsStreetLapFile() || (Crossings && stn->ExistsCrossingFile())));
+}
+
+void WriteUnconnected(IGrfObject& Obj)
+{
+    OptionalInfoMsg(QStringLiteral("Tvorba/editace\\Objekt bez dat uliční sítě"),
+                    QStringLiteral("Uliční síť zatím nemá data, objekt nelze připojit k uličnímu úseku ani "
+                                   "křižovatce.<br>Objekt se uloží bez připojení; po načtení uliční sítě ho "
+                                   "připojíte příkazem „Objekt → Přesměrovat na jiný uliční úsek“."));
+    WriteStreetLocation(Obj, TStreetLapInfo());
+}
+
 IMapWindowPtr ActiveWindow()
 {
     const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr;
@@ -373,7 +389,9 @@ void TLayerGRF::StnConnectCreate(TDBAction Action, bool Ok, const IGrfObjectPtr&
         case rlForceUserCross: {
             const bool cross = lap == rlUserCross || lap == rlForceUserCross;
             const bool found = stn->FindLocation(Obj, cross, info);
-            if (found && StnAutoConnect())
+            if (StnUnconnectable(cross))
+                WriteUnconnected(*Obj);
+            else if (found && StnAutoConnect())
                 WriteStreetLocation(*Obj, info);
             else {
                 if (!found)
@@ -406,6 +424,10 @@ void TLayerGRF::StnConnectCreate(TDBAction Action, bool Ok, const IGrfObjectPtr&
             if (!NearStreetLocation(*stn, Obj, cross, info)) {
                 RedrawActiveSelect();
                 return;
+            }
+            if (StnUnconnectable(cross)) {
+                WriteUnconnected(*Obj);
+                break;
             }
             if (!StnAutoConnect()) {
                 startMode(info, cross, lap == rlNearUser || lap == rlNearUserCross);

@@ -54,6 +54,14 @@ std::shared_ptr<ILayerStnLocation> StnLocation();
 // Whether the street-network layer's configuration connects without
 // confirmation.
 bool StnAutoConnect();
+// Whether a connection to the street network is to be confirmed by the
+// user but the network holds nothing to confirm: no automatic connection,
+// and neither street laps nor (when Crossings) crossings. A connection mode
+// could then only be cancelled.
+bool StnUnconnectable(bool Crossings);
+// Tells the user that the street network has no data yet and how the object
+// is connected later, and writes the object's localisation as none.
+void WriteUnconnected(IGrfObject& Obj);
 // The active map window; null when none is active.
 IMapWindowPtr ActiveWindow();
 // The active window redraws its selection overlay.

@@ -13,6 +13,7 @@
 #include "kernel/base/DbActionTable.h"
 #include "kernel/base/EditModesIntf.h"
 #include "kernel/base/MapInterface.h"
+#include "kernel/base/Messages.h"
 #include "kernel/base/StreetLocationIntf.h"
 #include "kernel/base/services/LayerGRFActions.h"
 #include "kernel/base/services/LayerConfig.h"
@@ -124,10 +125,14 @@ public:
     ILayerConfigPtr Cfg() override { return std::dynamic_pointer_cast<ILayerConfig>(shared_from_this()); }
     void GetDrawCfg(const QString&, const TIdaFullName&, TGrfDrawCfg&) override {}
     bool GetAutoConnect() const override { return Auto; }
+    bool ExistsStreetLapFile() override { return Laps; }
+    bool ExistsCrossingFile() override { return Crossings; }
 
     TStreetLapInfo Crossing;
     TStreetLapInfo Lap;
     bool Auto = false;
+    bool Laps = true;
+    bool Crossings = true;
     QStringList Asked;
 };
 
@@ -312,6 +317,72 @@ TEST_F(KarbolinexHooks, OtherObjectsAndVariantsStoreAtOnce)
     EXPECT_TRUE(Omd->Activated.isEmpty());
     EXPECT_EQ(Layer->Updates.size(), 2);
 }
+
+// ---- a street network without data to connect to
+
+struct TNoNetworkCase
+{
+    const char* Name;
+    TGrfAppStreetLap Mode;
+    bool HasLayer;
+    bool Laps;
+    bool Crossings;
+    bool Auto;
+    bool ModeStarts;
+};
+
+void PrintTo(const TNoNetworkCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class NoStreetData : public KarbolinexHooks, public testing::WithParamInterface<TNoNetworkCase>
+{
+};
+
+// The creation before the update has told the user; the update tells
+// nothing more.
+TEST_P(NoStreetData, StoresThePlaceUnconnectedInsteadOfAModeThatCannotEnd)
+{
+    const TNoNetworkCase& c = GetParam();
+    QStringList shown;
+    const TMessagePresenterScope messages([&](TAniDialogType, TMsgAlign, const QString& Caption, const QString& Text,
+                                              int, bool, bool, bool&) {
+        shown << Caption + QStringLiteral(": ") + Text;
+        return true;
+    });
+    Start("rzv");
+    App->Level11 = c.Mode;
+    if (c.HasLayer)
+        HookLayers->Stn = Stn;
+    Stn->Laps = c.Laps;
+    Stn->Crossings = c.Crossings;
+    Stn->Auto = c.Auto;
+    const IGrfObjectPtr place = Place(5);
+    place->SetAppData(u("StreetNumber"), u("9"));
+    App->BeforeDatabaseUpdate(dbaGrfEdit, place);
+    if (c.ModeStarts) {
+        EXPECT_EQ(Omd->Activated.size(), 1);
+        EXPECT_TRUE(Layer->Updates.isEmpty());
+    } else {
+        EXPECT_TRUE(Omd->Activated.isEmpty()) << "a mode that nothing could confirm";
+        EXPECT_EQ(Layer->Updates, QStringList{QStringLiteral("%1 1 5").arg(int(dbaGrfEdit))});
+        EXPECT_EQ(place->GetAppData(u("StreetNumber")), u("0"));
+        EXPECT_EQ(place->GetAppData(u("Crossing1")), u("0"));
+        EXPECT_EQ(place->GetAppData(u("Crossing2")), u("0"));
+    }
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(u(" | ")).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Networks, NoStreetData,
+    testing::Values(TNoNetworkCase{"noTables", rlNearForceUserCross, true, false, false, false, false},
+                    TNoNetworkCase{"noLayer", rlNearForceUserCross, false, false, false, false, false},
+                    TNoNetworkCase{"crossingsOnlyForACrossingLevel", rlForceUserCross, true, false, true, false, true},
+                    TNoNetworkCase{"crossingsOnlyForALapLevel", rlForceUser, true, false, true, false, false},
+                    TNoNetworkCase{"lapsOnly", rlNearForceUserCross, true, true, false, false, true},
+                    TNoNetworkCase{"automatic", rlNearForceUserCross, true, false, false, true, false}),
+    [](const testing::TestParamInfo<TNoNetworkCase>& i) { return std::string(i.param.Name); });
 
 // ---- style and label from the record
 

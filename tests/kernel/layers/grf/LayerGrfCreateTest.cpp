@@ -428,6 +428,15 @@ TEST_P(StnStep, WritesTheLocalisationOrStartsTheConnectionMode)
     EXPECT_TRUE(stored->GetAppData(cz("GID")).isEmpty());
 }
 
+// A case's test name as its PrintTo prints it.
+template <class TCase>
+std::string PrintedName(const testing::TestParamInfo<TCase>& Info)
+{
+    std::ostringstream os;
+    PrintTo(Info.param, &os);
+    return os.str();
+}
+
 std::vector<TStnCase> AllStnCases()
 {
     std::vector<TStnCase> cases;
@@ -439,11 +448,7 @@ std::vector<TStnCase> AllStnCases()
 }
 
 INSTANTIATE_TEST_SUITE_P(StnConnectCreate, StnStep, testing::ValuesIn(AllStnCases()),
-                         [](const testing::TestParamInfo<TStnCase>& Info) {
-                             std::ostringstream os;
-                             PrintTo(Info.param, &os);
-                             return os.str();
-                         });
+                         PrintedName<TStnCase>);
 
 struct TDistCase
 {
@@ -532,6 +537,64 @@ INSTANTIATE_TEST_SUITE_P(StnConnectCreate, BadLapNumber,
                                          TBadLapCase{"NearUserConfirm", rlNearUser, false},
                                          TBadLapCase{"NearForceUserCrossAuto", rlNearForceUserCross, true}),
                          [](const testing::TestParamInfo<TBadLapCase>& Info) { return std::string(Info.param.Name); });
+
+// A level whose connection the user confirms, on a network without laps
+// (and with or without crossings): a mode that nothing could confirm is not
+// started; the object is written unconnected and the user told why.
+struct TNoLapsCase
+{
+    TGrfAppStreetLap Lap;
+    bool Crossings;
+};
+
+void PrintTo(const TNoLapsCase& C, std::ostream* Os)
+{
+    *Os << StnRules.at(C.Lap).Name << (C.Crossings ? "CrossingsOnly" : "NoData");
+}
+
+class NoStreetLaps : public ObjectCreation, public testing::WithParamInterface<TNoLapsCase>
+{
+};
+
+TEST_P(NoStreetLaps, WritesTheObjectUnconnectedAndSaysWhyUnlessCrossingsCanBeChosen)
+{
+    const TNoLapsCase& c = GetParam();
+    const TStnRule& rule = StnRules.at(c.Lap);
+    ChangeSigns([&](TGrfAppLevelRec& L) { L.StreetLap = c.Lap; });
+    Mgr->SetLayer(ltStn, Stn);
+    Stn->Laps = false;
+    Stn->Crossings = c.Crossings;
+    DrawSign();
+    if (c.Crossings && rule.Cross) {
+        const std::shared_ptr<TTestMode> top = Top();
+        ASSERT_TRUE(top);
+        EXPECT_EQ(top->GetModeType(), omStnConnect) << "the crossings can be chosen";
+        EXPECT_TRUE(App->Data.isEmpty());
+        EXPECT_TRUE(ShownOf(dtINF).isEmpty());
+        return;
+    }
+    EXPECT_NE(Omd->ActiveMode(), omStnConnect);
+    ASSERT_EQ(App->Data.size(), 1);
+    EXPECT_EQ(App->Data.first(), cz("StreetNumber=0 Crossing1=0 Crossing2=0 GID=0"));
+    const QStringList info = ShownOf(dtINF);
+    ASSERT_EQ(info.size(), 1);
+    EXPECT_TRUE(info[0].startsWith(cz("Uliční síť zatím nemá data"))) << info[0].toStdString();
+    EXPECT_TRUE(info[0].contains(cz("„Objekt → Přesměrovat na jiný uliční úsek“"))) << info[0].toStdString();
+    EXPECT_EQ(Stored(Tbl).size(), 1);
+}
+
+std::vector<TNoLapsCase> NoLapsCases()
+{
+    std::vector<TNoLapsCase> cases;
+    for (const TGrfAppStreetLap lap : {rlUser, rlUserCross, rlForceUser, rlForceUserCross, rlNearUser, rlNearUserCross,
+                                       rlNearForceUser, rlNearForceUserCross})
+        for (const bool crossings : {false, true})
+            cases.push_back({lap, crossings});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(StnConnectCreate, NoStreetLaps, testing::ValuesIn(NoLapsCases()),
+                         PrintedName<TNoLapsCase>);
 
 TEST_F(ObjectCreation, WithoutAStreetNetworkLayerTheStepIsSkipped)
 {

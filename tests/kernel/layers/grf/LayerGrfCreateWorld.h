@@ -142,7 +142,12 @@ public:
     // Not empty: the near lap search meets a lap holding this text as a number.
     QString BadLapNumber;
     QStringList Asked;
+    // Whether the network holds street laps and crossings at all.
+    bool Laps = true;
+    bool Crossings = true;
     ILayerConfigPtr Cfg() override { return Config; }
+    bool ExistsStreetLapFile() override { return Laps; }
+    bool ExistsCrossingFile() override { return Crossings; }
     bool FindLocation(const IGrfObjectPtr&, bool Crossings, TStreetLapInfo& Info) override
     {
         Asked << QStringLiteral("FindLocation %1").arg(Crossings);
