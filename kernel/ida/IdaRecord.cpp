@@ -394,6 +394,15 @@ double IdaVariantToDateTime(const QVariant& V)
 namespace {
 int64_t toInt64(const QVariant& v)
 {
+    // The integers a record is mostly written with are taken as they are,
+    // without the general conversion.
+    switch (v.typeId()) {
+    case QMetaType::Int: return *static_cast<const int*>(v.constData());
+    case QMetaType::UInt: return *static_cast<const uint*>(v.constData());
+    case QMetaType::LongLong: return *static_cast<const qlonglong*>(v.constData());
+    case QMetaType::ULongLong: return qlonglong(*static_cast<const qulonglong*>(v.constData()));
+    default: break;
+    }
     bool ok = false;
     if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
         const double d = v.toDouble();

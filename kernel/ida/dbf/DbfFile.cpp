@@ -209,15 +209,13 @@ void writeLE32(char* p, qint64 v)
         p[i] = char((u >> (8 * i)) & 0xFF);
 }
 
-QByteArray trimRight(QByteArray b)
+QByteArrayView trimRight(QByteArrayView b)
 {
-    const int nul = b.indexOf('\0');
+    const qsizetype nul = b.indexOf('\0');
     if (nul >= 0)
         b.truncate(nul);
-    int n = b.size();
-    while (n > 0 && b[n - 1] == ' ')
-        --n;
-    b.truncate(n);
+    while (!b.isEmpty() && b.back() == ' ')
+        b.chop(1);
     return b;
 }
 
@@ -638,12 +636,12 @@ QByteArray TDbfFile::encodeText(const QString& Text, int Width, bool& Cut) const
     return b;
 }
 
-QString TDbfFile::decodeText(const QByteArray& Bytes) const
+QString TDbfFile::decodeText(QByteArrayView Bytes) const
 {
     switch (CodePage()) {
     case TDbfCodePage::Win1250: return AnsiDecode(Bytes);
-    case TDbfCodePage::Cp852: return AnsiDecode(ConvertCodePage(Bytes, cpPcLatin2, cpWin1250));
-    case TDbfCodePage::Iso8859_2: return AnsiDecode(ConvertCodePage(Bytes, cpIso8859_2, cpWin1250));
+    case TDbfCodePage::Cp852: return AnsiDecode(ConvertCodePage(Bytes.toByteArray(), cpPcLatin2, cpWin1250));
+    case TDbfCodePage::Iso8859_2: return AnsiDecode(ConvertCodePage(Bytes.toByteArray(), cpIso8859_2, cpWin1250));
     case TDbfCodePage::Utf8: return QString::fromUtf8(Bytes);
     }
     return QString();
@@ -700,15 +698,17 @@ int TDbfFile::writeMemo(const QString& Text)
 QVariant TDbfFile::valueOf(const char* Rec, int Field) const
 {
     const TDbfFieldInfo& f = FFields[Field];
-    const QByteArray raw(Rec + f.Offset, f.Width);
+    // The field's bytes are read where the record holds them: a value is
+    // taken for every field of every record a table is read through.
+    const QByteArrayView raw(Rec + f.Offset, f.Width);
     switch (f.Type) {
     case TDbfFieldType::String:
     case TDbfFieldType::WideString: {
-        const QByteArray t = trimRight(raw);
+        const QByteArrayView t = trimRight(raw);
         return t.isEmpty() ? QVariant() : QVariant(decodeText(t));
     }
     case TDbfFieldType::Memo: {
-        const QString t = readMemo(raw);
+        const QString t = readMemo(raw.toByteArray());
         return t.isEmpty() ? QVariant() : QVariant(t);
     }
     case TDbfFieldType::Boolean: {
@@ -723,7 +723,7 @@ QVariant TDbfFile::valueOf(const char* Rec, int Field) const
     case TDbfFieldType::Integer:
     case TDbfFieldType::Word:
     case TDbfFieldType::Largeint: {
-        const QByteArray t = raw.trimmed();
+        const QByteArrayView t = raw.trimmed();
         bool ok = false;
         const qlonglong v = t.toLongLong(&ok);
         if (ok)

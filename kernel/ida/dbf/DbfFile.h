@@ -159,7 +159,7 @@ private:
     QVariant valueOf(const char* Rec, int Field) const;
     void writeValue(char* Rec, int Field, const QVariant& Value);
     QByteArray encodeText(const QString& Text, int Width, bool& Cut) const;
-    QString decodeText(const QByteArray& Bytes) const;
+    QString decodeText(QByteArrayView Bytes) const;
     QString readMemo(const QByteArray& BlockText) const;
     int writeMemo(const QString& Text);
     const char* rawRecord(int RecNo);
