@@ -22,11 +22,28 @@ namespace grfbench {
 
 // Line strings, closed rings and lines of no length in S-JTSK metres
 // (negative east and north) around the middle of the national grid.
+// Each element on a level of its own from 1 to 63 (the "Level" field, which
+// GDAL's DGN writer takes the element's level from): level 0 is no level a
+// drawing's elements are put on, and the import leaves it out.
+// DGNBENCH_LEVEL puts every element on that level instead (the smoke test
+// of a broken input).
 inline bool WriteDgnBenchShapes(const QString& Path, int Count, std::mt19937& Random)
 {
+    bool fixed = false;
+    const int given = qEnvironmentVariableIntValue("DGNBENCH_LEVEL", &fixed);
+    if (!fixed && qEnvironmentVariableIsSet("DGNBENCH_LEVEL"))
+        return false;
+    const int level = fixed ? given : -1;
     const SHPHandle h = SHPCreate(QFile::encodeName(Path).constData(), SHPT_ARC);
     if (!h)
         return false;
+    const DBFHandle d = DBFCreate(QFile::encodeName(Path).constData());
+    if (!d || DBFAddField(d, "Level", FTInteger, 2, 0) != 0) {
+        SHPClose(h);
+        if (d)
+            DBFClose(d);
+        return false;
+    }
     std::uniform_real_distribution<double> at(0, 60000);
     grfbench::TRandomShapes shapes;
     std::vector<double> x, y;
@@ -47,10 +64,18 @@ inline bool WriteDgnBenchShapes(const QString& Path, int Count, std::mt19937& Ra
             break;
         }
         SHPObject* o = SHPCreateSimpleObject(SHPT_ARC, int(x.size()), x.data(), y.data(), nullptr);
-        if (!WriteShape(h, o))
+        if (!WriteShape(h, o)) {
+            DBFClose(d);
             return false;
+        }
+        if (!DBFWriteIntegerAttribute(d, i, 0, level >= 0 ? level : 1 + i % 63)) {
+            SHPClose(h);
+            DBFClose(d);
+            return false;
+        }
     }
     SHPClose(h);
+    DBFClose(d);
     return true;
 }
 

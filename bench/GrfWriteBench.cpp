@@ -7,6 +7,7 @@
 // either side's clock starts; the raw side binds the rows as the store holds
 // them. GRFBENCH_OBJECTS runs a smaller file. Three rounds, each writing a
 // new file on both sides; prints the medians and their ratio.
+#include "BenchTableRows.h"
 #include "BenchTiming.h"
 #include "GrfBenchObjects.h"
 
@@ -33,21 +34,11 @@ void Check(int Rc, sqlite3* Db, const char* What)
     }
 }
 
-// One stored value of a row, as the raw side binds it.
-struct TValue
-{
-    int Type = SQLITE_NULL;
-    qint64 Int = 0;
-    double Real = 0;
-    QByteArray Bytes;
-};
-
 // The written table's rows and declarations, read from the store file.
 struct TTableCopy
 {
     std::vector<QByteArray> Schema; // the table, its indexes, the spatial index and its triggers
-    QByteArray Insert;
-    std::vector<std::vector<TValue>> Rows;
+    grfbench::TStoredRows Rows;
 
     TTableCopy(const QString& Folder, const QString& Table)
     {
@@ -71,28 +62,7 @@ struct TTableCopy
         while (sqlite3_step(s) == SQLITE_ROW)
             Schema.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
         sqlite3_finalize(s);
-        const QByteArray select = QByteArray("SELECT * FROM \"") + name + "\"";
-        Check(sqlite3_prepare_v2(db, select.constData(), -1, &s, nullptr), db, "rows");
-        const int columns = sqlite3_column_count(s);
-        QByteArray marks;
-        for (int c = 0; c < columns; ++c)
-            marks += c ? ", ?" : "?";
-        Insert = QByteArray("INSERT INTO \"") + name + "\" VALUES (" + marks + ")";
-        while (sqlite3_step(s) == SQLITE_ROW) {
-            std::vector<TValue> row(static_cast<size_t>(columns));
-            for (int c = 0; c < columns; ++c) {
-                TValue& v = row[size_t(c)];
-                v.Type = sqlite3_column_type(s, c);
-                if (v.Type == SQLITE_INTEGER)
-                    v.Int = sqlite3_column_int64(s, c);
-                else if (v.Type == SQLITE_FLOAT)
-                    v.Real = sqlite3_column_double(s, c);
-                else if (v.Type != SQLITE_NULL)
-                    v.Bytes = QByteArray(static_cast<const char*>(sqlite3_column_blob(s, c)), sqlite3_column_bytes(s, c));
-            }
-            Rows.push_back(std::move(row));
-        }
-        sqlite3_finalize(s);
+        Rows = grfbench::TStoredRows(db, name);
         sqlite3_close(db);
     }
 
@@ -107,24 +77,11 @@ struct TTableCopy
         for (const QByteArray& sql : Schema)
             Check(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), db, sql.constData());
         sqlite3_stmt* s = nullptr;
-        Check(sqlite3_prepare_v2(db, Insert.constData(), -1, &s, nullptr), db, "insert");
+        Check(sqlite3_prepare_v2(db, Rows.Insert.constData(), -1, &s, nullptr), db, "insert");
         const double ms = Millis([&] {
             Check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
-            for (const std::vector<TValue>& row : Rows) {
-                for (size_t c = 0; c < row.size(); ++c) {
-                    const TValue& v = row[c];
-                    const int i = int(c) + 1;
-                    if (v.Type == SQLITE_INTEGER)
-                        sqlite3_bind_int64(s, i, v.Int);
-                    else if (v.Type == SQLITE_FLOAT)
-                        sqlite3_bind_double(s, i, v.Real);
-                    else if (v.Type == SQLITE_TEXT)
-                        sqlite3_bind_text(s, i, v.Bytes.constData(), int(v.Bytes.size()), SQLITE_STATIC);
-                    else if (v.Type == SQLITE_BLOB)
-                        sqlite3_bind_blob(s, i, v.Bytes.constData(), int(v.Bytes.size()), SQLITE_STATIC);
-                    else
-                        sqlite3_bind_null(s, i);
-                }
+            for (const grfbench::TStoredRow& row : Rows.Rows) {
+                grfbench::BindStoredRow(s, row);
                 Check(sqlite3_step(s), db, "step");
                 sqlite3_reset(s);
             }
@@ -167,8 +124,8 @@ int main(int argc, char** argv)
         }));
         file->Close();
         const TTableCopy copy(store.Dir.path(), table);
-        if (copy.Rows.size() != size_t(Objects)) {
-            std::fprintf(stderr, "the file holds %zu rows, not %d\n", copy.Rows.size(), Objects);
+        if (copy.Rows.Rows.size() != size_t(Objects)) {
+            std::fprintf(stderr, "the file holds %zu rows, not %d\n", copy.Rows.Rows.size(), Objects);
             std::exit(1);
         }
         if (round == 0)

@@ -8,6 +8,10 @@
 // the detail road's time for 10 000 and 100 000 accidents, which should
 // grow about linearly.
 //
+// The single file has the columns of a police export (every item the import
+// reads, 45 of them) and every accident its point; its baseline inserts the
+// rows the controller stored, points and spatial index included.
+//
 // Then the analyst's day: 20 000 accidents of the single file through the
 // controller against the raw insert of the same rows, and the first screen
 // of the accident analysis browser (its table up to date, the grid showing
@@ -22,11 +26,14 @@
 #include "GrfBenchStore.h"
 #include "BenchGrowth.h"
 #include "BenchRawStore.h"
+#include "BenchTableRows.h"
 #include "BenchTiming.h"
 #include "ImportBenchLayer.h"
 #include "kernel/base/Messages.h"
 #include "kernel/display/MapInterface.h"
 #include "kernel/base/DateTime.h"
+#include "kernel/base/AnsiText.h"
+#include "kernel/base/StringRoutines.h"
 #include "kernel/ida/gui/IdaBrowser.h"
 #include "kernel/server/StandInServer.h"
 #include "platform/engine/Engine.h"
@@ -109,6 +116,41 @@ struct TFiles
     QString Acc, Chod, Voz, Nasl, Single;
 };
 
+// Line i of the single file: each item the value of the baseline's row, the
+// point inside a square of 10 km.
+QByteArray singleLine(const QStringList& Columns, int I)
+{
+    const QByteArray n = QByteArray::number(I % 9 + 1);
+    QByteArray line;
+    for (const QString& c : Columns) {
+        if (!line.isEmpty())
+            line += ';';
+        if (c == u"p1")
+            line += "N" + QByteArray::number(I);
+        else if (c == u"p2a")
+            line += QByteArray::number(I % 28 + 1) + ".2.2024";
+        else if (c == u"p13a")
+            line += "0";
+        else if (c == u"p14")
+            line += QByteArray::number(I % 500);
+        else if (c == u"p36")
+            line += QByteArray::number(I % 8);
+        else if (c == u"p47")
+            line += "05";
+        else if (c == u"p53")
+            line += "85";
+        else if (c == u"x")
+            line += "-" + QByteArray::number(1040000 + (I / 100) % 1000 * 10) + ".5";
+        else if (c == u"y")
+            line += "-" + QByteArray::number(740000 + I % 1000 * 10) + ".25";
+        else if (c.startsWith(u'p'))
+            line += n;
+        else
+            line += "1230";
+    }
+    return line;
+}
+
 // Accident i has vehicle 1, every second one vehicle 2 as well; the first
 // 40 000 odd accidents a pedestrian; each accident two persons in vehicle 1.
 TFiles generate(const QString& Folder, int Accidents)
@@ -118,16 +160,17 @@ TFiles generate(const QString& Folder, int Accidents)
     QByteArray voz = preamble + "p1;id_vozidla;p44;p45a;p47\n";
     QByteArray chod = preamble + "p1;p29;p30;p33d\n";
     QByteArray nasl = preamble + "p1;id_vozidla;p59a;p59b;p59d\n";
-    // "čas" in code page 852.
-    QByteArray single = "p1;p2a;\x9F" "as;p6;p7;p9;p13a;p14;p36;p44\n";
+    // The single file of a police export: every column the import reads,
+    // the header in code page 852 as the police write it.
+    const QStringList columns = TImportNehodyPol::SingleFileColumns();
+    QByteArray single = ConvertCodePage(AnsiEncode(columns.join(u';')), cpWin1250, cpPcLatin2) + "\n";
     int pedestrians = 0;
     for (int i = 1; i <= Accidents; ++i) {
         const QByteArray id = "N" + QByteArray::number(i);
         const QByteArray n = QByteArray::number(i % 9 + 1);
         acc += id + ";" + QByteArray::number(i % 28 + 1) + ".2.2024;" + QByteArray::number(i % 2400) + ";" + n + ";" +
                n + ";" + n + ";0;" + QByteArray::number(i % 500) + ";" + QByteArray::number(i % 8) + "\n";
-        single += id + ";" + QByteArray::number(i % 28 + 1) + ".2.2024;1230;" + n + ";" + n + ";" + n + ";0;" +
-                  QByteArray::number(i % 500) + ";" + QByteArray::number(i % 8) + ";" + n + "\n";
+        single += singleLine(columns, i) + "\n";
         voz += id + ";1;" + n + ";" + n + ";85\n";
         if (i % 2 == 0)
             voz += id + ";2;" + n + ";" + n + ";99\n";
@@ -281,25 +324,62 @@ bool rawDetailRun(const QString& Folder, const TFiles& F)
     return ok;
 }
 
-bool rawSingleRun(const QString& Folder, const TFiles& F)
+// The rows a controller's run of the single file stored: the accidents'
+// point objects and their records.
+struct TStoredSingle
+{
+    grfbench::TStoredRows Objects;
+    grfbench::TStoredRows Accidents;
+};
+
+TStoredSingle storedSingle(const QString& Folder)
+{
+    TStoredSingle stored;
+    if (sqlite3* s = OpenRawStore(Folder)) {
+        stored.Objects = grfbench::TStoredRows(s, Grf.toUtf8());
+        stored.Accidents = grfbench::TStoredRows(s, (Grf + cNehPolSuffix).toUtf8());
+        sqlite3_close(s);
+    }
+    return stored;
+}
+
+bool insertStored(sqlite3* S, const grfbench::TStoredRows& Rows)
+{
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(S, Rows.Insert.constData(), -1, &st, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "cannot prepare %s: %s\n", Rows.Insert.constData(), sqlite3_errmsg(S));
+        return false;
+    }
+    bool ok = true;
+    for (const grfbench::TStoredRow& row : Rows.Rows) {
+        grfbench::BindStoredRow(st, row);
+        if (sqlite3_step(st) != SQLITE_DONE) {
+            std::fprintf(stderr, "cannot insert: %s\n", sqlite3_errmsg(S));
+            ok = false;
+            break;
+        }
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    return ok;
+}
+
+// The single file split plainly, and the rows the controller stored for it
+// (its points with their spatial index, its records) inserted by prepared
+// statements in one transaction.
+bool rawSingleRun(const QString& Folder, const TFiles& F, const TStoredSingle& Stored)
 {
     const auto rows = plainSplit(F.Single, 0);
+    if (rows.size() != qsizetype(Stored.Accidents.Rows.size()) + 1) {
+        std::fprintf(stderr, "the file has %lld lines, the controller stored %zu records\n",
+                     static_cast<long long>(rows.size()), Stored.Accidents.Rows.size());
+        return false;
+    }
     sqlite3* s = OpenRawStore(Folder, SQLITE_OPEN_READWRITE);
     if (!s)
         return false;
     sqlite3_exec(s, "BEGIN", nullptr, nullptr, nullptr);
-    const auto num = [](const QByteArray& B) { return B.trimmed().toInt(); };
-    const bool ok = insertRows(
-        s,
-        "INSERT INTO MAPA_NehPol (Kind, Level, Specif, Number, Id, Cas, DruhNehody, DruhSrazky, Charakter, "
-        "Usmrceno, CelkovaSkoda, DruhKomunikace, DruhVozidla) VALUES (1, 10, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        rows, [&](sqlite3_stmt* st, const QList<QByteArray>& r, int n) {
-            sqlite3_bind_int(st, 1, n);
-            bindText(st, 2, r.value(0));
-            sqlite3_bind_double(st, 3, 45000 + num(r.value(1).left(2)) + 0.5);
-            for (int c = 3; c <= 9; ++c)
-                sqlite3_bind_int(st, c + 1, num(r.value(c)) * (c == 7 ? 100 : 1));
-        });
+    const bool ok = insertStored(s, Stored.Objects) && insertStored(s, Stored.Accidents);
     sqlite3_exec(s, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(s);
     return ok;
@@ -308,8 +388,9 @@ bool rawSingleRun(const QString& Folder, const TFiles& F)
 // ---- the runs
 
 // The controller's run of a road on a fresh store; -1 when it failed. The
-// new records it wrote go to Written when given.
-double controllerRun(const TFiles& F, bool Single, int* Written = nullptr)
+// new records it wrote go to Written when given, the rows it stored to
+// Stored. The single file's accidents all get their points.
+double controllerRun(const TFiles& F, bool Single, int* Written = nullptr, TStoredSingle* Stored = nullptr)
 {
     TStore store;
     if (!store.Open())
@@ -319,6 +400,7 @@ double controllerRun(const TFiles& F, bool Single, int* Written = nullptr)
     c->SetChodciFile(F.Chod);
     c->SetVozidlaFile(F.Voz);
     c->SetNasledkyFile(F.Nasl);
+    c->SetUzemi(Single);
     const double ms = Millis([&] {
         if (Single)
             c->SingleFile();
@@ -331,11 +413,18 @@ double controllerRun(const TFiles& F, bool Single, int* Written = nullptr)
         std::fprintf(stderr, "the import did not complete\n");
     if (Written)
         *Written = ok ? c->Counts().NewRecords : 0;
+    if (ok && Single && c->Counts().NewObjects != c->Counts().NewRecords) {
+        std::fprintf(stderr, "the import made %d points for %d accidents\n", c->Counts().NewObjects,
+                     c->Counts().NewRecords);
+        return -1;
+    }
+    if (Stored)
+        *Stored = storedSingle(store.Folder());
     store.Close();
     return ok ? ms : -1;
 }
 
-double rawRun(const TFiles& F, bool Single)
+double rawRun(const TFiles& F, bool Single, const TStoredSingle& Stored = {})
 {
     TStore store;
     if (!store.Open())
@@ -343,7 +432,7 @@ double rawRun(const TFiles& F, bool Single)
     const QString folder = store.Folder();
     if (store.Layers->Grf->File)
         store.Layers->Grf->File->Close();
-    const double ms = Millis([&] { return Single ? rawSingleRun(folder, F) : rawDetailRun(folder, F); });
+    const double ms = Millis([&] { return Single ? rawSingleRun(folder, F, Stored) : rawDetailRun(folder, F); });
     store.Close();
     return ms;
 }
@@ -399,6 +488,7 @@ double analysisFirstScreen(const TFiles& F, int Rounds, int& Rows)
     }
     auto c = std::make_shared<TBenchImport>();
     c->SetSourceFileName(F.Single);
+    c->SetUzemi(true);
     c->SingleFile();
     if (!c->Completed()) {
         std::fprintf(stderr, "the import did not complete\n");
@@ -441,9 +531,10 @@ bool analystDay(const QString& Folder)
     const TFiles day = generate(Folder + QStringLiteral("/20k"), 20000);
     const TFiles few = generate(Folder + QStringLiteral("/100"), 100);
     std::vector<double> import, raw;
+    TStoredSingle stored;
     for (int round = 0; round < rounds; ++round) {
-        import.push_back(controllerRun(day, true));
-        raw.push_back(rawRun(day, true));
+        import.push_back(controllerRun(day, true, nullptr, round == 0 ? &stored : nullptr));
+        raw.push_back(rawRun(day, true, stored));
     }
     int rowsMany = 0, rowsFew = 0;
     const double many = analysisFirstScreen(day, rounds, rowsMany);
@@ -453,7 +544,7 @@ bool analystDay(const QString& Folder)
         std::fprintf(stderr, "a run of the analyst's day failed\n");
         return false;
     }
-    std::printf("single file, 20000 lines:        import %9.1f ms  raw %8.1f ms  ratio %.2f (median of %d)\n",
+    std::printf("single file with points, 20000 lines: import %9.1f ms  raw %8.1f ms  ratio %.2f (median of %d)\n",
                 Median(import), Median(raw), Median(import) / Median(raw), rounds);
     std::printf("analysis browser, first screen:  20000 accidents %8.1f ms (%d rows)  100 accidents %8.1f ms (%d rows)  "
                 "ratio %.2f (median of %d)\n",
@@ -484,18 +575,21 @@ int main(int argc, char** argv)
             return written;
         });
     }
-    const TFiles small = generate(files.path() + QStringLiteral("/10k"), 10000);
-    const TFiles large = generate(files.path() + QStringLiteral("/100k"), 100000);
-    // "small": only the detail road of 10 000 accidents, for a profiler.
+    // "small [N]": only the detail road of 10 000 (N) accidents, for a profiler.
     if (argc > 1 && QByteArray(argv[1]) == "small") {
-        std::printf("detail files, 10000 accidents: import %9.1f ms\n", controllerRun(small, false));
+        const int count = argc > 2 ? QByteArray(argv[2]).toInt() : 10000;
+        const TFiles few = generate(files.path() + QStringLiteral("/small"), count);
+        std::printf("detail files, %d accidents: import %9.1f ms\n", count, controllerRun(few, false));
         return 0;
     }
+    const TFiles small = generate(files.path() + QStringLiteral("/10k"), 10000);
+    const TFiles large = generate(files.path() + QStringLiteral("/100k"), 100000);
 
     const double detail = controllerRun(large, false);
     const double detailRaw = rawRun(large, false);
-    const double single = controllerRun(large, true);
-    const double singleRaw = rawRun(large, true);
+    TStoredSingle stored;
+    const double single = controllerRun(large, true, nullptr, &stored);
+    const double singleRaw = rawRun(large, true, stored);
     const double detailSmall = controllerRun(small, false);
     if (detail < 0 || detailRaw < 0 || single < 0 || singleRaw < 0 || detailSmall < 0) {
         std::fprintf(stderr, "a run failed\n");

@@ -484,10 +484,8 @@ QString RefusalReason(TTest T, const TConditions& C)
     switch (T) {
     case TTest::Idle: return TMapActionModule::BusyReason;
     case TTest::Visible: return QStringLiteral("Nemáte právo na tuto funkci!");
-    case TTest::FileOK: return QStringLiteral("Není zvolen aktivní soubor!");
-    case TTest::ModesFree:
-        return QStringLiteral("Příkaz nelze zahájit, dokud běží režim %1 (ukončí jej „Režimy → Přerušit režim“)!")
-            .arg(C.Modes());
+    case TTest::FileOK: return TMapActionModule::NoActiveFileReason;
+    case TTest::ModesFree: return TMapActionModule::ModesRunningReason(C.Modes());
     case TTest::Local: return QStringLiteral("Funkce je k dispozici jen s místním aplikačním serverem!");
     case TTest::Remote: return QStringLiteral("Funkce je k dispozici jen se vzdáleným aplikačním serverem!");
     case TTest::NotArchive: return QStringLiteral("Aktivní soubor je archiv!");

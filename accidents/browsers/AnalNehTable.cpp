@@ -190,16 +190,27 @@ bool TAnalNehTable::ReadDetails(QString& Error)
             return false;
         }
         const auto close = qScopeGuard([&] { table->Close(); });
+        // Only the columns a row of the analysis takes, with the keys.
         bool read = false;
         switch (kind) {
         case spChodci:
-            read = ReadAll<TChodciNeh>(*table, [&](TChodciNeh&& r) { FDetails[DetailKey(r.Id)].Chodci.push_back(std::move(r)); });
+            read = ReadDetailRecords<TChodciNeh>(
+                *table, {QStringLiteral("Id"), QStringLiteral("KategorieChod"), QStringLiteral("PohlaviChod"),
+                         QStringLiteral("RokNarozeniChod"), QStringLiteral("NasledkyChod")},
+                [&](TChodciNeh&& r) { FDetails[DetailKey(r.Id)].Chodci.push_back(std::move(r)); });
             break;
         case spVozidla:
-            read = ReadAll<TVozidloNeh>(*table, [&](TVozidloNeh&& r) { FDetails[DetailKey(r.Id)].Vozidla.push_back(std::move(r)); });
+            read = ReadDetailRecords<TVozidloNeh>(
+                *table, {QStringLiteral("Id"), QStringLiteral("Id_Vozidla"), QStringLiteral("DruhVozidla"),
+                         QStringLiteral("SkodaNaVozidle")},
+                [&](TVozidloNeh&& r) { FDetails[DetailKey(r.Id)].Vozidla.push_back(std::move(r)); });
             break;
         case spNasledky:
-            read = ReadAll<TNasledkyNeh>(*table, [&](TNasledkyNeh&& r) { FDetails[DetailKey(r.Id)].Nasledky.push_back(std::move(r)); });
+            read = ReadDetailRecords<TNasledkyNeh>(
+                *table, {QStringLiteral("Id"), QStringLiteral("Id_Vozidla"), QStringLiteral("OznacOsoby"),
+                         QStringLiteral("PohlaviOsoby"), QStringLiteral("RokNarozeniOsoby"),
+                         QStringLiteral("NasledkyOsoby")},
+                [&](TNasledkyNeh&& r) { FDetails[DetailKey(r.Id)].Nasledky.push_back(std::move(r)); });
             break;
         }
         if (!read) {

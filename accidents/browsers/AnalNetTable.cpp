@@ -13,6 +13,7 @@
 #include "kernel/ida/IdaBulkFill.h"
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/ida/IdaRecordBuffer.h"
+#include "kernel/ida/IdaRoutines.h"
 #include "kernel/objects/GrfRoutines.h"
 #include "platform/engine/SqlLiterals.h"
 
@@ -236,6 +237,18 @@ TWizardFields TAnalNetTable::Wizards() const
     return AnalWizards(FNet);
 }
 
+QString TAnalNetTable::EmptyText() const
+{
+    // With no accident outside the network the empty table is the answer.
+    if (FNet == TAnalNet::UzelOut)
+        return QString();
+    return QStringLiteral("Redukovaná síť aktivního souboru nemá žádný %1, analýza nemá co ukázat.<br>"
+                          "Nakreslete uzly (vrstva 1) a úseky mezi nimi (vrstva 2) příkazem „Objekt → Tvorba "
+                          "objektu“ a kolem nich lokalizační plochy (vrstvy 3 a 4): nehody, které import uloží "
+                          "do ploch, se pak počítají k jejich uzlům a úsekům.")
+        .arg(FNet == TAnalNet::Usek ? QStringLiteral("úsek") : QStringLiteral("uzel"));
+}
+
 QStringList TAnalNetTable::Required() const
 {
     return {AnalBaseTableName(FNet, FPlace.GrfTable), FPlace.GrfTable + cNehPolSuffix};
@@ -435,14 +448,19 @@ bool TAnalNetTable::FillRows(IDbFile& Anal, QString& Error)
     const auto forget = qScopeGuard([&] { FFigures.clear(); });
     const bool outside = FNet == TAnalNet::UzelOut;
     TIdaError error;
+    // Whether the vehicles can be read; the counts come from one query of
+    // their own, so the table is closed again at once.
     const auto openVehicles = [&] {
-        return TNehodaPol::Open(ida->GetSession(ida->GetDefaultSession()), FPlace.Database, FPlace.GrfTable,
-                                spVozidla, false, error) != nullptr;
+        INehodaPolPtr table = TNehodaPol::Open(ida->GetSession(ida->GetDefaultSession()), FPlace.Database,
+                                               FPlace.GrfTable, spVozidla, false, error);
+        const bool opened = table != nullptr;
+        CloseAndNil(table);
+        return opened;
     };
     // Without vehicles no bicycles are counted.
     const bool vehicles = outside || openVehicles();
     const bool usek = FNet == TAnalNet::Usek;
-    const IDaradDbFilePtr base = std::dynamic_pointer_cast<IDaradDbFile>(TDaradDbFile::Open(
+    IDaradDbFilePtr base = std::dynamic_pointer_cast<IDaradDbFile>(TDaradDbFile::Open(
         FPlace.Database, FPlace.GrfTable, AnalBaseTableName(FNet, FPlace.GrfTable), FPlace.Password,
         usek ? tUsekDef::UsekFieldDef() : tUzelDef::UzelFieldDef(),
         usek ? tUsekDef::UsekIndexDef() : tUzelDef::UzelIndexDef(),
@@ -452,6 +470,7 @@ bool TAnalNetTable::FillRows(IDbFile& Anal, QString& Error)
         Error = IdaErrorToStr(error);
         return false;
     }
+    const auto closeBase = qScopeGuard([&base] { CloseAndNil(base); });
     if (!FNehTbl) {
         Error = QStringLiteral("Chyba otevření tabulky: ") + FPlace.GrfTable + cNehPolSuffix;
         return false;

@@ -90,6 +90,10 @@ public:
     // The analysis table's name and the columns of its browser.
     virtual QString Name() const = 0;
     virtual TWizardFields Wizards() const = 0;
+    // What the user is told instead of an empty analysis table, when an
+    // empty one means there is nothing to analyse yet and what to do about
+    // it; empty when an empty table is an answer of its own.
+    virtual QString EmptyText() const { return QString(); }
 
 protected:
     // The tables that must exist before anything is opened, in the order
@@ -156,6 +160,7 @@ public:
 
     QString Name() const override;
     TWizardFields Wizards() const override;
+    QString EmptyText() const override;
     TAnalNet Net() const { return FNet; }
 
 protected:

@@ -59,6 +59,14 @@ void TGrfAnalBrw::Run(const std::function<std::unique_ptr<TGrfAnalBrw>()>& Creat
         form->FNehTbl = table->NehTbl();
         const auto closeTable = qScopeGuard([&] { CloseAndNil(anal); });
         if (anal) {
+            // An empty network has no rows to show: the user is told how to
+            // make one instead of being shown an empty list.
+            const QString empty = table->EmptyText();
+            const IidaDataSourcePtr rows = empty.isEmpty() ? nullptr : anal->GetDataSource();
+            if (rows && rows->GetRecordCount() == 0) {
+                MessageInfo(empty);
+                return;
+            }
             try {
                 if (!form->ShowTable(anal, table->Wizards()))
                     return;

@@ -3,6 +3,7 @@
 #include "accidents/data/NehodaPolTables.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/services/LayerGRF.h"
+#include "kernel/ida/IdaRecord.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 
 namespace {
@@ -146,6 +147,16 @@ bool TNehodaPol::ApplyRange(const QString& Id, uint8_t Id_Voz, bool AllVehicles,
 
 bool TNehodaPol::WriteRec(const TSouborPolRow& aRec)
 {
+    return PutRec(aRec, true);
+}
+
+bool TNehodaPol::AddRec(const TSouborPolRow& aRec)
+{
+    return PutRec(aRec, false);
+}
+
+bool TNehodaPol::PutRec(const TSouborPolRow& aRec, bool Look)
+{
     if (aRec.index() != size_t(FSouborPol))
         return false;
     const auto work = Work();
@@ -155,7 +166,7 @@ bool TNehodaPol::WriteRec(const TSouborPolRow& aRec)
     const TidaFields& fields = FFields;
     if (!std::visit([&](const auto& r) { return WriteRow(fields, r, buffer.Data()); }, aRec))
         return false;
-    if (FTable->SeekF(Key(aRec), true))
+    if (Look && FTable->SeekF(Key(aRec), true))
         return FTable->RecordModify(buffer.Data(), true);
     return FTable->RecordAdd(buffer.Data());
 }
@@ -244,4 +255,52 @@ bool TNehodaPol::ReadVozidlo(const QString& Id, uint8_t Index, TVozidloNeh& Rec)
 bool TNehodaPol::ReadNasledky(const QString& Id, uint8_t Vozidlo, uint8_t Index, TNasledkyNeh& Rec)
 {
     return ReadOne(spNasledky, {NehodaId(Id), int(Vozidlo), int(Index)}, Rec);
+}
+
+bool ReadDetailColumns(INehodaPol& File, const QStringList& Columns,
+                       const std::function<void(const QVariantList&)>& Each)
+{
+    const IidaDataSourcePtr source = File.GetDataSource();
+    if (!source)
+        return false;
+    QList<int> read;
+    for (const QString& column : Columns) {
+        const int f = source->FieldIndex(column);
+        if (f < 0)
+            return false;
+        read << f;
+    }
+    const TidaFields fields = source->GetFieldList();
+    // Where each named column lies in a record and among the row's values:
+    // the other values stay empty without a look at their fields.
+    struct TSlot
+    {
+        qsizetype Value;
+        int Offset;
+        const TidaField* Field;
+    };
+    std::vector<TSlot> slots;
+    qsizetype stored = 0;
+    int offset = 0;
+    for (const TidaField& f : fields) {
+        if (f.Mode != fmData)
+            continue;
+        if (Columns.contains(f.Name, Qt::CaseInsensitive))
+            slots.push_back({stored, offset, &f});
+        ++stored;
+        offset += IdaFieldSize(f);
+    }
+    if (qsizetype(slots.size()) != Columns.size())
+        return false;
+    QVariantList values(stored);
+    const TRecReadProc proc = [&](void* Rec) {
+        const auto* place = static_cast<const char*>(Rec);
+        for (const TSlot& slot : slots)
+            values[slot.Value] = GetIdaFieldValue(*slot.Field, place + slot.Offset);
+        Each(values);
+    };
+    // Another kind of table reads its rows whole, with the same values.
+    if (auto* file = dynamic_cast<TIdaFile*>(&File))
+        return file->ReadRecordsFields(pmNone, QString(), QString(), read, rdForward, proc) == lrOK;
+    return File.ReadRecords(pmNone, QString(), QString(), false, rdForward, proc) == lrOK;
 }

@@ -32,6 +32,9 @@ public:
     virtual tSouboryPol SouborPol() const = 0;
     // Rewrites the row of the same key (text columns included) or adds it.
     virtual bool WriteRec(const TSouborPolRow& aRec) = 0;
+    // Adds aRec, whose key the caller knows is not there, without looking
+    // for it first.
+    virtual bool AddRec(const TSouborPolRow& aRec) = 0;
     // Whether a row with aRec's key exists.
     virtual bool ExistDN(const TSouborPolRow& aRec) = 0;
     // The next free row number of the accident Id (consequences: of its
@@ -68,6 +71,7 @@ public:
 
     tSouboryPol SouborPol() const override { return FSouborPol; }
     bool WriteRec(const TSouborPolRow& aRec) override;
+    bool AddRec(const TSouborPolRow& aRec) override;
     bool ExistDN(const TSouborPolRow& aRec) override;
     uint8_t GetFreeId(tSouboryPol SouborPol, const QString& Id, uint8_t Id_Voz) override;
     void DeleteDN(tSouboryPol SouborPol, const QString& Id) override;
@@ -78,6 +82,8 @@ public:
     bool ReadNasledky(const QString& Id, uint8_t Vozidlo, uint8_t Index, TNasledkyNeh& Rec) override;
 
 private:
+    // Writes aRec: over the row of its key when Look finds one, else added.
+    bool PutRec(const TSouborPolRow& aRec, bool Look);
     // The key of a row in the primary index.
     static QVariantList Key(const TSouborPolRow& aRec);
     // The row under the cursor, of the table's kind.
@@ -96,3 +102,24 @@ private:
 
     tSouboryPol FSouborPol = spChodci;
 };
+
+// Every row of a detail table in the order of its key, with only the columns
+// named in Columns read from the store: the values of every other stored
+// column are empty (a record set from them has 0 there), whatever the table
+// is. A pass over every detail of an office spares the store converting the
+// columns it never looks at. Each is handed the same list, its values
+// refreshed at every row. False when a column is not a stored column of the
+// table or the table cannot be read whole (Each may have had some rows).
+bool ReadDetailColumns(INehodaPol& File, const QStringList& Columns,
+                       const std::function<void(const QVariantList&)>& Each);
+
+// ReadDetailColumns into records of the table's kind.
+template <class TRec>
+bool ReadDetailRecords(INehodaPol& File, const QStringList& Columns, const std::function<void(TRec&&)>& Each)
+{
+    return ReadDetailColumns(File, Columns, [&](const QVariantList& Values) {
+        TRec rec;
+        if (rec.SetValues(Values))
+            Each(std::move(rec));
+    });
+}

@@ -823,31 +823,28 @@ double TStatFigures::Severity(double DamageFactor) const
 
 // ---- details ---------------------------------------------------------------
 
-namespace {
-
-template <class TRec>
-bool ReadDetailRows(INehodaPol& File, const std::function<void(const TRec&)>& Each)
-{
-    const IidaDataSourcePtr source = File.GetDataSource();
-    if (!source)
-        return false;
-    const TidaFields fields = source->GetFieldList();
-    return File.ReadRecords(pmNone, QString(), QString(), false, rdForward, [&](void* Rec) {
-               TRec rec;
-               if (rec.SetValues(ReadRowValues(fields, Rec)))
-                   Each(rec);
-           }) == lrOK;
-}
-
-} // namespace
-
 bool TStatDetails::Load(INehodaPol& Chodci, INehodaPol& Vozidla, INehodaPol& Nasledky)
 {
     FAccidents.clear();
+    // An accident's details live in the hash itself: growing it step by step
+    // would move every one kept so far at each step. Most accidents have a
+    // vehicle, few more than two.
+    FAccidents.reserve(std::max({0, Vozidla.RecordCount() / 2, Chodci.RecordCount()}));
     const bool read =
-        ReadDetailRows<TChodciNeh>(Chodci, [this](const TChodciNeh& R) { AddChodec(R); }) &&
-        ReadDetailRows<TVozidloNeh>(Vozidla, [this](const TVozidloNeh& R) { AddVozidlo(R); }) &&
-        ReadDetailRows<TNasledkyNeh>(Nasledky, [this](const TNasledkyNeh& R) { AddNasledky(R); });
+        ReadDetailRecords<TChodciNeh>(Chodci,
+                                      {QStringLiteral("Id"), QStringLiteral("Id_Chod"), QStringLiteral("PohlaviChod"),
+                                       QStringLiteral("RokNarozeniChod"), QStringLiteral("NasledkyChod")},
+                                      [this](TChodciNeh&& R) { AddChodec(R); }) &&
+        ReadDetailRecords<TVozidloNeh>(Vozidla,
+                                       {QStringLiteral("Id"), QStringLiteral("Id_Vozidla"),
+                                        QStringLiteral("DruhVozidla"), QStringLiteral("Charakteristika"),
+                                        QStringLiteral("SkodaNaVozidle")},
+                                       [this](TVozidloNeh&& R) { AddVozidlo(R); }) &&
+        ReadDetailRecords<TNasledkyNeh>(Nasledky,
+                                        {QStringLiteral("Id"), QStringLiteral("Id_Vozidla"), QStringLiteral("Id_Nasl"),
+                                         QStringLiteral("PohlaviOsoby"), QStringLiteral("RokNarozeniOsoby"),
+                                         QStringLiteral("NasledkyOsoby")},
+                                        [this](TNasledkyNeh&& R) { AddNasledky(R); });
     if (!read)
         FAccidents.clear();
     return read;

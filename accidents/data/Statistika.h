@@ -166,7 +166,9 @@ public:
 
 // The details of the accidents that the participant statistic reads: vehicles
 // 1 and 2, the first person of each, and the pedestrians, read in one pass
-// over each detail table.
+// over each detail table. Load reads of each row only its key and the columns
+// the statistic counts (kind and characteristic of a vehicle and its damage;
+// sex, birth year and consequence of a person): the others are 0.
 class TStatDetails
 {
 public:

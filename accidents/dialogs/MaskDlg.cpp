@@ -100,7 +100,12 @@ TMaskDlg::TMaskDlg(uint16_t Level, QWidget* Owner) : TxForm(Owner), FLevel(Level
     layout->addWidget(BtnPanel);
 }
 
-TMaskDlg::~TMaskDlg() = default;
+TMaskDlg::~TMaskDlg()
+{
+    // The level's table was opened for this dialog alone.
+    if (FDb)
+        FDb->Close();
+}
 
 QString TMaskDlg::HistoryText(uint32_t User, double Time)
 {
@@ -164,7 +169,9 @@ bool TMaskDlg::CheckRedNodes(QLineEdit* Qxu1, QLineEdit* Qxu2,
         // dialog stays open with nothing taken over.
         if (!nodes)
             return KeepOpen(), false;
-        if (!nodes->UzelExists(Qxu))
+        const bool exists = nodes->UzelExists(Qxu);
+        nodes->Close();
+        if (!exists)
             return CheckFailed(QStringLiteral("Uzel redukované sítě nenalezen!"), Focus), false;
         return true;
     };
@@ -175,7 +182,9 @@ bool TMaskDlg::CheckRedNodes(QLineEdit* Qxu1, QLineEdit* Qxu2,
     const IDaradDbFilePtr sections = LevelDb(cUsekLevel, false);
     if (!sections)
         return KeepOpen(), false;
-    if (!sections->UsekExists(qxu1, qxu2))
+    const bool exists = sections->UsekExists(qxu1, qxu2);
+    sections->Close();
+    if (!exists)
         return CheckFailed(QStringLiteral("Úsek redukované sítě nenalezen!"), Qxu1), false;
     return true;
 }
@@ -204,6 +213,8 @@ bool TMaskDlg::Execute(uint8_t Action, const std::shared_ptr<IGrfObject>& Obj, c
 {
     FAction = Action;
     FObj = Obj;
+    if (FDb)
+        FDb->Close();
     FDb = LevelDb(FLevel, Action != matShow);
     if (!FDb || !FObj)
         return false;
@@ -249,6 +260,8 @@ bool TMaskDlg::Execute(uint8_t Action, const std::shared_ptr<IGrfObject>& Obj, c
 void TMaskDlg::Carry(const TGrfIdt& Idt, TCarryRec& Carry)
 {
     Carry = TCarryRec();
+    if (FDb)
+        FDb->Close();
     FDb = LevelDb(FLevel, false);
     if (FDb && ReadData(Idt))
         GetCarry(Carry);

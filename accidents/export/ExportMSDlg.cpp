@@ -344,7 +344,7 @@ bool TfrmExportMS::SaveOptions(int PageIndex, bool GoForward)
         return true;
     if (PageIndex == pgcProcessingOptions->IndexOfPage(crPage1)) {
         if (!chbMS->isChecked() && !chbProt->isChecked()) {
-            MessageWarningFmt(MsgNoKind, {});
+            MessageWarning(MsgNoKind);
             return false;
         }
         tExportDefSet set = 0;
@@ -360,7 +360,7 @@ bool TfrmExportMS::SaveOptions(int PageIndex, bool GoForward)
     if (PageIndex == pgcProcessingOptions->IndexOfPage(crPage2)) {
         const QString folder = dreExp->text();
         if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-            MessageWarningFmt(MsgNoFolder, {});
+            MessageWarning(MsgNoFolder);
             dreExp->setFocus();
             return false;
         }
@@ -369,12 +369,12 @@ bool TfrmExportMS::SaveOptions(int PageIndex, bool GoForward)
         if (chbKomp->isChecked()) {
             const QString db = cmbExport->text();
             if (db.isEmpty()) {
-                MessageWarningFmt(MsgNoExpDb, {});
+                MessageWarning(MsgNoExpDb);
                 return false;
             }
             const IidaSessionPtr session = defaultSession();
             if (!session || !session->DatabaseExists(db)) {
-                MessageWarningFmt(MsgBadExpDb, {});
+                MessageWarning(MsgBadExpDb);
                 return false;
             }
         }
@@ -382,7 +382,7 @@ bool TfrmExportMS::SaveOptions(int PageIndex, bool GoForward)
         const tFldProts rows = MappingRows();
         const bool anyMapped = std::any_of(rows.begin(), rows.end(), [](const tFldProt& R) { return R.Lotus >= 0; });
         if ((c->GetExportSet() & ExportDefBit(edProt)) && !anyMapped) {
-            MessageWarningFmt(MsgNoMapping, {});
+            MessageWarning(MsgNoMapping);
             return false;
         }
         c->SetFldsProt(rows);

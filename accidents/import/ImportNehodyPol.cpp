@@ -34,6 +34,7 @@
 #include <QGuiApplication>
 #include <QScopeGuard>
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <limits>
 
@@ -44,7 +45,9 @@ const QString TImportNehodyPol::MsgUnsupported = QStringLiteral("Nepodporovaný 
 const QString TImportNehodyPol::MsgOpenSingle = QStringLiteral("Chyba při otevření souboru ");
 const QString TImportNehodyPol::MsgOpenTable = QStringLiteral("Chyba otevření souboru: %s (%s)");
 const QString TImportNehodyPol::ProgressCaption = QStringLiteral("Import dopravních darad");
-const QString TImportNehodyPol::ProgressQuestion = QStringLiteral("Chcete skutečně přerušit průběh?");
+const QString TImportNehodyPol::ProgressQuestion =
+    QStringLiteral("Chcete skutečně přerušit průběh?<BR>Nehody importované do přerušení v databázi darad zůstanou; "
+                   "odstraní je „Úpravy → Zpět“.");
 const QString TImportNehodyPol::ClearCaption = QStringLiteral("Vyprazdňování databáze darad");
 const QString TImportNehodyPol::ArchiveCaption = QStringLiteral("import z pol. prezidia");
 const QString TImportNehodyPol::MsgInterrupted = QStringLiteral("Přerušeno uživatelem");
@@ -139,6 +142,7 @@ void TImportNehodyPol::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QSt
 
 void TImportNehodyPol::PerformProcessing_Internal()
 {
+    FInputRefused = false;
     const QString ext = QFileInfo(FSourceFileName).suffix();
     if (sameName(ext, QStringLiteral("csv"))) {
         if (AppVarIs(cAppVarZefu, QStringLiteral("true")))
@@ -149,6 +153,7 @@ void TImportNehodyPol::PerformProcessing_Internal()
         ReadXML();
     } else {
         FCompleted = false;
+        FInputRefused = true;
         MessageWarning(MsgUnsupported);
     }
 }
@@ -286,6 +291,7 @@ void TImportNehodyPol::RunRoad(TRoad Road)
     }
     if (!loaded) {
         FData = FDataChod = FDataVoz = FDataNasl = TPolGrid();
+        FInputRefused = true;
         MessageError(refused.Message);
         return;
     }
@@ -602,7 +608,26 @@ const QString msgObject = QStringLiteral("Objekt ");
 // The largest number a detail record can carry.
 constexpr int32_t cMaxDetailNumber = 255;
 
+// The number after Written rows numbered from 1, as the table gives it: 0
+// when the largest is taken.
+uint8_t nextDetailNumber(int Written)
+{
+    return Written + 1 > cMaxDetailNumber ? 0 : uint8_t(Written + 1);
+}
+
 } // namespace
+
+QStringList TImportNehodyPol::SingleFileColumns()
+{
+    QStringList columns{colId, colDate, colSingleTime};
+    for (const TAccidentItem& item : accidentItems)
+        columns << QString::fromLatin1(item.Column);
+    columns << QStringLiteral("p14") << QStringLiteral("p39");
+    for (const TVehicleItem& item : vehicleItems)
+        columns << QString::fromLatin1(item.Column);
+    columns << QStringLiteral("p47") << QStringLiteral("p53") << QStringLiteral("x") << QStringLiteral("y");
+    return columns;
+}
 
 void TImportNehodyPol::ImportAccidentRow(int Row, int Line, TPolDateForm DateForm)
 {
@@ -803,11 +828,15 @@ void TImportNehodyPol::DetailNotNumbered(const QString& Kind, const TPolGrid& Gr
 void TImportNehodyPol::ImportChodci()
 {
     const INehodaPolPtr& table = FDetail[spChodci];
+    // In a table that began empty the accident's rows are those written
+    // here: its next number is counted, not looked up.
+    const bool fresh = FDetailWasEmpty[spChodci];
+    int written = 0;
     for (const int row : FChodIndex.FindDetailRows(R.Id)) {
         TChodciNeh c;
         c.Id = R.Id;
         ReplaceOldDetails(spChodci);
-        c.Id_Chod = table->GetFreeId(spChodci, R.Id, 0);
+        c.Id_Chod = fresh ? nextDetailNumber(written) : table->GetFreeId(spChodci, R.Id, 0);
         if (c.Id_Chod == 0) {
             DetailNotNumbered(QStringLiteral("CHODCI"), FDataChod, row);
             continue;
@@ -818,7 +847,9 @@ void TImportNehodyPol::ImportChodci()
         c.ChovaniChodce = ParseInt16(value(QStringLiteral("p31")));
         c.SituaceNeh = ParseInt16(value(QStringLiteral("p32")));
         readPerson(c.Osoba, value, QStringLiteral("p33"));
-        if (!table->WriteRec(c))
+        if (fresh ? table->AddRec(c) : table->WriteRec(c))
+            ++written;
+        else
             DetailWriteFailed(table, msgChodWrite + R.Id + QLatin1Char('/') + QString::number(c.Id_Chod));
     }
 }
@@ -826,6 +857,10 @@ void TImportNehodyPol::ImportChodci()
 void TImportNehodyPol::ImportVozidla()
 {
     const INehodaPolPtr& table = FDetail[spVozidla];
+    // In a table that began empty a vehicle is there only when this
+    // accident wrote its number before ("1" and "01" are the same vehicle).
+    const bool fresh = FDetailWasEmpty[spVozidla];
+    std::bitset<cMaxDetailNumber + 1> written;
     for (const int row : FVozIndex.FindDetailRows(R.Id)) {
         TVozidloNeh v;
         v.Id = R.Id;
@@ -840,7 +875,9 @@ void TImportNehodyPol::ImportVozidla()
         }
         v.ID_Vozidla = uint8_t(number);
         readVehicle(v.DataVozidlo, value);
-        if (!table->WriteRec(v))
+        if (fresh && !written.test(v.ID_Vozidla) ? table->AddRec(v) : table->WriteRec(v))
+            written.set(v.ID_Vozidla);
+        else
             DetailWriteFailed(table, msgVozWrite + R.Id + QLatin1Char('/') + QString::number(v.ID_Vozidla));
     }
 }
@@ -848,6 +885,9 @@ void TImportNehodyPol::ImportVozidla()
 void TImportNehodyPol::ImportNasledky()
 {
     const INehodaPolPtr& table = FDetail[spNasledky];
+    // Counted by vehicle as the pedestrians are.
+    const bool fresh = FDetailWasEmpty[spNasledky];
+    std::array<int, cMaxDetailNumber + 1> written{};
     for (const int row : FNaslIndex.FindDetailRows(R.Id)) {
         TNasledkyNeh n;
         const auto value = [&](const QString& Name) { return detailValue(FDataNasl, FNaslColumns, row, Name); };
@@ -861,7 +901,7 @@ void TImportNehodyPol::ImportNasledky()
         n.ID_Vozidla = uint8_t(vehicle);
         n.Id = R.Id;
         ReplaceOldDetails(spNasledky);
-        n.ID_Nasl = table->GetFreeId(spNasledky, R.Id, n.ID_Vozidla);
+        n.ID_Nasl = fresh ? nextDetailNumber(written[n.ID_Vozidla]) : table->GetFreeId(spNasledky, R.Id, n.ID_Vozidla);
         if (n.ID_Nasl == 0) {
             DetailNotNumbered(QString::fromUtf8("NÁSLEDKY"), FDataNasl, row);
             continue;
@@ -869,7 +909,9 @@ void TImportNehodyPol::ImportNasledky()
         n.OznacOsoby = ParseInt16(value(QStringLiteral("p59a")));
         n.BlizsiOznacOsoby = ParseInt16(value(QStringLiteral("p59b")));
         readPerson(n.Osoba, value, QStringLiteral("p59"));
-        if (!table->WriteRec(n))
+        if (fresh ? table->AddRec(n) : table->WriteRec(n))
+            ++written[n.ID_Vozidla];
+        else
             DetailWriteFailed(table, msgNaslWrite + R.Id + QLatin1Char('/') + QString::number(n.ID_Vozidla) +
                                          QLatin1Char('/') + QString::number(n.ID_Nasl));
     }

@@ -58,6 +58,9 @@ public:
     virtual QString GetNasledkyFile() const = 0;
     virtual tImportFormat GetImpFormat() const = 0;
     virtual void SetImpFormat(tImportFormat Value) = 0;
+    // Whether the last run refused its input (a file of the wrong form, a
+    // fault of its lines) before writing anything.
+    virtual bool InputRefused() const = 0;
 };
 using IImportNehodyPolPtr = std::shared_ptr<IImportNehodyPol>;
 
@@ -131,8 +134,12 @@ public:
 
     // The counts of the last run (all zero after a run that was rolled back).
     const TPolImportCounts& Counts() const { return FCounts; }
+    bool InputRefused() const override { return FInputRefused; }
     // The closing report: one information line per count above 0.
     static void ReportCounts(const TPolImportCounts& Counts);
+    // The columns of the single file that the import reads, in the order of
+    // a police export: the accident, its items, its vehicle, its point.
+    static QStringList SingleFileColumns();
 
 protected:
     // Chooses the road by the source file's extension.
@@ -231,6 +238,7 @@ protected:
     uint32_t FUser = 0;
     bool FSingleFile = false;
     bool FInterrupted = false;
+    bool FInputRefused = false;
     // The run began over an empty accident table: the check pass refused
     // every repeated identifier, so no accident of the run is there yet.
     bool FTableWasEmpty = false;

@@ -146,6 +146,12 @@ TImportControllerClass TImportNehodyPolDlg::ControllerClass() const
     return ImportControllerClassOf<TImportNehodyPol>();
 }
 
+bool TImportNehodyPolDlg::ProcessAgain()
+{
+    const IImportNehodyPol* c = PolController();
+    return c && c->InputRefused();
+}
+
 IImportNehodyPol* TImportNehodyPolDlg::PolController() const
 {
     return dynamic_cast<IImportNehodyPol*>(FController.get());

@@ -79,6 +79,9 @@ protected:
     void FormShown() override;
     bool LoadOptions(int PageIndex, bool& SkipPage) override;
     bool SaveOptions(int PageIndex, bool GoForward) override;
+    // A refused input keeps the wizard open on its first page, the paths
+    // typed still there, for the user to mend or choose another file.
+    bool ProcessAgain() override;
     void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
     void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
 

@@ -325,9 +325,10 @@ void TImportNehodyRZVDlg::FindData(TDateTime& D1, TDateTime& D2)
             if (screen)
                 QGuiApplication::restoreOverrideCursor();
         });
-        connected = ftp->Connect(std::max(edtTime->AsInteger(), 0)) && ftp->ChangeDir(TImportRZVController::FtpDir);
-        if (connected)
-            ftp->ReadList(listing);
+        // A listing refused after a good connect is a failed connection, not
+        // an empty folder: the remembered lists stay.
+        connected = ftp->Connect(std::max(edtTime->AsInteger(), 0)) && ftp->ChangeDir(TImportRZVController::FtpDir) &&
+                    ftp->ReadList(listing);
     }
     if (!connected) {
         MessageError(notConnected(param));

@@ -61,6 +61,8 @@ const QString TImportRZVController::MsgOpenGrf = QStringLiteral("Chyba otevřen�
 const QString TImportRZVController::MsgOpenGrfFF = QStringLiteral("Chyba otevření gr. souboru FF ( %s ) !");
 const QString TImportRZVController::MsgClearGrf = QStringLiteral("Chyba při vyprazdňování grafických dat !");
 const QString TImportRZVController::MsgRecordMS = QStringLiteral("chyba zápisu záznamu MS (");
+const QString TImportRZVController::MsgPlacesWithoutObject =
+    QStringLiteral("Přeskočeno míst střetu bez grafického objektu (druh 0): %d");
 const QString TImportRZVController::MsgObject = QStringLiteral("chyba zápisu gr.objektu (");
 const QString TImportRZVController::MsgUnpack = QStringLiteral("Archiv %s nelze rozbalit: %s");
 const QString TImportRZVController::MsgStoreFailed =
@@ -702,6 +704,9 @@ bool TImportRZVController::ImportCollisionPlaces(TArchiveRun& R)
 
     TRow row(R.Source);
     bool result = false;
+    // Places without a graphic object (kind 0, as damaged or foreign
+    // archives hold them) are skipped and counted: one line says how many.
+    int withoutObject = 0;
     for (bool more = R.Source->First(); more; more = R.Source->Next()) {
         if (!row.Read())
             break;
@@ -724,6 +729,12 @@ bool TImportRZVController::ImportCollisionPlaces(TArchiveRun& R)
         const TGrfIdt sourceIdt =
             TGrfIdt::Make(uint8_t(row.Number(QStringLiteral("Kind"))), uint16_t(row.Number(QStringLiteral("Level"))),
                           int32_t(row.Number(QStringLiteral("Specif"))), int32_t(row.Number(QStringLiteral("Number"))));
+        if (sourceIdt.Kind < 1 || sourceIdt.Kind > 9) {
+            ++withoutObject;
+            if (!next())
+                break;
+            continue;
+        }
         const IGrfObjectPtr obj = R.SourceGrf->ObjectReadGrf(sourceIdt);
         if (!obj) {
             if (!next())
@@ -777,6 +788,8 @@ bool TImportRZVController::ImportCollisionPlaces(TArchiveRun& R)
         if (!next())
             break;
     }
+    if (withoutObject > 0)
+        Log(Format(MsgPlacesWithoutObject, {withoutObject}));
     block.End();
     return result;
 }

@@ -108,6 +108,7 @@ public:
     static const QString MsgClearGrf;        // "Chyba při vyprazdňování grafických dat !"
     static const QString MsgRecordMS;        // "chyba zápisu záznamu MS ("
     static const QString MsgObject;          // "chyba zápisu gr.objektu ("
+    static const QString MsgPlacesWithoutObject; // places of kind 0 skipped, with their count
     static const QString MsgUnpack;          // "Archiv %s nelze rozbalit: %s"
     static const QString MsgStoreFailed;     // "Zápis do databáze se nezdařil, archiv %s nebyl importován.<br>%s"
     static const QString MsgNoIdNeh;         // "Popis na pozici %d nemá číslo nehody a byl přeskočen."

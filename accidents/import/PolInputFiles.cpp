@@ -2,6 +2,7 @@
 
 #include "accidents/import/PolConversion.h"
 
+#include "kernel/base/AnsiText.h"
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/CommonTypes.h"
 #include "kernel/base/DateTime.h"
@@ -15,6 +16,8 @@
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
+#include <array>
+#include <functional>
 #include <limits>
 #include <new>
 
@@ -47,6 +50,16 @@ const QString msgMoreFaults = QStringLiteral("… a dalších chyb: %d");
 // lines would hide the first ones.
 constexpr int cMaxFaults = 100;
 const QString msgNoMemory = QStringLiteral("Soubor je příliš velký, jeho obsah se nevejde do paměti");
+const QString msgSingleGotDetail =
+    QStringLiteral("Soubor má tvar souborů policie (záhlaví se jmény položek na 4. řádku), tento import čte "
+                   "jediný soubor z policejního prezidia (záhlaví na 1. řádku)");
+const QString msgSingleGotXml = QStringLiteral("Soubor je tabulka XML souborů policie, tento import čte jediný "
+                                               "textový soubor z policejního prezidia");
+const QString msgDetailGotSingle =
+    QStringLiteral("Soubor má tvar jediného souboru z policejního prezidia (záhlaví se jmény položek na 1. "
+                   "řádku), tento import čte soubory policie se záhlavím na 4. řádku");
+const QString msgDetailGotXml =
+    QStringLiteral("Soubor je tabulka XML, pro tento tvar zvolte formát XML");
 
 // The XML spreadsheet is the format of a spreadsheet program whose sheets
 // have 256 columns; the widest police file has well under a hundred. A
@@ -73,7 +86,8 @@ TPolInputError errorAt(const QString& FileName, const QString& Where, const QStr
 bool tooLongNumber(const QString& Text)
 {
     qsizetype from = Text.startsWith(u'-') || Text.startsWith(u'+') ? 1 : 0;
-    if (from >= Text.size())
+    // Up to 18 digits are always a 64-bit number.
+    if (from >= Text.size() || Text.size() - from <= 18)
         return false;
     for (qsizetype i = from; i < Text.size(); ++i)
         if (!Text[i].isDigit() || Text[i].unicode() > '9')
@@ -105,29 +119,52 @@ QString fold(const QString& Text)
     return Text.toCaseFolded();
 }
 
-// The lines of a file as bytes, without their line ends. False when the
-// file cannot be read.
-bool readLines(const QString& FileName, QList<QByteArray>& Lines)
+// Gives each line of a file to Line (its bytes without the line end, its
+// number from 1) as the file is read, so that no copy of the whole file is
+// held; the end of the last line is no line of its own. Line answers false
+// to stop. False when the file cannot be read.
+bool forEachLine(const QString& FileName, const std::function<bool(QByteArrayView, int)>& Line)
 {
     QFile file(FileName);
     if (FileName.isEmpty() || !file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray all = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
-    Lines = all.split('\n');
-    // The end of the last line is no line of its own.
-    if (!Lines.isEmpty() && Lines.last().isEmpty())
-        Lines.removeLast();
-    for (QByteArray& l : Lines)
+    constexpr qint64 block = 1 << 16;
+    QByteArray buffer;
+    qsizetype from = 0;
+    int number = 0;
+    const auto give = [&](qsizetype End) {
+        QByteArrayView l(buffer.constData() + from, End - from);
         if (l.endsWith('\r'))
             l.chop(1);
+        from = End + 1;
+        return Line(l, ++number);
+    };
+    for (;;) {
+        // What is left of the last block moves to the front.
+        buffer.remove(0, from);
+        from = 0;
+        const qsizetype had = buffer.size();
+        buffer.resize(had + block);
+        const qint64 got = file.read(buffer.data() + had, block);
+        if (got < 0)
+            return false;
+        buffer.resize(had + got);
+        if (got == 0)
+            break;
+        for (qsizetype end = buffer.indexOf('\n', had); end >= 0; end = buffer.indexOf('\n', from))
+            if (!give(end))
+                return true;
+    }
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    if (from < buffer.size())
+        give(buffer.size());
     return true;
 }
 
 // Trimmed as the run time trims: every control character and blank at both
 // ends.
-QByteArray trimBytes(const QByteArray& B)
+QByteArrayView trimBytes(QByteArrayView B)
 {
     qsizetype from = 0;
     qsizetype to = B.size();
@@ -135,7 +172,7 @@ QByteArray trimBytes(const QByteArray& B)
         ++from;
     while (to > from && uint8_t(B[to - 1]) <= ' ')
         --to;
-    return B.mid(from, to - from);
+    return B.sliced(from, to - from);
 }
 
 bool decodeUtf8(const QByteArray& Bytes, QString& Text)
@@ -326,18 +363,74 @@ QList<int> keyColumns(TPolInput Input, const TPolColumns& Columns)
 
 // ---------------------------------------------------------------- grid
 
-const QStringList& TPolGrid::Header() const
+QByteArrayView TPolGrid::CellBytes(qsizetype Index) const
 {
-    static const QStringList none;
-    return Rows.isEmpty() ? none : Rows.first();
+    const uint32_t from = Index == 0 ? 0 : FCellEnd[size_t(Index - 1)];
+    return QByteArrayView(FBytes.constData() + from, FCellEnd[size_t(Index)] - from);
+}
+
+int TPolGrid::CellCount(int Row) const
+{
+    if (Row < 0 || Row >= Count())
+        return 0;
+    return int(FRowFirstCell[size_t(Row) + 1] - FRowFirstCell[size_t(Row)]);
 }
 
 QString TPolGrid::Cell(int Row, int Column) const
 {
-    if (Row < 0 || Row >= Rows.size() || Column < 0)
+    if (Column < 0 || Column >= CellCount(Row))
         return QString();
-    const QStringList& row = Rows[Row];
-    return Column < row.size() ? row[Column] : QString();
+    const QByteArrayView bytes = CellBytes(qsizetype(FRowFirstCell[size_t(Row)]) + Column);
+    if (bytes.isEmpty())
+        return QString();
+    for (const char c : bytes)
+        if (uint8_t(c) >= 0x80) {
+            // A byte-order mark a cell began with stays its character.
+            QStringDecoder decoder(QStringDecoder::Utf8,
+                                   QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+            return decoder.decode(bytes);
+        }
+    return QString::fromLatin1(bytes);
+}
+
+QStringList TPolGrid::Row(int Row) const
+{
+    QStringList cells;
+    const int count = CellCount(Row);
+    cells.reserve(count);
+    for (int c = 0; c < count; ++c)
+        cells << Cell(Row, c);
+    return cells;
+}
+
+void TPolGrid::AppendCell(QByteArrayView Utf8)
+{
+    // The offsets are 32 bits: a grid beyond them is a file too big to read.
+    if (quint64(FBytes.size()) + quint64(Utf8.size()) > std::numeric_limits<uint32_t>::max() ||
+        FCellEnd.size() >= std::numeric_limits<uint32_t>::max())
+        throw std::bad_alloc();
+    FBytes.append(Utf8);
+    FCellEnd.push_back(uint32_t(FBytes.size()));
+}
+
+void TPolGrid::EndRow()
+{
+    FRowFirstCell.push_back(uint32_t(FCellEnd.size()));
+}
+
+void TPolGrid::AppendRow(const QStringList& Cells)
+{
+    for (const QString& c : Cells)
+        AppendCell(c.toUtf8());
+    EndRow();
+}
+
+void TPolGrid::Squeeze()
+{
+    FBytes.squeeze();
+    FCellEnd.shrink_to_fit();
+    FRowFirstCell.shrink_to_fit();
+    Lines.squeeze();
 }
 
 QString TPolGrid::Where(int Row) const
@@ -357,7 +450,11 @@ TPolColumns::TPolColumns(const QStringList& Header)
 
 int TPolColumns::ColumnIndex(const QString& Name) const
 {
-    return FIndex.value(fold(Name), -1);
+    // The import's own names are small ASCII, folded as they are.
+    for (const QChar c : Name)
+        if (c.unicode() >= 0x80 || (c >= u'A' && c <= u'Z'))
+            return FIndex.value(fold(Name), -1);
+    return FIndex.value(Name, -1);
 }
 
 TPolDetailIndex::TPolDetailIndex(const TPolGrid& Grid)
@@ -412,67 +509,225 @@ std::optional<double> ParsePolDate(const QString& Text, TPolDateForm Form)
 
 namespace {
 
+bool isAscii(QByteArrayView Bytes)
+{
+    for (const char c : Bytes)
+        if (uint8_t(c) >= 0x80)
+            return false;
+    return true;
+}
+
+// The form a police file's lines have: which line holds the header with
+// "p1", or an XML document.
+enum class TPolForm { Unknown, Single, Detail, Xml };
+
+QByteArrayView withoutBom(QByteArrayView Line)
+{
+    return Line.startsWith("\xEF\xBB\xBF") ? Line.sliced(3) : Line;
+}
+
+TPolForm formOf(const QList<QByteArray>& Lines)
+{
+    const auto hasId = [&Lines](int Index) {
+        if (Index >= Lines.size())
+            return false;
+        const QByteArrayView line = withoutBom(Lines[Index]);
+        for (qsizetype from = 0;;) {
+            const qsizetype end = line.indexOf(';', from);
+            const QByteArrayView piece = trimBytes(line.sliced(from, (end < 0 ? line.size() : end) - from));
+            if (piece.compare("p1", Qt::CaseInsensitive) == 0)
+                return true;
+            if (end < 0)
+                return false;
+            from = end + 1;
+        }
+    };
+    for (const QByteArray& line : Lines) {
+        const QByteArrayView first = trimBytes(withoutBom(line));
+        if (first.isEmpty())
+            continue;
+        if (first.startsWith("<?xml") || first.startsWith("<Workbook"))
+            return TPolForm::Xml;
+        break;
+    }
+    // The header on line 4 makes the detail form whatever the lines before
+    // hold; one on line 1 alone the single file's.
+    if (hasId(cDetailHeaderLine - 1))
+        return TPolForm::Detail;
+    if (hasId(0))
+        return TPolForm::Single;
+    return TPolForm::Unknown;
+}
+
+// The form judged from the file's first lines only: the rows are read
+// afterwards line by line, never held whole.
+TPolForm formOfFile(const QString& FileName)
+{
+    QList<QByteArray> head;
+    bool content = false;
+    forEachLine(FileName, [&](QByteArrayView Line, int) {
+        head << Line.toByteArray();
+        content = content || !trimBytes(withoutBom(Line)).isEmpty();
+        return head.size() < cDetailHeaderLine || !content;
+    });
+    return formOf(head);
+}
+
 bool readPolTextGrid(const QString& FileName, TPolGrid& Grid, TPolInputError& Error)
 {
     Grid = TPolGrid();
-    QList<QByteArray> lines;
-    if (!readLines(FileName, lines)) {
-        Error = {cPolErrOpen + FileName};
+    // A file of the other form is named as such, not by what its lines
+    // then seem to lack.
+    switch (formOfFile(FileName)) {
+    case TPolForm::Single:
+        Error = errorAt(FileName, lineWhere(1), msgDetailGotSingle);
+        return false;
+    case TPolForm::Xml:
+        Error = errorAt(FileName, lineWhere(1), msgDetailGotXml);
+        return false;
+    default:
+        break;
+    }
+    bool refused = false;
+    const bool read = forEachLine(FileName, [&](QByteArrayView Line, int Number) {
+        if (Number < cDetailHeaderLine || !Line.contains(';'))
+            return true;
+        qsizetype from = 0;
+        for (;;) {
+            qsizetype end = Line.indexOf(';', from);
+            const bool last = end < 0;
+            if (last)
+                end = Line.size();
+            const QByteArrayView piece = trimBytes(Line.sliced(from, end - from));
+            if (isAscii(piece)) {
+                Grid.AppendCell(piece);
+            } else {
+                QString text;
+                if (!decodeUtf8(piece.toByteArray(), text)) {
+                    Error = errorAt(FileName, lineWhere(Number), msgNotUtf8);
+                    refused = true;
+                    return false;
+                }
+                // Stored as its text is, a byte-order mark it began with left out.
+                Grid.AppendCell(text.toUtf8());
+            }
+            if (last)
+                break;
+            from = end + 1;
+        }
+        Grid.EndRow();
+        Grid.Lines << Number;
+        return true;
+    });
+    if (!read || refused) {
+        Grid = TPolGrid();
+        if (!read)
+            Error = {cPolErrOpen + FileName};
         return false;
     }
-    for (int i = cDetailHeaderLine - 1; i < lines.size(); ++i) {
-        const QList<QByteArray> pieces = lines[i].split(';');
-        if (pieces.size() < 2)
-            continue;
-        QStringList fields;
-        fields.reserve(pieces.size());
-        for (const QByteArray& piece : pieces) {
-            QString text;
-            if (!decodeUtf8(trimBytes(piece), text)) {
-                Error = errorAt(FileName, lineWhere(i + 1), msgNotUtf8);
-                Grid = TPolGrid();
-                return false;
-            }
-            fields << text;
-        }
-        Grid.Rows << fields;
-        Grid.Lines << i + 1;
-    }
+    Grid.Squeeze();
     return true;
+}
+
+// Which bytes of windows-1250 stand for a blank, as the trimming of a text
+// counts them.
+const std::array<bool, 256>& ansiBlanks()
+{
+    static const std::array<bool, 256> blanks = [] {
+        std::array<bool, 256> b{};
+        for (int i = 0; i < 256; ++i)
+            b[size_t(i)] = QChar(AnsiByteToChar(uint8_t(i))).isSpace();
+        return b;
+    }();
+    return blanks;
+}
+
+// Bytes of windows-1250 without the blanks at both ends, as the text they
+// stand for would be trimmed.
+QByteArrayView trimAnsi(QByteArrayView B)
+{
+    const std::array<bool, 256>& blank = ansiBlanks();
+    qsizetype from = 0;
+    qsizetype to = B.size();
+    while (from < to && blank[uint8_t(B[from])])
+        ++from;
+    while (to > from && blank[uint8_t(B[to - 1])])
+        --to;
+    return B.sliced(from, to - from);
 }
 
 bool readPolSingleFile(const QString& FileName, TPolGrid& Grid, TPolInputError& Error)
 {
     Grid = TPolGrid();
-    QList<QByteArray> lines;
-    if (!readLines(FileName, lines)) {
+    switch (formOfFile(FileName)) {
+    case TPolForm::Detail:
+        Error = errorAt(FileName, lineWhere(cDetailHeaderLine), msgSingleGotDetail);
+        return false;
+    case TPolForm::Xml:
+        Error = errorAt(FileName, lineWhere(1), msgSingleGotXml);
+        return false;
+    default:
+        break;
+    }
+    bool refused = false;
+    qsizetype width = 0;
+    std::vector<QByteArrayView> pieces;
+    const bool read = forEachLine(FileName, [&](QByteArrayView Line, int Number) {
+        if (Number == 1) {
+            const QByteArray header = Line.toByteArray();
+            if (header.startsWith("\xEF\xBB\xBF") || looksUtf8(header)) {
+                Error = errorAt(FileName, lineWhere(1), msgSingleUtf8);
+                refused = true;
+                return false;
+            }
+            const QStringList names =
+                SplitPolLine(AnsiToWideStr(ConvertCodePage(header, cpPcLatin2, cpWin1250)), false);
+            width = names.size();
+            Grid.AppendRow(names);
+            Grid.Lines << 1;
+            return true;
+        }
+        // The line is read as its windows-1250 text trimmed would be; a
+        // byte of that code page is one character, so cutting the bytes at
+        // ";" is cutting the text.
+        const QByteArrayView line = trimAnsi(Line);
+        if (line.isEmpty())
+            return true;
+        pieces.clear();
+        for (qsizetype from = 0;;) {
+            const qsizetype end = line.indexOf(';', from);
+            if (end < 0) {
+                pieces.push_back(line.sliced(from));
+                break;
+            }
+            pieces.push_back(line.sliced(from, end - from));
+            from = end + 1;
+        }
+        // A closing ";" ends the line rather than opening a field, unless
+        // the field after it is the header's last one, left empty.
+        if (qsizetype(pieces.size()) > width && pieces.size() > 1 && pieces.back().isEmpty())
+            pieces.pop_back();
+        for (const QByteArrayView piece : pieces) {
+            const QByteArrayView cell = trimAnsi(piece);
+            if (isAscii(cell))
+                Grid.AppendCell(cell);
+            else
+                Grid.AppendCell(AnsiDecode(cell).toUtf8());
+        }
+        Grid.EndRow();
+        Grid.Lines << Number;
+        return true;
+    });
+    if (!read) {
+        Grid = TPolGrid();
         Error = {cPolErrOpen + FileName};
         return false;
     }
-    if (lines.isEmpty())
-        return true;
-    const QByteArray& header = lines.first();
-    if (header.startsWith("\xEF\xBB\xBF") || looksUtf8(header)) {
-        Error = errorAt(FileName, lineWhere(1), msgSingleUtf8);
+    if (refused) {
+        Grid = TPolGrid();
         return false;
     }
-    Grid.Rows << SplitPolLine(AnsiToWideStr(ConvertCodePage(header, cpPcLatin2, cpWin1250)), false);
-    Grid.Lines << 1;
-    const qsizetype width = Grid.Rows.first().size();
-    for (int i = 1; i < lines.size(); ++i) {
-        const QString line = AnsiToWideStr(lines[i]).trimmed();
-        if (line.isEmpty())
-            continue;
-        // A closing ";" ends the line rather than opening a field, unless
-        // the field after it is the header's last one, left empty.
-        QStringList fields = SplitPolLine(line, true);
-        if (fields.size() > width && fields.size() > 1 && fields.last().isEmpty())
-            fields.removeLast();
-        for (QString& f : fields)
-            f = f.trimmed();
-        Grid.Rows << fields;
-        Grid.Lines << i + 1;
-    }
+    Grid.Squeeze();
     return true;
 }
 
@@ -559,9 +814,10 @@ bool readPolXmlGrid(const QString& FileName, TPolGrid& Grid, int& TableNodes, TP
                 value = data->Value().toString();
             cells << value;
         }
-        Grid.Rows << cells;
+        Grid.AppendRow(cells);
         Grid.Lines << rowNumber;
     }
+    Grid.Squeeze();
     return true;
 }
 
@@ -624,10 +880,10 @@ bool CheckPolGrid(const QString& FileName, const TPolGrid& Grid, TPolInput Input
             smalls.append({columns.ColumnIndex(name), name});
 
     for (int r = 1; r < Grid.Count(); ++r) {
-        const QStringList& row = Grid.Rows[r];
+        const int cells = Grid.CellCount(r);
         // An XML row is as long as its last cell; only text lines are cut.
-        if (!Grid.Xml && row.size() < width) {
-            fault(Grid.Where(r), Format(msgTruncatedLine, {int(row.size()), width}));
+        if (!Grid.Xml && cells < width) {
+            fault(Grid.Where(r), Format(msgTruncatedLine, {cells, width}));
             continue;
         }
         if (!key.isEmpty()) {

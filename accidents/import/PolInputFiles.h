@@ -20,12 +20,14 @@
 // refusal is one Czech message naming the file, and for each fault its line
 // and what is wrong (TPolInputError). Nothing here touches
 // a database. Any thread; no state beyond the objects themselves.
+#include <QByteArrayView>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 // Which input of the import a grid holds; it decides the columns that must
 // be there and the records that must not come twice.
@@ -41,21 +43,49 @@ struct TPolInputError
     QString Message;
 };
 
-// A grid: Rows[0] is the header; Lines[i] is the line of the file (the row of
-// the XML table) that Rows[i] came from, counted from 1.
-struct TPolGrid
+// A grid: row 0 is the header; Lines[i] is the line of the file (the row of
+// the XML table) that row i came from, counted from 1.
+//
+// The cells are kept compactly, as the bytes of their UTF-8 text one after
+// another with the end of each cell, so that a police export of hundreds of
+// thousands of lines costs about its own size in memory rather than an
+// object per cell; a cell becomes text when it is asked for.
+class TPolGrid
 {
-    QList<QStringList> Rows;
+public:
     QList<int> Lines;
     bool Xml = false;
 
-    bool IsEmpty() const { return Rows.isEmpty(); }
-    int Count() const { return int(Rows.size()); }
-    const QStringList& Header() const;
+    bool IsEmpty() const { return FRowFirstCell.size() <= 1; }
+    int Count() const { return int(FRowFirstCell.size()) - 1; }
+    QStringList Header() const { return Row(0); }
+    // The cells of a row; empty for a row the grid does not have.
+    QStringList Row(int Row) const;
+    // The number of cells of a row.
+    int CellCount(int Row) const;
     // The cell of a row; the empty text for a cell the row does not have.
     QString Cell(int Row, int Column) const;
     // Where a message about Row points: "řádek n" or "řádek tabulky n".
     QString Where(int Row) const;
+
+    // A row at the end of the grid; its line is added to Lines apart.
+    void AppendRow(const QStringList& Cells);
+    // The same cell by cell, each in UTF-8: the cells given since the last
+    // EndRow are the next row.
+    void AppendCell(QByteArrayView Utf8);
+    void EndRow();
+    // Gives back the room the grid reserved as it grew.
+    void Squeeze();
+
+private:
+    // The raw cell at Index of FCellEnd, in UTF-8.
+    QByteArrayView CellBytes(qsizetype Index) const;
+
+    QByteArray FBytes;
+    // The end of each cell in FBytes, the cells of all rows in order.
+    std::vector<uint32_t> FCellEnd;
+    // Row r's cells are FCellEnd[FRowFirstCell[r]] up to the next row's first.
+    std::vector<uint32_t> FRowFirstCell{0};
 };
 
 // The column positions of a header, looked up by name without regard to

@@ -142,7 +142,7 @@ bool TArchiveActions::Allowed(const QStringList& Right, const QString& Refusal)
     const IRightsMgrPtr rights = admin ? admin->Rights() : nullptr;
     if (rights && rights->HasRight(Right))
         return true;
-    MessageWarningFmt(Refusal, {});
+    MessageWarning(Refusal);
     return false;
 }
 
@@ -314,7 +314,7 @@ void TArchiveActions::A_ArchiveMoveExecute()
         const QString refusal = DeferredNameError(name);
         if (refusal.isEmpty())
             break;
-        MessageWarningFmt(refusal, {});
+        MessageWarning(refusal);
     }
     const IidaSessionPtr session = ida->SessionOpen(ArchiveSession);
     const IidaDatabasePtr db = session ? session->DatabaseOpen(database) : nullptr;

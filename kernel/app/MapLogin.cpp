@@ -318,8 +318,13 @@ void TMapLogin::Init_User()
                                                    stateMsg, changePassword);
         Wipe(rec.Password);
         Wipe(rec.NewPassword);
-        if (accepted)
+        if (accepted) {
+            // What the server tells the account that logged in (the
+            // administrator: what happened to an account meanwhile).
+            if (!stateMsg.isEmpty() && stateType == mtWrn)
+                MessageWarning(stateMsg);
             break;
+        }
         // The first try goes without a password, for an account without one;
         // its refusal is no answer to anything the user typed.
         if (!typed && !changePassword) {

@@ -141,9 +141,9 @@ void TMapMainForm::InstallReceivers()
     if (!Map || !Map->GetAsc())
         return;
     QPointer<TMapMainForm> self(this);
-    Map->GetAsc()->SetReceiveMessage(mtHalt, [self](uint32_t Sender, const QString&) {
+    Map->GetAsc()->SetReceiveMessage(mtHalt, [self](uint32_t Sender, const QString& Reason) {
         if (self)
-            self->ReceiveHalt(Sender);
+            self->ReceiveHalt(Sender, Reason);
     });
     Map->GetAsc()->SetReceiveMessage(mtDialog, [self](uint32_t Sender, const QString& Text) {
         if (self)
@@ -244,6 +244,8 @@ QLabel* TMapMainForm::StatusPanel(int Index) const
 
 void TMapMainForm::StatusMessage(const QString& Text) { FStatusBarMgr->ShowMessage(Text); }
 
+void TMapMainForm::StatusScaleNote(const QString& Text) { FStatusBarMgr->SetScaleNote(Text); }
+
 void TMapMainForm::UpdateStatus() { FStatusBarMgr->Update(); }
 
 namespace {
@@ -337,12 +339,14 @@ void TMapMainForm::WriteTermination(const QString& TimeKey, const QString& Value
     reg->sync();
 }
 
-void TMapMainForm::ReceiveHalt(uint32_t Sender)
+void TMapMainForm::ReceiveHalt(uint32_t Sender, const QString& Reason)
 {
     const QString name = Sender != 0 && Map && Map->GetSysAdmin() ? Map->GetSysAdmin()->GetUserName(Sender) : QString();
     const QString by = Sender != 0 ? QStringLiteral("uživatelem ") + name : QStringLiteral("operátorem Velantrixu");
+    const QString why = Reason.trimmed().isEmpty() ? QString() : QStringLiteral(": ") + Reason.trimmed();
     // The text comes as one argument, so that a "%" in a user's name stays text.
-    MessageWarningFmt(QStringLiteral("%s"), {TVarRec(QString(QStringLiteral("Aplikace bude vzdáleně ukončena ") + by))},
+    MessageWarningFmt(QStringLiteral("%s"),
+                      {TVarRec(QString(QStringLiteral("Aplikace bude vzdáleně ukončena ") + by + why))},
                       cEndWarningSeconds);
     WriteTermination(QStringLiteral("Terminated-time"), QStringLiteral("Terminated-sender"), name);
     if (TerminateProcess)
@@ -351,9 +355,11 @@ void TMapMainForm::ReceiveHalt(uint32_t Sender)
 
 void TMapMainForm::ConnectionLost(const QString& Msg)
 {
-    WriteLogLine(mtErr, Msg);
-    MessageWarningFmt(QStringLiteral("%s"), {TVarRec(QString(QStringLiteral("Aplikace odpojena od Velantrixu - ") + Msg))},
-                      cEndWarningSeconds);
+    // The server's own words (often the English of its client library) are
+    // for the log; the user is told in his language what happened, that
+    // nothing he set up is lost and what to do.
+    WriteLogLine(mtErr, QStringLiteral("Spojení se serverem ztraceno: ") + Msg);
+    MessageWarningFmt(QStringLiteral("%s"), {TVarRec(QString::fromUtf16(cConnectionLostText))}, cEndWarningSeconds);
     WriteTermination(QStringLiteral("Disconnected-time"), QStringLiteral("Disconnected-msg"), Msg);
     if (TerminateProcess)
         TerminateProcess();

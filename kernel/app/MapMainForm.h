@@ -59,6 +59,7 @@ public:
     TStatusBarMgr* StatusBarMgr() const { return FStatusBarMgr.get(); }
     // A message in the status bar for the configured time.
     void StatusMessage(const QString& Text) override;
+    void StatusScaleNote(const QString& Text) override;
     // The status bar shows the current hint and the state anew.
     void UpdateStatus() override;
 
@@ -90,13 +91,19 @@ public:
 
     // The server's text message from Sender (0: the server's operator).
     void ReceiveDialog(uint32_t Sender, const QString& Text);
-    // The server ends the program on behalf of Sender (0: its operator).
-    void ReceiveHalt(uint32_t Sender);
+    // The server ends the program on behalf of Sender (0: its operator);
+    // Reason, when given, is the server's (e.g. the account was locked).
+    void ReceiveHalt(uint32_t Sender, const QString& Reason = {});
     // The connection to the server is lost.
     void ConnectionLost(const QString& Msg);
     // The exit status of an end that the server enforced or a lost
     // connection caused: the program did not log out.
     static constexpr int EnforcedEndStatus = 3;
+    // What a program whose server went away tells its user before it ends.
+    static constexpr const char16_t* cConnectionLostText =
+        u"Aplikace odpojena od Velantrixu - spojení se serverem bylo ztraceno (server byl zastaven nebo "
+        u"restartován, nebo se přerušila síť). Aplikace se nyní ukončí. Připojené soubory a nastavení jsou uloženy "
+        u"k poslední změně; spusťte aplikaci znovu, až bude server opět dostupný.";
     // How the process ends after a remote termination or a lost connection,
     // without logout; tests replace it. The default ends the process at once
     // with EnforcedEndStatus.

@@ -296,6 +296,21 @@ bool TSingleInstance::CloseOther(int TimeoutMs)
     return Acquire();
 }
 
+bool TProgramApplication::Guarded(const std::function<bool()>& Deliver)
+{
+    try {
+        return Deliver();
+    } catch (...) {
+        ShowUnhandledException(std::current_exception());
+        return false;
+    }
+}
+
+bool TProgramApplication::notify(QObject* Receiver, QEvent* Event)
+{
+    return Guarded([&] { return QApplication::notify(Receiver, Event); });
+}
+
 int MapProgramEntry(int argc, char** argv)
 {
     if (argc > 1 && IsSwitch(argv[1], "/ExportVIRud"))
@@ -315,7 +330,7 @@ int MapProgramEntry(int argc, char** argv)
         ProgramArguments << QString::fromLocal8Bit(argv[i]);
     std::unique_ptr<QApplication> ownApp;
     if (!qApp)
-        ownApp = std::make_unique<QApplication>(argc, argv);
+        ownApp = std::make_unique<TProgramApplication>(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Xarn"));
     // The program's own picture on its windows and the map windows.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/XarnComm3/RCDATA/APPICON")));
@@ -347,11 +362,19 @@ int MapProgramEntry(int argc, char** argv)
     instance.OnCloseRequest = [] { CloseInOrder(); };
 
     int code = 0;
+    bool started = false;
     try {
         TMapInit::MapInitialization();
+        started = true;
         QApplication::exec();
     } catch (const EAbort&) {
     } catch (...) {
+        // The start-up tells its own failures; what ends the running program
+        // is never silent: it is shown and logged.
+        if (started)
+            ShowUnhandledException(std::current_exception());
+        else
+            WriteLogLine(mtErr, QStringLiteral("Spuštění programu se nezdařilo."));
         code = 1;
     }
     TMapInit::MapFinalization();

@@ -8,10 +8,24 @@
 // Returns the process exit code: 0 after a normal end or a cancelled login,
 // 1 when the start-up failed or a switch failed (the batch export among
 // them), 2 without a display or when the program has no batch export.
+#include <QApplication>
 #include <QString>
 #include <functional>
 
 int MapProgramEntry(int argc, char** argv);
+
+// The program's application object: an exception that an event handler,
+// a timer or a queued call lets through reaches no caller; it is shown and
+// logged, and the program goes on.
+class TProgramApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* Receiver, QEvent* Event) override;
+    // Runs Deliver (the delivery of one event); an exception it lets
+    // through is shown and logged and the answer is false.
+    static bool Guarded(const std::function<bool()>& Deliver);
+};
 
 // Whether a SIGTERM has reached a run of the entry in this process: a host that
 // runs the entry in-process (a test driver) ends the process as well.

@@ -137,6 +137,9 @@ TfrmConnectedClients::TfrmConnectedClients(QWidget* Owner) : TxForm(Owner)
                 FOldReceiveMessage(Sender, Msg);
             Reload();
         });
+        // The table as the server has it now: a session whose program died
+        // since the last announcement is not shown.
+        asc->UpdateClients();
     }
     Reload();
 }

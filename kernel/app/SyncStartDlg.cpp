@@ -145,7 +145,7 @@ void TSyncStartDlg::Execute()
     }
     const QString warning = OfflineWarning(state.LastSyncTime);
     if (!warning.isEmpty())
-        MessageWarningFmt(warning, {});
+        MessageWarning(warning);
 }
 
 void TSyncStartDlg::FormShown()

@@ -1,4 +1,5 @@
 #include "kernel/app/TbMainMenu.h"
+#include "kernel/base/gui/HintMarkup.h"
 
 #include "kernel/app/MapMainForm.h"
 #include "kernel/base/AnsiText.h"
@@ -15,6 +16,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QProxyStyle>
+#include <QToolTip>
 #include <QScopeGuard>
 #include <QShortcut>
 #include <QSet>
@@ -32,19 +36,81 @@ namespace {
 // through; what frees the menus waits until none of them is inside a handler.
 int MainMenuHandling = 0;
 
+// A greyed entry is highlighted under the pointer as an enabled one is, so
+// that the pointer resting on it shows why it is greyed.
+class TGreyedEntriesStyle final : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint Hint, const QStyleOption* Option, const QWidget* Widget,
+                  QStyleHintReturn* Return) const override
+    {
+        if (Hint == SH_Menu_AllowActiveAndDisabled)
+            return 1;
+        return QProxyStyle::styleHint(Hint, Option, Widget, Return);
+    }
+};
+
+QStyle* GreyedEntriesStyle()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new TGreyedEntriesStyle;
+        style->setParent(qApp);
+    }
+    return style;
+}
+
 template <class Base>
 class TCountingMenu final : public Base
 {
 public:
-    using Base::Base;
+    template <class... TArgs>
+    explicit TCountingMenu(TArgs&&... Args) : Base(std::forward<TArgs>(Args)...)
+    {
+        if constexpr (std::is_same_v<Base, QMenu>)
+            this->setStyle(GreyedEntriesStyle());
+    }
 
 protected:
     bool event(QEvent* Event) override
     {
         ++MainMenuHandling;
         const auto done = qScopeGuard([] { --MainMenuHandling; });
+        if constexpr (std::is_same_v<Base, QMenu>)
+            if (GreyedEntryEvent(Event))
+                return true;
         return Base::event(Event);
     }
+
+private:
+    // The pointer on an entry gives its hint to the status bar, and on a
+    // greyed one also a tool tip: the entry's own hint, which says why it is
+    // greyed. The status tip goes to the menu bar below the menus, whatever
+    // opened them: a menu is a window of its own, where it would stop.
+    bool GreyedEntryEvent(QEvent* Event)
+    {
+        if (Event->type() == QEvent::MouseMove) {
+            QAction* entry = this->actionAt(static_cast<QMouseEvent*>(Event)->position().toPoint());
+            if (entry != FPointed) {
+                FPointed = entry && !entry->isSeparator() ? entry : nullptr;
+                QWidget* below = this;
+                while (qobject_cast<QMenu*>(below) && below->parentWidget())
+                    below = below->parentWidget();
+                if (FPointed)
+                    FPointed->showStatusText(below);
+            }
+            return false;
+        }
+        if (Event->type() != QEvent::ToolTip)
+            return false;
+        const auto* help = static_cast<QHelpEvent*>(Event);
+        QAction* entry = this->actionAt(help->pos());
+        if (!entry || entry->isEnabled() || entry->isSeparator())
+            return false;
+        QToolTip::showText(help->globalPos(), entry->toolTip(), this, this->actionGeometry(entry));
+        return true;
+    }
+    QPointer<QAction> FPointed;
 };
 using TMainMenuPopup = TCountingMenu<QMenu>;
 using TMainMenuBar = TCountingMenu<QMenuBar>;
@@ -329,8 +395,7 @@ void TMapMenuItem::FollowAction(QAction* Source)
         entry->setText(Source->text().isEmpty() ? own : Source->text());
         entry->setIcon(Source->icon());
         entry->setEnabled(Source->isEnabled());
-        entry->setToolTip(Source->toolTip());
-        entry->setStatusTip(Source->statusTip());
+        CopyHint(*Source, *entry);
     };
     copy();
     FFollow = QObject::connect(Source, &QAction::changed, entry, copy);

@@ -417,7 +417,7 @@ bool SelectRootsTicked(QTabWidget* Pages, const QList<TSelectRootCheck>& Checks)
 {
     for (const TSelectRootCheck& c : Checks) {
         if (c.Tree->GetFirst() && SelectTreeUnticked(c.Tree)) {
-            MessageWarningFmt(c.Warning, {});
+            MessageWarning(c.Warning);
             Pages->setCurrentWidget(c.Page);
             c.Tree->setFocus();
             return false;

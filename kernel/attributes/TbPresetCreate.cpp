@@ -1,4 +1,5 @@
 #include "kernel/attributes/TbPresetCreate.h"
+#include "kernel/base/gui/HintMarkup.h"
 
 #include "kernel/attributes/PresetCreateDlg.h"
 #include "kernel/attributes/PresetItems.h"
@@ -325,8 +326,7 @@ QAction* TTbPresetCreate::NewPresetItem(const IXmlNodePtr& Mode, QMenu* Parent, 
         hint += u'\\' + Format(QStringLiteral("Název: %s<BR>Druh: %s<BR>Vrstva: %d"), args);
     else
         hint = Format(QStringLiteral("Název: %s\rDruh: %s\rVrstva: %d"), args);
-    item->setToolTip(hint);
-    item->setStatusTip(hint);
+    SetHintMarkup(*item, hint);
     item->setEnabled(enabled);
     return item;
 }

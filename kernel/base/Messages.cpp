@@ -21,10 +21,9 @@ TMessagePresenter& presenter()
     return p;
 }
 
-void showAndLog(TAniDialogType Kind, const char* CaptionSuffix, TMsgType Level, const QString& Fmt,
-                const TVarRecs& Args, int CountDown)
+void showAndLog(TAniDialogType Kind, const char* CaptionSuffix, TMsgType Level, const QString& text,
+                int CountDown)
 {
-    const QString text = Format(Fmt, Args);
     if (!QuietMode) {
         bool checked = false;
         PresentMessage(Kind, maLeft, ApplicationTitle() + QString::fromUtf8(CaptionSuffix), text, CountDown,
@@ -84,48 +83,47 @@ QString ApplicationTitle()
 
 void MessageError(const QString& Text)
 {
-    MessageErrorFmt(Text, TVarRecs(), 0);
+    showAndLog(dtERR, " - Chyba", mtErr, Text, 0);
 }
 
 void MessageErrorFmt(const QString& Fmt, const TVarRecs& Args, int CountDown)
 {
-    showAndLog(dtERR, " - Chyba", mtErr, Fmt, Args, CountDown);
+    showAndLog(dtERR, " - Chyba", mtErr, Format(Fmt, Args), CountDown);
 }
 
 void MessageWarning(const QString& Text)
 {
-    MessageWarningFmt(Text, TVarRecs(), 0);
+    showAndLog(dtWRN, " - Varování", mtWrn, Text, 0);
 }
 
 void MessageWarningFmt(const QString& Fmt, const TVarRecs& Args, int CountDown)
 {
-    showAndLog(dtWRN, " - Varování", mtWrn, Fmt, Args, CountDown);
+    showAndLog(dtWRN, " - Varování", mtWrn, Format(Fmt, Args), CountDown);
 }
 
 void MessageInfo(const QString& Text)
 {
-    MessageInfoFmt(Text, TVarRecs(), 0);
+    showAndLog(dtINF, " - Informace", mtInf, Text, 0);
 }
 
 void MessageInfoFmt(const QString& Fmt, const TVarRecs& Args, int CountDown)
 {
-    showAndLog(dtINF, " - Informace", mtInf, Fmt, Args, CountDown);
+    showAndLog(dtINF, " - Informace", mtInf, Format(Fmt, Args), CountDown);
 }
 
-bool MessageQuestion(const QString& Text)
+bool MessageQuestion(const QString& text)
 {
-    return MessageQuestionFmt(Text, TVarRecs());
-}
-
-bool MessageQuestionFmt(const QString& Fmt, const TVarRecs& Args)
-{
-    const QString text = Format(Fmt, Args);
     if (QuietMode) {
         logQuietQuestion(text);
         return false;
     }
     bool checked = false;
     return PresentMessage(dtQST, maLeft, questionCaption(), text, 0, false, false, checked);
+}
+
+bool MessageQuestionFmt(const QString& Fmt, const TVarRecs& Args)
+{
+    return MessageQuestion(Format(Fmt, Args));
 }
 
 bool MessageQuestionCancel(const QString& Text, bool& Yes)
@@ -164,6 +162,8 @@ EMsg::EMsg(const QString& Fmt, const TVarRecs& Args) : Exception(Format(Fmt, Arg
     FMsg = Message();
 }
 
+EMsg::EMsg(const QString& Text) : Exception(Text), FMsg(Text) {}
+
 void EMsg::Show() const
 {
     MessageError(FMsg);
@@ -176,7 +176,24 @@ void RaiseMsgFmt(const QString& Fmt, const TVarRecs& Args)
 
 void RaiseMsg(const QString& Text)
 {
-    throw EMsg(Text, TVarRecs());
+    throw EMsg(Text);
+}
+
+void ShowUnhandledException(std::exception_ptr E)
+{
+    if (!E)
+        return;
+    QString text;
+    try {
+        std::rethrow_exception(E);
+    } catch (const EAbort&) {
+        return;
+    } catch (const std::exception& e) {
+        text = ExceptionText(e);
+    } catch (...) {
+        text = QStringLiteral("neznámá výjimka");
+    }
+    MessageErrorFmt(QStringLiteral("<B>Neočekávaná chyba!</B><BR>Zpráva : %s"), {text.toHtmlEscaped()});
 }
 
 QString MessageToSingleLine(const QString& Text)

@@ -9,6 +9,7 @@
 #include "kernel/base/Records.h"
 
 #include <QString>
+#include <exception>
 #include <functional>
 
 // Kinds of the message dialog: error, warning, information, attention,
@@ -57,9 +58,11 @@ QString ApplicationTitle();
 // were asked.
 extern thread_local bool QuietMode;
 
-// The text-only routines pass their text through Format with no arguments,
-// so a literal percent sign must be written "%%". A format that does not fit
-// its arguments raises EConvertError before anything is shown or logged.
+// The text-only routines show their text as it is: a text made of a file
+// name, a value read or a user's input is never taken for a format, so a
+// "%" in it is shown, not interpreted. The Fmt routines format; a format
+// that does not fit its arguments raises EConvertError before anything is
+// shown or logged.
 void MessageError(const QString& Text);
 void MessageErrorFmt(const QString& Fmt, const TVarRecs& Args, int CountDown = 0);
 void MessageWarning(const QString& Text);
@@ -102,11 +105,11 @@ class EMsg : public Exception
 public:
     EMsg(const QString& Fmt, const TVarRecs& Args);
     EMsg(const QString& Fmt, std::initializer_list<TVarRec> Args) : EMsg(Fmt, TVarRecs(Args)) {}
-    explicit EMsg(const QString& Text) : EMsg(Text, TVarRecs()) {}
+    // The text as it is, not a format.
+    explicit EMsg(const QString& Text);
 
     const QString& Msg() const { return FMsg; }
-    // Shows the message as an error. The text passes through Format once
-    // more, so a percent sign in it must be doubled.
+    // Shows the finished message as an error, as it is.
     void Show() const;
     QString ClassName() const override { return QStringLiteral("EMsg"); }
 
@@ -119,7 +122,13 @@ private:
 {
     RaiseMsgFmt(Fmt, TVarRecs(Args));
 }
+// Raises an EMsg with Text as it is.
 [[noreturn]] void RaiseMsg(const QString& Text);
+
+// Shows and logs an exception that no caller handled, one that reached the
+// event loop or the program's entry: the program goes on, or ends, with a
+// word. An EAbort stays silent.
+void ShowUnhandledException(std::exception_ptr E);
 
 // A message as one plain line for a status bar: line breaks become "; " and
 // tags are removed.

@@ -165,5 +165,8 @@ public:
     // Adds a factory template unless one of that mode, group and name exists.
     virtual void RegisterTemplate(TTemplateMode Mode, const QString& GroupName, const QString& Name,
                                   const QString& ResName, bool Default) = 0;
+    // Why the last Read that failed found no template ("" when it said
+    // nothing more than that there is none).
+    virtual QString ReadFailure() const { return QString(); }
 };
 using ITemplateMgrPtr = std::shared_ptr<ITemplateMgr>;

@@ -328,7 +328,9 @@ int TCodeBookMgr::LoadCodeBook(const QString& CodeBookName)
     book.Name = CodeBookName;
     book.Time = Now();
     if (FTable->GetRecordCount() <= 0) {
-        WriteLogLine(mtWrn, QStringLiteral("%1: CodeBook not found (name: %2)").arg(ClassName, CodeBookName));
+        // A fresh file has its code books without items (the police code
+        // books until an import fills them): noted, not a warning.
+        WriteLogLine(mtInf, QStringLiteral("%1: CodeBook not found (name: %2)").arg(ClassName, CodeBookName));
         // Kept without items, so that later lookups write no further line.
         FCodeBooks.push_back(std::move(book));
         return -1;

@@ -282,7 +282,9 @@ void TCodeFile::CacheAdd(const TCodeFileRec& Rec)
     if (int(FCache.size()) < CacheLimit)
         FCache.push_back(std::move(FCache.front()));
     else
-        FCache[size_t(QRandomGenerator::global()->bounded(CacheLimit - 1))] = std::move(FCache.front());
+        // Places 1 to the last: place 0 is the former first itself, which
+        // would be lost under the new one.
+        FCache[size_t(1 + QRandomGenerator::global()->bounded(CacheLimit - 1))] = std::move(FCache.front());
     FCache.front() = Rec;
 }
 

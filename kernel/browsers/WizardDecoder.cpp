@@ -260,6 +260,18 @@ bool WizardLayerNumber(TWizardDataType Type, const QString& Name, int32_t& Numbe
 
 namespace {
 
+// The text of a code, or the code as stored when there is no text; an empty
+// value (a null, no code set) stays empty.
+QVariant TextOrCode(const QString& Text, const QVariant& Stored)
+{
+    if (!Text.isEmpty() || Stored.isNull())
+        return Text;
+    const QString code = Stored.toString().trimmed();
+    if (code.isEmpty())
+        return Text;
+    return code;
+}
+
 void Decode(const TWizardField& Field, QVariant& Value)
 {
     switch (Field.DataType) {
@@ -299,17 +311,21 @@ void Decode(const TWizardField& Field, QVariant& Value)
     case wtSet:
         Value = SetText(Field.Params, AsInt64(Value));
         return;
+    // A code that its code book has no text for (a book without entries, a
+    // code the book does not know) shows the code itself: the value stored
+    // is never thrown away.
     case wtCodeBook:
         if (IReadCodeBookMgr* books = CodeBookThreadMgr.get())
-            Value = books->GetFullText(Field.Params, AsInt64(Value), QStringLiteral(" - "));
+            Value = TextOrCode(books->GetFullText(Field.Params, AsInt64(Value), QStringLiteral(" - ")), Value);
         return;
     case wtCodeSet:
         if (IReadCodeBookMgr* books = CodeBookThreadMgr.get())
-            Value = books->GetTextOfSet(Field.Params, AsInt64(Value));
+            Value = AsInt64(Value) == 0 ? QVariant(QString())
+                                        : TextOrCode(books->GetTextOfSet(Field.Params, AsInt64(Value)), Value);
         return;
     case wtCodeText:
         if (IReadCodeBookMgr* books = CodeBookThreadMgr.get())
-            Value = books->GetTextOfTextSet(Field.Params, Value.toString());
+            Value = TextOrCode(books->GetTextOfTextSet(Field.Params, Value.toString()), Value);
         return;
     case wtCompany:
         if (const ICompanyFilePtr companies = CompanyRegister())

@@ -2526,6 +2526,6 @@ void TCustomVirtualStringTree::showPendingError()
     const QString text = FPendingError;
     FPendingError.clear();
     // While the message shows, further failures of the same paint are not queued again.
-    MessageError(QString(text).replace(QLatin1Char('%'), QStringLiteral("%%")));
+    MessageError(text);
     FErrorQueued = false;
 }

@@ -15,8 +15,8 @@ bool TObjDef::IndexValid(int Index, int Count, const char* Operation) const
 {
     if (Index >= 0 && Index < Count)
         return true;
-    WriteLogLineFmt(mtErr, QStringLiteral("%s: Index out of bounds in ") + QLatin1String(Operation) + QStringLiteral(" (%d)"),
-                    {ClassName(), Index});
+    WriteLogLineFmt(mtErr, QStringLiteral("%s: Index out of bounds in %s (%d)"),
+                    {ClassName(), QString(QLatin1String(Operation)), Index});
     return false;
 }
 

@@ -104,7 +104,7 @@ IldItemPtr TldItem::GetRootItem()
 
 void TldItem::logMissing(const char* Text) const
 {
-    WriteLogLineFmt(mtErr, QString::fromLatin1(Text), {ClassName, FName});
+    WriteLogLineFmt(mtErr, QStringLiteral("%s: %s (%s)"), {ClassName, QString::fromLatin1(Text), FName});
 }
 
 void TldItem::Clear()
@@ -172,7 +172,7 @@ void TldItem::loadSwitch(TWdaActionType ActionType, bool Visible, bool& Checked)
     else if (FOnLoadValue)
         Checked = FOnLoadValue(ActionType, self(), FWinId);
     else
-        logMissing("%s: UpdateData - OnLoadValue is null (%s)");
+        logMissing("UpdateData - OnLoadValue is null");
 }
 
 void TldItem::UpdateData(TWinID WinId, bool aDrawEnabled, bool aIdentEnabled, bool aActiveEnabled)
@@ -270,7 +270,7 @@ void TldItem::DoActiveClick()
     if (FOnSaveValue)
         FOnSaveValue(atActive, self(), FWinId, true);
     else
-        logMissing("%s: UpdateData - OnSaveValue is null (%s)");
+        logMissing("UpdateData - OnSaveValue is null");
     // Grouping items are skipped: the owner's active marker spans its groups.
     IldItemPtr parent = Parent();
     while (parent && SameText(parent->Name(), QStringLiteral("Groupe")))
@@ -282,7 +282,7 @@ void TldItem::DoActiveClick()
 void TldItem::DoChangeOrder(const TWdaOrder& Order, bool ApplyToAllWnd)
 {
     if (!FOnSaveOrder) {
-        logMissing("%s: UpdateData - OnSaveOrder is null (%s)");
+        logMissing("UpdateData - OnSaveOrder is null");
         return;
     }
     for (TWinID w : clickWindows(ApplyToAllWnd))
@@ -297,11 +297,11 @@ void TldItem::CopyData(TWinID SourceId, TWinID DestId)
         if (FOnLoadValue)
             value = FOnLoadValue(ActionType, item, SourceId);
         else
-            logMissing("%s: CopyData - OnLoadValue is null (%s)");
+            logMissing("CopyData - OnLoadValue is null");
         if (FOnSaveValue)
             FOnSaveValue(ActionType, item, DestId, value);
         else
-            logMissing("%s: CopyData - OnSaveValue is null (%s)");
+            logMissing("CopyData - OnSaveValue is null");
     };
     if (FDrawVisible)
         copySwitch(atDraw);
@@ -312,7 +312,7 @@ void TldItem::CopyData(TWinID SourceId, TWinID DestId)
         if (FOnSaveOrder)
             FOnSaveOrder(item, DestId, order);
         else
-            logMissing("%s: CopyData - OnSaveOrder is null (%s)");
+            logMissing("CopyData - OnSaveOrder is null");
     }
     for (int i = 0; i < FChildItemsCount; ++i)
         FChildItems[i]->CopyData(SourceId, DestId);

@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QScreen>
+#include <QToolButton>
 #include <QToolTip>
 #include <cmath>
 
@@ -90,14 +91,6 @@ QString ViewStepHintText(int Step, const QString& Caption)
            (Step < 0 ? QStringLiteral("Zpět ") : QStringLiteral("Znovu ")) + Caption;
 }
 
-void SplitLogText(const QString& Text, QString& Head, QString& Body)
-{
-    const qsizetype first = Text.indexOf(QLatin1Char('\\'));
-    const qsizetype last = Text.lastIndexOf(QLatin1Char('\\'));
-    Head = first >= 0 ? Text.left(first) : Text;
-    Body = last >= 0 ? Text.mid(last + 1) : Text;
-}
-
 const QStringList TPictureHint::Keywords = {cCodeBook, cViewTo,        cView,    cGrfSample,
                                             cToolHint, WindowHintTag, cLogText};
 
@@ -125,6 +118,7 @@ void TPictureHint::ActivateHintData(const QRect& Rect, const QString& AHint, voi
     FShown = false;
     FBoldText = false;
     FHidePause = ShortPause;
+    setAccessibleName(QString());
     setFont(QToolTip::font());
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QApplication::palette().color(QPalette::Base));
@@ -432,6 +426,8 @@ void TPictureHint::LogTextHint(const QRect& Rect, const QString& Rest)
 {
     QString head, body;
     SplitLogText(Rest, head, body);
+    // The text is painted: a screen reader reads it from here.
+    setAccessibleName(ReadableHint(cLogText + Rest));
     const QImage bmp = HtmlBitmap(body + QStringLiteral("<br><font color=\"#FF0000\">") + head +
                                       QStringLiteral("</font>"),
                                   font(), 3, 10, 1, 3, palette().color(QPalette::Window));
@@ -474,7 +470,11 @@ bool THintFilter::eventFilter(QObject* Watched, QEvent* e)
     if (e->type() != QEvent::ToolTip || !Watched->isWidgetType())
         return QObject::eventFilter(Watched, e);
     auto* widget = static_cast<QWidget*>(Watched);
-    const QString text = widget->toolTip();
+    QString text = HintMarkup(*widget);
+    // A tool-bar button shows its action's hint.
+    if (auto* button = qobject_cast<QToolButton*>(widget))
+        if (QAction* action = button->defaultAction(); action && action->toolTip() == button->toolTip())
+            text = HintMarkup(*action);
     if (std::none_of(TPictureHint::Keywords.begin(), TPictureHint::Keywords.end(),
                      [&](const QString& k) { return text.startsWith(k); }))
         return QObject::eventFilter(Watched, e);

@@ -11,6 +11,7 @@
 // log text ("%LOGTEXT:head\...\body"). The map window and the main window
 // keep hints of their own. Main thread only.
 #include "kernel/base/PictureIntf.h"
+#include "kernel/base/gui/HintMarkup.h"
 #include "kernel/display/QuickInfoHint.h"
 #include "kernel/display/StatusBarMgr.h"
 
@@ -98,11 +99,9 @@ private:
 
 // The texts of the keyword hints that the status bar shows as well: a saved
 // view ("Nastavit výřez a nástroje \"caption\""), a step of a window's view
-// history ("2. Zpět caption"), and a log text's head (before the first "\")
-// and body (after the last).
+// history ("2. Zpět caption"); a log text is cut by SplitLogText.
 QString SavedViewHintText(TViewUses Use, const QString& Caption);
 QString ViewStepHintText(int Step, const QString& Caption);
-void SplitLogText(const QString& Text, QString& Head, QString& Body);
 
 // Sends the tool tips with a keyword to one TPictureHint of the program.
 // Install once on the application; restore by removing it.

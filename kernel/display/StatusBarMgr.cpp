@@ -17,9 +17,11 @@
 #include "kernel/forms/cfg/MapCfgStorage.h"
 
 #include <QFontMetrics>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QLayout>
 #include <QScreen>
+#include <QTimer>
 #include <QStatusBar>
 #include <cmath>
 #include <malloc.h>
@@ -215,7 +217,23 @@ void TStatusBarMgr::RefreshCfg()
 void TStatusBarMgr::ShowMessage(const QString& Text)
 {
     FMessage = Text;
-    FMessageValidity = Now().addMSecs(qint64(std::lrint(FCfg.MessageInterval * 1000)));
+    const int ms = int(std::lrint(FCfg.MessageInterval * 1000));
+    FMessageValidity = Now().addMSecs(ms);
+    Update();
+    // The hint that came while the message showed takes the panel back when
+    // the message is over, without waiting for the pointer to move.
+    if (FBar)
+        QTimer::singleShot(ms + 50, FBar, [this, alive = std::weak_ptr<int>(FAlive)] {
+            if (!alive.expired())
+                Update();
+        });
+}
+
+void TStatusBarMgr::SetScaleNote(const QString& Text)
+{
+    if (Text == FScaleNote)
+        return;
+    FScaleNote = Text;
     Update();
 }
 
@@ -231,8 +249,26 @@ QString TStatusBarMgr::HintText() const
 
 void TStatusBarMgr::Update()
 {
+    // An update inside an update (a status tip sent while panels are laid
+    // out) does not recurse: it is made once the running one is over, from
+    // the event loop, so that what it was asked for (a note set meanwhile)
+    // still reaches the bar.
     if (!FBar)
         return;
+    if (FUpdating) {
+        if (!FUpdatePending) {
+            FUpdatePending = true;
+            QTimer::singleShot(0, FBar, [this, alive = std::weak_ptr<int>(FAlive)] {
+                if (alive.expired())
+                    return;
+                FUpdatePending = false;
+                Update();
+            });
+        }
+        return;
+    }
+    FUpdating = true;
+    const auto done = qScopeGuard([this] { FUpdating = false; });
     FBar->setVisible(FCfg.Visible);
     if (!FCfg.Visible)
         return;
@@ -327,6 +363,7 @@ void TStatusBarMgr::Update()
         {FCfg.RelCoord, relative, 100, QStringLiteral("Relativní souřadnice kurzoru")},
         {FCfg.CylRelCoord, cylindrical, 100, QStringLiteral("Cylindrická relativní souřadnice kurzoru")},
         {FCfg.Scale, scale, 75, QStringLiteral("Měřítko aktivního mapového okna")},
+        {!FScaleNote.isEmpty(), FScaleNote, 100, QStringLiteral("Co měřítko aktivního mapového okna nekreslí")},
         {FCfg.Rotation, rotation, 50, QStringLiteral("Natočení aktivního mapového okna")},
         {FCfg.ActiveUserName, user, 80, QStringLiteral("Jméno aktivního uživatele")},
         {FCfg.ActiveTableName && !appFile.isEmpty(), appFile, 80, QStringLiteral("Jméno aktivního aplikačního souboru")},
@@ -337,35 +374,41 @@ void TStatusBarMgr::Update()
 
     // Lay the filled panels out in order; the last one takes the rest of the
     // bar and the unused ones leave it.
-    for (const QPointer<QLabel>& panel : FPanels)
-        if (panel)
-            FBar->removeWidget(panel);
-    FShown.clear();
+    QList<QLabel*> shown;
     QList<int> widths;
+    QList<int> widest;
     for (const TFill& f : fills) {
-        if (!f.On || FShown.size() >= FPanels.size())
+        if (!f.On || shown.size() >= FPanels.size())
             continue;
-        QLabel* panel = FPanels.at(FShown.size());
+        QLabel* panel = FPanels.at(shown.size());
         if (!panel)
             continue;
         panel->setText(QLatin1Char(' ') + f.Text);
         panel->setToolTip(f.Hint);
-        const int width = qMax(QFontMetrics(panel->font()).horizontalAdvance(panel->text()) + 15, f.MinWidth);
-        // A long text (a hint, a message) widens its panel as far as there
-        // is room, never the main window past the screen. The panel's own
-        // width is given once the bar is laid out (FitToScreen).
-        panel->setMinimumWidth(cNarrowestPanel);
-        panel->setMaximumWidth(width);
-        FShown << panel;
+        shown << panel;
         widths << f.MinWidth;
+        widest << qMax(QFontMetrics(panel->font()).horizontalAdvance(panel->text()) + 15, f.MinWidth);
     }
-    for (qsizetype i = 0; i < FShown.size(); ++i) {
-        QLabel* panel = FShown.at(i);
-        const bool last = i == FShown.size() - 1;
-        if (last)
-            panel->setMaximumWidth(LastPanelWidth);
-        FBar->addWidget(panel, last ? 1 : 0);
-        panel->show();
+    // A long text (a hint, a message) widens its panel as far as there is
+    // room, never the main window past the screen. The panel's own width is
+    // given once the bar is laid out (FitToScreen).
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        shown.at(i)->setMinimumWidth(cNarrowestPanel);
+        shown.at(i)->setMaximumWidth(i == shown.size() - 1 ? LastPanelWidth : widest.at(i));
+    }
+    // The panels already in place stay: a panel removed and shown again
+    // under the pointer gets an enter of its own, whose status tip would
+    // come back here.
+    if (shown != FShown) {
+        for (const QPointer<QLabel>& panel : FPanels)
+            if (panel)
+                FBar->removeWidget(panel);
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            QLabel* panel = shown.at(i);
+            FBar->addWidget(panel, i == shown.size() - 1 ? 1 : 0);
+            panel->show();
+        }
+        FShown = shown;
     }
     FitToScreen(widths);
     FBar->update();

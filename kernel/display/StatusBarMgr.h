@@ -18,6 +18,8 @@
 #include <QDateTime>
 #include <QList>
 #include <QPointer>
+
+#include <memory>
 #include <QString>
 #include <functional>
 
@@ -78,6 +80,11 @@ public:
     // The program's current hint (the status tip of the control under the
     // pointer); shown at the next Update.
     void SetHint(const QString& Value) { FHint = Value; }
+    // What the scale leaves undrawn: a panel of its own beside the scale,
+    // which no hint or message takes over, until a drawing sets another
+    // note or none (empty).
+    void SetScaleNote(const QString& Text);
+    const QString& ScaleNote() const { return FScaleNote; }
     // Shows or hides the bar and fills the configured panels.
     void Update();
 
@@ -107,7 +114,12 @@ private:
     QList<QLabel*> FShown;
     QString FHint;
     QString FMessage;
+    QString FScaleNote;
     QDateTime FMessageValidity;
+    // Lives with the object: a timer that ends a message asks it first.
+    std::shared_ptr<int> FAlive = std::make_shared<int>();
+    bool FUpdating = false;
+    bool FUpdatePending = false;
 };
 
 // The memory the program's allocator holds, as "# ### ### ### B".

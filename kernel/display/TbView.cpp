@@ -1,4 +1,6 @@
 #include "kernel/display/TbView.h"
+#include "kernel/base/gui/HintMarkup.h"
+#include "kernel/display/PictureHint.h"
 
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/CoordText.h"
@@ -141,8 +143,7 @@ void RefreshAfterDrawing()
 
 void SetHint(QAction* Action, const QString& Hint)
 {
-    Action->setToolTip(Hint);
-    Action->setStatusTip(Hint);
+    SetHintMarkup(*Action, Hint);
 }
 
 } // namespace
@@ -568,7 +569,7 @@ void TTBView::FillHistory(QMenu* Menu, bool Back)
         QAction* a = Menu->addAction(QString::number(k) + (Back ? QStringLiteral(". Zpět ") : QStringLiteral(". Znovu ")) +
                                      w->ViewCaption(n));
         a->setProperty("Tag", n);
-        SetHint(a, QStringLiteral("%VIEWTO:") + QString::number(n));
+        SetHintMarkup(*a, QStringLiteral("%VIEWTO:") + QString::number(n), ViewStepHintText(n, w->ViewCaption(n)));
         SetItemImage(a, w->ViewIconIndex(n));
         connect(a, &QAction::triggered, this, [this, n] { ViewTo(n); });
     }
@@ -706,7 +707,7 @@ void TTBView::UpdateControls()
                                               "Street View"));
     } else if (GetApiKey().isEmpty()) {
         actStreetView->setEnabled(false);
-        const QString previous = actStreetView->toolTip();
+        const QString previous = HintMarkup(*actStreetView);
         SetHint(actStreetView, QStringLiteral("%LOGTEXT: Není definován Google API Key, službu nelze spustit!\\") +
                                    previous.mid(previous.lastIndexOf(u'\\') + 1));
     } else {

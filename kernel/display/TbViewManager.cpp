@@ -1,4 +1,5 @@
 #include "kernel/display/TbViewManager.h"
+#include "kernel/display/PictureHint.h"
 
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/CoordText.h"
@@ -181,7 +182,7 @@ void TTBViewManager::UpdateButtons()
         button->setText(GetViewCaption(i));
         button->setToolButtonStyle(style);
         if (ShowPreviewMnu->isChecked())
-            button->setToolTip(QStringLiteral("%VIEW:%1").arg(i));
+            SetHintMarkup(*button, QStringLiteral("%VIEW:%1").arg(i), SavedViewHintText(use, GetViewCaption(i)));
         button->setProperty("ImageIndex", ViewUseImage(use));
         if (const TAplikRes* res = AplikRes())
             button->setIcon(res->ImagesGUI.GetIcon(ViewUseImage(use)));

@@ -1,4 +1,5 @@
 #include "kernel/display/TwLayerDisplay.h"
+#include "kernel/base/services/CfgMgr.h"
 
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/MapWindowsIntf.h"
@@ -658,6 +659,7 @@ void TTwLayerDisplay::clickAt(const QPoint& Pos)
     else
         return;
     vstLayers->viewport()->update();
+    ConfigurationChanged();
 }
 
 void TTwLayerDisplay::spacePressed(bool Ctrl, bool Shift)
@@ -673,6 +675,7 @@ void TTwLayerDisplay::spacePressed(bool Ctrl, bool Shift)
             item->DoState2Click(Shift, all);
     }
     vstLayers->viewport()->update();
+    ConfigurationChanged();
 }
 
 void TTwLayerDisplay::mouseMoved(const QPoint& Pos)
@@ -732,6 +735,7 @@ void TTwLayerDisplay::DragDrop(PVirtualNode Target, TDropMode Mode)
     if (owner)
         owner->DoChangeOrder(order, A_LDApplyToAllWnd->isChecked());
     vstLayers->viewport()->update();
+    ConfigurationChanged();
 }
 
 // ---- menu and actions -------------------------------------------------------------------

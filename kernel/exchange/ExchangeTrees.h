@@ -7,6 +7,7 @@
 #include "kernel/controls/VirtualTree.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QList>
 #include <QStringList>
 #include <QMenu>
@@ -18,6 +19,25 @@ inline QList<PVirtualNode> ExchangeTreeNodes(TcrTreeView& Tree)
     for (PVirtualNode n = Tree.GetFirst(); n; n = Tree.GetNext(n))
         out << n;
     return out;
+}
+
+// Widens each column of Tree, once filled, to its caption and its widest
+// text (the first column also to the check box and the node's indent):
+// the names of kinds and levels are read whole.
+inline void ExchangeFitColumns(TcrTreeView& Tree)
+{
+    const QFontMetrics fm(Tree.font());
+    TVirtualTreeColumns& columns = Tree.Header().Columns();
+    const QList<PVirtualNode> nodes = ExchangeTreeNodes(Tree);
+    for (int c = 0; c < columns.Count(); ++c) {
+        int width = fm.horizontalAdvance(columns[c]->Text()) + 24;
+        for (PVirtualNode n : nodes) {
+            const int extra = c == 0 ? 48 + Tree.GetNodeLevel(n) * 18 : 16;
+            width = qMax(width, fm.horizontalAdvance(Tree.Text(n, c)) + extra);
+        }
+        if (width > columns[c]->Width())
+            columns[c]->SetWidth(width);
+    }
 }
 
 inline bool ExchangeNodeChecked(const TCustomVirtualStringTree& Tree, PVirtualNode Node)

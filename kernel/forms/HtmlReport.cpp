@@ -16,6 +16,7 @@
 #include "kernel/forms/cfg/Progress.h"
 
 #include <cmath>
+#include <memory>
 
 #include <QApplication>
 #include <QBuffer>
@@ -29,6 +30,9 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QAbstractTextDocumentLayout>
+#include <QTextFrame>
 #include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -268,6 +272,36 @@ QString totalText(const THtmlReportColumn& Column, const TColumnTotal& Total)
 
 } // namespace
 
+namespace {
+
+// The characters of the report's table font that an A4 page across holds
+// with the print's margins: a table wider than that is printed across the
+// page, or in parts of columns one after another.
+constexpr int cPageChars = 150;
+// A longer cell text wraps between its words; a column needs no more.
+constexpr int cWrapChars = 20;
+// Each cell's padding, in characters.
+constexpr int cCellPadding = 2;
+
+int longestWord(const QString& Text)
+{
+    int longest = 0, run = 0;
+    for (const QChar c : Text) {
+        run = c.isSpace() ? 0 : run + 1;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+// The text a cell shows, without its markup.
+QString shownText(const QString& Html)
+{
+    static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
+    return QString(Html).remove(tags);
+}
+
+} // namespace
+
 void THtmlReport::AddBrowserTable(IHtmlReportGrid& Grid, bool Numbered, const THRGetCellValueEvent& OnGetCellValue)
 {
     ProgressInit(pmProgress, Grid.RecordCount(), QStringLiteral("Připravuji seznam"),
@@ -276,32 +310,32 @@ void THtmlReport::AddBrowserTable(IHtmlReportGrid& Grid, bool Numbered, const TH
     try {
         const QList<THtmlReportColumn> columns = Grid.Columns();
         QList<TColumnTotal> totals(columns.size());
-        Add(QStringLiteral("<table>"));
-        Add(QStringLiteral("<tr>"));
-        if (Numbered)
-            Add(QStringLiteral("<th>č.</th>"));
-        for (const THtmlReportColumn& c : columns)
-            Add(QStringLiteral("<th width=\"%1\" align=\"%2\">").arg(c.Width).arg(alignmentWord(c.Alignment)) +
-                EncodeXmlEntities(c.Caption, false) + QStringLiteral("</th>"));
-        Add(QStringLiteral("</tr>"));
+        // The cells are kept until the columns are laid out for the page.
+        QList<QStringList> cells;
+        QList<int> need(columns.size(), 0);
+        for (int i = 0; i < columns.size(); ++i)
+            need[i] = longestWord(columns[i].Caption);
         int row = 0;
         Grid.ForEachRecord(Grid.WithBlobs(), [&](const QList<QVariant>& Values, const QStringList& Texts) {
             ++row;
-            Add(QStringLiteral("<tr>"));
-            if (Numbered)
-                Add(QStringLiteral("<th valign=\"top\">") + QString::number(row) + QStringLiteral("</th>"));
+            QStringList line;
+            line.reserve(columns.size());
             for (int i = 0; i < columns.size(); ++i) {
                 QString text = EncodeXmlEntities(Texts.value(i), false);
                 if (OnGetCellValue)
                     OnGetCellValue(*this, row, text, i);
-                Add(QStringLiteral("<td align=\"%1\" valign=\"top\">").arg(alignmentWord(columns[i].Alignment)) +
-                    text + QStringLiteral("</td>"));
+                const QString shown = shownText(Texts.value(i));
+                need[i] = std::max({need[i], std::min(int(shown.size()), cWrapChars), longestWord(shown)});
+                line << text;
                 const TAgregationType kind = columns[i].Wizard.Agregation;
                 if (kind == agList || kind == agCase)
                     continue;
+                const QVariant& value = Values.value(i);
+                // An empty cell has nothing to count: it is no error of the total.
+                if (value.isNull() || (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty()))
+                    continue;
                 TColumnTotal& t = totals[i];
                 bool ok = false;
-                const QVariant& value = Values.value(i);
                 const double v = value.typeId() == QMetaType::QString ? value.toString().toDouble(&ok)
                                                                        : value.toDouble(&ok);
                 if (!ok || !std::isfinite(v)) {
@@ -314,21 +348,62 @@ void THtmlReport::AddBrowserTable(IHtmlReportGrid& Grid, bool Numbered, const TH
                 t.Sum += v;
                 ++t.Count;
             }
-            Add(QStringLiteral("</tr>"));
+            cells << line;
             ProgressIncrement(1);
             interrupted = ProgressInterrupted();
             return !interrupted;
         });
-        if (row > 1) {
-            Add(QStringLiteral("<tr>"));
-            if (Numbered)
-                Add(QStringLiteral("<th>Celkem</th>"));
-            for (int i = 0; i < columns.size(); ++i)
-                Add(QStringLiteral("<th align=\"%1\">").arg(alignmentWord(columns[i].Alignment)) +
-                    totalText(columns[i], totals[i]) + QStringLiteral("</th>"));
-            Add(QStringLiteral("</tr>"));
+        // The columns in parts that each fit the page across, the row
+        // numbers repeated in every part.
+        const int numberNeed = Numbered ? std::max(int(QString::number(row).size()), 6) + cCellPadding : 0;
+        QList<std::pair<int, int>> parts;
+        int from = 0, used = numberNeed;
+        for (int i = 0; i < columns.size(); ++i) {
+            const int w = need[i] + cCellPadding;
+            if (i > from && used + w > cPageChars) {
+                parts << std::pair{from, i};
+                from = i;
+                used = numberNeed;
+            }
+            used += w;
         }
-        Add(QStringLiteral("</table>"));
+        if (from < columns.size() || columns.isEmpty())
+            parts << std::pair{from, int(columns.size())};
+        for (qsizetype p = 0; p < parts.size(); ++p) {
+            const auto [first, last] = parts[p];
+            if (parts.size() > 1)
+                Add(QStringLiteral("<h3>Sloupce %1–%2 z %3</h3>").arg(first + 1).arg(last).arg(columns.size()));
+            Add(QStringLiteral("<table>"));
+            Add(QStringLiteral("<tr>"));
+            // Numbers and the totals' heading are never broken across lines.
+            if (Numbered)
+                Add(QStringLiteral("<th nowrap>č.</th>"));
+            for (int i = first; i < last; ++i) {
+                const THtmlReportColumn& c = columns[i];
+                Add(QStringLiteral("<th width=\"%1\" align=\"%2\">").arg(c.Width).arg(alignmentWord(c.Alignment)) +
+                    EncodeXmlEntities(c.Caption, false) + QStringLiteral("</th>"));
+            }
+            Add(QStringLiteral("</tr>"));
+            for (qsizetype r = 0; r < cells.size(); ++r) {
+                Add(QStringLiteral("<tr>"));
+                if (Numbered)
+                    Add(QStringLiteral("<th valign=\"top\" nowrap>") + QString::number(r + 1) + QStringLiteral("</th>"));
+                for (int i = first; i < last; ++i)
+                    Add(QStringLiteral("<td align=\"%1\" valign=\"top\">").arg(alignmentWord(columns[i].Alignment)) +
+                        cells[r][i] + QStringLiteral("</td>"));
+                Add(QStringLiteral("</tr>"));
+            }
+            if (row > 1) {
+                Add(QStringLiteral("<tr>"));
+                if (Numbered)
+                    Add(QStringLiteral("<th nowrap>Celkem</th>"));
+                for (int i = first; i < last; ++i)
+                    Add(QStringLiteral("<th align=\"%1\">").arg(alignmentWord(columns[i].Alignment)) +
+                        totalText(columns[i], totals[i]) + QStringLiteral("</th>"));
+                Add(QStringLiteral("</tr>"));
+            }
+            Add(QStringLiteral("</table>"));
+        }
         if (interrupted)
             Add(QStringLiteral("<p><b>Přerušeno uživatelem!</b></p>"));
     } catch (...) {
@@ -612,11 +687,38 @@ void THtmlReportDlg::saveAsClick()
     SaveAs(dialog.selectedFiles().first());
 }
 
+void THtmlReportDlg::FitPrinterPage(const QTextDocument& Document, QPrinter& Printer)
+{
+    // Laid out as QTextDocument::print lays it out (the printer's page, 2 cm
+    // margins): a table wider than the page upright turns the page.
+    const auto overflows = [&Document, &Printer] {
+        std::unique_ptr<QTextDocument> doc(Document.clone());
+        doc->documentLayout()->setPaintDevice(&Printer);
+        QTextFrameFormat frame = doc->rootFrame()->frameFormat();
+        frame.setMargin(2 / 2.54 * Printer.logicalDpiY());
+        doc->rootFrame()->setFrameFormat(frame);
+        const QSizeF page(Printer.width(), Printer.height());
+        doc->setPageSize(page);
+        return doc->documentLayout()->documentSize().width() > page.width() + 1;
+    };
+    Printer.setPageOrientation(QPageLayout::Portrait);
+    if (overflows())
+        Printer.setPageOrientation(QPageLayout::Landscape);
+}
+
 void THtmlReportDlg::Print()
 {
     try {
+        // On paper a word is never broken inside: a column too narrow for
+        // its heading widens the table instead, and the page is chosen for it.
+        std::unique_ptr<QTextDocument> document(WebBrw->document()->clone(WebBrw->document()));
+        QTextOption option = document->defaultTextOption();
+        option.setWrapMode(QTextOption::WordWrap);
+        document->setDefaultTextOption(option);
+        if (TAplikRes* res = AplikRes())
+            FitPrinterPage(*document, *res->Printer());
         if (PrintDocument)
-            PrintDocument(*WebBrw->document(), this);
+            PrintDocument(*document, this);
     } catch (const Exception& e) {
         MessageErrorFmt(QStringLiteral("Chyba při zpracování tisku: %s"), {e.Message()});
     } catch (const std::exception& e) {

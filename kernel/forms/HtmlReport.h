@@ -19,6 +19,7 @@
 
 class QPushButton;
 class QTextDocument;
+class QPrinter;
 class QFrame;
 
 // One column of a database browser grid as a report shows it.
@@ -166,6 +167,10 @@ public:
     // Prints the document after asking for the printer; raises an exception
     // when printing fails. Tests replace it to print to a PDF file.
     static std::function<void(QTextDocument& Document, QWidget* Parent)> PrintDocument;
+
+    // Turns Printer's page across when Document, laid out for the page
+    // upright, is wider than it.
+    static void FitPrinterPage(const QTextDocument& Document, QPrinter& Printer);
 
     void SetPage(const QString& FileName, const QStringList& Attached);
     // Copies the page, its style sheet (under the new page's base name) and

@@ -1,5 +1,7 @@
 #include "kernel/forms/ProgressDlg.h"
 
+#include <QScopeGuard>
+
 #include "kernel/forms/CollisionDlg.h"
 #include "kernel/forms/HtmlReport.h"
 #include "kernel/forms/msg/MapMsg.h"
@@ -23,6 +25,7 @@
 #include <QPdfWriter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -163,7 +166,10 @@ TMultiProgressDlg::TMultiProgressDlg(QWidget* Owner) : TxForm(Owner)
     buttonLayout->addWidget(sbtClose);
     layout->addWidget(ButtonPnl);
 
-    connect(InterruptBtn, &QPushButton::clicked, this, [this] { interruptClick(); });
+    // The press asks at once: the work runs between two turns of the event
+    // loop, and a release that comes after the window was laid out anew
+    // (another caption, another time) may miss the button.
+    connect(InterruptBtn, &QPushButton::pressed, this, [this] { interruptClick(); });
     connect(sbtClose, &QPushButton::clicked, this, [this] { setModalResult(mrOk); });
     connect(ReportBtn, &QPushButton::clicked, this, [this] { reportClick(); });
     connect(sbtSave, &QToolButton::clicked, this, [this] { saveClick(); });
@@ -210,6 +216,9 @@ void TMultiProgressDlg::ProgressInit(TProgressMode Mode, int Count, const QStrin
             // the operation goes on running in the caller.
             setWindowModality(Qt::ApplicationModal);
             show();
+            // The user's turns are counted from the start of the run.
+            FInputClock.start();
+            FInputTurned = false;
         }
     }
     ProgressUpdate();
@@ -222,7 +231,11 @@ void TMultiProgressDlg::ProgressDone()
     if (FStack.Depth() == 1) {
         Screen::SetCursor(FOldCursor);
         QGuiApplication::setApplicationDisplayName(FOldTitle);
-        applyView(FStack.FinalView(elapsedDays()));
+        // A run broken off shows where it stopped, not 100 %.
+        if (ProgressInterrupted())
+            applyView(FStack.View(elapsedDays()));
+        else
+            applyView(FStack.FinalView(elapsedDays()));
     }
     FStack.Pop();
     if (FStack.IsEmpty() && FShowed) {
@@ -260,15 +273,34 @@ void TMultiProgressDlg::ProgressSetTo(int Value)
 
 void TMultiProgressDlg::ProgressUpdate()
 {
+    // Work that the dialog's own turn of the event loop runs (a map window
+    // redrawn meanwhile) neither repaints the window with its captions nor
+    // turns the loop again.
+    if (!FShowed || FInEvents)
+        return;
     // The moment the whole run is done is shown whatever the interval: the
     // user sees 100 % when the work (an export's files) is complete.
     const bool complete = !FStack.IsEmpty() && FStack.Outermost().Count >= 1 && FStack.Percent() >= 100;
-    if (!FShowed || (!complete && !IntervalElapsed(100)))
+    const bool paint = complete || IntervalElapsed(100);
+    // Once a run has lasted the painting interval the user's input is taken
+    // every few milliseconds, whatever the shared interval of the painting:
+    // the first click of "Přerušit" counts. A shorter run turns the event
+    // loop no more often than it paints.
+    const bool due = FInputClock.isValid() && FInputClock.elapsed() >= (FInputTurned ? cInputInterval : 100);
+    if (!paint && !due)
         return;
-    applyView(FStack.View(elapsedDays()));
-    if (FMessageUpdate)
-        updateScrollBar();
+    if (paint) {
+        applyView(FStack.View(elapsedDays()));
+        if (FMessageUpdate)
+            updateScrollBar();
+    }
     InterruptBtn->setEnabled(!FStack.IsEmpty());
+    if (due || FInputTurned) {
+        FInputTurned = true;
+        FInputClock.start();
+    }
+    FInEvents = true;
+    const auto done = qScopeGuard([this] { FInEvents = false; });
     QCoreApplication::processEvents();
 }
 
@@ -472,8 +504,10 @@ void TMultiProgressDlg::closeEvent(QCloseEvent* e)
 
 void TMultiProgressDlg::interruptClick()
 {
-    if (FStack.IsEmpty())
+    if (FStack.IsEmpty() || FAsking)
         return;
+    FAsking = true;
+    const auto asked = qScopeGuard([this] { FAsking = false; });
     const QString question = FStack.Outermost().TerminateMsg;
     if (question.isEmpty() || MessageQuestionFmt(QStringLiteral("%s"), {question}))
         ProgressInterrupt();

@@ -9,6 +9,7 @@
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/forms/cfg/ProgressStack.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QPair>
 #include <functional>
@@ -122,6 +123,14 @@ private:
     int FModalResult = 0;
     // The loop of the wait at the end, while it runs.
     QEventLoop* FWaitLoop = nullptr;
+    // While the dialog turns the event loop; while its question is open.
+    bool FInEvents = false;
+    bool FAsking = false;
+    // Since the start of the run, then since the last turn for the user's
+    // input; whether a turn has come.
+    QElapsedTimer FInputClock;
+    bool FInputTurned = false;
+    static constexpr int cInputInterval = 20;
 };
 
 // Shows progress runs in the progress dialog; the program installs it at

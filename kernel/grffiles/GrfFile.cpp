@@ -767,8 +767,8 @@ bool TGrfFile::WriteObject(TWriteKind Kind, const IMapObjectPtr& Obj, bool Updat
     // The reason stays the file's last error, for whoever tells the user.
     auto fail = [&](const QString& Text) {
         FWriteFailure = Reason(Text);
-        WriteLogLineFmt(mtErr, QString::fromLatin1(Names[Kind]) + QStringLiteral(": %s [Table: %s Idt: %s]"),
-                        {FWriteFailure, FTableName, GrfIdtToStr(Obj->GetIdt())});
+        WriteLogLineFmt(mtErr, QStringLiteral("%s: %s [Table: %s Idt: %s]"),
+                        {QString::fromLatin1(Names[Kind]), FWriteFailure, FTableName, GrfIdtToStr(Obj->GetIdt())});
         return false;
     };
     try {

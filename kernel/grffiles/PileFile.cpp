@@ -340,6 +340,10 @@ bool TPileFile::FlushCache()
     try {
         TWriteTransaction transaction(FTable);
         ok = transaction.Started();
+        // Inside the transaction nobody else adds a tile: a table empty now
+        // (the first store of an import into a new pile) has none of the
+        // cache's tiles, and a look-up of each would only answer so.
+        const bool empty = ok && FTable->GetRecordCount() == 0;
         TidaRecordBuffer rec(FTable);
         // New tiles go in together: the store takes many rows in one
         // statement at little more than the cost of one.
@@ -365,7 +369,7 @@ bool TPileFile::FlushCache()
             const TCacheEntry& e = FCache[i];
             // The stored elements first, then the new ones, as they came.
             QByteArray stored;
-            const bool found = FindBlock(e.Level, e.Y, e.X, stored);
+            const bool found = !empty && FindBlock(e.Level, e.Y, e.X, stored);
             TPileElements all;
             if (!stored.isEmpty()) {
                 ReadBlock(

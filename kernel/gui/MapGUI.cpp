@@ -1,5 +1,7 @@
 #include "kernel/gui/MapGUI.h"
 
+#include "kernel/base/gui/HintMarkup.h"
+
 #include "kernel/gui/CustomToolBarsEdit.h"
 #include "kernel/gui/ShortCutsEdit.h"
 #include "kernel/gui/TbCustom.h"
@@ -207,17 +209,21 @@ const QString cReasonPrefix = QStringLiteral("%LOGTEXT:");
 // The action takes its own hint back when it carries Reason.
 void DropReasonHint(QAction& Action, const QString& Reason)
 {
-    const QString tip = Action.statusTip();
+    const QString tip = HintMarkup(Action);
     if (!tip.startsWith(cReasonPrefix + Reason + QLatin1Char('\\')))
         return;
-    const QString plain = tip.mid(tip.lastIndexOf(QLatin1Char('\\')) + 1);
-    Action.setToolTip(plain);
-    Action.setStatusTip(plain);
+    SetHintMarkup(Action, tip.mid(tip.lastIndexOf(QLatin1Char('\\')) + 1));
 }
 
 } // namespace
 
 const QString TMapActionModule::BusyReason = QStringLiteral("Právě probíhá kreslení nebo identifikace!");
+const QString TMapActionModule::NoActiveFileReason = QStringLiteral("Není zvolen aktivní soubor!");
+
+QString TMapActionModule::ModesRunningReason(const QString& Modes)
+{
+    return QStringLiteral("Příkaz nelze zahájit, dokud běží režim %1 (ukončí jej „Režimy → Přerušit režim“)!").arg(Modes);
+}
 
 void TMapActionModule::DisableMissingPieces()
 {
@@ -236,7 +242,7 @@ void TMapActionModule::DisableMissingPieces()
     // reason of its own names the process.
     const bool busy = IsAppState(asProcess);
     for (QAction* a : Actions) {
-        if (busy && !a->isEnabled() && a->isVisible() && !a->statusTip().startsWith(cReasonPrefix))
+        if (busy && !a->isEnabled() && a->isVisible() && !HintMarkup(*a).startsWith(cReasonPrefix))
             SetReasonHint(*a, BusyReason);
         else if (!busy)
             DropReasonHint(*a, BusyReason);
@@ -256,14 +262,12 @@ void TMapActionModule::SetReasonHint(QAction& Action, const QString& Reason)
     // Most updates leave the hint as it was: it is compared in place before
     // a new one is built.
     const QString& prefix = cReasonPrefix;
-    const QString current = Action.statusTip();
+    const QString current = HintMarkup(Action);
     const qsizetype cut = current.lastIndexOf(QLatin1Char('\\'));
     if (cut == prefix.size() + Reason.size() && current.startsWith(prefix) &&
         QStringView(current).mid(prefix.size(), Reason.size()) == Reason && !Reason.contains(QLatin1Char('\\')))
         return;
-    const QString hint = ReasonHint(Reason, current);
-    Action.setToolTip(hint);
-    Action.setStatusTip(hint);
+    SetHintMarkup(Action, ReasonHint(Reason, current));
 }
 
 // ---- TMapGUI ------------------------------------------------------------------
@@ -492,11 +496,13 @@ void TMapGUI::ShortCutsEdit()
 
 namespace {
 
-// Writes one warning per pair of registered actions that are assigned the
+// Writes one line per pair of registered actions that are assigned the
 // same key, in the order of the action names: Qt would run neither of them,
 // the registry lends the key to one at a time, and the user settles it in
-// the shortcut editor.
-void WarnSharedShortCuts(TMapActions& Actions)
+// the shortcut editor. The program's own keys share on purpose (a command
+// of the object tool bar and its twin of the graphic edit): such a pair is
+// noted, a pair the user's own assignment made is a warning.
+void WarnSharedShortCuts(TMapActions& Actions, const std::function<bool(QAction*, const QKeySequence&)>& ByDefault)
 {
     QList<QKeySequence> keys;
     QHash<QKeySequence, QList<QAction*>> holders;
@@ -516,7 +522,8 @@ void WarnSharedShortCuts(TMapActions& Actions)
         const QList<QAction*>& list = holders.value(k);
         for (qsizetype i = 0; i < list.size(); ++i)
             for (qsizetype j = i + 1; j < list.size(); ++j)
-                WriteLogLine(mtWrn, QStringLiteral("Akce %1 a %2 mají stejnou klávesovou zkratku %3")
+                WriteLogLine(ByDefault(list.at(i), k) && ByDefault(list.at(j), k) ? mtInf : mtWrn,
+                             QStringLiteral("Akce %1 a %2 mají stejnou klávesovou zkratku %3")
                                         .arg(list.at(i)->objectName(), list.at(j)->objectName(),
                                              k.toString(QKeySequence::PortableText)));
     }
@@ -537,7 +544,9 @@ void TMapGUI::Activate()
         return A.first.compare(B.first, Qt::CaseInsensitive) < 0;
     });
     ApplyShortCuts(ShortCutsTemplate.Data);
-    WarnSharedShortCuts(FActions);
+    WarnSharedShortCuts(FActions, [this](QAction* A, const QKeySequence& Key) {
+        return DefaultShortCut(A->objectName()) == KeySequenceToShortCut(Key);
+    });
     BuildMainMenu();
     FActivated = true;
     RefreshRights();

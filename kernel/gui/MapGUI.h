@@ -125,13 +125,17 @@ public:
     void DisableMissingPieces();
     // The reason of an action disabled while a process runs.
     static const QString BusyReason;
+    // The reason of an action that works on the active file while none is chosen.
+    static const QString NoActiveFileReason;
+    // The reason of an action that cannot start while the modes Modes run.
+    static QString ModesRunningReason(const QString& Modes);
 
     // The hint "%LOGTEXT:" + Reason + "\" + the plain hint of Hint (what
     // follows its last backslash). A backslash of the reason would move the
     // split, so it becomes "/".
     static QString ReasonHint(const QString& Reason, const QString& Hint);
-    // Gives the action the reason hint of its current hint (tool tip and
-    // status tip alike).
+    // Gives the action the reason hint of its current hint: kept as its
+    // hint markup, its tool tip and status tip the readable text.
     static void SetReasonHint(QAction& Action, const QString& Reason);
 
 private:

@@ -1,4 +1,5 @@
 #include "kernel/gui/TbCustom.h"
+#include "kernel/base/gui/HintMarkup.h"
 
 #include "kernel/base/Log.h"
 
@@ -26,8 +27,7 @@ QAction* RegisteredAction(const QString& Name)
 
 void SetHint(QAction* Item, const QString& Hint)
 {
-    Item->setToolTip(Hint);
-    Item->setStatusTip(Hint);
+    SetHintMarkup(*Item, Hint);
 }
 
 void SetImage(QAction* Item, int Image)

@@ -98,7 +98,9 @@ void TIdaFile::BeforeDestruction()
     FTimer->stop();
     if (FTable) {
         const TIdaFullName name = FTable->GetFullName();
-        WriteLogLine(mtWrn, QStringLiteral("TidaFile.Destroy: Uvolnění neuzavřené tabulky ") +
+        // Its last owner letting the file go is how the table closes: noted
+        // for an administrator who follows the tables, not a warning.
+        WriteLogLine(mtInf, QStringLiteral("TidaFile.Destroy: Uvolnění neuzavřené tabulky ") +
                                 FormatIdaName(name.DatabaseName, name.TableName));
         try {
             CloseTable();

@@ -44,10 +44,13 @@ constexpr TEngineErrorMapping EngineErrors[] = {
 
 // The error of a table operation that answers only some codes with their own
 // number (Known) and every other failure with idaError; no engine code is kept.
+// A refusal by the store's server keeps its reason (the right it asks).
 TIdaError TableOperationError(TnxResult Code, std::initializer_list<TnxResult> Known)
 {
     if (Code == nxOK)
         return TIdaError();
+    if (Code == nxeStatementRefused)
+        return EngineResultError(Code);
     for (TnxResult k : Known)
         if (k == Code)
             return TIdaError(EngineResultToIdaError(Code));

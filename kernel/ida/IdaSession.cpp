@@ -184,7 +184,11 @@ IidaTablePtr TidaDatabase::TableOpen(const QString& Name, const QString& Passwor
         return t;
     } catch (const std::exception& e) {
         FLastError = ExceptionToIdaError(e);
-        WriteLogLineFmt(mtWrn, QStringLiteral("TableOpen: %s (name: %s)"), {ExceptionText(e), Name});
+        // Many tables are optional, and a fresh file has none of them yet:
+        // the caller, who knows whether it needs the table, tells the user.
+        // A missing table is noted; any other failure is a warning.
+        const bool missing = FLastError.DbResult == nxeNoSuchTable;
+        WriteLogLineFmt(missing ? mtInf : mtWrn, QStringLiteral("TableOpen: %s (name: %s)"), {ExceptionText(e), Name});
         return nullptr;
     }
 }

@@ -3,6 +3,7 @@
 // Texts from the database or the user are escaped before they join a
 // message (the messages are mark-up).
 #include "kernel/layers/AttachedFilesDlg.h"
+#include "kernel/base/services/CfgMgr.h"
 
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/IniFile.h"
@@ -192,6 +193,8 @@ bool TAttachedFilesDlg::DoExecute()
 {
     const bool ok = TxForm::DoExecute();
     RedrawMapWindows();
+    // What the table changed is the user's configuration.
+    ConfigurationChanged();
     return ok;
 }
 

@@ -1,4 +1,5 @@
 #include "kernel/layers/LayerGrfCfg.h"
+#include "kernel/base/services/CfgMgr.h"
 
 #include "kernel/layers/AttachedFilesCfg.h"
 
@@ -167,6 +168,7 @@ QString TLayerGrfCfg::GetFilePassword(int Index) const
 
 void TLayerGrfCfg::SetFileUse(int Index, bool Value)
 {
+    ConfigurationChanged();
     if (Index < 0 || Index >= FFiles.size())
         return;
     const bool was = FFiles[Index].Use;
@@ -197,12 +199,14 @@ QString TLayerGrfCfg::FilePassword(const QString& TableName) const
 
 void TLayerGrfCfg::FileAdd(bool Use, const QString& TableName, const QString& Password)
 {
+    ConfigurationChanged();
     FFiles.append(makeFile(Use, TableName, Password));
     workUpdate();
 }
 
 void TLayerGrfCfg::FileDelete(const QString& TableName)
 {
+    ConfigurationChanged();
     const int index = GetFileIndex(TableName);
     if (index < 0)
         return;

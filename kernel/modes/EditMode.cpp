@@ -346,7 +346,7 @@ bool TOMEdit::CanFinish()
     if (!yes)
         return true;
     if (!CanAccept()) {
-        MessageWarningFmt(EditIncompleteWarning, {});
+        MessageWarning(EditIncompleteWarning);
         return false;
     }
     Accept();

@@ -133,6 +133,9 @@ TcrSpinEdit* TTBGrfTran::AddEdit(const char* Name, const QString& Caption, const
     edit->setObjectName(QString::fromLatin1(Name));
     edit->setToolTip(Hint);
     edit->SetNumberType(ntFloat);
+    // Its decimals, not every digit of the double: a width of 335.0749999
+    // shows as "335,075" in a field of 100 pixels, not as its tail.
+    edit->SetDisplayFormat(ffFixed);
     edit->SetDecimal(Decimals);
     edit->SetIncrement(Step);
     edit->SetAllowUserInput(true);

@@ -1,4 +1,5 @@
 #include "kernel/modes/TbObjectTool.h"
+#include "kernel/base/gui/HintMarkup.h"
 
 #include "kernel/gui/MapGUI.h"
 #include "kernel/base/DbActionTable.h"
@@ -202,8 +203,7 @@ void TTbObjectTool::UpdateControls()
             hint = LogTextPrefix + reason + QLatin1Char('\\') + rec.Caption;
             SetActionImage(a, rec.Icon);
         }
-        a->setToolTip(hint);
-        a->setStatusTip(hint);
+        SetHintMarkup(*a, hint);
     }
 }
 

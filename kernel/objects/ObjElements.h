@@ -132,21 +132,18 @@ protected:
     }
     void IndexError(const char* Operation, int ElmInd) const
     {
-        MessageErrorFmt(QStringLiteral("%s: Index out of bounds in ") + QString::fromUtf8(Operation)
-                            + QStringLiteral(" (%d)"),
-                        {this->ClassName(), ElmInd});
+        MessageErrorFmt(QStringLiteral("%s: Index out of bounds in %s (%d)"),
+                        {this->ClassName(), QString::fromUtf8(Operation), ElmInd});
     }
     void IndexError(const char* Operation, int ElmInd, int Second) const
     {
-        MessageErrorFmt(QStringLiteral("%s: Index out of bounds in ") + QString::fromUtf8(Operation)
-                            + QStringLiteral(" (%d/%d)"),
-                        {this->ClassName(), ElmInd, Second});
+        MessageErrorFmt(QStringLiteral("%s: Index out of bounds in %s (%d/%d)"),
+                        {this->ClassName(), QString::fromUtf8(Operation), ElmInd, Second});
     }
     void EmptyError(const char* Operation, int ElmInd) const
     {
-        MessageErrorFmt(QStringLiteral("%s: Element is empty in ") + QString::fromUtf8(Operation)
-                            + QStringLiteral(" (%d)"),
-                        {this->ClassName(), ElmInd});
+        MessageErrorFmt(QStringLiteral("%s: Element is empty in %s (%d)"),
+                        {this->ClassName(), QString::fromUtf8(Operation), ElmInd});
     }
 
     // The stored element list as the description. Into an empty description

@@ -102,15 +102,14 @@ void tObjGroup::Grow()
 
 void tObjGroup::IndexError(const char* Operation, int Ind) const
 {
-    WriteLogLineFmt(mtErr, QStringLiteral("%s: Index out of bounds in ") + QString::fromUtf8(Operation) + QStringLiteral(" (%d)"),
-                    {ClassName(), Ind});
+    WriteLogLineFmt(mtErr, QStringLiteral("%s: Index out of bounds in %s (%d)"),
+                    {ClassName(), QString::fromUtf8(Operation), Ind});
 }
 
 void tObjGroup::IndexError(const char* Operation, int Ind1, int Ind2) const
 {
-    WriteLogLineFmt(mtErr,
-                    QStringLiteral("%s: Index out of bounds in ") + QString::fromUtf8(Operation) + QStringLiteral(" (%d/%d)"),
-                    {ClassName(), Ind1, Ind2});
+    WriteLogLineFmt(mtErr, QStringLiteral("%s: Index out of bounds in %s (%d/%d)"),
+                    {ClassName(), QString::fromUtf8(Operation), Ind1, Ind2});
 }
 
 TGrfObjects tObjGroup::GetObjects()

@@ -206,6 +206,8 @@ private:
     // The parameter values with their placeholders filled in.
     QString FillPlaceholders(const QString& Value) const;
     void DrawMissingMark(IMapCanvas& MC, TDrawMode Mode, const tPointDisplay& Disp);
+    // A point that names no definition of its own: a dot of a few pixels.
+    void DrawPlainPoint(IMapCanvas& MC, TDrawMode Mode, const tPointDisplay& Disp);
 
     tPointDisplay FDisplay;
     tPointDescription FDescription;

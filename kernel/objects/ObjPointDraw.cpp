@@ -22,8 +22,12 @@
 
 #include <array>
 #include <cmath>
+#include <numbers>
 
 namespace {
+
+// The radius in pixels of a point without a definition of its own.
+constexpr double PlainPointRadius = 3;
 
 void AssignPlainPen(IMCPen& Pen, const TMapSize& Width, uint32_t Color)
 {
@@ -231,6 +235,29 @@ void TObjPoint::DrawMissingMark(IMapCanvas& MC, TDrawMode Mode, const tPointDisp
     MC.DrawLine(Square[1], Square[3]);
 }
 
+void TObjPoint::DrawPlainPoint(IMapCanvas& MC, TDrawMode Mode, const tPointDisplay& Disp)
+{
+    const TMapCoordF& O = FDescription.Origin;
+    const double Pixel = MC.Projection()->OnePixelSize();
+    TTransformation T;
+    T.Move(O);
+    T.Zoom(O, Pixel * PlainPointRadius * Disp.ZoomWidth, Pixel * PlainPointRadius * Disp.ZoomHeight);
+    TDynCoordFArray Ring;
+    for (int i = 0; i < 8; ++i)
+        Ring.push_back(T.T(std::cos(i * std::numbers::pi / 4), std::sin(i * std::numbers::pi / 4)));
+    uint32_t Color = 0xFF000000u;
+    if (Mode == dmErase)
+        Color = MC.BkColor();
+    IMCPen& Pen = *MC.Pen();
+    AssignPlainPen(Pen, TMapSize{Mode == dmErase ? 1.2 : 0.6, muPoint}, Color);
+    if (IsHighlightMode(Mode))
+        HighlightPen(Pen, Mode);
+    MC.Brush()->AssignSolid(Mode == dmMask ? 0xFF000000u : Pen.Color());
+    MC.FillPolygon(Ring);
+    if (Mode != dmMask)
+        MC.DrawPolygon(Ring);
+}
+
 void TObjPoint::DrawBody(IMapCanvas& MC, const TGrfDrawCfg& Cfg, TDrawMode Mode)
 {
     // Parts of definitions are drawn by the objects that place them.
@@ -276,7 +303,18 @@ void TObjPoint::DrawBody(IMapCanvas& MC, const TGrfDrawCfg& Cfg, TDrawMode Mode)
                 Part->Draw(MC, DefCfg, Mode);
             }
             KeepCopyOfDef(Found.Def, Copy, std::move(Typed), !FParams.isEmpty());
-        } else if (Cfg.Obj.ShowUnknownPointDef)
+        } else if (Found.Disp.DefNumber == 0) {
+            // No definition named is no definition missing: what is
+            // imported or drawn without a symbol shows where it lies. Its
+            // outline (what picks, frames and transforms it) stays the
+            // mark's: a frame of a few pixels would leave the transform's
+            // handles no room apart and a click on the point none between.
+            if (dynamic_cast<IMapCanvasOutline*>(&MC))
+                DrawMissingMark(MC, Mode, Found.Disp);
+            else
+                DrawPlainPoint(MC, Mode, Found.Disp);
+        }
+        else if (Cfg.Obj.ShowUnknownPointDef)
             DrawMissingMark(MC, Mode, Found.Disp);
         if (Window) {
             Block.End();

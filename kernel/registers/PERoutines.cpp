@@ -20,6 +20,12 @@ void PEDatabaseName(QString& Name, bool ShowMsg)
         Name = file->GetDatabaseName();
 }
 
+QString PEKnownDatabaseName()
+{
+    const ILayerGRFPtr grf = GrfLayer();
+    return grf && grf->IsWorkFile() ? grf->WorkDatabaseName() : QString();
+}
+
 uint32_t PEHistoryKey(const TPEHistoryRec& Rec, int32_t Order)
 {
     const QString text = QString::number(Rec.Idt.Kind) + u'\\' + QString::number(Rec.Idt.Level) + u'\\' +

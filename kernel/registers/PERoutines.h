@@ -11,6 +11,9 @@
 // The database of the graphic-file layer's work file, asked with the
 // layer's messages unless ShowMsg is false; empty without a work file.
 void PEDatabaseName(QString& Name, bool ShowMsg = true);
+// The same database as the layer knows it, without the work file being
+// opened: what a command's enabled test may ask at every refresh.
+QString PEKnownDatabaseName();
 // The ELF hash of "kind\level\specif\number\order" in the ANSI code page.
 uint32_t PEHistoryKey(const TPEHistoryRec& Rec, int32_t Order);
 // The identifier's text, "/" and the order.

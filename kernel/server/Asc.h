@@ -140,7 +140,7 @@ public:
     // at most 1000 a round; nothing while a handler of this client runs.
     void PollMessages();
     // The client table anew from the server (also on mtUpdateClients).
-    void UpdateClients();
+    void UpdateClients() override;
 
     bool ServerIsDLL() const { return FAddress.compare(cAscDllAddress, Qt::CaseInsensitive) == 0; }
     // The data folder of the in-process server that the next Connect to

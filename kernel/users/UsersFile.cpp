@@ -281,9 +281,24 @@ void TUsersFile::RecordToRec(const void* Record, TUserRec& Rec) const
 
 // ---------------------------------------------------------------- records
 
+void TUsersFile::TPutIndexBack::operator()() const
+{
+    if (!File->FTable)
+        return;
+    if (ClearRange)
+        File->FTable->RangeClear();
+    if (!Index.isEmpty() && File->FTable->GetActiveIndex() != Index)
+        File->FTable->SetActiveIndex(Index);
+}
+
+TIdaFile::TWorkScope<TUsersFile::TPutIndexBack> TUsersFile::WorkKeepingIndex(bool ClearRange)
+{
+    return Work(TPutIndexBack{this, FTable ? FTable->GetActiveIndex() : QString(), ClearRange});
+}
+
 bool TUsersFile::ReadBy(const QString& Index, const QVariant& Key, TUserRec& Rec)
 {
-    const auto work = Work();
+    const auto work = WorkKeepingIndex();
     if (!FTable)
         return false;
     FTable->SetActiveIndex(Index);
@@ -348,7 +363,7 @@ QString TUsersFile::StoredLogin(uint32_t UserID)
 
 bool TUsersFile::RecordWrite(const TUserRec& Rec)
 {
-    const auto work = Work();
+    const auto work = WorkKeepingIndex();
     if (!FTable)
         return false;
     // A server with accounts of its own makes or renames the account and
@@ -391,7 +406,7 @@ bool TUsersFile::RecordWrite(const TUserRec& Rec)
 
 bool TUsersFile::RecordWrite(const void* Rec)
 {
-    const auto work = Work();
+    const auto work = WorkKeepingIndex();
     if (!FTable || !Rec)
         return false;
     TUserRec r;
@@ -401,7 +416,7 @@ bool TUsersFile::RecordWrite(const void* Rec)
 
 bool TUsersFile::RecordDelete(uint32_t UserID)
 {
-    const auto work = Work();
+    const auto work = WorkKeepingIndex();
     if (!FTable)
         return false;
     if (const IUserAccountsPtr accounts = Accounts()) {
@@ -414,7 +429,7 @@ bool TUsersFile::RecordDelete(uint32_t UserID)
 
 bool TUsersFile::RecordExists(uint32_t UserID)
 {
-    const auto work = Work();
+    const auto work = WorkKeepingIndex();
     if (!FTable)
         return false;
     FTable->SetActiveIndex(IndexUserID);
@@ -423,7 +438,7 @@ bool TUsersFile::RecordExists(uint32_t UserID)
 
 bool TUsersFile::RecordExists(const QString& LoginName)
 {
-    const auto work = Work();
+    const auto work = WorkKeepingIndex();
     if (!FTable)
         return false;
     FTable->SetActiveIndex(IndexLoginName);
@@ -433,7 +448,7 @@ bool TUsersFile::RecordExists(const QString& LoginName)
 bool TUsersFile::NameExists(const TUserName& aName, uint32_t& aUserID)
 {
     aUserID = 0;
-    const auto work = Work();
+    const auto work = WorkKeepingIndex();
     if (!FTable)
         return false;
     FTable->SetActiveIndex(IndexLastName);
@@ -447,7 +462,7 @@ bool TUsersFile::NameExists(const TUserName& aName, uint32_t& aUserID)
 bool TUsersFile::ReadAll(TUserRecArray& Recs)
 {
     Recs.clear();
-    const auto work = WorkInRange();
+    const auto work = WorkKeepingIndex(true);
     if (!FTable)
         return false;
     FTable->SetActiveIndex(IndexUserID);
@@ -547,7 +562,7 @@ bool TUsersFile::GetUsersList(QStringList* List)
     if (!List)
         return false;
     List->clear();
-    const auto work = Work();
+    const auto work = WorkKeepingIndex();
     if (!FTable)
         return false;
     const bool ok = ReadInIndexOrder(FTable, IndexLastName, [&](TTableRecord& Rec) {
@@ -562,7 +577,7 @@ bool TUsersFile::GetUsersList(QStringList* List)
 
 int TUsersFile::GetUsersCount()
 {
-    const auto work = WorkInRange();
+    const auto work = WorkKeepingIndex(true);
     if (!FTable)
         return 0;
     FTable->SetActiveIndex(IndexUserID);
@@ -590,7 +605,7 @@ uint32_t TUsersFile::FindByPersonalNumber(int32_t PersonalNumber)
 
 bool TUsersFile::ModifyStored(uint32_t UserID, const std::function<void(void* Record)>& Change)
 {
-    const auto work = Work();
+    const auto work = WorkKeepingIndex();
     if (!FTable)
         return false;
     TidaRecordBuffer rec(FTable);
@@ -606,7 +621,7 @@ bool TUsersFile::PasswordReset(uint32_t UserID)
     if (const IUserAccountsPtr accounts = Accounts()) {
         if (PasswordStateDone(UserID, false))
             return true;
-        const auto work = Work();
+        const auto work = WorkKeepingIndex();
         const QString login = FTable ? StoredLogin(UserID) : QString();
         return !login.isEmpty() && accounts->DeletePassword(login, FAccountsError);
     }
@@ -621,7 +636,7 @@ bool TUsersFile::PasswordRemove(uint32_t UserID)
     if (const IUserAccountsPtr accounts = Accounts()) {
         if (PasswordStateDone(UserID, true))
             return true;
-        const auto work = Work();
+        const auto work = WorkKeepingIndex();
         const QString login = FTable ? StoredLogin(UserID) : QString();
         return !login.isEmpty() && accounts->RemovePassword(login, FAccountsError);
     }
@@ -638,7 +653,7 @@ bool TUsersFile::PasswordHistoryClear(uint32_t UserID)
 
 bool TUsersFile::PasswordHistoryExists(uint32_t UserID)
 {
-    const auto work = Work();
+    const auto work = WorkKeepingIndex();
     if (!FTable)
         return false;
     TidaRecordBuffer rec(FTable);

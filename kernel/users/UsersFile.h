@@ -199,6 +199,18 @@ protected:
     void TableRestructured(IidaTablePtr& Table) override;
 
 private:
+    // The scope of a look-up: the table is shared with the list that shows
+    // it, so the index the look-up takes is put back (and its range
+    // cleared) at the end, and the list goes on in the order its header
+    // shows.
+    struct TPutIndexBack
+    {
+        TUsersFile* File;
+        QString Index;
+        bool ClearRange;
+        void operator()() const;
+    };
+    [[nodiscard]] TWorkScope<TPutIndexBack> WorkKeepingIndex(bool ClearRange = false);
     // The table's memory of a record and back; neither touches the password
     // form nor the history.
     void RecToRecord(const TUserRec& Rec, void* Record) const;

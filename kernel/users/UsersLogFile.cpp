@@ -33,6 +33,14 @@ const TidaFields& UsersLogFields()
     return f;
 }
 
+QString UsersLogSubject(const QString& Name, const QString& Login, const QString& Prefix)
+{
+    for (const TidaField& f : UsersLogFields())
+        if (f.Name == QLatin1String("Msg"))
+            return Prefix.size() + Name.size() <= f.DataSize || Login.isEmpty() ? Name : Login;
+    return Name;
+}
+
 const TidaIndices& UsersLogIndices()
 {
     static const TidaIndices i = MakeIdaIndices({

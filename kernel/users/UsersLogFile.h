@@ -22,6 +22,10 @@ const TWizardFields& UsersLogWizards();
 TidaTableOpenOptions UsersLogOpenOptions();
 TidaTableInfo UsersLogTableInfo(uint32_t Owner, const QString& AppName);
 
+// How a line of Prefix names a user: by his whole Name when the line holds
+// it, else by his Login (a line of the log is never cut).
+QString UsersLogSubject(const QString& Name, const QString& Login, const QString& Prefix);
+
 class IUsersLogFile : public virtual IidaFile
 {
 public:

@@ -52,6 +52,75 @@ const TidaFields& UsersFields()
     return f;
 }
 
+namespace {
+
+// The texts of a user's record with their columns, in the dialog's order.
+struct TUserText
+{
+    const char* Caption;
+    const char* Field;
+    QString TCommonRec::*Text;
+    QString TUserName::*NamePart;
+};
+
+const TUserText cUserTexts[] = {
+    {"Přihlašovací jméno", "LoginName", &TCommonRec::LoginName, nullptr},
+    {"Titul před jménem", "NamePrefix", nullptr, &TUserName::Prefix},
+    {"Křestní jméno", "FirstName", nullptr, &TUserName::First},
+    {"Příjmení", "LastName", nullptr, &TUserName::Last},
+    {"Titul za jménem", "NameSuffix", nullptr, &TUserName::Suffix},
+    {"Popis", "Description", &TCommonRec::Description, nullptr},
+};
+
+int UsersColumnSize(const char* Field)
+{
+    for (const TidaField& f : UsersFields())
+        if (f.Name == QLatin1String(Field))
+            return f.DataSize;
+    return 0;
+}
+
+QString& UserText(TCommonRec& C, const TUserText& T)
+{
+    return T.Text ? C.*T.Text : C.Name.*T.NamePart;
+}
+
+QList<TUserFieldTooLong> CheckUserTexts(TCommonRec& C, bool Fit)
+{
+    QList<TUserFieldTooLong> found;
+    const auto check = [&](const QString& Caption, QString& Text, int Limit) {
+        if (Limit > 0 && Text.size() > Limit) {
+            found.append({Caption, Limit, int(Text.size())});
+            if (Fit)
+                Text.truncate(Limit);
+        }
+    };
+    for (const TUserText& t : cUserTexts)
+        check(QString::fromUtf8(t.Caption), UserText(C, t), UsersColumnSize(t.Field));
+    check(QStringLiteral("Název oddělení"), C.Department.Name, UsersColumnSize("DepartmentName"));
+    check(QStringLiteral("Telefon"), C.Contact.Phone, UsersColumnSize("Phone"));
+    check(QStringLiteral("E-mail"), C.Contact.Email, UsersColumnSize("Email"));
+    return found;
+}
+
+} // namespace
+
+QString TUserFieldTooLong::Text() const
+{
+    return QStringLiteral("%1 smí mít nejvýše %2 znaků (zadáno %3).").arg(Caption).arg(Limit).arg(Length);
+}
+
+QList<TUserFieldTooLong> UserFieldsTooLong(const TCommonRec& Common)
+{
+    TCommonRec copy = Common;
+    return CheckUserTexts(copy, false);
+}
+
+QList<TUserFieldTooLong> FitUserFields(TCommonRec& Common)
+{
+    return CheckUserTexts(Common, true);
+}
+
 const TidaIndices& UsersIndices()
 {
     static const TidaIndices i = MakeIdaIndices({

@@ -7,8 +7,10 @@
 #include "kernel/base/ElfHash.h"
 #include "kernel/base/IdaDefs.h"
 #include "kernel/base/ServiceTypes.h"
+#include "kernel/base/UserRecords.h"
 #include "kernel/ida/IdaTypes.h"
 
+#include <QList>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -39,6 +41,24 @@ TidaTableInfo UsersTableInfo(uint32_t Owner, const QString& AppName);
 TidaTableInfo GroupsTableInfo(uint32_t Owner, const QString& AppName);
 TidaTableInfo MembershipTableInfo(uint32_t Owner, const QString& AppName);
 TidaTableInfo RightsTableInfo(uint32_t Owner, const QString& AppName);
+
+// A text of a user's record longer than its column of the users' table
+// holds: the field as the user dialog names it, its limit and the length
+// given.
+struct TUserFieldTooLong
+{
+    QString Caption;
+    int Limit = 0;
+    int Length = 0;
+    // "Křestní jméno smí mít nejvýše 20 znaků (zadáno 22)."
+    QString Text() const;
+};
+// Every text of the record that its column cannot hold whole, in the
+// order of the dialog; empty when the record fits.
+QList<TUserFieldTooLong> UserFieldsTooLong(const TCommonRec& Common);
+// The record's texts cut to what their columns hold (what the store would
+// keep anyway); the cut ones in the order of UserFieldsTooLong.
+QList<TUserFieldTooLong> FitUserFields(TCommonRec& Common);
 
 // A group's identifier: the hash of the windows-1250 bytes of the decimal
 // owner number, the upper-cased application name and the upper-cased group

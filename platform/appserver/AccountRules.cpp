@@ -50,6 +50,12 @@ TLoginRuleAnswer LoginRuleAnswer(TLoginRule Rule, int Arg)
     case TLoginRule::Empty:
         a = {mtWrn, QStringLiteral("Nové heslo musí být vyplněno"), true};
         break;
+    case TLoginRule::SetOutside:
+        a = {mtWrn,
+             QStringLiteral("Heslo účtu bylo změněno mimo program (přímo na serveru databáze), "
+                            "přihlášení je odmítnuto. Zadejte nové heslo podle pravidel účtu."),
+             true};
+        break;
     }
     return a;
 }

@@ -26,6 +26,7 @@ enum class TLoginRule : int {
     Expired = 7,          // the password is older than the account's interval (Arg days)
     Repeated = 8,         // the new password repeats one of the last Arg
     Empty = 9,            // the new password is empty
+    SetOutside = 10,      // the password was set outside the program: a new one is demanded
 };
 
 // The answer's state and text, and whether it asks for a new password.
@@ -40,6 +41,13 @@ TLoginRuleAnswer LoginRuleAnswer(TLoginRule Rule, int Arg = 0);
 // The least length of a password whose change is forced, as the users'
 // dialog sets it.
 inline constexpr int cForcedPasswordLength = 8;
+// The least length of a new password of an account whose own minimum is
+// OwnMinimum: a change the account demands (Forced: a new account, a
+// deleted or an expired password) needs at least cForcedPasswordLength.
+inline int ForcedChangeLength(int OwnMinimum, bool Forced)
+{
+    return Forced ? qMax(OwnMinimum, cForcedPasswordLength) : OwnMinimum;
+}
 
 // The application variables of the wrong-login policy: after
 // "WrongLoginLimit" wrong passwords in a row (0: no limit) the account is

@@ -15,6 +15,7 @@
 #include "kernel/users/GroupsFile.h"
 #include "kernel/users/RightsFile.h"
 #include "kernel/users/TableRecord.h"
+#include "kernel/users/UsersLogFile.h"
 #include "kernel/users/UsersTables.h"
 #include "platform/appserver/AccountRules.h"
 #include "platform/appserver/AppServerWorkingRect.h"
@@ -37,6 +38,15 @@ const QString cInstallationKey = QStringLiteral("$installation");
 const QString cEnrollKey = QStringLiteral("$enrolled");
 const QString cDefaultAppTableKey = QStringLiteral("$default-app-table");
 const QString cWorkingRectKey = QStringLiteral("$working-rect");
+// What the next administrator's login is told.
+const QString cAdminNoticeKey = QStringLiteral("$admin-notice");
+
+// The key of the time of an account's last wrong password since its last
+// login: the time its wait runs from.
+QString WrongLoginKey(uint32_t UserID)
+{
+    return QStringLiteral("$wrong-login/%1").arg(UserID);
+}
 std::mutex UserInfoSyncLock;
 TUserInfoSyncHandler UserInfoSync;
 
@@ -440,27 +450,65 @@ TAppServerLoginReply TAppServer::DoLogin(TClient& Client, const QString& name, Q
         return answer(TLoginRule::Refused);
     }
     const uint32_t id = rec.Get(QStringLiteral("UserID")).toUInt();
+    const QString login = rec.Get(QStringLiteral("LoginName")).toString();
+    const bool administrator = rec.Get(QStringLiteral("Administrator")).toBool();
     const double now = Now();
     QStringList vars;
     QString why;
     AppServerReadAppVars(*FIda, FSession, vars, why);
-    const TWrongLoginPolicy policy = WrongLoginPolicy(vars);
+    TWrongLoginPolicy policy = WrongLoginPolicy(vars);
+    // The last account that may administer the installation is never locked
+    // for good by wrong passwords: anybody could lock the office out. It
+    // waits as under a lock for a while.
+    const bool spared = policy.LockMinutes == 0 && administrator && LastAdministrator(id);
+    if (spared)
+        policy.LockMinutes = TWrongLoginPolicy().LockMinutes;
     const int wrong = rec.Get(QStringLiteral("WrongLoginCount")).toInt();
+    const double lastWrong = StrToFloatDefDot(KeyValue(WrongLoginKey(id)), 0);
     if (!matches) {
         const int count = qMin(wrong + 1, 255);
         rec.Set(QStringLiteral("WrongLoginCount"), count);
-        if (WrongLoginLocksForGood(policy, count))
+        const bool lock = WrongLoginLocksForGood(policy, count) && rec.Get(QStringLiteral("AccountLocks")).toUInt() == 0;
+        if (lock)
             rec.Set(QStringLiteral("AccountLocks"), 1);
-        FWrongLoginTime[id] = now;
-        users->RecordModify(rec.Data(), true);
+        // The time the wait runs from is kept with the count, so that it
+        // holds across restarts and for every program over the folder.
+        if (!SetKeyValue(WrongLoginKey(id), QString::number(now, 'g', 17), &why))
+            WriteLogLine(mtErr, QStringLiteral("Čas chybného přihlášení účtu %1 nelze uložit: %2").arg(login, why));
+        if (!users->RecordModify(rec.Data(), true))
+            WriteLogLine(mtErr, QStringLiteral("Chybné přihlášení účtu %1 nelze uložit: %2")
+                                    .arg(login, users->GetLastErrorText()));
+        WriteUsersLog(Client, id, QStringLiteral("chybné přihlášení (%1.)").arg(count));
+        if (lock) {
+            WriteUsersLog(Client, id, QStringLiteral("účet zablokován po %1 chybných přihlášeních").arg(count));
+            WriteLogLine(mtWrn, QStringLiteral("Účet %1 je po %2 chybných přihlášeních zablokován, odblokovat ho může "
+                                               "administrátor.")
+                                    .arg(login)
+                                    .arg(count));
+        } else if (policy.Limit > 0 && count >= policy.Limit && policy.LockMinutes > 0 &&
+                   (wrong < policy.Limit || WrongLoginWait(policy, wrong, lastWrong, now) == 0)) {
+            WriteUsersLog(Client, id, QStringLiteral("účet dočasně zablokován na %1 min.").arg(policy.LockMinutes));
+            if (spared) {
+                const QString notice =
+                    QStringLiteral("Účet %1 je posledním účtem administrátora: po %2 chybných přihlášeních (naposledy %3) "
+                                   "nebyl zablokován natrvalo, jen na %4 min.")
+                        .arg(login)
+                        .arg(count)
+                        .arg(DateTimeToStr(now))
+                        .arg(policy.LockMinutes);
+                WriteLogLine(mtWrn, notice);
+                WriteUsersLog(Client, id, QStringLiteral("poslední administrátor: jen dočasná blokace"));
+                const QString earlier = KeyValue(cAdminNoticeKey);
+                SetKeyValue(cAdminNoticeKey, earlier.isEmpty() ? notice : earlier + QLatin1Char('\n') + notice);
+            }
+        }
         return answer(TLoginRule::Refused);
     }
     // The state of the account is told only to who knows its password.
     if (rec.Get(QStringLiteral("AccountLocks")).toUInt() != 0)
         return answer(TLoginRule::Locked);
-    if (const auto last = FWrongLoginTime.find(id); last != FWrongLoginTime.end())
-        if (const int wait = WrongLoginWait(policy, wrong, last->second, now); wait > 0)
-            return answer(TLoginRule::TemporarilyLocked, wait);
+    if (const int wait = WrongLoginWait(policy, wrong, lastWrong, now); wait > 0)
+        return answer(TLoginRule::TemporarilyLocked, wait);
     if (!PlatformServed(uint8_t(rec.Get(QStringLiteral("MapPlatforms")).toUInt()), Client.Data.AppPlatform))
         return answer(TLoginRule::Platform, int(Client.Data.AppPlatform));
     const int days = rec.Get(QStringLiteral("DaysCount")).toInt();
@@ -473,12 +521,13 @@ TAppServerLoginReply TAppServer::DoLogin(TClient& Client, const QString& name, Q
         const QString current = rec.Get(QStringLiteral("HPassword")).toString();
         const QStringList earlier = PasswordHistoryForms(IdaStreamContent(rec.Get(QStringLiteral("PasswordHistory")).value<IStreamPtr>()));
         const int keep = rec.Get(QStringLiteral("PasswordsCount")).toInt();
-        const TLoginRule broken =
-            NewPasswordRule(newPassword, rec.Get(QStringLiteral("ForcedPasswordLength")).toInt(), current,
-                                  earlier.mid(0, keep));
+        // A change the account demands (a new account, a deleted or an
+        // expired password) needs the installation's least length whatever
+        // the account's own minimum, however the account was made.
+        const int least = ForcedChangeLength(rec.Get(QStringLiteral("ForcedPasswordLength")).toInt(), demanded || expired);
+        const TLoginRule broken = NewPasswordRule(newPassword, least, current, earlier.mid(0, keep));
         if (broken != TLoginRule::Accepted)
-            return answer(broken, broken == TLoginRule::TooShort ? rec.Get(QStringLiteral("ForcedPasswordLength")).toInt()
-                                                                 : keep + 1);
+            return answer(broken, broken == TLoginRule::TooShort ? least : keep + 1);
         rec.Set(QStringLiteral("HPassword"), PasswordHashMake(newPassword));
         rec.Set(QStringLiteral("PasswordHistory"),
                 QVariant::fromValue(NewMemoryIStream(PasswordHistoryAfterChange(current, earlier, keep))));
@@ -489,7 +538,8 @@ TAppServerLoginReply TAppServer::DoLogin(TClient& Client, const QString& name, Q
     rec.Set(QStringLiteral("LastLoginTime"), now);
     if (!users->RecordModify(rec.Data(), true))
         return fail(users->GetLastErrorText());
-    FWrongLoginTime.erase(id);
+    if (lastWrong != 0)
+        SetKeyValue(WrongLoginKey(id), QString());
     password.fill(QLatin1Char('\0'));
     newPassword.fill(QLatin1Char('\0'));
     Client.Data.UserID = int32_t(id);
@@ -497,7 +547,83 @@ TAppServerLoginReply TAppServer::DoLogin(TClient& Client, const QString& name, Q
     Client.Data.LoginTime = now;
     TAppServerLoginReply r = answer(TLoginRule::Accepted);
     r.UserID = id;
+    // What happened to the last administrator's account while nobody
+    // administered: told to the next administrator who logs in.
+    if (administrator)
+        if (const QString notice = KeyValue(cAdminNoticeKey); !notice.isEmpty()) {
+            r.State = mtWrn;
+            r.Text = notice;
+            SetKeyValue(cAdminNoticeKey, QString());
+        }
     return r;
+}
+
+bool TAppServer::UnlockAccount(const QString& LoginName, QString& Error)
+{
+    QMutexLocker lock(&FLock);
+    const IidaTablePtr users = OpenTable(cAppServerCfgDb, cUsersTable);
+    if (!users) {
+        Error = FIda->GetLastErrorText();
+        return false;
+    }
+    users->SetActiveIndex(QStringLiteral("LoginName"));
+    TTableRecord rec(users);
+    if (LoginName.isEmpty() || !users->RecordFindF({LoginName}, rec.Data(), true)) {
+        Error = QStringLiteral("Účet %1 neexistuje").arg(LoginName);
+        return false;
+    }
+    const uint32_t id = rec.Get(QStringLiteral("UserID")).toUInt();
+    rec.Set(QStringLiteral("AccountLocks"), 0);
+    rec.Set(QStringLiteral("WrongLoginCount"), 0);
+    if (!users->RecordModify(rec.Data(), true)) {
+        Error = users->GetLastErrorText();
+        return false;
+    }
+    SetKeyValue(WrongLoginKey(id), QString());
+    TClient owner;
+    owner.Data.DeviceName = QStringLiteral("/setup");
+    WriteUsersLog(owner, id, QStringLiteral("účet odblokován vlastníkem dat (/setup)"));
+    WriteLogLine(mtInf, QStringLiteral("Účet %1 je odblokován (/setup).").arg(LoginName));
+    return true;
+}
+
+bool TAppServer::LastAdministrator(uint32_t UserID)
+{
+    const IidaTablePtr users = OpenTable(cAppServerCfgDb, cUsersTable);
+    if (!users)
+        return true; // unknown: never lock the office out on a guess
+    bool other = false;
+    const bool read = ReadInIndexOrder(users, QStringLiteral("UserID"), [&](TTableRecord& R) {
+        other = other || (R.Get(QStringLiteral("UserID")).toUInt() != UserID &&
+                          R.Get(QStringLiteral("Administrator")).toBool() &&
+                          R.Get(QStringLiteral("AccountLocks")).toUInt() == 0);
+    });
+    return !read || !other;
+}
+
+void TAppServer::WriteUsersLog(const TClient& Client, uint32_t UserID, const QString& Msg)
+{
+    const IidaTablePtr log =
+        FIda->TableOpen(FSession, cAppServerCfgDb, cUsersLogTable, QString(), UsersLogFields(), UsersLogIndices(),
+                        UsersLogTableInfo(cAppServerOwner, cAppServerAppName), UsersLogOpenOptions(), nullptr, nullptr);
+    QString cause = log ? QString() : FIda->GetLastErrorText();
+    if (log) {
+        // The time is the table's key: an event in the same instant as
+        // another goes a millisecond later.
+        double at = Now();
+        for (int i = 0; i < 50; ++i, at += 1.0 / 86400000.0) {
+            TTableRecord rec(log);
+            rec.Set(QStringLiteral("DateTime"), at);
+            rec.Set(QStringLiteral("Msg"), Msg);
+            rec.Set(QStringLiteral("UserID"), QVariant::fromValue(UserID));
+            rec.Set(QStringLiteral("IPAddress"), Client.Data.BindingIp);
+            rec.Set(QStringLiteral("ComputerName"), Client.Data.DeviceName);
+            if (log->RecordAdd(rec.Data()))
+                return;
+            cause = log->GetLastErrorText();
+        }
+    }
+    WriteLogLine(mtWrn, QStringLiteral("Záznam uživatelského logu nebyl uložen: %1; %2 (%3)").arg(Msg).arg(UserID).arg(cause));
 }
 
 QList<TClientData> TAppServer::DoClients() const

@@ -58,6 +58,10 @@ public:
     bool SetAppVar(const QString& Name, const QString& Value, QString& Error);
     // The number of sessions connected by request 4104.
     int ClientCount() const;
+    // Unlocks the account of the login name as the owner of the data folder
+    // does: its lock, its count of wrong passwords and its wait go; the
+    // users' log says so. False with Error for an unknown name.
+    bool UnlockAccount(const QString& LoginName, QString& Error);
 
 private:
     friend class TEmbeddedClientStore;
@@ -73,6 +77,12 @@ private:
     QByteArray DoAppSettings() const;
     TAppServerLoginReply DoLogin(TClient& Client, const QString& Name, QString Password, QString NewPassword);
     QList<TClientData> DoClients() const;
+    // Whether no account but UserID may administer the installation and
+    // log in (an administrator not locked); true when it cannot be told.
+    bool LastAdministrator(uint32_t UserID);
+    // An entry of the users' log about the account UserID, from the
+    // client's computer; a lost one goes to the program's log.
+    void WriteUsersLog(const TClient& Client, uint32_t UserID, const QString& Msg);
     // False with Error for a message the sender may not send.
     bool DoPostMessage(const TClient& Client, uint32_t Recipient, uint8_t Kind, const QString& Text,
                        QString& Error);
@@ -118,8 +128,5 @@ private:
     QString FDefaultAppTable;
     // The territory of the application, kept among its values.
     TMapRectF FWorkingRect;
-    // When each account last had a wrong password since its last login:
-    // the time a temporary lock runs from.
-    std::map<uint32_t, double> FWrongLoginTime;
 };
 using TAppServerPtr = std::shared_ptr<TAppServer>;

@@ -3,10 +3,12 @@
 #include "kernel/base/Exceptions.h"
 #include "kernel/server/Asc.h"
 #include "platform/appserver/AppServer.h"
+#include "platform/appserver/DataFolderLock.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
+#include <cstdio>
 
 namespace {
 
@@ -24,6 +26,8 @@ struct TLibrary
     QString DataPath;
     TAdminPasswordNotifier Notifier;
     TAppServerPtr Server;
+    // The main server's hold of its data folder, for as long as it runs.
+    std::unique_ptr<TDataFolderLock> FolderLock;
     QString Key;
     QString LastError;
     int Starts = 0;
@@ -48,6 +52,12 @@ bool Init()
     }
     if (!l.Server)
         return false;
+    // The folder, provisioned now, is this program's alone while it runs.
+    l.FolderLock = TDataFolderLock::Take(path, l.LastError);
+    if (!l.FolderLock) {
+        l.Server.reset();
+        return false;
+    }
     l.Key = QStringLiteral("karbolinex-appserver-%1").arg(++l.Starts);
     IdaRegisterRequestHandler(l.Key, l.Server);
     return true;
@@ -59,6 +69,7 @@ void Done()
     IdaUnregisterRequestHandler(l.Key);
     l.Key.clear();
     l.Server.reset();
+    l.FolderLock.reset();
 }
 
 QString CleanPath(const QString& Path)
@@ -153,7 +164,19 @@ bool AppServerSetup(const QStringList& Variables, QString& Error)
     const std::shared_ptr<TAppServer> server = TAppServer::Start(path, l.Notifier, Error);
     if (!server)
         return false;
-    for (const QString& variable : Variables) {
+    for (qsizetype i = 0; i < Variables.size(); ++i) {
+        const QString& variable = Variables[i];
+        // "/unlock LOGIN": the owner of the data folder unlocks an account.
+        if (variable.compare(QStringLiteral("/unlock"), Qt::CaseInsensitive) == 0) {
+            if (++i >= Variables.size()) {
+                Error = QStringLiteral("/unlock: chybí přihlašovací jméno účtu");
+                return false;
+            }
+            if (!server->UnlockAccount(Variables[i], Error))
+                return false;
+            std::fprintf(stdout, "%s\n", qPrintable(QStringLiteral("Účet %1 je odblokován.").arg(Variables[i])));
+            continue;
+        }
         QString name, value;
         if (!AppServerSplitVariable(variable, name, value, Error) || !server->SetAppVar(name, value, Error))
             return false;

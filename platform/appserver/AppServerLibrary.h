@@ -20,7 +20,9 @@ bool AppServerRunning();
 // created and provisioned, then the server ends. False with Error.
 // Provisions the data folder; each of Variables ("name=value", an empty
 // value removes the variable) sets an application variable of the
-// application record. False with Error, nothing set past a bad one.
+// application record; "/unlock" followed by a login name unlocks that
+// account (its lock, its wrong passwords and its wait), as the owner of the
+// data folder may. False with Error, nothing done past a bad one.
 bool AppServerSetup(const QStringList& Variables, QString& Error);
 // The text that hands the administrator's first password to the person who
 // installs the program; without a password, the text that names the

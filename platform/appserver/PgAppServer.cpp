@@ -124,13 +124,15 @@ public:
             return refused;
         // An empty password opens nothing; for an account whose password the
         // administration deleted it asks for the new one, as the server inside
-        // the program does.
+        // the program does, unless the account is locked: that is said
+        // before any password is asked for.
         if (Password.isEmpty() && NewPassword.isEmpty()) {
-            const TPgAppRows deleted =
-                FLink->Query(QStringLiteral("SELECT karbo_srv.password_is_deleted($1, $2, $3)"),
+            const TPgAppRows state =
+                FLink->Query(QStringLiteral("SELECT karbo_srv.empty_password_login($1, $2, $3)"),
                              {QString::number(FCid), FToken, Name});
-            if (deleted.value(0).value(0) == QLatin1String("t"))
-                return answer(int(TLoginRule::ChangeDemanded), 0);
+            const int code = state.value(0).value(0).toInt();
+            if (code == int(TLoginRule::ChangeDemanded) || code == int(TLoginRule::Locked))
+                return answer(code, 0);
             return refused;
         }
         QString password = Password;
@@ -157,6 +159,10 @@ public:
         } catch (const EPgAppError& e) {
             if (!e.LoginRefused())
                 throw;
+            // A locked account's role logs in nowhere; the server refuses
+            // it so only after the password passed.
+            if (e.State() == "28000")
+                return answer(int(TLoginRule::Locked), 0);
             // The server counts the wrong password against the account.
             FLink->Query(QStringLiteral("SELECT karbo_srv.login_failed($1, $2, $3)"),
                          {QString::number(FCid), FToken, Name});

@@ -22,6 +22,7 @@
 #include "platform/engine/SqlLiterals.h"
 
 #include <QAtomicInt>
+#include <QCryptographicHash>
 
 const QString cPgAppDefinerRole = QStringLiteral("karbolinex_definer");
 const QString cPgAppUserRole = QStringLiteral("karbolinex_user");
@@ -82,6 +83,13 @@ CREATE TABLE IF NOT EXISTS karbo_srv.accounts (login text PRIMARY KEY,
 -- passwords, newest first.
 ALTER TABLE karbo_srv.accounts ADD COLUMN IF NOT EXISTS wrong_time double precision NOT NULL DEFAULT 0;
 ALTER TABLE karbo_srv.accounts ADD COLUMN IF NOT EXISTS history text[] NOT NULL DEFAULT '{}';
+-- The digest of the verifier the program gave the account's role ('' for
+-- none, null when not known yet): a password set outside the program
+-- (ALTER ROLE ... PASSWORD) leaves another verifier.
+ALTER TABLE karbo_srv.accounts ADD COLUMN IF NOT EXISTS verifier_digest text;
+-- Who made each table of the shared databases through the server.
+CREATE TABLE IF NOT EXISTS karbo_srv.table_makers (schema_name text NOT NULL, table_id bigint NOT NULL,
+  maker bigint NOT NULL, PRIMARY KEY (schema_name, table_id));
 -- The temporary locks of every client: kept in memory only (no log), as
 -- they end with their sessions anyway. The key holds the names folded.
 CREATE UNLOGGED TABLE IF NOT EXISTS karbo_srv."<TempLocks>" (
@@ -182,6 +190,41 @@ BEGIN
        FROM {APP}.appvars v);
 END $f$;
 
+-- Whether a client lives: the backend that connected it is still there (the
+-- program keeps it open while it runs, and the server ends it as soon as the
+-- program's end closes its socket). A client whose program died holds
+-- nothing from that moment on, whichever function looks at it.
+CREATE OR REPLACE FUNCTION karbo_srv.client_lives(p_cid bigint) RETURNS boolean LANGUAGE sql STABLE
+  SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+  SELECT EXISTS (SELECT 1 FROM karbo_srv.clients c JOIN pg_catalog.pg_stat_activity a ON a.pid = c.conn_pid
+                 WHERE c.cid = p_cid) $f$;
+
+-- The memory stores (schemas nx_client_...) of the users none of whose
+-- programs runs any more: their programs died. Each is its user's own, so a
+-- program of another user could not drop it; the definer holds every
+-- user's role (share_defaults), so that a store goes with whichever program
+-- comes next. A user of whom any backend lives keeps his stores: his own
+-- programs tell theirs apart (public."nx$clients"), and nobody's word
+-- removes a store in use.
+CREATE OR REPLACE FUNCTION karbo_srv.drop_dead_stores() RETURNS integer LANGUAGE plpgsql SECURITY DEFINER
+  SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE s record; n integer := 0;
+BEGIN
+  FOR s IN SELECT ns.nspname AS store, r.rolname AS owner FROM pg_catalog.pg_namespace ns
+             JOIN pg_catalog.pg_roles r ON r.oid = ns.nspowner
+            WHERE ns.nspname ~ '^nx_client_[0-9a-f]{20}$' AND NOT r.rolsuper
+              AND pg_catalog.pg_has_role(current_user, r.oid, 'USAGE')
+              AND NOT EXISTS (SELECT 1 FROM pg_catalog.pg_stat_activity a WHERE a.usesysid = ns.nspowner) LOOP
+    BEGIN
+      EXECUTE format('DROP SCHEMA %I CASCADE', s.store);
+      DELETE FROM public."nx$clients" c WHERE 'nx_client_' || c.token = s.store;
+      n := n + 1;
+    EXCEPTION WHEN OTHERS THEN NULL;
+    END;
+  END LOOP;
+  RETURN n;
+END $f$;
+
 -- The client table; clients whose backends are gone leave it first. Its
 -- tokens and backends stay on the server: a token is the key of its session.
 DO $d$ BEGIN
@@ -196,7 +239,7 @@ CREATE OR REPLACE FUNCTION karbo_srv.clients()
     connect_time double precision, login_time double precision, last_receive double precision)
   LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
 BEGIN
-  DELETE FROM karbo_srv.clients c WHERE NOT EXISTS (SELECT 1 FROM pg_stat_activity a WHERE a.pid = c.conn_pid);
+  DELETE FROM karbo_srv.clients c WHERE NOT karbo_srv.client_lives(c.cid);
   DELETE FROM karbo_srv.messages m WHERE NOT EXISTS (SELECT 1 FROM karbo_srv.clients c WHERE c.cid = m.recipient);
   DELETE FROM karbo_srv."<TempLocks>" l WHERE NOT EXISTS (SELECT 1 FROM karbo_srv.clients c WHERE c.cid = l.owner);
   RETURN QUERY SELECT c.cid, c.user_id, c.user_name, c.lic_name, c.app_name, c.platform, c.client_version,
@@ -246,16 +289,35 @@ BEGIN
                  WHERE a.login = p_login AND a.password_deleted AND coalesce(u.changepassword, 0) <> 0);
 END $f$;
 
+-- What a login with an empty password meets, before any password is asked
+-- for (the client's TLoginRule): a locked account is refused as locked (4),
+-- one whose deleted password awaits a new one asks for it (2), any other is
+-- refused (1).
+CREATE OR REPLACE FUNCTION karbo_srv.empty_password_login(p_cid bigint, p_token uuid, p_login text)
+  RETURNS integer LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+BEGIN
+  IF NOT karbo_srv.password_is_deleted(p_cid, p_token, p_login) THEN RETURN 1; END IF;
+  IF EXISTS (SELECT 1 FROM {CFG}.users u WHERE u.loginname = p_login AND coalesce(u.accountlocks, 0) <> 0) THEN
+    RETURN 4; END IF;
+  RETURN 2;
+END $f$;
+
 -- Whether a new password passes the account's rules: the code and its
 -- argument. The password itself is looked at, never a length the client
 -- tells; p_old is the one it replaces (NULL when none is known).
 CREATE OR REPLACE FUNCTION karbo_srv.password_rule(p_login text, p_old text, p_new text,
                                                    OUT o_code integer, OUT o_arg integer)
   LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
-DECLARE minlen integer; keep integer; h text[];
+DECLARE minlen integer; keep integer; h text[]; forced boolean;
 BEGIN
-  SELECT coalesce(x.forcedpasswordlength, 0), coalesce(x.passwordscount, 0) INTO minlen, keep
-    FROM {CFG}.users x WHERE x.loginname = p_login;
+  -- A change the account demands (new, deleted or expired password) needs
+  -- the installation's least length of 8 whatever the account's own.
+  SELECT coalesce(x.forcedpasswordlength, 0), coalesce(x.passwordscount, 0),
+         coalesce(x.changepassword, 0) <> 0 OR (coalesce(x.dayscount, 0) > 0 AND karbo_srv.now_tdatetime()
+           - CASE WHEN coalesce(x.locktime, 0) > 0 THEN x.locktime ELSE coalesce(x.creationdate, 0) END > x.dayscount
+           AND greatest(coalesce(x.locktime, 0), coalesce(x.creationdate, 0)) > 0)
+    INTO minlen, keep, forced FROM {CFG}.users x WHERE x.loginname = p_login;
+  IF forced THEN minlen := greatest(minlen, 8); END IF;
   SELECT a.history INTO h FROM karbo_srv.accounts a WHERE a.login = p_login;
   o_code := 0; o_arg := 0;
   IF coalesce(p_new, '') = '' THEN o_code := 9; RETURN; END IF;
@@ -283,6 +345,7 @@ BEGIN
                    ELSE ARRAY[karbo_srv.password_form(p_old, gen_random_uuid()::text)] || a.history END
     WHERE a.login = p_login;
   UPDATE karbo_srv.accounts a SET history = a.history[1:coalesce(keep, 0)] WHERE a.login = p_login;
+  UPDATE karbo_srv.accounts a SET verifier_digest = karbo_srv.verifier_digest(p_verifier) WHERE a.login = p_login;
   UPDATE {CFG}.users x SET changepassword = 0, locktime = d WHERE x.loginname = p_login;
 END $f$;
 
@@ -326,6 +389,73 @@ BEGIN
   RETURN QUERY SELECT 0, 0;
 END $f$;
 
+-- The digest of a role's verifier as the accounts keep it.
+CREATE OR REPLACE FUNCTION karbo_srv.verifier_digest(p_verifier text) RETURNS text LANGUAGE sql IMMUTABLE
+  SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+  SELECT encode(sha256(convert_to(p_verifier, 'UTF8')), 'hex') $f$;
+
+-- Whether the account's role has a password that the program did not set
+-- (ALTER ROLE ... PASSWORD in psql): its verifier is not the one the
+-- program gave it. Only a superuser reads the roles' verifiers: /setup run
+-- by one leaves the function that does (role_verifier_digest); without it
+-- nothing is known. An account of an earlier installation, whose verifier
+-- the server never noted, has its present one noted now.
+CREATE OR REPLACE FUNCTION karbo_srv.password_set_outside(p_login text) RETURNS boolean LANGUAGE plpgsql
+  SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE present text; kept text;
+BEGIN
+  IF pg_catalog.to_regprocedure('karbo_srv.role_verifier_digest(text)') IS NULL THEN RETURN false; END IF;
+  EXECUTE 'SELECT karbo_srv.role_verifier_digest($1)' INTO present USING p_login;
+  SELECT a.verifier_digest INTO kept FROM karbo_srv.accounts a WHERE a.login = p_login;
+  IF NOT FOUND THEN RETURN false; END IF;
+  IF kept IS NULL THEN
+    UPDATE karbo_srv.accounts a SET verifier_digest = coalesce(present, '') WHERE a.login = p_login;
+    RETURN false;
+  END IF;
+  RETURN kept IS DISTINCT FROM coalesce(present, '');
+END $f$;
+
+-- A lock is a lock at the server too: the role of a locked account logs in
+-- nowhere, the account's programs are told to end with the reason and its
+-- connections are ended; the unlock gives the login back.
+CREATE OR REPLACE FUNCTION karbo_srv.apply_lock(p_login text, p_locked boolean) RETURNS void LANGUAGE plpgsql
+  SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+BEGIN
+  IF p_login IS NULL OR NOT EXISTS (SELECT 1 FROM pg_catalog.pg_roles r WHERE r.rolname = p_login
+                                     AND NOT r.rolsuper) THEN RETURN; END IF;
+  IF NOT p_locked THEN EXECUTE format('ALTER ROLE %I LOGIN', p_login); RETURN; END IF;
+  EXECUTE format('ALTER ROLE %I NOLOGIN', p_login);
+  INSERT INTO karbo_srv.messages (recipient, kind, text, sender)
+    SELECT c.cid, 1, 'Účet zablokován', 0 FROM karbo_srv.clients c WHERE c.user_id <> 0 AND c.user_name = p_login;
+  BEGIN
+    PERFORM pg_catalog.pg_terminate_backend(a.pid) FROM pg_catalog.pg_stat_activity a
+      WHERE a.usename = p_login AND a.pid <> pg_catalog.pg_backend_pid();
+  EXCEPTION WHEN insufficient_privilege THEN
+    -- A server that lets the definer end no connection (pg_signal_backend
+    -- not given at /setup): the open ones end with the programs.
+    NULL;
+  END;
+END $f$;
+
+CREATE OR REPLACE FUNCTION karbo_srv.follow_lock() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER
+  SET search_path = pg_catalog, pg_temp AS $f$
+BEGIN
+  IF TG_OP = 'UPDATE' AND (coalesce(OLD.accountlocks, 0) <> 0) = (coalesce(NEW.accountlocks, 0) <> 0)
+     AND OLD.loginname IS NOT DISTINCT FROM NEW.loginname THEN RETURN NULL; END IF;
+  PERFORM karbo_srv.apply_lock(NEW.loginname, coalesce(NEW.accountlocks, 0) <> 0);
+  RETURN NULL;
+END $f$;
+
+-- No password material in the users' table: the server keeps verifiers
+-- and its own history (karbo_srv.accounts), which no user reads.
+CREATE OR REPLACE FUNCTION karbo_srv.no_secrets() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER
+  SET search_path = pg_catalog, pg_temp AS $f$
+BEGIN
+  NEW.hpassword := '';
+  NEW.passwordhistory := NULL;
+  RETURN NEW;
+END $f$;
+
 -- The login of the calling role (session_user), whose password the server
 -- has checked already: the account's rules, then the client's user. o_code
 -- as the client's TLoginRule; a new password comes with the one it replaces
@@ -359,6 +489,10 @@ BEGIN
   END IF;
   IF u.platforms <> 0 AND (u.platforms::integer & (1 << platform)) = 0 THEN
     RETURN QUERY SELECT 0::bigint, 6, platform; RETURN; END IF;
+  -- A password set past the program's rules opens nothing until a new one
+  -- that keeps them is given.
+  IF coalesce(p_new, '') = '' AND karbo_srv.password_set_outside(session_user) THEN
+    RETURN QUERY SELECT 0::bigint, 10, 0; RETURN; END IF;
   IF coalesce(p_new, '') = '' THEN
     IF u.change THEN RETURN QUERY SELECT 0::bigint, 2, 0; RETURN; END IF;
     since := CASE WHEN u.changed > 0 THEN u.changed ELSE u.created END;
@@ -406,7 +540,7 @@ BEGIN
     FROM karbo_srv."<TempLocks>" l
     WHERE l.db_key = lower(p_db) AND l.tbl_key = lower(p_tbl) AND l.kind = p_kind AND l.level = p_level
       AND l.specif = p_specif AND l.number = p_number AND l.expire > karbo_srv.now_epoch()
-      AND EXISTS (SELECT 1 FROM karbo_srv.clients c WHERE c.cid = l.owner);
+      AND karbo_srv.client_lives(l.owner);
 END $f$;
 
 -- Takes the lock for p_seconds (half a day at most) in one statement: the
@@ -433,7 +567,7 @@ BEGIN
       lock_user = excluded.lock_user, owner = excluded.owner, lock_time = excluded.lock_time,
       expire = excluded.expire, description = excluded.description
       WHERE l.expire <= n OR (l.lock_user = me.user_id AND l.owner = me.cid)
-        OR NOT EXISTS (SELECT 1 FROM karbo_srv.clients c WHERE c.cid = l.owner)
+        OR NOT karbo_srv.client_lives(l.owner)
     RETURNING l.db, l.tbl, l.lock_user, l.owner, l.lock_time, l.expire, l.description)
     SELECT true, t.db, t.tbl, t.lock_user, t.owner, t.lock_time, t.expire, t.description FROM taken t;
   IF FOUND THEN RETURN; END IF;
@@ -468,7 +602,7 @@ BEGIN
       AND ROW(l.kind, l.level, l.specif, l.number) >= ROW(p_min[1], p_min[2], p_min[3], p_min[4])
       AND ROW(l.kind, l.level, l.specif, l.number) <= ROW(p_max[1], p_max[2], p_max[3], p_max[4])
       AND (admin OR (l.owner = me.cid AND l.lock_user = me.user_id) OR l.expire <= karbo_srv.now_epoch()
-           OR NOT EXISTS (SELECT 1 FROM karbo_srv.clients c WHERE c.cid = l.owner));
+           OR NOT karbo_srv.client_lives(l.owner));
 END $f$;
 
 -- A message of the logged-in caller: the sender is always the caller's user.
@@ -642,6 +776,8 @@ BEGIN
   IF p_verifier IS NULL THEN EXECUTE format('CREATE ROLE %I LOGIN IN ROLE karbolinex_user', p_login);
   ELSE EXECUTE format('CREATE ROLE %I LOGIN PASSWORD %L IN ROLE karbolinex_user', p_login, p_verifier); END IF;
   INSERT INTO karbo_srv.accounts (login) VALUES (p_login) ON CONFLICT (login) DO NOTHING;
+  UPDATE karbo_srv.accounts a SET verifier_digest = coalesce(karbo_srv.verifier_digest(p_verifier), '')
+    WHERE a.login = p_login;
   PERFORM karbo_srv.share_defaults(p_login);
 END $f$;
 
@@ -658,6 +794,7 @@ BEGIN
   EXECUTE format('DROP ROLE IF EXISTS %I', {DATALIT} || '_' || left(md5(p_login), 16));
   UPDATE {CFG}.users x SET changepassword = 1 WHERE x.loginname = p_new;
   UPDATE karbo_srv.accounts a SET login = p_new, password_deleted = true WHERE a.login = p_login;
+  UPDATE karbo_srv.accounts a SET verifier_digest = '' WHERE a.login = p_new;
 END $f$;
 
 CREATE OR REPLACE FUNCTION karbo_srv.user_remove(p_login text) RETURNS void LANGUAGE plpgsql
@@ -692,6 +829,7 @@ BEGIN
   EXECUTE format('ALTER ROLE %I PASSWORD NULL', p_login);
   INSERT INTO karbo_srv.accounts AS a (login, password_deleted) VALUES (p_login, true)
     ON CONFLICT (login) DO UPDATE SET password_deleted = true;
+  UPDATE karbo_srv.accounts a SET verifier_digest = '' WHERE a.login = p_login;
 END $f$;
 
 -- An account of the operating-system login: no password, none demanded.
@@ -704,6 +842,7 @@ BEGIN
   EXECUTE format('ALTER ROLE %I PASSWORD NULL', p_login);
   INSERT INTO karbo_srv.accounts AS a (login, password_deleted) VALUES (p_login, false)
     ON CONFLICT (login) DO UPDATE SET password_deleted = false;
+  UPDATE karbo_srv.accounts a SET verifier_digest = '' WHERE a.login = p_login;
 END $f$;
 
 -- The definitions of the tables of the shared databases. No user may make
@@ -944,6 +1083,144 @@ BEGIN
   END LOOP;
 END $f$;
 
+-- The value that the text of a right set gives right Right ("True"
+-- grants), null when the set does not name it; names compare without
+-- regard to case.
+CREATE OR REPLACE FUNCTION karbo_srv.right_value(p_data text, p_right text) RETURNS text LANGUAGE sql IMMUTABLE
+  SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+  SELECT substr(l, position('=' IN l) + 1) FROM regexp_split_to_table(coalesce(p_data, ''), E'[\r\n]+') AS l
+   WHERE position('=' IN l) > 1 AND lower(left(l, position('=' IN l) - 1)) = lower(p_right) LIMIT 1 $f$;
+
+-- Whether user User holds right Right as the program's rights manager
+-- decides it: a set (the user's own, or one of his groups') that names the
+-- right gives its value; the user's own set that does not name it gives the
+-- installation's AutoGainRights, a system group's set the right's default
+-- (Default: 0 "Hosté", 1 "Uživatelé", 2 "Správci"; a system group holds
+-- the rights of its own default group and of those below).
+CREATE OR REPLACE FUNCTION karbo_srv.holds_right(p_user bigint, p_right text, p_default integer) RETURNS boolean
+  LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE v text; g bigint; sys integer;
+BEGIN
+  IF coalesce(p_user, 0) = 0 THEN RETURN false; END IF;
+  v := karbo_srv.right_value((SELECT r.data FROM {CFG}.rights r WHERE r.id = p_user LIMIT 1), p_right);
+  IF v = 'True' THEN RETURN true; END IF;
+  IF v IS NULL AND EXISTS (SELECT 1 FROM karbo_srv.key_values k
+                           WHERE lower(k.key) = lower({APPNAMELIT} || '\AutoGainRights') AND lower(k.value) = 'ano') THEN
+    RETURN true; END IF;
+  FOR g IN SELECT m.groupid FROM {CFG}.membership m WHERE m.userid = p_user LOOP
+    v := karbo_srv.right_value((SELECT r.data FROM {CFG}.rights r WHERE r.id = g LIMIT 1), p_right);
+    IF v IS NOT NULL THEN
+      IF v = 'True' THEN RETURN true; END IF;
+    ELSE
+      sys := CASE g {SYSGROUPCASE} END;
+      IF sys IS NOT NULL AND sys >= p_default THEN RETURN true; END IF;
+    END IF;
+  END LOOP;
+  RETURN false;
+END $f$;
+
+-- A step on table Id of Schema asks the right that the program's own
+-- command for it asks: the administration of the files ("Nástroje →
+-- Aplikační soubory → Správa souborů", by default the administrators').
+-- The stream of a table's information (its kind, version and owner) is the
+-- adoption's; the other streams beside a table are written by whoever edits
+-- its rows. A table the caller made himself is his: his program's commands
+-- replace and drop their own tables without the files' rights.
+CREATE OR REPLACE FUNCTION karbo_srv.require_define_right(p_op text, p_schema text, p_id bigint, p_table text,
+                                                          p_stream text) RETURNS void
+  LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE me bigint := karbo_srv.my_user(); r record;
+BEGIN
+  IF p_op IN ('stream_put', 'stream_delete') AND upper(coalesce(p_stream, '')) <> 'INFO' THEN RETURN; END IF;
+  IF EXISTS (SELECT 1 FROM karbo_srv.table_makers m WHERE m.schema_name = p_schema AND m.table_id = p_id
+             AND m.maker = me) THEN RETURN; END IF;
+  SELECT x.name, x.caption, x.what INTO r FROM (VALUES
+      ('drop', 'Delete', 'Smazat soubor', 'smazání'), ('rename', 'Rename', 'Přejmenovat soubor', 'přejmenování'),
+      ('restructure_begin', 'Pack', 'Stlačení souboru', 'změna struktury'),
+      ('restructure_end', 'Pack', 'Stlačení souboru', 'změna struktury'),
+      ('password', 'ChangePassword', 'Změna hesla souboru', 'změna hesla'),
+      ('stream_put', 'Adopt', 'Přisvojení souboru', 'zápis informací'),
+      ('stream_delete', 'Adopt', 'Přisvojení souboru', 'zápis informací')) AS x(op, name, caption, what)
+    WHERE x.op = p_op;
+  IF NOT FOUND THEN RETURN; END IF;
+  IF NOT karbo_srv.holds_right(me, 'Tools\Grf\Files\' || r.name, 2) THEN
+    RAISE EXCEPTION 'permission denied: % tabulky % žádá právo „Nástroje\Aplikační soubory\Správa souborů\%“ (Tools\Grf\Files\%)',
+      r.what, p_table, r.caption, r.name USING ERRCODE = '42501'; END IF;
+END $f$;
+
+-- A dictionary as the engine checks one it opens: fields of names given
+-- once and of the engine's types, indexes of names given once whose keys
+-- are fields of the table and no blobs, a default index that exists.
+CREATE OR REPLACE FUNCTION karbo_srv.check_dictionary(p_dict jsonb) RETURNS void LANGUAGE plpgsql IMMUTABLE
+  SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE f jsonb; x jsonb; k jsonb; key_field jsonb; names text[] := '{}'; idx text[] := '{}'; n text; what text;
+BEGIN
+  IF jsonb_typeof(p_dict) IS DISTINCT FROM 'object' OR jsonb_typeof(p_dict->'fields') IS DISTINCT FROM 'array'
+     OR jsonb_array_length(p_dict->'fields') = 0 THEN
+    what := 'žádná pole';
+  ELSIF p_dict ? 'indexes' AND jsonb_typeof(p_dict->'indexes') IS DISTINCT FROM 'array' THEN
+    what := 'indexy';
+  END IF;
+  IF what IS NULL THEN
+    FOR f IN SELECT * FROM jsonb_array_elements(p_dict->'fields') LOOP
+      n := upper(coalesce(f->>'name', ''));
+      IF jsonb_typeof(f) IS DISTINCT FROM 'object' OR btrim(n) = '' OR n = ANY(names) OR n = 'NX$RID' THEN
+        what := 'pole ' || coalesce(f->>'name', ''); EXIT; END IF;
+      IF jsonb_typeof(f->'type') IS DISTINCT FROM 'number' OR (f->>'type') !~ '^[0-9]{1,4}$'
+         OR (f->>'type')::integer > {MAXTYPE} THEN
+        what := 'typ pole ' || (f->>'name'); EXIT; END IF;
+      names := names || n;
+    END LOOP;
+  END IF;
+  IF what IS NULL THEN
+    <<indexes>>
+    FOR x IN SELECT * FROM jsonb_array_elements(coalesce(p_dict->'indexes', '[]')) LOOP
+      n := upper(coalesce(x->>'name', ''));
+      IF jsonb_typeof(x) IS DISTINCT FROM 'object' OR btrim(n) = '' OR n = ANY(idx)
+         OR jsonb_typeof(x->'keys') IS DISTINCT FROM 'array' OR jsonb_array_length(x->'keys') = 0 THEN
+        what := 'index ' || coalesce(x->>'name', ''); EXIT; END IF;
+      idx := idx || n;
+      FOR k IN SELECT * FROM jsonb_array_elements(x->'keys') LOOP
+        key_field := NULL;
+        SELECT e INTO key_field FROM jsonb_array_elements(p_dict->'fields') e
+          WHERE upper(e->>'name') = upper(k->>'field') LIMIT 1;
+        IF key_field IS NULL OR (key_field->>'type')::integer IN ({BLOBTYPES}) THEN
+          what := 'index ' || (x->>'name') || ': klíč ' || coalesce(k->>'field', ''); EXIT indexes; END IF;
+      END LOOP;
+    END LOOP;
+  END IF;
+  IF what IS NULL AND (jsonb_typeof(p_dict->'default_index') IS DISTINCT FROM 'number'
+                       OR (p_dict->>'default_index') !~ '^[0-9]{1,6}$'
+                       OR (p_dict->>'default_index')::integer > jsonb_array_length(coalesce(p_dict->'indexes', '[]'))) THEN
+    what := 'výchozí index';
+  END IF;
+  IF what IS NOT NULL THEN
+    RAISE EXCEPTION 'Neplatný slovník tabulky: %', what USING ERRCODE = '22023'; END IF;
+END $f$;
+
+-- Whether table Id of Schema has a password: what the engine of a user
+-- learns of it. The stored form stays on the server.
+CREATE OR REPLACE FUNCTION karbo_srv.table_protected(p_schema text, p_id bigint) RETURNS text LANGUAGE plpgsql STABLE
+  SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE stored text;
+BEGIN
+  IF p_schema IS NULL OR p_schema NOT IN ({SCHEMAS}, 'nx_shared') THEN RETURN ''; END IF;
+  EXECUTE format('SELECT t.password FROM %I."nx$tables" t WHERE t.id = $1', p_schema) INTO stored USING p_id;
+  RETURN CASE WHEN coalesce(stored, '') = '' THEN '' ELSE 'server' END;
+END $f$;
+
+-- Whether Password opens table Id of Schema, checked against the stored form.
+CREATE OR REPLACE FUNCTION karbo_srv.table_password_check(p_schema text, p_id bigint, p_password text)
+  RETURNS boolean LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE stored text;
+BEGIN
+  IF karbo_srv.my_user() IS NULL THEN
+    RAISE EXCEPTION 'permission denied: hesla tabulek ověřuje jen uživatel serveru' USING ERRCODE = '42501'; END IF;
+  IF p_schema IS NULL OR p_schema NOT IN ({SCHEMAS}, 'nx_shared') THEN RETURN false; END IF;
+  EXECUTE format('SELECT t.password FROM %I."nx$tables" t WHERE t.id = $1', p_schema) INTO stored USING p_id;
+  RETURN karbo_srv.table_password_opens(stored, p_password);
+END $f$;
+
 -- One definition step of the engine (see IBackendConnection::Define) on a
 -- table of Schema; Home is the database of the caller's connection.
 CREATE OR REPLACE FUNCTION karbo_srv.define(p_op text, p_schema text, p_home text, p_args text) RETURNS bigint
@@ -964,8 +1241,11 @@ BEGIN
       RAISE EXCEPTION 'Tabulka % již existuje', a->>'name'; END IF;
     IF coalesce(a->>'password', '') <> '' AND left(a->>'password', 14) <> 'pbkdf2-sha256$' THEN
       RAISE EXCEPTION 'Heslo tabulky se ukládá jen v odvozené podobě'; END IF;
+    PERFORM karbo_srv.check_dictionary(d);
     EXECUTE format('INSERT INTO %I."nx$tables" (name, password) VALUES ($1, $2) RETURNING id', p_schema)
       INTO id USING a->>'name', nullif(a->>'password', '');
+    INSERT INTO karbo_srv.table_makers (schema_name, table_id, maker) VALUES (p_schema, id, karbo_srv.my_user())
+      ON CONFLICT (schema_name, table_id) DO UPDATE SET maker = excluded.maker;
     PERFORM karbo_srv.define_dictionary(p_schema, id, d);
     PERFORM karbo_srv.define_table(p_schema, a->>'name', d);
     PERFORM karbo_srv.define_indexes(p_schema, p_home, a->>'name', id, d);
@@ -1005,6 +1285,7 @@ BEGIN
   IF p_op = 'open' AND (pg_catalog.to_regrole(karbo_srv.table_role(p_schema, id)) IS NULL
                         OR pg_catalog.pg_has_role(karbo_srv.my_data_role(), karbo_srv.table_role(p_schema, id), 'MEMBER')) THEN
     RETURN 0; END IF;
+  PERFORM karbo_srv.require_define_right(p_op, p_schema, id, t.name, a->>'name');
   IF NOT karbo_srv.table_password_opens(t.password, a->>'password') THEN
     RAISE EXCEPTION 'permission denied: heslo tabulky % nesouhlasí', t.name USING ERRCODE = '42501'; END IF;
   q := karbo_srv.qi(p_schema) || '.' || karbo_srv.qi(t.name);
@@ -1021,6 +1302,7 @@ BEGIN
     EXECUTE format('DELETE FROM %I."nx$keyfields" WHERE table_id = $1', p_schema) USING id;
     EXECUTE format('DELETE FROM %I."nx$streams" WHERE table_id = $1', p_schema) USING id;
     EXECUTE format('DELETE FROM %I."nx$tables" WHERE id = $1', p_schema) USING id;
+    DELETE FROM karbo_srv.table_makers m WHERE m.schema_name = p_schema AND m.table_id = id;
     PERFORM karbo_srv.unprotect(p_schema, id, t.name);
   ELSIF p_op = 'rename' THEN
     fold := translate(coalesce(a->>'name', ''), 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz');
@@ -1030,15 +1312,28 @@ BEGIN
       EXECUTE format('ALTER TABLE %s RENAME TO %s', q, karbo_srv.qi(fold)); END IF;
     EXECUTE format('UPDATE %I."nx$tables" SET name = $2 WHERE id = $1', p_schema) USING id, a->>'name';
   ELSIF p_op = 'restructure_begin' THEN
+    PERFORM karbo_srv.check_dictionary(d);
     EXECUTE format('DROP TABLE IF EXISTS %s.%s', karbo_srv.qi(p_schema), karbo_srv.qi(tmp));
     PERFORM karbo_srv.define_table(p_schema, tmp, d);
+    -- The end takes the dictionary that the new table was made by, no other.
+    EXECUTE format('COMMENT ON TABLE %s.%s IS %L', karbo_srv.qi(p_schema), karbo_srv.qi(tmp), md5(d::text));
     IF coalesce(t.password, '') <> '' THEN PERFORM karbo_srv.protect(p_schema, id, tmp); END IF;
   ELSIF p_op = 'restructure_end' THEN
     IF to_regclass(karbo_srv.qi(p_schema) || '.' || karbo_srv.qi(tmp)) IS NULL THEN
       RAISE EXCEPTION 'Nová podoba tabulky % chybí', t.name; END IF;
+    IF pg_catalog.obj_description(to_regclass(karbo_srv.qi(p_schema) || '.' || karbo_srv.qi(tmp)), 'pg_class')
+       IS DISTINCT FROM md5(d::text) THEN
+      RAISE EXCEPTION 'Neplatný slovník tabulky: jiný, než podle kterého vznikla nová podoba tabulky %', t.name
+        USING ERRCODE = '22023'; END IF;
     PERFORM karbo_srv.define_spatial_drop(p_schema, 'nx$s' || id);
     EXECUTE 'DROP TABLE ' || q;
     EXECUTE format('ALTER TABLE %s.%s RENAME TO %s', karbo_srv.qi(p_schema), karbo_srv.qi(tmp), karbo_srv.qi(t.name));
+    EXECUTE format('COMMENT ON TABLE %s IS NULL', q);
+    -- Its sequence goes by the table's name as well: one named after the
+    -- new form would be a dictionary's object that every user's SQL holds.
+    tmp := pg_get_serial_sequence(q, 'nx$rid');
+    IF tmp IS NOT NULL THEN
+      EXECUTE format('ALTER SEQUENCE %s RENAME TO %s', tmp, karbo_srv.qi(t.name || '_nx$rid_seq')); END IF;
     PERFORM karbo_srv.define_dictionary(p_schema, id, d);
     PERFORM karbo_srv.define_indexes(p_schema, p_home, t.name, id, d);
     IF p_schema = p_home THEN PERFORM karbo_srv.define_stamps(p_schema, t.name, id); END IF;
@@ -1097,7 +1392,7 @@ GRANT USAGE ON SCHEMA karbo_srv TO {CONNECT}, karbolinex_user;
 GRANT EXECUTE ON FUNCTION karbo_srv.connect(text, text, integer, integer, text, text, text, double precision),
   karbo_srv.disconnect(bigint, uuid), karbo_srv.app_record(), karbo_srv.clients(), karbo_srv.poll(bigint, uuid),
   karbo_srv.set_deleted_password(bigint, uuid, text, text, text), karbo_srv.password_is_deleted(bigint, uuid, text),
-  karbo_srv.login_failed(bigint, uuid, text), karbo_srv.server_time() TO {CONNECT};
+  karbo_srv.empty_password_login(bigint, uuid, text), karbo_srv.login_failed(bigint, uuid, text), karbo_srv.server_time() TO {CONNECT};
 GRANT EXECUTE ON FUNCTION karbo_srv.login(bigint, uuid, text, text, text), karbo_srv.logout(),
   karbo_srv.post_message(bigint, integer, text), karbo_srv.key_value(text), karbo_srv.set_key_value(text, text),
   karbo_srv.server_time(), karbo_srv.table_time(text, text), karbo_srv.table_size(text, text),
@@ -1106,8 +1401,10 @@ GRANT EXECUTE ON FUNCTION karbo_srv.login(bigint, uuid, text, text, text), karbo
   karbo_srv.temp_lock_put(text, text, integer, integer, integer, integer, double precision, text),
   karbo_srv.temp_lock_remove(text, text, integer, integer, integer, integer),
   karbo_srv.temp_lock_clear(text, text, integer[], integer[]), karbo_srv.define(text, text, text, text),
-  karbo_srv.my_data_role() TO karbolinex_user;
+  karbo_srv.my_data_role(), karbo_srv.drop_dead_stores() TO karbolinex_user;
 GRANT EXECUTE ON FUNCTION karbo_srv.my_user() TO karbolinex_user;
+GRANT EXECUTE ON FUNCTION karbo_srv.table_protected(text, bigint), karbo_srv.table_password_check(text, bigint, text)
+  TO karbolinex_user;
 GRANT EXECUTE ON FUNCTION karbo_srv.user_add(bigint, text, text, boolean), karbo_srv.user_rename(text, text),
   karbo_srv.user_remove(text), karbo_srv.password_delete(text), karbo_srv.password_remove(text)
   TO karbolinex_spravci;
@@ -1122,7 +1419,7 @@ GRANT USAGE, CREATE ON SCHEMA {GRF}, {APP}, nx_shared TO karbolinex_definer;
 -- The engine notes every connection's backend in this table of its own; the
 -- users only use it (the engine makes it only where it is missing).
 CREATE TABLE IF NOT EXISTS public."nx$clients" (token text NOT NULL, pid integer NOT NULL);
-GRANT SELECT, INSERT, DELETE ON public."nx$clients" TO karbolinex_user;
+GRANT SELECT, INSERT, DELETE ON public."nx$clients" TO karbolinex_user, karbolinex_definer;
 GRANT USAGE ON SCHEMA public TO karbolinex_user;
 REVOKE CREATE ON SCHEMA public FROM karbolinex_user;
 GRANT USAGE ON SCHEMA {CFG}, {GRF}, {APP} TO karbolinex_user, karbolinex_definer;
@@ -1241,6 +1538,38 @@ BEGIN
       FOR EACH ROW EXECUTE FUNCTION karbo_srv.mirror_membership();
   END IF;
 END $$;
+-- The stored password forms of the tables stay on the server: the users
+-- read every column of the dictionary's table of tables but the password
+-- (karbo_srv.table_protected and table_password_check answer for it).
+DO $$ DECLARE r record; cols text; BEGIN
+  FOR r IN SELECT n.nspname AS s, c.oid AS o, c.relname AS t FROM pg_catalog.pg_class c
+      JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace
+      WHERE n.nspname IN ({CFGLIT}, {GRFLIT}, {APPLIT}, 'nx_shared') AND c.relname = 'nx$tables' AND c.relkind = 'r' LOOP
+    SELECT string_agg(quote_ident(a.attname), ', ' ORDER BY a.attnum) INTO cols FROM pg_catalog.pg_attribute a
+      WHERE a.attrelid = r.o AND a.attnum > 0 AND NOT a.attisdropped AND a.attname <> 'password';
+    EXECUTE format('REVOKE SELECT ON TABLE %I.%I FROM karbolinex_user', r.s, r.t);
+    EXECUTE format('GRANT SELECT (%s) ON TABLE %I.%I TO karbolinex_user', cols, r.s, r.t);
+  END LOOP;
+END $$;
+-- The users' table keeps no password material, and a lock of an account
+-- locks its role.
+UPDATE {CFG}.users SET passwordhistory = NULL WHERE passwordhistory IS NOT NULL;
+DO $$ BEGIN
+  IF NOT EXISTS (SELECT 1 FROM pg_trigger g WHERE g.tgname = 'karbo_no_secrets') THEN
+    CREATE TRIGGER karbo_no_secrets BEFORE INSERT OR UPDATE ON {CFG}.users
+      FOR EACH ROW EXECUTE FUNCTION karbo_srv.no_secrets();
+  END IF;
+  IF NOT EXISTS (SELECT 1 FROM pg_trigger g WHERE g.tgname = 'karbo_follow_lock') THEN
+    CREATE TRIGGER karbo_follow_lock AFTER INSERT OR UPDATE ON {CFG}.users
+      FOR EACH ROW EXECUTE FUNCTION karbo_srv.follow_lock();
+  END IF;
+END $$;
+DO $$ DECLARE r record; BEGIN
+  FOR r IN SELECT u.loginname AS login FROM {CFG}.users u JOIN pg_catalog.pg_roles g ON g.rolname = u.loginname
+      WHERE coalesce(u.accountlocks, 0) <> 0 AND g.rolcanlogin AND NOT g.rolsuper LOOP
+    EXECUTE format('ALTER ROLE %I NOLOGIN', r.login);
+  END LOOP;
+END $$;
 -- The protected tables are their roles' alone, whatever the grants above gave.
 DO $$ DECLARE s text; r record; BEGIN
   FOREACH s IN ARRAY ARRAY[{GRFLIT}, {APPLIT}, 'nx_shared'] LOOP
@@ -1250,6 +1579,25 @@ DO $$ DECLARE s text; r record; BEGIN
       END LOOP;
     END IF;
   END LOOP;
+END $$;
+)SQL";
+
+// Only a superuser reads the roles' verifiers: an installation set up by one
+// gets the function that tells a password set outside the program (see
+// karbo_srv.password_set_outside), owned by that superuser and run only by
+// the definer's functions.
+const char* const cVerifierSql = R"SQL(
+DO $$ BEGIN
+  IF (SELECT r.rolsuper FROM pg_catalog.pg_roles r WHERE r.rolname = current_user) THEN
+    EXECUTE $x$CREATE OR REPLACE FUNCTION karbo_srv.role_verifier_digest(p_login text) RETURNS text
+      LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $g$
+      SELECT encode(sha256(convert_to(a.rolpassword, 'UTF8')), 'hex') FROM pg_catalog.pg_authid a
+       WHERE a.rolname = p_login $g$ $x$;
+    REVOKE ALL ON FUNCTION karbo_srv.role_verifier_digest(text) FROM PUBLIC;
+    GRANT EXECUTE ON FUNCTION karbo_srv.role_verifier_digest(text) TO karbolinex_definer;
+    UPDATE karbo_srv.accounts a SET verifier_digest = coalesce(karbo_srv.role_verifier_digest(a.login), '')
+      WHERE a.verifier_digest IS NULL;
+  END IF;
 END $$;
 )SQL";
 
@@ -1318,6 +1666,36 @@ bool OpenOwnerSession(TidaManager& Ida, const TPgConnectInfo& Owner, TidaSession
     return true;
 }
 
+// Logins and password changes hand the server the passwords as bound
+// values, as the server checks its rules on the password itself; a server
+// that logs statements (log_statement, log_min_duration_statement) would keep
+// them in each statement's detail. The installation's database logs no
+// bound values. Only the server's superuser may set that; a server whose
+// configuration hides them already needs nothing, any other refuses the
+// setup with what its administrator does about it.
+void HideBoundValuesFromLog(TPgAppLink& Link, const QString& Database)
+{
+    QString refusal;
+    for (const char* name : {"log_parameter_max_length", "log_parameter_max_length_on_error"})
+        try {
+            Link.Exec(QStringLiteral("ALTER DATABASE %1 SET %2 = 0")
+                          .arg(SqlQuotedIdent(Database), QString::fromLatin1(name)));
+        } catch (const EPgAppError& e) {
+            refusal = e.Message();
+        }
+    if (refusal.isEmpty())
+        return;
+    const TPgAppRows shown = Link.Query(QStringLiteral(
+        "SELECT count(*) FROM pg_catalog.pg_settings WHERE name IN ('log_parameter_max_length', "
+        "'log_parameter_max_length_on_error') AND reset_val <> '0'"));
+    if (shown.value(0).value(0) == QStringLiteral("0"))
+        return;
+    throw Exception(QStringLiteral("Server by zapisoval hesla přihlášení do svého protokolu. Nastavte v postgresql.conf "
+                            "log_parameter_max_length = 0 a log_parameter_max_length_on_error = 0, nebo spusťte "
+                            "/setup jako superuživatel serveru (%1)")
+                 .arg(refusal));
+}
+
 } // namespace
 
 bool PgAppServerProvision(const TPgAppSetup& Setup, const TAdminPasswordNotifier& Notifier, QString& Error)
@@ -1335,6 +1713,12 @@ bool PgAppServerProvision(const TPgAppSetup& Setup, const TAdminPasswordNotifier
         }
         if (!PgAppProvideDatabase(Setup.Owner, Error))
             return false;
+        // Before any password material reaches the database, in this run's
+        // sessions too (each comes after the setting).
+        {
+            TPgAppLink hide(Setup.Owner);
+            HideBoundValuesFromLog(hide, Setup.Owner.Database);
+        }
         {
             TidaManager ida;
             TidaSessionConfig sc;
@@ -1425,12 +1809,21 @@ bool PgAppServerProvision(const TPgAppSetup& Setup, const TAdminPasswordNotifier
                              .arg(PgAppGroupRole(g));
         // The server's definitions take the engine's column types.
         QString columnTypes;
-        QStringList textTypes;
+        QStringList textTypes, blobTypes;
         for (int t = nxtBoolean; t <= nxtFmtBCD; ++t) {
             columnTypes += QStringLiteral(" WHEN %1 THEN %2").arg(t).arg(SqlQuotedStr(PgColumnType(TnxFieldType(t))));
             if (IsTextFieldType(TnxFieldType(t)))
                 textTypes << QString::number(t);
+            if (IsBlobFieldType(TnxFieldType(t)))
+                blobTypes << QString::number(t);
         }
+        // The system groups by their identifiers, as the rights' defaults
+        // rank them (TSystemGroup).
+        QString systemGroupCase;
+        for (int g = 0; g < SystemGroupCount; ++g)
+            systemGroupCase += QStringLiteral(" WHEN %1 THEN %2")
+                                   .arg(MakeGroupID(cAppServerOwner, cAppServerAppName, SystemGroupNames[size_t(g)]))
+                                   .arg(g);
         const QHash<QString, QString> values{
             {QStringLiteral("{CFGTEXT}"), SqlQuotedIdent(cfg)},
             {QStringLiteral("{CFGLIT}"), SqlQuotedStr(cfg)},
@@ -1453,6 +1846,10 @@ bool PgAppServerProvision(const TPgAppSetup& Setup, const TAdminPasswordNotifier
             {QStringLiteral("{DATAROLELIT}"), SqlQuotedStr(SqlQuotedIdent(PgDataRole(Setup.Owner.Database)))},
             {QStringLiteral("{COLTYPECASE}"), columnTypes},
             {QStringLiteral("{TEXTTYPES}"), textTypes.join(u',')},
+            {QStringLiteral("{BLOBTYPES}"), blobTypes.join(u',')},
+            {QStringLiteral("{MAXTYPE}"), QString::number(int(nxtFmtBCD))},
+            {QStringLiteral("{SYSGROUPCASE}"), systemGroupCase},
+            {QStringLiteral("{APPNAMELIT}"), SqlQuotedStr(cAppServerAppName)},
         };
         // A verifier reaches the server as a bound value, never in a
         // statement's text (the server's log keeps those).
@@ -1472,6 +1869,7 @@ bool PgAppServerProvision(const TPgAppSetup& Setup, const TAdminPasswordNotifier
             link.Exec(QStringLiteral("CREATE ROLE %1 LOGIN").arg(connect));
         link.Exec(Fill(cFunctionsSql, values));
         link.Exec(Fill(cGrantsSql, values));
+        link.Exec(QString::fromUtf8(cVerifierSql));
         // The server's own values, once.
         const auto keep = [&](const QString& Key, const QString& Value) {
             link.Query(QStringLiteral("INSERT INTO karbo_srv.key_values (key, value) VALUES ($1, $2) "
@@ -1511,6 +1909,12 @@ bool PgAppServerProvision(const TPgAppSetup& Setup, const TAdminPasswordNotifier
                        {login});
             link.Query(QStringLiteral("INSERT INTO karbo_srv.accounts (login) VALUES ($1) ON CONFLICT DO NOTHING"),
                        {login});
+            // The verifier the program gave the role, known by its digest.
+            link.Query(QStringLiteral("UPDATE karbo_srv.accounts SET verifier_digest = $2 WHERE login = $1"),
+                       {login, verifier.isEmpty() ? QStringLiteral("")
+                                                  : QString::fromLatin1(QCryptographicHash::hash(verifier.toUtf8(),
+                                                                                                 QCryptographicHash::Sha256)
+                                                                            .toHex())});
         }
         // What every user makes is shared as this run shares it, the users
         // of a former run's too.

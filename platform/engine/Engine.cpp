@@ -823,8 +823,8 @@ TEngineDatabase::TTableEntry TEngineDatabase::LoadTable(const QString& schema, c
         RaiseEngine(nxeNoSuchTable, name);
     {
         IBackendStatement& s = FConn->Prepare(QStringLiteral(
-            "SELECT id, name, password, default_index, block_size, init_size, grow_size, record_engine, encryption,"
-            " description FROM %1 WHERE name = ?1").arg(DictTable(t.Schema, "nx$tables")));
+            "SELECT id, name, %2, default_index, block_size, init_size, grow_size, record_engine, encryption,"
+            " description FROM %1 WHERE name = ?1").arg(DictTable(t.Schema, "nx$tables"), FConn->PasswordTerm(t.Schema)));
         TStatementUse u(s);
         s.Bind(1, TnxValue::Text(name));
         if (!s.Step())
@@ -938,6 +938,22 @@ QString TEngineDatabase::OpeningPassword(const TTableEntry& t, const QString& pa
 
 bool TEngineDatabase::PasswordOpens(const TTableEntry& t, const QString& password)
 {
+    // A server that keeps the stored forms to itself checks the password
+    // (every form it knows): the entry says only that there is one.
+    if (FConn->ServerChecksPasswords(t.Schema)) {
+        QString key = t.Schema;
+        key += QChar(0x1f);
+        key += QString::number(t.Id);
+        key += QChar(0);
+        key += password;
+        if (const auto known = FPasswordChecks.constFind(key); known != FPasswordChecks.constEnd())
+            return *known;
+        const bool opens = FConn->ServerPasswordOpens(t.Schema, t.Id, password);
+        if (FPasswordChecks.size() >= cPasswordChecksKept)
+            FPasswordChecks.clear();
+        FPasswordChecks.insert(key, opens);
+        return opens;
+    }
     if (IsLegacyPasswordForm(t.PasswordHash)) {
         if (!LegacyPasswordMatches(t.PasswordHash, password))
             return false;
@@ -1620,6 +1636,8 @@ TnxResult TEngineDatabase::TableChangePassword(const QString& name, const QStrin
 
 void TEngineDatabase::SetTablePassword(const TTableEntry& t, const QString& oldPassword, const QString& password)
 {
+    // What the old password opened, it opens no more.
+    FPasswordChecks.clear();
     if (FConn->ServerDefines(t.Schema)) {
         Define(QStringLiteral("password"), t.Schema, {{QStringLiteral("id"), QString::number(t.Id)},
                                                       {QStringLiteral("password"), oldPassword},

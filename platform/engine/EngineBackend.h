@@ -149,6 +149,30 @@ public:
         RaiseEngine(nxeNotSupported, QStringLiteral("definice tabulek serverem"));
     }
 
+    // Whether the store's server keeps the stored password forms of Schema's
+    // tables to itself: the login may not read the dictionary's password
+    // column. The engine then reads PasswordTerm in its place (which says
+    // only whether a table has a password) and asks the server whether a
+    // password opens a table (ServerPasswordOpens).
+    virtual bool ServerChecksPasswords(const QString& schema)
+    {
+        Q_UNUSED(schema)
+        return false;
+    }
+    // The term of a query of Schema's nx$tables that stands for the password
+    // column: empty for a table without a password.
+    virtual QString PasswordTerm(const QString& schema)
+    {
+        Q_UNUSED(schema)
+        return QStringLiteral("password");
+    }
+    // Raises EEngineError.
+    virtual bool ServerPasswordOpens(const QString& schema, qint64 id, const QString& password)
+    {
+        Q_UNUSED(schema) Q_UNUSED(id) Q_UNUSED(password)
+        RaiseEngine(nxeNotSupported, QStringLiteral("ověření hesla tabulky serverem"));
+    }
+
     // Statements (cached by text; the reference lives as long as the connection).
     virtual IBackendStatement& Prepare(const QString& sql) = 0;
     // A statement not kept in the cache (one-off or user supplied text).

@@ -457,19 +457,58 @@ public:
         // The server of an installation defines the tables of its shared
         // schemas, where the login may make nothing; its owner (and a
         // database without that server) makes them as the embedded store does.
+        return SchemaAnswers(
+            FServerDefines, schema,
+            QStringLiteral(
+                "SELECT 1 FROM pg_catalog.pg_namespace n WHERE n.nspname = ?1 AND NOT "
+                "pg_catalog.has_schema_privilege(n.oid, 'CREATE') AND EXISTS (SELECT 1 FROM pg_catalog.pg_proc p "
+                "JOIN pg_catalog.pg_namespace k ON k.oid = p.pronamespace WHERE k.nspname = 'karbo_srv' AND "
+                "p.proname = 'define')"));
+    }
+    // Whether Sql (its one parameter the schema's name) finds a row, asked
+    // once a schema: what the server does for a schema does not change
+    // while a connection lives.
+    bool SchemaAnswers(QHash<QString, bool>& Known, const QString& schema, const QString& Sql)
+    {
         const QString s = SchemaOf(schema);
-        if (const auto known = FServerDefines.constFind(s); known != FServerDefines.constEnd())
+        if (const auto known = Known.constFind(s); known != Known.constEnd())
             return *known;
-        IBackendStatement& q = Prepare(QStringLiteral(
-            "SELECT 1 FROM pg_catalog.pg_namespace n WHERE n.nspname = ?1 AND NOT "
-            "pg_catalog.has_schema_privilege(n.oid, 'CREATE') AND EXISTS (SELECT 1 FROM pg_catalog.pg_proc p "
-            "JOIN pg_catalog.pg_namespace k ON k.oid = p.pronamespace WHERE k.nspname = 'karbo_srv' AND "
-            "p.proname = 'define')"));
+        IBackendStatement& q = Prepare(Sql);
         TStatementUse u(q);
         q.Bind(1, TnxValue::Text(s));
-        const bool defines = q.Step();
-        FServerDefines.insert(s, defines);
-        return defines;
+        const bool found = q.Step();
+        Known.insert(s, found);
+        return found;
+    }
+    bool ServerChecksPasswords(const QString& schema) override
+    {
+        return SchemaAnswers(
+            FServerChecks, schema,
+            QStringLiteral(
+                "SELECT 1 FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                "WHERE n.nspname = ?1 AND c.relname = 'nx$tables' AND NOT "
+                "pg_catalog.has_column_privilege(c.oid, 'password', 'SELECT') AND EXISTS (SELECT 1 FROM "
+                "pg_catalog.pg_proc p JOIN pg_catalog.pg_namespace k ON k.oid = p.pronamespace WHERE "
+                "k.nspname = 'karbo_srv' AND p.proname = 'table_password_check')"));
+    }
+    QString PasswordTerm(const QString& schema) override
+    {
+        return ServerChecksPasswords(schema)
+                   ? QStringLiteral("karbo_srv.table_protected(%1, id)").arg(SqlQuotedStr(SchemaOf(schema)))
+                   : QStringLiteral("password");
+    }
+    bool ServerPasswordOpens(const QString& schema, qint64 id, const QString& password) override
+    {
+        if (FLevel == 0)
+            Unpin();
+        auto q = PrepareRaw(QStringLiteral("SELECT karbo_srv.table_password_check(?1, ?2, ?3)"));
+        q->Bind(1, TnxValue::Text(SchemaOf(schema)));
+        q->Bind(2, TnxValue::Int(id));
+        q->Bind(3, TnxValue::Text(password));
+        const bool opens = q->Step() && q->ColumnInt(0) != 0;
+        while (q->Step()) {
+        }
+        return opens;
     }
     qint64 Define(const QString& op, const QString& schema, const QByteArray& args) override
     {
@@ -1042,17 +1081,32 @@ private:
         if (o.ReadOnly)
             RawExec(QStringLiteral("SET default_transaction_read_only = on"), false);
     }
+    // The memory schemas of the clients none of whose backends lives. Each
+    // is dropped on its own: one this role may not drop (another user's) is
+    // no reason to keep the others, and its rows stay, so that a program of
+    // its owner, or the installation's server, removes it. Of a living
+    // client only the rows of its ended backends go.
     void CleanUpDeadClients()
     {
         RawExec(QStringLiteral(
                     "DO $$ DECLARE t text; BEGIN "
                     "FOR t IN SELECT DISTINCT c.token FROM %1 c WHERE NOT EXISTS (SELECT 1 FROM %1 d JOIN "
                     "pg_catalog.pg_stat_activity a ON a.pid = d.pid WHERE d.token = c.token) LOOP "
+                    "BEGIN "
                     "EXECUTE format('DROP SCHEMA IF EXISTS %I CASCADE', 'nx_client_' || t); "
-                    "DELETE FROM %1 WHERE token = t; END LOOP; "
-                    "DELETE FROM %1 d WHERE NOT EXISTS (SELECT 1 FROM pg_catalog.pg_stat_activity a WHERE a.pid = d.pid); "
+                    "DELETE FROM %1 WHERE token = t; "
+                    "EXCEPTION WHEN OTHERS THEN NULL; END; END LOOP; "
+                    "DELETE FROM %1 d WHERE NOT EXISTS (SELECT 1 FROM pg_catalog.pg_stat_activity a WHERE a.pid = d.pid) "
+                    "AND EXISTS (SELECT 1 FROM %1 e JOIN pg_catalog.pg_stat_activity a ON a.pid = e.pid "
+                    "WHERE e.token = d.token); "
                     "END $$")
                     .arg(ClientsTable),
+                true);
+        // On an installation's server, the stores of the other users whose
+        // programs all died go too (the server may drop them, this login
+        // may not).
+        RawExec(QStringLiteral("DO $$ BEGIN IF to_regprocedure('karbo_srv.drop_dead_stores()') IS NOT NULL THEN "
+                               "PERFORM karbo_srv.drop_dead_stores(); END IF; END $$"),
                 true);
     }
     QString Where() const
@@ -1544,6 +1598,7 @@ private:
     bool FMemoryUsed = false;
     QHash<QString, TSpatial> FSpatial;
     QHash<QString, bool> FServerDefines;  // by the server's schema name
+    QHash<QString, bool> FServerChecks;   // ServerChecksPasswords, by the server's schema name
     std::vector<IBackendStatement*> FHeld;
     int FSnapshots = 0;
     bool FPinned = false;
@@ -1888,6 +1943,10 @@ QString PgConnectFailure(const TPgConnectInfo& info, const QString& message, QBy
         (has("role \"") && has("does not exist"))) {
         sqlState = "28P01";
         why = QStringLiteral("server %1 odmítl přihlášení uživatele %2").arg(where, info.User);
+    } else if (has("is not permitted to log in")) {
+        // The password was right: the role may not log in (a locked account).
+        sqlState = "28000";
+        why = QStringLiteral("server %1 nedovolí přihlášení uživatele %2").arg(where, info.User);
     } else if (has("database \"") && has("does not exist")) {
         sqlState = "3D000";
         why = QStringLiteral("databáze %1 na serveru %2 neexistuje").arg(info.Database, where);

@@ -99,7 +99,9 @@ SHARE_EXPORT int ShareAllowLevel(const char16_t*, const char16_t*, uint32_t Leve
 SHARE_EXPORT void ShareAllowLocalize(ShareTextVar* Captions, const char16_t*, const char16_t*)
 {
     THROW_IF_ASKED();
-    const std::u16string v = text("Podle cisla;Podle nazvu");
+    // KARBO_SHARE_SEARCHES replaces the answer (a test's own list).
+    const char* asked = std::getenv("KARBO_SHARE_SEARCHES");
+    const std::u16string v = text(asked ? asked : "Podle cisla;Podle nazvu");
     Captions->Set(Captions->Owner, v.c_str());
 }
 

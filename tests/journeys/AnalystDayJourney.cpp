@@ -1,7 +1,8 @@
 // A road-safety analyst's day on a fresh installation, in both variants of
 // the application record ("zefu" off and on, set by the administrator's
 // "/setup zefu=true"): the first login creates the accident file with its
-// internal databases, whose analysis lists open at once and empty; a small
+// internal databases, whose analyses of the network say there is no network
+// yet and how to draw one (the accident analysis opens empty); a small
 // reduced network is drawn by hand (four nodes, three sections and the
 // localisation areas of two sections) through the creation command and the
 // record dialogs, and the node and section lists show what was drawn;
@@ -80,6 +81,8 @@ namespace analystdayjourney {
 
 using journey::TJourney;
 using journey::TScript;
+using journey::ChooseToolMenu;
+using journey::PostClick;
 
 struct TVariant
 {
@@ -260,16 +263,6 @@ QString Cell(const QString& Row, const QString& Caption)
     return Row.mid(from, Row.indexOf(QLatin1Char('|'), from) - from);
 }
 
-// A person's click, posted to run once the script has suspended.
-void PostClick(QWidget* Widget, QPoint At)
-{
-    QPointer<QWidget> w(Widget);
-    QTimer::singleShot(0, qApp, [w, At] {
-        if (w)
-            QTest::mouseClick(w, Qt::LeftButton, {}, At);
-    });
-}
-
 // Clicks the grid's header over the column of that caption.
 bool ClickHeader(QWidget* Window, const QString& Caption)
 {
@@ -298,39 +291,6 @@ bool InView(const TMapCoordF& P)
 }
 
 
-// Opens the drop-down of the browser's tool bar menu Menu as a person does
-// (a click on its button) and clicks its item of that caption.
-TScript ChooseToolMenu(TJourney& J, QWidget* Window, QString Menu, QString Item)
-{
-    QToolButton* button = nullptr;
-    for (QToolBar* bar : Window->findChildren<QToolBar*>())
-        for (QAction* a : bar->actions())
-            if (a->menu() && a->menu()->objectName() == Menu)
-                button = qobject_cast<QToolButton*>(bar->widgetForAction(a));
-    if (!button) {
-        ADD_FAILURE() << "no tool bar menu " << Menu.toStdString();
-        co_return;
-    }
-    QPointer<QToolButton> b(button);
-    QTimer::singleShot(0, qApp, [b] {
-        if (b)
-            b->showMenu();
-    });
-    auto popped = J.Until(QStringLiteral("the menu %1").arg(Menu), [Menu]() -> QWidget* {
-        auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        return m && m->objectName() == Menu ? m : nullptr;
-    });
-    auto* menu = qobject_cast<QMenu*>(co_await popped);
-    for (QAction* a : menu->actions())
-        if (!a->isSeparator() && TJourney::Plain(a->text()) == Item) {
-            if (!a->isEnabled() || !a->isVisible())
-                ADD_FAILURE() << Item.toStdString() << " is disabled";
-            PostClick(menu, menu->actionGeometry(a).center());
-            co_return;
-        }
-    ADD_FAILURE() << "no item " << Item.toStdString() << " in " << Menu.toStdString();
-    menu->close();
-}
 
 // The dark pixels of the page a report preview shows, as the screen has it.
 int PageInk(QWidget* Viewer)
@@ -492,6 +452,23 @@ TScript BrowseAccidents(TJourney& J, QStringList Path, QString Caption, TMapCoor
 }
 
 // Opens a list from the menu, notes its caption and rows and closes it.
+// An analysis of the network chosen where there is no network: the message
+// read (its first line into Lists after Caption) and confirmed.
+TScript ReadNoNetwork(TJourney& J, QStringList Path, QString Caption, QStringList& Lists)
+{
+    J.ChooseMenu(Path);
+    auto told = J.Message(QStringLiteral("Redukovaná síť aktivního souboru nemá"));
+    QWidget* message = co_await told;
+    const QString text = TJourney::MessageText(message);
+    Lists << QStringLiteral("%1: %2").arg(Caption, text.section(QRegularExpression(QStringLiteral("[\\n\\x{2028}\\x{2029}]")), 0, 0));
+    Lists << (text.contains(QStringLiteral("Objekt → Tvorba objektu")) && text.contains(QStringLiteral("lokalizační plochy"))
+                  ? QStringLiteral("what to do told")
+                  : text);
+    J.Key(message, Qt::Key_Return);
+    auto gone = J.UntilTrue(QStringLiteral("the message to close"), [] { return !QApplication::activeModalWidget(); });
+    co_await gone;
+}
+
 TScript OpenList(TJourney& J, QStringList Path, QString Caption, QStringList& Lists, QStringList* RowsSeen = nullptr)
 {
     J.ChooseMenu(Path);
@@ -592,7 +569,8 @@ TMapCoordF PlacedLabelMove(const TMapCoordF& At)
 
 TScript AnalystDay(TJourney& J, TVariant V, TSeen& S)
 {
-    // 1. The first login creates the accident file; its lists open empty.
+    // 1. The first login creates the accident file; its analyses of the
+    // network tell there is none yet and what to do.
     auto loggedIn = J.LogIn(TJourney::FirstPassword);
     co_await loggedIn;
     S.LoginMessages = J.LoginMessages;
@@ -607,11 +585,11 @@ TScript AnalystDay(TJourney& J, TVariant V, TSeen& S)
     });
     co_await idle;
     const QString anal = QStringLiteral("Analýza dat");
-    auto nodes = OpenList(J, {QStringLiteral("Seznamy"), anal, QStringLiteral("Uzly ...")},
-                          QStringLiteral("Analýza dat nad uzly redukované sítě"), S.Lists);
+    auto nodes = ReadNoNetwork(J, {QStringLiteral("Seznamy"), anal, QStringLiteral("Uzly ...")},
+                               QStringLiteral("Analýza dat nad uzly redukované sítě"), S.Lists);
     co_await nodes;
-    auto sections = OpenList(J, {QStringLiteral("Seznamy"), anal, QStringLiteral("Úseky ...")},
-                             QStringLiteral("Analýza dat nad úseky redukované sítě"), S.Lists);
+    auto sections = ReadNoNetwork(J, {QStringLiteral("Seznamy"), anal, QStringLiteral("Úseky ...")},
+                                  QStringLiteral("Analýza dat nad úseky redukované sítě"), S.Lists);
     co_await sections;
     S.PoliceAnalysisInMenu = TJourney::MenuItem({QStringLiteral("Seznamy"), anal, QStringLiteral("Nehody policie ...")});
     if (V.Zefu) {
@@ -1107,8 +1085,11 @@ TEST_P(AnalystDayJourney, FromTheFirstLoginThroughADrawnNetworkToImportedAcciden
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(seen.LoginMessages.contains(QStringLiteral("Založit aplikační soubor Nehody?")))
         << seen.LoginMessages.join(QStringLiteral(" | ")).toStdString();
-    QStringList lists{QStringLiteral("Analýza dat nad uzly redukované sítě: 0"),
-                      QStringLiteral("Analýza dat nad úseky redukované sítě: 0")};
+    QStringList lists{
+        QStringLiteral("Analýza dat nad uzly redukované sítě: Redukovaná síť aktivního souboru nemá žádný uzel, analýza nemá co ukázat."),
+        QStringLiteral("what to do told"),
+        QStringLiteral("Analýza dat nad úseky redukované sítě: Redukovaná síť aktivního souboru nemá žádný úsek, analýza nemá co ukázat."),
+        QStringLiteral("what to do told")};
     if (v.Zefu)
         lists << QStringLiteral("Analýza dat nad nehodami: 0");
     lists << QStringLiteral("Uzly: 4") << QStringLiteral("Úseky: 3")
@@ -1156,6 +1137,12 @@ TEST_P(AnalystDayJourney, FromTheFirstLoginThroughADrawnNetworkToImportedAcciden
     QStringList byId = ids;
     byId.sort();
     EXPECT_EQ(sortedIds, byId) << seen.Browser.Sorted.join(QStringLiteral(" / ")).toStdString();
+    // The coded items of a fresh file, whose police code books have no
+    // entries, show their codes: p6 "1" and p12 "201" of every accident.
+    for (const QString& row : seen.Browser.Rows) {
+        EXPECT_EQ(Cell(row, QStringLiteral("6-druh nehody")), QStringLiteral("1")) << row.toStdString();
+        EXPECT_EQ(Cell(row, QStringLiteral("12-hlavní příčiny nehody")), QStringLiteral("201")) << row.toStdString();
+    }
     EXPECT_TRUE(seen.Browser.FilterCaption.contains(idCaption)) << seen.Browser.FilterCaption.toStdString();
     ASSERT_EQ(seen.Browser.Filtered.size(), 1);
     EXPECT_EQ(Cell(seen.Browser.Filtered.first(), idCaption), QStringLiteral("A1"));

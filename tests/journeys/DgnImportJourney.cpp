@@ -149,6 +149,7 @@ struct TSeen
     bool LevelGiven = false;
     QString ExportMessage;
     QString ExportPath;
+    QString ShowOffer;
 };
 
 // The levels of the whole elements of a design file, walked by their
@@ -231,6 +232,16 @@ TScript Road(TJourney& J, TSeen& S, QString Drawing)
         for (int i = 0; i < progress->MessageCount(); ++i)
             S.Summary << progress->MessageText(i);
         J.Click(progress->sbtClose);
+    }
+    // The start view holds the drawing at a scale that draws no graphic
+    // file: the program offers to show it, and the user stays where he is.
+    auto offeredOrClosed = J.UntilTrue(QStringLiteral("the offer to show the drawing or the wizard closed"), [guard] {
+        return !guard || !guard->isVisible() || !TJourney::MessageText(QApplication::activeModalWidget()).isEmpty();
+    });
+    co_await offeredOrClosed;
+    if (QWidget* offer = QApplication::activeModalWidget(); offer && !TJourney::MessageText(offer).isEmpty()) {
+        S.ShowOffer = TJourney::MessageText(offer);
+        J.Click(offer, QStringLiteral("Ne"));
     }
     auto closed = J.UntilTrue(QStringLiteral("the wizard to close"), [guard] { return !guard || !guard->isVisible(); });
     co_await closed;
@@ -465,6 +476,8 @@ TEST(DgnImportJourney, AUserImportsADrawingIntoTheActiveFile)
     const int code = journey.Run([&](TJourney& J) { return Road(J, seen, drawing); });
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(seen.LevelGiven);
+    EXPECT_TRUE(seen.ShowOffer.startsWith(QStringLiteral("Importované objekty se v měřítku mapového okna nekreslí.")))
+        << seen.ShowOffer.toStdString();
     EXPECT_EQ(seen.ExportMessage, QStringLiteral("Export úspěšně dokončen.")) << seen.ExportMessage.toStdString();
     bool endOfDesign = false;
     const QList<int> written = DrawingLevels(seen.ExportPath, endOfDesign);

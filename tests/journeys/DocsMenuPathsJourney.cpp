@@ -34,7 +34,8 @@ struct TNamedPath
 };
 
 // The documents the check reads, relative to the source tree.
-const QStringList cDocuments = {QStringLiteral("README.md"), QStringLiteral("docs/FEATURES.md")};
+const QStringList cDocuments = {QStringLiteral("README.md"), QStringLiteral("docs/FEATURES.md"),
+                                QStringLiteral("docs/VARIABLES.md"), QStringLiteral("docs/SERVER.md")};
 
 // Every quoted menu path of the document's Text. A quote may wrap onto the
 // next line; the line break with the indentation around it counts as one

@@ -18,6 +18,7 @@
 #include "kernel/display/MapWindow.h"
 #include "kernel/documents/browsers/BrwDocumentLink.h"
 #include "kernel/documents/browsers/BrwDocumentSite.h"
+#include "kernel/documents/browsers/DocumentViewer.h"
 #include "kernel/documents/browsers/FrmDocumentPreview.h"
 #include "kernel/documents/browsers/ImportDocs.h"
 #include "kernel/documents/metadata/gui/FrmExif.h"
@@ -44,6 +45,11 @@
 #include <QVideoFrame>
 #include <QVideoSink>
 #include <QVideoWidget>
+#include <QMediaPlayer>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QToolButton>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -331,16 +337,22 @@ QWidget* PreviewOffer(TBrwDocumentSite* Site)
 // A short H.264 film of a ball crossing the picture, as GStreamer's encoder
 // (scripts/setup.sh installs it with Debian's decoders) writes it; empty
 // when the encoder does not run.
-QByteArray H264Film(const QString& Folder)
+// With Sound, an AAC sound track beside the picture (8 s of both).
+QByteArray H264Film(const QString& Folder, bool Sound = false)
 {
     const QString file = QDir(Folder).filePath(QStringLiteral("encoded.mp4"));
     QProcess p;
-    p.start(QStringLiteral("gst-launch-1.0"),
-            {QStringLiteral("-q"), QStringLiteral("videotestsrc"), QStringLiteral("pattern=ball"),
-             QStringLiteral("num-buffers=40"), QStringLiteral("!"),
-             QStringLiteral("video/x-raw,width=160,height=120,framerate=10/1"), QStringLiteral("!"),
-             QStringLiteral("x264enc"), QStringLiteral("!"), QStringLiteral("mp4mux"), QStringLiteral("!"),
-             QStringLiteral("filesink"), QStringLiteral("location=") + file});
+    QStringList pipeline{QStringLiteral("-q"), QStringLiteral("videotestsrc"), QStringLiteral("pattern=ball"),
+                         QStringLiteral("num-buffers=%1").arg(Sound ? 80 : 40), QStringLiteral("!"),
+                         QStringLiteral("video/x-raw,width=160,height=120,framerate=10/1"), QStringLiteral("!"),
+                         QStringLiteral("x264enc"), QStringLiteral("!"), QStringLiteral("mux.")};
+    if (Sound)
+        pipeline << QStringLiteral("audiotestsrc") << QStringLiteral("num-buffers=345") << QStringLiteral("!")
+                 << QStringLiteral("audioconvert") << QStringLiteral("!") << QStringLiteral("avenc_aac")
+                 << QStringLiteral("!") << QStringLiteral("mux.");
+    pipeline << QStringLiteral("mp4mux") << QStringLiteral("name=mux") << QStringLiteral("!")
+             << QStringLiteral("filesink") << QStringLiteral("location=") + file;
+    p.start(QStringLiteral("gst-launch-1.0"), pipeline);
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return {};
     QFile f(file);
@@ -348,6 +360,18 @@ QByteArray H264Film(const QString& Folder)
     f.close();
     QFile::remove(file);
     return bytes;
+}
+
+// The videos of Folder imported into the site's documentation (ImportFolder);
+// ends when the grid lists Count documents.
+TScript ImportVideos(TJourney& J, TBrwDocumentSite* Site, QString Folder, int Count, QStringList& Summary)
+{
+    auto importedFolder = ImportFolder(J, Site, Folder, 5, Summary);
+    co_await importedFolder;
+    auto listed = J.UntilTrue(QStringLiteral("the videos in the grid"), [Site, Count] {
+        return Site->BrowseFile() && Site->BrowseFile()->GetRecordCount() == Count;
+    });
+    co_await listed;
 }
 
 // The administrator imports two videos into his file's documentation: an
@@ -373,12 +397,8 @@ TEST(DocumentSiteJourney, AnH264FilmPlaysInThePreviewAndABrokenOneIsReported)
         auto* site = qobject_cast<TBrwDocumentSite*>(shown);
         if (site && site->mniDocumentsImport->isEnabled()) {
             // The videos only.
-            auto importedFolder = ImportFolder(J, site, videos.path(), 5, summary);
-            co_await importedFolder;
-            auto listed = J.UntilTrue(QStringLiteral("both videos in the grid"), [site] {
-                return site->BrowseFile() && site->BrowseFile()->GetRecordCount() == 2;
-            });
-            co_await listed;
+            auto importedVideos = ImportVideos(J, site, videos.path(), 2, summary);
+            co_await importedVideos;
             imported = site->BrowseFile()->GetRecordCount();
 
             // The film first (the grid is in the order of the names).
@@ -431,6 +451,102 @@ TEST(DocumentSiteJourney, AnH264FilmPlaysInThePreviewAndABrokenOneIsReported)
     EXPECT_GE(distinctFrames, 3);
     EXPECT_TRUE(report.contains(QStringLiteral("rozbita.mp4"))) << report.toStdString();
     EXPECT_FALSE(report.contains(QStringLiteral("jizda.mp4"))) << report.toStdString();
+    EXPECT_TRUE(closed);
+}
+
+// On a machine without a sound output (this one has none), the
+// administrator imports a film with its sound track, H.264 and AAC: it
+// plays in the preview without its sound; he pauses it with the preview's
+// button, drags the position slider three quarters along, and the film goes
+// on from there when he plays it again; no message comes.
+TEST(DocumentSiteJourney, AFilmWithSoundPlaysWithoutASoundOutputAndSeeksWithTheSlider)
+{
+    karbo::test::TempDir videos;
+    const QByteArray film = H264Film(videos.path(), true);
+    ASSERT_FALSE(film.isEmpty()) << "gst-launch-1.0 with x264enc and avenc_aac (scripts/setup.sh) did not write a film";
+    EXPECT_TRUE(exiffixtures::WriteFile(videos.file(QStringLiteral("jizda_se_zvukem.mp4")), film));
+    TJourney j;
+    int frames = 0;
+    qint64 duration = 0, paused = -1, dragged = -1, after = -1;
+    QString message;
+    bool closed = false, pausedState = false;
+    QStringList summary;
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        QWidget* shown = nullptr;
+        auto opened = OpenFileDocumentation(J, shown);
+        co_await opened;
+        auto* site = qobject_cast<TBrwDocumentSite*>(shown);
+        if (site && site->mniDocumentsImport->isEnabled()) {
+            auto importedVideos = ImportVideos(J, site, videos.path(), 1, summary);
+            co_await importedVideos;
+            ClickRow(site, 0);
+            auto offered = J.Until(QStringLiteral("the preview's offer of the film"), [site] { return PreviewOffer(site); });
+            J.Click(co_await offered);
+            QPointer<TDocumentViewer> viewer;
+            auto playing = J.UntilTrue(QStringLiteral("the film playing in the preview"), [&] {
+                viewer = site->PreviewFrame() ? site->PreviewFrame()->findChild<TDocumentViewer*>() : nullptr;
+                QMediaPlayer* player = viewer ? viewer->Player() : nullptr;
+                return player && player->playbackState() == QMediaPlayer::PlayingState && player->position() > 500 &&
+                       player->duration() > 0;
+            }, 20000);
+            co_await playing;
+            duration = viewer->Player()->duration();
+            // Pause, with the preview's button.
+            J.Click(viewer->PlayButton());
+            auto stood = J.UntilTrue(QStringLiteral("the film paused"), [&] {
+                return viewer && viewer->Player()->playbackState() == QMediaPlayer::PausedState;
+            }, 5000);
+            co_await stood;
+            pausedState = true;
+            paused = viewer->Player()->position();
+            // The slider's handle dragged three quarters along its groove.
+            QSlider* slider = viewer->PositionSlider();
+            QStyleOptionSlider option;
+            option.initFrom(slider);
+            option.orientation = slider->orientation();
+            option.minimum = slider->minimum();
+            option.maximum = slider->maximum();
+            option.sliderPosition = slider->value();
+            option.sliderValue = slider->value();
+            const QRect handle =
+                slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
+            const QPoint from = handle.center();
+            const QPoint to(slider->width() * 3 / 4, from.y());
+            QTimer::singleShot(0, slider, [slider, from, to] {
+                QTest::mousePress(slider, Qt::LeftButton, {}, from);
+                for (int i = 1; i <= 10; ++i)
+                    QTest::mouseMove(slider, from + (to - from) * i / 10);
+                QTest::mouseRelease(slider, Qt::LeftButton, {}, to);
+            });
+            auto moved = J.UntilTrue(QStringLiteral("the film at the slider's place"), [&] {
+                return viewer && viewer->Player()->position() > duration / 2;
+            }, 5000);
+            co_await moved;
+            dragged = viewer->Player()->position();
+            J.Click(viewer->PlayButton());
+            auto goesOn = J.UntilTrue(QStringLiteral("the film going on from there"), [&] {
+                if (!viewer)
+                    return false;
+                const QImage now = viewer->findChild<QVideoWidget*>()->videoSink()->videoFrame().toImage();
+                if (!now.isNull())
+                    ++frames;
+                return viewer->Player()->position() > dragged + 300 && frames > 3;
+            }, 10000);
+            co_await goesOn;
+            after = viewer->Player()->position();
+            if (QWidget* modal = QApplication::activeModalWidget())
+                message = TJourney::MessageText(modal);
+        }
+        auto ended = CloseBrowserAndProgram(J, shown, closed);
+        co_await ended;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_GT(duration, 6000) << summary.join(u'|').toStdString();
+    EXPECT_TRUE(pausedState);
+    EXPECT_LT(paused, duration / 2);
+    EXPECT_GT(dragged, duration / 2) << "paused at " << paused;
+    EXPECT_GT(after, dragged);
+    EXPECT_TRUE(message.isEmpty()) << message.toStdString();
     EXPECT_TRUE(closed);
 }
 

@@ -612,6 +612,19 @@ void TryEveryCommand(TWalk Walk)
         EXPECT_TRUE(t.Missing.isEmpty())
             << t.Where.toStdString() << " logged: " << t.Missing.join(QStringLiteral(" | ")).toStdString();
     }
+    // Every command tried and cancelled is a normal path: the log has no
+    // error and no warning, but for the log's copy of a warning that a
+    // command showed on the screen as its answer.
+    QStringList shown;
+    for (const TTried& t : report.Tried)
+        for (const QString& did : t.Did)
+            if (did.startsWith(QStringLiteral("message „")))
+                shown << did.mid(9).chopped(1);
+    QStringList problems;
+    for (const QString& line : journey.LogProblems())
+        if (!line.contains(QStringLiteral(" WRN: ")) || !shown.contains(line.section(QStringLiteral(" WRN: "), 1)))
+            problems << line;
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
 }
 
 TEST(EveryCommandOnce, EveryEnabledItemOfTheFirstMenusShowsWhatItDid) { TryEveryCommand(TWalk::FirstMenus); }

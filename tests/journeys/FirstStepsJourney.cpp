@@ -3,9 +3,11 @@
 // application's file, a graphic file of his own made active, a level of his
 // own added in "Grafické vrstvy ...", a shapefile in each form of S-JTSK
 // imported onto it and seen in the map window, a point created by the mouse
-// and moved, the file exported and read back by GDAL, the police accidents
-// imported into the application's file, the analysis browser opened, and
-// the end through "Systém → Konec".
+// and moved, the move undone and redone, the file exported and read back by
+// GDAL, a small reduced network drawn in the application's file (two nodes,
+// the section between them and a localisation area of each), the police
+// accidents imported into it, both analyses read with the accidents counted
+// on their node and section, and the end through "Systém → Konec".
 #include "journeys/Journey.h"
 #include "journeys/LayerDisplayRows.h"
 #include "journeys/PoliceFiles.h"
@@ -28,7 +30,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QPointer>
 #include <cmath>
@@ -52,6 +59,15 @@ const TMapCoordF cLine[] = {TMapCoordF(cY0 + 50, cX0 + 250), TMapCoordF(cY0 + 25
 // on the imported objects.
 const TMapCoordF cCreated(cY0 + 200, cX0 + 180);
 const TMapCoordF cMovedTo(cY0 + 230, cX0 + 200);
+// The reduced network of step 8: nodes 1 and 2, the section between them,
+// a localisation area round node 1 and one along the section. The first
+// accident lies at node 1, the other four on the section.
+const TMapCoordF cNode1(cY0 + 100, cX0 + 300);
+const TMapCoordF cNode2(cY0 + 200, cX0 + 300);
+const QList<TMapCoordF> cNodeArea{TMapCoordF(cY0 + 90, cX0 + 290), TMapCoordF(cY0 + 110, cX0 + 290),
+                                  TMapCoordF(cY0 + 110, cX0 + 310), TMapCoordF(cY0 + 90, cX0 + 310)};
+const QList<TMapCoordF> cSectionArea{TMapCoordF(cY0 + 112, cX0 + 292), TMapCoordF(cY0 + 188, cX0 + 292),
+                                     TMapCoordF(cY0 + 188, cX0 + 308), TMapCoordF(cY0 + 112, cX0 + 308)};
 
 QByteArray GeoJson(const QString& Type, const QStringList& Geometries)
 {
@@ -95,6 +111,61 @@ std::optional<TMapCoordF> PointNear(const TMapCoordF& P, double Metres = 3)
     return std::nullopt;
 }
 
+// An analysis browser's rows as a person reads them: for each row the node
+// number (the sections: both, "1-2") and its "Počet darad"; the captions of
+// the columns when one of them is not there.
+QStringList AnalysisRows(QWidget* Browser)
+{
+    QStringList rows;
+    for (QAbstractItemView* view : Browser->findChildren<QAbstractItemView*>()) {
+        const QAbstractItemModel* model = view->model();
+        if (!model || model->columnCount() < 2)
+            continue;
+        QStringList header;
+        for (int c = 0; c < model->columnCount(); ++c)
+            header << model->headerData(c, Qt::Horizontal).toString().trimmed();
+        const qsizetype node = header.indexOf(QStringLiteral("Číslo uzlu QXU"));
+        const qsizetype first = header.indexOf(QStringLiteral("Uzel QXU 1"));
+        const qsizetype second = header.indexOf(QStringLiteral("Uzel QXU 2"));
+        const qsizetype count = header.indexOf(QStringLiteral("Počet darad"));
+        if (count < 0 || (node < 0 && (first < 0 || second < 0)))
+            return {header.join(u'|')};
+        const auto cell = [model](int Row, qsizetype Column) {
+            return model->index(Row, int(Column)).data().toString().trimmed();
+        };
+        for (int r = 0; r < model->rowCount(); ++r)
+            rows << (node >= 0 ? cell(r, node) : cell(r, first) + u'-' + cell(r, second)) + QStringLiteral(": ") +
+                        cell(r, count);
+        // The grid's first view that shows them is what a person reads.
+        if (!rows.isEmpty())
+            break;
+    }
+    rows.sort();
+    return rows;
+}
+
+// The texts of the status bar's shown panels, as a person reads them.
+QStringList StatusPanels()
+{
+    QStringList texts;
+    if (QWidget* main = TJourney::MainWindow())
+        for (const QStatusBar* bar : main->findChildren<QStatusBar*>())
+            for (const QLabel* panel : bar->findChildren<QLabel*>())
+                if (panel->isVisible())
+                    texts << panel->text().trimmed();
+    return texts;
+}
+
+// The status bar's note of what the active map window's scale leaves out;
+// empty when there is none.
+QString ScaleNote()
+{
+    for (const QString& t : StatusPanels())
+        if (t.startsWith(QStringLiteral("V tomto měřítku se nekreslí")))
+            return t;
+    return QString();
+}
+
 // The shown tool-bar button of the main window whose command is Caption.
 QToolButton* ToolButton(const QString& Caption)
 {
@@ -117,16 +188,48 @@ struct TSeen
     bool Created = false;
     bool Moved = false;
     bool LeftOld = false;
+    QString UndoQuestion;
+    QString RedoQuestion;
+    bool Undone = false;
+    bool Redone = false;
+    QStringList Network;
     QStringList ExportMessages;
     journey::TImportSeen Police;
     QString AnalysisCaption;
+    QStringList NodeRows;
+    QString SectionCaption;
+    QStringList SectionRows;
     QStringList MapErrors;
+    QList<bool> Dots;
+    QString StartNote;
+    QString NoteAfterHint;
+    QString NoteOnData = QStringLiteral("not read");
 };
 
 void Note(TSeen& S, const QString& Text)
 {
     S.Notes << Text;
     std::fprintf(stderr, "journey: %s\n", Text.toUtf8().constData());
+}
+
+// The item of "Úpravy" that begins with Item ("Zpět" or "Znovu"), once it
+// names what it takes back or does again, chosen and its question (noted in
+// Question) answered "Ano"; ends when the point has left From for To.
+TScript UndoOrRedo(TJourney& J, QString Item, TMapCoordF To, TMapCoordF From, QString& Question)
+{
+    auto offered = J.UntilTrue(QStringLiteral("the item „%1“ naming the move").arg(Item), [Item] {
+        const QAction* a = journey::EditMenuItem(Item);
+        return a && a->isEnabled() && TJourney::Plain(a->text()) != Item;
+    });
+    co_await offered;
+    J.ChooseMenu({QStringLiteral("Úpravy"), TJourney::Plain(journey::EditMenuItem(Item)->text())});
+    auto asked = J.Message(Item);
+    QWidget* box = co_await asked;
+    Question = TJourney::MessageText(box);
+    J.Click(box, QStringLiteral("Ano"));
+    auto done = J.UntilTrue(QStringLiteral("the point where „%1“ puts it").arg(Item),
+                            [To, From] { return PointNear(To, 1).has_value() && !PointNear(From, 1).has_value(); });
+    co_await done;
 }
 
 TScript Steps(TJourney& J, TSeen& S, QString DataDir, QString ExportDir)
@@ -136,6 +239,26 @@ TScript Steps(TJourney& J, TSeen& S, QString DataDir, QString ExportDir)
     co_await loggedIn;
     auto mapUp = J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
     co_await mapUp;
+    // The start view shows the country at a scale that draws no graphic
+    // file; the status bar says so, and keeps saying it under the pointer's
+    // hints.
+    auto noted = J.UntilTrue(QStringLiteral("the note of what the scale leaves out"), [] { return !ScaleNote().isEmpty(); });
+    co_await noted;
+    S.StartNote = ScaleNote();
+    // The pointer rests on a tool-bar button, whose hint comes up.
+    QTimer::singleShot(0, qApp, [] {
+        TMapMainForm* main = TJourney::MainWindow();
+        for (QToolButton* b : main ? main->findChildren<QToolButton*>() : QList<QToolButton*>())
+            if (b->isVisible() && b->defaultAction() && !b->defaultAction()->statusTip().isEmpty()) {
+                QTest::mouseMove(b, b->rect().center());
+                QStatusTipEvent tip(b->defaultAction()->statusTip());
+                QCoreApplication::sendEvent(b, &tip);
+                return;
+            }
+    });
+    auto hinted = J.Pause(500);
+    co_await hinted;
+    S.NoteAfterHint = ScaleNote();
 
     // 2. A graphic file of one's own: named, the level sections ticked, "OK",
     // the table closed, the file made active by its marker.
@@ -206,6 +329,11 @@ TScript Steps(TJourney& J, TSeen& S, QString DataDir, QString ExportDir)
     if (journey::MapPainted(cLine[1]))
         S.Drawn << QStringLiteral("linie");
     S.MapErrors = journey::MapReportRows();
+    // The imported points name no symbol: each is a black dot, not the red
+    // mark of a missing definition.
+    for (const TMapCoordF& p : cPoints)
+        S.Dots << journey::MapPixelIs(p, QColor(Qt::black));
+    S.NoteOnData = ScaleNote();
 
     // 6. A point created by the mouse on the level of step 3, then moved.
     J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Aktivní vrstva"), S.LevelName});
@@ -256,9 +384,22 @@ TScript Steps(TJourney& J, TSeen& S, QString DataDir, QString ExportDir)
     co_await moved;
     S.Moved = true;
     S.LeftOld = !PointNear(cCreated, 1).has_value();
-    J.ChooseMenu({QStringLiteral("Výběr"), QStringLiteral("Vyprázdnit výběr")});
-    auto cleared = J.UntilTrue(QStringLiteral("an empty selection"), [] { return GrfLayer()->SelectCount() == 0; });
-    co_await cleared;
+    // "Úpravy" takes the move back and does it again, each once confirmed.
+    auto undone = UndoOrRedo(J, QStringLiteral("Zpět"), cCreated, cMovedTo, S.UndoQuestion);
+    co_await undone;
+    S.Undone = true;
+    auto redone = UndoOrRedo(J, QStringLiteral("Znovu"), cMovedTo, cCreated, S.RedoQuestion);
+    co_await redone;
+    S.Redone = true;
+    // What is still selected goes out of the selection (the item is greyed
+    // when nothing is).
+    auto settled = J.Pause(300);
+    co_await settled;
+    if (GrfLayer()->SelectCount() > 0) {
+        J.ChooseMenu({QStringLiteral("Výběr"), QStringLiteral("Vyprázdnit výběr")});
+        auto cleared = J.UntilTrue(QStringLiteral("an empty selection"), [] { return GrfLayer()->SelectCount() == 0; });
+        co_await cleared;
+    }
 
     // 7. The file out.
     J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Exportovat"),
@@ -276,9 +417,38 @@ TScript Steps(TJourney& J, TSeen& S, QString DataDir, QString ExportDir)
         return layer && layer->ActiveTableName().compare(QStringLiteral("MOJE"), Qt::CaseInsensitive) != 0;
     });
     co_await appActive;
+    // The reduced network the analyses count on, drawn where the
+    // accidents will lie: the nodes, the section from node to node, and
+    // the localisation areas; each record dialog confirmed.
+    auto nodeLevel = journey::MakeAccidentLevelActive(J, {QStringLiteral("Liniová síť QXU"), QStringLiteral("1 Uzly")}, 1);
+    co_await nodeLevel;
+    auto firstNode = journey::CreateObjectByHand(J, {cNode1}, {{QStringLiteral("NumberEdi"), QStringLiteral("1")}}, S.Network);
+    co_await firstNode;
+    auto secondNode = journey::CreateObjectByHand(J, {cNode2}, {{QStringLiteral("NumberEdi"), QStringLiteral("2")}}, S.Network);
+    co_await secondNode;
+    auto sectionLevel = journey::MakeAccidentLevelActive(J, {QStringLiteral("Liniová síť QXU"), QStringLiteral("2 Úseky")}, 2);
+    co_await sectionLevel;
+    auto section = journey::CreateObjectByHand(J, {cNode1, cNode2},
+                                               {{QStringLiteral("UliceEdi"), QStringLiteral("Hlavní")},
+                                                {QStringLiteral("ZacatekEdi"), QStringLiteral("U školy")},
+                                                {QStringLiteral("KonecEdi"), QStringLiteral("Na návsi")}},
+                                               S.Network);
+    co_await section;
+    auto nodeAreaLevel =
+        journey::MakeAccidentLevelActive(J, {QStringLiteral("Lokalizační plochy"), QStringLiteral("3 Uzly lokalizace")}, 3);
+    co_await nodeAreaLevel;
+    auto nodeArea = journey::CreateObjectByHand(J, cNodeArea, {}, S.Network);
+    co_await nodeArea;
+    auto sectionAreaLevel =
+        journey::MakeAccidentLevelActive(J, {QStringLiteral("Lokalizační plochy"), QStringLiteral("4 Úseky lokalizace")}, 4);
+    co_await sectionAreaLevel;
+    auto sectionArea = journey::CreateObjectByHand(J, cSectionArea, {}, S.Network);
+    co_await sectionArea;
+    Note(S, QStringLiteral("network: ") + S.Network.join(QStringLiteral(" | ")));
+
     const journey::TPoliceGrid records = journey::AccidentGrid(
         journey::TPoliceForm::Single,
-        {{QStringLiteral("N1"), TMapCoordF(cY0 + 100, cX0 + 300)}, {QStringLiteral("N2"), TMapCoordF(cY0 + 120, cX0 + 300)},
+        {{QStringLiteral("N1"), cNode1}, {QStringLiteral("N2"), TMapCoordF(cY0 + 120, cX0 + 300)},
          {QStringLiteral("N3"), TMapCoordF(cY0 + 140, cX0 + 300)}, {QStringLiteral("N4"), TMapCoordF(cY0 + 160, cX0 + 300)},
          {QStringLiteral("N5"), TMapCoordF(cY0 + 180, cX0 + 300)}});
     auto police = journey::ImportPolice(J, false, journey::WriteImport(J, QStringLiteral("nehody"), journey::TPoliceForm::Single, records),
@@ -288,10 +458,23 @@ TScript Steps(TJourney& J, TSeen& S, QString DataDir, QString ExportDir)
     J.ChooseMenu({QStringLiteral("Seznamy"), QStringLiteral("Analýza dat"), QStringLiteral("Uzly ...")});
     auto analysis = J.Window(QStringLiteral("Analýza dat nad uzly"));
     QWidget* browser = co_await analysis;
+    auto nodesFilled = J.Pause(300);
+    co_await nodesFilled;
     S.AnalysisCaption = browser->windowTitle();
+    S.NodeRows = AnalysisRows(browser);
     J.Click(browser, QStringLiteral("Návrat"));
     auto browserGone = J.Gone(S.AnalysisCaption);
     co_await browserGone;
+    J.ChooseMenu({QStringLiteral("Seznamy"), QStringLiteral("Analýza dat"), QStringLiteral("Úseky ...")});
+    auto sectionAnalysis = J.Window(QStringLiteral("Analýza dat nad úseky"));
+    QWidget* sections = co_await sectionAnalysis;
+    auto sectionsFilled = J.Pause(300);
+    co_await sectionsFilled;
+    S.SectionCaption = sections->windowTitle();
+    S.SectionRows = AnalysisRows(sections);
+    J.Click(sections, QStringLiteral("Návrat"));
+    auto sectionsGone = J.Gone(S.SectionCaption);
+    co_await sectionsGone;
 
     // 9. The end.
     auto ended = journey::EndThroughTheMenu(J);
@@ -323,15 +506,34 @@ TEST(FirstStepsJourney, ANewcomerFollowsTheReadme)
     ASSERT_EQ(seen.ImportMessages.size(), 2);
     for (const QString& m : seen.ImportMessages)
         EXPECT_TRUE(m.startsWith(QStringLiteral("Import úspěšně dokončen."))) << m.toStdString();
+    // The start view holds the points but its scale draws no graphic file:
+    // the program offers to show them, and the line then lies outside.
+    EXPECT_TRUE(seen.ImportMessages[0].contains(QStringLiteral("Importované objekty se v měřítku mapového okna nekreslí.")))
+        << seen.ImportMessages[0].toStdString();
+    EXPECT_TRUE(seen.ImportMessages[1].contains(QStringLiteral("Importované objekty leží mimo mapové okno.")))
+        << seen.ImportMessages[1].toStdString();
+    EXPECT_TRUE(seen.StartNote.contains(QStringLiteral("grafické soubory se kreslí v měřítku"))) << seen.StartNote.toStdString();
+    EXPECT_EQ(seen.NoteAfterHint, seen.StartNote);
+    EXPECT_EQ(seen.NoteOnData, QString()) << "the note outlives the scale it was about";
     EXPECT_EQ(seen.ObjectsImported, 3);
     EXPECT_EQ(seen.Drawn, (QStringList{QStringLiteral("bod"), QStringLiteral("bod"), QStringLiteral("linie")}));
     EXPECT_TRUE(seen.MapErrors.isEmpty()) << seen.MapErrors.join(u'|').toStdString();
+    EXPECT_EQ(seen.Dots, (QList<bool>{true, true}));
     EXPECT_TRUE(seen.Created);
     EXPECT_TRUE(seen.Moved);
     EXPECT_TRUE(seen.LeftOld);
+    EXPECT_TRUE(seen.Undone) << seen.UndoQuestion.toStdString();
+    EXPECT_TRUE(seen.Redone) << seen.RedoQuestion.toStdString();
     EXPECT_EQ(seen.ExportMessages, QStringList{QStringLiteral("Export úspěšně dokončen.")});
     EXPECT_TRUE(seen.Police.Report.contains(QStringLiteral("Nových záznamů: 5"))) << seen.Police.Report.join(u'|').toStdString();
     EXPECT_TRUE(seen.AnalysisCaption.startsWith(QStringLiteral("Analýza dat nad uzly"))) << seen.AnalysisCaption.toStdString();
+    // Five record dialogs, the nodes' question about their crossing among them.
+    EXPECT_EQ(seen.Network.size(), 7) << seen.Network.join(u'|').toStdString();
+    // The accident at node 1 is counted on it, the four others on the section.
+    EXPECT_EQ(seen.NodeRows, (QStringList{QStringLiteral("1: 1"), QStringLiteral("2: 0")}))
+        << seen.NodeRows.join(u'|').toStdString();
+    EXPECT_TRUE(seen.SectionCaption.startsWith(QStringLiteral("Analýza dat nad úseky"))) << seen.SectionCaption.toStdString();
+    EXPECT_EQ(seen.SectionRows, QStringList{QStringLiteral("1-2: 4")}) << seen.SectionRows.join(u'|').toStdString();
 
     // GDAL reads the export without a warning: the points (two imported,
     // one created) and the line.
@@ -347,6 +549,10 @@ TEST(FirstStepsJourney, ANewcomerFollowsTheReadme)
         features += int(all.count(QStringLiteral("OGRFeature(")));
     }
     EXPECT_EQ(features, 4);
+
+    // A fresh installation and the README's steps write no error and no warning.
+    const QStringList problems = journey.LogProblems();
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
 }
 
 } // namespace firststepsjourney

@@ -16,6 +16,7 @@
 #include "kernel/controls/PageControl.h"
 #include "kernel/definitions/editor/ObjDefDlg.h"
 #include "kernel/definitions/editor/ObjDefGUI.h"
+#include "kernel/display/StatusBarMgr.h"
 #include "kernel/display/MapWindow.h"
 #include "kernel/display/TwLayerDisplay.h"
 #include "kernel/documents/browsers/BrwDocumentLink.h"
@@ -28,6 +29,7 @@
 #include "kernel/base/MapWindowsIntf.h"
 #include "kernel/base/MapProjectionIntf.h"
 
+#include <QToolTip>
 #include <QLabel>
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -59,6 +61,8 @@
 #include <QTest>
 #include <QTextDocumentFragment>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QWidgetAction>
 #include <QWheelEvent>
@@ -132,6 +136,36 @@ void CloseMenus()
         QApplication::activePopupWidget()->close();
     if (QMenuBar* bar = MainMenuBar())
         bar->setActiveAction(nullptr);
+}
+
+// Opens the main menu's menus along the caption path, as a person does, to
+// the item of the last caption (Item gets it, null when one is missing);
+// the menu that holds it.
+QMenu* OpenMenusTo(const QStringList& Path, QAction*& Item)
+{
+    QMenuBar* bar = MainMenuBar();
+    Item = bar ? ShownItem(bar->actions(), Path.value(0)) : nullptr;
+    QMenu* menu = nullptr;
+    if (Item && Item->menu()) {
+        bar->setActiveAction(Item);
+        menu = Item->menu();
+        OpenMenu(menu, bar->mapToGlobal(bar->actionGeometry(Item).bottomLeft()));
+    }
+    for (int i = 1; menu && i < Path.size(); ++i) {
+        Item = ShownItem(menu->actions(), Path.at(i));
+        if (!Item)
+            break;
+        menu->setActiveAction(Item);
+        if (i + 1 < Path.size()) {
+            if (!Item->menu()) {
+                Item = nullptr;
+                break;
+            }
+            OpenMenu(Item->menu(), menu->mapToGlobal(menu->actionGeometry(Item).topRight()));
+            menu = Item->menu();
+        }
+    }
+    return menu;
 }
 
 void CollectPaths(QMenu* Menu, const QStringList& Above, QList<QStringList>& Paths)
@@ -502,6 +536,15 @@ QStringList TJourney::LogLines() const
     return AnsiDecode(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
 }
 
+QStringList TJourney::LogProblems() const
+{
+    QStringList problems;
+    for (const QString& line : LogLines())
+        if (line.contains(QStringLiteral(" ERR: ")) || line.contains(QStringLiteral(" WRN: ")))
+            problems << line;
+    return problems;
+}
+
 using karbo::test::TypeKeys;
 
 void TJourney::Type(QWidget* Window, const QString& Edit, const QString& Text)
@@ -605,6 +648,46 @@ QList<QStringList> TJourney::MenuPaths()
     return paths;
 }
 
+void TJourney::PointAtMenuItem(const QStringList& Path)
+{
+    Post([this, Path] {
+        QAction* item = nullptr;
+        QMenu* menu = OpenMenusTo(Path, item);
+        if (!menu || !item || item->menu())
+            Fail(QStringLiteral("the menu item %1 is not there\n%2").arg(Quoted(Path.join(QStringLiteral(" → "))), Screen()));
+        else
+            QTest::mouseMove(menu, menu->actionGeometry(item).center());
+    });
+}
+
+void TJourney::PointAt(QWidget* Widget)
+{
+    QPointer<QWidget> widget(Widget);
+    Post([widget] {
+        if (!widget)
+            return;
+        // The window under the pointer is the one in front, as on a desktop.
+        widget->window()->activateWindow();
+        QTest::mouseMove(widget, widget->rect().center());
+    });
+}
+
+void TJourney::CloseMenus() { ::journey::CloseMenus(); }
+
+QString TJourney::ShownToolTip() { return QToolTip::isVisible() ? QToolTip::text() : QString(); }
+
+QString TJourney::StatusBarHint()
+{
+    TMapMainForm* main = MainWindow();
+    TStatusBarMgr* bar = main ? main->StatusBarMgr() : nullptr;
+    if (!bar)
+        return QString();
+    for (const QLabel* panel : bar->ShownPanels())
+        if (panel->toolTip() == QStringLiteral("Rychlá nápověda"))
+            return panel->text().trimmed();
+    return QString();
+}
+
 void TJourney::ChooseWindowMenu(QWidget* Window, const QStringList& Path)
 {
     QPointer<QWidget> window(Window);
@@ -694,28 +777,8 @@ void TJourney::ChooseMenu(const QStringList& Path) { Post([this, Path] { ChooseM
 void TJourney::ChooseMenuNow(const QStringList& Path, int Waited)
 {
     {
-        QMenuBar* bar = MainMenuBar();
-        QAction* item = bar ? ShownItem(bar->actions(), Path.value(0)) : nullptr;
-        QMenu* menu = nullptr;
-        if (item && item->menu()) {
-            bar->setActiveAction(item);
-            menu = item->menu();
-            OpenMenu(menu, bar->mapToGlobal(bar->actionGeometry(item).bottomLeft()));
-        }
-        for (int i = 1; menu && i < Path.size(); ++i) {
-            item = ShownItem(menu->actions(), Path.at(i));
-            if (!item)
-                break;
-            menu->setActiveAction(item);
-            if (i + 1 < Path.size()) {
-                if (!item->menu()) {
-                    item = nullptr;
-                    break;
-                }
-                OpenMenu(item->menu(), menu->mapToGlobal(menu->actionGeometry(item).topRight()));
-                menu = item->menu();
-            }
-        }
+        QAction* item = nullptr;
+        QMenu* menu = OpenMenusTo(Path, item);
         // An item is disabled while the program works (a map window draws),
         // and the whole menu while a progress window holds the program: a
         // person waits a moment and chooses it again.
@@ -763,6 +826,12 @@ TScript TJourney::LogIn(QString Password, QString NewPassword)
         Type(login, QStringLiteral("edtLoginName"), QStringLiteral("ADMIN"));
     Type(login, QStringLiteral("edtPassword"), Password);
     Click(login, QStringLiteral("OK"));
+    auto loggedIn = UntilLoggedIn(Password, NewPassword);
+    co_await loggedIn;
+}
+
+TScript TJourney::UntilLoggedIn(QString Password, QString NewPassword)
+{
     // The main window comes up; before it the program may ask for a new
     // password, and on a fresh installation it offers what it needs (its
     // application's file): a person agrees with each offer.
@@ -939,6 +1008,20 @@ void ClickActivePath(QStringList Path)
     ClickActivePathWhenDrawn(Path, 0);
 }
 
+TScript LogInAs(TJourney& J, QString User, QString Password, QString NewPassword)
+{
+    auto loginShown = J.Window(QStringLiteral("Přihlášení uživatele"));
+    QWidget* login = co_await loginShown;
+    J.Type(login, QStringLiteral("edtLoginName"), User);
+    auto typed = J.UntilTrue(QStringLiteral("the login name typed"), [login, User] {
+        auto* name = qobject_cast<QLineEdit*>(TJourney::Control(login, QStringLiteral("edtLoginName")));
+        return name && name->text() == User;
+    });
+    co_await typed;
+    auto loggedIn = J.LogIn(Password, NewPassword);
+    co_await loggedIn;
+}
+
 TScript OpenAdministration(TJourney& J, QWidget*& Admin)
 {
     J.ChooseMenu({QStringLiteral("Systém"), QStringLiteral("Administrace ...")});
@@ -1042,6 +1125,47 @@ std::pair<int, int> ActiveLevelAndKind()
     const auto cfg = layer ? std::dynamic_pointer_cast<ILayerGrfCfg>(layer->GetCfg()) : nullptr;
     const IGrfFileCfgPtr file = cfg ? cfg->GetActiveFileCfg() : nullptr;
     return file ? std::pair{int(file->GetActiveLevel()), int(file->GetActiveKind())} : std::pair{0, 0};
+}
+
+void PostClick(QWidget* Widget, QPoint At)
+{
+    QPointer<QWidget> w(Widget);
+    QTimer::singleShot(0, qApp, [w, At] {
+        if (w)
+            QTest::mouseClick(w, Qt::LeftButton, {}, At);
+    });
+}
+
+TScript ChooseToolMenu(TJourney& J, QWidget* Window, QString Menu, QString Item)
+{
+    QToolButton* button = nullptr;
+    for (QToolBar* bar : Window->findChildren<QToolBar*>())
+        for (QAction* a : bar->actions())
+            if (a->menu() && a->menu()->objectName() == Menu)
+                button = qobject_cast<QToolButton*>(bar->widgetForAction(a));
+    if (!button) {
+        ADD_FAILURE() << "no tool bar menu " << Menu.toStdString();
+        co_return;
+    }
+    QPointer<QToolButton> b(button);
+    QTimer::singleShot(0, qApp, [b] {
+        if (b)
+            b->showMenu();
+    });
+    auto popped = J.Until(QStringLiteral("the menu %1").arg(Menu), [Menu]() -> QWidget* {
+        auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return m && m->objectName() == Menu ? m : nullptr;
+    });
+    auto* menu = qobject_cast<QMenu*>(co_await popped);
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator() && TJourney::Plain(a->text()) == Item) {
+            if (!a->isEnabled() || !a->isVisible())
+                ADD_FAILURE() << Item.toStdString() << " is disabled";
+            PostClick(menu, menu->actionGeometry(a).center());
+            co_return;
+        }
+    ADD_FAILURE() << "no item " << Item.toStdString() << " in " << Menu.toStdString();
+    menu->close();
 }
 
 QAction* EditMenuItem(const QString& Caption)
@@ -1368,11 +1492,16 @@ TScript ClickTreeRow(TJourney& J, QPointer<TcrTreeView> Tree, QStringList Path, 
     };
     click();
     // A row opened on the way slides open, and the tree drops a click
-    // meanwhile; a person waits for the list and clicks again.
-    auto opened = J.Pause(QApplication::style()->styleHint(QStyle::SH_Widget_Animation_Duration) + 150);
-    co_await opened;
-    if (!taken())
+    // meanwhile; a person waits for the list and clicks again, as often as
+    // a busy machine needs.
+    const int slide = QApplication::style()->styleHint(QStyle::SH_Widget_Animation_Duration) + 150;
+    for (int again = 0; again < 10; ++again) {
+        auto opened = J.Pause(slide + again * 200);
+        co_await opened;
+        if (taken())
+            break;
         click();
+    }
     auto focused = J.UntilTrue(Path.last() + QStringLiteral(" to be the focused row"), taken);
     co_await focused;
 }

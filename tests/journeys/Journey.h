@@ -173,6 +173,8 @@ public:
     static QString Screen();
     // The lines of the program's log so far.
     QStringList LogLines() const;
+    // Its ERR and WRN lines: a normal path writes none.
+    QStringList LogProblems() const;
 
     // ---- acting, as a person would; each runs after the script suspends.
     // Selects the text of the edit (found by Control) and types Text; an
@@ -193,6 +195,19 @@ public:
     // Every item of the main menu with its caption path: each menu is
     // opened once to build its items, and closed.
     static QList<QStringList> MenuPaths();
+    // Opens the main menu's menus along the caption path and rests the
+    // pointer on the last item, as a person points without choosing; the
+    // menus stay open until CloseMenus. Fails the journey when an item is
+    // not there.
+    void PointAtMenuItem(const QStringList& Path);
+    // Moves the pointer onto the middle of the widget and rests it there.
+    void PointAt(QWidget* Widget);
+    // Closes the open menus.
+    static void CloseMenus();
+    // The tool tip shown now, as a person reads it; empty when none shows.
+    static QString ShownToolTip();
+    // What the status bar's hint panel shows now.
+    static QString StatusBarHint();
     // Chooses the item at the caption path of a window's own menu bar (a
     // dialog with menus). Fails the journey when it is missing or disabled.
     void ChooseWindowMenu(QWidget* Window, const QStringList& Path);
@@ -220,6 +235,9 @@ public:
     // are read and closed (ReadNews). Ends when the main window is up with
     // a user logged in.
     TScript LogIn(QString Password, QString NewPassword = QStringLiteral("Nove-Heslo-2026"));
+    // The rest of LogIn once the login dialog is answered: a demanded new
+    // password given, the messages confirmed, the news read.
+    TScript UntilLoggedIn(QString Password, QString NewPassword);
     // Notes the text of the news report shown (in LoginNews) and closes it.
     TScript ReadNews(QWidget* Report);
     // Until the main window is up with a user logged in, reading and
@@ -274,6 +292,9 @@ TScript EndThroughTheMenu(TJourney& J);
 // "Systém → Odhlášení uživatele" and the same user's login again with
 // Password; ends when the main window is up again.
 TScript LogOutAndIn(TJourney& J, QString Password);
+// The login dialog answered as User (his name typed over the one offered),
+// then as LogIn does.
+TScript LogInAs(TJourney& J, QString User, QString Password, QString NewPassword);
 // "Systém → Administrace ...": the dialog, once its users page lists the
 // administrator; Admin gets the dialog.
 TScript OpenAdministration(TJourney& J, QWidget*& Admin);
@@ -302,6 +323,11 @@ int ActiveObjectCount();
 std::pair<int, int> ActiveLevelAndKind();
 // The item of the menu "Úpravy" whose caption begins with Caption.
 QAction* EditMenuItem(const QString& Caption);
+// A person's click, posted to run once the script has suspended.
+void PostClick(QWidget* Widget, QPoint At);
+// Opens the drop-down of Window's tool bar menu Menu (its object name) as a
+// person does, a click on its button, and clicks its item of that caption.
+TScript ChooseToolMenu(TJourney& J, QWidget* Window, QString Menu, QString Item);
 
 // The progress window whose run has ended and whose messages wait to be
 // read (its "Zavřít" shown); none while a run goes on.

@@ -48,9 +48,11 @@
 #include <QFile>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QToolBar>
@@ -67,6 +69,7 @@ using journey::EditMenuItem;
 using journey::TScript;
 
 using journey::Cells;
+using journey::LogInAs;
 using journey::OpenAdministration;
 
 // The connection file as the remote server's section of the README gives it.
@@ -124,21 +127,6 @@ std::string LastLogLines(const TJourney& J, int Count)
 {
     const QStringList lines = J.LogLines();
     return lines.mid(std::max<qsizetype>(0, lines.size() - Count)).join(u'\n').toStdString();
-}
-
-// The login dialog answered as User (his name typed over the one offered).
-TScript LogInAs(TJourney& J, QString User, QString Password, QString NewPassword)
-{
-    auto loginShown = J.Window(QStringLiteral("Přihlášení uživatele"));
-    QWidget* login = co_await loginShown;
-    J.Type(login, QStringLiteral("edtLoginName"), User);
-    auto typed = J.UntilTrue(QStringLiteral("the login name typed"), [login, User] {
-        auto* name = qobject_cast<QLineEdit*>(TJourney::Control(login, QStringLiteral("edtLoginName")));
-        return name && name->text() == User;
-    });
-    co_await typed;
-    auto loggedIn = J.LogIn(Password, NewPassword);
-    co_await loggedIn;
 }
 
 // A new user through the users page's "Přidat", without a password; a
@@ -675,7 +663,7 @@ TEST(PgServerJourney, TheAdministratorAndAPlainUserWorkAtOnceInTwoProgramsOnTheS
                                      [users] { return users->actRemoveUser->isEnabled(); });
         co_await userRemovable;
         J.Click(users->tlbTools->widgetForAction(users->actRemoveUser));
-        auto userRemoveAsked = J.Message(QStringLiteral("Chcete odebrat vybraného uživatele?"));
+        auto userRemoveAsked = J.Message(QStringLiteral("Chcete odebrat uživatele Jan Novak (NOVAK)?"));
         QWidget* userRemoveQuestion = co_await userRemoveAsked;
         J.Click(userRemoveQuestion, QStringLiteral("Ano"));
         auto deleted = J.UntilTrue(QStringLiteral("the user gone from the list"), [users] {
@@ -803,25 +791,40 @@ bool EditingPoint()
     return omd && omd->ActiveMode() == omEditPoint;
 }
 
-// The one object at At selected in the selection mode, then "Objekt →
-// Grafická editace" chosen.
-TScript SelectAndEdit(TJourney& J, TMapCoordF At)
+// The one object at At selected in the selection mode, then Command of the
+// object menu chosen once it is offered for it.
+TScript SelectAndChoose(TJourney& J, TMapCoordF At, QString Command)
 {
     auto selecting = journey::ChooseSelectionMode(J);
     co_await selecting;
-    J.MapClick(At);
-    auto selected = J.UntilTrue(QStringLiteral("the point selected"), [] {
+    const auto isSelected = [] {
         const ILayerGRFPtr layer = GrfLayer();
         return layer && layer->SelectCount() == 1;
-    });
+    };
+    // A click that a drawing of the map swallowed is clicked again, as a
+    // person does when nothing happened.
+    for (int i = 0; i < 30 && !isSelected(); ++i) {
+        if (i % 10 == 0)
+            J.MapClick(At);
+        auto looked = J.Pause(300);
+        co_await looked;
+    }
+    auto selected = J.UntilTrue(QStringLiteral("the point selected"), isSelected);
     co_await selected;
-    const QStringList edit{QStringLiteral("Objekt"), QStringLiteral("Grafická editace")};
-    auto offered = J.UntilTrue(QStringLiteral("the graphic edit offered for it"), [edit] {
-        const QAction* a = TJourney::MenuItem(edit);
+    const QStringList command{QStringLiteral("Objekt"), Command};
+    auto offered = J.UntilTrue(QStringLiteral("\"%1\" offered for it").arg(Command), [command] {
+        const QAction* a = TJourney::MenuItem(command);
         return a && a->isVisible() && a->isEnabled();
     });
     co_await offered;
-    J.ChooseMenu(edit);
+    J.ChooseMenu(command);
+}
+
+// The one object at At selected, then "Objekt → Grafická editace" chosen.
+TScript SelectAndEdit(TJourney& J, TMapCoordF At)
+{
+    auto chosen = SelectAndChoose(J, At, QStringLiteral("Grafická editace"));
+    co_await chosen;
 }
 
 // The plain user's program beside the administrator's, who edits the point
@@ -963,6 +966,390 @@ TEST(PgServerJourney, APointInTheAdministratorsEditIsRefusedToThePlainUserWithTh
     EXPECT_EQ(peerCode, 0) << "the user's program:\n" << peerOutput.right(20000).toStdString();
     if (HasFailure())
         ADD_FAILURE() << "the administrator's log:\n" << LastLogLines(j, 60);
+}
+
+} // namespace pgserverjourney
+
+// ---- a program killed while it holds an object
+
+namespace pgserverjourney {
+
+const char* const cKillPeerTest = "PgServerJourney.DISABLED_ThePlainUserKilledInTheMiddleOfATransformation";
+
+bool Transforming()
+{
+    const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+    return omd && omd->ActiveMode() == omGrfTran;
+}
+
+// The mode Wanted of the main window, or the message in front of it.
+journey::TWait ModeOrMessage(TJourney& J, const QString& What, std::function<bool()> Wanted, int TimeoutMs = cPeerPatienceMs)
+{
+    return J.Until(What, [Wanted]() -> QWidget* {
+        if (Wanted())
+            return TJourney::MainWindow();
+        QWidget* front = QApplication::activeModalWidget();
+        return TJourney::MessageText(front).isEmpty() ? nullptr : front;
+    }, TimeoutMs);
+}
+
+// The plain user's program: it starts the transformation of the point the
+// administrator drew, and is killed in the middle of it.
+TEST(PgServerJourney, DISABLED_ThePlainUserKilledInTheMiddleOfATransformation)
+{
+    const QString folder = qEnvironmentVariable(cPeerFolder);
+    ASSERT_FALSE(folder.isEmpty()) << "run by the administrator's journey, which names " << cPeerFolder;
+    TJourney j;
+    ASSERT_TRUE(TakeConnectionFile(j, folder));
+    j.Run([&](TJourney& J) -> TScript {
+        auto loggedIn = LogInAs(J, QStringLiteral("NOVAK"), QString(), QStringLiteral("Novak-Heslo-2026"));
+        co_await loggedIn;
+        auto levelShown = J.UntilTrue(QStringLiteral("the administrator's level in the layer display"), [] {
+            return journey::TreeRow(journey::DisplayTree(), QStringLiteral("100 Body")) != nullptr;
+        });
+        co_await levelShown;
+        const TMapCoordF at = PointOf(SeenAt(folder, QStringLiteral("admin-drew")));
+        auto zoomed = journey::ZoomInAt(J, at, 10000);
+        co_await zoomed;
+        auto chosen = SelectAndChoose(J, at, QStringLiteral("Transformace"));
+        co_await chosen;
+        auto answer = ModeOrMessage(J, QStringLiteral("his transformation of the point"), [] { return Transforming(); });
+        QWidget* front = co_await answer;
+        auto moving = J.Pause(200);
+        co_await moving;
+        Reached(folder, QStringLiteral("peer-transforming"),
+                front == TJourney::MainWindow() ? QString() : TJourney::MessageText(front));
+        // Killed here by the administrator's journey.
+        auto killed = OtherReached(J, folder, QStringLiteral("never"));
+        co_await killed;
+    });
+    ADD_FAILURE() << "the program was not killed";
+}
+
+TEST(PgServerJourney, AProgramKilledInTheMiddleOfATransformationHoldsNothingForTheOtherAtOnce)
+{
+    KARBO_REQUIRE_PG();
+    TJourney j;
+    TTwoProgramServer server(j, QStringLiteral("k"));
+    ASSERT_EQ(server.SetupCode, 0);
+    const QString& folder = server.Folder;
+    QProcess& peer = server.Peer;
+    bool peerKilled = false;
+    QString takenAnswer, sessionsCount;
+    QStringList sessionCells;
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        auto loggedIn = J.LogIn(TJourney::FirstPassword, QStringLiteral("Spravce-Heslo-2026"));
+        co_await loggedIn;
+        QWidget* admin = nullptr;
+        auto adminOpen = OpenAdministration(J, admin);
+        co_await adminOpen;
+        auto added = AddUser(J, admin, QStringLiteral("NOVAK"), QStringLiteral("Jan Novak"), QStringLiteral("Uživatelé"));
+        co_await added;
+        J.Key(admin, Qt::Key_Escape);
+        auto adminGone = J.Gone(QStringLiteral("Administrace systému"));
+        co_await adminGone;
+        auto mapWindowUp =
+            J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
+        co_await mapWindowUp;
+        TMapCoordF at;
+        auto drawn = journey::DrawPointOfOwnLevel(J, GrfLayer()->ActiveTableName(), at);
+        co_await drawn;
+        Reached(folder, QStringLiteral("admin-drew"), PointText(at));
+        StartPeer(peer, cKillPeerTest);
+        auto transforming = OtherReached(J, folder, QStringLiteral("peer-transforming"));
+        co_await transforming;
+        // The user's program dies (kill -9) in the middle of his move.
+        peer.kill();
+        auto dead = J.UntilTrue(QStringLiteral("the user's program dead"),
+                                [&peer] { return peer.state() == QProcess::NotRunning; });
+        co_await dead;
+        peerKilled = true;
+        // The administrator's program, running all the while, takes the
+        // point at once.
+        auto chosen = SelectAndChoose(J, at, QStringLiteral("Transformace"));
+        co_await chosen;
+        auto answer = ModeOrMessage(J, QStringLiteral("his transformation of the point, or a refusal"),
+                                    [] { return Transforming(); }, 10000);
+        QWidget* front = co_await answer;
+        if (front != TJourney::MainWindow()) {
+            takenAnswer = TJourney::MessageText(front);
+            J.Key(front, Qt::Key_Return);
+        } else {
+            // He moves it, and ends the mode: the move is stored.
+            const TMapCoordF to(at.Y + 20, at.X + 20);
+            J.MapDrag(at, to);
+            auto dragged = J.Pause(300);
+            co_await dragged;
+            J.ChooseMenu({QStringLiteral("Režimy"), QStringLiteral("Ukončit reřim")});
+        }
+        auto ended = J.UntilTrue(QStringLiteral("the transformation ended"),
+                                 [] { return !Transforming() && !QApplication::activeModalWidget(); });
+        co_await ended;
+        // The sessions: his own alone.
+        J.ChooseMenu(cSessionsCommand);
+        auto sessionsShown = J.Window(QStringLiteral("Aktivní relace"));
+        QWidget* sessions = co_await sessionsShown;
+        auto listed = J.UntilTrue(QStringLiteral("the sessions listed"), [&sessionCells, sessions] {
+            sessionCells = Cells(sessions);
+            return sessionCells.contains(QStringLiteral("ADMIN"));
+        });
+        co_await listed;
+        if (auto* count = sessions->findChild<QLabel*>(QStringLiteral("stbClients")))
+            sessionsCount = count->text().trimmed();
+        J.Key(sessions, Qt::Key_Escape);
+        auto sessionsGone = J.Gone(QStringLiteral("Aktivní relace"));
+        co_await sessionsGone;
+        auto closed = J.CloseProgram();
+        co_await closed;
+    });
+    const auto [peerCode, peerOutput] = EndPeer(peer);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(peerKilled);
+    EXPECT_EQ(SeenAt(folder, QStringLiteral("peer-transforming")), QString()) << "the user's transformation began";
+    EXPECT_EQ(takenAnswer, QString()) << "the point was refused after its holder died";
+    EXPECT_FALSE(sessionCells.contains(QStringLiteral("NOVAK"))) << sessionCells.join(u'|').toStdString();
+    EXPECT_EQ(sessionsCount, QStringLiteral("Počet aktivních relací : 1"));
+    if (HasFailure())
+        ADD_FAILURE() << "the administrator's log:\n" << LastLogLines(j, 60) << "\nthe user's program:\n"
+                      << peerOutput.right(20000).toStdString();
+}
+
+} // namespace pgserverjourney
+
+// ---- the server restarted under two programs
+
+namespace pgserverjourney {
+
+const char* const cRestartPeerTest = "PgServerJourney.DISABLED_AProgramWhoseServerIsRestarted";
+const char* const cPeerUser = "KARBO_JOURNEY_PEER_USER";
+
+// One of the two programs the server is restarted under: the administrator
+// makes a file of his own (attached at once), the plain user logs in for the
+// first time; each then waits for what his program tells him.
+TEST(PgServerJourney, DISABLED_AProgramWhoseServerIsRestarted)
+{
+    const QString folder = qEnvironmentVariable(cPeerFolder);
+    const QString user = qEnvironmentVariable(cPeerUser);
+    ASSERT_FALSE(folder.isEmpty() || user.isEmpty()) << "run by the restart journey, which names " << cPeerFolder;
+    TJourney j;
+    ASSERT_TRUE(TakeConnectionFile(j, folder));
+    j.Run([&](TJourney& J) -> TScript {
+        if (user == QStringLiteral("ADMIN")) {
+            auto loggedIn = LogInAs(J, user, QStringLiteral("Spravce-Heslo-2026"), QString());
+            co_await loggedIn;
+            auto mapWindowUp =
+                J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
+            co_await mapWindowUp;
+            auto file = journey::CreateGraphicFile(J, QStringLiteral("DNESNI"));
+            co_await file;
+        } else {
+            auto loggedIn = LogInAs(J, user, QString(), QStringLiteral("Novak-Heslo-2026"));
+            co_await loggedIn;
+        }
+        // What he did is stored as he did it: a moment later the server
+        // goes away.
+        auto worked = J.Pause(1500);
+        co_await worked;
+        Reached(folder, user + QStringLiteral("-ready"));
+        auto told = J.Message(QStringLiteral("spojení"), cPeerPatienceMs);
+        QWidget* box = co_await told;
+        Reached(folder, user + QStringLiteral("-told"), TJourney::MessageText(box));
+        // The program ends itself after the message.
+        auto ended = OtherReached(J, folder, QStringLiteral("never"));
+        co_await ended;
+    });
+    ADD_FAILURE() << "the program went on without its server";
+}
+
+TEST(PgServerJourney, TheServerRestartedUnderTwoProgramsEachSaysSoInCzechAndNothingTheUserSetUpIsLost)
+{
+    KARBO_REQUIRE_PG();
+    TJourney j;
+    TTwoProgramServer server(j, QStringLiteral("r"));
+    ASSERT_EQ(server.SetupCode, 0);
+    const QString& folder = server.Folder;
+    // The administrator's first login and the plain user's account.
+    const int setupCode = j.Run([&](TJourney& J) -> TScript {
+        auto loggedIn = J.LogIn(TJourney::FirstPassword, QStringLiteral("Spravce-Heslo-2026"));
+        co_await loggedIn;
+        QWidget* admin = nullptr;
+        auto adminOpen = OpenAdministration(J, admin);
+        co_await adminOpen;
+        auto added = AddUser(J, admin, QStringLiteral("NOVAK"), QStringLiteral("Jan Novak"), QStringLiteral("Uživatelé"));
+        co_await added;
+        J.Key(admin, Qt::Key_Escape);
+        auto adminGone = J.Gone(QStringLiteral("Administrace systému"));
+        co_await adminGone;
+        auto closed = J.CloseProgram();
+        co_await closed;
+    });
+    ASSERT_EQ(setupCode, 0);
+    // Both programs at work.
+    QProcess adminPeer, userPeer;
+    const auto start = [&](QProcess& Peer, const QString& User) {
+        PreparePeer(Peer, folder);
+        QProcessEnvironment env = Peer.processEnvironment();
+        env.insert(QString::fromLatin1(cPeerUser), User);
+        Peer.setProcessEnvironment(env);
+        StartPeer(Peer, cRestartPeerTest);
+    };
+    start(adminPeer, QStringLiteral("ADMIN"));
+    start(userPeer, QStringLiteral("NOVAK"));
+    const auto waitFor = [&](const QString& Step, int Ms) {
+        for (int i = 0; i < Ms / 100 && !QFile::exists(folder + QStringLiteral("/step-") + Step); ++i)
+            QTest::qWait(100);
+        return QFile::exists(folder + QStringLiteral("/step-") + Step);
+    };
+    const bool ready = waitFor(QStringLiteral("ADMIN-ready"), cPeerPatienceMs) &&
+                       waitFor(QStringLiteral("NOVAK-ready"), cPeerPatienceMs);
+    EXPECT_TRUE(ready);
+    // The database administrator restarts the server for maintenance.
+    const bool restarted = ready && TPgCluster::Get().Restart();
+    EXPECT_TRUE(restarted);
+    adminPeer.waitForFinished(cPeerPatienceMs);
+    userPeer.waitForFinished(cPeerPatienceMs);
+    const auto [adminCode, adminOutput] = EndPeer(adminPeer);
+    const auto [userCode, userOutput] = EndPeer(userPeer);
+    for (const QString& who : {QStringLiteral("ADMIN"), QStringLiteral("NOVAK")}) {
+        const QString told = SeenAt(folder, who + QStringLiteral("-told"));
+        EXPECT_TRUE(told.contains(QStringLiteral("spojení se serverem bylo ztraceno")) &&
+                    told.contains(QStringLiteral("restartován")) && told.contains(QStringLiteral("jsou uloženy")))
+            << who.toStdString() << ": " << told.toStdString();
+        EXPECT_FALSE(told.contains(QStringLiteral("terminating")) || told.contains(QStringLiteral("FATAL")))
+            << who.toStdString() << ": " << told.toStdString();
+    }
+    EXPECT_EQ(adminCode, TMapMainForm::EnforcedEndStatus) << adminOutput.right(20000).toStdString();
+    EXPECT_EQ(userCode, TMapMainForm::EnforcedEndStatus) << userOutput.right(20000).toStdString();
+
+    // His next start: the file he made is attached and in his display
+    // tree, and nothing asks to attach the application's file again.
+    j.LoginMessages.clear();
+    bool fileShown = false;
+    const int againCode = j.Run([&](TJourney& J) -> TScript {
+        auto loggedIn = LogInAs(J, QStringLiteral("ADMIN"), QStringLiteral("Spravce-Heslo-2026"), QString());
+        co_await loggedIn;
+        auto shown = J.UntilTrue(QStringLiteral("his file in the display tree"), [] {
+            return journey::TreeRow(journey::DisplayTree(), QStringLiteral("DNESNI")) != nullptr;
+        }, 10000);
+        co_await shown;
+        fileShown = true;
+        auto closed = J.CloseProgram();
+        co_await closed;
+    });
+    EXPECT_EQ(againCode, 0);
+    EXPECT_TRUE(fileShown);
+    EXPECT_FALSE(j.LoginMessages.join(u'|').contains(QStringLiteral("Připojit aplikační soubor")))
+        << j.LoginMessages.join(u'|').toStdString();
+    if (HasFailure())
+        ADD_FAILURE() << "the log:\n" << LastLogLines(j, 60) << "\nthe administrator's program:\n"
+                      << adminOutput.right(20000).toStdString();
+}
+
+} // namespace pgserverjourney
+
+// ---- no password in the server's log
+
+namespace pgserverjourney {
+
+// A database administrator troubleshooting with log_statement = 'all' and
+// the bound values logged in full (the server's defaults for them).
+class TFullStatementLog
+{
+public:
+    TFullStatementLog()
+    {
+        TPgCluster::Get().Psql(QStringLiteral("ALTER SYSTEM SET log_parameter_max_length = -1"));
+        TPgCluster::Get().Psql(QStringLiteral("ALTER SYSTEM SET log_parameter_max_length_on_error = -1"));
+        TPgCluster::Get().Psql(QStringLiteral("SELECT pg_reload_conf()"));
+        QFile log(TPgCluster::Get().LogFile());
+        FStart = log.size();
+    }
+    ~TFullStatementLog()
+    {
+        TPgCluster::Get().Psql(QStringLiteral("ALTER SYSTEM RESET log_parameter_max_length"));
+        TPgCluster::Get().Psql(QStringLiteral("ALTER SYSTEM RESET log_parameter_max_length_on_error"));
+        TPgCluster::Get().Psql(QStringLiteral("SELECT pg_reload_conf()"));
+    }
+    TFullStatementLog(const TFullStatementLog&) = delete;
+    TFullStatementLog& operator=(const TFullStatementLog&) = delete;
+    // What the server logged since.
+    QString Text() const
+    {
+        QFile log(TPgCluster::Get().LogFile());
+        if (!log.open(QIODevice::ReadOnly) || !log.seek(FStart))
+            return QString();
+        return QString::fromUtf8(log.readAll());
+    }
+
+private:
+    qint64 FStart = 0;
+};
+
+TEST(PgServerJourney, UnderAFullStatementLogThePasswordChangedAndTheNewUsersPasswordReachNoLog)
+{
+    KARBO_REQUIRE_PG();
+    const TFullStatementLog log;
+    ASSERT_EQ(TPgCluster::Get().Psql(QStringLiteral("SHOW log_parameter_max_length")), QStringLiteral("-1"));
+    TJourney j;
+    const QString database = QStringLiteral("karbolinex_p%1").arg(getpid());
+    const QString connect = QStringLiteral("karbolinex_connect_p%1").arg(getpid());
+    const TInstallationScope installation(database, {QStringLiteral("ADMIN"), QStringLiteral("NOVAK"), connect, PgDataRole(database)});
+    WriteConnectionFile(j, database, connect);
+    ASSERT_EQ(ProvisionServer(), 0);
+    // The administrator changes his first password and makes a user.
+    const int adminCode = j.Run([&](TJourney& J) -> TScript {
+        auto loggedIn = J.LogIn(TJourney::FirstPassword, QStringLiteral("Spravce-Heslo-2026"));
+        co_await loggedIn;
+        QWidget* admin = nullptr;
+        auto adminOpen = OpenAdministration(J, admin);
+        co_await adminOpen;
+        auto added = AddUser(J, admin, QStringLiteral("NOVAK"), QStringLiteral("Jan Novak"));
+        co_await added;
+        J.Key(admin, Qt::Key_Escape);
+        auto adminGone = J.Gone(QStringLiteral("Administrace systému"));
+        co_await adminGone;
+        auto closed = J.CloseProgram();
+        co_await closed;
+    });
+    EXPECT_EQ(adminCode, 0);
+    // The user's first login gives his password; his next login opens
+    // with it.
+    const int userCode = j.Run([&](TJourney& J) -> TScript {
+        auto loggedIn = LogInAs(J, QStringLiteral("NOVAK"), QString(), QStringLiteral("Novak-Heslo-2026"));
+        co_await loggedIn;
+        auto closed = J.CloseProgram();
+        co_await closed;
+    });
+    EXPECT_EQ(userCode, 0);
+    const int againCode = j.Run([&](TJourney& J) -> TScript {
+        auto loggedIn = LogInAs(J, QStringLiteral("NOVAK"), QStringLiteral("Novak-Heslo-2026"), QString());
+        co_await loggedIn;
+        auto closed = J.CloseProgram();
+        co_await closed;
+    });
+    EXPECT_EQ(againCode, 0);
+    const QString text = log.Text();
+    // The log was kept, and shows the logins it would have shown the
+    // passwords of.
+    EXPECT_TRUE(text.contains(QStringLiteral("karbo_srv.login("))) << text.right(3000).toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("karbo_srv.set_deleted_password("))) << text.right(3000).toStdString();
+    for (const QString& secret : {TJourney::FirstPassword, QStringLiteral("Spravce-Heslo-2026"),
+                                  QStringLiteral("Novak-Heslo-2026")})
+        EXPECT_FALSE(text.contains(secret))
+            << secret.toStdString() << " in the server's log: "
+            << text.mid(std::max<qsizetype>(0, text.indexOf(secret) - 300), 600).toStdString();
+    // Nor a password's stored form: a verifier (the functions' own text
+    // names only its prefix) or a hash of the history.
+    static const QRegularExpression form(QStringLiteral(R"(SCRAM-SHA-256\$\d+:|\$[0-9a-f]{64}\b)"));
+    const QRegularExpressionMatch found = form.match(text);
+    EXPECT_FALSE(found.hasMatch()) << "a password form in the server's log: "
+                                   << text.mid(std::max<qsizetype>(0, found.capturedStart() - 300), 600).toStdString();
+    // The server still checks the rules from the password itself: a
+    // repeated one is refused by the server's own function.
+    EXPECT_EQ(TPgCluster::Get().Psql(QStringLiteral("SELECT o_code FROM karbo_srv.password_rule('NOVAK', "
+                                                    "'Novak-Heslo-2026', 'Novak-Heslo-2026')"),
+                                     database),
+              QStringLiteral("8"));
 }
 
 } // namespace pgserverjourney

@@ -1,7 +1,7 @@
 // The administrator logs in on a fresh installation: the street-network and
 // address-point layers come with the login. The street network's commands
 // hang under the tools and find menus, each under its own "Uliční síť"
-// item; the address layer's row of the layer display tree says that its
+// item (the searches greyed until the network has data); the address layer's row of the layer display tree says that its
 // pile is not there yet. The browser of streets, chosen from the tools menu,
 // says that the network has no table of street names yet. The program ends through
 // the menu.
@@ -66,8 +66,12 @@ TEST(StreetNetworkAndAddressesJourney, TheNetworksCommandsAndTheAddressLayerCome
         co_await menus;
         browseStreets = true;
         browseLaps = Shown({QStringLiteral("Nástroje"), QStringLiteral("Uliční síť"), QStringLiteral("Úseky ...")});
-        findCrossings =
-            Shown({QStringLiteral("Vyhledat"), QStringLiteral("Uliční síť"), QStringLiteral("Křižovatky ...")});
+        // The search reads the network's crossings, which come with its
+        // import: it is there, greyed, and says why.
+        const QAction* find =
+            TJourney::MenuItem({QStringLiteral("Vyhledat"), QStringLiteral("Uliční síť"), QStringLiteral("Křižovatky ...")});
+        findCrossings = find && find->isVisible() && !find->isEnabled() &&
+                        find->statusTip().contains(QStringLiteral("nemá zatím data"));
 
         J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Uliční síť"), QStringLiteral("Ulice ...")});
         auto missing = J.Message(TLayerStn::StreetNamesMissingText);

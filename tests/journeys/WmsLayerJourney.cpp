@@ -73,7 +73,9 @@ class WmsLayerJourney : public testing::TestWithParam<TPace>
 
 TEST_P(WmsLayerJourney, AServiceIsConnectedInTheDialogDrawnInTheMapWindowAndIdentified)
 {
-    TWmsTestServer server;
+    // Each request served in a thread of its own, as a real service does:
+    // the pictures of the views zoomed through are asked for together.
+    TWmsTestServer server(true);
     TJourney j;
     bool layerThere = false, redBefore = true, redAfter = false, commandThere = false;
     int services = -1;

@@ -65,6 +65,8 @@ public:
     QString Root = Dir.path();
     int Port = 0;
     std::atomic<bool> Cut{false};
+    // Listings are refused (550) after a good login.
+    std::atomic<bool> RefuseList{false};
     QString FailRenameTo;
     std::atomic<int> Logins{0};
 
@@ -219,6 +221,8 @@ private:
                     reply(QStringLiteral("213 ") + f.lastModified().toUTC().toString(QStringLiteral("yyyyMMddHHmmss")));
             } else if (cmd == QLatin1String("REST")) {
                 reply(QStringLiteral("350 Restarting"));
+            } else if ((cmd == QLatin1String("LIST") || cmd == QLatin1String("NLST")) && RefuseList.load()) {
+                reply(QStringLiteral("550 Permission denied"));
             } else if (cmd == QLatin1String("LIST") || cmd == QLatin1String("NLST")) {
                 QString name = arg;
                 if (name.startsWith(u'-'))

@@ -16,6 +16,7 @@
 #include <QString>
 #include <arpa/inet.h>
 #include <cstdlib>
+#include <functional>
 #include <netinet/in.h>
 #include <pwd.h>
 #include <sys/socket.h>
@@ -31,6 +32,21 @@ public:
         static TPgCluster cluster;
         return cluster;
     }
+    // A cluster of a test's own, whose configuration Configure changes (it
+    // gets the data folder) after the defaults are written and before the
+    // server starts.
+    using TConfigure = std::function<void(const QString& DataFolder)>;
+    explicit TPgCluster(TConfigure Configure) : FConfigure(std::move(Configure))
+    {
+        if (qEnvironmentVariableIntValue("KARBO_SKIP_PG") == 1) {
+            FError = QStringLiteral("skipped by KARBO_SKIP_PG=1");
+            return;
+        }
+        FOk = Start();
+    }
+    ~TPgCluster() { Stop(); }
+    TPgCluster(const TPgCluster&) = delete;
+    TPgCluster& operator=(const TPgCluster&) = delete;
     bool Ok() const { return FOk; }
     const QString& Error() const { return FError; }
     // The superuser's login on the socket (Tcp: on 127.0.0.1) to Database.
@@ -47,6 +63,15 @@ public:
     const QString& Folder() const { return FFolder; }
     QString LogFile() const { return FFolder + QStringLiteral("/server.log"); }
     qint64 ServerPid() const { return FPid; }
+    // Restarts the server as its administrator does for maintenance: every
+    // session ends at once ("terminating connection due to administrator
+    // command"); true when the server is up again.
+    bool Restart() const
+    {
+        return Run(AsOwner(QStringLiteral("%1/pg_ctl -D %2/data -l %2/server.log -m fast -w -t 60 restart "
+                                          "> %2/pg_ctl.log 2>&1")
+                               .arg(FBin, FFolder))) == 0;
+    }
     // Runs Sql through psql as the superuser; its output. Only for setting up
     // and inspecting tests, never for the code under test.
     QString Psql(const QString& sql, const QString& database = QStringLiteral("karbo")) const
@@ -73,15 +98,7 @@ public:
     } while (0)
 
 private:
-    TPgCluster()
-    {
-        if (qEnvironmentVariableIntValue("KARBO_SKIP_PG") == 1) {
-            FError = QStringLiteral("skipped by KARBO_SKIP_PG=1");
-            return;
-        }
-        FOk = Start();
-    }
-    ~TPgCluster() { Stop(); }
+    TPgCluster() : TPgCluster(TConfigure()) {}
 
     static QString Shell(const QString& s)
     {
@@ -193,6 +210,8 @@ private:
                            .arg(FFolder)
                            .toUtf8());
         }
+        if (FConfigure)
+            FConfigure(FFolder + QStringLiteral("/data"));
         rc = Run(AsOwner(QStringLiteral("%1/pg_ctl -D %2/data -l %2/server.log -w -t 60 start > %2/pg_ctl.log 2>&1")
                              .arg(FBin, FFolder)));
         if (rc != 0) {
@@ -248,6 +267,7 @@ private:
         return port;
     }
 
+    TConfigure FConfigure;
     bool FOk = false;
     bool FRoot = false;
     bool FStarted = false;

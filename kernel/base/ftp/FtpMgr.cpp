@@ -528,28 +528,33 @@ bool tFTPMgr::Rename(const QString& ASourceFile, const QString& ADestFile)
     return true;
 }
 
-void tFTPMgr::ReadList(QStringList& aLst, bool aDetails)
+bool tFTPMgr::ReadList(QStringList& aLst, bool aDetails)
 {
     aLst.clear();
     if (!FConnected)
-        return;
+        return false;
     bool ok = false;
     const QByteArray body =
         ListBody(*F, FParam, FTimeOut, FDir, aDetails ? QString() : QStringLiteral("NLST"), ok);
+    if (!ok)
+        return false;
     aLst = BodyLines(body);
+    return true;
 }
 
-void tFTPMgr::ReadList(tFtpDirs& aLst)
+bool tFTPMgr::ReadList(tFtpDirs& aLst)
 {
     aLst.clear();
     QStringList lines;
-    ReadList(lines, true);
+    if (!ReadList(lines, true))
+        return false;
     const QDate today = DateTimeToQDate(Now());
     for (const QString& line : lines) {
         tFtpDir e;
         if (ParseListLine(line, e, today))
             aLst << e;
     }
+    return true;
 }
 
 bool tFTPMgr::TestConnect(const tFtpParam& Param, int TimeOut)

@@ -73,8 +73,11 @@ public:
     virtual bool ChangeDir(const QString& aDir) = 0;
     virtual bool MakeDir(const QString& aDir) = 0;
     virtual bool Rename(const QString& ASourceFile, const QString& ADestFile) = 0;
-    virtual void ReadList(QStringList& aLst, bool aDetails) = 0;
-    virtual void ReadList(tFtpDirs& aLst) = 0;
+    // The listing of the current folder; false (and the list empty) when the
+    // server refused it or the transfer failed: no listing is not an empty
+    // folder.
+    virtual bool ReadList(QStringList& aLst, bool aDetails) = 0;
+    virtual bool ReadList(tFtpDirs& aLst) = 0;
 };
 using IFTPMgrPtr = std::shared_ptr<IFTPMgr>;
 
@@ -100,8 +103,8 @@ public:
     bool ChangeDir(const QString& aDir) override;
     bool MakeDir(const QString& aDir) override;
     bool Rename(const QString& ASourceFile, const QString& ADestFile) override;
-    void ReadList(QStringList& aLst, bool aDetails) override;
-    void ReadList(tFtpDirs& aLst) override;
+    bool ReadList(QStringList& aLst, bool aDetails) override;
+    bool ReadList(tFtpDirs& aLst) override;
 
     bool Connected() const { return FConnected; }
     // The current remote directory, relative to the login directory ("" is

@@ -101,6 +101,8 @@ public:
     // session identifier (an empty record but for CID when absent) and of a
     // user (an empty record when absent).
     virtual TClientDataTable ClientDataTable() = 0;
+    // Reads the sessions anew from the server.
+    virtual void UpdateClients() {}
     virtual TClientData ClientInfo(int32_t CID)
     {
         TClientData d;

@@ -27,6 +27,18 @@ using TOnSaveConfiguration = std::function<void(const IMapCfgStoragePtr& Cfg, co
 using TOnRegisterConfiguration =
     std::function<void(const std::shared_ptr<ICfgReg>& Reg, const QString& Section, const QString& Description)>;
 
+// Told wherever what the configuration keeps has changed (a file attached,
+// detached or switched, a layer of the display tree switched or moved): the
+// active configuration manager stores it shortly after, so that a crash, a
+// kill or a lost connection loses nothing the user set up. Empty while no
+// manager is active.
+inline std::function<void()> ConfigurationChangedHook;
+inline void ConfigurationChanged()
+{
+    if (ConfigurationChangedHook)
+        ConfigurationChangedHook();
+}
+
 // Configuration manager of the logged-in user.
 class ICfgMgr
 {

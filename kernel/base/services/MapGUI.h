@@ -46,6 +46,9 @@ public:
     virtual QWidget* Control() = 0;
     // A message on the status line.
     virtual void StatusMessage(const QString& Text) { (void)Text; }
+    // What the active map window's scale leaves undrawn, shown until a
+    // drawing tells otherwise; empty when it draws everything.
+    virtual void StatusScaleNote(const QString& Text) { (void)Text; }
     // The status bar shows the current hint and state anew.
     virtual void UpdateStatus() {}
     // Another tool's hint is showing (a map window then hides its own).

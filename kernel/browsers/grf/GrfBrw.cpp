@@ -3,6 +3,7 @@
 // and the clipped columns. The database actions, the images and hints and
 // the registration are in GrfBrwActions.cpp.
 #include "kernel/browsers/grf/GrfBrw.h"
+#include "kernel/base/gui/HintMarkup.h"
 
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/GrfAppInterfaceIntf.h"
@@ -324,7 +325,7 @@ void TGrfBrw::UpdateControls()
         const bool enabled = a->isVisible() && app && app->AcceptAction(TDBAction(v), reason);
         a->setEnabled(enabled);
         // The picture hint shows the caption with the reason in red.
-        a->setToolTip(QStringLiteral("%LOGTEXT:") + reason + u'\\' + DbActionRec(TDBAction(v)).Caption);
+        SetHintMarkup(*a, QStringLiteral("%LOGTEXT:") + reason + u'\\' + DbActionRec(TDBAction(v)).Caption);
     }
 }
 

@@ -2,6 +2,7 @@
 // bar, the double click, the find in the map, the images and hints of the
 // grid, and the registration under the class name "TGrfBrw".
 #include "kernel/browsers/grf/GrfBrw.h"
+#include "kernel/base/gui/HintMarkup.h"
 
 #include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/base/LocalizationSearchIntf.h"
@@ -271,7 +272,8 @@ void TGrfBrw::IdaBrowserMouseMove(const QPoint& At)
         return;
     void* rec = nullptr;
     if (IdaBrowser->GetRecordPointer(node, rec))
-        IdaBrowser->viewport()->setToolTip(QStringLiteral("%GRFSAMPLE:") + GrfIdtToStr(recordIdt(rec)));
+        SetHintMarkup(*IdaBrowser->viewport(), QStringLiteral("%GRFSAMPLE:") + GrfIdtToStr(recordIdt(rec)),
+                      QStringLiteral("Ukázka: ") + GrfIdtToStr(recordIdt(rec)));
 }
 
 // --- the class name ---------------------------------------------------------------------------

@@ -441,7 +441,8 @@ void TBrowserDlg::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString&
         // form's own: a caller's record stays as it was until it is chosen.
         TidaRecordBuffer stored(source);
         const void* at = FRec && !source->RecordIsNull(FRec) ? FRec : nullptr;
-        if (!at) {
+        // An empty value means no record was chosen: nothing to read.
+        if (!at && !Cfg->ReadString(Section, QStringLiteral("RecordXml"), QString()).isEmpty()) {
             const IXmlDocumentPtr xml = Cfg->ReadXml(Section, QStringLiteral("RecordXml"), QString());
             if (xml && xml->DocumentElement()) {
                 try {

@@ -108,7 +108,12 @@ void TBrowserDlg::RunFastReport(QAction* Sender)
     FFastReport.Data.clear();
     const ITemplateMgrPtr templates = TemplateManager();
     if (!templates || !templates->Read(tmFastReport, FBrowserName, FFastReport)) {
-        MessageErrorFmt(QStringLiteral("Chyba při čtení záznamu šablony %s"), {FFastReport.Name});
+        // Which template, and why, so that a missing one can be told from a broken table.
+        const QString why = templates ? templates->ReadFailure() : QString();
+        if (why.isEmpty())
+            MessageErrorFmt(QStringLiteral("Chyba při čtení záznamu šablony %s"), {FFastReport.Name});
+        else
+            MessageErrorFmt(QStringLiteral("Chyba při čtení záznamu šablony %s<br>%s"), {FFastReport.Name, why});
         return;
     }
     ReportPreview();

@@ -1,4 +1,5 @@
 #include "kernel/browsers/gui/CrCodeBook.h"
+#include "kernel/base/gui/HintMarkup.h"
 
 #include "kernel/base/services/DbToolsMgr.h"
 #include "kernel/browsers/CodeBookTypes.h"
@@ -61,12 +62,14 @@ void TcrCodeBook::Loaded()
 
 void TcrCodeBook::AdjustHeight() { setFixedHeight(CrEditHeight(font())); }
 
-QString TcrCodeBook::ActiveHint(const QString& Caption, const QString& Text) const
+void TcrCodeBook::SetActiveHint(const QString& Caption, const QString& Text)
 {
+    const QString plain = Caption + QStringLiteral(": ") + Text + QStringLiteral(", kód: ") + QString::number(FCode);
     if (FPictureHint && CodeBookThreadMgr->GetIsPicture(FCodeBookName, FCode))
         // The picture hint window shows the item's picture for this text.
-        return QStringLiteral("%CODEBOOK:") + FCodeBookName + u':' + QString::number(FCode);
-    return Caption + QStringLiteral(": ") + Text + QStringLiteral(", kód: ") + QString::number(FCode);
+        SetHintMarkup(*this, QStringLiteral("%CODEBOOK:") + FCodeBookName + u':' + QString::number(FCode), plain);
+    else
+        SetHintMarkup(*this, plain);
 }
 
 void TcrCodeBook::SetValid(bool Value)
@@ -104,11 +107,13 @@ void TcrCodeBook::RefreshItem()
         } else {
             valid = true;
             line = mgr->GetText(FCodeBookName, FCode);
-            hint = ActiveHint(caption, line);
         }
     }
     addItem(line);
-    setToolTip(hint);
+    if (valid)
+        SetActiveHint(mgr->GetCodeBookCaption(FCodeBookName), line);
+    else
+        SetHintMarkup(*this, hint);
     setCurrentIndex(0);
     SetValid(valid);
     blockSignals(blocked);
@@ -151,7 +156,7 @@ void TcrCodeBook::Change(int Index)
         const QString text = itemText(Index);
         FCode = mgr->GetCode(FCodeBookName, FParentCode, text, 0);
         SetValid(mgr->GetActive(FCodeBookName, FCode));
-        setToolTip(ActiveHint(mgr->GetCodeBookCaption(FCodeBookName), text));
+        SetActiveHint(mgr->GetCodeBookCaption(FCodeBookName), text);
     }
     if (OnChange)
         OnChange(this);

@@ -9,6 +9,7 @@
 // active; without one it shows a fixed line instead of data. User-interface
 // thread only.
 #include "kernel/controls/CrEdits.h"
+#include "kernel/base/gui/HintMarkup.h"
 #include "kernel/forms/InputEditDlg.h"
 
 #include <QString>
@@ -32,7 +33,7 @@ public:
     // Whether the current value is an active item of the code book.
     bool Valid() const { return FValid; }
     bool CodeExists(int64_t Code) const;
-    QString Hint() const { return toolTip(); }
+    QString Hint() const { return HintMarkup(*this); }
 
     // The control is set up: its height from its font, its background from
     // its state. Runs at the end of construction; call again after a change
@@ -61,8 +62,8 @@ private:
     // The line picked by the user becomes the code.
     void Change(int Index);
     void SetValid(bool Value);
-    // The hint of an active item.
-    QString ActiveHint(const QString& Caption, const QString& Text) const;
+    // The hint of a valid item: its picture's markup where it has one.
+    void SetActiveHint(const QString& Caption, const QString& Text);
 
     QString FCodeBookName;
     int64_t FParentCode = 0;

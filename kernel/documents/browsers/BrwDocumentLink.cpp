@@ -121,12 +121,6 @@ TDocumentCfg DocumentCfg()
     return cfg ? cfg->GetDocument() : TDocumentCfg();
 }
 
-// A text that the message routines format: a percent sign of a name stays.
-QString Literal(const QString& Text)
-{
-    return QString(Text).replace(u'%', QStringLiteral("%%"));
-}
-
 // The form lives for one call; an exception becomes its message.
 bool RunLink(const std::function<bool(TBrwDocumentLink&)>& Body)
 {
@@ -1399,7 +1393,7 @@ void TBrwDocumentLink::mniDocumentAddUrlClick()
         if (!EditNewHead(FDocSiteFile, head, u("Vložit odkaz na stránku ze schránky?")))
             return;
         if (WriteUrlDocument(FDocSiteFile, head, address, docId) != lrOK) {
-            MessageError(Literal(FDocSiteFile->GetLastErrorStr()));
+            MessageError(FDocSiteFile->GetLastErrorStr());
             return;
         }
         LinkToObjects(u("Vkládání vazby na URL"),
@@ -1420,7 +1414,7 @@ void TBrwDocumentLink::mniDocumentsAddLinkClick(int Index)
         site = FLink->GetLinks(Index).Name;
         table = FLink->Link(site);
         if (table.TableName.isEmpty()) {
-            MessageError(u("Úložiště ") + Literal(site) + u(" nenalezeno"));
+            MessageError(u("Úložiště ") + site + u(" nenalezeno"));
             return;
         }
     }
@@ -1481,7 +1475,7 @@ void TBrwDocumentLink::mniDocumentEditClick()
     if (refusal.isEmpty())
         refusal = ChangeRefusal(site);
     if (!refusal.isEmpty()) {
-        MessageWarning(Literal(refusal));
+        MessageWarning(refusal);
         return;
     }
     const IDocumentSiteFilePtr store = StoreOf(site);

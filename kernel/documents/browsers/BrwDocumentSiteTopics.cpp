@@ -118,7 +118,7 @@ bool TBrwDocumentSite::askTopicName(const QString& Title, QString& Name, PVirtua
     const QString parent = TopicPath(Parent);
     FullName = parent.isEmpty() ? Name : parent + TopicSep + Name;
     if (FDocSiteFile->ExistsTopic(FullName)) {
-        MessageWarningFmt(QStringLiteral("Téma ") + FullName + QStringLiteral(" již existuje"), {});
+        MessageWarningFmt(QStringLiteral("Téma %s již existuje"), {FullName});
         return false;
     }
     return true;

@@ -1,10 +1,17 @@
 #include "kernel/documents/browsers/DocumentViewer.h"
 
 #include "kernel/base/AnsiText.h"
+#include "kernel/base/Log.h"
 #include "kernel/base/Messages.h"
 #include "kernel/base/gui/MediaFailure.h"
 
+#include <QAudioDevice>
 #include <QAudioOutput>
+#include <QHBoxLayout>
+#include <QMediaDevices>
+#include <QSlider>
+#include <QStyle>
+#include <QToolButton>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +30,8 @@
 #include <QVideoWidget>
 
 #include <poppler-qt6.h>
+
+#include <limits>
 
 namespace {
 
@@ -125,8 +134,66 @@ TDocumentViewer::TDocumentViewer(QWidget* Parent) : QWidget(Parent)
     auto* playerLayout = new QVBoxLayout(FPlayerPage);
     playerLayout->setContentsMargins(0, 0, 0, 0);
     FVideo = new QVideoWidget(FPlayerPage);
-    playerLayout->addWidget(FVideo);
+    playerLayout->addWidget(FVideo, 1);
+    // Play, pause and the place in the film: a long film is watched from
+    // where the user wants, not only from its start.
+    auto* controls = new QWidget(FPlayerPage);
+    auto* row = new QHBoxLayout(controls);
+    row->setContentsMargins(2, 2, 2, 2);
+    FPlayBtn = new QToolButton(controls);
+    FPlayBtn->setObjectName(QStringLiteral("PlayBtn"));
+    FPlayBtn->setToolTip(QStringLiteral("Přehrát"));
+    FPlayBtn->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    FPositionSld = new QSlider(Qt::Horizontal, controls);
+    FPositionSld->setObjectName(QStringLiteral("PositionSld"));
+    FPositionSld->setToolTip(QStringLiteral("Místo ve filmu"));
+    FPositionSld->setRange(0, 0);
+    FTimeLbl = new QLabel(controls);
+    FTimeLbl->setObjectName(QStringLiteral("TimeLbl"));
+    row->addWidget(FPlayBtn);
+    row->addWidget(FPositionSld, 1);
+    row->addWidget(FTimeLbl);
+    playerLayout->addWidget(controls);
     FStack->addWidget(FPlayerPage);
+    connect(FPlayBtn, &QToolButton::clicked, this, [this] {
+        if (!FPlayer)
+            return;
+        if (FPlayer->playbackState() == QMediaPlayer::PlayingState)
+            FPlayer->pause();
+        else
+            FPlayer->play();
+    });
+    // The user's move of the slider seeks; the player's own progress moves
+    // the slider without seeking.
+    connect(FPositionSld, &QSlider::valueChanged, this, [this](int Value) {
+        if (FPlayer && !FShowingPosition)
+            FPlayer->setPosition(Value);
+    });
+}
+
+QToolButton* TDocumentViewer::PlayButton() const { return FPlayBtn; }
+QSlider* TDocumentViewer::PositionSlider() const { return FPositionSld; }
+
+namespace {
+
+QString filmTime(qint64 Ms)
+{
+    const qint64 s = Ms / 1000;
+    return QStringLiteral("%1:%2").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+void TDocumentViewer::ShowPosition()
+{
+    if (!FPlayer)
+        return;
+    FShowingPosition = true;
+    FPositionSld->setRange(0, int(std::min<qint64>(FPlayer->duration(), std::numeric_limits<int>::max())));
+    if (!FPositionSld->isSliderDown())
+        FPositionSld->setValue(int(std::min<qint64>(FPlayer->position(), std::numeric_limits<int>::max())));
+    FShowingPosition = false;
+    FTimeLbl->setText(filmTime(FPlayer->position()) + QStringLiteral(" / ") + filmTime(FPlayer->duration()));
 }
 
 TDocumentViewer::~TDocumentViewer() { Stop(); }
@@ -221,8 +288,21 @@ void TDocumentViewer::ShowPlayer(const TPlayerPage& Page)
     FPlayerAutoStart = Page.AutoStart;
     if (!FPlayer) {
         FPlayer = new QMediaPlayer(this);
-        FPlayer->setAudioOutput(new QAudioOutput(FPlayer));
+        // Without a sound output the film plays without its sound: an output
+        // that cannot be opened would keep the whole film black.
+        if (!QMediaDevices::defaultAudioOutput().isNull())
+            FPlayer->setAudioOutput(new QAudioOutput(QMediaDevices::defaultAudioOutput(), FPlayer));
+        else
+            WriteLogLineFmt(mtInf, QStringLiteral("TDocumentViewer: bez zvukového výstupu, film %s hraje bez zvuku"),
+                            {QFileInfo(Page.FileName).fileName()});
         FPlayer->setVideoOutput(FVideo);
+        connect(FPlayer, &QMediaPlayer::positionChanged, this, [this] { ShowPosition(); });
+        connect(FPlayer, &QMediaPlayer::durationChanged, this, [this] { ShowPosition(); });
+        connect(FPlayer, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState State) {
+            const bool playing = State == QMediaPlayer::PlayingState;
+            FPlayBtn->setIcon(style()->standardIcon(playing ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
+            FPlayBtn->setToolTip(playing ? QStringLiteral("Pozastavit") : QStringLiteral("Přehrát"));
+        });
         // A file the player cannot decode would stay black without a word.
         connect(FPlayer, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error Error, const QString& Detail) {
             if (FPlayerFailed || Error == QMediaPlayer::NoError)

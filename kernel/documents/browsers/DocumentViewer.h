@@ -16,6 +16,8 @@
 
 class QLabel;
 class QMediaPlayer;
+class QSlider;
+class QToolButton;
 class QScrollArea;
 class QStackedWidget;
 class QTextBrowser;
@@ -78,6 +80,10 @@ public:
     // The player's file and whether it was started at once.
     QString PlayerFile() const { return FPlayerFile; }
     bool PlayerAutoStart() const { return FPlayerAutoStart; }
+    // The player's controls: play or pause, and the place in the film (ms).
+    QToolButton* PlayButton() const;
+    QSlider* PositionSlider() const;
+    QMediaPlayer* Player() const { return FPlayer; }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -87,6 +93,8 @@ private:
     void ShowText(const QString& FileName);
     void ShowPdf(const QString& FileName);
     void ShowPlayer(const TPlayerPage& Page);
+    // The slider and the time shown follow the player.
+    void ShowPosition();
 
     TKind FKind = vkNone;
     QStackedWidget* FStack = nullptr;
@@ -103,4 +111,9 @@ private:
     bool FPlayerAutoStart = false;
     // The player's failure with this file was told already.
     bool FPlayerFailed = false;
+    QToolButton* FPlayBtn = nullptr;
+    QSlider* FPositionSld = nullptr;
+    QLabel* FTimeLbl = nullptr;
+    // The slider is being moved to the player's place, not by the user.
+    bool FShowingPosition = false;
 };

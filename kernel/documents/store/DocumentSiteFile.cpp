@@ -552,7 +552,7 @@ TDocumentTopicRec TDocumentSiteFile::RecordToTopic(const void* Record) const
 TReadResult TDocumentSiteFile::Failed(const std::exception& E, const char* Operation)
 {
     FLastErrorStr = CurrentMessage(E);
-    WriteLogLineFmt(mtWrn, QString::fromLatin1(Operation) + QStringLiteral(": %s"), {FLastErrorStr});
+    WriteLogLineFmt(mtWrn, QStringLiteral("%s: %s"), {QString::fromLatin1(Operation), FLastErrorStr});
     return lrError;
 }
 
@@ -1259,7 +1259,7 @@ TReadResult ReadLoop(QString& Error, const char* LogName, TProgressMode Mode, co
         return aborted ? lrAbort : lrOK;
     } catch (const std::exception& e) {
         Error = CurrentMessage(e);
-        WriteLogLineFmt(mtErr, QString::fromLatin1(LogName) + QStringLiteral(": %s"), {Error});
+        WriteLogLineFmt(mtErr, QStringLiteral("%s: %s"), {QString::fromLatin1(LogName), Error});
         return lrError;
     }
 }

@@ -12,6 +12,8 @@
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/base/services/SysAdminMgr.h"
+#include "kernel/base/DisplayTexts.h"
+#include "kernel/layers/LayerGrfCfg.h"
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/objects/ObjArea.h"
 #include "kernel/objects/ObjLine.h"
@@ -19,12 +21,36 @@
 
 #include <QScopeGuard>
 
+#include <algorithm>
+
 namespace {
 
 // The imported objects fill the view but for a narrow margin.
 constexpr double ShownMargin = 1.05;
 // The view history's picture of a view set to found objects.
 constexpr int ShownIcon = 150;
+
+// The scales at which both the layer and the active file are drawn: the
+// tighter bound of each side, 0 leaving a side open.
+TMapScaleRange DrawnScales(ILayerGRF& Layer)
+{
+    const auto cfg = std::dynamic_pointer_cast<ILayerGrfCfg>(Layer.GetCfg());
+    if (!cfg)
+        return {};
+    TMapScaleRange drawn = cfg->GetScaleRange();
+    if (const IGrfFileCfgPtr file = cfg->GetActiveFileCfg()) {
+        const TMapScaleRange own = file->GetScaleRange();
+        drawn.Min = std::max(drawn.Min, own.Min);
+        if (own.Max > 0 && (drawn.Max == 0 || own.Max < drawn.Max))
+            drawn.Max = own.Max;
+    }
+    return drawn;
+}
+
+bool Drawn(const TMapScaleRange& Range, double Scale)
+{
+    return Range.Min <= Scale && (Range.Max == 0 || Scale <= Range.Max);
+}
 
 } // namespace
 
@@ -74,14 +100,21 @@ void TActiveFileImport::OfferToShowImported() const
     const std::shared_ptr<IMapWindows> windows = gui ? gui->GetMapWindows() : nullptr;
     const IMapWindowPtr window = windows ? windows->GetActiveWindow() : nullptr;
     const IMapProjectionPtr pr = window ? window->GetProjection() : nullptr;
-    if (RectFIsNull(rect) || !pr || !pr->Assigned() || RectInRect(rect, pr->BoundingRect()))
+    if (RectFIsNull(rect) || !pr || !pr->Assigned())
         return;
-    if (!MessageQuestion(QStringLiteral("Importované objekty leží mimo mapové okno.<br>Zobrazit je?")))
+    // Objects inside the view that its scale does not draw are as unseen as
+    // those outside it.
+    const TMapScaleRange drawn = DrawnScales(*FLayer);
+    const bool inside = RectInRect(rect, pr->BoundingRect());
+    if (inside && Drawn(drawn, pr->Scale()))
+        return;
+    if (!MessageQuestion(inside ? QStringLiteral("Importované objekty se v měřítku mapového okna nekreslí.<br>Zobrazit je?")
+                                : QStringLiteral("Importované objekty leží mimo mapové okno.<br>Zobrazit je?")))
         return;
     if (rect.P1 == rect.P2)
-        pr->SetProjection(pr->ClientDpi(), rect.P1, pr->Scale(), pr->Rotation());
+        pr->SetProjection(pr->ClientDpi(), rect.P1, LimitToScaleRange(drawn, pr->Scale()), pr->Rotation());
     else
-        pr->SetProjection(pr->ClientDpi(), ScaleRectF(rect, ShownMargin), TMapScaleRange{});
+        pr->SetProjection(pr->ClientDpi(), ScaleRectF(rect, ShownMargin), drawn);
     window->Memory(QStringLiteral("importované objekty"), ShownIcon, wzClear);
 }
 

@@ -39,8 +39,10 @@ public:
     uint32_t User() const;
     TDateTime Time() const;
     // After an import that wrote objects: when they lie outside the active
-    // map window's view, asks whether to show them, and on yes sets the view
-    // to them (drawn when the step closes, with the imported objects).
+    // map window's view, or inside it at a scale at which the active file is
+    // not drawn, asks whether to show them, and on yes sets the view to them
+    // at a scale that draws them (drawn when the step closes, with the
+    // imported objects).
     void OfferToShowImported() const;
 
 private:

@@ -339,6 +339,7 @@ bool TfrmImportGrfToGrf::FillKinds(TcrTreeView& Tree, const IGrfSystemInfo* Info
         Tree.SetCheckType(node, ctCheckBox);
         Tree.SetCheckState(node, Selected.Contains(k) ? csCheckedNormal : csUncheckedNormal);
     }
+    ExchangeFitColumns(Tree);
     return true;
 }
 
@@ -623,8 +624,12 @@ void TfrmImportGrfToGrf::FillLevels(const TGrfLevelLinks& Links, const QList<uin
         node.DestName = DestLevelName(node.DestLevel);
         const PVirtualNode n = trvSelectedLevels->AddChildren(parent, {std::any(node)}).front();
         trvSelectedLevels->SetCheckType(n, ctCheckBox);
-        trvSelectedLevels->SetCheckState(n, Selected.contains(rec.Number) ? csCheckedNormal : csUncheckedNormal);
+        // Without a choice remembered every level with objects is offered
+        // ticked: "Další" then has something to import.
+        const bool ticked = Selected.isEmpty() || Selected.contains(rec.Number);
+        trvSelectedLevels->SetCheckState(n, ticked ? csCheckedNormal : csUncheckedNormal);
     }
+    ExchangeFitColumns(*trvSelectedLevels);
 }
 
 QList<std::pair<TfrmImportGrfToGrf::TLevelNode, bool>> TfrmImportGrfToGrf::LevelNodes() const

@@ -121,6 +121,13 @@ bool TCfgStorage::KeyExists(const QString& Section, const QString& Ident) const
 void TCfgStorage::RemoveKey(const QString& Section, const QString& Ident)
 {
     const QString name = key(Section, Ident);
+    if (!FSorted) {
+        // Inside a batch the items are not in order yet: no lookup, a walk.
+        for (int i = FCount - 1; i >= 0; --i)
+            if (CompareNames(GetNames(i), name) == 0)
+                Delete(i);
+        return;
+    }
     for (int i = IndexOfName(name); i >= 0; i = IndexOfName(name))
         Delete(i);
 }
@@ -920,8 +927,8 @@ void TcfgIniFileWrapper::WriteTime(const QString& Section, const QString& Name, 
 
 void TcfgIniFileWrapper::notSupported(const char* Operation)
 {
-    WriteLogLineFmt(mtErr, QStringLiteral("%s: ") + QLatin1String(Operation) + QStringLiteral(" not supported"),
-                    {QStringLiteral("TcfgIniFileWrapper")});
+    WriteLogLineFmt(mtErr, QStringLiteral("%s: %s not supported"),
+                    {QStringLiteral("TcfgIniFileWrapper"), QString(QLatin1String(Operation))});
 }
 
 void TcfgIniFileWrapper::ReadSection(const QString&, QStringList&)

@@ -172,6 +172,10 @@ IMapMainForm* MainForm()
 
 } // namespace
 
+// How long after a change of the configuration it is stored: the changes of
+// one action (a dialog's several files) go together.
+constexpr int cChangedSaveDelayMs = 400;
+
 TCfgMgr::TCfgMgr() : FDyn(TMapCfgStorage::Create()) {}
 
 TCfgMgr::~TCfgMgr()
@@ -193,6 +197,16 @@ void TCfgMgr::Activate()
 {
     DesktopIniFile = FDyn->GetIniFileObject();
     FActive = true;
+    if (!FSaveTimer) {
+        FSaveTimer = std::make_unique<QTimer>();
+        FSaveTimer->setSingleShot(true);
+        FSaveTimer->setInterval(cChangedSaveDelayMs);
+        QObject::connect(FSaveTimer.get(), &QTimer::timeout, [this] { saveChanged(); });
+    }
+    ConfigurationChangedHook = [this] {
+        if (FActive)
+            FSaveTimer->start();
+    };
     const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
     FAsc = asc;
     if (asc)
@@ -207,6 +221,24 @@ void TCfgMgr::Deactivate()
     if (DesktopIniFile == FDyn->GetIniFileObject())
         DesktopIniFile = nullptr;
     FActive = false;
+    ConfigurationChangedHook = nullptr;
+    if (FSaveTimer)
+        FSaveTimer->stop();
+}
+
+void TCfgMgr::saveChanged()
+{
+    if (!FActive || LoggedInUser() == 0)
+        return;
+    // A logout or the program's close stores the configuration itself; a
+    // login in progress and a tracked process are waited for.
+    if (IsAppState(asClosing))
+        return;
+    if (IsAppState(asStarting) || IsAppState(asProcess)) {
+        FSaveTimer->start();
+        return;
+    }
+    SaveConfiguration(true);
 }
 
 void TCfgMgr::reloadFromServer()

@@ -19,6 +19,7 @@
 #include "kernel/forms/cfg/CfgFrameIntf.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -115,6 +116,7 @@ private:
     void writeEnvironment(const IMapCfgStoragePtr& Cfg) const;
     void writeDocuments(const IMapCfgStoragePtr& Cfg) const;
     void reloadFromServer();
+    void saveChanged();
 
     IMapCfgStoragePtr FDyn;
     bool FDesktopSave = true;
@@ -130,4 +132,6 @@ private:
     // The client whose reload messages this manager takes while active.
     std::weak_ptr<IAsc> FAsc;
     bool FActive = false;
+    // Gathers the changes of a moment into one store (ConfigurationChanged).
+    std::unique_ptr<QTimer> FSaveTimer;
 };

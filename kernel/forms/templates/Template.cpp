@@ -17,6 +17,17 @@ TFactoryTemplate Factory(TTemplateMode Mode, const char* GroupName, const char* 
 
 } // namespace
 
+// The factory templates of the lists travel in this library's resources
+// (outside any namespace: the resource's own initialiser is global).
+static void initTemplateResources()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(templates);
+        return true;
+    }();
+    (void)done;
+}
+
 const TFactoryTemplates& TTemplate::BuiltInFactoryTemplates()
 {
     // The names are the program's own, "starndardní" included.
@@ -120,11 +131,14 @@ const TFactoryTemplate* TTemplate::FindFactory(TTemplateMode Mode, const QString
     return nullptr;
 }
 
-bool TTemplate::ReadFactory(const TFactoryTemplate& Factory, QString& TemplateData) const
+bool TTemplate::ReadFactory(const TFactoryTemplate& Factory, QString& TemplateData)
 {
+    initTemplateResources();
     TMemoryIStream stream;
-    if (!LoadResourceToStream(Factory.ResName, stream))
+    if (!LoadResourceToStream(Factory.ResName, stream)) {
+        FReadFailure = QStringLiteral("tovární šablona nemá v programu svá data (zdroj %1)").arg(Factory.ResName);
         return false;
+    }
     QByteArray bytes = stream.Data();
     TemplateData = AnsiBytesToStr(bytes);
     return true;
@@ -143,13 +157,24 @@ bool TTemplate::Read(TTemplateMode Mode, const QString& GroupName, TTemplateAcce
                      QString& TemplateData)
 {
     TemplateData.clear();
+    FReadFailure.clear();
     if (Access == tacFactory) {
         const TFactoryTemplate* factory = FindFactory(Mode, GroupName, Name);
+        if (!factory)
+            FReadFailure = QStringLiteral("tovární šablona tohoto jména v programu není");
         return factory && ReadFactory(*factory, TemplateData);
     }
     uint32_t user = 0;
     const ITemplateFilePtr file = File(Access, user);
-    return file && file->Read(Mode, GroupName, user, Name, TemplateData);
+    if (!file) {
+        FReadFailure = QStringLiteral("tabulka šablon není otevřena");
+        return false;
+    }
+    if (!file->Read(Mode, GroupName, user, Name, TemplateData)) {
+        FReadFailure = QStringLiteral("šablona tohoto jména v tabulce šablon není");
+        return false;
+    }
+    return true;
 }
 
 bool TTemplate::Read(TTemplateMode Mode, const QString& GroupName, TTemplateCfg& Template)

@@ -37,6 +37,7 @@ public:
     QString DefaultFactory(TTemplateMode Mode, const QString& GroupName) override;
     void RegisterTemplate(TTemplateMode Mode, const QString& GroupName, const QString& Name, const QString& ResName,
                           bool Default) override;
+    QString ReadFailure() const override { return FReadFailure; }
 
     // For tests: the attached tables and the factory list.
     ITemplateFilePtr PrivateFile() const { return FPrivate; }
@@ -51,10 +52,11 @@ private:
     ITemplateFilePtr File(TTemplateAccess Access, uint32_t& User) const;
     // The factory template of that mode, group and name; null when none.
     const TFactoryTemplate* FindFactory(TTemplateMode Mode, const QString& GroupName, const QString& Name) const;
-    bool ReadFactory(const TFactoryTemplate& Factory, QString& TemplateData) const;
+    bool ReadFactory(const TFactoryTemplate& Factory, QString& TemplateData);
 
     ITemplateFilePtr FPrivate;
     ITemplateFilePtr FPublic;
     TFactoryTemplates FFactoryTemplate;
+    QString FReadFailure;
     std::array<std::array<TRightCache, 2>, TemplateModeCount> FRightCache;
 };

@@ -662,7 +662,6 @@ void TidaBrowser::keyPressEvent(QKeyEvent* Event)
     if (!IsEditing() && FDataSource) {
         const bool handled = Guarded(false, [&] {
             PVirtualNode focused = FocusedNode();
-            const bool ctrl = Event->modifiers() & Qt::ControlModifier;
             switch (Event->key()) {
             // At the window's edge the window moves and the edge row takes
             // the focus: the view has no row further to go to.
@@ -682,8 +681,11 @@ void TidaBrowser::keyPressEvent(QKeyEvent* Event)
                 if (focused && focused == GetFirst())
                     return moveWindow(false, RootNodeCount());
                 break;
+            // With Ctrl as without: the first or the last record, read from
+            // the source when the window does not hold it (the window's own
+            // last row may be one short of the table's).
             case Qt::Key_Home:
-                if (focused && !ctrl) {
+                if (focused) {
                     focusRow(GetFirst());
                     if (Row(GetFirst())->HasPrior) {
                         THourglass wait;
@@ -693,7 +695,7 @@ void TidaBrowser::keyPressEvent(QKeyEvent* Event)
                 }
                 break;
             case Qt::Key_End:
-                if (focused && !ctrl) {
+                if (focused) {
                     focusRow(GetLast());
                     if (Row(GetLast())->HasNext) {
                         THourglass wait;

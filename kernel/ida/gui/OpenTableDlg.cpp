@@ -408,6 +408,8 @@ void TOpenTableDlg::AskPassword(PVirtualNode Node)
     for (PVirtualNode n = Tree->GetFirstChild(parent); n; n = Tree->GetNextSibling(n))
         if (const TOpenTableNodeData* c = Data(n); c && c->Error.Number == idaTblInvalidPassword)
             locked.push_back(n);
+    const QString name = d->Name;
+    bool opened = false;
     for (PVirtualNode n : locked) {
         TOpenTableNodeData* c = Data(n);
         IidaTablePtr table = ida->TableOpen(FSession->GetName(), c->DatabaseName, c->Name, password);
@@ -415,6 +417,7 @@ void TOpenTableDlg::AskPassword(PVirtualNode Node)
             table = ida->TableOpen(FSession->GetName(), c->DatabaseName, c->Name, Md5LowerHex(password));
         if (!table)
             continue;
+        opened = opened || n == Node;
         c->Password = table->GetPassword();
         c->TableInfo = table->GetTableInfo();
         table.reset();
@@ -428,6 +431,9 @@ void TOpenTableDlg::AskPassword(PVirtualNode Node)
             Tree->SetFocusedNode(nullptr);
         Tree->DeleteNode(n);
     }
+    // The table stays locked: the user is told why, not left guessing.
+    if (!opened)
+        MessageWarning(QStringLiteral("Chybné heslo k tabulce ") + name);
 }
 
 void TOpenTableDlg::TreeFocusChanged(PVirtualNode Node)

@@ -28,11 +28,11 @@ const QString TOMAdrConnect::HintText = QStringLiteral("Připojit k adrese");
 
 namespace {
 
-const QString AdAddressId = QStringLiteral("AddressId");
-
-IMapOMDPtr Omd()
+const TPointConnectTexts& Texts()
 {
-    return Map ? Map->GetOMD() : nullptr;
+    static const TPointConnectTexts t{omAdrConnect, QStringLiteral("AddressId"), TOMAdrConnect::BreakQuestionKey,
+                                      TOMAdrConnect::BreakQuestionText};
+    return t;
 }
 
 // A refusal of the application (mark-up): in the open progress list, else
@@ -47,7 +47,10 @@ void ReportRefusal(const QString& Text)
 
 } // namespace
 
-TOMAdrConnect::TOMAdrConnect(TOperatingModeType ModeType, TDBAction Action) : TOperatingMode(ModeType, Action) {}
+TOMAdrConnect::TOMAdrConnect(TOperatingModeType ModeType, TDBAction Action)
+    : TPointConnectMode(ModeType, Action, Texts())
+{
+}
 
 std::shared_ptr<ILayerAdr> TOMAdrConnect::Adr()
 {
@@ -95,69 +98,10 @@ void TOMAdrConnect::TakeEditedObjects()
         ReportRefusal(text);
 }
 
-void TOMAdrConnect::Connect(int32_t AddressId)
+std::shared_ptr<IObjPoint> TOMAdrConnect::PointOf(const int32_t& AddressId) const
 {
-    const std::shared_ptr<ILayerAdr> adr = AddressId != 0 ? Adr() : nullptr;
-    FConObj = adr ? adr->GetAddressObject(AddressId) : nullptr;
-    FConId = FConObj ? AddressId : 0;
-    UpdateAbscissa();
-}
-
-void TOMAdrConnect::UpdateAbscissa()
-{
-    FAbs = TAbscissa{};
-    if (!FObj || !FConObj)
-        return;
-    FAbs.P1 = FObj->GetOrigin();
-    FAbs.P2 = FConObj->GetOrigin();
-}
-
-int32_t TOMAdrConnect::GetAddressId() const
-{
-    return FConObj ? FConId : 0;
-}
-
-void TOMAdrConnect::SetAddressId(int32_t Value)
-{
-    FOldId = Value;
-    Connect(Value);
-    RedrawModesAndControls();
-}
-
-bool TOMAdrConnect::CanAccept()
-{
-    const IMapOMDPtr omd = Omd();
-    return omd && omd->ActiveMode() == omAdrConnect && (FAllowEmpty || FConObj);
-}
-
-void TOMAdrConnect::Accept()
-{
-    FOk = true;
-    if (FObj)
-        FObj->SetAppData(AdAddressId, QString::number(GetAddressId()));
-}
-
-void TOMAdrConnect::Clear()
-{
-    SetAddressId(0);
-}
-
-bool TOMAdrConnect::CanFinish()
-{
-    if (FOk || GetAddressId() == FOldId)
-        return true;
-    return ShowOptionalQuestion(BreakQuestionKey, BreakQuestionText, true);
-}
-
-void TOMAdrConnect::SignalDeactivate(bool Finished)
-{
-    if (Finished && FCallBack)
-        FCallBack(FAction, FOk, FObj);
-}
-
-TMapRectF TOMAdrConnect::ActiveRect(float Angle)
-{
-    return connectmode::ObjectsRect({FObj, std::shared_ptr<IGrfObject>(FConObj)}, Angle);
+    const std::shared_ptr<ILayerAdr> adr = Adr();
+    return adr ? adr->GetAddressObject(AddressId) : nullptr;
 }
 
 void TOMAdrConnect::PointingDeviceMove(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP, bool Shift)
@@ -178,64 +122,8 @@ void TOMAdrConnect::PointingDeviceMove(const std::shared_ptr<IMapWindow>& MapWin
     }
 }
 
-void TOMAdrConnect::Finish()
+void TOMAdrConnect::PaintEditedObjects(IMapCanvas& MC)
 {
-    if (const IMapOMDPtr omd = Omd())
-        omd->ModeDeactivate(omAdrConnect);
-}
-
-void TOMAdrConnect::AcceptAndFinish()
-{
-    Accept();
-    Finish();
-}
-
-void TOMAdrConnect::PointingDeviceClick(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP, bool Shift)
-{
-    (void)MapWin, (void)RP;
-    if (Shift) {
-        Finish();
-        return;
-    }
-    if (FMove != 0) {
-        Connect(FMove);
-        connectmode::Beep(btInsertPoint);
-        const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-        const auto stn = layers ? layers->GetStn() : nullptr;
-        const auto cfg = std::dynamic_pointer_cast<IStnAutoConnectCfg>(stn ? stn->Cfg() : nullptr);
-        if (FConObj && cfg && cfg->GetAutoConnect()) {
-            AcceptAndFinish();
-            return;
-        }
-    } else {
-        connectmode::Beep(btDeletePoint);
-        if (FAllowEmpty)
-            Connect(0);
-    }
-    RedrawModesAndControls();
-}
-
-void TOMAdrConnect::PointingDeviceDblClick(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP,
-                                           bool Shift)
-{
-    (void)MapWin, (void)RP;
-    if (!Shift)
-        AcceptAndFinish();
-}
-
-void TOMAdrConnect::WindowPaint(const std::shared_ptr<IMapWindow>& MapWin, IMapCanvas& MC)
-{
-    (void)MapWin;
-    if (!FObj)
-        return;
-    if (FConObj) {
-        connectmode::PaintLine(MC, FAbs);
-        FConObj->Draw(MC, dmSelect);
-    }
-    if (FCreation) {
-        FObj->Draw(MC, dmLocated);
-        return;
-    }
     for (const std::shared_ptr<IGrfObject>& obj : FEdited)
         obj->Draw(MC, dmLocated);
 }

@@ -17,7 +17,7 @@
 // asks). Main thread only.
 #include "kernel/base/EditModesIntf.h"
 #include "kernel/base/SmallRecords.h"
-#include "kernel/display/MapOperatingMode.h"
+#include "kernel/layers/PointConnectMode.h"
 
 #include <QList>
 #include <memory>
@@ -26,7 +26,7 @@ class IGrfObject;
 class IObjPoint;
 class ILayerAdr;
 
-class TOMAdrConnect : public TOperatingMode, public IOMAdrConnect
+class TOMAdrConnect : public TPointConnectMode<int32_t>, public IOMAdrConnect
 {
 public:
     static const QString ClassName;
@@ -46,67 +46,33 @@ public:
     TGrfEditCallBack GetCallBack() const override { return FCallBack; }
     void SetCallBack(const TGrfEditCallBack& Value) override { FCallBack = Value; }
     // The connected address; 0 without one.
-    int32_t GetAddressId() const override;
+    int32_t GetAddressId() const override { return ConnectedKey(); }
     // The address the object had; its point (none for an unknown number)
     // becomes the connected one.
-    void SetAddressId(int32_t Value) override;
+    void SetAddressId(int32_t Value) override { Restart(Value); }
     bool GetCreation() const override { return FCreation; }
     void SetCreation(bool Value) override;
     bool GetAllowEmpty() const override { return FAllowEmpty; }
     void SetAllowEmpty(bool Value) override { FAllowEmpty = Value; }
 
     // ---- the mode -----------------------------------------------------------------------
-    bool CanAccept() override;
-    // Writes "AddressId" into the object.
-    void Accept() override;
-    bool CanClear() override { return FConObj != nullptr; }
-    void Clear() override;
-    // True once accepted or with the address the mode began with; otherwise
-    // the user's answer to the optional question.
-    bool CanFinish() override;
-    void SignalActivate(bool Started) override { (void)Started; }
-    // Hands the object to the finishing call when the mode finished.
-    void SignalDeactivate(bool Finished) override;
-    TMapRectF ActiveRect(float Angle) override;
-    bool IsActiveRect() override { return FObj || FConObj; }
-
     void PointingDeviceMove(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP, bool Shift) override;
-    void PointingDeviceClick(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP, bool Shift) override;
-    void PointingDeviceDblClick(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP,
-                                bool Shift) override;
-    void WindowPaint(const std::shared_ptr<IMapWindow>& MapWin, IMapCanvas& MC) override;
 
-    // ---- state, for the tool bar and for tests --------------------------------------
-    std::shared_ptr<IObjPoint> Connected() const { return FConObj; }
-    int32_t UnderPointer() const { return FMove; }
-    int32_t OldId() const { return FOldId; }
-    const TAbscissa& Abscissa() const { return FAbs; }
-    bool Accepted() const { return FOk; }
     // The other objects of the run that are drawn while editing.
     const QList<std::shared_ptr<IGrfObject>>& EditedObjects() const { return FEdited; }
 
+protected:
+    std::shared_ptr<IObjPoint> PointOf(const int32_t& AddressId) const override;
+    // The address number as decimal text, "0" for none.
+    QString KeyText(const int32_t& AddressId) const override { return QString::number(AddressId); }
+    void PaintEditedObjects(IMapCanvas& MC) override;
+
 private:
     static std::shared_ptr<ILayerAdr> Adr();
-    // Makes the point of that address the connected one (none for 0 or an
-    // unknown number) and recomputes the line.
-    void Connect(int32_t AddressId);
-    void UpdateAbscissa();
-    void AcceptAndFinish();
-    void Finish();
     // The graphic-file layer's objects of the run that the application lets
     // be connected; the others reported once.
     void TakeEditedObjects();
 
-    std::shared_ptr<IGrfObject> FObj;
-    int32_t FMove = 0;
-    int32_t FOldId = 0;
-    std::shared_ptr<IObjPoint> FConObj;
-    int32_t FConId = 0;
-    TAbscissa FAbs{};
-    TGrfEditCallBack FCallBack;
-    bool FOk = false;
-    bool FCreation = false;
-    bool FAllowEmpty = false;
     QList<std::shared_ptr<IGrfObject>> FEdited;
 };
 

@@ -250,7 +250,7 @@ TLayerAreaData<TFileClass, TIntf>::OpenSelective(const TFilePtr& File)
         if (FText.SelectiveWarning.isEmpty())
             MessageOpenTableError(database, name, error);
         else
-            MessageWarningFmt(FText.SelectiveWarning, {});
+            MessageWarning(FText.SelectiveWarning);
     }
     return temp;
 }
@@ -420,7 +420,7 @@ const QString NoWardBook = QStringLiteral("Číselník obvodů nenalezen!");
 bool TLayerDst::SelectWard(int16_t& Ward)
 {
     if (!ExistsWardFile()) {
-        MessageWarningFmt(NoWardBook, {});
+        MessageWarning(NoWardBook);
         return false;
     }
     const IidaDataSourcePtr source = FWardFile->GetDataSource();
@@ -443,7 +443,7 @@ bool TLayerDst::SelectWard(int16_t& Ward)
 bool TLayerDst::MultiSelectWard(QList<int16_t>& Wards)
 {
     if (!ExistsWardFile()) {
-        MessageWarningFmt(NoWardBook, {});
+        MessageWarning(NoWardBook);
         return false;
     }
     const QString database = Database();

@@ -43,25 +43,23 @@ QString ScaleRangeText(const TMapScaleRange& Range)
 }
 
 // Tells the user which files the window's scale leaves out: the data are
-// there, only not drawn at this scale. The text does not change with the
-// scale itself and is given once while it holds: the message changes the
-// status bar, which must not bring the map window to draw again and again.
+// there, only not drawn at this scale. The note stays in the status bar
+// until a drawing at another scale tells otherwise (an empty list takes it
+// away). The text does not change with the scale itself: the status bar
+// takes a note it already shows as no change, so that the note cannot bring
+// the map window to draw again and again. The bar, not this routine,
+// remembers the note: a main window made anew (after a logout) starts
+// without one.
 void ReportHiddenByScale(const QStringList& Hidden)
 {
-    static QString last;
     const QString text = Hidden.isEmpty() ? QString() : QStringLiteral("V tomto měřítku se nekreslí: ") + Hidden.join(QStringLiteral(", "));
-    if (text == last)
-        return;
-    last = text;
-    if (text.isEmpty())
-        return;
     const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr;
     IMapMainForm* form = gui ? gui->GetMainForm() : nullptr;
     if (form && QCoreApplication::instance())
         QTimer::singleShot(0, QCoreApplication::instance(), [text] {
             const IMapGUIPtr g = Map ? Map->GetGUI() : nullptr;
             if (IMapMainForm* f = g ? g->GetMainForm() : nullptr)
-                f->StatusMessage(text);
+                f->StatusScaleNote(text);
         });
 }
 

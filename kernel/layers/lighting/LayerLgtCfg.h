@@ -6,9 +6,7 @@
 // attributes of the symbol and of the label. Loaded and saved under
 // "Layers\LGT", offered on the universal page and as the layer's branch of
 // the layer-display tree. Main thread only.
-#include "kernel/display/LayerDisplayItem.h"
-#include "kernel/forms/layer/LayerConfig.h"
-#include "kernel/forms/layer/ObjDisplayCfg.h"
+#include "kernel/layers/PointLayerCfg.h"
 
 #include <memory>
 
@@ -33,22 +31,12 @@ public:
     virtual void SetSymbolColorMode(TLgtColorMode Value) = 0;
 };
 
-struct TLayerLgtDefaults
+struct TLayerLgtDefaults : TPointLayerDefaults
 {
-    TMapScaleRange ScaleRange;
-    TWindowCheck Draw{};
-    TWindowCheck Ident{};
-    TWindowCheck SymbolDraw{};
-    TWindowCheck InventoryNumberDraw{};
-    TPointCfg Symbol;
-    TTextCfg InventoryNumber;
-    TLayerRenderQuality RenderQuality = lrqCommon;
     TLgtColorMode SymbolColorMode = lcmCommon;
 };
 
-class TLayerLgtCfg : public TLayerConfig,
-                     public virtual ILayerLgtCfg,
-                     public std::enable_shared_from_this<TLayerLgtCfg>
+class TLayerLgtCfg : public TPointLayerCfgOf<ILayerLgtCfg>
 {
 public:
     static std::shared_ptr<TLayerLgtCfg> Create() { return TLayerConfig::Create<TLayerLgtCfg>(); }
@@ -59,53 +47,24 @@ public:
     static const QString SymbolItem;      // "Symbol"
     static const QString InventoryNumberItem; // "InventoryNumber"
 
-    // ---- ILayerConfig -----------------------------------------------------
-    bool GetDraw(TWinID WinID) override;
-    void SetDraw(TWinID WinID, bool Value) override;
-    bool GetIdent(TWinID WinID) override;
-    void SetIdent(TWinID WinID, bool Value) override;
-    TLayerRenderQuality GetRenderQuality() override { return FRenderQuality; }
-    void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
-    void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
-    void RegisterConfiguration(const std::shared_ptr<ICfgReg>& Cfg, const QString& Section,
-                               const QString& Description) override;
-    void WDADefine(const std::shared_ptr<IldItem>& RootItem) override;
-    // The default draw configuration of Table with the label's display and
-    // the symbol's rotation mode: how devices drawn as objects look.
-    void GetDrawCfg(const QString& SharingName, const TIdaFullName& Table, TGrfDrawCfg& Cfg) override;
-
     // ---- ILayerLgtCfg -----------------------------------------------------
-    TMapScaleRange GetScaleRange() const override { return FScaleRange; }
-    void SetScaleRange(const TMapScaleRange& Value) override { FScaleRange = Value; }
-    bool GetSymbolDraw(TWinID WinID) const override;
-    void SetSymbolDraw(TWinID WinID, bool Value) override;
-    bool GetInventoryNumberDraw(TWinID WinID) const override;
-    void SetInventoryNumberDraw(TWinID WinID, bool Value) override;
-    std::shared_ptr<IObjPointCfg> Symbol() const override { return FSymbolCfg; }
-    std::shared_ptr<IObjTextCfg> InventoryNumber() const override { return FInventoryNumberCfg; }
+    bool GetInventoryNumberDraw(TWinID WinID) const override { return LabelDrawn(WinID); }
+    void SetInventoryNumberDraw(TWinID WinID, bool Value) override { SetLabelDrawn(WinID, Value); }
+    std::shared_ptr<IObjTextCfg> InventoryNumber() const override { return LabelCfg(); }
     TLgtColorMode GetSymbolColorMode() const override { return FSymbolColorMode; }
     void SetSymbolColorMode(TLgtColorMode Value) override { FSymbolColorMode = Value; }
 
-    void ConfigurationActivated(ICfgUniFrame& Frame);
-    bool WDALoadValue(TWdaActionType ActionType, const IldItemPtr& Item, TWinID WinID);
-    void WDASaveValue(TWdaActionType ActionType, const IldItemPtr& Item, TWinID WinID, bool Value);
+    void ConfigurationActivated(ICfgUniFrame& Frame) override;
 
 protected:
-    TLayerLgtCfg() : TLayerConfig(ltLgt) {}
+    TLayerLgtCfg();
     friend class TLayerConfig;
     void DoOnCreate() override;
+    void LoadOwnKeys(const IMapCfgStorage& Cfg, const QString& Section) override;
+    void SaveOwnKeys(IMapCfgStorage& Cfg, const QString& Section) override;
+    // Without the layer the pile is not known to be missing.
+    bool PileMissing() const override;
 
 private:
-    // The window switch an item of the tree stands for; null for none.
-    TWindowCheck* DrawCheckOf(const IldItemPtr& Item);
-
-    TMapScaleRange FScaleRange;
-    TWindowCheck FDraw{};
-    TWindowCheck FIdent{};
-    TWindowCheck FSymbolDraw{};
-    TWindowCheck FInventoryNumberDraw{};
-    std::shared_ptr<TObjPointCfg> FSymbolCfg;
-    std::shared_ptr<TObjTextCfg> FInventoryNumberCfg;
-    TLayerRenderQuality FRenderQuality = lrqCommon;
     TLgtColorMode FSymbolColorMode = lcmCommon;
 };

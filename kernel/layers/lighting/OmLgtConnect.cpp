@@ -28,16 +28,19 @@ const QString TOMLgtConnect::HintText = QStringLiteral("Připojit k světelnému
 
 namespace {
 
-const QString AdInventoryNumber = QStringLiteral("InventoryNumber");
-
-IMapOMDPtr Omd()
+const TPointConnectTexts& Texts()
 {
-    return Map ? Map->GetOMD() : nullptr;
+    static const TPointConnectTexts t{omLgtConnect, QStringLiteral("InventoryNumber"),
+                                      TOMLgtConnect::BreakQuestionKey, TOMLgtConnect::BreakQuestionText};
+    return t;
 }
 
 } // namespace
 
-TOMLgtConnect::TOMLgtConnect(TOperatingModeType ModeType, TDBAction Action) : TOperatingMode(ModeType, Action) {}
+TOMLgtConnect::TOMLgtConnect(TOperatingModeType ModeType, TDBAction Action)
+    : TPointConnectMode(ModeType, Action, Texts())
+{
+}
 
 std::shared_ptr<ILayerLgt> TOMLgtConnect::Lgt()
 {
@@ -50,63 +53,15 @@ void TOMLgtConnect::SetGrfObject(const std::shared_ptr<IGrfObject>& Value)
     FObj = Value ? std::dynamic_pointer_cast<IGrfObject>(Value->Duplicate()) : nullptr;
 }
 
-void TOMLgtConnect::Connect(const QString& InventoryNumber)
+std::shared_ptr<IObjPoint> TOMLgtConnect::PointOf(const QString& InventoryNumber) const
 {
-    const std::shared_ptr<ILayerLgt> lgt = InventoryNumber.isEmpty() ? nullptr : Lgt();
-    FConObj = lgt ? lgt->GetObject(InventoryNumber) : nullptr;
-    FAbs = TAbscissa{};
-    if (FObj && FConObj) {
-        FAbs.P1 = FObj->GetOrigin();
-        FAbs.P2 = FConObj->GetOrigin();
-    }
+    const std::shared_ptr<ILayerLgt> lgt = Lgt();
+    return lgt ? lgt->GetObject(InventoryNumber) : nullptr;
 }
 
-QString TOMLgtConnect::GetInventoryNumber() const
+QString TOMLgtConnect::ConnectedKey() const
 {
     return FConObj ? FConObj->GetLabelText(0) : QString();
-}
-
-void TOMLgtConnect::SetInventoryNumber(const QString& Value)
-{
-    FOldId = Value;
-    Connect(Value);
-    RedrawModesAndControls();
-}
-
-bool TOMLgtConnect::CanAccept()
-{
-    const IMapOMDPtr omd = Omd();
-    return omd && omd->ActiveMode() == omLgtConnect && (FAllowEmpty || FConObj);
-}
-
-void TOMLgtConnect::Accept()
-{
-    FOk = true;
-    if (FObj)
-        FObj->SetAppData(AdInventoryNumber, GetInventoryNumber());
-}
-
-void TOMLgtConnect::Clear()
-{
-    SetInventoryNumber(QString());
-}
-
-bool TOMLgtConnect::CanFinish()
-{
-    if (FOk || GetInventoryNumber() == FOldId)
-        return true;
-    return ShowOptionalQuestion(BreakQuestionKey, BreakQuestionText, true);
-}
-
-void TOMLgtConnect::SignalDeactivate(bool Finished)
-{
-    if (Finished && FCallBack)
-        FCallBack(FAction, FOk, FObj);
-}
-
-TMapRectF TOMLgtConnect::ActiveRect(float Angle)
-{
-    return connectmode::ObjectsRect({FObj, std::shared_ptr<IGrfObject>(FConObj)}, Angle);
 }
 
 void TOMLgtConnect::PointingDeviceMove(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP, bool Shift)
@@ -124,62 +79,8 @@ void TOMLgtConnect::PointingDeviceMove(const std::shared_ptr<IMapWindow>& MapWin
     }
 }
 
-void TOMLgtConnect::Finish()
+void TOMLgtConnect::PaintEditedObjects(IMapCanvas& MC)
 {
-    if (const IMapOMDPtr omd = Omd())
-        omd->ModeDeactivate(omLgtConnect);
-}
-
-void TOMLgtConnect::PointingDeviceClick(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP, bool Shift)
-{
-    (void)MapWin, (void)RP;
-    if (Shift) {
-        Finish();
-        return;
-    }
-    if (!FMove.isEmpty()) {
-        Connect(FMove);
-        connectmode::Beep(btInsertPoint);
-        const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-        const auto stn = layers ? layers->GetStn() : nullptr;
-        const auto cfg = std::dynamic_pointer_cast<IStnAutoConnectCfg>(stn ? stn->Cfg() : nullptr);
-        if (FConObj && cfg && cfg->GetAutoConnect()) {
-            Accept();
-            Finish();
-            return;
-        }
-    } else {
-        connectmode::Beep(btDeletePoint);
-        if (FAllowEmpty)
-            Connect(QString());
-    }
-    RedrawModesAndControls();
-}
-
-void TOMLgtConnect::PointingDeviceDblClick(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP,
-                                           bool Shift)
-{
-    (void)MapWin, (void)RP;
-    if (Shift)
-        return;
-    Accept();
-    Finish();
-}
-
-void TOMLgtConnect::WindowPaint(const std::shared_ptr<IMapWindow>& MapWin, IMapCanvas& MC)
-{
-    (void)MapWin;
-    if (!FObj)
-        return;
-    if (FConObj) {
-        connectmode::PaintLine(MC, FAbs);
-        FConObj->Draw(MC, dmSelect);
-    }
-    if (FCreation) {
-        FObj->Draw(MC, dmLocated);
-        return;
-    }
-    // The objects being connected that the application lets be connected.
     const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
     const auto grf = std::dynamic_pointer_cast<TLayerGRF>(layers ? layers->GetGrf() : nullptr);
     const ISelectFilePtr objects = grf ? grf->ModeObjects() : nullptr;

@@ -13,7 +13,7 @@
 // asks). Main thread only.
 #include "kernel/base/EditModesIntf.h"
 #include "kernel/base/SmallRecords.h"
-#include "kernel/display/MapOperatingMode.h"
+#include "kernel/layers/PointConnectMode.h"
 
 #include <memory>
 
@@ -21,7 +21,7 @@ class IGrfObject;
 class IObjPoint;
 class ILayerLgt;
 
-class TOMLgtConnect : public TOperatingMode, public IOMLgtConnect
+class TOMLgtConnect : public TPointConnectMode<QString>, public IOMLgtConnect
 {
 public:
     static const QString ClassName;
@@ -40,55 +40,27 @@ public:
     TGrfEditCallBack GetCallBack() const { return FCallBack; }
     void SetCallBack(const TGrfEditCallBack& Value) override { FCallBack = Value; }
     // The connected device's inventory number; empty without one.
-    QString GetInventoryNumber() const;
+    QString GetInventoryNumber() const { return ConnectedKey(); }
     // The device the object had (none for an empty or unknown number).
-    void SetInventoryNumber(const QString& Value) override;
+    void SetInventoryNumber(const QString& Value) override { Restart(Value); }
     bool GetCreation() const { return FCreation; }
     void SetCreation(bool Value) { FCreation = Value; }
     bool GetAllowEmpty() const { return FAllowEmpty; }
     void SetAllowEmpty(bool Value) override { FAllowEmpty = Value; }
 
     // ---- the mode -----------------------------------------------------------------------
-    bool CanAccept() override;
-    // Writes "InventoryNumber" into the object.
-    void Accept() override;
-    bool CanClear() override { return FConObj != nullptr; }
-    void Clear() override;
-    // True once accepted or with the device the mode began with; otherwise
-    // the user's answer to the optional question.
-    bool CanFinish() override;
-    void SignalActivate(bool Started) override { (void)Started; }
-    void SignalDeactivate(bool Finished) override;
-    TMapRectF ActiveRect(float Angle) override;
-    bool IsActiveRect() override { return FObj || FConObj; }
-
     void PointingDeviceMove(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP, bool Shift) override;
-    void PointingDeviceClick(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP, bool Shift) override;
-    void PointingDeviceDblClick(const std::shared_ptr<IMapWindow>& MapWin, const TMapCoordF& RP,
-                                bool Shift) override;
-    void WindowPaint(const std::shared_ptr<IMapWindow>& MapWin, IMapCanvas& MC) override;
 
-    // ---- state, for the tool bar and for tests --------------------------------------
-    std::shared_ptr<IObjPoint> Connected() const { return FConObj; }
-    const QString& UnderPointer() const { return FMove; }
-    const QString& OldId() const { return FOldId; }
-    const TAbscissa& Abscissa() const { return FAbs; }
-    bool Accepted() const { return FOk; }
+protected:
+    std::shared_ptr<IObjPoint> PointOf(const QString& InventoryNumber) const override;
+    QString KeyText(const QString& InventoryNumber) const override { return InventoryNumber; }
+    // The device's own label: the number as the pile spells it.
+    QString ConnectedKey() const override;
+    // The objects being connected that the application lets be connected.
+    void PaintEditedObjects(IMapCanvas& MC) override;
 
 private:
     static std::shared_ptr<ILayerLgt> Lgt();
-    void Connect(const QString& InventoryNumber);
-    void Finish();
-
-    std::shared_ptr<IGrfObject> FObj;
-    QString FMove;
-    QString FOldId;
-    std::shared_ptr<IObjPoint> FConObj;
-    TAbscissa FAbs{};
-    TGrfEditCallBack FCallBack;
-    bool FOk = false;
-    bool FCreation = false;
-    bool FAllowEmpty = false;
 };
 
 // Registers the mode's class by its name: the call with the parameter

@@ -15,6 +15,8 @@
 #include "kernel/display/DrawingReport.h"
 #include "kernel/layers/LayerMgr.h"
 #include "kernel/layers/mapsheets/MapSheetBrw.h"
+#include "kernel/ida/IdaIntf.h"
+#include "kernel/layers/mapsheets/MSHFile.h"
 #include "kernel/objects/MapObjects.h"
 
 #include <QBoxLayout>
@@ -298,6 +300,13 @@ bool TLayerMSH::IsIdent(TWinID WinID, const TSnapInfo& Info)
     const int scale = int(Info.Idt.Level) - 1;
     return cfg && scale >= 0 && scale < MapSheetScaleCount && cfg->GetIdent(WinID) &&
            cfg->GetScaleIdent(WinID, TMapSheetScale(scale));
+}
+
+bool TLayerMSH::HasData()
+{
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
+    return asc && ida && ida->TableExists(ida->GetDefaultSession(), asc->GetDbProxy(ltMsh), TMSHFile::TableName);
 }
 
 bool TLayerMSH::Browser(std::shared_ptr<IGrfObject>& GrfObj)

@@ -38,6 +38,9 @@ public:
     using TLayerComm::ObjectName;
     std::shared_ptr<IGrfObject> GetObject(const TGrfIdt& Idt) override;
     bool IsIdent(TWinID WinID, const TSnapInfo& Info) override;
+    // The sheets to search come with their import: a fresh installation
+    // has no table of them yet. Asked without the table being opened.
+    bool HasData() override;
     TPalette DrawPalette(const QString& TableName) override;
     QString DataFileInfo() override;
 

@@ -1,4 +1,5 @@
 #include "kernel/layers/raster/LayerRasCfg.h"
+#include "kernel/base/services/CfgMgr.h"
 
 #include "kernel/layers/AttachedFilesCfg.h"
 
@@ -98,6 +99,7 @@ bool TLayerRasCfg::GetFileUse(int Index) const
 
 void TLayerRasCfg::SetFileUse(int Index, bool Value)
 {
+    ConfigurationChanged();
     if (Index >= 0 && Index < FFiles.size())
         FFiles[Index].Use = Value;
 }
@@ -117,11 +119,13 @@ int TLayerRasCfg::GetFileIndex(const QString& TableName) const
 
 void TLayerRasCfg::FileAdd(bool Use, const QString& TableName, const QString& Password)
 {
+    ConfigurationChanged();
     FFiles.append(makeFile(Use, TableName, Password));
 }
 
 void TLayerRasCfg::FileDelete(const QString& TableName)
 {
+    ConfigurationChanged();
     const int i = GetFileIndex(TableName);
     if (i < 0)
         return;

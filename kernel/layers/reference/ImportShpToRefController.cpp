@@ -105,12 +105,17 @@ void TImportShpToRefController::DestFile(TIdaError& Error, IGrfFilePtr& File)
 
 bool TImportShpToRefController::OpenFiles()
 {
-    FSourceFile = TImportShpToGrfController::OpenShpSource(FSourceFileName, FCoordType, FUoM);
+    // A coordinate system the import cannot convert is refused before the
+    // reference file is touched; S-JTSK or WGS84 is read as the .prj says.
+    TCoordType coord = FCoordType;
+    if (!TImportShpToGrfController::CoordTypeOfPrj(FSourceFileName, coord))
+        return false;
+    FSourceFile = TImportShpToGrfController::OpenShpSource(FSourceFileName, coord, FUoM);
     if (!FSourceFile)
         return false;
     // Coordinates the reference file cannot hold are refused before it is
     // touched, not entity by entity.
-    if (TImportShpToGrfController::RefuseExtent(*FSourceFile, FCoordType, FUoM))
+    if (TImportShpToGrfController::RefuseExtent(*FSourceFile, coord, FUoM))
         return false;
     TIdaError error;
     if (FImportDb) {
@@ -228,6 +233,7 @@ void TImportShpToRefController::Import()
         ~TRelease() { C.ReleaseFiles(); }
     } release{*this};
     FDestCount = 0;
+    FBadRecords.clear();
     FNextNumbers.clear();
     FPending.clear();
     FPendingRecords.reset();
@@ -287,20 +293,22 @@ void TImportShpToRefController::Import()
         RefImportDestCommit(*FDestMaking, FDestTableName);
     else
         FDestCount = 0; // rolled back: the count tells what lasted
+    const QString bad = TImportShpToGrfController::BadRecordsText(FBadRecords);
     if (nothing) {
         MessageError(QStringLiteral("Import neproběhl: do referenčního souboru nebyl zapsán žádný objekt.<br>"
-                                    "Důvody uvádí hlášení importu."));
+                                    "Důvody uvádí hlášení importu.") + bad);
         return;
     }
 
     const QString count = FloatToStrGrouped(0, false, FDestCount);
     switch (FLastResult) {
     case lrOK:
-        MessageInfo(QStringLiteral("Import úspěšně dokončen.<br>Naimportováno ") + count + QStringLiteral(" objektů"));
+        MessageInfo(QStringLiteral("Import úspěšně dokončen.<br>Naimportováno ") + count + QStringLiteral(" objektů") +
+                    bad);
         break;
     case lrAbort:
         MessageInfo(QStringLiteral("Import přerušen uživatelem..<br>Naimportováno ") + count +
-                    QStringLiteral(" objektů"));
+                    QStringLiteral(" objektů") + bad);
         break;
     default:
         if (!indexFailed)
@@ -324,6 +332,7 @@ void TImportShpToRefController::ImportElement(const IShpElementPtr& Element, boo
     }
     const IGrfObjectPtr obj = Element->SaveToGrf();
     if (!obj) {
+        FBadRecords << Element->GetNumber();
         ProgressWarning(Format(TImportShpToGrfController::MsgBadRecord,
                                {Element->GetNumber(), FSourceFile->GetFileName()}));
         AdvanceDbf();

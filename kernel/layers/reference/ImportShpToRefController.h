@@ -175,6 +175,8 @@ private:
     TDateTime FDestTime = 0;
     uint32_t FDestUser = 0;
     int FDestCount = 0;
+    // The numbers of the records that could not be converted.
+    QList<int> FBadRecords;
     // The number the next object of a kind gets in this run.
     QHash<uint8_t, int32_t> FNextNumbers;
     // Objects made and not written yet, with the place of their records of

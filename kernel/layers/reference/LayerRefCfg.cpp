@@ -1,4 +1,5 @@
 #include "kernel/layers/reference/LayerRefCfg.h"
+#include "kernel/base/services/CfgMgr.h"
 
 #include "kernel/layers/AttachedFilesCfg.h"
 #include "kernel/layers/AttachedFilesTree.h"
@@ -105,6 +106,7 @@ bool TLayerRefCfg::GetFileUse(int Index) const { return Index >= 0 && Index < FF
 
 void TLayerRefCfg::SetFileUse(int Index, bool Value)
 {
+    ConfigurationChanged();
     if (Index < 0 || Index >= FFiles.size())
         return;
     FFiles[Index].Use = Value;
@@ -133,11 +135,13 @@ QString TLayerRefCfg::FilePassword(const QString& TableName) const
 
 void TLayerRefCfg::FileAdd(bool Use, const QString& TableName, const QString& Password)
 {
+    ConfigurationChanged();
     FFiles.append(makeFile(Use, TableName, Password));
 }
 
 void TLayerRefCfg::FileDelete(int Index)
 {
+    ConfigurationChanged();
     if (Index < 0 || Index >= FFiles.size())
         return;
     CloseAndNil(FFiles[Index].ReadCache);

@@ -228,11 +228,14 @@ void TLayerSapActions::BuildFileMenu(QMenu* Menu, int FileIndex)
 
     const QStringList searches = layer->AllowLocalize(entry, table, password).split(QLatin1Char(';'));
     int added = 0;
-    for (const QString& raw : searches) {
-        const QString caption = raw.trimmed();
+    // A search is the library's by its place in the answer: an empty part
+    // offers nothing but keeps the numbers of those after it.
+    for (int i = 0; i < searches.size(); ++i) {
+        const QString caption = searches.at(i).trimmed();
         if (caption.isEmpty())
             continue;
-        const int tag = FileIndex * TagFactor + added++;
+        ++added;
+        const int tag = FileIndex * TagFactor + i;
         QObject::connect(addItem(Menu, caption, tag), &QAction::triggered, [tag] { RunSearch(tag); });
     }
     if (added > 0)

@@ -1,4 +1,5 @@
 #include "kernel/layers/sharedapps/LayerSapCfg.h"
+#include "kernel/base/services/CfgMgr.h"
 
 #include "kernel/layers/AttachedFilesCfg.h"
 #include "kernel/layers/AttachedFilesTree.h"
@@ -203,11 +204,13 @@ void TLayerSapCfg::FileClear()
 
 void TLayerSapCfg::FileAdd(bool Use, const QString& DatabaseName, const QString& TableName, const QString& Password)
 {
+    ConfigurationChanged();
     FFiles.append(makeFile(Use, DatabaseName, TableName, Password));
 }
 
 void TLayerSapCfg::FileDelete(int Index)
 {
+    ConfigurationChanged();
     if (Index < 0 || Index >= FFiles.size())
         return;
     if (FFiles[Index].ReadCache)

@@ -239,15 +239,15 @@ void TSapShareLibs::release(TEntry& Entry, const QString& MissingDone) const
         try {
             done();
         } catch (...) {
-            MessageErrorFmt(Entry.AppEntry + QStringLiteral(": chyba metody Done: %s"),
-                            {exceptionText(std::current_exception())});
+            MessageErrorFmt(QStringLiteral("%s: chyba metody Done: %s"),
+                            {Entry.AppEntry, exceptionText(std::current_exception())});
         }
     } else {
         MessageError(MissingDone);
     }
     if (!Entry.Handle->unload())
-        MessageErrorFmt(Entry.AppEntry + QStringLiteral(": chyba při uvolňování knihovny: %s"),
-                        {Entry.Handle->errorString()});
+        MessageErrorFmt(QStringLiteral("%s: chyba při uvolňování knihovny: %s"),
+                        {Entry.AppEntry, Entry.Handle->errorString()});
     Entry.Handle.reset();
 }
 
@@ -300,8 +300,8 @@ QString TSapShareLibs::AppVersion(const QString& AppEntry)
     try {
         fn(&version.Var);
     } catch (...) {
-        MessageErrorFmt(AppEntry + QStringLiteral(": chyba metody AppVersion: %s"),
-                        {exceptionText(std::current_exception())});
+        MessageErrorFmt(QStringLiteral("%s: chyba metody AppVersion: %s"),
+                        {AppEntry, exceptionText(std::current_exception())});
         return QString();
     }
     return version.Value;
@@ -346,8 +346,8 @@ QString TSapShareLibs::AllowLocalize(const QString& AppEntry, const QString& Grf
     try {
         fn(&captions.Var, utf16(GrfTableName), utf16(Password));
     } catch (...) {
-        MessageErrorFmt(AppEntry + QStringLiteral(": chyba metody AllowLocalize: %s"),
-                        {exceptionText(std::current_exception())});
+        MessageErrorFmt(QStringLiteral("%s: chyba metody AllowLocalize: %s"),
+                        {AppEntry, exceptionText(std::current_exception())});
         return QString();
     }
     return captions.Value;
@@ -502,8 +502,8 @@ IGrfObjectPtr TSapShareLibs::Localize(const QString& AppEntry, const QString& Gr
     try {
         fn(&found.Var, utf16(GrfTableName), utf16(Password), int32_t(Index));
     } catch (...) {
-        MessageErrorFmt(AppEntry + QStringLiteral(": chyba metody Localize: %s"),
-                        {exceptionText(std::current_exception())});
+        MessageErrorFmt(QStringLiteral("%s: chyba metody Localize: %s"),
+                        {AppEntry, exceptionText(std::current_exception())});
         return nullptr;
     }
     if (!found.Stored)
@@ -519,7 +519,7 @@ IGrfObjectPtr TSapShareLibs::Localize(const QString& AppEntry, const QString& Gr
     rec.Data = std::make_shared<TMemoryIStream>(found.Data);
     QString log;
     if (!obj->LoadFromData(rec, log)) {
-        MessageErrorFmt(AppEntry + QStringLiteral(": chyba metody Localize: %s"), {log});
+        MessageErrorFmt(QStringLiteral("%s: chyba metody Localize: %s"), {AppEntry, log});
         return nullptr;
     }
     return obj;

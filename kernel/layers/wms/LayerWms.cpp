@@ -6,7 +6,9 @@
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
 #include "kernel/base/gui/GdiPicture.h"
+#include "kernel/base/services/MapGUI.h"
 #include "kernel/base/services/PaintMgr.h"
+#include "kernel/base/MapWindowsIntf.h"
 #include "kernel/base/services/ProcessControlMgr.h"
 #include "kernel/display/DrawingReport.h"
 #include "kernel/forms/ClassCreators.h"
@@ -17,6 +19,7 @@
 #include "kernel/objects/ObjLine.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QImageReader>
 #include <QScopeGuard>
 
@@ -38,6 +41,14 @@ namespace {
 constexpr double cDefaultMonitorDpi = 96;
 // Half the arms of the cross of an identified point, in pixels.
 constexpr double cCrossPixels = 7;
+
+// The open map window of that number; null when none is shown.
+IMapWindowPtr openWindow(TWinID WinID)
+{
+    const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr;
+    const IMapWindowsPtr windows = gui ? gui->GetMapWindows() : nullptr;
+    return windows ? windows->GetWindow(WinID) : nullptr;
+}
 
 bool outOfRange(const TMapScaleRange& Range, double Scale)
 {
@@ -141,6 +152,25 @@ TTileAnswer readTile(const QByteArray& Body, const QByteArray& ContentType, cons
 
 TLayerWms::TLayerWms() : TLayerComm(ltWms) {}
 
+TLayerWms::~TLayerWms() = default;
+
+void TLayerWms::startLoader()
+{
+    FLoader = std::make_unique<TWmsTileLoader>();
+    FLoader->OnArrived = [this] {
+        // Each window that waits is drawn again; what is still on its way
+        // brings another drawing.
+        const QSet<TWinID> windows = std::exchange(FWaitingWindows, {});
+        for (const TWinID id : windows)
+            if (const IMapWindowPtr window = openWindow(id))
+                window->RedrawMap();
+    };
+    FLoader->OnCancelled = [this] {
+        FWaitingWindows.clear();
+        WriteLogLineFmt(mtInf, QStringLiteral("%s.Draw: kreslení WMS přerušeno"), {ClassName});
+    };
+}
+
 ILayerConfigPtr TLayerWms::CreateLayerConfig()
 {
     return TLayerConfig::Create<TLayerWmsCfg>();
@@ -173,6 +203,24 @@ TReadResult TLayerWms::Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas)
     const int W = projection->ClientWidth();
     const int H = projection->ClientHeight();
     TReadResult result = lrOK;
+    // A map window that is open is drawn again when its pictures come; a
+    // print, an export or a window nobody shows waits for them.
+    const bool background = Target == twPaint && openWindow(WinID) != nullptr;
+    if (!FLoader)
+        startLoader();
+    // The tiles this drawing of the window asks for; those of the window's
+    // view before that no other window shows are not fetched any more.
+    QStringList viewKeys;
+    const auto forgetOldView = qScopeGuard([&] {
+        if (!background)
+            return;
+        QStringList obsolete = FWindowKeys.value(WinID);
+        FWindowKeys.insert(WinID, viewKeys);
+        for (auto it = FWindowKeys.cbegin(); it != FWindowKeys.cend(); ++it)
+            for (const QString& key : it.value())
+                obsolete.removeAll(key);
+        FLoader->Cancel(obsolete);
+    });
     for (const int32_t index : cfg->GetServiceOrder(WinID)) {
         const TWmsServiceCfgPtr service = cfg->GetServices(index);
         if (!service || !service->Use() || !service->GetDraw(WinID) || !service->Levels() ||
@@ -184,51 +232,75 @@ TReadResult TLayerWms::Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas)
         const int columns = cut ? (W + service->MaxWidth() - 1) / service->MaxWidth() : 1;
         const int rows = cut ? (H + service->MaxHeight() - 1) / service->MaxHeight() : 1;
         const QString password = service->Password();
-        for (int column = 0; column < std::max(columns, 1); ++column) {
-            bool failed = false;
+        const QString passwordDigest = QString::fromLatin1(
+            QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha256).toHex());
+        struct TAsked
+        {
+            TWmsTile Tile;
+            QSize Size;
+            QString Key;
+        };
+        // Every tile of the view is asked for at once, in columns as before.
+        QList<TAsked> asked;
+        QStringList keys;
+        for (int column = 0; column < std::max(columns, 1); ++column)
             for (int row = 0; row < std::max(rows, 1); ++row) {
-                if (run.Aborted())
-                    return lrAbort;
                 const TWmsTile tile{column, row};
-                const QSize asked = WmsTileImageSize(target, canvas, tile, *service);
-                const THttpAnswer answer =
-                    WmsHttpGet(TWmsRequestKind::Map, GetMapUrl(target, canvas, tile, *service), *cfg,
-                               service->UserName(), password,
-                               WmsBodyLimit(TWmsRequestKind::Map, asked.width(), asked.height()), run.AbortHook());
-                if (answer.Failure == THttpFailure::Aborted)
-                    return lrAbort;
-                TTileAnswer tileAnswer;
-                IGdiPicturePtr picture;
-                if (!answer.Ok())
-                    tileAnswer = {TTileEnd::Failed, WmsFailureReport(answer), answer.Message};
-                else
-                    tileAnswer = readTile(answer.Body, answer.ContentType, asked, picture);
-                if (tileAnswer.End == TTileEnd::Failed) {
-                    WriteLogLineFmt(mtErr, QStringLiteral("%s.Draw: %s"), {ClassName, tileAnswer.Message});
-                    run.Report(Target, service->Caption(), tileAnswer.Report);
-                    result = lrError;
-                    failed = true;
-                    break;
-                }
-                if (tileAnswer.End == TTileEnd::Reported) {
-                    run.Report(Target, service->Caption(), tileAnswer.Report);
-                    continue;
-                }
-                const TMapRectF r = WmsTileRect(canvas, tile, *service);
-                if (window)
-                    window->ObjectBegin(ltWms, service->Name(), TGrfIdt(), TMapCoordF());
-                const auto end = qScopeGuard([window] {
-                    if (window)
-                        window->ObjectEnd();
-                });
-                MapCanvas.DrawImage(picture, TMapCoordF(r.P2.Y, r.P1.X), TMapCoordF(r.P1.Y, r.P1.X),
-                                    TMapCoordF(r.P2.Y, r.P2.X),
-                                    service->MonochromeUse() ? service->MonochromeColor() : uint32_t(-1),
-                                    float(service->Brightness()) / 100, float(service->Contrast()) / 100,
-                                    service->Gamma(), service->Opacity());
+                const QSize size = WmsTileImageSize(target, canvas, tile, *service);
+                const QString url = GetMapUrl(target, canvas, tile, *service);
+                // The credentials are part of what was asked (another user's
+                // picture is not ours); the password only as its digest.
+                const QString key = url + u'\n' + service->UserName() + u'\n' + passwordDigest;
+                asked.append({tile, size, key});
+                keys.append(key);
+                FLoader->Request(key, WmsHttpRequest(TWmsRequestKind::Map, url, *cfg, service->UserName(), password,
+                                                     WmsBodyLimit(TWmsRequestKind::Map, size.width(), size.height())));
             }
-            if (failed)
+        if (background) {
+            // Drawn again as the pictures come; the window stays usable meanwhile.
+            if (FLoader->Pending() > 0)
+                FWaitingWindows.insert(WinID);
+            viewKeys += keys;
+        } else if (!FLoader->WaitFor(keys, run.AbortHook())) {
+            return lrAbort;
+        }
+        for (const TAsked& a : asked) {
+            if (run.Aborted())
+                return lrAbort;
+            const THttpAnswer* answer = FLoader->Answer(a.Key);
+            if (!answer)
+                continue;
+            if (answer->Failure == THttpFailure::Aborted)
+                continue;
+            TTileAnswer tileAnswer;
+            IGdiPicturePtr picture;
+            if (!answer->Ok())
+                tileAnswer = {TTileEnd::Failed, WmsFailureReport(*answer), answer->Message};
+            else
+                tileAnswer = readTile(answer->Body, answer->ContentType, a.Size, picture);
+            if (tileAnswer.End == TTileEnd::Failed) {
+                WriteLogLineFmt(mtErr, QStringLiteral("%s.Draw: %s"), {ClassName, tileAnswer.Message});
+                run.Report(Target, service->Caption(), tileAnswer.Report);
+                result = lrError;
+                // One failing tile tells what the others would.
                 break;
+            }
+            if (tileAnswer.End == TTileEnd::Reported) {
+                run.Report(Target, service->Caption(), tileAnswer.Report);
+                continue;
+            }
+            const TMapRectF r = WmsTileRect(canvas, a.Tile, *service);
+            if (window)
+                window->ObjectBegin(ltWms, service->Name(), TGrfIdt(), TMapCoordF());
+            const auto end = qScopeGuard([window] {
+                if (window)
+                    window->ObjectEnd();
+            });
+            MapCanvas.DrawImage(picture, TMapCoordF(r.P2.Y, r.P1.X), TMapCoordF(r.P1.Y, r.P1.X),
+                                TMapCoordF(r.P2.Y, r.P2.X),
+                                service->MonochromeUse() ? service->MonochromeColor() : uint32_t(-1),
+                                float(service->Brightness()) / 100, float(service->Contrast()) / 100,
+                                service->Gamma(), service->Opacity());
         }
         run.Step();
         if (run.Aborted())

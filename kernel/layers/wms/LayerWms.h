@@ -6,14 +6,23 @@
 // clicked point and hands the answers to the identification frame as line
 // objects (a small cross) carrying the body.
 //
-// Every request runs on the main thread but never holds it for long: the
-// layer's time-out bounds the whole exchange, and while a transfer waits the
-// process control is kept up to date, so that the window's "Přerušit" runs
-// and its abort ends the transfer at once (between tiles too). A failing
-// tile or service is a line of the drawing report, never a dialog, and the
-// other services are drawn. No image is kept between redraws.
+// The tiles of a view are fetched at once on threads of the layer's tile
+// loader. An open map window does not wait for them: it is drawn with the
+// pictures that are there and drawn again as the others come, so the
+// program stays usable, and Esc ends the transfers. A print or an export
+// waits for its pictures, the process control kept up to date meanwhile so
+// that its abort ends the transfers. Identification asks on the main thread,
+// bounded by the layer's time-out. A failing tile or service is a line of
+// the drawing report, never a dialog, and the other services are drawn. The
+// last pictures are kept for the redraws that follow (a failure for 30 s).
 #include "kernel/layers/LayerComm.h"
 #include "kernel/layers/wms/LayerWmsCfg.h"
+#include "kernel/layers/wms/WmsTileLoader.h"
+
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+#include <memory>
 
 class ILayerWms : public virtual ILayerComm
 {
@@ -25,6 +34,7 @@ class TLayerWms : public TLayerComm, public ILayerWms
 {
 public:
     TLayerWms();
+    ~TLayerWms() override;
 
     static const QString ClassName;         // "TLayerWms", the prefix of its log lines
     static const QString ActionModuleClass; // "TLayerWmsActions"
@@ -53,6 +63,16 @@ public:
     // The layer has no objects of its own: an information and an empty text.
     QString ObjectName(const QString& TableName, const TGrfIdt& aIdt) override;
     using TLayerComm::ObjectName;
+    // The transfers of the map pictures (for tests: how many are under way).
+    TWmsTileLoader* TileLoader() const { return FLoader.get(); }
+
+private:
+    void startLoader();
+    std::unique_ptr<TWmsTileLoader> FLoader;
+    // The windows drawn while their pictures were on their way.
+    QSet<TWinID> FWaitingWindows;
+    // The tiles of each window's last view drawn.
+    QHash<TWinID, QStringList> FWindowKeys;
 };
 
 // Makes the layer manager create the web map service layer for ltWms, and

@@ -5,6 +5,7 @@
 #include "kernel/forms/cfg/CfgFrameIntf.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 
+#include <algorithm>
 
 namespace {
 
@@ -12,6 +13,10 @@ const QString cConnection = QStringLiteral("Connection");
 const TMapScaleRange cNoRange{};
 constexpr int32_t cTimeoutDefault = 1000;
 constexpr int32_t cRequestTimeoutDefault = 30;
+// The ranges of the connection page.
+constexpr int32_t cTimeoutMin = 100;
+constexpr int32_t cTimeoutMax = 1000000;
+constexpr int32_t cRequestTimeoutMax = 3600;
 
 QString sub(const QString& Section, const QString& Sub)
 {
@@ -98,10 +103,13 @@ void TLayerWmsCfg::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString
         FServiceOrder[size_t(w)] = Cfg->ReadLongintArray(Section, orderKey(w), {});
 
     const QString connection = sub(Section, cConnection);
-    FTimeout = Cfg->ReadInteger(connection, QStringLiteral("Timeout"), cTimeoutDefault);
+    // A configuration edited by hand keeps to the ranges of the page.
+    FTimeout = std::clamp(Cfg->ReadInteger(connection, QStringLiteral("Timeout"), cTimeoutDefault), cTimeoutMin,
+                          cTimeoutMax);
     FRequestTimeout = Cfg->ReadInteger(connection, QStringLiteral("RequestTimeout"), cRequestTimeoutDefault);
     if (FRequestTimeout <= 0)
         FRequestTimeout = cRequestTimeoutDefault;
+    FRequestTimeout = std::min(FRequestTimeout, cRequestTimeoutMax);
     const uint8_t proxyType = Cfg->ReadByte(connection, QStringLiteral("ProxyType"), pctSystem);
     FProxyConnectionType = proxyType < ProxyConnectionTypeCount ? TProxyConnectionType(proxyType) : pctSystem;
 
@@ -260,8 +268,8 @@ void TLayerWmsCfg::ConfigurationActivated(ICfgUniFrame& Frame) const
 void TLayerWmsCfg::ConnectionActivated(ICfgUniFrame& Frame) const
 {
     Frame.Numeric(0, 0, QStringLiteral("Timeout"), QStringLiteral("Timeout"),
-                  QStringLiteral("Časový interval, do kterého musí WMS server vrátit příslušný výřez mapy"), 100,
-                  1000000, 100, 100, QStringLiteral("ms"), FTimeout);
+                  QStringLiteral("Časový interval, do kterého musí WMS server vrátit příslušný výřez mapy"), cTimeoutMin,
+                  cTimeoutMax, 100, 100, QStringLiteral("ms"), FTimeout);
     Frame.Radio(1, 0, QStringLiteral("ProxyType"), QStringLiteral("Nastavení proxy"), QString(),
                 QStringList(ProxyConnectionCaptions.begin(), ProxyConnectionCaptions.end()), FProxyConnectionType);
     Frame.Text(2, 0, QStringLiteral("ProxyServer"), QStringLiteral("Proxy server"), QString(), 255, 150, false,
@@ -274,7 +282,8 @@ void TLayerWmsCfg::ConnectionActivated(ICfgUniFrame& Frame) const
     Frame.Text(5, 0, QStringLiteral("ProxyPassword"), QStringLiteral("Heslo"), QString(), 255, 150, true,
                FManualConnectionInfo.Password);
     Frame.Numeric(6, 0, QStringLiteral("RequestTimeout"), QStringLiteral("Limit celého požadavku"),
-                  QStringLiteral("Nejdelší doba, po kterou se čeká na celou odpověď WMS serveru"), 1, 3600, 1, 50,
+                  QStringLiteral("Nejdelší doba, po kterou se čeká na celou odpověď WMS serveru"), 1, cRequestTimeoutMax, 1,
+                  50,
                   QStringLiteral("s"), FRequestTimeout);
 }
 

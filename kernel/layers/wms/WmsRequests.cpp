@@ -414,36 +414,49 @@ qint64 WmsBodyLimit(TWmsRequestKind Kind, int Width, int Height)
     }
 }
 
-THttpAnswer WmsHttpGet(TWmsRequestKind Kind, const QString& Url, const TLayerWmsCfg& Layer, const QString& UserName,
-                       const QString& Password, qint64 MaxBodyBytes, const std::function<bool()>& Abort)
+THttpRequest WmsHttpRequest(TWmsRequestKind Kind, const QString& Url, const TLayerWmsCfg& Layer,
+                            const QString& UserName, const QString& Password, qint64 MaxBodyBytes)
 {
     THttpRequest request;
     request.Url = Url;
-    request.ConnectTimeoutMs = Layer.ConnectionTimeout();
+    // Within the ranges of the configuration page, whatever was set: the
+    // milliseconds of a whole request never overflow.
+    request.ConnectTimeoutMs = std::clamp(Layer.ConnectionTimeout(), 100, 1000000);
     // The connect time-out bounds the connecting only: a service that
     // connects at once may still draw its picture for seconds.
-    request.TotalTimeoutMs = Layer.RequestTimeout() * 1000;
+    request.TotalTimeoutMs = int(std::clamp<qint64>(Layer.RequestTimeout(), 1, 3600) * 1000);
     request.MaxBodyBytes = MaxBodyBytes;
     request.Proxy = Layer.ProxyConnectionInfo();
     request.UserName = UserName;
     request.Password = Password;
     request.PreemptiveAuth = Kind == TWmsRequestKind::Capabilities;
-    request.Abort = Abort;
-    THttpAnswer answer = HttpGet(request);
-    if (answer.Failure == THttpFailure::BodyTooLarge) {
-        answer.Failure = THttpFailure::Library;
-        answer.Message = WmsTooLargeMessage;
+    return request;
+}
+
+THttpAnswer WmsHttpAnswer(THttpAnswer Answer)
+{
+    if (Answer.Failure == THttpFailure::BodyTooLarge) {
+        Answer.Failure = THttpFailure::Library;
+        Answer.Message = WmsTooLargeMessage;
     }
-    if (answer.Ok() && answer.Status >= 400) {
+    if (Answer.Ok() && Answer.Status >= 400) {
         TExceptionReportRec report;
-        const IXmlDocumentPtr doc = WmsParseDocument(answer.Body);
+        const IXmlDocumentPtr doc = WmsParseDocument(Answer.Body);
         if (!doc || !ReadExceptionReport(doc, report)) {
-            answer.Failure = THttpFailure::Library;
-            answer.Message = QString::fromLatin1(answer.StatusLine);
-            answer.Body.clear();
+            Answer.Failure = THttpFailure::Library;
+            Answer.Message = QString::fromLatin1(Answer.StatusLine);
+            Answer.Body.clear();
         }
     }
-    return answer;
+    return Answer;
+}
+
+THttpAnswer WmsHttpGet(TWmsRequestKind Kind, const QString& Url, const TLayerWmsCfg& Layer, const QString& UserName,
+                       const QString& Password, qint64 MaxBodyBytes, const std::function<bool()>& Abort)
+{
+    THttpRequest request = WmsHttpRequest(Kind, Url, Layer, UserName, Password, MaxBodyBytes);
+    request.Abort = Abort;
+    return WmsHttpAnswer(HttpGet(request));
 }
 
 TExceptionReportRec WmsFailureReport(const THttpAnswer& Answer)

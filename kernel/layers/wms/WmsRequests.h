@@ -116,6 +116,12 @@ extern const QString WmsTooLargeMessage; // "Odpověď serveru je příliš velk
 // limit is a Library failure with WmsTooLargeMessage; an HTTP status of 400
 // or more too, with the status line, unless the body is a service exception
 // report, which comes as the answer).
+// The request WmsHttpGet sends, without its abort hook: made on the main
+// thread from the layer's settings, it may then be sent from any thread.
+THttpRequest WmsHttpRequest(TWmsRequestKind Kind, const QString& Url, const TLayerWmsCfg& Layer,
+                            const QString& UserName, const QString& Password, qint64 MaxBodyBytes);
+// What WmsHttpGet makes of HttpGet's answer to that request.
+THttpAnswer WmsHttpAnswer(THttpAnswer Answer);
 THttpAnswer WmsHttpGet(TWmsRequestKind Kind, const QString& Url, const TLayerWmsCfg& Layer, const QString& UserName,
                        const QString& Password, qint64 MaxBodyBytes, const std::function<bool()>& Abort = {});
 

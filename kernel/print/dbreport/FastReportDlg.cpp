@@ -35,6 +35,7 @@ namespace {
 const QString cClassName = QStringLiteral("TfrmFastReport");
 const QString cCommonEntry = QStringLiteral("EditCommon");
 const QString cPrivateEntry = QStringLiteral("Edit");
+const QString cFactoryEntry = QStringLiteral("Factory");
 
 class TFastReportService : public IFastReport
 {
@@ -139,6 +140,12 @@ QStringList TfrmFastReport::TemplateEntries(const QString& GroupName)
     if (!mgr)
         return entries;
     QStringList names;
+    // The program's own templates come first: a new report starts from them
+    // on an installation that has no templates of its own yet.
+    mgr->ListNames(tmFastReport, GroupName, tacFactory, names);
+    for (const QString& n : names)
+        entries.append(cFactoryEntry + u'\\' + n);
+    names.clear();
     mgr->ListNames(tmFastReport, GroupName, tacCommon, names);
     for (const QString& n : names)
         entries.append(cCommonEntry + u'\\' + n);
@@ -155,9 +162,12 @@ bool TfrmFastReport::ReadTemplateEntry(const QString& GroupName, const QString& 
     const qsizetype slash = Entry.lastIndexOf(u'\\');
     if (!mgr || slash < 0)
         return false;
-    const bool common = Entry.left(slash).compare(cCommonEntry, Qt::CaseInsensitive) == 0;
+    const QString kind = Entry.left(slash);
+    const TTemplateAccess access = kind.compare(cCommonEntry, Qt::CaseInsensitive) == 0    ? tacCommon
+                                   : kind.compare(cFactoryEntry, Qt::CaseInsensitive) == 0 ? tacFactory
+                                                                                           : tacPrivate;
     TTemplateCfg t;
-    t.Make(common ? tacCommon : tacPrivate, Entry.mid(slash + 1), QString());
+    t.Make(access, Entry.mid(slash + 1), QString());
     if (!mgr->Read(tmFastReport, GroupName, t))
         return false;
     Template = t;
@@ -322,7 +332,14 @@ void TFastReportViewer::Prepare()
     scope.InputText = [](QString& Text) {
         return TInputEditDlg::ExecuteMemo(QStringLiteral("Text sestavy"), QStringLiteral("Text"), 60, 10, Text, 0);
     };
-    FReport->LoadFromXMLText(FTemplateCfg.Data.isEmpty() ? TdbReport::NewTemplateData() : FTemplateCfg.Data);
+    try {
+        FReport->LoadFromXMLText(FTemplateCfg.Data.isEmpty() ? TdbReport::NewTemplateData() : FTemplateCfg.Data);
+    } catch (const Exception& e) {
+        // The user learns which of the offered templates is broken, not only that one is.
+        throw Exception(QStringLiteral("Šablonu sestavy %1 nelze přečíst: %2")
+                            .arg(FTemplateCfg.Name.isEmpty() ? QStringLiteral("(bez jména)") : FTemplateCfg.Name,
+                                 e.Message()));
+    }
     FReport->Prepare(FArgs.DataSource, FArgs.CurrentRecord);
     FView->Fit();
     ShowPage(0);

@@ -111,11 +111,10 @@ TPEActions::TPEActions(QObject* Owner) : TMapActionModule(Owner)
         a->setData(i + 1);
         connect(a, &QAction::triggered, this, [this, a] { CodeFileExecute(a); });
         RequireData(a, [] {
-            // Asked at every refresh of the commands: no message when no
-            // file is chosen for work yet (then there is no code book either).
-            QString database;
-            PEDatabaseName(database, false);
-            return TableHasData(database, PECodeFileTable);
+            // Asked at every refresh of the commands: the work file's
+            // database is known without the file being opened (without a
+            // work file there is no code book either).
+            return TableHasData(PEKnownDatabaseName(), PECodeFileTable);
         }, QStringLiteral("Číselník majetkové evidence"));
         A_PECodeFile[size_t(i)] = a;
     }

@@ -621,7 +621,7 @@ QString TWCEFirmDlg::PSCValue() const
 
 bool TWCEFirmDlg::refuse(QWidget* Field, const QString& Text)
 {
-    MessageWarningFmt(Text, {});
+    MessageWarning(Text);
     pcPages->setCurrentWidget(tsMain);
     Field->setFocus();
     return false;

@@ -39,6 +39,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QSplitter>
+#include <algorithm>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -881,6 +882,16 @@ void TArchiveDbDlg::UpdateTree()
     root->setData(0, Qt::UserRole, !value("GrfObject").toBool() && !oldImage.isEmpty() && oldImage == newImage ? 131 : image);
     FillTree(root, oldImage, newImage, FShowCaptions);
     Tree->expandAll();
+    // The field names whole: their column as wide as its longest, and the
+    // tree given that much of the dialog (up to two thirds) beside the grid.
+    Tree->resizeColumnToContents(0);
+    const int need = Tree->columnWidth(0) + 2 * Tree->frameWidth() + Tree->fontMetrics().averageCharWidth() * 12;
+    QList<int> sizes = FlatSplitter1->sizes();
+    if (sizes.size() == 2 && sizes[0] + sizes[1] > 0 && sizes[1] < need) {
+        const int total = sizes[0] + sizes[1];
+        const int tree = std::min(need, total * 2 / 3);
+        FlatSplitter1->setSizes({total - tree, tree});
+    }
 }
 
 QString TArchiveDbDlg::ObjectXml(const QString& Table, const QString& Image)

@@ -31,6 +31,8 @@ namespace {
 const QString cOpenError = QStringLiteral("<B>Nepodařilo se otevřít %s ...</B><BR>Databáze: <I>%s</I><BR>"
                                           "Soubor: <I>%s</I><BR>Popis chyby: <I>%s</I>");
 const QString cComponentTail = QStringLiteral("<BR>Komponenta: %s");
+// The open error of a component.
+const QString cComponentOpenError = cOpenError + cComponentTail;
 const QString cDatabaseFile = QStringLiteral("databázový soubor");
 const QString cViewCaption = QStringLiteral("Prohlížení databáze objektu ");
 const QString cEditCaption = QStringLiteral("Editace databáze objektu ");
@@ -399,7 +401,7 @@ IidaTablePtr TfrmMaskViewer::OpenCommonTable(QObject* Sender, const QString& aDa
         return nullptr;
     IidaTablePtr table = manager->TableOpen(manager->GetDefaultSession(), aDatabaseName, aTableName, QString());
     if (!table)
-        MessageErrorFmt(cOpenError + cComponentTail,
+        MessageErrorFmt(cComponentOpenError,
                         {cDatabaseFile, aDatabaseName, aTableName, manager->GetLastErrorText(), senderName(Sender)}, 0);
     return table;
 }
@@ -412,7 +414,7 @@ void TfrmMaskViewer::GetCommonCodeFileName(QObject* Sender, const QString& aData
     const std::shared_ptr<IidaManager> manager = ida();
     const IidaSessionPtr session = manager ? manager->GetSession(FSessionName) : nullptr;
     if (!session || !session->DatabaseExists(aDatabaseName)) {
-        MessageErrorFmt(cOpenError + cComponentTail, {cDatabaseFile, aDatabaseName, aTableName,
+        MessageErrorFmt(cComponentOpenError, {cDatabaseFile, aDatabaseName, aTableName,
                                                       QStringLiteral("Databáze neexistuje."), senderName(Sender)},
                         0);
         return;

@@ -451,7 +451,7 @@ bool TfrmGroup::FormCloseQuery()
             "Název skupiny je již použit v přihlašovacím jménu uživatele.<BR>Zadejte prosím jiný název skupiny.");
     if (refusal.isEmpty())
         return true;
-    MessageWarningFmt(refusal, {});
+    MessageWarning(refusal);
     pgcGroupInfo->SetActivePageIndex(0);
     edtName->setFocus();
     return false;

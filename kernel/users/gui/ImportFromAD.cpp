@@ -13,6 +13,8 @@
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/users/RightsObj.h"
 #include "kernel/users/SysAdminMgr.h"
+#include "kernel/users/UsersLogFile.h"
+#include "kernel/users/UsersTables.h"
 #include "kernel/users/gui/UsersAdminPages.h"
 
 #include <QAction>
@@ -361,6 +363,12 @@ void TfrmImportFromActiveDirectory::Import()
                  QStringLiteral("Chcete skutečně přerušit průběh?"));
     TProgressDoneGuard done;
     int imported = 0;
+    // One line of the users' log for the import, whoever it brought.
+    const auto logged = qScopeGuard([&imported, admin] {
+        if (imported > 0 && admin)
+            if (const IUsersLogFilePtr log = admin->UsersLogFile())
+                log->WriteLog(QStringLiteral("import %1 uživatelů z adresářové služby").arg(imported));
+    });
     const auto tellLogin = qScopeGuard([&imported] {
         // No account of the operating system logs in here: the imported
         // ones wait for the administrator to give them a password.
@@ -369,7 +377,12 @@ void TfrmImportFromActiveDirectory::Import()
     });
     for (TVirtualNode* node : nodes) {
         if (node->CheckState == csCheckedNormal && users) {
-            const TUserRec rec = ImportedUser(Account(node), asc, admin->ActiveUser());
+            TUserRec rec = ImportedUser(Account(node), asc, admin->ActiveUser());
+            // What the users' table cannot hold whole is cut here, once, and
+            // the report says so: the record, the information and the log
+            // then name the user alike.
+            const QString directoryName = rec.Common.Name.FullName();
+            const QList<TUserFieldTooLong> cut = FitUserFields(rec.Common);
             const QString quoted = QLatin1Char('"') + rec.Common.Name.FullName() + QLatin1Char('"');
             // A login known under another identifier (an account made by hand
             // before the rule) is as much an existing user.
@@ -393,6 +406,13 @@ void TfrmImportFromActiveDirectory::Import()
                     ProgressError(QStringLiteral("Uživatele ") + quoted + QStringLiteral(" se nepodařilo importovat!"));
                 else
                     ++imported;
+                if (ok) {
+                    for (const TUserFieldTooLong& t : cut)
+                        ProgressWarning(QStringLiteral("Uživatel %1 (%2): %3 Uloženo zkrácené%4.")
+                                            .arg(rec.Common.LoginName, directoryName, t.Text(),
+                                                 t.Caption == QStringLiteral("Popis") ? QString()
+                                                                                     : QStringLiteral(" jako ") + quoted));
+                }
                 // Every screen names him from now on.
                 if (ok && !admin->StoreUserInfo(rec))
                     ProgressError(QStringLiteral("Jméno uživatele ") + quoted

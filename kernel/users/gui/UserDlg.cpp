@@ -17,6 +17,7 @@
 #include "kernel/users/ActiveDirectory.h"
 #include "kernel/users/RightsObj.h"
 #include "kernel/users/SysAdminMgr.h"
+#include "kernel/users/UsersTables.h"
 #include "kernel/users/gui/MembershipList.h"
 #include "kernel/users/gui/RecordDlgErrors.h"
 #include "kernel/users/gui/RightsFrame.h"
@@ -756,6 +757,37 @@ bool TfrmUser::FormCloseQuery()
         MessageWarningFmt(QStringLiteral("Jméno uživatele musí být vyplněno."), {});
         return refuse(cbeName);
     }
+    {
+        // Every text whole in its column, or the dialog stays open with the
+        // field and its limit named: the store would cut it without a word.
+        TCommonRec typed;
+        typed.LoginName = login;
+        typed.Name.Decompose(cbeName->text());
+        typed.Description = edtDescription->text();
+        typed.Department.Name = edtDepartmentName->text();
+        typed.Contact.Phone = edtPhone->text();
+        typed.Contact.Email = edtEmail->text();
+        const QList<TUserFieldTooLong> tooLong = UserFieldsTooLong(typed);
+        if (!tooLong.isEmpty()) {
+            QStringList lines;
+            for (const TUserFieldTooLong& t : tooLong)
+                lines << t.Text();
+            MessageWarning(lines.join(QStringLiteral("<BR>")));
+            const QString first = tooLong.first().Caption;
+            QWidget* focus = cbeName;
+            if (first == QStringLiteral("Přihlašovací jméno"))
+                focus = edtLoginName;
+            else if (first == QStringLiteral("Popis"))
+                focus = edtDescription;
+            else if (first == QStringLiteral("Název oddělení"))
+                focus = edtDepartmentName;
+            else if (first == QStringLiteral("Telefon"))
+                focus = edtPhone;
+            else if (first == QStringLiteral("E-mail"))
+                focus = edtEmail;
+            return refuse(focus);
+        }
+    }
     bool platform = false;
     for (QCheckBox* p : Platform)
         platform = platform || p->isChecked();
@@ -827,7 +859,10 @@ void TfrmUser::RaiseRecordError(const QString& Fmt, const std::shared_ptr<IidaFi
 
 void TfrmUser::SaveData()
 {
-    if (FMode == dmDELETE && !MessageQuestion(QStringLiteral("Chcete odebrat vybraného uživatele?")))
+    if (FMode == dmDELETE
+        && !MessageQuestion(QStringLiteral("Chcete odebrat uživatele %1 (%2)?")
+                                .arg(FUserRec.Common.Name.FullName().toHtmlEscaped(),
+                                     FUserRec.Common.LoginName.toHtmlEscaped())))
         return;
     if (!FAdmin || !FUsersFile)
         RaiseMsg(QStringLiteral("Správa uživatelů není dostupná."));
@@ -898,7 +933,12 @@ void TfrmUser::SaveData_Common()
     p.PasswordsCount = uint16_t(edtPasswordsCount->AsInteger());
     p.DaysCount = uint16_t(edtDaysCount->AsInteger());
     p.ChangePassword = chbChangePassword->isChecked();
+    FLockChange = chbLockAccount->isChecked() == p.AccountLock ? 0 : chbLockAccount->isChecked() ? 1 : -1;
     p.AccountLock = chbLockAccount->isChecked();
+    // Unlocked, the account starts its count of wrong passwords anew: the
+    // ones that locked it would lock it again at the next.
+    if (FLockChange < 0)
+        p.WrongLoginCount = 0;
     for (int i = 0; i < 4; ++i) {
         if (Platform[i]->isChecked())
             p.AppPlatforms.Include(TAppPlatform(i));
@@ -944,7 +984,16 @@ void TfrmUser::SaveInfoAndLog()
     }
     if (const IUsersLogFilePtr log = FAdmin->UsersLogFile()) {
         const char* action = FMode == dmNEW ? "založení" : FMode == dmEDIT ? "aktualizace" : "odebrání";
-        if (!log->WriteLog(QString::fromUtf8(action) + QStringLiteral(" uživatele ") + FAdmin->GetUserName(FUserID)))
+        // The user by his whole name where the line holds it, else by his
+        // login: a line is never cut.
+        QString line = QString::fromUtf8(action) + QStringLiteral(" uživatele ");
+        line += UsersLogSubject(FAdmin->GetUserName(FUserID), FUserRec.Common.LoginName, line);
+        // A lock or an unlock is the edit's line (one line a save: the log
+        // keeps one entry an instant).
+        if (FMode == dmEDIT && FLockChange != 0)
+            line = (FLockChange > 0 ? QStringLiteral("zablokování účtu ") : QStringLiteral("odblokování účtu ")) +
+                   FUserRec.Common.LoginName;
+        if (!log->WriteLog(line))
             RaiseRecordError(cWriteError, log);
     }
 }

@@ -148,4 +148,6 @@ private:
     bool FApplyingGroupRights = false;
     // "Vymazat historii hesel" was used: the save clears the stored history.
     bool FClearHistory = false;
+    // The lock the save changes: +1 locked, -1 unlocked, 0 as it was.
+    int FLockChange = 0;
 };

@@ -25,6 +25,7 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPalette>
@@ -102,6 +103,11 @@ TUsersAdminFrame::TUsersAdminFrame(QWidget* Owner) : TAdminFrame(Owner)
     tlbTools->setObjectName(QStringLiteral("tlbTools"));
     tlbTools->setToolButtonStyle(Qt::ToolButtonTextOnly);
     layout->addWidget(tlbTools);
+    edtFind = new QLineEdit(this);
+    edtFind->setObjectName(QStringLiteral("edtFind"));
+    edtFind->setPlaceholderText(QStringLiteral("Hledat podle přihlašovacího jména nebo jména"));
+    edtFind->setClearButtonEnabled(true);
+    layout->addWidget(edtFind);
     brwUsers = usersadmin::MakeBrowser(this, QStringLiteral("brwUsers"),
                                        [](const IidaDataSourcePtr& Source, const void* Rec, int Column,
                                           const QString&) { return CellImage(Source, Rec, Column); });
@@ -219,7 +225,38 @@ TUsersAdminFrame::TUsersAdminFrame(QWidget* Owner) : TAdminFrame(Owner)
             base(Sender, Node, Column);
         UpdateActions();
     };
+    connect(edtFind, &QLineEdit::textChanged, this, [this](const QString& Text) {
+        if (!Text.trimmed().isEmpty() && !FindUser(Text.trimmed()))
+            edtFind->setToolTip(QStringLiteral("Žádný uživatel neodpovídá"));
+        else
+            edtFind->setToolTip(QString());
+    });
     UpdateActions();
+}
+
+bool TUsersAdminFrame::FindUser(const QString& Text)
+{
+    const IidaDataSourcePtr source = brwUsers->DataSource();
+    const IidaDataSourcePtr cursor = source ? source->Duplicate() : nullptr;
+    if (!cursor || cursor->GetRecordCount() == 0)
+        return false;
+    cursor->SetActiveIndex(source->GetActiveIndex());
+    TidaRecordBuffer rec(cursor);
+    for (bool more = cursor->First(); more; more = cursor->Next()) {
+        if (!cursor->RecordRead(rec.Data(), false))
+            return false;
+        const auto value = [&](const char* Field) {
+            return cursor->GetTrueValue(rec.Data(), QLatin1String(Field)).toString();
+        };
+        const QString name = QStringList{value("NamePrefix"), value("FirstName"), value("LastName"), value("NameSuffix")}
+                                 .join(u' ');
+        if (value("LoginName").contains(Text, Qt::CaseInsensitive) || name.contains(Text, Qt::CaseInsensitive)) {
+            brwUsers->RereadFromRecord(rec.Data());
+            UpdateActions();
+            return true;
+        }
+    }
+    return false;
 }
 
 QString TUsersAdminFrame::Caption() const { return QStringLiteral("Správa uživatelů"); }
@@ -237,6 +274,11 @@ bool TUsersAdminFrame::Activate()
     if (!source)
         return false;
     brwUsers->Activate(source, UsersWizards(), true);
+    // The order the header's arrow shows from the start: its column's
+    // index, not the table's primary one.
+    const int sorted = brwUsers->Header().SortColumn();
+    const TWizardFields& wizards = UsersWizards();
+    brwUsers->ChangeIndex(sorted >= 0 && sorted < wizards.size() ? wizards[sorted].LinkIndex : QString());
     UpdateActions();
     return true;
 }
@@ -257,7 +299,7 @@ void TUsersAdminFrame::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QSt
 
 void TUsersAdminFrame::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
 {
-    usersadmin::SaveBrowserState(brwUsers, Cfg, Section + u'\\' + cFrameSection, {cUserID});
+    usersadmin::SaveBrowserState(brwUsers, Cfg, Section + u'\\' + cFrameSection, PositionKey());
 }
 
 void TUsersAdminFrame::DoOnShow()
@@ -332,8 +374,31 @@ int TUsersAdminFrame::CellImage(const IidaDataSourcePtr& Source, const void* Rec
 
 void TUsersAdminFrame::Reposition(uint32_t UserID)
 {
-    usersadmin::RereadAt(brwUsers, {cUserID}, {QVariant::fromValue(UserID)});
+    // The list runs in its header's order: it is sought by the whole
+    // record, whose fields that order takes.
+    const IidaDataSourcePtr source = brwUsers->DataSource();
+    const IidaDataSourcePtr cursor = source ? source->Duplicate() : nullptr;
+    TidaRecordBuffer rec(cursor ? cursor : source);
+    if (cursor) {
+        cursor->SetActiveIndex(cUserID);
+        if (cursor->RecordFindF({QVariant::fromValue(UserID)}, rec.Data(), false))
+            brwUsers->RereadFromRecord(rec.Data());
+        else
+            brwUsers->RereadRecords();
+    }
     UpdateActions();
+}
+
+QStringList TUsersAdminFrame::PositionKey() const
+{
+    // The identifier and the fields of the order the list runs in.
+    QStringList key{cUserID};
+    const IidaDataSourcePtr source = brwUsers->DataSource();
+    const int index = source ? source->IndexIndex(source->GetActiveIndex()) : -1;
+    for (int c = 0; index >= 0 && c < source->GetIndexFieldCount(index); ++c)
+        if (!key.contains(source->GetIndexFields(index, c)))
+            key << source->GetIndexFields(index, c);
+    return key;
 }
 
 void TUsersAdminFrame::actUserExecute(TModifyMode Mode)

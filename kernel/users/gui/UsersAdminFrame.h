@@ -15,6 +15,7 @@
 
 class QAction;
 class QMenu;
+class QLineEdit;
 class QToolBar;
 class QToolButton;
 class TidaBrowser;
@@ -65,9 +66,17 @@ public:
 
     // The focused user's identifier; 0 when none is focused.
     uint32_t FocusedUser();
+    // Focuses the first user, in the list's order, whose login or name
+    // contains Text (letter case aside); false when none does.
+    bool FindUser(const QString& Text);
+    // The fields that find the focused user's row again: his identifier
+    // and those of the list's order.
+    QStringList PositionKey() const;
 
     TidaBrowser* brwUsers = nullptr;
     QToolBar* tlbTools = nullptr;
+    // "Hledat": a user by part of his login or name, as one types.
+    QLineEdit* edtFind = nullptr;
     QMenu* pmnUsersAdmin = nullptr;
     QMenu* mnuConfig = nullptr;
     QMenu* mnuExport = nullptr;

@@ -256,6 +256,11 @@ void TUsersAdminFrame::ImportFromAppFile(const QString& FileName)
                 user.History.CreationUser = activeUser;
                 const uint32_t oldID = value("UserID").toUInt();
                 const QString login = c.LoginName;
+                // The earlier table's texts may be longer than ours hold:
+                // cut once, here, and said.
+                for (const TUserFieldTooLong& t : FitUserFields(c))
+                    ProgressWarning(Quoted(QStringLiteral("Uživatel "), login,
+                                           QStringLiteral(": ") + t.Text() + QStringLiteral(" Uloženo zkrácené.")));
 
                 if (!usersFile->RecordExists(c.UserID)) {
                     // Everything of one user is one transaction: a failure

@@ -93,7 +93,10 @@ void LoadBrowserState(TidaBrowser* Browser, const IMapCfgStoragePtr& Cfg, const 
     const QString fallback = DefaultIndex.isEmpty() ? Browser->GetDefaultIndex() : DefaultIndex;
     Browser->ChangeIndex(Cfg->ReadString(Section, QStringLiteral("ActiveIndex"), fallback));
     TidaRecordBuffer stored(source);
-    const IXmlDocumentPtr xml = Cfg->ReadXml(Section, QStringLiteral("RecordXml"), QString());
+    // An empty value means no record was chosen: nothing to read.
+    const IXmlDocumentPtr xml = Cfg->ReadString(Section, QStringLiteral("RecordXml"), QString()).isEmpty()
+                                    ? nullptr
+                                    : Cfg->ReadXml(Section, QStringLiteral("RecordXml"), QString());
     bool at = false;
     if (xml && xml->DocumentElement()) {
         try {

@@ -4,6 +4,7 @@
 // modes that block by their numbers; the commands that are never disabled
 // by the module; and the questions an update asks.
 #include "KarbolinexActionsWorld.h"
+#include "kernel/base/gui/HintMarkup.h"
 
 #include "accidents/data/AppVariants.h"
 
@@ -154,8 +155,22 @@ TEST_F(KarbolinexActionsEnablingEdges, ADisabledCommandSaysWhichModeStandsInTheW
     Modes->Running = TOperatingModeTypes();
     Idle();
     ASSERT_TRUE(Module->A_MergeAccident->isEnabled());
-    EXPECT_EQ(Module->A_MergeAccident->toolTip().section(u'\\', 0, 0), u("%LOGTEXT:"));
-    EXPECT_TRUE(Module->A_MergeAccident->toolTip().endsWith(u("Sloučení dat darad fo aktivního souboru")));
+    EXPECT_EQ(HintMarkup(*Module->A_MergeAccident).section(u'\\', 0, 0), u("%LOGTEXT:"));
+    EXPECT_TRUE(HintMarkup(*Module->A_MergeAccident).endsWith(u("Sloučení dat darad fo aktivního souboru")));
+}
+
+// The archive transfers need the remote server: with the server inside the
+// program they are greyed, and what a person reads says so.
+TEST_F(KarbolinexActionsEnablingEdges, TheArchiveTransfersSayTheyNeedTheRemoteServer)
+{
+    Vars(cRzv, u(cDll));
+    ASSERT_TRUE(Start());
+    Idle();
+    for (QAction* a : {Module->A_ImportFromArchive, Module->A_ExportToArchive}) {
+        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+        EXPECT_EQ(a->toolTip(), u("Funkce je k dispozici jen se vzdáleným aplikačním serverem!"));
+        EXPECT_EQ(a->statusTip(), a->toolTip());
+    }
 }
 
 TEST_F(KarbolinexActionsEnablingEdges, AHiddenCommandIsNeverEnabled)

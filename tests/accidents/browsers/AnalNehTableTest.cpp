@@ -1,10 +1,13 @@
 // The accident analysis table in the running program: every accident's row
 // against what SQL computes over the accident, section, node and detail
 // tables; the edge cases of one accident each; the cache over its six
-// sources; the interrupted refill and the failures.
+// sources; the interrupted refill and the failures. The details that the
+// refill and the participant statistic read by their columns only, against
+// the same rows read whole.
 #include "AnalProgram.h"
 
 #include "accidents/browsers/AnalNehTable.h"
+#include "accidents/data/Statistika.h"
 
 #include <QDateTime>
 #include <QScopeGuard>
@@ -83,6 +86,22 @@ public:
                                     .arg(accidents)));
     }
 
+    // Every column of the detail tables holds values of its own, those that
+    // the refill and the statistic leave unread too: neither may depend on them.
+    static bool FillTheOtherDetailColumns()
+    {
+        const auto q = [](const QString& Suffix) { return SqlQuotedIdent(Table(Suffix)); };
+        return OtherWriter(QStringLiteral("UPDATE %1 SET StavChod = 2, ChovaniChod = 3, SituaceNeh = 4, "
+                                                       "StatniPrislChod = 5, PoskytnutiPomChod = 1")
+                                            .arg(q(cNehChodSuffix))) &&
+               OtherWriter(QStringLiteral("UPDATE %1 SET SkodaNaVozidle = (CAST(substr(Id, 2) AS INTEGER) * 37 + Id_Vozidla * 11) "
+                                                       "% 500, Charakteristika = (CAST(substr(Id, 2) AS INTEGER) + Id_Vozidla) % 6, VyrobniZnacka = 7, "
+                                                       "RokVyroby = 1999, Smyk = 1, KategorieRidice = 2")
+                                            .arg(q(cNehVozSuffix))) &&
+               OtherWriter(QStringLiteral("UPDATE %1 SET BlizsiOznacOsoby = 2, StatniPrislOsoby = 3, "
+                                                       "PoskytnutiPomOsoby = 1, PohlaviOsoby = 1 + Id_Nasl % 4")
+                                            .arg(q(cNehNaslSuffix)));
+    }
     static IDbFilePtr Prepare(TAnalNehTable& Table, bool Refresh)
     {
         QString error;
@@ -178,6 +197,141 @@ TEST_F(AnalNehTest, EveryAccidentEqualsWhatSqlComputes)
         EXPECT_GT(count("StavChod3 <> 0"), 10);
         EXPECT_GT(count("StavOsoby14 <> 0"), 3);
         EXPECT_GT(count("PricinaNeh = 4"), 3);
+    }));
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(u'|').toStdString();
+}
+
+TEST_F(AnalNehTest, TheDetailColumnsOfEveryRowEqualTheDetailTablesJoined)
+{
+    QStringList shown;
+    ASSERT_TRUE(Run([&](TMapMainForm&) {
+        const qsizetype mark = Mark();
+        const auto said = qScopeGuard([&] { shown = Since(mark); });
+        TNetSize size;
+        size.Accidents = 300;
+        Generate(size);
+        GenerateDetails(11);
+        ASSERT_TRUE(FillTheOtherDetailColumns());
+        TAnalNehTable table(Place());
+        IDbFilePtr anal = Prepare(table, true);
+        ASSERT_TRUE(anal);
+        anal->Close();
+        const auto q = [](const QString& Suffix) { return SqlQuotedIdent(Table(Suffix)); };
+        QStringList want, got, joins;
+        // The generated persons of a vehicle are numbered from 1 without gaps,
+        // so its j-th person in key order is the one numbered j.
+        for (int k = 1; k <= 3; ++k) {
+            want << QStringLiteral("c%1.KategorieChod, c%1.PohlaviChod, c%1.RokNarozeniChod, c%1.NasledkyChod, "
+                                   "v%1.DruhVozidla, v%1.SkodaNaVozidle * 100")
+                        .arg(k);
+            got << QStringLiteral("ChodKat%1, ChodPohl%1, RokNarozeni%1, Nasledky%1, DruhVozidla%1, SkodaNaVozidle%1")
+                       .arg(k);
+            joins << QStringLiteral("LEFT JOIN %1 c%2 ON c%2.Id = n.Id AND c%2.Id_Chod = %2 LEFT JOIN %3 v%2 ON "
+                                    "v%2.Id = n.Id AND v%2.Id_Vozidla = %2")
+                         .arg(q(cNehChodSuffix))
+                         .arg(k)
+                         .arg(q(cNehVozSuffix));
+            for (int j = 1; j <= 4; ++j) {
+                want << QStringLiteral("CASE WHEN v%1.Id IS NULL THEN NULL ELSE o%1%2.OznacOsoby END, "
+                                       "CASE WHEN v%1.Id IS NULL THEN NULL ELSE o%1%2.PohlaviOsoby END, "
+                                       "CASE WHEN v%1.Id IS NULL THEN NULL ELSE o%1%2.RokNarozeniOsoby END, "
+                                       "CASE WHEN v%1.Id IS NULL THEN NULL ELSE o%1%2.NasledkyOsoby END")
+                            .arg(k)
+                            .arg(j);
+                got << QStringLiteral("OznacOsoby%1%2, Pohlavi%1%2, RokNarozeni%1%2, Nasledky%1%2").arg(k).arg(j);
+                joins << QStringLiteral("LEFT JOIN %1 o%2%3 ON o%2%3.Id = n.Id AND o%2%3.Id_Vozidla = %2 AND "
+                                        "o%2%3.Id_Nasl = %3")
+                             .arg(q(cNehNaslSuffix))
+                             .arg(k)
+                             .arg(j);
+            }
+        }
+        const QList<QVariantList> expected =
+            Rows(QStringLiteral("SELECT n.Id, %1 FROM %2 n %3 ORDER BY n.Id")
+                     .arg(want.join(u", "), q(cNehPolSuffix), joins.join(u' ')));
+        const QList<QVariantList> actual =
+            Rows(QStringLiteral("SELECT Id, %1 FROM %2 ORDER BY Id").arg(got.join(u", "), AnalName()));
+        ASSERT_EQ(actual.size(), size.Accidents);
+        const QStringList e = Texts(expected);
+        const QStringList a = Texts(actual);
+        ASSERT_EQ(a.size(), e.size());
+        for (qsizetype i = 0; i < e.size(); ++i)
+            EXPECT_EQ(a[i], e[i]);
+        // Every kind of detail reaches the rows, the damages too.
+        const auto count = [&](const char* Where) {
+            return Rows(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(AnalName(), u(Where)))[0][0].toInt();
+        };
+        EXPECT_GT(count("ChodKat2 IS NOT NULL"), 10);
+        EXPECT_GT(count("SkodaNaVozidle2 > 0"), 10);
+        EXPECT_GT(count("Pohlavi23 > 1"), 3);
+    }));
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(u'|').toStdString();
+}
+
+// The participant statistic of details read whole: every row of the three
+// tables converted and handed to the statistic's own AddChodec, AddVozidlo
+// and AddNasledky, as the store gives them.
+TStatDetails WholeDetails(INehodaPol& Chodci, INehodaPol& Vozidla, INehodaPol& Nasledky)
+{
+    TStatDetails d;
+    const auto read = [](INehodaPol& File, const std::function<void(const QVariantList&)>& Each) {
+        const TidaFields fields = File.GetDataSource()->GetFieldList();
+        return File.ReadRecords(pmNone, QString(), QString(), false, rdForward,
+                                [&](void* Rec) { Each(ReadRowValues(fields, Rec)); }) == lrOK;
+    };
+    EXPECT_TRUE(read(Chodci, [&](const QVariantList& V) {
+        TChodciNeh r;
+        EXPECT_TRUE(r.SetValues(V));
+        d.AddChodec(r);
+    }));
+    EXPECT_TRUE(read(Vozidla, [&](const QVariantList& V) {
+        TVozidloNeh r;
+        EXPECT_TRUE(r.SetValues(V));
+        d.AddVozidlo(r);
+    }));
+    EXPECT_TRUE(read(Nasledky, [&](const QVariantList& V) {
+        TNasledkyNeh r;
+        EXPECT_TRUE(r.SetValues(V));
+        d.AddNasledky(r);
+    }));
+    return d;
+}
+
+TEST_F(AnalNehTest, TheParticipantStatisticOfTheDetailsLoadedEqualsThatOfTheRowsReadWhole)
+{
+    QStringList shown;
+    ASSERT_TRUE(Run([&](TMapMainForm&) {
+        const qsizetype mark = Mark();
+        const auto said = qScopeGuard([&] { shown = Since(mark); });
+        TNetSize size;
+        size.Accidents = 300;
+        Generate(size);
+        GenerateDetails(13);
+        ASSERT_TRUE(FillTheOtherDetailColumns());
+        const INehodaPolPtr chodci = OpenDetail(spChodci);
+        const INehodaPolPtr vozidla = OpenDetail(spVozidla);
+        const INehodaPolPtr nasledky = OpenDetail(spNasledky);
+        const IDaradDbFilePtr accidents = OpenDarad(cNehPolSuffix);
+        ASSERT_TRUE(chodci && vozidla && nasledky && accidents);
+        TStatDetails loaded;
+        ASSERT_TRUE(loaded.Load(*chodci, *vozidla, *nasledky));
+        const TStatDetails whole = WholeDetails(*chodci, *vozidla, *nasledky);
+        const auto rows = [&](const TStatDetails& D) {
+            const auto c = StatCollector(skUcastnik, &D);
+            EXPECT_EQ(StatReadAccidents(*accidents, skUcastnik, *c, pmNone), lrOK);
+            c->Finish();
+            return c->Rows();
+        };
+        const QList<QVariantList> want = rows(whole);
+        const QList<QVariantList> got = rows(loaded);
+        ASSERT_EQ(got.size(), want.size());
+        qint64 counted = 0;
+        for (qsizetype i = 0; i < want.size(); ++i) {
+            EXPECT_EQ(got[i], want[i]) << "row " << i;
+            counted += want[i].value(6).toLongLong();
+        }
+        // The rows count something: the fixture reaches the statistic.
+        EXPECT_GT(counted, 0);
     }));
     EXPECT_TRUE(shown.isEmpty()) << shown.join(u'|').toStdString();
 }

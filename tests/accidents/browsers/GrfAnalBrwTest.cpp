@@ -230,4 +230,57 @@ TEST_F(AnalFormAlone, AFailureIsShownAsAnErrorAndNoBrowser)
     EXPECT_EQ(Messages.value(0), expected) << Messages.join(u'|').toStdString();
 }
 
+// A network without nodes or sections has nothing to analyse: the node and
+// section analyses say so and how to draw one, and open no empty list; the
+// accidents outside the network are an answer of their own even when there
+// are none, and their list opens empty without a word.
+TEST_F(AnalFormAlone, AnEmptyNetworkIsToldWithWhatToDoInsteadOfAnEmptyList)
+{
+    struct TCase
+    {
+        std::function<void()> Execute;
+        QString Missing;
+    };
+    const QList<TCase> told{{[] { TfrmBrwAnalUzel::Execute(); }, u("uzel")}, {[] { TfrmBrwAnalUsek::Execute(); }, u("úsek")}};
+    QStringList shownFor;
+    QStringList said;
+    ASSERT_TRUE(Run([&](TMapMainForm&) {
+        const IDaradDbFilePtr nodes = OpenDarad(cUzelSuffix), sections = OpenDarad(cUsekSuffix),
+                              accidents = OpenDarad(cNehPolSuffix);
+        ASSERT_TRUE(nodes && sections && accidents);
+        nodes->Close();
+        sections->Close();
+        accidents->Close();
+        const auto closeShown = [&shownFor](const QString& Name) {
+            QTimer::singleShot(0, [&shownFor, Name] {
+                if (QWidget* w = QApplication::activeModalWidget(); dynamic_cast<TGrfAnalBrw*>(w)) {
+                    shownFor << Name;
+                    w->close();
+                }
+            });
+        };
+        for (const TCase& c : told) {
+            closeShown(c.Missing);
+            Messages.clear();
+            c.Execute();
+            QCoreApplication::processEvents();
+            said << Messages.join(u'|');
+        }
+        closeShown(u("mimo"));
+        Messages.clear();
+        TfrmBrwAnalUzelMimo::Execute();
+        QCoreApplication::processEvents();
+        said << Messages.join(u'|');
+    }));
+    EXPECT_EQ(shownFor, QStringList{u("mimo")});
+    ASSERT_EQ(said.size(), 3);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(said[i].startsWith(u("Redukovaná síť aktivního souboru nemá žádný ") + told[i].Missing + u(",")))
+            << said[i].toStdString();
+        EXPECT_TRUE(said[i].contains(u("„Objekt → Tvorba objektu“"))) << said[i].toStdString();
+        EXPECT_TRUE(said[i].contains(u("lokalizační plochy"))) << said[i].toStdString();
+    }
+    EXPECT_EQ(said[2], QString());
+}
+
 } // namespace grfanalbrwtest

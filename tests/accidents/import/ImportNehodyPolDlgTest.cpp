@@ -164,6 +164,25 @@ TEST_P(PolImportDlgExt, ChangeFileExt)
 INSTANTIATE_TEST_SUITE_P(Police, PolImportDlgExt, testing::ValuesIn(extCases),
                          [](const testing::TestParamInfo<TExtCase>& i) { return std::string(i.param.Name); });
 
+// A refused file (here one of the other variant's form) is named as such,
+// and the wizard stays on its page with the path typed, for another choice.
+TEST_F(PolImportDlg, ARefusedFileKeepsTheWizardOpenWithItsPath)
+{
+    SetZefu(false);
+    const QString source = WriteFile(u("nehody.csv"), "Policie CR\nobdobi\n-\np1;p2a\nA5;1.2.2024\n");
+    bool stayed = false;
+    Show([&](TImportNehodyPolDlg& d) {
+        d.cbeSourceFileName->setText(source);
+        for (int i = 0; i < 3 && Shown.isEmpty(); ++i)
+            d.sbtNext->click();
+        stayed = d.isVisible();
+        EXPECT_EQ(d.cbeSourceFileName->text(), source);
+    });
+    EXPECT_TRUE(stayed);
+    ASSERT_EQ(Shown.size(), 1) << Shown.join(u'|').toStdString();
+    EXPECT_TRUE(Shown[0].contains(u("Soubor má tvar souborů policie"))) << Shown[0].toStdString();
+}
+
 TEST_F(PolImportDlg, SaveOptionsHandsEveryOptionToTheController)
 {
     SetZefu(true);

@@ -164,6 +164,8 @@ struct TBadCase
     const char* File;
     const char* What;
     const char* Where;
+    // The folder of the inputs (nullptr: the test's own).
+    const char* Folder = nullptr;
 };
 
 void PrintTo(const TBadCase& c, std::ostream* os)
@@ -298,6 +300,32 @@ const TBadCase badCases[] = {
               "<Row ss:Index=\"2147483647\"><Cell><Data>A6</Data></Cell></Row>\n"
               "<Row><Cell><Data>A7</Data></Cell></Row>\n</Table></Worksheet></Workbook>\n",
      nullptr, nullptr, nullptr, "nehody.xml", "Řádek s indexem 2147483647", "za řádkem tabulky 2"},
+    // A file of the other variant's form is named as such.
+    {"DetailFormGivenToTheSingleImport", TRoad::Single, PREAMBLE "p1;p2a\nA5;1.2.2024\n", nullptr, nullptr, nullptr,
+     "nehody.csv", "Soubor má tvar souborů policie (záhlaví se jmény položek na 4. řádku)", "řádek 4"},
+    {"XmlGivenToTheSingleImport", TRoad::Single, XML_OK, nullptr, nullptr, nullptr, "nehody.csv",
+     "Soubor je tabulka XML souborů policie", "řádek 1"},
+    {"SingleFormGivenToTheTextImport", TRoad::Text, "p1;p2a\nA5;1.2.2024\n", nullptr, nullptr, nullptr, "nehody.csv",
+     "Soubor má tvar jediného souboru z policejního prezidia", "řádek 1"},
+    {"XmlGivenToTheTextImport", TRoad::Text, XML_OK, nullptr, nullptr, nullptr, "nehody.csv",
+     "Soubor je tabulka XML, pro tento tvar zvolte formát XML", "řádek 1"},
+    // A "%" of the data is shown as it stands, never taken for a format:
+    // in a cell of each form, in the folder of the files.
+    {"PercentInTextCell", TRoad::Text, PREAMBLE "p1;p2a\nA5;1.%d.2024\n", nullptr, nullptr, nullptr, "nehody.csv",
+     "Neplatné datum \"1.%d.2024\"", "řádek 5"},
+    {"PercentInSingleCell", TRoad::Single, "p1;p2a\nA5;1.2.2024\nA6;1.%s.2024 100%\n", nullptr, nullptr, nullptr,
+     "nehody.csv", "Neplatné datum \"1.%s.2024 100%\"", "řádek 3"},
+    {"PercentInXmlCell", TRoad::Xml,
+     XML_HEAD "<Table ss:ExpandedColumnCount=\"2\">\n<Row><Cell><Data>p1</Data></Cell><Cell><Data>p2a</Data></Cell>"
+              "</Row>\n<Row><Cell><Data>A5</Data></Cell><Cell><Data>1.%d.2024 00:00:00</Data></Cell></Row>\n"
+              "</Table></Worksheet></Workbook>\n",
+     nullptr, nullptr, nullptr, "nehody.xml", "Neplatné datum \"1.%d.2024 00:00:00\"", "řádek tabulky 2"},
+    {"PercentInTheFolderOfAMissingFile", TRoad::Text, "?", nullptr, nullptr, nullptr, "nehody.csv",
+     "Chyba otevření souboru: ", "", "data 100% %s"},
+    {"PercentInTheFolderOfARefusedCell", TRoad::Single, "p1;p2a\nA5;2024-03-16\n", nullptr, nullptr, nullptr,
+     "nehody.csv", "Neplatné datum \"2024-03-16\"", "řádek 2", "nehody %d.%m"},
+    {"PercentInTheFolderOfAnXmlFile", TRoad::Xml, XML_HEAD "<Table>\n" XML_ROWS "</Table></Worksheet></Workbook>\n",
+     nullptr, nullptr, nullptr, "nehody.xml", "Chybný formát vstupního souboru !", "", "%s%%%d"},
 };
 
 class PolImportRefused : public PolImport, public testing::WithParamInterface<TBadCase>
@@ -376,10 +404,14 @@ TEST_P(PolImportRefused, NamesFileAndLineAndChangesNothingEvenWithTheClearOption
     FillStore();
     const QString ext = c.Road == TRoad::Xml ? u(".xml") : u(".csv");
     SetZefu(c.Road != TRoad::Single);
+    const QString folder = c.Folder ? u(c.Folder) + u("/") : QString();
+    if (c.Folder) {
+        ASSERT_TRUE(QDir(FilePath(QString())).mkpath(u(c.Folder)));
+    }
     const auto file = [&](const char* Base, const char* Content) {
         if (!Content)
             return QString();
-        const QString name = u(Base) + ext;
+        const QString name = folder + u(Base) + ext;
         return QByteArray(Content) == "?" ? FilePath(name) : WriteFile(name, QByteArray(Content));
     };
     const auto import = Import(file("nehody", c.Acc), file("chodci", c.Chod), file("vozidla", c.Voz),
@@ -395,7 +427,7 @@ TEST_P(PolImportRefused, NamesFileAndLineAndChangesNothingEvenWithTheClearOption
     ASSERT_EQ(Shown.size(), 1) << Shown.join(u'|').toStdString();
     const QString& msg = Shown[0];
     EXPECT_TRUE(msg.startsWith(u("E: "))) << msg.toStdString();
-    EXPECT_TRUE(msg.contains(FilePath(u(c.File)))) << msg.toStdString();
+    EXPECT_TRUE(msg.contains(FilePath(folder + u(c.File)))) << msg.toStdString();
     EXPECT_TRUE(msg.contains(u(c.What))) << msg.toStdString();
     EXPECT_TRUE(msg.contains(u(c.Where))) << msg.toStdString();
     EXPECT_FALSE(import->Completed());

@@ -196,6 +196,23 @@ TEST_F(RzvDlg, AFailedSearchLeavesTheDatesZeroAndTheListsAsTheyWere)
     });
 }
 
+// A listing refused after a good login is no empty folder: the failure is
+// told and the lists remembered stay.
+TEST_F(RzvDlg, AListingRefusedAfterTheLoginIsAFailedConnection)
+{
+    Put(u("stret2010_qvm_1.zip"), QDateTime(QDate(2024, 4, 2), QTime(12, 0)));
+    Server.RefuseList = true;
+    Show([&](TImportNehodyRZVDlg& d) {
+        Ctl(d).SetColInt({u("earlier.zip")});
+        d.sbtNext->click();
+        ASSERT_EQ(Shown.size(), 1) << Shown.join(u'|').toStdString();
+        EXPECT_TRUE(Shown[0].startsWith(u("E: Spojení FTP se nezdařilo."))) << Shown[0].toStdString();
+        EXPECT_EQ(Ctl(d).ColInt(), QStringList{u("earlier.zip")});
+        EXPECT_EQ(Ctl(d).GetDCol(), 0);
+    });
+    EXPECT_GE(Server.Logins.load(), 1);
+}
+
 TEST_F(RzvDlg, TheClearOptionNeedsAnExistingTableAndIsKeptBetweenRuns)
 {
     Layers->Grf->ActiveTable = u("NOVA");

@@ -488,6 +488,78 @@ TEST_F(PolImportRows, ARefusedAccidentTakesItsDetailsBack)
     }
 }
 
+// Detail tables that began empty are written without a look-up: each row's
+// number counted by the run and each row added. A second run of the same
+// files finds the tables full and goes the way that looks every row up
+// (old details deleted, numbers from the table, rows sought before their
+// write): both runs must store the same rows and warn alike. The files hold
+// several pedestrians and persons, two vehicles' persons, a vehicle given as
+// "1" and "01", a vehicle without its number, and a person the table refuses.
+TEST_F(PolImportRows, DetailsCountedInAnEmptyTableAreThoseLookedUpInAFullOne)
+{
+    SetZefu(true);
+    OpenAccidents()->Close();
+    for (const tSouboryPol kind : {spChodci, spVozidla, spNasledky})
+        OpenDetail(kind, true)->Close();
+    karbo::test::StoreFileExec(World.DatabaseDir(Db),
+                               u("CREATE TRIGGER odmitni BEFORE INSERT ON \"MAPA_NehNasl\" WHEN NEW.\"OznacOsoby\" = 9 "
+                                 "BEGIN SELECT RAISE(ABORT, 'odmítnuto'); END"));
+    const QString acc = TextFile(u("nehody.csv"),
+                                 {{{u("p1"), u("E1")}, {u("p6"), u("1")}},
+                                  {{u("p1"), u("E2")}, {u("p6"), u("2")}},
+                                  {{u("p1"), u("E3")}, {u("p6"), u("3")}}},
+                                 true);
+    const QString chod = TextFile(u("chodci.csv"),
+                                  {{{u("p1"), u("E1")}, {u("p29"), u("1")}},
+                                   {{u("p1"), u("E2")}, {u("p29"), u("2")}},
+                                   {{u("p1"), u("e1")}, {u("p29"), u("3")}},
+                                   {{u("p1"), u("E1")}, {u("p29"), u("4")}}},
+                                  true);
+    const QString voz = TextFile(u("vozidla.csv"),
+                                 {{{u("p1"), u("E1")}, {u("id_vozidla"), u("1")}, {u("p44"), u("4")}},
+                                  {{u("p1"), u("E1")}, {u("id_vozidla"), u("2")}, {u("p44"), u("5")}},
+                                  {{u("p1"), u("E1")}, {u("id_vozidla"), u("01")}, {u("p44"), u("6")}},
+                                  {{u("p1"), u("E2")}, {u("id_vozidla"), u("")}, {u("p44"), u("7")}},
+                                  {{u("p1"), u("E2")}, {u("id_vozidla"), u("3")}, {u("p44"), u("8")}}},
+                                 true);
+    const QString nasl = TextFile(u("nasledky.csv"),
+                                  {{{u("p1"), u("E1")}, {u("id_vozidla"), u("1")}, {u("p59a"), u("1")}},
+                                   {{u("p1"), u("E1")}, {u("id_vozidla"), u("2")}, {u("p59a"), u("2")}},
+                                   {{u("p1"), u("E1")}, {u("id_vozidla"), u("1")}, {u("p59a"), u("9")}},
+                                   {{u("p1"), u("E1")}, {u("id_vozidla"), u("1")}, {u("p59a"), u("3")}},
+                                   {{u("p1"), u("E2")}, {u("id_vozidla"), u("3")}, {u("p59a"), u("4")}},
+                                   {{u("p1"), u("E3")}, {u("id_vozidla"), u("1")}, {u("p59a"), u("5")}}},
+                                  true);
+    std::vector<TSouborPolRows> stored[2];
+    QStringList warned[2];
+    for (int run = 0; run < 2; ++run) {
+        Progress->Lines.clear();
+        const auto import = Import(acc, chod, voz, nasl);
+        import->PerformProcessing(pmProgress);
+        ASSERT_TRUE(import->Completed()) << Shown.join(u'|').toStdString();
+        for (const tSouboryPol kind : {spChodci, spVozidla, spNasledky})
+            for (const QString& id : {u("E1"), u("E2"), u("E3")})
+                stored[run].push_back(Details(kind, id));
+        warned[run] = Lines(iconWarning);
+    }
+    EXPECT_EQ(stored[0], stored[1]);
+    EXPECT_EQ(warned[0], warned[1]);
+    // What the counted run stored, on its own terms.
+    ASSERT_EQ(stored[0][0].size(), 3u);
+    EXPECT_EQ(std::get<TChodciNeh>(stored[0][0][2]).Id_Chod, 3);
+    EXPECT_EQ(std::get<TChodciNeh>(stored[0][0][2]).KategorieChod, 4);
+    ASSERT_EQ(stored[0][3].size(), 2u);
+    EXPECT_EQ(std::get<TVozidloNeh>(stored[0][3][0]).DataVozidlo.DruhVozidla, 6);
+    const TSouborPolRows& persons = stored[0][6];
+    ASSERT_EQ(persons.size(), 3u);
+    EXPECT_EQ(std::get<TNasledkyNeh>(persons[1]).ID_Vozidla, 1);
+    EXPECT_EQ(std::get<TNasledkyNeh>(persons[1]).ID_Nasl, 2);
+    EXPECT_EQ(std::get<TNasledkyNeh>(persons[1]).OznacOsoby, 3);
+    EXPECT_EQ(std::get<TNasledkyNeh>(persons[2]).ID_Vozidla, 2);
+    EXPECT_EQ(std::get<TNasledkyNeh>(persons[2]).ID_Nasl, 1);
+    EXPECT_EQ(warned[0].size(), 1);
+}
+
 // ---- point objects
 
 // The accident application's answers on labels and styles, from the record

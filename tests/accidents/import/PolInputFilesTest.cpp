@@ -3,10 +3,12 @@
 // placed, and what the check of a grid refuses.
 #include "accidents/import/PolInputFiles.h"
 #include "kernel/base/DateTime.h"
+#include "kernel/base/StringRoutines.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 
 #include <gtest/gtest.h>
 
@@ -42,7 +44,7 @@ TEST_F(PolInputFiles, DetailHeaderIsLineFourWhateverTheLinesBeforeHold)
     ASSERT_EQ(grid.Count(), 2);
     EXPECT_EQ(grid.Header(), (QStringList{u("p1"), u("p2a")}));
     EXPECT_EQ(grid.Lines, (QList<int>{4, 5}));
-    EXPECT_EQ(grid.Rows[1], (QStringList{u("A1"), u("1.2.2024")}));
+    EXPECT_EQ(grid.Row(1), (QStringList{u("A1"), u("1.2.2024")}));
 }
 
 TEST_F(PolInputFiles, ClosingSemicolonGivesThreeFieldsInTheDetailFormAndTwoInTheSingleForm)
@@ -55,11 +57,11 @@ TEST_F(PolInputFiles, ClosingSemicolonGivesThreeFieldsInTheDetailFormAndTwoInThe
     TPolInputError error;
     ASSERT_TRUE(ReadPolTextGrid(detail, grid, error));
     ASSERT_EQ(grid.Count(), 2);
-    EXPECT_EQ(grid.Rows[1].size(), 3);
+    EXPECT_EQ(grid.CellCount(1), 3);
     const QString single = Write(u("s.csv"), "h1;h2\na;b;\n");
     ASSERT_TRUE(ReadPolSingleFile(single, grid, error));
     ASSERT_EQ(grid.Count(), 2);
-    EXPECT_EQ(grid.Rows[1], (QStringList{u("a"), u("b")}));
+    EXPECT_EQ(grid.Row(1), (QStringList{u("a"), u("b")}));
 }
 
 TEST_F(PolInputFiles, LineWithoutSemicolonIsNoRow)
@@ -69,7 +71,7 @@ TEST_F(PolInputFiles, LineWithoutSemicolonIsNoRow)
     TPolInputError error;
     ASSERT_TRUE(ReadPolTextGrid(path, grid, error));
     ASSERT_EQ(grid.Count(), 2);
-    EXPECT_EQ(grid.Rows[1][0], u("A1"));
+    EXPECT_EQ(grid.Cell(1, 0), u("A1"));
     EXPECT_EQ(grid.Lines[1], 6);
 }
 
@@ -80,8 +82,8 @@ TEST_F(PolInputFiles, Utf8BytesOfCapitalCWithCaronAreOneLetterAndTheSingleHeader
     TPolInputError error;
     ASSERT_TRUE(ReadPolTextGrid(detail, grid, error));
     ASSERT_EQ(grid.Count(), 2);
-    EXPECT_EQ(grid.Rows[1][1], u("Čáslav"));
-    EXPECT_EQ(grid.Rows[1][1].size(), 6);
+    EXPECT_EQ(grid.Cell(1, 1), u("Čáslav"));
+    EXPECT_EQ(grid.Cell(1, 1).size(), 6);
 
     // "čas" in code page 852 is 9F 61 73; the lines below the header are
     // windows-1250 ("č" is E8).
@@ -89,7 +91,7 @@ TEST_F(PolInputFiles, Utf8BytesOfCapitalCWithCaronAreOneLetterAndTheSingleHeader
     ASSERT_TRUE(ReadPolSingleFile(single, grid, error)) << error.Message.toStdString();
     ASSERT_EQ(grid.Count(), 2);
     EXPECT_EQ(grid.Header(), (QStringList{u("p1"), u("čas")}));
-    EXPECT_EQ(grid.Rows[1], (QStringList{u("A1"), u("č")}));
+    EXPECT_EQ(grid.Row(1), (QStringList{u("A1"), u("č")}));
 }
 
 TEST_F(PolInputFiles, XmlCellsKeepTheirColumnsByIndexAndByEmptyCells)
@@ -112,8 +114,8 @@ TEST_F(PolInputFiles, XmlCellsKeepTheirColumnsByIndexAndByEmptyCells)
     ASSERT_TRUE(ReadPolXmlGrid(path, grid, nodes, error)) << error.Message.toStdString();
     EXPECT_EQ(nodes, 4);
     ASSERT_EQ(grid.Count(), 3);
-    EXPECT_EQ(grid.Rows[1], (QStringList{u("A1"), QString(), u("7")}));
-    EXPECT_EQ(grid.Rows[2], (QStringList{u("A2"), QString(), QString(), u("2")}));
+    EXPECT_EQ(grid.Row(1), (QStringList{u("A1"), QString(), u("7")}));
+    EXPECT_EQ(grid.Row(2), (QStringList{u("A2"), QString(), QString(), u("2")}));
     EXPECT_EQ(grid.Lines, (QList<int>{1, 2, 3}));
     const TPolColumns columns(grid.Header());
     EXPECT_EQ(grid.Cell(2, columns.ColumnIndex(u("P5A"))), u("2"));
@@ -151,8 +153,8 @@ TEST_P(PolXmlCellIndex, PlacesTheCellOrRefusesTheFile)
     if (c.Cells > 0) {
         ASSERT_TRUE(read) << error.Message.toStdString();
         ASSERT_EQ(grid.Count(), 2);
-        EXPECT_EQ(grid.Rows[1].size(), c.Cells);
-        EXPECT_EQ(grid.Rows[1].last(), u("x"));
+        EXPECT_EQ(grid.CellCount(1), c.Cells);
+        EXPECT_EQ(grid.Row(1).last(), u("x"));
         return;
     }
     EXPECT_FALSE(read);
@@ -192,7 +194,8 @@ TEST_P(PolAmount, IsCheckedBeforeItIsMultiplied)
     const AmountCase& c = GetParam();
     for (const TPolInput input : {TPolInput::Accidents, TPolInput::Single}) {
         TPolGrid grid;
-        grid.Rows = {{u("p1"), u("p2a"), u("p14"), u("p53")}, {u("A1"), u("1.2.2024"), u(c.Amount), u("0")}};
+        grid.AppendRow({u("p1"), u("p2a"), u("p14"), u("p53")});
+        grid.AppendRow({u("A1"), u("1.2.2024"), u(c.Amount), u("0")});
         grid.Lines = {4, 5};
         TPolInputError error;
         EXPECT_EQ(CheckPolGrid(u("n.csv"), grid, input, error), c.Accepted) << error.Message.toStdString();
@@ -238,17 +241,19 @@ TEST_P(PolSmallItem, BeyondSixteenBitsIsAnInputError)
 {
     const SmallItemCase& c = GetParam();
     TPolGrid grid;
-    grid.Rows = {{u("p1"), u("p2a"), u("id_vozidla"), u("p29"), u("p44"), u("p59a")},
-                 {u("A1"), u("1.2.2024"), u("1"), u("1"), u("1"), u("1")},
-                 {u("A2"), u("1.2.2024"), u("2"), u("1"), u("1"), u("1")}};
-    const qsizetype at = grid.Rows[0].indexOf(u(c.Column));
+    QList<QStringList> rows = {{u("p1"), u("p2a"), u("id_vozidla"), u("p29"), u("p44"), u("p59a")},
+                               {u("A1"), u("1.2.2024"), u("1"), u("1"), u("1"), u("1")},
+                               {u("A2"), u("1.2.2024"), u("2"), u("1"), u("1"), u("1")}};
+    const qsizetype at = rows[0].indexOf(u(c.Column));
     if (at < 0) {
-        grid.Rows[0] << u(c.Column);
-        grid.Rows[1] << u("1");
-        grid.Rows[2] << u(c.Value);
+        rows[0] << u(c.Column);
+        rows[1] << u("1");
+        rows[2] << u(c.Value);
     } else {
-        grid.Rows[2][at] = u(c.Value);
+        rows[2][at] = u(c.Value);
     }
+    for (const QStringList& row : rows)
+        grid.AppendRow(row);
     grid.Lines = {4, 5, 9};
     TPolInputError error;
     EXPECT_EQ(CheckPolGrid(u("n.csv"), grid, c.Input, error), c.Accepted) << error.Message.toStdString();
@@ -279,10 +284,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PolInputFiles, DetailRowsAreFoundByAccidentWithoutLimitAndWithoutRegardToCase)
 {
     TPolGrid grid;
-    grid.Rows << QStringList{u("p1"), u("id_vozidla")};
+    grid.AppendRow({u("p1"), u("id_vozidla")});
     const int rows = 40000;
     for (int i = 0; i < rows; ++i)
-        grid.Rows << QStringList{i % 2 ? u("a1") : u("B") + QString::number(i), u("1")};
+        grid.AppendRow({i % 2 ? u("a1") : u("B") + QString::number(i), u("1")});
     const TPolDetailIndex index(grid);
     const QList<int> found = index.FindDetailRows(u("A1"));
     ASSERT_EQ(found.size(), rows / 2);
@@ -356,6 +361,142 @@ TEST(PolDatesTwoDigits, YearsAboveTheCurrentOneAreOfThePreviousCentury)
         EXPECT_EQ(y, 1900 + century + 1);
     }
 }
+
+
+// ---- the compact grid against a plain split
+
+// The readers as they were first written: the whole file held and split into
+// a text per cell. The compact grid must give every file the same rows, the
+// same cells and the same lines.
+QList<QByteArray> plainLines(const QString& Path)
+{
+    QFile f(Path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    QList<QByteArray> lines = f.readAll().split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (QByteArray& l : lines)
+        if (l.endsWith('\r'))
+            l.chop(1);
+    return lines;
+}
+
+QByteArray plainTrim(const QByteArray& B)
+{
+    qsizetype from = 0, to = B.size();
+    while (from < to && uint8_t(B[from]) <= ' ')
+        ++from;
+    while (to > from && uint8_t(B[to - 1]) <= ' ')
+        --to;
+    return B.mid(from, to - from);
+}
+
+void plainSingle(const QString& Path, QList<QStringList>& Rows, QList<int>& Lines)
+{
+    const QList<QByteArray> lines = plainLines(Path);
+    if (lines.isEmpty())
+        return;
+    Rows << SplitPolLine(AnsiToWideStr(ConvertCodePage(lines.first(), cpPcLatin2, cpWin1250)), false);
+    Lines << 1;
+    const qsizetype width = Rows.first().size();
+    for (int i = 1; i < lines.size(); ++i) {
+        const QString line = AnsiToWideStr(lines[i]).trimmed();
+        if (line.isEmpty())
+            continue;
+        QStringList fields = SplitPolLine(line, true);
+        if (fields.size() > width && fields.size() > 1 && fields.last().isEmpty())
+            fields.removeLast();
+        for (QString& f : fields)
+            f = f.trimmed();
+        Rows << fields;
+        Lines << i + 1;
+    }
+}
+
+void plainDetail(const QString& Path, QList<QStringList>& Rows, QList<int>& Lines)
+{
+    const QList<QByteArray> lines = plainLines(Path);
+    for (int i = 3; i < lines.size(); ++i) {
+        const QList<QByteArray> pieces = lines[i].split(';');
+        if (pieces.size() < 2)
+            continue;
+        QStringList fields;
+        for (const QByteArray& piece : pieces) {
+            QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            fields << decoder.decode(plainTrim(piece));
+        }
+        Rows << fields;
+        Lines << i + 1;
+    }
+}
+
+struct CompactCase
+{
+    const char* Name;
+    bool Single;
+    QByteArray Bytes;
+};
+void PrintTo(const CompactCase& c, std::ostream* os) { *os << c.Name; }
+
+class PolCompactGrid : public PolInputFiles, public testing::WithParamInterface<CompactCase>
+{
+};
+
+TEST_P(PolCompactGrid, ReadsTheRowsAPlainSplitReads)
+{
+    const CompactCase& c = GetParam();
+    const QString path = Write(u("f.csv"), c.Bytes);
+    QList<QStringList> rows;
+    QList<int> lines;
+    (c.Single ? plainSingle : plainDetail)(path, rows, lines);
+    TPolGrid grid;
+    TPolInputError error;
+    ASSERT_TRUE(c.Single ? ReadPolSingleFile(path, grid, error) : ReadPolTextGrid(path, grid, error))
+        << error.Message.toStdString();
+    ASSERT_EQ(grid.Count(), rows.size());
+    EXPECT_EQ(grid.Lines, lines);
+    for (int r = 0; r < grid.Count(); ++r) {
+        ASSERT_EQ(grid.CellCount(r), rows[r].size()) << "row " << r;
+        for (int k = 0; k < rows[r].size(); ++k)
+            EXPECT_EQ(grid.Cell(r, k), rows[r][k]) << "row " << r << ", cell " << k;
+        EXPECT_EQ(grid.Cell(r, int(rows[r].size())), QString());
+    }
+}
+
+// Blanks of both code pages, closing semicolons beside the header's width,
+// empty and blank lines, line ends of both kinds, a last line without its
+// end, letters beyond ASCII, byte-order marks and control bytes.
+const CompactCase compactCases[] = {
+    {"SingleEdges", true,
+     QByteArray("p1;p2a;\x9f" "as;p14\r\n"
+                "A1;1.2.2024;1230;5\r\n"
+                "  \xa0" "A2 ;\xa0" "1.2.2024\xa0; 12 ;7;\r\n"
+                "A3;2.2.2024;;;\n"
+                "A4;3.2.2024;1;\n"
+                "\n   \t\n\xa0\n"
+                "A5;1;2;3; ;\n"
+                "A6;1;2;3;\xa0\n"
+                "\xe8\x9a;\x85x\x85;\x81;8\n"
+                ";;;\n"
+                "A7;\x01;\x1f" "a\x1f;\x0b\n"
+                "A9;x;y;z;w;v")},
+    {"SingleEmpty", true, QByteArray()},
+    {"SingleHeaderOnly", true, QByteArray("p1;p2a;\n")},
+    {"DetailEdges", false,
+     QByteArray("Policie\r\nobdobi\r\n-\r\n"
+                "p1;p2a;obec\r\n"
+                "A1; 1.2.2024 ;\xc4\x8c\xc3\xa1slav\r\n"
+                "A2;;\n"
+                "jen jedno pole\n"
+                "\xef\xbb\xbf" "A3;\xef\xbb\xbfx;\xc2\xa0y\xc2\xa0\n"
+                "A4;\x01\x02z\x1f;\n"
+                ";\n"
+                "\n"
+                "A5;b;c")},
+    {"DetailShorterThanItsPreamble", false, QByteArray("a;b\nc;d\n")},
+};
+INSTANTIATE_TEST_SUITE_P(Police, PolCompactGrid, testing::ValuesIn(compactCases),
+                         [](const testing::TestParamInfo<CompactCase>& i) { return std::string(i.param.Name); });
 
 } // namespace
 

@@ -179,6 +179,27 @@ TEST_F(RzvArchive, CollisionPlacesBecomeLocalisedPointsOfLevelElevenWithTheirRec
     EXPECT_TRUE(TempLeftovers().isEmpty()) << TempLeftovers().join(u'|').toStdString();
 }
 
+// A damaged or foreign archive whose places have kind 0 (no graphic object):
+// each is skipped without a message box, one line of the progress list
+// counts them, and the good place goes in.
+TEST_F(RzvArchive, PlacesOfKindZeroAreSkippedWithOneLineForAll)
+{
+    QList<TPackPlace> places{Place(u("P1"), 1, 20, 20, u("strom"))};
+    for (int i = 0; i < 300; ++i) {
+        TPackPlace p = Place(u("Z%1").arg(i), 100 + i, 20, 20, u("nic"), 0, false);
+        p.Idt = TGrfIdt::Make(0, 11, 0, 100 + i);
+        places << p;
+    }
+    const QString zip = MakeArchive(ColName(), places, {});
+    const auto c = Controller();
+    ASSERT_TRUE(c->Actual_Internal(Downloaded(zip), true)) << Shown.join(u'|').toStdString();
+    EXPECT_TRUE(Shown.isEmpty()) << Shown.mid(0, 3).join(u'|').toStdString();
+    EXPECT_EQ(Prog->Log, QStringList{Format(TImportRZVController::MsgPlacesWithoutObject, {300})});
+    const QList<TNehodaRzvRec> imported = Places();
+    ASSERT_EQ(imported.size(), 1);
+    EXPECT_EQ(imported[0].IdNeh, u("P1"));
+}
+
 TEST_F(RzvArchive, TheClearOptionEmptiesTheKindOnceBeforeItsFirstArchive)
 {
     PutActivePoint(11, 40);

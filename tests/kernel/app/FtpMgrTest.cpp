@@ -99,8 +99,16 @@ TEST_F(Ftp, DirectoriesTouchDeleteAndListings)
     Mgr.ReadList(lines, true);
     ASSERT_EQ(lines.size(), 2);
     tFtpDirs dirs;
-    Mgr.ReadList(dirs);
+    EXPECT_TRUE(Mgr.ReadList(dirs));
     ASSERT_EQ(dirs.size(), 2) << lines.join(u'|').toStdString();
+    // A listing the server refuses is a failure, not an empty folder.
+    Server.RefuseList = true;
+    QStringList refused{QStringLiteral("stale")};
+    EXPECT_FALSE(Mgr.ReadList(refused, false));
+    EXPECT_TRUE(refused.isEmpty());
+    tFtpDirs refusedDirs;
+    EXPECT_FALSE(Mgr.ReadList(refusedDirs));
+    Server.RefuseList = false;
     EXPECT_EQ(dirs[1].FileName, QStringLiteral("velky.bin"));
     EXPECT_EQ(dirs[1].Size, 3000);
     EXPECT_GT(dirs[1].Date, 0);

@@ -1,6 +1,7 @@
 // The GUI registry: actions by name, action modules through their life
 // cycle, coalesced idle updates, default and stored shortcuts.
 #include "kernel/app/MapGUI.h"
+#include "kernel/base/gui/HintMarkup.h"
 #include "kernel/app/MapWindows.h"
 #include "kernel/app/MapMainForm.h"
 
@@ -167,9 +168,9 @@ TEST_F(GuiRegistry, ABusyProgramDisablesTheActionsAtTheNextUpdateAndItsEndEnable
     EXPECT_FALSE(plain->isEnabled());
     EXPECT_FALSE(hintless->isEnabled());
     const QString busy = QStringLiteral("%LOGTEXT:Právě probíhá kreslení nebo identifikace!\\");
-    EXPECT_EQ(plain->statusTip(), busy + QStringLiteral("Paleta barev"));
-    EXPECT_EQ(hintless->statusTip(), busy);
-    EXPECT_EQ(reasoned->statusTip(), QStringLiteral("%LOGTEXT:Vrstva Oblasti vlivu nemá zatím data\\"));
+    EXPECT_EQ(HintMarkup(*plain), busy + QStringLiteral("Paleta barev"));
+    EXPECT_EQ(HintMarkup(*hintless), busy);
+    EXPECT_EQ(HintMarkup(*reasoned), QStringLiteral("%LOGTEXT:Vrstva Oblasti vlivu nemá zatím data\\"));
     ResetAppState(2);
     Gui->RefreshControls();
     QCoreApplication::processEvents();
@@ -295,8 +296,10 @@ TEST_P(MissingPiece, TheCommandIsEnabledOnlyWithItsPieceAndOtherwiseSaysWhy)
     QCoreApplication::processEvents();
     RegisterClassCreator(name, {});
     EXPECT_EQ(save->isEnabled(), c.Enabled);
-    EXPECT_EQ(save->toolTip(), QString::fromUtf8(c.Hint));
-    EXPECT_EQ(save->statusTip(), QString::fromUtf8(c.Hint));
+    EXPECT_EQ(HintMarkup(*save), QString::fromUtf8(c.Hint));
+    EXPECT_EQ(save->toolTip(), ReadableHint(QString::fromUtf8(c.Hint)));
+    EXPECT_EQ(save->statusTip(), save->toolTip());
+    EXPECT_FALSE(save->toolTip().startsWith(u'%')) << save->toolTip().toStdString();
     EXPECT_TRUE(A->Actions[1]->isEnabled());
 }
 
@@ -322,7 +325,7 @@ TEST_F(GuiRegistry, ACommandWithoutItsDataSaysSoUntilTheDataCome)
     Gui->RefreshControls();
     QCoreApplication::processEvents();
     EXPECT_FALSE(list->isEnabled());
-    EXPECT_EQ(list->statusTip(), QStringLiteral("%LOGTEXT:Vrstva Oblasti vlivu nemá zatím data\\Seznam oblastí vlivu"));
+    EXPECT_EQ(HintMarkup(*list), QStringLiteral("%LOGTEXT:Vrstva Oblasti vlivu nemá zatím data\\Seznam oblastí vlivu"));
     data = true;
     Gui->RefreshControls();
     QCoreApplication::processEvents();

@@ -13,6 +13,7 @@
 #include "kernel/base/UserSettings.h"
 #include "kernel/display/MapInterface.h"
 #include "kernel/display/ProcessControl.h"
+#include "kernel/display/StatusBarMgr.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/forms/cfg/Progress.h"
 #include "support/CfgRegRecorder.h"
@@ -20,7 +21,9 @@
 #include "support/ShownMessages.h"
 #include "support/SysAdminDouble.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -264,6 +267,12 @@ TEST_F(MainForm, RemoteTerminationWarnsWritesWhenAndWhoAndEndsWithoutLogout)
     f.ReceiveHalt(0);
     EXPECT_EQ(Messages.Texts, QStringList{QStringLiteral("Aplikace bude vzdáleně ukončena operátorem Velantrixu")});
     EXPECT_EQ(Reg()->value(QStringLiteral("Terminated-sender")).toString(), QString());
+    // The server's reason (a locked account) is shown with it.
+    Messages.Texts.clear();
+    f.ReceiveHalt(0, QStringLiteral("Účet zablokován"));
+    EXPECT_EQ(Messages.Texts,
+              QStringList{QStringLiteral("Aplikace bude vzdáleně ukončena operátorem Velantrixu: Účet zablokován")});
+    EXPECT_EQ(Terminated, 3);
 }
 
 TEST_F(MainForm, ALostConnectionIsLoggedWarnedAndWrittenDown)
@@ -271,9 +280,12 @@ TEST_F(MainForm, ALostConnectionIsLoggedWarnedAndWrittenDown)
     karbo::test::LogCapture log;
     TMapMainForm f;
     f.ConnectionLost(QStringLiteral("spojení přerušeno (100 %)"));
-    EXPECT_EQ(log.Lines(mtErr), QStringList{QStringLiteral("spojení přerušeno (100 %)")});
-    EXPECT_EQ(Messages.Texts,
-              QStringList{QStringLiteral("Aplikace odpojena od Velantrixu - spojení přerušeno (100 %)")});
+    // The server's own words go to the log; the user reads in Czech what
+    // happened, that his setup is stored and what to do.
+    EXPECT_EQ(log.Lines(mtErr), QStringList{QStringLiteral("Spojení se serverem ztraceno: spojení přerušeno (100 %)")});
+    EXPECT_EQ(Messages.Texts, QStringList{QString::fromUtf16(TMapMainForm::cConnectionLostText)});
+    EXPECT_TRUE(Messages.Texts.value(0).startsWith(QStringLiteral("Aplikace odpojena od Velantrixu - spojení se serverem "
+                                                                  "bylo ztraceno")));
     EXPECT_EQ(Terminated, 1);
     const std::unique_ptr<QSettings> reg = Reg();
     EXPECT_TRUE(reg->value(QStringLiteral("Disconnected-time")).toDateTime().isValid());
@@ -664,6 +676,55 @@ TEST_F(MainForm, TheStatusBarKeepsItsSettingsAndPageUnderTheWindowsSectionAndSho
     ASSERT_EQ(reg->GetRegFrames().size(), 1);
     EXPECT_EQ(reg->GetRegFrames()[0].Section, QStringLiteral("Environment\\StatusBar"));
     EXPECT_EQ(reg->GetRegFrames()[0].Description, QStringLiteral("Prostředí\\Stavový řádek"));
+}
+
+} // namespace mapmainformtest
+
+namespace mapmainformtest {
+
+// The pointer rests on the status bar while the bar is filled again and
+// again, its panels coming and going: a panel laid out under the pointer
+// gets an enter whose status tip asks for the bar once more. The bar ends
+// showing the last fill, and the program lives.
+TEST_F(MainForm, ThePointerOnTheStatusBarWhileItIsUpdatedInALoopLeavesItWhole)
+{
+    TMapMainForm f;
+    f.resize(900, 400);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QStatusBar* bar = f.statusBar();
+    // Every control under the pointer has its hint.
+    bar->setStatusTip(QStringLiteral("Stavový řádek"));
+    for (int i = 0; i < 16; ++i)
+        f.StatusPanel(i)->setStatusTip(QStringLiteral("Panel %1").arg(i));
+    auto cfg = TMapCfgStorage::Create();
+    const QString section = QStringLiteral("Environment\\StatusBar");
+    int entered = 0;
+    for (int round = 0; round < 200; ++round) {
+        // Panels come and go: the coordinates, the scale and the user in turn.
+        cfg->WriteBoolean(section, QStringLiteral("Coord"), round % 2 == 0);
+        cfg->WriteBoolean(section, QStringLiteral("Scale"), round % 3 == 0);
+        cfg->WriteBoolean(section, QStringLiteral("ActiveUserName"), round % 5 != 0);
+        f.LoadConfiguration(cfg, QStringLiteral("Environment"));
+        // The pointer on the bar, over the panel that is about to be laid out.
+        const QPoint at = bar->mapToGlobal(QPoint(10 + (round * 37) % qMax(1, bar->width() - 20), bar->height() / 2));
+        QCursor::setPos(at);
+        QTest::mouseMove(bar, bar->mapFromGlobal(at));
+        f.StatusMessage(QStringLiteral("Překreslení %1").arg(round));
+        QStatusTipEvent tip(QStringLiteral("Nápověda %1").arg(round));
+        QCoreApplication::sendEvent(&f, &tip);
+        QCoreApplication::processEvents();
+        if (QApplication::widgetAt(at) && bar->isAncestorOf(QApplication::widgetAt(at)))
+            ++entered;
+    }
+    // The pointer was on the bar's panels, the bar shows the last fill.
+    EXPECT_GT(entered, 100);
+    EXPECT_EQ(f.StatusPanel(0)->text(), QStringLiteral(" Překreslení 199"));
+    EXPECT_TRUE(f.StatusPanel(0)->isVisible());
+    const QList<QLabel*> shown = f.StatusBarMgr()->ShownPanels();
+    ASSERT_FALSE(shown.isEmpty());
+    for (QLabel* panel : shown)
+        EXPECT_TRUE(panel->isVisible()) << panel->objectName().toStdString();
 }
 
 } // namespace mapmainformtest

@@ -32,6 +32,7 @@
 #include "kernel/users/UsersTables.h"
 #include "kernel/users/gui/UsersBrowser.h"
 #include "platform/appserver/AppServerLibrary.h"
+#include "support/LogCapture.h"
 #include "support/ProgramRun.h"
 #include "support/ProgramStart.h"
 #include "support/ShownMessages.h"
@@ -676,5 +677,59 @@ TEST_F(ProgramEntry, TheToolBarsKeepTheirPlacesFromOneLoginToTheNext)
     ASSERT_EQ(Run().Code, 0);
     EXPECT_EQ(places, first);
 }
+
+} // namespace programentrytest
+
+namespace programentrytest {
+
+struct TUnhandledCase
+{
+    const char* Name;
+    std::function<void()> Raise;
+    // The message shown (and logged); nullptr: nothing, as for EAbort.
+    const char* Shown;
+};
+void PrintTo(const TUnhandledCase& c, std::ostream* os) { *os << c.Name; }
+
+class UnhandledInTheEventLoop : public testing::TestWithParam<TUnhandledCase>
+{};
+
+// What an event handler, a timer or a queued call lets through reaches the
+// program's application object: shown with its own text, a "%" of it too,
+// and logged; the program goes on.
+TEST_P(UnhandledInTheEventLoop, IsShownAndLoggedAndTheLoopGoesOn)
+{
+    const TUnhandledCase& c = GetParam();
+    TShownMessages shown;
+    karbo::test::LogCapture log;
+    const bool delivered = TProgramApplication::Guarded([&] {
+        c.Raise();
+        return true;
+    });
+    EXPECT_FALSE(delivered);
+    if (!c.Shown) {
+        EXPECT_TRUE(shown.Texts.isEmpty());
+        EXPECT_TRUE(log.Lines(mtErr).isEmpty());
+        return;
+    }
+    const QString text = QStringLiteral("<B>Neočekávaná chyba!</B><BR>Zpráva : ") + QString::fromUtf8(c.Shown);
+    EXPECT_EQ(shown.Texts, QStringList{text});
+    ASSERT_EQ(log.Lines(mtErr).size(), 1);
+    EXPECT_TRUE(log.Lines(mtErr).first().endsWith(text)) << log.Lines(mtErr).first().toStdString();
+    // An event delivered after it is delivered as ever.
+    EXPECT_TRUE(TProgramApplication::Guarded([] { return true; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exceptions, UnhandledInTheEventLoop,
+    testing::Values(
+        TUnhandledCase{"aMessageWithPercentSigns",
+                       [] { throw EMsg(QStringLiteral("Soubor nehoda%20D1.avi nelze přehrát: 100%")); },
+                       "Soubor nehoda%20D1.avi nelze přehrát: 100%"},
+        TUnhandledCase{"aStandardException", [] { throw std::runtime_error("bad_alloc < 5 & %s"); },
+                       "bad_alloc &lt; 5 &amp; %s"},
+        TUnhandledCase{"anUnknownThrow", [] { throw 42; }, "neznámá výjimka"},
+        TUnhandledCase{"anAbortStaysSilent", [] { Abort(); }, nullptr}),
+    [](const testing::TestParamInfo<TUnhandledCase>& i) { return std::string(i.param.Name); });
 
 } // namespace programentrytest

@@ -1,7 +1,8 @@
 // Keys that several actions of the GUI registry are assigned: the
-// activation writes one warning per pair into the log, so that the
-// administrator learns of them; the idle updates and later changes do not
-// repeat it.
+// activation writes one line per pair into the log, so that the
+// administrator learns of them (a warning where the user's assignment made
+// the pair, a note where the program's own keys share on purpose); the idle
+// updates and later changes do not repeat it.
 #include "kernel/app/MapGUI.h"
 #include "kernel/app/ShortCutsEdit.h"
 #include "kernel/base/DbActionTable.h"
@@ -44,6 +45,8 @@ struct TWarnCase
     // The user's shortcut document.
     QString Stored;
     QStringList Warnings;
+    // The pairs of the program's own keys, noted without a warning.
+    QStringList Notes;
 };
 
 void PrintTo(const TWarnCase& Case, std::ostream* Os) { *Os << Case.Name; }
@@ -51,11 +54,12 @@ void PrintTo(const TWarnCase& Case, std::ostream* Os) { *Os << Case.Name; }
 const QString cTablePair = QStringLiteral("Akce A_RdnConnect a A_Situation mají stejnou klávesovou zkratku Ctrl+Shift+S");
 
 const TWarnCase cWarnCases[] = {
-    {"TheTablesPair", {dbaRdnConnect, dbaSituation}, {}, QString(), {cTablePair}},
+    {"TheTablesPair", {dbaRdnConnect, dbaSituation}, {}, QString(), {}, {cTablePair}},
     {"ThreeHoldersMakeThreePairs",
      {dbaRdnConnect, dbaSituation},
      {"A_Another=Shift+Ctrl+S"},
      QString(),
+     {},
      {"Akce A_Another a A_RdnConnect mají stejnou klávesovou zkratku Ctrl+Shift+S",
       "Akce A_Another a A_Situation mají stejnou klávesovou zkratku Ctrl+Shift+S", cTablePair}},
     // 24660 is Shift+Ctrl+T.
@@ -63,13 +67,15 @@ const TWarnCase cWarnCases[] = {
      {dbaRdnConnect, dbaSituation},
      {},
      "<ShortCuts><A_Situation>24660</A_Situation></ShortCuts>",
+     {},
      {}},
     {"TheUserJoinedTwo",
      {dbaStnConnect},
      {"A_Mine=Ctrl+F9"},
      "<ShortCuts><A_Mine>24661</A_Mine></ShortCuts>",
-     {"Akce A_Mine a A_StnConnect mají stejnou klávesovou zkratku Ctrl+Shift+U"}},
-    {"DistinctKeys", {dbaRdnConnect, dbaStnConnect}, {"A_Mine=F9"}, QString(), {}},
+     {"Akce A_Mine a A_StnConnect mají stejnou klávesovou zkratku Ctrl+Shift+U"},
+     {}},
+    {"DistinctKeys", {dbaRdnConnect, dbaStnConnect}, {"A_Mine=F9"}, QString(), {}, {}},
 };
 
 class SharedShortCutWarning : public TMainToolBarsTest, public testing::WithParamInterface<TWarnCase>
@@ -86,13 +92,16 @@ TEST_P(SharedShortCutWarning, IsWrittenOncePerPairAtTheActivation)
     Gui->LoadConfiguration(TMapCfgStorage::Create());
     Gui->ShortCutsTemplate.Data = c.Stored;
     Gui->Activate();
+    const auto notes = [&log] { return log.Lines(mtInf).filter(QStringLiteral("stejnou klávesovou zkratku")); };
     EXPECT_EQ(log.Lines(mtWrn), c.Warnings);
+    EXPECT_EQ(notes(), c.Notes);
     // Idle updates lend the keys around and applying the shortcuts again
-    // sets them anew; neither repeats the warning.
+    // sets them anew; neither repeats the lines.
     Idle();
     Idle();
     Gui->ApplyShortCuts(c.Stored);
     EXPECT_EQ(log.Lines(mtWrn), c.Warnings);
+    EXPECT_EQ(notes(), c.Notes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SharedShortCutWarning, testing::ValuesIn(cWarnCases),

@@ -7,6 +7,7 @@
 // the clicks that start a creation and those that must not, and the editor
 // run from the bar.
 #include "PresetWorld.h"
+#include "kernel/base/gui/HintMarkup.h"
 
 #include "kernel/attributes/PresetItems.h"
 #include "kernel/attributes/TbPresetCreate.h"
@@ -158,11 +159,11 @@ TEST_F(PresetBar, ItemsOfATemplateWithTheHintsOfModesTheActiveFileRefuses)
     QAction* missing = InGroup(u("Chybí"));
     ASSERT_TRUE(missing);
     EXPECT_FALSE(missing->isEnabled());
-    EXPECT_EQ(missing->toolTip(), u("%LOGTEXT:Vrstva č. 9 neexistuje ve vybraném aktivním souboru!\\"
+    EXPECT_EQ(HintMarkup(*missing), u("%LOGTEXT:Vrstva č. 9 neexistuje ve vybraném aktivním souboru!\\"
                                     "Název: Chybí<BR>Druh: Linie<BR>Vrstva: 9"));
     QAction* point = Top(u("Bod"));
     EXPECT_FALSE(point->isEnabled());
-    EXPECT_EQ(point->toolTip(), u("%LOGTEXT:Vrstva č. 5 nedovoluje tvorbu objektu druhu Bod!\\"
+    EXPECT_EQ(HintMarkup(*point), u("%LOGTEXT:Vrstva č. 5 nedovoluje tvorbu objektu druhu Bod!\\"
                                   "Název: Bod<BR>Druh: Bod<BR>Vrstva: 5"));
     EXPECT_TRUE(Top(u("Podél ulic"))->isEnabled());
     // A mode without object has nothing to create.

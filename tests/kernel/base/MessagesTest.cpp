@@ -107,18 +107,18 @@ TEST_P(MessageKinds, ShowsDialogAndLogsWithMarkUp)
     EXPECT_FALSE(shown[0].disableNo);
     EXPECT_EQ(logTails(), QStringList{u(c.tag) + u(": <B>Soubor</B> a.txt<BR>chybí: 3")});
 
-    // The text-only twin: CountDown 0, text formatted with no arguments.
-    c.textRoutine(u("sleva 50 %%"));
+    // The text-only twin: CountDown 0, the text as it is, never a format:
+    // it may hold a file name or a value read.
+    c.textRoutine(u("sleva 50 % dnes, 100%% a %s z 1.%d.2024"));
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[1].msg, u("sleva 50 %"));
+    EXPECT_EQ(shown[1].msg, u("sleva 50 % dnes, 100%% a %s z 1.%d.2024"));
     EXPECT_EQ(shown[1].countDown, 0);
-    EXPECT_EQ(logTails().value(1), u(c.tag) + u(": sleva 50 %"));
+    EXPECT_EQ(logTails().value(1), u(c.tag) + u(": sleva 50 % dnes, 100%% a %s z 1.%d.2024"));
 }
 
-TEST_P(MessageKinds, LonePercentRaisesBeforeDialogOrLog)
+TEST_P(MessageKinds, AFormatThatDoesNotFitItsArgumentsRaisesBeforeDialogOrLog)
 {
     const KindCase& c = GetParam();
-    EXPECT_THROW(c.textRoutine(u("sleva 50 % dnes")), EConvertError);
     EXPECT_THROW(c.fmtRoutine(u("%d kusů"), {u("x")}, 0), EConvertError);
     EXPECT_THROW(c.fmtRoutine(u("%s a %s"), {u("x")}, 0), EConvertError);
     EXPECT_TRUE(shown.empty());
@@ -168,8 +168,11 @@ TEST_F(MessagesTest, QuestionsAnswerAndAreNotLogged)
     EXPECT_EQ(shown[1].msg, u("Smazat 4 záznamů?"));
     EXPECT_EQ(shown[1].countDown, 0);
     EXPECT_FALSE(QFile::exists(logPath));
-    EXPECT_THROW(MessageQuestion(u("100 %?")), EConvertError);
-    EXPECT_EQ(shown.size(), 2u);
+    EXPECT_FALSE(MessageQuestion(u("Smazat soubor 100 %d.dbf?")));
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[2].msg, u("Smazat soubor 100 %d.dbf?"));
+    EXPECT_THROW(MessageQuestionFmt(u("100 %?"), {}), EConvertError);
+    EXPECT_EQ(shown.size(), 3u);
 }
 
 TEST_F(MessagesTest, QuestionWithCancel)
@@ -266,15 +269,24 @@ TEST_F(MessagesTest, EMsgKeepsItsFormattedText)
     } catch (const EMsg& m) {
         EXPECT_EQ(m.Msg(), u("a: 2"));
     }
+    // A finished text is kept and shown as it is, a "%" of its data too.
     try {
-        RaiseMsg(u("hotovo 100 %%"));
+        RaiseMsgFmt(u("Soubor %s nelze číst"), {u("sleva 100 %d.txt")});
+        FAIL() << "RaiseMsgFmt returned";
+    } catch (const EMsg& m) {
+        EXPECT_EQ(m.Msg(), u("Soubor sleva 100 %d.txt nelze číst"));
+        m.Show();
+        EXPECT_EQ(shown.back().msg, u("Soubor sleva 100 %d.txt nelze číst"));
+    }
+    try {
+        RaiseMsg(u("hotovo 100 %"));
         FAIL() << "RaiseMsg returned";
     } catch (const EMsg& m) {
         EXPECT_EQ(m.Msg(), u("hotovo 100 %"));
-        // Shown again the single percent sign is a format error.
-        EXPECT_THROW(m.Show(), EConvertError);
+        m.Show();
+        EXPECT_EQ(shown.back().msg, u("hotovo 100 %"));
     }
-    EXPECT_THROW(RaiseMsg(u("100 %")), EConvertError);
+    EXPECT_EQ(EMsg(u("%s %d %")).Msg(), u("%s %d %"));
 }
 
 TEST_F(MessagesTest, TrapShowWarnsTrapClearDoesNothing)

@@ -185,12 +185,14 @@ TEST_F(CodeBookMgr, SearchNumberTakesTheLeastMatch)
     EXPECT_EQ(code, 0);
 }
 
-TEST_F(CodeBookMgr, EmptyCodeBookWarnsOnce)
+// A fresh file's code books have no items yet: noted once, no warning.
+TEST_F(CodeBookMgr, EmptyCodeBookIsNotedOnce)
 {
     karbo::test::LogCapture log;
     EXPECT_EQ(Mgr->GetText(QStringLiteral("Nic"), 1), QString());
     EXPECT_EQ(Mgr->GetCount(QStringLiteral("Nic"), 0), 0);
-    EXPECT_EQ(log.Lines(mtWrn), QStringList{"TCodeBookMgr: CodeBook not found (name: Nic)"});
+    EXPECT_EQ(log.Lines(mtInf), QStringList{"TCodeBookMgr: CodeBook not found (name: Nic)"});
+    EXPECT_TRUE(log.Lines(mtWrn).isEmpty());
 }
 
 TEST_F(CodeBookMgr, CodeBookListAddsNoSecondLine)

@@ -228,6 +228,23 @@ const BehaviourCase BehaviourCases[] = {
              hundred += r.Number == 100;
          EXPECT_EQ(hundred, 1);
      }},
+    {"EveryLookupPastTheLimitKeepsTheFormerFirst",
+     [](CodeFileBehaviour& t) {
+         // The place the former first moves to is drawn at random: a
+         // thousand draws past the limit meet every place, the first too.
+         for (int32_t i = 1; i <= 1100; ++i)
+             t.Put(Towns, {{i, QStringLiteral("Obec %1").arg(i)}});
+         for (int32_t i = 1; i <= 100; ++i)
+             ASSERT_EQ(t.Codes->Name(Towns, i, "?"), QStringLiteral("Obec %1").arg(i));
+         for (int32_t i = 101; i <= 1100; ++i) {
+             ASSERT_EQ(t.Codes->Name(Towns, i, "?"), QStringLiteral("Obec %1").arg(i));
+             ASSERT_EQ(t.File->Cache().size(), 100u);
+             int former = 0;
+             for (const TCodeFileRec& r : t.File->Cache())
+                 former += r.Number == i - 1;
+             ASSERT_EQ(former, 1) << "lookup " << i;
+         }
+     }},
     {"LookupsAnswerFromMemoryUntilAWrite",
      [](CodeFileBehaviour& t) {
          t.Put(Towns, {{1, "Praha"}, {2, "Brno"}});

@@ -129,9 +129,30 @@ TEST_F(DecodedAttributes, ACodeBookColumnShowsTheCodesTextsOnceInstalled)
     InstallWizardDecoder();
     EXPECT_EQ(ShownRegion(1), QStringLiteral("Vysočina"));
     EXPECT_EQ(ShownRegion(2), QStringLiteral("Jihomoravský - Brno-město"));
-    EXPECT_EQ(ShownRegion(3), QString());
+    // A code its book has no text for shows the code itself.
+    EXPECT_EQ(ShownRegion(3), QStringLiteral("9"));
     SetWizardDecoder(nullptr);
     EXPECT_EQ(ShownRegion(2), QStringLiteral("2"));
+}
+
+// The code books of a fresh file have no entries: every coded value shows
+// its code, a set its stored value; an empty set stays empty.
+TEST_F(DecodedAttributes, ACodeOfABookWithoutEntriesShowsTheCodeItself)
+{
+    const auto decoded = [](TWizardDataType Type, const QVariant& Stored) {
+        QVariant v = Stored;
+        DecodeStoredValue(W("p6", Type, QStringLiteral("p6")), v);
+        return v;
+    };
+    EXPECT_EQ(decoded(wtCodeBook, 3), QVariant(QStringLiteral("3")));
+    EXPECT_EQ(decoded(wtCodeBook, qlonglong(0)), QVariant(QStringLiteral("0")));
+    EXPECT_EQ(decoded(wtCodeSet, 5), QVariant(QStringLiteral("5")));
+    EXPECT_EQ(decoded(wtCodeSet, 0), QVariant(QString()));
+    EXPECT_EQ(decoded(wtCodeText, QStringLiteral("A1")), QVariant(QStringLiteral("A1")));
+    // The book's own texts stay as they are.
+    QVariant known = 1;
+    DecodeStoredValue(W("Region", wtCodeBook, Regions), known);
+    EXPECT_EQ(known, QVariant(QStringLiteral("Jihomoravský")));
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <QMainWindow>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace statusbarmgrtest {
@@ -177,6 +178,29 @@ TEST_F(StatusBar, PanelsFollowTheirFlagsInOrderWithTheirMinimumWidths)
     EXPECT_EQ(Mgr->ShownPanels()[5]->toolTip(), u("Paměť použitá programem"));
 }
 
+// What the scale leaves undrawn stands in a panel of its own beside the
+// scale: hints and messages come and go in theirs, and only another note (or
+// none) changes it.
+TEST_F(StatusBar, TheScaleNoteStaysThroughHintsAndMessagesUntilItIsTakenAway)
+{
+    Only({u("Hints"), u("Scale"), u("ActiveUserName")});
+    const QString note = u("V tomto měřítku se nekreslí: SOUBOR (grafické soubory se kreslí v měřítku 1 : 0 až 1 : 20 000)");
+    Mgr->SetScaleNote(note);
+    ASSERT_EQ(Texts().size(), 4);
+    EXPECT_EQ(Texts()[1], u(" M: "));
+    EXPECT_EQ(Texts()[2], u(" ") + note);
+    EXPECT_EQ(Mgr->ShownPanels()[2]->toolTip(), u("Co měřítko aktivního mapového okna nekreslí"));
+    Mgr->SetHint(u("Nápověda pod ukazatelem"));
+    Mgr->ShowMessage(u("Zpráva"));
+    Mgr->SetHint(u("Jiná nápověda"));
+    Mgr->Update();
+    ASSERT_EQ(Texts().size(), 4);
+    EXPECT_EQ(Texts()[2], u(" ") + note);
+    Mgr->SetScaleNote(QString());
+    EXPECT_EQ(Texts().size(), 3);
+    EXPECT_EQ(Texts()[2], u(" dvořák"));
+}
+
 TEST_F(StatusBar, ALongMessageWidensItsPanelButNotTheBarsMinimum)
 {
     Only({u("Hints"), u("Scale"), u("ActiveUserName")});
@@ -225,6 +249,20 @@ TEST_F(StatusBar, AMessageStaysForItsIntervalThenTheHintComesBack)
     EXPECT_EQ(Texts(), QStringList{u(" A")});
     Clock = Clock.addMSecs(200);
     Mgr->Update();
+    EXPECT_EQ(Texts(), QStringList{u(" Tisk")});
+}
+
+// The pointer rested on a command while a message showed: when the message
+// is over, the command's hint shows without the pointer moving again.
+TEST_F(StatusBar, AHintGivenDuringAMessageShowsWhenTheMessageIsOver)
+{
+    Only({u("Hints")});
+    Mgr->ShowMessage(u("A"));
+    Mgr->SetHint(u("Tisk"));
+    Mgr->Update();
+    EXPECT_EQ(Texts(), QStringList{u(" A")});
+    Clock = Clock.addMSecs(2100);
+    QTest::qWait(2300);
     EXPECT_EQ(Texts(), QStringList{u(" Tisk")});
 }
 

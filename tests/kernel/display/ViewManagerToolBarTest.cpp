@@ -4,6 +4,7 @@
 // index, a click that applies a view as its use says, the right that hides
 // the dialog, the show options and the bar's settings.
 #include "SavedViewsWorld.h"
+#include "kernel/base/gui/HintMarkup.h"
 
 #include "kernel/app/TbMainMenu.h"
 #include "kernel/base/MapMenuIntf.h"
@@ -107,7 +108,7 @@ TEST_F(ViewBar, AViewWithoutUsesHasNoButtonAndTheOthersKeepTheirIndexes)
     EXPECT_EQ(ButtonTags(), (QList<int>{0, 2, 3}));
     ASSERT_EQ(Bar->ViewButtons.size(), 3);
     EXPECT_EQ(Bar->ViewButtons[1]->text(), u("Třetí"));
-    EXPECT_EQ(Bar->ViewButtons[1]->toolTip(), u("%VIEW:2"));
+    EXPECT_EQ(HintMarkup(*Bar->ViewButtons[1]), u("%VIEW:2"));
     EXPECT_EQ(Bar->ViewButtons[0]->property("ImageIndex").toInt(), 256);
     EXPECT_EQ(Bar->ViewButtons[1]->property("ImageIndex").toInt(), 258);
     EXPECT_EQ(Bar->ViewButtons[2]->property("ImageIndex").toInt(), 257);

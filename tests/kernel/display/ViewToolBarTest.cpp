@@ -4,6 +4,7 @@
 // flag, the history menus, the mode actions, the own position and the
 // settings it keeps.
 #include "OverlayDoubles.h"
+#include "kernel/base/gui/HintMarkup.h"
 #include "ViewWorld.h"
 
 #include "kernel/base/DisplayTexts.h"
@@ -290,9 +291,9 @@ TEST_F(ViewToolBar, TheHistoryMenusListTheStepsBackAndForward)
     ASSERT_GE(back.size(), 2);
     ASSERT_EQ(forward.size(), 1);
     EXPECT_EQ(back[1]->text(), u("2. Zpět ") + Window->ViewCaption(-2));
-    EXPECT_EQ(back[1]->toolTip(), QStringLiteral("%VIEWTO:-2"));
+    EXPECT_EQ(HintMarkup(*back[1]), QStringLiteral("%VIEWTO:-2"));
     EXPECT_EQ(forward[0]->text(), u("1. Znovu ") + Window->ViewCaption(1));
-    EXPECT_EQ(forward[0]->toolTip(), QStringLiteral("%VIEWTO:1"));
+    EXPECT_EQ(HintMarkup(*forward[0]), QStringLiteral("%VIEWTO:1"));
     forward[0]->trigger();
     EXPECT_DOUBLE_EQ(Pr()->Scale(), 2000);
 }
@@ -311,7 +312,7 @@ TEST_F(ViewToolBar, AModeActionStopsTheOtherViewModesAndTogglesItsOwn)
     // Without the Street View mode its command says why it is off.
     Idle();
     EXPECT_FALSE(Bar->actStreetView->isEnabled());
-    EXPECT_TRUE(Bar->actStreetView->toolTip().startsWith(QStringLiteral("%LOGTEXT:")));
+    EXPECT_TRUE(HintMarkup(*Bar->actStreetView).startsWith(QStringLiteral("%LOGTEXT:")));
 }
 
 // With the Street View mode registered, its command follows the web-map key:
@@ -326,7 +327,7 @@ TEST_F(ViewToolBar, TheStreetViewCommandNeedsAWebMapKey)
                       });
     Idle();
     EXPECT_FALSE(Bar->actStreetView->isEnabled());
-    EXPECT_EQ(Bar->actStreetView->toolTip(),
+    EXPECT_EQ(HintMarkup(*Bar->actStreetView),
               u("%LOGTEXT: Není definován Google API Key, službu nelze spustit!\\Street View"));
     WriteApiKey(aksServer, u("server-key"));
     SetApiKeyMode(1);

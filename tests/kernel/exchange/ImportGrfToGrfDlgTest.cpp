@@ -9,6 +9,7 @@
 #include "WizardFromTheLayer.h"
 
 #include "kernel/controls/CrCombos.h"
+#include "kernel/exchange/ExchangeTrees.h"
 #include "kernel/controls/CrEdits.h"
 #include "kernel/controls/CrTreeView.h"
 #include "kernel/controls/PageControl.h"
@@ -500,6 +501,28 @@ TEST_F(GrfToGrfDlg, OnlyTheDestinationOfALevelIsEditedInPlace)
 }
 
 // ---- the trees' layout -----------------------------------------------------------------
+
+// A first run remembers no levels: every level with objects is offered
+// ticked, and the columns are wide enough for their captions and names.
+TEST_F(GrfToGrfDlg, WithoutARememberedChoiceEveryLevelIsTickedAndTheColumnsHoldTheirNames)
+{
+    auto d = Dialog({}, {});
+    ASSERT_TRUE(Load(*d, 1));
+    const QStringList rows = Rows(*d);
+    ASSERT_FALSE(rows.isEmpty());
+    for (const QString& r : rows)
+        EXPECT_TRUE(r.endsWith(u(" [x]"))) << r.toStdString();
+    for (TcrTreeView* tree : {d->trvSelectedLevels, d->trvSelectedKinds}) {
+        const QFontMetrics fm(tree->font());
+        TVirtualTreeColumns& columns = tree->Header().Columns();
+        for (int c = 0; c < columns.Count(); ++c) {
+            EXPECT_GE(columns[c]->Width(), fm.horizontalAdvance(columns[c]->Text())) << columns[c]->Text().toStdString();
+            for (PVirtualNode n : ExchangeTreeNodes(*tree))
+                EXPECT_GE(columns[c]->Width(), fm.horizontalAdvance(tree->Text(n, c)))
+                    << tree->Text(n, c).toStdString();
+        }
+    }
+}
 
 TEST_F(GrfToGrfDlg, TheTreesColumnsKeepTheirLayoutWithThePlacement)
 {

@@ -10,6 +10,7 @@
 #include "kernel/grffiles/ObjIdtLock.h"
 #include "kernel/objects/ObjectFactory.h"
 
+#include <QDir>
 #include <QScopeGuard>
 
 namespace ImportShpToGrfTest {
@@ -789,6 +790,72 @@ INSTANTIATE_TEST_SUITE_P(
         TOutOfRangeCase{"extentAcrossZero", {{{}, {TMapCoordF(-5000, -5000)}}, {{}, {At(0, 0)}}}, ctJTSK,
                         "EPSG:5514"}),
     [](const testing::TestParamInfo<TOutOfRangeCase>& i) { return std::string(i.param.Name); });
+
+// ---- the coordinate system the .prj names ---------------------------------------------
+
+class ShpImportPrj : public ShpImport, public testing::WithParamInterface<karbo::test::TPrjCase>
+{};
+
+// S-JTSK of either form goes in as it did; geographic WGS84 goes in through
+// the WGS84 conversion though the dialog was left at JTSK; any other system
+// is refused with its name and nothing is written.
+TEST_P(ShpImportPrj, DecidesHowTheFileIsReadOrRefusesItByName)
+{
+    const karbo::test::TPrjCase& c = GetParam();
+    // A folder whose name holds "%": shown as it stands.
+    ASSERT_TRUE(QDir().mkpath(Dir.file(u("soubory %s 100%"))));
+    const QString file = Dir.file(u("soubory %s 100%/prj.shp"));
+    ASSERT_TRUE(karbo::test::WritePrjShp(c, file, Dir.file(u("prj.csv"))));
+    const TFileState before = ActiveState();
+    const auto controller = Controller(file, 1);
+    controller->SetCoordType(ctJTSK);
+    controller->Import();
+    if (c.RefusedName) {
+        EXPECT_EQ(controller->LastResult(), lrError);
+        EXPECT_EQ(ActiveState(), before);
+        ASSERT_EQ(Shown.size(), 1) << AllShown().toStdString();
+        EXPECT_TRUE(Shown[0].startsWith(u("E: <B>Soubor nelze importovat!</B>"))) << Shown[0].toStdString();
+        EXPECT_TRUE(Shown[0].contains(u(c.RefusedName))) << Shown[0].toStdString();
+        EXPECT_TRUE(Shown[0].contains(file)) << Shown[0].toStdString();
+        return;
+    }
+    EXPECT_EQ(controller->LastResult(), lrOK) << AllShown().toStdString();
+    const QList<IGrfObjectPtr> objects = Imported();
+    ASSERT_EQ(objects.size(), 1) << AllShown().toStdString();
+    const auto point = std::dynamic_pointer_cast<IObjPoint>(objects[0]);
+    ASSERT_TRUE(point);
+    if (std::abs(c.X) <= 180) {
+        // Brno, in the national grid.
+        EXPECT_NEAR(point->GetOrigin().Y, 598000, 2000);
+        EXPECT_NEAR(point->GetOrigin().X, 1160000, 2000);
+    } else {
+        EXPECT_NEAR(point->GetOrigin().Y, 740000.5, 1e-3);
+        EXPECT_NEAR(point->GetOrigin().X, 1045000.25, 1e-3);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Systems, ShpImportPrj, testing::ValuesIn(karbo::test::PrjCases()),
+                         [](const testing::TestParamInfo<karbo::test::TPrjCase>& i) { return std::string(i.param.Name); });
+
+// Records none of which can be converted (a UTM file without its .prj read
+// as S-JTSK) make no success: the run is an error that counts and names them.
+TEST_F(ShpImport, ARunWhoseEveryRecordFailsIsAnErrorThatNamesTheRecords)
+{
+    const QString csv = Dir.file(u("utm.csv"));
+    karbo::test::WriteFileBytes(csv, QByteArray("WKT,Name\n\"POINT (600000 5450000)\",a\n\"POINT (600100 5450100)\",b\n"));
+    const QString file = Shp(u("utm"));
+    const karbo::test::TGdalRun run = karbo::test::RunGdal(u("ogr2ogr"), {u("-f"), u("ESRI Shapefile"), file, csv});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    const TFileState before = ActiveState();
+    const auto controller = Controller(file, 1);
+    controller->Import();
+    EXPECT_EQ(controller->LastResult(), lrError);
+    EXPECT_EQ(controller->DestCount(), 0);
+    EXPECT_EQ(ActiveState(), before);
+    const QString all = AllShown();
+    EXPECT_FALSE(all.contains(u("úspěšně"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(u("Nekorektních entit, které nebyly importovány: 2 (čísla 1, 2)"))) << all.toStdString();
+}
 
 TEST(ShpImportExtent, TheEastNorthFormOfTheGridIsAccepted)
 {

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QtEndian>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -149,6 +150,51 @@ inline QList<TShpDamage> ShpDamages(const QByteArray& Shp, const QByteArray& Shx
         }
     }
     return out;
+}
+
+// A shapefile of one point at file coordinates X, Y whose .prj names a
+// coordinate system, as GDAL writes it for an EPSG code; the one for the
+// imports' tables of coordinate systems.
+struct TPrjCase
+{
+    const char* Name;
+    int Epsg;
+    double X, Y;
+    // Imported (its map point in the national grid), or refused with this
+    // name of the system in the message.
+    const char* RefusedName;
+};
+inline void PrintTo(const TPrjCase& c, std::ostream* os) { *os << c.Name; }
+
+inline std::vector<TPrjCase> PrjCases()
+{
+    return {
+        {"sjtskEastNorth", 5514, -740000.5, -1045000.25, nullptr},
+        {"sjtskFerroSouthWest", 2065, 740000.5, 1045000.25, nullptr},
+        {"wgs84", 4326, 16.6068, 49.1951, nullptr},
+        // GDAL names WGS84 for every GeoJSON it converts: over coordinates
+        // that are no degrees the .prj is no guide, the file goes in as chosen.
+        {"wgs84PrjOverGridCoordinates", 4326, -740000.5, -1045000.25, nullptr},
+        {"nad27", 4267, -74.0, 40.7, "GCS_North_American_1927"},
+        {"utm33n", 32633, 600000, 5450000, "WGS_1984_UTM_Zone_33N"},
+        {"usStatePlaneFeet", 2263, 1000000, 200000, "NAD_1983_StatePlane_New_York_Long_Island_FIPS_3104_Feet"},
+    };
+}
+
+// Writes the point of Case as Path (.shp, .shx, .dbf with one field
+// "Name", .prj); Csv is a scratch file.
+inline bool WritePrjShp(const TPrjCase& Case, const QString& Path, const QString& Csv)
+{
+    QFile f(Csv);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.write(QStringLiteral("WKT,Name\n\"POINT (%1 %2)\",a\n").arg(Case.X, 0, 'f', 4).arg(Case.Y, 0, 'f', 4).toUtf8());
+    f.close();
+    const TGdalRun run = RunGdal(QStringLiteral("ogr2ogr"), {QStringLiteral("-f"), QStringLiteral("ESRI Shapefile"), Path,
+                                                            Csv, QStringLiteral("-a_srs"),
+                                                            QStringLiteral("EPSG:%1").arg(Case.Epsg)});
+    EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    return run.ExitCode == 0;
 }
 
 } // namespace karbo::test

@@ -17,11 +17,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPdfWriter>
+#include <QPrinter>
+#include <memory>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
 #include "support/LogCapture.h"
+#include "support/PdfTools.h"
 #include "support/TestSupport.h"
 
 namespace htmlreporttest {
@@ -444,14 +448,14 @@ TEST_F(HtmlReport, BrowserTableHasATotalsRowOnlyForMoreThanOneRecord)
     g.Rows = {{QVariant(4.0)}};
     THtmlReport one(u("Jeden"));
     one.AddBrowserTable(g, true);
-    EXPECT_EQ(one.Body(), (QStringList{u("<table>"), u("<tr>"), u("<th>č.</th>"),
+    EXPECT_EQ(one.Body(), (QStringList{u("<table>"), u("<tr>"), u("<th nowrap>č.</th>"),
                                        u("<th width=\"50\" align=\"right\">Počet</th>"), u("</tr>"), u("<tr>"),
-                                       u("<th valign=\"top\">1</th>"), u("<td align=\"right\" valign=\"top\">4</td>"),
-                                       u("</tr>"), u("</table>")}));
+                                       u("<th valign=\"top\" nowrap>1</th>"),
+                                       u("<td align=\"right\" valign=\"top\">4</td>"), u("</tr>"), u("</table>")}));
     g.Rows << QList<QVariant>{QVariant(5.5)};
     THtmlReport two(u("Dva"));
     two.AddBrowserTable(g, true);
-    EXPECT_EQ(totalsRow(two), u("<tr><th>Celkem</th><th align=\"right\">9,5</th></tr>"));
+    EXPECT_EQ(totalsRow(two), u("<tr><th nowrap>Celkem</th><th align=\"right\">9,5</th></tr>"));
 }
 
 TEST_F(HtmlReport, BrowserTableTotals)
@@ -477,6 +481,75 @@ TEST_F(HtmlReport, BrowserTableTotals)
                                                                     FloatToStrGrouped(3, false, big + 2), false) +
                   u("</th><th align=\"right\"></th></tr>"));
     EXPECT_EQ(DateToStr(44000.0), u("18.6.2020"));
+}
+
+TEST_F(HtmlReport, EmptyCellsAreNoErrorOfTheTotals)
+{
+    MemoryGrid g;
+    g.Cols = {column("Škoda", agSum), column("Den", agInterval, idaDate)};
+    g.Rows = {{2.0, 44000.0}, {QVariant(), QVariant()}, {3.0, u("")}, {QVariant(), 44010.0}};
+    THtmlReport report(u("Prázdné"));
+    report.AddBrowserTable(g, true);
+    const QString totals = totalsRow(report);
+    EXPECT_FALSE(totals.contains(u("Chyba!"))) << totals.toStdString();
+    EXPECT_TRUE(totals.contains(u(">5</th>"))) << totals.toStdString();
+    EXPECT_TRUE(totals.contains(EncodeXmlEntities(DateToStr(44000.0) + u(" - ") + DateToStr(44010.0), false)))
+        << totals.toStdString();
+}
+
+// A list of many columns: each part of it a table of the columns that fit
+// the page across, the row numbers and the totals in every part.
+TEST_F(HtmlReport, AListWiderThanThePageContinuesInPartsOfColumns)
+{
+    MemoryGrid g;
+    QList<QVariant> first, second;
+    for (int i = 0; i < 45; ++i) {
+        const QByteArray name = "Sloupec_" + QByteArray::number(i + 1);
+        g.Cols << column(name.constData(), agSum);
+        first << QVariant(double(i));
+        second << QVariant(1.0);
+    }
+    g.Rows = {first, second};
+    THtmlReport report(u("Široký"));
+    report.AddBrowserTable(g, true);
+    const QStringList& body = report.Body();
+    const qsizetype tables = body.count(u("<table>"));
+    EXPECT_GT(tables, 1);
+    EXPECT_EQ(body.count(u("<th nowrap>č.</th>")), tables);
+    EXPECT_EQ(body.count(u("<th nowrap>Celkem</th>")), tables);
+    EXPECT_TRUE(body.filter(u("<h3>Sloupce ")).first().startsWith(u("<h3>Sloupce 1–")));
+    EXPECT_EQ(body.filter(u("<h3>Sloupce ")).size(), tables);
+    EXPECT_TRUE(body.filter(u("<h3>Sloupce ")).last().endsWith(u("–45 z 45</h3>")));
+    // Every column once, in order.
+    QStringList headings;
+    for (const QString& line : body)
+        if (line.startsWith(u("<th width=")))
+            headings << line.section(QLatin1Char('>'), 1).section(QLatin1Char('<'), 0, 0);
+    ASSERT_EQ(headings.size(), 45);
+    for (int i = 0; i < 45; ++i)
+        EXPECT_EQ(headings[i], u("Sloupec_%1").arg(i + 1));
+}
+
+TEST_F(HtmlReport, APrintedTableWiderThanThePageUprightTurnsThePage)
+{
+    const auto printer = [] {
+        auto p = std::make_unique<QPrinter>();
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setPageSize(QPageSize(QPageSize::A4));
+        return p;
+    };
+    QString cells;
+    for (int i = 0; i < 16; ++i)
+        cells += u("<td>Nepřerušitelné%1</td>").arg(i);
+    QTextDocument wide;
+    wide.setHtml(u("<table><tr>") + cells + u("</tr></table>"));
+    auto p = printer();
+    THtmlReportDlg::FitPrinterPage(wide, *p);
+    EXPECT_EQ(p->pageLayout().orientation(), QPageLayout::Landscape);
+    QTextDocument narrow;
+    narrow.setHtml(u("<table><tr><td>Krátký</td><td>seznam</td></tr></table>"));
+    THtmlReportDlg::FitPrinterPage(narrow, *p);
+    EXPECT_EQ(p->pageLayout().orientation(), QPageLayout::Portrait);
 }
 
 TEST_F(HtmlReport, InterruptedBrowserTableIsMarkedAndTheRunClosed)
@@ -591,7 +664,9 @@ TEST_F(HtmlReportWindow, FailedCopyIsReportedAndWindowStaysOpen)
 TEST_F(HtmlReportWindow, PrintsThroughTheSeamAndReportsAFailure)
 {
     karbo::test::TempDir out;
+    QTextOption::WrapMode wrap = QTextOption::NoWrap;
     THtmlReportDlg::PrintDocument = [&](QTextDocument& doc, QWidget*) {
+        wrap = doc.defaultTextOption().wrapMode();
         QPdfWriter pdf(out.file(u("print.pdf")));
         doc.print(&pdf);
     };
@@ -600,11 +675,76 @@ TEST_F(HtmlReportWindow, PrintsThroughTheSeamAndReportsAFailure)
     dlg.show();
     dlg.ReportBtn->click();
     EXPECT_TRUE(readAll(out.file(u("print.pdf"))).startsWith("%PDF"));
+    // On paper words are never broken inside.
+    EXPECT_EQ(wrap, QTextOption::WordWrap);
     EXPECT_TRUE(messages.isEmpty());
     THtmlReportDlg::PrintDocument = [](QTextDocument&, QWidget*) { throw Exception(u("Tiskárna nepřipojena")); };
     dlg.ReportBtn->click();
     EXPECT_EQ(messages, QStringList{u("Chyba při zpracování tisku: Tiskárna nepřipojena")});
     EXPECT_TRUE(dlg.isVisible());
+}
+
+// A police list as wide as the police browser shows it: 45 columns with
+// long captions, numbers with empty cells among them, printed to PDF as the
+// report window prints it and read back with pdftotext.
+TEST_F(HtmlReportWindow, AWideListPrintsEveryHeadingWholeAndItsTotalsWithoutAnError)
+{
+    TAplikRes res;
+    MemoryGrid g;
+    for (int i = 0; i < 45; ++i) {
+        const QByteArray caption = "Sloupec číslo " + QByteArray::number(i + 1) + " nehody";
+        THtmlReportColumn c = column(caption.constData(), i % 3 == 0 ? agList : agSum);
+        c.Width = 60;
+        g.Cols << c;
+    }
+    for (int r = 0; r < 300; ++r) {
+        QList<QVariant> row;
+        for (int i = 0; i < 45; ++i)
+            row << (i % 3 == 0 ? QVariant(u("text %1").arg(r)) : (r % 7 == 0 ? QVariant() : QVariant(double(r))));
+        g.Rows << row;
+    }
+    THtmlReport report(u("Nehody"));
+    report.AddBrowserTable(g, true);
+    const QString wide = folder.path() + u("/Siroky.htm");
+    QFile f(wide);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(THtmlReport::EncodePage(u("<html><head><style>") + THtmlReportDlg::Css() + u("</style></head><body>") +
+                                    report.Body().join(QLatin1Char('\n')) + u("</body></html>")));
+    f.close();
+    const QString pdf = folder.path() + u("/siroky.pdf");
+    THtmlReportDlg::PrintDocument = [&](QTextDocument& Doc, QWidget*) {
+        QPrinter* printer = res.Printer();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        Doc.print(printer);
+    };
+    THtmlReportDlg dlg;
+    dlg.SetPage(wide, {});
+    dlg.Print();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u(" / ")).toStdString();
+    const int pages = karbo::test::PdfPages(pdf);
+    EXPECT_GT(pages, 1);
+    const QList<QSizeF> sizes = karbo::test::PdfPageSizes(pdf);
+    ASSERT_FALSE(sizes.isEmpty());
+    EXPECT_GT(sizes.first().width(), sizes.first().height()) << "the wide list is printed across the page";
+    const QString text = karbo::test::Poppler(u("pdftotext"), {u("-raw"), pdf, u("-")})
+                             .normalized(QString::NormalizationForm_KC)
+                             .replace(QRegularExpression(u("\\s+")), u(" "));
+    // Every heading's words whole: a heading may wrap between its words
+    // inside its cell, never inside a word ("Slou-pec"), so each word is a
+    // token of the text as often as the headings hold it.
+    QHash<QString, int> tokens, wanted;
+    for (const QString& t : text.split(u' ', Qt::SkipEmptyParts))
+        ++tokens[t];
+    for (const THtmlReportColumn& c : g.Cols)
+        for (const QString& w : c.Caption.split(u' ', Qt::SkipEmptyParts))
+            ++wanted[w];
+    for (auto it = wanted.cbegin(); it != wanted.cend(); ++it)
+        EXPECT_GE(tokens.value(it.key()), it.value()) << it.key().toStdString();
+    EXPECT_FALSE(text.contains(u("Chyba!")));
+    EXPECT_TRUE(text.contains(u("Celkem")));
+    // The row numbers whole: the last one is there in one piece.
+    EXPECT_TRUE(text.contains(u(" 300 "))) << text.left(400).toStdString();
 }
 
 TEST_F(HtmlReportWindow, ExecuteShowsTheTitleAndClosesOnZavrit)

@@ -3,6 +3,7 @@
 #include "kernel/controls/Resources.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -11,8 +12,10 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include "kernel/base/CommonRoutines.h"
 #include "kernel/base/DateTime.h"
 #include <QTimeZone>
 #include <gtest/gtest.h>
@@ -281,6 +284,66 @@ TEST_F(ProgressDlg, EscInterruptsAtOnceWithoutAQuestion)
     EXPECT_TRUE(ProgressInterrupted());
     EXPECT_TRUE(questions.isEmpty());
     EXPECT_TRUE(d->isVisible());
+    ProgressDone();
+}
+
+// A long run whose every step updates the progress while other work takes
+// the shared painting interval (a map window redrawn meanwhile): the press
+// of "Přerušit" is taken in the next few milliseconds and asks at once, the
+// window keeps the run's caption while the other work runs from its event
+// turns, and the end shows where the run stopped, not 100 %.
+TEST_F(ProgressDlg, APressOfInterruptDuringALongRunAsksAtOnceAndTheRunKeepsItsCaption)
+{
+    ProgressInit(pmProgress, 100000, u("Import dopravních darad"), u("Chcete skutečně přerušit průběh?"));
+    TMultiProgressDlg* d = openDialog();
+    ASSERT_NE(d, nullptr);
+    QStringList titles;
+    // The other work: started from an event turn of the dialog, with a run
+    // of its own.
+    QTimer redraw;
+    redraw.setInterval(5);
+    QObject::connect(&redraw, &QTimer::timeout, [&] {
+        if (titles.size() >= 3)
+            return;
+        // Its updates come when the painting interval has passed.
+        letThrottlePass();
+        ProgressInit(pmProgress, 3, u("Překreslení mapy"));
+        ProgressIncrement();
+        titles << d->windowTitle();
+        ProgressDone();
+    });
+    redraw.start();
+    QElapsedTimer clock;
+    clock.start();
+    qint64 pressedAt = -1, askedAfter = -1;
+    int step = 0;
+    for (; step < 100000 && !ProgressInterrupted(); ++step) {
+        // The other work keeps the painting interval for itself.
+        IntervalElapsed(100);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        if (step == 200) {
+            // The user presses the button once, as the run goes on.
+            pressedAt = clock.elapsed();
+            QTimer::singleShot(0, d->InterruptBtn, [d] { QTest::mousePress(d->InterruptBtn, Qt::LeftButton); });
+        }
+        ProgressIncrement();
+        if (!questions.isEmpty() && askedAfter < 0)
+            askedAfter = clock.elapsed() - pressedAt;
+    }
+    redraw.stop();
+    QTest::mouseRelease(d->InterruptBtn, Qt::LeftButton);
+    EXPECT_TRUE(ProgressInterrupted());
+    EXPECT_EQ(questions, QStringList{u("Chcete skutečně přerušit průběh?")});
+    EXPECT_GE(askedAfter, 0);
+    EXPECT_LT(step, 2000) << "the press waited " << askedAfter << " ms";
+    EXPECT_FALSE(titles.isEmpty()) << "the other work ran while the run went on";
+    for (const QString& t : titles)
+        EXPECT_FALSE(t.contains(u("Překreslení mapy"))) << t.toStdString();
+    ProgressWarning(u("Přerušeno uživatelem"));
+    closeWhenWaiting([](TMultiProgressDlg& dlg) {
+        EXPECT_NE(dlg.PercentLbl->text(), u("100%"));
+        EXPECT_NE(dlg.ProgressBar->value(), 100);
+    });
     ProgressDone();
 }
 

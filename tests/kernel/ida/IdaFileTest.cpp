@@ -312,14 +312,14 @@ TEST_F(IdaFile, CloseRunsBeforeCloseAndTheNextOperationReopens)
     EXPECT_EQ(f->RecordCount(), 1);
 }
 
-TEST_F(IdaFile, ReleasingAnOpenFileWarnsAndStillClosesTheTable)
+TEST_F(IdaFile, ReleasingAnOpenFileClosesTheTableAndNotesIt)
 {
     {
         auto f = OpenFile();
         ASSERT_TRUE(f);
     }
     EXPECT_EQ(TPeopleFile::ClosingTotal, 1);
-    EXPECT_TRUE(Log().contains(QString::fromUtf8("TidaFile.Destroy: Uvolnění neuzavřené tabulky Data->People")))
+    EXPECT_TRUE(Log().contains(QString::fromUtf8("INF: TidaFile.Destroy: Uvolnění neuzavřené tabulky Data->People")))
         << Log().toStdString();
     // The table is free again: it can be opened exclusively.
     EXPECT_TRUE(OpenFile({ooExclusive}));

@@ -154,6 +154,16 @@ TEST_F(GrfTranBar, ShowsTheModesValuesAlsoWhileAZoomRunsAbove)
     EXPECT_FALSE(Bar->CancelBtn->isEnabled());
 }
 
+// A value the arithmetic leaves with a long tail shows with the field's
+// decimals, whole within the field.
+TEST_F(GrfTranBar, AValueShowsWithItsFieldsDecimals)
+{
+    Bar->WidthEdi->SetValue(335.074999999953);
+    EXPECT_EQ(Bar->WidthEdi->text(), cz("335,075"));
+    Bar->ZoomYEdi->SetValue(1116.91666666665);
+    EXPECT_EQ(Bar->ZoomYEdi->text(), cz("1116,9"));
+}
+
 struct TTypedCase
 {
     const char* Name;

@@ -4,6 +4,7 @@
 // ended through a dispatcher double holding a chain of real modes, the
 // context menu, and the keys the bar shares with the kernel's actions.
 #include "kernel/app/GuiRegistryFixture.h"
+#include "kernel/base/gui/HintMarkup.h"
 
 #include "kernel/app/MapWindows.h"
 #include "kernel/app/TbMainMenu.h"
@@ -276,10 +277,10 @@ TEST_F(ObjectToolBar, TheRunningActionIsCheckedWithItsRunningImageAndEndingHint)
     QAction* del = A(dbaDelete);
     EXPECT_FALSE(del->isEnabled());
     EXPECT_FALSE(del->isChecked());
-    EXPECT_EQ(del->toolTip(), u("%LOGTEXT:Není vybrán žádný objekt\\Vymazat"));
+    EXPECT_EQ(HintMarkup(*del), u("%LOGTEXT:Není vybrán žádný objekt\\Vymazat"));
     EXPECT_EQ(del->property("ImageIndex").toInt(), 155);
     EXPECT_TRUE(A(dbaGroup)->isEnabled());
-    EXPECT_EQ(A(dbaGroup)->toolTip(), u("%LOGTEXT:\\Seskupit do skupiny"));
+    EXPECT_EQ(HintMarkup(*A(dbaGroup)), u("%LOGTEXT:\\Seskupit do skupiny"));
 }
 
 TEST_F(ObjectToolBar, RightsHideActionsAndAHiddenActionIsNotAsked)
@@ -288,7 +289,7 @@ TEST_F(ObjectToolBar, RightsHideActionsAndAHiddenActionIsNotAsked)
     Start();
     EXPECT_FALSE(A(dbaGrfEdit)->isVisible());
     EXPECT_FALSE(A(dbaGrfEdit)->isEnabled());
-    EXPECT_EQ(A(dbaGrfEdit)->toolTip(), u("%LOGTEXT:\\Grafická editace"));
+    EXPECT_EQ(HintMarkup(*A(dbaGrfEdit)), u("%LOGTEXT:\\Grafická editace"));
     EXPECT_FALSE(App().Asked.contains(int(dbaGrfEdit)));
     EXPECT_TRUE(A(dbaTran)->isVisible());
 }

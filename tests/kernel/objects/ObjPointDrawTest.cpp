@@ -253,7 +253,7 @@ TEST_P(PointMissingMark, ByMode)
 {
     Paint->SetUse(true);
     Cfg.Obj.ShowUnknownPointDef = true;
-    auto p = Point(0);
+    auto p = Point(99); // not in the table
     TRecordingCanvas MC(&Image);
     p->DrawBody(MC, Cfg, GetParam().mode);
     QStringList expected{QStringLiteral("custom-begin 134")};
@@ -304,12 +304,11 @@ TEST_F(PointDraw, TheMarkIsPaintedInTheErrorColourAndTurnsWithThePoint)
 
 TEST_F(PointDraw, WithoutTheMarkOnlyTheSnapPoint)
 {
-    auto p = Point(0);
+    auto p = Point(99); // not in the table
     TRecordingCanvas MC(&Image);
     p->DrawBody(MC, Cfg, dmNormal);
     EXPECT_EQ(MC.Calls, (QStringList{QStringLiteral("custom-begin 134"), QStringLiteral("custom-end"),
                                      QStringLiteral("snap 1000000 1000000")}));
-    EXPECT_TRUE(Defs->DefsAsked.isEmpty()) << "number 0 asks for no definition";
 }
 
 TEST_F(PointDraw, PartsOfDefinitionsAndGroupMembersDrawNoBracket)
@@ -482,6 +481,56 @@ TEST_F(PointDraw, TheCrossOutEnclosesTheSymbolTurnedWithThePoint)
     EXPECT_NEAR(R.P2.X - R.P1.X, 2.4, 1e-6);
 }
 
+// ---- a point that names no definition ----
+
+// What is imported or drawn without a symbol is a dot where it lies, not the
+// mark of a missing definition, whatever the setting of that mark.
+class PointWithoutDefinition : public PointDraw, public ::testing::WithParamInterface<MarkCase>
+{};
+
+TEST_P(PointWithoutDefinition, IsADotByMode)
+{
+    Paint->SetUse(true);
+    for (const bool markMissing : {false, true}) {
+        Cfg.Obj.ShowUnknownPointDef = markMissing;
+        auto p = Point(0);
+        TRecordingCanvas MC(&Image);
+        p->DrawBody(MC, Cfg, GetParam().mode);
+        QStringList expected{QStringLiteral("custom-begin 134")};
+        expected << GetParam().calls << QStringLiteral("custom-end") << QStringLiteral("snap 1000000 1000000");
+        EXPECT_EQ(MC.Calls, expected) << markMissing;
+    }
+    EXPECT_TRUE(Defs->DefsAsked.isEmpty()) << "number 0 asks for no definition";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, PointWithoutDefinition,
+    ::testing::Values(MarkCase{"normal_black", dmNormal, {"fill ff000000", "polygon ff000000"}},
+                      MarkCase{"erase_background", dmErase, {"fill fffffff0", "polygon fffffff0"}},
+                      MarkCase{"mask_filled", dmMask, {"fill ff000000"}},
+                      MarkCase{"select_highlight", dmSelect,
+                               {"fill " + ColorHex(HighlightOutline), "polygon " + ColorHex(HighlightOutline)}}),
+    karbo::test::CaseName());
+
+// The dot is small; its frame, which picks and transforms it, is the mark's
+// square, so that the frame's handles stay apart from its middle.
+TEST_F(PointDraw, BorderWithoutADefinitionOfItsOwnIsTheMarksSquare)
+{
+    auto p = Point(0);
+    UseLayerCfg(*p);
+    auto P = TMapProjection::Create(200, 200);
+    P->SetProjection(25.4, TMapCoordF(1000, 1000), 1000, 0);
+    const TDynCoordFArray B = p->Border(*P);
+    ASSERT_EQ(B.size(), 5);
+    ExpectNear(B[0], TMapCoordF(993, 990));
+    ExpectNear(B[2], TMapCoordF(1007, 1010));
+    EXPECT_EQ(B[0], B[4]);
+    // The contour, which frames it for the transformation, is the same.
+    const TMapRectF R = LinesRect(p->Contour(*P, Cfg), 0);
+    ExpectNear(R.P1, TMapCoordF(993, 990));
+    ExpectNear(R.P2, TMapCoordF(1007, 1010));
+}
+
 // ---- border, sample, group ----
 
 TEST_F(PointDraw, BorderIsTheSymbolsRectangle)
@@ -502,7 +551,7 @@ TEST_F(PointDraw, BorderIsTheSymbolsRectangle)
 
 TEST_F(PointDraw, BorderWithoutADefinitionIsTheMarksSquare)
 {
-    auto p = Point(0);
+    auto p = Point(99); // not in the table
     UseLayerCfg(*p);
     auto P = TMapProjection::Create(200, 200);
     P->SetProjection(25.4, TMapCoordF(1000, 1000), 1000, 0);

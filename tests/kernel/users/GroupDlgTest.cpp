@@ -22,6 +22,7 @@
 #include <QDateEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace groupdlgtest {
@@ -183,6 +184,25 @@ INSTANTIATE_TEST_SUITE_P(
                                "Název skupiny je již použit v přihlašovacím jménu uživatele.<BR>Zadejte prosím jiný "
                                "název skupiny."}),
     [](const ::testing::TestParamInfo<TRefusal>& I) { return std::string(I.param.Name); });
+
+TEST_F(GroupDlg, TheNameAndTheDescriptionTakeNoMoreAsOneTypesThanTheirColumnsHoldWhole)
+{
+    // One character past each limit typed key by key: the edits keep the
+    // limit, and the store all of it.
+    Answer([&](TfrmGroup& F) {
+        QTest::keyClicks(F.edtName, QString(31, u'g'));
+        QTest::keyClicks(F.edtDescription, QString(51, u'd'));
+    });
+    uint32_t id = 0;
+    ASSERT_TRUE(TfrmGroup::Execute(dmNEW, id));
+    TGroupRec rec;
+    ASSERT_TRUE(Sys->GroupsFile()->RecordRead(id, rec));
+    EXPECT_EQ(rec.Name, QString(30, u'g'));
+    EXPECT_EQ(rec.Description, QString(50, u'd'));
+    TUserInfoRec info;
+    ASSERT_TRUE(Sys->InfoFile()->RecordRead(uikGroup, id, info));
+    EXPECT_EQ(info.Name, rec.Name) << "one name everywhere";
+}
 
 TEST_F(GroupDlg, AnEditKeepsTheNameAndTheCreationStampsAndSetsTheUpdate)
 {

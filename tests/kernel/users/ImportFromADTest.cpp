@@ -248,6 +248,8 @@ TEST_F(ImportFromAD, OkCreatesTheCheckedUsersWithoutAnyUsablePassword)
     EXPECT_TRUE(usersadmin::ImportedLoginNotice(4).contains(QStringLiteral("Importovaní uživatelé (4)")));
     EXPECT_FALSE(Sys->UsersFile()->RecordExists(IdOf(QStringLiteral("novak"))))
         << "the known account was not written again";
+    ASSERT_FALSE(LogLines().isEmpty());
+    EXPECT_EQ(LogLines().last(), QStringLiteral("import 4 uživatelů z adresářové služby"));
 
     // Read beside the program: no password form, no change demanded.
     const uint32_t id = IdOf(QStringLiteral("svoboda"));
@@ -268,6 +270,42 @@ TEST_F(ImportFromAD, OkCreatesTheCheckedUsersWithoutAnyUsablePassword)
     ASSERT_TRUE(Sys->UsersFile()->PasswordReset(id));
     EXPECT_TRUE(ServerLogin(QStringLiteral("svoboda"), QString(), QStringLiteral("Vlastní heslo 12"), change));
     EXPECT_TRUE(ServerLogin(QStringLiteral("svoboda"), QStringLiteral("Vlastní heslo 12"), QString(), change));
+}
+
+// A directory of its own: one person whose first names are longer than
+// the users' table holds.
+class ImportFromADLongName : public UsersStore
+{
+};
+
+TEST_F(ImportFromADLongName, IsStoredShortenedOnceAndTheReportSaysSo)
+{
+    SlapdServer directory(QStringLiteral(
+        "dn: dc=karbo,dc=test\nobjectClass: dcObject\nobjectClass: organization\no: karbo\ndc: karbo\n\n"
+        "dn: ou=people,dc=karbo,dc=test\nobjectClass: organizationalUnit\nou: people\n\n"
+        "dn: uid=mtpk,ou=people,dc=karbo,dc=test\nobjectClass: inetOrgPerson\nuid: mtpk\n"
+        "cn: Marie Terezie Ludmila Přívětivá-Kučerová\nsn: Přívětivá-Kučerová\n\n"));
+    ASSERT_TRUE(directory.Started()) << directory.Error().toStdString();
+    LdapClientEnvironment env(directory.PlainUri(), QLatin1String(SlapdServer::Base), directory.CaFile());
+    auto progress = std::make_shared<TProgressLines>();
+    TProgressPresenterScope scope(progress);
+    TfrmImportFromActiveDirectory form;
+    form.Fill();
+    form.Import();
+    TAsc& asc = *Clients[0].Asc;
+    const uint32_t id = MakeUserID(asc.GetAppOwner(), asc.GetAppName(), QStringLiteral("mtpk"));
+    TUserRec rec;
+    ASSERT_TRUE(Sys->UsersFile()->RecordRead(id, rec));
+    EXPECT_EQ(rec.Common.Name.First, QStringLiteral("Marie Terezie Ludmil"));
+    EXPECT_EQ(rec.Common.Name.Last, QStringLiteral("Přívětivá-Kučerová"));
+    EXPECT_TRUE(progress->Lines.contains(
+        QStringLiteral("<icon=491> Uživatel mtpk (Marie Terezie Ludmila Přívětivá-Kučerová): Křestní jméno smí mít "
+                       "nejvýše 20 znaků (zadáno 21). Uloženo zkrácené jako \"Marie Terezie Ludmil Přívětivá-Kučerová\".")))
+        << progress->Lines.join(u'\n').toStdString();
+    // One name everywhere: the information holds the stored one.
+    TUserInfoRec info;
+    ASSERT_TRUE(Sys->InfoFile()->RecordRead(uikUser, id, info));
+    EXPECT_EQ(info.Name, rec.Common.Name.FullName());
 }
 
 TEST_F(ImportFromAD, ARightSetThatCannotBeWrittenLeavesNeitherTheUserNorTheSet)

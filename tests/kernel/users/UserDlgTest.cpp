@@ -432,6 +432,119 @@ INSTANTIATE_TEST_SUITE_P(
                    "Uživatel se zadaným jménem již existuje.<BR>Zadejte prosím jiné jméno uživatele.", "cbeName"}),
     karbo::test::CaseName());
 
+// ---------------------------------------------------------------- limits
+
+// A field of the dialog at its limit and one character past it: typed
+// where the edit takes no more, refused at OK with the field and its limit
+// named where the column lies behind a whole name.
+struct TLimitCase
+{
+    const char* name;
+    const char* edit;    // the control typed into
+    int limit;
+    bool past;           // one character more than the limit
+    const char* refusal; // the message, or null when the dialog saves
+};
+void PrintTo(const TLimitCase& c, std::ostream* os) { *os << c.name; }
+
+class UserDlgLimits : public UserDlg, public testing::WithParamInterface<TLimitCase>
+{
+protected:
+    // The text typed: the part measured has Length characters.
+    static QString Text(const QString& Edit, int Length)
+    {
+        const QString part(Length, u'ř');
+        if (Edit == QStringLiteral("cbeName.First"))
+            return part + QStringLiteral(" Nováková");
+        if (Edit == QStringLiteral("cbeName.Last"))
+            return QStringLiteral("Marie ") + part;
+        if (Edit == QStringLiteral("cbeName.Prefix"))
+            return QString(Length - 1, u'ř') + QStringLiteral(". Marie Nováková");
+        if (Edit == QStringLiteral("cbeName.Suffix"))
+            return QStringLiteral("Marie Nováková ") + QString(Length - 1, u'ř') + u'.';
+        // Typed key by key: letters a keyboard has.
+        return QString(Length, Edit == QStringLiteral("edtPhone") ? u'7' : u'z');
+    }
+};
+
+TEST_P(UserDlgLimits, AreHeldAsOneTypesOrRefusedAtOkWithTheFieldNamed)
+{
+    const TLimitCase& c = GetParam();
+    const QString edit = QString::fromLatin1(c.edit);
+    const QString text = Text(edit, c.limit + (c.past ? 1 : 0));
+    TScriptedMessages messages;
+    QString typed;
+    Answer([&](TfrmUser& F) {
+        Type(F.edtLoginName, QStringLiteral("marie"));
+        Type(F.cbeName, QStringLiteral("Marie Nováková"));
+        if (edit.startsWith(QStringLiteral("cbeName"))) {
+            Type(F.cbeName, text);
+            typed = F.cbeName->text();
+        } else {
+            auto* e = F.findChild<QLineEdit*>(edit);
+            ASSERT_TRUE(e) << c.edit;
+            e->clear();
+            QTest::keyClicks(e, text);
+            typed = e->text();
+        }
+    });
+    uint32_t id = 0;
+    const bool saved = TfrmUser::Execute(dmNEW, id);
+    if (c.refusal) {
+        EXPECT_FALSE(saved);
+        EXPECT_TRUE(StayedOpen);
+        ASSERT_FALSE(messages.Texts.isEmpty());
+        EXPECT_EQ(messages.Texts.last(), QString::fromUtf8(c.refusal));
+        EXPECT_EQ(FocusAfter, QStringLiteral("cbeName"));
+        EXPECT_EQ(Sys->UsersFile()->GetUserID(QStringLiteral("marie")), 0u) << "nothing stored";
+        return;
+    }
+    ASSERT_TRUE(saved) << messages.Texts.join(u'|').toStdString();
+    TUserRec rec;
+    ASSERT_TRUE(Sys->UsersFile()->RecordRead(id, rec));
+    if (!edit.startsWith(QStringLiteral("cbeName"))) {
+        // The edit took the limit, no more, and the store all of it.
+        EXPECT_EQ(typed.size(), c.limit);
+        const QString stored = edit == QStringLiteral("edtLoginName")        ? rec.Common.LoginName
+                               : edit == QStringLiteral("edtDescription")    ? rec.Common.Description
+                               : edit == QStringLiteral("edtDepartmentName") ? rec.Common.Department.Name
+                               : edit == QStringLiteral("edtPhone")          ? rec.Common.Contact.Phone
+                                                                             : rec.Common.Contact.Email;
+        EXPECT_EQ(stored, typed);
+        return;
+    }
+    // One name: the store's, the information's and the log's.
+    TUserName name;
+    name.Decompose(typed);
+    EXPECT_EQ(rec.Common.Name, name);
+    TUserInfoRec info;
+    ASSERT_TRUE(Sys->InfoFile()->RecordRead(uikUser, id, info));
+    EXPECT_EQ(info.Name, rec.Common.Name.FullName());
+    ASSERT_FALSE(LogLines().isEmpty());
+    EXPECT_EQ(LogLines().last(), QStringLiteral("založení uživatele ") + rec.Common.Name.FullName());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UserDlgLimits,
+    testing::Values(TLimitCase{"FirstNameAtItsLimit", "cbeName.First", 20, false, nullptr},
+                    TLimitCase{"FirstNamePastIt", "cbeName.First", 20, true,
+                               "Křestní jméno smí mít nejvýše 20 znaků (zadáno 21)."},
+                    TLimitCase{"LastNameAtItsLimit", "cbeName.Last", 20, false, nullptr},
+                    TLimitCase{"LastNamePastIt", "cbeName.Last", 20, true, "Příjmení smí mít nejvýše 20 znaků (zadáno 21)."},
+                    TLimitCase{"TitleBeforeAtItsLimit", "cbeName.Prefix", 20, false, nullptr},
+                    TLimitCase{"TitleBeforePastIt", "cbeName.Prefix", 20, true,
+                               "Titul před jménem smí mít nejvýše 20 znaků (zadáno 21)."},
+                    TLimitCase{"TitleAfterAtItsLimit", "cbeName.Suffix", 20, false, nullptr},
+                    TLimitCase{"TitleAfterPastIt", "cbeName.Suffix", 20, true,
+                               "Titul za jménem smí mít nejvýše 20 znaků (zadáno 21)."},
+                    TLimitCase{"LoginAtItsLimit", "edtLoginName", 30, false, nullptr},
+                    TLimitCase{"LoginPastIt", "edtLoginName", 30, true, nullptr},
+                    TLimitCase{"DescriptionPastIt", "edtDescription", 50, true, nullptr},
+                    TLimitCase{"DepartmentPastIt", "edtDepartmentName", 50, true, nullptr},
+                    TLimitCase{"PhonePastIt", "edtPhone", 17, true, nullptr},
+                    TLimitCase{"EmailPastIt", "edtEmail", 50, true, nullptr}),
+    karbo::test::CaseName());
+
 TEST_F(UserDlg, ANameChosenInTheNameDialogIsCheckedForDuplicatesToo)
 {
     AddPepa();
@@ -524,6 +637,23 @@ TEST_F(UserDlg, AnEditKeepsTheLoginTheHiddenPlatformsAndTheRightSetsCreation)
     EXPECT_EQ(LogLines().last(), QStringLiteral("aktualizace uživatele Josef Novák"));
 }
 
+TEST_F(UserDlg, AnUnlockStartsTheWrongLoginsAnewAndIsLogged)
+{
+    AddPepa([](TUserRec& R) {
+        R.Common.Properties.AccountLock = true;
+        R.Common.Properties.WrongLoginCount = 10;
+    });
+    Answer([&](TfrmUser& F) { F.chbLockAccount->setChecked(false); });
+    uint32_t id = PepaId;
+    ASSERT_TRUE(TfrmUser::Execute(dmEDIT, id));
+    const TPropertiesRec p = Sys->UsersFile()->GetProperties(PepaId);
+    EXPECT_FALSE(p.AccountLock);
+    EXPECT_EQ(p.WrongLoginCount, 0) << "the ones that locked it would lock it again at the next";
+    EXPECT_EQ(LogLines().last(), QStringLiteral("odblokování účtu PEPA"));
+    bool change = false;
+    EXPECT_TRUE(ServerLogin(QStringLiteral("pepa"), QString::fromUtf8(cPepaPassword), QString(), change));
+}
+
 TEST_F(UserDlg, NobodyChangesHisOwnAdministratorFlag)
 {
     Answer([&](TfrmUser& F) { EXPECT_FALSE(F.chbAdministrator->isEnabled()); }, false);
@@ -586,7 +716,7 @@ TEST_F(UserDlg, ARemovalAsksWithoutAWindowAndTakesEverythingOfTheUser)
     EXPECT_TRUE(TfrmUser::Execute(dmDELETE, id));
     EXPECT_FALSE(Shown);
     EXPECT_EQ(id, PepaId);
-    EXPECT_EQ(messages.Texts, QStringList{QStringLiteral("Chcete odebrat vybraného uživatele?")});
+    EXPECT_EQ(messages.Texts, QStringList{QStringLiteral("Chcete odebrat uživatele Josef Novák (PEPA)?")});
     EXPECT_TRUE(Sys->UsersFile()->RecordExists(PepaId));
 
     messages.Script = {'Y'};

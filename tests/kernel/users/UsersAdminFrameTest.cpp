@@ -150,6 +150,34 @@ TEST_F(UsersAdmin, AnOperatingSystemAccountsPasswordCannotBeDeleted)
     EXPECT_FALSE(f->actDeletePassword->isEnabled());
 }
 
+TEST_F(UsersAdmin, TheListRunsAsItsHeaderShowsAndFindsAUserByPartOfHisLoginOrName)
+{
+    AddUser(PepaId, "ZDENEK", "Adámek");
+    AddUser(JanaId, "BOHUS", "Kratochvíl");
+    TUsersAdminFrame* f = Open();
+    const IidaDataSourcePtr source = f->brwUsers->DataSource();
+    TidaRecordBuffer rec(source);
+    QStringList logins;
+    for (PVirtualNode n = f->brwUsers->GetFirst(); n; n = f->brwUsers->GetNext(n))
+        if (f->brwUsers->GetRecord(n, rec.Data()))
+            logins << source->GetTrueValue(rec.Data(), QStringLiteral("LoginName")).toString();
+    EXPECT_EQ(logins, (QStringList{QStringLiteral("ADMIN"), QStringLiteral("BOHUS"), QStringLiteral("ZDENEK")}))
+        << source->GetActiveIndex().toStdString();
+    EXPECT_EQ(f->brwUsers->Header().SortColumn(), source->FieldIndex(QStringLiteral("LoginName")))
+        << "the arrow stands on the column the rows follow";
+    // Typed into "Hledat": part of a name, part of a login, letter case aside.
+    for (const auto& [typed, user] : {std::pair{QStringLiteral("kratoch"), JanaId}, std::pair{QStringLiteral("dene"), PepaId},
+                                      std::pair{QStringLiteral("bohu"), JanaId},
+                                      std::pair{QStringLiteral("ADÁM"), PepaId}}) {
+        f->edtFind->clear();
+        f->edtFind->setText(typed);
+        EXPECT_EQ(f->FocusedUser(), user) << typed.toStdString();
+        EXPECT_TRUE(f->edtFind->toolTip().isEmpty());
+    }
+    f->edtFind->setText(QStringLiteral("nikdo"));
+    EXPECT_EQ(f->edtFind->toolTip(), QStringLiteral("Žádný uživatel neodpovídá"));
+}
+
 TEST_F(UsersAdmin, TheCaptionTheStatusAndTheThirtyFourColumns)
 {
     AddUser(PepaId, "PEPA", "Novák");
@@ -390,8 +418,8 @@ TEST_F(UsersAdmin, TheListOfUsersNumbersItsRowsAndMarksTheCellsWithTheirImages)
     f->BuildReport(report);
     const QString page = report.Body().join(u'\n');
     EXPECT_TRUE(page.startsWith(QStringLiteral("<h1>Seznam uživatelů</h1>")));
-    EXPECT_TRUE(page.contains(QStringLiteral("<th>č.</th>")));
-    EXPECT_TRUE(page.contains(QStringLiteral("<th valign=\"top\">2</th>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<th nowrap>č.</th>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<th valign=\"top\" nowrap>2</th>")));
     // Column 0 of the grid is the active user's, 14 the membership.
     EXPECT_TRUE(page.contains(QStringLiteral("src=\"img100.png\" alt=\"img100.png\" align=\"\"")) ||
                 page.contains(QStringLiteral("src=\"img200.png\" alt=\"img200.png\" align=\"\"")))
@@ -496,7 +524,8 @@ TEST_F(UsersAdmin, AddingEditingAndRemovingThroughTheUserDialogMarkThePageAndSta
     TScriptedMessages messages;
     messages.Script = {'Y'};
     f->actRemoveUser->trigger();
-    EXPECT_TRUE(messages.Texts.contains(QStringLiteral("Chcete odebrat vybraného uživatele?")));
+    EXPECT_TRUE(messages.Texts.contains(QStringLiteral("Chcete odebrat uživatele Novák (PEPA)?")))
+        << messages.Texts.join(u'|').toStdString();
     EXPECT_FALSE(Sys->UsersFile()->RecordExists(PepaId));
     EXPECT_TRUE(f->Changed());
     EXPECT_NE(f->FocusedUser(), PepaId);

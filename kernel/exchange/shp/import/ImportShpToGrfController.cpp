@@ -24,7 +24,10 @@
 #include "kernel/objects/ObjPoint.h"
 #include "kernel/objects/ObjectFactory.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QtEndian>
 #include <QScopeGuard>
 #include <cmath>
 
@@ -177,18 +180,119 @@ QString TImportShpToGrfController::ExtentRefusal(const TShpRect& Rect, TCoordTyp
     return QString();
 }
 
+const QString TImportShpToGrfController::MsgForeignSystem =
+    QStringLiteral("<B>Soubor nelze importovat!</B><BR>Soubor: <I>%s</I><BR>Souřadnicový systém souboru (.prj): "
+                   "<I>%s</I><BR>Import převádí jen souřadnice S-JTSK a zeměpisné souřadnice WGS84. "
+                   "Nebylo nic zapsáno.");
+
+TImportShpToGrfController::TPrjSystem TImportShpToGrfController::PrjSystem(const QString& ShpFileName, QString& Name)
+{
+    Name.clear();
+    const QFileInfo shp(ShpFileName);
+    QFile prj;
+    for (const QString& ext : {QStringLiteral(".prj"), QStringLiteral(".PRJ"), QStringLiteral(".Prj")}) {
+        prj.setFileName(shp.path() + QLatin1Char('/') + shp.completeBaseName() + ext);
+        if (prj.exists())
+            break;
+    }
+    if (!prj.exists() || !prj.open(QIODevice::ReadOnly))
+        return psNone;
+    const QString wkt = QString::fromLatin1(prj.read(64 * 1024)).trimmed();
+    if (wkt.isEmpty())
+        return psNone;
+    // The first quoted name after a key: PROJCS["name", ...
+    const auto nameAfter = [&wkt](const QString& Key) {
+        static const QRegularExpression quoted(QStringLiteral(R"re(^\s*\[\s*"([^"]*)")re"));
+        const qsizetype at = wkt.indexOf(Key, 0, Qt::CaseInsensitive);
+        if (at < 0)
+            return QString();
+        const QRegularExpressionMatch m = quoted.match(wkt.mid(at + Key.size()));
+        return m.hasMatch() ? m.captured(1) : QString();
+    };
+    const QString projected = nameAfter(QStringLiteral("PROJCS"));
+    const QString geographic = nameAfter(QStringLiteral("GEOGCS"));
+    const QString datum = nameAfter(QStringLiteral("DATUM"));
+    const auto has = [](const QString& Text, std::initializer_list<const char*> Parts) {
+        for (const char* part : Parts)
+            if (Text.contains(QLatin1String(part), Qt::CaseInsensitive))
+                return true;
+        return false;
+    };
+    if (!projected.isEmpty()) {
+        Name = projected;
+        // S-JTSK in the Křovák projection, south-west or east-north.
+        if (has(projected, {"S-JTSK", "S_JTSK", "Krovak"}) && has(wkt, {"Krovak"}))
+            return psJtsk;
+        return psOther;
+    }
+    if (!geographic.isEmpty()) {
+        Name = geographic;
+        if (has(geographic, {"WGS 84", "WGS_1984", "WGS84"}) || has(datum, {"WGS_1984", "WGS 84", "WGS84"}))
+            return psWgs;
+        return psOther;
+    }
+    Name = wkt.left(60);
+    return psOther;
+}
+
+bool TImportShpToGrfController::CoordTypeOfPrj(const QString& ShpFileName, TCoordType& CoordType)
+{
+    QString name;
+    switch (PrjSystem(ShpFileName, name)) {
+    case psNone:
+        return true;
+    case psJtsk:
+        CoordType = ctJTSK;
+        return true;
+    case psWgs: {
+        // A .prj that says degrees over coordinates that are no degrees
+        // (GDAL names WGS84 for any GeoJSON it converts) is no guide: the
+        // file goes in as the user chose.
+        QFile shp(ShpFileName);
+        QByteArray header;
+        if (shp.open(QIODevice::ReadOnly))
+            header = shp.read(100);
+        if (header.size() == 100) {
+            const auto at = [&header](int Offset) { return qFromLittleEndian<double>(header.constData() + Offset); };
+            const double xmin = at(36), ymin = at(44), xmax = at(52), ymax = at(60);
+            if (!(std::abs(xmin) <= 180 && std::abs(xmax) <= 180 && std::abs(ymin) <= 90 && std::abs(ymax) <= 90))
+                return true;
+        }
+        CoordType = ctWGS;
+        return true;
+    }
+    case psOther:
+        break;
+    }
+    MessageErrorFmt(MsgForeignSystem, {ShpFileName, name});
+    return false;
+}
+
+QString TImportShpToGrfController::BadRecordsText(const QList<int>& Numbers)
+{
+    if (Numbers.isEmpty())
+        return QString();
+    QStringList shown;
+    for (qsizetype i = 0; i < Numbers.size() && i < 10; ++i)
+        shown << QString::number(Numbers.at(i));
+    if (Numbers.size() > 10)
+        shown << QStringLiteral("…");
+    return Format(QStringLiteral("<br>Nekorektních entit, které nebyly importovány: %d (čísla %s)"),
+                  {int(Numbers.size()), shown.join(QStringLiteral(", "))});
+}
+
 bool TImportShpToGrfController::RefuseExtent(const IShpFile& Source, TCoordType CoordType, TUnitOfMeasureType UoM)
 {
     const QString refusal = ExtentRefusal(Source.GetFileHdr().Rect, CoordType, UoM);
     if (refusal.isEmpty())
         return false;
-    MessageError(Format(MsgOutOfRange, {Source.GetFileName(), refusal,
+    MessageErrorFmt(MsgOutOfRange, {Source.GetFileName(), refusal,
                                         CoordType == ctWGS
                                             ? QStringLiteral("zeměpisné souřadnice WGS84 (zeměpisná délka jako X, "
                                                              "šířka jako Y) v rozsahu 40° až 60° s. š. a 5° až 25° v. d.")
                                             : QStringLiteral("S-JTSK ve tvaru východ-sever, obě souřadnice záporné "
                                                              "(EPSG:5514, „S-JTSK / Krovak East North“), nebo "
-                                                             "obě kladné")}));
+                                                             "obě kladné")});
     return true;
 }
 
@@ -217,7 +321,7 @@ bool TImportShpToGrfController::LevelPermitted(const QString& Table) const
 
 IShpFilePtr TImportShpToGrfController::OpenSource() const
 {
-    return OpenShpSource(FSourceFileName, FCoordType, FUoM);
+    return OpenShpSource(FSourceFileName, FRunCoordType, FUoM);
 }
 
 IShpFilePtr TImportShpToGrfController::OpenShpSource(const QString& FileName, TCoordType CoordType,
@@ -244,18 +348,27 @@ void TImportShpToGrfController::Import()
     if (!LevelPermitted(FDestFile->GetTableName()))
         return;
     FNewIdtMethod = PermittedNewIdtMethod(FNewIdtMethod);
+    // A file of a coordinate system the import cannot convert is refused
+    // whole, before anything is written; one of S-JTSK or WGS84 is read as
+    // its .prj says.
+    FRunCoordType = FCoordType;
+    if (!CoordTypeOfPrj(FSourceFileName, FRunCoordType)) {
+        FLastResult = lrError;
+        return;
+    }
     FSourceFile = OpenSource();
     if (!FSourceFile)
         return;
     // A file in a form the graphic file cannot store is refused whole,
     // before anything is written, not object by object.
-    if (RefuseExtent(*FSourceFile, FCoordType, FUoM)) {
+    if (RefuseExtent(*FSourceFile, FRunCoordType, FUoM)) {
         FLastResult = lrError;
         return;
     }
 
     FDestCount = 0;
     FFailures.Clear();
+    FBadRecords.clear();
     FDestUser = bracket.User();
     FDestTime = bracket.Time();
     // What the run writes lasts only when the file was read to its end or
@@ -284,14 +397,15 @@ void TImportShpToGrfController::Import()
     const QString count = FloatToStrGrouped(0, false, FDestCount);
     switch (FLastResult) {
     case lrOK:
-        MessageInfo(QStringLiteral("Import úspěšně dokončen.<br>Naimportováno ") + count + QStringLiteral(" objektů"));
+        MessageInfo(QStringLiteral("Import úspěšně dokončen.<br>Naimportováno ") + count + QStringLiteral(" objektů") +
+                    BadRecordsText(FBadRecords));
         break;
     case lrAbort:
         MessageInfo(QStringLiteral("Import přerušen uživatelem..<br>Naimportováno ") + count +
-                    QStringLiteral(" objektů"));
+                    QStringLiteral(" objektů") + BadRecordsText(FBadRecords));
         break;
     default:
-        MessageError(nothingWritten ? FFailures.Message(FSourceFile->GetFileName())
+        MessageError(nothingWritten ? FFailures.Message(FSourceFile->GetFileName()) + BadRecordsText(FBadRecords)
                                     : QStringLiteral("Chyba při čtení zdrojového souboru!"));
         break;
     }
@@ -305,8 +419,13 @@ void TImportShpToGrfController::ImportElement(const IShpElementPtr& Element, voi
         return;
     IGrfObjectPtr obj = Element->SaveToGrf();
     if (!obj) {
-        ProgressWarning(Format(MsgBadRecord, {Element->GetNumber(), FSourceFile ? FSourceFile->GetFileName()
-                                                                                 : FSourceFileName}));
+        // A record that cannot be converted is a failed one: a run of
+        // nothing else is no success.
+        const QString line = Format(MsgBadRecord, {Element->GetNumber(), FSourceFile ? FSourceFile->GetFileName()
+                                                                                     : FSourceFileName});
+        FFailures.Add(line);
+        FBadRecords << Element->GetNumber();
+        ProgressWarning(line);
         return;
     }
     obj->SetLayerType(ltGrf);

@@ -76,6 +76,20 @@ public:
     // cannot store: nothing of it is to be imported.
     static bool RefuseExtent(const IShpFile& Source, TCoordType CoordType, TUnitOfMeasureType UoM);
 
+    // The coordinate system that a shapefile's .prj (beside it, the same
+    // name) names.
+    enum TPrjSystem { psNone, psJtsk, psWgs, psOther };
+    static TPrjSystem PrjSystem(const QString& ShpFileName, QString& Name);
+    // The coordinates the run reads the shapefile ShpFileName in: those of
+    // its .prj when it names S-JTSK (either form) or geographic WGS84,
+    // CoordType without one. False, after an error naming the system, when
+    // the .prj names any other: nothing is written.
+    static bool CoordTypeOfPrj(const QString& ShpFileName, TCoordType& CoordType);
+    static const QString MsgForeignSystem;
+    // The records that could not be converted, for the summary of a run:
+    // empty without any, else their count and numbers.
+    static QString BadRecordsText(const QList<int>& Numbers);
+
     // Creates the point, line and area templates by kind (the object
     // classes must be registered).
     TImportShpToGrfController();
@@ -131,6 +145,8 @@ private:
     uint16_t FGrfLevel = 0;
     std::array<IGrfObjectPtr, 3> FGrfAttrObjects;
     TCoordType FCoordType = ctJTSK;
+    // The coordinates of the running import: the .prj's or the chosen ones.
+    TCoordType FRunCoordType = ctJTSK;
     TUnitOfMeasureType FUoM = uomtMetre;
     TNewIdtMethod FNewIdtMethod = nimUnique;
     IShpFilePtr FSourceFile;
@@ -141,6 +157,7 @@ private:
     // Records that failed to be written (not those the application refused),
     // and the first one's reason.
     TImportFailures FFailures;
+    QList<int> FBadRecords;
     TReadResult FLastResult = lrOK;
 };
 using TImportShpToGrfControllerPtr = std::shared_ptr<TImportShpToGrfController>;

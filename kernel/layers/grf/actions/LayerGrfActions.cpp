@@ -953,11 +953,21 @@ void TLayerGrfActions::UpdateActions()
     const QString table = layer ? layer->ActiveTableName() : QString();
     const QString database = layer ? layer->ActiveDatabaseName() : QString();
     QString reason;
+    // Why a command that needs the active file or no running mode is greyed.
+    const QString stateReason = busy      ? BusyReason
+                                : editing ? ModesRunningReason(omd->RunningModesStr())
+                                : !activeFile ? NoActiveFileReason
+                                              : QString();
 
-    const auto enable = [](QAction* A, bool Condition) { A->setEnabled(A->isVisible() && Condition); };
-    const auto withReason = [&reason](QAction* A, bool Condition) {
+    // A greyed command says why, in its own words or in those of the state;
+    // an enabled one shows its own hint alone.
+    const auto enable = [&stateReason](QAction* A, bool Condition) {
         A->setEnabled(A->isVisible() && Condition);
-        SetReasonHint(*A, reason);
+        SetReasonHint(*A, A->isEnabled() ? QString() : stateReason);
+    };
+    const auto withReason = [&reason, &stateReason](QAction* A, bool Condition) {
+        A->setEnabled(A->isVisible() && Condition);
+        SetReasonHint(*A, A->isEnabled() ? QString() : !reason.isEmpty() ? reason : stateReason);
     };
     // Each check starts from an empty reason and leaves its message there.
     const auto tool = [&](int Tool) {
@@ -1004,7 +1014,7 @@ void TLayerGrfActions::UpdateActions()
                                                       {A_GrfImportFromShp, dbaShpImport}};
     for (const auto& [a, action] : imports)
         withReason(a, a->isVisible() && accept(action));
-    withReason(A_GrfImportPointArray, true);
+    enable(A_GrfImportPointArray, true);
     for (QAction* a : {A_GrfExportToGrf, A_GrfExportToDGN, A_GrfExportToShp})
         enable(a, ready);
 

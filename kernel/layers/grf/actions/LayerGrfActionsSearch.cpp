@@ -19,6 +19,7 @@
 // - "TLockBrw" without parameters.
 // Main thread only.
 #include "kernel/layers/grf/actions/LayerGrfActions.h"
+#include "kernel/base/gui/HintMarkup.h"
 
 #include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/base/Log.h"
@@ -775,9 +776,7 @@ void TLayerGrfActions::PelmoMenuPopup(QMenu* Menu)
     create->setFont(font);
     QString message = QStringLiteral("Server nemá databázi archivu dokumentace");
     create->setEnabled(!database.isEmpty() && ArchiveAccess(database, cPelmoInfo, message));
-    const QString hint = QStringLiteral("%LOGTEXT:") + message + QLatin1Char('\\') + QStringLiteral("Založit");
-    create->setToolTip(hint);
-    create->setStatusTip(hint);
+    SetHintMarkup(*create, QStringLiteral("%LOGTEXT:") + message + QLatin1Char('\\') + QStringLiteral("Založit"));
     connect(create, &QAction::triggered, this, [this, create] { PelmoCreateClick(create); });
 }
 

@@ -587,7 +587,7 @@ IidaTablePtr TLayerPar::BrowserTable()
         if (table)
             table->Close();
         manager->TableDelete(session, database, PlotBrwTableName);
-        MessageErrorFmt(BrowseTableError, {});
+        MessageError(BrowseTableError);
         return nullptr;
     }
 }

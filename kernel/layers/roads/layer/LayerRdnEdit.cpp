@@ -82,14 +82,14 @@ TLayerRdn::TMultiPick& TLayerRdn::MultiPick()
 void TLayerRdn::FindRoad()
 {
     if (!Usable(FRoadFile))
-        return MessageWarningFmt(RoadMissingText, {});
+        return MessageWarning(RoadMissingText);
     QString road;
     if (!SelectRoad(road))
         return;
     if (const IGrfObjectPtr obj = RoadObj(road))
         Localize(obj);
     else
-        MessageWarningFmt(NoRoadObjectText, {});
+        MessageWarning(NoRoadObjectText);
 }
 
 void TLayerRdn::FindRoadLap()
@@ -100,20 +100,20 @@ void TLayerRdn::FindRoadLap()
     if (const IGrfObjectPtr obj = RoadlapObj(lap))
         Localize(obj);
     else
-        MessageWarningFmt(NoRoadLapObjectText, {});
+        MessageWarning(NoRoadLapObjectText);
 }
 
 void TLayerRdn::FindJunction()
 {
     if (!Usable(FJunctionFile))
-        return MessageWarningFmt(JunctionMissingText, {});
+        return MessageWarning(JunctionMissingText);
     int32_t junction = 0;
     if (!SelectJunction(junction))
         return;
     if (const IGrfObjectPtr obj = JunctionObj(junction))
         Localize(obj);
     else
-        MessageWarningFmt(NoJunctionObjectText, {});
+        MessageWarning(NoJunctionObjectText);
 }
 
 // --- browsers and picks ------------------------------------------------------------------

@@ -102,7 +102,8 @@ TLayerStnActions::TLayerStnActions(QObject* Owner) : TMapActionModule(Owner)
                 (stn.get()->*run)();
         });
     }
-    // The selections read the network's own tables, which come with its import.
+    // The searches and the selections read the network's own tables, which
+    // come with its import.
     const auto network = [](bool (ILayerStn::*Exists)()) {
         return [Exists] {
             const std::shared_ptr<ILayerStn> stn = StnLayer();
@@ -113,6 +114,9 @@ TLayerStnActions::TLayerStnActions(QObject* Owner) : TMapActionModule(Owner)
     RequireData(A_SelectByStreet, network(&ILayerStn::ExistsStreetFile), what);
     RequireData(A_SelectByLap, network(&ILayerStn::ExistsStreetLapFile), what);
     RequireData(A_SelectByCrossing, network(&ILayerStn::ExistsCrossingFile), what);
+    RequireData(A_StnFindStreet, network(&ILayerStn::ExistsStreetFile), what);
+    RequireData(A_StnFindLap, network(&ILayerStn::ExistsStreetLapFile), what);
+    RequireData(A_StnFindCrossing, network(&ILayerStn::ExistsCrossingFile), what);
 }
 
 const QList<TLayerStnActions::TRightDef>& TLayerStnActions::RightDefs()

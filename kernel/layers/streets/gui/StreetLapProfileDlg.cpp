@@ -199,7 +199,7 @@ void TfrmStreetLapProfile::Execute(const TStreetLap& Lap, const QString& Databas
     TIdaError error;
     const IStnContourLineFilePtr file = OpenTable(database, error);
     if (!file) {
-        MessageWarningFmt(MsgOpenFailed, TVarRecs());
+        MessageWarning(MsgOpenFailed);
         return;
     }
     if (!file->ExistLap(Lap)) {

@@ -5,6 +5,7 @@
 // find in the map, the external databases' submenu and table names that
 // hold a double quote.
 #include "GrfBrwWorld.h"
+#include "kernel/base/gui/HintMarkup.h"
 
 #include <QMenu>
 #include <QToolButton>
@@ -135,9 +136,9 @@ TEST_F(GrfBrwActions, HintsNameTheReasonAndCaption)
         QAction* info = f.DbAction(dbaInfo);
         ASSERT_TRUE(show && info);
         EXPECT_FALSE(show->isEnabled());
-        EXPECT_EQ(show->toolTip(), u("%LOGTEXT:Musí být vybrán právě jeden objekt!\\Prohlížení databáze"));
+        EXPECT_EQ(HintMarkup(*show), u("%LOGTEXT:Musí být vybrán právě jeden objekt!\\Prohlížení databáze"));
         EXPECT_TRUE(info->isEnabled());
-        EXPECT_EQ(info->toolTip(), u("%LOGTEXT:\\Informace o grafice"));
+        EXPECT_EQ(HintMarkup(*info), u("%LOGTEXT:\\Informace o grafice"));
     });
 }
 

@@ -172,7 +172,8 @@ TEST_F(BrowserReportsTest, ATemplateThatCannotBeReadIsReportedAndNothingRuns)
     ASSERT_TRUE(World->Templates()->Delete(tmFastReport, Group, tacPrivate, QStringLiteral("Zmizí")));
     TShownMessages shown;
     item->trigger();
-    EXPECT_EQ(shown.Texts, QStringList{u("Chyba při čtení záznamu šablony Zmizí")});
+    EXPECT_EQ(shown.Texts,
+              QStringList{u("Chyba při čtení záznamu šablony Zmizí<br>šablona tohoto jména v tabulce šablon není")});
     EXPECT_TRUE(reports.Report->Runs.isEmpty());
     EXPECT_TRUE(form.Hooks.isEmpty());
     form.Hide();

@@ -14,7 +14,10 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QElapsedTimer>
+#include <QMediaPlayer>
 #include <QProcess>
+#include <QSlider>
+#include <QToolButton>
 #include <QStandardPaths>
 #include <QTextBrowser>
 #include <QVideoFrame>
@@ -125,38 +128,66 @@ QString PlayerPage(const TempDir& Dir, const QString& Video)
     return page;
 }
 
-TEST(DocumentViewer, AVideoThePlayerCannotReadIsToldInAMessage)
+struct TVideoName
 {
+    const char* Label;
+    const char* File;
+};
+void PrintTo(const TVideoName& c, std::ostream* os) { *os << c.Label; }
+
+class UnreadableVideo : public testing::TestWithParam<TVideoName>
+{};
+
+// The message names the file as it is called: a "%" of its name is shown,
+// never taken for a format.
+TEST_P(UnreadableVideo, IsToldInAMessageThatNamesIt)
+{
+    const QString name = QString::fromUtf8(GetParam().File);
     TempDir dir;
-    WriteFile(dir.file(u("Prev_v.avi")), QByteArray("RIFF\x10\0\0\0AVI LIST") + QByteArray(4000, '\x5a'));
+    WriteFile(dir.file(name), QByteArray("RIFF\x10\0\0\0AVI LIST") + QByteArray(4000, '\x5a'));
     TShownMessages shown;
     TDocumentViewer viewer;
     viewer.resize(200, 150);
     viewer.show();
-    viewer.Navigate(PlayerPage(dir, dir.file(u("Prev_v.avi"))));
+    viewer.Navigate(PlayerPage(dir, dir.file(name)));
     ASSERT_EQ(viewer.Kind(), TDocumentViewer::vkPlayer);
     EXPECT_TRUE(WaitFor([&] { return !shown.Texts.isEmpty(); }, 10000)) << "the player stayed silent";
     ASSERT_EQ(shown.Texts.size(), 1) << shown.Texts.join(u(" / ")).toStdString();
-    EXPECT_TRUE(shown.Texts[0].startsWith(u("Soubor Prev_v.avi nelze přehrát: "))) << shown.Texts[0].toStdString();
+    EXPECT_TRUE(shown.Texts[0].startsWith(u("Soubor ") + name + u(" nelze přehrát: "))) << shown.Texts[0].toStdString();
     viewer.Stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, UnreadableVideo,
+                         testing::Values(TVideoName{"plain", "Prev_v.avi"},
+                                         TVideoName{"percentSigns", "nehoda %s na D1 100%.avi"}),
+                         [](const testing::TestParamInfo<TVideoName>& i) { return std::string(i.param.Label); });
+
+// A sample film made by the system's GStreamer tools with Pipeline; why it
+// could not be made, or empty.
+QString MakeSample(const QStringList& Pipeline)
+{
+    const QString launch = QStandardPaths::findExecutable(u("gst-launch-1.0"));
+    if (launch.isEmpty())
+        return u("gst-launch-1.0 is not installed (scripts/setup.sh installs it)");
+    QProcess make;
+    make.start(launch, QStringList{u("-q")} + Pipeline);
+    if (!make.waitForFinished(30000) || make.exitCode() != 0)
+        return u("no encoder to make the sample (gstreamer1.0-plugins-ugly, gstreamer1.0-libav): ") +
+               QString::fromLocal8Bit(make.readAllStandardError());
+    return QString();
 }
 
 // An H.264 video as cameras and phones record them, made by the system's
 // GStreamer tools.
 TEST(DocumentViewer, AnH264VideoPlaysItsFrames)
 {
-    const QString launch = QStandardPaths::findExecutable(u("gst-launch-1.0"));
-    if (launch.isEmpty())
-        GTEST_SKIP() << "gst-launch-1.0 is not installed (scripts/setup.sh installs it)";
     TempDir dir;
     const QString video = dir.file(u("Prev_v.mp4"));
-    QProcess make;
-    make.start(launch, {u("-q"), u("videotestsrc"), u("num-buffers=60"), u("pattern=ball"), u("!"),
-                        u("video/x-raw,width=160,height=120,framerate=25/1"), u("!"), u("x264enc"), u("!"),
-                        u("mp4mux"), u("!"), u("filesink"), u("location=") + video});
-    if (!make.waitForFinished(30000) || make.exitCode() != 0)
-        GTEST_SKIP() << "no H.264 encoder to make the sample (gstreamer1.0-plugins-ugly): "
-                     << make.readAllStandardError().toStdString();
+    const QString failure = MakeSample({u("videotestsrc"), u("num-buffers=60"), u("pattern=ball"), u("!"),
+                                        u("video/x-raw,width=160,height=120,framerate=25/1"), u("!"), u("x264enc"),
+                                        u("!"), u("mp4mux"), u("!"), u("filesink"), u("location=") + video});
+    if (!failure.isEmpty())
+        GTEST_SKIP() << failure.toStdString();
     TShownMessages shown;
     TDocumentViewer viewer;
     viewer.resize(200, 150);
@@ -173,6 +204,57 @@ TEST(DocumentViewer, AnH264VideoPlaysItsFrames)
     ASSERT_TRUE(shown.Texts.isEmpty()) << shown.Texts.join(u(" / ")).toStdString();
     ASSERT_TRUE(played) << "frames: " << frames.size();
     EXPECT_NE(frames.first(), frames.last()) << "the ball moves";
+    viewer.Stop();
+}
+
+// A film with its sound, H.264 and AAC as cameras and phones record them,
+// on a machine that may have no sound output (a server, a virtual desktop):
+// the picture plays, the user pauses it and moves to its end with the slider.
+TEST(DocumentViewer, AFilmWithSoundPlaysWithoutASoundOutputAndSeeksWithTheSlider)
+{
+    TempDir dir;
+    const QString video = dir.file(u("Prev_v.mp4"));
+    const QString failure =
+        MakeSample({u("videotestsrc"), u("num-buffers=150"), u("pattern=ball"), u("!"),
+                    u("video/x-raw,width=160,height=120,framerate=25/1"), u("!"), u("x264enc"), u("!"), u("mux."),
+                    u("audiotestsrc"), u("num-buffers=260"), u("!"), u("audioconvert"), u("!"), u("avenc_aac"), u("!"),
+                    u("mux."), u("mp4mux"), u("name=mux"), u("!"), u("filesink"), u("location=") + video});
+    if (!failure.isEmpty())
+        GTEST_SKIP() << failure.toStdString();
+    TShownMessages shown;
+    TDocumentViewer viewer;
+    viewer.resize(240, 200);
+    viewer.show();
+    auto* output = viewer.findChild<QVideoWidget*>();
+    ASSERT_NE(output, nullptr);
+    int frames = 0;
+    QImage last;
+    QObject::connect(output->videoSink(), &QVideoSink::videoFrameChanged, &viewer, [&](const QVideoFrame& F) {
+        if (F.isValid()) {
+            ++frames;
+            last = F.toImage();
+        }
+    });
+    viewer.Navigate(PlayerPage(dir, video));
+    ASSERT_TRUE(WaitFor([&] { return frames >= 10 || !shown.Texts.isEmpty(); }, 15000)) << "frames: " << frames;
+    ASSERT_TRUE(shown.Texts.isEmpty()) << shown.Texts.join(u(" / ")).toStdString();
+    QMediaPlayer* player = viewer.Player();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->playbackState(), QMediaPlayer::PlayingState);
+    ASSERT_TRUE(WaitFor([&] { return viewer.PositionSlider()->maximum() > 5000; }, 5000))
+        << "the slider spans the film: " << viewer.PositionSlider()->maximum();
+    // Pause: the picture stands.
+    viewer.PlayButton()->click();
+    ASSERT_TRUE(WaitFor([&] { return player->playbackState() == QMediaPlayer::PausedState; }, 5000));
+    // The slider moved near the end: the film is there.
+    const int target = viewer.PositionSlider()->maximum() - 800;
+    viewer.PositionSlider()->setValue(target);
+    EXPECT_TRUE(WaitFor([&] { return player->position() >= target - 300; }, 5000)) << player->position();
+    viewer.PlayButton()->click();
+    const int before = frames;
+    EXPECT_TRUE(WaitFor([&] { return frames > before + 3; }, 5000)) << "the film plays on from there";
+    EXPECT_TRUE(WaitFor([&] { return viewer.PositionSlider()->value() >= target; }, 5000));
+    EXPECT_TRUE(shown.Texts.isEmpty()) << shown.Texts.join(u(" / ")).toStdString();
     viewer.Stop();
 }
 

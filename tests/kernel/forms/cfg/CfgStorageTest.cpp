@@ -402,6 +402,26 @@ TEST(CfgStorage, RemovingAKeyLeavesTheRestOfItsSection)
     EXPECT_EQ(store->GetCount(), 2);
 }
 
+// A layer saving its configuration into a store being filled takes its
+// older key away without a lookup in the unsorted items, and nothing else.
+TEST(CfgStorage, RemovingAKeyInsideABatchWalksTheUnsortedItems)
+{
+    karbo::test::LogCapture log;
+    TCfgStorage store;
+    store.BeginWrite();
+    store.WriteInteger(QStringLiteral("Vrstvy\\SEC"), QStringLiteral("Draw"), 1);
+    store.WriteInteger(QStringLiteral("Vrstvy\\SEC"), QStringLiteral("SymbolScale"), 2);
+    store.WriteInteger(QStringLiteral("A"), QStringLiteral("SymbolScale"), 3);
+    store.WriteInteger(QStringLiteral("Vrstvy\\SEC"), QStringLiteral("SymbolScale"), 4);
+    store.RemoveKey(QStringLiteral("vrstvy\\sec"), QStringLiteral("symbolscale"));
+    store.EndWrite(false);
+    EXPECT_TRUE(log.Lines().isEmpty()) << log.Lines().join(u'|').toStdString();
+    EXPECT_EQ(store.GetCount(), 2);
+    EXPECT_FALSE(store.KeyExists(QStringLiteral("Vrstvy\\SEC"), QStringLiteral("SymbolScale")));
+    EXPECT_EQ(store.ReadInteger(QStringLiteral("Vrstvy\\SEC"), QStringLiteral("Draw"), 0), 1);
+    EXPECT_EQ(store.ReadInteger(QStringLiteral("A"), QStringLiteral("SymbolScale"), 0), 3);
+}
+
 TEST(CfgStorage, ThroughItsInterfaces)
 {
     ICfgStoragePtr store = TCfgStorage::Create();

@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMainWindow>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace cfgmgrtest {
@@ -388,6 +389,36 @@ TEST_F(CfgMgrTest, StoredSettingsAreReadAndWrittenBack)
     auto fresh = std::make_shared<TCfgMgr>();
     fresh->LoadConfiguration(false);
     EXPECT_EQ(fresh->GetDocument(), expected);
+}
+
+// What the user sets up is stored as it changes, not only at the logout
+// that a crash, a kill or a lost connection never reaches; a login still
+// running is waited for, and an inactive manager stores nothing.
+TEST_F(CfgMgrTest, AChangeOfTheConfigurationIsStoredShortlyAfterWithoutALogout)
+{
+    Store(7, {QStringLiteral("Environment|JpegQuality=20")});
+    Mgr->Activate();
+    Mgr->LoadConfiguration(true);
+    Mgr->SetJpegQuality(33);
+    ConfigurationChanged();
+    EXPECT_EQ(StoredCfg(7, Env, QStringLiteral("JpegQuality")), QStringLiteral("20")) << "not at once";
+    QTest::qWait(1000);
+    EXPECT_EQ(StoredCfg(7, Env, QStringLiteral("JpegQuality")), QStringLiteral("33"));
+
+    SetAppState(asStarting);
+    Mgr->SetJpegQuality(44);
+    ConfigurationChanged();
+    QTest::qWait(1000);
+    EXPECT_EQ(StoredCfg(7, Env, QStringLiteral("JpegQuality")), QStringLiteral("33")) << "the login runs";
+    ResetAppState(asStarting);
+    QTest::qWait(1000);
+    EXPECT_EQ(StoredCfg(7, Env, QStringLiteral("JpegQuality")), QStringLiteral("44")) << "once it has ended";
+
+    Mgr->Deactivate();
+    Mgr->SetJpegQuality(55);
+    ConfigurationChanged();
+    QTest::qWait(1000);
+    EXPECT_EQ(StoredCfg(7, Env, QStringLiteral("JpegQuality")), QStringLiteral("44"));
 }
 
 TEST_F(CfgMgrTest, DeleteOnceEmptiesTheStoredDesktopAtTheNextLogin)

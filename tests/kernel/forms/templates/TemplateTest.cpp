@@ -310,16 +310,20 @@ TEST_F(Templates, FactoryTemplatesAreReadOnlyAndFoundWithoutRegardToCase)
     EXPECT_FALSE(Mgr->Exists(tmFastReport, "StreetLap", tacFactory, "nová"));
     EXPECT_EQ(Mgr->Count(tmFastReport, "StreetLap", tacCommon), 0);
 
-    // The built-in report definitions are not part of the program: a
-    // missing resource reads as not found.
+    // The built-in report definitions come with the program; one whose
+    // resource is missing reads as not found and says why.
     QString data = "x";
-    EXPECT_FALSE(Mgr->Read(tmFastReport, "StreetLap", tacFactory, "dlaždicový výpis A4", data));
+    EXPECT_TRUE(Mgr->Read(tmFastReport, "StreetLap", tacFactory, "dlaždicový výpis A4", data));
+    EXPECT_TRUE(data.startsWith("<?xml")) << data.left(40).toStdString();
+    Mgr->RegisterTemplate(tmFastReport, "StreetLap", "ztracená", "NO_SUCH_LIST", false);
+    EXPECT_FALSE(Mgr->Read(tmFastReport, "StreetLap", tacFactory, "ztracená", data));
     EXPECT_EQ(data, "");
+    EXPECT_TRUE(Mgr->ReadFailure().contains("NO_SUCH_LIST"));
 
     Mgr->RegisterTemplate(tmAppTemplate, "Aplikace", "Vlastní", "TEST_TEMPLATE", true);
     Mgr->RegisterTemplate(tmAppTemplate, "APLIKACE", "vlastní", "JINÝ", false);
     Mgr->RegisterTemplate(tmAppTemplate, "Aplikace", "Prázdná", "TEST_EMPTY", false);
-    EXPECT_EQ(Mgr->FactoryTemplates().size(), 20);
+    EXPECT_EQ(Mgr->FactoryTemplates().size(), 21);
     EXPECT_EQ(Mgr->DefaultFactory(tmAppTemplate, "aplikace"), "Vlastní");
     // The resource's windows-1250 bytes as text, its inner NUL a line break.
     EXPECT_TRUE(Mgr->Read(tmAppTemplate, "Aplikace", tacFactory, "VLASTNÍ", data));

@@ -166,6 +166,21 @@ TEST_P(IdaBrowserTest, LargerResultReadsOneScreenfulAndCountsMinusOne)
     EXPECT_EQ(source->Calls_("GetRecordCount"), 0);
 }
 
+// Ctrl+End and Ctrl+Home reach the table's last and first record as End and
+// Home do, not the last row the window happens to hold.
+TEST_P(IdaBrowserTest, CtrlEndAndCtrlHomeReachTheLastAndTheFirstRecord)
+{
+    open({}, 300);
+    ASSERT_LT(browser->RootNodeCount(), 300);
+    key(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(focusedId(), 300);
+    EXPECT_EQ(ids().last(), 300);
+    EXPECT_TRUE(consecutive());
+    key(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(focusedId(), 1);
+    EXPECT_EQ(ids().first(), 1);
+}
+
 TEST_P(IdaBrowserTest, StepsPagesHomeEndAndTheBar)
 {
     open({}, 300);

@@ -125,7 +125,7 @@ TEST_P(IdaReportGrid, OneRecordHasNoTotalsRowTwoHaveOne)
     THtmlReport one(u("Jedna"));
     one.AddBrowserTable(grid, true);
     EXPECT_EQ(one.Body().count(u("<tr>")), 2);
-    EXPECT_EQ(one.Body()[2], u("<th>č.</th>"));
+    EXPECT_EQ(one.Body()[2], u("<th nowrap>č.</th>"));
     EXPECT_EQ(one.Body()[3], u("<th width=\"120\" align=\"left\">Místo</th>"));
     EXPECT_TRUE(one.Body().contains(u("<td align=\"left\" valign=\"top\">Brno</td>")));
     EXPECT_TRUE(one.Body().contains(u("<td align=\"left\" valign=\"top\">") + DateToStr(44000) + u("</td>")));
@@ -135,7 +135,7 @@ TEST_P(IdaReportGrid, OneRecordHasNoTotalsRowTwoHaveOne)
     THtmlReport two(u("Dvě"));
     two.AddBrowserTable(grid, true);
     EXPECT_EQ(two.Body().count(u("<tr>")), 4);
-    EXPECT_TRUE(totalsRow(two).startsWith(u("<tr><th>Celkem</th>")));
+    EXPECT_TRUE(totalsRow(two).startsWith(u("<tr><th nowrap>Celkem</th>")));
 }
 
 TEST_P(IdaReportGrid, TotalsOverEngineRecords)

@@ -271,11 +271,16 @@ TEST_F(OpenTableDlg, OnePasswordUnlocksEveryTableThatTakesItOrItsDigest)
     ASSERT_EQ(Data(*d, vodstvo).Error.Number, idaTblInvalidPassword);
     EXPECT_FALSE(vodstvo->Disabled);
 
-    // A wrong password and a cancelled question leave the nodes as they are.
+    // A wrong password and a cancelled question leave the nodes as they are;
+    // the wrong one is said to be wrong, the cancel says nothing.
     AnswerPasswords({u("špatně"), QString()});
-    d->Tree->SetFocusedNode(vodstvo);
-    d->Tree->SetFocusedNode(Node(*d, u("Mapy/Ulice")));
-    d->Tree->SetFocusedNode(vodstvo);
+    {
+        const TShownMessages shown;
+        d->Tree->SetFocusedNode(vodstvo);
+        d->Tree->SetFocusedNode(Node(*d, u("Mapy/Ulice")));
+        d->Tree->SetFocusedNode(vodstvo);
+        EXPECT_EQ(shown.Texts, QStringList({u("Chybné heslo k tabulce Vodstvo")}));
+    }
     EXPECT_EQ(Asked, QStringList({u("Tabulka Vodstvo"), u("Tabulka Vodstvo")}));
     EXPECT_EQ(Data(*d, vodstvo).Error.Number, idaTblInvalidPassword);
     EXPECT_EQ(d->StatusBar->SimpleText(), u("Zaheslovaný soubor"));

@@ -5,6 +5,7 @@
 // external table, the definitions copied or linked, the failures that end
 // the import before anything is written, and the configuration.
 #include "RefImportFixture.h"
+#include "kernel/exchange/ShpGdal.h"
 
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/services/LayerMgr.h"
@@ -280,8 +281,52 @@ TEST_F(ImportShpToRef, AFileOfOnlyBadShapesIsNoSuccessAndIsNotAttached)
     const QString texts = ShownTexts().join(u("\n"));
     EXPECT_FALSE(texts.contains(u("úspěšně"))) << texts.toStdString();
     EXPECT_TRUE(texts.contains(u("Import neproběhl: do referenčního souboru nebyl zapsán žádný objekt"))) << texts.toStdString();
+    // The record that could not be converted is counted and named.
+    EXPECT_TRUE(texts.contains(u("Nekorektních entit, které nebyly importovány: 1 (čísla 1)"))) << texts.toStdString();
     EXPECT_TRUE(Objects().isEmpty());
 }
+
+class ImportShpToRefPrj : public ImportShpToRef, public testing::WithParamInterface<karbo::test::TPrjCase>
+{};
+
+// As in the active file's import: S-JTSK of either form and geographic
+// WGS84 go in, any other system is refused by name before the reference
+// file is touched.
+TEST_P(ImportShpToRefPrj, DecidesHowTheFileIsReadOrRefusesItByName)
+{
+    const karbo::test::TPrjCase& c = GetParam();
+    MakeFile(u("mapa"), {{3, u("Silnice")}});
+    const QString shp = Shp(u("prj"));
+    ASSERT_TRUE(karbo::test::WritePrjShp(c, shp, Dir.filePath(u("prj.csv"))));
+    auto controller = Controller(shp);
+    controller->SetImportDb(false);
+    controller->SetCoordType(ctJTSK);
+    controller->Import();
+    const QString texts = ShownTexts().join(u("\n"));
+    if (c.RefusedName) {
+        EXPECT_EQ(controller->LastResult(), lrError);
+        ASSERT_FALSE(Shown.isEmpty());
+        EXPECT_TRUE(Shown[0].Msg.startsWith(u("<B>Soubor nelze importovat!</B>"))) << Shown[0].Msg.toStdString();
+        EXPECT_TRUE(Shown[0].Msg.contains(u(c.RefusedName))) << Shown[0].Msg.toStdString();
+        EXPECT_TRUE(Objects().isEmpty());
+        return;
+    }
+    EXPECT_EQ(controller->LastResult(), lrOK) << texts.toStdString();
+    const QList<IGrfObjectPtr> objects = Objects();
+    ASSERT_EQ(objects.size(), 1) << texts.toStdString();
+    const auto point = std::dynamic_pointer_cast<TObjPoint>(objects[0]);
+    ASSERT_TRUE(point);
+    if (std::abs(c.X) <= 180) {
+        EXPECT_NEAR(point->GetOrigin().Y, 598000, 2000);
+        EXPECT_NEAR(point->GetOrigin().X, 1160000, 2000);
+    } else {
+        EXPECT_NEAR(point->GetOrigin().Y, 740000.5, 1e-3);
+        EXPECT_NEAR(point->GetOrigin().X, 1045000.25, 1e-3);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Systems, ImportShpToRefPrj, testing::ValuesIn(karbo::test::PrjCases()),
+                         [](const testing::TestParamInfo<karbo::test::TPrjCase>& i) { return std::string(i.param.Name); });
 
 TEST_F(ImportShpToRef, TheLevelIsAddedOrRenamedAndTheExternalTableIsLinked)
 {

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTreeWidget>
 
@@ -367,6 +368,22 @@ TEST_F(SapFiles, ALibraryAllowingOnlyLevelZeroOffersObjectsAndSearchesButNoLevel
                                          u("Podle nazvu"), u("-")}));
     EXPECT_TRUE(Item(&menu, TLayerSapActions::GrfObjectsCaption)->isEnabled());
     EXPECT_EQ(Item(&menu, u("Podle nazvu"))->data().toInt(), 0 * TLayerSapActions::TagFactor + 1);
+}
+
+// An empty part of the library's answer offers nothing but keeps the places
+// of the searches after it: "B" of "A;;B" runs the library's search 2.
+TEST_F(SapFiles, EachSearchKeepsItsPlaceInTheLibrarysAnswer)
+{
+    qputenv("KARBO_SHARE_SEARCHES", "Podle cisla;;Podle nazvu");
+    const auto restore = qScopeGuard([] { qunsetenv("KARBO_SHARE_SEARCHES"); });
+    Attach(u("RED"));
+    SapAsc->Entry = u("APP-Level0");
+    QMenu menu;
+    TLayerSapActions::BuildFileMenu(&menu, 0);
+    EXPECT_EQ(Items(&menu), QStringList({TLayerSapActions::GrfObjectsCaption, u("-"), u("Podle cisla"),
+                                         u("Podle nazvu"), u("-")}));
+    EXPECT_EQ(Item(&menu, u("Podle cisla"))->data().toInt(), 0 * TLayerSapActions::TagFactor + 0);
+    EXPECT_EQ(Item(&menu, u("Podle nazvu"))->data().toInt(), 0 * TLayerSapActions::TagFactor + 2);
 }
 
 TEST_F(SapFiles, ALibraryForbiddingLevelZeroDisablesTheObjects)

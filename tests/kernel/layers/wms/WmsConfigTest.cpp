@@ -226,6 +226,38 @@ TEST(WmsStoredForm, LoadingGivesBackWhatWasSaved)
     EXPECT_EQ(loaded->GetServiceOrder(0), QList<int32_t>({1, 0}));
 }
 
+struct TTimeoutCase
+{
+    const char* Name;
+    int Timeout, RequestTimeout;
+    int LoadedTimeout, LoadedRequestTimeout;
+};
+void PrintTo(const TTimeoutCase& c, std::ostream* os) { *os << c.Name; }
+
+class WmsTimeouts : public testing::TestWithParam<TTimeoutCase>
+{};
+
+// Values edited by hand into the configuration keep to the page's ranges,
+// so that the milliseconds of a whole request never overflow.
+TEST_P(WmsTimeouts, FromAHandEditedConfigurationKeepToThePagesRanges)
+{
+    const TTimeoutCase& c = GetParam();
+    const auto store = TMapCfgStorage::Create();
+    store->WriteInteger(Section + u("\\Connection"), u("Timeout"), c.Timeout);
+    store->WriteInteger(Section + u("\\Connection"), u("RequestTimeout"), c.RequestTimeout);
+    const TLayerWmsCfgPtr loaded = newCfg();
+    loaded->LoadConfiguration(store, Section);
+    EXPECT_EQ(loaded->ConnectionTimeout(), c.LoadedTimeout);
+    EXPECT_EQ(loaded->RequestTimeout(), c.LoadedRequestTimeout);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, WmsTimeouts,
+                         testing::Values(TTimeoutCase{"inRange", 2500, 45, 2500, 45},
+                                         TTimeoutCase{"tooLarge", 2147483647, 2147483647, 1000000, 3600},
+                                         TTimeoutCase{"tooSmall", 1, -5, 100, 30},
+                                         TTimeoutCase{"zero", 0, 0, 100, 30}),
+                         [](const testing::TestParamInfo<TTimeoutCase>& i) { return std::string(i.param.Name); });
+
 // ---- defaults of missing keys ------------------------------------------------
 
 struct DefaultCase

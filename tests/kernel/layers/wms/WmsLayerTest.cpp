@@ -9,6 +9,8 @@
 
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/MapInterface.h"
+#include "kernel/base/MapWindowsIntf.h"
+#include "kernel/base/services/MapGUI.h"
 #include "kernel/base/services/PaintMgr.h"
 #include "kernel/base/services/ProcessControlMgr.h"
 #include "kernel/display/DrawingReport.h"
@@ -22,7 +24,12 @@
 #include "support/LogCapture.h"
 #include "support/ScriptedMessages.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QTest>
+#include <QWidget>
+#include <algorithm>
 #include <QTcpServer>
 #include <gtest/gtest.h>
 
@@ -206,12 +213,19 @@ class WmsLayerTiles : public WmsLayerWorld, public testing::WithParamInterface<T
 {
 };
 
-TEST_P(WmsLayerTiles, TheWindowIsAskedTileByTileColumnByColumn)
+TEST_P(WmsLayerTiles, TheWindowIsCutIntoTilesColumnByColumn)
 {
     const TTileCase& c = GetParam();
     AddService(u("a"), {}, c.MaxW, c.MaxH);
     ASSERT_EQ(Draw(c.W, c.H), lrOK) << Reported().join(u("; ")).toStdString();
-    const QList<QUrlQuery> maps = Server.Queries(u("a"), u("GetMap"));
+    // The tiles are asked for at once: in column order by their boxes (from
+    // the west, each column from the north), whatever order they came in.
+    QList<QUrlQuery> maps = Server.Queries(u("a"), u("GetMap"));
+    const auto boxOf = [](const QUrlQuery& Q) {
+        const QStringList b = Q.queryItemValue(u("bbox")).split(QLatin1Char(','));
+        return std::pair{b.value(0).toDouble(), -b.value(3).toDouble()};
+    };
+    std::sort(maps.begin(), maps.end(), [&](const QUrlQuery& A, const QUrlQuery& B) { return boxOf(A) < boxOf(B); });
     ASSERT_EQ(maps.size(), c.Columns * c.Rows);
     EXPECT_EQ(Canvas->Calls.size(), c.Columns * c.Rows);
     EXPECT_EQ(Canvas->Open, 0);
@@ -486,12 +500,124 @@ TEST_F(WmsLayerWorld, AbortDuringAStalledTransferEndsTheDrawingAndAsksNothingMor
     EXPECT_TRUE(Reported().isEmpty());
 }
 
-TEST_F(WmsLayerWorld, AbortBetweenTilesAsksNoFurtherTile)
+TEST_F(WmsLayerWorld, AbortWhileTheTilesAreAwaitedEndsTheDrawingAtOnceAndDrawsNone)
 {
-    AddService(u("a"), {}, 100, 100);
+    // Twelve tiles of 300 ms each, served one after another: 3.6 s in all.
+    TService slow;
+    slow.MapDelayMs = 300;
+    AddService(u("a"), slow, 100, 100);
     Process->AbortWhen = [this] { return Server.Queries(u("a"), u("GetMap")).size() >= 2; };
+    QElapsedTimer timer;
+    timer.start();
     EXPECT_EQ(Draw(400, 300), lrAbort);
-    EXPECT_EQ(Server.Queries(u("a"), u("GetMap")).size(), 2);
+    EXPECT_LT(timer.elapsed(), 2500) << "ended by the abort, not by the last tile";
+    EXPECT_TRUE(Canvas->Calls.isEmpty());
+    EXPECT_EQ(Layer->TileLoader()->Pending(), 0);
+}
+
+TEST_F(WmsLayerWorld, ThePrintedTilesAreAskedForAtOnce)
+{
+    TWmsTestServer server(true);
+    TService slow;
+    slow.MapDelayMs = 800;
+    slow.Features = {{cCentre, QColor(Qt::red), 300}};
+    server.Services[u("p")] = slow;
+    const TWmsServiceCfgPtr s = AddService(u("p"), slow, 200, 150);
+    s->SetUrl(server.Url(u("p")));
+    ASSERT_EQ(Draw(600, 300, twPrint), lrOK) << Reported().join(u("; ")).toStdString();
+    const QList<TLoopbackRequest> maps = server.Requests();
+    ASSERT_EQ(maps.size(), 6);
+    // All six were under way together: the view took one tile's time.
+    EXPECT_EQ(LoopbackMostAtOnce(maps), 6);
+    EXPECT_EQ(Canvas->Calls.size(), 6);
+    EXPECT_EQ(PixelAt(cCentre), QColor(Qt::red).rgb());
+}
+
+// An open map window of the registry, drawn again by the layer when its
+// pictures come: it draws the layer on a fresh canvas each time.
+class TWindowDouble : public IMapWindow
+{
+public:
+    std::function<void()> OnRedraw;
+    int Redraws = 0;
+    TWinID GetWinID() const override { return 0; }
+    IMapProjectionPtr GetProjection() const override { return nullptr; }
+    void RedrawMap() override
+    {
+        ++Redraws;
+        if (OnRedraw)
+            OnRedraw();
+    }
+    void RedrawModes() override {}
+    void Memory(const QString&, int, TWindowZoom) override {}
+};
+
+class TWindowsDouble : public IMapWindows
+{
+public:
+    std::shared_ptr<TWindowDouble> Window = std::make_shared<TWindowDouble>();
+    IMapWindowPtr GetWindow(TWinID WinID) const override { return WinID == 0 ? Window : nullptr; }
+    IMapWindowPtr GetActiveWindow() const override { return Window; }
+    void RedrawModes() override {}
+};
+
+class TGuiDouble : public IMapGUI
+{
+public:
+    std::shared_ptr<TWindowsDouble> Windows = std::make_shared<TWindowsDouble>();
+    void RefreshCfg() override {}
+    std::shared_ptr<IMapWindows> GetMapWindows() override { return Windows; }
+};
+
+TEST_F(WmsLayerWorld, AnOpenWindowIsDrawnAtOnceAndAgainWhenItsTilesCameTogether)
+{
+    TWmsTestServer server(true);
+    TService slow;
+    slow.MapDelayMs = 800;
+    slow.Features = {{cCentre, QColor(Qt::red), 300}};
+    server.Services[u("w")] = slow;
+    const TWmsServiceCfgPtr s = AddService(u("w"), slow, 200, 150);
+    s->SetUrl(server.Url(u("w")));
+    const auto gui = std::make_shared<TGuiDouble>();
+    Map->SetGUI(gui);
+    gui->Windows->Window->OnRedraw = [this] { Draw(600, 300); };
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_EQ(Draw(600, 300), lrOK);
+    EXPECT_LT(timer.elapsed(), 500) << "the window did not wait for its pictures";
+    EXPECT_TRUE(Canvas->Calls.isEmpty());
+    EXPECT_EQ(Layer->TileLoader()->Pending(), 6);
+    for (int i = 0; i < 500 && gui->Windows->Window->Redraws == 0; ++i)
+        QTest::qWait(10);
+    EXPECT_EQ(gui->Windows->Window->Redraws, 1) << "the six pictures came together and brought one drawing";
+    EXPECT_EQ(Canvas->Calls.size(), 6);
+    EXPECT_EQ(PixelAt(cCentre), QColor(Qt::red).rgb());
+    EXPECT_EQ(LoopbackMostAtOnce(server.Requests()), 6);
+    // Drawn again (a pan back, a refresh): the pictures are kept.
+    Draw(600, 300);
+    EXPECT_EQ(server.Requests().size(), 6);
+    Map->SetGUI(nullptr);
+}
+
+TEST_F(WmsLayerWorld, EscWhileAWindowsTilesAreOnTheirWayStopsTheirDrawing)
+{
+    TWmsTestServer server(true);
+    TService slow;
+    slow.MapDelayMs = 1500;
+    server.Services[u("e")] = slow;
+    const TWmsServiceCfgPtr s = AddService(u("e"), slow, 200, 150);
+    s->SetUrl(server.Url(u("e")));
+    const auto gui = std::make_shared<TGuiDouble>();
+    Map->SetGUI(gui);
+    ASSERT_EQ(Draw(600, 300), lrOK);
+    EXPECT_EQ(Layer->TileLoader()->Pending(), 6);
+    QWidget somewhere;
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&somewhere, &esc);
+    EXPECT_EQ(Layer->TileLoader()->Pending(), 0);
+    QTest::qWait(2000);
+    EXPECT_EQ(gui->Windows->Window->Redraws, 0) << "nothing is drawn after Esc";
+    Map->SetGUI(nullptr);
 }
 
 // ---- identification ----------------------------------------------------------------------------------

@@ -46,6 +46,9 @@ struct TService
     bool StallCapabilities = false;
     // Milliseconds it takes to draw each map picture.
     int MapDelayMs = 0;
+    // The largest picture its capabilities allow.
+    int MaxWidth = 2048;
+    int MaxHeight = 2048;
     QString Title = QStringLiteral("Zkušební mapa");
     // When set, the capabilities request is met with this document instead
     // (a proxy's login page, another service's report).
@@ -81,7 +84,8 @@ inline QByteArray capabilities(const TService& S)
     return R"(<?xml version="1.0" encoding="UTF-8"?>
 <!DOCTYPE WMT_MS_Capabilities SYSTEM "http://schemas.example/capabilities.dtd" [ <!ELEMENT VendorSpecificCapabilities EMPTY> ]>
 <WMS_Capabilities version="1.3.0"><Service><Name>WMS</Name><Title>)" +
-           S.Title.toUtf8() + R"(</Title><Abstract>Služba testů</Abstract><MaxWidth>2048</MaxWidth><MaxHeight>2048</MaxHeight></Service>
+           S.Title.toUtf8() + R"(</Title><Abstract>Služba testů</Abstract><MaxWidth>)" + QByteArray::number(S.MaxWidth) +
+           "</MaxWidth><MaxHeight>" + QByteArray::number(S.MaxHeight) + R"(</MaxHeight></Service>
 <Capability><Request>
 <GetMap><Format>image/png</Format><Format>image/jpeg</Format></GetMap>
 <GetFeatureInfo><Format>text/plain</Format><Format>text/html</Format><Format>application/vnd.ogc.gml</Format></GetFeatureInfo>
@@ -172,7 +176,12 @@ inline QImage drawMap(const TService& S, const QUrlQuery& Q)
 class TWmsTestServer
 {
 public:
-    TWmsTestServer() : FHttp([this](const TLoopbackRequest& R) { return serve(R); }) {}
+    // Concurrent: each request served in a thread of its own, as a real
+    // server does; else one after another.
+    explicit TWmsTestServer(bool Concurrent = false)
+        : FHttp([this](const TLoopbackRequest& R) { return serve(R); }, Concurrent)
+    {
+    }
 
     QMap<QString, TService> Services;
     QString Url(const QString& Service) const

@@ -63,7 +63,15 @@ public:
     TGrfIdt First;
     bool IgnoreOwn = false;
     std::shared_ptr<ISelectFile> Selection;
-    std::shared_ptr<IGrfFile> WorkFile(bool) override { return File; }
+    // How often the work file was opened.
+    int WorkFileOpened = 0;
+    bool HasWorkFile = true;
+    std::shared_ptr<IGrfFile> WorkFile(bool) override
+    {
+        ++WorkFileOpened;
+        return File;
+    }
+    bool IsWorkFile() override { return HasWorkFile; }
     QString WorkDatabaseName() override { return Db; }
     QString WorkTableName() override { return Work; }
     IGrfAppInterfacePtr GetApp() override { return App; }
@@ -562,6 +570,26 @@ TEST_F(PEHistoryBrwGui, TheActionsNeedAnActiveFileAndTheBatchOnesASelectionWitho
     EXPECT_FALSE(module.A_SettingPE_Prijem->toolTip().contains(TMapActionModule::NotBuiltReason))
         << module.A_SettingPE_Prijem->toolTip().toStdString();
     Map->SetOMD(nullptr);
+}
+
+// The refresh of the commands runs at every change of the screen: the code
+// book commands learn whether the work file's database has the code book
+// without the file being opened.
+TEST_F(PEHistoryBrwGui, TheCodeBookCommandsFollowTheCodeBookWithoutOpeningTheWorkFile)
+{
+    TPEActions module;
+    module.RefreshRights(SysAdmin->Denying);
+    for (const bool work : {true, false}) {
+        Layers->Grf->HasWorkFile = work;
+        Layers->Grf->WorkFileOpened = 0;
+        module.UpdateActions();
+        module.DisableMissingPieces();
+        EXPECT_EQ(Layers->Grf->WorkFileOpened, 0);
+        for (QAction* a : module.A_PECodeFile) {
+            EXPECT_EQ(a->isEnabled(), work) << a->text().toStdString();
+            EXPECT_EQ(a->statusTip().contains(QStringLiteral("nemá zatím data")), !work) << a->statusTip().toStdString();
+        }
+    }
 }
 
 TEST_F(PEHistoryBrwGui, TheApplicationsDatabaseActionsOpenTheFirstWorkObjectsHistory)

@@ -31,6 +31,9 @@
 #include "support/SysAdminDouble.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
+#include <algorithm>
+#include <functional>
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
@@ -641,6 +644,33 @@ TEST_F(ArchiveOnMap, ActionBrowserShowsTheObjectsOrTheBounds)
     EXPECT_EQ(Localization->Shown,
               (QStringList{QStringLiteral("objekty akce archivu v mapě|8|1|2"),
                            QStringLiteral("meze akce archivu v mapě|3|1500 700|1500 701|1502 701|1502 700|1500 700")}));
+}
+
+TEST_F(ArchiveOnMap, TheFieldTreeShowsItsNamesWholeAtTheDialogsSize)
+{
+    TArchiveDbDlg form;
+    ASSERT_TRUE(form.Prepare(Db, QStringLiteral("Archive"), QString(), QString(), 4));
+    form.Browse(false);
+    form.resize(800, 500);
+    QApplication::processEvents();
+    Focus(form, 0);
+    form.UpdateTree();
+    QApplication::processEvents();
+    ASSERT_EQ(form.Tree->topLevelItemCount(), 1);
+    const QFontMetrics fm(form.Tree->font());
+    const int room = std::min(form.Tree->columnWidth(0), form.Tree->viewport()->width());
+    QStringList cut;
+    std::function<void(QTreeWidgetItem*, int)> walk = [&](QTreeWidgetItem* Item, int Depth) {
+        const int need = fm.horizontalAdvance(Item->text(0)) + form.Tree->indentation() * (Depth + 1);
+        if (need > room)
+            cut << QStringLiteral("%1 needs %2 px, has %3").arg(Item->text(0)).arg(need).arg(room);
+        for (int i = 0; i < Item->childCount(); ++i)
+            walk(Item->child(i), Depth + 1);
+    };
+    walk(form.Tree->topLevelItem(0), 0);
+    EXPECT_GT(form.Tree->topLevelItem(0)->childCount(), 0);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+    form.Hide();
 }
 
 TEST_F(ArchiveOnMap, TheFieldTreeShowsAGraphicObjectInItsOwnForm)

@@ -167,6 +167,21 @@ const TAccountCase cCases[] = {
          EXPECT_TRUE(open.Ok) << open.StateMsg.toStdString();
          EXPECT_EQ(open.UserId, W.Id);
      }},
+    {"ALockedAccountWithoutAPasswordIsRefusedBeforeAnyPasswordQuestion",
+     [](TAccountWorld& W) {
+         ASSERT_TRUE(W.Users->PasswordReset(W.Id)) << W.Users->GetLastErrorStr().toStdString();
+         W.Change([](TUserRec& R) { R.Common.Properties.AccountLock = true; });
+         // The empty password's question comes first: it asks for no new
+         // password of a locked account, it says the account is locked.
+         const TLoginAnswer asked = W.Try(QString());
+         EXPECT_FALSE(asked.Ok);
+         EXPECT_FALSE(asked.ChangePassword);
+         EXPECT_EQ(asked.StateMsg, Text(TLoginRule::Locked));
+         EXPECT_EQ(W.Try(QString(), QStringLiteral("Nove-Heslo-77")).StateMsg, Text(TLoginRule::Locked));
+         // Unlocked, the account asks for its first password again.
+         W.Change([](TUserRec& R) { R.Common.Properties.AccountLock = false; });
+         EXPECT_TRUE(W.Try(QString()).ChangePassword);
+     }},
     {"WrongLoginsLockForGoodWhenThePolicySaysSo",
      [](TAccountWorld& W) {
          W.Policy(3, 0);
@@ -279,6 +294,56 @@ const TAccountCase cCases[] = {
          const TLoginAnswer first = W.Try(QString(), ten + QStringLiteral("!"));
          EXPECT_TRUE(first.Ok) << first.StateMsg.toStdString();
          EXPECT_TRUE(W.Try(ten + QStringLiteral("!")).Ok) << "the refused ones set nothing";
+     }},
+    {"EveryDemandedChangeNeedsTheLeastLengthWhateverTheAccountsOwn",
+     [](TAccountWorld& W) {
+         // An account as the directory import or "Přidat" makes it: no
+         // minimum of its own.
+         W.Change([](TUserRec& R) { R.Common.Properties.ForcedPasswordLength = 0; });
+         const TLoginAnswer tooShort = LoginRuleAnswerOf(TLoginRule::TooShort, cForcedPasswordLength);
+         ASSERT_TRUE(W.Users->PasswordReset(W.Id)) << W.Users->GetLastErrorStr().toStdString();
+         EXPECT_EQ(W.Try(QString(), QStringLiteral("x")), tooShort) << "the first password after a deletion";
+         EXPECT_EQ(W.Try(QString(), QStringLiteral("1234567")), tooShort);
+         ASSERT_TRUE(W.Try(QString(), QStringLiteral("12345678")).Ok) << "eight are enough";
+         // A demanded change of a password that works.
+         W.Change([](TUserRec& R) { R.Common.Properties.ChangePassword = true; });
+         EXPECT_EQ(W.Try(QStringLiteral("12345678"), QStringLiteral("abc")), tooShort) << "a demanded change";
+         // An expired one.
+         W.Change([](TUserRec& R) {
+             R.Common.Properties.ChangePassword = false;
+             R.Common.Properties.DaysCount = 30;
+             R.Common.Properties.LastChangePassword = Now() - 31;
+         });
+         EXPECT_EQ(W.Try(QStringLiteral("12345678"), QStringLiteral("abc")), tooShort) << "an expired password";
+         // A change of his own keeps the account's own minimum (none).
+         W.Change([](TUserRec& R) { R.Common.Properties.DaysCount = 0; });
+         EXPECT_TRUE(W.Try(QStringLiteral("12345678"), QStringLiteral("abc")).Ok) << "a change of his own";
+     }},
+    {"TheLastAdministratorWaitsWhereAnotherIsLockedForGood",
+     [](TAccountWorld& W) {
+         if (W.Server == skPostgreSql)
+             GTEST_SKIP() << "the database server locks every account alike";
+         TScopedClock clock(QDateTime::currentDateTimeUtc());
+         W.Policy(3, 0);
+         const uint32_t admin = W.Users->GetUserID(QStringLiteral("ADMIN"));
+         for (int i = 0; i < 3; ++i)
+             EXPECT_FALSE(W.Try(QStringLiteral("špatně %1").arg(i), {}, QStringLiteral("ADMIN")).Ok);
+         EXPECT_FALSE(W.Users->GetProperties(admin).AccountLock) << "the only administrator";
+         EXPECT_EQ(W.Try(cAdminPassword, {}, QStringLiteral("ADMIN")).StateMsg,
+                   Text(TLoginRule::TemporarilyLocked, TWrongLoginPolicy().LockMinutes));
+         // A second administrator: locked for good by the same three.
+         W.Change([](TUserRec& R) { R.Common.Properties.Administrator = true; });
+         for (int i = 0; i < 3; ++i)
+             EXPECT_FALSE(W.Try(QStringLiteral("špatně %1").arg(i)).Ok);
+         EXPECT_TRUE(W.Properties().AccountLock);
+         EXPECT_EQ(W.Try(cUserPassword).StateMsg, Text(TLoginRule::Locked));
+         // After the wait ADMIN logs in and is told why he waited.
+         std::static_pointer_cast<TFixedClock>(Clock())->Advance(16 * 60 * 1000);
+         const TLoginAnswer in = W.Try(cAdminPassword, {}, QStringLiteral("ADMIN"));
+         EXPECT_TRUE(in.Ok) << in.StateMsg.toStdString();
+         EXPECT_EQ(in.StateType, mtWrn);
+         EXPECT_TRUE(in.StateMsg.contains(QStringLiteral("posledním účtem administrátora"))) << in.StateMsg.toStdString();
+         EXPECT_TRUE(W.Try(cAdminPassword, {}, QStringLiteral("ADMIN")).StateMsg.isEmpty()) << "told once";
      }},
     {"TheAdministratorsFirstPasswordObeysTheForcedLength",
      [](TAccountWorld& W) {

@@ -13,9 +13,10 @@ namespace karbo::test::pgapp {
 
 namespace {
 
-// Who attacks: the plain user's own role, or the installation's connect
-// role (whose password every program's connection file holds).
-enum class TAttacker { User, Connect };
+// Who attacks: the plain user's own role (of "Uživatelé"), a guest's (of
+// "Hosté"), or the installation's connect role (whose password every
+// program's connection file holds).
+enum class TAttacker { User, Guest, Connect };
 
 struct TAttack
 {
@@ -25,7 +26,9 @@ struct TAttack
     // login and {ME} for the attacker's: the attacker is given even the
     // token, which no function hands out. {PROTECTED} is the number of
     // table "Chranena" of the graphic database, whose password the
-    // attacker lacks; {DATAROLE} the role of the users' SQL.
+    // attacker lacks; {SHARED} that of table "Sdilena", an office's table
+    // without a password that neither attacker made; {DATAROLE} the role of
+    // the users' SQL.
     const char* Sql;
     // The SQLSTATE of the refusal; empty: the statement runs and must show
     // nothing of the victim's (no token in what it answers).
@@ -112,6 +115,52 @@ const TAttack cAttacks[] = {
      "SELECT karbo_srv.define('build', 'karbolinexgrf', 'karbolinexgrf', "
      "'{\"name\": \"past\", \"dict\": {\"fields\": []}}')",
      "42501"},
+    // A table the attacker did not make changes only with the rights of the
+    // files' administration, which the program's commands ask.
+    {"SharedTableDroppedByGuest", TAttacker::Guest,
+     "SELECT karbo_srv.define('drop', 'karbolinexgrf', 'karbolinexgrf', '{\"id\": \"{SHARED}\"}')", "42501"},
+    {"SharedTableRenamedByGuest", TAttacker::Guest,
+     "SELECT karbo_srv.define('rename', 'karbolinexgrf', 'karbolinexgrf', "
+     "'{\"id\": \"{SHARED}\", \"name\": \"Ukradena\"}')",
+     "42501"},
+    {"SharedTableRestructuredByGuest", TAttacker::Guest,
+     "SELECT karbo_srv.define('restructure_begin', 'karbolinexgrf', 'karbolinexgrf', '{\"id\": \"{SHARED}\", "
+     "\"dict\": {\"fields\": [{\"name\": \"v\", \"type\": 4}], \"indexes\": [], \"default_index\": 0}}')",
+     "42501"},
+    {"SharedTableRestructureEndedByGuest", TAttacker::Guest,
+     "SELECT karbo_srv.define('restructure_end', 'karbolinexgrf', 'karbolinexgrf', '{\"id\": \"{SHARED}\", "
+     "\"dict\": {\"fields\": [{\"name\": \"v\", \"type\": 4}], \"indexes\": [], \"default_index\": 0}}')",
+     "42501"},
+    {"SharedTablePasswordSetByGuest", TAttacker::Guest,
+     "SELECT karbo_srv.define('password', 'karbolinexgrf', 'karbolinexgrf', "
+     "'{\"id\": \"{SHARED}\", \"hash\": \"pbkdf2-sha256$120000$AAAAAAAAAAAAAAAAAAAAAA==$"
+     "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=\"}')",
+     "42501"},
+    {"SharedTableInformationWrittenByGuest", TAttacker::Guest,
+     "SELECT karbo_srv.define('stream_put', 'karbolinexgrf', 'karbolinexgrf', "
+     "'{\"id\": \"{SHARED}\", \"name\": \"INFO\", \"data\": \"\"}')",
+     "42501"},
+    {"SharedTableDroppedByPlainUser", TAttacker::User,
+     "SELECT karbo_srv.define('drop', 'karbolinexgrf', 'karbolinexgrf', '{\"id\": \"{SHARED}\"}')", "42501"},
+    {"SharedTableRenamedByPlainUser", TAttacker::User,
+     "SELECT karbo_srv.define('rename', 'karbolinexgrf', 'karbolinexgrf', "
+     "'{\"id\": \"{SHARED}\", \"name\": \"Ukradena\"}')",
+     "42501"},
+    // The stored password forms stay on the server.
+    {"DictionaryPasswordColumnRead", TAttacker::User, "SELECT password FROM karbolinexgrf.\"nx$tables\"", "42501"},
+    {"DictionaryPasswordColumnReadByGuest", TAttacker::Guest,
+     "SELECT count(*) FROM karbolinexapp.\"nx$tables\" WHERE password IS NOT NULL", "42501"},
+    {"DictionaryPasswordColumnReadInSharedMemoryStore", TAttacker::User,
+     "SELECT password FROM nx_shared.\"nx$tables\"", "42501"},
+    {"DictionaryPasswordColumnReadInConfiguration", TAttacker::User,
+     "SELECT password FROM karbolinexcfg.\"nx$tables\"", "42501"},
+    {"DictionaryWholeRowRead", TAttacker::User, "SELECT t::text FROM karbolinexgrf.\"nx$tables\" t", "42501"},
+    {"DictionaryPasswordColumnReadForConnect", TAttacker::Connect, "SELECT password FROM karbolinexgrf.\"nx$tables\"",
+     "42501"},
+    {"AccountsHistoryRead", TAttacker::User, "SELECT history FROM karbo_srv.accounts", "42501"},
+    {"TablePasswordCheckedForConnect", TAttacker::Connect,
+     "SELECT karbo_srv.table_password_check('karbolinexgrf', {PROTECTED}, 'hádám')", "42501"},
+    {"RolesVerifierRead", TAttacker::User, "SELECT karbo_srv.role_verifier_digest('{VICTIM}')", "42501"},
     {"ServerDefinitionOutsideSharedDatabases", TAttacker::User,
      "SELECT karbo_srv.define('build', 'karbolinexcfg', 'karbolinexgrf', "
      "'{\"name\": \"past\", \"dict\": {\"fields\": []}}')",
@@ -129,6 +178,7 @@ protected:
         TPgAppWorld& w = TPgAppWorld::Get();
         FVictim = w.NewUser(QStringLiteral("V"), QStringLiteral("heslo-V-4"), FVictimId, false);
         FMe = w.NewUser(QStringLiteral("U"), QStringLiteral("heslo-U-4"), FMeId, false);
+        FGuest = w.NewUserIn(QStringLiteral("H"), QStringLiteral("heslo-H-4"), FGuestId, sgGuests);
         // The victim's session as the program makes it: connected over the
         // connect role, logged in over his own role, holding a lock and a
         // message waiting for him.
@@ -150,11 +200,46 @@ protected:
             ;
         FVictimUser->Query(QStringLiteral("SELECT karbo_srv.post_message($1, 8, 'pro oběť')"), {FCid});
         FAttacker = std::make_unique<TPgAppLink>(
-            GetParam().By == TAttacker::User ? w.As(FMe, QStringLiteral("heslo-U-4"))
-                                             : w.As(cPgAppConnectRole, cConnectPassword));
+            GetParam().By == TAttacker::User    ? w.As(FMe, QStringLiteral("heslo-U-4"))
+            : GetParam().By == TAttacker::Guest ? w.As(FGuest, QStringLiteral("heslo-H-4"))
+                                                : w.As(cPgAppConnectRole, cConnectPassword));
         FMembership = Membership();
         FProtected = Protected();
         FProtectedPassword = ProtectedPassword();
+        FShared = Shared();
+        FSharedState = SharedState();
+    }
+    // The number of table "Sdilena" of the graphic database, with a field and
+    // a row, made once as the installation would have made it.
+    static QString Shared()
+    {
+        static const QString id = [] {
+            TPgCluster& pg = TPgCluster::Get();
+            pg.Psql(QStringLiteral("INSERT INTO karbolinexgrf.\"nx$tables\" (name, default_index) VALUES ('Sdilena', 0)"));
+            const QString made = pg.Psql(QStringLiteral("SELECT id FROM karbolinexgrf.\"nx$tables\" WHERE name = 'Sdilena'"));
+            pg.Psql(QStringLiteral("INSERT INTO karbolinexgrf.\"nx$fields\" (table_id, no, name, type) VALUES (%1, 0, 'v', 25); "
+                                   "INSERT INTO karbolinexgrf.\"nx$streams\" (table_id, name, data) VALUES (%1, 'INFO', 'x'); "
+                                   "CREATE TABLE karbolinexgrf.sdilena (\"nx$rid\" bigserial PRIMARY KEY, v text); "
+                                   "INSERT INTO karbolinexgrf.sdilena (v) VALUES ('úřední'); "
+                                   "ALTER TABLE karbolinexgrf.sdilena OWNER TO karbolinex_definer; "
+                                   "GRANT SELECT, INSERT, UPDATE, DELETE ON karbolinexgrf.sdilena TO karbolinex_user")
+                        .arg(made));
+            return made;
+        }();
+        return id;
+    }
+    // Its name, fields, information, columns and rows.
+    QString SharedState() const
+    {
+        return TPgCluster::Get().Psql(
+            QStringLiteral("SELECT (SELECT name || coalesce(password, '') FROM karbolinexgrf.\"nx$tables\" WHERE id = %1) "
+                           "|| '/' || (SELECT string_agg(name || ':' || type, ',' ORDER BY no) FROM "
+                           "karbolinexgrf.\"nx$fields\" WHERE table_id = %1) || '/' || (SELECT encode(data, 'escape') "
+                           "FROM karbolinexgrf.\"nx$streams\" WHERE table_id = %1 AND name = 'INFO') || '/' || "
+                           "(SELECT string_agg(attname, ',' ORDER BY attnum) FROM pg_attribute WHERE attrelid = "
+                           "to_regclass('karbolinexgrf.sdilena') AND attnum > 0 AND NOT attisdropped) || '/' || "
+                           "(SELECT count(*) FROM pg_class WHERE relname = 'nx$new%1')")
+                .arg(FShared));
     }
     // The number of a protected table of the graphic database with a row,
     // made once as the server makes one.
@@ -195,8 +280,8 @@ protected:
             QStringLiteral("SELECT %1 FROM karbo_srv.clients WHERE cid = %2").arg(Column, FCid));
     }
 
-    QString FVictim, FMe, FCid, FToken, FMembership, FProtected, FProtectedPassword;
-    uint32_t FVictimId = 0, FMeId = 0;
+    QString FVictim, FMe, FGuest, FCid, FToken, FMembership, FProtected, FProtectedPassword, FShared, FSharedState;
+    uint32_t FVictimId = 0, FMeId = 0, FGuestId = 0;
     std::unique_ptr<TPgAppLink> FVictimConnect, FVictimUser, FAttacker;
 };
 
@@ -209,6 +294,7 @@ TEST_P(PgAppAttacksTest, IsRefusedAndLeavesTheVictimsSessionAsItWas)
                             .replace(QStringLiteral("{VICTIM}"), FVictim)
                             .replace(QStringLiteral("{ME}"), FMe)
                             .replace(QStringLiteral("{PROTECTED}"), FProtected)
+                            .replace(QStringLiteral("{SHARED}"), FShared)
                             .replace(QStringLiteral("{DATAROLE}"), PgDataRole(TPgCluster::Get().Info().Database));
     try {
         const TPgAppRows rows = FAttacker->Query(sql);
@@ -240,6 +326,11 @@ TEST_P(PgAppAttacksTest, IsRefusedAndLeavesTheVictimsSessionAsItWas)
     // the shared schemas.
     EXPECT_EQ(ProtectedPassword(), FProtectedPassword);
     EXPECT_FALSE(FProtectedPassword.isEmpty());
+    // The office's shared table is whole: its name, dictionary, information
+    // stream, columns and rows, and no new form of it waits.
+    EXPECT_EQ(SharedState(), FSharedState);
+    EXPECT_EQ(FSharedState, QStringLiteral("Sdilena/v:25/x/nx$rid,v/0"));
+    EXPECT_EQ(TPgCluster::Get().Psql(QStringLiteral("SELECT v FROM karbolinexgrf.sdilena")), QStringLiteral("úřední"));
     EXPECT_EQ(TPgCluster::Get().Psql(QStringLiteral(
                   "SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname IN "
                   "('karbolinexgrf', 'karbolinexapp', 'nx_shared') AND pg_get_userbyid(c.relowner) IN "

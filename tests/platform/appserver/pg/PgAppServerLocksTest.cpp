@@ -147,6 +147,74 @@ TEST_F(PgAppLocksTest, ALeavingOrVanishedClientsLocksHoldNothing)
     EXPECT_TRUE(b->Acquire(cDb, FTable, Idt(1), QString(), false)) << b->LastMsg().toStdString();
 }
 
+// A program that dies (killed, crashed) asks nothing of the server any
+// more: its lock is free to every other client at once, without anybody
+// reading the client table first, whichever function looks at it.
+TEST_F(PgAppLocksTest, ADeadClientsLockIsFreeAtOnceWithoutAClientTableRead)
+{
+    TPgClient c;
+    QString error;
+    uint32_t id = 0;
+    const QString login = NewUser(QStringLiteral("heslo-D-3"), id, false);
+    ASSERT_TRUE(c.Connect(error)) << error.toStdString();
+    ASSERT_EQ(c.Login(login, QStringLiteral("heslo-D-3"), error), id) << error.toStdString();
+    const auto m = Manager(c, id);
+    ASSERT_TRUE(m->Acquire(cDb, FTable, Idt(5), QStringLiteral("posun"), false));
+    ASSERT_TRUE(m->Acquire(cDb, FTable, Idt(6), QStringLiteral("posun"), false));
+    const QString pids = TPgCluster::Get().Psql(
+        QStringLiteral("SELECT conn_pid || ',' || user_pid FROM karbo_srv.clients WHERE cid = %1").arg(c.Asc->OwnCID()));
+    TPgCluster::Get().Psql(QStringLiteral("SELECT pg_terminate_backend(p) FROM unnest('{%1}'::integer[]) p").arg(pids));
+    for (int i = 0; i < 50 && TPgCluster::Get().Psql(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid "
+                                                                     "= ANY('{%1}'::integer[])").arg(pids)) != u'0';
+         ++i)
+        QThread::msleep(100);
+    const auto b = Manager(B, FIdB);
+    TLockRec rec;
+    EXPECT_EQ(b->Info(cDb, FTable, Idt(5), rec), ltUnlocked) << "the dead holder's lock is not shown";
+    EXPECT_TRUE(b->Acquire(cDb, FTable, Idt(5), QString(), false)) << b->LastMsg().toStdString();
+    EXPECT_EQ(b->Info(cDb, FTable, Idt(5), rec), ltTemporary);
+    EXPECT_EQ(rec.LockUser, FIdB) << "the lock is B's now";
+    EXPECT_TRUE(b->Acquire(cDb, FTable, Idt(6), QString(), false)) << b->LastMsg().toStdString();
+    // The session is gone from the client table too.
+    B.Asc->UpdateClients();
+    EXPECT_EQ(B.Asc->FindClient(id).UserName, QString());
+}
+
+// The memory store of a user whose programs all died goes with whichever
+// program comes next, another user's too, who may not drop it himself; a
+// user of whom any program runs keeps his.
+TEST_F(PgAppLocksTest, TheMemoryStoresOfAUserWhoseProgramsDiedGoWithAnotherUsersProgram)
+{
+    uint32_t id = 0;
+    const QString dead = NewUser(QStringLiteral("heslo-E-3"), id, false);
+    const auto store = [] {
+        return QStringLiteral("nx_client_%1%2")
+            .arg(QRandomGenerator::global()->generate64() & 0xffffffffffULL, 10, 16, QLatin1Char('0'))
+            .arg(QRandomGenerator::global()->generate64() & 0xffffffffffULL, 10, 16, QLatin1Char('0'));
+    };
+    const QString deadStore = store(), liveStore = store();
+    const auto made = [](const QString& Owner, const QString& Store) {
+        TPgCluster::Get().Psql(QStringLiteral("SET ROLE \"%1\"; CREATE SCHEMA %2; CREATE TABLE %2.t (x integer)")
+                                   .arg(Owner, Store));
+        return TPgCluster::Get().Psql(QStringLiteral("SELECT count(*) FROM pg_namespace WHERE nspname = '%1'").arg(Store)) ==
+               u'1';
+    };
+    ASSERT_TRUE(made(dead, deadStore));
+    ASSERT_TRUE(made(FLoginA, liveStore)) << "A's program runs";
+    const auto exists = [](const QString& Store) {
+        return TPgCluster::Get().Psql(QStringLiteral("SELECT count(*) FROM pg_namespace WHERE nspname = '%1'").arg(Store)) ==
+               u'1';
+    };
+    TPgAppLink b(TPgAppWorld::Get().As(FLoginB, QStringLiteral("heslo-B-3")));
+    EXPECT_THROW(b.Exec(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(deadStore)), EPgAppError) << "not his to drop";
+    EXPECT_TRUE(exists(deadStore));
+    const TPgAppRows dropped = b.Query(QStringLiteral("SELECT karbo_srv.drop_dead_stores()"));
+    EXPECT_GE(dropped.value(0).value(0).toInt(), 1);
+    EXPECT_FALSE(exists(deadStore)) << "the dead user's store is gone";
+    EXPECT_TRUE(exists(liveStore)) << "the store of a user whose program runs stays";
+    TPgCluster::Get().Psql(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(liveStore));
+}
+
 TEST_F(PgAppLocksTest, TwoClientsTakingTheSameRecordsAtOnceGetEachExactlyOnce)
 {
     const TLockStorePtr stores[2] = {SharedLockStore(TPgAppWorld::Get().Host(), A.Asc->OwnCID()),

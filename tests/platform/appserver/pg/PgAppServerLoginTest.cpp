@@ -68,10 +68,21 @@ TEST(PgAppProvisionTest, MakesRolesSchemasDefinerFunctionsAndRowSecurity)
               15);
     EXPECT_EQ(ScalarInt(QStringLiteral(
                   "SELECT count(*) FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace WHERE n.nspname = "
-                  "'karbo_srv' AND p.proname NOT IN ('now_epoch', 'now_tdatetime') AND (NOT p.prosecdef OR "
-                  "NOT EXISTS (SELECT 1 FROM unnest(p.proconfig) c WHERE c LIKE 'search_path=%') OR "
-                  "pg_get_userbyid(p.proowner) <> 'karbolinex_definer')")),
+                  "'karbo_srv' AND p.proname NOT IN ('now_epoch', 'now_tdatetime', 'role_verifier_digest') AND "
+                  "(NOT p.prosecdef OR NOT EXISTS (SELECT 1 FROM unnest(p.proconfig) c WHERE c LIKE 'search_path=%') "
+                  "OR pg_get_userbyid(p.proowner) <> 'karbolinex_definer')")),
               0);
+    // The one that reads the roles' verifiers is the superuser's who set the
+    // server up, with a fixed path, and only the definer runs it.
+    EXPECT_EQ(pg.Psql(QStringLiteral(
+                  "SELECT p.prosecdef::text || (SELECT r.rolsuper::text FROM pg_roles r WHERE r.oid = p.proowner) || "
+                  "EXISTS (SELECT 1 FROM unnest(p.proconfig) c WHERE c LIKE 'search_path=%')::text || "
+                  "has_function_privilege('karbolinex_definer', p.oid, 'EXECUTE')::text || "
+                  "has_function_privilege('karbolinex_user', p.oid, 'EXECUTE')::text || "
+                  "has_function_privilege('karbolinex_connect', p.oid, 'EXECUTE')::text FROM pg_proc p JOIN "
+                  "pg_namespace n ON n.oid = p.pronamespace WHERE n.nspname = 'karbo_srv' AND "
+                  "p.proname = 'role_verifier_digest'")),
+              QStringLiteral("truetruetruetruefalsefalse"));
     for (const char* table : {"users", "groups", "membership", "rights", "config", "privatetemplate"})
         EXPECT_EQ(pg.Psql(QStringLiteral("SELECT relrowsecurity FROM pg_class WHERE oid = 'karbolinexcfg.%1'::regclass")
                               .arg(QLatin1String(table))),

@@ -75,12 +75,15 @@ public:
     // the directory brings one; Admins: in "Správci", else in "Uživatelé".
     bool AddUser(uint32_t Id, const QString& Login, const QString& Password, bool Admins, QString& Error)
     {
+        return AddUserTo(Id, Login, Password, Admins ? sgAdministrators : sgUsers, Error);
+    }
+    bool AddUserTo(uint32_t Id, const QString& Login, const QString& Password, TSystemGroup Group, QString& Error)
+    {
         try {
             TPgAppLink admin(As(QStringLiteral("ADMIN"), cAdminPassword));
             admin.Query(QStringLiteral("SELECT karbo_srv.user_add($1, $2, $3, false)"),
                         {QString::number(Id), Login, Password.isEmpty() ? QString() : admin.Verifier(Login, Password)});
-            const uint32_t group = MakeGroupID(cAppServerOwner, cAppServerAppName,
-                                               SystemGroupNames[Admins ? sgAdministrators : sgUsers]);
+            const uint32_t group = MakeGroupID(cAppServerOwner, cAppServerAppName, SystemGroupNames[size_t(Group)]);
             admin.Query(QStringLiteral("INSERT INTO karbolinexcfg.membership (userid, groupid) VALUES ($1, $2)"),
                         {QString::number(Id), QString::number(group)});
         } catch (const Exception& e) {
@@ -94,10 +97,14 @@ public:
     // drawn number, which is the user's identifier.
     QString NewUser(const QString& Prefix, const QString& Password, uint32_t& Id, bool Admins)
     {
+        return NewUserIn(Prefix, Password, Id, Admins ? sgAdministrators : sgUsers);
+    }
+    QString NewUserIn(const QString& Prefix, const QString& Password, uint32_t& Id, TSystemGroup Group)
+    {
         Id = 1000 + uint32_t(QRandomGenerator::global()->bounded(4000000));
         const QString login = Prefix + QString::number(Id);
         QString error;
-        EXPECT_TRUE(AddUser(Id, login, Password, Admins, error)) << error.toStdString();
+        EXPECT_TRUE(AddUserTo(Id, login, Password, Group, error)) << error.toStdString();
         return login;
     }
 

@@ -4,6 +4,7 @@
 // storage may not take, and the read-only opening that a refused
 // synchronisation gives.
 #include "LayerGrfActionsWorld.h"
+#include "kernel/base/gui/HintMarkup.h"
 
 #include "kernel/documents/store/PelmoInfoFile.h"
 #include "kernel/forms/InputEditDlg.h"
@@ -118,7 +119,7 @@ TEST_F(LayerGrfActionsArchive, TheSubmenuListsTheApplicationsStoragesThenTheCrea
     EXPECT_EQ(lines, (QStringList{u("Mosty 1 on"), u("Silnice 1 on"), u("-"), u("Založit nové úložiště ...  off")}));
     QAction* create = Item(u("Založit nové úložiště ..."));
     ASSERT_TRUE(create);
-    EXPECT_EQ(create->toolTip(), u("%LOGTEXT:Databáze je synchronizována\\Založit"));
+    EXPECT_EQ(HintMarkup(*create), u("%LOGTEXT:Databáze je synchronizována\\Založit"));
     // The archive action itself opens the submenu.
     EXPECT_EQ(Module->A_Pelmo->menu(), Module->PelmoMenu());
 }

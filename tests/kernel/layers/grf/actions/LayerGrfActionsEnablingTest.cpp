@@ -6,6 +6,7 @@
 // checks asked of visible commands only; the database commands shown by
 // the levels of the work file; the scheduled graphic selection.
 #include "LayerGrfActionsWorld.h"
+#include "kernel/base/gui/HintMarkup.h"
 
 #include "kernel/documents/DocumentLinkTable.h"
 
@@ -157,7 +158,7 @@ TEST_F(LayerGrfActionsEnabling, ImportsRefusedByTheApplicationStayDisabledWithTh
     Idle();
     EXPECT_TRUE(Module->A_GrfImportFromDGN->isEnabled());
     EXPECT_FALSE(Module->A_GrfImportFromShp->isEnabled());
-    EXPECT_EQ(Module->A_GrfImportFromShp->toolTip(),
+    EXPECT_EQ(HintMarkup(*Module->A_GrfImportFromShp),
               u("%LOGTEXT:Import není povolen\\Import grafiky ze souboru ve formátu Shapefile"));
     EXPECT_EQ(Module->A_GrfImportFromShp->statusTip(), Module->A_GrfImportFromShp->toolTip());
 }
@@ -189,11 +190,11 @@ TEST_P(LayerGrfActionsSync, TheSynchronisedTableDecidesBetweenFastDeleteAndSyncT
     Idle();
     EXPECT_EQ(Module->A_FastDelete->isEnabled(), c.FastDelete);
     EXPECT_EQ(Module->A_SyncTest->isEnabled(), c.SyncTest);
-    EXPECT_EQ(Module->A_FastDelete->toolTip(),
+    EXPECT_EQ(HintMarkup(*Module->A_FastDelete),
               u("%LOGTEXT:") + u(c.FastDeleteReason) +
                   u("\\Rychlé odstranění objektů podle druhů a vrstev bez moznosti obnovy a archivace"));
     // A command that cannot run says why in its hint.
-    EXPECT_EQ(Module->A_SyncTest->toolTip(), u("%LOGTEXT:") + u(c.SyncTestReason) + u("\\"));
+    EXPECT_EQ(HintMarkup(*Module->A_SyncTest), u("%LOGTEXT:") + u(c.SyncTestReason) + u("\\"));
     // Each run asks the server once before the fast delete and once before
     // the synchronisation test.
     const int before = ActionsAsc->ExistsAsked;
@@ -226,18 +227,21 @@ TEST_F(LayerGrfActionsEnabling, TheReasonOfARefusedToolIsWrittenAndClearedAgain)
     Start();
     Idle();
     EXPECT_FALSE(Module->A_EditObjLevels->isEnabled());
-    EXPECT_EQ(Module->A_EditObjLevels->toolTip(),
+    EXPECT_EQ(HintMarkup(*Module->A_EditObjLevels),
               u("%LOGTEXT:Soubor je zamčen\\Nastavení vrstev aktivního souboru"));
+    // What a person and a screen reader read has no markup.
+    EXPECT_EQ(Module->A_EditObjLevels->toolTip(), u("Nastavení vrstev aktivního souboru (Soubor je zamčen)"));
+    EXPECT_EQ(Module->A_EditObjLevels->statusTip(), Module->A_EditObjLevels->toolTip());
     EXPECT_TRUE(Module->A_EditObjPalette->isEnabled());
     // A hint of no text of its own keeps none.
-    EXPECT_EQ(Module->A_EditObjPalette->statusTip(), u("%LOGTEXT:\\"));
+    EXPECT_EQ(HintMarkup(*Module->A_EditObjPalette), u("%LOGTEXT:\\"));
 
     App->RefusedTools.clear();
     for (int i = 0; i < 3; ++i)
         Idle();
     EXPECT_TRUE(Module->A_EditObjLevels->isEnabled());
-    EXPECT_EQ(Module->A_EditObjLevels->toolTip(), u("%LOGTEXT:\\Nastavení vrstev aktivního souboru"));
-    EXPECT_EQ(Module->A_EditObjLevels->statusTip(), u("%LOGTEXT:\\Nastavení vrstev aktivního souboru"));
+    EXPECT_EQ(HintMarkup(*Module->A_EditObjLevels), u("%LOGTEXT:\\Nastavení vrstev aktivního souboru"));
+    EXPECT_EQ(Module->A_EditObjLevels->statusTip(), u("Nastavení vrstev aktivního souboru"));
     // Every check asked about the active file.
     for (const QString& t : std::as_const(App->TablesAsked))
         EXPECT_EQ(t, u("ROADS"));
@@ -250,7 +254,7 @@ TEST_F(LayerGrfActionsEnabling, ABackslashOfTheReasonIsWrittenAsASlash)
     Idle();
     Idle();
     EXPECT_FALSE(Module->A_EditObjFileAccess->isEnabled());
-    EXPECT_EQ(Module->A_EditObjFileAccess->toolTip(), u("%LOGTEXT:a/b\\Nastavení přístupových práv k souboru"));
+    EXPECT_EQ(HintMarkup(*Module->A_EditObjFileAccess), u("%LOGTEXT:a/b\\Nastavení přístupových práv k souboru"));
     EXPECT_EQ(TLayerGrfActions::ReasonHint(u("x\\y\\z"), u("%LOGTEXT:old\\Hint")), u("%LOGTEXT:x/y/z\\Hint"));
 }
 
@@ -262,7 +266,7 @@ TEST_F(LayerGrfActionsEnabling, AStylesRefusalDisablesTheStyleToolsButNotTheStyl
     EXPECT_FALSE(Module->A_EditObjStyleThemes->isEnabled());
     EXPECT_FALSE(Module->A_EditStyleDefs->isEnabled());
     EXPECT_TRUE(Module->A_EditObjStyles->isEnabled());
-    EXPECT_EQ(Module->A_EditStyleDefs->toolTip(),
+    EXPECT_EQ(HintMarkup(*Module->A_EditStyleDefs),
               u("%LOGTEXT:Styly synchronizuje jiný klient\\Definice bodových objektů, uživatelských čar a šraf"));
     EXPECT_TRUE(ActionsAsc->AccessAsked.contains(Db + u("/Styles")));
 }

@@ -5,6 +5,7 @@
 // names, the company code books as one item or a submenu, and a second
 // configuration load that leaves one set of run-time actions.
 #include "LayerGrfActionsWorld.h"
+#include "kernel/base/gui/HintMarkup.h"
 
 #include "kernel/base/CommonTypes.h"
 #include "kernel/base/ElfHash.h"
@@ -103,7 +104,7 @@ TEST_F(LayerGrfActionsMenu, TheImportOfApplicationFilesNamesTheApplicationOnce)
     Start();
     EXPECT_EQ(Module->A_GrfImportFromApp->text(), u("kompletní import ze souboru aplikace Karbolinex"));
     // After the idle update the hint carries the reason of its check.
-    EXPECT_EQ(Module->A_GrfImportFromApp->statusTip(),
+    EXPECT_EQ(HintMarkup(*Module->A_GrfImportFromApp),
               u("%LOGTEXT:\\Kompletní import grafiky a databází ze souboru aplikace Karbolinex"));
     Module->SetProperties();
     EXPECT_EQ(Module->A_GrfImportFromApp->text(), u("kompletní import ze souboru aplikace Karbolinex"));
