@@ -40,6 +40,7 @@
 #include "kernel/users/gui/UsersAdminFrame.h"
 #include "support/PgCluster.h"
 
+#include <QSet>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QMenu>
@@ -416,6 +417,14 @@ struct TTwoProgramServer
           Installation(Database, {QStringLiteral("ADMIN"), QStringLiteral("NOVAK"), Connect, PgDataRole(Database)}),
           Folder(QFileInfo(J.File(QStringLiteral("karbolinex.asc"))).absolutePath())
     {
+        // A database a journey before this one left behind, half dropped,
+        // would be provisioned over: every journey takes a tag of its own.
+        static QSet<QString> taken;
+        if (taken.contains(Tag)) {
+            ADD_FAILURE() << "the tag " << Tag.toStdString() << " names another journey's databases";
+            return;
+        }
+        taken.insert(Tag);
         WriteConnectionFile(J, Database, Connect);
         SetupCode = ProvisionServer();
         PreparePeer(Peer, Folder);
@@ -827,6 +836,69 @@ TScript SelectAndEdit(TJourney& J, TMapCoordF At)
     co_await chosen;
 }
 
+bool Transforming()
+{
+    const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
+    return omd && omd->ActiveMode() == omGrfTran;
+}
+
+// The mode Wanted of the main window, or the message in front of it.
+journey::TWait ModeOrMessage(TJourney& J, const QString& What, std::function<bool()> Wanted, int TimeoutMs = cPeerPatienceMs)
+{
+    return J.Until(What, [Wanted]() -> QWidget* {
+        if (Wanted())
+            return TJourney::MainWindow();
+        QWidget* front = QApplication::activeModalWidget();
+        return TJourney::MessageText(front).isEmpty() ? nullptr : front;
+    }, TimeoutMs);
+}
+
+// The administrator's first login on a fresh server, in which he adds the
+// user NOVAK (the users' group gives him the object commands).
+TScript AdministratorAddsNovak(TJourney& J)
+{
+    auto loggedIn = J.LogIn(TJourney::FirstPassword, QStringLiteral("Spravce-Heslo-2026"));
+    co_await loggedIn;
+    QWidget* admin = nullptr;
+    auto adminOpen = OpenAdministration(J, admin);
+    co_await adminOpen;
+    auto added = AddUser(J, admin, QStringLiteral("NOVAK"), QStringLiteral("Jan Novak"), QStringLiteral("Uživatelé"));
+    co_await added;
+    J.Key(admin, Qt::Key_Escape);
+    auto adminGone = J.Gone(QStringLiteral("Administrace systému"));
+    co_await adminGone;
+}
+
+// Then he draws a point At of a level of his own in the application's file,
+// which every user of the installation works in.
+TScript AdministratorAddsNovakAndDrawsAPoint(TJourney& J, TMapCoordF& At)
+{
+    auto added = AdministratorAddsNovak(J);
+    co_await added;
+    auto mapWindowUp =
+        J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
+    co_await mapWindowUp;
+    auto drawn = journey::DrawPointOfOwnLevel(J, GrfLayer()->ActiveTableName(), At);
+    co_await drawn;
+}
+
+// NOVAK's first login beside the administrator's program: the application's
+// file, attached at once, is in his layer display with the administrator's
+// level, and his view is zoomed to the point At the administrator's step
+// Step names.
+TScript NovakFindsTheAdministratorsPoint(TJourney& J, QString Folder, QString Step, TMapCoordF& At)
+{
+    auto loggedIn = LogInAs(J, QStringLiteral("NOVAK"), QString(), QStringLiteral("Novak-Heslo-2026"));
+    co_await loggedIn;
+    auto levelShown = J.UntilTrue(QStringLiteral("the administrator's level in the layer display"), [] {
+        return journey::TreeRow(journey::DisplayTree(), QStringLiteral("100 Body")) != nullptr;
+    });
+    co_await levelShown;
+    At = PointOf(SeenAt(Folder, Step));
+    auto zoomed = journey::ZoomInAt(J, At, 10000);
+    co_await zoomed;
+}
+
 // The plain user's program beside the administrator's, who edits the point
 // he drew: the user's edit of it is refused with the holder's name, and
 // taken once the administrator has ended.
@@ -837,17 +909,9 @@ TEST(PgServerJourney, DISABLED_ThePlainUserMeetsTheAdministratorsEdit)
     TJourney j;
     ASSERT_TRUE(TakeConnectionFile(j, folder));
     const int code = j.Run([&](TJourney& J) -> TScript {
-        auto loggedIn = LogInAs(J, QStringLiteral("NOVAK"), QString(), QStringLiteral("Novak-Heslo-2026"));
-        co_await loggedIn;
-        // The application's file, attached at his first login, is in his
-        // layer display with the level the administrator added to it.
-        auto levelShown = J.UntilTrue(QStringLiteral("the administrator's level in the layer display"), [] {
-            return journey::TreeRow(journey::DisplayTree(), QStringLiteral("100 Body")) != nullptr;
-        });
-        co_await levelShown;
-        const TMapCoordF at = PointOf(SeenAt(folder, QStringLiteral("admin-editing")));
-        auto zoomed = journey::ZoomInAt(J, at, 10000);
-        co_await zoomed;
+        TMapCoordF at;
+        auto found = NovakFindsTheAdministratorsPoint(J, folder, QStringLiteral("admin-editing"), at);
+        co_await found;
         auto edit = SelectAndEdit(J, at);
         co_await edit;
         auto refused = J.Message(QStringLiteral("uzamčeno"), cPeerPatienceMs);
@@ -863,12 +927,7 @@ TEST(PgServerJourney, DISABLED_ThePlainUserMeetsTheAdministratorsEdit)
         auto released = OtherReached(J, folder, QStringLiteral("admin-ended"));
         co_await released;
         J.ChooseMenu({QStringLiteral("Objekt"), QStringLiteral("Grafická editace")});
-        auto editing = J.Until(QStringLiteral("his edit of the point, or a message"), []() -> QWidget* {
-            if (EditingPoint())
-                return TJourney::MainWindow();
-            QWidget* front = QApplication::activeModalWidget();
-            return TJourney::MessageText(front).isEmpty() ? nullptr : front;
-        });
+        auto editing = ModeOrMessage(J, QStringLiteral("his edit of the point, or a message"), [] { return EditingPoint(); });
         QWidget* answer = co_await editing;
         Reached(folder, QStringLiteral("peer-edits"), answer == TJourney::MainWindow() ? QString() : TJourney::MessageText(answer));
         if (answer != TJourney::MainWindow())
@@ -906,25 +965,8 @@ TEST(PgServerJourney, APointInTheAdministratorsEditIsRefusedToThePlainUserWithTh
     QProcess& peer = server.Peer;
     bool adminEditing = false;
     const int code = j.Run([&](TJourney& J) -> TScript {
-        auto loggedIn = J.LogIn(TJourney::FirstPassword, QStringLiteral("Spravce-Heslo-2026"));
-        co_await loggedIn;
-        QWidget* admin = nullptr;
-        auto adminOpen = OpenAdministration(J, admin);
-        co_await adminOpen;
-        // A user of the installation: the users' group gives him the
-        // object commands.
-        auto added = AddUser(J, admin, QStringLiteral("NOVAK"), QStringLiteral("Jan Novak"), QStringLiteral("Uživatelé"));
-        co_await added;
-        J.Key(admin, Qt::Key_Escape);
-        auto adminGone = J.Gone(QStringLiteral("Administrace systému"));
-        co_await adminGone;
-        // A point of a level of his own in the application's file, which
-        // every user of the installation works in.
-        auto mapWindowUp =
-            J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
-        co_await mapWindowUp;
         TMapCoordF at;
-        auto drawn = journey::DrawPointOfOwnLevel(J, GrfLayer()->ActiveTableName(), at);
+        auto drawn = AdministratorAddsNovakAndDrawsAPoint(J, at);
         co_await drawn;
         // He edits it.
         auto edit = SelectAndEdit(J, at);
@@ -976,23 +1018,6 @@ namespace pgserverjourney {
 
 const char* const cKillPeerTest = "PgServerJourney.DISABLED_ThePlainUserKilledInTheMiddleOfATransformation";
 
-bool Transforming()
-{
-    const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
-    return omd && omd->ActiveMode() == omGrfTran;
-}
-
-// The mode Wanted of the main window, or the message in front of it.
-journey::TWait ModeOrMessage(TJourney& J, const QString& What, std::function<bool()> Wanted, int TimeoutMs = cPeerPatienceMs)
-{
-    return J.Until(What, [Wanted]() -> QWidget* {
-        if (Wanted())
-            return TJourney::MainWindow();
-        QWidget* front = QApplication::activeModalWidget();
-        return TJourney::MessageText(front).isEmpty() ? nullptr : front;
-    }, TimeoutMs);
-}
-
 // The plain user's program: it starts the transformation of the point the
 // administrator drew, and is killed in the middle of it.
 TEST(PgServerJourney, DISABLED_ThePlainUserKilledInTheMiddleOfATransformation)
@@ -1002,15 +1027,9 @@ TEST(PgServerJourney, DISABLED_ThePlainUserKilledInTheMiddleOfATransformation)
     TJourney j;
     ASSERT_TRUE(TakeConnectionFile(j, folder));
     j.Run([&](TJourney& J) -> TScript {
-        auto loggedIn = LogInAs(J, QStringLiteral("NOVAK"), QString(), QStringLiteral("Novak-Heslo-2026"));
-        co_await loggedIn;
-        auto levelShown = J.UntilTrue(QStringLiteral("the administrator's level in the layer display"), [] {
-            return journey::TreeRow(journey::DisplayTree(), QStringLiteral("100 Body")) != nullptr;
-        });
-        co_await levelShown;
-        const TMapCoordF at = PointOf(SeenAt(folder, QStringLiteral("admin-drew")));
-        auto zoomed = journey::ZoomInAt(J, at, 10000);
-        co_await zoomed;
+        TMapCoordF at;
+        auto found = NovakFindsTheAdministratorsPoint(J, folder, QStringLiteral("admin-drew"), at);
+        co_await found;
         auto chosen = SelectAndChoose(J, at, QStringLiteral("Transformace"));
         co_await chosen;
         auto answer = ModeOrMessage(J, QStringLiteral("his transformation of the point"), [] { return Transforming(); });
@@ -1030,7 +1049,7 @@ TEST(PgServerJourney, AProgramKilledInTheMiddleOfATransformationHoldsNothingForT
 {
     KARBO_REQUIRE_PG();
     TJourney j;
-    TTwoProgramServer server(j, QStringLiteral("k"));
+    TTwoProgramServer server(j, QStringLiteral("t"));
     ASSERT_EQ(server.SetupCode, 0);
     const QString& folder = server.Folder;
     QProcess& peer = server.Peer;
@@ -1038,21 +1057,8 @@ TEST(PgServerJourney, AProgramKilledInTheMiddleOfATransformationHoldsNothingForT
     QString takenAnswer, sessionsCount;
     QStringList sessionCells;
     const int code = j.Run([&](TJourney& J) -> TScript {
-        auto loggedIn = J.LogIn(TJourney::FirstPassword, QStringLiteral("Spravce-Heslo-2026"));
-        co_await loggedIn;
-        QWidget* admin = nullptr;
-        auto adminOpen = OpenAdministration(J, admin);
-        co_await adminOpen;
-        auto added = AddUser(J, admin, QStringLiteral("NOVAK"), QStringLiteral("Jan Novak"), QStringLiteral("Uživatelé"));
-        co_await added;
-        J.Key(admin, Qt::Key_Escape);
-        auto adminGone = J.Gone(QStringLiteral("Administrace systému"));
-        co_await adminGone;
-        auto mapWindowUp =
-            J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
-        co_await mapWindowUp;
         TMapCoordF at;
-        auto drawn = journey::DrawPointOfOwnLevel(J, GrfLayer()->ActiveTableName(), at);
+        auto drawn = AdministratorAddsNovakAndDrawsAPoint(J, at);
         co_await drawn;
         Reached(folder, QStringLiteral("admin-drew"), PointText(at));
         StartPeer(peer, cKillPeerTest);
@@ -1170,16 +1176,8 @@ TEST(PgServerJourney, TheServerRestartedUnderTwoProgramsEachSaysSoInCzechAndNoth
     const QString& folder = server.Folder;
     // The administrator's first login and the plain user's account.
     const int setupCode = j.Run([&](TJourney& J) -> TScript {
-        auto loggedIn = J.LogIn(TJourney::FirstPassword, QStringLiteral("Spravce-Heslo-2026"));
-        co_await loggedIn;
-        QWidget* admin = nullptr;
-        auto adminOpen = OpenAdministration(J, admin);
-        co_await adminOpen;
-        auto added = AddUser(J, admin, QStringLiteral("NOVAK"), QStringLiteral("Jan Novak"), QStringLiteral("Uživatelé"));
+        auto added = AdministratorAddsNovak(J);
         co_await added;
-        J.Key(admin, Qt::Key_Escape);
-        auto adminGone = J.Gone(QStringLiteral("Administrace systému"));
-        co_await adminGone;
         auto closed = J.CloseProgram();
         co_await closed;
     });
