@@ -154,11 +154,18 @@ bool RzvUnpack(const QString& Archive, const QString& Folder, QString& Error)
     return true;
 }
 
+QString RzvPartFile(const QString& Archive)
+{
+    const QFileInfo target(Archive);
+    return target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".part");
+}
+
 bool RzvPack(const QString& Archive, const QStringList& Files, QString& Error)
 {
     Error.clear();
     const QFileInfo target(Archive);
-    const QString temp = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".part");
+    const QString temp = RzvPartFile(Archive);
+    // One left by a killed run is written anew, never added to.
     QFile::remove(temp);
     int code = 0;
     zip_t* z = zip_open(QFile::encodeName(temp).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);

@@ -31,6 +31,10 @@ bool RzvUnpack(const QString& Archive, const QString& Folder, QString& Error);
 // half archive nor destroys the previous one. False with the reason in Error.
 bool RzvPack(const QString& Archive, const QStringList& Files, QString& Error);
 
+// The hidden file beside Archive that RzvPack writes before the rename; one
+// left by a run that was killed is no archive and is never to be kept.
+QString RzvPartFile(const QString& Archive);
+
 // The names of the entries of Archive, in their order; empty when it cannot
 // be read.
 QStringList RzvEntries(const QString& Archive);

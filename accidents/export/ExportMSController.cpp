@@ -23,6 +23,8 @@
 #include "platform/engine/Engine.h"
 
 #include <QDir>
+#include <QFile>
+#include <QScopeGuard>
 #include <QFileInfo>
 
 #include <limits>
@@ -559,15 +561,37 @@ bool TExportMSController::PerformProcessing()
     }
     if (local->DatabaseExists(ExpDbName))
         local->DatabaseDelete(ExpDbName);
-    if (!QFileInfo(FDestFileName).isDir() || !local->DatabaseCreate(ExpDbName, QVariantList{FDestFileName})) {
+    // Packed, each kind goes into a store of its own in a working folder
+    // beside the archives, and nothing is written into the folder itself
+    // but the archives.
+    if (!QFileInfo(FDestFileName).isDir() || (!FComp && !local->DatabaseCreate(ExpDbName, QVariantList{FDestFileName}))) {
         MessageError(MsgCreateDb);
         return false;
     }
-    // Packed, each kind goes into a store of its own beside the archives.
     FMSDb = FComp ? dbMS : ExpDbName;
     FProtDb = FComp ? dbProt : ExpDbName;
     FMSFolder = dest + QStringLiteral(".stret-export");
     FProtFolder = dest + QStringLiteral(".nehody-export");
+    // What a killed run left (its working stores, a half archive) goes
+    // before the run, and what this run works in goes after it, whatever
+    // its end: the folder then holds only the archives.
+    const auto dropWork = [this, local, dest] {
+        ReleaseOutput();
+        for (const auto& [db, folder] : {std::pair{FMSDb, FMSFolder}, std::pair{FProtDb, FProtFolder}}) {
+            local->DatabaseClose(db);
+            if (local->DatabaseExists(db))
+                local->DatabaseDelete(db);
+            QDir(folder).removeRecursively();
+        }
+        for (const QString& archive : {ArchiveMS, ArchiveProt})
+            QFile::remove(RzvPartFile(dest + archive));
+    };
+    if (FComp)
+        dropWork();
+    const auto dropWorkAfter = qScopeGuard([this, dropWork] {
+        if (FComp)
+            dropWork();
+    });
     if (FComp && ((FExportSet & ExportDefBit(edMS)) && !PrepareDatabase(FMSDb, FMSFolder)))
         return false;
     if (FComp && ((FExportSet & ExportDefBit(edProt)) && !PrepareDatabase(FProtDb, FProtFolder)))

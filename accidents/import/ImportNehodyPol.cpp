@@ -256,9 +256,14 @@ void TImportNehodyPol::RunRoad(TRoad Road)
     FActiveFile = layer->ActiveFile(true);
     if (!FActiveFile)
         return;
+    // What the run opened it closes: a table only let go would be released
+    // unclosed by its last owner.
     const auto release = qScopeGuard([this] {
-        FDetail = {};
+        CloseDetailTables();
+        if (FDb)
+            FDb->Close();
         FDb.reset();
+        FActiveFile->Close();
         FActiveFile.reset();
         G.reset();
     });
@@ -357,7 +362,7 @@ void TImportNehodyPol::RunRoad(TRoad Road)
         }
         // Close the tables before the commit, so that nothing of them is
         // written after it.
-        FDetail = {};
+        CloseDetailTables();
         // A stop after the database was emptied would keep part of the new
         // accidents and none of the old: it rolls back to where it began.
         const TReadResult read = FInterrupted ? (FClearDb ? lrError : lrAbort) : lrOK;
@@ -435,8 +440,21 @@ void TImportNehodyPol::ClearDbNeh()
             continue;
         TIdaError error;
         const INehodaPolPtr file = TNehodaPol::Open(d.Kind, false, error);
+        const auto close = qScopeGuard([&file] {
+            if (file)
+                file->Close();
+        });
         if (!file || !file->Clear())
             throw EMsg(msgClearFailed, {table});
+    }
+}
+
+void TImportNehodyPol::CloseDetailTables()
+{
+    for (INehodaPolPtr& table : FDetail) {
+        if (table)
+            table->Close();
+        table.reset();
     }
 }
 

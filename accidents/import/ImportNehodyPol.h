@@ -265,6 +265,7 @@ private:
     void RunRoad(TRoad Road);
     // The detail tables, opened (created when missing) for the detail roads.
     void OpenDetailTables();
+    void CloseDetailTables();
     // Every accident row of FData, each named by its line in the file (the
     // row of an XML table).
     void ImportRows(TPolDateForm DateForm);

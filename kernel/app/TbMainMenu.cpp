@@ -86,13 +86,19 @@ private:
     // The pointer on an entry gives its hint to the status bar, and on a
     // greyed one also a tool tip: the entry's own hint, which says why it is
     // greyed. The status tip goes to the menu bar below the menus, whatever
-    // opened them: a menu is a window of its own, where it would stop.
+    // opened them: a menu is a window of its own, where it would stop. A
+    // tip stands for the entry pointed at when it came: it goes as soon as
+    // the pointer leaves that entry or the menu closes.
     bool GreyedEntryEvent(QEvent* Event)
     {
-        if (Event->type() == QEvent::MouseMove) {
+        switch (Event->type()) {
+        case QEvent::MouseMove: {
             QAction* entry = this->actionAt(static_cast<QMouseEvent*>(Event)->position().toPoint());
+            if (entry && entry->isSeparator())
+                entry = nullptr;
             if (entry != FPointed) {
-                FPointed = entry && !entry->isSeparator() ? entry : nullptr;
+                HideOwnTip();
+                FPointed = entry;
                 QWidget* below = this;
                 while (qobject_cast<QMenu*>(below) && below->parentWidget())
                     below = below->parentWidget();
@@ -101,15 +107,39 @@ private:
             }
             return false;
         }
-        if (Event->type() != QEvent::ToolTip)
+        case QEvent::Hide:
+        case QEvent::Leave:
+            HideOwnTip();
+            FPointed = nullptr;
             return false;
-        const auto* help = static_cast<QHelpEvent*>(Event);
-        QAction* entry = this->actionAt(help->pos());
-        if (!entry || entry->isEnabled() || entry->isSeparator())
+        case QEvent::ToolTip: {
+            const auto* help = static_cast<QHelpEvent*>(Event);
+            QAction* entry = this->actionAt(help->pos());
+            // The tip waits for the pointer to rest; where it rests now is
+            // the entry it stands for, not one it crossed on its way.
+            if (!entry || entry != FPointed || entry->isEnabled()) {
+                HideOwnTip();
+                return false;
+            }
+            QToolTip::showText(help->globalPos(), entry->toolTip(), this, this->actionGeometry(entry));
+            FTipShown = true;
+            return true;
+        }
+        default:
             return false;
-        QToolTip::showText(help->globalPos(), entry->toolTip(), this, this->actionGeometry(entry));
-        return true;
+        }
     }
+    // Takes away at once the tip this menu showed: Qt lets a tip fade for a
+    // while, and meanwhile it would speak for the entry under the pointer.
+    void HideOwnTip()
+    {
+        if (!std::exchange(FTipShown, false) || !QToolTip::isVisible())
+            return;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowType() == Qt::ToolTip && w->inherits("QTipLabel") && w->isVisible())
+                w->close();
+    }
+    bool FTipShown = false;
     QPointer<QAction> FPointed;
 };
 using TMainMenuPopup = TCountingMenu<QMenu>;

@@ -136,6 +136,15 @@ void TTbActiveKind::UpdateControls()
                                      QStringLiteral("file-") + layer->ActiveTableName(), QStringLiteral("Kinds")}
                              .join(u'\\')
                        : QString());
+    // Why a kind is greyed: the state that holds every kind first, then
+    // the kind's own reason.
+    QString stateReason;
+    if (IsAppState(asProcess))
+        stateReason = TMapActionModule::BusyReason;
+    else if (!(active || editor))
+        stateReason = TMapActionModule::NoActiveFileReason;
+    else if (ActiveFileToolsLocked())
+        stateReason = QStringLiteral("Aktivní druh nelze měnit během režimu ") + (omd ? omd->RunningModesStr() : QString()) + u'!';
     ToolBar()->setUpdatesEnabled(false);
     for (QAction* a : FKinds) {
         const int tag = a->property("Tag").toInt();
@@ -144,6 +153,20 @@ void TTbActiveKind::UpdateControls()
         // checked and greyed, as the menus show their active items.
         a->setEnabled(enabled && permitted.Contains(uint8_t(tag)) && tag != kind);
         a->setVisible(!editor || DefinitionKind(tag));
+        const QString name = QStringLiteral("„") + a->text() + QStringLiteral("“");
+        QString reason;
+        if (a->isEnabled())
+            reason.clear();
+        else if (!stateReason.isEmpty())
+            reason = stateReason;
+        else if (tag == kind)
+            reason = QStringLiteral("Druh ") + name + QStringLiteral(" je již aktivní.");
+        else if (editor)
+            reason = QStringLiteral("Definici nelze kreslit druhem ") + name + u'!';
+        else
+            reason = QStringLiteral("Aktivní vrstva č. ") + QString::number(cfg ? cfg->GetActiveLevel() : 0) +
+                     QStringLiteral(" nedovoluje tvorbu objektu druhu ") + name + u'!';
+        TMapActionModule::SetReasonHint(*a, reason);
     }
     ToolBar()->setUpdatesEnabled(true);
 }

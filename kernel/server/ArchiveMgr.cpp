@@ -92,6 +92,31 @@ QString Summary(const QString& Name, int GrfCount, int DbCount)
 
 // ---------------------------------------------------------------- life cycle
 
+namespace {
+
+// A block's archive tables are closed when the block goes: only let go,
+// each would be released unclosed by its last owner.
+template <class TBlockOf>
+void closeBlockFiles(TBlockOf& B)
+{
+    if (B.DbFile)
+        B.DbFile->Close();
+    if (B.ActFile)
+        B.ActFile->Close();
+    B.DbFile.reset();
+    B.ActFile.reset();
+}
+
+template <class TBlocks>
+void closeBlocks(TBlocks& Blocks)
+{
+    for (auto& b : Blocks)
+        closeBlockFiles(b);
+    Blocks.clear();
+}
+
+} // namespace
+
 void TArchiveMgr::Activate()
 {
     const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
@@ -99,7 +124,7 @@ void TArchiveMgr::Activate()
     const IAscPtr asc = Asc();
     FAppName = asc ? asc->GetAppName() : QString();
     FAppOwner = asc ? asc->GetAppOwner() : 0;
-    FArchive.clear();
+    closeBlocks(FArchive);
     FMemory.clear();
     FMemoryIndex = 0;
     FMemoryOff = false;
@@ -110,7 +135,7 @@ void TArchiveMgr::ActivateForImport(const QString& SessionName, const QString& A
     FSessionName = SessionName;
     FAppName = AppName;
     FAppOwner = AppOwner;
-    FArchive.clear();
+    closeBlocks(FArchive);
     FMemory.clear();
     FMemoryIndex = 0;
     FMemoryOff = false;
@@ -120,10 +145,8 @@ void TArchiveMgr::ActivateForImport(const QString& SessionName, const QString& A
 
 void TArchiveMgr::Deactivate()
 {
-    for (TBlock& b : FArchive) {
-        b.ActFile.reset();
-        b.DbFile.reset();
-    }
+    for (TBlock& b : FArchive)
+        closeBlockFiles(b);
     if (!FArchiveCaption.isEmpty())
         MessageError(QStringLiteral("Archive: V zásobníku akcí zůstala neukončené akce:<br>") +
                      FArchiveCaption.join(QStringLiteral(", ")));
@@ -141,11 +164,15 @@ void TArchiveMgr::ClearAllTables(const QString& SessionName, const QString& Data
     if (!session)
         return;
     if (const IArchiveActFilePtr acts =
-            TArchiveActFile::Open(session, DatabaseName, cArchiveActTable, AppName, AppOwner, false))
+            TArchiveActFile::Open(session, DatabaseName, cArchiveActTable, AppName, AppOwner, false)) {
         acts->Clear();
+        acts->Close();
+    }
     if (const IArchiveDbFilePtr recs =
-            TArchiveDbFile::Open(session, DatabaseName, cArchiveDbTable, AppName, AppOwner, false))
+            TArchiveDbFile::Open(session, DatabaseName, cArchiveDbTable, AppName, AppOwner, false)) {
         recs->Clear();
+        recs->Close();
+    }
 }
 
 // ---------------------------------------------------------------- rights and configuration
@@ -578,7 +605,7 @@ void TArchiveMgr::MemoryEnd()
             if (asc && !asc->SyncArchiveUpdate(b.DatabaseName, uint32_t(b.Act.GroupId), error))
                 MessageError(QStringLiteral("<b>Synchronizace</b><br>") + error);
         }
-        FArchive.clear();
+        closeBlocks(FArchive);
         if (std::exchange(FMapChanged, false))
             RedrawMaps();
     }
@@ -602,6 +629,7 @@ void TArchiveMgr::MemoryAbandon(const QString& DatabaseName)
             if (b.ActFile)
                 b.ActFile->Delete(b.Act.GroupId);
         }
+        closeBlockFiles(b);
         FArchive.removeAt(i);
         return;
     }

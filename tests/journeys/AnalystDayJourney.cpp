@@ -1226,6 +1226,9 @@ TEST_P(AnalystDayJourney, FromTheFirstLoginThroughADrawnNetworkToImportedAcciden
     // 3. The import: two new records and objects, the record without its
     // identifier named by its line.
     EXPECT_TRUE(seen.Import.Report.contains(QStringLiteral("Nových záznamů: 2"))) << seen.Import.Report.join(QStringLiteral(" | ")).toStdString();
+    // Each police import, refused or not, closes every table it opened.
+    for (const TImportSeen* import : {&seen.Import, &seen.XmlImport, &seen.Refused, &seen.PlacelessImport})
+        EXPECT_TRUE(import->Unclosed.isEmpty()) << import->Unclosed.join(u'\n').toStdString();
     EXPECT_TRUE(seen.Import.Report.contains(QStringLiteral("Nových objektů: 2"))) << seen.Import.Report.join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(seen.Import.Report.filter(QStringLiteral("Id nezadáno")).size(), 1) << seen.Import.Report.join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(seen.AccidentObjects, v.Zefu ? 3 : 2);

@@ -526,6 +526,8 @@ TEST(FirstStepsJourney, ANewcomerFollowsTheReadme)
     EXPECT_TRUE(seen.Redone) << seen.RedoQuestion.toStdString();
     EXPECT_EQ(seen.ExportMessages, QStringList{QStringLiteral("Export úspěšně dokončen.")});
     EXPECT_TRUE(seen.Police.Report.contains(QStringLiteral("Nových záznamů: 5"))) << seen.Police.Report.join(u'|').toStdString();
+    // The wizard closes every table it opened.
+    EXPECT_TRUE(seen.Police.Unclosed.isEmpty()) << seen.Police.Unclosed.join(u'\n').toStdString();
     EXPECT_TRUE(seen.AnalysisCaption.startsWith(QStringLiteral("Analýza dat nad uzly"))) << seen.AnalysisCaption.toStdString();
     // Five record dialogs, the nodes' question about their crossing among them.
     EXPECT_EQ(seen.Network.size(), 7) << seen.Network.join(u'|').toStdString();

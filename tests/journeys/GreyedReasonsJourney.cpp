@@ -1,8 +1,9 @@
 // A newcomer on a fresh installation rests the pointer on what is greyed:
 // the shapefile import in the menu, which needs an application file, and
 // a tool-bar button whose command is greyed. Each shows its own reason in
-// a tool tip and in the status bar, an enabled neighbour shows none of it,
-// and no text of a command, a tool bar or a hint carries the program's
+// a tool tip and in the status bar, an enabled neighbour shows none of it
+// (nor a tip left by the greyed one, whether the pointer comes to it in a
+// menu opened anew or straight from the greyed entry), and no text of a command, a tool bar or a hint carries the program's
 // markup.
 #include "journeys/Journey.h"
 #include "kernel/app/MapMainForm.h"
@@ -97,10 +98,10 @@ struct TRest
 };
 
 // Looks at the tool tip and the status bar while the pointer rests, as a
-// person reads them in the 2.5 s it waits.
+// person reads them in the 3 s it waits.
 TScript Read(TJourney& J, TRest& Rest)
 {
-    for (int waited = 0; waited < 2500; waited += 100) {
+    for (int waited = 0; waited < 3000; waited += 100) {
         auto pause = J.Pause(100);
         co_await pause;
         const QString tip = TJourney::ShownToolTip();
@@ -115,22 +116,58 @@ TScript Read(TJourney& J, TRest& Rest)
 struct TSeen
 {
     QStringList Marked;
+    // The pointer rests on the greyed import, moves to its enabled
+    // neighbour in a menu opened anew, back to the import and to the
+    // neighbour again in the menu still open.
     TRest Shapefile;
     TRest PointField;
+    TRest ShapefileAgain;
+    TRest PointFieldAgain;
     TRest Button;
 };
 
-// Rests the pointer on the menu item at Path for a while, as a person
-// waits for the hint, and notes what shows.
-TScript RestOnMenuItem(TJourney& J, QStringList Path, TRest& Rest)
+// What the item at Path is before the pointer comes: greyed or not, and
+// its own hint.
+void Know(const QStringList& Path, TRest& Rest)
 {
     QAction* item = TJourney::MenuItem(Path);
     Rest.Greyed = item && !item->isEnabled();
     Rest.Own = item ? item->statusTip() : QString();
+}
+
+// Rests the pointer on the menu item at Path for a while, as a person
+// waits for the hint, and notes what shows; the menus stay open when
+// Close is false, and the pointer then moves within them.
+TScript RestOnMenuItem(TJourney& J, QStringList Path, TRest& Rest, bool Close)
+{
     J.PointAtMenuItem(Path);
     auto read = Read(J, Rest);
     co_await read;
-    TJourney::CloseMenus();
+    if (Close)
+        TJourney::CloseMenus();
+}
+
+// A greyed entry shows its own hint, which names the refusal, in the tool
+// tip and the status bar alike, and no other tip.
+void ExpectGreyedRest(const char* Where, const TRest& Rest)
+{
+    SCOPED_TRACE(Where);
+    EXPECT_TRUE(Rest.Greyed);
+    EXPECT_TRUE(Rest.Own.contains(QStringLiteral(" ("))) << Rest.Own.toStdString();
+    EXPECT_EQ(Rest.ToolTips, QStringList{Rest.Own});
+    EXPECT_TRUE(Rest.StatusBar.contains(Rest.Own)) << Rest.StatusBar.join(u'|').toStdString();
+}
+
+// An enabled entry shows its own hint in the status bar, no tool tip and
+// nothing of the greyed import it came from.
+void ExpectEnabledRest(const char* Where, const TRest& Rest)
+{
+    SCOPED_TRACE(Where);
+    EXPECT_FALSE(Rest.Greyed);
+    EXPECT_FALSE(Rest.Own.contains(QStringLiteral("hapefile"))) << Rest.Own.toStdString();
+    EXPECT_TRUE(Rest.Own.isEmpty() || Rest.StatusBar.contains(Rest.Own)) << Rest.StatusBar.join(u'|').toStdString();
+    EXPECT_TRUE(Rest.ToolTips.isEmpty()) << Rest.ToolTips.join(u'|').toStdString();
+    EXPECT_TRUE(Rest.StatusBar.filter(QStringLiteral("hapefile")).isEmpty()) << Rest.StatusBar.join(u'|').toStdString();
 }
 
 TScript Steps(TJourney& J, TSeen& S)
@@ -145,11 +182,20 @@ TScript Steps(TJourney& J, TSeen& S)
     TJourney::MenuPaths();
     S.Marked = MarkedTexts();
 
-    auto shapefile = RestOnMenuItem(J, cImport + QStringList{QStringLiteral("grafiku ze souboru formátu Shapefile ...")},
-                                    S.Shapefile);
-    co_await shapefile;
-    auto pointField = RestOnMenuItem(J, cImport + QStringList{QStringLiteral("bodové pole ...")}, S.PointField);
-    co_await pointField;
+    const QStringList shapefile = cImport + QStringList{QStringLiteral("grafiku ze souboru formátu Shapefile ...")};
+    const QStringList pointField = cImport + QStringList{QStringLiteral("bodové pole ...")};
+    for (TRest* rest : {&S.Shapefile, &S.ShapefileAgain})
+        Know(shapefile, *rest);
+    for (TRest* rest : {&S.PointField, &S.PointFieldAgain})
+        Know(pointField, *rest);
+    auto first = RestOnMenuItem(J, shapefile, S.Shapefile, true);
+    co_await first;
+    auto second = RestOnMenuItem(J, pointField, S.PointField, false);
+    co_await second;
+    auto third = RestOnMenuItem(J, shapefile, S.ShapefileAgain, false);
+    co_await third;
+    auto fourth = RestOnMenuItem(J, pointField, S.PointFieldAgain, true);
+    co_await fourth;
 
     QToolButton* button = GreyedButton();
     S.Button.Greyed = button && !button->isEnabled();
@@ -170,20 +216,10 @@ TEST(GreyedReasonsJourney, AGreyedCommandSaysWhyWhereThePointerRests)
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(seen.Marked.isEmpty()) << seen.Marked.join(u'\n').toStdString();
 
-    // The greyed import: its hint names the refusal, in the tool tip and the
-    // status bar alike.
-    EXPECT_TRUE(seen.Shapefile.Greyed);
-    EXPECT_TRUE(seen.Shapefile.Own.contains(QStringLiteral(" ("))) << seen.Shapefile.Own.toStdString();
-    EXPECT_EQ(seen.Shapefile.ToolTips, QStringList{seen.Shapefile.Own});
-    EXPECT_TRUE(seen.Shapefile.StatusBar.contains(seen.Shapefile.Own)) << seen.Shapefile.StatusBar.join(u'|').toStdString();
-    // Its enabled neighbour shows its own hint, without the import's refusal.
-    EXPECT_FALSE(seen.PointField.Greyed);
-    EXPECT_FALSE(seen.PointField.Own.contains(QStringLiteral("hapefile"))) << seen.PointField.Own.toStdString();
-    EXPECT_TRUE(seen.PointField.Own.isEmpty() || seen.PointField.StatusBar.contains(seen.PointField.Own))
-        << seen.PointField.StatusBar.join(u'|').toStdString();
-    EXPECT_TRUE(seen.PointField.ToolTips.isEmpty()) << seen.PointField.ToolTips.join(u'|').toStdString();
-    EXPECT_TRUE(seen.PointField.StatusBar.filter(QStringLiteral("hapefile")).isEmpty())
-        << seen.PointField.StatusBar.join(u'|').toStdString();
+    ExpectGreyedRest("the greyed import", seen.Shapefile);
+    ExpectEnabledRest("its enabled neighbour, in the menu opened anew", seen.PointField);
+    ExpectGreyedRest("the greyed import again, in the menu still open", seen.ShapefileAgain);
+    ExpectEnabledRest("its enabled neighbour again, in the menu still open", seen.PointFieldAgain);
 
     // The greyed button says why in its tool tip and in the status bar.
     EXPECT_TRUE(seen.Button.Greyed);

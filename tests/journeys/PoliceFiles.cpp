@@ -139,6 +139,10 @@ TMultiProgressDlg* FinishedProgress()
 // stays for another choice: the analyst cancels it.
 TScript ImportPolice(TJourney& J, bool Zefu, TImportFiles Files, TImportSeen& S, bool Refused)
 {
+    const qsizetype logged = J.LogLines().size();
+    const auto unclosed = [&J, &S, logged] {
+        S.Unclosed = J.LogLines().mid(logged).filter(QStringLiteral("Uvolnění neuzavřené tabulky"));
+    };
     J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Importovat"),
                   Zefu ? QStringLiteral("ze souborů policie ...") : QStringLiteral("ze souboru z policejního prezidia ...")});
     auto shown = J.Window(QStringLiteral("Import ze souboru darad polic"));
@@ -173,6 +177,7 @@ TScript ImportPolice(TJourney& J, bool Zefu, TImportFiles Files, TImportSeen& S,
             J.Key(guard, Qt::Key_Escape);
         auto closed = J.UntilTrue(QStringLiteral("the wizard to close"), [guard] { return !guard || !guard->isVisible(); });
         co_await closed;
+        unclosed();
         co_return;
     }
     auto reported = J.Until(QStringLiteral("the report of the import"), [] { return static_cast<QWidget*>(FinishedProgress()); });
@@ -183,6 +188,7 @@ TScript ImportPolice(TJourney& J, bool Zefu, TImportFiles Files, TImportSeen& S,
     J.Click(report, QStringLiteral("sbtClose"));
     auto closed = J.UntilTrue(QStringLiteral("the wizard to close"), [guard] { return !guard || !guard->isVisible(); });
     co_await closed;
+    unclosed();
 }
 
 } // namespace journey

@@ -19,6 +19,10 @@ struct TImportSeen
 {
     QString Caption;
     QStringList Report;
+    // The log's lines, written from the command to the wizard's close, of
+    // tables that their last owner released unclosed: a table the import
+    // opened and did not close.
+    QStringList Unclosed;
 };
 
 // One accident of the fixture: its identifier and where it happened.

@@ -129,14 +129,13 @@ TEST(PoliceInterruptJourney, OneClickOfInterruptDuringABigImportAsksAtOnce)
     EXPECT_TRUE(seen.Report.contains(QStringLiteral("Přerušeno uživatelem")))
         << seen.Report.join(QStringLiteral(" | ")).toStdString();
     // The interruption is a normal path: it logs no error and no warning of
-    // its own. The police import's wizard, interrupted or not, leaves its
-    // tables to be released unclosed when it goes ("TidaFile.Destroy: …"):
-    // a fault of the import's end that this journey does not judge.
+    // its own, and the wizard closes every table it opened: none is left
+    // for its last owner to release unclosed ("TidaFile.Destroy: …").
     const QStringList& log = seen.Logged;
-    QStringList warnings = log.filter(QStringLiteral(" WRN: "));
-    warnings.removeIf([](const QString& L) { return L.contains(QStringLiteral("TidaFile.Destroy: Uvolnění neuzavřené tabulky")); });
     EXPECT_TRUE(log.filter(QStringLiteral(" ERR: ")).isEmpty()) << log.filter(QStringLiteral(" ERR: ")).join(u'\n').toStdString();
-    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+    EXPECT_TRUE(log.filter(QStringLiteral(" WRN: ")).isEmpty()) << log.filter(QStringLiteral(" WRN: ")).join(u'\n').toStdString();
+    const QStringList unclosed = log.filter(QStringLiteral("Uvolnění neuzavřené tabulky"));
+    EXPECT_TRUE(unclosed.isEmpty()) << unclosed.join(u'\n').toStdString();
 }
 
 } // namespace policeinterruptjourney

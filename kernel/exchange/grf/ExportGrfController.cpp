@@ -22,9 +22,12 @@
 #include "kernel/ida/IdaRoutines.h"
 #include "kernel/objects/GrfRoutines.h"
 #include "kernel/objects/ObjectFactory.h"
+#include "platform/engine/Engine.h"
 
 #include <QCursor>
 #include <QDir>
+#include <QFile>
+#include <QScopeGuard>
 #include <QFileInfo>
 #include <QGuiApplication>
 
@@ -72,6 +75,12 @@ TidaTableOpenOptions destOptions()
 std::shared_ptr<IidaManager> ida()
 {
     return Map ? Map->GetIda() : nullptr;
+}
+
+// The names in a folder, hidden ones too.
+QStringList FolderEntries(const QString& Folder)
+{
+    return QDir(Folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
 }
 
 bool tableExists(const QString& Session, const QString& Database, const QString& Table)
@@ -122,7 +131,9 @@ TExportGrfController::TExportGrfController(const QString& aDatabaseName, const Q
     FAction = dbaGrfExport;
 }
 
-TExportGrfController::~TExportGrfController() = default;
+// A destination accepted but never exported into (the wizard cancelled)
+// goes with what it made.
+TExportGrfController::~TExportGrfController() { RemoveMade(); }
 
 QString TExportGrfController::DatabaseOfPath(const QString& FileName)
 {
@@ -130,6 +141,11 @@ QString TExportGrfController::DatabaseOfPath(const QString& FileName)
         return QString();
     const QString path = QFileInfo(FileName).path();
     return path.endsWith(u'/') ? path : path + u'/';
+}
+
+bool TExportGrfController::HoldsStore(const QString& Folder)
+{
+    return !Folder.isEmpty() && QFileInfo::exists(QDir(Folder).filePath(EngineStoreFileName));
 }
 
 QString TExportGrfController::TableOfPath(const QString& FileName)
@@ -165,10 +181,58 @@ IGrfFilePtr TExportGrfController::GetDestFile(TIdaError& Error)
         return FDestFile;
     if (FDestFile && FDestFile->GetDatabaseName() == database && FDestFile->GetTableName() == table)
         return FDestFile;
+    // A destination given up for another one goes with what it made.
+    RemoveMade();
     const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    const bool storeWas = HoldsStore(database);
+    const QStringList before = FolderEntries(database);
+    const auto manager = ida();
+    const bool tableWas = storeWas && manager && manager->TableExists(LocalSession, database, table);
     FDestFile = TGrfFile::FreeOpen(ltGrf, LocalSession, database, table, FDestPassword, asc ? asc->GetAppOwner() : 0,
                                    asc ? asc->GetAppName() : QString(), destOptions(), Error);
+    FMadeFolder = database;
+    if (!storeWas) {
+        for (const QString& e : FolderEntries(database))
+            if (!before.contains(e))
+                FMadeEntries << e;
+    } else if (!tableWas && FDestFile) {
+        FMadeTable = table;
+    }
+    if (!FDestFile)
+        RemoveMade();
     return FDestFile;
+}
+
+void TExportGrfController::RemoveMade()
+{
+    const QString folder = std::exchange(FMadeFolder, QString());
+    const QStringList entries = std::exchange(FMadeEntries, {});
+    const QString table = std::exchange(FMadeTable, QString());
+    if (folder.isEmpty() || (entries.isEmpty() && table.isEmpty()))
+        return;
+    FDestDocumentFile.reset();
+    FDestDefFiles.clear();
+    FDestDbFiles.clear();
+    FDestObjStyles.clear();
+    if (FDestFile)
+        FDestFile->Close();
+    FDestFile.reset();
+    const auto manager = ida();
+    if (!table.isEmpty()) {
+        if (manager)
+            manager->TableDelete(LocalSession, folder, table);
+        return;
+    }
+    // The store goes closed: the engine keeps no connection to a file gone.
+    if (const IidaSessionPtr session = manager ? manager->SessionOpen(LocalSession) : nullptr)
+        session->DatabaseClose(folder);
+    for (const QString& e : entries) {
+        const QString path = QDir(folder).filePath(e);
+        if (QFileInfo(path).isDir())
+            QDir(path).removeRecursively();
+        else
+            QFile::remove(path);
+    }
 }
 
 void TExportGrfController::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
@@ -220,6 +284,8 @@ bool TExportGrfController::OpenDocuments()
 
 bool TExportGrfController::PerformProcessing()
 {
+    // A run that fails or is broken off takes away what it made.
+    const auto undo = qScopeGuard([this] { RemoveMade(); });
     FProcessingStarted = false;
     if (IsSourcePath(FDestFileName))
         throw EMsg(MsgSameAsSource);
@@ -257,7 +323,13 @@ bool TExportGrfController::PerformProcessing()
     FCollision = CollisionOfPreset(FGlobalCollision);
     FCopiedDefs.clear();
     FProcessingStarted = true;
-    return TExportController::PerformProcessing();
+    if (!TExportController::PerformProcessing())
+        return false;
+    // The destination is the user's now.
+    FMadeFolder.clear();
+    FMadeEntries.clear();
+    FMadeTable.clear();
+    return true;
 }
 
 void TExportGrfController::ClearDestination()

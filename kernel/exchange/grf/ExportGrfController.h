@@ -66,6 +66,9 @@ public:
     // The database (folder) and table a destination path names.
     static QString DatabaseOfPath(const QString& FileName);
     static QString TableOfPath(const QString& FileName);
+    // Whether a folder holds a store of the engine: only one that does can
+    // hold the destination table, and asking one that does not would make it.
+    static bool HoldsStore(const QString& Folder);
     // Whether a destination path names the source table itself (the folder
     // and table compared as the engine compares them).
     bool IsSourcePath(const QString& FileName) const;
@@ -121,6 +124,11 @@ private:
     // opened (the reason in Msgs at that first open).
     std::shared_ptr<IDbFile> LevelDbFile(uint16_t Level, bool Dest, QStringList& Msgs);
     bool OverwriteInForce() const { return FCollision == csOverwrite || FCollision == csOverwriteAll; }
+    // Takes away what opening the destination made (a new store and what
+    // came beside it, or a new table in a store that was there) and closes
+    // the destination: a run that failed, or a destination given up,
+    // leaves the folder as it found it.
+    void RemoveMade();
 
     TCollisionSolution FCollision = csNone;
     IGrfFilePtr FDestFile;
@@ -146,4 +154,10 @@ private:
     // The definitions copied in this run, so that each is copied once.
     QSet<QString> FCopiedDefs;
     bool FProcessingStarted = false;
+    // What opening the destination made: its folder, the entries new in it
+    // when the store itself is new, else the new table; cleared by a run
+    // that succeeds.
+    QString FMadeFolder;
+    QStringList FMadeEntries;
+    QString FMadeTable;
 };

@@ -119,7 +119,8 @@ bool TfrmExportToGrf::DestFileExists(const QString& FileName) const
 {
     const QString table = TExportGrfController::TableOfPath(FileName);
     const QString database = TExportGrfController::DatabaseOfPath(FileName);
-    if (table.isEmpty() || !QFileInfo(database).isDir())
+    // Asked as the name is typed: a folder without a store gets none.
+    if (table.isEmpty() || !QFileInfo(database).isDir() || !TExportGrfController::HoldsStore(database))
         return false;
     const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
     return ida && ida->TableExists(TExportGrfController::LocalSession, database, table);

@@ -3,7 +3,9 @@
 // into another graphic file (round trip), each archive holding exactly its
 // tables, the definitions copied, the export dates written only after a
 // complete run (not after an interruption or a failed packing), the
-// warning of a run with errors of single objects, the mapping kept in the
+// warning of a run with errors of single objects, nothing but the
+// archives left in the chosen folder (after a failure, an interruption or
+// over what a killed run left), the mapping kept in the
 // configuration, and the protocol texts converted as the police write them.
 #include "tests/accidents/import/RzvImportWorld.h"
 
@@ -98,6 +100,11 @@ protected:
         Layers->Grf->ActiveTable = Grf;
         return out;
     }
+    // What the chosen folder holds, hidden entries too.
+    QStringList OutEntries() const
+    {
+        return QDir(Out->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    }
     std::unique_ptr<karbo::test::TempDir> Out;
 };
 
@@ -113,9 +120,9 @@ TEST_F(MSExport, AllPlacesArePackedAndTheImportReadsThemBackIntoAnotherFile)
     ASSERT_TRUE(QFileInfo::exists(archive));
     EXPECT_FALSE(QFileInfo::exists(Out->file(TExportMSController::ArchiveProt)));
     EXPECT_EQ(RzvEntries(archive), QStringList{EngineStoreFileName});
-    // Nothing but the archive stays of the packed store.
-    EXPECT_EQ(QDir(Out->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).filter(u(".stret")),
-              QStringList());
+    // Nothing but the archive stays: no working store, no store or lock
+    // file of the engine beside it.
+    EXPECT_EQ(OutEntries(), QStringList{TExportMSController::ArchiveMS});
     // Every exported record carries the run's time.
     EXPECT_EQ(ExportDates(), (QList<TDateTime>{Now(), Now(), Now()}));
 
@@ -169,6 +176,39 @@ TEST_F(MSExport, AnInterruptedRunLeavesEveryPlaceUnexported)
     const INehodaRZVPtr t = OpenPlaces(false);
     EXPECT_EQ(t->NotExportCount(), 3u);
     t->Close();
+    // Nor does it leave its working store behind.
+    EXPECT_EQ(OutEntries(), QStringList());
+}
+
+// A run killed while packing left its half archive and its working store;
+// the next run writes the archive anew and leaves only it.
+TEST_F(MSExport, WhatAKilledRunLeftIsReplacedNeverKeptOrPacked)
+{
+    const QString part = RzvPartFile(Out->file(TExportMSController::ArchiveMS));
+    const QString otherPart = RzvPartFile(Out->file(TExportMSController::ArchiveProt));
+    for (const QString& f : {part, otherPart}) {
+        QFile stale(f);
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write("PK half an archive");
+    }
+    ASSERT_TRUE(QDir(Out->path()).mkdir(u(".stret-export")));
+    QFile leftover(Out->file(u(".stret-export/zbytek.txt")));
+    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+    leftover.close();
+    const auto c = Controller(esAll);
+    ASSERT_TRUE(c->PerformProcessing()) << Shown.join(u'|').toStdString();
+    EXPECT_EQ(OutEntries(), QStringList{TExportMSController::ArchiveMS});
+    EXPECT_EQ(RzvEntries(Out->file(TExportMSController::ArchiveMS)), QStringList{EngineStoreFileName});
+    EXPECT_EQ(ReadBack(Out->file(TExportMSController::ArchiveMS)).size(), 3);
+}
+
+// Unpacked, the tables go into the store of the chosen folder itself.
+TEST_F(MSExport, UnpackedTheTablesStayInTheFoldersStore)
+{
+    const auto c = Controller(esAll, false);
+    ASSERT_TRUE(c->PerformProcessing()) << Shown.join(u'|').toStdString();
+    EXPECT_TRUE(OutEntries().contains(EngineStoreFileName)) << OutEntries().join(u'|').toStdString();
+    EXPECT_TRUE(OutEntries().filter(u(".ZIP")).isEmpty()) << OutEntries().join(u'|').toStdString();
 }
 
 TEST_F(MSExport, AFailedPackingLeavesEveryPlaceUnexported)
@@ -182,6 +222,8 @@ TEST_F(MSExport, AFailedPackingLeavesEveryPlaceUnexported)
     EXPECT_TRUE(Shown[0].startsWith(u("E: Chyba komprimace: "))) << Shown[0].toStdString();
     EXPECT_EQ(ExportDates(), (QList<TDateTime>{0, 0, 0}));
     EXPECT_EQ(c->GetLastExp(), 0);
+    // Only what was there before stays: no working store, no half archive.
+    EXPECT_EQ(OutEntries(), QStringList{TExportMSController::ArchiveMS});
 }
 
 TEST_F(MSExport, AFolderThatCannotHoldADatabaseIsTheTemporaryDatabasesError)

@@ -64,6 +64,10 @@ struct TKindCase
     // group; the active kind (an area) is greyed.
     const char* enabled;
     const char* checked;
+    // What the point and the area (the active kind) say where the pointer
+    // rests on them: the hint, and why the kind is greyed.
+    const char* pointTip;
+    const char* areaTip;
 };
 void PrintTo(const TKindCase& c, std::ostream* os) { *os << c.name; }
 
@@ -98,15 +102,27 @@ TEST_P(KindBarStates, TheButtonsFollowTheModesAndTheLevelsKinds)
     EXPECT_EQ(Flags(Bar->KindActions(), &QAction::isVisible), u("111111111"));
     EXPECT_EQ(Flags(Bar->KindActions(), &QAction::isChecked), u(c.checked));
     EXPECT_EQ(Bar->CfgFrame(), u("Layers\\Grf\\file-ROADS\\Kinds"));
+    EXPECT_EQ(Bar->A_KindPoint->toolTip(), u(c.pointTip));
+    EXPECT_EQ(Bar->A_KindArea->toolTip(), u(c.areaTip));
+    EXPECT_EQ(Bar->A_KindArea->statusTip(), u(c.areaTip));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, KindBarStates,
-    testing::Values(TKindCase{"point_edited", ksEditPoint, "000000000", "001000000"},
-                    TKindCase{"zoom_only", ksZoomOnly, "010000000", "001000000"},
-                    TKindCase{"group_edited", ksGroupEditing, "110111111", "001000000"},
-                    TKindCase{"level_kinds", ksLevelKinds, "010000000", "001000000"},
-                    TKindCase{"level_unknown_to_the_application", ksNoLevel, "110111111", "001000000"}),
+    testing::Values(
+        TKindCase{"point_edited", ksEditPoint, "000000000", "001000000",
+                  "Tvořit bodový objekt (Aktivní druh nelze měnit během režimu Editace linie!)",
+                  "Tvořit plochu (Aktivní druh nelze měnit během režimu Editace linie!)"},
+        TKindCase{"zoom_only", ksZoomOnly, "010000000", "001000000",
+                  "Tvořit bodový objekt (Aktivní vrstva č. 5 nedovoluje tvorbu objektu druhu „Bod“!)",
+                  "Tvořit plochu (Druh „Plocha“ je již aktivní.)"},
+        TKindCase{"group_edited", ksGroupEditing, "110111111", "001000000", "Tvořit bodový objekt",
+                  "Tvořit plochu (Druh „Plocha“ je již aktivní.)"},
+        TKindCase{"level_kinds", ksLevelKinds, "010000000", "001000000",
+                  "Tvořit bodový objekt (Aktivní vrstva č. 5 nedovoluje tvorbu objektu druhu „Bod“!)",
+                  "Tvořit plochu (Druh „Plocha“ je již aktivní.)"},
+        TKindCase{"level_unknown_to_the_application", ksNoLevel, "110111111", "001000000", "Tvořit bodový objekt",
+                  "Tvořit plochu (Druh „Plocha“ je již aktivní.)"}),
     [](const testing::TestParamInfo<TKindCase>& i) { return std::string(i.param.name); });
 
 TEST_F(KindBar, AClickSetsTheKindAndTheMenuItemHoldsTheNineActions)
@@ -119,7 +135,9 @@ TEST_F(KindBar, AClickSetsTheKindAndTheMenuItemHoldsTheNineActions)
     EXPECT_EQ(Bar->ToolBar()->windowTitle(), u("Aktivní druh"));
     EXPECT_FALSE(Bar->DefaultVisible);
     EXPECT_EQ(Bar->A_KindArc->text(), u("Eliptický oblouk"));
-    EXPECT_EQ(Bar->A_KindArc->toolTip(), u("Tvořit eliptický oblouk"));
+    // The level allows no arc: its hint says so.
+    EXPECT_EQ(Bar->A_KindArc->toolTip(),
+              u("Tvořit eliptický oblouk (Aktivní vrstva č. 5 nedovoluje tvorbu objektu druhu „Eliptický oblouk“!)"));
     EXPECT_EQ(Bar->A_KindArc->property("Tag").toInt(), 9);
     Bar->A_KindLine->trigger();
     EXPECT_EQ(Cfg->GetActiveKind(), 2);
@@ -127,6 +145,10 @@ TEST_F(KindBar, AClickSetsTheKindAndTheMenuItemHoldsTheNineActions)
     EXPECT_FALSE(Bar->A_KindLine->isEnabled());
     EXPECT_FALSE(Bar->A_KindArea->isChecked());
     EXPECT_TRUE(Bar->A_KindArea->isEnabled());
+    // The reason goes with the kind that is active now, and the one left
+    // reads its own hint again.
+    EXPECT_EQ(Bar->A_KindLine->toolTip(), u("Tvořit liniový objekt (Druh „Linie“ je již aktivní.)"));
+    EXPECT_EQ(Bar->A_KindArea->toolTip(), u("Tvořit plochu"));
     const IMapMenuItemPtr item = MapMainMenu()->GetItem(u("ToolsMnu"))->GetItem(u("GrfActiveFile"))->GetItem(
         u("GrfActiveKind"));
     ASSERT_TRUE(item);
@@ -143,6 +165,8 @@ TEST_F(KindBar, WithoutAnActiveFileNothingIsEnabledAndNoFrame)
     Start();
     EXPECT_EQ(Flags(Bar->KindActions(), &QAction::isEnabled), u("000000000"));
     EXPECT_TRUE(Bar->CfgFrame().isEmpty());
+    for (QAction* a : Bar->KindActions())
+        EXPECT_TRUE(a->statusTip().endsWith(u(" (Není zvolen aktivní soubor!)"))) << a->statusTip().toStdString();
 }
 
 // The definition editor's own GUI registry reports itself by its kind.

@@ -166,6 +166,16 @@ public:
         return Controller;
     }
 
+    // What the destination folder holds, hidden entries too.
+    QStringList OutEntries() const
+    {
+        return QDir(OutDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    }
+    bool DestTableExists(const QString& Table) const
+    {
+        return Map->GetIda()->TableExists(TExportGrfController::LocalSession, OutDir + u("/"), Table);
+    }
+
     std::shared_ptr<TScriptedCollisions> Progress;
     std::unique_ptr<TProgressPresenterScope> ProgressScope;
     std::shared_ptr<TExportGrfController> Controller;
@@ -484,9 +494,45 @@ TEST_F(ExportGrf, TheUserFileIsWrittenBesideTheDestinationAndItsFailureStopsTheR
     ctl->SetExportUserInfoFile(true);
     // The stand-in administration writes no user file.
     EXPECT_THROW(ctl->PerformProcessing(), EMsg);
+    // The store the run made in the empty folder goes with the run.
+    EXPECT_EQ(OutEntries(), QStringList());
     Controller.reset();
     ctl.reset();
     EXPECT_TRUE(objectsOf(OpenDest()).isEmpty());
+}
+
+// In a store that was there, a failed run takes away only the table it
+// made; the store and its other tables stay.
+TEST_F(ExportGrf, AFailedRunIntoAStoreThatWasThereDropsOnlyTheTableItMade)
+{
+    OpenDest(u("Jiny"))->Close();
+    const QStringList before = OutEntries();
+    auto ctl = MakeController();
+    ctl->SetExportUserInfoFile(true);
+    EXPECT_THROW(ctl->PerformProcessing(), EMsg);
+    EXPECT_FALSE(DestTableExists(u("Cil")));
+    EXPECT_TRUE(DestTableExists(u("Jiny")));
+    for (const QString& e : before)
+        EXPECT_TRUE(OutEntries().contains(e)) << e.toStdString();
+}
+
+// A destination accepted and opened, and the wizard then cancelled, leaves
+// the folder as it was; one that a run filled stays.
+TEST_F(ExportGrf, AnOpenedDestinationNeverExportedIntoGoesWithTheWizard)
+{
+    {
+        TExportGrfController ctl(Db, SrcTbl, QString());
+        ctl.SetDestFileName(DestPath);
+        TIdaError error;
+        ASSERT_TRUE(ctl.GetDestFile(error)) << IdaErrorToStr(error).toStdString();
+        ASSERT_FALSE(OutEntries().isEmpty());
+    }
+    EXPECT_EQ(OutEntries(), QStringList());
+    auto ctl = MakeController();
+    ASSERT_TRUE(ctl->PerformProcessing());
+    Controller.reset();
+    ctl.reset();
+    EXPECT_EQ(objectsOf(OpenDest()).size(), 3);
 }
 
 TEST_F(ExportGrf, TheOptionsTravelWithTheDialogsConfiguration)
@@ -581,6 +627,8 @@ TEST_P(ExportToGrfNames, ARefusedDestinationKeepsThePageAndSaysWhy)
     ASSERT_FALSE(Shown.isEmpty());
     EXPECT_EQ(Shown.last().Msg, QString::fromUtf8(c.Warning));
     EXPECT_TRUE(Dlg->GrfController()->GetDestFileName().isEmpty());
+    // Nothing is made for a name refused, nor while it is typed.
+    EXPECT_EQ(OutEntries(), QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(
