@@ -87,8 +87,10 @@ void TAnalRows::Refused(const QString& Label)
 
 void TAnalRows::Release()
 {
+    // Only the references are let go: Add writes every field of a row again,
+    // so clearing the rest of each would be done twice.
     for (qsizetype i = 0; i < FLabels.size(); ++i)
-        FSource->RecordNull(Row(i));
+        FSource->RecordNullDynFields(Row(i));
     FLabels.clear();
 }
 

@@ -7,8 +7,10 @@
 #include "kernel/base/HeapSort.h"
 #include "kernel/base/Rounding.h"
 #include "kernel/base/StringRoutines.h"
+#include "kernel/ida/IdaDataSource.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -952,26 +954,51 @@ TReadResult StatReadAccidents(IidaFile& Accidents, TStatKind Kind, TStatCollecto
     IidaDataSource& s = *source;
     // A column the kind does not read stays 0.
     const auto value = [&](const void* Rec, int F) { return fields[F] < 0 ? QVariant(0) : s.GetTrueValue(Rec, fields[F]); };
+    // A column of a plain number is read from the record as it is, without a
+    // variant per value; one the reader may not see (concealed) goes the
+    // variant's way, which gives it as empty.
+    const auto* data = dynamic_cast<const TidaDataSource*>(&s);
+    std::array<const TidaFieldInfo*, fCount> plain{};
+    for (int f = 0; f < fCount; ++f)
+        if (data && fields[f] >= 0 && !data->ConcealedFields().contains(fields[f]) &&
+            !data->GetFieldsInfo()[fields[f]].Ignore)
+            plain[size_t(f)] = &data->GetFieldsInfo()[fields[f]];
+    const auto place = [&](const void* Rec, int F) {
+        return static_cast<const char*>(Rec) + plain[size_t(F)]->LogOffset;
+    };
+    const auto integer = [&](const void* Rec, int F) {
+        int v = 0;
+        if (plain[size_t(F)] && GetIdaFieldInt(plain[size_t(F)]->Def, place(Rec, F), v))
+            return v;
+        return value(Rec, F).toInt();
+    };
     const TRecReadProc proc = [&](void* Rec) {
         TNehodaPolRec n;
-        n.Red1 = value(Rec, fRed1).toInt();
-        n.Red2 = value(Rec, fRed2).toInt();
+        n.Red1 = integer(Rec, fRed1);
+        n.Red2 = integer(Rec, fRed2);
         if (fields[fId] >= 0)
             n.Id = value(Rec, fId).toString();
-        n.Cas = value(Rec, fCas).toDouble();
-        n.CasPresnost = tCasPresnost(value(Rec, fCasPresnost).toUInt());
-        n.Lokalita = int16_t(value(Rec, fLokalita).toInt());
-        n.DruhNehody = int16_t(value(Rec, fDruhNehody).toInt());
-        n.Zavineni = int16_t(value(Rec, fZavineni).toInt());
-        n.Alkohol = int16_t(value(Rec, fAlkohol).toInt());
-        n.HlavniPriciny = int16_t(value(Rec, fHlavniPriciny).toInt());
-        n.Usmrceno = int16_t(value(Rec, fUsmrceno).toInt());
-        n.TezceZraneno = int16_t(value(Rec, fTezceZraneno).toInt());
-        n.LehceZraneno = int16_t(value(Rec, fLehceZraneno).toInt());
-        n.CelkovaSkoda = value(Rec, fCelkovaSkoda).toInt();
-        n.StavPovrchu = int16_t(value(Rec, fStavPovrchu).toInt());
-        n.PovetrnostniPodminky = int16_t(value(Rec, fPovetrnostniPodminky).toInt());
-        n.Viditelnost = int16_t(value(Rec, fViditelnost).toInt());
+        if (!plain[fCas] || !GetIdaFieldFloat(plain[fCas]->Def, place(Rec, fCas), n.Cas))
+            n.Cas = value(Rec, fCas).toDouble();
+        {
+            int v = 0;
+            n.CasPresnost = tCasPresnost(plain[fCasPresnost] && GetIdaFieldInt(plain[fCasPresnost]->Def,
+                                                                               place(Rec, fCasPresnost), v)
+                                             ? uint(v)
+                                             : value(Rec, fCasPresnost).toUInt());
+        }
+        n.Lokalita = int16_t(integer(Rec, fLokalita));
+        n.DruhNehody = int16_t(integer(Rec, fDruhNehody));
+        n.Zavineni = int16_t(integer(Rec, fZavineni));
+        n.Alkohol = int16_t(integer(Rec, fAlkohol));
+        n.HlavniPriciny = int16_t(integer(Rec, fHlavniPriciny));
+        n.Usmrceno = int16_t(integer(Rec, fUsmrceno));
+        n.TezceZraneno = int16_t(integer(Rec, fTezceZraneno));
+        n.LehceZraneno = int16_t(integer(Rec, fLehceZraneno));
+        n.CelkovaSkoda = integer(Rec, fCelkovaSkoda);
+        n.StavPovrchu = int16_t(integer(Rec, fStavPovrchu));
+        n.PovetrnostniPodminky = int16_t(integer(Rec, fPovetrnostniPodminky));
+        n.Viditelnost = int16_t(integer(Rec, fViditelnost));
         Collector.Add(n);
     };
     const QString caption = QStringLiteral("Statistika");

@@ -163,8 +163,10 @@ void TidaDataSource::RecordNullField(void* Rec, const QString& Field) const
 void TidaDataSource::RecordNullDynFields(void* Rec) const
 {
     char* r = static_cast<char*>(Rec);
+    // Asked here first: most fields hold no reference, and the call is per
+    // field of every record read.
     for (const TidaFieldInfo& f : FFields)
-        if (!f.Ignore)
+        if (!f.Ignore && f.Def.Mode != fmCalculated && IdaIsRefType(f.Def.DataType))
             NullIdaDynField(f.Def, r + f.LogOffset);
 }
 

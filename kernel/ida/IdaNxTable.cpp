@@ -689,8 +689,11 @@ void IdaRecordToEngine(const TidaFieldsInfo& Fields, int EngineFieldCount, const
 {
     try {
         // Out's storage serves again: a caller that keeps it allocates once.
+        // A new list is empty already once it is sized.
+        const bool fresh = Out.isEmpty();
         Out.resize(EngineFieldCount);
-        std::fill(Out.begin(), Out.end(), TnxValue());
+        if (!fresh)
+            std::fill(Out.begin(), Out.end(), TnxValue());
         for (const TidaFieldInfo& f : Fields) {
             if (f.Ignore || f.PhyIndex < 0)
                 continue;

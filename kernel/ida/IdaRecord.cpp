@@ -276,27 +276,6 @@ double ExtendedToDouble(const uint8_t* s)
 }
 
 // ---- sizes -----------------------------------------------------------------------
-int IdaTypeSize(TidaFieldType Type, uint16_t DataSize)
-{
-    switch (Type) {
-    case idaUnknown: case idaUnused2: return 0;
-    case idaBoolean: case idaByte: case idaInt8: case idaUnused1: return 1;
-    case idaWord16: case idaInt16: case idaUniChar: case idaAnsiChar: return 2;
-    case idaAutoInc: case idaWord32: case idaInt32: case idaSingle: return 4;
-    case idaInt64: case idaDouble: case idaDate: case idaTime: case idaDateTime: return 8;
-    case idaExtended: return 10;
-    case idaByteArray: return DataSize;
-    case idaBlob: case idaPicture: case idaUnused3: return 4;
-    case idaUniString: case idaUniText: case idaAnsiString: case idaAnsiText: return 4;
-    }
-    return 0;
-}
-
-int IdaFieldSize(const TidaField& Field)
-{
-    return Field.Mode == fmCalculated ? 0 : IdaTypeSize(Field.DataType, Field.DataSize);
-}
-
 int IdaRecordSize(const TidaFields& Fields)
 {
     int n = 0;
@@ -305,12 +284,6 @@ int IdaRecordSize(const TidaFields& Fields)
     return n;
 }
 
-bool IdaIsTextType(TidaFieldType t)
-{
-    return t == idaUniString || t == idaUniText || t == idaAnsiString || t == idaAnsiText;
-}
-bool IdaIsStreamType(TidaFieldType t) { return t == idaBlob || t == idaPicture; }
-bool IdaIsRefType(TidaFieldType t) { return IdaIsTextType(t) || IdaIsStreamType(t); }
 bool IdaIsBlobType(TidaFieldType t)
 {
     return t == idaBlob || t == idaPicture || t == idaUniText || t == idaAnsiText;
@@ -365,6 +338,28 @@ QVariant GetIdaFieldValue(const TidaField& Field, const void* p)
     case idaUniString: case idaUniText: case idaAnsiString: case idaAnsiText:
         return QVariant(IdaRefs::String(readHandle(p)));
     default: return QVariant();
+    }
+}
+
+bool GetIdaFieldInt(const TidaField& Field, const void* p, int& Out)
+{
+    switch (Field.DataType) {
+    case idaBoolean: Out = rd<uint8_t>(p) != 0 ? 1 : 0; return true;
+    case idaByte: Out = rd<uint8_t>(p); return true;
+    case idaWord16: Out = rd<uint16_t>(p); return true;
+    case idaInt8: Out = rd<int8_t>(p); return true;
+    case idaInt16: Out = rd<int16_t>(p); return true;
+    case idaInt32: Out = rd<int32_t>(p); return true;
+    default: return false;
+    }
+}
+
+bool GetIdaFieldFloat(const TidaField& Field, const void* p, double& Out)
+{
+    switch (Field.DataType) {
+    case idaSingle: Out = double(rd<float>(p)); return true;
+    case idaDouble: case idaTime: case idaDateTime: Out = rd<double>(p); return true;
+    default: return false;
     }
 }
 

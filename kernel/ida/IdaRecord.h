@@ -49,15 +49,38 @@ void DoubleToExtended(double Value, uint8_t* Dest10);
 double ExtendedToDouble(const uint8_t* Src10);
 
 // ---- sizes and layout ------------------------------------------------------
+// These run for every field of every record a read or write passes, so
+// they are defined here, where the compiler sees them at each use.
 // Bytes of a field of the given type in a record (DataSize for byte arrays).
-int IdaTypeSize(TidaFieldType Type, uint16_t DataSize);
+inline int IdaTypeSize(TidaFieldType Type, uint16_t DataSize)
+{
+    switch (Type) {
+    case idaUnknown: case idaUnused2: return 0;
+    case idaBoolean: case idaByte: case idaInt8: case idaUnused1: return 1;
+    case idaWord16: case idaInt16: case idaUniChar: case idaAnsiChar: return 2;
+    case idaAutoInc: case idaWord32: case idaInt32: case idaSingle: return 4;
+    case idaInt64: case idaDouble: case idaDate: case idaTime: case idaDateTime: return 8;
+    case idaExtended: return 10;
+    case idaByteArray: return DataSize;
+    case idaBlob: case idaPicture: case idaUnused3: return 4;
+    case idaUniString: case idaUniText: case idaAnsiString: case idaAnsiText: return 4;
+    }
+    return 0;
+}
 // Bytes of the field in a record; 0 for a calculated field.
-int IdaFieldSize(const TidaField& Field);
+inline int IdaFieldSize(const TidaField& Field)
+{
+    return Field.Mode == fmCalculated ? 0 : IdaTypeSize(Field.DataType, Field.DataSize);
+}
 int IdaRecordSize(const TidaFields& Fields);
+// The four string types.
+inline bool IdaIsTextType(TidaFieldType t)
+{
+    return t == idaUniString || t == idaUniText || t == idaAnsiString || t == idaAnsiText;
+}
+inline bool IdaIsStreamType(TidaFieldType t) { return t == idaBlob || t == idaPicture; }
 // True for the types held as references (strings and streams).
-bool IdaIsRefType(TidaFieldType Type);
-bool IdaIsStreamType(TidaFieldType Type);
-bool IdaIsTextType(TidaFieldType Type); // the four string types
+inline bool IdaIsRefType(TidaFieldType t) { return IdaIsTextType(t) || IdaIsStreamType(t); }
 // Blob-like fields that reads without blobs leave empty.
 bool IdaIsBlobType(TidaFieldType Type);
 // The field information a driver fills when it opens a data source: logical
@@ -68,6 +91,13 @@ TidaFieldsInfo IdaMakeFieldsInfo(const TidaFields& Fields);
 // The stored value of a field at Place as a variant (Null for empty streams).
 // Date types give the TDateTime double; idaDate is clamped to years 100..9999.
 QVariant GetIdaFieldValue(const TidaField& Field, const void* Place);
+// The value of an integer field of up to 32 bits that fits an int, or of a
+// boolean, at Place without a variant: what GetIdaFieldValue's toInt() gives.
+// False, Out untouched, for a field of another type.
+bool GetIdaFieldInt(const TidaField& Field, const void* Place, int& Out);
+// Likewise the value of a float or date-time field (not idaDate) as
+// GetIdaFieldValue's toDouble() gives it.
+bool GetIdaFieldFloat(const TidaField& Field, const void* Place, double& Out);
 // Stores Value at Place by the rules of the data sources' SetValue; a Null
 // value clears the field. Raises EidaConvert-free plain exceptions only for a
 // non-stream blob value.

@@ -85,6 +85,9 @@ public:
     // One ORDER BY term in which NULL sorts before every value ascending.
     virtual QString OrderTerm(const QString& expr, bool descending) const = 0;
     virtual QString Limit(qint64 count) const = 0;
+    // The most parameters one statement may carry: what every SQL backend
+    // admits unless the store says it takes more.
+    virtual int MaxParameters() const { return 999; }
     // The column type of a table's own record number: an integer key that the
     // store numbers when a row is added without one.
     virtual QString KeyColumnType() const = 0;

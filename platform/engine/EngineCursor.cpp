@@ -1222,6 +1222,44 @@ TnxValue StoredForm(const TnxFieldDesc& f, const TnxValue& v)
     }
 }
 
+// Whether StoredForm would give V back as it is: nearly every value a
+// record brings, which is then bound without being copied.
+bool StoredAsIs(const TnxFieldDesc& f, const TnxValue& v)
+{
+    if (v.IsNull())
+        return true;
+    switch (f.Type) {
+    case nxtBlob: case nxtBlobGraphic:
+        return !v.IsText();
+    case nxtBoolean:
+        return v.IsInt() && (v.AsInt() == 0 || v.AsInt() == 1);
+    case nxtByte: case nxtWord16: case nxtWord32: case nxtInt8: case nxtInt16:
+    case nxtInt32: case nxtInt64: case nxtAutoInc: case nxtDate:
+        return v.IsInt();
+    case nxtSingle: case nxtDouble: case nxtExtended: case nxtCurrency: case nxtTime: case nxtDateTime:
+        return v.IsFloat();
+    case nxtChar: case nxtWideChar:
+        return v.IsText() && v.TextRef().size() <= 1;
+    case nxtShortString: case nxtNullString: case nxtWideString:
+        return v.IsText() && (f.Units <= 0 || v.TextRef().size() <= f.Units);
+    case nxtBlobMemo: case nxtBlobWideMemo:
+        return v.IsText();
+    case nxtByteArray:
+        return v.IsBytes() && (f.Units <= 0 || v.BytesRef().size() <= f.Units);
+    default:
+        return true;
+    }
+}
+
+// Brings V, a value of field F, to its stored form in place, unless it is in
+// that form already.
+const TnxValue& ToStoredForm(const TnxFieldDesc& f, TnxValue& v)
+{
+    if (!StoredAsIs(f, v))
+        v = StoredForm(f, v);
+    return v;
+}
+
 } // namespace
 
 void TEngineCursor::InsertOne(TnxValues& rec, bool standOn)
@@ -1231,7 +1269,7 @@ void TEngineCursor::InsertOne(TnxValues& rec, bool standOn)
         RaiseEngine(nxeInvalidParameter, QStringLiteral("počet polí záznamu"));
     IBackendConnection& b = FDb->Backend();
     for (int i = 0; i < rec.size(); ++i)
-        rec[i] = StoredForm(d.Fields[i], rec[i]);
+        ToStoredForm(d.Fields[i], rec[i]);
     if (FAutoIncField >= 0) {
         qint64 counter = 0;
         {
@@ -1294,8 +1332,13 @@ TnxResult TEngineCursor::Insert(TnxValues& rec)
 namespace {
 
 // Records per statement of a batch without a counter: the statement's
-// parameters stay within what every SQL backend admits (999).
-int InsertRunLength(int fields) { return std::clamp(999 / std::max(fields, 1), 1, 50); }
+// parameters stay within what the backend admits (MaxParameters). Rows of
+// 170 fields went 5 to a statement under the old limit of 999 and now go 50;
+// statements of more rows than 50 measured no faster.
+int InsertRunLength(int fields, int maxParameters)
+{
+    return std::clamp(maxParameters / std::max(fields, 1), 1, 50);
+}
 
 } // namespace
 
@@ -1306,7 +1349,7 @@ TnxResult TEngineCursor::InsertBatch(std::vector<TnxValues>& recs)
         FDb->InTransaction([&] {
             const TnxDictionary& d = FTable.Dict;
             const int fields = int(d.Fields.size());
-            const size_t run = size_t(InsertRunLength(fields));
+            const size_t run = size_t(InsertRunLength(fields, FDb->Backend().MaxParameters()));
             // Without a counter to number, runs of records go in one statement
             // each: the store's work per statement outweighs its work per row.
             // The last row a statement adds is the last record, on which the
@@ -1341,10 +1384,8 @@ TnxResult TEngineCursor::InsertBatch(std::vector<TnxValues>& recs)
                         TnxValues& rec = recs[r];
                         if (rec.size() != fields)
                             RaiseEngine(nxeInvalidParameter, QStringLiteral("počet polí záznamu"));
-                        for (int f = 0; f < fields; ++f) {
-                            rec[f] = StoredForm(d.Fields[f], rec[f]);
-                            s.Bind(p++, rec[f]);
-                        }
+                        for (int f = 0; f < fields; ++f)
+                            s.Bind(p++, ToStoredForm(d.Fields[f], rec[f]));
                     }
                     s.Step();
                     i += n;

@@ -468,6 +468,9 @@ public:
         return descending ? expr + QStringLiteral(" DESC") : expr;
     }
     QString Limit(qint64 count) const override { return QStringLiteral(" LIMIT ") + QString::number(count); }
+    // Asked of the library itself: its build sets the limit (999 in old
+    // builds, 32766 since 3.32).
+    int MaxParameters() const override { return sqlite3_limit(FDb, SQLITE_LIMIT_VARIABLE_NUMBER, -1); }
     QString KeyColumnType() const override { return QStringLiteral("INTEGER PRIMARY KEY"); }
     QString NameCollation() const override { return QStringLiteral(" COLLATE NOCASE"); }
     QString TempTable(const QString& name) const override { return QStringLiteral("temp.") + QuoteIdent(name); }

@@ -336,6 +336,57 @@ TEST_F(AnalNehTest, TheParticipantStatisticOfTheDetailsLoadedEqualsThatOfTheRows
     EXPECT_TRUE(shown.isEmpty()) << shown.join(u'|').toStdString();
 }
 
+// Every kind's pass reads only the columns it counts, as plain numbers from
+// the record: its rows equal those of the same collector handed each accident
+// read whole and converted as the store gives it.
+TEST_F(AnalNehTest, EveryStatisticOfTheColumnsReadEqualsThatOfTheAccidentsReadWhole)
+{
+    QStringList shown;
+    ASSERT_TRUE(Run([&](TMapMainForm&) {
+        const qsizetype mark = Mark();
+        const auto said = qScopeGuard([&] { shown = Since(mark); });
+        TNetSize size;
+        size.Accidents = 300;
+        Generate(size);
+        GenerateDetails(13);
+        ASSERT_TRUE(FillTheOtherDetailColumns());
+        const INehodaPolPtr chodci = OpenDetail(spChodci);
+        const INehodaPolPtr vozidla = OpenDetail(spVozidla);
+        const INehodaPolPtr nasledky = OpenDetail(spNasledky);
+        const IDaradDbFilePtr accidents = OpenDarad(cNehPolSuffix);
+        ASSERT_TRUE(chodci && vozidla && nasledky && accidents);
+        TStatDetails details;
+        ASSERT_TRUE(details.Load(*chodci, *vozidla, *nasledky));
+        const TidaFields fields = accidents->GetDataSource()->GetFieldList();
+        for (const TStatKind kind : {skZakladni, skCasova, skSituace, skUcastnik, skRed}) {
+            const auto read = StatCollector(kind, &details);
+            ASSERT_EQ(StatReadAccidents(*accidents, kind, *read, pmNone), lrOK) << int(kind);
+            read->Finish();
+            const auto whole = StatCollector(kind, &details);
+            ASSERT_EQ(accidents->ReadRecords(pmNone, QString(), QString(), false, rdForward,
+                                             [&](void* Rec) {
+                                                 TNehodaPolRec n;
+                                                 EXPECT_TRUE(n.SetValues(ReadRowValues(fields, Rec)));
+                                                 whole->Add(n);
+                                             }),
+                      lrOK);
+            whole->Finish();
+            const QList<QVariantList> want = whole->Rows();
+            const QList<QVariantList> got = read->Rows();
+            ASSERT_EQ(got.size(), want.size()) << int(kind);
+            qint64 counted = 0;
+            const int countColumn = kind == skRed ? 10 : 6;
+            for (qsizetype i = 0; i < want.size(); ++i) {
+                EXPECT_EQ(got[i], want[i]) << "kind " << int(kind) << " row " << i;
+                counted += want[i].value(countColumn).toLongLong();
+            }
+            // The rows count something: the fixture reaches every statistic.
+            EXPECT_GT(counted, 0) << int(kind);
+        }
+    }));
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(u'|').toStdString();
+}
+
 // ---------------------------------------------------------------- edge cases
 
 // The records of one case; the accident "E1" is the one looked at.

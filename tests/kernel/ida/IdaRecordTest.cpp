@@ -125,6 +125,35 @@ TEST_P(IdaRecordTypes, BinaryFormWritesAndReadsBack)
         expectSame(c, t->GetValue(d.data(), 1));
 }
 
+// The reads of a plain number without a variant give what the variant's
+// conversion gives, and only for the types they name; the others are left to
+// the variant.
+TEST_P(IdaRecordTypes, TypedNumberReadsGiveWhatTheVariantGives)
+{
+    const TypeCase& c = Case();
+    IidaTablePtr t = OpenOne(c);
+    ASSERT_TRUE(t);
+    Rec a(t);
+    t->SetValue(a.data(), 1, c.value);
+    const TidaFieldInfo& f = t->GetFieldsInfo()[1];
+    const void* place = static_cast<const char*>(a.data()) + f.LogOffset;
+    const QVariant variant = GetIdaFieldValue(f.Def, place);
+    const std::set<TidaFieldType> ints{idaBoolean, idaByte, idaWord16, idaInt8, idaInt16, idaInt32};
+    const std::set<TidaFieldType> floats{idaSingle, idaDouble, idaTime, idaDateTime};
+    int i = -7;
+    ASSERT_EQ(GetIdaFieldInt(f.Def, place, i), ints.count(c.type) == 1);
+    if (ints.count(c.type))
+        EXPECT_EQ(i, variant.toInt());
+    else
+        EXPECT_EQ(i, -7);
+    double d = -7;
+    ASSERT_EQ(GetIdaFieldFloat(f.Def, place, d), floats.count(c.type) == 1);
+    if (floats.count(c.type))
+        EXPECT_EQ(d, variant.toDouble());
+    else
+        EXPECT_EQ(d, -7);
+}
+
 TEST_P(IdaRecordTypes, StoredInATableAndReadBack)
 {
     const TypeCase& c = Case();

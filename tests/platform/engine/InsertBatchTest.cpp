@@ -1,5 +1,6 @@
 // A batch of added records, of any length, on the store file and in memory,
-// with few fields or many: every record lands in its stored form, the cursor
+// with few fields or many (statements beyond 999 parameters where the store
+// takes them): every record lands in its stored form, the cursor
 // stands on the last one, and a refused record leaves nothing of the batch.
 #include "EngineTestSupport.h"
 
@@ -121,7 +122,11 @@ INSTANTIATE_TEST_SUITE_P(Engine, InsertBatchTest,
                                            TBatchCase{"oddlength", 237, false, 0},
                                            TBatchCase{"memory", 237, true, 0},
                                            TBatchCase{"manyfields", 150, false, 40},
-                                           TBatchCase{"manyfieldsmemory", 150, true, 40}),
+                                           TBatchCase{"manyfieldsmemory", 150, true, 40},
+                                           // Rows as wide as an analysis row: a statement of many of
+                                           // them carries more parameters than the old limit of 999.
+                                           TBatchCase{"widerows", 237, false, 165},
+                                           TBatchCase{"widerowsmemory", 120, true, 165}),
                          [](const ::testing::TestParamInfo<TBatchCase>& i) { return std::string(i.param.Name); });
 
 } // namespace

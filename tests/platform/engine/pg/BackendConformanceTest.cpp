@@ -202,6 +202,29 @@ TEST_P(BackendTest, CachedStatementRunsAgainWithNewValuesAndResetDropsTheRest)
     EXPECT_EQ(sel.ColumnInt(0), 0);
 }
 
+// A statement carries as many parameters as the store says it takes: the
+// batched inserts size their statements by it. The file store asks its
+// library, whose limit a statement of one more then passes.
+TEST_P(BackendTest, AStatementTakesAsManyParametersAsTheStoreSays)
+{
+    auto db = Stores().Open();
+    const int most = db->MaxParameters();
+    EXPECT_GE(most, 999);
+    const auto inList = [](int Count) {
+        // Unnumbered, as the batched inserts write them.
+        const QStringList params(Count - 1, QStringLiteral("?"));
+        return QStringLiteral("SELECT CASE WHEN ? IN (%1) THEN 1 ELSE 0 END").arg(params.join(QStringLiteral(", ")));
+    };
+    auto st = db->PrepareOnce(inList(most));
+    for (int i = 1; i <= most; ++i)
+        st->Bind(i, TnxValue::Int(i == 1 ? most : i));
+    ASSERT_TRUE(st->Step());
+    EXPECT_EQ(st->ColumnInt(0), 1);
+    if (GetParam() == bkSqlite) {
+        EXPECT_NE(CodeOf([&] { db->PrepareOnce(inList(most + 1)); }), nxOK);
+    }
+}
+
 TEST_P(BackendTest, ReadsInterleaveOnOneConnection)
 {
     // A read left standing while others run gives its rows on, as SQLite's do.
