@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int ShapeCount = 50000;
+const int ShapeCount = BenchSize(50000, 500);
 constexpr int Rounds = 3;
 
 void AssignPen(IMCPen& Pen, uint32_t Color)

@@ -3,6 +3,7 @@
 // bare QPainter in the same run (the baseline turns the same map coordinates
 // into pixels with the same formula and draws them). Both render qualities.
 // The counter "ratio" is our time over the baseline's; the target is 1.3.
+#include "BenchSize.h"
 #include "kernel/display/MapCanvasGdi.h"
 
 #include <QGuiApplication>
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr int Count = 100000;
+const int Count = BenchSize(100000, 100);
 constexpr int Points = 10;
 constexpr int Width = 1920, Height = 1080;
 const TMapCoordF Centre(-740000, -1045000);

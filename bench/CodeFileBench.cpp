@@ -22,8 +22,8 @@
 
 namespace {
 
-constexpr int Names = 100000;
-constexpr int Lookups = 100000;
+constexpr int Names = 100000; // a three-digit pattern finds Limit names only among that many
+const int Lookups = BenchSize(100000, 100);
 constexpr int Searches = 200;
 constexpr int Limit = 50;
 const QString Session = QStringLiteral("Bench");

@@ -63,7 +63,7 @@ int main(int argc, char** argv)
         [](TAniDialogType, TMsgAlign, const QString&, const QString&, int, bool, bool, bool&) { return false; }};
     grfbench::TStore store(QStringLiteral("BenchDgn"));
     const int count = qEnvironmentVariableIsSet("GRFBENCH_OBJECTS") ? qEnvironmentVariableIntValue("GRFBENCH_OBJECTS")
-                                                                     : 100000;
+                                                                     : BenchSize(100000, 300);
     {
         QRandomGenerator random(270);
         const double side = grfbench::SideFor(count);

@@ -27,7 +27,7 @@
 namespace {
 
 const int SmallCount = qEnvironmentVariableIsSet("DOCBENCH_SMALL") ? qEnvironmentVariableIntValue("DOCBENCH_SMALL")
-                                                                   : 10000;
+                                                                   : BenchSize(10000, 300);
 
 QByteArray Compressible(qsizetype Size)
 {

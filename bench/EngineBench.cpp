@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr int Count = 100000;
-constexpr int Batch = 1000;
+const int Count = BenchSize(100000, 100);
+const int Batch = BenchSize(1000, 10);
 
 const TidaFields Fields = MakeIdaFields({
     TidaField::Make("Key", "", idaInt32, 0, fmData, ""),

@@ -31,7 +31,7 @@ using grfbench::Width;
 
 const grfbench::TDrawnViews Drawn;
 const int Objects = Drawn.Objects;
-constexpr int Edited = 1000;
+const int Edited = BenchSize(1000, 10);
 constexpr int Views = grfbench::TDrawnViews::Views;
 
 struct TBench

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int Count = 10000;
+const int Count = BenchSize(10000, 100);
 constexpr int Rounds = 7;
 
 // The graphic-file layer as far as the mode asks it: its configuration and

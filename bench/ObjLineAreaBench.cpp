@@ -24,9 +24,9 @@
 
 namespace {
 
-constexpr int LineCount = 100000;
+const int LineCount = BenchSize(100000, 100);
 constexpr int LinePoints = 20;
-constexpr int AreaCount = 50000;
+const int AreaCount = BenchSize(50000, 500);
 constexpr int RingPoints = 50;
 constexpr int Rounds = 3;
 

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int LineCount = 100000;
+const int LineCount = BenchSize(100000, 100);
 constexpr int LinePoints = 8;
 // Rounds alternate which drawing goes first, so that neither gains from
 // the other's warm caches.

@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr int StoredLines = 1000000;
-constexpr int DrawnLines = 200000;
+const int StoredLines = BenchSize(1000000, 1000);
+const int DrawnLines = BenchSize(200000, 200);
 constexpr int Points = 10;
 
 std::vector<std::shared_ptr<TPileLine>> MakeLines(int Count, double Extent)

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int Count = 1000000;
+const int Count = BenchSize(1000000, 1000);
 constexpr int Rounds = 5;
 
 // A little work per step, the same in both loops.

@@ -28,7 +28,7 @@ namespace {
 
 constexpr int Columns = 50;
 constexpr int Rows = 40; // Columns * Rows areas
-constexpr int Points = 10000;
+const int Points = BenchSize(10000, 100);
 constexpr int Rounds = 5;
 constexpr double Cell = 100;
 // The grid lies away from the origin, as real maps do.

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int Count = 5000;
+const int Count = BenchSize(5000, 50);
 constexpr int Rounds = 3;
 
 } // namespace

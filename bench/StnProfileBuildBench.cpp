@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr int Sections = 2000;
-constexpr int Contours = 5000;
+const int Sections = BenchSize(2000, 20);
+const int Contours = BenchSize(5000, 50);
 constexpr int Rounds = 3;
 
 // A progress window that keeps nothing.

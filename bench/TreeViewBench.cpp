@@ -7,6 +7,7 @@
 //    QString compare loop over the same texts;
 //  - SaveLayout + LoadLayout with every parent expanded, beside
 //    QTreeView::setExpanded from a QHash of paths.
+#include "BenchSize.h"
 #include "kernel/controls/CrTreeView.h"
 #include "kernel/forms/cfg/CfgStorage.h"
 
@@ -24,7 +25,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
-constexpr int Parents = 20000;
+const int Parents = BenchSize(20000, 200);
 constexpr int ChildrenPerParent = 4; // 20 000 parents + 80 000 children = 100 000 nodes
 
 struct TTexts
