@@ -42,6 +42,18 @@ public:
     // The same reads painted with the fixed look; the number of elements.
     virtual long ReadAndPaint() = 0;
 
+    // True when the last draw or read left a pixel that is not white.
+    bool Painted() const
+    {
+        for (int y = 0; y < Image.height(); ++y) {
+            const auto* line = reinterpret_cast<const quint32*>(Image.constScanLine(y));
+            for (int x = 0; x < Image.width(); ++x)
+                if (line[x] != 0xFFFFFFFFu)
+                    return true;
+        }
+        return false;
+    }
+
     void View(const TMapCoordF& Centre, double MetresAcross)
     {
         // Scale: map metres per paper metre at the canvas's 96 dpi.
@@ -129,8 +141,11 @@ inline int RunDrawAgainstRead(int argc, char** argv, TPileLayerBench& Bench, con
     };
     for (const TBenchView& v : Views) {
         Bench.View(v.Centre, v.Across);
-        std::printf("%s: read and painted once: %ld elements\n", v.Name, Bench.ReadAndPaint());
+        const long elements = Bench.ReadAndPaint();
+        std::printf("%s: read and painted once: %ld elements\n", v.Name, elements);
+        BenchCheck(elements > 0 && Bench.Painted(), "%s: the view read and painted no element", v.Name);
         Bench.Draw();
+        BenchCheck(Bench.Painted(), "%s: the layer drew nothing", v.Name);
         std::vector<double> draw, read;
         for (int round = 0; round < Rounds; ++round) {
             read.push_back(repeated([&] { return Bench.ReadAndPaint(); }));

@@ -99,6 +99,8 @@ int main(int argc, char** argv)
         });
         std::printf("rows per view: loop %ld, layer %ld; whole extent: loop %ld, layer %ld; same pixels: %s\n",
                     viewRows / Views, layerViewRows / Views, loopRows, counter->Steps, same ? "yes" : "NO");
+        BenchCheck(same && loopRows > 0 && counter->Steps > 0,
+                   "the layer and the loop did not draw the same pixels of the file's rows");
         Map->SetProcessControl(nullptr);
     }
 

@@ -21,7 +21,7 @@
 
 namespace {
 
-const int Devices = BenchSize(100000, 100);
+const int Devices = BenchSize(100000, 10000); // enough for a street view to hold some
 constexpr double Y0 = 700000, X0 = 1040000;
 constexpr double SizeY = 20000, SizeX = 10000;
 constexpr int Rounds = 3;

@@ -22,7 +22,7 @@ namespace {
 
 constexpr int Columns = 142;
 constexpr int Rows = 141;
-const int Parcels = BenchSize(20000, 200);
+const int Parcels = BenchSize(20000, 12000); // the 2 km view about the middle holds some
 constexpr double Side = 20;
 constexpr double Y0 = 700000, X0 = 1040000;
 constexpr int Rounds = 3;
