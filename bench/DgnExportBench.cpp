@@ -85,6 +85,7 @@ int main(int argc, char** argv)
     std::vector<double> exported, read;
     int readCount = 0;
     qint64 bytes = 0;
+    bool exportedOk = false;
     for (int round = 0; round < Rounds; ++round) {
         read.push_back(Millis([&] {
             TIdaError error;
@@ -101,9 +102,11 @@ int main(int argc, char** argv)
             c.SetDestFileName(path);
             c.SetMakeDbLink(false);
             c.SetLevelLinks(links);
-            return c.PerformProcessing();
+            return exportedOk = c.PerformProcessing();
         }));
         bytes = QFileInfo(path).size();
+        BenchCheck(exportedOk && bytes > 0 && readCount >= count, "the export of %d objects (%d read) wrote %lld bytes",
+                   count, readCount, static_cast<long long>(bytes));
     }
     const double base = Median(read);
     std::printf("%d objects on %d levels (lines, areas, points, texts):\n", count, Levels);
