@@ -1,49 +1,8 @@
-// The main of the benchmarks written on Google Benchmark's registry. Google
-// Benchmark ends with exit code 0 after a benchmark's SkipWithError; here a
-// run that reported an error, or a program that ran no benchmark, ends with
-// exit code 1, as the benchmarks with a main of their own do when their work
-// was not done.
-#include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <vector>
-
-namespace {
-
-class TCheckingReporter : public benchmark::ConsoleReporter
-{
-public:
-    int Runs = 0;
-    int Errors = 0;
-
-    void ReportRuns(const std::vector<Run>& Reports) override
-    {
-        for (const Run& r : Reports) {
-            ++Runs;
-            if (r.error_occurred)
-                ++Errors;
-        }
-        benchmark::ConsoleReporter::ReportRuns(Reports);
-    }
-};
-
-} // namespace
+// The main of the benchmarks on Google Benchmark's registry that need no
+// application object of their own.
+#include "BenchRun.h"
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    TCheckingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    if (reporter.Runs == 0) {
-        std::fputs("no benchmark ran\n", stderr);
-        return 1;
-    }
-    if (reporter.Errors > 0) {
-        std::fprintf(stderr, "%d of %d runs reported an error\n", reporter.Errors, reporter.Runs);
-        return 1;
-    }
-    return 0;
+    return RunBenchmarksChecked(argc, argv);
 }

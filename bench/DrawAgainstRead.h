@@ -6,6 +6,7 @@
 // then Rounds rounds of PerRound calls of each side, one after the other so
 // that they meet the same load; prints every round, the medians and their
 // ratio.
+#include "BenchImage.h"
 #include "BenchTiming.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
@@ -43,16 +44,7 @@ public:
     virtual long ReadAndPaint() = 0;
 
     // True when the last draw or read left a pixel that is not white.
-    bool Painted() const
-    {
-        for (int y = 0; y < Image.height(); ++y) {
-            const auto* line = reinterpret_cast<const quint32*>(Image.constScanLine(y));
-            for (int x = 0; x < Image.width(); ++x)
-                if (line[x] != 0xFFFFFFFFu)
-                    return true;
-        }
-        return false;
-    }
+    bool Painted() const { return BenchPainted(Image); }
 
     void View(const TMapCoordF& Centre, double MetresAcross)
     {

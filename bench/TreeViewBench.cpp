@@ -7,6 +7,7 @@
 //    QString compare loop over the same texts;
 //  - SaveLayout + LoadLayout with every parent expanded, beside
 //    QTreeView::setExpanded from a QHash of paths.
+#include "BenchRun.h"
 #include "BenchSize.h"
 #include "kernel/controls/CrTreeView.h"
 #include "kernel/forms/cfg/CfgStorage.h"
@@ -242,8 +243,5 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksChecked(argc, argv);
 }
