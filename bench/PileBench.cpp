@@ -55,6 +55,7 @@ int main(int argc, char** argv)
 
     // Stored form.
     std::vector<double> pileWrite, pileRead, rawWrite, rawRead;
+    size_t readBack = 0;
     for (int round = 0; round < Rounds; ++round) {
         TMemoryIStream data;
         pileWrite.push_back(Millis([&] {
@@ -68,6 +69,7 @@ int main(int argc, char** argv)
             TPileLine line;
             for (int i = 0; i < StoredLines; ++i)
                 n += line.ReadFromData(data, PileElementVersion);
+            readBack = n;
             return n;
         }));
         // The same bytes field by field through QDataStream.
@@ -129,6 +131,8 @@ int main(int argc, char** argv)
         }));
     }
 
+    BenchCheck(readBack == size_t(StoredLines), "%zu of %d lines read back from their stored form", readBack,
+               StoredLines);
     // Rectangle test.
     const TMapRectF small{{50000, 50000}, {50100, 50100}, 0};
     std::vector<double> pileIn, rawIn;

@@ -50,6 +50,8 @@ int main(int argc, char** argv)
             }
             return sum;
         }));
+        // The dialog counted every step the loop reported.
+        BenchCheck(progress->GetValue() == Count, "the progress counted %d of %d steps", progress->GetValue(), Count);
         progress->Terminate();
     }
     const double a = Median(plain);
