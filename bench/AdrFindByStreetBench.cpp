@@ -23,9 +23,9 @@
 
 namespace {
 
-constexpr int Streets = 5000;
+const int Streets = BenchSize(5000, 50);
 constexpr int PerStreet = 100;
-constexpr int Searches = 1000;
+const int Searches = BenchSize(1000, 10);
 constexpr int Rounds = 3;
 const QString Session = QStringLiteral("Bench");
 const QString Db = QStringLiteral("Address");

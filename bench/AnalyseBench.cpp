@@ -17,9 +17,9 @@
 
 namespace {
 
-constexpr int Records = 1000000;
+const int Records = BenchSize(1000000, 1000);
 constexpr int Rounds = 3;
-constexpr int Block = 1000;
+const int Block = BenchSize(1000, 10);
 const QString Session = QStringLiteral("Bench");
 const QString Db = QStringLiteral("Data");
 

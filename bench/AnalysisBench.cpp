@@ -34,12 +34,12 @@
 
 namespace {
 
-constexpr int Sections = 5000;
-constexpr int Nodes = 3000;
-constexpr int Accidents = 100000;
-constexpr int Vehicles = 150000;
-constexpr int Pedestrians = 40000;
-constexpr int Persons = 250000;
+const int Sections = BenchSize(5000, 50);
+const int Nodes = BenchSize(3000, 30);
+const int Accidents = BenchSize(100000, 300);
+const int Vehicles = BenchSize(150000, 450);
+const int Pedestrians = BenchSize(40000, 120);
+const int Persons = BenchSize(250000, 750);
 constexpr int Rounds = 3;
 const QString Session = QStringLiteral("Bench");
 const QString Db = QStringLiteral("Nehody");

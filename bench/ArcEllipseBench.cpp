@@ -6,6 +6,7 @@
 //   against the canvas's FillEllipse and DrawEllipse with the same brush, pen
 //   and parameters.
 // Prints the two ratios (medians of three rounds); the target is within 2.
+#include "BenchImage.h"
 #include "BenchDrawServices.h"
 #include "BenchTiming.h"
 #include "kernel/display/MapCanvasGdi.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr int ShapeCount = 50000;
+const int ShapeCount = BenchSize(50000, 500);
 constexpr int Rounds = 3;
 
 void AssignPen(IMCPen& Pen, uint32_t Color)
@@ -75,12 +76,13 @@ int main(int argc, char** argv)
     for (int round = 0; round < Rounds; ++round) {
         image.fill(Qt::white);
         auto canvas = TMapCanvasGdi::CreateFromImage(&image);
-        canvas->Projection()->SetProjection(0.0254, {500, 500}, 1, 0);
+        canvas->Projection()->SetProjection(25.4, {500, 500}, 1000, 0);
         arcDraw.push_back(Millis([&] {
             for (const auto& arc : arcs)
                 arc->Draw(*canvas, cfg, dmNormal);
             return 0;
         }));
+        BenchCheck(BenchPainted(image), "the arcs drew nothing");
         arcRaw.push_back(Millis([&] {
             for (const auto& arc : arcs) {
                 const TArcDescription d = arc->GetArcDescription();

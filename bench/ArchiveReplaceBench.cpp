@@ -18,7 +18,7 @@
 namespace {
 
 const int Objects = qEnvironmentVariableIsSet("ARCHBENCH_OBJECTS") ? qEnvironmentVariableIntValue("ARCHBENCH_OBJECTS")
-                                                                   : 100000;
+                                                                   : BenchSize(100000, 300);
 
 IGrfObjectPtr Object(int I, double Shift)
 {

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int Points = 10000;
+const int Points = BenchSize(10000, 100);
 constexpr int Rounds = 3;
 constexpr uint16_t Level = 1;
 const QString Table = QStringLiteral("AUTO");

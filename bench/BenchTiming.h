@@ -1,6 +1,8 @@
 #pragma once
 // The timing of the benchmarks: one measured call in milliseconds, and the
 // median of several rounds, which a loaded machine disturbs least.
+#include "BenchSize.h"
+
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int Records = 100000;
+const int Records = BenchSize(100000, 100);
 constexpr int Rounds = 3;
 const QString Session = QStringLiteral("Bench");
 const QString Db = QStringLiteral("Data");

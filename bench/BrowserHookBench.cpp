@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int Count = 100000;
+const int Count = BenchSize(100000, 100);
 constexpr int Rounds = 5;
 const QString Session = QStringLiteral("Bench");
 const QString Db = QStringLiteral("HookData");

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int Count = 100000;
+const int Count = BenchSize(100000, 100);
 constexpr int Rounds = 3;
 const QString Session = QStringLiteral("Bench");
 const QString Db = QStringLiteral("SelectData");

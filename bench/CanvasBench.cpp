@@ -3,6 +3,9 @@
 // bare QPainter in the same run (the baseline turns the same map coordinates
 // into pixels with the same formula and draws them). Both render qualities.
 // The counter "ratio" is our time over the baseline's; the target is 1.3.
+#include "BenchImage.h"
+#include "BenchRun.h"
+#include "BenchSize.h"
 #include "kernel/display/MapCanvasGdi.h"
 
 #include <QGuiApplication>
@@ -16,7 +19,7 @@
 
 namespace {
 
-constexpr int Count = 100000;
+const int Count = BenchSize(100000, 100);
 constexpr int Points = 10;
 constexpr int Width = 1920, Height = 1080;
 const TMapCoordF Centre(-740000, -1045000);
@@ -112,6 +115,10 @@ void Run(benchmark::State& st, bool Fill)
             }
         }
         auto t3 = Clock::now();
+        if (!BenchPainted(image)) {
+            st.SkipWithError("the canvas drew nothing");
+            break;
+        }
         base += Seconds(t0, t1);
         ours += Seconds(t2, t3);
         st.SetIterationTime(Seconds(t2, t3));
@@ -145,8 +152,5 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksChecked(argc, argv);
 }

@@ -21,9 +21,9 @@
 
 namespace {
 
-constexpr int SmallCount = 2000;
-constexpr int LargeCount = 20000;
-constexpr int Lookups = 1000000;
+const int SmallCount = BenchSize(2000, 20);
+const int LargeCount = BenchSize(20000, 200);
+const int Lookups = BenchSize(1000000, 1000);
 const QString Small = QStringLiteral("Malý");
 const QString Large = QStringLiteral("Velký");
 

@@ -22,9 +22,9 @@
 
 namespace {
 
-constexpr int Names = 100000;
-constexpr int Lookups = 100000;
-constexpr int Searches = 200;
+constexpr int Names = 100000; // a three-digit pattern finds Limit names only among that many
+const int Lookups = BenchSize(100000, 100);
+const int Searches = BenchSize(200, 5);
 constexpr int Limit = 50;
 const QString Session = QStringLiteral("Bench");
 const QString Db = QStringLiteral("BenchDb");
@@ -169,8 +169,8 @@ int main(int argc, char** argv)
         std::printf("%-34s raw SQLite %8.1f ms  code list %8.1f ms  ratio %.2f\n", what, Median(base), Median(side),
                     Median(side) / Median(base));
     };
-    report("100000 Name by number", fileName, rawName);
-    report("200 FindNames contains, limit 50", fileFind, rawFind);
+    report(qPrintable(QStringLiteral("%1 Name by number").arg(Lookups)), fileName, rawName);
+    report(qPrintable(QStringLiteral("%1 FindNames contains, limit %2").arg(Searches).arg(Limit)), fileFind, rawFind);
     file->Close();
     Map.reset();
     return 0;

@@ -26,7 +26,7 @@
 
 namespace {
 
-const int Places = qEnvironmentVariableIsSet("MSBENCH_PLACES") ? qEnvironmentVariableIntValue("MSBENCH_PLACES") : 50000;
+const int Places = qEnvironmentVariableIsSet("MSBENCH_PLACES") ? qEnvironmentVariableIntValue("MSBENCH_PLACES") : BenchSize(50000, 300);
 
 void Fail(const char* What)
 {

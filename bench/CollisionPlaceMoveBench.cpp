@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr int Places = 1000;
+const int Places = BenchSize(1000, 10);
 constexpr int SketchPerPlace = 3;
 constexpr int Rounds = 3;
 const QString Session = QStringLiteral("Bench");

@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr int Companies = 20000;
-constexpr int Lookups = 100000;
+const int Companies = BenchSize(20000, 200);
+const int Lookups = BenchSize(100000, 100);
 const QString Session = QStringLiteral("Bench");
 const QString Book = QStringLiteral("Dodavatelé");
 

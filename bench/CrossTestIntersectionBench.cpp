@@ -34,6 +34,9 @@ constexpr uint16_t Level = 1;
 // The side of the squares and the area of the map each one gets on average.
 constexpr double Side = 20;
 constexpr double ShareOfMap = 2500;
+// The two files' counts.
+const int Fewer = BenchSize(5000, 100);
+const int More = BenchSize(20000, 400);
 
 using TBenchLayers = TBenchFileLayers<TGrfAppInterface>;
 
@@ -55,7 +58,7 @@ void Fill(const IGrfFilePtr& File, int Count)
                             TMapCoordF(y + Side, x)}});
         if (!File->ObjectInsert(area, false)) {
             std::fprintf(stderr, "area %d not inserted: %s\n", n, qPrintable(File->GetLastErrorStr()));
-            return;
+            std::exit(1);
         }
     }
 }
@@ -91,7 +94,7 @@ int main(int argc, char** argv)
     const auto lines = std::make_shared<karbo::test::TProgressLines>();
     const TProgressPresenterScope progress(lines);
     std::vector<double> medians;
-    for (const int count : {5000, 20000}) {
+    for (const int count : {Fewer, More}) {
         layers->Grf->Table = QStringLiteral("PLOCHY%1").arg(count);
         Fill(layers->Grf->ActiveFile(false), count);
         std::vector<double> times;
@@ -110,10 +113,13 @@ int main(int argc, char** argv)
         }
         std::printf("%d areas: %s, %d overlaps reported in the last round\n", count, qPrintable(tested),
                     reported / Rounds);
+        // At this density about every second area overlaps another.
+        BenchCheck(!tested.isEmpty() && reported / Rounds > count / 10, "the test of %d areas reported %d overlaps: %s",
+                   count, reported / Rounds, qPrintable(tested));
         lines->Lines.clear();
     }
-    std::printf("%-40s 5000 areas %9.1f ms, 20000 areas %9.1f ms: ratio %.2f (all pairs would give 16)\n",
-                "GrfIntersection list", medians[0], medians[1], medians[1] / medians[0]);
+    std::printf("%-40s %d areas %9.1f ms, %d areas %9.1f ms: ratio %.2f (all pairs would give 16)\n",
+                "GrfIntersection list", Fewer, medians[0], More, medians[1], medians[1] / medians[0]);
     Map->SetLayers(nullptr);
     return 0;
 }

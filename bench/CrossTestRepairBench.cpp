@@ -7,6 +7,7 @@
 // rounds each, the sides one after the other, each round writing a new
 // value; the medians, their ratio and the time per record, with the archive
 // of changes off and on.
+#include "BenchSize.h"
 #include "BenchColumnRounds.h"
 #include "BenchFileLayer.h"
 #include "BenchRawStore.h"
@@ -30,7 +31,7 @@
 
 namespace {
 
-constexpr int Records = 100000;
+const int Records = BenchSize(100000, 100);
 constexpr int Rounds = 3;
 constexpr uint16_t Level = 1;
 const QString Grf = QStringLiteral("MAPA");

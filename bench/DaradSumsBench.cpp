@@ -24,8 +24,8 @@
 
 namespace {
 
-constexpr int Sections = 500;
-constexpr int Accidents = 20000;
+const int Sections = BenchSize(500, 10);
+const int Accidents = BenchSize(20000, 200);
 constexpr int Rounds = 9;
 // The second node of section i is i + SecondNode.
 constexpr int SecondNode = 1000;

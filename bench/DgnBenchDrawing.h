@@ -4,6 +4,7 @@
 // the middle of the national grid, written through shapelib and made into a
 // two-dimensional DGN file (one unit of resolution to a millimetre) by
 // GDAL's ogr2ogr.
+#include "BenchSize.h"
 #include "BenchTool.h"
 #include "GrfBenchStore.h"
 #include "RandomShapefile.h"
@@ -95,7 +96,7 @@ inline bool MakeDgnDrawing(const QString& Folder, const QString& Drawing, int Co
 // 100 000 elements, or GRFBENCH_OBJECTS.
 inline int DgnBenchElementCount()
 {
-    return qEnvironmentVariableIsSet("GRFBENCH_OBJECTS") ? ObjectCount() : 100000;
+    return qEnvironmentVariableIsSet("GRFBENCH_OBJECTS") ? ObjectCount() : BenchSize(100000, 300);
 }
 
 // Drawing pre-read and imported into the active graphic file as the

@@ -63,7 +63,7 @@ int main(int argc, char** argv)
         [](TAniDialogType, TMsgAlign, const QString&, const QString&, int, bool, bool, bool&) { return false; }};
     grfbench::TStore store(QStringLiteral("BenchDgn"));
     const int count = qEnvironmentVariableIsSet("GRFBENCH_OBJECTS") ? qEnvironmentVariableIntValue("GRFBENCH_OBJECTS")
-                                                                     : 100000;
+                                                                     : BenchSize(100000, 300);
     {
         QRandomGenerator random(270);
         const double side = grfbench::SideFor(count);
@@ -85,6 +85,7 @@ int main(int argc, char** argv)
     std::vector<double> exported, read;
     int readCount = 0;
     qint64 bytes = 0;
+    bool exportedOk = false;
     for (int round = 0; round < Rounds; ++round) {
         read.push_back(Millis([&] {
             TIdaError error;
@@ -101,9 +102,11 @@ int main(int argc, char** argv)
             c.SetDestFileName(path);
             c.SetMakeDbLink(false);
             c.SetLevelLinks(links);
-            return c.PerformProcessing();
+            return exportedOk = c.PerformProcessing();
         }));
         bytes = QFileInfo(path).size();
+        BenchCheck(exportedOk && bytes > 0 && readCount >= count, "the export of %d objects (%d read) wrote %lld bytes",
+                   count, readCount, static_cast<long long>(bytes));
     }
     const double base = Median(read);
     std::printf("%d objects on %d levels (lines, areas, points, texts):\n", count, Levels);

@@ -26,7 +26,7 @@ namespace {
 
 const int Objects = qEnvironmentVariableIsSet("DOCLINKBENCH_OBJECTS")
                         ? qEnvironmentVariableIntValue("DOCLINKBENCH_OBJECTS")
-                        : 20000;
+                        : BenchSize(20000, 200);
 const QString Session = QStringLiteral("applic");
 const QString Db = QStringLiteral("Dokumenty");
 

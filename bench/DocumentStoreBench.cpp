@@ -27,7 +27,7 @@
 namespace {
 
 const int SmallCount = qEnvironmentVariableIsSet("DOCBENCH_SMALL") ? qEnvironmentVariableIntValue("DOCBENCH_SMALL")
-                                                                   : 10000;
+                                                                   : BenchSize(10000, 300);
 
 QByteArray Compressible(qsizetype Size)
 {
@@ -177,9 +177,11 @@ int main(int argc, char** argv)
         return Size;
     };
 
-    const qsizetype big = 64 * 1024 * 1024;
-    const std::pair<const char*, QByteArray> bigs[] = {{"64 MB compressible", Compressible(big)},
-                                                        {"64 MB incompressible", Incompressible(big)}};
+    const qsizetype big = qsizetype(BenchSize(64, 1)) * 1024 * 1024;
+    const QByteArray bigCompressible = QByteArray::number(big >> 20) + " MB compressible";
+    const QByteArray bigIncompressible = QByteArray::number(big >> 20) + " MB incompressible";
+    const std::pair<const char*, QByteArray> bigs[] = {{bigCompressible.constData(), Compressible(big)},
+                                                        {bigIncompressible.constData(), Incompressible(big)}};
     const bool withBig = !qEnvironmentVariableIsSet("DOCBENCH_BIG") || qEnvironmentVariableIntValue("DOCBENCH_BIG") != 0;
     for (const auto& [name, content] : bigs) {
         if (!withBig)

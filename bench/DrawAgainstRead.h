@@ -6,6 +6,7 @@
 // then Rounds rounds of PerRound calls of each side, one after the other so
 // that they meet the same load; prints every round, the medians and their
 // ratio.
+#include "BenchImage.h"
 #include "BenchTiming.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
@@ -41,6 +42,9 @@ public:
     virtual int Draw() = 0;
     // The same reads painted with the fixed look; the number of elements.
     virtual long ReadAndPaint() = 0;
+
+    // True when the last draw or read left a pixel that is not white.
+    bool Painted() const { return BenchPainted(Image); }
 
     void View(const TMapCoordF& Centre, double MetresAcross)
     {
@@ -129,8 +133,11 @@ inline int RunDrawAgainstRead(int argc, char** argv, TPileLayerBench& Bench, con
     };
     for (const TBenchView& v : Views) {
         Bench.View(v.Centre, v.Across);
-        std::printf("%s: read and painted once: %ld elements\n", v.Name, Bench.ReadAndPaint());
+        const long elements = Bench.ReadAndPaint();
+        std::printf("%s: read and painted once: %ld elements\n", v.Name, elements);
+        BenchCheck(elements > 0 && Bench.Painted(), "%s: the view read and painted no element", v.Name);
         Bench.Draw();
+        BenchCheck(Bench.Painted(), "%s: the layer drew nothing", v.Name);
         std::vector<double> draw, read;
         for (int round = 0; round < Rounds; ++round) {
             read.push_back(repeated([&] { return Bench.ReadAndPaint(); }));

@@ -9,6 +9,7 @@
 // above the layer's default range (1:8 000), so the range is opened for the
 // run. Three rounds, the two sides one after the other; prints the medians
 // and their ratio.
+#include "BenchSize.h"
 #include "DrawAgainstRead.h"
 #include "kernel/base/PaletteRoutines.h"
 #include "kernel/base/services/Asc.h"
@@ -25,7 +26,7 @@
 
 namespace {
 
-constexpr int Elements = 50000;
+const int Elements = BenchSize(50000, 500);
 constexpr int Actions = 10;
 constexpr double Y0 = 700000, X0 = 1040000;
 constexpr double SizeY = 10000, SizeX = 5000;

@@ -27,7 +27,7 @@
 namespace {
 
 constexpr int Rings = 100;
-constexpr int PerRing = 500;
+const int PerRing = BenchSize(500, 10);
 constexpr int Rounds = 7;
 constexpr int Size = 1000;
 

@@ -29,7 +29,7 @@
 namespace {
 
 constexpr int Elements = 10;
-constexpr int PerElement = 10000;
+const int PerElement = BenchSize(10000, 100);
 constexpr int Rounds = 7;
 // Hovers per measurement: one is too short to time on a busy machine.
 constexpr int Hovers = 20;

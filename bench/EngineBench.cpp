@@ -13,13 +13,14 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
-constexpr int Count = 100000;
-constexpr int Batch = 1000;
+const int Count = BenchSize(100000, 100);
+const int Batch = BenchSize(1000, 10);
 
 const TidaFields Fields = MakeIdaFields({
     TidaField::Make("Key", "", idaInt32, 0, fmData, ""),
@@ -174,6 +175,13 @@ int main(int argc, char** argv)
         TIda ida;
         rawAdd.push_back(Millis([&] { raw.Add(); return 0.0; }));
         idaAdd.push_back(Millis([&] { ida.Add(); return 0.0; }));
+        if (round == 0) {
+            // Both sides read the same records, all of them.
+            const double byKey = RawReadByKey(raw), scan = RawScan(raw);
+            BenchCheck(byKey > 0 && std::abs(IdaReadByKey(ida) - byKey) <= 1e-9 * byKey &&
+                           std::abs(IdaScan(ida) - scan) <= 1e-9 * scan && std::abs(scan - byKey) <= 1e-9 * byKey,
+                       "the driver and raw SQLite read different records");
+        }
         rawKey.push_back(Millis([&] { return RawReadByKey(raw); }));
         idaKey.push_back(Millis([&] { return IdaReadByKey(ida); }));
         rawScan.push_back(Millis([&] {

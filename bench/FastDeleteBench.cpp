@@ -25,7 +25,7 @@
 namespace {
 
 // FASTDELETE_OBJECTS runs a smaller file (for trying changes quickly).
-const int Objects = qEnvironmentVariableIsSet("FASTDELETE_OBJECTS") ? qEnvironmentVariableIntValue("FASTDELETE_OBJECTS") : 100000;
+const int Objects = qEnvironmentVariableIsSet("FASTDELETE_OBJECTS") ? qEnvironmentVariableIntValue("FASTDELETE_OBJECTS") : BenchSize(100000, 300);
 const int Rounds = qEnvironmentVariableIsSet("FASTDELETE_ROUNDS") ? qEnvironmentVariableIntValue("FASTDELETE_ROUNDS") : 3;
 constexpr int Levels = 6;
 const QString Grf = QStringLiteral("MAPA");

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int Entities = 100000;
+const int Entities = BenchSize(100000, 100);
 constexpr int Rounds = 3;
 const QString Session = QStringLiteral("Bench");
 const QString Db = QStringLiteral("Ff1");

@@ -41,7 +41,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int objects = qEnvironmentVariableIsSet("GRFBENCH_OBJECTS") ? grfbench::ObjectCount() : 100000;
+    const int objects = qEnvironmentVariableIsSet("GRFBENCH_OBJECTS") ? grfbench::ObjectCount() : BenchSize(100000, 300);
     grfbench::TStore store(QStringLiteral("BenchAttr"));
     Map->SetPaint(std::make_shared<TBenchPaint>());
     RegisterGrfObjectClasses();

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int ObjectCount = 100000;
+const int ObjectCount = BenchSize(100000, 100);
 constexpr int Rounds = 3;
 
 class TBenchPaint : public IPaintMgr

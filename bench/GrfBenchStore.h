@@ -7,6 +7,7 @@
 // The measured size is a file of 1 000 000 objects over a square of 100 km;
 // the environment variable GRFBENCH_OBJECTS runs a smaller file of the same
 // density (for trying changes quickly).
+#include "BenchSize.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/display/MapInterface.h"
 #include "kernel/grffiles/GrfFile.h"
@@ -28,7 +29,7 @@ namespace grfbench {
 
 inline int ObjectCount()
 {
-    return qEnvironmentVariableIsSet("GRFBENCH_OBJECTS") ? qEnvironmentVariableIntValue("GRFBENCH_OBJECTS") : 1000000;
+    return qEnvironmentVariableIsSet("GRFBENCH_OBJECTS") ? qEnvironmentVariableIntValue("GRFBENCH_OBJECTS") : BenchSize(1000000, 1000);
 }
 
 // Metres of the side of the square that Objects fill at the measured density.

@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int Hits = 2000000;
+const int Hits = BenchSize(2000000, 2000);
 const QString Db = QStringLiteral("Bench");
 const QString Tbl = QStringLiteral("Definice stylů");
 

@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int Records = 100000;
+const int Records = BenchSize(100000, 100);
 constexpr int Changes = 20;
 constexpr int Rounds = 7;
 const QString Table = QStringLiteral("ROADS");

@@ -22,7 +22,7 @@
 namespace {
 
 constexpr int Levels = 10;
-constexpr int InternalObjects = 10000;
+const int InternalObjects = BenchSize(10000, 100);
 constexpr int Rounds = 3;
 const QStringList Suffixes{QStringLiteral("_Doc"), QStringLiteral("_Cut")};
 

@@ -29,7 +29,7 @@
 namespace {
 
 constexpr int Levels = 10;
-constexpr int Batch = 10000;
+const int Batch = BenchSize(10000, 100);
 constexpr int Rounds = 3;
 
 class TLockTools : public IDbToolsMgr

@@ -24,7 +24,7 @@ constexpr int Rounds = 3;
 
 int objectCount()
 {
-    return qEnvironmentVariableIsSet("GRFBENCH_OBJECTS") ? grfbench::ObjectCount() : 50000;
+    return qEnvironmentVariableIsSet("GRFBENCH_OBJECTS") ? grfbench::ObjectCount() : BenchSize(50000, 300);
 }
 
 IGrfObjectPtr makePoint(int Number, const TMapCoordF& At)

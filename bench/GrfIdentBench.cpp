@@ -34,7 +34,7 @@ namespace {
 const int Objects = grfbench::ObjectCount();
 const double Side = grfbench::SideFor(Objects);
 // Every Cluster-th object crosses the junction.
-constexpr int Cluster = 1000;
+const int Cluster = BenchSize(1000, 10);
 constexpr int Clicks = 200;
 constexpr int Width = 1920, Height = 1080;
 // At 25.4 dpi a pixel is a millimetre of the scale: 1 m per pixel.

@@ -33,7 +33,7 @@ constexpr int Definitions = 50;
 
 int objectCount()
 {
-    return qEnvironmentVariableIsSet("GRFBENCH_OBJECTS") ? grfbench::ObjectCount() : 100000;
+    return qEnvironmentVariableIsSet("GRFBENCH_OBJECTS") ? grfbench::ObjectCount() : BenchSize(100000, 300);
 }
 
 TPalette palette()

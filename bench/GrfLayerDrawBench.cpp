@@ -31,7 +31,7 @@ using grfbench::Width;
 
 const grfbench::TDrawnViews Drawn;
 const int Objects = Drawn.Objects;
-constexpr int Edited = 1000;
+const int Edited = BenchSize(1000, 10);
 constexpr int Views = grfbench::TDrawnViews::Views;
 
 struct TBench
@@ -99,6 +99,8 @@ int main(int argc, char** argv)
         });
         std::printf("rows per view: loop %ld, layer %ld; whole extent: loop %ld, layer %ld; same pixels: %s\n",
                     viewRows / Views, layerViewRows / Views, loopRows, counter->Steps, same ? "yes" : "NO");
+        BenchCheck(same && loopRows > 0 && counter->Steps > 0,
+                   "the layer and the loop did not draw the same pixels of the file's rows");
         Map->SetProcessControl(nullptr);
     }
 

@@ -31,7 +31,7 @@
 namespace {
 
 constexpr int Levels = 10;
-constexpr int Batch = 10000;
+const int Batch = BenchSize(10000, 100);
 constexpr int Rounds = 4;
 // The copies of the baseline are numbered from here, far from the file's.
 constexpr int32_t BaseNumbers = 50000000;

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int PartCount = 2000;
+const int PartCount = BenchSize(2000, 20);
 constexpr int Paints = 200;
 constexpr int Rounds = 15;
 

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int Count = 10000;
+const int Count = BenchSize(10000, 100);
 constexpr int Rounds = 7;
 
 // The graphic-file layer as far as the mode asks it: its configuration and
@@ -121,8 +121,7 @@ int main(int argc, char** argv)
             return n;
         }));
     }
-    if (refused > 0)
-        std::printf("The application refused the transformed objects in %d rounds!\n", refused);
+    BenchCheck(refused == 0, "the application refused the transformed objects in %d rounds", refused);
     std::printf("%d objects: duplicate and transform loop %8.2f ms  Assign, drag step and Accept %8.2f ms  "
                 "ratio %.2f (aim 2)\n",
                 Count, Median(plain), Median(moded), Median(moded) / Median(plain));

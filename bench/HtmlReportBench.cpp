@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int Count = 100000;
+const int Count = BenchSize(100000, 100);
 const QString Session = QStringLiteral("Bench");
 const QString Db = QStringLiteral("ReportData");
 

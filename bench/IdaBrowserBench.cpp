@@ -23,8 +23,8 @@
 
 namespace {
 
-constexpr int Count = 1000000;
-constexpr int Steps = 1000;
+const int Count = BenchSize(1000000, 1000);
+const int Steps = BenchSize(1000, 10);
 const QString Session = QStringLiteral("Bench");
 const QString Db = QStringLiteral("BrowseData");
 const QString Table = QStringLiteral("Accidents");

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int Sections = 20000;
+const int Sections = BenchSize(20000, 200);
 const QString Db = QStringLiteral("Nehody");
 const QString Grf = QStringLiteral("MAPA");
 

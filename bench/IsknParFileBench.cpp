@@ -25,9 +25,9 @@
 namespace {
 
 constexpr int Areas = 50;
-constexpr int Parcels = 100000;
-constexpr int StemsPerArea = Parcels / Areas;
-constexpr int Lookups = 10000;
+const int Parcels = BenchSize(100000, 100);
+const int StemsPerArea = Parcels / Areas;
+const int Lookups = BenchSize(10000, 100);
 constexpr int Rounds = 3;
 constexpr uint32_t FirstArea = 600000;
 const QString Session = QStringLiteral("Bench");

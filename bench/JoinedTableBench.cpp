@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int Accidents = 5000;
+const int Accidents = BenchSize(5000, 50);
 constexpr int Rounds = 3;
 const QString Session = QStringLiteral("Bench");
 const QString Db = QStringLiteral("Nehody");

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int Parcels = 20000;
+const int Parcels = BenchSize(20000, 200);
 constexpr int Rounds = 3;
 const QString Session = QStringLiteral("Bench");
 const QString Db = QStringLiteral("Parcels");

@@ -25,7 +25,7 @@
 namespace {
 
 constexpr int Rounds = 5;
-constexpr int Updates = 2000;
+const int Updates = BenchSize(2000, 20);
 constexpr int Databases = 40;
 
 class TBenchApp : public IGrfAppInterface

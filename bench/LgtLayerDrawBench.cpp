@@ -9,6 +9,7 @@
 // painting alone. The full extent lies above the layer's default range
 // (1:5 000), so the range is opened for the run. Three rounds, the two sides
 // one after the other; prints the medians and their ratio (aim: within 1.2x).
+#include "BenchSize.h"
 #include "DrawAgainstRead.h"
 #include "kernel/base/PaletteRoutines.h"
 #include "kernel/display/MapCanvasGdi.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr int Devices = 100000;
+const int Devices = BenchSize(100000, 10000); // enough for a street view to hold some
 constexpr double Y0 = 700000, X0 = 1040000;
 constexpr double SizeY = 20000, SizeX = 10000;
 constexpr int Rounds = 3;

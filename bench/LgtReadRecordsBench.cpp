@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int Devices = 100000;
+const int Devices = BenchSize(100000, 100);
 constexpr int Rounds = 3;
 const QString Session = QStringLiteral("Bench");
 const QString Db = QStringLiteral("Lighting");

@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr int Elements = 100000;
+const int Elements = BenchSize(100000, 100);
 constexpr int Tables = 3;
 constexpr int LevelCount = 30;
 constexpr int Width = 1000;

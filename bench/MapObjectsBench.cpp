@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int Count = 100000;
+const int Count = BenchSize(100000, 100);
 
 using Clock = std::chrono::steady_clock;
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }

@@ -23,9 +23,9 @@
 namespace {
 
 constexpr int Width = 1920, Height = 1080;
-constexpr int Squares = 20000;
+const int Squares = BenchSize(20000, 200);
 constexpr int Previews = 20;
-constexpr int Infos = 2000;
+const int Infos = BenchSize(2000, 20);
 constexpr int Rounds = 3;
 
 class TSquares : public ILayerComm

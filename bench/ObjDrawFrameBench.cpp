@@ -5,6 +5,7 @@
 // canvas keeps every call with the pen, brush or font in force, and the
 // baseline replays those calls. Prints the ratio (median of three rounds);
 // the target is 1.5x.
+#include "BenchImage.h"
 #include "BenchDrawServices.h"
 #include "BenchTiming.h"
 #include "kernel/base/MapInterface.h"
@@ -25,7 +26,7 @@
 
 namespace {
 
-constexpr int ObjectCount = 100000;
+const int ObjectCount = BenchSize(100000, 100);
 constexpr int Rounds = 3;
 
 struct TLinesCall
@@ -154,6 +155,7 @@ int main(int argc, char** argv)
                 o->Draw(*canvas, cfg, dmNormal);
             return 0;
         }));
+        BenchCheck(BenchPainted(image), "the objects drew nothing");
         straight.push_back(Millis([&] {
             Replay(*canvas, calls);
             return 0;

@@ -6,6 +6,7 @@
 //   area against the canvas's FillPolygons and DrawPolygons of the same rings
 //   with the same brush and pen.
 // Prints the two ratios (medians of three rounds).
+#include "BenchImage.h"
 #include "BenchTiming.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/display/MapCanvasGdi.h"
@@ -24,9 +25,9 @@
 
 namespace {
 
-constexpr int LineCount = 100000;
+const int LineCount = BenchSize(100000, 100);
 constexpr int LinePoints = 20;
-constexpr int AreaCount = 50000;
+const int AreaCount = BenchSize(50000, 500);
 constexpr int RingPoints = 50;
 constexpr int Rounds = 3;
 
@@ -113,12 +114,13 @@ int main(int argc, char** argv)
     for (int round = 0; round < Rounds; ++round) {
         image.fill(Qt::white);
         auto canvas = TMapCanvasGdi::CreateFromImage(&image);
-        canvas->Projection()->SetProjection(0.0254, {500, 500}, 1, 0);
+        canvas->Projection()->SetProjection(25.4, {500, 500}, 1000, 0);
         lineDraw.push_back(Millis([&] {
             for (const auto& line : lines)
                 line->Draw(*canvas, cfg, dmNormal);
             return 0;
         }));
+        BenchCheck(BenchPainted(image), "the lines drew nothing");
         lineRaw.push_back(Millis([&] {
             for (const auto& line : lines) {
                 AssignPen(*canvas->Pen(), palette->GetColor(line->GetLineColor()));

@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr int DrawCount = 50000;
-constexpr int MeasureCount = 100000;
+const int DrawCount = BenchSize(50000, 500);
+const int MeasureCount = BenchSize(100000, 1000);
 constexpr int Rounds = 3;
 
 const QStringList Words{QStringLiteral("Náměstí Míru"), QStringLiteral("Řečice"), QStringLiteral("Hlavní"),

@@ -3,6 +3,7 @@
 // LoadFromDataDyn, against the same bytes written and read with QDataStream
 // on a preallocated QByteArray in the same run. The counter "ratio" is our
 // time over the baseline's.
+#include "BenchSize.h"
 #include "tests/kernel/objects/TestObjects.h"
 
 #include <QByteArray>
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr int Count = 100000;
+const int Count = BenchSize(100000, 100);
 
 using Clock = std::chrono::steady_clock;
 

@@ -5,6 +5,7 @@
 // the same polylines drawn straight onto the canvas with the same pen and
 // quality, without the manager and without a process.
 // Prints the ratio (medians of five rounds); the target is within 1.1.
+#include "BenchImage.h"
 #include "BenchTiming.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/display/MapCanvasGdi.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-constexpr int LineCount = 100000;
+const int LineCount = BenchSize(100000, 100);
 constexpr int LinePoints = 8;
 // Rounds alternate which drawing goes first, so that neither gains from
 // the other's warm caches.
@@ -111,6 +112,7 @@ int main(int argc, char** argv)
             process->Stop();
             return process->GetTotalCount();
         }));
+        BenchCheck(BenchPainted(image), "the map drew nothing");
     };
     const auto straight = [&] {
         image.fill(Qt::white);

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int Labels = 200000;
+const int Labels = BenchSize(200000, 200);
 constexpr int Areas = 40;
 constexpr int Rounds = 3;
 constexpr uint32_t FirstArea = 600000;

@@ -10,6 +10,7 @@
 // ranges are opened so that the numbers are drawn at this scale. Three
 // rounds, the two sides one after the other; prints the medians and their
 // ratio.
+#include "BenchSize.h"
 #include "DrawAgainstRead.h"
 #include "kernel/base/PaletteRoutines.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
@@ -21,7 +22,7 @@ namespace {
 
 constexpr int Columns = 142;
 constexpr int Rows = 141;
-constexpr int Parcels = 20000;
+const int Parcels = BenchSize(20000, 12000); // the 2 km view about the middle holds some
 constexpr double Side = 20;
 constexpr double Y0 = 700000, X0 = 1040000;
 constexpr int Rounds = 3;

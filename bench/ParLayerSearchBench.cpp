@@ -30,10 +30,10 @@
 
 namespace {
 
-constexpr int Labels = 200000;
+const int Labels = BenchSize(200000, 200);
 constexpr int Areas = 50;
-constexpr int Searches = 1000;
-constexpr int PlotObjects = 2000;
+const int Searches = BenchSize(1000, 10);
+const int PlotObjects = BenchSize(2000, 20);
 constexpr int Rounds = 3;
 const QString SysDb = QStringLiteral("SysDb");
 const QString CfgDb = QStringLiteral("KarboCfg");

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int Labels = 200000;
+const int Labels = BenchSize(200000, 200);
 constexpr int Views = 200;
 constexpr int Rounds = 3;
 constexpr double OriginY = 500000, OriginX = 1000000; // metres

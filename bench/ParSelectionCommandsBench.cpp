@@ -25,8 +25,8 @@ namespace {
 
 using namespace parbench;
 
-constexpr int Selected = 10000;
-constexpr int Areas = 50000;
+const int Selected = BenchSize(10000, 100);
+const int Areas = BenchSize(50000, 500);
 constexpr int Rounds = 3;
 
 class TBenchAsc : public karbo::test::TAscDouble
@@ -51,10 +51,12 @@ qint64 OursSave(tSelectPlotFile& Sele)
 bool RawSelection(sqlite3* Raw)
 {
     const QByteArray create = RawSelectionCreate("CREATE TEMP TABLE sel");
+    const QByteArray fill = "INSERT INTO temp.sel SELECT NULL,a.ID_ENT,a.ID,a.KATUZE_KOD,a.KMENOVE_CISLO_PAR,"
+                            "a.PODDELENI_CISLA_PAR,a.DIL_PARCELY,a.DRUH_CISLOVANI_PAR,0,0,0,0 FROM PAR AS a "
+                            "WHERE a.ID_ENT <= " +
+                            QByteArray::number(Selected);
     return ExecRawSql(Raw, "DROP TABLE IF EXISTS temp.sel") && ExecRawSql(Raw, create.constData()) &&
-           ExecRawSql(Raw, "INSERT INTO temp.sel SELECT NULL,a.ID_ENT,a.ID,a.KATUZE_KOD,a.KMENOVE_CISLO_PAR,"
-                           "a.PODDELENI_CISLA_PAR,a.DIL_PARCELY,a.DRUH_CISLOVANI_PAR,0,0,0,0 FROM PAR AS a "
-                           "WHERE a.ID_ENT <= 10000");
+           ExecRawSql(Raw, fill.constData());
 }
 
 qint64 RawSave(sqlite3* Raw)

@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int Count = 1000;
+const int Count = BenchSize(1000, 10);
 
 // The provisioned server of the benchmark's cluster, its administrator
 // logged in once through a client, and a bare connection of the same user.
@@ -212,7 +212,7 @@ void BM_RemoteBesideEmbeddedKeyValue(benchmark::State& state)
 }
 BENCHMARK(BM_RemoteBesideEmbeddedKeyValue)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-constexpr int BrowserRows = 10000;
+const int BrowserRows = BenchSize(10000, 100);
 int LastShown = 0;
 
 // The rows of the browser's table in the graphic database of the client's
@@ -258,7 +258,10 @@ void BM_RemoteBesideEmbeddedBrowser(benchmark::State& state)
     static int argc = 1;
     static char name[] = "PgAppKeyValueBench";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    // Never destroyed: at the program's exit it would go after the statics
+    // its widgets' styles and fonts still use, and end the run in a crash.
+    static QApplication* const app = new QApplication(argc, argv);
+    Q_UNUSED(app);
     TBenchServer remote;
     TBenchEmbedded embedded;
     if (!remote.Start() || !embedded.Start()) {
@@ -312,6 +315,11 @@ void BM_RemoteBesideEmbeddedBrowser(benchmark::State& state)
             browse(near, open, end);
             nearOpen.push_back(open);
             nearEnd.push_back(end);
+        }
+        if (LastShown != BrowserRows || far->GetRecordCount() != BrowserRows ||
+            near->GetRecordCount() != BrowserRows) {
+            state.SkipWithError("the browsers did not show their last row");
+            break;
         }
         std::printf("last row shown %d; ", LastShown);
         std::printf("%lld rows remote, %lld rows embedded\n", static_cast<long long>(far->GetRecordCount()),

@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr int Count = 100000;
-constexpr int Batch = 1000;
+const int Count = BenchSize(100000, 100);
+const int Batch = BenchSize(1000, 10);
 
 QString NameOf(int i) { return QStringLiteral("Záznam číslo %1").arg(i); }
 

@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr int StoredLines = 1000000;
-constexpr int DrawnLines = 200000;
+const int StoredLines = BenchSize(1000000, 1000);
+const int DrawnLines = BenchSize(200000, 200);
 constexpr int Points = 10;
 
 std::vector<std::shared_ptr<TPileLine>> MakeLines(int Count, double Extent)
@@ -55,6 +55,7 @@ int main(int argc, char** argv)
 
     // Stored form.
     std::vector<double> pileWrite, pileRead, rawWrite, rawRead;
+    size_t readBack = 0;
     for (int round = 0; round < Rounds; ++round) {
         TMemoryIStream data;
         pileWrite.push_back(Millis([&] {
@@ -68,6 +69,7 @@ int main(int argc, char** argv)
             TPileLine line;
             for (int i = 0; i < StoredLines; ++i)
                 n += line.ReadFromData(data, PileElementVersion);
+            readBack = n;
             return n;
         }));
         // The same bytes field by field through QDataStream.
@@ -129,6 +131,8 @@ int main(int argc, char** argv)
         }));
     }
 
+    BenchCheck(readBack == size_t(StoredLines), "%zu of %d lines read back from their stored form", readBack,
+               StoredLines);
     // Rectangle test.
     const TMapRectF small{{50000, 50000}, {50100, 50100}, 0};
     std::vector<double> pileIn, rawIn;

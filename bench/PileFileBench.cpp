@@ -33,7 +33,7 @@
 namespace {
 
 // The pile's size; a first argument gives another (a quicker profile).
-constexpr int DefaultLines = 200000;
+const int DefaultLines = BenchSize(200000, 200);
 constexpr double Side = 10000;
 // A read of the level-0 window takes a fraction of a millisecond, which a
 // busy machine disturbs easily: the median of many rounds holds still.

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int PointCount = 100000;
+const int PointCount = BenchSize(100000, 100);
 constexpr int Rounds = 3;
 
 // Map objects that are no graphic objects answer the stored forms with nothing.

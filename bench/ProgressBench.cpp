@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int Count = 1000000;
+const int Count = BenchSize(1000000, 1000);
 constexpr int Rounds = 5;
 
 // A little work per step, the same in both loops.
@@ -50,6 +50,8 @@ int main(int argc, char** argv)
             }
             return sum;
         }));
+        // The dialog counted every step the loop reported.
+        BenchCheck(progress->GetValue() == Count, "the progress counted %d of %d steps", progress->GetValue(), Count);
         progress->Terminate();
     }
     const double a = Median(plain);

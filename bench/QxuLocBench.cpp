@@ -28,7 +28,7 @@ namespace {
 
 constexpr int Columns = 50;
 constexpr int Rows = 40; // Columns * Rows areas
-constexpr int Points = 10000;
+const int Points = BenchSize(10000, 100);
 constexpr int Rounds = 5;
 constexpr double Cell = 100;
 // The grid lies away from the origin, as real maps do.
@@ -118,6 +118,8 @@ int main(int argc, char** argv)
     std::printf("points %d, areas %d: localised %lld, areas read %lld\n", Points, Rows * Columns,
                 static_cast<long long>(found), static_cast<long long>(rows));
     std::printf("FindQxuLoc %.1f ms, ReadObjectsRect %.1f ms, ratio %.2f\n", l, r, r > 0 ? l / r : 0.0);
+    BenchCheck(found > 0 && rows >= found, "%lld of %d points localised, %lld areas read", static_cast<long long>(found),
+               Points, static_cast<long long>(rows));
     file->Close();
     Map->SetLayers(nullptr);
     return 0;

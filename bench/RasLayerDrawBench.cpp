@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr int ImageSide = 16384;
+const int ImageSide = BenchSize(16384, 2048);
 constexpr int TilePixels = 256;
 constexpr int Levels = 4;
 constexpr int Width = 1920;

@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr int Laps = 20000;
+const int Laps = BenchSize(20000, 200);
 constexpr int Side = 101; // junctions along each side of the grid
 constexpr double Spacing = 1000;
 constexpr int Width = 1000;

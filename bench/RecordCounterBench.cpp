@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int Count = 1000000;
+const int Count = BenchSize(1000000, 1000);
 const QString AppName = QStringLiteral("Karbolinex");
 const QString Session = QStringLiteral("applic");
 const QString Db = QStringLiteral("CountData");

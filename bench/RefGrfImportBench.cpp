@@ -32,7 +32,7 @@ constexpr int Levels = 20;
 
 int objectCount()
 {
-    return qEnvironmentVariableIsSet("GRFBENCH_OBJECTS") ? grfbench::ObjectCount() : 100000;
+    return qEnvironmentVariableIsSet("GRFBENCH_OBJECTS") ? grfbench::ObjectCount() : BenchSize(100000, 300);
 }
 
 IGrfObjectPtr makeObject(int I, std::mt19937& Random)

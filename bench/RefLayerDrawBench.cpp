@@ -85,6 +85,7 @@ int main(int argc, char** argv)
         const bool same = grfbench::SameDrawing(bench, Drawn, viewRows, loopRows);
         std::printf("rows per view: %ld; whole extent: %ld; same pixels: %s\n",
                     viewRows / grfbench::TDrawnViews::Views, loopRows, same ? "yes" : "NO");
+        BenchCheck(same && loopRows > 0, "the layer and the loop did not draw the same pixels of the file's rows");
     }
 
     constexpr int Rounds = 3;

@@ -33,7 +33,7 @@ constexpr int Rounds = 3;
 
 int recordCount()
 {
-    return qEnvironmentVariableIsSet("GRFBENCH_OBJECTS") ? grfbench::ObjectCount() : 100000;
+    return qEnvironmentVariableIsSet("GRFBENCH_OBJECTS") ? grfbench::ObjectCount() : BenchSize(100000, 300);
 }
 
 // Points in the file's S-JTSK metres around the middle of the national

@@ -19,9 +19,9 @@
 
 namespace {
 
-constexpr int ItemCount = 5000;
+const int ItemCount = BenchSize(5000, 50);
 constexpr int Themes = 3;
-constexpr int Lookups = 100000;
+const int Lookups = BenchSize(100000, 100);
 const QString Book = QStringLiteral("Druhy");
 
 struct TBooks

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int Laps = 50000;
+const int Laps = BenchSize(50000, 5000);
 constexpr int Roads = 500;
 constexpr int Rounds = 3;
 const QString Session = QStringLiteral("Bench");
@@ -161,9 +161,9 @@ int main(int argc, char** argv)
         tableMs.push_back(Millis(tableRun));
         rawMs.push_back(Millis(rawRun));
     }
-    std::printf("RoadLaps of 500 roads and JunctionShoulder of 50001 junctions over 50000 laps: table %8.2f ms  "
+    std::printf("RoadLaps of %d roads and JunctionShoulder of %d junctions over %d laps: table %8.2f ms  "
                 "raw SQLite %8.2f ms  ratio %.2f\n",
-                Median(tableMs), Median(rawMs), Median(tableMs) / Median(rawMs));
+                Roads, Laps + 1, Laps, Median(tableMs), Median(rawMs), Median(tableMs) / Median(rawMs));
     file->Close();
     Map.reset();
     return 0;

@@ -34,7 +34,7 @@ public:
 
 int objectCount()
 {
-    return qEnvironmentVariableIsSet("GRFBENCH_OBJECTS") ? qEnvironmentVariableIntValue("GRFBENCH_OBJECTS") : 50000;
+    return qEnvironmentVariableIsSet("GRFBENCH_OBJECTS") ? qEnvironmentVariableIntValue("GRFBENCH_OBJECTS") : BenchSize(50000, 300);
 }
 
 struct TBench

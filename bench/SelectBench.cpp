@@ -20,12 +20,12 @@
 
 namespace {
 
-constexpr int SetSize = 100000;
-constexpr int FileObjects = 20000;
+const int SetSize = BenchSize(100000, 100);
+const int FileObjects = BenchSize(20000, 200);
 // The file's points stand in rows of this many, 10 m apart, so that the
 // first SelectionObjects of them fill a square of rows on their own.
 constexpr int Columns = 100;
-constexpr int SelectionObjects = 10000;
+const int SelectionObjects = BenchSize(10000, 100);
 constexpr int Rounds = 3;
 const QString Database = QStringLiteral("Bench");
 const QString Tbl = QStringLiteral("Mapa");

@@ -40,7 +40,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     RegisterMapObjectClass<TObjLine>(2);
     grfbench::TStore store(Database);
-    const int objects = qEnvironmentVariableIsSet("GRFBENCH_OBJECTS") ? grfbench::ObjectCount() : 500000;
+    const int objects = qEnvironmentVariableIsSet("GRFBENCH_OBJECTS") ? grfbench::ObjectCount() : BenchSize(500000, 300);
     IGrfFilePtr file = store.Open(Tbl);
     {
         const int columns = int(std::sqrt(double(objects))) + 1;

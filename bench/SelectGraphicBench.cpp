@@ -39,7 +39,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     RegisterMapObjectClass<tObjArea>(3);
     grfbench::TStore store(Database);
-    const int objects = qEnvironmentVariableIsSet("GRFBENCH_OBJECTS") ? grfbench::ObjectCount() : 200000;
+    const int objects = qEnvironmentVariableIsSet("GRFBENCH_OBJECTS") ? grfbench::ObjectCount() : BenchSize(200000, 300);
     IGrfFilePtr file = store.Open(Tbl);
     const int columns = int(std::sqrt(double(objects))) + 1;
     const double step = grfbench::SideFor(objects) / columns;

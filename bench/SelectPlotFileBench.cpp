@@ -23,7 +23,7 @@ namespace {
 
 using namespace parbench;
 
-constexpr int Parcels = 10000;
+const int Parcels = BenchSize(10000, 100);
 constexpr int Rounds = 3;
 const TMapRectF All{TMapCoordF(999000, 699000), TMapCoordF(1010000, 710000)};
 

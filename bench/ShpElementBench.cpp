@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int Records = 1000000;
+const int Records = BenchSize(1000000, 1000);
 constexpr int Parts = 2;
 constexpr int PointsPerPart = 5;
 constexpr int Rounds = 3;

@@ -31,7 +31,7 @@ const QString Table = QStringLiteral("Export");
 
 int Objects()
 {
-    return qEnvironmentVariableIsSet("GRFBENCH_OBJECTS") ? qEnvironmentVariableIntValue("GRFBENCH_OBJECTS") : 200000;
+    return qEnvironmentVariableIsSet("GRFBENCH_OBJECTS") ? qEnvironmentVariableIntValue("GRFBENCH_OBJECTS") : BenchSize(200000, 300);
 }
 
 IGrfObjectPtr MakeObject(int I, std::mt19937& Random, double Side)

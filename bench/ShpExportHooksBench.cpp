@@ -12,6 +12,7 @@
 #include "kernel/layers/grf/GrfAppInterface.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr int Count = 5000;
+const int Count = BenchSize(5000, 50);
 constexpr int Rounds = 3;
 
 } // namespace
@@ -48,7 +49,10 @@ int main(int argc, char** argv)
         c.SetDestFileName(out.filePath(Name));
         c.SetExportByLevels(true);
         c.SetClearDestFile(true);
-        return c.PerformProcessing();
+        const bool done = c.PerformProcessing();
+        BenchCheck(done && !QDir(out.path()).entryList({QStringLiteral("*.shp")}, QDir::Files).isEmpty(),
+                   "the export to %s wrote no shapefile", qPrintable(Name));
+        return done;
     };
     for (int round = 0; round < Rounds; ++round) {
         hooks.push_back(Millis([&] { return exportWith(net.App, QStringLiteral("hooks.shp")); }));

@@ -34,7 +34,7 @@ constexpr int Rounds = 3;
 
 int recordCount()
 {
-    return qEnvironmentVariableIsSet("GRFBENCH_OBJECTS") ? grfbench::ObjectCount() : 200000;
+    return qEnvironmentVariableIsSet("GRFBENCH_OBJECTS") ? grfbench::ObjectCount() : BenchSize(200000, 300);
 }
 
 } // namespace

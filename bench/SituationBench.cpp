@@ -110,6 +110,8 @@ int main(int argc, char** argv)
             encoded += bench.DrawAndEncode(o) > 0 ? 1 : 0;
         }
         std::printf("pictures stored %ld, pages encoded %ld of %d places\n", pictures, encoded, Places);
+        BenchCheck(pictures == Places && encoded == Places, "%ld pictures stored, %ld pages encoded of %d places",
+                   pictures, encoded, Places);
     }
     constexpr int Rounds = 3;
     std::vector<double> situation, baseline;

@@ -1,14 +1,16 @@
 // Conversion of a million WGS84 positions spread over the country to S-JTSK.
+#include "BenchSize.h"
 #include "kernel/base/Sjtsk.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
 static void BM_Wgs84ToJtskMillion(benchmark::State& state)
 {
-    const int n = 1000000;
+    const int n = BenchSize(1000000, 1000);
     std::vector<std::pair<double, double>> pos;
     pos.reserve(n);
     for (int i = 0; i < n; ++i)
@@ -21,6 +23,10 @@ static void BM_Wgs84ToJtskMillion(benchmark::State& state)
             sum += p.X;
         }
         benchmark::DoNotOptimize(sum);
+        if (!std::isfinite(sum) || sum == 0) {
+            state.SkipWithError("the positions were not converted");
+            break;
+        }
     }
     state.SetItemsProcessed(state.iterations() * n);
 }

@@ -4,6 +4,8 @@
 // bare QPainter that draws the same picture through the same parallelogram
 // onto a cleared image, in the same run. The counter "ratio" is our time
 // over the baseline's (aim: within 1.5), median of the rounds.
+#include "BenchImage.h"
+#include "BenchRun.h"
 #include "BenchTiming.h"
 
 #include "kernel/display/OmViewModes.h"
@@ -43,12 +45,17 @@ void SkewFrame(benchmark::State& st)
                               .translate(-Width / 2.0, -Height / 2.0);
     std::vector<double> ours, base;
     for (auto _ : st) {
+        window.fill(Qt::white);
         ours.push_back(Millis([&] {
             const QImage frame = TOMSkewView::Perspective(map, Width, Height, 0xFFFFFFFF, Angle, Zenit, Enlarge);
             QPainter p(&window);
             p.drawImage(0, 0, frame);
             return frame.width();
         }));
+        if (!BenchPainted(window)) {
+            st.SkipWithError("the skew view drew nothing of the map");
+            break;
+        }
         base.push_back(Millis([&] {
             window.fill(Qt::white);
             QPainter p(&window);
@@ -63,15 +70,12 @@ void SkewFrame(benchmark::State& st)
     st.counters["ratio"] = Median(ours) / Median(base);
 }
 
-BENCHMARK(SkewFrame)->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(SkewFrame)->Iterations(BenchSize(9, 1))->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksChecked(argc, argv);
 }

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int Sections = 20000;
+const int Sections = BenchSize(20000, 200);
 constexpr int Rounds = 3;
 
 } // namespace

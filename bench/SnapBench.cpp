@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int Entries = TSnapMgr::MaxOutlines - 1;
+const int Entries = BenchSize(TSnapMgr::MaxOutlines - 1, 2000);
 constexpr int Vertices = 10;
 constexpr int Snaps = 20;
 constexpr int Rounds = 3;

@@ -21,7 +21,7 @@
 namespace {
 
 constexpr int Rounds = 3;
-constexpr int Rows = 100000;
+const int Rows = BenchSize(100000, 300);
 const QString Database = QStringLiteral("Bench");
 const QString Tbl = QStringLiteral("Mapa");
 

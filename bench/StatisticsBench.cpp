@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int Accidents = 200000;
+const int Accidents = BenchSize(200000, 300);
 constexpr int Rounds = 3;
 const QString Session = QStringLiteral("Bench");
 const QString Db = QStringLiteral("Nehody");

@@ -39,13 +39,13 @@ namespace {
 
 using karbo::test::TStreetNetWorld;
 
-constexpr int Laps = 20000;
+const int Laps = BenchSize(20000, 200);
 constexpr int Side = 101; // crossings along each side of the grid
 constexpr double Spacing = 38;
 constexpr int Width = 1000;
 constexpr int Height = 800;
 constexpr double DrawScale = 5000;
-constexpr int Searches = 1000;
+const int Searches = BenchSize(1000, 10);
 constexpr double SearchDist = 10;
 constexpr int Rounds = 3;
 // Whole draws within one measured round, so that a round lasts long enough

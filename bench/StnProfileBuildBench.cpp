@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr int Sections = 2000;
-constexpr int Contours = 5000;
+const int Sections = BenchSize(2000, 20);
+const int Contours = BenchSize(5000, 50);
 constexpr int Rounds = 3;
 
 // A progress window that keeps nothing.
@@ -84,12 +84,15 @@ int main(int argc, char** argv)
     const auto sectionDb = std::dynamic_pointer_cast<IDaradDbFile>(net.App->PrimaryWorkDatabase(2, false, false));
     std::vector<double> built, read;
     int64_t objects = 0;
+    int32_t sections = 0, profiles = 0;
     for (int round = 0; round < Rounds; ++round) {
         built.push_back(Millis([&] {
             TMakeStnContourLineDlg d;
             d.dreVystup->setText(out.path());
             d.AllObjectsRad->setChecked(true);
             d.OKBtnClick();
+            sections = d.NLap;
+            profiles = d.ZLap;
             return d.ZLap;
         }));
         read.push_back(Millis([&] {
@@ -118,5 +121,9 @@ int main(int argc, char** argv)
     std::printf("sections %d, contour objects %d, contour objects read %lld\n", Sections, Contours,
                 static_cast<long long>(objects));
     std::printf("profiles built %.1f ms, the same reads %.1f ms, ratio %.2f\n", b, r, r > 0 ? b / r : 0.0);
+    // A section that meets no contour has no profile.
+    BenchCheck(sections == Sections && profiles > Sections / 2 && objects > 0,
+               "%d sections of %d gone through, %d profiles written, %lld contour objects read", sections, Sections,
+               profiles, static_cast<long long>(objects));
     return 0;
 }

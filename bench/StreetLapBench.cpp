@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int Laps = 200000;
+const int Laps = BenchSize(200000, 200);
 constexpr int Streets = 200; // Laps / Streets sections per street
 constexpr int32_t Street = 7;
 constexpr int Rounds = 15;

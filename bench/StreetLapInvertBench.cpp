@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int Laps = 100000;
+const int Laps = BenchSize(100000, 100);
 constexpr int Rounds = 3;
 const QString Session = QStringLiteral("Bench");
 const QString Db = QStringLiteral("StreetNet");

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int Streets = 50000;
+const int Streets = BenchSize(50000, 500);
 constexpr int Rounds = 15;
 const QString Session = QStringLiteral("Bench");
 const QString Db = QStringLiteral("StreetNet");

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int Count = 10000;
+const int Count = BenchSize(10000, 100);
 constexpr int Rounds = 10;
 
 using Clock = std::chrono::steady_clock;

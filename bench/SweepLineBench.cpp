@@ -1,4 +1,5 @@
 // Union of two overlapping polygons of n vertices each on the sweep line.
+#include "BenchSize.h"
 #include "kernel/base/AreaOps.h"
 #include "kernel/base/Geometry.h"
 
@@ -29,13 +30,19 @@ static void BM_UnionOfTwoPolygons(benchmark::State& state)
     for (auto _ : state) {
         const TLines u = IntersectAreas(a, b, iaoUnion);
         benchmark::DoNotOptimize(u.size());
+        // The two rings overlap in a lens: their union is one outline that
+        // keeps more than half of each ring's vertices.
+        if (u.size() != 1 || u[0].size() < n) {
+            state.SkipWithError("the union is not the two rings' one outline");
+            break;
+        }
     }
     state.SetComplexityN(n);
 }
 BENCHMARK(BM_UnionOfTwoPolygons)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
+    ->Arg(BenchSize(1000, 100))
+    ->Arg(BenchSize(10000, 300))
+    ->Arg(BenchSize(100000, 1000))
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(4)   // enough runs that the largest size is measured warm, not on fresh pages
+    ->MinTime(BenchSmoke() ? 1e-3 : 4)   // enough runs that the largest size is measured warm, not on fresh pages
     ->Complexity(benchmark::oNLogN);

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int Records = 10000;
+const int Records = BenchSize(10000, 100);
 constexpr int Rounds = 3;
 const QString ClientDb = QStringLiteral("Klient");
 const QString ServerDb = QStringLiteral("Server");

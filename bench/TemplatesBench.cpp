@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int Count = 10000;
+const int Count = BenchSize(10000, 100);
 const QString BenchGroup = QStringLiteral("Nehody v obci");
 
 [[gnu::noinline]] QStringList RawNames(sqlite3* Db)

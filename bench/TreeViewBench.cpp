@@ -7,6 +7,8 @@
 //    QString compare loop over the same texts;
 //  - SaveLayout + LoadLayout with every parent expanded, beside
 //    QTreeView::setExpanded from a QHash of paths.
+#include "BenchRun.h"
+#include "BenchSize.h"
 #include "kernel/controls/CrTreeView.h"
 #include "kernel/forms/cfg/CfgStorage.h"
 
@@ -24,7 +26,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
-constexpr int Parents = 20000;
+const int Parents = BenchSize(20000, 200);
 constexpr int ChildrenPerParent = 4; // 20 000 parents + 80 000 children = 100 000 nodes
 
 struct TTexts
@@ -241,8 +243,5 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksChecked(argc, argv);
 }

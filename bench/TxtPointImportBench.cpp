@@ -30,7 +30,7 @@ constexpr int Rounds = 3;
 
 int pointCount()
 {
-    return qEnvironmentVariableIsSet("GRFBENCH_OBJECTS") ? grfbench::ObjectCount() : 100000;
+    return qEnvironmentVariableIsSet("GRFBENCH_OBJECTS") ? grfbench::ObjectCount() : BenchSize(100000, 300);
 }
 
 // The destination with its one level, which the dialog lists.

@@ -32,7 +32,7 @@ constexpr int Rounds = 2;
 
 int recordCount()
 {
-    return qEnvironmentVariableIsSet("GRFBENCH_OBJECTS") ? grfbench::ObjectCount() : 200000;
+    return qEnvironmentVariableIsSet("GRFBENCH_OBJECTS") ? grfbench::ObjectCount() : BenchSize(200000, 300);
 }
 
 int objectsIn(const IGrfFilePtr& File)

@@ -7,6 +7,7 @@
 // - an area of 100 km² with a user hatch at 1:1000 against an area that is
 //   only the enlarged view rectangle with the same hatch.
 // Prints the two ratios (medians of three rounds); the targets are 3x.
+#include "BenchImage.h"
 #include "BenchTiming.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/PolylineBuild.h"
@@ -130,6 +131,7 @@ int main(int argc, char** argv)
                 longLine->Draw(*lineCanvas, cfg, dmNormal);
             return 0;
         }));
+        BenchCheck(BenchPainted(image), "the patterned lines drew nothing");
         lineNear.push_back(Millis([&] {
             for (int i = 0; i < LineDraws; ++i)
                 nearLine->Draw(*lineCanvas, cfg, dmNormal);
@@ -140,6 +142,7 @@ int main(int argc, char** argv)
                 bigArea->Draw(*hatchCanvas, cfg, dmNormal);
             return 0;
         }));
+        BenchCheck(BenchPainted(hatchImage), "the hatched areas drew nothing");
         hatchView.push_back(Millis([&] {
             for (int i = 0; i < HatchDraws; ++i)
                 viewArea->Draw(*hatchCanvas, cfg, dmNormal);

@@ -31,7 +31,7 @@
 
 namespace {
 
-const int Files = qEnvironmentVariableIsSet("VIDBENCH_FILES") ? qEnvironmentVariableIntValue("VIDBENCH_FILES") : 2000;
+const int Files = qEnvironmentVariableIsSet("VIDBENCH_FILES") ? qEnvironmentVariableIntValue("VIDBENCH_FILES") : BenchSize(2000, 20);
 const QString Db = QStringLiteral("Video");
 
 int32_t first(int I) { return I + 1; }

@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr int Tracks = 20000;
+const int Tracks = BenchSize(20000, 200);
 constexpr int Width = 1000, Height = 800;
 // Two metres per pixel: the view spans 2000 × 1600 m.
 constexpr double Scale = 2000;

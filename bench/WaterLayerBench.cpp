@@ -24,8 +24,8 @@
 
 namespace {
 
-constexpr int Columns = 250;
-constexpr int Rows = 100; // 25 000 areas and as many labels
+const int Columns = BenchSize(250, 25);
+const int Rows = BenchSize(100, 10); // 25 000 areas and as many labels
 constexpr int Vertices = 24;
 constexpr double Y0 = 700000, X0 = 1040000;
 constexpr double SizeY = 60000, SizeX = 40000;

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int Objects = 10000;
+const int Objects = BenchSize(10000, 100);
 constexpr uint16_t Level = 12;
 const QString Work = QStringLiteral("BENCH_OBJ");
 

@@ -26,11 +26,11 @@
 
 namespace {
 
-constexpr int Values = 1000000;
+const int Values = BenchSize(1000000, 1000);
 // Company names come from the store, a point query each.
-constexpr int CompanyValues = 100000;
+const int CompanyValues = BenchSize(100000, 100);
 constexpr int CodeCount = 2000;
-constexpr int Companies = 20000;
+const int Companies = BenchSize(20000, 200);
 const QString Session = QStringLiteral("Bench");
 const QString Book = QStringLiteral("Kraje");
 const QString Firms = QStringLiteral("Dodavatelé");

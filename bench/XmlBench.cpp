@@ -29,14 +29,20 @@ QByteArray bigDocument(int objects)
 void BM_XmlParse(benchmark::State& state)
 {
     const QByteArray bytes = bigDocument(static_cast<int>(state.range(0)));
+    const int objects = static_cast<int>(state.range(0));
     for (auto _ : state) {
         TXmlDocument doc(QString{});
-        benchmark::DoNotOptimize(doc.LoadFromBytes(bytes));
+        const bool loaded = doc.LoadFromBytes(bytes);
+        benchmark::DoNotOptimize(loaded);
+        if (!loaded || doc.DocumentElement()->ChildCount() != objects) {
+            state.SkipWithError("the document did not read back its objects");
+            break;
+        }
     }
     state.SetBytesProcessed(state.iterations() * bytes.size());
     state.counters["MB"] = bytes.size() / 1e6;
 }
-BENCHMARK(BM_XmlParse)->Arg(5000)->Arg(25000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XmlParse)->Arg(BenchSize(5000, 50))->Arg(BenchSize(25000, 250))->Unit(benchmark::kMillisecond);
 
 void BM_XmlWrite(benchmark::State& state)
 {
@@ -47,10 +53,14 @@ void BM_XmlWrite(benchmark::State& state)
         const QByteArray out = doc.SaveToBytes();
         size = out.size();
         benchmark::DoNotOptimize(out.constData());
+        if (size < state.range(0)) {
+            state.SkipWithError("the document was not written");
+            break;
+        }
     }
     state.SetBytesProcessed(state.iterations() * size);
 }
-BENCHMARK(BM_XmlWrite)->Arg(25000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XmlWrite)->Arg(BenchSize(25000, 250))->Unit(benchmark::kMillisecond);
 
 // One element with Count attributes "a<i>" of short values: at 80 000 a file
 // of about 0.9 MB.
@@ -77,11 +87,15 @@ void BM_XmlManyAttributes(benchmark::State& state)
         smallMs.push_back(Millis([&] { return read(small); }));
         largeMs.push_back(Millis([&] { return read(large); }));
     }
+    if (read(small) != 8000 || read(large) != 80000) {
+        state.SkipWithError("the element did not read back its attributes");
+        return;
+    }
     const double ratio = Median(largeMs) / Median(smallMs);
     state.counters["ratio"] = ratio;
     std::printf("attributes of one element read: 8 000 %8.2f ms  80 000 (%.2f MB) %8.2f ms  ratio %.2f\n",
                 Median(smallMs), large.size() / 1e6, Median(largeMs), ratio);
 }
-BENCHMARK(BM_XmlManyAttributes)->Iterations(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XmlManyAttributes)->Iterations(BenchSize(7, 1))->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -4,7 +4,9 @@
 # regional settings or time zone. Each test executable runs its cases in a
 # few processes (shards); after each pass the cases that ran are counted
 # against the cases listed, so that a shard that died half way cannot pass
-# unnoticed.
+# unnoticed. The build holds the benchmarks of bench/ too, and each pass runs
+# every one of them once at a small size, untimed (ctest label bench_smoke):
+# an entry fails when its benchmark's path did not do the work it reports.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -28,6 +30,15 @@ if [ -n "$dumps$twice" ]; then
   exit 1
 fi
 total=$(wc -l <<<"$listed")
+
+# Every benchmark has its smoke entry: a build folder configured without the
+# benchmarks (-DKARBO_BENCH=OFF) would leave them out unseen.
+benches=$(find ../bench -maxdepth 1 -name '*Bench.cpp' | wc -l)
+smokes=$(ctest -N -L bench_smoke | grep -c ' bench_smoke\.' || true)
+if [ "$smokes" != "$benches" ]; then
+  echo "$smokes benchmark smoke entries for $benches benchmarks in bench/ (configure with -DKARBO_BENCH=ON)" >&2
+  exit 1
+fi
 
 # run_pass <label> <env...>: one pass of the whole suite under the given
 # environment; prints how many cases ran of those listed.
