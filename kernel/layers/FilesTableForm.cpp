@@ -1,5 +1,6 @@
 #include "kernel/layers/FilesTableForm.h"
 
+#include "kernel/base/CommonRoutines.h"
 #include "kernel/base/IniFile.h"
 #include "kernel/forms/HtmlReport.h"
 
@@ -10,6 +11,16 @@
 #include <QStatusBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+QString FileSizeText(int64_t Size)
+{
+    const double kb = double(Size) / 1024;
+    if (Size < 1000000)
+        return FloatToStrGrouped(1, false, kb) + QStringLiteral(" kB");
+    if (Size < 1000000000)
+        return FloatToStrGrouped(1, false, kb / 1024) + QStringLiteral(" MB");
+    return FloatToStrGrouped(1, false, kb / 1024 / 1024) + QStringLiteral(" GB");
+}
 
 void KeepTreeHeaderWithPlacement(TxForm& Form, QTreeWidget& Tree)
 {

@@ -6,12 +6,15 @@
 // row a file with its use flag in a check box, the status bar, the header's
 // layout kept with the form's placement, and the report of the table. Each
 // table says what its rows are and what their flags change. Main thread only.
+#include "kernel/base/AnsiText.h"
 #include "kernel/forms/BaseForm.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTreeWidgetItem>
 #include <functional>
+#include <cstdint>
 #include <utility>
 
 class QAction;
@@ -19,8 +22,27 @@ class QMenu;
 class QMenuBar;
 class QStatusBar;
 class QTreeWidget;
-class QTreeWidgetItem;
 class QVBoxLayout;
+
+// A file's size in the tables: under 1 000 000 bytes in kB, under 10^9 in
+// MB, else in GB, to one decimal that a whole value leaves out, the whole
+// part grouped.
+QString FileSizeText(int64_t Size);
+
+// A row of a table of files with its record R, sorted by R.TableName in the
+// Czech order without regard to case, whatever column the tree is sorted by.
+template <class TRec>
+class TFileRowOf : public QTreeWidgetItem
+{
+public:
+    TRec R;
+    bool operator<(const QTreeWidgetItem& Other) const override
+    {
+        const auto* o = dynamic_cast<const TFileRowOf*>(&Other);
+        return o ? CzechCompare(R.TableName, o->R.TableName, Qt::CaseInsensitive) < 0
+                 : QTreeWidgetItem::operator<(Other);
+    }
+};
 
 // Tree's header layout kept with Form's placement.
 void KeepTreeHeaderWithPlacement(TxForm& Form, QTreeWidget& Tree);

@@ -76,12 +76,7 @@ public:
 
 QString SapSizeText(int64_t Size)
 {
-    const double kb = double(Size) / 1024;
-    if (Size < 1000000)
-        return FloatToStrGrouped(1, false, kb) + QStringLiteral(" kB");
-    if (Size < 1000000000)
-        return FloatToStrGrouped(1, false, kb / 1024) + QStringLiteral(" MB");
-    return FloatToStrGrouped(1, false, kb / 1024 / 1024) + QStringLiteral(" GB");
+    return FileSizeText(Size);
 }
 
 TSapFilesDlg::TSapFilesDlg(const ILayerSapPtr& Layer, QWidget* Owner) : TFilesTableForm(Owner), FLayer(Layer)
