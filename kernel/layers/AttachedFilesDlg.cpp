@@ -106,12 +106,7 @@ QTreeWidgetItem* TAttachedFilesDlg::AddNode(const QString& TableName, bool Use)
 
 void TAttachedFilesDlg::FillTree()
 {
-    FFilling = true;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto done = qScopeGuard([this] {
-        QGuiApplication::restoreOverrideCursor();
-        FFilling = false;
-    });
+    const auto done = BeginFilling();
     Tree->clear();
     for (int i = 0; i < FileCount(); ++i) {
         QTreeWidgetItem* item = AddNode(FileTableAt(i), FileUse(i));

@@ -9,7 +9,9 @@
 #include "kernel/base/AnsiText.h"
 #include "kernel/forms/BaseForm.h"
 
+#include <QGuiApplication>
 #include <QList>
+#include <QScopeGuard>
 #include <QString>
 #include <QStringList>
 #include <QTreeWidgetItem>
@@ -117,6 +119,17 @@ protected:
     void FormShown() override;
     virtual void FocusChanged(QTreeWidgetItem* Item) = 0;
     virtual void CheckChanged(QTreeWidgetItem* Item) = 0;
+
+    // The tree refilled under the wait cursor until the guard goes.
+    [[nodiscard]] auto BeginFilling()
+    {
+        FFilling = true;
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        return qScopeGuard([this] {
+            QGuiApplication::restoreOverrideCursor();
+            FFilling = false;
+        });
+    }
 
     // Set while the tree is refilled: its signals change nothing then.
     bool FFilling = false;

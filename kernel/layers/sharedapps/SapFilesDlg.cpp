@@ -205,12 +205,7 @@ void TSapFilesDlg::ShowRow(QTreeWidgetItem* Item)
 
 void TSapFilesDlg::FillTree()
 {
-    FFilling = true;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto done = qScopeGuard([this] {
-        QGuiApplication::restoreOverrideCursor();
-        FFilling = false;
-    });
+    const auto done = BeginFilling();
     Tree->clear();
     const ILayerSapCfgPtr cfg = FLayer ? FLayer->GetCfg() : nullptr;
     QTreeWidgetItem* focused = nullptr;
