@@ -44,150 +44,24 @@ QString Html(const QString& Text)
 
 } // namespace
 
-TAttachedFilesDlg::TAttachedFilesDlg(const TLook& Look, QWidget* Owner) : TxForm(Owner), FLook(Look)
+TAttachedFilesDlg::TAttachedFilesDlg(const TLook& Look, QWidget* Owner) : TFilesTableForm(Owner), FLook(Look)
 {
     setObjectName(Look.ObjectName);
     setWindowTitle(Look.Title);
     setMinimumSize(400, 250);
     resize(Look.Width, Look.Height);
 
-    const auto action = [this](const char* Name, const QString& Caption, const QString& Hint,
-                               void (TAttachedFilesDlg::*Handler)()) {
-        auto* a = new QAction(Caption, this);
-        a->setObjectName(QString::fromLatin1(Name));
-        a->setToolTip(Hint.isEmpty() ? Caption : Hint);
-        a->setStatusTip(Hint);
-        connect(a, &QAction::triggered, this, [this, Handler] { (this->*Handler)(); });
-        addAction(a);
-        return a;
-    };
-    A_Refresh = action("A_Refresh", QStringLiteral("Přenačíst"),
-                       QStringLiteral("Vybudovat tabulku podle přítomných grafických souborů"),
-                       &TAttachedFilesDlg::A_RefreshExecute);
-    A_Insert = action("A_Insert", QStringLiteral("Připojit"), QString(), &TAttachedFilesDlg::A_InsertExecute);
-    A_Remove = action("A_Remove", QStringLiteral("Odpojit"), QStringLiteral("Odpojit aplikační soubor z tabulky"),
-                      &TAttachedFilesDlg::A_RemoveExecute);
-    A_Report = action("A_Report", QStringLiteral("Report"), QStringLiteral("Sestava s tabulkou"),
-                      &TAttachedFilesDlg::A_ReportExecute);
-    A_Cfg = action("A_Cfg", QStringLiteral("Nastavit"), QStringLiteral("Konfiguravat soubor"),
-                   &TAttachedFilesDlg::A_CfgExecute);
-    A_Close = new QAction(QStringLiteral("Zavřít"), this);
-    A_Close->setObjectName(QStringLiteral("A_Close"));
-    connect(A_Close, &QAction::triggered, this, &QDialog::reject);
-
-    MenuBar = new QMenuBar(this);
-    MenuBar->setObjectName(Look.MenuBarName);
-    MenuBar->setAccessibleName(QStringLiteral("Hlavní nabídka"));
-    QMenu* table = MenuBar->addMenu(QStringLiteral("Tabulka"));
-    table->setObjectName(QStringLiteral("TableMnu"));
-    table->addActions({A_Refresh, A_Insert, A_Remove, A_Report, A_Cfg});
-    table->addSeparator();
-    table->addAction(A_Close);
-
-    PopupMenu = new QMenu(this);
-    const auto item = [this](const char* Name, const QString& Caption, const QString& Hint) {
-        QAction* a = PopupMenu->addAction(Caption);
-        a->setObjectName(QString::fromLatin1(Name));
-        a->setStatusTip(Hint);
-        return a;
-    };
-    SelectAllMnu = item("SelectAllMnu", QStringLiteral("Vybrat všechny"), {});
-    InvertAllMnu = item("InvertAllMnu", QStringLiteral("Invertovat výběr"), {});
-    ClearAllMnu = item("ClearAllMnu", QStringLiteral("Vyprázdnit výběr"), {});
-    PopupMenu->addSeparator();
-    ToogleVisibilityMnu = item("ToogleVisibilityMnu", QStringLiteral("Přepnout zobrazení "),
-                               QStringLiteral("Přepnout příznak zobrazování  u vybraných souborů"));
-    SetVisibilityMnu = item("SetVisibilityMnu", QStringLiteral("Nastavit zobrazení"),
-                            QStringLiteral("Nastavit příznak zobrazení u vybraných položek"));
-    ClearVisibilityMnu = item("ClearVisibilityMnu", QStringLiteral("Zrušit zobrazení"),
-                              QStringLiteral("Zrušit příznak zobrazení u vybraných položek"));
-
-    Tree = new QTreeWidget(this);
-    Tree->setObjectName(QStringLiteral("Tree"));
-    Tree->setRootIsDecorated(false);
-    Tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    Tree->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Tree->setColumnCount(int(Look.Columns.size()));
-    Tree->setHeaderLabels(Look.Columns);
+    A_Refresh = AddTableAction("A_Refresh", QStringLiteral("Přenačíst"),
+                               QStringLiteral("Vybudovat tabulku podle přítomných grafických souborů"),
+                               [this] { A_RefreshExecute(); });
+    AddFileActions(QStringLiteral("Konfiguravat soubor"));
+    BuildTable({Look.MenuBarName, QStringLiteral("Hlavní nabídka"), {A_Refresh, A_Insert, A_Remove, A_Report, A_Cfg},
+                Look.Columns, Look.Widths});
     if (const TBtnImageList* images = SharedButtonImages())
         Tree->headerItem()->setIcon(colPassword, images->GetIcon(ImgPassword));
-    for (int c = 0; c < int(Look.Widths.size()); ++c)
-        Tree->setColumnWidth(c, Look.Widths.at(c));
-    Tree->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Tree, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& Pos) { PopupMenu->popup(Tree->viewport()->mapToGlobal(Pos)); });
-    connect(SelectAllMnu, &QAction::triggered, this, [this] {
-        Tree->selectAll();
-        UpdateControls();
-    });
-    connect(InvertAllMnu, &QAction::triggered, this, [this] {
-        for (int i = 0; i < Tree->topLevelItemCount(); ++i)
-            Tree->topLevelItem(i)->setSelected(!Tree->topLevelItem(i)->isSelected());
-        UpdateControls();
-    });
-    connect(ClearAllMnu, &QAction::triggered, this, [this] {
-        Tree->clearSelection();
-        UpdateControls();
-    });
-    connect(ToogleVisibilityMnu, &QAction::triggered, this, [this] { VisibilityOfSelected(-1); });
-    connect(SetVisibilityMnu, &QAction::triggered, this, [this] { VisibilityOfSelected(1); });
-    connect(ClearVisibilityMnu, &QAction::triggered, this, [this] { VisibilityOfSelected(0); });
-    connect(Tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* Item) { FocusChanged(Item); });
-    connect(Tree, &QTreeWidget::itemSelectionChanged, this, [this] {
-        if (!FFilling)
-            UpdateControls();
-    });
-    connect(Tree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* Item) { CheckChanged(Item); });
-    connect(Tree, &QTreeWidget::itemDoubleClicked, this, [this] { A_CfgExecute(); });
-
-    FPanel = new QVBoxLayout;
-    StatusBar = new QStatusBar(this);
-    StatusBar->setObjectName(QStringLiteral("StatusBar"));
-    StatusBar->setSizeGripEnabled(false);
-    auto* body = new QHBoxLayout;
-    body->addWidget(Tree, 1);
-    body->addLayout(FPanel);
-    auto* layout = new QVBoxLayout(this);
-    layout->setMenuBar(MenuBar);
-    layout->addLayout(body);
-    layout->addWidget(StatusBar);
-
-    // The header's layout travels with the placement.
-    FormStorage.OnRestorePlacement = [this](TCustomIniFile& Ini, const QString& Section) {
-        const QString state = Ini.ReadString(Section, QStringLiteral("Tree"), QString());
-        if (!state.isEmpty())
-            Tree->header()->restoreState(QByteArray::fromHex(state.toLatin1()));
-    };
-    FormStorage.OnSavePlacement = [this](TCustomIniFile& Ini, const QString& Section) {
-        Ini.WriteString(Section, QStringLiteral("Tree"), QString::fromLatin1(Tree->header()->saveState().toHex()));
-    };
 }
 
 TAttachedFilesDlg::~TAttachedFilesDlg() = default;
-
-void TAttachedFilesDlg::AddButtons(const QList<std::pair<QAction*, QString>>& Buttons, const QString& CloseName)
-{
-    for (const auto& [a, name] : Buttons) {
-        auto* b = new QPushButton(a->text(), this);
-        b->setObjectName(name);
-        b->setToolTip(a->statusTip());
-        connect(b, &QPushButton::clicked, a, &QAction::trigger);
-        connect(a, &QAction::changed, b, [a, b] { b->setEnabled(a->isEnabled()); });
-        FPanel->addWidget(b);
-    }
-    FPanel->addStretch();
-    auto* close = new QPushButton(A_Close->text(), this);
-    close->setObjectName(CloseName);
-    connect(close, &QPushButton::clicked, A_Close, &QAction::trigger);
-    FPanel->addWidget(close);
-}
-
-void TAttachedFilesDlg::FormShown()
-{
-    FillTree();
-    UpdateControls();
-    Tree->setFocus();
-}
 
 bool TAttachedFilesDlg::DoExecute()
 {
@@ -232,12 +106,7 @@ QTreeWidgetItem* TAttachedFilesDlg::AddNode(const QString& TableName, bool Use)
 
 void TAttachedFilesDlg::FillTree()
 {
-    FFilling = true;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto done = qScopeGuard([this] {
-        QGuiApplication::restoreOverrideCursor();
-        FFilling = false;
-    });
+    const auto done = BeginFilling();
     Tree->clear();
     for (int i = 0; i < FileCount(); ++i) {
         QTreeWidgetItem* item = AddNode(FileTableAt(i), FileUse(i));
@@ -391,30 +260,14 @@ void TAttachedFilesDlg::A_RemoveExecute()
 
 void TAttachedFilesDlg::A_ReportExecute()
 {
-    const QString& title = FLook.ReportTitle;
-    THtmlReport report(title);
-    report.Add(QStringLiteral("<h1>") + title + QStringLiteral("</h1>"));
-    report.Add(QStringLiteral("<table border=\"1\" cellspacing=\"0\">"));
-    QString head = QStringLiteral("<tr>");
-    for (int c = 0; c < Tree->columnCount(); ++c)
-        head += QStringLiteral("<th>") + Html(Tree->headerItem()->text(c)) + QStringLiteral("</th>");
-    report.Add(head + QStringLiteral("</tr>"));
-    for (int i = 0; i < Tree->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = Tree->topLevelItem(i);
-        QString row = QStringLiteral("<tr>");
-        for (int c = 0; c < Tree->columnCount(); ++c) {
-            QString text = item->text(c);
-            if (c == colPassword && !FilePassword(FileRec(item)->TableName).isEmpty())
-                text = QStringLiteral("*");
-            row += QStringLiteral("<td>") + Html(text) + QStringLiteral("</td>");
-        }
-        report.Add(row + QStringLiteral("</tr>"));
-    }
-    report.Add(QStringLiteral("</table>"));
-    if (ReportShown)
-        ReportShown(report.Body());
-    else
-        report.Show();
+    ReportTree(
+        *Tree, FLook.ReportTitle, [this](int Column) { return Tree->headerItem()->text(Column); },
+        [this](QTreeWidgetItem* Item, int Column) {
+            if (Column == colPassword && !FilePassword(FileRec(Item)->TableName).isEmpty())
+                return QStringLiteral("*");
+            return Item->text(Column);
+        },
+        ReportShown);
 }
 
 void TAttachedFilesDlg::EditFileSettings(

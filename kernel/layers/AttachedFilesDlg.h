@@ -11,8 +11,8 @@
 // members; TAttachedFilesDlgOf forwards the list to a configuration that
 // names its members as both layers' do. Main thread only.
 #include "kernel/base/Records.h"
-#include "kernel/forms/BaseForm.h"
 #include "kernel/forms/cfg/CfgFrameIntf.h"
+#include "kernel/layers/FilesTableForm.h"
 
 #include <QStringList>
 #include <functional>
@@ -20,14 +20,9 @@
 #include <utility>
 
 class QAction;
-class QMenu;
-class QMenuBar;
-class QStatusBar;
-class QTreeWidget;
 class QTreeWidgetItem;
-class QVBoxLayout;
 
-class TAttachedFilesDlg : public TxForm
+class TAttachedFilesDlg : public TFilesTableForm
 {
 public:
     // What tells one layer's table from another's.
@@ -74,47 +69,21 @@ public:
     // files attached, detached or switched in it change what they show.
     bool DoExecute() override;
 
-    void FillTree();
-    virtual void UpdateControls() = 0;
+    void FillTree() override;
     QTreeWidgetItem* FindNode(const QString& TableName) const;
     // The selected rows' table names, in tree order.
     QStringList SelectedNames() const;
-    // The use flags of the selected rows: -1 inverts, 0 clears, 1 sets.
-    void VisibilityOfSelected(int How);
+    void VisibilityOfSelected(int How) override;
 
     // The handlers, callable by tests as the menus call them.
     void A_RefreshExecute();
-    void A_InsertExecute();
-    void A_RemoveExecute();
-    void A_ReportExecute();
-    virtual void A_CfgExecute() = 0;
-
-    QTreeWidget* Tree = nullptr;
-    QStatusBar* StatusBar = nullptr;
-    QString FFocusedTable;
+    void A_InsertExecute() override;
+    void A_RemoveExecute() override;
+    void A_ReportExecute() override;
 
     QAction* A_Refresh = nullptr;
-    QAction* A_Insert = nullptr;
-    QAction* A_Remove = nullptr;
-    QAction* A_Report = nullptr;
-    QAction* A_Cfg = nullptr;
-    QAction* A_Close = nullptr;
-    QMenuBar* MenuBar = nullptr;
-    QMenu* PopupMenu = nullptr;
-    QAction* SelectAllMnu = nullptr;
-    QAction* InvertAllMnu = nullptr;
-    QAction* ClearAllMnu = nullptr;
-    QAction* ToogleVisibilityMnu = nullptr;
-    QAction* SetVisibilityMnu = nullptr;
-    QAction* ClearVisibilityMnu = nullptr;
 
 protected:
-    void FormShown() override;
-
-    // The side panel's buttons, one an action in this order with its
-    // object name, then the close button.
-    void AddButtons(const QList<std::pair<QAction*, QString>>& Buttons, const QString& CloseName);
-
     // ---- the rows ----------------------------------------------------------------
     // A new row of the dialog's own kind; its record through FileRec.
     virtual QTreeWidgetItem* NewNode() const = 0;
@@ -164,15 +133,11 @@ protected:
     virtual void FileAdd(bool Use, const QString& TableName, const QString& Password) = 0;
     virtual void FileDelete(const QString& TableName) = 0;
 
-    // Set while the tree is refilled: its signals change nothing then.
-    bool FFilling = false;
+    void FocusChanged(QTreeWidgetItem* Item) override;
+    void CheckChanged(QTreeWidgetItem* Item) override;
 
 private:
-    void FocusChanged(QTreeWidgetItem* Item);
-    void CheckChanged(QTreeWidgetItem* Item);
-
     TLook FLook;
-    QVBoxLayout* FPanel = nullptr;
 };
 
 // The list of files forwarded to a layer configuration's members of the

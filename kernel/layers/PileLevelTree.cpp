@@ -4,6 +4,7 @@
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/PileAttrIntf.h"
 #include "kernel/base/WindowChecks.h"
+#include "kernel/layers/LayerCfgBase.h"
 #include "kernel/objects/PileTypes.h"
 
 #include <QHash>
@@ -12,8 +13,9 @@
 
 namespace {
 
+using namespace layercfg;
+
 const QChar Sep = QLatin1Char('\\');
-const TWindowCheck AllWindows = {true, true, true, true};
 
 QString lastSegment(const QString& Name)
 {

@@ -5,27 +5,21 @@
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/forms/cfg/CfgFrameIntf.h"
 #include "kernel/forms/cfg/CfgKeyTable.h"
+#include "kernel/layers/LayerCfgBase.h"
 #include "kernel/objects/GrfDrawCfg.h"
 
 namespace {
 
-const QString ScaleRangeKey = QStringLiteral("ScaleRange");
-const QString DrawKey = QStringLiteral("Draw");
-const QString IdentKey = QStringLiteral("Ident");
-const QString SymbolDrawKey = QStringLiteral("SymbolDraw");
-const QString RenderQualityKey = QStringLiteral("RenderQuality");
-const QString SymbolSub = QStringLiteral("Symbol");
-constexpr TWindowCheck AllWindows = {true, true, true, true};
+using namespace layercfg;
 
-QString sub(const QString& Section, const QString& Sub)
-{
-    return Section + QLatin1Char('\\') + Sub;
-}
+const QString SymbolDrawKey = QStringLiteral("SymbolDraw");
+const QString SymbolSub = QStringLiteral("Symbol");
+
 
 } // namespace
 
 TPointLayerCfg::TPointLayerCfg(TLayerType Type, const TPointLayerDefaults& Defaults, const TPointLayerNames& Names)
-    : TLayerConfig(Type), FDefaults(Defaults), FNames(Names)
+    : TSwitchedLayerCfg(Type), FDefaults(Defaults), FNames(Names)
 {
 }
 
@@ -60,26 +54,6 @@ void TPointLayerCfg::DoOnCreate()
     FRenderQuality = d.RenderQuality;
     FSymbolCfg = TObjPointCfg::Create(d.Symbol, LayerType());
     FLabelCfg = TObjTextCfg::Create(d.Label, LayerType());
-}
-
-bool TPointLayerCfg::GetDraw(TWinID WinID)
-{
-    return WindowChecked(FDraw, WinID);
-}
-
-void TPointLayerCfg::SetDraw(TWinID WinID, bool Value)
-{
-    SetWindowChecked(FDraw, WinID, Value);
-}
-
-bool TPointLayerCfg::GetIdent(TWinID WinID)
-{
-    return WindowChecked(FIdent, WinID);
-}
-
-void TPointLayerCfg::SetIdent(TWinID WinID, bool Value)
-{
-    SetWindowChecked(FIdent, WinID, Value);
 }
 
 bool TPointLayerCfg::SymbolDrawn(TWinID WinID) const
@@ -156,13 +130,7 @@ void TPointLayerCfg::RegisterConfiguration(const std::shared_ptr<ICfgReg>& Cfg, 
 {
     if (!Cfg)
         return;
-    const std::weak_ptr<TPointLayerCfg> self = weak_from_this();
-    Cfg->RegisterFrame(Section, Description,
-                       TOnActivateCfgUniFrame([self](ICfgUniFrame& Frame) {
-                           if (const auto cfg = self.lock())
-                               cfg->ConfigurationActivated(Frame);
-                       }),
-                       LayerTypeCaptions[LayerType()]);
+    RegisterPage(*this, *Cfg, Section, Description, LayerTypeCaptions[LayerType()]);
     if (FSymbolCfg)
         FSymbolCfg->RegisterConfiguration(Cfg, sub(Section, SymbolSub), sub(Description, FNames.SymbolAttributes));
     if (FLabelCfg)

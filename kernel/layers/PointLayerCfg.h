@@ -10,6 +10,7 @@
 #include "kernel/display/LayerDisplayItem.h"
 #include "kernel/forms/layer/LayerConfig.h"
 #include "kernel/forms/layer/ObjDisplayCfg.h"
+#include "kernel/layers/LayerCfgBase.h"
 
 #include <QStringList>
 
@@ -49,14 +50,10 @@ struct TPointLayerNames
     int RenderQualityWidth = 0;
 };
 
-class TPointLayerCfg : public TLayerConfig, public std::enable_shared_from_this<TPointLayerCfg>
+class TPointLayerCfg : public TSwitchedLayerCfg, public std::enable_shared_from_this<TPointLayerCfg>
 {
 public:
     // ---- ILayerConfig -----------------------------------------------------
-    bool GetDraw(TWinID WinID) override;
-    void SetDraw(TWinID WinID, bool Value) override;
-    bool GetIdent(TWinID WinID) override;
-    void SetIdent(TWinID WinID, bool Value) override;
     TLayerRenderQuality GetRenderQuality() override { return FRenderQuality; }
     void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
     void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
@@ -80,6 +77,8 @@ protected:
     static void FillDefaults(TPointLayerDefaults& Defaults, TPaletteColor Color);
 
     void DoOnCreate() override;
+    TWindowCheck& DrawSwitches() override { return FDraw; }
+    TWindowCheck& IdentSwitches() override { return FIdent; }
     // The layer's own keys under Section, after the shared ones.
     virtual void LoadOwnKeys(const IMapCfgStorage& Cfg, const QString& Section) = 0;
     virtual void SaveOwnKeys(IMapCfgStorage& Cfg, const QString& Section) = 0;

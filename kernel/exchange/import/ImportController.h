@@ -14,6 +14,7 @@
 #include "kernel/base/AppServerTypes.h"
 #include "kernel/base/CommonTypes.h"
 #include "kernel/base/MapCfgStoragePtr.h"
+#include "kernel/exchange/import/ImportFileSettings.h"
 #include "kernel/exchange/import/ImportRun.h"
 #include "kernel/grffiles/GrfFile.h"
 
@@ -21,20 +22,11 @@
 #include <functional>
 #include <memory>
 
-class IImportController
+class IImportController : public virtual IImportFileSettings
 {
 public:
-    virtual ~IImportController() = default;
-    virtual QString GetSourceFileName() const = 0;
-    virtual void SetSourceFileName(const QString& Value) = 0;
     virtual QString GetDestDatabaseName() const = 0;
     virtual void SetDestDatabaseName(const QString& Value) = 0;
-    virtual QString GetDestTableName() const = 0;
-    virtual void SetDestTableName(const QString& Value) = 0;
-    virtual QString GetDestPassword() const = 0;
-    virtual void SetDestPassword(const QString& Value) = 0;
-    virtual bool GetClearDestFile() const = 0;
-    virtual void SetClearDestFile(bool Value) = 0;
     virtual TLayerType GetLayerType() const = 0;
     // The open destination, opened (or created) on demand; null while the
     // database or the table name is empty. Raises EMsg when it cannot be

@@ -4,20 +4,17 @@
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/forms/cfg/CfgFrameIntf.h"
 #include "kernel/forms/cfg/CfgKeyTable.h"
+#include "kernel/layers/LayerCfgBase.h"
 #include "kernel/layers/admin/AdminTables.h"
 
 const QString TAdminLayerCfg::LayerItem = QStringLiteral("Layer");
 
 namespace {
 
-const QString ScaleRangeKey = QStringLiteral("ScaleRange");
-const QString RenderQualityKey = QStringLiteral("RenderQuality");
+using namespace layercfg;
+
 const QString LocalizationModeKey = QStringLiteral("LocalizationMode");
 
-QString sub(const QString& Section, const QString& Sub)
-{
-    return Section + QLatin1Char('\\') + Sub;
-}
 
 TWindowCheck allWindows(bool Value)
 {
@@ -131,13 +128,7 @@ void TAdminLayerCfg::RegisterConfiguration(const std::shared_ptr<ICfgReg>& Cfg, 
 {
     if (!Cfg)
         return;
-    const std::weak_ptr<TAdminLayerCfg> self = weak_from_this();
-    Cfg->RegisterFrame(Section, Description,
-                       TOnActivateCfgUniFrame([self](ICfgUniFrame& Frame) {
-                           if (const auto cfg = self.lock())
-                               cfg->ConfigurationActivated(Frame);
-                       }),
-                       LayerTypeCaptions[FDef.Layer]);
+    RegisterPage(*this, *Cfg, Section, Description, LayerTypeCaptions[FDef.Layer]);
     for (int i = 0; i < FLines.size(); ++i)
         FLines[i]->RegisterConfiguration(Cfg, sub(Section, FDef.Lines[i].Sub), sub(Description, FDef.Lines[i].Page));
     for (int i = 0; i < FTexts.size(); ++i)

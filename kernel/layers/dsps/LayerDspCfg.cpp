@@ -6,6 +6,7 @@
 #include "kernel/base/WindowChecks.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/forms/cfg/CfgKeyTable.h"
+#include "kernel/layers/LayerCfgBase.h"
 #include "kernel/layers/dsps/DspsDatFile.h"
 #include "kernel/layers/dsps/LayerDspActions.h"
 #include "kernel/layers/mapbase/LayerDigCfg.h"
@@ -19,16 +20,10 @@ const QString TLayerDspCfg::GroupsCodeName = QStringLiteral("DspGroups");
 
 namespace {
 
-const TWindowCheck AllWindows = {true, true, true, true};
-const TWindowCheck NoWindows = {false, false, false, false};
-const QString DrawKey = QStringLiteral("Draw");
-const QString IdentKey = QStringLiteral("Ident");
-const QString ScaleRangeKey = QStringLiteral("ScaleRange");
+using namespace layercfg;
 
-QString sub(const QString& Section, const QString& Sub)
-{
-    return Section + QLatin1Char('\\') + Sub;
-}
+const TWindowCheck NoWindows = {false, false, false, false};
+
 
 TDspCfgRec makeDefaults()
 {
@@ -97,7 +92,7 @@ const THighLightedCfgRec& TLayerDspCfg::MonoStyleDefault()
     return TLayerDigCfg::MonoStyleDefault();
 }
 
-TLayerDspCfg::TLayerDspCfg() : TLayerConfig(ltDsp), FCfg(Defaults()) {}
+TLayerDspCfg::TLayerDspCfg() : TSwitchedLayerCfg(ltDsp), FCfg(Defaults()) {}
 
 void TLayerDspCfg::DoOnCreate()
 {
@@ -112,26 +107,6 @@ std::shared_ptr<ILayerDsps> TLayerDspCfg::DspLayer()
 }
 
 // ---- per window ----------------------------------------------------------------------
-
-bool TLayerDspCfg::GetDraw(TWinID WinID)
-{
-    return WindowChecked(FCfg.Draw, int(WinID));
-}
-
-void TLayerDspCfg::SetDraw(TWinID WinID, bool Value)
-{
-    SetWindowChecked(FCfg.Draw, int(WinID), Value);
-}
-
-bool TLayerDspCfg::GetIdent(TWinID WinID)
-{
-    return WindowChecked(FCfg.Ident, int(WinID));
-}
-
-void TLayerDspCfg::SetIdent(TWinID WinID, bool Value)
-{
-    SetWindowChecked(FCfg.Ident, int(WinID), Value);
-}
 
 void TLayerDspCfg::GetDrawCfg(const QString& SharingName, const TIdaFullName& Table, TGrfDrawCfg& Cfg)
 {

@@ -16,6 +16,7 @@
 #include "kernel/forms/HighLightedCfg.h"
 #include "kernel/forms/layer/LayerConfig.h"
 #include "kernel/layers/PileLevelTree.h"
+#include "kernel/layers/LayerCfgBase.h"
 
 #include <QList>
 #include <QString>
@@ -50,7 +51,7 @@ struct TDspCfgRec
     QList<TPileAttr> LevelStyle;
 };
 
-class TLayerDspCfg : public TLayerConfig,
+class TLayerDspCfg : public TSwitchedLayerCfg,
                      public virtual ILayerDspCfg,
                      public std::enable_shared_from_this<TLayerDspCfg>
 {
@@ -64,10 +65,6 @@ public:
     static const THighLightedCfgRec& MonoStyleDefault();
 
     // ---- the configuration base ---------------------------------------------
-    bool GetDraw(TWinID WinID) override;
-    void SetDraw(TWinID WinID, bool Value) override;
-    bool GetIdent(TWinID WinID) override;
-    void SetIdent(TWinID WinID, bool Value) override;
     TLayerRenderQuality GetRenderQuality() override { return FCfg.RenderQuality; }
     void GetDrawCfg(const QString& SharingName, const TIdaFullName& Table, TGrfDrawCfg& Cfg) override;
     void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
@@ -115,6 +112,8 @@ public:
     void LevelStyleConfigurationActivated(ICfgAttrListFrame& Frame);
 
 protected:
+    TWindowCheck& DrawSwitches() override { return FCfg.Draw; }
+    TWindowCheck& IdentSwitches() override { return FCfg.Ident; }
     TLayerDspCfg();
     friend class TLayerConfig;
     void DoOnCreate() override;

@@ -8,6 +8,7 @@
 #include "kernel/forms/cfg/CfgFrameIntf.h"
 #include "kernel/grffiles/PileFile.h"
 #include "kernel/ida/IdaManager.h"
+#include "kernel/layers/LayerCfgBase.h"
 #include "kernel/layers/PileLayerPages.h"
 #include "kernel/layers/dsps/DspsDatFile.h"
 #include "kernel/layers/dsps/LayerDspActions.h"
@@ -15,10 +16,8 @@
 
 namespace {
 
-QString sub(const QString& Section, const QString& Sub)
-{
-    return Section + QLatin1Char('\\') + Sub;
-}
+using namespace layercfg;
+
 
 } // namespace
 

@@ -124,19 +124,7 @@ const TEditItem* EditItemOf(const QAction* Item)
     return nullptr;
 }
 
-// A row: its record, sorted by table name in the Czech order without
-// regard to case.
-class TInfoItem : public QTreeWidgetItem
-{
-public:
-    TGrfInfoDlg::TGrfInfoRec R;
-    bool operator<(const QTreeWidgetItem& Other) const override
-    {
-        const auto* o = dynamic_cast<const TInfoItem*>(&Other);
-        return o ? CzechCompare(R.TableName, o->R.TableName, Qt::CaseInsensitive) < 0
-                 : QTreeWidgetItem::operator<(Other);
-    }
-};
+using TInfoItem = TFileRowOf<TGrfInfoDlg::TGrfInfoRec>;
 
 } // namespace
 

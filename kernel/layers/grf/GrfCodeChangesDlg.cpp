@@ -9,6 +9,7 @@
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/Messages.h"
 #include "kernel/browsers/CodeChanges.h"
+#include "kernel/layers/FilesTableForm.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -76,14 +77,7 @@ TCodeChangesDlg::TCodeChangesDlg(QWidget* Owner) : TxForm(Owner)
     connect(Tree, &QTreeWidget::currentItemChanged, this, [this] { UpdateButtons(); });
 
     // The column layout travels with the placement.
-    FormStorage.OnRestorePlacement = [this](TCustomIniFile& Ini, const QString& Section) {
-        const QString state = Ini.ReadString(Section, QStringLiteral("Tree"), QString());
-        if (!state.isEmpty())
-            Tree->header()->restoreState(QByteArray::fromHex(state.toLatin1()));
-    };
-    FormStorage.OnSavePlacement = [this](TCustomIniFile& Ini, const QString& Section) {
-        Ini.WriteString(Section, QStringLiteral("Tree"), QString::fromLatin1(Tree->header()->saveState().toHex()));
-    };
+    KeepTreeHeaderWithPlacement(*this, *Tree);
     UpdateButtons();
 }
 

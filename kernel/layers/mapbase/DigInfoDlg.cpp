@@ -16,6 +16,7 @@
 #include "kernel/layers/LayerMgr.h"
 #include "kernel/layers/mapbase/LayerDig.h"
 #include "kernel/objects/PileInfo.h"
+#include "kernel/layers/FilesTableForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -498,26 +499,10 @@ void TDigInfoDlg::UpdateMenu()
 
 void TDigInfoDlg::Report()
 {
-    const QString title = QStringLiteral("Soubory Mapového podkladu");
-    THtmlReport report(title);
-    report.Add(QStringLiteral("<h1>") + title + QStringLiteral("</h1>"));
-    report.Add(QStringLiteral("<table border=\"1\" cellspacing=\"0\">"));
-    QString head = QStringLiteral("<tr>");
-    for (int c = 0; c < Tree->columnCount(); ++c)
-        head += QStringLiteral("<th>") + Tree->headerItem()->text(c).toHtmlEscaped() + QStringLiteral("</th>");
-    report.Add(head + QStringLiteral("</tr>"));
-    for (int i = 0; i < Tree->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = Tree->topLevelItem(i);
-        QString line = QStringLiteral("<tr>");
-        for (int c = 0; c < Tree->columnCount(); ++c)
-            line += QStringLiteral("<td>") + item->text(c).toHtmlEscaped() + QStringLiteral("</td>");
-        report.Add(line + QStringLiteral("</tr>"));
-    }
-    report.Add(QStringLiteral("</table>"));
-    if (ReportShown)
-        ReportShown(report.Body());
-    else
-        report.Show();
+    ReportTree(
+        *Tree, QStringLiteral("Soubory Mapového podkladu"),
+        [this](int Column) { return Tree->headerItem()->text(Column); },
+        [](QTreeWidgetItem* Item, int Column) { return Item->text(Column); }, ReportShown);
 }
 
 bool TDigInfoDlg::DoExecute()

@@ -9,6 +9,7 @@
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/browsers/CodeFile.h"
 #include "kernel/forms/cfg/CfgKeyTable.h"
+#include "kernel/layers/LayerCfgBase.h"
 #include "kernel/objects/PileTypes.h"
 
 #include <algorithm>
@@ -20,19 +21,15 @@ const TWindowCheck TLayerDigCfg::AllWindows = {true, true, true, true};
 
 namespace {
 
+using namespace layercfg;
+
 const QString VerticesSub = QStringLiteral("Vertices");
 const QString MonostyleSub = QStringLiteral("Monostyle");
 const QString FilesSub = QStringLiteral("Files");
 const QString TypesSub = QStringLiteral("Types");
 const QString LevelsSub = QStringLiteral("Levels");
 const QString LevelStyleSub = QStringLiteral("LevelStyle");
-const QString DrawKey = QStringLiteral("Draw");
-const QString IdentKey = QStringLiteral("Ident");
 
-QString sub(const QString& Section, const QString& Sub)
-{
-    return Section + QLatin1Char('\\') + Sub;
-}
 
 bool validWindow(TWinID WinID)
 {

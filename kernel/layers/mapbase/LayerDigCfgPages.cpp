@@ -6,15 +6,14 @@
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/forms/cfg/CfgFrameIntf.h"
+#include "kernel/layers/LayerCfgBase.h"
 #include "kernel/layers/PileLayerPages.h"
 #include "kernel/objects/PileTypes.h"
 
 namespace {
 
-QString sub(const QString& Section, const QString& Sub)
-{
-    return Section + QLatin1Char('\\') + Sub;
-}
+using namespace layercfg;
+
 
 bool flagOf(const TWindowCheck& Check, TWinID WinID)
 {

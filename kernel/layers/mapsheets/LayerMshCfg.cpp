@@ -6,28 +6,22 @@
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/forms/cfg/CfgFrameIntf.h"
 #include "kernel/forms/cfg/CfgKeyTable.h"
+#include "kernel/layers/LayerCfgBase.h"
 
 const QString TLayerMshCfg::MissingFileText = QStringLiteral("MapSheets: soubor nenalezen");
 
 namespace {
 
-const QString DrawKey = QStringLiteral("Draw");
-const QString IdentKey = QStringLiteral("Ident");
+using namespace layercfg;
+
 const QString CentLabelKey = QStringLiteral("DrawCentLabel");
-const QString ScaleRangeKey = QStringLiteral("ScaleRange");
-const QString RenderQualityKey = QStringLiteral("RenderQuality");
 const QString StylePrefix = QStringLiteral("Style");
 const QString DisplaySub = QStringLiteral("Display");
 const QString CentLabelSub = QStringLiteral("CentLabelDisplay");
 const QString LayerItem = QStringLiteral("Layer");
 const QString ScaleItem = QStringLiteral("Scale");
 const QString CentLabelItem = QStringLiteral("CentLabel");
-constexpr TWindowCheck AllWindows = {true, true, true, true};
 
-QString sub(const QString& Section, const QString& Sub)
-{
-    return Section + QLatin1Char('\\') + Sub;
-}
 
 bool validScale(int Sc)
 {
@@ -101,26 +95,6 @@ const TTextCfg& TLayerMshCfg::MapSheetCentLabelDefault()
 void TLayerMshCfg::DoOnCreate()
 {
     FCentLabel = TObjTextCfg::Create(MapSheetCentLabelDefault(), ltMsh, TObjTextHidden{thHideMove});
-}
-
-bool TLayerMshCfg::GetDraw(TWinID WinID)
-{
-    return flagOf(FCfg.Draw, WinID);
-}
-
-void TLayerMshCfg::SetDraw(TWinID WinID, bool Value)
-{
-    setFlag(FCfg.Draw, WinID, Value);
-}
-
-bool TLayerMshCfg::GetIdent(TWinID WinID)
-{
-    return flagOf(FCfg.Ident, WinID);
-}
-
-void TLayerMshCfg::SetIdent(TWinID WinID, bool Value)
-{
-    setFlag(FCfg.Ident, WinID, Value);
 }
 
 bool TLayerMshCfg::GetScaleDraw(TWinID Win, TMapSheetScale Sc) const

@@ -11,6 +11,7 @@
 #include "kernel/forms/layer/LayerConfig.h"
 #include "kernel/forms/layer/ObjDisplayCfg.h"
 #include "kernel/layers/mapsheets/MapSheetNumbering.h"
+#include "kernel/layers/LayerCfgBase.h"
 
 #include <array>
 #include <memory>
@@ -47,7 +48,7 @@ public:
 };
 using ILayerMshCfgPtr = std::shared_ptr<ILayerMshCfg>;
 
-class TLayerMshCfg : public TLayerConfig,
+class TLayerMshCfg : public TSwitchedLayerCfg,
                      public virtual ILayerMshCfg,
                      public std::enable_shared_from_this<TLayerMshCfg>
 {
@@ -63,10 +64,6 @@ public:
     static const QString MissingFileText; // "MapSheets: soubor nenalezen"
 
     // ---- TLayerConfig ---------------------------------------------------
-    bool GetDraw(TWinID WinID) override;
-    void SetDraw(TWinID WinID, bool Value) override;
-    bool GetIdent(TWinID WinID) override;
-    void SetIdent(TWinID WinID, bool Value) override;
     TLayerRenderQuality GetRenderQuality() override { return FCfg.RenderQuality; }
     void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
     void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
@@ -95,7 +92,9 @@ public:
     void WDASaveValue(TWdaActionType ActionType, const IldItemPtr& Item, TWinID WinID, bool Value);
 
 protected:
-    TLayerMshCfg() : TLayerConfig(ltMsh) {}
+    TLayerMshCfg() : TSwitchedLayerCfg(ltMsh) {}
+    TWindowCheck& DrawSwitches() override { return FCfg.Draw; }
+    TWindowCheck& IdentSwitches() override { return FCfg.Ident; }
     friend class TLayerConfig;
     void DoOnCreate() override;
 

@@ -8,6 +8,7 @@
 #include "kernel/forms/cfg/CfgKeyTable.h"
 #include "kernel/forms/cfg/CfgOrdinal.h"
 #include "kernel/gui/MapGUI.h"
+#include "kernel/layers/LayerCfgBase.h"
 #include "kernel/layers/parcels/IsknCodebook.h"
 
 #include <algorithm>
@@ -26,6 +27,8 @@ const std::array<bool, ParLandUseCount> TLayerParCfg::LandUseFill = {
     false, true, true, true, true, true, true, true, true, true, true, true, false, true, true, true, true, true};
 
 namespace {
+
+using namespace layercfg;
 
 const QString KeyScaleRange = QStringLiteral("ScaleRange");
 const QString KeyRenderQuality = QStringLiteral("RenderQuality");
@@ -67,13 +70,7 @@ const QString CaptionDraw = QStringLiteral("Zobrazovat");
 const QString CaptionIdent = QStringLiteral("Identifikovat");
 const QString CaptionRange = QStringLiteral("Zobrazovat v rozsahu");
 
-constexpr TWindowCheck AllWindows = {true, true, true, true};
 constexpr TWindowCheck NoWindow = {false, false, false, false};
-
-QString sub(const QString& Section, const QString& Sub)
-{
-    return CfgKeySection(Section, Sub);
-}
 
 bool validCategory(int Category)
 {
@@ -224,26 +221,6 @@ void TLayerParCfg::DoOnCreate()
 }
 
 // ---- the switches --------------------------------------------------------------------------
-
-bool TLayerParCfg::GetDraw(TWinID WinID)
-{
-    return WindowChecked(FCfg.Draw, WinID);
-}
-
-void TLayerParCfg::SetDraw(TWinID WinID, bool Value)
-{
-    SetWindowChecked(FCfg.Draw, WinID, Value);
-}
-
-bool TLayerParCfg::GetIdent(TWinID WinID)
-{
-    return WindowChecked(FCfg.Ident, WinID);
-}
-
-void TLayerParCfg::SetIdent(TWinID WinID, bool Value)
-{
-    SetWindowChecked(FCfg.Ident, WinID, Value);
-}
 
 #define KARBO_PAR_CHECK(Name, Field)                                                                        \
     bool TLayerParCfg::Get##Name(TWinID Win) const { return WindowChecked(FCfg.Field, Win); }                       \

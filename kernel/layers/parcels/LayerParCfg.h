@@ -13,6 +13,7 @@
 #include "kernel/forms/layer/ObjDisplayCfg.h"
 #include "kernel/layers/parcels/ParTypes.h"
 #include "kernel/layers/parcels/PileAttribCfg.h"
+#include "kernel/layers/LayerCfgBase.h"
 
 #include <array>
 #include <memory>
@@ -120,7 +121,7 @@ public:
 };
 using ILayerParCfgPtr = std::shared_ptr<ILayerParCfg>;
 
-class TLayerParCfg : public TLayerConfig,
+class TLayerParCfg : public TSwitchedLayerCfg,
                      public virtual ILayerParCfg,
                      public std::enable_shared_from_this<TLayerParCfg>
 {
@@ -148,10 +149,6 @@ public:
     static const QString MissingPileText; // "Plot_Pile: soubor nenalezen"
 
     // ---- TLayerConfig ---------------------------------------------------
-    bool GetDraw(TWinID WinID) override;
-    void SetDraw(TWinID WinID, bool Value) override;
-    bool GetIdent(TWinID WinID) override;
-    void SetIdent(TWinID WinID, bool Value) override;
     TLayerRenderQuality GetRenderQuality() override { return FCfg.RenderQuality; }
     void GetDrawCfg(const QString& SharingName, const TIdaFullName& Table, TGrfDrawCfg& Cfg) override;
     void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
@@ -223,7 +220,9 @@ public:
     void WDASaveValue(TWdaActionType ActionType, const IldItemPtr& Item, TWinID WinID, bool Value);
 
 protected:
-    TLayerParCfg() : TLayerConfig(ltPar) {}
+    TLayerParCfg() : TSwitchedLayerCfg(ltPar) {}
+    TWindowCheck& DrawSwitches() override { return FCfg.Draw; }
+    TWindowCheck& IdentSwitches() override { return FCfg.Ident; }
     friend class TLayerConfig;
     void DoOnCreate() override;
 

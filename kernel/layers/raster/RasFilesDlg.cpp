@@ -57,14 +57,7 @@ public:
 
 QString RasFileSizeText(int64_t Size)
 {
-    if (Size < 0)
-        return QString();
-    const double kb = double(Size) / 1024;
-    if (Size < 1000000)
-        return FloatToStrGrouped(1, false, kb) + QStringLiteral(" kB");
-    if (Size < 1000000000)
-        return FloatToStrGrouped(1, false, kb / 1024) + QStringLiteral(" MB");
-    return FloatToStrGrouped(1, false, kb / 1024 / 1024) + QStringLiteral(" GB");
+    return Size < 0 ? QString() : FileSizeText(Size);
 }
 
 TRasFilesDlg::TRasFilesDlg(const ILayerRASCfgPtr& Cfg, QWidget* Owner)

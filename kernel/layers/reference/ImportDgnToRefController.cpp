@@ -47,7 +47,6 @@ const QString TImportDgnToRefController::MsgBadTableName = QStringLiteral(" - ne
 
 namespace {
 
-const QString keySourceFileName = QStringLiteral("SourceFileName");
 const QString keyImportExternalDb = QStringLiteral("ImportExternalDb");
 const QString keyImportPalette = QStringLiteral("ImportPalette");
 const QString keyImportDefs = QStringLiteral("ImportDefs");
@@ -62,8 +61,6 @@ const QString keyHeightKoefTxt = QStringLiteral("HeightKoefTxt");
 const QString keyWidthKoefTxt = QStringLiteral("WidthKoefTxt");
 const QString keyMoveYKoefTxt = QStringLiteral("MoveYKoefTxt");
 const QString keyMoveXKoefTxt = QStringLiteral("MoveXKoefTxt");
-const QString keyDestTableName = QStringLiteral("DestTableName");
-const QString keyClearDestFile = QStringLiteral("ClearDestFile");
 
 // The DGN session the import adds when the database manager has none.
 const QString bdeSessionName = QStringLiteral("BDE");
@@ -86,21 +83,6 @@ TImportDgnToRefController::TImportDgnToRefController()
 }
 
 TImportDgnToRefController::~TImportDgnToRefController() = default;
-
-QString TImportDgnToRefController::DestSessionName()
-{
-    return RefImportDestSessionName();
-}
-
-QString TImportDgnToRefController::DestDatabaseName()
-{
-    return RefImportDestDatabaseName();
-}
-
-void TImportDgnToRefController::DestFile(TIdaError& Error, IGrfFilePtr& File)
-{
-    File = RefImportDestFile(FDestTableName, FDestPassword, Error);
-}
 
 // ---- pre-read ----
 
@@ -134,9 +116,7 @@ void TImportDgnToRefController::release()
     FLinkTables.clear();
     FExternal.reset();
     FNumbers.reset();
-    FDestFile.reset();
-    // Not committed: what the run created goes with the rest.
-    FDestMaking.reset();
+    ReleaseDest();
 }
 
 void TImportDgnToRefController::Import()
@@ -155,9 +135,7 @@ void TImportDgnToRefController::Import()
         ~TRelease() { C.release(); }
     } releaseFiles{*this};
     TIdaError error;
-    FDestMaking = RefImportDestMaking();
-    DestFile(error, FDestFile);
-    if (!FDestFile) {
+    if (!OpenDest(error)) {
         MessageOpenTableError(DestDatabaseName(), FDestTableName, error);
         return;
     }
@@ -197,10 +175,7 @@ void TImportDgnToRefController::Import()
                 // Read whole with every element failed is no import.
                 const bool nothingWritten = FFailures.NothingWritten(read, FDestCount);
                 const TReadResult result = nothingWritten ? lrError : read;
-                run.Finish(result);
-                if (result != lrError)
-                    RefImportDestCommit(*FDestMaking, FDestTableName);
-                FLastResult = result;
+                FinishRun(run, result);
                 if (nothingWritten)
                     ProgressError(FFailures.Message(FSourceFileName));
                 if (result != lrError)
@@ -223,7 +198,7 @@ void TImportDgnToRefController::Import()
         FDestCount = 0;
         return;
     }
-    TImportDGNController::AttachReferenceFile(FDestTableName, FDestPassword);
+    AttachDest();
 }
 
 TReadResult TImportDgnToRefController::importRun()
@@ -443,7 +418,7 @@ void TImportDgnToRefController::LoadConfiguration(const IMapCfgStoragePtr& Cfg, 
     if (!Cfg)
         return;
     const QString section = TExportController::ControllerSection(Section);
-    FSourceFileName = Cfg->ReadString(section, keySourceFileName, QString());
+    LoadSourceSettings(*Cfg, section);
     FImportExternalDb = Cfg->ReadBoolean(section, keyImportExternalDb, true);
     FImportPalette = Cfg->ReadBoolean(section, keyImportPalette, true);
     FImportDefs = Cfg->ReadBoolean(section, keyImportDefs, true);
@@ -460,8 +435,7 @@ void TImportDgnToRefController::LoadConfiguration(const IMapCfgStoragePtr& Cfg, 
     FWidthKoefTxt = Cfg->ReadFloat(section, keyWidthKoefTxt, 0.5);
     FMoveYKoefTxt = Cfg->ReadFloat(section, keyMoveYKoefTxt, 0.1);
     FMoveXKoefTxt = Cfg->ReadFloat(section, keyMoveXKoefTxt, 0.1);
-    FDestTableName = Cfg->ReadString(section, keyDestTableName, FDestTableName);
-    FClearDestFile = Cfg->ReadBoolean(section, keyClearDestFile, FClearDestFile);
+    LoadDestSettings(*Cfg, section);
 }
 
 void TImportDgnToRefController::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
@@ -469,7 +443,7 @@ void TImportDgnToRefController::SaveConfiguration(const IMapCfgStoragePtr& Cfg, 
     if (!Cfg)
         return;
     const QString section = TExportController::ControllerSection(Section);
-    Cfg->WriteString(section, keySourceFileName, FSourceFileName);
+    SaveSourceSettings(*Cfg, section);
     Cfg->WriteBoolean(section, keyImportExternalDb, FImportExternalDb);
     Cfg->WriteBoolean(section, keyImportPalette, FImportPalette);
     Cfg->WriteBoolean(section, keyImportDefs, FImportDefs);
@@ -487,6 +461,5 @@ void TImportDgnToRefController::SaveConfiguration(const IMapCfgStoragePtr& Cfg, 
     Cfg->WriteFloat(section, keyWidthKoefTxt, FWidthKoefTxt);
     Cfg->WriteFloat(section, keyMoveYKoefTxt, FMoveYKoefTxt);
     Cfg->WriteFloat(section, keyMoveXKoefTxt, FMoveXKoefTxt);
-    Cfg->WriteString(section, keyDestTableName, FDestTableName);
-    Cfg->WriteBoolean(section, keyClearDestFile, FClearDestFile);
+    SaveDestSettings(*Cfg, section);
 }

@@ -28,6 +28,7 @@
 #include "kernel/exchange/import/ImportRun.h"
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/ida/IdaWriteTransaction.h"
+#include "kernel/layers/reference/ImportToRefController.h"
 #include "kernel/objects/GrfDrawCfg.h"
 
 
@@ -44,12 +45,10 @@ class tDgnDisplayElement;
 class tDgnElement;
 struct TDgnEntityTable;
 
-class IImportDgnToRefController
+// Import() reports through the progress dialog.
+class IImportDgnToRefController : public IImportToRefController
 {
 public:
-    virtual ~IImportDgnToRefController() = default;
-    virtual QString GetSourceFileName() const = 0;
-    virtual void SetSourceFileName(const QString& Value) = 0;
     virtual bool GetImportExternalDb() const = 0;
     virtual void SetImportExternalDb(bool Value) = 0;
     virtual int GetTextEncoding() const = 0;
@@ -84,28 +83,13 @@ public:
     virtual int GetDefCount() const = 0;
     virtual TCoordKind GetCoordKind() const = 0;
     virtual void SetCoordKind(TCoordKind Value) = 0;
-    virtual QString GetDestTableName() const = 0;
-    virtual void SetDestTableName(const QString& Value) = 0;
-    virtual QString GetDestPassword() const = 0;
-    virtual void SetDestPassword(const QString& Value) = 0;
-    virtual bool GetClearDestFile() const = 0;
-    virtual void SetClearDestFile(bool Value) = 0;
     // True when the drawing was read to its end (an interrupted read keeps
     // nothing).
     virtual bool Preread() = 0;
-    // Reports through the progress dialog.
-    virtual void Import() = 0;
-    // The settings in Section + "\Controller" of Cfg; never the password.
-    virtual void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) = 0;
-    virtual void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) = 0;
-    // The destination opened, or created; null with Error when it cannot be.
-    virtual void DestFile(TIdaError& Error, IGrfFilePtr& File) = 0;
-    virtual QString DestSessionName() = 0;
-    virtual QString DestDatabaseName() = 0;
 };
 using IImportDgnToRefControllerPtr = std::shared_ptr<IImportDgnToRefController>;
 
-class TImportDgnToRefController : public IImportDgnToRefController
+class TImportDgnToRefController : public TImportToRefController<IImportDgnToRefController>
 {
 public:
     static const QString PrereadCaption;     // "Čtení vrstev, druhů, palety:  "
@@ -123,8 +107,6 @@ public:
     TImportDgnToRefController();
     ~TImportDgnToRefController() override;
 
-    QString GetSourceFileName() const override { return FSourceFileName; }
-    void SetSourceFileName(const QString& Value) override { FSourceFileName = Value; }
     bool GetImportExternalDb() const override { return FImportExternalDb; }
     void SetImportExternalDb(bool Value) override { FImportExternalDb = Value; }
     int GetTextEncoding() const override { return FTextEncoding; }
@@ -159,27 +141,16 @@ public:
     int GetDefCount() const override { return FDefCount; }
     TCoordKind GetCoordKind() const override { return FCoordKind; }
     void SetCoordKind(TCoordKind Value) override { FCoordKind = Value; }
-    QString GetDestTableName() const override { return FDestTableName; }
-    void SetDestTableName(const QString& Value) override { FDestTableName = Value; }
-    QString GetDestPassword() const override { return FDestPassword; }
-    void SetDestPassword(const QString& Value) override { FDestPassword = Value; }
-    bool GetClearDestFile() const override { return FClearDestFile; }
-    void SetClearDestFile(bool Value) override { FClearDestFile = Value; }
 
     bool Preread() override;
     void Import() override;
     void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
     void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
-    void DestFile(TIdaError& Error, IGrfFilePtr& File) override;
-    QString DestSessionName() override;
-    QString DestDatabaseName() override;
 
     // The drawing's palette of the last pre-read (null before one).
     std::shared_ptr<IObjPalette> SrcPalette() const { return FSrcPalette; }
     // The palette the last import wrote.
     std::shared_ptr<IObjPalette> DestPalette() const { return FDestPalette; }
-    int DestCount() const { return FDestCount; }
-    TReadResult LastResult() const { return FLastResult; }
     // The link rows of the external tables the last import wrote.
     const tLinkTable& Links() const { return FLinks; }
     // The classes that decode the drawing's elements: the reader's own
@@ -201,22 +172,14 @@ private:
     void writeDefinitions();
     void release();
 
-    QString FSourceFileName;
     bool FTestWorkingRect = true;
     int FTextEncoding = 2;
     bool FImportExternalDb = true;
     bool FImportPalette = true;
     bool FImportDefs = true;
-    QString FDestTableName;
-    QString FDestPassword;
-    bool FClearDestFile = false;
     TDgnLevelLinks FLevelLinks;
     TByteSet FSelectedLevels;
     tSetOfDgnKind FSelectedKinds;
-    // The transaction the run's destination files are opened (perhaps made) in.
-    std::unique_ptr<TWriteTransaction> FDestMaking;
-    IGrfFilePtr FDestFile;
-    int FDestCount = 0;
     // The elements of the run that failed to be written.
     TImportFailures FFailures;
     TDateTime FDestTime = 0;
@@ -243,6 +206,5 @@ private:
     TDgnLevels FLevels;
     int FDefCount = 0;
     std::unique_ptr<TNewIdtNumbers> FNumbers;
-    TReadResult FLastResult = lrOK;
 };
 using TImportDgnToRefControllerPtr = std::shared_ptr<TImportDgnToRefController>;

@@ -60,19 +60,11 @@ TfrmImportDgnToRef::TfrmImportDgnToRef(QWidget* Owner)
     setObjectName(QString::fromLatin1(ClassName));
     setWindowTitle(Caption);
     {
-        QWidget* page = crPage1->widget();
-        auto* layout = new QVBoxLayout(page);
-        layout->addWidget(PageTitle(QStringLiteral("sttSourceFileName"), QStringLiteral("Volba zdrojového souboru"), page));
-        cbeSourceFileName = new TcrComboEdit(page);
-        cbeSourceFileName->setObjectName(QStringLiteral("cbeSourceFileName"));
-        cbeSourceFileName->SetAllowUserInput(true);
-        cbeSourceFileName->OnButtonClick = [this](QObject*) { cbeSourceFileNameButtonClick(); };
-        layout->addWidget(cbeSourceFileName);
+        QVBoxLayout* layout = RefImportSourcePage(
+            this, crPage1->widget(), cbeSourceFileName, odlSourceFile,
+            QStringLiteral("Microstation CAD drawing file (*.dgn)|*.dgn|All files (*.*)|*.*"),
+            [this] { cbeSourceFileNameButtonClick(); });
         layout->addStretch(1);
-        odlSourceFile = new TFileDialog(QFileDialog::AcceptOpen, TOpenOptions{ofFileMustExist});
-        odlSourceFile->setParent(this, odlSourceFile->windowFlags());
-        odlSourceFile->setObjectName(QStringLiteral("odlSourceFile"));
-        odlSourceFile->SetFilter(QStringLiteral("Microstation CAD drawing file (*.dgn)|*.dgn|All files (*.*)|*.*"));
     }
     {
         crPage2 = AddPage(QStringLiteral("crPage2"));

@@ -50,14 +50,11 @@ const QString progressCaption = QStringLiteral("Importuji");
 const QString defFileText = QStringLiteral("definiční soubor");
 
 const QString keySourceConnectionType = QStringLiteral("SourceConnectionType");
-const QString keySourceFileName = QStringLiteral("SourceFileName");
 const QString keyImportDocuments = QStringLiteral("ImportDocuments");
 const QString keyApplyStyle = QStringLiteral("ApplyStyle");
 const QString keyTheme = QStringLiteral("Theme");
 const QString keySelectedKinds = QStringLiteral("SelectedKinds");
 const QString keySelectedLevels = QStringLiteral("SelectedLevels");
-const QString keyDestTableName = QStringLiteral("DestTableName");
-const QString keyClearDestFile = QStringLiteral("ClearDestFile");
 const QString keyGlobalCollision = QStringLiteral("GlobalCollision");
 
 TByteSet graphicKinds()
@@ -113,15 +110,6 @@ void TImportGrfToRefController::SourceFile(TIdaError& Error, IGrfFilePtr& File)
                                      FSourcePassword, readOptions(), Error);
 }
 
-QString TImportGrfToRefController::DestSessionName() { return RefImportDestSessionName(); }
-
-QString TImportGrfToRefController::DestDatabaseName() { return RefImportDestDatabaseName(); }
-
-void TImportGrfToRefController::DestFile(TIdaError& Error, IGrfFilePtr& File)
-{
-    File = RefImportDestFile(FDestTableName, FDestPassword, Error);
-}
-
 QString TImportGrfToRefController::ObjectFilter() const
 {
     return TSource::ObjectFilterOf(FSelectedKinds, FSelectedLevels);
@@ -130,14 +118,12 @@ QString TImportGrfToRefController::ObjectFilter() const
 void TImportGrfToRefController::release()
 {
     FSourceFile.reset();
-    FDestFile.reset();
     FStylesFile.reset();
     FSourceDocumentFile.reset();
     FDestDocumentFile.reset();
     FSourceObjStyles.reset();
     LOldStyle.clear();
-    // Not committed: what the run created goes with the rest.
-    FDestMaking.reset();
+    ReleaseDest();
 }
 
 bool TImportGrfToRefController::openRunFiles()
@@ -165,9 +151,7 @@ bool TImportGrfToRefController::openRunFiles()
             return false;
         }
     }
-    FDestMaking = RefImportDestMaking();
-    DestFile(error, FDestFile);
-    if (!FDestFile) {
+    if (!OpenDest(error)) {
         MessageOpenTableError(DestDatabaseName(), FDestTableName, error);
         return false;
     }
@@ -311,36 +295,22 @@ void TImportGrfToRefController::Import()
         // Read whole with every object failed is no import.
         if (FFailures.NothingWritten(result, FDestCount))
             result = lrError;
-        run.Finish(result);
-        if (result != lrError)
-            RefImportDestCommit(*FDestMaking, FDestTableName);
-        FLastResult = result;
+        FinishRun(run, result);
     } catch (const std::exception& e) {
         FLastResult = lrError;
         FDestCount = 0;
         MessageError(ExceptionText(e));
         return;
     }
-    const QString count = FloatToStrGrouped(0, false, FDestCount);
-    switch (FLastResult) {
-    case lrOK:
-        MessageInfo(QStringLiteral("Import úspěšně dokončen.<br>Naimportováno ") + count + QStringLiteral(" objektů"));
-        break;
-    case lrAbort:
-        MessageInfo(QStringLiteral("Import přerušen uživatelem..<br>Naimportováno ") + count +
-                    QStringLiteral(" objektů"));
-        break;
-    default:
+    if (!ReportKept()) {
         // Rolled back: nothing of the run lasted.
         MessageError(FFailures.NothingWritten(lrOK, FDestCount) ? FFailures.Message(FSourceFileName)
                                                                 : QStringLiteral("Chyba při čtení zdrojového souboru!"));
         FDestCount = 0;
         return;
     }
-    const QString table = FDestTableName;
-    const QString password = FDestPassword;
     release();
-    TImportDGNController::AttachReferenceFile(table, password);
+    AttachDest();
 }
 
 TReadResult TImportGrfToRefController::readObjects()
@@ -527,14 +497,13 @@ void TImportGrfToRefController::LoadConfiguration(const IMapCfgStoragePtr& Cfg, 
     const QString section = TExportController::ControllerSection(Section);
     const uint8_t connection = Cfg->ReadByte(section, keySourceConnectionType, ctTCP);
     FSourceConnectionType = connection <= ctSharedMemory ? TidaConnectionType(connection) : ctTCP;
-    FSourceFileName = Cfg->ReadString(section, keySourceFileName, QString());
+    LoadSourceSettings(*Cfg, section);
     FImportDocuments = Cfg->ReadBoolean(section, keyImportDocuments, true);
     FApplyStyle = Cfg->ReadBoolean(section, keyApplyStyle, true);
     FTheme = Cfg->ReadInteger(section, keyTheme, 0);
     FSelectedKinds = Cfg->ReadByteSet(section, keySelectedKinds, FSelectedKinds);
     FSelectedLevels = Cfg->ReadWordArray(section, keySelectedLevels, FSelectedLevels);
-    FDestTableName = Cfg->ReadString(section, keyDestTableName, FDestTableName);
-    FClearDestFile = Cfg->ReadBoolean(section, keyClearDestFile, FClearDestFile);
+    LoadDestSettings(*Cfg, section);
     const uint8_t collision = Cfg->ReadByte(section, keyGlobalCollision, gcsRequest);
     FGlobalCollision = collision <= gcsInsertAll ? TTriStateCollision(collision) : gcsRequest;
 }
@@ -545,13 +514,12 @@ void TImportGrfToRefController::SaveConfiguration(const IMapCfgStoragePtr& Cfg, 
         return;
     const QString section = TExportController::ControllerSection(Section);
     Cfg->WriteByte(section, keySourceConnectionType, FSourceConnectionType);
-    Cfg->WriteString(section, keySourceFileName, FSourceFileName);
+    SaveSourceSettings(*Cfg, section);
     Cfg->WriteBoolean(section, keyImportDocuments, FImportDocuments);
     Cfg->WriteBoolean(section, keyApplyStyle, FApplyStyle);
     Cfg->WriteInteger(section, keyTheme, FTheme);
     Cfg->WriteByteSet(section, keySelectedKinds, FSelectedKinds);
     Cfg->WriteWordArray(section, keySelectedLevels, FSelectedLevels);
-    Cfg->WriteString(section, keyDestTableName, FDestTableName);
-    Cfg->WriteBoolean(section, keyClearDestFile, FClearDestFile);
+    SaveDestSettings(*Cfg, section);
     Cfg->WriteByte(section, keyGlobalCollision, FGlobalCollision);
 }

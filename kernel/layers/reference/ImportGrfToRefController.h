@@ -24,6 +24,7 @@
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/ida/IdaTypes.h"
 #include "kernel/ida/IdaWriteTransaction.h"
+#include "kernel/layers/reference/ImportToRefController.h"
 
 #include <QList>
 #include <QString>
@@ -33,14 +34,11 @@ class IDocumentLinkFile;
 class IObjLinkTable;
 class IObjStyles;
 
-class IImportGrfToRefController
+class IImportGrfToRefController : public IImportToRefController
 {
 public:
-    virtual ~IImportGrfToRefController() = default;
     virtual TidaConnectionType GetSourceConnectionType() const = 0;
     virtual void SetSourceConnectionType(TidaConnectionType Value) = 0;
-    virtual QString GetSourceFileName() const = 0;
-    virtual void SetSourceFileName(const QString& Value) = 0;
     virtual QString GetSourcePassword() const = 0;
     virtual void SetSourcePassword(const QString& Value) = 0;
     virtual bool GetImportDocuments() const = 0;
@@ -53,33 +51,18 @@ public:
     virtual void SetApplyStyle(bool Value) = 0;
     virtual int32_t GetTheme() const = 0;
     virtual void SetTheme(int32_t Value) = 0;
-    virtual QString GetDestTableName() const = 0;
-    virtual void SetDestTableName(const QString& Value) = 0;
-    virtual QString GetDestPassword() const = 0;
-    virtual void SetDestPassword(const QString& Value) = 0;
-    virtual bool GetClearDestFile() const = 0;
-    virtual void SetClearDestFile(bool Value) = 0;
     virtual TTriStateCollision GetGlobalCollision() const = 0;
     virtual void SetGlobalCollision(TTriStateCollision Value) = 0;
-    // The run; what it did is reported to the user at its end.
-    virtual void Import() = 0;
-    // The settings in Section + "\Controller" of Cfg; never a password.
-    virtual void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) = 0;
-    virtual void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) = 0;
     // The source opened, asking for its password while the stored one is
     // refused; null with Error when it cannot be opened.
     virtual void SourceFile(TIdaError& Error, IGrfFilePtr& File) = 0;
     virtual QString SourceSessionName() const = 0;
     virtual QString SourceDatabaseName() const = 0;
     virtual QString SourceTableName() const = 0;
-    // The destination opened, or created; null with Error when it cannot be.
-    virtual void DestFile(TIdaError& Error, IGrfFilePtr& File) = 0;
-    virtual QString DestSessionName() = 0;
-    virtual QString DestDatabaseName() = 0;
 };
 using IImportGrfToRefControllerPtr = std::shared_ptr<IImportGrfToRefController>;
 
-class TImportGrfToRefController : public IImportGrfToRefController
+class TImportGrfToRefController : public TImportToRefController<IImportGrfToRefController>
 {
 public:
     static const QString MsgNoKinds;       // "Vyberte prosím druh(y) objektu(ů) pro import."
@@ -92,8 +75,6 @@ public:
 
     TidaConnectionType GetSourceConnectionType() const override { return FSourceConnectionType; }
     void SetSourceConnectionType(TidaConnectionType Value) override { FSourceConnectionType = Value; }
-    QString GetSourceFileName() const override { return FSourceFileName; }
-    void SetSourceFileName(const QString& Value) override { FSourceFileName = Value; }
     QString GetSourcePassword() const override { return FSourcePassword; }
     void SetSourcePassword(const QString& Value) override { FSourcePassword = Value; }
     bool GetImportDocuments() const override { return FImportDocuments; }
@@ -106,12 +87,6 @@ public:
     void SetApplyStyle(bool Value) override { FApplyStyle = Value; }
     int32_t GetTheme() const override { return FTheme; }
     void SetTheme(int32_t Value) override { FTheme = Value; }
-    QString GetDestTableName() const override { return FDestTableName; }
-    void SetDestTableName(const QString& Value) override { FDestTableName = Value; }
-    QString GetDestPassword() const override { return FDestPassword; }
-    void SetDestPassword(const QString& Value) override { FDestPassword = Value; }
-    bool GetClearDestFile() const override { return FClearDestFile; }
-    void SetClearDestFile(bool Value) override { FClearDestFile = Value; }
     TTriStateCollision GetGlobalCollision() const override { return FGlobalCollision; }
     void SetGlobalCollision(TTriStateCollision Value) override { FGlobalCollision = Value; }
 
@@ -122,15 +97,9 @@ public:
     QString SourceSessionName() const override;
     QString SourceDatabaseName() const override;
     QString SourceTableName() const override;
-    void DestFile(TIdaError& Error, IGrfFilePtr& File) override;
-    QString DestSessionName() override;
-    QString DestDatabaseName() override;
 
     // The filter of the source's objects.
     QString ObjectFilter() const;
-    // Objects written by the last run (none when it was rolled back).
-    int DestCount() const { return FDestCount; }
-    TReadResult LastResult() const { return FLastResult; }
     // How many times the last run opened a definition file, source or
     // destination (each at most once per run).
     int DefFileOpenings() const { return int(FSourceDefFiles.size() + FDestDefFiles.size()); }
@@ -153,11 +122,6 @@ private:
     IGrfFilePtr FSourceFile;
     TCacheGrfFileRecs FSourceDefFiles;
     TCacheGrfFileRecs FDestDefFiles;
-    // The transaction in which the run opens (and so perhaps creates) its
-    // destination files and which ends after the run's own: a run that fails
-    // or is killed leaves no new, empty file behind.
-    std::unique_ptr<TWriteTransaction> FDestMaking;
-    IGrfFilePtr FDestFile;
     std::shared_ptr<IDocumentLinkFile> FSourceDocumentFile;
     std::shared_ptr<IDocumentLinkFile> FDestDocumentFile;
     std::shared_ptr<IObjLinkTable> FSourceObjLinkTable;
@@ -165,22 +129,16 @@ private:
     std::shared_ptr<IObjStyles> FSourceObjStyles;
     std::shared_ptr<IObjLinkTable> FDestObjLinkTable;
     IGrfFilePtr FStylesFile;
-    int FDestCount = 0;
     // The objects of the run that failed to be written.
     TImportFailures FFailures;
     TidaConnectionType FSourceConnectionType = ctLocalServer;
-    QString FSourceFileName;
     QString FSourcePassword;
     bool FImportDocuments = true;
     bool FApplyStyle = false;
     TByteSet FSelectedKinds;
     QList<uint16_t> FSelectedLevels;
     int32_t FTheme = 0;
-    QString FDestTableName;
-    QString FDestPassword;
-    bool FClearDestFile = false;
     TTriStateCollision FGlobalCollision = gcsRequest;
     QString LOldStyle;
-    TReadResult FLastResult = lrOK;
 };
 using TImportGrfToRefControllerPtr = std::shared_ptr<TImportGrfToRefController>;

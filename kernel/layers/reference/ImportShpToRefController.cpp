@@ -43,7 +43,6 @@ const QString TImportShpToRefController::DatSuffix = QStringLiteral("_Dat");
 
 namespace {
 
-const QString keySourceFileName = QStringLiteral("SourceFileName");
 const QString keyObjLinkTable = QStringLiteral("ObjLinkTable");
 const QString keyGrfLevelNumber = QStringLiteral("GrfLevelNumber");
 const QString keyGrfLevelName = QStringLiteral("GrfLevelName");
@@ -51,8 +50,6 @@ const QString keyImportDb = QStringLiteral("ImportDb");
 const QString keyCopyObjDef = QStringLiteral("CopyObjDef");
 const QString keyCoordType = QStringLiteral("CoordType");
 const QString keyUoM = QStringLiteral("UnitOfMeasureType");
-const QString keyDestTableName = QStringLiteral("DestTableName");
-const QString keyClearDestFile = QStringLiteral("ClearDestFile");
 
 // The graphic kinds of the templates: point, line, area.
 constexpr uint8_t templateKinds[3] = {1, 2, 3};
@@ -84,21 +81,6 @@ void TImportShpToRefController::SetGrfAttrObjects(int Index, const IGrfObjectPtr
 {
     if (Index >= 0 && Index < 3)
         FGrfAttrObjects[size_t(Index)] = Value;
-}
-
-QString TImportShpToRefController::DestSessionName()
-{
-    return RefImportDestSessionName();
-}
-
-QString TImportShpToRefController::DestDatabaseName()
-{
-    return RefImportDestDatabaseName();
-}
-
-void TImportShpToRefController::DestFile(TIdaError& Error, IGrfFilePtr& File)
-{
-    File = RefImportDestFile(FDestTableName, FDestPassword, Error);
 }
 
 // ---- the run ---------------------------------------------------------------------------------
@@ -143,9 +125,7 @@ bool TImportShpToRefController::OpenFiles()
             return false;
         }
     }
-    FDestMaking = RefImportDestMaking();
-    DestFile(error, FDestFile);
-    if (!FDestFile) {
+    if (!OpenDest(error)) {
         MessageErrorFmt(MsgOpenFailed, {QStringLiteral("grafický soubor"), DestDatabaseName(), FDestTableName,
                                         IdaErrorToStr(error)});
         return false;
@@ -220,9 +200,7 @@ void TImportShpToRefController::ReleaseFiles()
     FSourceFile.reset();
     FSourceDbFile.reset();
     FDestDbFile.reset();
-    FDestFile.reset();
-    // Not committed: what the run created goes with the rest.
-    FDestMaking.reset();
+    ReleaseDest();
 }
 
 void TImportShpToRefController::Import()
@@ -288,10 +266,8 @@ void TImportShpToRefController::Import()
     const bool nothing = FLastResult == lrOK && FDestCount == 0;
     if (nothing)
         FLastResult = lrError;
-    run.Finish(FLastResult);
-    if (FLastResult != lrError)
-        RefImportDestCommit(*FDestMaking, FDestTableName);
-    else
+    FinishRun(run, FLastResult);
+    if (FLastResult == lrError)
         FDestCount = 0; // rolled back: the count tells what lasted
     const QString bad = TImportShpToGrfController::BadRecordsText(FBadRecords);
     if (nothing) {
@@ -300,22 +276,12 @@ void TImportShpToRefController::Import()
         return;
     }
 
-    const QString count = FloatToStrGrouped(0, false, FDestCount);
-    switch (FLastResult) {
-    case lrOK:
-        MessageInfo(QStringLiteral("Import úspěšně dokončen.<br>Naimportováno ") + count + QStringLiteral(" objektů") +
-                    bad);
-        break;
-    case lrAbort:
-        MessageInfo(QStringLiteral("Import přerušen uživatelem..<br>Naimportováno ") + count +
-                    QStringLiteral(" objektů") + bad);
-        break;
-    default:
+    if (!ReportKept(bad)) {
         if (!indexFailed)
             MessageError(QStringLiteral("Chyba při čtení zdrojového souboru!"));
         return;
     }
-    TImportDGNController::AttachReferenceFile(FDestTableName, FDestPassword);
+    AttachDest();
 }
 
 void TImportShpToRefController::AdvanceDbf()
@@ -480,7 +446,7 @@ void TImportShpToRefController::LoadConfiguration(const IMapCfgStoragePtr& Cfg, 
     if (!Cfg)
         return;
     const QString section = TExportController::ControllerSection(Section);
-    FSourceFileName = Cfg->ReadString(section, keySourceFileName, QString());
+    LoadSourceSettings(*Cfg, section);
     auto links = NewMapObject<tObjLinkTable>();
     if (Cfg->KeyExists(section, keyObjLinkTable))
         if (const IXmlDocumentPtr xml = Cfg->ReadXml(section, keyObjLinkTable, QStringLiteral("nv-object")))
@@ -496,8 +462,7 @@ void TImportShpToRefController::LoadConfiguration(const IMapCfgStoragePtr& Cfg, 
     const uint8_t uom = Cfg->ReadByte(section, keyUoM, uomtMetre);
     FUoM = uom <= uomtMillimetre ? TUnitOfMeasureType(uom) : uomtMetre;
     TImportShpToGrfController::LoadTemplates(*Cfg, section, FGrfAttrObjects);
-    FDestTableName = Cfg->ReadString(section, keyDestTableName, FDestTableName);
-    FClearDestFile = Cfg->ReadBoolean(section, keyClearDestFile, FClearDestFile);
+    LoadDestSettings(*Cfg, section);
 }
 
 void TImportShpToRefController::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
@@ -505,7 +470,7 @@ void TImportShpToRefController::SaveConfiguration(const IMapCfgStoragePtr& Cfg, 
     if (!Cfg)
         return;
     const QString section = TExportController::ControllerSection(Section);
-    Cfg->WriteString(section, keySourceFileName, FSourceFileName);
+    SaveSourceSettings(*Cfg, section);
     if (FObjLinkTable)
         Cfg->WriteXml(section, keyObjLinkTable, FObjLinkTable->SaveToXMLDoc());
     Cfg->WriteWord(section, keyGrfLevelNumber, FGrfLevel.Number);
@@ -515,6 +480,5 @@ void TImportShpToRefController::SaveConfiguration(const IMapCfgStoragePtr& Cfg, 
     Cfg->WriteByte(section, keyCoordType, FCoordType);
     Cfg->WriteByte(section, keyUoM, FUoM);
     TImportShpToGrfController::SaveTemplates(*Cfg, section, FGrfAttrObjects);
-    Cfg->WriteString(section, keyDestTableName, FDestTableName);
-    Cfg->WriteBoolean(section, keyClearDestFile, FClearDestFile);
+    SaveDestSettings(*Cfg, section);
 }

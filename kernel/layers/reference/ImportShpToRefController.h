@@ -25,6 +25,7 @@
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaWriteTransaction.h"
+#include "kernel/layers/reference/ImportToRefController.h"
 #include "kernel/objects/ObjLevelsIntf.h"
 
 #include <QHash>
@@ -36,12 +37,9 @@
 class IDgnLinkDbFile;
 class IObjLinkTable;
 
-class IImportShpToRefController
+class IImportShpToRefController : public IImportToRefController
 {
 public:
-    virtual ~IImportShpToRefController() = default;
-    virtual QString GetSourceFileName() const = 0;
-    virtual void SetSourceFileName(const QString& Value) = 0;
     virtual tGrfLevelRec GetGrfLevel() const = 0;
     virtual void SetGrfLevel(const tGrfLevelRec& Value) = 0;
     virtual bool GetImportDb() const = 0;
@@ -57,25 +55,10 @@ public:
     virtual void SetCoordType(TCoordType Value) = 0;
     virtual TUnitOfMeasureType GetUoM() const = 0;
     virtual void SetUoM(TUnitOfMeasureType Value) = 0;
-    virtual QString GetDestTableName() const = 0;
-    virtual void SetDestTableName(const QString& Value) = 0;
-    virtual QString GetDestPassword() const = 0;
-    virtual void SetDestPassword(const QString& Value) = 0;
-    virtual bool GetClearDestFile() const = 0;
-    virtual void SetClearDestFile(bool Value) = 0;
-    // The run; what it did is reported to the user at its end.
-    virtual void Import() = 0;
-    // The settings in Section + "\Controller" of Cfg; never the password.
-    virtual void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) = 0;
-    virtual void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) = 0;
-    // The destination opened, or created; null with Error when it cannot be.
-    virtual void DestFile(TIdaError& Error, IGrfFilePtr& File) = 0;
-    virtual QString DestSessionName() = 0;
-    virtual QString DestDatabaseName() = 0;
 };
 using IImportShpToRefControllerPtr = std::shared_ptr<IImportShpToRefController>;
 
-class TImportShpToRefController : public IImportShpToRefController
+class TImportShpToRefController : public TImportToRefController<IImportShpToRefController>
 {
 public:
     static const QString MsgOpenFailed;  // "<B>Nepodařilo se otevřít %s ...</B>…"
@@ -89,8 +72,6 @@ public:
     TImportShpToRefController();
     ~TImportShpToRefController() override;
 
-    QString GetSourceFileName() const override { return FSourceFileName; }
-    void SetSourceFileName(const QString& Value) override { FSourceFileName = Value; }
     tGrfLevelRec GetGrfLevel() const override { return FGrfLevel; }
     void SetGrfLevel(const tGrfLevelRec& Value) override { FGrfLevel = Value; }
     bool GetImportDb() const override { return FImportDb; }
@@ -105,27 +86,16 @@ public:
     void SetCoordType(TCoordType Value) override { FCoordType = Value; }
     TUnitOfMeasureType GetUoM() const override { return FUoM; }
     void SetUoM(TUnitOfMeasureType Value) override { FUoM = Value; }
-    QString GetDestTableName() const override { return FDestTableName; }
-    void SetDestTableName(const QString& Value) override { FDestTableName = Value; }
-    QString GetDestPassword() const override { return FDestPassword; }
-    void SetDestPassword(const QString& Value) override { FDestPassword = Value; }
-    bool GetClearDestFile() const override { return FClearDestFile; }
-    void SetClearDestFile(bool Value) override { FClearDestFile = Value; }
 
     void Import() override;
     void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
     void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
-    void DestFile(TIdaError& Error, IGrfFilePtr& File) override;
-    QString DestSessionName() override;
-    QString DestDatabaseName() override;
 
     // One shape record of the read (Element null for a null record).
     void ImportElement(const IShpElementPtr& Element, bool& Abort);
     // The objects made before they are written together.
     static constexpr size_t PendingObjects = 1000;
 
-    int DestCount() const { return FDestCount; }
-    TReadResult LastResult() const { return FLastResult; }
 
 protected:
     // The current ".dbf" record made into the external table's record of
@@ -152,7 +122,6 @@ private:
     // bookkeeping of which table changed last from flipping at every object.
     void WritePending();
 
-    QString FSourceFileName;
     tGrfLevelRec FGrfLevel{1, QStringLiteral("Shp1")};
     bool FCopyObjDef = true;
     std::shared_ptr<IObjLinkTable> FObjLinkTable;
@@ -160,21 +129,14 @@ private:
     std::array<IGrfObjectPtr, 3> FGrfAttrObjects;
     TCoordType FCoordType = ctJTSK;
     TUnitOfMeasureType FUoM = uomtMetre;
-    QString FDestTableName;
-    QString FDestPassword;
-    bool FClearDestFile = false;
     QString FBDESessionName;
     IShpFilePtr FSourceFile;
     IShpDbFilePtr FSourceDbFile;
-    // The transaction the run's destination files are opened (perhaps made) in.
-    std::unique_ptr<TWriteTransaction> FDestMaking;
-    IGrfFilePtr FDestFile;
     std::shared_ptr<IDgnLinkDbFile> FDestDbFile;
     // Whether the ".dbf" stands on a record not yet used.
     bool FDbfOnRecord = false;
     TDateTime FDestTime = 0;
     uint32_t FDestUser = 0;
-    int FDestCount = 0;
     // The numbers of the records that could not be converted.
     QList<int> FBadRecords;
     // The number the next object of a kind gets in this run.
@@ -197,6 +159,5 @@ private:
     // the identifier's parts and the object's Gid.
     QList<int> FDestFields;
     std::array<int, 5> FDestIdtFields{};
-    TReadResult FLastResult = lrOK;
 };
 using TImportShpToRefControllerPtr = std::shared_ptr<TImportShpToRefController>;

@@ -38,22 +38,15 @@ TfrmImportShpToRef::TfrmImportShpToRef(QWidget* Owner)
     setWindowTitle(QStringLiteral("Import ze souboru formátu Shapefile"));
     {
         QWidget* page = crPage1->widget();
-        auto* layout = new QVBoxLayout(page);
-        layout->addWidget(PageTitle(QStringLiteral("sttSourceFileName"), QStringLiteral("Volba zdrojového souboru"), page));
-        cbeSourceFileName = new TcrComboEdit(page);
-        cbeSourceFileName->setObjectName(QStringLiteral("cbeSourceFileName"));
-        cbeSourceFileName->SetAllowUserInput(true);
-        cbeSourceFileName->OnButtonClick = [this](QObject*) { cbeSourceFileNameButtonClick(); };
-        layout->addWidget(cbeSourceFileName);
+        QVBoxLayout* layout = RefImportSourcePage(
+            this, page, cbeSourceFileName, odlSourceFile,
+            QStringLiteral("AutoCAD shapefile (*.shp)|*.shp|All files (*.*)|*.*"),
+            [this] { cbeSourceFileNameButtonClick(); });
         sbtObjLinkTable = new QPushButton(QStringLiteral("Definiční soubory ..."), page);
         sbtObjLinkTable->setObjectName(QStringLiteral("sbtObjLinkTable"));
         connect(sbtObjLinkTable, &QPushButton::clicked, this, [this] { sbtObjLinkTableClick(); });
         layout->addWidget(sbtObjLinkTable);
         layout->addStretch(1);
-        odlSourceFile = new TFileDialog(QFileDialog::AcceptOpen, TOpenOptions{ofFileMustExist});
-        odlSourceFile->setParent(this, odlSourceFile->windowFlags());
-        odlSourceFile->setObjectName(QStringLiteral("odlSourceFile"));
-        odlSourceFile->SetFilter(QStringLiteral("AutoCAD shapefile (*.shp)|*.shp|All files (*.*)|*.*"));
     }
     {
         crPage2 = AddPage(QStringLiteral("crPage2"));

@@ -57,31 +57,13 @@ int64_t ServerTableSize(const QString& Database, const QString& Table)
     return asc ? asc->GetTableSize(Database, Table) : -1;
 }
 
-// A row: its record, sorted by table name without regard to case.
-class TRefItem : public QTreeWidgetItem
-{
-public:
-    TRefFilesDlg::TRow R;
-    bool operator<(const QTreeWidgetItem& Other) const override
-    {
-        const auto* o = dynamic_cast<const TRefItem*>(&Other);
-        return o ? CzechCompare(R.TableName, o->R.TableName, Qt::CaseInsensitive) < 0
-                 : QTreeWidgetItem::operator<(Other);
-    }
-};
+using TRefItem = TFileRowOf<TRefFilesDlg::TRow>;
 
 } // namespace
 
 QString RefFileSizeText(int64_t Size)
 {
-    if (Size < 0)
-        return QString();
-    const double kb = double(Size) / 1024;
-    if (Size < 1000000)
-        return FloatToStrGrouped(1, false, kb) + QStringLiteral(" kB");
-    if (Size < 1000000000)
-        return FloatToStrGrouped(1, false, kb / 1024) + QStringLiteral(" MB");
-    return FloatToStrGrouped(1, false, kb / 1024 / 1024) + QStringLiteral(" GB");
+    return Size < 0 ? QString() : FileSizeText(Size);
 }
 
 TRefFilesDlg::TRefFilesDlg(const TLayerRefPtr& Layer, QWidget* Owner)

@@ -1,5 +1,9 @@
 #include "kernel/layers/reference/RefImportDest.h"
 
+#include "kernel/controls/CommonDialogs.h"
+#include "kernel/controls/CrCombos.h"
+#include "kernel/exchange/Processing.h"
+
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/services/Asc.h"
 #include "kernel/base/Messages.h"
@@ -7,6 +11,8 @@
 #include "kernel/exchange/import/ImportRun.h"
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/ida/gui/OpenTableDlg.h"
+
+#include <QVBoxLayout>
 
 QString RefImportDestSessionName()
 {
@@ -88,4 +94,22 @@ bool RefImportDestAccepted(const QString& Table, const std::function<void(TIdaEr
     }
     file->Close();
     return true;
+}
+
+QVBoxLayout* RefImportSourcePage(QWidget* Owner, QWidget* Page, TcrComboEdit*& Edit, TFileDialog*& Dialog,
+                                 const QString& Filter, const std::function<void()>& Browse)
+{
+    auto* layout = new QVBoxLayout(Page);
+    layout->addWidget(TfrmProcessing::PageTitle(QStringLiteral("sttSourceFileName"),
+                                                QStringLiteral("Volba zdrojového souboru"), Page));
+    Edit = new TcrComboEdit(Page);
+    Edit->setObjectName(QStringLiteral("cbeSourceFileName"));
+    Edit->SetAllowUserInput(true);
+    Edit->OnButtonClick = [Browse](QObject*) { Browse(); };
+    layout->addWidget(Edit);
+    Dialog = new TFileDialog(QFileDialog::AcceptOpen, TOpenOptions{ofFileMustExist});
+    Dialog->setParent(Owner, Dialog->windowFlags());
+    Dialog->setObjectName(QStringLiteral("odlSourceFile"));
+    Dialog->SetFilter(Filter);
+    return layout;
 }

@@ -10,6 +10,11 @@
 
 #include <functional>
 
+class QVBoxLayout;
+class QWidget;
+class TcrComboEdit;
+class TFileDialog;
+
 QString RefImportDestSessionName();
 QString RefImportDestDatabaseName();
 // Null with Error when the file cannot be opened or created.
@@ -26,6 +31,13 @@ std::unique_ptr<TWriteTransaction> RefImportDestMaking();
 // database's reason when the commit fails (everything of the run is gone
 // then). A transaction that could not start has nothing to commit.
 void RefImportDestCommit(TWriteTransaction& Making, const QString& Table);
+
+// The source page of the wizards of these imports: on Page its title and
+// the source file's field Edit, browsed by Browse, and the file dialog of
+// Filter that Owner holds; the page's layout takes what the wizard adds
+// under them.
+QVBoxLayout* RefImportSourcePage(QWidget* Owner, QWidget* Page, TcrComboEdit*& Edit, TFileDialog*& Dialog,
+                                 const QString& Filter, const std::function<void()>& Browse);
 
 // The destination page of the wizards of these imports.
 // Whether Table exists in the destination database (what its "Vyprázdnit

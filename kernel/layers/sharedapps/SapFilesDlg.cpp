@@ -76,154 +76,36 @@ public:
 
 QString SapSizeText(int64_t Size)
 {
-    const double kb = double(Size) / 1024;
-    if (Size < 1000000)
-        return FloatToStrGrouped(1, false, kb) + QStringLiteral(" kB");
-    if (Size < 1000000000)
-        return FloatToStrGrouped(1, false, kb / 1024) + QStringLiteral(" MB");
-    return FloatToStrGrouped(1, false, kb / 1024 / 1024) + QStringLiteral(" GB");
+    return FileSizeText(Size);
 }
 
-TSapFilesDlg::TSapFilesDlg(const ILayerSapPtr& Layer, QWidget* Owner) : TxForm(Owner), FLayer(Layer)
+TSapFilesDlg::TSapFilesDlg(const ILayerSapPtr& Layer, QWidget* Owner) : TFilesTableForm(Owner), FLayer(Layer)
 {
     setObjectName(QStringLiteral("SapFilesDlg"));
     setWindowTitle(QStringLiteral("Tabulka připojených sdílených aplikací"));
     setMinimumSize(400, 250);
     resize(900, 380);
 
-    const auto action = [this](const char* Name, const QString& Caption, const QString& Hint,
-                               void (TSapFilesDlg::*Handler)()) {
-        auto* a = new QAction(Caption, this);
-        a->setObjectName(QString::fromLatin1(Name));
-        a->setToolTip(Hint.isEmpty() ? Caption : Hint);
-        a->setStatusTip(Hint);
-        connect(a, &QAction::triggered, this, [this, Handler] { (this->*Handler)(); });
-        addAction(a);
-        return a;
-    };
-    A_Insert = action("A_Insert", QStringLiteral("Připojit"), QString(), &TSapFilesDlg::A_InsertExecute);
-    A_Remove = action("A_Remove", QStringLiteral("Odpojit"), QStringLiteral("Odpojit aplikační soubor z tabulky"),
-                      &TSapFilesDlg::A_RemoveExecute);
-    A_Report = action("A_Report", QStringLiteral("Report"), QStringLiteral("Sestava s tabulkou"),
-                      &TSapFilesDlg::A_ReportExecute);
-    A_Cfg = action("A_Cfg", QStringLiteral("Nastavit"), QStringLiteral("Konfigurovat soubor"),
-                   &TSapFilesDlg::A_CfgExecute);
-    A_TestDll = action("A_TestDll", QStringLiteral("Testovat"),
-                       QStringLiteral("Testovat dynamickou knihovnu pro sdílení dat aplikace"),
-                       &TSapFilesDlg::A_TestDllExecute);
-    A_Close = new QAction(QStringLiteral("Zavřít"), this);
-    A_Close->setObjectName(QStringLiteral("A_Close"));
-    connect(A_Close, &QAction::triggered, this, &QDialog::reject);
-
-    MenuBar = new QMenuBar(this);
-    MenuBar->setObjectName(QStringLiteral("MainMenu"));
-    QMenu* table = MenuBar->addMenu(QStringLiteral("Tabulka"));
-    table->setObjectName(QStringLiteral("TableMnu"));
-    table->addActions({A_Insert, A_Remove, A_Report, A_Cfg});
-    table->addSeparator();
-    table->addAction(A_Close);
-
-    PopupMenu = new QMenu(this);
-    const auto item = [this](const char* Name, const QString& Caption, const QString& Hint) {
-        QAction* a = PopupMenu->addAction(Caption);
-        a->setObjectName(QString::fromLatin1(Name));
-        a->setStatusTip(Hint);
-        return a;
-    };
-    SelectAllMnu = item("SelectAllMnu", QStringLiteral("Vybrat všechny"), {});
-    InvertAllMnu = item("InvertAllMnu", QStringLiteral("Invertovat výběr"), {});
-    ClearAllMnu = item("ClearAllMnu", QStringLiteral("Vyprázdnit výběr"), {});
-    PopupMenu->addSeparator();
-    ToogleVisibilityMnu = item("ToogleVisibilityMnu", QStringLiteral("Přepnout zobrazení "),
-                               QStringLiteral("Přepnout příznak zobrazování  u vybraných souborů"));
-    SetVisibilityMnu = item("SetVisibilityMnu", QStringLiteral("Nastavit zobrazení"),
-                            QStringLiteral("Nastavit příznak zobrazení u vybraných položek"));
-    ClearVisibilityMnu = item("ClearVisibilityMnu", QStringLiteral("Zrušit zobrazení"),
-                              QStringLiteral("Zrušit příznak zobrazení u vybraných položek"));
-
-    Tree = new QTreeWidget(this);
-    Tree->setObjectName(QStringLiteral("Tree"));
-    Tree->setRootIsDecorated(false);
-    Tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    Tree->setSelectionBehavior(QAbstractItemView::SelectRows);
-    const QStringList headers{QStringLiteral("Aplikace"), QStringLiteral("Soubor"), QString(),
-                              QStringLiteral("Připojení"), QStringLiteral("Objektů"), QStringLiteral("Druhy"),
-                              QStringLiteral("Vrstvy"), QStringLiteral("Velikost"), QStringLiteral("Verze objektů")};
-    const QList<int> widths{150, 170, 30, 120, 60, 100, 150, 100, 80};
-    Tree->setColumnCount(int(headers.size()));
-    Tree->setHeaderLabels(headers);
+    AddFileActions(QStringLiteral("Konfigurovat soubor"));
+    A_TestDll = AddTableAction("A_TestDll", QStringLiteral("Testovat"),
+                               QStringLiteral("Testovat dynamickou knihovnu pro sdílení dat aplikace"),
+                               [this] { A_TestDllExecute(); });
+    BuildTable({QStringLiteral("MainMenu"),
+                QString(),
+                {A_Insert, A_Remove, A_Report, A_Cfg},
+                {QStringLiteral("Aplikace"), QStringLiteral("Soubor"), QString(), QStringLiteral("Připojení"),
+                 QStringLiteral("Objektů"), QStringLiteral("Druhy"), QStringLiteral("Vrstvy"),
+                 QStringLiteral("Velikost"), QStringLiteral("Verze objektů")},
+                {150, 170, 30, 120, 60, 100, 150, 100, 80}});
     Tree->headerItem()->setToolTip(colPassword, QStringLiteral("Heslo sdílení"));
     Tree->headerItem()->setIcon(colPassword, Image(ImgPassword));
     Tree->headerItem()->setTextAlignment(colObjects, Qt::AlignRight | Qt::AlignVCenter);
-    for (int c = 0; c < int(widths.size()); ++c)
-        Tree->setColumnWidth(c, widths.at(c));
-    Tree->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Tree, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& Pos) { PopupMenu->popup(Tree->viewport()->mapToGlobal(Pos)); });
-    connect(SelectAllMnu, &QAction::triggered, this, [this] {
-        Tree->selectAll();
-        UpdateControls();
-    });
-    connect(InvertAllMnu, &QAction::triggered, this, [this] {
-        for (int i = 0; i < Tree->topLevelItemCount(); ++i)
-            Tree->topLevelItem(i)->setSelected(!Tree->topLevelItem(i)->isSelected());
-        UpdateControls();
-    });
-    connect(ClearAllMnu, &QAction::triggered, this, [this] {
-        Tree->clearSelection();
-        UpdateControls();
-    });
-    connect(ToogleVisibilityMnu, &QAction::triggered, this, [this] { VisibilityOfSelected(-1); });
-    connect(SetVisibilityMnu, &QAction::triggered, this, [this] { VisibilityOfSelected(1); });
-    connect(ClearVisibilityMnu, &QAction::triggered, this, [this] { VisibilityOfSelected(0); });
-    connect(Tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* Item) { FocusChanged(Item); });
-    connect(Tree, &QTreeWidget::itemSelectionChanged, this, [this] {
-        if (!FFilling)
-            UpdateControls();
-    });
-    connect(Tree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* Item) { CheckChanged(Item); });
-    connect(Tree, &QTreeWidget::itemDoubleClicked, this, [this] { A_CfgExecute(); });
-
-    auto* panel = new QVBoxLayout;
-    const QList<std::pair<QAction*, QString>> buttons{{A_Insert, QStringLiteral("InsertBtn")},
-                                                      {A_Remove, QStringLiteral("DeleteBtn")},
-                                                      {A_Report, QStringLiteral("ReportBtn")},
-                                                      {A_Cfg, QStringLiteral("CfgBtn")},
-                                                      {A_TestDll, QStringLiteral("TestPluginBtn")}};
-    for (const auto& [a, name] : buttons) {
-        auto* b = new QPushButton(a->text(), this);
-        b->setObjectName(name);
-        b->setToolTip(a->statusTip());
-        connect(b, &QPushButton::clicked, a, &QAction::trigger);
-        connect(a, &QAction::changed, b, [a, b] { b->setEnabled(a->isEnabled()); });
-        panel->addWidget(b);
-    }
-    panel->addStretch();
-    auto* close = new QPushButton(A_Close->text(), this);
-    close->setObjectName(QStringLiteral("CancelBtn"));
-    connect(close, &QPushButton::clicked, A_Close, &QAction::trigger);
-    panel->addWidget(close);
-
-    StatusBar = new QStatusBar(this);
-    StatusBar->setObjectName(QStringLiteral("StatusBar"));
-    StatusBar->setSizeGripEnabled(false);
-    auto* body = new QHBoxLayout;
-    body->addWidget(Tree, 1);
-    body->addLayout(panel);
-    auto* layout = new QVBoxLayout(this);
-    layout->setMenuBar(MenuBar);
-    layout->addLayout(body);
-    layout->addWidget(StatusBar);
-
-    // The header's layout travels with the placement.
-    FormStorage.OnRestorePlacement = [this](TCustomIniFile& Ini, const QString& Section) {
-        const QString state = Ini.ReadString(Section, QStringLiteral("Tree"), QString());
-        if (!state.isEmpty())
-            Tree->header()->restoreState(QByteArray::fromHex(state.toLatin1()));
-    };
-    FormStorage.OnSavePlacement = [this](TCustomIniFile& Ini, const QString& Section) {
-        Ini.WriteString(Section, QStringLiteral("Tree"), QString::fromLatin1(Tree->header()->saveState().toHex()));
-    };
+    AddButtons({{A_Insert, QStringLiteral("InsertBtn")},
+                {A_Remove, QStringLiteral("DeleteBtn")},
+                {A_Report, QStringLiteral("ReportBtn")},
+                {A_Cfg, QStringLiteral("CfgBtn")},
+                {A_TestDll, QStringLiteral("TestPluginBtn")}},
+               QStringLiteral("CancelBtn"));
 }
 
 TSapFilesDlg::~TSapFilesDlg() = default;
@@ -245,13 +127,6 @@ void TSapFilesDlg::Execute()
     } catch (const Exception& e) {
         ShowDialogException(e, QStringLiteral("TSapFilesDlg"));
     }
-}
-
-void TSapFilesDlg::FormShown()
-{
-    FillTree();
-    UpdateControls();
-    Tree->setFocus();
 }
 
 TSapFilesDlg::TSapFileRec* TSapFilesDlg::Rec(QTreeWidgetItem* Item) const
@@ -330,12 +205,7 @@ void TSapFilesDlg::ShowRow(QTreeWidgetItem* Item)
 
 void TSapFilesDlg::FillTree()
 {
-    FFilling = true;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto done = qScopeGuard([this] {
-        QGuiApplication::restoreOverrideCursor();
-        FFilling = false;
-    });
+    const auto done = BeginFilling();
     Tree->clear();
     const ILayerSapCfgPtr cfg = FLayer ? FLayer->GetCfg() : nullptr;
     QTreeWidgetItem* focused = nullptr;
@@ -503,31 +373,17 @@ void TSapFilesDlg::A_RemoveExecute()
 
 void TSapFilesDlg::A_ReportExecute()
 {
-    const QString title = QStringLiteral("Sdílené aplikační soubory");
-    THtmlReport report(title);
-    report.Add(QStringLiteral("<h1>") + title + QStringLiteral("</h1>"));
-    report.Add(QStringLiteral("<table border=\"1\" cellspacing=\"0\">"));
-    QString head = QStringLiteral("<tr>");
-    for (int c = 0; c < Tree->columnCount(); ++c)
-        head += QStringLiteral("<th>") +
-                Html(c == colPassword ? Tree->headerItem()->toolTip(c) : Tree->headerItem()->text(c)) +
-                QStringLiteral("</th>");
-    report.Add(head + QStringLiteral("</tr>"));
-    for (int i = 0; i < Tree->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = Tree->topLevelItem(i);
-        QString row = QStringLiteral("<tr>");
-        for (int c = 0; c < Tree->columnCount(); ++c) {
-            const QString text = c == colPassword ? (Rec(item)->HasPassword ? QStringLiteral("*") : QString())
-                                                  : item->text(c);
-            row += QStringLiteral("<td>") + Html(text) + QStringLiteral("</td>");
-        }
-        report.Add(row + QStringLiteral("</tr>"));
-    }
-    report.Add(QStringLiteral("</table>"));
-    if (ReportShown)
-        ReportShown(report.Body());
-    else
-        report.Show();
+    ReportTree(
+        *Tree, QStringLiteral("Sdílené aplikační soubory"),
+        [this](int Column) {
+            return Column == colPassword ? Tree->headerItem()->toolTip(Column) : Tree->headerItem()->text(Column);
+        },
+        [this](QTreeWidgetItem* Item, int Column) {
+            if (Column == colPassword)
+                return Rec(Item)->HasPassword ? QStringLiteral("*") : QString();
+            return Item->text(Column);
+        },
+        ReportShown);
 }
 
 void TSapFilesDlg::A_CfgExecute()

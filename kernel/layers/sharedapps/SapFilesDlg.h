@@ -8,8 +8,8 @@
 // the table and tests the application's sharing library. Every change goes
 // straight into the layer's configuration. Main thread only.
 #include "kernel/base/Records.h"
-#include "kernel/forms/BaseForm.h"
 #include "kernel/forms/cfg/CfgFrameIntf.h"
+#include "kernel/layers/FilesTableForm.h"
 #include "kernel/layers/sharedapps/LayerSap.h"
 
 #include <QList>
@@ -17,17 +17,13 @@
 #include <functional>
 
 class QAction;
-class QMenu;
-class QMenuBar;
-class QStatusBar;
-class QTreeWidget;
 class QTreeWidgetItem;
 
 // The size column: below 1000000 bytes in kB, below 10^9 in MB, else in
 // GB, to one decimal without a trailing zero, the whole part grouped.
 QString SapSizeText(int64_t Size);
 
-class TSapFilesDlg : public TxForm
+class TSapFilesDlg : public TFilesTableForm
 {
 public:
     enum TColumn { colApp, colFile, colPassword, colState, colObjects, colKinds, colLevels, colSize, colVersions };
@@ -66,53 +62,34 @@ public:
     static inline std::function<void(const QStringList& Body)> ReportShown;
     static inline std::function<bool(const TRegisterFrames& Frames, const IMapCfgStoragePtr& Cfg)> EditSettings;
 
-    void FillTree();
-    void UpdateControls();
+    void FillTree() override;
+    void UpdateControls() override;
     // The record of a row; null for none.
     TSapFileRec* Rec(QTreeWidgetItem* Item) const;
     // The row of a file, exact in letter case; null for none.
     QTreeWidgetItem* FindNode(const QString& Database, const QString& Table) const;
-    // The use flags of the selected rows: -1 inverts, 0 clears, 1 sets.
-    void VisibilityOfSelected(int How);
+    void VisibilityOfSelected(int How) override;
 
     // The handlers, callable by tests as the menus call them.
-    void A_InsertExecute();
-    void A_RemoveExecute();
-    void A_ReportExecute();
-    void A_CfgExecute();
+    void A_InsertExecute() override;
+    void A_RemoveExecute() override;
+    void A_ReportExecute() override;
+    void A_CfgExecute() override;
     void A_TestDllExecute();
 
-    QTreeWidget* Tree = nullptr;
-    QStatusBar* StatusBar = nullptr;
     QString FFocusedDatabase;
-    QString FFocusedTable;
 
-    QAction* A_Insert = nullptr;
-    QAction* A_Remove = nullptr;
-    QAction* A_Report = nullptr;
-    QAction* A_Cfg = nullptr;
     QAction* A_TestDll = nullptr;
-    QAction* A_Close = nullptr;
-    QMenuBar* MenuBar = nullptr;
-    QMenu* PopupMenu = nullptr;
-    QAction* SelectAllMnu = nullptr;
-    QAction* InvertAllMnu = nullptr;
-    QAction* ClearAllMnu = nullptr;
-    QAction* ToogleVisibilityMnu = nullptr;
-    QAction* SetVisibilityMnu = nullptr;
-    QAction* ClearVisibilityMnu = nullptr;
 
 protected:
-    void FormShown() override;
+    void FocusChanged(QTreeWidgetItem* Item) override;
+    void CheckChanged(QTreeWidgetItem* Item) override;
 
 private:
-    void FocusChanged(QTreeWidgetItem* Item);
-    void CheckChanged(QTreeWidgetItem* Item);
     void ReadRow(TSapFileRec& R, const IGrfFileCfg& File);
     void ShowRow(QTreeWidgetItem* Item);
     int FileIndexOf(const TSapFileRec& R) const;
     QList<QTreeWidgetItem*> Selected() const;
 
     ILayerSapPtr FLayer;
-    bool FFilling = false;
 };

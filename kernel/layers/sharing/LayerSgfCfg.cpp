@@ -8,6 +8,7 @@
 #include "kernel/forms/cfg/CfgFrameIntf.h"
 #include "kernel/forms/cfg/CfgKeyTable.h"
 #include "kernel/grffiles/GrfFileCfg.h"
+#include "kernel/layers/LayerCfgBase.h"
 #include "kernel/layers/sharing/SgfDefinition.h"
 #include "kernel/objects/ObjectFactory.h"
 
@@ -16,11 +17,9 @@ const QString TLayerSgfCfg::SharingsDescription = QStringLiteral("Jednotlivá sd
 
 namespace {
 
-const QString DrawKey = QStringLiteral("Draw");
-const QString IdentKey = QStringLiteral("Ident");
+using namespace layercfg;
+
 const QString OrderKey = QStringLiteral("Order");
-const QString ScaleRangeKey = QStringLiteral("ScaleRange");
-const QString RenderQualityKey = QStringLiteral("RenderQuality");
 const QString LayerItem = QStringLiteral("Layer");
 const QString SharingItem = QStringLiteral("Sharing");
 
@@ -59,26 +58,6 @@ TLayerSgfSharingCfg* TLayerSgfCfg::SharingAt(int Sharing)
 const TLayerSgfSharingCfg* TLayerSgfCfg::SharingAt(int Sharing) const
 {
     return Sharing >= 0 && Sharing < FCfg.Sharing.size() ? &FCfg.Sharing[Sharing] : nullptr;
-}
-
-bool TLayerSgfCfg::GetDraw(TWinID WinID)
-{
-    return WindowChecked(FCfg.Draw, WinID);
-}
-
-void TLayerSgfCfg::SetDraw(TWinID WinID, bool Value)
-{
-    SetWindowChecked(FCfg.Draw, WinID, Value);
-}
-
-bool TLayerSgfCfg::GetIdent(TWinID WinID)
-{
-    return WindowChecked(FCfg.Ident, WinID);
-}
-
-void TLayerSgfCfg::SetIdent(TWinID WinID, bool Value)
-{
-    SetWindowChecked(FCfg.Ident, WinID, Value);
 }
 
 bool TLayerSgfCfg::GetSharingDraw(int Sharing, TWinID WinID) const

@@ -10,6 +10,7 @@
 #include "kernel/display/LayerDisplayItem.h"
 #include "kernel/forms/layer/LayerConfig.h"
 #include "kernel/layers/sharing/LayerSgfIntf.h"
+#include "kernel/layers/LayerCfgBase.h"
 
 #include <array>
 #include <functional>
@@ -34,7 +35,7 @@ struct TLayerSgfCfgRec
     std::array<QList<int>, 4> Order;
 };
 
-class TLayerSgfCfg : public TLayerConfig,
+class TLayerSgfCfg : public TSwitchedLayerCfg,
                      public virtual ILayerSgfCfg,
                      public std::enable_shared_from_this<TLayerSgfCfg>
 {
@@ -49,10 +50,6 @@ public:
     void SetLayer(const std::weak_ptr<ILayerSgf>& Layer) { FLayer = Layer; }
 
     // ---- TLayerConfig ---------------------------------------------------
-    bool GetDraw(TWinID WinID) override;
-    void SetDraw(TWinID WinID, bool Value) override;
-    bool GetIdent(TWinID WinID) override;
-    void SetIdent(TWinID WinID, bool Value) override;
     TLayerRenderQuality GetRenderQuality() override { return FCfg.RenderQuality; }
     void GetDrawCfg(const QString& SharingName, const TIdaFullName& Table, TGrfDrawCfg& Cfg) override;
     void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
@@ -91,7 +88,9 @@ public:
     void WDASaveOrder(const IldItemPtr& Item, TWinID WinID, const TWdaOrder& Order);
 
 protected:
-    TLayerSgfCfg() : TLayerConfig(ltSgf) {}
+    TLayerSgfCfg() : TSwitchedLayerCfg(ltSgf) {}
+    TWindowCheck& DrawSwitches() override { return FCfg.Draw; }
+    TWindowCheck& IdentSwitches() override { return FCfg.Ident; }
     friend class TLayerConfig;
 
 private:

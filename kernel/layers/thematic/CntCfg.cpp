@@ -1,5 +1,6 @@
 #include "kernel/layers/thematic/CntCfg.h"
 
+#include "kernel/layers/LayerCfgBase.h"
 #include "kernel/layers/OlderSizesKey.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/services/LayerMgr.h"
@@ -14,8 +15,8 @@ const QString TLayerCntCfg::PileMissingText = QStringLiteral("Contour_Pile: soub
 
 namespace {
 
-const QString DrawKey = QStringLiteral("Draw");
-const QString ScaleRangeKey = QStringLiteral("ScaleRange");
+using namespace layercfg;
+
 
 QString displaySection(const QString& Section)
 {
@@ -93,13 +94,7 @@ void TLayerCntCfg::RegisterConfiguration(const std::shared_ptr<ICfgReg>& Cfg, co
 {
     if (!Cfg)
         return;
-    const std::weak_ptr<TLayerCntCfg> self = weak_from_this();
-    Cfg->RegisterFrame(Section, Description,
-                       TOnActivateCfgUniFrame([self](ICfgUniFrame& Frame) {
-                           if (const auto cfg = self.lock())
-                               cfg->ConfigurationActivated(Frame);
-                       }),
-                       LayerTypeCaptions[ltCnt]);
+    RegisterPage(*this, *Cfg, Section, Description, LayerTypeCaptions[ltCnt]);
     FDisplay->RegisterConfiguration(Cfg, displaySection(Section), Description + QStringLiteral("\\Atributy"));
 }
 

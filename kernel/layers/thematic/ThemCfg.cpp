@@ -1,5 +1,6 @@
 #include "kernel/layers/thematic/ThemCfg.h"
 
+#include "kernel/layers/LayerCfgBase.h"
 #include "kernel/layers/OlderSizesKey.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/services/LayerMgr.h"
@@ -13,20 +14,14 @@ const QString TLayerThemCfg::SymbolScaleKey = QStringLiteral("SymbolScale");
 
 namespace {
 
+using namespace layercfg;
+
 const QString LayerItem = QStringLiteral("Layer");
 const QString LabelItem = QStringLiteral("Label");
-const QString DrawKey = QStringLiteral("Draw");
-const QString IdentKey = QStringLiteral("Ident");
 const QString LabelDrawKey = QStringLiteral("LabelDraw");
-const QString ScaleRangeKey = QStringLiteral("ScaleRange");
-const QString RenderQualityKey = QStringLiteral("RenderQuality");
 const QString LabelSub = QStringLiteral("Label");
 const QString LabelsCaption = QStringLiteral("Popisky ");
 
-QString sub(const QString& Section, const QString& Sub)
-{
-    return Section + QLatin1Char('\\') + Sub;
-}
 
 bool validType(int LevelType)
 {
@@ -310,13 +305,7 @@ void TLayerThemCfg::RegisterConfiguration(const std::shared_ptr<ICfgReg>& Cfg, c
 {
     if (!Cfg)
         return;
-    const std::weak_ptr<TLayerThemCfg> self = weak_from_this();
-    Cfg->RegisterFrame(Section, Description,
-                       TOnActivateCfgUniFrame([self](ICfgUniFrame& Frame) {
-                           if (const auto cfg = self.lock())
-                               cfg->ConfigurationActivated(Frame);
-                       }),
-                       LayerTypeCaptions[FTable.Type]);
+    RegisterPage(*this, *Cfg, Section, Description, LayerTypeCaptions[FTable.Type]);
     for (int s = 0; s < FDisplay.size(); ++s)
         FDisplay[s]->RegisterConfiguration(Cfg, sub(Section, FTable.AreaStyles[s].Sub),
                                            sub(Description, FTable.AreaStyles[s].Description));

@@ -10,6 +10,7 @@
 #include "kernel/forms/cfg/CfgKeyTable.h"
 #include "kernel/grffiles/GrfFileCfg.h"
 #include "kernel/ida/IdaManager.h"
+#include "kernel/layers/LayerCfgBase.h"
 #include "kernel/layers/video/VideoRoutines.h"
 #include "kernel/objects/GrfDrawCfg.h"
 
@@ -20,9 +21,10 @@ const QString TLayerVidCfg::LayerItem = QStringLiteral("Layer");
 
 namespace {
 
+using namespace layercfg;
+
 constexpr uint8_t PaletteKind = 130;
 constexpr uint8_t LinkTableKind = 133;
-constexpr TWindowCheck AllWindows = {true, true, true, true};
 
 const QString SubViewer = QStringLiteral("VideoViewer");
 const QString SubMark = QStringLiteral("MarkAttr");
@@ -60,10 +62,6 @@ const QString KeyContraViewDistance = QStringLiteral("ContraViewDistance");
 const QString KeyAutoShiftView = QStringLiteral("AutoShiftView");
 const QString KeyMarkRefreshRate = QStringLiteral("MarkRefreshRate");
 
-QString sub(const QString& Section, const QString& Sub)
-{
-    return Section + QLatin1Char('\\') + Sub;
-}
 
 // A stored number beyond the enumeration reads as the default.
 template <class E>
@@ -146,26 +144,6 @@ void TLayerVidCfg::DoOnCreate()
 {
     FCfg = Defaults();
     FMarkCfg = TVidObjPointCfg::Create(Defaults().MarkAttr.PointCfg, VideoDefTableName, ltVid);
-}
-
-bool TLayerVidCfg::GetDraw(TWinID WinID)
-{
-    return WindowChecked(FCfg.Draw, WinID);
-}
-
-void TLayerVidCfg::SetDraw(TWinID WinID, bool Value)
-{
-    SetWindowChecked(FCfg.Draw, WinID, Value);
-}
-
-bool TLayerVidCfg::GetIdent(TWinID WinID)
-{
-    return WindowChecked(FCfg.Ident, WinID);
-}
-
-void TLayerVidCfg::SetIdent(TWinID WinID, bool Value)
-{
-    SetWindowChecked(FCfg.Ident, WinID, Value);
 }
 
 // ---- the stored form ------------------------------------------------------------------

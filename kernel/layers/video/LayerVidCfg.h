@@ -9,6 +9,7 @@
 #include "kernel/display/LayerDisplayItem.h"
 #include "kernel/forms/layer/LayerConfig.h"
 #include "kernel/layers/video/VidObjPointCfg.h"
+#include "kernel/layers/LayerCfgBase.h"
 
 #include <memory>
 
@@ -36,7 +37,7 @@ struct tLayerVidCfgRec
     int32_t MarkRefreshRate = 0;
 };
 
-class TLayerVidCfg : public TLayerConfig,
+class TLayerVidCfg : public TSwitchedLayerCfg,
                      public virtual ILayerVidCfg,
                      public std::enable_shared_from_this<TLayerVidCfg>
 {
@@ -52,10 +53,6 @@ public:
     static constexpr int32_t MaxMarkRefreshRate = 1000;
 
     // ---- ILayerConfig ------------------------------------------------------
-    bool GetDraw(TWinID WinID) override;
-    void SetDraw(TWinID WinID, bool Value) override;
-    bool GetIdent(TWinID WinID) override;
-    void SetIdent(TWinID WinID, bool Value) override;
     TLayerRenderQuality GetRenderQuality() override { return FCfg.RenderQuality; }
     // The empty configuration of Table with the palette of "VIDEO_DEF" and,
     // for a named table, its link table; SharingName is not used.
@@ -94,7 +91,9 @@ public:
     std::shared_ptr<TVidObjPointCfg> MarkCfg() const { return FMarkCfg; }
 
 protected:
-    TLayerVidCfg() : TLayerConfig(ltVid) {}
+    TLayerVidCfg() : TSwitchedLayerCfg(ltVid) {}
+    TWindowCheck& DrawSwitches() override { return FCfg.Draw; }
+    TWindowCheck& IdentSwitches() override { return FCfg.Ident; }
     friend class TLayerConfig;
     void DoOnCreate() override;
 

@@ -4,10 +4,13 @@
 #include "kernel/base/AppServerTypes.h"
 #include "kernel/forms/cfg/CfgFrameIntf.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
+#include "kernel/layers/LayerCfgBase.h"
 
 #include <algorithm>
 
 namespace {
+
+using namespace layercfg;
 
 const QString cConnection = QStringLiteral("Connection");
 const TMapScaleRange cNoRange{};
@@ -18,10 +21,6 @@ constexpr int32_t cTimeoutMin = 100;
 constexpr int32_t cTimeoutMax = 1000000;
 constexpr int32_t cRequestTimeoutMax = 3600;
 
-QString sub(const QString& Section, const QString& Sub)
-{
-    return Section + QLatin1Char('\\') + Sub;
-}
 
 QString serviceSection(const QString& Section, const QString& Name)
 {

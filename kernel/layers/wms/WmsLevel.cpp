@@ -1,14 +1,13 @@
 #include "kernel/layers/wms/WmsLevel.h"
 
 #include "kernel/forms/cfg/MapCfgStorage.h"
+#include "kernel/layers/LayerCfgBase.h"
 #include "kernel/layers/wms/WmsTypes.h"
 
 namespace {
 
-QString sub(const QString& Section, const QString& Sub)
-{
-    return Section + QLatin1Char('\\') + Sub;
-}
+using namespace layercfg;
+
 
 QString orderKey(int Window)
 {

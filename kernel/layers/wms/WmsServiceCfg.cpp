@@ -3,16 +3,15 @@
 #include "kernel/base/Blowfish.h"
 #include "kernel/forms/cfg/CfgFrameIntf.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
+#include "kernel/layers/LayerCfgBase.h"
 
 namespace {
+
+using namespace layercfg;
 
 const TMapScaleRange cNoRange{};
 constexpr uint32_t cMonochromeDefault = 0xFF000000u;
 
-QString sub(const QString& Section, const QString& Sub)
-{
-    return Section + QLatin1Char('\\') + Sub;
-}
 
 } // namespace
 

@@ -28,7 +28,6 @@
 
 const QString TRdnIdentFrame::ClassName = QStringLiteral("TRdnIdentFrame");
 const QString TRdnIdentFrame::DocumentTable = QStringLiteral("RoadNet_Doc");
-const QString TRdnIdentFrame::DocumentSession = QStringLiteral("applic");
 
 namespace {
 
@@ -38,19 +37,6 @@ std::shared_ptr<ILayerRdn> RdnLayer()
     return layers ? layers->GetRdn() : nullptr;
 }
 
-bool HasRdnRight(const QString& Name)
-{
-    const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
-    const std::shared_ptr<IRightsMgr> rights = admin ? admin->Rights() : nullptr;
-    return rights && rights->HasRight(QStringList{QStringLiteral("Tools"), QStringLiteral("Rdn"), Name});
-}
-
-
-QString Metres(double Value)
-{
-    return QString::number(std::llround(Value));
-}
-
 // The caption of a class or character; empty for one outside the table.
 template <size_t N>
 QString CaptionOf(const std::array<QString, N>& Names, int32_t Value)
@@ -58,29 +44,11 @@ QString CaptionOf(const std::array<QString, N>& Names, int32_t Value)
     return Value >= 0 && size_t(Value) < N ? Names[size_t(Value)] : QString();
 }
 
-// Rows of a caption, an edit and (when Unit is not empty) its unit.
-void Rows(QGridLayout* Grid, QWidget* Parent, int& Row, std::initializer_list<std::pair<const char*, TcrEdit*>> Items,
-          const QString& Unit)
-{
-    for (const auto& [caption, edit] : Items) {
-        Grid->addWidget(new QLabel(QString::fromUtf8(caption), Parent), Row, 0);
-        Grid->addWidget(edit, Row, 1);
-        if (!Unit.isEmpty())
-            Grid->addWidget(new QLabel(Unit, Parent), Row, 2);
-        ++Row;
-    }
-}
-
 } // namespace
 
-TRdnIdentFrame::TRdnIdentFrame(QWidget* Owner) : TIdentFrame(Owner)
+TRdnIdentFrame::TRdnIdentFrame(QWidget* Owner) : TNetIdentFrame(Owner, ltRdn, QStringLiteral("Rdn"), DocumentTable)
 {
-    auto* layout = static_cast<QVBoxLayout*>(this->layout());
-    // The base leaves a stretch under its head: the pages take that room.
-    delete layout->takeAt(layout->count() - 1);
     HeadPnl->setText(QStringLiteral("Silniční síť"));
-    PageControl = new TcrPageControl(this);
-    PageControl->setObjectName(QStringLiteral("PageControl"));
 
     LapSht = IdentFramePage(PageControl, "LapSht");
     {
@@ -98,8 +66,8 @@ TRdnIdentFrame::TRdnIdentFrame(QWidget* Owner) : TIdentFrame(Owner)
         grid->addWidget(new QLabel(QStringLiteral("•"), p), 1, 2);
         grid->addWidget(Junction2Edi, 1, 3);
         int row = 2;
-        Rows(grid, p, row, {{"Třída silnice", RoadLapClassEdi}}, QString());
-        Rows(grid, p, row, {{"Délka úseku", LapLengthEdi}}, QStringLiteral("[m]"));
+        AddRows(grid, p, row, {{"Třída silnice", RoadLapClassEdi}}, QString());
+        AddRows(grid, p, row, {{"Délka úseku", LapLengthEdi}}, QStringLiteral("[m]"));
         grid->setRowStretch(row, 1);
     }
     RoadSht = IdentFramePage(PageControl, "RoadSht");
@@ -112,8 +80,8 @@ TRdnIdentFrame::TRdnIdentFrame(QWidget* Owner) : TIdentFrame(Owner)
         RoadLengthTotalEdi = IdentFrameField(p, "RoadLengthTotalEdi");
         RoadLengthMapEdi = IdentFrameField(p, "RoadLengthMapEdi");
         int row = 0;
-        Rows(grid, p, row, {{"Silnice", RoadNumberEdi}, {"Třída silnice", RoadClassEdi}}, QString());
-        Rows(grid, p, row,
+        AddRows(grid, p, row, {{"Silnice", RoadNumberEdi}, {"Třída silnice", RoadClassEdi}}, QString());
+        AddRows(grid, p, row,
              {{"Délka staničení", RoadLengthStatEdi},
               {"Celková délka", RoadLengthTotalEdi},
               {"Mapová délka", RoadLengthMapEdi}},
@@ -127,45 +95,21 @@ TRdnIdentFrame::TRdnIdentFrame(QWidget* Owner) : TIdentFrame(Owner)
         JunctionNumberEdi = IdentFrameField(p, "JunctionNumberEdi");
         JunctionCharacterEdi = IdentFrameField(p, "JunctionCharacterEdi");
         int row = 0;
-        Rows(grid, p, row, {{"Uzel", JunctionNumberEdi}, {"Charakter", JunctionCharacterEdi}}, QString());
+        AddRows(grid, p, row, {{"Uzel", JunctionNumberEdi}, {"Charakter", JunctionCharacterEdi}}, QString());
         grid->setRowStretch(row, 1);
     }
 
-    ToolBar = new QToolBar(this);
-    ToolBar->setObjectName(QStringLiteral("ToolBar"));
-    ToolBar->setIconSize(QSize(16, 16));
-    const auto button = [this](const char* Name, const QString& Hint, void (TRdnIdentFrame::*Click)()) {
-        auto* action = new QAction(Actions);
-        action->setObjectName(QString::fromLatin1(Name));
-        action->setToolTip(Hint);
-        action->setStatusTip(Hint);
-        connect(action, &QAction::triggered, this, [this, Click] { (this->*Click)(); });
-        ToolBar->addAction(action);
-        return action;
-    };
-    // Where the registry's copy action goes once an Update found it.
-    FSeparator = ToolBar->addSeparator();
-    ShowBtn = button("ShowBtn", QStringLiteral("Prohlížení databáze"), &TRdnIdentFrame::ShowBtnClick);
-    EditBtn = button("EditBtn", QStringLiteral("Editace databáze"), &TRdnIdentFrame::EditBtnClick);
+    MakeToolBar();
+    AddCopyPlace();
+    ShowBtn = AddButton("ShowBtn", QStringLiteral("Prohlížení databáze"), [this] { ShowBtnClick(); });
+    EditBtn = AddButton("EditBtn", QStringLiteral("Editace databáze"), [this] { EditBtnClick(); });
     ToolBar->addSeparator();
     DocumentsShowBtn =
-        button("DocumentsShowBtn", QStringLiteral("Prohlížení dokumentace"), &TRdnIdentFrame::DocumentsShowBtnClick);
+        AddButton("DocumentsShowBtn", QStringLiteral("Prohlížení dokumentace"), [this] { DocumentsShowBtnClick(); });
     ToolBar->addSeparator();
     DocumentsEditBtn =
-        button("DocumentsEditBtn", QStringLiteral("Editace dokumentace"), &TRdnIdentFrame::DocumentsEditBtnClick);
-    layout->addWidget(PageControl, 1);
-    layout->addWidget(ToolBar);
-}
-
-bool TRdnIdentFrame::HasDocuments(const TGrfIdt& Idt)
-{
-    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
-    if (!asc)
-        return false;
-    TIdaError error;
-    const IDocumentLinkFilePtr docs =
-        TDocumentLinkFile::Open(DocumentSession, asc->GetDbProxy(ltRdn), DocumentTable, QString(), false, error);
-    return docs && docs->AnyDoc(Idt);
+        AddButton("DocumentsEditBtn", QStringLiteral("Editace dokumentace"), [this] { DocumentsEditBtnClick(); });
+    FinishLayout();
 }
 
 void TRdnIdentFrame::Update(const std::shared_ptr<IMapObject>& MapObject)
@@ -188,10 +132,8 @@ void TRdnIdentFrame::Update(const std::shared_ptr<IMapObject>& MapObject)
         return;
     }
     BindCopy();
-    const bool showDocs = HasRdnRight(QStringLiteral("DocumentsShow"));
-    DocumentsShowBtn->setVisible(showDocs);
-    DocumentsShowBtn->setEnabled(showDocs && HasDocuments(FIdt));
-    DocumentsEditBtn->setVisible(HasRdnRight(QStringLiteral("DocumentsEdit")) && IdentModeIsFirst());
+    ShowDocumentsButton();
+    DocumentsEditBtn->setVisible(HasRight(QStringLiteral("DocumentsEdit")) && IdentModeIsFirst());
 }
 
 void TRdnIdentFrame::ShowLap(const IMapObject& Obj)
@@ -245,13 +187,8 @@ void TRdnIdentFrame::ShowJunction(const IMapObject& Obj)
 
 void TRdnIdentFrame::ShowRecordButtons(const QString& ShowRight, const QString& EditRight)
 {
-    ShowBtn->setVisible(HasRdnRight(ShowRight));
-    EditBtn->setVisible(HasRdnRight(EditRight) && IdentModeIsFirst());
-}
-
-void TRdnIdentFrame::BindCopy()
-{
-    BindIdentCopy(ToolBar, FSeparator, CopyBtn);
+    ShowBtn->setVisible(HasRight(ShowRight));
+    EditBtn->setVisible(HasRight(EditRight) && IdentModeIsFirst());
 }
 
 namespace {
@@ -288,27 +225,13 @@ void TRdnIdentFrame::EditBtnClick()
     EditRecord(FIdt, FLap, FRoad, FJunction, true);
 }
 
-void TRdnIdentFrame::DocumentsShowBtnClick()
+void TRdnIdentFrame::EditDocuments(const TGrfIdt& Idt, bool Edit)
 {
     if (const std::shared_ptr<ILayerRdn> rdn = RdnLayer())
-        rdn->DocumentsEdit(FIdt, false);
-}
-
-void TRdnIdentFrame::DocumentsEditBtnClick()
-{
-    if (const std::shared_ptr<ILayerRdn> rdn = RdnLayer())
-        rdn->DocumentsEdit(FIdt, true);
-    DocumentsShowBtn->setEnabled(DocumentsShowBtn->isVisible() && HasDocuments(FIdt));
+        rdn->DocumentsEdit(Idt, Edit);
 }
 
 void RegisterRdnIdentFrame()
 {
-    RegisterClassCreator(TRdnIdentFrame::ClassName, [](QVariantMap& Params) {
-        TTWIdent* window = TTWIdent::Find();
-        const auto layer = TLayerType(Params.value(QStringLiteral("LayerType"), int(ltRdn)).toInt());
-        if (!window || layer != ltRdn)
-            return false;
-        window->SetLayerFrame(ltRdn, IdentFrameClassOf<TRdnIdentFrame>());
-        return true;
-    });
+    RegisterNetIdentFrame<TRdnIdentFrame>(TRdnIdentFrame::ClassName, ltRdn);
 }

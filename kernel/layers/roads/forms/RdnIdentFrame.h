@@ -9,18 +9,15 @@
 // layer registers the frame for ltRdn at its activation, by class name.
 // Main thread only.
 #include "kernel/base/GrfIdt.h"
-#include "kernel/layers/TwIdent.h"
+#include "kernel/layers/networks/NetIdentFrame.h"
 #include "kernel/layers/roads/RoadTypes.h"
 
 #include <memory>
 
-class QAction;
-class QToolBar;
 class TcrEdit;
 class TcrPage;
-class TcrPageControl;
 
-class TRdnIdentFrame : public TIdentFrame
+class TRdnIdentFrame : public TNetIdentFrame
 {
     Q_OBJECT
 
@@ -29,19 +26,13 @@ public:
 
     static const QString ClassName; // "TRdnIdentFrame"
     static const QString DocumentTable;
-    static const QString DocumentSession;
 
     // A junction whose "JunctionCharacter" is no number raises EConvertError.
     void Update(const std::shared_ptr<IMapObject>& MapObject) override;
 
     void ShowBtnClick();
     void EditBtnClick();
-    void DocumentsShowBtnClick();
-    void DocumentsEditBtnClick();
 
-    const TGrfIdt& Idt() const { return FIdt; }
-
-    TcrPageControl* PageControl = nullptr;
     TcrPage* LapSht = nullptr;
     TcrPage* RoadSht = nullptr;
     TcrPage* JunctionSht = nullptr;
@@ -57,27 +48,17 @@ public:
     TcrEdit* RoadLengthMapEdi = nullptr;
     TcrEdit* JunctionNumberEdi = nullptr;
     TcrEdit* JunctionCharacterEdi = nullptr;
-    QToolBar* ToolBar = nullptr;
-    // The GUI registry's "A_Copy" once an Update found it; null before.
-    QAction* CopyBtn = nullptr;
-    QAction* ShowBtn = nullptr;
-    QAction* EditBtn = nullptr;
-    QAction* DocumentsShowBtn = nullptr;
-    QAction* DocumentsEditBtn = nullptr;
 
 private:
     void ShowLap(const IMapObject& Obj);
     void ShowRoad(const IMapObject& Obj);
     void ShowJunction(const IMapObject& Obj);
     void ShowRecordButtons(const QString& ShowRight, const QString& EditRight);
-    void BindCopy();
-    static bool HasDocuments(const TGrfIdt& Idt);
+    void EditDocuments(const TGrfIdt& Idt, bool Edit) override;
 
-    TGrfIdt FIdt;
     TRoadLap FLap;
     QString FRoad;
     int32_t FJunction = 0;
-    QAction* FSeparator = nullptr;
 };
 
 // Registers the frame's class, for the road-network layer's activation.

@@ -34,7 +34,6 @@
 
 const QString TStnIdentFrame::ClassName = QStringLiteral("TStnIdentFrame");
 const QString TStnIdentFrame::DocumentTable = QStringLiteral("StreetNet_Doc");
-const QString TStnIdentFrame::DocumentSession = QStringLiteral("applic");
 const QString TStnIdentFrame::AutoCreateHint = QStringLiteral("Automatická tvorba podle uličního úseku");
 const QString TStnIdentFrame::AutoCreateMissing = QStringLiteral(" (vrstva grafických souborů ji neumí)");
 
@@ -45,16 +44,6 @@ std::shared_ptr<ILayerStn> StnLayer()
     const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
     return layers ? layers->GetStn() : nullptr;
 }
-
-// Whether the user holds "Tools\Stn\" + Name (compared without regard to
-// case by the rights).
-bool HasStnRight(const QString& Name)
-{
-    const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
-    const std::shared_ptr<IRightsMgr> rights = admin ? admin->Rights() : nullptr;
-    return rights && rights->HasRight(QStringList{QStringLiteral("Tools"), QStringLiteral("Stn"), Name});
-}
-
 
 // The integer of an application datum. A datum that is no integer must not
 // stop the identification window's refresh: it counts as 0 and the log
@@ -72,11 +61,6 @@ int32_t AppInt(const IGrfObject* Obj, const QString& Name)
         WriteLogLineFmt(mtWrn, QStringLiteral("TStnIdentFrame: the datum %s \"%s\" is no integer, read as 0"),
                         {Name, text});
     return ok ? value : 0;
-}
-
-QString Metres(double Value)
-{
-    return QString::number(std::llround(Value));
 }
 
 QString CrossingTypeText(int Type)
@@ -109,15 +93,8 @@ QLabel* Caption(QWidget* Parent, const QString& Text)
 
 } // namespace
 
-TStnIdentFrame::TStnIdentFrame(QWidget* Owner) : TIdentFrame(Owner)
+TStnIdentFrame::TStnIdentFrame(QWidget* Owner) : TNetIdentFrame(Owner, ltStn, QStringLiteral("Stn"), DocumentTable)
 {
-    auto* layout = static_cast<QVBoxLayout*>(this->layout());
-    // The base leaves a stretch under its head: the pages take that room.
-    delete layout->takeAt(layout->count() - 1);
-
-    PageControl = new TcrPageControl(this);
-    PageControl->setObjectName(QStringLiteral("PageControl"));
-
     // The lap.
     StreetLapSht = AddPage(PageControl, "StreetLapSht");
     QWidget* lap = StreetLapSht->widget();
@@ -172,12 +149,8 @@ TStnIdentFrame::TStnIdentFrame(QWidget* Owner) : TIdentFrame(Owner)
     CrossingNameEdi = Field(crossing, "CrossingNameEdi");
     TypEdi = Field(crossing, "TypEdi");
     row = 0;
-    for (const auto& [caption, edit] : {std::pair{QStringLiteral("Číslo křižovatky"), CrossingNumberEdi},
-                                        std::pair{QStringLiteral("Název"), CrossingNameEdi},
-                                        std::pair{QStringLiteral("Typ"), TypEdi}}) {
-        crossingGrid->addWidget(Caption(crossing, caption), row, 0);
-        crossingGrid->addWidget(edit, row++, 1);
-    }
+    AddRows(crossingGrid, crossing, row,
+            {{"Číslo křižovatky", CrossingNumberEdi}, {"Název", CrossingNameEdi}, {"Typ", TypEdi}}, QString());
     crossingGrid->setRowStretch(row, 1);
 
     // The street.
@@ -194,46 +167,30 @@ TStnIdentFrame::TStnIdentFrame(QWidget* Owner) : TIdentFrame(Owner)
     streetGrid->addWidget(Caption(street, QStringLiteral("Číslo")), 1, 0);
     streetGrid->addWidget(StreetNumberEdi, 1, 1, 1, 2);
     row = 2;
-    for (const auto& [caption, edit] : {std::pair{QStringLiteral("Inventární délka"), StreetInventoryLengthEdi},
-                                        std::pair{QStringLiteral("Celková délka"), StreetTotalLengthEdi},
-                                        std::pair{QStringLiteral("Mapová délka"), StreetMapLengthEdi}}) {
-        streetGrid->addWidget(Caption(street, caption), row, 0);
-        streetGrid->addWidget(edit, row, 1);
-        streetGrid->addWidget(Caption(street, QStringLiteral("[m]")), row++, 2);
-    }
+    AddRows(streetGrid, street, row,
+            {{"Inventární délka", StreetInventoryLengthEdi},
+             {"Celková délka", StreetTotalLengthEdi},
+             {"Mapová délka", StreetMapLengthEdi}},
+            QStringLiteral("[m]"));
     streetGrid->setRowStretch(row, 1);
 
     // The tool bar.
-    ToolBar = new QToolBar(this);
-    ToolBar->setObjectName(QStringLiteral("ToolBar"));
-    ToolBar->setIconSize(QSize(16, 16));
-    const auto button = [this](const char* Name, const QString& Hint, void (TStnIdentFrame::*Click)()) {
-        auto* action = new QAction(Actions);
-        action->setObjectName(QString::fromLatin1(Name));
-        action->setToolTip(Hint);
-        action->setStatusTip(Hint);
-        connect(action, &QAction::triggered, this, [this, Click] { (this->*Click)(); });
-        ToolBar->addAction(action);
-        return action;
-    };
-    SelectBtn = button("SelectBtn", QStringLiteral("Přidat/vyjmout objekt z/do výběru"), &TStnIdentFrame::SelectBtnClick);
+    MakeToolBar();
+    SelectBtn =
+        AddButton("SelectBtn", QStringLiteral("Přidat/vyjmout objekt z/do výběru"), [this] { SelectBtnClick(); });
     SelectBtn->setCheckable(true);
     SetActionImage(SelectBtn, UnselectedImage);
-    // Where the registry's copy action goes once an Update found it.
-    FSeparator = ToolBar->addSeparator();
-    ShowBtn = button("ShowBtn", QStringLiteral("Prohlížení databáze"), &TStnIdentFrame::ShowBtnClick);
-    EditBtn = button("EditBtn", QStringLiteral("Editace databáze"), &TStnIdentFrame::EditBtnClick);
-    DocumentsShowBtn = button("DocumentsShowBtn", QStringLiteral("Prohlížení dokumentace úseku"),
-                              &TStnIdentFrame::DocumentsShowBtnClick);
+    AddCopyPlace();
+    ShowBtn = AddButton("ShowBtn", QStringLiteral("Prohlížení databáze"), [this] { ShowBtnClick(); });
+    EditBtn = AddButton("EditBtn", QStringLiteral("Editace databáze"), [this] { EditBtnClick(); });
+    DocumentsShowBtn = AddButton("DocumentsShowBtn", QStringLiteral("Prohlížení dokumentace úseku"),
+                                 [this] { DocumentsShowBtnClick(); });
     DocumentsEditBtn =
-        button("DocumentsEditBtn", QStringLiteral("Editace dokumentace"), &TStnIdentFrame::DocumentsEditBtnClick);
+        AddButton("DocumentsEditBtn", QStringLiteral("Editace dokumentace"), [this] { DocumentsEditBtnClick(); });
     DocStreetBtn =
-        button("DocStreetBtn", QStringLiteral("Prohlížení dokumentace ulice"), &TStnIdentFrame::DocStreetBtnClick);
-    AutoCreateBtn = button("AutoCreateBtn", AutoCreateHint,
-                           &TStnIdentFrame::AutoCreateBtnClick);
-
-    layout->addWidget(PageControl, 1);
-    layout->addWidget(ToolBar);
+        AddButton("DocStreetBtn", QStringLiteral("Prohlížení dokumentace ulice"), [this] { DocStreetBtnClick(); });
+    AutoCreateBtn = AddButton("AutoCreateBtn", AutoCreateHint, [this] { AutoCreateBtnClick(); });
+    FinishLayout();
 }
 
 QString TStnIdentFrame::CategoryOf(int CommunicationClass)
@@ -246,17 +203,6 @@ QString TStnIdentFrame::CategoryOf(int CommunicationClass)
 TGrfIdt TStnIdentFrame::StreetDocIdt(int32_t StreetNumber)
 {
     return TGrfIdt::Make(2, 2, 0, StreetNumber);
-}
-
-bool TStnIdentFrame::HasDocuments(const TGrfIdt& Idt)
-{
-    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
-    if (!asc)
-        return false;
-    TIdaError error;
-    const IDocumentLinkFilePtr docs =
-        TDocumentLinkFile::Open(DocumentSession, asc->GetDbProxy(ltStn), DocumentTable, QString(), false, error);
-    return docs && docs->AnyDoc(Idt);
 }
 
 void TStnIdentFrame::Update(const std::shared_ptr<IMapObject>& MapObject)
@@ -281,10 +227,8 @@ void TStnIdentFrame::Update(const std::shared_ptr<IMapObject>& MapObject)
     }
     ShowSelected(SelectBtn->isChecked());
     BindCopy();
-    const bool showDocs = HasStnRight(QStringLiteral("DocumentsShow"));
-    DocumentsShowBtn->setVisible(showDocs);
-    DocumentsShowBtn->setEnabled(showDocs && HasDocuments(FIdt));
-    const bool editDocs = HasStnRight(QStringLiteral("DocumentsEdit"));
+    ShowDocumentsButton();
+    const bool editDocs = HasRight(QStringLiteral("DocumentsEdit"));
     DocumentsEditBtn->setVisible(editDocs);
     DocumentsEditBtn->setEnabled(editDocs && IdentModeIsFirst());
 }
@@ -322,7 +266,7 @@ void TStnIdentFrame::ShowLap(const IGrfObject* Obj)
     ShowRecordButtons(stn && stn->StreetLapIsSelected(FLap), QStringLiteral("ShowStreetlap"),
                       QStringLiteral("EditStreetlap"));
 
-    const bool docStreet = HasStnRight(QStringLiteral("DocumentsShow"));
+    const bool docStreet = HasRight(QStringLiteral("DocumentsShow"));
     DocStreetBtn->setVisible(docStreet);
     if (docStreet) {
         const int32_t street = stn ? stn->StreetNumber(FLap) : 0;
@@ -392,8 +336,8 @@ void TStnIdentFrame::ShowRecordButtons(bool Selected, const QString& ShowRight, 
 {
     SelectBtn->setVisible(true);
     SelectBtn->setChecked(Selected);
-    ShowBtn->setVisible(HasStnRight(ShowRight));
-    const bool edit = HasStnRight(EditRight);
+    ShowBtn->setVisible(HasRight(ShowRight));
+    const bool edit = HasRight(EditRight);
     EditBtn->setVisible(edit);
     EditBtn->setEnabled(edit && IdentModeIsFirst());
 }
@@ -403,11 +347,6 @@ void TStnIdentFrame::HideLapButtons()
     DocStreetBtn->setVisible(false);
     AutoCreateBtn->setVisible(false);
     AutoCreateBtn->setEnabled(false);
-}
-
-void TStnIdentFrame::BindCopy()
-{
-    BindIdentCopy(ToolBar, FSeparator, CopyBtn);
 }
 
 void TStnIdentFrame::ShowSelected(bool Selected)
@@ -481,23 +420,16 @@ void TStnIdentFrame::EditBtnClick()
     EditRecord(FIdt, FLap, true);
 }
 
-void TStnIdentFrame::DocumentsShowBtnClick()
+void TStnIdentFrame::EditDocuments(const TGrfIdt& Idt, bool Edit)
 {
     if (const std::shared_ptr<ILayerStn> stn = StnLayer())
-        stn->DocumentsEdit(FIdt, false);
+        stn->DocumentsEdit(Idt, Edit);
 }
 
 void TStnIdentFrame::DocStreetBtnClick()
 {
     if (const std::shared_ptr<ILayerStn> stn = StnLayer())
         stn->DocumentsEdit(StreetDocIdt(stn->StreetNumber(FLap)), false);
-}
-
-void TStnIdentFrame::DocumentsEditBtnClick()
-{
-    if (const std::shared_ptr<ILayerStn> stn = StnLayer())
-        stn->DocumentsEdit(FIdt, true);
-    DocumentsShowBtn->setEnabled(DocumentsShowBtn->isVisible() && HasDocuments(FIdt));
 }
 
 void TStnIdentFrame::AutoCreateBtnClick()
@@ -516,12 +448,5 @@ void TStnIdentFrame::AutoCreateBtnClick()
 
 void RegisterStnIdentFrame()
 {
-    RegisterClassCreator(TStnIdentFrame::ClassName, [](QVariantMap& Params) {
-        TTWIdent* window = TTWIdent::Find();
-        const auto layer = TLayerType(Params.value(QStringLiteral("LayerType"), int(ltStn)).toInt());
-        if (!window || layer != ltStn)
-            return false;
-        window->SetLayerFrame(ltStn, IdentFrameClassOf<TStnIdentFrame>());
-        return true;
-    });
+    RegisterNetIdentFrame<TStnIdentFrame>(TStnIdentFrame::ClassName, ltStn);
 }

@@ -10,19 +10,17 @@
 // by class name. Main thread only.
 #include "kernel/base/GrfIdt.h"
 #include "kernel/base/SmallRecords.h"
-#include "kernel/layers/TwIdent.h"
+#include "kernel/layers/networks/NetIdentFrame.h"
 
 #include <memory>
 
 class QAction;
 class QLabel;
-class QToolBar;
 class TcrEdit;
 class TcrPage;
-class TcrPageControl;
 class IGrfObject;
 
-class TStnIdentFrame : public TIdentFrame
+class TStnIdentFrame : public TNetIdentFrame
 {
     Q_OBJECT
 
@@ -33,9 +31,8 @@ public:
     // The images of SelectBtn: the object in the selection, and not.
     static constexpr int SelectedImage = 330;
     static constexpr int UnselectedImage = 23;
-    // The network's document-link table and the session it is opened in.
+    // The network's document-link table.
     static const QString DocumentTable;
-    static const QString DocumentSession;
     // The hint of AutoCreateBtn, and what it adds while the graphic-file
     // layer cannot create along laps.
     static const QString AutoCreateHint;
@@ -46,18 +43,14 @@ public:
     void SelectBtnClick();
     void ShowBtnClick();
     void EditBtnClick();
-    void DocumentsShowBtnClick();
-    void DocumentsEditBtnClick();
     void DocStreetBtnClick();
     void AutoCreateBtnClick();
 
     // The category caption of a communication class; empty outside 0..13.
     static QString CategoryOf(int CommunicationClass);
 
-    const TGrfIdt& Idt() const { return FIdt; }
     const TStreetLap& Lap() const { return FLap; }
 
-    TcrPageControl* PageControl = nullptr;
     TcrPage* StreetLapSht = nullptr;
     TcrPage* CrossingSht = nullptr;
     TcrPage* StreetSht = nullptr;
@@ -82,14 +75,7 @@ public:
     TcrEdit* StreetInventoryLengthEdi = nullptr;
     TcrEdit* StreetTotalLengthEdi = nullptr;
     TcrEdit* StreetMapLengthEdi = nullptr;
-    QToolBar* ToolBar = nullptr;
     QAction* SelectBtn = nullptr;
-    // The GUI registry's "A_Copy" once an Update found it; null before.
-    QAction* CopyBtn = nullptr;
-    QAction* ShowBtn = nullptr;
-    QAction* EditBtn = nullptr;
-    QAction* DocumentsShowBtn = nullptr;
-    QAction* DocumentsEditBtn = nullptr;
     QAction* DocStreetBtn = nullptr;
     QAction* AutoCreateBtn = nullptr;
 
@@ -102,16 +88,12 @@ private:
     void ShowRecordButtons(bool Selected, const QString& ShowRight, const QString& EditRight);
     // What only a lap offers: its street's documents and the creation along it.
     void HideLapButtons();
-    void BindCopy();
     void ShowSelected(bool Selected);
-    // Whether the network's document table holds a document for Idt.
-    static bool HasDocuments(const TGrfIdt& Idt);
+    void EditDocuments(const TGrfIdt& Idt, bool Edit) override;
     // The identifier of the documents of street StreetNumber.
     static TGrfIdt StreetDocIdt(int32_t StreetNumber);
 
-    TGrfIdt FIdt;
     TStreetLap FLap;
-    QAction* FSeparator = nullptr;
 };
 
 // Registers the frame's class, for the street-network layer's activation.
