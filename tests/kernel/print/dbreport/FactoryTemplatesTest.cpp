@@ -93,7 +93,7 @@ const std::vector<TFactoryCase> Cases = {
      2},
     {"Grf", "standardní výpis",
      {{"Kind", idaByte, "Druh"}, {"Level", idaWord16, "Vrstva"}, {"Specif", idaInt32, "Specifikace"},
-      {"Number", idaInt32, "Číslo objektu"}, {"LevelName", idaUniString, "Název vrstvy"}},
+      {"Number", idaInt32, "Číslo objektu"}},
      2},
     {"CodeBook", "standardní výpis A4",
      {{"Code", idaInt64, "Kód"}, {"Text", idaUniString, "Text"}, {"ParentCode", idaInt64, "Předek"},
