@@ -13,6 +13,7 @@
 // Archiv akcí ..." and "Archiv změn ...") rows to print; each of their
 // factory templates prints its rows, headings and page numbers to PDF.
 #include "journeys/Journey.h"
+#include "journeys/ReportSteps.h"
 
 #include "kernel/browsers/gui/CodeBookBrw.h"
 #include "kernel/base/MapProjectionIntf.h"
@@ -40,44 +41,8 @@ using journey::ChooseToolMenu;
 using journey::PostClick;
 using journey::TJourney;
 using journey::TScript;
-
-struct TPrinted
-{
-    QString Template;
-    QString File;
-    int Pages = 0;
-    int Records = -1;
-};
-
-// The report Template of the browser's report menu, previewed and exported
-// into File as a person does it; ends when the preview has closed.
-TScript PrintTemplate(TJourney& J, QWidget* Browser, TPrinted& Printed)
-{
-    auto chosen = ChooseToolMenu(J, Browser, QStringLiteral("mniFastReport"), Printed.Template);
-    co_await chosen;
-    auto shown = J.Window(QStringLiteral("Náhled sestavy"));
-    QWidget* viewer = co_await shown;
-    auto* v = qobject_cast<TFastReportViewer*>(viewer);
-    Printed.Pages = v && v->Report() ? v->Report()->PageCount() : 0;
-    Printed.Records = v && v->Report() ? v->Report()->RecordCount() : -1;
-    QAction* exportAction = viewer->findChild<QAction*>(QStringLiteral("actExport"));
-    QTimer::singleShot(0, viewer, [exportAction] {
-        if (exportAction)
-            exportAction->trigger();
-    });
-    auto asked = J.Until(QStringLiteral("the save dialog"),
-                         [] { return qobject_cast<TFileDialog*>(QApplication::activeModalWidget()); });
-    QWidget* dialog = co_await asked;
-    J.Type(dialog, QStringLiteral("fileNameEdit"), Printed.File);
-    J.Key(TJourney::Control(dialog, QStringLiteral("fileNameEdit")), Qt::Key_Return);
-    auto written = J.UntilTrue(QStringLiteral("the PDF written"), [file = Printed.File] {
-        return !qobject_cast<TFileDialog*>(QApplication::activeModalWidget()) && QFileInfo(file).size() > 0;
-    }, 20000);
-    co_await written;
-    J.Key(viewer, Qt::Key_Escape);
-    auto gone = J.Gone(QStringLiteral("Náhled sestavy"));
-    co_await gone;
-}
+using journey::PrintTemplate;
+using journey::TPrinted;
 
 TEST(ReportTemplatesJourney, TheCodeBooksPrintThroughTheProgramsOwnTemplatesToPdf)
 {
@@ -140,11 +105,7 @@ TEST(ReportTemplatesJourney, TheCodeBooksPrintThroughTheProgramsOwnTemplatesToPd
         SCOPED_TRACE(p.Template.toStdString());
         ASSERT_TRUE(QFileInfo(p.File).size() > 0);
         EXPECT_EQ(karbo::test::PdfPages(p.File), p.Pages);
-        // Read in the order the page draws it, line breaks as blanks, ligatures as letters.
-        const QString text = karbo::test::Poppler(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), p.File,
-                                                                                QStringLiteral("-")})
-                                 .normalized(QString::NormalizationForm_KC)
-                                 .replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+        const QString text = journey::PdfWords(p.File);
         EXPECT_TRUE(text.contains(QStringLiteral("Číselníky interních databází"))) << text.left(300).toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("Kód"))) << text.left(300).toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("Text"))) << text.left(300).toStdString();
@@ -309,10 +270,7 @@ TEST(ReportTemplatesJourney, TheListsAFileFillsPrintThroughTheirFactoryTemplates
             SCOPED_TRACE(p.Template.toStdString());
             ASSERT_TRUE(QFileInfo(p.File).size() > 0);
             EXPECT_EQ(karbo::test::PdfPages(p.File), p.Pages);
-            const QString text = karbo::test::Poppler(QStringLiteral("pdftotext"),
-                                                      {QStringLiteral("-raw"), p.File, QStringLiteral("-")})
-                                     .normalized(QString::NormalizationForm_KC)
-                                     .replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+            const QString text = journey::PdfWords(p.File);
             EXPECT_TRUE(text.contains(l.Title)) << text.left(300).toStdString();
             EXPECT_TRUE(text.contains(QStringLiteral("Strana 1 z %1").arg(p.Pages))) << text.left(300).toStdString();
             EXPECT_EQ(p.Records, s.Rows);
