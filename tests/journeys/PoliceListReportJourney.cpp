@@ -40,7 +40,6 @@ struct TSeen
     QStringList Import;
     // The captions of the columns the list shows, left to right.
     QStringList Headings;
-    int ListRows = 0;
     QString ReportTitle;
     QString Pdf;
     QStringList Logged;
@@ -146,6 +145,8 @@ TEST(PoliceListReportJourney, TheListOf20000AccidentsPrintsToPdfWithEveryColumnA
     TSeen seen;
     const int code = journey.Run([&](TJourney& J) { return Steps(J, seen); });
     EXPECT_EQ(code, 0);
+    // The import reported its run.
+    EXPECT_FALSE(seen.Import.isEmpty());
     ASSERT_FALSE(seen.Headings.isEmpty());
     ASSERT_TRUE(QFileInfo(seen.Pdf).size() > 0);
     const int pages = karbo::test::PdfPages(seen.Pdf);
