@@ -33,6 +33,8 @@
 #include <QRegularExpression>
 #include <QAbstractTextDocumentLayout>
 #include <QTextFrame>
+#include <QPainter>
+#include <QFontMetricsF>
 #include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -282,6 +284,8 @@ constexpr int cPageChars = 150;
 constexpr int cWrapChars = 20;
 // Each cell's padding, in characters.
 constexpr int cCellPadding = 2;
+// The rows of each table of a long list.
+constexpr int cTableRows = 50;
 
 int longestWord(const QString& Text)
 {
@@ -369,27 +373,54 @@ void THtmlReport::AddBrowserTable(IHtmlReportGrid& Grid, bool Numbered, const TH
         }
         if (from < columns.size() || columns.isEmpty())
             parts << std::pair{from, int(columns.size())};
+        // A long list is laid out in tables of a few rows each, one under
+        // the other: the page layout of a single table grows with its rows
+        // far faster than their count. Their columns then take the same
+        // shares of the page, so that they line up.
+        const bool split = cells.size() > cTableRows;
         for (qsizetype p = 0; p < parts.size(); ++p) {
             const auto [first, last] = parts[p];
+            QStringList share(last - first + 1);
+            if (split) {
+                int total = numberNeed;
+                for (int i = first; i < last; ++i)
+                    total += need[i] + cCellPadding;
+                const auto percent = [total](int Need) {
+                    return QStringLiteral(" width=\"%1%\"").arg(100.0 * Need / std::max(total, 1), 0, 'f', 2);
+                };
+                share[0] = Numbered ? percent(numberNeed) : QString();
+                for (int i = first; i < last; ++i)
+                    share[i - first + 1] = percent(need[i] + cCellPadding);
+            }
+            const QString table = split ? QStringLiteral("<table style=\"margin-top:0px; margin-bottom:0px\">")
+                                        : QStringLiteral("<table>");
             if (parts.size() > 1)
                 Add(QStringLiteral("<h3>Sloupce %1–%2 z %3</h3>").arg(first + 1).arg(last).arg(columns.size()));
-            Add(QStringLiteral("<table>"));
+            Add(table);
             Add(QStringLiteral("<tr>"));
             // Numbers and the totals' heading are never broken across lines.
             if (Numbered)
-                Add(QStringLiteral("<th nowrap>č.</th>"));
+                Add(QStringLiteral("<th nowrap%1>č.</th>").arg(share[0]));
             for (int i = first; i < last; ++i) {
                 const THtmlReportColumn& c = columns[i];
-                Add(QStringLiteral("<th width=\"%1\" align=\"%2\">").arg(c.Width).arg(alignmentWord(c.Alignment)) +
+                const QString width = split ? share[i - first + 1] : QStringLiteral(" width=\"%1\"").arg(c.Width);
+                Add(QStringLiteral("<th%1 align=\"%2\">").arg(width, alignmentWord(c.Alignment)) +
                     EncodeXmlEntities(c.Caption, false) + QStringLiteral("</th>"));
             }
             Add(QStringLiteral("</tr>"));
             for (qsizetype r = 0; r < cells.size(); ++r) {
+                const bool opens = split && r > 0 && r % cTableRows == 0;
+                if (opens) {
+                    Add(QStringLiteral("</table>"));
+                    Add(table);
+                }
                 Add(QStringLiteral("<tr>"));
                 if (Numbered)
-                    Add(QStringLiteral("<th valign=\"top\" nowrap>") + QString::number(r + 1) + QStringLiteral("</th>"));
+                    Add(QStringLiteral("<th valign=\"top\" nowrap%1>").arg(opens ? share[0] : QString()) +
+                        QString::number(r + 1) + QStringLiteral("</th>"));
                 for (int i = first; i < last; ++i)
-                    Add(QStringLiteral("<td align=\"%1\" valign=\"top\">").arg(alignmentWord(columns[i].Alignment)) +
+                    Add(QStringLiteral("<td%1 align=\"%2\" valign=\"top\">")
+                            .arg(opens ? share[i - first + 1] : QString(), alignmentWord(columns[i].Alignment)) +
                         cells[r][i] + QStringLiteral("</td>"));
                 Add(QStringLiteral("</tr>"));
             }
@@ -544,7 +575,8 @@ bool THtmlReportBrowser::LoadPage(const QString& FileName)
         return false;
     FFolder = QFileInfo(FileName).absolutePath();
     // The page is windows-1250 by our own table, whatever its meta says.
-    setHtml(AnsiDecode(file.readAll()));
+    FPage = AnsiDecode(file.readAll());
+    setHtml(FPage);
     return true;
 }
 
@@ -576,7 +608,7 @@ std::function<void(QTextDocument&, QWidget*)> THtmlReportDlg::PrintDocument = []
     QPrintDialog dialog(printer, Parent);
     if (TAplikRes::ExecDialog(dialog) != QDialog::Accepted)
         return;
-    Document.print(printer);
+    THtmlReportDlg::PrintPages(Document, *printer);
     if (printer->printerState() == QPrinter::Error)
         throw Exception(QStringLiteral("Tiskárna ohlásila chybu."));
 };
@@ -687,23 +719,68 @@ void THtmlReportDlg::saveAsClick()
     SaveAs(dialog.selectedFiles().first());
 }
 
-void THtmlReportDlg::FitPrinterPage(const QTextDocument& Document, QPrinter& Printer)
+namespace {
+
+// Lays Document out in Printer's pages as QTextDocument::print lays out a
+// document of no pages of its own: 2 cm margins.
+void layOutForPrinter(QTextDocument& Document, QPrinter& Printer)
 {
-    // Laid out as QTextDocument::print lays it out (the printer's page, 2 cm
-    // margins): a table wider than the page upright turns the page.
-    const auto overflows = [&Document, &Printer] {
-        std::unique_ptr<QTextDocument> doc(Document.clone());
-        doc->documentLayout()->setPaintDevice(&Printer);
-        QTextFrameFormat frame = doc->rootFrame()->frameFormat();
-        frame.setMargin(2 / 2.54 * Printer.logicalDpiY());
-        doc->rootFrame()->setFrameFormat(frame);
-        const QSizeF page(Printer.width(), Printer.height());
-        doc->setPageSize(page);
-        return doc->documentLayout()->documentSize().width() > page.width() + 1;
-    };
+    Document.documentLayout()->setPaintDevice(&Printer);
+    QTextFrameFormat frame = Document.rootFrame()->frameFormat();
+    frame.setMargin(2 / 2.54 * Printer.logicalDpiY());
+    Document.rootFrame()->setFrameFormat(frame);
+    Document.setPageSize(QSizeF(Printer.width(), Printer.height()));
+}
+
+} // namespace
+
+void THtmlReportDlg::FitPrinterPage(QTextDocument& Document, QPrinter& Printer)
+{
+    // The document itself is laid out, never a copy: copying a long list
+    // lays the original out once more.
     Printer.setPageOrientation(QPageLayout::Portrait);
-    if (overflows())
+    layOutForPrinter(Document, Printer);
+    if (Document.documentLayout()->documentSize().width() > Printer.width() + 1) {
         Printer.setPageOrientation(QPageLayout::Landscape);
+        layOutForPrinter(Document, Printer);
+    }
+}
+
+void THtmlReportDlg::PrintPages(QTextDocument& Document, QPrinter& Printer)
+{
+    if (Document.documentLayout()->paintDevice() != &Printer ||
+        Document.pageSize() != QSizeF(Printer.width(), Printer.height()))
+        layOutForPrinter(Document, Printer);
+    QPainter painter(&Printer);
+    if (!painter.isActive())
+        throw Exception(QStringLiteral("Tiskárnu nelze otevřít."));
+    const QSizeF page = Document.pageSize();
+    const int dpi = Printer.logicalDpiY();
+    const qreal margin = 2 / 2.54 * dpi;
+    // The page's number at its foot on the right, as a printed page has it.
+    const QFont font(Document.defaultFont(), &Printer);
+    const QPointF number(page.width() - margin, page.height() - margin + QFontMetricsF(font, &Printer).ascent() +
+                                                    5.0 * dpi / 72);
+    const int pages = Document.pageCount();
+    for (int i = 0; i < pages; ++i) {
+        if (i > 0 && !Printer.newPage())
+            throw Exception(QStringLiteral("Tiskárna ohlásila chybu."));
+        const QRectF view(0, i * page.height(), page.width(), page.height());
+        painter.save();
+        painter.translate(0, -view.top());
+        painter.setClipRect(view);
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = view;
+        context.palette.setColor(QPalette::Text, Qt::black);
+        Document.documentLayout()->draw(&painter, context);
+        painter.setClipping(false);
+        painter.setFont(font);
+        const QString text = QString::number(i + 1);
+        painter.drawText(QPointF(number.x() - QFontMetricsF(font, &Printer).horizontalAdvance(text),
+                                 number.y() + view.top()),
+                         text);
+        painter.restore();
+    }
 }
 
 void THtmlReportDlg::Print()
@@ -711,10 +788,17 @@ void THtmlReportDlg::Print()
     try {
         // On paper a word is never broken inside: a column too narrow for
         // its heading widens the table instead, and the page is chosen for it.
-        std::unique_ptr<QTextDocument> document(WebBrw->document()->clone(WebBrw->document()));
+        // The page is read anew rather than copied from the screen's: a copy
+        // lays a long list out for the screen first. Its pictures and style
+        // sheet come through the browser.
+        auto document = std::make_unique<QTextDocument>(WebBrw);
         QTextOption option = document->defaultTextOption();
         option.setWrapMode(QTextOption::WordWrap);
         document->setDefaultTextOption(option);
+        document->setDefaultFont(WebBrw->document()->defaultFont());
+        // The report's own style, whether or not the page links it.
+        document->setDefaultStyleSheet(Css());
+        document->setHtml(WebBrw->PageHtml().isEmpty() ? WebBrw->document()->toHtml() : WebBrw->PageHtml());
         if (TAplikRes* res = AplikRes())
             FitPrinterPage(*document, *res->Printer());
         if (PrintDocument)

@@ -146,9 +146,12 @@ public:
     // Shows the page FileName, read as windows-1250.
     bool LoadPage(const QString& FileName);
     QVariant loadResource(int Type, const QUrl& Name) override;
+    // The text of the page shown; empty when none was loaded.
+    const QString& PageHtml() const { return FPage; }
 
 private:
     QString FFolder;
+    QString FPage;
 };
 
 class THtmlReportDlg : public TxForm
@@ -169,8 +172,11 @@ public:
     static std::function<void(QTextDocument& Document, QWidget* Parent)> PrintDocument;
 
     // Turns Printer's page across when Document, laid out for the page
-    // upright, is wider than it.
-    static void FitPrinterPage(const QTextDocument& Document, QPrinter& Printer);
+    // upright, is wider than it; Document stays laid out in Printer's pages.
+    static void FitPrinterPage(QTextDocument& Document, QPrinter& Printer);
+    // Prints Document on Printer's pages, each with its number, laid out
+    // for them once more only when they are not those it was fitted to.
+    static void PrintPages(QTextDocument& Document, QPrinter& Printer);
 
     void SetPage(const QString& FileName, const QStringList& Attached);
     // Copies the page, its style sheet (under the new page's base name) and

@@ -1,6 +1,7 @@
 #include "kernel/print/CustomReport.h"
 
 #include "kernel/base/CommonRoutines.h"
+#include "kernel/base/DateTime.h"
 #include "kernel/base/Messages.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/ida/IdaIntf.h"
@@ -366,6 +367,29 @@ TrCustomBranch* TcrCustomReport::BranchAdd(int Type)
     return b;
 }
 
+namespace {
+
+// A date or a time that its table keeps as a day number prints as the date
+// or the time it is; a date of day number zero is no date at all.
+QVariant datedValue(TidaFieldType Type, const QVariant& Value)
+{
+    if (Type != idaDate && Type != idaTime && Type != idaDateTime)
+        return Value;
+    bool number = false;
+    const double v = Value.isNull() ? 0 : Value.toDouble(&number);
+    if (!number || Value.typeId() == QMetaType::QString)
+        return Value;
+    if (v == 0 && Type != idaTime)
+        return QVariant();
+    switch (Type) {
+    case idaDate: return DateTimeToQDate(v);
+    case idaTime: return DateTimeToQTime(v);
+    default: return DateTimeToQDateTime(v);
+    }
+}
+
+} // namespace
+
 void TcrCustomReport::DoComponentGetData(TrCustomBranch*, TrCustomComponent* Component, QVariant& Data)
 {
     Data = QVariant();
@@ -389,7 +413,7 @@ void TcrCustomReport::DoComponentGetData(TrCustomBranch*, TrCustomComponent* Com
             return;
         const int index = FDataSource->FieldIndex(field);
         if (index >= 0)
-            Data = FDataSource->GetValue(FCurrentRecord, index);
+            Data = datedValue(FDataSource->GetFields(index).DataType, FDataSource->GetValue(FCurrentRecord, index));
         return;
     }
     case rctSysData:

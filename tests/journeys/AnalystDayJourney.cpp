@@ -25,6 +25,7 @@
 // over it; the end through "Systém → Konec".
 #include "journeys/Journey.h"
 #include "journeys/PoliceFiles.h"
+#include "journeys/ReportSteps.h"
 
 #include "kernel/app/MapMainForm.h"
 #include "kernel/base/DbActions.h"
@@ -810,21 +811,8 @@ TScript AnalystDay(TJourney& J, TVariant V, TSeen& S)
                     S.StatRows << row.join(QStringLiteral(" | "));
             // "Export ..." of the preview's tool bar, into a PDF file.
             S.StatPdf = J.File(QStringLiteral("statistika.pdf"));
-            QAction* exportAction = v->findChild<QAction*>(QStringLiteral("actExport"));
-            QTimer::singleShot(0, v, [exportAction] {
-                if (exportAction)
-                    exportAction->trigger();
-            });
-            auto asked = J.Until(QStringLiteral("the save dialog"), [] {
-                return qobject_cast<TFileDialog*>(QApplication::activeModalWidget());
-            });
-            QWidget* dialog = co_await asked;
-            J.Type(dialog, QStringLiteral("fileNameEdit"), S.StatPdf);
-            J.Key(TJourney::Control(dialog, QStringLiteral("fileNameEdit")), Qt::Key_Return);
-            auto written = J.UntilTrue(QStringLiteral("the PDF written"), [pdf = S.StatPdf] {
-                return !qobject_cast<TFileDialog*>(QApplication::activeModalWidget()) && QFileInfo(pdf).size() > 0;
-            }, 10000);
-            co_await written;
+            auto exported = journey::ExportPreview(J, v, S.StatPdf);
+            co_await exported;
         }
         J.Key(viewer, Qt::Key_Escape);
         auto gone = J.Gone(QStringLiteral("Náhled sestavy"));

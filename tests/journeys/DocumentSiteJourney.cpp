@@ -12,6 +12,7 @@
 // "Odstranění dokumentu" removes it after the question. The browser
 // closes with Escape and the program ends through the menu.
 #include "journeys/Journey.h"
+#include "journeys/ReportSteps.h"
 
 #include "kernel/controls/CrTreeView.h"
 #include "kernel/base/services/LayerGRF.h"
@@ -27,6 +28,7 @@
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/ida/gui/IdaBrowser.h"
 #include "kernel/documents/metadata/ExifFixtures.h"
+#include "support/PdfTools.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -34,6 +36,7 @@
 #include <QTabWidget>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -126,6 +129,18 @@ TScript ImportFolder(TJourney& J, TBrwDocumentSite* Site, QString Folder, int Ty
     co_await importGone;
 }
 
+// The one photograph of Folder imported (the photographs only: the first
+// type after the unsupported one); ends when the grid lists it.
+TScript ImportPhotograph(TJourney& J, TBrwDocumentSite* Site, QString Folder, QStringList& Summary)
+{
+    auto importedFolder = ImportFolder(J, Site, Folder, 1, Summary);
+    co_await importedFolder;
+    auto listed = J.UntilTrue(QStringLiteral("the photograph in the grid"), [Site] {
+        return Site->BrowseFile() && Site->BrowseFile()->GetRecordCount() == 1;
+    });
+    co_await listed;
+}
+
 // Escape closes the browser, "Systém → Konec" the program.
 TScript CloseBrowserAndProgram(TJourney& J, QWidget* Browser, bool& Closed)
 {
@@ -180,13 +195,8 @@ TEST(DocumentSiteJourney, TheFilesDocumentationOpensInTheSiteBrowser)
         }
         auto* site = qobject_cast<TBrwDocumentSite*>(shown);
         if (site && editable) {
-            // The photographs only: the first type after the unsupported one.
-            auto importedFolder = ImportFolder(J, site, photos.path(), 1, summary);
+            auto importedFolder = ImportPhotograph(J, site, photos.path(), summary);
             co_await importedFolder;
-            auto listed = J.UntilTrue(QStringLiteral("the photograph in the grid"), [site] {
-                return site->BrowseFile() && site->BrowseFile()->GetRecordCount() == 1;
-            });
-            co_await listed;
             imported = site->BrowseFile()->GetRecordCount();
 
             // The preview's "Exif" lists what the camera wrote.
@@ -607,6 +617,71 @@ TEST(DocumentSiteJourney, APickedObjectsDocumentationOpensInTheLinkBrowser)
     // The administrator may edit the documentation of his own file.
     EXPECT_TRUE(editable);
     EXPECT_EQ(listed, 1);
+}
+
+// The documentation's photograph printed through the program's own report
+// templates of the site browser's report menu, each exported to PDF from its
+// preview: the list, and the picture on a page upright and across; pdftotext
+// reads the list's caption, the photograph's file name and the page numbers.
+TEST(DocumentSiteJourney, ThePhotographPrintsThroughTheSitesFactoryTemplatesToPdf)
+{
+    TJourney j;
+    karbo::test::TempDir photos;
+    const exiffixtures::TTiffWriter tiff(false);
+    EXPECT_TRUE(exiffixtures::WriteFile(photos.file(QStringLiteral("most.jpg")),
+                                        exiffixtures::Jpeg({exiffixtures::App1(tiff.Tiff({}, {tiff.Short(0x9209, 0)}))})));
+    QList<journey::TPrinted> printed;
+    QString caption;
+    int rows = -1;
+    bool closed = false;
+    const int code = j.Run([&](TJourney& J) -> TScript {
+        QWidget* shown = nullptr;
+        auto opened = OpenFileDocumentation(J, shown);
+        co_await opened;
+        caption = shown->windowTitle();
+        auto* site = qobject_cast<TBrwDocumentSite*>(shown);
+        if (site && site->mniDocumentsImport->isEnabled()) {
+            QStringList summary;
+            auto importedFolder = ImportPhotograph(J, site, photos.path(), summary);
+            co_await importedFolder;
+            rows = site->BrowseFile()->GetRecordCount();
+            site->IdaBrowser->SetFocusedNode(site->IdaBrowser->GetFirst());
+            auto picked = J.Pause(300);
+            co_await picked;
+            for (const QString& name : {QStringLiteral("standardní výpis A4"), QStringLiteral("obrázek A4 na výšku"),
+                                        QStringLiteral("obrázek A4 na šířku")}) {
+                journey::TPrinted p;
+                p.Template = name;
+                p.File = J.File(QStringLiteral("dokumentace%1.pdf").arg(printed.size() + 1));
+                auto done = journey::PrintTemplate(J, shown, p);
+                co_await done;
+                printed << p;
+            }
+        }
+        auto ended = CloseBrowserAndProgram(J, shown, closed);
+        co_await ended;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(closed);
+    ASSERT_EQ(rows, 1);
+    ASSERT_EQ(printed.size(), 3);
+    for (const journey::TPrinted& p : printed) {
+        SCOPED_TRACE(p.Template.toStdString());
+        ASSERT_TRUE(QFileInfo(p.File).size() > 0);
+        EXPECT_EQ(karbo::test::PdfPages(p.File), p.Pages);
+        EXPECT_EQ(p.Records, 1);
+        const QString text = journey::PdfWords(p.File);
+        EXPECT_TRUE(text.contains(QStringLiteral("most.jpg"))) << text.left(300).toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Strana 1 z %1").arg(p.Pages))) << text.left(300).toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("[Název seznamu]")));
+    }
+    // The pictures' pages as their names say.
+    const QList<QSizeF> upright = karbo::test::PdfPageSizes(printed[1].File);
+    const QList<QSizeF> across = karbo::test::PdfPageSizes(printed[2].File);
+    ASSERT_FALSE(upright.isEmpty());
+    ASSERT_FALSE(across.isEmpty());
+    EXPECT_LT(upright.first().width(), upright.first().height());
+    EXPECT_GT(across.first().width(), across.first().height());
 }
 
 } // namespace documentsitejourney

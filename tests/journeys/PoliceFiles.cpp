@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QPointer>
+#include <QPushButton>
 #include <QTextDocumentFragment>
 
 namespace journey {
@@ -133,11 +134,21 @@ TMultiProgressDlg* FinishedProgress()
     return nullptr;
 }
 
+// The progress window of a run that goes on, its "Přerušit" offered.
+TMultiProgressDlg* RunningProgress()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<TMultiProgressDlg*>(w);
+            p && p->isVisible() && p->InterruptBtn && p->InterruptBtn->isVisible() && p->InterruptBtn->isEnabled())
+            return p;
+    return nullptr;
+}
+
 // The police import through its dialog: the format chosen (Zefu), the files
 // typed, "Další" until the wizard finishes, the report read and closed. A
 // refused input ends in a message instead of the report, and the wizard
 // stays for another choice: the analyst cancels it.
-TScript ImportPolice(TJourney& J, bool Zefu, TImportFiles Files, TImportSeen& S, bool Refused)
+TScript ImportPolice(TJourney& J, bool Zefu, TImportFiles Files, TImportSeen& S, bool Refused, int TimeoutMs)
 {
     const qsizetype logged = J.LogLines().size();
     const auto unclosed = [&J, &S, logged] {
@@ -159,10 +170,16 @@ TScript ImportPolice(TJourney& J, bool Zefu, TImportFiles Files, TImportSeen& S,
     for (int step = 0; step < 5 && guard && guard->isVisible() && !FinishedProgress(); ++step) {
         J.Click(guard, QStringLiteral("sbtNext"));
         auto moved = J.UntilTrue(QStringLiteral("the wizard's next page or its report"), [guard] {
-            return !guard || !guard->isVisible() || FinishedProgress() ||
+            return !guard || !guard->isVisible() || FinishedProgress() || RunningProgress() ||
                    !TJourney::MessageText(QApplication::activeModalWidget()).isEmpty();
         }, 2000);
         co_await moved;
+        // A run that goes on is waited for until it reports.
+        if (RunningProgress()) {
+            auto ran = J.UntilTrue(QStringLiteral("the run of the wizard"),
+                                   [guard] { return !guard || !guard->isVisible() || FinishedProgress(); }, TimeoutMs);
+            co_await ran;
+        }
         if (QWidget* m = QApplication::activeModalWidget(); m && !TJourney::MessageText(m).isEmpty()) {
             S.Report << TJourney::MessageText(m);
             J.Key(m, Qt::Key_Return);
@@ -180,7 +197,8 @@ TScript ImportPolice(TJourney& J, bool Zefu, TImportFiles Files, TImportSeen& S,
         unclosed();
         co_return;
     }
-    auto reported = J.Until(QStringLiteral("the report of the import"), [] { return static_cast<QWidget*>(FinishedProgress()); });
+    auto reported = J.Until(QStringLiteral("the report of the import"),
+                            [] { return static_cast<QWidget*>(FinishedProgress()); }, TimeoutMs);
     QWidget* report = co_await reported;
     auto* progress = qobject_cast<TMultiProgressDlg*>(report);
     for (int i = 0; i < progress->MessageCount(); ++i)

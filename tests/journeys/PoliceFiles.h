@@ -65,11 +65,15 @@ TImportFiles WriteImport(TJourney& J, const QString& Stem, TPoliceForm Form, con
 
 // The shown progress window of a run, once it waits for its reader.
 TMultiProgressDlg* FinishedProgress();
+// The progress window of a run that goes on, its "Přerušit" offered.
+TMultiProgressDlg* RunningProgress();
 
 // The police import through its dialog: the format chosen (Zefu), the files
 // typed, "Další" until the wizard finishes, the report read and closed. A
 // refused input ends in a message instead of the report, and the wizard
-// stays for another choice: the analyst cancels it.
-TScript ImportPolice(TJourney& J, bool Zefu, TImportFiles Files, TImportSeen& S, bool Refused = false);
+// stays for another choice: the analyst cancels it. A big file's run may
+// take up to TimeoutMs to report.
+TScript ImportPolice(TJourney& J, bool Zefu, TImportFiles Files, TImportSeen& S, bool Refused = false,
+                     int TimeoutMs = TJourney::DefaultTimeoutMs);
 
 } // namespace journey

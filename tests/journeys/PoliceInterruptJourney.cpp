@@ -20,6 +20,7 @@ namespace policeinterruptjourney {
 
 using journey::TJourney;
 using journey::TScript;
+using journey::RunningProgress;
 
 struct TSeen
 {
@@ -31,16 +32,6 @@ struct TSeen
     // What the log gained from the click to the closed report.
     QStringList Logged;
 };
-
-// The progress window of a run that goes on, its "Přerušit" offered.
-TMultiProgressDlg* RunningProgress()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<TMultiProgressDlg*>(w);
-            p && p->isVisible() && p->InterruptBtn && p->InterruptBtn->isVisible() && p->InterruptBtn->isEnabled())
-            return p;
-    return nullptr;
-}
 
 TScript Steps(TJourney& J, TSeen& S)
 {

@@ -431,7 +431,7 @@ void TBrowserDlg::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString&
     if (source)
         FFilterResult = putFilter(FFilterIda);
     FAnalyse = TTemplateDlg::LoadCfg(Cfg, sub + QStringLiteral("Analyse"), tmAnalyse, FBrowserName);
-    FFastReport = TTemplateDlg::LoadCfg(Cfg, sub + QStringLiteral("FastReport"), tmFastReport, FBrowserName);
+    FFastReport = TTemplateDlg::LoadCfg(Cfg, sub + QStringLiteral("FastReport"), tmFastReport, ReportGroup());
     FCurrentRecord = Cfg->ReadBoolean(Section, QStringLiteral("CurrentRecord"), false);
     ListNumberedMnu->setChecked(Cfg->ReadBoolean(Section, QStringLiteral("ListNumbered"), true));
     if (source) {

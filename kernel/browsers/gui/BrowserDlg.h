@@ -210,6 +210,10 @@ public:
     // with its right and the switch "Pouze vybraný záznam". Without a
     // registered report service only the switch is there.
     virtual void mniFastReportPopup();
+    // The group of the report templates the menu lists, runs and stores:
+    // the browser name, unless a browser shows tables of several names
+    // through one configuration.
+    virtual QString ReportGroup() const { return FBrowserName; }
 
     // Runs Template over DataSource without showing a grid; the column
     // descriptions are not checked. Nothing happens without a report service.

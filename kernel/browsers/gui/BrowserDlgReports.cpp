@@ -42,7 +42,7 @@ void TBrowserDlg::mniFastReportPopup()
         if (templates) {
             for (const TTemplateAccess access : {tacFactory, tacCommon, tacPrivate}) {
                 QStringList names;
-                templates->ListNames(tmFastReport, FBrowserName, access, names);
+                templates->ListNames(tmFastReport, ReportGroup(), access, names);
                 for (const QString& name : std::as_const(names)) {
                     QAction* item = mniFastReport->addAction(name);
                     item->setData(int(access));
@@ -107,7 +107,7 @@ void TBrowserDlg::RunFastReport(QAction* Sender)
     FFastReport.Name = Sender->text();
     FFastReport.Data.clear();
     const ITemplateMgrPtr templates = TemplateManager();
-    if (!templates || !templates->Read(tmFastReport, FBrowserName, FFastReport)) {
+    if (!templates || !templates->Read(tmFastReport, ReportGroup(), FFastReport)) {
         // Which template, and why, so that a missing one can be told from a broken table.
         const QString why = templates ? templates->ReadFailure() : QString();
         if (why.isEmpty())
@@ -135,7 +135,7 @@ void TBrowserDlg::ReportPreview()
     QByteArray bookmark;
     if (IdaBrowser->GetSelectedBookmark(bookmark))
         source->SetToBookmark(bookmark);
-    service->Preview(FBrowserName, FFastReport, ReportArgs(source, FCurrentRecord));
+    service->Preview(ReportGroup(), FFastReport, ReportArgs(source, FCurrentRecord));
 }
 
 bool TBrowserDlg::ReportDesign()
@@ -148,7 +148,7 @@ bool TBrowserDlg::ReportDesign()
     QByteArray bookmark;
     if (IdaBrowser->GetSelectedBookmark(bookmark))
         source->SetToBookmark(bookmark);
-    return service->Design(FBrowserName, FFastReport, ReportArgs(source, FCurrentRecord));
+    return service->Design(ReportGroup(), FFastReport, ReportArgs(source, FCurrentRecord));
 }
 
 TfrReportArgs TBrowserDlg::ReportArgs(const IidaDataSourcePtr& Source, bool CurrentRecord)

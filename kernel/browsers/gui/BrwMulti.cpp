@@ -456,7 +456,7 @@ void TbrwMulti::ReportPreview()
     const IidaDataSourcePtr source = FSelectDataSource;
     const auto after = qScopeGuard([this, source] { AfterReport(source); });
     source->First();
-    service->Preview(FBrowserName, FFastReport, ReportArgs(source, false));
+    service->Preview(ReportGroup(), FFastReport, ReportArgs(source, false));
 }
 
 bool TbrwMulti::ReportDesign()
@@ -469,10 +469,10 @@ bool TbrwMulti::ReportDesign()
     const IidaDataSourcePtr source = FSelectDataSource;
     const auto after = qScopeGuard([this, source] { AfterReport(source); });
     source->First();
-    if (!service->Design(FBrowserName, FFastReport, ReportArgs(source, false)))
+    if (!service->Design(ReportGroup(), FFastReport, ReportArgs(source, false)))
         return false;
     source->First();
-    service->Preview(FBrowserName, FFastReport, ReportArgs(source, false));
+    service->Preview(ReportGroup(), FFastReport, ReportArgs(source, false));
     return true;
 }
 

@@ -46,6 +46,10 @@
 namespace {
 
 const QString ArchiveSession = QStringLiteral("applic");
+// The configurations of the two browsers, whichever archive they show; the
+// group of their report templates too.
+const QString cActConfig = QStringLiteral("ArchiveAct");
+const QString cDbConfig = QStringLiteral("ArchiveDb");
 const QStringList RestoreRight = {QStringLiteral("Tools"), QStringLiteral("DbArchive"), QStringLiteral("Restore")};
 // The archive tool of the application's file permissions.
 constexpr int ArchiveTool = 8;
@@ -449,10 +453,12 @@ void TArchiveActDlg::Browse(bool Modal)
 {
     const IidaDataSourcePtr source = FArchiveAct->GetDataSource();
     if (Modal)
-        InternalExecute(source, TArchiveActFile::Wizards(), FTableName, QStringLiteral("ArchiveAct"), FCaption);
+        InternalExecute(source, TArchiveActFile::Wizards(), FTableName, cActConfig, FCaption);
     else
-        Show(source, TArchiveActFile::Wizards(), FTableName, QStringLiteral("ArchiveAct"), FCaption);
+        Show(source, TArchiveActFile::Wizards(), FTableName, cActConfig, FCaption);
 }
+
+QString TArchiveActDlg::ReportGroup() const { return cActConfig; }
 
 bool TArchiveActDlg::Execute(const QString& aDatabaseName, const QString& aTableName, const QString& aCaption,
                              const QString& aFilter)
@@ -698,10 +704,12 @@ void TArchiveDbDlg::Browse(bool Modal)
     const IidaDataSourcePtr source = FArchiveDb->GetDataSource();
     const QString name = FGroupId != 0 ? FTableName + QStringLiteral("Act") : FTableName;
     if (Modal)
-        InternalExecute(source, WizardsFor(FGroupId), name, QStringLiteral("ArchiveDb"), FCaption);
+        InternalExecute(source, WizardsFor(FGroupId), name, cDbConfig, FCaption);
     else
-        Show(source, WizardsFor(FGroupId), name, QStringLiteral("ArchiveDb"), FCaption);
+        Show(source, WizardsFor(FGroupId), name, cDbConfig, FCaption);
 }
+
+QString TArchiveDbDlg::ReportGroup() const { return cDbConfig; }
 
 bool TArchiveDbDlg::Execute(const QString& aDatabaseName, const QString& aTableName, const QString& aCaption,
                             const QString& aFilter, int32_t GroupId)

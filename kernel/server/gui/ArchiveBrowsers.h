@@ -142,6 +142,8 @@ protected:
     void FormShow() override;
     // An unfinished action's lock.
     int CellImage(const void* Rec, const QString& FieldName) override;
+    // The lists of actions print the same, whichever archive they show.
+    QString ReportGroup() const override;
 
 private:
     void ReplaySelected(bool Undo);
@@ -210,6 +212,9 @@ protected:
     void FormShow() override;
     // Graphic objects and the states of the changes.
     int CellImage(const void* Rec, const QString& FieldName) override;
+    // The lists of changes print the same, whichever archive and action
+    // they show.
+    QString ReportGroup() const override;
 
 private:
     void ReplaySelected(bool Undo);

@@ -21,7 +21,10 @@
 #include <memory>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <gtest/gtest.h>
 
 #include "support/LogCapture.h"
@@ -528,6 +531,47 @@ TEST_F(HtmlReport, AListWiderThanThePageContinuesInPartsOfColumns)
     ASSERT_EQ(headings.size(), 45);
     for (int i = 0; i < 45; ++i)
         EXPECT_EQ(headings[i], u("Sloupec_%1").arg(i + 1));
+}
+
+// A long list: tables of fifty rows one under the other, every row once and
+// in order, their columns lined up on the page as one table's, the heading
+// and the totals once.
+TEST_F(HtmlReport, ALongListLinesUpItsTablesOfFiftyRows)
+{
+    MemoryGrid g;
+    g.Cols = {column("Počet", agSum), column("Název", agList, idaUniString)};
+    for (int i = 0; i < 120; ++i)
+        g.Rows << QList<QVariant>{QVariant(1.0), QVariant(i == 70 ? u("nejdelší název v celém seznamu") : u("krátký"))};
+    THtmlReport report(u("Dlouhý"));
+    report.AddBrowserTable(g, true);
+    const QStringList& body = report.Body();
+    EXPECT_EQ(body.filter(QRegularExpression(u("^<table"))).size(), 3);
+    EXPECT_EQ(body.count(u("</table>")), 3);
+    EXPECT_EQ(body.filter(u("nowrap>Celkem</th>")).size(), 1);
+    EXPECT_EQ(body.filter(u(">Název</th>")).size(), 1);
+    EXPECT_EQ(totalsRow(report), u("<tr><th nowrap>Celkem</th><th align=\"right\">120</th><th align=\"right\"></th></tr>"));
+    QStringList numbers;
+    for (const QString& line : body)
+        if (line.startsWith(u("<th valign=\"top\" nowrap")))
+            numbers << line.section(QLatin1Char('>'), 1).section(QLatin1Char('<'), 0, 0);
+    ASSERT_EQ(numbers.size(), 120);
+    for (int i = 0; i < 120; ++i)
+        EXPECT_EQ(numbers[i], QString::number(i + 1));
+    // Laid out on a page, the cells of a column begin where the heading's does.
+    QTextDocument page;
+    page.setHtml(body.join(QLatin1Char('\n')));
+    page.setPageSize(QSizeF(600, 800));
+    QList<QList<qreal>> lefts;
+    for (QTextFrame* frame : page.rootFrame()->childFrames())
+        if (auto* table = qobject_cast<QTextTable*>(frame)) {
+            QList<qreal> row;
+            for (int c = 0; c < table->columns(); ++c)
+                row << page.documentLayout()->blockBoundingRect(table->cellAt(0, c).firstCursorPosition().block()).left();
+            lefts << row;
+        }
+    ASSERT_EQ(lefts.size(), 3);
+    EXPECT_EQ(lefts[1], lefts[0]);
+    EXPECT_EQ(lefts[2], lefts[0]);
 }
 
 TEST_F(HtmlReport, APrintedTableWiderThanThePageUprightTurnsThePage)

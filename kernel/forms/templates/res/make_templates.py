@@ -198,7 +198,7 @@ TEMPLATES = {
     "sec_list.xml": list_report("starndardní výpis A4", "Sec", [
         ("CodeName", 20, L), ("Number", 12, R), ("Name", 50, L), ("Area", 18, R)]),
     "grf_list.xml": list_report("standardní výpis", "Grf", [
-        ("Kind", 10, R), ("Level", 10, R), ("Specif", 12, R), ("Number", 14, R), ("LevelName", 40, L)]),
+        ("Kind", 16, R), ("Level", 40, L), ("Specif", 16, R), ("Number", 16, R)]),
     "codebook_list.xml": list_report("standardní výpis A4", "CodeBook", [
         ("Code", 14, R), ("Text", 50, L), ("ParentCode", 14, R), ("Active", 10, L), ("Fixed", 10, L)]),
     "codebook_pict.xml": None,

@@ -2,6 +2,7 @@
 // the template manager as a user's list report reads it, laid out over a
 // real engine table with the columns of its list, exported to PDF and read
 // back with pdftotext: the headings and the records are on the pages.
+#include "kernel/base/DateTime.h"
 #include "kernel/forms/templates/Template.h"
 #include "kernel/ida/IdaManager.h"
 #include "kernel/ida/IdaNxDriver.h"
@@ -93,7 +94,7 @@ const std::vector<TFactoryCase> Cases = {
      2},
     {"Grf", "standardní výpis",
      {{"Kind", idaByte, "Druh"}, {"Level", idaWord16, "Vrstva"}, {"Specif", idaInt32, "Specifikace"},
-      {"Number", idaInt32, "Číslo objektu"}, {"LevelName", idaUniString, "Název vrstvy"}},
+      {"Number", idaInt32, "Číslo objektu"}},
      2},
     {"CodeBook", "standardní výpis A4",
      {{"Code", idaInt64, "Kód"}, {"Text", idaUniString, "Text"}, {"ParentCode", idaInt64, "Předek"},
@@ -242,6 +243,12 @@ TEST_P(FactoryTemplatesTest, ReadsFromTheProgramAndPrintsItsListToPdf)
             break;
         }
     }
+    // A date prints as the date it is, never as its day number.
+    for (const TListField& f : c.Fields)
+        if (f.Type == idaDate || f.Type == idaDateTime) {
+            EXPECT_TRUE(words.contains(DateToStr(45001.0))) << f.Name << " in: " << words.left(400).toStdString();
+            EXPECT_FALSE(words.contains(u"45001")) << f.Name;
+        }
     for (const char* expression : {"[Název seznamu]", "[Filtr seznamu]", "[Třídění seznamu]", "[Page#]",
                                    "[TotalPages#]", "[Date]", "[Time]", "[Název aplikace]"})
         EXPECT_FALSE(words.contains(QString::fromUtf8(expression))) << expression << " stayed unexpanded";
