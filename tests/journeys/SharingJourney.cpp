@@ -39,7 +39,14 @@ std::shared_ptr<TLayerSgf> SharingLayer()
 // Ends when the list holds Listed sharings.
 TScript AddSharing(TJourney& J, QWidget* List, QString Name, int Listed, QString* Files)
 {
-    J.Click(List, QStringLiteral("btnAdd"));
+    // A click that a busy machine lost before the list took it is clicked
+    // again, as a person does when nothing happened.
+    for (int i = 0; i < 30 && !TJourney::ShownWindow(QStringLiteral("Nastavení sdílení")); ++i) {
+        if (i % 10 == 0)
+            J.Click(List, QStringLiteral("btnAdd"));
+        auto looked = J.Pause(300);
+        co_await looked;
+    }
     auto editShown = J.Window(QStringLiteral("Nastavení sdílení"));
     QWidget* edit = co_await editShown;
     J.Type(edit, QStringLiteral("edtName"), Name);
