@@ -41,6 +41,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class IGrfFile;
@@ -325,6 +326,11 @@ public:
     int FileRightCacheCount() const { return int(FFileRightCache.size()); }
 
 protected:
+    // The origin whose influence area the object's acceptance found open:
+    // the check of its changes, which follows at once, does not locate the
+    // same point again (two area look-ups an imported object otherwise).
+    // Taken by that one check; every acceptance of an object sets it anew.
+    std::optional<TMapCoordF> FAreaAccepted;
     // A registered style theme with its registered styles: the first Count
     // entries of Styles are used; the list grows by doubling.
     struct TStyleTheme

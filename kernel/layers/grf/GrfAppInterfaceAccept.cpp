@@ -20,6 +20,7 @@
 #include <QMimeData>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -296,6 +297,7 @@ bool TGrfAppInterface::AcceptAction(TDBAction Action, QString& LogText)
 bool TGrfAppInterface::AcceptObject(TDBAction Action, IGrfObject& GrfObj, QString& LogText)
 {
     LogText.clear();
+    FAreaAccepted.reset();
     const QString caption = DbActionCaption(Action);
     // Named only for a refusal: an accepted object, the common case of a
     // long run, never asks the application for its name.
@@ -329,6 +331,7 @@ bool TGrfAppInterface::AcceptObject(TDBAction Action, IGrfObject& GrfObj, QStrin
         LogText = name() + u' ' + text;
         return false;
     }
+    FAreaAccepted = GrfObj.GetOrigin();
     return true;
 }
 
@@ -344,6 +347,11 @@ bool TGrfAppInterface::AcceptChanges(TDBAction Action, IGrfObject& GrfObj, QStri
                   + B(LevelShortName(layer, level));
         return false;
     }
+    // The object accepted just before at the same origin lies in the same
+    // area: nothing between the two checks changes the areas or the rights.
+    const std::optional<TMapCoordF> accepted = std::exchange(FAreaAccepted, std::nullopt);
+    if (accepted && *accepted == GrfObj.GetOrigin())
+        return true;
     return AcceptInfluenceArea(GrfObj, LogText);
 }
 

@@ -313,6 +313,28 @@ TEST_F(AcceptWorld, ChangesMustBeOfAKindOfTheLevel)
     EXPECT_EQ(text, u("Linie 8 se nalézá v zakázané oblasti vlivu Centrum!"));
 }
 
+// The check of an accepted object's changes at the same origin takes the
+// area the acceptance found; once moved, or checked again, it locates anew.
+TEST_F(AcceptWorld, ChangesAtTheAcceptedOriginAreNotLocatedAgain)
+{
+    const auto sec = std::make_shared<TSecLayer>();
+    Layers->Sec = sec;
+    QString text;
+    const auto line = Line(12, 5, 500, 2000);
+    ASSERT_TRUE(App->AcceptObject(dbaDelete, *line, text)) << text.toStdString();
+    EXPECT_EQ(sec->Located, 1);
+    EXPECT_TRUE(App->AcceptChanges(dbaDelete, *line, text));
+    EXPECT_EQ(sec->Located, 1);
+    EXPECT_TRUE(App->AcceptChanges(dbaDelete, *line, text));
+    EXPECT_EQ(sec->Located, 2) << "taken by one check only";
+
+    ASSERT_TRUE(App->AcceptObject(dbaDelete, *line, text));
+    const auto moved = Line(12, 5, 500, 500);
+    EXPECT_FALSE(App->AcceptChanges(dbaDelete, *moved, text));
+    EXPECT_EQ(text, u("Linie 5 se nalézá v zakázané oblasti vlivu Centrum!"));
+    EXPECT_EQ(sec->Located, 4);
+}
+
 struct AreaCase
 {
     const char* name;
