@@ -2,6 +2,7 @@
 #include "kernel/base/services/CfgMgr.h"
 
 #include "kernel/layers/AttachedFilesCfg.h"
+#include "kernel/layers/LayerCfgBase.h"
 
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/GrfAppInterfaceIntf.h"
@@ -32,7 +33,6 @@ const QList<TOperatingModeType> LayerGrfEditingModes = {
 
 namespace {
 
-const QString FilePrefix = QStringLiteral("File-");
 const QString AppSection = QStringLiteral("App");
 const QString StylesTable = QStringLiteral("Styles");
 const QString PrivateStylesTable = QStringLiteral("PrivateStyles");
@@ -75,11 +75,6 @@ void runHook(const std::function<void()>& Hook)
         Hook();
 }
 
-QString fileSection(const QString& Section, const QString& TableName)
-{
-    return Section + QLatin1Char('\\') + FilePrefix + TableName;
-}
-
 } // namespace
 
 TLayerGrfToolBarHooks& LayerGrfToolBarHooks()
@@ -88,7 +83,7 @@ TLayerGrfToolBarHooks& LayerGrfToolBarHooks()
     return hooks;
 }
 
-TLayerGrfCfg::TLayerGrfCfg() : TLayerConfig(ltGrf) {}
+TLayerGrfCfg::TLayerGrfCfg() : TGrfFilesLayerCfg(ltGrf, false) {}
 
 QString TLayerGrfCfg::LayerDatabase()
 {
@@ -96,65 +91,13 @@ QString TLayerGrfCfg::LayerDatabase()
     return asc ? asc->GetDbProxy(ltGrf) : QString();
 }
 
-// ---- the layer's own switches ---------------------------------------------------------
-
-bool TLayerGrfCfg::GetDraw(TWinID WinID) { return WinID < WinIDCount && FDraw[WinID]; }
-
-void TLayerGrfCfg::SetDraw(TWinID WinID, bool Value)
-{
-    if (WinID < WinIDCount)
-        FDraw[WinID] = Value;
-}
-
-bool TLayerGrfCfg::GetIdent(TWinID WinID) { return WinID < WinIDCount && FIdent[WinID]; }
-
-void TLayerGrfCfg::SetIdent(TWinID WinID, bool Value)
-{
-    if (WinID < WinIDCount)
-        FIdent[WinID] = Value;
-}
-
-TLayerRenderQuality TLayerGrfCfg::GetRenderQuality()
-{
-    return FRenderQuality <= lrqBest ? TLayerRenderQuality(FRenderQuality) : lrqCommon;
-}
-
 // ---- the file list ------------------------------------------------------------------------
-
-TLayerGrfCfg::TFileRec TLayerGrfCfg::makeFile(bool Use, const QString& TableName, const QString& Password,
-                                               const std::function<void(IGrfFileCfg&)>& Prepare) const
-{
-    const QString database = LayerDatabase();
-    TFileRec rec;
-    rec.Use = Use;
-    rec.Cfg = CreateGrfFileCfg(ltGrf, database, TableName, Password, database, StylesTable, QString());
-    if (Prepare)
-        Prepare(*rec.Cfg);
-    rec.ReadCache = TGrfFile::PublicAttach(ltGrf, database, TableName, Password);
-    if (Use)
-        rec.Cfg->Update();
-    return rec;
-}
 
 void TLayerGrfCfg::workUpdate()
 {
     if (const ILayerGRFPtr layer = GrfLayer())
         layer->WorkUpdate();
 }
-
-void TLayerGrfCfg::closeReadCaches()
-{
-    for (const TFileRec& f : FFiles)
-        if (f.ReadCache)
-            f.ReadCache->Close();
-}
-
-IGrfFileCfgPtr TLayerGrfCfg::GetFileCfg(int Index) const
-{
-    return Index >= 0 && Index < FFiles.size() ? FFiles[Index].Cfg : nullptr;
-}
-
-bool TLayerGrfCfg::GetFileUse(int Index) const { return Index >= 0 && Index < FFiles.size() && FFiles[Index].Use; }
 
 QString TLayerGrfCfg::GetFileTableName(int Index) const
 {
@@ -178,29 +121,10 @@ void TLayerGrfCfg::SetFileUse(int Index, bool Value)
     workUpdate();
 }
 
-IGrfFilePtr TLayerGrfCfg::GetFileReadCache(int Index) const
-{
-    return Index >= 0 && Index < FFiles.size() ? FFiles[Index].ReadCache : nullptr;
-}
-
-int TLayerGrfCfg::GetFileIndex(const QString& TableName) const
-{
-    for (int i = 0; i < FFiles.size(); ++i)
-        if (SameText(FFiles[i].Cfg->GetTableName(), TableName))
-            return i;
-    return -1;
-}
-
-QString TLayerGrfCfg::FilePassword(const QString& TableName) const
-{
-    const int i = GetFileIndex(TableName);
-    return i >= 0 ? FFiles[i].Cfg->GetPassword() : QString();
-}
-
 void TLayerGrfCfg::FileAdd(bool Use, const QString& TableName, const QString& Password)
 {
     ConfigurationChanged();
-    FFiles.append(makeFile(Use, TableName, Password));
+    FFiles.append(makeFileRec(Use, LayerDatabase(), TableName, Password));
     workUpdate();
 }
 
@@ -258,19 +182,6 @@ void TLayerGrfCfg::Deactivate()
 }
 
 // ---- window orders and the active file ------------------------------------------------------
-
-TIntegerDynArray TLayerGrfCfg::GetWindowFileOrder(TWinID WinID) const
-{
-    if (WinID >= WinIDCount)
-        return TIntegerDynArray();
-    return AttachedFilesWindowOrder(FFileOrder[WinID], int(FFiles.size()), [this](int i) { return FFiles[i].Use; });
-}
-
-void TLayerGrfCfg::SetWindowFileOrder(TWinID WinID, const TIntegerDynArray& Order)
-{
-    if (WinID < WinIDCount)
-        FFileOrder[WinID] = Order;
-}
 
 IGrfFileCfgPtr TLayerGrfCfg::GetActiveFileCfg() const { return GetFileCfg(FActiveFileIndex); }
 
@@ -457,13 +368,7 @@ void TLayerGrfCfg::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString
             app->LoadConfiguration(Cfg, appSection);
         return;
     }
-    FScaleRange = Cfg->ReadMapScaleRange(Section, QStringLiteral("ScaleRange"), DefaultScaleRange);
-    FDraw = Cfg->ReadMapWindowCheck(Section, QStringLiteral("Draw"), true);
-    FIdent = Cfg->ReadMapWindowCheck(Section, QStringLiteral("Ident"), true);
-    for (int w = 0; w < int(WinIDCount); ++w)
-        FFileOrder[size_t(w)] =
-            Cfg->ReadLongintArray(Section, QStringLiteral("FileOrder") + QString::number(w), TIntegerDynArray());
-    FRenderQuality = Cfg->ReadByte(Section, QStringLiteral("RenderQuality"), 0);
+    loadLayerKeys(Cfg, Section, DefaultScaleRange);
     FIgnoreOwnLock = Cfg->ReadBoolean(Section, QStringLiteral("IgnoreOwnLock"), DefaultIgnoreOwnLock);
     FAutoActiveFileChange =
         Cfg->ReadBoolean(Section, QStringLiteral("AutoActiveFileChange"), DefaultAutoActiveFileChange);
@@ -472,16 +377,7 @@ void TLayerGrfCfg::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString
     FMaxDrawEditedCount =
         Cfg->ReadInteger(Section, QStringLiteral("MaxDrawEditedCount"), DefaultMaxDrawEditedCount);
 
-    closeReadCaches();
-    FFiles.clear();
-    const QString user = AttachedFilesUserName();
-    for (const QString& name : Cfg->GetSubSections(Section, FilePrefix, false)) {
-        const QString table = name.mid(FilePrefix.size());
-        const QString sub = fileSection(Section, table);
-        const QString password = ReadAttachedFilePassword(Cfg, sub, table, user);
-        FFiles.append(makeFile(Cfg->ReadBoolean(sub, QStringLiteral("Use"), false), table, password,
-                               [&](IGrfFileCfg& File) { File.LoadConfiguration(Cfg, sub); }));
-    }
+    loadTableFiles(Cfg, Section, LayerDatabase());
     FActiveFileIndex = GetFileIndex(Cfg->ReadString(Section, QStringLiteral("ActiveFile"), QString()));
     if (app)
         app->LoadConfiguration(Cfg, appSection);
@@ -497,24 +393,12 @@ void TLayerGrfCfg::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString
             app->SaveConfiguration(Cfg, appSection);
         return;
     }
-    Cfg->WriteMapScaleRange(Section, QStringLiteral("ScaleRange"), FScaleRange);
-    Cfg->WriteMapWindowCheck(Section, QStringLiteral("Draw"), FDraw);
-    Cfg->WriteMapWindowCheck(Section, QStringLiteral("Ident"), FIdent);
-    for (int w = 0; w < int(WinIDCount); ++w)
-        Cfg->WriteLongintArray(Section, QStringLiteral("FileOrder") + QString::number(w), FFileOrder[size_t(w)]);
-    Cfg->WriteByte(Section, QStringLiteral("RenderQuality"), FRenderQuality);
+    saveLayerKeys(Cfg, Section);
     Cfg->WriteBoolean(Section, QStringLiteral("IgnoreOwnLock"), FIgnoreOwnLock);
     Cfg->WriteBoolean(Section, QStringLiteral("AutoActiveFileChange"), FAutoActiveFileChange);
     Cfg->WriteByte(Section, QStringLiteral("DrawEditedObject"), uint8_t(FDrawEditedObject));
     Cfg->WriteInteger(Section, QStringLiteral("MaxDrawEditedCount"), FMaxDrawEditedCount);
-    const QString user = AttachedFilesUserName();
-    for (const TFileRec& f : FFiles) {
-        const QString table = f.Cfg->GetTableName();
-        const QString sub = fileSection(Section, table);
-        Cfg->WriteBoolean(sub, QStringLiteral("Use"), f.Use);
-        WriteAttachedFilePassword(Cfg, sub, table, user, f.Cfg->GetPassword());
-        f.Cfg->SaveConfiguration(Cfg, sub);
-    }
+    saveTableFiles(Cfg, Section);
     if (app)
         app->SaveConfiguration(Cfg, appSection);
     if (const ILayerGRFPtr layer = GrfLayer(); layer && layer->IsActiveFile())
@@ -526,18 +410,8 @@ void TLayerGrfCfg::RegisterConfiguration(const std::shared_ptr<ICfgReg>& Cfg, co
 {
     if (!Cfg)
         return;
-    const std::weak_ptr<TLayerGrfCfg> self = weak_from_this();
-    Cfg->RegisterFrame(
-        Section, Description,
-        TOnActivateCfgUniFrame([self](ICfgUniFrame& Frame) {
-            if (const auto cfg = self.lock())
-                cfg->ConfigurationActivated(Frame);
-        }),
-        LayerGrfCaption);
-    for (const TFileRec& f : FFiles)
-        if (f.Use)
-            f.Cfg->RegisterConfiguration(Cfg, fileSection(Section, f.Cfg->GetTableName()),
-                                         Description + QStringLiteral("\\Soubor ") + f.Cfg->GetTableName());
+    layercfg::RegisterPage(*this, *Cfg, Section, Description, LayerGrfCaption);
+    registerTableFiles(Cfg, Section, Description);
     if (const IGrfAppInterfacePtr app = application())
         app->RegisterConfiguration(Cfg, Section + QLatin1Char('\\') + AppSection,
                                    Description + QStringLiteral("\\Aplikace"));
@@ -547,12 +421,7 @@ void TLayerGrfCfg::ConfigurationActivated(ICfgUniFrame& Frame) const
 {
     if (!MapGuiAvailable)
         return;
-    Frame.WindowCheck(0, 0, QStringLiteral("Draw"), QStringLiteral("Kreslení"), QString(), true);
-    Frame.WindowCheck(0, 1, QStringLiteral("Ident"), QStringLiteral("Identifikace"), QString(), true);
-    Frame.ScaleRange(1, 0, QStringLiteral("ScaleRange"), QStringLiteral("Zobrazovat v rozsahu"), QString(),
-                     DefaultScaleRange);
-    Frame.Combo(2, 0, QStringLiteral("RenderQuality"), QStringLiteral("Kvalita kresby"), QString(),
-                {LayerRenderQualityNames[0], LayerRenderQualityNames[1], LayerRenderQualityNames[2]}, 80, 0);
+    addLayerControls(Frame, DefaultScaleRange);
     Frame.Check(3, 0, QStringLiteral("AutoActiveFileChange"), QStringLiteral("Automatická změna aktivního souboru"),
                 QString(), DefaultAutoActiveFileChange);
     Frame.Combo(4, 0, QStringLiteral("DrawEditedObject"), QStringLiteral("Zobrazovat editovaný objekt"), QString(),

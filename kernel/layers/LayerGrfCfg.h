@@ -18,6 +18,7 @@
 #include "kernel/base/OperatingModes.h"
 #include "kernel/display/LayerDisplayItem.h"
 #include "kernel/forms/layer/LayerConfig.h"
+#include "kernel/layers/GrfFilesLayerCfg.h"
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/grffiles/GrfFileCfgIntf.h"
 #include "kernel/layers/LayerGrfFiles.h"
@@ -96,26 +97,13 @@ struct TLayerGrfToolBarHooks
 };
 TLayerGrfToolBarHooks& LayerGrfToolBarHooks();
 
-class TLayerGrfCfg : public TLayerConfig, public ILayerGrfCfg, public std::enable_shared_from_this<TLayerGrfCfg>
+class TLayerGrfCfg : public TGrfFilesLayerCfg, public ILayerGrfCfg, public std::enable_shared_from_this<TLayerGrfCfg>
 {
 public:
     // Made through TLayerConfig::Create<TLayerGrfCfg>().
     TLayerGrfCfg();
 
-    // One attached file.
-    struct TFileRec
-    {
-        bool Use = false;
-        IGrfFileCfgPtr Cfg;
-        IGrfFilePtr ReadCache;
-    };
-
     // ---- ILayerConfig ----------------------------------------------------------
-    bool GetDraw(TWinID WinID) override;
-    void SetDraw(TWinID WinID, bool Value) override;
-    bool GetIdent(TWinID WinID) override;
-    void SetIdent(TWinID WinID, bool Value) override;
-    TLayerRenderQuality GetRenderQuality() override;
     void GetDrawCfg(const QString& SharingName, const TIdaFullName& Table, TGrfDrawCfg& Cfg) override;
     void WDADefine(const std::shared_ptr<IldItem>& RootItem) override;
     void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
@@ -125,17 +113,20 @@ public:
 
     // ---- ILayerGrfCfg ------------------------------------------------------------
     TMapScaleRange GetScaleRange() const override { return FScaleRange; }
-    IGrfFileCfgPtr GetFileCfg(int Index) const override;
+    IGrfFileCfgPtr GetFileCfg(int Index) const override { return fileCfg(Index); }
     int GetFileCount() const override { return int(FFiles.size()); }
-    bool GetFileUse(int Index) const override;
+    bool GetFileUse(int Index) const override { return fileUse(Index); }
     QString GetFileTableName(int Index) const override;
     QString GetFilePassword(int Index) const override;
     void SetFileUse(int Index, bool Value) override;
     IGrfFileCfgPtr GetActiveFileCfg() const override;
     void SetActiveFileIndex(int32_t Value) override;
     int32_t GetActiveFileIndex() const override { return FActiveFileIndex; }
-    TIntegerDynArray GetWindowFileOrder(TWinID WinID) const override;
-    void SetWindowFileOrder(TWinID WinID, const TIntegerDynArray& Order) override;
+    TIntegerDynArray GetWindowFileOrder(TWinID WinID) const override { return windowFileOrder(WinID); }
+    void SetWindowFileOrder(TWinID WinID, const TIntegerDynArray& Order) override
+    {
+        setWindowFileOrder(WinID, Order);
+    }
     uint8_t GetActiveKind() override;
     uint16_t GetActiveLevel() override;
     void SetActiveKind(uint8_t Value) override;
@@ -149,10 +140,10 @@ public:
     void SetIgnoreOwnLock(bool Value) override { FIgnoreOwnLock = Value; }
     bool GetAutoActiveFileChange() const override { return FAutoActiveFileChange; }
     void SetAutoActiveFileChange(bool Value) { FAutoActiveFileChange = Value; }
-    int GetFileIndex(const QString& TableName) const override;
+    int GetFileIndex(const QString& TableName) const override { return tableIndex(TableName); }
     TDrawEditedObject GetDrawEditedObject() const override { return FDrawEditedObject; }
     void SetDrawEditedObject(TDrawEditedObject Value) override { FDrawEditedObject = Value; }
-    IGrfFilePtr GetFileReadCache(int Index) const override;
+    IGrfFilePtr GetFileReadCache(int Index) const override { return fileReadCache(Index); }
     int32_t GetMaxDrawEditedCount() const override { return FMaxDrawEditedCount; }
     void SetMaxDrawEditedCount(int32_t Value) { FMaxDrawEditedCount = Value; }
     void Deactivate() override;
@@ -161,7 +152,7 @@ public:
     void FileAdd(bool Use, const QString& TableName, const QString& Password) override;
     void FileDelete(const QString& TableName) override;
     void FileSetTable(int Index, const QString& TableName, const QString& Password) override;
-    QString FilePassword(const QString& TableName) const override;
+    QString FilePassword(const QString& TableName) const override { return tablePassword(TableName); }
     void UpdateActiveFile() override;
     void UpdateActiveStyleTheme() override;
     void UpdateActiveLabelTheme() override;
@@ -176,17 +167,16 @@ public:
     // ---- the layer display tree ------------------------------------------------------
     bool WDALoadValue(TWdaActionType ActionType, const IldItemPtr& Item, TWinID WinID);
     void WDASaveValue(TWdaActionType ActionType, const IldItemPtr& Item, TWinID WinID, bool Value);
-    TWdaOrder WDALoadOrder(const IldItemPtr& Item, TWinID WinID);
-    void WDASaveOrder(const IldItemPtr& Item, TWinID WinID, const TWdaOrder& Order);
+    TWdaOrder WDALoadOrder(const IldItemPtr& Item, TWinID WinID) { return tableFilesLoadOrder(Item, WinID); }
+    void WDASaveOrder(const IldItemPtr& Item, TWinID WinID, const TWdaOrder& Order)
+    {
+        tableFilesSaveOrder(Item, WinID, Order);
+    }
     // The index of the file an item belongs to (the nearest "File" above it or
     // the item itself); -1 when there is none.
-    int ItemFileIndex(const IldItemPtr& Item) const;
+    int ItemFileIndex(const IldItemPtr& Item) const { return tableItemIndex(Item); }
 
 private:
-    // A new record as FileAdd makes it: the configuration (given to Prepare
-    // first, when there is one), the read handle, the binding when used.
-    TFileRec makeFile(bool Use, const QString& TableName, const QString& Password,
-                      const std::function<void(IGrfFileCfg&)>& Prepare = {}) const;
     // The active file's configuration while the layer has an active file.
     IGrfFileCfgPtr layerActiveFile() const;
     // Refuses a change while an editing mode runs, with the
@@ -194,15 +184,8 @@ private:
     static bool editingAllows(const QString& MsgId);
     // The graphic-file layer's state after a change of the files.
     static void workUpdate();
-    void closeReadCaches();
 
-    TMapScaleRange FScaleRange{};
-    TWindowCheck FDraw{};
-    TWindowCheck FIdent{};
     int32_t FActiveFileIndex = 0;
-    QList<TFileRec> FFiles;
-    std::array<TIntegerDynArray, WinIDCount> FFileOrder;
-    uint8_t FRenderQuality = 0;
     bool FIgnoreOwnLock = false;
     bool FAutoActiveFileChange = false;
     TDrawEditedObject FDrawEditedObject = deoBasic;

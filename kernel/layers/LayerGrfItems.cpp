@@ -17,21 +17,9 @@
 
 namespace {
 
-// The definition kind of a file's levels.
-constexpr uint8_t LevelsKind = 128;
-// The colour of the error shown after a file without levels: opaque red.
-constexpr uint32_t FileErrorColor = 0xFFFF0000;
-const QString MissingLevelsText = QStringLiteral("chybí vrstvy!");
-
 bool named(const IldItemPtr& Item, const char* Name) { return Item && SameText(Item->Name(), QString::fromLatin1(Name)); }
 
 } // namespace
-
-int TLayerGrfCfg::ItemFileIndex(const IldItemPtr& Item) const
-{
-    const std::optional<QString> table = AttachedFileItemTable(Item);
-    return table ? GetFileIndex(*table) : -1;
-}
 
 void TLayerGrfCfg::WDADefine(const std::shared_ptr<IldItem>& RootItem)
 {
@@ -58,15 +46,9 @@ void TLayerGrfCfg::WDADefine(const std::shared_ptr<IldItem>& RootItem)
         const IldItemPtr file = layerItem->AddItem(QStringLiteral("File"), table);
         file->SetText(table);
         file->SetCfgFrame(GetCfgSection() + QStringLiteral("\\File-") + table);
-        const std::shared_ptr<IObjLevels> fileLevels =
-            f.ReadCache ? std::dynamic_pointer_cast<IObjLevels>(f.ReadCache->ObjectRead(TGrfIdt{LevelsKind, 0, 0, 0}))
-                        : nullptr;
-        if (!fileLevels) {
-            const TIdaError error = f.ReadCache ? f.ReadCache->GetOpenResult() : TIdaError();
-            file->SetStaticText(error.Number != idaNone ? IdaErrorToStr(error) : MissingLevelsText);
-            file->SetStaticTextColor(FileErrorColor);
+        const std::shared_ptr<IObjLevels> fileLevels = fileLevelsShown(f, file);
+        if (!fileLevels)
             continue;
-        }
         file->SetDrawVisible(true);
         file->SetIdentVisible(true);
         file->SetActiveVisible(true);
@@ -184,27 +166,3 @@ void TLayerGrfCfg::WDASaveValue(TWdaActionType ActionType, const IldItemPtr& Ite
             app->WDASaveValue(ActionType, Item, Value, WinID);
 }
 
-TWdaOrder TLayerGrfCfg::WDALoadOrder(const IldItemPtr& Item, TWinID WinID)
-{
-    TWdaOrder order;
-    if (named(Item, "Layer")) {
-        for (int32_t i : GetWindowFileOrder(WinID))
-            order.append(FFiles[i].Cfg->GetTableName());
-        return order;
-    }
-    const IGrfFileCfgPtr f = GetFileCfg(ItemFileIndex(Item));
-    return f ? AttachedFileLoadOrder(*f, Item, WinID) : order;
-}
-
-void TLayerGrfCfg::WDASaveOrder(const IldItemPtr& Item, TWinID WinID, const TWdaOrder& Order)
-{
-    if (named(Item, "Layer")) {
-        TIntegerDynArray indices;
-        for (const QVariant& name : Order)
-            indices.append(GetFileIndex(name.toString()));
-        SetWindowFileOrder(WinID, indices);
-        return;
-    }
-    if (const IGrfFileCfgPtr f = GetFileCfg(ItemFileIndex(Item)))
-        AttachedFileSaveOrder(*f, Item, WinID, Order);
-}

@@ -10,6 +10,7 @@
 #include "kernel/base/DynArrays.h"
 #include "kernel/display/LayerDisplayItem.h"
 #include "kernel/forms/layer/LayerConfig.h"
+#include "kernel/layers/GrfFilesLayerCfg.h"
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/grffiles/GrfFileCfgIntf.h"
 
@@ -56,25 +57,13 @@ using ILayerRefCfgPtr = std::shared_ptr<ILayerRefCfg>;
 
 extern const QString LayerRefCaption; // "Referenční soubory"
 
-class TLayerRefCfg : public TLayerConfig, public ILayerRefCfg, public std::enable_shared_from_this<TLayerRefCfg>
+class TLayerRefCfg : public TGrfFilesLayerCfg, public ILayerRefCfg, public std::enable_shared_from_this<TLayerRefCfg>
 {
 public:
     // Made through TLayerConfig::Create<TLayerRefCfg>().
     TLayerRefCfg();
 
-    struct TFileRec
-    {
-        bool Use = false;
-        IGrfFileCfgPtr Cfg;
-        IGrfFilePtr ReadCache;
-    };
-
     // ---- ILayerConfig ----------------------------------------------------------
-    bool GetDraw(TWinID WinID) override;
-    void SetDraw(TWinID WinID, bool Value) override;
-    bool GetIdent(TWinID WinID) override;
-    void SetIdent(TWinID WinID, bool Value) override;
-    TLayerRenderQuality GetRenderQuality() override;
     void GetDrawCfg(const QString& SharingName, const TIdaFullName& Table, TGrfDrawCfg& Cfg) override;
     void WDADefine(const std::shared_ptr<IldItem>& RootItem) override;
     void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
@@ -85,22 +74,25 @@ public:
     // ---- ILayerRefCfg ------------------------------------------------------------
     TMapScaleRange GetScaleRange() const override { return FScaleRange; }
     void SetScaleRange(const TMapScaleRange& Value) override { FScaleRange = Value; }
-    IGrfFileCfgPtr GetFileCfg(int Index) const override;
-    bool GetFileUse(int Index) const override;
+    IGrfFileCfgPtr GetFileCfg(int Index) const override { return fileCfg(Index); }
+    bool GetFileUse(int Index) const override { return fileUse(Index); }
     void SetFileUse(int Index, bool Value) override;
-    TIntegerDynArray GetWindowFileOrder(TWinID WinID) const override;
-    void SetWindowFileOrder(TWinID WinID, const TIntegerDynArray& Order) override;
+    TIntegerDynArray GetWindowFileOrder(TWinID WinID) const override { return windowFileOrder(WinID); }
+    void SetWindowFileOrder(TWinID WinID, const TIntegerDynArray& Order) override
+    {
+        setWindowFileOrder(WinID, Order);
+    }
     int GetFileCount() const override { return int(FFiles.size()); }
-    int GetFileIndex(const QString& TableName) const override;
-    IGrfFilePtr GetFileReadCache(int Index) const override;
+    int GetFileIndex(const QString& TableName) const override { return tableIndex(TableName); }
+    IGrfFilePtr GetFileReadCache(int Index) const override { return fileReadCache(Index); }
     void Deactivate() override;
     void FileClear() override;
     void FileAdd(bool Use, const QString& TableName, const QString& Password) override;
     void FileDelete(int Index) override;
-    QString FilePassword(const QString& TableName) const override;
+    QString FilePassword(const QString& TableName) const override { return tablePassword(TableName); }
 
     // The stored order of a window as it was set, not the effective one.
-    TIntegerDynArray GetStoredFileOrder(TWinID WinID) const;
+    TIntegerDynArray GetStoredFileOrder(TWinID WinID) const { return storedFileOrder(WinID); }
     // The database of the reference files: the one the application-server
     // client names for ltRef.
     static QString LayerDatabase();
@@ -109,21 +101,14 @@ public:
     // ---- the layer display tree ------------------------------------------------------
     bool WDALoadValue(TWdaActionType ActionType, const IldItemPtr& Item, TWinID WinID);
     void WDASaveValue(TWdaActionType ActionType, const IldItemPtr& Item, TWinID WinID, bool Value);
-    TWdaOrder WDALoadOrder(const IldItemPtr& Item, TWinID WinID);
-    void WDASaveOrder(const IldItemPtr& Item, TWinID WinID, const TWdaOrder& Order);
+    TWdaOrder WDALoadOrder(const IldItemPtr& Item, TWinID WinID) { return tableFilesLoadOrder(Item, WinID); }
+    void WDASaveOrder(const IldItemPtr& Item, TWinID WinID, const TWdaOrder& Order)
+    {
+        tableFilesSaveOrder(Item, WinID, Order);
+    }
     // The file of an item (the nearest "File" at or above it); -1 for none.
-    int ItemFileIndex(const IldItemPtr& Item) const;
+    int ItemFileIndex(const IldItemPtr& Item) const { return tableItemIndex(Item); }
 
 private:
-    TFileRec makeFile(bool Use, const QString& TableName, const QString& Password,
-                      const IMapCfgStoragePtr& Store = nullptr, const QString& Sub = QString()) const;
-    void closeReadCaches();
-
-    TMapScaleRange FScaleRange{};
-    TWindowCheck FDraw{};
-    TWindowCheck FIdent{};
-    QList<TFileRec> FFiles;
-    std::array<TIntegerDynArray, WinIDCount> FFileOrder;
-    uint8_t FRenderQuality = 0;
 };
 using TLayerRefCfgPtr = std::shared_ptr<TLayerRefCfg>;

@@ -3,6 +3,7 @@
 
 #include "kernel/layers/AttachedFilesCfg.h"
 #include "kernel/layers/AttachedFilesTree.h"
+#include "kernel/layers/LayerCfgBase.h"
 
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/GrfIdt.h"
@@ -101,8 +102,9 @@ void addLevels(const IldItemPtr& Container, const IObjLevels& Levels, bool Label
 
 } // namespace
 
-TLayerSapCfg::TLayerSapCfg() : TLayerConfig(ltSap), FScaleRange(DefaultScaleRange)
+TLayerSapCfg::TLayerSapCfg() : TGrfFilesLayerCfg(ltSap, false)
 {
+    FScaleRange = DefaultScaleRange;
     FDraw.fill(true);
     FIdent.fill(true);
 }
@@ -119,52 +121,7 @@ QString TLayerSapCfg::DecipherPassword(const QString& Database, const QString& T
     return DecipherStoredPassword(Database + QLatin1Char('\\') + Table, User, Stored);
 }
 
-// ---- the layer's own switches ---------------------------------------------------------
-
-bool TLayerSapCfg::GetDraw(TWinID WinID) { return WinID < WinIDCount && FDraw[WinID]; }
-
-void TLayerSapCfg::SetDraw(TWinID WinID, bool Value)
-{
-    if (WinID < WinIDCount)
-        FDraw[WinID] = Value;
-}
-
-bool TLayerSapCfg::GetIdent(TWinID WinID) { return WinID < WinIDCount && FIdent[WinID]; }
-
-void TLayerSapCfg::SetIdent(TWinID WinID, bool Value)
-{
-    if (WinID < WinIDCount)
-        FIdent[WinID] = Value;
-}
-
-TLayerRenderQuality TLayerSapCfg::GetRenderQuality()
-{
-    return FRenderQuality <= lrqBest ? TLayerRenderQuality(FRenderQuality) : lrqCommon;
-}
-
 // ---- the file list ------------------------------------------------------------------------
-
-TLayerSapCfg::TFileRec TLayerSapCfg::makeFile(bool Use, const QString& Database, const QString& Table,
-                                               const QString& Password,
-                                               const std::function<void(IGrfFileCfg&)>& Prepare) const
-{
-    TFileRec rec;
-    rec.Use = Use;
-    rec.Cfg = CreateGrfFileCfg(ltSap, Database, Table, Password, Database, StylesTable, QString());
-    if (Prepare)
-        Prepare(*rec.Cfg);
-    rec.ReadCache = TGrfFile::PublicAttach(ltSap, Database, Table, Password);
-    if (Use)
-        rec.Cfg->Update();
-    return rec;
-}
-
-IGrfFileCfgPtr TLayerSapCfg::GetFileCfg(int Index) const
-{
-    return Index >= 0 && Index < FFiles.size() ? FFiles[Index].Cfg : nullptr;
-}
-
-bool TLayerSapCfg::GetFileUse(int Index) const { return Index >= 0 && Index < FFiles.size() && FFiles[Index].Use; }
 
 void TLayerSapCfg::SetFileUse(int Index, bool Value)
 {
@@ -189,23 +146,16 @@ int TLayerSapCfg::GetFileIndex(const QString& DatabaseName, const QString& Table
     return -1;
 }
 
-IGrfFilePtr TLayerSapCfg::GetFileReadCache(int Index) const
-{
-    return Index >= 0 && Index < FFiles.size() ? FFiles[Index].ReadCache : nullptr;
-}
-
 void TLayerSapCfg::FileClear()
 {
-    for (const TFileRec& f : FFiles)
-        if (f.ReadCache)
-            f.ReadCache->Close();
+    closeReadCaches();
     FFiles.clear();
 }
 
 void TLayerSapCfg::FileAdd(bool Use, const QString& DatabaseName, const QString& TableName, const QString& Password)
 {
     ConfigurationChanged();
-    FFiles.append(makeFile(Use, DatabaseName, TableName, Password));
+    FFiles.append(makeFileRec(Use, DatabaseName, TableName, Password));
 }
 
 void TLayerSapCfg::FileDelete(int Index)
@@ -218,30 +168,11 @@ void TLayerSapCfg::FileDelete(int Index)
     FFiles.removeAt(Index);
 }
 
-TIntegerDynArray TLayerSapCfg::GetWindowFileOrder(TWinID WinID) const
-{
-    if (WinID >= WinIDCount)
-        return TIntegerDynArray();
-    return AttachedFilesWindowOrder(FFileOrder[WinID], int(FFiles.size()), [this](int i) { return FFiles[i].Use; });
-}
-
-void TLayerSapCfg::SetWindowFileOrder(TWinID WinID, const TIntegerDynArray& Order)
-{
-    if (WinID < WinIDCount)
-        FFileOrder[WinID] = Order;
-}
-
 // ---- the stored form --------------------------------------------------------------------------
 
 void TLayerSapCfg::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
 {
-    FScaleRange = Cfg->ReadMapScaleRange(Section, QStringLiteral("ScaleRange"), DefaultScaleRange);
-    FDraw = Cfg->ReadMapWindowCheck(Section, QStringLiteral("Draw"), true);
-    FIdent = Cfg->ReadMapWindowCheck(Section, QStringLiteral("Ident"), true);
-    for (int w = 0; w < int(WinIDCount); ++w)
-        FFileOrder[size_t(w)] =
-            Cfg->ReadLongintArray(Section, QStringLiteral("FileOrder") + QString::number(w), TIntegerDynArray());
-    FRenderQuality = Cfg->ReadByte(Section, QStringLiteral("RenderQuality"), 0);
+    loadLayerKeys(Cfg, Section, DefaultScaleRange);
 
     FileClear();
     // The store lists sub-sections sorted as text ("File-10" before
@@ -263,19 +194,14 @@ void TLayerSapCfg::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString
         const QString table = Cfg->ReadString(sub, QStringLiteral("TableName"), QString());
         const QString password =
             DecipherPassword(database, table, user, Cfg->ReadString(sub, QStringLiteral("BPassword"), QString()));
-        FFiles.append(makeFile(Cfg->ReadBoolean(sub, QStringLiteral("Use"), false), database, table, password,
+        FFiles.append(makeFileRec(Cfg->ReadBoolean(sub, QStringLiteral("Use"), false), database, table, password,
                                [&](IGrfFileCfg& File) { File.LoadConfiguration(Cfg, sub); }));
     }
 }
 
 void TLayerSapCfg::SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section)
 {
-    Cfg->WriteMapScaleRange(Section, QStringLiteral("ScaleRange"), FScaleRange);
-    Cfg->WriteMapWindowCheck(Section, QStringLiteral("Draw"), FDraw);
-    Cfg->WriteMapWindowCheck(Section, QStringLiteral("Ident"), FIdent);
-    for (int w = 0; w < int(WinIDCount); ++w)
-        Cfg->WriteLongintArray(Section, QStringLiteral("FileOrder") + QString::number(w), FFileOrder[size_t(w)]);
-    Cfg->WriteByte(Section, QStringLiteral("RenderQuality"), FRenderQuality);
+    saveLayerKeys(Cfg, Section);
     const QString user = AttachedFilesUserName();
     for (int n = 0; n < FFiles.size(); ++n) {
         const TFileRec& f = FFiles[n];
@@ -296,28 +222,13 @@ void TLayerSapCfg::RegisterConfiguration(const std::shared_ptr<ICfgReg>& Cfg, co
 {
     if (!Cfg)
         return;
-    const std::weak_ptr<TLayerSapCfg> self = weak_from_this();
-    Cfg->RegisterFrame(
-        Section, Description,
-        TOnActivateCfgUniFrame([self](ICfgUniFrame& Frame) {
-            if (const auto cfg = self.lock())
-                cfg->ConfigurationActivated(Frame);
-        }),
-        LayerSapCaption);
-    for (int n = 0; n < FFiles.size(); ++n)
-        if (FFiles[n].Use)
-            FFiles[n].Cfg->RegisterConfiguration(
-                Cfg, fileSection(Section, n), Description + QStringLiteral("\\Soubor ") + FFiles[n].Cfg->GetTableName());
+    layercfg::RegisterPage(*this, *Cfg, Section, Description, LayerSapCaption);
+    registerFiles(Cfg, Description, [&](int n) { return fileSection(Section, n); });
 }
 
 void TLayerSapCfg::ConfigurationActivated(ICfgUniFrame& Frame) const
 {
-    Frame.WindowCheck(0, 0, QStringLiteral("Draw"), QStringLiteral("Kreslení"), QString(), true);
-    Frame.WindowCheck(0, 1, QStringLiteral("Ident"), QStringLiteral("Identifikace"), QString(), true);
-    Frame.ScaleRange(1, 0, QStringLiteral("ScaleRange"), QStringLiteral("Zobrazovat v rozsahu"), QString(),
-                     DefaultScaleRange);
-    Frame.Combo(2, 0, QStringLiteral("RenderQuality"), QStringLiteral("Kvalita kresby"), QString(),
-                {LayerRenderQualityNames[0], LayerRenderQualityNames[1], LayerRenderQualityNames[2]}, 80, 0);
+    addLayerControls(Frame, DefaultScaleRange);
 }
 
 // ---- the drawing configuration --------------------------------------------------------------------
@@ -506,11 +417,10 @@ void TLayerSapCfg::WDASaveValue(TWdaActionType ActionType, const IldItemPtr& Ite
 TWdaOrder TLayerSapCfg::WDALoadOrder(const IldItemPtr& Item, TWinID WinID)
 {
     TWdaOrder order;
-    if (named(Item, "Layer")) {
-        for (int32_t i : GetWindowFileOrder(WinID))
-            order.append(QString(FFiles[i].Cfg->GetDatabaseName() + QLatin1Char('\\') + FFiles[i].Cfg->GetTableName()));
-        return order;
-    }
+    if (named(Item, "Layer"))
+        return layerOrder(WinID, [](const TFileRec& File) -> QString {
+            return File.Cfg->GetDatabaseName() + QLatin1Char('\\') + File.Cfg->GetTableName();
+        });
     const IGrfFileCfgPtr f = GetFileCfg(ItemFileIndex(Item));
     if (!f)
         return order;
@@ -528,10 +438,7 @@ TWdaOrder TLayerSapCfg::WDALoadOrder(const IldItemPtr& Item, TWinID WinID)
 void TLayerSapCfg::WDASaveOrder(const IldItemPtr& Item, TWinID WinID, const TWdaOrder& Order)
 {
     if (named(Item, "Layer")) {
-        TIntegerDynArray indices;
-        for (const QVariant& tag : Order)
-            indices.append(fileIndexOfTag(tag.toString()));
-        SetWindowFileOrder(WinID, indices);
+        setLayerOrder(WinID, Order, [this](const QString& Tag) { return fileIndexOfTag(Tag); });
         return;
     }
     const IGrfFileCfgPtr f = GetFileCfg(ItemFileIndex(Item));

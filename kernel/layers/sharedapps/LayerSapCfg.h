@@ -10,6 +10,7 @@
 #include "kernel/base/DynArrays.h"
 #include "kernel/display/LayerDisplayItem.h"
 #include "kernel/forms/layer/LayerConfig.h"
+#include "kernel/layers/GrfFilesLayerCfg.h"
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/grffiles/GrfFileCfgIntf.h"
 
@@ -46,25 +47,13 @@ public:
 };
 using ILayerSapCfgPtr = std::shared_ptr<ILayerSapCfg>;
 
-class TLayerSapCfg : public TLayerConfig, public ILayerSapCfg, public std::enable_shared_from_this<TLayerSapCfg>
+class TLayerSapCfg : public TGrfFilesLayerCfg, public ILayerSapCfg, public std::enable_shared_from_this<TLayerSapCfg>
 {
 public:
     // Made through TLayerConfig::Create<TLayerSapCfg>().
     TLayerSapCfg();
 
-    struct TFileRec
-    {
-        bool Use = false;
-        IGrfFileCfgPtr Cfg;
-        IGrfFilePtr ReadCache;
-    };
-
     // ---- ILayerConfig ----------------------------------------------------------
-    bool GetDraw(TWinID WinID) override;
-    void SetDraw(TWinID WinID, bool Value) override;
-    bool GetIdent(TWinID WinID) override;
-    void SetIdent(TWinID WinID, bool Value) override;
-    TLayerRenderQuality GetRenderQuality() override;
     void GetDrawCfg(const QString& SharingName, const TIdaFullName& Table, TGrfDrawCfg& Cfg) override;
     void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
     void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
@@ -75,15 +64,18 @@ public:
     // ---- ILayerSapCfg -------------------------------------------------------------
     TMapScaleRange GetScaleRange() const override { return FScaleRange; }
     void SetScaleRange(const TMapScaleRange& Value) override { FScaleRange = Value; }
-    IGrfFileCfgPtr GetFileCfg(int Index) const override;
-    bool GetFileUse(int Index) const override;
+    IGrfFileCfgPtr GetFileCfg(int Index) const override { return fileCfg(Index); }
+    bool GetFileUse(int Index) const override { return fileUse(Index); }
     void SetFileUse(int Index, bool Value) override;
-    TIntegerDynArray GetWindowFileOrder(TWinID WinID) const override;
-    void SetWindowFileOrder(TWinID WinID, const TIntegerDynArray& Order) override;
+    TIntegerDynArray GetWindowFileOrder(TWinID WinID) const override { return windowFileOrder(WinID); }
+    void SetWindowFileOrder(TWinID WinID, const TIntegerDynArray& Order) override
+    {
+        setWindowFileOrder(WinID, Order);
+    }
     int GetFilesCount() const override { return int(FFiles.size()); }
     int GetUsedFilesCount() const override;
     int GetFileIndex(const QString& DatabaseName, const QString& TableName) const override;
-    IGrfFilePtr GetFileReadCache(int Index) const override;
+    IGrfFilePtr GetFileReadCache(int Index) const override { return fileReadCache(Index); }
     void FileClear() override;
     void FileAdd(bool Use, const QString& DatabaseName, const QString& TableName, const QString& Password) override;
     void FileDelete(int Index) override;
@@ -110,15 +102,6 @@ public:
     int ItemFileIndex(const IldItemPtr& Item) const;
 
 private:
-    TFileRec makeFile(bool Use, const QString& Database, const QString& Table, const QString& Password,
-                      const std::function<void(IGrfFileCfg&)>& Prepare = {}) const;
     int fileIndexOfTag(const QString& Tag) const;
-
-    TMapScaleRange FScaleRange{};
-    TWindowCheck FDraw{};
-    TWindowCheck FIdent{};
-    QList<TFileRec> FFiles;
-    std::array<TIntegerDynArray, WinIDCount> FFileOrder;
-    uint8_t FRenderQuality = 0;
 };
 using TLayerSapCfgPtr = std::shared_ptr<TLayerSapCfg>;
