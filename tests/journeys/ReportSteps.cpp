@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -25,6 +26,19 @@ TScript ExportPreview(TJourney& J, QWidget* Viewer, QString File)
     QWidget* dialog = co_await asked;
     J.Type(dialog, QStringLiteral("fileNameEdit"), File);
     J.Key(TJourney::Control(dialog, QStringLiteral("fileNameEdit")), Qt::Key_Return);
+    // The name's completion list, filled while the folder is read, can take
+    // the first Return: a person closes it and presses Return again.
+    const QPointer<QWidget> asking(dialog);
+    for (int i = 1; i <= 50 && asking && QApplication::activeModalWidget() == asking; ++i) {
+        if (i % 10 == 0) {
+            if (QWidget* popup = QApplication::activePopupWidget())
+                J.Key(popup, Qt::Key_Escape);
+            if (QWidget* edit = TJourney::Control(asking, QStringLiteral("fileNameEdit")))
+                J.Key(edit, Qt::Key_Return);
+        }
+        auto looked = J.Pause(200);
+        co_await looked;
+    }
     auto written = J.UntilTrue(QStringLiteral("the PDF written"), [File] {
         return !qobject_cast<TFileDialog*>(QApplication::activeModalWidget()) && QFileInfo(File).size() > 0;
     }, 20000);
