@@ -363,6 +363,7 @@ void TImportNehodyPol::RunRoad(TRoad Road)
                 break;
             }
             // The rows of the accidents converted, an interrupted run's too.
+            FlushPoints();
             FlushDetails();
         }
         // Close the tables before the commit, so that nothing of them is
@@ -459,6 +460,7 @@ void TImportNehodyPol::CloseDetailTables()
     // What a failed run still held goes with its transaction.
     for (TPolDetailBatch& batch : FBatch)
         batch.Reset(nullptr);
+    FPendingPoints.clear();
     for (INehodaPolPtr& table : FDetail) {
         if (table)
             table->Close();
@@ -677,6 +679,7 @@ QStringList TImportNehodyPol::SingleFileColumns()
 void TImportNehodyPol::ImportAccidentRow(int Row, int Line, TPolDateForm DateForm)
 {
     G.reset();
+    FPointRefused = false;
     R = TNehodaPolRec();
     R.Id = FieldValue(Row, colId);
     if (R.Id.isEmpty()) {
@@ -828,21 +831,55 @@ void TImportNehodyPol::PlaceAccident(const TMapCoordF& P, bool Single)
         G->SetAppData(QStringLiteral("Id_Nehody"), R.Id);
     }
 
-    // A new accident's number is above every number of the file.
+    // A new accident's number is above every number of the file: its point
+    // waits with the other new points and goes in with them. The file is
+    // looked up only for a stored accident, after the points held went in.
+    if (FRowExists)
+        FlushPoints();
     const bool replace = FRowExists && FActiveFile->ObjectExists(R.Idt);
     if (replace)
         ++FCounts.OverwrittenObjects;
     else
         ++FCounts.NewObjects;
-    if (replace ? FActiveFile->ObjectReplace(G, true) : FActiveFile->ObjectInsert(G, true)) {
+    if (!replace) {
+        FNumberUsed = true;
+        FPendingPoints.push_back(G);
+        if (FPendingPoints.size() >= size_t(TPolDetailBatch::Capacity))
+            FlushPoints();
+        return;
+    }
+    if (FActiveFile->ObjectReplace(G, true)) {
         FNumberUsed = true;
         return;
     }
+    PointWriteFailed(G, msgNoRecordRewrite);
+}
+
+void TImportNehodyPol::PointWriteFailed(const IGrfObjectPtr& Point, const QString& Text)
+{
     const TIdaError error = FActiveFile->GetLastError();
     if (IsStoreFailure(error.DbResult))
         throw EMsg(MsgStoreFailed, {FActiveFile->GetTableName(), FActiveFile->GetLastErrorStr()});
-    const QString name = layer ? layer->ObjectName(*G) : GrfIdtToStr(R.Idt);
-    ProgressWarning(msgObject + name + (replace ? msgNoRecordRewrite : msgNoRecordWrite));
+    const ILayerGRFPtr layer = GrfLayer();
+    const QString name = layer ? layer->ObjectName(*Point) : GrfIdtToStr(Point->GetIdt());
+    ProgressWarning(msgObject + name + Text);
+}
+
+void TImportNehodyPol::FlushPoints()
+{
+    if (FPendingPoints.empty())
+        return;
+    const std::vector<IGrfObjectPtr> points = std::exchange(FPendingPoints, {});
+    if (FActiveFile->ObjectsInsert(QList<IMapObjectPtr>(points.begin(), points.end()), true))
+        return;
+    // Refused together: each goes in alone, as it would have.
+    for (const IGrfObjectPtr& point : points) {
+        if (FActiveFile->ObjectInsert(point, true))
+            continue;
+        if (point == G)
+            FPointRefused = true;
+        PointWriteFailed(point, msgNoRecordWrite);
+    }
 }
 
 // ---------------------------------------------------------------- details
@@ -1057,6 +1094,13 @@ bool TImportNehodyPol::WriteAccident(bool Existed, const THistoryRec& Stored)
     const TIdaError error = FDb->GetLastError();
     if (IsStoreFailure(error.DbResult))
         throw EMsg(MsgStoreFailed, {FDb->GetTableName(), FDb->GetLastErrorStr()});
+    // The number stays the next accident's only when the point did not go
+    // in either: the point held goes in now to tell.
+    if (G) {
+        FlushPoints();
+        if (FPointRefused)
+            FNumberUsed = false;
+    }
     FFailures.Add(FDb->GetLastErrorStr());
     ProgressWarning(QStringLiteral("Záznam ") + GrfIdtToStr(R.Idt) + (Existed ? msgNoRecordRewrite : msgNoRecordWrite));
     return false;

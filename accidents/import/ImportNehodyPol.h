@@ -220,6 +220,11 @@ protected:
     // being converted, which groups its rows in a batch.
     std::array<TPolDetailBatch, 3> FBatch;
     int64_t FDetailGroup = 0;
+    // The points of new accidents, which go in together (ObjectsInsert)
+    // before the file is looked up and before the run ends; whether the
+    // current row's point was refused when its batch went in alone.
+    std::vector<IGrfObjectPtr> FPendingPoints;
+    bool FPointRefused = false;
 
     // What the run works on: the active graphic file, its accident table,
     // the open detail tables (by tSouboryPol; null when not open), the
@@ -289,6 +294,12 @@ private:
     // about and then handed to Refused; a failure of the store raises.
     void FlushDetail(tSouboryPol Kind, const TPolDetailBatch::TRefused& Refused = {});
     void FlushDetails();
+    // Writes the points held; each the file refuses is warned about, a
+    // failure of the store raises.
+    void FlushPoints();
+    // The warning about Point that the file refused (Text: which write), or
+    // the run rolled back when the store itself failed.
+    void PointWriteFailed(const IGrfObjectPtr& Point, const QString& Text);
     // A detail row that gets no number of its own.
     void DetailNotNumbered(const QString& Kind, const TPolGrid& Grid, int Row);
 };

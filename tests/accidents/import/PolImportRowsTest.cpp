@@ -11,6 +11,7 @@
 #include "support/StoreFile.h"
 #include "kernel/objects/GrfObjectClasses.h"
 
+#include <QRegularExpression>
 #include <QTimeZone>
 
 namespace polimportrowstest {
@@ -822,6 +823,51 @@ TEST_F(PolImportRows, APointTheFileRefusesIsAWarningAndTheRecordIsWritten)
     EXPECT_TRUE(warnings[0].startsWith(u("Objekt "))) << warnings[0].toStdString();
     EXPECT_TRUE(warnings[0].endsWith(u(" nejde zapsat"))) << warnings[0].toStdString();
     EXPECT_EQ(import->Counts(), (TPolImportCounts{0, 1, 0, 1, 0}));
+}
+
+// New accidents' points go in by batches. A point the file refuses is
+// warned about and its record still written; an accident whose point and
+// record are both refused leaves its number to the next one, whose point the
+// file refuses as well (it refuses the number); a point refused in a later
+// batch loses only its point. The warnings come in the order of the rows.
+TEST_F(PolImportRows, PointsRefusedInABatchAreWarnedAboutAndANumberNothingTookGoesToTheNextAccident)
+{
+    OpenAccidents()->Close();
+    OpenGrf()->Close();
+    karbo::test::StoreFileExec(World.DatabaseDir(Db),
+                               u("CREATE TRIGGER odmitni BEFORE INSERT ON \"MAPA\" WHEN NEW.\"Level\" = 10 AND "
+                                 "NEW.\"Number\" IN (2, 280) BEGIN SELECT RAISE(ABORT, 'odmítnuto'); END"));
+    karbo::test::StoreFileExec(World.DatabaseDir(Db),
+                               u("CREATE TRIGGER odmitni_zaznam BEFORE INSERT ON \"MAPA_NehPol\" WHEN NEW.\"Id\" = 'S2' "
+                                 "BEGIN SELECT RAISE(ABORT, 'odmítnuto'); END"));
+    QList<TCells> rows;
+    for (int i = 1; i <= 300; ++i)
+        rows.append({{u("p1"), u("S") + QString::number(i)},
+                     {u("p6"), u("1")},
+                     {u("x"), QString::number(-(1000 + i))},
+                     {u("y"), QString::number(2000 + i)}});
+    const auto import = Import(TextFile(u("nehody.csv"), rows, false));
+    import->SetUzemi(true);
+    import->PerformProcessing(pmProgress);
+    ASSERT_TRUE(import->Completed()) << Shown.join(u'|').toStdString();
+    const QStringList ids = AccidentIds();
+    EXPECT_EQ(ids.size(), 299);
+    EXPECT_FALSE(ids.contains(u("S2")));
+    for (const auto& [id, number] : {std::pair{"S1", 1}, std::pair{"S3", 2}, std::pair{"S4", 3},
+                                     std::pair{"S281", 280}, std::pair{"S300", 299}})
+        EXPECT_EQ(Accident(u(id)).Idt, TGrfIdt::Make(1, 10, 0, number)) << id;
+    const QStringList points = AccidentPoints();
+    EXPECT_EQ(points.size(), 297);
+    EXPECT_TRUE(points.contains(u("3 1004,2004"))) << points.mid(0, 5).join(u'|').toStdString();
+    EXPECT_EQ(points.filter(QRegularExpression(u("^(2|280) "))), QStringList());
+    // The file's missing columns are warned about too, once each.
+    const QStringList warnings = Lines(iconWarning).filter(QRegularExpression(u("^(Objekt|Záznam) ")));
+    ASSERT_EQ(warnings.size(), 4) << warnings.join(u'|').toStdString();
+    for (const int k : {0, 2, 3})
+        EXPECT_TRUE(warnings[k].startsWith(u("Objekt ")) && warnings[k].endsWith(u(" nejde zapsat")))
+            << warnings[k].toStdString();
+    EXPECT_EQ(warnings[1], u("Záznam ") + GrfIdtToStr(TGrfIdt::Make(1, 10, 0, 2)) + u(" nejde zapsat"));
+    EXPECT_EQ(import->Counts(), (TPolImportCounts{0, 300, 0, 300, 0}));
 }
 
 TEST_F(PolImportRows, APlacedAccidentWithoutCadastreLiesOutsideTheTownUnlessP5aSays)
