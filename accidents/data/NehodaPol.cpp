@@ -171,6 +171,22 @@ bool TNehodaPol::PutRec(const TSouborPolRow& aRec, bool Look)
     return FTable->RecordAdd(buffer.Data());
 }
 
+bool TNehodaPol::AddRecs(const TSouborPolRows& Recs)
+{
+    if (Recs.empty())
+        return true;
+    const auto work = Work();
+    if (!FTable)
+        return false;
+    TidaRecordArray rows(FTable, int(Recs.size()));
+    const TidaFields& fields = FFields;
+    for (size_t k = 0; k < Recs.size(); ++k)
+        if (Recs[k].index() != size_t(FSouborPol) ||
+            !std::visit([&](const auto& r) { return WriteRow(fields, r, rows.At(int(k))); }, Recs[k]))
+            return false;
+    return FTable->RecordsAdd(rows.Data(), int(Recs.size()));
+}
+
 bool TNehodaPol::ExistDN(const TSouborPolRow& aRec)
 {
     if (aRec.index() != size_t(FSouborPol))

@@ -35,6 +35,10 @@ public:
     // Adds aRec, whose key the caller knows is not there, without looking
     // for it first.
     virtual bool AddRec(const TSouborPolRow& aRec) = 0;
+    // Adds Recs, whose keys the caller knows are not there, by a few
+    // statements of many rows each: all of them, or none when the store
+    // refuses one (false, the last error saying why).
+    virtual bool AddRecs(const TSouborPolRows& Recs) = 0;
     // Whether a row with aRec's key exists.
     virtual bool ExistDN(const TSouborPolRow& aRec) = 0;
     // The next free row number of the accident Id (consequences: of its
@@ -72,6 +76,7 @@ public:
     tSouboryPol SouborPol() const override { return FSouborPol; }
     bool WriteRec(const TSouborPolRow& aRec) override;
     bool AddRec(const TSouborPolRow& aRec) override;
+    bool AddRecs(const TSouborPolRows& Recs) override;
     bool ExistDN(const TSouborPolRow& aRec) override;
     uint8_t GetFreeId(tSouboryPol SouborPol, const QString& Id, uint8_t Id_Voz) override;
     void DeleteDN(tSouboryPol SouborPol, const QString& Id) override;

@@ -343,8 +343,11 @@ void TImportNehodyPol::RunRoad(TRoad Road)
             OpenDetailTables();
             for (QSet<QString>& s : FDelDN)
                 s.clear();
-            for (size_t k = 0; k < FDetail.size(); ++k)
+            for (size_t k = 0; k < FDetail.size(); ++k) {
                 FDetailWasEmpty[k] = FDetail[k] && FDetail[k]->RecordCount() == 0;
+                // Only rows added without a look-up wait in a batch.
+                FBatch[k].Reset(FDetailWasEmpty[k] ? FDetail[k] : nullptr);
+            }
         }
         {
             TImportArchiveBlock block(ArchiveCaption, {FActiveFile->GetDatabaseName()}, FUser, FServerTime);
@@ -359,6 +362,9 @@ void TImportNehodyPol::RunRoad(TRoad Road)
                 ImportXMLRows();
                 break;
             }
+            // The rows of the accidents converted, an interrupted run's too.
+            FlushPoints();
+            FlushDetails();
         }
         // Close the tables before the commit, so that nothing of them is
         // written after it.
@@ -451,6 +457,10 @@ void TImportNehodyPol::ClearDbNeh()
 
 void TImportNehodyPol::CloseDetailTables()
 {
+    // What a failed run still held goes with its transaction.
+    for (TPolDetailBatch& batch : FBatch)
+        batch.Reset(nullptr);
+    FPendingPoints.clear();
     for (INehodaPolPtr& table : FDetail) {
         if (table)
             table->Close();
@@ -633,6 +643,25 @@ uint8_t nextDetailNumber(int Written)
     return Written + 1 > cMaxDetailNumber ? 0 : uint8_t(Written + 1);
 }
 
+// The group of an accident's detail rows in a batch: the rows numbered one
+// after another (an accident's pedestrians, the persons of its Vehicle).
+int64_t detailGroup(int64_t Accident, uint8_t Vehicle)
+{
+    return Accident * (cMaxDetailNumber + 1) + Vehicle;
+}
+
+// The warning about a detail row that its table refused, naming its key.
+QString detailWriteText(const TSouborPolRow& Row)
+{
+    if (const auto* c = std::get_if<TChodciNeh>(&Row))
+        return msgChodWrite + c->Id + QLatin1Char('/') + QString::number(c->Id_Chod);
+    if (const auto* v = std::get_if<TVozidloNeh>(&Row))
+        return msgVozWrite + v->Id + QLatin1Char('/') + QString::number(v->ID_Vozidla);
+    const TNasledkyNeh& n = std::get<TNasledkyNeh>(Row);
+    return msgNaslWrite + n.Id + QLatin1Char('/') + QString::number(n.ID_Vozidla) + QLatin1Char('/') +
+           QString::number(n.ID_Nasl);
+}
+
 } // namespace
 
 QStringList TImportNehodyPol::SingleFileColumns()
@@ -650,6 +679,7 @@ QStringList TImportNehodyPol::SingleFileColumns()
 void TImportNehodyPol::ImportAccidentRow(int Row, int Line, TPolDateForm DateForm)
 {
     G.reset();
+    FPointRefused = false;
     R = TNehodaPolRec();
     R.Id = FieldValue(Row, colId);
     if (R.Id.isEmpty()) {
@@ -701,6 +731,7 @@ void TImportNehodyPol::ImportAccidentRow(int Row, int Line, TPolDateForm DateFor
     const TMapCoordF p = PolDetailPoint([&](const char* c) { return FieldValue(Row, QString::fromLatin1(c)); },
                                         [&](const char* c) { return FColumns.Has(QString::fromLatin1(c)); });
     // The details go first, whether the accident itself is written or not.
+    ++FDetailGroup;
     if (FDetail[spChodci])
         ImportChodci();
     if (FDetail[spNasledky])
@@ -720,8 +751,10 @@ void TImportNehodyPol::ImportAccidentRow(int Row, int Line, TPolDateForm DateFor
     if (write && !WriteAccident(exists, stored))
         // A record that is not there keeps no details either.
         for (const tSouboryPol kind : {spVozidla, spNasledky, spChodci})
-            if (FDetail[kind])
+            if (FDetail[kind]) {
+                FlushDetail(kind);
                 FDetail[kind]->DeleteDN(kind, R.Id);
+            }
 }
 
 void TImportNehodyPol::ReadItems(int Row, TPolDateForm DateForm)
@@ -798,21 +831,55 @@ void TImportNehodyPol::PlaceAccident(const TMapCoordF& P, bool Single)
         G->SetAppData(QStringLiteral("Id_Nehody"), R.Id);
     }
 
-    // A new accident's number is above every number of the file.
+    // A new accident's number is above every number of the file: its point
+    // waits with the other new points and goes in with them. The file is
+    // looked up only for a stored accident, after the points held went in.
+    if (FRowExists)
+        FlushPoints();
     const bool replace = FRowExists && FActiveFile->ObjectExists(R.Idt);
     if (replace)
         ++FCounts.OverwrittenObjects;
     else
         ++FCounts.NewObjects;
-    if (replace ? FActiveFile->ObjectReplace(G, true) : FActiveFile->ObjectInsert(G, true)) {
+    if (!replace) {
+        FNumberUsed = true;
+        FPendingPoints.push_back(G);
+        if (FPendingPoints.size() >= size_t(TPolDetailBatch::Capacity))
+            FlushPoints();
+        return;
+    }
+    if (FActiveFile->ObjectReplace(G, true)) {
         FNumberUsed = true;
         return;
     }
+    PointWriteFailed(G, msgNoRecordRewrite);
+}
+
+void TImportNehodyPol::PointWriteFailed(const IGrfObjectPtr& Point, const QString& Text)
+{
     const TIdaError error = FActiveFile->GetLastError();
     if (IsStoreFailure(error.DbResult))
         throw EMsg(MsgStoreFailed, {FActiveFile->GetTableName(), FActiveFile->GetLastErrorStr()});
-    const QString name = layer ? layer->ObjectName(*G) : GrfIdtToStr(R.Idt);
-    ProgressWarning(msgObject + name + (replace ? msgNoRecordRewrite : msgNoRecordWrite));
+    const ILayerGRFPtr layer = GrfLayer();
+    const QString name = layer ? layer->ObjectName(*Point) : GrfIdtToStr(Point->GetIdt());
+    ProgressWarning(msgObject + name + Text);
+}
+
+void TImportNehodyPol::FlushPoints()
+{
+    if (FPendingPoints.empty())
+        return;
+    const std::vector<IGrfObjectPtr> points = std::exchange(FPendingPoints, {});
+    if (FActiveFile->ObjectsInsert(QList<IMapObjectPtr>(points.begin(), points.end()), true))
+        return;
+    // Refused together: each goes in alone, as it would have.
+    for (const IGrfObjectPtr& point : points) {
+        if (FActiveFile->ObjectInsert(point, true))
+            continue;
+        if (point == G)
+            FPointRefused = true;
+        PointWriteFailed(point, msgNoRecordWrite);
+    }
 }
 
 // ---------------------------------------------------------------- details
@@ -843,17 +910,57 @@ void TImportNehodyPol::DetailNotNumbered(const QString& Kind, const TPolGrid& Gr
     ProgressWarning(Format(msgNotNumbered, {Kind, R.Id, Grid.Where(Row)}));
 }
 
+void TImportNehodyPol::AddDetail(tSouboryPol Kind, TSouborPolRow&& Row, int64_t Group,
+                                 const TPolDetailBatch::TRefused& Refused)
+{
+    TPolDetailBatch& batch = FBatch[Kind];
+    batch.Add(std::move(Row), Group);
+    if (batch.Full())
+        FlushDetail(Kind, Refused);
+}
+
+void TImportNehodyPol::FlushDetail(tSouboryPol Kind, const TPolDetailBatch::TRefused& Refused)
+{
+    TPolDetailBatch& batch = FBatch[Kind];
+    const INehodaPolPtr& table = FDetail[Kind];
+    if (!table || batch.Empty())
+        return;
+    const bool written = batch.Flush([&](const TSouborPolRow& Row, int64_t Group) {
+        DetailWriteFailed(table, detailWriteText(Row));
+        if (Refused)
+            Refused(Row, Group);
+    });
+    if (!written)
+        throw EMsg(MsgStoreFailed, {table->GetTableName(), table->GetLastErrorStr()});
+}
+
+void TImportNehodyPol::FlushDetails()
+{
+    for (const tSouboryPol kind : {spChodci, spNasledky, spVozidla})
+        FlushDetail(kind);
+}
+
 void TImportNehodyPol::ImportChodci()
 {
     const INehodaPolPtr& table = FDetail[spChodci];
     // In a table that began empty the accident's rows are those written
     // here: its next number is counted, not looked up.
     const bool fresh = FDetailWasEmpty[spChodci];
+    const int64_t group = detailGroup(FDetailGroup, 0);
     int written = 0;
+    // A row of the accident that its batch could not write leaves its
+    // number to the next one.
+    const TPolDetailBatch::TRefused refused = [&](const TSouborPolRow&, int64_t Group) {
+        if (Group == group)
+            --written;
+    };
     for (const int row : FChodIndex.FindDetailRows(R.Id)) {
         TChodciNeh c;
         c.Id = R.Id;
         ReplaceOldDetails(spChodci);
+        // The last number is given only once the rows waiting are known written.
+        if (fresh && nextDetailNumber(written) == 0)
+            FlushDetail(spChodci, refused);
         c.Id_Chod = fresh ? nextDetailNumber(written) : table->GetFreeId(spChodci, R.Id, 0);
         if (c.Id_Chod == 0) {
             DetailNotNumbered(QStringLiteral("CHODCI"), FDataChod, row);
@@ -865,10 +972,14 @@ void TImportNehodyPol::ImportChodci()
         c.ChovaniChodce = ParseInt16(value(QStringLiteral("p31")));
         c.SituaceNeh = ParseInt16(value(QStringLiteral("p32")));
         readPerson(c.Osoba, value, QStringLiteral("p33"));
-        if (fresh ? table->AddRec(c) : table->WriteRec(c))
+        if (fresh) {
             ++written;
-        else
-            DetailWriteFailed(table, msgChodWrite + R.Id + QLatin1Char('/') + QString::number(c.Id_Chod));
+            AddDetail(spChodci, std::move(c), group, refused);
+        } else if (table->WriteRec(c)) {
+            ++written;
+        } else {
+            DetailWriteFailed(table, detailWriteText(c));
+        }
     }
 }
 
@@ -878,7 +989,12 @@ void TImportNehodyPol::ImportVozidla()
     // In a table that began empty a vehicle is there only when this
     // accident wrote its number before ("1" and "01" are the same vehicle).
     const bool fresh = FDetailWasEmpty[spVozidla];
+    const int64_t group = detailGroup(FDetailGroup, 0);
     std::bitset<cMaxDetailNumber + 1> written;
+    const TPolDetailBatch::TRefused refused = [&](const TSouborPolRow& Row, int64_t Group) {
+        if (Group == group)
+            written.reset(std::get<TVozidloNeh>(Row).ID_Vozidla);
+    };
     for (const int row : FVozIndex.FindDetailRows(R.Id)) {
         TVozidloNeh v;
         v.Id = R.Id;
@@ -893,10 +1009,18 @@ void TImportNehodyPol::ImportVozidla()
         }
         v.ID_Vozidla = uint8_t(number);
         readVehicle(v.DataVozidlo, value);
-        if (fresh && !written.test(v.ID_Vozidla) ? table->AddRec(v) : table->WriteRec(v))
+        // A vehicle given again is written over the one its batch holds,
+        // which goes in first.
+        if (fresh && written.test(v.ID_Vozidla))
+            FlushDetail(spVozidla, refused);
+        if (fresh && !written.test(v.ID_Vozidla)) {
             written.set(v.ID_Vozidla);
-        else
-            DetailWriteFailed(table, msgVozWrite + R.Id + QLatin1Char('/') + QString::number(v.ID_Vozidla));
+            AddDetail(spVozidla, std::move(v), group, refused);
+        } else if (table->WriteRec(v)) {
+            written.set(v.ID_Vozidla);
+        } else {
+            DetailWriteFailed(table, detailWriteText(v));
+        }
     }
 }
 
@@ -906,6 +1030,11 @@ void TImportNehodyPol::ImportNasledky()
     // Counted by vehicle as the pedestrians are.
     const bool fresh = FDetailWasEmpty[spNasledky];
     std::array<int, cMaxDetailNumber + 1> written{};
+    const TPolDetailBatch::TRefused refused = [&](const TSouborPolRow& Row, int64_t Group) {
+        const uint8_t vehicle = std::get<TNasledkyNeh>(Row).ID_Vozidla;
+        if (Group == detailGroup(FDetailGroup, vehicle))
+            --written[vehicle];
+    };
     for (const int row : FNaslIndex.FindDetailRows(R.Id)) {
         TNasledkyNeh n;
         const auto value = [&](const QString& Name) { return detailValue(FDataNasl, FNaslColumns, row, Name); };
@@ -919,6 +1048,8 @@ void TImportNehodyPol::ImportNasledky()
         n.ID_Vozidla = uint8_t(vehicle);
         n.Id = R.Id;
         ReplaceOldDetails(spNasledky);
+        if (fresh && nextDetailNumber(written[n.ID_Vozidla]) == 0)
+            FlushDetail(spNasledky, refused);
         n.ID_Nasl = fresh ? nextDetailNumber(written[n.ID_Vozidla]) : table->GetFreeId(spNasledky, R.Id, n.ID_Vozidla);
         if (n.ID_Nasl == 0) {
             DetailNotNumbered(QString::fromUtf8("NÁSLEDKY"), FDataNasl, row);
@@ -927,11 +1058,15 @@ void TImportNehodyPol::ImportNasledky()
         n.OznacOsoby = ParseInt16(value(QStringLiteral("p59a")));
         n.BlizsiOznacOsoby = ParseInt16(value(QStringLiteral("p59b")));
         readPerson(n.Osoba, value, QStringLiteral("p59"));
-        if (fresh ? table->AddRec(n) : table->WriteRec(n))
+        if (fresh) {
             ++written[n.ID_Vozidla];
-        else
-            DetailWriteFailed(table, msgNaslWrite + R.Id + QLatin1Char('/') + QString::number(n.ID_Vozidla) +
-                                         QLatin1Char('/') + QString::number(n.ID_Nasl));
+            const int64_t group = detailGroup(FDetailGroup, n.ID_Vozidla);
+            AddDetail(spNasledky, std::move(n), group, refused);
+        } else if (table->WriteRec(n)) {
+            ++written[n.ID_Vozidla];
+        } else {
+            DetailWriteFailed(table, detailWriteText(n));
+        }
     }
 }
 
@@ -959,6 +1094,13 @@ bool TImportNehodyPol::WriteAccident(bool Existed, const THistoryRec& Stored)
     const TIdaError error = FDb->GetLastError();
     if (IsStoreFailure(error.DbResult))
         throw EMsg(MsgStoreFailed, {FDb->GetTableName(), FDb->GetLastErrorStr()});
+    // The number stays the next accident's only when the point did not go
+    // in either: the point held goes in now to tell.
+    if (G) {
+        FlushPoints();
+        if (FPointRefused)
+            FNumberUsed = false;
+    }
     FFailures.Add(FDb->GetLastErrorStr());
     ProgressWarning(QStringLiteral("Záznam ") + GrfIdtToStr(R.Idt) + (Existed ? msgNoRecordRewrite : msgNoRecordWrite));
     return false;

@@ -22,7 +22,9 @@
 //
 // A row becomes the accident record by the item map of PolConversion.h; in
 // the detail-file roads its pedestrians, consequences and vehicles are
-// written first, replacing what an earlier run stored for the accident. An
+// converted first, replacing what an earlier run stored for the accident
+// (rows for a table that began empty wait in a batch and go in together,
+// before anything reads or rewrites that table and before the run ends). An
 // accident with coordinates is written only inside the application's working
 // rectangle (or with the territory option), then localised on the reduced
 // network (PolLocalisation.h) and given its point object on level 10; one
@@ -31,6 +33,7 @@
 #include "accidents/data/DaradDbFile.h"
 #include "accidents/data/NehodaPol.h"
 #include "accidents/data/NehodaPolRecords.h"
+#include "accidents/import/PolDetailBatch.h"
 #include "accidents/import/PolInputFiles.h"
 #include "kernel/exchange/import/ImportController.h"
 
@@ -212,6 +215,16 @@ protected:
     // The detail tables (by tSouboryPol) that held no row when the run
     // began: the run has no old details of them to replace.
     std::array<bool, 3> FDetailWasEmpty{};
+    // The rows waiting for the detail tables that began empty (by
+    // tSouboryPol), and the number of the accident row whose details are
+    // being converted, which groups its rows in a batch.
+    std::array<TPolDetailBatch, 3> FBatch;
+    int64_t FDetailGroup = 0;
+    // The points of new accidents, which go in together (ObjectsInsert)
+    // before the file is looked up and before the run ends; whether the
+    // current row's point was refused when its batch went in alone.
+    std::vector<IGrfObjectPtr> FPendingPoints;
+    bool FPointRefused = false;
 
     // What the run works on: the active graphic file, its accident table,
     // the open detail tables (by tSouboryPol; null when not open), the
@@ -274,6 +287,19 @@ private:
     // A detail record that its table refused: a warning, or the run rolled
     // back when the store itself failed.
     void DetailWriteFailed(const INehodaPolPtr& Table, const QString& Text);
+    // A detail row for a table that began empty: held in its batch, which
+    // writes itself when full (Refused: see FlushDetail).
+    void AddDetail(tSouboryPol Kind, TSouborPolRow&& Row, int64_t Group, const TPolDetailBatch::TRefused& Refused);
+    // Writes the rows a batch holds; each row the table refuses is warned
+    // about and then handed to Refused; a failure of the store raises.
+    void FlushDetail(tSouboryPol Kind, const TPolDetailBatch::TRefused& Refused = {});
+    void FlushDetails();
+    // Writes the points held; each the file refuses is warned about, a
+    // failure of the store raises.
+    void FlushPoints();
+    // The warning about Point that the file refused (Text: which write), or
+    // the run rolled back when the store itself failed.
+    void PointWriteFailed(const IGrfObjectPtr& Point, const QString& Text);
     // A detail row that gets no number of its own.
     void DetailNotNumbered(const QString& Kind, const TPolGrid& Grid, int Row);
 };

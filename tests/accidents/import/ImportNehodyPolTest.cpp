@@ -28,36 +28,6 @@ const QString iconWarning = u("<icon=491> ");
 // Lines 1 to 3 of a detail text file, which carry no data.
 #define PREAMBLE "Policie CR\nobdobi\n-\n"
 
-// The import with hooks after each accident row: the store made full after
-// FillAfter rows, the user's interruption after InterruptAfter rows.
-class TScriptedImport : public TImportNehodyPol
-{
-public:
-    using TImportNehodyPol::TImportNehodyPol;
-    int Rows = 0;
-    int FillAfter = 0;
-    int InterruptAfter = 0;
-
-protected:
-    void ImportAccidentRow(int Row, int Line, TPolDateForm DateForm) override
-    {
-        TImportNehodyPol::ImportAccidentRow(Row, Line, DateForm);
-        ++Rows;
-        if (Rows == FillAfter)
-            EngineOf(FActiveFile).SetMaxSize(1);
-        if (Rows == InterruptAfter)
-            ProgressInterrupt();
-    }
-
-public:
-    static TEngineDatabase& EngineOf(const IGrfFilePtr& File)
-    {
-        const IidaTablePtr table = std::dynamic_pointer_cast<IidaTable>(File->GetDataSource());
-        auto* nx = dynamic_cast<TidaNexusDatabase*>(table->GetDatabase().get());
-        return nx->GetEngineDatabase();
-    }
-};
-
 class PolImport : public PolImportWorld
 {
 protected:

@@ -11,6 +11,7 @@
 #include "support/StoreFile.h"
 #include "kernel/objects/GrfObjectClasses.h"
 
+#include <QRegularExpression>
 #include <QTimeZone>
 
 namespace polimportrowstest {
@@ -142,10 +143,10 @@ protected:
         RegisterGrfObjectClasses();
     }
 
-    std::shared_ptr<TImportNehodyPol> Import(const QString& Source, const QString& Chod = {},
-                                             const QString& Voz = {}, const QString& Nasl = {})
+    std::shared_ptr<TScriptedImport> Import(const QString& Source, const QString& Chod = {},
+                                            const QString& Voz = {}, const QString& Nasl = {})
     {
-        auto c = std::make_shared<TImportNehodyPol>(ltGrf);
+        auto c = std::make_shared<TScriptedImport>(ltGrf);
         c->SetSourceFileName(Source);
         c->SetChodciFile(Chod);
         c->SetVozidlaFile(Voz);
@@ -222,6 +223,38 @@ protected:
         t->Close();
         return rows;
     }
+    // What two runs of the same files stored and warned of, over detail
+    // tables that exist: the first finds them empty (each row's number
+    // counted, the rows added in batches), the second full (old details
+    // deleted, numbers from the table, every row sought before its write).
+    // Stored: the rows of each accident of Ids, pedestrians first, then
+    // vehicles, then consequences.
+    struct TTwoRuns
+    {
+        std::vector<TSouborPolRows> Stored[2];
+        QStringList Warned[2];
+    };
+    void RunTwice(const QStringList& Ids, const QString& Acc, const QString& Chod, const QString& Voz,
+                  const QString& Nasl, TTwoRuns& Out)
+    {
+        for (int run = 0; run < 2; ++run) {
+            Progress->Lines.clear();
+            const auto import = Import(Acc, Chod, Voz, Nasl);
+            import->PerformProcessing(pmProgress);
+            ASSERT_TRUE(import->Completed()) << Shown.join(u'|').toStdString();
+            for (const tSouboryPol kind : {spChodci, spVozidla, spNasledky})
+                for (const QString& id : Ids)
+                    Out.Stored[run].push_back(Details(kind, id));
+            Out.Warned[run] = Lines(iconWarning);
+        }
+    }
+    void CreateDetailTables()
+    {
+        OpenAccidents()->Close();
+        for (const tSouboryPol kind : {spChodci, spVozidla, spNasledky})
+            OpenDetail(kind, true)->Close();
+    }
+
     // "level/number x,y" of the accident points of the file.
     QStringList AccidentPoints()
     {
@@ -498,9 +531,7 @@ TEST_F(PolImportRows, ARefusedAccidentTakesItsDetailsBack)
 TEST_F(PolImportRows, DetailsCountedInAnEmptyTableAreThoseLookedUpInAFullOne)
 {
     SetZefu(true);
-    OpenAccidents()->Close();
-    for (const tSouboryPol kind : {spChodci, spVozidla, spNasledky})
-        OpenDetail(kind, true)->Close();
+    CreateDetailTables();
     karbo::test::StoreFileExec(World.DatabaseDir(Db),
                                u("CREATE TRIGGER odmitni BEFORE INSERT ON \"MAPA_NehNasl\" WHEN NEW.\"OznacOsoby\" = 9 "
                                  "BEGIN SELECT RAISE(ABORT, 'odmítnuto'); END"));
@@ -530,18 +561,10 @@ TEST_F(PolImportRows, DetailsCountedInAnEmptyTableAreThoseLookedUpInAFullOne)
                                    {{u("p1"), u("E2")}, {u("id_vozidla"), u("3")}, {u("p59a"), u("4")}},
                                    {{u("p1"), u("E3")}, {u("id_vozidla"), u("1")}, {u("p59a"), u("5")}}},
                                   true);
-    std::vector<TSouborPolRows> stored[2];
-    QStringList warned[2];
-    for (int run = 0; run < 2; ++run) {
-        Progress->Lines.clear();
-        const auto import = Import(acc, chod, voz, nasl);
-        import->PerformProcessing(pmProgress);
-        ASSERT_TRUE(import->Completed()) << Shown.join(u'|').toStdString();
-        for (const tSouboryPol kind : {spChodci, spVozidla, spNasledky})
-            for (const QString& id : {u("E1"), u("E2"), u("E3")})
-                stored[run].push_back(Details(kind, id));
-        warned[run] = Lines(iconWarning);
-    }
+    TTwoRuns runs;
+    ASSERT_NO_FATAL_FAILURE(RunTwice({u("E1"), u("E2"), u("E3")}, acc, chod, voz, nasl, runs));
+    const auto& stored = runs.Stored;
+    const auto& warned = runs.Warned;
     EXPECT_EQ(stored[0], stored[1]);
     EXPECT_EQ(warned[0], warned[1]);
     // What the counted run stored, on its own terms.
@@ -558,6 +581,138 @@ TEST_F(PolImportRows, DetailsCountedInAnEmptyTableAreThoseLookedUpInAFullOne)
     EXPECT_EQ(std::get<TNasledkyNeh>(persons[2]).ID_Vozidla, 2);
     EXPECT_EQ(std::get<TNasledkyNeh>(persons[2]).ID_Nasl, 1);
     EXPECT_EQ(warned[0].size(), 1);
+}
+
+// Detail rows added to an empty table go in by batches. A vehicle given
+// again ("1", then "01") is written over the one the batch holds, which goes
+// in first; when the store refuses the first, the second is added in its
+// place. The full table's way gives the same rows and the same warnings.
+TEST_F(PolImportRows, AVehicleGivenAgainIsWrittenOverTheOneTheBatchHolds)
+{
+    SetZefu(true);
+    CreateDetailTables();
+    karbo::test::StoreFileExec(World.DatabaseDir(Db),
+                               u("CREATE TRIGGER odmitni BEFORE INSERT ON \"MAPA_NehVoz\" WHEN NEW.\"DruhVozidla\" = 9 "
+                                 "BEGIN SELECT RAISE(ABORT, 'odmítnuto'); END"));
+    const QString acc = TextFile(u("nehody.csv"),
+                                 {{{u("p1"), u("W1")}, {u("p6"), u("1")}},
+                                  {{u("p1"), u("W2")}, {u("p6"), u("2")}},
+                                  {{u("p1"), u("W3")}, {u("p6"), u("3")}}},
+                                 true);
+    const QString voz = TextFile(u("vozidla.csv"),
+                                 {{{u("p1"), u("W1")}, {u("id_vozidla"), u("1")}, {u("p44"), u("4")}},
+                                  {{u("p1"), u("W1")}, {u("id_vozidla"), u("2")}, {u("p44"), u("5")}},
+                                  {{u("p1"), u("W2")}, {u("id_vozidla"), u("1")}, {u("p44"), u("6")}},
+                                  {{u("p1"), u("W2")}, {u("id_vozidla"), u("01")}, {u("p44"), u("7")}},
+                                  {{u("p1"), u("W3")}, {u("id_vozidla"), u("1")}, {u("p44"), u("9")}},
+                                  {{u("p1"), u("W3")}, {u("id_vozidla"), u("01")}, {u("p44"), u("8")}},
+                                  {{u("p1"), u("W3")}, {u("id_vozidla"), u("2")}, {u("p44"), u("3")}}},
+                                 true);
+    TTwoRuns runs;
+    ASSERT_NO_FATAL_FAILURE(RunTwice({u("W1"), u("W2"), u("W3")}, acc, QString(), voz, QString(), runs));
+    EXPECT_EQ(runs.Stored[0], runs.Stored[1]);
+    EXPECT_EQ(runs.Warned[0], runs.Warned[1]);
+    const auto kinds = [](const TSouborPolRows& Rows) {
+        QList<QPair<int, int>> out;
+        for (const TSouborPolRow& r : Rows)
+            out.append({std::get<TVozidloNeh>(r).ID_Vozidla, std::get<TVozidloNeh>(r).DataVozidlo.DruhVozidla});
+        return out;
+    };
+    EXPECT_EQ(kinds(runs.Stored[0][3]), (QList<QPair<int, int>>{{1, 4}, {2, 5}}));
+    EXPECT_EQ(kinds(runs.Stored[0][4]), (QList<QPair<int, int>>{{1, 7}}));
+    EXPECT_EQ(kinds(runs.Stored[0][5]), (QList<QPair<int, int>>{{1, 8}, {2, 3}}));
+    EXPECT_EQ(runs.Warned[0], QStringList{u("Chyba zápisu záznamu VOZIDLA: W3/1")});
+}
+
+// Pedestrians of 600 accidents fill several batches; the store refuses four
+// of them: one inside an accident's rows, the first of an accident, and two
+// of an accident of 257 pedestrians whose rows span two batches (the second
+// refusal found only when its last row asks for a number). Each refusal is
+// warned about on its own with the number the row had, the rows after it in
+// its accident take the numbers down, every other row is stored, and the
+// full table's way, row by row, gives the same.
+TEST_F(PolImportRows, ABatchTheStoreRefusesPartwayStoresTheOtherRowsAndWarnsOfEachRefusedOne)
+{
+    SetZefu(true);
+    CreateDetailTables();
+    karbo::test::StoreFileExec(World.DatabaseDir(Db),
+                               u("CREATE TRIGGER odmitni BEFORE INSERT ON \"MAPA_NehChod\" WHEN NEW.\"KategorieChod\" = 9 "
+                                 "BEGIN SELECT RAISE(ABORT, 'odmítnuto'); END"));
+    QList<TCells> accidents;
+    QList<TCells> pedestrians;
+    const auto pedestrian = [&](const QString& Id, int Kind) {
+        pedestrians.append({{u("p1"), Id}, {u("p29"), QString::number(Kind)}});
+    };
+    for (int i = 1; i <= 600; ++i) {
+        const QString id = u("B") + QString::number(i);
+        accidents.append({{u("p1"), id}, {u("p6"), u("1")}});
+        if (i == 5) {
+            for (const int kind : {1, 9, 2})
+                pedestrian(id, kind);
+        } else if (i == 300) {
+            for (const int kind : {9, 3})
+                pedestrian(id, kind);
+        } else if (i == 599) {
+            for (int k = 1; k <= 257; ++k)
+                pedestrian(id, k == 10 || k == 200 ? 9 : k % 7);
+        } else {
+            pedestrian(id, i % 7);
+        }
+    }
+    const QStringList ids{u("B4"), u("B5"), u("B6"), u("B250"), u("B251"), u("B300"), u("B599"), u("B600")};
+    TTwoRuns runs;
+    ASSERT_NO_FATAL_FAILURE(RunTwice(ids, TextFile(u("nehody.csv"), accidents, true),
+                                     TextFile(u("chodci.csv"), pedestrians, true), QString(), QString(), runs));
+    EXPECT_EQ(runs.Stored[0], runs.Stored[1]);
+    EXPECT_EQ(runs.Warned[0], runs.Warned[1]);
+    EXPECT_EQ(runs.Warned[0], (QStringList{u("Chyba zápisu záznamu CHODCI: B5/2"), u("Chyba zápisu záznamu CHODCI: B300/1"),
+                                           u("Chyba zápisu záznamu CHODCI: B599/10"),
+                                           u("Chyba zápisu záznamu CHODCI: B599/199")}));
+    EXPECT_EQ(DetailRows(spChodci), 859 - 4);
+    const auto numbered = [](const TSouborPolRows& Rows) {
+        QList<QPair<int, int>> out;
+        for (const TSouborPolRow& r : Rows)
+            out.append({std::get<TChodciNeh>(r).Id_Chod, std::get<TChodciNeh>(r).KategorieChod});
+        return out;
+    };
+    EXPECT_EQ(numbered(runs.Stored[0][1]), (QList<QPair<int, int>>{{1, 1}, {2, 2}}));
+    EXPECT_EQ(numbered(runs.Stored[0][5]), (QList<QPair<int, int>>{{1, 3}}));
+    const QList<QPair<int, int>> many = numbered(runs.Stored[0][6]);
+    ASSERT_EQ(many.size(), 255);
+    // Row 10 is the eleventh given, row 199 the 201st, row 255 the last.
+    EXPECT_EQ(many[9], (QPair<int, int>{10, 11 % 7}));
+    EXPECT_EQ(many[198], (QPair<int, int>{199, 201 % 7}));
+    EXPECT_EQ(many[254], (QPair<int, int>{255, 257 % 7}));
+    EXPECT_EQ(numbered(runs.Stored[0][7]), (QList<QPair<int, int>>{{1, 600 % 7}}));
+}
+
+// The user's interruption keeps the accidents before it with every detail
+// row they had, those the batches held included, and nothing after it.
+TEST_F(PolImportRows, AnInterruptionKeepsTheDetailsOfTheAccidentsBeforeIt)
+{
+    SetZefu(true);
+    QList<TCells> accidents;
+    QList<TCells> pedestrians;
+    QList<TCells> vehicles;
+    for (int i = 1; i <= 6; ++i) {
+        const QString id = u("I") + QString::number(i);
+        accidents.append({{u("p1"), id}, {u("p6"), u("1")}});
+        pedestrians.append({{u("p1"), id}, {u("p29"), u("1")}});
+        pedestrians.append({{u("p1"), id}, {u("p29"), u("2")}});
+        vehicles.append({{u("p1"), id}, {u("id_vozidla"), u("1")}, {u("p44"), u("4")}});
+    }
+    const auto import = Import(TextFile(u("nehody.csv"), accidents, true), TextFile(u("chodci.csv"), pedestrians, true),
+                               TextFile(u("vozidla.csv"), vehicles, true));
+    import->InterruptAfter = 3;
+    import->PerformProcessing(pmProgress);
+    EXPECT_FALSE(import->Completed());
+    EXPECT_EQ(AccidentIds(), (QStringList{u("I1"), u("I2"), u("I3")}));
+    for (const QString& id : {u("I1"), u("I2"), u("I3")}) {
+        EXPECT_EQ(Details(spChodci, id).size(), 2u) << id.toStdString();
+        EXPECT_EQ(Details(spVozidla, id).size(), 1u) << id.toStdString();
+    }
+    EXPECT_EQ(DetailRows(spChodci), 6);
+    EXPECT_EQ(DetailRows(spVozidla), 3);
 }
 
 // ---- point objects
@@ -668,6 +823,51 @@ TEST_F(PolImportRows, APointTheFileRefusesIsAWarningAndTheRecordIsWritten)
     EXPECT_TRUE(warnings[0].startsWith(u("Objekt "))) << warnings[0].toStdString();
     EXPECT_TRUE(warnings[0].endsWith(u(" nejde zapsat"))) << warnings[0].toStdString();
     EXPECT_EQ(import->Counts(), (TPolImportCounts{0, 1, 0, 1, 0}));
+}
+
+// New accidents' points go in by batches. A point the file refuses is
+// warned about and its record still written; an accident whose point and
+// record are both refused leaves its number to the next one, whose point the
+// file refuses as well (it refuses the number); a point refused in a later
+// batch loses only its point. The warnings come in the order of the rows.
+TEST_F(PolImportRows, PointsRefusedInABatchAreWarnedAboutAndANumberNothingTookGoesToTheNextAccident)
+{
+    OpenAccidents()->Close();
+    OpenGrf()->Close();
+    karbo::test::StoreFileExec(World.DatabaseDir(Db),
+                               u("CREATE TRIGGER odmitni BEFORE INSERT ON \"MAPA\" WHEN NEW.\"Level\" = 10 AND "
+                                 "NEW.\"Number\" IN (2, 280) BEGIN SELECT RAISE(ABORT, 'odmítnuto'); END"));
+    karbo::test::StoreFileExec(World.DatabaseDir(Db),
+                               u("CREATE TRIGGER odmitni_zaznam BEFORE INSERT ON \"MAPA_NehPol\" WHEN NEW.\"Id\" = 'S2' "
+                                 "BEGIN SELECT RAISE(ABORT, 'odmítnuto'); END"));
+    QList<TCells> rows;
+    for (int i = 1; i <= 300; ++i)
+        rows.append({{u("p1"), u("S") + QString::number(i)},
+                     {u("p6"), u("1")},
+                     {u("x"), QString::number(-(1000 + i))},
+                     {u("y"), QString::number(2000 + i)}});
+    const auto import = Import(TextFile(u("nehody.csv"), rows, false));
+    import->SetUzemi(true);
+    import->PerformProcessing(pmProgress);
+    ASSERT_TRUE(import->Completed()) << Shown.join(u'|').toStdString();
+    const QStringList ids = AccidentIds();
+    EXPECT_EQ(ids.size(), 299);
+    EXPECT_FALSE(ids.contains(u("S2")));
+    for (const auto& [id, number] : {std::pair{"S1", 1}, std::pair{"S3", 2}, std::pair{"S4", 3},
+                                     std::pair{"S281", 280}, std::pair{"S300", 299}})
+        EXPECT_EQ(Accident(u(id)).Idt, TGrfIdt::Make(1, 10, 0, number)) << id;
+    const QStringList points = AccidentPoints();
+    EXPECT_EQ(points.size(), 297);
+    EXPECT_TRUE(points.contains(u("3 1004,2004"))) << points.mid(0, 5).join(u'|').toStdString();
+    EXPECT_EQ(points.filter(QRegularExpression(u("^(2|280) "))), QStringList());
+    // The file's missing columns are warned about too, once each.
+    const QStringList warnings = Lines(iconWarning).filter(QRegularExpression(u("^(Objekt|Záznam) ")));
+    ASSERT_EQ(warnings.size(), 4) << warnings.join(u'|').toStdString();
+    for (const int k : {0, 2, 3})
+        EXPECT_TRUE(warnings[k].startsWith(u("Objekt ")) && warnings[k].endsWith(u(" nejde zapsat")))
+            << warnings[k].toStdString();
+    EXPECT_EQ(warnings[1], u("Záznam ") + GrfIdtToStr(TGrfIdt::Make(1, 10, 0, 2)) + u(" nejde zapsat"));
+    EXPECT_EQ(import->Counts(), (TPolImportCounts{0, 300, 0, 300, 0}));
 }
 
 TEST_F(PolImportRows, APlacedAccidentWithoutCadastreLiesOutsideTheTownUnlessP5aSays)

@@ -18,8 +18,10 @@
 #include "kernel/base/services/LayerBackground.h"
 #include "kernel/base/services/LayerComm.h"
 #include "kernel/base/services/LayerMgr.h"
+#include "kernel/forms/cfg/Progress.h"
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/grffiles/SelectFile.h"
+#include "kernel/ida/IdaNxDriver.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/layers/grf/GrfAppInterface.h"
 #include "kernel/objects/ObjectFactory.h"
@@ -37,6 +39,36 @@
 #include <sqlite3.h>
 
 namespace polimport_world {
+
+// The import with hooks after each accident row: the store made full after
+// FillAfter rows, the user's interruption after InterruptAfter rows.
+class TScriptedImport : public TImportNehodyPol
+{
+public:
+    using TImportNehodyPol::TImportNehodyPol;
+    int Rows = 0;
+    int FillAfter = 0;
+    int InterruptAfter = 0;
+
+protected:
+    void ImportAccidentRow(int Row, int Line, TPolDateForm DateForm) override
+    {
+        TImportNehodyPol::ImportAccidentRow(Row, Line, DateForm);
+        ++Rows;
+        if (Rows == FillAfter)
+            EngineOf(FActiveFile).SetMaxSize(1);
+        if (Rows == InterruptAfter)
+            ProgressInterrupt();
+    }
+
+public:
+    static TEngineDatabase& EngineOf(const IGrfFilePtr& File)
+    {
+        const IidaTablePtr table = std::dynamic_pointer_cast<IidaTable>(File->GetDataSource());
+        auto* nx = dynamic_cast<TidaNexusDatabase*>(table->GetDatabase().get());
+        return nx->GetEngineDatabase();
+    }
+};
 
 inline QString u(const char* s)
 {
