@@ -449,21 +449,8 @@ void TfrmBrIsknPar::RangeApply(const IidaDataSourcePtr& DataSource)
 
 void TfrmBrIsknPar::tbxCadCloseUp()
 {
-    const uint32_t code = AreaComboCode(tbxCad);
-    if (code == FTag)
+    if (!ShowComboArea(tbxCad, FTag, *IdaBrowser, [this](const IidaDataSourcePtr& Source) { RangeApply(Source); }))
         return;
-    FTag = code;
-    const IidaDataSourcePtr source = IdaBrowser->DataSource();
-    if (!source)
-        return;
-    TidaRecordBuffer focused(source);
-    const bool hadRow = IdaBrowser->GetSelected(focused.Data());
-    IdaBrowser->SetSearchConst(QStringLiteral("KATUZE_KOD"), code == 0 ? QString() : QString::number(code));
-    RangeApply(source);
-    if (hadRow)
-        IdaBrowser->RereadFromRecord(focused.Data());
-    else
-        IdaBrowser->RereadRecords();
     if (FShowing) {
         UpdateSelectionStatus();
         RestartRecordCounter();

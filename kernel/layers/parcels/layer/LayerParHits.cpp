@@ -35,6 +35,31 @@ std::shared_ptr<ILayerGRF> HitsGrfLayer()
     return layers ? layers->GetGrf() : nullptr;
 }
 
+// The store of the parcel database: the manager, its default session and the
+// database opened in it; the database null when any of them cannot be had.
+struct TParStore
+{
+    std::shared_ptr<IidaManager> Ida;
+    IidaSessionPtr Session;
+    IidaDatabasePtr Db;
+};
+
+TParStore OpenParStore(const QString& Database)
+{
+    TParStore s;
+    s.Ida = Map ? Map->GetIda() : nullptr;
+    s.Session = s.Ida ? s.Ida->GetSession(s.Ida->GetDefaultSession()) : nullptr;
+    s.Db = s.Session ? s.Session->DatabaseOpen(Database) : nullptr;
+    return s;
+}
+
+// Whether the graphic layer has selected objects to find the hit parcels of.
+bool HasSelectedObjects()
+{
+    const std::shared_ptr<ILayerGRF> grf = HitsGrfLayer();
+    return grf && grf->WorkCount() > 0;
+}
+
 IGrfAppInterfacePtr GrfApp()
 {
     const std::shared_ptr<ILayerGRF> grf = HitsGrfLayer();
@@ -57,12 +82,10 @@ bool TLayerPar::SetTmpParFile(const tSelPlotIds& Lots, IIsknParFilePtr& Table, Q
 {
     Table.reset();
     TableName.clear();
-    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
-    const IidaSessionPtr session = ida ? ida->GetSession(ida->GetDefaultSession()) : nullptr;
-    const IidaDatabasePtr db = session ? session->DatabaseOpen(Database()) : nullptr;
-    if (!db)
+    const TParStore store = OpenParStore(Database());
+    if (!store.Db)
         return false;
-    const QString name = db->GetUniqueTableName(QStringLiteral("<") + BlockTypeToStr(btPAR), QStringLiteral(">"));
+    const QString name = store.Db->GetUniqueTableName(QStringLiteral("<") + BlockTypeToStr(btPAR), QStringLiteral(">"));
     const auto target = std::make_shared<TStoredProcTarget>();
     TIdaError error;
     // The fields the stored parcel table has, so that its records copy over.
@@ -98,7 +121,7 @@ bool TLayerPar::SetTmpParFile(const tSelPlotIds& Lots, IIsknParFilePtr& Table, Q
     target->Table.reset();
     if (table->GetRecordCount() <= 0) {
         file->Close();
-        ida->TableDelete(session->GetName(), db->GetName(), name);
+        store.Ida->TableDelete(store.Session->GetName(), store.Db->GetName(), name);
         return false;
     }
     Table = file;
@@ -297,13 +320,10 @@ QString TLayerPar::NoLotsText() const
 
 void TLayerPar::FindLotsForSelectedObjects()
 {
-    const std::shared_ptr<ILayerGRF> grf = HitsGrfLayer();
-    if (!grf || grf->WorkCount() <= 0)
+    if (!HasSelectedObjects())
         return;
-    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
-    const IidaSessionPtr session = ida ? ida->GetSession(ida->GetDefaultSession()) : nullptr;
-    const IidaDatabasePtr db = session ? session->DatabaseOpen(Database()) : nullptr;
-    if (!db)
+    const TParStore store = OpenParStore(Database());
+    if (!store.Db)
         return;
     TidaFields fields = TIsknParFile::GetFieldsDef(Database());
     for (TidaField& f : fields)
@@ -312,7 +332,7 @@ void TLayerPar::FindLotsForSelectedObjects()
             f.Caption = QStringLiteral("Číslo listu vlastnictví");
             break;
         }
-    const QString name = db->GetUniqueTableName(QStringLiteral("<") + BlockTypeToStr(btPAR), QStringLiteral(">"));
+    const QString name = store.Db->GetUniqueTableName(QStringLiteral("<") + BlockTypeToStr(btPAR), QStringLiteral(">"));
     const auto target = std::make_shared<TStoredProcTarget>();
     TIdaError error;
     const IIsknParFilePtr file = TIsknParFile::Open2(Database(), error, fields, NewStoredProc(target), name,
@@ -332,7 +352,7 @@ void TLayerPar::FindLotsForSelectedObjects()
         FAreaPlotDict.clear();
         target->Table.reset();
         file->Close();
-        ida->TableDelete(session->GetName(), db->GetName(), name);
+        store.Ida->TableDelete(store.Session->GetName(), store.Db->GetName(), name);
     });
     const TReadResult read = ReadSelectedObjects(*file);
     if (read == lrError)
@@ -349,16 +369,13 @@ void TLayerPar::FindLotsForSelectedObjects()
 
 void TLayerPar::FindListLotsForSelectedObjects()
 {
-    const std::shared_ptr<ILayerGRF> grf = HitsGrfLayer();
-    if (!grf || grf->WorkCount() <= 0)
+    if (!HasSelectedObjects())
         return;
-    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
-    const IidaSessionPtr session = ida ? ida->GetSession(ida->GetDefaultSession()) : nullptr;
-    const IidaDatabasePtr db = session ? session->DatabaseOpen(Database()) : nullptr;
-    if (!db)
+    const TParStore store = OpenParStore(Database());
+    if (!store.Db)
         return;
     const QString name =
-        db->GetUniqueTableName(QStringLiteral("<") + BlockTypeToStr(btPAR), QStringLiteral("_AREA>"));
+        store.Db->GetUniqueTableName(QStringLiteral("<") + BlockTypeToStr(btPAR), QStringLiteral("_AREA>"));
     const auto hitTarget = std::make_shared<TStoredProcTarget>();
     TIdaError error;
     FAreaParFile = tAreaParFile::Open(name, NewStoredProc(hitTarget), error);
