@@ -8,6 +8,7 @@
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaRoutines.h"
+#include "kernel/layers/AreaRegister.h"
 #include "kernel/objects/ObjArea.h"
 
 #include <cmath>
@@ -37,18 +38,6 @@ TWizardField column(const char* Name, const std::function<void(TWizardField&)>& 
     return w;
 }
 
-// The browsers' last column, the mark of a chosen record.
-TWizardField selectColumn()
-{
-    return column("Select", [](TWizardField& w) {
-        w.DataType = wtSelect;
-        w.Visible = wvNever;
-        w.Width = 20;
-        w.Position = 1;
-        w.ReadOnly = true;
-    });
-}
-
 enum TCadField : int { cfVillageNumber, cfNumber, cfName, cfOldNumber, cfArea, cfSelect };
 enum TDstField : int { dfObject, dfName, dfWard, dfArea, dfSelect };
 
@@ -59,8 +48,7 @@ enum TDstField : int { dfObject, dfName, dfWard, dfArea, dfSelect };
 template <class TTraits>
 TidaTableInfo TAreaDataFile<TTraits>::TableInfo()
 {
-    const TAreaTableDef& d = TTraits::Def();
-    return TidaTableInfo::Make(d.FileType, d.Version, d.RecordSize);
+    return arearegister::TableInfo<TTraits>();
 }
 
 template <class TTraits>
@@ -140,12 +128,7 @@ bool TAreaDataFile<TTraits>::ReadBy(const QString& Index, const QVariant& Key, T
     if (!FTable)
         return false;
     FTable->RangeClear();
-    FTable->SetActiveIndex(Index);
-    TidaRecordBuffer record(FTable);
-    if (!FTable->RecordFindF({Key}, record.Data(), false))
-        return false;
-    Rec = TTraits::FromRecord(*FTable, record.Data());
-    return true;
+    return arearegister::FindRecord<TTraits>(FTable, Index, Key, Rec);
 }
 
 template <class TTraits>
@@ -178,20 +161,14 @@ bool TAreaDataFile<TTraits>::ReadByName(const std::function<void(const TRec&)>& 
     if (!FTable)
         return false;
     FTable->RangeClear();
-    FTable->SetActiveIndex(IndexName);
-    IidaDataSource& table = *FTable;
-    return TIdaFile::ReadRecords(pmNone, QString(), FTable, QString(), false, rdForward, [&](void* Record) {
-               Each(TTraits::FromRecord(table, Record));
-           }) == lrOK;
+    return arearegister::ReadInOrder<TTraits>(FTable, IndexName, Each);
 }
 
 template <class TTraits>
 void TAreaDataFile<TTraits>::GetNames(QStringList& Names, bool WithGrfNumbers)
 {
     Names.clear();
-    ReadByName([&](const TRec& R) {
-        Names << (WithGrfNumbers ? QString::number(R.Number) + QLatin1Char('=') + R.Name : R.Name);
-    });
+    ReadByName([&](const TRec& R) { Names << arearegister::NameLine(R, WithGrfNumbers); });
 }
 
 template <class TTraits>
@@ -226,12 +203,7 @@ bool TAreaDataFile<TTraits>::Write(const TRec& Rec)
         return false;
     }
     FTable->RangeClear();
-    FTable->SetActiveIndex(d.NumberIndex);
-    TidaRecordBuffer record(FTable);
-    TTraits::ToRecord(*FTable, Rec, record.Data());
-    if (FTable->SeekF({Rec.Number}, true))
-        return FTable->RecordModify(record.Data(), false);
-    return FTable->RecordAdd(record.Data());
+    return arearegister::WriteByNumber<TTraits>(FTable, d.NumberIndex, Rec);
 }
 
 template <class TTraits>
@@ -294,32 +266,16 @@ const TWizardFields& TCadTraits::Wizards()
 {
     static const TWizardFields wizards = {
         column("VillageNumber", [](TWizardField& w) { w.DataType = wtVillage; w.Visible = wvHide; }),
-        column("Number", [](TWizardField& w) {
-            w.LinkIndex = QStringLiteral("Number");
-            w.Width = 100;
-            w.Alignment = waRightJustify;
-            w.Find = wfEqualNumber;
-        }),
-        column("Name", [](TWizardField& w) {
-            w.LinkIndex = QStringLiteral("Name");
-            w.DefaultIndex = true;
-            w.Width = 200;
-            w.Alignment = waLeftJustify;
-            w.Find = wfStartText;
-        }),
+        arearegister::NumberColumn(),
+        arearegister::NameColumn(true),
         column("OldNumber", [](TWizardField& w) {
             w.Visible = wvHide;
             w.LinkIndex = QStringLiteral("OldNumber");
             w.Width = 100;
             w.Alignment = waRightJustify;
         }),
-        column("Area", [](TWizardField& w) {
-            w.Visible = wvHide;
-            w.Width = 100;
-            w.Alignment = waRightJustify;
-            w.Agregation = agSum;
-        }),
-        selectColumn(),
+        arearegister::AreaColumn(100),
+        arearegister::SelectColumn(),
     };
     return wizards;
 }
@@ -427,21 +383,10 @@ const TWizardFields& TDstTraits::Wizards()
             w.Alignment = waRightJustify;
             w.Find = wfEqualNumber;
         }),
-        column("Name", [](TWizardField& w) {
-            w.LinkIndex = QStringLiteral("Name");
-            w.DefaultIndex = true;
-            w.Width = 200;
-            w.Alignment = waLeftJustify;
-            w.Find = wfStartText;
-        }),
+        arearegister::NameColumn(true),
         column("Ward", [](TWizardField& w) { w.DataType = wtWard; w.Width = 100; w.Alignment = waLeftJustify; }),
-        column("Area", [](TWizardField& w) {
-            w.Visible = wvHide;
-            w.Width = 100;
-            w.Alignment = waRightJustify;
-            w.Agregation = agSum;
-        }),
-        selectColumn(),
+        arearegister::AreaColumn(100),
+        arearegister::SelectColumn(),
     };
     return wizards;
 }
@@ -496,7 +441,7 @@ const TWizardFields& WardWizards()
             w.Width = 80;
         }),
         column("Name", [](TWizardField& w) { w.LinkIndex = QStringLiteral("Name"); w.Width = 300; }),
-        selectColumn(),
+        arearegister::SelectColumn(),
     };
     return wizards;
 }

@@ -28,6 +28,7 @@
 #include "kernel/layers/parcels/gui/FindParDlg.h"
 #include "kernel/layers/parcels/gui/IsknForm.h"
 #include "kernel/layers/parcels/gui/ParDialogParts.h"
+#include "kernel/layers/parcels/ParRegistry.h"
 #include "platform/engine/SqlLiterals.h"
 
 #include <QAction>
@@ -42,11 +43,7 @@
 
 namespace {
 
-std::shared_ptr<ILayerPar> ParLayer()
-{
-    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-    return layers ? layers->GetPar() : nullptr;
-}
+using parregistry::ParLayer;
 
 ISelectPlotFilePtr Selection()
 {

@@ -60,6 +60,24 @@ bool HasSelectedObjects()
     return grf && grf->WorkCount() > 0;
 }
 
+// The record of a hit parcel the cadastre lacks: its number alone, under Id.
+void MissingHit(IidaDataSource& Table, TidaRecordBuffer& Rec, const tSelPlotID& Hit, const QString& Id)
+{
+    Table.RecordNull(Rec.Data());
+    Rec.Set(QStringLiteral("ID"), Id);
+    Rec.Set(QStringLiteral("KATUZE_KOD"), Hit.PlotID.CadNumber);
+    Rec.Set(QStringLiteral("KMENOVE_CISLO_PAR"), Hit.PlotID.PlotNumber.Tribe);
+    Rec.Set(QStringLiteral("PODDELENI_CISLA_PAR"), Hit.PlotID.PlotNumber.Sap);
+    Rec.Set(QStringLiteral("DIL_PARCELY"), Hit.PlotID.PlotNumber.Part);
+}
+
+// The number of the object that hit the parcel, on the hit's record.
+void HitObject(TidaRecordBuffer& Rec, const tSelPlotID& Hit)
+{
+    Rec.Set(QStringLiteral("ID_ENT"), Hit.Number);
+    Rec.Set(QStringLiteral("DEFINICNI_BOD_PAR"), QString::number(Hit.Number));
+}
+
 IGrfAppInterfacePtr GrfApp()
 {
     const std::shared_ptr<ILayerGRF> grf = HitsGrfLayer();
@@ -105,16 +123,9 @@ bool TLayerPar::SetTmpParFile(const tSelPlotIds& Lots, IIsknParFilePtr& Table, Q
         for (int i = 0; i < Lots.size(); ++i) {
             const tSelPlotID& hit = Lots[i];
             table->RecordNull(rec.Data());
-            if (!FindHitParcel(hit, rec.Data())) {
-                table->RecordNull(rec.Data());
-                rec.Set(QStringLiteral("ID"), QString::number(i));
-                rec.Set(QStringLiteral("KATUZE_KOD"), hit.PlotID.CadNumber);
-                rec.Set(QStringLiteral("KMENOVE_CISLO_PAR"), hit.PlotID.PlotNumber.Tribe);
-                rec.Set(QStringLiteral("PODDELENI_CISLA_PAR"), hit.PlotID.PlotNumber.Sap);
-                rec.Set(QStringLiteral("DIL_PARCELY"), hit.PlotID.PlotNumber.Part);
-            }
-            rec.Set(QStringLiteral("ID_ENT"), hit.Number);
-            rec.Set(QStringLiteral("DEFINICNI_BOD_PAR"), QString::number(hit.Number));
+            if (!FindHitParcel(hit, rec.Data()))
+                MissingHit(*table, rec, hit, QString::number(i));
+            HitObject(rec, hit);
             table->RecordAdd(rec.Data());
         }
     }
@@ -242,17 +253,10 @@ bool TLayerPar::ReadObjectLots(const std::shared_ptr<IGrfObject>& Obj, IIsknParF
     for (int i = 0; i < cookie.Lots.size(); ++i) {
         const tSelPlotID& hit = cookie.Lots[i];
         table->RecordNull(rec.Data());
-        if (!FindHitParcel(hit, rec.Data())) {
-            table->RecordNull(rec.Data());
-            rec.Set(QStringLiteral("ID"),
-                    QString(QString::number(hit.PlotID.CadNumber) + u'/' + PlotNumberToStr(hit.PlotID.PlotNumber)));
-            rec.Set(QStringLiteral("KATUZE_KOD"), hit.PlotID.CadNumber);
-            rec.Set(QStringLiteral("KMENOVE_CISLO_PAR"), hit.PlotID.PlotNumber.Tribe);
-            rec.Set(QStringLiteral("PODDELENI_CISLA_PAR"), hit.PlotID.PlotNumber.Sap);
-            rec.Set(QStringLiteral("DIL_PARCELY"), hit.PlotID.PlotNumber.Part);
-        }
-        rec.Set(QStringLiteral("ID_ENT"), hit.Number);
-        rec.Set(QStringLiteral("DEFINICNI_BOD_PAR"), QString::number(hit.Number));
+        if (!FindHitParcel(hit, rec.Data()))
+            MissingHit(*table, rec, hit,
+                       QString(QString::number(hit.PlotID.CadNumber) + u'/' + PlotNumberToStr(hit.PlotID.PlotNumber)));
+        HitObject(rec, hit);
         const QString telId = source->GetTrueValue(rec.Data(), QStringLiteral("TEL_ID")).toString();
         uint32_t sheet = 0;
         const bool sheetFound = tel && GetTelNumber(tel, telId, sheet);
