@@ -71,50 +71,55 @@ bool WriteByNumber(const IidaTablePtr& Table, const QString& NumberIndex, const 
 // as a number; the name, sorted (the default order with DefaultIndex) and
 // searched by its start; the area, hidden and summed; and last the mark of a
 // chosen record.
-inline TWizardField NumberColumn()
+// A column of the defaults but for what Set changes.
+inline TWizardField Column(const char* Name, const std::function<void(TWizardField&)>& Set)
 {
     TWizardField w;
-    w.Name = QStringLiteral("Number");
-    w.LinkIndex = QStringLiteral("Number");
-    w.Width = 100;
-    w.Alignment = waRightJustify;
-    w.Find = wfEqualNumber;
+    w.Name = QString::fromLatin1(Name);
+    Set(w);
     return w;
+}
+
+inline TWizardField NumberColumn()
+{
+    return Column("Number", [](TWizardField& w) {
+        w.LinkIndex = QStringLiteral("Number");
+        w.Width = 100;
+        w.Alignment = waRightJustify;
+        w.Find = wfEqualNumber;
+    });
 }
 
 inline TWizardField NameColumn(bool DefaultIndex)
 {
-    TWizardField w;
-    w.Name = QStringLiteral("Name");
-    w.LinkIndex = QStringLiteral("Name");
-    w.DefaultIndex = DefaultIndex;
-    w.Width = 200;
-    w.Alignment = waLeftJustify;
-    w.Find = wfStartText;
-    return w;
+    return Column("Name", [DefaultIndex](TWizardField& w) {
+        w.LinkIndex = QStringLiteral("Name");
+        w.DefaultIndex = DefaultIndex;
+        w.Width = 200;
+        w.Alignment = waLeftJustify;
+        w.Find = wfStartText;
+    });
 }
 
 inline TWizardField AreaColumn(int Width)
 {
-    TWizardField w;
-    w.Name = QStringLiteral("Area");
-    w.Visible = wvHide;
-    w.Width = Width;
-    w.Alignment = waRightJustify;
-    w.Agregation = agSum;
-    return w;
+    return Column("Area", [Width](TWizardField& w) {
+        w.Visible = wvHide;
+        w.Width = Width;
+        w.Alignment = waRightJustify;
+        w.Agregation = agSum;
+    });
 }
 
 inline TWizardField SelectColumn()
 {
-    TWizardField w;
-    w.Name = QStringLiteral("Select");
-    w.DataType = wtSelect;
-    w.Visible = wvNever;
-    w.Width = 20;
-    w.Position = 1;
-    w.ReadOnly = true;
-    return w;
+    return Column("Select", [](TWizardField& w) {
+        w.DataType = wtSelect;
+        w.Visible = wvNever;
+        w.Width = 20;
+        w.Position = 1;
+        w.ReadOnly = true;
+    });
 }
 
 } // namespace arearegister

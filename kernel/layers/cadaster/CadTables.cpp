@@ -29,14 +29,7 @@ bool isField(const QString& FieldName, const char* Name)
     return FieldName.compare(QLatin1String(Name), Qt::CaseInsensitive) == 0;
 }
 
-// A column of the defaults but for what Set changes.
-TWizardField column(const char* Name, const std::function<void(TWizardField&)>& Set)
-{
-    TWizardField w;
-    w.Name = QString::fromLatin1(Name);
-    Set(w);
-    return w;
-}
+using arearegister::Column;
 
 enum TCadField : int { cfVillageNumber, cfNumber, cfName, cfOldNumber, cfArea, cfSelect };
 enum TDstField : int { dfObject, dfName, dfWard, dfArea, dfSelect };
@@ -265,10 +258,10 @@ const TidaIndices& TCadTraits::Indices()
 const TWizardFields& TCadTraits::Wizards()
 {
     static const TWizardFields wizards = {
-        column("VillageNumber", [](TWizardField& w) { w.DataType = wtVillage; w.Visible = wvHide; }),
+        Column("VillageNumber", [](TWizardField& w) { w.DataType = wtVillage; w.Visible = wvHide; }),
         arearegister::NumberColumn(),
         arearegister::NameColumn(true),
-        column("OldNumber", [](TWizardField& w) {
+        Column("OldNumber", [](TWizardField& w) {
             w.Visible = wvHide;
             w.LinkIndex = QStringLiteral("OldNumber");
             w.Width = 100;
@@ -376,7 +369,7 @@ const TidaIndices& TDstTraits::Indices()
 const TWizardFields& TDstTraits::Wizards()
 {
     static const TWizardFields wizards = {
-        column("Object", [](TWizardField& w) {
+        Column("Object", [](TWizardField& w) {
             w.Visible = wvHide;
             w.LinkIndex = QStringLiteral("Object");
             w.Width = 80;
@@ -384,7 +377,7 @@ const TWizardFields& TDstTraits::Wizards()
             w.Find = wfEqualNumber;
         }),
         arearegister::NameColumn(true),
-        column("Ward", [](TWizardField& w) { w.DataType = wtWard; w.Width = 100; w.Alignment = waLeftJustify; }),
+        Column("Ward", [](TWizardField& w) { w.DataType = wtWard; w.Width = 100; w.Alignment = waLeftJustify; }),
         arearegister::AreaColumn(100),
         arearegister::SelectColumn(),
     };
@@ -433,14 +426,14 @@ void TDstTraits::Calculated(const void* Record, IidaDataSource& Table, const QSt
 const TWizardFields& WardWizards()
 {
     static const TWizardFields wizards = {
-        column("CodeName", [](TWizardField& w) { w.Visible = wvNever; }),
-        column("CodeCaption", [](TWizardField& w) { w.Visible = wvNever; }),
-        column("Number", [](TWizardField& w) {
+        Column("CodeName", [](TWizardField& w) { w.Visible = wvNever; }),
+        Column("CodeCaption", [](TWizardField& w) { w.Visible = wvNever; }),
+        Column("Number", [](TWizardField& w) {
             w.Visible = wvHide;
             w.LinkIndex = QStringLiteral("Number");
             w.Width = 80;
         }),
-        column("Name", [](TWizardField& w) { w.LinkIndex = QStringLiteral("Name"); w.Width = 300; }),
+        Column("Name", [](TWizardField& w) { w.LinkIndex = QStringLiteral("Name"); w.Width = 300; }),
         arearegister::SelectColumn(),
     };
     return wizards;
