@@ -5,6 +5,7 @@
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaRoutines.h"
+#include "kernel/layers/AreaRegister.h"
 #include "kernel/objects/ObjArea.h"
 
 #include <QScopeGuard>
@@ -58,8 +59,7 @@ QString AdminAreaText(const std::shared_ptr<IObjArea>& Area)
 template <class TTraits>
 TidaTableInfo TAdminFile<TTraits>::TableInfo()
 {
-    const TAdminTableDef& d = TTraits::Def();
-    return TidaTableInfo::Make(d.FileType, d.Version, d.RecordSize);
+    return arearegister::TableInfo<TTraits>();
 }
 
 template <class TTraits>
@@ -123,14 +123,7 @@ bool TAdminFile<TTraits>::ReadBy(const QString& Index, const QVariant& Key, TRec
 {
     aRec = TRec();
     const auto work = Work();
-    if (!FTable)
-        return false;
-    FTable->SetActiveIndex(Index);
-    TidaRecordBuffer record(FTable);
-    if (!FTable->RecordFindF({Key}, record.Data(), false))
-        return false;
-    aRec = TTraits::FromRecord(*FTable, record.Data());
-    return true;
+    return FTable && arearegister::FindRecord<TTraits>(FTable, Index, Key, aRec);
 }
 
 template <class TTraits>
@@ -149,36 +142,21 @@ template <class TTraits>
 bool TAdminFile<TTraits>::ReadByName(const std::function<void(const TRec&)>& Each)
 {
     const auto work = Work();
-    if (!FTable)
-        return false;
-    FTable->SetActiveIndex(IndexName);
-    IidaDataSource& table = *FTable;
-    return TIdaFile::ReadRecords(pmNone, QString(), FTable, QString(), false, rdForward, [&](void* Record) {
-               Each(TTraits::FromRecord(table, Record));
-           }) == lrOK;
+    return FTable && arearegister::ReadInOrder<TTraits>(FTable, IndexName, Each);
 }
 
 template <class TTraits>
 void TAdminFile<TTraits>::GetNames(QStringList& aNames, bool aWithNumbers)
 {
     aNames.clear();
-    ReadByName([&](const TRec& R) {
-        aNames << (aWithNumbers ? QString::number(R.Number) + QLatin1Char('=') + R.Name : R.Name);
-    });
+    ReadByName([&](const TRec& R) { aNames << arearegister::NameLine(R, aWithNumbers); });
 }
 
 template <class TTraits>
 bool TAdminFile<TTraits>::Write(const TRec& Rec)
 {
     const auto work = Work();
-    if (!FTable)
-        return false;
-    FTable->SetActiveIndex(IndexNumber);
-    TidaRecordBuffer record(FTable);
-    TTraits::ToRecord(*FTable, Rec, record.Data());
-    if (FTable->SeekF({Rec.Number}, true))
-        return FTable->RecordModify(record.Data(), false);
-    return FTable->RecordAdd(record.Data());
+    return FTable && arearegister::WriteByNumber<TTraits>(FTable, IndexNumber, Rec);
 }
 
 template <class TTraits>
@@ -220,11 +198,10 @@ const TWizardFields& TTwsFile::Wizards()
 {
     static const TWizardFields wizards = {
         column("RegionNumber", wtRegion, wvHide, "", false, "", 150, waLeftJustify, agList, 0, false, wfNone),
-        column("Number", wtUnchanged, wvShow, "Number", false, "", 100, waRightJustify, agList, 0, false,
-               wfEqualNumber),
-        column("Name", wtUnchanged, wvShow, "Name", false, "", 200, waLeftJustify, agList, 0, false, wfStartText),
-        column("Area", wtUnchanged, wvHide, "", false, "", 150, waRightJustify, agSum, 0, false, wfNone),
-        column("Select", wtSelect, wvNever, "", false, "", 20, waDefault, agList, 1, true, wfNone),
+        arearegister::NumberColumn(),
+        arearegister::NameColumn(false),
+        arearegister::AreaColumn(150),
+        arearegister::SelectColumn(),
     };
     return wizards;
 }
@@ -297,14 +274,13 @@ const TWizardFields& TVlgFile::Wizards()
 {
     static const TWizardFields wizards = {
         column("TownshipNumber", wtTownship, wvHide, "", false, "", 150, waLeftJustify, agList, 0, false, wfNone),
-        column("Number", wtUnchanged, wvShow, "Number", false, "", 100, waRightJustify, agList, 0, false,
-               wfEqualNumber),
-        column("Name", wtUnchanged, wvShow, "Name", true, "", 200, waLeftJustify, agList, 0, false, wfStartText),
+        arearegister::NumberColumn(),
+        arearegister::NameColumn(true),
         column("Town", wtUnchanged, wvHide, "", false, "", 0, waLeftJustify, agList, 0, false, wfNone),
         column("EC", wtUnchanged, wvShow, "EC", false, "True", 0, waLeftJustify, agList, 0, false, wfNone),
         column("EMO", wtUnchanged, wvHide, "", false, "", 0, waLeftJustify, agList, 0, false, wfNone),
-        column("Area", wtUnchanged, wvHide, "", false, "", 150, waRightJustify, agSum, 0, false, wfNone),
-        column("Select", wtSelect, wvNever, "", false, "", 20, waDefault, agList, 1, true, wfNone),
+        arearegister::AreaColumn(150),
+        arearegister::SelectColumn(),
     };
     return wizards;
 }

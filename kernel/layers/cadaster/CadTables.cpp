@@ -8,6 +8,7 @@
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaRoutines.h"
+#include "kernel/layers/AreaRegister.h"
 #include "kernel/objects/ObjArea.h"
 
 #include <cmath>
@@ -28,26 +29,7 @@ bool isField(const QString& FieldName, const char* Name)
     return FieldName.compare(QLatin1String(Name), Qt::CaseInsensitive) == 0;
 }
 
-// A column of the defaults but for what Set changes.
-TWizardField column(const char* Name, const std::function<void(TWizardField&)>& Set)
-{
-    TWizardField w;
-    w.Name = QString::fromLatin1(Name);
-    Set(w);
-    return w;
-}
-
-// The browsers' last column, the mark of a chosen record.
-TWizardField selectColumn()
-{
-    return column("Select", [](TWizardField& w) {
-        w.DataType = wtSelect;
-        w.Visible = wvNever;
-        w.Width = 20;
-        w.Position = 1;
-        w.ReadOnly = true;
-    });
-}
+using arearegister::Column;
 
 enum TCadField : int { cfVillageNumber, cfNumber, cfName, cfOldNumber, cfArea, cfSelect };
 enum TDstField : int { dfObject, dfName, dfWard, dfArea, dfSelect };
@@ -59,8 +41,7 @@ enum TDstField : int { dfObject, dfName, dfWard, dfArea, dfSelect };
 template <class TTraits>
 TidaTableInfo TAreaDataFile<TTraits>::TableInfo()
 {
-    const TAreaTableDef& d = TTraits::Def();
-    return TidaTableInfo::Make(d.FileType, d.Version, d.RecordSize);
+    return arearegister::TableInfo<TTraits>();
 }
 
 template <class TTraits>
@@ -140,12 +121,7 @@ bool TAreaDataFile<TTraits>::ReadBy(const QString& Index, const QVariant& Key, T
     if (!FTable)
         return false;
     FTable->RangeClear();
-    FTable->SetActiveIndex(Index);
-    TidaRecordBuffer record(FTable);
-    if (!FTable->RecordFindF({Key}, record.Data(), false))
-        return false;
-    Rec = TTraits::FromRecord(*FTable, record.Data());
-    return true;
+    return arearegister::FindRecord<TTraits>(FTable, Index, Key, Rec);
 }
 
 template <class TTraits>
@@ -178,20 +154,14 @@ bool TAreaDataFile<TTraits>::ReadByName(const std::function<void(const TRec&)>& 
     if (!FTable)
         return false;
     FTable->RangeClear();
-    FTable->SetActiveIndex(IndexName);
-    IidaDataSource& table = *FTable;
-    return TIdaFile::ReadRecords(pmNone, QString(), FTable, QString(), false, rdForward, [&](void* Record) {
-               Each(TTraits::FromRecord(table, Record));
-           }) == lrOK;
+    return arearegister::ReadInOrder<TTraits>(FTable, IndexName, Each);
 }
 
 template <class TTraits>
 void TAreaDataFile<TTraits>::GetNames(QStringList& Names, bool WithGrfNumbers)
 {
     Names.clear();
-    ReadByName([&](const TRec& R) {
-        Names << (WithGrfNumbers ? QString::number(R.Number) + QLatin1Char('=') + R.Name : R.Name);
-    });
+    ReadByName([&](const TRec& R) { Names << arearegister::NameLine(R, WithGrfNumbers); });
 }
 
 template <class TTraits>
@@ -226,12 +196,7 @@ bool TAreaDataFile<TTraits>::Write(const TRec& Rec)
         return false;
     }
     FTable->RangeClear();
-    FTable->SetActiveIndex(d.NumberIndex);
-    TidaRecordBuffer record(FTable);
-    TTraits::ToRecord(*FTable, Rec, record.Data());
-    if (FTable->SeekF({Rec.Number}, true))
-        return FTable->RecordModify(record.Data(), false);
-    return FTable->RecordAdd(record.Data());
+    return arearegister::WriteByNumber<TTraits>(FTable, d.NumberIndex, Rec);
 }
 
 template <class TTraits>
@@ -293,33 +258,17 @@ const TidaIndices& TCadTraits::Indices()
 const TWizardFields& TCadTraits::Wizards()
 {
     static const TWizardFields wizards = {
-        column("VillageNumber", [](TWizardField& w) { w.DataType = wtVillage; w.Visible = wvHide; }),
-        column("Number", [](TWizardField& w) {
-            w.LinkIndex = QStringLiteral("Number");
-            w.Width = 100;
-            w.Alignment = waRightJustify;
-            w.Find = wfEqualNumber;
-        }),
-        column("Name", [](TWizardField& w) {
-            w.LinkIndex = QStringLiteral("Name");
-            w.DefaultIndex = true;
-            w.Width = 200;
-            w.Alignment = waLeftJustify;
-            w.Find = wfStartText;
-        }),
-        column("OldNumber", [](TWizardField& w) {
+        Column("VillageNumber", [](TWizardField& w) { w.DataType = wtVillage; w.Visible = wvHide; }),
+        arearegister::NumberColumn(),
+        arearegister::NameColumn(true),
+        Column("OldNumber", [](TWizardField& w) {
             w.Visible = wvHide;
             w.LinkIndex = QStringLiteral("OldNumber");
             w.Width = 100;
             w.Alignment = waRightJustify;
         }),
-        column("Area", [](TWizardField& w) {
-            w.Visible = wvHide;
-            w.Width = 100;
-            w.Alignment = waRightJustify;
-            w.Agregation = agSum;
-        }),
-        selectColumn(),
+        arearegister::AreaColumn(100),
+        arearegister::SelectColumn(),
     };
     return wizards;
 }
@@ -420,28 +369,17 @@ const TidaIndices& TDstTraits::Indices()
 const TWizardFields& TDstTraits::Wizards()
 {
     static const TWizardFields wizards = {
-        column("Object", [](TWizardField& w) {
+        Column("Object", [](TWizardField& w) {
             w.Visible = wvHide;
             w.LinkIndex = QStringLiteral("Object");
             w.Width = 80;
             w.Alignment = waRightJustify;
             w.Find = wfEqualNumber;
         }),
-        column("Name", [](TWizardField& w) {
-            w.LinkIndex = QStringLiteral("Name");
-            w.DefaultIndex = true;
-            w.Width = 200;
-            w.Alignment = waLeftJustify;
-            w.Find = wfStartText;
-        }),
-        column("Ward", [](TWizardField& w) { w.DataType = wtWard; w.Width = 100; w.Alignment = waLeftJustify; }),
-        column("Area", [](TWizardField& w) {
-            w.Visible = wvHide;
-            w.Width = 100;
-            w.Alignment = waRightJustify;
-            w.Agregation = agSum;
-        }),
-        selectColumn(),
+        arearegister::NameColumn(true),
+        Column("Ward", [](TWizardField& w) { w.DataType = wtWard; w.Width = 100; w.Alignment = waLeftJustify; }),
+        arearegister::AreaColumn(100),
+        arearegister::SelectColumn(),
     };
     return wizards;
 }
@@ -488,15 +426,15 @@ void TDstTraits::Calculated(const void* Record, IidaDataSource& Table, const QSt
 const TWizardFields& WardWizards()
 {
     static const TWizardFields wizards = {
-        column("CodeName", [](TWizardField& w) { w.Visible = wvNever; }),
-        column("CodeCaption", [](TWizardField& w) { w.Visible = wvNever; }),
-        column("Number", [](TWizardField& w) {
+        Column("CodeName", [](TWizardField& w) { w.Visible = wvNever; }),
+        Column("CodeCaption", [](TWizardField& w) { w.Visible = wvNever; }),
+        Column("Number", [](TWizardField& w) {
             w.Visible = wvHide;
             w.LinkIndex = QStringLiteral("Number");
             w.Width = 80;
         }),
-        column("Name", [](TWizardField& w) { w.LinkIndex = QStringLiteral("Name"); w.Width = 300; }),
-        selectColumn(),
+        Column("Name", [](TWizardField& w) { w.LinkIndex = QStringLiteral("Name"); w.Width = 300; }),
+        arearegister::SelectColumn(),
     };
     return wizards;
 }

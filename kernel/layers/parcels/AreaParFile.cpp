@@ -4,8 +4,11 @@
 #include "kernel/base/services/Asc.h"
 #include "kernel/ida/IdaManager.h"
 #include "kernel/ida/IdaRecordBuffer.h"
+#include "kernel/layers/parcels/IsknDefinitionRows.h"
 
 #include <map>
+
+using namespace iskn;
 
 namespace {
 
@@ -17,47 +20,27 @@ TidaStoredProcedure& SharedStoredProc()
     return proc;
 }
 
-TidaField F(const char* Name, TidaFieldType Type, uint16_t Size, const char* Caption,
-            TidaFieldMode Mode = fmData)
-{
-    return TidaField::Make(QString::fromLatin1(Name), QString(), Type, Size, Mode, QString::fromUtf8(Caption));
-}
-
 const QString IndexId = QStringLiteral("ID");
 
 } // namespace
 
 TidaFields tAreaParFile::Fields()
 {
-    return {
-        F("ID", idaAnsiString, 30, "ID parcely"),
-        F("Kind", idaByte, 0, "Id obj. - druh"),
-        F("Level", idaWord16, 0, "Id obj. - vrstva"),
-        F("Specif", idaInt32, 0, "Id obj. - specifikace"),
-        F("Number", idaInt32, 0, "Id obj. - číslo"),
-        F("Vymera", idaDouble, 0, "Výměra části parcely"),
-        F("Street", idaInt32, 0, "Číslo ulice"),
-        F("Street_Name", idaAnsiString, 0, "Název ulice", fmCalculated),
-        F("KATUZE_KOD", idaWord32, 0, "Kód katastru"),
-        F("KATUZE_NAME_A", idaAnsiString, 0, "Název katastru", fmCalculated),
-        F("CisloParcely", idaAnsiString, 0, "Číslo parcely", fmCalculated),
-        F("DRUH_CISLOVANI_PAR", idaByte, 0, "Druh číslování"),
-        F("KMENOVE_CISLO_PAR", idaInt32, 0, "Kmen par.čísla"),
-        F("PODDELENI_CISLA_PAR", idaWord16, 0, "Poddělení par.čísla"),
-        F("DIL_PARCELY", idaByte, 0, "Díl par.čísla"),
-        F("TEL_ID", idaAnsiString, 30, "Odkaz na těleso"),
-        F("LV_AREA", idaInt32, 0, "Číslo LV"),
-        F("Vlastnik_A", idaAnsiString, 3000, "Vlastník", fmCalculated),
-    };
+    return MakeFields({
+        Ref("ID", "ID parcely"), Field("Kind", idaByte, "Id obj. - druh"), Field("Level", idaWord16, "Id obj. - vrstva"),
+        Field("Specif", idaInt32, "Id obj. - specifikace"), Field("Number", idaInt32, "Id obj. - číslo"),
+        Field("Vymera", idaDouble, "Výměra části parcely"), Field("Street", idaInt32, "Číslo ulice"),
+        Calc("Street_Name", idaAnsiString, "Název ulice"), KatuzeKod,
+        Calc("KATUZE_NAME_A", idaAnsiString, "Název katastru"), Calc("CisloParcely", idaAnsiString, "Číslo parcely"),
+        DruhCislovaniPar, KmenoveCisloPar, PoddeleniCislaPar, DilParcely, Ref("TEL_ID", "Odkaz na těleso"),
+        Field("LV_AREA", idaInt32, "Číslo LV"), Calc("Vlastnik_A", idaAnsiString, "Vlastník", 3000),
+    });
 }
 
 TidaIndices tAreaParFile::Indices()
 {
-    return {
-        TidaIndex::Make(QStringLiteral("IDT"), QStringLiteral("Kind;Level;Specif;Number;ID"),
-                        QStringLiteral("Dle objektu"), true, true, false, false),
-        TidaIndex::Make(IndexId, QStringLiteral("ID"), QStringLiteral("Dle ID parcely"), false, false, false, false),
-    };
+    return MakeIndexes({{"IDT", "Kind;Level;Specif;Number;ID", "Dle objektu", ixPrimary | ixUnique},
+                        By("ID", "Dle ID parcely")});
 }
 
 IAreaParFilePtr tAreaParFile::Open(const QString& Table, const TidaStoredProcedure& StoredProc, TIdaError& Error)

@@ -49,10 +49,8 @@ public:
     }
 
     // The seven fields that lead the records of every block with a
-    // history: identifier, data state, dates of creation and end, context
-    // flag and the proceedings that created and ended the record.
-    template <typename R>
-    void ReadLeading(QString& Id, R& Rec) const
+    // history: the identifier and the history.
+    void ReadLeading(QString& Id, tHistory& Rec) const
     {
         Read("ID", Id);
         Read("STAV_DAT", Rec.Stav_Dat);

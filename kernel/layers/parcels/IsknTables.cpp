@@ -16,6 +16,12 @@ TidaField MakeField(const TFieldRow& r)
                            QString::fromUtf8(r.Caption));
 }
 
+TidaIndex MakeIndex(const TIndexRow& r)
+{
+    return TidaIndex::Make(QString::fromLatin1(r.Name), QString::fromLatin1(r.Definition), QString::fromUtf8(r.Caption),
+                           (r.Flags & ixPrimary) != 0, (r.Flags & ixUnique) != 0, (r.Flags & ixCase) != 0, false);
+}
+
 TWizardField MakeColumn(const TColumnRow& r)
 {
     TWizardField c;
@@ -31,6 +37,23 @@ TWizardField MakeColumn(const TColumnRow& r)
     c.ReadOnly = r.ReadOnly;
     return c;
 }
+
+namespace {
+
+template <typename List, typename Row, typename Make>
+List MakeAll(std::span<const Row> Rows, Make One)
+{
+    List list;
+    for (const Row& r : Rows)
+        list << One(r);
+    return list;
+}
+
+} // namespace
+
+TidaFields MakeFields(std::span<const TFieldRow> Rows) { return MakeAll<TidaFields>(Rows, MakeField); }
+TidaIndices MakeIndexes(std::span<const TIndexRow> Rows) { return MakeAll<TidaIndices>(Rows, MakeIndex); }
+TWizardFields MakeColumns(std::span<const TColumnRow> Rows) { return MakeAll<TWizardFields>(Rows, MakeColumn); }
 
 } // namespace iskn
 
@@ -113,11 +136,6 @@ TidaFields GetIsknFields(uint8_t Block, uint16_t Version)
     const TBlockDef* d = Def(Block);
     if (!d)
         return fields;
-    if (d->Header != hdNone) {
-        const auto history = HistoryRows();
-        for (size_t i = d->Header == hdH7 ? 0 : 1; i < history.size(); ++i)
-            fields << MakeField(history[i]);
-    }
     const bool longLists = Version >= IsknLongListVersion;
     for (const TFieldRow& r : d->Fields)
         if (longLists || !r.Long)
@@ -128,7 +146,7 @@ TidaFields GetIsknFields(uint8_t Block, uint16_t Version)
 TidaFields AddSelectField(const TidaFields& Fields)
 {
     TidaFields result = Fields;
-    result << TidaField::Make(SelectName, QString(), idaPicture, 0, fmCalculated, QStringLiteral("Výběr"));
+    result << MakeField(Calc("Select", idaPicture, "Výběr"));
     return result;
 }
 
@@ -142,35 +160,21 @@ TidaFields GetIsknTableFieldsByName(const QString& Table, bool AddSelect)
 {
     if (!AnsiSameText(Table, ParcelTypeTable))
         return GetIsknTableFields(StrToBlockType(Table), AddSelect);
-    const TidaFields fields{
-        TidaField::Make(QStringLiteral("KOD"), QString(), idaByte, 0, fmData, QStringLiteral("Kód")),
-        TidaField::Make(QStringLiteral("NAZEV"), QString(), idaAnsiString, 60, fmData, QStringLiteral("Popis typu")),
-    };
+    const TidaFields fields = MakeFields({Field("KOD", idaByte, "Kód"), Text("NAZEV", 60, "Popis typu")});
     return AddSelect ? AddSelectField(fields) : fields;
 }
 
 TidaIndices GetIsknIndexes(uint8_t Block)
 {
-    TidaIndices indexes;
     const TBlockDef* d = Def(Block);
-    if (!d)
-        return indexes;
-    for (const TIndexRow& r : d->Indexes)
-        indexes << TidaIndex::Make(QString::fromLatin1(r.Name), QString::fromLatin1(r.Definition),
-                                   QString::fromUtf8(r.Caption), (r.Flags & ixPrimary) != 0,
-                                   (r.Flags & ixUnique) != 0, false, false);
-    return indexes;
+    return d ? MakeIndexes(d->Indexes) : TidaIndices();
 }
 
 TidaIndices GetIsknTableIndexesByName(const QString& Table)
 {
     if (!AnsiSameText(Table, ParcelTypeTable))
         return GetIsknIndexes(StrToBlockType(Table));
-    return {
-        TidaIndex::Make(QStringLiteral("KOD"), QStringLiteral("KOD"), QStringLiteral("Kód"), true, true, false, false),
-        TidaIndex::Make(QStringLiteral("NAZEV"), QStringLiteral("NAZEV"), QStringLiteral("Název typu"), false, false,
-                        false, false),
-    };
+    return MakeIndexes({Key("KOD", "Kód"), By("NAZEV", "Název typu")});
 }
 
 TidaFields GetOpsubFields(int FieldCount)
@@ -180,12 +184,8 @@ TidaFields GetOpsubFields(int FieldCount)
 
 TWizardFields GetIsknColumns(tBlockType Block)
 {
-    TWizardFields columns;
     const TBlockDef* d = Block <= IsknBlockCount ? Def(Block) : nullptr;
-    if (d)
-        for (const TColumnRow& r : d->Columns)
-            columns << MakeColumn(r);
-    return columns;
+    return d ? MakeColumns(d->Columns) : TWizardFields();
 }
 
 TWizardFields GetOpsubColumns(int FieldCount)
@@ -198,15 +198,8 @@ TWizardFields GetOpsubColumns(int FieldCount)
 
 TWizardField SelectColumn()
 {
-    TWizardField c;
-    c.Name = SelectName;
-    c.DataType = wtSelect;
-    c.Visible = wvShow;
-    c.Width = 20;
-    c.Agregation = agCase;
-    c.Position = 1;
-    c.ReadOnly = true;
-    return c;
+    return MakeColumn({.Name = "Select", .Visible = wvShow, .Width = 20, .DataType = wtSelect, .Agregation = agCase,
+                       .Position = 1, .ReadOnly = true});
 }
 
 TWizardFields AddSelectColumn(const TWizardFields& Columns, int Last)

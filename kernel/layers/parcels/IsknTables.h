@@ -38,7 +38,22 @@ using TCurrency = int64_t;
 // to even.
 TCurrency DoubleToCurrency(double Value);
 
-// ---- logical records (field order as the tables store them) -------------
+// ---- logical records (the fields in the order the tables store them; the
+// history of a register record, stored after its identifier, in the base) --
+
+// The history of a register record, stored after its identifier: data state,
+// dates of creation and end, context flag and the proceedings that created
+// and ended the record.
+struct tHistory
+{
+    uint8_t Stav_Dat = 0;
+    TDateTime Datum_Vzniku = 0;
+    TDateTime Datum_Zaniku = 0;
+    uint8_t Priznak_Kontextu = 0;
+    QString Rizeni_ID_Vzniku;
+    QString Rizeni_ID_Zaniku;
+    bool operator==(const tHistory&) const = default;
+};
 
 struct tKatuze
 {
@@ -53,15 +68,9 @@ struct tKatuze
 };
 using tKatuzeRecs = QList<tKatuze>;
 
-struct tPar
+struct tPar : tHistory
 {
     QString ID;
-    uint8_t Stav_Dat = 0;
-    TDateTime Datum_Vzniku = 0;
-    TDateTime Datum_Zaniku = 0;
-    uint8_t Priznak_Kontextu = 0;
-    QString Rizeni_ID_Vzniku;
-    QString Rizeni_ID_Zaniku;
     QString Pkn_ID;
     QString Par_Type;
     uint32_t Katuze_Kod = 0;
@@ -115,15 +124,9 @@ struct tRizeni
     bool operator==(const tRizeni&) const = default;
 };
 
-struct tBud
+struct tBud : tHistory
 {
     QString Id;
-    uint8_t Stav_Dat = 0;
-    TDateTime Datum_Vzniku = 0;
-    TDateTime Datum_Zaniku = 0;
-    uint8_t Priznak_Kontextu = 0;
-    QString Rizeni_ID_Vzniku;
-    QString Rizeni_ID_Zaniku;
     uint8_t TypBud_Kod = 0;
     int32_t CasObce_Kod = 0;
     uint16_t Cislo_Domovni = 0;
@@ -146,15 +149,9 @@ struct tObce
     bool operator==(const tObce&) const = default;
 };
 
-struct tVla
+struct tVla : tHistory
 {
     QString Id;
-    uint8_t Stav_Dat = 0;
-    TDateTime Datum_Vzniku = 0;
-    TDateTime Datum_Zaniku = 0;
-    uint8_t Priznak_Kontextu = 0;
-    QString Rizeni_ID_Vzniku;
-    QString Rizeni_ID_Zaniku;
     QString OpSub_ID;
     QString TyPrav_Kod;
     QString Tel_ID;
@@ -181,15 +178,9 @@ struct tVlaId
 using tVlaIds = QList<tVlaId>;
 
 // The stored fields of OPSUB up to PSC, in their stored order.
-struct tOpSubBase
+struct tOpSubBase : tHistory
 {
     QString Id;
-    uint8_t Stav_Dat = 0;
-    TDateTime Datum_Vzniku = 0;
-    TDateTime Datum_Zaniku = 0;
-    uint8_t Priznak_Kontextu = 0;
-    QString Rizeni_ID_Vzniku;
-    QString Rizeni_ID_Zaniku;
     QString Id_je_1_partner_BSM;
     QString Id_je_2_partner_BSM;
     QString Id_Zdroj;
@@ -220,15 +211,9 @@ constexpr int OpSubBaseFieldCount = 31;
 using pOpSubBase = tOpSubBase*;
 using tOpSubBases = QList<tOpSubBase>;
 
-struct tRL
+struct tRL : tHistory
 {
     QString Id;
-    uint8_t Stav_Dat = 0;
-    TDateTime Datum_Vzniku = 0;
-    TDateTime Datum_Zaniku = 0;
-    uint8_t Priznak_Kontextu = 0;
-    QString Rizeni_ID_Vzniku;
-    QString Rizeni_ID_Zaniku;
     QString Listin_Id;
     QString Par_Id;
     QString Bud_Id;
@@ -270,15 +255,9 @@ struct tTypLis
     bool operator==(const tTypLis&) const = default;
 };
 
-struct tJPVBase
+struct tJPVBase : tHistory
 {
     QString Id;
-    uint8_t Stav_Dat = 0;
-    TDateTime Datum_Vzniku = 0;
-    TDateTime Datum_Zaniku = 0;
-    uint8_t Priznak_Kontextu = 0;
-    QString Rizeni_ID_Vzniku;
-    QString Rizeni_ID_Zaniku;
     QString Par_ID_Pro;
     QString Bud_ID_Pro;
     QString Jed_ID_Pro;

@@ -22,175 +22,109 @@ namespace {
 
 // ---- the definitions, in field order ---------------------------------------------
 
+// A shown column of Width, sorted by Index where one is named.
+constexpr TColumnRow Shown(const char* Name, int Width, TWizardAlignment Alignment, const char* Index = "")
+{
+    return {.Name = Name, .Visible = wvShow, .Width = Width, .Alignment = Alignment, .Index = Index};
+}
+// A shown code of a code book, its name looked up.
+constexpr TColumnRow Code(const char* Name, int Width, TWizardAlignment Alignment, const char* Index = "")
+{
+    return {.Name = Name, .Visible = wvShow, .Width = Width, .Alignment = Alignment, .DataType = wtIskn,
+            .Index = Index};
+}
+
 const TFieldRow ParPartFields[] = {
-    {"JPV_ID", idaAnsiString, 30, fmData, "Unikátní ID JPV"},
-    {"PAR_ID_K", idaAnsiString, 30, fmData, "Unikátní ID PAR"},
-    {"TEL_ID", idaAnsiString, 30, fmData, "Unikátní ID TEL"},
-    {"OPSUB_ID_K", idaAnsiString, 30, fmData, "Unikátní ID OPSUB"},
-    {"DATUM_VZNIKU", idaDateTime, 0, fmData, "Datum vzniku"},
-    {"TYPRAV_KOD", idaAnsiString, 4, fmData, "Typ právního vztahu"},
-    {"TYPRAV_NAZEV", idaAnsiString, 60, fmCalculated, "Název právního vztahu"},
-    {"POPIS_PRAVNIHO_VZTAHU", idaAnsiText, 0, fmData, "Popis právního vztahu"},
-    {"RIZENI_ID_VZNIKU", idaAnsiString, 30, fmData, "Číslo řízení"},
-    {"KATUZE_KOD", idaWord32, 0, fmData, "Kód katastru"},
-    {"KATUZE_NAME", idaAnsiString, 48, fmData, "Název katastru"},
-    {"DRUH_CISLOVANI_PAR", idaByte, 0, fmData, "Druh číslování"},
-    {"KMENOVE_CISLO_PAR", idaInt32, 0, fmData, "Kmen par.čísla"},
-    {"PODDELENI_CISLA_PAR", idaWord16, 0, fmData, "Poddělení par.čísla"},
-    {"DIL_PARCELY", idaByte, 0, fmData, "Díl par.čísla"},
-    {"VYMERA_PARCELY", idaInt32, 0, fmData, "Výměra [m2]"},
-    {"DRUPOZ_KOD", idaByte, 0, fmData, "Kód druhu pozemku"},
-    {"DRUPOZ_NAME", idaAnsiString, 0, fmCalculated, "Druh pozemku"},
-    {"LV", idaInt32, 0, fmData, "List vlastnictví"},
-    {"SUBJEKT_NAZEV", idaAnsiString, 150, fmData, "Název subjektu"},
-    {"SUBJEKT_ADRESA", idaAnsiString, 200, fmData, "Adresa subjektu"},
-    {"SUBJEKT_CHAROS_KOD", idaByte, 0, fmData, "Kód subjektu"},
-    {"SUBJEKT_CHAROS_NAME", idaAnsiString, 0, fmCalculated, "Popis subjektu"},
-    {"SUBJEKT_RC", idaAnsiString, 10, fmData, "Rodné číslo"},
-    {"SUBJEKT_IC", idaWord32, 0, fmData, "IČ"},
-    {"LISTIN_ID", idaAnsiString, 30, fmData, "Unikátní ID LISTIN"},
-    {"DUL_KOD", idaAnsiString, 3, fmData, "Kód dalších údajů listin"},
-    {"DUL_NAZEV", idaAnsiString, 60, fmData, "Název dalších údajů listin"},
-    {"TYPLIST_KOD", idaInt32, 0, fmData, "Typ listiny"},
-    {"LISTIN_RIZENI_ID", idaAnsiString, 30, fmData, "ID řízení LISTIN"},
-    {"LISTIN_DATUM_VYHOTOVENI", idaDateTime, 0, fmData, "Datum vyhotovení"},
-    {"TYPLIST_NAZEV", idaAnsiString, 60, fmData, "Název listiny"},
-    {"RIZENILST_DATUM", idaDateTime, 0, fmData, "Datum řízení"},
-    {"RIZENILST_TYPRIZ_KOD", idaAnsiString, 3, fmData, "Typ řízení (LISTIN)"},
-    {"RIZENILST_PORADOVE_CISLO", idaInt32, 0, fmData, "Pořadové číslo řízení (LISTIN)"},
-    {"RIZENILST_ROK", idaDate, 0, fmData, "Rok řízení (LISTIN)"},
-    {"ZAPIS_RIZENILST", idaAnsiString, 25, fmData, "Zápis řízení (LISTIN)"},
-    {"RIZENIJPV_TYPRIZ_KOD", idaAnsiString, 3, fmData, "Typ řízení (JPV)"},
-    {"RIZENIJPV_PORADOVE_CISLO", idaInt32, 0, fmData, "Pořadové číslo řízení (JPV)"},
-    {"RIZENIJPV_ROK", idaDate, 0, fmData, "Rok řízení (JPV)"},
-    {"ZAPIS_RIZENIJPV", idaAnsiString, 25, fmData, "Zápis řízení (JPV)"},
-    {"LISTINA", idaAnsiString, 140, fmData, "Listina"},
-    {"TPR_KOD", idaInt32, 0, fmData, "Kód předmětu řízení"},
-    {"PRE_NAZEV", idaAnsiString, 0, fmCalculated, "Název předmětu řízení"},
-    {"VLAPRAVO", idaBoolean, 0, fmData, "Vlastnické právo"},
-    {"ID_BLOCK", idaWord32, 0, fmData, "ID bloku gr.popisu"},
-    {"ID_ENT", idaWord32, 0, fmData, "ID entity v bloku"},
-    {"VLASTNIK", idaAnsiString, 3000, fmCalculated, "Vlastník parcely"},
+    Ref("JPV_ID", "Unikátní ID JPV"), Ref("PAR_ID_K", "Unikátní ID PAR"), Ref("TEL_ID", "Unikátní ID TEL"),
+    Ref("OPSUB_ID_K", "Unikátní ID OPSUB"), DatumVzniku, TypravKod,
+    Calc("TYPRAV_NAZEV", idaAnsiString, "Název právního vztahu", 60), PopisPravnihoVztahu, RizeniIdVzniku,
+    KatuzeKod, KatuzeName, DruhCislovaniPar, KmenoveCisloPar, PoddeleniCislaPar, DilParcely, VymeraParcely,
+    DrupozKod, DrupozName, Field("LV", idaInt32, "List vlastnictví"), Text("SUBJEKT_NAZEV", 150, "Název subjektu"),
+    Text("SUBJEKT_ADRESA", 200, "Adresa subjektu"), Field("SUBJEKT_CHAROS_KOD", idaByte, "Kód subjektu"),
+    Calc("SUBJEKT_CHAROS_NAME", idaAnsiString, "Popis subjektu"), Text("SUBJEKT_RC", 10, "Rodné číslo"),
+    Field("SUBJEKT_IC", idaWord32, "IČ"), Ref("LISTIN_ID", "Unikátní ID LISTIN"),
+    Text("DUL_KOD", 3, "Kód dalších údajů listin"), Text("DUL_NAZEV", 60, "Název dalších údajů listin"),
+    Field("TYPLIST_KOD", idaInt32, "Typ listiny"), Ref("LISTIN_RIZENI_ID", "ID řízení LISTIN"),
+    Field("LISTIN_DATUM_VYHOTOVENI", idaDateTime, "Datum vyhotovení"), Text("TYPLIST_NAZEV", 60, "Název listiny"),
+    Field("RIZENILST_DATUM", idaDateTime, "Datum řízení"), Text("RIZENILST_TYPRIZ_KOD", 3, "Typ řízení (LISTIN)"),
+    Field("RIZENILST_PORADOVE_CISLO", idaInt32, "Pořadové číslo řízení (LISTIN)"),
+    Field("RIZENILST_ROK", idaDate, "Rok řízení (LISTIN)"), Text("ZAPIS_RIZENILST", 25, "Zápis řízení (LISTIN)"),
+    Text("RIZENIJPV_TYPRIZ_KOD", 3, "Typ řízení (JPV)"),
+    Field("RIZENIJPV_PORADOVE_CISLO", idaInt32, "Pořadové číslo řízení (JPV)"),
+    Field("RIZENIJPV_ROK", idaDate, "Rok řízení (JPV)"), Text("ZAPIS_RIZENIJPV", 25, "Zápis řízení (JPV)"),
+    Text("LISTINA", 140, "Listina"), Field("TPR_KOD", idaInt32, "Kód předmětu řízení"),
+    Calc("PRE_NAZEV", idaAnsiString, "Název předmětu řízení"), Field("VLAPRAVO", idaBoolean, "Vlastnické právo"),
+    IdBlock, Field("ID_ENT", idaWord32, "ID entity v bloku"), Vlastnik,
 };
 
 const TColumnRow ParPartColumns[] = {
-    {.Name = "JPV_ID", .Visible = wvHide, .Index = "JPV_ID"},
-    {.Name = "PAR_ID_K", .Visible = wvHide, .Index = "PAR_ID"},
-    {.Name = "TEL_ID", .Visible = wvNever},
-    {.Name = "OPSUB_ID_K", .Visible = wvHide, .Index = "OPSUB_ID"},
-    {.Name = "DATUM_VZNIKU", .Visible = wvHide},
-    {"TYPRAV_KOD", wvShow, 70, waRightJustify, wtIskn, "TYPRAV_KOD"},
-    {"TYPRAV_NAZEV", wvShow, 170, waLeftJustify},
-    {"POPIS_PRAVNIHO_VZTAHU", wvShow, 250, waLeftJustify},
-    {.Name = "RIZENI_ID_VZNIKU", .Visible = wvHide},
-    {"KATUZE_KOD", wvShow, 100, waCenter, wtIskn, "PAR_PK"},
-    {"KATUZE_NAME", wvShow, 150, waLeftJustify, wtUnchanged, "PAR_NAME", true},
-    {.Name = "DRUH_CISLOVANI_PAR", .Visible = wvShow, .Alignment = waCenter},
-    {.Name = "KMENOVE_CISLO_PAR", .Visible = wvShow, .Alignment = waCenter},
-    {.Name = "PODDELENI_CISLA_PAR", .Visible = wvShow, .Alignment = waCenter},
-    {.Name = "DIL_PARCELY", .Visible = wvShow, .Alignment = waCenter},
-    {.Name = "VYMERA_PARCELY", .Visible = wvShow},
-    {"DRUPOZ_KOD", wvShow, 0, waCenter, wtIskn},
-    {"DRUPOZ_NAME", wvShow, 150, waLeftJustify},
-    {.Name = "LV", .Visible = wvShow, .Alignment = waCenter, .Index = "LV"},
-    {"SUBJEKT_NAZEV", wvShow, 200, waLeftJustify, wtUnchanged, "SUBJEKT_NAZEV"},
-    {"SUBJEKT_ADRESA", wvShow, 200, waLeftJustify},
-    {"SUBJEKT_CHAROS_KOD", wvShow, 0, waCenter, wtIskn, "SUBJEKT_CHAROS_KOD"},
-    {"SUBJEKT_CHAROS_NAME", wvShow, 200, waLeftJustify, wtIskn},
-    {"SUBJEKT_RC", wvShow, 150, waLeftJustify, wtUnchanged, "SUBJEKT_RC"},
-    {"SUBJEKT_IC", wvShow, 150, waLeftJustify, wtUnchanged, "SUBJEKT_IC"},
-    {.Name = "LISTIN_ID", .Visible = wvHide},
-    {"DUL_KOD", wvHide, 70, waDefault, wtIskn},
-    {"DUL_NAZEV", wvHide, 200, waLeftJustify},
-    {.Name = "TYPLIST_KOD", .Visible = wvHide},
-    {.Name = "LISTIN_RIZENI_ID", .Visible = wvHide},
-    {.Name = "LISTIN_DATUM_VYHOTOVENI", .Visible = wvHide},
-    {"TYPLIST_NAZEV", wvShow, 200, waLeftJustify},
-    {.Name = "RIZENILST_DATUM", .Visible = wvHide},
-    {.Name = "RIZENILST_TYPRIZ_KOD", .Visible = wvHide},
-    {.Name = "RIZENILST_PORADOVE_CISLO", .Visible = wvHide},
-    {.Name = "RIZENILST_ROK", .Visible = wvHide},
-    {"ZAPIS_RIZENILST", wvShow, 150, waLeftJustify},
-    {.Name = "RIZENIJPV_TYPRIZ_KOD", .Visible = wvHide},
-    {.Name = "RIZENIJPV_PORADOVE_CISLO", .Visible = wvHide},
-    {.Name = "RIZENIJPV_ROK", .Visible = wvHide},
-    {"ZAPIS_RIZENIJPV", wvShow, 150, waLeftJustify},
-    {"LISTINA", wvShow, 200, waLeftJustify},
-    {.Name = "TPR_KOD", .Visible = wvShow, .DataType = wtIskn},
-    {"PRE_NAZEV", wvShow, 150, waLeftJustify},
-    {.Name = "VLAPRAVO", .Visible = wvHide},
-    {.Name = "ID_BLOCK", .Visible = wvHide},
-    {.Name = "ID_ENT", .Visible = wvHide},
-    {.Name = "VLASTNIK", .Visible = wvHide},
+    {.Name = "JPV_ID", .Visible = wvHide, .Index = "JPV_ID"}, {.Name = "PAR_ID_K", .Visible = wvHide, .Index = "PAR_ID"},
+    Never("TEL_ID"), {.Name = "OPSUB_ID_K", .Visible = wvHide, .Index = "OPSUB_ID"}, Hide("DATUM_VZNIKU"),
+    Code("TYPRAV_KOD", 70, waRightJustify, "TYPRAV_KOD"), Shown("TYPRAV_NAZEV", 170, waLeftJustify),
+    Shown("POPIS_PRAVNIHO_VZTAHU", 250, waLeftJustify), Hide("RIZENI_ID_VZNIKU"),
+    Code("KATUZE_KOD", 100, waCenter, "PAR_PK"),
+    {.Name = "KATUZE_NAME", .Visible = wvShow, .Width = 150, .Alignment = waLeftJustify, .Index = "PAR_NAME",
+     .DefaultIndex = true},
+    Centered("DRUH_CISLOVANI_PAR"), Centered("KMENOVE_CISLO_PAR"), Centered("PODDELENI_CISLA_PAR"),
+    Centered("DIL_PARCELY"), Column("VYMERA_PARCELY", wvShow), Code("DRUPOZ_KOD", 0, waCenter),
+    Shown("DRUPOZ_NAME", 150, waLeftJustify), {.Name = "LV", .Visible = wvShow, .Alignment = waCenter, .Index = "LV"},
+    Shown("SUBJEKT_NAZEV", 200, waLeftJustify, "SUBJEKT_NAZEV"), Shown("SUBJEKT_ADRESA", 200, waLeftJustify),
+    Code("SUBJEKT_CHAROS_KOD", 0, waCenter, "SUBJEKT_CHAROS_KOD"), Code("SUBJEKT_CHAROS_NAME", 200, waLeftJustify),
+    Shown("SUBJEKT_RC", 150, waLeftJustify, "SUBJEKT_RC"), Shown("SUBJEKT_IC", 150, waLeftJustify, "SUBJEKT_IC"),
+    Hide("LISTIN_ID"), {.Name = "DUL_KOD", .Visible = wvHide, .Width = 70, .DataType = wtIskn},
+    Left("DUL_NAZEV", wvHide, 200), Hide("TYPLIST_KOD"), Hide("LISTIN_RIZENI_ID"), Hide("LISTIN_DATUM_VYHOTOVENI"),
+    Shown("TYPLIST_NAZEV", 200, waLeftJustify), Hide("RIZENILST_DATUM"), Hide("RIZENILST_TYPRIZ_KOD"),
+    Hide("RIZENILST_PORADOVE_CISLO"), Hide("RIZENILST_ROK"), Shown("ZAPIS_RIZENILST", 150, waLeftJustify),
+    Hide("RIZENIJPV_TYPRIZ_KOD"), Hide("RIZENIJPV_PORADOVE_CISLO"), Hide("RIZENIJPV_ROK"),
+    Shown("ZAPIS_RIZENIJPV", 150, waLeftJustify), Shown("LISTINA", 200, waLeftJustify), Code("TPR_KOD", 0, waDefault),
+    Shown("PRE_NAZEV", 150, waLeftJustify), Hide("VLAPRAVO"), Hide("ID_BLOCK"), Hide("ID_ENT"), Hide("VLASTNIK"),
 };
 static_assert(std::size(ParPartFields) == 48 && std::size(ParPartColumns) == 48);
 
 const TFieldRow BudPartFields[] = {
-    {"BUD_ID", idaAnsiString, 30, fmData, "Unikátní ID BUD"},
-    {"TYPBUD_KOD", idaByte, 0, fmData, "Kód typu budovy"},
-    {"TYPBUD_NAZEV", idaAnsiString, 60, fmCalculated, "Typ budovy"},
-    {"CASOBCE_KOD", idaInt32, 0, fmData, "Kód části obce"},
-    {"CASOBCE_NAZEV", idaAnsiString, 48, fmCalculated, "Část obce"},
-    {"CISLO_DOMOVNI", idaWord16, 0, fmData, "Číslo domovní"},
-    {"ZPVYBU_KOD", idaWord16, 0, fmData, "Kód způsobu využití"},
-    {"ZPVYBU_NAZEV", idaAnsiString, 60, fmCalculated, "Způsob využití"},
-    {"TEL_ID_BUD", idaAnsiString, 30, fmData, "Unikátní ID TEL"},
+    Ref("BUD_ID", "Unikátní ID BUD"), Field("TYPBUD_KOD", idaByte, "Kód typu budovy"),
+    Calc("TYPBUD_NAZEV", idaAnsiString, "Typ budovy", 60), Field("CASOBCE_KOD", idaInt32, "Kód části obce"),
+    Calc("CASOBCE_NAZEV", idaAnsiString, "Část obce", 48), Field("CISLO_DOMOVNI", idaWord16, "Číslo domovní"),
+    Field("ZPVYBU_KOD", idaWord16, "Kód způsobu využití"), Calc("ZPVYBU_NAZEV", idaAnsiString, "Způsob využití", 60),
+    Ref("TEL_ID_BUD", "Unikátní ID TEL"),
 };
 const TColumnRow BudPartColumns[] = {
-    {.Name = "BUD_ID", .Visible = wvHide},
-    {"TYPBUD_KOD", wvShow, 60, waRightJustify, wtIskn},
-    {"TYPBUD_NAZEV", wvShow, 150, waLeftJustify},
-    {"CASOBCE_KOD", wvShow, 80, waRightJustify, wtIskn},
-    {"CASOBCE_NAZEV", wvShow, 150, waLeftJustify},
-    {.Name = "CISLO_DOMOVNI", .Visible = wvShow, .Alignment = waCenter},
-    {"ZPVYBU_KOD", wvShow, 80, waRightJustify, wtIskn},
-    {"ZPVYBU_NAZEV", wvShow, 150, waLeftJustify},
-    {.Name = "TEL_ID_BUD", .Visible = wvHide},
+    Hide("BUD_ID"), Code("TYPBUD_KOD", 60, waRightJustify), Shown("TYPBUD_NAZEV", 150, waLeftJustify),
+    Code("CASOBCE_KOD", 80, waRightJustify), Shown("CASOBCE_NAZEV", 150, waLeftJustify), Centered("CISLO_DOMOVNI"),
+    Code("ZPVYBU_KOD", 80, waRightJustify), Shown("ZPVYBU_NAZEV", 150, waLeftJustify), Hide("TEL_ID_BUD"),
 };
 static_assert(std::size(BudPartFields) == 9 && std::size(BudPartColumns) == 9);
 
 const TFieldRow JedPartFields[] = {
-    {"JED_ID", idaAnsiString, 30, fmData, "Unikátní ID JED"},
-    {"BUD_ID_JED", idaAnsiString, 30, fmData, "ID budovy"},
-    {"TYPJED_KOD", idaByte, 0, fmData, "Kód typu jednotky"},
-    {"TYPJED_NAZEV", idaAnsiString, 60, fmCalculated, "Typ jednotky"},
-    {"CISLO_JEDNOTKY", idaDouble, 0, fmData, "Číslo jednotky"},
-    {"ZPVYJE_KOD", idaWord16, 0, fmData, "Kód využití jednotky"},
-    {"ZPVYJE_NAZEV", idaAnsiString, 60, fmCalculated, "Využití jednotky"},
-    {"TEL_ID_JED", idaAnsiString, 30, fmData, "ID tělesa"},
-    {"PODIL_CITATEL", idaAnsiString, 30, fmData, "Podíl-čitatel"},
-    {"PODIL_JMENOVATEL", idaAnsiString, 30, fmData, "Podíl-jmenovatel"},
+    Ref("JED_ID", "Unikátní ID JED"), Ref("BUD_ID_JED", "ID budovy"), Field("TYPJED_KOD", idaByte, "Kód typu jednotky"),
+    Calc("TYPJED_NAZEV", idaAnsiString, "Typ jednotky", 60), Field("CISLO_JEDNOTKY", idaDouble, "Číslo jednotky"),
+    Field("ZPVYJE_KOD", idaWord16, "Kód využití jednotky"), Calc("ZPVYJE_NAZEV", idaAnsiString, "Využití jednotky", 60),
+    Ref("TEL_ID_JED", "ID tělesa"), Text("PODIL_CITATEL", 30, "Podíl-čitatel"),
+    Text("PODIL_JMENOVATEL", 30, "Podíl-jmenovatel"),
 };
 const TColumnRow JedPartColumns[] = {
-    {.Name = "JED_ID", .Visible = wvHide},
-    {.Name = "BUD_ID_JED", .Visible = wvHide},
-    {"TYPJED_KOD", wvShow, 60, waCenter, wtIskn},
-    {"TYPJED_NAZEV", wvShow, 150, waLeftJustify},
-    {"CISLO_JEDNOTKY", wvShow, 100, waLeftJustify},
-    {"ZPVYJE_KOD", wvShow, 60, waCenter, wtIskn},
-    {"ZPVYJE_NAZEV", wvShow, 150, waLeftJustify},
-    {.Name = "TEL_ID_JED", .Visible = wvHide},
-    {"PODIL_CITATEL", wvShow, 100, waLeftJustify},
-    {"PODIL_JMENOVATEL", wvShow, 100, waLeftJustify},
+    Hide("JED_ID"), Hide("BUD_ID_JED"), Code("TYPJED_KOD", 60, waCenter), Shown("TYPJED_NAZEV", 150, waLeftJustify),
+    Shown("CISLO_JEDNOTKY", 100, waLeftJustify), Code("ZPVYJE_KOD", 60, waCenter),
+    Shown("ZPVYJE_NAZEV", 150, waLeftJustify), Hide("TEL_ID_JED"), Shown("PODIL_CITATEL", 100, waLeftJustify),
+    Shown("PODIL_JMENOVATEL", 100, waLeftJustify),
 };
 static_assert(std::size(JedPartFields) == 10 && std::size(JedPartColumns) == 10);
 
 // No index ignores case; the engine keeps that flag only for a key with a
 // text field, so the others carry none.
-constexpr uint8_t ixCase = 0x80;
 const TIndexRow JpvIndexes[] = {
     {"ID", "JPV_ID;PAR_ID_K", "Unikátní ID JPV", ixPrimary | ixUnique | ixCase},
-    {"JPV_ID", "JPV_ID", "Unikátní ID JPV", ixCase},
+    By("JPV_ID", "Unikátní ID JPV", ixCase),
     {"PAR_ID", "PAR_ID_K", "Unikátní ID PAR", ixCase},
     {"OPSUB_ID", "OPSUB_ID_K", "Unikátní ID OPSUB", ixCase},
-    {"PAR_PK", "KATUZE_KOD;KMENOVE_CISLO_PAR;PODDELENI_CISLA_PAR;DIL_PARCELY;DRUH_CISLOVANI_PAR", "Číslo parcely", 0},
-    {"PAR_NAME", "KATUZE_NAME;KMENOVE_CISLO_PAR;PODDELENI_CISLA_PAR;DIL_PARCELY", "Číslo parcely (Nzv)", ixCase},
+    {"PAR_PK", ParNumberKey, "Číslo parcely", 0},
+    {"PAR_NAME", ParNameKey, "Číslo parcely (Nzv)", ixCase},
     {"LV", "LV;KMENOVE_CISLO_PAR;PODDELENI_CISLA_PAR;DIL_PARCELY", "List vlastnictví", 0},
-    {"SUBJEKT_NAZEV", "SUBJEKT_NAZEV", "Název subjektu", ixCase},
-    {"SUBJEKT_IC", "SUBJEKT_IC", "IČ", 0},
-    {"SUBJEKT_RC", "SUBJEKT_RC", "Rodné číslo", ixCase},
+    By("SUBJEKT_NAZEV", "Název subjektu", ixCase),
+    By("SUBJEKT_IC", "IČ"),
+    By("SUBJEKT_RC", "Rodné číslo", ixCase),
     {"SUBJEKT_CHAROS_KOD", "SUBJEKT_CHAROS_KOD;SUBJEKT_NAZEV", "Typ OS", ixCase},
-    {"TYPRAV_KOD", "TYPRAV_KOD", "Typ právního vztahu", ixCase},
+    By("TYPRAV_KOD", "Typ právního vztahu", ixCase),
 };
 
 bool Known(tJpvObject K) { return K == joPAR || K == joBUD || K == joJED; }
@@ -286,10 +220,7 @@ void GetJpvFields(tJpvObject aJpvObj, TidaFields& Fields)
     Fields.clear();
     if (!Known(aJpvObj))
         return;
-    for (const TFieldRow& r : LeadingFields(aJpvObj))
-        Fields << MakeField(r);
-    for (const TFieldRow& r : ParPartFields)
-        Fields << MakeField(r);
+    Fields = MakeFields(LeadingFields(aJpvObj)) + MakeFields(ParPartFields);
     if (aJpvObj == joPAR)
         return;
     for (TidaField& f : Fields)
@@ -304,10 +235,7 @@ void GetJpvIndices(tJpvObject aJpvObj, TidaIndices& Indices)
     Indices.clear();
     if (!Known(aJpvObj))
         return;
-    for (const TIndexRow& r : JpvIndexes)
-        Indices << TidaIndex::Make(QString::fromLatin1(r.Name), QString::fromLatin1(r.Definition),
-                                   QString::fromUtf8(r.Caption), (r.Flags & ixPrimary) != 0,
-                                   (r.Flags & ixUnique) != 0, (r.Flags & ixCase) != 0, false);
+    Indices = MakeIndexes(JpvIndexes);
     if (aJpvObj == joBUD)
         Indices[0].Definition = QStringLiteral("JPV_ID;BUD_ID");
     else if (aJpvObj == joJED)
@@ -319,13 +247,112 @@ void GetJpvWizardFields(tJpvObject aJpvObj, TWizardFields& Wizards)
     Wizards.clear();
     if (!Known(aJpvObj))
         return;
-    for (const TColumnRow& r : LeadingColumns(aJpvObj))
-        Wizards << MakeColumn(r);
-    for (const TColumnRow& r : ParPartColumns)
-        Wizards << MakeColumn(r);
+    Wizards = MakeColumns(LeadingColumns(aJpvObj)) + MakeColumns(ParPartColumns);
 }
 
 // ---------------------------------------------------------------- row records
+
+namespace {
+
+// Each field of a row with the member that holds it, in field order; Row is
+// tJpvBrwRec, const where it is written out.
+template <typename Row, typename Each>
+void ForEachRowField(Row& R, Each&& F)
+{
+    F("JPV_ID", R.Jpv_Id);
+    F("PAR_ID_K", R.Par_Id_K);
+    F("TEL_ID", R.Tel_Id);
+    F("OPSUB_ID_K", R.OpSub_ID_K);
+    F("DATUM_VZNIKU", R.Datum_Vzniku);
+    F("TYPRAV_KOD", R.TypRav_Kod);
+    F("POPIS_PRAVNIHO_VZTAHU", R.Popis_Pravniho_Vztahu);
+    F("RIZENI_ID_VZNIKU", R.Rizeni_ID_Vzniku);
+    F("KATUZE_KOD", R.Katuze_Kod);
+    F("KATUZE_NAME", R.Katuze_Nazev);
+    F("DRUH_CISLOVANI_PAR", R.Druh_Cislovani_Par);
+    F("KMENOVE_CISLO_PAR", R.Kmenove_Cislo_Par);
+    F("PODDELENI_CISLA_PAR", R.Poddeleni_Cisla_Par);
+    F("DIL_PARCELY", R.Dil_Parcely);
+    F("VYMERA_PARCELY", R.Vymera_Parcely);
+    F("DRUPOZ_KOD", R.DruPozKod);
+    F("LV", R.LV);
+    F("SUBJEKT_NAZEV", R.Subjekt.Nazev);
+    F("SUBJEKT_ADRESA", R.Subjekt.Adresa);
+    F("SUBJEKT_CHAROS_KOD", R.Subjekt.CharOS_Kod);
+    F("SUBJEKT_RC", R.Subjekt.RC);
+    F("SUBJEKT_IC", R.Subjekt.IC);
+    F("LISTIN_ID", R.Listin_Id);
+    F("DUL_KOD", R.Dul_Kod);
+    F("DUL_NAZEV", R.Dul_Nazev);
+    F("TYPLIST_KOD", R.TypList_Kod);
+    F("LISTIN_RIZENI_ID", R.Listin_Rizeni_ID);
+    F("LISTIN_DATUM_VYHOTOVENI", R.Listin_Datum_Vyhotoveni);
+    F("TYPLIST_NAZEV", R.TypList_Nazev);
+    F("RIZENILST_DATUM", R.RizeniLst_Datum);
+    F("RIZENILST_TYPRIZ_KOD", R.RizeniLst_TypRiz_Kod);
+    F("RIZENILST_PORADOVE_CISLO", R.RizeniLst_Poradove_Cislo);
+    F("RIZENILST_ROK", R.RizeniLst_Rok);
+    F("ZAPIS_RIZENILST", R.Zapis_RizeniLst);
+    F("RIZENIJPV_TYPRIZ_KOD", R.RizeniJpv_TypRiz_Kod);
+    F("RIZENIJPV_PORADOVE_CISLO", R.RizeniJpv_Poradove_Cislo);
+    F("RIZENIJPV_ROK", R.RizeniJpv_Rok);
+    F("ZAPIS_RIZENIJPV", R.Zapis_RizeniJpv);
+    F("LISTINA", R.Listina);
+    F("TPR_KOD", R.Tpr_Kod);
+    F("VLAPRAVO", R.VlaPravo);
+    F("ID_BLOCK", R.Id_Block);
+    F("ID_ENT", R.Id_Ent);
+}
+
+
+// Each field of the building or unit part of a row: its name in the deeds
+// table, its name in the building or unit table it is read from (empty for
+// the identifiers the row is keyed with) and the member that holds it.
+template <typename Each>
+void ForEachPartField(tJpvBud& R, Each&& F)
+{
+    F("BUD_ID", "", R.Bud_Id);
+    F("TYPBUD_KOD", "TYPBUD_KOD", R.TypBud_Kod);
+    F("CASOBCE_KOD", "CASOBCE_KOD", R.CasObce_Kod);
+    F("CISLO_DOMOVNI", "CISLO_DOMOVNI", R.Cislo_Domovni);
+    F("ZPVYBU_KOD", "ZPVYBU_KOD", R.ZpVybu_Kod);
+    F("TEL_ID_BUD", "", R.Tel_Id_Bud);
+}
+template <typename Each>
+void ForEachPartField(tJpvJed& R, Each&& F)
+{
+    F("JED_ID", "", R.Jed_Id);
+    F("BUD_ID_JED", "BUD_ID", R.Bud_Id_Jed);
+    F("TYPJED_KOD", "TYPJED_KOD", R.TypJed_Kod);
+    F("CISLO_JEDNOTKY", "CISLO_JEDNOTKY", R.Cislo_Jednotky);
+    F("ZPVYJE_KOD", "ZPVYJE_KOD", R.ZpVyJe_Kod);
+    F("TEL_ID_JED", "", R.Tel_Id_Jed);
+    F("PODIL_CITATEL", "PODIL_CITATEL", R.Podil_Citatel);
+    F("PODIL_JMENOVATEL", "PODIL_JMENOVATEL", R.Podil_Jmenovatel);
+}
+
+// The building or unit part into Rec: its identifier ObjId, its fields from
+// the source record Src of SrcTable when there is one, its sheet TelId.
+template <typename Part>
+void WritePart(IidaDataSource& T, const IidaTablePtr& SrcTable, const void* Src, const QString& ObjId,
+               const QString& TelId, QString Part::*Id, QString Part::*Tel, void* Rec)
+{
+    Part part;
+    part.*Id = ObjId;
+    if (SrcTable && Src) {
+        const TFieldReader f(*SrcTable, Src);
+        ForEachPartField(part, [&](const char*, const char* From, auto& Member) {
+            if (*From)
+                f.Read(From, Member);
+        });
+    }
+    part.*Tel = TelId;
+    ForEachPartField(part, [&](const char* Name, const char*, const auto& Member) {
+        T.SetValue(Rec, QString::fromLatin1(Name), Member);
+    });
+}
+
+} // namespace
 
 void JpvRowToRecord(IidaDataSource& T, const tJpvBrwRec& R, void* Rec)
 {
@@ -334,120 +361,14 @@ void JpvRowToRecord(IidaDataSource& T, const tJpvBrwRec& R, void* Rec)
         if (i >= 0)
             T.SetValue(Rec, i, V);
     };
-    set("JPV_ID", R.Jpv_Id);
-    set("PAR_ID_K", R.Par_Id_K);
-    set("TEL_ID", R.Tel_Id);
-    set("OPSUB_ID_K", R.OpSub_ID_K);
-    set("DATUM_VZNIKU", R.Datum_Vzniku);
-    set("TYPRAV_KOD", R.TypRav_Kod);
-    set("POPIS_PRAVNIHO_VZTAHU", R.Popis_Pravniho_Vztahu);
-    set("RIZENI_ID_VZNIKU", R.Rizeni_ID_Vzniku);
-    set("KATUZE_KOD", R.Katuze_Kod);
-    set("KATUZE_NAME", R.Katuze_Nazev);
-    set("DRUH_CISLOVANI_PAR", R.Druh_Cislovani_Par);
-    set("KMENOVE_CISLO_PAR", R.Kmenove_Cislo_Par);
-    set("PODDELENI_CISLA_PAR", R.Poddeleni_Cisla_Par);
-    set("DIL_PARCELY", R.Dil_Parcely);
-    set("VYMERA_PARCELY", R.Vymera_Parcely);
-    set("DRUPOZ_KOD", R.DruPozKod);
-    set("LV", R.LV);
-    set("SUBJEKT_NAZEV", R.Subjekt.Nazev);
-    set("SUBJEKT_ADRESA", R.Subjekt.Adresa);
-    set("SUBJEKT_CHAROS_KOD", R.Subjekt.CharOS_Kod);
-    set("SUBJEKT_RC", R.Subjekt.RC);
-    set("SUBJEKT_IC", R.Subjekt.IC);
-    set("LISTIN_ID", R.Listin_Id);
-    set("DUL_KOD", R.Dul_Kod);
-    set("DUL_NAZEV", R.Dul_Nazev);
-    set("TYPLIST_KOD", R.TypList_Kod);
-    set("LISTIN_RIZENI_ID", R.Listin_Rizeni_ID);
-    set("LISTIN_DATUM_VYHOTOVENI", R.Listin_Datum_Vyhotoveni);
-    set("TYPLIST_NAZEV", R.TypList_Nazev);
-    set("RIZENILST_DATUM", R.RizeniLst_Datum);
-    set("RIZENILST_TYPRIZ_KOD", R.RizeniLst_TypRiz_Kod);
-    set("RIZENILST_PORADOVE_CISLO", R.RizeniLst_Poradove_Cislo);
-    set("RIZENILST_ROK", R.RizeniLst_Rok);
-    set("ZAPIS_RIZENILST", R.Zapis_RizeniLst);
-    set("RIZENIJPV_TYPRIZ_KOD", R.RizeniJpv_TypRiz_Kod);
-    set("RIZENIJPV_PORADOVE_CISLO", R.RizeniJpv_Poradove_Cislo);
-    set("RIZENIJPV_ROK", R.RizeniJpv_Rok);
-    set("ZAPIS_RIZENIJPV", R.Zapis_RizeniJpv);
-    set("LISTINA", R.Listina);
-    set("TPR_KOD", R.Tpr_Kod);
-    set("VLAPRAVO", R.VlaPravo);
-    set("ID_BLOCK", R.Id_Block);
-    set("ID_ENT", R.Id_Ent);
-}
-
-void JpvBudToRecord(IidaDataSource& T, const tJpvBud& R, void* Rec)
-{
-    T.SetValue(Rec, QStringLiteral("BUD_ID"), R.Bud_Id);
-    T.SetValue(Rec, QStringLiteral("TYPBUD_KOD"), R.TypBud_Kod);
-    T.SetValue(Rec, QStringLiteral("CASOBCE_KOD"), R.CasObce_Kod);
-    T.SetValue(Rec, QStringLiteral("CISLO_DOMOVNI"), R.Cislo_Domovni);
-    T.SetValue(Rec, QStringLiteral("ZPVYBU_KOD"), R.ZpVybu_Kod);
-    T.SetValue(Rec, QStringLiteral("TEL_ID_BUD"), R.Tel_Id_Bud);
-}
-
-void JpvJedToRecord(IidaDataSource& T, const tJpvJed& R, void* Rec)
-{
-    T.SetValue(Rec, QStringLiteral("JED_ID"), R.Jed_Id);
-    T.SetValue(Rec, QStringLiteral("BUD_ID_JED"), R.Bud_Id_Jed);
-    T.SetValue(Rec, QStringLiteral("TYPJED_KOD"), R.TypJed_Kod);
-    T.SetValue(Rec, QStringLiteral("CISLO_JEDNOTKY"), R.Cislo_Jednotky);
-    T.SetValue(Rec, QStringLiteral("ZPVYJE_KOD"), R.ZpVyJe_Kod);
-    T.SetValue(Rec, QStringLiteral("TEL_ID_JED"), R.Tel_Id_Jed);
-    T.SetValue(Rec, QStringLiteral("PODIL_CITATEL"), R.Podil_Citatel);
-    T.SetValue(Rec, QStringLiteral("PODIL_JMENOVATEL"), R.Podil_Jmenovatel);
+    ForEachRowField(R, [&](const char* Name, const auto& Member) { set(Name, Member); });
 }
 
 tJpvBrwRec JpvRowFromRecord(IidaDataSource& T, const void* Rec)
 {
     tJpvBrwRec r;
     const TFieldReader f(T, Rec);
-    f.Read("JPV_ID", r.Jpv_Id);
-    f.Read("PAR_ID_K", r.Par_Id_K);
-    f.Read("TEL_ID", r.Tel_Id);
-    f.Read("OPSUB_ID_K", r.OpSub_ID_K);
-    f.Read("DATUM_VZNIKU", r.Datum_Vzniku);
-    f.Read("TYPRAV_KOD", r.TypRav_Kod);
-    f.Read("POPIS_PRAVNIHO_VZTAHU", r.Popis_Pravniho_Vztahu);
-    f.Read("RIZENI_ID_VZNIKU", r.Rizeni_ID_Vzniku);
-    f.Read("KATUZE_KOD", r.Katuze_Kod);
-    f.Read("KATUZE_NAME", r.Katuze_Nazev);
-    f.Read("DRUH_CISLOVANI_PAR", r.Druh_Cislovani_Par);
-    f.Read("KMENOVE_CISLO_PAR", r.Kmenove_Cislo_Par);
-    f.Read("PODDELENI_CISLA_PAR", r.Poddeleni_Cisla_Par);
-    f.Read("DIL_PARCELY", r.Dil_Parcely);
-    f.Read("VYMERA_PARCELY", r.Vymera_Parcely);
-    f.Read("DRUPOZ_KOD", r.DruPozKod);
-    f.Read("LV", r.LV);
-    f.Read("SUBJEKT_NAZEV", r.Subjekt.Nazev);
-    f.Read("SUBJEKT_ADRESA", r.Subjekt.Adresa);
-    f.Read("SUBJEKT_CHAROS_KOD", r.Subjekt.CharOS_Kod);
-    f.Read("SUBJEKT_RC", r.Subjekt.RC);
-    f.Read("SUBJEKT_IC", r.Subjekt.IC);
-    f.Read("LISTIN_ID", r.Listin_Id);
-    f.Read("DUL_KOD", r.Dul_Kod);
-    f.Read("DUL_NAZEV", r.Dul_Nazev);
-    f.Read("TYPLIST_KOD", r.TypList_Kod);
-    f.Read("LISTIN_RIZENI_ID", r.Listin_Rizeni_ID);
-    f.Read("LISTIN_DATUM_VYHOTOVENI", r.Listin_Datum_Vyhotoveni);
-    f.Read("TYPLIST_NAZEV", r.TypList_Nazev);
-    f.Read("RIZENILST_DATUM", r.RizeniLst_Datum);
-    f.Read("RIZENILST_TYPRIZ_KOD", r.RizeniLst_TypRiz_Kod);
-    f.Read("RIZENILST_PORADOVE_CISLO", r.RizeniLst_Poradove_Cislo);
-    f.Read("RIZENILST_ROK", r.RizeniLst_Rok);
-    f.Read("ZAPIS_RIZENILST", r.Zapis_RizeniLst);
-    f.Read("RIZENIJPV_TYPRIZ_KOD", r.RizeniJpv_TypRiz_Kod);
-    f.Read("RIZENIJPV_PORADOVE_CISLO", r.RizeniJpv_Poradove_Cislo);
-    f.Read("RIZENIJPV_ROK", r.RizeniJpv_Rok);
-    f.Read("ZAPIS_RIZENIJPV", r.Zapis_RizeniJpv);
-    f.Read("LISTINA", r.Listina);
-    f.Read("TPR_KOD", r.Tpr_Kod);
-    f.Read("VLAPRAVO", r.VlaPravo);
-    f.Read("ID_BLOCK", r.Id_Block);
-    f.Read("ID_ENT", r.Id_Ent);
+    ForEachRowField(r, [&](const char* Name, auto& Member) { f.Read(Name, Member); });
     return r;
 }
 
@@ -736,33 +657,10 @@ void TJpvBrwFile::FillRecord(tJpvObject K, const tJpvBrwRec& Row, const IidaTabl
 {
     IidaDataSource& t = *FTable;
     JpvRowToRecord(t, Row, Rec);
-    if (K == joBUD) {
-        tJpvBud bud;
-        bud.Bud_Id = ObjId;
-        if (SrcTable && Src) {
-            const TFieldReader f(*SrcTable, Src);
-            f.Read("TYPBUD_KOD", bud.TypBud_Kod);
-            f.Read("CASOBCE_KOD", bud.CasObce_Kod);
-            f.Read("CISLO_DOMOVNI", bud.Cislo_Domovni);
-            f.Read("ZPVYBU_KOD", bud.ZpVybu_Kod);
-        }
-        bud.Tel_Id_Bud = TelId;
-        JpvBudToRecord(t, bud, Rec);
-    } else if (K == joJED) {
-        tJpvJed jed;
-        jed.Jed_Id = ObjId;
-        if (SrcTable && Src) {
-            const TFieldReader f(*SrcTable, Src);
-            f.Read("BUD_ID", jed.Bud_Id_Jed);
-            f.Read("TYPJED_KOD", jed.TypJed_Kod);
-            f.Read("CISLO_JEDNOTKY", jed.Cislo_Jednotky);
-            f.Read("ZPVYJE_KOD", jed.ZpVyJe_Kod);
-            f.Read("PODIL_CITATEL", jed.Podil_Citatel);
-            f.Read("PODIL_JMENOVATEL", jed.Podil_Jmenovatel);
-        }
-        jed.Tel_Id_Jed = TelId;
-        JpvJedToRecord(t, jed, Rec);
-    }
+    if (K == joBUD)
+        WritePart(t, SrcTable, Src, ObjId, TelId, &tJpvBud::Bud_Id, &tJpvBud::Tel_Id_Bud, Rec);
+    else if (K == joJED)
+        WritePart(t, SrcTable, Src, ObjId, TelId, &tJpvJed::Jed_Id, &tJpvJed::Tel_Id_Jed, Rec);
 }
 
 bool TJpvBrwFile::AddRow(const void* Rec)

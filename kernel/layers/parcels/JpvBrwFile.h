@@ -145,8 +145,6 @@ void GetJpvWizardFields(tJpvObject aJpvObj, TWizardFields& Wizards);
 // The row records written into and read from a record buffer of a deeds
 // table, field by field by name.
 void JpvRowToRecord(IidaDataSource& T, const tJpvBrwRec& Row, void* Rec);
-void JpvBudToRecord(IidaDataSource& T, const tJpvBud& Row, void* Rec);
-void JpvJedToRecord(IidaDataSource& T, const tJpvJed& Row, void* Rec);
 tJpvBrwRec JpvRowFromRecord(IidaDataSource& T, const void* Rec);
 
 // ---- the table file ---------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "kernel/gui/MapGUI.h"
 #include "kernel/layers/LayerCfgBase.h"
 #include "kernel/layers/parcels/IsknCodebook.h"
+#include "kernel/layers/parcels/ParRegistry.h"
 
 #include <algorithm>
 
@@ -102,15 +103,11 @@ TPileAttr sizedStyle(TMCDashStyle Line, double LineWidth, TPaletteColor LineColo
     return a;
 }
 
-ILayerParPtr parLayer()
-{
-    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-    return layers ? layers->GetPar() : nullptr;
-}
+using parregistry::ParLayer;
 
 TPalette parPalette()
 {
-    const ILayerParPtr layer = parLayer();
+    const ILayerParPtr layer = ParLayer();
     return layer ? layer->DrawPalette(QString()) : TPalette();
 }
 
@@ -282,7 +279,7 @@ bool TLayerParCfg::SetPlotAreaTypeDraw(int Type, TWinID Win, bool Value)
 void TLayerParCfg::GetDrawCfg(const QString& SharingName, const TIdaFullName& Table, TGrfDrawCfg& Cfg)
 {
     TLayerConfig::GetDrawCfg(SharingName, Table, Cfg);
-    const ILayerParPtr layer = parLayer();
+    const ILayerParPtr layer = ParLayer();
     Cfg.Palette = layer ? layer->GetDrawPalette() : nullptr;
     if (FNumAttr)
         Cfg.Obj.SymbolRotation = FNumAttr->GetRotation();
@@ -568,7 +565,7 @@ void TLayerParCfg::WDADefine(const std::shared_ptr<IldItem>& RootItem)
     layerItem->SetChangeOrderEnabled(true);
     layerItem->SetCfgFrame(GetCfgSection());
 
-    const ILayerParPtr layer = parLayer();
+    const ILayerParPtr layer = ParLayer();
     if (!layer || !layer->GetExistsPileFile()) {
         const IldItemPtr missing = layerItem->AddItem(QString(), QVariant());
         missing->SetText(MissingPileText);

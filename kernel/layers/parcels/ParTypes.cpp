@@ -1,30 +1,27 @@
 #include "kernel/layers/parcels/ParTypes.h"
 
+#include "kernel/layers/parcels/IsknDefinitionRows.h"
+
+using namespace iskn;
+
 namespace {
 
-TidaField F(const char* Name, TidaFieldType Type, uint16_t Size, const char* Caption)
+// The label of a parcel number: its height, rotation, font and justification.
+TFieldRows LabelFields(const char* RotationCaption, const char* JustifyCaption)
 {
-    return TidaField::Make(QString::fromLatin1(Name), QString(), Type, Size, fmData, QString::fromUtf8(Caption));
+    return {Field("CharAscent", idaInt32, "Výška znaku v [mm]"), Field("Rotation", idaSingle, RotationCaption),
+            Field("FontStyle", idaByte, "Styl fontu"), Field("FontType", idaByte, "Typ fontu"),
+            Field("Justify", idaWord16, JustifyCaption)};
 }
-
-TidaIndex I(const char* Name, const char* Definition, const char* Caption, bool Primary, bool Unique)
+const TColumnRows LabelColumns = {Hide("CharAscent"), Hide("Rotation"), Hide("FontStyle"), Hide("FontType"),
+                                  Hide("Justify")};
+constexpr TFieldRow CadNumber = Field("CadNumber", idaWord32, "Číslo katastru");
+const TFieldRows LabelPoint = {Field("Y", idaWord32, "Y - JTSK"), Field("X", idaWord32, "X - JTSK")};
+// The parts of a parcel number, shown left aligned.
+const TColumnRows NumberColumns = {Left("Tribe", wvShow, 80), Left("Sap", wvShow, 60), Left("Part", wvShow, 40)};
+constexpr TColumnRow Interval(const char* Name, const char* Index = "")
 {
-    return TidaIndex::Make(QString::fromLatin1(Name), QString::fromLatin1(Definition), QString::fromUtf8(Caption),
-                           Primary, Unique, false, false);
-}
-
-TWizardField C(const char* Name, TWizardVisible Visible, int Width, TWizardAlignment Alignment, const char* Index,
-               TAgregationType Agregation, bool DefaultIndex = false)
-{
-    TWizardField c;
-    c.Name = QString::fromLatin1(Name);
-    c.Visible = Visible;
-    c.Width = Width;
-    c.Alignment = Alignment;
-    c.LinkIndex = QString::fromLatin1(Index);
-    c.Agregation = Agregation;
-    c.DefaultIndex = DefaultIndex;
-    return c;
+    return {.Name = Name, .Visible = wvHide, .Index = Index, .Agregation = agInterval};
 }
 
 } // namespace
@@ -77,49 +74,30 @@ const std::array<QString, ParLandUseCount> ParLandUseCaptions = {
 
 const TidaFields& PlotLstFields()
 {
-    static const TidaFields fields{
-        F("CadNumber", idaWord32, 0, "Číslo katastru"),
-        F("Tribe", idaWord32, 0, "Parcelní číslo - kmen"),
-        F("Sap", idaWord16, 0, "Parcelní číslo - podlomení"),
-        F("Part", idaByte, 0, "Parcelní číslo - díl"),
-        F("ISKN_ID", idaAnsiString, 30, "Parcelní číslo evidence ISKN"),
-        F("Y", idaWord32, 0, "Y - JTSK"),
-        F("X", idaWord32, 0, "X - JTSK"),
-        F("CharAscent", idaInt32, 0, "Výška znaku v [mm]"),
-        F("Rotation", idaSingle, 0, "Rotace textu v radiánech"),
-        F("FontStyle", idaByte, 0, "Styl fontu"),
-        F("FontType", idaByte, 0, "Typ fontu"),
-        F("Justify", idaWord16, 0, "Justifikace textu"),
-    };
+    static const TidaFields fields = MakeFields(
+        Cat({{CadNumber, Field("Tribe", idaWord32, "Parcelní číslo - kmen"),
+              Field("Sap", idaWord16, "Parcelní číslo - podlomení"), Field("Part", idaByte, "Parcelní číslo - díl"),
+              Ref("ISKN_ID", "Parcelní číslo evidence ISKN")},
+             LabelPoint, LabelFields("Rotace textu v radiánech", "Justifikace textu")}));
     return fields;
 }
 
 const TidaIndices& PlotLstIndices()
 {
-    static const TidaIndices indices{
-        I("ID", "CADNUMBER;TRIBE;SAP;PART", "", true, false),
-        I("ISKNID", "ISKN_ID", "", false, false),
-        I("Y", "Y", "", false, false),
-    };
+    static const TidaIndices indices = MakeIndexes(
+        {{"ID", "CADNUMBER;TRIBE;SAP;PART", "", ixPrimary}, {"ISKNID", "ISKN_ID", "", 0}, By("Y", "")});
     return indices;
 }
 
 const TWizardFields& PlotLstColumns()
 {
-    static const TWizardFields columns{
-        C("CadNumber", wvShow, 80, waRightJustify, "ID", agCase),
-        C("Tribe", wvShow, 80, waLeftJustify, "", agList),
-        C("Sap", wvShow, 60, waLeftJustify, "", agList),
-        C("Part", wvShow, 40, waLeftJustify, "", agList),
-        C("ISKN_ID", wvShow, 0, waDefault, "ISKNID", agInterval),
-        C("Y", wvHide, 0, waDefault, "Y", agInterval),
-        C("X", wvHide, 0, waDefault, "", agInterval),
-        C("CharAscent", wvHide, 0, waDefault, "", agList),
-        C("Rotation", wvHide, 0, waDefault, "", agList),
-        C("FontStyle", wvHide, 0, waDefault, "", agList),
-        C("FontType", wvHide, 0, waDefault, "", agList),
-        C("Justify", wvHide, 0, waDefault, "", agList),
-    };
+    static const TWizardFields columns = MakeColumns(Cat(
+        {{{.Name = "CadNumber", .Visible = wvShow, .Width = 80, .Alignment = waRightJustify, .Index = "ID",
+           .Agregation = agCase}},
+         NumberColumns,
+         {{.Name = "ISKN_ID", .Visible = wvShow, .Index = "ISKNID", .Agregation = agInterval}, Interval("Y", "Y"),
+          Interval("X")},
+         LabelColumns}));
     return columns;
 }
 
@@ -127,51 +105,32 @@ const TWizardFields& PlotLstColumns()
 
 const TidaFields& PlotBrwFields()
 {
-    static const TidaFields fields{
-        F("CadName", idaAnsiString, 50, "Katastr"),
-        F("CadNumber", idaWord32, 0, "Číslo katastru"),
-        F("Tribe", idaWord32, 0, "Kmen"),
-        F("Sap", idaWord16, 0, "Podlomení"),
-        F("Part", idaByte, 0, "Díl"),
-        F("ISKN_ID", idaAnsiString, 30, "Parcelní číslo ISKN"),
-        F("Y", idaWord32, 0, "Y - JTSK"),
-        F("X", idaWord32, 0, "X - JTSK"),
-        F("CharAscent", idaInt32, 0, "Výška znaku v [mm]"),
-        F("Rotation", idaSingle, 0, "Rotace v radiánech"),
-        F("FontStyle", idaByte, 0, "Styl fontu"),
-        F("FontType", idaByte, 0, "Typ fontu"),
-        F("Justify", idaWord16, 0, "Justifikace"),
-    };
+    static const TidaFields fields =
+        MakeFields(Cat({{Text("CadName", 50, "Katastr"), CadNumber, Field("Tribe", idaWord32, "Kmen"),
+                         Field("Sap", idaWord16, "Podlomení"), Field("Part", idaByte, "Díl"),
+                         Ref("ISKN_ID", "Parcelní číslo ISKN")},
+                        LabelPoint, LabelFields("Rotace v radiánech", "Justifikace")}));
     return fields;
 }
 
 const TidaIndices& PlotBrwIndices()
 {
-    static const TidaIndices indices{
-        I("ID", "CADNUMBER;TRIBE;SAP;PART", "Číslo katastru, Parcelní číslo", true, false),
-        I("ISKNID", "ISKN_ID", "ISKN", false, false),
-        I("CadName", "CADNAME;TRIBE;SAP;PART", "Název katastru, Parcelní číslo", false, false),
-    };
+    static const TidaIndices indices = MakeIndexes({{"ID", "CADNUMBER;TRIBE;SAP;PART", "Číslo katastru, Parcelní číslo", ixPrimary},
+                                                    {"ISKNID", "ISKN_ID", "ISKN", 0},
+                                                    {"CadName", "CADNAME;TRIBE;SAP;PART", "Název katastru, Parcelní číslo", 0}});
     return indices;
 }
 
 const TWizardFields& PlotBrwColumns()
 {
-    static const TWizardFields columns{
-        C("CadName", wvShow, 100, waDefault, "CadName", agCase, true),
-        C("CadNumber", wvHide, 0, waRightJustify, "Id", agCase),
-        C("Tribe", wvShow, 80, waLeftJustify, "", agList),
-        C("Sap", wvShow, 60, waLeftJustify, "", agList),
-        C("Part", wvShow, 40, waLeftJustify, "", agList),
-        C("ISKN_ID", wvHide, 0, waDefault, "ISKNID", agCase),
-        C("Y", wvHide, 0, waDefault, "", agInterval),
-        C("X", wvHide, 0, waDefault, "", agInterval),
-        C("CharAscent", wvHide, 0, waDefault, "", agList),
-        C("Rotation", wvHide, 0, waDefault, "", agList),
-        C("FontStyle", wvHide, 0, waDefault, "", agList),
-        C("FontType", wvHide, 0, waDefault, "", agList),
-        C("Justify", wvHide, 0, waDefault, "", agList),
-    };
+    static const TWizardFields columns = MakeColumns(
+        Cat({{{.Name = "CadName", .Visible = wvShow, .Width = 100, .Index = "CadName", .DefaultIndex = true,
+               .Agregation = agCase},
+              {.Name = "CadNumber", .Visible = wvHide, .Alignment = waRightJustify, .Index = "Id", .Agregation = agCase}},
+             NumberColumns,
+             {{.Name = "ISKN_ID", .Visible = wvHide, .Index = "ISKNID", .Agregation = agCase}, Interval("Y"),
+              Interval("X")},
+             LabelColumns}));
     return columns;
 }
 
@@ -179,31 +138,24 @@ const TWizardFields& PlotBrwColumns()
 
 const TidaFields& SelectPlotFields()
 {
-    static const TidaFields fields{
-        F("Id", idaAutoInc, 0, "Pořadí"),
-        F("Number", idaInt32, 0, "Číslo objektu"),
-        F("IsknID", idaAnsiString, 30, "ID ISKN"),
-        F("CadNumber", idaInt32, 0, "Číslo katastru"),
-        F("Tribe", idaWord32, 0, "Kmen par.čísla"),
-        F("Sap", idaWord16, 0, "Poddělení par.čísla"),
-        F("Part", idaByte, 0, "Díl par.čísla"),
-        F("KindNum", idaByte, 0, "Druh číslování"),
-        F("RectY1", idaWord32, 0, "Mez Y1"),
-        F("RectX1", idaWord32, 0, "Mez X1"),
-        F("RectY2", idaWord32, 0, "Mez Y2"),
-        F("RectX2", idaWord32, 0, "Mez X2"),
-    };
+    static const TidaFields fields = MakeFields({
+        Field("Id", idaAutoInc, "Pořadí"), Field("Number", idaInt32, "Číslo objektu"), Ref("IsknID", "ID ISKN"),
+        Field("CadNumber", idaInt32, "Číslo katastru"), Field("Tribe", idaWord32, "Kmen par.čísla"),
+        Field("Sap", idaWord16, "Poddělení par.čísla"), Field("Part", idaByte, "Díl par.čísla"),
+        Field("KindNum", idaByte, "Druh číslování"), Field("RectY1", idaWord32, "Mez Y1"),
+        Field("RectX1", idaWord32, "Mez X1"), Field("RectY2", idaWord32, "Mez Y2"), Field("RectX2", idaWord32, "Mez X2"),
+    });
     return fields;
 }
 
 const TidaIndices& SelectPlotIndices()
 {
-    static const TidaIndices indices{
-        I("Number", "Number", "Číslo objektu", true, true),
-        I("Id", "Id", "Pořadí", false, false),
-        I("IsknId", "IsknID", "ID ISKN", false, true),
-        I("Plot", "CadNumber;Tribe;Sap;Part;KindNum", "Číslo parcely", false, false),
-        I("Rect", "RectY1", "Meze", false, false),
-    };
+    static const TidaIndices indices = MakeIndexes({
+        Key("Number", "Číslo objektu"),
+        By("Id", "Pořadí"),
+        {"IsknId", "IsknID", "ID ISKN", ixUnique},
+        {"Plot", "CadNumber;Tribe;Sap;Part;KindNum", "Číslo parcely", 0},
+        {"Rect", "RectY1", "Meze", 0},
+    });
     return indices;
 }

@@ -13,6 +13,7 @@
 #include "kernel/layers/parcels/IsknRecordRead.h"
 #include "kernel/layers/parcels/LayerParCfg.h"
 #include "kernel/layers/parcels/ParFile.h"
+#include "kernel/layers/parcels/ParRegistry.h"
 #include "platform/engine/SqlLiterals.h"
 
 #include <cmath>
@@ -26,17 +27,13 @@ constexpr int ReadBatch = 1000;
 constexpr int StatementTimeout = 60000;
 const QString RectFilterName = QStringLiteral("Rect");
 
-ILayerParPtr parLayer()
-{
-    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-    return layers ? layers->GetPar() : nullptr;
-}
+using parregistry::ParLayer;
 
 // The layer's limit; 0 without the layer or its settings, so that nothing
 // can be selected before the settings are read.
 uint32_t maxSelePlots()
 {
-    const ILayerParPtr layer = parLayer();
+    const ILayerParPtr layer = ParLayer();
     const auto cfg = layer ? std::dynamic_pointer_cast<ILayerParCfg>(layer->Cfg()) : nullptr;
     const IPileAttribSeleCfgPtr sele = cfg ? cfg->GetSele() : nullptr;
     return sele ? sele->GetMaxSelePlots() : 0;
@@ -155,7 +152,7 @@ bool tSelectPlotFile::Open()
 {
     if (!CheckMapInterfaces(QStringLiteral("tSelectPlotFile.Open"), cmiIda))
         return false;
-    const ILayerParPtr layer = parLayer();
+    const ILayerParPtr layer = ParLayer();
     const IGrfFilePtr objFile = layer ? layer->GetParObjFile() : nullptr;
     if (!objFile)
         return false;

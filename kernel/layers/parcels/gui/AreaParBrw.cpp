@@ -10,6 +10,7 @@
 #include "kernel/layers/parcels/IsknParFile.h"
 #include "kernel/layers/parcels/IsknTables.h"
 #include "kernel/layers/parcels/LayerParCfg.h"
+#include "kernel/layers/parcels/ParRegistry.h"
 #include "kernel/layers/parcels/gui/IsknForm.h"
 #include "kernel/layers/parcels/gui/ParDialogParts.h"
 
@@ -38,8 +39,7 @@ TWizardField Column(const char* Name, TWizardDataType Type, TWizardVisible Visib
 
 std::shared_ptr<ILayerParCfg> ParCfg()
 {
-    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-    const ILayerParPtr par = layers ? layers->GetPar() : nullptr;
+    const ILayerParPtr par = parregistry::ParLayer();
     return par ? std::dynamic_pointer_cast<ILayerParCfg>(par->Cfg()) : nullptr;
 }
 

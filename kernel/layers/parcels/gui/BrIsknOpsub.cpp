@@ -9,6 +9,7 @@
 #include "kernel/layers/parcels/IsknOwners.h"
 #include "kernel/layers/parcels/SelectPlotFile.h"
 #include "kernel/layers/parcels/gui/IsknFrame.h"
+#include "kernel/layers/parcels/ParRegistry.h"
 
 #include <QAction>
 #include <QToolBar>
@@ -77,8 +78,7 @@ void TfrmBrIsknOpsub::tbxParSubClick()
         } else {
             const QString name = SubjectName(value("NAZEV"), value("JMENO"), value("PRIJMENI"));
             BrowseParcelList(ids, QStringLiteral("Parcely oprávněného subjektu:  ") + name, [] {
-                const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-                const std::shared_ptr<ILayerPar> layer = layers ? layers->GetPar() : nullptr;
+                const std::shared_ptr<ILayerPar> layer = parregistry::ParLayer();
                 if (const ISelectPlotFilePtr selection = layer ? layer->SelectPlotFile() : nullptr)
                     selection->Clear();
             });

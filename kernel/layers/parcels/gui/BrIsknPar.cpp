@@ -28,6 +28,7 @@
 #include "kernel/layers/parcels/gui/FindParDlg.h"
 #include "kernel/layers/parcels/gui/IsknForm.h"
 #include "kernel/layers/parcels/gui/ParDialogParts.h"
+#include "kernel/layers/parcels/ParRegistry.h"
 #include "platform/engine/SqlLiterals.h"
 
 #include <QAction>
@@ -42,11 +43,7 @@
 
 namespace {
 
-std::shared_ptr<ILayerPar> ParLayer()
-{
-    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-    return layers ? layers->GetPar() : nullptr;
-}
+using parregistry::ParLayer;
 
 ISelectPlotFilePtr Selection()
 {
@@ -449,21 +446,8 @@ void TfrmBrIsknPar::RangeApply(const IidaDataSourcePtr& DataSource)
 
 void TfrmBrIsknPar::tbxCadCloseUp()
 {
-    const uint32_t code = AreaComboCode(tbxCad);
-    if (code == FTag)
+    if (!ShowComboArea(tbxCad, FTag, *IdaBrowser, [this](const IidaDataSourcePtr& Source) { RangeApply(Source); }))
         return;
-    FTag = code;
-    const IidaDataSourcePtr source = IdaBrowser->DataSource();
-    if (!source)
-        return;
-    TidaRecordBuffer focused(source);
-    const bool hadRow = IdaBrowser->GetSelected(focused.Data());
-    IdaBrowser->SetSearchConst(QStringLiteral("KATUZE_KOD"), code == 0 ? QString() : QString::number(code));
-    RangeApply(source);
-    if (hadRow)
-        IdaBrowser->RereadFromRecord(focused.Data());
-    else
-        IdaBrowser->RereadRecords();
     if (FShowing) {
         UpdateSelectionStatus();
         RestartRecordCounter();

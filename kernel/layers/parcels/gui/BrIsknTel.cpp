@@ -62,6 +62,27 @@ bool SelectAreaComboCode(QComboBox* Combo, uint32_t Code)
     return i >= 0;
 }
 
+bool ShowComboArea(const QComboBox* Combo, std::atomic<uint32_t>& Tag, TidaBrowser& Browser,
+                   const std::function<void(const IidaDataSourcePtr&)>& Apply)
+{
+    const uint32_t code = AreaComboCode(Combo);
+    if (code == Tag)
+        return false;
+    Tag = code;
+    const IidaDataSourcePtr source = Browser.DataSource();
+    if (!source)
+        return false;
+    TidaRecordBuffer focused(source);
+    const bool hadRow = Browser.GetSelected(focused.Data());
+    Browser.SetSearchConst(QStringLiteral("KATUZE_KOD"), code == 0 ? QString() : QString::number(code));
+    Apply(source);
+    if (hadRow)
+        Browser.RereadFromRecord(focused.Data());
+    else
+        Browser.RereadRecords();
+    return true;
+}
+
 // ---------------------------------------------------------------- the sheet browser
 
 TfrmBrIsknTel::TfrmBrIsknTel(QWidget* Owner) : TBrowserDlg(Owner)
@@ -134,23 +155,12 @@ void TfrmBrIsknTel::RangeApply(const IidaDataSourcePtr& DataSource)
 
 void TfrmBrIsknTel::tbxCadCloseUp()
 {
-    const uint32_t code = AreaComboCode(tbxCad);
-    if (code == FTag)
+    if (!ShowComboArea(tbxCad, FTag, *IdaBrowser, [this](const IidaDataSourcePtr& Source) {
+            ApplySetupTemplate(SetupTemplate());
+            RangeApply(Source);
+        }))
         return;
-    FTag = code;
-    const IidaDataSourcePtr source = IdaBrowser->DataSource();
-    if (!source)
-        return;
-    TidaRecordBuffer focused(source);
-    const bool hadRow = IdaBrowser->GetSelected(focused.Data());
-    IdaBrowser->SetSearchConst(QStringLiteral("KATUZE_KOD"), code == 0 ? QString() : QString::number(code));
-    ApplySetupTemplate(SetupTemplate());
-    RangeApply(source);
-    if (hadRow)
-        IdaBrowser->RereadFromRecord(focused.Data());
-    else
-        IdaBrowser->RereadRecords();
-    if (FShowing || code == 0) {
+    if (FShowing || FTag == 0) {
         UpdateSetupStatus();
         RestartRecordCounter();
         IdaBrowser->setFocus();

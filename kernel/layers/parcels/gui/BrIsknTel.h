@@ -12,6 +12,7 @@
 #include "kernel/forms/BaseForm.h"
 
 #include <atomic>
+#include <functional>
 
 class QAction;
 class QComboBox;
@@ -26,6 +27,12 @@ void FillAreaCombo(QComboBox* Combo);
 uint32_t AreaComboCode(const QComboBox* Combo);
 // Selects the item of Code; false (and " - vše - ") when there is none.
 bool SelectAreaComboCode(QComboBox* Combo, uint32_t Code);
+// When the combo box's area is another than Tag: Tag becomes it, Browser's
+// search constant of KATUZE_KOD takes it, Apply ranges Browser's data to it
+// and the records are read again, the focused one kept; false for the same
+// area, with nothing done, and for a browser without data, Tag taken.
+bool ShowComboArea(const QComboBox* Combo, std::atomic<uint32_t>& Tag, TidaBrowser& Browser,
+                   const std::function<void(const IidaDataSourcePtr&)>& Apply);
 
 class TfrmBrIsknTel : public TBrowserDlg
 {

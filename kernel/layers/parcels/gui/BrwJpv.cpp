@@ -13,6 +13,7 @@
 #include "kernel/layers/parcels/JpvBrwFile.h"
 #include "kernel/layers/parcels/gui/IsknForm.h"
 #include "kernel/layers/parcels/gui/IsknFrame.h"
+#include "kernel/layers/parcels/ParRegistry.h"
 
 #include <QAction>
 #include <QMenu>
@@ -29,11 +30,7 @@ bool GActualTbl = false;
 // One millisecond in days.
 constexpr double OneMillisecond = 1.0 / 86400000.0;
 
-std::shared_ptr<ILayerPar> ParLayer()
-{
-    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-    return layers ? layers->GetPar() : nullptr;
-}
+using parregistry::ParLayer;
 
 uint32_t RowValue(const IidaDataSourcePtr& Source, const void* Rec, const char* Field)
 {

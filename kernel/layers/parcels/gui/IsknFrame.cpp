@@ -15,6 +15,7 @@
 #include "kernel/layers/parcels/IsknRecordRead.h"
 #include "kernel/layers/parcels/LayerParCfg.h"
 #include "kernel/layers/parcels/gui/ParInfoUrl.h"
+#include "kernel/layers/parcels/ParRegistry.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -176,11 +177,7 @@ private:
     std::function<void()> FOnPress;
 };
 
-std::shared_ptr<ILayerPar> ParLayer()
-{
-    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-    return layers ? layers->GetPar() : nullptr;
-}
+using parregistry::ParLayer;
 
 QString InfoParUrl()
 {

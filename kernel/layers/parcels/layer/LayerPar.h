@@ -303,6 +303,16 @@ private:
     // and the value hook; "Chyba otevření souboru: <block> !" shown and
     // null when the block's table does not open.
     IidaTablePtr OpenIsknBrowseTable(tBlockType Block, const TidaFields& Fields, const TidaStoredProcedure& Proc);
+    // The parcel file ParTbl (the stored parcels when empty) opened with
+    // Options and the layer's value hook, the parcels' code tables open
+    // while Show runs with it; "What" names the file in the error shown, as
+    // Name, when it does not open (false then, else what Show gives).
+    bool BrowseParFile(const QString& ParTbl, TidaTableOpenOptions Options, const QString& What, const QString& Name,
+                       const std::function<bool(IIsknParFile&, const IidaDataSourcePtr&)>& Show);
+    // The block's table opened with Fields for a browser, with the layer's
+    // value hook and the code tables Codes open while Show runs with it.
+    void BrowseIsknTable(tBlockType Block, const TidaFields& Fields, const QList<tBlockType>& Codes,
+                         const std::function<void(const IidaTablePtr&)>& Show);
     // ActualTable of the file; its error shown and false after lrError.
     bool RebuildJpvTable(const std::shared_ptr<IJpvBrwFile>& File);
 

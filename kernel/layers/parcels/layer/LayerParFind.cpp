@@ -54,36 +54,24 @@ void TLayerPar::FindDefPoint()
 bool TLayerPar::ChooseIsknPlot(const QString& Caption, bool HideSelection, bool AlwaysReturn, bool ShowSelected,
                                const QString& Filter, const std::function<void(IIsknParFile&, IidaDataSource&, const void*)>& Chosen)
 {
-    const auto target = std::make_shared<TStoredProcTarget>();
-    TIdaError error;
-    const IIsknParFilePtr file = TIsknParFile::Open(Database(), error, NewStoredProc(target), QString(),
-                                                    {ooReadOnly, ooCanRestructure, ooTestType});
-    const IidaDataSourcePtr source = file ? file->GetDataSource() : nullptr;
-    if (!source) {
-        MessageOpenError(QStringLiteral("soubor parcel"), Database(), TIsknParFile::ParTableName, error);
-        return false;
-    }
-    target->Table = source;
-    const auto close = qScopeGuard([&] {
-        target->Table.reset();
-        file->Close();
+    return BrowseParFile(QString(), {ooReadOnly, ooCanRestructure, ooTestType}, QStringLiteral("soubor parcel"),
+                         TIsknParFile::ParTableName, [&](IIsknParFile& File, const IidaDataSourcePtr& Source) {
+        TWizardFields columns = File.GetParColumns();
+        if (HideSelection)
+            for (TWizardField& c : columns)
+                if (c.DataType == wtSelect) {
+                    c.Visible = wvNever;
+                    break;
+                }
+        if (!Filter.isEmpty())
+            Source->FilterApply(QStringLiteral("BrowserIskn"), Filter);
+        TidaRecordBuffer rec(Source);
+        if (!TfrmBrIsknPar::Select(Source, columns, GetLayerTypeSign() + QStringLiteral("_PAR"), Caption, rec.Data(),
+                                   AlwaysReturn, ShowSelected))
+            return false;
+        Chosen(File, *Source, rec.Data());
+        return true;
     });
-    const TIsknTablesScope codeTables(*this, ParCodeTables());
-    TWizardFields columns = file->GetParColumns();
-    if (HideSelection)
-        for (TWizardField& c : columns)
-            if (c.DataType == wtSelect) {
-                c.Visible = wvNever;
-                break;
-            }
-    if (!Filter.isEmpty())
-        source->FilterApply(QStringLiteral("BrowserIskn"), Filter);
-    TidaRecordBuffer rec(source);
-    if (!TfrmBrIsknPar::Select(source, columns, GetLayerTypeSign() + QStringLiteral("_PAR"), Caption, rec.Data(),
-                               AlwaysReturn, ShowSelected))
-        return false;
-    Chosen(*file, *source, rec.Data());
-    return true;
 }
 
 void TLayerPar::FindPlot()

@@ -35,6 +35,49 @@ std::shared_ptr<ILayerGRF> HitsGrfLayer()
     return layers ? layers->GetGrf() : nullptr;
 }
 
+// The store of the parcel database: the manager, its default session and the
+// database opened in it; the database null when any of them cannot be had.
+struct TParStore
+{
+    std::shared_ptr<IidaManager> Ida;
+    IidaSessionPtr Session;
+    IidaDatabasePtr Db;
+};
+
+TParStore OpenParStore(const QString& Database)
+{
+    TParStore s;
+    s.Ida = Map ? Map->GetIda() : nullptr;
+    s.Session = s.Ida ? s.Ida->GetSession(s.Ida->GetDefaultSession()) : nullptr;
+    s.Db = s.Session ? s.Session->DatabaseOpen(Database) : nullptr;
+    return s;
+}
+
+// Whether the graphic layer has selected objects to find the hit parcels of.
+bool HasSelectedObjects()
+{
+    const std::shared_ptr<ILayerGRF> grf = HitsGrfLayer();
+    return grf && grf->WorkCount() > 0;
+}
+
+// The record of a hit parcel the cadastre lacks: its number alone, under Id.
+void MissingHit(IidaDataSource& Table, TidaRecordBuffer& Rec, const tSelPlotID& Hit, const QString& Id)
+{
+    Table.RecordNull(Rec.Data());
+    Rec.Set(QStringLiteral("ID"), Id);
+    Rec.Set(QStringLiteral("KATUZE_KOD"), Hit.PlotID.CadNumber);
+    Rec.Set(QStringLiteral("KMENOVE_CISLO_PAR"), Hit.PlotID.PlotNumber.Tribe);
+    Rec.Set(QStringLiteral("PODDELENI_CISLA_PAR"), Hit.PlotID.PlotNumber.Sap);
+    Rec.Set(QStringLiteral("DIL_PARCELY"), Hit.PlotID.PlotNumber.Part);
+}
+
+// The number of the object that hit the parcel, on the hit's record.
+void HitObject(TidaRecordBuffer& Rec, const tSelPlotID& Hit)
+{
+    Rec.Set(QStringLiteral("ID_ENT"), Hit.Number);
+    Rec.Set(QStringLiteral("DEFINICNI_BOD_PAR"), QString::number(Hit.Number));
+}
+
 IGrfAppInterfacePtr GrfApp()
 {
     const std::shared_ptr<ILayerGRF> grf = HitsGrfLayer();
@@ -57,12 +100,10 @@ bool TLayerPar::SetTmpParFile(const tSelPlotIds& Lots, IIsknParFilePtr& Table, Q
 {
     Table.reset();
     TableName.clear();
-    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
-    const IidaSessionPtr session = ida ? ida->GetSession(ida->GetDefaultSession()) : nullptr;
-    const IidaDatabasePtr db = session ? session->DatabaseOpen(Database()) : nullptr;
-    if (!db)
+    const TParStore store = OpenParStore(Database());
+    if (!store.Db)
         return false;
-    const QString name = db->GetUniqueTableName(QStringLiteral("<") + BlockTypeToStr(btPAR), QStringLiteral(">"));
+    const QString name = store.Db->GetUniqueTableName(QStringLiteral("<") + BlockTypeToStr(btPAR), QStringLiteral(">"));
     const auto target = std::make_shared<TStoredProcTarget>();
     TIdaError error;
     // The fields the stored parcel table has, so that its records copy over.
@@ -82,23 +123,16 @@ bool TLayerPar::SetTmpParFile(const tSelPlotIds& Lots, IIsknParFilePtr& Table, Q
         for (int i = 0; i < Lots.size(); ++i) {
             const tSelPlotID& hit = Lots[i];
             table->RecordNull(rec.Data());
-            if (!FindHitParcel(hit, rec.Data())) {
-                table->RecordNull(rec.Data());
-                rec.Set(QStringLiteral("ID"), QString::number(i));
-                rec.Set(QStringLiteral("KATUZE_KOD"), hit.PlotID.CadNumber);
-                rec.Set(QStringLiteral("KMENOVE_CISLO_PAR"), hit.PlotID.PlotNumber.Tribe);
-                rec.Set(QStringLiteral("PODDELENI_CISLA_PAR"), hit.PlotID.PlotNumber.Sap);
-                rec.Set(QStringLiteral("DIL_PARCELY"), hit.PlotID.PlotNumber.Part);
-            }
-            rec.Set(QStringLiteral("ID_ENT"), hit.Number);
-            rec.Set(QStringLiteral("DEFINICNI_BOD_PAR"), QString::number(hit.Number));
+            if (!FindHitParcel(hit, rec.Data()))
+                MissingHit(*table, rec, hit, QString::number(i));
+            HitObject(rec, hit);
             table->RecordAdd(rec.Data());
         }
     }
     target->Table.reset();
     if (table->GetRecordCount() <= 0) {
         file->Close();
-        ida->TableDelete(session->GetName(), db->GetName(), name);
+        store.Ida->TableDelete(store.Session->GetName(), store.Db->GetName(), name);
         return false;
     }
     Table = file;
@@ -219,17 +253,10 @@ bool TLayerPar::ReadObjectLots(const std::shared_ptr<IGrfObject>& Obj, IIsknParF
     for (int i = 0; i < cookie.Lots.size(); ++i) {
         const tSelPlotID& hit = cookie.Lots[i];
         table->RecordNull(rec.Data());
-        if (!FindHitParcel(hit, rec.Data())) {
-            table->RecordNull(rec.Data());
-            rec.Set(QStringLiteral("ID"),
-                    QString(QString::number(hit.PlotID.CadNumber) + u'/' + PlotNumberToStr(hit.PlotID.PlotNumber)));
-            rec.Set(QStringLiteral("KATUZE_KOD"), hit.PlotID.CadNumber);
-            rec.Set(QStringLiteral("KMENOVE_CISLO_PAR"), hit.PlotID.PlotNumber.Tribe);
-            rec.Set(QStringLiteral("PODDELENI_CISLA_PAR"), hit.PlotID.PlotNumber.Sap);
-            rec.Set(QStringLiteral("DIL_PARCELY"), hit.PlotID.PlotNumber.Part);
-        }
-        rec.Set(QStringLiteral("ID_ENT"), hit.Number);
-        rec.Set(QStringLiteral("DEFINICNI_BOD_PAR"), QString::number(hit.Number));
+        if (!FindHitParcel(hit, rec.Data()))
+            MissingHit(*table, rec, hit,
+                       QString(QString::number(hit.PlotID.CadNumber) + u'/' + PlotNumberToStr(hit.PlotID.PlotNumber)));
+        HitObject(rec, hit);
         const QString telId = source->GetTrueValue(rec.Data(), QStringLiteral("TEL_ID")).toString();
         uint32_t sheet = 0;
         const bool sheetFound = tel && GetTelNumber(tel, telId, sheet);
@@ -297,13 +324,10 @@ QString TLayerPar::NoLotsText() const
 
 void TLayerPar::FindLotsForSelectedObjects()
 {
-    const std::shared_ptr<ILayerGRF> grf = HitsGrfLayer();
-    if (!grf || grf->WorkCount() <= 0)
+    if (!HasSelectedObjects())
         return;
-    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
-    const IidaSessionPtr session = ida ? ida->GetSession(ida->GetDefaultSession()) : nullptr;
-    const IidaDatabasePtr db = session ? session->DatabaseOpen(Database()) : nullptr;
-    if (!db)
+    const TParStore store = OpenParStore(Database());
+    if (!store.Db)
         return;
     TidaFields fields = TIsknParFile::GetFieldsDef(Database());
     for (TidaField& f : fields)
@@ -312,7 +336,7 @@ void TLayerPar::FindLotsForSelectedObjects()
             f.Caption = QStringLiteral("Číslo listu vlastnictví");
             break;
         }
-    const QString name = db->GetUniqueTableName(QStringLiteral("<") + BlockTypeToStr(btPAR), QStringLiteral(">"));
+    const QString name = store.Db->GetUniqueTableName(QStringLiteral("<") + BlockTypeToStr(btPAR), QStringLiteral(">"));
     const auto target = std::make_shared<TStoredProcTarget>();
     TIdaError error;
     const IIsknParFilePtr file = TIsknParFile::Open2(Database(), error, fields, NewStoredProc(target), name,
@@ -332,7 +356,7 @@ void TLayerPar::FindLotsForSelectedObjects()
         FAreaPlotDict.clear();
         target->Table.reset();
         file->Close();
-        ida->TableDelete(session->GetName(), db->GetName(), name);
+        store.Ida->TableDelete(store.Session->GetName(), store.Db->GetName(), name);
     });
     const TReadResult read = ReadSelectedObjects(*file);
     if (read == lrError)
@@ -349,16 +373,13 @@ void TLayerPar::FindLotsForSelectedObjects()
 
 void TLayerPar::FindListLotsForSelectedObjects()
 {
-    const std::shared_ptr<ILayerGRF> grf = HitsGrfLayer();
-    if (!grf || grf->WorkCount() <= 0)
+    if (!HasSelectedObjects())
         return;
-    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
-    const IidaSessionPtr session = ida ? ida->GetSession(ida->GetDefaultSession()) : nullptr;
-    const IidaDatabasePtr db = session ? session->DatabaseOpen(Database()) : nullptr;
-    if (!db)
+    const TParStore store = OpenParStore(Database());
+    if (!store.Db)
         return;
     const QString name =
-        db->GetUniqueTableName(QStringLiteral("<") + BlockTypeToStr(btPAR), QStringLiteral("_AREA>"));
+        store.Db->GetUniqueTableName(QStringLiteral("<") + BlockTypeToStr(btPAR), QStringLiteral("_AREA>"));
     const auto hitTarget = std::make_shared<TStoredProcTarget>();
     TIdaError error;
     FAreaParFile = tAreaParFile::Open(name, NewStoredProc(hitTarget), error);

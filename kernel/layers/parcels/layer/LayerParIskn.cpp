@@ -331,10 +331,11 @@ IidaTablePtr TLayerPar::OpenIsknBrowseTable(tBlockType Block, const TidaFields& 
     return table;
 }
 
-void TLayerPar::BrowserIsknTel()
+void TLayerPar::BrowseIsknTable(tBlockType Block, const TidaFields& Fields, const QList<tBlockType>& Codes,
+                                const std::function<void(const IidaTablePtr&)>& Show)
 {
     const auto target = std::make_shared<TStoredProcTarget>();
-    const IidaTablePtr table = OpenIsknBrowseTable(btTEL, GetIsknTableFields(btTEL, false), NewStoredProc(target));
+    const IidaTablePtr table = OpenIsknBrowseTable(Block, Fields, NewStoredProc(target));
     if (!table)
         return;
     target->Table = table;
@@ -342,11 +343,18 @@ void TLayerPar::BrowserIsknTel()
         target->Table.reset();
         table->Close();
     });
-    const TIsknTablesScope codeTables(*this, {btKATUZE});
-    table->SetActiveIndex(QStringLiteral("TEL_UK1"));
-    TfrmBrIsknTel form;
-    form.InternalExecute(table, GetIsknColumns(btTEL), GetLayerTypeSign() + QStringLiteral("_TEL"), QString(),
-                         QStringLiteral("Seznam listů vlastnictví"));
+    const TIsknTablesScope codeTables(*this, Codes);
+    Show(table);
+}
+
+void TLayerPar::BrowserIsknTel()
+{
+    BrowseIsknTable(btTEL, GetIsknTableFields(btTEL, false), {btKATUZE}, [this](const IidaTablePtr& Table) {
+        Table->SetActiveIndex(QStringLiteral("TEL_UK1"));
+        TfrmBrIsknTel form;
+        form.InternalExecute(Table, GetIsknColumns(btTEL), GetLayerTypeSign() + QStringLiteral("_TEL"), QString(),
+                             QStringLiteral("Seznam listů vlastnictví"));
+    });
 }
 
 // ---------------------------------------------------------------- entitled subjects
@@ -360,19 +368,11 @@ void TLayerPar::BrowserIsknSub()
     }
     const int count = probe->GetFieldCount();
     probe->Close();
-    const auto target = std::make_shared<TStoredProcTarget>();
-    const IidaTablePtr table = OpenIsknBrowseTable(btOPSUB, GetOpsubFields(count), NewStoredProc(target));
-    if (!table)
-        return;
-    target->Table = table;
-    const auto close = qScopeGuard([&] {
-        target->Table.reset();
-        table->Close();
+    BrowseIsknTable(btOPSUB, GetOpsubFields(count), {btCHAROS}, [&](const IidaTablePtr& Table) {
+        TfrmBrIsknOpsub form;
+        form.InternalExecute(Table, GetOpsubColumns(count), GetLayerTypeSign() + QStringLiteral("_OPSUB"), QString(),
+                             QStringLiteral("Seznam oprávnených subjektů"));
     });
-    const TIsknTablesScope codeTables(*this, {btCHAROS});
-    TfrmBrIsknOpsub form;
-    form.InternalExecute(table, GetOpsubColumns(count), GetLayerTypeSign() + QStringLiteral("_OPSUB"), QString(),
-                         QStringLiteral("Seznam oprávnených subjektů"));
 }
 
 // ---------------------------------------------------------------- cadastre parcels
@@ -383,20 +383,16 @@ const QList<tBlockType>& TLayerPar::ParCodeTables()
     return blocks;
 }
 
-void TLayerPar::BrowserIsknPlot(const QString& ParTbl, const QString& Caption)
+bool TLayerPar::BrowseParFile(const QString& ParTbl, TidaTableOpenOptions Options, const QString& What,
+                              const QString& Name, const std::function<bool(IIsknParFile&, const IidaDataSourcePtr&)>& Show)
 {
-    const bool inMemory = ParTbl.startsWith(QLatin1Char('<'));
-    const QString name = ParTbl.isEmpty() ? TIsknParFile::ParTableName : ParTbl;
     const auto target = std::make_shared<TStoredProcTarget>();
     TIdaError error;
-    const IIsknParFilePtr file =
-        TIsknParFile::Open(Database(), error, NewStoredProc(target), ParTbl,
-                           inMemory ? TidaTableOpenOptions{ooInMemory, ooTestType}
-                                    : TidaTableOpenOptions{ooCanRestructure, ooTestType});
+    const IIsknParFilePtr file = TIsknParFile::Open(Database(), error, NewStoredProc(target), ParTbl, Options);
     const IidaDataSourcePtr source = file ? file->GetDataSource() : nullptr;
     if (!source) {
-        MessageOpenError(QStringLiteral("data parcel"), Database(), name, error);
-        return;
+        MessageOpenError(What, Database(), Name, error);
+        return false;
     }
     target->Table = source;
     const auto close = qScopeGuard([&] {
@@ -404,9 +400,23 @@ void TLayerPar::BrowserIsknPlot(const QString& ParTbl, const QString& Caption)
         file->Close();
     });
     const TIsknTablesScope codeTables(*this, ParCodeTables());
-    TfrmBrIsknPar form;
-    form.InternalExecute(source, file->GetParColumns(), GetLayerTypeSign() + QStringLiteral("_PAR"),
-                         inMemory ? ParTbl : QString(), Caption.isEmpty() ? ParBrowserCaption : Caption);
+    return Show(*file, source);
+}
+
+void TLayerPar::BrowserIsknPlot(const QString& ParTbl, const QString& Caption)
+{
+    const bool inMemory = ParTbl.startsWith(QLatin1Char('<'));
+    const QString name = ParTbl.isEmpty() ? TIsknParFile::ParTableName : ParTbl;
+    BrowseParFile(ParTbl,
+                  inMemory ? TidaTableOpenOptions{ooInMemory, ooTestType}
+                           : TidaTableOpenOptions{ooCanRestructure, ooTestType},
+                  QStringLiteral("data parcel"), name, [&](IIsknParFile& File, const IidaDataSourcePtr& Source) {
+                      TfrmBrIsknPar form;
+                      form.InternalExecute(Source, File.GetParColumns(), GetLayerTypeSign() + QStringLiteral("_PAR"),
+                                           inMemory ? ParTbl : QString(),
+                                           Caption.isEmpty() ? ParBrowserCaption : Caption);
+                      return true;
+                  });
 }
 
 bool TLayerPar::BrowserIsknPlot(tPar& aParRec, bool aAlwaysReturn, const QString& aFilter)
@@ -458,35 +468,24 @@ void TLayerPar::BrowserIsknPlot_Special(const QString& ParTbl, const QString& Ca
 {
     if (ParTbl.isEmpty())
         return;
-    const auto target = std::make_shared<TStoredProcTarget>();
-    TIdaError error;
-    const IIsknParFilePtr file =
-        TIsknParFile::Open(Database(), error, NewStoredProc(target), ParTbl, {ooInMemory, ooTestType});
-    const IidaDataSourcePtr source = file ? file->GetDataSource() : nullptr;
-    if (!source) {
-        MessageOpenError(QStringLiteral("soubor parcel"), Database(), TIsknParFile::ParTableName, error);
-        return;
-    }
-    target->Table = source;
-    const auto close = qScopeGuard([&] {
-        target->Table.reset();
-        file->Close();
+    BrowseParFile(ParTbl, {ooInMemory, ooTestType}, QStringLiteral("soubor parcel"), TIsknParFile::ParTableName,
+                  [&](IIsknParFile& File, const IidaDataSourcePtr& Source) {
+        TidaRecordBuffer rec(Source);
+        TWizardFields columns = File.GetParColumns();
+        AdjustSpecialColumns(columns, Source->GetFieldCount());
+        // The list opened again may hold the sheet number elsewhere than the
+        // columns assume (a reopened list puts a field the stored parcels lack
+        // last): its column follows the field.
+        const int sheetField = Source->FieldIndex(QStringLiteral("CIS_LV"));
+        int sheetColumn = -1;
+        for (int i = 0; i < columns.size(); ++i)
+            if (columns[i].Name == QLatin1String("CIS_LV"))
+                sheetColumn = i;
+        if (sheetField >= 0 && sheetColumn >= 0 && sheetField < columns.size() && sheetColumn != sheetField)
+            columns.move(sheetColumn, sheetField);
+        if (TfrmBrIsknPar::Select(Source, columns, GetLayerTypeSign() + QStringLiteral("_PAR_SPEC"),
+                                  Caption.isEmpty() ? ParBrowserCaption : Caption, rec.Data(), false, false))
+            LocalizePlot(Source->GetTrueValue(rec.Data(), QStringLiteral("Id_Ent")).toInt());
+        return true;
     });
-    const TIsknTablesScope codeTables(*this, ParCodeTables());
-    TidaRecordBuffer rec(source);
-    TWizardFields columns = file->GetParColumns();
-    AdjustSpecialColumns(columns, source->GetFieldCount());
-    // The list opened again may hold the sheet number elsewhere than the
-    // columns assume (a reopened list puts a field the stored parcels lack
-    // last): its column follows the field.
-    const int sheetField = source->FieldIndex(QStringLiteral("CIS_LV"));
-    int sheetColumn = -1;
-    for (int i = 0; i < columns.size(); ++i)
-        if (columns[i].Name == QLatin1String("CIS_LV"))
-            sheetColumn = i;
-    if (sheetField >= 0 && sheetColumn >= 0 && sheetField < columns.size() && sheetColumn != sheetField)
-        columns.move(sheetColumn, sheetField);
-    if (TfrmBrIsknPar::Select(source, columns, GetLayerTypeSign() + QStringLiteral("_PAR_SPEC"),
-                              Caption.isEmpty() ? ParBrowserCaption : Caption, rec.Data(), false, false))
-        LocalizePlot(source->GetTrueValue(rec.Data(), QStringLiteral("Id_Ent")).toInt());
 }

@@ -26,6 +26,7 @@
 #include "kernel/objects/ObjArea.h"
 #include "kernel/objects/GrfRoutines.h"
 #include "kernel/definitions/ObjPalette.h"
+#include "kernel/layers/parcels/ParRegistry.h"
 #include "platform/engine/SqlLiterals.h"
 
 #include <QAction>
@@ -42,16 +43,8 @@ const QString ParCaption = QStringLiteral("Parcely");
 const QString FindPlotCaption = QStringLiteral("Hranice parcel ...");
 const QString SavePlotCaption = QStringLiteral("Uložení vybraných parcel");
 
-ILayerParPtr ParLayer()
-{
-    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-    return layers ? layers->GetPar() : nullptr;
-}
-
-IidaManagerPtr Ida()
-{
-    return Map ? Map->GetIda() : nullptr;
-}
+using parregistry::Ida;
+using parregistry::ParLayer;
 
 QString AppName(uint32_t& Owner)
 {

@@ -15,6 +15,7 @@
 #include "kernel/layers/parcels/gui/IsknFrame.h"
 #include "kernel/layers/parcels/layer/LayerPar.h"
 #include "kernel/objects/GrfObject.h"
+#include "kernel/layers/parcels/ParRegistry.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -35,11 +36,7 @@ constexpr uint16_t LevelNumbers = TLayerPar::LevelNumbers;
 constexpr uint16_t LevelAreas = TLayerPar::LevelAreas;
 constexpr uint16_t LevelBuildings = TLayerPar::LevelBuildings;
 
-ILayerParPtr parLayer()
-{
-    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-    return layers ? layers->GetPar() : nullptr;
-}
+using parregistry::ParLayer;
 
 bool hasItem(const IGrfObject& Obj, const QString& Name)
 {
@@ -312,7 +309,7 @@ void TParIdentFrame::UpdateParcel(const IGrfObject& Obj)
         FPlotID.CadNumber = 0;
     edtParNum->setText(PlotNumberToStr(FPlotID.PlotNumber));
 
-    const ILayerParPtr layer = parLayer();
+    const ILayerParPtr layer = ParLayer();
     const auto cfg = layer ? layer->GetCfg() : nullptr;
     if (cfg && cfg->GetSourceInfoPar() != siNONE) {
         if (FISKN.isEmpty())
@@ -361,7 +358,7 @@ void TParIdentFrame::UpdateBuilding(const IGrfObject& Obj)
 
 void TParIdentFrame::SetSeleButtons()
 {
-    const ILayerParPtr layer = parLayer();
+    const ILayerParPtr layer = ParLayer();
     const auto sele = layer ? layer->SelectPlotFile() : nullptr;
     if (FObj && FObj->GetLevel() == LevelAreas && sele) {
         const bool selected = sele->Exists(FISKN);
@@ -397,13 +394,13 @@ void TParIdentFrame::UpdateControls()
 
 void TParIdentFrame::mniParClick()
 {
-    if (const ILayerParPtr layer = parLayer())
+    if (const ILayerParPtr layer = ParLayer())
         layer->ShowParInfo(FISKN);
 }
 
 void TParIdentFrame::tbxSeleOnClick()
 {
-    const ILayerParPtr layer = parLayer();
+    const ILayerParPtr layer = ParLayer();
     const auto sele = layer ? layer->SelectPlotFile() : nullptr;
     if (!sele || FISKN.isEmpty())
         return;
@@ -422,7 +419,7 @@ void TParIdentFrame::tbxSeleOnClick()
 
 void TParIdentFrame::tbxSeleOffClick()
 {
-    const ILayerParPtr layer = parLayer();
+    const ILayerParPtr layer = ParLayer();
     const auto sele = layer ? layer->SelectPlotFile() : nullptr;
     if (!sele || FISKN.isEmpty())
         return;

@@ -11,6 +11,7 @@
 #include "kernel/layers/parcels/gui/IsknFrame.h"
 #include "kernel/layers/parcels/layer/ParIsknLink.h"
 #include "kernel/layers/parcels/gui/ParDialogParts.h"
+#include "kernel/layers/parcels/ParRegistry.h"
 
 #include <QAction>
 #include <QMenu>
@@ -18,11 +19,7 @@
 
 namespace {
 
-std::shared_ptr<ILayerPar> ParLayer()
-{
-    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-    return layers ? layers->GetPar() : nullptr;
-}
+using parregistry::ParLayer;
 
 bool CadLayerExists()
 {

@@ -3,6 +3,7 @@
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/objects/MapObject.h"
+#include "kernel/layers/parcels/ParRegistry.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -22,7 +23,6 @@ TParNameFrame::TParNameFrame(QWidget* Owner) : TIdentFrame(Owner)
 void TParNameFrame::Update(const std::shared_ptr<IMapObject>& MapObject)
 {
     HeadPnl->setText(LayerTypeCaptions[ltPar]);
-    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-    const auto par = layers ? layers->GetPar() : nullptr;
+    const auto par = parregistry::ParLayer();
     lblName->setText(MapObject && par ? par->ObjectName(*MapObject) : QString());
 }

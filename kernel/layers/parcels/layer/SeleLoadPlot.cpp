@@ -16,6 +16,7 @@
 #include "kernel/layers/parcels/ParTypes.h"
 #include "kernel/layers/parcels/SelectPlotFile.h"
 #include "kernel/layers/parcels/layer/LayerPlotActions.h"
+#include "kernel/layers/parcels/ParRegistry.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -35,16 +36,8 @@ bool RedrawFlag = false;
 const QString FreshPrefix = QStringLiteral("_SPLOTNEW_");
 const QString InvalidNameText = QStringLiteral("Název souboru obsahuje nepovolené znaky!");
 
-ILayerParPtr ParLayer()
-{
-    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-    return layers ? layers->GetPar() : nullptr;
-}
-
-IidaManagerPtr Ida()
-{
-    return Map ? Map->GetIda() : nullptr;
-}
+using parregistry::Ida;
+using parregistry::ParLayer;
 
 QString DefaultSession()
 {
