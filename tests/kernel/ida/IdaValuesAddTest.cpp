@@ -129,21 +129,13 @@ protected:
             if (f.Mode == fmData)
                 columns << QStringLiteral("\"%1\", typeof(\"%1\")").arg(f.Name);
         const QString select = QStringLiteral("SELECT %1 FROM \"%2\"").arg(columns.join(u','));
-        const IidaQueryPtr q = Mgr->ExecQuery(
-            QStringLiteral("Local"), QStringLiteral("Data"), QString(),
-            QStringLiteral("SELECT COUNT(*) FROM (%1 EXCEPT %2)").arg(select.arg(A), select.arg(B)), 0);
-        if (!q || !q->First())
-            return -1;
-        Rec r(q);
-        int read = 0;
-        if (!q->RecordsRead(r.data(), 1, read, false, rdForward) || read != 1)
-            return -1;
-        return q->GetValue(r.data(), 0).toLongLong();
+        return Scalar(QStringLiteral("SELECT COUNT(*) FROM (%1 EXCEPT %2)").arg(select.arg(A), select.arg(B)));
     }
-    qint64 Count(const QString& Table)
+    qint64 Count(const QString& Table) { return Scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(Table)); }
+    // The first column of the statement's one row; -1 when it gives none.
+    qint64 Scalar(const QString& Sql)
     {
-        const IidaQueryPtr q = Mgr->ExecQuery(QStringLiteral("Local"), QStringLiteral("Data"), QString(),
-                                              QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(Table), 0);
+        const IidaQueryPtr q = Mgr->ExecQuery(QStringLiteral("Local"), QStringLiteral("Data"), QString(), Sql, 0);
         if (!q || !q->First())
             return -1;
         Rec r(q);
