@@ -5,7 +5,9 @@
 #include "accidents/data/RedNetDefs.h"
 #include "kernel/base/DateTime.h"
 #include "kernel/base/MapInterface.h"
+#include "kernel/ida/IdaFile.h"
 #include "kernel/ida/IdaIntf.h"
+#include "kernel/ida/IdaStoredRow.h"
 
 #include <QScopeGuard>
 
@@ -190,6 +192,17 @@ bool TAnalNehTable::ReadDetails(QString& Error)
             return false;
         }
         const auto close = qScopeGuard([&] { table->Close(); });
+        // The rows of an accident come one after another (the table in its
+        // key's order): its details are found once for them.
+        QString lastId;
+        TDetails* last = nullptr;
+        const auto detailsOf = [&](const QString& Id) -> TDetails& {
+            if (!last || Id != lastId) {
+                last = &FDetails[DetailKey(Id)];
+                lastId = Id;
+            }
+            return *last;
+        };
         // Only the columns a row of the analysis takes, with the keys.
         bool read = false;
         switch (kind) {
@@ -197,20 +210,20 @@ bool TAnalNehTable::ReadDetails(QString& Error)
             read = ReadDetailRecords<TChodciNeh>(
                 *table, {QStringLiteral("Id"), QStringLiteral("KategorieChod"), QStringLiteral("PohlaviChod"),
                          QStringLiteral("RokNarozeniChod"), QStringLiteral("NasledkyChod")},
-                [&](TChodciNeh&& r) { FDetails[DetailKey(r.Id)].Chodci.push_back(std::move(r)); });
+                [&](TChodciNeh&& r) { detailsOf(r.Id).Chodci.push_back(std::move(r)); });
             break;
         case spVozidla:
             read = ReadDetailRecords<TVozidloNeh>(
                 *table, {QStringLiteral("Id"), QStringLiteral("Id_Vozidla"), QStringLiteral("DruhVozidla"),
                          QStringLiteral("SkodaNaVozidle")},
-                [&](TVozidloNeh&& r) { FDetails[DetailKey(r.Id)].Vozidla.push_back(std::move(r)); });
+                [&](TVozidloNeh&& r) { detailsOf(r.Id).Vozidla.push_back(std::move(r)); });
             break;
         case spNasledky:
             read = ReadDetailRecords<TNasledkyNeh>(
                 *table, {QStringLiteral("Id"), QStringLiteral("Id_Vozidla"), QStringLiteral("OznacOsoby"),
                          QStringLiteral("PohlaviOsoby"), QStringLiteral("RokNarozeniOsoby"),
                          QStringLiteral("NasledkyOsoby")},
-                [&](TNasledkyNeh&& r) { FDetails[DetailKey(r.Id)].Nasledky.push_back(std::move(r)); });
+                [&](TNasledkyNeh&& r) { detailsOf(r.Id).Nasledky.push_back(std::move(r)); });
             break;
         }
         if (!read) {
@@ -310,26 +323,49 @@ bool TAnalNehTable::FillRows(IDbFile& Anal, QString& Error)
     if (!ReadDetails(Error))
         return false;
     FYear = YearOf(Now());
-    const TidaFields fields = FNehTbl->GetDataSource()->GetFieldList();
+    const IidaDataSourcePtr source = FNehTbl->GetDataSource();
+    const TidaFields fields = source->GetFieldList();
     TAnalRows rows(Anal);
     // The row's values, the accident's own and the widening, in one list.
     const qsizetype width = Anal.GetDataSource()->GetFieldList().size();
     const int count = FNehTbl->RecordCount();
     int done = 0;
-    const TReadResult read =
-        FNehTbl->ReadRecords(pmProgress, cAnalNehFillCaption, QString(), true, rdForward, [&](void* Rec) {
-            QVariantList values = ReadRowValues(fields, Rec);
-            values.reserve(width);
-            TNehodaPolRec n;
-            n.SetValues(values);
-            if (AddAnalValues(n, values))
-                rows.Add(values, n.Id);
-            else
-                TAnalRows::Refused(n.Id);
-            // The last block goes while the progress still lists the refusals.
-            if (++done == count)
-                rows.Flush();
-        });
+    const auto add = [&](QVariantList&& Values) {
+        Values.reserve(width);
+        TNehodaPolRec n;
+        n.SetValues(Values);
+        if (AddAnalValues(n, Values))
+            rows.Add(std::move(Values), n.Id);
+        else
+            TAnalRows::Refused(n.Id);
+        // The last block goes while the progress still lists the refusals.
+        if (++done == count)
+            rows.Flush();
+    };
+    TReadResult read = lrOK;
+    bool readStored = false;
+    // The accidents as the store holds them, where it hands them so: the
+    // same values without a record buffer, each block's rows written after
+    // the store has read it.
+    auto* file = dynamic_cast<TIdaFile*>(FNehTbl.get());
+    if (file && StoredRowValuesReadable(source->GetFieldsInfo())) {
+        const TidaFieldsInfo& info = source->GetFieldsInfo();
+        std::vector<QVariantList> block;
+        read = file->ReadRecordsStored(
+            pmProgress, cAnalNehFillCaption, rdForward,
+            [&](const IidaStoredRow& Row) {
+                ReadStoredRowValues(info, Row, block.emplace_back());
+            },
+            readStored,
+            [&] {
+                for (QVariantList& values : block)
+                    add(std::move(values));
+                block.clear();
+            });
+    }
+    if (!readStored)
+        read = FNehTbl->ReadRecords(pmProgress, cAnalNehFillCaption, QString(), true, rdForward,
+                                    [&](void* Rec) { add(ReadRowValues(fields, Rec)); });
     if (read == lrAbort)
         return false;
     if (read != lrOK) {

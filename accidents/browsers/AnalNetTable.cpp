@@ -14,6 +14,7 @@
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaRoutines.h"
+#include "kernel/ida/IdaValuesAdd.h"
 #include "kernel/objects/GrfRoutines.h"
 #include "platform/engine/SqlLiterals.h"
 
@@ -43,25 +44,21 @@ uint16_t Count16(qsizetype Count)
 
 } // namespace
 
-TAnalRows::TAnalRows(IDbFile& Anal)
-    : FAnal(Anal), FSource(Anal.GetDataSource()), FFields(FSource->GetFieldList()),
-      FSize(size_t(FSource->GetRecordSize())), FBlock(FSize * cBlock, 0)
+TAnalRows::TAnalRows(IDbFile& Anal) : FAnal(Anal), FSource(Anal.GetDataSource()), FFields(FSource->GetFieldList())
 {
+    for (const TidaField& f : FFields)
+        FStored += f.Mode == fmData ? 1 : 0;
+    FRows.reserve(cBlock);
+    FLabels.reserve(cBlock);
 }
 
-TAnalRows::~TAnalRows()
+void TAnalRows::Add(QVariantList Values, const QString& Label)
 {
-    Release();
-}
-
-void TAnalRows::Add(const QVariantList& Values, const QString& Label)
-{
-    void* rec = Row(FLabels.size());
-    if (!WriteRowValues(FFields, Values, rec)) {
-        FSource->RecordNull(rec);
+    if (Values.size() != FStored) {
         Refused(Label);
         return;
     }
+    FRows << std::move(Values);
     FLabels << Label;
     if (FLabels.size() == cBlock)
         Flush();
@@ -73,25 +70,19 @@ void TAnalRows::Flush()
         return;
     // Asked afresh: the file may have given its table back while idle.
     const auto table = std::dynamic_pointer_cast<IidaTable>(FAnal.GetDataSource());
-    if (!table || !table->RecordsAdd(FBlock.data(), int(FLabels.size())))
-        for (qsizetype i = 0; i < FLabels.size(); ++i)
-            if (!FAnal.Write(Row(i)))
+    if (!table || !IdaRecordsAddValues(*table, FRows)) {
+        TidaRecordBuffer rec(FSource);
+        for (qsizetype i = 0; i < FRows.size(); ++i)
+            if (!WriteRowValues(FFields, FRows[i], rec.Data()) || !FAnal.Write(rec.Data()))
                 Refused(FLabels[i]);
-    Release();
+    }
+    FRows.clear();
+    FLabels.clear();
 }
 
 void TAnalRows::Refused(const QString& Label)
 {
     ProgressError(QStringLiteral("Chyba zápisu záznamu: ") + Label);
-}
-
-void TAnalRows::Release()
-{
-    // Only the references are let go: Add writes every field of a row again,
-    // so clearing the rest of each would be done twice.
-    for (qsizetype i = 0; i < FLabels.size(); ++i)
-        FSource->RecordNullDynFields(Row(i));
-    FLabels.clear();
 }
 
 TAnalPlace TAnalPlace::Active()
@@ -373,7 +364,7 @@ void TAnalNetTable::FillRow(const QVariantList& BaseValues, const TUsekRec* Usek
     }
     QVariantList values = BaseValues;
     values << figures.Sums.Values() << Count16(figures.Cyklo) << Count16(figures.Nemotor);
-    Rows.Add(values, GrfIdtToStr(idt));
+    Rows.Add(std::move(values), GrfIdtToStr(idt));
 }
 
 bool TAnalNetTable::FillOutside(IDaradDbFile& Uzly, TAnalRows& Rows, QString& Error)

@@ -118,7 +118,8 @@ private:
 
 // The rows of a fill, added to the analysis table a block at a time: one
 // statement of the store adds a whole block, where a write per row costs a
-// statement and a look-up each. A block that the table refuses is added
+// statement and a look-up each. The rows go to the table as their values,
+// without record buffers between. A block that the table refuses is added
 // again row by row, so that only the refused rows are missing, each told in
 // the progress list by its label. The rows are new: the table was emptied in
 // the same transaction.
@@ -126,13 +127,12 @@ class TAnalRows
 {
 public:
     explicit TAnalRows(IDbFile& Anal);
-    ~TAnalRows();
     TAnalRows(const TAnalRows&) = delete;
     TAnalRows& operator=(const TAnalRows&) = delete;
 
     // Adds the row of the values of the table's stored fields (a null value
     // leaves its field null); Label names it when it is refused.
-    void Add(const QVariantList& Values, const QString& Label);
+    void Add(QVariantList Values, const QString& Label);
     // Writes the rows held so far.
     void Flush();
     // Tells a row that was not written, by its label.
@@ -142,14 +142,11 @@ private:
     // Rows per block: the store adds them in a few statements.
     static constexpr qsizetype cBlock = 256;
 
-    void* Row(qsizetype I) { return FBlock.data() + FSize * size_t(I); }
-    void Release();
-
     IDbFile& FAnal;
     IidaDataSourcePtr FSource;
     TidaFields FFields;
-    size_t FSize;
-    std::vector<char> FBlock;
+    qsizetype FStored = 0;
+    QList<QVariantList> FRows;
     QStringList FLabels;
 };
 

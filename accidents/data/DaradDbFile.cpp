@@ -13,6 +13,7 @@
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/ida/IdaFieldsRead.h"
 #include "kernel/ida/IdaRecordBuffer.h"
+#include "kernel/ida/IdaStoredRow.h"
 #include "kernel/layers/grf/GrfAppInterface.h"
 
 #include <QScopeGuard>
@@ -81,8 +82,48 @@ struct TNehodaFields
     }
     TNehodaPolRec Read(IidaDataSource& Table, const void* Rec, int Last = mCount) const
     {
+        return ReadWith(
+            [&](int F) { return Table.GetTrueValue(Rec, F).toInt(); },
+            [&](int F) { return Table.GetTrueValue(Rec, F).toUInt(); },
+            [&](int F) { return Table.GetTrueValue(Rec, F).toDouble(); },
+            [&](int F) { return Table.GetTrueValue(Rec, F).toString(); }, Last);
+    }
+    // The same from a row as its store holds it, Info the table's fields:
+    // what the record read from the row gives.
+    TNehodaPolRec Read(const TidaFieldsInfo& Info, const IidaStoredRow& Row, int Last = mCount) const
+    {
+        return ReadWith(
+            [&](int F) {
+                int v = 0;
+                return IdaStoredFieldInt(Info[F], Row, v) ? v : IdaStoredFieldValue(Info[F], Row).toInt();
+            },
+            [&](int F) {
+                int v = 0;
+                return IdaStoredFieldInt(Info[F], Row, v) ? uint(v) : IdaStoredFieldValue(Info[F], Row).toUInt();
+            },
+            [&](int F) {
+                double v = 0;
+                return IdaStoredFieldFloat(Info[F], Row, v) ? v : IdaStoredFieldValue(Info[F], Row).toDouble();
+            },
+            [&](int F) { return IdaStoredFieldValue(Info[F], Row).toString(); }, Last);
+    }
+    // Whether every field that Read reads up to Last reads from a stored row.
+    bool Stored(const TidaFieldsInfo& Info, int Last = mCount) const
+    {
+        for (int m = 0; m < mCount && (m <= mCelkovaSkoda || Last > mCelkovaSkoda); ++m)
+            if (Index[m] >= 0 && (Index[m] >= Info.size() || !IdaStoredFieldReadable(Info[Index[m]])))
+                return false;
+        return true;
+    }
+
+private:
+    // Int, UInt, Float and Text of a field by its number, as its value's
+    // toInt(), toUInt(), toDouble() and toString() give them.
+    template <class TInt, class TUInt, class TFloat, class TText>
+    TNehodaPolRec ReadWith(const TInt& Int, const TUInt& UInt, const TFloat& Float, const TText& Text, int Last) const
+    {
         TNehodaPolRec n;
-        auto i16 = [&](TMember m) { return Index[m] < 0 ? int16_t(0) : int16_t(Table.GetTrueValue(Rec, Index[m]).toInt()); };
+        auto i16 = [&](TMember m) { return Index[m] < 0 ? int16_t(0) : int16_t(Int(Index[m])); };
         n.SmerovePomery = i16(mSmerovePomery);
         n.DruhNehody = i16(mDruhNehody);
         n.StavPovrchu = i16(mStavPovrchu);
@@ -97,14 +138,14 @@ struct TNehodaFields
         n.TezceZraneno = i16(mTezceZraneno);
         n.LehceZraneno = i16(mLehceZraneno);
         if (Index[mCelkovaSkoda] >= 0)
-            n.CelkovaSkoda = Table.GetTrueValue(Rec, Index[mCelkovaSkoda]).toInt();
+            n.CelkovaSkoda = Int(Index[mCelkovaSkoda]);
         if (Last > mCelkovaSkoda) {
             if (Index[mId] >= 0)
-                n.Id = Table.GetTrueValue(Rec, Index[mId]).toString();
+                n.Id = Text(Index[mId]);
             if (Index[mCas] >= 0)
-                n.Cas = Table.GetTrueValue(Rec, Index[mCas]).toDouble();
+                n.Cas = Float(Index[mCas]);
             if (Index[mCasPresnost] >= 0)
-                n.CasPresnost = tCasPresnost(Table.GetTrueValue(Rec, Index[mCasPresnost]).toUInt());
+                n.CasPresnost = tCasPresnost(UInt(Index[mCasPresnost]));
         }
         return n;
     }
@@ -499,6 +540,32 @@ void TDaradDbFile::ForEachSummed(const QVariantList& From, const QVariantList& T
     for (const int f : {red1, red2})
         if (f >= 0)
             read << f;
+    // The rows as the store holds them where it hands them so: the same
+    // accidents without a record buffer.
+    const TidaFieldsInfo& info = table.GetFieldsInfo();
+    if (table.CanReadStored() && fields.Stored(info, TNehodaFields::mCelkovaSkoda) &&
+        (red1 < 0 || IdaStoredFieldReadable(info[red1])) && (red2 < 0 || IdaStoredFieldReadable(info[red2]))) {
+        const auto node = [&](const IidaStoredRow& Row, int F) {
+            int v = 0;
+            return IdaStoredFieldInt(info[F], Row, v) ? v : IdaStoredFieldValue(info[F], Row).toInt();
+        };
+        table.First();
+        int count = 0;
+        while (table.RecordsReadStored(
+                   cSumBlock, rdForward,
+                   [&](const IidaStoredRow& Row) {
+                       TNehodaPolRec n = fields.Read(info, Row, TNehodaFields::mCelkovaSkoda);
+                       if (red1 >= 0)
+                           n.Red1 = node(Row, red1);
+                       if (red2 >= 0)
+                           n.Red2 = node(Row, red2);
+                       Each(n);
+                   },
+                   count) &&
+               count > 0) {
+        }
+        return;
+    }
     ForEachRow(table, read, [&](const void* Rec) {
         TNehodaPolRec n = fields.Read(table, Rec, TNehodaFields::mCelkovaSkoda);
         if (red1 >= 0)

@@ -89,7 +89,8 @@ public:
     // Each, in one pass over the table: its two nodes and the members that
     // the sums count (as SumNehody reads them), nothing else. For the figures
     // of many keys at once, where a SumNehody per key would read the table
-    // once per key.
+    // once per key. Each may be called while the store reads the table and
+    // must not use it.
     virtual void NehodyRed1(int32_t Red1From, int32_t Red1To,
                             const std::function<void(const TNehodaPolRec&)>& Each) = 0;
     // The sums of a section (both directions) or of a node, with intensity,

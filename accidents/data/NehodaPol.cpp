@@ -5,6 +5,7 @@
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/ida/IdaRecord.h"
 #include "kernel/ida/IdaRecordBuffer.h"
+#include "kernel/ida/IdaStoredRow.h"
 
 namespace {
 
@@ -294,21 +295,43 @@ bool ReadDetailColumns(INehodaPol& File, const QStringList& Columns,
         qsizetype Value;
         int Offset;
         const TidaField* Field;
+        int Index;
     };
     std::vector<TSlot> slots;
     qsizetype stored = 0;
     int offset = 0;
-    for (const TidaField& f : fields) {
+    for (int i = 0; i < fields.size(); ++i) {
+        const TidaField& f = fields[i];
         if (f.Mode != fmData)
             continue;
         if (Columns.contains(f.Name, Qt::CaseInsensitive))
-            slots.push_back({stored, offset, &f});
+            slots.push_back({stored, offset, &f, i});
         ++stored;
         offset += IdaFieldSize(f);
     }
     if (qsizetype(slots.size()) != Columns.size())
         return false;
     QVariantList values(stored);
+    // The rows as the store holds them, where it hands them so and every
+    // named column is of a kind read so: the same values without a record
+    // buffer or the engine's row between.
+    auto* file = dynamic_cast<TIdaFile*>(&File);
+    const TidaFieldsInfo& info = source->GetFieldsInfo();
+    if (file && std::all_of(slots.cbegin(), slots.cend(), [&](const TSlot& Slot) {
+            return Slot.Index < info.size() && IdaStoredFieldReadable(info[Slot.Index]);
+        })) {
+        bool readStored = false;
+        const TReadResult read = file->ReadRecordsStored(
+            pmNone, QString(), rdForward,
+            [&](const IidaStoredRow& Row) {
+                for (const TSlot& slot : slots)
+                    values[slot.Value] = IdaStoredFieldValue(info[slot.Index], Row);
+                Each(values);
+            },
+            readStored);
+        if (readStored)
+            return read == lrOK;
+    }
     const TRecReadProc proc = [&](void* Rec) {
         const auto* place = static_cast<const char*>(Rec);
         for (const TSlot& slot : slots)
@@ -316,7 +339,7 @@ bool ReadDetailColumns(INehodaPol& File, const QStringList& Columns,
         Each(values);
     };
     // Another kind of table reads its rows whole, with the same values.
-    if (auto* file = dynamic_cast<TIdaFile*>(&File))
+    if (file)
         return file->ReadRecordsFields(pmNone, QString(), QString(), read, rdForward, proc) == lrOK;
     return File.ReadRecords(pmNone, QString(), QString(), false, rdForward, proc) == lrOK;
 }

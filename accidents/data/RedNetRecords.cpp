@@ -2,6 +2,7 @@
 
 #include "accidents/data/RowValues.h"
 #include "kernel/ida/IdaRecord.h"
+#include "kernel/ida/IdaStoredRow.h"
 
 namespace {
 
@@ -201,6 +202,24 @@ QVariantList ReadRowValues(const TidaFields& Fields, const void* Buffer)
         place += IdaFieldSize(f);
     }
     return v;
+}
+
+bool StoredRowValuesReadable(const TidaFieldsInfo& Fields)
+{
+    return std::all_of(Fields.cbegin(), Fields.cend(), [](const TidaFieldInfo& F) {
+        return F.Def.Mode != fmData || IdaStoredFieldReadable(F);
+    });
+}
+
+bool ReadStoredRowValues(const TidaFieldsInfo& Fields, const IidaStoredRow& Row, QVariantList& Values)
+{
+    Values.clear();
+    if (!StoredRowValuesReadable(Fields))
+        return false;
+    for (const TidaFieldInfo& f : Fields)
+        if (f.Def.Mode == fmData)
+            Values << IdaStoredFieldValue(f, Row);
+    return true;
 }
 
 bool WriteRowValues(const TidaFields& Fields, const QVariantList& Values, void* Buffer)

@@ -8,6 +8,7 @@
 #include "kernel/base/GrfIdt.h"
 #include "kernel/base/IdaDefs.h"
 #include "kernel/base/UserRecords.h"
+#include "kernel/ida/IdaTypes.h"
 
 #include <QString>
 #include <QVariantList>
@@ -15,6 +16,8 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+
+class IidaStoredRow;
 
 // A count summed in 64 bits as the 32-bit fields of the tables hold it: the
 // nearest value they can keep.
@@ -141,6 +144,13 @@ struct TUsekAnalRec
 // The values of the stored fields of a record buffer laid out by Fields, in
 // order (calculated fields have no place and are skipped).
 QVariantList ReadRowValues(const TidaFields& Fields, const void* Buffer);
+// The same values of a row as its store holds it (IidaStoredRow, a field by
+// its PhyIndex), as ReadRowValues gives them from the record read from it;
+// false, Values empty, when a stored field is of a kind not read so
+// (IdaStoredFieldReadable).
+bool ReadStoredRowValues(const TidaFieldsInfo& Fields, const IidaStoredRow& Row, QVariantList& Values);
+// Whether ReadStoredRowValues reads every stored field of Fields.
+bool StoredRowValuesReadable(const TidaFieldsInfo& Fields);
 // Writes Values into the stored fields of Buffer in order; false when their
 // count differs from that of the stored fields. Text references the buffer
 // held before are released.

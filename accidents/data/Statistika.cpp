@@ -8,6 +8,9 @@
 #include "kernel/base/Rounding.h"
 #include "kernel/base/StringRoutines.h"
 #include "kernel/ida/IdaDataSource.h"
+#include "kernel/ida/IdaStoredRow.h"
+
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <array>
@@ -828,6 +831,12 @@ double TStatFigures::Severity(double DamageFactor) const
 bool TStatDetails::Load(INehodaPol& Chodci, INehodaPol& Vozidla, INehodaPol& Nasledky)
 {
     FAccidents.clear();
+    FLoading = true;
+    const auto loaded = qScopeGuard([this] {
+        FLoading = false;
+        FLast = nullptr;
+        FLastId.clear();
+    });
     // An accident's details live in the hash itself: growing it step by step
     // would move every one kept so far at each step. Most accidents have a
     // vehicle, few more than two.
@@ -852,9 +861,20 @@ bool TStatDetails::Load(INehodaPol& Chodci, INehodaPol& Vozidla, INehodaPol& Nas
     return read;
 }
 
+TStatDetails::TAccident& TStatDetails::AccidentOf(const QString& Id)
+{
+    if (!FLoading)
+        return FAccidents[Id];
+    if (!FLast || Id != FLastId) {
+        FLast = &FAccidents[Id];
+        FLastId = Id;
+    }
+    return *FLast;
+}
+
 void TStatDetails::AddChodec(const TChodciNeh& Rec)
 {
-    TAccident& a = FAccidents[Rec.Id];
+    TAccident& a = AccidentOf(Rec.Id);
     a.ChodciNasledky << Rec.Osoba.Nasledky;
     if (Rec.Id_Chod == 1) {
         a.HasChodec = true;
@@ -866,7 +886,7 @@ void TStatDetails::AddVozidlo(const TVozidloNeh& Rec)
 {
     if (Rec.ID_Vozidla != 1 && Rec.ID_Vozidla != 2)
         return;
-    TAccident& a = FAccidents[Rec.Id];
+    TAccident& a = AccidentOf(Rec.Id);
     a.HasVozidlo[Rec.ID_Vozidla - 1] = true;
     a.Vozidla[Rec.ID_Vozidla - 1] = Rec;
 }
@@ -875,7 +895,7 @@ void TStatDetails::AddNasledky(const TNasledkyNeh& Rec)
 {
     if ((Rec.ID_Vozidla != 1 && Rec.ID_Vozidla != 2) || Rec.ID_Nasl != 1)
         return;
-    TAccident& a = FAccidents[Rec.Id];
+    TAccident& a = AccidentOf(Rec.Id);
     a.HasOsoba[Rec.ID_Vozidla - 1] = true;
     a.Osoby[Rec.ID_Vozidla - 1] = Rec;
 }
@@ -966,43 +986,100 @@ TReadResult StatReadAccidents(IidaFile& Accidents, TStatKind Kind, TStatCollecto
     const auto place = [&](const void* Rec, int F) {
         return static_cast<const char*>(Rec) + plain[size_t(F)]->LogOffset;
     };
-    const auto integer = [&](const void* Rec, int F) {
-        int v = 0;
-        if (plain[size_t(F)] && GetIdaFieldInt(plain[size_t(F)]->Def, place(Rec, F), v))
-            return v;
-        return value(Rec, F).toInt();
-    };
-    const TRecReadProc proc = [&](void* Rec) {
+    // The accident of a row whatever reads its columns: Int, UInt, Float and
+    // Text of a column as the record's reader gives them (0 or empty for a
+    // column the kind does not read).
+    const auto make = [&](const auto& Int, const auto& UInt, const auto& Float, const auto& Text) {
         TNehodaPolRec n;
-        n.Red1 = integer(Rec, fRed1);
-        n.Red2 = integer(Rec, fRed2);
+        n.Red1 = Int(fRed1);
+        n.Red2 = Int(fRed2);
         if (fields[fId] >= 0)
-            n.Id = value(Rec, fId).toString();
-        if (!plain[fCas] || !GetIdaFieldFloat(plain[fCas]->Def, place(Rec, fCas), n.Cas))
-            n.Cas = value(Rec, fCas).toDouble();
-        {
-            int v = 0;
-            n.CasPresnost = tCasPresnost(plain[fCasPresnost] && GetIdaFieldInt(plain[fCasPresnost]->Def,
-                                                                               place(Rec, fCasPresnost), v)
-                                             ? uint(v)
-                                             : value(Rec, fCasPresnost).toUInt());
-        }
-        n.Lokalita = int16_t(integer(Rec, fLokalita));
-        n.DruhNehody = int16_t(integer(Rec, fDruhNehody));
-        n.Zavineni = int16_t(integer(Rec, fZavineni));
-        n.Alkohol = int16_t(integer(Rec, fAlkohol));
-        n.HlavniPriciny = int16_t(integer(Rec, fHlavniPriciny));
-        n.Usmrceno = int16_t(integer(Rec, fUsmrceno));
-        n.TezceZraneno = int16_t(integer(Rec, fTezceZraneno));
-        n.LehceZraneno = int16_t(integer(Rec, fLehceZraneno));
-        n.CelkovaSkoda = integer(Rec, fCelkovaSkoda);
-        n.StavPovrchu = int16_t(integer(Rec, fStavPovrchu));
-        n.PovetrnostniPodminky = int16_t(integer(Rec, fPovetrnostniPodminky));
-        n.Viditelnost = int16_t(integer(Rec, fViditelnost));
-        Collector.Add(n);
+            n.Id = Text(fId);
+        n.Cas = Float(fCas);
+        n.CasPresnost = tCasPresnost(UInt(fCasPresnost));
+        n.Lokalita = int16_t(Int(fLokalita));
+        n.DruhNehody = int16_t(Int(fDruhNehody));
+        n.Zavineni = int16_t(Int(fZavineni));
+        n.Alkohol = int16_t(Int(fAlkohol));
+        n.HlavniPriciny = int16_t(Int(fHlavniPriciny));
+        n.Usmrceno = int16_t(Int(fUsmrceno));
+        n.TezceZraneno = int16_t(Int(fTezceZraneno));
+        n.LehceZraneno = int16_t(Int(fLehceZraneno));
+        n.CelkovaSkoda = Int(fCelkovaSkoda);
+        n.StavPovrchu = int16_t(Int(fStavPovrchu));
+        n.PovetrnostniPodminky = int16_t(Int(fPovetrnostniPodminky));
+        n.Viditelnost = int16_t(Int(fViditelnost));
+        return n;
     };
     const QString caption = QStringLiteral("Statistika");
-    if (auto* file = dynamic_cast<TIdaFile*>(&Accidents))
+    auto* file = dynamic_cast<TIdaFile*>(&Accidents);
+    // The rows as the store holds them, where it hands them so and every
+    // column read is of a kind read so: the same values without a record
+    // buffer.
+    std::array<const TidaFieldInfo*, fCount> stored{};
+    bool storable = file && data;
+    for (int f = 0; storable && f < fCount; ++f)
+        if (fields[f] >= 0) {
+            stored[size_t(f)] = &data->GetFieldsInfo()[fields[f]];
+            storable = IdaStoredFieldReadable(*stored[size_t(f)]);
+        }
+    if (storable) {
+        const IidaStoredRow* row = nullptr;
+        const auto integer = [&](int F) {
+            int v = 0;
+            if (!stored[size_t(F)] || IdaStoredFieldInt(*stored[size_t(F)], *row, v))
+                return v;
+            return IdaStoredFieldValue(*stored[size_t(F)], *row).toInt();
+        };
+        const auto unsignedOf = [&](int F) {
+            int v = 0;
+            if (!stored[size_t(F)] || IdaStoredFieldInt(*stored[size_t(F)], *row, v))
+                return uint(v);
+            return IdaStoredFieldValue(*stored[size_t(F)], *row).toUInt();
+        };
+        const auto real = [&](int F) {
+            double v = 0;
+            if (!stored[size_t(F)] || IdaStoredFieldFloat(*stored[size_t(F)], *row, v))
+                return v;
+            return IdaStoredFieldValue(*stored[size_t(F)], *row).toDouble();
+        };
+        const auto text = [&](int F) { return IdaStoredFieldValue(*stored[size_t(F)], *row).toString(); };
+        bool readStored = false;
+        const TReadResult read = file->ReadRecordsStored(
+            Progress, caption, rdForward,
+            [&](const IidaStoredRow& Row) {
+                row = &Row;
+                Collector.Add(make(integer, unsignedOf, real, text));
+            },
+            readStored);
+        if (readStored)
+            return read;
+    }
+    const void* rec = nullptr;
+    const auto integer = [&](int F) {
+        int v = 0;
+        if (plain[size_t(F)] && GetIdaFieldInt(plain[size_t(F)]->Def, place(rec, F), v))
+            return v;
+        return value(rec, F).toInt();
+    };
+    const auto unsignedOf = [&](int F) {
+        int v = 0;
+        if (plain[size_t(F)] && GetIdaFieldInt(plain[size_t(F)]->Def, place(rec, F), v))
+            return uint(v);
+        return value(rec, F).toUInt();
+    };
+    const auto real = [&](int F) {
+        double v = 0;
+        if (plain[size_t(F)] && GetIdaFieldFloat(plain[size_t(F)]->Def, place(rec, F), v))
+            return v;
+        return value(rec, F).toDouble();
+    };
+    const auto text = [&](int F) { return value(rec, F).toString(); };
+    const TRecReadProc proc = [&](void* Rec) {
+        rec = Rec;
+        Collector.Add(make(integer, unsignedOf, real, text));
+    };
+    if (file)
         return file->ReadRecordsFields(Progress, caption, QString(), read, rdForward, proc);
     return Accidents.ReadRecords(Progress, caption, QString(), false, rdForward, proc);
 }

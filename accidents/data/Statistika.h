@@ -198,7 +198,14 @@ private:
         TChodciNeh Chodec;
         QList<int16_t> ChodciNasledky;
     };
+    // The accident of Id. While Load reads, the rows of an accident come one
+    // after another (each table in its key's order): it is found once for them.
+    TAccident& AccidentOf(const QString& Id);
+
     QHash<QString, TAccident> FAccidents;
+    bool FLoading = false;
+    QString FLastId;
+    TAccident* FLast = nullptr;
 };
 
 // The names of the places of the reduced network.

@@ -379,6 +379,45 @@ TReadResult TIdaFile::ReadRecordsFields(TProgressMode Progress, const QString& P
     });
 }
 
+TReadResult TIdaFile::ReadRecordsStored(TProgressMode Progress, const QString& ProgressCaption,
+                                        TidaTableReadingDirection Direction,
+                                        const std::function<void(const IidaStoredRow&)>& Proc, bool& Stored,
+                                        const std::function<void()>& AfterBlock)
+{
+    Stored = false;
+    return ReadOwnRecords([&] {
+        if (!FTable->CanReadStored())
+            return lrOK;
+        Stored = true;
+        IidaTable& table = *FTable;
+        ProgressInit(Progress, table.GetRecordCount(), ProgressCaption,
+                     QStringLiteral("Chcete skutečně přerušit průběh?"));
+        const auto finish = qScopeGuard([] { ProgressDone(); });
+        if (Direction == rdForward)
+            table.First();
+        else
+            table.Last();
+        for (;;) {
+            int count = 0;
+            if (!table.RecordsReadStored(ReadBlock, Direction, Proc, count)) {
+                // A read that ends answers false too, without an error.
+                const TidaErrorNumber e = table.GetLastError().Number;
+                return e == idaNone || e == idaTblEof || e == idaTblBof ? lrOK : lrError;
+            }
+            if (count <= 0)
+                return lrOK;
+            if (AfterBlock)
+                AfterBlock();
+            // Counted row by row, as the records' read counts them.
+            for (int k = 0; k < count; ++k) {
+                ProgressIncrement(1);
+                if (ProgressInterrupted())
+                    return lrAbort;
+            }
+        }
+    });
+}
+
 TReadResult TIdaFile::ReadOwnRecords(const std::function<TReadResult()>& Read)
 {
     const auto work = Work();

@@ -160,6 +160,20 @@ public:
     TReadResult ReadRecordsFields(TProgressMode Progress, const QString& ProgressCaption, const QString& Filter,
                                   const QList<int>& Fields, TidaTableReadingDirection Direction,
                                   const TRecReadProc& Proc);
+    // Every row of the table as its store holds it (IidaTable::RecordsReadStored),
+    // in the order of the primary index, without record buffers: each handed
+    // to Proc while the store reads it (Proc copies what it keeps, must not
+    // use this file and reads a field by its PhyIndex, IdaStoredFieldValue),
+    // the progress counted row by row after each block; AfterBlock, when given, runs
+    // after each block's rows outside the store's statement, for what must
+    // not run inside it (writes, the user interface). Stored tells whether
+    // the table reads so; when it does not (another store, fields hidden
+    // from the reader) nothing is read and the caller reads through the
+    // records.
+    TReadResult ReadRecordsStored(TProgressMode Progress, const QString& ProgressCaption,
+                                  TidaTableReadingDirection Direction,
+                                  const std::function<void(const IidaStoredRow&)>& Proc, bool& Stored,
+                                  const std::function<void()>& AfterBlock = nullptr);
     TReadResult ReadRecordsSql(const QString& SQLCondition, int Limit, int TimeOut,
                                const TRecReadProc& ReadProc) override;
     TReadResult FindText(const QString& Text, const TWizardFields& Wizards, int MaxCount, bool WithBlobs,

@@ -136,6 +136,12 @@ private:
 enum TIdaRecordPurpose { rpWrite, rpKey };
 void IdaRecordToEngine(const TidaFieldsInfo& Fields, int EngineFieldCount, const void* Rec, TnxValues& Out,
                        bool WithBlobs, TIdaRecordPurpose Purpose);
+// A record to write given as the values of its stored fields in order (as
+// IidaTable::RecordsAddValues takes them): the engine values that the record
+// written from them converts to, without the record. Raises idaTblMapping
+// when the count of values differs or a value does not fit its field.
+void IdaValuesToEngine(const TidaFieldsInfo& Fields, int EngineFieldCount, const QVariantList& Values,
+                       TnxValues& Out, bool WithBlobs);
 // With Only (one flag per engine field) the fields not flagged are left
 // empty without looking at their values.
 void IdaRecordFromEngine(const TidaFieldsInfo& Fields, const TnxValues& In, void* Rec, bool WithBlobs,

@@ -684,6 +684,123 @@ void TidaNexusTable::EngineToIda(const TnxValues& In, void* Rec, bool WithBlobs,
     IdaRecordFromEngine(FFields, In, Rec, WithBlobs, BlobFields);
 }
 
+namespace {
+
+// One field of a record at Place, as IdaRecordToEngine converts it.
+inline void FieldToEngine(const TidaFieldInfo& f, const void* Place, TnxValue& v, bool WithBlobs,
+                          TIdaRecordPurpose Purpose)
+{
+    switch (f.Def.DataType) {
+    case idaAutoInc: v = TnxValue::Int(ReadAt<int32_t>(Place, 0)); break;
+    case idaBoolean: v = TnxValue::Int(ReadAt<uint8_t>(Place, 0) ? 1 : 0); break;
+    case idaByte: v = TnxValue::Int(ReadAt<uint8_t>(Place, 0)); break;
+    case idaWord16: v = TnxValue::Int(ReadAt<uint16_t>(Place, 0)); break;
+    case idaWord32: v = TnxValue::Int(ReadAt<uint32_t>(Place, 0)); break;
+    case idaInt8: v = TnxValue::Int(ReadAt<int8_t>(Place, 0)); break;
+    case idaInt16: v = TnxValue::Int(ReadAt<int16_t>(Place, 0)); break;
+    case idaInt32: v = TnxValue::Int(ReadAt<int32_t>(Place, 0)); break;
+    case idaInt64: v = TnxValue::Int(ReadAt<int64_t>(Place, 0)); break;
+    case idaSingle: v = TnxValue::Float(ReadAt<float>(Place, 0)); break;
+    case idaDouble: v = TnxValue::Float(ReadAt<double>(Place, 0)); break;
+    case idaExtended:
+        v = TnxValue::Float(ExtendedToDouble(static_cast<const uint8_t*>(Place)));
+        break;
+    case idaDate: {
+        double d = ReadAt<double>(Place, 0);
+        v = d == 0 ? TnxValue() : TnxValue::Int(static_cast<qint64>(std::trunc(d + DateDelta)) - 693594);
+        break;
+    }
+    case idaTime: {
+        // A stored double of a whole millisecond may lie just below it.
+        double ms = std::round(ReadAt<double>(Place, 0) * 86400000.0);
+        v = TnxValue::Float(ms / 86400000.0);
+        break;
+    }
+    case idaDateTime: {
+        double d = ReadAt<double>(Place, 0);
+        v = d == 0 ? TnxValue() : TnxValue::Float(d);
+        break;
+    }
+    case idaByteArray:
+        v = TnxValue::Bytes(QByteArray(static_cast<const char*>(Place), f.LogSize));
+        break;
+    case idaUniChar:
+    case idaAnsiChar: {
+        char16_t c = ReadAt<char16_t>(Place, 0);
+        v = TnxValue::Text(c ? QString(QChar(c)) : QString(""));
+        break;
+    }
+    case idaUniString:
+    case idaAnsiString: {
+        QString s = IdaRefs::String(ReadAt<uint32_t>(Place, 0));
+        const int max = f.Def.DataType == idaAnsiString && (f.Def.DataSize <= 0 || f.Def.DataSize > 255)
+                            ? 255
+                            : f.Def.DataSize;
+        if (max > 0 && s.size() > max) {
+            // A stored text is never cut short behind the writer's back.
+            if (Purpose == rpWrite)
+                throw EidaException(idaTblMapping, 0,
+                                    QStringLiteral("Text pole %1 je delší než %2 znaků").arg(f.Def.Name).arg(max));
+            s.truncate(max);
+        }
+        v = TnxValue::Text(s);
+        break;
+    }
+    case idaBlob:
+    case idaPicture:
+        if (WithBlobs) {
+            IStreamPtr s = IdaRefs::Stream(ReadAt<uint32_t>(Place, 0));
+            // A file-link stream has no content of its own: the
+            // engine keeps a link to its file (the file's name as text).
+            if (auto link = std::dynamic_pointer_cast<IFileLinkStream>(s)) {
+                v = TnxValue::Text(link->GetFileName());
+                break;
+            }
+            v = s ? TnxValue::Bytes(IdaStreamContent(s)) : TnxValue();
+            if (v.IsBytes() && v.BytesRef().isEmpty())
+                v = TnxValue();
+        }
+        break;
+    case idaUniText:
+    case idaAnsiText:
+        if (WithBlobs) {
+            QString s = IdaRefs::String(ReadAt<uint32_t>(Place, 0));
+            v = s.isEmpty() ? TnxValue() : TnxValue::Text(s);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// A null or integer value of an integer field, which nearly every value of
+// a row of figures is, as the record written with it converts: the value cut
+// to the field's width (a null value is 0). False for any other.
+inline bool PlainIntegerToEngine(TidaFieldType Type, const QVariant& Value, TnxValue& v)
+{
+    qint64 n = 0;
+    switch (Value.typeId()) {
+    case QMetaType::UnknownType: break;
+    case QMetaType::Int: n = *static_cast<const int*>(Value.constData()); break;
+    case QMetaType::UInt: n = *static_cast<const uint*>(Value.constData()); break;
+    case QMetaType::LongLong: n = *static_cast<const qlonglong*>(Value.constData()); break;
+    case QMetaType::ULongLong: n = qlonglong(*static_cast<const qulonglong*>(Value.constData())); break;
+    default: return false;
+    }
+    switch (Type) {
+    case idaByte: v = TnxValue::Int(uint8_t(n)); return true;
+    case idaInt8: v = TnxValue::Int(int8_t(n)); return true;
+    case idaWord16: v = TnxValue::Int(uint16_t(n)); return true;
+    case idaInt16: v = TnxValue::Int(int16_t(n)); return true;
+    case idaWord32: v = TnxValue::Int(uint32_t(n)); return true;
+    case idaInt32: v = TnxValue::Int(int32_t(n)); return true;
+    case idaInt64: v = TnxValue::Int(n); return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
 void IdaRecordToEngine(const TidaFieldsInfo& Fields, int EngineFieldCount, const void* Rec, TnxValues& Out,
                        bool WithBlobs, TIdaRecordPurpose Purpose)
 {
@@ -697,90 +814,81 @@ void IdaRecordToEngine(const TidaFieldsInfo& Fields, int EngineFieldCount, const
         for (const TidaFieldInfo& f : Fields) {
             if (f.Ignore || f.PhyIndex < 0)
                 continue;
-            const int o = f.LogOffset;
+            FieldToEngine(f, static_cast<const char*>(Rec) + f.LogOffset, Out[f.PhyIndex], WithBlobs, Purpose);
+        }
+    } catch (const EidaException&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw EidaException(idaTblMapping, 0, QString::fromUtf8(e.what()));
+    }
+}
+
+void IdaValuesToEngine(const TidaFieldsInfo& Fields, int EngineFieldCount, const QVariantList& Values,
+                       TnxValues& Out, bool WithBlobs)
+{
+    try {
+        const bool fresh = Out.isEmpty();
+        Out.resize(EngineFieldCount);
+        if (!fresh)
+            std::fill(Out.begin(), Out.end(), TnxValue());
+        // The value of a field other than a short text is stored where its
+        // record would hold it and converted from there, which gives the
+        // same value as the record would by the same code; a text, which a
+        // record holds as a reference, is taken as the record would take it.
+        alignas(8) char scratch[16];
+        std::vector<char> wide;
+        qsizetype k = 0;
+        for (const TidaFieldInfo& f : Fields) {
+            if (f.Def.Mode != fmData)
+                continue;
+            if (k >= Values.size())
+                throw EidaException(idaTblMapping, 0, QStringLiteral("Chybí hodnota pole %1").arg(f.Def.Name));
+            const QVariant& value = Values[k++];
+            if (f.Ignore || f.PhyIndex < 0)
+                continue;
             TnxValue& v = Out[f.PhyIndex];
+            if (PlainIntegerToEngine(f.Def.DataType, value, v))
+                continue;
             switch (f.Def.DataType) {
-            case idaAutoInc: v = TnxValue::Int(ReadAt<int32_t>(Rec, o)); break;
-            case idaBoolean: v = TnxValue::Int(ReadAt<uint8_t>(Rec, o) ? 1 : 0); break;
-            case idaByte: v = TnxValue::Int(ReadAt<uint8_t>(Rec, o)); break;
-            case idaWord16: v = TnxValue::Int(ReadAt<uint16_t>(Rec, o)); break;
-            case idaWord32: v = TnxValue::Int(ReadAt<uint32_t>(Rec, o)); break;
-            case idaInt8: v = TnxValue::Int(ReadAt<int8_t>(Rec, o)); break;
-            case idaInt16: v = TnxValue::Int(ReadAt<int16_t>(Rec, o)); break;
-            case idaInt32: v = TnxValue::Int(ReadAt<int32_t>(Rec, o)); break;
-            case idaInt64: v = TnxValue::Int(ReadAt<int64_t>(Rec, o)); break;
-            case idaSingle: v = TnxValue::Float(ReadAt<float>(Rec, o)); break;
-            case idaDouble: v = TnxValue::Float(ReadAt<double>(Rec, o)); break;
-            case idaExtended:
-                v = TnxValue::Float(ExtendedToDouble(static_cast<const uint8_t*>(Rec) + o));
-                break;
-            case idaDate: {
-                double d = ReadAt<double>(Rec, o);
-                v = d == 0 ? TnxValue() : TnxValue::Int(static_cast<qint64>(std::trunc(d + DateDelta)) - 693594);
-                break;
-            }
-            case idaTime: {
-                // A stored double of a whole millisecond may lie just below it.
-                double ms = std::round(ReadAt<double>(Rec, o) * 86400000.0);
-                v = TnxValue::Float(ms / 86400000.0);
-                break;
-            }
-            case idaDateTime: {
-                double d = ReadAt<double>(Rec, o);
-                v = d == 0 ? TnxValue() : TnxValue::Float(d);
-                break;
-            }
-            case idaByteArray:
-                v = TnxValue::Bytes(QByteArray(static_cast<const char*>(Rec) + o, f.LogSize));
-                break;
-            case idaUniChar:
-            case idaAnsiChar: {
-                char16_t c = ReadAt<char16_t>(Rec, o);
-                v = TnxValue::Text(c ? QString(QChar(c)) : QString(""));
-                break;
-            }
             case idaUniString:
             case idaAnsiString: {
-                QString s = IdaRefs::String(ReadAt<uint32_t>(Rec, o));
+                QString s = VarIsNull(value) ? QString() : value.toString();
+                if (s.size() > f.Def.DataSize)
+                    s = s.left(f.Def.DataSize);
                 const int max = f.Def.DataType == idaAnsiString && (f.Def.DataSize <= 0 || f.Def.DataSize > 255)
                                     ? 255
                                     : f.Def.DataSize;
-                if (max > 0 && s.size() > max) {
-                    // A stored text is never cut short behind the writer's back.
-                    if (Purpose == rpWrite)
-                        throw EidaException(idaTblMapping, 0,
-                                            QStringLiteral("Text pole %1 je delší než %2 znaků").arg(f.Def.Name).arg(max));
-                    s.truncate(max);
-                }
-                v = TnxValue::Text(s);
+                if (max > 0 && s.size() > max)
+                    throw EidaException(idaTblMapping, 0,
+                                        QStringLiteral("Text pole %1 je delší než %2 znaků").arg(f.Def.Name).arg(max));
+                v = TnxValue::Text(s.isEmpty() ? QString() : s);
                 break;
             }
-            case idaBlob:
-            case idaPicture:
-                if (WithBlobs) {
-                    IStreamPtr s = IdaRefs::Stream(ReadAt<uint32_t>(Rec, o));
-                    // A file-link stream has no content of its own: the
-                    // engine keeps a link to its file (the file's name as text).
-                    if (auto link = std::dynamic_pointer_cast<IFileLinkStream>(s)) {
-                        v = TnxValue::Text(link->GetFileName());
-                        break;
-                    }
-                    v = s ? TnxValue::Bytes(IdaStreamContent(s)) : TnxValue();
-                    if (v.IsBytes() && v.BytesRef().isEmpty())
-                        v = TnxValue();
-                }
-                break;
             case idaUniText:
             case idaAnsiText:
                 if (WithBlobs) {
-                    QString s = IdaRefs::String(ReadAt<uint32_t>(Rec, o));
+                    const QString s = VarIsNull(value) ? QString() : value.toString();
                     v = s.isEmpty() ? TnxValue() : TnxValue::Text(s);
                 }
                 break;
-            default:
+            default: {
+                char* place = scratch;
+                if (size_t(f.LogSize) > sizeof(scratch)) {
+                    wide.assign(size_t(f.LogSize), 0);
+                    place = wide.data();
+                } else {
+                    std::memset(scratch, 0, sizeof(scratch));
+                }
+                SetIdaFieldValue(f.Def, place, value);
+                // A stream's reference goes on every way out.
+                const auto release = qScopeGuard([&] { NullIdaField(f.Def, place); });
+                FieldToEngine(f, place, v, WithBlobs, rpWrite);
                 break;
             }
+            }
         }
+        if (k != Values.size())
+            throw EidaException(idaTblMapping, 0, QStringLiteral("Příliš mnoho hodnot záznamu"));
     } catch (const EidaException&) {
         throw;
     } catch (const std::exception& e) {
@@ -1138,6 +1246,7 @@ public:
     void Ints(const int* Fields, int Count, qint64* Out) const override { FRow.Ints(Fields, Count, Out); }
     double Float(int Field) const override { return FRow.Float(Field); }
     const char* Bytes(int Field, int& Size) const override { return FRow.Bytes(Field, Size); }
+    bool IsText(int Field) const override { return FRow.IsText(Field); }
     qint64 Rid() const override { return FRow.Rid(); }
 
 private:
@@ -1214,18 +1323,33 @@ bool TidaNexusTable::RecordAdd(const void* Rec)
 
 bool TidaNexusTable::RecordsAdd(const void* Recs, int RecCount)
 {
+    const char* p = static_cast<const char*>(Recs);
+    return AddEngineRows(RecCount, [&](int I, TnxValues& Row) {
+        return RecordToEngine(p + qsizetype(I) * GetRecordSize(), Row, FHasBlobs);
+    });
+}
+
+bool TidaNexusTable::RecordsAddValues(const QList<QVariantList>& Rows)
+{
+    const int fields = FCursor ? static_cast<int>(FCursor->Dictionary().Fields.size()) : 0;
+    return AddEngineRows(int(Rows.size()), [&](int I, TnxValues& Row) {
+        IdaValuesToEngine(FFields, fields, Rows[I], Row, FHasBlobs);
+        return CheckBlobLinks(Row);
+    });
+}
+
+bool TidaNexusTable::AddEngineRows(int Count, const std::function<bool(int, TnxValues&)>& Row)
+{
     if (!CheckOpen())
         return false;
     FLastError = TIdaError();
-    if (RecCount <= 0)
+    if (Count <= 0)
         return CheckLastError();
     try {
-        std::vector<TnxValues> batch(static_cast<size_t>(RecCount));
-        const char* p = static_cast<const char*>(Recs);
-        for (int i = 0; i < RecCount; ++i, p += GetRecordSize()) {
-            if (!RecordToEngine(p, batch[static_cast<size_t>(i)], FHasBlobs))
+        std::vector<TnxValues> batch(static_cast<size_t>(Count));
+        for (int i = 0; i < Count; ++i)
+            if (!Row(i, batch[static_cast<size_t>(i)]))
                 return false;
-        }
         TnxResult r = FCursor->InsertBatch(batch);
         if (r != nxOK)
             return Fail(idaTblCannotWriteRecord, r);

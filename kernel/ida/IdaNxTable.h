@@ -8,6 +8,7 @@
 #include "kernel/ida/IdaNxDriver.h"
 #include "kernel/ida/IdaReadSnapshot.h"
 #include "kernel/ida/IdaRecordsCopy.h"
+#include "kernel/ida/IdaValuesAdd.h"
 
 // The size at which one batch read of records stops, whatever number of
 // records the caller asked for: 1 MiB through a remote engine, 10 MiB from an
@@ -31,7 +32,8 @@ class TidaNexusTable : public TidaTable,
                        public IidaFieldsReadSource,
                        public IidaKeyBlobSource,
                        public IidaRecordsCopyTarget,
-                       public IidaBulkFillTarget
+                       public IidaBulkFillTarget,
+                       public IidaValuesAddTarget
 {
 public:
     TidaNexusTable(const IidaDatabasePtr& Database, const QString& Name, const QString& Password,
@@ -88,6 +90,7 @@ public:
     QString GetTableParams() override;
     bool RecordAdd(const void* Rec) override;
     bool RecordsAdd(const void* Recs, int RecCount) override;
+    bool RecordsAddValues(const QList<QVariantList>& Rows) override;
     bool RecordModify(const void* Rec, bool WithBlobs) override;
     bool RecordModifyChanged(const void* OldRec, const void* NewRec, bool WithBlobs) override;
     bool RecordModifyByKey(const void* OldRec, const void* NewRec, bool WithBlobs) override;
@@ -123,6 +126,9 @@ public:
                            const std::function<void(const IidaStoredRow&)>& Take, int& RecRead) override;
 
 private:
+    // Adds Count rows in one batch, Row converting each into the engine's
+    // values (false, with the last error set, when one cannot be).
+    bool AddEngineRows(int Count, const std::function<bool(int, TnxValues&)>& Row);
     // RecordModify, of only the fields that differ from OldRec when given.
     bool ModifyCurrent(const void* OldRec, const void* Rec, bool WithBlobs);
     // A batch of whole records, or with Only (one flag per engine field) of

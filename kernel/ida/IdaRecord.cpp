@@ -2,6 +2,7 @@
 
 #include "kernel/base/AnsiText.h"
 #include "kernel/ida/IdaRoutines.h"
+#include "kernel/ida/IdaStoredRow.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -550,4 +551,96 @@ int CompareIdaRecords(const TidaFields& Fields, const void* Rec1, const void* Re
         offset += IdaFieldSize(f);
     }
     return 0;
+}
+
+// ---- stored rows -------------------------------------------------------------
+bool IdaStoredFieldReadable(const TidaFieldInfo& Field)
+{
+    if (Field.Ignore || Field.PhyIndex < 0)
+        return false;
+    switch (Field.Def.DataType) {
+    case idaAutoInc: case idaBoolean: case idaByte: case idaWord16: case idaWord32: case idaInt8: case idaInt16:
+    case idaInt32: case idaInt64: case idaSingle: case idaDouble: case idaDate: case idaTime: case idaDateTime:
+    case idaUniChar: case idaAnsiChar: case idaUniString: case idaAnsiString:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QVariant IdaStoredFieldValue(const TidaFieldInfo& Field, const IidaStoredRow& Row)
+{
+    if (!IdaStoredFieldReadable(Field) || Field.PhyIndex >= Row.FieldCount())
+        return QVariant();
+    const int i = Field.PhyIndex;
+    // Each as the record read of the row stores it, then as GetIdaFieldValue
+    // reads it back.
+    switch (Field.Def.DataType) {
+    case idaAutoInc: case idaInt32: return QVariant(int32_t(Row.Int(i)));
+    case idaWord32: return QVariant(uint32_t(Row.Int(i)));
+    case idaBoolean: return QVariant(Row.Int(i) != 0);
+    case idaByte: return QVariant(uint(uint8_t(Row.Int(i))));
+    case idaWord16: return QVariant(uint(uint16_t(Row.Int(i))));
+    case idaInt8: return QVariant(int(int8_t(Row.Int(i))));
+    case idaInt16: return QVariant(int(int16_t(Row.Int(i))));
+    case idaInt64: return QVariant(qlonglong(Row.Int(i)));
+    case idaSingle: return QVariant(double(float(Row.Float(i))));
+    case idaDouble: return QVariant(Row.Float(i));
+    case idaDate:
+        return QVariant(std::clamp(Row.IsNull(i) ? 0.0 : double(Row.Int(i)), -657434.0, 2958465.99999));
+    case idaTime:
+        return QVariant(Row.IsNull(i) ? 0.0 : std::round(Row.Float(i) * 86400000.0) / 86400000.0);
+    case idaDateTime: return QVariant(Row.IsNull(i) ? 0.0 : Row.Float(i));
+    case idaUniChar: case idaAnsiChar: {
+        QString s;
+        if (Row.IsText(i)) {
+            int size = 0;
+            const char* p = Row.Bytes(i, size);
+            s = QString::fromUtf8(p, size);
+        }
+        return QVariant(s.isEmpty() || s.at(0).unicode() == 0 ? QString() : QString(s.at(0)));
+    }
+    case idaUniString: case idaAnsiString: {
+        if (!Row.IsText(i))
+            return QVariant(QString());
+        int size = 0;
+        const char* p = Row.Bytes(i, size);
+        QString s = QString::fromUtf8(p, size);
+        if (Field.Def.DataSize > 0 && s.size() > Field.Def.DataSize)
+            s.truncate(Field.Def.DataSize);
+        // The empty text is no reference: it reads back as the null text.
+        return QVariant(s.isEmpty() ? QString() : s);
+    }
+    default: return QVariant();
+    }
+}
+
+bool IdaStoredFieldInt(const TidaFieldInfo& Field, const IidaStoredRow& Row, int& Out)
+{
+    if (Field.Ignore || Field.PhyIndex < 0 || Field.PhyIndex >= Row.FieldCount())
+        return false;
+    const int i = Field.PhyIndex;
+    switch (Field.Def.DataType) {
+    case idaBoolean: Out = Row.Int(i) != 0 ? 1 : 0; return true;
+    case idaByte: Out = uint8_t(Row.Int(i)); return true;
+    case idaWord16: Out = uint16_t(Row.Int(i)); return true;
+    case idaInt8: Out = int8_t(Row.Int(i)); return true;
+    case idaInt16: Out = int16_t(Row.Int(i)); return true;
+    case idaInt32: Out = int32_t(Row.Int(i)); return true;
+    default: return false;
+    }
+}
+
+bool IdaStoredFieldFloat(const TidaFieldInfo& Field, const IidaStoredRow& Row, double& Out)
+{
+    if (Field.Ignore || Field.PhyIndex < 0 || Field.PhyIndex >= Row.FieldCount())
+        return false;
+    const int i = Field.PhyIndex;
+    switch (Field.Def.DataType) {
+    case idaSingle: Out = double(float(Row.Float(i))); return true;
+    case idaDouble: Out = Row.Float(i); return true;
+    case idaTime: Out = Row.IsNull(i) ? 0.0 : std::round(Row.Float(i) * 86400000.0) / 86400000.0; return true;
+    case idaDateTime: Out = Row.IsNull(i) ? 0.0 : Row.Float(i); return true;
+    default: return false;
+    }
 }

@@ -1,6 +1,11 @@
 #include "kernel/ida/IdaTable.h"
 
 #include "kernel/base/AnsiText.h"
+#include "kernel/ida/IdaRecord.h"
+#include "kernel/ida/IdaValuesAdd.h"
+
+#include <QScopeGuard>
+#include <vector>
 
 // ---- TidaTable ------------------------------------------------------------------
 
@@ -61,6 +66,33 @@ void TidaTable::SetCommentValue(const QString& Name, const QString& Value)
         lines.append(Name + u'=' + Value);
     }
     SetComment(lines.join(QStringLiteral("\r\n")));
+}
+
+bool IdaRecordsAddValues(IidaTable& Table, const QList<QVariantList>& Rows)
+{
+    if (auto* target = dynamic_cast<IidaValuesAddTarget*>(&Table))
+        return target->RecordsAddValues(Rows);
+    const TidaFieldsInfo& fields = Table.GetFieldsInfo();
+    qsizetype stored = 0;
+    for (const TidaFieldInfo& f : fields)
+        stored += f.Def.Mode == fmData ? 1 : 0;
+    const size_t size = size_t(Table.GetRecordSize());
+    std::vector<char> recs(size * size_t(Rows.size()) + 1, 0);
+    qsizetype filled = 0;
+    const auto release = qScopeGuard([&] {
+        for (qsizetype i = 0; i < filled; ++i)
+            Table.RecordNull(recs.data() + size * size_t(i));
+    });
+    for (const QVariantList& row : Rows) {
+        if (row.size() != stored)
+            return false;
+        char* rec = recs.data() + size * size_t(filled++);
+        qsizetype k = 0;
+        for (const TidaFieldInfo& f : fields)
+            if (f.Def.Mode == fmData)
+                SetIdaFieldValue(f.Def, rec + f.LogOffset, row[k++]);
+    }
+    return Rows.isEmpty() || Table.RecordsAdd(recs.data(), int(Rows.size()));
 }
 
 bool TidaTable::RecordWrite(const void* Rec)

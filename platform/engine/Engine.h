@@ -485,6 +485,8 @@ public:
     // A blob or text field's bytes without a copy (null, size 0, for NULL);
     // a blob linked to an outside file gives the file's content.
     const char* Bytes(int field, int& size) const;
+    // Whether the store holds the field as text; a blob field never reads so.
+    bool IsText(int field) const { return !Seen(field) && !IsLinked(field) && FS.ColumnIsText(field); }
     qint64 Rid() const { return FS.ColumnInt(FFields); }
 
 private:
@@ -500,6 +502,7 @@ private:
         const char* Data;
         int Size;
     };
+    bool IsLinked(int field) const { return field >= 0 && size_t(field) < FIsLinked.size() && FIsLinked[size_t(field)]; }
     const TBlobSeen* Seen(int field) const
     {
         for (int i = 0; i < FSeenCount; ++i)
