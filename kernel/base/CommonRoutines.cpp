@@ -1,4 +1,5 @@
 #include "kernel/base/CommonRoutines.h"
+#include "kernel/base/GroupedNumbers.h"
 
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/Log.h"

@@ -47,9 +47,6 @@ double StrToFloatDefDot(const QString& Text, double Default);
 // Value rounded to Decimals places with the Czech decimal comma and the whole
 // part grouped by three with blanks; PadZeros fills the decimals up.
 QString FloatToStrGrouped(int Decimals, bool PadZeros, double Value);
-// A whole number below 10^9 in size as FloatToStrGrouped shows it (with no
-// padded zeros): its digits with a blank left of each third from the right.
-QString IntToStrGrouped(qint64 Value);
 // FloatToStrGrouped with 3 decimals and each blank written "&nbsp".
 QString FloatToHtml(double Value);
 // Decimal integers only: Default for empty text, for hexadecimal notations

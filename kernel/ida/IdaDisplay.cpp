@@ -1,6 +1,7 @@
 #include "kernel/ida/IdaDisplay.h"
 
 #include "kernel/base/CommonRoutines.h"
+#include "kernel/base/GroupedNumbers.h"
 #include "kernel/base/StreamAdapters.h"
 #include "kernel/base/DateTime.h"
 #include "kernel/ida/IdaStreams.h"
