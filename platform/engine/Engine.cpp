@@ -1731,7 +1731,9 @@ constexpr int cWritesBeforeGuard = 32;
 
 void TEngineDatabase::GuardWrites(const TTableLockKey& key)
 {
-    if (!key.Shared)
+    // A database server lets other clients write beside a running
+    // transaction: there a hold would refuse writes that go on now.
+    if (!key.Shared || (FSession && FSession->Server()))
         return;
     if (FConn->TransactionLevel() == 0) {
         FStore->DropWriteGuards();

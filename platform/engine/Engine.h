@@ -369,7 +369,9 @@ public:
     // table's writes need not ask the lock file one by one
     // (TStoreLockFile::KeepsOthersOut). The hold is taken only while no
     // other process holds a lock of the table; otherwise every write of the
-    // transaction asks as before. Writes outside a transaction hold nothing.
+    // transaction asks as before. Writes outside a transaction, and writes
+    // to a database server (whose other clients may write meanwhile), hold
+    // nothing.
     void GuardWrites(const TTableLockKey& key);
     // Runs F inside a transaction level of its own, rolled back on failure.
     template <typename F>
