@@ -184,8 +184,10 @@ QString AnsiDecode(QByteArrayView bytes)
 {
     QString out(bytes.size(), Qt::Uninitialized);
     QChar* p = out.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        p[i] = QChar(AnsiByteToChar(static_cast<unsigned char>(bytes[i])));
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        p[i] = QChar(b < 0x80 ? char16_t(b) : kHighHalf[b - 0x80]);
+    }
     return out;
 }
 

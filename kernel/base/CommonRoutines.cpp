@@ -1,4 +1,5 @@
 #include "kernel/base/CommonRoutines.h"
+#include "kernel/base/GroupedNumbers.h"
 
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/Log.h"
@@ -239,6 +240,30 @@ double StrToFloatDefDot(const QString& Text, double Default)
     return TryTextToFloat(t, v, QLatin1Char('.')) ? v : Default;
 }
 
+namespace {
+// Blanks left of the 3rd, 6th, 9th and 12th digit from the right of the
+// whole part of Text, which ends at WholeEnd.
+void insertGroupBlanks(QString& Text, int WholeEnd)
+{
+    int firstDigit = 0;
+    while (firstDigit < WholeEnd && !Text[firstDigit].isDigit())
+        ++firstDigit;
+    for (int group = 1; group <= 4; ++group) {
+        const int at = WholeEnd - 3 * group;
+        if (at <= firstDigit)
+            break;
+        Text.insert(at, QLatin1Char(' '));
+    }
+}
+} // namespace
+
+QString IntToStrGrouped(qint64 Value)
+{
+    QString text = QString::number(Value);
+    insertGroupBlanks(text, static_cast<int>(text.size()));
+    return text;
+}
+
 QString FloatToStrGrouped(int Decimals, bool PadZeros, double Value)
 {
     const TFormatSettings& fs = FormatSettings();
@@ -256,17 +281,7 @@ QString FloatToStrGrouped(int Decimals, bool PadZeros, double Value)
             text.chop(1);
     }
     int sep = static_cast<int>(text.indexOf(fs.DecimalSeparator));
-    const int wholeEnd = sep < 0 ? static_cast<int>(text.size()) : sep;
-    int firstDigit = 0;
-    while (firstDigit < wholeEnd && !text[firstDigit].isDigit())
-        ++firstDigit;
-    // Blanks go left of the 3rd, 6th, 9th and 12th digit from the right.
-    for (int group = 1; group <= 4; ++group) {
-        const int at = wholeEnd - 3 * group;
-        if (at <= firstDigit)
-            break;
-        text.insert(at, QLatin1Char(' '));
-    }
+    insertGroupBlanks(text, sep < 0 ? static_cast<int>(text.size()) : sep);
     if (PadZeros && Decimals > 0) {
         sep = static_cast<int>(text.indexOf(fs.DecimalSeparator));
         if (sep < 0) {

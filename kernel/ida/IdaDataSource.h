@@ -167,10 +167,11 @@ private:
     };
     std::vector<TXmlOpening> FXmlOpenings;
     const QByteArray& XmlOpening(const TidaFieldInfo& Field, int Index, bool WithCaption);
-    // RecordToXMLText's parts: the document's start, and field I's element
-    // of Rec whose display text (with captions only) is Shown.
+    // RecordToXMLText's parts: the document's start, and field I's element.
     QByteArray XmlRecordStart(bool SaveCaptions);
-    void AppendXmlField(QByteArray& Out, const void* Rec, int I, bool SaveCaptions, const QString& Shown);
+    // Appends field I's element; with captions Shown gets the field's shown
+    // text (GetValueAsString's, cut as the element's description is).
+    void AppendXmlField(QByteArray& Out, const void* Rec, int I, bool SaveCaptions, QString& Shown);
     // Whether field I is written in the XML forms.
     bool XmlWritten(int I, bool WithBlobs) const;
 };

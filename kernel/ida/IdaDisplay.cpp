@@ -1,6 +1,7 @@
 #include "kernel/ida/IdaDisplay.h"
 
 #include "kernel/base/CommonRoutines.h"
+#include "kernel/base/GroupedNumbers.h"
 #include "kernel/base/StreamAdapters.h"
 #include "kernel/base/DateTime.h"
 #include "kernel/ida/IdaStreams.h"
@@ -20,6 +21,14 @@ QString IdaValueToDisplay(TidaFieldType Type, const QVariant& Value)
     case idaBoolean: return Value.toBool() ? QStringLiteral("ano") : QStringLiteral("ne");
     case idaByte: case idaWord16: case idaWord32: case idaInt8: case idaInt16: case idaInt32:
     case idaInt64: case idaSingle: case idaDouble: case idaExtended: case idaAutoInc: {
+        // A stored whole number below 10^9 is its grouped digits, which the
+        // general float form reaches by way of a double.
+        const int id = Value.typeId();
+        if (id == QMetaType::Int || id == QMetaType::UInt || id == QMetaType::LongLong) {
+            const qint64 n = Value.toLongLong();
+            if (n > -1000000000 && n < 1000000000)
+                return IntToStrGrouped(n);
+        }
         bool ok = false;
         const double d = Value.toDouble(&ok);
         return ok ? FloatToStrGrouped(3, false, d) : Value.toString();

@@ -5,6 +5,7 @@
 #include "kernel/base/StringRoutines.h"
 #include "kernel/base/Xml.h"
 #include "kernel/base/CommonRoutines.h"
+#include "kernel/ida/IdaDisplay.h"
 #include "kernel/ida/IdaRecord.h"
 #include "kernel/ida/IdaStreams.h"
 #include "kernel/ida/IdaTable.h"
@@ -182,19 +183,58 @@ QByteArray TidaDataSource::XmlRecordStart(bool SaveCaptions)
     return out;
 }
 
-void TidaDataSource::AppendXmlField(QByteArray& Out, const void* Rec, int I, bool SaveCaptions, const QString& Shown)
+void TidaDataSource::AppendXmlField(QByteArray& Out, const void* Rec, int I, bool SaveCaptions, QString& Shown)
 {
     const TidaFieldInfo& f = FFields[I];
+    const TidaFieldType type = f.Def.DataType;
+    // The true value is read once for both the element's text and its
+    // shown form.
+    QVariant value;
+    bool read = true;
+    try {
+        value = GetTrueValue(Rec, I);
+    } catch (...) {
+        read = false;
+    }
+    if (SaveCaptions) {
+        if (read) {
+            // As GetValueAsString shows it: through the value hook.
+            QVariant hooked = value;
+            if (FStoredProc)
+                FStoredProc(Rec, I, f.Def.Name, hooked);
+            Shown = cutDisplay(IdaValueToDisplay(type, hooked));
+        } else
+            Shown = cutDisplay(GetValueAsString(Rec, I));
+    }
     bool encoded = false;
-    const QVariant v = xmlValueOf(this, Rec, I, encoded);
-    const QString text = valueText(v);
+    QByteArray text;
+    bool differs = false;
+    const int id = value.typeId();
+    if (read && (id == QMetaType::Int || id == QMetaType::UInt || id == QMetaType::LongLong) && !isFloat(type) &&
+        !isDate(type)) {
+        // A whole number is its digits, which need no XML entities.
+        text = id == QMetaType::UInt ? QByteArray::number(value.toUInt()) : QByteArray::number(value.toLongLong());
+        differs = SaveCaptions && Shown != QLatin1StringView(text);
+    } else {
+        QVariant v;
+        if (read) {
+            try {
+                v = toXmlValue(type, value, encoded, false);
+            } catch (...) {
+                encoded = false;
+            }
+        }
+        const QString t = valueText(v);
+        differs = SaveCaptions && Shown != t;
+        text = encXml(t);
+    }
     Out += XmlOpening(f, I, SaveCaptions);
-    if (SaveCaptions && Shown != text)
+    if (differs)
         Out += " desc=\"" + encXml(Shown) + '"';
     if (encoded)
         Out += " code=\"3to4\"";
     Out += '>';
-    Out += encXml(text);
+    Out += text;
     // The closing tag: the opening one's name.
     const QByteArray& tag = XmlOpening(f, I, false);
     Out += "</";
@@ -206,10 +246,10 @@ QString TidaDataSource::RecordToXMLText(const void* Rec, bool WithBlobs, bool Sa
 {
     // Built as the UTF-8 document, then carried one byte per character.
     QByteArray out = XmlRecordStart(SaveCaptions);
+    QString shown;
     for (int i = 0; i < FFields.size(); ++i)
         if (XmlWritten(i, WithBlobs))
-            AppendXmlField(out, Rec, i, SaveCaptions,
-                           SaveCaptions ? cutDisplay(GetValueAsString(Rec, i)) : QString());
+            AppendXmlField(out, Rec, i, SaveCaptions, shown);
     out += "</record>";
     return AnsiDecode(out);
 }
@@ -225,23 +265,20 @@ void TidaDataSource::RecordsToXMLText(const void* OldRec, const void* NewRec, bo
     QByteArray after = before;
     const char* o = static_cast<const char*>(OldRec);
     const char* n = static_cast<const char*>(NewRec);
+    QString shown, newShown;
     for (int i = 0; i < FFields.size(); ++i) {
         if (!XmlWritten(i, WithBlobs))
             continue;
-        const QString shown = SaveCaptions ? cutDisplay(GetValueAsString(OldRec, i)) : QString();
         const qsizetype from = before.size();
         AppendXmlField(before, OldRec, i, SaveCaptions, shown);
         // The same stored bytes are the same value, and with the same shown
-        // text the same element.
+        // text the same element; only a value hook can show them otherwise.
         const TidaFieldInfo& f = FFields[i];
         const bool alike = std::memcmp(o + f.LogOffset, n + f.LogOffset, size_t(IdaFieldSize(f.Def))) == 0;
-        const QString newShown =
-            SaveCaptions && alike ? cutDisplay(GetValueAsString(NewRec, i)) : QString();
-        if (alike && newShown == shown)
+        if (alike && (!SaveCaptions || !FStoredProc || cutDisplay(GetValueAsString(NewRec, i)) == shown))
             after.append(before.constData() + from, before.size() - from);
         else
-            AppendXmlField(after, NewRec, i, SaveCaptions,
-                           SaveCaptions ? cutDisplay(GetValueAsString(NewRec, i)) : QString());
+            AppendXmlField(after, NewRec, i, SaveCaptions, newShown);
     }
     before += "</record>";
     after += "</record>";

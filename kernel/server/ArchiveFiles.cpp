@@ -7,6 +7,8 @@
 
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <array>
+#include <iterator>
 #include <algorithm>
 #include <limits>
 #include <vector>
@@ -458,20 +460,21 @@ IArchiveDbFilePtr TArchiveDbFile::ServerOpen(const IidaSessionPtr& Session, cons
         OpenOptions(TableName, {ooCanCreate, ooTestType, ooTestRecordSize, ooTestFields}), Error);
 }
 
-void TArchiveDbFile::RecToRecord(const TArchiveDbRec& Rec, void* Record) const
+namespace {
+// The fields of an archive row that RecToRecord sets, in its order.
+constexpr std::array<const char*, 11> cDbRecFields = {"GroupId", "Id",        "TableName", "Kind",   "Level", "Specif",
+                                                      "Number",  "GrfObject", "State",     "OldRec", "NewRec"};
+} // namespace
+
+void TArchiveDbFile::RecToRecord(const TArchiveDbRec& Rec, void* Record, const TDbRecFields& Fields) const
 {
-    IidaDataSource& t = *FTable;
-    Set(t, Record, "GroupId", Rec.GroupId);
-    Set(t, Record, "Id", Rec.Id);
-    Set(t, Record, "TableName", Rec.TableName);
-    Set(t, Record, "Kind", uint(Rec.Idt.Kind));
-    Set(t, Record, "Level", uint(Rec.Idt.Level));
-    Set(t, Record, "Specif", Rec.Idt.Specif);
-    Set(t, Record, "Number", Rec.Idt.Number);
-    Set(t, Record, "GrfObject", Rec.GrfObject);
-    Set(t, Record, "State", uint(Rec.State));
-    Set(t, Record, "OldRec", Rec.OldRec);
-    Set(t, Record, "NewRec", Rec.NewRec);
+    const QVariant values[] = {Rec.GroupId,        Rec.Id,           Rec.TableName,    uint(Rec.Idt.Kind),
+                               uint(Rec.Idt.Level), Rec.Idt.Specif,  Rec.Idt.Number,   Rec.GrfObject,
+                               uint(Rec.State),    Rec.OldRec,       Rec.NewRec};
+    static_assert(std::size(values) == std::tuple_size_v<TDbRecFields>);
+    for (size_t i = 0; i < Fields.size(); ++i)
+        if (Fields[i] >= 0)
+            FTable->SetValue(Record, Fields[i], values[i]);
 }
 
 TArchiveDbRec TArchiveDbFile::RecordToRec(const void* Record) const
@@ -504,8 +507,13 @@ bool TArchiveDbFile::AddRecords(const TArchiveDbRecs& Recs, int Count)
         for (int i = 0; i < Count; ++i)
             FTable->RecordNull(buffer.data() + size * size_t(i));
     });
+    // The fields are looked up by name once for all the rows: an older
+    // table lacks some of them.
+    TDbRecFields fields;
+    for (size_t f = 0; f < fields.size(); ++f)
+        fields[f] = Field(*FTable, cDbRecFields[f]);
     for (int i = 0; i < Count; ++i)
-        RecToRecord(Recs[i], buffer.data() + size * size_t(i));
+        RecToRecord(Recs[i], buffer.data() + size * size_t(i), fields);
     return FTable->RecordsAdd(buffer.data(), Count);
 }
 

@@ -16,6 +16,7 @@
 #include "kernel/ida/IdaFile.h"
 
 #include <functional>
+#include <array>
 
 extern const QString cArchiveActTable; // "Archive_Act"
 extern const QString cArchiveDbTable;  // "Archive_Db"
@@ -175,7 +176,9 @@ public:
 
 private:
     friend class TArchiveDbMove;
-    void RecToRecord(const TArchiveDbRec& Rec, void* Record) const;
+    // The numbers of the fields RecToRecord sets (-1: the table lacks it).
+    using TDbRecFields = std::array<int, 11>;
+    void RecToRecord(const TArchiveDbRec& Rec, void* Record, const TDbRecFields& Fields) const;
     TArchiveDbRec RecordToRec(const void* Record) const;
     // Within a work bracket: the records of the action from FromId on, at
     // most MaxCount of them, in key order.

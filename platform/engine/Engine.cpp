@@ -4,6 +4,7 @@
 #include "kernel/base/PasswordHash.h"
 
 #include <QCryptographicHash>
+#include <utility>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -351,7 +352,9 @@ bool TEngine::MayWrite(const TTableLockKey& key, quint64 cursor)
     for (const TTableLock& t : FTableLocks.value(key.Key))
         if (t.Cursor != cursor)
             return false;
-    return !key.Shared || key.Shared->Other(TStoreLockFile::TableByte(key.TableId)) == TStoreLockFile::olNone;
+    const qint64 table = TStoreLockFile::TableByte(key.TableId);
+    return !key.Shared || key.Shared->KeepsOthersOut(table) ||
+           key.Shared->Other(table) == TStoreLockFile::olNone;
 }
 
 bool TEngine::MayWriteAny(const TTableLockKey& key, quint64 cursor)
@@ -367,7 +370,9 @@ bool TEngine::MayWriteAny(const TTableLockKey& key, quint64 cursor)
                 return false;
     // Another process holding a record lock holds the records byte, which
     // lies next to the table byte: one question covers both.
-    return !key.Shared || key.Shared->Other(TStoreLockFile::TableByte(key.TableId), 2) == TStoreLockFile::olNone;
+    const qint64 table = TStoreLockFile::TableByte(key.TableId);
+    return !key.Shared || key.Shared->KeepsOthersOut(table) ||
+           key.Shared->Other(table, 2) == TStoreLockFile::olNone;
 }
 
 TnxResult TEngine::RecordLock(const TTableLockKey& key, qint64 rid, quint64 cursor)
@@ -1712,8 +1717,47 @@ TnxResult TEngineDatabase::TransactionWatch(const std::shared_ptr<TTransactionWa
     return nxOK;
 }
 
+void TStoreConnection::DropWriteGuards()
+{
+    const QHash<QString, TWriteGuard> guards = std::exchange(WriteGuards, {});
+    for (const TWriteGuard& g : guards)
+        if (g.Held)
+            g.Held->Drop(g.Byte, nxltWriteLock);
+}
+
+// A transaction that writes a few records, a user's save, leaves the other
+// processes' locks as they are; a bulk run writes thousands.
+constexpr int cWritesBeforeGuard = 32;
+
+void TEngineDatabase::GuardWrites(const TTableLockKey& key)
+{
+    // A database server lets other clients write beside a running
+    // transaction: there a hold would refuse writes that go on now.
+    if (!key.Shared || (FSession && FSession->Server()))
+        return;
+    if (FConn->TransactionLevel() == 0) {
+        FStore->DropWriteGuards();
+        return;
+    }
+    TStoreConnection::TWriteGuard& g = FStore->WriteGuards[key.Key];
+    if (++g.Writes != cWritesBeforeGuard)
+        return;
+    // Held first, then asked: a record lock that another process takes
+    // after the question sees the table held and is refused.
+    const qint64 table = TStoreLockFile::TableByte(key.TableId);
+    if (!key.Shared->Hold(table, nxltWriteLock))
+        return;
+    if (key.Shared->KeepsOthersOut(table) && key.Shared->Other(table, 2) == TStoreLockFile::olNone) {
+        g.Held = key.Shared;
+        g.Byte = table;
+    } else
+        key.Shared->Drop(table, nxltWriteLock);
+}
+
 void TEngineDatabase::TransactionEnded(int level, bool committed)
 {
+    if (level == 1)
+        FStore->DropWriteGuards();
     const auto watches = FStore->Watches;
     if (level == 1)
         FStore->Watches.clear();

@@ -193,6 +193,18 @@ struct TStoreConnection
     bool Corrupted = false;  // the running transaction may only be rolled back
     // What hears of the running transaction's levels (TransactionWatch).
     std::vector<std::weak_ptr<TTransactionWatch>> Watches;
+    // The tables the running transaction wrote, by lock key, and whether it
+    // holds them against other processes (TEngineDatabase::GuardWrites).
+    struct TWriteGuard
+    {
+        int Writes = 0;
+        std::shared_ptr<TStoreLockFile> Held; // the table byte held for writing; null: not held
+        qint64 Byte = 0;
+    };
+    QHash<QString, TWriteGuard> WriteGuards;
+    // Lets go of the tables held; the transaction has ended.
+    void DropWriteGuards();
+    ~TStoreConnection() { DropWriteGuards(); }
 
     // The calling thread's connection to the store at File (opened when it has none).
     static std::shared_ptr<TStoreConnection> Of(const QString& file, const TBackendOptions& options);
@@ -350,6 +362,17 @@ public:
                                                              IBackendConnection::TUserSqlReach& reach,
                                                              const TTableEntry* opened = nullptr);
     TTableLockKey LockKey(const TTableEntry& t) const;
+    // Called before each write of the table of Key. A transaction that has
+    // written many records of a table holds it against other processes (the
+    // table byte of its lock file, for writing) until it ends: another
+    // process could not write the store before then anyway, and the
+    // table's writes need not ask the lock file one by one
+    // (TStoreLockFile::KeepsOthersOut). The hold is taken only while no
+    // other process holds a lock of the table; otherwise every write of the
+    // transaction asks as before. Writes outside a transaction, and writes
+    // to a database server (whose other clients may write meanwhile), hold
+    // nothing.
+    void GuardWrites(const TTableLockKey& key);
     // Runs F inside a transaction level of its own, rolled back on failure.
     template <typename F>
     void InTransaction(F&& f);
@@ -887,6 +910,10 @@ void TEngineDatabase::InTransaction(F&& f)
                 FConn->Rollback();
         } catch (...) {
         }
+        if (FConn->TransactionLevel() == 0)
+            FStore->DropWriteGuards();
         throw;
     }
+    if (FConn->TransactionLevel() == 0)
+        FStore->DropWriteGuards();
 }

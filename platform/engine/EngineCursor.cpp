@@ -1064,6 +1064,7 @@ void TEngineCursor::CheckWrite()
 {
     if (FMode == omReadOnly || FDb->IsReadOnly())
         RaiseEngine(nxeReadOnly, FTable.Name);
+    FDb->GuardWrites(FKey);
     if (!TEngine::Instance().MayWrite(FKey, FId))
         RaiseEngine(nxeTableLocked, FTable.Name);
 }
@@ -1072,6 +1073,7 @@ void TEngineCursor::CheckRecordWrite()
 {
     if (FMode == omReadOnly || FDb->IsReadOnly())
         RaiseEngine(nxeReadOnly, FTable.Name);
+    FDb->GuardWrites(FKey);
     // Where no other cursor holds any lock of the table, one question
     // answers both of the checks below.
     TEngine& e = TEngine::Instance();

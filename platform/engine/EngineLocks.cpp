@@ -231,3 +231,13 @@ TStoreLockFile::TOther TStoreLockFile::Other(qint64 byte, qint64 count) const
     default: return olNone;
     }
 }
+
+bool TStoreLockFile::KeepsOthersOut(qint64 byte) const
+{
+    QMutexLocker l(&FLock);
+    // A descriptor open for reading only holds no write lock in the kernel.
+    if (!FWritable)
+        return false;
+    const auto it = FHolders.constFind(byte);
+    return it != FHolders.cend() && it->Writers > 0;
+}

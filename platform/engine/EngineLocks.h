@@ -47,6 +47,14 @@ public:
     // The lock that another process holds on Byte (or on any of Count bytes
     // from Byte on; a write lock is told where the kernel reports one).
     TOther Other(qint64 byte, qint64 count = 1) const;
+    // True while this process holds Byte, a table byte, for writing: then no
+    // other process holds a lock of the table byte, nor keeps one of the
+    // records byte after it (a table write lock holds that byte too, and a
+    // transaction's hold of the table asks for it once it holds the table
+    // byte, after which another process's record lock sees the table held
+    // and lets its records byte go), so Other need not be asked. Answered
+    // from this process's own holders, without the kernel or the server.
+    bool KeepsOthersOut(qint64 byte) const;
 
     // The bytes of the table numbered Table in its store: opened by a cursor
     // (read: shared, write: exclusive), the table lock, the presence of

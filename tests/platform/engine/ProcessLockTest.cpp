@@ -137,6 +137,74 @@ TEST_F(ProcessLockTest, ValuesAreReplacedAtOnceOnlyWhileTheOtherProcessLocksNoth
     EXPECT_EQ(changed, 1);
 }
 
+// More writes in one transaction than a user's save makes.
+constexpr int ManyWrites = 100;
+
+TEST_F(ProcessLockTest, ATransactionOfManyWritesStillMeetsTheLocksTheOtherProcessHeldBefore)
+{
+    auto a = OnFirst();
+    TEnginePeer peer;
+    PeerOnFirst(peer);
+    ASSERT_EQ(Db->TransactionStart(false), nxOK);
+    ASSERT_EQ(peer.Ask({"reclock"}), "ok");
+    ASSERT_EQ(a->Next(), nxOK);
+    TnxValues r{TnxValue::Int(7)};
+    for (int i = 0; i < ManyWrites; ++i)
+        ASSERT_EQ(a->Modify(r), nxOK) << "write " << i;
+    a->SetToBegin();
+    ASSERT_EQ(a->Next(), nxOK);
+    EXPECT_EQ(a->Modify(r), nxeRecordLocked) << "the locked record, after many writes of another";
+    EXPECT_EQ(a->Delete(), nxeRecordLocked);
+    // A lock the other process lets go of and takes again meanwhile.
+    ASSERT_EQ(peer.Ask({"recunlock"}), "ok");
+    EXPECT_EQ(a->Modify(r), nxOK);
+    ASSERT_EQ(peer.Ask({"reclock"}), "ok");
+    EXPECT_EQ(a->Modify(r), nxeRecordLocked);
+    ASSERT_EQ(peer.Ask({"recunlock"}), "ok");
+    // A table lock keeps every write of the transaction out, inserts too.
+    ASSERT_EQ(peer.Ask({"tablelock", "read"}), "ok");
+    TnxValues n{TnxValue::Int(9)};
+    for (int i = 0; i < ManyWrites; ++i)
+        ASSERT_EQ(a->Insert(n), nxeTableLocked) << "insert " << i;
+    EXPECT_EQ(a->Modify(r), nxeTableLocked);
+    ASSERT_EQ(Db->TransactionCommit(), nxOK);
+}
+
+TEST_F(ProcessLockTest, ATransactionOfManyWritesHoldsTheTableAgainstTheOtherProcessUntilItEnds)
+{
+    auto a = OnFirst();
+    TEnginePeer peer;
+    PeerOnFirst(peer);
+    TnxValues r{TnxValue::Int(7)};
+    for (const bool commit : {true, false}) {
+        ASSERT_EQ(Db->TransactionStart(false), nxOK);
+        // A few writes leave the other process free to lock.
+        ASSERT_EQ(a->Modify(r), nxOK);
+        ASSERT_EQ(peer.Ask({"reclock"}), "ok");
+        EXPECT_EQ(a->Modify(r), nxeRecordLocked);
+        ASSERT_EQ(peer.Ask({"recunlock"}), "ok");
+        // After many the table is held: the other process's locks are
+        // refused, never granted beside a write that goes on.
+        for (int i = 0; i < ManyWrites; ++i)
+            ASSERT_EQ(a->Modify(r), nxOK) << "write " << i;
+        EXPECT_EQ(peer.Ask({"reclock"}), Err(nxeTableLocked));
+        EXPECT_EQ(peer.Ask({"tablelock", "read"}), Err(nxeTableLocked));
+        EXPECT_EQ(peer.Ask({"tablelocked", "write"}), QString::number(lpYesByAnother));
+        EXPECT_EQ(a->Modify(r), nxOK);
+        ASSERT_EQ(commit ? Db->TransactionCommit() : Db->TransactionRollback(), nxOK);
+        // The end of the transaction lets the table go.
+        EXPECT_EQ(peer.Ask({"tablelocked", "write"}), QString::number(lpNotAtAll));
+        ASSERT_EQ(peer.Ask({"reclock"}), "ok") << (commit ? "after the commit" : "after the rollback");
+        EXPECT_EQ(a->Modify(r), nxeRecordLocked);
+        ASSERT_EQ(peer.Ask({"recunlock"}), "ok");
+    }
+    // Writes outside a transaction hold nothing, however many.
+    for (int i = 0; i < ManyWrites; ++i)
+        ASSERT_EQ(a->Modify(r), nxOK) << "write " << i;
+    ASSERT_EQ(peer.Ask({"tablelock", "read"}), "ok");
+    EXPECT_EQ(a->Modify(r), nxeTableLocked);
+}
+
 TEST_F(ProcessLockTest, ExclusiveOpensHoldInTheOtherProcess)
 {
     TEnginePeer peer;

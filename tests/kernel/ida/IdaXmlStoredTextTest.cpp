@@ -1,0 +1,230 @@
+// The XML texts of a record's two states are stored data: the archive of
+// changes keeps them, and its browsers and its restore read them back in
+// installations that wrote them years ago. Each case holds the texts the
+// writer gave before it read each value once and formatted whole numbers
+// directly, byte for byte, for every value type.
+#include "IdaFixture.h"
+#include "kernel/base/AnsiText.h"
+#include "kernel/base/StreamAdapters.h"
+#include "kernel/ida/IdaStreams.h"
+
+#include <cstdio>
+#include <limits>
+
+namespace idaxmlstoredtexttest {
+
+namespace {
+
+struct TStoredCase
+{
+    const char* name;
+    TidaFieldType type;
+    uint16_t size;
+    QVariant before; // invalid: the field left empty
+    QVariant after;
+    // The field's element in each state's text (the rest is the same in
+    // every case: Whole), with captions, as database records are archived,
+    // and the second state's without, as map objects are.
+    const char* beforeText;
+    const char* afterText;
+    const char* afterPlain;
+};
+
+void PrintTo(const TStoredCase& c, std::ostream* os) { *os << c.name; }
+
+// The stored text of a record whose key is 1234 and whose value field is
+// Element: every byte of the UTF-8 document kept as one character.
+QString Whole(bool Captions, const char* Element)
+{
+    const QByteArray head =
+        Captions ? "<?xml version=\"1.0\"?><record caption=\"\" version=\"0.0\">"
+                   "<klic caption=\"Kl\xC3\xAD\xC4\x8D\" desc=\"1 234\">1234</klic>"
+                 : "<?xml version=\"1.0\"?><record><klic>1234</klic>";
+    return AnsiDecode(QByteArray(head + Element + "</record>"));
+}
+
+QVariant stream(const QByteArray& b) { return QVariant::fromValue(NewMemoryIStream(b)); }
+
+std::vector<TStoredCase> storedCases()
+{
+    return {
+        {"Int32Small", idaInt32, 0, 5, 999,
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\">5</hodnota>",
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\">999</hodnota>",
+         "<hodnota>999</hodnota>"},
+        {"Int32Grouped", idaInt32, 0, 1234, -1234567,
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\" desc=\"1 234\">1234</hodnota>",
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\" desc=\"-1 234 567\">-1234567</hodnota>",
+         "<hodnota>-1234567</hodnota>"},
+        {"Int32Extremes", idaInt32, 0, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min(),
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\" desc=\"2 147 483 647\">2147483647</hodnota>",
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\" desc=\"-2 147 483 648\">-2147483648</hodnota>",
+         "<hodnota>-2147483648</hodnota>"},
+        {"Int32Billion", idaInt32, 0, 999999999, -1000000000,
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\" desc=\"999 999 999\">999999999</hodnota>",
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\" desc=\"-1 000 000 000\">-1000000000</hodnota>",
+         "<hodnota>-1000000000</hodnota>"},
+        {"Int32Zero", idaInt32, 0, QVariant(), 0,
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\">0</hodnota>",
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\">0</hodnota>",
+         "<hodnota>0</hodnota>"},
+        {"Int64Extremes", idaInt64, 0, qlonglong(std::numeric_limits<int64_t>::max()), qlonglong(std::numeric_limits<int64_t>::min()),
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\" desc=\"9,22337203685478E18\">9223372036854775807</hodnota>",
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\" desc=\"-9,22337203685478E18\">-9223372036854775808</hodnota>",
+         "<hodnota>-9223372036854775808</hodnota>"},
+        {"Int64Grouped", idaInt64, 0, qlonglong(-999999999), qlonglong(123456789012),
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\" desc=\"-999 999 999\">-999999999</hodnota>",
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\" desc=\"123 456 789 012\">123456789012</hodnota>",
+         "<hodnota>123456789012</hodnota>"},
+        {"Word32Max", idaWord32, 0, 4294967295u, 1000u,
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\" desc=\"4 294 967 295\">4294967295</hodnota>",
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\" desc=\"1 000\">1000</hodnota>",
+         "<hodnota>1000</hodnota>"},
+        {"Word16", idaWord16, 0, 65535u, 0u,
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\" desc=\"65 535\">65535</hodnota>",
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\">0</hodnota>",
+         "<hodnota>0</hodnota>"},
+        {"Byte", idaByte, 0, 255u, 7u,
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\">255</hodnota>",
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\">7</hodnota>",
+         "<hodnota>7</hodnota>"},
+        {"Int8", idaInt8, 0, -128, 127,
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\">-128</hodnota>",
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\">127</hodnota>",
+         "<hodnota>127</hodnota>"},
+        {"Int16", idaInt16, 0, -32768, 1000,
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\" desc=\"-32 768\">-32768</hodnota>",
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\" desc=\"1 000\">1000</hodnota>",
+         "<hodnota>1000</hodnota>"},
+        {"AutoInc", idaAutoInc, 0, 0u, 123456u,
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\">0</hodnota>",
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\">0</hodnota>",
+         "<hodnota>0</hodnota>"},
+        {"Boolean", idaBoolean, 0, true, false,
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\" desc=\"ano\">True</hodnota>",
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\" desc=\"ne\">False</hodnota>",
+         "<hodnota>False</hodnota>"},
+        {"SingleHalf", idaSingle, 0, 0.5, 3.0,
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\" desc=\"0,5\">0.5</hodnota>",
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\">3</hodnota>",
+         "<hodnota>3</hodnota>"},
+        {"DoubleFractions", idaDouble, 0, 0.1, 1234.5678,
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\" desc=\"0,1\">0.1</hodnota>",
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\" desc=\"1 234,568\">1234.5678</hodnota>",
+         "<hodnota>1234.5678</hodnota>"},
+        {"DoubleWhole", idaDouble, 0, 5.0, 1e9,
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\">5</hodnota>",
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\" desc=\"1 000 000 000\">1000000000</hodnota>",
+         "<hodnota>1000000000</hodnota>"},
+        {"DoubleNegativeZero", idaDouble, 0, -0.0, -1234567.0,
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\">0</hodnota>",
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\" desc=\"-1 234 567\">-1234567</hodnota>",
+         "<hodnota>-1234567</hodnota>"},
+        {"DoubleSmallAndHuge", idaDouble, 0, 1e-7, std::numeric_limits<double>::max(),
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\" desc=\"0\">1E-7</hodnota>",
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\" desc=\"1,79769313486232E308\">1.7976931348623157e+308</hodnota>",
+         "<hodnota>1.7976931348623157e+308</hodnota>"},
+        {"Extended", idaExtended, 0, -1234.5678e-300, 2.5,
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\" desc=\"0\">-1.2345678000000001e-297</hodnota>",
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\" desc=\"2,5\">2.5</hodnota>",
+         "<hodnota>2.5</hodnota>"},
+        {"Date", idaDate, 0, 44260.0, QVariant(),
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\" desc=\"5.3.2021\">2021-03-05T00:00:00+00:00</hodnota>",
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\"></hodnota>",
+         "<hodnota></hodnota>"},
+        {"Time", idaTime, 0, 0.25, 0.0,
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\" desc=\"6:00:00\">1899-12-30T06:00:00+00:00</hodnota>",
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\"></hodnota>",
+         "<hodnota></hodnota>"},
+        {"DateTime", idaDateTime, 0, 44260.5882986111, 1.5,
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\" desc=\"5.3.2021 14:07:09\">2021-03-05T14:07:09+00:00</hodnota>",
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\" desc=\"31.12.1899 12:00:00\">1899-12-31T12:00:00+00:00</hodnota>",
+         "<hodnota>1899-12-31T12:00:00+00:00</hodnota>"},
+        {"ByteArray", idaByteArray, 4, QVariant(QByteArray("\x00\x01\xFF\x7F", 4)), QVariant(),
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\" desc=\"&lt;pole&gt;\" code=\"3to4\">AAH/fw==</hodnota>",
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\" desc=\"&lt;pole&gt;\" code=\"3to4\">AAAAAA==</hodnota>",
+         "<hodnota code=\"3to4\">AAAAAA==</hodnota>"},
+        {"Blob", idaBlob, 0, stream("JPEG"), stream(QByteArray(40, 'x')),
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\" desc=\"&lt;data 4 B&gt;\" code=\"3to4\">SlBFRw==</hodnota>",
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\" desc=\"&lt;data 40 B&gt;\" code=\"3to4\">eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eA==</hodnota>",
+         "<hodnota code=\"3to4\">eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eA==</hodnota>"},
+        {"Picture", idaPicture, 0, stream("GIF89a"), QVariant(),
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\" desc=\"&lt;obr 6 B&gt;\" code=\"3to4\">R0lGODlh</hodnota>",
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\"></hodnota>",
+         "<hodnota></hodnota>"},
+        {"UniChar", idaUniChar, 0, QStringLiteral("Ř"), QStringLiteral("<"),
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\">\xC5""\x98""</hodnota>",
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\">&lt;</hodnota>",
+         "<hodnota>&lt;</hodnota>"},
+        {"UniStringEntities", idaUniString, 40, QStringLiteral("a<b & \"c\" > d"), QStringLiteral("Žluťoučký kůň"),
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\">a&lt;b &amp; &quot;c&quot; &gt; d</hodnota>",
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\">\xC5""\xBD""lu\xC5""\xA5""ou\xC4""\x8D""k\xC3""\xBD"" k\xC5""\xAF""\xC5""\x88""</hodnota>",
+         "<hodnota>\xC5""\xBD""lu\xC5""\xA5""ou\xC4""\x8D""k\xC3""\xBD"" k\xC5""\xAF""\xC5""\x88""</hodnota>"},
+        {"UniStringLong", idaUniString, 60, QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789"), QString(),
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\" desc=\"abcdefghijklmnopqrstuvwxyz0123...\">abcdefghijklmnopqrstuvwxyz0123456789</hodnota>",
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\"></hodnota>",
+         "<hodnota></hodnota>"},
+        {"UniTextLines", idaUniText, 0, QStringLiteral("první\r\ndruhý řádek €"), QStringLiteral("1234"),
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\" desc=\"prvn\xC3""\xAD""\xC2""\xB6""druh\xC3""\xBD"" \xC5""\x99""\xC3""\xA1""dek \xE2""\x82""\xAC""\" code=\"3to4\">cAByAHYAbgDtAA0ACgBkAHIAdQBoAP0AIABZAeEAZABlAGsAIACsIA==</hodnota>",
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\" desc=\"1234\" code=\"3to4\">MQAyADMANAA=</hodnota>",
+         "<hodnota code=\"3to4\">MQAyADMANAA=</hodnota>"},
+        {"AnsiChar", idaAnsiChar, 0, QStringLiteral("š"), QVariant(),
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\">\xC5""\xA1""</hodnota>",
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\"></hodnota>",
+         "<hodnota></hodnota>"},
+        {"AnsiString", idaAnsiString, 30, QStringLiteral("Příliš žluťoučký"), QStringLiteral("12 345"),
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\">P\xC5""\x99""\xC3""\xAD""li\xC5""\xA1"" \xC5""\xBE""lu\xC5""\xA5""ou\xC4""\x8D""k\xC3""\xBD""</hodnota>",
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\">12 345</hodnota>",
+         "<hodnota>12 345</hodnota>"},
+        {"AnsiText", idaAnsiText, 0, QStringLiteral("ěščřžýáíé\nĚŠČŘŽÝÁÍÉ"), QStringLiteral("x"),
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\" desc=\"\xC4""\x9B""\xC5""\xA1""\xC4""\x8D""\xC5""\x99""\xC5""\xBE""\xC3""\xBD""\xC3""\xA1""\xC3""\xAD""\xC3""\xA9""&#10;\xC4""\x9A""\xC5""\xA0""\xC4""\x8C""\xC5""\x98""\xC5""\xBD""\xC3""\x9D""\xC3""\x81""\xC3""\x8D""\xC3""\x89""\" code=\"3to4\">7Jro+J794e3pCsyKyNiO3cHNyQ==</hodnota>",
+         "<hodnota caption=\"Hodnota &lt;&amp;&gt;\" desc=\"x\" code=\"3to4\">eA==</hodnota>",
+         "<hodnota code=\"3to4\">eA==</hodnota>"},
+    };
+}
+
+class IdaXmlStoredText : public IdaCaseFixture<TStoredCase>
+{
+protected:
+    IidaTablePtr OpenOne(const TStoredCase& c)
+    {
+        const TidaFields fields = MakeIdaFields({TidaField::Make("Klic", "", idaInt32, 0, fmData, "Klíč"),
+                                                 TidaField::Make("Hodnota", "", c.type, c.size, fmData, "Hodnota <&>"),
+                                                 TidaField::Make("Calc", "", idaInt32, 0, fmCalculated, "")});
+        return Mgr->TableOpen(QStringLiteral("test"), QStringLiteral("data"), QStringLiteral("T"), QString(), fields,
+                              {}, {}, {ooCanCreate}, nullptr, nullptr);
+    }
+};
+
+TEST_P(IdaXmlStoredText, TwoStatesWriteTheStoredTextsByteForByte)
+{
+    const TStoredCase& c = Case();
+    IidaTablePtr t = OpenOne(c);
+    ASSERT_TRUE(t);
+    Rec before(t), after(t);
+    t->SetValue(before.data(), 0, 1234);
+    t->SetValue(after.data(), 0, 1234);
+    if (c.before.isValid())
+        t->SetValue(before.data(), 1, c.before);
+    if (c.after.isValid())
+        t->SetValue(after.data(), 1, c.after);
+    QString oldText, newText;
+    t->RecordsToXMLText(before.data(), after.data(), true, true, oldText, newText);
+    EXPECT_EQ(oldText, Whole(true, c.beforeText));
+    EXPECT_EQ(newText, Whole(true, c.afterText));
+    EXPECT_EQ(t->RecordToXMLText(before.data(), true, true), Whole(true, c.beforeText));
+    t->RecordsToXMLText(before.data(), after.data(), true, false, oldText, newText);
+    EXPECT_EQ(newText, Whole(false, c.afterPlain));
+    // A state that stays is written as it was.
+    t->RecordsToXMLText(after.data(), after.data(), true, true, oldText, newText);
+    EXPECT_EQ(oldText, Whole(true, c.afterText));
+    EXPECT_EQ(newText, Whole(true, c.afterText));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryType, IdaXmlStoredText,
+                         testing::Combine(testing::Values(TIdaDriver::Engine), testing::ValuesIn(storedCases())),
+                         IdaCaseName<TStoredCase>);
+
+} // namespace
+
+} // namespace idaxmlstoredtexttest
