@@ -23,9 +23,6 @@
 
 namespace {
 
-// The image of "Návrat" when the dialog only shows the record.
-constexpr int cCloseImage = 3;
-
 ILayerMgrPtr Layers() { return Map ? Map->GetLayers() : nullptr; }
 
 TcrMemo* ShownMemo(QWidget* Parent, const char* Name)
@@ -78,21 +75,7 @@ TEditCrossingDlg::TEditCrossingDlg(QWidget* Owner) : TStnRecordDlg(Owner)
         LocalizationSht->OnShow = [this](QObject*) { LocalizationShtShow(); };
     }
 
-    CommentSht = AddPage(PageControl, "CommentSht", QStringLiteral("Poznámky"));
-    CommentEdi = new TcrMemo(CommentSht->widget());
-    CommentEdi->setObjectName(QStringLiteral("CommentEdi"));
-    (new QVBoxLayout(CommentSht->widget()))->addWidget(CommentEdi);
-
-    HistorySht = AddPage(PageControl, "HistorySht", QStringLiteral("Historie"));
-    {
-        const THistoryEdits history = MakeHistoryPage(HistorySht->widget(), "tedCreationTime", "tedUpdateTime");
-        CreationUserEdi = history.CreationUser;
-        CreationDateEdi = history.CreationDate;
-        tedCreationTime = history.CreationTime;
-        UpdateUserEdi = history.UpdateUser;
-        UpdateDateEdi = history.UpdateDate;
-        tedUpdateTime = history.UpdateTime;
-    }
+    AddCommentPages();
 
     LayOut({}, 460, 380);
     connect(OKBtn, &QPushButton::clicked, this, [this] {
@@ -124,16 +107,10 @@ void TEditCrossingDlg::FormShow()
         CadasterEdi->setText(cad->GetName(FRec.Cadaster, QString()));
     if (dst)
         DistrictEdi->setText(dst->GetName(FRec.District, QString()));
-    CommentEdi->setPlainText(FRec.Comment);
-    ShowHistory({CreationUserEdi, CreationDateEdi, tedCreationTime, UpdateUserEdi, UpdateDateEdi, tedUpdateTime},
-                FRec.History);
     NameEdi->SetReadOnly(!FEdit);
     CadasterEdi->SetReadOnly(!FEdit);
     DistrictEdi->SetReadOnly(!FEdit);
-    CommentEdi->SetReadOnly(!FEdit);
-    OKBtn->setVisible(FEdit);
-    if (!FEdit)
-        SetButtonImage(CancelBtn, cCloseImage);
+    ShowComment();
 }
 
 void TEditCrossingDlg::LapsShtShow()
@@ -188,8 +165,5 @@ void TEditCrossingDlg::CadasterEdiButtonClick()
 void TEditCrossingDlg::OKBtnClick()
 {
     FRec.Name = NameEdi->text();
-    FRec.Comment = CommentEdi->toPlainText();
-    streetnet::StampHistory(FRec.History, true);
-    if (FRec.History.CreationTime == 0)
-        streetnet::CreationFromUpdate(FRec.History, true);
+    ConfirmComment();
 }
