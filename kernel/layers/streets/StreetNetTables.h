@@ -170,6 +170,13 @@ int CountDocs(const IDocumentLinkFilePtr& Docs, const TGrfIdt& Idt);
 // column (LowerName is the column's name in lower case).
 bool CommonValue(const QString& LowerName, QVariant& Value);
 
+// The display value of a point table's position columns: "x" and "y" (the
+// fields XField and YField, stored in millimetres) in metres, "rotation" in
+// the user's angle format, "latitude" and "longitude" in WGS-84 degrees.
+// False, with Value left as it came, for any other column.
+bool PositionValue(IidaDataSource& Table, const void* Rec, int XField, int YField, const QString& LowerName,
+                   QVariant& Value);
+
 // The three ways of reaching a table of the database: null (and
 // idaNotImplemented from the Opens) without the registry's database
 // manager, reported under Caller. Attach opens at the first operation and
