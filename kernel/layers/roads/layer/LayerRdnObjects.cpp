@@ -45,14 +45,6 @@ TJunctionCharacter CharacterOf(int32_t Value)
 
 } // namespace
 
-TWinID TLayerRdn::ActiveWinID()
-{
-    const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr;
-    const IMapWindowsPtr windows = gui ? gui->GetMapWindows() : nullptr;
-    const IMapWindowPtr active = windows ? windows->GetActiveWindow() : nullptr;
-    return active ? active->GetWinID() : 0;
-}
-
 IGrfObjectPtr TLayerRdn::ReadStoredObject(const TGrfIdt& Idt)
 {
     if (!ObjTableThere())
@@ -82,17 +74,11 @@ TReadResult TLayerRdn::Ident(TWinID WinID, IMapCanvas& MapCanvas, const TMapRect
     const TReadResult result = Paint(
         WinID, MapCanvas,
         [&](const IPileElementPtr& E) {
-            if (!E->TestDescription(MapCanvas, Rect))
-                return;
-            const TGrfIdt idt = E->GetIdt();
-            if (Objects.IndexOf(idt) >= 0)
-                return;
-            if (const IGrfObjectPtr obj = GetObject(idt))
-                Objects.Add(obj);
-            if (E->GetLevel() != RoadLapLevel)
+            bool known = false;
+            if (!IdentHit(*E, MapCanvas, Rect, Objects, &known) || known || E->GetLevel() != RoadLapLevel)
                 return;
             TRoadLapRec rec;
-            if (Usable(FRoadLapFile) && FRoadLapFile->ReadRoadLap(idt, rec) && !roads.contains(rec.RoadNumber))
+            if (Usable(FRoadLapFile) && FRoadLapFile->ReadRoadLap(E->GetIdt(), rec) && !roads.contains(rec.RoadNumber))
                 roads << rec.RoadNumber;
         },
         levels);

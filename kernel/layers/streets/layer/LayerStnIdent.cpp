@@ -159,12 +159,8 @@ TReadResult TLayerStn::Ident(TWinID WinID, IMapCanvas& MapCanvas, const TMapRect
     const TReadResult result = Paint(
         WinID, MapCanvas,
         [&](const IPileElementPtr& E) {
-            if (!E->TestDescription(MapCanvas, Rect))
+            if (!IdentHit(*E, MapCanvas, Rect, Objects))
                 return;
-            const TGrfIdt idt = E->GetIdt();
-            if (Objects.IndexOf(idt) < 0)
-                if (const IGrfObjectPtr obj = GetObject(idt))
-                    Objects.Add(obj);
             if (E->GetLevel() == StreetLapLevel && !streets.contains(E->GetSpecif()))
                 streets << E->GetSpecif();
         },

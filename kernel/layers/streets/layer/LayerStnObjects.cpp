@@ -61,14 +61,6 @@ void KeepFirstElement(IObjLine& Line)
 
 } // namespace
 
-TWinID TLayerStn::ActiveWinID()
-{
-    const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr;
-    const IMapWindowsPtr windows = gui ? gui->GetMapWindows() : nullptr;
-    const IMapWindowPtr active = windows ? windows->GetActiveWindow() : nullptr;
-    return active ? active->GetWinID() : 0;
-}
-
 IGrfObjectPtr TLayerStn::ReadStoredObject(const TGrfIdt& Idt)
 {
     if (!Usable(FObjFile))
