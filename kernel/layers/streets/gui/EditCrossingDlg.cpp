@@ -23,8 +23,6 @@
 
 namespace {
 
-ILayerMgrPtr Layers() { return Map ? Map->GetLayers() : nullptr; }
-
 TcrMemo* ShownMemo(QWidget* Parent, const char* Name)
 {
     auto* memo = new TcrMemo(Parent);
@@ -33,7 +31,6 @@ TcrMemo* ShownMemo(QWidget* Parent, const char* Name)
     return memo;
 }
 
-// The heading, the area's name and an empty line when Number is an area.
 } // namespace
 
 TEditCrossingDlg::TEditCrossingDlg(QWidget* Owner) : TStnRecordDlg(Owner)
@@ -100,13 +97,7 @@ void TEditCrossingDlg::FormShow()
     if (const std::shared_ptr<ILayerStn> stn = StnLayer())
         stn->CrossingName(FRec.CrossingNumber, cncStreets, streets);
     StreetsEdi->setText(streets);
-    const ILayerMgrPtr layers = Layers();
-    const std::shared_ptr<ILayerCad> cad = layers ? layers->GetCad() : nullptr;
-    const std::shared_ptr<ILayerDst> dst = layers ? layers->GetDst() : nullptr;
-    if (cad)
-        CadasterEdi->setText(cad->GetName(FRec.Cadaster, QString()));
-    if (dst)
-        DistrictEdi->setText(dst->GetName(FRec.District, QString()));
+    ShowLocationNames({DistrictEdi, CadasterEdi, IntersectionEdi}, FRec.District, FRec.Cadaster);
     NameEdi->SetReadOnly(!FEdit);
     CadasterEdi->SetReadOnly(!FEdit);
     DistrictEdi->SetReadOnly(!FEdit);
@@ -152,14 +143,12 @@ void TEditCrossingDlg::LocalizationShtShow()
 
 void TEditCrossingDlg::DistrictEdiButtonClick()
 {
-    const ILayerMgrPtr layers = Layers();
-    PickArea(layers ? layers->GetDst() : nullptr, FRec.District, *DistrictEdi);
+    PickDistrict(FRec.District, *DistrictEdi);
 }
 
 void TEditCrossingDlg::CadasterEdiButtonClick()
 {
-    const ILayerMgrPtr layers = Layers();
-    PickArea(layers ? layers->GetCad() : nullptr, FRec.Cadaster, *CadasterEdi);
+    PickCadaster(FRec.Cadaster, *CadasterEdi);
 }
 
 void TEditCrossingDlg::OKBtnClick()

@@ -644,10 +644,7 @@ void TEditStreetLapDlg::FormShow()
 
     const std::shared_ptr<ILayerCad> cad = layers ? layers->GetCad() : nullptr;
     const std::shared_ptr<ILayerDst> dst = layers ? layers->GetDst() : nullptr;
-    if (cad)
-        CadasterEdi->setText(cad->GetName(FRec.Cadaster, QString()));
-    if (dst)
-        DistrictEdi->setText(dst->GetName(FRec.District, QString()));
+    ShowLocationNames({DistrictEdi, CadasterEdi, IntersectionEdi}, FRec.District, FRec.Cadaster);
 
     const bool readOnly = !FEdit;
     SetCategoryReadOnly(readOnly);
@@ -906,14 +903,12 @@ void TEditStreetLapDlg::LocalizationShtShow()
 
 void TEditStreetLapDlg::DistrictEdiButtonClick()
 {
-    const ILayerMgrPtr layers = Layers();
-    PickArea(layers ? layers->GetDst() : nullptr, FRec.District, *DistrictEdi);
+    PickDistrict(FRec.District, *DistrictEdi);
 }
 
 void TEditStreetLapDlg::CadasterEdiButtonClick()
 {
-    const ILayerMgrPtr layers = Layers();
-    PickArea(layers ? layers->GetCad() : nullptr, FRec.Cadaster, *CadasterEdi);
+    PickCadaster(FRec.Cadaster, *CadasterEdi);
 }
 
 // ---------------------------------------------------------------- documents
