@@ -9,6 +9,7 @@
 #include "kernel/base/Messages.h"
 #include "kernel/base/services/MapOMDRoutines.h"
 #include "kernel/forms/ClassCreators.h"
+#include "kernel/gui/ActionModuleCreator.h"
 #include "kernel/ida/IdaIntf.h"
 
 #include <QAction>
@@ -300,15 +301,8 @@ TKarbolinexActions* TKarbolinexActions::CreateBatch(QObject* Owner)
 
 void TKarbolinexActions::Register()
 {
-    RegisterClassCreator(ClassName, [](QVariantMap&) {
-        TMapGUI* gui = MapGUI();
-        if (!gui)
-            return false;
-        // One module however often the application is activated.
-        if (!gui->FindActionModule(ClassName))
-            gui->RegisterActionModule<TKarbolinexActions>();
-        return true;
-    });
+    // One module however often the application is activated.
+    RegisterActionModuleCreator<TKarbolinexActions>(ClassName, ClassName);
     KarbolinexActionsRegisterRightsCls = &TKarbolinexActions::RegisterRightsCls;
 }
 

@@ -6,6 +6,7 @@
 #include "kernel/base/Geometry.h"
 #include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
+#include "kernel/base/MapWindowsIntf.h"
 #include "kernel/base/Polyline.h"
 #include "kernel/base/RotatedRect.h"
 #include "kernel/display/DrawingReport.h"
@@ -165,6 +166,29 @@ bool SurelyInRect(IGrfObject& GrfObj, const TMapRectF& Rect)
 QString LayerExceptionText(const std::exception& e)
 {
     return ExceptionText(e);
+}
+
+TWinID ActiveWinID()
+{
+    const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr;
+    const IMapWindowsPtr windows = gui ? gui->GetMapWindows() : nullptr;
+    const IMapWindowPtr window = windows ? windows->GetActiveWindow() : nullptr;
+    return window ? window->GetWinID() : 0;
+}
+
+bool TLayerComm::IdentHit(const IPileElement& E, IMapCanvas& MapCanvas, const TMapRectF& Rect, IMapObjects& Objects,
+                          bool* Known)
+{
+    if (!E.TestDescription(MapCanvas, Rect))
+        return false;
+    const TGrfIdt idt = E.GetIdt();
+    const bool known = Objects.IndexOf(idt) >= 0;
+    if (Known)
+        *Known = known;
+    if (!known)
+        if (const IGrfObjectPtr obj = GetObject(idt))
+            Objects.Add(obj);
+    return true;
 }
 
 QString TLayerComm::ObjectName(const TGrfIdt& Idt)

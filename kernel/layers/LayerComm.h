@@ -23,6 +23,10 @@
 // log lines of failed layers and objects.
 QString LayerExceptionText(const std::exception& e);
 
+// The number of the active map window, which the layers' identification and
+// connection ask their switches for; 0 without one.
+TWinID ActiveWinID();
+
 class TLayerComm : public virtual ILayerComm, public std::enable_shared_from_this<TLayerComm>
 {
 public:
@@ -51,6 +55,18 @@ public:
     // reading order; 0 when none does.
     static int32_t LocateArea2(IPileFile& PileFile, uint16_t Level, const TMapCoordF& Coord);
 
+    // Whether Rect hits the pile element E by its description (the layers'
+    // identification over their pile); a hit element's object joins Objects
+    // unless it is there, which Known (when given) tells.
+    bool IdentHit(const IPileElement& E, IMapCanvas& MapCanvas, const TMapRectF& Rect, IMapObjects& Objects,
+                  bool* Known = nullptr);
+
+    // Whether File is attached and its table exists.
+    template <class TFile>
+    static bool Usable(const std::shared_ptr<TFile>& File)
+    {
+        return File && File->GetTableExists();
+    }
     // Whether File's table exists, attached again by Attach when it was made
     // after File was attached (an import into the running program), so that
     // a layer shows it without a new login.

@@ -1,10 +1,7 @@
 #include "kernel/layers/address/AdrFile.h"
 
 #include "kernel/base/AnsiText.h"
-#include "kernel/base/CoordText.h"
 #include "kernel/base/MapInterface.h"
-#include "kernel/base/Sjtsk.h"
-#include "kernel/base/services/CfgMgr.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaRoutines.h"
 #include "kernel/layers/streets/StreetNetTables.h"
@@ -494,17 +491,7 @@ void TAdrFile::StoredProcedure(const void* Rec, int FieldIndex, const QString& F
     const QString name = FieldName.toLower();
     if (name == QLatin1StringView("dnkind")) {
         Value = DNKindWord(Value.toInt());
-    } else if (name == QLatin1StringView("x") || name == QLatin1StringView("y")) {
-        Value = Value.toDouble() / 1000.0;
-    } else if (name == QLatin1StringView("rotation")) {
-        const ICfgMgrPtr cfg = Map ? Map->GetCfg() : nullptr;
-        Value = FormatAngle(cfg ? cfg->GetAngleFormat() : afDeg, 1, true, Value.toDouble());
-    } else if (name == QLatin1StringView("latitude") || name == QLatin1StringView("longitude")) {
-        const TMapCoordF p(FTable->GetTrueValue(Rec, afY).toDouble() / 1000.0,
-                           FTable->GetTrueValue(Rec, afX).toDouble() / 1000.0);
-        double latitude = 0;
-        double longitude = 0;
-        JtskToWgs84(p, latitude, longitude);
-        Value = FormatDegrees(2, name == QLatin1StringView("latitude") ? latitude : longitude);
+    } else {
+        streetnet::PositionValue(*FTable, Rec, afX, afY, name, Value);
     }
 }

@@ -26,6 +26,7 @@
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaRoutines.h"
 #include "kernel/layers/LayerMgr.h"
+#include "kernel/layers/PointLayerNames.h"
 #include "kernel/layers/cadaster/CadTables.h"
 #include "kernel/layers/streets/StreetFile.h"
 #include "kernel/objects/MapObjects.h"
@@ -58,34 +59,9 @@ ILayerMgrPtr Layers()
     return Map ? Map->GetLayers() : nullptr;
 }
 
-// The number of the active map window; 0 without one.
-TWinID ActiveWinID()
-{
-    const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr;
-    const IMapWindowsPtr windows = gui ? gui->GetMapWindows() : nullptr;
-    const IMapWindowPtr window = windows ? windows->GetActiveWindow() : nullptr;
-    return window ? window->GetWinID() : 0;
-}
-
 QString Grouped(double Value)
 {
     return FloatToStrGrouped(0, false, Value);
-}
-
-// One field of a record laid out by Fields (as the tables' reads hand them).
-QVariant FieldOf(const TidaFieldsInfo& Info, int Index, const void* Rec)
-{
-    if (Index < 0 || Index >= Info.size())
-        return QVariant();
-    return GetIdaFieldValue(Info[Index].Def, static_cast<const char*>(Rec) + Info[Index].LogOffset);
-}
-
-int FieldIndexOf(const TidaFields& Fields, const QString& Name)
-{
-    for (qsizetype i = 0; i < Fields.size(); ++i)
-        if (Fields[i].Name.compare(Name, Qt::CaseInsensitive) == 0)
-            return int(i);
-    return -1;
 }
 
 TMapRectF Inflated(const TMapRectF& R, double Margin)
@@ -298,14 +274,8 @@ TReadResult TLayerAdr::Ident(TWinID WinID, IMapCanvas& MapCanvas, const TMapRect
     if (!DataExists() || !cfg || !adrCfg || !projection || !cfg->GetIdent(WinID) ||
         !InScaleRange(adrCfg->GetScaleRange(), projection->Scale()))
         return lrOK;
-    const TReadResult result = Paint(WinID, MapCanvas, [&](const IPileElementPtr& E) {
-        if (!E->TestDescription(MapCanvas, Rect))
-            return;
-        const TGrfIdt idt = E->GetIdt();
-        if (Objects.IndexOf(idt) < 0)
-            if (const IGrfObjectPtr obj = GetObject(idt))
-                Objects.Add(obj);
-    });
+    const TReadResult result =
+        Paint(WinID, MapCanvas, [&](const IPileElementPtr& E) { IdentHit(*E, MapCanvas, Rect, Objects); });
     if (result == lrError)
         ReportPileError();
     return result;
@@ -447,23 +417,6 @@ void TLayerAdr::ObjectInfo(const std::shared_ptr<IGrfObject>& GrfObj, QStringLis
 
 // ---- the browser ---------------------------------------------------------------------
 
-void TLayerAdr::UpdateNames(const IADRFilePtr& File, const QString& Stamp, const QString& Info,
-                            const std::function<TReadResult(const std::function<void(int32_t, const QString&)>&)>& Read,
-                            bool Cadaster)
-{
-    if (File->GetAppData(Stamp) == Info)
-        return;
-    const TReadResult result = Read([&](int32_t Number, const QString& Name) {
-        if (Cadaster)
-            File->UpdateCadasterName(Number, Name);
-        else
-            File->UpdateStreetName(Number, Name);
-    });
-    // An interrupted or failed update runs again next time.
-    if (result == lrOK)
-        File->SetAppData(Stamp, Info);
-}
-
 bool TLayerAdr::Select(int32_t& AddressID)
 {
     TIdaError error;
@@ -473,36 +426,7 @@ bool TLayerAdr::Select(int32_t& AddressID)
         return false;
     }
     const auto close = qScopeGuard([&file] { file->Close(); });
-    const ILayerMgrPtr layers = Layers();
-    if (const std::shared_ptr<ILayerCad> cad = layers ? layers->GetCad() : nullptr) {
-        const TidaFieldsInfo info = IdaMakeFieldsInfo(TCadFile::Fields());
-        const TAreaTableDef& def = TCadFile::TableDef();
-        UpdateNames(
-            file, CadasterStamp, cad->DataFileInfo(),
-            [&](const std::function<void(int32_t, const QString&)>& Each) {
-                return cad->Read(pmProgress, CadasterProgress, QString(), [&](void* Rec) {
-                    Each(FieldOf(info, def.NumberField, Rec).toInt(), FieldOf(info, def.NameField, Rec).toString());
-                });
-            },
-            true);
-    }
-    if (const std::shared_ptr<ILayerStn> stn = layers ? layers->GetStn() : nullptr) {
-        const TidaFieldsInfo info = IdaMakeFieldsInfo(StreetFields());
-        const int numberField = FieldIndexOf(StreetFields(), QStringLiteral("StreetNumber"));
-        const int nameField = FieldIndexOf(StreetFields(), QStringLiteral("Name"));
-        UpdateNames(
-            file, StreetNetStamp, stn->DataFileInfo(),
-            [&](const std::function<void(int32_t, const QString&)>& Each) {
-                const bool read = stn->ReadStreet(
-                    pmProgress, StreetProgress,
-                    [&](void* Rec) {
-                        Each(FieldOf(info, numberField, Rec).toInt(), FieldOf(info, nameField, Rec).toString());
-                    },
-                    QString());
-                return read ? lrOK : lrAbort;
-            },
-            false);
-    }
+    pointnames::UpdateAreaNames(*file, Layers(), {CadasterStamp, CadasterProgress, StreetNetStamp, StreetProgress});
     const IidaDataSourcePtr source = file->GetDataSource();
     if (!source)
         return false;

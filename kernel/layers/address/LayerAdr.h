@@ -101,12 +101,6 @@ public:
 private:
     // Adds the pile's table name and its last error to the drawing report.
     void ReportPileError();
-    // Brings one kind of names in step: Read hands the layer's records to
-    // Each (a number and a name) and answers the read's result; the stamp is
-    // stored only after a complete read.
-    void UpdateNames(const IADRFilePtr& File, const QString& Stamp, const QString& Info,
-                     const std::function<TReadResult(const std::function<void(int32_t, const QString&)>&)>& Read,
-                     bool Cadaster);
 
     IPileFilePtr FPileFile;
     IADRFilePtr FDataFile;

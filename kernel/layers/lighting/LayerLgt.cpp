@@ -26,6 +26,7 @@
 #include "kernel/ida/IdaRoutines.h"
 #include "kernel/layers/LayerMgr.h"
 #include "kernel/layers/LayerPilePass.h"
+#include "kernel/layers/PointLayerNames.h"
 #include "kernel/layers/cadaster/CadTables.h"
 #include "kernel/layers/streets/StreetFile.h"
 #include "kernel/objects/MapObjects.h"
@@ -62,15 +63,6 @@ ILayerMgrPtr Layers()
     return Map ? Map->GetLayers() : nullptr;
 }
 
-// The number of the active map window; 0 without one.
-TWinID ActiveWinID()
-{
-    const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr;
-    const IMapWindowsPtr windows = gui ? gui->GetMapWindows() : nullptr;
-    const IMapWindowPtr window = windows ? windows->GetActiveWindow() : nullptr;
-    return window ? window->GetWinID() : 0;
-}
-
 QString Grouped(double Value)
 {
     return FloatToStrGrouped(3, false, Value);
@@ -79,51 +71,6 @@ QString Grouped(double Value)
 TMapCoordF PositionOf(const TLightingRec& Rec)
 {
     return TMapCoordF(Rec.Coord.Y / 1000.0, Rec.Coord.X / 1000.0);
-}
-
-// The number and the name of the area records a layer's read hands out,
-// laid out by Fields.
-class TNameFields
-{
-public:
-    TNameFields(const TidaFields& Fields, const QString& Number, const QString& Name)
-        : FInfo(IdaMakeFieldsInfo(Fields)), FNumber(IndexOf(Fields, Number)), FName(IndexOf(Fields, Name))
-    {
-    }
-    int32_t NumberOf(const void* Rec) const { return Value(FNumber, Rec).toInt(); }
-    QString NameOf(const void* Rec) const { return Value(FName, Rec).toString(); }
-
-private:
-    static int IndexOf(const TidaFields& Fields, const QString& Name)
-    {
-        for (qsizetype i = 0; i < Fields.size(); ++i)
-            if (Fields[i].Name.compare(Name, Qt::CaseInsensitive) == 0)
-                return int(i);
-        return -1;
-    }
-    QVariant Value(int Index, const void* Rec) const
-    {
-        if (Index < 0 || Index >= FInfo.size())
-            return QVariant();
-        return GetIdaFieldValue(FInfo[Index].Def, static_cast<const char*>(Rec) + FInfo[Index].LogOffset);
-    }
-
-    TidaFieldsInfo FInfo;
-    int FNumber;
-    int FName;
-};
-
-// Brings one kind of names of the opened table in step: Read hands the
-// layer's areas to Each and answers the read's result; the stamp is stored
-// only after a complete read, so an interrupted one runs again next time.
-void UpdateNames(ILgtFile& File, const QString& Stamp, const QString& Info,
-                 const std::function<TReadResult(const std::function<void(int32_t, const QString&)>&)>& Read,
-                 const std::function<void(int32_t, const QString&)>& Rename)
-{
-    if (File.GetAppData(Stamp) == Info)
-        return;
-    if (Read(Rename) == lrOK)
-        File.SetAppData(Stamp, Info);
 }
 
 } // namespace
@@ -328,14 +275,8 @@ TReadResult TLayerLgt::Ident(TWinID WinID, IMapCanvas& MapCanvas, const TMapRect
     if (!ExistsDataFile() || !cfg || !projection || !cfg->GetIdent(WinID) ||
         !InScaleRange(cfg->GetScaleRange(), projection->Scale()))
         return lrOK;
-    const TReadResult result = Paint(WinID, MapCanvas, [&](const IPileElementPtr& E) {
-        if (!E->TestDescription(MapCanvas, Rect))
-            return;
-        const TGrfIdt idt = E->GetIdt();
-        if (Objects.IndexOf(idt) < 0)
-            if (const IGrfObjectPtr obj = GetObject(idt))
-                Objects.Add(obj);
-    });
+    const TReadResult result =
+        Paint(WinID, MapCanvas, [&](const IPileElementPtr& E) { IdentHit(*E, MapCanvas, Rect, Objects); });
     if (result == lrError)
         ReportPileError();
     return result;
@@ -550,35 +491,7 @@ bool TLayerLgt::Select(QString& InventoryNumber, int32_t DeviceType)
         return false;
     }
     const auto close = qScopeGuard([&file] { file->Close(); });
-    const ILayerMgrPtr layers = Layers();
-    if (const std::shared_ptr<ILayerCad> cad = layers ? layers->GetCad() : nullptr) {
-        const TAreaTableDef& def = TCadFile::TableDef();
-        const TidaFields& fields = TCadFile::Fields();
-        const TNameFields names(fields, fields[def.NumberField].Name, fields[def.NameField].Name);
-        UpdateNames(
-            *file, CadasterStamp, cad->DataFileInfo(),
-            [&](const std::function<void(int32_t, const QString&)>& Each) {
-                return cad->Read(pmProgress, CadasterProgress, QString(), [&](void* Rec) {
-                    Each(names.NumberOf(Rec), names.NameOf(Rec));
-                });
-            },
-            [&file](int32_t Number, const QString& Name) { file->UpdateCadasterName(Number, Name); });
-    }
-    if (const std::shared_ptr<ILayerStn> stn = layers ? layers->GetStn() : nullptr) {
-        const TNameFields names(StreetFields(), QStringLiteral("StreetNumber"), QStringLiteral("Name"));
-        UpdateNames(
-            *file, StreetNetStamp, stn->DataFileInfo(),
-            [&](const std::function<void(int32_t, const QString&)>& Each) {
-                const bool read = stn->ReadStreet(
-                    pmProgress, StreetProgress,
-                    [&](void* Rec) {
-                        Each(names.NumberOf(Rec), names.NameOf(Rec));
-                    },
-                    QString());
-                return read ? lrOK : lrAbort;
-            },
-            [&file](int32_t Number, const QString& Name) { file->UpdateStreetName(Number, Name); });
-    }
+    pointnames::UpdateAreaNames(*file, Layers(), {CadasterStamp, CadasterProgress, StreetNetStamp, StreetProgress});
     const IidaDataSourcePtr source = file->GetDataSource();
     if (!source)
         return false;

@@ -1,13 +1,10 @@
 #include "kernel/layers/lighting/LgtFile.h"
 
-#include "kernel/base/CoordText.h"
 #include "kernel/base/Format.h"
 #include "kernel/base/Exceptions.h"
 #include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
-#include "kernel/base/Sjtsk.h"
 #include "kernel/base/services/Asc.h"
-#include "kernel/base/services/CfgMgr.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/ida/IdaRecordBuffer.h"
@@ -360,17 +357,7 @@ void TLgtFile::StoredProcedure(const void* Rec, int FieldIndex, const QString& F
                                                                                   : lfAcquisitionType]
                                      .Name;
         Value = lgt ? lgt->GetCodeText(codeName, number) : QString::number(number);
-    } else if (name == QLatin1StringView("x") || name == QLatin1StringView("y")) {
-        Value = Value.toDouble() / 1000.0;
-    } else if (name == QLatin1StringView("rotation")) {
-        const ICfgMgrPtr cfg = Map ? Map->GetCfg() : nullptr;
-        Value = FormatAngle(cfg ? cfg->GetAngleFormat() : afDeg, 1, true, Value.toDouble());
-    } else if (name == QLatin1StringView("latitude") || name == QLatin1StringView("longitude")) {
-        const TMapCoordF p(FTable->GetTrueValue(Rec, lfY).toDouble() / 1000.0,
-                           FTable->GetTrueValue(Rec, lfX).toDouble() / 1000.0);
-        double latitude = 0;
-        double longitude = 0;
-        JtskToWgs84(p, latitude, longitude);
-        Value = FormatDegrees(2, name == QLatin1StringView("latitude") ? latitude : longitude);
+    } else {
+        streetnet::PositionValue(*FTable, Rec, lfX, lfY, name, Value);
     }
 }

@@ -10,9 +10,9 @@
 #include "kernel/base/services/LocalizationMgr.h"
 #include "kernel/base/services/RightsMgr.h"
 #include "kernel/display/TwLayerDisplay.h"
-#include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/MapGUITool.h"
 #include "kernel/forms/ToolScale.h"
+#include "kernel/gui/ActionModuleCreator.h"
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/layers/sharedapps/LayerSap.h"
 #include "kernel/layers/sharedapps/SapFilesDlg.h"
@@ -315,12 +315,5 @@ void TLayerSapActions::RunSearch(int Tag)
 
 void RegisterLayerSapActions()
 {
-    RegisterClassCreator(TLayerSapActions::ClassName, [](QVariantMap&) {
-        TMapGUI* gui = MapGUI();
-        if (!gui)
-            return false;
-        if (!gui->FindActionModule(ModuleName))
-            gui->RegisterActionModule<TLayerSapActions>();
-        return true;
-    });
+    RegisterActionModuleCreator<TLayerSapActions>(TLayerSapActions::ClassName, ModuleName);
 }

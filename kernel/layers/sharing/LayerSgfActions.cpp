@@ -4,7 +4,7 @@
 #include "kernel/base/MapMenuIntf.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/base/services/RightsMgr.h"
-#include "kernel/forms/ClassCreators.h"
+#include "kernel/gui/ActionModuleCreator.h"
 #include "kernel/layers/sharing/LayerSgfIntf.h"
 #include "kernel/layers/sharing/SharingTableDlg.h"
 
@@ -92,12 +92,5 @@ void TLayerSgfActions::RefreshRights(const IRightsMgrPtr& Rights)
 
 void RegisterLayerSgfActions()
 {
-    RegisterClassCreator(TLayerSgfActions::ClassName, [](QVariantMap&) {
-        TMapGUI* gui = MapGUI();
-        if (!gui)
-            return false;
-        if (!gui->FindActionModule(ModuleName))
-            gui->RegisterActionModule<TLayerSgfActions>();
-        return true;
-    });
+    RegisterActionModuleCreator<TLayerSgfActions>(TLayerSgfActions::ClassName, ModuleName);
 }

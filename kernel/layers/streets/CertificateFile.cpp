@@ -210,14 +210,8 @@ uint32_t TCertificateFile::GetLastId(TCertificateType Type)
 bool TCertificateFile::Find(const QString& Index, const QVariantList& Key, TCertificateRec& Rec)
 {
     const auto work = Work();
-    if (!FTable)
-        return false;
-    FTable->SetActiveIndex(Index);
-    TidaRecordBuffer record(FTable);
-    if (!FTable->RecordFindF(Key, record.Data(), true))
-        return false;
-    RecordToRec(record.Data(), Rec);
-    return true;
+    return FTable && ReadRecord(FTable, Index, Key, Rec,
+                                [this](const void* Record, TCertificateRec& Out) { RecordToRec(Record, Out); });
 }
 
 bool TCertificateFile::Seek(const QString& Index, const QVariantList& Key)

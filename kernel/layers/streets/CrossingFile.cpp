@@ -137,14 +137,8 @@ bool TCrossingFile::ReadCrossing(int32_t CrossingNumber, TCrossingRec& Rec)
     Rec = TCrossingRec();
     Rec.CrossingNumber = CrossingNumber;
     const auto work = Work();
-    if (!FTable)
-        return false;
-    FTable->SetActiveIndex(IndexCrossingNumber);
-    TidaRecordBuffer record(FTable);
-    if (!FTable->RecordFindF({CrossingNumber}, record.Data(), true))
-        return false;
-    RecordToRec(record.Data(), Rec);
-    return true;
+    return FTable && ReadRecord(FTable, IndexCrossingNumber, {CrossingNumber}, Rec,
+                                [this](const void* Record, TCrossingRec& Out) { RecordToRec(Record, Out); });
 }
 
 bool TCrossingFile::WriteCrossing(const TCrossingRec& Rec, bool SetHistory)

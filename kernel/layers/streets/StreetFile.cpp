@@ -133,14 +133,8 @@ bool TStreetFile::ReadStreet(int32_t StreetNumber, TStreetRec& Rec)
     Rec = TStreetRec();
     Rec.StreetNumber = StreetNumber;
     const auto work = Work();
-    if (!FTable)
-        return false;
-    FTable->SetActiveIndex(IndexStreetNumber);
-    TidaRecordBuffer record(FTable);
-    if (!FTable->RecordFindF({StreetNumber}, record.Data(), true))
-        return false;
-    RecordToRec(record.Data(), Rec);
-    return true;
+    return FTable && ReadRecord(FTable, IndexStreetNumber, {StreetNumber}, Rec,
+                                [this](const void* Record, TStreetRec& Out) { RecordToRec(Record, Out); });
 }
 
 int32_t TStreetFile::FindNumber(const QString& Name)

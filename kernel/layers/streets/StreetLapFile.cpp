@@ -313,14 +313,8 @@ bool TStreetLapFile::ReadStreetlap(const TStreetLap& Lap, TStreetLapRec& Rec)
     Rec = TStreetLapRec();
     Rec.StreetLap = Lap;
     const auto work = Work();
-    if (!FTable)
-        return false;
-    FTable->SetActiveIndex(IndexCrossing1);
-    TidaRecordBuffer record(FTable);
-    if (!FTable->RecordFindF({Lap.Crossing1, Lap.Crossing2}, record.Data(), true))
-        return false;
-    RecordToRec(record.Data(), Rec);
-    return true;
+    return FTable && ReadRecord(FTable, IndexCrossing1, {Lap.Crossing1, Lap.Crossing2}, Rec,
+                                [this](const void* Record, TStreetLapRec& Out) { RecordToRec(Record, Out); });
 }
 
 bool TStreetLapFile::StreetLapExist(const TStreetLap& Lap)

@@ -1,5 +1,8 @@
 #include "kernel/layers/streets/StreetNetTables.h"
 
+#include "kernel/base/CoordText.h"
+#include "kernel/base/Sjtsk.h"
+#include "kernel/base/services/CfgMgr.h"
 #include "kernel/base/services/LayerBackground.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/base/services/SysAdminMgr.h"
@@ -189,6 +192,27 @@ bool CommonValue(const QString& LowerName, QVariant& Value)
         return true;
     }
     return false;
+}
+
+bool PositionValue(IidaDataSource& Table, const void* Rec, int XField, int YField, const QString& LowerName,
+                   QVariant& Value)
+{
+    if (LowerName == QLatin1StringView("x") || LowerName == QLatin1StringView("y")) {
+        Value = Value.toDouble() / 1000.0;
+    } else if (LowerName == QLatin1StringView("rotation")) {
+        const ICfgMgrPtr cfg = Map ? Map->GetCfg() : nullptr;
+        Value = FormatAngle(cfg ? cfg->GetAngleFormat() : afDeg, 1, true, Value.toDouble());
+    } else if (LowerName == QLatin1StringView("latitude") || LowerName == QLatin1StringView("longitude")) {
+        const TMapCoordF p(Table.GetTrueValue(Rec, YField).toDouble() / 1000.0,
+                           Table.GetTrueValue(Rec, XField).toDouble() / 1000.0);
+        double latitude = 0;
+        double longitude = 0;
+        JtskToWgs84(p, latitude, longitude);
+        Value = FormatDegrees(2, LowerName == QLatin1StringView("latitude") ? latitude : longitude);
+    } else {
+        return false;
+    }
+    return true;
 }
 
 } // namespace streetnet

@@ -78,6 +78,26 @@ bool AddRecord(const IidaTablePtr& Table, const TRec& Rec, TToRecord ToRecord, c
     return added;
 }
 
+// Rec read by ToRec from the record of Key on the active index; false when
+// the table has no such record.
+template <class TRec, class TToRec>
+bool ReadRecord(const IidaTablePtr& Table, const QVariantList& Key, TRec& Rec, TToRec ToRec)
+{
+    TidaRecordBuffer record(Table);
+    if (!Table->RecordFindF(Key, record.Data(), true))
+        return false;
+    ToRec(record.Data(), Rec);
+    return true;
+}
+
+// The same on the index Index, which stays the active one.
+template <class TRec, class TToRec>
+bool ReadRecord(const IidaTablePtr& Table, const QString& Index, const QVariantList& Key, TRec& Rec, TToRec ToRec)
+{
+    Table->SetActiveIndex(Index);
+    return ReadRecord(Table, Key, Rec, ToRec);
+}
+
 // Rec with its update stamped (and its creation, as it is new) added.
 template <class TRec, class TToRecord>
 bool AddStamped(const IidaTablePtr& Table, TRec Rec, bool SetHistory, TToRecord ToRecord, const QString& AddFailed)
@@ -149,6 +169,13 @@ int CountDocs(const IDocumentLinkFilePtr& Docs, const TGrfIdt& Idt);
 // users of the stamps. False, with Value left as it came, for any other
 // column (LowerName is the column's name in lower case).
 bool CommonValue(const QString& LowerName, QVariant& Value);
+
+// The display value of a point table's position columns: "x" and "y" (the
+// fields XField and YField, stored in millimetres) in metres, "rotation" in
+// the user's angle format, "latitude" and "longitude" in WGS-84 degrees.
+// False, with Value left as it came, for any other column.
+bool PositionValue(IidaDataSource& Table, const void* Rec, int XField, int YField, const QString& LowerName,
+                   QVariant& Value);
 
 // The three ways of reaching a table of the database: null (and
 // idaNotImplemented from the Opens) without the registry's database

@@ -5,21 +5,14 @@
 // the parameter "Action".
 #include "kernel/base/DbActions.h"
 #include "kernel/forms/ClassCreators.h"
-#include "kernel/gui/MapGUI.h"
+#include "kernel/gui/ActionModuleCreator.h"
 
 #include <QVariantMap>
 
 template <class T>
 void RegisterRegisterModule(const QString& ModuleName)
 {
-    RegisterClassCreator(T::ClassName, [ModuleName](QVariantMap&) {
-        TMapGUI* gui = MapGUI();
-        if (!gui)
-            return false;
-        if (!gui->FindActionModule(ModuleName))
-            gui->RegisterActionModule<T>();
-        return true;
-    });
+    RegisterActionModuleCreator<T>(T::ClassName, ModuleName);
     RegisterClassCreator(T::ClassName + QStringLiteral(".ActionExecute"), [](QVariantMap& Params) {
         T::ActionExecute(TDBAction(Params.value(QStringLiteral("Action")).toInt()));
         return true;

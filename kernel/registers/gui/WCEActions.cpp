@@ -11,10 +11,10 @@
 #include "kernel/base/services/MapOMD.h"
 #include "kernel/base/services/RightsMgr.h"
 #include "kernel/base/services/SysAdminMgr.h"
-#include "kernel/forms/ClassCreators.h"
 #include "kernel/grffiles/DbFile.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/registers/WCERequiredCodebooks.h"
+#include "kernel/registers/gui/RegisterModules.h"
 #include "kernel/registers/gui/WCEFirmBrw.h"
 #include "kernel/registers/gui/WCEHistoryBrw.h"
 #include "kernel/registers/gui/SettingWCEHistoryDlg.h"
@@ -314,16 +314,5 @@ void RegisterWCEActions()
     TSettingWCEHistoryDlg::Register();
     // No application of ours registers the module; one that wants the
     // register's menus runs it by this class name.
-    RegisterClassCreator(TWCEActions::ClassName, [](QVariantMap&) {
-        TMapGUI* gui = MapGUI();
-        if (!gui)
-            return false;
-        if (!gui->FindActionModule(ModuleName))
-            gui->RegisterActionModule<TWCEActions>();
-        return true;
-    });
-    RegisterClassCreator(TWCEActions::ClassName + QStringLiteral(".ActionExecute"), [](QVariantMap& Params) {
-        TWCEActions::ActionExecute(TDBAction(Params.value(QStringLiteral("Action")).toInt()));
-        return true;
-    });
+    RegisterRegisterModule<TWCEActions>(ModuleName);
 }

@@ -9,11 +9,13 @@
 #include "kernel/display/MapInterface.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
+#include "kernel/gui/ActionModuleCreator.h"
 #include "support/LogCapture.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -79,6 +81,19 @@ public:
     }
 };
 
+// A module that only its creator brings in.
+class TModuleByClass : public TMapActionModule
+{
+    Q_OBJECT
+
+public:
+    explicit TModuleByClass(QObject* Owner = nullptr) : TMapActionModule(Owner)
+    {
+        setObjectName(QStringLiteral("ModuleByClass"));
+        AddAction(QStringLiteral("A_ByClass"), QStringLiteral("Podle třídy"));
+    }
+};
+
 class GuiRegistry : public testing::Test
 {
 protected:
@@ -133,6 +148,21 @@ TEST_F(GuiRegistry, FindActionModuleByNameWithoutRegardToCase)
 {
     EXPECT_EQ(Gui->FindActionModule(QStringLiteral("moduleb")), B);
     EXPECT_EQ(Gui->FindActionModule(QStringLiteral("ModuleC")), nullptr);
+}
+
+TEST_F(GuiRegistry, AModuleCreatorBringsItsModuleInOnceAndNeedsTheRegistry)
+{
+    const QString className = QStringLiteral("TModuleByClass");
+    RegisterActionModuleCreator<TModuleByClass>(className, QStringLiteral("ModuleByClass"));
+    const auto forget = qScopeGuard([&] { RegisterClassCreator(className, {}); });
+    QVariantMap params;
+    EXPECT_TRUE(RunClassCreator(className, params, QStringLiteral("test")));
+    EXPECT_TRUE(RunClassCreator(className, params, QStringLiteral("test")));
+    ASSERT_EQ(Gui->ActionModules().size(), 3);
+    EXPECT_EQ(Gui->ActionModules().last(), Gui->FindActionModule(QStringLiteral("ModuleByClass")));
+    EXPECT_EQ(Gui->Actions().Count(), 4);
+    Map->SetGUI(nullptr);
+    EXPECT_FALSE(RunClassCreator(className, params, QStringLiteral("test")));
 }
 
 TEST_F(GuiRegistry, ManyRequestsBeforeIdleGiveOneUpdateAndNoneBeforeActivation)

@@ -2,13 +2,9 @@
 
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/MapInterface.h"
-#include "kernel/base/MapMenuIntf.h"
 #include "kernel/base/services/LayerComm.h"
 #include "kernel/base/services/LayerMgr.h"
-#include "kernel/base/services/RightsMgr.h"
-#include "kernel/forms/ClassCreators.h"
-
-#include <QAction>
+#include "kernel/gui/ActionModuleCreator.h"
 
 const QString TLayerRdnActions::ClassName = QStringLiteral("TLayerRdnActions");
 
@@ -24,46 +20,14 @@ std::shared_ptr<ILayerRdn> RdnLayer()
     return layers ? layers->GetRdn() : nullptr;
 }
 
-QStringList Parts(std::initializer_list<const char*> Items)
-{
-    QStringList parts;
-    for (const char* item : Items)
-        parts << QString::fromUtf8(item);
-    return parts;
-}
-
-IMapMenuItemPtr SubItem(const IMapMenuItemPtr& Parent, const QString& Tag, double Position, const QString& Caption)
-{
-    IMapMenuItemPtr item = Parent->GetItem(Tag);
-    if (!item) {
-        item = Parent->Add(mikItem, Tag, Position);
-        item->SetCaption(Caption);
-    }
-    return item;
-}
-
-void PlaceAction(const IMapMenuItemPtr& Item, QAction* Action)
-{
-    for (int i = 0; i < Item->ItemCount(); ++i)
-        if (Item->GetItem(i)->Action() == Action)
-            return;
-    Item->Add(mikItem, QString(), -1)->SetAction(Action);
-}
-
 } // namespace
+
+using namespace netactions;
 
 TLayerRdnActions::TLayerRdnActions(QObject* Owner) : TMapActionModule(Owner)
 {
     setObjectName(ModuleName);
-    struct TDef
-    {
-        QAction* TLayerRdnActions::*Field;
-        const char* Name;
-        const char* Caption;
-        const char* Hint;
-        void (ILayerRdn::*Run)();
-        bool Find;
-    };
+    using TDef = TCommandDef<TLayerRdnActions, ILayerRdn>;
     // The hints as users have always read them.
     static const TDef defs[] = {
         {&TLayerRdnActions::A_RdnFindRoad, "A_RdnFindRoad", "Silnice ...", "Vyhledat silnici", &ILayerRdn::FindRoad,
@@ -80,18 +44,7 @@ TLayerRdnActions::TLayerRdnActions(QObject* Owner) : TMapActionModule(Owner)
         {&TLayerRdnActions::A_RdnBrwDocuments, "A_RdnBrwDocuments", "Dokumentace ...",
          "Dokumentace připojená k silniční síti", &ILayerRdn::DocumentsBrw, false},
     };
-    for (const TDef& d : defs) {
-        QAction* action = AddAction(QString::fromLatin1(d.Name), LayerTypeCaptions[ltRdn], QString::fromUtf8(d.Caption),
-                                    QString::fromUtf8(d.Hint), -1, 0);
-        this->*d.Field = action;
-        connect(action, &QAction::triggered, this, [action, run = d.Run, find = d.Find] {
-            if (find)
-                if (IMapMainMenu* menu = MapMainMenu())
-                    menu->SetActiveFind(action);
-            if (const std::shared_ptr<ILayerRdn> rdn = RdnLayer())
-                (rdn.get()->*run)();
-        });
-    }
+    AddCommands(*this, defs, LayerTypeCaptions[ltRdn], &RdnLayer);
 }
 
 const QList<TLayerRdnActions::TRightDef>& TLayerRdnActions::RightDefs()
@@ -171,27 +124,15 @@ void TLayerRdnActions::UpdateActions()
 void TLayerRdnActions::RegisterRights(const IRightsRegPtr& Rights)
 {
     TMapActionModule::RegisterRights(Rights);
-    if (!Rights)
-        return;
-    for (const TRightDef& r : RightDefs())
-        Rights->RegisterRight(r.Path, r.DefaultGroup, r.Caption);
+    netactions::RegisterRights(Rights, RightDefs(), [](const TRightDef&) { return true; });
 }
 
 void TLayerRdnActions::RefreshRights(const IRightsMgrPtr& Rights)
 {
-    for (const TRightDef& r : RightDefs())
-        if (r.Action)
-            (this->*r.Action)->setVisible(Rights && Rights->HasRight(r.Path));
+    netactions::RefreshRights(*this, Rights, RightDefs(), [](const TRightDef&) { return true; });
 }
 
 void RegisterLayerRdnActions()
 {
-    RegisterClassCreator(TLayerRdnActions::ClassName, [](QVariantMap&) {
-        TMapGUI* gui = MapGUI();
-        if (!gui)
-            return false;
-        if (!gui->FindActionModule(ModuleName))
-            gui->RegisterActionModule<TLayerRdnActions>();
-        return true;
-    });
+    RegisterActionModuleCreator<TLayerRdnActions>(TLayerRdnActions::ClassName, ModuleName);
 }

@@ -7,8 +7,7 @@
 // tables it needs are there. The road-network layer brings the module in at
 // its activation, by class name. Main thread only.
 #include "kernel/gui/MapGUI.h"
-
-#include <QStringList>
+#include "kernel/layers/networks/NetActions.h"
 
 class TLayerRdnActions : public TMapActionModule
 {
@@ -19,16 +18,7 @@ public:
 
     static const QString ClassName; // "TLayerRdnActions"
 
-    // One right of the module: its path, caption path and default class,
-    // with the action it governs (null for the rights that the browsers and
-    // the identification frame ask).
-    struct TRightDef
-    {
-        QStringList Path;
-        QStringList Caption;
-        TSystemGroup DefaultGroup;
-        QAction* TLayerRdnActions::*Action;
-    };
+    using TRightDef = netactions::TRightDef<TLayerRdnActions>;
     // In the order they are registered.
     static const QList<TRightDef>& RightDefs();
 

@@ -26,9 +26,6 @@
 
 namespace {
 
-// The image of "Návrat" when the dialog only shows the record.
-constexpr int cCloseImage = 3;
-
 ILayerMgrPtr Layers() { return Map ? Map->GetLayers() : nullptr; }
 std::shared_ptr<ILayerRdn> Rdn()
 {
@@ -69,46 +66,6 @@ QStringList Captions(const std::array<QString, N>& Names)
     return QStringList(Names.begin(), Names.end());
 }
 
-// The comment and history pages, the buttons, and what OK and FormShow do
-// for all three dialogs.
-template <class TDlg>
-void AddCommonPages(TDlg& D)
-{
-    D.CommentSht = AddPage(D.PageControl, "CommentSht", QStringLiteral("Poznámky"));
-    D.CommentEdi = PageMemo(D.CommentSht, "CommentEdi", false);
-    D.HistorySht = AddPage(D.PageControl, "HistorySht", QStringLiteral("Historie"));
-    const THistoryEdits history = MakeHistoryPage(D.HistorySht->widget(), "tedCreationTime", "tedUpdateTime");
-    D.CreationUserEdi = history.CreationUser;
-    D.CreationDateEdi = history.CreationDate;
-    D.tedCreationTime = history.CreationTime;
-    D.UpdateUserEdi = history.UpdateUser;
-    D.UpdateDateEdi = history.UpdateDate;
-    D.tedUpdateTime = history.UpdateTime;
-}
-
-template <class TDlg>
-void ShowCommon(TDlg& D, TcrPage* First)
-{
-    D.PageControl->SetActivePage(First);
-    D.CommentEdi->setPlainText(D.FRec.Comment);
-    ShowHistory({D.CreationUserEdi, D.CreationDateEdi, D.tedCreationTime, D.UpdateUserEdi, D.UpdateDateEdi,
-                 D.tedUpdateTime},
-                D.FRec.History);
-    D.CommentEdi->SetReadOnly(!D.FEdit);
-    D.OKBtn->setVisible(D.FEdit);
-    if (!D.FEdit)
-        SetButtonImage(D.CancelBtn, cCloseImage);
-}
-
-template <class TRec>
-void ConfirmCommon(TRec& Rec, const TcrMemo& Comment)
-{
-    Rec.Comment = Comment.toPlainText();
-    streetnet::StampHistory(Rec.History, true);
-    if (Rec.History.CreationTime == 0)
-        streetnet::CreationFromUpdate(Rec.History, true);
-}
-
 // The areas a line object runs through, or Missing without the object.
 QString LineAreas(const IGrfObjectPtr& Obj, const QString& Missing)
 {
@@ -146,7 +103,7 @@ void AddComputedPages(TDlg& D, const QString& LapCaption, TcrPage*& Location, co
     Location = AddPage(D.PageControl, LocationName, QStringLiteral("Umístění"));
     D.IntersectionEdi = PageMemo(Location, "IntersectionEdi", true);
     Location->OnShow = [LocationShow](QObject*) { LocationShow(); };
-    AddCommonPages(D);
+    D.AddCommentPages();
 }
 
 QGridLayout* Grid(TcrPage* Page)
@@ -193,7 +150,8 @@ bool TJunctionDlg::Execute(TJunctionRec& Rec, bool Edit)
 
 void TJunctionDlg::FormShow()
 {
-    ShowCommon(*this, MainSht);
+    PageControl->SetActivePage(MainSht);
+    ShowComment();
     NumberEdi->setText(QString::number(FRec.JunctionNumber));
     NameEdi->setText(FRec.MainRoadNumber == FRec.SecondRoadNumber
                          ? FRec.MainRoadNumber
@@ -240,7 +198,7 @@ bool TJunctionDlg::OKBtnClick()
         return false;
     }
     FRec.JunctionCharacter = TJunctionCharacter(CharacterEdi->currentIndex());
-    ConfirmCommon(FRec, *CommentEdi);
+    ConfirmComment();
     return true;
 }
 
@@ -329,7 +287,8 @@ bool TRoadLapDlg::Execute(TRoadLapRec& Rec, bool Edit)
 
 void TRoadLapDlg::FormShow()
 {
-    ShowCommon(*this, MainSht);
+    PageControl->SetActivePage(MainSht);
+    ShowComment();
     Junction1Edi->setText(QString::number(FRec.RoadLap.Junction1));
     Junction2Edi->setText(QString::number(FRec.RoadLap.Junction2));
     const std::shared_ptr<ILayerRdn> rdn = Rdn();
@@ -400,7 +359,7 @@ void TRoadLapDlg::LocalizationShtShow()
 
 bool TRoadLapDlg::OKBtnClick()
 {
-    ConfirmCommon(FRec, *CommentEdi);
+    ConfirmComment();
     return true;
 }
 
@@ -450,7 +409,8 @@ bool TRoadDlg::Execute(TRoadRec& Rec, bool Edit)
 
 void TRoadDlg::FormShow()
 {
-    ShowCommon(*this, MainSht);
+    PageControl->SetActivePage(MainSht);
+    ShowComment();
     NumberEdi->setText(FRec.RoadNumber);
     const int cls = int(FRec.RoadClass);
     RoadClassEdi->setCurrentIndex(cls < RdnRoadClassCount ? cls : -1);
@@ -498,7 +458,7 @@ void TRoadDlg::IntersectionShtShow()
 
 bool TRoadDlg::OKBtnClick()
 {
-    ConfirmCommon(FRec, *CommentEdi);
+    ConfirmComment();
     return true;
 }
 

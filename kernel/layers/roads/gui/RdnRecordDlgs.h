@@ -20,29 +20,18 @@
 
 class TcrCheckBox;
 class TcrComboBox;
-class TcrDateEdit;
 class TcrEdit;
 class TcrMemo;
 class TcrNumericEdit;
 class TcrPage;
-class TcrTimeEdit;
 
-// The comment and history pages that all three have.
+// What all three have: pages computed when first shown and the size.
 template <class TRec>
 class TRdnRecordDlg : public TStnRecordDlg<TRec>
 {
 public:
     using TStnRecordDlg<TRec>::TStnRecordDlg;
 
-    TcrPage* CommentSht = nullptr;
-    TcrPage* HistorySht = nullptr;
-    TcrMemo* CommentEdi = nullptr;
-    TcrEdit* CreationUserEdi = nullptr;
-    TcrDateEdit* CreationDateEdi = nullptr;
-    TcrTimeEdit* tedCreationTime = nullptr;
-    TcrEdit* UpdateUserEdi = nullptr;
-    TcrDateEdit* UpdateDateEdi = nullptr;
-    TcrTimeEdit* tedUpdateTime = nullptr;
     bool FLaps = false;
     bool FIntersections = false;
 

@@ -184,8 +184,6 @@ public:
 
 private:
     class TPaintPass;
-    // The number of the active map window; 0 without one.
-    static TWinID ActiveWinID();
     // The object of Idt as "RoadNet_Obj" stores it; null without one.
     IGrfObjectPtr ReadStoredObject(const TGrfIdt& Idt);
     // The network's object table as an object's table.
@@ -206,12 +204,6 @@ private:
     static QString NetDatabase();
     // When the server last saw the table change; 0 without the client.
     static TDateTime TableTime(const QString& TableName);
-    // Whether File is attached and its table exists.
-    template <class TFile>
-    static bool Usable(const std::shared_ptr<TFile>& File)
-    {
-        return File && File->GetTableExists();
-    }
     // Attaches the pile, or the object file, of the network database.
     static IPileFilePtr AttachPile();
     static IGrfFilePtr AttachObjects();

@@ -12,6 +12,7 @@
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/Exceptions.h"
 #include "kernel/base/Log.h"
+#include "kernel/layers/networks/NetLayer.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/MapWindowsIntf.h"
 #include "kernel/base/services/MapGUI.h"
@@ -42,29 +43,7 @@ TJunctionCharacter CharacterOf(int32_t Value)
     return c < JunctionCharacterCount ? TJunctionCharacter(c) : jcUnknown;
 }
 
-// Runs Body; any exception is logged with Format and the answer is null.
-template <class F>
-IGrfObjectPtr Guarded(const QString& Format, F&& Body)
-{
-    try {
-        return Body();
-    } catch (const std::exception& e) {
-        WriteLogLineFmt(mtErr, Format, {LayerExceptionText(e)});
-    } catch (...) {
-        WriteLogLineFmt(mtErr, Format, {QStringLiteral("unknown exception")});
-    }
-    return nullptr;
-}
-
 } // namespace
-
-TWinID TLayerRdn::ActiveWinID()
-{
-    const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr;
-    const IMapWindowsPtr windows = gui ? gui->GetMapWindows() : nullptr;
-    const IMapWindowPtr active = windows ? windows->GetActiveWindow() : nullptr;
-    return active ? active->GetWinID() : 0;
-}
 
 IGrfObjectPtr TLayerRdn::ReadStoredObject(const TGrfIdt& Idt)
 {
@@ -95,17 +74,11 @@ TReadResult TLayerRdn::Ident(TWinID WinID, IMapCanvas& MapCanvas, const TMapRect
     const TReadResult result = Paint(
         WinID, MapCanvas,
         [&](const IPileElementPtr& E) {
-            if (!E->TestDescription(MapCanvas, Rect))
-                return;
-            const TGrfIdt idt = E->GetIdt();
-            if (Objects.IndexOf(idt) >= 0)
-                return;
-            if (const IGrfObjectPtr obj = GetObject(idt))
-                Objects.Add(obj);
-            if (E->GetLevel() != RoadLapLevel)
+            bool known = false;
+            if (!IdentHit(*E, MapCanvas, Rect, Objects, &known) || known || E->GetLevel() != RoadLapLevel)
                 return;
             TRoadLapRec rec;
-            if (Usable(FRoadLapFile) && FRoadLapFile->ReadRoadLap(idt, rec) && !roads.contains(rec.RoadNumber))
+            if (Usable(FRoadLapFile) && FRoadLapFile->ReadRoadLap(E->GetIdt(), rec) && !roads.contains(rec.RoadNumber))
                 roads << rec.RoadNumber;
         },
         levels);
@@ -167,7 +140,7 @@ IGrfObjectPtr TLayerRdn::GetObject(const TGrfIdt& Idt)
 
 IGrfObjectPtr TLayerRdn::RoadObj(const QString& RoadNumber)
 {
-    return Guarded(RoadObjError, [&]() -> IGrfObjectPtr {
+    return netlayer::Guarded(RoadObjError, [&]() -> IGrfObjectPtr {
         if (RoadNumber.isEmpty())
             return nullptr;
         TRoadLapsInfo laps;
@@ -199,7 +172,7 @@ IGrfObjectPtr TLayerRdn::RoadObj(const QString& RoadNumber)
 
 IGrfObjectPtr TLayerRdn::RoadlapObj(const TRoadLap& Lap)
 {
-    return Guarded(RoadObjError, [&]() -> IGrfObjectPtr {
+    return netlayer::Guarded(RoadObjError, [&]() -> IGrfObjectPtr {
         TRoadLapRec rec;
         if (RoadLapIsEmpty(Lap) || !RoadlapRec(Lap, rec))
             return nullptr;
@@ -226,7 +199,7 @@ IGrfObjectPtr TLayerRdn::RoadlapObj(const TRoadLap& Lap)
 
 IGrfObjectPtr TLayerRdn::JunctionObj(int32_t Junction)
 {
-    return Guarded(CrossObjError, [&]() -> IGrfObjectPtr {
+    return netlayer::Guarded(CrossObjError, [&]() -> IGrfObjectPtr {
         TJunctionRec rec;
         if (Junction == 0 || !JunctionRec(Junction, rec))
             return nullptr;
@@ -260,26 +233,14 @@ TReadResult TLayerRdn::FindText(const QString& Text, IMapObjects& Objects)
     const ILocalizationMgrPtr location = Map ? Map->GetLocalization() : nullptr;
     const int most = location ? location->GetFindTextMax() : 0;
     if (auto* junctions = dynamic_cast<TJunctionFile*>(FJunctionFile.get()); junctions && Usable(FJunctionFile))
-        junctions->FindText(Text, JunctionWizards(), most, false, [&](void* Record) {
-            TJunctionRec rec;
-            junctions->RecordToRec(Record, rec);
-            if (const IGrfObjectPtr obj = GetObject(rec.Idt))
-                Objects.Add(obj);
-        });
+        netlayer::AddFound<TJunctionRec>(*junctions, Text, JunctionWizards(), most, Objects,
+                                         [this](const TJunctionRec& Rec) { return GetObject(Rec.Idt); });
     if (auto* laps = dynamic_cast<TRoadLapFile*>(FRoadLapFile.get()); laps && Usable(FRoadLapFile))
-        laps->FindText(Text, RoadLapWizards(), most, false, [&](void* Record) {
-            TRoadLapRec rec;
-            laps->RecordToRec(Record, rec);
-            if (const IGrfObjectPtr obj = GetObject(rec.Idt))
-                Objects.Add(obj);
-        });
+        netlayer::AddFound<TRoadLapRec>(*laps, Text, RoadLapWizards(), most, Objects,
+                                        [this](const TRoadLapRec& Rec) { return GetObject(Rec.Idt); });
     if (auto* roads = dynamic_cast<TRoadFile*>(FRoadFile.get()); roads && Usable(FRoadFile))
-        roads->FindText(Text, RoadWizards(), most, false, [&](void* Record) {
-            TRoadRec rec;
-            roads->RecordToRec(Record, rec);
-            if (const IGrfObjectPtr obj = RoadObj(rec.RoadNumber))
-                Objects.Add(obj);
-        });
+        netlayer::AddFound<TRoadRec>(*roads, Text, RoadWizards(), most, Objects,
+                                     [this](const TRoadRec& Rec) { return RoadObj(Rec.RoadNumber); });
     return lrOK;
 }
 

@@ -109,13 +109,8 @@ bool TJunctionFile::ReadJunction(int32_t JuncrtionNumber, TJunctionRec& Rec)
     Rec = TJunctionRec();
     Rec.JunctionNumber = JuncrtionNumber;
     const auto work = Work();
-    if (!FTable)
-        return false;
-    TidaRecordBuffer record(FTable);
-    if (!FTable->RecordFindF({JuncrtionNumber}, record.Data(), true))
-        return false;
-    RecordToRec(record.Data(), Rec);
-    return true;
+    return FTable && ReadRecord(FTable, {JuncrtionNumber}, Rec,
+                                [this](const void* Record, TJunctionRec& Out) { RecordToRec(Record, Out); });
 }
 
 bool TJunctionFile::WriteJunction(const TJunctionRec& Rec, bool SetHistory)

@@ -133,14 +133,8 @@ bool TRoadFile::ReadRoad(const QString& RoadNumber, TRoadRec& Rec)
 {
     Rec = TRoadRec();
     const auto work = Work();
-    if (!FTable)
-        return false;
-    FTable->SetActiveIndex(IndexRoadNumber);
-    TidaRecordBuffer record(FTable);
-    if (!FTable->RecordFindF({RoadNumber}, record.Data(), true))
-        return false;
-    RecordToRec(record.Data(), Rec);
-    return true;
+    return FTable && ReadRecord(FTable, IndexRoadNumber, {RoadNumber}, Rec,
+                                [this](const void* Record, TRoadRec& Out) { RecordToRec(Record, Out); });
 }
 
 bool TRoadFile::WriteRoad(const TRoadRec& Rec, bool SetHistory)

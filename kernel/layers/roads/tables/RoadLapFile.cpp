@@ -234,14 +234,8 @@ void TRoadLapFile::RecordToRec(const void* Record, TRoadLapRec& Rec) const
 bool TRoadLapFile::Read(const QString& Index, const QVariantList& Key, TRoadLapRec& Rec)
 {
     const auto work = Work();
-    if (!FTable)
-        return false;
-    FTable->SetActiveIndex(Index);
-    TidaRecordBuffer record(FTable);
-    if (!FTable->RecordFindF(Key, record.Data(), true))
-        return false;
-    RecordToRec(record.Data(), Rec);
-    return true;
+    return FTable && ReadRecord(FTable, Index, Key, Rec,
+                                [this](const void* Record, TRoadLapRec& Out) { RecordToRec(Record, Out); });
 }
 
 bool TRoadLapFile::ReadRoadLap(const TGrfIdt& Idt, TRoadLapRec& Rec)

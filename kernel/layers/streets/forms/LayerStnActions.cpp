@@ -2,14 +2,10 @@
 
 #include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/base/MapInterface.h"
-#include "kernel/base/MapMenuIntf.h"
 #include "kernel/base/services/LayerComm.h"
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/base/services/LayerMgr.h"
-#include "kernel/base/services/RightsMgr.h"
-#include "kernel/forms/ClassCreators.h"
-
-#include <QAction>
+#include "kernel/gui/ActionModuleCreator.h"
 
 const QString TLayerStnActions::ClassName = QStringLiteral("TLayerStnActions");
 
@@ -23,49 +19,14 @@ std::shared_ptr<ILayerStn> StnLayer()
     return layers ? layers->GetStn() : nullptr;
 }
 
-QStringList Parts(std::initializer_list<const char*> Items)
-{
-    QStringList parts;
-    for (const char* item : Items)
-        parts << QString::fromUtf8(item);
-    return parts;
-}
-
-// The sub-item tagged Tag of Parent, made at Position with Caption when
-// the parent lacks it.
-IMapMenuItemPtr SubItem(const IMapMenuItemPtr& Parent, const QString& Tag, double Position, const QString& Caption)
-{
-    IMapMenuItemPtr item = Parent->GetItem(Tag);
-    if (!item) {
-        item = Parent->Add(mikItem, Tag, Position);
-        item->SetCaption(Caption);
-    }
-    return item;
-}
-
-// Puts Action into Item at Position unless the item holds it already.
-void PlaceAction(const IMapMenuItemPtr& Item, QAction* Action, double Position)
-{
-    for (int i = 0; i < Item->ItemCount(); ++i)
-        if (Item->GetItem(i)->Action() == Action)
-            return;
-    Item->Add(mikItem, QString(), Position)->SetAction(Action);
-}
-
 } // namespace
+
+using namespace netactions;
 
 TLayerStnActions::TLayerStnActions(QObject* Owner) : TMapActionModule(Owner)
 {
     setObjectName(ModuleName);
-    struct TDef
-    {
-        QAction* TLayerStnActions::*Field;
-        const char* Name;
-        const char* Caption;
-        const char* Hint;
-        void (ILayerStn::*Run)();
-        bool Find;
-    };
+    using TDef = TCommandDef<TLayerStnActions, ILayerStn>;
     static const TDef defs[] = {
         {&TLayerStnActions::A_StnFindStreet, "A_StnFindStreet", "Ulice ...", "Vyhledat ulici", &ILayerStn::FindStreets,
          true},
@@ -90,18 +51,7 @@ TLayerStnActions::TLayerStnActions(QObject* Owner) : TMapActionModule(Owner)
          "Výběr grafických objektů podle příslušnosti k vybraným křižovatkám uliční sítě",
          &ILayerStn::SelectByCrossing, false},
     };
-    for (const TDef& d : defs) {
-        QAction* action = AddAction(QString::fromLatin1(d.Name), LayerTypeCaptions[ltStn], QString::fromUtf8(d.Caption),
-                                    QString::fromUtf8(d.Hint), -1, 0);
-        this->*d.Field = action;
-        connect(action, &QAction::triggered, this, [action, run = d.Run, find = d.Find] {
-            if (find)
-                if (IMapMainMenu* menu = MapMainMenu())
-                    menu->SetActiveFind(action);
-            if (const std::shared_ptr<ILayerStn> stn = StnLayer())
-                (stn.get()->*run)();
-        });
-    }
+    AddCommands(*this, defs, LayerTypeCaptions[ltStn], &StnLayer);
     // The searches and the selections read the network's own tables, which
     // come with its import.
     const auto network = [](bool (ILayerStn::*Exists)()) {
@@ -218,38 +168,24 @@ void TLayerStnActions::UpdateActions()
         a->setEnabled(a->isVisible() && !process);
 }
 
+bool TLayerStnActions::RightAllowed(const TRightDef& Right) const
+{
+    const int selection = SelectionOf(Right.Action);
+    return selection < 0 || SelectionAllowed(TSelectionKind(selection));
+}
+
 void TLayerStnActions::RegisterRights(const IRightsRegPtr& Rights)
 {
     TMapActionModule::RegisterRights(Rights);
-    if (!Rights)
-        return;
-    for (const TRightDef& r : RightDefs()) {
-        const int selection = SelectionOf(r.Action);
-        if (selection >= 0 && !SelectionAllowed(TSelectionKind(selection)))
-            continue;
-        Rights->RegisterRight(r.Path, r.DefaultGroup, r.Caption);
-    }
+    netactions::RegisterRights(Rights, RightDefs(), [this](const TRightDef& R) { return RightAllowed(R); });
 }
 
 void TLayerStnActions::RefreshRights(const IRightsMgrPtr& Rights)
 {
-    for (const TRightDef& r : RightDefs()) {
-        if (!r.Action)
-            continue;
-        const int selection = SelectionOf(r.Action);
-        const bool allowed = selection < 0 || SelectionAllowed(TSelectionKind(selection));
-        (this->*r.Action)->setVisible(allowed && Rights && Rights->HasRight(r.Path));
-    }
+    netactions::RefreshRights(*this, Rights, RightDefs(), [this](const TRightDef& R) { return RightAllowed(R); });
 }
 
 void RegisterLayerStnActions()
 {
-    RegisterClassCreator(TLayerStnActions::ClassName, [](QVariantMap&) {
-        TMapGUI* gui = MapGUI();
-        if (!gui)
-            return false;
-        if (!gui->FindActionModule(ModuleName))
-            gui->RegisterActionModule<TLayerStnActions>();
-        return true;
-    });
+    RegisterActionModuleCreator<TLayerStnActions>(TLayerStnActions::ClassName, ModuleName);
 }

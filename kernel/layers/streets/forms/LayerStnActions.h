@@ -9,8 +9,7 @@
 // long process runs. The street-network layer brings the module in at its
 // activation, by class name. Main thread only.
 #include "kernel/gui/MapGUI.h"
-
-#include <QStringList>
+#include "kernel/layers/networks/NetActions.h"
 
 class TLayerStnActions : public TMapActionModule
 {
@@ -21,16 +20,7 @@ public:
 
     static const QString ClassName; // "TLayerStnActions"
 
-    // One right of the module: its path, caption path and default class
-    // (0 guests, 1 users, 2 administrators), with the action it governs
-    // (null for the rights that the identification frame asks).
-    struct TRightDef
-    {
-        QStringList Path;
-        QStringList Caption;
-        TSystemGroup DefaultGroup;
-        QAction* TLayerStnActions::*Action;
-    };
+    using TRightDef = netactions::TRightDef<TLayerStnActions>;
     // In the order they are registered.
     static const QList<TRightDef>& RightDefs();
 
@@ -59,6 +49,8 @@ public:
 private:
     // The selection a right's action belongs to; -1 for the other actions.
     int SelectionOf(QAction* TLayerStnActions::*Action) const;
+    // Whether the right's action is not a selection the databases do not allow.
+    bool RightAllowed(const TRightDef& Right) const;
 };
 
 // Registers the module's creator by class name, for the layer's activation.

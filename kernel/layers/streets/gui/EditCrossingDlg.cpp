@@ -23,11 +23,6 @@
 
 namespace {
 
-// The image of "Návrat" when the dialog only shows the record.
-constexpr int cCloseImage = 3;
-
-ILayerMgrPtr Layers() { return Map ? Map->GetLayers() : nullptr; }
-
 TcrMemo* ShownMemo(QWidget* Parent, const char* Name)
 {
     auto* memo = new TcrMemo(Parent);
@@ -36,7 +31,6 @@ TcrMemo* ShownMemo(QWidget* Parent, const char* Name)
     return memo;
 }
 
-// The heading, the area's name and an empty line when Number is an area.
 } // namespace
 
 TEditCrossingDlg::TEditCrossingDlg(QWidget* Owner) : TStnRecordDlg(Owner)
@@ -78,21 +72,7 @@ TEditCrossingDlg::TEditCrossingDlg(QWidget* Owner) : TStnRecordDlg(Owner)
         LocalizationSht->OnShow = [this](QObject*) { LocalizationShtShow(); };
     }
 
-    CommentSht = AddPage(PageControl, "CommentSht", QStringLiteral("Poznámky"));
-    CommentEdi = new TcrMemo(CommentSht->widget());
-    CommentEdi->setObjectName(QStringLiteral("CommentEdi"));
-    (new QVBoxLayout(CommentSht->widget()))->addWidget(CommentEdi);
-
-    HistorySht = AddPage(PageControl, "HistorySht", QStringLiteral("Historie"));
-    {
-        const THistoryEdits history = MakeHistoryPage(HistorySht->widget(), "tedCreationTime", "tedUpdateTime");
-        CreationUserEdi = history.CreationUser;
-        CreationDateEdi = history.CreationDate;
-        tedCreationTime = history.CreationTime;
-        UpdateUserEdi = history.UpdateUser;
-        UpdateDateEdi = history.UpdateDate;
-        tedUpdateTime = history.UpdateTime;
-    }
+    AddCommentPages();
 
     LayOut({}, 460, 380);
     connect(OKBtn, &QPushButton::clicked, this, [this] {
@@ -117,23 +97,11 @@ void TEditCrossingDlg::FormShow()
     if (const std::shared_ptr<ILayerStn> stn = StnLayer())
         stn->CrossingName(FRec.CrossingNumber, cncStreets, streets);
     StreetsEdi->setText(streets);
-    const ILayerMgrPtr layers = Layers();
-    const std::shared_ptr<ILayerCad> cad = layers ? layers->GetCad() : nullptr;
-    const std::shared_ptr<ILayerDst> dst = layers ? layers->GetDst() : nullptr;
-    if (cad)
-        CadasterEdi->setText(cad->GetName(FRec.Cadaster, QString()));
-    if (dst)
-        DistrictEdi->setText(dst->GetName(FRec.District, QString()));
-    CommentEdi->setPlainText(FRec.Comment);
-    ShowHistory({CreationUserEdi, CreationDateEdi, tedCreationTime, UpdateUserEdi, UpdateDateEdi, tedUpdateTime},
-                FRec.History);
+    ShowLocationNames({DistrictEdi, CadasterEdi, IntersectionEdi}, FRec.District, FRec.Cadaster);
     NameEdi->SetReadOnly(!FEdit);
     CadasterEdi->SetReadOnly(!FEdit);
     DistrictEdi->SetReadOnly(!FEdit);
-    CommentEdi->SetReadOnly(!FEdit);
-    OKBtn->setVisible(FEdit);
-    if (!FEdit)
-        SetButtonImage(CancelBtn, cCloseImage);
+    ShowComment();
 }
 
 void TEditCrossingDlg::LapsShtShow()
@@ -175,21 +143,16 @@ void TEditCrossingDlg::LocalizationShtShow()
 
 void TEditCrossingDlg::DistrictEdiButtonClick()
 {
-    const ILayerMgrPtr layers = Layers();
-    PickArea(layers ? layers->GetDst() : nullptr, FRec.District, *DistrictEdi);
+    PickDistrict(FRec.District, *DistrictEdi);
 }
 
 void TEditCrossingDlg::CadasterEdiButtonClick()
 {
-    const ILayerMgrPtr layers = Layers();
-    PickArea(layers ? layers->GetCad() : nullptr, FRec.Cadaster, *CadasterEdi);
+    PickCadaster(FRec.Cadaster, *CadasterEdi);
 }
 
 void TEditCrossingDlg::OKBtnClick()
 {
     FRec.Name = NameEdi->text();
-    FRec.Comment = CommentEdi->toPlainText();
-    streetnet::StampHistory(FRec.History, true);
-    if (FRec.History.CreationTime == 0)
-        streetnet::CreationFromUpdate(FRec.History, true);
+    ConfirmComment();
 }

@@ -12,14 +12,10 @@
 #include "kernel/layers/streets/CrossingFile.h"
 #include "kernel/layers/streets/gui/StnRecordDlg.h"
 
-class QPushButton;
 class TcrComboEdit;
-class TcrDateEdit;
 class TcrEdit;
 class TcrMemo;
 class TcrPage;
-class TcrPageControl;
-class TcrTimeEdit;
 
 class TEditCrossingDlg : public TStnRecordDlg<TCrossingRec>
 {
@@ -46,8 +42,6 @@ public:
     TcrPage* MainSht = nullptr;
     TcrPage* LapsSht = nullptr;
     TcrPage* LocalizationSht = nullptr;
-    TcrPage* CommentSht = nullptr;
-    TcrPage* HistorySht = nullptr;
 
     TcrEdit* NumberEdi = nullptr;
     TcrEdit* NameEdi = nullptr;
@@ -56,11 +50,4 @@ public:
     TcrComboEdit* DistrictEdi = nullptr;
     TcrComboEdit* CadasterEdi = nullptr;
     TcrMemo* IntersectionEdi = nullptr;
-    TcrMemo* CommentEdi = nullptr;
-    TcrEdit* CreationUserEdi = nullptr;
-    TcrDateEdit* CreationDateEdi = nullptr;
-    TcrTimeEdit* tedCreationTime = nullptr;
-    TcrEdit* UpdateUserEdi = nullptr;
-    TcrDateEdit* UpdateDateEdi = nullptr;
-    TcrTimeEdit* tedUpdateTime = nullptr;
 };

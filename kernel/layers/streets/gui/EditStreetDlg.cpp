@@ -26,9 +26,6 @@
 
 namespace {
 
-// The image of "Návrat" when the dialog only shows the record.
-constexpr int cCloseImage = 3;
-
 QString Metres(double Length)
 {
     return WholeMetres(Length);
@@ -69,19 +66,7 @@ TEditStreetDlg::TEditStreetDlg(QWidget* Owner) : TStnRecordDlg(Owner)
     IntersectionEdi = PageMemo(LocalizationSht, "IntersectionEdi", true);
     LocalizationSht->OnShow = [this](QObject*) { LocalizationShtShow(); };
 
-    CommentSht = AddPage(PageControl, "CommentSht", QStringLiteral("Poznámky"));
-    CommentEdi = PageMemo(CommentSht, "CommentEdi", false);
-
-    HistorySht = AddPage(PageControl, "HistorySht", QStringLiteral("Historie"));
-    {
-        const THistoryEdits history = MakeHistoryPage(HistorySht->widget(), "tedCreationTime", "tedUpdateTime");
-        CreationUserEdi = history.CreationUser;
-        CreationDateEdi = history.CreationDate;
-        tedCreationTime = history.CreationTime;
-        UpdateUserEdi = history.UpdateUser;
-        UpdateDateEdi = history.UpdateDate;
-        tedUpdateTime = history.UpdateTime;
-    }
+    AddCommentPages();
 
     LayOut({}, 460, 380);
     connect(OKBtn, &QPushButton::clicked, this, [this] {
@@ -103,15 +88,9 @@ void TEditStreetDlg::FormShow()
     NumberEdi->setText(QString::number(FRec.StreetNumber));
     NameEdi->setText(FRec.Name);
     RiseDateEdi->SetDate(FRec.RiseDate);
-    CommentEdi->setPlainText(FRec.Comment);
-    ShowHistory({CreationUserEdi, CreationDateEdi, tedCreationTime, UpdateUserEdi, UpdateDateEdi, tedUpdateTime},
-                FRec.History);
     NameEdi->SetReadOnly(!FEdit);
     RiseDateEdi->SetReadOnly(!FEdit);
-    CommentEdi->SetReadOnly(!FEdit);
-    OKBtn->setVisible(FEdit);
-    if (!FEdit)
-        SetButtonImage(CancelBtn, cCloseImage);
+    ShowComment();
 }
 
 void TEditStreetDlg::LapShtShow()
@@ -183,9 +162,6 @@ bool TEditStreetDlg::OKBtnClick()
     }
     FRec.Name = name;
     FRec.RiseDate = RiseDateEdi->Date();
-    FRec.Comment = CommentEdi->toPlainText();
-    streetnet::StampHistory(FRec.History, true);
-    if (FRec.History.CreationTime == 0)
-        streetnet::CreationFromUpdate(FRec.History, true);
+    ConfirmComment();
     return true;
 }

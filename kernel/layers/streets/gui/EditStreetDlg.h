@@ -12,13 +12,10 @@
 #include "kernel/layers/streets/StreetFile.h"
 #include "kernel/layers/streets/gui/StnRecordDlg.h"
 
-class QPushButton;
 class TcrDateEdit;
 class TcrEdit;
 class TcrMemo;
 class TcrPage;
-class TcrPageControl;
-class TcrTimeEdit;
 
 class TEditStreetDlg : public TStnRecordDlg<TStreetRec>
 {
@@ -45,19 +42,10 @@ public:
     TcrPage* MainSht = nullptr;
     TcrPage* LapSht = nullptr;
     TcrPage* LocalizationSht = nullptr;
-    TcrPage* CommentSht = nullptr;
-    TcrPage* HistorySht = nullptr;
 
     TcrEdit* NumberEdi = nullptr;
     TcrEdit* NameEdi = nullptr;
     TcrDateEdit* RiseDateEdi = nullptr;
     TcrMemo* LapsEdi = nullptr;
     TcrMemo* IntersectionEdi = nullptr;
-    TcrMemo* CommentEdi = nullptr;
-    TcrEdit* CreationUserEdi = nullptr;
-    TcrDateEdit* CreationDateEdi = nullptr;
-    TcrTimeEdit* tedCreationTime = nullptr;
-    TcrEdit* UpdateUserEdi = nullptr;
-    TcrDateEdit* UpdateDateEdi = nullptr;
-    TcrTimeEdit* tedUpdateTime = nullptr;
 };

@@ -45,7 +45,6 @@
 namespace {
 
 // The images of the application's list that the dialog shows.
-constexpr int cCloseImage = 3;
 constexpr int cCopyToCategoryImage = 28;
 constexpr int cCopyToClassImage = 29;
 constexpr int cShowImage = 131;
@@ -406,23 +405,8 @@ TEditStreetLapDlg::TEditStreetLapDlg(QWidget* Owner) : TStnRecordDlg(Owner)
         (new QVBoxLayout(p))->addWidget(splDecree);
     }
 
-    // ---- "Poznámky"
-    CommentSht = AddPage(PageControl, "CommentSht", QStringLiteral("Poznámky"));
-    CommentEdi = new TcrMemo(CommentSht->widget());
-    CommentEdi->setObjectName(QStringLiteral("CommentEdi"));
-    (new QVBoxLayout(CommentSht->widget()))->addWidget(CommentEdi);
-
-    // ---- "Historie"
-    HistorySht = AddPage(PageControl, "HistorySht", QStringLiteral("Historie"));
-    {
-        const THistoryEdits history = MakeHistoryPage(HistorySht->widget(), "CreationTimeEdi", "UpdateTimeEdi");
-        CreationUserEdi = history.CreationUser;
-        CreationDateEdi = history.CreationDate;
-        CreationTimeEdi = history.CreationTime;
-        UpdateUserEdi = history.UpdateUser;
-        UpdateDateEdi = history.UpdateDate;
-        UpdateTimeEdi = history.UpdateTime;
-    }
+    // ---- "Poznámky" and "Historie"
+    AddCommentPages("CreationTimeEdi", "UpdateTimeEdi");
 
     // ---- the button panel: the documents on the left
     LayOut(
@@ -660,13 +644,7 @@ void TEditStreetLapDlg::FormShow()
 
     const std::shared_ptr<ILayerCad> cad = layers ? layers->GetCad() : nullptr;
     const std::shared_ptr<ILayerDst> dst = layers ? layers->GetDst() : nullptr;
-    if (cad)
-        CadasterEdi->setText(cad->GetName(FRec.Cadaster, QString()));
-    if (dst)
-        DistrictEdi->setText(dst->GetName(FRec.District, QString()));
-    CommentEdi->setPlainText(FRec.Comment);
-    ShowHistory({CreationUserEdi, CreationDateEdi, CreationTimeEdi, UpdateUserEdi, UpdateDateEdi, UpdateTimeEdi},
-                FRec.History);
+    ShowLocationNames({DistrictEdi, CadasterEdi, IntersectionEdi}, FRec.District, FRec.Cadaster);
 
     const bool readOnly = !FEdit;
     SetCategoryReadOnly(readOnly);
@@ -690,10 +668,7 @@ void TEditStreetLapDlg::FormShow()
 
     CadasterEdi->SetReadOnly(!(FEdit && cad));
     DistrictEdi->SetReadOnly(!(FEdit && dst));
-    CommentEdi->SetReadOnly(readOnly);
-    OKBtn->setVisible(FEdit);
-    if (!FEdit)
-        SetButtonImage(CancelBtn, cCloseImage);
+    ShowComment();
 
     TIdaError error;
     const IDocumentLinkFilePtr docs =
@@ -928,14 +903,12 @@ void TEditStreetLapDlg::LocalizationShtShow()
 
 void TEditStreetLapDlg::DistrictEdiButtonClick()
 {
-    const ILayerMgrPtr layers = Layers();
-    PickArea(layers ? layers->GetDst() : nullptr, FRec.District, *DistrictEdi);
+    PickDistrict(FRec.District, *DistrictEdi);
 }
 
 void TEditStreetLapDlg::CadasterEdiButtonClick()
 {
-    const ILayerMgrPtr layers = Layers();
-    PickArea(layers ? layers->GetCad() : nullptr, FRec.Cadaster, *CadasterEdi);
+    PickCadaster(FRec.Cadaster, *CadasterEdi);
 }
 
 // ---------------------------------------------------------------- documents
@@ -1033,8 +1006,5 @@ void TEditStreetLapDlg::OKBtnClick()
                 [&] { return FApprovalFile->RecordsDelete(FRec.Idt); });
     }
 
-    FRec.Comment = CommentEdi->toPlainText();
-    streetnet::StampHistory(FRec.History, true);
-    if (FRec.History.CreationTime == 0)
-        streetnet::CreationFromUpdate(FRec.History, true);
+    ConfirmComment();
 }

@@ -24,21 +24,18 @@
 
 class QAction;
 class QLabel;
-class QPushButton;
 class QSplitter;
 class QToolBar;
 class QToolButton;
 class TcrCheckBox;
 class TcrComboBox;
 class TcrComboEdit;
-class TcrDateEdit;
 class TcrEdit;
 class TcrMemo;
 class TcrNumericEdit;
 class TcrPage;
 class TcrPageControl;
 class TcrRadioButton;
-class TcrTimeEdit;
 class TcrTreeView;
 
 // One entry of the street-network type tree: the code of the type list's
@@ -128,8 +125,6 @@ public:
     TcrPage* RoadSht = nullptr;
     TcrPage* LocalizationSht = nullptr;
     TcrPage* DecreeSht = nullptr;
-    TcrPage* CommentSht = nullptr;
-    TcrPage* HistorySht = nullptr;
 
     TcrEdit* Crossing1Edi = nullptr;
     TcrEdit* Crossing2Edi = nullptr;
@@ -198,15 +193,6 @@ public:
     QAction* mniApprovalCertificateAdd = nullptr;
     QAction* mniApprovalCertificateRemove = nullptr;
     QAction* mniApprovalCertificateDocumentsShow = nullptr;
-
-    TcrMemo* CommentEdi = nullptr;
-
-    TcrEdit* CreationUserEdi = nullptr;
-    TcrDateEdit* CreationDateEdi = nullptr;
-    TcrTimeEdit* CreationTimeEdi = nullptr;
-    TcrEdit* UpdateUserEdi = nullptr;
-    TcrDateEdit* UpdateDateEdi = nullptr;
-    TcrTimeEdit* UpdateTimeEdi = nullptr;
 
     QToolButton* btnDocLap = nullptr;
     QToolButton* btnDocStreet = nullptr;

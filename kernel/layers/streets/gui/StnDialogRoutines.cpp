@@ -105,14 +105,25 @@ TcrPage* AddPage(TcrPageControl* Pages, const char* Name, const QString& Caption
     return page;
 }
 
-void PickArea(const std::shared_ptr<ILayerDst>& Layer, int32_t& Number, TcrComboEdit& Edit)
+void PickDistrict(int32_t& Number, TcrComboEdit& Edit)
 {
-    PickAreaOf(Layer, Number, Edit);
+    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+    PickAreaOf(layers ? layers->GetDst() : nullptr, Number, Edit);
 }
 
-void PickArea(const std::shared_ptr<ILayerCad>& Layer, int32_t& Number, TcrComboEdit& Edit)
+void PickCadaster(int32_t& Number, TcrComboEdit& Edit)
 {
-    PickAreaOf(Layer, Number, Edit);
+    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+    PickAreaOf(layers ? layers->GetCad() : nullptr, Number, Edit);
+}
+
+void ShowLocationNames(const TLocationEdits& Edits, int32_t District, int32_t Cadaster)
+{
+    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+    if (const std::shared_ptr<ILayerCad> cad = layers ? layers->GetCad() : nullptr)
+        Edits.Cadaster->setText(cad->GetName(Cadaster, QString()));
+    if (const std::shared_ptr<ILayerDst> dst = layers ? layers->GetDst() : nullptr)
+        Edits.District->setText(dst->GetName(District, QString()));
 }
 
 THistoryEdits MakeHistoryPage(QWidget* Page, const char* CreationTimeName, const char* UpdateTimeName)

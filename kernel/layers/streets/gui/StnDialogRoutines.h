@@ -50,11 +50,11 @@ TcrEdit* ShownEdit(QWidget* Parent, const char* Name);
 QLabel* Label(const QString& Caption, QWidget* Buddy, QWidget* Parent);
 // A scrolling page named Name at the end of Pages, with an empty widget.
 TcrPage* AddPage(TcrPageControl* Pages, const char* Name, const QString& Caption);
-// Lets the user pick an area of Layer (a district or cadastre layer, null
-// when absent), starting at Number; a pick goes into Number and its name
+// Lets the user pick a district (a cadastre) of the registry's layer, when
+// there is one, starting at Number; a pick goes into Number and its name
 // into Edit.
-void PickArea(const std::shared_ptr<ILayerDst>& Layer, int32_t& Number, TcrComboEdit& Edit);
-void PickArea(const std::shared_ptr<ILayerCad>& Layer, int32_t& Number, TcrComboEdit& Edit);
+void PickDistrict(int32_t& Number, TcrComboEdit& Edit);
+void PickCadaster(int32_t& Number, TcrComboEdit& Edit);
 
 // The read-only edits of a record's history page: who made and who last
 // changed the record, with the dates and the times.
@@ -81,6 +81,9 @@ struct TLocationEdits
     TcrComboEdit* Cadaster = nullptr;
     TcrMemo* Intersection = nullptr;
 };
+// The names of a record's district and cadastre in the location page's
+// edits, each from its layer where that is there.
+void ShowLocationNames(const TLocationEdits& Edits, int32_t District, int32_t Cadaster);
 TLocationEdits MakeLocationPage(QWidget* Page, const std::function<void()>& DistrictClick,
                                 const std::function<void()>& CadasterClick);
 

@@ -1,7 +1,10 @@
 #include "kernel/layers/streets/gui/StnRecordDlg.h"
 
+#include "kernel/controls/CrEdits.h"
 #include "kernel/controls/PageControl.h"
 #include "kernel/controls/Resources.h"
+#include "kernel/layers/streets/StreetNetTables.h"
+#include "kernel/layers/streets/gui/StnDialogRoutines.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -27,6 +30,46 @@ void TStnRecordForm::showEvent(QShowEvent* e)
     if (!e->spontaneous())
         FormShow();
     TxForm::showEvent(e);
+}
+
+namespace {
+
+// The image of "Návrat" when the dialog only shows the record.
+constexpr int cCloseImage = 3;
+
+} // namespace
+
+void TStnRecordForm::AddCommentPages(const char* CreationTimeName, const char* UpdateTimeName)
+{
+    CommentSht = AddPage(PageControl, "CommentSht", QStringLiteral("Poznámky"));
+    CommentEdi = PageMemo(CommentSht, "CommentEdi", false);
+    HistorySht = AddPage(PageControl, "HistorySht", QStringLiteral("Historie"));
+    const THistoryEdits history = MakeHistoryPage(HistorySht->widget(), CreationTimeName, UpdateTimeName);
+    CreationUserEdi = history.CreationUser;
+    CreationDateEdi = history.CreationDate;
+    tedCreationTime = history.CreationTime;
+    UpdateUserEdi = history.UpdateUser;
+    UpdateDateEdi = history.UpdateDate;
+    tedUpdateTime = history.UpdateTime;
+}
+
+void TStnRecordForm::ShowComment(const QString& Comment, const THistoryRec& History, bool Edit)
+{
+    CommentEdi->setPlainText(Comment);
+    ShowHistory({CreationUserEdi, CreationDateEdi, tedCreationTime, UpdateUserEdi, UpdateDateEdi, tedUpdateTime},
+                History);
+    CommentEdi->SetReadOnly(!Edit);
+    OKBtn->setVisible(Edit);
+    if (!Edit)
+        SetButtonImage(CancelBtn, cCloseImage);
+}
+
+void TStnRecordForm::ConfirmComment(QString& Comment, THistoryRec& History) const
+{
+    Comment = CommentEdi->toPlainText();
+    streetnet::StampHistory(History, true);
+    if (History.CreationTime == 0)
+        streetnet::CreationFromUpdate(History, true);
 }
 
 void TStnRecordForm::LayOut(const std::function<QList<QWidget*>()>& Extra, int Width, int Height)

@@ -1,9 +1,12 @@
 #pragma once
-// The frame of the network's record dialogs (street, section, crossing):
-// pages over a row of buttons ending with OK and "Návrat", and a copy of the
-// record, editable when FEdit, whose controls FormShow fills each time the
-// program shows the dialog. The caller writes the record itself when the
-// dialog was confirmed. Main thread only.
+// The frame of the networks' record dialogs (the street network's street,
+// section and crossing, the road network's road, lap and junction): pages
+// ending with "Poznámky" and "Historie" over a row of buttons ending with OK
+// and "Návrat", and a copy of the record, editable when FEdit, whose
+// controls FormShow fills each time the program shows the dialog. The
+// caller writes the record itself when the dialog was confirmed. Main
+// thread only.
+#include "kernel/base/UserRecords.h"
 #include "kernel/forms/BaseForm.h"
 
 #include <QList>
@@ -12,7 +15,12 @@
 class QPushButton;
 class QShowEvent;
 class QWidget;
+class TcrDateEdit;
+class TcrEdit;
+class TcrMemo;
+class TcrPage;
 class TcrPageControl;
+class TcrTimeEdit;
 
 // What does not depend on the record.
 class TStnRecordForm : public TxForm
@@ -27,6 +35,26 @@ public:
     TcrPageControl* PageControl = nullptr;
     QPushButton* OKBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
+    TcrPage* CommentSht = nullptr;
+    TcrPage* HistorySht = nullptr;
+    TcrMemo* CommentEdi = nullptr;
+    TcrEdit* CreationUserEdi = nullptr;
+    TcrDateEdit* CreationDateEdi = nullptr;
+    TcrTimeEdit* tedCreationTime = nullptr;
+    TcrEdit* UpdateUserEdi = nullptr;
+    TcrDateEdit* UpdateDateEdi = nullptr;
+    TcrTimeEdit* tedUpdateTime = nullptr;
+
+    // The pages "Poznámky" and "Historie" after the others; the time edits
+    // of the history take the names given.
+    void AddCommentPages(const char* CreationTimeName = "tedCreationTime",
+                         const char* UpdateTimeName = "tedUpdateTime");
+    // Comment and History shown, the comment editable and OK offered only
+    // when Edit; "Návrat" shows the closing image otherwise.
+    void ShowComment(const QString& Comment, const THistoryRec& History, bool Edit);
+    // The comment taken into Comment and History stamped as an update (and
+    // as the creation of a record that has none).
+    void ConfirmComment(QString& Comment, THistoryRec& History) const;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -46,7 +74,12 @@ public:
     TRec FRec;
     bool FEdit = false;
 
+    // The comment and history of FRec, shown and confirmed as above.
+    void ShowComment() { TStnRecordForm::ShowComment(FRec.Comment, FRec.History, FEdit); }
+    void ConfirmComment() { TStnRecordForm::ConfirmComment(FRec.Comment, FRec.History); }
+
 protected:
+
     // Runs a new dialog T on a copy of Rec, editable when Edit; true with
     // the dialog's record in Rec when it was confirmed.
     template <class T>

@@ -315,14 +315,6 @@ private:
     // activation (the network's first import) is attached here, so that it
     // draws without a new login.
     bool PileTableThere();
-    // Whether File is attached and its table exists.
-    template <class TFile>
-    static bool Usable(const std::shared_ptr<TFile>& File)
-    {
-        return File && File->GetTableExists();
-    }
-    // The number of the active map window; 0 without one.
-    static TWinID ActiveWinID();
     // The object of Idt as "StreetNet_Obj" stores it; null when there is
     // none or it is no graphic object.
     IGrfObjectPtr ReadStoredObject(const TGrfIdt& Idt);

@@ -19,6 +19,7 @@
 #include "kernel/base/Polyline.h"
 #include "kernel/base/PolylineBuild.h"
 #include "kernel/base/RotatedRect.h"
+#include "kernel/layers/networks/NetLayer.h"
 #include "kernel/objects/MapObjects.h"
 #include "kernel/objects/ObjArea.h"
 #include "kernel/objects/ObjLine.h"
@@ -158,12 +159,8 @@ TReadResult TLayerStn::Ident(TWinID WinID, IMapCanvas& MapCanvas, const TMapRect
     const TReadResult result = Paint(
         WinID, MapCanvas,
         [&](const IPileElementPtr& E) {
-            if (!E->TestDescription(MapCanvas, Rect))
+            if (!IdentHit(*E, MapCanvas, Rect, Objects))
                 return;
-            const TGrfIdt idt = E->GetIdt();
-            if (Objects.IndexOf(idt) < 0)
-                if (const IGrfObjectPtr obj = GetObject(idt))
-                    Objects.Add(obj);
             if (E->GetLevel() == StreetLapLevel && !streets.contains(E->GetSpecif()))
                 streets << E->GetSpecif();
         },
@@ -201,26 +198,15 @@ TReadResult TLayerStn::FindText(const QString& Text, IMapObjects& Objects)
     const ILocalizationMgrPtr location = Map ? Map->GetLocalization() : nullptr;
     const int most = location ? location->GetFindTextMax() : 0;
     if (auto* crossings = dynamic_cast<TCrossingFile*>(FCrossingFile.get()); crossings && Usable(FCrossingFile))
-        crossings->FindText(Text, CrossingWizards(), most, false, [&](void* Record) {
-            TCrossingRec rec;
-            crossings->RecordToRec(Record, rec);
-            if (const IGrfObjectPtr obj = GetObject(rec.Idt))
-                Objects.Add(obj);
-        });
+        netlayer::AddFound<TCrossingRec>(*crossings, Text, CrossingWizards(), most, Objects,
+                                         [this](const TCrossingRec& Rec) { return GetObject(Rec.Idt); });
     if (auto* laps = dynamic_cast<TStreetLapFile*>(FStreetLapFile.get()); laps && Usable(FStreetLapFile))
-        laps->FindText(Text, StreetLapWizards(), most, false, [&](void* Record) {
-            TStreetLapRec rec;
-            laps->RecordToRec(Record, rec);
-            if (const IGrfObjectPtr obj = GetObject(rec.Idt))
-                Objects.Add(obj);
-        });
+        netlayer::AddFound<TStreetLapRec>(*laps, Text, StreetLapWizards(), most, Objects,
+                                          [this](const TStreetLapRec& Rec) { return GetObject(Rec.Idt); });
     if (auto* streets = dynamic_cast<TStreetFile*>(FStreetFile.get()); streets && Usable(FStreetFile))
-        streets->FindText(Text, StreetWizards(), most, false, [&](void* Record) {
-            TStreetRec rec;
-            streets->RecordToRec(Record, rec);
+        netlayer::AddFound<TStreetRec>(*streets, Text, StreetWizards(), most, Objects, [this](const TStreetRec& Rec) {
             IGrfObjectPtr obj;
-            if (StreetObj(rec.StreetNumber, obj) && obj)
-                Objects.Add(obj);
+            return StreetObj(Rec.StreetNumber, obj) ? obj : nullptr;
         });
     // The found objects are the answer; the search never asks to stop.
     return lrOK;

@@ -13,6 +13,7 @@
 
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/Log.h"
+#include "kernel/layers/networks/NetLayer.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/MapWindowsIntf.h"
 #include "kernel/base/services/MapGUI.h"
@@ -51,20 +52,6 @@ int32_t AppNumber(const IGrfObject& Obj, const QString& Name)
     return StrToIntDefDec(Obj.GetAppData(Name), 0);
 }
 
-// Runs Body; any exception is logged with Format and the answer is false.
-template <class F>
-bool Guarded(const QString& Format, F&& Body)
-{
-    try {
-        return Body();
-    } catch (const std::exception& e) {
-        WriteLogLineFmt(mtErr, Format, {LayerExceptionText(e)});
-    } catch (...) {
-        WriteLogLineFmt(mtErr, Format, {QStringLiteral("unknown exception")});
-    }
-    return false;
-}
-
 // Keeps only the first polyline of a line.
 void KeepFirstElement(IObjLine& Line)
 {
@@ -73,14 +60,6 @@ void KeepFirstElement(IObjLine& Line)
 }
 
 } // namespace
-
-TWinID TLayerStn::ActiveWinID()
-{
-    const IMapGUIPtr gui = Map ? Map->GetGUI() : nullptr;
-    const IMapWindowsPtr windows = gui ? gui->GetMapWindows() : nullptr;
-    const IMapWindowPtr active = windows ? windows->GetActiveWindow() : nullptr;
-    return active ? active->GetWinID() : 0;
-}
 
 IGrfObjectPtr TLayerStn::ReadStoredObject(const TGrfIdt& Idt)
 {
@@ -219,7 +198,7 @@ bool TLayerStn::StreetObj(int32_t StreetNumber, IGrfObjectPtr& Obj)
     Obj.reset();
     if (StreetNumber == 0)
         return false;
-    return Guarded(StreetObjError, [&] {
+    return netlayer::Guarded(StreetObjError, [&] {
         const auto street = NewMapObject<TObjLine>();
         SetNetTable(*street);
         street->SetIdt(TGrfIdt::Make(LineKind, StreetLevel, 0, StreetNumber));
@@ -261,7 +240,7 @@ std::shared_ptr<IObjLine> TLayerStn::StoredLapLine(const TStreetLap& Lap)
 bool TLayerStn::StreetLapObj(const TStreetLap& Lap, IGrfObjectPtr& Obj)
 {
     Obj.reset();
-    return Guarded(StreetObjError, [&] {
+    return netlayer::Guarded(StreetObjError, [&] {
         const std::shared_ptr<IObjLine> line = StoredLapLine(Lap);
         if (!line)
             return false;
@@ -292,7 +271,7 @@ bool TLayerStn::StreetLapObj(const TStreetLap& Lap, IGrfObjectPtr& Obj)
 bool TLayerStn::StreetLapObject(const TStreetLap& Lap, IGrfObjectPtr& Obj)
 {
     Obj.reset();
-    return Guarded(StreetObjError, [&] {
+    return netlayer::Guarded(StreetObjError, [&] {
         Obj = StoredLapLine(Lap);
         return Obj != nullptr;
     });
@@ -301,7 +280,7 @@ bool TLayerStn::StreetLapObject(const TStreetLap& Lap, IGrfObjectPtr& Obj)
 bool TLayerStn::CrossingObj(int32_t Crossing, IGrfObjectPtr& Obj)
 {
     Obj.reset();
-    return Guarded(CrossObjError, [&] {
+    return netlayer::Guarded(CrossObjError, [&] {
         TCrossingRec rec;
         if (!CrossingRec(Crossing, rec))
             return false;

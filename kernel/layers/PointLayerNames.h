@@ -1,0 +1,110 @@
+#pragma once
+// The names a point layer's table keeps of the cadastral areas and the
+// streets its points lie in (the address points, the lighting devices),
+// brought in step with the cadastre layer and the street network before the
+// table is browsed: each kind only when its source's data changed since the
+// stamp stored in the table, the stamp stored only after a complete read, so
+// that an interrupted one runs again next time. Header only: the layers that
+// use it link the cadastre's and the street network's tables, the layers'
+// base does not. Main thread only.
+#include "kernel/base/services/LayerMgr.h"
+#include "kernel/ida/IdaRoutines.h"
+#include "kernel/layers/cadaster/CadTables.h"
+#include "kernel/layers/streets/StreetFile.h"
+
+#include <QString>
+#include <functional>
+
+namespace pointnames {
+
+// The stamps under which the table keeps the sources' data info, and the
+// captions of the reads' progress.
+struct TTexts
+{
+    const QString& CadasterStamp;
+    const QString& CadasterProgress;
+    const QString& StreetNetStamp;
+    const QString& StreetProgress;
+};
+
+// The number and the name of the area records a read hands out, laid out by
+// Fields.
+class TNameFields
+{
+public:
+    TNameFields(const TidaFields& Fields, int Number, int Name)
+        : FInfo(IdaMakeFieldsInfo(Fields)), FNumber(Number), FName(Name)
+    {
+    }
+    TNameFields(const TidaFields& Fields, const QString& Number, const QString& Name)
+        : TNameFields(Fields, IndexOf(Fields, Number), IndexOf(Fields, Name))
+    {
+    }
+    int32_t NumberOf(const void* Rec) const { return Value(FNumber, Rec).toInt(); }
+    QString NameOf(const void* Rec) const { return Value(FName, Rec).toString(); }
+
+private:
+    static int IndexOf(const TidaFields& Fields, const QString& Name)
+    {
+        for (qsizetype i = 0; i < Fields.size(); ++i)
+            if (Fields[i].Name.compare(Name, Qt::CaseInsensitive) == 0)
+                return int(i);
+        return -1;
+    }
+    QVariant Value(int Index, const void* Rec) const
+    {
+        if (Index < 0 || Index >= FInfo.size())
+            return QVariant();
+        return GetIdaFieldValue(FInfo[Index].Def, static_cast<const char*>(Rec) + FInfo[Index].LogOffset);
+    }
+
+    TidaFieldsInfo FInfo;
+    int FNumber;
+    int FName;
+};
+
+using TEachName = std::function<void(int32_t, const QString&)>;
+
+// One kind of names of File in step: Read hands the source's areas to Each
+// and answers the read's result; Rename writes one into the table.
+template <class TFile>
+void UpdateNames(TFile& File, const QString& Stamp, const QString& Info,
+                 const std::function<TReadResult(const TEachName&)>& Read, const TEachName& Rename)
+{
+    if (File.GetAppData(Stamp) == Info)
+        return;
+    if (Read(Rename) == lrOK)
+        File.SetAppData(Stamp, Info);
+}
+
+// The cadastral areas' names from the cadastre layer and the streets' from
+// the street network, each where the layer is there.
+template <class TFile>
+void UpdateAreaNames(TFile& File, const ILayerMgrPtr& Layers, const TTexts& Texts)
+{
+    if (const std::shared_ptr<ILayerCad> cad = Layers ? Layers->GetCad() : nullptr) {
+        const TAreaTableDef& def = TCadFile::TableDef();
+        const TNameFields names(TCadFile::Fields(), def.NumberField, def.NameField);
+        UpdateNames(
+            File, Texts.CadasterStamp, cad->DataFileInfo(),
+            [&](const TEachName& Each) {
+                return cad->Read(pmProgress, Texts.CadasterProgress, QString(),
+                                 [&](void* Rec) { Each(names.NumberOf(Rec), names.NameOf(Rec)); });
+            },
+            [&File](int32_t Number, const QString& Name) { File.UpdateCadasterName(Number, Name); });
+    }
+    if (const std::shared_ptr<ILayerStn> stn = Layers ? Layers->GetStn() : nullptr) {
+        const TNameFields names(StreetFields(), QStringLiteral("StreetNumber"), QStringLiteral("Name"));
+        UpdateNames(
+            File, Texts.StreetNetStamp, stn->DataFileInfo(),
+            [&](const TEachName& Each) {
+                const bool read = stn->ReadStreet(
+                    pmProgress, Texts.StreetProgress, [&](void* Rec) { Each(names.NumberOf(Rec), names.NameOf(Rec)); },
+                    QString());
+                return read ? lrOK : lrAbort;
+            },
+            [&File](int32_t Number, const QString& Name) { File.UpdateStreetName(Number, Name); });
+    }
+}
+
+} // namespace pointnames
