@@ -56,13 +56,6 @@ QString AdminAreaText(const std::shared_ptr<IObjArea>& Area)
 // ---------------------------------------------------------------- the template
 
 template <class TTraits>
-TidaTableInfo TAdminFile<TTraits>::TableInfo()
-{
-    const TAdminTableDef& d = TTraits::Def();
-    return TidaTableInfo::Make(d.FileType, d.Version, d.RecordSize);
-}
-
-template <class TTraits>
 typename TAdminFile<TTraits>::TIntfPtr TAdminFile<TTraits>::Attach(const QString& DatabaseName,
                                                                    const QString& TableName)
 {
@@ -119,74 +112,21 @@ typename TAdminFile<TTraits>::TIntfPtr TAdminFile<TTraits>::OpenTemp(const QStri
 }
 
 template <class TTraits>
-bool TAdminFile<TTraits>::ReadBy(const QString& Index, const QVariant& Key, TRec& aRec)
-{
-    aRec = TRec();
-    const auto work = Work();
-    if (!FTable)
-        return false;
-    FTable->SetActiveIndex(Index);
-    TidaRecordBuffer record(FTable);
-    if (!FTable->RecordFindF({Key}, record.Data(), false))
-        return false;
-    aRec = TTraits::FromRecord(*FTable, record.Data());
-    return true;
-}
-
-template <class TTraits>
 bool TAdminFile<TTraits>::RecordRead(int32_t aNumber, TRec& aRec)
 {
-    return ReadBy(IndexNumber, aNumber, aRec);
+    return this->ReadBy(IndexNumber, aNumber, aRec);
 }
 
 template <class TTraits>
 bool TAdminFile<TTraits>::RecordRead(const QString& aName, TRec& aRec)
 {
-    return ReadBy(IndexName, aName, aRec);
-}
-
-template <class TTraits>
-bool TAdminFile<TTraits>::ReadByName(const std::function<void(const TRec&)>& Each)
-{
-    const auto work = Work();
-    if (!FTable)
-        return false;
-    FTable->SetActiveIndex(IndexName);
-    IidaDataSource& table = *FTable;
-    return TIdaFile::ReadRecords(pmNone, QString(), FTable, QString(), false, rdForward, [&](void* Record) {
-               Each(TTraits::FromRecord(table, Record));
-           }) == lrOK;
-}
-
-template <class TTraits>
-void TAdminFile<TTraits>::GetNames(QStringList& aNames, bool aWithNumbers)
-{
-    aNames.clear();
-    ReadByName([&](const TRec& R) {
-        aNames << (aWithNumbers ? QString::number(R.Number) + QLatin1Char('=') + R.Name : R.Name);
-    });
+    return this->ReadBy(IndexName, aName, aRec);
 }
 
 template <class TTraits>
 bool TAdminFile<TTraits>::Write(const TRec& Rec)
 {
-    const auto work = Work();
-    if (!FTable)
-        return false;
-    FTable->SetActiveIndex(IndexNumber);
-    TidaRecordBuffer record(FTable);
-    TTraits::ToRecord(*FTable, Rec, record.Data());
-    if (FTable->SeekF({Rec.Number}, true))
-        return FTable->RecordModify(record.Data(), false);
-    return FTable->RecordAdd(record.Data());
-}
-
-template <class TTraits>
-void TAdminFile<TTraits>::StoredProcedure(const void* Rec, int FieldIndex, const QString& FieldName, QVariant& Value)
-{
-    (void)FieldIndex;
-    if (FTable)
-        TTraits::Calculated(Rec, *FTable, FieldName, Value);
+    return this->WriteRecord(IndexNumber, Rec);
 }
 
 template class TAdminFile<TTwsTraits>;
@@ -234,22 +174,6 @@ const TAdminTableDef& TTwsTraits::Def()
     static const TAdminTableDef def{QStringLiteral("TTwsFile.Open"), ftTownship, TVersion{0, 1}, 12,
                                     &TTwsFile::Fields, &TTwsFile::Indices};
     return def;
-}
-
-void TTwsTraits::ToRecord(IidaDataSource& Table, const Rec& R, void* Record)
-{
-    Table.SetValue(Record, tfRegionNumber, R.RegionNumber);
-    Table.SetValue(Record, tfNumber, R.Number);
-    Table.SetValue(Record, tfName, R.Name);
-}
-
-TTownshipRec TTwsTraits::FromRecord(IidaDataSource& Table, const void* Record)
-{
-    TTownshipRec r;
-    r.RegionNumber = Table.GetTrueValue(Record, tfRegionNumber).toInt();
-    r.Number = Table.GetTrueValue(Record, tfNumber).toInt();
-    r.Name = Table.GetTrueValue(Record, tfName).toString();
-    return r;
 }
 
 void TTwsTraits::Calculated(const void* Record, IidaDataSource& Table, const QString& FieldName, QVariant& Value)
@@ -314,28 +238,6 @@ const TAdminTableDef& TVlgTraits::Def()
     static const TAdminTableDef def{QStringLiteral("TVlgFile.Open"), ftVillage, TVersion{2, 1}, 15,
                                     &TVlgFile::Fields, &TVlgFile::Indices};
     return def;
-}
-
-void TVlgTraits::ToRecord(IidaDataSource& Table, const Rec& R, void* Record)
-{
-    Table.SetValue(Record, vfTownshipNumber, R.TownshipNumber);
-    Table.SetValue(Record, vfNumber, R.Number);
-    Table.SetValue(Record, vfName, R.Name);
-    Table.SetValue(Record, vfTown, R.Town);
-    Table.SetValue(Record, vfEC, R.EC);
-    Table.SetValue(Record, vfEMO, R.EMO);
-}
-
-TVillageRec TVlgTraits::FromRecord(IidaDataSource& Table, const void* Record)
-{
-    TVillageRec r;
-    r.TownshipNumber = Table.GetTrueValue(Record, vfTownshipNumber).toInt();
-    r.Number = Table.GetTrueValue(Record, vfNumber).toInt();
-    r.Name = Table.GetTrueValue(Record, vfName).toString();
-    r.Town = Table.GetTrueValue(Record, vfTown).toBool();
-    r.EC = Table.GetTrueValue(Record, vfEC).toBool();
-    r.EMO = Table.GetTrueValue(Record, vfEMO).toBool();
-    return r;
 }
 
 void TVlgTraits::Calculated(const void* Record, IidaDataSource& Table, const QString& FieldName, QVariant& Value)

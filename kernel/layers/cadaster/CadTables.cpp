@@ -49,37 +49,34 @@ TWizardField selectColumn()
     });
 }
 
+// The name column both tables search by, and their summed, hidden area.
+TWizardField nameColumn()
+{
+    return column("Name", [](TWizardField& w) {
+        w.LinkIndex = QStringLiteral("Name");
+        w.DefaultIndex = true;
+        w.Width = 200;
+        w.Alignment = waLeftJustify;
+        w.Find = wfStartText;
+    });
+}
+
+TWizardField areaColumn()
+{
+    return column("Area", [](TWizardField& w) {
+        w.Visible = wvHide;
+        w.Width = 100;
+        w.Alignment = waRightJustify;
+        w.Agregation = agSum;
+    });
+}
+
 enum TCadField : int { cfVillageNumber, cfNumber, cfName, cfOldNumber, cfArea, cfSelect };
 enum TDstField : int { dfObject, dfName, dfWard, dfArea, dfSelect };
 
 } // namespace
 
 // ---------------------------------------------------------------- the template
-
-template <class TTraits>
-TidaTableInfo TAreaDataFile<TTraits>::TableInfo()
-{
-    const TAreaTableDef& d = TTraits::Def();
-    return TidaTableInfo::Make(d.FileType, d.Version, d.RecordSize);
-}
-
-template <class TTraits>
-const TidaFields& TAreaDataFile<TTraits>::Fields()
-{
-    return TTraits::Fields();
-}
-
-template <class TTraits>
-const TidaIndices& TAreaDataFile<TTraits>::Indices()
-{
-    return TTraits::Indices();
-}
-
-template <class TTraits>
-const TWizardFields& TAreaDataFile<TTraits>::Wizards()
-{
-    return TTraits::Wizards();
-}
 
 template <class TTraits>
 typename TAreaDataFile<TTraits>::TIntfPtr TAreaDataFile<TTraits>::Attach(const QString& DatabaseName,
@@ -133,65 +130,20 @@ typename TAreaDataFile<TTraits>::TIntfPtr TAreaDataFile<TTraits>::Open(const QSt
 }
 
 template <class TTraits>
-bool TAreaDataFile<TTraits>::ReadBy(const QString& Index, const QVariant& Key, TRec& Rec)
-{
-    Rec = TRec();
-    const auto work = Work();
-    if (!FTable)
-        return false;
-    FTable->RangeClear();
-    FTable->SetActiveIndex(Index);
-    TidaRecordBuffer record(FTable);
-    if (!FTable->RecordFindF({Key}, record.Data(), false))
-        return false;
-    Rec = TTraits::FromRecord(*FTable, record.Data());
-    return true;
-}
-
-template <class TTraits>
-bool TAreaDataFile<TTraits>::GetData(int32_t Number, TRec& Rec)
-{
-    return ReadBy(TTraits::Def().NumberIndex, Number, Rec);
-}
-
-template <class TTraits>
 bool TAreaDataFile<TTraits>::SearchNumber(const QString& aName, int32_t& aNumber)
 {
-    const auto work = Work();
-    if (!FTable)
+    const auto work = this->Work();
+    if (!this->FTable)
         return false;
-    FTable->RangeClear();
-    FTable->SetActiveIndex(IndexName);
-    if (!FTable->SeekF({aName}, false))
+    this->FTable->RangeClear();
+    this->FTable->SetActiveIndex(IndexName);
+    if (!this->FTable->SeekF({aName}, false))
         return false;
-    TidaRecordBuffer record(FTable);
-    if (!FTable->RecordRead(record.Data(), false))
+    TidaRecordBuffer record(this->FTable);
+    if (!this->FTable->RecordRead(record.Data(), false))
         return false;
-    aNumber = TTraits::FromRecord(*FTable, record.Data()).Number;
+    aNumber = TTraits::Map::FromRecord(*this->FTable, record.Data()).Number;
     return true;
-}
-
-template <class TTraits>
-bool TAreaDataFile<TTraits>::ReadByName(const std::function<void(const TRec&)>& Each)
-{
-    const auto work = Work();
-    if (!FTable)
-        return false;
-    FTable->RangeClear();
-    FTable->SetActiveIndex(IndexName);
-    IidaDataSource& table = *FTable;
-    return TIdaFile::ReadRecords(pmNone, QString(), FTable, QString(), false, rdForward, [&](void* Record) {
-               Each(TTraits::FromRecord(table, Record));
-           }) == lrOK;
-}
-
-template <class TTraits>
-void TAreaDataFile<TTraits>::GetNames(QStringList& Names, bool WithGrfNumbers)
-{
-    Names.clear();
-    ReadByName([&](const TRec& R) {
-        Names << (WithGrfNumbers ? QString::number(R.Number) + QLatin1Char('=') + R.Name : R.Name);
-    });
 }
 
 template <class TTraits>
@@ -201,7 +153,7 @@ IXmlDocumentPtr TAreaDataFile<TTraits>::GetList(const QString& Pattern, TMatchMo
     const IXmlDocumentPtr doc = TXmlDocument::Create(d.ListRoot);
     const IXmlNodePtr root = doc->DocumentElement();
     const QString pattern = AnsiUpperCase(Pattern);
-    ReadByName([&](const TRec& R) {
+    this->ReadByName([&](const TRec& R) {
         if (!pattern.isEmpty()) {
             const QString name = AnsiUpperCase(R.Name);
             if (Mode == mmStartsWith ? !name.startsWith(pattern) : !name.contains(pattern))
@@ -212,35 +164,14 @@ IXmlDocumentPtr TAreaDataFile<TTraits>::GetList(const QString& Pattern, TMatchMo
     return doc;
 }
 
-template <class TTraits>
-bool TAreaDataFile<TTraits>::Write(const TRec& Rec)
+bool AcceptsName(const TAreaTableDef& Def, int32_t Number, const QString& Name)
 {
-    const TAreaTableDef& d = TTraits::Def();
-    const auto work = Work();
-    if (!FTable)
-        return false;
     // A name cut to the field's size would silently stand for another one.
-    if (Rec.Name.size() > d.NameSize) {
-        WriteLogLineFmt(mtErr, QStringLiteral("%s: the name of %d is longer than %d characters"),
-                        {d.ClassName, Rec.Number, d.NameSize});
-        return false;
-    }
-    FTable->RangeClear();
-    FTable->SetActiveIndex(d.NumberIndex);
-    TidaRecordBuffer record(FTable);
-    TTraits::ToRecord(*FTable, Rec, record.Data());
-    if (FTable->SeekF({Rec.Number}, true))
-        return FTable->RecordModify(record.Data(), false);
-    return FTable->RecordAdd(record.Data());
-}
-
-template <class TTraits>
-void TAreaDataFile<TTraits>::StoredProcedure(const void* Rec, int FieldIndex, const QString& FieldName,
-                                             QVariant& Value)
-{
-    (void)FieldIndex;
-    if (FTable)
-        TTraits::Calculated(Rec, *FTable, FieldName, Value);
+    if (Name.size() <= Def.NameSize)
+        return true;
+    WriteLogLineFmt(mtErr, QStringLiteral("%s: the name of %d is longer than %d characters"),
+                    {Def.ClassName, Number, Def.NameSize});
+    return false;
 }
 
 template class TAreaDataFile<TCadTraits>;
@@ -300,46 +231,17 @@ const TWizardFields& TCadTraits::Wizards()
             w.Alignment = waRightJustify;
             w.Find = wfEqualNumber;
         }),
-        column("Name", [](TWizardField& w) {
-            w.LinkIndex = QStringLiteral("Name");
-            w.DefaultIndex = true;
-            w.Width = 200;
-            w.Alignment = waLeftJustify;
-            w.Find = wfStartText;
-        }),
+        nameColumn(),
         column("OldNumber", [](TWizardField& w) {
             w.Visible = wvHide;
             w.LinkIndex = QStringLiteral("OldNumber");
             w.Width = 100;
             w.Alignment = waRightJustify;
         }),
-        column("Area", [](TWizardField& w) {
-            w.Visible = wvHide;
-            w.Width = 100;
-            w.Alignment = waRightJustify;
-            w.Agregation = agSum;
-        }),
+        areaColumn(),
         selectColumn(),
     };
     return wizards;
-}
-
-void TCadTraits::ToRecord(IidaDataSource& Table, const Rec& R, void* Record)
-{
-    Table.SetValue(Record, cfVillageNumber, R.VillageNumber);
-    Table.SetValue(Record, cfNumber, R.Number);
-    Table.SetValue(Record, cfName, R.Name);
-    Table.SetValue(Record, cfOldNumber, R.OldNumber);
-}
-
-TCadasterRec TCadTraits::FromRecord(IidaDataSource& Table, const void* Record)
-{
-    TCadasterRec r;
-    r.VillageNumber = Table.GetTrueValue(Record, cfVillageNumber).toInt();
-    r.Number = Table.GetTrueValue(Record, cfNumber).toInt();
-    r.Name = Table.GetTrueValue(Record, cfName).toString();
-    r.OldNumber = Table.GetTrueValue(Record, cfOldNumber).toInt();
-    return r;
 }
 
 void TCadTraits::ListElement(const IXmlNodePtr& Item, const Rec& R)
@@ -427,39 +329,12 @@ const TWizardFields& TDstTraits::Wizards()
             w.Alignment = waRightJustify;
             w.Find = wfEqualNumber;
         }),
-        column("Name", [](TWizardField& w) {
-            w.LinkIndex = QStringLiteral("Name");
-            w.DefaultIndex = true;
-            w.Width = 200;
-            w.Alignment = waLeftJustify;
-            w.Find = wfStartText;
-        }),
+        nameColumn(),
         column("Ward", [](TWizardField& w) { w.DataType = wtWard; w.Width = 100; w.Alignment = waLeftJustify; }),
-        column("Area", [](TWizardField& w) {
-            w.Visible = wvHide;
-            w.Width = 100;
-            w.Alignment = waRightJustify;
-            w.Agregation = agSum;
-        }),
+        areaColumn(),
         selectColumn(),
     };
     return wizards;
-}
-
-void TDstTraits::ToRecord(IidaDataSource& Table, const Rec& R, void* Record)
-{
-    Table.SetValue(Record, dfObject, R.Number);
-    Table.SetValue(Record, dfName, R.Name);
-    Table.SetValue(Record, dfWard, R.Ward);
-}
-
-TDistrictRec TDstTraits::FromRecord(IidaDataSource& Table, const void* Record)
-{
-    TDistrictRec r;
-    r.Number = Table.GetTrueValue(Record, dfObject).toInt();
-    r.Name = Table.GetTrueValue(Record, dfName).toString();
-    r.Ward = int16_t(Table.GetTrueValue(Record, dfWard).toInt());
-    return r;
 }
 
 void TDstTraits::ListElement(const IXmlNodePtr& Item, const Rec& R)
