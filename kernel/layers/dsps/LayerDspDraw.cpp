@@ -6,6 +6,7 @@
 // only when the number changes), and the count of drawn elements.
 #include "kernel/layers/dsps/LayerDsp.h"
 #include "kernel/layers/LayerReadReport.h"
+#include "kernel/layers/PileDrawCount.h"
 
 #include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
@@ -56,7 +57,7 @@ class TLayerDsp::TPass
 {
 public:
     TPass(IMapCanvas& MC, const std::shared_ptr<ILayerDspCfg>& Cfg, const TPalette& Palette)
-        : FMC(MC), FWindow(dynamic_cast<IMapCanvasWindow*>(&MC)), FCfg(Cfg), FPalette(Palette)
+        : FMC(MC), FCount(MC), FCfg(Cfg), FPalette(Palette)
     {
         if (const auto mono = Cfg->MonoStyle(); mono && mono->GetUse()) {
             FMono = true;
@@ -64,8 +65,8 @@ public:
         }
     }
 
-    IMapCanvasWindow* Window() const { return FWindow; }
-    bool Aborted() const { return FAborted; }
+    IMapCanvasWindow* Window() const { return FCount.Window(); }
+    bool Aborted() const { return FCount.Aborted(); }
 
     // Whether the element's action is drawn; the configuration is asked
     // only when the number differs from the previous element's.
@@ -83,7 +84,7 @@ public:
 
     void BeforeLevel(uint16_t Level)
     {
-        FCount = 0;
+        FCount.BeginLevel();
         StyleOf(Level);
         if (FMono) {
             FMC.Brush()->AssignSolid(FMonoRec.FillingColor);
@@ -128,29 +129,12 @@ public:
     {
         if (!ActionDrawn(E->GetIdt().Number))
             return;
-        ++FCount;
-        IMapCanvasWindow* window = FWindow;
-        if (window)
-            window->ObjectBegin(ltDsp, QString(), E->GetIdt(), E->GetOrigin());
-        const auto end = qScopeGuard([window] {
-            if (window)
-                window->ObjectEnd();
-        });
+        const auto bracket = FCount.Element(ltDsp, QString(), E->GetIdt(), E->GetOrigin());
         PrepareText(*E);
         E->DrawDescription(FMC);
     }
 
-    void AfterLevel(bool& Stop)
-    {
-        const IProcessControlMgrPtr control = processControl();
-        if (!control)
-            return;
-        control->Increment(FCount);
-        if (control->Aborted()) {
-            Stop = true;
-            FAborted = true;
-        }
-    }
+    void AfterLevel(bool& Stop) { FCount.AfterLevel(Stop); }
 
     void IdentElement(const IPileElementPtr& E, const TMapRectF& Rect, const TIdaFullName& Table,
                       IMapObjects& Objects)
@@ -184,7 +168,7 @@ public:
 
 private:
     IMapCanvas& FMC;
-    IMapCanvasWindow* FWindow;
+    TPileDrawCount FCount;
     std::shared_ptr<ILayerDspCfg> FCfg;
     const TPalette& FPalette;
     bool FMono = false;
@@ -193,8 +177,6 @@ private:
     bool FHaveAction = false;
     int32_t FAction = 0;
     bool FActionDrawn = false;
-    int32_t FCount = 0;
-    bool FAborted = false;
 };
 
 TMapRectF TLayerDsp::ActionRect(const TMapRectI& Rect)
