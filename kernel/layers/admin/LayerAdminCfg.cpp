@@ -21,7 +21,14 @@ TWindowCheck allWindows(bool Value)
     return {Value, Value, Value, Value};
 }
 
-TTextCfg label(double Height, TPaletteColor Color)
+ILayerMgrPtr layerMgr()
+{
+    return Map ? Map->GetLayers() : nullptr;
+}
+
+} // namespace
+
+TTextCfg TAdminLayerCfg::Label(double Height, TPaletteColor Color)
 {
     TTextCfg t;
     t.FontName = QStringLiteral("Arial");
@@ -32,13 +39,6 @@ TTextCfg label(double Height, TPaletteColor Color)
     t.Opacity = 255;
     return t;
 }
-
-ILayerMgrPtr layerMgr()
-{
-    return Map ? Map->GetLayers() : nullptr;
-}
-
-} // namespace
 
 TAdminCfgDef TAdminLayerCfg::OneLevel(TLayerType Layer, const TMapScaleRange& ScaleRange, const TLineCfg& Line,
                                       const TTextCfg& Text, const QString& PileTable, std::function<bool()> PileExists)
@@ -226,7 +226,7 @@ void TAdminLayerCfg::WDASaveValue(TWdaActionType ActionType, const IldItemPtr& I
 const TAdminCfgDef& TLayerRegCfg::Definition()
 {
     static const TAdminCfgDef d = OneLevel(
-        ltReg, TMapScaleRange{10000, 0}, TLineCfg{dsSolid, {10, muDynamic}, 4, 255}, label(100, 4), admintables::RegionPileTable, [] {
+        ltReg, TMapScaleRange{10000, 0}, TLineCfg{dsSolid, {10, muDynamic}, 4, 255}, Label(100, 4), admintables::RegionPileTable, [] {
             const ILayerMgrPtr mgr = layerMgr();
             const std::shared_ptr<ILayerReg> layer = mgr ? mgr->GetReg() : nullptr;
             return layer && layer->PileFileExists();
@@ -237,7 +237,7 @@ const TAdminCfgDef& TLayerRegCfg::Definition()
 const TAdminCfgDef& TLayerTwsCfg::Definition()
 {
     static const TAdminCfgDef d = OneLevel(
-        ltTws, TMapScaleRange{10000, 0}, TLineCfg{dsSolid, {8, muDynamic}, 3, 128}, label(80, 3), admintables::TownshipPileTable, [] {
+        ltTws, TMapScaleRange{10000, 0}, TLineCfg{dsSolid, {8, muDynamic}, 3, 128}, Label(80, 3), admintables::TownshipPileTable, [] {
             const ILayerMgrPtr mgr = layerMgr();
             const std::shared_ptr<ILayerTws> layer = mgr ? mgr->GetTws() : nullptr;
             return layer && layer->PileFileExists();
@@ -270,9 +270,9 @@ const TAdminCfgDef& TLayerVlgCfg::Definition()
                     QStringLiteral("Atributy obcí s RP")},
                    {QStringLiteral("DisplayVillage"), TLineCfg{dsSolid, {3, muDynamic}, 36, 255},
                     QStringLiteral("Atributy obcí")}};
-        v.Texts = {{QStringLiteral("VillageEcLabel"), label(50, 6), QStringLiteral("Popiska obcí s RP"),
+        v.Texts = {{QStringLiteral("VillageEcLabel"), Label(50, 6), QStringLiteral("Popiska obcí s RP"),
                     QStringLiteral("Atributy popisky")},
-                   {QStringLiteral("VillageLabel"), label(30, 36), QStringLiteral("Popiska obcí"),
+                   {QStringLiteral("VillageLabel"), Label(30, 36), QStringLiteral("Popiska obcí"),
                     QStringLiteral("Atributy popisky")}};
         v.Items = {
             {QStringLiteral("VillageEC"), QStringLiteral("Obce s rozšířenou působností"), -1, ckEcDraw, ckEcIdent, true},

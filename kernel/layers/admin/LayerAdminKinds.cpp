@@ -39,7 +39,7 @@ const TAdminLayerDef& TLayerReg::Definition()
     return d;
 }
 
-TLayerReg::TLayerReg() : TLayerAdmin(Definition()) {}
+TLayerReg::TLayerReg() : TOneLevelLayer(Definition()) {}
 
 void TLayerReg::AttachData(const QString& Database)
 {
@@ -129,11 +129,6 @@ bool TLayerReg::Browser(std::shared_ptr<IGrfObject>& GrfObj)
     return BrowseArea([this](int32_t& Number) { return Select(Number); }, RegionLevel, GrfObj);
 }
 
-QString TLayerReg::ObjectName(const IMapObject& MapObject)
-{
-    return LabelText(MapObject);
-}
-
 QString TLayerReg::ObjectName(const QString&, const TGrfIdt& aIdt)
 {
     return GetName(aIdt.Number, QString());
@@ -142,21 +137,6 @@ QString TLayerReg::ObjectName(const QString&, const TGrfIdt& aIdt)
 QString TLayerReg::DataFileInfo()
 {
     return DataFileExists() ? FDataFile->GetAppData(QStringLiteral("Info")) : QString();
-}
-
-int32_t TLayerReg::Locate(const std::shared_ptr<IGrfObject>& Obj, double Share)
-{
-    return LocateAt(RegionLevel, Obj, Share);
-}
-
-int32_t TLayerReg::Locate(const TMapCoordF& Coord)
-{
-    return LocateAt(RegionLevel, Coord);
-}
-
-TIntersections TLayerReg::LineIntersection(const TLines& Lines)
-{
-    return IntersectAt(RegionLevel, Lines);
 }
 
 // ---------------------------------------------------------------- the register-based layers

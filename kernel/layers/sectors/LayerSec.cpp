@@ -44,7 +44,7 @@ const TAdminLayerDef& TLayerSec::Definition()
     return d;
 }
 
-TLayerSec::TLayerSec() : TLayerAdmin(Definition()) {}
+TLayerSec::TLayerSec() : TOneLevelLayer(Definition()) {}
 
 void TLayerSec::AttachData(const QString& Database)
 {
@@ -162,11 +162,6 @@ void TLayerSec::ObjectInfo(const std::shared_ptr<IGrfObject>& GrfObj, QStringLis
                 QStringLiteral(" m2");
 }
 
-QString TLayerSec::ObjectName(const IMapObject& MapObject)
-{
-    return LabelText(MapObject);
-}
-
 QString TLayerSec::ObjectName(const QString&, const TGrfIdt& aIdt)
 {
     return Name(aIdt.Number, QString());
@@ -175,21 +170,6 @@ QString TLayerSec::ObjectName(const QString&, const TGrfIdt& aIdt)
 QString TLayerSec::DataFileInfo()
 {
     return GetExistsDataFile() ? FDataFile->GetAppData(QStringLiteral("Info")) : QString();
-}
-
-int32_t TLayerSec::Locate(const std::shared_ptr<IGrfObject>& Obj, double Share)
-{
-    return LocateAt(SecLevel, Obj, Share);
-}
-
-int32_t TLayerSec::Locate(const TMapCoordF& Coord)
-{
-    return LocateAt(SecLevel, Coord);
-}
-
-TIntersections TLayerSec::LineIntersection(const TLines& Lines)
-{
-    return IntersectAt(SecLevel, Lines);
 }
 
 bool TLayerSec::Select(int32_t& Sector)
