@@ -98,8 +98,7 @@ void TAdminLayerCfg::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QStri
         const uint8_t mode = c.ReadByte(Section, LocalizationModeKey, uint8_t(lmVillage));
         FLocalizationMode = mode <= lmAuto ? TLocalizationMode(mode) : lmVillage;
     }
-    const uint8_t quality = c.ReadByte(Section, RenderQualityKey, uint8_t(lrqCommon));
-    FRenderQuality = quality <= lrqBest ? TLayerRenderQuality(quality) : lrqCommon;
+    FRenderQuality = ReadRenderQuality(c, Section, lrqCommon);
     for (int i = 0; i < FLines.size(); ++i)
         FLines[i]->LoadConfiguration(Cfg, sub(Section, FDef.Lines[i].Sub));
     for (int i = 0; i < FTexts.size(); ++i)
@@ -146,9 +145,7 @@ void TAdminLayerCfg::ConfigurationActivated(ICfgUniFrame& Frame)
         Frame.Combo(FDef.LocalizationRow, 0, LocalizationModeKey, QStringLiteral("Způsob vyhledávání"),
                     QStringLiteral("vyhledá objekt obce/objekt obce s rozšířenou působností pokud existuje"),
                     {QStringLiteral("obce"), QStringLiteral("obce s rozšířenou působností")}, 200, lmVillage);
-    Frame.Combo(FDef.RenderQualityRow, 0, RenderQualityKey, QStringLiteral("Kvalita kresby"), QString(),
-                {LayerRenderQualityNames[0], LayerRenderQualityNames[1], LayerRenderQualityNames[2]}, 80,
-                lrqCommon);
+    RenderQualityRow(Frame, FDef.RenderQualityRow, lrqCommon);
 }
 
 void TAdminLayerCfg::WDADefine(const std::shared_ptr<IldItem>& RootItem)
@@ -175,20 +172,12 @@ void TAdminLayerCfg::WDADefine(const std::shared_ptr<IldItem>& RootItem)
         item->SetOnSaveValue(save);
         return item;
     };
-    const IldItemPtr layerItem =
-        add(RootItem, LayerItem, LayerTypeSigns[FDef.Layer], LayerTypeCaptions[FDef.Layer], true, true);
-    layerItem->SetTextStyle({fsBold});
-    layerItem->SetChangeOrderEnabled(true);
-    layerItem->SetCfgFrame(GetCfgSection());
+    const IldItemPtr layerItem = LayerItemStyle(
+        add(RootItem, LayerItem, LayerTypeSigns[FDef.Layer], LayerTypeCaptions[FDef.Layer], true, true),
+        GetCfgSection());
 
     if (!FDef.PileExists || !FDef.PileExists()) {
-        const IldItemPtr missing = layerItem->AddItem(QString(), QVariant());
-        missing->SetText(FDef.PileTable + QStringLiteral(": soubor nenalezen"));
-        missing->SetTextColor(0xFFFF0000u);
-        missing->SetTextStyle({fsItalic});
-        missing->SetDrawVisible(false);
-        missing->SetIdentVisible(false);
-        missing->SetActiveVisible(false);
+        AddPileMissingItem(layerItem, FDef.PileTable + QStringLiteral(": soubor nenalezen"));
         return;
     }
     QList<IldItemPtr> items;
