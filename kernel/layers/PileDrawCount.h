@@ -4,12 +4,15 @@
 // bracketed by ObjectBegin and ObjectEnd (on every path), so that the window
 // maps drawn pixels back to objects; the elements of each level and kind are
 // counted into the process control after it, and its abort stops the read
-// and is kept, so that the read can answer lrAborted.
+// and is kept, so that the read can answer lrAborted. Their identification
+// takes the object of each element found the same way and counts it alike.
 //
 // Main thread only; one count serves one ReadRect.
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/services/PaintMgr.h"
 #include "kernel/base/services/ProcessControlMgr.h"
+#include "kernel/forms/cfg/Progress.h"
+#include "kernel/objects/PilePoint.h"
 
 #include <QScopeGuard>
 
@@ -47,6 +50,32 @@ public:
         if (control->Aborted()) {
             Stop = true;
             FAborted = true;
+        }
+    }
+
+    // The object of an element found under a click: a point (Point) as its
+    // group where the canvas has a projection, otherwise the element's
+    // graphic object; null when it gives none.
+    static IMapObjectPtr IdentObject(IMapCanvas& MC, const IPileElementPtr& E, bool Point)
+    {
+        IMapObjectPtr object;
+        const IMapProjectionPtr projection = MC.Projection();
+        if (Point && projection)
+            if (const auto* point = dynamic_cast<const IPilePoint*>(E.get()))
+                object = point->AsGrfGroup(*projection);
+        if (!object)
+            object = E->AsGrfObject();
+        return object;
+    }
+
+    // Counts one element of an identification; the process control's abort
+    // interrupts it.
+    static void IdentCounted()
+    {
+        if (const IProcessControlMgrPtr control = Map ? Map->GetProcessControl() : nullptr) {
+            control->Increment(1);
+            if (control->Aborted())
+                ProgressInterrupt();
         }
     }
 

@@ -46,11 +46,6 @@ bool inScale(const TMapScaleRange& Range, double Scale)
     return Range.Min <= Scale && (Range.Max == 0 || Scale <= Range.Max);
 }
 
-IProcessControlMgrPtr processControl()
-{
-    return Map ? Map->GetProcessControl() : nullptr;
-}
-
 } // namespace
 
 class TLayerDsp::TPass
@@ -144,14 +139,8 @@ public:
             return;
         PrepareText(*E);
         if (E->TestDescription(FMC, Rect)) {
-            IMapObjectPtr object;
-            const IMapProjectionPtr projection = FMC.Projection();
-            if ((E->GetKind() & 127) == KindPoint && projection)
-                if (const auto* point = dynamic_cast<const IPilePoint*>(E.get()))
-                    object = point->AsGrfGroup(*projection);
-            if (!object)
-                object = E->AsGrfObject();
-            if (object) {
+            if (const IMapObjectPtr object =
+                    TPileDrawCount::IdentObject(FMC, E, (E->GetKind() & 127) == KindPoint)) {
                 object->SetLayerType(ltDsp);
                 object->SetTable(Table);
                 if (const auto grf = std::dynamic_pointer_cast<IGrfObject>(object))
@@ -159,11 +148,7 @@ public:
                 Objects.Add(object);
             }
         }
-        if (const IProcessControlMgrPtr control = processControl()) {
-            control->Increment(1);
-            if (control->Aborted())
-                ProgressInterrupt();
-        }
+        TPileDrawCount::IdentCounted();
     }
 
 private:

@@ -34,11 +34,6 @@ bool outOfRange(const TMapScaleRange& Range, double Scale)
     return Range.Min > Scale || (Range.Max != 0 && Scale > Range.Max);
 }
 
-IProcessControlMgrPtr processControl()
-{
-    return Map ? Map->GetProcessControl() : nullptr;
-}
-
 // A text element takes the level's zoom, colour and opacity.
 void applyTextStyle(IPileElement& E, const TPileAttr& Style)
 {
@@ -153,24 +148,13 @@ public:
             E->DrawDisplay(FMC, FPalette);
         }
         if (E->TestDescription(FMC, FRect)) {
-            IMapObjectPtr object;
-            const IMapProjectionPtr projection = FMC.Projection();
-            if (kind == KindPoint && projection)
-                if (const auto* point = dynamic_cast<const IPilePoint*>(E.get()))
-                    object = point->AsGrfGroup(*projection);
-            if (!object)
-                object = E->AsGrfObject();
-            if (object) {
+            if (const IMapObjectPtr object = TPileDrawCount::IdentObject(FMC, E, kind == KindPoint)) {
                 object->SetLayerType(ltDig);
                 object->SetTable(Table);
                 FObjects.Add(object);
             }
         }
-        if (const IProcessControlMgrPtr control = processControl()) {
-            control->Increment(1);
-            if (control->Aborted())
-                ProgressInterrupt();
-        }
+        TPileDrawCount::IdentCounted();
     }
 
 private:
