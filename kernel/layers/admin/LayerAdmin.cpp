@@ -10,6 +10,8 @@
 #include "kernel/layers/PileDrawCount.h"
 
 #include "kernel/base/AreaOps.h"
+#include "kernel/base/DynArrays.h"
+#include "kernel/base/Format.h"
 #include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/PaletteRoutines.h"
@@ -22,6 +24,7 @@
 #include "kernel/layers/LayerMgr.h"
 #include "kernel/objects/ObjArea.h"
 #include "kernel/objects/PilePoint.h"
+#include "platform/engine/SqlLiterals.h"
 
 #include <QScopeGuard>
 
@@ -118,6 +121,31 @@ private:
     const QList<TLevelStyle> FStyles;
     const TLevelStyle* FCurrent = nullptr;
 };
+
+QString TLayerAdmin::SelectiveInsert(const QString& TempTable, const QString& Table, const QString& NumberField,
+                                     const QList<uint32_t>& Numbers)
+{
+    TIntegerDynArray numbers;
+    for (uint32_t n : Numbers)
+        numbers << int32_t(n);
+    return Format(QStringLiteral("INSERT INTO %s SELECT * FROM %s WHERE (%s in (%s))"),
+                  {SqlQuotedIdent(TempTable), SqlQuotedIdent(Table), NumberField,
+                   ArrayToStrInteger(numbers, QStringLiteral(","))});
+}
+
+void TLayerAdmin::FillSelective(const IidaFilePtr& Temp, const QString& Statement, TLayerType Layer,
+                                const QString& What, const std::function<void(const QString&)>& Heard)
+{
+    // The time-out of the statement that fills a selective table.
+    constexpr int SelectiveTimeOut = 60000;
+    if (Heard)
+        Heard(Statement);
+    const auto table = std::dynamic_pointer_cast<IidaTable>(Temp->GetDataSource());
+    const IidaDatabasePtr db = table ? table->GetDatabase() : nullptr;
+    if (!db || !db->ExecQuery(QString(), Statement, SelectiveTimeOut))
+        WriteLogLineFmt(mtErr, QStringLiteral("%s: the selective %s was not filled (%s)"),
+                        {LayerTypeSigns[Layer], What, db ? db->GetLastErrorText() : QString()});
+}
 
 TLayerAdmin::TLayerAdmin(TAdminLayerDef Def) : TLayerComm(Def.Layer), FDef(std::move(Def)) {}
 

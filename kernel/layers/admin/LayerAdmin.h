@@ -122,6 +122,16 @@ protected:
                               const QString& NumberField = QStringLiteral("Number"));
     // The most found texts of the location service.
     static int FindTextMax();
+    // Copies the preselected records by Statement (heard first by Heard)
+    // into the selective table Temp of a multiple choice; a failure is
+    // logged as "<sign>: the selective <What> was not filled", the browser
+    // then shows none of them.
+    // The statement that copies the records of Table whose NumberField is
+    // one of Numbers into the selective table TempTable.
+    static QString SelectiveInsert(const QString& TempTable, const QString& Table, const QString& NumberField,
+                                   const QList<uint32_t>& Numbers);
+    static void FillSelective(const IidaFilePtr& Temp, const QString& Statement, TLayerType Layer,
+                              const QString& What, const std::function<void(const QString&)>& Heard);
     // The label text of a graphic object; empty for another map object.
     static QString LabelText(const IMapObject& MapObject);
     // Puts TFrame into the identification window as the layer's frame.

@@ -30,13 +30,6 @@ using namespace sectortables;
 const QString TLayerSec::IdentFrameClass = QStringLiteral("TSecIdentFrame");
 const QString TLayerSec::ActionsClass = QStringLiteral("TLayerSecActions");
 
-namespace {
-
-// The time-out of the statement that fills a selective list.
-constexpr int SelectiveTimeOut = 60000;
-
-} // namespace
-
 const TAdminLayerDef& TLayerSec::Definition()
 {
     static const TAdminLayerDef d{ltSec, PileTable, ObjTable, DataTable, {SecLevel}, false, false,
@@ -190,11 +183,7 @@ void TLayerSec::Brw()
 
 QString TLayerSec::SelectiveStatement(const QString& TempTable, const QString& Table, const QList<uint32_t>& Numbers)
 {
-    TIntegerDynArray numbers;
-    for (uint32_t n : Numbers)
-        numbers << int32_t(n);
-    return Format(QStringLiteral("INSERT INTO %s SELECT * FROM %s WHERE (Number in (%s))"),
-                  {SqlQuotedIdent(TempTable), SqlQuotedIdent(Table), ArrayToStrInteger(numbers, QStringLiteral(","))});
+    return SelectiveInsert(TempTable, Table, QStringLiteral("Number"), Numbers);
 }
 
 bool TLayerSec::MultiSelect(QList<uint32_t>& Numbers)
@@ -214,14 +203,8 @@ bool TLayerSec::MultiSelect(QList<uint32_t>& Numbers)
     }
     const auto closeTemp = qScopeGuard([&temp] { temp->Close(); });
     if (!Numbers.isEmpty()) {
-        const QString statement = SelectiveStatement(temp->GetTableName(), file->GetTableName(), Numbers);
-        const auto table = std::dynamic_pointer_cast<IidaTable>(temp->GetDataSource());
-        const IidaDatabasePtr db = table ? table->GetDatabase() : nullptr;
-        if (StatementRun)
-            StatementRun(statement);
-        if (!db || !db->ExecQuery(QString(), statement, SelectiveTimeOut))
-            WriteLogLineFmt(mtErr, QStringLiteral("SEC: the selective list was not filled (%s)"),
-                            {db ? db->GetLastErrorText() : QString()});
+        FillSelective(temp, SelectiveStatement(temp->GetTableName(), file->GetTableName(), Numbers), ltSec,
+                      QStringLiteral("list"), StatementRun);
     }
     if (!TbrwMulti::MultiSelect(file->GetDataSource(), temp->GetDataSource(), TSecFile::Wizards(),
                                 QStringLiteral("SEC"), QString(), CodeCaption))
