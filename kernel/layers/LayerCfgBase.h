@@ -1,11 +1,15 @@
 #pragma once
 // What the layers' per-user configurations store alike: the names of the
 // keys every layer writes ("Draw", "Ident", "ScaleRange", "RenderQuality"),
-// the section of a part of the configuration, the switch of every map window
-// and, for a configuration that keeps its "Draw" and "Ident" switches in its
-// own record, the answers of ILayerConfig over them. Main thread only.
+// the section of a part of the configuration, the switch of every map window,
+// the render quality as read and offered, the layer's item of the display
+// tree with the red row of a missing pile and, for a configuration that keeps
+// its "Draw" and "Ident" switches in its own record, the answers of
+// ILayerConfig over them. Main thread only.
 #include "kernel/base/WindowChecks.h"
+#include "kernel/display/LayerDisplayItem.h"
 #include "kernel/forms/cfg/CfgFrameIntf.h"
+#include "kernel/forms/cfg/CfgStorage.h"
 #include "kernel/forms/layer/LayerConfig.h"
 
 #include <QString>
@@ -24,6 +28,54 @@ inline constexpr TWindowCheck AllWindows = {true, true, true, true};
 inline QString sub(const QString& Section, const QString& Sub)
 {
     return Section + QLatin1Char('\\') + Sub;
+}
+
+// "RenderQuality" of Section; Default for a value out of range.
+inline TLayerRenderQuality ReadRenderQuality(const IMapCfgStorage& Cfg, const QString& Section,
+                                             TLayerRenderQuality Default)
+{
+    const uint8_t quality = Cfg.ReadByte(Section, RenderQualityKey, uint8_t(Default));
+    return quality <= lrqBest ? TLayerRenderQuality(quality) : Default;
+}
+
+// The page's row "Kvalita kresby".
+inline void RenderQualityRow(ICfgUniFrame& Frame, int Row, TLayerRenderQuality Default)
+{
+    Frame.Combo(Row, 0, RenderQualityKey, QStringLiteral("Kvalita kresby"), QString(),
+                {LayerRenderQualityNames[0], LayerRenderQualityNames[1], LayerRenderQualityNames[2]}, 80, Default);
+}
+
+// Makes Item the layer's item of the display tree: bold, movable, opening
+// Section's page.
+inline IldItemPtr LayerItemStyle(const IldItemPtr& Item, const QString& Section)
+{
+    Item->SetTextStyle({fsBold});
+    Item->SetChangeOrderEnabled(true);
+    Item->SetCfgFrame(Section);
+    return Item;
+}
+
+// The layer's item of the display tree: named "Layer", the kind's sign as
+// tag and its caption as text, drawn, identified with IdentVisible.
+inline IldItemPtr AddLayerItem(const TWdaValueItems& Items, const IldItemPtr& Root, TLayerType Type,
+                               bool IdentVisible, const QString& Section)
+{
+    return LayerItemStyle(Items.Add(Root, QStringLiteral("Layer"), LayerTypeSigns[Type], LayerTypeCaptions[Type],
+                                    true, IdentVisible),
+                          Section);
+}
+
+// The red row under the layer's item that says its pile is not there (the
+// layer then shows no parts); Tag as the layers have always given it.
+inline void AddPileMissingItem(const IldItemPtr& LayerItem, const QString& Text, const QVariant& Tag = QVariant())
+{
+    const IldItemPtr missing = LayerItem->AddItem(QString(), Tag);
+    missing->SetText(Text);
+    missing->SetTextColor(0xFFFF0000u);
+    missing->SetTextStyle({fsItalic});
+    missing->SetDrawVisible(false);
+    missing->SetIdentVisible(false);
+    missing->SetActiveVisible(false);
 }
 
 // Registers the layer's one page under Section: Self's

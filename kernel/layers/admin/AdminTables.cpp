@@ -5,7 +5,6 @@
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaRoutines.h"
-#include "kernel/layers/AreaRegister.h"
 #include "kernel/objects/ObjArea.h"
 
 #include <QScopeGuard>
@@ -55,12 +54,6 @@ QString AdminAreaText(const std::shared_ptr<IObjArea>& Area)
 }
 
 // ---------------------------------------------------------------- the template
-
-template <class TTraits>
-TidaTableInfo TAdminFile<TTraits>::TableInfo()
-{
-    return arearegister::TableInfo<TTraits>();
-}
 
 template <class TTraits>
 typename TAdminFile<TTraits>::TIntfPtr TAdminFile<TTraits>::Attach(const QString& DatabaseName,
@@ -119,52 +112,21 @@ typename TAdminFile<TTraits>::TIntfPtr TAdminFile<TTraits>::OpenTemp(const QStri
 }
 
 template <class TTraits>
-bool TAdminFile<TTraits>::ReadBy(const QString& Index, const QVariant& Key, TRec& aRec)
-{
-    aRec = TRec();
-    const auto work = Work();
-    return FTable && arearegister::FindRecord<TTraits>(FTable, Index, Key, aRec);
-}
-
-template <class TTraits>
 bool TAdminFile<TTraits>::RecordRead(int32_t aNumber, TRec& aRec)
 {
-    return ReadBy(IndexNumber, aNumber, aRec);
+    return this->ReadBy(IndexNumber, aNumber, aRec);
 }
 
 template <class TTraits>
 bool TAdminFile<TTraits>::RecordRead(const QString& aName, TRec& aRec)
 {
-    return ReadBy(IndexName, aName, aRec);
-}
-
-template <class TTraits>
-bool TAdminFile<TTraits>::ReadByName(const std::function<void(const TRec&)>& Each)
-{
-    const auto work = Work();
-    return FTable && arearegister::ReadInOrder<TTraits>(FTable, IndexName, Each);
-}
-
-template <class TTraits>
-void TAdminFile<TTraits>::GetNames(QStringList& aNames, bool aWithNumbers)
-{
-    aNames.clear();
-    ReadByName([&](const TRec& R) { aNames << arearegister::NameLine(R, aWithNumbers); });
+    return this->ReadBy(IndexName, aName, aRec);
 }
 
 template <class TTraits>
 bool TAdminFile<TTraits>::Write(const TRec& Rec)
 {
-    const auto work = Work();
-    return FTable && arearegister::WriteByNumber<TTraits>(FTable, IndexNumber, Rec);
-}
-
-template <class TTraits>
-void TAdminFile<TTraits>::StoredProcedure(const void* Rec, int FieldIndex, const QString& FieldName, QVariant& Value)
-{
-    (void)FieldIndex;
-    if (FTable)
-        TTraits::Calculated(Rec, *FTable, FieldName, Value);
+    return this->WriteRecord(IndexNumber, Rec);
 }
 
 template class TAdminFile<TTwsTraits>;
@@ -198,10 +160,11 @@ const TWizardFields& TTwsFile::Wizards()
 {
     static const TWizardFields wizards = {
         column("RegionNumber", wtRegion, wvHide, "", false, "", 150, waLeftJustify, agList, 0, false, wfNone),
-        arearegister::NumberColumn(),
-        arearegister::NameColumn(false),
-        arearegister::AreaColumn(150),
-        arearegister::SelectColumn(),
+        column("Number", wtUnchanged, wvShow, "Number", false, "", 100, waRightJustify, agList, 0, false,
+               wfEqualNumber),
+        column("Name", wtUnchanged, wvShow, "Name", false, "", 200, waLeftJustify, agList, 0, false, wfStartText),
+        column("Area", wtUnchanged, wvHide, "", false, "", 150, waRightJustify, agSum, 0, false, wfNone),
+        column("Select", wtSelect, wvNever, "", false, "", 20, waDefault, agList, 1, true, wfNone),
     };
     return wizards;
 }
@@ -211,22 +174,6 @@ const TAdminTableDef& TTwsTraits::Def()
     static const TAdminTableDef def{QStringLiteral("TTwsFile.Open"), ftTownship, TVersion{0, 1}, 12,
                                     &TTwsFile::Fields, &TTwsFile::Indices};
     return def;
-}
-
-void TTwsTraits::ToRecord(IidaDataSource& Table, const Rec& R, void* Record)
-{
-    Table.SetValue(Record, tfRegionNumber, R.RegionNumber);
-    Table.SetValue(Record, tfNumber, R.Number);
-    Table.SetValue(Record, tfName, R.Name);
-}
-
-TTownshipRec TTwsTraits::FromRecord(IidaDataSource& Table, const void* Record)
-{
-    TTownshipRec r;
-    r.RegionNumber = Table.GetTrueValue(Record, tfRegionNumber).toInt();
-    r.Number = Table.GetTrueValue(Record, tfNumber).toInt();
-    r.Name = Table.GetTrueValue(Record, tfName).toString();
-    return r;
 }
 
 void TTwsTraits::Calculated(const void* Record, IidaDataSource& Table, const QString& FieldName, QVariant& Value)
@@ -274,13 +221,14 @@ const TWizardFields& TVlgFile::Wizards()
 {
     static const TWizardFields wizards = {
         column("TownshipNumber", wtTownship, wvHide, "", false, "", 150, waLeftJustify, agList, 0, false, wfNone),
-        arearegister::NumberColumn(),
-        arearegister::NameColumn(true),
+        column("Number", wtUnchanged, wvShow, "Number", false, "", 100, waRightJustify, agList, 0, false,
+               wfEqualNumber),
+        column("Name", wtUnchanged, wvShow, "Name", true, "", 200, waLeftJustify, agList, 0, false, wfStartText),
         column("Town", wtUnchanged, wvHide, "", false, "", 0, waLeftJustify, agList, 0, false, wfNone),
         column("EC", wtUnchanged, wvShow, "EC", false, "True", 0, waLeftJustify, agList, 0, false, wfNone),
         column("EMO", wtUnchanged, wvHide, "", false, "", 0, waLeftJustify, agList, 0, false, wfNone),
-        arearegister::AreaColumn(150),
-        arearegister::SelectColumn(),
+        column("Area", wtUnchanged, wvHide, "", false, "", 150, waRightJustify, agSum, 0, false, wfNone),
+        column("Select", wtSelect, wvNever, "", false, "", 20, waDefault, agList, 1, true, wfNone),
     };
     return wizards;
 }
@@ -290,28 +238,6 @@ const TAdminTableDef& TVlgTraits::Def()
     static const TAdminTableDef def{QStringLiteral("TVlgFile.Open"), ftVillage, TVersion{2, 1}, 15,
                                     &TVlgFile::Fields, &TVlgFile::Indices};
     return def;
-}
-
-void TVlgTraits::ToRecord(IidaDataSource& Table, const Rec& R, void* Record)
-{
-    Table.SetValue(Record, vfTownshipNumber, R.TownshipNumber);
-    Table.SetValue(Record, vfNumber, R.Number);
-    Table.SetValue(Record, vfName, R.Name);
-    Table.SetValue(Record, vfTown, R.Town);
-    Table.SetValue(Record, vfEC, R.EC);
-    Table.SetValue(Record, vfEMO, R.EMO);
-}
-
-TVillageRec TVlgTraits::FromRecord(IidaDataSource& Table, const void* Record)
-{
-    TVillageRec r;
-    r.TownshipNumber = Table.GetTrueValue(Record, vfTownshipNumber).toInt();
-    r.Number = Table.GetTrueValue(Record, vfNumber).toInt();
-    r.Name = Table.GetTrueValue(Record, vfName).toString();
-    r.Town = Table.GetTrueValue(Record, vfTown).toBool();
-    r.EC = Table.GetTrueValue(Record, vfEC).toBool();
-    r.EMO = Table.GetTrueValue(Record, vfEMO).toBool();
-    return r;
 }
 
 void TVlgTraits::Calculated(const void* Record, IidaDataSource& Table, const QString& FieldName, QVariant& Value)

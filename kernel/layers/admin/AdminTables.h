@@ -17,6 +17,7 @@
 #include "kernel/base/Xml.h"
 #include "kernel/base/services/LayerBackground.h"
 #include "kernel/ida/IdaFile.h"
+#include "kernel/layers/AreaTableFile.h"
 
 #include <QString>
 #include <QStringList>
@@ -92,13 +93,14 @@ struct TAdminTableDef
 // The file of one register; TTraits gives the definitions and the record
 // mapping (see TTwsTraits below).
 template <class TTraits>
-class TAdminFile : public TIdaFile, public virtual TTraits::Intf
+class TAdminFile : public TAreaTableFile<TTraits>
 {
 public:
     using TRec = typename TTraits::Rec;
     using Intf = typename TTraits::Intf;
     using TIntfPtr = std::shared_ptr<typename TTraits::Intf>;
-    using TIdaFile::TIdaFile;
+    using TAreaTableFile<TTraits>::TAreaTableFile;
+    using TAreaTableFile<TTraits>::TableInfo;
     using TIdaFile::RecordRead;
     using TIdaFile::Clear;
 
@@ -112,18 +114,11 @@ public:
     // A new table in memory of the database with this class's definitions,
     // named by the database from "<" TablePrefix and ">"; it goes when closed.
     static TIntfPtr OpenTemp(const QString& DatabaseName, const QString& TablePrefix, TIdaError& Error);
-    static TidaTableInfo TableInfo();
 
     bool RecordRead(int32_t aNumber, TRec& aRec) override;
     bool RecordRead(const QString& aName, TRec& aRec) override;
-    void GetNames(QStringList& aNames, bool aWithNumbers) override;
+    void GetNames(QStringList& aNames, bool aWithNumbers) override { this->ReadNames(aNames, aWithNumbers); }
     bool Write(const TRec& Rec) override;
-
-protected:
-    // Every record of the table in name order; false when it cannot be read.
-    bool ReadByName(const std::function<void(const TRec&)>& Each);
-    bool ReadBy(const QString& Index, const QVariant& Key, TRec& aRec);
-    void StoredProcedure(const void* Rec, int FieldIndex, const QString& FieldName, QVariant& Value) override;
 };
 
 class TTwsFile;
@@ -134,9 +129,8 @@ struct TTwsTraits
     using Rec = TTownshipRec;
     using Intf = ITwsFile;
     using File = TTwsFile;
+    using Map = TFieldMap<&Rec::RegionNumber, &Rec::Number, &Rec::Name>;
     static const TAdminTableDef& Def();
-    static void ToRecord(IidaDataSource& Table, const Rec& R, void* Record);
-    static Rec FromRecord(IidaDataSource& Table, const void* Record);
     // "RegionNumber" as the region's name, "Area" of the district's object.
     static void Calculated(const void* Record, IidaDataSource& Table, const QString& FieldName, QVariant& Value);
 };
@@ -146,9 +140,8 @@ struct TVlgTraits
     using Rec = TVillageRec;
     using Intf = IVlgFile;
     using File = TVlgFile;
+    using Map = TFieldMap<&Rec::TownshipNumber, &Rec::Number, &Rec::Name, &Rec::Town, &Rec::EC, &Rec::EMO>;
     static const TAdminTableDef& Def();
-    static void ToRecord(IidaDataSource& Table, const Rec& R, void* Record);
-    static Rec FromRecord(IidaDataSource& Table, const void* Record);
     // "TownshipNumber" as the district's name, "Area" of the municipality's object.
     static void Calculated(const void* Record, IidaDataSource& Table, const QString& FieldName, QVariant& Value);
 };

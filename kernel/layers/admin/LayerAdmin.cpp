@@ -7,8 +7,11 @@
 // process control and stops the read on the user's abort.
 #include "kernel/layers/admin/LayerAdmin.h"
 #include "kernel/layers/LayerReadReport.h"
+#include "kernel/layers/PileDrawCount.h"
 
 #include "kernel/base/AreaOps.h"
+#include "kernel/base/DynArrays.h"
+#include "kernel/base/Format.h"
 #include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/PaletteRoutines.h"
@@ -21,6 +24,7 @@
 #include "kernel/layers/LayerMgr.h"
 #include "kernel/objects/ObjArea.h"
 #include "kernel/objects/PilePoint.h"
+#include "platform/engine/SqlLiterals.h"
 
 #include <QScopeGuard>
 
@@ -59,14 +63,14 @@ class TLayerAdmin::TDrawPass
 public:
     TDrawPass(IMapCanvas& MC, TLayerType Layer, const QString& Table, TPalette Palette,
               QList<TLevelStyle> Styles)
-        : FMC(MC), FWindow(dynamic_cast<IMapCanvasWindow*>(&MC)), FLayer(Layer), FTable(Table),
+        : FMC(MC), FCount(MC), FLayer(Layer), FTable(Table),
           FPalette(std::move(Palette)), FStyles(std::move(Styles))
     {
     }
 
     void BeforeBlock(uint16_t Level, uint8_t Kind, bool& Read)
     {
-        FCount = 0;
+        FCount.BeginLevel();
         const TLevelStyle* style = StyleOf(Level);
         if (!style) {
             Read = false;
@@ -85,14 +89,8 @@ public:
 
     void Element(const IPileElementPtr& E)
     {
-        ++FCount;
-        IMapCanvasWindow* window = FWindow;
-        if (window)
-            window->ObjectBegin(FLayer, FTable, TGrfIdt::Make(3, E->GetLevel(), 0, E->GetNumber()), TMapCoordF());
-        const auto end = qScopeGuard([window] {
-            if (window)
-                window->ObjectEnd();
-        });
+        const auto bracket = FCount.Element(FLayer, FTable, TGrfIdt::Make(3, E->GetLevel(), 0, E->GetNumber()),
+                                            TMapCoordF());
         if ((E->GetKind() & 127) == KindText)
             if (auto* text = dynamic_cast<IPileText*>(E.get())) {
                 const TLevelStyle* style = FCurrent && FCurrent->Level == E->GetLevel() ? FCurrent
@@ -103,19 +101,8 @@ public:
         E->DrawDescription(FMC);
     }
 
-    void AfterBlock(bool& Stop)
-    {
-        const IProcessControlMgrPtr control = processControl();
-        if (!control)
-            return;
-        control->Increment(FCount);
-        if (control->Aborted()) {
-            Stop = true;
-            FAborted = true;
-        }
-    }
-
-    bool Aborted() const { return FAborted; }
+    void AfterBlock(bool& Stop) { FCount.AfterLevel(Stop); }
+    bool Aborted() const { return FCount.Aborted(); }
 
 private:
     const TLevelStyle* StyleOf(uint16_t Level) const
@@ -127,15 +114,38 @@ private:
     }
 
     IMapCanvas& FMC;
-    IMapCanvasWindow* FWindow;
+    TPileDrawCount FCount;
     const TLayerType FLayer;
     const QString FTable;
     const TPalette FPalette;
     const QList<TLevelStyle> FStyles;
     const TLevelStyle* FCurrent = nullptr;
-    int32_t FCount = 0;
-    bool FAborted = false;
 };
+
+QString TLayerAdmin::SelectiveInsert(const QString& TempTable, const QString& Table, const QString& NumberField,
+                                     const QList<uint32_t>& Numbers)
+{
+    TIntegerDynArray numbers;
+    for (uint32_t n : Numbers)
+        numbers << int32_t(n);
+    return Format(QStringLiteral("INSERT INTO %s SELECT * FROM %s WHERE (%s in (%s))"),
+                  {SqlQuotedIdent(TempTable), SqlQuotedIdent(Table), NumberField,
+                   ArrayToStrInteger(numbers, QStringLiteral(","))});
+}
+
+void TLayerAdmin::FillSelective(const IidaFilePtr& Temp, const QString& Statement, TLayerType Layer,
+                                const QString& What, const std::function<void(const QString&)>& Heard)
+{
+    // The time-out of the statement that fills a selective table.
+    constexpr int SelectiveTimeOut = 60000;
+    if (Heard)
+        Heard(Statement);
+    const auto table = std::dynamic_pointer_cast<IidaTable>(Temp->GetDataSource());
+    const IidaDatabasePtr db = table ? table->GetDatabase() : nullptr;
+    if (!db || !db->ExecQuery(QString(), Statement, SelectiveTimeOut))
+        WriteLogLineFmt(mtErr, QStringLiteral("%s: the selective %s was not filled (%s)"),
+                        {LayerTypeSigns[Layer], What, db ? db->GetLastErrorText() : QString()});
+}
 
 TLayerAdmin::TLayerAdmin(TAdminLayerDef Def) : TLayerComm(Def.Layer), FDef(std::move(Def)) {}
 

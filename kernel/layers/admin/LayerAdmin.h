@@ -122,6 +122,16 @@ protected:
                               const QString& NumberField = QStringLiteral("Number"));
     // The most found texts of the location service.
     static int FindTextMax();
+    // Copies the preselected records by Statement (heard first by Heard)
+    // into the selective table Temp of a multiple choice; a failure is
+    // logged as "<sign>: the selective <What> was not filled", the browser
+    // then shows none of them.
+    // The statement that copies the records of Table whose NumberField is
+    // one of Numbers into the selective table TempTable.
+    static QString SelectiveInsert(const QString& TempTable, const QString& Table, const QString& NumberField,
+                                   const QList<uint32_t>& Numbers);
+    static void FillSelective(const IidaFilePtr& Temp, const QString& Statement, TLayerType Layer,
+                              const QString& What, const std::function<void(const QString&)>& Heard);
     // The label text of a graphic object; empty for another map object.
     static QString LabelText(const IMapObject& MapObject);
     // Puts TFrame into the identification window as the layer's frame.
@@ -144,9 +154,30 @@ private:
     IGrfFilePtr FObjFile;
 };
 
+// A layer of one level, the first of its definition: the region,
+// area-of-influence, cadastral-area and city-district layers locate at it
+// and name a drawn object by its label.
+template <class TIntf>
+class TOneLevelLayer : public TLayerAdmin, public virtual TIntf
+{
+public:
+    QString ObjectName(const IMapObject& MapObject) override { return LabelText(MapObject); }
+    using TLayerComm::ObjectName;
+    int32_t Locate(const std::shared_ptr<IGrfObject>& Obj, double Share) override
+    {
+        return LocateAt(Level(), Obj, Share);
+    }
+    int32_t Locate(const TMapCoordF& Coord) override { return LocateAt(Level(), Coord); }
+    TIntersections LineIntersection(const TLines& Lines) override { return IntersectAt(Level(), Lines); }
+
+protected:
+    explicit TOneLevelLayer(TAdminLayerDef Def) : TLayerAdmin(std::move(Def)) {}
+    uint16_t Level() const { return Def().Levels.first(); }
+};
+
 // ---------------------------------------------------------------- regions
 
-class TLayerReg : public TLayerAdmin, public virtual ILayerReg
+class TLayerReg : public TOneLevelLayer<ILayerReg>
 {
 public:
     TLayerReg();
@@ -157,9 +188,8 @@ public:
 
     TReadResult FindText(const QString& Text, IMapObjects& Objects) override;
     bool Browser(std::shared_ptr<IGrfObject>& GrfObj) override;
-    QString ObjectName(const IMapObject& MapObject) override;
     QString ObjectName(const QString& TableName, const TGrfIdt& aIdt) override;
-    using TLayerComm::ObjectName;
+    using TOneLevelLayer::ObjectName;
     std::shared_ptr<IGrfObject> GetObject(const TGrfIdt& Idt) override { return TLayerAdmin::GetObject(Idt); }
     QString DataFileInfo() override;
 
@@ -174,9 +204,6 @@ public:
     std::shared_ptr<IObjArea> GetObject(int32_t aNumber) override;
     bool Select(int32_t& Number) override;
     bool MultiSelect(QList<uint32_t>& Numbers) override;
-    int32_t Locate(const std::shared_ptr<IGrfObject>& Obj, double Share) override;
-    int32_t Locate(const TMapCoordF& Coord) override;
-    TIntersections LineIntersection(const TLines& Lines) override;
 
 protected:
     void AttachData(const QString& Database) override;

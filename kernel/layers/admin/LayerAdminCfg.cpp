@@ -21,7 +21,14 @@ TWindowCheck allWindows(bool Value)
     return {Value, Value, Value, Value};
 }
 
-TTextCfg label(double Height, TPaletteColor Color)
+ILayerMgrPtr layerMgr()
+{
+    return Map ? Map->GetLayers() : nullptr;
+}
+
+} // namespace
+
+TTextCfg TAdminLayerCfg::Label(double Height, TPaletteColor Color)
 {
     TTextCfg t;
     t.FontName = QStringLiteral("Arial");
@@ -32,13 +39,6 @@ TTextCfg label(double Height, TPaletteColor Color)
     t.Opacity = 255;
     return t;
 }
-
-ILayerMgrPtr layerMgr()
-{
-    return Map ? Map->GetLayers() : nullptr;
-}
-
-} // namespace
 
 TAdminCfgDef TAdminLayerCfg::OneLevel(TLayerType Layer, const TMapScaleRange& ScaleRange, const TLineCfg& Line,
                                       const TTextCfg& Text, const QString& PileTable, std::function<bool()> PileExists)
@@ -98,8 +98,7 @@ void TAdminLayerCfg::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QStri
         const uint8_t mode = c.ReadByte(Section, LocalizationModeKey, uint8_t(lmVillage));
         FLocalizationMode = mode <= lmAuto ? TLocalizationMode(mode) : lmVillage;
     }
-    const uint8_t quality = c.ReadByte(Section, RenderQualityKey, uint8_t(lrqCommon));
-    FRenderQuality = quality <= lrqBest ? TLayerRenderQuality(quality) : lrqCommon;
+    FRenderQuality = ReadRenderQuality(c, Section, lrqCommon);
     for (int i = 0; i < FLines.size(); ++i)
         FLines[i]->LoadConfiguration(Cfg, sub(Section, FDef.Lines[i].Sub));
     for (int i = 0; i < FTexts.size(); ++i)
@@ -146,9 +145,7 @@ void TAdminLayerCfg::ConfigurationActivated(ICfgUniFrame& Frame)
         Frame.Combo(FDef.LocalizationRow, 0, LocalizationModeKey, QStringLiteral("Způsob vyhledávání"),
                     QStringLiteral("vyhledá objekt obce/objekt obce s rozšířenou působností pokud existuje"),
                     {QStringLiteral("obce"), QStringLiteral("obce s rozšířenou působností")}, 200, lmVillage);
-    Frame.Combo(FDef.RenderQualityRow, 0, RenderQualityKey, QStringLiteral("Kvalita kresby"), QString(),
-                {LayerRenderQualityNames[0], LayerRenderQualityNames[1], LayerRenderQualityNames[2]}, 80,
-                lrqCommon);
+    RenderQualityRow(Frame, FDef.RenderQualityRow, lrqCommon);
 }
 
 void TAdminLayerCfg::WDADefine(const std::shared_ptr<IldItem>& RootItem)
@@ -175,20 +172,12 @@ void TAdminLayerCfg::WDADefine(const std::shared_ptr<IldItem>& RootItem)
         item->SetOnSaveValue(save);
         return item;
     };
-    const IldItemPtr layerItem =
-        add(RootItem, LayerItem, LayerTypeSigns[FDef.Layer], LayerTypeCaptions[FDef.Layer], true, true);
-    layerItem->SetTextStyle({fsBold});
-    layerItem->SetChangeOrderEnabled(true);
-    layerItem->SetCfgFrame(GetCfgSection());
+    const IldItemPtr layerItem = LayerItemStyle(
+        add(RootItem, LayerItem, LayerTypeSigns[FDef.Layer], LayerTypeCaptions[FDef.Layer], true, true),
+        GetCfgSection());
 
     if (!FDef.PileExists || !FDef.PileExists()) {
-        const IldItemPtr missing = layerItem->AddItem(QString(), QVariant());
-        missing->SetText(FDef.PileTable + QStringLiteral(": soubor nenalezen"));
-        missing->SetTextColor(0xFFFF0000u);
-        missing->SetTextStyle({fsItalic});
-        missing->SetDrawVisible(false);
-        missing->SetIdentVisible(false);
-        missing->SetActiveVisible(false);
+        AddPileMissingItem(layerItem, FDef.PileTable + QStringLiteral(": soubor nenalezen"));
         return;
     }
     QList<IldItemPtr> items;
@@ -226,7 +215,7 @@ void TAdminLayerCfg::WDASaveValue(TWdaActionType ActionType, const IldItemPtr& I
 const TAdminCfgDef& TLayerRegCfg::Definition()
 {
     static const TAdminCfgDef d = OneLevel(
-        ltReg, TMapScaleRange{10000, 0}, TLineCfg{dsSolid, {10, muDynamic}, 4, 255}, label(100, 4), admintables::RegionPileTable, [] {
+        ltReg, TMapScaleRange{10000, 0}, TLineCfg{dsSolid, {10, muDynamic}, 4, 255}, Label(100, 4), admintables::RegionPileTable, [] {
             const ILayerMgrPtr mgr = layerMgr();
             const std::shared_ptr<ILayerReg> layer = mgr ? mgr->GetReg() : nullptr;
             return layer && layer->PileFileExists();
@@ -237,7 +226,7 @@ const TAdminCfgDef& TLayerRegCfg::Definition()
 const TAdminCfgDef& TLayerTwsCfg::Definition()
 {
     static const TAdminCfgDef d = OneLevel(
-        ltTws, TMapScaleRange{10000, 0}, TLineCfg{dsSolid, {8, muDynamic}, 3, 128}, label(80, 3), admintables::TownshipPileTable, [] {
+        ltTws, TMapScaleRange{10000, 0}, TLineCfg{dsSolid, {8, muDynamic}, 3, 128}, Label(80, 3), admintables::TownshipPileTable, [] {
             const ILayerMgrPtr mgr = layerMgr();
             const std::shared_ptr<ILayerTws> layer = mgr ? mgr->GetTws() : nullptr;
             return layer && layer->PileFileExists();
@@ -270,9 +259,9 @@ const TAdminCfgDef& TLayerVlgCfg::Definition()
                     QStringLiteral("Atributy obcí s RP")},
                    {QStringLiteral("DisplayVillage"), TLineCfg{dsSolid, {3, muDynamic}, 36, 255},
                     QStringLiteral("Atributy obcí")}};
-        v.Texts = {{QStringLiteral("VillageEcLabel"), label(50, 6), QStringLiteral("Popiska obcí s RP"),
+        v.Texts = {{QStringLiteral("VillageEcLabel"), Label(50, 6), QStringLiteral("Popiska obcí s RP"),
                     QStringLiteral("Atributy popisky")},
-                   {QStringLiteral("VillageLabel"), label(30, 36), QStringLiteral("Popiska obcí"),
+                   {QStringLiteral("VillageLabel"), Label(30, 36), QStringLiteral("Popiska obcí"),
                     QStringLiteral("Atributy popisky")}};
         v.Items = {
             {QStringLiteral("VillageEC"), QStringLiteral("Obce s rozšířenou působností"), -1, ckEcDraw, ckEcIdent, true},

@@ -138,6 +138,9 @@ public:
     // layer has its pile table.
     static TAdminCfgDef OneLevel(TLayerType Layer, const TMapScaleRange& ScaleRange, const TLineCfg& Line,
                                  const TTextCfg& Text, const QString& PileTable, std::function<bool()> PileExists);
+    // The label look of the areas' names: Arial of Height (dynamic units),
+    // centred on the area, turned with it, in Color.
+    static TTextCfg Label(double Height, TPaletteColor Color);
 
     const TAdminCfgDef& Def() const { return FDef; }
 
@@ -185,39 +188,57 @@ private:
     QList<std::shared_ptr<TObjTextCfg>> FTexts;
 };
 
-class TLayerRegCfg : public TAdminLayerCfg, public virtual ILayerRegCfg
+// The getters of a layer of one level (the settings of OneLevel): the
+// region, district, area-of-influence, cadastral-area and city-district
+// layers. Their interfaces name the label look differently, so each adds
+// its own getter of Text(0).
+template <class TIntf>
+class TOneLevelCfg : public TAdminLayerCfg, public virtual TIntf
 {
 public:
     enum { ckDraw, ckBorderDraw, ckLabelDraw, ckIdent };
-    static const TAdminCfgDef& Definition();
-    static std::shared_ptr<TLayerRegCfg> Create() { return TLayerConfig::Create<TLayerRegCfg>(); }
 
     TMapScaleRange GetScaleRange() override { return ScaleRange(); }
     IObjLineCfgPtr GetDisplay() override { return Line(0); }
-    IObjTextCfgPtr GetLabel() override { return Text(0); }
     bool GetBorderDraw(TWinID WinID) override { return Check(ckBorderDraw, WinID); }
     bool GetLabelDraw(TWinID WinID) override { return Check(ckLabelDraw, WinID); }
 
 protected:
-    TLayerRegCfg() : TAdminLayerCfg(Definition()) {}
+    explicit TOneLevelCfg(TAdminCfgDef Def) : TAdminLayerCfg(std::move(Def)) {}
+};
+
+// A one-level layer whose interface calls its label look GetLabelDisplay.
+template <class TIntf>
+class TLayerAreaCfg : public TOneLevelCfg<TIntf>
+{
+public:
+    IObjTextCfgPtr GetLabelDisplay() override { return this->Text(0); }
+
+protected:
+    explicit TLayerAreaCfg(TAdminCfgDef Def) : TOneLevelCfg<TIntf>(std::move(Def)) {}
+};
+
+class TLayerRegCfg : public TOneLevelCfg<ILayerRegCfg>
+{
+public:
+    static const TAdminCfgDef& Definition();
+    static std::shared_ptr<TLayerRegCfg> Create() { return TLayerConfig::Create<TLayerRegCfg>(); }
+    IObjTextCfgPtr GetLabel() override { return Text(0); }
+
+protected:
+    TLayerRegCfg() : TOneLevelCfg(Definition()) {}
     friend class TLayerConfig;
 };
 
-class TLayerTwsCfg : public TAdminLayerCfg, public virtual ILayerTwsCfg
+class TLayerTwsCfg : public TOneLevelCfg<ILayerTwsCfg>
 {
 public:
-    enum { ckDraw, ckBorderDraw, ckLabelDraw, ckIdent };
     static const TAdminCfgDef& Definition();
     static std::shared_ptr<TLayerTwsCfg> Create() { return TLayerConfig::Create<TLayerTwsCfg>(); }
-
-    TMapScaleRange GetScaleRange() override { return ScaleRange(); }
-    bool GetBorderDraw(TWinID WinID) override { return Check(ckBorderDraw, WinID); }
-    bool GetLabelDraw(TWinID WinID) override { return Check(ckLabelDraw, WinID); }
-    IObjLineCfgPtr GetDisplay() override { return Line(0); }
     IObjTextCfgPtr GetLabel() override { return Text(0); }
 
 protected:
-    TLayerTwsCfg() : TAdminLayerCfg(Definition()) {}
+    TLayerTwsCfg() : TOneLevelCfg(Definition()) {}
     friend class TLayerConfig;
 };
 

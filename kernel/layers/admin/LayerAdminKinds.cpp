@@ -23,13 +23,6 @@
 
 using namespace admintables;
 
-namespace {
-
-// The time-out of the statement that fills a selective list.
-constexpr int SelectiveTimeOut = 60000;
-
-} // namespace
-
 // ---------------------------------------------------------------- regions
 
 const TAdminLayerDef& TLayerReg::Definition()
@@ -39,7 +32,7 @@ const TAdminLayerDef& TLayerReg::Definition()
     return d;
 }
 
-TLayerReg::TLayerReg() : TLayerAdmin(Definition()) {}
+TLayerReg::TLayerReg() : TOneLevelLayer(Definition()) {}
 
 void TLayerReg::AttachData(const QString& Database)
 {
@@ -129,11 +122,6 @@ bool TLayerReg::Browser(std::shared_ptr<IGrfObject>& GrfObj)
     return BrowseArea([this](int32_t& Number) { return Select(Number); }, RegionLevel, GrfObj);
 }
 
-QString TLayerReg::ObjectName(const IMapObject& MapObject)
-{
-    return LabelText(MapObject);
-}
-
 QString TLayerReg::ObjectName(const QString&, const TGrfIdt& aIdt)
 {
     return GetName(aIdt.Number, QString());
@@ -142,21 +130,6 @@ QString TLayerReg::ObjectName(const QString&, const TGrfIdt& aIdt)
 QString TLayerReg::DataFileInfo()
 {
     return DataFileExists() ? FDataFile->GetAppData(QStringLiteral("Info")) : QString();
-}
-
-int32_t TLayerReg::Locate(const std::shared_ptr<IGrfObject>& Obj, double Share)
-{
-    return LocateAt(RegionLevel, Obj, Share);
-}
-
-int32_t TLayerReg::Locate(const TMapCoordF& Coord)
-{
-    return LocateAt(RegionLevel, Coord);
-}
-
-TIntersections TLayerReg::LineIntersection(const TLines& Lines)
-{
-    return IntersectAt(RegionLevel, Lines);
 }
 
 // ---------------------------------------------------------------- the register-based layers
@@ -267,11 +240,7 @@ template <class TFileClass, class TIntf>
 QString TLayerAdminTable<TFileClass, TIntf>::SelectiveStatement(const QString& TempTable, const QString& Table,
                                                                 const QList<uint32_t>& Numbers)
 {
-    TIntegerDynArray numbers;
-    for (uint32_t n : Numbers)
-        numbers << int32_t(n);
-    return Format(QStringLiteral("INSERT INTO %s SELECT * FROM %s WHERE (Number in (%s))"),
-                  {SqlQuotedIdent(TempTable), SqlQuotedIdent(Table), ArrayToStrInteger(numbers, QStringLiteral(","))});
+    return SelectiveInsert(TempTable, Table, QStringLiteral("Number"), Numbers);
 }
 
 template <class TFileClass, class TIntf>
@@ -289,14 +258,8 @@ bool TLayerAdminTable<TFileClass, TIntf>::MultiSelect(QList<uint32_t>& Numbers)
     }
     const auto closeTemp = qScopeGuard([&temp] { temp->Close(); });
     if (!Numbers.isEmpty()) {
-        const QString statement = SelectiveStatement(temp->GetTableName(), file->GetTableName(), Numbers);
-        const auto table = std::dynamic_pointer_cast<IidaTable>(temp->GetDataSource());
-        const IidaDatabasePtr db = table ? table->GetDatabase() : nullptr;
-        if (StatementRun)
-            StatementRun(statement);
-        if (!db || !db->ExecQuery(QString(), statement, SelectiveTimeOut))
-            WriteLogLineFmt(mtErr, QStringLiteral("%s: the selective list was not filled (%s)"),
-                            {LayerTypeSigns[Def().Layer], db ? db->GetLastErrorText() : QString()});
+        FillSelective(temp, SelectiveStatement(temp->GetTableName(), file->GetTableName(), Numbers), Def().Layer,
+                      QStringLiteral("list"), StatementRun);
     }
     if (!TbrwMulti::MultiSelect(file->GetDataSource(), temp->GetDataSource(), TFileClass::Wizards(), FBrowserName,
                                 QString(), FCaption))

@@ -7,16 +7,9 @@
 TAdminCfgDef CadCfgDefinition(TLayerType Layer, TPaletteColor Color, const QString& PileTable,
                               std::function<bool()> PileExists)
 {
-    TTextCfg label;
-    label.FontName = QStringLiteral("Arial");
-    label.Height = TMapSize{20, muDynamic};
-    label.Justification = TJustification{jhCenter, jvCenter};
-    label.Rotation = srNonZeroAngle;
-    label.Color = Color;
-    label.Opacity = 255;
     TAdminCfgDef d = TAdminLayerCfg::OneLevel(Layer, TMapScaleRange{100, 400000},
-                                              TLineCfg{dsSolid, {3, muDynamic}, Color, 255}, label, PileTable,
-                                              std::move(PileExists));
+                                              TLineCfg{dsSolid, {3, muDynamic}, Color, 255},
+                                              TAdminLayerCfg::Label(20, Color), PileTable, std::move(PileExists));
     // The labels sit on their areas: the page offers no offset.
     d.Texts[0].Hidden = {thHideMove};
     return d;

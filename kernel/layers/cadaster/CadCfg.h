@@ -35,20 +35,6 @@ enum TCadCheck { cckDraw, cckBorderDraw, cckLabelDraw, cckIdent };
 TAdminCfgDef CadCfgDefinition(TLayerType Layer, TPaletteColor Color, const QString& PileTable,
                               std::function<bool()> PileExists);
 
-template <class TIntf>
-class TLayerAreaCfg : public TAdminLayerCfg, public virtual TIntf
-{
-public:
-    TMapScaleRange GetScaleRange() override { return ScaleRange(); }
-    IObjLineCfgPtr GetDisplay() override { return Line(0); }
-    IObjTextCfgPtr GetLabelDisplay() override { return Text(0); }
-    bool GetBorderDraw(TWinID WinID) override { return Check(cckBorderDraw, WinID); }
-    bool GetLabelDraw(TWinID WinID) override { return Check(cckLabelDraw, WinID); }
-
-protected:
-    explicit TLayerAreaCfg(TAdminCfgDef Def) : TAdminLayerCfg(std::move(Def)) {}
-};
-
 class TLayerCadCfg : public TLayerAreaCfg<ILayerCadCfg>
 {
 public:

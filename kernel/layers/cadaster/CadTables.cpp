@@ -8,7 +8,6 @@
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaRoutines.h"
-#include "kernel/layers/AreaRegister.h"
 #include "kernel/objects/ObjArea.h"
 
 #include <cmath>
@@ -29,7 +28,48 @@ bool isField(const QString& FieldName, const char* Name)
     return FieldName.compare(QLatin1String(Name), Qt::CaseInsensitive) == 0;
 }
 
-using arearegister::Column;
+// A column of the defaults but for what Set changes.
+TWizardField column(const char* Name, const std::function<void(TWizardField&)>& Set)
+{
+    TWizardField w;
+    w.Name = QString::fromLatin1(Name);
+    Set(w);
+    return w;
+}
+
+// The browsers' last column, the mark of a chosen record.
+TWizardField selectColumn()
+{
+    return column("Select", [](TWizardField& w) {
+        w.DataType = wtSelect;
+        w.Visible = wvNever;
+        w.Width = 20;
+        w.Position = 1;
+        w.ReadOnly = true;
+    });
+}
+
+// The name column both tables search by, and their summed, hidden area.
+TWizardField nameColumn()
+{
+    return column("Name", [](TWizardField& w) {
+        w.LinkIndex = QStringLiteral("Name");
+        w.DefaultIndex = true;
+        w.Width = 200;
+        w.Alignment = waLeftJustify;
+        w.Find = wfStartText;
+    });
+}
+
+TWizardField areaColumn()
+{
+    return column("Area", [](TWizardField& w) {
+        w.Visible = wvHide;
+        w.Width = 100;
+        w.Alignment = waRightJustify;
+        w.Agregation = agSum;
+    });
+}
 
 enum TCadField : int { cfVillageNumber, cfNumber, cfName, cfOldNumber, cfArea, cfSelect };
 enum TDstField : int { dfObject, dfName, dfWard, dfArea, dfSelect };
@@ -37,30 +77,6 @@ enum TDstField : int { dfObject, dfName, dfWard, dfArea, dfSelect };
 } // namespace
 
 // ---------------------------------------------------------------- the template
-
-template <class TTraits>
-TidaTableInfo TAreaDataFile<TTraits>::TableInfo()
-{
-    return arearegister::TableInfo<TTraits>();
-}
-
-template <class TTraits>
-const TidaFields& TAreaDataFile<TTraits>::Fields()
-{
-    return TTraits::Fields();
-}
-
-template <class TTraits>
-const TidaIndices& TAreaDataFile<TTraits>::Indices()
-{
-    return TTraits::Indices();
-}
-
-template <class TTraits>
-const TWizardFields& TAreaDataFile<TTraits>::Wizards()
-{
-    return TTraits::Wizards();
-}
 
 template <class TTraits>
 typename TAreaDataFile<TTraits>::TIntfPtr TAreaDataFile<TTraits>::Attach(const QString& DatabaseName,
@@ -114,54 +130,20 @@ typename TAreaDataFile<TTraits>::TIntfPtr TAreaDataFile<TTraits>::Open(const QSt
 }
 
 template <class TTraits>
-bool TAreaDataFile<TTraits>::ReadBy(const QString& Index, const QVariant& Key, TRec& Rec)
-{
-    Rec = TRec();
-    const auto work = Work();
-    if (!FTable)
-        return false;
-    FTable->RangeClear();
-    return arearegister::FindRecord<TTraits>(FTable, Index, Key, Rec);
-}
-
-template <class TTraits>
-bool TAreaDataFile<TTraits>::GetData(int32_t Number, TRec& Rec)
-{
-    return ReadBy(TTraits::Def().NumberIndex, Number, Rec);
-}
-
-template <class TTraits>
 bool TAreaDataFile<TTraits>::SearchNumber(const QString& aName, int32_t& aNumber)
 {
-    const auto work = Work();
-    if (!FTable)
+    const auto work = this->Work();
+    if (!this->FTable)
         return false;
-    FTable->RangeClear();
-    FTable->SetActiveIndex(IndexName);
-    if (!FTable->SeekF({aName}, false))
+    this->FTable->RangeClear();
+    this->FTable->SetActiveIndex(IndexName);
+    if (!this->FTable->SeekF({aName}, false))
         return false;
-    TidaRecordBuffer record(FTable);
-    if (!FTable->RecordRead(record.Data(), false))
+    TidaRecordBuffer record(this->FTable);
+    if (!this->FTable->RecordRead(record.Data(), false))
         return false;
-    aNumber = TTraits::FromRecord(*FTable, record.Data()).Number;
+    aNumber = TTraits::Map::FromRecord(*this->FTable, record.Data()).Number;
     return true;
-}
-
-template <class TTraits>
-bool TAreaDataFile<TTraits>::ReadByName(const std::function<void(const TRec&)>& Each)
-{
-    const auto work = Work();
-    if (!FTable)
-        return false;
-    FTable->RangeClear();
-    return arearegister::ReadInOrder<TTraits>(FTable, IndexName, Each);
-}
-
-template <class TTraits>
-void TAreaDataFile<TTraits>::GetNames(QStringList& Names, bool WithGrfNumbers)
-{
-    Names.clear();
-    ReadByName([&](const TRec& R) { Names << arearegister::NameLine(R, WithGrfNumbers); });
 }
 
 template <class TTraits>
@@ -171,7 +153,7 @@ IXmlDocumentPtr TAreaDataFile<TTraits>::GetList(const QString& Pattern, TMatchMo
     const IXmlDocumentPtr doc = TXmlDocument::Create(d.ListRoot);
     const IXmlNodePtr root = doc->DocumentElement();
     const QString pattern = AnsiUpperCase(Pattern);
-    ReadByName([&](const TRec& R) {
+    this->ReadByName([&](const TRec& R) {
         if (!pattern.isEmpty()) {
             const QString name = AnsiUpperCase(R.Name);
             if (Mode == mmStartsWith ? !name.startsWith(pattern) : !name.contains(pattern))
@@ -182,30 +164,14 @@ IXmlDocumentPtr TAreaDataFile<TTraits>::GetList(const QString& Pattern, TMatchMo
     return doc;
 }
 
-template <class TTraits>
-bool TAreaDataFile<TTraits>::Write(const TRec& Rec)
+bool AcceptsName(const TAreaTableDef& Def, int32_t Number, const QString& Name)
 {
-    const TAreaTableDef& d = TTraits::Def();
-    const auto work = Work();
-    if (!FTable)
-        return false;
     // A name cut to the field's size would silently stand for another one.
-    if (Rec.Name.size() > d.NameSize) {
-        WriteLogLineFmt(mtErr, QStringLiteral("%s: the name of %d is longer than %d characters"),
-                        {d.ClassName, Rec.Number, d.NameSize});
-        return false;
-    }
-    FTable->RangeClear();
-    return arearegister::WriteByNumber<TTraits>(FTable, d.NumberIndex, Rec);
-}
-
-template <class TTraits>
-void TAreaDataFile<TTraits>::StoredProcedure(const void* Rec, int FieldIndex, const QString& FieldName,
-                                             QVariant& Value)
-{
-    (void)FieldIndex;
-    if (FTable)
-        TTraits::Calculated(Rec, *FTable, FieldName, Value);
+    if (Name.size() <= Def.NameSize)
+        return true;
+    WriteLogLineFmt(mtErr, QStringLiteral("%s: the name of %d is longer than %d characters"),
+                    {Def.ClassName, Number, Def.NameSize});
+    return false;
 }
 
 template class TAreaDataFile<TCadTraits>;
@@ -258,37 +224,24 @@ const TidaIndices& TCadTraits::Indices()
 const TWizardFields& TCadTraits::Wizards()
 {
     static const TWizardFields wizards = {
-        Column("VillageNumber", [](TWizardField& w) { w.DataType = wtVillage; w.Visible = wvHide; }),
-        arearegister::NumberColumn(),
-        arearegister::NameColumn(true),
-        Column("OldNumber", [](TWizardField& w) {
+        column("VillageNumber", [](TWizardField& w) { w.DataType = wtVillage; w.Visible = wvHide; }),
+        column("Number", [](TWizardField& w) {
+            w.LinkIndex = QStringLiteral("Number");
+            w.Width = 100;
+            w.Alignment = waRightJustify;
+            w.Find = wfEqualNumber;
+        }),
+        nameColumn(),
+        column("OldNumber", [](TWizardField& w) {
             w.Visible = wvHide;
             w.LinkIndex = QStringLiteral("OldNumber");
             w.Width = 100;
             w.Alignment = waRightJustify;
         }),
-        arearegister::AreaColumn(100),
-        arearegister::SelectColumn(),
+        areaColumn(),
+        selectColumn(),
     };
     return wizards;
-}
-
-void TCadTraits::ToRecord(IidaDataSource& Table, const Rec& R, void* Record)
-{
-    Table.SetValue(Record, cfVillageNumber, R.VillageNumber);
-    Table.SetValue(Record, cfNumber, R.Number);
-    Table.SetValue(Record, cfName, R.Name);
-    Table.SetValue(Record, cfOldNumber, R.OldNumber);
-}
-
-TCadasterRec TCadTraits::FromRecord(IidaDataSource& Table, const void* Record)
-{
-    TCadasterRec r;
-    r.VillageNumber = Table.GetTrueValue(Record, cfVillageNumber).toInt();
-    r.Number = Table.GetTrueValue(Record, cfNumber).toInt();
-    r.Name = Table.GetTrueValue(Record, cfName).toString();
-    r.OldNumber = Table.GetTrueValue(Record, cfOldNumber).toInt();
-    return r;
 }
 
 void TCadTraits::ListElement(const IXmlNodePtr& Item, const Rec& R)
@@ -369,35 +322,19 @@ const TidaIndices& TDstTraits::Indices()
 const TWizardFields& TDstTraits::Wizards()
 {
     static const TWizardFields wizards = {
-        Column("Object", [](TWizardField& w) {
+        column("Object", [](TWizardField& w) {
             w.Visible = wvHide;
             w.LinkIndex = QStringLiteral("Object");
             w.Width = 80;
             w.Alignment = waRightJustify;
             w.Find = wfEqualNumber;
         }),
-        arearegister::NameColumn(true),
-        Column("Ward", [](TWizardField& w) { w.DataType = wtWard; w.Width = 100; w.Alignment = waLeftJustify; }),
-        arearegister::AreaColumn(100),
-        arearegister::SelectColumn(),
+        nameColumn(),
+        column("Ward", [](TWizardField& w) { w.DataType = wtWard; w.Width = 100; w.Alignment = waLeftJustify; }),
+        areaColumn(),
+        selectColumn(),
     };
     return wizards;
-}
-
-void TDstTraits::ToRecord(IidaDataSource& Table, const Rec& R, void* Record)
-{
-    Table.SetValue(Record, dfObject, R.Number);
-    Table.SetValue(Record, dfName, R.Name);
-    Table.SetValue(Record, dfWard, R.Ward);
-}
-
-TDistrictRec TDstTraits::FromRecord(IidaDataSource& Table, const void* Record)
-{
-    TDistrictRec r;
-    r.Number = Table.GetTrueValue(Record, dfObject).toInt();
-    r.Name = Table.GetTrueValue(Record, dfName).toString();
-    r.Ward = int16_t(Table.GetTrueValue(Record, dfWard).toInt());
-    return r;
 }
 
 void TDstTraits::ListElement(const IXmlNodePtr& Item, const Rec& R)
@@ -426,15 +363,15 @@ void TDstTraits::Calculated(const void* Record, IidaDataSource& Table, const QSt
 const TWizardFields& WardWizards()
 {
     static const TWizardFields wizards = {
-        Column("CodeName", [](TWizardField& w) { w.Visible = wvNever; }),
-        Column("CodeCaption", [](TWizardField& w) { w.Visible = wvNever; }),
-        Column("Number", [](TWizardField& w) {
+        column("CodeName", [](TWizardField& w) { w.Visible = wvNever; }),
+        column("CodeCaption", [](TWizardField& w) { w.Visible = wvNever; }),
+        column("Number", [](TWizardField& w) {
             w.Visible = wvHide;
             w.LinkIndex = QStringLiteral("Number");
             w.Width = 80;
         }),
-        Column("Name", [](TWizardField& w) { w.LinkIndex = QStringLiteral("Name"); w.Width = 300; }),
-        arearegister::SelectColumn(),
+        column("Name", [](TWizardField& w) { w.LinkIndex = QStringLiteral("Name"); w.Width = 300; }),
+        selectColumn(),
     };
     return wizards;
 }

@@ -15,6 +15,7 @@
 #include "kernel/base/Xml.h"
 #include "kernel/base/services/LayerBackground.h"
 #include "kernel/ida/IdaFile.h"
+#include "kernel/layers/AreaTableFile.h"
 
 #include <QString>
 #include <QStringList>
@@ -90,14 +91,18 @@ struct TAreaTableDef
     bool AttachCatches;
 };
 
+// False, with a log line, for a name longer than the table's name field.
+bool AcceptsName(const TAreaTableDef& Def, int32_t Number, const QString& Name);
+
 template <class TTraits>
-class TAreaDataFile : public TIdaFile, public virtual TTraits::Intf
+class TAreaDataFile : public TAreaTableFile<TTraits>
 {
 public:
     using TRec = typename TTraits::Rec;
     using Intf = typename TTraits::Intf;
     using TIntfPtr = std::shared_ptr<Intf>;
-    using TIdaFile::TIdaFile;
+    using TAreaTableFile<TTraits>::TAreaTableFile;
+    using TAreaTableFile<TTraits>::TableInfo;
     using TIdaFile::Clear;
 
     // The table of the default session, opened when work begins.
@@ -105,24 +110,17 @@ public:
     // Opened at once; null, with the failure in Error, when it cannot open.
     static TIntfPtr Open(const QString& SessionName, const QString& DatabaseName, const QString& TableName,
                          TidaTableOpenOptions OpenOptions, TIdaError& Error);
-    static TidaTableInfo TableInfo();
     static const TAreaTableDef& TableDef() { return TTraits::Def(); }
-    static const TidaFields& Fields();
-    static const TidaIndices& Indices();
+    static const TidaFields& Fields() { return TTraits::Fields(); }
+    static const TidaIndices& Indices() { return TTraits::Indices(); }
     // The columns of the browsers and of the text search.
-    static const TWizardFields& Wizards();
+    static const TWizardFields& Wizards() { return TTraits::Wizards(); }
 
-    bool GetData(int32_t Number, TRec& Rec) override;
+    bool GetData(int32_t Number, TRec& Rec) override { return this->ReadBy(TTraits::Def().NumberIndex, Number, Rec); }
     bool SearchNumber(const QString& aName, int32_t& aNumber) override;
-    void GetNames(QStringList& Names, bool WithGrfNumbers) override;
+    void GetNames(QStringList& Names, bool WithGrfNumbers) override { this->ReadNames(Names, WithGrfNumbers); }
     IXmlDocumentPtr GetList(const QString& Pattern, TMatchMode Mode) override;
-    bool Write(const TRec& Rec) override;
-
-protected:
-    bool ReadBy(const QString& Index, const QVariant& Key, TRec& Rec);
-    // Every record in name order; false when the table is not open.
-    bool ReadByName(const std::function<void(const TRec&)>& Each);
-    void StoredProcedure(const void* Rec, int FieldIndex, const QString& FieldName, QVariant& Value) override;
+    bool Write(const TRec& Rec) override { return this->WriteRecord(TTraits::Def().NumberIndex, Rec); }
 };
 
 class TCadFile;
@@ -133,12 +131,14 @@ struct TCadTraits
     using Rec = TCadasterRec;
     using Intf = ICadFile;
     using File = TCadFile;
+    using Map = TFieldMap<&Rec::VillageNumber, &Rec::Number, &Rec::Name, &Rec::OldNumber>;
+    static constexpr bool ClearsRange = true;
     static const TAreaTableDef& Def();
     static const TidaFields& Fields();
     static const TidaIndices& Indices();
     static const TWizardFields& Wizards();
-    static void ToRecord(IidaDataSource& Table, const Rec& R, void* Record);
-    static Rec FromRecord(IidaDataSource& Table, const void* Record);
+    // A name longer than the field is refused, with a log line.
+    static bool Accepts(const Rec& R) { return AcceptsName(Def(), R.Number, R.Name); }
     static void ListElement(const IXmlNodePtr& Item, const Rec& R);
     // "Area" of the area's object, "VillageNumber" as the municipality's name.
     static void Calculated(const void* Record, IidaDataSource& Table, const QString& FieldName, QVariant& Value);
@@ -149,12 +149,14 @@ struct TDstTraits
     using Rec = TDistrictRec;
     using Intf = IDstFile;
     using File = TDstFile;
+    using Map = TFieldMap<&Rec::Number, &Rec::Name, &Rec::Ward>;
+    static constexpr bool ClearsRange = true;
     static const TAreaTableDef& Def();
     static const TidaFields& Fields();
     static const TidaIndices& Indices();
     static const TWizardFields& Wizards();
-    static void ToRecord(IidaDataSource& Table, const Rec& R, void* Record);
-    static Rec FromRecord(IidaDataSource& Table, const void* Record);
+    // A name longer than the field is refused, with a log line.
+    static bool Accepts(const Rec& R) { return AcceptsName(Def(), R.Number, R.Name); }
     static void ListElement(const IXmlNodePtr& Item, const Rec& R);
     // "Ward" as the ward's name, "Area" as the grouped digits of the object's area.
     static void Calculated(const void* Record, IidaDataSource& Table, const QString& FieldName, QVariant& Value);

@@ -28,8 +28,6 @@ using namespace cadtables;
 
 namespace {
 
-// The time-out of the statement that fills a selective file.
-constexpr int SelectiveTimeOut = 60000;
 
 // What the browsers open their data tables with: checked, writable.
 const TidaTableOpenOptions BrowserOptions = IdaTableChecks();
@@ -55,17 +53,6 @@ IidaDatabasePtr databaseOf(const QString& Session, const QString& Database)
         return nullptr;
     const IidaSessionPtr session = ida->GetSession(Session.isEmpty() ? ida->GetDefaultSession() : Session);
     return session ? session->GetDatabase(Database) : nullptr;
-}
-
-// Copies the preselected records by Statement into the database of the
-// selective file; a failure is logged, the browser then shows none of them.
-void fillSelective(const IidaFilePtr& Temp, const QString& Statement, TLayerType Layer)
-{
-    const auto table = std::dynamic_pointer_cast<IidaTable>(Temp->GetDataSource());
-    const IidaDatabasePtr db = table ? table->GetDatabase() : nullptr;
-    if (!db || !db->ExecQuery(QString(), Statement, SelectiveTimeOut))
-        WriteLogLineFmt(mtErr, QStringLiteral("%s: the selective file was not filled (%s)"),
-                        {LayerTypeSigns[Layer], db ? db->GetLastErrorText() : QString()});
 }
 
 } // namespace
@@ -227,12 +214,7 @@ QString TLayerAreaData<TFileClass, TIntf>::SelectiveStatement(const QString& Tem
                                                               const QString& NumberField,
                                                               const QList<uint32_t>& Numbers)
 {
-    TIntegerDynArray numbers;
-    for (uint32_t n : Numbers)
-        numbers << int32_t(n);
-    return Format(QStringLiteral("INSERT INTO %s SELECT * FROM %s WHERE (%s in (%s))"),
-                  {SqlQuotedIdent(TempTable), SqlQuotedIdent(Table), NumberField,
-                   ArrayToStrInteger(numbers, QStringLiteral(","))});
+    return SelectiveInsert(TempTable, Table, NumberField, Numbers);
 }
 
 template <class TFileClass, class TIntf>
@@ -269,10 +251,8 @@ bool TLayerAreaData<TFileClass, TIntf>::MultiSelect(QList<uint32_t>& Numbers)
     const TAreaTableDef& d = TFileClass::TableDef();
     const QString numberField = TFileClass::Fields()[d.NumberField].Name;
     if (!Numbers.isEmpty()) {
-        const QString statement = SelectiveStatement(temp->GetTableName(), file->GetTableName(), numberField, Numbers);
-        if (StatementRun)
-            StatementRun(statement);
-        fillSelective(temp, statement, Def().Layer);
+        FillSelective(temp, SelectiveStatement(temp->GetTableName(), file->GetTableName(), numberField, Numbers),
+                      Def().Layer, QStringLiteral("file"), StatementRun);
     }
     if (!TbrwMulti::MultiSelect(file->GetDataSource(), temp->GetDataSource(), TFileClass::Wizards(),
                                 FText.BrowserName, QString(), FText.Caption))
@@ -465,11 +445,10 @@ bool TLayerDst::MultiSelectWard(QList<int16_t>& Wards)
         QList<uint32_t> numbers;
         for (int16_t w : Wards)
             numbers << uint32_t(int32_t(w));
-        const QString statement =
-            SelectiveStatement(temp->GetTableName(), FWardFile->GetTableName(), QStringLiteral("Number"), numbers);
-        if (StatementRun)
-            StatementRun(statement);
-        fillSelective(temp, statement, ltDst);
+        FillSelective(temp,
+                      SelectiveStatement(temp->GetTableName(), FWardFile->GetTableName(), QStringLiteral("Number"),
+                                         numbers),
+                      ltDst, QStringLiteral("file"), StatementRun);
     }
     if (!TbrwMulti::MultiSelect(book->GetDataSource(), temp->GetDataSource(), WardWizards(), WardBrowserName,
                                 QString(), WardCaption))

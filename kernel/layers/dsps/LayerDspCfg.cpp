@@ -253,8 +253,7 @@ void TLayerDspCfg::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString
     FCfg.ScaleRange = c.ReadMapScaleRange(Section, ScaleRangeKey, d.ScaleRange);
     FCfg.Draw = CfgKeyTable::Read(c, Section, DrawKey, d.Draw);
     FCfg.Ident = CfgKeyTable::Read(c, Section, IdentKey, d.Ident);
-    const uint8_t quality = c.ReadByte(Section, QStringLiteral("RenderQuality"), d.RenderQuality);
-    FCfg.RenderQuality = quality <= lrqBest ? TLayerRenderQuality(quality) : d.RenderQuality;
+    FCfg.RenderQuality = layercfg::ReadRenderQuality(c, Section, d.RenderQuality);
     FCfg.AutoEC = c.ReadBoolean(Section, QStringLiteral("AutoEC"), d.AutoEC);
 
     const QString vertices = sub(Section, QStringLiteral("Vertices"));

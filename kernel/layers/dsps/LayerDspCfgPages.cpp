@@ -104,11 +104,9 @@ void TLayerDspCfg::WDADefine(const std::shared_ptr<IldItem>& RootItem)
     const TWdaValueItems items = TWdaValueItems::Of(self);
     const std::shared_ptr<ILayerDsps> layer = DspLayer();
     const bool exists = layer && layer->ExistsObjFile();
-    const IldItemPtr layerItem = items.Add(RootItem, QStringLiteral("Layer"), QStringLiteral("DSP"),
-                                           QStringLiteral("DSPS"), exists, exists);
-    layerItem->SetTextStyle({fsBold});
-    layerItem->SetChangeOrderEnabled(true);
-    layerItem->SetCfgFrame(GetCfgSection());
+    const IldItemPtr layerItem = layercfg::LayerItemStyle(
+        items.Add(RootItem, QStringLiteral("Layer"), QStringLiteral("DSP"), QStringLiteral("DSPS"), exists, exists),
+        GetCfgSection());
     if (!exists)
         return;
 

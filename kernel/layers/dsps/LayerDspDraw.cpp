@@ -6,6 +6,7 @@
 // only when the number changes), and the count of drawn elements.
 #include "kernel/layers/dsps/LayerDsp.h"
 #include "kernel/layers/LayerReadReport.h"
+#include "kernel/layers/PileDrawCount.h"
 
 #include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
@@ -45,18 +46,13 @@ bool inScale(const TMapScaleRange& Range, double Scale)
     return Range.Min <= Scale && (Range.Max == 0 || Scale <= Range.Max);
 }
 
-IProcessControlMgrPtr processControl()
-{
-    return Map ? Map->GetProcessControl() : nullptr;
-}
-
 } // namespace
 
 class TLayerDsp::TPass
 {
 public:
     TPass(IMapCanvas& MC, const std::shared_ptr<ILayerDspCfg>& Cfg, const TPalette& Palette)
-        : FMC(MC), FWindow(dynamic_cast<IMapCanvasWindow*>(&MC)), FCfg(Cfg), FPalette(Palette)
+        : FMC(MC), FCount(MC), FCfg(Cfg), FPalette(Palette)
     {
         if (const auto mono = Cfg->MonoStyle(); mono && mono->GetUse()) {
             FMono = true;
@@ -64,8 +60,8 @@ public:
         }
     }
 
-    IMapCanvasWindow* Window() const { return FWindow; }
-    bool Aborted() const { return FAborted; }
+    IMapCanvasWindow* Window() const { return FCount.Window(); }
+    bool Aborted() const { return FCount.Aborted(); }
 
     // Whether the element's action is drawn; the configuration is asked
     // only when the number differs from the previous element's.
@@ -83,7 +79,7 @@ public:
 
     void BeforeLevel(uint16_t Level)
     {
-        FCount = 0;
+        FCount.BeginLevel();
         StyleOf(Level);
         if (FMono) {
             FMC.Brush()->AssignSolid(FMonoRec.FillingColor);
@@ -128,29 +124,12 @@ public:
     {
         if (!ActionDrawn(E->GetIdt().Number))
             return;
-        ++FCount;
-        IMapCanvasWindow* window = FWindow;
-        if (window)
-            window->ObjectBegin(ltDsp, QString(), E->GetIdt(), E->GetOrigin());
-        const auto end = qScopeGuard([window] {
-            if (window)
-                window->ObjectEnd();
-        });
+        const auto bracket = FCount.Element(ltDsp, QString(), E->GetIdt(), E->GetOrigin());
         PrepareText(*E);
         E->DrawDescription(FMC);
     }
 
-    void AfterLevel(bool& Stop)
-    {
-        const IProcessControlMgrPtr control = processControl();
-        if (!control)
-            return;
-        control->Increment(FCount);
-        if (control->Aborted()) {
-            Stop = true;
-            FAborted = true;
-        }
-    }
+    void AfterLevel(bool& Stop) { FCount.AfterLevel(Stop); }
 
     void IdentElement(const IPileElementPtr& E, const TMapRectF& Rect, const TIdaFullName& Table,
                       IMapObjects& Objects)
@@ -160,14 +139,8 @@ public:
             return;
         PrepareText(*E);
         if (E->TestDescription(FMC, Rect)) {
-            IMapObjectPtr object;
-            const IMapProjectionPtr projection = FMC.Projection();
-            if ((E->GetKind() & 127) == KindPoint && projection)
-                if (const auto* point = dynamic_cast<const IPilePoint*>(E.get()))
-                    object = point->AsGrfGroup(*projection);
-            if (!object)
-                object = E->AsGrfObject();
-            if (object) {
+            if (const IMapObjectPtr object =
+                    TPileDrawCount::IdentObject(FMC, E, (E->GetKind() & 127) == KindPoint)) {
                 object->SetLayerType(ltDsp);
                 object->SetTable(Table);
                 if (const auto grf = std::dynamic_pointer_cast<IGrfObject>(object))
@@ -175,16 +148,12 @@ public:
                 Objects.Add(object);
             }
         }
-        if (const IProcessControlMgrPtr control = processControl()) {
-            control->Increment(1);
-            if (control->Aborted())
-                ProgressInterrupt();
-        }
+        TPileDrawCount::IdentCounted();
     }
 
 private:
     IMapCanvas& FMC;
-    IMapCanvasWindow* FWindow;
+    TPileDrawCount FCount;
     std::shared_ptr<ILayerDspCfg> FCfg;
     const TPalette& FPalette;
     bool FMono = false;
@@ -193,8 +162,6 @@ private:
     bool FHaveAction = false;
     int32_t FAction = 0;
     bool FActionDrawn = false;
-    int32_t FCount = 0;
-    bool FAborted = false;
 };
 
 TMapRectF TLayerDsp::ActionRect(const TMapRectI& Rect)

@@ -296,8 +296,7 @@ void TLayerDigCfg::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString
     FCfg.Vertices.Opacity = c.ReadByte(vertices, QStringLiteral("Opacity"), d.Vertices.Opacity);
     if (FMonoStyle)
         FMonoStyle->LoadConfiguration(Cfg, sub(Section, MonostyleSub));
-    const uint8_t quality = c.ReadByte(Section, QStringLiteral("RenderQuality"), d.RenderQuality);
-    FCfg.RenderQuality = quality <= lrqBest ? TLayerRenderQuality(quality) : d.RenderQuality;
+    FCfg.RenderQuality = layercfg::ReadRenderQuality(c, Section, d.RenderQuality);
 
     const TCheckLists files = readChecks(c, sub(Section, FilesSub));
     FCfg.Files.clear();

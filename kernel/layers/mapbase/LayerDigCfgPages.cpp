@@ -119,11 +119,9 @@ void TLayerDigCfg::WDADefine(const std::shared_ptr<IldItem>& RootItem)
                               bool Draw, bool Ident) { return items.Add(Parent, Name, Tag, Text, Draw, Ident); };
     const ILayerDIGPtr layer = DigLayer();
     const bool files = layer && layer->InfoCount() > 0;
-    const IldItemPtr layerItem =
-        add(RootItem, QStringLiteral("Layer"), LayerTypeSigns[ltDig], LayerTypeCaptions[ltDig], files, files);
-    layerItem->SetTextStyle({fsBold});
-    layerItem->SetChangeOrderEnabled(true);
-    layerItem->SetCfgFrame(GetCfgSection());
+    const IldItemPtr layerItem = layercfg::LayerItemStyle(
+        add(RootItem, QStringLiteral("Layer"), LayerTypeSigns[ltDig], LayerTypeCaptions[ltDig], files, files),
+        GetCfgSection());
 
     add(layerItem, QStringLiteral("Vertex"), QString(), QStringLiteral("Vrcholy"), true, false);
 

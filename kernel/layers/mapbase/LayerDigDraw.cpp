@@ -7,6 +7,7 @@
 // Files whose stored extent, kinds or levels exclude them are never read.
 #include "kernel/layers/mapbase/LayerDig.h"
 #include "kernel/layers/LayerReadReport.h"
+#include "kernel/layers/PileDrawCount.h"
 
 #include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
@@ -33,11 +34,6 @@ bool outOfRange(const TMapScaleRange& Range, double Scale)
     return Range.Min > Scale || (Range.Max != 0 && Scale > Range.Max);
 }
 
-IProcessControlMgrPtr processControl()
-{
-    return Map ? Map->GetProcessControl() : nullptr;
-}
-
 // A text element takes the level's zoom, colour and opacity.
 void applyTextStyle(IPileElement& E, const TPileAttr& Style)
 {
@@ -58,7 +54,7 @@ class TLayerDIG::TDrawPass
 {
 public:
     TDrawPass(IMapCanvas& MC, const ILayerDigCfgPtr& Cfg, const TPalette& Palette)
-        : FMC(MC), FWindow(dynamic_cast<IMapCanvasWindow*>(&MC)), FPalette(Palette)
+        : FMC(MC), FCount(MC), FPalette(Palette)
     {
         if (const auto mono = Cfg->MonoStyle(); mono && mono->GetUse()) {
             FMono = true;
@@ -71,7 +67,7 @@ public:
 
     void BeforeLevel(uint16_t Level, uint8_t Kind, bool& Read)
     {
-        FCount = 0;
+        FCount.BeginLevel();
         FStyle = FCfg->GetLevelStyle(Level);
         Read = FStyle.LineWidth.Size > 0.0001 || FStyle.FillingUse;
         if (!Read || Kind >= PileKindCount)
@@ -107,14 +103,7 @@ public:
 
     void Element(const IPileElementPtr& E)
     {
-        ++FCount;
-        IMapCanvasWindow* window = FWindow;
-        if (window)
-            window->ObjectBegin(ltDig, TableName, E->GetIdt(), E->GetOrigin());
-        const auto end = qScopeGuard([window] {
-            if (window)
-                window->ObjectEnd();
-        });
+        const auto bracket = FCount.Element(ltDig, TableName, E->GetIdt(), E->GetOrigin());
         if ((E->GetKind() & 127) == KindText) {
             applyTextStyle(*E, FStyle);
             E->DrawDisplay(FMC, FPalette);
@@ -124,30 +113,17 @@ public:
         E->DrawDescription(FMC);
     }
 
-    void AfterLevel(bool& Stop)
-    {
-        const IProcessControlMgrPtr control = processControl();
-        if (!control)
-            return;
-        control->Increment(FCount);
-        if (control->Aborted()) {
-            Stop = true;
-            FAborted = true;
-        }
-    }
-
-    bool Aborted() const { return FAborted; }
+    void AfterLevel(bool& Stop) { FCount.AfterLevel(Stop); }
+    bool Aborted() const { return FCount.Aborted(); }
 
 private:
     IMapCanvas& FMC;
-    IMapCanvasWindow* FWindow;
+    TPileDrawCount FCount;
     ILayerDigCfgPtr FCfg;
     const TPalette& FPalette;
     bool FMono = false;
     THighLightedCfgRec FMonoRec;
     TPileAttr FStyle;
-    int32_t FCount = 0;
-    bool FAborted = false;
 };
 
 // The state the hooks of one identification read share.
@@ -172,24 +148,13 @@ public:
             E->DrawDisplay(FMC, FPalette);
         }
         if (E->TestDescription(FMC, FRect)) {
-            IMapObjectPtr object;
-            const IMapProjectionPtr projection = FMC.Projection();
-            if (kind == KindPoint && projection)
-                if (const auto* point = dynamic_cast<const IPilePoint*>(E.get()))
-                    object = point->AsGrfGroup(*projection);
-            if (!object)
-                object = E->AsGrfObject();
-            if (object) {
+            if (const IMapObjectPtr object = TPileDrawCount::IdentObject(FMC, E, kind == KindPoint)) {
                 object->SetLayerType(ltDig);
                 object->SetTable(Table);
                 FObjects.Add(object);
             }
         }
-        if (const IProcessControlMgrPtr control = processControl()) {
-            control->Increment(1);
-            if (control->Aborted())
-                ProgressInterrupt();
-        }
+        TPileDrawCount::IdentCounted();
     }
 
 private:

@@ -141,8 +141,7 @@ void TLayerMshCfg::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString
     const IMapCfgStorage& c = *Cfg;
     const TMapScaleCfg& d = MapSheetDefaults();
     FCfg.ScaleRange = c.ReadMapScaleRange(Section, ScaleRangeKey, d.ScaleRange);
-    const uint8_t quality = c.ReadByte(Section, RenderQualityKey, uint8_t(d.RenderQuality));
-    FCfg.RenderQuality = quality <= lrqBest ? TLayerRenderQuality(quality) : d.RenderQuality;
+    FCfg.RenderQuality = ReadRenderQuality(c, Section, d.RenderQuality);
     FCfg.Draw = CfgKeyTable::Read(c, Section, DrawKey, d.Draw);
     FCfg.Ident = CfgKeyTable::Read(c, Section, IdentKey, d.Ident);
     for (int s = 0; s < MapSheetScaleCount; ++s) {
@@ -221,9 +220,7 @@ void TLayerMshCfg::ConfigurationActivated(ICfgUniFrame& Frame)
     }
     Frame.WindowCheck(7, 0, CentLabelKey, QStringLiteral("Kreslení názvů setic"), QString(), d.CentLabelDraw[0]);
     Frame.ScaleRange(8, 0, ScaleRangeKey, QStringLiteral("Zobrazovat v rozsahu"), QString(), d.ScaleRange);
-    Frame.Combo(9, 0, RenderQualityKey, QStringLiteral("Kvalita kresby"), QString(),
-                {LayerRenderQualityNames[0], LayerRenderQualityNames[1], LayerRenderQualityNames[2]}, 80,
-                d.RenderQuality);
+    RenderQualityRow(Frame, 9, d.RenderQuality);
 }
 
 void TLayerMshCfg::ConfigurationDisplayActivated(ICfgAttrListFrame& Frame)
@@ -251,20 +248,11 @@ void TLayerMshCfg::WDADefine(const std::shared_ptr<IldItem>& RootItem)
     const TWdaValueItems items = TWdaValueItems::Of(self);
     const auto add = [&items](const IldItemPtr& Parent, const QString& Name, const QVariant& Tag, const QString& Text,
                               bool Draw, bool Ident) { return items.Add(Parent, Name, Tag, Text, Draw, Ident); };
-    const IldItemPtr layerItem = add(RootItem, LayerItem, LayerTypeSigns[ltMsh], LayerTypeCaptions[ltMsh], true, true);
-    layerItem->SetTextStyle({fsBold});
-    layerItem->SetChangeOrderEnabled(true);
-    layerItem->SetCfgFrame(GetCfgSection());
+    const IldItemPtr layerItem = AddLayerItem(items, RootItem, ltMsh, true, GetCfgSection());
 
     const ILayerMSHPtr layer = mshLayer();
     if (!layer || !layer->ExistsCentFile()) {
-        const IldItemPtr missing = layerItem->AddItem(QString(), QVariant());
-        missing->SetText(MissingFileText);
-        missing->SetTextColor(0xFFFF0000u);
-        missing->SetTextStyle({fsItalic});
-        missing->SetDrawVisible(false);
-        missing->SetIdentVisible(false);
-        missing->SetActiveVisible(false);
+        AddPileMissingItem(layerItem, MissingFileText);
         return;
     }
     for (int s = MapSheetScaleCount - 1; s >= 0; --s)

@@ -30,13 +30,6 @@ using namespace sectortables;
 const QString TLayerSec::IdentFrameClass = QStringLiteral("TSecIdentFrame");
 const QString TLayerSec::ActionsClass = QStringLiteral("TLayerSecActions");
 
-namespace {
-
-// The time-out of the statement that fills a selective list.
-constexpr int SelectiveTimeOut = 60000;
-
-} // namespace
-
 const TAdminLayerDef& TLayerSec::Definition()
 {
     static const TAdminLayerDef d{ltSec, PileTable, ObjTable, DataTable, {SecLevel}, false, false,
@@ -44,7 +37,7 @@ const TAdminLayerDef& TLayerSec::Definition()
     return d;
 }
 
-TLayerSec::TLayerSec() : TLayerAdmin(Definition()) {}
+TLayerSec::TLayerSec() : TOneLevelLayer(Definition()) {}
 
 void TLayerSec::AttachData(const QString& Database)
 {
@@ -162,11 +155,6 @@ void TLayerSec::ObjectInfo(const std::shared_ptr<IGrfObject>& GrfObj, QStringLis
                 QStringLiteral(" m2");
 }
 
-QString TLayerSec::ObjectName(const IMapObject& MapObject)
-{
-    return LabelText(MapObject);
-}
-
 QString TLayerSec::ObjectName(const QString&, const TGrfIdt& aIdt)
 {
     return Name(aIdt.Number, QString());
@@ -175,21 +163,6 @@ QString TLayerSec::ObjectName(const QString&, const TGrfIdt& aIdt)
 QString TLayerSec::DataFileInfo()
 {
     return GetExistsDataFile() ? FDataFile->GetAppData(QStringLiteral("Info")) : QString();
-}
-
-int32_t TLayerSec::Locate(const std::shared_ptr<IGrfObject>& Obj, double Share)
-{
-    return LocateAt(SecLevel, Obj, Share);
-}
-
-int32_t TLayerSec::Locate(const TMapCoordF& Coord)
-{
-    return LocateAt(SecLevel, Coord);
-}
-
-TIntersections TLayerSec::LineIntersection(const TLines& Lines)
-{
-    return IntersectAt(SecLevel, Lines);
 }
 
 bool TLayerSec::Select(int32_t& Sector)
@@ -210,11 +183,7 @@ void TLayerSec::Brw()
 
 QString TLayerSec::SelectiveStatement(const QString& TempTable, const QString& Table, const QList<uint32_t>& Numbers)
 {
-    TIntegerDynArray numbers;
-    for (uint32_t n : Numbers)
-        numbers << int32_t(n);
-    return Format(QStringLiteral("INSERT INTO %s SELECT * FROM %s WHERE (Number in (%s))"),
-                  {SqlQuotedIdent(TempTable), SqlQuotedIdent(Table), ArrayToStrInteger(numbers, QStringLiteral(","))});
+    return SelectiveInsert(TempTable, Table, QStringLiteral("Number"), Numbers);
 }
 
 bool TLayerSec::MultiSelect(QList<uint32_t>& Numbers)
@@ -234,14 +203,8 @@ bool TLayerSec::MultiSelect(QList<uint32_t>& Numbers)
     }
     const auto closeTemp = qScopeGuard([&temp] { temp->Close(); });
     if (!Numbers.isEmpty()) {
-        const QString statement = SelectiveStatement(temp->GetTableName(), file->GetTableName(), Numbers);
-        const auto table = std::dynamic_pointer_cast<IidaTable>(temp->GetDataSource());
-        const IidaDatabasePtr db = table ? table->GetDatabase() : nullptr;
-        if (StatementRun)
-            StatementRun(statement);
-        if (!db || !db->ExecQuery(QString(), statement, SelectiveTimeOut))
-            WriteLogLineFmt(mtErr, QStringLiteral("SEC: the selective list was not filled (%s)"),
-                            {db ? db->GetLastErrorText() : QString()});
+        FillSelective(temp, SelectiveStatement(temp->GetTableName(), file->GetTableName(), Numbers), ltSec,
+                      QStringLiteral("list"), StatementRun);
     }
     if (!TbrwMulti::MultiSelect(file->GetDataSource(), temp->GetDataSource(), TSecFile::Wizards(),
                                 QStringLiteral("SEC"), QString(), CodeCaption))

@@ -31,7 +31,7 @@ inline const QString Edit = QStringLiteral("Tools\\Are\\Edit");
 inline const QString SectorPrefix = QStringLiteral("Sec\\");
 } // namespace secrights
 
-class TLayerSec : public TLayerAdmin, public virtual ILayerSec, public ILayerSecAreas
+class TLayerSec : public TOneLevelLayer<ILayerSec>, public ILayerSecAreas
 {
 public:
     TLayerSec();
@@ -53,9 +53,8 @@ public:
     TReadResult FindText(const QString& Text, IMapObjects& Objects) override;
     bool Browser(std::shared_ptr<IGrfObject>& GrfObj) override;
     void ObjectInfo(const std::shared_ptr<IGrfObject>& GrfObj, QStringList& Info) override;
-    QString ObjectName(const IMapObject& MapObject) override;
     QString ObjectName(const QString& TableName, const TGrfIdt& aIdt) override;
-    using TLayerComm::ObjectName;
+    using TOneLevelLayer::ObjectName;
     std::shared_ptr<IGrfObject> GetObject(const TGrfIdt& Idt) override { return TLayerAdmin::GetObject(Idt); }
     QString DataFileInfo() override;
 
@@ -72,9 +71,9 @@ public:
                    const IXmlNodePtr& Node) override;
     std::shared_ptr<IObjArea> GetObject(int32_t aNumber) override { return AreaObject(aNumber, sectortables::SecLevel); }
     bool HasRight(int32_t Sector) override;
-    int32_t Locate(const std::shared_ptr<IGrfObject>& Obj, double Share) override;
-    int32_t Locate(const TMapCoordF& Coord) override;
-    TIntersections LineIntersection(const TLines& Lines) override;
+    // Also the answer of ILayerSecAreas.
+    int32_t Locate(const TMapCoordF& Coord) override { return TOneLevelLayer::Locate(Coord); }
+    using TOneLevelLayer::Locate;
     bool Select(int32_t& Sector) override;
     bool MultiSelect(QList<uint32_t>& Numbers) override;
     void Brw() override;

@@ -15,25 +15,13 @@ constexpr double DefaultWidth = 3.0;
 constexpr double DefaultHeight = 25.0;
 constexpr TPaletteColor DefaultColor = 9;
 
-TTextCfg defaultLabel()
-{
-    TTextCfg t;
-    t.FontName = QStringLiteral("Arial");
-    t.Height = TMapSize{DefaultHeight, muDynamic};
-    t.Justification = TJustification{jhCenter, jvCenter};
-    t.Rotation = srNonZeroAngle;
-    t.Color = DefaultColor;
-    t.Opacity = 255;
-    return t;
-}
-
 } // namespace
 
 const TAdminCfgDef& TLayerSecCfg::Definition()
 {
     static const TAdminCfgDef d = OneLevel(
         ltSec, TMapScaleRange{100, 400000}, TLineCfg{dsSolid, {DefaultWidth, muDynamic}, DefaultColor, 255},
-        defaultLabel(), sectortables::PileTable, [] {
+        Label(DefaultHeight, DefaultColor), sectortables::PileTable, [] {
             const ILayerMgrPtr mgr = Map ? Map->GetLayers() : nullptr;
             const std::shared_ptr<ILayerSec> layer = mgr ? mgr->GetSec() : nullptr;
             return layer && layer->GetExistsPileFile();

@@ -20,24 +20,17 @@ public:
     virtual IObjTextCfgPtr GetLabelDisplay() = 0;
 };
 
-class TLayerSecCfg : public TAdminLayerCfg, public virtual ILayerSecCfg
+class TLayerSecCfg : public TLayerAreaCfg<ILayerSecCfg>
 {
 public:
-    enum { ckDraw, ckBorderDraw, ckLabelDraw, ckIdent };
     static const QString SymbolScaleKey; // "SymbolScale"
     static const TAdminCfgDef& Definition();
     static std::shared_ptr<TLayerSecCfg> Create() { return TLayerConfig::Create<TLayerSecCfg>(); }
-
-    bool GetBorderDraw(TWinID WinID) override { return Check(ckBorderDraw, WinID); }
-    bool GetLabelDraw(TWinID WinID) override { return Check(ckLabelDraw, WinID); }
-    TMapScaleRange GetScaleRange() override { return ScaleRange(); }
-    IObjLineCfgPtr GetDisplay() override { return Line(0); }
-    IObjTextCfgPtr GetLabelDisplay() override { return Text(0); }
 
     void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
     void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
 
 protected:
-    TLayerSecCfg() : TAdminLayerCfg(Definition()) {}
+    TLayerSecCfg() : TLayerAreaCfg(Definition()) {}
     friend class TLayerConfig;
 };

@@ -43,12 +43,12 @@ void TLayerCntCfg::DoOnCreate()
 
 bool TLayerCntCfg::GetDraw(TWinID WinID)
 {
-    return themcfg::WindowFlag(FCfg.Draw, WinID);
+    return WindowChecked(FCfg.Draw, WinID);
 }
 
 void TLayerCntCfg::SetDraw(TWinID WinID, bool Value)
 {
-    themcfg::SetWindowFlag(FCfg.Draw, WinID, Value);
+    SetWindowChecked(FCfg.Draw, WinID, Value);
 }
 
 bool TLayerCntCfg::GetIdent(TWinID WinID)
@@ -71,7 +71,7 @@ void TLayerCntCfg::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString
     const TCntCfgRec d = Defaults();
     FCfg.ScaleRange = c.ReadMapScaleRange(Section, ScaleRangeKey, d.ScaleRange);
     FCfg.Draw = CfgKeyTable::Read(c, Section, DrawKey, d.Draw);
-    FCfg.RenderQuality = themcfg::ReadRenderQuality(c, Section, d.RenderQuality);
+    FCfg.RenderQuality = ReadRenderQuality(c, Section, d.RenderQuality);
     FDisplay->LoadConfiguration(Cfg, displaySection(Section));
     if (c.KeyExists(Section, TLayerThemCfg::SymbolScaleKey))
         FDisplay->SetWidth(DefaultLine.Width);
@@ -103,7 +103,7 @@ void TLayerCntCfg::ConfigurationActivated(ICfgUniFrame& Frame)
     const TCntCfgRec d = Defaults();
     Frame.WindowCheck(0, 0, DrawKey, QStringLiteral("Kreslení"), QString(), d.Draw[0]);
     Frame.ScaleRange(1, 0, ScaleRangeKey, QStringLiteral("Zobrazovat v rozsahu"), QString(), d.ScaleRange);
-    themcfg::RenderQualityRow(Frame, 2, d.RenderQuality);
+    RenderQualityRow(Frame, 2, d.RenderQuality);
 }
 
 void TLayerCntCfg::WDADefine(const std::shared_ptr<IldItem>& RootItem)
@@ -111,11 +111,11 @@ void TLayerCntCfg::WDADefine(const std::shared_ptr<IldItem>& RootItem)
     if (!RootItem)
         return;
     const TWdaValueItems items = TWdaValueItems::Of(std::weak_ptr<TLayerCntCfg>(weak_from_this()));
-    const IldItemPtr layerItem = themcfg::AddLayerItem(items, RootItem, ltCnt, false, GetCfgSection());
+    const IldItemPtr layerItem = AddLayerItem(items, RootItem, ltCnt, false, GetCfgSection());
     const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
     const std::shared_ptr<ILayerCnt> layer = layers ? layers->GetCnt() : nullptr;
     if (!layer || !layer->ExistsPileFile())
-        themcfg::AddPileMissingItem(layerItem, PileMissingText);
+        AddPileMissingItem(layerItem, PileMissingText, QString());
 }
 
 // The tree has one switch, the layer's drawing; the item does not matter.

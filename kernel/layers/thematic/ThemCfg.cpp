@@ -58,56 +58,6 @@ TTextCfg label(TPaletteColor Color, double Height)
 
 } // namespace
 
-// ---- shared by the thematic configurations -------------------------------------------------
-
-bool themcfg::WindowFlag(const TWindowCheck& Check, TWinID WinID)
-{
-    const int w = WinID & 0x7F;
-    return w < WinIDCount && Check[size_t(w)];
-}
-
-void themcfg::SetWindowFlag(TWindowCheck& Check, TWinID WinID, bool Value)
-{
-    const int w = WinID & 0x7F;
-    if (w < WinIDCount)
-        Check[size_t(w)] = Value;
-}
-
-TLayerRenderQuality themcfg::ReadRenderQuality(const IMapCfgStorage& Cfg, const QString& Section,
-                                               TLayerRenderQuality Default)
-{
-    const uint8_t quality = Cfg.ReadByte(Section, RenderQualityKey, uint8_t(Default));
-    return quality <= lrqBest ? TLayerRenderQuality(quality) : Default;
-}
-
-void themcfg::RenderQualityRow(ICfgUniFrame& Frame, int Row, TLayerRenderQuality Default)
-{
-    Frame.Combo(Row, 0, RenderQualityKey, QStringLiteral("Kvalita kresby"), QString(),
-                {LayerRenderQualityNames[0], LayerRenderQualityNames[1], LayerRenderQualityNames[2]}, 80, Default);
-}
-
-IldItemPtr themcfg::AddLayerItem(const TWdaValueItems& Items, const IldItemPtr& Root, TLayerType Type,
-                                 bool IdentVisible, const QString& Section)
-{
-    const IldItemPtr item = Items.Add(Root, LayerItem, LayerTypeSigns[Type], LayerTypeCaptions[Type], true,
-                                      IdentVisible);
-    item->SetTextStyle({fsBold});
-    item->SetChangeOrderEnabled(true);
-    item->SetCfgFrame(Section);
-    return item;
-}
-
-void themcfg::AddPileMissingItem(const IldItemPtr& LayerItem, const QString& Text)
-{
-    const IldItemPtr missing = LayerItem->AddItem(QString(), QString());
-    missing->SetText(Text);
-    missing->SetTextColor(0xFFFF0000u);
-    missing->SetTextStyle({fsItalic});
-    missing->SetDrawVisible(false);
-    missing->SetIdentVisible(false);
-    missing->SetActiveVisible(false);
-}
-
 // ---- the tables of the layers ----------------------------------------------------------
 
 const TThemCfgTable& TLayerWtrCfg::WtrTable()
@@ -169,7 +119,7 @@ TThemCfgRec TLayerThemCfg::Defaults()
 }
 
 TLayerThemCfg::TLayerThemCfg(const TThemCfgTable& Table)
-    : TLayerConfig(Table.Type), FTable(Table), FCfg(Defaults())
+    : TSwitchedLayerCfg(Table.Type), FTable(Table), FCfg(Defaults())
 {
 }
 
@@ -181,45 +131,25 @@ void TLayerThemCfg::DoOnCreate()
         FLabel << TObjTextCfg::Create(t.Label, FTable.Type, TObjTextHidden{thHideMove});
 }
 
-bool TLayerThemCfg::GetDraw(TWinID WinID)
-{
-    return themcfg::WindowFlag(FCfg.Draw, WinID);
-}
-
-void TLayerThemCfg::SetDraw(TWinID WinID, bool Value)
-{
-    themcfg::SetWindowFlag(FCfg.Draw, WinID, Value);
-}
-
-bool TLayerThemCfg::GetIdent(TWinID WinID)
-{
-    return themcfg::WindowFlag(FCfg.Ident, WinID);
-}
-
-void TLayerThemCfg::SetIdent(TWinID WinID, bool Value)
-{
-    themcfg::SetWindowFlag(FCfg.Ident, WinID, Value);
-}
-
 bool TLayerThemCfg::GetLabelDraw(TWinID WinID)
 {
-    return themcfg::WindowFlag(FCfg.LabelDraw, WinID);
+    return WindowChecked(FCfg.LabelDraw, WinID);
 }
 
 void TLayerThemCfg::SetLabelDraw(TWinID WinID, bool Value)
 {
-    themcfg::SetWindowFlag(FCfg.LabelDraw, WinID, Value);
+    SetWindowChecked(FCfg.LabelDraw, WinID, Value);
 }
 
 bool TLayerThemCfg::GetLevelDraw(TWinID WinID, int LevelType)
 {
-    return validType(LevelType) && themcfg::WindowFlag(FCfg.LevelDraw[size_t(LevelType)], WinID);
+    return validType(LevelType) && WindowChecked(FCfg.LevelDraw[size_t(LevelType)], WinID);
 }
 
 void TLayerThemCfg::SetLevelDraw(TWinID WinID, int LevelType, bool Value)
 {
     if (validType(LevelType))
-        themcfg::SetWindowFlag(FCfg.LevelDraw[size_t(LevelType)], WinID, Value);
+        SetWindowChecked(FCfg.LevelDraw[size_t(LevelType)], WinID, Value);
 }
 
 IObjAreaCfgPtr TLayerThemCfg::GetDisplay(int Style)
@@ -256,7 +186,7 @@ void TLayerThemCfg::LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QStrin
     FCfg.Draw = CfgKeyTable::Read(c, Section, DrawKey, d.Draw);
     FCfg.Ident = CfgKeyTable::Read(c, Section, IdentKey, d.Ident);
     FCfg.LabelDraw = CfgKeyTable::Read(c, Section, LabelDrawKey, d.LabelDraw);
-    FCfg.RenderQuality = themcfg::ReadRenderQuality(c, Section, d.RenderQuality);
+    FCfg.RenderQuality = ReadRenderQuality(c, Section, d.RenderQuality);
     if (!FTable.AreaPerType)
         for (int s = 0; s < FDisplay.size(); ++s)
             LoadAreaStyle(Cfg, Section, s);
@@ -327,7 +257,7 @@ void TLayerThemCfg::ConfigurationActivated(ICfgUniFrame& Frame)
     }
     Frame.WindowCheck(4, 0, LabelDrawKey, QStringLiteral("Kreslení popisek"), QString(), d.LabelDraw[0]);
     Frame.ScaleRange(5, 0, ScaleRangeKey, QStringLiteral("Zobrazovat v rozsahu"), QString(), d.ScaleRange);
-    themcfg::RenderQualityRow(Frame, 6, d.RenderQuality);
+    RenderQualityRow(Frame, 6, d.RenderQuality);
 }
 
 // ---- the layer display branch ----------------------------------------------------------
@@ -341,9 +271,9 @@ void TLayerThemCfg::WDADefine(const std::shared_ptr<IldItem>& RootItem)
     const std::shared_ptr<ILayerThemPile> layer = Layer();
     const auto area = std::dynamic_pointer_cast<ILayerThemArea>(layer);
     const bool dataExists = area && area->ExistsDataFile();
-    const IldItemPtr layerItem = themcfg::AddLayerItem(items, RootItem, FTable.Type, dataExists, GetCfgSection());
+    const IldItemPtr layerItem = AddLayerItem(items, RootItem, FTable.Type, dataExists, GetCfgSection());
     if (!layer || !layer->ExistsPileFile()) {
-        themcfg::AddPileMissingItem(layerItem, FTable.PileMissingText);
+        AddPileMissingItem(layerItem, FTable.PileMissingText, QString());
         return;
     }
     for (const TThemLevelType& type : FTable.LevelTypes)
@@ -365,15 +295,15 @@ bool TLayerThemCfg::WDALoadValue(TWdaActionType ActionType, const IldItemPtr& It
         return false;
     const QString name = Item->Name();
     if (name == LayerItem && ActionType == atDraw)
-        return themcfg::WindowFlag(FCfg.Draw, WinID);
+        return WindowChecked(FCfg.Draw, WinID);
     if (name == LayerItem && ActionType == atIdent)
-        return themcfg::WindowFlag(FCfg.Ident, WinID);
+        return WindowChecked(FCfg.Ident, WinID);
     if (ActionType != atDraw)
         return false;
     if (name == LabelItem)
-        return themcfg::WindowFlag(FCfg.LabelDraw, WinID);
+        return WindowChecked(FCfg.LabelDraw, WinID);
     const int t = LevelTypeOfItem(name);
-    return t >= 0 && themcfg::WindowFlag(FCfg.LevelDraw[size_t(t)], WinID);
+    return t >= 0 && WindowChecked(FCfg.LevelDraw[size_t(t)], WinID);
 }
 
 void TLayerThemCfg::WDASaveValue(TWdaActionType ActionType, const IldItemPtr& Item, TWinID WinID, bool Value)
@@ -382,12 +312,12 @@ void TLayerThemCfg::WDASaveValue(TWdaActionType ActionType, const IldItemPtr& It
         return;
     const QString name = Item->Name();
     if (name == LayerItem && ActionType == atDraw)
-        themcfg::SetWindowFlag(FCfg.Draw, WinID, Value);
+        SetWindowChecked(FCfg.Draw, WinID, Value);
     else if (name == LayerItem && ActionType == atIdent)
-        themcfg::SetWindowFlag(FCfg.Ident, WinID, Value);
+        SetWindowChecked(FCfg.Ident, WinID, Value);
     else if (ActionType == atDraw && name == LabelItem)
-        themcfg::SetWindowFlag(FCfg.LabelDraw, WinID, Value);
+        SetWindowChecked(FCfg.LabelDraw, WinID, Value);
     else if (ActionType == atDraw)
         if (const int t = LevelTypeOfItem(name); t >= 0)
-            themcfg::SetWindowFlag(FCfg.LevelDraw[size_t(t)], WinID, Value);
+            SetWindowChecked(FCfg.LevelDraw[size_t(t)], WinID, Value);
 }

@@ -13,6 +13,7 @@
 #include "kernel/display/LayerDisplayItem.h"
 #include "kernel/forms/layer/LayerConfig.h"
 #include "kernel/forms/layer/ObjDisplayCfg.h"
+#include "kernel/layers/LayerCfgBase.h"
 
 #include <QList>
 #include <QString>
@@ -25,24 +26,6 @@ class ILayerThemArea;
 
 constexpr int ThemLevelTypeCount = 3;
 
-// What the configurations of the thematic layers share.
-namespace themcfg {
-// The flag of a window; the top bit of the window number is ignored, a
-// window beyond the four is nobody's.
-bool WindowFlag(const TWindowCheck& Check, TWinID WinID);
-void SetWindowFlag(TWindowCheck& Check, TWinID WinID, bool Value);
-// "RenderQuality" of Section; Default for a value out of range.
-TLayerRenderQuality ReadRenderQuality(const IMapCfgStorage& Cfg, const QString& Section,
-                                      TLayerRenderQuality Default);
-// The page's row "Kvalita kresby".
-void RenderQualityRow(ICfgUniFrame& Frame, int Row, TLayerRenderQuality Default);
-// The layer's item of the display tree: named "Layer", the kind's sign as
-// tag and its caption as text, bold, movable, opening Section's page.
-IldItemPtr AddLayerItem(const TWdaValueItems& Items, const IldItemPtr& Root, TLayerType Type, bool IdentVisible,
-                        const QString& Section);
-// The red item under the layer's that says its pile is not there.
-void AddPileMissingItem(const IldItemPtr& LayerItem, const QString& Text);
-} // namespace themcfg
 
 struct TThemLevelType
 {
@@ -96,7 +79,7 @@ public:
 };
 using ILayerThemCfgPtr = std::shared_ptr<ILayerThemCfg>;
 
-class TLayerThemCfg : public TLayerConfig,
+class TLayerThemCfg : public TSwitchedLayerCfg,
                       public virtual ILayerThemCfg,
                       public std::enable_shared_from_this<TLayerThemCfg>
 {
@@ -108,10 +91,6 @@ public:
     static TThemCfgRec Defaults();
 
     // ---- TLayerConfig -----------------------------------------------------
-    bool GetDraw(TWinID WinID) override;
-    void SetDraw(TWinID WinID, bool Value) override;
-    bool GetIdent(TWinID WinID) override;
-    void SetIdent(TWinID WinID, bool Value) override;
     TLayerRenderQuality GetRenderQuality() override { return FCfg.RenderQuality; }
     void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
     void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
@@ -140,6 +119,8 @@ protected:
     explicit TLayerThemCfg(const TThemCfgTable& Table);
     friend class TLayerConfig;
     void DoOnCreate() override;
+    TWindowCheck& DrawSwitches() override { return FCfg.Draw; }
+    TWindowCheck& IdentSwitches() override { return FCfg.Ident; }
     // The layer this configuration belongs to, through the layer manager;
     // null without one.
     virtual std::shared_ptr<ILayerThemPile> Layer() const = 0;

@@ -6,6 +6,7 @@
 #include "AdminFixture.h"
 
 #include "kernel/ida/IdaRoutines.h"
+#include "kernel/layers/admin/LayerAdmin.h"
 #include "support/LogCapture.h"
 #include "support/TestSupport.h"
 
@@ -191,6 +192,46 @@ TEST_F(AdminTables, TheTemporaryTableIsNamedByTheDatabaseAndGoesWhenClosed)
     ASSERT_TRUE(temp->Write({1, 3, QStringLiteral("Benešov")}));
     temp->Close();
     EXPECT_FALSE(Session()->GetDatabase(SysDb)->TableExists(name));
+}
+
+// The selective fill that the multiple choices of the area layers share.
+struct TSelectiveFill : TLayerAdmin
+{
+    using TLayerAdmin::FillSelective;
+    using TLayerAdmin::SelectiveInsert;
+};
+
+TEST_F(AdminTables, TheSelectiveTableTakesThePreselectedOrTheFailureIsLoggedAsTheLayersDid)
+{
+    WriteTownships({{1, 3, QStringLiteral("Benešov")}, {2, 7, QStringLiteral("Kladno")}});
+    TIdaError error;
+    const auto temp = TTwsFile::OpenTemp(SysDb, TownshipTable, error);
+    ASSERT_TRUE(temp) << IdaErrorToStr(error).toStdString();
+    const QString fill = TSelectiveFill::SelectiveInsert(temp->GetTableName(), TownshipTable, QStringLiteral("Number"),
+                                                         {7, 42});
+    EXPECT_EQ(fill, QStringLiteral("INSERT INTO \"") + temp->GetTableName() +
+                        QStringLiteral("\" SELECT * FROM \"Township\" WHERE (Number in (7,42))"));
+    karbo::test::LogCapture log;
+    QStringList heard;
+    TSelectiveFill::FillSelective(temp, fill, ltTws, QStringLiteral("list"),
+                                  [&heard](const QString& S) { heard << S; });
+    EXPECT_EQ(heard, QStringList{fill});
+    EXPECT_TRUE(log.Lines().isEmpty()) << log.Raw().toStdString();
+    QStringList names;
+    temp->GetNames(names, false);
+    EXPECT_EQ(names, QStringList{QStringLiteral("Kladno")});
+
+    const QString broken = QStringLiteral("INSERT INTO \"nowhere\" SELECT 1");
+    TSelectiveFill::FillSelective(temp, broken, ltTws, QStringLiteral("list"), nullptr);
+    TSelectiveFill::FillSelective(temp, broken, ltCad, QStringLiteral("file"), nullptr);
+    QStringList ours;
+    for (const QString& line : log.Lines())
+        if (line.contains(QStringLiteral(": the selective ")))
+            ours << line.left(line.indexOf(QStringLiteral(" was not filled (")) + 17);
+    EXPECT_EQ(ours, (QStringList{QStringLiteral("TWS: the selective list was not filled ("),
+                                 QStringLiteral("CAD: the selective file was not filled (")}))
+        << log.Raw().toStdString();
+    temp->Close();
 }
 
 // ---- records -------------------------------------------------------------------------------
