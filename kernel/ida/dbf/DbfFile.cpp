@@ -578,6 +578,9 @@ void TDbfFile::Close()
     FEditing = FAppending = false;
     FPending.clear();
     if (FHandle) {
+        if (FHeaderHeld && !FReadOnly)
+            DBFUpdateHeader(H(FHandle));
+        FHeaderHeld = false;
         DBFClose(H(FHandle));
         FHandle = nullptr;
     }
@@ -1033,7 +1036,8 @@ void TDbfFile::Post()
         fail(QStringLiteral("cannot write a record of ") + FPath);
     // Written through to the file, so that another reader (another table
     // object, another program) sees the record at once.
-    DBFUpdateHeader(h);
+    if (!FHeaderHeld)
+        DBFUpdateHeader(h);
     // The view follows the one record, so that writing many records one
     // after another does not read the file again each time.
     const bool stays = passes(FPending.constData());
@@ -1051,6 +1055,13 @@ void TDbfFile::Post()
         FPos = std::min(FPos, std::max(0, int(FView.size()) - 1));
         FEof = FView.empty();
     }
+}
+
+void TDbfFile::SetHeaderHeld(bool Value)
+{
+    if (FHeaderHeld && !Value && FHandle)
+        DBFUpdateHeader(H(FHandle));
+    FHeaderHeld = Value;
 }
 
 void TDbfFile::Cancel()
