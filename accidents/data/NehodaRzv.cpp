@@ -93,21 +93,36 @@ bool TNehodaRZV::WriteExportDates(const QList<TGrfIdt>& Idts, TDateTime aDate)
         return false;
     const QString head = QStringLiteral("UPDATE ") + SqlQuotedIdent(FTable->GetName()) +
                          QStringLiteral(" SET Dat_Export = ") + QString::number(aDate, 'g', 17) +
-                         QStringLiteral(" WHERE Kind = %1 AND Level = %2 AND Specif = %3 AND Number IN (");
+                         QStringLiteral(" WHERE Kind = %1 AND Level = %2 AND Specif = %3 AND (");
     for (auto& [pair, numbers] : groups) {
         std::sort(numbers.begin(), numbers.end());
         numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-        for (size_t from = 0; from < numbers.size(); from += cDatesPerStatement) {
-            const size_t to = std::min(numbers.size(), from + cDatesPerStatement);
-            QString sql = head.arg(std::get<0>(pair)).arg(std::get<1>(pair)).arg(std::get<2>(pair));
-            for (size_t i = from; i < to; ++i) {
-                if (i > from)
-                    sql += QLatin1Char(',');
-                sql += QString::number(numbers[i]);
+        // A run of consecutive numbers is one range (the numbers of a file
+        // mostly follow each other); a range meets as many rows as it holds
+        // numbers exactly when every one of them is stored.
+        size_t at = 0;
+        while (at < numbers.size()) {
+            QStringList terms, single;
+            size_t expected = 0;
+            while (at < numbers.size() && size_t(terms.size() + single.size()) < cDatesPerStatement) {
+                size_t end = at + 1;
+                while (end < numbers.size() && numbers[end] == numbers[end - 1] + 1)
+                    ++end;
+                if (end - at > 2) {
+                    terms << QStringLiteral("Number BETWEEN %1 AND %2").arg(numbers[at]).arg(numbers[end - 1]);
+                } else {
+                    for (size_t i = at; i < end; ++i)
+                        single << QString::number(numbers[i]);
+                }
+                expected += end - at;
+                at = end;
             }
-            sql += QLatin1Char(')');
+            if (!single.isEmpty())
+                terms << QStringLiteral("Number IN (") + single.join(QLatin1Char(',')) + QLatin1Char(')');
+            const QString sql = head.arg(std::get<0>(pair)).arg(std::get<1>(pair)).arg(std::get<2>(pair)) +
+                                terms.join(QStringLiteral(" OR ")) + QLatin1Char(')');
             const IidaQueryPtr query = db->ExecQuery(FTable->GetPassword(), sql, cDatesTimeoutMs);
-            if (!query || query->GetRowsAffected() != int(to - from))
+            if (!query || query->GetRowsAffected() != int(expected))
                 return false;
         }
     }

@@ -4,6 +4,7 @@
 #include "accidents/data/AppTable.h"
 #include "accidents/data/RzvPackage.h"
 #include "accidents/dialogs/BrwRzvDb.h"
+#include "kernel/base/AnsiText.h"
 #include "kernel/base/Exceptions.h"
 #include "kernel/base/Format.h"
 #include "kernel/base/Log.h"
@@ -13,14 +14,17 @@
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/forms/cfg/Progress.h"
+#include "kernel/grffiles/GrfFile.h"
 #include "kernel/grffiles/GrfSpatialIndex.h"
 #include "kernel/grffiles/SelectFile.h"
+#include "kernel/ida/IdaAttach.h"
 #include "kernel/ida/IdaBulkFill.h"
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaWriteTransaction.h"
 #include "kernel/objects/GrfRoutines.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/SqlLiterals.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,6 +66,8 @@ const QString keyFldProt = QStringLiteral("FldProt");
 constexpr int cMaxRows = 256;
 // The places written together.
 constexpr int cPlacesTogether = 1000;
+// The time-out of a statement that copies the places from store to store.
+constexpr int cCopyTimeoutMs = 300000;
 
 const QString tableGrf = QStringLiteral("NEHODY");
 const QString tableMS = QStringLiteral("NEHODY_NehRzv");
@@ -77,6 +83,50 @@ const QString msgObjectRead = QStringLiteral("chyba čtení gr.objektu: ");
 const QString msgProtocolWrite = QStringLiteral("Chyba uložení protokolu: ");
 const QString captionNotExported = QStringLiteral("Export míst střetů");
 const QString questionAbort = QStringLiteral("Chcete skutečně přerušit průběh?");
+
+// A stored value Column of the field F as reading it into a record and
+// writing the record back stores it (a value missing where the record holds
+// zero or an empty text, a zero time or an empty text of a memo field
+// stored as none); empty for a field whose round trip SQL does not
+// write so.
+QString asWritten(const TidaField& F, const QString& Column)
+{
+    switch (F.DataType) {
+    case idaBoolean:
+        return QStringLiteral("(coalesce(%1, 0) <> 0)").arg(Column);
+    case idaAutoInc:
+    case idaByte:
+    case idaWord16:
+    case idaWord32:
+    case idaInt8:
+    case idaInt16:
+    case idaInt32:
+    case idaInt64:
+        return QStringLiteral("coalesce(%1, 0)").arg(Column);
+    case idaSingle:
+    case idaDouble:
+    case idaExtended:
+    case idaTime:
+        return QStringLiteral("coalesce(%1, 0.0)").arg(Column);
+    case idaDate:
+        return Column;
+    case idaDateTime:
+        return QStringLiteral("nullif(%1, 0)").arg(Column);
+    case idaUniChar:
+    case idaAnsiChar:
+    case idaUniString:
+    case idaAnsiString:
+        return QStringLiteral("coalesce(%1, '')").arg(Column);
+    case idaUniText:
+    case idaAnsiText:
+        return QStringLiteral("nullif(%1, '')").arg(Column);
+    case idaBlob:
+    case idaPicture:
+        return QStringLiteral("CASE WHEN length(%1) = 0 THEN NULL ELSE %1 END").arg(Column);
+    default:
+        return QString();
+    }
+}
 
 QString withSeparator(const QString& Folder)
 {
@@ -416,6 +466,148 @@ void TExportMSController::WritePending()
     }
 }
 
+bool TExportMSController::AttachSource()
+{
+    const IidaDataSourcePtr records = FDb ? FDb->GetDataSource() : nullptr;
+    const IidaDataSourcePtr objects = GetSourceFile() ? GetSourceFile()->GetDataSource() : nullptr;
+    const IidaDataSourcePtr target = FTargetFile ? FTargetFile->GetDataSource() : nullptr;
+    // Both source tables in one store, reached under the source's name.
+    return records && objects && target && records->GetDatabase() && objects->GetDatabase() == records->GetDatabase() &&
+           records->GetDatabase()->GetName() == FSourceDatabaseName &&
+           IdaAttachForReading(target->GetDatabase(), records->GetDatabase());
+}
+
+// The rows of the objects and of their records go from the source's store
+// into the output's by INSERT ... SELECT, as the objects read and written
+// one by one would give them: the objects of kind 1 on level 11 that have
+// a record, in the order of their identifiers, stamped with the time and
+// user of the write; their records as they are. The objects' stored form
+// is copied only where it is the one that reading and writing the object
+// gives (the present version); otherwise, or where the two stores' tables
+// differ in their columns, nothing is written and the objects go one by
+// one. An object without its record is an error of its own, as there.
+bool TExportMSController::CopyAllPlaces(int& Result)
+{
+    Result = 0;
+    const IidaDataSourcePtr target = FTargetFile->GetDataSource();
+    const IidaDataSourcePtr targetRecords = FDbTarget->GetDataSource();
+    const IidaDataSourcePtr sourceObjects = GetSourceFile()->GetDataSource();
+    const IidaDataSourcePtr sourceRecords = FDb->GetDataSource();
+    const IidaDatabasePtr db = target ? target->GetDatabase() : nullptr;
+    if (!db || !targetRecords || !sourceObjects || !sourceRecords)
+        return false;
+    const auto stored = [](const IidaDataSource& T) {
+        QList<std::tuple<QString, int, int>> columns;
+        for (const TidaField& f : T.GetFieldList())
+            if (f.Mode == fmData)
+                columns.append({f.Name.toUpper(), int(f.DataType), int(f.DataSize)});
+        return columns;
+    };
+    if (stored(*target) != stored(*sourceObjects) || stored(*targetRecords) != stored(*sourceRecords))
+        return false;
+    const auto q = [](const QString& Name) { return SqlQuotedIdent(Name); };
+    const QString from = q(FSourceDatabaseName) + QLatin1Char('.');
+    const QString objects = from + q(FSourceTableName);
+    const QString records = from + q(FSourceTableName + cNehRzvSuffix);
+    const QString key = QStringLiteral("\"Kind\", \"Level\", \"Specif\", \"Number\"");
+    const auto same = [](const QString& A, const QString& B) {
+        return QStringLiteral("%2.\"Kind\" = %1.\"Kind\" AND %2.\"Level\" = %1.\"Level\" AND %2.\"Specif\" = "
+                              "%1.\"Specif\" AND %2.\"Number\" = %1.\"Number\"")
+            .arg(A, B);
+    };
+    const QString places = QStringLiteral("o.\"Kind\" = 1 AND o.\"Level\" = 11");
+    const QString hasRecord = QStringLiteral("EXISTS (SELECT 1 FROM %1 r WHERE %2)").arg(records, same(QStringLiteral("o"), QStringLiteral("r")));
+    const QString password = FSourcePassword;
+    const auto run = [&](const QString& Sql) { return db->ExecQuery(password, Sql, cCopyTimeoutMs); };
+    const auto each = [&](const QString& Sql, const std::function<void(const IidaQueryPtr&, void*)>& Row) {
+        const IidaQueryPtr query = run(Sql);
+        if (!query)
+            return false;
+        TIdaFile::ReadRecords(pmNone, QString(), query, QString(), false, rdForward,
+                              [&](void* Rec) { Row(query, Rec); });
+        return true;
+    };
+    int count = 0;
+    bool otherForm = true;
+    if (!each(QStringLiteral("SELECT count(*), coalesce(sum(o.\"Version\" <> %1), 0) FROM %2 o WHERE %3")
+                  .arg(CurrentObjectVersion.ToWord())
+                  .arg(objects, places),
+              [&](const IidaQueryPtr& Q, void* Rec) {
+                  count = Q->GetValue(Rec, 0).toInt();
+                  otherForm = Q->GetValue(Rec, 1).toInt() != 0;
+              }) ||
+        otherForm)
+        return false;
+    // The stamp of the write, as each object written would get it.
+    const TGrfFile::TStamp stamp = TGrfFile::CurrentStamp();
+    const QString time = QString::number(stamp.Time, 'g', 17);
+    const QString user = stamp.HasUser ? QString::number(stamp.User) : QStringLiteral("coalesce(o.\"UpdateUser\", 0)");
+    QStringList names, values;
+    for (const TidaField& f : target->GetFieldList()) {
+        if (f.Mode != fmData)
+            continue;
+        const QString c = q(f.Name);
+        const QString stored = asWritten(f, QStringLiteral("o.") + c);
+        if (stored.isEmpty())
+            return false;
+        names << c;
+        if (SameText(f.Name, QStringLiteral("UpdateTime")))
+            values << time;
+        else if (SameText(f.Name, QStringLiteral("UpdateUser")))
+            values << user;
+        else if (SameText(f.Name, QStringLiteral("CreationTime")) || SameText(f.Name, QStringLiteral("CreationUser")))
+            values << QStringLiteral("CASE WHEN coalesce(o.%1, 0) = 0 THEN %2 ELSE o.%1 END")
+                          .arg(c, SameText(f.Name, QStringLiteral("CreationTime")) ? time : user);
+        else
+            values << stored;
+    }
+    QStringList recordNames, recordValues;
+    for (const TidaField& f : targetRecords->GetFieldList())
+        if (f.Mode == fmData) {
+            const QString stored = asWritten(f, QStringLiteral("r.") + q(f.Name));
+            if (stored.isEmpty())
+                return false;
+            recordNames << q(f.Name);
+            recordValues << stored;
+        }
+    ProgressInit(pmProgress, count, QString(), questionAbort);
+    TProgressDoneGuard done;
+    if (ProgressInterrupted()) {
+        Result = 1;
+        return true;
+    }
+    // A failure gives back what this copy wrote: the objects then go one by one.
+    TWriteTransaction copy(db);
+    if (!copy.Started() ||
+        !run(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 o WHERE %5 AND %6 ORDER BY o.\"Kind\", o.\"Level\", "
+                            "o.\"Specif\", o.\"Number\"")
+                 .arg(q(tableGrf), names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), objects, places, hasRecord)) ||
+        !run(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 r WHERE r.\"Kind\" = 1 AND r.\"Level\" = 11 AND "
+                            "EXISTS (SELECT 1 FROM %5 o WHERE %6) ORDER BY r.\"Kind\", r.\"Level\", r.\"Specif\", "
+                            "r.\"Number\"")
+                 .arg(q(tableMS), recordNames.join(QStringLiteral(", ")), recordValues.join(QStringLiteral(", ")), records, objects,
+                      same(QStringLiteral("r"), QStringLiteral("o")))))
+        return false;
+    QList<TGrfIdt> exported;
+    const auto idtOf = [](const IidaQueryPtr& Q, void* Rec) {
+        return TGrfIdt::Make(uint8_t(Q->GetValue(Rec, 0).toUInt()), uint16_t(Q->GetValue(Rec, 1).toUInt()),
+                             Q->GetValue(Rec, 2).toInt(), Q->GetValue(Rec, 3).toInt());
+    };
+    if (!each(QStringLiteral("SELECT %1 FROM %2 ORDER BY %1").arg(key, q(tableMS)),
+              [&](const IidaQueryPtr& Q, void* Rec) { exported.append(idtOf(Q, Rec)); }) ||
+        !copy.Commit())
+        return false;
+    FExported = exported;
+    // The objects without their records, each an error as where each object
+    // looks for its own.
+    each(QStringLiteral("SELECT %1 FROM %2 o WHERE %3 AND NOT %4 ORDER BY %1").arg(key, objects, places, hasRecord),
+         [&](const IidaQueryPtr& Q, void* Rec) { ObjectError(msgNoRecord + GrfIdtToStr(idtOf(Q, Rec))); });
+    ProgressIncrement(count);
+    if (ProgressInterrupted())
+        Result = 1;
+    return true;
+}
+
 int TExportMSController::ExportNotExported()
 {
     ProgressInit(pmProgress, int(FDb->NotExportCount()), captionNotExported, questionAbort);
@@ -548,6 +740,7 @@ bool TExportMSController::PerformProcessing()
 {
     FLastResult = -1;
     FErrors = 0;
+    FCopiedInStore = false;
     FExported.clear();
     FPendingObjects.clear();
     FPendingRecords.clear();
@@ -625,6 +818,8 @@ bool TExportMSController::PerformProcessing()
             MessageOpenTableError(FMSDb, tableMS, error);
             return false;
         }
+        // Before the output's transaction, which attaches no other store.
+        const bool bySql = FCopyInStore && FExportSrc == esAll && FAllCount >= 1 && AttachSource();
         // The output's writes go in one transaction of its store: one
         // commit instead of one per row.
         const IidaTablePtr targetTable = std::dynamic_pointer_cast<IidaTable>(FTargetFile->GetDataSource());
@@ -656,6 +851,11 @@ bool TExportMSController::PerformProcessing()
         }
         case esAll:
             FCookie = nullptr;
+            if (bySql && (FCopiedInStore = CopyAllPlaces(result))) {
+                // The system information of the objects copied, taken whole.
+                FTargetFile->CalcSystemInfo();
+                break;
+            }
             if (FAllCount >= 1 && FDb->GetDataSource()) {
                 // The objects come in the order of their identifiers, and
                 // their places beside them.

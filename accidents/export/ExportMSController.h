@@ -109,6 +109,13 @@ public:
     QString GetExpDbName() const override { return FExpDbName; }
     void SetExpDbName(const QString& Value) override { FExpDbName = Value; }
 
+    // Whether all the places may be copied from store to store by SQL
+    // (where both are store files of the embedded engine); without it
+    // they go object by object. Both write the same package.
+    void SetCopyInStore(bool Value) { FCopyInStore = Value; }
+    // Whether the last run copied the places so.
+    bool CopiedInStore() const { return FCopiedInStore; }
+
     bool PerformProcessing() override;
     void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
     void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
@@ -143,6 +150,13 @@ private:
     void WritePending();
     // One place written by itself; an error noted when it fails.
     void WritePlace(const IGrfObjectPtr& GrfObj, const TNehodaRzvRec& Rec);
+    // Whether the source's store is readable by the output's statements
+    // (asked before the output's transaction begins).
+    bool AttachSource();
+    // All the places copied from store to store by SQL; false, with nothing
+    // written, where the rows cannot go so (the per-object path then runs).
+    // Result: 0 done, 1 interrupted.
+    bool CopyAllPlaces(int& Result);
 
     tExportDefSet FExportSet = ExportDefBit(edMS) | ExportDefBit(edProt);
     tExportSource FExportSrc = esNotExp;
@@ -173,4 +187,6 @@ private:
     QList<TNehodaRzvRec> FPendingRecords;
     int FErrors = 0;
     int FLastResult = -1;
+    bool FCopyInStore = true;
+    bool FCopiedInStore = false;
 };

@@ -628,13 +628,23 @@ bool TGrfFile::ObjectExists(uint8_t Kind, uint16_t Level, int32_t Specif, int32_
 
 // ---------------------------------------------------------------- writing
 
-void TGrfFile::Stamp(IMapObject& Obj, bool Creation)
+TGrfFile::TStamp TGrfFile::CurrentStamp()
 {
     const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
     const ISysAdminMgrPtr sysAdmin = Map ? Map->GetSysAdmin() : nullptr;
-    Obj.SetUpdateTime(asc ? asc->ServerTime() : Now());
-    if (sysAdmin)
-        Obj.SetUpdateUser(sysAdmin->ActiveUser());
+    TStamp s;
+    s.Time = asc ? asc->ServerTime() : Now();
+    s.HasUser = sysAdmin != nullptr;
+    s.User = sysAdmin ? sysAdmin->ActiveUser() : 0;
+    return s;
+}
+
+void TGrfFile::Stamp(IMapObject& Obj, bool Creation)
+{
+    const TStamp s = CurrentStamp();
+    Obj.SetUpdateTime(s.Time);
+    if (s.HasUser)
+        Obj.SetUpdateUser(s.User);
     if (!Creation)
         return;
     if (Obj.GetCreationTime() == 0)

@@ -372,6 +372,16 @@ public:
     // identifiers starts with; the other columns stay as they are.
     static void IdtToRow(IidaDataSource& Table, const TGrfIdt& Idt, void* Row);
     static void RecToRow(IidaDataSource& Table, const TGrfFileRec& Rec, void* Row);
+    // What a write that updates an object stamps on it now: the time (the
+    // server's where the program has one) and, where the program has a
+    // user administration, its active user (else the object keeps its own).
+    struct TStamp
+    {
+        TDateTime Time = 0;
+        bool HasUser = false;
+        uint32_t User = 0;
+    };
+    static TStamp CurrentStamp();
     static TGrfFileRec RowToRec(IidaDataSource& Table, const void* Row);
     // The kind of a row, without copying the rest.
     static uint8_t RowKind(IidaDataSource& Table, const void* Row);

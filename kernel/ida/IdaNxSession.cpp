@@ -1,5 +1,6 @@
 // The embedded-engine session and database.
 #include "kernel/ida/IdaNxDriver.h"
+#include "kernel/ida/IdaAttach.h"
 #include "kernel/base/UserSettings.h"
 #include "kernel/ida/IdaNxQuery.h"
 #include "kernel/ida/IdaNxTable.h"
@@ -856,4 +857,13 @@ TidaQueryTest TidaNexusDatabase::TestQuery(const QString& Passwords, const QStri
 IidaQueryPtr TidaNexusDatabase::NewReadOnlyQuery(const QString& Passwords, const QString& Query, int Timeout)
 {
     return std::make_shared<TidaNexusQuery>(Self(), Passwords, Query, Timeout, true);
+}
+
+bool IdaAttachForReading(const IidaDatabasePtr& Target, const IidaDatabasePtr& Source)
+{
+    const auto target = std::dynamic_pointer_cast<TidaNexusDatabase>(Target);
+    const auto source = std::dynamic_pointer_cast<TidaNexusDatabase>(Source);
+    if (!target || !source || !target->EngineDatabase() || !source->EngineDatabase())
+        return false;
+    return target->EngineDatabase()->AttachForReading(Source->GetName(), *source->EngineDatabase()) == nxOK;
 }

@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QMutexLocker>
 #include <QScopeGuard>
+#include <QUrl>
 #include <cmath>
 #include <limits>
 
@@ -1404,6 +1405,17 @@ TnxResult TEngineDatabase::TableExists(const QString& name, bool& exists)
 {
     exists = false;
     return Guarded([&] { exists = HasTable(name); });
+}
+
+TnxResult TEngineDatabase::AttachForReading(const QString& name, const TEngineDatabase& other)
+{
+    return Guarded([&] {
+        const QString file = QFileInfo(other.FFolder + QLatin1Char('/') + other.FSession->StoreFileName()).absoluteFilePath();
+        const QString own = QFileInfo(FFolder + QLatin1Char('/') + FSession->StoreFileName()).absoluteFilePath();
+        if (FSession->Server() || other.FSession->Server() || file == own || name.isEmpty())
+            RaiseEngine(nxeInvalidParameter, name);
+        FConn->AttachStore(name, QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=ro"));
+    });
 }
 
 TnxResult TEngineDatabase::TableGetList(QStringList& list)

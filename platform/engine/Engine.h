@@ -249,6 +249,15 @@ public:
     TnxResult TableRename(const QString& oldName, const QString& newName, const QString& password);
     TnxResult TableExists(const QString& name, bool& exists);
     TnxResult TableGetList(QStringList& list);
+    // Makes the store file of Other readable by this database's statements
+    // under Name ("Name"."table" in a query), as a query naming another
+    // database attaches it, but read only and ahead of a transaction:
+    // SQLite attaches no store inside one, and a store attached read only
+    // takes no write lock when this one's transaction begins. It stays
+    // attached while the connection lasts; a store already attached under
+    // Name stays as it is. Only between two store files
+    // (nxeInvalidParameter on a database server or for the same store).
+    TnxResult AttachForReading(const QString& name, const TEngineDatabase& other);
     TnxResult TableGetDictionary(const QString& name, const QString& password, TnxDictionary& dict);
     TnxResult TableRestructure(const QString& name, const QString& password, const TnxDictionary& newDict,
                                const QVector<TnxFieldMap>& mapping, const TnxProgress& progress);

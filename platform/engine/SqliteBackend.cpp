@@ -933,7 +933,9 @@ public:
     }
     void DropSpatialIndex(const QString& schema, const QString& index) override
     {
-        const QString pre = schema.isEmpty() ? QString() : QuoteIdent(schema) + QLatin1Char('.');
+        // Named in the store itself: a name missing there would be looked
+        // for in the stores attached to the connection.
+        const QString pre = QuoteIdent(schema.isEmpty() ? QStringLiteral("main") : schema) + QLatin1Char('.');
         for (const char* t : {"_ins", "_upd", "_del"})
             Exec(QStringLiteral("DROP TRIGGER IF EXISTS ") + pre + QuoteIdent(index + QLatin1String(t)));
         Exec(QStringLiteral("DROP TABLE IF EXISTS ") + pre + QuoteIdent(index));

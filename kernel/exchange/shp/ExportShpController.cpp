@@ -14,6 +14,7 @@
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaRoutines.h"
+#include "kernel/ida/dbf/IdaDbfDriver.h"
 #include "kernel/objects/GrfRoutines.h"
 #include "kernel/objects/ObjArea.h"
 #include "kernel/objects/ObjLine.h"
@@ -339,6 +340,10 @@ IShpDbFilePtr TExportShpController::ShpDbFileFor(TShpFileType FileType, TShpKind
     cache.last().File = file;
     if (FClearDestFile && !file->Clear())
         RaiseNotCleared(database, table);
+    // Nobody reads the table while the run writes it: its header is
+    // written once, when the table closes.
+    if (auto* dbf = dynamic_cast<IidaDBFTable*>(file->GetDataSource().get()))
+        dbf->SetHeaderHeld(true);
     return file;
 }
 

@@ -196,6 +196,124 @@ const SAHooks& readHooks()
     return hooks;
 }
 
+// shapelib's file hooks for a table opened for writing: what it writes is
+// held in one run of bytes and goes to the file when a write lands outside
+// that run, before a read, at a flush and at the close. shapelib seeks
+// before each record it writes and writes the end-of-file mark after the
+// last one; through stdio each seek wrote the buffer out and read the file
+// again, two system calls a record where a run of appended records now
+// takes one write in many.
+struct TWriteFile
+{
+    QFile File;
+    qint64 Pos = 0;
+    qint64 RunStart = 0;
+    QByteArray Run;
+    bool Failed = false;
+
+    bool Drain()
+    {
+        if (Run.isEmpty())
+            return !Failed;
+        const bool ok = File.seek(RunStart) && File.write(Run) == Run.size();
+        Failed = Failed || !ok;
+        Run.clear();
+        return !Failed;
+    }
+};
+
+TWriteFile* writeFile(SAFile F) { return reinterpret_cast<TWriteFile*>(F); }
+
+constexpr qsizetype cWriteRun = 1 << 16;
+
+SAFile writeOpen(const char* FileName, const char* Access)
+{
+    if (std::strpbrk(Access, "wa"))
+        return nullptr;
+    auto f = std::make_unique<TWriteFile>();
+    f->File.setFileName(QFile::decodeName(FileName));
+    const QIODevice::OpenMode mode = std::strchr(Access, '+') ? QIODevice::ReadWrite : QIODevice::ReadOnly;
+    if (!f->File.open(mode | QIODevice::ExistingOnly | QIODevice::Unbuffered))
+        return nullptr;
+    return reinterpret_cast<SAFile>(f.release());
+}
+
+SAOffset writeRead(void* P, SAOffset Size, SAOffset Count, SAFile F)
+{
+    TWriteFile& f = *writeFile(F);
+    if (Size == 0 || Count == 0 || !f.Drain() || !f.File.seek(f.Pos))
+        return 0;
+    const qint64 n = f.File.read(static_cast<char*>(P), qint64(Size * Count));
+    if (n <= 0)
+        return 0;
+    f.Pos += n;
+    return SAOffset(n) / Size;
+}
+
+SAOffset writeWrite(void* P, SAOffset Size, SAOffset Count, SAFile F)
+{
+    TWriteFile& f = *writeFile(F);
+    const qint64 n = qint64(Size * Count);
+    if (n == 0)
+        return 0;
+    // A write that does not meet the run, or would make it too long,
+    // sends the run to the file first.
+    const qint64 end = f.RunStart + f.Run.size();
+    if (!f.Run.isEmpty() && (f.Pos < f.RunStart || f.Pos > end || f.Run.size() + n > cWriteRun) && !f.Drain())
+        return 0;
+    if (f.Run.isEmpty())
+        f.RunStart = f.Pos;
+    const qsizetype at = qsizetype(f.Pos - f.RunStart);
+    if (at + n > f.Run.size())
+        f.Run.resize(at + qsizetype(n));
+    std::memcpy(f.Run.data() + at, P, size_t(n));
+    f.Pos += n;
+    return Count;
+}
+
+SAOffset writeSeek(SAFile F, SAOffset Offset, int Whence)
+{
+    TWriteFile& f = *writeFile(F);
+    qint64 to = qint64(Offset);
+    if (Whence == SEEK_CUR)
+        to += f.Pos;
+    else if (Whence == SEEK_END)
+        to += std::max(f.File.size(), f.RunStart + f.Run.size());
+    if (to < 0)
+        return SAOffset(-1);
+    f.Pos = to;
+    return 0;
+}
+
+SAOffset writeTell(SAFile F) { return SAOffset(writeFile(F)->Pos); }
+
+int writeFlush(SAFile F) { return writeFile(F)->Drain() ? 0 : -1; }
+
+int writeClose(SAFile F)
+{
+    TWriteFile* f = writeFile(F);
+    const bool ok = f->Drain();
+    delete f;
+    return ok ? 0 : -1;
+}
+
+const SAHooks& writeHooks()
+{
+    static const SAHooks hooks = [] {
+        SAHooks h;
+        SASetupDefaultHooks(&h);
+        h.FOpen = writeOpen;
+        h.FRead = writeRead;
+        h.FWrite = writeWrite;
+        h.FSeek = writeSeek;
+        h.FTell = writeTell;
+        h.FFlush = writeFlush;
+        h.FClose = writeClose;
+        return h;
+    }();
+    return hooks;
+}
+
 qint64 readLE32(const char* p)
 {
     const auto* u = reinterpret_cast<const unsigned char*>(p);
@@ -534,8 +652,8 @@ void TDbfFile::Open(const QString& Path, bool ReadOnly, bool Exclusive)
     }
     if (!Exclusive)
         ::flock(FLockFd, LOCK_UN);
-    SAHooks hooks = readHooks();
-    FHandle = ReadOnly ? DBFOpenLL(name.constData(), "rb", &hooks) : DBFOpen(name.constData(), "rb+");
+    SAHooks hooks = ReadOnly ? readHooks() : writeHooks();
+    FHandle = DBFOpenLL(name.constData(), ReadOnly ? "rb" : "rb+", &hooks);
     if (!FHandle) {
         ::close(FLockFd);
         FLockFd = -1;
@@ -578,6 +696,9 @@ void TDbfFile::Close()
     FEditing = FAppending = false;
     FPending.clear();
     if (FHandle) {
+        if (FHeaderHeld && !FReadOnly)
+            DBFUpdateHeader(H(FHandle));
+        FHeaderHeld = false;
         DBFClose(H(FHandle));
         FHandle = nullptr;
     }
@@ -1033,7 +1154,8 @@ void TDbfFile::Post()
         fail(QStringLiteral("cannot write a record of ") + FPath);
     // Written through to the file, so that another reader (another table
     // object, another program) sees the record at once.
-    DBFUpdateHeader(h);
+    if (!FHeaderHeld)
+        DBFUpdateHeader(h);
     // The view follows the one record, so that writing many records one
     // after another does not read the file again each time.
     const bool stays = passes(FPending.constData());
@@ -1051,6 +1173,13 @@ void TDbfFile::Post()
         FPos = std::min(FPos, std::max(0, int(FView.size()) - 1));
         FEof = FView.empty();
     }
+}
+
+void TDbfFile::SetHeaderHeld(bool Value)
+{
+    if (FHeaderHeld && !Value && FHandle)
+        DBFUpdateHeader(H(FHandle));
+    FHeaderHeld = Value;
 }
 
 void TDbfFile::Cancel()
@@ -1103,7 +1232,8 @@ void TDbfFile::Empty()
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(header) != header.size())
             fail(QStringLiteral("cannot empty the memo file of ") + FPath);
     }
-    FHandle = DBFOpen(name.constData(), "rb+");
+    SAHooks hooks = writeHooks();
+    FHandle = DBFOpenLL(name.constData(), "rb+", &hooks);
     if (!FHandle)
         fail(QStringLiteral("cannot open ") + FPath);
     invalidateView();

@@ -127,6 +127,13 @@ public:
     bool Editing() const { return FEditing; }
     void SetValue(int Field, const QVariant& Value);
     void Post();
+    // While held, a record posted goes to the file and the header (the
+    // count of records, the date of the change) follows once, when the hold
+    // ends or the file closes: a writer of many records that nobody reads
+    // meanwhile spares a seek, a read and a write of the header each. Not
+    // held, each record is written through, header included, so that
+    // another reader sees it at once.
+    void SetHeaderHeld(bool Value);
     void Cancel();
     void Delete();
     // Removes every record.
@@ -183,6 +190,7 @@ private:
     bool FBof = true;
 
     bool FEditing = false;
+    bool FHeaderHeld = false;
     bool FAppending = false;
     QByteArray FPending;
 

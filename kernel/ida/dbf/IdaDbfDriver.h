@@ -46,6 +46,9 @@ public:
     virtual bool GetAnsiCoding() const = 0;
     // Texts cut to their field since the table was opened.
     virtual int GetCutCount() const = 0;
+    // Records written while held reach the file's header once, when the
+    // hold ends or the table closes (TDbfFile::SetHeaderHeld).
+    virtual void SetHeaderHeld(bool Value) = 0;
 };
 
 class TidaDBFSession : public TidaSession
@@ -135,6 +138,7 @@ public:
     void SetAnsiCoding(bool Value) override { FTable.SetAnsiCoding(Value); }
     bool GetAnsiCoding() const override { return FTable.AnsiCoding(); }
     int GetCutCount() const override { return FTable.CutCount(); }
+    void SetHeaderHeld(bool Value) override { FTable.SetHeaderHeld(Value); }
     // Whether a field of a blob type is among the fields.
     bool HasBlobs() const { return FHasBlobs; }
 

@@ -11,10 +11,13 @@
 
 #include "accidents/export/ExportMSController.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
+#include "kernel/grffiles/GrfSpatialIndex.h"
+#include "kernel/objects/ObjLine.h"
 #include "support/LogCapture.h"
 #include "tests/accidents/data/OdbcStore.h"
 
 #include <QDateTime>
+#include <sqlite3.h>
 
 namespace exportmscontrollertest {
 
@@ -30,12 +33,23 @@ protected:
         RzvImportWorld::SetUp();
         Out = std::make_unique<karbo::test::TempDir>();
         // Three collision places of the source, with their points.
+        WriteSource([](const IGrfFilePtr& grf, const INehodaRZVPtr& places) { AddThree(grf, places); });
+    }
+    // Writes the source's objects and places, outside the archive.
+    void WriteSource(const std::function<void(const IGrfFilePtr&, const INehodaRZVPtr&)>& Write)
+    {
         const IGrfFilePtr grf = Layers->Grf->ActiveFile(false);
         ASSERT_TRUE(grf);
         Map->SetArchive(nullptr);
         const auto archive = qScopeGuard([this] { Map->SetArchive(Archive); });
         const INehodaRZVPtr places = OpenPlaces();
         ASSERT_TRUE(places);
+        Write(grf, places);
+        places->Close();
+        ReopenActive();
+    }
+    static void AddThree(const IGrfFilePtr& grf, const INehodaRZVPtr& places)
+    {
         for (int i = 1; i <= 3; ++i) {
             auto p = NewMapObject<TObjPoint>();
             p->SetIdt(TGrfIdt::Make(1, 11, 0, i));
@@ -49,8 +63,6 @@ protected:
             r.DatumNeh = 45000 + i;
             ASSERT_TRUE(places->RecordAdd(r));
         }
-        places->Close();
-        ReopenActive();
     }
     std::shared_ptr<TExportMSController> Controller(tExportSource Source, bool Comp = true)
     {
@@ -285,6 +297,182 @@ TEST_F(MSExport, ASecondRunOverTheSameFolderReplacesTheArchive)
     const auto c = Controller(esAll);
     ASSERT_TRUE(c->PerformProcessing()) << Shown.join(u'|').toStdString();
     EXPECT_EQ(ReadBack(Out->file(TExportMSController::ArchiveMS)).size(), 3);
+}
+
+// Every row of every table of an unpacked package's store, as SQLite quotes
+// its values, but the times of the last change of each table (the store's
+// own clock): what differs between two packages of the same content.
+QMap<QString, QStringList> PackageRows(const QString& Archive)
+{
+    QMap<QString, QStringList> out;
+    karbo::test::TempDir unpacked;
+    QString error;
+    if (!RzvUnpack(Archive, unpacked.path(), error)) {
+        ADD_FAILURE() << error.toStdString();
+        return out;
+    }
+    sqlite3* db = nullptr;
+    const QByteArray path = QDir(unpacked.path()).filePath(EngineStoreFileName).toUtf8();
+    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << "no store in " << Archive.toStdString();
+        sqlite3_close(db);
+        return out;
+    }
+    const auto rows = [&](const QString& Sql) {
+        QStringList lines;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, Sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
+            ADD_FAILURE() << Sql.toStdString() << ": " << sqlite3_errmsg(db);
+            return lines;
+        }
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            QStringList cells;
+            for (int c = 0; c < sqlite3_column_count(st); ++c)
+                cells << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
+            lines << cells.join(u'|');
+        }
+        sqlite3_finalize(st);
+        return lines;
+    };
+    out[u("schema")] = rows(u("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY type, name"));
+    for (const QString& table : rows(u("SELECT name FROM sqlite_master WHERE type = 'table' AND sql NOT LIKE "
+                                       "'CREATE VIRTUAL%' AND name <> 'nx$changes' ORDER BY name"))) {
+        QStringList quoted;
+        for (const QString& column : rows(u("SELECT name FROM pragma_table_info('%1')").arg(table)))
+            quoted << u("quote(\"%1\")").arg(column);
+        out[table] = rows(u("SELECT %1 FROM \"%2\" ORDER BY rowid").arg(quoted.join(u(", ")), table));
+    }
+    // What the spatial index answers for an area of the points.
+    for (const QString& tree : rows(u("SELECT name FROM sqlite_master WHERE sql LIKE 'CREATE VIRTUAL%rtree%'")))
+        out[tree + u(" area")] = rows(u("SELECT id FROM \"%1\" WHERE x2 >= %2 AND x1 <= %3 ORDER BY id")
+                                          .arg(tree)
+                                          .arg(qint64((cBase + 21.5) * 1000) - GrfRectIndexOffset)
+                                          .arg(qint64((cBase + 40) * 1000) - GrfRectIndexOffset));
+    sqlite3_close(db);
+    return out;
+}
+
+// The places copied from store to store make the package that the places
+// written object by object make: the same rows of every table (the
+// objects with their stamps and the table's statistics, the records, the
+// spatial index), the same answers of the index, the same export dates,
+// the same errors and what the RZV import reads back; over places left out
+// (another level, another kind, a record without its object), a place
+// without its record, another specif and Czech texts.
+TEST_F(MSExport, ThePlacesCopiedFromStoreToStoreMakeThePackageOfThePlacesWrittenOneByOne)
+{
+    WriteSource([](const IGrfFilePtr& grf, const INehodaRZVPtr& places) {
+        const auto point = [&](const TGrfIdt& Idt, double X, bool Stamped) {
+            auto p = NewMapObject<TObjPoint>();
+            p->SetIdt(Idt);
+            p->SetOrigin(TMapCoordF(cBase + 20, cBase + X));
+            p->SetLabelText(0, u("Žďár nad Sázavou %1").arg(Idt.Number));
+            ASSERT_TRUE(grf->ObjectInsert(p, Stamped));
+        };
+        const auto record = [&](const TGrfIdt& Idt, const QString& IdNeh, const QString& Text) {
+            TNehodaRzvRec r;
+            r.Idt = Idt;
+            r.IdNeh = IdNeh;
+            r.ObjNeh = Text;
+            r.Vina = u("řidič");
+            r.SpecMista = Text.isEmpty() ? QString() : u("křižovatka U Čápa");
+            r.DatumNeh = 45100 + Idt.Number;
+            ASSERT_TRUE(places->RecordAdd(r));
+        };
+        // Without its record: an error.
+        point(TGrfIdt::Make(1, 11, 0, 4), 24, true);
+        // Another specif, with empty texts.
+        point(TGrfIdt::Make(1, 11, 5, 1), 25, true);
+        record(TGrfIdt::Make(1, 11, 5, 1), u("S1"), QString());
+        // Left out: another level, another kind, a record without its object.
+        point(TGrfIdt::Make(1, 12, 0, 1), 26, false);
+        record(TGrfIdt::Make(1, 12, 0, 1), u("L12"), u("jiná hladina"));
+        auto line = NewMapObject<TObjLine>();
+        line->SetIdt(TGrfIdt::Make(2, 11, 0, 1));
+        line->SetElements({{TMapCoordF(cBase + 20, cBase + 27), TMapCoordF(cBase + 21, cBase + 28)}});
+        ASSERT_TRUE(grf->ObjectInsert(line, false));
+        record(TGrfIdt::Make(2, 11, 0, 1), u("K2"), u("čára"));
+        record(TGrfIdt::Make(1, 11, 0, 9), u("B9"), u("bez objektu"));
+        // A place whose object is stamped, with a long Czech text.
+        point(TGrfIdt::Make(1, 11, 0, 5), 29, true);
+        record(TGrfIdt::Make(1, 11, 0, 5), u("E5"), u("náraz do stromu – příčina: nepřiměřená rychlost, smyk"));
+    });
+    QList<TGrfIdt> all;
+    for (const TNehodaRzvRec& r : Places())
+        all << r.Idt;
+    const TScopedClock clock(QDateTime(QDate(2025, 5, 6), QTime(8, 15), QTimeZone::utc()));
+    struct TRun
+    {
+        bool Done = true;
+        QStringList Shown;
+        int Errors = 0;
+        QList<TDateTime> Dates;
+        QMap<QString, QStringList> Rows;
+        QStringList Back;
+        bool InStore = false;
+    };
+    const auto run = [&](bool InStore) {
+        TRun r;
+        {
+            const INehodaRZVPtr places = OpenPlaces(false);
+            EXPECT_TRUE(places && places->WriteExportDates(all, 0));
+            places->Close();
+            ReopenActive();
+        }
+        Shown.clear();
+        const auto c = Controller(esAll);
+        c->SetAllCount(6);
+        c->SetCopyInStore(InStore);
+        r.Done = c->PerformProcessing();
+        r.Shown = Shown;
+        r.Errors = c->ObjectErrors();
+        r.InStore = c->CopiedInStore();
+        r.Dates = ExportDates();
+        const QString archive = Out->file(TExportMSController::ArchiveMS);
+        r.Rows = PackageRows(archive);
+        // Read back into a file of its own each time.
+        for (const QString& t : QStringList{u("KOPIE"), u("KOPIE") + cNehRzvSuffix}) {
+            if (World.Ida->TableExists(World.Session, Db, t)) {
+                EXPECT_TRUE(World.Ida->TableDelete(World.Session, Db, t)) << t.toStdString();
+            }
+        }
+        for (const TNehodaRzvRec& p : ReadBack(archive))
+            r.Back << u("%1:%2:%3:%4|%5|%6|%7|%8|%9")
+                          .arg(p.Idt.Kind)
+                          .arg(p.Idt.Level)
+                          .arg(p.Idt.Specif)
+                          .arg(p.Idt.Number)
+                          .arg(p.IdNeh, p.ObjNeh, p.Vina, p.SpecMista)
+                          .arg(p.DatumNeh);
+        return r;
+    };
+    const TRun one = run(false);
+    const TRun copied = run(true);
+    EXPECT_FALSE(one.Done);
+    EXPECT_EQ(one.Shown, QStringList{u("W: Export byl dokončen s chybami (1).")});
+    EXPECT_EQ(one.Errors, 1);
+    // The four places with their records, and nothing else.
+    EXPECT_EQ(one.Back.size(), 5) << one.Back.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(one.Dates.count(Now()), 5);
+    ASSERT_TRUE(one.Rows.contains(u("NEHODY")));
+    ASSERT_TRUE(one.Rows.contains(u("NEHODY_NehRzv")));
+    EXPECT_EQ(one.Rows[u("NEHODY_NehRzv")].size(), 5);
+    const QStringList trees = one.Rows.keys().filter(u(" area"));
+    ASSERT_EQ(trees.size(), 1);
+    // Some of the points, not all of them.
+    EXPECT_FALSE(one.Rows[trees[0]].isEmpty());
+    EXPECT_LT(one.Rows[trees[0]].size(), 5) << one.Rows[trees[0]].join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(one.InStore);
+    EXPECT_TRUE(copied.InStore);
+
+    EXPECT_EQ(copied.Done, one.Done);
+    EXPECT_EQ(copied.Shown, one.Shown);
+    EXPECT_EQ(copied.Errors, one.Errors);
+    EXPECT_EQ(copied.Dates, one.Dates);
+    EXPECT_EQ(copied.Back, one.Back);
+    EXPECT_EQ(copied.Rows.keys(), one.Rows.keys());
+    for (auto it = one.Rows.cbegin(); it != one.Rows.cend(); ++it)
+        EXPECT_EQ(copied.Rows.value(it.key()), it.value()) << it.key().toStdString();
 }
 
 TEST_F(MSExport, TheMappingIsReadBackSkippingBadRowsAndCompletedToSixteen)

@@ -215,6 +215,48 @@ TEST_F(DbfHeader, ATextLongerThanItsFieldIsCutAndCounted)
     EXPECT_EQ(dbf.GetCutCount(), 2);
 }
 
+// A writer of many records holds the header: the records go to the file and
+// the count in the header follows once, at the end of the hold or at the
+// close; the file then is the one that records written through give.
+TEST_F(DbfHeader, RecordsWrittenWhileTheHeaderIsHeldGiveTheFileOfRecordsWrittenThrough)
+{
+    const auto count = [](const QByteArray& Dbf) {
+        return Dbf.size() < 8 ? -1 : int(quint8(Dbf[4]) | quint8(Dbf[5]) << 8 | quint8(Dbf[6]) << 16 | quint8(Dbf[7]) << 24);
+    };
+    const QStringList names{QStringLiteral("Příčná"), QStringLiteral("žluťoučký"), QString()};
+    for (const QString& table : QStringList{QStringLiteral("through"), QStringLiteral("held"), QStringLiteral("released")}) {
+        IidaTablePtr t = Open(table, textFields());
+        ASSERT_TRUE(t);
+        auto& dbf = dynamic_cast<IidaDBFTable&>(*t);
+        const bool held = table != QStringLiteral("through");
+        dbf.SetHeaderHeld(held);
+        for (const QString& name : names) {
+            t->SetValue(nullptr, 0, name);
+            ASSERT_TRUE(t->RecordAdd(nullptr));
+        }
+        EXPECT_EQ(t->GetRecordCount(), 3) << table.toStdString();
+        const QByteArray meanwhile = Bytes(File(table + QStringLiteral(".dbf")));
+        EXPECT_EQ(count(meanwhile), held ? 0 : 3) << table.toStdString();
+        if (table == QStringLiteral("released")) {
+            dbf.SetHeaderHeld(false);
+            EXPECT_EQ(count(Bytes(File(table + QStringLiteral(".dbf")))), 3);
+        }
+        t->Close();
+    }
+    const QByteArray through = Bytes(File(QStringLiteral("through.dbf")));
+    EXPECT_EQ(count(through), 3);
+    EXPECT_EQ(Bytes(File(QStringLiteral("held.dbf"))), through);
+    EXPECT_EQ(Bytes(File(QStringLiteral("released.dbf"))), through);
+    IidaTablePtr back = Open(QStringLiteral("held"), textFields());
+    ASSERT_TRUE(back);
+    QStringList read;
+    for (bool more = back->First(); more; more = back->Next()) {
+        ASSERT_TRUE(back->RecordRead(nullptr, false));
+        read << back->GetValue(nullptr, 0).toString();
+    }
+    EXPECT_EQ(read, names);
+}
+
 // ---- code pages ----------------------------------------------------------------
 
 enum class TMake { Create, CreateAscii, CreateAsciiOtherCase, CreateNotAPair, OpenMissing, OpenMissingAscii, OpenMissingLatin2 };
