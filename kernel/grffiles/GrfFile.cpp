@@ -628,11 +628,36 @@ bool TGrfFile::ObjectExists(uint8_t Kind, uint16_t Level, int32_t Specif, int32_
 
 // ---------------------------------------------------------------- writing
 
-void TGrfFile::Stamp(IMapObject& Obj, bool Creation)
+TDateTime TGrfFile::StampTime()
 {
     const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    if (!asc)
+        return Now();
+    const IidaDatabasePtr db = FTable ? FTable->GetDatabase() : nullptr;
+    if (FStampTime && db && db->TransactionInProgress())
+        return *FStampTime;
+    FStampTime.reset();
+    // Each request is a round trip to the server: an import of many objects
+    // in one transaction asked it for every object.
+    const TDateTime time = asc->ServerTime();
+    if (!db)
+        return time;
+    if (!FStampWatch) {
+        FStampWatch = std::make_shared<TTransactionWatch>();
+        FStampWatch->Ended = [this](int Level, bool) {
+            if (Level == 1)
+                FStampTime.reset();
+        };
+    }
+    if (db->TransactionWatch(FStampWatch) > 0)
+        FStampTime = time;
+    return time;
+}
+
+void TGrfFile::Stamp(IMapObject& Obj, bool Creation)
+{
     const ISysAdminMgrPtr sysAdmin = Map ? Map->GetSysAdmin() : nullptr;
-    Obj.SetUpdateTime(asc ? asc->ServerTime() : Now());
+    Obj.SetUpdateTime(StampTime());
     if (sysAdmin)
         Obj.SetUpdateUser(sysAdmin->ActiveUser());
     if (!Creation)

@@ -142,6 +142,8 @@ private:
     TAdminLayerDef FDef;
     IPileFilePtr FPileFile;
     IGrfFilePtr FObjFile;
+    TMissingTable FPileMissing;
+    TMissingTable FObjMissing;
 };
 
 // ---------------------------------------------------------------- regions
