@@ -639,12 +639,38 @@ TGrfFile::TStamp TGrfFile::CurrentStamp()
     return s;
 }
 
+TDateTime TGrfFile::StampTime()
+{
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    if (!asc)
+        return Now();
+    const IidaDatabasePtr db = FTable ? FTable->GetDatabase() : nullptr;
+    if (FStampTime && db && db->TransactionInProgress())
+        return *FStampTime;
+    FStampTime.reset();
+    // Each request is a round trip to the server: an import of many objects
+    // in one transaction asked it for every object.
+    const TDateTime time = asc->ServerTime();
+    if (!db)
+        return time;
+    if (!FStampWatch) {
+        FStampWatch = std::make_shared<TTransactionWatch>();
+        FStampWatch->Ended = [this](int Level, bool) {
+            if (Level == 1)
+                FStampTime.reset();
+        };
+    }
+    if (db->TransactionWatch(FStampWatch) > 0)
+        FStampTime = time;
+    return time;
+}
+
 void TGrfFile::Stamp(IMapObject& Obj, bool Creation)
 {
-    const TStamp s = CurrentStamp();
-    Obj.SetUpdateTime(s.Time);
-    if (s.HasUser)
-        Obj.SetUpdateUser(s.User);
+    const ISysAdminMgrPtr sysAdmin = Map ? Map->GetSysAdmin() : nullptr;
+    Obj.SetUpdateTime(StampTime());
+    if (sysAdmin)
+        Obj.SetUpdateUser(sysAdmin->ActiveUser());
     if (!Creation)
         return;
     if (Obj.GetCreationTime() == 0)

@@ -452,6 +452,14 @@ private:
     // it cannot be stored.
     QString ObjectRow(IMapObject& Obj, TGrfFileRec& Rec, void* Row);
     void Stamp(IMapObject& Obj, bool Creation);
+    // The time a change is stamped with: the application server's, asked
+    // once for every object that one transaction of the file's database
+    // writes (they change together, when it commits), and again in the next
+    // one; the local clock without the server's client.
+    TDateTime StampTime();
+    // The server's time asked in the running transaction; none outside one.
+    std::optional<TDateTime> FStampTime;
+    std::shared_ptr<TTransactionWatch> FStampWatch;
     // The next free number in the open table; false when it would wrap.
     bool NextIdtNumber(const TGrfIdt& Idt, int32_t& Number);
     // Loads the stored statistics from the open table.

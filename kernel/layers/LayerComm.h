@@ -15,7 +15,11 @@
 #include "kernel/objects/GrfObject.h"
 #include "kernel/objects/GrfRoutines.h"
 #include "kernel/objects/MapObjects.h"
+#include "platform/engine/EngineTablesMade.h"
 
+#include <QElapsedTimer>
+
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -79,6 +83,39 @@ public:
             return true;
         if (!TableMade(*File))
             return false;
+        CloseAndNil(File);
+        File = Attach();
+        return File && File->GetTableExists();
+    }
+    // What a layer remembers of a table it found missing, for TableThere
+    // asked at every object of a run (an import's hooks locate each object
+    // in the areas): the database is asked again once a store of this
+    // process has made or renamed a table since it answered, or after
+    // MissingTableRecheckMs (another program may have made it).
+    struct TMissingTable
+    {
+        std::uint64_t TablesMade = 0;
+        QElapsedTimer Since;  // not started: not known to be missing
+    };
+    static constexpr qint64 MissingTableRecheckMs = 1000;
+    template <class TFilePtr, class TAttach>
+    static bool TableThere(TFilePtr& File, const TAttach& Attach, TMissingTable& Missing)
+    {
+        if (!File)
+            return false;
+        if (File->GetTableExists())
+            return true;
+        if (Missing.Since.isValid() && Missing.TablesMade == EngineTablesMade() &&
+            Missing.Since.elapsed() < MissingTableRecheckMs)
+            return false;
+        // Read before the database is asked: a table made meanwhile changes it.
+        const std::uint64_t made = EngineTablesMade();
+        if (!TableMade(*File)) {
+            Missing.TablesMade = made;
+            Missing.Since.start();
+            return false;
+        }
+        Missing.Since.invalidate();
         CloseAndNil(File);
         File = Attach();
         return File && File->GetTableExists();

@@ -1,5 +1,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineGuard.h"
+#include "platform/engine/EngineTablesMade.h"
 
 #include "kernel/base/PasswordHash.h"
 
@@ -14,6 +15,7 @@
 #include <QMutexLocker>
 #include <QScopeGuard>
 #include <QUrl>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -1294,9 +1296,26 @@ void TEngineDatabase::DropTable(const TTableEntry& t, const QString& password)
     s.Step();
 }
 
+namespace {
+std::atomic<std::uint64_t> gTablesMade{0};
+} // namespace
+
+std::uint64_t EngineTablesMade()
+{
+    return gTablesMade.load(std::memory_order_acquire);
+}
+
+void NoteEngineTableMade()
+{
+    gTablesMade.fetch_add(1, std::memory_order_acq_rel);
+}
+
 TnxResult TEngineDatabase::TableBuild(bool overwrite, const QString& name, const QString& password,
                                       const TnxDictionary& dict)
 {
+    // Counted once the table is there: a reader that asked before it was
+    // made and found none asks again.
+    const auto counted = qScopeGuard(NoteEngineTableMade);
     return Guarded([&] {
         CheckWritable();
         if (!TEngine::Instance().IsValidTableName(name) && !TEngine::IsMemoryTableName(name))
@@ -1350,6 +1369,7 @@ TnxResult TEngineDatabase::TableDelete(const QString& name, const QString& passw
 
 TnxResult TEngineDatabase::TableRename(const QString& oldName, const QString& newName, const QString& password)
 {
+    const auto counted = qScopeGuard(NoteEngineTableMade);
     return Guarded([&] {
         CheckWritable();
         TTableEntry t = LoadTable(oldName);

@@ -1396,7 +1396,7 @@ TScript ZoomInAt(TJourney& J, TMapCoordF Centre, double Scale)
 }
 
 TScript RunWizard(TJourney& J, QString Title, QList<std::pair<QString, QString>> Typed, QStringList* Messages,
-                  std::function<void(QWidget* Wizard)> OnPage)
+                  std::function<void(QWidget* Wizard)> OnPage, std::function<void()> Moved)
 {
     auto shown = J.Window(Title);
     QWidget* wizard = co_await shown;
@@ -1429,6 +1429,8 @@ TScript RunWizard(TJourney& J, QString Title, QList<std::pair<QString, QString>>
                    (next && TJourney::Plain(next->text()) != caption);
         }, 600000);
         co_await moved;
+        if (Moved)
+            Moved();
         // Messages, one after another, until the wizard shows again or is gone.
         for (;;) {
             auto settledPage = J.Pause(100);

@@ -385,8 +385,11 @@ TScript CreateObjectByHand(TJourney& J, QList<TMapCoordF> Points, QList<std::pai
 // on each page the edits named in Typed (object name, text) get their text
 // once they show, then "Další" or "Dokončit"; each message shown on the way
 // is read (into Messages) and confirmed. Ends when the wizard has closed.
+// OnPage is given the wizard on each page before its button is clicked,
+// Moved is called as soon as the wizard has answered that click (another
+// page, a message, a run's ended progress window, or the wizard gone).
 TScript RunWizard(TJourney& J, QString Title, QList<std::pair<QString, QString>> Typed, QStringList* Messages,
-                  std::function<void(QWidget* Wizard)> OnPage = {});
+                  std::function<void(QWidget* Wizard)> OnPage = {}, std::function<void()> Moved = {});
 
 // A command-line tool run to its end (GDAL's ogrinfo and the like, which
 // scripts/setup.sh installs): its exit code (-1 when it did not run or did

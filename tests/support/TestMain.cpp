@@ -14,6 +14,7 @@ using TTestApplication = QCoreApplication;
 #endif
 #include <gtest/gtest.h>
 
+#include "support/OwnHome.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -50,31 +51,6 @@ extern "C" const char* __lsan_default_suppressions()
 
 namespace {
 
-// Every test process keeps the user's settings, data and state in a home of
-// its own inside a temporary folder, removed when the process ends: the
-// program keeps settings (the list of temporary tables to delete after a
-// crash among them) in the user's configuration folder, and tests running
-// in parallel, or beside the user's own program, must neither read nor
-// change each other's. Its temporary files too: the program writes them
-// under fixed names (a report's page is named after its title), and two
-// shards of one executable run side by side. The cache folder stays the
-// user's, so that font and shader caches are not rebuilt for every test.
-void UseOwnHome(const karbo::test::TempDir& Home)
-{
-    if (qEnvironmentVariableIsEmpty("XDG_CACHE_HOME"))
-        qputenv("XDG_CACHE_HOME", QFile::encodeName(QDir::homePath() + QStringLiteral("/.cache")));
-    const auto set = [&Home](const char* Name, const QString& Sub) {
-        const QString dir = Home.file(Sub);
-        QDir().mkpath(dir);
-        qputenv(Name, QFile::encodeName(dir));
-    };
-    set("HOME", QStringLiteral("home"));
-    set("XDG_CONFIG_HOME", QStringLiteral("home/.config"));
-    set("XDG_DATA_HOME", QStringLiteral("home/.local/share"));
-    set("XDG_STATE_HOME", QStringLiteral("home/.local/state"));
-    set("TMPDIR", QStringLiteral("tmp"));
-}
-
 #ifdef KARBO_TEST_GUI
 // Many cases run in one process. A case that pressed a mouse button and never
 // released it leaves the button held in Qt's test library and in the
@@ -106,7 +82,7 @@ class TFreshMouse : public ::testing::EmptyTestEventListener
 int main(int argc, char** argv)
 {
     const karbo::test::TempDir home;
-    UseOwnHome(home);
+    karbo::test::UseOwnHome(home);
 #ifdef KARBO_KEEP_ODBC_INSTALLER
     dlopen("libodbcinst.so.2", RTLD_LAZY);
 #endif

@@ -180,6 +180,8 @@ IGrfFilePtr TLayerAdmin::AttachObj() const
 
 void TLayerAdmin::Activate()
 {
+    FPileMissing = {};
+    FObjMissing = {};
     FPileFile = AttachPile();
     FObjFile = AttachObj();
     AttachData(Database());
@@ -188,12 +190,12 @@ void TLayerAdmin::Activate()
 
 bool TLayerAdmin::PileExists()
 {
-    return TableThere(FPileFile, [this] { return AttachPile(); });
+    return TableThere(FPileFile, [this] { return AttachPile(); }, FPileMissing);
 }
 
 bool TLayerAdmin::ObjExists()
 {
-    return TableThere(FObjFile, [this] { return AttachObj(); });
+    return TableThere(FObjFile, [this] { return AttachObj(); }, FObjMissing);
 }
 
 void TLayerAdmin::Deactivate()

@@ -152,6 +152,8 @@ private:
     TAdminLayerDef FDef;
     IPileFilePtr FPileFile;
     IGrfFilePtr FObjFile;
+    TMissingTable FPileMissing;
+    TMissingTable FObjMissing;
 };
 
 // A layer of one level, the first of its definition: the region,

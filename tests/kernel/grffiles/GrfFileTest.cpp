@@ -295,6 +295,71 @@ INSTANTIATE_TEST_SUITE_P(
                     StampCase{"NoSysAdmin", true, true, false, false, {0, 0, 0, 3}, {45000.25, 3, 45000.25, 3}}),
     [](const testing::TestParamInfo<StampCase>& i) { return std::string(i.param.Name); });
 
+// The application server's client that counts how often it is asked the time.
+class TCountingAsc : public TAscDouble
+{
+public:
+    int Asked = 0;
+    TDateTime ServerTime() override
+    {
+        ++Asked;
+        return Time;
+    }
+};
+
+// The objects one transaction writes change together, when it commits: the
+// server is asked its time once for them and each carries that time. The
+// next transaction asks again, a rolled-back one ends as well, and a write
+// outside a transaction asks for itself.
+TEST_F(GrfFile, ObjectsOfOneTransactionCarryTheServersTimeAskedOnce)
+{
+    const auto asc = std::make_shared<TCountingAsc>();
+    Map->SetAsc(asc);
+    const IGrfFilePtr file = OpenFile();
+    ASSERT_TRUE(file);
+    const IidaDatabasePtr db = std::dynamic_pointer_cast<IidaTable>(file->GetDataSource())->GetDatabase();
+    const auto updateTime = [&](int32_t Number) {
+        const IMapObjectPtr back = file->ObjectRead(TGrfIdt::Make(1, 1, 0, Number));
+        return back ? back->GetUpdateTime() : -1.0;
+    };
+
+    asc->Time = 45000.25;
+    ASSERT_TRUE(db->TransactionStart(false));
+    for (int32_t n = 1; n <= 10; ++n) {
+        ASSERT_TRUE(file->ObjectInsert(Point(1, 0, n), true));
+        asc->Time += 1;
+    }
+    ASSERT_TRUE(file->ObjectsInsert({Point(1, 0, 11), Point(1, 0, 12)}, true));
+    ASSERT_TRUE(db->TransactionCommit());
+    EXPECT_EQ(asc->Asked, 1);
+    for (int32_t n = 1; n <= 12; ++n)
+        EXPECT_EQ(updateTime(n), 45000.25) << n;
+
+    ASSERT_TRUE(db->TransactionStart(false));
+    ASSERT_TRUE(file->ObjectInsert(Point(1, 0, 13), true));
+    db->TransactionRollback();
+    EXPECT_EQ(asc->Asked, 2);
+    EXPECT_EQ(updateTime(13), -1.0);
+
+    asc->Time = 46000.5;
+    ASSERT_TRUE(db->TransactionStart(false));
+    ASSERT_TRUE(file->ObjectInsert(Point(1, 0, 14), true));
+    const auto replaced = Point(1, 0, 1);
+    ASSERT_TRUE(file->ObjectReplace(replaced, true));
+    ASSERT_TRUE(db->TransactionCommit());
+    EXPECT_EQ(asc->Asked, 3);
+    EXPECT_EQ(updateTime(14), 46000.5);
+    EXPECT_EQ(updateTime(1), 46000.5);
+
+    asc->Time = 47000.5;
+    ASSERT_TRUE(file->ObjectInsert(Point(1, 0, 15), true));
+    asc->Time = 47001.5;
+    ASSERT_TRUE(file->ObjectInsert(Point(1, 0, 16), true));
+    EXPECT_EQ(asc->Asked, 5);
+    EXPECT_EQ(updateTime(15), 47000.5);
+    EXPECT_EQ(updateTime(16), 47001.5);
+}
+
 TEST_F(GrfFile, ChangesAreArchivedWithTheirRowsAndFailuresAreLoggedOnly)
 {
     const IGrfFilePtr file = OpenFile();

@@ -53,6 +53,18 @@ inline TMapCoordF CentreOf(const TSquare& S)
     return TMapCoordF((S.Y1 + S.Y2) / 2, (S.X1 + S.X2) / 2);
 }
 
+// The database manager that counts how often it is asked whether a table exists.
+class TCountingIda : public TidaManager
+{
+public:
+    int TableAsks = 0;
+    bool TableExists(const QString& Session, const QString& Database, const QString& Table) override
+    {
+        ++TableAsks;
+        return TidaManager::TableExists(Session, Database, Table);
+    }
+};
+
 class AdminTest : public testing::Test
 {
 protected:
@@ -163,7 +175,8 @@ protected:
         WritePile(VillagePileTable, VillageEcLevel, ec);
     }
 
-    karbo::test::TStandInWorld<> World{QStringLiteral("Karbolinex"), CfgDb};
+    karbo::test::TStandInWorld<TStandInAsc, TStandInSysAdminMgr, TCountingIda> World{
+        QStringLiteral("Karbolinex"), CfgDb};
     std::shared_ptr<TLayerMgr> Layers;
 };
 

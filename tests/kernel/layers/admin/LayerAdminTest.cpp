@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 
 #include <cmath>
@@ -74,6 +75,17 @@ protected:
         for (int i = 0; i < found.GetCount(); ++i)
             numbers << found.GetObject(i)->GetNumber() * 1000 + found.GetObject(i)->GetLevel();
         return numbers;
+    }
+
+    // The region layer logged in, the database manager's count of table
+    // questions set to 0 from here.
+    std::shared_ptr<TCountingIda> RegionsCountingTableAsks()
+    {
+        LogIn({ltReg});
+        const auto ida = std::dynamic_pointer_cast<TCountingIda>(World.Ida);
+        if (ida)
+            ida->TableAsks = 0;
+        return ida;
     }
 
     std::shared_ptr<TProcessDouble> Process;
@@ -191,6 +203,35 @@ TEST_F(LayerAdmin, TablesMadeAfterTheLoginAreShownWithoutANewOne)
     EXPECT_FALSE(canvas.Idts.isEmpty());
     EXPECT_EQ(Reg()->GetName(1, QString()), QStringLiteral("Praha"));
     EXPECT_EQ(IdentAt(*Reg(), CentreOf(Square2)), (QList<int32_t>{2100}));
+}
+
+// An import's hooks locate every object it writes in the areas: without
+// the areas' tables the database is asked once, not at each object, and the
+// tables made meanwhile (a first import of the areas) are found at once.
+TEST_F(LayerAdmin, ALocationAtEveryObjectAsksForAMissingPileOnceAndFindsItWhenMade)
+{
+    const auto ida = RegionsCountingTableAsks();
+    ASSERT_TRUE(ida && Reg());
+    for (int i = 0; i < 500; ++i)
+        ASSERT_EQ(Reg()->Locate(CentreOf(Square2)), 0);
+    EXPECT_EQ(ida->TableAsks, 1);
+    WriteRegionWorld();
+    EXPECT_EQ(Reg()->Locate(CentreOf(Square2)), 2);
+    EXPECT_EQ(Reg()->Locate(CentreOf(Square3)), 3);
+}
+
+// A table another program makes is not counted by this one: the missing
+// table is asked about again once a second has passed.
+TEST_F(LayerAdmin, AMissingPileIsAskedAboutAgainAfterASecond)
+{
+    const auto ida = RegionsCountingTableAsks();
+    ASSERT_TRUE(ida && Reg());
+    EXPECT_EQ(Reg()->Locate(CentreOf(Square2)), 0);
+    EXPECT_EQ(Reg()->Locate(CentreOf(Square2)), 0);
+    EXPECT_EQ(ida->TableAsks, 1);
+    QThread::msleep(TLayerComm::MissingTableRecheckMs + 20);
+    EXPECT_EQ(Reg()->Locate(CentreOf(Square2)), 0);
+    EXPECT_EQ(ida->TableAsks, 2);
 }
 
 TEST_F(LayerAdmin, APileThatCannotBeReadIsReportedWhenPaintingAndIdentifyingOnly)
