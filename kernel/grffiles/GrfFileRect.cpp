@@ -18,6 +18,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <unordered_map>
 
@@ -41,6 +42,12 @@ bool NearZero(const TMapRectF& r)
 bool Meets(const TMapRectF& a, const TMapRectF& b)
 {
     return a.P2.Y >= b.P1.Y && a.P1.Y <= b.P2.Y && a.P2.X >= b.P1.X && a.P1.X <= b.P2.X;
+}
+
+// Whether a holds all of b, both axis-parallel with P1 the lower corner.
+bool Contains(const TMapRectF& a, const TMapRectF& b)
+{
+    return a.P1.Y <= b.P1.Y && a.P2.Y >= b.P2.Y && a.P1.X <= b.P1.X && a.P2.X >= b.P2.X;
 }
 
 // A batch read that answers false ran off the end of its rows, was told to
@@ -219,6 +226,14 @@ public:
             const double walk = WalkPerPairRow * count + WalkPerRow * rows;
             pass.Most = scan < spatial && scan < walk;
             pass.Narrow = !pass.Most && spatial < walk;
+            // A drawing read of a pair whose extent lies inside the area
+            // tests no row's rectangle (its area left open on every side):
+            // should the extent be behind the file, the rows beyond it lie
+            // outside the view and its spread, where nothing drawn shows.
+            if (pass.Most && Contains(R, extent)) {
+                pass.X1 = pass.Y1 = std::numeric_limits<qint64>::min();
+                pass.X2 = pass.Y2 = std::numeric_limits<qint64>::max();
+            }
         } else {
             pass.Narrow = little;
             pass.Most = count > 0 && qint64(count) * 2 >= qint64(FInfo.GetGlobalCount());

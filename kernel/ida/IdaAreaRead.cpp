@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <limits>
+
 const QString TidaTable::AreaFilterName = QStringLiteral("Area");
 
 QString IdaAreaPassCondition(const TidaAreaRead& Read, const TidaAreaPass& Pass, const QString& GroupSuffix)
@@ -12,8 +14,19 @@ QString IdaAreaPassCondition(const TidaAreaRead& Read, const TidaAreaPass& Pass,
     const TidaSpatialIndexDesc& d = Read.Spatial;
     for (int i = 0; i < d.Group.size() && i < Pass.Group.size(); ++i)
         terms << QStringLiteral("(%1%2=%3)").arg(d.Group[i].Field, GroupSuffix).arg(Pass.Group[i]);
-    terms << QStringLiteral("(%1>=%2)").arg(d.Y2).arg(Pass.Y1) << QStringLiteral("(%1<=%2)").arg(d.Y1).arg(Pass.Y2)
-          << QStringLiteral("(%1>=%2)").arg(d.X2).arg(Pass.X1) << QStringLiteral("(%1<=%2)").arg(d.X1).arg(Pass.X2);
+    // A side of the area left open (the least or the greatest number)
+    // tests nothing: every stored rectangle lies on its inner side.
+    constexpr qint64 Least = std::numeric_limits<qint64>::min(), Greatest = std::numeric_limits<qint64>::max();
+    if (Pass.Y1 != Least)
+        terms << QStringLiteral("(%1>=%2)").arg(d.Y2).arg(Pass.Y1);
+    if (Pass.Y2 != Greatest)
+        terms << QStringLiteral("(%1<=%2)").arg(d.Y1).arg(Pass.Y2);
+    if (Pass.X1 != Least)
+        terms << QStringLiteral("(%1>=%2)").arg(d.X2).arg(Pass.X1);
+    if (Pass.X2 != Greatest)
+        terms << QStringLiteral("(%1<=%2)").arg(d.X1).arg(Pass.X2);
+    if (terms.isEmpty())
+        return QStringLiteral("1=1");
     return terms.join(QStringLiteral(" and "));
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 
 namespace idaareareadtest {
 
@@ -44,11 +45,17 @@ struct TAreaCase
 
 void PrintTo(const TAreaCase& c, std::ostream* os) { *os << c.Name; }
 
-TidaAreaPass Pass(qint64 G, qint64 Sub, qint64 X1, qint64 Y1, qint64 X2, qint64 Y2, bool Narrow, bool Most)
+TidaAreaPass Pass(qint64 G, qint64 Sub, qint64 X1, qint64 Y1, qint64 X2, qint64 Y2, bool Narrow, bool Most,
+                  bool Covers = false)
 {
     TidaAreaPass p{{G, Sub}, X1, Y1, X2, Y2};
     p.Narrow = Narrow;
     p.Most = Most;
+    if (Covers) {
+        // Every side of the area open.
+        p.X1 = p.Y1 = std::numeric_limits<qint64>::min();
+        p.X2 = p.Y2 = std::numeric_limits<qint64>::max();
+    }
     return p;
 }
 
@@ -187,7 +194,15 @@ INSTANTIATE_TEST_SUITE_P(
             TAreaCase{"storeScanBackward", {Pass(1, 1, 200, 0, 1040, 800, false, true)}, aoStore, rdBackward,
                       nullptr},
             TAreaCase{"storeNarrow", {Pass(2, 1, 200, 200, 400, 400, true, false)}, aoStore, rdForward, nullptr},
-            TAreaCase{"storeWalk", {Pass(2, 2, 0, 0, 1040, 1040, false, false)}, aoStore, rdForward, nullptr})),
+            TAreaCase{"storeWalk", {Pass(2, 2, 0, 0, 1040, 1040, false, false)}, aoStore, rdForward, nullptr},
+            // Areas open on every side: the group alone selects.
+            TAreaCase{"storeCovers", {Pass(1, 1, 0, 0, 100, 100, false, true, true)}, aoStore, rdForward, nullptr},
+            TAreaCase{"coversFiltered",
+                      {Pass(1, 1, 0, 0, 100, 100, false, true, true), Pass(2, 1, 0, 0, 1040, 1040, false, true, true)},
+                      aoStore, rdForward, "G = 2"},
+            TAreaCase{"coversBesideArea",
+                      {Pass(1, 2, 0, 0, 300, 300, false, false, true), Pass(2, 2, 0, 0, 300, 300, false, false)},
+                      aoIndex, rdForward, nullptr})),
     IdaCaseName<TAreaCase>);
 
 // A write of the same store between two batches of a read: the rest of the
