@@ -127,9 +127,15 @@ protected:
         QStringList columns;
         for (const TidaField& f : EveryFields)
             if (f.Mode == fmData)
-                columns << QStringLiteral("\"%1\", typeof(\"%1\")").arg(f.Name);
+                columns << QStringLiteral("\"%1\", ").arg(f.Name) + TypeOf(QStringLiteral("\"%1\"").arg(f.Name));
         const QString select = QStringLiteral("SELECT %1 FROM \"%2\"").arg(columns.join(u','));
-        return Scalar(QStringLiteral("SELECT COUNT(*) FROM (%1 EXCEPT %2)").arg(select.arg(A), select.arg(B)));
+        return Scalar(QStringLiteral("SELECT COUNT(*) FROM (%1 EXCEPT %2) AS apart").arg(select.arg(A), select.arg(B)));
+    }
+    // The storage class (SQLite) or type (the database server) of a column's value.
+    static QString TypeOf(const QString& Column)
+    {
+        return EngineStoreIsServer() ? QStringLiteral("pg_typeof(%1)::text").arg(Column)
+                                     : QStringLiteral("typeof(%1)").arg(Column);
     }
     qint64 Count(const QString& Table) { return Scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(Table)); }
     // The first column of the statement's one row; -1 when it gives none.
@@ -166,8 +172,9 @@ TEST_F(IdaValues, RowsAddedAsValuesAreStoredAsTheRecordsOfTheSameValues)
     // What the store holds is the fields' own: a byte wrapped, a text cut,
     // NULL where the empty record has no value.
     const IidaQueryPtr q = Mgr->ExecQuery(QStringLiteral("Local"), QStringLiteral("Data"), QString(),
-                                          QStringLiteral("SELECT \"U8\", \"US\", typeof(\"D\"), \"BL\" IS NULL FROM "
-                                                         "\"ByValues\" WHERE \"Id\" = 3"),
+                                          QStringLiteral("SELECT \"U8\", \"US\", %1, \"BL\" IS NULL FROM "
+                                                         "\"ByValues\" WHERE \"Id\" = 3")
+                                              .arg(TypeOf(QStringLiteral("\"D\""))),
                                           0);
     ASSERT_TRUE(q && q->First());
     Rec r(q);
