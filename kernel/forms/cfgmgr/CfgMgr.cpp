@@ -7,6 +7,7 @@
 #include "kernel/forms/cfgdb/MapCfgFile.h"
 
 #include <QMainWindow>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <initializer_list>
@@ -329,6 +330,11 @@ void TCfgMgr::LoadConfiguration(bool Dyn)
     const IMapCfgStoragePtr cfg = TMapCfgStorage::Create();
     IMapCfgFilePtr file;
     TMapCfgFile::Open(false, file);
+    // Closed when done: the table is not left to its release.
+    const auto closeFile = qScopeGuard([&file] {
+        if (file)
+            file->Close();
+    });
     if (!file)
         RaiseMsg(QStringLiteral("Chyba při otevření souboru konfigurace"));
 
@@ -449,6 +455,11 @@ void TCfgMgr::SaveConfiguration(bool Dyn)
     }
     IMapCfgFilePtr file;
     TMapCfgFile::Open(true, file);
+    // Closed when done: the table is not left to its release.
+    const auto closeFile = qScopeGuard([&file] {
+        if (file)
+            file->Close();
+    });
     if (!file)
         return;
     if (!file->Write(user, cfg, Dyn && FDesktopSave ? FDyn : nullptr))
