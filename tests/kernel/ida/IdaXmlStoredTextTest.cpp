@@ -5,6 +5,7 @@
 // directly, byte for byte, for every value type.
 #include "IdaFixture.h"
 #include "kernel/base/AnsiText.h"
+#include "kernel/base/DateTime.h"
 #include "kernel/base/StreamAdapters.h"
 #include "kernel/ida/IdaStreams.h"
 
@@ -198,6 +199,9 @@ protected:
 
 TEST_P(IdaXmlStoredText, TwoStatesWriteTheStoredTextsByteForByte)
 {
+    // The texts were recorded at UTC: a date or time is written as the wall
+    // time of the zone in use, with its offset.
+    TScopedTimeZone zone("UTC");
     const TStoredCase& c = Case();
     IidaTablePtr t = OpenOne(c);
     ASSERT_TRUE(t);
