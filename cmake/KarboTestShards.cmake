@@ -8,6 +8,7 @@
 #   karbo_exe        the test executable
 #   karbo_name       its target name (the prefix of the entries)
 #   karbo_per_shard  about how many cases one process runs
+#   karbo_shard_timeout  a shard's time limit in seconds
 #   karbo_env        (optional) more of the shards' environment, VAR=value;...
 #   karbo_no_reports (optional) no XML reports: a second run of cases counted
 #                    in another
@@ -99,5 +100,5 @@ foreach(_i RANGE ${_last})
   # seconds when it opens stores or starts the program.
   set_tests_properties("${_test}" PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_FILTER=-*InOwnProcess.*;GTEST_TOTAL_SHARDS=${_shards};GTEST_SHARD_INDEX=${_i}${_env}"
-    TIMEOUT 1500)
+    TIMEOUT ${karbo_shard_timeout})
 endforeach()

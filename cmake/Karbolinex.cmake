@@ -125,12 +125,19 @@ endfunction()
 # Registers the ctest entries of the test executable Name as Entries.shardN
 # (cmake/KarboTestShards.cmake reads the file at test time); Settings are
 # more lines of that file's settings.
+# A shard's time limit: the sanitizers run the same cases several times slower.
+if(KARBO_SANITIZE)
+  set(KARBO_SHARD_TIMEOUT 5400)
+else()
+  set(KARBO_SHARD_TIMEOUT 1500)
+endif()
 function(karbo_test_entries name entries per_shard settings)
   set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${entries}_shards.cmake")
   file(GENERATE OUTPUT "${include_file}" CONTENT
 "set(karbo_exe \"$<TARGET_FILE:${name}>\")
 set(karbo_name ${entries})
 set(karbo_per_shard ${per_shard})
+set(karbo_shard_timeout ${KARBO_SHARD_TIMEOUT})
 ${settings}include(\"${PROJECT_SOURCE_DIR}/cmake/KarboTestShards.cmake\")
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
