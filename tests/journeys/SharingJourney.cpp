@@ -18,6 +18,7 @@
 #include "kernel/layers/sharing/LayerSgf.h"
 #include "kernel/layers/sharing/SgfInfoFile.h"
 
+#include <QPushButton>
 #include <QTreeWidget>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -40,10 +41,16 @@ std::shared_ptr<TLayerSgf> SharingLayer()
 TScript AddSharing(TJourney& J, QWidget* List, QString Name, int Listed, QString* Files)
 {
     // A click that a busy machine lost before the list took it is clicked
-    // again, as a person does when nothing happened.
+    // again, as a person does when nothing happened; the second time the
+    // button is pressed from the keyboard (Space), which no pointer state
+    // left by an earlier step can swallow.
     for (int i = 0; i < 30 && !TJourney::ShownWindow(QStringLiteral("Nastavení sdílení")); ++i) {
-        if (i % 10 == 0)
+        if (i == 10) {
+            if (auto* add = List->findChild<QPushButton*>(QStringLiteral("btnAdd")))
+                J.Key(add, Qt::Key_Space);
+        } else if (i % 10 == 0) {
             J.Click(List, QStringLiteral("btnAdd"));
+        }
         auto looked = J.Pause(300);
         co_await looked;
     }
