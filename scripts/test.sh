@@ -49,7 +49,14 @@ run_pass() {
   env "$@" KARBO_TEST_REPORTS="$reports" ctest --output-on-failure -j "$(nproc)" || rc=$?
   local ran
   ran=$(bash ../scripts/test_cases.sh count "$reports")
+  # The failures come last, where a reader of the run's end finds them.
+  local failed
+  failed=$(bash ../scripts/test_cases.sh failed "$reports")
   rm -rf "$reports"
+  if [ -n "$failed" ]; then
+    echo "$label: failed cases:"
+    printf '%s\n' "$failed" | cut -c1-400
+  fi
   echo "$label: $ran of $total listed cases ran"
   if [ "$rc" -ne 0 ]; then return "$rc"; fi
   if [ "${ran%% *}" != "$total" ]; then

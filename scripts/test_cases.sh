@@ -4,6 +4,8 @@
 #                                     line, from GoogleTest's --gtest_list_tests
 #   test_cases.sh count <folder>      "<ran> (<skipped> skipped)" over the XML
 #                                     reports of one pass's shards
+#   test_cases.sh failed <folder>     each failed case's full name and the
+#                                     start of its first failure message
 set -euo pipefail
 case "${1:-}" in
   names)
@@ -21,8 +23,28 @@ case "${1:-}" in
     skipped=$(cat "${files[@]}" | grep '<testcase ' | grep -c 'result="skipped"' || true)
     echo "$ran ($skipped skipped)"
     ;;
+  failed)
+    shopt -s nullglob
+    files=("$2"/*.xml)
+    if [ ${#files[@]} -eq 0 ]; then exit 0; fi
+    # A report names a case in its <testcase> line and puts its failures on
+    # the lines after it; only a case's first failure is printed.
+    awk '/<testcase / {
+           name = ""; suite = ""; told = 0
+           if (match($0, / name="[^"]*"/)) name = substr($0, RSTART + 7, RLENGTH - 8)
+           if (match($0, / classname="[^"]*"/)) suite = substr($0, RSTART + 12, RLENGTH - 13)
+         }
+         /<failure / && !told {
+           message = ""
+           if (match($0, / message="[^"]*/)) message = substr($0, RSTART + 10, RLENGTH - 10 < 300 ? RLENGTH - 10 : 300)
+           gsub(/&#x0A;/, " ", message); gsub(/&quot;/, "\"", message)
+           gsub(/&lt;/, "<", message); gsub(/&gt;/, ">", message); gsub(/&amp;/, "\\&", message)
+           print suite "." name ": " message
+           told = 1
+         }' "${files[@]}"
+    ;;
   *)
-    echo "usage: $0 names <listing...> | count <folder>" >&2
+    echo "usage: $0 names <listing...> | count <folder> | failed <folder>" >&2
     exit 2
     ;;
 esac

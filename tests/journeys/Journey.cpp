@@ -513,6 +513,10 @@ QString TJourney::Screen()
         QString line = QStringLiteral("  %1%2 %3")
                            .arg(w == QApplication::activeModalWidget() ? QStringLiteral("[modal] ") : QString(),
                                 QString::fromLatin1(w->metaObject()->className()), Quoted(w->windowTitle()));
+        if (!w->isEnabled())
+            line += QStringLiteral(" (disabled)");
+        if (w == QApplication::activeWindow())
+            line += QStringLiteral(" (active)");
         if (const QString text = MessageText(w); !text.isEmpty())
             line += QStringLiteral(": ") + text.simplified();
         lines << line;

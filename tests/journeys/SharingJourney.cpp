@@ -23,6 +23,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace sharingjourney {
 
 using journey::TJourney;
@@ -44,15 +46,34 @@ TScript AddSharing(TJourney& J, QWidget* List, QString Name, int Listed, QString
     // again, as a person does when nothing happened; the second time the
     // button is pressed from the keyboard (Space), which no pointer state
     // left by an earlier step can swallow.
+    // Whether a lost click reached the button at all says where it was lost.
+    auto* add = List->findChild<QPushButton*>(QStringLiteral("btnAdd"));
+    auto clicks = std::make_shared<int>(0);
+    if (add)
+        QObject::connect(add, &QPushButton::clicked, List, [clicks] { ++*clicks; });
     for (int i = 0; i < 30 && !TJourney::ShownWindow(QStringLiteral("Nastavení sdílení")); ++i) {
-        if (i == 10) {
-            if (auto* add = List->findChild<QPushButton*>(QStringLiteral("btnAdd")))
-                J.Key(add, Qt::Key_Space);
+        if (i == 10 && add) {
+            J.Key(add, Qt::Key_Space);
         } else if (i % 10 == 0) {
             J.Click(List, QStringLiteral("btnAdd"));
         }
         auto looked = J.Pause(300);
         co_await looked;
+    }
+    if (!TJourney::ShownWindow(QStringLiteral("Nastavení sdílení")) && add) {
+        const QRect at = add->geometry();
+        const QString state =
+            QStringLiteral("\"Přidat ...\" opened nothing: clicked %1 times, %2, %3, at %4,%5 %6×%7, the list %8\n%9")
+                .arg(*clicks)
+                .arg(add->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled"))
+                .arg(add->isVisible() ? QStringLiteral("visible") : QStringLiteral("hidden"))
+                .arg(at.x())
+                .arg(at.y())
+                .arg(at.width())
+                .arg(at.height())
+                .arg(List->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled"))
+                .arg(TJourney::Screen());
+        ADD_FAILURE() << state.toStdString();
     }
     auto editShown = J.Window(QStringLiteral("Nastavení sdílení"));
     QWidget* edit = co_await editShown;
