@@ -1,6 +1,7 @@
 #include "kernel/ida/IdaDataSet.h"
 
 #include "kernel/base/AnsiText.h"
+#include "kernel/base/DateTime.h"
 #include "kernel/base/Log.h"
 #include "kernel/ida/IdaDataSource.h"
 #include "kernel/ida/IdaStreams.h"
@@ -162,9 +163,10 @@ QVariant TidaDataSet::data(const QModelIndex& index, int role) const
         const QVariant v = FieldValue(index.row(), index.column());
         switch (FFieldDefs[index.column()].DataType) {
         case ftDate: case ftTime: case ftDateTime:
-            return VarIsNull(v) ? v
-                                : QVariant(QDateTime(QDate(1899, 12, 30), QTime(0, 0))
-                                               .addMSecs(qint64(std::llround(v.toDouble() * 86400000.0))));
+            // A stored value is the wall time it shows, so it is composed of its
+            // date and time in the zone, never counted in milliseconds from 1899,
+            // whose offset from UTC was not today's.
+            return VarIsNull(v) ? v : QVariant(DateTimeToQDateTime(v.toDouble()));
         default: return v;
         }
     }

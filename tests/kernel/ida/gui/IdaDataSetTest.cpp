@@ -1,4 +1,5 @@
 #include "kernel/ida/IdaFixture.h"
+#include "kernel/base/DateTime.h"
 #include "kernel/base/Log.h"
 #include "kernel/ida/IdaDataSet.h"
 #include "kernel/ida/IdaDataSource.h"
@@ -9,6 +10,7 @@
 #include <QHeaderView>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 namespace idadatasettest {
 
@@ -100,6 +102,26 @@ TEST_P(IdaDataSetModel, AnItemViewShowsColumnsAndValues)
     Rec r(T);
     ASSERT_TRUE(T->RecordRead(r.data(), false));
     EXPECT_EQ(T->GetValue(r.data(), 0).toInt(), 42);
+}
+
+// An editor is handed the wall time the row shows, in zones whose offset
+// has changed since 1899 (summer time, a zone moved across the date line).
+TEST_P(IdaDataSetModel, TheEditedDateIsTheShownDayAtMidnightInEveryZone)
+{
+    for (const char* zone : {"Europe/Prague", "Pacific/Kiritimati", "America/New_York", "UTC"}) {
+        const TScopedTimeZone pinned(zone);
+        Model->FetchAll();
+        // 8.7.2021 (summer time) and 10.3.2021.
+        for (const int row : {119, 4}) {
+            const QDate shown = QDate::fromString(Model->data(Model->index(row, 2)).toString(), u"d.M.yyyy");
+            ASSERT_TRUE(shown.isValid()) << zone;
+            const QDateTime edited = Model->data(Model->index(row, 2), Qt::EditRole).toDateTime();
+            const QDateTime there = edited.toTimeZone(QTimeZone(QByteArray(zone)));
+            EXPECT_EQ(there.toString(Qt::ISODate).toStdString(),
+                      QDateTime(shown, QTime(0, 0), QTimeZone(QByteArray(zone))).toString(Qt::ISODate).toStdString())
+                << zone;
+        }
+    }
 }
 
 TEST_P(IdaDataSetModel, ARangeAndAnEmptySource)

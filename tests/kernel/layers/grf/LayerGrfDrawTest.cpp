@@ -7,6 +7,7 @@
 #include "kernel/forms/BaseForm.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/grffiles/SelectFile.h"
+#include "kernel/base/DateTime.h"
 #include "platform/engine/SqlLiterals.h"
 
 #include <QScopeGuard>
@@ -214,11 +215,14 @@ TEST_F(LayerGrfDraw, ExpiredObjectsAreDrawnOnlyWhenTheFileAcceptsThem)
 
 TEST_F(LayerGrfDraw, TheFilterHandedToTheReaderJoinsTheExpiryAndTheApplicationsFilter)
 {
-    const TScopedClock clock(std::make_shared<TFixedClock>(QDateTime(QDate(2026, 3, 1), QTime(10, 0), QTimeZone::utc())));
+    const QDateTime moment(QDate(2026, 3, 1), QTime(10, 0), QTimeZone::utc());
+    const TScopedClock clock(std::make_shared<TFixedClock>(moment));
     AttachAll();
     const IGrfFileCfgPtr roads = FileCfg(u("ROADS"));
     const QString expiry = u("ExpireTime > ") + DateTimeToSqlStr(Now());
-    EXPECT_TRUE(expiry.contains(u("TIMESTAMP '2026-03-01 ")));
+    // The stored times are wall times of the zone the program runs in.
+    const QString day = moment.toTimeZone(TimeZone()).date().toString(u("yyyy-MM-dd"));
+    EXPECT_TRUE(expiry.contains(u("TIMESTAMP '") + day + u(" "))) << expiry.toStdString();
     roads->SetAcceptExpiried(false);
     EXPECT_EQ(Grf->DrawFilter(*roads, 0, stDraw), expiry);
     App->Filter = u("Level <> 7");
