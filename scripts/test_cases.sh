@@ -38,7 +38,7 @@ case "${1:-}" in
            message = ""
            if (match($0, / message="[^"]*/)) message = substr($0, RSTART + 10, RLENGTH - 10 < 300 ? RLENGTH - 10 : 300)
            gsub(/&#x0A;/, " ", message); gsub(/&quot;/, "\"", message)
-           gsub(/&lt;/, "<", message); gsub(/&gt;/, ">", message); gsub(/&amp;/, "\\&", message)
+           gsub(/&apos;/, "\047", message); gsub(/&lt;/, "<", message); gsub(/&gt;/, ">", message); gsub(/&amp;/, "\\&", message)
            print suite "." name ": " message
            told = 1
          }' "${files[@]}"
