@@ -206,19 +206,6 @@ const TWizardFields& StreetLapWizards()
     return wizards;
 }
 
-// ---------------------------------------------------------------- creation
-
-TidaTableInfo TStreetLapFile::TableInfo(uint32_t Owner, const QString& AppName)
-{
-    return TidaTableInfo::Make(ftStnStreetLap, StreetLapTableVersion, StreetLapRecordSize, Owner, AppName);
-}
-
-void TStreetLapFile::Close()
-{
-    TIdaFile::Close();
-    FDocFile.reset();
-}
-
 // ---------------------------------------------------------------- record memory
 
 void TStreetLapFile::RecToRecord(const TStreetLapRec& Rec, void* Record) const
@@ -400,16 +387,6 @@ uint16_t TStreetLapFile::CrossingShoulderCount(int32_t Crossing)
     return uint16_t(first + second);
 }
 
-bool TStreetLapFile::AnyRecord()
-{
-    const auto work = Work();
-    if (!FTable)
-        return false;
-    FTable->ActivatePrimaryIndex();
-    TidaRecordBuffer record(FTable);
-    return FTable->First() && FTable->RecordRead(record.Data(), false);
-}
-
 // ---------------------------------------------------------------- writes
 
 bool TStreetLapFile::WriteStreetlap(const TStreetLapRec& Rec, bool SetHistory)
@@ -418,27 +395,19 @@ bool TStreetLapFile::WriteStreetlap(const TStreetLapRec& Rec, bool SetHistory)
     if (!FTable)
         return false;
     FTable->ActivatePrimaryIndex();
-    return WriteStamped(FTable, Rec, SetHistory, {Rec.StreetLap.Crossing1, Rec.StreetLap.Crossing2},
-                        [this](const TStreetLapRec& R, void* Record) { RecToRecord(R, Record); }, ModifyFailed,
-                        AddFailed);
+    return WriteStamped(FTable, Rec, SetHistory, {Rec.StreetLap.Crossing1, Rec.StreetLap.Crossing2}, ToRecord(),
+                        ModifyFailed, AddFailed);
 }
 
 bool TStreetLapFile::AddStreetlap(const TStreetLapRec& Rec, bool SetHistory)
 {
     const auto work = Work();
-    return FTable && AddStamped(FTable, Rec, SetHistory,
-                                [this](const TStreetLapRec& R, void* Record) { RecToRecord(R, Record); }, AddFailed);
+    return FTable && AddStamped(FTable, Rec, SetHistory, ToRecord(), AddFailed);
 }
 
 bool TStreetLapFile::DeleteStreetlap(const TStreetLap& Lap)
 {
-    const auto work = Work();
-    if (!FTable)
-        return false;
-    FTable->SetActiveIndex(IndexCrossing1);
-    if (!FTable->SeekF({Lap.Crossing1, Lap.Crossing2}, true))
-        return false;
-    return FTable->RecordDelete();
+    return DeleteKey(IndexCrossing1, {Lap.Crossing1, Lap.Crossing2});
 }
 
 // ---------------------------------------------------------------- value hook

@@ -243,14 +243,37 @@ std::shared_ptr<TFile> OpenWithAsc(const TTableAccess<TFile>& Access, const QStr
     return Access.Open(DatabaseName, TableName, Error);
 }
 
+// What a table of the database is stored as: its type, version and record
+// size, and whether closing it lets its documents-link table go as well.
+struct TTableKind
+{
+    TidaFileType Type;
+    TVersion Version;
+    int32_t RecordSize;
+    bool ReleaseDocsOnClose = false;
+};
+
 // A table of the database answering TIntf, reached in the three ways above
-// as TFile describes it (its RegistryCaller, Fields, Indices and
-// TableInfo), with the documents-link table of the same database attached.
+// as TFile describes it (its RegistryCaller, Fields, Indices and Kind), with
+// the documents-link table of the same database attached.
 template <class TFile, class TIntf>
 class TStreetNetFile : public TIdaFile, public virtual TIntf
 {
 public:
     using TIdaFile::TIdaFile;
+
+    static TidaTableInfo TableInfo(uint32_t Owner, const QString& AppName)
+    {
+        return TidaTableInfo::Make(TFile::Kind.Type, TFile::Kind.Version, TFile::Kind.RecordSize, Owner, AppName);
+    }
+    // Closes the table, then, where the kind says so, the documents-link
+    // table, which is released.
+    void Close() override
+    {
+        TIdaFile::Close();
+        if constexpr (TFile::Kind.ReleaseDocsOnClose)
+            FDocFile.reset();
+    }
 
     static std::shared_ptr<TIntf> Attach(const QString& DatabaseName, const QString& TableName)
     {
@@ -282,6 +305,34 @@ public:
     }
 
 protected:
+    // Within one unit of work, the record of Key on Index (the active index
+    // when Index is empty) deleted; false without the table or the record.
+    bool DeleteKey(const QString& Index, const QVariantList& Key)
+    {
+        const auto work = Work();
+        if (!FTable)
+            return false;
+        if (!Index.isEmpty())
+            FTable->SetActiveIndex(Index);
+        return FTable->SeekF(Key, true) && FTable->RecordDelete();
+    }
+    // The writes' way of putting a record of TFile into record memory.
+    auto ToRecord() const
+    {
+        return [this](const auto& Rec, void* Record) { static_cast<const TFile*>(this)->RecToRecord(Rec, Record); };
+    }
+    // Within one unit of work, whether the first record under the primary
+    // index, which stays active, can be read.
+    bool FirstRecordRead()
+    {
+        const auto work = Work();
+        if (!FTable)
+            return false;
+        FTable->ActivatePrimaryIndex();
+        TidaRecordBuffer record(FTable);
+        return FTable->First() && FTable->RecordRead(record.Data(), false);
+    }
+
     IDocumentLinkFilePtr FDocFile;
 
 private:

@@ -62,17 +62,6 @@ const TWizardFields& JunctionWizards()
     return wizards;
 }
 
-TidaTableInfo TJunctionFile::TableInfo(uint32_t Owner, const QString& AppName)
-{
-    return TidaTableInfo::Make(ftRdnJunction, JunctionTableVersion, JunctionRecordSize, Owner, AppName);
-}
-
-void TJunctionFile::Close()
-{
-    TIdaFile::Close();
-    FDocFile.reset();
-}
-
 void TJunctionFile::RecToRecord(const TJunctionRec& Rec, void* Record) const
 {
     IidaDataSource& t = *FTable;
@@ -129,12 +118,7 @@ bool TJunctionFile::AddJunction(const TJunctionRec& Rec, bool SetHistory)
 
 bool TJunctionFile::DeleteJunction(int32_t JuncrtionNumber)
 {
-    const auto work = Work();
-    if (!FTable)
-        return false;
-    if (!FTable->SeekF({JuncrtionNumber}, true))
-        return false;
-    return FTable->RecordDelete();
+    return DeleteKey(QString(), {JuncrtionNumber});
 }
 
 void TJunctionFile::StoredProcedure(const void* Rec, int FieldIndex, const QString& FieldName, QVariant& Value)

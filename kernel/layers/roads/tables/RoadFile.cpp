@@ -77,11 +77,6 @@ const TWizardFields& RoadWizards()
     return wizards;
 }
 
-TidaTableInfo TRoadFile::TableInfo(uint32_t Owner, const QString& AppName)
-{
-    return TidaTableInfo::Make(ftRdnRoad, RoadTableVersion, RoadRecordSize, Owner, AppName);
-}
-
 IRoadFilePtr TRoadFile::OpenTemp(const QString& DatabaseName, const QString& TablePrefix, TIdaError& Error)
 {
     Error = TIdaError(idaNotImplemented);
@@ -103,12 +98,6 @@ IRoadFilePtr TRoadFile::OpenTemp(const QString& DatabaseName, const QString& Tab
         Error = ExceptionToIdaError(e);
         return nullptr;
     }
-}
-
-void TRoadFile::Close()
-{
-    TIdaFile::Close();
-    FDocFile.reset();
 }
 
 void TRoadFile::RecToRecord(const TRoadRec& Rec, void* Record) const

@@ -164,19 +164,6 @@ const TWizardFields& RoadLapWizards()
 
 QString RoadLapInterToStr(const TRoadLapRec& Rec) { return RoadLapInterToStr(Rec.Inter); }
 
-// ---------------------------------------------------------------- creation
-
-TidaTableInfo TRoadLapFile::TableInfo(uint32_t Owner, const QString& AppName)
-{
-    return TidaTableInfo::Make(ftRdnRoadLap, RoadLapTableVersion, RoadLapRecordSize, Owner, AppName);
-}
-
-void TRoadLapFile::Close()
-{
-    TIdaFile::Close();
-    FDocFile.reset();
-}
-
 // ---------------------------------------------------------------- record memory
 
 void TRoadLapFile::RecToRecord(const TRoadLapRec& Rec, void* Record) const
@@ -324,13 +311,7 @@ bool TRoadLapFile::AddRoadLap(const TRoadLapRec& Rec, bool SetHistory)
 
 bool TRoadLapFile::DeleteRoadLap(const TRoadLap& RoadLap)
 {
-    const auto work = Work();
-    if (!FTable)
-        return false;
-    FTable->SetActiveIndex(IndexJunction1);
-    if (!FTable->SeekF({RoadLap.Junction1, RoadLap.Junction2}, true))
-        return false;
-    return FTable->RecordDelete();
+    return DeleteKey(IndexJunction1, {RoadLap.Junction1, RoadLap.Junction2});
 }
 
 // ---------------------------------------------------------------- value hook
