@@ -25,19 +25,13 @@ const TSelectionBrowserTexts& CrossingTexts()
     return texts;
 }
 
-ILayerMgrPtr Layers() { return Map ? Map->GetLayers() : nullptr; }
-
 } // namespace
 
 TCrossingDlg::TCrossingDlg(QWidget* Owner) : TSelectionBrowserDlg(CrossingTexts(), Owner)
 {
     setObjectName(QStringLiteral("CrossingDlg"));
     setWindowTitle(QStringLiteral("Křižovatky"));
-    SelectMnu->addSeparator();
-    SelectDistrictMnu = AddSelectItem("SelectDistrictMnu", QStringLiteral("Vybrat podle městské části"),
-                                      [this] { SelectDistrictMnuClick(); });
-    SelectCadasterMnu = AddSelectItem("SelectCadasterMnu", QStringLiteral("Vybrat podle katastru"),
-                                      [this] { SelectCadasterMnuClick(); });
+    AddAreaItems(QStringLiteral("crossing"));
     SelectStreetMnu =
         AddSelectItem("SelectStreetMnu", QStringLiteral("Vybrat podle ulic"), [this] { SelectStreetMnuClick(); });
     SelectStreetLapMnu = AddSelectItem("SelectStreetLapMnu", QStringLiteral("Vybrat podle úseků"),
@@ -98,21 +92,9 @@ void TCrossingDlg::RecordDialog(const void* Rec, bool Edit)
 void TCrossingDlg::UpdateControls()
 {
     TSelectionBrowserDlg::UpdateControls();
-    const ILayerMgrPtr layers = Layers();
-    const std::shared_ptr<ILayerStn> stn = layers ? layers->GetStn() : nullptr;
-    const bool free = !FilterSet();
-    SelectDistrictMnu->setEnabled(layers && layers->GetDst() && free);
-    SelectCadasterMnu->setEnabled(layers && layers->GetCad() && free);
-    // From a second browser of the network the pickers would open a third
-    // over the same selections.
-    const bool only = stn && stn->GetBrowserCount() == 1;
-    SelectStreetMnu->setEnabled(only && free);
-    SelectStreetLapMnu->setEnabled(only && free);
+    SelectStreetMnu->setEnabled(PickersFree());
+    SelectStreetLapMnu->setEnabled(PickersFree());
 }
-
-void TCrossingDlg::SelectDistrictMnuClick() { AddByArea(QStringLiteral("crossing"), false); }
-
-void TCrossingDlg::SelectCadasterMnuClick() { AddByArea(QStringLiteral("crossing"), true); }
 
 void TCrossingDlg::addJoined(const QString& Table, const QString& Alias, const QString& On, const QString& Condition)
 {

@@ -234,6 +234,21 @@ QAction* TSelectionBrowserDlg::AddSelectItem(const char* Name, const QString& Te
     return a;
 }
 
+void TSelectionBrowserDlg::AddAreaItems(const QString& Alias)
+{
+    SelectMnu->addSeparator();
+    SelectDistrictMnu = AddSelectItem("SelectDistrictMnu", QStringLiteral("Vybrat podle městské části"),
+                                      [this, Alias] { AddByArea(Alias, false); });
+    SelectCadasterMnu = AddSelectItem("SelectCadasterMnu", QStringLiteral("Vybrat podle katastru"),
+                                      [this, Alias] { AddByArea(Alias, true); });
+}
+
+bool TSelectionBrowserDlg::PickersFree() const
+{
+    const std::shared_ptr<ILayerStn> stn = StnLayer();
+    return stn && stn->GetBrowserCount() == 1 && !FilterSet();
+}
+
 void TSelectionBrowserDlg::AddByArea(const QString& Alias, bool Cadastre)
 {
     const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
@@ -475,6 +490,11 @@ void TSelectionBrowserDlg::UpdateControls()
     ShowBtn->setEnabled(ShowBtn->isVisible() && selected);
     EditBtn->setEnabled(EditBtn->isVisible() && selected);
     DocumentsEditBtn->setEnabled(DocumentsEditBtn->isVisible() && selected);
+    if (SelectDistrictMnu) {
+        const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+        SelectDistrictMnu->setEnabled(layers && layers->GetDst() && !FilterSet());
+        SelectCadasterMnu->setEnabled(layers && layers->GetCad() && !FilterSet());
+    }
 }
 
 void TSelectionBrowserDlg::IdaBrowserChange()

@@ -116,12 +116,8 @@ TGrfIdt TStreetDlg::RecordIdt(const void* Rec)
 void TStreetDlg::UpdateControls()
 {
     TSelectionBrowserDlg::UpdateControls();
-    const std::shared_ptr<ILayerStn> stn = StnLayer();
-    // From a second browser of the network the pickers would open a third
-    // over the same selections.
-    const bool enabled = stn && stn->GetBrowserCount() == 1 && !FilterSet();
-    SelectLapMnu->setEnabled(enabled);
-    SelectCrossingMnu->setEnabled(enabled);
+    SelectLapMnu->setEnabled(PickersFree());
+    SelectCrossingMnu->setEnabled(PickersFree());
 }
 
 void TStreetDlg::addJoined(const QString& Table, const QString& Alias, const QString& Field, const QString& Present)

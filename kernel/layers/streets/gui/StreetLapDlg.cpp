@@ -31,8 +31,6 @@ const TSelectionBrowserTexts& LapTexts()
     return texts;
 }
 
-ILayerMgrPtr Layers() { return Map ? Map->GetLayers() : nullptr; }
-
 // The fields of the record that place the grid at a section under any of
 // the table's indexes but the communication number's and the road lap's.
 void PlaceRecord(const IidaDataSourcePtr& Source, const TStreetLapRec& Rec, void* Record)
@@ -61,11 +59,7 @@ TStreetLapDlg::TStreetLapDlg(QWidget* Owner) : TSelectionBrowserDlg(LapTexts(), 
     setObjectName(QStringLiteral("StreetLapDlg"));
     setWindowTitle(QStringLiteral("Seznam úseků uliční sítě"));
     OkBtn->setToolTip(QStringLiteral("Vybrat objekty podle vybraných úseků uliční sítě"));
-    SelectMnu->addSeparator();
-    SelectDistrictMnu = AddSelectItem("SelectDistrictMnu", QStringLiteral("Vybrat podle městské části"),
-                                      [this] { SelectDistrictMnuClick(); });
-    SelectCadasterMnu = AddSelectItem("SelectCadasterMnu", QStringLiteral("Vybrat podle katastru"),
-                                      [this] { SelectCadasterMnuClick(); });
+    AddAreaItems(QStringLiteral("Streetlap"));
     SelectStreetMnu =
         AddSelectItem("SelectStreetMnu", QStringLiteral("Vybrat podle ulic"), [this] { SelectStreetMnuClick(); });
     SelectCrossingMnu = AddSelectItem("SelectCrossingMnu", QStringLiteral("Vybrat podle křižovatek"),
@@ -130,26 +124,14 @@ void TStreetLapDlg::RecordDialog(const void* Rec, bool Edit)
 void TStreetLapDlg::UpdateControls()
 {
     TSelectionBrowserDlg::UpdateControls();
-    const ILayerMgrPtr layers = Layers();
-    const std::shared_ptr<ILayerStn> stn = layers ? layers->GetStn() : nullptr;
-    const bool free = !FilterSet();
-    SelectDistrictMnu->setEnabled(layers && layers->GetDst() && free);
-    SelectCadasterMnu->setEnabled(layers && layers->GetCad() && free);
-    // From a second browser of the network the street and crossing pickers
-    // would open a third over the same selections.
-    const bool only = stn && stn->GetBrowserCount() == 1;
-    SelectStreetMnu->setEnabled(only && free);
-    SelectCrossingMnu->setEnabled(only && free);
+    SelectStreetMnu->setEnabled(PickersFree());
+    SelectCrossingMnu->setEnabled(PickersFree());
 }
 
 QString TStreetLapDlg::addStatement(const QString& Join, const QString& Condition) const
 {
     return SelectionInsert(QStringLiteral("Streetlap"), Join, Condition);
 }
-
-void TStreetLapDlg::SelectDistrictMnuClick() { AddByArea(QStringLiteral("Streetlap"), false); }
-
-void TStreetLapDlg::SelectCadasterMnuClick() { AddByArea(QStringLiteral("Streetlap"), true); }
 
 void TStreetLapDlg::SelectStreetMnuClick()
 {
