@@ -10,6 +10,7 @@
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/gui/IdaBrowser.h"
+#include "kernel/layers/networks/NetBrowser.h"
 #include "kernel/layers/roads/RdnDialogClasses.h"
 #include "kernel/layers/roads/tables/JunctionFile.h"
 #include "kernel/layers/roads/tables/RoadFile.h"
@@ -67,22 +68,11 @@ TRdnBrowserDlg::TRdnBrowserDlg(QWidget* Owner) : TBrowserDlg(Owner)
     // The base form's double click chooses; here it also opens the record.
     disconnect(IdaBrowser, &QAbstractItemView::doubleClicked, this, nullptr);
     connect(IdaBrowser, &QAbstractItemView::doubleClicked, this, [this] { IdaBrowserDblClick(); });
-    IdaBrowser->OnGetImageIndex = [this](TCustomVirtualStringTree*, PVirtualNode Node, TVTImageKind, int Column,
-                                         bool&, int& ImageIndex) {
-        if (FDocumentsColumn < 0 || Column != FDocumentsColumn)
-            return;
-        void* rec = nullptr;
-        ImageIndex = IdaBrowser->GetRecordPointer(Node, rec) && DocumentsOf(rec) > 0 ? DocumentsImage : 0;
-    };
+    netbrowser::ShowDocumentMarks(*IdaBrowser, FDocumentsColumn, DocumentsImage);
     IdaBrowser->OnFocusChanged = [this](TCustomVirtualStringTree*, PVirtualNode, int) {
         UpdateControls();
         IdaBrowserChange();
     };
-    QList<QIcon> images(DocumentsImage + 1);
-    if (const TBtnImageList* list = AplikRes() ? &AplikRes()->ImagesGUI : nullptr;
-        list && list->Loaded() && DocumentsImage < list->ImageCount())
-        images[DocumentsImage] = list->GetIcon(DocumentsImage);
-    IdaBrowser->SetImages(images);
 }
 
 TRdnBrowserDlg::~TRdnBrowserDlg() = default;
@@ -151,17 +141,7 @@ bool TRdnBrowserDlg::Selected(TidaRecordBuffer& Rec)
     return IdaBrowser->DataSource() && IdaBrowser->IsSelected() && IdaBrowser->GetSelected(Rec.Data());
 }
 
-void TRdnBrowserDlg::IdaBrowserDblClick()
-{
-    if (FSelectMode) {
-        OkBtnClick();
-        return;
-    }
-    if (EditBtn->isVisible() && EditBtn->isEnabled())
-        EditBtnClick();
-    else
-        ShowBtnClick();
-}
+void TRdnBrowserDlg::IdaBrowserDblClick() { netbrowser::DoubleClick(*this, [this] { OkBtnClick(); }); }
 
 void TRdnBrowserDlg::ShowBtnClick()
 {
@@ -204,18 +184,6 @@ void TRdnBrowserDlg::DocumentsEditBtnClick()
         IdaBrowserChange();
     }
 }
-
-namespace {
-
-TGrfIdt StoredIdt(const IidaDataSourcePtr& Source, const void* Rec)
-{
-    return TGrfIdt::Make(uint8_t(Source->GetTrueValue(Rec, QStringLiteral("Kind")).toUInt()),
-                         uint16_t(Source->GetTrueValue(Rec, QStringLiteral("Level")).toUInt()),
-                         Source->GetTrueValue(Rec, QStringLiteral("Specif")).toInt(),
-                         Source->GetTrueValue(Rec, QStringLiteral("Number")).toInt());
-}
-
-} // namespace
 
 // --- roads ------------------------------------------------------------------------------------
 
@@ -326,7 +294,7 @@ void TRoadLapBrw::RecordDialog(const void* Rec, bool Edit)
 
 TGrfIdt TRoadLapBrw::RecordIdt(const void* Rec)
 {
-    return StoredIdt(IdaBrowser->DataSource(), Rec);
+    return netbrowser::StoredIdt(*IdaBrowser->DataSource(), Rec);
 }
 
 // --- junctions ------------------------------------------------------------------------------------
@@ -385,7 +353,7 @@ void TJunctionBrw::RecordDialog(const void* Rec, bool Edit)
 
 TGrfIdt TJunctionBrw::RecordIdt(const void* Rec)
 {
-    return StoredIdt(IdaBrowser->DataSource(), Rec);
+    return netbrowser::StoredIdt(*IdaBrowser->DataSource(), Rec);
 }
 
 // --- registration ------------------------------------------------------------------------------------

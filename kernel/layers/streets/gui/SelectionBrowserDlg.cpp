@@ -13,6 +13,7 @@
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaWriteTransaction.h"
 #include "kernel/ida/gui/IdaBrowser.h"
+#include "kernel/layers/networks/NetBrowser.h"
 #include "kernel/layers/streets/gui/StnDialogRoutines.h"
 #include "platform/engine/SqlLiterals.h"
 
@@ -115,29 +116,13 @@ TSelectionBrowserDlg::TSelectionBrowserDlg(const TSelectionBrowserTexts& Texts, 
             CellText.clear();
     };
     IdaBrowser->OnChecked = [this](TCustomVirtualStringTree*, PVirtualNode Node) { IdaBrowserChecked(Node); };
-    IdaBrowser->OnGetImageIndex = [this](TCustomVirtualStringTree*, PVirtualNode Node, TVTImageKind, int Column,
-                                         bool&, int& ImageIndex) {
-        if (Column != FDocumentsColumn || FDocumentsColumn < 0)
-            return;
-        void* rec = nullptr;
-        const IidaDataSourcePtr source = IdaBrowser->DataSource();
-        ImageIndex = source && IdaBrowser->GetRecordPointer(Node, rec) &&
-                             source->GetValue(rec, QStringLiteral("Documents")).toInt() > 0
-                         ? cDocumentsShowImage
-                         : 0;
-    };
+    netbrowser::ShowDocumentMarks(*IdaBrowser, FDocumentsColumn, cDocumentsShowImage);
     IdaBrowser->OnFocusChanged = [this](TCustomVirtualStringTree*, PVirtualNode, int) {
         UpdateControls();
         IdaBrowserChange();
     };
     TStringTreeOptions& options = IdaBrowser->TreeOptions();
     options.SetMiscOptions(options.MiscOptions() + toCheckSupport);
-    // The documents' mark at its place in the shared images.
-    QList<QIcon> images(cDocumentsShowImage + 1);
-    if (const TBtnImageList* list = AplikRes() ? &AplikRes()->ImagesGUI : nullptr;
-        list && list->Loaded() && cDocumentsShowImage < list->ImageCount())
-        images[cDocumentsShowImage] = list->GetIcon(cDocumentsShowImage);
-    IdaBrowser->SetImages(images);
 }
 
 TSelectionBrowserDlg::~TSelectionBrowserDlg() = default;
@@ -688,17 +673,7 @@ void TSelectionBrowserDlg::InvertAllMnuClick()
     SelectionChanged(true);
 }
 
-void TSelectionBrowserDlg::IdaBrowserDblClick()
-{
-    if (FSelectMode) {
-        OkBtnClick();
-        return;
-    }
-    if (EditBtn->isVisible() && EditBtn->isEnabled())
-        EditBtnClick();
-    else
-        ShowBtnClick();
-}
+void TSelectionBrowserDlg::IdaBrowserDblClick() { netbrowser::DoubleClick(*this, [this] { OkBtnClick(); }); }
 
 void TSelectionBrowserDlg::ShowBtnClick()
 {
@@ -722,14 +697,7 @@ void TSelectionBrowserDlg::EditBtnClick()
     IdaBrowserChange();
 }
 
-TGrfIdt TSelectionBrowserDlg::RecordIdt(const void* Rec)
-{
-    const IidaDataSourcePtr source = IdaBrowser->DataSource();
-    return TGrfIdt::Make(uint8_t(source->GetTrueValue(Rec, QStringLiteral("Kind")).toUInt()),
-                         uint16_t(source->GetTrueValue(Rec, QStringLiteral("Level")).toUInt()),
-                         source->GetTrueValue(Rec, QStringLiteral("Specif")).toInt(),
-                         source->GetTrueValue(Rec, QStringLiteral("Number")).toInt());
-}
+TGrfIdt TSelectionBrowserDlg::RecordIdt(const void* Rec) { return netbrowser::StoredIdt(*IdaBrowser->DataSource(), Rec); }
 
 void TSelectionBrowserDlg::DocumentsShowBtnClick() { openDocuments(false); }
 
