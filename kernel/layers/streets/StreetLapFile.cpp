@@ -35,11 +35,6 @@ const QString IndexCrossing2 = QStringLiteral("Crossing2");
 const QString IndexStreet = QStringLiteral("Street");
 const QString IndexRoadLap = QStringLiteral("RoadLap");
 
-// The bounds of the key ranges that take every value of a key field; the
-// lower one is deliberately not the smallest 32-bit integer.
-constexpr int32_t RangeLow = -2147483647;
-constexpr int32_t RangeHigh = 2147483647;
-
 const QString ModifyFailed = QStringLiteral("TStreetlapFile: Chyba při změně úseku uliční sítě");
 const QString AddFailed = QStringLiteral("TStreetlapFile: Chyba při přidávání úseku uliční sítě");
 
@@ -360,14 +355,8 @@ void TStreetLapFile::RoadLapLaps(const TRoadLap& RoadLap, TStreetLapsInfo& Laps)
 void TStreetLapFile::CrossingShoulder(int32_t Crossing, TStreetLapsInfo& Laps)
 {
     Laps.clear();
-    const auto work = WorkInRange();
-    if (!FTable)
-        return;
-    FTable->SetActiveIndex(IndexCrossing1);
-    AppendRange({Crossing, RangeLow}, {Crossing, RangeHigh}, Laps);
-    FTable->RangeClear();
-    FTable->SetActiveIndex(IndexCrossing2);
-    AppendRange({Crossing, RangeLow}, {Crossing, RangeHigh}, Laps);
+    EachEndRange(IndexCrossing1, IndexCrossing2, Crossing,
+                 [&](const QVariantList& From, const QVariantList& To) { AppendRange(From, To, Laps); });
 }
 
 int TStreetLapFile::RangeCount(const QString& Index, const QVariantList& From, const QVariantList& To)

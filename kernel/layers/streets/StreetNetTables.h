@@ -243,6 +243,11 @@ std::shared_ptr<TFile> OpenWithAsc(const TTableAccess<TFile>& Access, const QStr
     return Access.Open(DatabaseName, TableName, Error);
 }
 
+// The bounds of the key ranges that take every value of a key field; the
+// lower one is deliberately not the smallest 32-bit integer.
+inline constexpr int32_t RangeLow = -2147483647;
+inline constexpr int32_t RangeHigh = 2147483647;
+
 // What a table of the database is stored as: its type, version and record
 // size, and whether closing it lets its documents-link table go as well.
 struct TTableKind
@@ -315,6 +320,21 @@ protected:
         if (!Index.isEmpty())
             FTable->SetActiveIndex(Index);
         return FTable->SeekF(Key, true) && FTable->RecordDelete();
+    }
+    // In one unit of work whose range goes after: the range of Value on the
+    // first field of the index First, then on that of Second, each applied
+    // and handed to Append (with its bounds) in turn.
+    template <class TAppend>
+    void EachEndRange(const QString& First, const QString& Second, int32_t Value, TAppend Append)
+    {
+        const auto work = WorkInRange();
+        if (!FTable)
+            return;
+        FTable->SetActiveIndex(First);
+        Append(QVariantList{Value, RangeLow}, QVariantList{Value, RangeHigh});
+        FTable->RangeClear();
+        FTable->SetActiveIndex(Second);
+        Append(QVariantList{Value, RangeLow}, QVariantList{Value, RangeHigh});
     }
     // The writes' way of putting a record of TFile into record memory.
     auto ToRecord() const

@@ -28,11 +28,6 @@ const QString IndexJunction1 = QStringLiteral("Junction1");
 const QString IndexJunction2 = QStringLiteral("Junction2");
 const QString IndexRoad = QStringLiteral("Road");
 
-// The bounds of the key ranges that take every value of a key field; the
-// lower one is deliberately not the smallest 32-bit integer.
-constexpr int32_t RangeLow = -2147483647;
-constexpr int32_t RangeHigh = 2147483647;
-
 const QString ModifyFailed = QStringLiteral("TRoadLapFile: Chyba při změně úseku uliční sítě");
 const QString AddFailed = QStringLiteral("TRoadLapFile: Chyba při přidávání úseku uliční sítě");
 
@@ -281,14 +276,8 @@ void TRoadLapFile::JunctionShoulder(int32_t JunctionNumber, TRoadLapsInfo& Laps)
     Laps.clear();
     if (JunctionNumber == 0)
         return;
-    const auto work = WorkInRange();
-    if (!FTable)
-        return;
-    FTable->SetActiveIndex(IndexJunction1);
-    AppendRange({JunctionNumber, RangeLow}, {JunctionNumber, RangeHigh}, Laps);
-    FTable->RangeClear();
-    FTable->SetActiveIndex(IndexJunction2);
-    AppendRange({JunctionNumber, RangeLow}, {JunctionNumber, RangeHigh}, Laps);
+    EachEndRange(IndexJunction1, IndexJunction2, JunctionNumber,
+                 [&](const QVariantList& From, const QVariantList& To) { AppendRange(From, To, Laps); });
 }
 
 // ---------------------------------------------------------------- writes
