@@ -3,8 +3,8 @@
 // documents' mark in the grid's "Documents" column, its image put at its
 // place among the shared images; the double click that chooses while
 // choosing and otherwise opens the record, to edit where the user may, else
-// to look at; and the identifier of a record's object by its fields "Kind",
-// "Level", "Specif" and "Number". Header only, so that the networks' forms
+// to look at; and the identifier of a record's object in its fields "Kind",
+// "Level", "Specif" and "Number", both ways. Header only, so that the networks' forms
 // need not link the browsers. Main thread only.
 #include "kernel/base/GrfIdt.h"
 #include "kernel/controls/Resources.h"
@@ -52,6 +52,16 @@ void DoubleClick(TDlg& Dlg, TOk Ok)
         Dlg.EditBtnClick();
     else
         Dlg.ShowBtnClick();
+}
+
+// The fields "Kind", "Level", "Specif" and "Number" of Rec set to Idt, as
+// a record that places the grid at an object.
+inline void PlaceIdt(IidaDataSource& Source, void* Rec, const TGrfIdt& Idt)
+{
+    Source.SetValue(Rec, QStringLiteral("Kind"), int(Idt.Kind));
+    Source.SetValue(Rec, QStringLiteral("Level"), int(Idt.Level));
+    Source.SetValue(Rec, QStringLiteral("Specif"), Idt.Specif);
+    Source.SetValue(Rec, QStringLiteral("Number"), Idt.Number);
 }
 
 inline TGrfIdt StoredIdt(IidaDataSource& Source, const void* Rec)

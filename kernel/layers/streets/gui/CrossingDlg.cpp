@@ -5,6 +5,7 @@
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaRoutines.h"
 #include "kernel/ida/gui/IdaBrowser.h"
+#include "kernel/layers/networks/NetBrowser.h"
 #include "kernel/layers/streets/StreetFile.h"
 #include "kernel/layers/streets/StreetLapFile.h"
 #include "kernel/layers/streets/gui/StnDialogRoutines.h"
@@ -69,10 +70,7 @@ bool TCrossingDlg::Run(int32_t* Crossing, const QString& Caption)
     TidaRecordBuffer rec(source);
     TCrossingRec stored;
     if (crossings->ReadCrossing(*Crossing, stored)) {
-        source->SetValue(rec.Data(), QStringLiteral("Kind"), int(stored.Idt.Kind));
-        source->SetValue(rec.Data(), QStringLiteral("Level"), int(stored.Idt.Level));
-        source->SetValue(rec.Data(), QStringLiteral("Specif"), stored.Idt.Specif);
-        source->SetValue(rec.Data(), QStringLiteral("Number"), stored.Idt.Number);
+        netbrowser::PlaceIdt(*source, rec.Data(), stored.Idt);
         source->SetValue(rec.Data(), QStringLiteral("Name"), stored.Name);
     }
     source->SetValue(rec.Data(), cNumber, *Crossing);

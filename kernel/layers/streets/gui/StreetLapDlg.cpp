@@ -11,6 +11,7 @@
 #include "kernel/ida/IdaRoutines.h"
 #include "kernel/ida/gui/IdaBrowser.h"
 #include "kernel/layers/streets/CrossingFile.h"
+#include "kernel/layers/networks/NetBrowser.h"
 #include "kernel/layers/streets/StreetFile.h"
 #include "kernel/layers/streets/gui/StnDialogRoutines.h"
 #include "platform/engine/SqlLiterals.h"
@@ -35,10 +36,7 @@ const TSelectionBrowserTexts& LapTexts()
 // the table's indexes but the communication number's and the road lap's.
 void PlaceRecord(const IidaDataSourcePtr& Source, const TStreetLapRec& Rec, void* Record)
 {
-    Source->SetValue(Record, QStringLiteral("Kind"), int(Rec.Idt.Kind));
-    Source->SetValue(Record, QStringLiteral("Level"), int(Rec.Idt.Level));
-    Source->SetValue(Record, QStringLiteral("Specif"), Rec.Idt.Specif);
-    Source->SetValue(Record, QStringLiteral("Number"), Rec.Idt.Number);
+    netbrowser::PlaceIdt(*Source, Record, Rec.Idt);
     Source->SetValue(Record, QStringLiteral("StreetNumber"), Rec.StreetNumber);
     Source->SetValue(Record, QStringLiteral("Crossing1"), Rec.StreetLap.Crossing1);
     Source->SetValue(Record, QStringLiteral("Crossing2"), Rec.StreetLap.Crossing2);
