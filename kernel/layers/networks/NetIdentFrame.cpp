@@ -20,8 +20,9 @@
 const QString TNetIdentFrame::DocumentSession = QStringLiteral("applic");
 
 TNetIdentFrame::TNetIdentFrame(QWidget* Owner, TLayerType Layer, const QString& RightGroup,
-                               const QString& DocumentTable)
-    : TIdentFrame(Owner), FLayer(Layer), FRightGroup(RightGroup), FDocumentTable(DocumentTable)
+                               const QString& DocumentTable, TEditOutsideFirst EditOutsideFirst)
+    : TIdentFrame(Owner), FLayer(Layer), FEditOutsideFirst(EditOutsideFirst), FRightGroup(RightGroup),
+      FDocumentTable(DocumentTable)
 {
     auto* layout = static_cast<QVBoxLayout*>(this->layout());
     // The base leaves a stretch under its head: the pages take that room.
@@ -65,6 +66,23 @@ bool TNetIdentFrame::HasRight(const QString& Name) const
     const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
     const std::shared_ptr<IRightsMgr> rights = admin ? admin->Rights() : nullptr;
     return rights && rights->HasRight(QStringList{QStringLiteral("Tools"), FRightGroup, Name});
+}
+
+void TNetIdentFrame::ShowEditButton(QAction* Button, const QString& Right)
+{
+    const bool right = HasRight(Right);
+    if (FEditOutsideFirst == eoHidden) {
+        Button->setVisible(right && IdentModeIsFirst());
+        return;
+    }
+    Button->setVisible(right);
+    Button->setEnabled(right && IdentModeIsFirst());
+}
+
+void TNetIdentFrame::ShowRecordButtons(const QString& ShowRight, const QString& EditRight)
+{
+    ShowBtn->setVisible(HasRight(ShowRight));
+    ShowEditButton(EditBtn, EditRight);
 }
 
 bool TNetIdentFrame::HasDocuments(const TGrfIdt& Idt) const

@@ -46,7 +46,7 @@ QString CaptionOf(const std::array<QString, N>& Names, int32_t Value)
 
 } // namespace
 
-TRdnIdentFrame::TRdnIdentFrame(QWidget* Owner) : TNetIdentFrame(Owner, ltRdn, QStringLiteral("Rdn"), DocumentTable)
+TRdnIdentFrame::TRdnIdentFrame(QWidget* Owner) : TNetIdentFrame(Owner, ltRdn, QStringLiteral("Rdn"), DocumentTable, eoHidden)
 {
     HeadPnl->setText(QStringLiteral("Silniční síť"));
 
@@ -133,7 +133,7 @@ void TRdnIdentFrame::Update(const std::shared_ptr<IMapObject>& MapObject)
     }
     BindCopy();
     ShowDocumentsButton();
-    DocumentsEditBtn->setVisible(HasRight(QStringLiteral("DocumentsEdit")) && IdentModeIsFirst());
+    ShowEditButton(DocumentsEditBtn, QStringLiteral("DocumentsEdit"));
 }
 
 void TRdnIdentFrame::ShowLap(const IMapObject& Obj)
@@ -183,12 +183,6 @@ void TRdnIdentFrame::ShowJunction(const IMapObject& Obj)
     const int32_t character = RoadDataInt(grf ? grf->GetAppData(QStringLiteral("JunctionCharacter")) : QString());
     JunctionCharacterEdi->setText(CaptionOf(JunctionCharacterNames, character));
     ShowRecordButtons(QStringLiteral("ShowJunction"), QStringLiteral("EditJunction"));
-}
-
-void TRdnIdentFrame::ShowRecordButtons(const QString& ShowRight, const QString& EditRight)
-{
-    ShowBtn->setVisible(HasRight(ShowRight));
-    EditBtn->setVisible(HasRight(EditRight) && IdentModeIsFirst());
 }
 
 namespace {

@@ -93,7 +93,7 @@ QLabel* Caption(QWidget* Parent, const QString& Text)
 
 } // namespace
 
-TStnIdentFrame::TStnIdentFrame(QWidget* Owner) : TNetIdentFrame(Owner, ltStn, QStringLiteral("Stn"), DocumentTable)
+TStnIdentFrame::TStnIdentFrame(QWidget* Owner) : TNetIdentFrame(Owner, ltStn, QStringLiteral("Stn"), DocumentTable, eoGreyed)
 {
     // The lap.
     StreetLapSht = AddPage(PageControl, "StreetLapSht");
@@ -228,9 +228,7 @@ void TStnIdentFrame::Update(const std::shared_ptr<IMapObject>& MapObject)
     ShowSelected(SelectBtn->isChecked());
     BindCopy();
     ShowDocumentsButton();
-    const bool editDocs = HasRight(QStringLiteral("DocumentsEdit"));
-    DocumentsEditBtn->setVisible(editDocs);
-    DocumentsEditBtn->setEnabled(editDocs && IdentModeIsFirst());
+    ShowEditButton(DocumentsEditBtn, QStringLiteral("DocumentsEdit"));
 }
 
 void TStnIdentFrame::ShowLap(const IGrfObject* Obj)
@@ -336,10 +334,7 @@ void TStnIdentFrame::ShowRecordButtons(bool Selected, const QString& ShowRight, 
 {
     SelectBtn->setVisible(true);
     SelectBtn->setChecked(Selected);
-    ShowBtn->setVisible(HasRight(ShowRight));
-    const bool edit = HasRight(EditRight);
-    EditBtn->setVisible(edit);
-    EditBtn->setEnabled(edit && IdentModeIsFirst());
+    TNetIdentFrame::ShowRecordButtons(ShowRight, EditRight);
 }
 
 void TStnIdentFrame::HideLapButtons()
