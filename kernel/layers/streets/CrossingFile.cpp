@@ -129,9 +129,7 @@ bool TCrossingFile::ReadCrossing(int32_t CrossingNumber, TCrossingRec& Rec)
 {
     Rec = TCrossingRec();
     Rec.CrossingNumber = CrossingNumber;
-    const auto work = Work();
-    return FTable && ReadRecord(FTable, IndexCrossingNumber, {CrossingNumber}, Rec,
-                                [this](const void* Record, TCrossingRec& Out) { RecordToRec(Record, Out); });
+    return ReadKey(IndexCrossingNumber, {CrossingNumber}, Rec);
 }
 
 bool TCrossingFile::WriteCrossing(const TCrossingRec& Rec, bool SetHistory)
@@ -148,8 +146,7 @@ bool TCrossingFile::WriteCrossing(const TCrossingRec& Rec, bool SetHistory)
 
 bool TCrossingFile::AddCrossing(const TCrossingRec& Rec, bool SetHistory)
 {
-    const auto work = Work();
-    return FTable && AddStamped(FTable, Rec, SetHistory, ToRecord(), QString());
+    return AddNew(Rec, SetHistory, QString());
 }
 
 bool TCrossingFile::DeleteCrossing(int32_t CrossingNumber)

@@ -119,9 +119,7 @@ bool TStreetFile::ReadStreet(int32_t StreetNumber, TStreetRec& Rec)
 {
     Rec = TStreetRec();
     Rec.StreetNumber = StreetNumber;
-    const auto work = Work();
-    return FTable && ReadRecord(FTable, IndexStreetNumber, {StreetNumber}, Rec,
-                                [this](const void* Record, TStreetRec& Out) { RecordToRec(Record, Out); });
+    return ReadKey(IndexStreetNumber, {StreetNumber}, Rec);
 }
 
 int32_t TStreetFile::FindNumber(const QString& Name)
@@ -215,8 +213,7 @@ bool TStreetFile::WriteStreet(const TStreetRec& Rec, bool SetHistory)
 
 bool TStreetFile::AddStreet(const TStreetRec& Rec, bool SetHistory)
 {
-    const auto work = Work();
-    return FTable && AddStamped(FTable, Rec, SetHistory, ToRecord(), AddFailed);
+    return AddNew(Rec, SetHistory, AddFailed);
 }
 
 bool TStreetFile::DeleteStreet(int32_t StreetNumber)

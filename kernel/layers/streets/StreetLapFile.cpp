@@ -294,9 +294,7 @@ bool TStreetLapFile::ReadStreetlap(const TStreetLap& Lap, TStreetLapRec& Rec)
 {
     Rec = TStreetLapRec();
     Rec.StreetLap = Lap;
-    const auto work = Work();
-    return FTable && ReadRecord(FTable, IndexCrossing1, {Lap.Crossing1, Lap.Crossing2}, Rec,
-                                [this](const void* Record, TStreetLapRec& Out) { RecordToRec(Record, Out); });
+    return ReadKey(IndexCrossing1, {Lap.Crossing1, Lap.Crossing2}, Rec);
 }
 
 bool TStreetLapFile::StreetLapExist(const TStreetLap& Lap)
@@ -390,8 +388,7 @@ bool TStreetLapFile::WriteStreetlap(const TStreetLapRec& Rec, bool SetHistory)
 
 bool TStreetLapFile::AddStreetlap(const TStreetLapRec& Rec, bool SetHistory)
 {
-    const auto work = Work();
-    return FTable && AddStamped(FTable, Rec, SetHistory, ToRecord(), AddFailed);
+    return AddNew(Rec, SetHistory, AddFailed);
 }
 
 bool TStreetLapFile::DeleteStreetlap(const TStreetLap& Lap)

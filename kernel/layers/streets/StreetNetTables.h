@@ -341,6 +341,27 @@ protected:
     {
         return [this](const auto& Rec, void* Record) { static_cast<const TFile*>(this)->RecToRecord(Rec, Record); };
     }
+    // Within one unit of work: Rec read from the record of Key on Index (on
+    // the active index when Index is empty), which stays active; false
+    // without the table or the record.
+    template <class TRec>
+    bool ReadKey(const QString& Index, const QVariantList& Key, TRec& Rec)
+    {
+        const auto work = Work();
+        if (!FTable)
+            return false;
+        const auto toRec = [this](const void* Record, TRec& Out) {
+            static_cast<const TFile*>(this)->RecordToRec(Record, Out);
+        };
+        return Index.isEmpty() ? ReadRecord(FTable, Key, Rec, toRec) : ReadRecord(FTable, Index, Key, Rec, toRec);
+    }
+    // Within one unit of work, Rec added with its stamps (AddStamped).
+    template <class TRec>
+    bool AddNew(const TRec& Rec, bool SetHistory, const QString& AddFailed)
+    {
+        const auto work = Work();
+        return FTable && AddStamped(FTable, Rec, SetHistory, ToRecord(), AddFailed);
+    }
     // Within one unit of work, whether the first record under the primary
     // index, which stays active, can be read.
     bool FirstRecordRead()

@@ -97,9 +97,7 @@ bool TJunctionFile::ReadJunction(int32_t JuncrtionNumber, TJunctionRec& Rec)
 {
     Rec = TJunctionRec();
     Rec.JunctionNumber = JuncrtionNumber;
-    const auto work = Work();
-    return FTable && ReadRecord(FTable, {JuncrtionNumber}, Rec,
-                                [this](const void* Record, TJunctionRec& Out) { RecordToRec(Record, Out); });
+    return ReadKey(QString(), {JuncrtionNumber}, Rec);
 }
 
 bool TJunctionFile::WriteJunction(const TJunctionRec& Rec, bool SetHistory)
@@ -112,8 +110,7 @@ bool TJunctionFile::WriteJunction(const TJunctionRec& Rec, bool SetHistory)
 
 bool TJunctionFile::AddJunction(const TJunctionRec& Rec, bool SetHistory)
 {
-    const auto work = Work();
-    return FTable && AddStamped(FTable, Rec, SetHistory, ToRecord(), QString());
+    return AddNew(Rec, SetHistory, QString());
 }
 
 bool TJunctionFile::DeleteJunction(int32_t JuncrtionNumber)

@@ -121,9 +121,7 @@ void TRoadFile::RecordToRec(const void* Record, TRoadRec& Rec) const
 bool TRoadFile::ReadRoad(const QString& RoadNumber, TRoadRec& Rec)
 {
     Rec = TRoadRec();
-    const auto work = Work();
-    return FTable && ReadRecord(FTable, IndexRoadNumber, {RoadNumber}, Rec,
-                                [this](const void* Record, TRoadRec& Out) { RecordToRec(Record, Out); });
+    return ReadKey(IndexRoadNumber, {RoadNumber}, Rec);
 }
 
 bool TRoadFile::WriteRoad(const TRoadRec& Rec, bool SetHistory)
@@ -137,8 +135,7 @@ bool TRoadFile::WriteRoad(const TRoadRec& Rec, bool SetHistory)
 
 bool TRoadFile::AddRoad(const TRoadRec& Rec, bool SetHistory)
 {
-    const auto work = Work();
-    return FTable && AddStamped(FTable, Rec, SetHistory, ToRecord(), AddFailed);
+    return AddNew(Rec, SetHistory, AddFailed);
 }
 
 bool TRoadFile::DeleteRoad(const QString& RoadNumber)

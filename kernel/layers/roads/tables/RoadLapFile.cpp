@@ -213,25 +213,18 @@ void TRoadLapFile::RecordToRec(const void* Record, TRoadLapRec& Rec) const
 
 // ---------------------------------------------------------------- reads
 
-bool TRoadLapFile::Read(const QString& Index, const QVariantList& Key, TRoadLapRec& Rec)
-{
-    const auto work = Work();
-    return FTable && ReadRecord(FTable, Index, Key, Rec,
-                                [this](const void* Record, TRoadLapRec& Out) { RecordToRec(Record, Out); });
-}
-
 bool TRoadLapFile::ReadRoadLap(const TGrfIdt& Idt, TRoadLapRec& Rec)
 {
     Rec = TRoadLapRec();
     Rec.Idt = Idt;
-    return Read(IndexIdt, {int(Idt.Kind), int(Idt.Level), Idt.Specif, Idt.Number}, Rec);
+    return ReadKey(IndexIdt, {int(Idt.Kind), int(Idt.Level), Idt.Specif, Idt.Number}, Rec);
 }
 
 bool TRoadLapFile::ReadRoadLap(const TRoadLap& RoadLap, TRoadLapRec& Rec)
 {
     Rec = TRoadLapRec();
     Rec.RoadLap = RoadLap;
-    return Read(IndexJunction1, {RoadLap.Junction1, RoadLap.Junction2}, Rec);
+    return ReadKey(IndexJunction1, {RoadLap.Junction1, RoadLap.Junction2}, Rec);
 }
 
 void TRoadLapFile::AppendRange(const QVariantList& From, const QVariantList& To, TRoadLapsInfo& Laps)
@@ -294,8 +287,7 @@ bool TRoadLapFile::WriteRoadLap(const TRoadLapRec& Rec, bool SetHistory)
 
 bool TRoadLapFile::AddRoadLap(const TRoadLapRec& Rec, bool SetHistory)
 {
-    const auto work = Work();
-    return FTable && AddStamped(FTable, Rec, SetHistory, ToRecord(), AddFailed);
+    return AddNew(Rec, SetHistory, AddFailed);
 }
 
 bool TRoadLapFile::DeleteRoadLap(const TRoadLap& RoadLap)

@@ -111,7 +111,6 @@ protected:
 private:
     // The laps of the current range of the active index, appended to Laps.
     void AppendRange(const QVariantList& From, const QVariantList& To, TRoadLapsInfo& Laps);
-    bool Read(const QString& Index, const QVariantList& Key, TRoadLapRec& Rec);
 };
 
 // The text of the international routes of a lap record: RoadLapInterToStr
