@@ -60,25 +60,21 @@ bool TCrossingDlg::Run(int32_t* Crossing, const QString& Caption)
     const std::shared_ptr<ILayerStn> stn = StnLayer();
     const ICrossingFilePtr crossings = stn ? stn->CrossingFile(true) : nullptr;
     const ICrossingFilePtr selection = crossings ? stn->SelectCrossingFile(true) : nullptr;
-    const IidaDataSourcePtr source = selection ? crossings->GetDataSource() : nullptr;
-    if (!source)
-        return false;
-    if (!Crossing)
-        return RunBrowser(crossings, selection, source, CrossingWizards(), QStringLiteral("Crossing"), QString(),
-                          Caption, nullptr);
-    // The grid starts at the stored crossing of that number.
-    TidaRecordBuffer rec(source);
-    TCrossingRec stored;
-    if (crossings->ReadCrossing(*Crossing, stored)) {
-        netbrowser::PlaceIdt(*source, rec.Data(), stored.Idt);
-        source->SetValue(rec.Data(), QStringLiteral("Name"), stored.Name);
-    }
-    source->SetValue(rec.Data(), cNumber, *Crossing);
-    if (!RunBrowser(crossings, selection, source, CrossingWizards(), QStringLiteral("Crossing"), QString(), Caption,
-                    rec.Data()))
-        return false;
-    *Crossing = source->GetTrueValue(rec.Data(), cNumber).toInt();
-    return true;
+    return RunOrChoose(
+        crossings, selection, CrossingWizards(), QStringLiteral("Crossing"), Caption, Crossing != nullptr,
+        [&](IidaDataSource& Source, void* Rec) {
+            // The grid starts at the stored crossing of that number.
+            TCrossingRec stored;
+            if (crossings->ReadCrossing(*Crossing, stored)) {
+                netbrowser::PlaceIdt(Source, Rec, stored.Idt);
+                Source.SetValue(Rec, QStringLiteral("Name"), stored.Name);
+            }
+            Source.SetValue(Rec, cNumber, *Crossing);
+        },
+        [&](IidaDataSource& Source, const void* Rec) {
+            *Crossing = Source.GetTrueValue(Rec, cNumber).toInt();
+            return true;
+        });
 }
 
 void TCrossingDlg::RecordDialog(const void* Rec, bool Edit)

@@ -158,6 +158,23 @@ bool TSelectionBrowserDlg::RunBrowser(const IidaFilePtr& Table, const IidaFilePt
     return InternalSelect(Source, Wizards, BrowserName, ConfigName, Caption, Rec);
 }
 
+bool TSelectionBrowserDlg::RunOrChoose(const IidaFilePtr& Table, const IidaFilePtr& Selection,
+                                       const TWizardFields& Wizards, const QString& BrowserName,
+                                       const QString& Caption, bool Choose,
+                                       const std::function<void(IidaDataSource&, void*)>& Place,
+                                       const std::function<bool(IidaDataSource&, const void*)>& Chosen)
+{
+    const IidaDataSourcePtr source = Selection ? Table->GetDataSource() : nullptr;
+    if (!source)
+        return false;
+    if (!Choose)
+        return RunBrowser(Table, Selection, source, Wizards, BrowserName, QString(), Caption, nullptr);
+    TidaRecordBuffer rec(source);
+    Place(*source, rec.Data());
+    return RunBrowser(Table, Selection, source, Wizards, BrowserName, QString(), Caption, rec.Data()) &&
+           Chosen(*source, rec.Data());
+}
+
 bool TSelectionBrowserDlg::LayersReady()
 {
     const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;

@@ -110,6 +110,14 @@ protected:
     bool RunBrowser(const IidaFilePtr& Table, const IidaFilePtr& Selection, const IidaDataSourcePtr& Source,
                     const TWizardFields& Wizards, const QString& BrowserName, const QString& ConfigName,
                     const QString& Caption, void* Rec);
+    // RunBrowser over Table's data source, when Selection (given only with
+    // Table) is there: browsing, or with Choose choosing from the record
+    // Place fills; Chosen takes the confirmed record and says whether it
+    // could. True when a choice was confirmed and taken.
+    bool RunOrChoose(const IidaFilePtr& Table, const IidaFilePtr& Selection, const TWizardFields& Wizards,
+                     const QString& BrowserName, const QString& Caption, bool Choose,
+                     const std::function<void(IidaDataSource&, void*)>& Place,
+                     const std::function<bool(IidaDataSource&, const void*)>& Chosen);
     // Whether the layer manager has the graphic-file and street-network layers.
     static bool LayersReady();
     // Runs Body with a new form of class T when those layers are there; an
