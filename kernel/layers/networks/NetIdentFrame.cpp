@@ -31,6 +31,17 @@ TNetIdentFrame::TNetIdentFrame(QWidget* Owner, TLayerType Layer, const QString& 
     PageControl->setObjectName(QStringLiteral("PageControl"));
 }
 
+QGridLayout* TNetIdentFrame::AddFieldPage(TcrPage*& Page, const char* Name,
+                                          std::initializer_list<std::pair<TcrEdit**, const char*>> Fields)
+{
+    Page = IdentFramePage(PageControl, Name);
+    QWidget* page = Page->widget();
+    auto* grid = new QGridLayout(page);
+    for (const auto& [edit, name] : Fields)
+        *edit = IdentFrameField(page, name);
+    return grid;
+}
+
 void TNetIdentFrame::MakeToolBar()
 {
     ToolBar = new QToolBar(this);

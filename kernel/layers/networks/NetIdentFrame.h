@@ -24,6 +24,7 @@ class QAction;
 class QGridLayout;
 class QToolBar;
 class TcrEdit;
+class TcrPage;
 class TcrPageControl;
 
 class TNetIdentFrame : public TIdentFrame
@@ -79,6 +80,10 @@ protected:
     // The network layer's documents of Idt, to look at or, with Edit, to maintain.
     virtual void EditDocuments(const TGrfIdt& Idt, bool Edit) = 0;
 
+    // The page Page named Name at the end of the pages with its grid, and
+    // on it the read-only edits of Fields made in order, each by its name.
+    QGridLayout* AddFieldPage(TcrPage*& Page, const char* Name,
+                              std::initializer_list<std::pair<TcrEdit**, const char*>> Fields);
     // Rows from Row on of a caption, an edit and (when Unit is not empty)
     // its unit; Row ends under them.
     static void AddRows(QGridLayout* Grid, QWidget* Parent, int& Row,
