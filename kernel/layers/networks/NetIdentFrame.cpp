@@ -20,14 +20,26 @@
 const QString TNetIdentFrame::DocumentSession = QStringLiteral("applic");
 
 TNetIdentFrame::TNetIdentFrame(QWidget* Owner, TLayerType Layer, const QString& RightGroup,
-                               const QString& DocumentTable)
-    : TIdentFrame(Owner), FLayer(Layer), FRightGroup(RightGroup), FDocumentTable(DocumentTable)
+                               const QString& DocumentTable, TEditOutsideFirst EditOutsideFirst)
+    : TIdentFrame(Owner), FLayer(Layer), FEditOutsideFirst(EditOutsideFirst), FRightGroup(RightGroup),
+      FDocumentTable(DocumentTable)
 {
     auto* layout = static_cast<QVBoxLayout*>(this->layout());
     // The base leaves a stretch under its head: the pages take that room.
     delete layout->takeAt(layout->count() - 1);
     PageControl = new TcrPageControl(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
+}
+
+QGridLayout* TNetIdentFrame::AddFieldPage(TcrPage*& Page, const char* Name,
+                                          std::initializer_list<std::pair<TcrEdit**, const char*>> Fields)
+{
+    Page = IdentFramePage(PageControl, Name);
+    QWidget* page = Page->widget();
+    auto* grid = new QGridLayout(page);
+    for (const auto& [edit, name] : Fields)
+        *edit = IdentFrameField(page, name);
+    return grid;
 }
 
 void TNetIdentFrame::MakeToolBar()
@@ -65,6 +77,23 @@ bool TNetIdentFrame::HasRight(const QString& Name) const
     const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
     const std::shared_ptr<IRightsMgr> rights = admin ? admin->Rights() : nullptr;
     return rights && rights->HasRight(QStringList{QStringLiteral("Tools"), FRightGroup, Name});
+}
+
+void TNetIdentFrame::ShowEditButton(QAction* Button, const QString& Right)
+{
+    const bool right = HasRight(Right);
+    if (FEditOutsideFirst == eoHidden) {
+        Button->setVisible(right && IdentModeIsFirst());
+        return;
+    }
+    Button->setVisible(right);
+    Button->setEnabled(right && IdentModeIsFirst());
+}
+
+void TNetIdentFrame::ShowRecordButtons(const QString& ShowRight, const QString& EditRight)
+{
+    ShowBtn->setVisible(HasRight(ShowRight));
+    ShowEditButton(EditBtn, EditRight);
 }
 
 bool TNetIdentFrame::HasDocuments(const TGrfIdt& Idt) const

@@ -3,7 +3,9 @@
 // the pages of a lap, a whole road or street and a junction or crossing
 // under the window's head, the tool bar under them with the registry's copy
 // action, the record and document buttons that follow the user's rights of
-// "Tools\<group>\…", the document buttons over the network's document-link
+// "Tools\<group>\…" (an edit button outside the first identification mode
+// hidden or greyed, as the network has it), the document buttons over the
+// network's document-link
 // table, and the registration of the frame for its layer by class name. Each
 // network's frame lays out its pages and buttons and shows its objects.
 // Main thread only.
@@ -22,6 +24,7 @@ class QAction;
 class QGridLayout;
 class QToolBar;
 class TcrEdit;
+class TcrPage;
 class TcrPageControl;
 
 class TNetIdentFrame : public TIdentFrame
@@ -45,9 +48,14 @@ public:
     QAction* DocumentsEditBtn = nullptr;
 
 protected:
+    // How an edit button the user has the right of shows outside the first
+    // identification mode.
+    enum TEditOutsideFirst { eoHidden, eoGreyed };
+
     // The frame of Layer, its rights under "Tools\" + RightGroup, its
     // documents in DocumentTable: the pages take the room under the head.
-    TNetIdentFrame(QWidget* Owner, TLayerType Layer, const QString& RightGroup, const QString& DocumentTable);
+    TNetIdentFrame(QWidget* Owner, TLayerType Layer, const QString& RightGroup, const QString& DocumentTable,
+                   TEditOutsideFirst EditOutsideFirst);
 
     // The tool bar, made after the pages (the order of the focus).
     void MakeToolBar();
@@ -64,10 +72,18 @@ protected:
     bool HasDocuments(const TGrfIdt& Idt) const;
     // DocumentsShowBtn by the right "DocumentsShow" and the object's documents.
     void ShowDocumentsButton();
+    // Button, which edits, by the right Right and the identification mode.
+    void ShowEditButton(QAction* Button, const QString& Right);
+    // ShowBtn and EditBtn by their rights.
+    void ShowRecordButtons(const QString& ShowRight, const QString& EditRight);
     void BindCopy();
     // The network layer's documents of Idt, to look at or, with Edit, to maintain.
     virtual void EditDocuments(const TGrfIdt& Idt, bool Edit) = 0;
 
+    // The page Page named Name at the end of the pages with its grid, and
+    // on it the read-only edits of Fields made in order, each by its name.
+    QGridLayout* AddFieldPage(TcrPage*& Page, const char* Name,
+                              std::initializer_list<std::pair<TcrEdit**, const char*>> Fields);
     // Rows from Row on of a caption, an edit and (when Unit is not empty)
     // its unit; Row ends under them.
     static void AddRows(QGridLayout* Grid, QWidget* Parent, int& Row,
@@ -79,6 +95,7 @@ protected:
 
 private:
     TLayerType FLayer;
+    TEditOutsideFirst FEditOutsideFirst;
     QString FRightGroup;
     QString FDocumentTable;
     QAction* FSeparator = nullptr;

@@ -86,13 +86,6 @@ const TWizardFields& CrossingWizards()
     return wizards;
 }
 
-// ---------------------------------------------------------------- creation
-
-TidaTableInfo TCrossingFile::TableInfo(uint32_t Owner, const QString& AppName)
-{
-    return TidaTableInfo::Make(ftStnCrossing, CrossingTableVersion, CrossingRecordSize, Owner, AppName);
-}
-
 // ---------------------------------------------------------------- record memory
 
 void TCrossingFile::RecToRecord(const TCrossingRec& Rec, void* Record) const
@@ -136,56 +129,29 @@ bool TCrossingFile::ReadCrossing(int32_t CrossingNumber, TCrossingRec& Rec)
 {
     Rec = TCrossingRec();
     Rec.CrossingNumber = CrossingNumber;
-    const auto work = Work();
-    return FTable && ReadRecord(FTable, IndexCrossingNumber, {CrossingNumber}, Rec,
-                                [this](const void* Record, TCrossingRec& Out) { RecordToRec(Record, Out); });
+    return ReadKey(IndexCrossingNumber, {CrossingNumber}, Rec);
 }
 
 bool TCrossingFile::WriteCrossing(const TCrossingRec& Rec, bool SetHistory)
 {
-    TCrossingRec copy = Rec;
-    StampHistory(copy.History, SetHistory);
     const auto work = Work();
     if (!FTable)
         return false;
-    TidaRecordBuffer record(FTable);
     // By the number whatever index a search left active: the object
     // identifier of a crossing may have changed since it was stored.
-    {
-        const TKeepIndex keep(*FTable);
-        FTable->SetActiveIndex(IndexCrossingNumber);
-        if (FTable->SeekF({copy.CrossingNumber}, true)) {
-            RecToRecord(copy, record.Data());
-            return FTable->RecordModify(record.Data(), true);
-        }
-    }
-    CreationFromUpdate(copy.History, SetHistory);
-    RecToRecord(copy, record.Data());
-    return FTable->RecordAdd(record.Data());
+    const TKeepIndex keep(*FTable);
+    FTable->SetActiveIndex(IndexCrossingNumber);
+    return WriteStamped(FTable, Rec, SetHistory, {Rec.CrossingNumber}, ToRecord(), QString(), QString());
 }
 
 bool TCrossingFile::AddCrossing(const TCrossingRec& Rec, bool SetHistory)
 {
-    TCrossingRec copy = Rec;
-    StampHistory(copy.History, SetHistory);
-    CreationFromUpdate(copy.History, SetHistory);
-    const auto work = Work();
-    if (!FTable)
-        return false;
-    TidaRecordBuffer record(FTable);
-    RecToRecord(copy, record.Data());
-    return FTable->RecordAdd(record.Data());
+    return AddNew(Rec, SetHistory, QString());
 }
 
 bool TCrossingFile::DeleteCrossing(int32_t CrossingNumber)
 {
-    const auto work = Work();
-    if (!FTable)
-        return false;
-    FTable->SetActiveIndex(IndexCrossingNumber);
-    if (!FTable->SeekF({CrossingNumber}, true))
-        return false;
-    return FTable->RecordDelete();
+    return DeleteKey(IndexCrossingNumber, {CrossingNumber});
 }
 
 bool TCrossingFile::CrossingExist(int32_t CrossingNumber)
@@ -197,16 +163,6 @@ bool TCrossingFile::CrossingExist(int32_t CrossingNumber)
     const bool found = FTable->SeekF({CrossingNumber}, true);
     FTable->ActivatePrimaryIndex();
     return found;
-}
-
-bool TCrossingFile::AnyRecord()
-{
-    const auto work = Work();
-    if (!FTable)
-        return false;
-    FTable->ActivatePrimaryIndex();
-    TidaRecordBuffer record(FTable);
-    return FTable->First() && FTable->RecordRead(record.Data(), false);
 }
 
 // ---------------------------------------------------------------- value hook

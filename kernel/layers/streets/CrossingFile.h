@@ -71,7 +71,7 @@ class TCrossingFile : public streetnet::TStreetNetFile<TCrossingFile, ICrossingF
 public:
     using TStreetNetFile::TStreetNetFile;
 
-    static TidaTableInfo TableInfo(uint32_t Owner, const QString& AppName);
+    static constexpr streetnet::TTableKind Kind{ftStnCrossing, CrossingTableVersion, CrossingRecordSize};
     static QString RegistryCaller() { return QStringLiteral("TCrossingFile.Open"); }
     static const TidaFields& Fields() { return CrossingFields(); }
     static const TidaIndices& Indices() { return CrossingIndices(); }
@@ -82,7 +82,7 @@ public:
     bool DeleteCrossing(int32_t CrossingNumber) override;
     // The primary index is active afterwards.
     bool CrossingExist(int32_t CrossingNumber) override;
-    bool AnyRecord() override;
+    bool AnyRecord() override { return FirstRecordRead(); }
 
     void RecToRecord(const TCrossingRec& Rec, void* Record) const;
     void RecordToRec(const void* Record, TCrossingRec& Rec) const;

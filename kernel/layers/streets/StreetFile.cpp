@@ -91,19 +91,6 @@ const TWizardFields& StreetWizards()
     return wizards;
 }
 
-// ---------------------------------------------------------------- creation
-
-TidaTableInfo TStreetFile::TableInfo(uint32_t Owner, const QString& AppName)
-{
-    return TidaTableInfo::Make(ftStnStreet, StreetTableVersion, StreetRecordSize, Owner, AppName);
-}
-
-void TStreetFile::Close()
-{
-    TIdaFile::Close();
-    FDocFile.reset();
-}
-
 // ---------------------------------------------------------------- record memory
 
 void TStreetFile::RecToRecord(const TStreetRec& Rec, void* Record) const
@@ -132,9 +119,7 @@ bool TStreetFile::ReadStreet(int32_t StreetNumber, TStreetRec& Rec)
 {
     Rec = TStreetRec();
     Rec.StreetNumber = StreetNumber;
-    const auto work = Work();
-    return FTable && ReadRecord(FTable, IndexStreetNumber, {StreetNumber}, Rec,
-                                [this](const void* Record, TStreetRec& Out) { RecordToRec(Record, Out); });
+    return ReadKey(IndexStreetNumber, {StreetNumber}, Rec);
 }
 
 int32_t TStreetFile::FindNumber(const QString& Name)
@@ -212,61 +197,23 @@ void TStreetFile::FindNames(const QString& Pattern, TMatchMode Mode, bool Positi
     });
 }
 
-bool TStreetFile::AnyRecord()
-{
-    const auto work = Work();
-    if (!FTable)
-        return false;
-    FTable->ActivatePrimaryIndex();
-    TidaRecordBuffer record(FTable);
-    return FTable->First() && FTable->RecordRead(record.Data(), false);
-}
-
 // ---------------------------------------------------------------- writes
 
 bool TStreetFile::WriteStreet(const TStreetRec& Rec, bool SetHistory)
 {
-    TStreetRec copy = Rec;
-    StampHistory(copy.History, SetHistory);
     const auto work = Work();
     if (!FTable)
         return false;
-    TidaRecordBuffer record(FTable);
     // By the number whatever index a name search left active: the name is
     // what a rename changes.
-    {
-        const TKeepIndex keep(*FTable);
-        FTable->SetActiveIndex(IndexStreetNumber);
-        if (FTable->SeekF({copy.StreetNumber}, true)) {
-            RecToRecord(copy, record.Data());
-            const bool modified = FTable->RecordModify(record.Data(), true);
-            if (!modified)
-                WriteLogLine(mtErr, ModifyFailed);
-            return modified;
-        }
-    }
-    CreationFromUpdate(copy.History, SetHistory);
-    RecToRecord(copy, record.Data());
-    const bool added = FTable->RecordAdd(record.Data());
-    if (!added)
-        WriteLogLine(mtErr, WriteAddFailed);
-    return added;
+    const TKeepIndex keep(*FTable);
+    FTable->SetActiveIndex(IndexStreetNumber);
+    return WriteStamped(FTable, Rec, SetHistory, {Rec.StreetNumber}, ToRecord(), ModifyFailed, WriteAddFailed);
 }
 
 bool TStreetFile::AddStreet(const TStreetRec& Rec, bool SetHistory)
 {
-    TStreetRec copy = Rec;
-    StampHistory(copy.History, SetHistory);
-    CreationFromUpdate(copy.History, SetHistory);
-    const auto work = Work();
-    if (!FTable)
-        return false;
-    TidaRecordBuffer record(FTable);
-    RecToRecord(copy, record.Data());
-    const bool added = FTable->RecordAdd(record.Data());
-    if (!added)
-        WriteLogLine(mtErr, AddFailed);
-    return added;
+    return AddNew(Rec, SetHistory, AddFailed);
 }
 
 bool TStreetFile::DeleteStreet(int32_t StreetNumber)

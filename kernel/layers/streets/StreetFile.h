@@ -77,7 +77,7 @@ class TStreetFile : public streetnet::TStreetNetFile<TStreetFile, IStreetFile>
 public:
     using TStreetNetFile::TStreetNetFile;
 
-    static TidaTableInfo TableInfo(uint32_t Owner, const QString& AppName);
+    static constexpr streetnet::TTableKind Kind{ftStnStreet, StreetTableVersion, StreetRecordSize, true};
     static QString RegistryCaller() { return QStringLiteral("TStreetFile.Open"); }
     static const TidaFields& Fields() { return StreetFields(); }
     static const TidaIndices& Indices() { return StreetIndices(); }
@@ -92,9 +92,7 @@ public:
                    QStringList& Names) override;
     void FindNames(const QString& Pattern, TMatchMode Mode, bool PositiveOnly, const QString& ElementName,
                    const IXmlNodePtr& Node) override;
-    bool AnyRecord() override;
-    // Closes the table, then the documents-link table, which is released.
-    void Close() override;
+    bool AnyRecord() override { return FirstRecordRead(); }
 
     void RecToRecord(const TStreetRec& Rec, void* Record) const;
     void RecordToRec(const void* Record, TStreetRec& Rec) const;

@@ -35,11 +35,6 @@ const QString IndexCrossing2 = QStringLiteral("Crossing2");
 const QString IndexStreet = QStringLiteral("Street");
 const QString IndexRoadLap = QStringLiteral("RoadLap");
 
-// The bounds of the key ranges that take every value of a key field; the
-// lower one is deliberately not the smallest 32-bit integer.
-constexpr int32_t RangeLow = -2147483647;
-constexpr int32_t RangeHigh = 2147483647;
-
 const QString ModifyFailed = QStringLiteral("TStreetlapFile: Chyba při změně úseku uliční sítě");
 const QString AddFailed = QStringLiteral("TStreetlapFile: Chyba při přidávání úseku uliční sítě");
 
@@ -206,19 +201,6 @@ const TWizardFields& StreetLapWizards()
     return wizards;
 }
 
-// ---------------------------------------------------------------- creation
-
-TidaTableInfo TStreetLapFile::TableInfo(uint32_t Owner, const QString& AppName)
-{
-    return TidaTableInfo::Make(ftStnStreetLap, StreetLapTableVersion, StreetLapRecordSize, Owner, AppName);
-}
-
-void TStreetLapFile::Close()
-{
-    TIdaFile::Close();
-    FDocFile.reset();
-}
-
 // ---------------------------------------------------------------- record memory
 
 void TStreetLapFile::RecToRecord(const TStreetLapRec& Rec, void* Record) const
@@ -312,9 +294,7 @@ bool TStreetLapFile::ReadStreetlap(const TStreetLap& Lap, TStreetLapRec& Rec)
 {
     Rec = TStreetLapRec();
     Rec.StreetLap = Lap;
-    const auto work = Work();
-    return FTable && ReadRecord(FTable, IndexCrossing1, {Lap.Crossing1, Lap.Crossing2}, Rec,
-                                [this](const void* Record, TStreetLapRec& Out) { RecordToRec(Record, Out); });
+    return ReadKey(IndexCrossing1, {Lap.Crossing1, Lap.Crossing2}, Rec);
 }
 
 bool TStreetLapFile::StreetLapExist(const TStreetLap& Lap)
@@ -373,14 +353,8 @@ void TStreetLapFile::RoadLapLaps(const TRoadLap& RoadLap, TStreetLapsInfo& Laps)
 void TStreetLapFile::CrossingShoulder(int32_t Crossing, TStreetLapsInfo& Laps)
 {
     Laps.clear();
-    const auto work = WorkInRange();
-    if (!FTable)
-        return;
-    FTable->SetActiveIndex(IndexCrossing1);
-    AppendRange({Crossing, RangeLow}, {Crossing, RangeHigh}, Laps);
-    FTable->RangeClear();
-    FTable->SetActiveIndex(IndexCrossing2);
-    AppendRange({Crossing, RangeLow}, {Crossing, RangeHigh}, Laps);
+    EachEndRange(IndexCrossing1, IndexCrossing2, Crossing,
+                 [&](const QVariantList& From, const QVariantList& To) { AppendRange(From, To, Laps); });
 }
 
 int TStreetLapFile::RangeCount(const QString& Index, const QVariantList& From, const QVariantList& To)
@@ -400,16 +374,6 @@ uint16_t TStreetLapFile::CrossingShoulderCount(int32_t Crossing)
     return uint16_t(first + second);
 }
 
-bool TStreetLapFile::AnyRecord()
-{
-    const auto work = Work();
-    if (!FTable)
-        return false;
-    FTable->ActivatePrimaryIndex();
-    TidaRecordBuffer record(FTable);
-    return FTable->First() && FTable->RecordRead(record.Data(), false);
-}
-
 // ---------------------------------------------------------------- writes
 
 bool TStreetLapFile::WriteStreetlap(const TStreetLapRec& Rec, bool SetHistory)
@@ -418,27 +382,18 @@ bool TStreetLapFile::WriteStreetlap(const TStreetLapRec& Rec, bool SetHistory)
     if (!FTable)
         return false;
     FTable->ActivatePrimaryIndex();
-    return WriteStamped(FTable, Rec, SetHistory, {Rec.StreetLap.Crossing1, Rec.StreetLap.Crossing2},
-                        [this](const TStreetLapRec& R, void* Record) { RecToRecord(R, Record); }, ModifyFailed,
-                        AddFailed);
+    return WriteStamped(FTable, Rec, SetHistory, {Rec.StreetLap.Crossing1, Rec.StreetLap.Crossing2}, ToRecord(),
+                        ModifyFailed, AddFailed);
 }
 
 bool TStreetLapFile::AddStreetlap(const TStreetLapRec& Rec, bool SetHistory)
 {
-    const auto work = Work();
-    return FTable && AddStamped(FTable, Rec, SetHistory,
-                                [this](const TStreetLapRec& R, void* Record) { RecToRecord(R, Record); }, AddFailed);
+    return AddNew(Rec, SetHistory, AddFailed);
 }
 
 bool TStreetLapFile::DeleteStreetlap(const TStreetLap& Lap)
 {
-    const auto work = Work();
-    if (!FTable)
-        return false;
-    FTable->SetActiveIndex(IndexCrossing1);
-    if (!FTable->SeekF({Lap.Crossing1, Lap.Crossing2}, true))
-        return false;
-    return FTable->RecordDelete();
+    return DeleteKey(IndexCrossing1, {Lap.Crossing1, Lap.Crossing2});
 }
 
 // ---------------------------------------------------------------- value hook

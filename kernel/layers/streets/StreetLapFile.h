@@ -122,7 +122,7 @@ class TStreetLapFile : public streetnet::TStreetNetFile<TStreetLapFile, IStreetL
 public:
     using TStreetNetFile::TStreetNetFile;
 
-    static TidaTableInfo TableInfo(uint32_t Owner, const QString& AppName);
+    static constexpr streetnet::TTableKind Kind{ftStnStreetLap, StreetLapTableVersion, StreetLapRecordSize, true};
     static QString RegistryCaller() { return QStringLiteral("TStreetlapFile.Open"); }
     static const TidaFields& Fields() { return StreetLapFields(); }
     static const TidaIndices& Indices() { return StreetLapIndices(); }
@@ -136,9 +136,7 @@ public:
     bool WriteStreetlap(const TStreetLapRec& Rec, bool SetHistory) override;
     bool AddStreetlap(const TStreetLapRec& Rec, bool SetHistory) override;
     bool DeleteStreetlap(const TStreetLap& Lap) override;
-    bool AnyRecord() override;
-    // Closes the table, then the documents-link table, which is released.
-    void Close() override;
+    bool AnyRecord() override { return FirstRecordRead(); }
 
     // Record memory of the table and back, field by field.
     void RecToRecord(const TStreetLapRec& Rec, void* Record) const;

@@ -243,14 +243,42 @@ std::shared_ptr<TFile> OpenWithAsc(const TTableAccess<TFile>& Access, const QStr
     return Access.Open(DatabaseName, TableName, Error);
 }
 
+// The bounds of the key ranges that take every value of a key field; the
+// lower one is deliberately not the smallest 32-bit integer.
+inline constexpr int32_t RangeLow = -2147483647;
+inline constexpr int32_t RangeHigh = 2147483647;
+
+// What a table of the database is stored as: its type, version and record
+// size, and whether closing it lets its documents-link table go as well.
+struct TTableKind
+{
+    TidaFileType Type;
+    TVersion Version;
+    int32_t RecordSize;
+    bool ReleaseDocsOnClose = false;
+};
+
 // A table of the database answering TIntf, reached in the three ways above
-// as TFile describes it (its RegistryCaller, Fields, Indices and
-// TableInfo), with the documents-link table of the same database attached.
+// as TFile describes it (its RegistryCaller, Fields, Indices and Kind), with
+// the documents-link table of the same database attached.
 template <class TFile, class TIntf>
 class TStreetNetFile : public TIdaFile, public virtual TIntf
 {
 public:
     using TIdaFile::TIdaFile;
+
+    static TidaTableInfo TableInfo(uint32_t Owner, const QString& AppName)
+    {
+        return TidaTableInfo::Make(TFile::Kind.Type, TFile::Kind.Version, TFile::Kind.RecordSize, Owner, AppName);
+    }
+    // Closes the table, then, where the kind says so, the documents-link
+    // table, which is released.
+    void Close() override
+    {
+        TIdaFile::Close();
+        if constexpr (TFile::Kind.ReleaseDocsOnClose)
+            FDocFile.reset();
+    }
 
     static std::shared_ptr<TIntf> Attach(const QString& DatabaseName, const QString& TableName)
     {
@@ -282,6 +310,70 @@ public:
     }
 
 protected:
+    // Within one unit of work, the record of Key on Index (the active index
+    // when Index is empty) deleted; false without the table or the record.
+    bool DeleteKey(const QString& Index, const QVariantList& Key)
+    {
+        const auto work = Work();
+        if (!FTable)
+            return false;
+        if (!Index.isEmpty())
+            FTable->SetActiveIndex(Index);
+        return FTable->SeekF(Key, true) && FTable->RecordDelete();
+    }
+    // In one unit of work whose range goes after: the range of Value on the
+    // first field of the index First, then on that of Second, each applied
+    // and handed to Append (with its bounds) in turn.
+    template <class TAppend>
+    void EachEndRange(const QString& First, const QString& Second, int32_t Value, TAppend Append)
+    {
+        const auto work = WorkInRange();
+        if (!FTable)
+            return;
+        FTable->SetActiveIndex(First);
+        Append(QVariantList{Value, RangeLow}, QVariantList{Value, RangeHigh});
+        FTable->RangeClear();
+        FTable->SetActiveIndex(Second);
+        Append(QVariantList{Value, RangeLow}, QVariantList{Value, RangeHigh});
+    }
+    // The writes' way of putting a record of TFile into record memory.
+    auto ToRecord() const
+    {
+        return [this](const auto& Rec, void* Record) { static_cast<const TFile*>(this)->RecToRecord(Rec, Record); };
+    }
+    // Within one unit of work: Rec read from the record of Key on Index (on
+    // the active index when Index is empty), which stays active; false
+    // without the table or the record.
+    template <class TRec>
+    bool ReadKey(const QString& Index, const QVariantList& Key, TRec& Rec)
+    {
+        const auto work = Work();
+        if (!FTable)
+            return false;
+        const auto toRec = [this](const void* Record, TRec& Out) {
+            static_cast<const TFile*>(this)->RecordToRec(Record, Out);
+        };
+        return Index.isEmpty() ? ReadRecord(FTable, Key, Rec, toRec) : ReadRecord(FTable, Index, Key, Rec, toRec);
+    }
+    // Within one unit of work, Rec added with its stamps (AddStamped).
+    template <class TRec>
+    bool AddNew(const TRec& Rec, bool SetHistory, const QString& AddFailed)
+    {
+        const auto work = Work();
+        return FTable && AddStamped(FTable, Rec, SetHistory, ToRecord(), AddFailed);
+    }
+    // Within one unit of work, whether the first record under the primary
+    // index, which stays active, can be read.
+    bool FirstRecordRead()
+    {
+        const auto work = Work();
+        if (!FTable)
+            return false;
+        FTable->ActivatePrimaryIndex();
+        TidaRecordBuffer record(FTable);
+        return FTable->First() && FTable->RecordRead(record.Data(), false);
+    }
+
     IDocumentLinkFilePtr FDocFile;
 
 private:

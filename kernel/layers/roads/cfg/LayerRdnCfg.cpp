@@ -102,17 +102,9 @@ void TLayerRdnCfg::DoOnCreate()
     FJunctionLabelDisplay = TObjTextCfg::Create(text(10, jhCenter, jvTop, srNonZeroAngle, 0, 2, 0), ltRdn);
 }
 
-void TLayerRdnCfg::SetDraw(TWinID WinID, bool Value)
-{
-    if (WinID < WinIDCount)
-        FCfg.Draw[WinID] = Value;
-}
+void TLayerRdnCfg::SetDraw(TWinID WinID, bool Value) { netcfg::SetFlag(FCfg.Draw, WinID, Value); }
 
-void TLayerRdnCfg::SetIdent(TWinID WinID, bool Value)
-{
-    if (WinID < WinIDCount)
-        FCfg.Ident[WinID] = Value;
-}
+void TLayerRdnCfg::SetIdent(TWinID WinID, bool Value) { netcfg::SetFlag(FCfg.Ident, WinID, Value); }
 
 IObjPointCfgPtr TLayerRdnCfg::JunctionDisplay(TJunctionCharacter Character) const
 {
@@ -226,12 +218,7 @@ void TLayerRdnCfg::RegisterConfiguration(const std::shared_ptr<ICfgReg>& Cfg, co
 
 void TLayerRdnCfg::ConfigurationActivated(ICfgUniFrame& Frame) const
 {
-    const TLayerRdnCfgRec def = DefaultRec();
-    Frame.WindowCheck(0, 0, QStringLiteral("Draw"), QStringLiteral("Kreslení"), QString(), true);
-    Frame.WindowCheck(0, 1, QStringLiteral("Ident"), QStringLiteral("Identifikace"), QString(), true);
-    Frame.Combo(1, 0, QStringLiteral("RenderQuality"), QStringLiteral("Kvalita kresby"), QString(),
-                {LayerRenderQualityNames[0], LayerRenderQualityNames[1], LayerRenderQualityNames[2]}, 80,
-                def.RenderQuality);
+    netcfg::LayerPageRows(Frame, DefaultRec().RenderQuality);
 }
 
 void TLayerRdnCfg::RoadlapConfigurationActivated(ICfgUniFrame& Frame) const
@@ -275,11 +262,7 @@ void TLayerRdnCfg::WDADefine(const std::shared_ptr<IldItem>& RootItem)
     const TWdaValueItems items = TWdaValueItems::Of(self);
     const std::shared_ptr<ILayerRdn> layer = rdnLayer();
     const bool objects = layer && layer->ExistsObjFile();
-    const IldItemPtr layerItem =
-        items.Add(RootItem, QStringLiteral("Layer"), LayerTypeCodes[ltRdn], LayerTypeCaptions[ltRdn], objects, objects);
-    layerItem->SetTextStyle({fsBold});
-    layerItem->SetChangeOrderEnabled(true);
-    layerItem->SetCfgFrame(GetCfgSection());
+    const IldItemPtr layerItem = netcfg::AddLayerItem(items, RootItem, ltRdn, objects, GetCfgSection());
     if (!objects)
         return;
     const IldItemPtr lap = items.Add(layerItem, QStringLiteral("Roadlap"), QVariant(), QStringLiteral("úseky"), true,
@@ -295,45 +278,30 @@ void TLayerRdnCfg::WDADefine(const std::shared_ptr<IldItem>& RootItem)
 
 TWindowCheck* TLayerRdnCfg::itemCheck(TWdaActionType ActionType, const IldItemPtr& Item)
 {
-    if (!Item)
-        return nullptr;
-    const QString name = Item->Name();
-    if (ActionType == atDraw) {
-        static const std::pair<const char*, TWindowCheck R::*> draws[] = {
-            {"Layer", &R::Draw},
-            {"Roadlap", &R::RoadLapDraw},
-            {"RoadlapLine", &R::RoadLapLineDraw},
-            {"RoadlapLabel", &R::RoadLapLabelDraw},
-            {"RoadlapStat", &R::RoadLapStatDraw},
-            {"Junction", &R::JunctionDraw},
-            {"JunctionSymbol", &R::JunctionSymbolDraw},
-            {"JunctionLabel", &R::JunctionLabelDraw},
-        };
-        for (const auto& [n, member] : draws)
-            if (name == QLatin1String(n))
-                return &(FCfg.*member);
-    } else if (ActionType == atIdent) {
-        static const std::pair<const char*, TWindowCheck R::*> idents[] = {
-            {"Layer", &R::Ident},
-            {"Roadlap", &R::RoadLapIdent},
-            {"Junction", &R::JunctionIdent},
-        };
-        for (const auto& [n, member] : idents)
-            if (name == QLatin1String(n))
-                return &(FCfg.*member);
-    }
-    return nullptr;
+    static const netcfg::TItemSwitch<R> draws[] = {
+        {"Layer", &R::Draw},
+        {"Roadlap", &R::RoadLapDraw},
+        {"RoadlapLine", &R::RoadLapLineDraw},
+        {"RoadlapLabel", &R::RoadLapLabelDraw},
+        {"RoadlapStat", &R::RoadLapStatDraw},
+        {"Junction", &R::JunctionDraw},
+        {"JunctionSymbol", &R::JunctionSymbolDraw},
+        {"JunctionLabel", &R::JunctionLabelDraw},
+    };
+    static const netcfg::TItemSwitch<R> idents[] = {
+        {"Layer", &R::Ident},
+        {"Roadlap", &R::RoadLapIdent},
+        {"Junction", &R::JunctionIdent},
+    };
+    return netcfg::ItemCheck(FCfg, ActionType, Item, draws, idents);
 }
 
 bool TLayerRdnCfg::WDALoadValue(TWdaActionType ActionType, const IldItemPtr& Item, TWinID WinID)
 {
-    const TWindowCheck* check = itemCheck(ActionType, Item);
-    return check && flag(*check, WinID);
+    return netcfg::LoadSwitch(itemCheck(ActionType, Item), WinID);
 }
 
 void TLayerRdnCfg::WDASaveValue(TWdaActionType ActionType, const IldItemPtr& Item, TWinID WinID, bool Value)
 {
-    TWindowCheck* check = itemCheck(ActionType, Item);
-    if (check && WinID < WinIDCount)
-        (*check)[WinID] = Value;
+    netcfg::SaveSwitch(itemCheck(ActionType, Item), WinID, Value);
 }

@@ -13,6 +13,7 @@
 #include "kernel/display/LayerDisplayItem.h"
 #include "kernel/forms/layer/LayerConfig.h"
 #include "kernel/forms/layer/ObjDisplayCfg.h"
+#include "kernel/layers/networks/NetCfg.h"
 #include "kernel/layers/roads/RoadTypes.h"
 
 #include <QString>
@@ -135,7 +136,7 @@ protected:
 
 private:
     static std::shared_ptr<ILayerRdn> rdnLayer();
-    static bool flag(const TWindowCheck& Check, TWinID WinID) { return WinID < WinIDCount && Check[WinID]; }
+    static bool flag(const TWindowCheck& Check, TWinID WinID) { return netcfg::Flag(Check, WinID); }
     // The window check an item's switch of that kind stands for; null for
     // another name or kind.
     TWindowCheck* itemCheck(TWdaActionType ActionType, const IldItemPtr& Item);

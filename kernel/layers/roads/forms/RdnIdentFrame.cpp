@@ -46,19 +46,18 @@ QString CaptionOf(const std::array<QString, N>& Names, int32_t Value)
 
 } // namespace
 
-TRdnIdentFrame::TRdnIdentFrame(QWidget* Owner) : TNetIdentFrame(Owner, ltRdn, QStringLiteral("Rdn"), DocumentTable)
+TRdnIdentFrame::TRdnIdentFrame(QWidget* Owner) : TNetIdentFrame(Owner, ltRdn, QStringLiteral("Rdn"), DocumentTable, eoHidden)
 {
     HeadPnl->setText(QStringLiteral("Silniční síť"));
 
-    LapSht = IdentFramePage(PageControl, "LapSht");
     {
+        QGridLayout* grid = AddFieldPage(LapSht, "LapSht",
+                                         {{&RoadLapNameEdi, "RoadLapNameEdi"},
+                                          {&Junction1Edi, "Junction1Edi"},
+                                          {&Junction2Edi, "Junction2Edi"},
+                                          {&RoadLapClassEdi, "RoadLapClassEdi"},
+                                          {&LapLengthEdi, "LapLengthEdi"}});
         QWidget* p = LapSht->widget();
-        auto* grid = new QGridLayout(p);
-        RoadLapNameEdi = IdentFrameField(p, "RoadLapNameEdi");
-        Junction1Edi = IdentFrameField(p, "Junction1Edi");
-        Junction2Edi = IdentFrameField(p, "Junction2Edi");
-        RoadLapClassEdi = IdentFrameField(p, "RoadLapClassEdi");
-        LapLengthEdi = IdentFrameField(p, "LapLengthEdi");
         grid->addWidget(new QLabel(QStringLiteral("Úsek"), p), 0, 0);
         grid->addWidget(RoadLapNameEdi, 0, 1, 1, 3);
         grid->addWidget(new QLabel(QStringLiteral("Číslo"), p), 1, 0);
@@ -70,15 +69,14 @@ TRdnIdentFrame::TRdnIdentFrame(QWidget* Owner) : TNetIdentFrame(Owner, ltRdn, QS
         AddRows(grid, p, row, {{"Délka úseku", LapLengthEdi}}, QStringLiteral("[m]"));
         grid->setRowStretch(row, 1);
     }
-    RoadSht = IdentFramePage(PageControl, "RoadSht");
     {
+        QGridLayout* grid = AddFieldPage(RoadSht, "RoadSht",
+                                         {{&RoadNumberEdi, "RoadNumberEdi"},
+                                          {&RoadClassEdi, "RoadClassEdi"},
+                                          {&RoadLengthStatEdi, "RoadLengthStatEdi"},
+                                          {&RoadLengthTotalEdi, "RoadLengthTotalEdi"},
+                                          {&RoadLengthMapEdi, "RoadLengthMapEdi"}});
         QWidget* p = RoadSht->widget();
-        auto* grid = new QGridLayout(p);
-        RoadNumberEdi = IdentFrameField(p, "RoadNumberEdi");
-        RoadClassEdi = IdentFrameField(p, "RoadClassEdi");
-        RoadLengthStatEdi = IdentFrameField(p, "RoadLengthStatEdi");
-        RoadLengthTotalEdi = IdentFrameField(p, "RoadLengthTotalEdi");
-        RoadLengthMapEdi = IdentFrameField(p, "RoadLengthMapEdi");
         int row = 0;
         AddRows(grid, p, row, {{"Silnice", RoadNumberEdi}, {"Třída silnice", RoadClassEdi}}, QString());
         AddRows(grid, p, row,
@@ -88,12 +86,11 @@ TRdnIdentFrame::TRdnIdentFrame(QWidget* Owner) : TNetIdentFrame(Owner, ltRdn, QS
              QStringLiteral("[m]"));
         grid->setRowStretch(row, 1);
     }
-    JunctionSht = IdentFramePage(PageControl, "JunctionSht");
     {
+        QGridLayout* grid = AddFieldPage(JunctionSht, "JunctionSht",
+                                         {{&JunctionNumberEdi, "JunctionNumberEdi"},
+                                          {&JunctionCharacterEdi, "JunctionCharacterEdi"}});
         QWidget* p = JunctionSht->widget();
-        auto* grid = new QGridLayout(p);
-        JunctionNumberEdi = IdentFrameField(p, "JunctionNumberEdi");
-        JunctionCharacterEdi = IdentFrameField(p, "JunctionCharacterEdi");
         int row = 0;
         AddRows(grid, p, row, {{"Uzel", JunctionNumberEdi}, {"Charakter", JunctionCharacterEdi}}, QString());
         grid->setRowStretch(row, 1);
@@ -133,7 +130,7 @@ void TRdnIdentFrame::Update(const std::shared_ptr<IMapObject>& MapObject)
     }
     BindCopy();
     ShowDocumentsButton();
-    DocumentsEditBtn->setVisible(HasRight(QStringLiteral("DocumentsEdit")) && IdentModeIsFirst());
+    ShowEditButton(DocumentsEditBtn, QStringLiteral("DocumentsEdit"));
 }
 
 void TRdnIdentFrame::ShowLap(const IMapObject& Obj)
@@ -183,12 +180,6 @@ void TRdnIdentFrame::ShowJunction(const IMapObject& Obj)
     const int32_t character = RoadDataInt(grf ? grf->GetAppData(QStringLiteral("JunctionCharacter")) : QString());
     JunctionCharacterEdi->setText(CaptionOf(JunctionCharacterNames, character));
     ShowRecordButtons(QStringLiteral("ShowJunction"), QStringLiteral("EditJunction"));
-}
-
-void TRdnIdentFrame::ShowRecordButtons(const QString& ShowRight, const QString& EditRight)
-{
-    ShowBtn->setVisible(HasRight(ShowRight));
-    EditBtn->setVisible(HasRight(EditRight) && IdentModeIsFirst());
 }
 
 namespace {

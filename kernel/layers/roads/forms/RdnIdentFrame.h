@@ -53,7 +53,6 @@ private:
     void ShowLap(const IMapObject& Obj);
     void ShowRoad(const IMapObject& Obj);
     void ShowJunction(const IMapObject& Obj);
-    void ShowRecordButtons(const QString& ShowRight, const QString& EditRight);
     void EditDocuments(const TGrfIdt& Idt, bool Edit) override;
 
     TRoadLap FLap;

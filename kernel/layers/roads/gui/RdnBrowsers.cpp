@@ -10,6 +10,7 @@
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/gui/IdaBrowser.h"
+#include "kernel/layers/networks/NetBrowser.h"
 #include "kernel/layers/roads/RdnDialogClasses.h"
 #include "kernel/layers/roads/tables/JunctionFile.h"
 #include "kernel/layers/roads/tables/RoadFile.h"
@@ -67,22 +68,11 @@ TRdnBrowserDlg::TRdnBrowserDlg(QWidget* Owner) : TBrowserDlg(Owner)
     // The base form's double click chooses; here it also opens the record.
     disconnect(IdaBrowser, &QAbstractItemView::doubleClicked, this, nullptr);
     connect(IdaBrowser, &QAbstractItemView::doubleClicked, this, [this] { IdaBrowserDblClick(); });
-    IdaBrowser->OnGetImageIndex = [this](TCustomVirtualStringTree*, PVirtualNode Node, TVTImageKind, int Column,
-                                         bool&, int& ImageIndex) {
-        if (FDocumentsColumn < 0 || Column != FDocumentsColumn)
-            return;
-        void* rec = nullptr;
-        ImageIndex = IdaBrowser->GetRecordPointer(Node, rec) && DocumentsOf(rec) > 0 ? DocumentsImage : 0;
-    };
+    netbrowser::ShowDocumentMarks(*IdaBrowser, FDocumentsColumn, DocumentsImage);
     IdaBrowser->OnFocusChanged = [this](TCustomVirtualStringTree*, PVirtualNode, int) {
         UpdateControls();
         IdaBrowserChange();
     };
-    QList<QIcon> images(DocumentsImage + 1);
-    if (const TBtnImageList* list = AplikRes() ? &AplikRes()->ImagesGUI : nullptr;
-        list && list->Loaded() && DocumentsImage < list->ImageCount())
-        images[DocumentsImage] = list->GetIcon(DocumentsImage);
-    IdaBrowser->SetImages(images);
 }
 
 TRdnBrowserDlg::~TRdnBrowserDlg() = default;
@@ -102,6 +92,44 @@ std::shared_ptr<TFile> TRdnBrowserDlg::OpenTable(const QString& TableName)
     if (!file)
         MessageOpenTableError(database, TableName, error);
     return file;
+}
+
+template <class TForm, class TFile>
+void TRdnBrowserDlg::Browse(const QString& TableName, bool OwnCursor, const TWizardFields& Wizards,
+                            const QString& Name, const QString& Caption)
+{
+    const auto file = OpenTable<TFile>(TableName);
+    if (!file)
+        return;
+    {
+        const IidaDataSourcePtr source = OwnCursor ? file->GetDataSource()->Duplicate() : file->GetDataSource();
+        TForm form;
+        form.InternalExecute(source, Wizards, Name, Name, Caption);
+    }
+    file->Close();
+}
+
+template <class TForm, class TFile>
+bool TRdnBrowserDlg::Choose(const QString& TableName, bool OwnCursor, const TWizardFields& Wizards,
+                            const QString& Name, const QString& Caption,
+                            const std::function<void(TFile&, void*)>& Start,
+                            const std::function<void(IidaDataSource&, const void*)>& Chosen)
+{
+    const auto file = OpenTable<TFile>(TableName);
+    if (!file)
+        return false;
+    bool confirmed = false;
+    {
+        const IidaDataSourcePtr source = OwnCursor ? file->GetDataSource()->Duplicate() : file->GetDataSource();
+        TidaRecordBuffer rec(source);
+        Start(*file, rec.Data());
+        TForm form;
+        confirmed = form.InternalSelect(source, Wizards, Name, Name, Caption, rec.Data());
+        if (confirmed)
+            Chosen(*source, rec.Data());
+    }
+    file->Close();
+    return confirmed;
 }
 
 void TRdnBrowserDlg::FormShow()
@@ -151,17 +179,7 @@ bool TRdnBrowserDlg::Selected(TidaRecordBuffer& Rec)
     return IdaBrowser->DataSource() && IdaBrowser->IsSelected() && IdaBrowser->GetSelected(Rec.Data());
 }
 
-void TRdnBrowserDlg::IdaBrowserDblClick()
-{
-    if (FSelectMode) {
-        OkBtnClick();
-        return;
-    }
-    if (EditBtn->isVisible() && EditBtn->isEnabled())
-        EditBtnClick();
-    else
-        ShowBtnClick();
-}
+void TRdnBrowserDlg::IdaBrowserDblClick() { netbrowser::DoubleClick(*this, [this] { OkBtnClick(); }); }
 
 void TRdnBrowserDlg::ShowBtnClick()
 {
@@ -205,18 +223,6 @@ void TRdnBrowserDlg::DocumentsEditBtnClick()
     }
 }
 
-namespace {
-
-TGrfIdt StoredIdt(const IidaDataSourcePtr& Source, const void* Rec)
-{
-    return TGrfIdt::Make(uint8_t(Source->GetTrueValue(Rec, QStringLiteral("Kind")).toUInt()),
-                         uint16_t(Source->GetTrueValue(Rec, QStringLiteral("Level")).toUInt()),
-                         Source->GetTrueValue(Rec, QStringLiteral("Specif")).toInt(),
-                         Source->GetTrueValue(Rec, QStringLiteral("Number")).toInt());
-}
-
-} // namespace
-
 // --- roads ------------------------------------------------------------------------------------
 
 TRoadBrw::TRoadBrw(QWidget* Owner) : TRdnBrowserDlg(Owner)
@@ -228,35 +234,22 @@ TRoadBrw::TRoadBrw(QWidget* Owner) : TRdnBrowserDlg(Owner)
 
 void TRoadBrw::Execute()
 {
-    const auto file = OpenTable<TRoadFile>(RoadTableName);
-    if (!file)
-        return;
-    TRoadBrw form;
-    form.InternalExecute(file->GetDataSource(), RoadWizards(), QStringLiteral("Road"), QStringLiteral("Road"),
-                         QStringLiteral("Seznam silnic"));
-    file->Close();
+    Browse<TRoadBrw, TRoadFile>(RoadTableName, false, RoadWizards(), QStringLiteral("Road"),
+                                QStringLiteral("Seznam silnic"));
 }
 
 bool TRoadBrw::Select(QString& RoadNumber)
 {
-    const auto file = OpenTable<TRoadFile>(RoadTableName);
-    if (!file)
-        return false;
-    const IidaDataSourcePtr source = file->GetDataSource();
-    bool confirmed = false;
-    {
-        TidaRecordBuffer rec(source);
-        TRoadRec road;
-        if (file->ReadRoad(RoadNumber, road))
-            file->RecToRecord(road, rec.Data());
-        TRoadBrw form;
-        confirmed = form.InternalSelect(source, RoadWizards(), QStringLiteral("Road"), QStringLiteral("Road"),
-                                        QStringLiteral("Vyhledat vybranou silnici"), rec.Data());
-        if (confirmed)
-            RoadNumber = source->GetTrueValue(rec.Data(), QStringLiteral("RoadNumber")).toString();
-    }
-    file->Close();
-    return confirmed;
+    return Choose<TRoadBrw, TRoadFile>(
+        RoadTableName, false, RoadWizards(), QStringLiteral("Road"), QStringLiteral("Vyhledat vybranou silnici"),
+        [&](TRoadFile& File, void* Rec) {
+            TRoadRec road;
+            if (File.ReadRoad(RoadNumber, road))
+                File.RecToRecord(road, Rec);
+        },
+        [&](IidaDataSource& Source, const void* Rec) {
+            RoadNumber = Source.GetTrueValue(Rec, QStringLiteral("RoadNumber")).toString();
+        });
 }
 
 void TRoadBrw::RecordDialog(const void* Rec, bool Edit)
@@ -281,38 +274,25 @@ TRoadLapBrw::TRoadLapBrw(QWidget* Owner) : TRdnBrowserDlg(Owner)
 
 void TRoadLapBrw::Execute()
 {
-    if (!RdnLayer())
-        return;
-    const auto file = OpenTable<TRoadLapFile>(RoadLapTableName);
-    if (!file)
-        return;
-    TRoadLapBrw form;
-    form.InternalExecute(file->GetDataSource(), RoadLapWizards(), QStringLiteral("RoadLap"),
-                         QStringLiteral("RoadLap"), QStringLiteral("Seznam úseků silniční sítě"));
-    file->Close();
+    if (RdnLayer())
+        Browse<TRoadLapBrw, TRoadLapFile>(RoadLapTableName, false, RoadLapWizards(), QStringLiteral("RoadLap"),
+                                          QStringLiteral("Seznam úseků silniční sítě"));
 }
 
 bool TRoadLapBrw::Select(TRoadLap& Lap)
 {
-    const auto file = OpenTable<TRoadLapFile>(RoadLapTableName);
-    if (!file)
-        return false;
-    const IidaDataSourcePtr source = file->GetDataSource();
-    bool confirmed = false;
-    {
-        TidaRecordBuffer rec(source);
-        TRoadLapRec lap;
-        if (file->ReadRoadLap(Lap, lap))
-            file->RecToRecord(lap, rec.Data());
-        TRoadLapBrw form;
-        confirmed = form.InternalSelect(source, RoadLapWizards(), QStringLiteral("RoadLap"), QStringLiteral("RoadLap"),
-                                        QStringLiteral("Vyhledat vybrané úseky silniční sítě"), rec.Data());
-        if (confirmed)
-            Lap = MakeRoadLap(source->GetTrueValue(rec.Data(), QStringLiteral("Junction1")).toInt(),
-                              source->GetTrueValue(rec.Data(), QStringLiteral("Junction2")).toInt());
-    }
-    file->Close();
-    return confirmed;
+    return Choose<TRoadLapBrw, TRoadLapFile>(
+        RoadLapTableName, false, RoadLapWizards(), QStringLiteral("RoadLap"),
+        QStringLiteral("Vyhledat vybrané úseky silniční sítě"),
+        [&](TRoadLapFile& File, void* Rec) {
+            TRoadLapRec lap;
+            if (File.ReadRoadLap(Lap, lap))
+                File.RecToRecord(lap, Rec);
+        },
+        [&](IidaDataSource& Source, const void* Rec) {
+            Lap = MakeRoadLap(Source.GetTrueValue(Rec, QStringLiteral("Junction1")).toInt(),
+                              Source.GetTrueValue(Rec, QStringLiteral("Junction2")).toInt());
+        });
 }
 
 void TRoadLapBrw::RecordDialog(const void* Rec, bool Edit)
@@ -326,7 +306,7 @@ void TRoadLapBrw::RecordDialog(const void* Rec, bool Edit)
 
 TGrfIdt TRoadLapBrw::RecordIdt(const void* Rec)
 {
-    return StoredIdt(IdaBrowser->DataSource(), Rec);
+    return netbrowser::StoredIdt(*IdaBrowser->DataSource(), Rec);
 }
 
 // --- junctions ------------------------------------------------------------------------------------
@@ -339,42 +319,26 @@ TJunctionBrw::TJunctionBrw(QWidget* Owner) : TRdnBrowserDlg(Owner)
 
 void TJunctionBrw::Execute()
 {
-    const auto file = OpenTable<TJunctionFile>(JunctionTableName);
-    if (!file)
-        return;
-    {
-        // The grid gets a cursor of its own.
-        const IidaDataSourcePtr source = file->GetDataSource()->Duplicate();
-        TJunctionBrw form;
-        form.InternalExecute(source, JunctionWizards(), QStringLiteral("Junction"), QStringLiteral("Junction"),
-                             QStringLiteral("Uzly silniční sítě"));
-    }
-    file->Close();
+    // The grid gets a cursor of its own.
+    Browse<TJunctionBrw, TJunctionFile>(JunctionTableName, true, JunctionWizards(), QStringLiteral("Junction"),
+                                        QStringLiteral("Uzly silniční sítě"));
 }
 
 bool TJunctionBrw::Select(int32_t& Junction)
 {
-    const auto file = OpenTable<TJunctionFile>(JunctionTableName);
     const int32_t start = Junction;
     Junction = 0;
-    if (!file)
-        return false;
-    bool confirmed = false;
-    {
-        const IidaDataSourcePtr source = file->GetDataSource()->Duplicate();
-        TidaRecordBuffer rec(source);
-        TJunctionRec junction;
-        if (file->ReadJunction(start, junction))
-            file->RecToRecord(junction, rec.Data());
-        TJunctionBrw form;
-        confirmed = form.InternalSelect(source, JunctionWizards(), QStringLiteral("Junction"),
-                                        QStringLiteral("Junction"), QStringLiteral("Vybrat uzly sliniční sítě"),
-                                        rec.Data());
-        if (confirmed)
-            Junction = source->GetTrueValue(rec.Data(), QStringLiteral("JunctionNumber")).toInt();
-    }
-    file->Close();
-    return confirmed;
+    return Choose<TJunctionBrw, TJunctionFile>(
+        JunctionTableName, true, JunctionWizards(), QStringLiteral("Junction"),
+        QStringLiteral("Vybrat uzly sliniční sítě"),
+        [&](TJunctionFile& File, void* Rec) {
+            TJunctionRec junction;
+            if (File.ReadJunction(start, junction))
+                File.RecToRecord(junction, Rec);
+        },
+        [&](IidaDataSource& Source, const void* Rec) {
+            Junction = Source.GetTrueValue(Rec, QStringLiteral("JunctionNumber")).toInt();
+        });
 }
 
 void TJunctionBrw::RecordDialog(const void* Rec, bool Edit)
@@ -385,7 +349,7 @@ void TJunctionBrw::RecordDialog(const void* Rec, bool Edit)
 
 TGrfIdt TJunctionBrw::RecordIdt(const void* Rec)
 {
-    return StoredIdt(IdaBrowser->DataSource(), Rec);
+    return netbrowser::StoredIdt(*IdaBrowser->DataSource(), Rec);
 }
 
 // --- registration ------------------------------------------------------------------------------------

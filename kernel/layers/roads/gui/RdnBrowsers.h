@@ -16,6 +16,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 class QAction;
 class ILayerRdn;
@@ -69,6 +70,18 @@ protected:
     // open error is shown and the answer is null.
     template <class TFile>
     static std::shared_ptr<TFile> OpenTable(const QString& TableName);
+    // A TForm over the table TableName of TFile (through a cursor of its
+    // own with OwnCursor) under Caption, its columns Wizards stored under
+    // Name; the table closes when the form is done.
+    template <class TForm, class TFile>
+    static void Browse(const QString& TableName, bool OwnCursor, const TWizardFields& Wizards, const QString& Name,
+                       const QString& Caption);
+    // The same choosing a record: Start puts the record to start at into the
+    // grid's record, Chosen reads the confirmed one. True on confirmation.
+    template <class TForm, class TFile>
+    static bool Choose(const QString& TableName, bool OwnCursor, const TWizardFields& Wizards, const QString& Name,
+                       const QString& Caption, const std::function<void(TFile&, void*)>& Start,
+                       const std::function<void(IidaDataSource&, const void*)>& Chosen);
 };
 
 class TRoadBrw : public TRdnBrowserDlg

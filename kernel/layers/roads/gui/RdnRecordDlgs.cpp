@@ -15,11 +15,9 @@
 #include "kernel/layers/streets/gui/StnDialogRoutines.h"
 #include "kernel/objects/ObjLine.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -75,19 +73,6 @@ QString LineAreas(const IGrfObjectPtr& Obj, const QString& Missing)
     else
         lines << Missing;
     return lines.join(u'\n');
-}
-
-// The location page, computed at its first showing under the hourglass,
-// which goes however the computing ends.
-void ShowLocation(bool& Done, TcrMemo& Memo, const std::function<QString()>& Text)
-{
-    if (Done)
-        return;
-    Done = true;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-    Memo.clear();
-    Memo.setPlainText(Text());
 }
 
 // The pages of the laps (captioned LapCaption) and of the location (the

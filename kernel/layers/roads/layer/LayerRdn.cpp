@@ -8,6 +8,7 @@
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/ida/IdaRoutines.h"
 #include "kernel/layers/LayerMgr.h"
+#include "kernel/layers/networks/NetLayer.h"
 
 const QString TLayerRdn::PileTableName = QStringLiteral("RoadNet_Pile");
 const QString TLayerRdn::ObjTableName = QStringLiteral("RoadNet_Obj");
@@ -61,18 +62,8 @@ void TLayerRdn::Activate()
     FRoadLapFile = TRoadLapFile::Attach(database, RoadLapTableName);
     FJunctionFile = TJunctionFile::Attach(database, JunctionTableName);
 
-    QVariantMap module;
-    RunClassCreator(ActionModuleClass, module, caller);
-    QVariantMap frame{{QStringLiteral("LayerType"), int(ltRdn)}};
-    RunClassCreator(IdentFrameClass, frame, caller);
-    // Connecting objects to the network needs objects to connect.
-    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-    if (layers && layers->GetGrf()) {
-        QVariantMap toolBar;
-        RunClassCreator(ConnectToolBarClass, toolBar, caller);
-        QVariantMap mode{{QStringLiteral("Mode"), int(omRdnConnect)}};
-        RunClassCreator(ConnectModeClass, mode, caller);
-    }
+    netlayer::RunActivationClasses(caller, ltRdn, omRdnConnect,
+                                   {ActionModuleClass, IdentFrameClass, ConnectToolBarClass, ConnectModeClass});
 }
 
 void TLayerRdn::Deactivate()
@@ -113,8 +104,7 @@ bool TLayerRdn::ExistsJunctionFile()
 
 TDateTime TLayerRdn::TableTime(const QString& TableName)
 {
-    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
-    return asc ? asc->GetTableTime(asc->GetDbProxy(ltRdn), TableName) : 0;
+    return netlayer::TableTime(ltRdn, TableName);
 }
 
 TDateTime TLayerRdn::ObjFileTime()
@@ -139,12 +129,7 @@ TDateTime TLayerRdn::JunctionFileTime()
 
 TPalette TLayerRdn::GetDrawPalette()
 {
-    if (!ObjTableThere())
-        return {};
-    QString log;
-    const IMapObjectPtr obj = FObjFile->ObjectRead(TGrfIdt::Make(TObjPalette::Kind, 0, 0, 0), log);
-    const auto palette = std::dynamic_pointer_cast<IObjPalette>(obj);
-    return palette ? palette->GetPalette() : TPalette();
+    return ObjTableThere() ? netlayer::ObjectsPalette(*FObjFile) : TPalette();
 }
 
 TPalette TLayerRdn::DrawPalette(const QString& TableName)

@@ -13,6 +13,7 @@
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/msg/MapMsg.h"
 #include "kernel/layers/ConnectModeParts.h"
+#include "kernel/layers/networks/NetConnectMode.h"
 #include "kernel/objects/GrfObject.h"
 
 const QString TOmRdnConnect::ClassName = QStringLiteral("TOmRdnConnect");
@@ -231,14 +232,5 @@ void TOmRdnConnect::WindowPaint(const std::shared_ptr<IMapWindow>& MapWin, IMapC
 
 void RegisterRdnConnectModeClass()
 {
-    RegisterClassCreator(TOmRdnConnect::ClassName, [](QVariantMap& Params) {
-        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
-        if (!omd)
-            return false;
-        omd->RegisterMode(TOperatingModeType(Params.value(QStringLiteral("Mode")).toInt()), TOmRdnConnect::ClassName,
-                          [](TOperatingModeType Mode, TDBAction Action) -> IOperatingModePtr {
-                              return TOperatingMode::Create<TOmRdnConnect>(Mode, Action);
-                          });
-        return true;
-    });
+    RegisterNetConnectMode<TOmRdnConnect>(TOmRdnConnect::ClassName);
 }

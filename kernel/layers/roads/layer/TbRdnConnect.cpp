@@ -1,18 +1,13 @@
 #include "kernel/layers/roads/layer/TbRdnConnect.h"
 
-#include "kernel/base/DbActionTable.h"
-#include "kernel/base/MapInterface.h"
 #include "kernel/base/services/LayerComm.h"
 #include "kernel/base/services/LayerMgr.h"
-#include "kernel/base/services/MapOMD.h"
 #include "kernel/layers/roads/layer/OmRdnConnect.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QToolBar>
-#include <QToolButton>
 
 const QString TTbRdnConnect::Caption = QStringLiteral("Připojení úseku silniční sítě");
 
@@ -22,11 +17,6 @@ constexpr int cFindImage = 150;
 constexpr int cAcceptImage = 1;
 constexpr int cClearImage = 39;
 
-IMapOMDPtr Omd()
-{
-    return Map ? Map->GetOMD() : nullptr;
-}
-
 std::shared_ptr<ILayerRdn> Rdn()
 {
     const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
@@ -35,7 +25,7 @@ std::shared_ptr<ILayerRdn> Rdn()
 
 } // namespace
 
-TTbRdnConnect::TTbRdnConnect(QWidget* Owner) : TConnectModeBar(Owner, Caption, Image, omRdnConnect)
+TTbRdnConnect::TTbRdnConnect(QWidget* Owner) : TNetConnectBar(Owner, Caption, Image, omRdnConnect)
 {
     QToolBar* bar = ToolBar();
     RdnConnectBtn = NewItem(this, "RdnConnectBtn", QStringLiteral("Připojit k úseku silniční sítě"),
@@ -70,41 +60,15 @@ TTbRdnConnect::TTbRdnConnect(QWidget* Owner) : TConnectModeBar(Owner, Caption, I
     RoadLab = NewLabel(bar, "RoadLab", QStringLiteral(" Silnice"));
     LapNameEdi = NewEdit(bar, "LapNameEdi", 120);
 
-    FindMnu = new QMenu(bar);
-    FindMnu->setObjectName(QStringLiteral("FindMnu"));
-    LapMnu = FindMnu->addAction(A_RoadLapSelect->text());
-    LapMnu->setObjectName(QStringLiteral("LapMnu"));
-    CrossMnu = FindMnu->addAction(A_RoadCrossSelect->text());
-    CrossMnu->setObjectName(QStringLiteral("CrossMnu"));
-    for (auto [item, action] : {std::pair{LapMnu, A_RoadLapSelect}, std::pair{CrossMnu, A_RoadCrossSelect}}) {
-        item->setToolTip(action->toolTip());
-        connect(item, &QAction::triggered, action, &QAction::trigger);
-        connect(action, &QAction::changed, item, [item, action] {
-            item->setEnabled(action->isEnabled());
-            item->setVisible(action->isVisible());
-        });
-    }
-    FindBtn = NewItem(this, "FindBtn", QStringLiteral("Vyhledat"), QStringLiteral("Vyhledat v seznamu"), cFindImage);
-    FindBtn->setMenu(FindMnu);
+    MakeFind(A_RoadLapSelect, A_RoadCrossSelect, false, cFindImage);
 
     bar->addAction(RdnConnectBtn);
     bar->addSeparator();
-    for (QWidget* control : QList<QWidget*>{UsekLab, CrossLab, LapNumber1Edi, DotLab, LapNumber2Edi, RoadLab, LapNameEdi})
-        FControls.append({control, bar->addWidget(control)});
-    bar->addAction(FindBtn);
-    if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(FindBtn)))
-        button->setPopupMode(QToolButton::InstantPopup);
+    AddControls({UsekLab, CrossLab, LapNumber1Edi, DotLab, LapNumber2Edi, RoadLab, LapNameEdi});
+    AddFindButton();
     bar->addAction(A_RoadLapClear);
     bar->addSeparator();
     bar->addAction(A_RoadLapAccept);
-}
-
-bool TTbRdnConnect::Shown(QWidget* Control) const
-{
-    for (const auto& [control, item] : FControls)
-        if (control == Control)
-            return item->isVisible();
-    return false;
 }
 
 void TTbRdnConnect::Activate()
@@ -115,21 +79,14 @@ void TTbRdnConnect::Activate()
         RdnConnectBtn->setIcon(FConnect->icon());
 }
 
-std::shared_ptr<TOmRdnConnect> TTbRdnConnect::Running()
-{
-    const IMapOMDPtr omd = Omd();
-    return omd ? std::dynamic_pointer_cast<TOmRdnConnect>(omd->GetRunningMode(omRdnConnect)) : nullptr;
-}
+std::shared_ptr<TOmRdnConnect> TTbRdnConnect::Running() { return RunningMode<TOmRdnConnect>(omRdnConnect); }
 
 void TTbRdnConnect::UpdateControls()
 {
     TConnectModeBar::UpdateControls();
     QToolBar* bar = ToolBar();
     bar->setUpdatesEnabled(false);
-    const bool offered = Offered(dbaRdnConnect);
-    Hidden = !offered;
-    if (!offered && ToolVisible())
-        SetToolVisible(false);
+    HideUnlessOffered(dbaRdnConnect);
     const IMapOMDPtr omd = Omd();
     const bool active = omd && omd->ActiveMode() == omRdnConnect && !IsAppState(asProcess);
     const std::shared_ptr<TOmRdnConnect> mode = Running();
@@ -141,23 +98,12 @@ void TTbRdnConnect::UpdateControls()
     A_RoadCrossSelect->setVisible(mode && mode->GetAllowJunction());
     if (FConnect)
         RdnConnectBtn->setEnabled(FConnect->isEnabled());
-    const auto show = [this](QWidget* Control, bool Visible) {
-        for (const auto& [control, item] : FControls)
-            if (control == Control)
-                item->setVisible(Visible);
-    };
     if (!mode) {
         for (QLineEdit* edit : {LapNumber1Edi, LapNumber2Edi, LapNameEdi})
             edit->clear();
     } else {
         const TRoadLapInfo info = mode->RoadLapInfo();
-        const bool lap = info.RoadLap.Junction1 != 0 || info.RoadLap.Junction2 == 0;
-        show(UsekLab, lap);
-        show(CrossLab, !lap);
-        show(DotLab, lap);
-        show(LapNumber2Edi, lap);
-        LapNumber1Edi->setText(QString::number(lap ? info.RoadLap.Junction1 : info.RoadLap.Junction2));
-        LapNumber2Edi->setText(lap ? QString::number(info.RoadLap.Junction2) : QString());
+        ShowTarget(info.RoadLap.Junction1, info.RoadLap.Junction2, LapNumber1Edi, LapNumber2Edi);
         LapNameEdi->setText(info.RoadNumber);
     }
     bar->setUpdatesEnabled(true);

@@ -6,18 +6,16 @@
 // clears the connection and confirms it. It holds no state of its own:
 // everything is read from the running mode. Hidden while the application
 // offers no road connection. Main thread only.
-#include "kernel/layers/ConnectModeParts.h"
+#include "kernel/layers/networks/NetConnectBar.h"
 
 #include <QPointer>
 #include <memory>
 
 class QAction;
-class QLabel;
 class QLineEdit;
-class QMenu;
 class TOmRdnConnect;
 
-class TTbRdnConnect : public TConnectModeBar
+class TTbRdnConnect : public TNetConnectBar
 {
     Q_OBJECT
 
@@ -28,17 +26,10 @@ public:
     static const QString Caption;
 
     QAction* RdnConnectBtn = nullptr;
-    QLabel* UsekLab = nullptr;
-    QLabel* CrossLab = nullptr;
     QLineEdit* LapNumber1Edi = nullptr;
-    QLabel* DotLab = nullptr;
     QLineEdit* LapNumber2Edi = nullptr;
     QLabel* RoadLab = nullptr;
     QLineEdit* LapNameEdi = nullptr;
-    QAction* FindBtn = nullptr;
-    QMenu* FindMnu = nullptr;
-    QAction* LapMnu = nullptr;
-    QAction* CrossMnu = nullptr;
     QAction* A_RoadLapSelect = nullptr;
     QAction* A_RoadCrossSelect = nullptr;
     QAction* A_RoadLapAccept = nullptr;
@@ -52,14 +43,10 @@ public:
     void A_RoadLapAcceptExecute();
     void A_RoadLapClearExecute();
 
-    // Whether a label or edit of the bar is shown (by its item in the bar).
-    bool Shown(QWidget* Control) const;
-
 private:
     // The road connect mode when it runs.
     static std::shared_ptr<TOmRdnConnect> Running();
 
-    QList<std::pair<QWidget*, QAction*>> FControls;
     QPointer<QAction> FConnect;
 };
 

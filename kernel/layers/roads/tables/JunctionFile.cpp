@@ -62,17 +62,6 @@ const TWizardFields& JunctionWizards()
     return wizards;
 }
 
-TidaTableInfo TJunctionFile::TableInfo(uint32_t Owner, const QString& AppName)
-{
-    return TidaTableInfo::Make(ftRdnJunction, JunctionTableVersion, JunctionRecordSize, Owner, AppName);
-}
-
-void TJunctionFile::Close()
-{
-    TIdaFile::Close();
-    FDocFile.reset();
-}
-
 void TJunctionFile::RecToRecord(const TJunctionRec& Rec, void* Record) const
 {
     IidaDataSource& t = *FTable;
@@ -108,9 +97,7 @@ bool TJunctionFile::ReadJunction(int32_t JuncrtionNumber, TJunctionRec& Rec)
 {
     Rec = TJunctionRec();
     Rec.JunctionNumber = JuncrtionNumber;
-    const auto work = Work();
-    return FTable && ReadRecord(FTable, {JuncrtionNumber}, Rec,
-                                [this](const void* Record, TJunctionRec& Out) { RecordToRec(Record, Out); });
+    return ReadKey(QString(), {JuncrtionNumber}, Rec);
 }
 
 bool TJunctionFile::WriteJunction(const TJunctionRec& Rec, bool SetHistory)
@@ -123,18 +110,12 @@ bool TJunctionFile::WriteJunction(const TJunctionRec& Rec, bool SetHistory)
 
 bool TJunctionFile::AddJunction(const TJunctionRec& Rec, bool SetHistory)
 {
-    const auto work = Work();
-    return FTable && AddStamped(FTable, Rec, SetHistory, ToRecord(), QString());
+    return AddNew(Rec, SetHistory, QString());
 }
 
 bool TJunctionFile::DeleteJunction(int32_t JuncrtionNumber)
 {
-    const auto work = Work();
-    if (!FTable)
-        return false;
-    if (!FTable->SeekF({JuncrtionNumber}, true))
-        return false;
-    return FTable->RecordDelete();
+    return DeleteKey(QString(), {JuncrtionNumber});
 }
 
 void TJunctionFile::StoredProcedure(const void* Rec, int FieldIndex, const QString& FieldName, QVariant& Value)

@@ -56,7 +56,7 @@ class TJunctionFile : public streetnet::TStreetNetFile<TJunctionFile, IJunctionF
 public:
     using TStreetNetFile::TStreetNetFile;
 
-    static TidaTableInfo TableInfo(uint32_t Owner, const QString& AppName);
+    static constexpr streetnet::TTableKind Kind{ftRdnJunction, JunctionTableVersion, JunctionRecordSize, true};
     static QString RegistryCaller() { return QStringLiteral("TJunctionFile.Open"); }
     static QString DocTableName() { return RoadNetDocTableName; }
     static const TidaFields& Fields() { return JunctionFields(); }
@@ -66,17 +66,10 @@ public:
     bool WriteJunction(const TJunctionRec& Rec, bool SetHistory) override;
     bool AddJunction(const TJunctionRec& Rec, bool SetHistory) override;
     bool DeleteJunction(int32_t JuncrtionNumber) override;
-    void Close() override;
 
     void RecToRecord(const TJunctionRec& Rec, void* Record) const;
     void RecordToRec(const void* Record, TJunctionRec& Rec) const;
 
 protected:
     void StoredProcedure(const void* Rec, int FieldIndex, const QString& FieldName, QVariant& Value) override;
-
-private:
-    auto ToRecord() const
-    {
-        return [this](const TJunctionRec& Rec, void* Record) { RecToRecord(Rec, Record); };
-    }
 };

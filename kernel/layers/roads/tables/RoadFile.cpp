@@ -77,11 +77,6 @@ const TWizardFields& RoadWizards()
     return wizards;
 }
 
-TidaTableInfo TRoadFile::TableInfo(uint32_t Owner, const QString& AppName)
-{
-    return TidaTableInfo::Make(ftRdnRoad, RoadTableVersion, RoadRecordSize, Owner, AppName);
-}
-
 IRoadFilePtr TRoadFile::OpenTemp(const QString& DatabaseName, const QString& TablePrefix, TIdaError& Error)
 {
     Error = TIdaError(idaNotImplemented);
@@ -105,12 +100,6 @@ IRoadFilePtr TRoadFile::OpenTemp(const QString& DatabaseName, const QString& Tab
     }
 }
 
-void TRoadFile::Close()
-{
-    TIdaFile::Close();
-    FDocFile.reset();
-}
-
 void TRoadFile::RecToRecord(const TRoadRec& Rec, void* Record) const
 {
     IidaDataSource& t = *FTable;
@@ -132,9 +121,7 @@ void TRoadFile::RecordToRec(const void* Record, TRoadRec& Rec) const
 bool TRoadFile::ReadRoad(const QString& RoadNumber, TRoadRec& Rec)
 {
     Rec = TRoadRec();
-    const auto work = Work();
-    return FTable && ReadRecord(FTable, IndexRoadNumber, {RoadNumber}, Rec,
-                                [this](const void* Record, TRoadRec& Out) { RecordToRec(Record, Out); });
+    return ReadKey(IndexRoadNumber, {RoadNumber}, Rec);
 }
 
 bool TRoadFile::WriteRoad(const TRoadRec& Rec, bool SetHistory)
@@ -148,8 +135,7 @@ bool TRoadFile::WriteRoad(const TRoadRec& Rec, bool SetHistory)
 
 bool TRoadFile::AddRoad(const TRoadRec& Rec, bool SetHistory)
 {
-    const auto work = Work();
-    return FTable && AddStamped(FTable, Rec, SetHistory, ToRecord(), AddFailed);
+    return AddNew(Rec, SetHistory, AddFailed);
 }
 
 bool TRoadFile::DeleteRoad(const QString& RoadNumber)

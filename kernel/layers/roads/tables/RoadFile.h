@@ -53,7 +53,7 @@ class TRoadFile : public streetnet::TStreetNetFile<TRoadFile, IRoadFile>
 public:
     using TStreetNetFile::TStreetNetFile;
 
-    static TidaTableInfo TableInfo(uint32_t Owner, const QString& AppName);
+    static constexpr streetnet::TTableKind Kind{ftRdnRoad, RoadTableVersion, RoadRecordSize, true};
     static QString RegistryCaller() { return QStringLiteral("TRoadFile.Open"); }
     static QString DocTableName() { return RoadNetDocTableName; }
     static const TidaFields& Fields() { return RoadFields(); }
@@ -68,17 +68,10 @@ public:
     bool DeleteRoad(const QString& RoadNumber) override;
     void FindNames(const QString& Pattern, TMatchMode FindMode, const QString& KeyName,
                    const IXmlNodePtr& Node) override;
-    void Close() override;
 
     void RecToRecord(const TRoadRec& Rec, void* Record) const;
     void RecordToRec(const void* Record, TRoadRec& Rec) const;
 
 protected:
     void StoredProcedure(const void* Rec, int FieldIndex, const QString& FieldName, QVariant& Value) override;
-
-private:
-    auto ToRecord() const
-    {
-        return [this](const TRoadRec& Rec, void* Record) { RecToRecord(Rec, Record); };
-    }
 };

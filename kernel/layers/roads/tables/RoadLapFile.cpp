@@ -28,11 +28,6 @@ const QString IndexJunction1 = QStringLiteral("Junction1");
 const QString IndexJunction2 = QStringLiteral("Junction2");
 const QString IndexRoad = QStringLiteral("Road");
 
-// The bounds of the key ranges that take every value of a key field; the
-// lower one is deliberately not the smallest 32-bit integer.
-constexpr int32_t RangeLow = -2147483647;
-constexpr int32_t RangeHigh = 2147483647;
-
 const QString ModifyFailed = QStringLiteral("TRoadLapFile: Chyba při změně úseku uliční sítě");
 const QString AddFailed = QStringLiteral("TRoadLapFile: Chyba při přidávání úseku uliční sítě");
 
@@ -164,19 +159,6 @@ const TWizardFields& RoadLapWizards()
 
 QString RoadLapInterToStr(const TRoadLapRec& Rec) { return RoadLapInterToStr(Rec.Inter); }
 
-// ---------------------------------------------------------------- creation
-
-TidaTableInfo TRoadLapFile::TableInfo(uint32_t Owner, const QString& AppName)
-{
-    return TidaTableInfo::Make(ftRdnRoadLap, RoadLapTableVersion, RoadLapRecordSize, Owner, AppName);
-}
-
-void TRoadLapFile::Close()
-{
-    TIdaFile::Close();
-    FDocFile.reset();
-}
-
 // ---------------------------------------------------------------- record memory
 
 void TRoadLapFile::RecToRecord(const TRoadLapRec& Rec, void* Record) const
@@ -231,25 +213,18 @@ void TRoadLapFile::RecordToRec(const void* Record, TRoadLapRec& Rec) const
 
 // ---------------------------------------------------------------- reads
 
-bool TRoadLapFile::Read(const QString& Index, const QVariantList& Key, TRoadLapRec& Rec)
-{
-    const auto work = Work();
-    return FTable && ReadRecord(FTable, Index, Key, Rec,
-                                [this](const void* Record, TRoadLapRec& Out) { RecordToRec(Record, Out); });
-}
-
 bool TRoadLapFile::ReadRoadLap(const TGrfIdt& Idt, TRoadLapRec& Rec)
 {
     Rec = TRoadLapRec();
     Rec.Idt = Idt;
-    return Read(IndexIdt, {int(Idt.Kind), int(Idt.Level), Idt.Specif, Idt.Number}, Rec);
+    return ReadKey(IndexIdt, {int(Idt.Kind), int(Idt.Level), Idt.Specif, Idt.Number}, Rec);
 }
 
 bool TRoadLapFile::ReadRoadLap(const TRoadLap& RoadLap, TRoadLapRec& Rec)
 {
     Rec = TRoadLapRec();
     Rec.RoadLap = RoadLap;
-    return Read(IndexJunction1, {RoadLap.Junction1, RoadLap.Junction2}, Rec);
+    return ReadKey(IndexJunction1, {RoadLap.Junction1, RoadLap.Junction2}, Rec);
 }
 
 void TRoadLapFile::AppendRange(const QVariantList& From, const QVariantList& To, TRoadLapsInfo& Laps)
@@ -294,14 +269,8 @@ void TRoadLapFile::JunctionShoulder(int32_t JunctionNumber, TRoadLapsInfo& Laps)
     Laps.clear();
     if (JunctionNumber == 0)
         return;
-    const auto work = WorkInRange();
-    if (!FTable)
-        return;
-    FTable->SetActiveIndex(IndexJunction1);
-    AppendRange({JunctionNumber, RangeLow}, {JunctionNumber, RangeHigh}, Laps);
-    FTable->RangeClear();
-    FTable->SetActiveIndex(IndexJunction2);
-    AppendRange({JunctionNumber, RangeLow}, {JunctionNumber, RangeHigh}, Laps);
+    EachEndRange(IndexJunction1, IndexJunction2, JunctionNumber,
+                 [&](const QVariantList& From, const QVariantList& To) { AppendRange(From, To, Laps); });
 }
 
 // ---------------------------------------------------------------- writes
@@ -318,19 +287,12 @@ bool TRoadLapFile::WriteRoadLap(const TRoadLapRec& Rec, bool SetHistory)
 
 bool TRoadLapFile::AddRoadLap(const TRoadLapRec& Rec, bool SetHistory)
 {
-    const auto work = Work();
-    return FTable && AddStamped(FTable, Rec, SetHistory, ToRecord(), AddFailed);
+    return AddNew(Rec, SetHistory, AddFailed);
 }
 
 bool TRoadLapFile::DeleteRoadLap(const TRoadLap& RoadLap)
 {
-    const auto work = Work();
-    if (!FTable)
-        return false;
-    FTable->SetActiveIndex(IndexJunction1);
-    if (!FTable->SeekF({RoadLap.Junction1, RoadLap.Junction2}, true))
-        return false;
-    return FTable->RecordDelete();
+    return DeleteKey(IndexJunction1, {RoadLap.Junction1, RoadLap.Junction2});
 }
 
 // ---------------------------------------------------------------- value hook

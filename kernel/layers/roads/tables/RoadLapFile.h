@@ -88,7 +88,7 @@ class TRoadLapFile : public streetnet::TStreetNetFile<TRoadLapFile, IRoadLapFile
 public:
     using TStreetNetFile::TStreetNetFile;
 
-    static TidaTableInfo TableInfo(uint32_t Owner, const QString& AppName);
+    static constexpr streetnet::TTableKind Kind{ftRdnRoadLap, RoadLapTableVersion, RoadLapRecordSize, true};
     static QString RegistryCaller() { return QStringLiteral("TRoadLapFile.Open"); }
     static QString DocTableName() { return RoadNetDocTableName; }
     static const TidaFields& Fields() { return RoadLapFields(); }
@@ -101,8 +101,6 @@ public:
     bool WriteRoadLap(const TRoadLapRec& Rec, bool SetHistory) override;
     bool AddRoadLap(const TRoadLapRec& Rec, bool SetHistory) override;
     bool DeleteRoadLap(const TRoadLap& RoadLap) override;
-    // Closes the table, then the documents-link table, which is released.
-    void Close() override;
 
     void RecToRecord(const TRoadLapRec& Rec, void* Record) const;
     void RecordToRec(const void* Record, TRoadLapRec& Rec) const;
@@ -113,11 +111,6 @@ protected:
 private:
     // The laps of the current range of the active index, appended to Laps.
     void AppendRange(const QVariantList& From, const QVariantList& To, TRoadLapsInfo& Laps);
-    auto ToRecord() const
-    {
-        return [this](const TRoadLapRec& Rec, void* Record) { RecToRecord(Rec, Record); };
-    }
-    bool Read(const QString& Index, const QVariantList& Key, TRoadLapRec& Rec);
 };
 
 // The text of the international routes of a lap record: RoadLapInterToStr

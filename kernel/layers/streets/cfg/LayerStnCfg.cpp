@@ -394,17 +394,9 @@ void TLayerStnCfg::DoOnCreate()
 }
 
 bool TLayerStnCfg::GetDraw(TWinID WinID) { return flag(FRec.Draw, WinID); }
-void TLayerStnCfg::SetDraw(TWinID WinID, bool Value)
-{
-    if (WinID < WinIDCount)
-        FRec.Draw[WinID] = Value;
-}
+void TLayerStnCfg::SetDraw(TWinID WinID, bool Value) { netcfg::SetFlag(FRec.Draw, WinID, Value); }
 bool TLayerStnCfg::GetIdent(TWinID WinID) { return flag(FRec.Ident, WinID); }
-void TLayerStnCfg::SetIdent(TWinID WinID, bool Value)
-{
-    if (WinID < WinIDCount)
-        FRec.Ident[WinID] = Value;
-}
+void TLayerStnCfg::SetIdent(TWinID WinID, bool Value) { netcfg::SetFlag(FRec.Ident, WinID, Value); }
 
 IObjLineCfgPtr TLayerStnCfg::GetStreetlapDisplay(TStreetLapType LapType) const
 {

@@ -21,6 +21,7 @@
 #include "kernel/display/LayerDisplayItem.h"
 #include "kernel/forms/layer/LayerConfig.h"
 #include "kernel/forms/layer/ObjDisplayCfg.h"
+#include "kernel/layers/networks/NetCfg.h"
 #include "kernel/layers/streets/CrossingFile.h"
 
 #include <QList>
@@ -231,7 +232,7 @@ private:
     static TPalette layerPalette();
     // Name joined to Section as its sub-section.
     static QString sub(const QString& Section, const QString& Name);
-    static bool flag(const TWindowCheck& Check, TWinID WinID) { return WinID < WinIDCount && Check[WinID]; }
+    static bool flag(const TWindowCheck& Check, TWinID WinID) { return netcfg::Flag(Check, WinID); }
     // The window check an item's switch of that kind stands for; null for
     // another name or kind.
     TWindowCheck* itemCheck(TWdaActionType ActionType, const IldItemPtr& Item);

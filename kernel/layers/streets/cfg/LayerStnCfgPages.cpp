@@ -70,11 +70,7 @@ void TLayerStnCfg::RegisterConfiguration(const std::shared_ptr<ICfgReg>& Cfg, co
 void TLayerStnCfg::ConfigurationActivated(ICfgUniFrame& Frame) const
 {
     const TLayerStnCfgRec def = DefaultRec();
-    Frame.WindowCheck(0, 0, QStringLiteral("Draw"), QStringLiteral("Kreslení"), QString(), true);
-    Frame.WindowCheck(0, 1, QStringLiteral("Ident"), QStringLiteral("Identifikace"), QString(), true);
-    Frame.Combo(1, 0, QStringLiteral("RenderQuality"), QStringLiteral("Kvalita kresby"), QString(),
-                {LayerRenderQualityNames[0], LayerRenderQualityNames[1], LayerRenderQualityNames[2]}, 80,
-                def.RenderQuality);
+    netcfg::LayerPageRows(Frame, def.RenderQuality);
     Frame.Check(2, 0, QStringLiteral("AutoConnect"), QStringLiteral("Automatické připojení"),
                 QStringLiteral("Nevyžadovat potvrzení pro připojení k ul. síti při tvorbě nebo editaci objektu"),
                 def.AutoConnect);
@@ -165,11 +161,7 @@ void TLayerStnCfg::WDADefine(const std::shared_ptr<IldItem>& RootItem)
                               bool Draw, bool Ident) { return items.Add(Parent, Name, Tag, Text, Draw, Ident); };
     const std::shared_ptr<ILayerStn> layer = stnLayer();
     const bool objects = layer && layer->ExistsObjFile();
-    const IldItemPtr layerItem =
-        add(RootItem, QStringLiteral("Layer"), LayerTypeCodes[ltStn], LayerTypeCaptions[ltStn], objects, objects);
-    layerItem->SetTextStyle({fsBold});
-    layerItem->SetChangeOrderEnabled(true);
-    layerItem->SetCfgFrame(GetCfgSection());
+    const IldItemPtr layerItem = netcfg::AddLayerItem(items, RootItem, ltStn, objects, GetCfgSection());
     if (!objects)
         return;
     const IldItemPtr lap = add(layerItem, QStringLiteral("Streetlap"), QVariant(), QStringLiteral("úseky"), true, true);
@@ -185,45 +177,31 @@ void TLayerStnCfg::WDADefine(const std::shared_ptr<IldItem>& RootItem)
 
 TWindowCheck* TLayerStnCfg::itemCheck(TWdaActionType ActionType, const IldItemPtr& Item)
 {
-    if (!Item)
-        return nullptr;
-    const QString name = Item->Name();
-    if (ActionType == atDraw) {
-        static const std::pair<const char*, TWindowCheck TLayerStnCfgRec::*> draws[] = {
-            {"Layer", &TLayerStnCfgRec::Draw},
-            {"Streetlap", &TLayerStnCfgRec::StreetlapDraw},
-            {"StreetlapLine", &TLayerStnCfgRec::StreetlapLineDraw},
-            {"StreetlapLabel", &TLayerStnCfgRec::StreetlapLabelDraw},
-            {"Crossing", &TLayerStnCfgRec::CrossingDraw},
-            {"CrossingSymbol", &TLayerStnCfgRec::CrossingSymbolDraw},
-            {"CrossingLabel", &TLayerStnCfgRec::CrossingLabelDraw},
-            {"OwnLabel", &TLayerStnCfgRec::OwnLabelDraw},
-        };
-        for (const auto& [n, member] : draws)
-            if (name == QLatin1String(n))
-                return &(FRec.*member);
-    } else if (ActionType == atIdent) {
-        static const std::pair<const char*, TWindowCheck TLayerStnCfgRec::*> idents[] = {
-            {"Layer", &TLayerStnCfgRec::Ident},
-            {"Streetlap", &TLayerStnCfgRec::StreetlapIdent},
-            {"Crossing", &TLayerStnCfgRec::CrossingIdent},
-        };
-        for (const auto& [n, member] : idents)
-            if (name == QLatin1String(n))
-                return &(FRec.*member);
-    }
-    return nullptr;
+    using R = TLayerStnCfgRec;
+    static const netcfg::TItemSwitch<R> draws[] = {
+        {"Layer", &R::Draw},
+        {"Streetlap", &R::StreetlapDraw},
+        {"StreetlapLine", &R::StreetlapLineDraw},
+        {"StreetlapLabel", &R::StreetlapLabelDraw},
+        {"Crossing", &R::CrossingDraw},
+        {"CrossingSymbol", &R::CrossingSymbolDraw},
+        {"CrossingLabel", &R::CrossingLabelDraw},
+        {"OwnLabel", &R::OwnLabelDraw},
+    };
+    static const netcfg::TItemSwitch<R> idents[] = {
+        {"Layer", &R::Ident},
+        {"Streetlap", &R::StreetlapIdent},
+        {"Crossing", &R::CrossingIdent},
+    };
+    return netcfg::ItemCheck(FRec, ActionType, Item, draws, idents);
 }
 
 bool TLayerStnCfg::WDALoadValue(TWdaActionType ActionType, const IldItemPtr& Item, TWinID WinID)
 {
-    const TWindowCheck* check = itemCheck(ActionType, Item);
-    return check && flag(*check, WinID);
+    return netcfg::LoadSwitch(itemCheck(ActionType, Item), WinID);
 }
 
 void TLayerStnCfg::WDASaveValue(TWdaActionType ActionType, const IldItemPtr& Item, TWinID WinID, bool Value)
 {
-    TWindowCheck* check = itemCheck(ActionType, Item);
-    if (check && WinID < WinIDCount)
-        (*check)[WinID] = Value;
+    netcfg::SaveSwitch(itemCheck(ActionType, Item), WinID, Value);
 }

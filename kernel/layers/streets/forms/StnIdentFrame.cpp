@@ -76,16 +76,6 @@ QString CrossingTypeText(int Type)
     }
 }
 
-TcrEdit* Field(QWidget* Parent, const char* Name)
-{
-    return IdentFrameField(Parent, Name);
-}
-
-TcrPage* AddPage(TcrPageControl* Pages, const char* Name)
-{
-    return IdentFramePage(Pages, Name);
-}
-
 QLabel* Caption(QWidget* Parent, const QString& Text)
 {
     return new QLabel(Text, Parent);
@@ -93,23 +83,22 @@ QLabel* Caption(QWidget* Parent, const QString& Text)
 
 } // namespace
 
-TStnIdentFrame::TStnIdentFrame(QWidget* Owner) : TNetIdentFrame(Owner, ltStn, QStringLiteral("Stn"), DocumentTable)
+TStnIdentFrame::TStnIdentFrame(QWidget* Owner) : TNetIdentFrame(Owner, ltStn, QStringLiteral("Stn"), DocumentTable, eoGreyed)
 {
     // The lap.
-    StreetLapSht = AddPage(PageControl, "StreetLapSht");
+    QGridLayout* lapGrid = AddFieldPage(StreetLapSht, "StreetLapSht",
+                                        {{&Crossing1Edi, "Crossing1Edi"},
+                                         {&Crossing2Edi, "Crossing2Edi"},
+                                         {&StreetLapNameEdi, "StreetLapNameEdi"},
+                                         {&GidEdi, "GidEdi"},
+                                         {&CommunicationClassEdi, "CommunicationClassEdi"},
+                                         {&CategoryEdi, "CategoryEdi"},
+                                         {&CommunicationNumberEdi, "CommunicationNumberEdi"},
+                                         {&FunctionalClassEdi, "FunctionalClassEdi"},
+                                         {&edtRoadMgr, "edtRoadMgr"},
+                                         {&LengthEdi, "LengthEdi"},
+                                         {&edtInfo, "edtInfo"}});
     QWidget* lap = StreetLapSht->widget();
-    auto* lapGrid = new QGridLayout(lap);
-    Crossing1Edi = Field(lap, "Crossing1Edi");
-    Crossing2Edi = Field(lap, "Crossing2Edi");
-    StreetLapNameEdi = Field(lap, "StreetLapNameEdi");
-    GidEdi = Field(lap, "GidEdi");
-    CommunicationClassEdi = Field(lap, "CommunicationClassEdi");
-    CategoryEdi = Field(lap, "CategoryEdi");
-    CommunicationNumberEdi = Field(lap, "CommunicationNumberEdi");
-    FunctionalClassEdi = Field(lap, "FunctionalClassEdi");
-    edtRoadMgr = Field(lap, "edtRoadMgr");
-    LengthEdi = Field(lap, "LengthEdi");
-    edtInfo = Field(lap, "edtInfo");
     lapGrid->addWidget(Caption(lap, QStringLiteral("Číslo")), 0, 0);
     lapGrid->addWidget(Crossing1Edi, 0, 1);
     lapGrid->addWidget(Crossing2Edi, 0, 2);
@@ -142,26 +131,23 @@ TStnIdentFrame::TStnIdentFrame(QWidget* Owner) : TNetIdentFrame(Owner, ltStn, QS
     lapGrid->setRowStretch(row, 1);
 
     // The crossing.
-    CrossingSht = AddPage(PageControl, "CrossingSht");
+    QGridLayout* crossingGrid = AddFieldPage(
+        CrossingSht, "CrossingSht",
+        {{&CrossingNumberEdi, "CrossingNumberEdi"}, {&CrossingNameEdi, "CrossingNameEdi"}, {&TypEdi, "TypEdi"}});
     QWidget* crossing = CrossingSht->widget();
-    auto* crossingGrid = new QGridLayout(crossing);
-    CrossingNumberEdi = Field(crossing, "CrossingNumberEdi");
-    CrossingNameEdi = Field(crossing, "CrossingNameEdi");
-    TypEdi = Field(crossing, "TypEdi");
     row = 0;
     AddRows(crossingGrid, crossing, row,
             {{"Číslo křižovatky", CrossingNumberEdi}, {"Název", CrossingNameEdi}, {"Typ", TypEdi}}, QString());
     crossingGrid->setRowStretch(row, 1);
 
     // The street.
-    StreetSht = AddPage(PageControl, "StreetSht");
+    QGridLayout* streetGrid = AddFieldPage(StreetSht, "StreetSht",
+                                           {{&StreetNameEdi, "StreetNameEdi"},
+                                            {&StreetNumberEdi, "StreetNumberEdi"},
+                                            {&StreetInventoryLengthEdi, "StreetInventoryLengthEdi"},
+                                            {&StreetTotalLengthEdi, "StreetTotalLengthEdi"},
+                                            {&StreetMapLengthEdi, "StreetMapLengthEdi"}});
     QWidget* street = StreetSht->widget();
-    auto* streetGrid = new QGridLayout(street);
-    StreetNameEdi = Field(street, "StreetNameEdi");
-    StreetNumberEdi = Field(street, "StreetNumberEdi");
-    StreetInventoryLengthEdi = Field(street, "StreetInventoryLengthEdi");
-    StreetTotalLengthEdi = Field(street, "StreetTotalLengthEdi");
-    StreetMapLengthEdi = Field(street, "StreetMapLengthEdi");
     streetGrid->addWidget(Caption(street, QStringLiteral("Název")), 0, 0);
     streetGrid->addWidget(StreetNameEdi, 0, 1, 1, 2);
     streetGrid->addWidget(Caption(street, QStringLiteral("Číslo")), 1, 0);
@@ -228,9 +214,7 @@ void TStnIdentFrame::Update(const std::shared_ptr<IMapObject>& MapObject)
     ShowSelected(SelectBtn->isChecked());
     BindCopy();
     ShowDocumentsButton();
-    const bool editDocs = HasRight(QStringLiteral("DocumentsEdit"));
-    DocumentsEditBtn->setVisible(editDocs);
-    DocumentsEditBtn->setEnabled(editDocs && IdentModeIsFirst());
+    ShowEditButton(DocumentsEditBtn, QStringLiteral("DocumentsEdit"));
 }
 
 void TStnIdentFrame::ShowLap(const IGrfObject* Obj)
@@ -336,10 +320,7 @@ void TStnIdentFrame::ShowRecordButtons(bool Selected, const QString& ShowRight, 
 {
     SelectBtn->setVisible(true);
     SelectBtn->setChecked(Selected);
-    ShowBtn->setVisible(HasRight(ShowRight));
-    const bool edit = HasRight(EditRight);
-    EditBtn->setVisible(edit);
-    EditBtn->setEnabled(edit && IdentModeIsFirst());
+    TNetIdentFrame::ShowRecordButtons(ShowRight, EditRight);
 }
 
 void TStnIdentFrame::HideLapButtons()

@@ -5,6 +5,7 @@
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaRoutines.h"
 #include "kernel/ida/gui/IdaBrowser.h"
+#include "kernel/layers/networks/NetBrowser.h"
 #include "kernel/layers/streets/StreetFile.h"
 #include "kernel/layers/streets/StreetLapFile.h"
 #include "kernel/layers/streets/gui/StnDialogRoutines.h"
@@ -25,19 +26,13 @@ const TSelectionBrowserTexts& CrossingTexts()
     return texts;
 }
 
-ILayerMgrPtr Layers() { return Map ? Map->GetLayers() : nullptr; }
-
 } // namespace
 
 TCrossingDlg::TCrossingDlg(QWidget* Owner) : TSelectionBrowserDlg(CrossingTexts(), Owner)
 {
     setObjectName(QStringLiteral("CrossingDlg"));
     setWindowTitle(QStringLiteral("Křižovatky"));
-    SelectMnu->addSeparator();
-    SelectDistrictMnu = AddSelectItem("SelectDistrictMnu", QStringLiteral("Vybrat podle městské části"),
-                                      [this] { SelectDistrictMnuClick(); });
-    SelectCadasterMnu = AddSelectItem("SelectCadasterMnu", QStringLiteral("Vybrat podle katastru"),
-                                      [this] { SelectCadasterMnuClick(); });
+    AddAreaItems(QStringLiteral("crossing"));
     SelectStreetMnu =
         AddSelectItem("SelectStreetMnu", QStringLiteral("Vybrat podle ulic"), [this] { SelectStreetMnuClick(); });
     SelectStreetLapMnu = AddSelectItem("SelectStreetLapMnu", QStringLiteral("Vybrat podle úseků"),
@@ -65,28 +60,21 @@ bool TCrossingDlg::Run(int32_t* Crossing, const QString& Caption)
     const std::shared_ptr<ILayerStn> stn = StnLayer();
     const ICrossingFilePtr crossings = stn ? stn->CrossingFile(true) : nullptr;
     const ICrossingFilePtr selection = crossings ? stn->SelectCrossingFile(true) : nullptr;
-    const IidaDataSourcePtr source = selection ? crossings->GetDataSource() : nullptr;
-    if (!source)
-        return false;
-    if (!Crossing)
-        return RunBrowser(crossings, selection, source, CrossingWizards(), QStringLiteral("Crossing"), QString(),
-                          Caption, nullptr);
-    // The grid starts at the stored crossing of that number.
-    TidaRecordBuffer rec(source);
-    TCrossingRec stored;
-    if (crossings->ReadCrossing(*Crossing, stored)) {
-        source->SetValue(rec.Data(), QStringLiteral("Kind"), int(stored.Idt.Kind));
-        source->SetValue(rec.Data(), QStringLiteral("Level"), int(stored.Idt.Level));
-        source->SetValue(rec.Data(), QStringLiteral("Specif"), stored.Idt.Specif);
-        source->SetValue(rec.Data(), QStringLiteral("Number"), stored.Idt.Number);
-        source->SetValue(rec.Data(), QStringLiteral("Name"), stored.Name);
-    }
-    source->SetValue(rec.Data(), cNumber, *Crossing);
-    if (!RunBrowser(crossings, selection, source, CrossingWizards(), QStringLiteral("Crossing"), QString(), Caption,
-                    rec.Data()))
-        return false;
-    *Crossing = source->GetTrueValue(rec.Data(), cNumber).toInt();
-    return true;
+    return RunOrChoose(
+        crossings, selection, CrossingWizards(), QStringLiteral("Crossing"), Caption, Crossing != nullptr,
+        [&](IidaDataSource& Source, void* Rec) {
+            // The grid starts at the stored crossing of that number.
+            TCrossingRec stored;
+            if (crossings->ReadCrossing(*Crossing, stored)) {
+                netbrowser::PlaceIdt(Source, Rec, stored.Idt);
+                Source.SetValue(Rec, QStringLiteral("Name"), stored.Name);
+            }
+            Source.SetValue(Rec, cNumber, *Crossing);
+        },
+        [&](IidaDataSource& Source, const void* Rec) {
+            *Crossing = Source.GetTrueValue(Rec, cNumber).toInt();
+            return true;
+        });
 }
 
 void TCrossingDlg::RecordDialog(const void* Rec, bool Edit)
@@ -98,21 +86,9 @@ void TCrossingDlg::RecordDialog(const void* Rec, bool Edit)
 void TCrossingDlg::UpdateControls()
 {
     TSelectionBrowserDlg::UpdateControls();
-    const ILayerMgrPtr layers = Layers();
-    const std::shared_ptr<ILayerStn> stn = layers ? layers->GetStn() : nullptr;
-    const bool free = !FilterSet();
-    SelectDistrictMnu->setEnabled(layers && layers->GetDst() && free);
-    SelectCadasterMnu->setEnabled(layers && layers->GetCad() && free);
-    // From a second browser of the network the pickers would open a third
-    // over the same selections.
-    const bool only = stn && stn->GetBrowserCount() == 1;
-    SelectStreetMnu->setEnabled(only && free);
-    SelectStreetLapMnu->setEnabled(only && free);
+    SelectStreetMnu->setEnabled(PickersFree());
+    SelectStreetLapMnu->setEnabled(PickersFree());
 }
-
-void TCrossingDlg::SelectDistrictMnuClick() { AddByArea(QStringLiteral("crossing"), false); }
-
-void TCrossingDlg::SelectCadasterMnuClick() { AddByArea(QStringLiteral("crossing"), true); }
 
 void TCrossingDlg::addJoined(const QString& Table, const QString& Alias, const QString& On, const QString& Condition)
 {

@@ -30,13 +30,9 @@ public:
 
     void UpdateControls() override;
 
-    void SelectDistrictMnuClick();
-    void SelectCadasterMnuClick();
     void SelectStreetMnuClick();
     void SelectStreetLapMnuClick();
 
-    QAction* SelectDistrictMnu = nullptr;
-    QAction* SelectCadasterMnu = nullptr;
     QAction* SelectStreetMnu = nullptr;
     QAction* SelectStreetLapMnu = nullptr;
 

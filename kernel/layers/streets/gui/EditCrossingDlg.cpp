@@ -10,12 +10,10 @@
 #include "kernel/controls/Resources.h"
 #include "kernel/layers/streets/gui/StnDialogRoutines.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -123,22 +121,17 @@ void TEditCrossingDlg::LapsShtShow()
 
 void TEditCrossingDlg::LocalizationShtShow()
 {
-    if (FIntersections)
-        return;
-    FIntersections = true;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-    IntersectionEdi->clear();
-    const std::shared_ptr<ILayerStn> stn = StnLayer();
-    std::shared_ptr<IGrfObject> obj;
-    QStringList lines;
-    if (!stn || !stn->CrossingObj(FRec.CrossingNumber, obj) || !obj) {
-        lines << QStringLiteral("Chyba: Neexistuje objekt křižovatky uliční sítě!");
-    } else {
-        AppendAreaLocations(lines, obj);
-    }
-    // One batch: the memo is filled once.
-    IntersectionEdi->setPlainText(lines.join(u'\n'));
+    ShowLocation(FIntersections, *IntersectionEdi, [this] {
+        const std::shared_ptr<ILayerStn> stn = StnLayer();
+        std::shared_ptr<IGrfObject> obj;
+        QStringList lines;
+        if (!stn || !stn->CrossingObj(FRec.CrossingNumber, obj) || !obj)
+            lines << QStringLiteral("Chyba: Neexistuje objekt křižovatky uliční sítě!");
+        else
+            AppendAreaLocations(lines, obj);
+        // One batch: the memo is filled once.
+        return lines.join(u'\n');
+    });
 }
 
 void TEditCrossingDlg::DistrictEdiButtonClick()

@@ -13,12 +13,10 @@
 #include "kernel/layers/streets/gui/StnDialogRoutines.h"
 #include "kernel/objects/ObjLine.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -129,21 +127,18 @@ void TEditStreetDlg::LapShtShow()
 
 void TEditStreetDlg::LocalizationShtShow()
 {
-    if (FIntersections)
-        return;
-    FIntersections = true;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-    const std::shared_ptr<ILayerStn> stn = StnLayer();
-    std::shared_ptr<IGrfObject> obj;
-    QStringList lines;
-    const auto line = stn && stn->StreetObj(FRec.StreetNumber, obj) ? std::dynamic_pointer_cast<IObjLine>(obj)
-                                                                      : nullptr;
-    if (!line)
-        lines << QStringLiteral("Grafický polis nenalezen!");
-    else
-        AppendAreaIntersections(lines, line->GetElements());
-    IntersectionEdi->setPlainText(lines.join(u'\n'));
+    ShowLocation(FIntersections, *IntersectionEdi, [this] {
+        const std::shared_ptr<ILayerStn> stn = StnLayer();
+        std::shared_ptr<IGrfObject> obj;
+        QStringList lines;
+        const auto line = stn && stn->StreetObj(FRec.StreetNumber, obj) ? std::dynamic_pointer_cast<IObjLine>(obj)
+                                                                          : nullptr;
+        if (!line)
+            lines << QStringLiteral("Grafický polis nenalezen!");
+        else
+            AppendAreaIntersections(lines, line->GetElements());
+        return lines.join(u'\n');
+    });
 }
 
 bool TEditStreetDlg::OKBtnClick()

@@ -13,6 +13,7 @@
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaWriteTransaction.h"
 #include "kernel/ida/gui/IdaBrowser.h"
+#include "kernel/layers/networks/NetBrowser.h"
 #include "kernel/layers/streets/gui/StnDialogRoutines.h"
 #include "platform/engine/SqlLiterals.h"
 
@@ -115,29 +116,13 @@ TSelectionBrowserDlg::TSelectionBrowserDlg(const TSelectionBrowserTexts& Texts, 
             CellText.clear();
     };
     IdaBrowser->OnChecked = [this](TCustomVirtualStringTree*, PVirtualNode Node) { IdaBrowserChecked(Node); };
-    IdaBrowser->OnGetImageIndex = [this](TCustomVirtualStringTree*, PVirtualNode Node, TVTImageKind, int Column,
-                                         bool&, int& ImageIndex) {
-        if (Column != FDocumentsColumn || FDocumentsColumn < 0)
-            return;
-        void* rec = nullptr;
-        const IidaDataSourcePtr source = IdaBrowser->DataSource();
-        ImageIndex = source && IdaBrowser->GetRecordPointer(Node, rec) &&
-                             source->GetValue(rec, QStringLiteral("Documents")).toInt() > 0
-                         ? cDocumentsShowImage
-                         : 0;
-    };
+    netbrowser::ShowDocumentMarks(*IdaBrowser, FDocumentsColumn, cDocumentsShowImage);
     IdaBrowser->OnFocusChanged = [this](TCustomVirtualStringTree*, PVirtualNode, int) {
         UpdateControls();
         IdaBrowserChange();
     };
     TStringTreeOptions& options = IdaBrowser->TreeOptions();
     options.SetMiscOptions(options.MiscOptions() + toCheckSupport);
-    // The documents' mark at its place in the shared images.
-    QList<QIcon> images(cDocumentsShowImage + 1);
-    if (const TBtnImageList* list = AplikRes() ? &AplikRes()->ImagesGUI : nullptr;
-        list && list->Loaded() && cDocumentsShowImage < list->ImageCount())
-        images[cDocumentsShowImage] = list->GetIcon(cDocumentsShowImage);
-    IdaBrowser->SetImages(images);
 }
 
 TSelectionBrowserDlg::~TSelectionBrowserDlg() = default;
@@ -171,6 +156,23 @@ bool TSelectionBrowserDlg::RunBrowser(const IidaFilePtr& Table, const IidaFilePt
         return false;
     }
     return InternalSelect(Source, Wizards, BrowserName, ConfigName, Caption, Rec);
+}
+
+bool TSelectionBrowserDlg::RunOrChoose(const IidaFilePtr& Table, const IidaFilePtr& Selection,
+                                       const TWizardFields& Wizards, const QString& BrowserName,
+                                       const QString& Caption, bool Choose,
+                                       const std::function<void(IidaDataSource&, void*)>& Place,
+                                       const std::function<bool(IidaDataSource&, const void*)>& Chosen)
+{
+    const IidaDataSourcePtr source = Selection ? Table->GetDataSource() : nullptr;
+    if (!source)
+        return false;
+    if (!Choose)
+        return RunBrowser(Table, Selection, source, Wizards, BrowserName, QString(), Caption, nullptr);
+    TidaRecordBuffer rec(source);
+    Place(*source, rec.Data());
+    return RunBrowser(Table, Selection, source, Wizards, BrowserName, QString(), Caption, rec.Data()) &&
+           Chosen(*source, rec.Data());
 }
 
 bool TSelectionBrowserDlg::LayersReady()
@@ -232,6 +234,21 @@ QAction* TSelectionBrowserDlg::AddSelectItem(const char* Name, const QString& Te
     a->setObjectName(QString::fromLatin1(Name));
     connect(a, &QAction::triggered, this, Click);
     return a;
+}
+
+void TSelectionBrowserDlg::AddAreaItems(const QString& Alias)
+{
+    SelectMnu->addSeparator();
+    SelectDistrictMnu = AddSelectItem("SelectDistrictMnu", QStringLiteral("Vybrat podle městské části"),
+                                      [this, Alias] { AddByArea(Alias, false); });
+    SelectCadasterMnu = AddSelectItem("SelectCadasterMnu", QStringLiteral("Vybrat podle katastru"),
+                                      [this, Alias] { AddByArea(Alias, true); });
+}
+
+bool TSelectionBrowserDlg::PickersFree() const
+{
+    const std::shared_ptr<ILayerStn> stn = StnLayer();
+    return stn && stn->GetBrowserCount() == 1 && !FilterSet();
 }
 
 void TSelectionBrowserDlg::AddByArea(const QString& Alias, bool Cadastre)
@@ -475,6 +492,11 @@ void TSelectionBrowserDlg::UpdateControls()
     ShowBtn->setEnabled(ShowBtn->isVisible() && selected);
     EditBtn->setEnabled(EditBtn->isVisible() && selected);
     DocumentsEditBtn->setEnabled(DocumentsEditBtn->isVisible() && selected);
+    if (SelectDistrictMnu) {
+        const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+        SelectDistrictMnu->setEnabled(layers && layers->GetDst() && !FilterSet());
+        SelectCadasterMnu->setEnabled(layers && layers->GetCad() && !FilterSet());
+    }
 }
 
 void TSelectionBrowserDlg::IdaBrowserChange()
@@ -668,17 +690,7 @@ void TSelectionBrowserDlg::InvertAllMnuClick()
     SelectionChanged(true);
 }
 
-void TSelectionBrowserDlg::IdaBrowserDblClick()
-{
-    if (FSelectMode) {
-        OkBtnClick();
-        return;
-    }
-    if (EditBtn->isVisible() && EditBtn->isEnabled())
-        EditBtnClick();
-    else
-        ShowBtnClick();
-}
+void TSelectionBrowserDlg::IdaBrowserDblClick() { netbrowser::DoubleClick(*this, [this] { OkBtnClick(); }); }
 
 void TSelectionBrowserDlg::ShowBtnClick()
 {
@@ -702,14 +714,7 @@ void TSelectionBrowserDlg::EditBtnClick()
     IdaBrowserChange();
 }
 
-TGrfIdt TSelectionBrowserDlg::RecordIdt(const void* Rec)
-{
-    const IidaDataSourcePtr source = IdaBrowser->DataSource();
-    return TGrfIdt::Make(uint8_t(source->GetTrueValue(Rec, QStringLiteral("Kind")).toUInt()),
-                         uint16_t(source->GetTrueValue(Rec, QStringLiteral("Level")).toUInt()),
-                         source->GetTrueValue(Rec, QStringLiteral("Specif")).toInt(),
-                         source->GetTrueValue(Rec, QStringLiteral("Number")).toInt());
-}
+TGrfIdt TSelectionBrowserDlg::RecordIdt(const void* Rec) { return netbrowser::StoredIdt(*IdaBrowser->DataSource(), Rec); }
 
 void TSelectionBrowserDlg::DocumentsShowBtnClick() { openDocuments(false); }
 

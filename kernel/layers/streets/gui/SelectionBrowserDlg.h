@@ -93,6 +93,10 @@ public:
     QAction* SelectAllMnu = nullptr;
     QAction* InvertAllMnu = nullptr;
     QAction* DeselectAllMnu = nullptr;
+    // The items that add the records of a picked city district or cadastre;
+    // null in a browser without them.
+    QAction* SelectDistrictMnu = nullptr;
+    QAction* SelectCadasterMnu = nullptr;
 
 protected:
     // The tables of the run: Table is browsed, Selection holds the user's
@@ -106,6 +110,14 @@ protected:
     bool RunBrowser(const IidaFilePtr& Table, const IidaFilePtr& Selection, const IidaDataSourcePtr& Source,
                     const TWizardFields& Wizards, const QString& BrowserName, const QString& ConfigName,
                     const QString& Caption, void* Rec);
+    // RunBrowser over Table's data source, when Selection (given only with
+    // Table) is there: browsing, or with Choose choosing from the record
+    // Place fills; Chosen takes the confirmed record and says whether it
+    // could. True when a choice was confirmed and taken.
+    bool RunOrChoose(const IidaFilePtr& Table, const IidaFilePtr& Selection, const TWizardFields& Wizards,
+                     const QString& BrowserName, const QString& Caption, bool Choose,
+                     const std::function<void(IidaDataSource&, void*)>& Place,
+                     const std::function<bool(IidaDataSource&, const void*)>& Chosen);
     // Whether the layer manager has the graphic-file and street-network layers.
     static bool LayersReady();
     // Runs Body with a new form of class T when those layers are there; an
@@ -129,6 +141,14 @@ protected:
     // records of the browsed table (named Alias) whose "District" (or
     // "Cadaster") is the one picked and that the selection lacks.
     void AddByArea(const QString& Alias, bool Cadastre);
+    // A separator and the district and cadastre items of the pop-up menu,
+    // adding by area over the browsed table named Alias; each is offered
+    // while its layer is there and no filter is set.
+    void AddAreaItems(const QString& Alias);
+    // Whether the pickers of the network's other tables may open: from the
+    // network's only browser (from a second one they would open a third over
+    // the same selections) and without a filter.
+    bool PickersFree() const;
     void FormShow() override;
     void FormHide() override;
 

@@ -13,8 +13,10 @@
 #include "kernel/objects/GrfRoutines.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -267,4 +269,15 @@ TcrMemo* PageMemo(TcrPage* Page, const char* Name, bool ReadOnly)
 QString WholeMetres(double Length)
 {
     return FloatToStrGrouped(0, false, std::nearbyint(Length));
+}
+
+void ShowLocation(bool& Done, TcrMemo& Memo, const std::function<QString()>& Text)
+{
+    if (Done)
+        return;
+    Done = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    Memo.clear();
+    Memo.setPlainText(Text());
 }

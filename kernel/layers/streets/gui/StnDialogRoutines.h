@@ -97,6 +97,10 @@ void AppendAreaIntersections(QStringList& Result, const TLines& Lines);
 // which Obj (a point) lies: per area found its heading ("Městská část:",
 // "Katastr:", "Oblast:"), two blanks and its name, then an empty line.
 void AppendAreaLocations(QStringList& Result, const std::shared_ptr<IGrfObject>& Obj);
+// The location page's memo computed by Text at the page's first showing
+// (Done says it was), under the hourglass, which goes however the computing
+// ends.
+void ShowLocation(bool& Done, TcrMemo& Memo, const std::function<QString()>& Text);
 
 // A read-only (or not) memo named Name filling Page.
 TcrMemo* PageMemo(TcrPage* Page, const char* Name, bool ReadOnly);

@@ -82,24 +82,20 @@ bool TStreetDlg::Run(TStreetRec* Rec, const QString& Caption)
     const std::shared_ptr<ILayerStn> stn = StnLayer();
     const IStreetFilePtr streets = stn ? stn->StreetFile(true) : nullptr;
     const IStreetFilePtr selection = streets ? stn->SelectStreetFile(true) : nullptr;
-    const IidaDataSourcePtr source = selection ? streets->GetDataSource() : nullptr;
-    if (!source)
-        return false;
-    if (!Rec)
-        return RunBrowser(streets, selection, source, StreetWizards(), QStringLiteral("Street"), QString(), Caption,
-                          nullptr);
-    TidaRecordBuffer rec(source);
-    if (Rec->StreetNumber != 0) {
-        // The grid starts at the stored street, whatever index it is sorted by.
-        TStreetRec stored;
-        const TStreetRec& start = streets->ReadStreet(Rec->StreetNumber, stored) ? stored : *Rec;
-        source->SetValue(rec.Data(), cNumber, start.StreetNumber);
-        source->SetValue(rec.Data(), QStringLiteral("Name"), start.Name);
-    }
-    if (!RunBrowser(streets, selection, source, StreetWizards(), QStringLiteral("Street"), QString(), Caption,
-                    rec.Data()))
-        return false;
-    return streets->ReadStreet(source->GetTrueValue(rec.Data(), cNumber).toInt(), *Rec);
+    return RunOrChoose(
+        streets, selection, StreetWizards(), QStringLiteral("Street"), Caption, Rec != nullptr,
+        [&](IidaDataSource& Source, void* Record) {
+            if (Rec->StreetNumber == 0)
+                return;
+            // The grid starts at the stored street, whatever index it is sorted by.
+            TStreetRec stored;
+            const TStreetRec& start = streets->ReadStreet(Rec->StreetNumber, stored) ? stored : *Rec;
+            Source.SetValue(Record, cNumber, start.StreetNumber);
+            Source.SetValue(Record, QStringLiteral("Name"), start.Name);
+        },
+        [&](IidaDataSource& Source, const void* Record) {
+            return streets->ReadStreet(Source.GetTrueValue(Record, cNumber).toInt(), *Rec);
+        });
 }
 
 void TStreetDlg::RecordDialog(const void* Rec, bool Edit)
@@ -116,12 +112,8 @@ TGrfIdt TStreetDlg::RecordIdt(const void* Rec)
 void TStreetDlg::UpdateControls()
 {
     TSelectionBrowserDlg::UpdateControls();
-    const std::shared_ptr<ILayerStn> stn = StnLayer();
-    // From a second browser of the network the pickers would open a third
-    // over the same selections.
-    const bool enabled = stn && stn->GetBrowserCount() == 1 && !FilterSet();
-    SelectLapMnu->setEnabled(enabled);
-    SelectCrossingMnu->setEnabled(enabled);
+    SelectLapMnu->setEnabled(PickersFree());
+    SelectCrossingMnu->setEnabled(PickersFree());
 }
 
 void TStreetDlg::addJoined(const QString& Table, const QString& Alias, const QString& Field, const QString& Present)

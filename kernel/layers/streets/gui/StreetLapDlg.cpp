@@ -11,6 +11,7 @@
 #include "kernel/ida/IdaRoutines.h"
 #include "kernel/ida/gui/IdaBrowser.h"
 #include "kernel/layers/streets/CrossingFile.h"
+#include "kernel/layers/networks/NetBrowser.h"
 #include "kernel/layers/streets/StreetFile.h"
 #include "kernel/layers/streets/gui/StnDialogRoutines.h"
 #include "platform/engine/SqlLiterals.h"
@@ -31,16 +32,11 @@ const TSelectionBrowserTexts& LapTexts()
     return texts;
 }
 
-ILayerMgrPtr Layers() { return Map ? Map->GetLayers() : nullptr; }
-
 // The fields of the record that place the grid at a section under any of
 // the table's indexes but the communication number's and the road lap's.
 void PlaceRecord(const IidaDataSourcePtr& Source, const TStreetLapRec& Rec, void* Record)
 {
-    Source->SetValue(Record, QStringLiteral("Kind"), int(Rec.Idt.Kind));
-    Source->SetValue(Record, QStringLiteral("Level"), int(Rec.Idt.Level));
-    Source->SetValue(Record, QStringLiteral("Specif"), Rec.Idt.Specif);
-    Source->SetValue(Record, QStringLiteral("Number"), Rec.Idt.Number);
+    netbrowser::PlaceIdt(*Source, Record, Rec.Idt);
     Source->SetValue(Record, QStringLiteral("StreetNumber"), Rec.StreetNumber);
     Source->SetValue(Record, QStringLiteral("Crossing1"), Rec.StreetLap.Crossing1);
     Source->SetValue(Record, QStringLiteral("Crossing2"), Rec.StreetLap.Crossing2);
@@ -61,11 +57,7 @@ TStreetLapDlg::TStreetLapDlg(QWidget* Owner) : TSelectionBrowserDlg(LapTexts(), 
     setObjectName(QStringLiteral("StreetLapDlg"));
     setWindowTitle(QStringLiteral("Seznam úseků uliční sítě"));
     OkBtn->setToolTip(QStringLiteral("Vybrat objekty podle vybraných úseků uliční sítě"));
-    SelectMnu->addSeparator();
-    SelectDistrictMnu = AddSelectItem("SelectDistrictMnu", QStringLiteral("Vybrat podle městské části"),
-                                      [this] { SelectDistrictMnuClick(); });
-    SelectCadasterMnu = AddSelectItem("SelectCadasterMnu", QStringLiteral("Vybrat podle katastru"),
-                                      [this] { SelectCadasterMnuClick(); });
+    AddAreaItems(QStringLiteral("Streetlap"));
     SelectStreetMnu =
         AddSelectItem("SelectStreetMnu", QStringLiteral("Vybrat podle ulic"), [this] { SelectStreetMnuClick(); });
     SelectCrossingMnu = AddSelectItem("SelectCrossingMnu", QStringLiteral("Vybrat podle křižovatek"),
@@ -130,26 +122,14 @@ void TStreetLapDlg::RecordDialog(const void* Rec, bool Edit)
 void TStreetLapDlg::UpdateControls()
 {
     TSelectionBrowserDlg::UpdateControls();
-    const ILayerMgrPtr layers = Layers();
-    const std::shared_ptr<ILayerStn> stn = layers ? layers->GetStn() : nullptr;
-    const bool free = !FilterSet();
-    SelectDistrictMnu->setEnabled(layers && layers->GetDst() && free);
-    SelectCadasterMnu->setEnabled(layers && layers->GetCad() && free);
-    // From a second browser of the network the street and crossing pickers
-    // would open a third over the same selections.
-    const bool only = stn && stn->GetBrowserCount() == 1;
-    SelectStreetMnu->setEnabled(only && free);
-    SelectCrossingMnu->setEnabled(only && free);
+    SelectStreetMnu->setEnabled(PickersFree());
+    SelectCrossingMnu->setEnabled(PickersFree());
 }
 
 QString TStreetLapDlg::addStatement(const QString& Join, const QString& Condition) const
 {
     return SelectionInsert(QStringLiteral("Streetlap"), Join, Condition);
 }
-
-void TStreetLapDlg::SelectDistrictMnuClick() { AddByArea(QStringLiteral("Streetlap"), false); }
-
-void TStreetLapDlg::SelectCadasterMnuClick() { AddByArea(QStringLiteral("Streetlap"), true); }
 
 void TStreetLapDlg::SelectStreetMnuClick()
 {

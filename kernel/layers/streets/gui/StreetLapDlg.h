@@ -31,13 +31,9 @@ public:
 
     void UpdateControls() override;
 
-    void SelectDistrictMnuClick();
-    void SelectCadasterMnuClick();
     void SelectStreetMnuClick();
     void SelectCrossingMnuClick();
 
-    QAction* SelectDistrictMnu = nullptr;
-    QAction* SelectCadasterMnu = nullptr;
     QAction* SelectStreetMnu = nullptr;
     QAction* SelectCrossingMnu = nullptr;
 

@@ -10,6 +10,7 @@
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/ida/IdaRoutines.h"
 #include "kernel/layers/LayerMgr.h"
+#include "kernel/layers/networks/NetLayer.h"
 #include "kernel/layers/streets/layer/OmStnConnect.h"
 #include "kernel/definitions/ObjPalette.h"
 #include "kernel/objects/GrfDrawCfg.h"
@@ -118,18 +119,8 @@ void TLayerStn::Activate()
     // its user's selections behind, and they must not reach this login.
     DeleteSelectTables(ActiveUserNumber());
 
-    QVariantMap module;
-    RunClassCreator(ActionModuleClass, module, caller);
-    QVariantMap frame{{QStringLiteral("LayerType"), int(ltStn)}};
-    RunClassCreator(IdentFrameClass, frame, caller);
-    // Connecting objects to the network needs objects to connect.
-    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-    if (layers && layers->GetGrf()) {
-        QVariantMap toolBar;
-        RunClassCreator(ConnectToolBarClass, toolBar, caller);
-        QVariantMap mode{{QStringLiteral("Mode"), int(omStnConnect)}};
-        RunClassCreator(ConnectModeClass, mode, caller);
-    }
+    netlayer::RunActivationClasses(caller, ltStn, omStnConnect,
+                                   {ActionModuleClass, IdentFrameClass, ConnectToolBarClass, ConnectModeClass});
 }
 
 void TLayerStn::Deactivate()
@@ -198,8 +189,7 @@ bool TLayerStn::ExistsCrossingFile()
 
 TDateTime TLayerStn::TableTime(const QString& TableName)
 {
-    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
-    return asc ? asc->GetTableTime(asc->GetDbProxy(ltStn), TableName) : 0;
+    return netlayer::TableTime(ltStn, TableName);
 }
 
 TDateTime TLayerStn::ObjFileTime()
@@ -219,12 +209,7 @@ TDateTime TLayerStn::StreetLapFileTime()
 
 TPalette TLayerStn::GetDrawPalette()
 {
-    if (!Usable(FObjFile))
-        return {};
-    QString log;
-    const IMapObjectPtr obj = FObjFile->ObjectRead(TGrfIdt::Make(TObjPalette::Kind, 0, 0, 0), log);
-    const auto palette = std::dynamic_pointer_cast<IObjPalette>(obj);
-    return palette ? palette->GetPalette() : TPalette();
+    return Usable(FObjFile) ? netlayer::ObjectsPalette(*FObjFile) : TPalette();
 }
 
 TPalette TLayerStn::DrawPalette(const QString& TableName)

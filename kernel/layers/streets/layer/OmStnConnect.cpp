@@ -15,6 +15,7 @@
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/msg/MapMsg.h"
 #include "kernel/layers/ConnectModeParts.h"
+#include "kernel/layers/networks/NetConnectMode.h"
 #include "kernel/layers/streets/cfg/LayerStnCfg.h"
 #include "kernel/objects/GrfObject.h"
 #include "kernel/objects/GrfRoutines.h"
@@ -270,14 +271,5 @@ void TOmStnConnect::WindowPaint(const std::shared_ptr<IMapWindow>& MapWin, IMapC
 
 void RegisterStnConnectModeClass()
 {
-    RegisterClassCreator(TOmStnConnect::ClassName, [](QVariantMap& Params) {
-        const IMapOMDPtr omd = Map ? Map->GetOMD() : nullptr;
-        if (!omd)
-            return false;
-        omd->RegisterMode(TOperatingModeType(Params.value(QStringLiteral("Mode")).toInt()), TOmStnConnect::ClassName,
-                          [](TOperatingModeType Mode, TDBAction Action) -> IOperatingModePtr {
-                              return TOperatingMode::Create<TOmStnConnect>(Mode, Action);
-                          });
-        return true;
-    });
+    RegisterNetConnectMode<TOmStnConnect>(TOmStnConnect::ClassName);
 }

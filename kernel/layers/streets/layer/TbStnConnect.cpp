@@ -1,22 +1,16 @@
 #include "kernel/layers/streets/layer/TbStnConnect.h"
 
 #include "kernel/base/CommonRoutines.h"
-#include "kernel/base/DbActionTable.h"
 #include "kernel/base/GrfAppInterfaceIntf.h"
-#include "kernel/base/MapInterface.h"
 #include "kernel/base/services/LayerComm.h"
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/base/services/LayerMgr.h"
-#include "kernel/base/services/MapOMD.h"
 #include "kernel/layers/streets/layer/OmStnConnect.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QSignalBlocker>
 #include <QToolBar>
-#include <QToolButton>
 
 const QString TTbStnConnect::Caption = QStringLiteral("Připojení úseku uliční sítě");
 
@@ -24,11 +18,6 @@ namespace {
 
 // The bound items, in the order of FBoundItems.
 enum : size_t { biConnect, biAccept, biCancel, biClear };
-
-IMapOMDPtr Omd()
-{
-    return Map ? Map->GetOMD() : nullptr;
-}
 
 std::shared_ptr<ILayerStn> Stn()
 {
@@ -38,7 +27,7 @@ std::shared_ptr<ILayerStn> Stn()
 
 } // namespace
 
-TTbStnConnect::TTbStnConnect(QWidget* Owner) : TConnectModeBar(Owner, Caption, Image, omStnConnect)
+TTbStnConnect::TTbStnConnect(QWidget* Owner) : TNetConnectBar(Owner, Caption, Image, omStnConnect)
 {
     QToolBar* bar = ToolBar();
     StnConnectBtn = NewItem(this, "StnConnectBtn", QStringLiteral("Připojit k úseku uliční sítě"),
@@ -91,52 +80,16 @@ TTbStnConnect::TTbStnConnect(QWidget* Owner) : TConnectModeBar(Owner, Caption, I
     GIDLab = NewLabel(bar, "GIDLab", QStringLiteral(" GID"));
     GidEdi = NewEdit(bar, "GidEdi", 110);
 
-    FindMnu = new QMenu(bar);
-    FindMnu->setObjectName(QStringLiteral("FindMnu"));
-    LapMnu = FindMnu->addAction(A_StreetLapSelect->text());
-    LapMnu->setObjectName(QStringLiteral("LapMnu"));
-    CrossMnu = FindMnu->addAction(A_StreetCrossSelect->text());
-    CrossMnu->setObjectName(QStringLiteral("CrossMnu"));
-    // The menu items follow their actions.
-    for (auto [item, action] : {std::pair{LapMnu, A_StreetLapSelect}, std::pair{CrossMnu, A_StreetCrossSelect}}) {
-        item->setToolTip(action->toolTip());
-        item->setStatusTip(action->statusTip());
-        connect(item, &QAction::triggered, action, &QAction::trigger);
-        connect(action, &QAction::changed, item, [item, action] {
-            item->setEnabled(action->isEnabled());
-            item->setVisible(action->isVisible());
-        });
-    }
-    FindBtn = NewItem(this, "FindBtn", QStringLiteral("Vyhledat"), QStringLiteral("Vyhledat v seznamu"), -1);
-    FindBtn->setMenu(FindMnu);
+    MakeFind(A_StreetLapSelect, A_StreetCrossSelect, true, -1);
 
     bar->addAction(StnConnectBtn);
     bar->addSeparator();
-    for (QWidget* control : QList<QWidget*>{UsekLab, CrossLab, Crossing1Edi, DotLab, Crossing2Edi, StreetLab, LapNameEdi,
-                                            GIDLab, GidEdi})
-        AddControl(control);
-    bar->addAction(FindBtn);
-    if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(FindBtn)))
-        button->setPopupMode(QToolButton::InstantPopup);
+    AddControls({UsekLab, CrossLab, Crossing1Edi, DotLab, Crossing2Edi, StreetLab, LapNameEdi, GIDLab, GidEdi});
+    AddFindButton();
     bar->addAction(ClearBtn);
     bar->addSeparator();
     bar->addAction(AcceptBtn);
     bar->addAction(CancelBtn);
-}
-
-QAction* TTbStnConnect::AddControl(QWidget* Control)
-{
-    QAction* item = ToolBar()->addWidget(Control);
-    FControls.append({Control, item});
-    return item;
-}
-
-bool TTbStnConnect::Shown(QWidget* Control) const
-{
-    for (const auto& [control, item] : FControls)
-        if (control == Control)
-            return item->isVisible();
-    return false;
 }
 
 void TTbStnConnect::Bind(size_t Index, const QString& ActionName, const QString& Hint)
@@ -165,21 +118,14 @@ void TTbStnConnect::Activate()
     Bind(biClear, QStringLiteral("A_ClearMode"), QStringLiteral("Vymazat připojení k úseku"));
 }
 
-std::shared_ptr<TOmStnConnect> TTbStnConnect::Running()
-{
-    const IMapOMDPtr omd = Omd();
-    return omd ? std::dynamic_pointer_cast<TOmStnConnect>(omd->GetRunningMode(omStnConnect)) : nullptr;
-}
+std::shared_ptr<TOmStnConnect> TTbStnConnect::Running() { return RunningMode<TOmStnConnect>(omStnConnect); }
 
 void TTbStnConnect::UpdateControls()
 {
     TConnectModeBar::UpdateControls();
     QToolBar* bar = ToolBar();
     bar->setUpdatesEnabled(false);
-    const bool offered = Offered(dbaStnConnect);
-    Hidden = !offered;
-    if (!offered && ToolVisible())
-        SetToolVisible(false);
+    HideUnlessOffered(dbaStnConnect);
     const IMapOMDPtr omd = Omd();
     const bool active = omd && omd->ActiveMode() == omStnConnect;
     const bool editing = active && !IsAppState(asProcess);
@@ -197,24 +143,13 @@ void TTbStnConnect::UpdateControls()
     A_StreetCrossSelect->setVisible(mode && mode->GetAllowCrossings());
     for (QLineEdit* edit : {Crossing1Edi, Crossing2Edi, LapNameEdi})
         edit->setEnabled(editing);
-    const auto show = [this](QWidget* Control, bool Visible) {
-        for (const auto& [control, item] : FControls)
-            if (control == Control)
-                item->setVisible(Visible);
-    };
     if (mode) {
         const TStreetLapInfo info = mode->GetLapInfo();
-        const bool lap = info.StreetLap.Crossing1 != 0 || info.StreetLap.Crossing2 == 0;
-        show(UsekLab, lap);
-        show(DotLab, lap);
-        show(Crossing2Edi, lap);
-        show(CrossLab, !lap);
-        Crossing1Edi->setText(QString::number(lap ? info.StreetLap.Crossing1 : info.StreetLap.Crossing2));
-        Crossing2Edi->setText(lap ? QString::number(info.StreetLap.Crossing2) : QString());
+        ShowTarget(info.StreetLap.Crossing1, info.StreetLap.Crossing2, Crossing1Edi, Crossing2Edi);
         const std::shared_ptr<ILayerStn> stn = Stn();
         LapNameEdi->setText(stn ? stn->StreetName(info.StreetNumber, QString()) : QString());
-        show(GIDLab, info.GID != 0);
-        show(GidEdi, info.GID != 0);
+        Show(GIDLab, info.GID != 0);
+        Show(GidEdi, info.GID != 0);
         GidEdi->setText(info.GID != 0 ? FloatToStrGrouped(0, false, double(info.GID)) : QString());
     } else {
         for (QLineEdit* edit : {Crossing1Edi, Crossing2Edi, LapNameEdi})

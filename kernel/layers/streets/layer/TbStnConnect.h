@@ -7,7 +7,7 @@
 // commands. It holds no state of its own: everything is read from the
 // running mode. Hidden while the application offers no street connection.
 // Main thread only.
-#include "kernel/layers/ConnectModeParts.h"
+#include "kernel/layers/networks/NetConnectBar.h"
 
 #include <QPointer>
 #include <array>
@@ -16,11 +16,9 @@
 class QAction;
 class QLabel;
 class QLineEdit;
-class QMenu;
-class QToolButton;
 class TOmStnConnect;
 
-class TTbStnConnect : public TConnectModeBar
+class TTbStnConnect : public TNetConnectBar
 {
     Q_OBJECT
 
@@ -31,19 +29,12 @@ public:
     static const QString Caption;
 
     QAction* StnConnectBtn = nullptr;
-    QLabel* UsekLab = nullptr;
-    QLabel* CrossLab = nullptr;
     QLineEdit* Crossing1Edi = nullptr;
-    QLabel* DotLab = nullptr;
     QLineEdit* Crossing2Edi = nullptr;
     QLabel* StreetLab = nullptr;
     QLineEdit* LapNameEdi = nullptr;
     QLabel* GIDLab = nullptr;
     QLineEdit* GidEdi = nullptr;
-    QAction* FindBtn = nullptr;
-    QMenu* FindMnu = nullptr;
-    QAction* LapMnu = nullptr;
-    QAction* CrossMnu = nullptr;
     QAction* A_StreetLapSelect = nullptr;
     QAction* A_StreetCrossSelect = nullptr;
     QAction* ClearBtn = nullptr;
@@ -58,17 +49,11 @@ public:
     void A_StreetLapSelectExecute();
     void A_StreetCrossSelectExecute();
 
-    // Whether a control of the bar is shown (by its item in the bar).
-    bool Shown(QWidget* Control) const;
-
 private:
     // The street connect mode when it runs.
     static std::shared_ptr<TOmStnConnect> Running();
-    QAction* AddControl(QWidget* Control);
     void Bind(size_t Index, const QString& ActionName, const QString& Hint);
 
-    // The bar's items of its labels and edits.
-    QList<std::pair<QWidget*, QAction*>> FControls;
     // StnConnectBtn, AcceptBtn, CancelBtn and ClearBtn, and the
     // application's commands they stand for once bound.
     std::array<QAction*, 4> FBoundItems{};

@@ -353,6 +353,48 @@ INSTANTIATE_TEST_SUITE_P(
                     TSwitchCase{"SymbolActive", "JunctionSymbol", atActive, nullptr}),
     [](const testing::TestParamInfo<TSwitchCase>& i) { return std::string(i.param.Name); });
 
+// A window number that is none of the four: past them, or a secondary map's
+// (the high bit over a window's number), which the network layers have never
+// taken for that window.
+struct TOutsideCase
+{
+    const char* Name;
+    TWinID WinID;
+};
+void PrintTo(const TOutsideCase& c, std::ostream* os) { *os << c.Name; }
+
+class LayerRdnCfgOutside : public LayerRdnCfg, public testing::WithParamInterface<TOutsideCase>
+{
+};
+
+TEST_P(LayerRdnCfgOutside, IsNeitherReadAsSetNorWritten)
+{
+    const TWinID win = GetParam().WinID;
+    const IldItemPtr root = TldItem::CreateRoot();
+    Cfg->WDADefine(root);
+    const IldItemPtr lap = findItem(root, QStringLiteral("Roadlap"));
+    ASSERT_NE(lap, nullptr);
+    const TLayerRdnCfgRec before = Cfg->Rec();
+    ASSERT_EQ(before.Draw, All);
+    ASSERT_EQ(before.RoadLapDraw, All);
+
+    EXPECT_FALSE(Cfg->GetDraw(win));
+    EXPECT_FALSE(Cfg->GetIdent(win));
+    EXPECT_FALSE(Cfg->RoadlapDraw(win));
+    EXPECT_FALSE(Cfg->WDALoadValue(atDraw, lap, win));
+    Cfg->SetDraw(win, false);
+    Cfg->SetIdent(win, false);
+    Cfg->WDASaveValue(atDraw, lap, win, false);
+    Cfg->WDASaveValue(atIdent, lap, win, false);
+    EXPECT_EQ(Cfg->Rec(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, LayerRdnCfgOutside,
+                         testing::Values(TOutsideCase{"PastTheFour", TWinID(WinIDCount)},
+                                         TOutsideCase{"SecondaryMapOfWindowOne", TWinID(128 | 1)},
+                                         TOutsideCase{"Last", TWinID(255)}),
+                         [](const testing::TestParamInfo<TOutsideCase>& i) { return std::string(i.param.Name); });
+
 } // namespace
 
 } // namespace layerrdncfgtest

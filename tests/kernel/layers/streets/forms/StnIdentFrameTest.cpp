@@ -321,6 +321,9 @@ TEST_F(StnIdentFrameTest, EditingIsEnabledOnlyWhileIdentificationIsTheFirstMode)
     Frame->Update(Lap(0));
     EXPECT_FALSE(Frame->EditBtn->isEnabled());
     EXPECT_FALSE(Frame->DocumentsEditBtn->isEnabled());
+    // Greyed, not hidden as the road network's frame has them.
+    EXPECT_TRUE(Frame->EditBtn->isVisible());
+    EXPECT_TRUE(Frame->DocumentsEditBtn->isVisible());
     EXPECT_TRUE(Frame->ShowBtn->isEnabled());
     // Back in identification the next update enables it again.
     Modes->Chain = {omIdent};
