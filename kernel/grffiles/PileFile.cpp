@@ -416,7 +416,8 @@ bool TPileFile::FlushCache()
         FCacheRetryAt = FCacheBytes + FCacheBudget;
         return false;
     }
-    FCache.clear();
+    // Emptied to no capacity: what the budget no longer counts is not held.
+    FCache = QList<TCacheEntry>();
     FCacheIndex.clear();
     FCacheBytes = 0;
     FCacheRetryAt = 0;
@@ -454,7 +455,7 @@ bool TPileFile::Clear(const TPileReducedLevels& ReducedLevels)
     if (!FTable)
         return false;
     FGlobalInfo = TPileFileGlobalInfo();
-    FCache.clear();
+    FCache = QList<TCacheEntry>();
     FCacheIndex.clear();
     FCacheBytes = 0;
     FCacheRetryAt = 0;

@@ -16,6 +16,7 @@
 #include "kernel/ida/IdaWriteTransaction.h"
 
 #include <QScopeGuard>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -292,13 +293,17 @@ public:
         const int64_t tile = Row * FCols + Col;
         while (FAt < FPairs.size() && FPairs[FAt].Tile < tile)
             ++FAt;
-        int32_t last = -2;
-        for (; FAt < FPairs.size() && FPairs[FAt].Tile == tile; ++FAt) {
-            const int32_t s = FPairs[FAt].Segment;
-            if (s != last + 1)
-                runs.append(TDynCoordFArray{Coords[s]});
-            runs.last().append(Coords[s + 1]);
-            last = s;
+        // Each run is taken whole once its consecutive segments are
+        // counted: its points are copied without growing an array.
+        while (FAt < FPairs.size() && FPairs[FAt].Tile == tile) {
+            size_t end = FAt + 1;
+            while (end < FPairs.size() && FPairs[end].Tile == tile &&
+                   FPairs[end].Segment == FPairs[end - 1].Segment + 1)
+                ++end;
+            const int32_t first = FPairs[FAt].Segment;
+            const qsizetype points = qsizetype(end - FAt) + 1;
+            runs.append(TDynCoordFArray(Coords.constBegin() + first, Coords.constBegin() + first + points));
+            FAt = end;
         }
         return runs;
     }
@@ -392,27 +397,46 @@ void TPileFile::WriteLevel(uint8_t Level, const TPileReducedLevel& Reduced, cons
 
 namespace {
 
-// What an element holds in memory, roughly: the object and its points.
+// What the heap gives for a request of Bytes: the allocator's chunk of a
+// word more, in steps of 16 bytes and of at least 32.
+constexpr int64_t HeapChunk(int64_t Bytes)
+{
+    return std::max<int64_t>(32, (Bytes + 8 + 15) / 16 * 16);
+}
+
+// The heap an array of Capacity items of Size bytes takes: Qt's header and
+// the items, nothing for an array that holds none.
+int64_t ArrayBytes(qsizetype Capacity, int64_t Size)
+{
+    return Capacity > 0 ? HeapChunk(int64_t(sizeof(QArrayData)) + Size * Capacity) : 0;
+}
+
+// What an element holds on the heap: its object with the shared pointer's
+// counts, and its points as allocated.
 int64_t ElementBytes(const IPileElement& E)
 {
-    constexpr int64_t Object = 160;
+    // Made by std::make_shared: the counts share the object's chunk.
+    constexpr int64_t Counts = 16;
+    constexpr int64_t Other = HeapChunk(int64_t(std::max({sizeof(TPileArc), sizeof(TPileCircle), sizeof(TPileText), sizeof(TPilePoint)})) + Counts);
     switch (E.GetKind() & 127) {
     case pkLine:
         if (const auto* l = dynamic_cast<const TPileLine*>(&E))
-            return Object + 8 * l->Points().size();
+            return HeapChunk(int64_t(sizeof(TPileLine)) + Counts) +
+                   ArrayBytes(l->Points().capacity(), int64_t(sizeof(TMapCoordI)));
         break;
     case pkArea:
         if (const auto* a = dynamic_cast<const TPileArea*>(&E)) {
-            int64_t bytes = Object;
+            int64_t bytes = HeapChunk(int64_t(sizeof(TPileArea)) + Counts) +
+                            ArrayBytes(a->Rings().capacity(), int64_t(sizeof(TDynCoordIArray)));
             for (const TDynCoordIArray& ring : a->Rings())
-                bytes += 24 + 8 * ring.size();
+                bytes += ArrayBytes(ring.capacity(), int64_t(sizeof(TMapCoordI)));
             return bytes;
         }
         break;
     default:
         break;
     }
-    return Object;
+    return Other;
 }
 
 // An element whose rectangle is the null one at the origin: of a line,
@@ -433,8 +457,9 @@ bool NothingToStore(const IPileElement& E)
 
 void TPileFile::AddToTile(uint8_t Level, uint32_t Y, uint32_t X, const IPileElementPtr& Element, double P)
 {
+    const uint8_t kind = Element->GetKind() & 127;
     if (P > 0) {
-        if (auto area = std::dynamic_pointer_cast<IPileArea>(Element)) {
+        if (auto area = kind == pkArea ? std::dynamic_pointer_cast<IPileArea>(Element) : nullptr) {
             TLines rings;
             for (const TDynCoordFArray& ring : area->GetDescription()) {
                 const TDynCoordFArray reduced = ReduceArea(ring, P * P);
@@ -442,7 +467,7 @@ void TPileFile::AddToTile(uint8_t Level, uint32_t Y, uint32_t X, const IPileElem
                     rings.append(reduced);
             }
             area->SetDescription(rings);
-        } else if ((Element->GetKind() & 127) == pkLine) {
+        } else if (kind == pkLine) {
             auto line = std::dynamic_pointer_cast<IPileLine>(Element);
             TDynCoordFArray reduced = ReduceLine(line->GetDescription(), P);
             if (PolylineLength(reduced) < 2 * P)
@@ -452,8 +477,18 @@ void TPileFile::AddToTile(uint8_t Level, uint32_t Y, uint32_t X, const IPileElem
     }
     if (NothingToStore(*Element))
         return;
-    FCache[TileFind(Level, Y, X)].Data.append(Element);
-    FCacheBytes += ElementBytes(*Element);
+    const qsizetype tiles = FCache.capacity(), buckets = FCacheIndex.capacity(), known = FCacheIndex.size();
+    TPileElements& data = FCache[TileFind(Level, Y, X)].Data;
+    const qsizetype slots = data.capacity();
+    data.append(Element);
+    // The budget stands for the heap the cache takes: the elements, the
+    // tiles' lists of them as they grow, the list of tiles and its index
+    // (a byte a bucket and an entry of key and position a tile).
+    FCacheBytes += ElementBytes(*Element) + ArrayBytes(data.capacity(), int64_t(sizeof(IPileElementPtr))) -
+                   ArrayBytes(slots, int64_t(sizeof(IPileElementPtr))) +
+                   int64_t(FCache.capacity() - tiles) * int64_t(sizeof(TCacheEntry)) +
+                   int64_t(FCacheIndex.capacity() - buckets) +
+                   int64_t(FCacheIndex.size() - known) * int64_t(sizeof(TCacheKey) + sizeof(int));
     ++FGlobalInfo.Count;
 }
 
