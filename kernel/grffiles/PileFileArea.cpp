@@ -331,8 +331,9 @@ void TPileFile::WriteLevel(uint8_t Level, const TPileReducedLevel& Reduced, cons
     const uint8_t kind = Element->GetKind() & 127;
     if (kind == pkText || kind == pkPoint) {
         const TMapCoordF o = Element->GetOrigin();
-        AddToTile(Level, uint32_t(std::trunc(o.Y / t) * t), uint32_t(std::trunc(o.X / t) * t), Element->Duplicate(),
-                  p);
+        // Generalising leaves texts and points as they are: the tile takes
+        // the element's stored form from the element itself.
+        AddToTile(Level, uint32_t(std::trunc(o.Y / t) * t), uint32_t(std::trunc(o.X / t) * t), Element, p);
         return;
     }
     // Too small to be seen at this level's pixel size.
@@ -351,6 +352,7 @@ void TPileFile::WriteLevel(uint8_t Level, const TPileReducedLevel& Reduced, cons
     const bool single = row1 == row2 && col1 == col2;
     TDynCoordFArray coords;
     IPileElementPtr blank;
+    IPileLine* blankLine = nullptr;
     std::optional<TTileSegments> segments;
     if (line && !single) {
         coords = line->GetDescription();
@@ -364,7 +366,8 @@ void TPileFile::WriteLevel(uint8_t Level, const TPileReducedLevel& Reduced, cons
                                  0};
             const uint32_t y = uint32_t(i * int64_t(t)), x = uint32_t(j * int64_t(t));
             if (RectInRect(Bounds, tile)) {
-                AddToTile(Level, y, x, Element->Duplicate(), p);
+                // Only a level that generalises changes the element.
+                AddToTile(Level, y, x, p > 0 ? Element->Duplicate() : Element, p);
                 continue;
             }
             if (kind == pkArea) {
@@ -381,15 +384,16 @@ void TPileFile::WriteLevel(uint8_t Level, const TPileReducedLevel& Reduced, cons
             if (runs.isEmpty())
                 continue;
             for (const TDynCoordFArray& piece : ClipLinesToRect(runs, tile)) {
-                // A piece copies the line's records from a copy without
-                // points, not the whole line's points only to replace them.
+                // Every piece is the line's records with its own points: one
+                // copy of the line without points takes each piece's points
+                // in turn, as the tile takes the piece's stored form at once.
                 if (!blank) {
                     blank = line->Duplicate();
                     blank->ClearDescription();
+                    blankLine = std::dynamic_pointer_cast<IPileLine>(blank).get();
                 }
-                IPileElementPtr copy = blank->Duplicate();
-                std::dynamic_pointer_cast<IPileLine>(copy)->SetDescription(piece);
-                AddToTile(Level, y, x, copy, p);
+                blankLine->SetDescription(piece);
+                AddToTile(Level, y, x, blank, p);
             }
         }
     }
@@ -409,34 +413,6 @@ constexpr int64_t HeapChunk(int64_t Bytes)
 int64_t ArrayBytes(qsizetype Capacity, int64_t Size)
 {
     return Capacity > 0 ? HeapChunk(int64_t(sizeof(QArrayData)) + Size * Capacity) : 0;
-}
-
-// What an element holds on the heap: its object with the shared pointer's
-// counts, and its points as allocated.
-int64_t ElementBytes(const IPileElement& E)
-{
-    // Made by std::make_shared: the counts share the object's chunk.
-    constexpr int64_t Counts = 16;
-    constexpr int64_t Other = HeapChunk(int64_t(std::max({sizeof(TPileArc), sizeof(TPileCircle), sizeof(TPileText), sizeof(TPilePoint)})) + Counts);
-    switch (E.GetKind() & 127) {
-    case pkLine:
-        if (const auto* l = dynamic_cast<const TPileLine*>(&E))
-            return HeapChunk(int64_t(sizeof(TPileLine)) + Counts) +
-                   ArrayBytes(l->Points().capacity(), int64_t(sizeof(TMapCoordI)));
-        break;
-    case pkArea:
-        if (const auto* a = dynamic_cast<const TPileArea*>(&E)) {
-            int64_t bytes = HeapChunk(int64_t(sizeof(TPileArea)) + Counts) +
-                            ArrayBytes(a->Rings().capacity(), int64_t(sizeof(TDynCoordIArray)));
-            for (const TDynCoordIArray& ring : a->Rings())
-                bytes += ArrayBytes(ring.capacity(), int64_t(sizeof(TMapCoordI)));
-            return bytes;
-        }
-        break;
-    default:
-        break;
-    }
-    return Other;
 }
 
 // An element whose rectangle is the null one at the origin: of a line,
@@ -477,15 +453,26 @@ void TPileFile::AddToTile(uint8_t Level, uint32_t Y, uint32_t X, const IPileElem
     }
     if (NothingToStore(*Element))
         return;
+    // Coded before the tile takes it: an element that cannot be stored is
+    // refused here, not by every later store of the cache.
+    FPieceStream.SetSize(0);
+    FPieceStream.Seek(0, IStream::STREAM_SEEK_SET);
+    {
+        TPileWriter w(FPieceStream);
+        w.U8(Element->GetKind());
+        w.U16(Element->GetLevel());
+    }
+    Element->WriteToData(FPieceStream);
     const qsizetype tiles = FCache.capacity(), buckets = FCacheIndex.capacity(), known = FCacheIndex.size();
-    TPileElements& data = FCache[TileFind(Level, Y, X)].Data;
-    const qsizetype slots = data.capacity();
-    data.append(Element);
-    // The budget stands for the heap the cache takes: the elements, the
-    // tiles' lists of them as they grow, the list of tiles and its index
-    // (a byte a bucket and an entry of key and position a tile).
-    FCacheBytes += ElementBytes(*Element) + ArrayBytes(data.capacity(), int64_t(sizeof(IPileElementPtr))) -
-                   ArrayBytes(slots, int64_t(sizeof(IPileElementPtr))) +
+    TCacheEntry& entry = FCache[TileFind(Level, Y, X)];
+    QByteArray& data = entry.Data;
+    const qsizetype held = data.capacity();
+    data.append(FPieceStream.Data());
+    ++entry.Count;
+    // The budget stands for the heap the cache takes: the tiles' pieces as
+    // their arrays grow, the list of tiles and its index (a byte a bucket
+    // and an entry of key and position a tile).
+    FCacheBytes += ArrayBytes(data.capacity(), 1) - ArrayBytes(held, 1) +
                    int64_t(FCache.capacity() - tiles) * int64_t(sizeof(TCacheEntry)) +
                    int64_t(FCacheIndex.capacity() - buckets) +
                    int64_t(FCacheIndex.size() - known) * int64_t(sizeof(TCacheKey) + sizeof(int));

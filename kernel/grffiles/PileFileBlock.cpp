@@ -294,6 +294,11 @@ QByteArray TPileFile::PackBlock(TPileElements& Elements, int64_t& Count)
         return ka != kb ? ka < kb : A->GetLevel() < B->GetLevel();
     });
 
+    if (Elements.size() == 1) {
+        TMemoryIStream one;
+        Elements.first()->WriteToData(one);
+        return OneElementBlock(Elements.first()->GetKind(), Elements.first()->GetLevel(), one.Data(), 0);
+    }
     TPileHeadTable parts;
     for (const IPileElementPtr& e : Elements) {
         if (parts.isEmpty() || (parts.last().Kind & 127) != (e->GetKind() & 127) || parts.last().Level != e->GetLevel())
@@ -326,6 +331,23 @@ QByteArray TPileFile::PackBlock(TPileElements& Elements, int64_t& Count)
         w.I32(part.OffSet);
         w.I32(part.Count);
     }
+    return s.Data();
+}
+
+QByteArray TPileFile::OneElementBlock(uint8_t Kind, uint16_t Level, const QByteArray& Element, qsizetype From)
+{
+    constexpr int32_t at = BlockHeadSize + HeadPartSize;
+    TMemoryIStream s;
+    s.SetSize(at + Element.size() - From);
+    s.Seek(0, IStream::STREAM_SEEK_SET);
+    TPileWriter w(s);
+    w.U16(BlockVersion);
+    w.U16(1);
+    w.U8(Kind);
+    w.U16(Level);
+    w.I32(at);
+    w.I32(1);
+    w.Bytes(Element.constData() + From, Element.size() - From);
     return s.Data();
 }
 
