@@ -2,7 +2,8 @@
 // segments near it gives the tile exactly what cutting the whole line gives,
 // the write cache stores its tiles when it outgrows its budget (with the
 // same blocks as one store at the end) by an estimate that is the heap it
-// takes, a store that fails while writing
+// takes, a tile stores what packing its elements gives whatever records
+// they carry, a store that fails while writing
 // loses nothing, tiles written again are merged with what the store holds,
 // and packing leaves the elements handed in as they were.
 #include "PileFixture.h"
@@ -211,6 +212,90 @@ INSTANTIATE_TEST_SUITE_P(
                                  return Area({Square(20 + 90 * (I % 40), 20 + 90 * (I / 40), 170)}, 3, I);
                              }}),
     [](const testing::TestParamInfo<HeapCase>& i) { return std::string(i.param.Name); });
+
+// ---- what the cache keeps of an element -----------------------------------------------
+
+// Elements inside the tile at the origin, with the records that only the
+// stored form carries (kind of the drawing's element, temporaries, data).
+struct FormCase
+{
+    const char* Name;
+    std::function<TPileElements()> Make;
+};
+
+void PrintTo(const FormCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class PileCachedForm : public PileFixture, public testing::WithParamInterface<FormCase>
+{
+};
+
+TEST_P(PileCachedForm, ATileStoresWhatPackingItsElementsGives)
+{
+    IPileFilePtr file = OpenFile();
+    ASSERT_TRUE(file);
+    TPileElements copies;
+    for (const IPileElementPtr& e : GetParam().Make()) {
+        ASSERT_TRUE(file->Write(e));
+        copies.append(e->Duplicate());
+    }
+    ASSERT_TRUE(file->Flush());
+    int64_t count = 0;
+    const QByteArray want = TPileFile::PackBlock(copies, count);
+    EXPECT_EQ(StoredBlock(file, 0, 0, 0).toHex(), want.toHex());
+    // The count kept while writing is that of the stored blocks.
+    const int64_t kept = file->GetGlobalInfo().Count;
+    ASSERT_EQ(file->RecalcGlobalInfo(pmNone, QString()), lrOK);
+    EXPECT_EQ(file->GetGlobalInfo().Count, kept);
+    EXPECT_GE(kept, int64_t(copies.size()) + count);
+}
+
+IPileElementPtr WithRecords(const IPileElementPtr& E, int I)
+{
+    E->SetDgnKind(uint8_t(3 + I));
+    E->SetTemp1(70 + I);
+    E->SetTemp2(-5 - I);
+    E->SetAppData(std::make_shared<TMemoryIStream>(QByteArray("data ") + QByteArray::number(I)));
+    return E;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PileCachedForm,
+    testing::Values(FormCase{"OneLine", [] { return TPileElements{Line({{10, 10}, {40, 60}, {20, 90}})}; }},
+                    FormCase{"LinesThatJoinAndADuplicate",
+                             [] {
+                                 return TPileElements{Line({{10, 10}, {40, 60}}), Line({{40, 60}, {70, 20}}),
+                                                      Line({{10, 10}, {40, 60}}, 1, 2), Line({{5, 5}, {9, 9}}, 2, 3)};
+                             }},
+                    FormCase{"AreasOfTwoLevels",
+                             [] {
+                                 return TPileElements{Area({Square(10, 10, 30)}, 2, 1), Area({Square(50, 50, 40)}, 1, 2),
+                                                      Area({Square(20, 60, 10), Square(22, 62, 4)}, 1, 3)};
+                             }},
+                    FormCase{"ArcCircleTextAndPoint",
+                             [] {
+                                 auto arc = std::make_shared<TPileArc>();
+                                 arc->SetIdt(TGrfIdt::Make(2, 1, 0, 4));
+                                 arc->SetOrigin(TMapCoordF(50, 50));
+                                 arc->SetAxisA(20);
+                                 arc->SetAxisB(10);
+                                 arc->SetEndAngle(1.5);
+                                 auto circle = std::make_shared<TPileCircle>();
+                                 circle->SetIdt(TGrfIdt::Make(2, 1, 0, 5));
+                                 circle->SetOrigin(TMapCoordF(30, 70));
+                                 circle->SetRadius(12);
+                                 return TPileElements{arc, circle, Text(20, 20, QStringLiteral("Žluťoučký kůň")),
+                                                      PointElm(80, 80, 3)};
+                             }},
+                    FormCase{"RecordsOnlyTheStoredFormCarries",
+                             [] {
+                                 return TPileElements{WithRecords(Line({{10, 10}, {40, 60}}), 0),
+                                                      WithRecords(Area({Square(50, 50, 40)}), 1),
+                                                      WithRecords(Text(20, 20, QStringLiteral("A")), 2)};
+                             }}),
+    [](const testing::TestParamInfo<FormCase>& i) { return std::string(i.param.Name); });
 
 TEST_F(PileFixture, AStoreThatFailsWhileWritingKeepsEveryElementForTheNextFlush)
 {
