@@ -13,6 +13,7 @@
 #include "kernel/ida/IdaWriteTransaction.h"
 
 #include <QBuffer>
+#include <QtEndian>
 #include <QScopeGuard>
 #include <algorithm>
 #include <cstring>
@@ -320,6 +321,25 @@ int TPileFile::TileFind(uint8_t Level, uint32_t Y, uint32_t X)
     return int(FCache.size() - 1);
 }
 
+void TPileFile::CachedElements(const TCacheEntry& Entry, TPileElements& Elements) const
+{
+    TMemoryIStream s(Entry.Data);
+    TPileReader r(s);
+    while (s.Left() > 0) {
+        const uint8_t kind = r.U8();
+        const uint16_t level = r.U16();
+        IPileElementPtr e = PileElementCreate(kind);
+        if (!e)
+            throw Exception(QStringLiteral("element druhu %1 v mezipaměti nelze vytvořit").arg(kind));
+        if (auto point = std::dynamic_pointer_cast<IPilePoint>(e))
+            point->SetPointDefs(FPointDefs);
+        e->SetLevel(level);
+        if (!e->ReadFromData(s, BlockVersion))
+            throw Exception(QStringLiteral("element druhu %1 v mezipaměti nelze přečíst").arg(kind));
+        Elements.append(e);
+    }
+}
+
 bool TPileFile::FlushCache()
 {
     if (!FTable)
@@ -370,16 +390,22 @@ bool TPileFile::FlushCache()
             // The stored elements first, then the new ones, as they came.
             QByteArray stored;
             const bool found = !empty && FindBlock(e.Level, e.Y, e.X, stored);
-            TPileElements all;
-            if (!stored.isEmpty()) {
-                ReadBlock(
-                    stored, nullptr, {}, nullptr, [&all](const IPileElementPtr& p) { all.append(p->Duplicate()); },
-                    nullptr, FPointDefs, false);
-                all.append(e.Data);
+            QByteArray block;
+            if (stored.isEmpty() && e.Count == 1 && e.Data.size() > 3) {
+                // A new tile of one element (most tiles of a sparse
+                // drawing) has its block from the element's stored form.
+                uint16_t level = 0;
+                std::memcpy(&level, e.Data.constData() + 1, 2);
+                block = OneElementBlock(uint8_t(e.Data[0]), qFromLittleEndian(level), e.Data, 3);
             } else {
-                all = e.Data;
+                TPileElements all;
+                if (!stored.isEmpty())
+                    ReadBlock(
+                        stored, nullptr, {}, nullptr, [&all](const IPileElementPtr& p) { all.append(p->Duplicate()); },
+                        nullptr, FPointDefs, false);
+                CachedElements(e, all);
+                block = all.isEmpty() ? QByteArray() : PackBlock(all, FGlobalInfo.Count);
             }
-            const QByteArray block = all.isEmpty() ? QByteArray() : PackBlock(all, FGlobalInfo.Count);
             // The look-up left the cursor on the tile's record.
             if (block.isEmpty()) {
                 ok = !found || FTable->RecordDelete();
@@ -416,7 +442,8 @@ bool TPileFile::FlushCache()
         FCacheRetryAt = FCacheBytes + FCacheBudget;
         return false;
     }
-    FCache.clear();
+    // Emptied to no capacity: what the budget no longer counts is not held.
+    FCache = QList<TCacheEntry>();
     FCacheIndex.clear();
     FCacheBytes = 0;
     FCacheRetryAt = 0;
@@ -454,7 +481,7 @@ bool TPileFile::Clear(const TPileReducedLevels& ReducedLevels)
     if (!FTable)
         return false;
     FGlobalInfo = TPileFileGlobalInfo();
-    FCache.clear();
+    FCache = QList<TCacheEntry>();
     FCacheIndex.clear();
     FCacheBytes = 0;
     FCacheRetryAt = 0;

@@ -19,6 +19,7 @@
 // with a log line, and nothing read from a block is trusted to index memory.
 //
 // Main thread only: the caches and flags are not locked.
+#include "kernel/base/IStream.h"
 #include "kernel/ida/IdaFile.h"
 #include "kernel/ida/IdaKeyBlob.h"
 #include "kernel/objects/PileElement.h"
@@ -116,8 +117,8 @@ public:
     static constexpr int64_t MaxTilesPerElement = 250000;
     // The largest coordinate that thousandths in 32 bits can hold.
     static constexpr double MaxCoord = 4294967.295;
-    // The write cache's default budget: the estimated bytes of the elements
-    // it holds before a write stores every tile. A bulk write (an import)
+    // The write cache's default budget: the heap its tiles take (their
+    // elements' stored forms) before a write stores every tile. A bulk write (an import)
     // visits a tile again and again; each visit after the tile was stored
     // costs a read and a rewrite of the whole tile.
     static constexpr int64_t WriteCacheBudget = int64_t(256) << 20;
@@ -141,6 +142,9 @@ public:
     // EPileWriteError for more than 65535 parts or an element that cannot be
     // stored.
     static QByteArray PackBlock(TPileElements& Elements, int64_t& Count);
+    // The block of one element of Kind and Level whose stored form is
+    // Element from From on: what PackBlock makes of that element alone.
+    static QByteArray OneElementBlock(uint8_t Kind, uint16_t Level, const QByteArray& Element, qsizetype From);
     // The part table of a block, checked against its size; raises for a
     // version above BlockVersion or a table that does not fit the block.
     static TPileHeadTable ReadHeadTable(const QByteArray& Block, uint16_t& Version);
@@ -181,7 +185,7 @@ public:
 
     // For tests: tiles held by the write cache and blocks held by the read cache.
     int WriteCacheCount() const { return int(FCache.size()); }
-    // The estimated bytes of the elements the write cache holds.
+    // The estimated heap that the write cache takes.
     int64_t WriteCacheBytes() const { return FCacheBytes; }
     // Another budget for the write cache (at least one element is held).
     void SetWriteCacheBudget(int64_t Bytes) { FCacheBudget = Bytes; }
@@ -202,9 +206,12 @@ private:
         uint8_t Level = 0;
         uint32_t Y = 0;
         uint32_t X = 0;
-        // Written since the tile was last stored; the stored elements join
-        // them when the tile is stored again.
-        TPileElements Data;
+        int32_t Count = 0;
+        // Written since the tile was last stored, one element after
+        // another as its kind (1 byte), its level (2) and its stored form;
+        // the stored elements join them when the tile is stored again. A
+        // piece so held takes a fraction of the heap of an element object.
+        QByteArray Data;
     };
     // An empty slot has Valid false; a valid slot with an empty block is a
     // tile known not to exist.
@@ -237,8 +244,11 @@ private:
     static bool StoreBlock(uint8_t Level, uint32_t Y, uint32_t X, const IidaTablePtr& Table, const QByteArray& Block);
     // The index of the write-cache entry of the key, made empty when missing.
     int TileFind(uint8_t Level, uint32_t Y, uint32_t X);
-    // Generalises Element for pixel size P and appends it to the tile of the key.
+    // Generalises Element for pixel size P, in place, and appends its
+    // stored form to the tile of the key.
     void AddToTile(uint8_t Level, uint32_t Y, uint32_t X, const IPileElementPtr& Element, double P);
+    // Appends the elements that Entry holds to Elements, as they came.
+    void CachedElements(const TCacheEntry& Entry, TPileElements& Elements) const;
     // Stores every tile of the write cache, merged with its stored
     // elements, in key order and in one transaction; on failure nothing is
     // stored and every entry stays as it was.
@@ -270,6 +280,8 @@ private:
     // After a failed store the next try waits for another budget's worth.
     int64_t FCacheRetryAt = 0;
     QHash<TCacheKey, int> FCacheIndex;
+    // An element's stored form on its way into the write cache.
+    TMemoryIStream FPieceStream;
     std::array<TReadSlot, ReadCacheSize> FReadCache;
     int64_t FReadCacheCount = 0;
     // The key record of FindBlock's look-ups, kept from one to the next.

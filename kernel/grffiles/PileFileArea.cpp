@@ -16,6 +16,7 @@
 #include "kernel/ida/IdaWriteTransaction.h"
 
 #include <QScopeGuard>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -292,13 +293,17 @@ public:
         const int64_t tile = Row * FCols + Col;
         while (FAt < FPairs.size() && FPairs[FAt].Tile < tile)
             ++FAt;
-        int32_t last = -2;
-        for (; FAt < FPairs.size() && FPairs[FAt].Tile == tile; ++FAt) {
-            const int32_t s = FPairs[FAt].Segment;
-            if (s != last + 1)
-                runs.append(TDynCoordFArray{Coords[s]});
-            runs.last().append(Coords[s + 1]);
-            last = s;
+        // Each run is taken whole once its consecutive segments are
+        // counted: its points are copied without growing an array.
+        while (FAt < FPairs.size() && FPairs[FAt].Tile == tile) {
+            size_t end = FAt + 1;
+            while (end < FPairs.size() && FPairs[end].Tile == tile &&
+                   FPairs[end].Segment == FPairs[end - 1].Segment + 1)
+                ++end;
+            const int32_t first = FPairs[FAt].Segment;
+            const qsizetype points = qsizetype(end - FAt) + 1;
+            runs.append(TDynCoordFArray(Coords.constBegin() + first, Coords.constBegin() + first + points));
+            FAt = end;
         }
         return runs;
     }
@@ -326,8 +331,9 @@ void TPileFile::WriteLevel(uint8_t Level, const TPileReducedLevel& Reduced, cons
     const uint8_t kind = Element->GetKind() & 127;
     if (kind == pkText || kind == pkPoint) {
         const TMapCoordF o = Element->GetOrigin();
-        AddToTile(Level, uint32_t(std::trunc(o.Y / t) * t), uint32_t(std::trunc(o.X / t) * t), Element->Duplicate(),
-                  p);
+        // Generalising leaves texts and points as they are: the tile takes
+        // the element's stored form from the element itself.
+        AddToTile(Level, uint32_t(std::trunc(o.Y / t) * t), uint32_t(std::trunc(o.X / t) * t), Element, p);
         return;
     }
     // Too small to be seen at this level's pixel size.
@@ -346,6 +352,7 @@ void TPileFile::WriteLevel(uint8_t Level, const TPileReducedLevel& Reduced, cons
     const bool single = row1 == row2 && col1 == col2;
     TDynCoordFArray coords;
     IPileElementPtr blank;
+    IPileLine* blankLine = nullptr;
     std::optional<TTileSegments> segments;
     if (line && !single) {
         coords = line->GetDescription();
@@ -359,7 +366,8 @@ void TPileFile::WriteLevel(uint8_t Level, const TPileReducedLevel& Reduced, cons
                                  0};
             const uint32_t y = uint32_t(i * int64_t(t)), x = uint32_t(j * int64_t(t));
             if (RectInRect(Bounds, tile)) {
-                AddToTile(Level, y, x, Element->Duplicate(), p);
+                // Only a level that generalises changes the element.
+                AddToTile(Level, y, x, p > 0 ? Element->Duplicate() : Element, p);
                 continue;
             }
             if (kind == pkArea) {
@@ -376,15 +384,16 @@ void TPileFile::WriteLevel(uint8_t Level, const TPileReducedLevel& Reduced, cons
             if (runs.isEmpty())
                 continue;
             for (const TDynCoordFArray& piece : ClipLinesToRect(runs, tile)) {
-                // A piece copies the line's records from a copy without
-                // points, not the whole line's points only to replace them.
+                // Every piece is the line's records with its own points: one
+                // copy of the line without points takes each piece's points
+                // in turn, as the tile takes the piece's stored form at once.
                 if (!blank) {
                     blank = line->Duplicate();
                     blank->ClearDescription();
+                    blankLine = std::dynamic_pointer_cast<IPileLine>(blank).get();
                 }
-                IPileElementPtr copy = blank->Duplicate();
-                std::dynamic_pointer_cast<IPileLine>(copy)->SetDescription(piece);
-                AddToTile(Level, y, x, copy, p);
+                blankLine->SetDescription(piece);
+                AddToTile(Level, y, x, blank, p);
             }
         }
     }
@@ -392,27 +401,18 @@ void TPileFile::WriteLevel(uint8_t Level, const TPileReducedLevel& Reduced, cons
 
 namespace {
 
-// What an element holds in memory, roughly: the object and its points.
-int64_t ElementBytes(const IPileElement& E)
+// What the heap gives for a request of Bytes: the allocator's chunk of a
+// word more, in steps of 16 bytes and of at least 32.
+constexpr int64_t HeapChunk(int64_t Bytes)
 {
-    constexpr int64_t Object = 160;
-    switch (E.GetKind() & 127) {
-    case pkLine:
-        if (const auto* l = dynamic_cast<const TPileLine*>(&E))
-            return Object + 8 * l->Points().size();
-        break;
-    case pkArea:
-        if (const auto* a = dynamic_cast<const TPileArea*>(&E)) {
-            int64_t bytes = Object;
-            for (const TDynCoordIArray& ring : a->Rings())
-                bytes += 24 + 8 * ring.size();
-            return bytes;
-        }
-        break;
-    default:
-        break;
-    }
-    return Object;
+    return std::max<int64_t>(32, (Bytes + 8 + 15) / 16 * 16);
+}
+
+// The heap an array of Capacity items of Size bytes takes: Qt's header and
+// the items, nothing for an array that holds none.
+int64_t ArrayBytes(qsizetype Capacity, int64_t Size)
+{
+    return Capacity > 0 ? HeapChunk(int64_t(sizeof(QArrayData)) + Size * Capacity) : 0;
 }
 
 // An element whose rectangle is the null one at the origin: of a line,
@@ -433,8 +433,9 @@ bool NothingToStore(const IPileElement& E)
 
 void TPileFile::AddToTile(uint8_t Level, uint32_t Y, uint32_t X, const IPileElementPtr& Element, double P)
 {
+    const uint8_t kind = Element->GetKind() & 127;
     if (P > 0) {
-        if (auto area = std::dynamic_pointer_cast<IPileArea>(Element)) {
+        if (auto area = kind == pkArea ? std::dynamic_pointer_cast<IPileArea>(Element) : nullptr) {
             TLines rings;
             for (const TDynCoordFArray& ring : area->GetDescription()) {
                 const TDynCoordFArray reduced = ReduceArea(ring, P * P);
@@ -442,7 +443,7 @@ void TPileFile::AddToTile(uint8_t Level, uint32_t Y, uint32_t X, const IPileElem
                     rings.append(reduced);
             }
             area->SetDescription(rings);
-        } else if ((Element->GetKind() & 127) == pkLine) {
+        } else if (kind == pkLine) {
             auto line = std::dynamic_pointer_cast<IPileLine>(Element);
             TDynCoordFArray reduced = ReduceLine(line->GetDescription(), P);
             if (PolylineLength(reduced) < 2 * P)
@@ -452,8 +453,29 @@ void TPileFile::AddToTile(uint8_t Level, uint32_t Y, uint32_t X, const IPileElem
     }
     if (NothingToStore(*Element))
         return;
-    FCache[TileFind(Level, Y, X)].Data.append(Element);
-    FCacheBytes += ElementBytes(*Element);
+    // Coded before the tile takes it: an element that cannot be stored is
+    // refused here, not by every later store of the cache.
+    FPieceStream.SetSize(0);
+    FPieceStream.Seek(0, IStream::STREAM_SEEK_SET);
+    {
+        TPileWriter w(FPieceStream);
+        w.U8(Element->GetKind());
+        w.U16(Element->GetLevel());
+    }
+    Element->WriteToData(FPieceStream);
+    const qsizetype tiles = FCache.capacity(), buckets = FCacheIndex.capacity(), known = FCacheIndex.size();
+    TCacheEntry& entry = FCache[TileFind(Level, Y, X)];
+    QByteArray& data = entry.Data;
+    const qsizetype held = data.capacity();
+    data.append(FPieceStream.Data());
+    ++entry.Count;
+    // The budget stands for the heap the cache takes: the tiles' pieces as
+    // their arrays grow, the list of tiles and its index (a byte a bucket
+    // and an entry of key and position a tile).
+    FCacheBytes += ArrayBytes(data.capacity(), 1) - ArrayBytes(held, 1) +
+                   int64_t(FCache.capacity() - tiles) * int64_t(sizeof(TCacheEntry)) +
+                   int64_t(FCacheIndex.capacity() - buckets) +
+                   int64_t(FCacheIndex.size() - known) * int64_t(sizeof(TCacheKey) + sizeof(int));
     ++FGlobalInfo.Count;
 }
 

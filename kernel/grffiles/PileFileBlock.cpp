@@ -187,32 +187,38 @@ struct TPackList
 
     // Walks from the second-last element down: where Merge takes the later
     // element into the earlier one (which it may replace), the later one
-    // goes and Count drops.
+    // goes and Count drops. The rest close up in place, in their order; a
+    // pass that merges nothing (most) moves nothing.
     template <class Merge>
     void MergeDownwards(int64_t& Count, const Merge& M)
     {
         if (Elements.size() < 2)
             return;
-        TPileElements kept;
-        std::vector<TPackKey> keptKeys;
-        kept.reserve(Elements.size());
-        keptKeys.reserve(Keys.size());
+        std::vector<bool> dropped;
         size_t later = size_t(Elements.size() - 1);
         for (qsizetype i = Elements.size() - 2; i >= 0; --i) {
             if (M(size_t(i), later)) {
                 --Count;
-            } else {
-                kept.append(Elements[later]);
-                keptKeys.push_back(std::move(Keys[later]));
+                if (dropped.empty())
+                    dropped.resize(size_t(Elements.size()), false);
+                dropped[later] = true;
             }
             later = size_t(i);
         }
-        kept.append(Elements[later]);
-        keptKeys.push_back(std::move(Keys[later]));
-        std::reverse(kept.begin(), kept.end());
-        std::reverse(keptKeys.begin(), keptKeys.end());
-        Elements = kept;
-        Keys = std::move(keptKeys);
+        if (dropped.empty())
+            return;
+        size_t kept = 0;
+        for (size_t k = 0; k < dropped.size(); ++k) {
+            if (dropped[k])
+                continue;
+            if (kept != k) {
+                Elements[qsizetype(kept)] = std::move(Elements[qsizetype(k)]);
+                Keys[kept] = std::move(Keys[k]);
+            }
+            ++kept;
+        }
+        Elements.resize(qsizetype(kept));
+        Keys.resize(kept);
     }
 };
 
@@ -288,6 +294,11 @@ QByteArray TPileFile::PackBlock(TPileElements& Elements, int64_t& Count)
         return ka != kb ? ka < kb : A->GetLevel() < B->GetLevel();
     });
 
+    if (Elements.size() == 1) {
+        TMemoryIStream one;
+        Elements.first()->WriteToData(one);
+        return OneElementBlock(Elements.first()->GetKind(), Elements.first()->GetLevel(), one.Data(), 0);
+    }
     TPileHeadTable parts;
     for (const IPileElementPtr& e : Elements) {
         if (parts.isEmpty() || (parts.last().Kind & 127) != (e->GetKind() & 127) || parts.last().Level != e->GetLevel())
@@ -320,6 +331,23 @@ QByteArray TPileFile::PackBlock(TPileElements& Elements, int64_t& Count)
         w.I32(part.OffSet);
         w.I32(part.Count);
     }
+    return s.Data();
+}
+
+QByteArray TPileFile::OneElementBlock(uint8_t Kind, uint16_t Level, const QByteArray& Element, qsizetype From)
+{
+    constexpr int32_t at = BlockHeadSize + HeadPartSize;
+    TMemoryIStream s;
+    s.SetSize(at + Element.size() - From);
+    s.Seek(0, IStream::STREAM_SEEK_SET);
+    TPileWriter w(s);
+    w.U16(BlockVersion);
+    w.U16(1);
+    w.U8(Kind);
+    w.U16(Level);
+    w.I32(at);
+    w.I32(1);
+    w.Bytes(Element.constData() + From, Element.size() - From);
     return s.Data();
 }
 

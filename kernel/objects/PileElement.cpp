@@ -15,6 +15,7 @@
 #include "kernel/objects/MapObject.h"
 #include "kernel/objects/PilePoint.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -67,8 +68,24 @@ bool ReadPoints(TPileReader& R, int64_t Count, TDynCoordIArray& Points)
 void WritePoints(TPileWriter& W, const TDynCoordIArray& Points)
 {
     W.U16(uint16_t(Points.size()));
-    for (const TMapCoordI& p : Points)
-        W.CoordI(p);
+    // A run of points at a time rather than a write of each coordinate:
+    // a block packs millions of points.
+    constexpr qsizetype Run = 64;
+    uint8_t bytes[Run * 8];
+    for (qsizetype at = 0; at < Points.size(); at += Run) {
+        const qsizetype n = std::min(Run, Points.size() - at);
+        uint8_t* b = bytes;
+        for (qsizetype i = at; i < at + n; ++i) {
+            for (const uint32_t v : {Points[i].Y, Points[i].X}) {
+                b[0] = uint8_t(v);
+                b[1] = uint8_t(v >> 8);
+                b[2] = uint8_t(v >> 16);
+                b[3] = uint8_t(v >> 24);
+                b += 4;
+            }
+        }
+        W.Bytes(bytes, n * 8);
+    }
 }
 
 // The pen of the stroked elements: their dash, width and colour with
@@ -385,7 +402,12 @@ void TPileLine::Assign(const IPileElement& Elm)
 {
     const IPileLine& line = SameClass<IPileLine>(Elm);
     TPileDraw::Assign(Elm);
-    SetDescription(line.GetDescription());
+    // The stored points as they are, shared until either side changes
+    // them, rather than turned into metres and back.
+    if (const auto* same = dynamic_cast<const TPileLine*>(&Elm))
+        FDesc = same->FDesc;
+    else
+        SetDescription(line.GetDescription());
 }
 
 TMapRectF TPileLine::Rect() const
@@ -585,7 +607,10 @@ void TPileArea::Assign(const IPileElement& Elm)
     const IPileArea& area = SameClass<IPileArea>(Elm);
     TPileElement::Assign(Elm);
     FDisp = area.GetDisplay();
-    SetDescription(area.GetDescription());
+    if (const auto* same = dynamic_cast<const TPileArea*>(&Elm))
+        FDesc = same->FDesc;
+    else
+        SetDescription(area.GetDescription());
 }
 
 TMapRectF TPileArea::Rect() const

@@ -1,7 +1,9 @@
 // Pile files' writing on a real store: a line cut for each tile from the
 // segments near it gives the tile exactly what cutting the whole line gives,
 // the write cache stores its tiles when it outgrows its budget (with the
-// same blocks as one store at the end), a store that fails while writing
+// same blocks as one store at the end) by an estimate that is the heap it
+// takes, a tile stores what packing its elements gives whatever records
+// they carry, a store that fails while writing
 // loses nothing, tiles written again are merged with what the store holds,
 // and packing leaves the elements handed in as they were.
 #include "PileFixture.h"
@@ -10,6 +12,8 @@
 #include "kernel/base/RotatedRect.h"
 
 #include <cmath>
+#include <functional>
+#include <malloc.h>
 
 namespace pilewritecachetest {
 
@@ -137,6 +141,161 @@ TEST_F(PileFixture, ABudgetThatStoresAfterEveryWriteGivesTheBlocksOfOneStoreAtTh
     EXPECT_EQ(often->GetGlobalInfo().Count, once->GetGlobalInfo().Count);
     EXPECT_EQ(Numbers(often, 0, Rect(0, 0, 400, 400)).size(), lines);
 }
+
+// ---- the write cache's estimate of its heap -----------------------------------------------
+
+// The bytes the heap has handed out and not taken back.
+int64_t HeapInUse()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return int64_t(m.uordblks) + int64_t(m.hblkhd);
+}
+
+struct HeapCase
+{
+    const char* Name;
+    int Count;
+    // The I-th element written; made and dropped around its write, so
+    // that only the cache holds what the write keeps.
+    std::function<IPileElementPtr(int)> Make;
+};
+
+void PrintTo(const HeapCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class PileCacheHeap : public PileFixture, public testing::WithParamInterface<HeapCase>
+{
+};
+
+TEST_P(PileCacheHeap, TheEstimateIsTheHeapTheCacheTakes)
+{
+    IPileFilePtr file = OpenFile();
+    ASSERT_TRUE(file);
+    auto& pile = dynamic_cast<TPileFile&>(*file);
+    pile.SetWriteCacheBudget(int64_t(1) << 40);
+    const int64_t before = HeapInUse();
+    for (int i = 0; i < GetParam().Count; ++i)
+        ASSERT_TRUE(file->Write(GetParam().Make(i))) << "write " << i;
+    const double taken = double(HeapInUse() - before);
+    const double estimate = double(pile.WriteCacheBytes());
+    ASSERT_GT(pile.WriteCacheCount(), 100);
+    EXPECT_GT(estimate, 0.85 * taken) << "estimate " << estimate << " of " << taken << " bytes";
+    EXPECT_LT(estimate, 1.15 * taken) << "estimate " << estimate << " of " << taken << " bytes";
+}
+
+TDynCoordFArray Zigzag(double Y, double X, int Points, double Step)
+{
+    TDynCoordFArray z;
+    for (int k = 0; k < Points; ++k)
+        z.append(TMapCoordF(Y + (k % 2) * Step, X + k * Step));
+    return z;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PileCacheHeap,
+    testing::Values(HeapCase{"ShortLinesEachInOneTile", 6000,
+                             [](int I) -> IPileElementPtr {
+                                 auto l = Line({}, 1, I);
+                                 l->SetDescription(Zigzag(10 + 100 * (I % 80), 10 + 100 * (I / 80), 6, 3));
+                                 return l;
+                             }},
+                    HeapCase{"LongLinesAcrossManyTiles", 400,
+                             [](int I) -> IPileElementPtr {
+                                 auto l = Line({}, 2, I);
+                                 l->SetDescription(Zigzag(5 + 37 * I, 5, 300, 7));
+                                 return l;
+                             }},
+                    HeapCase{"AreasCutToTiles", 1500,
+                             [](int I) -> IPileElementPtr {
+                                 return Area({Square(20 + 90 * (I % 40), 20 + 90 * (I / 40), 170)}, 3, I);
+                             }}),
+    [](const testing::TestParamInfo<HeapCase>& i) { return std::string(i.param.Name); });
+
+// ---- what the cache keeps of an element -----------------------------------------------
+
+// Elements inside the tile at the origin, with the records that only the
+// stored form carries (kind of the drawing's element, temporaries, data).
+struct FormCase
+{
+    const char* Name;
+    std::function<TPileElements()> Make;
+};
+
+void PrintTo(const FormCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class PileCachedForm : public PileFixture, public testing::WithParamInterface<FormCase>
+{
+};
+
+TEST_P(PileCachedForm, ATileStoresWhatPackingItsElementsGives)
+{
+    IPileFilePtr file = OpenFile();
+    ASSERT_TRUE(file);
+    TPileElements copies;
+    for (const IPileElementPtr& e : GetParam().Make()) {
+        ASSERT_TRUE(file->Write(e));
+        copies.append(e->Duplicate());
+    }
+    ASSERT_TRUE(file->Flush());
+    int64_t count = 0;
+    const QByteArray want = TPileFile::PackBlock(copies, count);
+    EXPECT_EQ(StoredBlock(file, 0, 0, 0).toHex(), want.toHex());
+    // The count kept while writing is that of the stored blocks.
+    const int64_t kept = file->GetGlobalInfo().Count;
+    ASSERT_EQ(file->RecalcGlobalInfo(pmNone, QString()), lrOK);
+    EXPECT_EQ(file->GetGlobalInfo().Count, kept);
+    EXPECT_GE(kept, int64_t(copies.size()) + count);
+}
+
+IPileElementPtr WithRecords(const IPileElementPtr& E, int I)
+{
+    E->SetDgnKind(uint8_t(3 + I));
+    E->SetTemp1(70 + I);
+    E->SetTemp2(-5 - I);
+    E->SetAppData(std::make_shared<TMemoryIStream>(QByteArray("data ") + QByteArray::number(I)));
+    return E;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PileCachedForm,
+    testing::Values(FormCase{"OneLine", [] { return TPileElements{Line({{10, 10}, {40, 60}, {20, 90}})}; }},
+                    FormCase{"LinesThatJoinAndADuplicate",
+                             [] {
+                                 return TPileElements{Line({{10, 10}, {40, 60}}), Line({{40, 60}, {70, 20}}),
+                                                      Line({{10, 10}, {40, 60}}, 1, 2), Line({{5, 5}, {9, 9}}, 2, 3)};
+                             }},
+                    FormCase{"AreasOfTwoLevels",
+                             [] {
+                                 return TPileElements{Area({Square(10, 10, 30)}, 2, 1), Area({Square(50, 50, 40)}, 1, 2),
+                                                      Area({Square(20, 60, 10), Square(22, 62, 4)}, 1, 3)};
+                             }},
+                    FormCase{"ArcCircleTextAndPoint",
+                             [] {
+                                 auto arc = std::make_shared<TPileArc>();
+                                 arc->SetIdt(TGrfIdt::Make(2, 1, 0, 4));
+                                 arc->SetOrigin(TMapCoordF(50, 50));
+                                 arc->SetAxisA(20);
+                                 arc->SetAxisB(10);
+                                 arc->SetEndAngle(1.5);
+                                 auto circle = std::make_shared<TPileCircle>();
+                                 circle->SetIdt(TGrfIdt::Make(2, 1, 0, 5));
+                                 circle->SetOrigin(TMapCoordF(30, 70));
+                                 circle->SetRadius(12);
+                                 return TPileElements{arc, circle, Text(20, 20, QStringLiteral("Žluťoučký kůň")),
+                                                      PointElm(80, 80, 3)};
+                             }},
+                    FormCase{"RecordsOnlyTheStoredFormCarries",
+                             [] {
+                                 return TPileElements{WithRecords(Line({{10, 10}, {40, 60}}), 0),
+                                                      WithRecords(Area({Square(50, 50, 40)}), 1),
+                                                      WithRecords(Text(20, 20, QStringLiteral("A")), 2)};
+                             }}),
+    [](const testing::TestParamInfo<FormCase>& i) { return std::string(i.param.Name); });
 
 TEST_F(PileFixture, AStoreThatFailsWhileWritingKeepsEveryElementForTheNextFlush)
 {
