@@ -256,6 +256,8 @@ void TImportNehodyPol::RunRoad(TRoad Road)
     FActiveFile = layer->ActiveFile(true);
     if (!FActiveFile)
         return;
+    // The table of the run's points, asked once: the layer asks the server.
+    FPointTable = layer->ActiveTable();
     // What the run opened it closes: a table only let go would be released
     // unclosed by its last owner.
     const auto release = qScopeGuard([this] {
@@ -802,8 +804,7 @@ void TImportNehodyPol::PlaceAccident(const TMapCoordF& P, bool Single)
     point->SetLayerType(ltGrf);
     point->SetIdt(R.Idt);
     point->SetOrigin(P);
-    if (layer)
-        point->SetTable(layer->ActiveTable());
+    point->SetTable(FPointTable);
     G = point;
 
     if (Single)

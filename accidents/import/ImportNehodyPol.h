@@ -238,6 +238,7 @@ protected:
     // the open detail tables (by tSouboryPol; null when not open), the
     // columns of FData, and the counts.
     IGrfFilePtr FActiveFile;
+    TIdaFullName FPointTable;
     IDaradDbFilePtr FDb;
     std::array<INehodaPolPtr, 3> FDetail;
     TPolColumns FColumns;
