@@ -4,8 +4,8 @@
 // installation (the journeys' driver, tests/journeys/Journey.h): the login,
 // "Nástroje → Aktivní soubor → Importovat → ze souboru z policejního
 // prezidia ...", the file typed into the wizard, "importovat nehody mimo
-// zpracovávané území" ticked (the file's points lie outside the fresh
-// installation's territory), and the run: the application's hooks as the
+// zpracovávané území" ticked (as the controller's run has it; the file's
+// points lie inside the territory either way), and the run: the application's hooks as the
 // program installs them, the archive as a fresh installation configures it,
 // the progress window. Timed from the click on "Dokončit" until the wizard
 // has answered it with the run's end. The controller's path is
