@@ -28,8 +28,10 @@
 // accident with coordinates is written only inside the application's working
 // rectangle (or with the territory option), then localised on the reduced
 // network (PolLocalisation.h) and given its point object on level 10; one
-// without coordinates is written without a point. Main thread only, inside
-// the modal dialog or the action that runs it.
+// without coordinates is written without a point. The records of new
+// accidents and their points wait in a batch too and go in together
+// (FlushAccidents). Main thread only, inside the modal dialog or the action
+// that runs it.
 #include "accidents/data/DaradDbFile.h"
 #include "accidents/data/NehodaPol.h"
 #include "accidents/data/NehodaPolRecords.h"
