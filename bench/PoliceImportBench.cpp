@@ -29,6 +29,7 @@
 #include "BenchTableRows.h"
 #include "BenchTiming.h"
 #include "ImportBenchLayer.h"
+#include "PoliceImportFiles.h"
 #include "kernel/base/Messages.h"
 #include "kernel/display/MapInterface.h"
 #include "kernel/base/DateTime.h"
@@ -116,41 +117,6 @@ struct TFiles
     QString Acc, Chod, Voz, Nasl, Single;
 };
 
-// Line i of the single file: each item the value of the baseline's row, the
-// point inside a square of 10 km.
-QByteArray singleLine(const QStringList& Columns, int I)
-{
-    const QByteArray n = QByteArray::number(I % 9 + 1);
-    QByteArray line;
-    for (const QString& c : Columns) {
-        if (!line.isEmpty())
-            line += ';';
-        if (c == u"p1")
-            line += "N" + QByteArray::number(I);
-        else if (c == u"p2a")
-            line += QByteArray::number(I % 28 + 1) + ".2.2024";
-        else if (c == u"p13a")
-            line += "0";
-        else if (c == u"p14")
-            line += QByteArray::number(I % 500);
-        else if (c == u"p36")
-            line += QByteArray::number(I % 8);
-        else if (c == u"p47")
-            line += "05";
-        else if (c == u"p53")
-            line += "85";
-        else if (c == u"x")
-            line += "-" + QByteArray::number(1040000 + (I / 100) % 1000 * 10) + ".5";
-        else if (c == u"y")
-            line += "-" + QByteArray::number(740000 + I % 1000 * 10) + ".25";
-        else if (c.startsWith(u'p'))
-            line += n;
-        else
-            line += "1230";
-    }
-    return line;
-}
-
 // Accident i has vehicle 1, every second one vehicle 2 as well; the first
 // 40 000 odd accidents a pedestrian; each accident two persons in vehicle 1.
 TFiles generate(const QString& Folder, int Accidents)
@@ -163,14 +129,14 @@ TFiles generate(const QString& Folder, int Accidents)
     // The single file of a police export: every column the import reads,
     // the header in code page 852 as the police write it.
     const QStringList columns = TImportNehodyPol::SingleFileColumns();
-    QByteArray single = ConvertCodePage(AnsiEncode(columns.join(u';')), cpWin1250, cpPcLatin2) + "\n";
+    QByteArray single = policebench::SingleHeader(columns) + "\n";
     int pedestrians = 0;
     for (int i = 1; i <= Accidents; ++i) {
         const QByteArray id = "N" + QByteArray::number(i);
         const QByteArray n = QByteArray::number(i % 9 + 1);
         acc += id + ";" + QByteArray::number(i % 28 + 1) + ".2.2024;" + QByteArray::number(i % 2400) + ";" + n + ";" +
                n + ";" + n + ";0;" + QByteArray::number(i % 500) + ";" + QByteArray::number(i % 8) + "\n";
-        single += singleLine(columns, i) + "\n";
+        single += policebench::SingleLine(columns, i) + "\n";
         voz += id + ";1;" + n + ";" + n + ";85\n";
         if (i % 2 == 0)
             voz += id + ";2;" + n + ";" + n + ";99\n";
@@ -389,8 +355,10 @@ bool rawSingleRun(const QString& Folder, const TFiles& F, const TStoredSingle& S
 
 // The controller's run of a road on a fresh store; -1 when it failed. The
 // new records it wrote go to Written when given, the rows it stored to
-// Stored. The single file's accidents all get their points.
-double controllerRun(const TFiles& F, bool Single, int* Written = nullptr, TStoredSingle* Stored = nullptr)
+// Stored, what the store holds after it to Counted. The single file's
+// accidents all get their points.
+double controllerRun(const TFiles& F, bool Single, int* Written = nullptr, TStoredSingle* Stored = nullptr,
+                     policebench::TStoredAccidents* Counted = nullptr)
 {
     TStore store;
     if (!store.Open())
@@ -420,6 +388,8 @@ double controllerRun(const TFiles& F, bool Single, int* Written = nullptr, TStor
     }
     if (Stored)
         *Stored = storedSingle(store.Folder());
+    if (Counted)
+        *Counted = policebench::StoredAccidents(store.Folder());
     store.Close();
     return ok ? ms : -1;
 }
@@ -574,6 +544,19 @@ int main(int argc, char** argv)
             controllerRun(once, true, &written);
             return written;
         });
+    }
+    // "controller FILE": the single file FILE through the controller alone
+    // on a fresh store, for the dialog's benchmark: "controller <ms> <records
+    // stored> <points stored>".
+    if (argc > 2 && QByteArray(argv[1]) == "controller") {
+        TFiles given;
+        given.Single = QString::fromLocal8Bit(argv[2]);
+        policebench::TStoredAccidents counted{-1, -1};
+        const double ms = controllerRun(given, true, nullptr, nullptr, &counted);
+        if (ms < 0)
+            return 1;
+        std::printf("controller %.1f %lld %lld\n", ms, counted.Records, counted.Points);
+        return 0;
     }
     // "small [N]": only the detail road of 10 000 (N) accidents, for a profiler.
     if (argc > 1 && QByteArray(argv[1]) == "small") {

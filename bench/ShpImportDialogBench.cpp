@@ -17,6 +17,7 @@
 // three rounds, each side's median, the dialog's path against the
 // controller's (aim within 1.3×) and both against ogr2ogr. "controller FILE
 // N" and "dialog FILE N" run one side once and print "<side> <ms> <written>".
+#include "BenchSideProcess.h"
 #include "BenchSize.h"
 #include "BenchTiming.h"
 #include "BenchTool.h"
@@ -34,7 +35,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -147,26 +147,12 @@ int runDialog(int argc, char** argv, const QString& Shp)
 // failed or wrote another count than Count.
 std::optional<double> runSide(const QString& Side, const QString& Shp, int Count)
 {
-    QProcess p;
-    p.start(QCoreApplication::applicationFilePath(), {Side, Shp});
-    const bool finished = p.waitForFinished(-1);
-    // What the run said, without the offscreen platform's notes on what it
-    // cannot do (raise a window, grab the keyboard).
-    for (const QString& line : QString::fromLocal8Bit(p.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts))
-        if (!line.startsWith(QStringLiteral("This plugin does not support")))
-            std::fprintf(stderr, "%s\n", qPrintable(line));
-    if (!finished || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        std::fprintf(stderr, "the %s run ended with %d\n", qPrintable(Side), p.exitCode());
+    const std::optional<QStringList> out = RunSideProcess(QString(), {Side, Shp}, 3);
+    if (!out)
         return std::nullopt;
-    }
-    const QStringList out = QString::fromUtf8(p.readAllStandardOutput()).trimmed().split(u' ');
-    if (out.size() != 3 || out[0] != Side) {
-        std::fprintf(stderr, "the %s run answered \"%s\"\n", qPrintable(Side), qPrintable(out.join(u' ')));
-        return std::nullopt;
-    }
-    const int written = out[2].toInt();
+    const int written = (*out)[2].toInt();
     BenchCheck(written == Count, "the %s path imported %d of %d lines", qPrintable(Side), written, Count);
-    const double ms = out[1].toDouble();
+    const double ms = (*out)[1].toDouble();
     BenchCheck(ms > 0, "the %s path was not timed", qPrintable(Side));
     return ms;
 }

@@ -256,6 +256,8 @@ void TImportNehodyPol::RunRoad(TRoad Road)
     FActiveFile = layer->ActiveFile(true);
     if (!FActiveFile)
         return;
+    // The table of the run's points, asked once: the layer asks the server.
+    FPointTable = layer->ActiveTable();
     // What the run opened it closes: a table only let go would be released
     // unclosed by its last owner.
     const auto release = qScopeGuard([this] {
@@ -363,7 +365,7 @@ void TImportNehodyPol::RunRoad(TRoad Road)
                 break;
             }
             // The rows of the accidents converted, an interrupted run's too.
-            FlushPoints();
+            FlushAccidents();
             FlushDetails();
         }
         // Close the tables before the commit, so that nothing of them is
@@ -460,7 +462,7 @@ void TImportNehodyPol::CloseDetailTables()
     // What a failed run still held goes with its transaction.
     for (TPolDetailBatch& batch : FBatch)
         batch.Reset(nullptr);
-    FPendingPoints.clear();
+    FPending.clear();
     for (INehodaPolPtr& table : FDetail) {
         if (table)
             table->Close();
@@ -679,7 +681,10 @@ QStringList TImportNehodyPol::SingleFileColumns()
 void TImportNehodyPol::ImportAccidentRow(int Row, int Line, TPolDateForm DateForm)
 {
     G.reset();
-    FPointRefused = false;
+    // A full batch goes in before the row may take a number: an accident
+    // refused in it leaves its number to the rows after it.
+    if (FPending.size() >= size_t(TPolDetailBatch::Capacity))
+        FlushAccidents();
     R = TNehodaPolRec();
     R.Id = FieldValue(Row, colId);
     if (R.Id.isEmpty()) {
@@ -750,11 +755,7 @@ void TImportNehodyPol::ImportAccidentRow(int Row, int Line, TPolDateForm DateFor
     ApplyLocalityRule(R, FColumns.Has(colLocality), ParseInt16(FieldValue(Row, colLocality)));
     if (write && !WriteAccident(exists, stored))
         // A record that is not there keeps no details either.
-        for (const tSouboryPol kind : {spVozidla, spNasledky, spChodci})
-            if (FDetail[kind]) {
-                FlushDetail(kind);
-                FDetail[kind]->DeleteDN(kind, R.Id);
-            }
+        DropDetails(R.Id);
 }
 
 void TImportNehodyPol::ReadItems(int Row, TPolDateForm DateForm)
@@ -803,8 +804,7 @@ void TImportNehodyPol::PlaceAccident(const TMapCoordF& P, bool Single)
     point->SetLayerType(ltGrf);
     point->SetIdt(R.Idt);
     point->SetOrigin(P);
-    if (layer)
-        point->SetTable(layer->ActiveTable());
+    point->SetTable(FPointTable);
     G = point;
 
     if (Single)
@@ -832,27 +832,24 @@ void TImportNehodyPol::PlaceAccident(const TMapCoordF& P, bool Single)
     }
 
     // A new accident's number is above every number of the file: its point
-    // waits with the other new points and goes in with them. The file is
-    // looked up only for a stored accident, after the points held went in.
-    if (FRowExists)
-        FlushPoints();
-    const bool replace = FRowExists && FActiveFile->ObjectExists(R.Idt);
+    // waits with its record (WriteAccident). The file is looked up only for
+    // a stored accident, after the accidents held went in.
+    if (!FRowExists) {
+        ++FCounts.NewObjects;
+        FNumberUsed = true;
+        return;
+    }
+    FlushAccidents();
+    const bool replace = FActiveFile->ObjectExists(R.Idt);
     if (replace)
         ++FCounts.OverwrittenObjects;
     else
         ++FCounts.NewObjects;
-    if (!replace) {
-        FNumberUsed = true;
-        FPendingPoints.push_back(G);
-        if (FPendingPoints.size() >= size_t(TPolDetailBatch::Capacity))
-            FlushPoints();
-        return;
-    }
-    if (FActiveFile->ObjectReplace(G, true)) {
+    if (replace ? FActiveFile->ObjectReplace(G, true) : FActiveFile->ObjectInsert(G, true)) {
         FNumberUsed = true;
         return;
     }
-    PointWriteFailed(G, msgNoRecordRewrite);
+    PointWriteFailed(G, replace ? msgNoRecordRewrite : msgNoRecordWrite);
 }
 
 void TImportNehodyPol::PointWriteFailed(const IGrfObjectPtr& Point, const QString& Text)
@@ -865,21 +862,80 @@ void TImportNehodyPol::PointWriteFailed(const IGrfObjectPtr& Point, const QStrin
     ProgressWarning(msgObject + name + Text);
 }
 
-void TImportNehodyPol::FlushPoints()
+void TImportNehodyPol::FlushAccidents()
 {
-    if (FPendingPoints.empty())
+    if (FPending.empty())
         return;
-    const std::vector<IGrfObjectPtr> points = std::exchange(FPendingPoints, {});
-    if (FActiveFile->ObjectsInsert(QList<IMapObjectPtr>(points.begin(), points.end()), true))
-        return;
-    // Refused together: each goes in alone, as it would have.
-    for (const IGrfObjectPtr& point : points) {
-        if (FActiveFile->ObjectInsert(point, true))
-            continue;
-        if (point == G)
-            FPointRefused = true;
-        PointWriteFailed(point, msgNoRecordWrite);
+    std::vector<TPendingAccident> held = std::exchange(FPending, {});
+    FPending.reserve(size_t(TPolDetailBatch::Capacity));
+    const int count = int(held.size());
+    bool together = false;
+    {
+        TidaRecordArray rows(FDb->GetDataSource(), count);
+        bool formed = true;
+        for (int k = 0; k < count && formed; ++k)
+            formed = WriteRow(FNehodaFields, held[size_t(k)].Rec, rows.At(k));
+        together = formed && FDb->InsertMany(rows.Data(), count);
+        if (formed && !together && IsStoreFailure(FDb->GetLastError().DbResult))
+            throw EMsg(MsgStoreFailed, {FDb->GetTableName(), FDb->GetLastErrorStr()});
     }
+    if (together) {
+        FWritten += count;
+        QList<IMapObjectPtr> points;
+        for (const TPendingAccident& a : held)
+            if (a.Point)
+                points << a.Point;
+        if (points.isEmpty() || FActiveFile->ObjectsInsert(points, true))
+            return;
+        // Refused together: each goes in alone, as it would have.
+        for (const TPendingAccident& a : held)
+            if (a.Point && !FActiveFile->ObjectInsert(a.Point, true))
+                PointWriteFailed(a.Point, msgNoRecordWrite);
+        return;
+    }
+    // The held accidents were numbered one after another, each as if it
+    // went in.
+    int32_t number = held.front().Rec.Idt.Number;
+    for (TPendingAccident& a : held) {
+        a.Rec.Idt.Number = number;
+        bool placed = false;
+        if (a.Point) {
+            a.Point->SetIdt(a.Rec.Idt);
+            placed = FActiveFile->ObjectInsert(a.Point, true);
+            if (!placed)
+                PointWriteFailed(a.Point, msgNoRecordWrite);
+        }
+        TidaRecordBuffer buffer(FDb->GetDataSource());
+        const bool written = WriteRow(FNehodaFields, a.Rec, buffer.Data()) && FDb->Insert(buffer.Data());
+        if (written) {
+            ++FWritten;
+        } else {
+            AccidentWriteFailed(a.Rec, false);
+            DropDetails(a.Rec.Id);
+        }
+        if (placed || written)
+            ++number;
+    }
+    if (FNextNumber > 0)
+        FNextNumber = number;
+}
+
+void TImportNehodyPol::AccidentWriteFailed(const TNehodaPolRec& Rec, bool Existed)
+{
+    const TIdaError error = FDb->GetLastError();
+    if (IsStoreFailure(error.DbResult))
+        throw EMsg(MsgStoreFailed, {FDb->GetTableName(), FDb->GetLastErrorStr()});
+    FFailures.Add(FDb->GetLastErrorStr());
+    ProgressWarning(QStringLiteral("Záznam ") + GrfIdtToStr(Rec.Idt) + (Existed ? msgNoRecordRewrite : msgNoRecordWrite));
+}
+
+void TImportNehodyPol::DropDetails(const QString& Id)
+{
+    for (const tSouboryPol kind : {spVozidla, spNasledky, spChodci})
+        if (FDetail[kind]) {
+            FlushDetail(kind);
+            FDetail[kind]->DeleteDN(kind, Id);
+        }
 }
 
 // ---------------------------------------------------------------- details
@@ -1083,26 +1139,23 @@ bool TImportNehodyPol::WriteAccident(bool Existed, const THistoryRec& Stored)
         R.History.CreationUser = FUser;
         ++FCounts.NewRecords;
     }
+    // A new accident's number is above every number of the table and the
+    // file: it waits with its point and goes in with the accidents held.
+    if (!Existed) {
+        FPending.push_back({R, G});
+        FNumberUsed = true;
+        return true;
+    }
+    // A stored one goes in after those held, so that the warnings keep the
+    // order of the rows.
+    FlushAccidents();
     TidaRecordBuffer buffer(FDb->GetDataSource());
-    // A new accident's number is above every number of the table.
-    if (WriteRow(FNehodaFields, R, buffer.Data()) &&
-        (Existed ? FDb->Write(buffer.Data()) : FDb->Insert(buffer.Data()))) {
+    if (WriteRow(FNehodaFields, R, buffer.Data()) && FDb->Write(buffer.Data())) {
         FNumberUsed = true;
         ++FWritten;
         return true;
     }
-    const TIdaError error = FDb->GetLastError();
-    if (IsStoreFailure(error.DbResult))
-        throw EMsg(MsgStoreFailed, {FDb->GetTableName(), FDb->GetLastErrorStr()});
-    // The number stays the next accident's only when the point did not go
-    // in either: the point held goes in now to tell.
-    if (G) {
-        FlushPoints();
-        if (FPointRefused)
-            FNumberUsed = false;
-    }
-    FFailures.Add(FDb->GetLastErrorStr());
-    ProgressWarning(QStringLiteral("Záznam ") + GrfIdtToStr(R.Idt) + (Existed ? msgNoRecordRewrite : msgNoRecordWrite));
+    AccidentWriteFailed(R, true);
     return false;
 }
 

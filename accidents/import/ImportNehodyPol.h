@@ -28,8 +28,10 @@
 // accident with coordinates is written only inside the application's working
 // rectangle (or with the territory option), then localised on the reduced
 // network (PolLocalisation.h) and given its point object on level 10; one
-// without coordinates is written without a point. Main thread only, inside
-// the modal dialog or the action that runs it.
+// without coordinates is written without a point. The records of new
+// accidents and their points wait in a batch too and go in together
+// (FlushAccidents). Main thread only, inside the modal dialog or the action
+// that runs it.
 #include "accidents/data/DaradDbFile.h"
 #include "accidents/data/NehodaPol.h"
 #include "accidents/data/NehodaPolRecords.h"
@@ -178,8 +180,10 @@ protected:
     // column is warned about once per run.
     QString FieldValue(int Row, const QString& Name);
     // Writes R: counts it as new or overwritten and stamps its history. A
-    // record that the table refuses is a warning and false; a failure of the
-    // store raises (MsgStoreFailed).
+    // new accident is held with its point G until its batch goes in
+    // (FlushAccidents), and true. A stored one is written now: when the
+    // table refuses it a warning and false; a failure of the store raises
+    // (MsgStoreFailed).
     bool WriteAccident(bool Existed, const THistoryRec& Stored);
     // The items of the current row into R: the date and time, the item map
     // of the road, and in the detail-file roads the node rule.
@@ -220,16 +224,23 @@ protected:
     // being converted, which groups its rows in a batch.
     std::array<TPolDetailBatch, 3> FBatch;
     int64_t FDetailGroup = 0;
-    // The points of new accidents, which go in together (ObjectsInsert)
-    // before the file is looked up and before the run ends; whether the
-    // current row's point was refused when its batch went in alone.
-    std::vector<IGrfObjectPtr> FPendingPoints;
-    bool FPointRefused = false;
+    // The new accidents, each record with its point (null: none), which go
+    // in together (FlushAccidents): the records in one statement, then their
+    // points; before a row takes the number after a full batch, before a
+    // stored accident or its point is looked up or written, and before the
+    // run ends.
+    struct TPendingAccident
+    {
+        TNehodaPolRec Rec;
+        IGrfObjectPtr Point;
+    };
+    std::vector<TPendingAccident> FPending;
 
     // What the run works on: the active graphic file, its accident table,
     // the open detail tables (by tSouboryPol; null when not open), the
     // columns of FData, and the counts.
     IGrfFilePtr FActiveFile;
+    TIdaFullName FPointTable;
     IDaradDbFilePtr FDb;
     std::array<INehodaPolPtr, 3> FDetail;
     TPolColumns FColumns;
@@ -294,9 +305,18 @@ private:
     // about and then handed to Refused; a failure of the store raises.
     void FlushDetail(tSouboryPol Kind, const TPolDetailBatch::TRefused& Refused = {});
     void FlushDetails();
-    // Writes the points held; each the file refuses is warned about, a
-    // failure of the store raises.
-    void FlushPoints();
+    // Writes the new accidents held: their records together, then their
+    // points together. When the table refuses the records together, each
+    // accident goes in alone as it would have, its point first: each
+    // refused record and point is warned about, a refused record takes its
+    // details back, and an accident of which nothing went in leaves its
+    // number to the next one. A failure of the store raises.
+    void FlushAccidents();
+    // The warning about Rec that the table refused (rewritten: Existed),
+    // or the run rolled back when the store itself failed.
+    void AccidentWriteFailed(const TNehodaPolRec& Rec, bool Existed);
+    // The details of the accident Id deleted again (its record is not there).
+    void DropDetails(const QString& Id);
     // The warning about Point that the file refused (Text: which write), or
     // the run rolled back when the store itself failed.
     void PointWriteFailed(const IGrfObjectPtr& Point, const QString& Text);

@@ -213,15 +213,17 @@ bool WizardLayerName(TWizardDataType Type, int32_t Number, const QString& Defaul
             return true;
         }
         return false;
+    // No area is numbered 0 or below: the layer is not asked, which would
+    // ask the database at every such value while its table is missing.
     case wtDistrict:
         if (const auto l = layers->GetDst()) {
-            Name = l->GetName(Number, Default);
+            Name = Number > 0 ? l->GetName(Number, Default) : Default;
             return true;
         }
         return false;
     case wtCadaster:
         if (const auto l = layers->GetCad()) {
-            Name = l->GetName(Number, Default);
+            Name = Number > 0 ? l->GetName(Number, Default) : Default;
             return true;
         }
         return false;

@@ -273,6 +273,23 @@ bool TDbFile::Insert(const void* Rec)
     return true;
 }
 
+bool TDbFile::InsertMany(const void* Recs, int Count)
+{
+    if (Count <= 0)
+        return true;
+    const auto work = Work();
+    if (!FTable)
+        return false;
+    FTable->SetActiveIndex(IdtIndex);
+    if (!FTable->RecordsAdd(Recs, Count))
+        return false;
+    const char* rec = static_cast<const char*>(Recs);
+    const qsizetype size = FTable->GetRecordSize();
+    for (int k = 0; k < Count; ++k, rec += size)
+        Archive(RowIdt(rec), nullptr, rec, rec);
+    return true;
+}
+
 bool TDbFile::Delete(const TGrfIdt& Idt)
 {
     const auto work = Work();

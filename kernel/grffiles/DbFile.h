@@ -49,6 +49,16 @@ public:
     // spares the look-up for an old row; false, writing nothing, when there
     // is one after all. A table without a way of its own writes it as any row.
     virtual bool Insert(const void* Rec) { return Write(Rec); }
+    // Insert of Count rows side by side in Recs (each the table's record
+    // size), in one statement of the store: all of them, or none when one is
+    // refused (the table's last error says why); then the caller writes
+    // them one by one to tell which. A table without a way of its own
+    // writes none and says false.
+    virtual bool InsertMany(const void* Recs, int Count)
+    {
+        (void)Recs;
+        return Count <= 0;
+    }
     virtual bool Delete(const TGrfIdt& Idt) = 0;
     // Deletes the rows from MinIdt to MaxIdt (all four parts of each bound);
     // like Clear, not archived.
@@ -140,6 +150,7 @@ public:
     bool Write(const void* Rec) override;
     bool Rewrite(const void* OldRec, const void* NewRec) override;
     bool Insert(const void* Rec) override;
+    bool InsertMany(const void* Recs, int Count) override;
     bool Delete(const TGrfIdt& Idt) override;
     bool Clear(const TGrfIdt& MinIdt, const TGrfIdt& MaxIdt) override;
     QString ReadXml(const TGrfIdt& Idt) override;

@@ -715,6 +715,115 @@ TEST_F(PolImportRows, AnInterruptionKeepsTheDetailsOfTheAccidentsBeforeIt)
     EXPECT_EQ(DetailRows(spVozidla), 3);
 }
 
+// ---- accident records in batches
+
+// New accidents' records go in by batches of the rows' records, their points
+// after them. A record the table refuses in its batch is warned about with
+// the number it was to have, in the order of the rows, its details go with
+// it, and every other record of its batch is stored; a refused accident
+// whose point went in keeps its number, one of which nothing went in leaves
+// it to the next accident, in its own batch and in the batches after it.
+// Refused: the first and the last accident of the first batch, the first of
+// the second, the last of the run.
+struct TBatchRefusalCase
+{
+    const char* Name;
+    TRoad Road;
+    bool Points;
+};
+
+void PrintTo(const TBatchRefusalCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+const TBatchRefusalCase batchRefusalCases[] = {
+    {"SingleFileWithPoints", TRoad::Single, true},
+    {"SingleFileWithoutPoints", TRoad::Single, false},
+    {"TextFilesWithPoints", TRoad::Text, true},
+    {"TextFilesWithoutPoints", TRoad::Text, false},
+};
+
+class PolImportRecordBatches : public PolImportRows, public testing::WithParamInterface<TBatchRefusalCase>
+{
+};
+
+TEST_P(PolImportRecordBatches, ARefusedRecordIsWarnedAboutWithItsNumberAndTheRestOfItsBatchIsStored)
+{
+    const TBatchRefusalCase& c = GetParam();
+    constexpr int count = 600;
+    const QList<int> refused{1, TPolDetailBatch::Capacity, TPolDetailBatch::Capacity + 1, count};
+    const bool single = c.Road == TRoad::Single;
+    SetZefu(!single);
+    OpenAccidents()->Close();
+    if (!single)
+        CreateDetailTables();
+    QStringList ids;
+    for (const int r : refused)
+        ids << u("'B") + QString::number(r) + u("'");
+    karbo::test::StoreFileExec(World.DatabaseDir(Db),
+                               u("CREATE TRIGGER odmitni BEFORE INSERT ON \"MAPA_NehPol\" WHEN NEW.\"Id\" IN (") +
+                                   ids.join(u',') + u(") BEGIN SELECT RAISE(ABORT, 'odmítnuto'); END"));
+    QList<TCells> accidents;
+    QList<TCells> pedestrians;
+    for (int i = 1; i <= count; ++i) {
+        const QString id = u("B") + QString::number(i);
+        TCells row{{u("p1"), id}, {u("p6"), QString::number(i % 9 + 1)}};
+        if (c.Points && single)
+            row << TCell{u("x"), QString::number(-(1000 + i))} << TCell{u("y"), QString::number(2000 + i)};
+        else if (c.Points)
+            row << TCell{u("f"), QString::number(1000 + i)} << TCell{u("g"), QString::number(2000 + i)};
+        accidents.append(row);
+        pedestrians.append({{u("p1"), id}, {u("p29"), u("1")}});
+    }
+    const auto import = single ? Import(TextFile(u("nehody.csv"), accidents, false))
+                               : Import(TextFile(u("nehody.csv"), accidents, true),
+                                        TextFile(u("chodci.csv"), pedestrians, true));
+    import->SetUzemi(true);
+    import->PerformProcessing(pmProgress);
+    ASSERT_TRUE(import->Completed()) << Shown.join(u'|').toStdString();
+
+    // The number accident i was to have: a refused one before it without a
+    // point gave its number on.
+    const auto number = [&](int I) {
+        int freed = 0;
+        for (const int r : refused)
+            freed += !c.Points && r < I;
+        return I - freed;
+    };
+    QStringList expectedWarnings;
+    for (const int r : refused)
+        expectedWarnings << u("Záznam ") + GrfIdtToStr(TGrfIdt::Make(1, 10, 0, number(r))) + u(" nejde zapsat");
+    EXPECT_EQ(Lines(iconWarning).filter(QRegularExpression(u("^(Záznam|Objekt) "))), expectedWarnings);
+    EXPECT_EQ(AccidentIds().size(), count - refused.size());
+    const QStringList points = AccidentPoints();
+    for (int i = 1; i <= count; ++i) {
+        const QString id = u("B") + QString::number(i);
+        const bool stored = !refused.contains(i);
+        if (stored) {
+            const TNehodaPolRec r = Accident(id);
+            EXPECT_EQ(r.Idt, TGrfIdt::Make(1, 10, 0, number(i))) << id.toStdString();
+            EXPECT_EQ(r.DruhNehody, i % 9 + 1) << id.toStdString();
+            EXPECT_EQ(r.GrfObj, c.Points) << id.toStdString();
+            if (c.Points) {
+                EXPECT_TRUE(points.contains(QString::number(number(i)) + u(" ") + QString::number(1000 + i) + u(",") +
+                                            QString::number(2000 + i)))
+                    << id.toStdString();
+            }
+        } else {
+            EXPECT_EQ(Accident(id).Id, QString()) << id.toStdString();
+        }
+        if (!single) {
+            EXPECT_EQ(Details(spChodci, id).size(), stored ? 1u : 0u) << id.toStdString();
+        }
+    }
+    EXPECT_EQ(import->Counts().NewRecords, count);
+    EXPECT_EQ(import->Counts().NewObjects, c.Points ? count : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Police, PolImportRecordBatches, testing::ValuesIn(batchRefusalCases),
+                         [](const testing::TestParamInfo<TBatchRefusalCase>& i) { return std::string(i.param.Name); });
+
 // ---- point objects
 
 // The accident application's answers on labels and styles, from the record

@@ -178,14 +178,51 @@ public:
     }
 };
 
+// An area layer whose area 4 is Four; it counts what it was asked.
+template <class TLayer>
+class TCountedAreas : public TLayer
+{
+public:
+    explicit TCountedAreas(QString Name) : Four(std::move(Name)) {}
+    int Asked = 0;
+    const QString Four;
+    QString GetName(int32_t Number, const QString& Default) override
+    {
+        ++Asked;
+        return Number == 4 ? Four : Default;
+    }
+    bool MultiSelect(QList<uint32_t>&) override { return false; }
+};
+
+class TDistricts : public TCountedAreas<ILayerDst>
+{
+public:
+    TDistricts() : TCountedAreas(u("Vinohrady")) {}
+    QString GetWardName(int16_t, const QString& Default) override { return Default; }
+    bool MultiSelectWard(QList<int16_t>&) override { return false; }
+};
+
+class TCadastres : public TCountedAreas<ILayerCad>
+{
+public:
+    TCadastres() : TCountedAreas(u("Žižkov")) {}
+    int32_t GetNumber(const QString&) override { return 0; }
+    bool Select(int32_t&) override { return false; }
+    bool ExistsDataFile() override { return true; }
+};
+
 class TLayers : public ILayerMgr
 {
 public:
     std::shared_ptr<TSpecifGrf> Grf = std::make_shared<TSpecifGrf>();
     std::shared_ptr<TStreets> Streets = std::make_shared<TStreets>();
+    std::shared_ptr<TDistricts> Districts;
+    std::shared_ptr<TCadastres> Cadastres;
     std::shared_ptr<ILayerComm> GetLayer(TLayerType) override { return nullptr; }
     ILayerGRFPtr GetGrf() override { return Grf; }
     std::shared_ptr<ILayerStn> GetStn() override { return Streets; }
+    std::shared_ptr<ILayerDst> GetDst() override { return Districts; }
+    std::shared_ptr<ILayerCad> GetCad() override { return Cadastres; }
 };
 
 class RegistryDecoding : public testing::Test
@@ -239,6 +276,47 @@ TEST_F(RegistryDecoding, LayersThatTheManagerLacksLeaveTheValue)
     EXPECT_EQ(Decoded(Column(wtVillage), 4), QVariant(4));
     EXPECT_EQ(Decoded(Column(wtLgtCodeFile, "Svítidla"), 4), QVariant(4));
 }
+
+// A district or cadastral area is named by its layer; the number 0 (none)
+// and below name no area and are not asked of the layer.
+struct TAreaCase
+{
+    const char* Name;
+    TWizardDataType Type;
+    int32_t Number;
+    const char* Shown;
+    int Asked;
+};
+
+void PrintTo(const TAreaCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+const TAreaCase areaCases[] = {
+    {"DistrictNamed", wtDistrict, 4, "Vinohrady", 1},
+    {"DistrictUnknown", wtDistrict, 5, "", 1},
+    {"DistrictNone", wtDistrict, 0, "", 0},
+    {"CadastreNamed", wtCadaster, 4, "Žižkov", 1},
+    {"CadastreNone", wtCadaster, 0, "", 0},
+    {"CadastreBelowZero", wtCadaster, -1, "", 0},
+};
+
+class AreaDecoding : public RegistryDecoding, public testing::WithParamInterface<TAreaCase>
+{
+};
+
+TEST_P(AreaDecoding, NamesTheAreaOfItsLayer)
+{
+    const TAreaCase& c = GetParam();
+    Layers->Districts = std::make_shared<TDistricts>();
+    Layers->Cadastres = std::make_shared<TCadastres>();
+    EXPECT_EQ(Decoded(Column(c.Type), c.Number), QVariant(QString::fromUtf8(c.Shown)));
+    EXPECT_EQ(c.Type == wtDistrict ? Layers->Districts->Asked : Layers->Cadastres->Asked, c.Asked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Registry, AreaDecoding, testing::ValuesIn(areaCases),
+                         [](const testing::TestParamInfo<TAreaCase>& i) { return std::string(i.param.Name); });
 
 TEST(InstalledDecoding, ServesTheDatabaseLayersSeamUntilReplaced)
 {

@@ -5,6 +5,7 @@
 #include "kernel/ida/WizardDecode.h"
 #include "kernel/grffiles/DbFile.h"
 #include "kernel/ida/IdaRecord.h"
+#include "kernel/ida/IdaRecordBuffer.h"
 #include "support/LogCapture.h"
 
 #include <algorithm>
@@ -186,6 +187,44 @@ TEST_F(DbFiles, InsertAddsANewRowAndRefusesOneThatIsThere)
     TRec r(Attr);
     ASSERT_TRUE(Attr->Read(P(1), r.Data(), true));
     EXPECT_EQ(r.Get("Note").toString(), u("první"));
+}
+
+// Rows known to be new go in together, each archived as new with its
+// street; when one identifier has a row after all, none of them is written
+// and nothing is archived.
+TEST_F(DbFiles, InsertManyAddsTheRowsTogetherAndRefusesThemAllWhenOneIsThere)
+{
+    const auto many = [this](const QList<int32_t>& Numbers) {
+        const IidaDataSourcePtr t = Attr->GetDataSource();
+        TidaRecordArray rows(t, int(Numbers.size()));
+        for (int k = 0; k < Numbers.size(); ++k) {
+            t->SetValue(rows.At(k), u("Kind"), 1u);
+            t->SetValue(rows.At(k), u("Level"), 3u);
+            t->SetValue(rows.At(k), u("Specif"), 0);
+            t->SetValue(rows.At(k), u("Number"), Numbers[k]);
+            t->SetValue(rows.At(k), u("Street"), 10 + Numbers[k]);
+            t->SetValue(rows.At(k), u("Note"), QString(u("řádek ") + QString::number(Numbers[k])));
+        }
+        return Attr->InsertMany(rows.Data(), rows.Count());
+    };
+    ASSERT_TRUE(many({1, 2, 3}));
+    ASSERT_EQ(Rows->Rows.size(), 3);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(Rows->Rows[k].Idt, P(k + 1));
+        EXPECT_FALSE(Rows->Rows[k].OldNote.has_value());
+        EXPECT_EQ(Rows->Rows[k].NewNote, u("řádek ") + QString::number(k + 1));
+    }
+    EXPECT_EQ(Rows->Streets, (QList<std::pair<QString, int32_t>>{{Db, 11}, {Db, 12}, {Db, 13}}));
+    EXPECT_EQ(Attr->RecordCount(), 3);
+    TRec r(Attr);
+    ASSERT_TRUE(Attr->Read(P(2), r.Data(), true));
+    EXPECT_EQ(r.Get("Note").toString(), u("řádek 2"));
+
+    EXPECT_FALSE(many({4, 3, 5}));
+    EXPECT_EQ(Rows->Rows.size(), 3);
+    EXPECT_EQ(Attr->RecordCount(), 3);
+    EXPECT_FALSE(Attr->Exists(P(4)));
+    EXPECT_TRUE(many({}));
 }
 
 TEST_F(DbFiles, DeleteArchivesTheDeletedRowAndAMissingOneNothing)
