@@ -181,8 +181,10 @@ public:
     TTimerEx& WheelTimer() { return FWheelTimer; }
     TTimerEx& GestureTimer() { return FGestureTimer; }
     int WheelCount() const { return FWheelCount; }
-    // How many times the layers were drawn.
+    // How many times the layers were drawn, and whether they are being drawn
+    // now (the message loop runs inside a redraw).
     int RedrawCount() const { return FRedrawCount; }
+    bool IsDrawing() const { return FDrawing; }
 
     // The clock of presses and of the quick-info hint; tests replace it
     // (milliseconds).

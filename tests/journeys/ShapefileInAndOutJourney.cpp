@@ -864,8 +864,19 @@ TScript StepThroughMenu(TJourney& J, QString Caption)
 // the picture a moment after the command has ended.
 TScript SettleMap(TJourney& J)
 {
-    auto settled = J.Pause(400);
-    co_await settled;
+    // A person looks once the picture has stopped changing: no redraw under
+    // way (the message loop runs inside one, so a slow machine may be in the
+    // middle of it) and none begun since the last look.
+    int redraws = TJourney::ActiveMapWindow() ? TJourney::ActiveMapWindow()->RedrawCount() : -1;
+    for (int i = 0; i < 50; ++i) {
+        auto settled = J.Pause(400);
+        co_await settled;
+        const TMapWindow* window = TJourney::ActiveMapWindow();
+        const int now = window ? window->RedrawCount() : -1;
+        if (window && !window->IsDrawing() && now == redraws)
+            co_return;
+        redraws = now;
+    }
 }
 
 // Takes the step of "Úpravy" that starts with Caption (none when empty),
