@@ -2,6 +2,7 @@
 // and written in one, it must write the same record, leave the cursor where a
 // look-up and a write leave it, and refuse what they refuse.
 #include "NxFixture.h"
+#include "kernel/ida/IdaRecordBuffer.h"
 
 #include <functional>
 #include <map>
@@ -43,6 +44,24 @@ void SetCode(IidaTable& T, void* R, const char* Code)
 
 const std::map<int, QString> Untouched = {{1, "A"}, {2, "B"}, {3, "C"}, {4, "D"}};
 
+// A write by the key (of the first record, as it is), after which the other
+// cursor reads all the records in one batch by the primary index: the
+// store keeps the numbers of their rows for the next writes by the key.
+void ReadAhead(IidaTable& Table, IidaTable& Other)
+{
+    const IidaDataSourcePtr table(std::shared_ptr<void>(), &Table);
+    TidaRecordBuffer first(table);
+    ASSERT_TRUE(Table.RecordFindF({1}, first.Data(), true));
+    ASSERT_TRUE(Table.RecordModifyByKey(first.Data(), first.Data(), true)) << Table.GetLastErrorText().toStdString();
+    const IidaDataSourcePtr other(std::shared_ptr<void>(), &Other);
+    TidaRecordArray rows(other, 8);
+    int read = 0;
+    Other.ActivatePrimaryIndex();
+    ASSERT_TRUE(Other.First());
+    ASSERT_TRUE(Other.RecordsRead(rows.Data(), 8, read, false, rdForward));
+    ASSERT_EQ(read, 4);
+}
+
 const TModifyCase ModifyCases[] = {
     {"TheRecordOfItsNumber", "ById", 2, [](IidaTable& T, void* R) { SetCode(T, R, "X"); }, {}, true,
      {{1, "A"}, {2, "X"}, {3, "C"}, {4, "D"}}, "Eva", "Jan"},
@@ -81,6 +100,16 @@ const TModifyCase ModifyCases[] = {
          ASSERT_TRUE(Other.RecordLockAcquire());
      },
      true, {{1, "A"}, {2, "X"}, {3, "C"}, {4, "D"}}, "Eva", "Jan"},
+    {"ARecordReadAheadByAnother", "ById", 2, [](IidaTable& T, void* R) { SetCode(T, R, "X"); }, ReadAhead, true,
+     {{1, "A"}, {2, "X"}, {3, "C"}, {4, "D"}}, "Eva", "Jan"},
+    {"ARecordReadAheadAndGone", "ById", 2, [](IidaTable& T, void* R) { SetCode(T, R, "X"); },
+     [](IidaTable& Table, IidaTable& Other) {
+         ReadAhead(Table, Other);
+         Other.ActivatePrimaryIndex();
+         ASSERT_TRUE(Other.SeekF({2}, true));
+         ASSERT_TRUE(Other.RecordDelete());
+     },
+     false, {{1, "A"}, {3, "C"}, {4, "D"}}, "", ""},
     // A range bounds what the write may find.
     {"OutsideTheRange", "ById", 2, [](IidaTable& T, void* R) { SetCode(T, R, "X"); },
      [](IidaTable& Table, IidaTable&) { ASSERT_TRUE(Table.RangeApplyF({3}, {4})); }, false, Untouched, "", ""},
