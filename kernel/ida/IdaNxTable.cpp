@@ -1481,16 +1481,24 @@ bool TidaNexusTable::RecordModifyChanged(const void* OldRec, const void* NewRec,
 
 bool TidaNexusTable::RecordModifyByKey(const void* OldRec, const void* NewRec, bool WithBlobs)
 {
-    return FindRow(OldRec, 0, false, QStringLiteral("RecordModifyByKey"), true) &&
-           ModifyCurrent(OldRec, NewRec, WithBlobs);
+    FLastError = TIdaError();
+    if (FActiveIndex.isEmpty()) {
+        FLastError = TIdaError(idaError, 0, QStringLiteral("TidaNexusTable.RecordModifyByKey: no active index"));
+        return CheckLastError();
+    }
+    if (!CheckOpen())
+        return false;
+    IdaToEngine(OldRec, FFindKey, false);
+    return ModifyCurrent(OldRec, NewRec, WithBlobs, true);
 }
 
-bool TidaNexusTable::ModifyCurrent(const void* OldRec, const void* Rec, bool WithBlobs)
+bool TidaNexusTable::ModifyCurrent(const void* OldRec, const void* Rec, bool WithBlobs, bool ByKey)
 {
     if (!CheckOpen())
         return false;
     FLastError = TIdaError();
-    Land();
+    if (!ByKey)
+        Land();
     const bool blobs = WithBlobs && FHasBlobs;
     TnxValues values;
     if (!RecordToEngine(Rec, values, blobs))
@@ -1519,6 +1527,22 @@ bool TidaNexusTable::ModifyCurrent(const void* OldRec, const void* Rec, bool Wit
         for (const TidaFieldInfo& f : FFields)
             if (known(f))
                 write[f.PhyIndex] = true;
+    if (ByKey) {
+        // The record of the key found and written; the answers of a look-up
+        // that finds none.
+        const TnxResult r = FCursor->ModifyByKey(FFindKey, values, write);
+        if (r == nxeNoSuchFile || r == nxeIoError)
+            return ReadFailure(idaTblNoRecord, r);
+        if (r == nxeRecordNotFound || r == nxeNoSuchIndex) {
+            FLastError = TIdaError(idaTblNoRecord);
+            return false;
+        }
+        FStatusPos.Adjusted = true;
+        FCursorChanged = true;
+        if (r != nxOK)
+            return Fail(idaTblCannotWriteRecord, r);
+        return CheckLastError();
+    }
     // The update itself finds whether the cursor still stands on a stored
     // record: no read of the old row before it.
     const TnxResult r = FCursor->Modify(values, write);

@@ -130,7 +130,9 @@ private:
     // values (false, with the last error set, when one cannot be).
     bool AddEngineRows(int Count, const std::function<bool(int, TnxValues&)>& Row);
     // RecordModify, of only the fields that differ from OldRec when given.
-    bool ModifyCurrent(const void* OldRec, const void* Rec, bool WithBlobs);
+    // Writes Rec over the current record, or with ByKey over the record of
+    // OldRec's key (FFindKey), which the cursor then stands on.
+    bool ModifyCurrent(const void* OldRec, const void* Rec, bool WithBlobs, bool ByKey = false);
     // A batch of whole records, or with Only (one flag per engine field) of
     // the flagged fields alone.
     bool ReadBatch(void* Recs, int RecCount, int& RecRead, bool WithBlobs, TidaTableReadingDirection Direction,

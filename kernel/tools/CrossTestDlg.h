@@ -33,6 +33,7 @@ class IObjLinkTable;
 class IObjStyleThemes;
 class IObjStyles;
 class ISelectFile;
+class TGrfObjectsAhead;
 class QCheckBox;
 class QLabel;
 class QMenu;
@@ -273,6 +274,9 @@ protected:
     std::shared_ptr<IObjLinkTable> FDocLinks;
     std::shared_ptr<IDbFile> FDbFile;
     uint16_t FDbFileLevel = NoDbFileLevel;
+    // The objects of the records of the database page's run, read ahead
+    // while the records come in the order of their identifiers.
+    std::shared_ptr<TGrfObjectsAhead> FObjectsAhead;
     // No level's database is open.
     static constexpr uint16_t NoDbFileLevel = 0xFFFF;
 

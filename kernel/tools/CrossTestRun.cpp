@@ -14,6 +14,7 @@
 // it, whole. The transaction commits when the run ends, however it ends:
 // what a run that was killed wrote never reaches the store.
 #include "kernel/tools/CrossTestDlg.h"
+#include "kernel/tools/GrfObjectsAhead.h"
 #include "kernel/tools/MarkedSavePoint.h"
 
 #include "kernel/attributes/SelectResult.h"
@@ -434,6 +435,8 @@ void TCrossTestDlg::RunDbPage()
         const QString table = reader->GetTableName();
         TReadResult result = lrOK;
         const auto item = [this](void* Row) { DbItem(Row); };
+        FObjectsAhead = std::make_shared<TGrfObjectsAhead>(FGrfFile);
+        const TScopeEnd ahead([this] { FObjectsAhead.reset(); });
         if (AllObjectsRad->isChecked())
             result = reader->ReadRecords(pmProgress, table, QString(), true, rdForward, item);
         else
@@ -463,7 +466,8 @@ void TCrossTestDlg::DbItem(void* Rec)
     TidaRecordBuffer stored(source);
     if (RepairMode())
         source->RecordCopy(Rec, stored.Data(), true);
-    const IGrfObjectPtr obj = std::dynamic_pointer_cast<IGrfObject>(FGrfFile->ObjectRead(idt));
+    const IGrfObjectPtr obj = std::dynamic_pointer_cast<IGrfObject>(
+        FObjectsAhead ? FObjectsAhead->Read(idt) : FGrfFile->ObjectRead(idt));
     const IMapObjectPtr before = obj ? obj->Duplicate() : nullptr;
     if (obj) {
         obj->SetLayerType(ltGrf);
@@ -512,6 +516,9 @@ void TCrossTestDlg::DbItem(void* Rec)
             case trOk:
                 break;
             }
+            // The object written or taken back is read anew.
+            if (FObjectsAhead)
+                FObjectsAhead->Forget();
         }
     }
     ItemDone(1);

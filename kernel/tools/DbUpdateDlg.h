@@ -19,6 +19,7 @@ class IDbFile;
 class IGrfFile;
 class IObjLevels;
 class IidaDataSource;
+class TGrfObjectsAhead;
 struct TGrfAppDatabaseRec;
 class QCheckBox;
 class QPushButton;
@@ -163,6 +164,9 @@ private:
     QList<QVariant> FPageValues;
     // The table the run writes the records of the current level through.
     std::shared_ptr<IDbFile> FWriteDb;
+    // The objects of the level's records, read ahead while the records come
+    // in the order of their identifiers.
+    std::shared_ptr<TGrfObjectsAhead> FObjectsAhead;
     bool FShown = false;
     bool FReady = false;
     bool FStopped = false;

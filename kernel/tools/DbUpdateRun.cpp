@@ -9,6 +9,7 @@
 // The transaction commits when the run ends, an interrupt included; a
 // process killed during the run leaves the store as it was before.
 #include "kernel/tools/DbUpdateDlg.h"
+#include "kernel/tools/GrfObjectsAhead.h"
 #include "kernel/tools/MarkedSavePoint.h"
 
 #include "kernel/base/GrfAppInterfaceIntf.h"
@@ -117,6 +118,8 @@ void TDbUpdateDlg::StartBtnClick()
                         FStopped = true;
                 };
                 TReadResult result = lrOK;
+                FObjectsAhead = std::make_shared<TGrfObjectsAhead>(FGrfFile);
+                const auto dropAhead = qScopeGuard([this] { FObjectsAhead.reset(); });
                 if (selected)
                     result = node.Database->ReadRecordsSel(pmProgress, caption, selection,
                                                            QString(),
@@ -154,7 +157,8 @@ void TDbUpdateDlg::UpdateRecord(void* Rec)
     if (!RecordFromEditors(Rec, node.Level, node.Database, node.DatabaseIndex))
         return;
     const TGrfIdt idt = node.Database->RowIdt(Rec);
-    const IGrfObjectPtr obj = std::dynamic_pointer_cast<IGrfObject>(FGrfFile->ObjectRead(idt));
+    const IGrfObjectPtr obj = std::dynamic_pointer_cast<IGrfObject>(
+        FObjectsAhead ? FObjectsAhead->Read(idt) : FGrfFile->ObjectRead(idt));
     if (!obj) {
         ProgressWarning(GrfIdtToStr(idt) + QStringLiteral(" grafický objekt nenalezen!"));
         return;
@@ -203,7 +207,11 @@ void TDbUpdateDlg::UpdateRecord(void* Rec)
             }
         }
     // A record whose object cannot follow goes back with it.
-    if ((!shown || FGrfFile->ObjectReplace(obj, true)) && save.Keep())
+    const bool kept = (!shown || FGrfFile->ObjectReplace(obj, true)) && save.Keep();
+    // The object written or taken back is read anew.
+    if ((shown || !kept) && FObjectsAhead)
+        FObjectsAhead->Forget();
+    if (kept)
         ++FRecordsWritten;
     else
         FFailures.Report(layer->ObjectName(obj) + QStringLiteral(" grafický objekt nelze přepsat!"),

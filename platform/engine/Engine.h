@@ -385,6 +385,20 @@ public:
     // Runs F inside a transaction level of its own, rolled back on failure.
     template <typename F>
     void InTransaction(F&& f);
+    // The row numbers of the records that the last batch read of a table by
+    // one of its unique indexes gave, with their keys: kept once a cursor of
+    // the table writes records by their keys (ModifyByKey), for a run that
+    // reads records by one cursor and writes them by another. A hint only:
+    // the write still asks that the row hold the key.
+    struct TRowHints
+    {
+        QString Table;
+        int Index = -1;
+        std::vector<TnxValues> Keys;
+        std::vector<qint64> Rids;
+        size_t At = 0;
+    };
+    TRowHints& RowHints() { return FRowHints; }
     QString Quote(const QString& n) const { return FConn->QuoteIdent(n); }
     // A table of Schema, quoted (and qualified unless it lies in the store file).
     QString Qualified(const QString& schema, const QString& name) const;
@@ -396,6 +410,7 @@ public:
     QString SchemaOf(const QString& name) const;
 
 private:
+    TRowHints FRowHints;
     // The store connection, for the engine's own cursors and queries only:
     // nothing above the engine speaks to the backend.
     friend class TEngineCursor;
@@ -612,6 +627,9 @@ public:
     TnxResult CopyBatch(TEngineCursor& target, int max, bool forward, const std::vector<TnxCopyField>& fields,
                         int& copied, bool& atEnd);
     TnxResult Modify(const TnxValues& rec, const QVector<bool>& write = {});
+    // LocateKey(Key) and then Modify(Rec, Write), the row's number taken
+    // from the row hints where they know the key.
+    TnxResult ModifyByKey(const TnxValues& key, const TnxValues& rec, const QVector<bool>& write = {});
     // A bulk write of the table's rows: DeferIndexes drops the table's
     // indexes that admit duplicates, so that the rows which follow go in
     // without updating each of them row by row, and RebuildIndexes makes
@@ -860,8 +878,14 @@ private:
     struct TModifyStmt
     {
         QVector<bool> Fields;
+        // 0, or the index and the NULLs of the key the row must hold
+        // (FModifyKeyCheck), with Binds the key columns bound after the row number.
+        quint64 Check = 0;
+        QVector<int> Binds;
         IBackendStatement* Stmt = nullptr;
     };
+    // While set, Modify writes the row only where it holds this key.
+    const TnxValues* FModifyKeyCheck = nullptr;
     std::vector<TModifyStmt> FModifyStmts;
     IBackendStatement* FModifyReadStmt = nullptr;
     quint64 FModifyGeneration = 0;

@@ -1684,8 +1684,20 @@ TnxResult TEngineCursor::Modify(const TnxValues& rec, const QVector<bool>& write
                                              .arg(SelectList(false, {}), FPhysical, b.QuoteIdent(EngineRidColumn)));
             FModifyGeneration = b.Generation();
         }
+        // A row number from the hints is written only where the row holds the key.
+        TPosition checked;
+        quint64 check = 0;
+        if (FModifyKeyCheck) {
+            checked.Kind = pkKey;
+            checked.Key = KeyValues(*FModifyKeyCheck, static_cast<int>(FKeyCols.size()) - 1);
+            checked.NextIncl = true;
+            check = quint64(1) << 63 | quint64(FIndex) << 41;
+            for (int i = 0; i < checked.Key.size() && i < 40; ++i)
+                if (checked.Key[i].IsNull())
+                    check |= quint64(1) << i;
+        }
         auto known = std::find_if(FModifyStmts.begin(), FModifyStmts.end(),
-                                  [&](const TModifyStmt& m) { return m.Fields == fields; });
+                                  [&](const TModifyStmt& m) { return m.Fields == fields && m.Check == check; });
         if (known == FModifyStmts.end()) {
             QStringList sets;
             for (int i = 0; i < d.Fields.size(); ++i)
@@ -1693,10 +1705,16 @@ TnxResult TEngineCursor::Modify(const TnxValues& rec, const QVector<bool>& write
                     sets << b.QuoteIdent(d.Fields[i].Name) + QStringLiteral(" = ?");
             TModifyStmt m;
             m.Fields = fields;
+            m.Check = check;
+            QString where = b.QuoteIdent(EngineRidColumn) + QStringLiteral(" = ?");
+            if (check) {
+                const TSegment seg = PlanSegments(checked, true, true).front();
+                where += QStringLiteral(" AND ") + seg.Where;
+                m.Binds = seg.Binds;
+            }
             m.Stmt = sets.isEmpty() ? nullptr
-                                    : &b.Prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                                                     .arg(FPhysical, sets.join(QStringLiteral(", ")),
-                                                          b.QuoteIdent(EngineRidColumn)));
+                                    : &b.Prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                                     .arg(FPhysical, sets.join(QStringLiteral(", ")), where));
             constexpr size_t kept = 8;
             if (FModifyStmts.size() >= kept)
                 FModifyStmts.erase(FModifyStmts.begin());
@@ -1704,6 +1722,7 @@ TnxResult TEngineCursor::Modify(const TnxValues& rec, const QVector<bool>& write
             known = FModifyStmts.end() - 1;
         }
         IBackendStatement* const modifyStmt = known->Stmt;
+        const QVector<int> checkBinds = known->Binds;
         const qint64 rid = FPos.Rid;
         const auto update = [&] {
             if (modifyStmt) {
@@ -1712,7 +1731,9 @@ TnxResult TEngineCursor::Modify(const TnxValues& rec, const QVector<bool>& write
                 int p = 1;
                 for (const TnxValue& v : binds)
                     s.Bind(p++, v);
-                s.Bind(p, TnxValue::Int(rid));
+                s.Bind(p++, TnxValue::Int(rid));
+                for (int k : checkBinds)
+                    s.Bind(p++, checked.Key[k]);
                 s.Step();
                 if (b.Changes() == 0)
                     RaiseEngine(nxeRecordNotFound);
@@ -1745,6 +1766,53 @@ TnxResult TEngineCursor::Modify(const TnxValues& rec, const QVector<bool>& write
             StandOn(row, r);
         }
     });
+}
+
+TnxResult TEngineCursor::ModifyByKey(const TnxValues& key, const TnxValues& rec, const QVector<bool>& write)
+{
+    TEngineDatabase::TRowHints& hints = FDb->RowHints();
+    const int keyFields = static_cast<int>(FKeyCols.size()) - 1;
+    // Only a unique index names one row by its key, the one LocateKey finds.
+    const bool unique = FIndex > 0 && FIndex <= FTable.Dict.Indexes.size() &&
+                        !FTable.Dict.Indexes[FIndex - 1].AllowDups && !FRange.Active && FFilters.empty() &&
+                        key.size() == FTable.Dict.Fields.size();
+    if (unique && (hints.Table != FKey.Key || hints.Index != FIndex)) {
+        hints = TEngineDatabase::TRowHints();
+        hints.Table = FKey.Key;
+        hints.Index = FIndex;
+    }
+    qint64 rid = 0;
+    if (unique && !hints.Keys.empty()) {
+        const TnxValues k = KeyValues(key, keyFields);
+        // A run writes the records in the order it read them: the next few
+        // hints are the ones asked.
+        constexpr size_t looked = 4;
+        for (size_t n = 0; n < looked && n < hints.Keys.size(); ++n) {
+            const size_t i = (hints.At + n) % hints.Keys.size();
+            if (hints.Keys[i] == k) {
+                rid = hints.Rids[i];
+                hints.At = i + 1;
+                break;
+            }
+        }
+    }
+    if (rid > 0) {
+        TnxResult r = Guarded([&] {
+            LetGoStanding();
+            StandOn(key, rid);
+        });
+        if (r == nxOK) {
+            FModifyKeyCheck = &key;
+            r = Modify(rec, write);
+            FModifyKeyCheck = nullptr;
+        }
+        // A hint that no longer holds (the row gone or changed since it was
+        // read), or a failure of its write, leaves the write to the look-up.
+        if (r == nxOK)
+            return r;
+    }
+    const TnxResult located = LocateKey(key);
+    return located != nxOK ? located : Modify(rec, write);
 }
 
 TnxResult TEngineCursor::ReplaceValues(int field, const std::vector<std::pair<TnxValue, TnxValue>>& values,
@@ -1858,8 +1926,13 @@ TnxResult TEngineCursor::ReadBatch(int max, bool forward, bool withBlobs, std::v
         size_t used = 0;
         qint64 rid = 0;
         TBatchBudget budget(FTable.Dict, maxBytes);
-        // One record more than the batch takes tells whether it reached the end.
+        // The rows' numbers for a cursor of the table that writes records by
+        // their keys (ModifyByKey).
+        TEngineDatabase::TRowHints& hints = FDb->RowHints();
+        const bool hinting = !FReadFields && hints.Index == FIndex && FIndex > 0 && hints.Table == FKey.Key;
+        std::vector<qint64> rids;
         const bool more = BatchRows(forward, withBlobs, max + 1, [&](IBackendStatement& s) {
+            // One record more than the batch takes tells whether it reached the end.
             if (used >= size_t(max))
                 return false;
             if (used == recs.size())
@@ -1870,9 +1943,20 @@ TnxResult TEngineCursor::ReadBatch(int max, bool forward, bool withBlobs, std::v
                 return false;
             ++used;
             rid = rowRid;
+            if (hinting)
+                rids.push_back(rowRid);
             return true;
         });
         recs.resize(used);
+        if (hinting) {
+            const int keyFields = static_cast<int>(FKeyCols.size()) - 1;
+            hints.Keys.resize(used);
+            for (size_t i = 0; i < used; ++i)
+                hints.Keys[i] = KeyValues(recs[i], keyFields);
+            hints.Rids = std::move(rids);
+            hints.Rids.resize(used);
+            hints.At = 0;
+        }
         if (recs.empty())
             RunOff(forward);
         atEnd = !more;
