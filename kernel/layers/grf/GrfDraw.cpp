@@ -269,10 +269,9 @@ void TLayerGRF::LoadRecord(TGrfExecutive& Executive, TTargetID TargetId, const T
     // gets the same object without a new reference to it.
     const IGrfFileCfgPtr& fileCfg = Executive.Cfg();
     // Every row drawn passes here: the file's name is asked for only where
-    // it is compared or reported.
-    const auto tableName = [&] { return fileCfg ? fileCfg->GetTableName() : Executive.DrawCfg().Table.TableName; };
+    // it is compared (or reported).
     if (FJustEditedCount > 0 && IsJustEditedObject(Data.Idt) &&
-        tableName().compare(ActiveTableName(), Qt::CaseInsensitive) == 0) {
+        Executive.FileTableName().compare(ActiveTableName(), Qt::CaseInsensitive) == 0) {
         Obj.reset();
         return;
     }
@@ -288,27 +287,12 @@ void TLayerGRF::LoadRecord(TGrfExecutive& Executive, TTargetID TargetId, const T
     }
     // A kind byte outside 1 to 9 has no object slot: the record is reported
     // and skipped.
-    const IGrfObjectPtr& slot = Executive.GetObj(Data.Idt.Kind);
-    if (Obj != slot)
-        Obj = slot;
-    if (!Obj) {
-        DrawingReport(tableName() + QStringLiteral(": ") + GrfIdtToStr(Data.Idt) +
-                      QStringLiteral(" neznámý druh objektu %1").arg(int(Data.Idt.Kind)));
+    if (!Executive.LoadSlot(Data, Obj))
         return;
-    }
-    QString problem;
-    if (!Obj->LoadFromData(Data, problem))
-        DrawingReport(tableName() + QStringLiteral(": ") + GrfIdtToStr(Data.Idt) + QLatin1Char(' ') + problem);
     Obj->SetLayerType(ltGrf);
     Obj->SetTable(Executive.DrawCfg().Table);
 
-    const TWinID winId = TargetId.WinID;
-    bool label = false;
-    if (fileCfg && fileCfg->GetLabelDraw(winId) && fileCfg->GetLevelCfg(Data.Idt.Level, winId, lcLabelDraw)) {
-        const IMapCanvas* canvas = Executive.MapCanvas();
-        label = !canvas || (canvas->Projection() &&
-                            InScaleRange(fileCfg->GetLabelScaleRange(), canvas->Projection()->Scale()));
-    }
+    const bool label = Executive.LabelShown(TargetId, Data.Idt.Level);
     Obj->SetLabelDraw(label);
     if (Data.Idt.Kind == LineKind)
         if (IObjLine* line = LineOf(Obj))
@@ -316,6 +300,6 @@ void TLayerGRF::LoadRecord(TGrfExecutive& Executive, TTargetID TargetId, const T
 
     const TGrfSequenceType sequence =
         TargetId.Target == twIdent || TargetId.Target == twFind ? stIdent : stDraw;
-    if (!FAppInterface->GetDrawIdentObject(Obj, winId, sequence))
+    if (!FAppInterface->GetDrawIdentObject(Obj, TargetId.WinID, sequence))
         Obj.reset();
 }

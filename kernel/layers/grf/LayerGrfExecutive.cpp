@@ -1,6 +1,20 @@
 #include "kernel/layers/grf/LayerGrfExecutive.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/services/PaintMgr.h"
+#include "kernel/display/DrawingReport.h"
 
 #include "kernel/objects/ObjectFactory.h"
+
+namespace {
+
+void DrawingReport(const QString& Line)
+{
+    const IPaintMgrPtr paint = Map ? Map->GetPaint() : nullptr;
+    if (const auto report = paint ? paint->GetDrawingReport() : nullptr)
+        report->Add(Line);
+}
+
+} // namespace
 
 const IGrfObjectPtr& TGrfExecutive::GetObj(uint8_t Kind)
 {
@@ -26,4 +40,35 @@ bool TGrfExecutive::ReleaseObj(const IGrfObjectPtr& Obj)
             return true;
         }
     return false;
+}
+
+bool TGrfExecutive::LoadSlot(const TGrfFileRec& Data, IGrfObjectPtr& Obj)
+{
+    const IGrfObjectPtr& slot = GetObj(Data.Idt.Kind);
+    if (Obj != slot)
+        Obj = slot;
+    if (!Obj) {
+        DrawingReport(FileTableName() + QStringLiteral(": ") + GrfIdtToStr(Data.Idt) +
+                      QStringLiteral(" neznámý druh objektu %1").arg(int(Data.Idt.Kind)));
+        return false;
+    }
+    QString problem;
+    if (!Obj->LoadFromData(Data, problem))
+        DrawingReport(FileTableName() + QStringLiteral(": ") + GrfIdtToStr(Data.Idt) + QLatin1Char(' ') + problem);
+    return true;
+}
+
+bool TGrfExecutive::LabelShown(TTargetID TargetId, int32_t Level)
+{
+    const TWinID winId = TargetId.WinID;
+    if (!FCfg || !FCfg->GetLabelDraw(winId) || !FCfg->GetLevelCfg(Level, winId, lcLabelDraw))
+        return false;
+    const IMapCanvas* canvas = MapCanvas();
+    if (!canvas)
+        return true;
+    if (!canvas->Projection())
+        return false;
+    const TMapScaleRange range = FCfg->GetLabelScaleRange();
+    const double scale = canvas->Projection()->Scale();
+    return range.Min <= scale && (range.Max == 0 || scale <= range.Max);
 }

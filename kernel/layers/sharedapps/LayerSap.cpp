@@ -176,29 +176,12 @@ void TLayerSap::SplitTableName(const QString& Name, QString& Database, QString& 
 void TLayerSap::LoadRecord(TSapExecutive& Executive, TTargetID TargetId, const TGrfFileRec& Data, IGrfObjectPtr& Obj)
 {
     const IGrfFileCfgPtr& fileCfg = Executive.Cfg();
-    const QString tableName = fileCfg ? fileCfg->GetTableName() : Executive.DrawCfg().Table.TableName;
-    const IGrfObjectPtr& slot = Executive.GetObj(Data.Idt.Kind);
-    if (Obj != slot)
-        Obj = slot;
-    if (!Obj) {
-        DrawingReport(tableName + QStringLiteral(": ") + GrfIdtToStr(Data.Idt) +
-                      QStringLiteral(" neznámý druh objektu %1").arg(int(Data.Idt.Kind)));
+    if (!Executive.LoadSlot(Data, Obj))
         return;
-    }
-    QString problem;
-    if (!Obj->LoadFromData(Data, problem))
-        DrawingReport(tableName + QStringLiteral(": ") + GrfIdtToStr(Data.Idt) + QLatin1Char(' ') + problem);
     Obj->SetLayerType(ltSap);
     if (fileCfg)
         Obj->SetTable(fileCfg->GetTable());
-    bool label = false;
-    const TWinID winId = TargetId.WinID;
-    if (fileCfg && fileCfg->GetLabelDraw(winId) && fileCfg->GetLevelCfg(Data.Idt.Level, winId, lcLabelDraw)) {
-        const IMapCanvas* canvas = Executive.MapCanvas();
-        label = !canvas || (canvas->Projection() &&
-                            InScaleRange(fileCfg->GetLabelScaleRange(), canvas->Projection()->Scale()));
-    }
-    Obj->SetLabelDraw(label);
+    Obj->SetLabelDraw(Executive.LabelShown(TargetId, Data.Idt.Level));
 }
 
 void TLayerSap::Bind(TSapExecutive& Executive, TTargetID TargetId, IMapCanvas& MapCanvas)

@@ -160,31 +160,14 @@ void TLayerSgf::LoadRecord(TSgfExecutive& Executive, TTargetID TargetId, const T
                            IGrfObjectPtr& Obj)
 {
     const IGrfFileCfgPtr& fileCfg = Executive.Cfg();
-    const QString tableName = fileCfg ? fileCfg->GetTableName() : Executive.DrawCfg().Table.TableName;
     // A kind outside 1 to 9 has no object slot: reported like a failed load.
-    const IGrfObjectPtr& slot = Executive.GetObj(Data.Idt.Kind);
-    if (Obj != slot)
-        Obj = slot;
-    if (!Obj) {
-        DrawingReport(tableName + QStringLiteral(": ") + GrfIdtToStr(Data.Idt) +
-                      QStringLiteral(" neznámý druh objektu %1").arg(int(Data.Idt.Kind)));
+    if (!Executive.LoadSlot(Data, Obj))
         return;
-    }
-    QString problem;
-    if (!Obj->LoadFromData(Data, problem))
-        DrawingReport(tableName + QStringLiteral(": ") + GrfIdtToStr(Data.Idt) + QLatin1Char(' ') + problem);
     Obj->SetLayerType(ltSgf);
     Obj->SetSharingName(Executive.SharingName());
     if (fileCfg)
         Obj->SetTable(fileCfg->GetTable());
-    bool label = false;
-    const TWinID winId = TargetId.WinID;
-    if (fileCfg && fileCfg->GetLabelDraw(winId) && fileCfg->GetLevelCfg(Data.Idt.Level, winId, lcLabelDraw)) {
-        const IMapCanvas* canvas = Executive.MapCanvas();
-        label = !canvas || (canvas->Projection() &&
-                            InScaleRange(fileCfg->GetLabelScaleRange(), canvas->Projection()->Scale()));
-    }
-    Obj->SetLabelDraw(label);
+    Obj->SetLabelDraw(Executive.LabelShown(TargetId, Data.Idt.Level));
 }
 
 void TLayerSgf::BindExecutive(TSgfExecutive& Executive, TTargetID TargetId, IMapCanvas& MapCanvas)
