@@ -29,6 +29,35 @@ void CalibrationRecsUnique(TCalibrationRecs& Recs);
 // Same count and every pair equal byte for byte (so 0.0 and -0.0 differ).
 bool CalibrationRecsEqual(const TCalibrationRecs& A, const TCalibrationRecs& B);
 
+// ---- the tables of points --------------------------------------------------
+
+class TidaRecordBuffer;
+
+// A table of calibration points TRec served through TIntf: TPoint tells
+// how a point fills a record, the key its table's primary index seeks it
+// by, and the point a read record holds.
+template <class TIntf, class TRec, class TPoint>
+class TCalibrationTableOf : public TIdaFile, public virtual TIntf
+{
+public:
+    using TIdaFile::TIdaFile;
+    using TIntf::Clear;
+    using TIntf::RecordDelete;
+
+    bool RecordAdd(const TRec& aRec) override;
+    bool RecordDelete(const TRec& aRec) override;
+    bool RecordExist(const TRec& aRec) override;
+    bool RecordsRead(QList<TRec>& aRecs) override;
+    bool RecordsAdd(const QList<TRec>& aRecs) override;
+    bool RecordsReplace(const QList<TRec>& aRecs) override;
+    bool Clear() override;
+
+protected:
+    // Adds in order, the table held by the caller; false at the first
+    // point refused.
+    bool AddAll(const QList<TRec>& aRecs);
+};
+
 // ---- the calibration table -------------------------------------------------
 
 const TidaFields& CalibrationFileFields();
@@ -59,12 +88,19 @@ public:
 };
 using ICalibrationFilePtr = std::shared_ptr<ICalibrationFile>;
 
-class TCalibrationFile : public TIdaFile, public virtual ICalibrationFile
+// A point as the distance and the time, its whole key.
+struct TCalibrationPoint
+{
+    static void Fill(TidaRecordBuffer& Record, const TCalibrationRec& Rec);
+    static QVariantList Key(const TCalibrationRec& Rec);
+    static TCalibrationRec Read(IidaTable& Table, const void* Rec);
+};
+
+class TCalibrationFile : public TCalibrationTableOf<ICalibrationFile, TCalibrationRec, TCalibrationPoint>
 {
 public:
-    using TIdaFile::TIdaFile;
-    using ICalibrationFile::Clear;
-    using ICalibrationFile::RecordDelete;
+    using TCalibrationTableOf::TCalibrationTableOf;
+    using TCalibrationTableOf::RecordsAdd;
 
     // Opens (creating or restructuring) the table aTableName of the folder
     // aDatabaseName in the session aSession; RO opens it read only. Null
@@ -73,20 +109,10 @@ public:
                                     bool RO, TIdaError& aError);
     static TidaTableInfo TableInfo(uint32_t Owner, const QString& AppName);
 
-    bool RecordAdd(const TCalibrationRec& aRec) override;
-    bool RecordDelete(const TCalibrationRec& aRec) override;
-    bool RecordExist(const TCalibrationRec& aRec) override;
-    bool RecordsRead(TCalibrationRecs& aRecs) override;
-    bool RecordsAdd(const TCalibrationRecs& aRecs) override;
     bool RecordsAdd(const TCalibrationRecs& aRecs, double DistanceLap, double VideoTime) override;
-    bool RecordsReplace(const TCalibrationRecs& aRecs) override;
-    bool Clear() override;
 
     // The stream "VideoParam": false when the table has none.
     bool ReadVideoParam(double& DistanceLap, double& VideoTime);
-
-private:
-    bool AddAll(const TCalibrationRecs& aRecs);
 };
 
 // ---- the older frame table -------------------------------------------------
@@ -133,27 +159,23 @@ public:
 };
 using ICalibrationFileFFDPtr = std::shared_ptr<ICalibrationFileFFD>;
 
-class TCalibrationFileFFD : public TIdaFile, public virtual ICalibrationFileFFD
+// A point as the frame, its whole key, and the distance.
+struct TCalibrationFramePoint
+{
+    static void Fill(TidaRecordBuffer& Record, const TCalibrationRecFFD& Rec);
+    static QVariantList Key(const TCalibrationRecFFD& Rec);
+    static TCalibrationRecFFD Read(IidaTable& Table, const void* Rec);
+};
+
+class TCalibrationFileFFD
+    : public TCalibrationTableOf<ICalibrationFileFFD, TCalibrationRecFFD, TCalibrationFramePoint>
 {
 public:
-    using TIdaFile::TIdaFile;
-    using ICalibrationFileFFD::Clear;
-    using ICalibrationFileFFD::RecordDelete;
+    using TCalibrationTableOf::TCalibrationTableOf;
 
     static ICalibrationFileFFDPtr Open(const QString& aSession, const QString& aDatabaseName,
                                        const QString& aTableName, TIdaError& aError);
     static TidaTableInfo TableInfo(uint32_t Owner, const QString& AppName);
-
-    bool RecordAdd(const TCalibrationRecFFD& aRec) override;
-    bool RecordDelete(const TCalibrationRecFFD& aRec) override;
-    bool RecordExist(const TCalibrationRecFFD& aRec) override;
-    bool RecordsRead(TCalibrationRecFFDs& aRecs) override;
-    bool RecordsAdd(const TCalibrationRecFFDs& aRecs) override;
-    bool RecordsReplace(const TCalibrationRecFFDs& aRecs) override;
-    bool Clear() override;
-
-private:
-    bool AddAll(const TCalibrationRecFFDs& aRecs);
 };
 
 // The calibration written as the frame table of the folder at FrameRate:
