@@ -1,11 +1,20 @@
 #include "kernel/layers/grf/LayerGrfExecutive.h"
+#include "kernel/base/CommonRoutines.h"
 #include "kernel/base/MapInterface.h"
+#include "kernel/base/PaletteRoutines.h"
+#include "kernel/base/services/Asc.h"
 #include "kernel/base/services/PaintMgr.h"
 #include "kernel/display/DrawingReport.h"
 
 #include "kernel/objects/ObjectFactory.h"
+#include "platform/engine/SqlLiterals.h"
 
 namespace {
+
+bool InScaleRange(const TMapScaleRange& Range, double Scale)
+{
+    return Range.Min <= Scale && (Range.Max == 0 || Scale <= Range.Max);
+}
 
 void DrawingReport(const QString& Line)
 {
@@ -68,7 +77,26 @@ bool TGrfExecutive::LabelShown(TTargetID TargetId, int32_t Level)
         return true;
     if (!canvas->Projection())
         return false;
-    const TMapScaleRange range = FCfg->GetLabelScaleRange();
-    const double scale = canvas->Projection()->Scale();
-    return range.Min <= scale && (range.Max == 0 || scale <= range.Max);
+    return InScaleRange(FCfg->GetLabelScaleRange(), canvas->Projection()->Scale());
+}
+
+QString TGrfExecutive::ExpiryFilter() const
+{
+    if (!FCfg || FCfg->GetAcceptExpiried())
+        return QString();
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    return QStringLiteral("ExpireTime > ") + DateTimeToSqlStr(asc ? asc->ServerTime() : Now());
+}
+
+void TGrfExecutive::BeginVertices(IMapCanvasWindow* Window, IMapCanvas& MapCanvas, TWinID WinID, double Scale) const
+{
+    if (!Window || !FCfg || !FCfg->GetVerticesDraw(WinID))
+        return;
+    const TGrfVerticesCfgRec vertices = FCfg->GetVertices();
+    if (!InScaleRange(vertices.ScaleRange, Scale))
+        return;
+    const TGrfDrawCfg& drawCfg = DrawCfg();
+    const TPalette palette = drawCfg.Palette ? drawCfg.Palette->GetPalette() : TPalette();
+    Window->VerticesBegin(vertices.Symbol, vertices.Size,
+                          PaletteIndexToColor(MapCanvas, palette, vertices.Color, vertices.Opacity));
 }

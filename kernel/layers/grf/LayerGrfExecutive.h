@@ -32,6 +32,13 @@ public:
     // file and the level draw labels there, and the scale is in the file's
     // label range (any scale without a canvas).
     bool LabelShown(TTargetID TargetId, int32_t Level);
+    // The filter of the file's records a read shows: none expired by the
+    // server's time, unless the file accepts expired ones.
+    QString ExpiryFilter() const;
+    // The vertex marks begun on Window (when there is one) where the file
+    // draws them in WinID at Scale, in the colour of the file's palette;
+    // ending them is the caller's.
+    void BeginVertices(IMapCanvasWindow* Window, IMapCanvas& MapCanvas, TWinID WinID, double Scale) const;
 
     // The display configuration of the file being read.
     const IGrfFileCfgPtr& Cfg() const { return FCfg; }

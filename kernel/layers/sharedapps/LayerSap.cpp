@@ -205,7 +205,6 @@ TReadResult TLayerSap::Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas)
     TSapExecutive executive;
     Bind(executive, TTargetID{Target, WinID}, MapCanvas);
     auto* window = dynamic_cast<IMapCanvasWindow*>(&MapCanvas);
-    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
     const TMapRectF view = projection->BoundingRect();
     TReadResult result = lrOK;
     for (const int index : order) {
@@ -225,15 +224,8 @@ TReadResult TLayerSap::Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas)
         TGrfDrawCfg drawCfg;
         cfg->GetDrawCfg(QString(), fileCfg->GetTable(), drawCfg);
         executive.SetDrawCfg(drawCfg);
-        const QString filter = fileCfg->GetAcceptExpiried()
-                                   ? QString()
-                                   : QStringLiteral("ExpireTime > ") + DateTimeToSqlStr(asc ? asc->ServerTime() : Now());
-        const TGrfVerticesCfgRec vertices = fileCfg->GetVertices();
-        if (window && fileCfg->GetVerticesDraw(WinID) && InScaleRange(vertices.ScaleRange, scale)) {
-            const TPalette palette = drawCfg.Palette ? drawCfg.Palette->GetPalette() : TPalette();
-            window->VerticesBegin(vertices.Symbol, vertices.Size,
-                                  PaletteIndexToColor(MapCanvas, palette, vertices.Color, vertices.Opacity));
-        }
+        const QString filter = executive.ExpiryFilter();
+        executive.BeginVertices(window, MapCanvas, WinID, scale);
         {
             const auto endMarks = qScopeGuard([window] {
                 if (window)
@@ -265,7 +257,6 @@ TReadResult TLayerSap::Ident(TWinID WinID, IMapCanvas& MapCanvas, const TMapRect
     executive.SetRect(Rect);
     // The executive appends to the caller's list, which it does not own.
     executive.SetObjects(IMapObjectsPtr(std::shared_ptr<void>(), &Objects));
-    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
     const TMapRectF readRect = GetRectBounds(Rect);
     TReadResult result = lrOK;
     // The file drawn on top is asked first.
@@ -282,9 +273,7 @@ TReadResult TLayerSap::Ident(TWinID WinID, IMapCanvas& MapCanvas, const TMapRect
         TGrfDrawCfg drawCfg;
         cfg->GetDrawCfg(QString(), fileCfg->GetTable(), drawCfg);
         executive.SetDrawCfg(drawCfg);
-        const QString filter = fileCfg->GetAcceptExpiried()
-                                   ? QString()
-                                   : QStringLiteral("ExpireTime > ") + DateTimeToSqlStr(asc ? asc->ServerTime() : Now());
+        const QString filter = executive.ExpiryFilter();
         result = file->ReadIdentRecsRect(fileCfg->GetKindSequence(stIdent, WinID),
                                          fileCfg->GetLevelSequence(stIdent, WinID), fileCfg->GetReadingOrder(),
                                          readRect, filter, SpreadToMapUnits(fileCfg->GetSpread(), *projection),

@@ -226,20 +226,11 @@ TReadResult TLayerSgf::Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas)
     TSgfExecutive executive;
     BindExecutive(executive, TTargetID{Target, WinID}, MapCanvas);
     auto* window = dynamic_cast<IMapCanvasWindow*>(&MapCanvas);
-    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
     const TMapRectF view = projection->BoundingRect();
     TReadResult result = lrOK;
     ReadSharings(executive, *cfg, WinID, scale, stDraw, [&](IGrfFileCfg& FileCfg, IGrfFile& File) {
-        const QString filter = FileCfg.GetAcceptExpiried() ? QString()
-                                                           : QStringLiteral("ExpireTime > ") +
-                                                                 DateTimeToSqlStr(asc ? asc->ServerTime() : Now());
-        const TGrfVerticesCfgRec vertices = FileCfg.GetVertices();
-        if (window && FileCfg.GetVerticesDraw(WinID) && InScaleRange(vertices.ScaleRange, scale)) {
-            const TGrfDrawCfg& drawCfg = executive.DrawCfg();
-            const TPalette palette = drawCfg.Palette ? drawCfg.Palette->GetPalette() : TPalette();
-            window->VerticesBegin(vertices.Symbol, vertices.Size,
-                                  PaletteIndexToColor(MapCanvas, palette, vertices.Color, vertices.Opacity));
-        }
+        const QString filter = executive.ExpiryFilter();
+        executive.BeginVertices(window, MapCanvas, WinID, scale);
         const auto endMarks = qScopeGuard([window] {
             if (window)
                 window->VerticesEnd();
