@@ -14,6 +14,7 @@
 #include "kernel/forms/ToolScale.h"
 #include "kernel/gui/ActionModuleCreator.h"
 #include "kernel/grffiles/GrfFile.h"
+#include "kernel/layers/LayerMenus.h"
 #include "kernel/layers/sharedapps/LayerSap.h"
 #include "kernel/layers/sharedapps/SapFilesDlg.h"
 #include "kernel/objects/GrfRoutines.h"
@@ -157,17 +158,8 @@ void TLayerSapActions::Activate()
     IMapMainMenu* menu = MapMainMenu();
     if (!menu)
         return;
-    if (const IMapMenuItemPtr tools = menu->GetItem(QStringLiteral("ToolsMnu"))) {
-        bool placed = false;
-        for (int i = 0; i < tools->ItemCount(); ++i)
-            placed = placed || tools->GetItem(i)->Action() == A_SapTable;
-        if (!placed)
-            tools->Add(mikItem, QString(), -1)->SetAction(A_SapTable);
-    }
-    if (const IMapMenuItemPtr find = menu->GetItem(QStringLiteral("LocalizationMnu"))) {
-        IMapMenuItemPtr item = find->GetItem(LayerTypeSigns[ltSap]);
-        if (!item)
-            item = find->Add(mikItem, LayerTypeSigns[ltSap], -1);
+    layermenus::PlaceInToolsMenu(*menu, A_SapTable);
+    if (const IMapMenuItemPtr item = layermenus::FindMenuEntry(*menu, ltSap)) {
         item->SetCaption(LayerTypeCaptions[ltSap]);
         item->SetAction(A_SapLocalize);
         item->SetOnPopup([](QMenu* Items) { BuildLocalizeMenu(Items); });
