@@ -184,6 +184,17 @@ void TLayerSap::LoadRecord(TSapExecutive& Executive, TTargetID TargetId, const T
     Obj->SetLabelDraw(Executive.LabelShown(TargetId, Data.Idt.Level));
 }
 
+IGrfFilePtr TLayerSap::FileToRead(TSapExecutive& Executive, ILayerSapCfg& Cfg, int Index)
+{
+    IGrfFilePtr file = Cfg.GetFileReadCache(Index);
+    if (!file)
+        return nullptr;
+    TGrfDrawCfg drawCfg;
+    Cfg.GetDrawCfg(QString(), Executive.Cfg()->GetTable(), drawCfg);
+    Executive.SetDrawCfg(drawCfg);
+    return file;
+}
+
 void TLayerSap::Bind(TSapExecutive& Executive, TTargetID TargetId, IMapCanvas& MapCanvas)
 {
     Executive.SetTargetId(TargetId);
@@ -218,12 +229,9 @@ TReadResult TLayerSap::Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas)
                           fileCfg->GetDatabaseName());
             continue;
         }
-        const IGrfFilePtr file = cfg->GetFileReadCache(index);
+        const IGrfFilePtr file = FileToRead(executive, *cfg, index);
         if (!file)
             continue;
-        TGrfDrawCfg drawCfg;
-        cfg->GetDrawCfg(QString(), fileCfg->GetTable(), drawCfg);
-        executive.SetDrawCfg(drawCfg);
         const QString filter = executive.ExpiryFilter();
         executive.BeginVertices(window, MapCanvas, WinID, scale);
         {
@@ -267,12 +275,9 @@ TReadResult TLayerSap::Ident(TWinID WinID, IMapCanvas& MapCanvas, const TMapRect
         if (!fileCfg || !cfg->GetFileUse(index) || !fileCfg->GetIdent(WinID) ||
             !InScaleRange(fileCfg->GetScaleRange(), scale))
             continue;
-        const IGrfFilePtr file = cfg->GetFileReadCache(index);
+        const IGrfFilePtr file = FileToRead(executive, *cfg, index);
         if (!file)
             continue;
-        TGrfDrawCfg drawCfg;
-        cfg->GetDrawCfg(QString(), fileCfg->GetTable(), drawCfg);
-        executive.SetDrawCfg(drawCfg);
         const QString filter = executive.ExpiryFilter();
         result = file->ReadIdentRecsRect(fileCfg->GetKindSequence(stIdent, WinID),
                                          fileCfg->GetLevelSequence(stIdent, WinID), fileCfg->GetReadingOrder(),
