@@ -72,25 +72,6 @@ std::shared_ptr<T> OpenIn(const QString& SessionName, const QString& Database, c
     }
 }
 
-// Adds each record through Add; false at the first one refused.
-template <class TRec, class TAdd>
-bool AddEach(const QList<TRec>& Recs, TAdd Add)
-{
-    for (const TRec& r : Recs)
-        if (!Add(r))
-            return false;
-    return true;
-}
-
-// The table emptied and filled by Fill within one transaction of its
-// database: a refused record leaves the table as it was.
-template <class TFill>
-bool ReplaceWhole(const IidaTablePtr& Table, TFill Fill)
-{
-    TWriteTransaction transaction(Table);
-    return transaction.Started() && Table->Clear() && Fill() && transaction.Commit();
-}
-
 // The store's engine serving the older format in a store file of its own,
 // so that its tables never meet the engine's own tables of the same folder.
 class TCalibrationFF1Session : public TidaNexusSession
@@ -160,82 +141,6 @@ bool CalibrationRecsEqual(const TCalibrationRecs& A, const TCalibrationRecs& B)
 
 // ---------------------------------------------------------------- the tables of points
 
-template <class TIntf, class TRec, class TPoint>
-bool TCalibrationTableOf<TIntf, TRec, TPoint>::RecordAdd(const TRec& aRec)
-{
-    const auto work = Work();
-    if (!FTable)
-        return false;
-    TidaRecordBuffer record(FTable);
-    TPoint::Fill(record, aRec);
-    return FTable->RecordAdd(record.Data());
-}
-
-template <class TIntf, class TRec, class TPoint>
-bool TCalibrationTableOf<TIntf, TRec, TPoint>::RecordExist(const TRec& aRec)
-{
-    const auto work = Work();
-    if (!FTable)
-        return false;
-    FTable->ActivatePrimaryIndex();
-    return FTable->SeekF(TPoint::Key(aRec), true);
-}
-
-template <class TIntf, class TRec, class TPoint>
-bool TCalibrationTableOf<TIntf, TRec, TPoint>::RecordDelete(const TRec& aRec)
-{
-    const auto work = Work();
-    return RecordExist(aRec) && FTable->RecordDelete();
-}
-
-template <class TIntf, class TRec, class TPoint>
-bool TCalibrationTableOf<TIntf, TRec, TPoint>::RecordsRead(QList<TRec>& aRecs)
-{
-    aRecs.clear();
-    const auto work = Work();
-    if (!FTable)
-        return false;
-    FTable->ActivatePrimaryIndex();
-    const int count = FTable->GetRecordCount();
-    if (count <= 0)
-        return count == 0;
-    QList<TRec> recs;
-    const bool ok = ReadCountedRecords(count, [&](const void* Rec) { recs << TPoint::Read(*FTable, Rec); });
-    if (!ok || recs.size() != count)
-        return false;
-    aRecs = recs;
-    return true;
-}
-
-template <class TIntf, class TRec, class TPoint>
-bool TCalibrationTableOf<TIntf, TRec, TPoint>::AddAll(const QList<TRec>& aRecs)
-{
-    return AddEach(aRecs, [this](const TRec& r) { return RecordAdd(r); });
-}
-
-template <class TIntf, class TRec, class TPoint>
-bool TCalibrationTableOf<TIntf, TRec, TPoint>::RecordsAdd(const QList<TRec>& aRecs)
-{
-    const auto work = Work();
-    return FTable && AddAll(aRecs);
-}
-
-template <class TIntf, class TRec, class TPoint>
-bool TCalibrationTableOf<TIntf, TRec, TPoint>::Clear()
-{
-    const auto work = Work();
-    return FTable && FTable->Clear();
-}
-
-template <class TIntf, class TRec, class TPoint>
-bool TCalibrationTableOf<TIntf, TRec, TPoint>::RecordsReplace(const QList<TRec>& aRecs)
-{
-    const auto work = Work();
-    if (!FTable)
-        return false;
-    return ReplaceWhole(FTable, [&] { return AddAll(aRecs); });
-}
-
 void TCalibrationPoint::Fill(TidaRecordBuffer& Record, const TCalibrationRec& Rec)
 {
     Record.Set(QStringLiteral("Distance"), Rec.Distance);
@@ -268,9 +173,6 @@ TCalibrationRecFFD TCalibrationFramePoint::Read(IidaTable& Table, const void* Re
 {
     return TCalibrationRecFFD{Table.GetTrueValue(Rec, 0).toInt(), Table.GetTrueValue(Rec, 1).toInt()};
 }
-
-template class TCalibrationTableOf<ICalibrationFile, TCalibrationRec, TCalibrationPoint>;
-template class TCalibrationTableOf<ICalibrationFileFFD, TCalibrationRecFFD, TCalibrationFramePoint>;
 
 // ---------------------------------------------------------------- the calibration table
 

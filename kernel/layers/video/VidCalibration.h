@@ -12,6 +12,8 @@
 #include "kernel/base/IStream.h"
 #include "kernel/documents/store/CalibrationRecs.h"
 #include "kernel/ida/IdaFile.h"
+#include "kernel/ida/IdaRecordBuffer.h"
+#include "kernel/ida/IdaWriteTransaction.h"
 
 #include <QList>
 #include <QString>
@@ -31,8 +33,6 @@ bool CalibrationRecsEqual(const TCalibrationRecs& A, const TCalibrationRecs& B);
 
 // ---- the tables of points --------------------------------------------------
 
-class TidaRecordBuffer;
-
 // A table of calibration points TRec served through TIntf: TPoint tells
 // how a point fills a record, the key its table's primary index seeks it
 // by, and the point a read record holds.
@@ -44,18 +44,76 @@ public:
     using TIntf::Clear;
     using TIntf::RecordDelete;
 
-    bool RecordAdd(const TRec& aRec) override;
-    bool RecordDelete(const TRec& aRec) override;
-    bool RecordExist(const TRec& aRec) override;
-    bool RecordsRead(QList<TRec>& aRecs) override;
-    bool RecordsAdd(const QList<TRec>& aRecs) override;
-    bool RecordsReplace(const QList<TRec>& aRecs) override;
-    bool Clear() override;
+    bool RecordAdd(const TRec& aRec) override
+    {
+        const auto work = Work();
+        if (!FTable)
+            return false;
+        TidaRecordBuffer record(FTable);
+        TPoint::Fill(record, aRec);
+        return FTable->RecordAdd(record.Data());
+    }
+    bool RecordDelete(const TRec& aRec) override
+    {
+        const auto work = Work();
+        return RecordExist(aRec) && FTable->RecordDelete();
+    }
+    bool RecordExist(const TRec& aRec) override
+    {
+        const auto work = Work();
+        if (!FTable)
+            return false;
+        FTable->ActivatePrimaryIndex();
+        return FTable->SeekF(TPoint::Key(aRec), true);
+    }
+    bool RecordsRead(QList<TRec>& aRecs) override
+    {
+        aRecs.clear();
+        const auto work = Work();
+        if (!FTable)
+            return false;
+        FTable->ActivatePrimaryIndex();
+        const int count = FTable->GetRecordCount();
+        if (count <= 0)
+            return count == 0;
+        QList<TRec> recs;
+        const bool ok = ReadCountedRecords(count, [&](const void* Rec) { recs << TPoint::Read(*FTable, Rec); });
+        if (!ok || recs.size() != count)
+            return false;
+        aRecs = recs;
+        return true;
+    }
+    bool RecordsAdd(const QList<TRec>& aRecs) override
+    {
+        const auto work = Work();
+        return FTable && AddAll(aRecs);
+    }
+    // The table emptied and filled within one transaction of its database:
+    // a refused point leaves the table as it was.
+    bool RecordsReplace(const QList<TRec>& aRecs) override
+    {
+        const auto work = Work();
+        if (!FTable)
+            return false;
+        TWriteTransaction transaction(FTable);
+        return transaction.Started() && FTable->Clear() && AddAll(aRecs) && transaction.Commit();
+    }
+    bool Clear() override
+    {
+        const auto work = Work();
+        return FTable && FTable->Clear();
+    }
 
 protected:
     // Adds in order, the table held by the caller; false at the first
     // point refused.
-    bool AddAll(const QList<TRec>& aRecs);
+    bool AddAll(const QList<TRec>& aRecs)
+    {
+        for (const TRec& r : aRecs)
+            if (!RecordAdd(r))
+                return false;
+        return true;
+    }
 };
 
 // ---- the calibration table -------------------------------------------------
