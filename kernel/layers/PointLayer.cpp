@@ -1,4 +1,5 @@
 #include "kernel/layers/PointLayer.h"
+#include "kernel/layers/ScaleRange.h"
 #include "kernel/layers/LayerPilePass.h"
 
 #include "kernel/base/MapInterface.h"
@@ -33,7 +34,7 @@ TPointLayer::TPointLayer(TLayerType LayerType, const QString& PileTableName, uin
 
 bool TPointLayer::InScaleRange(const TMapScaleRange& Range, double Scale)
 {
-    return Range.Min <= Scale && (Range.Max == 0 || Scale <= Range.Max);
+    return layerscale::InScaleRange(Range, Scale);
 }
 
 double TPointLayer::PointDistance(const TMapCoordF& A, const TMapCoordF& B)
@@ -69,13 +70,6 @@ void TPointLayer::RunCreators(const QString& Caller, const QString& IdentFrameCl
     }
 }
 
-TPileKindArray TPointLayer::Kinds(bool Symbols, bool Labels)
-{
-    return Symbols && Labels ? MakePileKindArray({PointKind, TextKind})
-           : Symbols         ? MakePileKindArray({PointKind})
-                             : MakePileKindArray({TextKind});
-}
-
 TReadResult TPointLayer::PaintPile(IMapCanvas& MapCanvas, const TPilePaint& Style, const TPileElementProc& Proc)
 {
     const IMapProjectionPtr projection = MapCanvas.Projection();
@@ -103,7 +97,11 @@ TReadResult TPointLayer::PaintPile(IMapCanvas& MapCanvas, const TPilePaint& Styl
     const double moveX = label->GetMoveX();
     TLayerPilePass pass(GetLayerType(), Style.ObjectTable, MapCanvas, Proc);
     return FPileFile->ReadRect(
-        pmNone, QString(), {FLevel}, Style.Kinds, projection->OnePixelSize(), area,
+        pmNone, QString(), {FLevel},
+        Style.Symbols && Style.Labels ? MakePileKindArray({PointKind, TextKind})
+        : Style.Symbols               ? MakePileKindArray({PointKind})
+                                      : MakePileKindArray({TextKind}),
+        projection->OnePixelSize(), area,
         [&pass](uint16_t, uint8_t, bool&) { pass.BeginLevel(); },
         [&](const IPileElementPtr& E) {
             pass.Element(E, [&](IPileElement& Element) {
@@ -124,29 +122,16 @@ TReadResult TPointLayer::PaintPile(IMapCanvas& MapCanvas, const TPilePaint& Styl
         [&pass](uint16_t, uint8_t, bool& Stop) { pass.AfterLevel(Stop); }, true);
 }
 
-TReadResult TPointLayer::DrawPoints(bool Ready, const TMapScaleRange& Range, TTarget Target, TWinID WinID,
+TReadResult TPointLayer::PassPoints(bool Ready, const TMapScaleRange& Range, bool Ident, TTarget Target, TWinID WinID,
                                     IMapCanvas& MapCanvas, const TPileElementProc& Proc)
 {
     const ILayerConfigPtr cfg = Cfg();
     const IMapProjectionPtr projection = MapCanvas.Projection();
-    if (!Ready || !cfg || !projection || !cfg->GetDraw(WinID) || !InScaleRange(Range, projection->Scale()))
+    if (!Ready || !cfg || !projection || !(Ident ? cfg->GetIdent(WinID) : cfg->GetDraw(WinID)) ||
+        !InScaleRange(Range, projection->Scale()))
         return lrOK;
     const TReadResult result = Paint(WinID, MapCanvas, Proc);
-    if (result == lrError && Target == twPaint)
-        ReportPileError();
-    return result;
-}
-
-TReadResult TPointLayer::IdentPoints(bool Ready, const TMapScaleRange& Range, TWinID WinID, IMapCanvas& MapCanvas,
-                                     const TMapRectF& Rect, IMapObjects& Objects)
-{
-    const ILayerConfigPtr cfg = Cfg();
-    const IMapProjectionPtr projection = MapCanvas.Projection();
-    if (!Ready || !cfg || !projection || !cfg->GetIdent(WinID) || !InScaleRange(Range, projection->Scale()))
-        return lrOK;
-    const TReadResult result =
-        Paint(WinID, MapCanvas, [&](const IPileElementPtr& E) { IdentHit(*E, MapCanvas, Rect, Objects); });
-    if (result == lrError)
+    if (result == lrError && (Ident || Target == twPaint))
         ReportPileError();
     return result;
 }

@@ -54,11 +54,10 @@ protected:
     void RunCreators(const QString& Caller, const QString& IdentFrameClass, const QString& ConnectToolBarClass,
                      const QString& ConnectModeClass, int Mode);
 
-    // The kinds of element a pass reads: the symbols, the labels or both.
-    static TPileKindArray Kinds(bool Symbols, bool Labels);
     struct TPilePaint
     {
-        TPileKindArray Kinds;
+        // Whether the pass reads the symbols, the labels (one at least).
+        bool Symbols, Labels;
         std::shared_ptr<IObjPointCfg> Symbol;
         std::shared_ptr<IObjTextCfg> Label;
         // How far the symbol's opacity is shifted down for its fill.
@@ -73,14 +72,12 @@ protected:
     // The pass over the existing pile with the canvas prepared by Style.
     TReadResult PaintPile(IMapCanvas& MapCanvas, const TPilePaint& Style, const TPileElementProc& Proc);
 
-    // Drawing and identification: nothing unless Ready (the layer's data and
-    // settings there), the window drawn or identified in, and the scale in
-    // Range; a failed pass reported in the drawing report (on drawing only
-    // when painting the window).
-    TReadResult DrawPoints(bool Ready, const TMapScaleRange& Range, TTarget Target, TWinID WinID,
+    // A pass of drawing or (Ident) identification: none unless Ready (the
+    // layer's data and settings there), the window drawn (identified) in and
+    // the scale in Range; a failed one reported (on drawing only when
+    // painting the window).
+    TReadResult PassPoints(bool Ready, const TMapScaleRange& Range, bool Ident, TTarget Target, TWinID WinID,
                            IMapCanvas& MapCanvas, const TPileElementProc& Proc);
-    TReadResult IdentPoints(bool Ready, const TMapScaleRange& Range, TWinID WinID, IMapCanvas& MapCanvas,
-                            const TMapRectF& Rect, IMapObjects& Objects);
 
     // The number of the nearest point element of Area that Accept takes, by
     // Distance, nearer than Best; 0 when none is.

@@ -163,7 +163,7 @@ TReadResult TLayerAdr::Paint(TWinID WinID, IMapCanvas& MapCanvas, const TPileEle
         return lrOK;
     const TAdrDisplayFormat format = cfg->GetDisplayFormat();
     return PaintPile(MapCanvas,
-                     {Kinds(symbols, numbers), cfg->Symbol(), cfg->Number(), 2, PileTableName, Inflated,
+                     {symbols, numbers, cfg->Symbol(), cfg->Number(), 2, PileTableName, Inflated,
                       [format](const QString& Text) { return CutLabel(Text, format); }},
                      Proc);
 }
@@ -171,7 +171,7 @@ TReadResult TLayerAdr::Paint(TWinID WinID, IMapCanvas& MapCanvas, const TPileEle
 TReadResult TLayerAdr::Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas)
 {
     const std::shared_ptr<ILayerAdrCfg> cfg = GetCfg();
-    return DrawPoints(cfg != nullptr, cfg ? cfg->GetScaleRange() : TMapScaleRange{}, Target, WinID, MapCanvas,
+    return PassPoints(cfg != nullptr, cfg ? cfg->GetScaleRange() : TMapScaleRange{}, false, Target, WinID, MapCanvas,
                       [&MapCanvas](const IPileElementPtr& E) { E->DrawDescription(MapCanvas); });
 }
 
@@ -179,8 +179,8 @@ TReadResult TLayerAdr::Ident(TWinID WinID, IMapCanvas& MapCanvas, const TMapRect
 {
     const bool data = DataExists();
     const std::shared_ptr<ILayerAdrCfg> cfg = GetCfg();
-    return IdentPoints(data && cfg, cfg ? cfg->GetScaleRange() : TMapScaleRange{}, WinID, MapCanvas, Rect,
-                       Objects);
+    return PassPoints(data && cfg, cfg ? cfg->GetScaleRange() : TMapScaleRange{}, true, twIdent, WinID, MapCanvas,
+                      [&](const IPileElementPtr& E) { IdentHit(*E, MapCanvas, Rect, Objects); });
 }
 
 // ---- data and objects ----------------------------------------------------------------

@@ -6,6 +6,8 @@
 // A file that cannot be read (its rows, or its draw mask) adds a line to the
 // drawing report and the next file is drawn; an abort ends the drawing.
 #include "kernel/layers/grf/LayerGrf.h"
+#include "kernel/layers/LayerReadReport.h"
+#include "kernel/layers/ScaleRange.h"
 
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/PaletteRoutines.h"
@@ -25,11 +27,7 @@
 
 namespace {
 
-// A bound of 0 leaves the upper side open.
-bool InScaleRange(const TMapScaleRange& Range, double Scale)
-{
-    return Range.Min <= Scale && (Range.Max == 0 || Scale <= Range.Max);
-}
+using layerscale::InScaleRange;
 
 constexpr uint8_t LineKind = 2;
 
@@ -89,9 +87,7 @@ std::shared_ptr<ILayerGrfCfg> TLayerGRF::DrawConfig()
 
 void TLayerGRF::DrawingReport(const QString& Line)
 {
-    const IPaintMgrPtr paint = Map ? Map->GetPaint() : nullptr;
-    if (const auto report = paint ? paint->GetDrawingReport() : nullptr)
-        report->Add(Line);
+    AddToDrawingReport(Line);
 }
 
 QString TLayerGRF::DrawFilter(const IGrfFileCfg& FileCfg, TWinID WinID, TGrfSequenceType SequenceType)

@@ -1,29 +1,16 @@
 #include "kernel/layers/grf/LayerGrfExecutive.h"
+#include "kernel/layers/ScaleRange.h"
 #include "kernel/base/CommonRoutines.h"
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/PaletteRoutines.h"
 #include "kernel/base/services/Asc.h"
-#include "kernel/base/services/PaintMgr.h"
-#include "kernel/display/DrawingReport.h"
+#include "kernel/layers/LayerReadReport.h"
 
 #include "kernel/objects/ObjectFactory.h"
 #include "platform/engine/SqlLiterals.h"
 
-namespace {
+using layerscale::InScaleRange;
 
-bool InScaleRange(const TMapScaleRange& Range, double Scale)
-{
-    return Range.Min <= Scale && (Range.Max == 0 || Scale <= Range.Max);
-}
-
-void DrawingReport(const QString& Line)
-{
-    const IPaintMgrPtr paint = Map ? Map->GetPaint() : nullptr;
-    if (const auto report = paint ? paint->GetDrawingReport() : nullptr)
-        report->Add(Line);
-}
-
-} // namespace
 
 const IGrfObjectPtr& TGrfExecutive::GetObj(uint8_t Kind)
 {
@@ -57,13 +44,13 @@ bool TGrfExecutive::LoadSlot(const TGrfFileRec& Data, IGrfObjectPtr& Obj)
     if (Obj != slot)
         Obj = slot;
     if (!Obj) {
-        DrawingReport(FileTableName() + QStringLiteral(": ") + GrfIdtToStr(Data.Idt) +
+        AddToDrawingReport(FileTableName() + QStringLiteral(": ") + GrfIdtToStr(Data.Idt) +
                       QStringLiteral(" neznámý druh objektu %1").arg(int(Data.Idt.Kind)));
         return false;
     }
     QString problem;
     if (!Obj->LoadFromData(Data, problem))
-        DrawingReport(FileTableName() + QStringLiteral(": ") + GrfIdtToStr(Data.Idt) + QLatin1Char(' ') + problem);
+        AddToDrawingReport(FileTableName() + QStringLiteral(": ") + GrfIdtToStr(Data.Idt) + QLatin1Char(' ') + problem);
     return true;
 }
 

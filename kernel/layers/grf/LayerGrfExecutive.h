@@ -22,7 +22,7 @@ public:
 
     // The name of the file being read: its configuration's, else the
     // drawing's table.
-    QString FileTableName() const { return FCfg ? FCfg->GetTableName() : DrawCfg().Table.TableName; }
+    virtual QString FileTableName() const { return FCfg ? FCfg->GetTableName() : DrawCfg().Table.TableName; }
     // Data loaded into the object of its kind, which Obj then holds (the
     // object of the record before stays until then); a kind with no object
     // (false, Obj null) and a failed load are added to the drawing report
@@ -39,6 +39,7 @@ public:
     // draws them in WinID at Scale, in the colour of the file's palette;
     // ending them is the caller's.
     void BeginVertices(IMapCanvasWindow* Window, IMapCanvas& MapCanvas, TWinID WinID, double Scale) const;
+
 
     // The display configuration of the file being read.
     const IGrfFileCfgPtr& Cfg() const { return FCfg; }

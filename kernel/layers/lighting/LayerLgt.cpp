@@ -174,7 +174,7 @@ TReadResult TLayerLgt::Paint(TWinID WinID, IMapCanvas& MapCanvas, const TPileEle
     if (!ExistsPileFile())
         return lrOK;
     return PaintPile(MapCanvas,
-                     {Kinds(symbols, labels), cfg->Symbol(), cfg->InventoryNumber(), 0, QString(),
+                     {symbols, labels, cfg->Symbol(), cfg->InventoryNumber(), 0, QString(),
                       [](const TMapRectF& R, double Margin) { return InflateRectF(R, Margin, Margin); }, {}},
                      Proc);
 }
@@ -184,7 +184,7 @@ TReadResult TLayerLgt::Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas)
     const std::shared_ptr<ILayerLgtCfg> cfg = GetCfg();
     const bool own = cfg && cfg->GetSymbolColorMode() == lcmSelf;
     const TPalette palette = own && FPileFile ? FPileFile->GetPalette() : TPalette();
-    return DrawPoints(cfg != nullptr, cfg ? cfg->GetScaleRange() : TMapScaleRange{}, Target, WinID, MapCanvas,
+    return PassPoints(cfg != nullptr, cfg ? cfg->GetScaleRange() : TMapScaleRange{}, false, Target, WinID, MapCanvas,
                       [&](const IPileElementPtr& E) {
                           if (own && E->GetKind() == PointKind)
                               E->Draw(MapCanvas, palette);
@@ -197,8 +197,8 @@ TReadResult TLayerLgt::Ident(TWinID WinID, IMapCanvas& MapCanvas, const TMapRect
 {
     const bool data = ExistsDataFile();
     const std::shared_ptr<ILayerLgtCfg> cfg = GetCfg();
-    return IdentPoints(data && cfg, cfg ? cfg->GetScaleRange() : TMapScaleRange{}, WinID, MapCanvas, Rect,
-                       Objects);
+    return PassPoints(data && cfg, cfg ? cfg->GetScaleRange() : TMapScaleRange{}, true, twIdent, WinID, MapCanvas,
+                      [&](const IPileElementPtr& E) { IdentHit(*E, MapCanvas, Rect, Objects); });
 }
 
 // ---- data and objects ----------------------------------------------------------------

@@ -1,4 +1,6 @@
 #include "kernel/layers/sharedapps/LayerSap.h"
+#include "kernel/layers/LayerReadReport.h"
+#include "kernel/layers/ScaleRange.h"
 
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/MapInterface.h"
@@ -22,11 +24,8 @@ const QString TLayerSap::IdentFrameClass = QStringLiteral("TSapIdentFrame");
 
 namespace {
 
-// A bound of 0 leaves the upper side open.
-bool InScaleRange(const TMapScaleRange& Range, double Scale)
-{
-    return Range.Min <= Scale && (Range.Max == 0 || Scale <= Range.Max);
-}
+using layerscale::InScaleRange;
+constexpr auto DrawingReport = &AddToDrawingReport;
 
 // How often unused libraries are looked for.
 constexpr uint32_t ReleaseInterval = 10000;
@@ -152,13 +151,6 @@ IGrfObjectPtr TLayerSap::Localize(const QString& AppEntry, const QString& GrfTab
 }
 
 // ---- drawing and identification ------------------------------------------------------
-
-void TLayerSap::DrawingReport(const QString& Line)
-{
-    const IPaintMgrPtr paint = Map ? Map->GetPaint() : nullptr;
-    if (const auto report = paint ? paint->GetDrawingReport() : nullptr)
-        report->Add(Line);
-}
 
 QString TLayerSap::AppEntryOf(const QString& Database)
 {

@@ -107,7 +107,6 @@ public:
     static void SplitTableName(const QString& Name, QString& Database, QString& Table);
 
 private:
-    void DrawingReport(const QString& Line);
     void Bind(TSapExecutive& Executive, TTargetID TargetId, IMapCanvas& MapCanvas);
     // The read copy of the configuration's file Index, the executive set to
     // the file's display (the executive reads that file); null when there is none.

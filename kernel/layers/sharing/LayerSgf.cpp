@@ -1,4 +1,6 @@
 #include "kernel/layers/sharing/LayerSgf.h"
+#include "kernel/layers/LayerReadReport.h"
+#include "kernel/layers/ScaleRange.h"
 
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/MapInterface.h"
@@ -33,11 +35,8 @@ const QString TLayerSgf::NoSharedFileInfo = QStringLiteral("Není k dispozici ž
 
 namespace {
 
-// A bound of 0 leaves the upper side open.
-bool InScaleRange(const TMapScaleRange& Range, double Scale)
-{
-    return Range.Min <= Scale && (Range.Max == 0 || Scale <= Range.Max);
-}
+using layerscale::InScaleRange;
+constexpr auto DrawingReport = &AddToDrawingReport;
 
 constexpr uint8_t LevelsKind = 128;
 const QString ScratchSection = QStringLiteral("Sgf");
@@ -138,13 +137,6 @@ void TLayerSgf::OnUpdateInfo(int32_t Sender, const QString& Params)
 }
 
 // ---- drawing and identification ------------------------------------------------------
-
-void TLayerSgf::DrawingReport(const QString& Line)
-{
-    const IPaintMgrPtr paint = Map ? Map->GetPaint() : nullptr;
-    if (const auto report = paint ? paint->GetDrawingReport() : nullptr)
-        report->Add(Line);
-}
 
 IGrfFilePtr TLayerSgf::OpenFile(const Sgf::TSgfTableRef& File, TIdaError& Error)
 {
