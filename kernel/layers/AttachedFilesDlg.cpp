@@ -17,6 +17,7 @@
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/forms/cfgdlg/CfgDlg.h"
 #include "kernel/forms/cfgdlg/CfgReg.h"
+#include "kernel/grffiles/GrfFile.h"
 #include "kernel/ida/IdaIntf.h"
 
 #include <QGuiApplication>
@@ -285,4 +286,35 @@ void TAttachedFilesDlg::EditFileSettings(
                                                               reg->GetRegFrames(), storage);
     if (confirmed)
         Load(storage, section);
+}
+
+QString TAttachedFilesDlg::FocusedName() const
+{
+    if (QTreeWidgetItem* item = Tree->currentItem(); item && item->isSelected())
+        return FileRec(item)->TableName;
+    const QStringList selected = SelectedNames();
+    return selected.isEmpty() ? QString() : selected.first();
+}
+
+void TAttachedFilesDlg::RenewSystemInfo(const std::function<std::shared_ptr<IGrfFile>(const QString& Name)>& Cache)
+{
+    const QString name = FocusedName();
+    QTreeWidgetItem* item = FindNode(name);
+    if (name.isEmpty() || !HasFiles() || !item)
+        return;
+    const QString database = Database();
+    const QString password = FilePassword(name);
+    TIdaError error;
+    const IGrfFilePtr file = TGrfFile::Open(database, name, password, false, error);
+    if (!file) {
+        MessageOpenError(QStringLiteral("Grafického souboru"), database, name, error);
+        return;
+    }
+    file->CalcSystemInfo();
+    file->Close();
+    ReadNode(*FileRec(item), password, false);
+    ShowNode(item);
+    if (const IGrfFilePtr cache = Cache(name))
+        cache->LoadSystemInfo();
+    UpdateControls();
 }

@@ -14,11 +14,13 @@
 #include "kernel/forms/cfg/CfgFrameIntf.h"
 #include "kernel/layers/FilesTableForm.h"
 
+#include <QMenu>
 #include <QStringList>
 #include <functional>
 #include <memory>
 #include <utility>
 
+class IGrfFile;
 class QAction;
 class QTreeWidgetItem;
 
@@ -95,6 +97,27 @@ protected:
     // Texts, images and colours of the row from its record.
     virtual void ShowNode(QTreeWidgetItem* Item) = 0;
     QTreeWidgetItem* AddNode(const QString& TableName, bool Use);
+    // An item of Menu named Name that runs Handler (none: the caller
+    // connects it) of the dialog TDlg.
+    template <class TDlg>
+    QAction* MenuItem(QMenu* Menu, const char* Name, const QString& Caption, const QString& Hint,
+                      void (TDlg::*Handler)())
+    {
+        QAction* a = Menu->addAction(Caption);
+        a->setObjectName(QString::fromLatin1(Name));
+        a->setStatusTip(Hint);
+        if (Handler)
+            connect(a, &QAction::triggered, this, [this, Handler] { (static_cast<TDlg*>(this)->*Handler)(); });
+        return a;
+    }
+    // The table of the focused row when it is selected, else of the first
+    // selected; empty for none.
+    QString FocusedName() const;
+    // The graphic file of the focused row opened with its password, its
+    // system information computed anew and its row read and shown again;
+    // the copy Cache(name) gives (the layer's open one, when there is one)
+    // loads the new information. A file that does not open is said.
+    void RenewSystemInfo(const std::function<std::shared_ptr<IGrfFile>(const QString& Name)>& Cache);
 
     // ---- the layer's database ------------------------------------------------------
     virtual QString Database() const = 0;

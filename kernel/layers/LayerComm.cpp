@@ -386,7 +386,12 @@ void ReportLayerReadError(const QString& Table, const IidaFile* File, const QStr
 {
     if (!Listed && File && !File->GetTableExists() && !TLayerComm::TableMade(*File))
         return;
+    AddToDrawingReport(Table + QStringLiteral(": ") + (File ? File->GetLastErrorStr() : Missing));
+}
+
+void AddToDrawingReport(const QString& Line)
+{
     const IPaintMgrPtr paint = Map ? Map->GetPaint() : nullptr;
     if (const auto report = paint ? paint->GetDrawingReport() : nullptr)
-        report->Add(Table + QStringLiteral(": ") + (File ? File->GetLastErrorStr() : Missing));
+        report->Add(Line);
 }

@@ -10,5 +10,7 @@ class IidaFile;
 // fault: the layer draws nothing and says nothing, unless Listed: a table
 // that the user's own list names (the map base's files) and that is gone is
 // a fault to see. Main thread only.
+// Adds Line to the map windows' drawing report.
+void AddToDrawingReport(const QString& Line);
 void ReportLayerReadError(const QString& Table, const IidaFile* File,
                           const QString& Missing = QStringLiteral("soubor nelze otevřít"), bool Listed = false);

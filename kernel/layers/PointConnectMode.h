@@ -15,11 +15,39 @@
 #include "kernel/base/services/MapOMD.h"
 #include "kernel/display/MapOperatingMode.h"
 #include "kernel/forms/msg/MapMsg.h"
+#include "kernel/base/GrfAppInterfaceIntf.h"
 #include "kernel/layers/ConnectModeParts.h"
+#include "kernel/layers/grf/LayerGrf.h"
 #include "kernel/objects/GrfObject.h"
 #include "kernel/objects/ObjPoint.h"
 
 #include <memory>
+
+namespace connectmode {
+
+// Each object of the graphic layer's mode objects handed to Each with
+// whether the work table's rights allow Action on its level, and the
+// application's refusal text when they do not (empty: nothing to say).
+template <class TEach>
+void EachModeObject(TDBAction Action, TEach&& Each)
+{
+    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
+    const auto grf = std::dynamic_pointer_cast<TLayerGRF>(layers ? layers->GetGrf() : nullptr);
+    const ISelectFilePtr objects = grf ? grf->ModeObjects() : nullptr;
+    if (!objects)
+        return;
+    const IGrfAppInterfacePtr app = grf->GetApp();
+    const QString table = grf->WorkTableName();
+    objects->ReadObjects(pmNone, QString(), QString(), [&](const IGrfObjectPtr& Obj) {
+        if (!Obj)
+            return;
+        QString refusal;
+        const bool allowed = !app || app->FileAccessAction(table, Obj->GetIdt().Level, Action, refusal);
+        Each(Obj, allowed, refusal);
+    });
+}
+
+} // namespace connectmode
 
 // The texts by which the layers' modes differ.
 struct TPointConnectTexts

@@ -2,18 +2,20 @@
 // The names a point layer's table keeps of the cadastral areas and the
 // streets its points lie in (the address points, the lighting devices),
 // brought in step with the cadastre layer and the street network before the
-// table is browsed: each kind only when its source's data changed since the
+// table is browsed (which runs here too): each kind only when its source's data changed since the
 // stamp stored in the table, the stamp stored only after a complete read, so
 // that an interrupted one runs again next time. Header only: the layers that
 // use it link the cadastre's and the street network's tables, the layers'
 // base does not. Main thread only.
 #include "kernel/base/services/LayerMgr.h"
+#include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaRoutines.h"
 #include "kernel/layers/cadaster/CadTables.h"
 #include "kernel/layers/streets/StreetFile.h"
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace pointnames {
 
@@ -105,6 +107,30 @@ void UpdateAreaNames(TFile& File, const ILayerMgrPtr& Layers, const TTexts& Text
             },
             [&File](int32_t Number, const QString& Name) { File.UpdateStreetName(Number, Name); });
     }
+}
+
+using TBrowseTable = std::function<bool(const IidaDataSourcePtr& Source, void* Rec)>;
+
+// The names of File in step, then Browse on its table (narrowed by Filter
+// when given) positioned at the record whose field Index holds Key: the
+// chosen record's Index, none when no record was chosen.
+template <class TFile>
+std::optional<QVariant> BrowseTable(TFile& File, const ILayerMgrPtr& Layers, const TTexts& Texts,
+                                    const QString& Index, const QVariant& Key,
+                                    const std::function<void(IidaDataSource&)>& Filter, const TBrowseTable& Browse)
+{
+    UpdateAreaNames(File, Layers, Texts);
+    const IidaDataSourcePtr source = File.GetDataSource();
+    if (!source)
+        return std::nullopt;
+    if (Filter)
+        Filter(*source);
+    TidaRecordBuffer record(source);
+    source->SetActiveIndex(Index);
+    source->RecordFindF({Key}, record.Data(), false);
+    if (!Browse || !Browse(source, record.Data()))
+        return std::nullopt;
+    return source->GetTrueValue(record.Data(), Index);
 }
 
 } // namespace pointnames

@@ -40,19 +40,11 @@
 
 const QString TLayerAdr::PileTableName = QStringLiteral("Address_Pile");
 const QString TLayerAdr::DefTableName = QStringLiteral("Address_Def");
-const QString TLayerAdr::SessionName = QStringLiteral("applic");
 const QString TLayerAdr::IdentFrameClass = QStringLiteral("TAdrIdentFrame");
 const QString TLayerAdr::ConnectToolBarClass = QStringLiteral("TTBAdrConnect");
 const QString TLayerAdr::ConnectModeClass = QStringLiteral("TOMAdrConnect");
-const QString TLayerAdr::CadasterStamp = QStringLiteral("Cadaster");
-const QString TLayerAdr::StreetNetStamp = QStringLiteral("StreetNet");
-const QString TLayerAdr::CadasterProgress = QStringLiteral("Aktualizace názvů katastrů");
-const QString TLayerAdr::StreetProgress = QStringLiteral("Aktualizace názvů ulic");
 
 namespace {
-
-// A distance below this counts as none.
-constexpr double NearZero = 0.0001;
 
 ILayerMgrPtr Layers()
 {
@@ -75,14 +67,13 @@ TMapRectF Inflated(const TMapRectF& R, double Margin)
 
 } // namespace
 
-TLayerAdr::TLayerAdr() : TLayerComm(ltAdr) {}
+TLayerAdr::TLayerAdr() : TPointLayer(ltAdr, PileTableName, AddressLevel) {}
 
 TLayerAdr::~TLayerAdr() = default;
 
 QString TLayerAdr::Database()
 {
-    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
-    return asc ? asc->GetDbProxy(ltAdr) : QString();
+    return DatabaseOf(ltAdr);
 }
 
 ILayerConfigPtr TLayerAdr::CreateLayerConfig()
@@ -105,21 +96,11 @@ TLayerAdr::TBrowse& TLayerAdr::Browse()
 
 void TLayerAdr::Activate()
 {
-    const QString caller = QStringLiteral("TLayerAdr.Activate");
-    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
-    if (ida)
-        FPileFile = TPileFile::Attach(ida->GetSession(SessionName), Database(), PileTableName, QString(), false);
+    if (Map && Map->GetIda())
+        FPileFile = AttachPile(Database());
     FDataFile = TAdrFile::Attach(Database(), AddressTableName);
-    QVariantMap frame{{QStringLiteral("LayerType"), int(ltAdr)}};
-    RunClassCreator(IdentFrameClass, frame, caller);
-    // Tying objects to address points needs objects to tie.
-    const ILayerMgrPtr layers = Layers();
-    if (layers && layers->GetGrf()) {
-        QVariantMap toolBar;
-        RunClassCreator(ConnectToolBarClass, toolBar, caller);
-        QVariantMap mode{{QStringLiteral("Mode"), int(omAdrConnect)}};
-        RunClassCreator(ConnectModeClass, mode, caller);
-    }
+    RunCreators(QStringLiteral("TLayerAdr.Activate"), IdentFrameClass, ConnectToolBarClass, ConnectModeClass,
+                int(omAdrConnect));
 }
 
 void TLayerAdr::Deactivate()
@@ -150,11 +131,6 @@ QString TLayerAdr::DataFileInfo()
 
 // ---- drawing -----------------------------------------------------------------------
 
-bool TLayerAdr::InScaleRange(const TMapScaleRange& Range, double Scale)
-{
-    return Range.Min <= Scale && (Range.Max == 0 || Scale <= Range.Max);
-}
-
 QString TLayerAdr::CutLabel(const QString& Text, TAdrDisplayFormat Format)
 {
     switch (Format) {
@@ -179,111 +155,32 @@ TReadResult TLayerAdr::Paint(TWinID WinID, IMapCanvas& MapCanvas, const TPileEle
     // A pile not imported yet has nothing to draw.
     if (!PileExists())
         return lrOK;
-    const IMapProjectionPtr projection = MapCanvas.Projection();
-    if (!projection)
+    if (!MapCanvas.Projection())
         return lrError;
-    QList<uint8_t> kinds;
-    if (cfg->GetSymbolDraw(WinID))
-        kinds << PointKind;
-    if (cfg->GetNumberDraw(WinID))
-        kinds << TextKind;
-    if (kinds.isEmpty())
+    const bool symbols = cfg->GetSymbolDraw(WinID);
+    const bool numbers = cfg->GetNumberDraw(WinID);
+    if (!symbols && !numbers)
         return lrOK;
-    TPileKindArray kindArray = MakePileKindArray({});
-    kindArray = kinds.size() == 2 ? MakePileKindArray({PointKind, TextKind})
-                                  : MakePileKindArray({kinds.first()});
-
-    const TPalette palette = FPileFile->GetPalette();
-    const std::shared_ptr<IObjPointCfg> symbol = cfg->Symbol();
-    const std::shared_ptr<IObjTextCfg> number = cfg->Number();
-    const TMapSize symbolHeight = symbol->GetHeight();
-    const TMapSize numberHeight = number->GetHeight();
-    MapCanvas.Pen()->SetDashStyle(dsSolid);
-    MapCanvas.Pen()->SetWidth(TMapSize{0.05 * symbolHeight.Size, symbolHeight.Units});
-    MapCanvas.Pen()->SetColor(PaletteIndexToColor(MapCanvas, palette, symbol->GetColor(), symbol->GetOpacity()));
-    MapCanvas.Brush()->AssignSolid(
-        PaletteIndexToColor(MapCanvas, palette, symbol->GetColor(), uint8_t(symbol->GetOpacity() >> 2)));
-    MapCanvas.Font()->Assign(number->GetFontName(), numberHeight, number->GetFontStyle(), number->GetJustification(),
-                             TMapSize{0, numberHeight.Units}, 0x00FFFFFFu,
-                             PaletteIndexToColor(MapCanvas, palette, number->GetColor(), number->GetOpacity()));
-    const double margin =
-        std::max(5 * projection->MapSize(numberHeight), projection->MapSize(symbolHeight));
-    const TMapRectF area = Inflated(projection->BoundingRect(), margin);
-
-    IMapCanvasWindow* window = dynamic_cast<IMapCanvasWindow*>(&MapCanvas);
     const TAdrDisplayFormat format = cfg->GetDisplayFormat();
-    const auto symbolRotation = uint8_t(symbol->GetRotation());
-    const auto numberRotation = uint8_t(number->GetRotation());
-    const double moveY = number->GetMoveY();
-    const double moveX = number->GetMoveX();
-    int32_t count = 0;
-    return FPileFile->ReadRect(
-        pmNone, QString(), {AddressLevel}, kindArray, projection->OnePixelSize(), area,
-        [&count](uint16_t, uint8_t, bool&) { count = 0; },
-        [&](const IPileElementPtr& E) {
-            ++count;
-            if (window)
-                window->ObjectBegin(ltAdr, PileTableName, E->GetIdt(), E->GetOrigin());
-            const auto end = qScopeGuard([window] {
-                if (window)
-                    window->ObjectEnd();
-            });
-            if (auto* point = dynamic_cast<IPilePoint*>(E.get())) {
-                point->SymbolRotation(MapCanvas, symbolRotation);
-                point->SetXZoom(symbolHeight.Size);
-                point->SetYZoom(symbolHeight.Size);
-                point->SetUnits(symbolHeight.Units);
-            } else if (auto* text = dynamic_cast<IPileText*>(E.get())) {
-                text->SymbolRotation(MapCanvas, numberRotation);
-                text->MoveOrigin(MapCanvas, numberHeight.Units, moveY, moveX);
-                text->SetText(CutLabel(text->GetText(), format));
-            }
-            if (Proc)
-                Proc(E);
-        },
-        [&count](uint16_t, uint8_t, bool& Stop) {
-            const IProcessControlMgrPtr control = Map ? Map->GetProcessControl() : nullptr;
-            if (!control)
-                return;
-            control->Increment(count);
-            Stop = control->Aborted();
-        },
-        true);
+    return PaintPile(MapCanvas,
+                     {symbols, numbers, cfg->Symbol(), cfg->Number(), 2, PileTableName, Inflated,
+                      [format](const QString& Text) { return CutLabel(Text, format); }},
+                     Proc);
 }
 
 TReadResult TLayerAdr::Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas)
 {
-    const std::shared_ptr<ILayerAdrCfg> adrCfg = GetCfg();
-    const ILayerConfigPtr cfg = Cfg();
-    const IMapProjectionPtr projection = MapCanvas.Projection();
-    if (!cfg || !adrCfg || !projection || !cfg->GetDraw(WinID) ||
-        !InScaleRange(adrCfg->GetScaleRange(), projection->Scale()))
-        return lrOK;
-    const TReadResult result =
-        Paint(WinID, MapCanvas, [&MapCanvas](const IPileElementPtr& E) { E->DrawDescription(MapCanvas); });
-    if (result == lrError && Target == twPaint)
-        ReportPileError();
-    return result;
+    const std::shared_ptr<ILayerAdrCfg> cfg = GetCfg();
+    return PassPoints(cfg != nullptr, cfg ? cfg->GetScaleRange() : TMapScaleRange{}, false, Target, WinID, MapCanvas,
+                      [&MapCanvas](const IPileElementPtr& E) { E->DrawDescription(MapCanvas); });
 }
 
 TReadResult TLayerAdr::Ident(TWinID WinID, IMapCanvas& MapCanvas, const TMapRectF& Rect, IMapObjects& Objects)
 {
-    const std::shared_ptr<ILayerAdrCfg> adrCfg = GetCfg();
-    const ILayerConfigPtr cfg = Cfg();
-    const IMapProjectionPtr projection = MapCanvas.Projection();
-    if (!DataExists() || !cfg || !adrCfg || !projection || !cfg->GetIdent(WinID) ||
-        !InScaleRange(adrCfg->GetScaleRange(), projection->Scale()))
-        return lrOK;
-    const TReadResult result =
-        Paint(WinID, MapCanvas, [&](const IPileElementPtr& E) { IdentHit(*E, MapCanvas, Rect, Objects); });
-    if (result == lrError)
-        ReportPileError();
-    return result;
-}
-
-void TLayerAdr::ReportPileError()
-{
-    ReportLayerReadError(PileTableName, FPileFile.get());
+    const bool data = DataExists();
+    const std::shared_ptr<ILayerAdrCfg> cfg = GetCfg();
+    return PassPoints(data && cfg, cfg ? cfg->GetScaleRange() : TMapScaleRange{}, true, twIdent, WinID, MapCanvas,
+                      [&](const IPileElementPtr& E) { IdentHit(*E, MapCanvas, Rect, Objects); });
 }
 
 // ---- data and objects ----------------------------------------------------------------
@@ -356,20 +253,7 @@ bool TLayerAdr::Locate(const TMapCoordF& Point, double Distance, int32_t& Addres
     TMapRectF area;
     area.P1 = TMapCoordF(Point.Y - Distance, Point.X - Distance);
     area.P2 = TMapCoordF(Point.Y + Distance, Point.X + Distance);
-    double best = Distance;
-    FPileFile->ReadRect(
-        pmNone, QString(), {AddressLevel}, MakePileKindArray({PointKind}), 0, area, {},
-        [&](const IPileElementPtr& E) {
-            const TMapCoordF o = E->GetOrigin();
-            double d = std::hypot(o.Y - Point.Y, o.X - Point.X);
-            if (d < NearZero)
-                d = 0;
-            if (d < best) {
-                best = d;
-                AddressId = E->GetNumber();
-            }
-        },
-        {}, true);
+    AddressId = NearestPoint(area, Distance, {}, [&Point](const TMapCoordF& P) { return PointDistance(P, Point); });
     return AddressId != 0;
 }
 
@@ -426,17 +310,12 @@ bool TLayerAdr::Select(int32_t& AddressID)
         return false;
     }
     const auto close = qScopeGuard([&file] { file->Close(); });
-    pointnames::UpdateAreaNames(*file, Layers(), {CadasterStamp, CadasterProgress, StreetNetStamp, StreetProgress});
-    const IidaDataSourcePtr source = file->GetDataSource();
-    if (!source)
+    const std::optional<QVariant> chosen =
+        pointnames::BrowseTable(*file, Layers(), {CadasterStamp, CadasterProgress, StreetNetStamp, StreetProgress},
+                                QStringLiteral("ID"), AddressID, {}, Browse());
+    if (!chosen)
         return false;
-    TidaRecordBuffer record(source);
-    source->SetActiveIndex(QStringLiteral("ID"));
-    source->RecordFindF({AddressID}, record.Data(), false);
-    const TBrowse& browse = Browse();
-    if (!browse || !browse(source, record.Data()))
-        return false;
-    AddressID = source->GetTrueValue(record.Data(), QStringLiteral("ID")).toInt();
+    AddressID = chosen->toInt();
     FLastLocateAdr = AddressID;
     return true;
 }

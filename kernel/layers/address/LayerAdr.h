@@ -12,7 +12,7 @@
 // Main thread only.
 #include "kernel/base/StreetLocationIntf.h"
 #include "kernel/grffiles/PileFile.h"
-#include "kernel/layers/LayerComm.h"
+#include "kernel/layers/PointLayer.h"
 #include "kernel/layers/address/AdrFile.h"
 #include "kernel/layers/address/LayerAdrCfg.h"
 
@@ -20,7 +20,7 @@
 
 class IObjPoint;
 
-class TLayerAdr : public TLayerComm, public ILayerAdr
+class TLayerAdr : public TPointLayer, public ILayerAdr
 {
 public:
     TLayerAdr();
@@ -28,17 +28,10 @@ public:
 
     static const QString PileTableName;   // "Address_Pile"
     static const QString DefTableName;    // "Address_Def"
-    static const QString SessionName;     // "applic"
     static const QString IdentFrameClass; // "TAdrIdentFrame"
     static const QString ConnectToolBarClass; // "TTBAdrConnect"
     static const QString ConnectModeClass;    // "TOMAdrConnect"
-    static const QString CadasterStamp;   // "Cadaster"
-    static const QString StreetNetStamp;  // "StreetNet"
-    static const QString CadasterProgress; // "Aktualizace názvů katastrů"
-    static const QString StreetProgress;   // "Aktualizace názvů ulic"
     static constexpr uint16_t AddressLevel = 70;
-    static constexpr uint8_t PointKind = 8;
-    static constexpr uint8_t TextKind = 5;
 
     // The database the application names for address points.
     static QString Database();
@@ -80,14 +73,10 @@ public:
     bool Locate(const TMapCoordF& Point, double Distance, int32_t& AddressId) override;
     bool Select(int32_t& AddressID) override;
 
-    // The scale test of drawing and identification.
-    static bool InScaleRange(const TMapScaleRange& Range, double Scale);
     // A pile label cut to the display format.
     static QString CutLabel(const QString& Text, TAdrDisplayFormat Format);
 
-    // One pass over the visible elements of window WinID, the canvas
-    // prepared and each element handed to Proc.
-    TReadResult Paint(TWinID WinID, IMapCanvas& MapCanvas, const TPileElementProc& Proc);
+    TReadResult Paint(TWinID WinID, IMapCanvas& MapCanvas, const TPileElementProc& Proc) override;
 
     // The browser the layer's Select shows on the opened table, positioned at
     // Rec; true with the chosen record in Rec. The program's own is the
@@ -96,13 +85,8 @@ public:
     static TBrowse& Browse();
 
     const IADRFilePtr& DataFile() const { return FDataFile; }
-    const IPileFilePtr& PileFile() const { return FPileFile; }
 
 private:
-    // Adds the pile's table name and its last error to the drawing report.
-    void ReportPileError();
-
-    IPileFilePtr FPileFile;
     IADRFilePtr FDataFile;
     int32_t FLastLocateAdr = 0;
 };

@@ -75,23 +75,13 @@ void TOMAdrConnect::SetGrfObject(const std::shared_ptr<IGrfObject>& Value)
 
 void TOMAdrConnect::TakeEditedObjects()
 {
-    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-    const auto grf = std::dynamic_pointer_cast<TLayerGRF>(layers ? layers->GetGrf() : nullptr);
-    const ISelectFilePtr objects = grf ? grf->ModeObjects() : nullptr;
-    if (!objects)
-        return;
-    const IGrfAppInterfacePtr app = grf->GetApp();
-    const QString table = grf->WorkTableName();
     QStringList refusals;
-    objects->ReadObjects(pmNone, QString(), QString(), [&](const IGrfObjectPtr& Obj) {
-        if (!Obj)
-            return;
-        QString text;
-        if (!app || app->FileAccessAction(table, Obj->GetIdt().Level, dbaAdrConnect, text)) {
+    connectmode::EachModeObject(dbaAdrConnect, [&](const IGrfObjectPtr& Obj, bool Allowed, const QString& Refusal) {
+        if (Allowed) {
             Obj->SetLabelDraw(false);
             FEdited.append(Obj);
-        } else if (!text.isEmpty()) {
-            refusals.append(text);
+        } else if (!Refusal.isEmpty()) {
+            refusals.append(Refusal);
         }
     });
     for (const QString& text : refusals)

@@ -6,6 +6,7 @@
 // element brackets and draws it, the hook after a block advances the
 // process control and stops the read on the user's abort.
 #include "kernel/layers/admin/LayerAdmin.h"
+#include "kernel/layers/ScaleRange.h"
 #include "kernel/layers/LayerReadReport.h"
 #include "kernel/layers/PileDrawCount.h"
 
@@ -27,6 +28,8 @@
 #include "platform/engine/SqlLiterals.h"
 
 #include <QScopeGuard>
+
+using layerscale::InScaleRange;
 
 namespace {
 
@@ -152,11 +155,6 @@ TLayerAdmin::TLayerAdmin(TAdminLayerDef Def) : TLayerComm(Def.Layer), FDef(std::
 QString TLayerAdmin::BracketTable() const
 {
     return FDef.BracketWithTable ? FDef.ObjTable : QString();
-}
-
-bool TLayerAdmin::InScaleRange(const TMapScaleRange& Range, double Scale)
-{
-    return Range.Min <= Scale && (Range.Max == 0 || Scale <= Range.Max);
 }
 
 QString TLayerAdmin::Database() const

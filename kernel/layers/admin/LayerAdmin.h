@@ -88,8 +88,6 @@ public:
     bool ObjExists();
     // The database the application server names for the layer's kind.
     QString Database() const;
-    // Whether the view's scale denominator lies in the layer's range.
-    static bool InScaleRange(const TMapScaleRange& Range, double Scale);
 
     const IPileFilePtr& PileFile() const { return FPileFile; }
     const IGrfFilePtr& ObjFile() const { return FObjFile; }

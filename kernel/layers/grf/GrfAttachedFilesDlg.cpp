@@ -182,14 +182,7 @@ TGrfInfoDlg::TGrfInfoDlg(const TLayerGRFPtr& Layer, QWidget* Owner)
 
     FileMenu = MenuBar->addMenu(QStringLiteral("Soubor"));
     const auto item = [this](QMenu* Menu, const char* Name, const QString& Caption, const QString& Hint,
-                             void (TGrfInfoDlg::*Handler)()) {
-        QAction* a = Menu->addAction(Caption);
-        a->setObjectName(QString::fromLatin1(Name));
-        a->setStatusTip(Hint);
-        if (Handler)
-            connect(a, &QAction::triggered, this, [this, Handler] { (this->*Handler)(); });
-        return a;
-    };
+                             void (TGrfInfoDlg::*Handler)()) { return MenuItem(Menu, Name, Caption, Hint, Handler); };
     CreateMnu = item(FileMenu, "CreateMnu", QStringLiteral("Založit"), {}, &TGrfInfoDlg::CreateMnuClick);
     DeleteMnu = item(FileMenu, "DeleteMnu", QStringLiteral("Smazat"), {}, &TGrfInfoDlg::DeleteMnuClick);
     RenameMnu = item(FileMenu, "RenameMnu", QStringLiteral("Přejmenovat"), {}, &TGrfInfoDlg::RenameMnuClick);
@@ -324,14 +317,6 @@ void TGrfInfoDlg::SetFilePassword(int Index, const QString& Password)
 {
     const std::shared_ptr<ILayerGrfCfg> cfg = Cfg();
     cfg->FileSetTable(Index, cfg->GetFileTableName(Index), Password);
-}
-
-QString TGrfInfoDlg::FocusedName() const
-{
-    if (QTreeWidgetItem* item = Tree->currentItem(); item && item->isSelected())
-        return Rec(item)->TableName;
-    const QStringList selected = SelectedNames();
-    return selected.isEmpty() ? QString() : selected.first();
 }
 
 void TGrfInfoDlg::ReadNode(TFileRec& Rec, const QString& Password, bool Public)
@@ -634,25 +619,8 @@ void TGrfInfoDlg::CodeChangesMnuClick()
 
 void TGrfInfoDlg::RenewInfoMnuClick()
 {
-    const QString name = FocusedName();
     const std::shared_ptr<ILayerGrfCfg> cfg = Cfg();
-    QTreeWidgetItem* item = FindNode(name);
-    if (name.isEmpty() || !cfg || !item)
-        return;
-    const QString database = GrfDatabase();
-    TIdaError error;
-    const IGrfFilePtr file = TGrfFile::Open(database, name, cfg->FilePassword(name), false, error);
-    if (!file) {
-        MessageOpenError(QStringLiteral("Grafického souboru"), database, name, error);
-        return;
-    }
-    file->CalcSystemInfo();
-    file->Close();
-    ReadNode(*Rec(item), cfg->FilePassword(name), false);
-    ShowNode(item);
-    if (const IGrfFilePtr cache = cfg->GetFileReadCache(cfg->GetFileIndex(name)))
-        cache->LoadSystemInfo();
-    UpdateControls();
+    RenewSystemInfo([&cfg](const QString& Name) { return cfg->GetFileReadCache(cfg->GetFileIndex(Name)); });
 }
 
 void TGrfInfoDlg::InfoMnuClick()

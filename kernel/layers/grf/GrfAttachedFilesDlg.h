@@ -126,8 +126,6 @@ protected:
     void SetFilePassword(int Index, const QString& Password) override;
 
 private:
-    // The name of the focused row, else of the first selected; empty for none.
-    QString FocusedName() const;
     // The old password typed for Name verified: as typed, else as its MD5
     // digest; false with the open error shown when neither opens the file.
     bool VerifyPassword(const QString& Name, QString& Password);

@@ -6,6 +6,8 @@
 // A file that cannot be read (its rows, or its draw mask) adds a line to the
 // drawing report and the next file is drawn; an abort ends the drawing.
 #include "kernel/layers/grf/LayerGrf.h"
+#include "kernel/layers/LayerReadReport.h"
+#include "kernel/layers/ScaleRange.h"
 
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/PaletteRoutines.h"
@@ -25,11 +27,7 @@
 
 namespace {
 
-// A bound of 0 leaves the upper side open.
-bool InScaleRange(const TMapScaleRange& Range, double Scale)
-{
-    return Range.Min <= Scale && (Range.Max == 0 || Scale <= Range.Max);
-}
+using layerscale::InScaleRange;
 
 constexpr uint8_t LineKind = 2;
 
@@ -89,9 +87,7 @@ std::shared_ptr<ILayerGrfCfg> TLayerGRF::DrawConfig()
 
 void TLayerGRF::DrawingReport(const QString& Line)
 {
-    const IPaintMgrPtr paint = Map ? Map->GetPaint() : nullptr;
-    if (const auto report = paint ? paint->GetDrawingReport() : nullptr)
-        report->Add(Line);
+    AddToDrawingReport(Line);
 }
 
 QString TLayerGRF::DrawFilter(const IGrfFileCfg& FileCfg, TWinID WinID, TGrfSequenceType SequenceType)
@@ -269,10 +265,9 @@ void TLayerGRF::LoadRecord(TGrfExecutive& Executive, TTargetID TargetId, const T
     // gets the same object without a new reference to it.
     const IGrfFileCfgPtr& fileCfg = Executive.Cfg();
     // Every row drawn passes here: the file's name is asked for only where
-    // it is compared or reported.
-    const auto tableName = [&] { return fileCfg ? fileCfg->GetTableName() : Executive.DrawCfg().Table.TableName; };
+    // it is compared (or reported).
     if (FJustEditedCount > 0 && IsJustEditedObject(Data.Idt) &&
-        tableName().compare(ActiveTableName(), Qt::CaseInsensitive) == 0) {
+        Executive.FileTableName().compare(ActiveTableName(), Qt::CaseInsensitive) == 0) {
         Obj.reset();
         return;
     }
@@ -288,27 +283,12 @@ void TLayerGRF::LoadRecord(TGrfExecutive& Executive, TTargetID TargetId, const T
     }
     // A kind byte outside 1 to 9 has no object slot: the record is reported
     // and skipped.
-    const IGrfObjectPtr& slot = Executive.GetObj(Data.Idt.Kind);
-    if (Obj != slot)
-        Obj = slot;
-    if (!Obj) {
-        DrawingReport(tableName() + QStringLiteral(": ") + GrfIdtToStr(Data.Idt) +
-                      QStringLiteral(" neznámý druh objektu %1").arg(int(Data.Idt.Kind)));
+    if (!Executive.LoadSlot(Data, Obj))
         return;
-    }
-    QString problem;
-    if (!Obj->LoadFromData(Data, problem))
-        DrawingReport(tableName() + QStringLiteral(": ") + GrfIdtToStr(Data.Idt) + QLatin1Char(' ') + problem);
     Obj->SetLayerType(ltGrf);
     Obj->SetTable(Executive.DrawCfg().Table);
 
-    const TWinID winId = TargetId.WinID;
-    bool label = false;
-    if (fileCfg && fileCfg->GetLabelDraw(winId) && fileCfg->GetLevelCfg(Data.Idt.Level, winId, lcLabelDraw)) {
-        const IMapCanvas* canvas = Executive.MapCanvas();
-        label = !canvas || (canvas->Projection() &&
-                            InScaleRange(fileCfg->GetLabelScaleRange(), canvas->Projection()->Scale()));
-    }
+    const bool label = Executive.LabelShown(TargetId, Data.Idt.Level);
     Obj->SetLabelDraw(label);
     if (Data.Idt.Kind == LineKind)
         if (IObjLine* line = LineOf(Obj))
@@ -316,6 +296,6 @@ void TLayerGRF::LoadRecord(TGrfExecutive& Executive, TTargetID TargetId, const T
 
     const TGrfSequenceType sequence =
         TargetId.Target == twIdent || TargetId.Target == twFind ? stIdent : stDraw;
-    if (!FAppInterface->GetDrawIdentObject(Obj, winId, sequence))
+    if (!FAppInterface->GetDrawIdentObject(Obj, TargetId.WinID, sequence))
         Obj.reset();
 }

@@ -1,6 +1,16 @@
 #include "kernel/layers/grf/LayerGrfExecutive.h"
+#include "kernel/layers/ScaleRange.h"
+#include "kernel/base/CommonRoutines.h"
+#include "kernel/base/MapInterface.h"
+#include "kernel/base/PaletteRoutines.h"
+#include "kernel/base/services/Asc.h"
+#include "kernel/layers/LayerReadReport.h"
 
 #include "kernel/objects/ObjectFactory.h"
+#include "platform/engine/SqlLiterals.h"
+
+using layerscale::InScaleRange;
+
 
 const IGrfObjectPtr& TGrfExecutive::GetObj(uint8_t Kind)
 {
@@ -26,4 +36,54 @@ bool TGrfExecutive::ReleaseObj(const IGrfObjectPtr& Obj)
             return true;
         }
     return false;
+}
+
+bool TGrfExecutive::LoadSlot(const TGrfFileRec& Data, IGrfObjectPtr& Obj)
+{
+    const IGrfObjectPtr& slot = GetObj(Data.Idt.Kind);
+    if (Obj != slot)
+        Obj = slot;
+    if (!Obj) {
+        AddToDrawingReport(FileTableName() + QStringLiteral(": ") + GrfIdtToStr(Data.Idt) +
+                      QStringLiteral(" neznámý druh objektu %1").arg(int(Data.Idt.Kind)));
+        return false;
+    }
+    QString problem;
+    if (!Obj->LoadFromData(Data, problem))
+        AddToDrawingReport(FileTableName() + QStringLiteral(": ") + GrfIdtToStr(Data.Idt) + QLatin1Char(' ') + problem);
+    return true;
+}
+
+bool TGrfExecutive::LabelShown(TTargetID TargetId, int32_t Level)
+{
+    const TWinID winId = TargetId.WinID;
+    if (!FCfg || !FCfg->GetLabelDraw(winId) || !FCfg->GetLevelCfg(Level, winId, lcLabelDraw))
+        return false;
+    const IMapCanvas* canvas = MapCanvas();
+    if (!canvas)
+        return true;
+    if (!canvas->Projection())
+        return false;
+    return InScaleRange(FCfg->GetLabelScaleRange(), canvas->Projection()->Scale());
+}
+
+QString TGrfExecutive::ExpiryFilter() const
+{
+    if (!FCfg || FCfg->GetAcceptExpiried())
+        return QString();
+    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
+    return QStringLiteral("ExpireTime > ") + DateTimeToSqlStr(asc ? asc->ServerTime() : Now());
+}
+
+void TGrfExecutive::BeginVertices(IMapCanvasWindow* Window, IMapCanvas& MapCanvas, TWinID WinID, double Scale) const
+{
+    if (!Window || !FCfg || !FCfg->GetVerticesDraw(WinID))
+        return;
+    const TGrfVerticesCfgRec vertices = FCfg->GetVertices();
+    if (!InScaleRange(vertices.ScaleRange, Scale))
+        return;
+    const TGrfDrawCfg& drawCfg = DrawCfg();
+    const TPalette palette = drawCfg.Palette ? drawCfg.Palette->GetPalette() : TPalette();
+    Window->VerticesBegin(vertices.Symbol, vertices.Size,
+                          PaletteIndexToColor(MapCanvas, palette, vertices.Color, vertices.Opacity));
 }

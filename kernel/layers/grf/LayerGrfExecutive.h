@@ -20,6 +20,27 @@ public:
     // the factory cannot make.
     const IGrfObjectPtr& GetObj(uint8_t Kind);
 
+    // The name of the file being read: its configuration's, else the
+    // drawing's table.
+    virtual QString FileTableName() const { return FCfg ? FCfg->GetTableName() : DrawCfg().Table.TableName; }
+    // Data loaded into the object of its kind, which Obj then holds (the
+    // object of the record before stays until then); a kind with no object
+    // (false, Obj null) and a failed load are added to the drawing report
+    // under the file's name.
+    bool LoadSlot(const TGrfFileRec& Data, IGrfObjectPtr& Obj);
+    // Whether a record of Level shows its label in the target's window: the
+    // file and the level draw labels there, and the scale is in the file's
+    // label range (any scale without a canvas).
+    bool LabelShown(TTargetID TargetId, int32_t Level);
+    // The filter of the file's records a read shows: none expired by the
+    // server's time, unless the file accepts expired ones.
+    QString ExpiryFilter() const;
+    // The vertex marks begun on Window (when there is one) where the file
+    // draws them in WinID at Scale, in the colour of the file's palette;
+    // ending them is the caller's.
+    void BeginVertices(IMapCanvasWindow* Window, IMapCanvas& MapCanvas, TWinID WinID, double Scale) const;
+
+
     // The display configuration of the file being read.
     const IGrfFileCfgPtr& Cfg() const { return FCfg; }
     void SetCfg(const IGrfFileCfgPtr& Value) { FCfg = Value; }

@@ -41,22 +41,14 @@
 const QString TLayerLgt::PileTableName = QStringLiteral("Lighting_Pile");
 const QString TLayerLgt::CodeTableName = QStringLiteral("Lighting_Code");
 const QString TLayerLgt::DefTableName = QStringLiteral("Lighting_Def");
-const QString TLayerLgt::SessionName = QStringLiteral("applic");
 const QString TLayerLgt::IdentFrameClass = QStringLiteral("TLgtIdentFrame");
 const QString TLayerLgt::ConnectToolBarClass = QStringLiteral("TTBLgtConnect");
 const QString TLayerLgt::ConnectModeClass = QStringLiteral("TOMLgtConnect");
-const QString TLayerLgt::CadasterStamp = QStringLiteral("Cadaster");
-const QString TLayerLgt::StreetNetStamp = QStringLiteral("StreetNet");
-const QString TLayerLgt::CadasterProgress = QStringLiteral("Aktualizace názvů katastrů");
-const QString TLayerLgt::StreetProgress = QStringLiteral("Aktualizace názvů ulic");
 const QString TLayerLgt::DeviceTypeCode = QStringLiteral("DeviceType");
 const QString TLayerLgt::PoleTypeCode = QStringLiteral("PoleType");
 const QString TLayerLgt::AcquisitionTypeCode = QStringLiteral("AcquisitionType");
 
 namespace {
-
-// A distance below this counts as none.
-constexpr double NearZero = 0.0001;
 
 ILayerMgrPtr Layers()
 {
@@ -75,14 +67,13 @@ TMapCoordF PositionOf(const TLightingRec& Rec)
 
 } // namespace
 
-TLayerLgt::TLayerLgt() : TLayerComm(ltLgt) {}
+TLayerLgt::TLayerLgt() : TPointLayer(ltLgt, PileTableName, LightingLevel) {}
 
 TLayerLgt::~TLayerLgt() = default;
 
 QString TLayerLgt::Database()
 {
-    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
-    return asc ? asc->GetDbProxy(ltLgt) : QString();
+    return DatabaseOf(ltLgt);
 }
 
 ILayerConfigPtr TLayerLgt::CreateLayerConfig()
@@ -123,29 +114,13 @@ TLayerLgt::TCodeMultiSelect& TLayerLgt::CodeMultiSelect()
 
 // ---- activation --------------------------------------------------------------------
 
-IPileFilePtr TLayerLgt::AttachPile()
-{
-    const std::shared_ptr<IidaManager> ida = Map ? Map->GetIda() : nullptr;
-    return ida ? TPileFile::Attach(ida->GetSession(SessionName), Database(), PileTableName, QString(), false)
-               : nullptr;
-}
-
 void TLayerLgt::Activate()
 {
-    const QString caller = QStringLiteral("TLayerLgt.Activate");
-    FPileFile = AttachPile();
+    FPileFile = AttachPile(Database());
     FDataFile = TLgtFile::Attach(Database(), LightingTableName);
     FCodeFile = TCodeFile::Attach(ftLgtCode, Database(), CodeTableName, false);
-    QVariantMap frame{{QStringLiteral("LayerType"), int(ltLgt)}};
-    RunClassCreator(IdentFrameClass, frame, caller);
-    // Tying objects to devices needs objects to tie.
-    const ILayerMgrPtr layers = Layers();
-    if (layers && layers->GetGrf()) {
-        QVariantMap toolBar;
-        RunClassCreator(ConnectToolBarClass, toolBar, caller);
-        QVariantMap mode{{QStringLiteral("Mode"), int(omLgtConnect)}};
-        RunClassCreator(ConnectModeClass, mode, caller);
-    }
+    RunCreators(QStringLiteral("TLayerLgt.Activate"), IdentFrameClass, ConnectToolBarClass, ConnectModeClass,
+                int(omLgtConnect));
 }
 
 void TLayerLgt::Deactivate()
@@ -164,7 +139,7 @@ bool TLayerLgt::ExistsDataFile()
 
 bool TLayerLgt::ExistsPileFile()
 {
-    return TableThere(FPileFile, [this] { return AttachPile(); });
+    return TableThere(FPileFile, [this] { return AttachPile(Database()); });
 }
 
 bool TLayerLgt::ExistsCodeFile()
@@ -184,16 +159,10 @@ QString TLayerLgt::DataFileInfo()
 
 // ---- drawing -----------------------------------------------------------------------
 
-bool TLayerLgt::InScaleRange(const TMapScaleRange& Range, double Scale)
-{
-    return Range.Min <= Scale && (Range.Max == 0 || Scale <= Range.Max);
-}
-
 TReadResult TLayerLgt::Paint(TWinID WinID, IMapCanvas& MapCanvas, const TPileElementProc& Proc)
 {
     const std::shared_ptr<ILayerLgtCfg> cfg = GetCfg();
-    const IMapProjectionPtr projection = MapCanvas.Projection();
-    if (!cfg || !projection)
+    if (!cfg || !MapCanvas.Projection())
         return lrError;
     const bool symbols = cfg->GetSymbolDraw(WinID);
     const bool labels = cfg->GetInventoryNumberDraw(WinID);
@@ -204,87 +173,32 @@ TReadResult TLayerLgt::Paint(TWinID WinID, IMapCanvas& MapCanvas, const TPileEle
     // A new installation has no pile yet: nothing to draw, nothing to say.
     if (!ExistsPileFile())
         return lrOK;
-    const TPileKindArray kinds = symbols && labels ? MakePileKindArray({PointKind, TextKind})
-                                 : symbols         ? MakePileKindArray({PointKind})
-                                                   : MakePileKindArray({TextKind});
-
-    const TPalette palette = FPileFile->GetPalette();
-    const std::shared_ptr<IObjPointCfg> symbol = cfg->Symbol();
-    const std::shared_ptr<IObjTextCfg> label = cfg->InventoryNumber();
-    const TMapSize symbolHeight = symbol->GetHeight();
-    const TMapSize labelHeight = label->GetHeight();
-    const uint32_t symbolColor = PaletteIndexToColor(MapCanvas, palette, symbol->GetColor(), symbol->GetOpacity());
-    MapCanvas.Pen()->SetDashStyle(dsSolid);
-    MapCanvas.Pen()->SetWidth(TMapSize{0.05 * symbolHeight.Size, symbolHeight.Units});
-    MapCanvas.Pen()->SetColor(symbolColor);
-    MapCanvas.Brush()->AssignSolid(symbolColor);
-    MapCanvas.Font()->Assign(label->GetFontName(), labelHeight, label->GetFontStyle(), label->GetJustification(),
-                             TMapSize{0, labelHeight.Units}, 0x00FFFFFFu,
-                             PaletteIndexToColor(MapCanvas, palette, label->GetColor(), label->GetOpacity()));
-    const double margin = std::max(5 * projection->MapSize(labelHeight), projection->MapSize(symbolHeight));
-    const TMapRectF area = InflateRectF(projection->BoundingRect(), margin, margin);
-
-    const auto symbolRotation = uint8_t(symbol->GetRotation());
-    const auto labelRotation = uint8_t(label->GetRotation());
-    const double moveY = label->GetMoveY();
-    const double moveX = label->GetMoveX();
-    TLayerPilePass pass(ltLgt, QString(), MapCanvas, Proc);
-    return FPileFile->ReadRect(
-        pmNone, QString(), {LightingLevel}, kinds, projection->OnePixelSize(), area,
-        [&pass](uint16_t, uint8_t, bool&) { pass.BeginLevel(); },
-        [&](const IPileElementPtr& E) {
-            pass.Element(E, [&](IPileElement& Element) {
-                if (auto* point = dynamic_cast<IPilePoint*>(&Element)) {
-                    point->SymbolRotation(MapCanvas, symbolRotation);
-                    point->SetXZoom(symbolHeight.Size);
-                    point->SetYZoom(symbolHeight.Size);
-                    point->SetUnits(symbolHeight.Units);
-                } else if (auto* text = dynamic_cast<IPileText*>(&Element)) {
-                    text->SymbolRotation(MapCanvas, labelRotation);
-                    text->MoveOrigin(MapCanvas, labelHeight.Units, moveY, moveX);
-                }
-                return true;
-            });
-        },
-        [&pass](uint16_t, uint8_t, bool& Stop) { pass.AfterLevel(Stop); }, true);
+    return PaintPile(MapCanvas,
+                     {symbols, labels, cfg->Symbol(), cfg->InventoryNumber(), 0, QString(),
+                      [](const TMapRectF& R, double Margin) { return InflateRectF(R, Margin, Margin); }, {}},
+                     Proc);
 }
 
 TReadResult TLayerLgt::Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas)
 {
     const std::shared_ptr<ILayerLgtCfg> cfg = GetCfg();
-    const IMapProjectionPtr projection = MapCanvas.Projection();
-    if (!cfg || !projection || !cfg->GetDraw(WinID) || !InScaleRange(cfg->GetScaleRange(), projection->Scale()))
-        return lrOK;
-    const bool own = cfg->GetSymbolColorMode() == lcmSelf;
+    const bool own = cfg && cfg->GetSymbolColorMode() == lcmSelf;
     const TPalette palette = own && FPileFile ? FPileFile->GetPalette() : TPalette();
-    const TReadResult result = Paint(WinID, MapCanvas, [&](const IPileElementPtr& E) {
-        if (own && E->GetKind() == PointKind)
-            E->Draw(MapCanvas, palette);
-        else
-            E->DrawDescription(MapCanvas);
-    });
-    if (result == lrError && Target == twPaint)
-        ReportPileError();
-    return result;
+    return PassPoints(cfg != nullptr, cfg ? cfg->GetScaleRange() : TMapScaleRange{}, false, Target, WinID, MapCanvas,
+                      [&](const IPileElementPtr& E) {
+                          if (own && E->GetKind() == PointKind)
+                              E->Draw(MapCanvas, palette);
+                          else
+                              E->DrawDescription(MapCanvas);
+                      });
 }
 
 TReadResult TLayerLgt::Ident(TWinID WinID, IMapCanvas& MapCanvas, const TMapRectF& Rect, IMapObjects& Objects)
 {
+    const bool data = ExistsDataFile();
     const std::shared_ptr<ILayerLgtCfg> cfg = GetCfg();
-    const IMapProjectionPtr projection = MapCanvas.Projection();
-    if (!ExistsDataFile() || !cfg || !projection || !cfg->GetIdent(WinID) ||
-        !InScaleRange(cfg->GetScaleRange(), projection->Scale()))
-        return lrOK;
-    const TReadResult result =
-        Paint(WinID, MapCanvas, [&](const IPileElementPtr& E) { IdentHit(*E, MapCanvas, Rect, Objects); });
-    if (result == lrError)
-        ReportPileError();
-    return result;
-}
-
-void TLayerLgt::ReportPileError()
-{
-    TLayerPilePass::ReportError(PileTableName, FPileFile.get());
+    return PassPoints(data && cfg, cfg ? cfg->GetScaleRange() : TMapScaleRange{}, true, twIdent, WinID, MapCanvas,
+                      [&](const IPileElementPtr& E) { IdentHit(*E, MapCanvas, Rect, Objects); });
 }
 
 // ---- data and objects ----------------------------------------------------------------
@@ -349,21 +263,13 @@ void TLayerLgt::LocateIn(const TMapRectF& Area, int32_t DeviceType, double MaxDi
     InventoryNumber.clear();
     if (!FPileFile || std::isnan(MaxDistance))
         return;
-    double best = MaxDistance;
-    int32_t bestNumber = 0;
-    FPileFile->ReadRect(
-        pmNone, QString(), {LightingLevel}, MakePileKindArray({PointKind}), 0, Area, {},
-        [&](const IPileElementPtr& E) {
-            const auto* point = dynamic_cast<const IPilePoint*>(E.get());
-            if (DeviceType != 0 && (!point || point->GetDefNumber() != DeviceType))
-                return;
-            const double d = Distance(E->GetOrigin());
-            if (Nearer(d, best)) {
-                best = d;
-                bestNumber = E->GetNumber();
-            }
+    const int32_t bestNumber = NearestPoint(
+        Area, MaxDistance,
+        [DeviceType](const IPileElement& E) {
+            const auto* point = dynamic_cast<const IPilePoint*>(&E);
+            return DeviceType == 0 || (point && point->GetDefNumber() == DeviceType);
         },
-        {}, true);
+        Distance);
     if (bestNumber != 0)
         InventoryNumber = GetData(bestNumber).InventoryNumber;
 }
@@ -374,11 +280,7 @@ void TLayerLgt::Locate(const TMapCoordF& Coord, int32_t DeviceType, QString& Inv
     area.P1 = TMapCoordF(Coord.Y - MaxDistance, Coord.X - MaxDistance);
     area.P2 = TMapCoordF(Coord.Y + MaxDistance, Coord.X + MaxDistance);
     LocateIn(area, DeviceType, MaxDistance,
-             [&Coord](const TMapCoordF& P) {
-                 const double d = std::hypot(P.Y - Coord.Y, P.X - Coord.X);
-                 return d < NearZero ? 0.0 : d;
-             },
-             InventoryNumber);
+             [&Coord](const TMapCoordF& P) { return PointDistance(P, Coord); }, InventoryNumber);
 }
 
 void TLayerLgt::Locate(const TLines& Lines, int32_t DeviceType, QString& InventoryNumber, double MaxDistance)
@@ -491,19 +393,20 @@ bool TLayerLgt::Select(QString& InventoryNumber, int32_t DeviceType)
         return false;
     }
     const auto close = qScopeGuard([&file] { file->Close(); });
-    pointnames::UpdateAreaNames(*file, Layers(), {CadasterStamp, CadasterProgress, StreetNetStamp, StreetProgress});
-    const IidaDataSourcePtr source = file->GetDataSource();
-    if (!source)
-        return false;
-    if (DeviceType != 0)
-        source->FilterApply(DeviceTypeCode, QStringLiteral("DeviceType=") + QString::number(DeviceType));
-    TidaRecordBuffer record(source);
-    source->SetActiveIndex(QStringLiteral("InventoryNumber"));
-    source->RecordFindF({InventoryNumber}, record.Data(), false);
     const TBrowse& browse = Browse();
-    if (!browse || !browse(source, TLgtFile::Wizards(), record.Data()))
+    const std::optional<QVariant> chosen = pointnames::BrowseTable(
+        *file, Layers(), {CadasterStamp, CadasterProgress, StreetNetStamp, StreetProgress},
+        QStringLiteral("InventoryNumber"), InventoryNumber,
+        [DeviceType](IidaDataSource& Source) {
+            if (DeviceType != 0)
+                Source.FilterApply(DeviceTypeCode, QStringLiteral("DeviceType=") + QString::number(DeviceType));
+        },
+        [&browse](const IidaDataSourcePtr& Source, void* Rec) {
+            return browse && browse(Source, TLgtFile::Wizards(), Rec);
+        });
+    if (!chosen)
         return false;
-    InventoryNumber = source->GetTrueValue(record.Data(), QStringLiteral("InventoryNumber")).toString();
+    InventoryNumber = chosen->toString();
     return true;
 }
 

@@ -14,7 +14,7 @@
 #include "kernel/base/services/LayerBackground.h"
 #include "kernel/browsers/CodeFile.h"
 #include "kernel/grffiles/PileFile.h"
-#include "kernel/layers/LayerComm.h"
+#include "kernel/layers/PointLayer.h"
 #include "kernel/layers/lighting/LayerLgtCfg.h"
 #include "kernel/layers/lighting/LgtFile.h"
 
@@ -23,7 +23,7 @@
 class ICodeFile;
 class IObjPoint;
 
-class TLayerLgt : public TLayerComm, public ILayerLgt
+class TLayerLgt : public TPointLayer, public ILayerLgt
 {
 public:
     TLayerLgt();
@@ -32,20 +32,13 @@ public:
     static const QString PileTableName;    // "Lighting_Pile"
     static const QString CodeTableName;    // "Lighting_Code"
     static const QString DefTableName;     // "Lighting_Def"
-    static const QString SessionName;      // "applic"
     static const QString IdentFrameClass;  // "TLgtIdentFrame"
     static const QString ConnectToolBarClass; // "TTBLgtConnect"
     static const QString ConnectModeClass;    // "TOMLgtConnect"
-    static const QString CadasterStamp;    // "Cadaster"
-    static const QString StreetNetStamp;   // "StreetNet"
-    static const QString CadasterProgress; // "Aktualizace názvů katastrů"
-    static const QString StreetProgress;   // "Aktualizace názvů ulic"
     static const QString DeviceTypeCode;   // "DeviceType"
     static const QString PoleTypeCode;     // "PoleType"
     static const QString AcquisitionTypeCode; // "AcquisitionType"
     static constexpr uint16_t LightingLevel = 60;
-    static constexpr uint8_t PointKind = 8;
-    static constexpr uint8_t TextKind = 5;
 
     // The database the application names for public lighting.
     static QString Database();
@@ -87,15 +80,7 @@ public:
     bool SelectCodeNumber(const QString& CodeName, int32_t& Number) override;
     bool MutliSelectCodeNumber(const QString& CodeName, QList<int32_t>& Numbers) override;
 
-    // The scale test of drawing and identification.
-    static bool InScaleRange(const TMapScaleRange& Range, double Scale);
-    // Whether an element at Distance beats the best so far: a distance that
-    // is not a number never does (it would beat every later one too).
-    static bool Nearer(double Distance, double Best) { return Distance < Best; }
-
-    // One pass over the visible elements of window WinID, the canvas
-    // prepared and each element handed to Proc.
-    TReadResult Paint(TWinID WinID, IMapCanvas& MapCanvas, const TPileElementProc& Proc);
+    TReadResult Paint(TWinID WinID, IMapCanvas& MapCanvas, const TPileElementProc& Proc) override;
 
     // The browser Select shows on the opened table, positioned at Rec; true
     // with the chosen record in Rec. The program's own is the database
@@ -110,18 +95,14 @@ public:
     static TCodeMultiSelect& CodeMultiSelect();
 
     const ILgtFilePtr& DataFile() const { return FDataFile; }
-    const IPileFilePtr& PileFile() const { return FPileFile; }
 
 private:
-    IPileFilePtr AttachPile();
     bool ExistsCodeFile();
     std::shared_ptr<IObjPoint> DeviceObject(const TLightingRec& Rec, const TGrfIdt& Idt);
     // The nearest point element of Area by Distance (of DeviceType unless 0).
     void LocateIn(const TMapRectF& Area, int32_t DeviceType, double MaxDistance,
                   const std::function<double(const TMapCoordF&)>& Distance, QString& InventoryNumber);
-    void ReportPileError();
 
-    IPileFilePtr FPileFile;
     ILgtFilePtr FDataFile;
     std::shared_ptr<ICodeFile> FCodeFile;
 };

@@ -81,16 +81,8 @@ void TOMLgtConnect::PointingDeviceMove(const std::shared_ptr<IMapWindow>& MapWin
 
 void TOMLgtConnect::PaintEditedObjects(IMapCanvas& MC)
 {
-    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-    const auto grf = std::dynamic_pointer_cast<TLayerGRF>(layers ? layers->GetGrf() : nullptr);
-    const ISelectFilePtr objects = grf ? grf->ModeObjects() : nullptr;
-    if (!objects)
-        return;
-    const IGrfAppInterfacePtr app = grf->GetApp();
-    const QString table = grf->WorkTableName();
-    objects->ReadObjects(pmNone, QString(), QString(), [&](const IGrfObjectPtr& Obj) {
-        QString refusal;
-        if (!Obj || (app && !app->FileAccessAction(table, Obj->GetIdt().Level, dbaLgtConnect, refusal)))
+    connectmode::EachModeObject(dbaLgtConnect, [&MC](const IGrfObjectPtr& Obj, bool Allowed, const QString&) {
+        if (!Allowed)
             return;
         Obj->SetLabelDraw(false);
         Obj->Draw(MC, dmLocated);

@@ -6,6 +6,7 @@
 #include "kernel/base/services/Asc.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaWriteTransaction.h"
+#include "kernel/layers/TableRows.h"
 
 #include <QRandomGenerator>
 
@@ -166,21 +167,7 @@ bool TDigInfoFile::ReadAll(TDigInfoRows& Rows)
     Rows.clear();
     if (!FTable)
         return false;
-    // The whole table in index order: a range up to some "last" name would
-    // leave out every name that sorts after it.
-    FTable->RangeClear();
-    FTable->SetActiveIndex(IndexTableName);
-    // An empty table has no first record to read.
-    if (FTable->GetRecordCount() == 0)
-        return true;
-    TidaRecordBuffer rec(FTable);
-    for (bool more = FTable->First(); more; more = FTable->Next()) {
-        if (!FTable->RecordRead(rec.Data(), true))
-            return false;
-        Rows << RecordToRow(*FTable, rec.Data());
-        FTable->RecordNull(rec.Data());
-    }
-    return true;
+    return ReadEveryRow(FTable, IndexTableName, [&](void* Rec) { Rows << RecordToRow(*FTable, Rec); });
 }
 
 bool TDigInfoFile::WriteRow(const TDigInfoRow& Row)

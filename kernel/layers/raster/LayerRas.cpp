@@ -1,4 +1,5 @@
 #include "kernel/layers/raster/LayerRas.h"
+#include "kernel/layers/LayerReadReport.h"
 
 #include "kernel/base/Log.h"
 #include "kernel/base/MapInterface.h"
@@ -79,12 +80,7 @@ private:
     TMapCanvasGdi::Ptr FCanvas;
 };
 
-void report(const QString& Text)
-{
-    const IPaintMgrPtr paint = Map ? Map->GetPaint() : nullptr;
-    if (const IDrawingReportMgrPtr r = paint ? paint->GetDrawingReport() : nullptr)
-        r->Add(Text);
-}
+constexpr auto report = &AddToDrawingReport;
 
 TRasTileDecoder& tileDecoder()
 {

@@ -1,4 +1,5 @@
 #include "kernel/layers/raster/LayerRasActions.h"
+#include "kernel/layers/LayerMenus.h"
 
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/MapMenuIntf.h"
@@ -22,15 +23,8 @@ TLayerRasActions::TLayerRasActions(QObject* Owner) : TMapActionModule(Owner)
 
 void TLayerRasActions::Activate()
 {
-    IMapMainMenu* menu = MapMainMenu();
-    const IMapMenuItemPtr tools = menu ? menu->GetItem(QStringLiteral("ToolsMnu")) : nullptr;
-    if (!tools)
-        return;
-    // Placed once however often the layer is activated.
-    for (int i = 0; i < tools->ItemCount(); ++i)
-        if (tools->GetItem(i)->Action() == A_RasTable)
-            return;
-    tools->Add(mikItem, QString(), MenuPosition)->SetAction(A_RasTable);
+    if (IMapMainMenu* menu = MapMainMenu())
+        layermenus::PlaceInToolsMenu(*menu, A_RasTable, MenuPosition);
 }
 
 void TLayerRasActions::UpdateActions()

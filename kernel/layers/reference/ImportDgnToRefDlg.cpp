@@ -416,12 +416,7 @@ void TfrmImportDgnToRef::RefreshRange()
 
 void TfrmImportDgnToRef::cbeSourceFileNameButtonClick()
 {
-    odlSourceFile->SetFileName(cbeSourceFileName->text());
-    if (!odlSourceFile->Execute())
-        return;
-    cbeSourceFileName->setText(odlSourceFile->FileName());
-    FController->SetDestTableName(QFileInfo(odlSourceFile->FileName()).completeBaseName());
-    FController->SetDestPassword(QString());
+    ChooseSourceFile(*odlSourceFile, *cbeSourceFileName);
 }
 
 // ---- the pages -------------------------------------------------------------------------------------------
@@ -458,9 +453,7 @@ bool TfrmImportDgnToRef::LoadOptions(int PageIndex, bool& SkipPage)
         return true;
     }
     case 3:
-        Destination.FileName->setText(FController->GetDestTableName());
-        EnableClearDestFile();
-        Destination.Clear->setChecked(FController->GetClearDestFile());
+        LoadDestination();
         return true;
     default:
         return true;

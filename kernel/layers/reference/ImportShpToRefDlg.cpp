@@ -107,12 +107,7 @@ void TfrmImportShpToRef::cmbCoordChange()
 
 void TfrmImportShpToRef::cbeSourceFileNameButtonClick()
 {
-    odlSourceFile->SetFileName(cbeSourceFileName->text());
-    if (!odlSourceFile->Execute())
-        return;
-    cbeSourceFileName->setText(odlSourceFile->FileName());
-    FController->SetDestTableName(QFileInfo(odlSourceFile->FileName()).completeBaseName());
-    FController->SetDestPassword(QString());
+    ChooseSourceFile(*odlSourceFile, *cbeSourceFileName);
 }
 
 void TfrmImportShpToRef::sbtObjLinkTableClick()
@@ -138,9 +133,7 @@ bool TfrmImportShpToRef::LoadOptions(int PageIndex, bool& SkipPage)
     case 1:
         return LoadParametersPage();
     case 2:
-        Destination.FileName->setText(FController->GetDestTableName());
-        EnableClearDestFile();
-        Destination.Clear->setChecked(FController->GetClearDestFile());
+        LoadDestination();
         return true;
     default:
         return true;

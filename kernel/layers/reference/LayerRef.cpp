@@ -1,4 +1,6 @@
 #include "kernel/layers/reference/LayerRef.h"
+#include "kernel/layers/LayerReadReport.h"
+#include "kernel/layers/ScaleRange.h"
 
 #include "kernel/layers/LayerMgr.h"
 #include "kernel/layers/TwIdent.h"
@@ -45,17 +47,9 @@ constexpr int LinkTagBase = 1000;
 // The identifier of a file's levels definition.
 const TGrfIdt LevelsIdt{LevelsKind, 0, 0, 0};
 
-bool inScaleRange(const TMapScaleRange& Range, double Scale)
-{
-    return Range.Min <= Scale && (Range.Max == 0 || Scale <= Range.Max);
-}
+using layerscale::InScaleRange;
 
-void drawingReport(const QString& Line)
-{
-    const IPaintMgrPtr paint = Map ? Map->GetPaint() : nullptr;
-    if (const auto report = paint ? paint->GetDrawingReport() : nullptr)
-        report->Add(Line);
-}
+constexpr auto drawingReport = &AddToDrawingReport;
 
 // A finished text as a message: never read as a format.
 void warning(const QString& Text) { MessageWarning(Text); }
@@ -180,20 +174,10 @@ void TLayerRef::Deactivate()
 void TLayerRef::LoadRecord(TRefExecutive& Executive, TTargetID TargetId, const TGrfFileRec& Data,
                            IGrfObjectPtr& Obj)
 {
-    const auto tableName = [&] { return Executive.DrawCfg().Table.TableName; };
     // A kind outside 1 to 9 has no reusable object: reported like a record
     // that does not load, and skipped.
-    const IGrfObjectPtr& slot = Executive.GetObj(Data.Idt.Kind);
-    if (Obj != slot)
-        Obj = slot;
-    if (!Obj) {
-        drawingReport(tableName() + QStringLiteral(": ") + GrfIdtToStr(Data.Idt) +
-                      QStringLiteral(" neznámý druh objektu %1").arg(int(Data.Idt.Kind)));
+    if (!Executive.LoadSlot(Data, Obj))
         return;
-    }
-    QString problem;
-    if (!Obj->LoadFromData(Data, problem))
-        drawingReport(tableName() + QStringLiteral(": ") + GrfIdtToStr(Data.Idt) + QLatin1Char(' ') + problem);
     Obj->SetLayerType(ltRef);
     Obj->SetTable(Executive.DrawCfg().Table);
 
@@ -206,7 +190,7 @@ TReadResult TLayerRef::ReadFile(TRefExecutive& Executive, ILayerRefCfg& Cfg, int
     const IGrfFileCfgPtr fileCfg = Cfg.GetFileCfg(Index);
     Executive.SetCfg(fileCfg);
     if (!fileCfg || !Cfg.GetFileUse(Index) || !(Identify ? fileCfg->GetIdent(WinID) : fileCfg->GetDraw(WinID)) ||
-        !inScaleRange(fileCfg->GetScaleRange(), Scale))
+        !InScaleRange(fileCfg->GetScaleRange(), Scale))
         return lrOK;
     TGrfDrawCfg drawCfg;
     Cfg.GetDrawCfg(QString(), fileCfg->GetTable(), drawCfg);
@@ -214,20 +198,16 @@ TReadResult TLayerRef::ReadFile(TRefExecutive& Executive, ILayerRefCfg& Cfg, int
     const TGrfSequenceType sequence = Identify ? stIdent : stDraw;
     const TWordDynArray levels = fileCfg->GetLevelSequence(sequence, WinID);
     const TGrfKinds kinds = fileCfg->GetKindSequence(sequence, WinID);
-    QString filter;
-    if (!fileCfg->GetAcceptExpiried()) {
-        const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
-        filter = QStringLiteral("ExpireTime > ") + DateTimeToSqlStr(asc ? asc->ServerTime() : Now());
-    }
+    const QString filter = Executive.ExpiryFilter();
     IMapCanvas* canvas = Executive.MapCanvas();
     // Without a canvas the label range does not count.
     Executive.ResetLabels(fileCfg->GetLabelDraw(WinID) &&
                           (!canvas || !canvas->Projection() ||
-                           inScaleRange(fileCfg->GetLabelScaleRange(), canvas->Projection()->Scale())));
+                           InScaleRange(fileCfg->GetLabelScaleRange(), canvas->Projection()->Scale())));
     auto* window = Identify ? nullptr : dynamic_cast<IMapCanvasWindow*>(canvas);
     if (window) {
         const TGrfVerticesCfgRec vertices = fileCfg->GetVertices();
-        if (fileCfg->GetVerticesDraw(WinID) && inScaleRange(vertices.ScaleRange, Scale)) {
+        if (fileCfg->GetVerticesDraw(WinID) && InScaleRange(vertices.ScaleRange, Scale)) {
             const TPalette palette = drawCfg.Palette ? drawCfg.Palette->GetPalette() : TPalette();
             window->VerticesBegin(vertices.Symbol, vertices.Size,
                                   PaletteIndexToColor(*canvas, palette, vertices.Color, vertices.Opacity));
@@ -259,7 +239,7 @@ TReadResult TLayerRef::Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas)
 {
     const std::shared_ptr<ILayerRefCfg> cfg = GetCfg();
     const IMapProjectionPtr projection = MapCanvas.Projection();
-    if (!cfg || !projection || !cfg->GetDraw(WinID) || !inScaleRange(cfg->GetScaleRange(), projection->Scale()))
+    if (!cfg || !projection || !cfg->GetDraw(WinID) || !InScaleRange(cfg->GetScaleRange(), projection->Scale()))
         return lrOK;
     const double scale = projection->Scale();
     TRefExecutive executive;
@@ -282,7 +262,7 @@ TReadResult TLayerRef::Ident(TWinID WinID, IMapCanvas& MapCanvas, const TMapRect
 {
     const std::shared_ptr<ILayerRefCfg> cfg = GetCfg();
     const IMapProjectionPtr projection = MapCanvas.Projection();
-    if (!cfg || !projection || !cfg->GetIdent(WinID) || !inScaleRange(cfg->GetScaleRange(), projection->Scale()))
+    if (!cfg || !projection || !cfg->GetIdent(WinID) || !InScaleRange(cfg->GetScaleRange(), projection->Scale()))
         return lrOK;
     const double scale = projection->Scale();
     TRefExecutive executive;

@@ -47,6 +47,9 @@ public:
         return FLevelLabels;
     }
 
+    // Its records are reported under the drawing's table.
+    QString FileTableName() const override { return DrawCfg().Table.TableName; }
+
 private:
     bool FFileLabels = false;
     int FLabelLevel = -1;

@@ -1,4 +1,5 @@
 #include "kernel/layers/reference/LayerRefActions.h"
+#include "kernel/layers/LayerMenus.h"
 
 #include "kernel/base/AppServerTypes.h"
 #include "kernel/base/MapInterface.h"
@@ -59,14 +60,7 @@ void TLayerRefActions::Activate()
     IMapMainMenu* menu = MapMainMenu();
     if (!menu)
         return;
-    if (const IMapMenuItemPtr tools = menu->GetItem(QStringLiteral("ToolsMnu"))) {
-        // Placed once however often the layer is activated.
-        bool placed = false;
-        for (int i = 0; i < tools->ItemCount() && !placed; ++i)
-            placed = tools->GetItem(i)->Action() == A_RefTable;
-        if (!placed)
-            tools->Add(mikItem, QString(), MenuPosition)->SetAction(A_RefTable);
-    }
+    layermenus::PlaceInToolsMenu(*menu, A_RefTable, MenuPosition);
     if (const IMapMenuItemPtr find = menu->GetItem(QStringLiteral("LocalizationMnu")))
         if (const IMapMenuItemPtr ref = find->GetItem(LayerTypeSigns[ltRef]))
             ref->SetCaption(QStringLiteral("Referenční soubory"));

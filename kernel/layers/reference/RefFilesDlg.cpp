@@ -85,12 +85,7 @@ TRefFilesDlg::TRefFilesDlg(const TLayerRefPtr& Layer, QWidget* Owner)
     A_Cfg->setToolTip(A_Cfg->statusTip());
     const auto action = [this](QMenu* Menu, const char* Name, const QString& Caption, const QString& Hint,
                                void (TRefFilesDlg::*Handler)()) {
-        QAction* a = Menu->addAction(Caption);
-        a->setObjectName(QString::fromLatin1(Name));
-        a->setStatusTip(Hint);
-        if (Handler)
-            connect(a, &QAction::triggered, this, [this, Handler] { (this->*Handler)(); });
-        return a;
+        return MenuItem(Menu, Name, Caption, Hint, Handler);
     };
     FileMenu = MenuBar->addMenu(QStringLiteral("Soubor"));
     FileMenu->setObjectName(QStringLiteral("FileMnu"));
@@ -271,14 +266,6 @@ bool TRefFilesDlg::ChooseFile(QString& Table, QString& Password)
     return ida && TOpenTableDlg::Execute(ida->GetDefaultSession(), database, Table, Password, true, types, true, false);
 }
 
-QString TRefFilesDlg::FocusedName() const
-{
-    if (QTreeWidgetItem* item = Tree->currentItem(); item && item->isSelected())
-        return Rec(item)->TableName;
-    const QStringList selected = SelectedNames();
-    return selected.isEmpty() ? QString() : selected.first();
-}
-
 void TRefFilesDlg::UpdateControls()
 {
     const int count = Tree->topLevelItemCount();
@@ -385,26 +372,8 @@ void TRefFilesDlg::A_ImportShpExecute()
 
 void TRefFilesDlg::RenewInfoMnuClick()
 {
-    const QString name = FocusedName();
     const ILayerRefCfgPtr cfg = Cfg();
-    QTreeWidgetItem* item = FindNode(name);
-    if (name.isEmpty() || !cfg || !item)
-        return;
-    const QString database = Database();
-    const QString password = cfg->FilePassword(name);
-    TIdaError error;
-    const IGrfFilePtr file = TGrfFile::Open(database, name, password, false, error);
-    if (!file) {
-        MessageOpenError(QStringLiteral("Grafického souboru"), database, name, error);
-        return;
-    }
-    file->CalcSystemInfo();
-    file->Close();
-    ReadNode(*Rec(item), password, false);
-    ShowNode(item);
-    if (const IGrfFilePtr cache = cfg->GetFileReadCache(cfg->GetFileIndex(name)))
-        cache->LoadSystemInfo();
-    UpdateControls();
+    RenewSystemInfo([&cfg](const QString& Name) { return cfg->GetFileReadCache(cfg->GetFileIndex(Name)); });
 }
 
 void TRefFilesDlg::InfoMnuClick()

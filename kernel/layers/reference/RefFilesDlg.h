@@ -95,8 +95,6 @@ protected:
 
 private:
     ILayerRefCfgPtr Cfg() const;
-    // The table of the focused row, else of the first selected; empty for none.
-    QString FocusedName() const;
     void Import(bool (TLayerRef::*Run)());
     // The editor of class Editor for the first selected file, with the right
     // "Tools\Ref\" + Right, else the warning Refusal.

@@ -1,10 +1,11 @@
 #pragma once
 // What the wizards of the imports into reference files share: the one
 // controller each owns (created with the form, its settings kept with the
-// form's placement), the run on "Dokončit", the destination page's browse
-// button and its "Vyprázdnit soubor před importem" offered only for a file
+// form's placement), the run on "Dokončit", the source file's choice, the
+// destination page's values, its browse button and its "Vyprázdnit soubor před importem" offered only for a file
 // that exists, and the registration by class name for the reference layer.
 // Main thread only.
+#include "kernel/controls/CommonDialogs.h"
 #include "kernel/controls/CrCombos.h"
 #include "kernel/controls/CrEdits.h"
 #include "kernel/exchange/ExchangeDialogs.h"
@@ -12,6 +13,7 @@
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/layers/reference/RefImportDest.h"
 
+#include <QFileInfo>
 #include <QVariantMap>
 #include <memory>
 
@@ -73,6 +75,25 @@ protected:
     virtual void EnableClearDestFile()
     {
         Destination.Clear->setEnabled(RefImportDestExists(Destination.FileName->text()));
+    }
+    // The source file chosen in Dialog, starting from the one Edit names:
+    // Edit names the choice, and the destination takes its base name with
+    // no password.
+    void ChooseSourceFile(TFileDialog& Dialog, TcrComboEdit& Edit)
+    {
+        Dialog.SetFileName(Edit.text());
+        if (!Dialog.Execute())
+            return;
+        Edit.setText(Dialog.FileName());
+        FController->SetDestTableName(QFileInfo(Dialog.FileName()).completeBaseName());
+        FController->SetDestPassword(QString());
+    }
+    // The destination page shows the controller's values.
+    void LoadDestination()
+    {
+        Destination.FileName->setText(FController->GetDestTableName());
+        EnableClearDestFile();
+        Destination.Clear->setChecked(FController->GetClearDestFile());
     }
     // The destination page left: its values stored, and going forward the
     // name checked and the file opened or created.

@@ -1,4 +1,5 @@
 #include "kernel/layers/sectors/SecBrw.h"
+#include "kernel/layers/LayerMenus.h"
 
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/MapMenuIntf.h"
@@ -286,13 +287,8 @@ void TLayerSecActions::Activate()
         sub = tools->Add(mikItem, MenuName, LayerMenuPositions[ltSec]);
         sub->SetCaption(LayerTypeCaptions[ltSec]);
     }
-    for (QAction* action : {A_RegBrw, A_RegAdd}) {
-        bool placed = false;
-        for (int i = 0; i < sub->ItemCount() && !placed; ++i)
-            placed = sub->GetItem(i)->Action() == action;
-        if (!placed)
-            sub->Add(mikItem, QString(), -1)->SetAction(action);
-    }
+    for (QAction* action : {A_RegBrw, A_RegAdd})
+        layermenus::PlaceOnce(*sub, action);
 }
 
 void TLayerSecActions::UpdateActions()

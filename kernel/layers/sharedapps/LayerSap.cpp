@@ -1,4 +1,6 @@
 #include "kernel/layers/sharedapps/LayerSap.h"
+#include "kernel/layers/LayerReadReport.h"
+#include "kernel/layers/ScaleRange.h"
 
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/MapInterface.h"
@@ -22,11 +24,8 @@ const QString TLayerSap::IdentFrameClass = QStringLiteral("TSapIdentFrame");
 
 namespace {
 
-// A bound of 0 leaves the upper side open.
-bool InScaleRange(const TMapScaleRange& Range, double Scale)
-{
-    return Range.Min <= Scale && (Range.Max == 0 || Scale <= Range.Max);
-}
+using layerscale::InScaleRange;
+constexpr auto DrawingReport = &AddToDrawingReport;
 
 // How often unused libraries are looked for.
 constexpr uint32_t ReleaseInterval = 10000;
@@ -153,13 +152,6 @@ IGrfObjectPtr TLayerSap::Localize(const QString& AppEntry, const QString& GrfTab
 
 // ---- drawing and identification ------------------------------------------------------
 
-void TLayerSap::DrawingReport(const QString& Line)
-{
-    const IPaintMgrPtr paint = Map ? Map->GetPaint() : nullptr;
-    if (const auto report = paint ? paint->GetDrawingReport() : nullptr)
-        report->Add(Line);
-}
-
 QString TLayerSap::AppEntryOf(const QString& Database)
 {
     const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
@@ -176,29 +168,23 @@ void TLayerSap::SplitTableName(const QString& Name, QString& Database, QString& 
 void TLayerSap::LoadRecord(TSapExecutive& Executive, TTargetID TargetId, const TGrfFileRec& Data, IGrfObjectPtr& Obj)
 {
     const IGrfFileCfgPtr& fileCfg = Executive.Cfg();
-    const QString tableName = fileCfg ? fileCfg->GetTableName() : Executive.DrawCfg().Table.TableName;
-    const IGrfObjectPtr& slot = Executive.GetObj(Data.Idt.Kind);
-    if (Obj != slot)
-        Obj = slot;
-    if (!Obj) {
-        DrawingReport(tableName + QStringLiteral(": ") + GrfIdtToStr(Data.Idt) +
-                      QStringLiteral(" neznámý druh objektu %1").arg(int(Data.Idt.Kind)));
+    if (!Executive.LoadSlot(Data, Obj))
         return;
-    }
-    QString problem;
-    if (!Obj->LoadFromData(Data, problem))
-        DrawingReport(tableName + QStringLiteral(": ") + GrfIdtToStr(Data.Idt) + QLatin1Char(' ') + problem);
     Obj->SetLayerType(ltSap);
     if (fileCfg)
         Obj->SetTable(fileCfg->GetTable());
-    bool label = false;
-    const TWinID winId = TargetId.WinID;
-    if (fileCfg && fileCfg->GetLabelDraw(winId) && fileCfg->GetLevelCfg(Data.Idt.Level, winId, lcLabelDraw)) {
-        const IMapCanvas* canvas = Executive.MapCanvas();
-        label = !canvas || (canvas->Projection() &&
-                            InScaleRange(fileCfg->GetLabelScaleRange(), canvas->Projection()->Scale()));
-    }
-    Obj->SetLabelDraw(label);
+    Obj->SetLabelDraw(Executive.LabelShown(TargetId, Data.Idt.Level));
+}
+
+IGrfFilePtr TLayerSap::FileToRead(TSapExecutive& Executive, ILayerSapCfg& Cfg, int Index)
+{
+    IGrfFilePtr file = Cfg.GetFileReadCache(Index);
+    if (!file)
+        return nullptr;
+    TGrfDrawCfg drawCfg;
+    Cfg.GetDrawCfg(QString(), Executive.Cfg()->GetTable(), drawCfg);
+    Executive.SetDrawCfg(drawCfg);
+    return file;
 }
 
 void TLayerSap::Bind(TSapExecutive& Executive, TTargetID TargetId, IMapCanvas& MapCanvas)
@@ -222,7 +208,6 @@ TReadResult TLayerSap::Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas)
     TSapExecutive executive;
     Bind(executive, TTargetID{Target, WinID}, MapCanvas);
     auto* window = dynamic_cast<IMapCanvasWindow*>(&MapCanvas);
-    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
     const TMapRectF view = projection->BoundingRect();
     TReadResult result = lrOK;
     for (const int index : order) {
@@ -236,21 +221,11 @@ TReadResult TLayerSap::Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas)
                           fileCfg->GetDatabaseName());
             continue;
         }
-        const IGrfFilePtr file = cfg->GetFileReadCache(index);
+        const IGrfFilePtr file = FileToRead(executive, *cfg, index);
         if (!file)
             continue;
-        TGrfDrawCfg drawCfg;
-        cfg->GetDrawCfg(QString(), fileCfg->GetTable(), drawCfg);
-        executive.SetDrawCfg(drawCfg);
-        const QString filter = fileCfg->GetAcceptExpiried()
-                                   ? QString()
-                                   : QStringLiteral("ExpireTime > ") + DateTimeToSqlStr(asc ? asc->ServerTime() : Now());
-        const TGrfVerticesCfgRec vertices = fileCfg->GetVertices();
-        if (window && fileCfg->GetVerticesDraw(WinID) && InScaleRange(vertices.ScaleRange, scale)) {
-            const TPalette palette = drawCfg.Palette ? drawCfg.Palette->GetPalette() : TPalette();
-            window->VerticesBegin(vertices.Symbol, vertices.Size,
-                                  PaletteIndexToColor(MapCanvas, palette, vertices.Color, vertices.Opacity));
-        }
+        const QString filter = executive.ExpiryFilter();
+        executive.BeginVertices(window, MapCanvas, WinID, scale);
         {
             const auto endMarks = qScopeGuard([window] {
                 if (window)
@@ -282,7 +257,6 @@ TReadResult TLayerSap::Ident(TWinID WinID, IMapCanvas& MapCanvas, const TMapRect
     executive.SetRect(Rect);
     // The executive appends to the caller's list, which it does not own.
     executive.SetObjects(IMapObjectsPtr(std::shared_ptr<void>(), &Objects));
-    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
     const TMapRectF readRect = GetRectBounds(Rect);
     TReadResult result = lrOK;
     // The file drawn on top is asked first.
@@ -293,15 +267,10 @@ TReadResult TLayerSap::Ident(TWinID WinID, IMapCanvas& MapCanvas, const TMapRect
         if (!fileCfg || !cfg->GetFileUse(index) || !fileCfg->GetIdent(WinID) ||
             !InScaleRange(fileCfg->GetScaleRange(), scale))
             continue;
-        const IGrfFilePtr file = cfg->GetFileReadCache(index);
+        const IGrfFilePtr file = FileToRead(executive, *cfg, index);
         if (!file)
             continue;
-        TGrfDrawCfg drawCfg;
-        cfg->GetDrawCfg(QString(), fileCfg->GetTable(), drawCfg);
-        executive.SetDrawCfg(drawCfg);
-        const QString filter = fileCfg->GetAcceptExpiried()
-                                   ? QString()
-                                   : QStringLiteral("ExpireTime > ") + DateTimeToSqlStr(asc ? asc->ServerTime() : Now());
+        const QString filter = executive.ExpiryFilter();
         result = file->ReadIdentRecsRect(fileCfg->GetKindSequence(stIdent, WinID),
                                          fileCfg->GetLevelSequence(stIdent, WinID), fileCfg->GetReadingOrder(),
                                          readRect, filter, SpreadToMapUnits(fileCfg->GetSpread(), *projection),

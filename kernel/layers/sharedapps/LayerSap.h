@@ -107,8 +107,10 @@ public:
     static void SplitTableName(const QString& Name, QString& Database, QString& Table);
 
 private:
-    void DrawingReport(const QString& Line);
     void Bind(TSapExecutive& Executive, TTargetID TargetId, IMapCanvas& MapCanvas);
+    // The read copy of the configuration's file Index, the executive set to
+    // the file's display (the executive reads that file); null when there is none.
+    IGrfFilePtr FileToRead(TSapExecutive& Executive, ILayerSapCfg& Cfg, int Index);
     // The server's entry of the application that uses Database.
     QString AppEntryOf(const QString& Database);
     // Takes the connection file's search path list before a library is sought.

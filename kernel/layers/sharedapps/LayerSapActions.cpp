@@ -14,6 +14,7 @@
 #include "kernel/forms/ToolScale.h"
 #include "kernel/gui/ActionModuleCreator.h"
 #include "kernel/grffiles/GrfFile.h"
+#include "kernel/layers/LayerMenus.h"
 #include "kernel/layers/sharedapps/LayerSap.h"
 #include "kernel/layers/sharedapps/SapFilesDlg.h"
 #include "kernel/objects/GrfRoutines.h"
@@ -66,6 +67,29 @@ QString appEntryOf(const IGrfFileCfg& File)
         MessageWarning(QStringLiteral("Na serveru nenalezena aplikace pro databázi ") +
                        File.GetDatabaseName().toHtmlEscaped());
     return entry;
+}
+
+// The layer, the file of FileIndex and its application entry a command on
+// the file works with; Ok false when one of them is missing (the entry's
+// absence warned of).
+struct TSapTarget
+{
+    ILayerSapPtr Layer;
+    IGrfFileCfgPtr File;
+    QString Entry;
+    bool Ok = false;
+};
+
+TSapTarget targetOf(int FileIndex)
+{
+    TSapTarget t;
+    t.Layer = sapLayer();
+    t.File = fileCfgOf(FileIndex);
+    if (!t.Layer || !t.File)
+        return t;
+    t.Entry = appEntryOf(*t.File);
+    t.Ok = !t.Entry.isEmpty();
+    return t;
 }
 
 void setFont(QAction* Action, QWidget* Menu)
@@ -134,17 +158,8 @@ void TLayerSapActions::Activate()
     IMapMainMenu* menu = MapMainMenu();
     if (!menu)
         return;
-    if (const IMapMenuItemPtr tools = menu->GetItem(QStringLiteral("ToolsMnu"))) {
-        bool placed = false;
-        for (int i = 0; i < tools->ItemCount(); ++i)
-            placed = placed || tools->GetItem(i)->Action() == A_SapTable;
-        if (!placed)
-            tools->Add(mikItem, QString(), -1)->SetAction(A_SapTable);
-    }
-    if (const IMapMenuItemPtr find = menu->GetItem(QStringLiteral("LocalizationMnu"))) {
-        IMapMenuItemPtr item = find->GetItem(LayerTypeSigns[ltSap]);
-        if (!item)
-            item = find->Add(mikItem, LayerTypeSigns[ltSap], -1);
+    layermenus::PlaceInToolsMenu(*menu, A_SapTable);
+    if (const IMapMenuItemPtr item = layermenus::FindMenuEntry(*menu, ltSap)) {
         item->SetCaption(LayerTypeCaptions[ltSap]);
         item->SetAction(A_SapLocalize);
         item->SetOnPopup([](QMenu* Items) { BuildLocalizeMenu(Items); });
@@ -195,19 +210,15 @@ void TLayerSapActions::BuildLocalizeMenu(QMenu* Menu)
 
 void TLayerSapActions::BuildFileMenu(QMenu* Menu, int FileIndex)
 {
-    const ILayerSapPtr layer = sapLayer();
-    const IGrfFileCfgPtr file = fileCfgOf(FileIndex);
-    if (!layer || !file)
-        return;
-    const QString entry = appEntryOf(*file);
-    if (entry.isEmpty())
+    const TSapTarget t = targetOf(FileIndex);
+    if (!t.Ok)
         return;
     Menu->clear();
-    const QString table = file->GetTableName();
-    const QString password = file->GetPassword();
+    const QString table = t.File->GetTableName();
+    const QString password = t.File->GetPassword();
     bool allow = false;
     QString error;
-    if (!layer->AllowLevel(entry, table, password, 0, allow, error)) {
+    if (!t.Layer->AllowLevel(t.Entry, table, password, 0, allow, error)) {
         // One disabled item in red with the library's error.
         auto* item = new QWidgetAction(Menu);
         auto* label = new QLabel(error, Menu);
@@ -226,7 +237,7 @@ void TLayerSapActions::BuildFileMenu(QMenu* Menu, int FileIndex)
     QObject::connect(objects, &QAction::triggered, [FileIndex] { ChooseGraphicObject(FileIndex); });
     Menu->addSeparator();
 
-    const QStringList searches = layer->AllowLocalize(entry, table, password).split(QLatin1Char(';'));
+    const QStringList searches = t.Layer->AllowLocalize(t.Entry, table, password).split(QLatin1Char(';'));
     int added = 0;
     // A search is the library's by its place in the answer: an empty part
     // offers nothing but keeps the numbers of those after it.
@@ -243,13 +254,13 @@ void TLayerSapActions::BuildFileMenu(QMenu* Menu, int FileIndex)
 
     const IGRFCachePtr cache = Map ? Map->GetGRFCache() : nullptr;
     const auto levels = cache ? std::dynamic_pointer_cast<IObjLevels>(
-                                    cache->CreateDefinition(ltSap, file->GetTable(), LevelsKind, 0, 0, false))
+                                    cache->CreateDefinition(ltSap, t.File->GetTable(), LevelsKind, 0, 0, false))
                               : nullptr;
     for (int i = 0; levels && i < levels->LevelCount(); ++i) {
         const tGrfLevelRec level = levels->GetLevelRec(i);
         bool levelAllowed = false;
         QString levelError;
-        if (!layer->AllowLevel(entry, table, password, level.Number, levelAllowed, levelError) || !levelAllowed)
+        if (!t.Layer->AllowLevel(t.Entry, table, password, level.Number, levelAllowed, levelError) || !levelAllowed)
             continue;
         // Parts before a "\" are nested submenus, reused by caption.
         const QStringList parts = level.Name.split(QLatin1Char('\\'));
@@ -269,46 +280,35 @@ void TLayerSapActions::BuildFileMenu(QMenu* Menu, int FileIndex)
 
 void TLayerSapActions::ChooseGraphicObject(int FileIndex)
 {
-    const ILayerSapPtr layer = sapLayer();
-    const IGrfFileCfgPtr file = fileCfgOf(FileIndex);
-    if (!layer || !file)
-        return;
-    const QString entry = appEntryOf(*file);
-    if (entry.isEmpty())
+    const TSapTarget t = targetOf(FileIndex);
+    if (!t.Ok)
         return;
     TGrfIdt idt = TGrfIdt::Make(0, 0, 0, 0);
-    if (layer->GrfSelect(entry, file->GetTableName(), file->GetPassword(), idt))
-        showChosen(*file, idt);
+    if (t.Layer->GrfSelect(t.Entry, t.File->GetTableName(), t.File->GetPassword(), idt))
+        showChosen(*t.File, idt);
 }
 
 void TLayerSapActions::ChooseLevelObject(int Tag)
 {
-    const ILayerSapPtr layer = sapLayer();
-    const IGrfFileCfgPtr file = fileCfgOf(Tag / TagFactor);
-    if (!layer || !file)
-        return;
-    const QString entry = appEntryOf(*file);
-    if (entry.isEmpty())
+    const TSapTarget t = targetOf(Tag / TagFactor);
+    if (!t.Ok)
         return;
     TGrfIdt idt = TGrfIdt::Make(0, 0, 0, 0);
-    if (layer->DbSelect(entry, file->GetTableName(), file->GetPassword(), uint16_t(Tag % TagFactor), idt))
-        showChosen(*file, idt);
+    if (t.Layer->DbSelect(t.Entry, t.File->GetTableName(), t.File->GetPassword(), uint16_t(Tag % TagFactor), idt))
+        showChosen(*t.File, idt);
 }
 
 void TLayerSapActions::RunSearch(int Tag)
 {
-    const ILayerSapPtr layer = sapLayer();
-    const IGrfFileCfgPtr file = fileCfgOf(Tag / TagFactor);
-    if (!layer || !file)
+    const TSapTarget t = targetOf(Tag / TagFactor);
+    if (!t.Ok)
         return;
-    const QString entry = appEntryOf(*file);
-    if (entry.isEmpty())
-        return;
-    const IGrfObjectPtr obj = layer->Localize(entry, file->GetTableName(), file->GetPassword(), Tag % TagFactor);
+    const IGrfObjectPtr obj =
+        t.Layer->Localize(t.Entry, t.File->GetTableName(), t.File->GetPassword(), Tag % TagFactor);
     if (!obj)
         return;
     obj->SetLayerType(ltSap);
-    obj->SetTable(file->GetTable());
+    obj->SetTable(t.File->GetTable());
     if (const ILocalizationMgrPtr location = Map ? Map->GetLocalization() : nullptr)
         location->Localize(obj);
 }

@@ -66,6 +66,34 @@ struct TBusyCursor
     }
 };
 
+// The procedure Name of Lib; when there is none, Missing + "dynamické
+// knihovně sdílení nenalezena proceura " + Name shown.
+template <class TFn>
+TFn procedureShown(QLibrary& Lib, const char* Name, const QString& Missing)
+{
+    auto fn = reinterpret_cast<TFn>(Lib.resolve(Name));
+    if (!fn)
+        MessageError(Missing + QStringLiteral("dynamické knihovně sdílení nenalezena proceura ") +
+                     QString::fromLatin1(Name));
+    return fn;
+}
+
+// The text the library gives through Call(text variable); empty, with
+// "<AppEntry>: chyba metody <Method>: <failure>" shown, when Call throws.
+template <class TCall>
+QString textShown(const QString& AppEntry, const char* Method, TCall Call)
+{
+    TTextVar text;
+    try {
+        Call(text.Var);
+    } catch (...) {
+        MessageErrorFmt(QStringLiteral("%s: chyba metody %s: %s"),
+                        {AppEntry, QString::fromLatin1(Method), exceptionText(std::current_exception())});
+        return QString();
+    }
+    return text.Value;
+}
+
 } // namespace
 
 TSapShareLibs::TSapShareLibs() = default;
@@ -285,26 +313,12 @@ void TSapShareLibs::ClearCache()
 
 QString TSapShareLibs::AppVersion(const QString& AppEntry)
 {
-    QLibrary* lib = nullptr;
-    QString error;
-    if (!FindShareDll(AppEntry, lib, error)) {
-        MessageError(error);
+    QLibrary* lib = ready(AppEntry);
+    const auto fn =
+        lib ? procedureShown<TShareAppVersion>(*lib, "ShareAppVersion", AppEntry + QStringLiteral(": v ")) : nullptr;
+    if (!fn)
         return QString();
-    }
-    auto fn = reinterpret_cast<TShareAppVersion>(lib->resolve("ShareAppVersion"));
-    if (!fn) {
-        MessageError(AppEntry + QStringLiteral(": v dynamické knihovně sdílení nenalezena proceura ShareAppVersion"));
-        return QString();
-    }
-    TTextVar version;
-    try {
-        fn(&version.Var);
-    } catch (...) {
-        MessageErrorFmt(QStringLiteral("%s: chyba metody AppVersion: %s"),
-                        {AppEntry, exceptionText(std::current_exception())});
-        return QString();
-    }
-    return version.Value;
+    return textShown(AppEntry, "AppVersion", [fn](ShareTextVar& Var) { fn(&Var); });
 }
 
 bool TSapShareLibs::AllowLevel(const QString& AppEntry, const QString& GrfTableName, const QString& Password,
@@ -331,26 +345,14 @@ bool TSapShareLibs::AllowLevel(const QString& AppEntry, const QString& GrfTableN
 
 QString TSapShareLibs::AllowLocalize(const QString& AppEntry, const QString& GrfTableName, const QString& Password)
 {
-    QLibrary* lib = nullptr;
-    QString error;
-    if (!FindShareDll(AppEntry, lib, error)) {
-        MessageError(error);
+    QLibrary* lib = ready(AppEntry);
+    const auto fn =
+        lib ? procedureShown<TShareAllowLocalize>(*lib, "ShareAllowLocalize", AppEntry + QStringLiteral(": v "))
+            : nullptr;
+    if (!fn)
         return QString();
-    }
-    auto fn = reinterpret_cast<TShareAllowLocalize>(lib->resolve("ShareAllowLocalize"));
-    if (!fn) {
-        MessageError(AppEntry + QStringLiteral(": v dynamické knihovně sdílení nenalezena proceura ShareAllowLocalize"));
-        return QString();
-    }
-    TTextVar captions;
-    try {
-        fn(&captions.Var, utf16(GrfTableName), utf16(Password));
-    } catch (...) {
-        MessageErrorFmt(QStringLiteral("%s: chyba metody AllowLocalize: %s"),
-                        {AppEntry, exceptionText(std::current_exception())});
-        return QString();
-    }
-    return captions.Value;
+    return textShown(AppEntry, "AllowLocalize",
+                     [&](ShareTextVar& Var) { fn(&Var, utf16(GrfTableName), utf16(Password)); });
 }
 
 QLibrary* TSapShareLibs::ready(const QString& AppEntry)
@@ -390,23 +392,21 @@ TGrfIdt TSapShareLibs::UnpackIdt(const uint8_t* Bytes)
     return idt;
 }
 
-bool TSapShareLibs::DbSelect(const QString& AppEntry, const QString& GrfTableName, const QString& Password,
-                             uint16_t Level, TGrfIdt& Idt)
+template <class TFn, class TCall>
+bool TSapShareLibs::callWithIdt(const QString& AppEntry, const char* Name, TGrfIdt& Idt, TCall Call)
 {
     QLibrary* lib = ready(AppEntry);
     if (!lib)
         return false;
     LockShareDll(AppEntry);
     const auto unlock = qScopeGuard([&] { UnlockShareDll(AppEntry); });
-    auto fn = reinterpret_cast<TShareDbSelect>(lib->resolve("ShareDbSelect"));
-    if (!fn) {
-        MessageError(QStringLiteral("V dynamické knihovně sdílení nenalezena proceura ShareDbSelect"));
+    const auto fn = procedureShown<TFn>(*lib, Name, QStringLiteral("V "));
+    if (!fn)
         return false;
-    }
     uint8_t bytes[SHARE_IDT_SIZE];
     PackIdt(Idt, bytes);
     try {
-        if (fn(utf16(GrfTableName), utf16(Password), uint32_t(Level), bytes) == 0)
+        if (!Call(fn, bytes))
             return false;
     } catch (...) {
         MessageError(exceptionText(std::current_exception()));
@@ -414,54 +414,33 @@ bool TSapShareLibs::DbSelect(const QString& AppEntry, const QString& GrfTableNam
     }
     Idt = UnpackIdt(bytes);
     return true;
+}
+
+bool TSapShareLibs::DbSelect(const QString& AppEntry, const QString& GrfTableName, const QString& Password,
+                             uint16_t Level, TGrfIdt& Idt)
+{
+    return callWithIdt<TShareDbSelect>(AppEntry, "ShareDbSelect", Idt, [&](TShareDbSelect Fn, uint8_t* Bytes) {
+        return Fn(utf16(GrfTableName), utf16(Password), uint32_t(Level), Bytes) != 0;
+    });
 }
 
 bool TSapShareLibs::GrfSelect(const QString& AppEntry, const QString& GrfTableName, const QString& Password,
                               TGrfIdt& Idt)
 {
-    QLibrary* lib = ready(AppEntry);
-    if (!lib)
-        return false;
-    LockShareDll(AppEntry);
-    const auto unlock = qScopeGuard([&] { UnlockShareDll(AppEntry); });
-    auto fn = reinterpret_cast<TShareGrfSelect>(lib->resolve("ShareGrfSelect"));
-    if (!fn) {
-        MessageError(QStringLiteral("V dynamické knihovně sdílení nenalezena proceura ShareGrfSelect"));
-        return false;
-    }
-    uint8_t bytes[SHARE_IDT_SIZE];
-    PackIdt(Idt, bytes);
-    try {
-        if (fn(utf16(GrfTableName), utf16(Password), bytes) == 0)
-            return false;
-    } catch (...) {
-        MessageError(exceptionText(std::current_exception()));
-        return false;
-    }
-    Idt = UnpackIdt(bytes);
-    return true;
+    return callWithIdt<TShareGrfSelect>(AppEntry, "ShareGrfSelect", Idt, [&](TShareGrfSelect Fn, uint8_t* Bytes) {
+        return Fn(utf16(GrfTableName), utf16(Password), Bytes) != 0;
+    });
 }
 
 void TSapShareLibs::DbShow(const QString& AppEntry, const QString& GrfTableName, const QString& Password,
                            const TGrfIdt& Idt)
 {
-    QLibrary* lib = ready(AppEntry);
-    if (!lib)
-        return;
-    LockShareDll(AppEntry);
-    const auto unlock = qScopeGuard([&] { UnlockShareDll(AppEntry); });
-    auto fn = reinterpret_cast<TShareDbShow>(lib->resolve("ShareDbShow"));
-    if (!fn) {
-        MessageError(QStringLiteral("V dynamické knihovně sdílení nenalezena proceura ShareDbShow"));
-        return;
-    }
-    uint8_t bytes[SHARE_IDT_SIZE];
-    PackIdt(Idt, bytes);
-    try {
-        fn(utf16(GrfTableName), utf16(Password), bytes);
-    } catch (...) {
-        MessageError(exceptionText(std::current_exception()));
-    }
+    // The library shows the object; the identifier comes back unchanged.
+    TGrfIdt idt = Idt;
+    callWithIdt<TShareDbShow>(AppEntry, "ShareDbShow", idt, [&](TShareDbShow Fn, uint8_t* Bytes) {
+        Fn(utf16(GrfTableName), utf16(Password), Bytes);
+        return true;
+    });
 }
 
 namespace {
@@ -493,11 +472,9 @@ IGrfObjectPtr TSapShareLibs::Localize(const QString& AppEntry, const QString& Gr
         return nullptr;
     LockShareDll(AppEntry);
     const auto unlock = qScopeGuard([&] { UnlockShareDll(AppEntry); });
-    auto fn = reinterpret_cast<TShareLocalize>(lib->resolve("ShareLocalize"));
-    if (!fn) {
-        MessageError(AppEntry + QStringLiteral(": v dynamické knihovně sdílení nenalezena proceura ShareLocalize"));
+    const auto fn = procedureShown<TShareLocalize>(*lib, "ShareLocalize", AppEntry + QStringLiteral(": v "));
+    if (!fn)
         return nullptr;
-    }
     TObjectVar found;
     try {
         fn(&found.Var, utf16(GrfTableName), utf16(Password), int32_t(Index));

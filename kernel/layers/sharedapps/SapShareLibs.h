@@ -117,6 +117,11 @@ private:
     void release(TEntry& Entry, const QString& MissingDone) const;
     // The library of a ready entry, shown as an error when it is not ready.
     QLibrary* ready(const QString& AppEntry);
+    // The procedure Name of the ready library of AppEntry, the library held
+    // while Call(procedure, identifier bytes) runs on Idt packed; Idt takes
+    // the bytes back when Call answers true. What fails is shown.
+    template <class TFn, class TCall>
+    bool callWithIdt(const QString& AppEntry, const char* Name, TGrfIdt& Idt, TCall Call);
 
     QList<TEntry> FEntries;
 };

@@ -1,4 +1,6 @@
 #include "kernel/layers/sharing/LayerSgf.h"
+#include "kernel/layers/LayerReadReport.h"
+#include "kernel/layers/ScaleRange.h"
 
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/MapInterface.h"
@@ -33,11 +35,8 @@ const QString TLayerSgf::NoSharedFileInfo = QStringLiteral("Není k dispozici ž
 
 namespace {
 
-// A bound of 0 leaves the upper side open.
-bool InScaleRange(const TMapScaleRange& Range, double Scale)
-{
-    return Range.Min <= Scale && (Range.Max == 0 || Scale <= Range.Max);
-}
+using layerscale::InScaleRange;
+constexpr auto DrawingReport = &AddToDrawingReport;
 
 constexpr uint8_t LevelsKind = 128;
 const QString ScratchSection = QStringLiteral("Sgf");
@@ -139,13 +138,6 @@ void TLayerSgf::OnUpdateInfo(int32_t Sender, const QString& Params)
 
 // ---- drawing and identification ------------------------------------------------------
 
-void TLayerSgf::DrawingReport(const QString& Line)
-{
-    const IPaintMgrPtr paint = Map ? Map->GetPaint() : nullptr;
-    if (const auto report = paint ? paint->GetDrawingReport() : nullptr)
-        report->Add(Line);
-}
-
 IGrfFilePtr TLayerSgf::OpenFile(const Sgf::TSgfTableRef& File, TIdaError& Error)
 {
     try {
@@ -160,31 +152,14 @@ void TLayerSgf::LoadRecord(TSgfExecutive& Executive, TTargetID TargetId, const T
                            IGrfObjectPtr& Obj)
 {
     const IGrfFileCfgPtr& fileCfg = Executive.Cfg();
-    const QString tableName = fileCfg ? fileCfg->GetTableName() : Executive.DrawCfg().Table.TableName;
     // A kind outside 1 to 9 has no object slot: reported like a failed load.
-    const IGrfObjectPtr& slot = Executive.GetObj(Data.Idt.Kind);
-    if (Obj != slot)
-        Obj = slot;
-    if (!Obj) {
-        DrawingReport(tableName + QStringLiteral(": ") + GrfIdtToStr(Data.Idt) +
-                      QStringLiteral(" neznámý druh objektu %1").arg(int(Data.Idt.Kind)));
+    if (!Executive.LoadSlot(Data, Obj))
         return;
-    }
-    QString problem;
-    if (!Obj->LoadFromData(Data, problem))
-        DrawingReport(tableName + QStringLiteral(": ") + GrfIdtToStr(Data.Idt) + QLatin1Char(' ') + problem);
     Obj->SetLayerType(ltSgf);
     Obj->SetSharingName(Executive.SharingName());
     if (fileCfg)
         Obj->SetTable(fileCfg->GetTable());
-    bool label = false;
-    const TWinID winId = TargetId.WinID;
-    if (fileCfg && fileCfg->GetLabelDraw(winId) && fileCfg->GetLevelCfg(Data.Idt.Level, winId, lcLabelDraw)) {
-        const IMapCanvas* canvas = Executive.MapCanvas();
-        label = !canvas || (canvas->Projection() &&
-                            InScaleRange(fileCfg->GetLabelScaleRange(), canvas->Projection()->Scale()));
-    }
-    Obj->SetLabelDraw(label);
+    Obj->SetLabelDraw(Executive.LabelShown(TargetId, Data.Idt.Level));
 }
 
 void TLayerSgf::BindExecutive(TSgfExecutive& Executive, TTargetID TargetId, IMapCanvas& MapCanvas)
@@ -243,20 +218,11 @@ TReadResult TLayerSgf::Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas)
     TSgfExecutive executive;
     BindExecutive(executive, TTargetID{Target, WinID}, MapCanvas);
     auto* window = dynamic_cast<IMapCanvasWindow*>(&MapCanvas);
-    const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
     const TMapRectF view = projection->BoundingRect();
     TReadResult result = lrOK;
     ReadSharings(executive, *cfg, WinID, scale, stDraw, [&](IGrfFileCfg& FileCfg, IGrfFile& File) {
-        const QString filter = FileCfg.GetAcceptExpiried() ? QString()
-                                                           : QStringLiteral("ExpireTime > ") +
-                                                                 DateTimeToSqlStr(asc ? asc->ServerTime() : Now());
-        const TGrfVerticesCfgRec vertices = FileCfg.GetVertices();
-        if (window && FileCfg.GetVerticesDraw(WinID) && InScaleRange(vertices.ScaleRange, scale)) {
-            const TGrfDrawCfg& drawCfg = executive.DrawCfg();
-            const TPalette palette = drawCfg.Palette ? drawCfg.Palette->GetPalette() : TPalette();
-            window->VerticesBegin(vertices.Symbol, vertices.Size,
-                                  PaletteIndexToColor(MapCanvas, palette, vertices.Color, vertices.Opacity));
-        }
+        const QString filter = executive.ExpiryFilter();
+        executive.BeginVertices(window, MapCanvas, WinID, scale);
         const auto endMarks = qScopeGuard([window] {
             if (window)
                 window->VerticesEnd();

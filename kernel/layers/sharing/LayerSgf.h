@@ -105,7 +105,6 @@ private:
     };
     // Opens the shared file of a definition: null when it does not open.
     static IGrfFilePtr OpenFile(const Sgf::TSgfTableRef& File, TIdaError& Error);
-    void DrawingReport(const QString& Line);
     void BindExecutive(TSgfExecutive& Executive, TTargetID TargetId, IMapCanvas& MapCanvas);
     // Walks the sharings of the window whose switch for the sequence is on
     // (in the window's order; reversed for identification) and their files

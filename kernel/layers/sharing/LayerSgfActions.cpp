@@ -5,6 +5,7 @@
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/base/services/RightsMgr.h"
 #include "kernel/gui/ActionModuleCreator.h"
+#include "kernel/layers/LayerMenus.h"
 #include "kernel/layers/sharing/LayerSgfIntf.h"
 #include "kernel/layers/sharing/SharingTableDlg.h"
 
@@ -43,17 +44,8 @@ void TLayerSgfActions::Activate()
     IMapMainMenu* menu = MapMainMenu();
     if (!menu)
         return;
-    if (const IMapMenuItemPtr tools = menu->GetItem(QStringLiteral("ToolsMnu"))) {
-        bool placed = false;
-        for (int i = 0; i < tools->ItemCount(); ++i)
-            placed = placed || tools->GetItem(i)->Action() == A_EditSharing;
-        if (!placed)
-            tools->Add(mikItem, QString(), -1)->SetAction(A_EditSharing);
-    }
-    if (const IMapMenuItemPtr find = menu->GetItem(QStringLiteral("LocalizationMnu"))) {
-        IMapMenuItemPtr item = find->GetItem(LayerTypeSigns[ltSgf]);
-        if (!item)
-            item = find->Add(mikItem, LayerTypeSigns[ltSgf], -1);
+    layermenus::PlaceInToolsMenu(*menu, A_EditSharing);
+    if (const IMapMenuItemPtr item = layermenus::FindMenuEntry(*menu, ltSgf)) {
         // The find menu's general entry of the layer becomes the submenu of
         // its shared files: one entry per file instead of a command that
         // would first ask which file.

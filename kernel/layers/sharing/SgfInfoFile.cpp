@@ -6,6 +6,7 @@
 #include "kernel/base/services/Asc.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaWriteTransaction.h"
+#include "kernel/layers/TableRows.h"
 
 #include <vector>
 
@@ -89,24 +90,13 @@ bool TSgfInfoFile::ReadAll(TSgfInfoArray& Rows)
     Rows.clear();
     if (!FTable)
         return false;
-    // Every row: a range up to some "last" name would leave out the names
-    // that sort after it.
-    FTable->RangeClear();
-    FTable->SetActiveIndex(IndexName);
-    if (FTable->GetRecordCount() == 0)
-        return true;
-    TidaRecordBuffer rec(FTable);
-    for (bool more = FTable->First(); more; more = FTable->Next()) {
-        if (!FTable->RecordRead(rec.Data(), true))
-            return false;
+    return ReadEveryRow(FTable, IndexName, [&](void* Rec) {
         TSgfInfo row;
-        row.SharingName = FTable->GetTrueValue(rec.Data(), scSharingName).toString();
-        row.Use = FTable->GetTrueValue(rec.Data(), scUse).toBool();
-        row.Cfg = FTable->GetTrueValue(rec.Data(), scCfg).value<IStreamPtr>();
+        row.SharingName = FTable->GetTrueValue(Rec, scSharingName).toString();
+        row.Use = FTable->GetTrueValue(Rec, scUse).toBool();
+        row.Cfg = FTable->GetTrueValue(Rec, scCfg).value<IStreamPtr>();
         Rows << row;
-        FTable->RecordNull(rec.Data());
-    }
-    return true;
+    });
 }
 
 bool TSgfInfoFile::WriteAll(const TSgfInfoArray& Rows)

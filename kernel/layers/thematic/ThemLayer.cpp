@@ -4,6 +4,7 @@
 // style, the hook for each element draws it, the hook after a block
 // advances the progress and stops on the user's abort.
 #include "kernel/layers/thematic/ThemLayer.h"
+#include "kernel/layers/ScaleRange.h"
 
 #include "kernel/base/AreaOps.h"
 #include "kernel/base/CommonRoutines.h"
@@ -22,6 +23,8 @@
 #include "kernel/objects/PilePoint.h"
 
 #include <QScopeGuard>
+
+using layerscale::InScaleRange;
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "kernel/layers/thematic/ThemPile.h"
+#include "kernel/layers/ScaleRange.h"
 #include "kernel/layers/LayerReadReport.h"
 
 #include "kernel/base/Log.h"
@@ -7,6 +8,8 @@
 #include "kernel/base/services/PaintMgr.h"
 #include "kernel/base/services/ProcessControlMgr.h"
 #include "kernel/display/DrawingReport.h"
+
+using layerscale::InScaleRange;
 
 const QString TLayerThemPile::PileSessionName = QStringLiteral("applic");
 
@@ -49,11 +52,6 @@ TPalette TLayerThemPile::DrawPalette(const QString& TableName)
 QString TLayerThemPile::DataFileInfo()
 {
     return FPileFile ? FPileFile->GetAppData(QStringLiteral("Info")) : QString();
-}
-
-bool TLayerThemPile::InScaleRange(const TMapScaleRange& Range, double Scale)
-{
-    return Range.Min <= Scale && (Range.Max == 0 || Scale <= Range.Max);
 }
 
 void TLayerThemPile::ReportReadError()

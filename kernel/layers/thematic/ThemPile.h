@@ -34,8 +34,6 @@ public:
     IPileFilePtr PileFile() const { return FPileFile; }
     const QString& PileTable() const { return FPileTable; }
 
-    // Whether the view's scale denominator lies in Range (Max 0: no limit).
-    static bool InScaleRange(const TMapScaleRange& Range, double Scale);
 
 protected:
     TLayerThemPile(TLayerType Type, const QString& PileTable);

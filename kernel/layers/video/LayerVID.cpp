@@ -1,4 +1,6 @@
 #include "kernel/layers/video/LayerVID.h"
+#include "kernel/layers/LayerReadReport.h"
+#include "kernel/layers/ScaleRange.h"
 
 #include "kernel/base/AnsiText.h"
 #include "kernel/base/Format.h"
@@ -51,12 +53,7 @@ QString videoDatabase()
     return asc ? asc->GetDbProxy(ltVid) : QString();
 }
 
-void drawingReport(const QString& Line)
-{
-    const IPaintMgrPtr paint = Map ? Map->GetPaint() : nullptr;
-    if (const auto report = paint ? paint->GetDrawingReport() : nullptr)
-        report->Add(Line);
-}
+constexpr auto drawingReport = &AddToDrawingReport;
 
 // The section a track record stands for: a road section (junctions as
 // absolute values) when either store value is negative.
@@ -70,10 +67,7 @@ tVidLap lapOf(int32_t Store1, int32_t Store2, TLayerType& Layer)
     return tVidLap{Store1, Store2};
 }
 
-bool inScaleRange(const TMapScaleRange& Range, double Scale)
-{
-    return Scale >= Range.Min && (Range.Max == 0 || Scale <= Range.Max);
-}
+using layerscale::InScaleRange;
 
 } // namespace
 
@@ -527,7 +521,7 @@ void TLayerVID::RegisterRights(const std::shared_ptr<IRightsReg>& Rights)
 bool TLayerVID::InScale(const ILayerVidCfgPtr& Cfg, IMapCanvas& MapCanvas) const
 {
     const IMapProjectionPtr projection = MapCanvas.Projection();
-    return projection && inScaleRange(Cfg->GetScaleRange(), projection->Scale());
+    return projection && InScaleRange(Cfg->GetScaleRange(), projection->Scale());
 }
 
 TReadResult TLayerVID::ReadTracks(TTargetID TargetId, IMapCanvas& MapCanvas, const TMapRectF* Rect,

@@ -1,4 +1,5 @@
 #include "kernel/layers/video/LayerVidActions.h"
+#include "kernel/layers/LayerMenus.h"
 
 #include "kernel/base/AppServerTypes.h"
 #include "kernel/base/MapInterface.h"
@@ -103,13 +104,8 @@ void TLayerVidActions::Activate()
             for (QAction* action : {A_LapVidBrw, A_LapVidMgr})
                 vid->Add(mikItem, QString(), -1)->SetAction(action);
     }
-    if (const IMapMenuItemPtr find = menu->GetItem(QStringLiteral("LocalizationMnu"))) {
-        bool placed = false;
-        for (int i = 0; i < find->ItemCount() && !placed; ++i)
-            placed = find->GetItem(i)->Action() == A_LapVidFind;
-        if (!placed)
-            find->Add(mikItem, QString(), position)->SetAction(A_LapVidFind);
-    }
+    if (const IMapMenuItemPtr find = menu->GetItem(QStringLiteral("LocalizationMnu")))
+        layermenus::PlaceOnce(*find, A_LapVidFind, position);
 }
 
 void TLayerVidActions::UpdateActions()

@@ -72,25 +72,6 @@ std::shared_ptr<T> OpenIn(const QString& SessionName, const QString& Database, c
     }
 }
 
-// Adds each record through Add; false at the first one refused.
-template <class TRec, class TAdd>
-bool AddEach(const QList<TRec>& Recs, TAdd Add)
-{
-    for (const TRec& r : Recs)
-        if (!Add(r))
-            return false;
-    return true;
-}
-
-// The table emptied and filled by Fill within one transaction of its
-// database: a refused record leaves the table as it was.
-template <class TFill>
-bool ReplaceWhole(const IidaTablePtr& Table, TFill Fill)
-{
-    TWriteTransaction transaction(Table);
-    return transaction.Started() && Table->Clear() && Fill() && transaction.Commit();
-}
-
 // The store's engine serving the older format in a store file of its own,
 // so that its tables never meet the engine's own tables of the same folder.
 class TCalibrationFF1Session : public TidaNexusSession
@@ -158,6 +139,41 @@ bool CalibrationRecsEqual(const TCalibrationRecs& A, const TCalibrationRecs& B)
     return true;
 }
 
+// ---------------------------------------------------------------- the tables of points
+
+void TCalibrationPoint::Fill(TidaRecordBuffer& Record, const TCalibrationRec& Rec)
+{
+    Record.Set(QStringLiteral("Distance"), Rec.Distance);
+    Record.Set(QStringLiteral("Time"), Rec.Time);
+}
+
+QVariantList TCalibrationPoint::Key(const TCalibrationRec& Rec)
+{
+    return {Rec.Distance, Rec.Time};
+}
+
+TCalibrationRec TCalibrationPoint::Read(IidaTable& Table, const void* Rec)
+{
+    return TCalibrationRec{Table.GetTrueValue(Rec, 0).toDouble(), Table.GetTrueValue(Rec, 1).toDouble()};
+}
+
+// The whole key of the table is the frame.
+void TCalibrationFramePoint::Fill(TidaRecordBuffer& Record, const TCalibrationRecFFD& Rec)
+{
+    Record.Set(QStringLiteral("FRAME"), Rec.Frame);
+    Record.Set(QStringLiteral("VZDALENOST"), Rec.Vzdalenost);
+}
+
+QVariantList TCalibrationFramePoint::Key(const TCalibrationRecFFD& Rec)
+{
+    return {Rec.Frame};
+}
+
+TCalibrationRecFFD TCalibrationFramePoint::Read(IidaTable& Table, const void* Rec)
+{
+    return TCalibrationRecFFD{Table.GetTrueValue(Rec, 0).toInt(), Table.GetTrueValue(Rec, 1).toInt()};
+}
+
 // ---------------------------------------------------------------- the calibration table
 
 const TidaFields& CalibrationFileFields()
@@ -193,63 +209,6 @@ ICalibrationFilePtr TCalibrationFile::Open(const QString& aSession, const QStrin
                                     CalibrationFileIndices(), options, aError);
 }
 
-bool TCalibrationFile::RecordAdd(const TCalibrationRec& aRec)
-{
-    const auto work = Work();
-    if (!FTable)
-        return false;
-    TidaRecordBuffer record(FTable);
-    record.Set(QStringLiteral("Distance"), aRec.Distance);
-    record.Set(QStringLiteral("Time"), aRec.Time);
-    return FTable->RecordAdd(record.Data());
-}
-
-bool TCalibrationFile::RecordExist(const TCalibrationRec& aRec)
-{
-    const auto work = Work();
-    if (!FTable)
-        return false;
-    FTable->ActivatePrimaryIndex();
-    return FTable->SeekF({aRec.Distance, aRec.Time}, true);
-}
-
-bool TCalibrationFile::RecordDelete(const TCalibrationRec& aRec)
-{
-    const auto work = Work();
-    return RecordExist(aRec) && FTable->RecordDelete();
-}
-
-bool TCalibrationFile::RecordsRead(TCalibrationRecs& aRecs)
-{
-    aRecs.clear();
-    const auto work = Work();
-    if (!FTable)
-        return false;
-    FTable->ActivatePrimaryIndex();
-    const int count = FTable->GetRecordCount();
-    if (count <= 0)
-        return count == 0;
-    TCalibrationRecs recs;
-    const bool ok = ReadCountedRecords(count, [&](const void* Rec) {
-        recs << TCalibrationRec{FTable->GetTrueValue(Rec, 0).toDouble(), FTable->GetTrueValue(Rec, 1).toDouble()};
-    });
-    if (!ok || recs.size() != count)
-        return false;
-    aRecs = recs;
-    return true;
-}
-
-bool TCalibrationFile::AddAll(const TCalibrationRecs& aRecs)
-{
-    return AddEach(aRecs, [this](const TCalibrationRec& r) { return RecordAdd(r); });
-}
-
-bool TCalibrationFile::RecordsAdd(const TCalibrationRecs& aRecs)
-{
-    const auto work = Work();
-    return FTable && AddAll(aRecs);
-}
-
 bool TCalibrationFile::RecordsAdd(const TCalibrationRecs& aRecs, double DistanceLap, double VideoTime)
 {
     const auto work = Work();
@@ -280,20 +239,6 @@ bool TCalibrationFile::ReadVideoParam(double& DistanceLap, double& VideoTime)
     DistanceLap = param.first().Distance;
     VideoTime = param.first().Time;
     return true;
-}
-
-bool TCalibrationFile::Clear()
-{
-    const auto work = Work();
-    return FTable && FTable->Clear();
-}
-
-bool TCalibrationFile::RecordsReplace(const TCalibrationRecs& aRecs)
-{
-    const auto work = Work();
-    if (!FTable)
-        return false;
-    return ReplaceWhole(FTable, [&] { return AddAll(aRecs); });
 }
 
 // ---------------------------------------------------------------- the frame table
@@ -348,78 +293,6 @@ ICalibrationFileFFDPtr TCalibrationFileFFD::Open(const QString& aSession, const 
     return OpenIn<TCalibrationFileFFD>(aSession, aDatabaseName, aTableName, CalibrationFileFFDFields(),
                                        CalibrationFileFFDIndices(),
                                        IdaTableChecks({ooCanCreate, ooCanRestructure, ooTestApp}), aError);
-}
-
-bool TCalibrationFileFFD::RecordAdd(const TCalibrationRecFFD& aRec)
-{
-    const auto work = Work();
-    if (!FTable)
-        return false;
-    TidaRecordBuffer record(FTable);
-    record.Set(QStringLiteral("FRAME"), aRec.Frame);
-    record.Set(QStringLiteral("VZDALENOST"), aRec.Vzdalenost);
-    return FTable->RecordAdd(record.Data());
-}
-
-// The whole key of the table is the frame.
-bool TCalibrationFileFFD::RecordExist(const TCalibrationRecFFD& aRec)
-{
-    const auto work = Work();
-    if (!FTable)
-        return false;
-    FTable->ActivatePrimaryIndex();
-    return FTable->SeekF({aRec.Frame}, true);
-}
-
-bool TCalibrationFileFFD::RecordDelete(const TCalibrationRecFFD& aRec)
-{
-    const auto work = Work();
-    return RecordExist(aRec) && FTable->RecordDelete();
-}
-
-bool TCalibrationFileFFD::RecordsRead(TCalibrationRecFFDs& aRecs)
-{
-    aRecs.clear();
-    const auto work = Work();
-    if (!FTable)
-        return false;
-    FTable->ActivatePrimaryIndex();
-    const int count = FTable->GetRecordCount();
-    if (count <= 0)
-        return count == 0;
-    TCalibrationRecFFDs recs;
-    const bool ok = ReadCountedRecords(count, [&](const void* Rec) {
-        recs << TCalibrationRecFFD{FTable->GetTrueValue(Rec, 0).toInt(), FTable->GetTrueValue(Rec, 1).toInt()};
-    });
-    if (!ok || recs.size() != count)
-        return false;
-    aRecs = recs;
-    return true;
-}
-
-bool TCalibrationFileFFD::AddAll(const TCalibrationRecFFDs& aRecs)
-{
-    return AddEach(aRecs, [this](const TCalibrationRecFFD& r) { return RecordAdd(r); });
-}
-
-bool TCalibrationFileFFD::RecordsAdd(const TCalibrationRecFFDs& aRecs)
-{
-    const auto work = Work();
-    return FTable && AddAll(aRecs);
-}
-
-bool TCalibrationFileFFD::Clear()
-{
-    const auto work = Work();
-    return FTable && FTable->Clear();
-}
-
-bool TCalibrationFileFFD::RecordsReplace(const TCalibrationRecFFDs& aRecs)
-{
-    const auto work = Work();
-    if (!FTable)
-        return false;
-    return ReplaceWhole(FTable, [&] { return AddAll(aRecs); });
 }
 
 TCalibrationRecFFDs CalibrationRecsToFFD(const TCalibrationRecs& Recs, double FrameRate)

@@ -12,6 +12,8 @@
 #include "kernel/base/IStream.h"
 #include "kernel/documents/store/CalibrationRecs.h"
 #include "kernel/ida/IdaFile.h"
+#include "kernel/ida/IdaRecordBuffer.h"
+#include "kernel/ida/IdaWriteTransaction.h"
 
 #include <QList>
 #include <QString>
@@ -28,6 +30,91 @@ bool CalibrationRecsToBlob(const TCalibrationRecs& Recs, IStreamPtr& Stream);
 void CalibrationRecsUnique(TCalibrationRecs& Recs);
 // Same count and every pair equal byte for byte (so 0.0 and -0.0 differ).
 bool CalibrationRecsEqual(const TCalibrationRecs& A, const TCalibrationRecs& B);
+
+// ---- the tables of points --------------------------------------------------
+
+// A table of calibration points TRec served through TIntf: TPoint tells
+// how a point fills a record, the key its table's primary index seeks it
+// by, and the point a read record holds.
+template <class TIntf, class TRec, class TPoint>
+class TCalibrationTableOf : public TIdaFile, public virtual TIntf
+{
+public:
+    using TIdaFile::TIdaFile;
+    using TIntf::Clear;
+    using TIntf::RecordDelete;
+
+    bool RecordAdd(const TRec& aRec) override
+    {
+        const auto work = Work();
+        if (!FTable)
+            return false;
+        TidaRecordBuffer record(FTable);
+        TPoint::Fill(record, aRec);
+        return FTable->RecordAdd(record.Data());
+    }
+    bool RecordDelete(const TRec& aRec) override
+    {
+        const auto work = Work();
+        return RecordExist(aRec) && FTable->RecordDelete();
+    }
+    bool RecordExist(const TRec& aRec) override
+    {
+        const auto work = Work();
+        if (!FTable)
+            return false;
+        FTable->ActivatePrimaryIndex();
+        return FTable->SeekF(TPoint::Key(aRec), true);
+    }
+    bool RecordsRead(QList<TRec>& aRecs) override
+    {
+        aRecs.clear();
+        const auto work = Work();
+        if (!FTable)
+            return false;
+        FTable->ActivatePrimaryIndex();
+        const int count = FTable->GetRecordCount();
+        if (count <= 0)
+            return count == 0;
+        QList<TRec> recs;
+        const bool ok = ReadCountedRecords(count, [&](const void* Rec) { recs << TPoint::Read(*FTable, Rec); });
+        if (!ok || recs.size() != count)
+            return false;
+        aRecs = recs;
+        return true;
+    }
+    bool RecordsAdd(const QList<TRec>& aRecs) override
+    {
+        const auto work = Work();
+        return FTable && AddAll(aRecs);
+    }
+    // The table emptied and filled within one transaction of its database:
+    // a refused point leaves the table as it was.
+    bool RecordsReplace(const QList<TRec>& aRecs) override
+    {
+        const auto work = Work();
+        if (!FTable)
+            return false;
+        TWriteTransaction transaction(FTable);
+        return transaction.Started() && FTable->Clear() && AddAll(aRecs) && transaction.Commit();
+    }
+    bool Clear() override
+    {
+        const auto work = Work();
+        return FTable && FTable->Clear();
+    }
+
+protected:
+    // Adds in order, the table held by the caller; false at the first
+    // point refused.
+    bool AddAll(const QList<TRec>& aRecs)
+    {
+        for (const TRec& r : aRecs)
+            if (!RecordAdd(r))
+                return false;
+        return true;
+    }
+};
 
 // ---- the calibration table -------------------------------------------------
 
@@ -59,12 +146,19 @@ public:
 };
 using ICalibrationFilePtr = std::shared_ptr<ICalibrationFile>;
 
-class TCalibrationFile : public TIdaFile, public virtual ICalibrationFile
+// A point as the distance and the time, its whole key.
+struct TCalibrationPoint
+{
+    static void Fill(TidaRecordBuffer& Record, const TCalibrationRec& Rec);
+    static QVariantList Key(const TCalibrationRec& Rec);
+    static TCalibrationRec Read(IidaTable& Table, const void* Rec);
+};
+
+class TCalibrationFile : public TCalibrationTableOf<ICalibrationFile, TCalibrationRec, TCalibrationPoint>
 {
 public:
-    using TIdaFile::TIdaFile;
-    using ICalibrationFile::Clear;
-    using ICalibrationFile::RecordDelete;
+    using TCalibrationTableOf::TCalibrationTableOf;
+    using TCalibrationTableOf::RecordsAdd;
 
     // Opens (creating or restructuring) the table aTableName of the folder
     // aDatabaseName in the session aSession; RO opens it read only. Null
@@ -73,20 +167,10 @@ public:
                                     bool RO, TIdaError& aError);
     static TidaTableInfo TableInfo(uint32_t Owner, const QString& AppName);
 
-    bool RecordAdd(const TCalibrationRec& aRec) override;
-    bool RecordDelete(const TCalibrationRec& aRec) override;
-    bool RecordExist(const TCalibrationRec& aRec) override;
-    bool RecordsRead(TCalibrationRecs& aRecs) override;
-    bool RecordsAdd(const TCalibrationRecs& aRecs) override;
     bool RecordsAdd(const TCalibrationRecs& aRecs, double DistanceLap, double VideoTime) override;
-    bool RecordsReplace(const TCalibrationRecs& aRecs) override;
-    bool Clear() override;
 
     // The stream "VideoParam": false when the table has none.
     bool ReadVideoParam(double& DistanceLap, double& VideoTime);
-
-private:
-    bool AddAll(const TCalibrationRecs& aRecs);
 };
 
 // ---- the older frame table -------------------------------------------------
@@ -133,27 +217,23 @@ public:
 };
 using ICalibrationFileFFDPtr = std::shared_ptr<ICalibrationFileFFD>;
 
-class TCalibrationFileFFD : public TIdaFile, public virtual ICalibrationFileFFD
+// A point as the frame, its whole key, and the distance.
+struct TCalibrationFramePoint
+{
+    static void Fill(TidaRecordBuffer& Record, const TCalibrationRecFFD& Rec);
+    static QVariantList Key(const TCalibrationRecFFD& Rec);
+    static TCalibrationRecFFD Read(IidaTable& Table, const void* Rec);
+};
+
+class TCalibrationFileFFD
+    : public TCalibrationTableOf<ICalibrationFileFFD, TCalibrationRecFFD, TCalibrationFramePoint>
 {
 public:
-    using TIdaFile::TIdaFile;
-    using ICalibrationFileFFD::Clear;
-    using ICalibrationFileFFD::RecordDelete;
+    using TCalibrationTableOf::TCalibrationTableOf;
 
     static ICalibrationFileFFDPtr Open(const QString& aSession, const QString& aDatabaseName,
                                        const QString& aTableName, TIdaError& aError);
     static TidaTableInfo TableInfo(uint32_t Owner, const QString& AppName);
-
-    bool RecordAdd(const TCalibrationRecFFD& aRec) override;
-    bool RecordDelete(const TCalibrationRecFFD& aRec) override;
-    bool RecordExist(const TCalibrationRecFFD& aRec) override;
-    bool RecordsRead(TCalibrationRecFFDs& aRecs) override;
-    bool RecordsAdd(const TCalibrationRecFFDs& aRecs) override;
-    bool RecordsReplace(const TCalibrationRecFFDs& aRecs) override;
-    bool Clear() override;
-
-private:
-    bool AddAll(const TCalibrationRecFFDs& aRecs);
 };
 
 // The calibration written as the frame table of the folder at FrameRate:

@@ -1,4 +1,5 @@
 #include "kernel/layers/wms/LayerWmsActions.h"
+#include "kernel/layers/LayerMenus.h"
 
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/MapMenuIntf.h"
@@ -24,15 +25,8 @@ TLayerWmsActions::TLayerWmsActions(QObject* Owner) : TMapActionModule(Owner)
 
 void TLayerWmsActions::Activate()
 {
-    IMapMainMenu* menu = MapMainMenu();
-    const IMapMenuItemPtr tools = menu ? menu->GetItem(QStringLiteral("ToolsMnu")) : nullptr;
-    if (!tools)
-        return;
-    // Placed once however often the layer is activated.
-    for (int i = 0; i < tools->ItemCount(); ++i)
-        if (tools->GetItem(i)->Action() == actWmsConfig)
-            return;
-    tools->Add(mikItem, QString(), MenuPosition)->SetAction(actWmsConfig);
+    if (IMapMainMenu* menu = MapMainMenu())
+        layermenus::PlaceInToolsMenu(*menu, actWmsConfig, MenuPosition);
 }
 
 void TLayerWmsActions::UpdateActions()

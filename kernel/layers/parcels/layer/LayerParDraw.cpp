@@ -3,6 +3,7 @@
 // the parcel numbers, in that order, each source only while the call's
 // result is still lrOK. Each call keeps its state in a closure of its own.
 #include "kernel/layers/parcels/layer/LayerPar.h"
+#include "kernel/layers/ScaleRange.h"
 #include "kernel/layers/LayerReadReport.h"
 
 #include "kernel/base/AreaOps.h"
@@ -22,10 +23,7 @@ namespace {
 constexpr uint8_t KindArea = 1;
 constexpr uint8_t KindLine = 2;
 
-bool inRange(const TMapScaleRange& Range, double Scale)
-{
-    return Range.Min <= Scale && (Range.Max == 0 || Scale <= Range.Max);
-}
+using layerscale::InScaleRange;
 
 IProcessControlMgrPtr processControl()
 {
@@ -68,7 +66,7 @@ QList<uint16_t> TLayerPar::GetLevelsForScale(int Purpose, TWinID WinID, double S
     const bool draw = Purpose == lpDraw;
     const QList<uint16_t> available = ParLevels();
     const auto take = [&](uint16_t Level, bool Check, const TMapScaleRange& Range) {
-        if (Check && inRange(Range, Scale) && available.contains(Level))
+        if (Check && InScaleRange(Range, Scale) && available.contains(Level))
             levels << Level;
     };
     take(LevelNumbers, draw ? cfg->GetPlotNumDraw(WinID) : cfg->GetPlotNumIdent(WinID), cfg->GetNumScaleRange());
@@ -76,7 +74,7 @@ QList<uint16_t> TLayerPar::GetLevelsForScale(int Purpose, TWinID WinID, double S
     take(LevelBuildings, draw ? cfg->GetBuildingDraw(WinID) : cfg->GetBuildingIdent(WinID),
          cfg->GetBuildingScaleRange());
     take(LevelAreas, draw ? cfg->GetPlotAreaDraw(WinID) : cfg->GetPlotAreaIdent(WinID), cfg->GetAreaScaleRange());
-    if (draw && cfg->GetPlotAreaDraw(WinID) && inRange(cfg->GetAreaScaleRange(), Scale) &&
+    if (draw && cfg->GetPlotAreaDraw(WinID) && InScaleRange(cfg->GetAreaScaleRange(), Scale) &&
         available.contains(LevelAreas) && cfg->GetPlotSeleAreaDraw(WinID))
         levels << LevelSelected;
     return levels;
@@ -317,7 +315,7 @@ TReadResult TLayerPar::Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas)
     if (!cfg || !projection)
         return lrOK;
     const double scale = projection->Scale();
-    if (!cfg->GetDraw(WinID) || !inRange(cfg->GetScaleRange(), scale))
+    if (!cfg->GetDraw(WinID) || !InScaleRange(cfg->GetScaleRange(), scale))
         return lrOK;
     const QList<uint16_t> levels = GetLevelsForScale(lpDraw, WinID, scale);
     if (levels.isEmpty())
@@ -343,7 +341,7 @@ TReadResult TLayerPar::Ident(TWinID WinID, IMapCanvas& MapCanvas, const TMapRect
     if (!cfg || !projection)
         return lrOK;
     const double scale = projection->Scale();
-    if (!cfg->GetDraw(WinID) || !cfg->GetIdent(WinID) || !inRange(cfg->GetScaleRange(), scale))
+    if (!cfg->GetDraw(WinID) || !cfg->GetIdent(WinID) || !InScaleRange(cfg->GetScaleRange(), scale))
         return lrOK;
     const QList<uint16_t> levels = GetLevelsForScale(lpIdent, WinID, scale);
     if (levels.isEmpty())

@@ -1,0 +1,13 @@
+#pragma once
+// The scale test of the layers' drawing and identification: an upper bound
+// of 0 leaves that side open.
+#include "kernel/base/CanvasTypes.h"
+
+namespace layerscale {
+
+inline bool InScaleRange(const TMapScaleRange& Range, double Scale)
+{
+    return Range.Min <= Scale && (Range.Max == 0 || Scale <= Range.Max);
+}
+
+} // namespace layerscale
