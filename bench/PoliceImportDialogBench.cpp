@@ -20,6 +20,7 @@
 // points in its store once it has ended; a side that stored another number
 // than the file's accidents fails the benchmark. "dialog FILE" runs the
 // user's side once and prints "dialog <ms> <records> <points>".
+#include "BenchDialogSide.h"
 #include "BenchSideProcess.h"
 #include "BenchSize.h"
 #include "BenchTiming.h"
@@ -70,24 +71,16 @@ journey::TScript userImports(journey::TJourney& J, QString File, TDialogRun& Run
 
     J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Importovat"),
                   QStringLiteral("ze souboru z policejního prezidia ...")});
-    QElapsedTimer clock;
     bool ticked = false;
-    auto wizard = journey::RunWizard(
-        J, WizardTitle, {{QStringLiteral("cbeSourceFileName"), File}}, &Run.Messages,
-        [&](QWidget* Wizard) {
-            auto* territory = qobject_cast<QAbstractButton*>(TJourney::Control(Wizard, QStringLiteral("chbUzemi")));
-            if (territory && territory->isVisible() && !territory->isChecked() && !ticked) {
-                J.Click(territory);
-                ticked = true;
-            }
-            auto* next = qobject_cast<QAbstractButton*>(TJourney::Control(Wizard, QStringLiteral("sbtNext")));
-            if (next && TJourney::Plain(next->text()) == QStringLiteral("Dokončit") && !clock.isValid())
-                clock.start();
-        },
-        [&clock, &Run] {
-            if (clock.isValid() && Run.Ms < 0)
-                Run.Ms = double(clock.nsecsElapsed()) / 1e6;
-        });
+    auto wizard = TimedWizard(J, WizardTitle, {{QStringLiteral("cbeSourceFileName"), File}}, &Run.Messages, &Run.Ms,
+                              [&J, &ticked](QWidget* Wizard) {
+                                  auto* territory = qobject_cast<QAbstractButton*>(
+                                      TJourney::Control(Wizard, QStringLiteral("chbUzemi")));
+                                  if (territory && territory->isVisible() && !territory->isChecked() && !ticked) {
+                                      J.Click(territory);
+                                      ticked = true;
+                                  }
+                              });
     co_await wizard;
     auto ended = journey::EndThroughTheMenu(J);
     co_await ended;
@@ -98,25 +91,12 @@ journey::TScript userImports(journey::TJourney& J, QString File, TDialogRun& Run
 // wizard; then, the program ended, what its store holds.
 int runDialog(int argc, char** argv, const QString& File)
 {
-    // A user of his own: settings, data and temporary files in a home of
-    // the run's own, as every journey has.
-    const karbo::test::TempDir home;
-    karbo::test::UseOwnHome(home);
-    QApplication app(argc, argv);
     TDialogRun run;
     policebench::TStoredAccidents stored{-1, -1};
-    {
-        journey::TJourney J;
-        J.Run([&](journey::TJourney& Journey) { return userImports(Journey, File, run); });
-        for (const QString& line : J.LogProblems())
-            std::fprintf(stderr, "log: %s\n", qPrintable(line));
-        if (run.Through)
-            stored = policebench::StoredAccidents(J.File(QStringLiteral("data")));
-    }
-    if (!run.Through) {
-        std::fprintf(stderr, "the journey did not reach its end\n");
+    if (!RunProgramSide(
+            argc, argv, [&](journey::TJourney& Journey) { return userImports(Journey, File, run); }, run.Through,
+            [&stored](journey::TJourney& J) { stored = policebench::StoredAccidents(J.File(QStringLiteral("data"))); }))
         return 1;
-    }
     std::fprintf(stderr, "the wizard's messages: %s\n", qPrintable(run.Messages.join(QStringLiteral(" | "))));
     std::printf("dialog %.1f %lld %lld\n", run.Ms, stored.Records, stored.Points);
     return 0;

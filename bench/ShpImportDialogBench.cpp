@@ -17,6 +17,7 @@
 // three rounds, each side's median, the dialog's path against the
 // controller's (aim within 1.3×) and both against ogr2ogr. "controller FILE
 // N" and "dialog FILE N" run one side once and print "<side> <ms> <written>".
+#include "BenchDialogSide.h"
 #include "BenchSideProcess.h"
 #include "BenchSize.h"
 #include "BenchTiming.h"
@@ -100,18 +101,7 @@ journey::TScript userImports(journey::TJourney& J, QString Shp, TDialogRun& Run)
 
     J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Importovat"),
                   QStringLiteral("grafiku ze souboru formátu Shapefile ...")});
-    QElapsedTimer clock;
-    auto wizard = journey::RunWizard(
-        J, WizardTitle, {{QStringLiteral("cbeSourceFileName"), Shp}}, &Run.Messages,
-        [&clock](QWidget* Wizard) {
-            auto* next = qobject_cast<QAbstractButton*>(TJourney::Control(Wizard, QStringLiteral("sbtNext")));
-            if (next && TJourney::Plain(next->text()) == QStringLiteral("Dokončit") && !clock.isValid())
-                clock.start();
-        },
-        [&clock, &Run] {
-            if (clock.isValid() && Run.Ms < 0)
-                Run.Ms = double(clock.nsecsElapsed()) / 1e6;
-        });
+    auto wizard = TimedWizard(J, WizardTitle, {{QStringLiteral("cbeSourceFileName"), Shp}}, &Run.Messages, &Run.Ms);
     co_await wizard;
     Run.Written = journey::ActiveObjectCount();
     auto ended = journey::EndThroughTheMenu(J);
@@ -122,22 +112,10 @@ journey::TScript userImports(journey::TJourney& J, QString Shp, TDialogRun& Run)
 // The program offscreen on a fresh installation, the import through its wizard.
 int runDialog(int argc, char** argv, const QString& Shp)
 {
-    // A user of his own: settings, data and temporary files in a home of
-    // the run's own, as every journey has.
-    const karbo::test::TempDir home;
-    karbo::test::UseOwnHome(home);
-    QApplication app(argc, argv);
     TDialogRun run;
-    {
-        journey::TJourney J;
-        J.Run([&](journey::TJourney& Journey) { return userImports(Journey, Shp, run); });
-        for (const QString& line : J.LogProblems())
-            std::fprintf(stderr, "log: %s\n", qPrintable(line));
-    }
-    if (!run.Through) {
-        std::fprintf(stderr, "the journey did not reach its end\n");
+    if (!RunProgramSide(
+            argc, argv, [&](journey::TJourney& Journey) { return userImports(Journey, Shp, run); }, run.Through))
         return 1;
-    }
     std::fprintf(stderr, "the wizard's messages: %s\n", qPrintable(run.Messages.join(QStringLiteral(" | "))));
     std::printf("dialog %.1f %d\n", run.Ms, run.Written);
     return 0;

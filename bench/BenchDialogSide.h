@@ -1,0 +1,66 @@
+#pragma once
+// The user's side of a benchmark that runs an import as a user does: the
+// program offscreen on a fresh installation, driven by the journeys' driver
+// (tests/journeys/Journey.h), in a home of the run's own as every journey
+// has; and the wizard timed from the click on "Dokončit" until it has
+// answered it with the run's end.
+#include "journeys/Journey.h"
+#include "support/OwnHome.h"
+#include "support/TestSupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+// The wizard Title run as journey::RunWizard runs it (Typed, Messages,
+// OnPage looking at each page first); Ms gets the milliseconds from the
+// click on "Dokončit" until the wizard answered it.
+inline journey::TScript TimedWizard(journey::TJourney& J, QString Title, QList<std::pair<QString, QString>> Typed,
+                                    QStringList* Messages, double* Ms, std::function<void(QWidget*)> OnPage = {})
+{
+    using journey::TJourney;
+    auto clock = std::make_shared<QElapsedTimer>();
+    auto wizard = journey::RunWizard(
+        J, Title, Typed, Messages,
+        [clock, OnPage](QWidget* Wizard) {
+            if (OnPage)
+                OnPage(Wizard);
+            auto* next = qobject_cast<QAbstractButton*>(TJourney::Control(Wizard, QStringLiteral("sbtNext")));
+            if (next && TJourney::Plain(next->text()) == QStringLiteral("Dokončit") && !clock->isValid())
+                clock->start();
+        },
+        [clock, Ms] {
+            if (clock->isValid() && *Ms < 0)
+                *Ms = double(clock->nsecsElapsed()) / 1e6;
+        });
+    co_await wizard;
+}
+
+// The program driven by Script to its end; the problems of its log passed on
+// to stderr; After, when Through (which Script sets at its end) is true,
+// looks at the journey's files once the program has ended. False, said on
+// stderr, when the journey did not reach its end.
+inline bool RunProgramSide(int argc, char** argv, const std::function<journey::TScript(journey::TJourney&)>& Script,
+                           const bool& Through, const std::function<void(journey::TJourney&)>& After = {})
+{
+    const karbo::test::TempDir home;
+    karbo::test::UseOwnHome(home);
+    QApplication app(argc, argv);
+    {
+        journey::TJourney J;
+        J.Run(Script);
+        for (const QString& line : J.LogProblems())
+            std::fprintf(stderr, "log: %s\n", qPrintable(line));
+        if (Through && After)
+            After(J);
+    }
+    if (!Through) {
+        std::fprintf(stderr, "the journey did not reach its end\n");
+        return false;
+    }
+    return true;
+}
