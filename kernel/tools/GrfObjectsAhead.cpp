@@ -8,7 +8,7 @@
 
 namespace {
 
-// The order of the file's primary index: kind, level, specification, number.
+// The order of the file's primary index: Kind, Level, Specif, Number.
 bool Before(const TGrfIdt& A, const TGrfIdt& B)
 {
     return std::tie(A.Kind, A.Level, A.Specif, A.Number) < std::tie(B.Kind, B.Level, B.Specif, B.Number);
