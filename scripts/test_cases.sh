@@ -36,7 +36,7 @@ case "${1:-}" in
          }
          /<failure / && !told {
            message = ""
-           if (match($0, / message="[^"]*/)) message = substr($0, RSTART + 10, RLENGTH - 10 < 300 ? RLENGTH - 10 : 300)
+           if (match($0, / message="[^"]*/)) message = substr($0, RSTART + 10, RLENGTH - 10 < 2000 ? RLENGTH - 10 : 2000)
            gsub(/&#x0A;/, " ", message); gsub(/&quot;/, "\"", message)
            gsub(/&apos;/, "\047", message); gsub(/&lt;/, "<", message); gsub(/&gt;/, ">", message); gsub(/&amp;/, "\\&", message)
            print suite "." name ": " message

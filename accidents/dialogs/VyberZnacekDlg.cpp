@@ -11,10 +11,10 @@
 #include "kernel/controls/CrTreeView.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/display/VclCanvas.h"
+#include "kernel/forms/BaseForm.h"
 #include "kernel/objects/GrfObject.h"
 #include "kernel/objects/ObjectFactory.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -158,7 +158,7 @@ int TVyberZnacekDlg::Select(uint16_t Level, TCisZnacekRec& Rec, bool OnlyActive,
     }
     if (OnlyActive)
         table->FilterApply(cCisZnacekActiveFilter, QStringLiteral("Active"));
-    TVyberZnacekDlg dialog(Level, AllLevels, DirectDraw, QApplication::activeWindow());
+    TVyberZnacekDlg dialog(Level, AllLevels, DirectDraw, DialogOwner());
     dialog.Prepare(table);
     const int result = TAplikRes::ExecDialog(dialog);
     int answer = vzCancel;

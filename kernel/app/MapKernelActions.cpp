@@ -23,6 +23,7 @@
 #include "kernel/controls/Resources.h"
 #include "kernel/display/LayerDisplayItem.h"
 #include "kernel/display/MapWindow.h"
+#include "kernel/forms/BaseForm.h"
 #include "kernel/forms/HtmlReport.h"
 #include "kernel/forms/OptionalMsgDlg.h"
 #include "kernel/forms/ToolHintsDlg.h"
@@ -651,7 +652,7 @@ void TMapKernelActions::MapWindowToPrinterExecute()
     // file, a printer that failed) does not carry over into this one.
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
-    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    QPrintDialog dialog(&printer, DialogOwner());
     dialog.setWindowTitle(QStringLiteral("Tisk mapového okna"));
     if (TAplikRes::ExecDialog(dialog) != QDialog::Accepted)
         return;

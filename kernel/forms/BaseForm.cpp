@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QRandomGenerator>
@@ -14,6 +15,7 @@
 #include <QSettings>
 #include <QScopeGuard>
 #include <QTimer>
+#include <QToolBar>
 #include <QWindow>
 #include <cxxabi.h>
 #include <cstdlib>
@@ -247,6 +249,16 @@ void MinimizeApplication()
         w->setWindowState(w->windowState() | Qt::WindowMinimized);
     }
 }
+
+QWidget* DialogOwner(QWidget* Active)
+{
+    QWidget* owner = Active;
+    while (owner && (qobject_cast<QDockWidget*>(owner) || qobject_cast<QToolBar*>(owner)) && owner->parentWidget())
+        owner = owner->parentWidget()->window();
+    return owner;
+}
+
+QWidget* DialogOwner() { return DialogOwner(QApplication::activeWindow()); }
 
 // --- TxFrame ------------------------------------------------------------------
 

@@ -118,6 +118,13 @@ private:
 // Minimises the whole application (every visible top-level window).
 void MinimizeApplication();
 
+// The window a dialog opened now belongs to: the active window, unless that
+// is a tool window or a toolbar floating beside the main window. The program
+// disables those while it works, and a dialog owned by one would be disabled
+// with it, so the dialog belongs to the window the tool window is part of.
+QWidget* DialogOwner(QWidget* Active);
+QWidget* DialogOwner();
+
 class TxFrame : public QFrame
 {
     Q_OBJECT

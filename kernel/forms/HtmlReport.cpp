@@ -13,12 +13,12 @@
 #include "kernel/base/Xml.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/controls/VirtualTree.h"
+#include "kernel/forms/BaseForm.h"
 #include "kernel/forms/cfg/Progress.h"
 
 #include <cmath>
 #include <memory>
 
-#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -679,7 +679,7 @@ void THtmlReportDlg::SetPage(const QString& FileName, const QStringList& Attache
 
 void THtmlReportDlg::Execute(const QString& Title, const QString& FileName, const QStringList& Attached)
 {
-    THtmlReportDlg dialog(QApplication::activeWindow());
+    THtmlReportDlg dialog(DialogOwner());
     dialog.setWindowTitle(Title);
     dialog.SetPage(FileName, Attached);
     TAplikRes::ExecDialog(dialog);

@@ -19,6 +19,7 @@
 #include "kernel/controls/CrEdits.h"
 #include "kernel/controls/CrTimeEdit.h"
 #include "kernel/controls/ValueState.h"
+#include "kernel/forms/BaseForm.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/forms/msg/MapMsg.h"
@@ -67,7 +68,7 @@ bool TDbUpdateDlg::Editable(const TGrfAppDatabaseRec& Rec, int Index)
            Rec.FieldDef[Index].Mode == fmData;
 }
 
-TDbUpdateDlg::TDbUpdateDlg(QWidget* Owner) : TxForm(Owner ? Owner : QApplication::activeWindow())
+TDbUpdateDlg::TDbUpdateDlg(QWidget* Owner) : TxForm(Owner ? Owner : DialogOwner())
 {
     setObjectName(ClassName);
     setWindowTitle(QStringLiteral("Nastavení databázových položek"));

@@ -24,6 +24,7 @@
 #include "kernel/controls/CrTreeView.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/definitions/ObjFileAccess.h"
+#include "kernel/forms/BaseForm.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/cfg/MapCfgStorage.h"
 #include "kernel/forms/cfg/Progress.h"
@@ -34,7 +35,6 @@
 #include "kernel/ida/IdaWriteTransaction.h"
 #include "kernel/objects/ObjLevelsIntf.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -155,7 +155,7 @@ PVirtualNode AddNode(TcrTreeView& Tree, PVirtualNode Parent, const TFastDeleteDl
 
 } // namespace
 
-TFastDeleteDlg::TFastDeleteDlg(QWidget* Owner) : TxForm(Owner ? Owner : QApplication::activeWindow())
+TFastDeleteDlg::TFastDeleteDlg(QWidget* Owner) : TxForm(Owner ? Owner : DialogOwner())
 {
     setObjectName(ClassName);
     setWindowTitle(QStringLiteral("Rychle odstranění objektů "));

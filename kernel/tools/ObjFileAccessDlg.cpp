@@ -18,6 +18,7 @@
 #include "kernel/base/services/LockMgr.h"
 #include "kernel/controls/CrTreeView.h"
 #include "kernel/controls/Resources.h"
+#include "kernel/forms/BaseForm.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/layers/grf/GrfAppInterfaceStore.h"
@@ -26,7 +27,6 @@
 #include "kernel/users/UsersInfoFile.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QCollator>
 #include <QFileDialog>
@@ -141,7 +141,7 @@ QString UserText(const TUserInfoRec& Rec)
 
 } // namespace
 
-TObjFileAccessDlg::TObjFileAccessDlg(QWidget* Owner) : TxForm(Owner ? Owner : QApplication::activeWindow())
+TObjFileAccessDlg::TObjFileAccessDlg(QWidget* Owner) : TxForm(Owner ? Owner : DialogOwner())
 {
     setObjectName(ClassName);
     setWindowTitle(QStringLiteral("Nastavení aktivního přístupu"));

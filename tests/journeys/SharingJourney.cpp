@@ -62,8 +62,15 @@ TScript AddSharing(TJourney& J, QWidget* List, QString Name, int Listed, QString
     }
     if (!TJourney::ShownWindow(QStringLiteral("Nastavení sdílení")) && add) {
         const QRect at = add->geometry();
+        // A window is disabled with the window that owns it.
+        const QWidget* owner = List->parentWidget();
+        const QString ownerState =
+            owner ? QStringLiteral("owned by %1 „%2“ (%3)")
+                        .arg(QString::fromLatin1(owner->metaObject()->className()), owner->window()->windowTitle(),
+                             owner->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled"))
+                  : QStringLiteral("owned by no window");
         const QString state =
-            QStringLiteral("\"Přidat ...\" opened nothing: clicked %1 times, %2, %3, at %4,%5 %6×%7, the list %8\n%9")
+            QStringLiteral("\"Přidat ...\" opened nothing, the list %8, %10: clicked %1 times, %2, %3, at %4,%5 %6×%7\n%9")
                 .arg(*clicks)
                 .arg(add->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled"))
                 .arg(add->isVisible() ? QStringLiteral("visible") : QStringLiteral("hidden"))
@@ -72,7 +79,8 @@ TScript AddSharing(TJourney& J, QWidget* List, QString Name, int Listed, QString
                 .arg(at.width())
                 .arg(at.height())
                 .arg(List->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled"))
-                .arg(TJourney::Screen());
+                .arg(TJourney::Screen())
+                .arg(ownerState);
         ADD_FAILURE() << state.toStdString();
     }
     auto editShown = J.Window(QStringLiteral("Nastavení sdílení"));

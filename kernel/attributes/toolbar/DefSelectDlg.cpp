@@ -8,6 +8,7 @@
 #include "kernel/base/services/PaintMgr.h"
 #include "kernel/controls/ColorProfile.h"
 #include "kernel/display/VclCanvas.h"
+#include "kernel/forms/BaseForm.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/objects/GrfAttrDefs.h"
@@ -15,7 +16,6 @@
 #include "kernel/objects/ObjPointDefIntf.h"
 #include "kernel/objects/ObjectFactory.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -396,7 +396,7 @@ bool TDefSelectDlg::Select(const TIdaFullName& File, uint8_t DefKind, QString& N
         MessageOpenTableError(File.DatabaseName, File.TableName, error);
         return false;
     }
-    TDefSelectDlg dlg(QApplication::activeWindow(), DefKind, Number);
+    TDefSelectDlg dlg(DialogOwner(), DefKind, Number);
     dlg.FFile = file;
     dlg.FFileName = File;
     if (!dlg.DoExecute())

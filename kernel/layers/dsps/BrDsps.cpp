@@ -11,6 +11,7 @@
 #include "kernel/controls/StatusBar.h"
 #include "kernel/documents/DocumentBrowsers.h"
 #include "kernel/documents/browsers/BrwDocumentLink.h"
+#include "kernel/forms/BaseForm.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/gui/IdaBrowser.h"
@@ -22,7 +23,6 @@
 #include "kernel/objects/ObjGroup.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QMenu>
 #include <QToolBar>
 
@@ -195,7 +195,7 @@ void TfrmBrDsps::Execute()
     const IDspsDatFilePtr file = openTable();
     if (!file)
         return;
-    TfrmBrDsps form(QApplication::activeWindow());
+    TfrmBrDsps form(DialogOwner());
     form.FFile = file;
     form.FTableSource = file->GetDataSource();
     TStringTreeOptions& options = form.IdaBrowser->TreeOptions();
@@ -210,7 +210,7 @@ bool TfrmBrDsps::Select(TDspsDatRec& Rec)
     const IDspsDatFilePtr file = openTable();
     if (!file)
         return false;
-    TfrmBrDsps form(QApplication::activeWindow());
+    TfrmBrDsps form(DialogOwner());
     form.setWindowTitle(SelectCaption);
     form.FFile = file;
     form.FTableSource = file->GetDataSource();

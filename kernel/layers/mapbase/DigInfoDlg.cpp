@@ -8,6 +8,7 @@
 #include "kernel/base/services/Asc.h"
 #include "kernel/base/services/CfgMgr.h"
 #include "kernel/controls/Resources.h"
+#include "kernel/forms/BaseForm.h"
 #include "kernel/forms/HtmlReport.h"
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/grffiles/PileFile.h"
@@ -19,7 +20,6 @@
 #include "kernel/layers/FilesTableForm.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -214,7 +214,7 @@ void TDigInfoDlg::Execute()
             info->TableLockRelease();
             table->Close();
         });
-        std::unique_ptr<TDigInfoDlg> dialog(new TDigInfoDlg(QApplication::activeWindow()));
+        std::unique_ptr<TDigInfoDlg> dialog(new TDigInfoDlg(DialogOwner()));
         dialog->FTable = table;
         if (!dialog->DoExecute())
             return;

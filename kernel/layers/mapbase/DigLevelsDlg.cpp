@@ -11,6 +11,7 @@
 #include "kernel/controls/Resources.h"
 #include "kernel/controls/StatusBar.h"
 #include "kernel/display/TwLayerDisplay.h"
+#include "kernel/forms/BaseForm.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/HtmlReport.h"
 #include "kernel/forms/InputEditDlg.h"
@@ -19,7 +20,6 @@
 #include "kernel/layers/LayerMgr.h"
 #include "kernel/layers/mapbase/LayerDig.h"
 
-#include <QApplication>
 #include <QFont>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -163,7 +163,7 @@ bool TDigLevelsDlg::Run(const TVariant& V)
         }
         const auto unlock = qScopeGuard([&] { file->Unlock(); });
         const ILayerMgrPtr layers = Layers();
-        std::unique_ptr<TDigLevelsDlg> dialog(new TDigLevelsDlg(QApplication::activeWindow()));
+        std::unique_ptr<TDigLevelsDlg> dialog(new TDigLevelsDlg(DialogOwner()));
         dialog->setWindowTitle(V.Caption);
         dialog->FObjFile = file;
         dialog->LcnLevels = V.LcnLevels;

@@ -11,6 +11,7 @@
 #include "kernel/controls/CommonDialogs.h"
 #include "kernel/controls/Resources.h"
 #include "kernel/definitions/gui/DefsDlg.h"
+#include "kernel/forms/BaseForm.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/HtmlReport.h"
 #include "kernel/forms/InputEditDlg.h"
@@ -378,7 +379,7 @@ bool TfrmObjPalette::Execute(TLayerType LayerType, const QString& DatabaseName, 
                              const QString& TableName)
 {
     try {
-        std::unique_ptr<TfrmObjPalette> form(new TfrmObjPalette(QApplication::activeWindow()));
+        std::unique_ptr<TfrmObjPalette> form(new TfrmObjPalette(DialogOwner()));
         form->FLayerType = LayerType;
         const std::shared_ptr<ILockMgr> locks = attrdlg::Locks();
         if (locks && !locks->Acquire(DatabaseName, TableName, PaletteIdt(), QStringLiteral("editace"), false)) {

@@ -1,5 +1,6 @@
 #include "kernel/layers/reference/RefBrw.h"
 
+#include "kernel/forms/BaseForm.h"
 #include "kernel/layers/reference/LayerRef.h"
 
 #include "kernel/base/CommonRoutines.h"
@@ -114,7 +115,7 @@ std::shared_ptr<TLayerRef> TRefBrw::layer() const
 
 bool TRefBrw::Select(const TRefBrowseArgs& Args)
 {
-    TRefBrw form(QApplication::activeWindow());
+    TRefBrw form(DialogOwner());
     form.FGrfTableName = Args.GrfTableName;
     form.FGrfPassword = Args.GrfPassword;
     return form.InternalSelect(Args.DataSource, Args.Columns, Args.BrowserName, QString(), Args.Caption, Args.Record);

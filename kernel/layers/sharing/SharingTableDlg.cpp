@@ -8,6 +8,7 @@
 #include "kernel/base/services/DbToolsMgr.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/controls/CommonDialogs.h"
+#include "kernel/forms/BaseForm.h"
 #include "kernel/forms/InputEditDlg.h"
 #include "kernel/forms/cfg/CfgStorage.h"
 #include "kernel/forms/msg/MapMsg.h"
@@ -15,7 +16,6 @@
 #include "kernel/layers/sharing/SgfDefinition.h"
 #include "kernel/layers/sharing/SharingDlg.h"
 
-#include <QApplication>
 #include <QBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -135,7 +135,7 @@ void TSharingTableDlg::Execute()
     const auto unlock = qScopeGuard([&table] { table->Unlock(); });
     bool ok = false;
     {
-        TSharingTableDlg dialog(QApplication::activeWindow());
+        TSharingTableDlg dialog(DialogOwner());
         dialog.FTable = table;
         ok = dialog.DoExecute();
     }

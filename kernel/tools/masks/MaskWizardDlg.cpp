@@ -15,6 +15,7 @@
 #include "kernel/controls/CrTreeView.h"
 #include "kernel/controls/PropertyTree.h"
 #include "kernel/controls/VTEditors.h"
+#include "kernel/forms/BaseForm.h"
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/forms/InputEditDlg.h"
 #include "kernel/base/UserSettings.h"
@@ -267,7 +268,7 @@ bool runWizard(const QString& aGroupName, TTemplateAccess& aAccess, QString& aNa
                const QString& aPassword)
 {
     try {
-        TfrmMaskWizard w(QApplication::activeWindow(), aSessionName, aDatabaseName, aTable, aPassword);
+        TfrmMaskWizard w(DialogOwner(), aSessionName, aDatabaseName, aTable, aPassword);
         w.Setup(aGroupName, aAccess, aName, aFixed);
         if (!w.DoExecute())
             return false;

@@ -1,9 +1,9 @@
 #include "kernel/tools/masks/TabOrderDlg.h"
 
 #include "kernel/controls/CrTreeView.h"
+#include "kernel/forms/BaseForm.h"
 #include "kernel/tools/masks/MaskDesignComponents.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QPushButton>
@@ -117,7 +117,7 @@ TfrmTabOrder::~TfrmTabOrder() = default;
 
 bool TfrmTabOrder::Execute(QWidget* aSource)
 {
-    TfrmTabOrder dialog(QApplication::activeWindow());
+    TfrmTabOrder dialog(DialogOwner());
     dialog.SetSource(aSource);
     return dialog.DoExecute();
 }

@@ -1,9 +1,9 @@
 #include "kernel/users/gui/Restructure2_7.h"
 
 #include "kernel/controls/Resources.h"
+#include "kernel/forms/BaseForm.h"
 #include "kernel/users/UsersFile.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QLabel>
 #include <QPushButton>
@@ -52,7 +52,7 @@ TfrmRestructure2_7::TfrmRestructure2_7(QWidget* Owner) : TxForm(Owner)
 
 bool TfrmRestructure2_7::Execute()
 {
-    TfrmRestructure2_7 form(QApplication::activeWindow());
+    TfrmRestructure2_7 form(DialogOwner());
     TAplikRes::ExecDialog(form);
     return form.rbFirstLast->isChecked();
 }

@@ -3,10 +3,12 @@
 #include "kernel/base/IniFile.h"
 
 #include <QApplication>
+#include <QDockWidget>
 #include <QMainWindow>
 #include <QScreen>
 #include <QSettings>
 #include <QTimer>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 namespace baseformtest {
@@ -149,6 +151,7 @@ TEST_F(FormTest, PlacementStoreFollowsMapGuiAvailable)
 class TCountingForm : public TxForm
 {
 public:
+    explicit TCountingForm(QWidget* Owner = nullptr) : TxForm(Owner) {}
     int Shown = 0;
     void FormShown() override { ++Shown; }
 };
@@ -219,6 +222,32 @@ TEST_F(FormTest, MinimisingADialogMinimisesTheApplication)
     QApplication::processEvents();
     EXPECT_TRUE(main.windowState() & Qt::WindowMinimized);
     EXPECT_FALSE(form.windowState() & Qt::WindowMinimized);
+}
+
+// The program disables its tool windows and toolbars while it works: a dialog
+// opened while one of them floats and is active stays usable.
+TEST_F(FormTest, ADialogOpenedFromAFloatingToolWindowIsNotDisabledWithIt)
+{
+    QMainWindow main;
+    auto* dock = new QDockWidget(QStringLiteral("Nástroj"), &main);
+    main.addDockWidget(Qt::LeftDockWidgetArea, dock);
+    auto* bar = new QToolBar(&main);
+    main.addToolBar(bar);
+    main.show();
+    dock->setFloating(true);
+    QApplication::processEvents();
+    ASSERT_TRUE(dock->isWindow());
+    EXPECT_EQ(DialogOwner(dock), &main);
+    EXPECT_EQ(DialogOwner(bar), &main);
+    EXPECT_EQ(DialogOwner(&main), &main);
+    EXPECT_EQ(DialogOwner(nullptr), nullptr);
+
+    TCountingForm form(DialogOwner(dock));
+    auto* inner = new TCountingForm(&form);
+    EXPECT_EQ(DialogOwner(inner), inner);
+    dock->setEnabled(false);
+    bar->setEnabled(false);
+    EXPECT_TRUE(form.isEnabled());
 }
 
 // --- frames -------------------------------------------------------------------

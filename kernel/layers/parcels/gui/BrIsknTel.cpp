@@ -2,6 +2,7 @@
 
 #include "kernel/base/Messages.h"
 #include "kernel/base/gui/ScreenCursor.h"
+#include "kernel/forms/BaseForm.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/gui/IdaBrowser.h"
 #include "kernel/layers/parcels/IsknCodebook.h"
@@ -12,7 +13,6 @@
 #include "kernel/layers/parcels/gui/ParDialogParts.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -262,7 +262,7 @@ TfrmVlaLV::~TfrmVlaLV() = default;
 
 void TfrmVlaLV::Execute(const QString& TelID, int32_t LV, uint32_t Kat)
 {
-    TfrmVlaLV form(QApplication::activeWindow());
+    TfrmVlaLV form(DialogOwner());
     form.FTelID = TelID;
     form.sttLV->setText(QString::number(LV));
     form.sttKat->setText(QLatin1Char(' ') + tIsknCodebook::GetText(btKATUZE, nullptr, Kat, QString()));
