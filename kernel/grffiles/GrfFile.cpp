@@ -494,23 +494,30 @@ IMapObjectPtr ReadInto(IidaTable* Table, TLayerType LayerType, const TIdaFullNam
         LogText = idtText() + QStringLiteral(" objekt nenalezen");
         return nullptr;
     }
-    const TGrfFileRec rec = TGrfFile::RowToRec(*Table, row.Data());
+    QString reason;
+    Obj = TGrfFile::RowToObject(*Table, row.Data(), LayerType, FullName, std::move(Obj), reason);
+    if (!Obj)
+        LogText = idtText() + u' ' + reason;
+    return Obj;
+}
+} // namespace
+
+IMapObjectPtr TGrfFile::RowToObject(IidaDataSource& Table, const void* Row, TLayerType LayerType,
+                                    const TIdaFullName& FullName, IMapObjectPtr Obj, QString& Reason)
+{
+    const TGrfFileRec rec = RowToRec(Table, Row);
     if (!Obj)
         Obj = CreateMapObjectByKind(rec.Idt.Kind);
     if (!Obj) {
-        LogText = idtText() + QStringLiteral(" neznámý druh objektu");
+        Reason = QStringLiteral("neznámý druh objektu");
         return nullptr;
     }
-    QString reason;
-    if (!Obj->LoadFromData(rec, reason)) {
-        LogText = idtText() + u' ' + reason;
+    if (!Obj->LoadFromData(rec, Reason))
         return nullptr;
-    }
     Obj->SetLayerType(LayerType);
     Obj->SetTable(FullName);
     return Obj;
 }
-} // namespace
 
 IMapObjectPtr TGrfFile::ObjectRead(const TGrfIdt& Idt, QString& LogText)
 {

@@ -383,6 +383,11 @@ public:
     };
     static TStamp CurrentStamp();
     static TGrfFileRec RowToRec(IidaDataSource& Table, const void* Row);
+    // The object a row holds, loaded into Obj or, when Obj is null, into a
+    // new object of the row's kind, marked as the file's; null with Reason
+    // when the kind is unknown or the row does not load.
+    static IMapObjectPtr RowToObject(IidaDataSource& Table, const void* Row, TLayerType LayerType,
+                                     const TIdaFullName& FullName, IMapObjectPtr Obj, QString& Reason);
     // The kind of a row, without copying the rest.
     static uint8_t RowKind(IidaDataSource& Table, const void* Row);
     // The identifier of a row, without copying the rest.

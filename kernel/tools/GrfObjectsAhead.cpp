@@ -2,7 +2,6 @@
 
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/ida/IdaRecordBuffer.h"
-#include "kernel/objects/ObjectFactory.h"
 
 #include <tuple>
 
@@ -129,13 +128,9 @@ std::shared_ptr<IMapObject> TGrfObjectsAhead::Read(const TGrfIdt& Idt)
     }
     if (FAt >= FCount || !(RowIdt(FAt) == Idt))
         return nullptr;
-    const TGrfFileRec rec = TGrfFile::RowToRec(*FTable, FRows->At(FAt));
-    const IMapObjectPtr obj = CreateMapObjectByKind(rec.Idt.Kind);
     QString reason;
+    const IMapObjectPtr obj =
+        TGrfFile::RowToObject(*FTable, FRows->At(FAt), FFile->GetLayerType(), FFile->GetFullName(), nullptr, reason);
     // What does not load is left to the look-up, which tells why.
-    if (!obj || !obj->LoadFromData(rec, reason))
-        return LookUp(Idt);
-    obj->SetLayerType(FFile->GetLayerType());
-    obj->SetTable(FFile->GetFullName());
-    return obj;
+    return obj ? obj : LookUp(Idt);
 }
