@@ -11,6 +11,10 @@
 #include "kernel/users/TableRecord.h"
 #include "kernel/users/UsersTables.h"
 
+#include <QCoreApplication>
+#include <QThread>
+#include <QTimer>
+
 #include <algorithm>
 
 namespace {
@@ -459,6 +463,31 @@ TUserInfoRec TSysAdminMgr::GetInfo(TUserInfoKind Kind, uint32_t Id)
 
 QString TSysAdminMgr::DisplayName(TUserInfoKind Kind, uint32_t ID)
 {
+    // Only the main thread keeps names: the turns of its loop are what
+    // makes them stale.
+    QCoreApplication* app = QCoreApplication::instance();
+    const bool keep = app && QThread::currentThread() == app->thread();
+    const quint64 key = (quint64(Kind) << 32) | ID;
+    if (keep) {
+        if (FNamesKeptAt != TUsersInfoFile::ChangesMade())
+            FNamesKept.clear();
+        if (const auto kept = FNamesKept.constFind(key); kept != FNamesKept.cend())
+            return *kept;
+    }
+    const QString name = ReadDisplayName(Kind, ID);
+    if (keep) {
+        if (!FNamesTurn)
+            FNamesTurn = std::make_unique<QObject>();
+        if (FNamesKept.isEmpty())
+            QTimer::singleShot(0, FNamesTurn.get(), [this] { FNamesKept.clear(); });
+        FNamesKeptAt = TUsersInfoFile::ChangesMade();
+        FNamesKept.insert(key, name);
+    }
+    return name;
+}
+
+QString TSysAdminMgr::ReadDisplayName(TUserInfoKind Kind, uint32_t ID)
+{
     const TUserInfoRec info = GetInfo(Kind, ID);
     QString name = info.Name;
     // A user the information does not name (this account's reading ended
@@ -546,6 +575,8 @@ void TSysAdminMgr::Activate(uint32_t UserID)
         FGroupsFile = TGroupsFile::Attach(session, cfg, owner, app);
         FMembershipFile = TMembershipFile::Attach(session, cfg, owner, app);
     }
+    // Who is named how depends on the tables attached and the installation.
+    FNamesKept.clear();
     FActive = true;
     FRights->Activate();
     FActiveUser = TUserRec();
@@ -555,6 +586,7 @@ void TSysAdminMgr::Activate(uint32_t UserID)
 
 void TSysAdminMgr::Deactivate()
 {
+    FNamesKept.clear();
     const auto release = [](auto& File) {
         if (File)
             File->Close();

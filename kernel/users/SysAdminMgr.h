@@ -18,6 +18,9 @@
 #include "kernel/users/UsersInfoFile.h"
 #include "kernel/users/UsersLogFile.h"
 
+#include <QHash>
+#include <QObject>
+
 #include <functional>
 #include <memory>
 
@@ -224,6 +227,7 @@ private:
     // What every record of this server's users and groups shares.
     TUserInfoRec CommonInfo() const;
     QString DisplayName(TUserInfoKind Kind, uint32_t ID);
+    QString ReadDisplayName(TUserInfoKind Kind, uint32_t ID);
 
     IidaManagerPtr FIda;
     IAscPtr FAsc;
@@ -236,5 +240,12 @@ private:
     IUsersLogFilePtr FUsersLogFile;
     IGroupsFilePtr FGroupsFile;
     IMembershipFilePtr FMembershipFile;
+    // The names shown until the program's event loop next runs or this
+    // program changes user information: a run that names the same users at
+    // every record (the archive's entries of an import) asks for each once.
+    // Another program's change is seen at the next turn of the loop.
+    QHash<quint64, QString> FNamesKept;
+    uint64_t FNamesKeptAt = 0;
+    std::unique_ptr<QObject> FNamesTurn;
 };
 using TSysAdminMgrPtr = std::shared_ptr<TSysAdminMgr>;

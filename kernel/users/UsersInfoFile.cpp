@@ -6,6 +6,8 @@
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/users/UsersColumns.h"
 
+#include <atomic>
+
 using namespace userscolumns;
 
 const QString cUsersInfoTable = QStringLiteral("UsersInfo");
@@ -190,6 +192,12 @@ bool TUsersInfoFile::RecordRead(TUserInfoKind Kind, uint32_t ID, TUserInfoRec& R
     return true;
 }
 
+namespace {
+std::atomic<uint64_t> infoChanges{0};
+} // namespace
+
+uint64_t TUsersInfoFile::ChangesMade() { return infoChanges.load(); }
+
 bool TUsersInfoFile::RecordWrite(const TUserInfoRec& Rec)
 {
     bool written = false;
@@ -207,6 +215,7 @@ bool TUsersInfoFile::RecordWrite(const TUserInfoRec& Rec)
             written = FTable->RecordAdd(added.Data());
         }
     }
+    ++infoChanges;
     if (written)
         Synchronize(taModify, Rec.Kind, Rec.ID);
     return written;
@@ -234,6 +243,7 @@ bool TUsersInfoFile::RecordDelete(TUserInfoKind Kind, uint32_t ID)
         TidaRecordBuffer rec(FTable);
         deleted = FindStored(Kind, ID, rec.Data()) && FTable->RecordDelete();
     }
+    ++infoChanges;
     if (deleted)
         Synchronize(taRemove, Kind, ID);
     return deleted;

@@ -57,6 +57,9 @@ public:
     // manager, in the database of the registry's server client; null
     // without either.
     static IUsersInfoFilePtr Attach();
+    // How many writes and deletions of user information this program has
+    // made: a name remembered before the count moved may be stale.
+    static uint64_t ChangesMade();
     // The same in Session and Database, with the owner and application of
     // Asc, which is also told of the changes (none: nobody is told).
     static IUsersInfoFilePtr Attach(const IidaSessionPtr& Session, const QString& Database, const IAscPtr& Asc);

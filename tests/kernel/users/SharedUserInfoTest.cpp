@@ -251,6 +251,43 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"operator_is_no_group", true, 300, "neznámý 300"}),
     [](const testing::TestParamInfo<NameCase>& I) { return std::string(I.param.name); });
 
+// A run that names the same users at every record asks the table once a turn
+// of the event loop; what this program changes is shown at once, what another
+// program changes at the loop's next turn.
+TEST_F(SharedInfo, ANameChangedHereShowsAtOnceAndOneChangedElsewhereAtTheNextTurnOfTheLoop)
+{
+    Sys->Activate(AdminId);
+    IUsersInfoFilePtr info = Sys->InfoFile();
+    ASSERT_TRUE(info);
+    ASSERT_TRUE(info->RecordWrite(Info(uikUser, 310, "Jan Starý")));
+    EXPECT_EQ(Sys->GetUserName(310), QStringLiteral("Jan Starý"));
+    ASSERT_TRUE(info->RecordWrite(Info(uikUser, 310, "Jan Nový")));
+    EXPECT_EQ(Sys->GetUserName(310), QStringLiteral("Jan Nový")) << "changed by this program";
+
+    // Another program writes the table itself.
+    IidaTablePtr raw = Ida(0).TableOpen(QStringLiteral("applic"), Asc->GetAppModuleProxy(amCommonUserInfo),
+                                        cUsersInfoTable, QString());
+    ASSERT_TRUE(raw);
+    bool renamed = false;
+    TTableRecord row(raw);
+    for (bool more = raw->First(); more && !renamed; more = raw->Next()) {
+        ASSERT_TRUE(raw->RecordRead(row.Data(), false));
+        if (row.Get(QStringLiteral("ID")).toUInt() != 310 || row.Get(QStringLiteral("Kind")).toUInt() != uikUser)
+            continue;
+        row.Set(QStringLiteral("Name"), QStringLiteral("Jan Jiný"));
+        ASSERT_TRUE(raw->RecordModify(row.Data(), false)) << raw->GetLastErrorText().toStdString();
+        renamed = true;
+    }
+    ASSERT_TRUE(renamed);
+    EXPECT_EQ(Sys->GetUserName(310), QStringLiteral("Jan Nový")) << "within the same turn";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Sys->GetUserName(310), QStringLiteral("Jan Jiný")) << "at the next turn";
+
+    // A name is kept for this installation's tables only.
+    Sys->Deactivate();
+    EXPECT_EQ(Sys->GetUserName(310), QStringLiteral("neznámý 310"));
+}
+
 TEST_F(SharedInfo, GetInfoNeverFails)
 {
     EXPECT_EQ(Sys->GetInfo(uikUser, 0), TUserInfoRec()) << "identifier 0 is nobody";
