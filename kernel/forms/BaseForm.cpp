@@ -253,8 +253,9 @@ void MinimizeApplication()
 QWidget* DialogOwner(QWidget* Active)
 {
     QWidget* owner = Active;
-    while (owner && (qobject_cast<QDockWidget*>(owner) || qobject_cast<QToolBar*>(owner)) && owner->parentWidget())
-        owner = owner->parentWidget()->window();
+    while (owner && (owner->windowType() == Qt::Popup || qobject_cast<QDockWidget*>(owner) ||
+                     qobject_cast<QToolBar*>(owner)))
+        owner = owner->parentWidget() ? owner->parentWidget()->window() : nullptr;
     return owner;
 }
 

@@ -119,9 +119,10 @@ private:
 void MinimizeApplication();
 
 // The window a dialog opened now belongs to: the active window, unless that
-// is a tool window or a toolbar floating beside the main window. The program
-// disables those while it works, and a dialog owned by one would be disabled
-// with it, so the dialog belongs to the window the tool window is part of.
+// is a menu (the one a command was chosen from), a tool window or a toolbar
+// floating beside the main window. The program disables those while it works
+// and rebuilds its menus, and a dialog owned by one would be disabled or
+// destroyed with it, so the dialog belongs to the window they are part of.
 QWidget* DialogOwner(QWidget* Active);
 QWidget* DialogOwner();
 

@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 #include <QSettings>
 #include <QTimer>
@@ -224,30 +227,42 @@ TEST_F(FormTest, MinimisingADialogMinimisesTheApplication)
     EXPECT_FALSE(form.windowState() & Qt::WindowMinimized);
 }
 
-// The program disables its tool windows and toolbars while it works: a dialog
-// opened while one of them floats and is active stays usable.
-TEST_F(FormTest, ADialogOpenedFromAFloatingToolWindowIsNotDisabledWithIt)
+// The program disables its tool windows, toolbars and menus while it works
+// and rebuilds its menus: a dialog opened while one of them is the active
+// window stays usable and lives on.
+TEST_F(FormTest, ADialogOpenedFromAMenuOrAFloatingToolWindowIsNotDisabledNorDestroyedWithIt)
 {
     QMainWindow main;
     auto* dock = new QDockWidget(QStringLiteral("Nástroj"), &main);
     main.addDockWidget(Qt::LeftDockWidgetArea, dock);
     auto* bar = new QToolBar(&main);
     main.addToolBar(bar);
+    auto* menu = main.menuBar()->addMenu(QStringLiteral("Nástroje"));
+    auto* submenu = menu->addMenu(QStringLiteral("Aktivní soubor"));
+    QMenu loose;
     main.show();
     dock->setFloating(true);
     QApplication::processEvents();
     ASSERT_TRUE(dock->isWindow());
     EXPECT_EQ(DialogOwner(dock), &main);
     EXPECT_EQ(DialogOwner(bar), &main);
+    EXPECT_EQ(DialogOwner(menu), &main);
+    EXPECT_EQ(DialogOwner(submenu), &main);
+    EXPECT_EQ(DialogOwner(&loose), nullptr);
     EXPECT_EQ(DialogOwner(&main), &main);
     EXPECT_EQ(DialogOwner(nullptr), nullptr);
 
-    TCountingForm form(DialogOwner(dock));
-    auto* inner = new TCountingForm(&form);
+    QPointer<TCountingForm> fromDock = new TCountingForm(DialogOwner(dock));
+    QPointer<TCountingForm> fromMenu = new TCountingForm(DialogOwner(submenu));
+    auto* inner = new TCountingForm(fromDock);
     EXPECT_EQ(DialogOwner(inner), inner);
     dock->setEnabled(false);
     bar->setEnabled(false);
-    EXPECT_TRUE(form.isEnabled());
+    menu->setEnabled(false);
+    EXPECT_TRUE(fromDock->isEnabled());
+    EXPECT_TRUE(fromMenu->isEnabled());
+    delete menu;
+    EXPECT_TRUE(fromMenu) << "the menu's rebuild took the dialog with it";
 }
 
 // --- frames -------------------------------------------------------------------
