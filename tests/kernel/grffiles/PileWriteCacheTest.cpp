@@ -144,11 +144,21 @@ TEST_F(PileFixture, ABudgetThatStoresAfterEveryWriteGivesTheBlocksOfOneStoreAtTh
 
 // ---- the write cache's estimate of its heap -----------------------------------------------
 
-// The bytes the heap has handed out and not taken back.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+// The bytes the heap has handed out and not taken back. Under the address
+// sanitizer its own allocator hands them out and the C library's counts
+// stay at zero.
 int64_t HeapInUse()
 {
+#if defined(__SANITIZE_ADDRESS__)
+    return int64_t(__sanitizer_get_current_allocated_bytes());
+#else
     const struct mallinfo2 m = mallinfo2();
     return int64_t(m.uordblks) + int64_t(m.hblkhd);
+#endif
 }
 
 struct HeapCase
