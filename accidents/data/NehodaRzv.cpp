@@ -1,6 +1,7 @@
 #include "accidents/data/NehodaRzv.h"
 
 #include "accidents/data/AppTable.h"
+#include "kernel/ida/IdaBulkFill.h"
 #include "kernel/ida/IdaWriteTransaction.h"
 #include "platform/engine/SqlLiterals.h"
 
@@ -91,6 +92,9 @@ bool TNehodaRZV::WriteExportDates(const QList<TGrfIdt>& Idts, TDateTime aDate)
     TWriteTransaction transaction(db);
     if (!transaction.Started())
         return false;
+    // The table's change time is stamped once for all the dates, not for
+    // every row.
+    TidaChangeTimeDeferral stamps(FTable.get());
     const QString head = QStringLiteral("UPDATE ") + SqlQuotedIdent(FTable->GetName()) +
                          QStringLiteral(" SET Dat_Export = ") + QString::number(aDate, 'g', 17) +
                          QStringLiteral(" WHERE Kind = %1 AND Level = %2 AND Specif = %3 AND (");
@@ -126,7 +130,7 @@ bool TNehodaRZV::WriteExportDates(const QList<TGrfIdt>& Idts, TDateTime aDate)
                 return false;
         }
     }
-    return transaction.Commit();
+    return stamps.Restore() && transaction.Commit();
 }
 
 bool TNehodaRZV::ExistsMS(const QString& IDNeh)

@@ -21,6 +21,7 @@
 #include "kernel/ida/IdaBulkFill.h"
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/ida/IdaRecordBuffer.h"
+#include "kernel/ida/IdaScratchStore.h"
 #include "kernel/ida/IdaWriteTransaction.h"
 #include "kernel/objects/GrfRoutines.h"
 #include "platform/engine/Engine.h"
@@ -32,6 +33,7 @@
 #include <QFileInfo>
 
 #include <limits>
+#include <list>
 #include <tuple>
 #include <optional>
 #include <utility>
@@ -578,10 +580,12 @@ bool TExportMSController::CopyAllPlaces(int& Result)
     }
     // A failure gives back what this copy wrote: the objects then go one by one.
     TWriteTransaction copy(db);
+    IidaQueryPtr copiedObjects;
     if (!copy.Started() ||
-        !run(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 o WHERE %5 AND %6 ORDER BY o.\"Kind\", o.\"Level\", "
-                            "o.\"Specif\", o.\"Number\"")
-                 .arg(q(tableGrf), names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), objects, places, hasRecord)) ||
+        !(copiedObjects = run(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 o WHERE %5 AND %6 ORDER BY o.\"Kind\", "
+                                             "o.\"Level\", o.\"Specif\", o.\"Number\"")
+                                  .arg(q(tableGrf), names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")),
+                                       objects, places, hasRecord))) ||
         !run(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 r WHERE r.\"Kind\" = 1 AND r.\"Level\" = 11 AND "
                             "EXISTS (SELECT 1 FROM %5 o WHERE %6) ORDER BY r.\"Kind\", r.\"Level\", r.\"Specif\", "
                             "r.\"Number\"")
@@ -599,9 +603,11 @@ bool TExportMSController::CopyAllPlaces(int& Result)
         return false;
     FExported = exported;
     // The objects without their records, each an error as where each object
-    // looks for its own.
-    each(QStringLiteral("SELECT %1 FROM %2 o WHERE %3 AND NOT %4 ORDER BY %1").arg(key, objects, places, hasRecord),
-         [&](const IidaQueryPtr& Q, void* Rec) { ObjectError(msgNoRecord + GrfIdtToStr(idtOf(Q, Rec))); });
+    // looks for its own; none when every object of the places went (read in
+    // the same transaction as the count).
+    if (copiedObjects->GetRowsAffected() != count)
+        each(QStringLiteral("SELECT %1 FROM %2 o WHERE %3 AND NOT %4 ORDER BY %1").arg(key, objects, places, hasRecord),
+             [&](const IidaQueryPtr& Q, void* Rec) { ObjectError(msgNoRecord + GrfIdtToStr(idtOf(Q, Rec))); });
     ProgressIncrement(count);
     if (ProgressInterrupted())
         Result = 1;
@@ -823,6 +829,10 @@ bool TExportMSController::PerformProcessing()
         // The output's writes go in one transaction of its store: one
         // commit instead of one per row.
         const IidaTablePtr targetTable = std::dynamic_pointer_cast<IidaTable>(FTargetFile->GetDataSource());
+        // Packed, the output's store is a working copy deleted once packed:
+        // its writes need not wait for the disk.
+        if (FComp && targetTable)
+            IdaScratchStore(targetTable->GetDatabase());
         TWriteTransaction transaction(targetTable ? targetTable->GetDatabase() : nullptr);
         // The indexes of the output's two tables are made once over all the
         // places rather than row by row (a rollback gives them back).
@@ -836,6 +846,13 @@ bool TExportMSController::PerformProcessing()
         std::optional<TGrfRectIndexDeferral> spatialHeld;
         if (transaction.Started())
             spatialHeld.emplace(targetTable);
+        // And the stamping of each table's change time, once for all its
+        // rows instead of a look-up for every row; objects first, as they
+        // are written.
+        std::list<TidaChangeTimeDeferral> stampsHeld;
+        if (transaction.Started())
+            for (const IidaDataSourcePtr& table : {IidaDataSourcePtr(targetTable), FDbTarget->GetDataSource()})
+                stampsHeld.emplace_back(table.get());
         const auto restoreSpatial = [&] { return !spatialHeld || spatialHeld->Restore(); };
         const TGrfIdt from = TGrfIdt::Make(1, 11, 0, 0);
         const TGrfIdt to = TGrfIdt::Make(1, 11, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max());
@@ -871,6 +888,12 @@ bool TExportMSController::PerformProcessing()
             break;
         }
         WritePending();
+        for (TidaChangeTimeDeferral& held : stampsHeld)
+            if (!held.Restore()) {
+                MessageError(QStringLiteral("Chyba zápisu výstupní tabulky: ") +
+                             (&held == &stampsHeld.front() ? tableGrf : tableMS));
+                return false;
+            }
         if (!restoreSpatial()) {
             MessageError(QStringLiteral("Chyba zápisu výstupní tabulky: ") + tableGrf);
             return false;

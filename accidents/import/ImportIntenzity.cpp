@@ -14,6 +14,7 @@
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/base/services/SysAdminMgr.h"
 #include "kernel/forms/cfg/Progress.h"
+#include "kernel/ida/IdaBulkFill.h"
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaWriteTransaction.h"
@@ -177,6 +178,10 @@ void TImportIntenzity::PerformProcessing_Internal()
         TWriteTransaction transaction(db);
         if (!transaction.Started())
             failStore(FUsek->GetTableName(), db ? db->GetLastErrorText() : QString());
+        // Every row written stamps its table's change time: the two tables
+        // are stamped once each at the end instead, sections first.
+        TidaChangeTimeDeferral sectionStamps(FUsek->GetDataSource().get());
+        TidaChangeTimeDeferral nodeStamps(FUzel->GetDataSource().get());
         if (FEmpty && !db->ExecQuery(QString(),
                                      ClearSectionsSql(FUsek->GetTableName(), FUlice, FZacatek, FKonec, FServerTime, FUser),
                                      cClearTimeout))
@@ -211,6 +216,10 @@ void TImportIntenzity::PerformProcessing_Internal()
             ProgressInfo(QStringLiteral("Nic nebylo importováno."));
             return;
         }
+        if (!sectionStamps.Restore())
+            failStore(FUsek->GetTableName(), db->GetLastErrorText());
+        if (!nodeStamps.Restore())
+            failStore(FUzel->GetTableName(), db->GetLastErrorText());
         if (!transaction.Commit())
             failStore(FUsek->GetTableName(), db->GetLastErrorText());
     } catch (const ERunFailed& e) {

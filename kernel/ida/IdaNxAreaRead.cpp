@@ -119,6 +119,23 @@ bool TidaNexusTable::SpatialIndexDefer()
     return EngineAnswer(NxDatabase().GetEngineDatabase().SpatialIndexDefer(FName, FPassword));
 }
 
+bool TidaNexusTable::ChangeTimeDefer()
+{
+    if (!CheckOpen())
+        return false;
+    FLastError = TIdaError();
+    bool deferred = false;
+    return EngineAnswer(NxDatabase().GetEngineDatabase().ChangeTimeDefer(FName, FPassword, deferred)) && deferred;
+}
+
+bool TidaNexusTable::ChangeTimeRestore()
+{
+    if (!CheckOpen())
+        return false;
+    FLastError = TIdaError();
+    return EngineAnswer(NxDatabase().GetEngineDatabase().ChangeTimeRestore(FName, FPassword));
+}
+
 bool TidaNexusTable::SpatialIndexRows(const TidaSpatialIndexDesc& Desc, TidaSpatialIndexRows& Rows)
 {
     Rows.clear();

@@ -1,6 +1,7 @@
 // The embedded-engine session and database.
 #include "kernel/ida/IdaNxDriver.h"
 #include "kernel/ida/IdaAttach.h"
+#include "kernel/ida/IdaScratchStore.h"
 #include "kernel/base/UserSettings.h"
 #include "kernel/ida/IdaNxQuery.h"
 #include "kernel/ida/IdaNxTable.h"
@@ -857,6 +858,12 @@ TidaQueryTest TidaNexusDatabase::TestQuery(const QString& Passwords, const QStri
 IidaQueryPtr TidaNexusDatabase::NewReadOnlyQuery(const QString& Passwords, const QString& Query, int Timeout)
 {
     return std::make_shared<TidaNexusQuery>(Self(), Passwords, Query, Timeout, true);
+}
+
+bool IdaScratchStore(const IidaDatabasePtr& Database)
+{
+    const auto db = std::dynamic_pointer_cast<TidaNexusDatabase>(Database);
+    return db && db->EngineDatabase() && db->EngineDatabase()->SetScratch() == nxOK;
 }
 
 bool IdaAttachForReading(const IidaDatabasePtr& Target, const IidaDatabasePtr& Source)

@@ -73,6 +73,8 @@ public:
     bool IndexesDefer() override;
     bool IndexesRebuild() override;
     bool SpatialIndexDefer() override;
+    bool ChangeTimeDefer() override;
+    bool ChangeTimeRestore() override;
     bool GetBookmark(QByteArray& Bookmark) override;
     bool SetToBookmark(const QByteArray& Bookmark) override;
     bool RangeApply(const void* Rec1, const void* Rec2, int FieldCount1, int FieldCount2) override;

@@ -699,6 +699,16 @@ const QString cChangeTimes = QStringLiteral("nx$changes");
 
 } // namespace
 
+namespace {
+
+// The names of the triggers that stamp the change time of the table Id.
+QString ChangeTimePrefix(qint64 Id)
+{
+    return QStringLiteral("nx$c%1_").arg(Id);
+}
+
+} // namespace
+
 void TEngineDatabase::EnsureChangeTimes()
 {
     if (FConn->TableExists(QString(), cChangeTimes))
@@ -720,7 +730,7 @@ void TEngineDatabase::EnsureChangeTimes()
 
 void TEngineDatabase::StartChangeTime(const QString& table, qint64 id)
 {
-    FConn->TrackChangeTimes(cChangeTimes, table, QStringLiteral("nx$c%1_").arg(id), id);
+    FConn->TrackChangeTimes(cChangeTimes, table, ChangeTimePrefix(id), id);
 }
 
 TnxResult TEngineDatabase::TableChangeTime(const QString& name, qint64& msecs)
@@ -1438,6 +1448,16 @@ TnxResult TEngineDatabase::AttachForReading(const QString& name, const TEngineDa
     });
 }
 
+TnxResult TEngineDatabase::SetScratch()
+{
+    return Guarded([&] {
+        CheckWritable();
+        if (FSession->Server() || FConn->TransactionLevel() > 0)
+            RaiseEngine(nxeInvalidParameter, QStringLiteral("pracovní úložiště"));
+        FConn->SetScratch();
+    });
+}
+
 TnxResult TEngineDatabase::TableGetList(QStringList& list)
 {
     list.clear();
@@ -1611,6 +1631,33 @@ TnxResult TEngineDatabase::SpatialIndexDefer(const QString& name, const QString&
         if (FConn->TransactionLevel() == 0)
             RaiseEngine(nxeInvalidParameter, QStringLiteral("prostorový index mimo transakci"));
         InTransaction([&] { FConn->DropSpatialIndex(t.Schema, SpatialIndexName(t)); });
+    });
+}
+
+TnxResult TEngineDatabase::ChangeTimeDefer(const QString& name, const QString& password, bool& deferred)
+{
+    deferred = false;
+    return Guarded([&] {
+        CheckWritable();
+        const TTableEntry t = LoadTable(name);
+        CheckPassword(t, password);
+        if (FConn->TransactionLevel() == 0)
+            RaiseEngine(nxeInvalidParameter, QStringLiteral("čas změny mimo transakci"));
+        if (!t.Schema.isEmpty() || !FConn->TableExists(QString(), cChangeTimes))
+            return;
+        InTransaction([&] { deferred = FConn->DropChangeTimes(ChangeTimePrefix(t.Id)); });
+    });
+}
+
+TnxResult TEngineDatabase::ChangeTimeRestore(const QString& name, const QString& password)
+{
+    return Guarded([&] {
+        CheckWritable();
+        const TTableEntry t = LoadTable(name);
+        CheckPassword(t, password);
+        if (!t.Schema.isEmpty() || !FConn->TableExists(QString(), cChangeTimes))
+            return;
+        InTransaction([&] { StartChangeTime(t.Name, t.Id); });
     });
 }
 

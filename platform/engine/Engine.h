@@ -258,6 +258,12 @@ public:
     // Name stays as it is. Only between two store files
     // (nxeInvalidParameter on a database server or for the same store).
     TnxResult AttachForReading(const QString& name, const TEngineDatabase& other);
+    // Makes this connection's store a working copy thrown away after use (a
+    // store packed into an archive, then deleted): its commits and
+    // checkpoints wait for no disk, where a crash of the machine may lose
+    // what it held. Outside a transaction; only on a store file
+    // (nxeInvalidParameter on a database server).
+    TnxResult SetScratch();
     TnxResult TableGetDictionary(const QString& name, const QString& password, TnxDictionary& dict);
     TnxResult TableRestructure(const QString& name, const QString& password, const TnxDictionary& newDict,
                                const QVector<TnxFieldMap>& mapping, const TnxProgress& progress);
@@ -299,6 +305,16 @@ public:
     // transaction (nxeInvalidParameter outside one), whose rollback gives
     // the index back; the caller ensures the index again before it commits.
     TnxResult SpatialIndexDefer(const QString& name, const QString& password);
+    // Drops the stamping of the table's change time (TableChangeTime) that
+    // every written row runs, for a bulk write of its rows, which
+    // ChangeTimeRestore then stamps once. Only inside a transaction
+    // (nxeInvalidParameter outside one), whose rollback gives the stamping
+    // back; the caller restores it before it commits. Deferred is false where
+    // nothing was dropped (a store that stamps once a statement, a table
+    // without the times): the stamping then stays and needs no restoring.
+    TnxResult ChangeTimeDefer(const QString& name, const QString& password, bool& deferred);
+    // Makes the table's stamping again, as it was, and stamps the table once.
+    TnxResult ChangeTimeRestore(const QString& name, const QString& password);
     // A condition for queries over the table: its rows whose group lies from
     // Group1 to Group2 and whose rectangle meets (X1, Y1)-(X2, Y2), edges
     // included (a candidate set: see IBackendConnection::SpatialCondition).

@@ -132,6 +132,16 @@ public:
     virtual void EnsureChangeTimes(const QString& times) = 0;
     virtual void TrackChangeTimes(const QString& times, const QString& table, const QString& triggerPrefix,
                                   qint64 id) = 0;
+    // Drops the stamping TrackChangeTimes made under TriggerPrefix on a table
+    // of the store itself (none of a store attached to it); false where the
+    // store keeps none that runs row by row, and nothing is dropped.
+    virtual bool DropChangeTimes(const QString& triggerPrefix)
+    {
+        (void)triggerPrefix;
+        return false;
+    }
+    // The store's writes wait for no disk (TEngineDatabase::SetScratch).
+    virtual void SetScratch() {}
 
     // Whether the store's server keeps the definitions of the tables of
     // Schema itself: its users make, change and drop no table there and

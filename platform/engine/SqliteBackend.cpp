@@ -503,12 +503,23 @@ public:
             QStringLiteral("(SELECT owner <> %2 OR changed < %3 FROM %1 WHERE table_id = 0)").arg(t).arg(id).arg(now);
         for (const char* kind : {"INSERT", "UPDATE", "DELETE"}) {
             const QString trigger = QuoteIdent(triggerPrefix + QLatin1String(kind).left(1));
-            Exec(QStringLiteral("DROP TRIGGER IF EXISTS ") + trigger);
+            // The store's own: a name missing there would be looked for in
+            // the stores attached to the connection.
+            Exec(QStringLiteral("DROP TRIGGER IF EXISTS main.") + trigger);
             Exec(QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON %3 FOR EACH ROW WHEN %4 BEGIN %5 END")
                      .arg(trigger, QLatin1String(kind), QuoteIdent(table), when, body));
         }
         for (const QString& statement : body.split(QLatin1Char(';'), Qt::SkipEmptyParts))
             Exec(statement.trimmed());
+    }
+
+    void SetScratch() override { Exec(QStringLiteral("PRAGMA synchronous = OFF")); }
+    bool DropChangeTimes(const QString& triggerPrefix) override
+    {
+        for (const char* kind : {"I", "U", "D"})
+            Exec(QStringLiteral("DROP TRIGGER IF EXISTS main.") + QuoteIdent(triggerPrefix + QLatin1String(kind)));
+        DropCachedStatements();
+        return true;
     }
 
     IBackendStatement& Prepare(const QString& sql) override

@@ -243,6 +243,10 @@ void TImportShpToRefController::Import()
     IidaBulkFillTarget* const bulk = IdaBulkFillTarget(destRows);
     const bool indexesDeferred =
         bulk && destRows.GetRecordCount() <= FSourceFile->GetElementCount() && bulk->IndexesDefer();
+    // The change times of the file and of its external table are stamped
+    // once each at the end, instead of a look-up for every row written.
+    TidaChangeTimeDeferral objectStamps(&destRows);
+    TidaChangeTimeDeferral recordStamps(FImportDb && FDestDbFile ? FDestDbFile->GetDataSource().get() : nullptr);
 
     const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;
     const IAscPtr asc = Map ? Map->GetAsc() : nullptr;
@@ -255,7 +259,8 @@ void TImportShpToRefController::Import()
         nullptr, pmProgress, TImportShpToGrfController::ProgressCaption);
     WritePending();
     const bool indexFailed =
-        FLastResult != lrError && ((indexesDeferred && !bulk->IndexesRebuild()) || !rectIndex.Restore());
+        FLastResult != lrError && (!objectStamps.Restore() || !recordStamps.Restore() ||
+                                   (indexesDeferred && !bulk->IndexesRebuild()) || !rectIndex.Restore());
     if (indexFailed) {
         MessageErrorFmt(MsgWriteFailed,
                         {QStringLiteral("Prostorový index"), FDestFile->GetDatabaseName(), FDestFile->GetTableName()});

@@ -10,6 +10,7 @@
 #include "support/StoreFile.h"
 #include "tests/accidents/data/AccidentStore.h"
 
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -321,12 +322,32 @@ TEST_F(NehodaRzvStore, TheExportDatesOfARunAreSetTogetherOrNotAtAll)
     EXPECT_EQ(f->NotExportCount(), 600u);
     EXPECT_EQ(StoredPlace(f, 2).Dat_Export, 0.0);
 
+    // The refused step stamped nothing; the one that writes stamps the
+    // table's change time (once, for all its rows) and leaves the store's
+    // stamping as it was.
+    const auto stamping = [&] {
+        return karbo::test::StoreFileRows(
+            World.DatabaseDir(Db),
+            QStringLiteral("SELECT (SELECT group_concat(name || ' ' || sql, ';') FROM (SELECT name, sql FROM "
+                           "sqlite_master WHERE type = 'trigger' ORDER BY name)), c.changed FROM \"nx$changes\" c "
+                           "JOIN \"nx$tables\" t ON t.id = c.table_id WHERE t.name = '%1'")
+                .arg(f->GetTableName()));
+    };
+    const QStringList before = stamping();
+    ASSERT_EQ(before.size(), 1);
+    // The store's clock moves on past the adds' millisecond.
+    QThread::msleep(3);
     ASSERT_TRUE(f->WriteExportDates(run, now));
     EXPECT_EQ(f->NotExportCount(), 0u);
     for (int n : {2, 3, 700, 1200})
         EXPECT_EQ(StoredPlace(f, n).Dat_Export, now) << n;
     EXPECT_EQ(StoredPlace(f, 1).Dat_Export, earlier);
     EXPECT_EQ(int(Archive->Rows.size()), archived);
+    const QStringList after = stamping();
+    ASSERT_EQ(after.size(), 1);
+    EXPECT_EQ(after[0].section(u'|', 0, 0), before[0].section(u'|', 0, 0));
+    EXPECT_TRUE(after[0].section(u'|', 0, 0).contains(QStringLiteral("nx$c")));
+    EXPECT_GT(after[0].section(u'|', 1, 1).toLongLong(), before[0].section(u'|', 1, 1).toLongLong());
 }
 
 // Places added together: the very rows, column by column as the store holds

@@ -299,6 +299,25 @@ TEST_F(MSExport, ASecondRunOverTheSameFolderReplacesTheArchive)
     EXPECT_EQ(ReadBack(Out->file(TExportMSController::ArchiveMS)).size(), 3);
 }
 
+// The rows of a statement on an open store, each row's columns joined with "|".
+QStringList StoreRows(sqlite3* Db, const QString& Sql)
+{
+    QStringList lines;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(Db, Sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << Sql.toStdString() << ": " << sqlite3_errmsg(Db);
+        return lines;
+    }
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        QStringList cells;
+        for (int c = 0; c < sqlite3_column_count(st); ++c)
+            cells << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
+        lines << cells.join(u'|');
+    }
+    sqlite3_finalize(st);
+    return lines;
+}
+
 // Every row of every table of an unpacked package's store, as SQLite quotes
 // its values, but the times of the last change of each table (the store's
 // own clock): what differs between two packages of the same content.
@@ -318,22 +337,7 @@ QMap<QString, QStringList> PackageRows(const QString& Archive)
         sqlite3_close(db);
         return out;
     }
-    const auto rows = [&](const QString& Sql) {
-        QStringList lines;
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, Sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
-            ADD_FAILURE() << Sql.toStdString() << ": " << sqlite3_errmsg(db);
-            return lines;
-        }
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            QStringList cells;
-            for (int c = 0; c < sqlite3_column_count(st); ++c)
-                cells << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
-            lines << cells.join(u'|');
-        }
-        sqlite3_finalize(st);
-        return lines;
-    };
+    const auto rows = [&](const QString& Sql) { return StoreRows(db, Sql); };
     out[u("schema")] = rows(u("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY type, name"));
     for (const QString& table : rows(u("SELECT name FROM sqlite_master WHERE type = 'table' AND sql NOT LIKE "
                                        "'CREATE VIRTUAL%' AND name <> 'nx$changes' ORDER BY name"))) {
@@ -473,6 +477,46 @@ TEST_F(MSExport, ThePlacesCopiedFromStoreToStoreMakeThePackageOfThePlacesWritten
     EXPECT_EQ(copied.Rows.keys(), one.Rows.keys());
     for (auto it = one.Rows.cbegin(); it != one.Rows.cend(); ++it)
         EXPECT_EQ(copied.Rows.value(it.key()), it.value()) << it.key().toStdString();
+}
+
+// The package's tables are written with the stamping of their change times
+// held and stamped once at the end: the package keeps the stamping of each
+// of its tables as a store written row by row has it, and a later write of
+// a table in the unpacked store still stamps it.
+TEST_F(MSExport, ThePackagesTablesKeepTheStampingOfTheirChangeTimes)
+{
+    ASSERT_TRUE(Controller(esAll)->PerformProcessing()) << Shown.join(u'|').toStdString();
+    karbo::test::TempDir unpacked;
+    QString error;
+    ASSERT_TRUE(RzvUnpack(Out->file(TExportMSController::ArchiveMS), unpacked.path(), error)) << error.toStdString();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QDir(unpacked.path()).filePath(EngineStoreFileName).toUtf8().constData(), &db,
+                              SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    const auto rows = [&](const QString& Sql) { return StoreRows(db, Sql); };
+    const QStringList ids = rows(u("SELECT id || '|' || name FROM \"nx$tables\" WHERE name IN ('NEHODY', "
+                                   "'NEHODY_NehRzv') ORDER BY name"));
+    ASSERT_EQ(ids.size(), 2);
+    qint64 latest = 0;
+    for (const QString& row : ids) {
+        const QString id = row.section(u'|', 0, 0);
+        const QString table = row.section(u'|', 1, 1);
+        EXPECT_EQ(rows(u("SELECT name FROM sqlite_master WHERE type = 'trigger' AND tbl_name = '%1' AND name LIKE "
+                         "'nx$c%%' ORDER BY name").arg(table)),
+                  (QStringList{u("nx$c%1_D").arg(id), u("nx$c%1_I").arg(id), u("nx$c%1_U").arg(id)}))
+            << table.toStdString();
+        const QStringList stamp = rows(u("SELECT changed FROM \"nx$changes\" WHERE table_id = %1").arg(id));
+        ASSERT_EQ(stamp.size(), 1) << table.toStdString();
+        EXPECT_GT(stamp[0].toLongLong(), latest) << table.toStdString();
+        latest = stamp[0].toLongLong();
+    }
+    // The records went after the objects: their table is the latest written.
+    EXPECT_EQ(rows(u("SELECT owner FROM \"nx$changes\" WHERE table_id = 0")), QStringList{ids[1].section(u'|', 0, 0)});
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE \"NEHODY\" SET \"Specif\" = \"Specif\" WHERE \"Number\" = 1", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(rows(u("SELECT owner FROM \"nx$changes\" WHERE table_id = 0")), QStringList{ids[0].section(u'|', 0, 0)});
+    sqlite3_close(db);
 }
 
 TEST_F(MSExport, TheMappingIsReadBackSkippingBadRowsAndCompletedToSixteen)

@@ -14,6 +14,8 @@
 #include "kernel/ida/IdaNxDriver.h"
 #include "support/StoreFile.h"
 
+#include <QThread>
+
 namespace importintenzitytest {
 
 using namespace polimport_world;
@@ -210,6 +212,56 @@ protected:
     }
 };
 
+// The store's stamping of its tables' change times: its triggers, and the
+// time and table id of each of the two tables of the network.
+struct TStamping
+{
+    QStringList Triggers;
+    qint64 Sections = 0;
+    qint64 Nodes = 0;
+    QString Latest;
+    QString NodesId;
+};
+
+TStamping Stamping(const QString& Folder, const QString& Table)
+{
+    TStamping s;
+    s.Triggers = karbo::test::StoreFileRows(Folder, u("SELECT name || ' ' || sql FROM sqlite_master WHERE type = "
+                                                      "'trigger' ORDER BY name"));
+    const auto time = [&](const QString& Name) {
+        const QStringList t = karbo::test::StoreFileRows(
+            Folder, u("SELECT c.changed FROM \"nx$changes\" c JOIN \"nx$tables\" t ON t.id = c.table_id WHERE t.name = '%1'")
+                        .arg(Name));
+        return t.size() == 1 ? t[0].toLongLong() : -1;
+    };
+    s.Sections = time(Table + cUsekSuffix);
+    s.Nodes = time(Table + cUzelSuffix);
+    s.Latest = karbo::test::StoreFileRows(Folder, u("SELECT owner FROM \"nx$changes\" WHERE table_id = 0")).value(0);
+    s.NodesId = karbo::test::StoreFileRows(Folder, u("SELECT id FROM \"nx$tables\" WHERE name = '%1'").arg(Table + cUzelSuffix))
+                    .value(0);
+    return s;
+}
+
+// The import writes its rows with the stamping of the two tables held and
+// stamps each once at its end: both tables are newer, the nodes (summed
+// last) the latest written, and the store's triggers are what they were.
+TEST_F(Intensity, AnImportStampsBothTablesOnceAndKeepsTheStoresStamping)
+{
+    MakeNetwork({{1, 2}, {2, 3}}, 3);
+    const TStamping before = Stamping(World.DatabaseDir(Db), Table());
+    ASSERT_FALSE(before.Triggers.filter(u("nx$c")).isEmpty());
+    ASSERT_GT(before.Sections, 0);
+    // The store's clock moves on past the network's millisecond.
+    QThread::msleep(3);
+    const auto c = Run(WriteFile(u("intenzity.csv"), "1;2;;;;;9\n2;3;;;;;8\n"));
+    ASSERT_TRUE(c->Completed()) << Shown.join(u'|').toStdString();
+    const TStamping after = Stamping(World.DatabaseDir(Db), Table());
+    EXPECT_EQ(after.Triggers, before.Triggers);
+    EXPECT_GT(after.Sections, before.Sections);
+    EXPECT_GT(after.Nodes, after.Sections);
+    EXPECT_EQ(after.Latest, after.NodesId);
+}
+
 // ---- the delimited form
 
 TEST_F(Intensity, DelimitedLinesFillTheirDirection)
@@ -286,6 +338,7 @@ TEST_F(Intensity, EveryLineTheTableRefusesWritesNothingAndEndsWithAnErrorThatSay
                                                           .arg(Table() + cUsekSuffix));
     const QString file = WriteFile(u("intenzity.csv"), "1;2;;;;;9\n2;3;;;;;8\n");
     const QStringList before = Dump();
+    const TStamping stampingBefore = Stamping(World.DatabaseDir(Db), Table());
     const auto c = Run(file);
     EXPECT_FALSE(c->Completed());
     ASSERT_EQ(Shown.size(), 1) << Shown.join(u'|').toStdString();
@@ -296,6 +349,11 @@ TEST_F(Intensity, EveryLineTheTableRefusesWritesNothingAndEndsWithAnErrorThatSay
     EXPECT_TRUE(Shown[0].contains(u("<BR>Popis chyby: <I>chyba při zápisu záznamu"))) << Shown[0].toStdString();
     EXPECT_EQ(c->Counts(), TIntenzityCounts());
     EXPECT_EQ(Dump(), before);
+    // Nothing written, nothing stamped, and the stamping is back.
+    const TStamping stamped = Stamping(World.DatabaseDir(Db), Table());
+    EXPECT_EQ(stamped.Triggers, stampingBefore.Triggers);
+    EXPECT_EQ(stamped.Sections, stampingBefore.Sections);
+    EXPECT_EQ(stamped.Nodes, stampingBefore.Nodes);
 }
 
 TEST_F(Intensity, ALineWritesOnlyTheFieldsItChangesOfItsSection)

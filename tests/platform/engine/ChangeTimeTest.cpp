@@ -181,6 +181,107 @@ TEST_F(ChangeTimeTest, ADroppedTableHasNoTime)
     EXPECT_EQ(t, 0);
 }
 
+// The store's own description of its tables, indexes and triggers.
+QStringList Schema(const QString& folder)
+{
+    QStringList out;
+    sqlite3* raw = nullptr;
+    if (sqlite3_open_v2((folder + u'/' + EngineStoreFileName).toUtf8().constData(), &raw, SQLITE_OPEN_READONLY,
+                        nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(raw, "SELECT type || ' ' || name || ' ' || coalesce(sql, '') FROM sqlite_master "
+                                    "ORDER BY type, name", -1, &st, nullptr) == SQLITE_OK)
+            while (sqlite3_step(st) == SQLITE_ROW)
+                out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(raw);
+    return out;
+}
+
+// A bulk write with the stamping held: its rows stamp nothing, the restore
+// stamps the table once as the latest written, and the store's description
+// is what it was, so that the stamping goes on for every later write.
+TEST_F(ChangeTimeTest, AHeldStampingStampsTheTableOnceAtTheRestoreAndComesBackAsItWas)
+{
+    const QStringList schema = Schema(Dir.path());
+    ASSERT_TRUE(schema.join(u'\n').contains(u"nx$c2_I"));
+    const qint64 a = Time("A");
+    const qint64 b = Time("B");
+    ASSERT_EQ(Db->TransactionStart(false), nxOK);
+    bool deferred = false;
+    ASSERT_EQ(Db->ChangeTimeDefer("B", "", deferred), nxOK) << LastEngineMessage().toStdString();
+    EXPECT_TRUE(deferred);
+    {
+        auto c = OpenCursor(*Db, "B");
+        for (int v = 10; v < 20; ++v) {
+            TnxValues r{TnxValue::Int(v)};
+            ASSERT_EQ(c->Insert(r), nxOK);
+        }
+    }
+    EXPECT_EQ(Time("B"), b);
+    ASSERT_EQ(Db->ChangeTimeRestore("B", ""), nxOK) << LastEngineMessage().toStdString();
+    const qint64 restored = Time("B");
+    EXPECT_GT(restored, b);
+    EXPECT_GT(restored, a);
+    ASSERT_EQ(Db->TransactionCommit(), nxOK);
+    EXPECT_EQ(Time("A"), a);
+    EXPECT_EQ(Schema(Dir.path()), schema);
+    ASSERT_TRUE(RawExec(Dir.path(), "INSERT INTO \"B\" (\"V\") VALUES (44)"));
+    EXPECT_GT(Time("B"), restored);
+}
+
+TEST_F(ChangeTimeTest, ARollbackGivesAHeldStampingBack)
+{
+    const QStringList schema = Schema(Dir.path());
+    const qint64 b = Time("B");
+    ASSERT_EQ(Db->TransactionStart(false), nxOK);
+    bool deferred = false;
+    ASSERT_EQ(Db->ChangeTimeDefer("B", "", deferred), nxOK);
+    ASSERT_TRUE(deferred);
+    ASSERT_EQ(Db->TransactionRollback(), nxOK);
+    EXPECT_EQ(Schema(Dir.path()), schema);
+    EXPECT_EQ(Time("B"), b);
+    ASSERT_TRUE(RawExec(Dir.path(), "DELETE FROM \"B\" WHERE \"V\" = 1"));
+    EXPECT_GT(Time("B"), b);
+}
+
+// Outside a transaction nothing is held: a write there would stamp nothing
+// and no rollback would give the stamping back.
+TEST_F(ChangeTimeTest, OutsideATransactionTheStampingIsNotHeld)
+{
+    const QStringList schema = Schema(Dir.path());
+    bool deferred = true;
+    EXPECT_NE(Db->ChangeTimeDefer("B", "", deferred), nxOK);
+    EXPECT_FALSE(deferred);
+    EXPECT_EQ(Schema(Dir.path()), schema);
+}
+
+// A store attached for reading has tables of the same numbers, so triggers
+// of the same names: holding and restoring the stamping of a table of the
+// store leaves the attached store's alone.
+TEST_F(ChangeTimeTest, HoldingTheStampingLeavesAnAttachedStoreAlone)
+{
+    karbo::test::TempDir otherDir;
+    auto other = OpenDb(otherDir.path());
+    ASSERT_TRUE(other);
+    TnxDictionary d;
+    d.Fields = {Fld("V", nxtInt32)};
+    ASSERT_EQ(other->TableBuild(false, "X", "", d), nxOK);
+    const QStringList otherSchema = Schema(otherDir.path());
+    ASSERT_TRUE(otherSchema.join(u'\n').contains(u"nx$c1_I"));
+    ASSERT_EQ(Db->AttachForReading("Other", *other), nxOK) << LastEngineMessage().toStdString();
+    const QStringList schema = Schema(Dir.path());
+    ASSERT_EQ(Db->TransactionStart(false), nxOK);
+    bool deferred = false;
+    ASSERT_EQ(Db->ChangeTimeDefer("A", "", deferred), nxOK) << LastEngineMessage().toStdString();
+    ASSERT_TRUE(deferred);
+    ASSERT_EQ(Db->ChangeTimeRestore("A", ""), nxOK) << LastEngineMessage().toStdString();
+    ASSERT_EQ(Db->TransactionCommit(), nxOK);
+    EXPECT_EQ(Schema(Dir.path()), schema);
+    EXPECT_EQ(Schema(otherDir.path()), otherSchema);
+}
+
 } // namespace
 
 } // namespace changetimetest

@@ -87,6 +87,33 @@ TEST(StoreSettings, TemporaryFilesOfAConnectionStayInMemory)
     EXPECT_EQ(PragmaOf(*c, QStringLiteral("temp_store")), memory);
 }
 
+// A working store (packed, then deleted) waits for no disk; every other
+// store keeps the synchronous writes of a store in the write-ahead log.
+TEST(StoreSettings, OnlyAWorkingStoreWaitsForNoDisk)
+{
+    QTemporaryDir dir;
+    auto c = OpenSqliteBackend(dir.filePath(QStringLiteral("store.sqlite")), TBackendOptions());
+    constexpr int off = 0, normal = 1;
+    EXPECT_EQ(PragmaOf(*c, QStringLiteral("synchronous")), normal);
+    c->SetScratch();
+    EXPECT_EQ(PragmaOf(*c, QStringLiteral("synchronous")), off);
+    auto other = OpenSqliteBackend(dir.filePath(QStringLiteral("store.sqlite")), TBackendOptions());
+    EXPECT_EQ(PragmaOf(*other, QStringLiteral("synchronous")), normal);
+}
+
+// Inside a transaction a store's durability cannot change (SQLite refuses
+// it there), and a database server's store stays as its server keeps it.
+TEST(StoreSettings, AWorkingStoreIsMadeOutsideATransactionOnly)
+{
+    karbo::test::TempDir dir;
+    const auto db = OpenDb(dir.path());
+    ASSERT_TRUE(db);
+    ASSERT_EQ(db->TransactionStart(false), nxOK);
+    EXPECT_NE(db->SetScratch(), nxOK);
+    ASSERT_EQ(db->TransactionRollback(), nxOK);
+    EXPECT_EQ(db->SetScratch(), nxOK) << LastEngineMessage().toStdString();
+}
+
 TEST(StoreSettings, DirectReaderReadsAsTheEngine)
 {
     QTemporaryDir dir;

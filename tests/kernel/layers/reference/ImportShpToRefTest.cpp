@@ -269,6 +269,46 @@ TEST_F(ImportShpToRef, AFileFilledByTheImportKeepsTheIndexesOfAGraphicFile)
     }
 }
 
+// The objects and their records are written with the stamping of the two
+// tables' change times held, each stamped once at the end: both are newer
+// after the run, the external table (stamped last) the latest written, and
+// the store's triggers are what they were, so that later writes stamp them.
+TEST_F(ImportShpToRef, TheFileAndItsExternalTableAreStampedOnceAndKeepTheirStamping)
+{
+    const QString store = GrfFixture::Dir.path();
+    const auto stamp = [&](const QString& Table) {
+        return karbo::test::StoreFileRows(store, u("SELECT c.changed FROM \"nx$changes\" c JOIN \"nx$tables\" t ON "
+                                                   "t.id = c.table_id WHERE t.name = '%1'")
+                                                     .arg(Table))
+            .value(0)
+            .toLongLong();
+    };
+    const auto triggers = [&] {
+        return karbo::test::StoreFileRows(store, u("SELECT name || ' ' || sql FROM sqlite_master WHERE type = 'trigger' "
+                                                   "AND name LIKE 'nx$c%' ORDER BY name"));
+    };
+    const QString shp = Shp(u("body"));
+    WriteShp(shp, SHPT_POINT, {{{At(0, 0)}}, {{At(1, 1)}}});
+    WriteDbf(shp, {{1, "a"}, {2, "b"}});
+    auto first = Controller(shp);
+    first->Import();
+    ASSERT_EQ(first->LastResult(), lrOK) << ShownTexts().join(u("\n")).toStdString();
+    const QStringList before = triggers();
+    ASSERT_FALSE(before.filter(u("mapa_Dat")).isEmpty()) << before.join(u("\n")).toStdString();
+    const qint64 objects = stamp(u("mapa")), records = stamp(u("mapa_Dat"));
+    ASSERT_GT(objects, 0);
+    auto second = Controller(shp);
+    second->Import();
+    ASSERT_EQ(second->LastResult(), lrOK) << ShownTexts().join(u("\n")).toStdString();
+    EXPECT_EQ(triggers(), before);
+    EXPECT_GT(stamp(u("mapa")), objects);
+    EXPECT_GT(stamp(u("mapa_Dat")), std::max(records, stamp(u("mapa"))));
+    const QString datId =
+        karbo::test::StoreFileRows(store, u("SELECT id FROM \"nx$tables\" WHERE name = 'mapa_Dat'")).value(0);
+    EXPECT_EQ(karbo::test::StoreFileRows(store, u("SELECT owner FROM \"nx$changes\" WHERE table_id = 0")),
+              QStringList{datId});
+}
+
 TEST_F(ImportShpToRef, AFileOfOnlyBadShapesIsNoSuccessAndIsNotAttached)
 {
     const QString shp = Shp(u("spatne"));
