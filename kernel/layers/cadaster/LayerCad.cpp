@@ -60,31 +60,6 @@ IidaDatabasePtr databaseOf(const QString& Session, const QString& Database)
 // ---------------------------------------------------------------- what both share
 
 template <class TFileClass, class TIntf>
-void TLayerAreaData<TFileClass, TIntf>::AttachData(const QString& Database)
-{
-    FDataFile = AttachDataFile(Database);
-}
-
-template <class TFileClass, class TIntf>
-bool TLayerAreaData<TFileClass, TIntf>::DataThere()
-{
-    const QString database = Database();
-    return TableThere(FDataFile, [this, &database] { return AttachDataFile(database); });
-}
-
-template <class TFileClass, class TIntf>
-void TLayerAreaData<TFileClass, TIntf>::DetachData()
-{
-    CloseAndNil(FDataFile);
-}
-
-template <class TFileClass, class TIntf>
-bool TLayerAreaData<TFileClass, TIntf>::ExistsDataFile()
-{
-    return DataThere();
-}
-
-template <class TFileClass, class TIntf>
 typename TLayerAreaData<TFileClass, TIntf>::TRec TLayerAreaData<TFileClass, TIntf>::GetData(int32_t Number)
 {
     TRec rec;
@@ -98,14 +73,6 @@ QString TLayerAreaData<TFileClass, TIntf>::GetName(int32_t Number, const QString
 {
     const TRec rec = GetData(Number);
     return rec.Number > 0 ? rec.Name : Default;
-}
-
-template <class TFileClass, class TIntf>
-void TLayerAreaData<TFileClass, TIntf>::GetNames(QStringList& Names, bool WithGrfNumbers)
-{
-    Names.clear();
-    if (DataThere())
-        FDataFile->GetNames(Names, WithGrfNumbers);
 }
 
 template <class TFileClass, class TIntf>
@@ -161,12 +128,6 @@ QString TLayerAreaData<TFileClass, TIntf>::ObjectName(const QString& TableName, 
 {
     (void)TableName;
     return GetData(aIdt.Number).Name;
-}
-
-template <class TFileClass, class TIntf>
-QString TLayerAreaData<TFileClass, TIntf>::DataFileInfo()
-{
-    return DataThere() ? FDataFile->GetAppData(QStringLiteral("Info")) : QString();
 }
 
 template <class TFileClass, class TIntf>
