@@ -15,6 +15,7 @@
 //
 // Main thread only.
 #include "kernel/base/MapInterface.h"
+#include "kernel/base/Messages.h"
 #include "kernel/base/services/LayerBackground.h"
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/layers/LayerComm.h"
@@ -209,6 +210,18 @@ protected:
     void DetachData() override { CloseAndNil(FDataFile); }
     // The data table of the database; null when it cannot be attached.
     virtual TFilePtr AttachDataFile(const QString& Database) { return TFileClass::Attach(Database, Def().DataTable); }
+    // The data table opened in Session with the table's Options, for a
+    // browser; null, with the error shown, when it cannot open.
+    template <class TOptions>
+    TFilePtr OpenData(const QString& Session, const TOptions& Options)
+    {
+        const QString database = Database();
+        TIdaError error;
+        TFilePtr file = TFileClass::Open(Session, database, Def().DataTable, Options, error);
+        if (!file)
+            MessageOpenTableError(database, Def().DataTable, error);
+        return file;
+    }
 
     TFilePtr FDataFile;
 };
@@ -292,7 +305,10 @@ protected:
     }
     // The register opened for a browser; null, with the error shown, when
     // it cannot open.
-    std::shared_ptr<typename TFileClass::Intf> OpenForBrowser();
+    std::shared_ptr<typename TFileClass::Intf> OpenForBrowser()
+    {
+        return this->OpenData(admintables::AdminSession, false);
+    }
     // The single choice over the register's source; the municipalities run
     // it in the multi-selection browser.
     virtual bool RunSelect(const IidaDataSourcePtr& Source, void* Rec);

@@ -167,17 +167,6 @@ TReadResult TLayerAdminTable<TFileClass, TIntf>::FindText(const QString& Text, I
 }
 
 template <class TFileClass, class TIntf>
-std::shared_ptr<typename TFileClass::Intf> TLayerAdminTable<TFileClass, TIntf>::OpenForBrowser()
-{
-    const QString database = Database();
-    TIdaError error;
-    auto file = TFileClass::Open(AdminSession, database, Def().DataTable, false, error);
-    if (!file)
-        MessageOpenTableError(database, Def().DataTable, error);
-    return file;
-}
-
-template <class TFileClass, class TIntf>
 bool TLayerAdminTable<TFileClass, TIntf>::RunSelect(const IidaDataSourcePtr& Source, void* Rec)
 {
     return TBrowserDlg::Select(Source, TFileClass::Wizards(), FBrowserName, QString(), FCaption, Rec);

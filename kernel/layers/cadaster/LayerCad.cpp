@@ -139,12 +139,7 @@ bool TLayerAreaData<TFileClass, TIntf>::Browser(std::shared_ptr<IGrfObject>& Grf
 template <class TFileClass, class TIntf>
 typename TLayerAreaData<TFileClass, TIntf>::TFilePtr TLayerAreaData<TFileClass, TIntf>::OpenForBrowser()
 {
-    const QString database = Database();
-    TIdaError error;
-    auto file = TFileClass::Open(AreaSession, database, Def().DataTable, BrowserOptions, error);
-    if (!file)
-        MessageOpenTableError(database, Def().DataTable, error);
-    return file;
+    return this->OpenData(AreaSession, BrowserOptions);
 }
 
 template <class TFileClass, class TIntf>
