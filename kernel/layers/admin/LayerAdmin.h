@@ -157,23 +157,24 @@ private:
 
 // A layer of one level, the first of its definition: the region,
 // area-of-influence, cadastral-area and city-district layers locate at it
-// and name a drawn object by its label.
-template <class TIntf>
-class TOneLevelLayer : public TLayerAdmin, public virtual TIntf
+// and name a drawn object by its label. TBase is TLayerAdmin or a base
+// made on it.
+template <class TIntf, class TBase = TLayerAdmin>
+class TOneLevelLayer : public TBase, public virtual TIntf
 {
 public:
-    QString ObjectName(const IMapObject& MapObject) override { return LabelText(MapObject); }
+    QString ObjectName(const IMapObject& MapObject) override { return this->LabelText(MapObject); }
     using TLayerComm::ObjectName;
     int32_t Locate(const std::shared_ptr<IGrfObject>& Obj, double Share) override
     {
-        return LocateAt(Level(), Obj, Share);
+        return this->LocateAt(Level(), Obj, Share);
     }
-    int32_t Locate(const TMapCoordF& Coord) override { return LocateAt(Level(), Coord); }
-    TIntersections LineIntersection(const TLines& Lines) override { return IntersectAt(Level(), Lines); }
+    int32_t Locate(const TMapCoordF& Coord) override { return this->LocateAt(Level(), Coord); }
+    TIntersections LineIntersection(const TLines& Lines) override { return this->IntersectAt(Level(), Lines); }
 
 protected:
-    explicit TOneLevelLayer(TAdminLayerDef Def) : TLayerAdmin(std::move(Def)) {}
-    uint16_t Level() const { return Def().Levels.first(); }
+    explicit TOneLevelLayer(TAdminLayerDef Def) : TBase(std::move(Def)) {}
+    uint16_t Level() const { return this->Def().Levels.first(); }
 };
 
 // A layer over a data table of its database beside the pile and the

@@ -90,24 +90,6 @@ bool TLayerAreaData<TFileClass, TIntf>::SearchNumber(const QString& aName, int32
 }
 
 template <class TFileClass, class TIntf>
-int32_t TLayerAreaData<TFileClass, TIntf>::Locate(const std::shared_ptr<IGrfObject>& Obj, double Share)
-{
-    return LocateAt(Level(), Obj, Share);
-}
-
-template <class TFileClass, class TIntf>
-int32_t TLayerAreaData<TFileClass, TIntf>::Locate(const TMapCoordF& Coord)
-{
-    return LocateAt(Level(), Coord);
-}
-
-template <class TFileClass, class TIntf>
-TIntersections TLayerAreaData<TFileClass, TIntf>::LineIntersection(const TLines& Lines)
-{
-    return IntersectAt(Level(), Lines);
-}
-
-template <class TFileClass, class TIntf>
 TReadResult TLayerAreaData<TFileClass, TIntf>::FindText(const QString& Text, IMapObjects& Objects)
 {
     if (!DataThere())
@@ -115,12 +97,6 @@ TReadResult TLayerAreaData<TFileClass, TIntf>::FindText(const QString& Text, IMa
     const TAreaTableDef& d = TFileClass::TableDef();
     return FDataFile->FindText(Text, TFileClass::Wizards(), FindTextMax(), false,
                                FoundObjects(FDataFile, Level(), Objects, TFileClass::Fields()[d.NumberField].Name));
-}
-
-template <class TFileClass, class TIntf>
-QString TLayerAreaData<TFileClass, TIntf>::ObjectName(const IMapObject& MapObject)
-{
-    return LabelText(MapObject);
 }
 
 template <class TFileClass, class TIntf>

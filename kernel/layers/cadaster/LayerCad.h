@@ -37,10 +37,11 @@ struct TAreaLayerText
 };
 
 template <class TFileClass, class TIntf>
-class TLayerAreaData : public TLayerDataTable<TFileClass, TIntf>
+class TLayerAreaData : public TOneLevelLayer<TIntf, TLayerDataTable<TFileClass, TIntf>>
 {
 public:
-    using TBase = TLayerDataTable<TFileClass, TIntf>;
+    using TBase = TOneLevelLayer<TIntf, TLayerDataTable<TFileClass, TIntf>>;
+    using TBase::Level;
     using typename TBase::TRec;
     using typename TBase::TFilePtr;
     using TBase::FDataFile;
@@ -50,18 +51,14 @@ public:
     using TBase::GetObject;
     using TBase::FindTextMax;
     using TBase::FoundObjects;
-    using TBase::LabelText;
     using TBase::BrowseArea;
-    using TBase::LocateAt;
-    using TBase::IntersectAt;
     using TBase::SelectiveInsert;
     using TBase::FillSelective;
 
     TReadResult FindText(const QString& Text, IMapObjects& Objects) override;
     bool Browser(std::shared_ptr<IGrfObject>& GrfObj) override;
-    QString ObjectName(const IMapObject& MapObject) override;
+    using TBase::ObjectName;
     QString ObjectName(const QString& TableName, const TGrfIdt& aIdt) override;
-    using TLayerComm::ObjectName;
 
     bool ExistsPileFile() override { return this->PileExists(); }
     bool ExistsObjFile() override { return this->ObjExists(); }
@@ -71,9 +68,6 @@ public:
     IXmlDocumentPtr GetList(const QString& Pattern, TMatchMode Mode) override;
     bool SearchNumber(const QString& aName, int32_t& aNumber) override;
     std::shared_ptr<IObjArea> GetObject(int32_t aNumber) override { return this->AreaObject(aNumber, Level()); }
-    int32_t Locate(const std::shared_ptr<IGrfObject>& Obj, double Share) override;
-    int32_t Locate(const TMapCoordF& Coord) override;
-    TIntersections LineIntersection(const TLines& Lines) override;
     bool Select(int32_t& Number) override;
     bool MultiSelect(QList<uint32_t>& Numbers) override;
 
@@ -87,7 +81,6 @@ public:
 
 protected:
     TLayerAreaData(TAdminLayerDef Def, TAreaLayerText Text) : TBase(std::move(Def)), FText(std::move(Text)) {}
-    uint16_t Level() const { return Def().Levels.first(); }
     // The data table opened for a browser; null, with the error shown, when
     // it cannot open.
     TFilePtr OpenForBrowser();
