@@ -83,6 +83,29 @@ bool TConnectModeBar::Offered(TDBAction Action)
     return app && app->ActionExists(Action);
 }
 
+bool TConnectModeBar::HideUnlessOffered(TDBAction Action)
+{
+    const bool offered = Offered(Action);
+    Hidden = !offered;
+    if (!offered && ToolVisible())
+        SetToolVisible(false);
+    return offered;
+}
+
+void TConnectModeBar::TriggersConnect(QAction* Button)
+{
+    connect(Button, &QAction::triggered, this, [this] {
+        if (FConnect)
+            FConnect->trigger();
+    });
+}
+
+void TConnectModeBar::FollowConnect(QAction* Button) const
+{
+    if (FConnect)
+        Button->setEnabled(FConnect->isEnabled());
+}
+
 namespace {
 
 void SetTextColour(QWidget* Control, QPalette::ColorRole Role, Qt::GlobalColor Colour)

@@ -4,10 +4,14 @@
 // distance, the sounds of a chosen and of a missed target, the active
 // rectangle of the object and its target, and the grey connecting line
 // with its disc at the target. Main thread only.
+#include "kernel/base/DbActionTable.h"
+#include "kernel/base/MapInterface.h"
 #include "kernel/base/MapTypes.h"
+#include "kernel/base/services/MapOMD.h"
 #include "kernel/base/services/SoundMgr.h"
 #include "kernel/forms/MapToolBar.h"
 
+#include <QPointer>
 #include <initializer_list>
 #include <memory>
 
@@ -37,7 +41,9 @@ void PaintLine(IMapCanvas& MC, const TAbscissa& Line);
 
 // The place and looks the connect modes' tool bars share: docked in the main
 // window's dock 1 at position 3, row 0, at the top or bottom only (they are
-// too wide for the sides), hidden at first and shown with their mode.
+// too wide for the sides), hidden at first and shown with their mode; the
+// bar hidden while the application offers no connection, the running mode,
+// and the button that starts the application's connection command.
 class TConnectModeBar : public TMapToolBar
 {
 public:
@@ -51,6 +57,23 @@ public:
 protected:
     // Whether the application offers the connection at all.
     static bool Offered(TDBAction Action);
+    // Whether the application offers Action; the bar is hidden (and hides
+    // now) while it does not.
+    bool HideUnlessOffered(TDBAction Action);
+    static IMapOMDPtr Omd() { return Map ? Map->GetOMD() : nullptr; }
+    // The running mode Mode as TMode; null while it does not run.
+    template <class TMode>
+    static std::shared_ptr<TMode> RunningMode(TOperatingModeType Mode)
+    {
+        const IMapOMDPtr omd = Omd();
+        return omd ? std::dynamic_pointer_cast<TMode>(omd->GetRunningMode(Mode)) : nullptr;
+    }
+    // Button runs the application's connection command FConnect (bound by
+    // the bar's activation) while there is one; FollowConnect gives it the
+    // command's state.
+    void TriggersConnect(QAction* Button);
+    void FollowConnect(QAction* Button) const;
+    QPointer<QAction> FConnect;
     // A label of the bar, and a read-only edit, their text in Colour
     // (Qt::color0: the default).
     static QLabel* NewLabel(QWidget* Owner, const char* Name, const QString& Text, Qt::GlobalColor Colour = Qt::color0);

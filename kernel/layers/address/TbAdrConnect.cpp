@@ -35,10 +35,7 @@ TTBAdrConnect::TTBAdrConnect(QWidget* Owner) : TConnectModeBar(Owner, Caption, I
     QToolBar* bar = ToolBar();
     AdrConnectBtn = NewItem(this, "AdrConnectBtn", QStringLiteral("Změna adresy"),
                             QStringLiteral("Připojit k jiné adrese"), -1);
-    connect(AdrConnectBtn, &QAction::triggered, this, [this] {
-        if (FConnect)
-            FConnect->trigger();
-    });
+    TriggersConnect(AdrConnectBtn);
     A_AdrSelect = NewItem(TBActions, "A_AdrSelect", QStringLiteral("Vyhledat adresu"),
                           QStringLiteral("Vyhledat adresu v seznamu"), -1);
     A_AdrSelect->setProperty("Category", Category);
@@ -90,7 +87,7 @@ void TTBAdrConnect::Activate()
 
 std::shared_ptr<TOMAdrConnect> TTBAdrConnect::Running()
 {
-    return std::dynamic_pointer_cast<TOMAdrConnect>(RunningModeOf(omAdrConnect));
+    return RunningMode<TOMAdrConnect>(omAdrConnect);
 }
 
 void TTBAdrConnect::ShowAddress(int32_t AddressId)
@@ -124,14 +121,10 @@ void TTBAdrConnect::UpdateControls()
     TConnectModeBar::UpdateControls();
     QToolBar* bar = ToolBar();
     bar->setUpdatesEnabled(false);
-    const bool offered = Offered(dbaAdrConnect);
-    Hidden = !offered;
-    if (!offered && ToolVisible())
-        SetToolVisible(false);
+    HideUnlessOffered(dbaAdrConnect);
     const bool active = ModeOnTop(omAdrConnect);
     FCommands.Enable(active);
-    if (FConnect)
-        AdrConnectBtn->setEnabled(FConnect->isEnabled());
+    FollowConnect(AdrConnectBtn);
     const bool editing = active && !IsAppState(asProcess);
     A_AdrSelect->setEnabled(editing);
     for (QLineEdit* edit : {CadasterEdi, DescriptiveNumberEdi, StreetEdi, OrientationNumberEdi})

@@ -10,7 +10,6 @@
 #include "kernel/layers/ConnectModeParts.h"
 #include "kernel/modes/EditToolBars.h"
 
-#include <QPointer>
 #include <memory>
 
 class QAction;
@@ -58,7 +57,6 @@ private:
     void ShowAddress(int32_t AddressId);
 
     TModeCommandItems FCommands;
-    QPointer<QAction> FConnect;
 };
 
 // Registers the tool bar's class by its name, as the address layer's

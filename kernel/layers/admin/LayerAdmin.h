@@ -15,6 +15,7 @@
 //
 // Main thread only.
 #include "kernel/base/MapInterface.h"
+#include "kernel/base/Messages.h"
 #include "kernel/base/services/LayerBackground.h"
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/layers/LayerComm.h"
@@ -156,23 +157,74 @@ private:
 
 // A layer of one level, the first of its definition: the region,
 // area-of-influence, cadastral-area and city-district layers locate at it
-// and name a drawn object by its label.
-template <class TIntf>
-class TOneLevelLayer : public TLayerAdmin, public virtual TIntf
+// and name a drawn object by its label. TBase is TLayerAdmin or a base
+// made on it.
+template <class TIntf, class TBase = TLayerAdmin>
+class TOneLevelLayer : public TBase, public virtual TIntf
 {
 public:
-    QString ObjectName(const IMapObject& MapObject) override { return LabelText(MapObject); }
+    QString ObjectName(const IMapObject& MapObject) override { return this->LabelText(MapObject); }
     using TLayerComm::ObjectName;
     int32_t Locate(const std::shared_ptr<IGrfObject>& Obj, double Share) override
     {
-        return LocateAt(Level(), Obj, Share);
+        return this->LocateAt(Level(), Obj, Share);
     }
-    int32_t Locate(const TMapCoordF& Coord) override { return LocateAt(Level(), Coord); }
-    TIntersections LineIntersection(const TLines& Lines) override { return IntersectAt(Level(), Lines); }
+    int32_t Locate(const TMapCoordF& Coord) override { return this->LocateAt(Level(), Coord); }
+    TIntersections LineIntersection(const TLines& Lines) override { return this->IntersectAt(Level(), Lines); }
 
 protected:
-    explicit TOneLevelLayer(TAdminLayerDef Def) : TLayerAdmin(std::move(Def)) {}
-    uint16_t Level() const { return Def().Levels.first(); }
+    explicit TOneLevelLayer(TAdminLayerDef Def) : TBase(std::move(Def)) {}
+    uint16_t Level() const { return this->Def().Levels.first(); }
+};
+
+// A layer over a data table of its database beside the pile and the
+// objects (the municipalities', the districts', the cadastral areas'): the
+// table attached with the layer and attached again when it was made after
+// the activation (the first import into a running program), its names and
+// its "Info".
+template <class TFileClass, class TIntf>
+class TLayerDataTable : public TLayerAdmin, public virtual TIntf
+{
+public:
+    using TRec = typename TFileClass::TRec;
+    using TFilePtr = std::shared_ptr<typename TFileClass::Intf>;
+
+    bool HasData() override { return DataThere(); }
+    std::shared_ptr<IGrfObject> GetObject(const TGrfIdt& Idt) override { return TLayerAdmin::GetObject(Idt); }
+    void GetNames(QStringList& Names, bool WithGrfNumbers) override
+    {
+        Names.clear();
+        if (DataThere())
+            FDataFile->GetNames(Names, WithGrfNumbers);
+    }
+    QString DataFileInfo() override { return DataThere() ? FDataFile->GetAppData(QStringLiteral("Info")) : QString(); }
+    bool DataThere()
+    {
+        const QString database = Database();
+        return TableThere(FDataFile, [this, &database] { return AttachDataFile(database); });
+    }
+    const TFilePtr& DataFile() const { return FDataFile; }
+
+protected:
+    using TLayerAdmin::TLayerAdmin;
+    void AttachData(const QString& Database) override { FDataFile = AttachDataFile(Database); }
+    void DetachData() override { CloseAndNil(FDataFile); }
+    // The data table of the database; null when it cannot be attached.
+    virtual TFilePtr AttachDataFile(const QString& Database) { return TFileClass::Attach(Database, Def().DataTable); }
+    // The data table opened in Session with the table's Options, for a
+    // browser; null, with the error shown, when it cannot open.
+    template <class TOptions>
+    TFilePtr OpenData(const QString& Session, const TOptions& Options)
+    {
+        const QString database = Database();
+        TIdaError error;
+        TFilePtr file = TFileClass::Open(Session, database, Def().DataTable, Options, error);
+        if (!file)
+            MessageOpenTableError(database, Def().DataTable, error);
+        return file;
+    }
+
+    TFilePtr FDataFile;
 };
 
 // ---------------------------------------------------------------- regions
@@ -218,23 +270,26 @@ private:
 
 // The register-based part of the district and municipality layers.
 template <class TFileClass, class TIntf>
-class TLayerAdminTable : public TLayerAdmin, public virtual TIntf
+class TLayerAdminTable : public TLayerDataTable<TFileClass, TIntf>
 {
 public:
     using TRec = typename TFileClass::TRec;
+    using TLayerDataTable<TFileClass, TIntf>::FDataFile;
+    using TLayerDataTable<TFileClass, TIntf>::DataThere;
+    using TLayerDataTable<TFileClass, TIntf>::Def;
+    using TLayerDataTable<TFileClass, TIntf>::Database;
+    using TLayerDataTable<TFileClass, TIntf>::FindTextMax;
+    using TLayerDataTable<TFileClass, TIntf>::FoundObjects;
+    using TLayerDataTable<TFileClass, TIntf>::SelectiveInsert;
+    using TLayerDataTable<TFileClass, TIntf>::FillSelective;
 
     TReadResult FindText(const QString& Text, IMapObjects& Objects) override;
-    QString DataFileInfo() override;
-    std::shared_ptr<IGrfObject> GetObject(const TGrfIdt& Idt) override { return TLayerAdmin::GetObject(Idt); }
 
-    bool PileFileExists() override { return PileExists(); }
-    bool ObjFileExists() override { return ObjExists(); }
-    bool DataFileExistsHere();
-    bool HasData() override { return DataFileExistsHere(); }
+    bool PileFileExists() override { return this->PileExists(); }
+    bool ObjFileExists() override { return this->ObjExists(); }
     TRec GetData(int32_t Number) override;
     int32_t GetNumber(const QString& Name) override;
     QString GetName(int32_t Number, const QString& Default) override;
-    void GetNames(QStringList& Names, bool WithGrfNumbers) override;
     bool Select(int32_t& Number) override;
     bool MultiSelect(QList<uint32_t>& Numbers) override;
 
@@ -245,20 +300,20 @@ public:
 
 protected:
     TLayerAdminTable(TAdminLayerDef Def, QString BrowserName, QString Caption, QString TempFailure)
-        : TLayerAdmin(std::move(Def)), FBrowserName(std::move(BrowserName)), FCaption(std::move(Caption)),
-          FTempFailure(std::move(TempFailure))
+        : TLayerDataTable<TFileClass, TIntf>(std::move(Def)), FBrowserName(std::move(BrowserName)),
+          FCaption(std::move(Caption)), FTempFailure(std::move(TempFailure))
     {
     }
-    void AttachData(const QString& Database) override;
-    void DetachData() override;
     // The register opened for a browser; null, with the error shown, when
     // it cannot open.
-    std::shared_ptr<typename TFileClass::Intf> OpenForBrowser();
+    std::shared_ptr<typename TFileClass::Intf> OpenForBrowser()
+    {
+        return this->OpenData(admintables::AdminSession, false);
+    }
     // The single choice over the register's source; the municipalities run
     // it in the multi-selection browser.
     virtual bool RunSelect(const IidaDataSourcePtr& Source, void* Rec);
 
-    std::shared_ptr<typename TFileClass::Intf> FDataFile;
     const QString FBrowserName;
     const QString FCaption;
     const QString FTempFailure;
@@ -279,7 +334,7 @@ public:
     using TLayerComm::ObjectName;
     using TLayerAdminTable::GetObject;
 
-    bool DataFileExists() override { return DataFileExistsHere(); }
+    bool DataFileExists() override { return DataThere(); }
     bool ExistsTownship(int32_t Number) override;
     std::shared_ptr<IObjArea> GetObject(int32_t aNumber) override;
     int32_t Locate(const std::shared_ptr<IGrfObject>& Obj, double Share) override;
@@ -306,7 +361,7 @@ public:
     using TLayerComm::ObjectName;
     using TLayerAdminTable::GetObject;
 
-    bool ExistsDataFile() override { return DataFileExistsHere(); }
+    bool ExistsDataFile() override { return DataThere(); }
     bool ExistsVillage(int32_t Number) override;
     IXmlDocumentPtr GetList(const QString& Filter) override;
     std::shared_ptr<IObjArea> GetObject(int32_t aNumber, bool aEC) override;

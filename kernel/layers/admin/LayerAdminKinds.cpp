@@ -135,30 +135,10 @@ QString TLayerReg::DataFileInfo()
 // ---------------------------------------------------------------- the register-based layers
 
 template <class TFileClass, class TIntf>
-void TLayerAdminTable<TFileClass, TIntf>::AttachData(const QString& Database)
-{
-    FDataFile = TFileClass::Attach(Database, Def().DataTable);
-}
-
-template <class TFileClass, class TIntf>
-void TLayerAdminTable<TFileClass, TIntf>::DetachData()
-{
-    CloseAndNil(FDataFile);
-}
-
-template <class TFileClass, class TIntf>
-bool TLayerAdminTable<TFileClass, TIntf>::DataFileExistsHere()
-{
-    const QString database = Database();
-    const QString table = Def().DataTable;
-    return TableThere(FDataFile, [&] { return TFileClass::Attach(database, table); });
-}
-
-template <class TFileClass, class TIntf>
 typename TLayerAdminTable<TFileClass, TIntf>::TRec TLayerAdminTable<TFileClass, TIntf>::GetData(int32_t Number)
 {
     TRec rec;
-    if (DataFileExistsHere())
+    if (DataThere())
         FDataFile->RecordRead(Number, rec);
     return rec;
 }
@@ -167,48 +147,23 @@ template <class TFileClass, class TIntf>
 int32_t TLayerAdminTable<TFileClass, TIntf>::GetNumber(const QString& Name)
 {
     TRec rec;
-    return DataFileExistsHere() && FDataFile->RecordRead(Name, rec) ? rec.Number : -1;
+    return DataThere() && FDataFile->RecordRead(Name, rec) ? rec.Number : -1;
 }
 
 template <class TFileClass, class TIntf>
 QString TLayerAdminTable<TFileClass, TIntf>::GetName(int32_t Number, const QString& Default)
 {
     TRec rec;
-    return DataFileExistsHere() && FDataFile->RecordRead(Number, rec) ? rec.Name : Default;
-}
-
-template <class TFileClass, class TIntf>
-void TLayerAdminTable<TFileClass, TIntf>::GetNames(QStringList& Names, bool WithGrfNumbers)
-{
-    Names.clear();
-    if (DataFileExistsHere())
-        FDataFile->GetNames(Names, WithGrfNumbers);
+    return DataThere() && FDataFile->RecordRead(Number, rec) ? rec.Name : Default;
 }
 
 template <class TFileClass, class TIntf>
 TReadResult TLayerAdminTable<TFileClass, TIntf>::FindText(const QString& Text, IMapObjects& Objects)
 {
-    if (!DataFileExistsHere())
+    if (!DataThere())
         return lrOK;
     return FDataFile->FindText(Text, TFileClass::Wizards(), FindTextMax(), false,
                                FoundObjects(FDataFile, Def().Levels.first(), Objects));
-}
-
-template <class TFileClass, class TIntf>
-QString TLayerAdminTable<TFileClass, TIntf>::DataFileInfo()
-{
-    return DataFileExistsHere() ? FDataFile->GetAppData(QStringLiteral("Info")) : QString();
-}
-
-template <class TFileClass, class TIntf>
-std::shared_ptr<typename TFileClass::Intf> TLayerAdminTable<TFileClass, TIntf>::OpenForBrowser()
-{
-    const QString database = Database();
-    TIdaError error;
-    auto file = TFileClass::Open(AdminSession, database, Def().DataTable, false, error);
-    if (!file)
-        MessageOpenTableError(database, Def().DataTable, error);
-    return file;
 }
 
 template <class TFileClass, class TIntf>
@@ -394,7 +349,7 @@ bool TLayerVlg::ExistsVillage(int32_t Number)
 
 IXmlDocumentPtr TLayerVlg::GetList(const QString& Filter)
 {
-    if (DataFileExistsHere())
+    if (DataThere())
         return FDataFile->GetList(Filter);
     return TXmlDocument::Create(QStringLiteral("village-list"));
 }

@@ -60,31 +60,6 @@ IidaDatabasePtr databaseOf(const QString& Session, const QString& Database)
 // ---------------------------------------------------------------- what both share
 
 template <class TFileClass, class TIntf>
-void TLayerAreaData<TFileClass, TIntf>::AttachData(const QString& Database)
-{
-    FDataFile = AttachDataFile(Database);
-}
-
-template <class TFileClass, class TIntf>
-bool TLayerAreaData<TFileClass, TIntf>::DataThere()
-{
-    const QString database = Database();
-    return TableThere(FDataFile, [this, &database] { return AttachDataFile(database); });
-}
-
-template <class TFileClass, class TIntf>
-void TLayerAreaData<TFileClass, TIntf>::DetachData()
-{
-    CloseAndNil(FDataFile);
-}
-
-template <class TFileClass, class TIntf>
-bool TLayerAreaData<TFileClass, TIntf>::ExistsDataFile()
-{
-    return DataThere();
-}
-
-template <class TFileClass, class TIntf>
 typename TLayerAreaData<TFileClass, TIntf>::TRec TLayerAreaData<TFileClass, TIntf>::GetData(int32_t Number)
 {
     TRec rec;
@@ -98,14 +73,6 @@ QString TLayerAreaData<TFileClass, TIntf>::GetName(int32_t Number, const QString
 {
     const TRec rec = GetData(Number);
     return rec.Number > 0 ? rec.Name : Default;
-}
-
-template <class TFileClass, class TIntf>
-void TLayerAreaData<TFileClass, TIntf>::GetNames(QStringList& Names, bool WithGrfNumbers)
-{
-    Names.clear();
-    if (DataThere())
-        FDataFile->GetNames(Names, WithGrfNumbers);
 }
 
 template <class TFileClass, class TIntf>
@@ -123,24 +90,6 @@ bool TLayerAreaData<TFileClass, TIntf>::SearchNumber(const QString& aName, int32
 }
 
 template <class TFileClass, class TIntf>
-int32_t TLayerAreaData<TFileClass, TIntf>::Locate(const std::shared_ptr<IGrfObject>& Obj, double Share)
-{
-    return LocateAt(Level(), Obj, Share);
-}
-
-template <class TFileClass, class TIntf>
-int32_t TLayerAreaData<TFileClass, TIntf>::Locate(const TMapCoordF& Coord)
-{
-    return LocateAt(Level(), Coord);
-}
-
-template <class TFileClass, class TIntf>
-TIntersections TLayerAreaData<TFileClass, TIntf>::LineIntersection(const TLines& Lines)
-{
-    return IntersectAt(Level(), Lines);
-}
-
-template <class TFileClass, class TIntf>
 TReadResult TLayerAreaData<TFileClass, TIntf>::FindText(const QString& Text, IMapObjects& Objects)
 {
     if (!DataThere())
@@ -151,22 +100,10 @@ TReadResult TLayerAreaData<TFileClass, TIntf>::FindText(const QString& Text, IMa
 }
 
 template <class TFileClass, class TIntf>
-QString TLayerAreaData<TFileClass, TIntf>::ObjectName(const IMapObject& MapObject)
-{
-    return LabelText(MapObject);
-}
-
-template <class TFileClass, class TIntf>
 QString TLayerAreaData<TFileClass, TIntf>::ObjectName(const QString& TableName, const TGrfIdt& aIdt)
 {
     (void)TableName;
     return GetData(aIdt.Number).Name;
-}
-
-template <class TFileClass, class TIntf>
-QString TLayerAreaData<TFileClass, TIntf>::DataFileInfo()
-{
-    return DataThere() ? FDataFile->GetAppData(QStringLiteral("Info")) : QString();
 }
 
 template <class TFileClass, class TIntf>
@@ -178,12 +115,7 @@ bool TLayerAreaData<TFileClass, TIntf>::Browser(std::shared_ptr<IGrfObject>& Grf
 template <class TFileClass, class TIntf>
 typename TLayerAreaData<TFileClass, TIntf>::TFilePtr TLayerAreaData<TFileClass, TIntf>::OpenForBrowser()
 {
-    const QString database = Database();
-    TIdaError error;
-    auto file = TFileClass::Open(AreaSession, database, Def().DataTable, BrowserOptions, error);
-    if (!file)
-        MessageOpenTableError(database, Def().DataTable, error);
-    return file;
+    return this->OpenData(AreaSession, BrowserOptions);
 }
 
 template <class TFileClass, class TIntf>

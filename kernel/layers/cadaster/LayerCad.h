@@ -37,33 +37,37 @@ struct TAreaLayerText
 };
 
 template <class TFileClass, class TIntf>
-class TLayerAreaData : public TLayerAdmin, public virtual TIntf
+class TLayerAreaData : public TOneLevelLayer<TIntf, TLayerDataTable<TFileClass, TIntf>>
 {
 public:
-    using TRec = typename TFileClass::TRec;
-    using TFilePtr = std::shared_ptr<typename TFileClass::Intf>;
+    using TBase = TOneLevelLayer<TIntf, TLayerDataTable<TFileClass, TIntf>>;
+    using TBase::Level;
+    using typename TBase::TRec;
+    using typename TBase::TFilePtr;
+    using TBase::FDataFile;
+    using TBase::DataThere;
+    using TBase::Def;
+    using TBase::Database;
+    using TBase::GetObject;
+    using TBase::FindTextMax;
+    using TBase::FoundObjects;
+    using TBase::BrowseArea;
+    using TBase::SelectiveInsert;
+    using TBase::FillSelective;
 
     TReadResult FindText(const QString& Text, IMapObjects& Objects) override;
     bool Browser(std::shared_ptr<IGrfObject>& GrfObj) override;
-    bool HasData() override { return DataThere(); }
-    QString ObjectName(const IMapObject& MapObject) override;
+    using TBase::ObjectName;
     QString ObjectName(const QString& TableName, const TGrfIdt& aIdt) override;
-    using TLayerComm::ObjectName;
-    std::shared_ptr<IGrfObject> GetObject(const TGrfIdt& Idt) override { return TLayerAdmin::GetObject(Idt); }
-    QString DataFileInfo() override;
 
-    bool ExistsPileFile() override { return PileExists(); }
-    bool ExistsObjFile() override { return ObjExists(); }
-    bool ExistsDataFile() override;
+    bool ExistsPileFile() override { return this->PileExists(); }
+    bool ExistsObjFile() override { return this->ObjExists(); }
+    bool ExistsDataFile() override { return DataThere(); }
     TRec GetData(int32_t Number) override;
     QString GetName(int32_t Number, const QString& Default) override;
-    void GetNames(QStringList& Names, bool WithGrfNumbers) override;
     IXmlDocumentPtr GetList(const QString& Pattern, TMatchMode Mode) override;
     bool SearchNumber(const QString& aName, int32_t& aNumber) override;
-    std::shared_ptr<IObjArea> GetObject(int32_t aNumber) override { return AreaObject(aNumber, Level()); }
-    int32_t Locate(const std::shared_ptr<IGrfObject>& Obj, double Share) override;
-    int32_t Locate(const TMapCoordF& Coord) override;
-    TIntersections LineIntersection(const TLines& Lines) override;
+    std::shared_ptr<IObjArea> GetObject(int32_t aNumber) override { return this->AreaObject(aNumber, Level()); }
     bool Select(int32_t& Number) override;
     bool MultiSelect(QList<uint32_t>& Numbers) override;
 
@@ -75,18 +79,8 @@ public:
     // Makes the next selective files fail to open (tests).
     static inline bool FailSelectiveFile = false;
 
-    const TFilePtr& DataFile() const { return FDataFile; }
-
 protected:
-    TLayerAreaData(TAdminLayerDef Def, TAreaLayerText Text) : TLayerAdmin(std::move(Def)), FText(std::move(Text)) {}
-    uint16_t Level() const { return Def().Levels.first(); }
-    void AttachData(const QString& Database) override;
-    void DetachData() override;
-    // The data table of the database; null when it cannot be attached.
-    virtual TFilePtr AttachDataFile(const QString& Database) { return TFileClass::Attach(Database, Def().DataTable); }
-    // Whether the data table is there, attached again when it was made after
-    // the activation (the first import into a running program).
-    bool DataThere();
+    TLayerAreaData(TAdminLayerDef Def, TAreaLayerText Text) : TBase(std::move(Def)), FText(std::move(Text)) {}
     // The data table opened for a browser; null, with the error shown, when
     // it cannot open.
     TFilePtr OpenForBrowser();
@@ -94,7 +88,6 @@ protected:
     // shown, when it cannot be made.
     TFilePtr OpenSelective(const TFilePtr& File);
 
-    TFilePtr FDataFile;
     const TAreaLayerText FText;
 };
 

@@ -31,6 +31,8 @@
 
 #include <QScopeGuard>
 
+#include <optional>
+
 namespace {
 
 const QString AbortQuestion = QStringLiteral("Chcete skutečně přerušit průběh?");
@@ -62,9 +64,15 @@ QString NotAttached(const QString& Name)
            QStringLiteral(" není v tabulce připojených aplikačních souborů!");
 }
 
+QString Missing(const QString& Name)
+{
+    return QStringLiteral("Soubor ") + Html(Name) + QStringLiteral(" neexistuje!");
+}
+
 // Warns and answers false unless the user has the files' right Last and
-// the file is attached.
-bool AttachedFileAllowed(const QString& Last, const QString& Refusal, const ILayerGrfCfg* Cfg, const QString& Table)
+// the file is attached, and unless Database is empty its table is there.
+bool AttachedFileAllowed(const QString& Last, const QString& Refusal, const ILayerGrfCfg* Cfg, const QString& Table,
+                         const QString& Database = QString())
 {
     if (!HasFilesRight(Last)) {
         Warning(Refusal);
@@ -74,6 +82,10 @@ bool AttachedFileAllowed(const QString& Last, const QString& Refusal, const ILay
         Warning(NotAttached(Table));
         return false;
     }
+    if (!Database.isEmpty() && !TGrfFile::Exists(Database, Table)) {
+        Warning(Missing(Table));
+        return false;
+    }
     return true;
 }
 
@@ -81,11 +93,6 @@ QString AlreadyAttached(const QString& Name)
 {
     return QStringLiteral("Aplikační soubor ") + Html(Name) +
            QStringLiteral(" již v tabulce připojených aplikačních souborů existuje!");
-}
-
-QString Missing(const QString& Name)
-{
-    return QStringLiteral("Soubor ") + Html(Name) + QStringLiteral(" neexistuje!");
 }
 
 QString NameTaken(const QString& Name)
@@ -100,19 +107,17 @@ QString FileFailed(const QString& Name, const QString& Verb, const QString& Erro
            QStringLiteral("!<br>") + Html(ErrorText);
 }
 
-// Renaming and copying both need the old file attached and present and a
-// valid new name that no attached file nor table holds; warns and answers
-// false at the first refusal.
-template <typename ValidName>
-bool NewNameAccepted(const ILayerGrfCfg* Cfg, const QString& Database, const QString& OldTableName,
-                     const QString& NewTableName, ValidName&& Valid)
+// Renaming and copying both need the user's files' right Last, the old file
+// attached and present and a valid new name that no attached file nor table
+// holds; warns (Refusal without the right) and answers false at the first
+// refusal.
+bool NewNameAccepted(const QString& Last, const QString& Refusal, const ILayerGrfCfg* Cfg, const QString& Database,
+                     const QString& OldTableName, const QString& NewTableName)
 {
-    if (!Cfg || !Cfg->FileExists(OldTableName)) {
-        Warning(NotAttached(OldTableName));
+    if (!AttachedFileAllowed(Last, Refusal, Cfg, OldTableName))
         return false;
-    }
     QString logText;
-    if (!Valid(NewTableName, logText)) {
+    if (!TLayerGRF::ValidGrfTableName(NewTableName, logText)) {
         Warning(logText);
         return false;
     }
@@ -176,6 +181,74 @@ TRunEnd Committed(TRunEnd End, TWriteTransaction& Transaction)
     if (End == reDone && Transaction.Started() && !Transaction.Commit())
         return reFailed;
     return End;
+}
+
+// A file's work database and its internal tables, the layer's read handles
+// of the file closed first when Release; no database when there is none.
+struct TFileTables
+{
+    IidaDatabasePtr Db;
+    QStringList Tables;
+};
+TFileTables FileTables(TLayerGRF& Layer, const QString& TableName, bool Release)
+{
+    if (Release)
+        Layer.ReleaseFileHandles(TableName);
+    TFileTables file{Layer.WorkDatabase(), {}};
+    if (file.Db)
+        Layer.InternalDbTables(TableName, file.Tables);
+    return file;
+}
+
+// What one operation does to a file's table and to each of its internal
+// tables, and how it is told.
+struct TFileTablesOp
+{
+    QString Caption; // of the progress run, before the file's name
+    QString Verb;    // "Grafický soubor … se nepodařilo <Verb>"
+    // After an internal table's name that failed; " se nepodařilo <Verb>!"
+    // when empty.
+    QString Ending = {};
+    std::function<bool(IidaDatabase&)> Main;
+    std::function<bool(IidaDatabase&, const QString&)> Step;
+    // The text a failure is told with; the database's last error when unset.
+    std::function<QString()> LastError = {};
+    // The layer's read handles of the file close first.
+    bool Release = true;
+    // The file's table is a step of the progress run too.
+    bool MainCounted = false;
+};
+
+// Runs Op over the file's table and then its internal tables as one
+// transaction of the layer's work database, so that either all of them
+// changed or none did; answers whether all did.
+bool RunFileTables(TLayerGRF& Layer, const QString& TableName, const TFileTablesOp& Op)
+{
+    const auto [db, tables] = FileTables(Layer, TableName, Op.Release);
+    if (!db)
+        return false;
+    const auto lastError = [&] { return Op.LastError ? Op.LastError() : db->GetLastErrorText(); };
+    TWriteTransaction transaction(db);
+    std::optional<TTablesRun> run;
+    const QString caption = Op.Caption + TableName;
+    if (Op.MainCounted)
+        run.emplace(int(tables.size()) + 1, caption);
+    if (!Op.Main(*db)) {
+        MessageError(FileFailed(TableName, Op.Verb, lastError()));
+        return false;
+    }
+    if (Op.MainCounted)
+        ProgressIncrement(1);
+    else
+        run.emplace(int(tables.size()), caption);
+    const QString ending =
+        Op.Ending.isEmpty() ? QStringLiteral(" se nepodařilo ") + Op.Verb + QLatin1Char('!') : Op.Ending;
+    TRunEnd end = run->Steps(tables, [&](const QString& Table) { return Op.Step(*db, Table); }, ending);
+    run.reset();
+    end = Committed(end, transaction);
+    if (end == reFailed)
+        MessageError(FileFailed(TableName, Op.Verb, lastError()));
+    return end == reDone;
 }
 
 // Adopts one table: the application's name and owner into its information.
@@ -267,40 +340,19 @@ void TLayerGRF::FileCreate(const QString& OldTableName, const QString& NewTableN
 void TLayerGRF::FileDelete(const QString& TableName)
 {
     const std::shared_ptr<ILayerGrfCfg> cfg = DrawConfig();
-    if (!AttachedFileAllowed(QStringLiteral("Delete"),
-                             QStringLiteral("Nemáte oprávnění mazat aplikační soubor!"), cfg.get(),
-                             TableName))
-        return;
     const QString database = GrfDatabaseName();
-    if (!TGrfFile::Exists(database, TableName)) {
-        Warning(Missing(TableName));
+    if (!AttachedFileAllowed(QStringLiteral("Delete"), QStringLiteral("Nemáte oprávnění mazat aplikační soubor!"),
+                             cfg.get(), TableName, database))
         return;
-    }
     // Detached before the table is touched: the entry's read handle closes.
     cfg->FileDelete(TableName);
     cfg->UpdateActiveFile();
-    ReleaseFileHandles(TableName);
-    const IidaDatabasePtr db = WorkDatabase();
-    if (!db)
-        return;
-    QStringList tables;
-    InternalDbTables(TableName, tables);
-    TWriteTransaction transaction(db);
-    if (!db->TableDelete(TableName)) {
-        MessageError(FileFailed(TableName, QStringLiteral("smazat"), db->GetLastErrorText()));
-        return;
-    }
-    TRunEnd end = reDone;
-    {
-        TTablesRun run(int(tables.size()), QStringLiteral("Mazaní připojených databází k ") + TableName);
-        end = run.Steps(tables, [&](const QString& Table) { return db->TableDelete(Table); },
-                        QStringLiteral(" se nepodařilo smazat!"));
-    }
     // All or nothing: else the file and its tables stay, detached.
-    end = Committed(end, transaction);
-    if (end == reFailed)
-        MessageError(FileFailed(TableName, QStringLiteral("smazat"), db->GetLastErrorText()));
-    if (end != reDone)
+    if (!RunFileTables(*this, TableName,
+                       {.Caption = QStringLiteral("Mazaní připojených databází k "),
+                        .Verb = QStringLiteral("smazat"),
+                        .Main = [&](IidaDatabase& Db) { return Db.TableDelete(TableName); },
+                        .Step = [&](IidaDatabase& Db, const QString& Table) { return Db.TableDelete(Table); }}))
         return;
     if (const ILockMgrPtr locks = LockMgr())
         locks->Clear(database, TableName, TGrfIdt::Make(0, 0, INT32_MIN, INT32_MIN),
@@ -311,40 +363,19 @@ void TLayerGRF::FileDelete(const QString& TableName)
 
 void TLayerGRF::FileRename(const QString& OldTableName, const QString& NewTableName)
 {
-    if (!HasFilesRight(QStringLiteral("Rename"))) {
-        Warning(QStringLiteral("Nemáte oprávnění přejmenovat aplikační soubor!"));
-        return;
-    }
     const std::shared_ptr<ILayerGrfCfg> cfg = DrawConfig();
-    if (!NewNameAccepted(cfg.get(), GrfDatabaseName(), OldTableName, NewTableName,
-                         [this](const QString& Name, QString& Text) { return ValidGrfTableName(Name, Text); }))
+    if (!NewNameAccepted(QStringLiteral("Rename"), QStringLiteral("Nemáte oprávnění přejmenovat aplikační soubor!"),
+                         cfg.get(), GrfDatabaseName(), OldTableName, NewTableName))
         return;
-    ReleaseFileHandles(OldTableName);
-    const IidaDatabasePtr db = WorkDatabase();
-    if (!db)
+    if (!RunFileTables(
+            *this, OldTableName,
+            {.Caption = QStringLiteral("Přejmenování připojených databází k "),
+             .Verb = QStringLiteral("přejmenovat"),
+             .Main = [&](IidaDatabase& Db) { return Db.TableRename(OldTableName, NewTableName); },
+             .Step = [&](IidaDatabase& Db, const QString& Table) {
+                 return Db.TableRename(Table, InternalTableName(NewTableName, Table));
+             }}))
         return;
-    QStringList tables;
-    InternalDbTables(OldTableName, tables);
-    {
-        TWriteTransaction transaction(db);
-        if (!db->TableRename(OldTableName, NewTableName)) {
-            MessageError(FileFailed(OldTableName, QStringLiteral("přejmenovat"), db->GetLastErrorText()));
-            return;
-        }
-        TRunEnd end = reDone;
-        {
-            TTablesRun run(int(tables.size()), QStringLiteral("Přejmenování připojených databází k ") + OldTableName);
-            end = run.Steps(
-                tables,
-                [&](const QString& Table) { return db->TableRename(Table, InternalTableName(NewTableName, Table)); },
-                QStringLiteral(" se nepodařilo přejmenovat!"));
-        }
-        end = Committed(end, transaction);
-        if (end == reFailed)
-            MessageError(FileFailed(OldTableName, QStringLiteral("přejmenovat"), db->GetLastErrorText()));
-        if (end != reDone)
-            return;
-    }
     const int index = cfg->GetFileIndex(OldTableName);
     cfg->FileSetTable(index, NewTableName, cfg->GetFilePassword(index));
     cfg->UpdateActiveFile();
@@ -355,47 +386,31 @@ void TLayerGRF::FileRename(const QString& OldTableName, const QString& NewTableN
 void TLayerGRF::FileDuplicate(const QString& OldTableName, const QString& OldPassword, const QString& NewTableName,
                               const QString& NewPassword)
 {
-    if (!HasFilesRight(QStringLiteral("Duplicate"))) {
-        Warning(QStringLiteral("Nemáte oprávnění kopírovat aplikační soubor!"));
-        return;
-    }
     const std::shared_ptr<ILayerGrfCfg> cfg = DrawConfig();
-    if (!NewNameAccepted(cfg.get(), GrfDatabaseName(), OldTableName, NewTableName,
-                         [this](const QString& Name, QString& Text) { return ValidGrfTableName(Name, Text); }))
+    if (!NewNameAccepted(QStringLiteral("Duplicate"), QStringLiteral("Nemáte oprávnění kopírovat aplikační soubor!"),
+                         cfg.get(), GrfDatabaseName(), OldTableName, NewTableName))
         return;
-    const IidaDatabasePtr db = WorkDatabase();
-    if (!db)
-        return;
-    QStringList tables;
-    InternalDbTables(OldTableName, tables);
     // The internal tables carry the password stored for the file.
     const QString internalPassword = cfg->FilePassword(OldTableName);
-    {
-        TWriteTransaction transaction(db);
-        TTablesRun run(int(tables.size()) + 1, QStringLiteral("Duplikování připojených databází k ") + OldTableName);
-        if (!db->TableDuplicate(OldTableName, NewTableName, OldPassword, NewPassword)) {
-            MessageError(FileFailed(OldTableName, QStringLiteral("zkopírovat"), db->GetLastErrorText()));
-            return;
-        }
-        ProgressIncrement(1);
-        const TRunEnd end = Committed(
-            run.Steps(
-                tables,
-                [&](const QString& Table) {
-                    // A table of that name that the file does not own yet is
-                    // never overwritten.
-                    const QString target = InternalTableName(NewTableName, Table);
-                    return !db->TableExists(target) &&
-                           db->TableDuplicate(Table, target, internalPassword, NewPassword);
-                },
-                QStringLiteral(" se nepodařilo zkopírovat!")),
-            transaction);
-        // An interrupted or failed copy leaves nothing of itself behind.
-        if (end == reFailed)
-            MessageError(FileFailed(OldTableName, QStringLiteral("zkopírovat"), db->GetLastErrorText()));
-        if (end != reDone)
-            return;
-    }
+    // An interrupted or failed copy leaves nothing of itself behind.
+    if (!RunFileTables(*this, OldTableName,
+                       {.Caption = QStringLiteral("Duplikování připojených databází k "),
+                        .Verb = QStringLiteral("zkopírovat"),
+                        .Main =
+                            [&](IidaDatabase& Db) {
+                                return Db.TableDuplicate(OldTableName, NewTableName, OldPassword, NewPassword);
+                            },
+                        .Step =
+                            [&](IidaDatabase& Db, const QString& Table) {
+                                // A table of that name that the file does not
+                                // own yet is never overwritten.
+                                const QString target = InternalTableName(NewTableName, Table);
+                                return !Db.TableExists(target) &&
+                                       Db.TableDuplicate(Table, target, internalPassword, NewPassword);
+                            },
+                        .Release = false,
+                        .MainCounted = true}))
+        return;
     cfg->FileAdd(true, NewTableName, NewPassword);
     cfg->UpdateActiveFile();
 }
@@ -409,31 +424,15 @@ void TLayerGRF::FileChangePassword(const QString& TableName, const QString& OldP
                              QStringLiteral("Nemáte oprávnění měnit heslo aplikačního souboru!"), cfg.get(),
                              TableName))
         return;
-    ReleaseFileHandles(TableName);
-    const IidaDatabasePtr db = WorkDatabase();
-    if (!db)
+    if (!RunFileTables(
+            *this, TableName,
+            {.Caption = QStringLiteral("Změna hesla připojených databází k "),
+             .Verb = QStringLiteral("zaheslovat"),
+             .Main = [&](IidaDatabase& Db) { return Db.TableChangePassword(TableName, OldPassword, NewPassword); },
+             .Step = [&](IidaDatabase& Db, const QString& Table) {
+                 return Db.TableChangePassword(Table, OldPassword, NewPassword);
+             }}))
         return;
-    QStringList tables;
-    InternalDbTables(TableName, tables);
-    {
-        TWriteTransaction transaction(db);
-        if (!db->TableChangePassword(TableName, OldPassword, NewPassword)) {
-            MessageError(FileFailed(TableName, QStringLiteral("zaheslovat"), db->GetLastErrorText()));
-            return;
-        }
-        TRunEnd end = reDone;
-        {
-            TTablesRun run(int(tables.size()), QStringLiteral("Změna hesla připojených databází k ") + TableName);
-            end = run.Steps(tables,
-                           [&](const QString& Table) { return db->TableChangePassword(Table, OldPassword, NewPassword); },
-                           QStringLiteral(" se nepodařilo zaheslovat!"));
-        }
-        end = Committed(end, transaction);
-        if (end == reFailed)
-            MessageError(FileFailed(TableName, QStringLiteral("zaheslovat"), db->GetLastErrorText()));
-        if (end != reDone)
-            return;
-    }
     const int index = cfg->GetFileIndex(TableName);
     cfg->FileSetTable(index, cfg->GetFileTableName(index), NewPassword);
     cfg->UpdateActiveFile();
@@ -450,32 +449,18 @@ void TLayerGRF::FileAdopt(const QString& TableName)
         return;
     const QString password = cfg->FilePassword(TableName);
     const QString database = GrfDatabaseName();
-    ReleaseFileHandles(TableName);
-    const IidaDatabasePtr db = WorkDatabase();
-    if (!db)
-        return;
-    QStringList tables;
-    InternalDbTables(TableName, tables);
     const std::shared_ptr<IidaManager> ida = Map->GetIda();
     const auto lastError = [&] { return ida ? ida->GetLastErrorText() : QString(); };
-    {
-        TWriteTransaction transaction(db);
-        if (!AdoptTable(database, TableName, password)) {
-            MessageError(FileFailed(TableName, QStringLiteral("adoptovat"), lastError()));
-            return;
-        }
-        TRunEnd end = reDone;
-        {
-            TTablesRun run(int(tables.size()), QStringLiteral("Adopce připojených databází k ") + TableName);
-            end = run.Steps(tables, [&](const QString& Table) { return AdoptTable(database, Table, password); },
-                           QStringLiteral(" se nepodařilo adoptopvat!"));
-        }
-        end = Committed(end, transaction);
-        if (end == reFailed)
-            MessageError(FileFailed(TableName, QStringLiteral("adoptovat"), lastError()));
-        if (end != reDone)
-            return;
-    }
+    if (!RunFileTables(*this, TableName,
+                       {.Caption = QStringLiteral("Adopce připojených databází k "),
+                        .Verb = QStringLiteral("adoptovat"),
+                        .Ending = QStringLiteral(" se nepodařilo adoptopvat!"),
+                        .Main = [&](IidaDatabase&) { return AdoptTable(database, TableName, password); },
+                        .Step = [&](IidaDatabase&, const QString& Table) {
+                            return AdoptTable(database, Table, password);
+                        },
+                        .LastError = lastError}))
+        return;
     cfg->UpdateActiveFile();
 }
 
@@ -582,21 +567,13 @@ void TLayerGRF::FileInfo(const QString& TableName)
 void TLayerGRF::FilePack(const QString& TableName)
 {
     const std::shared_ptr<ILayerGrfCfg> cfg = DrawConfig();
-    if (!AttachedFileAllowed(QStringLiteral("Pack"),
-                             QStringLiteral("Nemáte oprávnění ztlačit aplikační soubor!"), cfg.get(),
-                             TableName))
+    if (!AttachedFileAllowed(QStringLiteral("Pack"), QStringLiteral("Nemáte oprávnění ztlačit aplikační soubor!"),
+                             cfg.get(), TableName, GrfDatabaseName()))
         return;
-    if (!TGrfFile::Exists(GrfDatabaseName(), TableName)) {
-        Warning(Missing(TableName));
-        return;
-    }
     const QString password = cfg->FilePassword(TableName);
-    ReleaseFileHandles(TableName);
-    const IidaDatabasePtr db = WorkDatabase();
+    const auto [db, tables] = FileTables(*this, TableName, true);
     if (!db)
         return;
-    QStringList tables;
-    InternalDbTables(TableName, tables);
     TTablesRun run(int(tables.size()) + 1, QStringLiteral("Stlačení připojených databází k ") + TableName);
     if (!db->TablePack(TableName, password))
         ProgressError(QStringLiteral("Grafický soubor ") + Html(TableName) + QStringLiteral(" se nepodařilo stlačit"));

@@ -32,10 +32,7 @@ TTBLgtConnect::TTBLgtConnect(QWidget* Owner) : TConnectModeBar(Owner, Caption, I
                             QStringLiteral("Připojit k jinému světelnému zařízení"), 152);
     LgtConnectBtn->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
     LgtConnectBtn->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(LgtConnectBtn, &QAction::triggered, this, [this] {
-        if (FConnect)
-            FConnect->trigger();
-    });
+    TriggersConnect(LgtConnectBtn);
     A_LgtSelect = NewItem(TBActions, "A_LgtSelect", QStringLiteral("Vyhledat zařízení"),
                           QStringLiteral("Vyhledat světelné zařízení"), 150);
     A_LgtSelect->setProperty("Category", Category);
@@ -79,7 +76,7 @@ void TTBLgtConnect::Activate()
 
 std::shared_ptr<TOMLgtConnect> TTBLgtConnect::Running()
 {
-    return std::dynamic_pointer_cast<TOMLgtConnect>(RunningModeOf(omLgtConnect));
+    return RunningMode<TOMLgtConnect>(omLgtConnect);
 }
 
 void TTBLgtConnect::UpdateControls()
@@ -87,14 +84,10 @@ void TTBLgtConnect::UpdateControls()
     TConnectModeBar::UpdateControls();
     QToolBar* bar = ToolBar();
     bar->setUpdatesEnabled(false);
-    const bool offered = Offered(dbaLgtConnect);
-    Hidden = !offered;
-    if (!offered && ToolVisible())
-        SetToolVisible(false);
+    HideUnlessOffered(dbaLgtConnect);
     const bool active = ModeOnTop(omLgtConnect);
     FCommands.Enable(active);
-    if (FConnect)
-        LgtConnectBtn->setEnabled(FConnect->isEnabled());
+    FollowConnect(LgtConnectBtn);
     const bool editing = active && !IsAppState(asProcess);
     A_LgtSelect->setEnabled(editing);
     InventoryNumberEdi->setEnabled(editing);

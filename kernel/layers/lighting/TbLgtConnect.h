@@ -9,7 +9,6 @@
 #include "kernel/layers/ConnectModeParts.h"
 #include "kernel/modes/EditToolBars.h"
 
-#include <QPointer>
 #include <memory>
 
 class QAction;
@@ -48,7 +47,6 @@ private:
     static std::shared_ptr<TOMLgtConnect> Running();
 
     TModeCommandItems FCommands;
-    QPointer<QAction> FConnect;
 };
 
 // Registers the tool bar's class by its name, as the lighting layer's

@@ -17,7 +17,6 @@
 const QString TLayerDigCfg::CodeTableName = QStringLiteral("DigCodeFile");
 const QString TLayerDigCfg::LevelsCodeName = QStringLiteral("DigLevels");
 const QString TLayerDigCfg::GroupsCodeName = QStringLiteral("DigGroups");
-const TWindowCheck TLayerDigCfg::AllWindows = {true, true, true, true};
 
 namespace {
 
@@ -87,7 +86,7 @@ TDigCfgRec makeDefaults()
 {
     TDigCfgRec r;
     r.ScaleRange = {0, 8000};
-    r.Draw = TLayerDigCfg::AllWindows;
+    r.Draw = layercfg::AllWindows;
     r.Ident = {false, false, false, false};
     r.Vertices.Draw = {false, false, false, false};
     r.Vertices.ScaleRange = {0, 500};
@@ -97,7 +96,7 @@ TDigCfgRec makeDefaults()
     r.Vertices.Opacity = 255;
     r.RenderQuality = lrqCommon;
     for (TDigCfgType& t : r.Types)
-        t = {TLayerDigCfg::AllWindows, TLayerDigCfg::AllWindows};
+        t = {layercfg::AllWindows, layercfg::AllWindows};
     return r;
 }
 

@@ -75,7 +75,6 @@ public:
     static const TDigCfgRec& Defaults();
     static const TPileAttr& LevelStyleDefault();
     static const THighLightedCfgRec& MonoStyleDefault();
-    static const TWindowCheck AllWindows;
 
     // ---- TLayerConfig -----------------------------------------------------
     bool GetDraw(TWinID WinID) override;

@@ -68,12 +68,3 @@ void TNetConnectBar::ShowTarget(int32_t First, int32_t Second, QLineEdit* FirstE
     FirstEdi->setText(QString::number(lap ? First : Second));
     SecondEdi->setText(lap ? QString::number(Second) : QString());
 }
-
-bool TNetConnectBar::HideUnlessOffered(TDBAction Action)
-{
-    const bool offered = Offered(Action);
-    Hidden = !offered;
-    if (!offered && ToolVisible())
-        SetToolVisible(false);
-    return offered;
-}

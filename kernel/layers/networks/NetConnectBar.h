@@ -2,13 +2,9 @@
 // What the connect tool bars of the road and the street network share: the
 // labels of a lap ("Úsek", the dot between its two node numbers) and of a
 // node, whose items in the bar show the one or the other; the find button
-// with its menu of the lap and node lists, each item following its action;
-// the bar hidden while the application offers no connection; and the
-// network's running connect mode. Each network's bar makes its items and
-// edits and shows its mode's target. Main thread only.
-#include "kernel/base/DbActionTable.h"
-#include "kernel/base/MapInterface.h"
-#include "kernel/base/services/MapOMD.h"
+// with its menu of the lap and node lists, each item following its action.
+// Each network's bar makes its items and edits and shows its mode's target.
+// Main thread only.
 #include "kernel/layers/ConnectModeParts.h"
 
 #include <QList>
@@ -39,15 +35,6 @@ public:
     bool Shown(QWidget* Control) const;
 
 protected:
-    static IMapOMDPtr Omd() { return Map ? Map->GetOMD() : nullptr; }
-    // The running mode Mode as TMode; null while it does not run.
-    template <class TMode>
-    static std::shared_ptr<TMode> RunningMode(TOperatingModeType Mode)
-    {
-        const IMapOMDPtr omd = Omd();
-        return omd ? std::dynamic_pointer_cast<TMode>(omd->GetRunningMode(Mode)) : nullptr;
-    }
-
     // The controls' items appended to the bar, remembered for Shown.
     void AddControls(std::initializer_list<QWidget*> Controls);
     void Show(QWidget* Control, bool Visible);
@@ -61,9 +48,6 @@ protected:
     // The target in the bar: a lap (First not 0, or both 0) by its two node
     // numbers under "Úsek", else the node Second alone.
     void ShowTarget(int32_t First, int32_t Second, QLineEdit* FirstEdi, QLineEdit* SecondEdi);
-    // Whether the application offers Action; the bar is hidden (and hides
-    // now) while it does not.
-    bool HideUnlessOffered(TDBAction Action);
 
 private:
     QList<std::pair<QWidget*, QAction*>> FControls;

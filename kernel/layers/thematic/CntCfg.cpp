@@ -29,7 +29,7 @@ TCntCfgRec TLayerCntCfg::Defaults()
 {
     TCntCfgRec r;
     r.ScaleRange = {100, 0};
-    r.Draw = TLayerThemCfg::AllWindows;
+    r.Draw = layercfg::AllWindows;
     r.RenderQuality = lrqCommon;
     return r;
 }

@@ -9,7 +9,6 @@
 #include "kernel/forms/cfg/CfgKeyTable.h"
 #include "kernel/forms/cfg/CfgStorage.h"
 
-const TWindowCheck TLayerThemCfg::AllWindows = {true, true, true, true};
 const QString TLayerThemCfg::SymbolScaleKey = QStringLiteral("SymbolScale");
 
 namespace {

@@ -84,7 +84,6 @@ class TLayerThemCfg : public TSwitchedLayerCfg,
                       public std::enable_shared_from_this<TLayerThemCfg>
 {
 public:
-    static const TWindowCheck AllWindows;
     static const QString SymbolScaleKey; // "SymbolScale"
 
     const TThemCfgTable& Table() const { return FTable; }

@@ -31,10 +31,7 @@ TTbRdnConnect::TTbRdnConnect(QWidget* Owner) : TNetConnectBar(Owner, Caption, Im
     RdnConnectBtn = NewItem(this, "RdnConnectBtn", QStringLiteral("Připojit k úseku silniční sítě"),
                             QStringLiteral("Připojit k úseku silniční sítě"), Image);
     RdnConnectBtn->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
-    connect(RdnConnectBtn, &QAction::triggered, this, [this] {
-        if (FConnect)
-            FConnect->trigger();
-    });
+    TriggersConnect(RdnConnectBtn);
     A_RoadLapSelect = NewItem(TBActions, "A_RoadLapSelect", QStringLiteral("Úsek ..."),
                               QStringLiteral("Vyhledat úsek silniční sítě v seznamu"), -1);
     A_RoadCrossSelect = NewItem(TBActions, "A_RoadCrossSelect", QStringLiteral("Uzel ..."),
@@ -96,8 +93,7 @@ void TTbRdnConnect::UpdateControls()
     for (QLineEdit* edit : {LapNumber1Edi, LapNumber2Edi, LapNameEdi})
         edit->setEnabled(active);
     A_RoadCrossSelect->setVisible(mode && mode->GetAllowJunction());
-    if (FConnect)
-        RdnConnectBtn->setEnabled(FConnect->isEnabled());
+    FollowConnect(RdnConnectBtn);
     if (!mode) {
         for (QLineEdit* edit : {LapNumber1Edi, LapNumber2Edi, LapNameEdi})
             edit->clear();

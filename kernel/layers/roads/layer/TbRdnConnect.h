@@ -8,7 +8,6 @@
 // offers no road connection. Main thread only.
 #include "kernel/layers/networks/NetConnectBar.h"
 
-#include <QPointer>
 #include <memory>
 
 class QAction;
@@ -46,7 +45,5 @@ public:
 private:
     // The road connect mode when it runs.
     static std::shared_ptr<TOmRdnConnect> Running();
-
-    QPointer<QAction> FConnect;
 };
 

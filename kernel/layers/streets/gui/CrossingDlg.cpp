@@ -43,16 +43,14 @@ TCrossingDlg::~TCrossingDlg() = default;
 
 void TCrossingDlg::Execute()
 {
-    WithForm<TCrossingDlg>(QStringLiteral("TCrossingDlg"), [](TCrossingDlg& Form) {
-        return Form.Run(nullptr, QStringLiteral("Křižovatky uliční sítě"));
-    });
+    RunForm<TCrossingDlg>(QStringLiteral("TCrossingDlg"), &TCrossingDlg::Run, nullptr,
+                          QStringLiteral("Křižovatky uliční sítě"));
 }
 
 bool TCrossingDlg::Select(int32_t& Crossing)
 {
-    return WithForm<TCrossingDlg>(QStringLiteral("TCrossingDlg"), [&](TCrossingDlg& Form) {
-        return Form.Run(&Crossing, QStringLiteral("Vybrat křižovatky uliční sítě"));
-    });
+    return RunForm<TCrossingDlg>(QStringLiteral("TCrossingDlg"), &TCrossingDlg::Run, &Crossing,
+                                 QStringLiteral("Vybrat křižovatky uliční sítě"));
 }
 
 bool TCrossingDlg::Run(int32_t* Crossing, const QString& Caption)

@@ -173,10 +173,8 @@ TSelectByStreetDlg::~TSelectByStreetDlg() = default;
 
 void TSelectByStreetDlg::Execute()
 {
-    WithForm<TSelectByStreetDlg>(QStringLiteral("TSelectByStreetDlg"), [](TSelectByStreetDlg& Form) {
-        TStreetRec rec;
-        return Form.Run(&rec, cStreetCaption);
-    });
+    TStreetRec rec;
+    RunForm<TSelectByStreetDlg>(QStringLiteral("TSelectByStreetDlg"), &TSelectByStreetDlg::Run, &rec, cStreetCaption);
 }
 
 TSelectByLapDlg::TSelectByLapDlg(QWidget* Owner)
@@ -193,10 +191,8 @@ TSelectByLapDlg::~TSelectByLapDlg() = default;
 
 void TSelectByLapDlg::Execute()
 {
-    WithForm<TSelectByLapDlg>(QStringLiteral("TSelectByLapDlg"), [](TSelectByLapDlg& Form) {
-        TStreetLapRec rec;
-        return Form.RunLaps(&rec, cStreetCaption);
-    });
+    TStreetLapRec rec;
+    RunForm<TSelectByLapDlg>(QStringLiteral("TSelectByLapDlg"), &TSelectByLapDlg::RunLaps, &rec, cStreetCaption);
 }
 
 TSelectByCrossingDlg::TSelectByCrossingDlg(QWidget* Owner)
@@ -214,8 +210,7 @@ TSelectByCrossingDlg::~TSelectByCrossingDlg() = default;
 
 void TSelectByCrossingDlg::Execute()
 {
-    WithForm<TSelectByCrossingDlg>(QStringLiteral("TSelectByCrossingDlg"), [](TSelectByCrossingDlg& Form) {
-        int32_t crossing = 0;
-        return Form.Run(&crossing, cCrossingCaption);
-    });
+    int32_t crossing = 0;
+    RunForm<TSelectByCrossingDlg>(QStringLiteral("TSelectByCrossingDlg"), &TSelectByCrossingDlg::Run, &crossing,
+                                  cCrossingCaption);
 }

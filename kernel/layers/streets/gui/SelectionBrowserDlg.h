@@ -21,6 +21,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <type_traits>
 
 class QAction;
 class QMenu;
@@ -134,6 +135,14 @@ protected:
             ShowDialogException(e, ClassName);
             return false;
         }
+    }
+    // WithForm running Run of a new form of class T over Rec (null: the list
+    // to browse, without a choice) under Caption.
+    template <class T, class TBase, class TRec>
+    static bool RunForm(const QString& ClassName, bool (TBase::*Run)(TRec*, const QString&),
+                        std::type_identity_t<TRec>* Rec, const QString& Caption)
+    {
+        return WithForm<T>(ClassName, [&](T& Form) { return (Form.*Run)(Rec, Caption); });
     }
     // Adds an item named Name to the grid's pop-up menu; Click runs it.
     QAction* AddSelectItem(const char* Name, const QString& Text, const std::function<void()>& Click);

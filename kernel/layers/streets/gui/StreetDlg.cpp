@@ -65,16 +65,13 @@ TStreetDlg::~TStreetDlg() = default;
 
 void TStreetDlg::Execute()
 {
-    WithForm<TStreetDlg>(QStringLiteral("TStreetDlg"), [](TStreetDlg& Form) {
-        return Form.Run(nullptr, QStringLiteral("Seznam ulic"));
-    });
+    RunForm<TStreetDlg>(QStringLiteral("TStreetDlg"), &TStreetDlg::Run, nullptr, QStringLiteral("Seznam ulic"));
 }
 
 bool TStreetDlg::Select(TStreetRec& Rec)
 {
-    return WithForm<TStreetDlg>(QStringLiteral("TStreetDlg"), [&](TStreetDlg& Form) {
-        return Form.Run(&Rec, QStringLiteral("Vyhledat vybrané ulice"));
-    });
+    return RunForm<TStreetDlg>(QStringLiteral("TStreetDlg"), &TStreetDlg::Run, &Rec,
+                               QStringLiteral("Vyhledat vybrané ulice"));
 }
 
 bool TStreetDlg::Run(TStreetRec* Rec, const QString& Caption)

@@ -68,16 +68,14 @@ TStreetLapDlg::~TStreetLapDlg() = default;
 
 void TStreetLapDlg::Execute()
 {
-    WithForm<TStreetLapDlg>(QStringLiteral("TStreetLapDlg"), [](TStreetLapDlg& Form) {
-        return Form.RunLaps(nullptr, QStringLiteral("Seznam úseků uliční sítě"));
-    });
+    RunForm<TStreetLapDlg>(QStringLiteral("TStreetLapDlg"), &TStreetLapDlg::RunLaps, nullptr,
+                           QStringLiteral("Seznam úseků uliční sítě"));
 }
 
 bool TStreetLapDlg::Select(TStreetLapRec& Rec)
 {
-    return WithForm<TStreetLapDlg>(QStringLiteral("TStreetLapDlg"), [&](TStreetLapDlg& Form) {
-        return Form.RunLaps(&Rec, QStringLiteral("Vyhledat vybrané úseky uliční sítě"));
-    });
+    return RunForm<TStreetLapDlg>(QStringLiteral("TStreetLapDlg"), &TStreetLapDlg::RunLaps, &Rec,
+                                  QStringLiteral("Vyhledat vybrané úseky uliční sítě"));
 }
 
 bool TStreetLapDlg::RunLaps(TStreetLapRec* Rec, const QString& Caption)

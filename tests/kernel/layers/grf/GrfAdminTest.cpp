@@ -326,6 +326,72 @@ TEST_F(GrfAdmin, DuplicateThatFailsOnAnInternalTableLeavesNoPartialCopy)
     EXPECT_TRUE(Errors().first().startsWith(u("Grafický soubor ROADS se nepodařilo zkopírovat!<br>")));
 }
 
+// --- a failure on an internal table ---------------------------------------------
+
+struct TStepFailure
+{
+    const char* Name;
+    TOp Op;
+    const char* Held;  // a table held open during the operation, or ""
+    const char* Taken; // a table made beforehand in the way, or ""
+    const char* Other; // a table given another password beforehand, or ""
+    const char* Table; // the internal table named in the run
+    const char* Verb;
+};
+
+void PrintTo(const TStepFailure& Case, std::ostream* Os) { *Os << Case.Name; }
+
+const TStepFailure StepFailures[] = {
+    {"Delete", opDelete, "ROADS_Doc", "", "", "ROADS_Doc", "smazat"},
+    {"Rename", opRename, "", "STREETS_Cut", "", "roads_Cut", "přejmenovat"},
+    {"RenameHeld", opRename, "ROADS_Doc", "", "", "ROADS_Doc", "přejmenovat"},
+    {"Duplicate", opDuplicate, "", "STREETS_Doc", "", "ROADS_Doc", "zkopírovat"},
+    {"Password", opPassword, "", "", "roads_Cut", "roads_Cut", "zaheslovat"},
+};
+
+class GrfAdminStepFailure : public GrfAdmin, public testing::WithParamInterface<TStepFailure>
+{
+};
+
+// Every operation over a file and its internal tables names the internal
+// table that failed in its run, tells the file's failure once and leaves
+// the tables as they were.
+TEST_P(GrfAdminStepFailure, NamesTheTableAndUndoesTheWhole)
+{
+    const TStepFailure& c = GetParam();
+    if (*c.Taken)
+        MakeFile(u(c.Taken));
+    if (*c.Other) {
+        ASSERT_TRUE(Store->Ida->TableChangePassword(u("Local"), Db, u(c.Other), QString(), u("jine")));
+    }
+    const QStringList tables = Tables();
+    IGrfFilePtr held;
+    if (*c.Held) {
+        TIdaError error;
+        held = TGrfFile::Open(Db, u(c.Held), QString(), false, error);
+        ASSERT_TRUE(held);
+    }
+    switch (c.Op) {
+    case opDelete: Grf->FileDelete(u("ROADS")); break;
+    case opRename: Grf->FileRename(u("ROADS"), u("STREETS")); break;
+    case opDuplicate: Grf->FileDuplicate(u("ROADS"), QString(), u("STREETS"), QString()); break;
+    case opPassword: Grf->FileChangePassword(u("ROADS"), QString(), u("nove")); break;
+    default: FAIL() << "no operation over internal tables";
+    }
+    if (held)
+        held->Close();
+    EXPECT_EQ(Tables(), tables);
+    ASSERT_EQ(Errors().size(), 1);
+    EXPECT_TRUE(Errors().first().startsWith(u("Grafický soubor ROADS se nepodařilo ") + u(c.Verb) + u("!<br>")))
+        << Errors().first().toStdString();
+    EXPECT_TRUE(Runs->Marked().contains(u("E: ") + u(c.Table) + u(" se nepodařilo ") + u(c.Verb) + u("!")))
+        << Runs->Marked().join(u("|")).toStdString();
+    EXPECT_EQ(Runs->Captions.size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GrfAdminStepFailure, testing::ValuesIn(StepFailures),
+                         [](const testing::TestParamInfo<TStepFailure>& Info) { return std::string(Info.param.Name); });
+
 // --- password and adoption --------------------------------------------------------
 
 TEST_F(GrfAdmin, PasswordChangeCoversTheFileAndItsTables)

@@ -4,6 +4,7 @@
 // following the attached files.
 #include "MapBaseFixture.h"
 
+#include "kernel/layers/LayerCfgBase.h"
 #include "support/LogCapture.h"
 
 #include <algorithm>
@@ -34,7 +35,7 @@ TEST_F(LayerDigCfg, AStoreWithoutKeysGivesTheDefaults)
     const auto cfg = Cfg();
     const TDigCfgRec& r = cfg->Rec();
     EXPECT_EQ(r.ScaleRange, (TMapScaleRange{0, 8000}));
-    EXPECT_EQ(r.Draw, TLayerDigCfg::AllWindows);
+    EXPECT_EQ(r.Draw, layercfg::AllWindows);
     EXPECT_EQ(r.Ident, (TWindowCheck{false, false, false, false}));
     EXPECT_EQ(r.Vertices.Draw, (TWindowCheck{false, false, false, false}));
     EXPECT_EQ(r.Vertices.ScaleRange, (TMapScaleRange{0, 500}));
@@ -50,16 +51,16 @@ TEST_F(LayerDigCfg, AStoreWithoutKeysGivesTheDefaults)
     EXPECT_EQ(mono.OutlineColor, 0x80808080u);
     EXPECT_EQ(mono.FillingColor, 0x40808080u);
     for (const TDigCfgType& t : r.Types) {
-        EXPECT_EQ(t.Draw, TLayerDigCfg::AllWindows);
-        EXPECT_EQ(t.Ident, TLayerDigCfg::AllWindows);
+        EXPECT_EQ(t.Draw, layercfg::AllWindows);
+        EXPECT_EQ(t.Ident, layercfg::AllWindows);
     }
     ASSERT_EQ(r.Files.size(), 1);
-    EXPECT_EQ(r.Files[0].Draw, TLayerDigCfg::AllWindows);
-    EXPECT_EQ(r.Files[0].Ident, TLayerDigCfg::AllWindows);
+    EXPECT_EQ(r.Files[0].Draw, layercfg::AllWindows);
+    EXPECT_EQ(r.Files[0].Ident, layercfg::AllWindows);
     ASSERT_EQ(r.Levels.LevelCount(), 4);
     ASSERT_EQ(r.Levels.size(), 7);
     for (const TDigCfgLevel& l : r.Levels)
-        EXPECT_EQ(l.Draw, TLayerDigCfg::AllWindows) << l.Id;
+        EXPECT_EQ(l.Draw, layercfg::AllWindows) << l.Id;
     const TPileAttr style = cfg->GetLevelStyle(5);
     EXPECT_EQ(style, TLayerDigCfg::LevelStyleDefault());
     EXPECT_EQ(style.LineWidth, (TMapSize{0.2, muPoint}));
@@ -148,9 +149,9 @@ TEST_F(LayerDigCfg, AStoredFlagTextSetsItsWindowsAndAMalformedOneIsLoggedAndTake
     ASSERT_TRUE(LogIn());
     const auto cfg = Cfg();
     EXPECT_EQ(cfg->Rec().Levels[0].Draw, (TWindowCheck{true, false, true, false}));
-    EXPECT_EQ(cfg->Rec().Levels[1].Draw, TLayerDigCfg::AllWindows);
-    EXPECT_EQ(cfg->Rec().Levels[0].Ident, TLayerDigCfg::AllWindows);
-    EXPECT_EQ(cfg->Rec().Levels[1].Ident, TLayerDigCfg::AllWindows);
+    EXPECT_EQ(cfg->Rec().Levels[1].Draw, layercfg::AllWindows);
+    EXPECT_EQ(cfg->Rec().Levels[0].Ident, layercfg::AllWindows);
+    EXPECT_EQ(cfg->Rec().Levels[1].Ident, layercfg::AllWindows);
     EXPECT_TRUE(log.Lines().contains(u("StrToWindowChecks: Chybná délka textu (0,0000121)")))
         << log.Lines().join(u("\n")).toStdString();
 }
@@ -263,7 +264,7 @@ TEST_F(LayerDigCfg, UpdateDropsFilesThatAreGoneAndGivesNewOnesTheDefaults)
     EXPECT_EQ(cfg->Rec().Files[0].Id, 2);
     EXPECT_EQ(cfg->Rec().Files[0].Ident, (TWindowCheck{false, true, false, false}));
     EXPECT_EQ(cfg->Rec().Files[1].Id, 3);
-    EXPECT_EQ(cfg->Rec().Files[1].Ident, TLayerDigCfg::AllWindows);
+    EXPECT_EQ(cfg->Rec().Files[1].Ident, layercfg::AllWindows);
 }
 
 TEST_F(LayerDigCfg, TheFileIndexIgnoresTheCaseOfPlainLettersOnly)

@@ -6,6 +6,7 @@
 
 #include "kernel/base/PaletteRoutines.h"
 #include "kernel/ida/IdaRecordBuffer.h"
+#include "kernel/layers/LayerCfgBase.h"
 #include "support/LogCapture.h"
 #include "support/ShownMessages.h"
 
@@ -316,7 +317,7 @@ TEST_F(MapBaseTest, AnotherClientsMessageReloadsTheFilesAndKeepsTheirSettings)
     EXPECT_EQ(cfg->Rec().Files[0].Id, 5);
     EXPECT_EQ(cfg->Rec().Files[0].Draw, (TWindowCheck{true, false, true, true}));
     EXPECT_EQ(cfg->Rec().Files[1].Id, 6);
-    EXPECT_EQ(cfg->Rec().Files[1].Draw, TLayerDigCfg::AllWindows);
+    EXPECT_EQ(cfg->Rec().Files[1].Draw, layercfg::AllWindows);
     EXPECT_EQ(cfg->GetLevelStyle(1).LineColor, 3);
     other->Disconnect();
 }
