@@ -116,8 +116,9 @@ TEST(SectorsJourney, TheAreasAreListedRenamedAndANewOneOffered)
         QWidget* ask = co_await askShown;
         J.Type(ask, QStringLiteral("Edi0"), QStringLiteral("Centrum"));
         J.Click(ask, QStringLiteral("OkBtn"));
+        // The rename redraws the area's objects under a progress window first.
         auto reread = J.UntilTrue(QStringLiteral("the new name in its row"),
-                                  [list] { return ListNames(list).contains(QStringLiteral("Centrum")); }, 5000);
+                                  [list] { return ListNames(list).contains(QStringLiteral("Centrum")); });
         co_await reread;
         afterRename = ListNames(list);
         renamed = Map->GetLayers()->GetSec()->Name(1, QString());
