@@ -295,6 +295,14 @@ size_t Colours(const QImage& A)
     return size_t(std::unique(all.begin(), all.end()) - all.begin());
 }
 
+// The processor time of the calling thread alone, in milliseconds.
+double ThreadMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1000 + double(t.tv_nsec) / 1e6;
+}
+
 std::vector<TMapCoordF> StreetCentres()
 {
     QRandomGenerator rnd(7);
@@ -338,6 +346,11 @@ int main(int argc, char** argv)
                     size.width(), size.height(), floorRows / Streets, windowRows / Streets, differ / Streets,
                     wholeRows, windowWhole, differWhole, size.width() * size.height(),
                     Colours(bench.Window->MapBmp()), Colours(bench.Bare), bench.Undecoded);
+        // The window draws the floor's lines and picture, else its time says nothing.
+        BenchCheck(windowWhole == wholeRows && wholeRows == Objects && differWhole == 0,
+                   "the whole extent drew %ld of %ld lines, %ld pixels other than the floor's", windowWhole, wholeRows,
+                   differWhole);
+        BenchCheck(floorRows > 0 && differ == 0, "the street views drew %ld pixels other than the floor's", differ);
 
         std::vector<double> floorStreet, windowStreet, floorWhole, windowWholeMs, fill;
         for (int round = 0; round < Rounds; ++round) {
@@ -361,15 +374,17 @@ int main(int argc, char** argv)
             const std::clock_t c1 = std::clock();
             bench.View(middle, wholeScale);
             const std::clock_t c2 = std::clock();
+            const double t2 = ThreadMs();
             windowWholeMs.push_back(Millis([&] { return bench.WindowDraw(); }));
+            const double t3 = ThreadMs();
             const std::clock_t c3 = std::clock();
             const auto cpuMs = [](std::clock_t From, std::clock_t To) {
                 return 1000.0 * double(To - From) / CLOCKS_PER_SEC;
             };
             std::printf("  round %d: street view %.2f / %.2f ms, whole extent %.1f / %.1f ms (floor / window; "
-                        "processor time %.1f / %.1f ms)\n",
+                        "processor time %.1f / %.1f ms, of which the window's own thread %.1f ms)\n",
                         round + 1, floorStreet.back(), windowStreet.back(), floorWhole.back(), windowWholeMs.back(),
-                        cpuMs(c0, c1), cpuMs(c2, c3));
+                        cpuMs(c0, c1), cpuMs(c2, c3), t3 - t2);
         }
         const double fillMs = Median(fill);
         std::printf("%dx%d, %d lines in %.0f km square\n", size.width(), size.height(), Objects, Side / 1000);

@@ -115,16 +115,22 @@ void TStrokeWorker::Draw(const TRun& Run)
 
 void TStrokeWorker::WaitIdle(std::unique_lock<std::mutex>& Lock)
 {
-    FChanged.wait(Lock, [this] { return !FBusy; });
+    FChanged.wait(Lock, [this] { return FHanded.empty(); });
 }
 
 void TStrokeWorker::Hand()
 {
     {
         std::unique_lock<std::mutex> lock(FMutex);
-        WaitIdle(lock);
-        std::swap(FFilling, FDrawing);
-        FBusy = true;
+        FChanged.wait(lock, [this] { return FHanded.size() < QueuedRuns; });
+        FHanded.push_back(std::move(FFilling));
+        // A run drawn before gives its buffers to the next one gathered.
+        if (FSpare.empty())
+            FFilling = TRun();
+        else {
+            FFilling = std::move(FSpare.back());
+            FSpare.pop_back();
+        }
     }
     FFilling.Clear();
     ++FRunsHanded;
@@ -137,13 +143,16 @@ void TStrokeWorker::Loop()
 {
     std::unique_lock<std::mutex> lock(FMutex);
     for (;;) {
-        FChanged.wait(lock, [this] { return FBusy || FStop; });
-        if (!FBusy)
+        FChanged.wait(lock, [this] { return !FHanded.empty() || FStop; });
+        if (FHanded.empty())
             return;
+        // The caller only appends behind the first run: it stays in place.
+        const TRun& run = FHanded.front();
         lock.unlock();
-        Draw(FDrawing);
+        Draw(run);
         lock.lock();
-        FBusy = false;
+        FSpare.push_back(std::move(FHanded.front()));
+        FHanded.pop_front();
         FChanged.notify_all();
     }
 }

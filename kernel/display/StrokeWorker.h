@@ -7,7 +7,10 @@
 // their pens, in the order added; a polyline may also go as a hairline of one
 // colour, at whole pixels, onto a second image (the identification picture),
 // those hairlines too in the order added. They are gathered; a run reaching RunSize
-// polylines is handed to the thread, while the caller gathers the next. Drain
+// polylines is handed to the thread, while the caller gathers the next. A few
+// runs may wait for the thread (QueuedRuns): on a busy machine the thread is
+// now and then put aside for a while, and the caller then goes on instead of
+// waiting for it with every run. Drain
 // hands on nothing short: what it finds gathered it draws itself, after the
 // thread has finished, so that a caller who alternates lines with other
 // drawing never waits for a thread to wake. Between Drain and the next Add
@@ -17,6 +20,7 @@
 #include <QPen>
 #include <QPointF>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -80,6 +84,8 @@ private:
     void Draw(const TRun& Run);
     // Waits until the thread holds no run.
     void WaitIdle(std::unique_lock<std::mutex>& Lock);
+    // Runs handed to the thread and not drawn, at most.
+    static constexpr size_t QueuedRuns = 4;
     void Hand();
     void Loop();
 
@@ -87,12 +93,14 @@ private:
     QImage* FHairlineImage = nullptr;
     int FRunSize;
     TRun FFilling;
-    TRun FDrawing;
+    // The runs handed, the first of them the one the thread draws, and runs
+    // drawn kept for their buffers.
+    std::deque<TRun> FHanded;
+    std::vector<TRun> FSpare;
     quint64 FLastPen = 0;
     int FRunsHanded = 0;
     std::mutex FMutex;
     std::condition_variable FChanged;
-    bool FBusy = false;
     bool FStop = false;
     std::thread FThread;
 };

@@ -126,7 +126,9 @@ public:
                                               const QString& Filter, const TMapSpread& Spread,
                                               const TRecReadProc& ReadProc) = 0;
     // The same rows as records: a store that can gives its stored columns
-    // straight to RecProc, without a row buffer between.
+    // straight to RecProc, without a row buffer between, and may then leave
+    // out the columns no drawing looks at: the history and the expiry then
+    // stay as a new record holds them.
     virtual TReadResult ReadFileRecsRectToDraw(const TGrfKinds& Kinds, const QList<uint16_t>& Levels,
                                                TGrfReadingOrder ReadingOrder, const TMapRectF& Rect,
                                                const QString& Filter, const TMapSpread& Spread,

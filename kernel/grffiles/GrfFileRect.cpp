@@ -75,10 +75,19 @@ double ExpectedRows(const TMapRectF& r, const TMapRectF& extent, int32_t count)
 // for each field, read straight from the store's row. Made once per read
 // from the table's fields, which must be the graphic file's own data fields
 // in their order and types, else the read goes through row buffers.
+//
+// For a drawing only the columns that loading and drawing an object look at
+// (DrawnInts and the data: its identity, rectangle, version, the two store
+// values that labels may name): a drawn object is thrown away after it is
+// drawn, and the store then leaves the history and expiry unread (the
+// expiry still decides in the read's condition). The record keeps those as
+// a record made anew holds them. A drawing reads one pair at a time, whose
+// kind and level every row of it holds (SetPair): those are not read
+// either.
 class TStoredRec
 {
 public:
-    explicit TStoredRec(const TidaFieldsInfo& Info)
+    TStoredRec(const TidaFieldsInfo& Info, bool Drawing) : FDrawing(Drawing)
     {
         const TidaFields& own = TGrfFile::Fields();
         if (Info.size() < Count || own.size() < Count)
@@ -92,9 +101,25 @@ public:
         }
         for (size_t i = 0; i < IntFields.size(); ++i)
             FIntPhy[i] = FPhy[size_t(IntFields[i])];
+        for (size_t i = 0; i < DrawnInts.size(); ++i)
+            FDrawnPhy[i] = FPhy[size_t(DrawnInts[i])];
         FUsable = true;
     }
     bool Usable() const { return FUsable; }
+    void SetPair(uint8_t Kind, uint16_t Level)
+    {
+        FKind = Kind;
+        FLevel = Level;
+    }
+    // The table's fields the records need (empty: all of them).
+    QList<int> Fields() const
+    {
+        if (!FDrawing)
+            return {};
+        QList<int> fields(DrawnInts.begin(), DrawnInts.end());
+        fields.append(DataField);
+        return fields;
+    }
 
     // Row into Rec, its data into Bytes (whose buffer is reused when no
     // stream of an earlier row still holds it) and whether it has data into
@@ -103,29 +128,12 @@ public:
     {
         if (Row.FieldCount() <= FMost)
             return false;
-        // The whole numbers in one call, in the order of IntFields.
-        std::array<qint64, IntFields.size()> in;
-        Row.Ints(FIntPhy.data(), int(in.size()), in.data());
-        // A time not set (NULL) reads as 0, as the row buffer holds it.
-        const auto time = [&](int k) { return Row.Float(FPhy[size_t(k)]); };
-        Rec.Idt.Kind = uint8_t(in[0]);
-        Rec.Idt.Level = uint16_t(in[1]);
-        Rec.Idt.Specif = int32_t(in[2]);
-        Rec.Idt.Number = int32_t(in[3]);
-        Rec.Rect.P1.Y = uint32_t(in[4]);
-        Rec.Rect.P1.X = uint32_t(in[5]);
-        Rec.Rect.P2.Y = uint32_t(in[6]);
-        Rec.Rect.P2.X = uint32_t(in[7]);
-        Rec.History.CreationTime = time(8);
-        Rec.History.CreationUser = uint32_t(in[8]);
-        Rec.History.UpdateTime = time(10);
-        Rec.History.UpdateUser = uint32_t(in[9]);
-        Rec.ExpireTime = time(12);
-        Rec.Version = TVersion::FromWord(uint16_t(in[10]));
-        Rec.Store1 = int32_t(in[11]);
-        Rec.Store2 = int32_t(in[12]);
+        if (FDrawing)
+            MakeDrawn(Row, Rec);
+        else
+            MakeWhole(Row, Rec);
         Rec.Data = nullptr;
-        const int data = FPhy[size_t(16)];
+        const int data = FPhy[size_t(DataField)];
         HasData = !Row.IsNull(data);
         if (!HasData)
             return true;
@@ -138,14 +146,66 @@ public:
     }
 
 private:
+    void MakeDrawn(const IidaStoredRow& Row, TGrfFileRec& Rec) const
+    {
+        std::array<qint64, DrawnInts.size()> in;
+        Row.Ints(FDrawnPhy.data(), int(in.size()), in.data());
+        Rec.Idt.Kind = FKind;
+        Rec.Idt.Level = FLevel;
+        PutNumberAndRect(&in[0], Rec);
+        PutVersionAndStores(&in[6], Rec);
+    }
+    void MakeWhole(const IidaStoredRow& Row, TGrfFileRec& Rec) const
+    {
+        // The whole numbers in one call, in the order of IntFields.
+        std::array<qint64, IntFields.size()> in;
+        Row.Ints(FIntPhy.data(), int(in.size()), in.data());
+        // A time not set (NULL) reads as 0, as the row buffer holds it.
+        const auto time = [&](int k) { return Row.Float(FPhy[size_t(k)]); };
+        Rec.Idt.Kind = uint8_t(in[0]);
+        Rec.Idt.Level = uint16_t(in[1]);
+        PutNumberAndRect(&in[2], Rec);
+        Rec.History.CreationTime = time(8);
+        Rec.History.CreationUser = uint32_t(in[8]);
+        Rec.History.UpdateTime = time(10);
+        Rec.History.UpdateUser = uint32_t(in[9]);
+        Rec.ExpireTime = time(12);
+        PutVersionAndStores(&in[10], Rec);
+    }
+    // Specif, Number and the rectangle, one after another in In.
+    static void PutNumberAndRect(const qint64* In, TGrfFileRec& Rec)
+    {
+        Rec.Idt.Specif = int32_t(In[0]);
+        Rec.Idt.Number = int32_t(In[1]);
+        Rec.Rect.P1.Y = uint32_t(In[2]);
+        Rec.Rect.P1.X = uint32_t(In[3]);
+        Rec.Rect.P2.Y = uint32_t(In[4]);
+        Rec.Rect.P2.X = uint32_t(In[5]);
+    }
+    // Version, Store1 and Store2, one after another in In.
+    static void PutVersionAndStores(const qint64* In, TGrfFileRec& Rec)
+    {
+        Rec.Version = TVersion::FromWord(uint16_t(In[0]));
+        Rec.Store1 = int32_t(In[1]);
+        Rec.Store2 = int32_t(In[2]);
+    }
+
     // Kind, Level, Specif, Number, the rectangle, the history, ExpireTime,
     // Version, Store1, Store2 and Data.
     static constexpr int Count = 17;
+    static constexpr int DataField = 16;
     // The fields read as whole numbers: all but the three times and Data.
     static constexpr std::array<int, 13> IntFields{0, 1, 2, 3, 4, 5, 6, 7, 9, 11, 13, 14, 15};
+    // Those of a drawing: Specif, Number, the rectangle, Version, Store1 and
+    // Store2.
+    static constexpr std::array<int, 9> DrawnInts{2, 3, 4, 5, 6, 7, 13, 14, 15};
     std::array<int, Count> FPhy{};
     std::array<int, IntFields.size()> FIntPhy{};
+    std::array<int, DrawnInts.size()> FDrawnPhy{};
     int FMost = 0;
+    uint8_t FKind = 0;
+    uint16_t FLevel = 0;
+    bool FDrawing = false;
     bool FUsable = false;
 };
 
@@ -442,8 +502,10 @@ private:
                 return lrError;
             ProgressInit(Progress, Progress == pmProgress ? FTable.GetRecordCount() : 0, Caption, AbortQuestion);
             const auto done = qScopeGuard([] { ProgressDone(); });
-            if (StoredSource())
+            if (StoredSource()) {
+                FStored->SetPair(P.Kind, P.Level);
                 return ReadStored();
+            }
             const int size = FTable.GetRecordSize();
             std::vector<char> buffer(size_t(ReadBlock) * size_t(size) + 1, '\0');
             int count = 0;
@@ -482,7 +544,8 @@ private:
         if (!FRecProc || !FTable.CanReadStored())
             return false;
         if (!FStored)
-            FStored.emplace(FTable.GetFieldsInfo());
+            // Only a drawing leaves the rows' order to the store.
+            FStored.emplace(FTable.GetFieldsInfo(), FRequest.Order == aoStore);
         return FStored->Usable();
     }
 
@@ -508,7 +571,7 @@ private:
         for (;;) {
             count = 0;
             int read = 0;
-            if (!FTable.RecordsReadStored(ReadBlock, FRequest.Direction, take, read)) {
+            if (!FTable.RecordsReadStoredFields(ReadBlock, FRequest.Direction, FStored->Fields(), take, read)) {
                 if (!ReadFailed(FTable))
                     break;
                 WriteLogLineFmt(mtErr, QStringLiteral("%s: Error in ReadRecordsRect (NX: %s) [%s]"),

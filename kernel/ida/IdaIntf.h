@@ -267,6 +267,15 @@ public:
         RecRead = 0;
         return false;
     }
+    // The same rows, of which the reader takes only the fields numbered in
+    // Fields: a store may leave the others unread (NULL). A driver that
+    // cannot leave them out reads them all.
+    virtual bool RecordsReadStoredFields(int RecCount, TidaTableReadingDirection Direction, const QList<int>& Fields,
+                                         const std::function<void(const IidaStoredRow&)>& Take, int& RecRead)
+    {
+        (void)Fields;
+        return RecordsReadStored(RecCount, Direction, Take, RecRead);
+    }
 };
 
 // The result of one SQL statement: a read-only data source.

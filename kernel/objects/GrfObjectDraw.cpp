@@ -169,7 +169,11 @@ void TGrfObject::Draw(IMapCanvas& MC, const TGrfDrawCfg& Cfg, TDrawMode Mode)
     try {
         if (FBodyDraw) {
             DrawBody(MC, Cfg, Mode);
-            DrawCrossOut(MC, Cfg, Mode);
+            // Only the object's own cross-out or one its style gives is
+            // drawn: most objects of a map have neither, and the call alone
+            // costs them as much as a short line's stroke.
+            if (FCrossOut.Kind != ckNone || !FStyles.isEmpty())
+                DrawCrossOut(MC, Cfg, Mode);
         }
         if (FLabelDraw && FDefinition == gdObject)
             DrawLabel(MC, Cfg, Mode);

@@ -692,9 +692,10 @@ public:
     // store holds it while the store's statement stands on it, without
     // values made for its fields: Take copies what it keeps and must not use
     // this cursor. Count tells how many were handed; the cursor stands where
-    // ReadBatch would leave it.
+    // ReadBatch would leave it. With fields (one per dictionary field) the
+    // store reads only those set and the key's: the others are NULL.
     TnxResult ReadBatchStored(int max, bool forward, const std::function<void(const TnxStoredRow&)>& take, int& count,
-                              bool& atEnd, qint64 maxBytes = 0);
+                              bool& atEnd, qint64 maxBytes = 0, const QVector<bool>* fields = nullptr);
 
     TnxResult GetBookmark(QByteArray& bookmark);
     TnxResult SetToBookmark(const QByteArray& bookmark);

@@ -2000,18 +2000,33 @@ const char* TnxStoredRow::Bytes(int field, int& size) const
 }
 
 TnxResult TEngineCursor::ReadBatchStored(int max, bool forward, const std::function<void(const TnxStoredRow&)>& take,
-                                         int& count, bool& atEnd, qint64 maxBytes)
+                                         int& count, bool& atEnd, qint64 maxBytes, const QVector<bool>* fields)
 {
     count = 0;
     atEnd = true;
     if (max <= 0)
         return nxOK;
+    const TnxDictionary& d = FTable.Dict;
+    const int n = d.Fields.size();
+    if (fields && fields->size() != n) {
+        SetLastEngineMessage(EngineResultText(nxeInvalidParameter));
+        return nxeInvalidParameter;
+    }
+    // The key's fields are read whatever was asked: the cursor stands on
+    // the last record by them.
+    QVector<bool> read;
+    if (fields) {
+        read = *fields;
+        for (const TKeyCol& c : FKeyCols)
+            if (c.Field >= 0)
+                read[c.Field] = true;
+        FReadFields = &read;
+    }
+    const auto all = qScopeGuard([this] { FReadFields = nullptr; });
     return Guarded([&] {
-        const TnxDictionary& d = FTable.Dict;
-        const int n = d.Fields.size();
         std::vector<int> blobs;
         for (int i = 0; i < n; ++i)
-            if (IsBlobFieldType(d.Fields[i].Type))
+            if (IsBlobFieldType(d.Fields[i].Type) && (!fields || read[i]))
                 blobs.push_back(i);
         TBatchBudget budget(d, maxBytes);
         // The key of the last record handed, for the cursor to stand on.
@@ -2030,13 +2045,19 @@ TnxResult TEngineCursor::ReadBatchStored(int max, bool forward, const std::funct
             qint64 blobBytes = 0;
             for (const int b : blobs) {
                 const TnxFieldDesc& f = d.Fields[b];
+                // Each of the store's answers is asked for once: a row of
+                // many small records pays for every call.
+                const bool null = s.ColumnIsNull(b);
                 bool linked = false;
-                if ((f.Type == nxtBlob || f.Type == nxtBlobGraphic) && !s.ColumnIsNull(b)) {
-                    int size = 0;
+                const char* bytes = nullptr;
+                int size = 0;
+                bool fetched = false;
+                if ((f.Type == nxtBlob || f.Type == nxtBlobGraphic) && !null) {
                     linked = s.ColumnIsText(b);
                     if (!linked) {
-                        const char* p = s.ColumnBytes(b, size);
-                        linked = p && IsBlobLinkStored(p, size);
+                        bytes = s.ColumnBytes(b, size);
+                        fetched = true;
+                        linked = bytes && IsBlobLinkStored(bytes, size);
                     }
                 }
                 if (linked) {
@@ -2047,12 +2068,12 @@ TnxResult TEngineCursor::ReadBatchStored(int max, bool forward, const std::funct
                     row.FIsLinked[size_t(b)] = true;
                     row.FLinked[size_t(b)] = v.IsBytes() ? v.BytesRef() : QByteArray();
                     blobBytes += 4 + row.FLinked[size_t(b)].size();
-                } else if (s.ColumnIsNull(b)) {
+                } else if (null) {
                     seen.push_back({b, true, nullptr, 0});
                 } else {
-                    int size = 0;
-                    const char* p = s.ColumnBytes(b, size);
-                    seen.push_back({b, false, p, size});
+                    if (!fetched)
+                        bytes = s.ColumnBytes(b, size);
+                    seen.push_back({b, false, bytes, size});
                     blobBytes += 4 + size;
                 }
             }

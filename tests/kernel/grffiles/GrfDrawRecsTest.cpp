@@ -25,6 +25,15 @@ void PrintTo(const TView& V, std::ostream* Os)
     *Os << V.Name;
 }
 
+// What a drawing's record carries of its row: all but the history and the
+// expiry, which no drawing looks at and a read may leave out.
+std::string DrawnText(TGrfFileRec Rec)
+{
+    Rec.History = THistoryRec();
+    Rec.ExpireTime = TGrfFileRec().ExpireTime;
+    return RecText(Rec);
+}
+
 class GrfDrawRecs : public GrfFixture, public testing::WithParamInterface<TView>
 {
 protected:
@@ -77,20 +86,20 @@ TEST_P(GrfDrawRecs, GivesTheRecordsTheRowsOfTheSameReadHold)
 
     std::vector<std::string> fromRows, fromRecs;
     ASSERT_EQ(file->ReadRecordsRectToDraw(kinds, levels, roLevel, view.Rect, filter, spread,
-                                          [&](void* Row) { fromRows.push_back(RecText(TGrfFile::RowToRec(*table, Row))); }),
+                                          [&](void* Row) { fromRows.push_back(DrawnText(TGrfFile::RowToRec(*table, Row))); }),
               lrOK);
     ASSERT_EQ(file->ReadFileRecsRectToDraw(kinds, levels, roKind, view.Rect, filter, spread,
-                                           [&](const TGrfFileRec& Rec) { fromRecs.push_back(RecText(Rec)); }),
+                                           [&](const TGrfFileRec& Rec) { fromRecs.push_back(DrawnText(Rec)); }),
               lrOK);
     // Kind order against level order: the same rows, pairs taken otherwise.
     std::vector<std::string> byKind;
     ASSERT_EQ(file->ReadRecordsRectToDraw(kinds, levels, roKind, view.Rect, filter, spread,
-                                          [&](void* Row) { byKind.push_back(RecText(TGrfFile::RowToRec(*table, Row))); }),
+                                          [&](void* Row) { byKind.push_back(DrawnText(TGrfFile::RowToRec(*table, Row))); }),
               lrOK);
     EXPECT_EQ(fromRecs, byKind);
     std::vector<std::string> levelRecs;
     ASSERT_EQ(file->ReadFileRecsRectToDraw(kinds, levels, roLevel, view.Rect, filter, spread,
-                                           [&](const TGrfFileRec& Rec) { levelRecs.push_back(RecText(Rec)); }),
+                                           [&](const TGrfFileRec& Rec) { levelRecs.push_back(DrawnText(Rec)); }),
               lrOK);
     EXPECT_EQ(levelRecs, fromRows);
     EXPECT_FALSE(fromRows.empty());
@@ -185,7 +194,7 @@ TEST_F(GrfDrawRecs, EveryRecordsStreamIsItsOwnWhatEverTheReaderDidWithTheOneBefo
     ASSERT_TRUE(table);
     std::vector<std::string> fromRows;
     ASSERT_EQ(file->ReadRecordsRectToDraw({1, 2, 3}, {1, 2, 3}, roLevel, whole, QString(), TMapSpread{1, 0, 1.5},
-                                          [&](void* Row) { fromRows.push_back(RecText(TGrfFile::RowToRec(*table, Row))); }),
+                                          [&](void* Row) { fromRows.push_back(DrawnText(TGrfFile::RowToRec(*table, Row))); }),
               lrOK);
     ASSERT_EQ(fromRows.size(), 2600u);
 
@@ -204,7 +213,7 @@ TEST_F(GrfDrawRecs, EveryRecordsStreamIsItsOwnWhatEverTheReaderDidWithTheOneBefo
                       }
                       if (Rec.Data && Rec.Data->Seek(0, IStream::STREAM_SEEK_CUR) != 0)
                           ++notAtStart;
-                      texts.push_back(RecText(Rec));
+                      texts.push_back(DrawnText(Rec));
                       if (!Rec.Data)
                           return;
                       const QByteArray bytes = IdaStreamContent(Rec.Data);
@@ -242,6 +251,9 @@ INSTANTIATE_TEST_SUITE_P(
                     TView{"Street", {TMapCoordF(40, 40), TMapCoordF(46, 47)}, "", false},
                     TView{"Half", {TMapCoordF(0, 0), TMapCoordF(60, 100)}, "", false},
                     TView{"Filtered", {TMapCoordF(-10, -10), TMapCoordF(200, 200)}, "Store1 > 0", false},
+                    // The expiry decides which rows come, though no record carries it.
+                    TView{"ByExpiry", {TMapCoordF(-10, -10), TMapCoordF(200, 200)}, "ExpireTime > 45000", false},
+                    TView{"ByHistory", {TMapCoordF(0, 0), TMapCoordF(60, 100)}, "CreationUser > 2000000000", false},
                     TView{"AfterAdd", {TMapCoordF(45, 45), TMapCoordF(55, 55)}, "", true}),
     [](const testing::TestParamInfo<TView>& I) { return std::string(I.param.Name); });
 

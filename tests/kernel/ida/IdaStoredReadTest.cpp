@@ -96,6 +96,52 @@ TEST_P(IdaStoredRead, OnlyTheEngineHandsItsRowsAsStored)
     EXPECT_EQ(t->GetLastError().Number, idaNone);
 }
 
+// A reader that names the fields it takes gets those (and the key of the
+// table's order) as the whole read gives them; the engine leaves the others
+// unread, any other driver reads nothing so, as without the names.
+TEST_P(IdaStoredRead, AReaderOfSomeFieldsGetsThoseAndTheKey)
+{
+    const IidaTablePtr t = People();
+    ASSERT_TRUE(t) << Mgr->GetLastErrorText().toStdString();
+    ASSERT_TRUE(AddPerson(t, 4, QStringLiteral("Dana"), 30000));
+    ASSERT_TRUE(t->First());
+    const TidaFieldsInfo& info = t->GetFieldsInfo();
+    const int id = info[0].PhyIndex, name = info[1].PhyIndex, born = info[2].PhyIndex;
+    QStringList names;
+    QList<qint64> ids;
+    int bornSet = 0, read = -1;
+    const bool ok = t->RecordsReadStoredFields(
+        10, rdForward, {1},
+        [&](const IidaStoredRow& Row) {
+            int size = 0;
+            const char* p = Row.Bytes(name, size);
+            names << QString::fromUtf8(p, size);
+            ids << Row.Int(id);
+            bornSet += Row.Int(id) == 4 && !Row.IsNull(born);
+        },
+        read);
+    if (GetParam() != TIdaDriver::Engine) {
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(read, 0);
+        EXPECT_TRUE(names.isEmpty());
+        return;
+    }
+    ASSERT_TRUE(ok) << t->GetLastErrorText().toStdString();
+    EXPECT_EQ(read, 4);
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Adam"), QStringLiteral("Bára"), QStringLiteral("Čeněk"),
+                                  QStringLiteral("Dana")}));
+    EXPECT_EQ(ids, (QList<qint64>{1, 2, 3, 4}));
+    EXPECT_EQ(bornSet, 0);
+    // A field number the table does not know reads every field.
+    ASSERT_TRUE(t->First());
+    bornSet = 0;
+    ASSERT_TRUE(t->RecordsReadStoredFields(
+        10, rdForward, {1, 99}, [&](const IidaStoredRow& Row) { bornSet += Row.Int(id) == 4 && !Row.IsNull(born); },
+        read));
+    EXPECT_EQ(read, 4);
+    EXPECT_EQ(bornSet, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, IdaStoredRead, IdaDrivers(), IdaDriverName);
 
 class IdaStoredReadConcealed : public IdaStoredRead

@@ -250,6 +250,47 @@ INSTANTIATE_TEST_SUITE_P(GrfDraw, DrawTableName,
                                            TableNameCase{"SapDatabase", ltSap, "s", "db", "t", "db\\t"},
                                            TableNameCase{"SapWithoutTable", ltSap, "s", "db", "", "db"}));
 
+// The cross-out is asked for where the object has one of its own or a
+// style that may give one, in every mode that draws the body.
+struct CrossAskCase
+{
+    const char* name;
+    TCrossKind own;
+    const char* style;
+    TDrawMode mode;
+    bool asked;
+};
+void PrintTo(const CrossAskCase& c, std::ostream* os) { *os << c.name; }
+
+class DrawCrossAsk : public GrfDraw, public ::testing::WithParamInterface<CrossAskCase>
+{
+};
+
+TEST_P(DrawCrossAsk, OnlyAnObjectWithACrossOutOrAStyleAsksForIt)
+{
+    const CrossAskCase& c = GetParam();
+    auto o = NewSquare();
+    o->SetLabelDraw(false);
+    o->SetCrossOut(TCrossOut{c.own, {4, muPixel}, 2, 255});
+    if (*c.style)
+        o->SetStyle(Cfg.StyleTheme, QString::fromLatin1(c.style));
+    o->Draw(*NewCanvas(), Cfg, c.mode);
+    const QString mode = QString::number(int(c.mode));
+    QStringList expected{QStringLiteral("body:") + mode};
+    if (c.asked)
+        expected << QStringLiteral("cross:") + mode;
+    EXPECT_EQ(o->Calls, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(GrfDraw, DrawCrossAsk,
+                         ::testing::Values(CrossAskCase{"OwnCrossOut", ckCross, "", dmNormal, true},
+                                           CrossAskCase{"StyleOnly", ckNone, "Silnice", dmNormal, true},
+                                           CrossAskCase{"Neither", ckNone, "", dmNormal, false},
+                                           CrossAskCase{"NeitherErased", ckNone, "", dmErase, false},
+                                           CrossAskCase{"OwnCrossOutErased", ckCross, "", dmErase, true},
+                                           CrossAskCase{"StyleOnlyPrinted", ckNone, "Silnice", dmPrint, true}),
+                         [](const ::testing::TestParamInfo<CrossAskCase>& Info) { return Info.param.name; });
+
 TEST_F(GrfDraw, IdentWithTheHighlightOffLooksLikeNormal)
 {
     auto o = NewSquare();

@@ -84,7 +84,7 @@ protected:
         }
     }
     // Every record in batches from the case's end, whole or as stored.
-    std::vector<TnxValues> Walk(bool Stored)
+    std::vector<TnxValues> Walk(bool Stored, const QVector<bool>* Fields = nullptr)
     {
         const TStoredCase& c = GetParam();
         c.Forward ? cur->SetToBegin() : cur->SetToEnd();
@@ -96,7 +96,7 @@ protected:
             const TnxResult r =
                 Stored ? cur->ReadBatchStored(
                              c.Batch, c.Forward, [&](const TnxStoredRow& Row) { all.push_back(Values(Row)); }, count,
-                             atEnd)
+                             atEnd, 0, Fields)
                        : cur->ReadBatch(c.Batch, c.Forward, true, batch, atEnd);
             if (r != nxOK) {
                 EXPECT_EQ(r, c.Forward ? nxeEOF : nxeBOF) << LastEngineMessage().toStdString();
@@ -147,6 +147,38 @@ TEST_P(ReadStoredTest, StandsOnTheLastRecordHandedAndGoesOnFromIt)
     ASSERT_EQ(c.Forward ? cur->Next() : cur->Prior(), nxOK);
     ASSERT_EQ(cur->RecordGet(here, true), nxOK);
     EXPECT_EQ(here, whole[size_t(c.Batch)]);
+}
+
+// A read of some fields gives those and the cursor's key as a whole read
+// does, the others NULL, and goes on from batch to batch as a whole read.
+TEST_P(ReadStoredTest, ReadsTheFieldsAskedForAndTheKeyTheOthersNull)
+{
+    const TStoredCase& c = GetParam();
+    const std::vector<TnxValues> whole = Walk(false);
+    const std::string index = c.Index;
+    QVector<bool> key(FieldCount, false);
+    if (index == "ByGrpNum")
+        key[fGrp] = key[fNum] = true;
+    else if (index == "ByWeightDesc")
+        key[fWeight] = true;
+    // A blob alone, the numbers without the blob, nothing at all.
+    for (const std::vector<int>& asked : std::vector<std::vector<int>>{{fPhoto}, {fId, fWeight}, {}}) {
+        QVector<bool> fields(FieldCount, false);
+        for (const int f : asked)
+            fields[f] = true;
+        const std::vector<TnxValues> some = Walk(true, &fields);
+        ASSERT_EQ(some.size(), whole.size());
+        for (size_t r = 0; r < whole.size(); ++r)
+            for (int f = 0; f < FieldCount; ++f)
+                EXPECT_EQ(some[r][f], fields[f] || key[f] ? whole[r][f] : TnxValue())
+                    << "record " << r << ", field " << f << ", " << asked.size() << " fields asked";
+    }
+    QVector<bool> wrongSize(FieldCount + 1, true);
+    int count = -1;
+    bool atEnd = false;
+    EXPECT_EQ(cur->ReadBatchStored(c.Batch, c.Forward, [](const TnxStoredRow&) {}, count, atEnd, 0, &wrongSize),
+              nxeInvalidParameter);
+    EXPECT_EQ(count, 0);
 }
 
 // A reader takes a number not set as 0 without asking whether it is set,
