@@ -39,17 +39,6 @@ void AddNulls(QVariantList& Values, int Count)
         Values << QVariant();
 }
 
-// The accident's identification code as the detail tables key it. A code of
-// plain ASCII within the column's length is that key already, which spares
-// the round trip through the ANSI code page for nearly every row.
-QString DetailKey(const QString& Id)
-{
-    if (Id.size() <= cNehodaIdLength &&
-        std::all_of(Id.cbegin(), Id.cend(), [](QChar C) { return C.unicode() < 0x80; }))
-        return Id;
-    return NehodaId(Id);
-}
-
 // Every row of a table read into Rows as records of type TRec; false when the
 // table cannot be read whole.
 template <class TRec>
@@ -198,7 +187,7 @@ bool TAnalNehTable::ReadDetails(QString& Error)
         TDetails* last = nullptr;
         const auto detailsOf = [&](const QString& Id) -> TDetails& {
             if (!last || Id != lastId) {
-                last = &FDetails[DetailKey(Id)];
+                last = &FDetails[NehodaId(Id)];
                 lastId = Id;
             }
             return *last;
@@ -261,7 +250,7 @@ bool TAnalNehTable::AddAnalValues(const TNehodaPolRec& N, QVariantList& Values) 
         AddNulls(Values, 4);
     }
     static const TDetails none;
-    const auto found = FDetails.constFind(DetailKey(N.Id));
+    const auto found = FDetails.constFind(NehodaId(N.Id));
     const TDetails& d = found == FDetails.cend() ? none : *found;
     for (size_t k = 0; k < size_t(cSpojChodci); ++k) {
         if (k >= d.Chodci.size()) {
@@ -354,7 +343,10 @@ bool TAnalNehTable::FillRows(IDbFile& Anal, QString& Error)
         read = file->ReadRecordsStored(
             pmProgress, cAnalNehFillCaption, rdForward,
             [&](const IidaStoredRow& Row) {
-                ReadStoredRowValues(info, Row, block.emplace_back());
+                // Room for the widening too: the list grows once.
+                QVariantList& values = block.emplace_back();
+                values.reserve(width);
+                ReadStoredRowValues(info, Row, values);
             },
             readStored,
             [&] {

@@ -3,8 +3,11 @@
 // a list: a source that can leave the other fields unread spares the store
 // reading them and every field's conversion into the record.
 #include "kernel/ida/IdaIntf.h"
+#include "kernel/ida/IdaStoredRow.h"
 
 #include <QList>
+
+#include <functional>
 
 // A source that reads batches of records with only some of their fields.
 class IidaFieldsReadSource
@@ -16,6 +19,11 @@ public:
     // left empty, as after RecordNull.
     virtual bool RecordsReadFields(void* Recs, int RecCount, int& RecRead, const QList<int>& Fields,
                                    TidaTableReadingDirection Direction) = 0;
+    // As IidaTable::RecordsReadStored with only the fields numbered in Fields
+    // (and the primary key's) read: every other field of each row is NULL,
+    // which reads as an empty record's value.
+    virtual bool RecordsReadStoredFields(int RecCount, TidaTableReadingDirection Direction, const QList<int>& Fields,
+                                         const std::function<void(const IidaStoredRow&)>& Take, int& RecRead) = 0;
 };
 
 // Reads the fields through Source's own means, or whole records (without

@@ -1264,6 +1264,25 @@ bool TidaNexusTable::RecordsReadStored(int RecCount, TidaTableReadingDirection D
         RecCount, Direction, [&Take](const TnxStoredRow& Row) { Take(TStoredRowView(Row)); }, RecRead);
 }
 
+bool TidaNexusTable::RecordsReadStoredFields(int RecCount, TidaTableReadingDirection Direction,
+                                             const QList<int>& Fields,
+                                             const std::function<void(const IidaStoredRow&)>& Take, int& RecRead)
+{
+    QVector<bool> only(FCursor ? FCursor->Dictionary().Fields.size() : 0, false);
+    for (const int i : Fields) {
+        const TidaFieldInfo* f = i >= 0 && i < int(FFields.size()) ? &FFields[i] : nullptr;
+        // A field the store does not hold (calculated) needs the whole row.
+        if (!f || f->Ignore || f->PhyIndex < 0 || f->PhyIndex >= only.size())
+            return RecordsReadStored(RecCount, Direction, Take, RecRead);
+        only[f->PhyIndex] = true;
+    }
+    return EngineBatch(Direction, RecRead, [&](bool Forward, qint64 CutOff, int& Count, bool& AtEnd) {
+        return FCursor->ReadBatchStoredFields(
+            RecCount, Forward, only, [&Take](const TnxStoredRow& Row) { Take(TStoredRowView(Row)); }, Count, AtEnd,
+            CutOff);
+    });
+}
+
 bool TidaNexusTable::ReadBatch(void* Recs, int RecCount, int& RecRead, bool WithBlobs,
                                TidaTableReadingDirection Direction, const QVector<bool>* Only)
 {

@@ -124,6 +124,8 @@ public:
     bool CanReadStored() override;
     bool RecordsReadStored(int RecCount, TidaTableReadingDirection Direction,
                            const std::function<void(const IidaStoredRow&)>& Take, int& RecRead) override;
+    bool RecordsReadStoredFields(int RecCount, TidaTableReadingDirection Direction, const QList<int>& Fields,
+                                 const std::function<void(const IidaStoredRow&)>& Take, int& RecRead) override;
 
 private:
     // Adds Count rows in one batch, Row converting each into the engine's

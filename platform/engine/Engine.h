@@ -679,6 +679,12 @@ public:
     // ReadBatch would leave it.
     TnxResult ReadBatchStored(int max, bool forward, const std::function<void(const TnxStoredRow&)>& take, int& count,
                               bool& atEnd, qint64 maxBytes = 0);
+    // The same reading only the fields whose flag in Fields is set (and the
+    // key's, which the cursor stands on): the others read as NULL, and the
+    // store neither reads nor decodes them.
+    TnxResult ReadBatchStoredFields(int max, bool forward, const QVector<bool>& fields,
+                                    const std::function<void(const TnxStoredRow&)>& take, int& count, bool& atEnd,
+                                    qint64 maxBytes = 0);
 
     TnxResult GetBookmark(QByteArray& bookmark);
     TnxResult SetToBookmark(const QByteArray& bookmark);
@@ -864,7 +870,7 @@ private:
     std::vector<std::unique_ptr<IBackendStatement>> FPlanStatements, FOncePlanStatements;
     TnxValues FPlanExtraBinds;
     // The fields a batch reads (one flag per dictionary field) while
-    // ReadBatchFields runs; null: all. Plans made under it carry their own
+    // ReadBatchFields or ReadBatchStoredFields runs; null: all. Plans made under it carry their own
     // signature, valid for FPlanFields.
     const QVector<bool>* FReadFields = nullptr;
     QVector<bool> FPlanFields;

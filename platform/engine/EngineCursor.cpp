@@ -2011,7 +2011,7 @@ TnxResult TEngineCursor::ReadBatchStored(int max, bool forward, const std::funct
         const int n = d.Fields.size();
         std::vector<int> blobs;
         for (int i = 0; i < n; ++i)
-            if (IsBlobFieldType(d.Fields[i].Type))
+            if (IsBlobFieldType(d.Fields[i].Type) && (!FReadFields || (*FReadFields)[i]))
                 blobs.push_back(i);
         TBatchBudget budget(d, maxBytes);
         // The key of the last record handed, for the cursor to stand on.
@@ -2080,6 +2080,27 @@ TnxResult TEngineCursor::ReadBatchStored(int max, bool forward, const std::funct
         FPos.Rid = rid;
         StandingAt();
     });
+}
+
+TnxResult TEngineCursor::ReadBatchStoredFields(int max, bool forward, const QVector<bool>& fields,
+                                               const std::function<void(const TnxStoredRow&)>& take, int& count,
+                                               bool& atEnd, qint64 maxBytes)
+{
+    const int n = FTable.Dict.Fields.size();
+    if (fields.size() != n) {
+        count = 0;
+        atEnd = true;
+        SetLastEngineMessage(EngineResultText(nxeInvalidParameter));
+        return nxeInvalidParameter;
+    }
+    // The batch keeps the key of its last row to stand on.
+    QVector<bool> read = fields;
+    for (const TKeyCol& c : FKeyCols)
+        if (c.Field >= 0 && c.Field < n)
+            read[c.Field] = true;
+    FReadFields = &read;
+    const auto all = qScopeGuard([this] { FReadFields = nullptr; });
+    return ReadBatchStored(max, forward, take, count, atEnd, maxBytes);
 }
 
 TnxResult TEngineCursor::GetBookmark(QByteArray& bookmark)

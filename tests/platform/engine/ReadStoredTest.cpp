@@ -83,8 +83,9 @@ protected:
             ASSERT_EQ(cur->SetRange(&bound, 1, &bound, 1), nxOK) << LastEngineMessage().toStdString();
         }
     }
-    // Every record in batches from the case's end, whole or as stored.
-    std::vector<TnxValues> Walk(bool Stored)
+    // Every record in batches from the case's end, whole or as stored (only
+    // the fields flagged in Only, when given).
+    std::vector<TnxValues> Walk(bool Stored, const QVector<bool>* Only = nullptr)
     {
         const TStoredCase& c = GetParam();
         c.Forward ? cur->SetToBegin() : cur->SetToEnd();
@@ -93,11 +94,10 @@ protected:
             bool atEnd = false;
             int count = -1;
             const size_t before = all.size();
-            const TnxResult r =
-                Stored ? cur->ReadBatchStored(
-                             c.Batch, c.Forward, [&](const TnxStoredRow& Row) { all.push_back(Values(Row)); }, count,
-                             atEnd)
-                       : cur->ReadBatch(c.Batch, c.Forward, true, batch, atEnd);
+            const auto take = [&](const TnxStoredRow& Row) { all.push_back(Values(Row)); };
+            const TnxResult r = !Stored ? cur->ReadBatch(c.Batch, c.Forward, true, batch, atEnd)
+                                : Only  ? cur->ReadBatchStoredFields(c.Batch, c.Forward, *Only, take, count, atEnd)
+                                        : cur->ReadBatchStored(c.Batch, c.Forward, take, count, atEnd);
             if (r != nxOK) {
                 EXPECT_EQ(r, c.Forward ? nxeEOF : nxeBOF) << LastEngineMessage().toStdString();
                 EXPECT_EQ(all.size(), before) << "a failed batch hands nothing";
@@ -147,6 +147,36 @@ TEST_P(ReadStoredTest, StandsOnTheLastRecordHandedAndGoesOnFromIt)
     ASSERT_EQ(c.Forward ? cur->Next() : cur->Prior(), nxOK);
     ASSERT_EQ(cur->RecordGet(here, true), nxOK);
     EXPECT_EQ(here, whole[size_t(c.Batch)]);
+}
+
+// A read of a few fields hands the same records in the same order with the
+// same values of those fields and of the index's key (which the cursor
+// stands on between batches); every other field is NULL, the blob too.
+TEST_P(ReadStoredTest, AReadOfAFewFieldsHandsTheirValuesAndTheKeysAlone)
+{
+    const TStoredCase& c = GetParam();
+    const std::vector<TnxValues> whole = Walk(false);
+    QVector<bool> only(FieldCount, false);
+    only[fWeight] = true;
+    const std::vector<TnxValues> stored = Walk(true, &only);
+    ASSERT_EQ(stored.size(), whole.size());
+    ASSERT_GT(stored.size(), 10u);
+    const QString index = QString::fromLatin1(c.Index);
+    for (size_t r = 0; r < whole.size(); ++r)
+        for (int f = 0; f < FieldCount; ++f) {
+            const bool key = (index == u"ByGrpNum" && (f == fGrp || f == fNum));
+            if (f == fWeight || key)
+                EXPECT_EQ(stored[r][f], whole[r][f]) << "record " << r << ", field " << f;
+            else
+                EXPECT_TRUE(stored[r][f].IsNull()) << "record " << r << ", field " << f;
+        }
+    // A flag for each field of the dictionary, or nothing is read.
+    int count = -1;
+    bool atEnd = false;
+    EXPECT_EQ(cur->ReadBatchStoredFields(c.Batch, c.Forward, QVector<bool>(2, true), [](const TnxStoredRow&) {},
+                                         count, atEnd),
+              nxeInvalidParameter);
+    EXPECT_EQ(count, 0);
 }
 
 // A reader takes a number not set as 0 without asking whether it is set,
