@@ -12,6 +12,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -319,10 +320,47 @@ bool TAnalNehTable::FillRows(IDbFile& Anal, QString& Error)
     const qsizetype width = Anal.GetDataSource()->GetFieldList().size();
     const int count = FNehTbl->RecordCount();
     int done = 0;
+    // The members that the analysis values read, taken from their places
+    // among the row's values as SetValues takes them: the rest of the
+    // accident is never converted.
+    enum { mRed1, mRed2, mId, mCas, mZavineni, mDruhNehody, mHlavniPriciny, mCount };
+    static const char* const names[mCount] = {"Red1",     "Red2",       "Id",           "Cas",
+                                              "Zavineni", "DruhNehody", "HlavniPriciny"};
+    std::array<qsizetype, mCount> at;
+    at.fill(-1);
+    qsizetype stored = 0;
+    for (const TidaField& f : fields) {
+        if (f.Mode != fmData)
+            continue;
+        for (int m = 0; m < mCount; ++m)
+            if (f.Name.compare(QLatin1StringView(names[m]), Qt::CaseInsensitive) == 0)
+                at[size_t(m)] = stored;
+        ++stored;
+    }
+    const bool placed = std::all_of(at.cbegin(), at.cend(), [](qsizetype P) { return P >= 0; });
+    const auto accident = [&](const QVariantList& Values) {
+        TNehodaPolRec n;
+        if (!placed) {
+            n.SetValues(Values);
+            return n;
+        }
+        static const QVariant none;
+        const auto value = [&](int M) -> const QVariant& {
+            const qsizetype p = at[size_t(M)];
+            return p < Values.size() ? Values.at(p) : none;
+        };
+        n.Red1 = value(mRed1).toInt();
+        n.Red2 = value(mRed2).toInt();
+        n.Id = NehodaId(value(mId).toString());
+        n.Cas = value(mCas).toDouble();
+        n.Zavineni = int16_t(value(mZavineni).toInt());
+        n.DruhNehody = int16_t(value(mDruhNehody).toInt());
+        n.HlavniPriciny = int16_t(value(mHlavniPriciny).toInt());
+        return n;
+    };
     const auto add = [&](QVariantList&& Values) {
         Values.reserve(width);
-        TNehodaPolRec n;
-        n.SetValues(Values);
+        const TNehodaPolRec n = accident(Values);
         if (AddAnalValues(n, Values))
             rows.Add(std::move(Values), n.Id);
         else
