@@ -12,6 +12,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -37,17 +38,6 @@ void AddNulls(QVariantList& Values, int Count)
 {
     for (int i = 0; i < Count; ++i)
         Values << QVariant();
-}
-
-// The accident's identification code as the detail tables key it. A code of
-// plain ASCII within the column's length is that key already, which spares
-// the round trip through the ANSI code page for nearly every row.
-QString DetailKey(const QString& Id)
-{
-    if (Id.size() <= cNehodaIdLength &&
-        std::all_of(Id.cbegin(), Id.cend(), [](QChar C) { return C.unicode() < 0x80; }))
-        return Id;
-    return NehodaId(Id);
 }
 
 // Every row of a table read into Rows as records of type TRec; false when the
@@ -198,7 +188,7 @@ bool TAnalNehTable::ReadDetails(QString& Error)
         TDetails* last = nullptr;
         const auto detailsOf = [&](const QString& Id) -> TDetails& {
             if (!last || Id != lastId) {
-                last = &FDetails[DetailKey(Id)];
+                last = &FDetails[NehodaId(Id)];
                 lastId = Id;
             }
             return *last;
@@ -261,7 +251,7 @@ bool TAnalNehTable::AddAnalValues(const TNehodaPolRec& N, QVariantList& Values) 
         AddNulls(Values, 4);
     }
     static const TDetails none;
-    const auto found = FDetails.constFind(DetailKey(N.Id));
+    const auto found = FDetails.constFind(NehodaId(N.Id));
     const TDetails& d = found == FDetails.cend() ? none : *found;
     for (size_t k = 0; k < size_t(cSpojChodci); ++k) {
         if (k >= d.Chodci.size()) {
@@ -330,10 +320,47 @@ bool TAnalNehTable::FillRows(IDbFile& Anal, QString& Error)
     const qsizetype width = Anal.GetDataSource()->GetFieldList().size();
     const int count = FNehTbl->RecordCount();
     int done = 0;
+    // The members that the analysis values read, taken from their places
+    // among the row's values as SetValues takes them: the rest of the
+    // accident is never converted.
+    enum { mRed1, mRed2, mId, mCas, mZavineni, mDruhNehody, mHlavniPriciny, mCount };
+    static const char* const names[mCount] = {"Red1",     "Red2",       "Id",           "Cas",
+                                              "Zavineni", "DruhNehody", "HlavniPriciny"};
+    std::array<qsizetype, mCount> at;
+    at.fill(-1);
+    qsizetype stored = 0;
+    for (const TidaField& f : fields) {
+        if (f.Mode != fmData)
+            continue;
+        for (int m = 0; m < mCount; ++m)
+            if (f.Name.compare(QLatin1StringView(names[m]), Qt::CaseInsensitive) == 0)
+                at[size_t(m)] = stored;
+        ++stored;
+    }
+    const bool placed = std::all_of(at.cbegin(), at.cend(), [](qsizetype P) { return P >= 0; });
+    const auto accident = [&](const QVariantList& Values) {
+        TNehodaPolRec n;
+        if (!placed) {
+            n.SetValues(Values);
+            return n;
+        }
+        static const QVariant none;
+        const auto value = [&](int M) -> const QVariant& {
+            const qsizetype p = at[size_t(M)];
+            return p < Values.size() ? Values.at(p) : none;
+        };
+        n.Red1 = value(mRed1).toInt();
+        n.Red2 = value(mRed2).toInt();
+        n.Id = NehodaId(value(mId).toString());
+        n.Cas = value(mCas).toDouble();
+        n.Zavineni = int16_t(value(mZavineni).toInt());
+        n.DruhNehody = int16_t(value(mDruhNehody).toInt());
+        n.HlavniPriciny = int16_t(value(mHlavniPriciny).toInt());
+        return n;
+    };
     const auto add = [&](QVariantList&& Values) {
         Values.reserve(width);
-        TNehodaPolRec n;
-        n.SetValues(Values);
+        const TNehodaPolRec n = accident(Values);
         if (AddAnalValues(n, Values))
             rows.Add(std::move(Values), n.Id);
         else
@@ -354,7 +381,10 @@ bool TAnalNehTable::FillRows(IDbFile& Anal, QString& Error)
         read = file->ReadRecordsStored(
             pmProgress, cAnalNehFillCaption, rdForward,
             [&](const IidaStoredRow& Row) {
-                ReadStoredRowValues(info, Row, block.emplace_back());
+                // Room for the widening too: the list grows once.
+                QVariantList& values = block.emplace_back();
+                values.reserve(width);
+                ReadStoredRowValues(info, Row, values);
             },
             readStored,
             [&] {

@@ -549,20 +549,18 @@ void TDaradDbFile::ForEachSummed(const QVariantList& From, const QVariantList& T
             int v = 0;
             return IdaStoredFieldInt(info[F], Row, v) ? v : IdaStoredFieldValue(info[F], Row).toInt();
         };
+        const auto take = [&](const IidaStoredRow& Row) {
+            TNehodaPolRec n = fields.Read(info, Row, TNehodaFields::mCelkovaSkoda);
+            if (red1 >= 0)
+                n.Red1 = node(Row, red1);
+            if (red2 >= 0)
+                n.Red2 = node(Row, red2);
+            Each(n);
+        };
+        // Only the summed columns and the nodes are read from the store.
         table.First();
         int count = 0;
-        while (table.RecordsReadStored(
-                   cSumBlock, rdForward,
-                   [&](const IidaStoredRow& Row) {
-                       TNehodaPolRec n = fields.Read(info, Row, TNehodaFields::mCelkovaSkoda);
-                       if (red1 >= 0)
-                           n.Red1 = node(Row, red1);
-                       if (red2 >= 0)
-                           n.Red2 = node(Row, red2);
-                       Each(n);
-                   },
-                   count) &&
-               count > 0) {
+        while (table.RecordsReadStoredFields(cSumBlock, rdForward, read, take, count) && count > 0) {
         }
         return;
     }

@@ -7,6 +7,8 @@
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaStoredRow.h"
 
+#include <cstring>
+
 namespace {
 
 const QString& Suffix(tSouboryPol Soubor)
@@ -274,8 +276,60 @@ bool TNehodaPol::ReadNasledky(const QString& Id, uint8_t Vozidlo, uint8_t Index,
     return ReadOne(spNasledky, {NehodaId(Id), int(Vozidlo), int(Index)}, Rec);
 }
 
-bool ReadDetailColumns(INehodaPol& File, const QStringList& Columns,
-                       const std::function<void(const QVariantList&)>& Each)
+struct TDetailRow::TSlot
+{
+    // The column's place among the row's stored values and in a record.
+    int Position;
+    int Offset;
+    const TidaField* Field;
+    // The table's field: how a stored row holds it, or null to read records.
+    const TidaFieldInfo* Stored;
+};
+
+int TDetailRow::Position(int Slot) const
+{
+    return (*FSlots)[size_t(Slot)].Position;
+}
+
+QVariant TDetailRow::Value(int Slot) const
+{
+    const TSlot& s = (*FSlots)[size_t(Slot)];
+    return FRow ? IdaStoredFieldValue(*s.Stored, *FRow) : GetIdaFieldValue(*s.Field, FRec + s.Offset);
+}
+
+int TDetailRow::Int(int Slot) const
+{
+    int v = 0;
+    if (FRow && IdaStoredFieldInt(*(*FSlots)[size_t(Slot)].Stored, *FRow, v))
+        return v;
+    return Value(Slot).toInt();
+}
+
+uint TDetailRow::UInt(int Slot) const
+{
+    int v = 0;
+    if (FRow && IdaStoredFieldInt(*(*FSlots)[size_t(Slot)].Stored, *FRow, v))
+        return uint(v);
+    return Value(Slot).toUInt();
+}
+
+QString TDetailRow::Id(int Slot) const
+{
+    // Only a text's bytes stand for its value: the same bytes give the same code.
+    const int phy = FRow ? (*FSlots)[size_t(Slot)].Stored->PhyIndex : -1;
+    if (phy < 0 || !FRow->IsText(phy))
+        return NehodaId(Value(Slot).toString());
+    int size = 0;
+    const char* bytes = FRow->Bytes(phy, size);
+    if (FHasLast && bytes && size == FLastBytes.size() && std::memcmp(bytes, FLastBytes.constData(), size_t(size)) == 0)
+        return FLastId;
+    FLastId = NehodaId(Value(Slot).toString());
+    FLastBytes = QByteArray(bytes, size);
+    FHasLast = bytes != nullptr;
+    return FLastId;
+}
+
+bool ReadDetailRows(INehodaPol& File, const QStringList& Columns, const std::function<void(const TDetailRow&)>& Each)
 {
     const IidaDataSourcePtr source = File.GetDataSource();
     if (!source)
@@ -288,58 +342,123 @@ bool ReadDetailColumns(INehodaPol& File, const QStringList& Columns,
         read << f;
     }
     const TidaFields fields = source->GetFieldList();
-    // Where each named column lies in a record and among the row's values:
-    // the other values stay empty without a look at their fields.
-    struct TSlot
-    {
-        qsizetype Value;
-        int Offset;
-        const TidaField* Field;
-        int Index;
-    };
-    std::vector<TSlot> slots;
-    qsizetype stored = 0;
+    const TidaFieldsInfo& info = source->GetFieldsInfo();
+    // Where each named column lies in a record and among the row's values,
+    // found once: the other columns are never looked at.
+    std::vector<TDetailRow::TSlot> slots;
+    int stored = 0;
     int offset = 0;
+    bool storable = true;
     for (int i = 0; i < fields.size(); ++i) {
         const TidaField& f = fields[i];
         if (f.Mode != fmData)
             continue;
-        if (Columns.contains(f.Name, Qt::CaseInsensitive))
-            slots.push_back({stored, offset, &f, i});
+        if (Columns.contains(f.Name, Qt::CaseInsensitive)) {
+            const TidaFieldInfo* in = i < info.size() ? &info[i] : nullptr;
+            storable = storable && in && IdaStoredFieldReadable(*in);
+            slots.push_back({stored, offset, &f, in});
+        }
         ++stored;
         offset += IdaFieldSize(f);
     }
     if (qsizetype(slots.size()) != Columns.size())
         return false;
-    QVariantList values(stored);
+    TDetailRow row;
+    row.FSlots = &slots;
+    row.FStoredCount = stored;
     // The rows as the store holds them, where it hands them so and every
     // named column is of a kind read so: the same values without a record
-    // buffer or the engine's row between.
+    // buffer or the engine's row between, and only those columns read.
     auto* file = dynamic_cast<TIdaFile*>(&File);
-    const TidaFieldsInfo& info = source->GetFieldsInfo();
-    if (file && std::all_of(slots.cbegin(), slots.cend(), [&](const TSlot& Slot) {
-            return Slot.Index < info.size() && IdaStoredFieldReadable(info[Slot.Index]);
-        })) {
+    if (file && storable) {
         bool readStored = false;
-        const TReadResult read = file->ReadRecordsStored(
+        const TReadResult result = file->ReadRecordsStored(
             pmNone, QString(), rdForward,
             [&](const IidaStoredRow& Row) {
-                for (const TSlot& slot : slots)
-                    values[slot.Value] = IdaStoredFieldValue(info[slot.Index], Row);
-                Each(values);
+                row.FRow = &Row;
+                Each(row);
             },
-            readStored);
+            readStored, nullptr, read);
+        row.FRow = nullptr;
         if (readStored)
-            return read == lrOK;
+            return result == lrOK;
     }
     const TRecReadProc proc = [&](void* Rec) {
-        const auto* place = static_cast<const char*>(Rec);
-        for (const TSlot& slot : slots)
-            values[slot.Value] = GetIdaFieldValue(*slot.Field, place + slot.Offset);
-        Each(values);
+        row.FRec = static_cast<const char*>(Rec);
+        Each(row);
     };
     // Another kind of table reads its rows whole, with the same values.
     if (file)
         return file->ReadRecordsFields(pmNone, QString(), QString(), read, rdForward, proc) == lrOK;
     return File.ReadRecords(pmNone, QString(), QString(), false, rdForward, proc) == lrOK;
+}
+
+bool ReadDetailColumns(INehodaPol& File, const QStringList& Columns,
+                       const std::function<void(const QVariantList&)>& Each)
+{
+    QVariantList values;
+    return ReadDetailRows(File, Columns, [&](const TDetailRow& Row) {
+        if (values.isEmpty())
+            values.resize(Row.StoredCount());
+        for (int k = 0; k < int(Columns.size()); ++k)
+            values[Row.Position(k)] = Row.Value(k);
+        Each(values);
+    });
+}
+
+// The members in the order of the stored values that SetValues reads.
+bool SetDetailColumn(TChodciNeh& Rec, int Position, const TDetailRow& Row, int Slot)
+{
+    switch (Position) {
+    case 0: Rec.Id = Row.Id(Slot); return true;
+    case 1: Rec.Id_Chod = uint8_t(Row.UInt(Slot)); return true;
+    case 2: Rec.KategorieChod = int16_t(Row.Int(Slot)); return true;
+    case 3: Rec.StavChodce = int16_t(Row.Int(Slot)); return true;
+    case 4: Rec.ChovaniChodce = int16_t(Row.Int(Slot)); return true;
+    case 5: Rec.SituaceNeh = int16_t(Row.Int(Slot)); return true;
+    case 6: Rec.Osoba.Pohlavi = int16_t(Row.Int(Slot)); return true;
+    case 7: Rec.Osoba.RokNarozeni = uint16_t(Row.UInt(Slot)); return true;
+    case 8: Rec.Osoba.StatniPrislus = int16_t(Row.Int(Slot)); return true;
+    case 9: Rec.Osoba.PoskytnutiPomoci = int16_t(Row.Int(Slot)); return true;
+    case 10: Rec.Osoba.Nasledky = int16_t(Row.Int(Slot)); return true;
+    default: return false;
+    }
+}
+
+bool SetDetailColumn(TVozidloNeh& Rec, int Position, const TDetailRow& Row, int Slot)
+{
+    TDataVozidlo& d = Rec.DataVozidlo;
+    int16_t* const shorts[] = {&d.DruhVozidla, &d.VyrobniZnacka, &d.RokVyroby, &d.Charakteristika, &d.Smyk,
+                               &d.PoNehode, &d.UnikHmot, &d.ZpusobVyprosteni, &d.SmerJizdy};
+    int16_t* const after[] = {&d.KategorieRidice, &d.StavRidice, &d.VnejsiOvlivneni};
+    if (Position == 0)
+        Rec.Id = Row.Id(Slot);
+    else if (Position == 1)
+        Rec.ID_Vozidla = uint8_t(Row.UInt(Slot));
+    else if (Position >= 2 && Position < 11)
+        *shorts[Position - 2] = int16_t(Row.Int(Slot));
+    else if (Position == 11)
+        d.SkodaNaVozidle = Row.Int(Slot);
+    else if (Position >= 12 && Position < 15)
+        *after[Position - 12] = int16_t(Row.Int(Slot));
+    else
+        return false;
+    return true;
+}
+
+bool SetDetailColumn(TNasledkyNeh& Rec, int Position, const TDetailRow& Row, int Slot)
+{
+    switch (Position) {
+    case 0: Rec.Id = Row.Id(Slot); return true;
+    case 1: Rec.ID_Vozidla = uint8_t(Row.UInt(Slot)); return true;
+    case 2: Rec.ID_Nasl = uint8_t(Row.UInt(Slot)); return true;
+    case 3: Rec.OznacOsoby = int16_t(Row.Int(Slot)); return true;
+    case 4: Rec.BlizsiOznacOsoby = int16_t(Row.Int(Slot)); return true;
+    case 5: Rec.Osoba.Pohlavi = int16_t(Row.Int(Slot)); return true;
+    case 6: Rec.Osoba.RokNarozeni = uint16_t(Row.UInt(Slot)); return true;
+    case 7: Rec.Osoba.StatniPrislus = int16_t(Row.Int(Slot)); return true;
+    case 8: Rec.Osoba.PoskytnutiPomoci = int16_t(Row.Int(Slot)); return true;
+    case 9: Rec.Osoba.Nasledky = int16_t(Row.Int(Slot)); return true;
+    default: return false;
+    }
 }

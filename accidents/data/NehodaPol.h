@@ -118,13 +118,65 @@ private:
 bool ReadDetailColumns(INehodaPol& File, const QStringList& Columns,
                        const std::function<void(const QVariantList&)>& Each);
 
-// ReadDetailColumns into records of the table's kind.
+// One row of a detail table as ReadDetailRows hands it: the columns it was
+// asked for, each as the value of a record read from the row gives it, with
+// no value made for a column (Int and UInt as the value's toInt() and
+// toUInt()). Valid only within the call it is handed to.
+class TDetailRow
+{
+public:
+    // How many stored columns the table has, and the stored place of the
+    // Slot-th column asked for (as the values of a row number them).
+    int StoredCount() const { return FStoredCount; }
+    int Position(int Slot) const;
+    QVariant Value(int Slot) const;
+    int Int(int Slot) const;
+    uint UInt(int Slot) const;
+    // The column as an accident's identification code (NehodaId of the
+    // value's text): while rows of one accident follow one another, the
+    // same string without reading it again.
+    QString Id(int Slot) const;
+
+private:
+    friend bool ReadDetailRows(INehodaPol& File, const QStringList& Columns,
+                               const std::function<void(const TDetailRow&)>& Each);
+    struct TSlot;
+    const std::vector<TSlot>* FSlots = nullptr;
+    const IidaStoredRow* FRow = nullptr;
+    const char* FRec = nullptr;
+    int FStoredCount = 0;
+    mutable QByteArray FLastBytes;
+    mutable QString FLastId;
+    mutable bool FHasLast = false;
+};
+
+// Every row of a detail table in the order of its key, with only the columns
+// named in Columns read from the store, as ReadDetailColumns reads them but
+// without a list of values: Each is handed the row. False as there.
+bool ReadDetailRows(INehodaPol& File, const QStringList& Columns, const std::function<void(const TDetailRow&)>& Each);
+
+// Sets the member of Rec that the value at the stored place Position gives
+// in SetValues, from the Slot-th column of Row; false for a place SetValues
+// does not read.
+bool SetDetailColumn(TChodciNeh& Rec, int Position, const TDetailRow& Row, int Slot);
+bool SetDetailColumn(TVozidloNeh& Rec, int Position, const TDetailRow& Row, int Slot);
+bool SetDetailColumn(TNasledkyNeh& Rec, int Position, const TDetailRow& Row, int Slot);
+
+// ReadDetailColumns into records of the table's kind: the same records as
+// SetValues makes of each row's values (a layout too short for the record
+// gives none), each member set from its column alone.
 template <class TRec>
 bool ReadDetailRecords(INehodaPol& File, const QStringList& Columns, const std::function<void(TRec&&)>& Each)
 {
-    return ReadDetailColumns(File, Columns, [&](const QVariantList& Values) {
+    int fits = -1;
+    return ReadDetailRows(File, Columns, [&](const TDetailRow& Row) {
+        if (fits < 0)
+            fits = TRec().SetValues(QVariantList(Row.StoredCount())) ? 1 : 0;
+        if (fits == 0)
+            return;
         TRec rec;
-        if (rec.SetValues(Values))
-            Each(std::move(rec));
+        for (int k = 0; k < int(Columns.size()); ++k)
+            SetDetailColumn(rec, Row.Position(k), Row, k);
+        Each(std::move(rec));
     });
 }

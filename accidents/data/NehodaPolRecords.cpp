@@ -3,12 +3,18 @@
 #include "accidents/data/RowValues.h"
 #include "kernel/base/AnsiText.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <type_traits>
 #include <utility>
 
 QString NehodaId(const QString& Id)
 {
+    // A code of plain ASCII within the length is its own ANSI form, which
+    // spares the round trip through the code page for nearly every code.
+    if (Id.size() <= cNehodaIdLength &&
+        std::all_of(Id.cbegin(), Id.cend(), [](QChar C) { return C.unicode() < 0x80; }))
+        return Id;
     return AnsiDecode(AnsiEncode(Id).left(cNehodaIdLength));
 }
 

@@ -1045,15 +1045,15 @@ TReadResult StatReadAccidents(IidaFile& Accidents, TStatKind Kind, TStatCollecto
         };
         const auto text = [&](int F) { return IdaStoredFieldValue(*stored[size_t(F)], *row).toString(); };
         bool readStored = false;
-        const TReadResult read = file->ReadRecordsStored(
+        const TReadResult result = file->ReadRecordsStored(
             Progress, caption, rdForward,
             [&](const IidaStoredRow& Row) {
                 row = &Row;
                 Collector.Add(make(integer, unsignedOf, real, text));
             },
-            readStored);
+            readStored, nullptr, read);
         if (readStored)
-            return read;
+            return result;
     }
     const void* rec = nullptr;
     const auto integer = [&](int F) {

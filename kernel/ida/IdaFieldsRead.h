@@ -3,8 +3,11 @@
 // a list: a source that can leave the other fields unread spares the store
 // reading them and every field's conversion into the record.
 #include "kernel/ida/IdaIntf.h"
+#include "kernel/ida/IdaStoredRow.h"
 
 #include <QList>
+
+#include <functional>
 
 // A source that reads batches of records with only some of their fields.
 class IidaFieldsReadSource

@@ -382,7 +382,7 @@ TReadResult TIdaFile::ReadRecordsFields(TProgressMode Progress, const QString& P
 TReadResult TIdaFile::ReadRecordsStored(TProgressMode Progress, const QString& ProgressCaption,
                                         TidaTableReadingDirection Direction,
                                         const std::function<void(const IidaStoredRow&)>& Proc, bool& Stored,
-                                        const std::function<void()>& AfterBlock)
+                                        const std::function<void()>& AfterBlock, const QList<int>& Fields)
 {
     Stored = false;
     return ReadOwnRecords([&] {
@@ -399,7 +399,8 @@ TReadResult TIdaFile::ReadRecordsStored(TProgressMode Progress, const QString& P
             table.Last();
         for (;;) {
             int count = 0;
-            if (!table.RecordsReadStored(ReadBlock, Direction, Proc, count)) {
+            if (Fields.isEmpty() ? !table.RecordsReadStored(ReadBlock, Direction, Proc, count)
+                                 : !table.RecordsReadStoredFields(ReadBlock, Direction, Fields, Proc, count)) {
                 // A read that ends answers false too, without an error.
                 const TidaErrorNumber e = table.GetLastError().Number;
                 return e == idaNone || e == idaTblEof || e == idaTblBof ? lrOK : lrError;

@@ -169,11 +169,12 @@ public:
     // not run inside it (writes, the user interface). Stored tells whether
     // the table reads so; when it does not (another store, fields hidden
     // from the reader) nothing is read and the caller reads through the
-    // records.
+    // records. Fields, when given (as FieldIndex numbers them), are the only
+    // ones the store reads besides the key: every other field is NULL.
     TReadResult ReadRecordsStored(TProgressMode Progress, const QString& ProgressCaption,
                                   TidaTableReadingDirection Direction,
                                   const std::function<void(const IidaStoredRow&)>& Proc, bool& Stored,
-                                  const std::function<void()>& AfterBlock = nullptr);
+                                  const std::function<void()>& AfterBlock = nullptr, const QList<int>& Fields = {});
     TReadResult ReadRecordsSql(const QString& SQLCondition, int Limit, int TimeOut,
                                const TRecReadProc& ReadProc) override;
     TReadResult FindText(const QString& Text, const TWizardFields& Wizards, int MaxCount, bool WithBlobs,

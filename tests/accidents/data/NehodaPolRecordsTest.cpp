@@ -2,6 +2,7 @@
 // identification code as its single-byte field holds it, and the rows'
 // journey through a record buffer of the database layer.
 #include "accidents/data/NehodaPolRecords.h"
+#include "kernel/base/AnsiText.h"
 #include "kernel/ida/IdaRecord.h"
 #include "tests/accidents/data/AppVarsScope.h"
 #include "tests/accidents/data/NehodaPolSamples.h"
@@ -87,8 +88,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, AccidentId,
                                          TIdCase{"Czech", "Čř-ŽĚ-ůš", "Čř-ŽĚ-ůš"},
                                          TIdCase{"NoByte", "01日05", "01?05"},
                                          TIdCase{"TooLong", "0123456789ABCDEFGH", "0123456789ABCDE"},
-                                         TIdCase{"Empty", "", ""}),
+                                         TIdCase{"Empty", "", ""},
+                                         TIdCase{"FullLength", "0123456789ABCDE", "0123456789ABCDE"},
+                                         TIdCase{"CzechTooLong", "0123456789ABCDŘŠ", "0123456789ABCDŘ"}),
                          [](const testing::TestParamInfo<TIdCase>& i) { return std::string(i.param.Name); });
+
+// Every character of plain ASCII, alone and at the end of a code of the
+// whole length or beyond it, is held as the code page holds it.
+TEST(AccidentIdAscii, EveryCharacterIsHeldAsTheCodePageHoldsIt)
+{
+    for (char16_t c = 0; c < 0x80; ++c)
+        for (const QString& prefix : {QString(), QStringLiteral("01234567890123"), QStringLiteral("012345678901234")}) {
+            const QString id = prefix + QChar(c);
+            EXPECT_EQ(NehodaId(id), AnsiDecode(AnsiEncode(id).left(cNehodaIdLength))) << int(c) << " " << prefix.size();
+        }
+}
 
 // ---- rows through a record buffer ----
 

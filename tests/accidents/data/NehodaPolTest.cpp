@@ -6,12 +6,16 @@
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/services/LayerGRF.h"
 #include "kernel/base/services/LayerMgr.h"
+#include "accidents/data/RedNetRecords.h"
+#include "kernel/ida/IdaRecord.h"
+#include "platform/engine/SqlLiterals.h"
 #include "tests/accidents/data/AccidentDoubles.h"
 #include "tests/accidents/data/AccidentStore.h"
 #include "tests/accidents/data/NehodaPolSamples.h"
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <ostream>
 
 namespace nehodapoltest {
@@ -270,6 +274,140 @@ TEST_F(NehodaPolTest, RowsOfAnotherKindAreRefused)
     EXPECT_FALSE(t->ReadVozidlo(cId, 1, v));
     EXPECT_TRUE(t->GetRecords(spVozidla, cId, 0).empty());
 }
+
+// The detail rows read column by column from the store against the records
+// made by SetValues of the same rows read whole through record buffers, with
+// the columns not asked for left empty: codes of plain ASCII and others, too
+// long, empty and missing, rows of one accident in a row, numbers beyond the
+// width of their fields, negative and NULL.
+struct TColumnsCase
+{
+    const char* Name;
+    tSouboryPol Soubor;
+    QStringList Columns;
+};
+
+void PrintTo(const TColumnsCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class NehodaPolColumns : public NehodaPolTest, public testing::WithParamInterface<TColumnsCase>
+{
+protected:
+    bool Exec(const QString& Sql)
+    {
+        const bool done = World.Ida->ExecQuery(World.Session, Db, QString(), Sql, 0) != nullptr;
+        EXPECT_TRUE(done) << Sql.toStdString() << ": " << World.Ida->GetLastErrorText().toStdString();
+        return done;
+    }
+    // The rows as SetValues makes them of each whole row's values, the
+    // columns not named left empty.
+    template <class TRec>
+    static std::vector<TRec> Whole(INehodaPol& T, const QStringList& Columns)
+    {
+        std::vector<TRec> rows;
+        const TidaFields fields = T.GetDataSource()->GetFieldList();
+        EXPECT_EQ(T.ReadRecords(pmNone, QString(), QString(), false, rdForward,
+                                [&](void* Rec) {
+                                    QVariantList values = ReadRowValues(fields, Rec);
+                                    qsizetype v = 0;
+                                    for (const TidaField& f : fields) {
+                                        if (f.Mode != fmData)
+                                            continue;
+                                        if (!Columns.contains(f.Name, Qt::CaseInsensitive))
+                                            values[v] = QVariant();
+                                        ++v;
+                                    }
+                                    TRec r;
+                                    EXPECT_TRUE(r.SetValues(values));
+                                    rows.push_back(r);
+                                }),
+                  lrOK);
+        return rows;
+    }
+    template <class TRec>
+    void Compare(INehodaPol& T, const QStringList& Columns)
+    {
+        std::vector<TRec> read;
+        ASSERT_TRUE(ReadDetailRecords<TRec>(T, Columns, [&](TRec&& R) { read.push_back(std::move(R)); }));
+        const std::vector<TRec> whole = Whole<TRec>(T, Columns);
+        ASSERT_EQ(read.size(), whole.size());
+        ASSERT_GT(read.size(), 8u);
+        for (size_t i = 0; i < read.size(); ++i)
+            EXPECT_TRUE(read[i] == whole[i]) << "row " << i << " " << whole[i].Id.toStdString();
+    }
+};
+
+TEST_P(NehodaPolColumns, EqualTheRecordsOfTheRowsReadWhole)
+{
+    const TColumnsCase& c = GetParam();
+    const INehodaPolPtr t = Open(c.Soubor);
+    ASSERT_TRUE(t);
+    const QString table = t->GetTableName();
+    // Every field of every row: the row's number beyond a byte's range in
+    // some, NULL in others, negative in others; codes of every sort.
+    const QString ids = QStringLiteral(
+        "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 40), "
+        "r(x, id) AS (SELECT x, CASE x % 8 WHEN 0 THEN 'N' || (x / 3) WHEN 1 THEN 'Ř' || (x / 3) WHEN 2 THEN "
+        "'0123456789ABCDEFGH' || (x / 3) WHEN 3 THEN '' WHEN 4 THEN 'ŘŘŘŘŘŘŘŘŘŘŘŘŘŘŘŘ' || (x / 3) WHEN 5 THEN NULL "
+        "ELSE 'N' || (x / 3) END FROM c) ");
+    const QString number = QStringLiteral("CASE x % 5 WHEN 0 THEN NULL WHEN 1 THEN -x * 1000 WHEN 2 THEN 70000 + x "
+                                          "ELSE x * 37 END");
+    QStringList names, values;
+    const TidaFields fields = t->GetDataSource()->GetFieldList();
+    for (const TidaField& f : fields) {
+        if (f.Mode != fmData)
+            continue;
+        names << SqlQuotedIdent(f.Name);
+        // The key's numbers keep the rows apart.
+        if (f.Name == u"Id")
+            values << QStringLiteral("id");
+        else if (f.Name.startsWith(u"Id_"))
+            values << (names.size() == 2 ? QStringLiteral("x") : QStringLiteral("x % 3"));
+        else
+            values << number;
+    }
+    ASSERT_TRUE(Exec(QStringLiteral("INSERT INTO %1 (%2) %3 SELECT %4 FROM r")
+                         .arg(SqlQuotedIdent(table), names.join(u", "), ids, values.join(u", "))));
+    switch (c.Soubor) {
+    case spChodci: Compare<TChodciNeh>(*t, c.Columns); break;
+    case spVozidla: Compare<TVozidloNeh>(*t, c.Columns); break;
+    case spNasledky: Compare<TNasledkyNeh>(*t, c.Columns); break;
+    }
+}
+
+QStringList Names(std::initializer_list<const char*> Names)
+{
+    QStringList names;
+    for (const char* n : Names)
+        names << QString::fromLatin1(n);
+    return names;
+}
+
+QStringList AllColumns(tSouboryPol Soubor)
+{
+    QStringList names;
+    for (const TidaField& f : SouborPolFieldDef(Soubor))
+        names << f.Name;
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, NehodaPolColumns,
+    testing::Values(
+        TColumnsCase{"PedestriansEvery", spChodci, AllColumns(spChodci)},
+        TColumnsCase{"PedestriansOfTheAnalysis", spChodci,
+                     Names({"Id", "KategorieChod", "PohlaviChod", "RokNarozeniChod", "NasledkyChod"})},
+        TColumnsCase{"PedestriansWithoutTheCode", spChodci, Names({"Id_Chod", "NasledkyChod"})},
+        TColumnsCase{"VehiclesEvery", spVozidla, AllColumns(spVozidla)},
+        TColumnsCase{"VehiclesOfTheStatistic", spVozidla,
+                     Names({"Id", "Id_Vozidla", "DruhVozidla", "Charakteristika", "SkodaNaVozidle"})},
+        TColumnsCase{"VehiclesTheLastOnly", spVozidla, Names({"VnejsiOvlivneni"})},
+        TColumnsCase{"ConsequencesEvery", spNasledky, AllColumns(spNasledky)},
+        TColumnsCase{"ConsequencesOfTheStatistic", spNasledky,
+                     Names({"Id", "Id_Vozidla", "Id_Nasl", "PohlaviOsoby", "RokNarozeniOsoby", "NasledkyOsoby"})}),
+    [](const testing::TestParamInfo<TColumnsCase>& i) { return std::string(i.param.Name); });
 
 } // namespace
 
