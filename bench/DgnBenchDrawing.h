@@ -100,15 +100,16 @@ inline int DgnBenchElementCount()
 }
 
 // Drawing pre-read and imported into the active graphic file as the
-// wizard runs it, numbered in order; true when both passes read it to its
-// end, with the objects written in Written.
-inline bool ImportDgnIntoActiveFile(const QString& Drawing, int& Written)
+// wizard runs it, the new objects numbered by Method (by default in order);
+// true when both passes read it to its end, with the objects written in
+// Written.
+inline bool ImportDgnIntoActiveFile(const QString& Drawing, int& Written, TNewIdtMethod Method = nimFree)
 {
     TImportDgnToGrfController controller;
     controller.LoadConfiguration(std::make_shared<TMapCfgStorage>(), QStringLiteral("DgnImportBench"));
     controller.SetSourceFileName(Drawing);
     controller.SetTestWorkingRect(false);
-    controller.SetNewIdtMethod(nimFree);
+    controller.SetNewIdtMethod(Method);
     const bool read = controller.Preread();
     controller.Import();
     Written = controller.DestCount();

@@ -30,6 +30,7 @@
 #include "kernel/objects/ObjTextIntf.h"
 
 #include <QFileInfo>
+#include <QMap>
 #include <QScopeGuard>
 #include <cmath>
 
@@ -139,6 +140,10 @@ void TImportDgnToGrfController::Import()
             // not at all.
             TImportRun run(FDestFile);
             importLevels();
+            // What is not handed out goes back inside the run, so a run
+            // rolled back takes its numbers back with it.
+            auto reserved = qScopeGuard([this] { FDestFile->ReleaseIdtNumbers(); });
+            reserveNumbers();
             FLastResult = DgnImportPass(FSourceFileName, ElementClasses,
                                         [this](tDgnElement* E, float Progress, bool& Abort, tDgnSettings& S) {
                                             importElement(E, Progress, Abort, S);
@@ -146,6 +151,8 @@ void TImportDgnToGrfController::Import()
             const bool nothingWritten = FFailures.NothingWritten(FLastResult, FDestCount);
             if (nothingWritten)
                 FLastResult = lrError;
+            reserved.dismiss();
+            FDestFile->ReleaseIdtNumbers();
             run.Finish(FLastResult);
             if (nothingWritten)
                 ProgressError(FFailures.Message(FSourceFileName));
@@ -162,6 +169,27 @@ void TImportDgnToGrfController::Import()
     }
     if (FLastResult != lrError && FDestCount > 0)
         bracket.OfferToShowImported();
+}
+
+void TImportDgnToGrfController::reserveNumbers()
+{
+    if (FNewIdtMethod != nimUnique)
+        return;
+    // Unique numbers for the whole drawing at once: one write of the number
+    // lock instead of one per object. A level's elements become objects of
+    // whichever kinds their conversion gives, so every kind the conversion
+    // makes is reserved for all of the level's elements; the series a run
+    // leaves untouched go back as they were.
+    static constexpr uint8_t ObjectKinds[] = {1, 2, 3, 4, 5, 8, 9};
+    QMap<uint16_t, int> perLevel;
+    for (const TDgnLevelRec& level : FLevels)
+        if (FSelectedLevels.Contains(level.Number))
+            perLevel[DgnDestLevelOf(FLevelLinks, level.Number)] += level.Count;
+    TGrfIdts idts;
+    for (auto it = perLevel.cbegin(); it != perLevel.cend(); ++it)
+        for (const uint8_t kind : ObjectKinds)
+            idts.append(TGrfIdts(it.value(), TGrfIdt::Make(kind, it.key(), 0, 0)));
+    FDestFile->ReserveIdtNumbers(idts);
 }
 
 void TImportDgnToGrfController::importLevels()

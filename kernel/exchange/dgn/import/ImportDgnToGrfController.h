@@ -155,6 +155,9 @@ public:
 private:
     void importElement(tDgnElement* Element, float Progress, bool& Abort, tDgnSettings& Settings);
     void importLevels();
+    // With unique numbering, the numbers of the drawing's objects reserved
+    // in the destination at once.
+    void reserveNumbers();
     void importObject(IGrfObjectPtr Obj, bool& Abort);
     // The collision decision for a definition: may change Number, sets
     // FSave, may set Abort.

@@ -7,14 +7,18 @@
 // configuration's keys.
 #include "DgnImportWorld.h"
 
+#include "kernel/definitions/ObjIdtLockTable.h"
 #include "kernel/definitions/ObjPointDef.h"
 #include "kernel/exchange/dgn/import/DgnPreread.h"
 #include "kernel/objects/ObjArea.h"
 #include "kernel/objects/ObjPoint.h"
 
-#include <ostream>
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <ostream>
 #include <random>
+#include <tuple>
 
 namespace dgnimporttogrftest {
 
@@ -322,6 +326,47 @@ INSTANTIATE_TEST_SUITE_P(Table, DgnImportNumbering,
                                          TNumberingCase{"random", nimRandom, [](int32_t N) { return N < 0; }},
                                          TNumberingCase{"free", nimFree, [](int32_t N) { return N >= 1 && N <= 6; }}),
                          [](const testing::TestParamInfo<TNumberingCase>& I) { return std::string(I.param.Name); });
+
+// Unique numbers reserved for a whole drawing at once: two runs number
+// each series 1, 2, 3 ... without a gap, the number lock afterwards holds
+// only the series the objects took, each at its last number, as numbering
+// one object at a time leaves it, and the next number asked follows on.
+TEST_F(DgnImport, UniqueNumbersOfTwoRunsFollowOnAndTheLockHoldsOnlyTheSeriesTaken)
+{
+    const QString drawing = Drawing(Standard.Data);
+    for (int run = 0; run < 2; ++run) {
+        const auto c = Controller(drawing);
+        ASSERT_TRUE(c->Preread());
+        c->SetNewIdtMethod(nimUnique);
+        c->Import();
+        ASSERT_EQ(c->LastResult(), lrOK) << Progress->Lines.join(u("\n")).toStdString();
+    }
+    using TSeries = std::tuple<int, int, int>;
+    std::map<TSeries, QList<int32_t>> numbers;
+    for (const IGrfObjectPtr& o : Imported()) {
+        const TGrfIdt idt = o->GetIdt();
+        numbers[{idt.Kind, idt.Level, idt.Specif}] << idt.Number;
+    }
+    ASSERT_FALSE(numbers.empty());
+    auto lock = NewMapObject<TObjIdtLock>();
+    QString log;
+    ASSERT_TRUE(Layer->File->ObjectRead(TGrfIdt::Make(IdtLockKind, 0, 0, 0), lock, log)) << log.toStdString();
+    std::map<TSeries, int32_t> locked, last;
+    for (const TGrfIdt& e : lock->UsedGrfIdts())
+        locked[{e.Kind, e.Level, e.Specif}] = e.Number;
+    for (auto& [series, taken] : numbers) {
+        std::sort(taken.begin(), taken.end());
+        QList<int32_t> expected;
+        for (int32_t n = 1; n <= taken.size(); ++n)
+            expected << n;
+        EXPECT_EQ(taken, expected) << std::get<0>(series) << "/" << std::get<1>(series);
+        last[series] = int32_t(taken.size());
+    }
+    EXPECT_EQ(locked, last);
+    const auto& [series, taken] = *numbers.begin();
+    const TGrfIdt next = TGrfIdt::Make(uint8_t(std::get<0>(series)), uint16_t(std::get<1>(series)), std::get<2>(series), 0);
+    EXPECT_EQ(Layer->File->UniqueIdtNumber(next, log), int32_t(taken.size()) + 1) << log.toStdString();
+}
 
 TEST_F(DgnImport, DamagedDrawingLeavesTheActiveFileAsItWas)
 {

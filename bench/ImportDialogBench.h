@@ -1,0 +1,183 @@
+#pragma once
+// An import into the active file as a user runs it, against its controller
+// alone on the same source, in the same run. The user's path is the program
+// itself, started offscreen in a process of its own on a fresh installation
+// (the journeys' driver, tests/journeys/Journey.h): the login, a graphic
+// file of one's own with a level of its own, the selection mode, the
+// import's menu item, the wizard with the parameters it offers, and its run:
+// the application's hooks the program installs, the archive as a fresh
+// installation configures it, the progress window. Timed from the click on
+// "Dokončit" until the wizard has answered it with the run's end. The
+// controller runs over a bare store, no hooks, a progress without a window,
+// in a process of its own too. ogr2ogr converting the same source into a
+// GeoPackage is the baseline of both.
+//
+// A benchmark fills in a TImportDialogBench and returns
+// RunImportDialogBench's answer from its main. Three rounds (one in the
+// test command's small run), each side's median, the dialog's path against
+// the controller's (aim within 1.3×) and both against ogr2ogr. "controller
+// FILE" and "dialog FILE" run one side once and print
+// "<side> <ms> <written>"; a side that wrote another count than Expected
+// ends the benchmark with exit code 1.
+#include "BenchDialogSide.h"
+#include "BenchSideProcess.h"
+#include "BenchSize.h"
+#include "BenchTiming.h"
+#include "BenchTool.h"
+#include "GrfBenchStore.h"
+#include "ImportBenchLayer.h"
+#include "journeys/Journey.h"
+#include "kernel/definitions/DefinitionClasses.h"
+#include "kernel/objects/GrfObjectClasses.h"
+
+#include <QApplication>
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <vector>
+
+struct TImportDialogBench
+{
+    // What is imported, as the result line names it ("shapefile import").
+    QString What;
+    // The source's file name in the run's folder and what its units are
+    // called in the result line ("lines", "elements").
+    QString SourceName;
+    QString Units;
+    // The path of the import's item under "Nástroje → Aktivní soubor →
+    // Importovat" and the wizard's title.
+    QString MenuItem;
+    QString WizardTitle;
+    // The level the user adds to the file by hand (number, name).
+    uint16_t Level = 100;
+    QString LevelName;
+    // Writes the source of Count units at Path; false when it could not.
+    std::function<bool(const QString& Path, int Count)> Make;
+    // The controller's run into the active file of a bare store: the
+    // objects it wrote, or -1 when it failed.
+    std::function<int(const QString& Path)> Controller;
+    // The units written into the source and the objects each side must write.
+    int Count = 0;
+    int Expected = 0;
+};
+
+namespace importdialogbench {
+
+// The controller alone into a new file of the bench store.
+inline int RunController(int argc, char** argv, const TImportDialogBench& B, const QString& Source)
+{
+    QApplication app(argc, argv);
+    grfbench::TStore store(QStringLiteral("BenchImportDialog"));
+    RegisterGrfObjectClasses();
+    RegisterDefinitionClasses();
+    const grfbench::TImportBenchStand stand(store.Db);
+    stand.Layers->Grf->File = store.Open(QStringLiteral("Cil"));
+    int written = -1;
+    const double ms = Millis([&] { return written = B.Controller(Source); });
+    stand.Layers->Grf->File.reset();
+    std::printf("controller %.1f %d\n", ms, written);
+    return 0;
+}
+
+// What the user's run saw.
+struct TDialogRun
+{
+    double Ms = -1;
+    int Written = -1;
+    QStringList Messages;
+    bool Through = false;
+};
+
+inline journey::TScript UserImports(journey::TJourney& J, const TImportDialogBench& B, QString Source, TDialogRun& Run)
+{
+    using journey::TJourney;
+    auto loggedIn = J.LogIn(TJourney::FirstPassword);
+    co_await loggedIn;
+    auto mapWindowUp = J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
+    co_await mapWindowUp;
+    auto created = journey::CreateGraphicFile(J, QStringLiteral("IMPORT"));
+    co_await created;
+    auto levelAdded = journey::AddLevelByHand(J, B.Level, B.LevelName);
+    co_await levelAdded;
+    auto selecting = journey::ChooseSelectionMode(J);
+    co_await selecting;
+
+    J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Importovat"), B.MenuItem});
+    auto wizard = TimedWizard(J, B.WizardTitle, {{QStringLiteral("cbeSourceFileName"), Source}}, &Run.Messages, &Run.Ms);
+    co_await wizard;
+    Run.Written = journey::ActiveObjectCount();
+    auto ended = journey::EndThroughTheMenu(J);
+    co_await ended;
+    Run.Through = true;
+}
+
+// The program offscreen on a fresh installation, the import through its wizard.
+inline int RunDialog(int argc, char** argv, const TImportDialogBench& B, const QString& Source)
+{
+    TDialogRun run;
+    if (!RunProgramSide(
+            argc, argv, [&](journey::TJourney& Journey) { return UserImports(Journey, B, Source, run); }, run.Through))
+        return 1;
+    std::fprintf(stderr, "the wizard's messages: %s\n", qPrintable(run.Messages.join(QStringLiteral(" | "))));
+    std::printf("dialog %.1f %d\n", run.Ms, run.Written);
+    return 0;
+}
+
+// One side run in a process of its own: its milliseconds, none when it
+// failed; a side that wrote another count than Expected ends the benchmark.
+inline std::optional<double> RunSide(const TImportDialogBench& B, const QString& Side, const QString& Source)
+{
+    const std::optional<QStringList> out = RunSideProcess(QString(), {Side, Source}, 3);
+    if (!out)
+        return std::nullopt;
+    const int written = (*out)[2].toInt();
+    BenchCheck(written == B.Expected, "the %s path imported %d objects of %d %s, %d expected", qPrintable(Side), written,
+               B.Count, qPrintable(B.Units), B.Expected);
+    const double ms = (*out)[1].toDouble();
+    BenchCheck(ms > 0, "the %s path was not timed", qPrintable(Side));
+    return ms;
+}
+
+} // namespace importdialogbench
+
+inline int RunImportDialogBench(int argc, char** argv, const TImportDialogBench& B)
+{
+    using namespace importdialogbench;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 3 && QByteArray(argv[1]) == "controller")
+        return RunController(argc, argv, B, QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && QByteArray(argv[1]) == "dialog")
+        return RunDialog(argc, argv, B, QString::fromLocal8Bit(argv[2]));
+
+    QCoreApplication app(argc, argv);
+    QTemporaryDir work;
+    const QString source = work.filePath(B.SourceName);
+    BenchCheck(B.Make(source, B.Count), "the source %s could not be written", qPrintable(B.SourceName));
+
+    const int rounds = BenchSize(3, 1);
+    std::vector<double> dialog, controller, gdal;
+    for (int round = 0; round < rounds; ++round) {
+        const QString gpkg = work.filePath(QStringLiteral("kopie%1.gpkg").arg(round));
+        gdal.push_back(Millis([&] {
+            return grfbench::RunTool(QStringLiteral("ogr2ogr"), {QStringLiteral("-f"), QStringLiteral("GPKG"), gpkg, source});
+        }));
+        const std::optional<double> c = RunSide(B, QStringLiteral("controller"), source);
+        const std::optional<double> d = RunSide(B, QStringLiteral("dialog"), source);
+        if (!c || !d)
+            return 1;
+        controller.push_back(*c);
+        dialog.push_back(*d);
+        std::fprintf(stderr, "round %d: dialog %.1f ms, controller %.1f ms, ogr2ogr %.1f ms\n", round + 1, *d, *c,
+                     gdal.back());
+    }
+    const double d = Median(dialog), c = Median(controller), g = Median(gdal);
+    std::printf("%s of %d %s (%d objects) into the active file: through the wizard in the program %.1f ms, through "
+                "the controller %.1f ms, ogr2ogr to GeoPackage %.1f ms; dialog to controller %.2f (aim 1.3), dialog to "
+                "ogr2ogr %.2f, controller to ogr2ogr %.2f\n",
+                qPrintable(B.What), B.Count, qPrintable(B.Units), B.Expected, d, c, g, d / c, d / g, c / g);
+    return 0;
+}
