@@ -1,7 +1,7 @@
 // The design-file import into the active file as a user runs it, against
 // the controller alone on the same drawing (DgnImportBench's path: the
 // drawing pre-read, then imported, with the identifier method the wizard
-// offers), in the same run (ImportDialogBench.h):
+// offers), in the same run (DialogBench.h):
 // "Nástroje → Aktivní soubor → Importovat → grafiku ze souboru formátu DGN
 // ...".
 //
@@ -9,7 +9,7 @@
 // drawing: line strings of 2 to 300 vertices, closed rings and lines of no
 // length, which give no object.
 #include "DgnBenchDrawing.h"
-#include "ImportDialogBench.h"
+#include "DialogBench.h"
 
 #include <QFileInfo>
 
@@ -17,11 +17,12 @@
 
 int main(int argc, char** argv)
 {
-    TImportDialogBench b;
+    TDialogBench b;
     b.What = QStringLiteral("design-file import");
     b.SourceName = QStringLiteral("vykres.dgn");
     b.Units = QStringLiteral("elements");
-    b.MenuItem = QStringLiteral("grafiku ze souboru formátu DGN ...");
+    b.Menu = {QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Importovat"),
+              QStringLiteral("grafiku ze souboru formátu DGN ...")};
     b.WizardTitle = QStringLiteral("Import z DGN do aktivního souboru");
     b.LevelName = QStringLiteral("Místní data\\Výkres");
     b.Count = qEnvironmentVariableIsSet("GRFBENCH_OBJECTS") ? grfbench::ObjectCount() : BenchSize(20000, 300);
@@ -31,9 +32,12 @@ int main(int argc, char** argv)
         std::mt19937 random(225);
         return grfbench::MakeDgnDrawing(QFileInfo(Path).absolutePath(), Path, Count, random);
     };
-    b.Controller = [](const QString& Path) {
+    b.Typed = [](const QString& Source, const QString&) {
+        return QList<std::pair<QString, QString>>{{QStringLiteral("cbeSourceFileName"), Source}};
+    };
+    b.Controller = [](const QString& Path, const QString&, const IGrfFilePtr&) {
         int written = 0;
         return grfbench::ImportDgnIntoActiveFile(Path, written, nimUnique) ? written : -1;
     };
-    return RunImportDialogBench(argc, argv, b);
+    return RunDialogBench(argc, argv, b);
 }

@@ -1,11 +1,11 @@
 // The shapefile import into the active file as a user runs it, against the
 // controller alone on the same shapefile (ShpImportBench's path, with the
 // identifier method the wizard offers), in the same run
-// (ImportDialogBench.h): "Nástroje → Aktivní soubor → Importovat → grafiku
+// (DialogBench.h): "Nástroje → Aktivní soubor → Importovat → grafiku
 // ze souboru formátu Shapefile ...".
 //
 // 20 000 lines of 2 to 300 vertices (GRFBENCH_OBJECTS sets another count).
-#include "ImportDialogBench.h"
+#include "DialogBench.h"
 #include "RandomShapefile.h"
 #include "kernel/exchange/shp/import/ImportShpToGrfController.h"
 
@@ -13,11 +13,12 @@
 
 int main(int argc, char** argv)
 {
-    TImportDialogBench b;
+    TDialogBench b;
     b.What = QStringLiteral("shapefile import");
     b.SourceName = QStringLiteral("linie.shp");
     b.Units = QStringLiteral("lines of 2 to 300 vertices");
-    b.MenuItem = QStringLiteral("grafiku ze souboru formátu Shapefile ...");
+    b.Menu = {QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Importovat"),
+              QStringLiteral("grafiku ze souboru formátu Shapefile ...")};
     b.WizardTitle = QStringLiteral("Import ze Shapefile do aktivního souboru");
     b.LevelName = QStringLiteral("Místní data\\Linie");
     b.Count = qEnvironmentVariableIsSet("GRFBENCH_OBJECTS") ? grfbench::ObjectCount() : BenchSize(20000, 300);
@@ -26,12 +27,15 @@ int main(int argc, char** argv)
         std::mt19937 random(337);
         return grfbench::WriteRandomShapefile(Path, SHPT_ARC, Count, random);
     };
-    b.Controller = [](const QString& Path) {
+    b.Typed = [](const QString& Source, const QString&) {
+        return QList<std::pair<QString, QString>>{{QStringLiteral("cbeSourceFileName"), Source}};
+    };
+    b.Controller = [](const QString& Path, const QString&, const IGrfFilePtr&) {
         TImportShpToGrfController controller;
         controller.SetSourceFileName(Path);
         controller.SetGrfLevel(1);
         controller.Import();
         return controller.LastResult() == lrOK ? controller.DestCount() : -1;
     };
-    return RunImportDialogBench(argc, argv, b);
+    return RunDialogBench(argc, argv, b);
 }

@@ -1,19 +1,20 @@
 #pragma once
-// An import into the active file as a user runs it, against its controller
-// alone on the same source, in the same run. The user's path is the program
-// itself, started offscreen in a process of its own on a fresh installation
-// (the journeys' driver, tests/journeys/Journey.h): the login, a graphic
-// file of one's own with a level of its own, the selection mode, the
-// import's menu item, the wizard with the parameters it offers, and its run:
-// the application's hooks the program installs, the archive as a fresh
-// installation configures it, the progress window. Timed from the click on
-// "Dokončit" until the wizard has answered it with the run's end. The
-// controller runs over a bare store, no hooks, a progress without a window,
-// in a process of its own too. ogr2ogr converting the same source into a
-// GeoPackage is the baseline of both.
+// An import into the active file or an export of it as a user runs it,
+// against its controller alone on the same data, in the same run. The
+// user's path is the program itself, started offscreen in a process of its
+// own on a fresh installation (the journeys' driver,
+// tests/journeys/Journey.h): the login, a graphic file of one's own with a
+// level of its own, the selection mode, what the benchmark does first (an
+// export's data imported), the menu item, the wizard with the parameters
+// it offers, and its run: the application's hooks the program installs, the
+// archive as a fresh installation configures it, the progress window. Timed
+// from the click on "Dokončit" until the wizard has answered it with the
+// run's end. The controller runs over a bare store, no hooks, a progress
+// without a window, in a process of its own too. ogr2ogr converting the
+// same source into a GeoPackage is the baseline of both.
 //
-// A benchmark fills in a TImportDialogBench and returns
-// RunImportDialogBench's answer from its main. Three rounds (one in the
+// A benchmark fills in a TDialogBench and returns RunDialogBench's answer
+// from its main. Three rounds (one in the
 // test command's small run), each side's median, the dialog's path against
 // the controller's (aim within 1.3×) and both against ogr2ogr. "controller
 // FILE" and "dialog FILE" run one side once and print
@@ -33,6 +34,8 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -40,44 +43,69 @@
 #include <optional>
 #include <vector>
 
-struct TImportDialogBench
+struct TDialogBench
 {
-    // What is imported, as the result line names it ("shapefile import").
+    // What runs, as the result line names it ("shapefile import").
     QString What;
     // The source's file name in the run's folder and what its units are
     // called in the result line ("lines", "elements").
     QString SourceName;
     QString Units;
-    // The path of the import's item under "Nástroje → Aktivní soubor →
-    // Importovat" and the wizard's title.
-    QString MenuItem;
+    // The menu's path to the command and the wizard's title.
+    QStringList Menu;
     QString WizardTitle;
+    // The wizard's edits and what the user types into them, given the
+    // source and a new empty folder of the run's own.
+    std::function<QList<std::pair<QString, QString>>(const QString& Source, const QString& Folder)> Typed;
     // The level the user adds to the file by hand (number, name).
     uint16_t Level = 100;
     QString LevelName;
     // Writes the source of Count units at Path; false when it could not.
     std::function<bool(const QString& Path, int Count)> Make;
-    // The controller's run into the active file of a bare store: the
-    // objects it wrote, or -1 when it failed.
-    std::function<int(const QString& Path)> Controller;
-    // The units written into the source and the objects each side must write.
+    // What the user does before the timed command (none when empty).
+    std::function<journey::TScript(journey::TJourney& J, QString Source)> Before;
+    // The controller's run over the active file of a bare store, given the
+    // source, the folder and the file: what it wrote, or -1 when it failed;
+    // timed. Before it, untimed, ControllerBefore (none when empty).
+    std::function<int(const QString& Source, const QString& Folder, const IGrfFilePtr& File)> Controller;
+    std::function<bool(const QString& Source)> ControllerBefore;
+    // What the user's run wrote, once the wizard has closed: by default the
+    // objects of the active file.
+    std::function<int(const QString& Folder)> Written;
+    // The units written into the source and what each side must write.
     int Count = 0;
     int Expected = 0;
 };
 
-namespace importdialogbench {
+namespace dialogbench {
+
+// A new empty folder beside the source for Side's run.
+inline QString SideFolder(const QString& Source, const QString& Side)
+{
+    const QString folder = QFileInfo(Source).absoluteDir().filePath(
+        Side + u'-' + QString::number(QCoreApplication::applicationPid()));
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    return folder;
+}
 
 // The controller alone into a new file of the bench store.
-inline int RunController(int argc, char** argv, const TImportDialogBench& B, const QString& Source)
+inline int RunController(int argc, char** argv, const TDialogBench& B, const QString& Source)
 {
     QApplication app(argc, argv);
-    grfbench::TStore store(QStringLiteral("BenchImportDialog"));
+    grfbench::TStore store(QStringLiteral("BenchDialog"));
     RegisterGrfObjectClasses();
     RegisterDefinitionClasses();
     const grfbench::TImportBenchStand stand(store.Db);
     stand.Layers->Grf->File = store.Open(QStringLiteral("Cil"));
+    const QString folder = SideFolder(Source, QStringLiteral("controller"));
+    if (B.ControllerBefore && !B.ControllerBefore(Source)) {
+        std::fprintf(stderr, "the controller's preparation failed\n");
+        return 1;
+    }
     int written = -1;
-    const double ms = Millis([&] { return written = B.Controller(Source); });
+    const IGrfFilePtr file = stand.Layers->Grf->File;
+    const double ms = Millis([&] { return written = B.Controller(Source, folder, file); });
     stand.Layers->Grf->File.reset();
     std::printf("controller %.1f %d\n", ms, written);
     return 0;
@@ -92,7 +120,7 @@ struct TDialogRun
     bool Through = false;
 };
 
-inline journey::TScript UserImports(journey::TJourney& J, const TImportDialogBench& B, QString Source, TDialogRun& Run)
+inline journey::TScript UserRuns(journey::TJourney& J, const TDialogBench& B, QString Source, TDialogRun& Run)
 {
     using journey::TJourney;
     auto loggedIn = J.LogIn(TJourney::FirstPassword);
@@ -105,22 +133,27 @@ inline journey::TScript UserImports(journey::TJourney& J, const TImportDialogBen
     co_await levelAdded;
     auto selecting = journey::ChooseSelectionMode(J);
     co_await selecting;
+    if (B.Before) {
+        auto before = B.Before(J, Source);
+        co_await before;
+    }
 
-    J.ChooseMenu({QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Importovat"), B.MenuItem});
-    auto wizard = TimedWizard(J, B.WizardTitle, {{QStringLiteral("cbeSourceFileName"), Source}}, &Run.Messages, &Run.Ms);
+    const QString folder = SideFolder(Source, QStringLiteral("dialog"));
+    J.ChooseMenu(B.Menu);
+    auto wizard = TimedWizard(J, B.WizardTitle, B.Typed(Source, folder), &Run.Messages, &Run.Ms);
     co_await wizard;
-    Run.Written = journey::ActiveObjectCount();
+    Run.Written = B.Written ? B.Written(folder) : journey::ActiveObjectCount();
     auto ended = journey::EndThroughTheMenu(J);
     co_await ended;
     Run.Through = true;
 }
 
 // The program offscreen on a fresh installation, the import through its wizard.
-inline int RunDialog(int argc, char** argv, const TImportDialogBench& B, const QString& Source)
+inline int RunDialog(int argc, char** argv, const TDialogBench& B, const QString& Source)
 {
     TDialogRun run;
     if (!RunProgramSide(
-            argc, argv, [&](journey::TJourney& Journey) { return UserImports(Journey, B, Source, run); }, run.Through))
+            argc, argv, [&](journey::TJourney& Journey) { return UserRuns(Journey, B, Source, run); }, run.Through))
         return 1;
     std::fprintf(stderr, "the wizard's messages: %s\n", qPrintable(run.Messages.join(QStringLiteral(" | "))));
     std::printf("dialog %.1f %d\n", run.Ms, run.Written);
@@ -129,24 +162,24 @@ inline int RunDialog(int argc, char** argv, const TImportDialogBench& B, const Q
 
 // One side run in a process of its own: its milliseconds, none when it
 // failed; a side that wrote another count than Expected ends the benchmark.
-inline std::optional<double> RunSide(const TImportDialogBench& B, const QString& Side, const QString& Source)
+inline std::optional<double> RunSide(const TDialogBench& B, const QString& Side, const QString& Source)
 {
     const std::optional<QStringList> out = RunSideProcess(QString(), {Side, Source}, 3);
     if (!out)
         return std::nullopt;
     const int written = (*out)[2].toInt();
-    BenchCheck(written == B.Expected, "the %s path imported %d objects of %d %s, %d expected", qPrintable(Side), written,
-               B.Count, qPrintable(B.Units), B.Expected);
+    BenchCheck(written == B.Expected, "the %s path wrote %d of %d %s, %d expected", qPrintable(Side), written, B.Count,
+               qPrintable(B.Units), B.Expected);
     const double ms = (*out)[1].toDouble();
     BenchCheck(ms > 0, "the %s path was not timed", qPrintable(Side));
     return ms;
 }
 
-} // namespace importdialogbench
+} // namespace dialogbench
 
-inline int RunImportDialogBench(int argc, char** argv, const TImportDialogBench& B)
+inline int RunDialogBench(int argc, char** argv, const TDialogBench& B)
 {
-    using namespace importdialogbench;
+    using namespace dialogbench;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc == 3 && QByteArray(argv[1]) == "controller")
         return RunController(argc, argv, B, QString::fromLocal8Bit(argv[2]));
@@ -175,8 +208,8 @@ inline int RunImportDialogBench(int argc, char** argv, const TImportDialogBench&
                      gdal.back());
     }
     const double d = Median(dialog), c = Median(controller), g = Median(gdal);
-    std::printf("%s of %d %s (%d objects) into the active file: through the wizard in the program %.1f ms, through "
-                "the controller %.1f ms, ogr2ogr to GeoPackage %.1f ms; dialog to controller %.2f (aim 1.3), dialog to "
+    std::printf("%s of %d %s (%d written): through the wizard in the program %.1f ms, through the controller %.1f ms, "
+                "ogr2ogr to GeoPackage %.1f ms; dialog to controller %.2f (aim 1.3), dialog to "
                 "ogr2ogr %.2f, controller to ogr2ogr %.2f\n",
                 qPrintable(B.What), B.Count, qPrintable(B.Units), B.Expected, d, c, g, d / c, d / g, c / g);
     return 0;

@@ -1,0 +1,81 @@
+// The shapefile export of the active file as a user runs it, against the
+// controller alone exporting the same objects, in the same run
+// (DialogBench.h): the lines brought into the active file first, untimed
+// (through the import's wizard on the user's side, through its controller
+// on the other), then "Nástroje → Aktivní soubor → Exportovat → do souboru
+// shapefile ..." with the parameters the wizard offers and a new folder's
+// file typed in. Both sides must write a record for every line; ogr2ogr
+// converting the same shapefile into a GeoPackage is the baseline.
+//
+// 20 000 lines of 2 to 300 vertices (GRFBENCH_OBJECTS sets another count).
+#include "DialogBench.h"
+#include "RandomShapefile.h"
+#include "journeys/ShapefileSteps.h"
+#include "kernel/exchange/shp/ExportShpController.h"
+#include "kernel/exchange/shp/import/ImportShpToGrfController.h"
+#include "kernel/ida/dbf/IdaDbfDriver.h"
+
+#include <QDir>
+
+#include <random>
+#include <shapefil.h>
+
+namespace {
+
+// The records of the dBase tables the export wrote into Folder.
+int RecordsIn(const QString& Folder)
+{
+    int records = 0;
+    for (const QString& name : QDir(Folder).entryList({QStringLiteral("*.dbf")}, QDir::Files)) {
+        const DBFHandle d = DBFOpen(QFile::encodeName(QDir(Folder).filePath(name)).constData(), "rb");
+        if (!d)
+            return -1;
+        records += DBFGetRecordCount(d);
+        DBFClose(d);
+    }
+    return records;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    TDialogBench b;
+    b.What = QStringLiteral("shapefile export of the active file");
+    b.SourceName = QStringLiteral("linie.shp");
+    b.Units = QStringLiteral("lines of 2 to 300 vertices");
+    b.Menu = {QStringLiteral("Nástroje"), QStringLiteral("Aktivní soubor"), QStringLiteral("Exportovat"),
+              QStringLiteral("do souboru shapefile ...")};
+    b.WizardTitle = QStringLiteral("Export do souboru formátu shapefile");
+    b.LevelName = QStringLiteral("Místní data\\Linie");
+    b.Count = qEnvironmentVariableIsSet("GRFBENCH_OBJECTS") ? grfbench::ObjectCount() : BenchSize(20000, 300);
+    b.Expected = b.Count;
+    b.Make = [](const QString& Path, int Count) {
+        std::mt19937 random(338);
+        return grfbench::WriteRandomShapefile(Path, SHPT_ARC, Count, random);
+    };
+    b.Typed = [](const QString&, const QString& Folder) {
+        return QList<std::pair<QString, QString>>{{QStringLiteral("cbeDestFileName"), Folder + QStringLiteral("/silnice")}};
+    };
+    b.Before = [](journey::TJourney& J, QString Source) -> journey::TScript {
+        QString message;
+        auto imported = journey::ImportShapefile(J, Source, &message);
+        co_await imported;
+    };
+    b.Written = RecordsIn;
+    b.ControllerBefore = [](const QString& Source) {
+        TImportShpToGrfController controller;
+        controller.SetSourceFileName(Source);
+        controller.SetGrfLevel(100);
+        controller.Import();
+        return controller.LastResult() == lrOK;
+    };
+    b.Controller = [](const QString&, const QString& Folder, const IGrfFilePtr& File) {
+        TidaDBFSession::RegisterDriver();
+        TExportShpController controller(File->GetDatabaseName(), File->GetTableName(), QString());
+        controller.SetDestFileName(Folder + QStringLiteral("/silnice.shp"));
+        controller.SetClearDestFile(true);
+        return controller.PerformProcessing() ? RecordsIn(Folder) : -1;
+    };
+    return RunDialogBench(argc, argv, b);
+}
