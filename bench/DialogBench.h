@@ -57,7 +57,13 @@ struct TDialogBench
     // The wizard's edits and what the user types into them, given the
     // source and a new empty folder of the run's own.
     std::function<QList<std::pair<QString, QString>>(const QString& Source, const QString& Folder)> Typed;
-    // The level the user adds to the file by hand (number, name).
+    // Instead of the menu and the wizard: the command as the user runs it,
+    // the wizard timed by TimedWizard into Ms, its messages into Messages.
+    std::function<journey::TScript(journey::TJourney& J, QString Source, QString Folder, QStringList* Messages,
+                                   double* Ms)>
+        Command;
+    // The level the user adds by hand to a graphic file of his own made
+    // active first (number, name); no file of his own when the name is empty.
     uint16_t Level = 100;
     QString LevelName;
     // Writes the source of Count units at Path; false when it could not.
@@ -127,21 +133,28 @@ inline journey::TScript UserRuns(journey::TJourney& J, const TDialogBench& B, QS
     co_await loggedIn;
     auto mapWindowUp = J.UntilTrue(QStringLiteral("the first map window"), [] { return TJourney::ActiveMapWindow() != nullptr; });
     co_await mapWindowUp;
-    auto created = journey::CreateGraphicFile(J, QStringLiteral("IMPORT"));
-    co_await created;
-    auto levelAdded = journey::AddLevelByHand(J, B.Level, B.LevelName);
-    co_await levelAdded;
-    auto selecting = journey::ChooseSelectionMode(J);
-    co_await selecting;
+    if (!B.LevelName.isEmpty()) {
+        auto created = journey::CreateGraphicFile(J, QStringLiteral("IMPORT"));
+        co_await created;
+        auto levelAdded = journey::AddLevelByHand(J, B.Level, B.LevelName);
+        co_await levelAdded;
+        auto selecting = journey::ChooseSelectionMode(J);
+        co_await selecting;
+    }
     if (B.Before) {
         auto before = B.Before(J, Source);
         co_await before;
     }
 
     const QString folder = SideFolder(Source, QStringLiteral("dialog"));
-    J.ChooseMenu(B.Menu);
-    auto wizard = TimedWizard(J, B.WizardTitle, B.Typed(Source, folder), &Run.Messages, &Run.Ms);
-    co_await wizard;
+    if (B.Command) {
+        auto command = B.Command(J, Source, folder, &Run.Messages, &Run.Ms);
+        co_await command;
+    } else {
+        J.ChooseMenu(B.Menu);
+        auto wizard = TimedWizard(J, B.WizardTitle, B.Typed(Source, folder), &Run.Messages, &Run.Ms);
+        co_await wizard;
+    }
     Run.Written = B.Written ? B.Written(folder) : journey::ActiveObjectCount();
     auto ended = journey::EndThroughTheMenu(J);
     co_await ended;
