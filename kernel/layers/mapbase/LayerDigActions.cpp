@@ -1,4 +1,5 @@
 #include "kernel/layers/mapbase/LayerDigActions.h"
+#include "kernel/layers/LayerMenus.h"
 
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/MapMenuIntf.h"
@@ -148,12 +149,5 @@ void TLayerDigActions::A_DigDeleteExecute()
 
 void RegisterLayerDigActions()
 {
-    RegisterClassCreator(TLayerDigActions::ClassName, [](QVariantMap&) {
-        TMapGUI* gui = MapGUI();
-        if (!gui)
-            return false;
-        if (!gui->FindActionModule(QStringLiteral("LayerDigActions")))
-            gui->RegisterActionModule<TLayerDigActions>();
-        return true;
-    });
+    layermenus::RegisterModuleCreator<TLayerDigActions>(TLayerDigActions::ClassName, QStringLiteral("LayerDigActions"));
 }

@@ -52,12 +52,5 @@ void TLayerRasActions::A_RasTableExecute()
 
 void RegisterLayerRasActions()
 {
-    RegisterClassCreator(TLayerRasActions::ClassName, [](QVariantMap&) {
-        TMapGUI* gui = MapGUI();
-        if (!gui)
-            return false;
-        if (!gui->FindActionModule(QStringLiteral("LayerRasActions")))
-            gui->RegisterActionModule<TLayerRasActions>();
-        return true;
-    });
+    layermenus::RegisterModuleCreator<TLayerRasActions>(TLayerRasActions::ClassName, QStringLiteral("LayerRasActions"));
 }

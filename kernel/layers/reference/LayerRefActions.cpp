@@ -97,12 +97,5 @@ void TLayerRefActions::A_RefTableExecute()
 
 void RegisterLayerRefActions()
 {
-    RegisterClassCreator(TLayerRefActions::ClassName, [](QVariantMap&) {
-        TMapGUI* gui = MapGUI();
-        if (!gui)
-            return false;
-        if (!gui->FindActionModule(QStringLiteral("LayerRefActions")))
-            gui->RegisterActionModule<TLayerRefActions>();
-        return true;
-    });
+    layermenus::RegisterModuleCreator<TLayerRefActions>(TLayerRefActions::ClassName, QStringLiteral("LayerRefActions"));
 }

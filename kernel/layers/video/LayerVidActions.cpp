@@ -178,12 +178,5 @@ void TLayerVidActions::A_LapVidFindExecute()
 
 void RegisterLayerVidActions()
 {
-    RegisterClassCreator(TLayerVidActions::ClassName, [](QVariantMap&) {
-        TMapGUI* gui = MapGUI();
-        if (!gui)
-            return false;
-        if (!gui->FindActionModule(TLayerVidActions::ModuleName))
-            gui->RegisterActionModule<TLayerVidActions>();
-        return true;
-    });
+    layermenus::RegisterModuleCreator<TLayerVidActions>(TLayerVidActions::ClassName, TLayerVidActions::ModuleName);
 }

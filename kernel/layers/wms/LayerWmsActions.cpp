@@ -56,12 +56,5 @@ void TLayerWmsActions::actWmsConfigExecute()
 
 void RegisterLayerWmsActions()
 {
-    RegisterClassCreator(TLayerWmsActions::ClassName, [](QVariantMap&) {
-        TMapGUI* gui = MapGUI();
-        if (!gui)
-            return false;
-        if (!gui->FindActionModule(QStringLiteral("LayerWmsActions")))
-            gui->RegisterActionModule<TLayerWmsActions>();
-        return true;
-    });
+    layermenus::RegisterModuleCreator<TLayerWmsActions>(TLayerWmsActions::ClassName, QStringLiteral("LayerWmsActions"));
 }

@@ -1,4 +1,5 @@
 #include "kernel/layers/parcels/layer/LayerPlotActions.h"
+#include "kernel/layers/LayerMenus.h"
 
 #include "kernel/base/AreaOps.h"
 #include "kernel/base/MapInterface.h"
@@ -776,14 +777,7 @@ TTbParTool* TTbParTool::Registered()
 
 void RegisterLayerPlotActions()
 {
-    RegisterClassCreator(TLayerPlotActions::ClassName, [](QVariantMap&) {
-        TMapGUI* gui = MapGUI();
-        if (!gui)
-            return false;
-        if (!gui->FindActionModule(TLayerPlotActions::ModuleName))
-            gui->RegisterActionModule<TLayerPlotActions>();
-        return true;
-    });
+    layermenus::RegisterModuleCreator<TLayerPlotActions>(TLayerPlotActions::ClassName, TLayerPlotActions::ModuleName);
     RegisterClassCreator(QStringLiteral("TTbParTool"), [](QVariantMap&) {
         TMapGUI* gui = MapGUI();
         if (!gui)
