@@ -2,12 +2,9 @@
 // Where the layers' action modules put their commands in the main menu: a
 // command in a menu (the Tools menu) once however often the module is
 // activated, and a layer's own entry of the find menu, made at the first
-// activation and found again at the next; and the creator a layer's
-// activation asks for its action module by class name. Main thread only.
+// activation and found again at the next. Main thread only.
 #include "kernel/base/AppServerTypes.h"
 #include "kernel/base/MapMenuIntf.h"
-#include "kernel/forms/ClassCreators.h"
-#include "kernel/gui/MapGUI.h"
 
 #include <QAction>
 
@@ -36,22 +33,6 @@ inline IMapMenuItemPtr FindMenuEntry(IMapMainMenu& Menu, TLayerType Layer)
         return nullptr;
     IMapMenuItemPtr item = find->GetItem(LayerTypeSigns[Layer]);
     return item ? item : find->Add(mikItem, LayerTypeSigns[Layer], -1);
-}
-
-// Registers the creator of the action module T under ClassName: it brings
-// the module (named ModuleName) into the program's GUI once, and answers
-// false while there is no GUI.
-template <class T>
-void RegisterModuleCreator(const QString& ClassName, const QString& ModuleName)
-{
-    RegisterClassCreator(ClassName, [ModuleName](QVariantMap&) {
-        TMapGUI* gui = MapGUI();
-        if (!gui)
-            return false;
-        if (!gui->FindActionModule(ModuleName))
-            gui->RegisterActionModule<T>();
-        return true;
-    });
 }
 
 } // namespace layermenus

@@ -5,7 +5,7 @@
 #include "kernel/base/MapMenuIntf.h"
 #include "kernel/base/services/Asc.h"
 #include "kernel/base/services/RightsMgr.h"
-#include "kernel/forms/ClassCreators.h"
+#include "kernel/gui/ActionModuleCreator.h"
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/ida/gui/OpenTableDlg.h"
 #include "kernel/layers/LayerMgr.h"
@@ -149,5 +149,5 @@ void TLayerDigActions::A_DigDeleteExecute()
 
 void RegisterLayerDigActions()
 {
-    layermenus::RegisterModuleCreator<TLayerDigActions>(TLayerDigActions::ClassName, QStringLiteral("LayerDigActions"));
+    RegisterActionModuleCreator<TLayerDigActions>(TLayerDigActions::ClassName, QStringLiteral("LayerDigActions"));
 }

@@ -12,7 +12,7 @@
 #include "kernel/base/services/MapGUI.h"
 #include "kernel/base/services/RightsMgr.h"
 #include "kernel/definitions/ObjLevels.h"
-#include "kernel/forms/ClassCreators.h"
+#include "kernel/gui/ActionModuleCreator.h"
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/ida/IdaIntf.h"
@@ -777,7 +777,7 @@ TTbParTool* TTbParTool::Registered()
 
 void RegisterLayerPlotActions()
 {
-    layermenus::RegisterModuleCreator<TLayerPlotActions>(TLayerPlotActions::ClassName, TLayerPlotActions::ModuleName);
+    RegisterActionModuleCreator<TLayerPlotActions>(TLayerPlotActions::ClassName, TLayerPlotActions::ModuleName);
     RegisterClassCreator(QStringLiteral("TTbParTool"), [](QVariantMap&) {
         TMapGUI* gui = MapGUI();
         if (!gui)
