@@ -111,3 +111,21 @@ private:
     TLayerType FType;
     bool FSecondaryWindows;
 };
+
+// A layer whose files are known by their table names alone (the graphic
+// files, the reference files): the orders of its items in the layer display
+// tree and the file of an item (the nearest "File" at or above it; -1 for
+// none), answered by the table names.
+class TTableFilesLayerCfg : public TGrfFilesLayerCfg
+{
+public:
+    TWdaOrder WDALoadOrder(const IldItemPtr& Item, TWinID WinID) { return tableFilesLoadOrder(Item, WinID); }
+    void WDASaveOrder(const IldItemPtr& Item, TWinID WinID, const TWdaOrder& Order)
+    {
+        tableFilesSaveOrder(Item, WinID, Order);
+    }
+    int ItemFileIndex(const IldItemPtr& Item) const { return tableItemIndex(Item); }
+
+protected:
+    using TGrfFilesLayerCfg::TGrfFilesLayerCfg;
+};

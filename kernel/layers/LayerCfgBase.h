@@ -14,6 +14,7 @@
 
 #include <QString>
 #include <memory>
+#include <utility>
 
 namespace layercfg {
 
@@ -109,4 +110,35 @@ protected:
     using TLayerConfig::TLayerConfig;
     virtual TWindowCheck& DrawSwitches() = 0;
     virtual TWindowCheck& IdentSwitches() = 0;
+};
+
+// A configuration whose settings sit in one record (FCfg) that names the
+// render quality: the record answers for it and is open to the pages, the
+// display tree and tests as it is.
+template <class TRec, class TBase = TLayerConfig>
+class TRecordLayerCfg : public TBase
+{
+public:
+    TLayerRenderQuality GetRenderQuality() override { return FCfg.RenderQuality; }
+    const TRec& Rec() const { return FCfg; }
+    TRec& Rec() { return FCfg; }
+
+protected:
+    explicit TRecordLayerCfg(TLayerType LayerType, TRec Initial = TRec())
+        : TBase(LayerType), FCfg(std::move(Initial))
+    {
+    }
+
+    TRec FCfg;
+};
+
+// A record configuration whose record holds the "Draw" and "Ident" switches
+// of the map windows too (its members Draw and Ident).
+template <class TRec>
+class TSwitchedRecordCfg : public TRecordLayerCfg<TRec, TSwitchedLayerCfg>
+{
+protected:
+    using TRecordLayerCfg<TRec, TSwitchedLayerCfg>::TRecordLayerCfg;
+    TWindowCheck& DrawSwitches() override { return this->FCfg.Draw; }
+    TWindowCheck& IdentSwitches() override { return this->FCfg.Ident; }
 };

@@ -18,6 +18,7 @@
 #include "platform/engine/EngineTablesMade.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 
 #include <cstdint>
 #include <functional>
@@ -64,6 +65,21 @@ public:
     // unless it is there, which Known (when given) tells.
     bool IdentHit(const IPileElement& E, IMapCanvas& MapCanvas, const TMapRectF& Rect, IMapObjects& Objects,
                   bool* Known = nullptr);
+
+    // Body run on the data source of File (a table opened for a browser),
+    // File closed after it on every way out; false without File or without
+    // its data source.
+    template <class TFilePtr, class TBody>
+    static bool WithOpenSource(const TFilePtr& File, TBody&& Body)
+    {
+        if (!File)
+            return false;
+        const auto close = qScopeGuard([&File] { File->Close(); });
+        const IidaDataSourcePtr source = File->GetDataSource();
+        if (!source)
+            return false;
+        return Body(source);
+    }
 
     // Whether File is attached and its table exists.
     template <class TFile>

@@ -83,7 +83,7 @@ TLayerGrfToolBarHooks& LayerGrfToolBarHooks()
     return hooks;
 }
 
-TLayerGrfCfg::TLayerGrfCfg() : TGrfFilesLayerCfg(ltGrf, false) {}
+TLayerGrfCfg::TLayerGrfCfg() : TTableFilesLayerCfg(ltGrf, false) {}
 
 QString TLayerGrfCfg::LayerDatabase()
 {

@@ -97,7 +97,7 @@ struct TLayerGrfToolBarHooks
 };
 TLayerGrfToolBarHooks& LayerGrfToolBarHooks();
 
-class TLayerGrfCfg : public TGrfFilesLayerCfg, public ILayerGrfCfg, public std::enable_shared_from_this<TLayerGrfCfg>
+class TLayerGrfCfg : public TTableFilesLayerCfg, public ILayerGrfCfg, public std::enable_shared_from_this<TLayerGrfCfg>
 {
 public:
     // Made through TLayerConfig::Create<TLayerGrfCfg>().
@@ -167,14 +167,6 @@ public:
     // ---- the layer display tree ------------------------------------------------------
     bool WDALoadValue(TWdaActionType ActionType, const IldItemPtr& Item, TWinID WinID);
     void WDASaveValue(TWdaActionType ActionType, const IldItemPtr& Item, TWinID WinID, bool Value);
-    TWdaOrder WDALoadOrder(const IldItemPtr& Item, TWinID WinID) { return tableFilesLoadOrder(Item, WinID); }
-    void WDASaveOrder(const IldItemPtr& Item, TWinID WinID, const TWdaOrder& Order)
-    {
-        tableFilesSaveOrder(Item, WinID, Order);
-    }
-    // The index of the file an item belongs to (the nearest "File" above it or
-    // the item itself); -1 when there is none.
-    int ItemFileIndex(const IldItemPtr& Item) const { return tableItemIndex(Item); }
 
 private:
     // The active file's configuration while the layer has an active file.

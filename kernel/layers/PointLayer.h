@@ -93,3 +93,42 @@ private:
     QString FPileTableName;
     uint16_t FLevel;
 };
+
+// A point layer over one data table (FDataFile, of the pointer type TFilePtr)
+// whose configuration answers through TCfgIntf: what it draws and identifies
+// needs the configuration (its scale range), identification and the data
+// info the table too, which HasData tells.
+template <class TCfgIntf, class TFilePtr>
+class TPointTableLayer : public TPointLayer
+{
+public:
+    void Deactivate() override
+    {
+        CloseAndNil(FPileFile);
+        CloseAndNil(FDataFile);
+    }
+    TReadResult Ident(TWinID WinID, IMapCanvas& MapCanvas, const TMapRectF& Rect, IMapObjects& Objects) override
+    {
+        const bool data = HasData();
+        const std::shared_ptr<TCfgIntf> cfg = CfgOf();
+        return PassPoints(data && cfg, cfg ? cfg->GetScaleRange() : TMapScaleRange{}, true, twIdent, WinID, MapCanvas,
+                          [&](const IPileElementPtr& E) { IdentHit(*E, MapCanvas, Rect, Objects); });
+    }
+    QString DataFileInfo() override { return HasData() ? FDataFile->GetAppData(QStringLiteral("Info")) : QString(); }
+
+    const TFilePtr& DataFile() const { return FDataFile; }
+
+protected:
+    using TPointLayer::TPointLayer;
+
+    std::shared_ptr<TCfgIntf> CfgOf() { return std::dynamic_pointer_cast<TCfgIntf>(Cfg()); }
+    // A pass of drawing: each visible element of the window handed to Proc.
+    TReadResult DrawPoints(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas, const TPileElementProc& Proc)
+    {
+        const std::shared_ptr<TCfgIntf> cfg = CfgOf();
+        return PassPoints(cfg != nullptr, cfg ? cfg->GetScaleRange() : TMapScaleRange{}, false, Target, WinID,
+                          MapCanvas, Proc);
+    }
+
+    TFilePtr FDataFile;
+};

@@ -4,6 +4,7 @@
 #include "kernel/base/MapInterface.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaRoutines.h"
+#include "kernel/layers/PointTableRename.h"
 #include "kernel/layers/streets/StreetNetTables.h"
 #include "platform/engine/SqlLiterals.h"
 
@@ -447,24 +448,16 @@ TReadResult TAdrFile::FindText(const QString& Text, int MaxCount, const TAddress
 bool TAdrFile::UpdateName(const QString& Index, const QString& NameField, const QString& NumberField, int32_t Number,
                           const QString& Name)
 {
-    const auto work = Work();
+    const auto work = WorkInRange();
     if (!FTable)
         return false;
-    FTable->SetActiveIndex(Index);
-    TidaRecordBuffer record(FTable);
-    const bool found = FTable->SeekF({Number}, true) && FTable->RecordRead(record.Data(), false);
-    FTable->ActivatePrimaryIndex();
-    if (!found)
-        return true;
-    if (FTable->GetTrueValue(record.Data(), NameField).toString() == Name)
+    if (!pointrename::NameDiffers(FTable, Index, Number, NameField, Name))
         return true;
     const IidaDatabasePtr db = FTable->GetDatabase();
     if (!db)
         return false;
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4=%5")
-                            .arg(SqlQuotedIdent(FTableName), NameField, SqlQuotedStr(Name), NumberField)
-                            .arg(Number);
-    const IidaQueryPtr query = db->ExecQuery(FPassword, sql, StatementTimeout);
+    const IidaQueryPtr query = db->ExecQuery(
+        FPassword, pointrename::Statement(FTableName, NameField, NumberField, Number, Name), StatementTimeout);
     if (query)
         query->Close();
     return query != nullptr;

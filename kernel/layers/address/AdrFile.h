@@ -66,7 +66,7 @@ public:
     // street-name order, each handed to ReadProc.
     virtual TReadResult FindText(const QString& Text, int MaxCount, const TAddressReadProc& ReadProc) = 0;
     // The names of a cadastre's or a street's addresses brought to Name;
-    // nothing is written when the first address carries it already.
+    // nothing is written when every address carries it already.
     virtual bool UpdateCadasterName(int32_t CadNumber, const QString& CadName) = 0;
     virtual bool UpdateStreetName(int32_t StreetNumber, const QString& StreetName) = 0;
 };

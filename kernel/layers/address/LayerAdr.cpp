@@ -67,7 +67,7 @@ TMapRectF Inflated(const TMapRectF& R, double Margin)
 
 } // namespace
 
-TLayerAdr::TLayerAdr() : TPointLayer(ltAdr, PileTableName, AddressLevel) {}
+TLayerAdr::TLayerAdr() : TPointTableLayer(ltAdr, PileTableName, AddressLevel) {}
 
 TLayerAdr::~TLayerAdr() = default;
 
@@ -83,7 +83,7 @@ ILayerConfigPtr TLayerAdr::CreateLayerConfig()
 
 std::shared_ptr<ILayerAdrCfg> TLayerAdr::GetCfg()
 {
-    return std::dynamic_pointer_cast<ILayerAdrCfg>(Cfg());
+    return CfgOf();
 }
 
 TLayerAdr::TBrowse& TLayerAdr::Browse()
@@ -103,12 +103,6 @@ void TLayerAdr::Activate()
                 int(omAdrConnect));
 }
 
-void TLayerAdr::Deactivate()
-{
-    CloseAndNil(FPileFile);
-    CloseAndNil(FDataFile);
-}
-
 bool TLayerAdr::DataExists()
 {
     return FDataFile && FDataFile->GetTableExists();
@@ -122,11 +116,6 @@ bool TLayerAdr::PileExists()
 TPalette TLayerAdr::DrawPalette(const QString&)
 {
     return PileExists() ? FPileFile->GetPalette() : TPalette();
-}
-
-QString TLayerAdr::DataFileInfo()
-{
-    return DataExists() ? FDataFile->GetAppData(QStringLiteral("Info")) : QString();
 }
 
 // ---- drawing -----------------------------------------------------------------------
@@ -170,17 +159,8 @@ TReadResult TLayerAdr::Paint(TWinID WinID, IMapCanvas& MapCanvas, const TPileEle
 
 TReadResult TLayerAdr::Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas)
 {
-    const std::shared_ptr<ILayerAdrCfg> cfg = GetCfg();
-    return PassPoints(cfg != nullptr, cfg ? cfg->GetScaleRange() : TMapScaleRange{}, false, Target, WinID, MapCanvas,
+    return DrawPoints(Target, WinID, MapCanvas,
                       [&MapCanvas](const IPileElementPtr& E) { E->DrawDescription(MapCanvas); });
-}
-
-TReadResult TLayerAdr::Ident(TWinID WinID, IMapCanvas& MapCanvas, const TMapRectF& Rect, IMapObjects& Objects)
-{
-    const bool data = DataExists();
-    const std::shared_ptr<ILayerAdrCfg> cfg = GetCfg();
-    return PassPoints(data && cfg, cfg ? cfg->GetScaleRange() : TMapScaleRange{}, true, twIdent, WinID, MapCanvas,
-                      [&](const IPileElementPtr& E) { IdentHit(*E, MapCanvas, Rect, Objects); });
 }
 
 // ---- data and objects ----------------------------------------------------------------

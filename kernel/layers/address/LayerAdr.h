@@ -20,7 +20,7 @@
 
 class IObjPoint;
 
-class TLayerAdr : public TPointLayer, public ILayerAdr
+class TLayerAdr : public TPointTableLayer<ILayerAdrCfg, IADRFilePtr>, public ILayerAdr
 {
 public:
     TLayerAdr();
@@ -39,12 +39,10 @@ public:
     // ---- the layer -------------------------------------------------------------
     ILayerConfigPtr CreateLayerConfig() override;
     void Activate() override;
-    void Deactivate() override;
     using TLayerComm::Cfg;
     using TLayerComm::GetLayerType;
     using TLayerComm::SetCfg;
     TReadResult Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas) override;
-    TReadResult Ident(TWinID WinID, IMapCanvas& MapCanvas, const TMapRectF& Rect, IMapObjects& Objects) override;
     TReadResult FindText(const QString& Text, IMapObjects& Objects) override;
     bool Browser(std::shared_ptr<IGrfObject>& GrfObj) override;
     void ObjectInfo(const std::shared_ptr<IGrfObject>& GrfObj, QStringList& Info) override;
@@ -53,7 +51,6 @@ public:
     using TLayerComm::ObjectName;
     std::shared_ptr<IGrfObject> GetObject(const TGrfIdt& Idt) override;
     TPalette DrawPalette(const QString& TableName) override;
-    QString DataFileInfo() override;
 
     // ---- ILayerAdr -------------------------------------------------------------
     std::shared_ptr<ILayerAdrCfg> GetCfg() override;
@@ -84,10 +81,7 @@ public:
     using TBrowse = std::function<bool(const IidaDataSourcePtr& Source, void* Rec)>;
     static TBrowse& Browse();
 
-    const IADRFilePtr& DataFile() const { return FDataFile; }
-
 private:
-    IADRFilePtr FDataFile;
     int32_t FLastLocateAdr = 0;
 };
 

@@ -176,19 +176,14 @@ template <class TFileClass, class TIntf>
 bool TLayerAdminTable<TFileClass, TIntf>::Select(int32_t& Number)
 {
     Number = 0;
-    const auto file = OpenForBrowser();
-    if (!file)
-        return false;
-    const auto close = qScopeGuard([&file] { file->Close(); });
-    const IidaDataSourcePtr source = file->GetDataSource();
-    if (!source)
-        return false;
-    // The browser starts at the record of number 0: none.
-    TidaRecordBuffer record(source);
-    if (!RunSelect(source, record.Data()))
-        return false;
-    Number = source->GetTrueValue(record.Data(), QStringLiteral("Number")).toInt();
-    return true;
+    return TLayerComm::WithOpenSource(OpenForBrowser(), [&](const IidaDataSourcePtr& source) {
+        // The browser starts at the record of number 0: none.
+        TidaRecordBuffer record(source);
+        if (!RunSelect(source, record.Data()))
+            return false;
+        Number = source->GetTrueValue(record.Data(), QStringLiteral("Number")).toInt();
+        return true;
+    });
 }
 
 template <class TFileClass, class TIntf>

@@ -94,6 +94,16 @@ struct TAreaTableDef
 // False, with a log line, for a name longer than the table's name field.
 bool AcceptsName(const TAreaTableDef& Def, int32_t Number, const QString& Name);
 
+// What the traits of both tables share: a range left on the table is dropped
+// before each search, and a name longer than the field is refused, with a log
+// line. TSelf gives the definition (Def).
+template <class TSelf, class TRec>
+struct TAreaDataTraits
+{
+    static constexpr bool ClearsRange = true;
+    static bool Accepts(const TRec& R) { return AcceptsName(TSelf::Def(), R.Number, R.Name); }
+};
+
 template <class TTraits>
 class TAreaDataFile : public TAreaTableFile<TTraits>
 {
@@ -126,37 +136,31 @@ public:
 class TCadFile;
 class TDstFile;
 
-struct TCadTraits
+struct TCadTraits : TAreaDataTraits<TCadTraits, TCadasterRec>
 {
     using Rec = TCadasterRec;
     using Intf = ICadFile;
     using File = TCadFile;
     using Map = TFieldMap<&Rec::VillageNumber, &Rec::Number, &Rec::Name, &Rec::OldNumber>;
-    static constexpr bool ClearsRange = true;
     static const TAreaTableDef& Def();
     static const TidaFields& Fields();
     static const TidaIndices& Indices();
     static const TWizardFields& Wizards();
-    // A name longer than the field is refused, with a log line.
-    static bool Accepts(const Rec& R) { return AcceptsName(Def(), R.Number, R.Name); }
     static void ListElement(const IXmlNodePtr& Item, const Rec& R);
     // "Area" of the area's object, "VillageNumber" as the municipality's name.
     static void Calculated(const void* Record, IidaDataSource& Table, const QString& FieldName, QVariant& Value);
 };
 
-struct TDstTraits
+struct TDstTraits : TAreaDataTraits<TDstTraits, TDistrictRec>
 {
     using Rec = TDistrictRec;
     using Intf = IDstFile;
     using File = TDstFile;
     using Map = TFieldMap<&Rec::Number, &Rec::Name, &Rec::Ward>;
-    static constexpr bool ClearsRange = true;
     static const TAreaTableDef& Def();
     static const TidaFields& Fields();
     static const TidaIndices& Indices();
     static const TWizardFields& Wizards();
-    // A name longer than the field is refused, with a log line.
-    static bool Accepts(const Rec& R) { return AcceptsName(Def(), R.Number, R.Name); }
     static void ListElement(const IXmlNodePtr& Item, const Rec& R);
     // "Ward" as the ward's name, "Area" as the grouped digits of the object's area.
     static void Calculated(const void* Record, IidaDataSource& Table, const QString& FieldName, QVariant& Value);

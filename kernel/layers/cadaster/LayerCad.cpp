@@ -121,24 +121,19 @@ typename TLayerAreaData<TFileClass, TIntf>::TFilePtr TLayerAreaData<TFileClass, 
 template <class TFileClass, class TIntf>
 bool TLayerAreaData<TFileClass, TIntf>::Select(int32_t& Number)
 {
-    const auto file = OpenForBrowser();
-    if (!file)
-        return false;
-    const auto close = qScopeGuard([&file] { file->Close(); });
-    const IidaDataSourcePtr source = file->GetDataSource();
-    if (!source)
-        return false;
-    const TAreaTableDef& d = TFileClass::TableDef();
-    // The browser starts on the given record; an unknown number leaves the
-    // record empty and the browser at its first one.
-    TidaRecordBuffer record(source);
-    source->SetActiveIndex(d.NumberIndex);
-    source->RecordFindF({Number}, record.Data(), false);
-    if (!TBrowserDlg::Select(source, TFileClass::Wizards(), FText.BrowserName, QString(), FText.Caption,
-                             record.Data()))
-        return false;
-    Number = source->GetTrueValue(record.Data(), d.NumberField).toInt();
-    return true;
+    return TLayerComm::WithOpenSource(OpenForBrowser(), [&](const IidaDataSourcePtr& source) {
+        const TAreaTableDef& d = TFileClass::TableDef();
+        // The browser starts on the given record; an unknown number leaves
+        // the record empty and the browser at its first one.
+        TidaRecordBuffer record(source);
+        source->SetActiveIndex(d.NumberIndex);
+        source->RecordFindF({Number}, record.Data(), false);
+        if (!TBrowserDlg::Select(source, TFileClass::Wizards(), FText.BrowserName, QString(), FText.Caption,
+                                 record.Data()))
+            return false;
+        Number = source->GetTrueValue(record.Data(), d.NumberField).toInt();
+        return true;
+    });
 }
 
 template <class TFileClass, class TIntf>

@@ -67,7 +67,7 @@ TMapCoordF PositionOf(const TLightingRec& Rec)
 
 } // namespace
 
-TLayerLgt::TLayerLgt() : TPointLayer(ltLgt, PileTableName, LightingLevel) {}
+TLayerLgt::TLayerLgt() : TPointTableLayer(ltLgt, PileTableName, LightingLevel) {}
 
 TLayerLgt::~TLayerLgt() = default;
 
@@ -83,7 +83,7 @@ ILayerConfigPtr TLayerLgt::CreateLayerConfig()
 
 std::shared_ptr<ILayerLgtCfg> TLayerLgt::GetCfg()
 {
-    return std::dynamic_pointer_cast<ILayerLgtCfg>(Cfg());
+    return CfgOf();
 }
 
 TLayerLgt::TBrowse& TLayerLgt::Browse()
@@ -125,8 +125,7 @@ void TLayerLgt::Activate()
 
 void TLayerLgt::Deactivate()
 {
-    CloseAndNil(FPileFile);
-    CloseAndNil(FDataFile);
+    TPointTableLayer::Deactivate();
     CloseAndNil(FCodeFile);
 }
 
@@ -150,11 +149,6 @@ bool TLayerLgt::ExistsCodeFile()
 TPalette TLayerLgt::DrawPalette(const QString&)
 {
     return ExistsPileFile() ? FPileFile->GetPalette() : TPalette();
-}
-
-QString TLayerLgt::DataFileInfo()
-{
-    return ExistsDataFile() ? FDataFile->GetAppData(QStringLiteral("Info")) : QString();
 }
 
 // ---- drawing -----------------------------------------------------------------------
@@ -184,21 +178,12 @@ TReadResult TLayerLgt::Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas)
     const std::shared_ptr<ILayerLgtCfg> cfg = GetCfg();
     const bool own = cfg && cfg->GetSymbolColorMode() == lcmSelf;
     const TPalette palette = own && FPileFile ? FPileFile->GetPalette() : TPalette();
-    return PassPoints(cfg != nullptr, cfg ? cfg->GetScaleRange() : TMapScaleRange{}, false, Target, WinID, MapCanvas,
-                      [&](const IPileElementPtr& E) {
-                          if (own && E->GetKind() == PointKind)
-                              E->Draw(MapCanvas, palette);
-                          else
-                              E->DrawDescription(MapCanvas);
-                      });
-}
-
-TReadResult TLayerLgt::Ident(TWinID WinID, IMapCanvas& MapCanvas, const TMapRectF& Rect, IMapObjects& Objects)
-{
-    const bool data = ExistsDataFile();
-    const std::shared_ptr<ILayerLgtCfg> cfg = GetCfg();
-    return PassPoints(data && cfg, cfg ? cfg->GetScaleRange() : TMapScaleRange{}, true, twIdent, WinID, MapCanvas,
-                      [&](const IPileElementPtr& E) { IdentHit(*E, MapCanvas, Rect, Objects); });
+    return DrawPoints(Target, WinID, MapCanvas, [&](const IPileElementPtr& E) {
+        if (own && E->GetKind() == PointKind)
+            E->Draw(MapCanvas, palette);
+        else
+            E->DrawDescription(MapCanvas);
+    });
 }
 
 // ---- data and objects ----------------------------------------------------------------

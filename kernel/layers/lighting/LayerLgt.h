@@ -23,7 +23,7 @@
 class ICodeFile;
 class IObjPoint;
 
-class TLayerLgt : public TPointLayer, public ILayerLgt
+class TLayerLgt : public TPointTableLayer<ILayerLgtCfg, ILgtFilePtr>, public ILayerLgt
 {
 public:
     TLayerLgt();
@@ -53,7 +53,6 @@ public:
     using TLayerComm::GetLayerType;
     using TLayerComm::SetCfg;
     TReadResult Draw(TTarget Target, TWinID WinID, IMapCanvas& MapCanvas) override;
-    TReadResult Ident(TWinID WinID, IMapCanvas& MapCanvas, const TMapRectF& Rect, IMapObjects& Objects) override;
     TReadResult FindText(const QString& Text, IMapObjects& Objects) override;
     bool Browser(std::shared_ptr<IGrfObject>& GrfObj) override;
     void ObjectInfo(const std::shared_ptr<IGrfObject>& GrfObj, QStringList& Info) override;
@@ -62,7 +61,6 @@ public:
     using TLayerComm::ObjectName;
     std::shared_ptr<IGrfObject> GetObject(const TGrfIdt& Idt) override;
     TPalette DrawPalette(const QString& TableName) override;
-    QString DataFileInfo() override;
 
     // ---- ILayerLgt -------------------------------------------------------------
     std::shared_ptr<ILayerLgtCfg> GetCfg() override;
@@ -94,8 +92,6 @@ public:
     static TCodeSelect& CodeSelect();
     static TCodeMultiSelect& CodeMultiSelect();
 
-    const ILgtFilePtr& DataFile() const { return FDataFile; }
-
 private:
     bool ExistsCodeFile();
     std::shared_ptr<IObjPoint> DeviceObject(const TLightingRec& Rec, const TGrfIdt& Idt);
@@ -103,7 +99,6 @@ private:
     void LocateIn(const TMapRectF& Area, int32_t DeviceType, double MaxDistance,
                   const std::function<double(const TMapCoordF&)>& Distance, QString& InventoryNumber);
 
-    ILgtFilePtr FDataFile;
     std::shared_ptr<ICodeFile> FCodeFile;
 };
 

@@ -9,6 +9,7 @@
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/IdaRoutines.h"
+#include "kernel/layers/PointTableRename.h"
 #include "kernel/layers/streets/StreetNetTables.h"
 #include "platform/engine/SqlLiterals.h"
 
@@ -300,23 +301,9 @@ void TLgtFile::UpdateName(const QString& NameField, const QString& NumberField, 
     const auto work = WorkInRange();
     if (!FTable)
         return;
-    // Every record of the number is looked at: a table left half renamed
-    // (its first record already carrying the name) is mended too.
-    FTable->SetActiveIndex(NumberField == QLatin1StringView("CadNumber") ? IndexCadNumber : IndexStreetNumber);
-    bool differs = false;
-    if (FTable->RangeApplyF({Number}, {Number})) {
-        TidaRecordBuffer record(FTable);
-        for (bool more = FTable->First(); more && !differs; more = FTable->Next())
-            differs = FTable->RecordRead(record.Data(), false) &&
-                      FTable->GetTrueValue(record.Data(), NameField).toString() != Name;
-    }
-    FTable->RangeClear();
-    FTable->ActivatePrimaryIndex();
-    if (!differs)
-        return;
-    ExecuteStatement(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4 = %5 AND %2 <> %3")
-                         .arg(SqlQuotedIdent(FTableName), NameField, SqlQuotedStr(Name), NumberField)
-                         .arg(Number));
+    const QString& index = NumberField == QLatin1StringView("CadNumber") ? IndexCadNumber : IndexStreetNumber;
+    if (pointrename::NameDiffers(FTable, index, Number, NameField, Name))
+        ExecuteStatement(pointrename::Statement(FTableName, NameField, NumberField, Number, Name));
 }
 
 void TLgtFile::UpdateCadasterName(int32_t CadNumber, const QString& CadName)

@@ -1,10 +1,11 @@
 #include "kernel/layers/mapbase/LayerDigActions.h"
+#include "kernel/layers/LayerMenus.h"
 
 #include "kernel/base/MapInterface.h"
 #include "kernel/base/MapMenuIntf.h"
 #include "kernel/base/services/Asc.h"
 #include "kernel/base/services/RightsMgr.h"
-#include "kernel/forms/ClassCreators.h"
+#include "kernel/gui/ActionModuleCreator.h"
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/ida/gui/OpenTableDlg.h"
 #include "kernel/layers/LayerMgr.h"
@@ -148,12 +149,5 @@ void TLayerDigActions::A_DigDeleteExecute()
 
 void RegisterLayerDigActions()
 {
-    RegisterClassCreator(TLayerDigActions::ClassName, [](QVariantMap&) {
-        TMapGUI* gui = MapGUI();
-        if (!gui)
-            return false;
-        if (!gui->FindActionModule(QStringLiteral("LayerDigActions")))
-            gui->RegisterActionModule<TLayerDigActions>();
-        return true;
-    });
+    RegisterActionModuleCreator<TLayerDigActions>(TLayerDigActions::ClassName, QStringLiteral("LayerDigActions"));
 }

@@ -120,7 +120,7 @@ const THighLightedCfgRec& TLayerDigCfg::MonoStyleDefault()
     return d;
 }
 
-TLayerDigCfg::TLayerDigCfg() : TLayerConfig(ltDig), FCfg(Defaults()) {}
+TLayerDigCfg::TLayerDigCfg() : TRecordLayerCfg(ltDig, Defaults()) {}
 
 void TLayerDigCfg::DoOnCreate()
 {

@@ -14,6 +14,7 @@
 #include "kernel/display/LayerDisplayItem.h"
 #include "kernel/forms/HighLightedCfg.h"
 #include "kernel/forms/layer/LayerConfig.h"
+#include "kernel/layers/LayerCfgBase.h"
 #include "kernel/layers/PileLevelTree.h"
 
 #include <QList>
@@ -60,7 +61,7 @@ struct TDigCfgRec
     QList<TPileAttr> LevelStyle;
 };
 
-class TLayerDigCfg : public TLayerConfig,
+class TLayerDigCfg : public TRecordLayerCfg<TDigCfgRec>,
                      public virtual ILayerDigCfg,
                      public std::enable_shared_from_this<TLayerDigCfg>
 {
@@ -81,7 +82,6 @@ public:
     void SetDraw(TWinID WinID, bool Value) override;
     bool GetIdent(TWinID WinID) override;
     void SetIdent(TWinID WinID, bool Value) override;
-    TLayerRenderQuality GetRenderQuality() override { return FCfg.RenderQuality; }
     void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
     void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
     void RegisterConfiguration(const std::shared_ptr<ICfgReg>& Cfg, const QString& Section,
@@ -109,9 +109,6 @@ public:
     int GroupNumber(const QString& GroupName) override;
     void Update() override;
 
-    // The record as it is (for the pages, the display branch and tests).
-    const TDigCfgRec& Rec() const { return FCfg; }
-    TDigCfgRec& Rec() { return FCfg; }
     // The position of the level or group entry of that identifier; -1.
     int LevelIndex(int32_t Id) const { return FCfg.Levels.Index(Id); }
 
@@ -146,6 +143,5 @@ private:
     // The levels the layer's files hold.
     static QList<uint16_t> LayerLevels();
 
-    TDigCfgRec FCfg;
     std::shared_ptr<THighLightedCfg> FMonoStyle;
 };

@@ -48,7 +48,7 @@ public:
 };
 using ILayerMshCfgPtr = std::shared_ptr<ILayerMshCfg>;
 
-class TLayerMshCfg : public TSwitchedLayerCfg,
+class TLayerMshCfg : public TSwitchedRecordCfg<TMapScaleCfg>,
                      public virtual ILayerMshCfg,
                      public std::enable_shared_from_this<TLayerMshCfg>
 {
@@ -64,7 +64,6 @@ public:
     static const QString MissingFileText; // "MapSheets: soubor nenalezen"
 
     // ---- TLayerConfig ---------------------------------------------------
-    TLayerRenderQuality GetRenderQuality() override { return FCfg.RenderQuality; }
     void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
     void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
     void RegisterConfiguration(const std::shared_ptr<ICfgReg>& Cfg, const QString& Section,
@@ -83,8 +82,6 @@ public:
     void SetCentLabelDraw(TWinID Win, bool Value) override;
     std::shared_ptr<IObjTextCfg> DisplayCentLabel() const override { return FCentLabel; }
 
-    const TMapScaleCfg& Rec() const { return FCfg; }
-
     // The pages' fillers and the tree's switches by item.
     void ConfigurationActivated(ICfgUniFrame& Frame);
     void ConfigurationDisplayActivated(ICfgAttrListFrame& Frame);
@@ -92,14 +89,11 @@ public:
     void WDASaveValue(TWdaActionType ActionType, const IldItemPtr& Item, TWinID WinID, bool Value);
 
 protected:
-    TLayerMshCfg() : TSwitchedLayerCfg(ltMsh) {}
-    TWindowCheck& DrawSwitches() override { return FCfg.Draw; }
-    TWindowCheck& IdentSwitches() override { return FCfg.Ident; }
+    TLayerMshCfg() : TSwitchedRecordCfg(ltMsh) {}
     friend class TLayerConfig;
     void DoOnCreate() override;
 
 private:
-    TMapScaleCfg FCfg;
     std::array<TPileAttr, MapSheetScaleCount> FDisplay{};
     std::shared_ptr<TObjTextCfg> FCentLabel;
 };

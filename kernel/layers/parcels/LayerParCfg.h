@@ -121,7 +121,7 @@ public:
 };
 using ILayerParCfgPtr = std::shared_ptr<ILayerParCfg>;
 
-class TLayerParCfg : public TSwitchedLayerCfg,
+class TLayerParCfg : public TSwitchedRecordCfg<tLayerParCfgRec>,
                      public virtual ILayerParCfg,
                      public std::enable_shared_from_this<TLayerParCfg>
 {
@@ -149,7 +149,6 @@ public:
     static const QString MissingPileText; // "Plot_Pile: soubor nenalezen"
 
     // ---- TLayerConfig ---------------------------------------------------
-    TLayerRenderQuality GetRenderQuality() override { return FCfg.RenderQuality; }
     void GetDrawCfg(const QString& SharingName, const TIdaFullName& Table, TGrfDrawCfg& Cfg) override;
     void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
     void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
@@ -206,8 +205,6 @@ public:
     bool GetPlotAreaTypeDraw(int Type, TWinID Win) const override;
     bool SetPlotAreaTypeDraw(int Type, TWinID Win, bool Value) override;
 
-    const tLayerParCfgRec& Rec() const { return FCfg; }
-
     // The pages' builders and the tree's switches by item.
     void ConfigurationActivated(ICfgUniFrame& Frame);
     void NumConfigurationActivated(ICfgUniFrame& Frame);
@@ -220,9 +217,7 @@ public:
     void WDASaveValue(TWdaActionType ActionType, const IldItemPtr& Item, TWinID WinID, bool Value);
 
 protected:
-    TLayerParCfg() : TSwitchedLayerCfg(ltPar) {}
-    TWindowCheck& DrawSwitches() override { return FCfg.Draw; }
-    TWindowCheck& IdentSwitches() override { return FCfg.Ident; }
+    TLayerParCfg() : TSwitchedRecordCfg(ltPar) {}
     friend class TLayerConfig;
     void DoOnCreate() override;
 
@@ -231,7 +226,6 @@ private:
     // branch does not hold.
     TWindowCheck* WdaCheck(TWdaActionType ActionType, const IldItemPtr& Item);
 
-    tLayerParCfgRec FCfg;
     std::shared_ptr<TPileAttribCfg> FBuildingAttr;
     std::shared_ptr<TObjLineCfg> FLineAttr;
     std::shared_ptr<TObjTextCfg> FNumAttr;

@@ -3,9 +3,9 @@
 // snímky ...", which opens the table of attached raster files; it is shown
 // to users with the right "Tools\Ras\Table" and enabled while no tracked
 // long process runs. The raster layer brings it in at its activation.
-#include "kernel/gui/MapGUI.h"
+#include "kernel/layers/ToolsCommandModule.h"
 
-class TLayerRasActions : public TMapActionModule
+class TLayerRasActions : public TToolsCommandModule
 {
 public:
     explicit TLayerRasActions(QObject* Owner = nullptr);
@@ -14,10 +14,7 @@ public:
     // The place of the command among the tools menu's items.
     static constexpr double MenuPosition = 2.5;
 
-    void Activate() override;
-    void UpdateActions() override;
     void RegisterRights(const IRightsRegPtr& Rights) override;
-    void RefreshRights(const IRightsMgrPtr& Rights) override;
     void A_RasTableExecute();
 
     QAction* A_RasTable = nullptr;

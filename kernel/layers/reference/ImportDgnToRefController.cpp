@@ -33,10 +33,6 @@
 
 const QString TImportDgnToRefController::PrereadCaption = QStringLiteral("Čtení vrstev, druhů, palety:  ");
 const QString TImportDgnToRefController::TerminateQuestion = QStringLiteral("Chcete skutečně přerušit průběh?");
-const QString TImportDgnToRefController::MsgNotCleared =
-    QStringLiteral("<B>Záznamy se nepodařilo odstranit!</B><BR>Databáze: <I>%s</I><BR>Soubor: <I>%s</I>");
-const QString TImportDgnToRefController::MsgWriteFailed = QStringLiteral(
-    "<B>Objekt se nepodařilo zapsat!</B><BR>Objekt: <I>%s</I><BR>Databáze: <I>%s</I><BR>Soubor: <I>%s</I>");
 const QString TImportDgnToRefController::MsgDefWriteFailed = QStringLiteral(" chyba při zápisu");
 const QString TImportDgnToRefController::MsgSessionFailed =
     QStringLiteral("%s session create error!<BR>Message: %s");

@@ -94,8 +94,6 @@ class TImportDgnToRefController : public TImportToRefController<IImportDgnToRefC
 public:
     static const QString PrereadCaption;     // "Čtení vrstev, druhů, palety:  "
     static const QString TerminateQuestion;  // "Chcete skutečně přerušit průběh?"
-    static const QString MsgNotCleared;      // "<B>Záznamy se nepodařilo odstranit!</B>…"
-    static const QString MsgWriteFailed;     // "<B>Objekt se nepodařilo zapsat!</B>…"
     static const QString MsgDefWriteFailed;  // " chyba při zápisu"
     static const QString MsgSessionFailed;   // "%s session create error!<BR>Message: %s"
     static const QString MsgDbDeleteFailed;  // "Chyba mazání databáse DBF"

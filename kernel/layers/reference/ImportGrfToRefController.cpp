@@ -36,12 +36,6 @@ using TSource = TImportGrfToGrfController;
 
 const QString msgOpenFailed = QStringLiteral("<B>Nepodařilo se otevřít %s ...</B><BR>Databáze: <I>%s</I><BR>"
                                              "Soubor: <I>%s</I><BR>Popis chyby: <I>%s</I>");
-const QString msgWriteFailed = QStringLiteral("<B>Objekt se nepodařilo zapsat!</B><BR>Objekt: <I>%s</I><BR>"
-                                              "Databáze: <I>%s</I><BR>Soubor: <I>%s</I>");
-const QString msgReadFailed = QStringLiteral("<B>Objekt se nepodařilo přečíst!</B><BR>Objekt: <I>%s</I><BR>"
-                                             "Databáze: <I>%s</I><BR>Soubor: <I>%s</I>");
-const QString msgNotCleared =
-    QStringLiteral("<B>Záznamy se nepodařilo odstranit!</B><BR>Databáze: <I>%s</I><BR>Soubor: <I>%s</I>");
 const QString msgDocFailed = QStringLiteral("<B>Záznam se nepodařilo zkopírovat!</B><BR>%s: <I>%s</I><BR>"
                                             "Databáze: <I>%s</I><BR>Soubor: <I>%s</I>");
 const QString msgLinkTableFailed = QStringLiteral("Chyba při zápisu tabulky definičnch souborů");
@@ -172,7 +166,7 @@ void TImportGrfToRefController::clearDest(const IGrfFilePtr& Dest)
     // A failed emptying is told and the import goes on: what it writes is
     // wanted all the same.
     if (!Dest->DeleteObjects())
-        MessageErrorFmt(msgNotCleared, {Dest->GetDatabaseName(), Dest->GetTableName()});
+        MessageErrorFmt(MsgNotCleared, {Dest->GetDatabaseName(), Dest->GetTableName()});
     if (FDestDocumentFile)
         FDestDocumentFile->ClearLinks(wholeMin(), wholeMax());
 }
@@ -213,7 +207,7 @@ void TImportGrfToRefController::importLevels()
     }
     dest->SetLayerType(ltRef);
     if (!FDestFile->ObjectWrite(dest, false))
-        MessageErrorFmt(msgWriteFailed,
+        MessageErrorFmt(MsgWriteFailed,
                         {QStringLiteral("Grafické vrstvy"), FDestFile->GetDatabaseName(), FDestFile->GetTableName()});
 }
 
@@ -221,7 +215,7 @@ void TImportGrfToRefController::importPalette()
 {
     const TPalette colours = FSourceFile->GetPalette();
     if (!colours.isEmpty() && !writePalette(*FDestFile, colours))
-        MessageErrorFmt(msgWriteFailed,
+        MessageErrorFmt(MsgWriteFailed,
                         {QStringLiteral("Paleta barev"), FDestFile->GetDatabaseName(), FDestFile->GetTableName()});
 }
 
@@ -368,7 +362,7 @@ void TImportGrfToRefController::importObject(const IGrfObjectPtr& Obj)
     }
     if (!written) {
         FFailures.Report(
-            Format(msgWriteFailed, {GrfIdtToStr(Obj->GetIdt()), FDestFile->GetDatabaseName(), FDestFile->GetTableName()}),
+            Format(MsgWriteFailed, {GrfIdtToStr(Obj->GetIdt()), FDestFile->GetDatabaseName(), FDestFile->GetTableName()}),
             FDestFile->GetLastErrorStr());
         return;
     }
@@ -424,9 +418,9 @@ TCacheGrfFileRec* TImportGrfToRefController::destDefFile(const QString& LinkName
         ProgressWarning(Format(msgOpenFailed, {defFileText, database, table, IdaErrorToStr(error)}));
     } else {
         if (FClearDestFile && !LinkName.isEmpty() && !rec.GrfFile->DeleteObjects())
-            ProgressError(Format(msgNotCleared, {database, table}));
+            ProgressError(Format(MsgNotCleared, {database, table}));
         if (!writePalette(*rec.GrfFile, Source.GrfFile->GetPalette()))
-            ProgressError(Format(msgWriteFailed, {QStringLiteral("Paleta barev"), database, table}));
+            ProgressError(Format(MsgWriteFailed, {QStringLiteral("Paleta barev"), database, table}));
     }
     FDestDefFiles.append(rec);
     return &FDestDefFiles.last();
@@ -472,12 +466,12 @@ void TImportGrfToRefController::importDef(uint8_t Kind, QString& DefLink, int32_
     if (!IdtCacheFind(dest->Idts, idt, save)) {
         const IMapObjectPtr def = CreateMapObjectByKind(Kind);
         if (!def || !source->GrfFile->ObjectRead(idt, def)) {
-            ProgressWarning(Format(msgReadFailed, {GrfIdtToStr(idt), database, table}));
+            ProgressWarning(Format(MsgReadFailed, {GrfIdtToStr(idt), database, table}));
             return;
         }
         def->SetLayerType(ltRef);
         if (!dest->GrfFile->ObjectWrite(def, false)) {
-            ProgressError(Format(msgWriteFailed, {GrfIdtToStr(idt), dest->GrfFile->GetDatabaseName(),
+            ProgressError(Format(MsgWriteFailed, {GrfIdtToStr(idt), dest->GrfFile->GetDatabaseName(),
                                                   dest->GrfFile->GetTableName()}));
             return;
         }

@@ -33,12 +33,6 @@
 const QString TImportShpToRefController::MsgOpenFailed =
     QStringLiteral("<B>Nepodařilo se otevřít %s ...</B><BR>Databáze: <I>%s</I><BR>Soubor: <I>%s</I><BR>"
                    "Popis chyby: <I>%s</I>");
-const QString TImportShpToRefController::MsgWriteFailed = QStringLiteral(
-    "<B>Objekt se nepodařilo zapsat!</B><BR>Objekt: <I>%s</I><BR>Databáze: <I>%s</I><BR>Soubor: <I>%s</I>");
-const QString TImportShpToRefController::MsgReadFailed = QStringLiteral(
-    "<B>Objekt se nepodařilo přečíst!</B><BR>Objekt: <I>%s</I><BR>Databáze: <I>%s</I><BR>Soubor: <I>%s</I>");
-const QString TImportShpToRefController::MsgNotCleared =
-    QStringLiteral("<B>Záznamy se nepodařilo odstranit!</B><BR>Databáze: <I>%s</I><BR>Soubor: <I>%s</I>");
 const QString TImportShpToRefController::DatSuffix = QStringLiteral("_Dat");
 
 namespace {

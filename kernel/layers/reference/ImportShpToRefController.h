@@ -62,9 +62,6 @@ class TImportShpToRefController : public TImportToRefController<IImportShpToRefC
 {
 public:
     static const QString MsgOpenFailed;  // "<B>Nepodařilo se otevřít %s ...</B>…"
-    static const QString MsgWriteFailed; // "<B>Objekt se nepodařilo zapsat!</B>…"
-    static const QString MsgReadFailed;  // "<B>Objekt se nepodařilo přečíst!</B>…"
-    static const QString MsgNotCleared;  // "<B>Záznamy se nepodařilo odstranit!</B>…"
     static const QString DatSuffix;      // "_Dat"
 
     // An empty link table and the three templates by kind (the object

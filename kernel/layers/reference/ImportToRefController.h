@@ -39,6 +39,11 @@ public:
 class TImportToRefRun
 {
 public:
+    // The messages of a failed write, read and emptying of the destination.
+    static const QString MsgWriteFailed; // "<B>Objekt se nepodařilo zapsat!</B>…"
+    static const QString MsgReadFailed;  // "<B>Objekt se nepodařilo přečíst!</B>…"
+    static const QString MsgNotCleared;  // "<B>Záznamy se nepodařilo odstranit!</B>…"
+
     // Objects written by the last run (none when it was rolled back).
     int DestCount() const { return FDestCount; }
     TReadResult LastResult() const { return FLastResult; }

@@ -6,7 +6,7 @@
 #include "kernel/base/MapMenuIntf.h"
 #include "kernel/base/services/LayerMgr.h"
 #include "kernel/base/services/RightsMgr.h"
-#include "kernel/forms/ClassCreators.h"
+#include "kernel/gui/ActionModuleCreator.h"
 #include "kernel/layers/reference/LayerRef.h"
 #include "kernel/layers/reference/RefFilesDlg.h"
 
@@ -46,21 +46,22 @@ std::shared_ptr<TLayerRef> RefLayer()
 
 } // namespace
 
-TLayerRefActions::TLayerRefActions(QObject* Owner) : TMapActionModule(Owner)
+TLayerRefActions::TLayerRefActions(QObject* Owner)
+    : TToolsCommandModule(Owner, TRefFilesDlg::RightTable, MenuPosition)
 {
     setObjectName(QStringLiteral("LayerRefActions"));
-    A_RefTable = AddAction(QStringLiteral("A_RefTable"), QStringLiteral("Nástroje"),
-                           QStringLiteral("Referenční soubory ..."),
-                           QStringLiteral("Tabulka připojených referenčních souborů"), 204, 0);
-    connect(A_RefTable, &QAction::triggered, this, [this] { A_RefTableExecute(); });
+    A_RefTable = Command(AddAction(QStringLiteral("A_RefTable"), QStringLiteral("Nástroje"),
+                                   QStringLiteral("Referenční soubory ..."),
+                                   QStringLiteral("Tabulka připojených referenčních souborů"), 204, 0),
+                         [this] { A_RefTableExecute(); });
 }
 
 void TLayerRefActions::Activate()
 {
+    TToolsCommandModule::Activate();
     IMapMainMenu* menu = MapMainMenu();
     if (!menu)
         return;
-    layermenus::PlaceInToolsMenu(*menu, A_RefTable, MenuPosition);
     if (const IMapMenuItemPtr find = menu->GetItem(QStringLiteral("LocalizationMnu")))
         if (const IMapMenuItemPtr ref = find->GetItem(LayerTypeSigns[ltRef]))
             ref->SetCaption(QStringLiteral("Referenční soubory"));
@@ -72,22 +73,12 @@ void TLayerRefActions::Activate()
     });
 }
 
-void TLayerRefActions::UpdateActions()
-{
-    A_RefTable->setEnabled(A_RefTable->isVisible() && !IsAppState(asProcess));
-}
-
 void TLayerRefActions::RegisterRights(const IRightsRegPtr& Rights)
 {
     if (!Rights)
         return;
     for (const TRefRight& r : RefRights)
         Rights->RegisterRight(QString::fromLatin1(r.Name), QString::fromUtf8(r.Description), TSystemGroup(r.Groups));
-}
-
-void TLayerRefActions::RefreshRights(const IRightsMgrPtr& Rights)
-{
-    A_RefTable->setVisible(Rights && Rights->HasRight(TRefFilesDlg::RightTable));
 }
 
 void TLayerRefActions::A_RefTableExecute()
@@ -97,12 +88,5 @@ void TLayerRefActions::A_RefTableExecute()
 
 void RegisterLayerRefActions()
 {
-    RegisterClassCreator(TLayerRefActions::ClassName, [](QVariantMap&) {
-        TMapGUI* gui = MapGUI();
-        if (!gui)
-            return false;
-        if (!gui->FindActionModule(QStringLiteral("LayerRefActions")))
-            gui->RegisterActionModule<TLayerRefActions>();
-        return true;
-    });
+    RegisterActionModuleCreator<TLayerRefActions>(TLayerRefActions::ClassName, QStringLiteral("LayerRefActions"));
 }

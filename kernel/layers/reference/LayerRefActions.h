@@ -7,9 +7,9 @@
 // file's statistics). The command is shown with the right "Tools\Ref\Table"
 // and enabled while no tracked long process runs. The reference layer
 // brings the module in at its activation. Main thread only.
-#include "kernel/gui/MapGUI.h"
+#include "kernel/layers/ToolsCommandModule.h"
 
-class TLayerRefActions : public TMapActionModule
+class TLayerRefActions : public TToolsCommandModule
 {
 public:
     explicit TLayerRefActions(QObject* Owner = nullptr);
@@ -19,9 +19,7 @@ public:
     static constexpr double MenuPosition = 1;
 
     void Activate() override;
-    void UpdateActions() override;
     void RegisterRights(const IRightsRegPtr& Rights) override;
-    void RefreshRights(const IRightsMgrPtr& Rights) override;
     void A_RefTableExecute();
 
     QAction* A_RefTable = nullptr;

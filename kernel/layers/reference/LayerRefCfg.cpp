@@ -29,7 +29,7 @@ bool named(const IldItemPtr& Item, const char* Name)
 
 } // namespace
 
-TLayerRefCfg::TLayerRefCfg() : TGrfFilesLayerCfg(ltRef, true) {}
+TLayerRefCfg::TLayerRefCfg() : TTableFilesLayerCfg(ltRef, true) {}
 
 QString TLayerRefCfg::LayerDatabase()
 {

@@ -57,7 +57,7 @@ using ILayerRefCfgPtr = std::shared_ptr<ILayerRefCfg>;
 
 extern const QString LayerRefCaption; // "Referenční soubory"
 
-class TLayerRefCfg : public TGrfFilesLayerCfg, public ILayerRefCfg, public std::enable_shared_from_this<TLayerRefCfg>
+class TLayerRefCfg : public TTableFilesLayerCfg, public ILayerRefCfg, public std::enable_shared_from_this<TLayerRefCfg>
 {
 public:
     // Made through TLayerConfig::Create<TLayerRefCfg>().
@@ -101,13 +101,6 @@ public:
     // ---- the layer display tree ------------------------------------------------------
     bool WDALoadValue(TWdaActionType ActionType, const IldItemPtr& Item, TWinID WinID);
     void WDASaveValue(TWdaActionType ActionType, const IldItemPtr& Item, TWinID WinID, bool Value);
-    TWdaOrder WDALoadOrder(const IldItemPtr& Item, TWinID WinID) { return tableFilesLoadOrder(Item, WinID); }
-    void WDASaveOrder(const IldItemPtr& Item, TWinID WinID, const TWdaOrder& Order)
-    {
-        tableFilesSaveOrder(Item, WinID, Order);
-    }
-    // The file of an item (the nearest "File" at or above it); -1 for none.
-    int ItemFileIndex(const IldItemPtr& Item) const { return tableItemIndex(Item); }
 
 private:
 };

@@ -35,7 +35,7 @@ struct TLayerSgfCfgRec
     std::array<QList<int>, 4> Order;
 };
 
-class TLayerSgfCfg : public TSwitchedLayerCfg,
+class TLayerSgfCfg : public TSwitchedRecordCfg<TLayerSgfCfgRec>,
                      public virtual ILayerSgfCfg,
                      public std::enable_shared_from_this<TLayerSgfCfg>
 {
@@ -50,7 +50,6 @@ public:
     void SetLayer(const std::weak_ptr<ILayerSgf>& Layer) { FLayer = Layer; }
 
     // ---- TLayerConfig ---------------------------------------------------
-    TLayerRenderQuality GetRenderQuality() override { return FCfg.RenderQuality; }
     void GetDrawCfg(const QString& SharingName, const TIdaFullName& Table, TGrfDrawCfg& Cfg) override;
     void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
     void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
@@ -73,7 +72,6 @@ public:
     bool FindFile(const QString& SharingName, const QString& TableName, int& FileIndex,
                   int& SharingIndex) const override;
 
-    const TLayerSgfCfgRec& Rec() const { return FCfg; }
     // Builds the per-sharing settings again for the layer's current list
     // from the stored flags and orders last loaded (the layer may read its
     // sharings after the user's settings were loaded).
@@ -88,9 +86,7 @@ public:
     void WDASaveOrder(const IldItemPtr& Item, TWinID WinID, const TWdaOrder& Order);
 
 protected:
-    TLayerSgfCfg() : TSwitchedLayerCfg(ltSgf) {}
-    TWindowCheck& DrawSwitches() override { return FCfg.Draw; }
-    TWindowCheck& IdentSwitches() override { return FCfg.Ident; }
+    TLayerSgfCfg() : TSwitchedRecordCfg(ltSgf) {}
     friend class TLayerConfig;
 
 private:
@@ -98,7 +94,6 @@ private:
     TLayerSgfSharingCfg* SharingAt(int Sharing);
     const TLayerSgfSharingCfg* SharingAt(int Sharing) const;
 
-    TLayerSgfCfgRec FCfg;
     std::weak_ptr<ILayerSgf> FLayer;
     // The stored per-sharing flags and the orders of whole keys.
     TWindowCheckArray FStoredDraw, FStoredIdent;

@@ -34,7 +34,7 @@ TCntCfgRec TLayerCntCfg::Defaults()
     return r;
 }
 
-TLayerCntCfg::TLayerCntCfg() : TLayerConfig(ltCnt), FCfg(Defaults()) {}
+TLayerCntCfg::TLayerCntCfg() : TRecordLayerCfg(ltCnt, Defaults()) {}
 
 void TLayerCntCfg::DoOnCreate()
 {

@@ -26,7 +26,7 @@ struct TCntCfgRec
     friend bool operator==(const TCntCfgRec&, const TCntCfgRec&) = default;
 };
 
-class TLayerCntCfg : public TLayerConfig,
+class TLayerCntCfg : public TRecordLayerCfg<TCntCfgRec>,
                      public virtual ILayerCntCfg,
                      public std::enable_shared_from_this<TLayerCntCfg>
 {
@@ -42,7 +42,6 @@ public:
     // Never identified.
     bool GetIdent(TWinID WinID) override;
     void SetIdent(TWinID WinID, bool Value) override;
-    TLayerRenderQuality GetRenderQuality() override { return FCfg.RenderQuality; }
     void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
     void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
     void RegisterConfiguration(const std::shared_ptr<ICfgReg>& Cfg, const QString& Section,
@@ -54,8 +53,6 @@ public:
     void SetScaleRange(const TMapScaleRange& Value) override { FCfg.ScaleRange = Value; }
     IObjLineCfgPtr GetDisplay() override { return FDisplay; }
 
-    const TCntCfgRec& Rec() const { return FCfg; }
-    TCntCfgRec& Rec() { return FCfg; }
 
     void ConfigurationActivated(ICfgUniFrame& Frame);
     bool WDALoadValue(TWdaActionType ActionType, const IldItemPtr& Item, TWinID WinID);
@@ -67,6 +64,5 @@ protected:
     void DoOnCreate() override;
 
 private:
-    TCntCfgRec FCfg;
     std::shared_ptr<TObjLineCfg> FDisplay;
 };

@@ -118,7 +118,7 @@ TThemCfgRec TLayerThemCfg::Defaults()
 }
 
 TLayerThemCfg::TLayerThemCfg(const TThemCfgTable& Table)
-    : TSwitchedLayerCfg(Table.Type), FTable(Table), FCfg(Defaults())
+    : TSwitchedRecordCfg(Table.Type, Defaults()), FTable(Table)
 {
 }
 

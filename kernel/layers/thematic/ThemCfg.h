@@ -79,7 +79,7 @@ public:
 };
 using ILayerThemCfgPtr = std::shared_ptr<ILayerThemCfg>;
 
-class TLayerThemCfg : public TSwitchedLayerCfg,
+class TLayerThemCfg : public TSwitchedRecordCfg<TThemCfgRec>,
                       public virtual ILayerThemCfg,
                       public std::enable_shared_from_this<TLayerThemCfg>
 {
@@ -90,7 +90,6 @@ public:
     static TThemCfgRec Defaults();
 
     // ---- TLayerConfig -----------------------------------------------------
-    TLayerRenderQuality GetRenderQuality() override { return FCfg.RenderQuality; }
     void LoadConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
     void SaveConfiguration(const IMapCfgStoragePtr& Cfg, const QString& Section) override;
     void RegisterConfiguration(const std::shared_ptr<ICfgReg>& Cfg, const QString& Section,
@@ -107,8 +106,6 @@ public:
     IObjAreaCfgPtr GetDisplay(int Style) override;
     IObjTextCfgPtr GetLabelDisplay(int LevelType) override;
 
-    const TThemCfgRec& Rec() const { return FCfg; }
-    TThemCfgRec& Rec() { return FCfg; }
 
     void ConfigurationActivated(ICfgUniFrame& Frame);
     bool WDALoadValue(TWdaActionType ActionType, const IldItemPtr& Item, TWinID WinID);
@@ -118,8 +115,6 @@ protected:
     explicit TLayerThemCfg(const TThemCfgTable& Table);
     friend class TLayerConfig;
     void DoOnCreate() override;
-    TWindowCheck& DrawSwitches() override { return FCfg.Draw; }
-    TWindowCheck& IdentSwitches() override { return FCfg.Ident; }
     // The layer this configuration belongs to, through the layer manager;
     // null without one.
     virtual std::shared_ptr<ILayerThemPile> Layer() const = 0;
@@ -131,7 +126,6 @@ private:
     void SaveAreaStyle(const IMapCfgStoragePtr& Cfg, const QString& Section, int Style);
 
     const TThemCfgTable& FTable;
-    TThemCfgRec FCfg;
     QList<std::shared_ptr<TObjAreaCfg>> FDisplay;
     QList<std::shared_ptr<TObjTextCfg>> FLabel;
 };

@@ -314,20 +314,17 @@ void TLayerThemArea::ObjectInfo(const IGrfObjectPtr& GrfObj, QStringList& Info)
 bool TLayerThemArea::Select(int32_t& Number)
 {
     const IidaFilePtr file = OpenForSelect();
-    if (!file)
-        return false;
-    const auto close = qScopeGuard([&file] { file->Close(); });
-    const IidaDataSourcePtr source = file->GetDataSource();
-    if (!source)
-        return false;
-    QByteArray rec(source->GetRecordSize(), '\0');
-    SelectStart(file, Number, rec.data());
-    const bool chosen = SelectRecord ? SelectRecord(source, SelectWizards(), SelectName(), SelectCaption(), rec.data())
-                                     : TBrowserDlg::Select(source, SelectWizards(), SelectName(), QString(),
-                                                           SelectCaption(), rec.data());
-    if (chosen)
-        Number = SelectedNumber(file, rec.data());
-    return chosen;
+    return WithOpenSource(file, [&](const IidaDataSourcePtr& source) {
+        QByteArray rec(source->GetRecordSize(), '\0');
+        SelectStart(file, Number, rec.data());
+        const bool chosen = SelectRecord
+                                ? SelectRecord(source, SelectWizards(), SelectName(), SelectCaption(), rec.data())
+                                : TBrowserDlg::Select(source, SelectWizards(), SelectName(), QString(),
+                                                      SelectCaption(), rec.data());
+        if (chosen)
+            Number = SelectedNumber(file, rec.data());
+        return chosen;
+    });
 }
 
 bool TLayerThemArea::Browser(IGrfObjectPtr& GrfObj)

@@ -11,7 +11,7 @@
 #include "kernel/base/services/MapGUI.h"
 #include "kernel/base/services/RightsMgr.h"
 #include "kernel/display/TwLayerDisplay.h"
-#include "kernel/forms/ClassCreators.h"
+#include "kernel/gui/ActionModuleCreator.h"
 #include "kernel/layers/video/LayerVID.h"
 
 #include <QAction>
@@ -178,12 +178,5 @@ void TLayerVidActions::A_LapVidFindExecute()
 
 void RegisterLayerVidActions()
 {
-    RegisterClassCreator(TLayerVidActions::ClassName, [](QVariantMap&) {
-        TMapGUI* gui = MapGUI();
-        if (!gui)
-            return false;
-        if (!gui->FindActionModule(TLayerVidActions::ModuleName))
-            gui->RegisterActionModule<TLayerVidActions>();
-        return true;
-    });
+    RegisterActionModuleCreator<TLayerVidActions>(TLayerVidActions::ClassName, TLayerVidActions::ModuleName);
 }

@@ -37,7 +37,7 @@ struct tLayerVidCfgRec
     int32_t MarkRefreshRate = 0;
 };
 
-class TLayerVidCfg : public TSwitchedLayerCfg,
+class TLayerVidCfg : public TSwitchedRecordCfg<tLayerVidCfgRec>,
                      public virtual ILayerVidCfg,
                      public std::enable_shared_from_this<TLayerVidCfg>
 {
@@ -53,7 +53,6 @@ public:
     static constexpr int32_t MaxMarkRefreshRate = 1000;
 
     // ---- ILayerConfig ------------------------------------------------------
-    TLayerRenderQuality GetRenderQuality() override { return FCfg.RenderQuality; }
     // The empty configuration of Table with the palette of "VIDEO_DEF" and,
     // for a named table, its link table; SharingName is not used.
     void GetDrawCfg(const QString& SharingName, const TIdaFullName& Table, TGrfDrawCfg& Cfg) override;
@@ -91,14 +90,11 @@ public:
     std::shared_ptr<TVidObjPointCfg> MarkCfg() const { return FMarkCfg; }
 
 protected:
-    TLayerVidCfg() : TSwitchedLayerCfg(ltVid) {}
-    TWindowCheck& DrawSwitches() override { return FCfg.Draw; }
-    TWindowCheck& IdentSwitches() override { return FCfg.Ident; }
+    TLayerVidCfg() : TSwitchedRecordCfg(ltVid) {}
     friend class TLayerConfig;
     void DoOnCreate() override;
 
 private:
-    tLayerVidCfgRec FCfg;
     std::shared_ptr<TVidObjPointCfg> FMarkCfg;
 };
 using TLayerVidCfgPtr = std::shared_ptr<TLayerVidCfg>;

@@ -332,6 +332,16 @@ bool TVidFile::SeekKey(const QString& Index, const QVariantList& Key)
     return FTable->SeekF(Key, true);
 }
 
+bool TVidFile::SeekLap(const TStreetLap& Lap, tVideoDirect VideoDirect, uint8_t LaneNumber, double aDate)
+{
+    return SeekKey(IndexStreetLap, LapKey(tVidLap::Of(Lap), VideoDirect, LaneNumber, aDate));
+}
+
+bool TVidFile::SeekLap(const TRoadLap& Lap, tVideoDirect VideoDirect, uint8_t LaneNumber, double aDate)
+{
+    return SeekKey(IndexRoadLap, LapKey(tVidLap::Of(Lap), VideoDirect, LaneNumber, aDate));
+}
+
 bool TVidFile::FindInto(tVidFileRec& aRec, bool WithBlobs, const QStringList& BlobFields)
 {
     TidaRecordBuffer record(FTable);
@@ -370,13 +380,13 @@ bool TVidFile::RecordExist(uint32_t Id, const IidaTablePtr& aTbl)
 bool TVidFile::RecordExist(const TStreetLap& Lap, tVideoDirect VideoDirect, uint8_t LaneNumber, double aDate)
 {
     const auto work = Work();
-    return SeekKey(IndexStreetLap, LapKey(tVidLap::Of(Lap), VideoDirect, LaneNumber, aDate));
+    return SeekLap(Lap, VideoDirect, LaneNumber, aDate);
 }
 
 bool TVidFile::RecordExist(const TRoadLap& Lap, tVideoDirect VideoDirect, uint8_t LaneNumber, double aDate)
 {
     const auto work = Work();
-    return SeekKey(IndexRoadLap, LapKey(tVidLap::Of(Lap), VideoDirect, LaneNumber, aDate));
+    return SeekLap(Lap, VideoDirect, LaneNumber, aDate);
 }
 
 // ---------------------------------------------------------------- writes
@@ -431,8 +441,7 @@ bool TVidFile::RecordWrite(const TStreetLap& Lap, tVideoDirect VideoDirect, uint
     const auto work = Work();
     if (!FTable)
         return false;
-    const bool found = SeekKey(IndexStreetLap, LapKey(tVidLap::Of(Lap), VideoDirect, LaneNumber, aDate));
-    return WriteFound(found, aRec, WithBlobs);
+    return WriteFound(SeekLap(Lap, VideoDirect, LaneNumber, aDate), aRec, WithBlobs);
 }
 
 bool TVidFile::RecordWrite(const TRoadLap& Lap, tVideoDirect VideoDirect, uint8_t LaneNumber, double aDate,
@@ -441,8 +450,7 @@ bool TVidFile::RecordWrite(const TRoadLap& Lap, tVideoDirect VideoDirect, uint8_
     const auto work = Work();
     if (!FTable)
         return false;
-    const bool found = SeekKey(IndexRoadLap, LapKey(tVidLap::Of(Lap), VideoDirect, LaneNumber, aDate));
-    return WriteFound(found, aRec, WithBlobs);
+    return WriteFound(SeekLap(Lap, VideoDirect, LaneNumber, aDate), aRec, WithBlobs);
 }
 
 // Of all videos of the track object only the found one is replaced: the
@@ -481,24 +489,21 @@ bool TVidFile::RecordFind(const TStreetLap& Lap, tVideoDirect VideoDirect, uint8
                           tVidFileRec& aRec, bool WithBlobs)
 {
     const auto work = Work();
-    return SeekKey(IndexStreetLap, LapKey(tVidLap::Of(Lap), VideoDirect, LaneNumber, aDate)) &&
-           FindInto(aRec, WithBlobs);
+    return SeekLap(Lap, VideoDirect, LaneNumber, aDate) && FindInto(aRec, WithBlobs);
 }
 
 bool TVidFile::RecordFind(const TStreetLap& Lap, tVideoDirect VideoDirect, uint8_t LaneNumber, double aDate,
                           tVidFileRec& aRec, const QStringList& BlobFields)
 {
     const auto work = Work();
-    return SeekKey(IndexStreetLap, LapKey(tVidLap::Of(Lap), VideoDirect, LaneNumber, aDate)) &&
-           FindInto(aRec, false, BlobFields);
+    return SeekLap(Lap, VideoDirect, LaneNumber, aDate) && FindInto(aRec, false, BlobFields);
 }
 
 bool TVidFile::RecordFind(const TRoadLap& Lap, tVideoDirect VideoDirect, uint8_t LaneNumber, double aDate,
                           tVidFileRec& aRec, bool WithBlobs)
 {
     const auto work = Work();
-    return SeekKey(IndexRoadLap, LapKey(tVidLap::Of(Lap), VideoDirect, LaneNumber, aDate)) &&
-           FindInto(aRec, WithBlobs);
+    return SeekLap(Lap, VideoDirect, LaneNumber, aDate) && FindInto(aRec, WithBlobs);
 }
 
 bool TVidFile::RecordFind(const TGrfIdt& Idt, tVidFileRec& aRec, bool WithBlobs)
@@ -680,8 +685,7 @@ bool TVidFile::RecordDelete(uint32_t Id)
 bool TVidFile::RecordDelete(const TStreetLap& Lap, tVideoDirect VideoDirect, uint8_t LaneNumber, double aDate)
 {
     const auto work = Work();
-    return SeekKey(IndexStreetLap, LapKey(tVidLap::Of(Lap), VideoDirect, LaneNumber, aDate)) &&
-           FTable->RecordDelete();
+    return SeekLap(Lap, VideoDirect, LaneNumber, aDate) && FTable->RecordDelete();
 }
 
 // ---------------------------------------------------------------- sections

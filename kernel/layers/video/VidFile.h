@@ -208,6 +208,10 @@ private:
     bool WriteFound(bool Found, const tVidFileRec& aRec, bool WithBlobs);
     bool AddRec(const tVidFileRec& aRec);
     bool SeekKey(const QString& Index, const QVariantList& Key);
+    // Positions the index of the section's network at the video of the
+    // section, direction, lane and date; false when there is none.
+    bool SeekLap(const TStreetLap& Lap, tVideoDirect VideoDirect, uint8_t LaneNumber, double aDate);
+    bool SeekLap(const TRoadLap& Lap, tVideoDirect VideoDirect, uint8_t LaneNumber, double aDate);
     bool FindInto(tVidFileRec& aRec, bool WithBlobs, const QStringList& BlobFields = {});
     // Positions the section's index at the first record not below Key and
     // reads it without blobs; false when there is none.

@@ -7,7 +7,7 @@
 #include "kernel/base/services/RightsMgr.h"
 #include "kernel/display/MapWindow.h"
 #include "kernel/display/TwLayerDisplay.h"
-#include "kernel/forms/ClassCreators.h"
+#include "kernel/gui/ActionModuleCreator.h"
 #include "kernel/layers/wms/WmsConfigDlg.h"
 
 #include <QAction>
@@ -15,34 +15,19 @@
 const QString TLayerWmsActions::ClassName = QStringLiteral("TLayerWmsActions");
 const QString TLayerWmsActions::RightName = QStringLiteral("Tools\\WMS\\Config");
 
-TLayerWmsActions::TLayerWmsActions(QObject* Owner) : TMapActionModule(Owner)
+TLayerWmsActions::TLayerWmsActions(QObject* Owner) : TToolsCommandModule(Owner, RightName, MenuPosition)
 {
     setObjectName(QStringLiteral("LayerWmsActions"));
-    actWmsConfig = AddAction(QStringLiteral("actWmsConfig"), QStringLiteral("Nástroje"), QStringLiteral("WMS ..."),
-                             QStringLiteral("Konfigurace webových mapových služeb"), -1, 0);
-    connect(actWmsConfig, &QAction::triggered, this, [this] { actWmsConfigExecute(); });
-}
-
-void TLayerWmsActions::Activate()
-{
-    if (IMapMainMenu* menu = MapMainMenu())
-        layermenus::PlaceInToolsMenu(*menu, actWmsConfig, MenuPosition);
-}
-
-void TLayerWmsActions::UpdateActions()
-{
-    actWmsConfig->setEnabled(actWmsConfig->isVisible() && !IsAppState(asProcess));
+    actWmsConfig = Command(AddAction(QStringLiteral("actWmsConfig"), QStringLiteral("Nástroje"),
+                                     QStringLiteral("WMS ..."), QStringLiteral("Konfigurace webových mapových služeb"),
+                                     -1, 0),
+                           [this] { actWmsConfigExecute(); });
 }
 
 void TLayerWmsActions::RegisterRights(const IRightsRegPtr& Rights)
 {
     if (Rights)
         Rights->RegisterRight(RightName, QStringLiteral("Nástroje\\WMS\\Konfigurace"), sgUsers);
-}
-
-void TLayerWmsActions::RefreshRights(const IRightsMgrPtr& Rights)
-{
-    actWmsConfig->setVisible(Rights && Rights->HasRight(RightName));
 }
 
 void TLayerWmsActions::actWmsConfigExecute()
@@ -56,12 +41,5 @@ void TLayerWmsActions::actWmsConfigExecute()
 
 void RegisterLayerWmsActions()
 {
-    RegisterClassCreator(TLayerWmsActions::ClassName, [](QVariantMap&) {
-        TMapGUI* gui = MapGUI();
-        if (!gui)
-            return false;
-        if (!gui->FindActionModule(QStringLiteral("LayerWmsActions")))
-            gui->RegisterActionModule<TLayerWmsActions>();
-        return true;
-    });
+    RegisterActionModuleCreator<TLayerWmsActions>(TLayerWmsActions::ClassName, QStringLiteral("LayerWmsActions"));
 }

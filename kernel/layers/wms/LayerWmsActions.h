@@ -4,9 +4,9 @@
 // rebuilds the layer display's tree. It is shown to users with the right
 // "Tools\WMS\Config" and enabled while no tracked long process runs. The
 // layer brings it in at its activation.
-#include "kernel/gui/MapGUI.h"
+#include "kernel/layers/ToolsCommandModule.h"
 
-class TLayerWmsActions : public TMapActionModule
+class TLayerWmsActions : public TToolsCommandModule
 {
 public:
     explicit TLayerWmsActions(QObject* Owner = nullptr);
@@ -16,10 +16,7 @@ public:
     // The place of the command among the tools menu's items.
     static constexpr double MenuPosition = 3;
 
-    void Activate() override;
-    void UpdateActions() override;
     void RegisterRights(const IRightsRegPtr& Rights) override;
-    void RefreshRights(const IRightsMgrPtr& Rights) override;
     void actWmsConfigExecute();
 
     QAction* actWmsConfig = nullptr;

@@ -132,6 +132,24 @@ TWmsNodeDataPtr& dataOf(PVirtualNode Node)
     return *std::any_cast<TWmsNodeDataPtr>(&Node->Data);
 }
 
+// The look of service S as its node shows it: the scale range, the window
+// switches, the monochrome drawing and the picture's settings.
+void TakeLook(TWmsServiceNodeData& D, const TWmsServiceCfg& S)
+{
+    D.FScaleRange = S.ScaleRange();
+    for (TWinID w = 0; w < WinIDCount; ++w) {
+        D.SetDraw(w, S.GetDraw(w));
+        D.SetIdent(w, S.GetIdent(w));
+    }
+    D.FMonochromeUse = S.MonochromeUse();
+    D.FMonochromeColor = S.MonochromeColor();
+    D.FBrightness = S.Brightness();
+    D.FContrast = S.Contrast();
+    D.FGamma = S.Gamma();
+    D.FOpacity = S.Opacity();
+    D.FTransparent = S.Transparent();
+}
+
 } // namespace
 
 QStringList TWmsLevelNodeData::GetOrder(TWinID WinID) const
@@ -497,18 +515,7 @@ PVirtualNode TfrmWmsConfig::AddServiceNode(const QString& Name, const QString& A
     d->FUrl = Address;
     d->FUserName = UserName;
     d->FPassword = Password;
-    d->FScaleRange = defaults.ScaleRange();
-    for (TWinID w = 0; w < WinIDCount; ++w) {
-        d->SetDraw(w, defaults.GetDraw(w));
-        d->SetIdent(w, defaults.GetIdent(w));
-    }
-    d->FMonochromeUse = defaults.MonochromeUse();
-    d->FMonochromeColor = defaults.MonochromeColor();
-    d->FBrightness = defaults.Brightness();
-    d->FContrast = defaults.Contrast();
-    d->FOpacity = defaults.Opacity();
-    d->FGamma = defaults.Gamma();
-    d->FTransparent = defaults.Transparent();
+    TakeLook(*d, defaults);
 
     TExceptionReportRec report;
     if (!Document || ReadExceptionReport(Document, report)) {
@@ -634,18 +641,7 @@ void TfrmWmsConfig::Apply()
         const QString info = TextTypeMimeTypes[size_t(s->InfoFormat())];
         d->FInfoFormat = d->FEnabledInfoFormat && d->FInfoFormats.contains(info) ? info : TextTypeMimeTypes[ttUnknown];
         d->FDrawNodeLevel = d->FEnabledDrawNodeLevel && s->DrawNodeLevel();
-        d->FScaleRange = s->ScaleRange();
-        for (TWinID w = 0; w < WinIDCount; ++w) {
-            d->SetDraw(w, s->GetDraw(w));
-            d->SetIdent(w, s->GetIdent(w));
-        }
-        d->FMonochromeUse = s->MonochromeUse();
-        d->FMonochromeColor = s->MonochromeColor();
-        d->FBrightness = s->Brightness();
-        d->FContrast = s->Contrast();
-        d->FGamma = s->Gamma();
-        d->FOpacity = s->Opacity();
-        d->FTransparent = s->Transparent();
+        TakeLook(*d, *s);
         const PVirtualNode top = TopLevelNode(node);
         if (s->Levels() && top)
             ApplyLevel(top, s->Levels());

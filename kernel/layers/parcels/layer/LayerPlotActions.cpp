@@ -1,4 +1,5 @@
 #include "kernel/layers/parcels/layer/LayerPlotActions.h"
+#include "kernel/layers/LayerMenus.h"
 
 #include "kernel/base/AreaOps.h"
 #include "kernel/base/MapInterface.h"
@@ -11,7 +12,7 @@
 #include "kernel/base/services/MapGUI.h"
 #include "kernel/base/services/RightsMgr.h"
 #include "kernel/definitions/ObjLevels.h"
-#include "kernel/forms/ClassCreators.h"
+#include "kernel/gui/ActionModuleCreator.h"
 #include "kernel/forms/cfg/Progress.h"
 #include "kernel/grffiles/GrfFile.h"
 #include "kernel/ida/IdaIntf.h"
@@ -776,14 +777,7 @@ TTbParTool* TTbParTool::Registered()
 
 void RegisterLayerPlotActions()
 {
-    RegisterClassCreator(TLayerPlotActions::ClassName, [](QVariantMap&) {
-        TMapGUI* gui = MapGUI();
-        if (!gui)
-            return false;
-        if (!gui->FindActionModule(TLayerPlotActions::ModuleName))
-            gui->RegisterActionModule<TLayerPlotActions>();
-        return true;
-    });
+    RegisterActionModuleCreator<TLayerPlotActions>(TLayerPlotActions::ClassName, TLayerPlotActions::ModuleName);
     RegisterClassCreator(QStringLiteral("TTbParTool"), [](QVariantMap&) {
         TMapGUI* gui = MapGUI();
         if (!gui)

@@ -363,6 +363,49 @@ TEST_F(AdrStore, ARenameUpdatesEveryAddressOfItsStreetOrCadastre)
     EXPECT_EQ(read.CadName, u("Dolní Město"));
 }
 
+// A rename of street 7 ("Lidická": addresses 2, 3 and 1 in the street
+// index's order) over a table where some of its addresses carry the new name
+// already: every address of the street ends with it, the others keep theirs.
+struct TRenameCase
+{
+    const char* Name;
+    QList<int32_t> RenamedBefore;
+    const char* NewName;
+};
+
+void PrintTo(const TRenameCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class AdrRename : public AdrStore, public testing::WithParamInterface<TRenameCase>
+{
+};
+
+TEST_P(AdrRename, EveryAddressOfTheStreetEndsWithTheNewName)
+{
+    const TRenameCase& c = GetParam();
+    WriteAll();
+    for (const int32_t id : c.RenamedBefore) {
+        TAddressRec rec = Addresses[id - 1];
+        rec.StreetName = u(c.NewName);
+        ASSERT_TRUE(File->RecordWrite(rec));
+    }
+    ASSERT_TRUE(File->UpdateStreetName(7, u(c.NewName)));
+    EXPECT_EQ(CountName(u(c.NewName)), 3);
+    EXPECT_EQ(CountName(u("Lidická")), 0);
+    EXPECT_EQ(CountName(u("Lidichova")), 1);
+    EXPECT_EQ(CountName(u("Nová")), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AdrRename,
+                         testing::Values(TRenameCase{"none_before", {}, "Lidická třída"},
+                                         TRenameCase{"first_before", {2}, "Lidická třída"},
+                                         TRenameCase{"all_but_last_before", {2, 3}, "Lidická třída"},
+                                         TRenameCase{"last_before", {1}, "Lidická třída"},
+                                         TRenameCase{"percent_signs", {}, "Sleva %1 a %5"}),
+                         [](const testing::TestParamInfo<TRenameCase>& i) { return std::string(i.param.Name); });
+
 TEST_F(AdrStore, TheSameNameWritesNothing)
 {
     WriteAll();
