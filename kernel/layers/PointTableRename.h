@@ -35,12 +35,13 @@ inline bool NameDiffers(const IidaDataSourcePtr& Table, const QString& Index, in
 }
 
 // The statement that renames the records of Number in the table TableName;
-// records that carry the name already are left alone. Every part is put in
-// at once, so that a name holding "%1" stays as it is.
+// records that carry the name already are left alone, those without any
+// name get it too (NameDiffers reads them as another name). Every part is
+// put in at once, so that a name holding "%1" stays as it is.
 inline QString Statement(const QString& TableName, const QString& NameField, const QString& NumberField,
                          int32_t Number, const QString& Name)
 {
-    return QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4 = %5 AND %2 <> %3")
+    return QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4 = %5 AND (%2 IS NULL OR %2 <> %3)")
         .arg(SqlQuotedIdent(TableName), NameField, SqlQuotedStr(Name), NumberField, QString::number(Number));
 }
 

@@ -6,6 +6,7 @@
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/layers/address/AdrFile.h"
 #include "kernel/layers/streets/TableDefinitionRows.h"
+#include "platform/engine/SqlLiterals.h"
 #include "support/LogCapture.h"
 #include "support/StreetNetWorld.h"
 
@@ -371,6 +372,10 @@ struct TRenameCase
     const char* Name;
     QList<int32_t> RenamedBefore;
     const char* NewName;
+    // What the addresses of RenamedBefore carry before: the new name unless
+    // given; no name at all (NULL, as another program may leave it) when Null.
+    const char* Before = nullptr;
+    bool Null = false;
 };
 
 void PrintTo(const TRenameCase& c, std::ostream* os)
@@ -388,8 +393,20 @@ TEST_P(AdrRename, EveryAddressOfTheStreetEndsWithTheNewName)
     WriteAll();
     for (const int32_t id : c.RenamedBefore) {
         TAddressRec rec = Addresses[id - 1];
-        rec.StreetName = u(c.NewName);
+        rec.StreetName = u(c.Before ? c.Before : c.NewName);
         ASSERT_TRUE(File->RecordWrite(rec));
+    }
+    if (c.Null) {
+        QStringList ids;
+        for (const int32_t id : c.RenamedBefore)
+            ids << QString::number(id);
+        const QString sql = u("UPDATE %1 SET StreetName = NULL WHERE ID IN (%2)")
+                                .arg(SqlQuotedIdent(AddressTableName), ids.join(u(",")));
+        Net.World.Ida->ExecQuery(Net.World.Session, TStreetNetWorld::Db, QString(), sql, 10000);
+        // The name is gone: the statement ran.
+        TAddressRec read;
+        ASSERT_TRUE(File->RecordRead(c.RenamedBefore.first(), read));
+        ASSERT_TRUE(read.StreetName.isEmpty());
     }
     ASSERT_TRUE(File->UpdateStreetName(7, u(c.NewName)));
     EXPECT_EQ(CountName(u(c.NewName)), 3);
@@ -403,7 +420,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, AdrRename,
                                          TRenameCase{"first_before", {2}, "Lidická třída"},
                                          TRenameCase{"all_but_last_before", {2, 3}, "Lidická třída"},
                                          TRenameCase{"last_before", {1}, "Lidická třída"},
-                                         TRenameCase{"percent_signs", {}, "Sleva %1 a %5"}),
+                                         TRenameCase{"percent_signs", {}, "Sleva %1 a %5"},
+                                         TRenameCase{"first_without_name", {2}, "Lidická třída", nullptr, true},
+                                         TRenameCase{"all_without_name", {2, 3, 1}, "Lidická třída", nullptr, true}),
                          [](const testing::TestParamInfo<TRenameCase>& i) { return std::string(i.param.Name); });
 
 TEST_F(AdrStore, TheSameNameWritesNothing)
