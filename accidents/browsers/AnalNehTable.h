@@ -58,7 +58,7 @@ private:
     bool ReadDetails(QString& Error);
     // Appends to Values (the accident's own) the rest of its analysis row;
     // false when a value does not fit its column.
-    bool AddAnalValues(const TNehodaPolRec& N, QVariantList& Values) const;
+    bool AddAnalValues(const TNehodaPolRec& N, TidaAddRow& Values) const;
     uint8_t Age(uint16_t RokNarozeni) const;
 
     QHash<quint64, TUsekAnal> FUseky;

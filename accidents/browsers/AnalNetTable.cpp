@@ -48,17 +48,26 @@ TAnalRows::TAnalRows(IDbFile& Anal) : FAnal(Anal), FSource(Anal.GetDataSource())
 {
     for (const TidaField& f : FFields)
         FStored += f.Mode == fmData ? 1 : 0;
-    FRows.reserve(cBlock);
+    FRows.reserve(size_t(cBlock));
     FLabels.reserve(cBlock);
 }
 
-void TAnalRows::Add(QVariantList Values, const QString& Label)
+void TAnalRows::Add(const QVariantList& Values, const QString& Label)
 {
-    if (Values.size() != FStored) {
+    TidaAddRow row;
+    row.reserve(size_t(Values.size()));
+    for (const QVariant& v : Values)
+        row.push_back(TidaAddValue::Of(v));
+    Add(std::move(row), Label);
+}
+
+void TAnalRows::Add(TidaAddRow Values, const QString& Label)
+{
+    if (qsizetype(Values.size()) != FStored) {
         Refused(Label);
         return;
     }
-    FRows << std::move(Values);
+    FRows.push_back(std::move(Values));
     FLabels << Label;
     if (FLabels.size() == cBlock)
         Flush();
@@ -70,11 +79,16 @@ void TAnalRows::Flush()
         return;
     // Asked afresh: the file may have given its table back while idle.
     const auto table = std::dynamic_pointer_cast<IidaTable>(FAnal.GetDataSource());
-    if (!table || !IdaRecordsAddValues(*table, FRows)) {
+    if (!table || !IdaRecordsAddRows(*table, FRows)) {
         TidaRecordBuffer rec(FSource);
-        for (qsizetype i = 0; i < FRows.size(); ++i)
-            if (!WriteRowValues(FFields, FRows[i], rec.Data()) || !FAnal.Write(rec.Data()))
-                Refused(FLabels[i]);
+        for (size_t i = 0; i < FRows.size(); ++i) {
+            QVariantList values;
+            values.reserve(qsizetype(FRows[i].size()));
+            for (const TidaAddValue& v : FRows[i])
+                values << v.ToVariant();
+            if (!WriteRowValues(FFields, values, rec.Data()) || !FAnal.Write(rec.Data()))
+                Refused(FLabels[qsizetype(i)]);
+        }
     }
     FRows.clear();
     FLabels.clear();
