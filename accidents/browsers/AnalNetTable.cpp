@@ -48,17 +48,23 @@ TAnalRows::TAnalRows(IDbFile& Anal) : FAnal(Anal), FSource(Anal.GetDataSource())
 {
     for (const TidaField& f : FFields)
         FStored += f.Mode == fmData ? 1 : 0;
+    FValues.reserve(cBlock);
     FRows.reserve(size_t(cBlock));
     FLabels.reserve(cBlock);
 }
 
-void TAnalRows::Add(const QVariantList& Values, const QString& Label)
+void TAnalRows::Add(QVariantList Values, const QString& Label)
 {
-    TidaAddRow row;
-    row.reserve(size_t(Values.size()));
-    for (const QVariant& v : Values)
-        row.push_back(TidaAddValue::Of(v));
-    Add(std::move(row), Label);
+    if (Values.size() != FStored) {
+        Refused(Label);
+        return;
+    }
+    if (!FRows.empty())
+        Flush();
+    FValues << std::move(Values);
+    FLabels << Label;
+    if (FLabels.size() == cBlock)
+        Flush();
 }
 
 void TAnalRows::Add(TidaAddRow Values, const QString& Label)
@@ -67,6 +73,8 @@ void TAnalRows::Add(TidaAddRow Values, const QString& Label)
         Refused(Label);
         return;
     }
+    if (!FValues.isEmpty())
+        Flush();
     FRows.push_back(std::move(Values));
     FLabels << Label;
     if (FLabels.size() == cBlock)
@@ -79,17 +87,23 @@ void TAnalRows::Flush()
         return;
     // Asked afresh: the file may have given its table back while idle.
     const auto table = std::dynamic_pointer_cast<IidaTable>(FAnal.GetDataSource());
-    if (!table || !IdaRecordsAddRows(*table, FRows)) {
+    const bool added = table && (FRows.empty() ? IdaRecordsAddValues(*table, FValues) : IdaRecordsAddRows(*table, FRows));
+    if (!added) {
         TidaRecordBuffer rec(FSource);
-        for (size_t i = 0; i < FRows.size(); ++i) {
+        for (qsizetype i = 0; i < FLabels.size(); ++i) {
             QVariantList values;
-            values.reserve(qsizetype(FRows[i].size()));
-            for (const TidaAddValue& v : FRows[i])
-                values << v.ToVariant();
+            if (FRows.empty()) {
+                values = FValues[i];
+            } else {
+                values.reserve(qsizetype(FRows[size_t(i)].size()));
+                for (const TidaAddValue& v : FRows[size_t(i)])
+                    values << v.ToVariant();
+            }
             if (!WriteRowValues(FFields, values, rec.Data()) || !FAnal.Write(rec.Data()))
-                Refused(FLabels[qsizetype(i)]);
+                Refused(FLabels[i]);
         }
     }
+    FValues.clear();
     FRows.clear();
     FLabels.clear();
 }

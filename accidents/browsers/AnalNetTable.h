@@ -133,7 +133,7 @@ public:
 
     // Adds the row of the values of the table's stored fields (a null value
     // leaves its field null); Label names it when it is refused.
-    void Add(const QVariantList& Values, const QString& Label);
+    void Add(QVariantList Values, const QString& Label);
     // The same of values given by their kind.
     void Add(TidaAddRow Values, const QString& Label);
     // Writes the rows held so far.
@@ -149,6 +149,8 @@ private:
     IidaDataSourcePtr FSource;
     TidaFields FFields;
     qsizetype FStored = 0;
+    // The rows held, of one kind or the other.
+    QList<QVariantList> FValues;
     std::vector<TidaAddRow> FRows;
     QStringList FLabels;
 };
