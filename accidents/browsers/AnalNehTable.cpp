@@ -230,20 +230,29 @@ bool TAnalNehTable::ReadDetails(QString& Error)
             read = ReadDetailRecords<TChodciNeh>(
                 *table, {QStringLiteral("Id"), QStringLiteral("KategorieChod"), QStringLiteral("PohlaviChod"),
                          QStringLiteral("RokNarozeniChod"), QStringLiteral("NasledkyChod")},
-                [&](TChodciNeh&& r) { detailsOf(r.Id).Chodci.push_back(std::move(r)); });
+                [&](TChodciNeh&& r) {
+                    detailsOf(r.Id).Chodci.push_back(
+                        {r.KategorieChod, r.Osoba.Pohlavi, r.Osoba.RokNarozeni, r.Osoba.Nasledky});
+                });
             break;
         case spVozidla:
             read = ReadDetailRecords<TVozidloNeh>(
                 *table, {QStringLiteral("Id"), QStringLiteral("Id_Vozidla"), QStringLiteral("DruhVozidla"),
                          QStringLiteral("SkodaNaVozidle")},
-                [&](TVozidloNeh&& r) { detailsOf(r.Id).Vozidla.push_back(std::move(r)); });
+                [&](TVozidloNeh&& r) {
+                    detailsOf(r.Id).Vozidla.push_back(
+                        {r.ID_Vozidla, r.DataVozidlo.DruhVozidla, r.DataVozidlo.SkodaNaVozidle});
+                });
             break;
         case spNasledky:
             read = ReadDetailRecords<TNasledkyNeh>(
                 *table, {QStringLiteral("Id"), QStringLiteral("Id_Vozidla"), QStringLiteral("OznacOsoby"),
                          QStringLiteral("PohlaviOsoby"), QStringLiteral("RokNarozeniOsoby"),
                          QStringLiteral("NasledkyOsoby")},
-                [&](TNasledkyNeh&& r) { detailsOf(r.Id).Nasledky.push_back(std::move(r)); });
+                [&](TNasledkyNeh&& r) {
+                    detailsOf(r.Id).Nasledky.push_back(
+                        {r.ID_Vozidla, r.OznacOsoby, r.Osoba.Pohlavi, r.Osoba.RokNarozeni, r.Osoba.Nasledky});
+                });
             break;
         }
         if (!read) {
@@ -289,10 +298,10 @@ bool TAnalNehTable::AddAnalValues(const TNehodaPolRec& N, TidaAddRow& Row) const
             AddNulls(Row, cChodecValues);
             continue;
         }
-        const TChodciNeh& c = d.Chodci[k];
+        const TChodec& c = d.Chodci[k];
         const tStavOsoby stav = N.Zavineni == cZavineniChodec && k == 0 ? soVINIKCHOD : soPOSKOZENY;
-        Values << int(c.KategorieChod) << int(c.Osoba.Pohlavi) << uint(Age(c.Osoba.RokNarozeni))
-               << uint(c.Osoba.RokNarozeni) << int(c.Osoba.Nasledky) << uint(stav);
+        Values << int(c.KategorieChod) << int(c.Pohlavi) << uint(Age(c.RokNarozeni)) << uint(c.RokNarozeni)
+               << int(c.Nasledky) << uint(stav);
     }
     const bool participants = !d.Chodci.empty() || !d.Nasledky.empty();
     for (size_t k = 0; k < size_t(cSpojVozidla); ++k) {
@@ -304,23 +313,22 @@ bool TAnalNehTable::AddAnalValues(const TNehodaPolRec& N, TidaAddRow& Row) const
             AddNulls(Row, cAnalOsobyVozidla * cOsobaValues);
             continue;
         }
-        const TVozidloNeh& v = d.Vozidla[k];
+        const TVozidlo& v = d.Vozidla[k];
         // The column holds 32 bits: a damage it cannot hold is no row.
-        const int64_t skoda = int64_t(v.DataVozidlo.SkodaNaVozidle) * cSkodaNasobek;
+        const int64_t skoda = int64_t(v.SkodaNaVozidle) * cSkodaNasobek;
         if (skoda > std::numeric_limits<int32_t>::max() || skoda < std::numeric_limits<int32_t>::min())
             return false;
-        Values << int(v.DataVozidlo.DruhVozidla) << int32_t(skoda)
-               << uint(participants ? UcastnikVozidla(v.DataVozidlo.DruhVozidla) : ucNONE);
+        Values << int(v.DruhVozidla) << int32_t(skoda) << uint(participants ? UcastnikVozidla(v.DruhVozidla) : ucNONE);
         int m = 0;
-        for (const TNasledkyNeh& o : d.Nasledky) {
+        for (const TOsoba& o : d.Nasledky) {
             if (m == cAnalOsobyVozidla)
                 break;
             if (o.ID_Vozidla != v.ID_Vozidla)
                 continue;
             const bool ridic = (N.Zavineni == cZavineniRidic || N.Zavineni == cZavineniRidicNemotor) && m == 0 &&
                                o.ID_Vozidla == 1 && o.OznacOsoby == 1;
-            Values << int(o.OznacOsoby) << int(o.Osoba.Pohlavi) << uint(o.Osoba.RokNarozeni) << int(o.Osoba.Nasledky)
-                   << uint(Age(o.Osoba.RokNarozeni)) << uint(ridic ? soVINIKRID : soPOSKOZENY);
+            Values << int(o.OznacOsoby) << int(o.Pohlavi) << uint(o.RokNarozeni) << int(o.Nasledky)
+                   << uint(Age(o.RokNarozeni)) << uint(ridic ? soVINIKRID : soPOSKOZENY);
             ++m;
         }
         AddNulls(Row, (cAnalOsobyVozidla - m) * cOsobaValues);
