@@ -15,6 +15,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 const QString cAnalNehFillCaption = QStringLiteral("Naplnění tabulky pro analýzu darad");
 
@@ -34,11 +35,40 @@ constexpr int cChodecValues = 6;
 constexpr int cVozidloValues = 3;
 constexpr int cOsobaValues = 6;
 
-void AddNulls(QVariantList& Values, int Count)
+void AddNulls(TidaAddRow& Values, int Count)
 {
-    for (int i = 0; i < Count; ++i)
-        Values << QVariant();
+    Values.resize(Values.size() + size_t(Count));
 }
+
+// The row's values by their kind: integers and texts without a variant.
+struct TAddValues
+{
+    TidaAddRow& Row;
+
+    template <class T>
+        requires std::is_integral_v<T>
+    TAddValues& operator<<(T V)
+    {
+        Row.push_back(TidaAddValue::Int(qint64(V)));
+        return *this;
+    }
+    TAddValues& operator<<(const QString& V)
+    {
+        Row.push_back(TidaAddValue::Text(V));
+        return *this;
+    }
+    TAddValues& operator<<(double V)
+    {
+        Row.push_back(TidaAddValue::Of(V));
+        return *this;
+    }
+    // No value: the field stays empty.
+    TAddValues& operator<<(std::nullptr_t)
+    {
+        Row.emplace_back();
+        return *this;
+    }
+};
 
 // Every row of a table read into Rows as records of type TRec; false when the
 // table cannot be read whole.
@@ -200,20 +230,29 @@ bool TAnalNehTable::ReadDetails(QString& Error)
             read = ReadDetailRecords<TChodciNeh>(
                 *table, {QStringLiteral("Id"), QStringLiteral("KategorieChod"), QStringLiteral("PohlaviChod"),
                          QStringLiteral("RokNarozeniChod"), QStringLiteral("NasledkyChod")},
-                [&](TChodciNeh&& r) { detailsOf(r.Id).Chodci.push_back(std::move(r)); });
+                [&](TChodciNeh&& r) {
+                    detailsOf(r.Id).Chodci.push_back(
+                        {r.KategorieChod, r.Osoba.Pohlavi, r.Osoba.RokNarozeni, r.Osoba.Nasledky});
+                });
             break;
         case spVozidla:
             read = ReadDetailRecords<TVozidloNeh>(
                 *table, {QStringLiteral("Id"), QStringLiteral("Id_Vozidla"), QStringLiteral("DruhVozidla"),
                          QStringLiteral("SkodaNaVozidle")},
-                [&](TVozidloNeh&& r) { detailsOf(r.Id).Vozidla.push_back(std::move(r)); });
+                [&](TVozidloNeh&& r) {
+                    detailsOf(r.Id).Vozidla.push_back(
+                        {r.ID_Vozidla, r.DataVozidlo.DruhVozidla, r.DataVozidlo.SkodaNaVozidle});
+                });
             break;
         case spNasledky:
             read = ReadDetailRecords<TNasledkyNeh>(
                 *table, {QStringLiteral("Id"), QStringLiteral("Id_Vozidla"), QStringLiteral("OznacOsoby"),
                          QStringLiteral("PohlaviOsoby"), QStringLiteral("RokNarozeniOsoby"),
                          QStringLiteral("NasledkyOsoby")},
-                [&](TNasledkyNeh&& r) { detailsOf(r.Id).Nasledky.push_back(std::move(r)); });
+                [&](TNasledkyNeh&& r) {
+                    detailsOf(r.Id).Nasledky.push_back(
+                        {r.ID_Vozidla, r.OznacOsoby, r.Osoba.Pohlavi, r.Osoba.RokNarozeni, r.Osoba.Nasledky});
+                });
             break;
         }
         if (!read) {
@@ -231,68 +270,68 @@ uint8_t TAnalNehTable::Age(uint16_t RokNarozeni) const
     return RokNarozeni == 0 ? 0 : uint8_t(std::clamp(FYear - int(RokNarozeni), 0, 255));
 }
 
-bool TAnalNehTable::AddAnalValues(const TNehodaPolRec& N, QVariantList& Values) const
+bool TAnalNehTable::AddAnalValues(const TNehodaPolRec& N, TidaAddRow& Row) const
 {
+    TAddValues Values{Row};
     // The section of both nodes, or the node of the one given.
     if (N.Red1 != 0 && N.Red2 != 0) {
         const TUsekAnal s = FUseky.value(Key(N.Red1, N.Red2));
         Values << s.Ulice << s.Zacatek << s.Konec << s.Delka << s.Intenzita;
     } else if (N.Red1 != 0 || N.Red2 != 0) {
         const TUsekAnal n = FUzly.value(N.Red1 != 0 ? N.Red1 : N.Red2);
-        Values << QVariant() << n.Zacatek << n.Konec << QVariant() << n.Intenzita;
+        Values << nullptr << n.Zacatek << n.Konec << nullptr << n.Intenzita;
     } else {
-        AddNulls(Values, 5);
+        AddNulls(Row, 5);
     }
     Values << uint(PricinaNehody(N.HlavniPriciny, N.DruhNehody));
     if (N.Cas > 0) {
         const double date = std::trunc(N.Cas);
         Values << date << N.Cas - date << uint(DayOfTheWeek(date)) << uint(MonthOf(date));
     } else {
-        AddNulls(Values, 4);
+        AddNulls(Row, 4);
     }
     static const TDetails none;
     const auto found = FDetails.constFind(NehodaId(N.Id));
     const TDetails& d = found == FDetails.cend() ? none : *found;
     for (size_t k = 0; k < size_t(cSpojChodci); ++k) {
         if (k >= d.Chodci.size()) {
-            AddNulls(Values, cChodecValues);
+            AddNulls(Row, cChodecValues);
             continue;
         }
-        const TChodciNeh& c = d.Chodci[k];
+        const TChodec& c = d.Chodci[k];
         const tStavOsoby stav = N.Zavineni == cZavineniChodec && k == 0 ? soVINIKCHOD : soPOSKOZENY;
-        Values << int(c.KategorieChod) << int(c.Osoba.Pohlavi) << uint(Age(c.Osoba.RokNarozeni))
-               << uint(c.Osoba.RokNarozeni) << int(c.Osoba.Nasledky) << uint(stav);
+        Values << int(c.KategorieChod) << int(c.Pohlavi) << uint(Age(c.RokNarozeni)) << uint(c.RokNarozeni)
+               << int(c.Nasledky) << uint(stav);
     }
     const bool participants = !d.Chodci.empty() || !d.Nasledky.empty();
     for (size_t k = 0; k < size_t(cSpojVozidla); ++k) {
         if (k >= d.Vozidla.size()) {
             // An empty slot is no participant; a null would read as 0, the
             // pedestrian.
-            AddNulls(Values, cVozidloValues - 1);
+            AddNulls(Row, cVozidloValues - 1);
             Values << uint(ucNONE);
-            AddNulls(Values, cAnalOsobyVozidla * cOsobaValues);
+            AddNulls(Row, cAnalOsobyVozidla * cOsobaValues);
             continue;
         }
-        const TVozidloNeh& v = d.Vozidla[k];
+        const TVozidlo& v = d.Vozidla[k];
         // The column holds 32 bits: a damage it cannot hold is no row.
-        const int64_t skoda = int64_t(v.DataVozidlo.SkodaNaVozidle) * cSkodaNasobek;
+        const int64_t skoda = int64_t(v.SkodaNaVozidle) * cSkodaNasobek;
         if (skoda > std::numeric_limits<int32_t>::max() || skoda < std::numeric_limits<int32_t>::min())
             return false;
-        Values << int(v.DataVozidlo.DruhVozidla) << int32_t(skoda)
-               << uint(participants ? UcastnikVozidla(v.DataVozidlo.DruhVozidla) : ucNONE);
+        Values << int(v.DruhVozidla) << int32_t(skoda) << uint(participants ? UcastnikVozidla(v.DruhVozidla) : ucNONE);
         int m = 0;
-        for (const TNasledkyNeh& o : d.Nasledky) {
+        for (const TOsoba& o : d.Nasledky) {
             if (m == cAnalOsobyVozidla)
                 break;
             if (o.ID_Vozidla != v.ID_Vozidla)
                 continue;
             const bool ridic = (N.Zavineni == cZavineniRidic || N.Zavineni == cZavineniRidicNemotor) && m == 0 &&
                                o.ID_Vozidla == 1 && o.OznacOsoby == 1;
-            Values << int(o.OznacOsoby) << int(o.Osoba.Pohlavi) << uint(o.Osoba.RokNarozeni) << int(o.Osoba.Nasledky)
-                   << uint(Age(o.Osoba.RokNarozeni)) << uint(ridic ? soVINIKRID : soPOSKOZENY);
+            Values << int(o.OznacOsoby) << int(o.Pohlavi) << uint(o.RokNarozeni) << int(o.Nasledky)
+                   << uint(Age(o.RokNarozeni)) << uint(ridic ? soVINIKRID : soPOSKOZENY);
             ++m;
         }
-        AddNulls(Values, (cAnalOsobyVozidla - m) * cOsobaValues);
+        AddNulls(Row, (cAnalOsobyVozidla - m) * cOsobaValues);
     }
     return true;
 }
@@ -338,28 +377,38 @@ bool TAnalNehTable::FillRows(IDbFile& Anal, QString& Error)
         ++stored;
     }
     const bool placed = std::all_of(at.cbegin(), at.cend(), [](qsizetype P) { return P >= 0; });
-    const auto accident = [&](const QVariantList& Values) {
+    const auto accident = [&](const TidaAddRow& Values) {
         TNehodaPolRec n;
         if (!placed) {
-            n.SetValues(Values);
+            QVariantList values;
+            values.reserve(qsizetype(Values.size()));
+            for (const TidaAddValue& v : Values)
+                values << v.ToVariant();
+            n.SetValues(values);
             return n;
         }
-        static const QVariant none;
-        const auto value = [&](int M) -> const QVariant& {
-            const qsizetype p = at[size_t(M)];
-            return p < Values.size() ? Values.at(p) : none;
+        static const TidaAddValue none;
+        const auto value = [&](int M) -> const TidaAddValue& {
+            const size_t p = size_t(at[size_t(M)]);
+            return p < Values.size() ? Values[p] : none;
         };
-        n.Red1 = value(mRed1).toInt();
-        n.Red2 = value(mRed2).toInt();
-        n.Id = NehodaId(value(mId).toString());
-        n.Cas = value(mCas).toDouble();
-        n.Zavineni = int16_t(value(mZavineni).toInt());
-        n.DruhNehody = int16_t(value(mDruhNehody).toInt());
-        n.HlavniPriciny = int16_t(value(mHlavniPriciny).toInt());
+        // An integer as SetValues takes its variant, without one.
+        const auto number = [&](int M) {
+            const TidaAddValue& v = value(M);
+            const qint64* i = v.IfInt();
+            return i ? int(*i) : v.ToVariant().toInt();
+        };
+        n.Red1 = number(mRed1);
+        n.Red2 = number(mRed2);
+        n.Id = NehodaId(value(mId).ToVariant().toString());
+        n.Cas = value(mCas).ToVariant().toDouble();
+        n.Zavineni = int16_t(number(mZavineni));
+        n.DruhNehody = int16_t(number(mDruhNehody));
+        n.HlavniPriciny = int16_t(number(mHlavniPriciny));
         return n;
     };
-    const auto add = [&](QVariantList&& Values) {
-        Values.reserve(width);
+    const auto add = [&](TidaAddRow&& Values) {
+        Values.reserve(size_t(width));
         const TNehodaPolRec n = accident(Values);
         if (AddAnalValues(n, Values))
             rows.Add(std::move(Values), n.Id);
@@ -377,25 +426,29 @@ bool TAnalNehTable::FillRows(IDbFile& Anal, QString& Error)
     auto* file = dynamic_cast<TIdaFile*>(FNehTbl.get());
     if (file && StoredRowValuesReadable(source->GetFieldsInfo())) {
         const TidaFieldsInfo& info = source->GetFieldsInfo();
-        std::vector<QVariantList> block;
+        std::vector<TidaAddRow> block;
         read = file->ReadRecordsStored(
             pmProgress, cAnalNehFillCaption, rdForward,
             [&](const IidaStoredRow& Row) {
-                // Room for the widening too: the list grows once.
-                QVariantList& values = block.emplace_back();
-                values.reserve(width);
-                ReadStoredRowValues(info, Row, values);
+                // Room for the widening too: the row grows once.
+                TidaAddRow& values = block.emplace_back();
+                values.reserve(size_t(width));
+                AppendStoredRowValues(info, Row, values);
             },
             readStored,
             [&] {
-                for (QVariantList& values : block)
+                for (TidaAddRow& values : block)
                     add(std::move(values));
                 block.clear();
             });
     }
     if (!readStored)
-        read = FNehTbl->ReadRecords(pmProgress, cAnalNehFillCaption, QString(), true, rdForward,
-                                    [&](void* Rec) { add(ReadRowValues(fields, Rec)); });
+        read = FNehTbl->ReadRecords(pmProgress, cAnalNehFillCaption, QString(), true, rdForward, [&](void* Rec) {
+            TidaAddRow values;
+            for (const QVariant& v : ReadRowValues(fields, Rec))
+                values.push_back(TidaAddValue::Of(v));
+            add(std::move(values));
+        });
     if (read == lrAbort)
         return false;
     if (read != lrOK) {

@@ -42,12 +42,34 @@ protected:
     bool FillRows(IDbFile& Anal, QString& Error) override;
 
 private:
-    // The details of one accident, each list in its table's key order.
+    // The details of one accident, each list in its table's key order, as
+    // much of each row as the analysis row takes.
+    struct TChodec
+    {
+        int16_t KategorieChod = 0;
+        int16_t Pohlavi = 0;
+        uint16_t RokNarozeni = 0;
+        int16_t Nasledky = 0;
+    };
+    struct TVozidlo
+    {
+        uint8_t ID_Vozidla = 0;
+        int16_t DruhVozidla = 0;
+        int32_t SkodaNaVozidle = 0;
+    };
+    struct TOsoba
+    {
+        uint8_t ID_Vozidla = 0;
+        int16_t OznacOsoby = 0;
+        int16_t Pohlavi = 0;
+        uint16_t RokNarozeni = 0;
+        int16_t Nasledky = 0;
+    };
     struct TDetails
     {
-        std::vector<TChodciNeh> Chodci;
-        std::vector<TVozidloNeh> Vozidla;
-        std::vector<TNasledkyNeh> Nasledky;
+        std::vector<TChodec> Chodci;
+        std::vector<TVozidlo> Vozidla;
+        std::vector<TOsoba> Nasledky;
     };
     static quint64 Key(int32_t Red1, int32_t Red2) { return quint64(uint32_t(Red1)) << 32 | uint32_t(Red2); }
 
@@ -58,7 +80,7 @@ private:
     bool ReadDetails(QString& Error);
     // Appends to Values (the accident's own) the rest of its analysis row;
     // false when a value does not fit its column.
-    bool AddAnalValues(const TNehodaPolRec& N, QVariantList& Values) const;
+    bool AddAnalValues(const TNehodaPolRec& N, TidaAddRow& Values) const;
     uint8_t Age(uint16_t RokNarozeni) const;
 
     QHash<quint64, TUsekAnal> FUseky;

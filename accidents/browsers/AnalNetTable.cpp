@@ -48,7 +48,8 @@ TAnalRows::TAnalRows(IDbFile& Anal) : FAnal(Anal), FSource(Anal.GetDataSource())
 {
     for (const TidaField& f : FFields)
         FStored += f.Mode == fmData ? 1 : 0;
-    FRows.reserve(cBlock);
+    FValues.reserve(cBlock);
+    FRows.reserve(size_t(cBlock));
     FLabels.reserve(cBlock);
 }
 
@@ -58,7 +59,23 @@ void TAnalRows::Add(QVariantList Values, const QString& Label)
         Refused(Label);
         return;
     }
-    FRows << std::move(Values);
+    if (!FRows.empty())
+        Flush();
+    FValues << std::move(Values);
+    FLabels << Label;
+    if (FLabels.size() == cBlock)
+        Flush();
+}
+
+void TAnalRows::Add(TidaAddRow Values, const QString& Label)
+{
+    if (qsizetype(Values.size()) != FStored) {
+        Refused(Label);
+        return;
+    }
+    if (!FValues.isEmpty())
+        Flush();
+    FRows.push_back(std::move(Values));
     FLabels << Label;
     if (FLabels.size() == cBlock)
         Flush();
@@ -70,12 +87,23 @@ void TAnalRows::Flush()
         return;
     // Asked afresh: the file may have given its table back while idle.
     const auto table = std::dynamic_pointer_cast<IidaTable>(FAnal.GetDataSource());
-    if (!table || !IdaRecordsAddValues(*table, FRows)) {
+    const bool added = table && (FRows.empty() ? IdaRecordsAddValues(*table, FValues) : IdaRecordsAddRows(*table, FRows));
+    if (!added) {
         TidaRecordBuffer rec(FSource);
-        for (qsizetype i = 0; i < FRows.size(); ++i)
-            if (!WriteRowValues(FFields, FRows[i], rec.Data()) || !FAnal.Write(rec.Data()))
+        for (qsizetype i = 0; i < FLabels.size(); ++i) {
+            QVariantList values;
+            if (FRows.empty()) {
+                values = FValues[i];
+            } else {
+                values.reserve(qsizetype(FRows[size_t(i)].size()));
+                for (const TidaAddValue& v : FRows[size_t(i)])
+                    values << v.ToVariant();
+            }
+            if (!WriteRowValues(FFields, values, rec.Data()) || !FAnal.Write(rec.Data()))
                 Refused(FLabels[i]);
+        }
     }
+    FValues.clear();
     FRows.clear();
     FLabels.clear();
 }

@@ -25,6 +25,7 @@
 //
 // Main thread only: it reads the thread's registry and runs the progress.
 #include "accidents/data/DaradDbFile.h"
+#include "kernel/ida/IdaValuesAdd.h"
 
 #include <QString>
 #include <QStringList>
@@ -133,6 +134,8 @@ public:
     // Adds the row of the values of the table's stored fields (a null value
     // leaves its field null); Label names it when it is refused.
     void Add(QVariantList Values, const QString& Label);
+    // The same of values given by their kind.
+    void Add(TidaAddRow Values, const QString& Label);
     // Writes the rows held so far.
     void Flush();
     // Tells a row that was not written, by its label.
@@ -146,7 +149,9 @@ private:
     IidaDataSourcePtr FSource;
     TidaFields FFields;
     qsizetype FStored = 0;
-    QList<QVariantList> FRows;
+    // The rows held, of one kind or the other.
+    QList<QVariantList> FValues;
+    std::vector<TidaAddRow> FRows;
     QStringList FLabels;
 };
 

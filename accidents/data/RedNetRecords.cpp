@@ -222,6 +222,30 @@ bool ReadStoredRowValues(const TidaFieldsInfo& Fields, const IidaStoredRow& Row,
     return true;
 }
 
+void AppendStoredRowValues(const TidaFieldsInfo& Fields, const IidaStoredRow& Row, TidaAddRow& Values)
+{
+    for (const TidaFieldInfo& f : Fields) {
+        if (f.Def.Mode != fmData)
+            continue;
+        int n = 0;
+        switch (f.Def.DataType) {
+        case idaByte:
+        case idaWord16:
+        case idaInt8:
+        case idaInt16:
+        case idaInt32:
+            if (IdaStoredFieldInt(f, Row, n)) {
+                Values.push_back(TidaAddValue::Int(n));
+                continue;
+            }
+            break;
+        default:
+            break;
+        }
+        Values.push_back(TidaAddValue::Of(IdaStoredFieldValue(f, Row)));
+    }
+}
+
 bool WriteRowValues(const TidaFields& Fields, const QVariantList& Values, void* Buffer)
 {
     qsizetype stored = 0;

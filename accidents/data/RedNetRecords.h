@@ -9,6 +9,7 @@
 #include "kernel/base/IdaDefs.h"
 #include "kernel/base/UserRecords.h"
 #include "kernel/ida/IdaTypes.h"
+#include "kernel/ida/IdaValuesAdd.h"
 
 #include <QString>
 #include <QVariantList>
@@ -151,6 +152,10 @@ QVariantList ReadRowValues(const TidaFields& Fields, const void* Buffer);
 bool ReadStoredRowValues(const TidaFieldsInfo& Fields, const IidaStoredRow& Row, QVariantList& Values);
 // Whether ReadStoredRowValues reads every stored field of Fields.
 bool StoredRowValuesReadable(const TidaFieldsInfo& Fields);
+// The values of ReadStoredRowValues appended to Values by their kind: a
+// number of a field of at most 32 bits as an integer, every other as its
+// variant; the fields must be readable so (StoredRowValuesReadable).
+void AppendStoredRowValues(const TidaFieldsInfo& Fields, const IidaStoredRow& Row, TidaAddRow& Values);
 // Writes Values into the stored fields of Buffer in order; false when their
 // count differs from that of the stored fields. Text references the buffer
 // held before are released.

@@ -2,6 +2,7 @@
 // The driver of the embedded engine (session type stNexus4): session,
 // database and table on the engine layer of platform/engine.
 #include "kernel/ida/IdaTable.h"
+#include "kernel/ida/IdaValuesAdd.h"
 #include "platform/engine/Engine.h"
 
 #include <functional>
@@ -142,6 +143,9 @@ void IdaRecordToEngine(const TidaFieldsInfo& Fields, int EngineFieldCount, const
 // when the count of values differs or a value does not fit its field.
 void IdaValuesToEngine(const TidaFieldsInfo& Fields, int EngineFieldCount, const QVariantList& Values,
                        TnxValues& Out, bool WithBlobs);
+// The same of a row whose values are given by their kind.
+void IdaAddRowToEngine(const TidaFieldsInfo& Fields, int EngineFieldCount, const TidaAddRow& Values, TnxValues& Out,
+                       bool WithBlobs);
 // With Only (one flag per engine field) the fields not flagged are left
 // empty without looking at their values.
 void IdaRecordFromEngine(const TidaFieldsInfo& Fields, const TnxValues& In, void* Rec, bool WithBlobs,

@@ -773,6 +773,22 @@ inline void FieldToEngine(const TidaFieldInfo& f, const void* Place, TnxValue& v
     }
 }
 
+// An integer of an integer field as the record written with it converts:
+// cut to the field's width. False for a field of another type.
+inline bool IntegerToEngine(TidaFieldType Type, qint64 n, TnxValue& v)
+{
+    switch (Type) {
+    case idaByte: v = TnxValue::Int(uint8_t(n)); return true;
+    case idaInt8: v = TnxValue::Int(int8_t(n)); return true;
+    case idaWord16: v = TnxValue::Int(uint16_t(n)); return true;
+    case idaInt16: v = TnxValue::Int(int16_t(n)); return true;
+    case idaWord32: v = TnxValue::Int(uint32_t(n)); return true;
+    case idaInt32: v = TnxValue::Int(int32_t(n)); return true;
+    case idaInt64: v = TnxValue::Int(n); return true;
+    default: return false;
+    }
+}
+
 // A null or integer value of an integer field, which nearly every value of
 // a row of figures is, as the record written with it converts: the value cut
 // to the field's width (a null value is 0). False for any other.
@@ -787,15 +803,113 @@ inline bool PlainIntegerToEngine(TidaFieldType Type, const QVariant& Value, TnxV
     case QMetaType::ULongLong: n = qlonglong(*static_cast<const qulonglong*>(Value.constData())); break;
     default: return false;
     }
-    switch (Type) {
-    case idaByte: v = TnxValue::Int(uint8_t(n)); return true;
-    case idaInt8: v = TnxValue::Int(int8_t(n)); return true;
-    case idaWord16: v = TnxValue::Int(uint16_t(n)); return true;
-    case idaInt16: v = TnxValue::Int(int16_t(n)); return true;
-    case idaWord32: v = TnxValue::Int(uint32_t(n)); return true;
-    case idaInt32: v = TnxValue::Int(int32_t(n)); return true;
-    case idaInt64: v = TnxValue::Int(n); return true;
-    default: return false;
+    return IntegerToEngine(Type, n, v);
+}
+
+// A text of a short-text field as the record takes it: cut to the field's
+// length, refused beyond what the store's field holds.
+void TextToEngine(const TidaFieldInfo& f, QString s, TnxValue& v)
+{
+    if (s.size() > f.Def.DataSize)
+        s = s.left(f.Def.DataSize);
+    const int max =
+        f.Def.DataType == idaAnsiString && (f.Def.DataSize <= 0 || f.Def.DataSize > 255) ? 255 : f.Def.DataSize;
+    if (max > 0 && s.size() > max)
+        throw EidaException(idaTblMapping, 0, QStringLiteral("Text pole %1 je delší než %2 znaků").arg(f.Def.Name).arg(max));
+    v = TnxValue::Text(s.isEmpty() ? QString() : s);
+}
+
+// The engine value of one stored field of a row given as values.
+void ValueToEngine(const TidaFieldInfo& f, const QVariant& value, TnxValue& v, bool WithBlobs)
+{
+    if (PlainIntegerToEngine(f.Def.DataType, value, v))
+        return;
+    switch (f.Def.DataType) {
+    case idaUniString:
+    case idaAnsiString:
+        TextToEngine(f, VarIsNull(value) ? QString() : value.toString(), v);
+        break;
+    case idaUniText:
+    case idaAnsiText:
+        if (WithBlobs) {
+            const QString s = VarIsNull(value) ? QString() : value.toString();
+            v = s.isEmpty() ? TnxValue() : TnxValue::Text(s);
+        }
+        break;
+    default: {
+        // The value is stored where its record would hold it and converted
+        // from there, which gives the same value as the record would by the
+        // same code.
+        alignas(8) char scratch[16];
+        std::vector<char> wide;
+        char* place = scratch;
+        if (size_t(f.LogSize) > sizeof(scratch)) {
+            wide.assign(size_t(f.LogSize), 0);
+            place = wide.data();
+        } else {
+            std::memset(scratch, 0, sizeof(scratch));
+        }
+        SetIdaFieldValue(f.Def, place, value);
+        // A stream's reference goes on every way out.
+        const auto release = qScopeGuard([&] { NullIdaField(f.Def, place); });
+        FieldToEngine(f, place, v, WithBlobs, rpWrite);
+        break;
+    }
+    }
+}
+
+// The same of a value given by its kind: an integer or a text of a field of
+// its kind without a variant, anything else as its variant.
+void AddValueToEngine(const TidaFieldInfo& f, const TidaAddValue& value, TnxValue& v, bool WithBlobs)
+{
+    if (const qint64* n = value.IfInt()) {
+        if (!IntegerToEngine(f.Def.DataType, *n, v))
+            ValueToEngine(f, value.ToVariant(), v, WithBlobs);
+        return;
+    }
+    if (const QString* t = value.IfText()) {
+        if (f.Def.DataType == idaUniString || f.Def.DataType == idaAnsiString)
+            TextToEngine(f, *t, v);
+        else
+            ValueToEngine(f, *t, v, WithBlobs);
+        return;
+    }
+    if (const QVariant* any = value.IfVariant()) {
+        ValueToEngine(f, *any, v, WithBlobs);
+        return;
+    }
+    if (!IntegerToEngine(f.Def.DataType, 0, v))
+        ValueToEngine(f, QVariant(), v, WithBlobs);
+}
+
+// The engine values of a row given as values of its stored fields in order
+// (Value(K, F, Out) converts the K-th into F's), with the checks of its count.
+template <class TValue>
+void RowValuesToEngine(const TidaFieldsInfo& Fields, int EngineFieldCount, qsizetype Count, TnxValues& Out,
+                       const TValue& Value)
+{
+    try {
+        const bool fresh = Out.isEmpty();
+        Out.resize(EngineFieldCount);
+        if (!fresh)
+            std::fill(Out.begin(), Out.end(), TnxValue());
+        qsizetype k = 0;
+        for (const TidaFieldInfo& f : Fields) {
+            if (f.Def.Mode != fmData)
+                continue;
+            if (k >= Count)
+                throw EidaException(idaTblMapping, 0, QStringLiteral("Chybí hodnota pole %1").arg(f.Def.Name));
+            const qsizetype at = k++;
+            if (f.Ignore || f.PhyIndex < 0)
+                continue;
+            Value(at, f, Out[f.PhyIndex]);
+        }
+        if (k != Count)
+            throw EidaException(idaTblMapping, 0, QStringLiteral("Příliš mnoho hodnot záznamu"));
+    } catch (const EidaException&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw EidaException(idaTblMapping, 0, QString::fromUtf8(e.what()));
     }
 }
 
@@ -826,74 +940,17 @@ void IdaRecordToEngine(const TidaFieldsInfo& Fields, int EngineFieldCount, const
 void IdaValuesToEngine(const TidaFieldsInfo& Fields, int EngineFieldCount, const QVariantList& Values,
                        TnxValues& Out, bool WithBlobs)
 {
-    try {
-        const bool fresh = Out.isEmpty();
-        Out.resize(EngineFieldCount);
-        if (!fresh)
-            std::fill(Out.begin(), Out.end(), TnxValue());
-        // The value of a field other than a short text is stored where its
-        // record would hold it and converted from there, which gives the
-        // same value as the record would by the same code; a text, which a
-        // record holds as a reference, is taken as the record would take it.
-        alignas(8) char scratch[16];
-        std::vector<char> wide;
-        qsizetype k = 0;
-        for (const TidaFieldInfo& f : Fields) {
-            if (f.Def.Mode != fmData)
-                continue;
-            if (k >= Values.size())
-                throw EidaException(idaTblMapping, 0, QStringLiteral("Chybí hodnota pole %1").arg(f.Def.Name));
-            const QVariant& value = Values[k++];
-            if (f.Ignore || f.PhyIndex < 0)
-                continue;
-            TnxValue& v = Out[f.PhyIndex];
-            if (PlainIntegerToEngine(f.Def.DataType, value, v))
-                continue;
-            switch (f.Def.DataType) {
-            case idaUniString:
-            case idaAnsiString: {
-                QString s = VarIsNull(value) ? QString() : value.toString();
-                if (s.size() > f.Def.DataSize)
-                    s = s.left(f.Def.DataSize);
-                const int max = f.Def.DataType == idaAnsiString && (f.Def.DataSize <= 0 || f.Def.DataSize > 255)
-                                    ? 255
-                                    : f.Def.DataSize;
-                if (max > 0 && s.size() > max)
-                    throw EidaException(idaTblMapping, 0,
-                                        QStringLiteral("Text pole %1 je delší než %2 znaků").arg(f.Def.Name).arg(max));
-                v = TnxValue::Text(s.isEmpty() ? QString() : s);
-                break;
-            }
-            case idaUniText:
-            case idaAnsiText:
-                if (WithBlobs) {
-                    const QString s = VarIsNull(value) ? QString() : value.toString();
-                    v = s.isEmpty() ? TnxValue() : TnxValue::Text(s);
-                }
-                break;
-            default: {
-                char* place = scratch;
-                if (size_t(f.LogSize) > sizeof(scratch)) {
-                    wide.assign(size_t(f.LogSize), 0);
-                    place = wide.data();
-                } else {
-                    std::memset(scratch, 0, sizeof(scratch));
-                }
-                SetIdaFieldValue(f.Def, place, value);
-                // A stream's reference goes on every way out.
-                const auto release = qScopeGuard([&] { NullIdaField(f.Def, place); });
-                FieldToEngine(f, place, v, WithBlobs, rpWrite);
-                break;
-            }
-            }
-        }
-        if (k != Values.size())
-            throw EidaException(idaTblMapping, 0, QStringLiteral("Příliš mnoho hodnot záznamu"));
-    } catch (const EidaException&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw EidaException(idaTblMapping, 0, QString::fromUtf8(e.what()));
-    }
+    RowValuesToEngine(Fields, EngineFieldCount, Values.size(), Out,
+                      [&](qsizetype K, const TidaFieldInfo& F, TnxValue& V) { ValueToEngine(F, Values[K], V, WithBlobs); });
+}
+
+void IdaAddRowToEngine(const TidaFieldsInfo& Fields, int EngineFieldCount, const TidaAddRow& Values, TnxValues& Out,
+                       bool WithBlobs)
+{
+    RowValuesToEngine(Fields, EngineFieldCount, qsizetype(Values.size()), Out,
+                      [&](qsizetype K, const TidaFieldInfo& F, TnxValue& V) {
+                          AddValueToEngine(F, Values[size_t(K)], V, WithBlobs);
+                      });
 }
 
 void IdaRecordsFromEngine(const TidaFieldsInfo& Fields, const std::vector<TnxValues>& Rows, void* Recs,
@@ -1352,6 +1409,15 @@ bool TidaNexusTable::RecordsAddValues(const QList<QVariantList>& Rows)
     const int fields = FCursor ? static_cast<int>(FCursor->Dictionary().Fields.size()) : 0;
     return AddEngineRows(int(Rows.size()), [&](int I, TnxValues& Row) {
         IdaValuesToEngine(FFields, fields, Rows[I], Row, FHasBlobs);
+        return CheckBlobLinks(Row);
+    });
+}
+
+bool TidaNexusTable::RecordsAddRows(const std::vector<TidaAddRow>& Rows)
+{
+    const int fields = FCursor ? static_cast<int>(FCursor->Dictionary().Fields.size()) : 0;
+    return AddEngineRows(int(Rows.size()), [&](int I, TnxValues& Row) {
+        IdaAddRowToEngine(FFields, fields, Rows[size_t(I)], Row, FHasBlobs);
         return CheckBlobLinks(Row);
     });
 }

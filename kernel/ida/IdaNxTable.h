@@ -93,6 +93,7 @@ public:
     bool RecordAdd(const void* Rec) override;
     bool RecordsAdd(const void* Recs, int RecCount) override;
     bool RecordsAddValues(const QList<QVariantList>& Rows) override;
+    bool RecordsAddRows(const std::vector<TidaAddRow>& Rows) override;
     bool RecordModify(const void* Rec, bool WithBlobs) override;
     bool RecordModifyChanged(const void* OldRec, const void* NewRec, bool WithBlobs) override;
     bool RecordModifyByKey(const void* OldRec, const void* NewRec, bool WithBlobs) override;

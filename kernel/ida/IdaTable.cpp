@@ -95,6 +95,32 @@ bool IdaRecordsAddValues(IidaTable& Table, const QList<QVariantList>& Rows)
     return Rows.isEmpty() || Table.RecordsAdd(recs.data(), int(Rows.size()));
 }
 
+QVariant TidaAddValue::ToVariant() const
+{
+    if (const qint64* i = IfInt())
+        return qlonglong(*i);
+    if (const QString* t = IfText())
+        return *t;
+    if (const QVariant* v = IfVariant())
+        return *v;
+    return QVariant();
+}
+
+bool IdaRecordsAddRows(IidaTable& Table, const std::vector<TidaAddRow>& Rows)
+{
+    if (auto* target = dynamic_cast<IidaValuesAddTarget*>(&Table))
+        return target->RecordsAddRows(Rows);
+    QList<QVariantList> values;
+    values.reserve(qsizetype(Rows.size()));
+    for (const TidaAddRow& row : Rows) {
+        QVariantList& v = values.emplace_back();
+        v.reserve(qsizetype(row.size()));
+        for (const TidaAddValue& value : row)
+            v << value.ToVariant();
+    }
+    return IdaRecordsAddValues(Table, values);
+}
+
 bool TidaTable::RecordWrite(const void* Rec)
 {
     if (Seek(Rec, true, 0, rdForward))

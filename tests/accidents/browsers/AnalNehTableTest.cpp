@@ -7,7 +7,11 @@
 #include "AnalProgram.h"
 
 #include "accidents/browsers/AnalNehTable.h"
+#include "accidents/data/RedNetRecords.h"
 #include "accidents/data/Statistika.h"
+#include "kernel/ida/IdaFile.h"
+#include "kernel/ida/IdaStoredRow.h"
+#include "kernel/ida/IdaValuesAdd.h"
 
 #include <QDateTime>
 #include <QScopeGuard>
@@ -200,6 +204,99 @@ TEST_F(AnalNehTest, EveryAccidentEqualsWhatSqlComputes)
     }));
     EXPECT_TRUE(shown.isEmpty()) << shown.join(u'|').toStdString();
 }
+
+// The accident's own columns of an analysis row go by their kind (integers
+// without a variant): they store what their variants read from the same row
+// store, over values that other writers leave: beyond their fields' width,
+// negative, NULL, reals and texts in integer columns, Czech and too long codes.
+struct TOwnCase
+{
+    const char* Name;
+    const char* Change;
+};
+
+void PrintTo(const TOwnCase& C, std::ostream* Os)
+{
+    *Os << C.Name;
+}
+
+const TOwnCase OwnCases[] = {
+    {"AsGenerated", ""},
+    {"BeyondTheirWidth", "Zavineni = 70000 + Number, CasPresnost = 300, Red1 = 5000000000, CelkovaSkoda = -3000000000"},
+    {"NegativeAndNull", "DruhNehody = -5, HlavniPriciny = NULL, Usmrceno = NULL, Cas = NULL, Red2 = -1"},
+    {"RealsAndTexts", "Zavineni = 2.7, DruhNehody = '12', Lokalita = 'x', CasPresnost = 1.5, Cas = '45000.25'"},
+    {"CzechAndLongCodes", "Id = 'Ř' || Number || 'žluťoučký kůň úpěl', GrfObj = 7"},
+};
+
+class AnalNehOwn : public AnalNehTest, public testing::WithParamInterface<TOwnCase>
+{
+};
+
+TEST_P(AnalNehOwn, TheAccidentsColumnsGoneByKindStoreWhatTheirVariantsStore)
+{
+    const TOwnCase& c = GetParam();
+    ASSERT_TRUE(Run([&](TMapMainForm&) {
+        TNetSize size;
+        size.Accidents = 40;
+        Generate(size);
+        const QString accidents = SqlQuotedIdent(Table(cNehPolSuffix));
+        if (*c.Change) {
+            ASSERT_TRUE(OtherWriter(QStringLiteral("UPDATE %1 SET %2 WHERE Number % 3 <> 0").arg(accidents, u(c.Change))));
+        }
+        const IDaradDbFilePtr source = OpenDarad(cNehPolSuffix);
+        ASSERT_TRUE(source);
+        auto* file = dynamic_cast<TIdaFile*>(source.get());
+        ASSERT_NE(file, nullptr);
+        const TidaFieldsInfo& info = source->GetDataSource()->GetFieldsInfo();
+        ASSERT_TRUE(StoredRowValuesReadable(info));
+        QList<QVariantList> variants;
+        std::vector<TidaAddRow> kinds;
+        bool readStored = false;
+        ASSERT_EQ(file->ReadRecordsStored(pmNone, QString(), rdForward,
+                                          [&](const IidaStoredRow& Row) {
+                                              ReadStoredRowValues(info, Row, variants.emplace_back());
+                                              AppendStoredRowValues(info, Row, kinds.emplace_back());
+                                          },
+                                          readStored),
+                  lrOK);
+        ASSERT_TRUE(readStored);
+        ASSERT_EQ(variants.size(), 40);
+        const TAnalPlace p = Place();
+        const auto open = [&](const QString& Name) {
+            TIdaError error;
+            const IDbFilePtr t = TDaradDbFile::Open(p.Database, p.GrfTable, Name, p.Password, tNehodaPolDef::Fields(),
+                                                    tNehodaPolDef::Indices(), tNehodaPolDef::Wizards(),
+                                                    cNehodaPolVersion, cNehodaPolRecordSize, true, error);
+            EXPECT_TRUE(t) << IdaErrorToStr(error).toStdString();
+            return t;
+        };
+        const IDbFilePtr asVariants = open(QStringLiteral("OwnAsVariants"));
+        const IDbFilePtr byKind = open(QStringLiteral("OwnByKind"));
+        ASSERT_TRUE(asVariants && byKind);
+        const auto table = [](const IDbFilePtr& F) { return std::dynamic_pointer_cast<IidaTable>(F->GetDataSource()); };
+        ASSERT_TRUE(table(asVariants) && table(byKind));
+        ASSERT_TRUE(IdaRecordsAddValues(*table(asVariants), variants));
+        ASSERT_TRUE(IdaRecordsAddRows(*table(byKind), kinds));
+        asVariants->Close();
+        byKind->Close();
+        QStringList columns;
+        for (const TidaFieldInfo& f : info)
+            if (f.Def.Mode == fmData)
+                columns << QStringLiteral("%1, typeof(%1)").arg(SqlQuotedIdent(f.Def.Name));
+        const QString select = QStringLiteral("SELECT %1 FROM %2").arg(columns.join(u", "));
+        const auto apart = [&](const QString& A, const QString& B) {
+            return Rows(QStringLiteral("SELECT COUNT(*) FROM (%1 EXCEPT %2)")
+                            .arg(select.arg(SqlQuotedIdent(A)), select.arg(SqlQuotedIdent(B))))[0][0]
+                .toInt();
+        };
+        EXPECT_EQ(Rows(QStringLiteral("SELECT COUNT(*) FROM \"OwnByKind\""))[0][0].toInt(), 40);
+        EXPECT_EQ(apart(QStringLiteral("OwnAsVariants"), QStringLiteral("OwnByKind")), 0);
+        EXPECT_EQ(apart(QStringLiteral("OwnByKind"), QStringLiteral("OwnAsVariants")), 0);
+    }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, AnalNehOwn, testing::ValuesIn(OwnCases),
+                         [](const testing::TestParamInfo<TOwnCase>& i) { return std::string(i.param.Name); });
 
 TEST_F(AnalNehTest, TheDetailColumnsOfEveryRowEqualTheDetailTablesJoined)
 {

@@ -209,6 +209,139 @@ TEST_F(IdaValues, ARowThatDoesNotFitIsRefusedWithNothingAdded)
     EXPECT_EQ(Count(QStringLiteral("Refused")), rows.size());
 }
 
+// A value given by its kind against the variant it stands for, in one field
+// of a row of nulls: both rows stored alike, or both refused.
+struct TKindCase
+{
+    const char* Name;
+    const char* Field;
+    TidaAddValue Typed;
+    QVariant Variant;
+};
+
+void PrintTo(const TKindCase& C, std::ostream* Os)
+{
+    *Os << C.Name;
+}
+
+const TKindCase KindCases[] = {
+    {"ByteWrapped", "U8", TidaAddValue::Int(300), QVariant(300u)},
+    {"ByteNegative", "U8", TidaAddValue::Int(-1), QVariant(-1)},
+    {"Int8Wrapped", "I8", TidaAddValue::Int(-129), QVariant(-129)},
+    {"Word16Wrapped", "U16", TidaAddValue::Int(70000), QVariant(70000)},
+    {"Int16Wrapped", "I16", TidaAddValue::Int(-40000), QVariant(-40000)},
+    {"Word32Negative", "U32", TidaAddValue::Int(-1), QVariant(-1)},
+    {"Word32High", "U32", TidaAddValue::Int(4000000000LL), QVariant(4000000000u)},
+    {"Int64Wide", "I64", TidaAddValue::Int(qint64(1) << 40), QVariant(qlonglong(1) << 40)},
+    {"BooleanOfTwo", "B", TidaAddValue::Int(2), QVariant(2)},
+    {"BooleanOfText", "B", TidaAddValue::Text(QStringLiteral("true")), QVariant(QStringLiteral("true"))},
+    {"SingleOfInteger", "F32", TidaAddValue::Int(3), QVariant(3u)},
+    {"DoubleOfInteger", "F64", TidaAddValue::Int(-3), QVariant(-3)},
+    {"DoubleOfText", "F64", TidaAddValue::Text(QStringLiteral("2.5")), QVariant(QStringLiteral("2.5"))},
+    {"DoubleOfDouble", "F64", TidaAddValue::Of(0.125), QVariant(0.125)},
+    {"DateOfInteger", "D", TidaAddValue::Int(45000), QVariant(45000u)},
+    {"DateOfZero", "D", TidaAddValue::Int(0), QVariant(0)},
+    {"DateOfDate", "D", TidaAddValue::Of(QDate(2020, 1, 2)), QVariant(QDate(2020, 1, 2))},
+    {"TimeOfText", "T", TidaAddValue::Text(QStringLiteral("0.25")), QVariant(QStringLiteral("0.25"))},
+    {"DateTimeOfInteger", "DT", TidaAddValue::Int(45000), QVariant(45000)},
+    {"UniCharOfText", "UC", TidaAddValue::Text(QStringLiteral("ab")), QVariant(QStringLiteral("ab"))},
+    {"AnsiCharOfInteger", "AC", TidaAddValue::Int(65), QVariant(65)},
+    {"UniStringCut", "US", TidaAddValue::Text(QStringLiteral("toolongtext")), QVariant(QStringLiteral("toolongtext"))},
+    {"UniStringOfInteger", "US", TidaAddValue::Int(12345678), QVariant(12345678)},
+    {"UniStringEmpty", "US", TidaAddValue::Text(QString()), QVariant(QString())},
+    {"AnsiStringCzech", "AS", TidaAddValue::Text(QStringLiteral("ÁČŘŠŽÝÍ")), QVariant(QStringLiteral("ÁČŘŠŽÝÍ"))},
+    {"AnsiStringBeyondItsStore", "AL", TidaAddValue::Text(QString(256, u'x')), QVariant(QString(256, u'x'))},
+    {"AnsiStringLong", "AL", TidaAddValue::Text(QString(200, u'l')), QVariant(QString(200, u'l'))},
+    {"MemoOfText", "UT", TidaAddValue::Text(QStringLiteral("poznámka")), QVariant(QStringLiteral("poznámka"))},
+    {"MemoOfInteger", "AT", TidaAddValue::Int(5), QVariant(5)},
+    {"BytesOfText", "BA", TidaAddValue::Text(QStringLiteral("abcdefgh")), QVariant(QStringLiteral("abcdefgh"))},
+    {"NoneOfByte", "U8", TidaAddValue(), QVariant()},
+    {"NoneOfInt64", "I64", TidaAddValue(), QVariant()},
+    {"NoneOfBoolean", "B", TidaAddValue(), QVariant()},
+    {"NoneOfDouble", "F64", TidaAddValue(), QVariant()},
+    {"NoneOfDate", "D", TidaAddValue(), QVariant()},
+    {"NoneOfText", "US", TidaAddValue(), QVariant()},
+    {"NoneOfMemo", "UT", TidaAddValue(), QVariant()},
+};
+
+class IdaValuesByKind : public IdaValues, public ::testing::WithParamInterface<TKindCase>
+{
+};
+
+TEST_P(IdaValuesByKind, AValueGivenByItsKindIsStoredAsItsVariant)
+{
+    const TKindCase& c = GetParam();
+    const IidaTablePtr byVariant = OpenEvery(QStringLiteral("ByVariant"));
+    const IidaTablePtr byKind = OpenEvery(QStringLiteral("ByKind"));
+    ASSERT_TRUE(byVariant && byKind) << Mgr->GetLastErrorText().toStdString();
+    // The case's field among the stored ones, the others empty.
+    qsizetype at = -1;
+    qsizetype k = 0;
+    for (const TidaField& f : EveryFields) {
+        if (f.Mode != fmData)
+            continue;
+        if (f.Name == QLatin1String(c.Field))
+            at = k;
+        ++k;
+    }
+    ASSERT_GT(at, 0);
+    QVariantList values(cStored);
+    values[0] = 1;
+    values[at] = c.Variant;
+    std::vector<TidaAddRow> typed(1, TidaAddRow(size_t(cStored)));
+    typed[0][0] = TidaAddValue::Int(1);
+    typed[0][size_t(at)] = c.Typed;
+    const bool addedAsVariant = IdaRecordsAddValues(*byVariant, {values});
+    const bool addedByKind = IdaRecordsAddRows(*byKind, typed);
+    ASSERT_EQ(addedByKind, addedAsVariant) << byKind->GetLastErrorText().toStdString();
+    if (!addedAsVariant) {
+        EXPECT_EQ(byKind->GetLastError().Number, byVariant->GetLastError().Number);
+    }
+    EXPECT_EQ(Count(QStringLiteral("ByKind")), addedAsVariant ? 1 : 0);
+    EXPECT_EQ(RowsApart(QStringLiteral("ByVariant"), QStringLiteral("ByKind")), 0);
+    EXPECT_EQ(RowsApart(QStringLiteral("ByKind"), QStringLiteral("ByVariant")), 0);
+    // The variant it stands for, through a table of another store.
+    EXPECT_EQ(c.Typed.ToVariant().toString(), c.Variant.toString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, IdaValuesByKind, ::testing::ValuesIn(KindCases),
+                         [](const ::testing::TestParamInfo<TKindCase>& I) { return std::string(I.param.Name); });
+
+TEST_F(IdaValues, RowsGivenByKindAreStoredAsTheRowsOfTheirVariants)
+{
+    // Every row of every type, each value by its kind where it has one.
+    const QList<QVariantList> rows = EveryRow();
+    std::vector<TidaAddRow> typed;
+    for (const QVariantList& row : rows) {
+        TidaAddRow& t = typed.emplace_back();
+        for (const QVariant& v : row)
+            switch (v.typeId()) {
+            case QMetaType::UnknownType: t.emplace_back(); break;
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong: t.push_back(TidaAddValue::Int(v.toLongLong())); break;
+            case QMetaType::QString: t.push_back(TidaAddValue::Text(v.toString())); break;
+            default: t.push_back(TidaAddValue::Of(v)); break;
+            }
+    }
+    const IidaTablePtr byValues = OpenEvery(QStringLiteral("AllByValues"));
+    const IidaTablePtr byKind = OpenEvery(QStringLiteral("AllByKind"));
+    ASSERT_TRUE(byValues && byKind) << Mgr->GetLastErrorText().toStdString();
+    ASSERT_NE(dynamic_cast<IidaValuesAddTarget*>(byKind.get()), nullptr);
+    ASSERT_TRUE(IdaRecordsAddValues(*byValues, rows)) << byValues->GetLastErrorText().toStdString();
+    ASSERT_TRUE(IdaRecordsAddRows(*byKind, typed)) << byKind->GetLastErrorText().toStdString();
+    EXPECT_EQ(Count(QStringLiteral("AllByKind")), rows.size());
+    EXPECT_EQ(RowsApart(QStringLiteral("AllByValues"), QStringLiteral("AllByKind")), 0);
+    EXPECT_EQ(RowsApart(QStringLiteral("AllByKind"), QStringLiteral("AllByValues")), 0);
+    // A row of one value too few is refused with nothing added.
+    const IidaTablePtr shortRow = OpenEvery(QStringLiteral("ShortByKind"));
+    ASSERT_TRUE(shortRow);
+    typed[1].pop_back();
+    EXPECT_FALSE(IdaRecordsAddRows(*shortRow, typed));
+    EXPECT_EQ(shortRow->GetLastError().Number, idaTblMapping);
+    EXPECT_EQ(Count(QStringLiteral("ShortByKind")), 0);
+}
+
 // The table of every type as a file, read through the records and as stored.
 class TEveryFile : public TIdaFile
 {
