@@ -17,6 +17,7 @@
 #include "kernel/forms/ClassCreators.h"
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/ida/IdaWriteTransaction.h"
+#include "kernel/layers/networks/NetNames.h"
 #include "kernel/layers/roads/RdnDialogClasses.h"
 #include "kernel/objects/ObjPoint.h"
 #include "platform/engine/SqlLiterals.h"
@@ -39,9 +40,9 @@ const QString TLayerRdn::DocumentTableName = QStringLiteral("RoadNet_Doc");
 
 namespace {
 
-constexpr int cSqlTimeout = 60000;
+using namespace netnames;
+
 const QString Caller = QStringLiteral("TLayerRdn");
-const QString DocumentSessionName = QStringLiteral("applic");
 // The documents of the network's objects are kept in the local store only.
 constexpr uint32_t LocalSiteTypes = 1; // the local store site alone
 constexpr TDocumentTypesMask RdnDocumentTypes = 4095;
@@ -184,7 +185,7 @@ bool TLayerRdn::MultiSelectRoad(QStringList& RoadNumbers)
                                 .arg(SqlQuotedIdent(temp->GetTableName()), SqlQuotedIdent(roads->GetTableName()),
                                      StrArrayToSqlList(RoadNumbers));
         if (const IidaManagerPtr ida = Map ? Map->GetIda() : nullptr)
-            ida->ExecQuery(temp->GetSessionName(), temp->GetDatabaseName(), QString(), sql, cSqlTimeout);
+            ida->ExecQuery(temp->GetSessionName(), temp->GetDatabaseName(), QString(), sql, SqlTimeout);
     }
     const bool confirmed =
         MultiPick() && MultiPick()(roads->GetDataSource(), temp->GetDataSource(), RoadWizards(),

@@ -18,6 +18,7 @@
 #include "kernel/documents/DocumentBrowsers.h"
 #include "kernel/grffiles/DocumentLinkFile.h"
 #include "kernel/ida/IdaIntf.h"
+#include "kernel/layers/networks/NetNames.h"
 #include "kernel/layers/roads/RoadTypes.h"
 #include "kernel/layers/streets/gui/BrwCertificateFile.h"
 #include "kernel/layers/streets/gui/FrmCertificate.h"
@@ -44,6 +45,8 @@
 
 namespace {
 
+using namespace netnames;
+
 // The images of the application's list that the dialog shows.
 constexpr int cCopyToCategoryImage = 28;
 constexpr int cCopyToClassImage = 29;
@@ -52,8 +55,6 @@ constexpr int cAddImage = 132;
 constexpr int cRemoveImage = 134;
 constexpr int cDocumentsImage = 137;
 
-// The session the documents-link tables are opened in.
-const QString DocSession = QStringLiteral("applic");
 const QString CertificateDocTable = CertificateTableName + QStringLiteral("_Doc");
 // A street's documents are linked under kind 2, level 2 and Specif 0.
 TGrfIdt StreetDocIdt(int32_t StreetNumber) { return TGrfIdt{2, 2, 0, StreetNumber}; }
@@ -672,7 +673,7 @@ void TEditStreetLapDlg::FormShow()
 
     TIdaError error;
     const IDocumentLinkFilePtr docs =
-        TDocumentLinkFile::Open(DocSession, FDatabase, StreetNetDocTableName, QString(), false, error);
+        TDocumentLinkFile::Open(DocumentSessionName, FDatabase, StreetNetDocTableName, QString(), false, error);
     btnDocLap->setEnabled(docs && docs->AnyDoc(FRec.Idt));
     btnDocStreet->setEnabled(FRec.StreetNumber != 0 && docs && docs->AnyDoc(StreetDocIdt(FRec.StreetNumber)));
 }

@@ -14,6 +14,7 @@
 #include "kernel/ida/IdaWriteTransaction.h"
 #include "kernel/ida/gui/IdaBrowser.h"
 #include "kernel/layers/networks/NetBrowser.h"
+#include "kernel/layers/networks/NetNames.h"
 #include "kernel/layers/streets/gui/StnDialogRoutines.h"
 #include "platform/engine/SqlLiterals.h"
 
@@ -26,8 +27,8 @@
 
 namespace {
 
-// Every statement of the selection browsers may run this long.
-constexpr int cSqlTimeout = 60000;
+using namespace netnames;
+
 // Records read and turned over per step of the inversion.
 constexpr int cInvertBlock = 200;
 // The images of the tool bar: the switch while all records are shown and
@@ -228,6 +229,16 @@ QString TSelectionBrowserDlg::SelectionInsert(const QString& Alias, const QStrin
         .arg(SelectIdent(), TableIdent(), Alias, on.join(QStringLiteral("and ")), Join, Condition);
 }
 
+void TSelectionBrowserDlg::AddJoined(const QString& Alias, const QString& Table, const QString& JoinAlias,
+                                     const QString& On, const QString& Condition)
+{
+    const IidaDataSourcePtr source = FTableFile ? FTableFile->GetDataSource() : nullptr;
+    const QString fields = source ? AliasedFieldList(source->GetFieldList(), Alias) : QString();
+    AddToSelection(
+        SelectionInsert(Alias, QStringLiteral(" LEFT JOIN %1 as %2 ON %3").arg(SqlQuotedIdent(Table), JoinAlias, On),
+                        Condition + QStringLiteral(" GROUP BY ") + fields));
+}
+
 QAction* TSelectionBrowserDlg::AddSelectItem(const char* Name, const QString& Text, const std::function<void()>& Click)
 {
     QAction* a = SelectMnu->addAction(Text);
@@ -328,7 +339,7 @@ bool TSelectionBrowserDlg::ExecSql(const QString& Sql, QString& Reason)
     if (!ida || !FSelectFile)
         return false;
     const IidaQueryPtr query =
-        ida->ExecQuery(FSelectFile->GetSessionName(), FSelectFile->GetDatabaseName(), QString(), Sql, cSqlTimeout);
+        ida->ExecQuery(FSelectFile->GetSessionName(), FSelectFile->GetDatabaseName(), QString(), Sql, SqlTimeout);
     if (query && ida->GetLastError().Number == idaNone)
         return true;
     Reason = ida->GetLastErrorText();

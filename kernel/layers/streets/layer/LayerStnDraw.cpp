@@ -20,6 +20,7 @@
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/ida/IdaRoutines.h"
 #include "kernel/layers/LayerPilePass.h"
+#include "kernel/layers/networks/NetNames.h"
 #include "kernel/objects/PilePoint.h"
 
 #include <QtEndian>
@@ -29,10 +30,7 @@
 
 namespace {
 
-// The pile kinds the layer reads, in the order it reads them.
-constexpr uint8_t KindLine = 2;
-constexpr uint8_t KindText = 5;
-constexpr uint8_t KindSymbol = 8;
+using namespace netnames;
 
 // A lap label is allowed 0.7 of its height per character.
 constexpr double LabelCharWidth = 0.7;
@@ -174,18 +172,18 @@ public:
         const ILayerStnCfg& cfg = *FCfg;
         switch (Level) {
         case StreetLapLevel:
-            if (Kind == KindLine || Kind == KindSymbol)
+            if (Kind == PileLineKind || Kind == PileSymbolKind)
                 Draw = cfg.GetStreetlapLineDraw(FWinID) && InScaleRange(cfg.GetStreetlapLineScaleRange(), FScale);
-            else if (Kind == KindText) {
+            else if (Kind == PileTextKind) {
                 Draw = cfg.GetStreetlapLabelDraw(FWinID) && InScaleRange(cfg.GetStreetlapLabelScaleRange(), FScale);
                 SetTextFont(FMC, FPalette, cfg.GetStreetlapLabelDisplay().get());
             }
             break;
         case CrossingLevel:
-            if (Kind == KindText) {
+            if (Kind == PileTextKind) {
                 Draw = cfg.GetCrossingLabelDraw(FWinID) && InScaleRange(cfg.GetCrossingLabelScaleRange(), FScale);
                 SetTextFont(FMC, FPalette, cfg.GetCrossingLabelDisplay().get());
-            } else if (Kind == KindSymbol)
+            } else if (Kind == PileSymbolKind)
                 Draw = cfg.GetCrossingSymbolDraw(FWinID) && InScaleRange(cfg.GetCrossingSybmolScaleRange(), FScale);
             break;
         case OwnLabelLevel:
@@ -211,22 +209,22 @@ private:
     {
         const uint8_t kind = E.GetKind() & 127;
         if (E.GetLevel() == StreetLapLevel) {
-            if (kind == KindLine || kind == KindSymbol) {
+            if (kind == PileLineKind || kind == PileSymbolKind) {
                 TAppDataReader data(E.GetAppData());
                 const uint8_t cls = data.U8();
                 const int32_t type = int32_t(data.U32());
-                SetLapLook(Cfg, E.GetSpecif(), cls, type, kind == KindSymbol);
-                if (kind == KindSymbol)
+                SetLapLook(Cfg, E.GetSpecif(), cls, type, kind == PileSymbolKind);
+                if (kind == PileSymbolKind)
                     if (auto* point = dynamic_cast<IPilePoint*>(&E))
                         point->SetSize(Cfg.GetStreetlapArrowSize());
                 return true;
             }
-            if (kind == KindText)
+            if (kind == PileTextKind)
                 return PrepareLapLabel(E, Cfg);
         } else if (E.GetLevel() == CrossingLevel) {
-            if (kind == KindText)
+            if (kind == PileTextKind)
                 PrepareCrossingLabel(E, Cfg);
-            else if (kind == KindSymbol)
+            else if (kind == PileSymbolKind)
                 PrepareCrossingSymbol(E, Cfg);
         }
         return true;
@@ -375,7 +373,7 @@ TReadResult TLayerStn::Paint(TWinID WinID, IMapCanvas& MapCanvas, const TPileEle
     if (PassPalette)
         *PassPalette = pass.Palette();
     return FPileFile->ReadRect(
-        pmNone, QString(), Levels, MakePileKindArray({KindSymbol, KindLine, KindText}), projection->OnePixelSize(),
+        pmNone, QString(), Levels, MakePileKindArray({PileSymbolKind, PileLineKind, PileTextKind}), projection->OnePixelSize(),
         projection->BoundingRect(),
         [&pass](uint16_t Level, uint8_t Kind, bool& Read) { pass.BeforeLevel(Level, Kind, Read); },
         [&pass](const IPileElementPtr& E) { pass.Element(E); },
