@@ -82,12 +82,8 @@ template <class TDlg>
 void AddComputedPages(TDlg& D, const QString& LapCaption, TcrPage*& Location, const char* LocationName,
                       const std::function<void()>& LapShow, const std::function<void()>& LocationShow)
 {
-    D.LapSht = AddPage(D.PageControl, "LapSht", LapCaption);
-    D.LapsEdi = PageMemo(D.LapSht, "LapsEdi", true);
-    D.LapSht->OnShow = [LapShow](QObject*) { LapShow(); };
-    Location = AddPage(D.PageControl, LocationName, QStringLiteral("Umístění"));
-    D.IntersectionEdi = PageMemo(Location, "IntersectionEdi", true);
-    Location->OnShow = [LocationShow](QObject*) { LocationShow(); };
+    D.LapSht = D.AddMemoPage("LapSht", LapCaption, "LapsEdi", D.LapsEdi, LapShow);
+    Location = D.AddMemoPage(LocationName, QStringLiteral("Umístění"), "IntersectionEdi", D.IntersectionEdi, LocationShow);
     D.AddCommentPages();
 }
 
@@ -102,9 +98,7 @@ QGridLayout* Grid(TcrPage* Page)
 
 TJunctionDlg::TJunctionDlg(QWidget* Owner) : TRdnRecordDlg(Owner)
 {
-    setObjectName(QStringLiteral("JunctionDlg"));
-    FormStorage.Section = objectName();
-    setWindowTitle(QStringLiteral("Uzel silniční sítě"));
+    NameDialog(QStringLiteral("JunctionDlg"), QStringLiteral("Uzel silniční sítě"));
     MainSht = AddPage(PageControl, "MainSht", QStringLiteral("Hlavní"));
     {
         QWidget* p = MainSht->widget();
@@ -113,12 +107,9 @@ TJunctionDlg::TJunctionDlg(QWidget* Owner) : TRdnRecordDlg(Owner)
         CharacterEdi = ListCombo(p, "CharacterEdi", Captions(JunctionCharacterNames), -1);
         CharacterEdi->SetIndicateAsRequired(true);
         QGridLayout* grid = Grid(MainSht);
-        grid->addWidget(Label(QStringLiteral("Uzel"), NumberEdi, p), 0, 0);
-        grid->addWidget(NumberEdi, 0, 1);
-        grid->addWidget(Label(QStringLiteral("Název"), NameEdi, p), 1, 0);
-        grid->addWidget(NameEdi, 1, 1);
-        grid->addWidget(Label(QStringLiteral("Charakter"), CharacterEdi, p), 2, 0);
-        grid->addWidget(CharacterEdi, 2, 1);
+        AddRow(grid, 0, QStringLiteral("Uzel"), NumberEdi);
+        AddRow(grid, 1, QStringLiteral("Název"), NameEdi);
+        AddRow(grid, 2, QStringLiteral("Charakter"), CharacterEdi);
         grid->setRowStretch(3, 1);
     }
     AddComputedPages(*this, QStringLiteral("Ramena"), LocalizationSht, "LocalizationSht", [this] { LapShtShow(); },
@@ -191,9 +182,7 @@ bool TJunctionDlg::OKBtnClick()
 
 TRoadLapDlg::TRoadLapDlg(QWidget* Owner) : TRdnRecordDlg(Owner)
 {
-    setObjectName(QStringLiteral("RoadLapDlg"));
-    FormStorage.Section = objectName();
-    setWindowTitle(QStringLiteral("Úseky silniční sítě"));
+    NameDialog(QStringLiteral("RoadLapDlg"), QStringLiteral("Úseky silniční sítě"));
     MainSht = AddPage(PageControl, "MainSht", QStringLiteral("Hlavní"));
     {
         QWidget* p = MainSht->widget();
@@ -207,21 +196,15 @@ TRoadLapDlg::TRoadLapDlg(QWidget* Owner) : TRdnRecordDlg(Owner)
         RoadClassEdi->SetReadOnly(true);
         InterEdi = ShownEdit(p, "InterEdi");
         QGridLayout* grid = Grid(MainSht);
-        grid->addWidget(Label(QStringLiteral("Číslo"), Junction1Edi, p), 0, 0);
-        grid->addWidget(Junction1Edi, 0, 1);
+        AddRow(grid, 0, QStringLiteral("Číslo"), Junction1Edi);
         grid->addWidget(new QLabel(QStringLiteral("•"), p), 0, 2);
         grid->addWidget(Junction2Edi, 0, 3);
-        grid->addWidget(Label(QStringLiteral("Název"), RoadNameEdi, p), 1, 0);
-        grid->addWidget(RoadNameEdi, 1, 1, 1, 3);
-        grid->addWidget(Label(QStringLiteral("Silnice"), RoadNumberEdi, p), 2, 0);
-        grid->addWidget(RoadNumberEdi, 2, 1);
+        AddRow(grid, 1, QStringLiteral("Název"), RoadNameEdi, 0, 3);
+        AddRow(grid, 2, QStringLiteral("Silnice"), RoadNumberEdi);
         grid->addWidget(RoadCharEdi, 2, 2);
-        grid->addWidget(Label(QStringLiteral("směr"), RoadDirectionEdi, p), 2, 3);
-        grid->addWidget(RoadDirectionEdi, 2, 4);
-        grid->addWidget(Label(QStringLiteral("Třída silnice"), RoadClassEdi, p), 3, 0);
-        grid->addWidget(RoadClassEdi, 3, 1, 1, 3);
-        grid->addWidget(Label(QStringLiteral("Mezinárodní tahy"), InterEdi, p), 4, 0);
-        grid->addWidget(InterEdi, 4, 1, 1, 3);
+        AddRow(grid, 2, QStringLiteral("směr"), RoadDirectionEdi, 3);
+        AddRow(grid, 3, QStringLiteral("Třída silnice"), RoadClassEdi, 0, 3);
+        AddRow(grid, 4, QStringLiteral("Mezinárodní tahy"), InterEdi, 0, 3);
         grid->setRowStretch(5, 1);
     }
     ParametrySht = AddPage(PageControl, "ParametrySht", QStringLiteral("Staničení"));
@@ -241,17 +224,13 @@ TRoadLapDlg::TRoadLapDlg(QWidget* Owner) : TRdnRecordDlg(Owner)
         StatSwapEdi->setObjectName(QStringLiteral("StatSwapEdi"));
         StatSwapEdi->setEnabled(false);
         QGridLayout* grid = Grid(ParametrySht);
-        grid->addWidget(Label(QStringLiteral("Mapová délka"), MapLengthEdi, p), 0, 0);
-        grid->addWidget(MapLengthEdi, 0, 1);
+        AddRow(grid, 0, QStringLiteral("Mapová délka"), MapLengthEdi);
         grid->addWidget(new QLabel(QStringLiteral("m"), p), 0, 2);
-        grid->addWidget(Label(QStringLiteral("Délka z staničení"), LengthEdi, p), 1, 0);
-        grid->addWidget(LengthEdi, 1, 1);
+        AddRow(grid, 1, QStringLiteral("Délka z staničení"), LengthEdi);
         grid->addWidget(new QLabel(QStringLiteral("m"), p), 1, 2);
         grid->addWidget(StatIncludeEdi, 2, 1);
-        grid->addWidget(Label(QStringLiteral("Pořadí v silnici"), RoadOrderEdi, p), 3, 0);
-        grid->addWidget(RoadOrderEdi, 3, 1);
-        grid->addWidget(Label(QStringLiteral("Staničení"), Stat1Edi, p), 4, 0);
-        grid->addWidget(Stat1Edi, 4, 1);
+        AddRow(grid, 3, QStringLiteral("Pořadí v silnici"), RoadOrderEdi);
+        AddRow(grid, 4, QStringLiteral("Staničení"), Stat1Edi);
         grid->addWidget(new QLabel(QStringLiteral("_"), p), 4, 2);
         grid->addWidget(Stat2Edi, 4, 3);
         grid->addWidget(new QLabel(QStringLiteral("m"), p), 4, 4);
@@ -352,9 +331,7 @@ bool TRoadLapDlg::OKBtnClick()
 
 TRoadDlg::TRoadDlg(QWidget* Owner) : TRdnRecordDlg(Owner)
 {
-    setObjectName(QStringLiteral("RoadDlg"));
-    FormStorage.Section = objectName();
-    setWindowTitle(QStringLiteral("Silnice"));
+    NameDialog(QStringLiteral("RoadDlg"), QStringLiteral("Silnice"));
     MainSht = AddPage(PageControl, "MainSht", QStringLiteral("Hlavní"));
     {
         QWidget* p = MainSht->widget();
@@ -367,8 +344,7 @@ TRoadDlg::TRoadDlg(QWidget* Owner) : TRdnRecordDlg(Owner)
         QGridLayout* grid = Grid(MainSht);
         int row = 0;
         const auto add = [&](const QString& Caption, QWidget* W, bool Metres) {
-            grid->addWidget(Label(Caption, W, p), row, 0);
-            grid->addWidget(W, row, 1);
+            AddRow(grid, row, Caption, W);
             if (Metres)
                 grid->addWidget(new QLabel(QStringLiteral("m"), p), row, 2);
             ++row;

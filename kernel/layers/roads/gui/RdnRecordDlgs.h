@@ -25,27 +25,15 @@ class TcrMemo;
 class TcrNumericEdit;
 class TcrPage;
 
-// What all three have: pages computed when first shown and the size.
+// What all three have: their size, with OK closing the dialog when Ok agrees.
 template <class TRec>
 class TRdnRecordDlg : public TStnRecordDlg<TRec>
 {
 public:
     using TStnRecordDlg<TRec>::TStnRecordDlg;
 
-    bool FLaps = false;
-    bool FIntersections = false;
-
 protected:
-    // Lays the pages out above OK and "Návrat"; OK closes the dialog when
-    // Ok agrees.
-    void Finish(const std::function<bool()>& Ok)
-    {
-        this->LayOut({}, 480, 400);
-        QObject::connect(this->OKBtn, &QPushButton::clicked, this, [this, Ok] {
-            if (Ok())
-                this->accept();
-        });
-    }
+    void Finish(const std::function<bool()>& Ok) { this->LayOutClosing(480, 400, Ok); }
 };
 
 class TJunctionDlg : public TRdnRecordDlg<TJunctionRec>

@@ -36,9 +36,6 @@ public:
     void DistrictEdiButtonClick();
     void OKBtnClick();
 
-    bool FLaps = false;
-    bool FIntersections = false;
-
     TcrPage* MainSht = nullptr;
     TcrPage* LapsSht = nullptr;
     TcrPage* LocalizationSht = nullptr;

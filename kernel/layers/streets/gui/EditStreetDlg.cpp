@@ -33,9 +33,7 @@ QString Metres(double Length)
 
 TEditStreetDlg::TEditStreetDlg(QWidget* Owner) : TStnRecordDlg(Owner)
 {
-    setObjectName(QStringLiteral("EditStreetDlg"));
-    FormStorage.Section = objectName();
-    setWindowTitle(QStringLiteral("Ulice"));
+    NameDialog(QStringLiteral("EditStreetDlg"), QStringLiteral("Ulice"));
 
     MainSht = AddPage(PageControl, "MainSht", QStringLiteral("Hlavní"));
     {
@@ -47,30 +45,17 @@ TEditStreetDlg::TEditStreetDlg(QWidget* Owner) : TStnRecordDlg(Owner)
         RiseDateEdi = new TcrDateEdit(p);
         RiseDateEdi->setObjectName(QStringLiteral("RiseDateEdi"));
         auto* grid = new QGridLayout(p);
-        grid->addWidget(Label(QStringLiteral("Číslo"), NumberEdi, p), 0, 0);
-        grid->addWidget(NumberEdi, 0, 1);
-        grid->addWidget(Label(QStringLiteral("Název"), NameEdi, p), 1, 0);
-        grid->addWidget(NameEdi, 1, 1);
-        grid->addWidget(Label(QStringLiteral("Datum zavedení komunikace"), RiseDateEdi, p), 2, 0);
-        grid->addWidget(RiseDateEdi, 2, 1);
+        AddRow(grid, 0, QStringLiteral("Číslo"), NumberEdi);
+        AddRow(grid, 1, QStringLiteral("Název"), NameEdi);
+        AddRow(grid, 2, QStringLiteral("Datum zavedení komunikace"), RiseDateEdi);
         grid->setRowStretch(3, 1);
     }
 
-    LapSht = AddPage(PageControl, "LapSht", QStringLiteral("Úseky"));
-    LapsEdi = PageMemo(LapSht, "LapsEdi", true);
-    LapSht->OnShow = [this](QObject*) { LapShtShow(); };
-
-    LocalizationSht = AddPage(PageControl, "LocalizationSht", QStringLiteral("Umístění"));
-    IntersectionEdi = PageMemo(LocalizationSht, "IntersectionEdi", true);
-    LocalizationSht->OnShow = [this](QObject*) { LocalizationShtShow(); };
-
+    LapSht = AddMemoPage("LapSht", QStringLiteral("Úseky"), "LapsEdi", LapsEdi, [this] { LapShtShow(); });
+    LocalizationSht = AddMemoPage("LocalizationSht", QStringLiteral("Umístění"), "IntersectionEdi", IntersectionEdi,
+                                  [this] { LocalizationShtShow(); });
     AddCommentPages();
-
-    LayOut({}, 460, 380);
-    connect(OKBtn, &QPushButton::clicked, this, [this] {
-        if (OKBtnClick())
-            accept();
-    });
+    LayOutClosing(460, 380, [this] { return OKBtnClick(); });
 }
 
 TEditStreetDlg::~TEditStreetDlg() = default;

@@ -36,9 +36,6 @@ public:
     // is empty or another street's.
     bool OKBtnClick();
 
-    bool FLaps = false;
-    bool FIntersections = false;
-
     TcrPage* MainSht = nullptr;
     TcrPage* LapSht = nullptr;
     TcrPage* LocalizationSht = nullptr;

@@ -178,19 +178,13 @@ TEditStreetLapDlg::TEditStreetLapDlg(QWidget* Owner) : TStnRecordDlg(Owner)
         CommunicationNumberEdi->setObjectName(QStringLiteral("CommunicationNumberEdi"));
         CommunicationNumberEdi->SetMaxLength(7);
         auto* grid = new QGridLayout(p);
-        grid->addWidget(Label(QStringLiteral("Číslo"), Crossing1Edi, p), 0, 0);
-        grid->addWidget(Crossing1Edi, 0, 1);
+        AddRow(grid, 0, QStringLiteral("Číslo"), Crossing1Edi);
         grid->addWidget(Crossing2Edi, 0, 2);
-        grid->addWidget(Label(QStringLiteral("Název"), NameEdi, p), 1, 0);
-        grid->addWidget(NameEdi, 1, 1, 1, 2);
-        grid->addWidget(Label(QStringLiteral("Typ komunikace"), CommunicationTypeEdi, p), 2, 0);
-        grid->addWidget(CommunicationTypeEdi, 2, 1, 1, 2);
-        grid->addWidget(Label(QStringLiteral("Stav úseku"), StreetLapStateEdi, p), 3, 0);
-        grid->addWidget(StreetLapStateEdi, 3, 1, 1, 2);
-        grid->addWidget(Label(QStringLiteral("Funkční třída"), FunctionalClassEdi, p), 4, 0);
-        grid->addWidget(FunctionalClassEdi, 4, 1, 1, 2);
-        grid->addWidget(Label(QStringLiteral("Číslo komunikace / silnice"), CommunicationNumberEdi, p), 5, 0);
-        grid->addWidget(CommunicationNumberEdi, 5, 1);
+        AddRow(grid, 1, QStringLiteral("Název"), NameEdi, 0, 2);
+        AddRow(grid, 2, QStringLiteral("Typ komunikace"), CommunicationTypeEdi, 0, 2);
+        AddRow(grid, 3, QStringLiteral("Stav úseku"), StreetLapStateEdi, 0, 2);
+        AddRow(grid, 4, QStringLiteral("Funkční třída"), FunctionalClassEdi, 0, 2);
+        AddRow(grid, 5, QStringLiteral("Číslo komunikace / silnice"), CommunicationNumberEdi);
 
         auto* category = new QGroupBox(QStringLiteral(" Zařazení "), p);
         category->setObjectName(QStringLiteral("CategoryPnl"));
@@ -229,12 +223,9 @@ TEditStreetLapDlg::TEditStreetLapDlg(QWidget* Owner) : TStnRecordDlg(Owner)
             LeftEdi = Combo(panel, Left);
             DriveEdi = Combo(panel, Drive);
             RightEdi = Combo(panel, Right);
-            grid->addWidget(Label(QStringLiteral("Levého chodníku"), LeftEdi, panel), 0, 0);
-            grid->addWidget(LeftEdi, 0, 1);
-            grid->addWidget(Label(QStringLiteral("Vozovky"), DriveEdi, panel), 1, 0);
-            grid->addWidget(DriveEdi, 1, 1);
-            grid->addWidget(Label(QStringLiteral("Pravého chodníku"), RightEdi, panel), 2, 0);
-            grid->addWidget(RightEdi, 2, 1);
+            AddRow(grid, 0, QStringLiteral("Levého chodníku"), LeftEdi);
+            AddRow(grid, 1, QStringLiteral("Vozovky"), DriveEdi);
+            AddRow(grid, 2, QStringLiteral("Pravého chodníku"), RightEdi);
             layout->addWidget(panel);
         };
         sides(QStringLiteral(" Správce "), "ProviderLeftSidewalkEdi", "ProviderDriveEdi", "ProviderRightSidewalkEdi",
@@ -276,8 +267,7 @@ TEditStreetLapDlg::TEditStreetLapDlg(QWidget* Owner) : TStnRecordDlg(Owner)
         auto* grid = new QGridLayout(p);
         int row = 0;
         const auto number = [&](const QString& Caption, QWidget* Edit, const QString& Unit) {
-            grid->addWidget(Label(Caption, Edit, p), row, 0);
-            grid->addWidget(Edit, row, 1);
+            AddRow(grid, row, Caption, Edit);
             grid->addWidget(new QLabel(Unit, p), row, 2);
             ++row;
         };
@@ -290,15 +280,13 @@ TEditStreetLapDlg::TEditStreetLapDlg(QWidget* Owner) : TStnRecordDlg(Owner)
         heights->addWidget(MaxHeightEdi);
         grid->addLayout(heights, row, 1);
         grid->addWidget(new QLabel(QStringLiteral("[m n. m.]"), p), row++, 2);
-        grid->addWidget(Label(QStringLiteral("Směr provozu"), TrafficDirectionEdi, p), row, 0);
-        grid->addWidget(TrafficDirectionEdi, row++, 1);
+        AddRow(grid, row++, QStringLiteral("Směr provozu"), TrafficDirectionEdi);
         number(QStringLiteral("Plocha vozovky"), edtSurfaceRoad, QStringLiteral("[m2]"));
         number(QStringLiteral("Plocha chodníku"), edtSurfaceWalk, QStringLiteral("[m2]"));
         grid->addWidget(InventoryEdi, row++, 0, 1, 3);
         grid->addWidget(Label(QStringLiteral("Typy uliční sítě"), trvStreetNetType, p), row++, 0, 1, 3);
         grid->addWidget(trvStreetNetType, row++, 0, 1, 3);
-        grid->addWidget(Label(QStringLiteral("Typ stavebně"), BuildingTypeEdi, p), row, 0);
-        grid->addWidget(BuildingTypeEdi, row++, 1, 1, 2);
+        AddRow(grid, row++, QStringLiteral("Typ stavebně"), BuildingTypeEdi, 0, 2);
     }
 
     // ---- "Silnice"
@@ -323,15 +311,11 @@ TEditStreetLapDlg::TEditStreetLapDlg(QWidget* Owner) : TStnRecordDlg(Owner)
         SetCheckReadOnly(StatIncludeEdi, true);
         SetCheckReadOnly(StatSwapEdi, true);
         auto* grid = new QGridLayout(p);
-        grid->addWidget(Label(QStringLiteral("Silniční úsek"), Junction1Edi, p), 0, 0);
-        grid->addWidget(Junction1Edi, 0, 1);
+        AddRow(grid, 0, QStringLiteral("Silniční úsek"), Junction1Edi);
         grid->addWidget(Junction2Edi, 0, 2);
-        grid->addWidget(Label(QStringLiteral("Název úseku"), RoadLapNameEdi, p), 1, 0);
-        grid->addWidget(RoadLapNameEdi, 1, 1, 1, 3);
-        grid->addWidget(Label(QStringLiteral("Pořadí v úseku"), RoadLapOrderEdi, p), 2, 0);
-        grid->addWidget(RoadLapOrderEdi, 2, 1);
-        grid->addWidget(Label(QStringLiteral("Staničení"), Stat1Edi, p), 3, 0);
-        grid->addWidget(Stat1Edi, 3, 1);
+        AddRow(grid, 1, QStringLiteral("Název úseku"), RoadLapNameEdi, 0, 3);
+        AddRow(grid, 2, QStringLiteral("Pořadí v úseku"), RoadLapOrderEdi);
+        AddRow(grid, 3, QStringLiteral("Staničení"), Stat1Edi);
         grid->addWidget(Stat2Edi, 3, 2);
         grid->addWidget(new QLabel(QStringLiteral("m"), p), 3, 3);
         grid->addWidget(StatIncludeEdi, 4, 1, 1, 3);

@@ -15,6 +15,7 @@
 #include <memory>
 
 class QAbstractButton;
+class QGridLayout;
 class QLabel;
 class QWidget;
 class TcrComboBox;
@@ -48,6 +49,9 @@ void SetButtonImage(QAbstractButton* Button, int Image);
 TcrEdit* ShownEdit(QWidget* Parent, const char* Name);
 // A caption whose mnemonic focuses Buddy.
 QLabel* Label(const QString& Caption, QWidget* Buddy, QWidget* Parent);
+// One row of a page's grid: Caption (focusing Edit) at Column, then Edit
+// spanning ColumnSpan columns.
+void AddRow(QGridLayout* Grid, int Row, const QString& Caption, QWidget* Edit, int Column = 0, int ColumnSpan = 1);
 // A scrolling page named Name at the end of Pages, with an empty widget.
 TcrPage* AddPage(TcrPageControl* Pages, const char* Name, const QString& Caption);
 // Lets the user pick a district (a cadastre) of the registry's layer, when

@@ -92,3 +92,28 @@ void TStnRecordForm::LayOut(const std::function<QList<QWidget*>()>& Extra, int W
     main->addLayout(buttons);
     resize(Width, Height);
 }
+
+void TStnRecordForm::LayOutClosing(int Width, int Height, const std::function<bool()>& Ok)
+{
+    LayOut({}, Width, Height);
+    connect(OKBtn, &QPushButton::clicked, this, [this, Ok] {
+        if (Ok())
+            accept();
+    });
+}
+
+void TStnRecordForm::NameDialog(const QString& Name, const QString& Caption)
+{
+    setObjectName(Name);
+    FormStorage.Section = objectName();
+    setWindowTitle(Caption);
+}
+
+TcrPage* TStnRecordForm::AddMemoPage(const char* Name, const QString& Caption, const char* MemoName, TcrMemo*& Memo,
+                                     const std::function<void()>& Show)
+{
+    TcrPage* page = AddPage(PageControl, Name, Caption);
+    Memo = PageMemo(page, MemoName, true);
+    page->OnShow = [Show](QObject*) { Show(); };
+    return page;
+}
