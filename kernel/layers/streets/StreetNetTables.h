@@ -47,6 +47,17 @@ struct TColumn
 TWizardField Column(const TColumn& c);
 TWizardFields Columns(std::initializer_list<TColumn> List);
 
+// The four fields of a graphic object's identifier (kind, level,
+// specification and number, the number with NumberOldName and
+// NumberCaption) that the tables of the network's objects begin with, and
+// their columns, shown as Visible says, the number's going by the index
+// "Idt".
+TidaFields IdtFields(const char* NumberOldName, const char* NumberCaption);
+TWizardFields IdtColumns(TWizardVisible Visible);
+// The identifier to and from the four identifier fields from First on.
+void WriteIdt(IidaDataSource& Table, void* Record, int First, const TGrfIdt& Idt);
+TGrfIdt ReadIdt(IidaDataSource& Table, const void* Record, int First);
+
 // The four history fields (creation time and user, update time and user)
 // every table of the database stores in this order, and their columns.
 TidaFields HistoryFields();
