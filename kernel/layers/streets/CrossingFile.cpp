@@ -123,14 +123,9 @@ bool TCrossingFile::ReadCrossing(int32_t CrossingNumber, TCrossingRec& Rec)
 
 bool TCrossingFile::WriteCrossing(const TCrossingRec& Rec, bool SetHistory)
 {
-    const auto work = Work();
-    if (!FTable)
-        return false;
-    // By the number whatever index a search left active: the object
-    // identifier of a crossing may have changed since it was stored.
-    const TKeepIndex keep(*FTable);
-    FTable->SetActiveIndex(IndexCrossingNumber);
-    return WriteStamped(FTable, Rec, SetHistory, {Rec.CrossingNumber}, ToRecord(), QString(), QString());
+    // By the number: the object identifier of a crossing may have changed
+    // since it was stored.
+    return WriteKeepingIndex(IndexCrossingNumber, {Rec.CrossingNumber}, Rec, SetHistory, QString(), QString());
 }
 
 bool TCrossingFile::AddCrossing(const TCrossingRec& Rec, bool SetHistory)
@@ -170,9 +165,7 @@ void TCrossingFile::StoredProcedure(const void* Rec, int FieldIndex, const QStri
         if (stn)
             Value = stn->StreetName(Value.toInt(), QString());
     } else if (name == QLatin1StringView("crossingtype")) {
-        const int type = Value.toInt();
-        if (type >= 0 && type < int(std::size(TypeNames)))
-            Value = TypeNames[type];
+        NameOfCode(Value, TypeNames);
     } else if (name == QLatin1StringView("streets")) {
         if (stn) {
             QString text;

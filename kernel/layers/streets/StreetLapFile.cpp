@@ -416,12 +416,9 @@ void TStreetLapFile::StoredProcedure(const void* Rec, int FieldIndex, const QStr
             Value = text;
         }
         break;
-    case hfCommunicationClass: {
-        const int cls = Value.toInt();
-        if (cls >= 0 && cls < RoadClassCount)
-            Value = RoadClassNames[size_t(cls)];
+    case hfCommunicationClass:
+        NameOfCode(Value, RoadClassNames);
         break;
-    }
     case hfCategory: {
         const int cls = field(sfCommunicationClass);
         if (cls >= 0 && cls < RoadClassCount)
@@ -433,12 +430,9 @@ void TStreetLapFile::StoredProcedure(const void* Rec, int FieldIndex, const QStr
         Value = state >= 0 && state < StreetLapStateTexts.size() ? StreetLapStateTexts[state] : QString();
         break;
     }
-    case hfFunctionalClass: {
-        const int cls = Value.toInt();
-        if (cls >= 0 && cls < FunctionalClassCount)
-            Value = FunctionalClassNames[size_t(cls)];
+    case hfFunctionalClass:
+        NameOfCode(Value, FunctionalClassNames);
         break;
-    }
     case hfProvider:
         if (stn) {
             stn->Provider(Value.toInt(), QString(), text);
@@ -451,12 +445,9 @@ void TStreetLapFile::StoredProcedure(const void* Rec, int FieldIndex, const QStr
             Value = text;
         }
         break;
-    case hfTrafficDirection: {
-        const int direction = Value.toInt();
-        if (direction >= 0 && direction < int(TrafficDirectionNames.size()))
-            Value = TrafficDirectionNames[size_t(direction)];
+    case hfTrafficDirection:
+        NameOfCode(Value, TrafficDirectionNames);
         break;
-    }
     case hfStreetNetType:
         if (stn)
             Value = stn->StreetNetTypeText(Value.toUInt(), QStringLiteral(", "));

@@ -114,9 +114,7 @@ void TJunctionFile::StoredProcedure(const void* Rec, int FieldIndex, const QStri
     const QString lower = FieldName.toLower();
     IidaDataSource& t = *FTable;
     if (lower == QLatin1String("junctioncharacter")) {
-        const int character = Value.toInt();
-        if (character >= 0 && character < JunctionCharacterCount)
-            Value = JunctionCharacterNames[size_t(character)];
+        NameOfCode(Value, JunctionCharacterNames);
     } else if (lower == QLatin1String("documents")) {
         Value = CountDocs(FDocFile, ReadIdt(t, Rec, jfKind));
     } else if (lower == QLatin1String("creationuser") || lower == QLatin1String("updateuser")) {

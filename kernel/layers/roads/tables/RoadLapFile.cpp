@@ -302,18 +302,12 @@ void TRoadLapFile::StoredProcedure(const void* Rec, int FieldIndex, const QStrin
                     : QString();
         break;
     }
-    case hfRoadDirection: {
-        const int direction = Value.toInt();
-        if (direction >= 0 && direction < int(TrafficDirectionNames.size()))
-            Value = TrafficDirectionNames[size_t(direction)];
+    case hfRoadDirection:
+        NameOfCode(Value, TrafficDirectionNames);
         break;
-    }
-    case hfRoadClass: {
-        const int cls = Value.toInt();
-        if (cls >= 0 && cls < RdnRoadClassCount)
-            Value = RdnRoadClassNames[size_t(cls)];
+    case hfRoadClass:
+        NameOfCode(Value, RdnRoadClassNames);
         break;
-    }
     case hfStnLength: {
         const std::shared_ptr<ILayerStn> stn = layers ? layers->GetStn() : nullptr;
         const TRoadLap lap = MakeRoadLap(v(rfJunction1).toInt(), v(rfJunction2).toInt());

@@ -40,15 +40,9 @@ TEditCrossingDlg::TEditCrossingDlg(QWidget* Owner) : TStnRecordDlg(Owner)
 
     LapsSht = AddMemoPage("LapsSht", QStringLiteral("Ramena"), "LapsEdi", LapsEdi, [this] { LapsShtShow(); });
 
-    LocalizationSht = AddPage(PageControl, "LocalizationSht", QStringLiteral("Umístění"));
-    {
-        const TLocationEdits location = MakeLocationPage(
-            LocalizationSht->widget(), [this] { DistrictEdiButtonClick(); }, [this] { CadasterEdiButtonClick(); });
-        DistrictEdi = location.District;
-        CadasterEdi = location.Cadaster;
-        IntersectionEdi = location.Intersection;
-        LocalizationSht->OnShow = [this](QObject*) { LocalizationShtShow(); };
-    }
+    LocalizationSht = AddLocationPage(
+        DistrictEdi, CadasterEdi, IntersectionEdi, [this] { DistrictEdiButtonClick(); },
+        [this] { CadasterEdiButtonClick(); }, [this] { LocalizationShtShow(); });
 
     AddCommentPages();
 

@@ -324,15 +324,9 @@ TEditStreetLapDlg::TEditStreetLapDlg(QWidget* Owner) : TStnRecordDlg(Owner)
     }
 
     // ---- "Umístění"
-    LocalizationSht = AddPage(PageControl, "LocalizationSht", QStringLiteral("Umístění"));
-    {
-        const TLocationEdits location = MakeLocationPage(
-            LocalizationSht->widget(), [this] { DistrictEdiButtonClick(); }, [this] { CadasterEdiButtonClick(); });
-        DistrictEdi = location.District;
-        CadasterEdi = location.Cadaster;
-        IntersectionEdi = location.Intersection;
-        LocalizationSht->OnShow = [this](QObject*) { LocalizationShtShow(); };
-    }
+    LocalizationSht = AddLocationPage(
+        DistrictEdi, CadasterEdi, IntersectionEdi, [this] { DistrictEdiButtonClick(); },
+        [this] { CadasterEdiButtonClick(); }, [this] { LocalizationShtShow(); });
 
     // ---- "Rozhodnutí"
     DecreeSht = AddPage(PageControl, "DecreeSht", QStringLiteral("Rozhodnutí"));

@@ -117,3 +117,16 @@ TcrPage* TStnRecordForm::AddMemoPage(const char* Name, const QString& Caption, c
     page->OnShow = [Show](QObject*) { Show(); };
     return page;
 }
+
+TcrPage* TStnRecordForm::AddLocationPage(TcrComboEdit*& District, TcrComboEdit*& Cadaster, TcrMemo*& Intersection,
+                                         const std::function<void()>& DistrictClick,
+                                         const std::function<void()>& CadasterClick, const std::function<void()>& Show)
+{
+    TcrPage* page = AddPage(PageControl, "LocalizationSht", QStringLiteral("Umístění"));
+    const TLocationEdits location = MakeLocationPage(page->widget(), DistrictClick, CadasterClick);
+    District = location.District;
+    Cadaster = location.Cadaster;
+    Intersection = location.Intersection;
+    page->OnShow = [Show](QObject*) { Show(); };
+    return page;
+}

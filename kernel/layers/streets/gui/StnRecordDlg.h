@@ -15,6 +15,7 @@
 class QPushButton;
 class QShowEvent;
 class QWidget;
+class TcrComboEdit;
 class TcrDateEdit;
 class TcrEdit;
 class TcrMemo;
@@ -57,6 +58,12 @@ public:
     // Show runs each time the page is shown.
     TcrPage* AddMemoPage(const char* Name, const QString& Caption, const char* MemoName, TcrMemo*& Memo,
                          const std::function<void()>& Show);
+    // The page "Umístění" (named "LocalizationSht") of the district and the
+    // cadastre, each with its pick button, and of the memo of the areas;
+    // Show runs each time the page is shown.
+    TcrPage* AddLocationPage(TcrComboEdit*& District, TcrComboEdit*& Cadaster, TcrMemo*& Intersection,
+                             const std::function<void()>& DistrictClick, const std::function<void()>& CadasterClick,
+                             const std::function<void()>& Show);
     // Comment and History shown, the comment editable and OK offered only
     // when Edit; "Návrat" shows the closing image otherwise.
     void ShowComment(const QString& Comment, const THistoryRec& History, bool Edit);
