@@ -31,11 +31,6 @@ std::shared_ptr<ILayerRdn> Rdn()
     return layers ? layers->GetRdn() : nullptr;
 }
 
-QString Metres(double Length)
-{
-    return WholeMetres(Length);
-}
-
 TcrNumericEdit* NumberEdit(QWidget* Parent, const char* Name, int Decimals)
 {
     auto* e = new TcrNumericEdit(Parent);
@@ -83,7 +78,8 @@ void AddComputedPages(TDlg& D, const QString& LapCaption, TcrPage*& Location, co
                       const std::function<void()>& LapShow, const std::function<void()>& LocationShow)
 {
     D.LapSht = D.AddMemoPage("LapSht", LapCaption, "LapsEdi", D.LapsEdi, LapShow);
-    Location = D.AddMemoPage(LocationName, QStringLiteral("Umístění"), "IntersectionEdi", D.IntersectionEdi, LocationShow);
+    Location =
+        D.AddMemoPage(LocationName, QStringLiteral("Umístění"), "IntersectionEdi", D.IntersectionEdi, LocationShow);
     D.AddCommentPages();
 }
 
@@ -138,17 +134,17 @@ void TJunctionDlg::FormShow()
 
 void TJunctionDlg::LapShtShow()
 {
-    if (FLaps)
-        return;
-    FLaps = true;
-    QStringList lines{QStringLiteral("Ramena křižovatky: ")};
-    if (const std::shared_ptr<ILayerRdn> rdn = Rdn()) {
-        TRoadLapsInfo arms;
-        rdn->JunctionShoulder(FRec.JunctionNumber, arms);
-        for (const TRoadLapInfo& arm : arms)
-            lines << QStringLiteral("  ") + arm.RoadNumber + QStringLiteral(" (") + RoadLapToStr(arm.RoadLap) + u')';
-    }
-    LapsEdi->setPlainText(lines.join(u'\n'));
+    ShowOnce(FLaps, *LapsEdi, [this] {
+        QStringList lines{QStringLiteral("Ramena křižovatky: ")};
+        if (const std::shared_ptr<ILayerRdn> rdn = Rdn()) {
+            TRoadLapsInfo arms;
+            rdn->JunctionShoulder(FRec.JunctionNumber, arms);
+            for (const TRoadLapInfo& arm : arms)
+                lines << QStringLiteral("  ") + arm.RoadNumber + QStringLiteral(" (") + RoadLapToStr(arm.RoadLap) +
+                             u')';
+        }
+        return lines;
+    });
 }
 
 void TJunctionDlg::LocalizationShtShow()
@@ -275,41 +271,38 @@ void TRoadLapDlg::FormShow()
 
 void TRoadLapDlg::LapShtShow()
 {
-    if (FLaps)
-        return;
-    FLaps = true;
-    const ILayerMgrPtr layers = Layers();
-    const std::shared_ptr<ILayerStn> stn = layers ? layers->GetStn() : nullptr;
-    if (!stn) {
-        LapsEdi->setPlainText(QStringLiteral("Vrstva uliční sítě nenalezena!"));
-        return;
-    }
-    QStringList lines{QStringLiteral("Uliční úseky: ")};
-    TStreetLapsInfo laps;
-    stn->RoadLapLaps(FRec.RoadLap, laps);
-    for (const TStreetLapInfo& lap : laps) {
-        TStreetLapRec rec;
-        stn->StreetLapRec(lap.StreetLap, rec);
-        QString line = QString::number(lap.StreetLap.Crossing1) + QStringLiteral(" - ") +
-                       QString::number(lap.StreetLap.Crossing2) + QStringLiteral(" (") + Metres(rec.Length) +
-                       QStringLiteral(" m)");
-        if (rec.StreetInventory)
-            line += QStringLiteral(" inv");
-        if (rec.StatInclude)
-            line += QStringLiteral(" stat");
-        QString name;
-        stn->StreetLapName(lap.StreetLap, true, name);
-        lines << line << QStringLiteral("    ") + name;
-    }
-    lines << QString();
-    const auto sum = [&](const char* Caption, TStreetLengthType Type) {
-        lines << QString::fromUtf8(Caption) + Metres(stn->RoadLapLength(FRec.RoadLap, Type)) + QStringLiteral(" m");
-    };
-    sum("Inventární délka: ", slInventory);
-    sum("Délka staničení: ", slStationing);
-    sum("Celková délka: ", slTotal);
-    sum("Mapová délka: ", slMap);
-    LapsEdi->setPlainText(lines.join(u'\n'));
+    ShowOnce(FLaps, *LapsEdi, [this] {
+        const ILayerMgrPtr layers = Layers();
+        const std::shared_ptr<ILayerStn> stn = layers ? layers->GetStn() : nullptr;
+        if (!stn)
+            return QStringList{QStringLiteral("Vrstva uliční sítě nenalezena!")};
+        QStringList lines{QStringLiteral("Uliční úseky: ")};
+        TStreetLapsInfo laps;
+        stn->RoadLapLaps(FRec.RoadLap, laps);
+        for (const TStreetLapInfo& lap : laps) {
+            TStreetLapRec rec;
+            stn->StreetLapRec(lap.StreetLap, rec);
+            QString line = QString::number(lap.StreetLap.Crossing1) + QStringLiteral(" - ") +
+                           QString::number(lap.StreetLap.Crossing2) + QStringLiteral(" (") + WholeMetres(rec.Length) +
+                           QStringLiteral(" m)");
+            if (rec.StreetInventory)
+                line += QStringLiteral(" inv");
+            if (rec.StatInclude)
+                line += QStringLiteral(" stat");
+            QString name;
+            stn->StreetLapName(lap.StreetLap, true, name);
+            lines << line << QStringLiteral("    ") + name;
+        }
+        lines << QString();
+        const auto sum = [&](const char* Caption, TStreetLengthType Type) {
+            lines << LengthLine(QString::fromUtf8(Caption), stn->RoadLapLength(FRec.RoadLap, Type));
+        };
+        sum("Inventární délka: ", slInventory);
+        sum("Délka staničení: ", slStationing);
+        sum("Celková délka: ", slTotal);
+        sum("Mapová délka: ", slMap);
+        return lines;
+    });
 }
 
 void TRoadLapDlg::LocalizationShtShow()
@@ -383,30 +376,28 @@ void TRoadDlg::FormShow()
 
 void TRoadDlg::LapShtShow()
 {
-    if (FLaps)
-        return;
-    FLaps = true;
-    QStringList lines{QStringLiteral("Úseky: ")};
-    if (const std::shared_ptr<ILayerRdn> rdn = Rdn()) {
-        TRoadLapsInfo laps;
-        rdn->RoadLaps(FRec.RoadNumber, laps);
-        for (const TRoadLapInfo& lap : laps) {
-            TRoadLapRec rec;
-            rdn->RoadlapRec(lap.RoadLap, rec);
-            QString line = RoadLapToStr(lap.RoadLap) + QStringLiteral(" (") + Metres(rec.Length) + QStringLiteral(" m)");
-            if (rec.StatInclude)
-                line += QStringLiteral(" stan");
-            lines << line << QStringLiteral("    ") + rdn->RoadlapName(lap.RoadLap, false);
+    ShowOnce(FLaps, *LapsEdi, [this] {
+        QStringList lines{QStringLiteral("Úseky: ")};
+        if (const std::shared_ptr<ILayerRdn> rdn = Rdn()) {
+            TRoadLapsInfo laps;
+            rdn->RoadLaps(FRec.RoadNumber, laps);
+            for (const TRoadLapInfo& lap : laps) {
+                TRoadLapRec rec;
+                rdn->RoadlapRec(lap.RoadLap, rec);
+                QString line =
+                    RoadLapToStr(lap.RoadLap) + QStringLiteral(" (") + WholeMetres(rec.Length) + QStringLiteral(" m)");
+                if (rec.StatInclude)
+                    line += QStringLiteral(" stan");
+                lines << line << QStringLiteral("    ") + rdn->RoadlapName(lap.RoadLap, false);
+            }
+            const auto length = [&](const char* Caption, TRoadLengthType Type) {
+                return LengthLine(QString::fromUtf8(Caption), rdn->RoadLength(FRec.RoadNumber, Type));
+            };
+            lines << QString() << length("Délka staničení: ", rlStationing) << length("Celková délka: ", rlTotal)
+                  << length("Mapová délka: ", rlMap);
         }
-        lines << QString();
-        lines << QStringLiteral("Délka staničení: ") + Metres(rdn->RoadLength(FRec.RoadNumber, rlStationing)) +
-                     QStringLiteral(" m")
-              << QStringLiteral("Celková délka: ") + Metres(rdn->RoadLength(FRec.RoadNumber, rlTotal)) +
-                     QStringLiteral(" m")
-              << QStringLiteral("Mapová délka: ") + Metres(rdn->RoadLength(FRec.RoadNumber, rlMap)) +
-                     QStringLiteral(" m");
-    }
-    LapsEdi->setPlainText(lines.join(u'\n'));
+        return lines;
+    });
 }
 
 void TRoadDlg::IntersectionShtShow()

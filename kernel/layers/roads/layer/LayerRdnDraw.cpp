@@ -13,7 +13,9 @@
 #include "kernel/base/Geometry.h"
 #include "kernel/base/PaletteRoutines.h"
 #include "kernel/layers/LayerPilePass.h"
+#include "kernel/layers/networks/NetDraw.h"
 #include "kernel/layers/networks/NetNames.h"
+#include "kernel/layers/ScaleRange.h"
 #include "kernel/objects/PilePoint.h"
 
 #include <cmath>
@@ -21,6 +23,7 @@
 
 namespace {
 
+using layerscale::InScaleRange;
 using namespace netnames;
 
 // A lap label is estimated at 0.7 of its height per character.
@@ -40,21 +43,15 @@ TJunctionCharacter CharacterOf(int32_t Value)
     return Value >= 0 && Value < JunctionCharacterCount ? TJunctionCharacter(Value) : jcUnknown;
 }
 
+// The labels' background.
+constexpr uint32_t LabelBackColor = 0x00FFFFFFu;
+
 void SetTextFont(IMapCanvas& MC, const TPalette& Palette, const IObjTextCfg* Display)
 {
-    if (!Display)
-        return;
-    MC.Font()->Assign(Display->GetFontName(), Display->GetHeight(), Display->GetFontStyle(),
-                      Display->GetJustification(), TMapSize{0, muMeter}, 0x00FFFFFFu,
-                      PaletteIndexToColor(MC, Palette, Display->GetColor(), Display->GetOpacity()));
+    netdraw::SetTextFont(MC, Palette, Display, LabelBackColor);
 }
 
 } // namespace
-
-bool TLayerRdn::InScaleRange(const TMapScaleRange& Range, double Scale)
-{
-    return Range.Min <= Scale && (Range.Max == 0 || Scale <= Range.Max);
-}
 
 bool TLayerRdn::LabelFits(double Length, int32_t Room)
 {
@@ -263,12 +260,7 @@ TReadResult TLayerRdn::Paint(TWinID WinID, IMapCanvas& MapCanvas, const TPileEle
     if (!projection)
         return lrError;
     TPaintPass pass(*this, MapCanvas, WinID, Proc, FPileFile->GetPalette());
-    return FPileFile->ReadRect(
-        pmNone, QString(), Levels, MakePileKindArray({PileSymbolKind, PileLineKind, PileTextKind}), projection->OnePixelSize(),
-        projection->BoundingRect(),
-        [&pass](uint16_t Level, uint8_t Kind, bool& Draw) { pass.BeforeLevel(Level, Kind, Draw); },
-        [&pass](const IPileElementPtr& E) { pass.Element(E); },
-        [&pass](uint16_t, uint8_t, bool& Abort) { pass.AfterLevel(Abort); }, true);
+    return netdraw::ReadPass(*FPileFile, Levels, *projection, pass);
 }
 
 void TLayerRdn::ReportPileError()

@@ -77,19 +77,18 @@ void TEditCrossingDlg::FormShow()
 
 void TEditCrossingDlg::LapsShtShow()
 {
-    if (FLaps)
-        return;
-    FLaps = true;
-    QStringList lines{QStringLiteral("Ramena křižovatky: ")};
-    if (const std::shared_ptr<ILayerStn> stn = StnLayer()) {
-        TStreetLapsInfo arms;
-        stn->CrossingShoulder(FRec.CrossingNumber, arms);
-        for (const TStreetLapInfo& arm : arms)
-            lines << stn->StreetName(arm.StreetNumber, QString()) + QStringLiteral(" (") +
-                         QString::number(arm.StreetLap.Crossing1) + QStringLiteral(" - ") +
-                         QString::number(arm.StreetLap.Crossing2) + u')';
-    }
-    LapsEdi->setPlainText(lines.join(u'\n'));
+    ShowOnce(FLaps, *LapsEdi, [this] {
+        QStringList lines{QStringLiteral("Ramena křižovatky: ")};
+        if (const std::shared_ptr<ILayerStn> stn = StnLayer()) {
+            TStreetLapsInfo arms;
+            stn->CrossingShoulder(FRec.CrossingNumber, arms);
+            for (const TStreetLapInfo& arm : arms)
+                lines << stn->StreetName(arm.StreetNumber, QString()) + QStringLiteral(" (") +
+                             QString::number(arm.StreetLap.Crossing1) + QStringLiteral(" - ") +
+                             QString::number(arm.StreetLap.Crossing2) + u')';
+        }
+        return lines;
+    });
 }
 
 void TEditCrossingDlg::LocalizationShtShow()

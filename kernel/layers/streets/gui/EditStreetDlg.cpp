@@ -22,15 +22,6 @@
 
 #include <cmath>
 
-namespace {
-
-QString Metres(double Length)
-{
-    return WholeMetres(Length);
-}
-
-} // namespace
-
 TEditStreetDlg::TEditStreetDlg(QWidget* Owner) : TStnRecordDlg(Owner)
 {
     NameDialog(QStringLiteral("EditStreetDlg"), QStringLiteral("Ulice"));
@@ -78,36 +69,33 @@ void TEditStreetDlg::FormShow()
 
 void TEditStreetDlg::LapShtShow()
 {
-    if (FLaps)
-        return;
-    FLaps = true;
-    QStringList lines{QStringLiteral("Úseky: ")};
-    if (const std::shared_ptr<ILayerStn> stn = StnLayer()) {
-        TStreetLapsInfo laps;
-        stn->StreetLaps(FRec.StreetNumber, laps);
-        for (const TStreetLapInfo& lap : laps) {
-            TStreetLapRec rec;
-            stn->StreetLapRec(lap.StreetLap, rec);
-            QString line = QString::number(lap.StreetLap.Crossing1) + QStringLiteral(" - ") +
-                           QString::number(lap.StreetLap.Crossing2) + QStringLiteral(" (") +
-                           FloatToStrGrouped(3, false, rec.Length) + QStringLiteral(" m) ");
-            if (rec.StreetInventory)
-                line += QStringLiteral("inv ");
-            if (rec.StatInclude)
-                line += QStringLiteral("stan ");
-            QString name;
-            stn->StreetLapName(lap.StreetLap, false, name);
-            lines << line << QStringLiteral("  ") + name;
+    ShowOnce(FLaps, *LapsEdi, [this] {
+        QStringList lines{QStringLiteral("Úseky: ")};
+        if (const std::shared_ptr<ILayerStn> stn = StnLayer()) {
+            TStreetLapsInfo laps;
+            stn->StreetLaps(FRec.StreetNumber, laps);
+            for (const TStreetLapInfo& lap : laps) {
+                TStreetLapRec rec;
+                stn->StreetLapRec(lap.StreetLap, rec);
+                QString line = QString::number(lap.StreetLap.Crossing1) + QStringLiteral(" - ") +
+                               QString::number(lap.StreetLap.Crossing2) + QStringLiteral(" (") +
+                               FloatToStrGrouped(3, false, rec.Length) + QStringLiteral(" m) ");
+                if (rec.StreetInventory)
+                    line += QStringLiteral("inv ");
+                if (rec.StatInclude)
+                    line += QStringLiteral("stan ");
+                QString name;
+                stn->StreetLapName(lap.StreetLap, false, name);
+                lines << line << QStringLiteral("  ") + name;
+            }
+            const auto length = [&](const char* Caption, TStreetLengthType Type) {
+                return LengthLine(QString::fromUtf8(Caption), stn->StreetLength(FRec.StreetNumber, Type));
+            };
+            lines << QString() << length("Inventární délka: ", slInventory) << length("Celková délka: ", slTotal)
+                  << length("Mapová délka: ", slMap);
         }
-        lines << QString()
-              << QStringLiteral("Inventární délka: ") + Metres(stn->StreetLength(FRec.StreetNumber, slInventory)) +
-                     QStringLiteral(" m")
-              << QStringLiteral("Celková délka: ") + Metres(stn->StreetLength(FRec.StreetNumber, slTotal)) +
-                     QStringLiteral(" m")
-              << QStringLiteral("Mapová délka: ") + Metres(stn->StreetLength(FRec.StreetNumber, slMap)) +
-                     QStringLiteral(" m");
-    }
-    LapsEdi->setPlainText(lines.join(u'\n'));
+        return lines;
+    });
 }
 
 void TEditStreetDlg::LocalizationShtShow()

@@ -273,6 +273,19 @@ QString WholeMetres(double Length)
     return FloatToStrGrouped(0, false, std::nearbyint(Length));
 }
 
+QString LengthLine(const QString& Caption, double Length)
+{
+    return Caption + WholeMetres(Length) + QStringLiteral(" m");
+}
+
+void ShowOnce(bool& Done, TcrMemo& Memo, const std::function<QStringList()>& Lines)
+{
+    if (Done)
+        return;
+    Done = true;
+    Memo.setPlainText(Lines().join(u'\n'));
+}
+
 void ShowLocation(bool& Done, TcrMemo& Memo, const std::function<QString()>& Text)
 {
     if (Done)

@@ -105,8 +105,13 @@ void AppendAreaLocations(QStringList& Result, const std::shared_ptr<IGrfObject>&
 // (Done says it was), under the hourglass, which goes however the computing
 // ends.
 void ShowLocation(bool& Done, TcrMemo& Memo, const std::function<QString()>& Text);
+// A page's memo filled at the page's first showing (Done says it was) with
+// the lines Lines gives, one a line.
+void ShowOnce(bool& Done, TcrMemo& Memo, const std::function<QStringList()>& Lines);
 
 // A read-only (or not) memo named Name filling Page.
 TcrMemo* PageMemo(TcrPage* Page, const char* Name, bool ReadOnly);
 // A length in whole metres (halves to the even metre), grouped by three.
 QString WholeMetres(double Length);
+// A line of a length summary: Caption, the length in whole metres and " m".
+QString LengthLine(const QString& Caption, double Length);

@@ -261,8 +261,6 @@ public:
                       const QList<uint16_t>& Levels, TPalette* PassPalette = nullptr);
     // The pile levels that window WinID shows at Scale, in the order 1, 3, 4.
     QList<uint16_t> DrawLevels(TWinID WinID, double Scale);
-    // A scale range admits Scale from Min on, up to Max unless Max is 0.
-    static bool InScaleRange(const TMapScaleRange& Range, double Scale);
 
     // ---- identification, near searches, localisation (LayerStnIdent.cpp) ---------------
     // The laps and crossings visible in window WinID whose drawing meets

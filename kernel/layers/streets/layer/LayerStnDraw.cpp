@@ -20,7 +20,9 @@
 #include "kernel/ida/IdaIntf.h"
 #include "kernel/ida/IdaRoutines.h"
 #include "kernel/layers/LayerPilePass.h"
+#include "kernel/layers/networks/NetDraw.h"
 #include "kernel/layers/networks/NetNames.h"
+#include "kernel/layers/ScaleRange.h"
 #include "kernel/objects/PilePoint.h"
 
 #include <QtEndian>
@@ -30,6 +32,7 @@
 
 namespace {
 
+using layerscale::InScaleRange;
 using namespace netnames;
 
 // A lap label is allowed 0.7 of its height per character.
@@ -136,21 +139,15 @@ void SetLapPen(IMapCanvas& MC, const TPalette& Palette, TMCDashStyle Dash, const
     MC.Pen()->SetColor(color);
 }
 
+// The labels' background.
+constexpr uint32_t LabelBackColor = 0xFFFFFFFFu;
+
 void SetTextFont(IMapCanvas& MC, const TPalette& Palette, const IObjTextCfg* Display)
 {
-    if (!Display)
-        return;
-    MC.Font()->Assign(Display->GetFontName(), Display->GetHeight(), Display->GetFontStyle(),
-                      Display->GetJustification(), TMapSize{0, muMeter}, 0xFFFFFFFFu,
-                      PaletteIndexToColor(MC, Palette, Display->GetColor(), Display->GetOpacity()));
+    netdraw::SetTextFont(MC, Palette, Display, LabelBackColor);
 }
 
 } // namespace
-
-bool TLayerStn::InScaleRange(const TMapScaleRange& Range, double Scale)
-{
-    return Range.Min <= Scale && (Range.Max == 0 || Scale <= Range.Max);
-}
 
 // The state of one pass over the pile: what the caller does with each
 // element, the pile's palette, the canvas, the window and the element count
@@ -372,12 +369,7 @@ TReadResult TLayerStn::Paint(TWinID WinID, IMapCanvas& MapCanvas, const TPileEle
     TPaintPass pass(*this, MapCanvas, WinID, Proc, FPileFile->GetPalette());
     if (PassPalette)
         *PassPalette = pass.Palette();
-    return FPileFile->ReadRect(
-        pmNone, QString(), Levels, MakePileKindArray({PileSymbolKind, PileLineKind, PileTextKind}), projection->OnePixelSize(),
-        projection->BoundingRect(),
-        [&pass](uint16_t Level, uint8_t Kind, bool& Read) { pass.BeforeLevel(Level, Kind, Read); },
-        [&pass](const IPileElementPtr& E) { pass.Element(E); },
-        [&pass](uint16_t, uint8_t, bool& Stop) { pass.AfterLevel(Stop); }, true);
+    return netdraw::ReadPass(*FPileFile, Levels, *projection, pass);
 }
 
 void TLayerStn::ReportPileError()
