@@ -95,7 +95,6 @@ QGridLayout* Grid(TcrPage* Page)
 TJunctionDlg::TJunctionDlg(QWidget* Owner) : TRdnRecordDlg(Owner)
 {
     NameDialog(QStringLiteral("JunctionDlg"), QStringLiteral("Uzel silniční sítě"));
-    MainSht = AddPage(PageControl, "MainSht", QStringLiteral("Hlavní"));
     {
         QWidget* p = MainSht->widget();
         NumberEdi = ShownEdit(p, "NumberEdi");
@@ -179,7 +178,6 @@ bool TJunctionDlg::OKBtnClick()
 TRoadLapDlg::TRoadLapDlg(QWidget* Owner) : TRdnRecordDlg(Owner)
 {
     NameDialog(QStringLiteral("RoadLapDlg"), QStringLiteral("Úseky silniční sítě"));
-    MainSht = AddPage(PageControl, "MainSht", QStringLiteral("Hlavní"));
     {
         QWidget* p = MainSht->widget();
         Junction1Edi = ShownEdit(p, "Junction1Edi");
@@ -325,7 +323,6 @@ bool TRoadLapDlg::OKBtnClick()
 TRoadDlg::TRoadDlg(QWidget* Owner) : TRdnRecordDlg(Owner)
 {
     NameDialog(QStringLiteral("RoadDlg"), QStringLiteral("Silnice"));
-    MainSht = AddPage(PageControl, "MainSht", QStringLiteral("Hlavní"));
     {
         QWidget* p = MainSht->widget();
         NumberEdi = ShownEdit(p, "NumberEdi");

@@ -53,14 +53,11 @@ public:
     // the character is "Nezadáno".
     bool OKBtnClick();
 
-    TcrPage* MainSht = nullptr;
     TcrPage* LapSht = nullptr;
     TcrPage* LocalizationSht = nullptr;
     TcrEdit* NumberEdi = nullptr;
     TcrEdit* NameEdi = nullptr;
     TcrComboBox* CharacterEdi = nullptr;
-    TcrMemo* LapsEdi = nullptr;
-    TcrMemo* IntersectionEdi = nullptr;
 };
 
 class TRoadLapDlg : public TRdnRecordDlg<TRoadLapRec>
@@ -76,7 +73,6 @@ public:
     void LocalizationShtShow();
     bool OKBtnClick();
 
-    TcrPage* MainSht = nullptr;
     TcrPage* ParametrySht = nullptr;
     TcrPage* LapSht = nullptr;
     TcrPage* LocalizationSht = nullptr;
@@ -95,8 +91,6 @@ public:
     TcrNumericEdit* Stat1Edi = nullptr;
     TcrNumericEdit* Stat2Edi = nullptr;
     TcrCheckBox* StatSwapEdi = nullptr;
-    TcrMemo* LapsEdi = nullptr;
-    TcrMemo* IntersectionEdi = nullptr;
 };
 
 class TRoadDlg : public TRdnRecordDlg<TRoadRec>
@@ -112,7 +106,6 @@ public:
     void IntersectionShtShow();
     bool OKBtnClick();
 
-    TcrPage* MainSht = nullptr;
     TcrPage* LapSht = nullptr;
     TcrPage* IntersectionSht = nullptr;
     TcrEdit* NumberEdi = nullptr;
@@ -120,8 +113,6 @@ public:
     TcrNumericEdit* LengthStatEdi = nullptr;
     TcrNumericEdit* LengthTotalEdi = nullptr;
     TcrNumericEdit* LengthMapEdi = nullptr;
-    TcrMemo* LapsEdi = nullptr;
-    TcrMemo* IntersectionEdi = nullptr;
 };
 
 // Registers the three dialogs under their class names (RdnDialogClasses.h).

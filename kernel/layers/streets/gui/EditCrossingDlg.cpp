@@ -23,7 +23,6 @@ TEditCrossingDlg::TEditCrossingDlg(QWidget* Owner) : TStnRecordDlg(Owner)
 {
     NameDialog(QStringLiteral("EditCrossingDlg"), QStringLiteral("Křižovatka uliční sítě"));
 
-    MainSht = AddPage(PageControl, "MainSht", QStringLiteral("Hlavní"));
     {
         QWidget* p = MainSht->widget();
         NumberEdi = ShownEdit(p, "NumberEdi");

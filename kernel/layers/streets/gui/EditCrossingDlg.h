@@ -36,15 +36,12 @@ public:
     void DistrictEdiButtonClick();
     void OKBtnClick();
 
-    TcrPage* MainSht = nullptr;
     TcrPage* LapsSht = nullptr;
     TcrPage* LocalizationSht = nullptr;
 
     TcrEdit* NumberEdi = nullptr;
     TcrEdit* NameEdi = nullptr;
     TcrEdit* StreetsEdi = nullptr;
-    TcrMemo* LapsEdi = nullptr;
     TcrComboEdit* DistrictEdi = nullptr;
     TcrComboEdit* CadasterEdi = nullptr;
-    TcrMemo* IntersectionEdi = nullptr;
 };

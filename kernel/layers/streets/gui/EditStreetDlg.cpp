@@ -26,7 +26,6 @@ TEditStreetDlg::TEditStreetDlg(QWidget* Owner) : TStnRecordDlg(Owner)
 {
     NameDialog(QStringLiteral("EditStreetDlg"), QStringLiteral("Ulice"));
 
-    MainSht = AddPage(PageControl, "MainSht", QStringLiteral("Hlavní"));
     {
         QWidget* p = MainSht->widget();
         NumberEdi = ShownEdit(p, "NumberEdi");

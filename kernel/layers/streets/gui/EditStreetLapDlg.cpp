@@ -165,7 +165,6 @@ TEditStreetLapDlg::TEditStreetLapDlg(QWidget* Owner) : TStnRecordDlg(Owner)
     setWindowTitle(QStringLiteral("Úseky uliční sítě"));
 
     // ---- "Hlavní"
-    MainSht = AddPage(PageControl, "MainSht", QStringLiteral("Hlavní"));
     {
         QWidget* p = MainSht->widget();
         Crossing1Edi = ShownEdit(p, "Crossing1Edi");

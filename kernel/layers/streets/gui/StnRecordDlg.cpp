@@ -15,6 +15,7 @@ TStnRecordForm::TStnRecordForm(QWidget* Owner) : TxForm(Owner)
 {
     PageControl = new TcrPageControl(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
+    MainSht = AddPage(PageControl, "MainSht", QStringLiteral("Hlavní"));
 }
 
 bool TStnRecordForm::DoExecute()

@@ -34,6 +34,11 @@ public:
     virtual void FormShow() = 0;
 
     TcrPageControl* PageControl = nullptr;
+    // The page "Hlavní", the first, the memo of the laps (in the dialogs that list
+    // them) and the memo of the areas the object lies in.
+    TcrPage* MainSht = nullptr;
+    TcrMemo* LapsEdi = nullptr;
+    TcrMemo* IntersectionEdi = nullptr;
     QPushButton* OKBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
     TcrPage* CommentSht = nullptr;
