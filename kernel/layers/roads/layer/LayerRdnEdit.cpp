@@ -48,8 +48,11 @@ constexpr uint32_t LocalSiteTypes = 1; // the local store site alone
 constexpr TDocumentTypesMask RdnDocumentTypes = 4095;
 const QString RecordWriteError = QStringLiteral("Chyba při zápisu záznamu silniční sítě");
 
-void Localize(const IGrfObjectPtr& Obj)
+// Shows the object found on the map; Missing without one.
+void Localize(const IGrfObjectPtr& Obj, const QString& Missing)
 {
+    if (!Obj)
+        return MessageWarning(Missing);
     if (const ILocalizationMgrPtr loc = Map ? Map->GetLocalization() : nullptr)
         loc->Localize(Obj);
 }
@@ -87,10 +90,7 @@ void TLayerRdn::FindRoad()
     QString road;
     if (!SelectRoad(road))
         return;
-    if (const IGrfObjectPtr obj = RoadObj(road))
-        Localize(obj);
-    else
-        MessageWarning(NoRoadObjectText);
+    Localize(RoadObj(road), NoRoadObjectText);
 }
 
 void TLayerRdn::FindRoadLap()
@@ -98,10 +98,7 @@ void TLayerRdn::FindRoadLap()
     TRoadLap lap;
     if (!SelectRoadLap(lap))
         return;
-    if (const IGrfObjectPtr obj = RoadlapObj(lap))
-        Localize(obj);
-    else
-        MessageWarning(NoRoadLapObjectText);
+    Localize(RoadlapObj(lap), NoRoadLapObjectText);
 }
 
 void TLayerRdn::FindJunction()
@@ -111,10 +108,7 @@ void TLayerRdn::FindJunction()
     int32_t junction = 0;
     if (!SelectJunction(junction))
         return;
-    if (const IGrfObjectPtr obj = JunctionObj(junction))
-        Localize(obj);
-    else
-        MessageWarning(NoJunctionObjectText);
+    Localize(JunctionObj(junction), NoJunctionObjectText);
 }
 
 // --- browsers and picks ------------------------------------------------------------------

@@ -348,6 +348,9 @@ private:
     // however the dialog ends.
     template <class F>
     auto Counted(F&& Dialog) -> decltype(Dialog());
+    // The browser Dialog of the dialogs (when set), counted, when Exists;
+    // the warning Missing otherwise.
+    void Browse(bool Exists, const QString& Missing, std::function<void()> TDialogs::*Dialog);
     // What the find operations share: Pick runs the pick dialog (false:
     // cancelled); Marked tells whether the selection table holds records and
     // then gathers their objects into Combined (null: none had one); false

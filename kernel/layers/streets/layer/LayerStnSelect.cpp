@@ -212,34 +212,29 @@ bool TLayerStn::CrossingIsSelected(int32_t Crossing)
 
 // --- browsers and picks ------------------------------------------------------------
 
+void TLayerStn::Browse(bool Exists, const QString& Missing, std::function<void()> TDialogs::*Dialog)
+{
+    if (!Exists)
+        return MessageWarning(Missing);
+    Counted([Dialog] {
+        if (Dialogs().*Dialog)
+            (Dialogs().*Dialog)();
+    });
+}
+
 void TLayerStn::BrwStreet()
 {
-    if (!ExistsStreetFile())
-        return MessageWarning(StreetNamesMissingText);
-    Counted([] {
-        if (Dialogs().BrowseStreets)
-            Dialogs().BrowseStreets();
-    });
+    Browse(ExistsStreetFile(), StreetNamesMissingText, &TDialogs::BrowseStreets);
 }
 
 void TLayerStn::BrwStreetLap()
 {
-    if (!ExistsStreetLapFile())
-        return MessageWarning(StreetLapMissingText);
-    Counted([] {
-        if (Dialogs().BrowseStreetLaps)
-            Dialogs().BrowseStreetLaps();
-    });
+    Browse(ExistsStreetLapFile(), StreetLapMissingText, &TDialogs::BrowseStreetLaps);
 }
 
 void TLayerStn::BrwCrossing()
 {
-    if (!ExistsCrossingFile())
-        return MessageWarning(CrossingMissingText);
-    Counted([] {
-        if (Dialogs().BrowseCrossings)
-            Dialogs().BrowseCrossings();
-    });
+    Browse(ExistsCrossingFile(), CrossingMissingText, &TDialogs::BrowseCrossings);
 }
 
 bool TLayerStn::SelectStreet(int32_t& StreetNumber)
