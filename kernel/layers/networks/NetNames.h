@@ -1,8 +1,8 @@
 #pragma once
 // The names and numbers the road and the street network write on their
 // objects and read back in many places: the object and pile kinds, the keys
-// of the objects' application data, the documents store's session and the
-// time a statement may run. One definition, so that a key written by one
+// of the objects' application data, the documents store's session, the
+// images of the record buttons and the time a statement may run. One definition, so that a key written by one
 // part of a layer is the key another part looks for. Header only.
 #include <QString>
 #include <cstdint>
@@ -22,6 +22,13 @@ inline constexpr uint8_t PileSymbolKind = 8;
 
 // The session the documents store and its link tables are opened in.
 inline const QString DocumentSessionName = QStringLiteral("applic");
+
+// The images of the record and the documents buttons of the networks'
+// lists and dialogs; a list's documents column shows DocumentsShowImage.
+inline constexpr int ShowImage = 131;
+inline constexpr int EditImage = 133;
+inline constexpr int DocumentsShowImage = 137;
+inline constexpr int DocumentsEditImage = 138;
 
 // Every statement of the networks' selections and lists may run this long.
 inline constexpr int SqlTimeout = 60000;

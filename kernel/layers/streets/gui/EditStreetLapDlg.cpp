@@ -50,10 +50,8 @@ using namespace netnames;
 // The images of the application's list that the dialog shows.
 constexpr int cCopyToCategoryImage = 28;
 constexpr int cCopyToClassImage = 29;
-constexpr int cShowImage = 131;
 constexpr int cAddImage = 132;
 constexpr int cRemoveImage = 134;
-constexpr int cDocumentsImage = 137;
 
 const QString CertificateDocTable = CertificateTableName + QStringLiteral("_Doc");
 // A street's documents are linked under kind 2, level 2 and Specif 0.
@@ -393,7 +391,7 @@ TEditStreetLapDlg::TEditStreetLapDlg(QWidget* Owner) : TStnRecordDlg(Owner)
                 auto* button = new QToolButton(this);
                 button->setObjectName(QString::fromLatin1(Name));
                 button->setToolTip(Hint);
-                SetButtonImage(button, cDocumentsImage);
+                SetButtonImage(button, DocumentsShowImage);
                 return button;
             };
             btnDocLap = docButton("btnDocLap", QStringLiteral("Dokumenty úseku"));
@@ -428,10 +426,10 @@ QWidget* TEditStreetLapDlg::MakePaperList(TPaperList& List, const char* Name, co
         tools->addAction(action);
         return action;
     };
-    List.Show = item("Show", QStringLiteral("Zobrazení rozhodnutí"), cShowImage);
+    List.Show = item("Show", QStringLiteral("Zobrazení rozhodnutí"), ShowImage);
     List.Add = item("Add", QStringLiteral("Přidání rozhodnutí"), cAddImage);
     List.Remove = item("Remove", QStringLiteral("Odstranění rozhodnutí"), cRemoveImage);
-    List.DocumentsShow = item("DocumentsShow", QStringLiteral("Zobrazení dokumentace rozhodnutí"), cDocumentsImage);
+    List.DocumentsShow = item("DocumentsShow", QStringLiteral("Zobrazení dokumentace rozhodnutí"), DocumentsShowImage);
     List.Tree = new TcrTreeView(panel);
     List.Tree->setObjectName(QString::fromLatin1(Name));
     SetupPaperTree(List.Tree, Approval);
@@ -471,10 +469,10 @@ void TEditStreetLapDlg::SetupPaperTree(TcrTreeView* Tree, bool Approval)
     options.SetPaintOptions(options.PaintOptions() - toShowRoot - toShowTreeLines - toShowButtons);
     options.SetMiscOptions(options.MiscOptions() - toEditOnClick - toToggleOnDblClick);
     QList<QIcon> images;
-    for (int i = 0; i <= cDocumentsImage; ++i)
+    for (int i = 0; i <= DocumentsShowImage; ++i)
         images << QIcon();
     images[0] = AppIcon(0);
-    images[cDocumentsImage] = AppIcon(cDocumentsImage);
+    images[DocumentsShowImage] = AppIcon(DocumentsShowImage);
     Tree->SetImages(images);
     Tree->OnGetText = [this](TCustomVirtualStringTree* Sender, PVirtualNode Node, int Column, TVSTTextType,
                              QString& CellText) {
@@ -513,7 +511,7 @@ void TEditStreetLapDlg::SetupPaperTree(TcrTreeView* Tree, bool Approval)
         if (Column != 0 || (Kind != ikNormal && Kind != ikSelected))
             return;
         if (const auto* rec = Sender->GetNodeData<TCertificateRec>(Node))
-            ImageIndex = CertificateDocuments(*rec) > 0 ? cDocumentsImage : 0;
+            ImageIndex = CertificateDocuments(*rec) > 0 ? DocumentsShowImage : 0;
     };
 }
 

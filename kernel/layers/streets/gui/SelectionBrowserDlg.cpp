@@ -31,15 +31,10 @@ using namespace netnames;
 
 // Records read and turned over per step of the inversion.
 constexpr int cInvertBlock = 200;
-// The images of the tool bar: the switch while all records are shown and
-// while only the selection is, the record and the documents buttons, and
-// the documents' mark in the grid.
+// The images of the tool bar's switch while all records are shown and
+// while only the selection is.
 constexpr int cAllRecordsImage = 23;
 constexpr int cSelectedOnlyImage = 330;
-constexpr int cShowImage = 131;
-constexpr int cEditImage = 133;
-constexpr int cDocumentsShowImage = 137;
-constexpr int cDocumentsEditImage = 138;
 // The name of the filter on the inversion's own cursor.
 const QString cInvertFilter = QStringLiteral("Filter");
 const QString cRightsPrefix = QStringLiteral("Tools\\Stn\\");
@@ -66,11 +61,11 @@ TSelectionBrowserDlg::TSelectionBrowserDlg(const TSelectionBrowserTexts& Texts, 
     SelectBtn = tool("SelectBtn", FTexts.SelectHint, cAllRecordsImage);
     SelectBtn->setCheckable(true);
     Toolbar->insertSeparator(first);
-    ShowBtn = tool("ShowBtn", QStringLiteral("Prohlížení databáze"), cShowImage);
-    EditBtn = tool("EditBtn", QStringLiteral("Editace databáze"), cEditImage);
+    ShowBtn = tool("ShowBtn", QStringLiteral("Prohlížení databáze"), ShowImage);
+    EditBtn = tool("EditBtn", QStringLiteral("Editace databáze"), EditImage);
     Toolbar->insertSeparator(first);
-    DocumentsShowBtn = tool("DocumentsShowBtn", QStringLiteral("Prohlížení dokumentace"), cDocumentsShowImage);
-    DocumentsEditBtn = tool("DocumentsEditBtn", QStringLiteral("Editace dokumentace"), cDocumentsEditImage);
+    DocumentsShowBtn = tool("DocumentsShowBtn", QStringLiteral("Prohlížení dokumentace"), DocumentsShowImage);
+    DocumentsEditBtn = tool("DocumentsEditBtn", QStringLiteral("Editace dokumentace"), DocumentsEditImage);
     Toolbar->insertSeparator(first);
     connect(SelectBtn, &QAction::triggered, this, [this] { SelectBtnClick(); });
     connect(ShowBtn, &QAction::triggered, this, [this] { ShowBtnClick(); });
@@ -117,7 +112,7 @@ TSelectionBrowserDlg::TSelectionBrowserDlg(const TSelectionBrowserTexts& Texts, 
             CellText.clear();
     };
     IdaBrowser->OnChecked = [this](TCustomVirtualStringTree*, PVirtualNode Node) { IdaBrowserChecked(Node); };
-    netbrowser::ShowDocumentMarks(*IdaBrowser, FDocumentsColumn, cDocumentsShowImage);
+    netbrowser::ShowDocumentMarks(*IdaBrowser, FDocumentsColumn, DocumentsShowImage);
     IdaBrowser->OnFocusChanged = [this](TCustomVirtualStringTree*, PVirtualNode, int) {
         UpdateControls();
         IdaBrowserChange();
