@@ -25,10 +25,7 @@ inline const QString DocumentSessionName = QStringLiteral("applic");
 
 // The images of the record and the documents buttons of the networks'
 // lists and dialogs; a list's documents column shows DocumentsShowImage.
-inline constexpr int ShowImage = 131;
-inline constexpr int EditImage = 133;
-inline constexpr int DocumentsShowImage = 137;
-inline constexpr int DocumentsEditImage = 138;
+enum TNetImage : int { ShowImage = 131, EditImage = 133, DocumentsShowImage = 137, DocumentsEditImage = 138 };
 
 // Every statement of the networks' selections and lists may run this long.
 inline constexpr int SqlTimeout = 60000;
