@@ -11,6 +11,7 @@
 #include "kernel/ida/IdaRecordBuffer.h"
 #include "kernel/ida/gui/IdaBrowser.h"
 #include "kernel/layers/networks/NetBrowser.h"
+#include "kernel/layers/networks/NetLayers.h"
 #include "kernel/layers/roads/RdnDialogClasses.h"
 #include "kernel/layers/roads/tables/JunctionFile.h"
 #include "kernel/layers/roads/tables/RoadFile.h"
@@ -76,8 +77,7 @@ TRdnBrowserDlg::~TRdnBrowserDlg() = default;
 
 std::shared_ptr<ILayerRdn> TRdnBrowserDlg::RdnLayer()
 {
-    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-    return layers ? layers->GetRdn() : nullptr;
+    return netlayers::RdnLayer();
 }
 
 template <class TFile>

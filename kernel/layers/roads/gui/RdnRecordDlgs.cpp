@@ -9,6 +9,7 @@
 #include "kernel/controls/CrTimeEdit.h"
 #include "kernel/controls/PageControl.h"
 #include "kernel/forms/ClassCreators.h"
+#include "kernel/layers/networks/NetLayers.h"
 #include "kernel/layers/roads/RdnDialogClasses.h"
 #include "kernel/layers/streets/StreetLapFile.h"
 #include "kernel/layers/streets/StreetNetTables.h"
@@ -25,11 +26,7 @@
 namespace {
 
 ILayerMgrPtr Layers() { return Map ? Map->GetLayers() : nullptr; }
-std::shared_ptr<ILayerRdn> Rdn()
-{
-    const ILayerMgrPtr layers = Layers();
-    return layers ? layers->GetRdn() : nullptr;
-}
+using netlayers::RdnLayer;
 
 TcrNumericEdit* NumberEdit(QWidget* Parent, const char* Name, int Decimals)
 {
@@ -135,7 +132,7 @@ void TJunctionDlg::LapShtShow()
 {
     ShowOnce(FLaps, *LapsEdi, [this] {
         QStringList lines{QStringLiteral("Ramena křižovatky: ")};
-        if (const std::shared_ptr<ILayerRdn> rdn = Rdn()) {
+        if (const std::shared_ptr<ILayerRdn> rdn = RdnLayer()) {
             TRoadLapsInfo arms;
             rdn->JunctionShoulder(FRec.JunctionNumber, arms);
             for (const TRoadLapInfo& arm : arms)
@@ -149,7 +146,7 @@ void TJunctionDlg::LapShtShow()
 void TJunctionDlg::LocalizationShtShow()
 {
     ShowLocation(FIntersections, *IntersectionEdi, [this] {
-        const std::shared_ptr<ILayerRdn> rdn = Rdn();
+        const std::shared_ptr<ILayerRdn> rdn = RdnLayer();
         const IGrfObjectPtr obj = rdn ? rdn->JunctionObj(FRec.JunctionNumber) : nullptr;
         QStringList lines;
         if (!obj)
@@ -249,7 +246,7 @@ void TRoadLapDlg::FormShow()
     ShowComment();
     Junction1Edi->setText(QString::number(FRec.RoadLap.Junction1));
     Junction2Edi->setText(QString::number(FRec.RoadLap.Junction2));
-    const std::shared_ptr<ILayerRdn> rdn = Rdn();
+    const std::shared_ptr<ILayerRdn> rdn = RdnLayer();
     RoadNameEdi->setText(rdn ? rdn->RoadlapName(FRec.RoadLap, true) : QString());
     RoadNumberEdi->setText(FRec.RoadNumber);
     RoadCharEdi->setText(FRec.RoadChar);
@@ -306,7 +303,7 @@ void TRoadLapDlg::LapShtShow()
 void TRoadLapDlg::LocalizationShtShow()
 {
     ShowLocation(FIntersections, *IntersectionEdi, [this] {
-        const std::shared_ptr<ILayerRdn> rdn = Rdn();
+        const std::shared_ptr<ILayerRdn> rdn = RdnLayer();
         return LineAreas(rdn ? rdn->RoadlapObj(FRec.RoadLap) : nullptr,
                          QStringLiteral("Chyba: Neexistuje objekt úseku silniční sítě!"));
     });
@@ -365,7 +362,7 @@ void TRoadDlg::FormShow()
     NumberEdi->setText(FRec.RoadNumber);
     const int cls = int(FRec.RoadClass);
     RoadClassEdi->setCurrentIndex(cls < RdnRoadClassCount ? cls : -1);
-    const std::shared_ptr<ILayerRdn> rdn = Rdn();
+    const std::shared_ptr<ILayerRdn> rdn = RdnLayer();
     LengthStatEdi->SetValue(rdn ? rdn->RoadLength(FRec.RoadNumber, rlStationing) : 0.0);
     LengthTotalEdi->SetValue(rdn ? rdn->RoadLength(FRec.RoadNumber, rlTotal) : 0.0);
     LengthMapEdi->SetValue(rdn ? rdn->RoadLength(FRec.RoadNumber, rlMap) : 0.0);
@@ -375,7 +372,7 @@ void TRoadDlg::LapShtShow()
 {
     ShowOnce(FLaps, *LapsEdi, [this] {
         QStringList lines{QStringLiteral("Úseky: ")};
-        if (const std::shared_ptr<ILayerRdn> rdn = Rdn()) {
+        if (const std::shared_ptr<ILayerRdn> rdn = RdnLayer()) {
             TRoadLapsInfo laps;
             rdn->RoadLaps(FRec.RoadNumber, laps);
             for (const TRoadLapInfo& lap : laps) {
@@ -400,7 +397,7 @@ void TRoadDlg::LapShtShow()
 void TRoadDlg::IntersectionShtShow()
 {
     ShowLocation(FIntersections, *IntersectionEdi, [this] {
-        const std::shared_ptr<ILayerRdn> rdn = Rdn();
+        const std::shared_ptr<ILayerRdn> rdn = RdnLayer();
         return LineAreas(rdn ? rdn->RoadObj(FRec.RoadNumber) : nullptr, QStringLiteral("Grafický polis nenalezen!"));
     });
 }

@@ -14,6 +14,7 @@
 #include "kernel/forms/msg/MapMsg.h"
 #include "kernel/layers/ConnectModeParts.h"
 #include "kernel/layers/networks/NetConnectMode.h"
+#include "kernel/layers/networks/NetLayers.h"
 #include "kernel/layers/networks/NetNames.h"
 #include "kernel/objects/GrfObject.h"
 
@@ -53,8 +54,7 @@ TOmRdnConnect::TOmRdnConnect(TOperatingModeType ModeType, TDBAction Action) : TO
 
 std::shared_ptr<ILayerRdn> TOmRdnConnect::Rdn()
 {
-    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-    return layers ? layers->GetRdn() : nullptr;
+    return netlayers::RdnLayer();
 }
 
 void TOmRdnConnect::SetGrfObject(const std::shared_ptr<IGrfObject>& Value)

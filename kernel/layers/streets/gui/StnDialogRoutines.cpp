@@ -35,12 +35,6 @@ void PickAreaOf(const std::shared_ptr<TLayer>& Layer, int32_t& Number, TcrComboE
 
 } // namespace
 
-std::shared_ptr<ILayerStn> StnLayer()
-{
-    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-    return layers ? layers->GetStn() : nullptr;
-}
-
 QString StnUserName(uint32_t User)
 {
     const ISysAdminMgrPtr admin = Map ? Map->GetSysAdmin() : nullptr;

@@ -6,6 +6,7 @@
 #include "kernel/base/services/LayerBackground.h"
 #include "kernel/base/services/LayerComm.h"
 #include "kernel/base/UserRecords.h"
+#include "kernel/layers/networks/NetLayers.h"
 
 #include <QIcon>
 #include <QString>
@@ -28,7 +29,7 @@ class TcrPage;
 class TcrPageControl;
 
 // The street-network layer of the registry's layer manager; null without it.
-std::shared_ptr<ILayerStn> StnLayer();
+using netlayers::StnLayer;
 // The name of the user of that number; empty without the system administration.
 QString StnUserName(uint32_t User);
 

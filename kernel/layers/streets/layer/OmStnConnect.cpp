@@ -16,6 +16,7 @@
 #include "kernel/forms/msg/MapMsg.h"
 #include "kernel/layers/ConnectModeParts.h"
 #include "kernel/layers/networks/NetConnectMode.h"
+#include "kernel/layers/networks/NetLayers.h"
 #include "kernel/layers/networks/NetNames.h"
 #include "kernel/layers/streets/cfg/LayerStnCfg.h"
 #include "kernel/objects/GrfObject.h"
@@ -52,8 +53,7 @@ TOmStnConnect::TOmStnConnect(TOperatingModeType ModeType, TDBAction Action) : TO
 
 std::shared_ptr<ILayerStn> TOmStnConnect::Stn()
 {
-    const ILayerMgrPtr layers = Map ? Map->GetLayers() : nullptr;
-    return layers ? layers->GetStn() : nullptr;
+    return netlayers::StnLayer();
 }
 
 bool TOmStnConnect::ReadTarget(const IGrfObject& Target, TStreetLapInfo& Info)
